@@ -1,0 +1,61 @@
+#include "platform/db/engine/Catalog.h"
+#include "platform/db/engine/Errors.h"
+#include <algorithm>
+#include <cctype>
+
+namespace platform::db {
+
+namespace {
+std::string upper(std::string_view s) {
+    std::string r(s);
+    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+} // namespace
+
+const Value& RoutineCall::arg(std::size_t i) const {
+    static const Value null;
+    return i < args.size() ? args[i] : null;
+}
+
+Catalog& Catalog::global() {
+    static Catalog c;
+    return c;
+}
+
+void Catalog::addFunction(std::string_view name, std::vector<std::string> parameters, RoutineBody body) {
+    for (auto& p : parameters) p = upper(p);
+    std::string n = upper(name);
+    routines_[n] = Routine{n, std::move(parameters), true, std::move(body)};
+    ++generation_;
+}
+
+void Catalog::addProcedure(std::string_view name, std::vector<std::string> parameters, RoutineBody body) {
+    for (auto& p : parameters) p = upper(p);
+    std::string n = upper(name);
+    routines_[n] = Routine{n, std::move(parameters), false, std::move(body)};
+    ++generation_;
+}
+
+void Catalog::addVariable(std::string_view name, const Value& initial) {
+    variables_[upper(name)] = initial;
+    ++generation_;
+}
+
+const Routine* Catalog::find(std::string_view name) const {
+    auto it = routines_.find(upper(name));
+    return it == routines_.end() ? nullptr : &it->second;
+}
+
+const Value* Catalog::variableDefault(std::string_view name) const {
+    auto it = variables_.find(upper(name));
+    return it == variables_.end() ? nullptr : &it->second;
+}
+
+std::vector<const Routine*> Catalog::routines() const {
+    std::vector<const Routine*> r;
+    for (auto& [k, v] : routines_) r.push_back(&v);
+    return r;
+}
+
+} // namespace platform::db

@@ -1,0 +1,27 @@
+#pragma once
+// Errors of the engine read like the suite's database's: "ORA-nnnnn: message".
+#include <stdexcept>
+#include <string>
+
+namespace platform::db {
+
+class DatabaseError : public std::runtime_error {
+public:
+    // code: the number of the ORA- code (1722 for ORA-01722, 20001 for ORA-20001).
+    DatabaseError(int code, const std::string& text);
+    int code() const { return code_; }
+    // The text after "ORA-nnnnn: ".
+    const std::string& text() const { return text_; }
+private:
+    int code_;
+    std::string text_;
+};
+
+// Thrown by a stored routine to refuse with the suite's own message; the caller sees
+// DatabaseError "ORA-20nnn: " + message. code is 20000 to 20999.
+class RoutineError : public DatabaseError {
+public:
+    RoutineError(int code, const std::string& message) : DatabaseError(code, message) {}
+};
+
+} // namespace platform::db

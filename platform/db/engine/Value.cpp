@@ -1,0 +1,136 @@
+#include "platform/db/engine/Value.h"
+#include "platform/db/engine/Errors.h"
+#include "platform/sys/OracleFormat.h"
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace platform::db {
+
+Value::Value(std::string v) {
+    if (!v.empty()) v_ = std::move(v);
+}
+
+Value Value::date(sys::DateTime d) {
+    Value r;
+    r.v_ = DateTag{d};
+    return r;
+}
+
+Value::Kind Value::kind() const {
+    switch (v_.index()) {
+    case 1: return Kind::Integer;
+    case 2: return Kind::Number;
+    case 3: return Kind::Text;
+    case 4: return Kind::Date;
+    case 5: return Kind::Blob;
+    default: return Kind::Null;
+    }
+}
+
+namespace {
+double textToNumber(const std::string& s) {
+    try {
+        return sys::toNumber(s, sys::NlsSettings{});
+    } catch (const sys::FormatError&) {
+        throw DatabaseError(1722, "invalid number");
+    }
+}
+} // namespace
+
+std::int64_t Value::asInteger() const {
+    switch (v_.index()) {
+    case 1: return std::get<1>(v_);
+    case 2: return static_cast<std::int64_t>(std::get<2>(v_));
+    case 3: return static_cast<std::int64_t>(textToNumber(std::get<3>(v_)));
+    case 4: return static_cast<std::int64_t>(std::get<4>(v_).d);
+    default: return 0;
+    }
+}
+
+double Value::asNumber() const {
+    switch (v_.index()) {
+    case 1: return static_cast<double>(std::get<1>(v_));
+    case 2: return std::get<2>(v_);
+    case 3: return textToNumber(std::get<3>(v_));
+    case 4: return std::get<4>(v_).d;
+    default: return 0;
+    }
+}
+
+sys::DateTime Value::asDate() const {
+    switch (v_.index()) {
+    case 1: return static_cast<double>(std::get<1>(v_));
+    case 2: return std::get<2>(v_);
+    case 3:
+        try {
+            return sys::toDate(std::get<3>(v_), sys::NlsSettings{});
+        } catch (const sys::FormatError& e) {
+            throw DatabaseError(1861, "literal does not match format string");
+        }
+    case 4: return std::get<4>(v_).d;
+    default: return 0;
+    }
+}
+
+std::string Value::asText() const {
+    switch (v_.index()) {
+    case 1: return std::to_string(std::get<1>(v_));
+    case 2: return numberText(std::get<2>(v_));
+    case 3: return std::get<3>(v_);
+    case 4: return sys::isoText(std::get<4>(v_).d);
+    case 5: return std::string(std::get<5>(v_).begin(), std::get<5>(v_).end());
+    default: return {};
+    }
+}
+
+const Blob& Value::asBlob() const {
+    static const Blob empty;
+    if (v_.index() == 5) return std::get<5>(v_);
+    return empty;
+}
+
+bool Value::operator==(const Value& o) const { return v_ == o.v_; }
+
+std::string numberText(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (v == std::floor(v) && std::fabs(v) < 1e15) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+        std::string s = buf;
+        return s == "-0" ? "0" : s;
+    }
+    // Shortest text that reads back as the same double, then written without exponent.
+    char buf[64];
+    for (int prec = 1; prec <= 17; ++prec) {
+        std::snprintf(buf, sizeof buf, "%.*g", prec, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    std::string s = buf;
+    auto e = s.find('e');
+    if (e == std::string::npos) return s;
+    // Expand the exponent form.
+    int exp = std::atoi(s.c_str() + e + 1);
+    std::string mant = s.substr(0, e);
+    bool neg = !mant.empty() && mant[0] == '-';
+    if (neg) mant.erase(0, 1);
+    std::string digits;
+    int pointPos = static_cast<int>(mant.size());
+    for (std::size_t i = 0; i < mant.size(); ++i) {
+        if (mant[i] == '.') pointPos = static_cast<int>(i);
+        else digits += mant[i];
+    }
+    int newPoint = pointPos + exp;
+    std::string out;
+    if (newPoint <= 0) out = "0." + std::string(-newPoint, '0') + digits;
+    else if (newPoint >= static_cast<int>(digits.size())) out = digits + std::string(newPoint - digits.size(), '0');
+    else out = digits.substr(0, newPoint) + "." + digits.substr(newPoint);
+    while (out.find('.') != std::string::npos && (out.back() == '0' || out.back() == '.')) {
+        bool dot = out.back() == '.';
+        out.pop_back();
+        if (dot) break;
+    }
+    return (neg ? "-" : "") + out;
+}
+
+} // namespace platform::db

@@ -1,0 +1,54 @@
+#pragma once
+// One value as the engine hands it over: a bind, a column of a row, an argument or result of a
+// stored routine. Dates are day numbers (platform/sys/DateTime.h). The empty text is NULL: a
+// Value made from "" is a NULL value, as the suite's database treats it.
+#include "platform/sys/DateTime.h"
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform::db {
+
+using Blob = std::vector<std::uint8_t>;
+
+class Value {
+public:
+    enum class Kind { Null, Integer, Number, Text, Date, Blob };
+
+    Value() = default;                                  // NULL
+    Value(std::int64_t v) : v_(v) {}
+    Value(int v) : v_(static_cast<std::int64_t>(v)) {}
+    Value(double v) : v_(v) {}
+    Value(std::string v);                               // "" becomes NULL
+    Value(const char* v) : Value(std::string(v)) {}
+    Value(std::string_view v) : Value(std::string(v)) {}
+    Value(Blob v) : v_(std::move(v)) {}
+
+    static Value null() { return Value(); }
+    static Value date(sys::DateTime d);
+
+    Kind kind() const;
+    bool isNull() const { return kind() == Kind::Null; }
+
+    // Conversions. asInteger/asNumber/asDate of a text follow the implicit conversion of the
+    // database (a text that is not a number throws DatabaseError ORA-01722); a NULL gives 0,
+    // "" or an empty blob.
+    std::int64_t asInteger() const;
+    double asNumber() const;
+    sys::DateTime asDate() const;
+    std::string asText() const;                          // numbers without trailing zeros, "." as point; dates as isoText
+    const Blob& asBlob() const;
+
+    bool operator==(const Value& o) const;
+
+private:
+    struct DateTag { sys::DateTime d; bool operator==(const DateTag&) const = default; };
+    std::variant<std::monostate, std::int64_t, double, std::string, DateTag, Blob> v_;
+};
+
+// The neutral text of a number: shortest form, no trailing zeros, "." as decimal point.
+std::string numberText(double v);
+
+} // namespace platform::db
