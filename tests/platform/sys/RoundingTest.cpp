@@ -1,0 +1,42 @@
+#include "platform/sys/Rounding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace platform::sys;
+
+TEST(Rounding, HalfAwayFromZeroOnDecimalDigits) {
+    struct Case { double v; int decimals; double expected; };
+    const Case cases[] = {
+        {2.675, 2, 2.68}, {0.545, 2, 0.55}, {-2.5, 0, -3}, {2.5, 0, 3}, {-0.545, 2, -0.55},
+        {1.005, 2, 1.01}, {2.674999, 2, 2.67}, {1234.5678, -2, 1200}, {1250, -2, 1300},
+        {0.4, 0, 0}, {-0.4, 0, 0}, {9.995, 2, 10}, {0.0, 2, 0}, {123.456, 4, 123.456},
+        {1.00499, 2, 1.0}, {1e-7, 2, 0}, {54.5 / 100, 2, 0.55},
+        {1004.9999999999999, 0, 1005},  // 1.005 * 1000 in binary: the decimal value is 1005
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(roundHalfAwayFromZero(c.v, c.decimals), c.expected) << c.v << " @" << c.decimals;
+    EXPECT_FALSE(std::signbit(roundHalfAwayFromZero(-0.4)));
+}
+
+TEST(Rounding, HalfEvenAtTheHalves) {
+    struct Case { double v; int decimals; double expected; };
+    const Case cases[] = {
+        {2.5, 0, 2}, {3.5, 0, 4}, {-2.5, 0, -2}, {2.675, 2, 2.68}, {2.665, 2, 2.66},
+        {2.6651, 2, 2.67}, {0.125, 2, 0.12}, {0.5, 0, 0}, {1.5, 0, 2}, {250, -2, 200},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(roundHalfEven(c.v, c.decimals), c.expected) << c.v << " @" << c.decimals;
+}
+
+TEST(Rounding, TruncateTowardZero) {
+    struct Case { double v; int decimals; double expected; };
+    const Case cases[] = {
+        {2.679, 2, 2.67}, {-2.679, 2, -2.67}, {1234.5, -2, 1200}, {0.999, 0, 0},
+        {4.35, 2, 4.35},  // 4.35 is 4.3499999... in binary; the decimal value is kept
+        {1000.0 / 15, 4, 66.6666}, {-0.5, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(truncateDecimals(c.v, c.decimals), c.expected) << c.v << " @" << c.decimals;
+}
