@@ -1,0 +1,254 @@
+#include "platform/net/Mail.h"
+
+#include "platform/net/Http.h"
+#include "platform/net/Url.h"
+#include "platform/net/detail/CurlSupport.h"
+
+#include <ctime>
+#include <fstream>
+#include <new>
+
+namespace platform::net {
+
+using detail::Append;
+using detail::HasLineBreak;
+using detail::Mime;
+using detail::Slist;
+
+MailAttachment MailAttachment::FromFile(std::string filePath, std::string fileName) {
+    MailAttachment a;
+    if (fileName.empty()) {
+        size_t slash = filePath.find_last_of('/');
+        fileName = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
+    }
+    a.fileName = std::move(fileName);
+    a.filePath = std::move(filePath);
+    return a;
+}
+
+MailAttachment MailAttachment::FromData(std::string fileName, std::string data, std::string contentType) {
+    MailAttachment a;
+    a.fileName = std::move(fileName);
+    a.data = std::move(data);
+    a.contentType = std::move(contentType);
+    return a;
+}
+
+std::string Base64(std::string_view bytes) {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                     static_cast<unsigned char>(bytes[i + 2]);
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += kAlphabet[(v >> 6) & 63];
+        out += kAlphabet[v & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? kAlphabet[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+namespace {
+
+bool IsPlainAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
+[[noreturn]] void Invalid(const std::string& message) {
+    throw NetError(ErrorKind::InvalidRequest, message);
+}
+
+void CheckAddress(const std::string& address) {
+    if (address.empty() || address.find('@') == std::string::npos ||
+        address.find_first_of("\r\n<>,; \t\"") != std::string::npos || !IsPlainAscii(address))
+        Invalid("Endereço de e-mail inválido: \"" + address + "\".");
+}
+
+std::string JoinAddresses(const std::vector<std::string>& list) {
+    std::string out;
+    for (const std::string& a : list) {
+        if (!out.empty()) out += ", ";
+        out += a;
+    }
+    return out;
+}
+
+// The Date header in the RFC 5322 form, in UTC; names written out so the locale plays no part.
+std::string DateHeader() {
+    static const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s, %02d %s %04d %02d:%02d:%02d +0000", kDays[tm.tm_wday], tm.tm_mday,
+                  kMonths[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buffer;
+}
+
+// Line ends as CR LF, whatever the body was written with.
+std::string CrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            out += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void Check(CURLcode code) {
+    if (code != CURLE_OK)
+        throw NetError(ErrorKind::InvalidRequest, std::string("Opção de envio recusada: ") + curl_easy_strerror(code));
+}
+
+struct Easy {
+    CURL* curl = curl_easy_init();
+    ~Easy() {
+        if (curl) curl_easy_cleanup(curl);
+    }
+};
+
+} // namespace
+
+std::string EncodeMailHeader(std::string_view text) {
+    if (IsPlainAscii(text)) return std::string(text);
+    // Words of at most 45 bytes (60 base64 characters), cut between UTF-8 characters.
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = std::min(text.size(), i + 45);
+        while (end < text.size() && end > i && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        if (end == i) end = std::min(text.size(), i + 45);
+        if (!out.empty()) out += ' ';
+        out += "=?UTF-8?B?" + Base64(text.substr(i, end - i)) + "?=";
+        i = end;
+    }
+    return out;
+}
+
+void SendMail(const SmtpSettings& settings, const MailMessage& message) {
+    detail::EnsureCurl();
+    if (settings.host.empty() || HasLineBreak(settings.host) ||
+        settings.host.find_first_of("/@?# ") != std::string::npos)
+        Invalid("Servidor de e-mail inválido.");
+    if (settings.port <= 0 || settings.port > 65535) Invalid("Porta do servidor de e-mail inválida.");
+    if (settings.connectTimeout.count() <= 0 || settings.timeout.count() <= 0)
+        Invalid("O tempo limite do envio deve ser positivo.");
+    CheckAddress(message.from);
+    if (message.to.empty()) Invalid("A mensagem não tem destinatário.");
+    for (const auto& a : message.to) CheckAddress(a);
+    for (const auto& a : message.cc) CheckAddress(a);
+    if (HasLineBreak(message.subject)) Invalid("O assunto da mensagem não pode ter quebras de linha.");
+    if (message.bodyType.empty() || HasLineBreak(message.bodyType)) Invalid("Tipo do corpo da mensagem inválido.");
+
+    Easy easy;
+    if (!easy.curl) throw std::bad_alloc();
+    CURL* curl = easy.curl;
+
+    const bool ipv6 = settings.host.find(':') != std::string::npos;
+    const std::string host = ipv6 ? "[" + settings.host + "]" : settings.host;
+    const std::string target = host + ":" + std::to_string(settings.port);
+    const std::string url =
+        std::string(settings.security == MailSecurity::ImplicitTls ? "smtps://" : "smtp://") + target;
+
+    char errors[CURL_ERROR_SIZE] = {};
+    Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors));
+    Check(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
+    Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps"));
+    Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+    Check(curl_easy_setopt(curl, CURLOPT_PROXY, ""));
+    Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
+    Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
+    if (!settings.caFile.empty()) Check(curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str()));
+    long useSsl = CURLUSESSL_ALL;
+    if (settings.security == MailSecurity::StartTlsIfOffered) useSsl = CURLUSESSL_TRY;
+    Check(curl_easy_setopt(curl, CURLOPT_USE_SSL, useSsl));
+    Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count())));
+    Check(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeout.count())));
+    if (settings.authenticate) {
+        Check(curl_easy_setopt(curl, CURLOPT_USERNAME, settings.user.c_str()));
+        Check(curl_easy_setopt(curl, CURLOPT_PASSWORD, settings.password.c_str()));
+    }
+
+    const std::string mailFrom = "<" + message.from + ">";
+    Check(curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.c_str()));
+    Slist recipients;
+    for (const auto& a : message.to) Append(recipients, "<" + a + ">");
+    for (const auto& a : message.cc) Append(recipients, "<" + a + ">");
+    Check(curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get()));
+
+    Slist headers;
+    Append(headers, "Date: " + DateHeader());
+    Append(headers, "From: " + message.from);
+    Append(headers, "To: " + JoinAddresses(message.to));
+    if (!message.cc.empty()) Append(headers, "Cc: " + JoinAddresses(message.cc));
+    Append(headers, "Subject: " + EncodeMailHeader(message.subject));
+    Check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get()));
+
+    Mime mime(curl_mime_init(curl));
+    if (!mime) throw std::bad_alloc();
+    const std::string body = CrLf(message.body);
+    const std::string bodyType = message.bodyType + "; charset=UTF-8";
+    curl_mimepart* text = curl_mime_addpart(mime.get());
+    if (!text) throw std::bad_alloc();
+    Check(curl_mime_data(text, body.data(), body.size()));
+    Check(curl_mime_type(text, bodyType.c_str()));
+    Check(curl_mime_encoder(text, "quoted-printable"));
+
+    for (const MailAttachment& a : message.attachments) {
+        if (a.fileName.empty() || HasLineBreak(a.fileName)) Invalid("Nome de anexo inválido.");
+        curl_mimepart* part = curl_mime_addpart(mime.get());
+        if (!part) throw std::bad_alloc();
+        if (!a.filePath.empty()) {
+            std::ifstream probe(a.filePath, std::ios::binary);
+            if (!probe) Invalid("O anexo \"" + a.filePath + "\" não pôde ser lido.");
+            Check(curl_mime_filedata(part, a.filePath.c_str()));
+        } else {
+            Check(curl_mime_data(part, a.data.data(), a.data.size()));
+        }
+        const std::string type = a.contentType.empty() ? MimeTypeForFileName(a.fileName) : a.contentType;
+        if (HasLineBreak(type)) Invalid("Tipo de anexo inválido.");
+        Check(curl_mime_type(part, type.c_str()));
+        Check(curl_mime_encoder(part, "base64"));
+        if (IsPlainAscii(a.fileName) && a.fileName.find_first_of("\"\\") == std::string::npos) {
+            Check(curl_mime_filename(part, a.fileName.c_str()));
+        } else {
+            // RFC 2231 form for names outside plain ASCII.
+            Slist disposition;
+            Append(disposition, "Content-Disposition: attachment; filename*=UTF-8''" + UrlEncode(a.fileName));
+            Check(curl_mime_headers(part, disposition.get(), 1));
+            (void)disposition.release();  // the part owns it now
+        }
+    }
+    Check(curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get()));
+
+    const CURLcode code = curl_easy_perform(curl);
+    if (code != CURLE_OK) {
+        long reply = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+        throw detail::TransferError(code, target, errors, static_cast<long>(settings.timeout.count()), reply);
+    }
+}
+
+} // namespace platform::net
