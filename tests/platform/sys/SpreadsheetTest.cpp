@@ -1,0 +1,111 @@
+#include "platform/sys/Files.h"
+#include "platform/sys/Spreadsheet.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+#include <zlib.h>
+
+using namespace platform::sys;
+
+namespace {
+
+// The members of a zip file (the .xlsx container), inflated.
+std::map<std::string, std::string> unzip(const std::string& zip) {
+    std::map<std::string, std::string> out;
+    auto u16 = [&](std::size_t p) { return static_cast<unsigned>(static_cast<unsigned char>(zip[p]) | static_cast<unsigned char>(zip[p + 1]) << 8); };
+    auto u32 = [&](std::size_t p) { return static_cast<std::uint32_t>(u16(p) | u16(p + 2) << 16); };
+    std::size_t p = 0;
+    while (p + 30 <= zip.size() && u32(p) == 0x04034b50) {
+        const unsigned method = u16(p + 8), nameLen = u16(p + 26), extraLen = u16(p + 28);
+        std::uint32_t compressed = u32(p + 18), size = u32(p + 22);
+        const std::string name = zip.substr(p + 30, nameLen);
+        const std::size_t data = p + 30 + nameLen + extraLen;
+        if (u16(p + 6) & 8) {  // sizes in the central directory: find them by name
+            const std::size_t cd = zip.find(std::string("PK\1\2"));
+            for (std::size_t q = cd; q != std::string::npos && q + 46 <= zip.size(); q = zip.find("PK\1\2", q + 4)) {
+                if (zip.compare(q + 46, u16(q + 28), name) == 0) {
+                    compressed = u32(q + 20);
+                    size = u32(q + 24);
+                    break;
+                }
+            }
+        }
+        std::string body = zip.substr(data, compressed);
+        if (method == 8) {
+            std::string inflated(size, '\0');
+            z_stream z{};
+            inflateInit2(&z, -15);
+            z.next_in = reinterpret_cast<Bytef*>(body.data());
+            z.avail_in = static_cast<uInt>(body.size());
+            z.next_out = reinterpret_cast<Bytef*>(inflated.data());
+            z.avail_out = static_cast<uInt>(inflated.size());
+            inflate(&z, Z_FINISH);
+            inflateEnd(&z);
+            body = inflated;
+        }
+        out[name] = body;
+        p = data + compressed;
+        if (u16(p - compressed - nameLen - extraLen - 30 + 6) & 8) p += (u32(p) == 0x08074b50 ? 16 : 12);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Spreadsheet, WritesTypedCellsUnderTitles) {
+    const std::string path = createTempFile("zsys-sheet-", ".xlsx");
+    {
+        SpreadsheetWriter book(path);
+        Worksheet& sheet = book.addSheet("Relatório");
+        book.addSheet();
+        EXPECT_EQ(book.sheet(1).name(), "Sheet2");
+        sheet.writeTable({"Código", "Nome", "Valor", "Data"},
+                         {{Cell::ofInteger(12), Cell::ofText("Fazenda <Boa> & Vista"), Cell::ofNumber(1234.5),
+                           Cell::ofDate(encodeDate(2024, 3, 7))},
+                          {Cell::ofInteger(13), Cell::blank(), Cell::ofNumber(0), Cell::ofDate(0)}});
+        EXPECT_EQ(sheet.columnWidth(1), 8.43);
+        sheet.setColumnWidth(1, 24);
+        EXPECT_EQ(sheet.columnWidth(1), 24);
+        book.save();
+    }
+    const auto files = unzip(readFile(path));
+    ASSERT_TRUE(files.count("xl/workbook.xml"));
+    EXPECT_NE(files.at("xl/workbook.xml").find("name=\"Relatório\""), std::string::npos);
+    EXPECT_NE(files.at("xl/workbook.xml").find("name=\"Sheet2\""), std::string::npos);
+    const std::string& strings = files.at("xl/sharedStrings.xml");
+    EXPECT_NE(strings.find("Código"), std::string::npos);
+    EXPECT_NE(strings.find("Fazenda &lt;Boa&gt; &amp; Vista"), std::string::npos);
+    const std::string& cells = files.at("xl/worksheets/sheet1.xml");
+    EXPECT_NE(cells.find("<c r=\"A2\"><v>12</v></c>"), std::string::npos);
+    EXPECT_NE(cells.find("<v>1234.5</v>"), std::string::npos);
+    EXPECT_NE(cells.find("<v>45358</v>"), std::string::npos);  // the date serial of 2024-03-07
+    EXPECT_EQ(cells.find("r=\"B3\""), std::string::npos);      // a blank writes nothing
+    EXPECT_NE(cells.find("width=\"24"), std::string::npos);
+    EXPECT_NE(files.at("xl/styles.xml").find("dd/mm/yyyy"), std::string::npos);
+    std::remove(path.c_str());
+}
+
+TEST(Spreadsheet, ReportsWhatItCannotWrite) {
+    const std::string dir = createTempDirectory("zsys-sheet-");
+    {
+        SpreadsheetWriter book(dir + "/unsaved.xlsx");
+        Worksheet& s = book.addSheet("Dados");
+        EXPECT_THROW(book.addSheet("Dados"), std::runtime_error);
+        EXPECT_THROW(book.addSheet("a/b"), std::runtime_error);
+        EXPECT_THROW(book.addSheet(std::string(32, 'x')), std::runtime_error);
+        EXPECT_THROW(s.writeText(0, 0, std::string(40000, 'x')), std::runtime_error);
+        EXPECT_THROW(s.writeNumber(-1, 0, 1), std::runtime_error);
+    }
+    EXPECT_FALSE(fileExists(dir + "/unsaved.xlsx"));  // never saved: no file
+    SpreadsheetWriter nowhere(dir + "/missing/folder/x.xlsx");
+    nowhere.addSheet("Relatório").writeText(0, 0, "x");
+    EXPECT_THROW(nowhere.save(), std::runtime_error);
+    std::filesystem::remove_all(dir);
+}
