@@ -65,7 +65,7 @@ sys::DateTime Value::asDate() const {
     case 3:
         try {
             return sys::toDate(std::get<3>(v_), sys::NlsSettings{});
-        } catch (const sys::FormatError& e) {
+        } catch (const sys::FormatError&) {
             throw DatabaseError(1861, "literal does not match format string");
         }
     case 4: return std::get<4>(v_).d;
@@ -87,6 +87,12 @@ std::string Value::asText() const {
 const Blob& Value::asBlob() const {
     static const Blob empty;
     if (v_.index() == 5) return std::get<5>(v_);
+    return empty;
+}
+
+const std::string& Value::asTextRef() const {
+    static const std::string empty;
+    if (v_.index() == 3) return std::get<3>(v_);
     return empty;
 }
 

@@ -40,6 +40,7 @@ public:
     sys::DateTime asDate() const;
     std::string asText() const;                          // numbers without trailing zeros, "." as point; dates as isoText
     const Blob& asBlob() const;
+    const std::string& asTextRef() const;              // the text itself; "" unless kind() is Text
 
     bool operator==(const Value& o) const;
 

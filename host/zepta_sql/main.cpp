@@ -1,0 +1,93 @@
+// zepta-sql: the shell of the suite's database.
+//   zepta-sql create DIR [--demo]                    creates a database folder from suitedb/
+//   zepta-sql user DIR --user U [--password P]       adds a user or sets its password
+//   zepta-sql DIR --user U [--password P] -e "STATEMENT" [-e ...]
+// The password may come from the environment variable ZEPTA_PASSWORD. Query results print a
+// header of column names and one line per row, tab-separated; NULL is an empty field, numbers
+// have no trailing zeros and "." as decimal point, dates read "YYYY-MM-DD HH24:MI:SS".
+#include "platform/db/engine/Connection.h"
+#include "suitedb/SuiteDb.h"
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace db = platform::db;
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: zepta-sql create DIR [--demo]\n"
+                 "       zepta-sql user DIR --user NAME [--password P]\n"
+                 "       zepta-sql DIR --user NAME [--password P] -e STATEMENT [-e STATEMENT ...]\n"
+                 "The password can also come from ZEPTA_PASSWORD.\n";
+    return 2;
+}
+
+std::string field(const db::Value& v) {
+    std::string s = v.asText();
+    for (auto& c : s)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return usage();
+    try {
+        suitedb::registerRoutines();
+        if (args[0] == "create") {
+            if (args.size() < 2) return usage();
+            bool demo = args.size() > 2 && args[2] == "--demo";
+            suitedb::createDatabase(args[1], demo);
+            return 0;
+        }
+        bool addUser = args[0] == "user";
+        std::size_t i = addUser ? 1 : 0;
+        if (i >= args.size()) return usage();
+        std::string folder = args[i++], user, password;
+        bool havePassword = false;
+        std::vector<std::string> statements;
+        for (; i < args.size(); ++i) {
+            if (args[i] == "--user" && i + 1 < args.size()) user = args[++i];
+            else if (args[i] == "--password" && i + 1 < args.size()) { password = args[++i]; havePassword = true; }
+            else if (args[i] == "-e" && i + 1 < args.size()) statements.push_back(args[++i]);
+            else return usage();
+        }
+        if (!havePassword)
+            if (const char* p = std::getenv("ZEPTA_PASSWORD")) { password = p; havePassword = true; }
+        if (user.empty() || !havePassword) return usage();
+        if (addUser) {
+            db::Database::setUser(folder, user, password);
+            return 0;
+        }
+        db::Connection c = db::Connection::open(folder, user, password);
+        for (auto& sql : statements) {
+            db::Statement st = c.prepare(sql);
+            if (!st.isQuery()) {
+                st.execute();
+                continue;
+            }
+            bool header = false;
+            auto printHeader = [&] {
+                for (int k = 0; k < st.columnCount(); ++k) std::cout << (k ? "\t" : "") << st.columnName(k);
+                std::cout << '\n';
+                header = true;
+            };
+            while (st.step()) {
+                if (!header) printHeader();
+                for (int k = 0; k < st.columnCount(); ++k) std::cout << (k ? "\t" : "") << field(st.value(k));
+                std::cout << '\n';
+            }
+            if (!header) printHeader();
+        }
+        std::cout.flush();
+        return 0;
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,446 @@
+// The interpreter of anonymous blocks: nested blocks, IF, routine calls (positional and "=>"
+// arguments, with or without parentheses), assignments to package variables, DML with binds,
+// SELECT ... INTO, COMMIT/ROLLBACK, exception handlers and RAISE.
+#include "platform/db/engine/Session.h"
+#include <algorithm>
+#include <map>
+
+namespace platform::db {
+
+using detail::Tok;
+using detail::Token;
+using detail::Tokens;
+
+namespace {
+
+struct Node {
+    enum class Kind { Block, If, Null, Commit, Rollback, Raise, Assign, Call, Sql } kind = Kind::Null;
+    std::size_t b = 0, e = 0;                              // tokens of the statement (without ';')
+    std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> decls;   // Block: local := expr
+    std::vector<Node> body;                                // Block, If branches flattened below
+    std::vector<std::pair<std::vector<std::string>, std::vector<Node>>> handlers;
+    std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::vector<Node>>> branches;  // If: cond, body
+    std::vector<Node> elseBody;
+    bool hasElse = false;
+};
+
+Node mk(Node::Kind k, std::size_t b = 0, std::size_t e = 0) {
+    Node n;
+    n.kind = k;
+    n.b = b;
+    n.e = e;
+    return n;
+}
+
+struct Parser {
+    const Tokens& t;
+
+    std::size_t stmtEnd(std::size_t i) const {
+        int depth = 0;
+        for (std::size_t j = i; j < t.size(); ++j) {
+            if (t[j].isOp("(")) ++depth;
+            else if (t[j].isOp(")")) --depth;
+            else if (depth == 0 && t[j].isOp(";")) return j;
+        }
+        return t.size();
+    }
+
+    bool stop(std::size_t i, std::initializer_list<const char*> words) const {
+        if (i >= t.size()) return true;
+        for (auto w : words)
+            if (t[i].isWord(w)) return true;
+        return false;
+    }
+
+    std::vector<Node> stmts(std::size_t& i, std::initializer_list<const char*> until) {
+        std::vector<Node> r;
+        while (i < t.size() && !stop(i, until)) r.push_back(stmt(i));
+        return r;
+    }
+
+    Node block(std::size_t& i) {
+        Node n = mk(Node::Kind::Block);
+        if (t[i].isWord("DECLARE")) {
+            ++i;
+            while (i < t.size() && !t[i].isWord("BEGIN")) {
+                std::size_t e = stmtEnd(i);
+                std::string name = t[i].text;
+                std::size_t as = i;
+                while (as < e && !t[as].isOp(":=") && !t[as].isWord("DEFAULT")) ++as;
+                n.decls.push_back({name, {as < e ? as + 1 : e, e}});
+                i = e + 1;
+            }
+        }
+        if (i >= t.size() || !t[i].isWord("BEGIN")) throw DatabaseError(6550, "PLS-00103: Encountered the symbol \"end-of-file\"");
+        ++i;
+        n.body = stmts(i, {"EXCEPTION", "END"});
+        if (i < t.size() && t[i].isWord("EXCEPTION")) {
+            ++i;
+            while (i < t.size() && t[i].isWord("WHEN")) {
+                ++i;
+                std::vector<std::string> names;
+                while (i < t.size() && !t[i].isWord("THEN")) {
+                    if (t[i].kind == Tok::Ident && !t[i].isWord("OR")) names.push_back(t[i].text);
+                    ++i;
+                }
+                ++i;
+                n.handlers.push_back({names, stmts(i, {"WHEN", "END"})});
+            }
+        }
+        if (i >= t.size() || !t[i].isWord("END")) throw DatabaseError(6550, "PLS-00103: Encountered the symbol \"end-of-file\"");
+        ++i;
+        if (i < t.size() && t[i].kind == Tok::Ident) ++i;   // END label
+        if (i < t.size() && t[i].isOp(";")) ++i;
+        return n;
+    }
+
+    Node stmt(std::size_t& i) {
+        const Token& f = t[i];
+        if (f.isWord("BEGIN") || f.isWord("DECLARE")) return block(i);
+        if (f.isOp(";")) { ++i; return mk(Node::Kind::Null); }
+        if (f.isWord("IF")) {
+            Node n = mk(Node::Kind::If);
+            ++i;
+            for (;;) {
+                std::size_t c = i;
+                int depth = 0;
+                while (c < t.size() && !(depth == 0 && t[c].isWord("THEN"))) {
+                    if (t[c].isOp("(")) ++depth;
+                    else if (t[c].isOp(")")) --depth;
+                    ++c;
+                }
+                std::size_t b = i;
+                i = c + 1;
+                auto body = stmts(i, {"ELSIF", "ELSE", "END"});
+                n.branches.push_back({{b, c}, std::move(body)});
+                if (i < t.size() && t[i].isWord("ELSIF")) { ++i; continue; }
+                break;
+            }
+            if (i < t.size() && t[i].isWord("ELSE")) {
+                ++i;
+                n.hasElse = true;
+                n.elseBody = stmts(i, {"END"});
+            }
+            // END IF ;
+            i += 2;
+            if (i < t.size() && t[i].isOp(";")) ++i;
+            return n;
+        }
+        std::size_t e = stmtEnd(i);
+        Node n = mk(Node::Kind::Sql, i, e);
+        if (f.isWord("NULL") && e == i + 1) n.kind = Node::Kind::Null;
+        else if (f.isWord("COMMIT")) n.kind = Node::Kind::Commit;
+        else if (f.isWord("ROLLBACK")) n.kind = Node::Kind::Rollback;
+        else if (f.isWord("RAISE")) n.kind = Node::Kind::Raise;
+        else if (f.isWord("SELECT") || f.isWord("INSERT") || f.isWord("UPDATE") || f.isWord("DELETE") ||
+                 f.isWord("WITH") || f.isWord("MERGE"))
+            n.kind = Node::Kind::Sql;
+        else {
+            n.kind = Node::Kind::Call;
+            int depth = 0;
+            for (std::size_t j = i; j < e; ++j) {
+                if (t[j].isOp("(")) ++depth;
+                else if (t[j].isOp(")")) --depth;
+                else if (depth == 0 && t[j].isOp(":=")) { n.kind = Node::Kind::Assign; break; }
+            }
+        }
+        i = e + 1;
+        return n;
+    }
+};
+
+int exceptionCode(const std::string& name) {
+    static const std::map<std::string, int> m = {{"NO_DATA_FOUND", 1403}, {"DUP_VAL_ON_INDEX", 1},
+                                                 {"TOO_MANY_ROWS", 1422}, {"ZERO_DIVIDE", 1476},
+                                                 {"VALUE_ERROR", 6502}, {"INVALID_NUMBER", 1722}};
+    auto it = m.find(name);
+    return it == m.end() ? -1 : it->second;
+}
+
+struct Runner {
+    Connection::Impl& c;
+    const Tokens& t;
+    Binds& binds;
+    std::vector<std::map<std::string, Value>> scopes;
+    std::vector<std::exception_ptr> handling;
+
+    Value* local(const std::string& name) {
+        for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+            auto f = it->find(name);
+            if (f != it->end()) return &f->second;
+        }
+        return nullptr;
+    }
+
+    // Tokens [b, e) with locals turned into binds.
+    Tokens withLocals(std::size_t b, std::size_t e, std::map<std::string, Value>& extra) {
+        Tokens r;
+        for (std::size_t i = b; i < e; ++i) {
+            const Token& k = t[i];
+            bool dotted = (i > b && t[i - 1].isOp(".")) || (i + 1 < e && t[i + 1].isOp("."));
+            if (k.kind == Tok::Ident && !dotted && !(i + 1 < e && t[i + 1].isOp("(")))
+                if (Value* v = local(k.text)) {
+                    std::string n = "ZL_" + k.text;
+                    extra[n] = *v;
+                    r.push_back(Token{Tok::Bind, n, {}});
+                    continue;
+                }
+            r.push_back(k);
+        }
+        return r;
+    }
+
+    Statement prepared(const Tokens& q, const std::map<std::string, Value>& extra) {
+        Statement st = c.self->prepare(detail::dialectText(q, 0, q.size()));
+        for (auto& n : st.parameterNames()) {
+            auto x = extra.find(n);
+            if (x != extra.end()) { st.bind(n, x->second); continue; }
+            auto b = binds.find(n);
+            st.bind(n, b != binds.end() ? b->second : Value());
+        }
+        return st;
+    }
+
+    std::vector<Value> evaluate(const std::vector<std::pair<std::size_t, std::size_t>>& exprs) {
+        std::vector<Value> out(exprs.size());
+        std::vector<std::size_t> pending;
+        for (std::size_t k = 0; k < exprs.size(); ++k) {
+            auto [b, e] = exprs[k];
+            if (e == b + 1 && t[b].kind == Tok::Bind) {
+                auto it = binds.find(t[b].text);
+                out[k] = it == binds.end() ? Value() : it->second;
+            } else if (e == b + 1 && t[b].kind == Tok::Number) {
+                out[k] = t[b].text.find_first_of(".eE") == std::string::npos ? Value(static_cast<std::int64_t>(std::stoll(t[b].text)))
+                                                                               : Value(std::stod(t[b].text));
+            } else if (e == b + 1 && t[b].kind == Tok::String) {
+                out[k] = Value(t[b].text);
+            } else if (e == b + 1 && t[b].kind == Tok::Ident && local(t[b].text)) {
+                out[k] = *local(t[b].text);
+            } else {
+                pending.push_back(k);
+            }
+        }
+        if (pending.empty()) return out;
+        Tokens q{Token{Tok::Ident, "SELECT", "SELECT"}};
+        std::map<std::string, Value> extra;
+        for (std::size_t n = 0; n < pending.size(); ++n) {
+            if (n) q.push_back(Token{Tok::Op, ",", {}});
+            auto [b, e] = exprs[pending[n]];
+            Tokens x = withLocals(b, e, extra);
+            q.push_back(Token{Tok::Op, "(", {}});
+            q.insert(q.end(), x.begin(), x.end());
+            q.push_back(Token{Tok::Op, ")", {}});
+        }
+        q.push_back(Token{Tok::Ident, "FROM", "FROM"});
+        q.push_back(Token{Tok::Ident, "DUAL", "DUAL"});
+        Statement st = prepared(q, extra);
+        st.step();
+        for (std::size_t n = 0; n < pending.size(); ++n) out[pending[n]] = st.value(static_cast<int>(n));
+        return out;
+    }
+
+    bool condition(std::size_t b, std::size_t e) {
+        Tokens q{Token{Tok::Ident, "SELECT", "SELECT"}, Token{Tok::Ident, "CASE", "CASE"}, Token{Tok::Ident, "WHEN", "WHEN"}};
+        std::map<std::string, Value> extra;
+        Tokens x = withLocals(b, e, extra);
+        q.insert(q.end(), x.begin(), x.end());
+        for (auto w : {"THEN", "1", "ELSE", "0", "END", "FROM", "DUAL"})
+            q.push_back(std::isdigit(static_cast<unsigned char>(w[0])) ? Token{Tok::Number, w, {}} : Token{Tok::Ident, w, w});
+        Statement st = prepared(q, extra);
+        return st.step() && st.value(0).asInteger() == 1;
+    }
+
+    void assign(const Tokens& target, std::size_t tb, std::size_t te, const Value& v) {
+        if (te == tb + 1 && target[tb].kind == Tok::Bind) { binds[target[tb].text] = v; return; }
+        std::string name;
+        for (std::size_t i = tb; i < te; ++i) name += target[i].kind == Tok::Op ? "." : target[i].text;
+        if (te == tb + 1) {
+            if (Value* l = local(name)) { *l = v; return; }
+        }
+        if (te - tb == 3 && !c.dict.schemas.count(target[tb].text)) name = c.dict.defaultSchema + "." + name;
+        c.self->setPackageVariable(name, v);
+    }
+
+    void call(const Node& n) {
+        std::size_t i = n.b;
+        std::size_t j = i + 1;
+        while (j + 1 < n.e && t[j].isOp(".")) j += 2;
+        std::string name;
+        for (std::size_t k = i; k < j; ++k) name += t[k].kind == Tok::Op ? "." : t[k].text;
+        std::vector<std::pair<std::size_t, std::size_t>> args;
+        std::vector<std::string> argNames;
+        if (j < n.e && t[j].isOp("(")) {
+            std::size_t m = detail::matchParen(t, j, n.e);
+            int depth = 0;
+            std::size_t s = j + 1;
+            for (std::size_t k = j + 1; k <= m; ++k) {
+                if (k < m && t[k].isOp("(")) ++depth;
+                else if (k < m && t[k].isOp(")")) --depth;
+                else if (k == m || (depth == 0 && t[k].isOp(","))) {
+                    if (k > s) {
+                        if (k > s + 2 && t[s + 1].isOp("=>")) { argNames.push_back(t[s].text); args.push_back({s + 2, k}); }
+                        else { argNames.emplace_back(); args.push_back({s, k}); }
+                    }
+                    s = k + 1;
+                }
+            }
+        }
+        if (name == "RAISE_APPLICATION_ERROR") {
+            auto v = evaluate(args);
+            int code = static_cast<int>(-v.at(0).asInteger());
+            throw RoutineError(code, v.size() > 1 ? v[1].asText() : std::string());
+        }
+        if (name == "DBMS_OUTPUT.PUT_LINE" || name == "NULL") return;
+        const Routine* r = Catalog::global().find(name);
+        if (!r) r = Catalog::global().find(c.dict.defaultSchema + "." + name);
+        if (!r) throw DatabaseError(6550, "PLS-00201: identifier '" + name + "' must be declared");
+        auto values = evaluate(args);
+        RoutineCall rc{*c.self, {}};
+        rc.args.resize(std::max(r->parameters.size(), values.size()));
+        std::size_t pos = 0;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            if (argNames[k].empty()) { rc.args[pos++] = values[k]; continue; }
+            auto it = std::find(r->parameters.begin(), r->parameters.end(), argNames[k]);
+            if (it == r->parameters.end())
+                throw DatabaseError(6550, "PLS-00306: wrong number or types of arguments in call to '" +
+                                              name.substr(name.rfind('.') + 1) + "'");
+            rc.args[static_cast<std::size_t>(it - r->parameters.begin())] = values[k];
+        }
+        r->body(rc);
+    }
+
+    void sql(const Node& n) {
+        // SELECT ... INTO targets FROM ...
+        if (t[n.b].isWord("SELECT")) {
+            int depth = 0;
+            std::size_t into = n.e, from = n.e;
+            for (std::size_t k = n.b; k < n.e; ++k) {
+                if (t[k].isOp("(")) ++depth;
+                else if (t[k].isOp(")")) --depth;
+                else if (depth == 0 && t[k].isWord("INTO") && into == n.e) into = k;
+                else if (depth == 0 && t[k].isWord("FROM") && into != n.e) { from = k; break; }
+            }
+            if (into != n.e) {
+                std::map<std::string, Value> extra;
+                Tokens q = withLocals(n.b, into, extra);
+                Tokens rest = withLocals(from, n.e, extra);
+                q.insert(q.end(), rest.begin(), rest.end());
+                Statement st = prepared(q, extra);
+                if (!st.step()) throw DatabaseError(1403, "no data found");
+                std::vector<Value> vals;
+                for (int k = 0; k < st.columnCount(); ++k) vals.push_back(st.value(k));
+                if (st.step()) throw DatabaseError(1422, "exact fetch returns more than requested number of rows");
+                std::size_t k = into + 1, v = 0;
+                while (k < from) {
+                    std::size_t e = k;
+                    while (e < from && !t[e].isOp(",")) ++e;
+                    if (v < vals.size()) assign(t, k, e, vals[v++]);
+                    k = e + 1;
+                }
+                return;
+            }
+        }
+        std::map<std::string, Value> extra;
+        Tokens q = withLocals(n.b, n.e, extra);
+        Statement st = prepared(q, extra);
+        st.execute();
+        for (auto& name : st.parameterNames()) {
+            Value r = st.returned(name);
+            if (!r.isNull()) binds[name] = r;
+        }
+    }
+
+    void run(const std::vector<Node>& body) {
+        for (auto& n : body) one(n);
+    }
+
+    void one(const Node& n) {
+        switch (n.kind) {
+        case Node::Kind::Null: return;
+        case Node::Kind::Commit: c.commitWork(); return;
+        case Node::Kind::Rollback: c.rollbackWork(); return;
+        case Node::Kind::Raise:
+            if (n.e > n.b + 1) {
+                int code = exceptionCode(t[n.b + 1].text);
+                throw DatabaseError(code < 0 ? 6510 : code, code < 0 ? "PL/SQL: unhandled user-defined exception" : t[n.b + 1].text);
+            }
+            if (handling.empty()) throw DatabaseError(6550, "PLS-00367: a RAISE statement with no exception name must be inside an exception handler");
+            std::rethrow_exception(handling.back());
+        case Node::Kind::Assign: {
+            std::size_t a = n.b;
+            while (a < n.e && !t[a].isOp(":=")) ++a;
+            auto v = evaluate({{a + 1, n.e}});
+            assign(t, n.b, a, v[0]);
+            return;
+        }
+        case Node::Kind::Call: call(n); return;
+        case Node::Kind::Sql: sql(n); return;
+        case Node::Kind::If:
+            for (auto& [cond, body] : n.branches)
+                if (condition(cond.first, cond.second)) { run(body); return; }
+            if (n.hasElse) run(n.elseBody);
+            return;
+        case Node::Kind::Block: {
+            scopes.emplace_back();
+            for (auto& [name, range] : n.decls) {
+                Value v;
+                if (range.second > range.first) v = evaluate({range})[0];
+                scopes.back()[name] = v;
+            }
+            try {
+                run(n.body);
+            } catch (const std::exception& e) {
+                const DatabaseError* de = dynamic_cast<const DatabaseError*>(&e);
+                const std::vector<Node>* handler = nullptr;
+                for (auto& [names, hb] : n.handlers) {
+                    for (auto& nm : names)
+                        if (nm == "OTHERS" || (de && exceptionCode(nm) == de->code())) { handler = &hb; break; }
+                    if (handler) break;
+                }
+                if (!handler) { scopes.pop_back(); throw; }
+                handling.push_back(std::current_exception());
+                try {
+                    run(*handler);
+                } catch (...) {
+                    handling.pop_back();
+                    scopes.pop_back();
+                    throw;
+                }
+                handling.pop_back();
+            }
+            scopes.pop_back();
+            return;
+        }
+        }
+    }
+};
+
+} // namespace
+
+void Connection::Impl::runBlock(const Tokens& t, Binds& binds) {
+    Parser p{t};
+    std::size_t i = 0;
+    Node root = p.block(i);
+    bool outer = blockDepth == 0;
+    bool savepoint = explicitTxn;
+    if (outer) exec(db, savepoint ? "SAVEPOINT ZBLK" : "BEGIN IMMEDIATE");
+    ++blockDepth;
+    Runner r{*this, t, binds, {}, {}};
+    try {
+        r.one(root);
+    } catch (...) {
+        --blockDepth;
+        if (outer) {
+            try {
+                if (savepoint) { exec(db, "ROLLBACK TO ZBLK"); exec(db, "RELEASE ZBLK"); }
+                else exec(db, "ROLLBACK");
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    --blockDepth;
+    if (outer) exec(db, savepoint ? "RELEASE ZBLK" : "COMMIT");
+}
+
+} // namespace platform::db

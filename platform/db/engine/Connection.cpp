@@ -1,0 +1,592 @@
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Session.h"
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <sodium.h>
+
+namespace platform::db {
+
+using detail::Translation;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSchemas[] = {"ZEPTA", "ZEPTA_PEC", "ZEPTA_FIN", "ZEPTA_VEN", "ZEPTA_FIS", "ZEPTA_MAT",
+                                "ZEPTA_GER", "ZEPTA_RH", "ZEPTA_PCP", "ZEPTA_NFE", "ZEPTA_ACAD", "VEDU", "SYS"};
+
+std::string uriPath(const fs::path& p) {
+    std::string s = fs::absolute(p).string(), r = "file:";
+    for (char c : s) {
+        if (c == '%' || c == '?' || c == '#' || c == ' ') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            r += buf;
+        } else r += c;
+    }
+    return r;
+}
+
+std::string mappedToQualified(const std::string& m) {
+    auto p = m.find("__");
+    return p == std::string::npos ? m : m.substr(0, p) + "." + m.substr(p + 2);
+}
+
+ColumnType parseDeclType(const char* d) {
+    ColumnType t;
+    if (!d) return t;
+    std::string s = detail::upperAscii(d);
+    auto num = [&](std::size_t at, int& a, int& b) {
+        a = b = 0;
+        auto o = s.find('(', at);
+        if (o == std::string::npos) return;
+        a = std::atoi(s.c_str() + o + 1);
+        auto c = s.find(',', o);
+        if (c != std::string::npos) b = std::atoi(s.c_str() + c + 1);
+    };
+    if (s.rfind("NUMBER", 0) == 0 || s.rfind("NUMERIC", 0) == 0 || s.rfind("DECIMAL", 0) == 0 || s == "FLOAT" ||
+        s == "REAL" || s == "DOUBLE") {
+        num(0, t.precision, t.scale);
+        t.kind = (t.precision > 0 && t.scale == 0) ? ColumnType::Kind::Integer : ColumnType::Kind::Number;
+    } else if (s.rfind("INT", 0) == 0 || s == "SMALLINT") {
+        t.kind = ColumnType::Kind::Integer;
+    } else if (s.find("CHAR") != std::string::npos || s == "TEXT") {
+        int b;
+        num(0, t.size, b);
+        t.kind = ColumnType::Kind::Text;
+    } else if (s == "DATE" || s.rfind("TIMESTAMP", 0) == 0) {
+        t.kind = ColumnType::Kind::Date;
+    } else if (s == "BLOB" || s.rfind("RAW", 0) == 0 || s == "LONG RAW") {
+        t.kind = ColumnType::Kind::Blob;
+    } else if (s == "CLOB" || s == "NCLOB" || s == "LONG") {
+        t.kind = ColumnType::Kind::Clob;
+    }
+    return t;
+}
+
+// Verified (hash, password) pairs of this process, so that tests and reconnections do not pay
+// the key derivation again; only a keyed digest is kept, never the password.
+std::set<std::string>& verifiedLogins() {
+    static std::set<std::string> s;
+    return s;
+}
+std::string loginDigest(const std::string& hash, std::string_view password) {
+    unsigned char out[32];
+    crypto_generichash_state st;
+    crypto_generichash_init(&st, nullptr, 0, sizeof out);
+    crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(hash.data()), hash.size() + 1);
+    crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(password.data()), password.size());
+    crypto_generichash_final(&st, out, sizeof out);
+    return std::string(reinterpret_cast<char*>(out), sizeof out);
+}
+
+void ensureSodium() {
+    static const int ok = sodium_init();
+    if (ok < 0) throw DatabaseError(600, "internal error code, arguments: [sodium_init]");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+Connection::Impl::~Impl() {
+    if (db) sqlite3_close_v2(db);
+    if (adb) sqlite3_close_v2(adb);
+}
+
+void Connection::Impl::exec(sqlite3* h, const char* sql) {
+    pending = nullptr;
+    char* err = nullptr;
+    int rc = sqlite3_exec(h, sql, nullptr, nullptr, &err);
+    if (err) sqlite3_free(err);
+    if (rc != SQLITE_OK) fail(h, rc);
+}
+
+void Connection::Impl::fail(sqlite3* h, int rc) {
+    if (pending) {
+        auto p = pending;
+        pending = nullptr;
+        std::rethrow_exception(p);
+    }
+    std::string m = sqlite3_errmsg(h);
+    int base = rc & 0xFF;
+    auto after = [&](const char* prefix) -> std::string {
+        auto p = m.find(prefix);
+        return p == std::string::npos ? std::string() : m.substr(p + std::strlen(prefix));
+    };
+    if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
+        throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    if (m.rfind("ORA-", 0) == 0) throw detail::errorFromText(m, 600);
+    if (auto x = after("CHECK constraint failed: "); !x.empty()) throw detail::errorFromText(x, 2290);
+    if (auto x = after("UNIQUE constraint failed: "); !x.empty()) {
+        std::string table = x.substr(0, x.find('.'));
+        throw DatabaseError(1, "unique constraint (" + mappedToQualified(table) + ") violated");
+    }
+    if (auto x = after("NOT NULL constraint failed: "); !x.empty()) {
+        std::string q = mappedToQualified(x);
+        std::string r;
+        std::size_t s = 0;
+        for (std::size_t i = 0; i <= q.size(); ++i)
+            if (i == q.size() || q[i] == '.') { r += (r.empty() ? "\"" : ".\"") + q.substr(s, i - s) + "\""; s = i + 1; }
+        throw DatabaseError(1400, "cannot insert NULL into (" + r + ")");
+    }
+    if (m.find("no such table") != std::string::npos) throw DatabaseError(942, "table or view does not exist");
+    if (auto x = after("no such column: "); !x.empty()) throw DatabaseError(904, "\"" + detail::upperAscii(x) + "\": invalid identifier");
+    if (auto x = after("no such function: "); !x.empty()) throw DatabaseError(904, "\"" + x + "\": invalid identifier");
+    if (m.find("syntax error") != std::string::npos || m.find("incomplete input") != std::string::npos)
+        throw DatabaseError(900, "invalid SQL statement (" + m + ")");
+    if (m.find("readonly") != std::string::npos) throw DatabaseError(16000, "database open for read-only access");
+    throw DatabaseError(600, "internal error code, arguments: [" + m + "]");
+}
+
+std::shared_ptr<const Translation> Connection::Impl::translation(std::string_view sql) {
+    if (catalogGeneration != Catalog::global().generation()) {
+        cache.clear();
+        catalogGeneration = Catalog::global().generation();
+    }
+    std::string key(sql);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    auto tr = std::make_shared<const Translation>(detail::translate(sql, dict, Catalog::global()));
+    if (cache.size() > 4096) cache.clear();
+    cache.emplace(std::move(key), tr);
+    return tr;
+}
+
+void Connection::Impl::loadDictionary() {
+    dict = detail::Dictionary{};
+    if (!options.defaultSchema.empty()) dict.defaultSchema = detail::upperAscii(options.defaultSchema);
+    for (auto s : kSchemas) dict.schemas.insert(s);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE FROM main.SYS__OBJECTS", -1, &st, nullptr) != SQLITE_OK)
+        fail(db, SQLITE_ERROR);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        detail::ObjectDef o;
+        o.owner = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        o.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        o.type = reinterpret_cast<const char*>(sqlite3_column_text(st, 2))[0];
+        o.storage = reinterpret_cast<const char*>(sqlite3_column_text(st, 3))[0];
+        dict.schemas.insert(o.owner);
+        dict.objects[o.owner + "." + o.name] = std::move(o);
+    }
+    sqlite3_finalize(st);
+    if (sqlite3_prepare_v2(db, "SELECT OWNER, TABLE_NAME, COLUMN_NAME, DECL FROM main.SYS__TAB_COLUMNS ORDER BY OWNER, TABLE_NAME, COLUMN_ID",
+                           -1, &st, nullptr) != SQLITE_OK)
+        fail(db, SQLITE_ERROR);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        detail::ColumnDef c;
+        c.owner = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        c.table = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        c.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        c.type = parseDeclType(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        c.id = static_cast<int>(dict.columns.size());
+        if (c.isDate()) dict.dateColumns.insert(c.name);
+        auto it = dict.objects.find(c.owner + "." + c.table);
+        if (it != dict.objects.end()) it->second.columns.push_back(c.id);
+        dict.columns.push_back(std::move(c));
+    }
+    sqlite3_finalize(st);
+    cache.clear();
+}
+
+std::int64_t Connection::Impl::nextVal(const std::string& seq) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(adb, "UPDATE SYS__SEQUENCES SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_VALUE",
+                           -1, &st, nullptr) != SQLITE_OK)
+        fail(adb, SQLITE_ERROR);
+    sqlite3_bind_text(st, 1, seq.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) {
+        sqlite3_finalize(st);
+        if (rc == SQLITE_DONE) throw DatabaseError(2289, "sequence does not exist");
+        fail(adb, rc);
+    }
+    std::int64_t v = sqlite3_column_int64(st, 0);
+    rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) fail(adb, rc);
+    currval[seq] = v;
+    return v;
+}
+
+void Connection::Impl::commitWork() {
+    if (blockDepth > 0) {
+        exec(db, "COMMIT");
+        exec(db, "BEGIN IMMEDIATE");
+        if (explicitTxn) exec(db, "SAVEPOINT ZBLK");
+        return;
+    }
+    if (!explicitTxn) return;
+    exec(db, "COMMIT");
+    explicitTxn = false;
+}
+
+void Connection::Impl::rollbackWork() {
+    if (blockDepth > 0) {
+        exec(db, "ROLLBACK");
+        exec(db, "BEGIN IMMEDIATE");
+        if (explicitTxn) exec(db, "SAVEPOINT ZBLK");
+        return;
+    }
+    if (!explicitTxn) return;
+    exec(db, "ROLLBACK");
+    explicitTxn = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Connection::Options& options) {
+    auto impl = std::make_unique<Connection::Impl>();
+    impl->folder = folder;
+    impl->options = options;
+    fs::path sp = folder / "schemas.db", ap = folder / "autonomous.db";
+    if (!fs::exists(sp) || !fs::exists(ap))
+        throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified");
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(sp.string().c_str(), &impl->db, flags, nullptr) != SQLITE_OK) impl->fail(impl->db, SQLITE_CANTOPEN);
+    if (sqlite3_open_v2(ap.string().c_str(), &impl->adb, flags, nullptr) != SQLITE_OK) impl->fail(impl->adb, SQLITE_CANTOPEN);
+    for (sqlite3* h : {impl->db, impl->adb}) {
+        sqlite3_busy_timeout(h, options.busyTimeoutMs);
+        sqlite3_extended_result_codes(h, 1);
+        detail::registerFunctions(h, impl.get());
+        impl->exec(h, "PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = OFF; PRAGMA synchronous = NORMAL");
+    }
+    std::string attachA = "ATTACH '" + uriPath(ap) + "?mode=ro' AS auto";
+    std::string attachS = "ATTACH '" + uriPath(sp) + "?mode=ro' AS schemas";
+    impl->exec(impl->db, attachA.c_str());
+    impl->exec(impl->adb, attachS.c_str());
+    impl->loadDictionary();
+    // Session-private tables: created in this session's memory, never on disk.
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(impl->db, "SELECT DDL FROM main.SYS__OBJECTS WHERE STORAGE = 'T'", -1, &st, nullptr);
+    std::vector<std::string> ddl;
+    while (sqlite3_step(st) == SQLITE_ROW) ddl.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (auto& d : ddl) impl->exec(impl->db, d.c_str());
+    return impl;
+}
+
+} // namespace
+
+Connection ownerSession(const fs::path& folder) {
+    auto impl = openHandles(folder, Connection::Options{});
+    impl->user = "SYS";
+    impl->userId = 0;
+    return Connection::Impl::wrap(std::move(impl));
+}
+
+Connection::Connection(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->self = this; }
+Connection::Connection(Connection&& o) noexcept : impl_(std::move(o.impl_)) { if (impl_) impl_->self = this; }
+Connection& Connection::operator=(Connection&& o) noexcept {
+    impl_ = std::move(o.impl_);
+    if (impl_) impl_->self = this;
+    return *this;
+}
+Connection::~Connection() = default;
+
+Connection Connection::open(const fs::path& folder, std::string_view user, std::string_view password) {
+    return open(folder, user, password, Options{});
+}
+
+Connection Connection::open(const fs::path& folder, std::string_view user, std::string_view password,
+                            const Options& options) {
+    ensureSodium();
+    auto impl = openHandles(folder, options);
+    std::string name = detail::upperAscii(user);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(impl->db, "SELECT USER_ID, PASSWORD_HASH FROM main.SYS__USERS WHERE USERNAME = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    bool ok = false;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        impl->userId = sqlite3_column_int64(st, 0);
+        std::string hash = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        std::string digest = loginDigest(hash, password);
+        if (verifiedLogins().count(digest)) ok = true;
+        else if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0) {
+            ok = true;
+            verifiedLogins().insert(digest);
+        }
+    }
+    sqlite3_finalize(st);
+    if (!ok) throw DatabaseError(1017, "invalid username/password; logon denied");
+    impl->user = name;
+    impl->password = std::string(password);
+    return Connection(std::move(impl));
+}
+
+Connection Connection::openAnother() const {
+    return open(impl_->folder, impl_->user, impl_->password, impl_->options);
+}
+
+const fs::path& Connection::folder() const { return impl_->folder; }
+std::string Connection::user() const { return impl_->user; }
+std::int64_t Connection::userId() const { return impl_->userId; }
+sys::NlsSettings& Connection::nls() { return impl_->nls; }
+const sys::NlsSettings& Connection::nls() const { return impl_->nls; }
+
+Value Connection::packageVariable(std::string_view name) const {
+    std::string n = detail::upperAscii(name);
+    auto it = impl_->packageVars.find(n);
+    if (it != impl_->packageVars.end()) return it->second;
+    if (auto d = Catalog::global().variableDefault(n)) return *d;
+    return Value();
+}
+
+void Connection::setPackageVariable(std::string_view name, const Value& value) {
+    impl_->packageVars[detail::upperAscii(name)] = value;
+}
+
+void Connection::begin() {
+    if (impl_->explicitTxn) throw DatabaseError(1453, "SET TRANSACTION must be first statement of transaction");
+    impl_->exec(impl_->db, "BEGIN IMMEDIATE");
+    impl_->explicitTxn = true;
+}
+void Connection::commit() {
+    if (!impl_->explicitTxn) return;
+    impl_->exec(impl_->db, "COMMIT");
+    impl_->explicitTxn = false;
+}
+void Connection::rollback() {
+    if (!impl_->explicitTxn) return;
+    impl_->exec(impl_->db, "ROLLBACK");
+    impl_->explicitTxn = false;
+}
+bool Connection::inTransaction() const { return impl_->explicitTxn; }
+
+std::int64_t Connection::execute(std::string_view sql, const Binds& binds) {
+    Statement st = prepare(sql);
+    for (auto& [k, v] : binds) {
+        std::string n = detail::upperAscii(k[0] == ':' ? std::string_view(k).substr(1) : std::string_view(k));
+        auto& names = st.parameterNames();
+        if (std::find(names.begin(), names.end(), n) != names.end()) st.bind(n, v);
+    }
+    return st.execute();
+}
+
+Value Connection::queryValue(std::string_view sql, const Binds& binds) {
+    Statement st = prepare(sql);
+    for (auto& [k, v] : binds) {
+        std::string n = detail::upperAscii(k[0] == ':' ? std::string_view(k).substr(1) : std::string_view(k));
+        auto& names = st.parameterNames();
+        if (std::find(names.begin(), names.end(), n) != names.end()) st.bind(n, v);
+    }
+    if (st.step() && st.columnCount() > 0) return st.value(0);
+    return Value();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+struct Statement::Impl {
+    Connection::Impl* c = nullptr;
+    std::shared_ptr<const Translation> tr;
+    sqlite3* h = nullptr;
+    sqlite3_stmt* st = nullptr;
+    std::vector<std::string> paramNames;
+    std::vector<Value> binds;                 // by position in paramNames
+    std::vector<int> paramSlot;               // sqlite parameter i+1 -> index in binds
+    enum class State { Ready, Rows, Done } state = State::Ready;
+    std::int64_t rows = 0;
+    std::map<std::string, Value> returned;
+    std::vector<std::string> names;
+    std::vector<ColumnType> types;
+    std::vector<char> dateCol;
+    bool typesFromRow = false;
+
+    ~Impl() { if (st) sqlite3_finalize(st); }
+
+    int slot(std::string_view name) const {
+        std::string n = detail::upperAscii(!name.empty() && name[0] == ':' ? name.substr(1) : name);
+        for (std::size_t i = 0; i < paramNames.size(); ++i)
+            if (paramNames[i] == n) return static_cast<int>(i);
+        return -1;
+    }
+
+    void describe() {
+        int n = sqlite3_column_count(st);
+        names.clear();
+        types.clear();
+        dateCol.clear();
+        bool useHints = tr->hints.size() == static_cast<std::size_t>(n);
+        for (int i = 0; i < n; ++i) {
+            names.emplace_back(sqlite3_column_name(st, i));
+            ColumnType t = parseDeclType(sqlite3_column_decltype(st, i));
+            if (t.kind == ColumnType::Kind::Unknown && useHints) t = tr->hints[static_cast<std::size_t>(i)];
+            types.push_back(t);
+            dateCol.push_back(t.kind == ColumnType::Kind::Date);
+        }
+    }
+
+    void bindAll() {
+        for (std::size_t i = 0; i < paramSlot.size(); ++i)
+            detail::bindValue(st, static_cast<int>(i) + 1, binds[static_cast<std::size_t>(paramSlot[i])]);
+    }
+
+    void typesFromFirstRow() {
+        if (typesFromRow) return;
+        typesFromRow = true;
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            if (types[i].kind != ColumnType::Kind::Unknown) continue;
+            switch (sqlite3_column_type(st, static_cast<int>(i))) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT: types[i].kind = ColumnType::Kind::Number; break;
+            case SQLITE_TEXT: types[i].kind = ColumnType::Kind::Text; break;
+            case SQLITE_BLOB: types[i].kind = ColumnType::Kind::Blob; break;
+            default: break;
+            }
+        }
+    }
+};
+
+Statement::Statement(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Statement::Statement(Statement&&) noexcept = default;
+Statement& Statement::operator=(Statement&&) noexcept = default;
+Statement::~Statement() = default;
+
+Statement Connection::prepare(std::string_view sql) {
+    auto s = std::make_unique<Statement::Impl>();
+    s->c = impl_.get();
+    s->tr = impl_->translation(sql);
+    const Translation& tr = *s->tr;
+    if (tr.kind == Translation::Kind::Query || tr.kind == Translation::Kind::Dml) {
+        s->h = tr.autonomous ? impl_->adb : impl_->db;
+        impl_->pending = nullptr;
+        int rc = sqlite3_prepare_v3(s->h, tr.sql.c_str(), static_cast<int>(tr.sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &s->st, nullptr);
+        if (rc != SQLITE_OK) impl_->fail(s->h, rc);
+        s->paramNames = tr.paramNames;
+        for (auto& p : tr.params) s->paramSlot.push_back(s->slot(p));
+        s->describe();
+    } else if (tr.kind == Translation::Kind::Block) {
+        for (auto& t : tr.tokens)
+            if (t.kind == detail::Tok::Bind &&
+                std::find(s->paramNames.begin(), s->paramNames.end(), t.text) == s->paramNames.end())
+                s->paramNames.push_back(t.text);
+    }
+    s->binds.assign(s->paramNames.size(), Value());
+    return Statement(std::move(s));
+}
+
+const std::vector<std::string>& Statement::parameterNames() const { return impl_->paramNames; }
+
+void Statement::bind(std::string_view name, const Value& value) {
+    int i = impl_->slot(name);
+    if (i < 0) throw DatabaseError(1036, "illegal variable name/number (" + std::string(name) + ")");
+    impl_->binds[static_cast<std::size_t>(i)] = value;
+}
+
+void Statement::clearBindings() {
+    for (auto& b : impl_->binds) b = Value();
+}
+
+bool Statement::step() {
+    Impl& s = *impl_;
+    using TK = Translation::Kind;
+    if (s.state == Impl::State::Done) return false;
+    const Translation& tr = *s.tr;
+    switch (tr.kind) {
+    case TK::Query:
+    case TK::Dml: {
+        if (s.state == Impl::State::Ready) {
+            sqlite3_reset(s.st);
+            s.bindAll();
+            s.rows = 0;
+            s.returned.clear();
+        }
+        s.c->pending = nullptr;
+        for (;;) {
+            int rc = sqlite3_step(s.st);
+            if (rc == SQLITE_ROW) {
+                if (tr.kind == TK::Dml) {
+                    // RETURNING ... INTO: the values of the (last) row
+                    for (std::size_t i = 0; i < tr.returningInto.size() && i < s.names.size(); ++i)
+                        s.returned[tr.returningInto[i]] = detail::columnValue(s.st, static_cast<int>(i), s.dateCol[i]);
+                    continue;
+                }
+                s.state = Impl::State::Rows;
+                s.typesFromFirstRow();
+                return true;
+            }
+            if (rc == SQLITE_DONE) {
+                s.rows = tr.kind == TK::Dml ? sqlite3_changes64(s.h) : 0;
+                s.state = Impl::State::Done;
+                sqlite3_reset(s.st);
+                return false;
+            }
+            s.state = Impl::State::Done;
+            sqlite3_reset(s.st);
+            s.c->fail(s.h, rc);
+        }
+    }
+    case TK::Block: {
+        Binds b;
+        for (std::size_t i = 0; i < s.paramNames.size(); ++i) b[s.paramNames[i]] = s.binds[i];
+        s.state = Impl::State::Done;
+        s.c->runBlock(tr.tokens, b);
+        for (auto& [k, v] : b) s.returned[k] = v;
+        s.rows = 1;
+        return false;
+    }
+    case TK::Ddl:
+        s.state = Impl::State::Done;
+        s.c->runDdl(tr.tokens);
+        return false;
+    case TK::Commit:
+        s.state = Impl::State::Done;
+        s.c->commitWork();
+        return false;
+    case TK::Rollback:
+        s.state = Impl::State::Done;
+        s.c->rollbackWork();
+        return false;
+    case TK::NoOp:
+        s.state = Impl::State::Done;
+        s.rows = tr.fixedRows;
+        return false;
+    }
+    return false;
+}
+
+std::int64_t Statement::execute() {
+    reset();
+    while (step()) {}
+    return impl_->rows;
+}
+
+void Statement::reset() {
+    impl_->state = Impl::State::Ready;
+    if (impl_->st) sqlite3_reset(impl_->st);
+}
+
+int Statement::columnCount() const { return static_cast<int>(impl_->names.size()); }
+const std::string& Statement::columnName(int i) const { return impl_->names.at(static_cast<std::size_t>(i)); }
+ColumnType Statement::columnType(int i) const { return impl_->types.at(static_cast<std::size_t>(i)); }
+
+Value Statement::value(int i) const {
+    if (impl_->state != Impl::State::Rows) throw DatabaseError(1002, "fetch out of sequence");
+    if (i < 0 || i >= columnCount()) throw DatabaseError(1007, "variable not in select list");
+    return detail::columnValue(impl_->st, i, impl_->dateCol[static_cast<std::size_t>(i)]);
+}
+
+Value Statement::value(std::string_view name) const {
+    std::string n = detail::upperAscii(name);
+    for (int i = 0; i < columnCount(); ++i)
+        if (detail::upperAscii(impl_->names[static_cast<std::size_t>(i)]) == n) return value(i);
+    throw DatabaseError(904, "\"" + std::string(name) + "\": invalid identifier");
+}
+
+std::int64_t Statement::rowsAffected() const { return impl_->rows; }
+
+Value Statement::returned(std::string_view name) const {
+    std::string n = detail::upperAscii(!name.empty() && name[0] == ':' ? name.substr(1) : name);
+    auto it = impl_->returned.find(n);
+    return it == impl_->returned.end() ? Value() : it->second;
+}
+
+bool Statement::isQuery() const { return impl_->tr->kind == Translation::Kind::Query; }
+bool Statement::isBlock() const { return impl_->tr->kind == Translation::Kind::Block; }
+
+} // namespace platform::db

@@ -1,0 +1,670 @@
+// SQL functions of the suite's dialect registered on every SQLite handle of a session.
+#include "platform/db/engine/Catalog.h"
+#include "platform/db/engine/Session.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/DateTime.h"
+#include "platform/sys/OracleFormat.h"
+#include "platform/sys/Rounding.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace platform::db::detail {
+
+DatabaseError errorFromText(const std::string& message, int fallbackCode) {
+    if (message.rfind("ORA-", 0) == 0 && message.size() > 10 && message[9] == ':') {
+        int code = std::atoi(message.c_str() + 4);
+        std::string text = message.substr(10);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        return DatabaseError(code, text);
+    }
+    return DatabaseError(fallbackCode, message);
+}
+
+namespace {
+
+using S = Connection::Impl;
+S* sess(sqlite3_context* c) { return static_cast<S*>(sqlite3_user_data(c)); }
+
+bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+std::string rawText(sqlite3_value* v) {
+    const unsigned char* p = sqlite3_value_text(v);
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string();
+}
+
+// The implicit conversion of a value to text (numbers with the session's decimal separator).
+std::string textOf(S* s, sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sys::toCharNumber(sqlite3_value_double(v), s->nls);
+    case SQLITE_NULL: return {};
+    default: return rawText(v);
+    }
+}
+
+double numberOf(S* s, sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    default: return sys::toNumber(rawText(v), s->nls);
+    }
+}
+
+void resultText(sqlite3_context* c, const std::string& t) {
+    if (t.empty()) sqlite3_result_null(c);
+    else sqlite3_result_text(c, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+}
+
+void resultNumber(sqlite3_context* c, double d) {
+    if (d == std::floor(d) && std::fabs(d) < 9e15) sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
+    else sqlite3_result_double(c, d);
+}
+
+Value toValue(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
+    case SQLITE_TEXT: return Value(rawText(v));
+    case SQLITE_BLOB: {
+        auto p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+        return Value(Blob(p, p + sqlite3_value_bytes(v)));
+    }
+    default: return Value();
+    }
+}
+
+void resultValue(sqlite3_context* c, const Value& v) {
+    switch (v.kind()) {
+    case Value::Kind::Null: sqlite3_result_null(c); break;
+    case Value::Kind::Integer: sqlite3_result_int64(c, v.asInteger()); break;
+    case Value::Kind::Number:
+    case Value::Kind::Date: sqlite3_result_double(c, v.asNumber()); break;
+    case Value::Kind::Text: resultText(c, v.asText()); break;
+    case Value::Kind::Blob: {
+        auto& b = v.asBlob();
+        sqlite3_result_blob(c, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+// Runs f; an exception becomes the statement's error and is kept for the caller to rethrow.
+template <class F>
+void guarded(sqlite3_context* c, F&& f) {
+    try {
+        f();
+    } catch (const sys::FormatError& e) {
+        sess(c)->pending = std::make_exception_ptr(errorFromText(e.message, 1722));
+        sqlite3_result_error(c, e.what(), -1);
+    } catch (const std::exception& e) {
+        sess(c)->pending = std::current_exception();
+        sqlite3_result_error(c, e.what(), -1);
+    } catch (...) {
+        sess(c)->pending = std::current_exception();
+        sqlite3_result_error(c, "error in a stored routine", -1);
+    }
+}
+
+// UTF-8 code points.
+std::vector<std::string> chars(const std::string& s) {
+    std::vector<std::string> r;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = 1;
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0xF0) n = 4;
+        else if (c >= 0xE0) n = 3;
+        else if (c >= 0xC0) n = 2;
+        r.push_back(s.substr(i, n));
+        i += n;
+    }
+    return r;
+}
+std::string join(const std::vector<std::string>& v, std::size_t b, std::size_t e) {
+    std::string r;
+    for (std::size_t i = b; i < e && i < v.size(); ++i) r += v[i];
+    return r;
+}
+
+// Mask of TO_CHAR: a number mask has digit places.
+bool numberMask(const std::string& m) {
+    std::string u = upperAscii(m);
+    if (u.find('9') != std::string::npos || u.find('0') != std::string::npos) return true;
+    return false;
+}
+
+void fSysdate(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_double(c, sys::Clock::now()); }
+void fUser(sqlite3_context* c, int, sqlite3_value**) { resultText(c, sess(c)->user); }
+void fUid(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int64(c, sess(c)->userId); }
+
+void fNextval(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] { sqlite3_result_int64(c, sess(c)->nextVal(upperAscii(rawText(a[0])))); });
+}
+void fCurrval(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] {
+        std::string n = upperAscii(rawText(a[0]));
+        auto it = sess(c)->currval.find(n);
+        if (it == sess(c)->currval.end())
+            throw DatabaseError(8002, "sequence " + n.substr(n.find('.') + 1) + ".CURRVAL is not yet defined in this session");
+        sqlite3_result_int64(c, it->second);
+    });
+}
+
+void fCall(sqlite3_context* c, int n, sqlite3_value** a) {
+    guarded(c, [&] {
+        S* s = sess(c);
+        std::string name = rawText(a[0]);
+        const Routine* r = Catalog::global().find(name);
+        if (!r) throw DatabaseError(904, "\"" + name + "\": invalid identifier");
+        if (!r->isFunction)
+            throw DatabaseError(6553, "PLS-221: '" + name.substr(name.rfind('.') + 1) + "' is not a procedure or is undefined");
+        RoutineCall call{*s->self, {}};
+        for (int i = 1; i < n; ++i) call.args.push_back(toValue(a[i]));
+        call.args.resize(std::max(call.args.size(), r->parameters.size()));
+        resultValue(c, r->body(call));
+    });
+}
+
+void fPkgVar(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] { resultValue(c, sess(c)->self->packageVariable(rawText(a[0]))); });
+}
+
+void fConcat(sqlite3_context* c, int n, sqlite3_value** a) {
+    guarded(c, [&] {
+        std::string r;
+        for (int i = 0; i < n; ++i) r += textOf(sess(c), a[i]);
+        resultText(c, r);
+    });
+}
+
+void fDateText(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] {
+        int t = sqlite3_value_type(a[0]);
+        if (t == SQLITE_NULL) sqlite3_result_null(c);
+        else if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) resultText(c, sys::toCharDate(sqlite3_value_double(a[0]), sess(c)->nls));
+        else sqlite3_result_value(c, a[0]);
+    });
+}
+
+std::size_t charCount(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char ch : s) if ((ch & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// The conversion and checks of a value written to a column.
+void fCol(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] {
+        S* s = sess(c);
+        auto id = static_cast<std::size_t>(sqlite3_value_int64(a[1]));
+        const ColumnDef& col = s->dict.columns.at(id);
+        sqlite3_value* v = a[0];
+        int t = sqlite3_value_type(v);
+        if (t == SQLITE_NULL) { sqlite3_result_null(c); return; }
+        using CK = ColumnType::Kind;
+        switch (col.type.kind) {
+        case CK::Integer:
+        case CK::Number: {
+            double d;
+            if (t == SQLITE_TEXT) {
+                std::string txt = rawText(v);
+                d = sys::toNumber(txt, s->nls);
+            } else if (t == SQLITE_BLOB) {
+                throw DatabaseError(932, "inconsistent datatypes: expected NUMBER got BLOB");
+            } else d = sqlite3_value_double(v);
+            if (col.type.precision > 0 || col.type.kind == CK::Integer) {
+                d = sys::roundHalfAwayFromZero(d, col.type.scale);
+                if (col.type.precision > 0 &&
+                    std::fabs(d) >= std::pow(10.0, col.type.precision - col.type.scale))
+                    throw DatabaseError(1438, "value larger than specified precision allowed for this column");
+            }
+            resultNumber(c, d);
+            return;
+        }
+        case CK::Date: {
+            if (t == SQLITE_TEXT) sqlite3_result_double(c, sys::toDate(rawText(v), s->nls));
+            else if (t == SQLITE_BLOB) throw DatabaseError(932, "inconsistent datatypes: expected DATE got BLOB");
+            else sqlite3_result_double(c, sqlite3_value_double(v));
+            return;
+        }
+        case CK::Text: {
+            if (t == SQLITE_BLOB) { sqlite3_result_value(c, v); return; }
+            std::string txt = textOf(s, v);
+            std::size_t n = charCount(txt);
+            if (col.type.size > 0 && n > static_cast<std::size_t>(col.type.size))
+                throw DatabaseError(12899, "value too large for column \"" + col.owner + "\".\"" + col.table + "\".\"" +
+                                               col.name + "\" (actual: " + std::to_string(n) +
+                                               ", maximum: " + std::to_string(col.type.size) + ")");
+            resultText(c, txt);
+            return;
+        }
+        default: sqlite3_result_value(c, v);
+        }
+    });
+}
+
+bool sameValue(sqlite3_value* x, sqlite3_value* y) {
+    int tx = sqlite3_value_type(x), ty = sqlite3_value_type(y);
+    if (tx == SQLITE_NULL || ty == SQLITE_NULL) return tx == ty;
+    bool nx = tx == SQLITE_INTEGER || tx == SQLITE_FLOAT, ny = ty == SQLITE_INTEGER || ty == SQLITE_FLOAT;
+    if (nx && ny) return sqlite3_value_double(x) == sqlite3_value_double(y);
+    if (nx || ny) {
+        // the text side converts to a number, as the suite's database does
+        sqlite3_value* num = nx ? x : y;
+        sqlite3_value* txt = nx ? y : x;
+        char* end = nullptr;
+        std::string s = rawText(txt);
+        double d = std::strtod(s.c_str(), &end);
+        return end && *end == 0 && !s.empty() && d == sqlite3_value_double(num);
+    }
+    return rawText(x) == rawText(y);
+}
+
+void fDecode(sqlite3_context* c, int n, sqlite3_value** a) {
+    if (n < 3) { sqlite3_result_error(c, "ORA-00909: invalid number of arguments", -1); return; }
+    int i = 1;
+    for (; i + 1 < n; i += 2)
+        if (sameValue(a[0], a[i])) { sqlite3_result_value(c, a[i + 1]); return; }
+    if (i < n) sqlite3_result_value(c, a[i]);
+    else sqlite3_result_null(c);
+}
+
+void fNvl2(sqlite3_context* c, int, sqlite3_value** a) { sqlite3_result_value(c, isNull(a[0]) ? a[2] : a[1]); }
+
+void fToChar(sqlite3_context* c, int n, sqlite3_value** a) {
+    guarded(c, [&] {
+        S* s = sess(c);
+        int t = sqlite3_value_type(a[0]);
+        if (t == SQLITE_NULL) { sqlite3_result_null(c); return; }
+        if (t == SQLITE_TEXT || t == SQLITE_BLOB) { sqlite3_result_value(c, a[0]); return; }
+        double d = sqlite3_value_double(a[0]);
+        if (n < 2 || isNull(a[1])) { resultText(c, sys::toCharNumber(d, s->nls)); return; }
+        std::string mask = rawText(a[1]);
+        if (numberMask(mask)) resultText(c, sys::toCharNumber(d, mask, s->nls));
+        else resultText(c, sys::toCharDate(d, mask, s->nls));
+    });
+}
+
+void fToCharDate(sqlite3_context* c, int n, sqlite3_value** a) {
+    guarded(c, [&] {
+        S* s = sess(c);
+        int t = sqlite3_value_type(a[0]);
+        if (t == SQLITE_NULL) { sqlite3_result_null(c); return; }
+        if (t == SQLITE_TEXT) { sqlite3_result_value(c, a[0]); return; }
+        double d = sqlite3_value_double(a[0]);
+        if (n < 2 || isNull(a[1])) resultText(c, sys::toCharDate(d, s->nls));
+        else resultText(c, sys::toCharDate(d, rawText(a[1]), s->nls));
+    });
+}
+
+void fToDate(sqlite3_context* c, int n, sqlite3_value** a) {
+    guarded(c, [&] {
+        S* s = sess(c);
+        int t = sqlite3_value_type(a[0]);
+        if (t == SQLITE_NULL) { sqlite3_result_null(c); return; }
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) { sqlite3_result_double(c, sqlite3_value_double(a[0])); return; }
+        std::string txt = rawText(a[0]);
+        if (n < 2 || isNull(a[1])) sqlite3_result_double(c, sys::toDate(txt, s->nls));
+        else sqlite3_result_double(c, sys::toDate(txt, rawText(a[1]), s->nls));
+    });
+}
+
+void fToNumber(sqlite3_context* c, int n, sqlite3_value** a) {
+    guarded(c, [&] {
+        S* s = sess(c);
+        int t = sqlite3_value_type(a[0]);
+        if (t == SQLITE_NULL) { sqlite3_result_null(c); return; }
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) { sqlite3_result_value(c, a[0]); return; }
+        std::string txt = rawText(a[0]);
+        if (n < 2 || isNull(a[1])) resultNumber(c, sys::toNumber(txt, s->nls));
+        else resultNumber(c, sys::toNumber(txt, rawText(a[1]), s->nls));
+    });
+}
+
+void fRound(sqlite3_context* c, int n, sqlite3_value** a) {
+    guarded(c, [&] {
+        if (isNull(a[0]) || (n > 1 && isNull(a[1]))) { sqlite3_result_null(c); return; }
+        int dec = n > 1 ? static_cast<int>(sqlite3_value_int64(a[1])) : 0;
+        if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && dec >= 0) { sqlite3_result_value(c, a[0]); return; }
+        double d = numberOf(sess(c), a[0]);
+        double r = sys::roundHalfAwayFromZero(d, dec);
+        if (dec <= 0) resultNumber(c, r); else sqlite3_result_double(c, r);
+    });
+}
+
+void fTrunc(sqlite3_context* c, int n, sqlite3_value** a) {
+    guarded(c, [&] {
+        if (isNull(a[0])) { sqlite3_result_null(c); return; }
+        double d = numberOf(sess(c), a[0]);
+        if (n > 1 && sqlite3_value_type(a[1]) == SQLITE_TEXT) {
+            std::string f = upperAscii(rawText(a[1]));
+            auto cd = sys::decodeDateTime(d);
+            if (f == "MM" || f == "MON" || f == "MONTH") { sqlite3_result_double(c, sys::encodeDate(cd.year, cd.month, 1)); return; }
+            if (f == "YYYY" || f == "YEAR" || f == "Y" || f == "YY" || f == "RRRR") { sqlite3_result_double(c, sys::encodeDate(cd.year, 1, 1)); return; }
+            if (f == "HH" || f == "HH24") { sqlite3_result_double(c, std::floor(d) + cd.hour / 24.0); return; }
+            if (f == "MI") { sqlite3_result_double(c, std::floor(d) + (cd.hour * 60 + cd.minute) / 1440.0); return; }
+            sqlite3_result_double(c, std::floor(d));
+            return;
+        }
+        if (n > 1 && isNull(a[1])) { sqlite3_result_null(c); return; }
+        int dec = n > 1 ? static_cast<int>(sqlite3_value_int64(a[1])) : 0;
+        if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && dec >= 0) { sqlite3_result_value(c, a[0]); return; }
+        double r = sys::truncateDecimals(d, dec);
+        if (dec <= 0) resultNumber(c, r); else sqlite3_result_double(c, r);
+    });
+}
+
+void fSubstr(sqlite3_context* c, int n, sqlite3_value** a) {
+    guarded(c, [&] {
+        if (isNull(a[0]) || isNull(a[1]) || (n > 2 && isNull(a[2]))) { sqlite3_result_null(c); return; }
+        auto ch = chars(textOf(sess(c), a[0]));
+        auto len = static_cast<long long>(ch.size());
+        long long pos = static_cast<long long>(numberOf(sess(c), a[1]));
+        if (pos == 0) pos = 1;
+        if (pos < 0) pos = len + pos + 1;
+        if (pos < 1 || pos > len) { sqlite3_result_null(c); return; }
+        long long cnt = n > 2 ? static_cast<long long>(numberOf(sess(c), a[2])) : len;
+        if (cnt < 1) { sqlite3_result_null(c); return; }
+        resultText(c, join(ch, static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(std::min(len, pos - 1 + cnt))));
+    });
+}
+
+void fInstr(sqlite3_context* c, int n, sqlite3_value** a) {
+    guarded(c, [&] {
+        for (int i = 0; i < n; ++i) if (isNull(a[i])) { sqlite3_result_null(c); return; }
+        auto s = chars(textOf(sess(c), a[0]));
+        auto sub = chars(textOf(sess(c), a[1]));
+        long long pos = n > 2 ? static_cast<long long>(numberOf(sess(c), a[2])) : 1;
+        long long occ = n > 3 ? static_cast<long long>(numberOf(sess(c), a[3])) : 1;
+        auto L = static_cast<long long>(s.size()), M = static_cast<long long>(sub.size());
+        auto at = [&](long long i) {
+            if (i < 0 || i + M > L) return false;
+            for (long long k = 0; k < M; ++k) if (s[static_cast<std::size_t>(i + k)] != sub[static_cast<std::size_t>(k)]) return false;
+            return true;
+        };
+        long long found = 0;
+        if (pos > 0) {
+            for (long long i = pos - 1; i + M <= L; ++i)
+                if (at(i) && ++found == occ) { sqlite3_result_int64(c, i + 1); return; }
+        } else if (pos < 0) {
+            for (long long i = L + pos; i >= 0; --i)
+                if (at(i) && ++found == occ) { sqlite3_result_int64(c, i + 1); return; }
+        }
+        sqlite3_result_int64(c, 0);
+    });
+}
+
+void pad(sqlite3_context* c, int n, sqlite3_value** a, bool left) {
+    guarded(c, [&] {
+        for (int i = 0; i < n; ++i) if (isNull(a[i])) { sqlite3_result_null(c); return; }
+        auto s = chars(textOf(sess(c), a[0]));
+        long long w = static_cast<long long>(numberOf(sess(c), a[1]));
+        if (w <= 0) { sqlite3_result_null(c); return; }
+        auto p = chars(n > 2 ? textOf(sess(c), a[2]) : std::string(" "));
+        auto W = static_cast<std::size_t>(w);
+        if (s.size() >= W) { resultText(c, join(s, 0, W)); return; }
+        std::vector<std::string> fill;
+        for (std::size_t i = 0; fill.size() < W - s.size(); ++i) fill.push_back(p[i % p.size()]);
+        std::string f = join(fill, 0, fill.size()), body = join(s, 0, s.size());
+        resultText(c, left ? f + body : body + f);
+    });
+}
+void fLpad(sqlite3_context* c, int n, sqlite3_value** a) { pad(c, n, a, true); }
+void fRpad(sqlite3_context* c, int n, sqlite3_value** a) { pad(c, n, a, false); }
+
+void fAddMonths(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] {
+        if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
+        double d = sqlite3_value_type(a[0]) == SQLITE_TEXT ? sys::toDate(rawText(a[0]), sess(c)->nls) : sqlite3_value_double(a[0]);
+        sqlite3_result_double(c, sys::addMonths(d, static_cast<int>(numberOf(sess(c), a[1]))));
+    });
+}
+
+void fLastDay(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] {
+        if (isNull(a[0])) { sqlite3_result_null(c); return; }
+        double d = sqlite3_value_double(a[0]);
+        auto cd = sys::decodeDateTime(d);
+        double day = sys::encodeDate(cd.year, cd.month, sys::daysInMonth(cd.year, cd.month));
+        sqlite3_result_double(c, day + (d - std::floor(d)));
+    });
+}
+
+void fUpper(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] { if (isNull(a[0])) sqlite3_result_null(c); else resultText(c, upperText(textOf(sess(c), a[0]))); });
+}
+void fLower(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] { if (isNull(a[0])) sqlite3_result_null(c); else resultText(c, lowerText(textOf(sess(c), a[0]))); });
+}
+
+// Case-sensitive LIKE over characters: % any run, _ one character.
+bool likeMatch(const std::vector<std::string>& p, std::size_t pi, const std::vector<std::string>& s, std::size_t si,
+               const std::string& esc) {
+    while (pi < p.size()) {
+        if (!esc.empty() && p[pi] == esc && pi + 1 < p.size()) {
+            if (si >= s.size() || s[si] != p[pi + 1]) return false;
+            pi += 2;
+            ++si;
+            continue;
+        }
+        if (p[pi] == "%") {
+            while (pi < p.size() && p[pi] == "%") ++pi;
+            if (pi == p.size()) return true;
+            for (std::size_t k = si; k <= s.size(); ++k)
+                if (likeMatch(p, pi, s, k, esc)) return true;
+            return false;
+        }
+        if (si >= s.size()) return false;
+        if (p[pi] != "_" && p[pi] != s[si]) return false;
+        ++pi;
+        ++si;
+    }
+    return si == s.size();
+}
+
+void fLike(sqlite3_context* c, int n, sqlite3_value** a) {
+    guarded(c, [&] {
+        if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
+        std::string esc = n > 2 && !isNull(a[2]) ? rawText(a[2]) : std::string();
+        sqlite3_result_int(c, likeMatch(chars(textOf(sess(c), a[0])), 0, chars(textOf(sess(c), a[1])), 0, esc) ? 1 : 0);
+    });
+}
+
+void trimImpl(sqlite3_context* c, int n, sqlite3_value** a, bool l, bool r) {
+    guarded(c, [&] {
+        if (isNull(a[0]) || (n > 1 && isNull(a[1]))) { sqlite3_result_null(c); return; }
+        auto s = chars(textOf(sess(c), a[0]));
+        auto set = chars(n > 1 ? textOf(sess(c), a[1]) : std::string(" "));
+        auto in = [&](const std::string& ch) { return std::find(set.begin(), set.end(), ch) != set.end(); };
+        std::size_t b = 0, e = s.size();
+        if (l) while (b < e && in(s[b])) ++b;
+        if (r) while (e > b && in(s[e - 1])) --e;
+        resultText(c, join(s, b, e));
+    });
+}
+void fTrim(sqlite3_context* c, int n, sqlite3_value** a) { trimImpl(c, n, a, true, true); }
+void fLtrim(sqlite3_context* c, int n, sqlite3_value** a) { trimImpl(c, n, a, true, false); }
+void fRtrim(sqlite3_context* c, int n, sqlite3_value** a) { trimImpl(c, n, a, false, true); }
+
+void fReplace(sqlite3_context* c, int n, sqlite3_value** a) {
+    guarded(c, [&] {
+        if (isNull(a[0])) { sqlite3_result_null(c); return; }
+        std::string s = textOf(sess(c), a[0]);
+        std::string from = isNull(a[1]) ? std::string() : textOf(sess(c), a[1]);
+        std::string to = n > 2 && !isNull(a[2]) ? textOf(sess(c), a[2]) : std::string();
+        if (from.empty()) { resultText(c, s); return; }
+        std::string r;
+        for (std::size_t i = 0; i < s.size();) {
+            if (s.compare(i, from.size(), from) == 0) { r += to; i += from.size(); }
+            else r += s[i++];
+        }
+        resultText(c, r);
+    });
+}
+
+void fMod(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] {
+        if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
+        double x = numberOf(sess(c), a[0]), y = numberOf(sess(c), a[1]);
+        resultNumber(c, y == 0 ? x : std::fmod(x, y));
+    });
+}
+
+template <double (*F)(double)>
+void fMath(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] {
+        if (isNull(a[0])) { sqlite3_result_null(c); return; }
+        resultNumber(c, F(numberOf(sess(c), a[0])));
+    });
+}
+double sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+double sqrtF(double x) { return std::sqrt(x); }
+double floorF(double x) { return std::floor(x); }
+double ceilF(double x) { return std::ceil(x); }
+
+void fPower(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] {
+        if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
+        resultNumber(c, std::pow(numberOf(sess(c), a[0]), numberOf(sess(c), a[1])));
+    });
+}
+
+void fChr(sqlite3_context* c, int, sqlite3_value** a) {
+    if (isNull(a[0])) { sqlite3_result_null(c); return; }
+    auto cp = static_cast<unsigned>(sqlite3_value_int64(a[0]));
+    std::string r;
+    if (cp < 0x80) r += static_cast<char>(cp);
+    else if (cp < 0x800) { r += static_cast<char>(0xC0 | (cp >> 6)); r += static_cast<char>(0x80 | (cp & 0x3F)); }
+    else { r += static_cast<char>(0xE0 | (cp >> 12)); r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F)); r += static_cast<char>(0x80 | (cp & 0x3F)); }
+    resultText(c, r);
+}
+
+// LISTAGG: ZLISTAGG(value, separator, [key, 'A'|'D']..., 'ALL'|'DISTINCT')
+struct ListAgg {
+    std::string sep;
+    bool distinct = false;
+    std::vector<std::pair<std::vector<Value>, std::string>> rows;
+    std::vector<bool> desc;
+};
+
+int cmpValue(const Value& x, const Value& y) {
+    if (x.isNull() || y.isNull()) return x.isNull() == y.isNull() ? 0 : (x.isNull() ? 1 : -1);
+    bool nx = x.kind() != Value::Kind::Text, ny = y.kind() != Value::Kind::Text;
+    if (nx && ny) return x.asNumber() < y.asNumber() ? -1 : (x.asNumber() > y.asNumber() ? 1 : 0);
+    return x.asText().compare(y.asText());
+}
+
+void listStep(sqlite3_context* c, int n, sqlite3_value** a) {
+    auto** pp = static_cast<ListAgg**>(sqlite3_aggregate_context(c, sizeof(ListAgg*)));
+    if (!pp) return;
+    if (!*pp) {
+        *pp = new ListAgg;
+        (*pp)->sep = textOf(sess(c), a[1]);
+        (*pp)->distinct = rawText(a[n - 1]) == "DISTINCT";
+        for (int i = 3; i + 1 < n; i += 2) (*pp)->desc.push_back(rawText(a[i]) == "D");
+    }
+    if (isNull(a[0])) return;
+    std::vector<Value> keys;
+    for (int i = 2; i + 1 < n; i += 2) keys.push_back(toValue(a[i]));
+    (*pp)->rows.push_back({std::move(keys), textOf(sess(c), a[0])});
+}
+
+void listFinal(sqlite3_context* c) {
+    auto** pp = static_cast<ListAgg**>(sqlite3_aggregate_context(c, 0));
+    if (!pp || !*pp) { sqlite3_result_null(c); return; }
+    ListAgg* g = *pp;
+    std::stable_sort(g->rows.begin(), g->rows.end(), [&](auto& x, auto& y) {
+        for (std::size_t i = 0; i < x.first.size(); ++i) {
+            int r = cmpValue(x.first[i], y.first[i]);
+            if (r != 0) return g->desc[i] ? r > 0 : r < 0;
+        }
+        return false;
+    });
+    std::string out;
+    std::vector<std::string> seen;
+    bool first = true;
+    for (auto& r : g->rows) {
+        if (g->distinct) {
+            if (std::find(seen.begin(), seen.end(), r.second) != seen.end()) continue;
+            seen.push_back(r.second);
+        }
+        if (!first) out += g->sep;
+        out += r.second;
+        first = false;
+    }
+    delete g;
+    *pp = nullptr;
+    resultText(c, out);
+}
+
+} // namespace
+
+Value columnValue(sqlite3_stmt* st, int i, bool date) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        if (date) return Value::date(static_cast<double>(sqlite3_column_int64(st, i)));
+        return Value(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        if (date) return Value::date(sqlite3_column_double(st, i));
+        return Value(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
+    case SQLITE_BLOB: {
+        auto p = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, i));
+        return Value(Blob(p, p + sqlite3_column_bytes(st, i)));
+    }
+    default: return Value();
+    }
+}
+
+void bindValue(sqlite3_stmt* st, int i, const Value& v) {
+    switch (v.kind()) {
+    case Value::Kind::Null: sqlite3_bind_null(st, i); break;
+    case Value::Kind::Integer: sqlite3_bind_int64(st, i, v.asInteger()); break;
+    case Value::Kind::Number:
+    case Value::Kind::Date: sqlite3_bind_double(st, i, v.asNumber()); break;
+    case Value::Kind::Text: {
+        const std::string& s = v.asTextRef();
+        sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case Value::Kind::Blob: {
+        auto& b = v.asBlob();
+        sqlite3_bind_blob(st, i, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+void registerFunctions(sqlite3* h, Connection::Impl* s) {
+    struct F { const char* name; int n; void (*f)(sqlite3_context*, int, sqlite3_value**); bool det; };
+    static const F fs[] = {
+        {"ZSYSDATE", 0, fSysdate, false}, {"ZUSER", 0, fUser, false}, {"ZUID", 0, fUid, false},
+        {"ZNEXTVAL", 1, fNextval, false}, {"ZCURRVAL", 1, fCurrval, false}, {"ZCALL", -1, fCall, false},
+        {"ZPKGVAR", 1, fPkgVar, false}, {"ZCONCAT", -1, fConcat, true}, {"ZDATETEXT", 1, fDateText, true},
+        {"ZCOL", 2, fCol, true}, {"DECODE", -1, fDecode, true}, {"NVL2", 3, fNvl2, true},
+        {"TO_CHAR", 1, fToChar, true}, {"TO_CHAR", 2, fToChar, true}, {"ZTO_CHAR_DATE", 1, fToCharDate, true},
+        {"ZTO_CHAR_DATE", 2, fToCharDate, true}, {"TO_DATE", 1, fToDate, true}, {"TO_DATE", 2, fToDate, true},
+        {"TO_NUMBER", 1, fToNumber, true}, {"TO_NUMBER", 2, fToNumber, true}, {"ROUND", 1, fRound, true},
+        {"ROUND", 2, fRound, true}, {"TRUNC", 1, fTrunc, true}, {"TRUNC", 2, fTrunc, true},
+        {"SUBSTR", 2, fSubstr, true}, {"SUBSTR", 3, fSubstr, true}, {"INSTR", 2, fInstr, true},
+        {"INSTR", 3, fInstr, true}, {"INSTR", 4, fInstr, true}, {"LPAD", 2, fLpad, true}, {"LPAD", 3, fLpad, true},
+        {"RPAD", 2, fRpad, true}, {"RPAD", 3, fRpad, true}, {"ADD_MONTHS", 2, fAddMonths, true},
+        {"LAST_DAY", 1, fLastDay, true}, {"UPPER", 1, fUpper, true}, {"LOWER", 1, fLower, true},
+        {"LIKE", 2, fLike, true}, {"LIKE", 3, fLike, true}, {"TRIM", 1, fTrim, true}, {"TRIM", 2, fTrim, true},
+        {"LTRIM", 1, fLtrim, true}, {"LTRIM", 2, fLtrim, true}, {"RTRIM", 1, fRtrim, true},
+        {"RTRIM", 2, fRtrim, true}, {"REPLACE", 2, fReplace, true}, {"REPLACE", 3, fReplace, true},
+        {"MOD", 2, fMod, true}, {"FLOOR", 1, fMath<floorF>, true}, {"CEIL", 1, fMath<ceilF>, true},
+        {"SIGN", 1, fMath<sgn>, true}, {"SQRT", 1, fMath<sqrtF>, true}, {"POWER", 2, fPower, true},
+        {"CHR", 1, fChr, true},
+    };
+    for (auto& f : fs)
+        sqlite3_create_function_v2(h, f.name, f.n, SQLITE_UTF8 | (f.det ? SQLITE_DETERMINISTIC : 0), s, f.f, nullptr,
+                                   nullptr, nullptr);
+    for (int n = 3; n <= 12; ++n)
+        sqlite3_create_function_v2(h, "ZLISTAGG", n, SQLITE_UTF8, s, nullptr, listStep, listFinal, nullptr);
+}
+
+} // namespace platform::db::detail

@@ -1,0 +1,54 @@
+#pragma once
+// Internal state of a session; only the engine's own sources include this.
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Translator.h"
+#include <exception>
+#include <memory>
+#include <sqlite3.h>
+#include <unordered_map>
+
+namespace platform::db {
+
+struct Connection::Impl {
+    std::filesystem::path folder;
+    std::string user;
+    std::int64_t userId = 0;
+    std::string password;     // kept only to open the second session of openAnother()
+    Options options;
+    sqlite3* db = nullptr;    // schemas file (autonomous file attached read-only)
+    sqlite3* adb = nullptr;   // autonomous file (schemas file attached read-only)
+    detail::Dictionary dict;
+    std::unordered_map<std::string, std::shared_ptr<const detail::Translation>> cache;
+    std::uint64_t catalogGeneration = 0;
+    bool explicitTxn = false;
+    int blockDepth = 0;
+    bool blockTxn = false;
+    std::unordered_map<std::string, Value> packageVars;
+    std::unordered_map<std::string, std::int64_t> currval;
+    sys::NlsSettings nls;
+    std::exception_ptr pending;          // an exception thrown inside an SQL function
+    Connection* self = nullptr;          // the public object, for routines
+
+    ~Impl();
+    static Connection wrap(std::unique_ptr<Impl> impl) { return Connection(std::move(impl)); }
+    std::shared_ptr<const detail::Translation> translation(std::string_view sql);
+    void loadDictionary();
+    void exec(sqlite3* h, const char* sql);
+    [[noreturn]] void fail(sqlite3* h, int rc);
+    std::int64_t nextVal(const std::string& seq);
+    void runDdl(const detail::Tokens& t);
+    void runBlock(const detail::Tokens& t, Binds& binds);
+    void commitWork();     // COMMIT in a block or by the client
+    void rollbackWork();
+};
+
+Connection ownerSession(const std::filesystem::path& folder);
+
+namespace detail {
+void registerFunctions(sqlite3* h, Connection::Impl* s);
+DatabaseError errorFromText(const std::string& message, int fallbackCode);
+Value columnValue(sqlite3_stmt* st, int i, bool date);
+void bindValue(sqlite3_stmt* st, int i, const Value& v);
+} // namespace detail
+
+} // namespace platform::db

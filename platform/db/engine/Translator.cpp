@@ -1,0 +1,976 @@
+#include "platform/db/engine/Translator.h"
+#include "platform/db/engine/Errors.h"
+#include <algorithm>
+#include <functional>
+
+namespace platform::db::detail {
+
+const ObjectDef* Dictionary::find(const std::string& owner, const std::string& name) const {
+    auto it = objects.find(owner + "." + name);
+    return it == objects.end() ? nullptr : &it->second;
+}
+
+std::string mappedName(const std::string& owner, const std::string& name) {
+    return owner + "__" + name;
+}
+
+std::string quoteIdent(const std::string& s) {
+    std::string r = "\"";
+    for (char c : s) { if (c == '"') r += '"'; r += c; }
+    return r + "\"";
+}
+
+std::size_t matchParen(const Tokens& t, std::size_t open, std::size_t e) {
+    int depth = 0;
+    for (std::size_t i = open; i < e; ++i) {
+        if (t[i].isOp("(")) ++depth;
+        else if (t[i].isOp(")") && --depth == 0) return i;
+    }
+    throw DatabaseError(907, "missing right parenthesis");
+}
+
+namespace {
+
+using K = Translation::Kind;
+
+const std::set<std::string>& reserved() {
+    static const std::set<std::string> r = {
+        "SELECT", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "BY", "UNION", "INTERSECT", "MINUS",
+        "EXCEPT", "ALL", "DISTINCT", "AND", "OR", "NOT", "NULL", "IS", "IN", "LIKE", "BETWEEN", "CASE",
+        "WHEN", "THEN", "ELSE", "END", "AS", "ON", "JOIN", "LEFT", "RIGHT", "INNER", "OUTER", "FULL",
+        "CROSS", "NATURAL", "ASC", "DESC", "NULLS", "FIRST", "LAST", "EXISTS", "SET", "VALUES", "INTO",
+        "FOR", "USING", "RETURNING", "RETURN", "LIMIT", "WITH", "OVER", "PARTITION", "PRIOR", "ESCAPE",
+        "START", "CONNECT", "WITHIN", "KEEP", "SYSDATE", "USER", "UID", "ROWNUM", "LEVEL"};
+    return r;
+}
+bool isReserved(const Token& t) { return t.kind == Tok::Ident && reserved().count(t.text); }
+bool isNameTok(const Token& t) { return t.kind == Tok::Ident || t.kind == Tok::QIdent; }
+
+// End of a dotted name chain starting at i (exclusive).
+std::size_t chainEnd(const Tokens& t, std::size_t i, std::size_t e) {
+    std::size_t j = i + 1;
+    while (j + 1 < e + 1 && j < e && t[j].isOp(".") && j + 1 < e &&
+           (isNameTok(t[j + 1]) || t[j + 1].isOp("*")))
+        j += 2;
+    return j;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> splitTop(const Tokens& t, std::size_t b, std::size_t e,
+                                                          std::string_view sep) {
+    std::vector<std::pair<std::size_t, std::size_t>> r;
+    int depth = 0;
+    std::size_t s = b;
+    for (std::size_t i = b; i < e; ++i) {
+        if (t[i].isOp("(")) ++depth;
+        else if (t[i].isOp(")")) --depth;
+        else if (depth == 0 && ((t[i].kind == Tok::Op && t[i].text == sep) || t[i].isWord(sep))) {
+            r.push_back({s, i});
+            s = i + 1;
+        }
+    }
+    r.push_back({s, e});
+    return r;
+}
+
+// Index of the first top-level word among words in [b, e), or e.
+std::size_t findTop(const Tokens& t, std::size_t b, std::size_t e, std::initializer_list<std::string_view> words) {
+    int depth = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        if (t[i].isOp("(")) ++depth;
+        else if (t[i].isOp(")")) --depth;
+        else if (depth == 0 && t[i].kind == Tok::Ident)
+            for (auto w : words)
+                if (t[i].text == w) return i;
+    }
+    return e;
+}
+
+Token word(std::string w) { return Token{Tok::Ident, w, w}; }
+Token op(std::string o) { return Token{Tok::Op, std::move(o), {}}; }
+Token qident(std::string s) { return Token{Tok::QIdent, std::move(s), {}}; }
+
+// ---------------------------------------------------------------------------------------------
+// Pass 1: `a || b || c` becomes ZCONCAT(a, b, c); date operands become ZDATETEXT(x).
+
+struct Unit { std::size_t b, e; };
+
+std::size_t primaryEnd(const Tokens& t, std::size_t i, std::size_t e) {
+    if (i >= e) return i;
+    if (t[i].isOp("-") || t[i].isOp("+")) return primaryEnd(t, i + 1, e);
+    if (t[i].isWord("CASE")) {
+        int depth = 0;
+        for (std::size_t j = i; j < e; ++j) {
+            if (t[j].isWord("CASE")) ++depth;
+            else if (t[j].isWord("END") && --depth == 0) return j + 1;
+        }
+        return e;
+    }
+    if (t[i].isOp("(")) return matchParen(t, i, e) + 1;
+    if (isReserved(t[i])) return i + 1;
+    if (isNameTok(t[i])) {
+        std::size_t j = chainEnd(t, i, e);
+        if (j < e && t[j].isOp("(")) j = matchParen(t, j, e) + 1;
+        return j;
+    }
+    return i + 1;
+}
+
+using Runner = std::function<void(std::size_t, std::size_t, Tokens&)>;
+
+std::size_t caseEnd(const Tokens& t, std::size_t i, std::size_t e) {
+    int depth = 0;
+    for (std::size_t j = i; j < e; ++j) {
+        if (t[j].isWord("CASE")) ++depth;
+        else if (t[j].isWord("END") && --depth == 0) return j;
+    }
+    throw DatabaseError(905, "missing keyword");
+}
+
+void copyUnit(const Tokens& t, std::size_t b, std::size_t e, Tokens& out, const Runner& run) {
+    for (std::size_t i = b; i < e;) {
+        if (t[i].isOp("(")) {
+            std::size_t m = matchParen(t, i, e);
+            out.push_back(t[i]);
+            run(i + 1, m, out);
+            out.push_back(t[m]);
+            i = m + 1;
+        } else if (t[i].isWord("CASE")) {
+            std::size_t m = caseEnd(t, i, e);
+            out.push_back(t[i]);
+            run(i + 1, m, out);
+            out.push_back(t[m]);
+            i = m + 1;
+        } else {
+            out.push_back(t[i++]);
+        }
+    }
+}
+
+Tokens concatPass(const Tokens& t, const Dictionary& dict) {
+    bool any = false;
+    for (auto& k : t) if (k.isOp("||")) { any = true; break; }
+    if (!any) return t;
+    // Recursive over the whole range: collect primaries at this level.
+    Runner run;
+    run = [&](std::size_t b, std::size_t e, Tokens& out) {
+        std::size_t i = b;
+        while (i < e) {
+            std::size_t pe = primaryEnd(t, i, e);
+            if (pe < e && t[pe].isOp("||")) {
+                std::vector<Unit> ops{{i, pe}};
+                std::size_t j = pe;
+                while (j < e && t[j].isOp("||")) {
+                    std::size_t ne = primaryEnd(t, j + 1, e);
+                    ops.push_back({j + 1, ne});
+                    j = ne;
+                }
+                out.push_back(word("ZCONCAT"));
+                out.push_back(op("("));
+                for (std::size_t k = 0; k < ops.size(); ++k) {
+                    if (k) out.push_back(op(","));
+                    bool date = isDateExpr(t, ops[k].b, ops[k].e, dict);
+                    if (date) { out.push_back(word("ZDATETEXT")); out.push_back(op("(")); }
+                    Tokens inner;
+                    copyUnit(t, ops[k].b, ops[k].e, inner, run);
+                    out.insert(out.end(), inner.begin(), inner.end());
+                    if (date) out.push_back(op(")"));
+                }
+                out.push_back(op(")"));
+                i = j;
+            } else {
+                copyUnit(t, i, pe, out, run);
+                i = pe;
+            }
+        }
+    };
+    Tokens out;
+    run(0, t.size(), out);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pass 2: clauses. Aliases for every select item (names as the database reports them), NULLS
+// LAST/FIRST in every ORDER BY, ROWNUM conditions to LIMIT, table positions marked, INSERT and
+// UPDATE values wrapped in the column conversion.
+
+struct Structurer {
+    const Tokens& t;
+    const Dictionary& dict;
+    const Catalog& catalog;
+    Tokens out;
+    std::vector<ColumnType> hints;
+    bool topList = true;
+    const ObjectDef* target = nullptr;
+    std::vector<std::string> returningInto;
+
+    void emit(std::size_t b, std::size_t e) { out.insert(out.end(), t.begin() + b, t.begin() + e); }
+
+    // Expressions: copies, recursing into sub-queries and window clauses.
+    void expr(std::size_t b, std::size_t e) {
+        for (std::size_t i = b; i < e;) {
+            if (t[i].isOp("(")) {
+                std::size_t m = matchParen(t, i, e);
+                out.push_back(t[i]);
+                if (i + 1 < m && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) query(i + 1, m);
+                else if (i > b && t[i - 1].isWord("OVER")) overClause(i + 1, m);
+                else expr(i + 1, m);
+                out.push_back(t[m]);
+                i = m + 1;
+            } else if (t[i].isWord("LISTAGG") && i + 1 < e && t[i + 1].isOp("(")) {
+                i = listagg(i, e);
+            } else {
+                out.push_back(t[i++]);
+            }
+        }
+    }
+
+    // LISTAGG(x, sep) WITHIN GROUP (ORDER BY k [DESC]) -> ZLISTAGG(x, sep, k, 'A'|'D')
+    std::size_t listagg(std::size_t i, std::size_t e) {
+        std::size_t m = matchParen(t, i + 1, e);
+        out.push_back(word("ZLISTAGG"));
+        out.push_back(op("("));
+        std::size_t argsB = i + 2;
+        bool distinct = argsB < m && t[argsB].isWord("DISTINCT");
+        if (distinct) ++argsB;
+        auto args = splitTop(t, argsB, m, ",");
+        expr(args[0].first, args[0].second);
+        out.push_back(op(","));
+        if (args.size() > 1) expr(args[1].first, args[1].second);
+        else out.push_back(Token{Tok::String, ",", {}});
+        std::size_t j = m + 1;
+        if (j + 2 < e && t[j].isWord("WITHIN") && t[j + 1].isWord("GROUP") && t[j + 2].isOp("(")) {
+            std::size_t m2 = matchParen(t, j + 2, e);
+            std::size_t k = j + 3;
+            if (k + 1 < m2 && t[k].isWord("ORDER") && t[k + 1].isWord("BY")) k += 2;
+            auto items = splitTop(t, k, m2, ",");
+            for (auto [ib, ie] : items) {
+                bool desc = ie > ib && t[ie - 1].isWord("DESC");
+                if (ie > ib && (t[ie - 1].isWord("DESC") || t[ie - 1].isWord("ASC"))) --ie;
+                out.push_back(op(","));
+                expr(ib, ie);
+                out.push_back(op(","));
+                out.push_back(Token{Tok::String, desc ? "D" : "A", {}});
+            }
+            j = m2 + 1;
+        }
+        out.push_back(op(","));
+        out.push_back(Token{Tok::String, distinct ? "DISTINCT" : "ALL", {}});
+        out.push_back(op(")"));
+        return j;
+    }
+
+    void overClause(std::size_t b, std::size_t e) {
+        std::size_t ob = findTop(t, b, e, {"ORDER"});
+        expr(b, ob);
+        if (ob < e) {
+            out.push_back(t[ob]);
+            out.push_back(t[ob + 1]);
+            std::size_t end = findTop(t, ob + 2, e, {"ROWS", "RANGE"});
+            orderItems(ob + 2, end);
+            expr(end, e);
+        }
+    }
+
+    void orderItems(std::size_t b, std::size_t e) {
+        auto items = splitTop(t, b, e, ",");
+        bool first = true;
+        for (auto [ib, ie] : items) {
+            if (!first) out.push_back(op(","));
+            first = false;
+            expr(ib, ie);
+            if (findTop(t, ib, ie, {"NULLS"}) == ie) {
+                bool desc = ie > ib && t[ie - 1].isWord("DESC");
+                out.push_back(word("NULLS"));
+                out.push_back(word(desc ? "FIRST" : "LAST"));
+            }
+        }
+    }
+
+    // A compound query: selects joined by set operators, then an ORDER BY.
+    void query(std::size_t b, std::size_t e) {
+        if (b < e && t[b].isWord("WITH")) {
+            // WITH name AS (query) [, ...] main
+            out.push_back(t[b]);
+            std::size_t i = b + 1;
+            while (i < e) {
+                std::size_t j = i;
+                while (j < e && !t[j].isOp("(")) out.push_back(t[j++]);
+                if (j >= e) break;
+                std::size_t m = matchParen(t, j, e);
+                out.push_back(t[j]);
+                bool saved = topList;
+                topList = false;
+                query(j + 1, m);
+                topList = saved;
+                out.push_back(t[m]);
+                i = m + 1;
+                if (i < e && t[i].isOp(",")) { out.push_back(t[i++]); continue; }
+                break;
+            }
+            b = i;
+        }
+        // Members at depth 0 split by set operators.
+        std::vector<std::pair<std::size_t, std::size_t>> members;
+        std::vector<std::size_t> ops;
+        int depth = 0;
+        std::size_t s = b;
+        for (std::size_t i = b; i < e; ++i) {
+            if (t[i].isOp("(")) ++depth;
+            else if (t[i].isOp(")")) --depth;
+            else if (depth == 0 && (t[i].isWord("UNION") || t[i].isWord("MINUS") || t[i].isWord("INTERSECT") ||
+                                    t[i].isWord("EXCEPT"))) {
+                members.push_back({s, i});
+                ops.push_back(i);
+                s = i + 1;
+                if (s < e && t[s].isWord("ALL")) ++s;
+            }
+        }
+        members.push_back({s, e});
+        bool compound = members.size() > 1;
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            if (k) {
+                std::size_t o = ops[k - 1];
+                out.push_back(t[o].isWord("MINUS") ? word("EXCEPT") : t[o]);
+                if (o + 1 < e && t[o + 1].isWord("ALL")) out.push_back(t[o + 1]);
+            }
+            auto [mb, me] = members[k];
+            // A trailing ORDER BY of the last member orders the whole compound.
+            std::size_t orderAt = me;
+            if (compound && k + 1 == members.size()) orderAt = clause(mb, me, "ORDER");
+            if (mb < orderAt && t[mb].isOp("(") && matchParen(t, mb, orderAt) + 1 == orderAt) {
+                out.push_back(word("SELECT"));
+                out.push_back(op("*"));
+                out.push_back(word("FROM"));
+                out.push_back(op("("));
+                bool saved = topList;
+                query(mb + 1, orderAt - 1);
+                topList = saved;
+                out.push_back(op(")"));
+            } else {
+                simpleSelect(mb, orderAt, compound);
+            }
+            if (orderAt < me) {
+                out.push_back(t[orderAt]);
+                out.push_back(t[orderAt + 1]);
+                orderItems(orderAt + 2, me);
+            }
+            if (k == 0) topList = false;
+        }
+    }
+
+    std::size_t clause(std::size_t b, std::size_t e, const char* w) {
+        for (std::size_t i = findTop(t, b, e, {w}); i < e; i = findTop(t, i + 1, e, {w}))
+            if (i + 1 < e && t[i + 1].isWord("BY")) return i;
+        return e;
+    }
+
+    void simpleSelect(std::size_t b, std::size_t e, bool inCompound) {
+        if (b >= e || !t[b].isWord("SELECT")) {
+            expr(b, e);
+            return;
+        }
+        std::size_t from = findTop(t, b + 1, e, {"FROM"});
+        std::size_t where = findTop(t, b + 1, e, {"WHERE"});
+        std::size_t group = clause(b + 1, e, "GROUP");
+        std::size_t having = findTop(t, b + 1, e, {"HAVING"});
+        std::size_t order = clause(b + 1, e, "ORDER");
+        std::size_t forUpd = findTop(t, b + 1, e, {"FOR"});
+        std::size_t listEnd = std::min({from, where, group, having, order, forUpd, e});
+        std::size_t outStart = out.size();
+        out.push_back(t[b]);
+        std::size_t i = b + 1;
+        if (i < listEnd && (t[i].isWord("DISTINCT") || t[i].isWord("UNIQUE") || t[i].isWord("ALL"))) {
+            out.push_back(t[i].isWord("UNIQUE") ? word("DISTINCT") : t[i]);
+            ++i;
+        }
+        selectList(i, listEnd);
+        Tokens limit;
+        if (from < e) {
+            std::size_t fe = std::min({where, group, having, order, forUpd, e});
+            out.push_back(t[from]);
+            fromClause(from + 1, fe);
+        }
+        if (where < e) {
+            std::size_t we = std::min({group, having, order, forUpd, e});
+            whereClause(where, we, limit);
+        }
+        if (group < e) {
+            std::size_t ge = std::min({having, order, forUpd, e});
+            expr(group, ge);
+        }
+        if (having < e) {
+            std::size_t he = std::min({order, forUpd, e});
+            expr(having, he);
+        }
+        if (order < e) {
+            std::size_t oe = std::min(forUpd, e);
+            out.push_back(t[order]);
+            out.push_back(t[order + 1]);
+            orderItems(order + 2, oe);
+        }
+        // FOR UPDATE: the file lock of a write transaction stands for row locks.
+        if (!limit.empty()) {
+            if (inCompound) {
+                Tokens inner(out.begin() + static_cast<long>(outStart), out.end());
+                out.resize(outStart);
+                out.push_back(word("SELECT"));
+                out.push_back(op("*"));
+                out.push_back(word("FROM"));
+                out.push_back(op("("));
+                out.insert(out.end(), inner.begin(), inner.end());
+                out.push_back(word("LIMIT"));
+                out.insert(out.end(), limit.begin(), limit.end());
+                out.push_back(op(")"));
+            } else {
+                out.push_back(word("LIMIT"));
+                out.insert(out.end(), limit.begin(), limit.end());
+            }
+        }
+    }
+
+    void selectList(std::size_t b, std::size_t e) {
+        auto items = splitTop(t, b, e, ",");
+        bool first = true;
+        for (auto [ib, ie] : items) {
+            if (!first) out.push_back(op(","));
+            first = false;
+            if (ib >= ie) continue;
+            std::size_t xe = ie;
+            Token alias;
+            bool hasAlias = false;
+            const Token& last = t[ie - 1];
+            if (ie - ib >= 2 && (last.kind == Tok::QIdent || (last.kind == Tok::Ident && !isReserved(last)))) {
+                const Token& prev = t[ie - 2];
+                bool prevOk = prev.isWord("AS") || prev.isOp(")") || prev.kind == Tok::String ||
+                              prev.kind == Tok::Number || prev.kind == Tok::Bind || prev.isWord("END") ||
+                              ((prev.kind == Tok::Ident || prev.kind == Tok::QIdent) &&
+                               !(ie - 3 >= ib && ie >= 3 && t[ie - 3].isOp(".") && false));
+                // "a.b" has no alias; "x y" has; "t.c y" has.
+                if (prev.isOp(".")) prevOk = false;
+                if (prev.kind == Tok::Ident && isReserved(prev) && !prev.isWord("AS") && !prev.isWord("END") &&
+                    !prev.isWord("SYSDATE") && !prev.isWord("USER") && !prev.isWord("UID") && !prev.isWord("ROWNUM"))
+                    prevOk = false;
+                if (prevOk) {
+                    hasAlias = true;
+                    alias = last.kind == Tok::QIdent ? last : qident(last.text);
+                    xe = prev.isWord("AS") ? ie - 2 : ie - 1;
+                }
+            }
+            bool star = t[ie - 1].isOp("*") && (ie - ib == 1 || t[ie - 2].isOp("."));
+            if (topList) {
+                ColumnType h;
+                if (isDateExpr(t, ib, xe, dict)) h.kind = ColumnType::Kind::Date;
+                else if (xe - ib == 1 && t[ib].kind == Tok::String) {
+                    h.kind = ColumnType::Kind::Text;
+                    for (unsigned char ch : t[ib].text) if ((ch & 0xC0) != 0x80) ++h.size;
+                } else if (xe - ib == 1 && t[ib].kind == Tok::Number) h.kind = ColumnType::Kind::Number;
+                hints.push_back(h);
+            }
+            if (star) {
+                if (ie - ib == 1) { out.push_back(t[ib]); continue; }
+                // t.* : mark a schema-qualified name (it may be the bare table name too)
+                expr(ib, ie);
+                continue;
+            }
+            if (!hasAlias) {
+                bool chain = isNameTok(t[ib]) && chainEnd(t, ib, ie) == ie;
+                std::string name;
+                if (chain) {
+                    std::string full;
+                    for (std::size_t k = ib; k < ie; ++k) full += t[k].kind == Tok::Op ? "." : t[k].text;
+                    if (catalog.find(full) || catalog.find(dict.defaultSchema + "." + full)) name = full;
+                    else name = t[ie - 1].text;
+                } else {
+                    for (std::size_t k = ib; k < ie; ++k) {
+                        const Token& x = t[k];
+                        if (x.kind == Tok::String) name += "'" + x.text + "'";
+                        else if (x.kind == Tok::Bind) name += ":" + x.text;
+                        else if (x.kind == Tok::QIdent) name += x.text;
+                        else name += x.text;
+                    }
+                }
+                alias = qident(name);
+            }
+            expr(ib, xe);
+            out.push_back(word("AS"));
+            out.push_back(alias);
+        }
+    }
+
+    static bool joinWord(const Token& x) {
+        return x.isWord("JOIN") || x.isWord("LEFT") || x.isWord("RIGHT") || x.isWord("INNER") ||
+               x.isWord("OUTER") || x.isWord("FULL") || x.isWord("CROSS") || x.isWord("NATURAL") ||
+               x.isWord("ON") || x.isWord("USING");
+    }
+
+    // One table reference at i; returns the index after it and its alias.
+    std::size_t tableRef(std::size_t i, std::size_t e, bool allowAlias) {
+        if (i >= e) return i;
+        if (t[i].isOp("(")) {
+            std::size_t m = matchParen(t, i, e);
+            out.push_back(t[i]);
+            bool saved = topList;
+            topList = false;
+            query(i + 1, m);
+            topList = saved;
+            out.push_back(t[m]);
+            i = m + 1;
+        } else if (isNameTok(t[i])) {
+            std::size_t j = chainEnd(t, i, e);
+            bool aliased = j < e && (t[j].kind == Tok::QIdent || (t[j].kind == Tok::Ident && !isReserved(t[j]) &&
+                                                                  !joinWord(t[j])));
+            if (j < e && t[j].isWord("AS")) aliased = true;
+            std::size_t start = out.size();
+            emit(i, j);
+            out[start].mark = (aliased || !allowAlias) ? 1 : 2;
+            i = j;
+        }
+        if (i < e && t[i].isWord("AS")) ++i;     // Oracle has no AS before table aliases
+        if (i < e && (t[i].kind == Tok::QIdent || (t[i].kind == Tok::Ident && !isReserved(t[i]) && !joinWord(t[i]))))
+            out.push_back(t[i++]);
+        return i;
+    }
+
+    void fromClause(std::size_t b, std::size_t e) {
+        std::size_t i = b;
+        bool expectTable = true;
+        while (i < e) {
+            if (expectTable) {
+                i = tableRef(i, e, true);
+                expectTable = false;
+                continue;
+            }
+            if (t[i].isOp(",")) { out.push_back(t[i++]); expectTable = true; continue; }
+            if (t[i].isWord("JOIN")) { out.push_back(t[i++]); expectTable = true; continue; }
+            if (t[i].isWord("ON")) {
+                out.push_back(t[i++]);
+                // condition up to the next join keyword or comma at this depth
+                std::size_t j = i;
+                int depth = 0;
+                for (; j < e; ++j) {
+                    if (t[j].isOp("(")) ++depth;
+                    else if (t[j].isOp(")")) --depth;
+                    else if (depth == 0 && (t[j].isOp(",") || t[j].isWord("JOIN") || t[j].isWord("LEFT") ||
+                                            t[j].isWord("RIGHT") || t[j].isWord("INNER") || t[j].isWord("FULL") ||
+                                            t[j].isWord("CROSS") || t[j].isWord("NATURAL")))
+                        break;
+                }
+                expr(i, j);
+                i = j;
+                continue;
+            }
+            out.push_back(t[i++]);
+        }
+    }
+
+    void whereClause(std::size_t b, std::size_t e, Tokens& limit) {
+        // b is the WHERE keyword
+        auto conds = splitTop(t, b + 1, e, "AND");
+        bool hasOr = findTop(t, b + 1, e, {"OR"}) != e;
+        bool between = findTop(t, b + 1, e, {"BETWEEN"}) != e;
+        std::vector<std::pair<std::size_t, std::size_t>> keep;
+        if (!hasOr && !between) {
+            for (auto c : conds) {
+                std::size_t n = c.second - c.first;
+                if (n == 3 && t[c.first].isWord("ROWNUM") &&
+                    (t[c.first + 1].isOp("=") || t[c.first + 1].isOp("<=") || t[c.first + 1].isOp("<")) &&
+                    (t[c.first + 2].kind == Tok::Number || t[c.first + 2].kind == Tok::Bind)) {
+                    limit.push_back(op("("));
+                    limit.push_back(t[c.first + 2]);
+                    if (t[c.first + 1].isOp("<")) { limit.push_back(op("-")); limit.push_back(Token{Tok::Number, "1", {}}); }
+                    limit.push_back(op(")"));
+                    continue;
+                }
+                keep.push_back(c);
+            }
+        }
+        if (limit.empty()) {
+            out.push_back(t[b]);
+            expr(b + 1, e);
+            return;
+        }
+        if (keep.empty()) return;
+        out.push_back(t[b]);
+        for (std::size_t k = 0; k < keep.size(); ++k) {
+            if (k) out.push_back(word("AND"));
+            expr(keep[k].first, keep[k].second);
+        }
+    }
+
+    const ObjectDef* resolveTarget(std::size_t i, std::size_t j) {
+        if (j - i == 3) return dict.find(t[i].text, t[i + 2].text);
+        if (j - i == 1) return dict.find(dict.defaultSchema, t[i].text);
+        return nullptr;
+    }
+
+    void wrapValue(std::size_t b, std::size_t e, const ColumnDef* col) {
+        if (!col || col->type.kind == ColumnType::Kind::Blob || col->type.kind == ColumnType::Kind::Clob ||
+            col->type.kind == ColumnType::Kind::Unknown) {
+            expr(b, e);
+            return;
+        }
+        out.push_back(word("ZCOL"));
+        out.push_back(op("("));
+        expr(b, e);
+        out.push_back(op(","));
+        out.push_back(Token{Tok::Number, std::to_string(col->id), {}});
+        out.push_back(op(")"));
+    }
+
+    const ColumnDef* column(const std::string& name) const {
+        if (!target) return nullptr;
+        for (int id : target->columns)
+            if (dict.columns[static_cast<std::size_t>(id)].name == name) return &dict.columns[static_cast<std::size_t>(id)];
+        return nullptr;
+    }
+
+    void returning(std::size_t b, std::size_t e) {
+        // RETURNING a, b INTO :x, :y
+        std::size_t into = findTop(t, b + 1, e, {"INTO"});
+        out.push_back(t[b]);
+        expr(b + 1, into);
+        for (std::size_t i = into + 1; i < e; ++i)
+            if (t[i].kind == Tok::Bind) returningInto.push_back(t[i].text);
+    }
+
+    void insert(std::size_t b, std::size_t e) {
+        // INSERT INTO target [(cols)] VALUES (...) | query
+        std::size_t i = b + 1;
+        out.push_back(t[b]);
+        if (i < e && t[i].isWord("INTO")) out.push_back(t[i++]);
+        std::size_t j = chainEnd(t, i, e);
+        target = resolveTarget(i, j);
+        std::size_t start = out.size();
+        emit(i, j);
+        out[start].mark = 1;
+        i = j;
+        if (i < e && isNameTok(t[i]) && !t[i].isWord("VALUES") && !t[i].isWord("SELECT") && !t[i].isWord("WITH"))
+            ++i;   // alias of the target
+        std::vector<std::string> cols;
+        if (i < e && t[i].isOp("(") && !(i + 1 < e && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH")))) {
+            std::size_t m = matchParen(t, i, e);
+            for (auto [cb, ce] : splitTop(t, i + 1, m, ",")) if (ce > cb) cols.push_back(t[ce - 1].text);
+            emit(i, m + 1);
+            i = m + 1;
+        } else if (target) {
+            for (int id : target->columns) cols.push_back(dict.columns[static_cast<std::size_t>(id)].name);
+        }
+        std::size_t ret = findTop(t, i, e, {"RETURNING", "RETURN"});
+        if (i < e && t[i].isWord("VALUES") && i + 1 < ret && t[i + 1].isOp("(")) {
+            out.push_back(t[i]);
+            std::size_t m = matchParen(t, i + 1, ret);
+            out.push_back(t[i + 1]);
+            auto vals = splitTop(t, i + 2, m, ",");
+            for (std::size_t k = 0; k < vals.size(); ++k) {
+                if (k) out.push_back(op(","));
+                wrapValue(vals[k].first, vals[k].second, k < cols.size() ? column(cols[k]) : nullptr);
+            }
+            out.push_back(t[m]);
+            i = m + 1;
+            expr(i, ret);
+        } else {
+            bool saved = topList;
+            topList = false;
+            query(i, ret);
+            topList = saved;
+        }
+        if (ret < e) returning(ret, e);
+    }
+
+    void update(std::size_t b, std::size_t e) {
+        out.push_back(t[b]);
+        std::size_t i = b + 1;
+        std::size_t j = chainEnd(t, i, e);
+        target = resolveTarget(i, j);
+        std::size_t start = out.size();
+        emit(i, j);
+        out[start].mark = 1;
+        i = j;
+        if (i < e && isNameTok(t[i]) && !t[i].isWord("SET")) {
+            out.push_back(word("AS"));
+            out.push_back(t[i++]);
+        }
+        std::size_t where = findTop(t, i, e, {"WHERE"});
+        std::size_t ret = findTop(t, i, e, {"RETURNING", "RETURN"});
+        std::size_t setEnd = std::min(where, ret);
+        if (i < e && t[i].isWord("SET")) {
+            out.push_back(t[i++]);
+            auto items = splitTop(t, i, setEnd, ",");
+            for (std::size_t k = 0; k < items.size(); ++k) {
+                if (k) out.push_back(op(","));
+                auto [ib, ie] = items[k];
+                std::size_t eq = ib;
+                while (eq < ie && !t[eq].isOp("=")) ++eq;
+                if (eq >= ie) { expr(ib, ie); continue; }
+                // a qualified column on the left loses its qualifier
+                out.push_back(t[eq - 1]);
+                out.push_back(t[eq]);
+                wrapValue(eq + 1, ie, column(t[eq - 1].text));
+            }
+        }
+        if (where < e) expr(where, ret);
+        if (ret < e) returning(ret, e);
+    }
+
+    void del(std::size_t b, std::size_t e) {
+        out.push_back(t[b]);
+        std::size_t i = b + 1;
+        out.push_back(word("FROM"));
+        if (i < e && t[i].isWord("FROM")) ++i;
+        std::size_t j = chainEnd(t, i, e);
+        target = resolveTarget(i, j);
+        std::size_t start = out.size();
+        emit(i, j);
+        out[start].mark = 1;
+        i = j;
+        if (i < e && isNameTok(t[i]) && !t[i].isWord("WHERE") && !t[i].isWord("RETURNING")) {
+            out.push_back(word("AS"));
+            out.push_back(t[i++]);
+        }
+        std::size_t ret = findTop(t, i, e, {"RETURNING", "RETURN"});
+        expr(i, ret);
+        if (ret < e) returning(ret, e);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Pass 3: names, pseudo-columns, functions and binds, written as SQLite text.
+
+struct Emitter {
+    const Tokens& t;
+    const Dictionary& dict;
+    const Catalog& catalog;
+    Translation& tr;
+    std::string sql;
+    std::unordered_map<std::string, int> bindIndex;
+
+    void put(std::string_view s) {
+        if (!sql.empty() && sql.back() != '(' && sql.back() != ' ' && s != ")" && s != "," && s != ".") sql += ' ';
+        sql += s;
+    }
+
+    bool isSchema(const std::string& s) const { return dict.schemas.count(s) > 0; }
+
+    std::string routineName(const std::string& full) const {
+        if (catalog.find(full)) return full;
+        std::string d = dict.defaultSchema + "." + full;
+        if (catalog.find(d)) return d;
+        return {};
+    }
+
+    void run() {
+        for (std::size_t i = 0; i < t.size();) i = one(i);
+    }
+
+    std::size_t one(std::size_t i) {
+        const Token& k = t[i];
+        switch (k.kind) {
+        case Tok::String:
+            if (k.text.empty()) put("NULL");
+            else {
+                std::string s = "'";
+                for (char c : k.text) { if (c == '\'') s += '\''; s += c; }
+                put(s + "'");
+            }
+            return i + 1;
+        case Tok::Number: put(k.text); return i + 1;
+        case Tok::Bind: {
+            auto it = bindIndex.find(k.text);
+            int idx;
+            if (it == bindIndex.end()) {
+                idx = static_cast<int>(tr.params.size()) + 1;
+                bindIndex[k.text] = idx;
+                tr.params.push_back(k.text);
+                tr.paramNames.push_back(k.text);
+            } else idx = it->second;
+            put("?" + std::to_string(idx));
+            return i + 1;
+        }
+        case Tok::Op:
+            if (k.text == "/") { put("* 1.0 /"); return i + 1; }
+            if (k.text == ":") { put(":"); return i + 1; }
+            put(k.text);
+            return i + 1;
+        case Tok::Ident:
+        case Tok::QIdent:
+            return name(i);
+        }
+        return i + 1;
+    }
+
+    std::size_t name(std::size_t i) {
+        std::size_t e = t.size();
+        std::size_t j = chainEnd(t, i, e);
+        std::vector<const Token*> parts;
+        for (std::size_t k = i; k < j; k += 2) parts.push_back(&t[k]);
+        auto partText = [](const Token* p) { return p->text; };
+        std::string full;
+        for (std::size_t k = 0; k < parts.size(); ++k) full += (k ? "." : "") + partText(parts[k]);
+        bool call = j < e && t[j].isOp("(");
+        const Token& first = t[i];
+
+        // sequences
+        if (parts.size() >= 2 && parts.back()->kind == Tok::Ident &&
+            (parts.back()->text == "NEXTVAL" || parts.back()->text == "CURRVAL")) {
+            std::string seq;
+            for (std::size_t k = 0; k + 1 < parts.size(); ++k) seq += (k ? "." : "") + partText(parts[k]);
+            if (parts.size() == 2) seq = dict.defaultSchema + "." + seq;
+            put(std::string(parts.back()->text == "NEXTVAL" ? "ZNEXTVAL" : "ZCURRVAL") + "('" + seq + "')");
+            return j;
+        }
+        if (first.mark == 0 && parts.back()->kind != Tok::Op) {
+            std::string r = parts.size() >= 2 || call ? routineName(full) : std::string();
+            if (r.empty() && parts.size() >= 2 && !call) r = routineName(full);
+            if (!r.empty() && (parts.size() >= 2 || call)) {
+                put("ZCALL('" + r + "'");
+                if (call) {
+                    if (j + 1 < e && t[j + 1].isOp(")")) { put(")"); return j + 2; }
+                    put(",");
+                    return j + 1;
+                }
+                put(")");
+                return j;
+            }
+            if (parts.size() >= 2 && catalog.variableDefault(full)) {
+                put("ZPKGVAR('" + full + "')");
+                return j;
+            }
+        }
+        if (parts.size() >= 2 && parts[0]->kind == Tok::Ident && isSchema(parts[0]->text) && parts[1]->kind != Tok::Op) {
+            std::string obj = partText(parts[1]);
+            std::string mapped = obj == "DUAL" ? "DUAL" : quoteIdent(mappedName(parts[0]->text, obj));
+            std::string s = mapped;
+            for (std::size_t k = 2; k < parts.size(); ++k)
+                s += "." + (parts[k]->kind == Tok::Op ? std::string("*") : qname(*parts[k]));
+            put(s);
+            if (first.mark == 2 && obj != "DUAL") put(qname(*parts[1]));
+            return j;
+        }
+        if (parts.size() == 1 && first.kind == Tok::Ident) {
+            const std::string& w = first.text;
+            if (first.mark) {
+                if (w == "DUAL" || w == "ALL_USERS" || w == "ALL_TAB_COLUMNS") { put(w); return j; }
+                if (dict.find(dict.defaultSchema, w)) {
+                    put(quoteIdent(mappedName(dict.defaultSchema, w)));
+                    if (first.mark == 2) put(w);
+                    return j;
+                }
+                put(w);
+                return j;
+            }
+            if (!call) {
+                if (w == "SYSDATE" || w == "SYSTIMESTAMP" || w == "CURRENT_DATE") { put("ZSYSDATE()"); return j; }
+                if (w == "USER") { put("ZUSER()"); return j; }
+                if (w == "UID") { put("ZUID()"); return j; }
+                if (w == "ROWNUM") { put("ROW_NUMBER() OVER ()"); return j; }
+                if (w == "MINUS") { put("EXCEPT"); return j; }
+            } else {
+                if (w == "NVL") { put("COALESCE"); return j; }
+                if (w == "GREATEST") { put("MAX"); return j; }
+                if (w == "LEAST") { put("MIN"); return j; }
+                if (w == "TO_CHAR") {
+                    std::size_t m = matchParen(t, j, e);
+                    auto args = splitTop(t, j + 1, m, ",");
+                    if (isDateExpr(t, args[0].first, args[0].second, dict)) { put("ZTO_CHAR_DATE"); return j; }
+                    put("TO_CHAR");
+                    return j;
+                }
+            }
+            if (w.rfind("SYS__", 0) == 0) throw DatabaseError(942, "table or view does not exist");
+        }
+        std::string s;
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            s += (k ? "." : "") + (parts[k]->kind == Tok::Op ? std::string("*") : qname(*parts[k]));
+        put(s);
+        return j;
+    }
+
+    static std::string qname(const Token& p) {
+        if (p.kind == Tok::QIdent) return quoteIdent(p.text);
+        return p.text;
+    }
+};
+
+Translation::Kind classify(const Tokens& t) {
+    if (t.empty()) return K::NoOp;
+    const Token& f = t[0];
+    if (f.isWord("SELECT") || f.isWord("WITH") || f.isOp("(")) return K::Query;
+    if (f.isWord("INSERT") || f.isWord("UPDATE") || f.isWord("DELETE")) return K::Dml;
+    if (f.isWord("BEGIN") || f.isWord("DECLARE")) return K::Block;
+    if (f.isWord("CREATE") || f.isWord("DROP") || f.isWord("ALTER") || f.isWord("COMMENT") || f.isWord("GRANT") ||
+        f.isWord("TRUNCATE"))
+        return K::Ddl;
+    if (f.isWord("COMMIT")) return K::Commit;
+    if (f.isWord("ROLLBACK")) return K::Rollback;
+    if (f.isWord("SET")) return K::NoOp;   // SET ROLE ... IDENTIFIED BY ...: nothing to do, nothing kept
+    return K::Dml;
+}
+
+} // namespace
+
+bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict) {
+    if (b >= e) return false;
+    const Token& f = t[b];
+    if (f.kind == Tok::Ident) {
+        if (f.text == "SYSDATE" || f.text == "SYSTIMESTAMP" || f.text == "CURRENT_DATE") return true;
+        bool call = b + 1 < e && t[b + 1].isOp("(");
+        if (call && (f.text == "TO_DATE" || f.text == "ADD_MONTHS" || f.text == "LAST_DAY" || f.text == "NEXT_DAY" ||
+                     f.text == "ZSYSDATE"))
+            return true;
+        if (call && (f.text == "TRUNC" || f.text == "ROUND" || f.text == "NVL" || f.text == "COALESCE" ||
+                     f.text == "MAX" || f.text == "MIN" || f.text == "GREATEST" || f.text == "LEAST")) {
+            std::size_t m = matchParen(t, b + 1, e);
+            auto args = splitTop(t, b + 2, m, ",");
+            return isDateExpr(t, args[0].first, args[0].second, dict);
+        }
+        if (!call) {
+            std::size_t j = chainEnd(t, b, e);
+            const Token& last = t[j - 1];
+            if (last.kind == Tok::Ident && dict.dateColumns.count(last.text)) return true;
+        }
+    }
+    if (f.isOp("(")) {
+        std::size_t m = matchParen(t, b, e);
+        return isDateExpr(t, b + 1, m, dict);
+    }
+    return false;
+}
+
+Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog& catalog) {
+    Translation tr;
+    tr.kind = classify(tokens);
+    if (tr.kind == K::Block || tr.kind == K::Ddl) {
+        tr.tokens = std::move(tokens);
+        return tr;
+    }
+    if (tr.kind == K::NoOp || tr.kind == K::Commit || tr.kind == K::Rollback) return tr;
+    // UPDATE DUAL SET DUMMY = DUMMY: the update objects' no-op, one row as the suite's database says
+    if (tokens.size() >= 2 && tokens[0].isWord("UPDATE") &&
+        (tokens[1].isWord("DUAL") || (tokens.size() > 3 && tokens[2].isOp(".") && tokens[3].isWord("DUAL")))) {
+        tr.kind = K::NoOp;
+        tr.fixedRows = 1;
+        return tr;
+    }
+    Tokens c = concatPass(tokens, dict);
+    Structurer st{c, dict, catalog, {}, {}, true, nullptr, {}};
+    if (tr.kind == K::Query) st.query(0, c.size());
+    else if (c[0].isWord("INSERT")) st.insert(0, c.size());
+    else if (c[0].isWord("UPDATE")) st.update(0, c.size());
+    else if (c[0].isWord("DELETE")) st.del(0, c.size());
+    else st.expr(0, c.size());
+    tr.hints = std::move(st.hints);
+    tr.returningInto = std::move(st.returningInto);
+    if (st.target && st.target->storage == 'A') tr.autonomous = true;
+    Emitter em{st.out, dict, catalog, tr, {}, {}};
+    em.run();
+    tr.sql = std::move(em.sql);
+    return tr;
+}
+
+Translation translate(std::string_view sql, const Dictionary& dict, const Catalog& catalog) {
+    Tokens t = tokenize(sql);
+    while (!t.empty() && t.back().isOp(";") && !(t[0].isWord("BEGIN") || t[0].isWord("DECLARE"))) t.pop_back();
+    return translateTokens(std::move(t), dict, catalog);
+}
+
+} // namespace platform::db::detail

@@ -1,0 +1,64 @@
+#pragma once
+// Translation of the suite's dialect into SQLite, by tokens. The result is cached per
+// statement text by the session.
+#include "platform/db/engine/Catalog.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Tokenizer.h"
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace platform::db::detail {
+
+struct ColumnDef {
+    std::string name;
+    ColumnType type;
+    bool isDate() const { return type.kind == ColumnType::Kind::Date; }
+    int id = 0;            // index into Dictionary::columns
+    std::string owner, table;
+};
+
+struct ObjectDef {
+    std::string owner, name;
+    char type = 'T';       // T table, V view, S sequence
+    char storage = 'S';    // S schemas file, A autonomous file, T session-private
+    std::vector<int> columns;
+};
+
+// What the translator knows of the database.
+struct Dictionary {
+    std::set<std::string> schemas;
+    std::unordered_map<std::string, ObjectDef> objects;   // "OWNER.NAME"
+    std::vector<ColumnDef> columns;
+    std::unordered_set<std::string> dateColumns;
+    std::string defaultSchema = "ZEPTA_PEC";
+    const ObjectDef* find(const std::string& owner, const std::string& name) const;
+};
+
+std::string mappedName(const std::string& owner, const std::string& name);
+
+struct Translation {
+    enum class Kind { Query, Dml, Block, Ddl, NoOp, Commit, Rollback };
+    Kind kind = Kind::NoOp;
+    std::string sql;
+    std::vector<std::string> params;          // parameter i+1 of sql
+    std::vector<std::string> paramNames;      // distinct, first-appearance order
+    bool autonomous = false;
+    std::int64_t fixedRows = 0;
+    std::vector<std::string> returningInto;
+    std::vector<ColumnType> hints;            // inferred types of the select list
+    Tokens tokens;                            // blocks and DDL
+};
+
+Translation translate(std::string_view sql, const Dictionary& dict, const Catalog& catalog);
+// Translates a query or DML given as tokens (used by DDL for views and by blocks).
+Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog& catalog);
+// Whether tokens [b, e) are a date expression, by their first operand.
+bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict);
+std::size_t matchParen(const Tokens& t, std::size_t open, std::size_t e);
+std::string quoteIdent(const std::string& s);
+
+} // namespace platform::db::detail

@@ -1,0 +1,14 @@
+#pragma once
+// The SQL scripts of suitedb/, embedded at build time, each list ended by a null entry.
+namespace suitedb {
+
+struct Script {
+    const char* name;
+    const char* text;
+};
+
+extern const Script schemaScripts[];
+extern const Script seedScripts[];
+extern const Script demoScripts[];
+
+} // namespace suitedb

@@ -1,0 +1,28 @@
+#include "suitedb/SuiteDb.h"
+#include "platform/db/engine/Connection.h"
+#include "suitedb/Scripts.h"
+
+namespace suitedb {
+
+void registerZeptaRoutines();
+
+void registerRoutines() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerZeptaRoutines();
+}
+
+void createDatabase(const std::filesystem::path& folder, bool demo) {
+    namespace db = platform::db;
+    registerRoutines();
+    db::Database::create(folder);
+    for (const Script* s = schemaScripts; s->name; ++s) db::Database::runScript(folder, s->text);
+    for (const Script* s = seedScripts; s->name; ++s) db::Database::runScript(folder, s->text);
+    if (demo) {
+        for (const Script* s = demoScripts; s->name; ++s) db::Database::runScript(folder, s->text);
+        db::Database::setUser(folder, "DEMO", "demo");
+    }
+}
+
+} // namespace suitedb

@@ -1,0 +1,16 @@
+#pragma once
+// The suite's database: creating a database folder from suitedb/ and registering the stored
+// routines written in C++.
+#include <filesystem>
+
+namespace suitedb {
+
+// Creates a database folder with every schema and the seed rows; with demo, also the demo data
+// set and the demo user DEMO (password "demo"). Registers the routines too.
+void createDatabase(const std::filesystem::path& folder, bool demo);
+
+// Registers the suite's stored routines in the engine's catalog (idempotent). Every program
+// that opens a session on a suite database calls it once before.
+void registerRoutines();
+
+} // namespace suitedb

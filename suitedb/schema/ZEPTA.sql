@@ -1,0 +1,32 @@
+-- Global schema of the suite.
+
+-- The global configuration: one row, one column per setting.
+CREATE TABLE ZEPTA.CONFIG_ZEPTA (
+  ATIVA_LOG_AUDITORIA NUMBER(1),
+  MOEDA_NACIONAL      NUMBER(4)
+);
+
+-- IN-list hand-over between screens and queries.
+CREATE TABLE ZEPTA.CLAUSULA_IN (
+  CHAVE     NUMBER(10) NOT NULL,
+  NUMERO    NUMBER,
+  DATA      DATE,
+  CARACTER  VARCHAR2(4000)
+);
+CREATE INDEX ZEPTA.IX_CLAUSULA_IN ON ZEPTA.CLAUSULA_IN (CHAVE);
+
+-- Audit log: commits on its own (stored with the objects that survive a rollback).
+CREATE TABLE ZEPTA.LOG_ZEPTA (
+  USUARIO     VARCHAR2(30),
+  DATA        DATE DEFAULT SYSDATE,
+  FORM        VARCHAR2(100),
+  ACTION      VARCHAR2(30),
+  OBSERVACAO  VARCHAR2(4000)
+) AUTONOMOUS;
+
+-- The host's session rows: private to each session, never written to disk.
+CREATE GLOBAL TEMPORARY TABLE ZEPTA.ZEPTA_SESSION (
+  NAME     VARCHAR2(200),
+  C_VALUE  VARCHAR2(4000),
+  N_VALUE  NUMBER
+) ON COMMIT PRESERVE ROWS;
