@@ -1,0 +1,178 @@
+#include "platform/report/Render.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using namespace platform::report;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("report-test-" + std::to_string(::getpid()));
+        fs::create_directories(path);
+    }
+    ~TempDir() { std::error_code ec; fs::remove_all(path, ec); }
+};
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool havePoppler() { return std::system("pdftotext -v >/dev/null 2>&1") == 0; }
+
+std::string pdfText(const fs::path& pdf) {
+    fs::path txt = pdf;
+    txt.replace_extension(".txt");
+    std::string cmd = "pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    // Runs of blanks of the page layout become one blank.
+    std::string out;
+    for (char c : readAll(txt))
+        if (c != ' ' || out.empty() || out.back() != ' ') out.push_back(c);
+    return out;
+}
+
+// Pages of a PDF counted from its page objects.
+int pdfPages(const std::string& pdf) {
+    int n = 0;
+    for (std::size_t at = 0; (at = pdf.find("/Type /Page", at)) != std::string::npos; at += 11)
+        if (pdf.compare(at, 12, "/Type /Pages") != 0) ++n;
+    return n;
+}
+
+std::pair<int, int> pngSize(const std::vector<std::uint8_t>& png) {
+    auto be = [&](std::size_t i) { return (png[i] << 24) | (png[i + 1] << 16) | (png[i + 2] << 8) | png[i + 3]; };
+    return {be(16), be(20)};
+}
+
+void listing(Report& r, MemoryRowSource& rows) {
+    r.title = "Listagem de Teste";
+    r.source = &rows;
+    r.page = PageSetup::a4(6.35);
+    r.pageHeader().height = 15;
+    auto& title = r.pageHeader().addLabel("Relação de Teste", 0, 0, 190, 8);
+    title.font.size = 14;
+    title.font.bold = true;
+    title.alignment = Alignment::Right;
+    auto& rule = r.pageHeader().add<Line>();
+    rule.setBounds(0, 14, 197, 1);
+    r.detail().height = 6;
+    r.detail().addField("NOME", 0, 0, 80, 5);
+    auto& v = r.detail().addField("VALOR", 100, 0, 40, 5, "#,##0.00");
+    v.alignment = Alignment::Right;
+    r.pageFooter().height = 8;
+    r.pageFooter().addLabel("Pag.:", 150, 1, 12, 5);
+    auto& pn = r.pageFooter().add<SystemField>();
+    pn.variable = SystemVariable::PageNofM;
+    pn.displayFormat = "{page}/{pages}";
+    pn.setBounds(163, 1, 20, 5);
+}
+
+} // namespace
+
+TEST(ReportRender, PdfHasItsPagesAndTexts) {
+    TempDir dir;
+    MemoryRowSource rows({"NOME", "VALOR"});
+    for (int i = 1; i <= 100; ++i) rows.addRow({"Pecuarista " + std::to_string(i), i * 1000.5});
+    Report r;
+    listing(r, rows);
+    fs::path pdf = dir.path / "listagem.pdf";
+    ASSERT_TRUE(exportPdf(r, pdf.string(), LayoutOptions{45356.0}));
+    std::string bytes = readAll(pdf);
+    ASSERT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    // 271.3 mm of body less header and footer: 41 lines of 6 mm a page.
+    EXPECT_EQ(pdfPages(bytes), 3);
+    if (!havePoppler()) GTEST_SKIP() << "pdftotext not installed: texts not read back";
+    std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("Relação de Teste"), std::string::npos);
+    EXPECT_NE(text.find("Pecuarista 100"), std::string::npos);
+    EXPECT_NE(text.find("100.050,00"), std::string::npos);
+    EXPECT_NE(text.find("Pag.: 1/3"), std::string::npos);
+    EXPECT_NE(text.find("Pag.: 3/3"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 3);
+}
+
+TEST(ReportRender, NoPdfForAReportThatPrintsNothing) {
+    TempDir dir;
+    MemoryRowSource rows({"NOME", "VALOR"});
+    Report r;
+    listing(r, rows);
+    r.printWhenEmpty = false;
+    fs::path pdf = dir.path / "vazio.pdf";
+    EXPECT_FALSE(exportPdf(r, pdf.string()));
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_THROW(writePdf(Document{}, pdf.string()), ReportError);
+}
+
+TEST(ReportRender, PdfToAnUnwritablePathIsAnError) {
+    Report r;
+    r.detail().height = 5;
+    r.detail().addLabel("x", 0, 0, 5, 5);
+    EXPECT_THROW(exportPdf(r, "/nonexistent-dir/x.pdf"), ReportError);
+}
+
+TEST(ReportRender, PngPagesHaveTheSizeOfTheZoom) {
+    MemoryRowSource rows({"NOME", "VALOR"});
+    rows.addRow({"Um", 1.0});
+    Report r;
+    listing(r, rows);
+    auto measurer = makeCairoMeasurer();
+    Document doc = layout(r, *measurer);
+    auto png = renderPng(doc, 0, 1.0);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    EXPECT_EQ(pngSize(png), (std::pair<int, int>{794, 1123}));
+    EXPECT_EQ(pngSize(renderPng(doc, 0, 0.5)), (std::pair<int, int>{397, 561}));
+    r.setOrientation(Orientation::Landscape);
+    Document wide = layout(r, *measurer);
+    EXPECT_EQ(pngSize(renderPng(wide, 0, 1.0)), (std::pair<int, int>{1123, 794}));
+    EXPECT_THROW(renderPng(doc, 1, 1.0), ReportError);
+}
+
+TEST(ReportRender, PicturesFromBytesAndBlobs) {
+    // A small page drawn by the renderer serves as the picture.
+    Report tiny;
+    tiny.page.paperWidth = 20;
+    tiny.page.paperHeight = 10;
+    tiny.page.setMargins(1, 1, 1, 1);
+    tiny.detail().height = 5;
+    auto& box = tiny.detail().add<Shape>();
+    box.setBounds(0, 0, 10, 5);
+    box.fill = Color::silver();
+    FixedMeasurer fixed;
+    auto logoBytes = renderPng(layout(tiny, fixed), 0, 1.0);
+
+    Image probe;
+    probe.setPicture(logoBytes);
+    EXPECT_TRUE(probe.hasPicture());
+    EXPECT_THROW(probe.setPicture({'n', 'o', 'p', 'e'}), ReportError);
+
+    MemoryRowSource rows({"LOGOTIPO"});
+    rows.addRow({Value::Blob(std::make_shared<std::vector<std::uint8_t>>(logoBytes))});
+    rows.addRow({Value()});
+    Report r;
+    r.source = &rows;
+    r.detail().height = 20;
+    auto& img = r.detail().add<Image>();
+    img.field = "LOGOTIPO";
+    img.fit = ImageFit::Proportional;
+    img.setBounds(0, 0, 40, 15);
+    Document doc = layout(r, fixed);
+    int images = 0;
+    for (auto& op : doc.pages[0].ops) images += std::holds_alternative<ImageOp>(op);
+    EXPECT_EQ(images, 1);   // the row without a logo prints an empty area
+    TempDir dir;
+    EXPECT_NO_THROW(writePdf(doc, (dir.path / "logo.pdf").string()));
+    EXPECT_GT(renderPng(doc, 0, 0.25).size(), 100u);
+}
