@@ -1,6 +1,7 @@
 #include "platform/report/Layout.h"
-#include "platform/report/detail/LocalFormat.h"
 #include "platform/report/detail/Picture.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/LocalFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,14 +93,14 @@ std::string formatValue(const Value& v, const std::string& format, bool blankWhe
     if (v.isNull()) return {};
     if (v.isDate()) {
         double d = v.asNumber();
-        if (!format.empty()) return detail::formatDateTime(format, d);
+        if (!format.empty()) return sys::formatDateTime(format, d);
         bool hasTime = std::fabs(d - std::floor(d)) > 1e-9;
-        return detail::formatDateTime(hasTime ? "dd/mm/yyyy hh:nn:ss" : "dd/mm/yyyy", d);
+        return sys::formatDateTime(hasTime ? "dd/mm/yyyy hh:nn:ss" : "dd/mm/yyyy", d);
     }
     if (v.isNumber()) {
         double d = v.asNumber();
         if (blankWhenZero && d == 0) return {};
-        return format.empty() ? detail::formatGeneral(d) : detail::formatFloat(format, d);
+        return format.empty() ? sys::floatToStr(d) : sys::formatFloat(format, d);
     }
     if (v.isBlob()) return {};
     return v.asText();
@@ -247,10 +248,10 @@ std::string systemText(SystemVariable v, const std::string& format, int page, in
         }
         return s;
     }
-    case SystemVariable::PrintDate: return detail::formatDateTime(format.empty() ? "dd/mm/yyyy" : format, now);
-    case SystemVariable::PrintTime: return detail::formatDateTime(format.empty() ? "hh:nn" : format, now);
+    case SystemVariable::PrintDate: return sys::formatDateTime(format.empty() ? "dd/mm/yyyy" : format, now);
+    case SystemVariable::PrintTime: return sys::formatDateTime(format.empty() ? "hh:nn" : format, now);
     case SystemVariable::PrintDateTime:
-        return detail::formatDateTime(format.empty() ? "dd/mm/yyyy hh:nn" : format, now);
+        return sys::formatDateTime(format.empty() ? "dd/mm/yyyy hh:nn" : format, now);
     }
     return {};
 }
@@ -644,7 +645,7 @@ Document Paginator::finish() {
 } // namespace
 
 Document layout(Report& report, const TextMeasurer& measurer, const LayoutOptions& options) {
-    Engine engine(report, measurer, options.printTime ? *options.printTime : detail::localNow());
+    Engine engine(report, measurer, options.printTime ? *options.printTime : sys::Clock::now());
     return engine.run();
 }
 
