@@ -279,12 +279,18 @@ PixelSize pixelSize(const Page& page, double zoom) {
     return {static_cast<int>(std::lround(page.width * f)), static_cast<int>(std::lround(page.height * f))};
 }
 
-std::vector<std::uint8_t> renderPng(const Document& document, int pageIndex, double zoom) {
+namespace {
+// Draws a page on a white image surface; the caller destroys it.
+cairo_surface_t* drawPage(const Document& document, int pageIndex, double zoom) {
     if (pageIndex < 0 || pageIndex >= document.pageCount()) throw ReportError("no such page");
     if (!(zoom > 0) || zoom > 16) throw ReportError("zoom out of range");
     const Page& p = document.pages[static_cast<std::size_t>(pageIndex)];
     PixelSize size = pixelSize(p, zoom);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(size.width, 1), std::max(size.height, 1));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        throw ReportError("cannot draw the page: out of memory");
+    }
     cairo_t* cr = cairo_create(surface);
     unhinted(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -296,6 +302,25 @@ std::vector<std::uint8_t> renderPng(const Document& document, int pageIndex, dou
         painter.page(cr, p);
     }
     cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+} // namespace
+
+PageImage renderImage(const Document& document, int pageIndex, double zoom) {
+    cairo_surface_t* surface = drawPage(document, pageIndex, zoom);
+    PageImage img;
+    img.width = cairo_image_surface_get_width(surface);
+    img.height = cairo_image_surface_get_height(surface);
+    img.stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    img.pixels.assign(data, data + static_cast<std::size_t>(img.stride) * static_cast<std::size_t>(img.height));
+    cairo_surface_destroy(surface);
+    return img;
+}
+
+std::vector<std::uint8_t> renderPng(const Document& document, int pageIndex, double zoom) {
+    cairo_surface_t* surface = drawPage(document, pageIndex, zoom);
     std::vector<std::uint8_t> out;
     cairo_status_t status = cairo_surface_write_to_png_stream(surface, writeToVector, &out);
     cairo_surface_destroy(surface);

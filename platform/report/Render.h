@@ -18,6 +18,14 @@ void writePng(const Document& document, int pageIndex, double zoom, const std::s
 struct PixelSize { int width = 0, height = 0; };
 PixelSize pixelSize(const Page& page, double zoom);
 
+// One page as pixels for a screen: 32 bits a pixel, native-endian 0xFFRRGGBB words (the layout
+// of QImage::Format_RGB32), `stride` bytes a row.
+struct PageImage {
+    int width = 0, height = 0, stride = 0;
+    std::vector<std::uint8_t> pixels;
+};
+PageImage renderImage(const Document& document, int pageIndex, double zoom = 1.0);
+
 // Lays the report out with the machine's fonts and writes it as a PDF. Returns whether a file
 // was produced: a report that prints nothing (no rows and printWhenEmpty off) writes no file.
 bool exportPdf(Report& report, const std::string& path, const LayoutOptions& options = {});

@@ -138,6 +138,11 @@ TEST(ReportRender, PngPagesHaveTheSizeOfTheZoom) {
     Document wide = layout(r, *measurer);
     EXPECT_EQ(pngSize(renderPng(wide, 0, 1.0)), (std::pair<int, int>{1123, 794}));
     EXPECT_THROW(renderPng(doc, 1, 1.0), ReportError);
+    PageImage img = renderImage(doc, 0, 0.5);
+    EXPECT_EQ(img.width, 397);
+    EXPECT_EQ(img.height, 561);
+    EXPECT_EQ(img.pixels.size(), static_cast<std::size_t>(img.stride) * 561);
+    EXPECT_EQ(img.pixels[0], 0xFF);   // white paper at the corner
 }
 
 TEST(ReportRender, PicturesFromBytesAndBlobs) {
