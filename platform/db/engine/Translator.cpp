@@ -825,8 +825,34 @@ struct Emitter {
                 put("ZCALL('" + r + "'");
                 if (call) {
                     if (j + 1 < e && t[j + 1].isOp(")")) { put(")"); return j + 2; }
-                    put(",");
-                    return j + 1;
+                    std::size_t m = matchParen(t, j, e);
+                    auto args = splitTop(t, j + 1, m, ",");
+                    bool named = false;
+                    for (auto [ab, ae] : args) if (ae > ab + 1 && t[ab + 1].isOp("=>")) named = true;
+                    if (!named) {
+                        put(",");
+                        return j + 1;
+                    }
+                    const Routine* rt = catalog.find(r);
+                    std::vector<std::pair<std::size_t, std::size_t>> order(rt->parameters.size(), {0, 0});
+                    std::size_t pos = 0;
+                    for (auto [ab, ae] : args) {
+                        if (ae > ab + 1 && t[ab + 1].isOp("=>")) {
+                            auto it = std::find(rt->parameters.begin(), rt->parameters.end(), t[ab].text);
+                            if (it == rt->parameters.end())
+                                throw DatabaseError(6553, "PLS-306: wrong number or types of arguments in call to '" + r + "'");
+                            order[static_cast<std::size_t>(it - rt->parameters.begin())] = {ab + 2, ae};
+                        } else if (pos < order.size()) {
+                            order[pos++] = {ab, ae};
+                        }
+                    }
+                    for (auto [ab, ae] : order) {
+                        put(",");
+                        if (ae == 0) put("NULL");
+                        for (std::size_t k = ab; k < ae;) k = one(k);
+                    }
+                    put(")");
+                    return m + 1;
                 }
                 put(")");
                 return j;
@@ -910,6 +936,23 @@ Translation::Kind classify(const Tokens& t) {
 
 bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict) {
     if (b >= e) return false;
+    // date - date is a number of days
+    {
+        int depth = 0;
+        for (std::size_t i = b; i < e; ++i) {
+            if (t[i].isOp("(")) ++depth;
+            else if (t[i].isOp(")")) --depth;
+            else if (depth == 0 && i > b && t[i].isOp("-")) {
+                std::size_t j = i + 1, d2 = 0;
+                for (; j < e; ++j) {
+                    if (t[j].isOp("(")) ++d2;
+                    else if (t[j].isOp(")")) --d2;
+                    else if (d2 == 0 && (t[j].isOp("-") || t[j].isOp("+"))) break;
+                }
+                if (isDateExpr(t, i + 1, j, dict)) return false;
+            }
+        }
+    }
     const Token& f = t[b];
     if (f.kind == Tok::Ident) {
         if (f.text == "SYSDATE" || f.text == "SYSTIMESTAMP" || f.text == "CURRENT_DATE") return true;

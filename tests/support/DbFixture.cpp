@@ -1,0 +1,68 @@
+#include "tests/support/DbFixture.h"
+#include "suitedb/SuiteDb.h"
+#include <atomic>
+#include <random>
+#include <unistd.h>
+
+namespace zepta::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path uniqueFolder(const char* what) {
+    static std::atomic<int> n{0};
+    static const unsigned salt = std::random_device{}();
+    return fs::temp_directory_path() /
+           ("zepta-" + std::string(what) + "-" + std::to_string(::getpid()) + "-" + std::to_string(salt) + "-" +
+            std::to_string(n++));
+}
+
+struct Template {
+    fs::path folder;
+    Template() {
+        folder = uniqueFolder("template");
+        suitedb::createDatabase(folder, true);
+    }
+    ~Template() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+} // namespace
+
+const fs::path& templateDatabase() {
+    static Template t;
+    return t.folder;
+}
+
+fs::path copyOfTemplate() {
+    const fs::path& from = templateDatabase();
+    fs::path to = uniqueFolder("db");
+    fs::create_directories(to);
+    for (auto& e : fs::directory_iterator(from)) fs::copy_file(e.path(), to / e.path().filename());
+    return to;
+}
+
+platform::db::Connection openAsDemo(const fs::path& folder) {
+    suitedb::registerRoutines();
+    return platform::db::Connection::open(folder, kDemoUser, kDemoPassword);
+}
+
+void DbTest::SetUp() { folder_ = copyOfTemplate(); }
+
+void DbTest::TearDown() {
+    db_.reset();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+}
+
+platform::db::Connection& DbTest::db() {
+    if (!db_) db_.emplace(zepta::test::openAsDemo(folder_));
+    return *db_;
+}
+
+platform::db::Connection DbTest::openAsDemo() const { return zepta::test::openAsDemo(folder_); }
+
+} // namespace zepta::test

@@ -1,0 +1,37 @@
+#pragma once
+// A template database built from suitedb/ (with the demo data set) once per test binary, and a
+// fresh copy of it for each test.
+#include "platform/db/engine/Connection.h"
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace zepta::test {
+
+// The demo login of the template database.
+inline constexpr const char* kDemoUser = "DEMO";
+inline constexpr const char* kDemoPassword = "demo";
+
+// The template folder (built on first use, removed when the binary ends).
+const std::filesystem::path& templateDatabase();
+// A new copy of the template in a folder of its own; the caller removes it (or uses DbTest).
+std::filesystem::path copyOfTemplate();
+// A session as the demo user on a folder.
+platform::db::Connection openAsDemo(const std::filesystem::path& folder);
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    const std::filesystem::path& folder() const { return folder_; }
+    // The test's session as the demo user (opened on first use).
+    platform::db::Connection& db();
+    // Another session as the demo user on the same folder.
+    platform::db::Connection openAsDemo() const;
+
+private:
+    std::filesystem::path folder_;
+    std::optional<platform::db::Connection> db_;
+};
+
+} // namespace zepta::test
