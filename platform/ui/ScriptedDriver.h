@@ -1,0 +1,95 @@
+#pragma once
+// A driver for tests. The test says beforehand how each message is answered and what happens
+// when a form is shown modally; afterwards it reads every message shown, in order. A message or
+// modal form nobody expected is reported as a failure with its text.
+#include "platform/ui/Driver.h"
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+class ScriptedDriver : public Driver {
+public:
+    using Failure = std::function<void(const std::string& what)>;
+    // `failure` reports a problem (a test installs its framework's failure call). Without one
+    // problems are kept in Failures() and printed to standard error.
+    explicit ScriptedDriver(Failure failure = nullptr);
+    ~ScriptedDriver() override;
+
+    // ---- Script ------------------------------------------------------------------------------
+    // The next message is answered with `answer`. When `textContains` is given, the message must
+    // contain it, else it is a failure.
+    ScriptedDriver& Answer(ModalResult answer, std::string textContains = {});
+    // The next input box returns this (nullopt: cancelled).
+    ScriptedDriver& AnswerInput(std::optional<std::string> value);
+    // The next file dialog returns this path (nullopt: cancelled).
+    ScriptedDriver& AnswerFile(std::optional<std::string> path);
+    // When a form whose Name or ClassName is `form` is next shown modally, `script` runs with the
+    // form shown; the script ends it (a button, SetModalResult, Close). A form still open after
+    // its script is a failure.
+    ScriptedDriver& OnModal(std::string form, std::function<void(TForm&)> script);
+    // Shorthand: the form ends with `result` (its close steps run).
+    ScriptedDriver& ModalResultFor(std::string form, ModalResult result);
+    // Messages of these kinds that nobody scripted are answered with their first button without
+    // a failure (for example information messages in a test that does not care).
+    ScriptedDriver& AllowUnscripted(MsgDlgType type);
+
+    // ---- Record ---------------------------------------------------------------------------------
+    struct Shown {
+        MessageRequest request;
+        ModalResult answer;
+    };
+    const std::vector<Shown>& Messages() const { return messages_; }
+    // The texts of the messages, in order.
+    std::vector<std::string> MessageTexts() const;
+    const std::vector<InputRequest>& Inputs() const { return inputs_; }
+    const std::vector<FileDialogRequest>& FileDialogs() const { return files_; }
+    // Names (or class names when unnamed) of the forms shown modally, in order.
+    const std::vector<std::string>& ModalForms() const { return modalForms_; }
+    int Beeps() const { return beeps_; }
+    int CursorChanges() const { return cursorChanges_; }
+    const std::vector<std::string>& Failures() const { return failures_; }
+    // Fails for every scripted answer that was not used; clears the script.
+    void VerifyAllUsed();
+    void ClearRecord();
+
+    // ---- Driver ---------------------------------------------------------------------------------
+    ModalResult Message(const MessageRequest& request) override;
+    std::optional<std::string> Input(const InputRequest& request) override;
+    std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
+    void RunModal(TForm& form) override;
+    void EndModal(TForm& form) override;
+    void ProcessMessages() override {}
+    void CursorChanged(int cursor) override { ++cursorChanges_; }
+    void Beep() override { ++beeps_; }
+
+private:
+    void Fail(const std::string& what);
+    struct Reply {
+        ModalResult answer;
+        std::string textContains;
+    };
+    struct ModalScript {
+        std::string form;
+        std::function<void(TForm&)> script;
+    };
+    Failure failure_;
+    std::deque<Reply> replies_;
+    std::deque<std::optional<std::string>> inputReplies_, fileReplies_;
+    std::vector<ModalScript> modalScripts_;
+    std::vector<MsgDlgType> allowed_;
+    std::vector<Shown> messages_;
+    std::vector<InputRequest> inputs_;
+    std::vector<FileDialogRequest> files_;
+    std::vector<std::string> modalForms_;
+    std::vector<std::string> failures_;
+    int beeps_ = 0, cursorChanges_ = 0;
+};
+
+// A short description of a message for failure texts: "Confirmation [Yes/No] 'Deseja ...'".
+std::string Describe(const MessageRequest& request);
+
+} // namespace platform::ui
