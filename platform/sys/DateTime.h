@@ -16,7 +16,7 @@ struct CivilDateTime {
 // Proleptic Gregorian calendar. encode throws std::invalid_argument for an impossible date.
 DateTime encodeDateTime(const CivilDateTime& c);
 DateTime encodeDate(int year, int month, int day);
-CivilDateTime decodeDateTime(DateTime d);          // rounds to the nearest millisecond
+CivilDateTime decodeDateTime(DateTime d);          // rounds to the nearest millisecond; years 1-9999
 bool isValidDate(int year, int month, int day);
 int daysInMonth(int year, int month);
 int dayOfWeek(DateTime d);                           // 1 = Sunday ... 7 = Saturday

@@ -38,6 +38,9 @@ TEST(DateTime, RejectsImpossibleDates) {
     EXPECT_TRUE(isValidDate(2024, 2, 29));
     EXPECT_FALSE(isValidDate(1900, 2, 29));
     EXPECT_TRUE(isValidDate(2000, 2, 29));
+    EXPECT_THROW(decodeDateTime(1e12), std::invalid_argument);
+    EXPECT_THROW(decodeDateTime(encodeDate(1, 1, 1) - 0.5), std::invalid_argument);
+    EXPECT_EQ(decodeDateTime(encodeDate(9999, 12, 31) + 0.5).year, 9999);
 }
 
 TEST(DateTime, DayOfWeekAndDateOf) {
