@@ -392,10 +392,10 @@ std::optional<Block> Engine::layBand(Band& band, double x0, const std::string& l
                 for (std::size_t k = 0; k < items[i].lines.size(); ++k) {
                     if (items[i].lines[k].empty()) continue;
                     block.ops.emplace_back(TextOp{x, y + static_cast<double>(k) * lh, e->width, lh,
-                                                  items[i].lines[k], t->font, t->alignment, std::nullopt});
+                                                  items[i].lines[k], t->font, t->alignment, VerticalAlignment::Top});
                 }
             } else {
-                block.ops.emplace_back(TextOp{x, y, e->width, e->height, items[i].text, t->font, t->alignment, std::nullopt});
+                block.ops.emplace_back(TextOp{x, y, e->width, e->height, items[i].text, t->font, t->alignment, t->verticalAlignment});
                 if (e->kind() == ElementKind::System) {
                     auto* s = static_cast<SystemField*>(e);
                     if (s->variable == SystemVariable::PageNumber || s->variable == SystemVariable::PageCount ||

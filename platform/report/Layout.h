@@ -41,7 +41,7 @@ struct TextOp {
     std::string text;
     Font font;
     Alignment alignment = Alignment::Left;
-    std::optional<Color> background;
+    VerticalAlignment verticalAlignment = VerticalAlignment::Top;
 };
 struct LineOp {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, width = 0.25;

@@ -5,7 +5,10 @@
 #include <cairo-pdf.h>
 
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <jpeglib.h>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -113,6 +116,67 @@ cairo_surface_t* decodeBmp(const Picture& p) {
     return s;
 }
 
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void jpegFail(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr, int) {}
+
+// Decodes a JPEG into an RGB24 surface; nullptr when it does not decode. For PDF output the
+// original bytes are attached, so cairo embeds the JPEG as it is.
+cairo_surface_t* decodeJpeg(const Picture& p) {
+    jpeg_decompress_struct info;
+    JpegError err;
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.emit_message = jpegQuiet;
+    cairo_surface_t* volatile surface = nullptr;
+    std::vector<unsigned char> row;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        if (surface) cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, p.bytes().data(), static_cast<unsigned long>(p.bytes().size()));
+    jpeg_read_header(&info, TRUE);
+    bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&info);
+    int w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_surface_flush(surface);
+    unsigned char* dst = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    row.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(info.output_components));
+    while (info.output_scanline < info.output_height) {
+        int y = static_cast<int>(info.output_scanline);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* px = row.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(info.output_components);
+            std::uint32_t r, g, b;
+            if (cmyk) {   // Adobe's inverted CMYK
+                r = px[0] * px[3] / 255u; g = px[1] * px[3] / 255u; b = px[2] * px[3] / 255u;
+            } else {
+                r = px[0]; g = px[1]; b = px[2];
+            }
+            out[x] = (r << 16) | (g << 8) | b;
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    cairo_surface_mark_dirty(surface);
+    cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG, p.bytes().data(), p.bytes().size(), nullptr, nullptr);
+    return surface;
+}
+
 // Draws pages on a cairo context whose user unit is one millimetre.
 class Painter {
 public:
@@ -148,7 +212,10 @@ private:
             cairo_clip(cr);
         }
         color(cr, t.font.color);
-        double baseline = t.y + fe.ascent;
+        double top = t.y;
+        if (t.verticalAlignment == VerticalAlignment::Middle) top = t.y + (t.h - fe.height) / 2;
+        else if (t.verticalAlignment == VerticalAlignment::Bottom) top = t.y + t.h - fe.height;
+        double baseline = top + fe.ascent;
         cairo_move_to(cr, x, baseline);
         cairo_show_text(cr, t.text.c_str());
         if (t.font.underline) {
@@ -201,6 +268,8 @@ private:
             PngReader r{&p.bytes()};
             s = cairo_image_surface_create_from_png_stream(readPng, &r);
             if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) { cairo_surface_destroy(s); s = nullptr; }
+        } else if (p.format() == Picture::Format::Jpeg) {
+            s = decodeJpeg(p);
         } else {
             s = decodeBmp(p);
         }

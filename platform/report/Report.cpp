@@ -114,8 +114,27 @@ Picture::Picture(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
         std::uint64_t stride = (static_cast<std::uint64_t>(w) * (bpp / 8) + 3) / 4 * 4;
         if (offset + stride * static_cast<std::uint64_t>(height_) > bytes_.size())
             throw ReportError("truncated bitmap");
+    } else if (bytes_.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
+        format_ = Format::Jpeg;
+        // The size is in the first start-of-frame segment.
+        std::size_t at = 2;
+        while (at + 4 <= bytes_.size() && width_ == 0) {
+            if (b[at] != 0xFF) throw ReportError("damaged JPEG picture");
+            std::uint8_t marker = b[at + 1];
+            if (marker == 0xFF) { ++at; continue; }
+            std::size_t len = static_cast<std::size_t>((b[at + 2] << 8) | b[at + 3]);
+            bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (sof && at + 9 <= bytes_.size()) {
+                height_ = (b[at + 5] << 8) | b[at + 6];
+                width_ = (b[at + 7] << 8) | b[at + 8];
+                break;
+            }
+            if (marker == 0xD9 || marker == 0xDA) break;
+            at += 2 + len;
+        }
+        if (width_ == 0) throw ReportError("damaged JPEG picture");
     } else {
-        throw ReportError("not a picture (PNG or bitmap expected)");
+        throw ReportError("not a picture (PNG, JPEG or bitmap expected)");
     }
     if (width_ <= 0 || height_ <= 0 || width_ > 30000 || height_ > 30000)
         throw ReportError("picture of impossible size");

@@ -33,6 +33,7 @@ struct Font {
 };
 
 enum class Alignment { Left, Center, Right };
+enum class VerticalAlignment { Top, Middle, Bottom };
 enum class Orientation { Portrait, Landscape };
 
 // Lengths in millimetres. Designs measured in screen pixels (96 per inch) convert with fromPixels.
@@ -76,6 +77,7 @@ class TextElement : public Element {
 public:
     Font font;
     Alignment alignment = Alignment::Left;
+    VerticalAlignment verticalAlignment = VerticalAlignment::Top;   // single-line texts in their box
     std::optional<Color> background;   // none: transparent
     bool wordWrap = false;
     bool stretch = false;
@@ -136,7 +138,7 @@ public:
 
 enum class ImageFit { Stretch, Proportional, None };
 
-// A picture (PNG or uncompressed BMP), given as bytes or read from a blob field.
+// A picture (PNG, JPEG or uncompressed 24/32-bit BMP), given as bytes or read from a blob field.
 class Picture;
 class Image : public Element {
 public:

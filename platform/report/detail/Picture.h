@@ -8,8 +8,8 @@ namespace platform::report {
 
 class Picture {
 public:
-    enum class Format { Png, Bmp };
-    // Throws ReportError when the bytes are not a PNG or an uncompressed BMP.
+    enum class Format { Png, Bmp, Jpeg };
+    // Throws ReportError when the bytes are not a PNG, a JPEG or an uncompressed BMP.
     explicit Picture(std::vector<std::uint8_t> bytes);
     Format format() const { return format_; }
     int width() const { return width_; }

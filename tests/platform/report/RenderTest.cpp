@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <jpeglib.h>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -77,6 +79,35 @@ void listing(Report& r, MemoryRowSource& rows) {
     pn.variable = SystemVariable::PageNofM;
     pn.displayFormat = "{page}/{pages}";
     pn.setBounds(163, 1, 20, 5);
+}
+
+// A 16 x 8 JPEG, all one colour.
+std::vector<std::uint8_t> jpeg(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &mem, &size);
+    info.image_width = 16;
+    info.image_height = 8;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row;
+    for (int x = 0; x < 16; ++x) row.insert(row.end(), {r, g, b});
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<std::uint8_t> out(mem, mem + size);
+    jpeg_destroy_compress(&info);
+    std::free(mem);
+    return out;
 }
 
 } // namespace
@@ -180,4 +211,35 @@ TEST(ReportRender, PicturesFromBytesAndBlobs) {
     TempDir dir;
     EXPECT_NO_THROW(writePdf(doc, (dir.path / "logo.pdf").string()));
     EXPECT_GT(renderPng(doc, 0, 0.25).size(), 100u);
+}
+
+TEST(ReportRender, JpegPicturesDrawAndEmbed) {
+    Report r;
+    r.detail().height = 20;
+    auto& img = r.detail().add<Image>();
+    img.setPicture(jpeg(200, 0, 0));
+    img.setBounds(0, 0, 40, 20);
+    std::vector<std::uint8_t> broken = jpeg(0, 0, 200);
+    broken.resize(broken.size() / 2);
+    auto& bad = r.detail().add<Image>();
+    bad.setPicture(broken);   // a truncated picture prints as an empty area
+    bad.setBounds(50, 0, 40, 20);
+    FixedMeasurer fixed;
+    Document doc = layout(r, fixed);
+    PageImage page = renderImage(doc, 0, 1.0);
+    auto pixel = [&](double xmm, double ymm) {
+        int x = static_cast<int>(xmm * 96 / 25.4), y = static_cast<int>(ymm * 96 / 25.4);
+        std::uint32_t v;
+        std::memcpy(&v, page.pixels.data() + static_cast<std::size_t>(y) * page.stride + static_cast<std::size_t>(x) * 4, 4);
+        return v & 0xFFFFFF;
+    };
+    std::uint32_t red = pixel(30, 20);
+    EXPECT_GT((red >> 16) & 0xFF, 180u);
+    EXPECT_LT(red & 0xFF, 40u);
+    EXPECT_EQ(pixel(80, 20), 0xFFFFFFu);
+    TempDir dir;
+    fs::path pdf = dir.path / "jpeg.pdf";
+    writePdf(doc, pdf.string());
+    EXPECT_NE(readAll(pdf).find("/DCTDecode"), std::string::npos);   // embedded as a JPEG
+    EXPECT_THROW(img.setPicture({0xFF, 0xD8, 0xFF, 0x00}), ReportError);
 }
