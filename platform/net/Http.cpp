@@ -180,11 +180,25 @@ std::string MimeTypeForFileName(std::string_view fileName) {
     return "application/octet-stream";
 }
 
+namespace {
+// Clears a handle's options. The cookie-file list is dropped first: curl_easy_reset forgets it
+// without freeing it. The cookies themselves stay in the client's share.
+void ResetHandle(CURL* curl) {
+    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
+    curl_easy_reset(curl);
+}
+} // namespace
+
 struct HttpClient::Impl {
     CURL* curl = nullptr;
+    CURLSH* share = nullptr;
     int lastStatus = -1;
     ~Impl() {
-        if (curl) curl_easy_cleanup(curl);
+        if (curl) {
+            ResetHandle(curl);
+            curl_easy_cleanup(curl);
+        }
+        if (share) curl_share_cleanup(share);
     }
 };
 
@@ -192,6 +206,10 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
     detail::EnsureCurl();
     impl_->curl = curl_easy_init();
     if (!impl_->curl) throw std::bad_alloc();
+    // Cookies are kept in memory for the client's life, in a share attached to every request.
+    impl_->share = curl_share_init();
+    if (!impl_->share) throw std::bad_alloc();
+    curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
 }
 
 HttpClient::~HttpClient() = default;
@@ -200,8 +218,16 @@ int HttpClient::lastStatus() const { return impl_->lastStatus; }
 
 Response HttpClient::send(const Request& request) {
     CURL* curl = impl_->curl;
-    // Options start from scratch on every request; connections and cookies stay.
-    curl_easy_reset(curl);
+    // Options start from scratch on every request and are cleared again however it ends, so no
+    // password or buffer of this request stays in the handle; connections and cookies stay.
+    ResetHandle(curl);
+    char errors[CURL_ERROR_SIZE] = {};
+    Slist headers;
+    Mime mime;
+    struct Clear {
+        CURL* curl;
+        ~Clear() { ResetHandle(curl); }
+    } clear{curl};
 
     if (request.method == Method::Get && (!request.body.empty() || !request.form.empty()))
         Invalid("Uma requisição GET não leva corpo.");
@@ -212,7 +238,6 @@ Response HttpClient::send(const Request& request) {
     if (request.url.empty() || HasLineBreak(request.url)) Invalid("Endereço da requisição inválido.");
     const std::string target = detail::Target(request.url);
 
-    char errors[CURL_ERROR_SIZE] = {};
     Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors));
     Check(curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str()));
     Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
@@ -220,7 +245,8 @@ Response HttpClient::send(const Request& request) {
     Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
     Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)));
     Check(curl_easy_setopt(curl, CURLOPT_PROXY, ""));  // no proxy, whatever the environment says
-    Check(curl_easy_setopt(curl, CURLOPT_COOKIEFILE, ""));  // cookies kept in memory by this client
+    Check(curl_easy_setopt(curl, CURLOPT_SHARE, impl_->share));
+    Check(curl_easy_setopt(curl, CURLOPT_COOKIEFILE, ""));  // the cookie engine on, no file read
     Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
     Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
     if (!request.caFile.empty()) Check(curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str()));
@@ -236,7 +262,6 @@ Response HttpClient::send(const Request& request) {
         Check(curl_easy_setopt(curl, CURLOPT_PASSWORD, request.auth->password.c_str()));
     }
 
-    Slist headers;
     bool hasContentType = false;
     for (const Header& h : request.headers) {
         if (h.name.empty() || HasLineBreak(h.name) || HasLineBreak(h.value) ||
@@ -249,7 +274,6 @@ Response HttpClient::send(const Request& request) {
     Append(headers, "Expect:");  // no 100-continue round trip
     if (!hasContentType && request.form.empty()) Append(headers, "Content-Type:");
 
-    Mime mime;
     const bool hasBody = request.method != Method::Get;
     if (!request.form.empty()) {
         mime = BuildForm(curl, request.form);
@@ -271,16 +295,16 @@ Response HttpClient::send(const Request& request) {
     Check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &receiver));
 
     const CURLcode code = curl_easy_perform(curl);
-    // Nothing of the request (its password, its buffers) may outlive this call in the handle.
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     if (code != CURLE_OK) {
         std::string detail = errors;
-        curl_easy_reset(curl);
-        throw detail::TransferError(code, target, detail.c_str(), static_cast<long>(request.timeout.count()));
+        // A time-out before the connection was made is the connect time-out's.
+        curl_off_t connected = 0;
+        curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+        const auto limit = connected == 0 ? request.connectTimeout : request.timeout;
+        throw detail::TransferError(code, target, detail.c_str(), static_cast<long>(limit.count()));
     }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_reset(curl);
 
     Response response = std::move(receiver.response);
     response.status = static_cast<int>(status);

@@ -247,7 +247,10 @@ void SendMail(const SmtpSettings& settings, const MailMessage& message) {
     if (code != CURLE_OK) {
         long reply = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
-        throw detail::TransferError(code, target, errors, static_cast<long>(settings.timeout.count()), reply);
+        curl_off_t connected = 0;
+        curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+        const auto limit = connected == 0 ? settings.connectTimeout : settings.timeout;
+        throw detail::TransferError(code, target, errors, static_cast<long>(limit.count()), reply);
     }
 }
 

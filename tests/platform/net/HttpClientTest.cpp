@@ -154,10 +154,12 @@ TEST_F(HttpClientTest, MultipartFormAsReceivedByTheServer) {
         res.set_content("ok", "text/plain");
     });
     peer.start();
+    static const char kBytes[] = "%PDF-1.4\0\x01\xff fim";
+    const std::string kPdf(kBytes, sizeof kBytes - 1);
     const std::string path = ::testing::TempDir() + "laudo car.pdf";
     {
         std::ofstream f(path, std::ios::binary);
-        f << std::string("%PDF-1.4\0\x01\xff fim", 16);
+        f << kPdf;
     }
     HttpClient client;
     Request r;
@@ -178,7 +180,7 @@ TEST_F(HttpClientTest, MultipartFormAsReceivedByTheServer) {
     const auto& file = files.find("file")->second;
     EXPECT_EQ(file.filename, "laudo car.pdf");
     EXPECT_EQ(file.content_type, "application/pdf");
-    EXPECT_EQ(file.content, std::string("%PDF-1.4\0\x01\xff fim", 16));
+    EXPECT_EQ(file.content, kPdf);
     EXPECT_EQ(files.find("extra")->second.content_type, "text/plain");
     EXPECT_EQ(files.find("extra")->second.content, "linha 1\nlinha 2");
 }
@@ -276,8 +278,15 @@ TEST_F(HttpClientTest, SilentServerEndsInATimeOut) {
     Request r;
     r.url = "http://127.0.0.1:" + std::to_string(silent.port()) + "/x";
     r.timeout = 200ms;
+    r.connectTimeout = 5s;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(kindOf(client, r), ErrorKind::Timeout);
+    try {
+        client.send(r);
+        ADD_FAILURE() << "no error";
+    } catch (const NetError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Timeout);
+        EXPECT_NE(std::string(e.what()).find("200 ms"), std::string::npos) << e.what();
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 

@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -91,7 +94,29 @@ void SmtpPeer::run() {
     int fd = ::accept(listenFd_, nullptr, nullptr);
     if (fd < 0) return;
     std::string buffer;
-    auto say = [&](const std::string& text) { (void)!::send(fd, text.data(), text.size(), MSG_NOSIGNAL); };
+    SSL_CTX* ctx = nullptr;
+    SSL* ssl = nullptr;
+    auto startTls = [&] {
+        const std::string dir = NET_TEST_DATA;
+        ctx = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate_file(ctx, (dir + "/loopback-cert.pem").c_str(), SSL_FILETYPE_PEM);
+        SSL_CTX_use_PrivateKey_file(ctx, (dir + "/loopback-key.pem").c_str(), SSL_FILETYPE_PEM);
+        ssl = SSL_new(ctx);
+        SSL_set_fd(ssl, fd);
+        buffer.clear();
+        if (SSL_accept(ssl) != 1) {
+            SSL_free(ssl);
+            ssl = nullptr;
+            return false;
+        }
+        return true;
+    };
+    auto say = [&](const std::string& text) {
+        if (ssl)
+            SSL_write(ssl, text.data(), static_cast<int>(text.size()));
+        else
+            (void)!::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+    };
     auto readLine = [&](std::string& line) {
         for (;;) {
             size_t eol = buffer.find("\r\n");
@@ -100,9 +125,9 @@ void SmtpPeer::run() {
                 buffer.erase(0, eol + 2);
                 return true;
             }
-            if (!Readable(fd)) return false;
+            if ((!ssl || SSL_pending(ssl) == 0) && !Readable(fd)) return false;
             char chunk[4096];
-            ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+            ssize_t n = ssl ? SSL_read(ssl, chunk, sizeof chunk) : ::recv(fd, chunk, sizeof chunk, 0);
             if (n <= 0) return false;
             buffer.append(chunk, static_cast<size_t>(n));
         }
@@ -119,17 +144,25 @@ void SmtpPeer::run() {
                                                                            : "535 5.7.8 Bad credentials\r\n");
     };
 
-    say("220 loopback ESMTP test\r\n");
+    bool ok = !options_.implicitTls || startTls();
+    if (ok) say("220 loopback ESMTP test\r\n");
     std::string line;
-    while (readLine(line)) {
+    while (ok && readLine(line)) {
         std::string upper = line;
         std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
         commands.push_back(upper.rfind("AUTH", 0) == 0 ? "AUTH PLAIN ***" : line);
         if (upper.rfind("EHLO", 0) == 0) {
-            say(options_.offerAuth ? "250-loopback\r\n250-AUTH PLAIN\r\n250 8BITMIME\r\n" : "250-loopback\r\n250 8BITMIME\r\n");
+            std::string reply = "250-loopback\r\n";
+            if (options_.offerStartTls && !ssl) reply += "250-STARTTLS\r\n";
+            if (options_.offerAuth) reply += "250-AUTH PLAIN\r\n";
+            say(reply + "250 8BITMIME\r\n");
+        } else if (upper == "STARTTLS" && options_.offerStartTls && !ssl) {
+            say("220 2.0.0 Ready to start TLS\r\n");
+            if (!startTls()) break;
         } else if (upper.rfind("HELO", 0) == 0) {
             say("250 loopback\r\n");
         } else if (upper.rfind("AUTH PLAIN", 0) == 0) {
+            authOverTls = ssl != nullptr;
             std::string initial = line.size() > 11 ? line.substr(11) : "";
             if (initial.empty()) {
                 say("334 \r\n");
@@ -168,6 +201,11 @@ void SmtpPeer::run() {
             say("502 5.5.2 Command not recognized\r\n");
         }
     }
+    if (ssl) {
+        SSL_shutdown(ssl);
+        SSL_free(ssl);
+    }
+    if (ctx) SSL_CTX_free(ctx);
     ::close(fd);
 }
 

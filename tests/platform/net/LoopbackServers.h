@@ -63,6 +63,8 @@ public:
         std::string user = "comprador@frigorifico.test";
         std::string password = "s3gredo";
         std::vector<std::string> refusedRecipients;
+        bool offerStartTls = false;  // with the loopback certificate
+        bool implicitTls = false;
     };
     explicit SmtpPeer(Options options);
     ~SmtpPeer();
@@ -75,6 +77,7 @@ public:
     std::string mailFrom;
     std::vector<std::string> recipients;
     std::string data;                   // the message, dot-unstuffed, CR LF kept
+    bool authOverTls = false;           // AUTH came after the TLS handshake
 
 private:
     void run();

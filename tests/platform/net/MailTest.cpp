@@ -82,7 +82,8 @@ ErrorKind KindOf(const SmtpSettings& s, const MailMessage& m, std::string* messa
 
 TEST(Mail, ConversationWithAuthenticationAndAttachment) {
     nettest::SmtpPeer peer({});
-    const std::string pdf = std::string("%PDF-1.4\n\0\x01\x02\xff\r\n%%EOF", 22);
+    static const char kPdf[] = "%PDF-1.4\n\0\x01\x02\xff\r\n%%EOF";
+    const std::string pdf(kPdf, sizeof kPdf - 1);
     const std::string path = ::testing::TempDir() + "ORDEM_COMPRA.PDF";
     {
         std::ofstream f(path, std::ios::binary);
@@ -141,6 +142,42 @@ TEST(Mail, AttachmentNameOutsideAsciiAndNoAuthentication) {
     EXPECT_EQ(parts[1].headers["content-disposition"], "attachment; filename*=UTF-8''Romaneio%20A%C3%A7ougue.txt");
     EXPECT_EQ(parts[1].headers["content-type"], "text/plain");
     EXPECT_EQ(nettest::DecodeBase64(parts[1].body), "LOTE 1\r\n");
+}
+
+TEST(Mail, TlsBeforeTheLogin) {
+    const std::string ca = std::string(NET_TEST_DATA) + "/loopback-cert.pem";
+    struct Case {
+        MailSecurity security;
+        bool offerStartTls, implicitTls;
+    } cases[] = {{MailSecurity::StartTls, true, false},
+                 {MailSecurity::StartTlsIfOffered, true, false},
+                 {MailSecurity::ImplicitTls, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.security));
+        nettest::SmtpPeer::Options options;
+        options.offerStartTls = c.offerStartTls;
+        options.implicitTls = c.implicitTls;
+        {
+            nettest::SmtpPeer peer(options);
+            SmtpSettings s = Loopback(peer.port());
+            s.security = c.security;
+            s.caFile = ca;
+            SendMail(s, OrderMail());
+            peer.finish();
+            EXPECT_TRUE(peer.authOverTls);
+            EXPECT_EQ(peer.authPassword, "s3gredo");
+            EXPECT_FALSE(peer.data.empty());
+        }
+        {
+            // The same server with a certificate nobody vouches for.
+            nettest::SmtpPeer peer(options);
+            SmtpSettings s = Loopback(peer.port());
+            s.security = c.security;
+            EXPECT_EQ(KindOf(s, OrderMail()), ErrorKind::Tls);
+            peer.finish();
+            EXPECT_TRUE(peer.authPassword.empty());
+        }
+    }
 }
 
 TEST(Mail, FailuresAreTold) {
