@@ -66,6 +66,7 @@ void Component::Free()
         beforeDone_ = true;
         BeforeDestruction();
     }
+    destroying_ = true;  // what it owns or holds goes with it: no more notifications
     delete this;
 }
 

@@ -250,6 +250,8 @@ void TWinControl::RemoveControl(TControl* c)
     if (t != tabList_.end())
         tabList_.erase(t);
     c->parent_ = nullptr;
+    if (Destroying())
+        return;
     if (TForm* f = ParentForm())
         if (TWinControl* a = f->ActiveControl(); a && (a == c || (c->IsWindowed() && static_cast<TWinControl*>(c)->ContainsControl(a))))
             f->ForgetControl(a);

@@ -236,7 +236,7 @@ void TCustomEdit::SetText(const std::string& s)
     if (t == text_)
         return;
     text_ = t;
-    selStart_ = std::min(selStart_, TextLength());
+    selStart_ = 0;  // as the original's edit: the caret goes to the start
     selLength_ = 0;
     Changed(Prop::Text);
     Change();

@@ -165,6 +165,45 @@ TEST_F(UiTest, CloseQueryAndCloseActionKeepTheFormOpen)
     EXPECT_TRUE(Application().Forms().empty());
 }
 
+TEST_F(UiTest, ModalShownFromAHandlerReactivatesItsCallerAndReleasesAfterwards)
+{
+    auto* main = Shown();
+    int activations = 0;
+    main->OnActivate = [&](Component*) { ++activations; };
+    std::vector<std::string> handled;
+    Application().OnException = [&](Component*, std::exception_ptr e) {
+        try { std::rethrow_exception(e); } catch (const std::exception& x) { handled.push_back(x.what()); }
+    };
+    TSampleForm* dialog = nullptr;
+    bool destroyed = false;
+    ModalResult result = mrNone;
+    main->B_Localiza->OnClick = [&](Component*) {
+        dialog = TForm::Create<TSampleForm>(main);
+        dialog->SetName("F_Dialog");
+        dialog->OnDestroy = [&](Component*) { destroyed = true; };
+        dialog->OnClose = [](Component*, CloseAction& a) { a = CloseAction::Free; };
+        result = dialog->ShowModal();
+        EXPECT_FALSE(destroyed);   // released: freed after this event
+    };
+    driver.OnModal("F_Dialog", [&](TForm& f) {
+        auto& d = static_cast<TSampleForm&>(f);
+        EXPECT_TRUE(d.Active());
+        d.B_Grava->OnClick = [](Component*) { throw std::runtime_error("Erro no Critério de Seleção!"); };
+        d.B_Grava->UserClick();                          // the error reaches the handler, the dialog stays
+        EXPECT_TRUE(d.Visible());
+        d.PressKey('S', ssCtrl);                         // the menu item clicks the same button
+        d.B_OK->UserClick();
+    });
+    main->B_Localiza->UserClick();
+    EXPECT_EQ(result, mrOk);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(main->FindComponent("F_Dialog"), nullptr);
+    EXPECT_EQ(handled, (std::vector<std::string>{"Erro no Critério de Seleção!", "Erro no Critério de Seleção!"}));
+    EXPECT_TRUE(main->Active());
+    EXPECT_EQ(activations, 1);                           // back on top when the dialog closed
+    EXPECT_EQ(driver.ModalForms(), (std::vector<std::string>{"F_Dialog"}));
+}
+
 TEST_F(UiTest, UnexpectedModalFormOrMessageFailsWithItsText)
 {
     std::vector<std::string> failures;
