@@ -267,7 +267,11 @@ Response HttpClient::send(const Request& request) {
         if (h.name.empty() || HasLineBreak(h.name) || HasLineBreak(h.value) ||
             h.name.find(':') != std::string::npos)
             Invalid("Cabeçalho de requisição inválido: \"" + h.name + "\".");
-        if (EqualsIgnoreCase(h.name, "Content-Type")) hasContentType = true;
+        if (EqualsIgnoreCase(h.name, "Content-Type")) {
+            // A form declares its own type, with its boundary.
+            if (!request.form.empty()) continue;
+            hasContentType = true;
+        }
         // "Name;" is libcurl's way of sending a header with an empty value.
         Append(headers, h.value.empty() ? h.name + ";" : h.name + ": " + h.value);
     }

@@ -50,7 +50,8 @@ struct Request {
     std::vector<Header> headers;          // sent as given; no Content-Type is added unless named here
     std::optional<BasicAuth> auth;        // preemptive basic authentication
     std::string body;                     // sent with POST, PUT and DELETE
-    std::vector<FormPart> form;           // when not empty: a multipart/form-data body instead of body
+    std::vector<FormPart> form;           // when not empty: a multipart/form-data body instead of body,
+                                          // whose type and boundary replace any Content-Type header
     std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
     std::chrono::milliseconds timeout = kDefaultTimeout;  // the whole exchange
     bool followRedirects = false;

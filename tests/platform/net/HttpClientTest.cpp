@@ -165,6 +165,7 @@ TEST_F(HttpClientTest, MultipartFormAsReceivedByTheServer) {
     Request r;
     r.method = Method::Post;
     r.url = peer.url("/m");
+    r.header("Content-Type", "application/x-www-form-urlencoded");  // a form declares its own type
     r.form = {FormPart::Field("idPecuarista", "77"), FormPart::Field("descricao", "Licença ambiental"),
               FormPart::File("file", path), FormPart::FileData("extra", "notas.txt", "linha 1\nlinha 2")};
     client.send(r);
