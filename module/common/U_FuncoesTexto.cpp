@@ -1,6 +1,7 @@
 #include "module/common/U_FuncoesTexto.h"
 
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Text.h"
 
 #include <cstddef>
 
@@ -8,25 +9,10 @@ namespace zepta {
 
 namespace {
 
-// Characters of a UTF-8 text.
-int Caracteres(const std::string& s) {
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
+int Caracteres(const std::string& s) { return static_cast<int>(platform::sys::characterCount(s)); }
 
-// The first n characters of a UTF-8 text.
 std::string Primeiros(const std::string& s, int n) {
-    if (n <= 0) return {};
-    int seen = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (seen == n) return s.substr(0, i);
-            ++seen;
-        }
-    }
-    return s;
+    return n > 0 ? platform::sys::leftCharacters(s, static_cast<std::size_t>(n)) : std::string();
 }
 
 std::string Brancos(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
