@@ -91,6 +91,11 @@ TEST(Files, DefaultOpenPassesThePathAsOneArgumentWithoutAShell) {
     int status = 0;
     ASSERT_GT(wait(&status), 0);  // the child started by the call
     EXPECT_EQ(readFile(dir + "/args"), odd + "\n");
+    {
+        ScopedEnv none("PATH", dir.c_str());
+        fs::remove(script);
+        EXPECT_THROW(openWithAssociatedProgram(odd), std::runtime_error);  // no program to start
+    }
     fs::remove_all(dir);
 }
 
