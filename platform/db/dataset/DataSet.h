@@ -1,0 +1,226 @@
+#pragma once
+// The dataset: rows held in memory, fields, navigation, edit states with their events, cached
+// updates and the links to data sources. Query (rows from a statement) and MemoryDataSet
+// (declared fields) build on it.
+//
+// Events run before a step can refuse it: a handler that raises the silent abort
+// (platform/sys/Errors.h) leaves the state as it was, and the abort goes on to the caller.
+#include "platform/db/dataset/DataSetErrors.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/dataset/FieldType.h"
+#include "platform/db/dataset/Params.h"
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::db {
+
+class DataSource;
+class UpdateSQL;
+class Session;
+
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+enum class UpdateKind { Modify, Insert, Delete };
+enum class UpdateAction { Fail, Abort, Skip, Retry, Applied };
+
+enum LocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+using LocateOptions = unsigned;
+
+// A remembered row; valid while that row is in the dataset (not after a close).
+struct Bookmark {
+    std::uint64_t id = 0;
+    bool empty() const { return id == 0; }
+    bool operator==(const Bookmark&) const = default;
+};
+
+class DataSet {
+public:
+    using Event = std::function<void(DataSet&)>;
+
+    DataSet();
+    virtual ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    std::string Name;                              // the component's name, for messages
+
+    // ---- opening ----
+    void Open();
+    void Close();
+    bool Active() const { return state_ != DataSetState::Inactive; }
+    void SetActive(bool a) { a ? Open() : Close(); }
+    DataSetState State() const { return state_; }
+    // Reads the rows again, keeping the current position where it can.
+    void Refresh();
+
+    // ---- fields ----
+    int FieldCount() const { return static_cast<int>(fields_.size() + declared_.size()); }
+    Field& Fields(int i) const;
+    Field& FieldByName(std::string_view name) const;   // throws DataSetError "<ds>: Field 'X' not found"
+    Field* FindField(std::string_view name) const;
+    Field& operator[](std::string_view name) const { return FieldByName(name); }
+    std::vector<std::string> FieldNames() const;
+    // Calculated and lookup fields, declared before opening; they survive Close.
+    Field& AddCalculatedField(std::string name, FieldType type, int size = 0);
+    Field& AddLookupField(std::string name, FieldType type, int size, std::string keyFields,
+                          DataSet& lookupDataSet, std::string lookupKeyFields, std::string lookupResultField);
+
+    // ---- navigation ----
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    int RecNo() const;                             // 1-based; 0 when empty
+    void SetRecNo(int recNo);
+    int RecordCount() const;
+    bool IsEmpty() const;
+    bool Locate(std::string_view keyFields, const std::vector<Variant>& values, LocateOptions options = 0);
+    bool Locate(std::string_view keyFields, const Variant& value, LocateOptions options = 0) {
+        return Locate(keyFields, std::vector<Variant>{value}, options);
+    }
+    // The result fields' value (one field) of the row found, without moving; NULL when none.
+    Variant Lookup(std::string_view keyFields, const std::vector<Variant>& values, std::string_view resultField);
+    Variant Lookup(std::string_view keyFields, const Variant& value, std::string_view resultField) {
+        return Lookup(keyFields, std::vector<Variant>{value}, resultField);
+    }
+    Bookmark GetBookmark() const;
+    void GotoBookmark(const Bookmark& b);
+    bool BookmarkValid(const Bookmark& b) const;
+
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+
+    // ---- editing ----
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    // A field was written since Edit/Insert.
+    bool Modified() const { return modified_; }
+    bool CanModify() const;
+    // Posts a pending edit (when something changed) or cancels it.
+    void CheckBrowseMode();
+    // Appends a row with the values given in field order (for rows built in code).
+    void AppendRecord(const std::vector<Variant>& values);
+
+    // ---- filters ----
+    std::string Filter;
+    bool Filtered = false;
+    void SetFilter(std::string text);
+    void SetFiltered(bool f);
+
+    // ---- cached updates ----
+    bool CachedUpdates() const { return cachedUpdates_; }
+    void SetCachedUpdates(bool on);
+    UpdateSQL* UpdateObject() const { return updateObject_; }
+    void SetUpdateObject(UpdateSQL* u);
+    // Runs every cached change (in the order they were made); they stay cached until
+    // CommitUpdates, so applying again after a rollback runs them again.
+    void ApplyUpdates();
+    // Forgets the applied changes: the current values become the old values.
+    void CommitUpdates();
+    // Puts every row back as it was read (or last committed).
+    void CancelUpdates();
+    bool UpdatesPending() const;
+    UpdateStatus GetUpdateStatus() const;
+
+    // ---- events ----
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
+        BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll,
+        BeforeRefresh, AfterRefresh, OnNewRecord, OnCalcFields;
+    std::function<void(DataSet&, bool& accept)> OnFilterRecord;
+    std::function<void(DataSet&, UpdateKind, UpdateAction&)> OnUpdateRecord;
+    std::function<void(DataSet&, const std::exception&, UpdateKind, UpdateAction&)> OnUpdateError;
+
+    // ---- for data sources, update objects and derived datasets ----
+    void attachDataSource(DataSource* ds);
+    void detachDataSource(DataSource* ds);
+    // The session update objects run their statements on (nullptr: no database).
+    virtual Session* updateSession() { return nullptr; }
+    // The database component this dataset used is being destroyed.
+    virtual void databaseGone() {}
+    const Variant& fieldValue(int index) const;
+    Variant fieldOldValue(int index) const;
+    Variant fieldCurValue(int index) const;
+    void setFieldValue(Field& f, const Variant& v);
+
+protected:
+    // Derived datasets fill the rows: create fields with addDataField, then rows with addRow.
+    virtual void openData() = 0;
+    virtual void closeData() {}
+    // Called before a non-cached change is kept, to write it to the database.
+    virtual void writeChange(UpdateKind kind);
+
+    Field& addDataField(std::string name, FieldType type, int size);
+    void reserveRows(std::size_t n) { records_.reserve(n); }
+    void addRow(std::vector<Variant> values);
+    void dataChanged(Field* field);     // to data sources
+
+    bool isCachedOrMemory() const;
+    virtual bool memoryOnly() const { return false; }
+
+private:
+    struct Record {
+        std::vector<Variant> values;
+        std::unique_ptr<std::vector<Variant>> old;   // as read or committed, once changed
+        std::uint64_t id = 0;
+        std::uint64_t seq = 0;                       // order of the first cached change
+        UpdateStatus status = UpdateStatus::Unmodified;
+    };
+
+    void requireActive() const;
+    void requireEditing() const;
+    bool accepted(std::size_t i);
+    int firstVisible();
+    int lastVisible();
+    int nextVisible(int from, int dir);
+    void setState(DataSetState s);
+    void stateChanged();
+    void beginInsert(bool append);
+    void calculate(std::vector<Variant>& values);
+    bool hasCalculated() const;
+    void calculateAll();
+    void applyOne(Record& r, UpdateKind kind);
+    void runUpdateObject(UpdateKind kind);
+    void resetModifiedFlags();
+    void doEvent(const Event& e) { if (e) e(*this); }
+    void scrolled();
+    const std::vector<Variant>& oldValuesOf(const Record& r) const;
+    bool matches(const Record& r, const std::vector<Field*>& keys, const std::vector<Variant>& values,
+                 LocateOptions options);
+    std::vector<Field*> fieldList(std::string_view names) const;
+    bool evalFilter();
+    void closeInternal(bool events);
+
+    std::vector<std::unique_ptr<Field>> fields_;        // data fields, then declared ones
+    std::vector<std::unique_ptr<Field>> declared_;      // calculated and lookup, kept across Close
+    std::vector<Record> records_;
+    std::vector<Record> deleted_;                       // cached deletes
+    DataSetState state_ = DataSetState::Inactive;
+    int cur_ = -1;
+    bool eof_ = true, bof_ = true;
+    std::vector<Variant> buffer_;                       // the row being edited or inserted
+    int insertAt_ = -1;
+    bool modified_ = false;
+    const std::vector<Variant>* special_ = nullptr;     // row shown while calculating or applying
+    const std::vector<Variant>* specialOld_ = nullptr;
+    DataSetState specialState_ = DataSetState::Inactive;
+    bool cachedUpdates_ = false;
+    UpdateSQL* updateObject_ = nullptr;
+    std::uint64_t seq_ = 0;
+    int disableCount_ = 0;
+    bool stateChangedWhileDisabled_ = false;
+    std::vector<DataSource*> sources_;
+};
+
+} // namespace platform::db

@@ -1,0 +1,81 @@
+#include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/db/dataset/DataSet.h"
+#include "platform/db/dataset/DataSetErrors.h"
+#include "platform/db/dataset/Text.h"
+#include <algorithm>
+
+namespace platform::db {
+
+namespace {
+std::vector<DatabaseComponent*>& registry() {
+    static std::vector<DatabaseComponent*> r;
+    return r;
+}
+} // namespace
+
+DatabaseComponent::DatabaseComponent() { registry().push_back(this); }
+
+DatabaseComponent::DatabaseComponent(std::string databaseName) : databaseName_(std::move(databaseName)) { registry().push_back(this); }
+
+DatabaseComponent::~DatabaseComponent() {
+    try { CloseDataSets(); } catch (...) {}
+    std::vector<DataSet*> copy = dataSets_;
+    dataSets_.clear();
+    for (DataSet* ds : copy) ds->databaseGone();
+    session_.reset();
+    std::erase(registry(), this);
+}
+
+void DatabaseComponent::SetDatabaseName(std::string name) { databaseName_ = std::move(name); }
+
+DatabaseComponent* DatabaseComponent::FindDatabase(std::string_view name) {
+    for (DatabaseComponent* d : registry())
+        if (detail::equalsNoCase(d->databaseName_, name)) return d;
+    return nullptr;
+}
+
+Connection* DatabaseComponent::Handle() const { return handle_; }
+
+void DatabaseComponent::SetSession(std::unique_ptr<Session> s) {
+    Close();
+    session_ = std::move(s);
+}
+
+void DatabaseComponent::Close() {
+    if (!session_) { handle_ = nullptr; return; }
+    if (BeforeDisconnect) BeforeDisconnect(*this);
+    CloseDataSets();
+    session_.reset();
+    handle_ = nullptr;
+    if (AfterDisconnect) AfterDisconnect(*this);
+}
+
+void DatabaseComponent::CloseDataSets() {
+    std::vector<DataSet*> copy = dataSets_;
+    for (DataSet* ds : copy) ds->Close();
+}
+
+void DatabaseComponent::registerDataSet(DataSet* ds) {
+    if (std::find(dataSets_.begin(), dataSets_.end(), ds) == dataSets_.end()) dataSets_.push_back(ds);
+}
+void DatabaseComponent::unregisterDataSet(DataSet* ds) { std::erase(dataSets_, ds); }
+
+void DatabaseComponent::requireConnected() const {
+    if (!session_) throw DataSetError("Database " + databaseName_ + " is not connected");
+}
+
+Session& DatabaseComponent::session() {
+    requireConnected();
+    return *session_;
+}
+
+void DatabaseComponent::StartTransaction() {
+    requireConnected();
+    if (session_->inTransaction()) throw DataSetError("A transaction is already active");
+    session_->begin();
+}
+void DatabaseComponent::Commit() { requireConnected(); session_->commit(); }
+void DatabaseComponent::Rollback() { requireConnected(); session_->rollback(); }
+bool DatabaseComponent::InTransaction() const { return session_ && session_->inTransaction(); }
+
+} // namespace platform::db

@@ -1,0 +1,82 @@
+#pragma once
+// The database component: a named alias that queries find by name (without regard to case),
+// an ordered list of name=value parameters, a connection that is either the host's (attached
+// by its handle) or its own (opened from "SERVER NAME", "USER NAME" and "PASSWORD"), the
+// transactions of that connection and the list of datasets that use it.
+#include "platform/db/dataset/Session.h"
+#include "platform/db/dataset/StringList.h"
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::db {
+
+class DataSet;
+
+class DatabaseComponent {
+public:
+    DatabaseComponent();
+    explicit DatabaseComponent(std::string databaseName);
+    ~DatabaseComponent();
+    DatabaseComponent(const DatabaseComponent&) = delete;
+    DatabaseComponent& operator=(const DatabaseComponent&) = delete;
+
+    std::string Name;                                   // the component's name
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(std::string name);
+    // Where a component without "SERVER NAME" connects: the folder of the component with this
+    // database name.
+    const std::string& AliasName() const { return aliasName_; }
+    void SetAliasName(std::string a) { aliasName_ = std::move(a); }
+    StringList& Params() { return params_; }
+    const StringList& Params() const { return params_; }
+
+    // Attaches the host's open connection (not owned); nullptr detaches. Attaching opens
+    // nothing and runs no after-connect step.
+    void SetHandle(Connection* handle);
+    Connection* Handle() const;
+    // Attaches a session of another kind (a scripted one in tests).
+    void SetSession(std::unique_ptr<Session> s);
+
+    // Connects by itself: "SERVER NAME" (the database folder; otherwise the alias's), "USER NAME"
+    // (or "USERNAME") and "PASSWORD"; then AfterConnect runs. A failure in AfterConnect closes
+    // the connection again and reaches the caller.
+    void Open();
+    // Closes every dataset that uses the component and drops the connection (an attached one
+    // is only detached).
+    void Close();
+    bool Connected() const { return session_ != nullptr; }
+    void SetConnected(bool c) { c ? Open() : Close(); }
+    std::function<void(DatabaseComponent&)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+
+    void CloseDataSets();
+    int DataSetCount() const { return static_cast<int>(dataSets_.size()); }
+    DataSet* DataSets(int i) const { return dataSets_.at(static_cast<size_t>(i)); }
+
+    // Outside a transaction every statement commits as it runs.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // The session; throws DataSetError when the component is not connected.
+    Session& session();
+    Connection* connection() const { return session_ ? session_->connection() : nullptr; }
+
+    // The component with that database name, compared without regard to case; nullptr when none.
+    static DatabaseComponent* FindDatabase(std::string_view name);
+
+    void registerDataSet(DataSet* ds);
+    void unregisterDataSet(DataSet* ds);
+
+private:
+    void requireConnected() const;
+    std::string databaseName_, aliasName_;
+    StringList params_;
+    Connection* handle_ = nullptr;
+    std::unique_ptr<Session> session_;
+    std::vector<DataSet*> dataSets_;
+};
+
+} // namespace platform::db

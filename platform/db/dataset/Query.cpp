@@ -1,0 +1,190 @@
+#include "platform/db/dataset/Query.h"
+#include "platform/db/dataset/Convert.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/db/dataset/Session.h"
+#include "platform/db/dataset/Text.h"
+
+namespace platform::db {
+
+class Query::MasterLink : public DataLink {
+public:
+    explicit MasterLink(Query& q) : q_(q) {}
+    void DataChanged(Field* field) override { if (!field) q_.masterChanged(); }
+    void StateChanged() override {}
+private:
+    Query& q_;
+};
+
+Query::Query() { sql_.OnChange = [this] { sqlChanged(); }; }
+
+Query::Query(DatabaseComponent* database) : Query() { SetDatabase(database); }
+
+Query::~Query() {
+    try { Close(); } catch (...) {}
+    if (registeredWith_) registeredWith_->unregisterDataSet(this);
+}
+
+void Query::SetDatabaseName(std::string name) {
+    Close();
+    databaseName_ = std::move(name);
+    database_ = nullptr;
+}
+
+void Query::SetDatabase(DatabaseComponent* db) {
+    Close();
+    database_ = db;
+    if (db) databaseName_ = db->DatabaseName();
+    if (registeredWith_ && registeredWith_ != db) { registeredWith_->unregisterDataSet(this); registeredWith_ = nullptr; }
+    if (db) { db->registerDataSet(this); registeredWith_ = db; }
+}
+
+DatabaseComponent* Query::GetDatabase() const {
+    if (database_) return database_;
+    return DatabaseComponent::FindDatabase(databaseName_);
+}
+
+DatabaseComponent& Query::database() {
+    DatabaseComponent* db = GetDatabase();
+    if (!db) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Unknown database: " + databaseName_);
+    if (registeredWith_ != db) {
+        if (registeredWith_) registeredWith_->unregisterDataSet(this);
+        db->registerDataSet(this);
+        registeredWith_ = db;
+    }
+    return *db;
+}
+
+void Query::databaseGone() {
+    cursor_.reset();
+    if (database_ == registeredWith_) database_ = nullptr;
+    registeredWith_ = nullptr;
+}
+
+Session* Query::updateSession() { return &database().session(); }
+
+void Query::sqlChanged() {
+    Close();
+    cursor_.reset();
+    Params old = std::move(params_);
+    params_ = Params();
+    detail::ParsedSql p = detail::parseSql(sql_.Text());
+    for (const auto& n : p.names) params_.CreateParam(FieldType::Unknown, n);
+    params_.AssignValues(old);
+}
+
+void Query::prepareCursor(Session& s) {
+    if (cursor_) return;
+    detail::ParsedSql p = detail::parseSql(sql_.Text());
+    renamed_ = p.renamed;
+    cursor_ = s.prepare(p.text);
+}
+
+void Query::Prepare() { prepareCursor(database().session()); }
+void Query::UnPrepare() { Close(); cursor_.reset(); }
+
+void Query::bindParams() {
+    for (const std::string& engineName : cursor_->parameterNames()) {
+        std::string name = engineName;
+        for (const auto& r : renamed_)
+            if (detail::equalsNoCase(r.first, engineName)) name = r.second;
+        Param* p = params_.FindParam(name);
+        if (!p) continue;
+        if (!p->Bound() && p->DataType() == FieldType::Unknown)
+            throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "No value for parameter '" + p->Name() + "'");
+        cursor_->bind(engineName, p->Value());
+    }
+}
+
+void Query::masterChanged() {
+    if (!Active() || !master_ || !master_->GetDataSet()) return;
+    Close();
+    Open();
+}
+
+void Query::SetDataSource(DataSource* master) {
+    master_ = master;
+    if (!master) { masterLink_.reset(); return; }
+    if (!masterLink_) masterLink_ = std::make_unique<MasterLink>(*this);
+    masterLink_->SetDataSource(master);
+}
+
+namespace {
+FieldType fieldTypeOf(const ColumnType& t, const Value& first) {
+    switch (t.kind) {
+    case ColumnType::Kind::Integer:
+    case ColumnType::Kind::Number: return FieldType::Float;
+    case ColumnType::Kind::Text: return FieldType::String;
+    case ColumnType::Kind::Date: return FieldType::DateTime;
+    case ColumnType::Kind::Blob: return FieldType::Blob;
+    case ColumnType::Kind::Clob: return FieldType::Memo;
+    case ColumnType::Kind::Unknown: break;
+    }
+    switch (first.kind()) {
+    case Value::Kind::Integer:
+    case Value::Kind::Number: return FieldType::Float;
+    case Value::Kind::Date: return FieldType::DateTime;
+    case Value::Kind::Blob: return FieldType::Blob;
+    default: return FieldType::String;
+    }
+}
+} // namespace
+
+void Query::openData() {
+    Session& s = database().session();
+    prepareCursor(s);
+    if (master_ && master_->GetDataSet() && master_->GetDataSet()->Active()) {
+        DataSet& m = *master_->GetDataSet();
+        for (int i = 0; i < params_.Count(); ++i)
+            if (Field* f = m.FindField(params_[i].Name())) params_[i].SetValue(f->Value());
+    }
+    try {
+        cursor_->reset();
+        bindParams();
+        bool row = cursor_->step();
+        int n = cursor_->columnCount();
+        std::vector<FieldType> types;
+        std::vector<Value> first;
+        for (int i = 0; i < n; ++i) {
+            Value v = row ? cursor_->value(i) : Value();
+            ColumnType ct = cursor_->columnType(i);
+            FieldType ft = fieldTypeOf(ct, v);
+            types.push_back(ft);
+            addDataField(cursor_->columnName(i), ft, ft == FieldType::String ? ct.size : 0);
+        }
+        while (row) {
+            std::vector<Value> values;
+            values.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                Value v = cursor_->value(i);
+                if (v.kind() == Value::Kind::Integer && types[static_cast<size_t>(i)] == FieldType::Float)
+                    v = Value(static_cast<double>(v.asInteger()));
+                values.push_back(std::move(v));
+            }
+            addRow(std::move(values));
+            row = cursor_->step();
+        }
+    } catch (...) {
+        cursor_.reset();
+        throw;
+    }
+}
+
+void Query::closeData() {}
+
+void Query::ExecSQL() {
+    Close();
+    Session& s = database().session();
+    prepareCursor(s);
+    try {
+        cursor_->reset();
+        bindParams();
+        while (cursor_->step()) {}
+        rowsAffected_ = cursor_->rowsAffected();
+    } catch (...) {
+        cursor_.reset();
+        throw;
+    }
+}
+
+} // namespace platform::db

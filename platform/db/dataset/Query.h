@@ -1,0 +1,74 @@
+#pragma once
+// A query: SQL held as a list of lines, its parameters, and the rows it returns. Changing the
+// SQL closes the query and rebuilds its parameters (values of parameters keeping their name
+// stay). Rows are read whole at Open. Numbers arrive as floating-point fields, dates as
+// date-time fields, texts as string fields with the column's size.
+#include "platform/db/dataset/DataSet.h"
+#include "platform/db/dataset/StringList.h"
+#include <memory>
+
+namespace platform::db {
+
+class DatabaseComponent;
+class Cursor;
+
+class Query : public DataSet {
+public:
+    Query();
+    explicit Query(DatabaseComponent* database);
+    ~Query() override;
+
+    // The database by its name ("Data_Base", "data_base": the same component).
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(std::string name);
+    void SetDatabase(DatabaseComponent* db);
+    DatabaseComponent* GetDatabase() const;
+
+    StringList& SQL() { return sql_; }
+    const StringList& SQL() const { return sql_; }
+
+    Params& GetParams() { return params_; }
+    const Params& GetParams() const { return params_; }
+    int ParamCount() const { return params_.Count(); }
+    Param& ParamByName(std::string_view name) { return params_.ParamByName(name); }
+
+    void Prepare();
+    void UnPrepare();
+    bool Prepared() const { return cursor_ != nullptr; }
+    // Runs a statement that returns no rows (DML, anonymous blocks, DDL).
+    void ExecSQL();
+    std::int64_t RowsAffected() const { return rowsAffected_; }
+
+    // Master-detail by parameters: parameters named as fields of the master take their values,
+    // and the query reopens when the master moves.
+    void SetDataSource(DataSource* master);
+    DataSource* GetDataSource() const { return master_; }
+
+    Session* updateSession() override;
+    void databaseGone() override;
+
+protected:
+    void openData() override;
+    void closeData() override;
+
+private:
+    class MasterLink;
+    void sqlChanged();
+    void prepareCursor(Session& s);
+    void bindParams();
+    void masterChanged();
+    DatabaseComponent& database();
+
+    std::string databaseName_;
+    DatabaseComponent* database_ = nullptr;
+    DatabaseComponent* registeredWith_ = nullptr;
+    StringList sql_;
+    Params params_;
+    std::unique_ptr<Cursor> cursor_;
+    std::vector<std::pair<std::string, std::string>> renamed_;
+    std::int64_t rowsAffected_ = 0;
+    DataSource* master_ = nullptr;
+    std::unique_ptr<MasterLink> masterLink_;
+};
+
+} // namespace platform::db

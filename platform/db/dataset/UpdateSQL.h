@@ -1,0 +1,28 @@
+#pragma once
+// An update object: the insert, modify and delete statements that write a dataset's cached
+// changes. ":FIELD" takes the field's new value and ":OLD_FIELD" the value the row had when read
+// (quoted names work too: :"OLD_Número Ordem Compra"). A statement that is only a comment does
+// nothing; an update object with no statement at all leaves the changes in memory.
+#include "platform/db/dataset/DataSet.h"
+#include "platform/db/dataset/StringList.h"
+
+namespace platform::db {
+
+class UpdateSQL {
+public:
+    std::string Name;
+    StringList& ModifySQL() { return modify_; }
+    StringList& InsertSQL() { return insert_; }
+    StringList& DeleteSQL() { return delete_; }
+    StringList& SQL(UpdateKind kind);
+    // True when none of the three statements has any text.
+    bool Empty() const;
+    // Runs the statement of the kind for the dataset's row being applied. Throws DataSetError
+    // "No SQL statement available" when the kind has no statement while others have one.
+    void Apply(DataSet& dataSet, UpdateKind kind);
+
+private:
+    StringList modify_, insert_, delete_;
+};
+
+} // namespace platform::db

@@ -1,0 +1,71 @@
+#include "FakeSession.h"
+#include "platform/db/dataset/Query.h"
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+TEST(DatabaseComponent, AliasFoundWithoutRegardToCaseAndParameterList) {
+    zepta::test::FakeDb f;
+    EXPECT_EQ(DatabaseComponent::FindDatabase("data_base"), &f.db);
+    EXPECT_EQ(DatabaseComponent::FindDatabase("Data_base"), &f.db);
+    EXPECT_EQ(DatabaseComponent::FindDatabase("other"), nullptr);
+
+    f.db.Params().SetText("LANGUAGE=2\nDEFAULT COMPANY=5\nSERVER NAME=/srv/db\n");
+    EXPECT_EQ(f.db.Params().Values("default company"), "5");
+    EXPECT_EQ(f.db.Params().Names(2), "SERVER NAME");
+    f.db.Params().SetValues("LANGUAGE", "3");
+    EXPECT_EQ(f.db.Params()[0], "LANGUAGE=3");
+    EXPECT_EQ(f.db.Params().Values("PASSWORD"), "");
+
+    f.state.results["SELECT 1 X FROM DUAL"] = {{"X"}, {zepta::test::numCol()}, {{Value(1)}}};
+    Query q;
+    q.SetDatabaseName("DATA_BASE");
+    q.SQL().SetText("SELECT 1 X FROM DUAL");
+    q.Open();
+    EXPECT_EQ(q.GetDatabase(), &f.db);
+    EXPECT_EQ(f.db.DataSetCount(), 1);
+    f.db.Close();                                               // closes every dataset that uses it
+    EXPECT_FALSE(q.Active());
+    EXPECT_FALSE(f.db.Connected());
+    EXPECT_THROW(q.Open(), DataSetError);                       // not connected
+
+    Query lost;
+    lost.SetDatabaseName("NoSuchDb");
+    lost.SQL().SetText("SELECT 1 X FROM DUAL");
+    EXPECT_THROW(lost.Open(), DataSetError);
+    EXPECT_FALSE(lost.Active());
+}
+
+TEST(DatabaseComponent, AttachingRunsNoAfterConnectAndTransactionsReachTheSession) {
+    zepta::test::FakeState st;
+    DatabaseComponent db("Data_Base");
+    int connects = 0;
+    db.AfterConnect = [&](DatabaseComponent&) { ++connects; };
+    db.SetSession(std::make_unique<zepta::test::FakeSession>(st));
+    EXPECT_TRUE(db.Connected());
+    EXPECT_EQ(connects, 0);
+    EXPECT_FALSE(db.InTransaction());
+    db.StartTransaction();
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_THROW(db.StartTransaction(), DataSetError);
+    db.Commit();
+    EXPECT_FALSE(db.InTransaction());
+    db.StartTransaction();
+    db.Rollback();
+    EXPECT_EQ(st.commits, 1);
+    EXPECT_EQ(st.rollbacks, 1);
+    db.Close();
+    EXPECT_FALSE(db.Connected());
+    EXPECT_THROW(db.StartTransaction(), DataSetError);
+}
+
+TEST(DatabaseComponent, AnOpenThatFailsLeavesTheQueryClosed) {
+    zepta::test::FakeDb f;
+    f.state.onExecute = [](const zepta::test::Executed&) { throw DatabaseError(942, "table or view does not exist"); };
+    f.state.results["SELECT * FROM NADA"] = {{"A"}, {}, {}};
+    Query q(&f.db);
+    q.SQL().SetText("SELECT * FROM NADA");
+    EXPECT_THROW(q.Open(), DatabaseError);
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(q.FieldCount(), 0);
+}
