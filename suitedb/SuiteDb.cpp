@@ -5,12 +5,16 @@
 namespace suitedb {
 
 void registerZeptaRoutines();
+void registerPkgZeptaRoutines();
+void registerTituloPagarRoutines();
 
 void registerRoutines() {
     static bool done = false;
     if (done) return;
     done = true;
     registerZeptaRoutines();
+    registerPkgZeptaRoutines();
+    registerTituloPagarRoutines();
 }
 
 void createDatabase(const std::filesystem::path& folder, bool demo) {

@@ -1,0 +1,118 @@
+#include "module/frame/ConfiguracaoInstalacao.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+namespace zepta::frame {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path& pastaDefinida()
+{
+    static fs::path p;
+    return p;
+}
+
+std::string trim(std::string_view s)
+{
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos)
+        return {};
+    const auto e = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+std::optional<std::string> ambiente(const char* nome)
+{
+    const char* v = std::getenv(nome);
+    if (v == nullptr || *v == '\0')
+        return std::nullopt;
+    return std::string(v);
+}
+
+bool senhaPapelValida(const std::string& s)
+{
+    if (s.empty() || s.size() > 30)
+        return false;
+    for (char c : s)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+void leArquivo(const fs::path& arquivo, ConfiguracaoInstalacao& c)
+{
+    std::error_code ec;
+    const auto estado = fs::status(arquivo, ec);
+    if (ec || !fs::exists(estado))
+        return;
+    const auto abertas = fs::perms::group_all | fs::perms::others_all;
+    if ((estado.permissions() & abertas) != fs::perms::none)
+        throw std::runtime_error("settings file " + arquivo.string() +
+                                 " must be readable by its owner only");
+    std::ifstream in(arquivo);
+    if (!in)
+        throw std::runtime_error("settings file " + arquivo.string() + " cannot be read");
+    std::string linha;
+    while (std::getline(in, linha)) {
+        const std::string t = trim(linha);
+        if (t.empty() || t[0] == '#' || t[0] == ';')
+            continue;
+        const auto eq = t.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string nome = trim(std::string_view(t).substr(0, eq));
+        std::string valor = trim(std::string_view(t).substr(eq + 1));
+        if (valor.empty())
+            continue;
+        if (nome == "ROLE PASSWORD")
+            c.SenhaPapel = std::move(valor);
+        else if (nome == "SERVER NAME")
+            c.Servidor = std::move(valor);
+        else if (nome == "USER NAME")
+            c.Usuario = std::move(valor);
+        else if (nome == "PASSWORD")
+            c.Senha = std::move(valor);
+    }
+}
+
+} // namespace
+
+ConfiguracaoInstalacao ConfiguracaoInstalacao::Le()
+{
+    const auto nomeado = ambiente("ZEPTA_SETTINGS_FILE");
+    return Le(nomeado ? fs::path(*nomeado) : PastaExecutavel() / "zepta-settings.ini");
+}
+
+ConfiguracaoInstalacao ConfiguracaoInstalacao::Le(const fs::path& arquivo)
+{
+    ConfiguracaoInstalacao c;
+    leArquivo(arquivo, c);
+    if (auto v = ambiente("ZEPTA_ROLE_PASSWORD")) c.SenhaPapel = v;
+    if (auto v = ambiente("ZEPTA_SERVER_NAME")) c.Servidor = v;
+    if (auto v = ambiente("ZEPTA_USER_NAME")) c.Usuario = v;
+    if (auto v = ambiente("ZEPTA_PASSWORD")) c.Senha = v;
+    if (c.SenhaPapel && !senhaPapelValida(*c.SenhaPapel))
+        throw std::runtime_error("the role password setting must be upper-case letters and digits");
+    return c;
+}
+
+fs::path PastaExecutavel()
+{
+    if (!pastaDefinida().empty())
+        return pastaDefinida();
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return fs::current_path();
+    return exe.parent_path();
+}
+
+void DefinePastaExecutavel(const fs::path& pasta) { pastaDefinida() = pasta; }
+
+} // namespace zepta::frame

@@ -1,0 +1,36 @@
+#pragma once
+// Settings of the installation that must not live in the code: the password of the suite's
+// database role and the design defaults of the connection (server, login and its password).
+//
+// They are read from the environment and from a settings file:
+//   ZEPTA_ROLE_PASSWORD, ZEPTA_SERVER_NAME, ZEPTA_USER_NAME, ZEPTA_PASSWORD   (environment)
+//   ROLE PASSWORD=, SERVER NAME=, USER NAME=, PASSWORD=                      (file lines)
+// The file is the one named by ZEPTA_SETTINGS_FILE, else "zepta-settings.ini" in the host
+// executable's folder; a missing file is no error. A value in the environment wins over the
+// file. The file must not be readable by group or others. Values are never written anywhere.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zepta::frame {
+
+struct ConfiguracaoInstalacao {
+    std::optional<std::string> SenhaPapel;   // role password: upper-case letters and digits
+    std::optional<std::string> Servidor;     // "SERVER NAME"
+    std::optional<std::string> Usuario;      // "USER NAME"
+    std::optional<std::string> Senha;        // "PASSWORD"
+
+    // Reads the settings now (nothing is cached). Throws std::runtime_error for a settings file
+    // that cannot be read, is open to group or others, or holds a role password that is not
+    // upper-case letters and digits; the message never carries a value.
+    static ConfiguracaoInstalacao Le();
+    // The same from a given file (absent: environment only).
+    static ConfiguracaoInstalacao Le(const std::filesystem::path& arquivo);
+};
+
+// The folder of the running executable (the host application). Tests may set another one;
+// an empty path puts the real one back.
+std::filesystem::path PastaExecutavel();
+void DefinePastaExecutavel(const std::filesystem::path& pasta);
+
+} // namespace zepta::frame
