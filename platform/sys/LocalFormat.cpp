@@ -600,7 +600,7 @@ DateTime strToTime(const std::string& text) {
     return *t;
 }
 
-DateTime strToDateTime(const std::string& text) {
+std::optional<DateTime> tryStrToDateTime(const std::string& text) {
     std::size_t pos = 0;
     const FormatSettings& fs = formatSettings();
     const auto d = parseDate(text, fs, pos);
@@ -609,7 +609,13 @@ DateTime strToDateTime(const std::string& text) {
         const auto t = parseTime(text, fs, pos);
         if (t && atEnd(text, pos)) return *d + *t;
     }
-    throw ConvertError("'" + text + "' is not a valid date and time");
+    return std::nullopt;
+}
+
+DateTime strToDateTime(const std::string& text) {
+    const auto v = tryStrToDateTime(text);
+    if (!v) throw ConvertError("'" + text + "' is not a valid date and time");
+    return *v;
 }
 
 } // namespace platform::sys

@@ -75,5 +75,6 @@ DateTime strToDate(const std::string& text, const FormatSettings& fs);
 std::optional<DateTime> tryStrToDate(const std::string& text);
 DateTime strToTime(const std::string& text);     // "hh:nn" or "hh:nn:ss"
 DateTime strToDateTime(const std::string& text); // a date, then optionally a time
+std::optional<DateTime> tryStrToDateTime(const std::string& text);
 
 } // namespace platform::sys

@@ -122,6 +122,7 @@ TEST(StrToDate, ReadsDayMonthYear) {
     EXPECT_EQ(isoText(strToDateTime("07/03/2024 14:05:09")), "2024-03-07 14:05:09");
     EXPECT_EQ(strToDateTime("07/03/2024"), encodeDate(2024, 3, 7));
     EXPECT_THROW(strToDateTime("07/03/2024 25:00"), ConvertError);
+    EXPECT_FALSE(tryStrToDateTime("1234,5").has_value());
     EXPECT_EQ(formatDateTime("hh:nn:ss", strToTime("08:30")), "08:30:00");
     EXPECT_EQ(formatDateTime("hh:nn", strToTime("2:15 pm")), "14:15");
     EXPECT_THROW(strToTime("8h30"), ConvertError);
