@@ -195,6 +195,48 @@ void TControl::UserDblClick()
     });
 }
 
+void TControl::UserMouseDown(MouseButton button, ShiftState shift, int x, int y)
+{
+    if (!EnabledInParents())
+        return;
+    Application().Guard(this, [&] {
+        if (button == MouseButton::Left && IsWindowed()) {
+            auto* w = static_cast<TWinControl*>(this);
+            TForm* f = ParentForm();
+            if (f && w->CanFocus() && f->ActiveControl() != w) {
+                if (!f->Active())
+                    f->Activate();
+                if (!f->FocusControl(w))
+                    return;
+            }
+        }
+        MouseDown(button, shift, x, y);
+    });
+}
+
+void TControl::UserMouseUp(MouseButton button, ShiftState shift, int x, int y)
+{
+    if (!EnabledInParents())
+        return;
+    Application().Guard(this, [&] { MouseUp(button, shift, x, y); });
+}
+
+void TControl::MouseDown(MouseButton button, ShiftState shift, int x, int y)
+{
+    if (OnMouseDown) {
+        MouseEvent handler = OnMouseDown;
+        handler(this, button, shift, x, y);
+    }
+}
+
+void TControl::MouseUp(MouseButton button, ShiftState shift, int x, int y)
+{
+    if (OnMouseUp) {
+        MouseEvent handler = OnMouseUp;
+        handler(this, button, shift, x, y);
+    }
+}
+
 void TControl::BringToFront()
 {
     if (!parent_) return;

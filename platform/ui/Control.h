@@ -116,6 +116,14 @@ public:
     // application's handler.
     virtual void UserClick();
     virtual void UserDblClick();
+    // A mouse button went down / up on the control (x, y in the control). A left button on a
+    // windowed control that can take the focus focuses it first (unless an exit keeps the focus
+    // elsewhere), then MouseDown runs; the front end calls these instead of UserFocus for clicks.
+    void UserMouseDown(MouseButton button, ShiftState shift, int x, int y);
+    void UserMouseUp(MouseButton button, ShiftState shift, int x, int y);
+    // Mouse steps: run OnMouseDown / OnMouseUp; descendants extend them.
+    virtual void MouseDown(MouseButton button, ShiftState shift, int x, int y);
+    virtual void MouseUp(MouseButton button, ShiftState shift, int x, int y);
 
     void BringToFront();
     void SendToBack();

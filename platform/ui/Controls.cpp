@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Text.h"
 #include <algorithm>
@@ -344,8 +345,41 @@ void TCustomEdit::DoEnter()
     TWinControl::DoEnter();
 }
 
+void TCustomEdit::SetBorderSingle(bool v) { if (borderSingle_ != v) { borderSingle_ = v; Changed(Prop::Layout); } }
+void TCustomEdit::SetCtl3D(bool v) { if (ctl3D_ != v) { ctl3D_ = v; Changed(Prop::Layout); } }
+
+void TCustomEdit::CopyToClipboard() const
+{
+    if (passwordChar_ == 0 && selLength_ > 0)
+        Clipboard().SetAsText(SelText());
+}
+
+void TCustomEdit::CutToClipboard()
+{
+    if (readOnly_ || passwordChar_ != 0 || selLength_ == 0)
+        return;
+    Clipboard().SetAsText(SelText());
+    SetSelText("");
+}
+
+void TCustomEdit::PasteFromClipboard()
+{
+    if (readOnly_)
+        return;
+    std::u32string add = text::Decode(Clipboard().AsText());
+    if (maxLength_ > 0) {
+        int room = maxLength_ - (TextLength() - selLength_);
+        if (room <= 0) return;
+        if (int(add.size()) > room) add.resize(size_t(room));
+    }
+    SetSelText(text::Encode(add));
+}
+
 void TCustomEdit::DefaultKeyPress(char32_t& key)
 {
+    if (key == 3) { CopyToClipboard(); return; }
+    if (key == 24) { CutToClipboard(); return; }
+    if (key == 22) { PasteFromClipboard(); return; }
     if (readOnly_)
         return;
     std::u32string t = text::Decode(text_);

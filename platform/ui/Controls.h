@@ -224,6 +224,20 @@ public:
     void Clear() { SetText(""); }
     int TextLength() const;
 
+    // Border of the edit box and the three-dimensional look.
+    bool BorderSingle() const { return borderSingle_; }
+    void SetBorderSingle(bool v);
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool v);
+    // What the control shows while it does not have the focus (a numeric edit paints its value
+    // formatted); the front end shows Text() while the control has the focus.
+    virtual std::string DisplayText() const { return Text(); }
+
+    // Clipboard steps (Ctrl+C, Ctrl+X, Ctrl+V reach them as the characters 3, 24 and 22).
+    void CopyToClipboard() const;
+    void CutToClipboard();
+    void PasteFromClipboard();
+
     // What a person does: replaces the whole text (OnChange runs), moves the selection.
     virtual void UserSetText(const std::string& s);
     void UserSetSelection(int start, int length);
@@ -245,7 +259,7 @@ private:
     int maxLength_ = 0;
     char32_t passwordChar_ = 0;
     CharCase charCase_ = CharCase::Normal;
-    bool readOnly_ = false, autoSelect_ = true, modified_ = false;
+    bool readOnly_ = false, autoSelect_ = true, modified_ = false, borderSingle_ = true, ctl3D_ = true;
     Alignment alignment_ = Alignment::LeftJustify;
     int selStart_ = 0, selLength_ = 0;
 };

@@ -507,8 +507,10 @@ namespace {
 
 char32_t CharOfKey(Key key, ShiftState shift)
 {
-    if (shift & (ssCtrl | ssAlt))
+    if (shift & ssAlt)
         return 0;
+    if (shift & ssCtrl)  // Ctrl+letter gives the control character, as the system does
+        return key >= 'A' && key <= 'Z' ? char32_t(key - 'A' + 1) : 0;
     switch (key) {
     case VK_RETURN: return 13;
     case VK_ESCAPE: return 27;

@@ -242,12 +242,20 @@ TEST_F(UiTest, AbortedExitKeepsTheFocusAndSkipsTheNextEnter)
     driver.Answer(mrOk, "Nome inválido!");
     EXPECT_FALSE(f->UserFocus(f->edtSenha));   // a click elsewhere: the same rule
     EXPECT_EQ(f->ActiveControl(), f->edtNome);
+    int mouseDowns = 0;
+    f->edtSenha->OnMouseDown = [&](Component*, MouseButton, ShiftState, int, int) { ++mouseDowns; };
+    driver.Answer(mrOk, "Nome inválido!");
+    f->edtSenha->UserMouseDown(MouseButton::Left, 0, 3, 3);
+    EXPECT_EQ(f->ActiveControl(), f->edtNome);
+    EXPECT_EQ(mouseDowns, 0);
 
     f->edtNome->UserSetText("ANA");
     f->PressKey(VK_RETURN);                    // key preview: Enter moves to the next control
     EXPECT_EQ(f->ActiveControl(), f->edtSenha);
     EXPECT_EQ(senhaEnters, 1);
-    EXPECT_EQ(driver.Messages().size(), 2u);
+    EXPECT_EQ(driver.Messages().size(), 3u);
+    f->Memo1->UserMouseDown(MouseButton::Left, 0, 3, 3);
+    EXPECT_EQ(f->ActiveControl(), f->Memo1);
 }
 
 TEST_F(UiTest, ClearingTheActiveControlRunsThePendingExit)
@@ -578,9 +586,18 @@ TEST_F(UiTest, EditRules)
     e->SetSelStart(0);
     e->SetSelLength(4);
     EXPECT_EQ(e->SelText(), "AÇÃO");
+    f->PressKey('C', ssCtrl);                         // copy, then paste over the end
+    e->SetSelStart(5);
+    e->SetSelLength(5);
+    f->PressKey('V', ssCtrl);
+    EXPECT_EQ(e->Text(), "AÇÃO-AÇÃO");
+    f->edtSenha->SetText("segredo");
+    f->edtSenha->SelectAll();
+    f->edtSenha->CopyToClipboard();                   // a password is never copied
+    EXPECT_EQ(Clipboard().AsText(), "AÇÃO");
     e->SetReadOnly(true);
     f->TypeText("z");
-    EXPECT_EQ(e->Text(), "AÇÃO-12345");
+    EXPECT_EQ(e->Text(), "AÇÃO-AÇÃO");
     EXPECT_EQ(f->edtSenha->PasswordChar(), U'*');
 
     // Masked edit: the literals are not part of the value with ";0;".
