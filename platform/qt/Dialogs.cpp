@@ -1,0 +1,97 @@
+#include "platform/qt/Dialogs.h"
+
+#include "platform/qt/Convert.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform::qt {
+
+int ShowMessageBox(QWidget* parent, const MessageRequest& r) {
+    QMessageBox box(parent);
+    switch (r.icon) {
+    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    box.setWindowTitle(ToQt(r.title));
+    box.setText(MessageText(r.text));
+    box.setTextFormat(Qt::PlainText);
+    std::vector<std::pair<QAbstractButton*, int>> results;
+    for (const MessageButton& b : r.buttons) {
+        QPushButton* button = box.addButton(ToQt(b.caption), QMessageBox::AcceptRole);
+        results.emplace_back(button, b.result);
+        if (results.size() == 1) box.setDefaultButton(button);
+    }
+    if (results.empty()) {
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        results.emplace_back(ok, r.escapeResult);
+    }
+    // Esc or the window's close button answers with the escape result.
+    QAbstractButton* escape = nullptr;
+    for (auto& [button, result] : results)
+        if (result == r.escapeResult) escape = button;
+    if (escape) box.setEscapeButton(escape);
+    box.exec();
+    QAbstractButton* pressed = box.clickedButton();
+    for (auto& [button, result] : results)
+        if (button == pressed) return result;
+    return r.escapeResult;
+}
+
+std::optional<std::string> ShowInputBox(QWidget* parent, const std::string& title, const std::string& prompt,
+                                        const std::string& defaultText) {
+    QInputDialog dialog(parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(ToQt(title));
+    dialog.setLabelText(ToQt(prompt));
+    dialog.setTextValue(ToQt(defaultText));
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return FromQt(dialog.textValue());
+}
+
+std::string QtFileFilter(const std::string& filter) {
+    if (filter.empty()) return {};
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = filter.find('|', start);
+        parts.push_back(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    std::string out;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        std::string patterns = parts[i + 1];
+        for (char& c : patterns)
+            if (c == ';') c = ' ';
+        if (!out.empty()) out += ";;";
+        out += parts[i] + " (" + patterns + ")";
+    }
+    if (parts.size() % 2 == 1 && out.empty()) out = parts.back();
+    return out;
+}
+
+std::optional<std::string> ShowFileDialog(QWidget* parent, const FileRequest& r) {
+    QFileDialog dialog(parent, ToQt(r.title), ToQt(r.initialDir), ToQt(QtFileFilter(r.filter)));
+    // Qt's own dialog behaves the same on every platform, offscreen included.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.overwritePrompt);
+    const QStringList filters = dialog.nameFilters();
+    if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
+    if (!r.defaultExt.empty()) dialog.setDefaultSuffix(ToQt(r.defaultExt));
+    if (!r.fileName.empty()) dialog.selectFile(ToQt(r.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return FromQt(dialog.selectedFiles().front());
+}
+
+} // namespace platform::qt

@@ -1,0 +1,485 @@
+#include "platform/qt/FormView.h"
+
+#include "platform/qt/Convert.h"
+#include "platform/qt/Internal.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QRegion>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform::qt {
+
+namespace ui = platform::ui;
+
+// The window of a form. Closing it by its button asks the model, which decides.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(FormView* v) : QWidget(nullptr, Qt::Window), view(v) {}
+    FormView* view;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (!view || view->hiding_) { e->accept(); return; }
+        e->ignore();
+        bool accept = false;
+        view->Closing(accept);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (view) view->Layout(view->Form());
+    }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (view && e->type() == QEvent::ActivationChange && isActiveWindow() && view->Form().Visible() &&
+            !view->Form().Active()) {
+            ui::TForm& form = view->Form();
+            RunUserAction(&form, [&] { form.UserActivate(); });
+        }
+    }
+};
+
+namespace {
+constexpr int kMargin = 8, kSpacing = 6;
+
+bool IsLabel(const ui::TControl& c) { return c.InheritsFrom("TLabel"); }
+} // namespace
+
+FormView* FormView::ForWindow(const QObject* object) {
+    auto* w = dynamic_cast<const FormWindow*>(object);
+    return w ? w->view : nullptr;
+}
+
+FormView::FormView(ui::TForm& form) : form_(form), window_(new FormWindow(this)) {
+    window_->setObjectName(ToQt(form.Name()));
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    Observe(form_);
+    Build(form_, window_);
+    // Labels point at their focus controls, which may have been built after them.
+    for (auto& [c, v] : views_)
+        if (IsLabel(*c)) v->Sync(ui::Prop::Caption);
+    for (ui::Prop p : {ui::Prop::Caption, ui::Prop::Bounds, ui::Prop::Color, ui::Prop::Font, ui::Prop::BorderStyle,
+                       ui::Prop::WindowRegion, ui::Prop::Picture, ui::Prop::Enabled})
+        SyncForm(p);
+    LayoutAll();
+}
+
+FormView::~FormView() {
+    if (!detached_) Detach();
+}
+
+QWidget* FormView::Window() const { return window_; }
+
+ControlView* FormView::ViewOf(const ui::TControl& control) const {
+    auto it = views_.find(&control);
+    return it == views_.end() ? nullptr : it->second.get();
+}
+
+QWidget* FormView::WidgetOf(const ui::TControl& control) const {
+    if (&control == &form_) return window_;
+    ControlView* v = ViewOf(control);
+    return v ? v->Widget() : nullptr;
+}
+
+void FormView::Observe(ui::Component& c) {
+    c.SetObserver([this](ui::Component& sender, ui::Prop what) { OnChanged(sender, what); });
+}
+
+void FormView::Build(ui::TWinControl& parent, QWidget* area) {
+    for (ui::TControl* c : parent.ControlList())
+        if (!ViewOf(*c)) BuildControl(*c, area);
+}
+
+void FormView::BuildControl(ui::TControl& control, QWidget* area) {
+    const WidgetFactory& factory = FactoryFor(control);
+    if (!factory || !area) return;
+    std::unique_ptr<ControlView> view = factory(control, area, *this);
+    if (!view) return;
+    ControlView* v = view.get();
+    views_[&control] = std::move(view);
+    Observe(control);
+    v->SyncAll();
+    if (ui::TWinControl* parent = control.Parent())
+        if (ControlView* pv = ViewOf(*parent)) pv->ChildAdded(*v);
+    if (control.IsWindowed()) Build(static_cast<ui::TWinControl&>(control), v->ChildArea());
+}
+
+void FormView::Drop(ui::TControl& control) {
+    auto it = views_.find(&control);
+    if (it == views_.end()) return;
+    QWidget* w = it->second->Widget();
+    // The views inside go with it.
+    std::vector<const ui::TControl*> inside;
+    for (auto& [c, v] : views_)
+        if (c != &control && w->isAncestorOf(v->Widget())) inside.push_back(c);
+    for (const ui::TControl* c : inside) {
+        const_cast<ui::TControl*>(c)->SetObserver(nullptr);
+        views_.erase(c);
+    }
+    std::unique_ptr<ControlView> view = std::move(it->second);
+    views_.erase(it);
+    if (ui::TWinControl* parent = control.Parent())
+        if (ControlView* pv = ViewOf(*parent)) pv->ChildRemoved(*view);
+    view.reset();
+    w->hide();
+    w->deleteLater();  // never while one of its own signals may be running
+}
+
+void FormView::OnChanged(ui::Component& sender, ui::Prop what) {
+    if (detached_) return;
+    if (&sender == &form_) {
+        SyncForm(what);
+        return;
+    }
+    auto* c = dynamic_cast<ui::TControl*>(&sender);
+    if (!c) return;
+    switch (what) {
+    case ui::Prop::Destroying:
+        c->SetObserver(nullptr);
+        Drop(*c);
+        return;
+    case ui::Prop::Parent: {
+        Drop(*c);
+        if (ui::TWinControl* parent = c->Parent()) {
+            QWidget* area = parent == &form_ ? window_ : (ViewOf(*parent) ? ViewOf(*parent)->ChildArea() : nullptr);
+            if (area) {
+                BuildControl(*c, area);
+                Layout(*parent);
+            }
+        }
+        return;
+    }
+    case ui::Prop::Children:
+        if (c->IsWindowed()) SyncChildren(static_cast<ui::TWinControl&>(*c));
+        return;
+    default: break;
+    }
+    if (ControlView* v = ViewOf(*c)) {
+        v->Sync(what);
+        if (what == ui::Prop::Visible && c->Parent()) Layout(*c->Parent());
+    }
+}
+
+void FormView::SyncChildren(ui::TWinControl& parent) {
+    QWidget* area = &parent == &form_ ? window_ : (ViewOf(parent) ? ViewOf(parent)->ChildArea() : nullptr);
+    if (!area) return;
+    bool added = false;
+    for (ui::TControl* c : parent.ControlList())
+        if (!ViewOf(*c)) {
+            BuildControl(*c, area);
+            added = true;
+        }
+    if (added) Layout(parent);
+}
+
+void FormView::SyncForm(ui::Prop what) {
+    QWidget* w = window_;
+    switch (what) {
+    case ui::Prop::Caption: case ui::Prop::Text: w->setWindowTitle(ToQt(form_.Caption())); break;
+    case ui::Prop::Bounds:
+        if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0) w->resize(form_.Width(), form_.Height());
+        else if (!w->isVisible()) w->resize(640, 480);
+        if (form_.GetBorderStyle() == ui::BorderStyle::Single || form_.GetBorderStyle() == ui::BorderStyle::Dialog)
+            w->setFixedSize(w->size());
+        if (form_.HasBounds() && form_.Position() == ui::FormPosition::Designed) w->move(form_.Left(), form_.Top());
+        break;
+    case ui::Prop::Color: {
+        QPalette pal = w->palette();
+        if (auto c = ColorOf(form_.GetColor())) pal.setColor(QPalette::Window, *c);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+        break;
+    }
+    case ui::Prop::Enabled: w->setEnabled(form_.Enabled()); break;
+    case ui::Prop::BorderStyle: case ui::Prop::BorderIcons: case ui::Prop::FormStyle: {
+        Qt::WindowFlags flags = Qt::Window;
+        switch (form_.GetBorderStyle()) {
+        case ui::BorderStyle::None: flags |= Qt::FramelessWindowHint; break;
+        case ui::BorderStyle::ToolWindow: case ui::BorderStyle::SizeToolWin: flags = Qt::Tool; break;
+        case ui::BorderStyle::Single: case ui::BorderStyle::Dialog: flags |= Qt::MSWindowsFixedSizeDialogHint; break;
+        default: break;
+        }
+        const ui::BorderIcons icons = form_.GetBorderIcons();
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        if (icons & ui::biSystemMenu) flags |= Qt::WindowSystemMenuHint;
+        if (icons & ui::biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+        if ((icons & ui::biMaximize) && form_.GetBorderStyle() == ui::BorderStyle::Sizeable) flags |= Qt::WindowMaximizeButtonHint;
+        if (form_.GetFormStyle() == ui::FormStyle::StayOnTop) flags |= Qt::WindowStaysOnTopHint;
+        if (w->windowFlags() != flags) {
+            const bool shown = w->isVisible();
+            w->setWindowFlags(flags);
+            if (shown) w->show();
+        }
+        break;
+    }
+    case ui::Prop::WindowState:
+        if (w->isVisible()) {
+            switch (form_.GetWindowState()) {
+            case ui::WindowState::Maximized: w->showMaximized(); break;
+            case ui::WindowState::Minimized: w->showMinimized(); break;
+            default: w->showNormal(); break;
+            }
+        }
+        break;
+    case ui::Prop::WindowRegion:
+        if (const auto& r = form_.WindowRegion()) w->setMask(QRegion(r->Left, r->Top, r->Right - r->Left, r->Bottom - r->Top));
+        else w->clearMask();
+        break;
+    case ui::Prop::Picture: {
+        QPixmap pm;
+        const ui::Picture& p = form_.Icon();
+        if (!p.data.empty()) pm.loadFromData(p.data.data(), static_cast<uint>(p.data.size()));
+        else if (!p.fileName.empty()) pm.load(ToQt(p.fileName));
+        w->setWindowIcon(pm.isNull() ? QIcon() : QIcon(pm));
+        break;
+    }
+    case ui::Prop::Focus: SyncFocus(); break;
+    case ui::Prop::Children: SyncChildren(form_); break;
+    case ui::Prop::Destroying: Detach(); break;
+    default: break;
+    }
+}
+
+void FormView::SyncFocus() {
+    if (detached_ || !window_->isVisible()) return;
+    ++movingFocus_;
+    ui::TWinControl* active = form_.ActiveControl();
+    QWidget* target = active ? WidgetOf(*active) : nullptr;
+    if (target) {
+        if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* f = window_->focusWidget()) {
+        f->clearFocus();
+    }
+    --movingFocus_;
+}
+
+void FormView::Closing(bool& accept) {
+    ui::TForm& form = form_;
+    RunUserAction(&form, [&] { form.UserClose(); });
+    accept = false;
+}
+
+void FormView::ShowWindow(bool modal) {
+    if (detached_) return;
+    QWidget* w = window_;
+    w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    SyncForm(ui::Prop::Bounds);
+    switch (form_.Position()) {
+    case ui::FormPosition::Designed: break;
+    default:
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+        }
+        break;
+    }
+    LayoutAll();
+    switch (form_.GetWindowState()) {
+    case ui::WindowState::Maximized: w->showMaximized(); break;
+    case ui::WindowState::Minimized: w->showMinimized(); break;
+    default: w->show(); break;
+    }
+    w->raise();
+    w->activateWindow();
+    SyncFocus();
+}
+
+void FormView::HideWindow() {
+    if (detached_) return;
+    hiding_ = true;
+    window_->hide();
+    hiding_ = false;
+}
+
+void FormView::Detach() {
+    if (detached_) return;
+    detached_ = true;
+    form_.SetObserver(nullptr);
+    for (auto& [c, v] : views_) const_cast<ui::TControl*>(c)->SetObserver(nullptr);
+    views_.clear();
+    window_->view = nullptr;
+    window_->hide();
+    window_->deleteLater();
+}
+
+// ---- Layout ---------------------------------------------------------------------------------
+
+void FormView::LayoutAll() { Layout(form_); }
+
+void FormView::ScheduleLayout() {
+    if (layoutPending_) return;
+    layoutPending_ = true;
+    QMetaObject::invokeMethod(window_, [this] {
+        layoutPending_ = false;
+        if (!detached_) LayoutAll();
+    }, Qt::QueuedConnection);
+}
+
+int FormView::NaturalHeight(const ui::TWinControl& container, int fallback) const {
+    int bottom = 0, flow = 0, aligned = 0;
+    bool any = false;
+    for (ui::TControl* c : container.ControlList()) {
+        ControlView* v = ViewOf(*c);
+        if (!v || !c->Visible()) continue;
+        any = true;
+        const ui::Align a = c->GetAlign();
+        if (a == ui::Align::Top || a == ui::Align::Bottom) aligned += c->HasBounds() ? c->Height() : v->PreferredHeight();
+        else if (a != ui::Align::None) continue;
+        else if (c->HasBounds()) bottom = std::max(bottom, c->Top() + c->Height());
+        else flow += v->PreferredHeight() + kSpacing;
+    }
+    if (!any) return fallback;
+    return std::max(bottom + 4, aligned + (flow ? flow + 2 * kMargin : 0));
+}
+
+namespace {
+void Place(QWidget* w, int x, int y, int width, int height) {
+    const QRect r(x, y, std::max(0, width), std::max(0, height));
+    if (w->geometry() != r) w->setGeometry(r);
+}
+} // namespace
+
+void FormView::Layout(const ui::TWinControl& container) {
+    if (detached_) return;
+    ControlView* cv = &container == &form_ ? nullptr : ViewOf(container);
+    QWidget* area = cv ? cv->ChildArea() : window_;
+    if (!area || container.InheritsFrom("TPageControl")) {
+        // A page control's sheets are sized by their tabs; their contents follow.
+        for (ui::TControl* c : container.ControlList())
+            if (c->IsWindowed() && ViewOf(*c)) Layout(static_cast<ui::TWinControl&>(*c));
+        return;
+    }
+    std::vector<ui::TControl*> children;
+    for (ui::TControl* c : container.ControlList())
+        if (ViewOf(*c) && c->Visible()) children.push_back(c);
+
+    if (container.InheritsFrom("TToolBar")) {
+        // A tool bar puts its controls in a row, in the order of their Left.
+        const auto& bar = static_cast<const ui::TToolBar&>(container);
+        std::stable_sort(children.begin(), children.end(), [](auto* a, auto* b) { return a->Left() < b->Left(); });
+        int x = 0;
+        for (ui::TControl* c : children) {
+            ControlView* v = ViewOf(*c);
+            const bool button = c->InheritsFrom("TToolButton");
+            const bool separator = button && static_cast<ui::TToolButton*>(c)->GetStyle() >= ui::TToolButton::Style::Separator;
+            int w = separator ? (c->HasBounds() && c->Width() > 0 ? c->Width() : 8)
+                    : button ? bar.ButtonWidth()
+                    : (c->HasBounds() && c->Width() > 0 ? c->Width() : bar.ButtonWidth());
+            int h = button || !c->HasBounds() || c->Height() <= 0 ? bar.ButtonHeight() : c->Height();
+            Place(v->Widget(), x, 0, w, h);
+            x += w;
+        }
+    } else {
+        QRect r = area->contentsRect();
+        if (container.InheritsFrom("TTabSheet")) r = area->rect();
+        // Aligned controls first, in the original's order: top, bottom, left, right, client.
+        auto byAlign = [&](ui::Align a) {
+            std::vector<ui::TControl*> list;
+            for (ui::TControl* c : children)
+                if (c->GetAlign() == a) list.push_back(c);
+            const bool vertical = a == ui::Align::Top || a == ui::Align::Bottom;
+            const bool reversed = a == ui::Align::Bottom || a == ui::Align::Right;
+            std::stable_sort(list.begin(), list.end(), [&](auto* x, auto* y) {
+                const int px = vertical ? x->Top() : x->Left(), py = vertical ? y->Top() : y->Left();
+                return reversed ? px > py : px < py;
+            });
+            return list;
+        };
+        auto extent = [&](ui::TControl* c, bool vertical) {
+            ControlView* v = ViewOf(*c);
+            if (c->HasBounds() && (vertical ? c->Height() : c->Width()) > 0) return vertical ? c->Height() : c->Width();
+            const int p = vertical ? v->PreferredHeight() : v->PreferredWidth();
+            return p > 0 ? p : (vertical ? 24 : 80);
+        };
+        for (ui::TControl* c : byAlign(ui::Align::Top)) {
+            const int h = extent(c, true);
+            Place(ViewOf(*c)->Widget(), r.left(), r.top(), r.width(), h);
+            r.setTop(r.top() + h);
+        }
+        for (ui::TControl* c : byAlign(ui::Align::Bottom)) {
+            const int h = extent(c, true);
+            Place(ViewOf(*c)->Widget(), r.left(), r.bottom() + 1 - h, r.width(), h);
+            r.setBottom(r.bottom() - h);
+        }
+        for (ui::TControl* c : byAlign(ui::Align::Left)) {
+            const int w = extent(c, false);
+            Place(ViewOf(*c)->Widget(), r.left(), r.top(), w, r.height());
+            r.setLeft(r.left() + w);
+        }
+        for (ui::TControl* c : byAlign(ui::Align::Right)) {
+            const int w = extent(c, false);
+            Place(ViewOf(*c)->Widget(), r.right() + 1 - w, r.top(), w, r.height());
+            r.setRight(r.right() - w);
+        }
+        for (ui::TControl* c : byAlign(ui::Align::Client)) Place(ViewOf(*c)->Widget(), r.left(), r.top(), r.width(), r.height());
+
+        // Controls the form placed itself, at their own bounds.
+        std::vector<ui::TControl*> flow;
+        int placedBottom = -1;
+        for (ui::TControl* c : children) {
+            if (c->GetAlign() != ui::Align::None) continue;
+            if (!c->HasBounds()) { flow.push_back(c); continue; }
+            ControlView* v = ViewOf(*c);
+            int w = c->Width(), h = c->Height();
+            const bool autoLabel = IsLabel(*c) && static_cast<ui::TLabel*>(c)->AutoSize() && !static_cast<ui::TLabel*>(c)->WordWrap();
+            if (autoLabel || w <= 0) w = std::max(v->Widget()->sizeHint().width(), autoLabel ? 0 : w);
+            if (autoLabel || h <= 0) h = v->Widget()->sizeHint().height();
+            Place(v->Widget(), c->Left(), c->Top(), w, h);
+            if (c->Top() + h >= r.top() && c->Top() < r.bottom()) placedBottom = std::max(placedBottom, c->Top() + h);
+        }
+
+        // The rest flows: tool bars on top, each label beside the control after it, grids and
+        // memos sharing the height that is left.
+        if (!flow.empty()) {
+            std::stable_partition(flow.begin(), flow.end(), [](auto* c) { return c->InheritsFrom("TToolBar"); });
+            int labelWidth = 0;
+            for (size_t i = 0; i + 1 < flow.size(); ++i)
+                if (IsLabel(*flow[i]) && !IsLabel(*flow[i + 1]) && !ViewOf(*flow[i + 1])->FillsHeight())
+                    labelWidth = std::max(labelWidth, ViewOf(*flow[i])->PreferredWidth());
+            struct Row { ui::TControl* label; ui::TControl* control; int height; bool fill; };
+            std::vector<Row> rows;
+            for (size_t i = 0; i < flow.size(); ++i) {
+                ui::TControl* c = flow[i];
+                if (IsLabel(*c) && i + 1 < flow.size() && !IsLabel(*flow[i + 1]) && !ViewOf(*flow[i + 1])->FillsHeight() &&
+                    !flow[i + 1]->InheritsFrom("TToolBar")) {
+                    ui::TControl* next = flow[++i];
+                    rows.push_back({c, next, std::max(ViewOf(*c)->PreferredHeight(), ViewOf(*next)->PreferredHeight()), false});
+                } else {
+                    rows.push_back({nullptr, c, ViewOf(*c)->PreferredHeight(), ViewOf(*c)->FillsHeight()});
+                }
+            }
+            const int top = placedBottom >= 0 ? placedBottom + kSpacing : r.top();
+            int fixed = 0, fills = 0;
+            for (const Row& row : rows) {
+                if (row.fill) ++fills;
+                else fixed += row.height;
+            }
+            const int spare = r.bottom() + 1 - top - kMargin - fixed - kSpacing * static_cast<int>(rows.size());
+            int y = top;
+            for (const Row& row : rows) {
+                const bool bar = row.control->InheritsFrom("TToolBar");
+                int h = row.height;
+                if (row.fill) h = std::max(h, fills ? spare / fills : h);
+                int x = bar ? r.left() : r.left() + kMargin;
+                const int right = bar ? r.right() + 1 : r.right() + 1 - kMargin;
+                if (row.label) {
+                    Place(ViewOf(*row.label)->Widget(), x, y, labelWidth, h);
+                    x += labelWidth + kSpacing;
+                }
+                ControlView* v = ViewOf(*row.control);
+                const int pw = v->PreferredWidth();
+                const int w = pw < 0 || bar ? right - x : std::min(pw, right - x);
+                Place(v->Widget(), x, y, w, h);
+                y += h + (bar ? 0 : kSpacing);
+            }
+        }
+    }
+    for (ui::TControl* c : children)
+        if (c->IsWindowed()) Layout(static_cast<ui::TWinControl&>(*c));
+}
+
+} // namespace platform::qt

@@ -1,0 +1,80 @@
+#pragma once
+// The on-screen side of one form: its window and a view per control, built from the model and
+// kept in step through the components' observers.
+#include "platform/qt/ControlView.h"
+#include <memory>
+#include <unordered_map>
+
+class QObject;
+class QWidget;
+
+namespace platform::ui {
+class TWinControl;
+}
+
+namespace platform::qt {
+
+class FormWindow;
+
+class FormView {
+public:
+    explicit FormView(ui::TForm& form);
+    ~FormView();
+    FormView(const FormView&) = delete;
+    FormView& operator=(const FormView&) = delete;
+
+    ui::TForm& Form() const { return form_; }
+    // The view whose window is `object`, or nullptr.
+    static FormView* ForWindow(const QObject* object);
+    QWidget* Window() const;
+    // The view of a control of this form, or nullptr.
+    ControlView* ViewOf(const ui::TControl& control) const;
+    QWidget* WidgetOf(const ui::TControl& control) const;
+
+    // Puts the widgets where the model's bounds, aligns or the automatic flow say, for the
+    // children of `container` (the form itself for the whole window).
+    void Layout(const ui::TWinControl& container);
+    void LayoutAll();
+    // The height a container needs for its children (for one placed by the automatic flow);
+    // `fallback` when it has none.
+    int NaturalHeight(const ui::TWinControl& container, int fallback) const;
+    // Lays the window out again once the current event is over (several changes, one layout).
+    void ScheduleLayout();
+
+    // Gives the widget of the model's active control the keyboard focus (nothing else runs).
+    void SyncFocus();
+    // True while the front end itself moves the focus (the widget's focus-in is not a person's).
+    bool MovingFocus() const { return movingFocus_ > 0; }
+    // The widget last refused the focus (an exit step aborted); its click does not run.
+    bool Refused(const QWidget* w) const { return refused_ == w; }
+    void SetRefused(const QWidget* w) { refused_ = w; }
+
+    // Showing and hiding, from the driver.
+    void ShowWindow(bool modal);
+    void HideWindow();
+    // The model is freeing the form: forget it, hide the window and delete it later.
+    void Detach();
+    bool Detached() const { return detached_; }
+
+private:
+    friend class FormWindow;
+    void Build(ui::TWinControl& parent, QWidget* area);
+    void BuildControl(ui::TControl& control, QWidget* area);
+    void Drop(ui::TControl& control);
+    void Observe(ui::Component& c);
+    void OnChanged(ui::Component& sender, ui::Prop what);
+    void SyncForm(ui::Prop what);
+    void SyncChildren(ui::TWinControl& parent);
+    void Closing(bool& accept);
+
+    ui::TForm& form_;
+    FormWindow* window_;
+    std::unordered_map<const ui::TControl*, std::unique_ptr<ControlView>> views_;
+    int movingFocus_ = 0;
+    const QWidget* refused_ = nullptr;
+    bool layoutPending_ = false;
+    bool detached_ = false;
+    bool hiding_ = false;
+};
+
+} // namespace platform::qt

@@ -1,0 +1,470 @@
+#include "platform/qt/FrontEnd.h"
+
+#include "platform/qt/Convert.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/FormView.h"
+#include "platform/qt/Internal.h"
+#include "platform/qt/Keys.h"
+#include "platform/qt/Screen.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Menus.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::qt {
+
+namespace ui = platform::ui;
+
+namespace {
+
+FrontEnd* gCurrent = nullptr;
+
+// The button order, captions and answers of the message dialogs.
+struct ButtonInfo { ui::MsgDlgBtn flag; const char* caption; ui::ModalResult result; };
+constexpr ButtonInfo kButtons[] = {
+    {ui::mbYes, "&Sim", ui::mrYes},         {ui::mbNo, "&Não", ui::mrNo},
+    {ui::mbOK, "OK", ui::mrOk},             {ui::mbCancel, "Cancelar", ui::mrCancel},
+    {ui::mbAbort, "&Anular", ui::mrAbort},  {ui::mbRetry, "&Repetir", ui::mrRetry},
+    {ui::mbIgnore, "&Ignorar", ui::mrIgnore}, {ui::mbAll, "&Todos", ui::mrAll},
+    {ui::mbNoToAll, "N&ão para todos", ui::mrNoToAll}, {ui::mbYesToAll, "Sim para &todos", ui::mrYesToAll},
+    {ui::mbClose, "&Fechar", ui::mrClose},
+};
+
+QWidget* DialogParent() {
+    if (QWidget* m = QApplication::activeModalWidget()) return m;
+    return QApplication::activeWindow();
+}
+
+ui::ShiftState ShiftOf(const KeyStroke& s) {
+    ui::ShiftState sh = 0;
+    if (s.shift) sh |= ui::ssShift;
+    if (s.ctrl) sh |= ui::ssCtrl;
+    if (s.alt) sh |= ui::ssAlt;
+    return sh;
+}
+
+// A pop-up menu of the model as a Qt menu; the chosen item comes back.
+void FillMenu(QMenu& menu, ui::TMenuItem& parent, std::map<QAction*, ui::TMenuItem*>& items) {
+    for (int i = 0; i < parent.Count(); ++i) {
+        ui::TMenuItem* item = parent.Items(i);
+        if (!item->Visible()) continue;
+        if (item->IsLine()) { menu.addSeparator(); continue; }
+        QString text = ToQt(item->Caption());
+        if (item->GetShortCut()) text += QLatin1Char('\t') + ToQt(ui::ShortCutToText(item->GetShortCut()));
+        if (item->Count() > 0) {
+            QMenu* sub = menu.addMenu(text);
+            sub->setEnabled(item->Enabled());
+            FillMenu(*sub, *item, items);
+            continue;
+        }
+        QAction* a = menu.addAction(text);
+        a->setEnabled(item->Enabled());
+        a->setCheckable(item->Checked());
+        a->setChecked(item->Checked());
+        if (!item->Hint().empty()) a->setToolTip(ToQt(item->Hint()));
+        items[a] = item;
+    }
+}
+
+} // namespace
+
+// ---- Driver -------------------------------------------------------------------------------------
+
+class QtDriver : public ui::Driver {
+public:
+    explicit QtDriver(FrontEnd::Impl& impl) : impl_(impl) {}
+    ~QtDriver() override;
+
+    ui::ModalResult Message(const ui::MessageRequest& r) override {
+        MessageRequest m;
+        switch (r.type) {
+        case ui::MsgDlgType::Error: m.icon = MessageIcon::Error; m.title = "Erro"; break;
+        case ui::MsgDlgType::Warning: m.icon = MessageIcon::Warning; m.title = "Aviso"; break;
+        case ui::MsgDlgType::Information: m.icon = MessageIcon::Information; m.title = "Informação"; break;
+        case ui::MsgDlgType::Confirmation: m.icon = MessageIcon::Question; m.title = "Confirmação"; break;
+        case ui::MsgDlgType::Custom: m.icon = MessageIcon::None; m.title = ui::Application().Title; break;
+        }
+        if (r.style == ui::MessageRequest::Style::Box) m.title = r.title;
+        m.text = r.text;
+        for (const ButtonInfo& b : kButtons)
+            if (r.buttons & b.flag) m.buttons.push_back({b.caption, b.result});
+        if (m.buttons.empty()) m.buttons.push_back({"OK", ui::mrOk});
+        if (r.defaultButton != ui::mrNone)
+            std::stable_partition(m.buttons.begin(), m.buttons.end(),
+                                  [&](const MessageButton& b) { return b.result == r.defaultButton; });
+        // Esc answers Cancel, else No, else OK, as the original's dialogs do.
+        m.escapeResult = (r.buttons & ui::mbCancel) ? ui::mrCancel
+                         : (r.buttons & ui::mbNo)   ? ui::mrNo
+                         : (r.buttons & ui::mbOK)   ? ui::mrOk
+                                                    : m.buttons.front().result;
+        return ShowMessageBox(DialogParent(), m);
+    }
+
+    std::optional<std::string> Input(const ui::InputRequest& r) override {
+        return ShowInputBox(DialogParent(), r.title, r.prompt, r.defaultValue);
+    }
+
+    std::optional<std::string> FileDialog(const ui::FileDialogRequest& r) override {
+        FileRequest f;
+        f.save = r.kind == ui::FileDialogRequest::Kind::Save;
+        f.title = r.title;
+        f.fileName = r.fileName;
+        f.initialDir = r.initialDir;
+        f.filter = r.filter;
+        f.defaultExt = r.defaultExt;
+        f.filterIndex = r.filterIndex;
+        f.overwritePrompt = r.overwritePrompt;
+        return ShowFileDialog(DialogParent(), f);
+    }
+
+    void RunModal(ui::TForm& form) override;
+    void EndModal(ui::TForm& form) override;
+    void FormShown(ui::TForm& form) override;
+    void FormHidden(ui::TForm& form) override;
+    void FormDestroying(ui::TForm& form) override;
+
+    void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+    void CursorChanged(int cursor) override {
+        if (cursor == ui::crDefault) {
+            while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+            return;
+        }
+        const Qt::CursorShape shape = cursor == ui::crHourGlass ? Qt::WaitCursor
+                                      : cursor == ui::crSQLWait ? Qt::BusyCursor
+                                      : cursor == ui::crNo      ? Qt::ForbiddenCursor
+                                      : cursor == ui::crIBeam   ? Qt::IBeamCursor
+                                      : cursor == ui::crHandPoint ? Qt::PointingHandCursor
+                                                                  : Qt::ArrowCursor;
+        if (QApplication::overrideCursor()) QApplication::changeOverrideCursor(shape);
+        else QApplication::setOverrideCursor(shape);
+    }
+
+    void Beep() override { QApplication::beep(); }
+    std::string ClipboardText() override { return FromQt(QGuiApplication::clipboard()->text()); }
+    void SetClipboardText(const std::string& text) override { QGuiApplication::clipboard()->setText(ToQt(text)); }
+
+    void TimerChanged(ui::TTimer& timer) override {
+        auto it = timers_.find(&timer);
+        if (!timer.Enabled() || timer.Interval() == 0) {
+            if (it != timers_.end()) {
+                it->second->stop();
+                it->second->deleteLater();
+                timers_.erase(it);
+            }
+            return;
+        }
+        QTimer* t = it != timers_.end() ? it->second : nullptr;
+        if (!t) {
+            t = new QTimer;
+            timers_[&timer] = t;
+            ui::TTimer* model = &timer;
+            QObject::connect(t, &QTimer::timeout, t, [this, model] {
+                if (timers_.count(model)) RunUserAction(model, [model] { model->Fire(); });
+            });
+        }
+        t->start(static_cast<int>(timer.Interval()));
+    }
+
+private:
+    struct Loop {
+        ui::TForm* form;
+        QEventLoop* loop;
+        bool ended;
+    };
+    FrontEnd::Impl& impl_;
+    std::vector<Loop> loops_;
+    std::unordered_map<ui::TTimer*, QTimer*> timers_;
+};
+
+// ---- Keys, focus and mouse from the widgets ---------------------------------------------------
+
+class EventRouter : public QObject {
+public:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    bool Key(QObject* object, QKeyEvent* e, bool press);
+    bool FocusIn(QObject* object, QFocusEvent* e);
+    bool Mouse(QObject* object, QMouseEvent* e);
+    bool ContextMenu(QObject* object, QContextMenuEvent* e);
+    const QEvent* lastKey_ = nullptr;
+    const QEvent* lastMouse_ = nullptr;
+};
+
+struct FrontEnd::Impl {
+    ui::Driver* previousDriver = nullptr;
+    std::unique_ptr<QtDriver> driver;
+    std::unique_ptr<EventRouter> router;
+    std::unordered_map<ui::TForm*, std::unique_ptr<FormView>> views;
+    QEventLoop* runLoop = nullptr;
+
+    FormView* Find(ui::TForm& form) {
+        auto it = views.find(&form);
+        return it == views.end() ? nullptr : it->second.get();
+    }
+    FormView& Ensure(ui::TForm& form) {
+        if (FormView* v = Find(form)) return *v;
+        auto view = std::make_unique<FormView>(form);
+        FormView& ref = *view;
+        views[&form] = std::move(view);
+        return ref;
+    }
+    // The form is gone: its view is detached at once and deleted once the current event ends.
+    void Forget(ui::TForm& form) {
+        auto it = views.find(&form);
+        if (it == views.end()) return;
+        FormView* view = it->second.release();
+        views.erase(it);
+        view->Detach();
+        QMetaObject::invokeMethod(qApp, [view] { delete view; }, Qt::QueuedConnection);
+    }
+    void CheckRunEnd() {
+        if (!runLoop) return;
+        for (ui::TForm* f : ui::Application().Forms())
+            if (f->Visible()) return;
+        runLoop->quit();
+    }
+};
+
+QtDriver::~QtDriver() {
+    for (auto& [model, t] : timers_) delete t;
+}
+
+void QtDriver::RunModal(ui::TForm& form) {
+    FormView& view = impl_.Ensure(form);
+    if (!view.Window()->isVisible() || !view.Window()->isModal()) view.ShowWindow(true);
+    QEventLoop loop;
+    loops_.push_back({&form, &loop, false});
+    const size_t index = loops_.size() - 1;
+    if (!loops_[index].ended) loop.exec(QEventLoop::DialogExec);
+    loops_.erase(loops_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void QtDriver::EndModal(ui::TForm& form) {
+    for (Loop& l : loops_)
+        if (l.form == &form && !l.ended) {
+            l.ended = true;
+            l.loop->quit();
+        }
+}
+
+void QtDriver::FormShown(ui::TForm& form) { impl_.Ensure(form).ShowWindow(form.Modal()); }
+
+void QtDriver::FormHidden(ui::TForm& form) {
+    if (FormView* v = impl_.Find(form)) v->HideWindow();
+    impl_.CheckRunEnd();
+}
+
+void QtDriver::FormDestroying(ui::TForm& form) {
+    EndModal(form);
+    impl_.Forget(form);
+    impl_.CheckRunEnd();
+}
+
+bool EventRouter::eventFilter(QObject* object, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Every key of a form goes to the model, which routes shortcuts and accelerators itself.
+        if (ViewOfWidget(object) || FormView::ForWindow(object)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    case QEvent::KeyPress: return Key(object, static_cast<QKeyEvent*>(event), true);
+    case QEvent::KeyRelease: return Key(object, static_cast<QKeyEvent*>(event), false);
+    case QEvent::FocusIn: return FocusIn(object, static_cast<QFocusEvent*>(event));
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: return Mouse(object, static_cast<QMouseEvent*>(event));
+    case QEvent::ContextMenu: return ContextMenu(object, static_cast<QContextMenuEvent*>(event));
+    default: return false;
+    }
+}
+
+bool EventRouter::Key(QObject* object, QKeyEvent* e, bool press) {
+    ControlView* view = ViewOfWidget(object);
+    FormView* fv = view ? &view->Form() : FormView::ForWindow(object);
+    if (!fv || fv->Detached() || e == lastKey_) return false;
+    lastKey_ = e;
+    ui::TForm& form = fv->Form();
+    if (!form.Visible()) return false;
+    const KeyStroke s = StrokeOf(*e);
+    const ui::ShiftState shift = ShiftOf(s);
+    QPointer<QObject> alive(object);
+    if (!press) {
+        if (e->isAutoRepeat() || !s.vk) return false;
+        ui::Key key = s.vk;
+        form.DispatchKeyUp(key, shift);
+        return false;
+    }
+    fv->SetRefused(nullptr);
+    if (view) view->BeforeKey();
+    ui::Key key = s.vk;
+    const bool consumed = key && form.DispatchKeyDown(key, shift);
+    if (consumed) return true;
+    view = alive ? ViewOfWidget(alive) : nullptr;
+    if (view && s.vk && key && view->NativeKey(e->key(), s.ctrl, s.alt)) return false;
+    const bool control = s.ch == 8 || s.ch == 9 || s.ch == 13 || s.ch == 27;
+    if (s.ch && (control || (!s.ctrl && !s.alt) || (s.ctrl && s.alt))) {
+        // The character goes to whichever control has the focus now; the model edits the text.
+        char32_t ch = s.ch;
+        form.DispatchKeyPress(ch);
+    }
+    return true;
+}
+
+bool EventRouter::FocusIn(QObject* object, QFocusEvent* e) {
+    ControlView* view = ViewOfWidget(object);
+    if (!view) return false;
+    FormView& fv = view->Form();
+    if (fv.MovingFocus() || fv.Detached()) return false;
+    const Qt::FocusReason reason = e->reason();
+    const bool person = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+                        reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    ui::TForm& form = fv.Form();
+    if (!person || !form.Visible()) {
+        // Qt moved the focus on its own (a window came up): the model's choice stands.
+        fv.SyncFocus();
+        return false;
+    }
+    ui::TControl* c = &view->Control();
+    while (c && !c->IsWindowed()) c = c->Parent();
+    auto* target = static_cast<ui::TWinControl*>(c);
+    if (!target || target == &form || target == form.ActiveControl()) return false;
+    QPointer<QObject> alive(object);
+    const bool ok = form.UserFocus(target);
+    if (!alive) return false;
+    if (ControlView* live = ViewOfWidget(alive)) {
+        // An exit step that aborted keeps the focus where it was, whatever Qt did.
+        if (!ok) live->Form().SetRefused(live->Widget());
+        live->Form().SyncFocus();
+    }
+    return false;
+}
+
+bool EventRouter::Mouse(QObject* object, QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || e == lastMouse_) return false;
+    ControlView* view = ViewOfWidget(object);
+    if (!view || view->Form().Detached()) return false;
+    lastMouse_ = e;
+    QWidget* w = view->Widget();
+    const bool dbl = e->type() == QEvent::MouseButtonDblClick;
+    if (dbl ? view->DoubleClicksItself() : view->ClicksItself()) {
+        if (!dbl) {
+            // The refusal of the focus lasts for this click only.
+            QPointer<QWidget> pw(w);
+            FormView* fv = &view->Form();
+            QTimer::singleShot(0, w, [pw, fv] { if (pw) if (ControlView* v = ViewOfWidget(pw)) v->Form().SetRefused(nullptr); (void)fv; });
+        }
+        return false;
+    }
+    if (view->Form().Refused(w)) return false;
+    const QPoint p = w->mapFromGlobal(e->globalPosition().toPoint());
+    if (!w->rect().contains(p)) return false;
+    ui::TControl& c = view->Control();
+    RunUserAction(&c, [&] {
+        if (dbl) c.UserDblClick();
+        else c.UserClick();
+    });
+    return false;
+}
+
+bool EventRouter::ContextMenu(QObject* object, QContextMenuEvent* e) {
+    ControlView* view = ViewOfWidget(object);
+    if (!view || view->Form().Detached()) return false;
+    ui::TPopupMenu* menu = nullptr;
+    for (ui::TControl* c = &view->Control(); c && !menu; c = c->Parent()) menu = c->PopupMenu();
+    if (!menu) return false;
+    if (!menu->AutoPopup()) return true;
+    ui::TControl& control = view->Control();
+    menu->SetPopupComponent(&control);
+    RunUserAction(menu, [&] {
+        if (menu->OnPopup) {
+            ui::NotifyEvent handler = menu->OnPopup;
+            handler(menu);
+        }
+    });
+    QMenu qmenu;
+    std::map<QAction*, ui::TMenuItem*> items;
+    FillMenu(qmenu, *menu->Items(), items);
+    if (items.empty()) return true;
+    QAction* chosen = qmenu.exec(e->globalPos());
+    auto it = items.find(chosen);
+    if (it != items.end()) it->second->UserClick();
+    return true;
+}
+
+// ---- Front end ----------------------------------------------------------------------------------
+
+FrontEnd::FrontEnd(bool offscreen) : impl_(std::make_unique<Impl>()) {
+    if (gCurrent) throw std::logic_error("The Qt front end is already open");
+    EnsureApplication(offscreen);
+    impl_->driver = std::make_unique<QtDriver>(*impl_);
+    impl_->router = std::make_unique<EventRouter>();
+    qApp->installEventFilter(impl_->router.get());
+    ui::TApplication& app = ui::Application();
+    impl_->previousDriver = app.HasDriver() ? &app.GetDriver() : nullptr;
+    app.SetDriver(impl_->driver.get());
+    gCurrent = this;
+}
+
+FrontEnd::~FrontEnd() {
+    gCurrent = nullptr;
+    qApp->removeEventFilter(impl_->router.get());
+    for (auto& [form, view] : impl_->views) view->Detach();
+    impl_->views.clear();
+    ui::TApplication& app = ui::Application();
+    if (app.HasDriver() && &app.GetDriver() == impl_->driver.get()) app.SetDriver(impl_->previousDriver);
+    // Windows deleted later go now, while their views' code is still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+FrontEnd* FrontEnd::Current() { return gCurrent; }
+
+void FrontEnd::Run() {
+    QEventLoop loop;
+    impl_->runLoop = &loop;
+    bool any = false;
+    for (ui::TForm* f : ui::Application().Forms()) any = any || f->Visible();
+    if (any) loop.exec();
+    impl_->runLoop = nullptr;
+}
+
+FormView& FrontEnd::ViewOf(ui::TForm& form) { return impl_->Ensure(form); }
+
+QWidget* FrontEnd::WidgetOf(ui::TControl& control) {
+    ui::TForm* form = control.ParentForm();
+    if (!form) return nullptr;
+    return ViewOf(*form).WidgetOf(control);
+}
+
+void FrontEnd::RenderToPng(ui::TForm& form, const std::string& path) {
+    FormView& view = ViewOf(form);
+    view.LayoutAll();
+    RenderWidgetToPng(*view.Window(), path);
+}
+
+void RenderFormToPng(ui::TForm& form, const std::string& path) {
+    if (FrontEnd* f = FrontEnd::Current()) {
+        f->RenderToPng(form, path);
+        return;
+    }
+    EnsureApplication(NoDisplayReason().has_value());
+    FormView view(form);
+    view.LayoutAll();
+    RenderWidgetToPng(*view.Window(), path);
+}
+
+} // namespace platform::qt

@@ -1,0 +1,648 @@
+// The views of the model's standard control kinds.
+#include "platform/qt/Convert.h"
+#include "platform/qt/FormView.h"
+#include "platform/qt/Internal.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Text.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace platform::qt {
+
+namespace {
+
+namespace ui = platform::ui;
+
+Qt::Alignment AlignmentOf(ui::Alignment a) {
+    switch (a) {
+    case ui::Alignment::RightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    case ui::Alignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+QPixmap PixmapOf(const ui::Picture& p) {
+    QPixmap pm;
+    if (!p.data.empty()) pm.loadFromData(p.data.data(), static_cast<uint>(p.data.size()));
+    else if (!p.fileName.empty()) pm.load(ToQt(p.fileName));
+    return pm;
+}
+
+template <class Model, class W> struct Typed : ControlView {
+    Typed(ui::TControl& c, W* w, FormView& f) : ControlView(c, w, f) {}
+    Model& M() const { return static_cast<Model&>(Control()); }
+    W* Q() const { return static_cast<W*>(Widget()); }
+};
+
+// ---- Labels, bevels, images ---------------------------------------------------------------------
+
+struct LabelView : Typed<ui::TLabel, QLabel> {
+    using Typed::Typed;
+    void SyncContent() override {
+        QLabel* l = Q();
+        ui::TWinControl* target = M().FocusControl();
+        QWidget* buddy = target ? Form().WidgetOf(*target) : nullptr;
+        l->setBuddy(buddy);
+        l->setText(buddy ? ToQt(M().Caption()) : WithoutAccelerator(M().Caption()));
+        l->setAlignment((AlignmentOf(M().GetAlignment()) & Qt::AlignHorizontal_Mask) |
+                        (M().WordWrap() ? Qt::AlignTop : Qt::AlignVCenter));
+        l->setWordWrap(M().WordWrap());
+        l->setAutoFillBackground(PaintsBackground());
+    }
+    bool PaintsBackground() const override { return !M().Transparent() && ControlView::PaintsBackground(); }
+};
+
+struct BevelView : Typed<ui::TBevel, QFrame> {
+    using Typed::Typed;
+    void SyncContent() override {
+        QFrame* f = Q();
+        const QFrame::Shadow shadow = M().GetStyle() == ui::TBevel::Style::Raised ? QFrame::Raised : QFrame::Sunken;
+        switch (M().GetShape()) {
+        case ui::TBevel::Shape::TopLine: case ui::TBevel::Shape::BottomLine: f->setFrameStyle(QFrame::HLine | shadow); break;
+        case ui::TBevel::Shape::LeftLine: case ui::TBevel::Shape::RightLine: f->setFrameStyle(QFrame::VLine | shadow); break;
+        case ui::TBevel::Shape::Spacer: f->setFrameStyle(QFrame::NoFrame); break;
+        default: f->setFrameStyle(QFrame::Box | shadow); break;
+        }
+    }
+    bool PaintsBackground() const override { return false; }
+};
+
+struct ImageView : Typed<ui::TImage, QLabel> {
+    using Typed::Typed;
+    void SyncContent() override {
+        Q()->setPixmap(PixmapOf(M().GetPicture()));
+        Q()->setScaledContents(M().Stretch());
+        Q()->setAlignment(M().Center() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    }
+    bool PaintsBackground() const override { return false; }
+};
+
+// ---- Buttons ------------------------------------------------------------------------------------
+
+struct SpeedButtonView : Typed<ui::TSpeedButton, QToolButton> {
+    bool ClicksItself() const override { return true; }
+    SpeedButtonView(ui::TControl& c, QToolButton* w, FormView& f) : Typed(c, w, f) {
+        w->setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
+        QObject::connect(w, &QToolButton::clicked, w, [this] {
+            if (!Syncing()) User([this] { M().UserClick(); }) && (SyncContent(), true);
+        });
+    }
+    void SyncContent() override {
+        SyncScope s(*this);
+        QToolButton* b = Q();
+        b->setText(ToQt(M().Caption()));
+        const QPixmap pm = PixmapOf(M().Glyph());
+        b->setIcon(pm.isNull() ? QIcon() : QIcon(pm));
+        b->setToolButtonStyle(pm.isNull() ? Qt::ToolButtonTextOnly
+                              : M().Caption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(M().Flat());
+        b->setCheckable(M().GroupIndex() != 0 || M().Down());
+        b->setChecked(M().Down());
+    }
+    bool PaintsBackground() const override { return false; }
+};
+
+struct ToolButtonView : Typed<ui::TToolButton, QToolButton> {
+    bool ClicksItself() const override { return true; }
+    ToolButtonView(ui::TControl& c, QToolButton* w, FormView& f) : Typed(c, w, f) {
+        w->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(w, &QToolButton::clicked, w, [this] {
+            if (!Syncing()) User([this] { M().UserClick(); }) && (SyncContent(), true);
+        });
+    }
+    bool Separator() const {
+        return M().GetStyle() == ui::TToolButton::Style::Separator || M().GetStyle() == ui::TToolButton::Style::Divider;
+    }
+    void SyncContent() override {
+        SyncScope s(*this);
+        QToolButton* b = Q();
+        const QPixmap pm = PixmapOf(M().Glyph());
+        b->setText(Separator() ? QString() : ToQt(M().Caption()));
+        b->setIcon(pm.isNull() || Separator() ? QIcon() : QIcon(pm));
+        b->setToolButtonStyle(pm.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        b->setEnabled(!Separator() && M().Enabled());
+        b->setCheckable(M().GetStyle() == ui::TToolButton::Style::Check);
+        b->setChecked(M().Down());
+    }
+    int PreferredWidth() const override { return Separator() ? 8 : ControlView::PreferredWidth(); }
+    bool PaintsBackground() const override { return false; }
+};
+
+struct ButtonView : Typed<ui::TButton, QPushButton> {
+    bool ClicksItself() const override { return true; }
+    ButtonView(ui::TControl& c, QPushButton* w, FormView& f) : Typed(c, w, f) {
+        w->setAutoDefault(false);
+        QObject::connect(w, &QPushButton::clicked, w, [this] {
+            if (Syncing() || Form().Refused(Widget())) return;
+            User([this] { M().UserClick(); });
+        });
+    }
+    void SyncContent() override {
+        Q()->setText(ToQt(M().Caption()));
+        if (auto* bit = dynamic_cast<ui::TBitBtn*>(&M())) {
+            const QPixmap pm = PixmapOf(bit->Glyph());
+            Q()->setIcon(pm.isNull() ? QIcon() : QIcon(pm));
+        }
+    }
+    // Space presses the focused button, as on Windows.
+    bool NativeKey(int key, bool ctrl, bool alt) const override { return key == Qt::Key_Space && !ctrl && !alt; }
+    bool PaintsBackground() const override { return false; }
+};
+
+struct CheckBoxView : Typed<ui::TCheckBox, QCheckBox> {
+    bool ClicksItself() const override { return true; }
+    CheckBoxView(ui::TControl& c, QCheckBox* w, FormView& f) : Typed(c, w, f) {
+        QObject::connect(w, &QCheckBox::clicked, w, [this] {
+            if (Syncing()) return;
+            if (Form().Refused(Widget())) { SyncContent(); return; }
+            if (User([this] { M().UserClick(); })) SyncContent();
+        });
+    }
+    void SyncContent() override {
+        SyncScope s(*this);
+        QCheckBox* b = Q();
+        b->setText(ToQt(M().Caption()));
+        b->setTristate(M().AllowGrayed() || M().State() == ui::CheckState::Grayed);
+        b->setCheckState(M().State() == ui::CheckState::Checked ? Qt::Checked
+                         : M().State() == ui::CheckState::Grayed ? Qt::PartiallyChecked : Qt::Unchecked);
+        // Caption on the left of the box when left-justified.
+        b->setLayoutDirection(M().GetAlignment() == ui::Alignment::LeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+};
+
+struct RadioButtonView : Typed<ui::TRadioButton, QRadioButton> {
+    bool ClicksItself() const override { return true; }
+    RadioButtonView(ui::TControl& c, QRadioButton* w, FormView& f) : Typed(c, w, f) {
+        w->setAutoExclusive(false);  // the model keeps one checked per parent
+        QObject::connect(w, &QRadioButton::clicked, w, [this] {
+            if (Syncing()) return;
+            if (Form().Refused(Widget())) { SyncContent(); return; }
+            if (User([this] { M().UserClick(); })) SyncContent();
+        });
+    }
+    void SyncContent() override {
+        SyncScope s(*this);
+        Q()->setText(ToQt(M().Caption()));
+        Q()->setChecked(M().Checked());
+    }
+    bool NativeKey(int key, bool ctrl, bool alt) const override { return key == Qt::Key_Space && !ctrl && !alt; }
+};
+
+// ---- Containers ---------------------------------------------------------------------------------
+
+// A panel draws its caption in the middle, under its children.
+class PanelFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+    QString caption;
+    Qt::Alignment alignment = Qt::AlignCenter;
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QFrame::paintEvent(e);
+        if (caption.isEmpty()) return;
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(contentsRect().adjusted(4, 0, -4, 0), static_cast<int>(alignment), caption);
+    }
+};
+
+struct PanelView : Typed<ui::TPanel, PanelFrame> {
+    using Typed::Typed;
+    void SyncContent() override {
+        PanelFrame* f = Q();
+        auto shadowOf = [](ui::TPanel::Bevel b) { return b == ui::TPanel::Bevel::Lowered ? QFrame::Sunken : QFrame::Raised; };
+        if (M().BevelOuter() == ui::TPanel::Bevel::None && M().BevelInner() == ui::TPanel::Bevel::None)
+            f->setFrameStyle(QFrame::NoFrame);
+        else
+            f->setFrameStyle(QFrame::Panel | shadowOf(M().BevelOuter() != ui::TPanel::Bevel::None ? M().BevelOuter() : M().BevelInner()));
+        f->caption = WithoutAccelerator(M().Caption());
+        f->alignment = AlignmentOf(M().GetAlignment());
+        f->setAutoFillBackground(PaintsBackground());
+        f->update();
+    }
+    int PreferredHeight() const override { return Form().NaturalHeight(M(), 41); }
+};
+
+struct GroupBoxView : Typed<ui::TGroupBox, QGroupBox> {
+    using Typed::Typed;
+    void SyncContent() override {
+        Q()->setTitle(ToQt(M().Caption()));
+        Q()->setAutoFillBackground(PaintsBackground());
+    }
+    int PreferredHeight() const override { return Form().NaturalHeight(M(), 60); }
+};
+
+struct ToolBarView : Typed<ui::TToolBar, QFrame> {
+    using Typed::Typed;
+    void SyncContent() override {
+        Q()->setFrameStyle(QFrame::NoFrame);
+        Q()->setAutoFillBackground(PaintsBackground());
+        Form().Layout(M());
+    }
+    int PreferredHeight() const override { return M().ButtonHeight() + 4; }
+};
+
+// A page control shows its sheets as tabs; the sheets' own Visible flags stay in the model.
+struct PageControlView : Typed<ui::TPageControl, QTabWidget> {
+    bool ClicksItself() const override { return true; }
+    PageControlView(ui::TControl& c, QTabWidget* w, FormView& f) : Typed(c, w, f) {
+        QObject::connect(w, &QTabWidget::currentChanged, w, [this](int index) {
+            if (Syncing()) return;
+            ui::TTabSheet* sheet = SheetAt(index);
+            bool ok = sheet && User([&] { M().UserSelectPage(sheet); });
+            if (ok || sheet) SyncActive();
+        });
+    }
+    ui::TTabSheet* SheetAt(int index) const {
+        QWidget* page = Q()->widget(index);
+        for (int i = 0; i < M().PageCount(); ++i)
+            if (Form().WidgetOf(*M().Pages(i)) == page) return M().Pages(i);
+        return nullptr;
+    }
+    void ChildAdded(ControlView& child) override {
+        auto* sheet = dynamic_cast<ui::TTabSheet*>(&child.Control());
+        if (!sheet) return;
+        SyncScope s(*this);
+        Q()->insertTab(std::min(sheet->PageIndex(), Q()->count()), child.Widget(), ToQt(sheet->Caption()));
+        SyncTabs();
+    }
+    void ChildRemoved(ControlView& child) override {
+        SyncScope s(*this);
+        const int i = Q()->indexOf(child.Widget());
+        if (i >= 0) Q()->removeTab(i);
+    }
+    void SyncTabs() {
+        SyncScope s(*this);
+        for (int i = 0; i < M().PageCount(); ++i) {
+            ui::TTabSheet* sheet = M().Pages(i);
+            const int at = Q()->indexOf(Form().WidgetOf(*sheet));
+            if (at < 0) continue;
+            Q()->setTabText(at, ToQt(sheet->Caption()));
+            Q()->setTabVisible(at, sheet->TabVisible());
+            Q()->setTabEnabled(at, sheet->Enabled());
+        }
+        SyncActive();
+    }
+    void SyncActive() {
+        SyncScope s(*this);
+        if (ui::TTabSheet* p = M().ActivePage())
+            if (QWidget* w = Form().WidgetOf(*p)) Q()->setCurrentWidget(w);
+    }
+    void SyncContent() override { SyncTabs(); }
+    bool NativeKey(int key, bool ctrl, bool) const override {
+        return (ctrl && (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp || key == Qt::Key_PageDown));
+    }
+    bool FillsHeight() const override { return true; }
+    int PreferredHeight() const override { return 200; }
+    int PreferredWidth() const override { return -1; }
+    bool PaintsBackground() const override { return false; }
+};
+
+struct TabSheetView : Typed<ui::TTabSheet, QWidget> {
+    using Typed::Typed;
+    void Sync(ui::Prop what) override {
+        // Which page shows is the page control's business; the sheet's own flag stays in the model.
+        if (what == ui::Prop::Visible) return;
+        if (what == ui::Prop::Caption || what == ui::Prop::Text || what == ui::Prop::TabVisible ||
+            what == ui::Prop::Enabled || what == ui::Prop::Shown || what == ui::Prop::ActivePage) {
+            if (auto* pc = M().PageControl())
+                if (auto* v = dynamic_cast<PageControlView*>(Form().ViewOf(*pc))) v->SyncTabs();
+            return;
+        }
+        ControlView::Sync(what);
+    }
+    void SyncAll() override {
+        Sync(ui::Prop::Color);
+        Sync(ui::Prop::Font);
+    }
+};
+
+// ---- Edits --------------------------------------------------------------------------------------
+
+// Keys Qt handles itself in an edit once the model has seen the key down: caret moves, selection,
+// the clipboard. Characters, Backspace and Delete are edited by the model.
+bool EditNativeKey(int key, bool ctrl, bool multiline) {
+    switch (key) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Home: case Qt::Key_End: return true;
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: return multiline;
+    case Qt::Key_Insert: return true;
+    default: break;
+    }
+    return ctrl && key != Qt::Key_Delete && key != Qt::Key_Backspace && key != Qt::Key_Return && key != Qt::Key_Enter;
+}
+
+struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
+    EditView(ui::TControl& c, QLineEdit* w, FormView& f) : Typed(c, w, f) {
+        QObject::connect(w, &QLineEdit::textEdited, w, [this](const QString& text) {
+            if (Syncing()) return;
+            // A paste or an undo: the whole text goes to the model, then the caret.
+            const int caret = Q()->cursorPosition();
+            if (!User([&] { M().UserSetText(FromQt(text)); })) return;
+            PushSelection(caret, 0);
+            SyncContent();
+        });
+        QObject::connect(w, &QLineEdit::cursorPositionChanged, w, [this] { if (!Syncing()) BeforeKey(); });
+        QObject::connect(w, &QLineEdit::selectionChanged, w, [this] { if (!Syncing()) BeforeKey(); });
+    }
+    virtual std::string Shown() const {
+        if (auto* m = dynamic_cast<const ui::TMaskEdit*>(&M())) return m->EditText();
+        return M().Text();
+    }
+    void PushSelection(int qtStart, int qtLength) {
+        const std::u32string t = ui::text::Decode(Shown());
+        const int start = QtToModelPos(t, qtStart);
+        const int end = QtToModelPos(t, qtStart + qtLength);
+        if (start != M().SelStart() || end - start != M().SelLength())
+            M().UserSetSelection(start, end - start);
+    }
+    void BeforeKey() override {
+        QLineEdit* e = Q();
+        if (e->hasSelectedText()) PushSelection(e->selectionStart(), e->selectionLength());
+        else PushSelection(e->cursorPosition(), 0);
+    }
+    void SyncContent() override {
+        SyncScope s(*this);
+        QLineEdit* e = Q();
+        const QString text = ToQt(Shown());
+        if (e->text() != text) e->setText(text);
+        e->setReadOnly(M().ReadOnly());
+        e->setEchoMode(M().PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
+        e->setAlignment(AlignmentOf(M().GetAlignment()));
+        const std::u32string t = ui::text::Decode(Shown());
+        const int start = ModelToQtPos(t, M().SelStart());
+        const int end = ModelToQtPos(t, M().SelStart() + M().SelLength());
+        if (end > start) e->setSelection(start, end - start);
+        else e->setCursorPosition(start);
+        e->setAutoFillBackground(false);
+    }
+    bool PaintsBackground() const override { return true; }
+    bool NativeKey(int key, bool ctrl, bool) const override { return EditNativeKey(key, ctrl, false); }
+    int PreferredWidth() const override { return -1; }
+};
+
+struct MemoView : Typed<ui::TMemo, QPlainTextEdit> {
+    MemoView(ui::TControl& c, QPlainTextEdit* w, FormView& f) : Typed(c, w, f) {
+        QObject::connect(w, &QPlainTextEdit::textChanged, w, [this] {
+            if (Syncing()) return;
+            const int caret = Q()->textCursor().position();
+            if (!User([&] { M().UserSetText(ModelText(Q()->toPlainText(), true)); })) return;
+            PushSelection(caret, caret);
+            SyncContent();
+        });
+        QObject::connect(w, &QPlainTextEdit::cursorPositionChanged, w, [this] { if (!Syncing()) BeforeKey(); });
+    }
+    void PushSelection(int anchor, int position) {
+        const std::u32string t = ui::text::Decode(M().Text());
+        const int a = QtToModelPos(t, std::min(anchor, position));
+        const int b = QtToModelPos(t, std::max(anchor, position));
+        if (a != M().SelStart() || b - a != M().SelLength()) M().UserSetSelection(a, b - a);
+    }
+    void BeforeKey() override {
+        const QTextCursor c = Q()->textCursor();
+        PushSelection(c.anchor(), c.position());
+    }
+    void SyncContent() override {
+        SyncScope s(*this);
+        QPlainTextEdit* e = Q();
+        const QString text = DisplayText(M().Text());
+        if (e->toPlainText() != text) e->setPlainText(text);
+        e->setReadOnly(M().ReadOnly());
+        e->setLineWrapMode(M().WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        using SB = ui::TMemo::ScrollBars;
+        const SB sb = M().GetScrollBars();
+        e->setVerticalScrollBarPolicy(sb == SB::Vertical || sb == SB::Both ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        e->setHorizontalScrollBarPolicy(sb == SB::Horizontal || sb == SB::Both ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        const std::u32string t = ui::text::Decode(M().Text());
+        QTextCursor c = e->textCursor();
+        c.setPosition(ModelToQtPos(t, M().SelStart()));
+        c.setPosition(ModelToQtPos(t, M().SelStart() + M().SelLength()), QTextCursor::KeepAnchor);
+        e->setTextCursor(c);
+    }
+    bool PaintsBackground() const override { return true; }
+    bool NativeKey(int key, bool ctrl, bool) const override { return EditNativeKey(key, ctrl, true); }
+    bool FillsHeight() const override { return true; }
+    int PreferredWidth() const override { return -1; }
+    int PreferredHeight() const override { return 80; }
+};
+
+// ---- Lists --------------------------------------------------------------------------------------
+
+QStringList ItemsOf(const ui::TItemsControl& c) {
+    QStringList list;
+    for (const std::string& s : c.Items()) list << ToQt(s);
+    return list;
+}
+
+class ComboWidget : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> dropped, closed;
+    void showPopup() override {
+        if (dropped) dropped();
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        if (closed) closed();
+    }
+};
+
+struct ComboBoxView : Typed<ui::TComboBox, ComboWidget> {
+    bool ClicksItself() const override { return true; }
+    bool closePending = false;
+    ComboBoxView(ui::TControl& c, ComboWidget* w, FormView& f) : Typed(c, w, f) {
+        w->setInsertPolicy(QComboBox::NoInsert);
+        QObject::connect(w, QOverload<int>::of(&QComboBox::activated), w, [this](int i) {
+            if (Syncing()) return;
+            closePending = false;  // the choice ends the drop-down itself
+            if (User([&] { M().UserSelect(i); })) SyncContent();
+        });
+        w->dropped = [this] { if (!Syncing()) User([this] { M().UserDropDown(); }); };
+        w->closed = [this] {
+            if (Syncing()) return;
+            // Qt closes the list before it reports the choice; close up only when none follows.
+            closePending = true;
+            QTimer::singleShot(0, Widget(), [this] {
+                if (closePending) { closePending = false; User([this] { M().UserCloseUp(); }); }
+            });
+        };
+    }
+    void SyncContent() override {
+        SyncScope s(*this);
+        ComboWidget* w = Q();
+        const bool editable = M().GetStyle() != ui::TComboBox::Style::DropDownList;
+        if (w->isEditable() != editable) w->setEditable(editable);
+        const QStringList items = ItemsOf(M());
+        bool same = w->count() == items.size();
+        for (int i = 0; same && i < items.size(); ++i) same = w->itemText(i) == items[i];
+        if (!same) { w->clear(); w->addItems(items); }
+        w->setCurrentIndex(M().ItemIndex());
+        if (editable && w->lineEdit()) {
+            const QString text = ToQt(M().Text());
+            if (w->lineEdit()->text() != text) w->lineEdit()->setText(text);
+            w->lineEdit()->setCursorPosition(static_cast<int>(text.size()));
+        }
+        w->setMaxVisibleItems(std::max(1, M().DropDownCount()));
+    }
+    bool PaintsBackground() const override { return false; }
+    bool NativeKey(int key, bool ctrl, bool alt) const override {
+        return key == Qt::Key_F4 || (alt && (key == Qt::Key_Down || key == Qt::Key_Up));
+    }
+    int PreferredWidth() const override { return -1; }
+};
+
+struct ListBoxView : Typed<ui::TListBox, QListWidget> {
+    ListBoxView(ui::TControl& c, QListWidget* w, FormView& f) : Typed(c, w, f) {
+        QObject::connect(w, &QListWidget::itemPressed, w, [this](QListWidgetItem* item) {
+            if (Syncing()) return;
+            const int row = Q()->row(item);
+            ui::ShiftState shift = 0;
+            const auto mods = QApplication::keyboardModifiers();
+            if (mods & Qt::ShiftModifier) shift |= ui::ssShift;
+            if (mods & Qt::ControlModifier) shift |= ui::ssCtrl;
+            if (User([&] { M().UserSelect(row, shift); })) SyncContent();
+        });
+        QObject::connect(w, &QListWidget::itemDoubleClicked, w, [this](QListWidgetItem* item) {
+            if (Syncing()) return;
+            const int row = Q()->row(item);
+            if (User([&] { M().UserDblClickItem(row); })) SyncContent();
+        });
+    }
+    void SyncContent() override {
+        SyncScope s(*this);
+        QListWidget* w = Q();
+        const QStringList items = ItemsOf(M());
+        bool same = w->count() == items.size();
+        for (int i = 0; same && i < items.size(); ++i) same = w->item(i)->text() == items[i];
+        if (!same) { w->clear(); w->addItems(items); }
+        w->setSelectionMode(M().MultiSelect() ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+        for (int i = 0; i < w->count(); ++i)
+            w->item(i)->setSelected(M().MultiSelect() ? M().Selected(i) : i == M().ItemIndex());
+        if (M().ItemIndex() >= 0 && M().ItemIndex() < w->count())
+            w->setCurrentRow(M().ItemIndex(), QItemSelectionModel::NoUpdate);
+    }
+    bool PaintsBackground() const override { return true; }
+    bool FillsHeight() const override { return true; }
+    int PreferredWidth() const override { return -1; }
+    int PreferredHeight() const override { return 100; }
+    bool ClicksItself() const override { return true; }
+};
+
+// A radio group: a box of radio buttons, one per item, each enabled on its own.
+struct RadioGroupView : Typed<ui::TRadioGroup, QGroupBox> {
+    bool ClicksItself() const override { return true; }
+    std::vector<QRadioButton*> buttons;
+    using Typed::Typed;
+    void Rebuild() {
+        for (QRadioButton* b : buttons) b->deleteLater();
+        buttons.clear();
+        delete Q()->layout();
+        auto* grid = new QGridLayout(Q());
+        grid->setContentsMargins(8, 4, 8, 4);
+        grid->setVerticalSpacing(0);
+        const int columns = std::max(1, M().Columns());
+        const int rows = (M().ItemCount() + columns - 1) / columns;
+        for (int i = 0; i < M().ItemCount(); ++i) {
+            auto* b = new QRadioButton(ToQt(M().Items()[static_cast<size_t>(i)]), Q());
+            b->setAutoExclusive(false);
+            b->setFocusPolicy(Qt::ClickFocus);
+            QObject::connect(b, &QRadioButton::clicked, b, [this, i] {
+                if (Syncing()) return;
+                if (Form().Refused(Widget())) { SyncContent(); return; }
+                if (User([&] { M().UserSelect(i); })) SyncContent();
+            });
+            grid->addWidget(b, rows ? i % rows : 0, rows ? i / rows : 0);
+            buttons.push_back(b);
+        }
+    }
+    void SyncContent() override {
+        SyncScope s(*this);
+        Q()->setTitle(ToQt(M().Caption()));
+        bool same = static_cast<int>(buttons.size()) == M().ItemCount();
+        for (size_t i = 0; same && i < buttons.size(); ++i) same = buttons[i]->text() == ToQt(M().Items()[i]);
+        if (!same) Rebuild();
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            buttons[i]->setChecked(static_cast<int>(i) == M().ItemIndex());
+            buttons[i]->setEnabled(M().ItemEnabled(static_cast<int>(i)));
+        }
+    }
+    int PreferredHeight() const override { return 24 + 22 * ((M().ItemCount() + std::max(1, M().Columns()) - 1) / std::max(1, M().Columns())); }
+    int PreferredWidth() const override { return -1; }
+};
+
+struct ProgressBarView : Typed<ui::TProgressBar, QProgressBar> {
+    using Typed::Typed;
+    void SyncContent() override {
+        Q()->setRange(M().Min(), M().Max());
+        Q()->setValue(M().Position());
+    }
+    bool PaintsBackground() const override { return false; }
+    int PreferredWidth() const override { return -1; }
+};
+
+// Any other windowed control: an empty area that holds its children.
+struct PlainView : ControlView {
+    using ControlView::ControlView;
+    int PreferredHeight() const override { return Form().NaturalHeight(static_cast<const ui::TWinControl&>(Control()), 24); }
+};
+struct GraphicView : ControlView {
+    using ControlView::ControlView;
+    bool PaintsBackground() const override { return false; }
+};
+
+template <class View, class W> WidgetFactory Make() {
+    return [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
+        return std::make_unique<View>(c, new W(parent), f);
+    };
+}
+
+} // namespace
+
+void RegisterStandardWidgets() {
+    RegisterStandardWidget("TControl", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
+        auto* w = new QWidget(parent);
+        if (c.IsWindowed()) return std::make_unique<PlainView>(c, w, f);
+        return std::make_unique<GraphicView>(c, w, f);
+    });
+    RegisterStandardWidget("TLabel", Make<LabelView, QLabel>());
+    RegisterStandardWidget("TBevel", Make<BevelView, QFrame>());
+    RegisterStandardWidget("TImage", Make<ImageView, QLabel>());
+    RegisterStandardWidget("TSpeedButton", Make<SpeedButtonView, QToolButton>());
+    RegisterStandardWidget("TToolButton", Make<ToolButtonView, QToolButton>());
+    RegisterStandardWidget("TPanel", Make<PanelView, PanelFrame>());
+    RegisterStandardWidget("TGroupBox", Make<GroupBoxView, QGroupBox>());
+    RegisterStandardWidget("TToolBar", Make<ToolBarView, QFrame>());
+    RegisterStandardWidget("TPageControl", Make<PageControlView, QTabWidget>());
+    RegisterStandardWidget("TTabSheet", Make<TabSheetView, QWidget>());
+    RegisterStandardWidget("TCustomEdit", Make<EditView, QLineEdit>());
+    RegisterStandardWidget("TMemo", Make<MemoView, QPlainTextEdit>());
+    RegisterStandardWidget("TButton", Make<ButtonView, QPushButton>());
+    RegisterStandardWidget("TCheckBox", Make<CheckBoxView, QCheckBox>());
+    RegisterStandardWidget("TRadioButton", Make<RadioButtonView, QRadioButton>());
+    RegisterStandardWidget("TRadioGroup", Make<RadioGroupView, QGroupBox>());
+    RegisterStandardWidget("TComboBox", Make<ComboBoxView, ComboWidget>());
+    RegisterStandardWidget("TListBox", Make<ListBoxView, QListWidget>());
+    RegisterStandardWidget("TProgressBar", Make<ProgressBarView, QProgressBar>());
+}
+
+} // namespace platform::qt
