@@ -47,6 +47,23 @@ QWidget* DialogParent() {
     return QApplication::activeWindow();
 }
 
+// Gives the keyboard back to the window that had it before a dialog came up (the window
+// system does it on a desktop; the offscreen platform leaves no window active).
+class KeepActive {
+public:
+    KeepActive() : window_(QApplication::activeWindow()) {}
+    ~KeepActive() {
+        if (!window_ || !window_->isVisible() || QApplication::activeWindow() == window_) return;
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        QApplication::setActiveWindow(window_);
+#else
+        window_->activateWindow();
+#endif
+    }
+private:
+    QPointer<QWidget> window_;
+};
+
 ui::ShiftState ShiftOf(const KeyStroke& s) {
     ui::ShiftState sh = 0;
     if (s.shift) sh |= ui::ssShift;
@@ -109,10 +126,12 @@ public:
                          : (r.buttons & ui::mbNo)   ? ui::mrNo
                          : (r.buttons & ui::mbOK)   ? ui::mrOk
                                                     : m.buttons.front().result;
+        KeepActive keep;
         return ShowMessageBox(DialogParent(), m);
     }
 
     std::optional<std::string> Input(const ui::InputRequest& r) override {
+        KeepActive keep;
         return ShowInputBox(DialogParent(), r.title, r.prompt, r.defaultValue);
     }
 
@@ -126,6 +145,7 @@ public:
         f.defaultExt = r.defaultExt;
         f.filterIndex = r.filterIndex;
         f.overwritePrompt = r.overwritePrompt;
+        KeepActive keep;
         return ShowFileDialog(DialogParent(), f);
     }
 
@@ -200,7 +220,6 @@ private:
     bool FocusIn(QObject* object, QFocusEvent* e);
     bool Mouse(QObject* object, QMouseEvent* e);
     bool ContextMenu(QObject* object, QContextMenuEvent* e);
-    const QEvent* lastKey_ = nullptr;
     const QEvent* lastMouse_ = nullptr;
 };
 
@@ -246,6 +265,7 @@ QtDriver::~QtDriver() {
 void QtDriver::RunModal(ui::TForm& form) {
     FormView& view = impl_.Ensure(form);
     if (!view.Window()->isVisible() || !view.Window()->isModal()) view.ShowWindow(true);
+    KeepActive keep;
     QEventLoop loop;
     loops_.push_back({&form, &loop, false});
     const size_t index = loops_.size() - 1;
@@ -296,8 +316,11 @@ bool EventRouter::eventFilter(QObject* object, QEvent* event) {
 bool EventRouter::Key(QObject* object, QKeyEvent* e, bool press) {
     ControlView* view = ViewOfWidget(object);
     FormView* fv = view ? &view->Form() : FormView::ForWindow(object);
-    if (!fv || fv->Detached() || e == lastKey_) return false;
-    lastKey_ = e;
+    if (!fv || fv->Detached()) return false;
+    // A key the focused widget left alone travels on to its parents: it was handled already.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && object != focus && object->isWidgetType() && static_cast<QWidget*>(object)->isAncestorOf(focus))
+        return false;
     ui::TForm& form = fv->Form();
     if (!form.Visible()) return false;
     const KeyStroke s = StrokeOf(*e);

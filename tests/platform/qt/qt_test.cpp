@@ -1,0 +1,338 @@
+// The Qt front end through real widgets under Qt's offscreen platform.
+#include "platform/qt/FrontEnd.h"
+#include "platform/qt/Keys.h"
+#include "platform/qt/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
+#include "tests/platform/ui/SampleForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace ui = platform::ui;
+namespace pq = platform::qt;
+using sample::TSampleForm;
+
+namespace {
+
+pq::FrontEnd& Front() {
+    static pq::FrontEnd* front = new pq::FrontEnd(true);  // lives as long as the process
+    return *front;
+}
+
+QWidget* W(ui::TControl& c) { return Front().WidgetOf(c); }
+
+// Runs `answer` on the next modal window Qt shows (a message box, an input box, a modal form).
+void WhenModal(std::function<void(QWidget*)> answer) {
+    QTimer::singleShot(0, [answer] {
+        QWidget* m = QApplication::activeModalWidget();
+        ASSERT_NE(m, nullptr) << "no modal window came up";
+        answer(m);
+    });
+}
+
+void ClickButton(QWidget* box, const QString& text) {
+    for (QPushButton* b : box->findChildren<QPushButton*>())
+        if (b->text() == text) { b->click(); return; }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+class QtFrontEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Front();
+        form = ui::TForm::Create<TSampleForm>(&ui::Application());
+    }
+    void TearDown() override {
+        ui::Application().Reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    // Shows the form and gives its window the keyboard, as when a person switches to it.
+    void Show() {
+        form->ShowForm();
+        QWidget* win = W(*form);
+        QApplication::setActiveWindow(win);
+        QCoreApplication::processEvents();
+    }
+    TSampleForm* form = nullptr;
+};
+
+// Pixels that are clearly darker than the background: text, lines, frames.
+int DarkPixels(const QImage& img, const QRect& r) {
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+            if (qGray(img.pixel(x, y)) < 110) ++n;
+    return n;
+}
+
+QRect InWindow(ui::TControl& c) {
+    QWidget* w = W(c);
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+} // namespace
+
+TEST(QtKeys, QtKeysBecomeWindowsVirtualKeyCodes) {
+    struct Case { int qt; bool keypad; std::uint16_t vk; } cases[] = {
+        {Qt::Key_Return, false, 13}, {Qt::Key_Enter, true, 13}, {Qt::Key_Escape, false, 27},
+        {Qt::Key_F3, false, 114},    {Qt::Key_F12, false, 123}, {Qt::Key_A, false, 65},
+        {Qt::Key_Z, false, 90},      {Qt::Key_0, false, 48},    {Qt::Key_5, true, 101},
+        {Qt::Key_Delete, false, 46}, {Qt::Key_Insert, false, 45}, {Qt::Key_PageDown, false, 34},
+        {Qt::Key_Tab, false, 9},     {Qt::Key_Backtab, false, 9}, {Qt::Key_Left, false, 37},
+        {Qt::Key_Exclam, false, '1'}, {Qt::Key_Minus, true, 109}, {Qt::Key_Comma, false, 188},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pq::VirtualKeyOf(c.qt, c.keypad), c.vk) << "Qt key " << std::hex << c.qt;
+    EXPECT_EQ(pq::QtKeyOf(114), Qt::Key_F3);
+}
+
+TEST(QtScreen, SaysClearlyWhenThereIsNoDisplay) {
+    auto keep = [](const char* name) { const char* v = std::getenv(name); return v ? std::optional<std::string>(v) : std::nullopt; };
+    const auto platform = keep("QT_QPA_PLATFORM"), display = keep("DISPLAY"), wayland = keep("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const auto why = pq::NoDisplayReason();
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const auto offscreen = pq::NoDisplayReason();
+    auto restore = [](const char* name, const std::optional<std::string>& v) { if (v) setenv(name, v->c_str(), 1); else unsetenv(name); };
+    restore("QT_QPA_PLATFORM", platform);
+    restore("DISPLAY", display);
+    restore("WAYLAND_DISPLAY", wayland);
+    ASSERT_TRUE(why.has_value());
+    EXPECT_NE(why->find("no display"), std::string::npos);
+    EXPECT_NE(why->find("QT_QPA_PLATFORM=offscreen"), std::string::npos);
+    EXPECT_FALSE(offscreen.has_value());
+}
+
+TEST_F(QtFrontEndTest, SampleFormRendersToPngWithItsControls) {
+    form->edtNome->SetText("JOÃO");
+    const std::string path = std::string(ZEPTA_QT_TEST_OUTPUT) + "/sample_form.png";
+    Front().RenderToPng(*form, path);  // not shown: drawn offscreen
+    QImage img(QString::fromStdString(path));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), QSize(602, 420));
+    // The white tool bar on top, with the navy captions of its buttons.
+    EXPECT_EQ(QColor(img.pixel(560, 10)), QColor(Qt::white));
+    EXPECT_GT(DarkPixels(img, InWindow(*form->B_Localiza)), 20);
+    EXPECT_GT(DarkPixels(img, InWindow(*form->B_Sair)), 20);
+    // The search bar below it: its edit is white inside the grey panel.
+    const QRect busca = InWindow(*form->edtBusca);
+    EXPECT_EQ(busca.top(), 30 + 4);
+    EXPECT_EQ(QColor(img.pixel(busca.center())), QColor(Qt::white));
+    EXPECT_NE(QColor(img.pixel(busca.right() + 20, busca.center().y())), QColor(Qt::white));
+    // The page control fills the rest; the first page shows the edit's text and the lists.
+    const QRect nome = InWindow(*form->edtNome);
+    EXPECT_GT(nome.top(), 62);
+    EXPECT_GT(DarkPixels(img, nome.adjusted(3, 3, -3, -3)), 15);
+    EXPECT_GT(DarkPixels(img, InWindow(*form->ListBox1)), 30);
+    EXPECT_GT(DarkPixels(img, InWindow(*form->RadioGroup1)), 30);
+    EXPECT_GT(DarkPixels(img, InWindow(*form->CheckBox1)), 10);
+}
+
+TEST_F(QtFrontEndTest, TypingIntoAnEditAndLeavingItReachesTheModelInItsOrder) {
+    std::vector<std::string>& log = form->Log;
+    form->edtNome->OnKeyDown = [&](ui::Component*, ui::Key& k, ui::ShiftState) { log.push_back("down:" + std::to_string(k)); };
+    form->edtNome->OnKeyPress = [&](ui::Component*, char32_t& c) { log.push_back("press:" + ui::text::Encode(c)); };
+    form->edtNome->OnChange = [&](ui::Component*) { log.push_back("change:" + form->edtNome->Text()); };
+    form->edtSenha->OnEnter = [&](ui::Component*) { log.push_back("enter:edtSenha"); };
+    Show();
+    QWidget* nome = W(*form->edtNome);
+    ASSERT_EQ(QApplication::focusWidget(), nome);
+    log.clear();
+    QTest::keyClicks(nome, "jo");
+    EXPECT_EQ((std::vector<std::string>{"down:74", "press:j", "change:J", "down:79", "press:o", "change:JO"}), log);
+    QTest::keyClick(nome, Qt::Key_Home);
+    // The caret moved in the widget, so the accented character goes first.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Atilde, Qt::NoModifier, QString::fromUtf8("ã"));
+    QApplication::sendEvent(nome, &press);
+    EXPECT_EQ(form->edtNome->Text(), "ÃJO");
+    EXPECT_EQ(static_cast<QLineEdit*>(nome)->text(), QString::fromUtf8("ÃJO"));
+    log.clear();
+    QTest::keyClick(nome, Qt::Key_Tab);
+    EXPECT_EQ((std::vector<std::string>{"exit:ÃJO", "enter:edtSenha"}), log);
+    EXPECT_EQ(form->ActiveControl(), form->edtSenha);
+    EXPECT_EQ(QApplication::focusWidget(), W(*form->edtSenha));
+    // Enter moves on through the form's key preview; the password edit shows no text.
+    QTest::keyClicks(W(*form->edtSenha), "x1");
+    EXPECT_EQ(form->edtSenha->Text(), "x1");
+    EXPECT_EQ(static_cast<QLineEdit*>(W(*form->edtSenha))->echoMode(), QLineEdit::Password);
+    QTest::keyClick(W(*form->edtSenha), Qt::Key_Return);
+    EXPECT_EQ(form->ActiveControl(), form->edtData);
+    EXPECT_EQ(QApplication::focusWidget(), W(*form->edtData));
+}
+
+TEST_F(QtFrontEndTest, AnAbortedExitKeepsTheFocusWhenAPersonClicksElsewhere) {
+    std::vector<std::string>& log = form->Log;
+    form->edtSenha->OnEnter = [&](ui::Component*) { log.push_back("enter:edtSenha"); };
+    Show();
+    QTest::keyClicks(W(*form->edtNome), "1abc");
+    QString shown;
+    WhenModal([&](QWidget* box) {
+        shown = static_cast<QMessageBox*>(box)->text();
+        ClickButton(box, "OK");
+    });
+    log.clear();
+    QTest::mouseClick(W(*form->edtSenha), Qt::LeftButton);
+    EXPECT_EQ(shown, QString::fromUtf8("Nome inválido!"));
+    EXPECT_EQ((std::vector<std::string>{"exit:1ABC"}), log);  // the next control's enter did not run
+    EXPECT_EQ(form->ActiveControl(), form->edtNome);
+    EXPECT_EQ(QApplication::focusWidget(), W(*form->edtNome));
+    // Once the value is right, the same click moves on.
+    form->edtNome->SetText("ABC");
+    log.clear();
+    QTest::mouseClick(W(*form->edtSenha), Qt::LeftButton);
+    EXPECT_EQ((std::vector<std::string>{"exit:ABC", "enter:edtSenha"}), log);
+    EXPECT_EQ(QApplication::focusWidget(), W(*form->edtSenha));
+}
+
+TEST_F(QtFrontEndTest, ModelChangesShowInTheWidgetsAtOnce) {
+    Show();
+    form->edtNome->SetText("maria");
+    EXPECT_EQ(static_cast<QLineEdit*>(W(*form->edtNome))->text(), "MARIA");
+    form->edtNome->SetReadOnly(true);
+    EXPECT_TRUE(static_cast<QLineEdit*>(W(*form->edtNome))->isReadOnly());
+    form->CheckBox1->SetChecked(false);
+    EXPECT_EQ(static_cast<QCheckBox*>(W(*form->CheckBox1))->checkState(), Qt::Unchecked);
+    form->CheckBox1->SetCaption("&Inativos");
+    EXPECT_EQ(static_cast<QCheckBox*>(W(*form->CheckBox1))->text(), "&Inativos");
+    form->B_Grava->SetEnabled(false);
+    EXPECT_FALSE(W(*form->B_Grava)->isEnabled());
+    form->B_Grava->SetHint("Gravar");
+    EXPECT_EQ(W(*form->B_Grava)->toolTip(), "Gravar");
+    form->ComboBox1->SetItems({"Excel", "PDF", "Texto"});
+    form->ComboBox1->SetItemIndex(2);
+    EXPECT_EQ(static_cast<QComboBox*>(W(*form->ComboBox1))->currentText(), "Texto");
+    auto* tabs = static_cast<QTabWidget*>(W(*form->PageControl1));
+    form->PageControl1->SetActivePage(form->tabOutros);
+    EXPECT_EQ(tabs->currentWidget(), W(*form->tabOutros));
+    form->tabDados->SetTabVisible(false);
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(W(*form->tabDados))));
+    form->tabDados->SetCaption("Cadastro");
+    EXPECT_EQ(tabs->tabText(tabs->indexOf(W(*form->tabDados))), "Cadastro");
+    // Hiding the search bar gives its height to the pages below it.
+    const int top = W(*form->PageControl1)->y();
+    form->Panel_Busca->SetVisible(false);
+    EXPECT_TRUE(W(*form->Panel_Busca)->isHidden());
+    EXPECT_EQ(W(*form->PageControl1)->y(), top - 32);
+    form->B_Sair->SetLeft(300);
+    form->Label_Busca->SetCaption("Texto");
+    form->edtNome->Font().SetColor(ui::clRed);
+    EXPECT_EQ(W(*form->edtNome)->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
+TEST_F(QtFrontEndTest, ShortcutsAndAcceleratorsGoThroughTheModel) {
+    Show();
+    // Enter in the search box reaches the box's own pop-up menu: the search runs.
+    form->edtBusca->SetFocus();
+    QTest::keyClicks(W(*form->edtBusca), "boi");
+    QTest::keyClick(W(*form->edtBusca), Qt::Key_Return);
+    ASSERT_FALSE(form->Log.empty());
+    EXPECT_EQ(form->Log.back(), "search:boi");
+    // Alt+S presses "&Sair", which closes the form.
+    QTest::keyClick(W(*form->edtBusca), Qt::Key_S, Qt::AltModifier);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(W(*form)->isVisible());
+}
+
+namespace {
+// A small dialog: OK ends it with OK, and a second button releases it.
+class TDialog : public ui::TForm {
+public:
+    ZEPTA_UI_CLASS(TDialog, ui::TForm)
+    explicit TDialog(ui::Component* owner) : TForm(owner) {
+        SetName("F_Dialogo");
+        SetCaption("Diálogo");
+        SetBounds(0, 0, 240, 100);
+        Edit = ui::Make<ui::TEdit>(this, "Edit");
+        Edit->SetParent(this);
+        OK = ui::Make<ui::TButton>(this, "B_OK");
+        OK->SetParent(this);
+        OK->SetCaption("&OK");
+        OK->SetModalResult(ui::mrOk);
+    }
+    ui::TEdit* Edit;
+    ui::TButton* OK;
+};
+} // namespace
+
+TEST_F(QtFrontEndTest, ModalFormsAndDialogsReturnTheirResults) {
+    auto* dlg = ui::TForm::Create<TDialog>(&ui::Application());
+    // A form without bounds for its controls gets the automatic layout: each below the last.
+    WhenModal([&](QWidget* win) {
+        EXPECT_EQ(win, W(*dlg));
+        EXPECT_GT(W(*dlg->OK)->y(), W(*dlg->Edit)->y());
+        QTest::keyClicks(W(*dlg->Edit), "10");
+        QTest::mouseClick(W(*dlg->OK), Qt::LeftButton);
+    });
+    EXPECT_EQ(dlg->ShowModal(), ui::mrOk);
+    EXPECT_EQ(dlg->Edit->Text(), "10");
+    EXPECT_FALSE(W(*dlg)->isVisible());
+    // The window's close button ends it with Cancel.
+    WhenModal([](QWidget* win) { win->close(); });
+    EXPECT_EQ(dlg->ShowModal(), ui::mrCancel);
+
+    // Message dialogs with their kinds, titles and buttons.
+    QString title;
+    WhenModal([&](QWidget* box) {
+        title = box->windowTitle();
+        EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Question);
+        ClickButton(box, QString::fromUtf8("&Não"));
+    });
+    EXPECT_EQ(ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation, ui::mbYesNo), ui::mrNo);
+    EXPECT_EQ(title, QString::fromUtf8("Confirmação"));
+    WhenModal([&](QWidget* box) {
+        title = box->windowTitle();
+        EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Warning);
+        EXPECT_EQ(static_cast<QMessageBox*>(box)->text(), "linha 1\nlinha 2");
+        ClickButton(box, "&Sim");
+    });
+    EXPECT_EQ(ui::MessageBox("linha 1\rlinha 2", "Atenção", ui::MB_YESNO | ui::MB_ICONWARNING), ui::IDYES);
+    EXPECT_EQ(title, QString::fromUtf8("Atenção"));
+    // Esc on Yes/No/Cancel answers Cancel.
+    WhenModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(ui::MessageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgDlgType::Confirmation, ui::mbYesNoCancel), ui::mrCancel);
+    // An input box.
+    WhenModal([](QWidget* box) {
+        auto* input = static_cast<QInputDialog*>(box);
+        EXPECT_EQ(input->labelText(), "Valor igual a");
+        input->setTextValue("42");
+        input->accept();
+    });
+    EXPECT_EQ(ui::InputBox("Filtro", "Valor igual a", ""), "42");
+    // The clipboard.
+    ui::Clipboard().SetAsText("Copiar informações técnicas");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Copiar informações técnicas"));
+}
+
+TEST_F(QtFrontEndTest, ReleaseFreesTheFormAfterTheCurrentEvent) {
+    auto* dlg = ui::TForm::Create<TDialog>(&ui::Application());
+    bool freed = false;
+    dlg->OnDestroy = [&](ui::Component*) { freed = true; };
+    dlg->OK->SetModalResult(ui::mrNone);
+    dlg->OK->OnClick = [&](ui::Component*) {
+        dlg->Release();
+        EXPECT_FALSE(freed);  // not while its own click runs
+    };
+    dlg->ShowForm();
+    QTest::mouseClick(W(*dlg->OK), Qt::LeftButton);
+    EXPECT_TRUE(freed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
