@@ -141,6 +141,7 @@ Picture::Picture(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
 }
 
 void Image::setPicture(std::vector<std::uint8_t> bytes) {
+    if (bytes.empty()) { picture_.reset(); return; }
     picture_ = std::make_shared<const Picture>(std::move(bytes));
 }
 

@@ -146,7 +146,8 @@ public:
     ImageFit fit = ImageFit::Stretch;
     std::string field;              // blob field of the rows; empty: the picture set here
     RowSource* source = nullptr;
-    // Throws ReportError when the bytes are not a picture this layer reads.
+    // No bytes clear the picture. Throws ReportError when the bytes are not a picture this
+    // layer reads.
     void setPicture(std::vector<std::uint8_t> bytes);
     void loadFromFile(const std::string& path);
     void clear() { picture_.reset(); }

@@ -5,6 +5,10 @@
 namespace platform::report {
 namespace {
 
+// Guards against a runaway line counter: far past any page, but not past memory.
+constexpr int kMaxLine = 10000;
+constexpr int kMaxColumn = 1000;
+
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();) {
@@ -84,6 +88,7 @@ void TextDocument::print(int line, int column, std::string_view utf8, TextStyles
     requireOpen();
     if (!open_) throw ReportError("the text document is closed");
     if (line < 1) return;
+    if (line > kMaxLine || column > kMaxColumn) throw ReportError("text placed far outside the page");
     PageLines& page = pages_.back();
     if (page.size() < static_cast<std::size_t>(line)) page.resize(static_cast<std::size_t>(line));
     auto& cells = page[static_cast<std::size_t>(line - 1)];

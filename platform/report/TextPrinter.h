@@ -2,7 +2,8 @@
 // Text-printer pages: a document of pages of a fixed number of lines by columns on which texts
 // are placed at a 1-based line and column. A later text overwrites the characters it covers.
 // Texts that fall before line or column 1 are dropped; lines past the page's end are kept (the
-// page grows), as are texts past the last column.
+// page grows), as are texts past the last column, up to line 10000 and column 1000 (further
+// out is a ReportError).
 //
 // Text file format: UTF-8 (or ASCII with accents transliterated), lines ended by CR LF with
 // their trailing blanks removed; every page but the last is written to its full number of lines

@@ -193,6 +193,8 @@ TEST(ReportRender, PicturesFromBytesAndBlobs) {
     probe.setPicture(logoBytes);
     EXPECT_TRUE(probe.hasPicture());
     EXPECT_THROW(probe.setPicture({'n', 'o', 'p', 'e'}), ReportError);
+    probe.setPicture({});   // a company without a logo
+    EXPECT_FALSE(probe.hasPicture());
 
     MemoryRowSource rows({"LOGOTIPO"});
     rows.addRow({Value::Blob(std::make_shared<std::vector<std::uint8_t>>(logoBytes))});

@@ -72,6 +72,7 @@ TEST(TextPrinter, RequiresAnOpenDocument) {
     TextDocument doc;
     EXPECT_THROW(doc.print(1, 1, "x"), ReportError);
     doc.open();
+    EXPECT_THROW(doc.print(100000, 1, "x"), ReportError);
     doc.close();
     EXPECT_THROW(doc.print(1, 1, "x"), ReportError);
 }
