@@ -65,6 +65,8 @@ void DatabaseComponent::requireConnected() const {
 }
 
 Session& DatabaseComponent::session() {
+    // a component that can connect by itself does so when a dataset first needs it
+    if (!session_ && (!params_.Values("SERVER NAME").empty() || !aliasName_.empty())) Open();
     requireConnected();
     return *session_;
 }

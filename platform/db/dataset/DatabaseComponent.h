@@ -60,7 +60,8 @@ public:
     void Rollback();
     bool InTransaction() const;
 
-    // The session; throws DataSetError when the component is not connected.
+    // The session, connecting first when the component has a server (or alias) to connect to;
+    // throws DataSetError when it is not connected.
     Session& session();
     Connection* connection() const { return session_ ? session_->connection() : nullptr; }
 

@@ -27,7 +27,7 @@ TEST(DatabaseComponent, AliasFoundWithoutRegardToCaseAndParameterList) {
     f.db.Close();                                               // closes every dataset that uses it
     EXPECT_FALSE(q.Active());
     EXPECT_FALSE(f.db.Connected());
-    EXPECT_THROW(q.Open(), DataSetError);                       // not connected
+    EXPECT_THROW(q.Open(), DatabaseError);                      // connects by itself: no database at /srv/db
 
     Query lost;
     lost.SetDatabaseName("NoSuchDb");

@@ -1,0 +1,158 @@
+// The dataset layer on the engine and the suite's database.
+#include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/db/dataset/UpdateSQL.h"
+#include "tests/support/DbFixture.h"
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+class OnEngine : public zepta::test::DbTest {
+protected:
+    DatabaseComponent data{"Data_Base"};
+    void SetUp() override {
+        DbTest::SetUp();
+        data.SetHandle(&db());
+    }
+    void TearDown() override {
+        data.Close();
+        DbTest::TearDown();
+    }
+    std::int64_t count(const char* where) {
+        return db().queryValue(std::string("SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN WHERE ") + where).asInteger();
+    }
+};
+
+} // namespace
+
+TEST_F(OnEngine, FieldNamesTypesAndSizesAsTheDatabaseReportsThem) {
+    Query q;
+    q.SetDatabaseName("data_base");
+    q.SQL().Add("SELECT CODIGO_EMPRESA \"Número Empresa\", razao_social, CODIGO_EMPRESA codigo, SYSDATE \"Data\",");
+    q.SQL().Add("       LOGOTIPO, '  ' SEL, 'abc' texto FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa");
+    q.ParamByName("EMPRESA").SetAsString("2");                 // a key bound as text
+    q.Open();
+    ASSERT_EQ(q.FieldCount(), 7);
+    EXPECT_EQ(q.FieldNames(), (std::vector<std::string>{"Número Empresa", "RAZAO_SOCIAL", "CODIGO", "Data", "LOGOTIPO",
+                                                        "SEL", "TEXTO"}));
+    EXPECT_EQ(q.FieldByName("número empresa").DataType(), FieldType::Float);
+    EXPECT_EQ(q.FieldByName("número empresa").Value().kind(), Value::Kind::Number);
+    EXPECT_EQ(q.FieldByName("Razao_Social").DataType(), FieldType::String);
+    EXPECT_EQ(q.FieldByName("Razao_Social").Size(), 100);
+    EXPECT_EQ(q.FieldByName("Data").DataType(), FieldType::DateTime);
+    EXPECT_EQ(q.FieldByName("LOGOTIPO").DataType(), FieldType::Blob);
+    EXPECT_EQ(q.FieldByName("SEL").Size(), 2);
+    EXPECT_EQ(q.FieldByName("codigo").AsInteger(), 2);
+    EXPECT_EQ(q.RecordCount(), 1);
+}
+
+TEST_F(OnEngine, CachedUpdatesWrittenApplyAgainAfterRollbackAndOldValuesAfterSave) {
+    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (90, 1, 'um')");
+    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (90, 2, 'dois')");
+    Query q(&data);
+    UpdateSQL upd;
+    upd.ModifySQL().SetText("/*PRG# 1*/ UPDATE ZEPTA.CLAUSULA_IN SET CARACTER = :\"Descrição\"\n"
+                            " WHERE CHAVE = :OLD_CHAVE AND NUMERO = :\"OLD_Número\"");
+    upd.InsertSQL().SetText("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (:CHAVE, :\"Número\", :\"Descrição\")");
+    upd.DeleteSQL().SetText("DELETE ZEPTA.CLAUSULA_IN WHERE CHAVE = :OLD_CHAVE AND NUMERO = :\"OLD_Número\"");
+    q.SQL().SetText("SELECT CHAVE, NUMERO \"Número\", CARACTER \"Descrição\", 0 AS TOTAL FROM ZEPTA.CLAUSULA_IN\n"
+                    " WHERE CHAVE = :CHAVE ORDER BY NUMERO");
+    q.ParamByName("chave").SetAsInteger(90);
+    q.SetCachedUpdates(true);
+    q.SetUpdateObject(&upd);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 2);
+    q.Edit();
+    q.FieldByName("descrição").SetAsString("UM");
+    q.FieldByName("TOTAL").SetAsFloat(5);                      // written in the buffer, never stored
+    q.Post();
+    q.Append();
+    q.FieldByName("CHAVE").SetAsInteger(90);
+    q.FieldByName("Número").SetAsInteger(3);
+    q.FieldByName("Descrição").SetAsString("três");
+    q.Post();
+    q.First();
+    q.Next();
+    q.Delete();
+
+    data.StartTransaction();
+    q.ApplyUpdates();
+    EXPECT_EQ(count("CHAVE = 90"), 2);
+    data.Rollback();
+    EXPECT_EQ(count("CHAVE = 90 AND CARACTER = 'um'"), 1);
+    EXPECT_TRUE(q.UpdatesPending());
+
+    data.StartTransaction();
+    q.ApplyUpdates();
+    data.Commit();
+    q.CommitUpdates();
+    EXPECT_EQ(count("CHAVE = 90 AND CARACTER = 'UM'"), 1);
+    EXPECT_EQ(count("CHAVE = 90 AND NUMERO = 2"), 0);
+    EXPECT_EQ(count("CHAVE = 90 AND CARACTER = 'três'"), 1);
+    q.First();
+    EXPECT_EQ(q.FieldByName("Descrição").OldValue().asText(), "UM");
+
+    // statements outside a transaction commit as they run: seen by a second session at once
+    q.Edit();
+    q.FieldByName("Descrição").SetAsString("um de novo");
+    q.Post();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    auto other = openAsDemo();
+    EXPECT_EQ(other.queryValue("SELECT CARACTER FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 90 AND NUMERO = 1").asText(),
+              "um de novo");
+}
+
+TEST_F(OnEngine, ExecSqlOfBlocksAndDml) {
+    Query q(&data);
+    q.SQL().SetText("BEGIN\n  INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:k, :n);\n  INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:k, :n + 1);\nEND;");
+    q.ParamByName("K").SetAsInteger(91);
+    q.ParamByName("N").SetAsFloat(1);
+    q.ExecSQL();
+    EXPECT_EQ(count("CHAVE = 91"), 2);
+    q.SQL().SetText("DELETE ZEPTA.CLAUSULA_IN WHERE CHAVE = :k");
+    EXPECT_EQ(q.GetParams()[0].AsInteger(), 91);               // the value kept its name
+    q.ExecSQL();
+    EXPECT_EQ(q.RowsAffected(), 2);
+    q.SQL().SetText("SELECT * FROM TABELA_QUE_NAO_EXISTE");
+    EXPECT_THROW(q.Open(), DatabaseError);
+    EXPECT_FALSE(q.Active());
+}
+
+TEST_F(OnEngine, ConnectingByItselfRunsAfterConnectAndASecondComponentUsesTheAlias) {
+    DatabaseComponent own("Own_Base");
+    own.Params().SetText("SERVER NAME=" + folder().string() + "\nUSER NAME=DEMO\nPASSWORD=demo\nDEFAULT COMPANY=2\n");
+    std::vector<std::string> steps;
+    own.AfterConnect = [&](DatabaseComponent& d) {
+        Query q(&d);
+        q.SQL().SetText("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(:empresa); END;");
+        q.ParamByName("empresa").SetAsFloat(std::stod(d.Params().Values("DEFAULT COMPANY")));
+        q.ExecSQL();
+        steps.push_back("after connect");
+    };
+    own.Open();
+    EXPECT_EQ(steps.size(), 1u);
+    EXPECT_EQ(own.connection()->queryValue("SELECT ZEPTA.PKG_ZEPTA.GET_EMPRESA FROM DUAL").asInteger(), 2);
+
+    int attached = 0;
+    data.AfterConnect = [&](DatabaseComponent&) { ++attached; };
+    data.SetHandle(&db());                                      // attaching runs no after-connect step
+    EXPECT_EQ(attached, 0);
+
+    DatabaseComponent login("Database_Login");
+    login.SetAliasName("Data_Base");
+    login.Params().SetValues("USERNAME", "DEMO");
+    login.Params().SetValues("PASSWORD", "errada");
+    EXPECT_THROW(login.Open(), DatabaseError);
+    EXPECT_FALSE(login.Connected());
+    login.Params().SetValues("PASSWORD", "demo");
+    login.Open();
+    EXPECT_TRUE(login.Connected());
+
+    own.AfterConnect = [](DatabaseComponent&) { throw std::runtime_error("role refused"); };
+    own.Close();
+    EXPECT_THROW(own.Open(), std::runtime_error);
+    EXPECT_FALSE(own.Connected());
+}
