@@ -1,0 +1,142 @@
+// Fetching 100,000 rows of a ten-column table through the engine against the same query through
+// plain sqlite3 calls on the same file, in one run; and a cached translation.
+#include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Session.h"
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace db = platform::db;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRows = 100000;
+
+struct Fixture {
+    fs::path folder;
+    Fixture() {
+        folder = fs::temp_directory_path() / ("zepta-bench-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        db::Database::create(folder);
+        db::Database::runScript(folder,
+                                "CREATE TABLE ZEPTA.BENCH_DEZ (ID NUMBER(10) PRIMARY KEY, CODIGO NUMBER(6), NOME VARCHAR2(60), "
+                                "DESCRICAO VARCHAR2(100), VALOR NUMBER(15,2), PESO NUMBER(12,3), DATA DATE, SITUACAO CHAR(2), "
+                                "QUANTIDADE NUMBER(8), OBSERVACAO VARCHAR2(200));");
+        db::Database::setUser(folder, "BENCH", "bench");
+        db::Connection c = db::Connection::open(folder, "BENCH", "bench");
+        db::Statement ins = c.prepare(
+            "INSERT INTO ZEPTA.BENCH_DEZ (ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO) "
+            "VALUES (:id, :codigo, :nome, :descricao, :valor, :peso, :data, :situacao, :quantidade, :observacao)");
+        db::Transaction t(c);
+        for (int i = 1; i <= kRows; ++i) {
+            ins.bind("id", db::Value(i));
+            ins.bind("codigo", db::Value(i % 1000));
+            ins.bind("nome", db::Value("Pecuarista " + std::to_string(i)));
+            ins.bind("descricao", db::Value("Ordem de compra de gado número " + std::to_string(i)));
+            ins.bind("valor", db::Value(i * 1.25));
+            ins.bind("peso", db::Value(450.5 + i % 100));
+            ins.bind("data", db::Value::date(45000 + i % 365));
+            ins.bind("situacao", db::Value("PE"));
+            ins.bind("quantidade", db::Value(i % 50));
+            ins.bind("observacao", i % 3 ? db::Value("Observação da ordem") : db::Value());
+            ins.execute();
+        }
+        t.commit();
+    }
+    ~Fixture() { fs::remove_all(folder); }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+long maxRssKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+const char* kQuery = "SELECT ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO FROM ZEPTA.BENCH_DEZ";
+
+void BM_EngineFetch(benchmark::State& state) {
+    db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
+    long rss0 = maxRssKb();
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        db::Statement st = c.prepare(kQuery);
+        while (st.step()) {
+            for (int i = 0; i < 10; ++i) {
+                db::Value v = st.value(i);
+                benchmark::DoNotOptimize(v);
+            }
+            ++rows;
+        }
+    }
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+    state.counters["maxrss_growth_kb"] = static_cast<double>(maxRssKb() - rss0);
+}
+BENCHMARK(BM_EngineFetch)->Unit(benchmark::kMillisecond);
+
+void BM_PlainSqliteFetch(benchmark::State& state) {
+    fixture();
+    sqlite3* h = nullptr;
+    sqlite3_open_v2((fixture().folder / "schemas.db").string().c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+    long rss0 = maxRssKb();
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h,
+                           "SELECT ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO "
+                           "FROM ZEPTA__BENCH_DEZ",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < 10; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
+                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
+                case SQLITE_TEXT: {
+                    std::string s(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                  static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+                    benchmark::DoNotOptimize(s);
+                    break;
+                }
+                default: break;
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+    state.counters["maxrss_growth_kb"] = static_cast<double>(maxRssKb() - rss0);
+}
+BENCHMARK(BM_PlainSqliteFetch)->Unit(benchmark::kMillisecond);
+
+const char* kDialect =
+    "select /*PRG #4044*/ e.codigo_entidade \"Entidade\", e.nome \"Nome\", NVL(e.ativa, 0) ativa, "
+    "trunc(sysdate) || ' - ' || e.cpf_cnpj texto from zepta_ven.entidade e, zepta_fis.empresa f "
+    "where e.codigo_entidade = :codigo and f.codigo_empresa = ZEPTA.PKG_ZEPTA.GET_EMPRESA and rownum = 1 order by 2";
+
+void BM_CachedTranslation(benchmark::State& state) {
+    db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
+    db::Catalog::global().addFunction("ZEPTA.PKG_ZEPTA.GET_EMPRESA", {}, [](db::RoutineCall&) { return db::Value(1); });
+    c.impl().translation(kDialect);
+    for (auto _ : state) benchmark::DoNotOptimize(c.impl().translation(kDialect));
+}
+BENCHMARK(BM_CachedTranslation);
+
+void BM_Translation(benchmark::State& state) {
+    db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db::detail::translate(kDialect, c.impl().dict, db::Catalog::global()));
+}
+BENCHMARK(BM_Translation);
+
+} // namespace
+
+BENCHMARK_MAIN();
