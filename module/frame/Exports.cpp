@@ -1,0 +1,37 @@
+// The entry points through which a host drives the module, with C linkage. The host passes its
+// open connection (a platform::db::Connection*) as DBSync's second argument; the first and
+// third arguments of DBSync and the first of Ex_F_OrdemCompra are not used. Errors leave the
+// calls as exceptions, for the host to handle.
+//
+// The library's load step runs when the host first calls an entry point rather than from a
+// load-time constructor, so that every static object of the library is built before it.
+#include "module/frame/U_Library.h"
+#include "suitedb/SuiteDb.h"
+
+#define ZEPTA_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+void carregaBiblioteca()
+{
+    static const bool rotinas = (suitedb::registerRoutines(), true);
+    (void)rotinas;
+    zepta::frame::CarregaBiblioteca();
+}
+} // namespace
+
+ZEPTA_EXPORT void DBSync(void* /*unused*/, void* handle, void* /*unused*/)
+{
+    carregaBiblioteca();
+    zepta::frame::DBSync(static_cast<platform::db::Connection*>(handle));
+}
+
+ZEPTA_EXPORT void Ex_F_OrdemCompra(void* /*unused*/, bool Modal)
+{
+    carregaBiblioteca();
+    zepta::frame::Ex_F_OrdemCompra(Modal);
+}
+
+ZEPTA_EXPORT void LibExit()
+{
+    zepta::frame::LibExit();
+}

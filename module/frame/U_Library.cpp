@@ -1,0 +1,160 @@
+#include "module/frame/U_Library.h"
+
+#include "module/frame/U_Datamodule_Library.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace zepta::frame {
+
+namespace ui = platform::ui;
+
+namespace {
+
+CriacaoOrdemCompra& criacaoOrdemCompra()
+{
+    static CriacaoOrdemCompra c;
+    return c;
+}
+
+// A purchase-order screen shown modelessly, freed by LibExit while it still exists.
+ui::TForm* telaNaoModal = nullptr;
+
+// Clears the module variable, then frees what it held: code that runs while the object is
+// being freed sees the variable empty.
+template <class T> void liberaGlobal(T*& variavel)
+{
+    T* objeto = variavel;
+    variavel = nullptr;
+    if (objeto != nullptr)
+        objeto->Free();
+}
+
+bool formularioExiste(const ui::TForm* f)
+{
+    const auto& forms = ui::Application().Forms();
+    return f != nullptr && std::find(forms.begin(), forms.end(), f) != forms.end();
+}
+
+std::string substituiTodos(std::string texto, const std::string& de)
+{
+    for (auto p = texto.find(de); p != std::string::npos; p = texto.find(de, p))
+        texto.erase(p, de.size());
+    return texto;
+}
+
+double dataHoraServidor()
+{
+    auto c = DataModule_Library->Database1.session().prepare("SELECT SYSDATE FROM DUAL");
+    c->step();
+    return c->value(0).asDate();
+}
+
+} // namespace
+
+void DefineCriacaoOrdemCompra(CriacaoOrdemCompra criacao) { criacaoOrdemCompra() = std::move(criacao); }
+
+void CarregaBiblioteca()
+{
+    if (DataModule_Library != nullptr)
+        return;
+    auto& app = ui::Application();
+    // The global dialogs, each owned by the application object, in this order, as their units
+    // come: F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report,
+    // F_Erro.
+    DataModule_Library = new TDataModule_Library(&app);
+    app.Formats().ShortDateFormat = "dd/mm/yyyy";
+}
+
+int IdiomaDoParametro(const std::string& valor)
+{
+    int v = 0;
+    const auto [fim, erro] = std::from_chars(valor.data(), valor.data() + valor.size(), v);
+    if (valor.empty() || erro != std::errc() || fim != valor.data() + valor.size() || v < 1 || v > 3)
+        return 1;
+    return v;
+}
+
+std::string LeParametrosSessaoBDE()
+{
+    auto& sessao = DataModule_Library->Database1.session();
+    auto q = sessao.prepare("select * from zepta.zepta_session where name like '*BDE*%' order by n_value");
+    int colNome = -1, colValor = -1;
+    for (int i = 0; i < q->columnCount(); ++i) {
+        if (q->columnName(i) == "NAME") colNome = i;
+        if (q->columnName(i) == "C_VALUE") colValor = i;
+    }
+    std::string texto;
+    while (q->step())
+        texto += substituiTodos(q->value(colNome).asText(), "*BDE*") + "=" + q->value(colValor).asText() + "\n";
+    auto d = sessao.prepare("delete zepta.zepta_session where name like '*BDE*%'");
+    d->step();
+    return texto;
+}
+
+void DBSync(platform::db::Connection* handle)
+{
+    CarregaBiblioteca();
+    auto& db = DataModule_Library->Database1;
+    // The error dialog becomes the application's exception handler here once it exists.
+    db.CloseDataSets();
+    db.Close();
+    db.SetHandle(handle);
+    const std::string parametros = LeParametrosSessaoBDE();
+    db.SetHandle(nullptr);
+    db.Params().SetText(parametros);
+    db.SetHandle(handle);
+    DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(IdiomaDoParametro(db.Params().Values("LANGUAGE")));
+}
+
+bool RelogiosCompativeis(double servidor, double local)
+{
+    return !(servidor - 0.125 > local || servidor + 0.125 < local);
+}
+
+void AbreFormularioOrdemCompra(ui::TForm* screen, bool Modal)
+{
+    if (!Modal) {
+        telaNaoModal = screen;
+        screen->ShowForm();
+        return;
+    }
+    struct Libera {
+        ui::TForm* f;
+        ~Libera() { f->Free(); }
+    } libera{screen};
+    const double servidor = dataHoraServidor();
+    const double local = platform::sys::Clock::now();
+    if (!RelogiosCompativeis(servidor, local)) {
+        ui::MessageDlg("Data/hora do servidor é muito diferente do computador local.", ui::MsgDlgType::Warning,
+                       ui::mbOK);
+        return;
+    }
+    screen->ShowModal();
+}
+
+void Ex_F_OrdemCompra(bool Modal)
+{
+    CarregaBiblioteca();
+    if (!criacaoOrdemCompra())
+        return;
+    ui::TForm* tela = criacaoOrdemCompra()();
+    if (tela != nullptr)
+        AbreFormularioOrdemCompra(tela, Modal);
+}
+
+void LibExit()
+{
+    // Modeless screens go before the data module whose connection their datasets use.
+    if (formularioExiste(telaNaoModal))
+        liberaGlobal(telaNaoModal);
+    telaNaoModal = nullptr;
+    // Then, in this order as their units come: F_PesquisaGlobal, F_PesquisaGlobal2,
+    // F_PesquisaGlobal5, F_PesquisaGlobal5Report, F_Erro; each with liberaGlobal.
+    liberaGlobal(DataModule_Library);
+}
+
+} // namespace zepta::frame
