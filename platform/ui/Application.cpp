@@ -251,7 +251,7 @@ void TApplication::Reset()
     loops_ = {{0, nullptr}};
     depth_ = 0;
     OnException = nullptr;
-    formats_ = FormatSettings();
+    sys::formatSettings() = sys::FormatSettings();
     cursor_ = 0;
     Title.clear();
 }

@@ -4,6 +4,7 @@
 // screen cursor.
 #include "platform/ui/Component.h"
 #include "platform/ui/Driver.h"
+#include "platform/sys/LocalFormat.h"
 #include <exception>
 #include <functional>
 #include <string>
@@ -12,17 +13,6 @@
 namespace platform::ui {
 
 class TForm;
-
-// Process-wide date and number settings (pt-BR).
-struct FormatSettings {
-    std::string ShortDateFormat = "dd/mm/yyyy";
-    std::string LongTimeFormat = "hh:nn:ss";
-    char DateSeparator = '/';
-    char TimeSeparator = ':';
-    char DecimalSeparator = ',';
-    char ThousandSeparator = '.';
-    std::string CurrencyString = "R$";
-};
 
 using ExceptionEvent = std::function<void(Component* sender, std::exception_ptr error)>;
 
@@ -51,7 +41,8 @@ public:
     void ProcessMessages();
 
     std::string Title;
-    FormatSettings& Formats() { return formats_; }
+    // The process-wide date and number settings (pt-BR; the system layer's, shared by all).
+    sys::FormatSettings& Formats() { return sys::formatSettings(); }
 
     // Screen cursor (hourglass and back). The scoped form restores the previous one.
     Cursor ScreenCursor() const { return cursor_; }
@@ -99,7 +90,6 @@ private:
     bool Outermost() const;
 
     Driver* driver_ = nullptr;
-    FormatSettings formats_;
     Cursor cursor_ = 0;
     std::vector<TForm*> forms_;
     std::vector<TForm*> activation_;  // shown forms, most recently activated last

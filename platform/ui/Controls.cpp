@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Text.h"
+#include "platform/sys/LocalFormat.h"
 #include <algorithm>
 #include <stdexcept>
 
@@ -761,72 +762,6 @@ void TSpinEdit::DefaultKeyDown(Key& key, ShiftState shift)
 
 // ---- Date edits -----------------------------------------------------------------------------
 
-namespace {
-
-// Days from 1899-12-30 for a civil date (proleptic Gregorian).
-long DaysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = unsigned((153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1);
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + long(doe) - 719468 + 25569;
-}
-
-void CivilFromDays(long z, int& y, int& m, int& d)
-{
-    z -= 25569;
-    z += 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long yy = long(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = int(doy - (153 * mp + 2) / 5 + 1);
-    m = int(mp < 10 ? mp + 3 : mp - 9);
-    y = int(yy + (m <= 2));
-}
-
-int DaysIn(int y, int m)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
-        return 29;
-    return days[m - 1];
-}
-
-std::string Two(int v)
-{
-    return (v < 10 ? "0" : "") + std::to_string(v);
-}
-
-// Formats with the tokens of the short date and long time formats: d dd m mm yy yyyy h hh n nn s ss.
-std::string FormatWith(const std::string& fmt, int y, int mo, int d, int h, int mi, int s)
-{
-    std::string out;
-    for (size_t i = 0; i < fmt.size();) {
-        char c = char(std::tolower(static_cast<unsigned char>(fmt[i])));
-        size_t n = 1;
-        while (i + n < fmt.size() && std::tolower(static_cast<unsigned char>(fmt[i + n])) == c) ++n;
-        auto num = [&](int v) { out += n >= 2 ? Two(v) : std::to_string(v); };
-        switch (c) {
-        case 'd': num(d); break;
-        case 'm': num(mo); break;
-        case 'y': out += n >= 4 ? std::to_string(y) : Two(y % 100); break;
-        case 'h': num(h); break;
-        case 'n': num(mi); break;
-        case 's': num(s); break;
-        default: out.append(fmt, i, n); break;
-        }
-        i += n;
-    }
-    return out;
-}
-
-} // namespace
-
 TCustomDateEdit::TCustomDateEdit(Component* owner, Kind kind) : TCustomEdit(owner), kind_(kind) {}
 
 void TCustomDateEdit::SetKind(Kind k)
@@ -840,78 +775,28 @@ void TCustomDateEdit::SetKind(Kind k)
 
 std::string TCustomDateEdit::FormatValue(sys::DateTime v) const
 {
-    const FormatSettings& f = Application().Formats();
-    long days = long(v >= 0 ? v : v - 1);
-    double frac = v - double(long(v));
-    if (frac < 0) frac = -frac;
-    long secs = long(frac * 86400.0 + 0.5);
-    if (secs >= 86400) { secs -= 86400; ++days; }
-    int y, m, d;
-    CivilFromDays(long(v), y, m, d);
-    int h = int(secs / 3600), mi = int(secs / 60 % 60), s = int(secs % 60);
+    const sys::FormatSettings& f = sys::formatSettings();
     switch (kind_) {
-    case Kind::Date: return FormatWith(f.ShortDateFormat, y, m, d, 0, 0, 0);
-    case Kind::Time: return FormatWith(f.LongTimeFormat, 0, 0, 0, h, mi, s);
-    case Kind::DateTime:
-        return FormatWith(f.ShortDateFormat, y, m, d, 0, 0, 0) + " " + FormatWith(f.LongTimeFormat, 0, 0, 0, h, mi, s);
+    case Kind::Date: return sys::formatDateTime(f.shortDateFormat, v);
+    case Kind::Time: return sys::formatDateTime(f.longTimeFormat, v);
+    case Kind::DateTime: return sys::formatDateTime(f.shortDateFormat + " " + f.longTimeFormat, v);
     }
     return {};
 }
 
 std::optional<sys::DateTime> TCustomDateEdit::ParseText(const std::string& t) const
 {
-    // Numbers in the order of the short date format (day, month, year), then the time.
-    std::vector<int> nums;
-    std::vector<int> widths;
-    int cur = -1, width = 0;
-    bool any = false;
-    for (char c : t) {
-        if (c >= '0' && c <= '9') {
-            cur = (cur < 0 ? 0 : cur) * 10 + (c - '0');
-            ++width;
-            any = true;
-        } else if (cur >= 0) {
-            nums.push_back(cur); widths.push_back(width); cur = -1; width = 0;
-        } else if (c != ' ' && c != '/' && c != ':' && c != '-' && c != '.' && c != '_') {
-            throw std::invalid_argument("'" + t + "' is not a valid date");
-        }
+    bool digits = false;
+    for (char c : t)
+        if (c >= '0' && c <= '9') digits = true;
+    if (!digits)
+        return std::nullopt;  // empty, or only the blanks of a mask
+    switch (kind_) {
+    case Kind::Date: return sys::strToDate(t);
+    case Kind::Time: return sys::strToTime(t);
+    case Kind::DateTime: return sys::strToDateTime(t);
     }
-    if (cur >= 0) { nums.push_back(cur); widths.push_back(width); }
-    if (!any)
-        return std::nullopt;
-    const FormatSettings& f = Application().Formats();
-    std::string order;
-    for (char c : f.ShortDateFormat) {
-        char l = char(std::tolower(static_cast<unsigned char>(c)));
-        if ((l == 'd' || l == 'm' || l == 'y') && order.find(l) == std::string::npos) order += l;
-    }
-    if (order.size() != 3) order = "dmy";
-    sys::DateTime result = 0;
-    size_t next = 0;
-    if (kind_ != Kind::Time) {
-        if (nums.size() < 3)
-            throw std::invalid_argument("'" + t + "' is not a valid date");
-        int y = 0, m = 0, d = 0;
-        for (size_t i = 0; i < 3; ++i) {
-            int v = nums[i];
-            if (order[i] == 'd') d = v;
-            else if (order[i] == 'm') m = v;
-            else { y = v; if (widths[i] <= 2) y += y < 50 ? 2000 : 1900; }
-        }
-        if (m < 1 || m > 12 || d < 1 || d > DaysIn(y, m) || y < 1)
-            throw std::invalid_argument("'" + t + "' is not a valid date");
-        result = double(DaysFromCivil(y, m, d));
-        next = 3;
-    }
-    if (kind_ != Kind::Date) {
-        int h = next < nums.size() ? nums[next] : 0;
-        int mi = next + 1 < nums.size() ? nums[next + 1] : 0;
-        int s = next + 2 < nums.size() ? nums[next + 2] : 0;
-        if (h > 23 || mi > 59 || s > 59)
-            throw std::invalid_argument("'" + t + "' is not a valid time");
-        result += (h * 3600 + mi * 60 + s) / 86400.0;
-    }
-    return result;
+    return std::nullopt;
 }
 
 std::optional<sys::DateTime> TCustomDateEdit::Value() const

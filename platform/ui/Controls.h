@@ -351,9 +351,9 @@ private:
     long min_ = 0, max_ = 0, increment_ = 1;
 };
 
-// Date and date-time edits that may be empty. The text follows the application's short date
+// Date and date-time edits that may be empty. The text follows the process-wide short date
 // format (and the long time format for times); leaving the edit with a text that is not a valid
-// date throws (the focus stays).
+// date throws sys::ConvertError (the focus stays).
 class TCustomDateEdit : public TCustomEdit {
 public:
     ZEPTA_UI_CLASS(TCustomDateEdit, TCustomEdit)
@@ -361,7 +361,7 @@ public:
     explicit TCustomDateEdit(Component* owner, Kind kind);
     Kind GetKind() const { return kind_; }
     void SetKind(Kind k);
-    // nullopt while empty. Throws std::invalid_argument for a text that is not a date.
+    // nullopt while empty. Throws sys::ConvertError for a text that is not a date.
     std::optional<sys::DateTime> Value() const;
     void SetValue(std::optional<sys::DateTime> v);
     bool Empty() const;

@@ -618,7 +618,7 @@ TEST_F(UiTest, EditRules)
     f->DateEdit1->SetDate(45352.0);
     EXPECT_EQ(f->DateEdit1->Text(), "01/03/2024");
     f->DateEdit1->SetText("31/02/2024");
-    EXPECT_THROW(f->DateEdit1->Value(), std::invalid_argument);
+    EXPECT_THROW(f->DateEdit1->Value(), platform::sys::ConvertError);
     f->DateTimeEdit1->SetValue(45351.5);
     EXPECT_EQ(f->DateTimeEdit1->Text(), "29/02/2024 12:00:00");
 }
