@@ -8,7 +8,7 @@ CREATE TABLE ZEPTA.CONFIG_ZEPTA (
 
 -- IN-list hand-over between screens and queries.
 CREATE TABLE ZEPTA.CLAUSULA_IN (
-  CHAVE     NUMBER(10) NOT NULL,
+  CHAVE     NUMBER(10),
   NUMERO    NUMBER,
   DATA      DATE,
   CARACTER  VARCHAR2(4000)

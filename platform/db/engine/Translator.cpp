@@ -2,6 +2,7 @@
 #include "platform/db/engine/Errors.h"
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace platform::db::detail {
 
@@ -364,11 +365,83 @@ struct Structurer {
         return e;
     }
 
+    static bool outerMark(const Tokens& x, std::size_t i, std::size_t e) {
+        return i + 2 < e && x[i].isOp("(") && x[i + 1].isOp("+") && x[i + 2].isOp(")");
+    }
+
+    // Oracle's (+) outer joins over a comma list become LEFT JOINs: the conditions that mark a table
+    // optional move into its ON clause. Returns false when the select has none.
+    bool outerJoins(std::size_t b, std::size_t e, bool inCompound) {
+        std::size_t from = findTop(t, b + 1, e, {"FROM"});
+        std::size_t where = findTop(t, b + 1, e, {"WHERE"});
+        if (from >= e || where >= e) return false;
+        std::size_t we = std::min({clause(where, e, "GROUP"), findTop(t, where, e, {"HAVING"}), clause(where, e, "ORDER"), e});
+        bool any = false;
+        for (std::size_t i = where; i < we; ++i) if (outerMark(t, i, we)) { any = true; break; }
+        if (!any || findTop(t, from, where, {"JOIN"}) != where) return false;
+        auto items = splitTop(t, from + 1, where, ",");
+        auto aliasOf = [&](std::pair<std::size_t, std::size_t> it) { return t[it.second - 1].text; };
+        auto conds = splitTop(t, where + 1, we, "AND");
+        std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> on;
+        std::vector<std::pair<std::size_t, std::size_t>> rest;
+        for (auto c : conds) {
+            std::string opt;
+            for (std::size_t i = c.first; i < c.second; ++i)
+                if (outerMark(t, i, c.second) && i >= c.first + 3 && t[i - 2].isOp(".")) opt = t[i - 3].text;
+            if (opt.empty()) rest.push_back(c);
+            else on[opt].push_back(c);
+        }
+        Tokens n(t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(from + 1));
+        auto copyNoMark = [&](std::pair<std::size_t, std::size_t> r) {
+            for (std::size_t i = r.first; i < r.second; ++i) {
+                if (outerMark(t, i, r.second)) { i += 2; continue; }
+                n.push_back(t[i]);
+            }
+        };
+        bool first = true;
+        for (auto it : items)
+            if (!on.count(aliasOf(it))) {
+                if (!first) n.push_back(op(","));
+                first = false;
+                copyNoMark(it);
+            }
+        for (auto it : items) {
+            auto f = on.find(aliasOf(it));
+            if (f == on.end()) continue;
+            n.push_back(word("LEFT"));
+            n.push_back(word("JOIN"));
+            copyNoMark(it);
+            n.push_back(word("ON"));
+            for (std::size_t k = 0; k < f->second.size(); ++k) {
+                if (k) n.push_back(word("AND"));
+                n.push_back(op("("));
+                copyNoMark(f->second[k]);
+                n.push_back(op(")"));
+            }
+        }
+        if (!rest.empty()) {
+            n.push_back(word("WHERE"));
+            for (std::size_t k = 0; k < rest.size(); ++k) {
+                if (k) n.push_back(word("AND"));
+                n.push_back(op("("));
+                copyNoMark(rest[k]);
+                n.push_back(op(")"));
+            }
+        }
+        n.insert(n.end(), t.begin() + static_cast<long>(we), t.begin() + static_cast<long>(e));
+        Structurer sub{n, dict, catalog, {}, {}, topList, nullptr, {}};
+        sub.simpleSelect(0, n.size(), inCompound);
+        out.insert(out.end(), sub.out.begin(), sub.out.end());
+        hints.insert(hints.end(), sub.hints.begin(), sub.hints.end());
+        return true;
+    }
+
     void simpleSelect(std::size_t b, std::size_t e, bool inCompound) {
         if (b >= e || !t[b].isWord("SELECT")) {
             expr(b, e);
             return;
         }
+        if (outerJoins(b, e, inCompound)) return;
         std::size_t from = findTop(t, b + 1, e, {"FROM"});
         std::size_t where = findTop(t, b + 1, e, {"WHERE"});
         std::size_t group = clause(b + 1, e, "GROUP");
