@@ -542,6 +542,8 @@ void Paginator::openPage() {
         }
     }
     topOfBody_ = y_;
+    if (bottom_ - topOfBody_ <= 0.5)
+        throw ReportError("the page header and footer leave no room for the report's bands");
 }
 
 void Paginator::closePage(bool last) {

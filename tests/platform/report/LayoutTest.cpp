@@ -312,6 +312,17 @@ TEST(ReportLayout, LandscapeWidensThePage) {
     EXPECT_NEAR(fromPixels(718), 190, 0.05);
 }
 
+TEST(ReportLayout, HeaderAndFooterFillingThePageAreAnError) {
+    Report r;
+    r.pageHeader().height = 150;
+    r.pageHeader().addLabel("a", 0, 0, 5, 5);
+    r.pageFooter().height = 130;
+    r.pageFooter().addLabel("b", 0, 0, 5, 5);
+    r.detail().height = 5;
+    r.detail().addLabel("x", 0, 0, 5, 5);
+    EXPECT_THROW(layout(r, kMeasure, kAt), ReportError);
+}
+
 TEST(ReportLayout, UnknownFieldIsAnError) {
     auto rows = numbered(1);
     Report r;
