@@ -1375,4 +1375,16 @@ bool TOpenDialog::Execute()
     return true;
 }
 
+bool TPrintDialog::Execute()
+{
+    PrintDialogRequest r{FromPage, ToPage, MinPage, MaxPage, Copies, PageRange};
+    if (!Application().GetDriver().PrintDialog(r))
+        return false;
+    FromPage = r.fromPage;
+    ToPage = r.toPage;
+    Copies = r.copies;
+    PageRange = r.pageRange;
+    return true;
+}
+
 } // namespace platform::ui

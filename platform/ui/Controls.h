@@ -617,4 +617,15 @@ protected:
     bool IsSave() const override { return true; }
 };
 
+// The printer dialog: page range and copies.
+class TPrintDialog : public Component {
+public:
+    ZEPTA_UI_CLASS(TPrintDialog, Component)
+    explicit TPrintDialog(Component* owner) : Component(owner) {}
+    int FromPage = 0, ToPage = 0, MinPage = 0, MaxPage = 0, Copies = 1;
+    bool PageRange = false;
+    // Asks the driver; true when the person confirmed (the fields hold the choices).
+    bool Execute();
+};
+
 } // namespace platform::ui

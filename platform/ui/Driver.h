@@ -53,6 +53,11 @@ struct FileDialogRequest {
     bool overwritePrompt = false;
 };
 
+struct PrintDialogRequest {
+    int fromPage = 0, toPage = 0, minPage = 0, maxPage = 0, copies = 1;
+    bool pageRange = false;  // the person chose a page range rather than all pages
+};
+
 class Driver {
 public:
     virtual ~Driver() = default;
@@ -63,6 +68,9 @@ public:
     virtual std::optional<std::string> Input(const InputRequest& request) = 0;
     // An open or save dialog; the chosen path, nullopt when cancelled.
     virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
+
+    // The printer dialog; false when cancelled. The request comes back with the choices.
+    virtual bool PrintDialog(PrintDialogRequest& request) { return false; }
 
     // Runs a modal form until the model calls EndModal for it (the model has already shown it:
     // OnShow and OnActivate ran). A driver that cannot go on returns early; the model then ends

@@ -359,19 +359,20 @@ void TForm::UserActivate()
 
 // ---- Keys -----------------------------------------------------------------------------------
 
-bool TForm::IsShortCut(TWinControl* target, Key key, ShiftState shift)
+TMenuItem* TForm::FindShortCut(TWinControl* target, Key key, ShiftState shift)
 {
     if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == 0)
-        return false;
+        return nullptr;
     ShortCut sc = MakeShortCut(key, shift);
     for (TControl* c = target; c; c = c->Parent()) {
         if (TPopupMenu* m = c->PopupMenu()) {
-            m->SetPopupComponent(target);
-            if (m->IsShortCut(sc))
-                return true;
+            if (TMenuItem* item = m->FindShortCut(sc)) {
+                m->SetPopupComponent(target);
+                return item;
+            }
         }
     }
-    return menu_ && menu_->IsShortCut(sc);
+    return menu_ ? menu_->FindShortCut(sc) : nullptr;
 }
 
 namespace {
@@ -421,22 +422,24 @@ TControl* FindAccelerator(const TWinControl* parent, char32_t ch)
 
 } // namespace
 
-bool TForm::Accelerator(Key key, ShiftState shift)
+TControl* TForm::FindAcceleratorControl(Key key, ShiftState shift)
 {
     if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')))
-        return false;
-    TControl* c = FindAccelerator(this, char32_t(key));
-    if (!c)
-        return false;
+        return nullptr;
+    return FindAccelerator(this, char32_t(key));
+}
+
+void TForm::RunAccelerator(TControl* c)
+{
     if (auto* l = dynamic_cast<TLabel*>(c)) {
         if (l->FocusControl() && l->FocusControl()->CanFocus())
             l->FocusControl()->SetFocus();
-        return true;
+        return;
     }
     if (auto* w = dynamic_cast<TWinControl*>(c); w && w->CanFocus())
-        w->SetFocus();
+        if (!FocusControl(w))
+            return;
     c->Click();
-    return true;
 }
 
 bool TForm::DispatchKeyDown(Key& key, ShiftState shift)
@@ -444,8 +447,10 @@ bool TForm::DispatchKeyDown(Key& key, ShiftState shift)
     bool consumed = false;
     Application().Guard(this, [&] {
         TWinControl* target = activeControl_ ? activeControl_ : this;
-        if (IsShortCut(target, key, shift)) {
+        // Whatever the key runs, it is consumed even when the handler fails.
+        if (TMenuItem* item = FindShortCut(target, key, shift)) {
             consumed = true;
+            item->Click();
             return;
         }
         // Dialog keys, before the control sees the key.
@@ -456,8 +461,8 @@ bool TForm::DispatchKeyDown(Key& key, ShiftState shift)
         }
         if ((key == VK_RETURN && !target->WantsReturn()) || key == VK_ESCAPE) {
             if (TButton* b = DialogButton(this, key == VK_RETURN)) {
-                b->Click();
                 consumed = true;
+                b->Click();
                 return;
             }
         }
@@ -468,8 +473,11 @@ bool TForm::DispatchKeyDown(Key& key, ShiftState shift)
                 return;
         }
         target->KeyDown(key, shift);
-        if (key != 0 && (shift & ssAlt) && !(shift & ssCtrl) && Accelerator(key, shift))
-            consumed = true;
+        if (key != 0 && (shift & ssAlt) && !(shift & ssCtrl))
+            if (TControl* c = FindAcceleratorControl(key, shift)) {
+                consumed = true;
+                RunAccelerator(c);
+            }
     });
     return consumed;
 }

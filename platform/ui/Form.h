@@ -8,6 +8,7 @@
 namespace platform::ui {
 
 class TMainMenu;
+class TMenuItem;
 
 enum class BorderStyle { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
 enum BorderIcon : std::uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -136,8 +137,9 @@ protected:
 
 private:
     bool ChangeFocus(TWinControl* target);
-    bool IsShortCut(TWinControl* target, Key key, ShiftState shift);
-    bool Accelerator(Key key, ShiftState shift);
+    TMenuItem* FindShortCut(TWinControl* target, Key key, ShiftState shift);
+    TControl* FindAcceleratorControl(Key key, ShiftState shift);
+    void RunAccelerator(TControl* c);
     void DoClose(CloseAction& action);
     void HideForm();
 

@@ -68,6 +68,8 @@ public:
                        NotifyEvent onClick = nullptr);
     // Runs the enabled item with this shortcut; false when there is none.
     bool IsShortCut(ShortCut sc);
+    // The enabled item with this shortcut, or nullptr.
+    TMenuItem* FindShortCut(ShortCut sc) { return sc ? root_->FindShortCut(sc) : nullptr; }
 
     bool AutoPopup() const { return autoPopup_; }
     void SetAutoPopup(bool v) { autoPopup_ = v; }

@@ -357,6 +357,12 @@ TEST_F(UiTest, ShortcutsReachTheFocusedControlsMenuFirst)
     f->PressKey(VK_RETURN);                          // the search box's own menu
     EXPECT_EQ(f->Log.back(), "search:boi");
     EXPECT_EQ(f->ActiveControl(), f->edtBusca);
+    // A shortcut whose handler aborts still consumed its key: no Enter reaches key preview.
+    NotifyEvent search = f->B_Localiza->OnClick;
+    f->B_Localiza->OnClick = [](Component*) { platform::sys::Abort(); };
+    f->PressKey(VK_RETURN);
+    EXPECT_EQ(f->ActiveControl(), f->edtBusca);
+    f->B_Localiza->OnClick = search;
 
     f->edtNome->SetFocus();
     f->PressKey(VK_RETURN);                          // no menu has Enter here: key preview
