@@ -187,6 +187,13 @@ void Connection::Impl::loadDictionary() {
         dict.columns.push_back(std::move(c));
     }
     sqlite3_finalize(st);
+    std::unordered_set<std::string> other;
+    for (auto& c : dict.columns) {
+        bool num = c.type.kind == ColumnType::Kind::Number || c.type.kind == ColumnType::Kind::Integer;
+        if (num) dict.numberColumns.insert(c.name);
+        else other.insert(c.name);
+    }
+    for (auto& n : other) dict.numberColumns.erase(n);
     cache.clear();
 }
 

@@ -835,7 +835,27 @@ struct Emitter {
         for (std::size_t i = 0; i < t.size();) i = one(i);
     }
 
+    // A text compared with a number column converts to a number, or fails with ORA-01722.
+    bool comparedWithNumberColumn(std::size_t i) const {
+        if (i < 2) return false;
+        const Token& o = t[i - 1];
+        if (!(o.isOp("=") || o.isOp("<>") || o.isOp("<") || o.isOp(">") || o.isOp("<=") || o.isOp(">="))) return false;
+        const Token& c = t[i - 2];
+        return c.kind == Tok::Ident && dict.numberColumns.count(c.text) && !(i >= 3 && t[i - 3].isOp(".") && false);
+    }
+
     std::size_t one(std::size_t i) {
+        const Token& k = t[i];
+        if ((k.kind == Tok::Bind || (k.kind == Tok::String && !k.text.empty())) && comparedWithNumberColumn(i)) {
+            put("ZNUM(");
+            one2(i);
+            put(")");
+            return i + 1;
+        }
+        return one2(i);
+    }
+
+    std::size_t one2(std::size_t i) {
         const Token& k = t[i];
         switch (k.kind) {
         case Tok::String:

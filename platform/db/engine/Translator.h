@@ -34,6 +34,7 @@ struct Dictionary {
     std::unordered_map<std::string, ObjectDef> objects;   // "OWNER.NAME"
     std::vector<ColumnDef> columns;
     std::unordered_set<std::string> dateColumns;
+    std::unordered_set<std::string> numberColumns;   // names that are numeric in every table that has them
     std::string defaultSchema = "ZEPTA_PEC";
     const ObjectDef* find(const std::string& owner, const std::string& name) const;
 };
