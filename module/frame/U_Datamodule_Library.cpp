@@ -90,6 +90,9 @@ TDataModule_Library::~TDataModule_Library()
         Components(ComponentCount() - 1)->Free();
     siLangDispatcher_Main = nullptr;
     Database1.Close();
+    // Freed by its owner rather than by LibExit: the module variable must not keep it.
+    if (DataModule_Library == this)
+        DataModule_Library = nullptr;
 }
 
 std::filesystem::path TDataModule_Library::ArquivoLocalizador()

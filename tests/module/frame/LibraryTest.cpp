@@ -188,3 +188,15 @@ TEST_F(Library, LibExitClearsEachVariableBeforeFreeing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Library, DataModuleFreedByItsOwnerLeavesNoVariableBehind)
+{
+    ui::Application().Reset();
+    EXPECT_EQ(DataModule_Library, nullptr);
+    CarregaBiblioteca();
+    EXPECT_NE(DataModule_Library, nullptr);
+}
+
+} // namespace
