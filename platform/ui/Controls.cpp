@@ -406,7 +406,7 @@ void TCustomEdit::DefaultKeyDown(Key& key, ShiftState shift)
 {
     int n = TextLength();
     switch (key) {
-    case VK_LEFT: SetSelStart(selStart_ - 1); break;
+    case VK_LEFT: SetSelStart(selLength_ ? selStart_ : selStart_ - 1); break;
     case VK_RIGHT: SetSelStart(selStart_ + selLength_ + (selLength_ ? 0 : 1)); break;
     case VK_HOME: SetSelStart(0); break;
     case VK_END: SetSelStart(n); break;

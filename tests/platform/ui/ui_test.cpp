@@ -613,8 +613,21 @@ TEST_F(UiTest, EditRules)
     f->edtData->SetText("1503");
     EXPECT_EQ(f->edtData->EditText(), "15/03/____");
     EXPECT_THROW(f->edtData->ValidateEdit(), std::runtime_error);
+    f->edtData->SetText("");
+    f->edtData->SetFocus();
+    f->edtData->SetSelStart(0);
+    f->TypeText("1x5032");                            // letters do not fit digit places; literals skipped
+    EXPECT_EQ(f->edtData->EditText(), "15/03/2___");
+    f->PressKey(VK_BACK);
+    EXPECT_EQ(f->edtData->EditText(), "15/03/____");
+    driver.Answer(mrOk, "Invalid input value");
+    EXPECT_FALSE(f->UserFocus(f->Memo1));             // required places missing: the focus stays
+    EXPECT_EQ(f->ActiveControl(), f->edtData);
+    f->TypeText("2024");
+    EXPECT_TRUE(f->UserFocus(f->Memo1));
+    EXPECT_EQ(f->edtData->Text(), "15032024");
     f->edtData->SetEditMask("");
-    EXPECT_EQ(f->edtData->Text(), "1503");
+    EXPECT_EQ(f->edtData->Text(), "15032024");
 
     // Date edits may be empty.
     EXPECT_TRUE(f->DateEdit1->Empty());
@@ -665,6 +678,13 @@ TEST_F(UiTest, ChoicesRunClickHandlersOnlyForAPersonsChoice)
     f->ComboBox1->SetText("pdf");                     // a drop-down list picks the matching item
     EXPECT_EQ(f->ComboBox1->ItemIndex(), 1);
     f->ComboBox1->SetText("Word");
+    EXPECT_EQ(f->ComboBox1->ItemIndex(), -1);
+    f->ComboBox1->SetFocus();
+    f->TypeText("p");                                 // a drop-down list: typing picks by first letter
+    EXPECT_EQ(f->ComboBox1->Text(), "PDF");
+    f->ComboBox1->SetStyle(TComboBox::Style::DropDown);
+    f->TypeText("x");                                 // editable: typing appends
+    EXPECT_EQ(f->ComboBox1->Text(), "PDFx");
     EXPECT_EQ(f->ComboBox1->ItemIndex(), -1);
 
     f->ListBox1->SetMultiSelect(true);
