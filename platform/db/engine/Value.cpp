@@ -106,12 +106,10 @@ std::string numberText(double v) {
         std::string s = buf;
         return s == "-0" ? "0" : s;
     }
-    // Shortest text that reads back as the same double, then written without exponent.
+    // Fifteen significant digits, as a decimal number would show (0.1 + 0.2 reads 0.3), written
+    // without exponent.
     char buf[64];
-    for (int prec = 1; prec <= 17; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, v);
-        if (std::strtod(buf, nullptr) == v) break;
-    }
+    std::snprintf(buf, sizeof buf, "%.15g", v);
     std::string s = buf;
     auto e = s.find('e');
     if (e == std::string::npos) return s;
