@@ -122,6 +122,7 @@ void FormView::Drop(ui::TControl& control) {
     }
     std::unique_ptr<ControlView> view = std::move(it->second);
     views_.erase(it);
+    if (shownFocus_ && (shownFocus_ == &control || !ViewOf(*shownFocus_))) shownFocus_ = nullptr;
     if (ui::TWinControl* parent = control.Parent())
         if (ControlView* pv = ViewOf(*parent)) pv->ChildRemoved(*view);
     view.reset();
@@ -237,7 +238,17 @@ void FormView::SyncForm(ui::Prop what) {
         w->setWindowIcon(pm.isNull() ? QIcon() : QIcon(pm));
         break;
     }
-    case ui::Prop::Focus: SyncFocus(); break;
+    case ui::Prop::Focus: {
+        // An edit shows its text while focused and its display text otherwise.
+        const ui::TControl* now = form_.ActiveControl();
+        if (now != shownFocus_) {
+            if (ControlView* v = shownFocus_ ? ViewOf(*shownFocus_) : nullptr) v->Sync(ui::Prop::Text);
+            shownFocus_ = now;
+            if (ControlView* v = now ? ViewOf(*now) : nullptr) v->Sync(ui::Prop::Text);
+        }
+        SyncFocus();
+        break;
+    }
     case ui::Prop::Children: SyncChildren(form_); break;
     case ui::Prop::Destroying: Detach(); break;
     default: break;
@@ -250,7 +261,10 @@ void FormView::SyncFocus() {
     ui::TWinControl* active = form_.ActiveControl();
     QWidget* target = active ? WidgetOf(*active) : nullptr;
     if (target) {
-        if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+        // A widget inside the control's own (a radio group's button) may keep the focus.
+        QWidget* now = window_->focusWidget();
+        if (now != target && !(now && target->isAncestorOf(now))) target->setFocus(Qt::OtherFocusReason);
+        else if (now && !now->hasFocus() && window_->isActiveWindow()) now->setFocus(Qt::OtherFocusReason);
     } else if (QWidget* f = window_->focusWidget()) {
         f->clearFocus();
     }

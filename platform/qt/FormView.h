@@ -72,6 +72,7 @@ private:
     std::unordered_map<const ui::TControl*, std::unique_ptr<ControlView>> views_;
     int movingFocus_ = 0;
     const QWidget* refused_ = nullptr;
+    const ui::TControl* shownFocus_ = nullptr;
     bool layoutPending_ = false;
     bool detached_ = false;
     bool hiding_ = false;

@@ -219,8 +219,9 @@ private:
     bool Key(QObject* object, QKeyEvent* e, bool press);
     bool FocusIn(QObject* object, QFocusEvent* e);
     bool Mouse(QObject* object, QMouseEvent* e);
+    bool SameMouse(const QMouseEvent* e);
+    struct { const QEvent* event = nullptr; QEvent::Type type = QEvent::None; quint64 time = 0; } last_;
     bool ContextMenu(QObject* object, QContextMenuEvent* e);
-    const QEvent* lastMouse_ = nullptr;
 };
 
 struct FrontEnd::Impl {
@@ -306,6 +307,7 @@ bool EventRouter::eventFilter(QObject* object, QEvent* event) {
     case QEvent::KeyPress: return Key(object, static_cast<QKeyEvent*>(event), true);
     case QEvent::KeyRelease: return Key(object, static_cast<QKeyEvent*>(event), false);
     case QEvent::FocusIn: return FocusIn(object, static_cast<QFocusEvent*>(event));
+    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: return Mouse(object, static_cast<QMouseEvent*>(event));
     case QEvent::ContextMenu: return ContextMenu(object, static_cast<QContextMenuEvent*>(event));
@@ -339,7 +341,7 @@ bool EventRouter::Key(QObject* object, QKeyEvent* e, bool press) {
     if (consumed) return true;
     view = alive ? ViewOfWidget(alive) : nullptr;
     if (view && s.vk && key && view->NativeKey(e->key(), s.ctrl, s.alt)) return false;
-    const bool control = s.ch == 8 || s.ch == 9 || s.ch == 13 || s.ch == 27;
+    const bool control = s.ch == 8 || s.ch == 9 || s.ch == 13 || s.ch == 27 || (s.ctrl && !s.alt && s.ch < 32);
     if (s.ch && (control || (!s.ctrl && !s.alt) || (s.ctrl && s.alt))) {
         // The character goes to whichever control has the focus now; the model edits the text.
         char32_t ch = s.ch;
@@ -354,8 +356,9 @@ bool EventRouter::FocusIn(QObject* object, QFocusEvent* e) {
     FormView& fv = view->Form();
     if (fv.MovingFocus() || fv.Detached()) return false;
     const Qt::FocusReason reason = e->reason();
-    const bool person = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
-                        reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    // A click is handed to the model with the mouse press that follows (which focuses first).
+    if (reason == Qt::MouseFocusReason) return false;
+    const bool person = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     ui::TForm& form = fv.Form();
     if (!person || !form.Visible()) {
         // Qt moved the focus on its own (a window came up): the model's choice stands.
@@ -377,31 +380,69 @@ bool EventRouter::FocusIn(QObject* object, QFocusEvent* e) {
     return false;
 }
 
+bool EventRouter::SameMouse(const QMouseEvent* e) {
+    // A mouse event the widget left alone travels on to its parents: handled once.
+    const bool same = last_.event == e && last_.type == e->type() && last_.time == e->timestamp();
+    last_.event = e;
+    last_.type = e->type();
+    last_.time = e->timestamp();
+    return same;
+}
+
 bool EventRouter::Mouse(QObject* object, QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || e == lastMouse_) return false;
     ControlView* view = ViewOfWidget(object);
-    if (!view || view->Form().Detached()) return false;
-    lastMouse_ = e;
+    if (!view || view->Form().Detached() || SameMouse(e)) return false;
     QWidget* w = view->Widget();
-    const bool dbl = e->type() == QEvent::MouseButtonDblClick;
-    if (dbl ? view->DoubleClicksItself() : view->ClicksItself()) {
-        if (!dbl) {
-            // The refusal of the focus lasts for this click only.
-            QPointer<QWidget> pw(w);
-            FormView* fv = &view->Form();
-            QTimer::singleShot(0, w, [pw, fv] { if (pw) if (ControlView* v = ViewOfWidget(pw)) v->Form().SetRefused(nullptr); (void)fv; });
+    FormView* fv = &view->Form();
+    if (!fv->Form().Visible()) return false;
+    ui::TControl& c = view->Control();
+    const ui::MouseButton button = e->button() == Qt::RightButton ? ui::MouseButton::Right
+                                   : e->button() == Qt::MiddleButton ? ui::MouseButton::Middle : ui::MouseButton::Left;
+    ui::ShiftState shift = 0;
+    if (e->modifiers() & Qt::ShiftModifier) shift |= ui::ssShift;
+    if (e->modifiers() & Qt::ControlModifier) shift |= ui::ssCtrl;
+    if (e->modifiers() & Qt::AltModifier) shift |= ui::ssAlt;
+    const QPoint p = w->mapFromGlobal(e->globalPosition().toPoint());
+    QPointer<QWidget> alive(w);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        fv->SetRefused(nullptr);
+        const bool takesFocus = (w->focusPolicy() & Qt::ClickFocus) ||
+                                (object->isWidgetType() && (static_cast<QWidget*>(object)->focusPolicy() & Qt::ClickFocus));
+        if (takesFocus) {
+            // The model focuses the control first; an exit step that aborts keeps the focus.
+            c.UserMouseDown(button, shift, p.x(), p.y());
+            if (!alive) return false;
+            if (ControlView* live = ViewOfWidget(alive)) {
+                ui::TForm& form = live->Form().Form();
+                ui::TControl* target = &live->Control();
+                while (target && !target->IsWindowed()) target = target->Parent();
+                if (button == ui::MouseButton::Left && target && form.ActiveControl() != target)
+                    live->Form().SetRefused(live->Widget());
+                live->Form().SyncFocus();
+                // The press does not reach a widget that may not have the focus.
+                if (live->Form().Refused(live->Widget())) return true;
+            }
+        } else {
+            // Panels, labels, speed buttons: no focus moves on a click.
+            RunUserAction(&c, [&] { if (c.EnabledInParents()) c.MouseDown(button, shift, p.x(), p.y()); });
         }
         return false;
     }
-    if (view->Form().Refused(w)) return false;
-    const QPoint p = w->mapFromGlobal(e->globalPosition().toPoint());
-    if (!w->rect().contains(p)) return false;
-    ui::TControl& c = view->Control();
-    RunUserAction(&c, [&] {
-        if (dbl) c.UserDblClick();
-        else c.UserClick();
-    });
-    return false;
+    case QEvent::MouseButtonRelease: {
+        if (fv->Refused(w)) return e->button() == Qt::LeftButton;
+        c.UserMouseUp(button, shift, p.x(), p.y());
+        if (!alive || e->button() != Qt::LeftButton) return false;
+        ControlView* live = ViewOfWidget(alive);
+        if (!live || live->ClicksItself() || !w->rect().contains(p)) return false;
+        RunUserAction(&c, [&] { c.UserClick(); });
+        return false;
+    }
+    default:  // double click
+        if (e->button() != Qt::LeftButton || view->DoubleClicksItself() || fv->Refused(w)) return false;
+        RunUserAction(&c, [&] { c.UserDblClick(); });
+        return false;
+    }
 }
 
 bool EventRouter::ContextMenu(QObject* object, QContextMenuEvent* e) {

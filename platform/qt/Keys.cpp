@@ -71,7 +71,10 @@ KeyStroke StrokeOf(const QKeyEvent& e) {
     s.ctrl = mods.testFlag(Qt::ControlModifier);
     s.alt = mods.testFlag(Qt::AltModifier);
     const QString text = e.text();
-    if (!text.isEmpty()) {
+    if (s.ctrl && !s.alt && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z) {
+        // Ctrl+letter gives the control character, as on Windows (Ctrl+C is 3, Ctrl+V is 22).
+        s.ch = static_cast<char32_t>(1 + (e.key() - Qt::Key_A));
+    } else if (!text.isEmpty()) {
         s.ch = text.toUcs4().value(0);
     } else {
         switch (e.key()) {
@@ -79,11 +82,7 @@ KeyStroke StrokeOf(const QKeyEvent& e) {
         case Qt::Key_Escape: s.ch = 27; break;
         case Qt::Key_Backspace: s.ch = 8; break;
         case Qt::Key_Tab: s.ch = 9; break;
-        default:
-            // Ctrl+letter gives the control character, as on Windows.
-            if (s.ctrl && !s.alt && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
-                s.ch = static_cast<char32_t>(1 + (e.key() - Qt::Key_A));
-            break;
+        default: break;
         }
     }
     return s;

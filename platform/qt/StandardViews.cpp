@@ -348,7 +348,9 @@ bool EditNativeKey(int key, bool ctrl, bool multiline) {
     case Qt::Key_Insert: return true;
     default: break;
     }
-    return ctrl && key != Qt::Key_Delete && key != Qt::Key_Backspace && key != Qt::Key_Return && key != Qt::Key_Enter;
+    // Ctrl+C, Ctrl+X and Ctrl+V reach the model as their characters.
+    return ctrl && key != Qt::Key_Delete && key != Qt::Key_Backspace && key != Qt::Key_Return && key != Qt::Key_Enter &&
+           key != Qt::Key_C && key != Qt::Key_X && key != Qt::Key_V;
 }
 
 struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
@@ -364,9 +366,11 @@ struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
         QObject::connect(w, &QLineEdit::cursorPositionChanged, w, [this] { if (!Syncing()) BeforeKey(); });
         QObject::connect(w, &QLineEdit::selectionChanged, w, [this] { if (!Syncing()) BeforeKey(); });
     }
-    virtual std::string Shown() const {
+    // The text while the edit has the focus; what it shows otherwise (a numeric edit's value
+    // formatted). A masked edit always shows its literals and blanks.
+    std::string Shown() const {
         if (auto* m = dynamic_cast<const ui::TMaskEdit*>(&M())) return m->EditText();
-        return M().Text();
+        return Form().Form().ActiveControl() == &M() ? M().Text() : M().DisplayText();
     }
     void PushSelection(int qtStart, int qtLength) {
         const std::u32string t = ui::text::Decode(Shown());
@@ -388,6 +392,7 @@ struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
         e->setReadOnly(M().ReadOnly());
         e->setEchoMode(M().PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
         e->setAlignment(AlignmentOf(M().GetAlignment()));
+        e->setFrame(M().BorderSingle());
         const std::u32string t = ui::text::Decode(Shown());
         const int start = ModelToQtPos(t, M().SelStart());
         const int end = ModelToQtPos(t, M().SelStart() + M().SelLength());

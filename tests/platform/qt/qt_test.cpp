@@ -336,3 +336,45 @@ TEST_F(QtFrontEndTest, ReleaseFreesTheFormAfterTheCurrentEvent) {
     EXPECT_TRUE(freed);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+TEST_F(QtFrontEndTest, ClicksOnChoicesAndTabsReachTheModel) {
+    std::vector<std::string>& log = form->Log;
+    form->CheckBox1->OnClick = [&](ui::Component*) { log.push_back(form->CheckBox1->Checked() ? "on" : "off"); };
+    form->RadioGroup1->OnClick = [&](ui::Component*) { log.push_back("group:" + std::to_string(form->RadioGroup1->ItemIndex())); };
+    bool allow = false;
+    form->PageControl1->OnChanging = [&](ui::Component*, bool& a) { a = allow; };
+    form->PageControl1->OnChange = [&](ui::Component*) { log.push_back("page"); };
+    Show();
+    log.clear();
+    QTest::mouseClick(W(*form->CheckBox1), Qt::LeftButton);
+    EXPECT_FALSE(form->CheckBox1->Checked());
+    EXPECT_EQ(static_cast<QCheckBox*>(W(*form->CheckBox1))->checkState(), Qt::Unchecked);
+    EXPECT_EQ(form->ActiveControl(), form->CheckBox1);
+    auto* alta = W(*form->RadioGroup1)->findChildren<QAbstractButton*>().at(2);
+    QTest::mouseClick(alta, Qt::LeftButton, {}, QPoint(8, alta->height() / 2));  // on the button's circle
+    EXPECT_EQ(form->ActiveControl(), form->RadioGroup1);
+    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 2);
+    // A disabled item refuses the click and the widget follows the model.
+    form->RadioGroup1->SetItemEnabled(0, false);
+    EXPECT_FALSE(W(*form->RadioGroup1)->findChildren<QAbstractButton*>().at(0)->isEnabled());
+    EXPECT_EQ((std::vector<std::string>{"exit:", "off", "group:2"}), log);
+    // The page control asks before a tab changes: refused, the tab stays; allowed, it moves.
+    auto* tabs = static_cast<QTabWidget*>(W(*form->PageControl1));
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->tabDados);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    allow = true;
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->tabOutros);
+    EXPECT_EQ(log.back(), "page");
+    // Ctrl+C and Ctrl+V reach the model's clipboard steps.
+    form->edtBusca->SetFocus();
+    form->edtBusca->SetText("nelore");
+    form->edtBusca->SelectAll();
+    QTest::keyClick(W(*form->edtBusca), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "nelore");
+    QTest::keyClick(W(*form->edtBusca), Qt::Key_End);
+    QTest::keyClick(W(*form->edtBusca), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->edtBusca->Text(), "nelorenelore");
+    EXPECT_EQ(static_cast<QLineEdit*>(W(*form->edtBusca))->text(), "nelorenelore");
+}
