@@ -66,7 +66,7 @@ void CarregaBiblioteca()
     // come: F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report,
     // F_Erro.
     DataModule_Library = new TDataModule_Library(&app);
-    app.Formats().ShortDateFormat = "dd/mm/yyyy";
+    app.Formats().shortDateFormat = "dd/mm/yyyy";
 }
 
 int IdiomaDoParametro(const std::string& valor)

@@ -5,6 +5,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
+#include "platform/ui/Translation.h"
 #include "tests/support/DbFixture.h"
 
 #include <gtest/gtest.h>
@@ -80,9 +81,40 @@ TEST_F(Library, LanguageParameter)
         SCOPED_TRACE(texto);
         EXPECT_EQ(IdiomaDoParametro(texto), idioma);
     }
+    // The forms' translators follow the dispatcher.
+    auto* tela = ui::TForm::Create<ui::TForm>(&ui::Application());
+    auto* tradutor = new ui::TTranslator(tela);
+    tradutor->AddMessage("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+    tradutor->SetDispatcher(DataModule_Library->siLangDispatcher_Main);
+    sessao("*BDE*LANGUAGE", "2", 1);
+    DBSync(&db());
+    EXPECT_EQ(tradutor->GetText("IDS_0"), "Desea borrar el registro?");
     sessao("*BDE*LANGUAGE", "3", 1);
     DBSync(&db());
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 3);
+    EXPECT_EQ(tradutor->GetText("IDS_0"), "Do you delete record?");
+    sessao("*BDE*LANGUAGE", "x", 1);
+    DBSync(&db());
+    EXPECT_EQ(tradutor->GetText("IDS_0"), "Deseja excluir registro?");
+}
+
+TEST_F(Library, AFailedSessionReadKeepsTheListAndTheLanguage)
+{
+    sessao("*BDE*LANGUAGE", "2", 1);
+    DBSync(&db());
+    // A database without the session table.
+    const auto vazia = folder().parent_path() / (folder().filename().string() + "-vazia");
+    std::filesystem::remove_all(vazia);
+    platform::db::Database::create(vazia);
+    platform::db::Database::setUser(vazia, "DEMO", "demo");
+    auto outra = platform::db::Connection::open(vazia, "DEMO", "demo");
+    EXPECT_THROW(DBSync(&outra), platform::db::DatabaseError);
+    auto& d = DataModule_Library->Database1;
+    EXPECT_EQ(d.Params().Text(), "LANGUAGE=2\n");
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 2);
+    EXPECT_EQ(d.Handle(), &outra);
+    d.SetHandle(nullptr);
+    std::filesystem::remove_all(vazia);
 }
 
 // The server time is read first, then the local time: the clock gives them in that order.
