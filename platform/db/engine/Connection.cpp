@@ -194,6 +194,12 @@ void Connection::Impl::loadDictionary() {
         else other.insert(c.name);
     }
     for (auto& n : other) dict.numberColumns.erase(n);
+    std::unordered_set<std::string> notDate;
+    for (auto& c : dict.columns) {
+        if (c.isDate()) dict.dateOnlyColumns.insert(c.name);
+        else notDate.insert(c.name);
+    }
+    for (auto& n : notDate) dict.dateOnlyColumns.erase(n);
     cache.clear();
 }
 

@@ -836,21 +836,27 @@ struct Emitter {
     }
 
     // A text compared with a number column converts to a number, or fails with ORA-01722.
-    bool comparedWithNumberColumn(std::size_t i) const {
-        if (i < 2) return false;
+    // 'N' after a number column, 'D' after a date column, 0 otherwise.
+    char comparedWithColumn(std::size_t i) const {
+        if (i < 2) return 0;
         const Token& o = t[i - 1];
-        if (!(o.isOp("=") || o.isOp("<>") || o.isOp("<") || o.isOp(">") || o.isOp("<=") || o.isOp(">="))) return false;
+        if (!(o.isOp("=") || o.isOp("<>") || o.isOp("<") || o.isOp(">") || o.isOp("<=") || o.isOp(">="))) return 0;
         const Token& c = t[i - 2];
-        return c.kind == Tok::Ident && dict.numberColumns.count(c.text) && !(i >= 3 && t[i - 3].isOp(".") && false);
+        if (c.kind != Tok::Ident) return 0;
+        if (dict.numberColumns.count(c.text)) return 'N';
+        if (dict.dateOnlyColumns.count(c.text)) return 'D';
+        return 0;
     }
 
     std::size_t one(std::size_t i) {
         const Token& k = t[i];
-        if ((k.kind == Tok::Bind || (k.kind == Tok::String && !k.text.empty())) && comparedWithNumberColumn(i)) {
-            put("ZNUM(");
-            one2(i);
-            put(")");
-            return i + 1;
+        if (k.kind == Tok::Bind || (k.kind == Tok::String && !k.text.empty())) {
+            if (char kind = comparedWithColumn(i)) {
+                put(kind == 'N' ? "ZNUM(" : "ZDATE(");
+                one2(i);
+                put(")");
+                return i + 1;
+            }
         }
         return one2(i);
     }
