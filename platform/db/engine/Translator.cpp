@@ -1022,13 +1022,15 @@ Translation::Kind classify(const Tokens& t) {
     if (f.isWord("SELECT") || f.isWord("WITH") || f.isOp("(")) return K::Query;
     if (f.isWord("INSERT") || f.isWord("UPDATE") || f.isWord("DELETE")) return K::Dml;
     if (f.isWord("BEGIN") || f.isWord("DECLARE")) return K::Block;
+    if (f.isWord("ALTER") && t.size() > 1 && t[1].isWord("SESSION")) return K::NoOp;
     if (f.isWord("CREATE") || f.isWord("DROP") || f.isWord("ALTER") || f.isWord("COMMENT") || f.isWord("GRANT") ||
         f.isWord("TRUNCATE"))
         return K::Ddl;
     if (f.isWord("COMMIT")) return K::Commit;
     if (f.isWord("ROLLBACK")) return K::Rollback;
-    if (f.isWord("SET")) return K::NoOp;   // SET ROLE ... IDENTIFIED BY ...: nothing to do, nothing kept
-    return K::Dml;
+    if (f.isWord("SET") || (f.isWord("ALTER") && t.size() > 1 && t[1].isWord("SESSION")))
+        return K::NoOp;   // SET ROLE ... IDENTIFIED BY ...: nothing to do, nothing kept
+    throw DatabaseError(900, "invalid SQL statement");
 }
 
 } // namespace
@@ -1075,6 +1077,25 @@ bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary&
         std::size_t m = matchParen(t, b, e);
         return isDateExpr(t, b + 1, m, dict);
     }
+    if (f.isWord("CASE")) {
+        // the first THEN branch
+        int depth = 0;
+        for (std::size_t i = b + 1; i < e; ++i) {
+            if (t[i].isOp("(") || t[i].isWord("CASE")) ++depth;
+            else if (t[i].isOp(")") || t[i].isWord("END")) --depth;
+            else if (depth == 0 && t[i].isWord("THEN")) {
+                std::size_t j = i + 1;
+                int d2 = 0;
+                for (; j < e; ++j) {
+                    if (t[j].isOp("(") || t[j].isWord("CASE")) ++d2;
+                    else if (t[j].isOp(")")) --d2;
+                    else if (t[j].isWord("END")) { if (d2 == 0) break; --d2; }
+                    else if (d2 == 0 && (t[j].isWord("WHEN") || t[j].isWord("ELSE"))) break;
+                }
+                return isDateExpr(t, i + 1, j, dict);
+            }
+        }
+    }
     return false;
 }
 
@@ -1092,6 +1113,12 @@ Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog
         tr.kind = K::NoOp;
         tr.fixedRows = 1;
         return tr;
+    }
+    for (auto& k : tokens) {
+        if (k.isOp(";")) throw DatabaseError(911, "invalid character");
+        // the engine's own tables (users and their password hashes, the dictionary) are not reachable
+        if ((k.kind == Tok::Ident || k.kind == Tok::QIdent) && upperAscii(k.text).rfind("SYS__", 0) == 0)
+            throw DatabaseError(942, "table or view does not exist");
     }
     Tokens c = concatPass(tokens, dict);
     Structurer st{c, dict, catalog, {}, {}, true, nullptr, {}};
