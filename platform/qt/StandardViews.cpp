@@ -7,7 +7,10 @@
 #include "platform/ui/Text.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QStyle>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -365,6 +368,43 @@ struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
         });
         QObject::connect(w, &QLineEdit::cursorPositionChanged, w, [this] { if (!Syncing()) BeforeKey(); });
         QObject::connect(w, &QLineEdit::selectionChanged, w, [this] { if (!Syncing()) BeforeKey(); });
+        if (auto* spin = dynamic_cast<ui::TSpinEdit*>(&M())) {
+            // The up and down steps of a spin edit, inside the box.
+            for (bool up : {false, true}) {
+                QAction* a = w->addAction(w->style()->standardIcon(up ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown),
+                                          QLineEdit::TrailingPosition);
+                QObject::connect(a, &QAction::triggered, w, [this, spin, up] {
+                    if (User([&] { spin->UserStep(up); })) SyncContent();
+                });
+            }
+        }
+        if (auto* date = dynamic_cast<ui::TCustomDateEdit*>(&M()); date && date->GetKind() != ui::TCustomDateEdit::Kind::Time) {
+            // A calendar to choose the day from.
+            QAction* a = w->addAction(w->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+            QObject::connect(a, &QAction::triggered, w, [this, date] { ShowCalendar(*date); });
+        }
+    }
+    void ShowCalendar(ui::TCustomDateEdit& date) {
+        if (date.ReadOnly() || !date.EnabledInParents()) return;
+        auto* calendar = new QCalendarWidget(Widget());
+        calendar->setWindowFlags(Qt::Popup);
+        calendar->setAttribute(Qt::WA_DeleteOnClose);
+        calendar->setGridVisible(true);
+        std::optional<platform::sys::DateTime> current;
+        try { current = date.Value(); } catch (const std::exception&) {}
+        if (current) {
+            const auto c = platform::sys::decodeDateTime(*current);
+            calendar->setSelectedDate(QDate(c.year, c.month, c.day));
+        }
+        ui::TCustomDateEdit* model = &date;
+        QObject::connect(calendar, &QCalendarWidget::clicked, calendar, [this, calendar, model, current](QDate d) {
+            calendar->close();
+            platform::sys::DateTime value = platform::sys::encodeDate(d.year(), d.month(), d.day());
+            if (current) value += *current - platform::sys::dateOf(*current);  // keeps the time of day
+            if (User([&] { model->UserSetValue(value); })) SyncContent();
+        });
+        calendar->move(Widget()->mapToGlobal(QPoint(0, Widget()->height())));
+        calendar->show();
     }
     // The text while the edit has the focus; what it shows otherwise (a numeric edit's value
     // formatted). A masked edit always shows its literals and blanks.

@@ -7,6 +7,7 @@
 #include "tests/platform/ui/SampleForm.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -377,4 +378,23 @@ TEST_F(QtFrontEndTest, ClicksOnChoicesAndTabsReachTheModel) {
     QTest::keyClick(W(*form->edtBusca), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(form->edtBusca->Text(), "nelorenelore");
     EXPECT_EQ(static_cast<QLineEdit*>(W(*form->edtBusca))->text(), "nelorenelore");
+}
+
+TEST_F(QtFrontEndTest, SpinAndDateEditsStepAndChooseThroughTheModel) {
+    Show();
+    QList<QAction*> spin = W(*form->SpinEdit1)->actions();
+    ASSERT_EQ(spin.size(), 2);
+    spin[1]->trigger();  // up
+    spin[1]->trigger();
+    spin[0]->trigger();  // down
+    EXPECT_EQ(form->SpinEdit1->Value(), 2);
+    EXPECT_EQ(static_cast<QLineEdit*>(W(*form->SpinEdit1))->text(), "2");
+    QList<QAction*> date = W(*form->DateEdit1)->actions();
+    ASSERT_EQ(date.size(), 1);
+    date[0]->trigger();
+    auto* calendar = qobject_cast<QCalendarWidget*>(QApplication::activePopupWidget());
+    ASSERT_NE(calendar, nullptr);
+    emit calendar->clicked(QDate(2026, 12, 15));
+    EXPECT_EQ(form->DateEdit1->Date(), platform::sys::encodeDate(2026, 12, 15));
+    EXPECT_EQ(static_cast<QLineEdit*>(W(*form->DateEdit1))->text(), "15/12/2026");
 }
