@@ -14,7 +14,9 @@ using detail::Tokens;
 namespace {
 
 struct Node {
-    enum class Kind { Block, If, Null, Commit, Rollback, Raise, Assign, Call, Sql } kind = Kind::Null;
+    enum class Kind { Block, If, For, Null, Commit, Rollback, Raise, Assign, Call, Sql } kind = Kind::Null;
+    std::string var;                                       // For: the loop variable
+    std::pair<std::size_t, std::size_t> query{0, 0}, low{0, 0}, high{0, 0};   // For: cursor or range
     std::size_t b = 0, e = 0;                              // tokens of the statement (without ';')
     std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> decls;   // Block: local := expr
     std::vector<Node> body;                                // Block, If branches flattened below
@@ -126,6 +128,32 @@ struct Parser {
             if (i < t.size() && t[i].isOp(";")) ++i;
             return n;
         }
+        if (f.isWord("FOR") && i + 2 < t.size() && t[i + 2].isWord("IN")) {
+            // FOR r IN (query) LOOP ... END LOOP;  FOR i IN a .. b LOOP ... END LOOP;
+            Node n = mk(Node::Kind::For);
+            n.var = t[i + 1].text;
+            std::size_t j = i + 3;
+            std::size_t loop = j;
+            int depth = 0;
+            while (loop < t.size() && !(depth == 0 && t[loop].isWord("LOOP"))) {
+                if (t[loop].isOp("(")) ++depth;
+                else if (t[loop].isOp(")")) --depth;
+                ++loop;
+            }
+            if (t[j].isOp("(") && detail::matchParen(t, j, loop) + 1 == loop) {
+                n.query = {j + 1, loop - 1};
+            } else {
+                std::size_t dots = j;
+                while (dots + 1 < loop && !(t[dots].isOp(".") && t[dots + 1].isOp("."))) ++dots;
+                n.low = {j, dots};
+                n.high = {dots + 2, loop};
+            }
+            i = loop + 1;
+            n.body = stmts(i, {"END"});
+            i += 2;   // END LOOP
+            if (i < t.size() && t[i].isOp(";")) ++i;
+            return n;
+        }
         std::size_t e = stmtEnd(i);
         Node n = mk(Node::Kind::Sql, i, e);
         if (f.isWord("NULL") && e == i + 1) n.kind = Node::Kind::Null;
@@ -177,6 +205,15 @@ struct Runner {
         Tokens r;
         for (std::size_t i = b; i < e; ++i) {
             const Token& k = t[i];
+            if (k.kind == Tok::Ident && i + 2 < e && t[i + 1].isOp(".") && t[i + 2].kind == Tok::Ident &&
+                !(i > b && t[i - 1].isOp(".")))
+                if (Value* v = local(k.text + "." + t[i + 2].text)) {
+                    std::string n = "ZL_" + k.text + "_" + t[i + 2].text;
+                    extra[n] = *v;
+                    r.push_back(Token{Tok::Bind, n, {}});
+                    i += 2;
+                    continue;
+                }
             bool dotted = (i > b && t[i - 1].isOp(".")) || (i + 1 < e && t[i + 1].isOp("."));
             if (k.kind == Tok::Ident && !dotted && !(i + 1 < e && t[i + 1].isOp("(")))
                 if (Value* v = local(k.text)) {
@@ -380,6 +417,34 @@ struct Runner {
                 if (condition(cond.first, cond.second)) { run(body); return; }
             if (n.hasElse) run(n.elseBody);
             return;
+        case Node::Kind::For: {
+            std::vector<std::map<std::string, Value>> rows;
+            if (n.query.second > n.query.first) {
+                std::map<std::string, Value> extra;
+                Tokens q = withLocals(n.query.first, n.query.second, extra);
+                Statement st = prepared(q, extra);
+                while (st.step()) {
+                    std::map<std::string, Value> row;
+                    for (int k = 0; k < st.columnCount(); ++k)
+                        row[n.var + "." + detail::upperAscii(st.columnName(k))] = st.value(k);
+                    rows.push_back(std::move(row));
+                }
+            } else {
+                auto v = evaluate({n.low, n.high});
+                for (std::int64_t k = v[0].asInteger(); k <= v[1].asInteger(); ++k) rows.push_back({{n.var, Value(k)}});
+            }
+            for (auto& row : rows) {
+                scopes.push_back(row);
+                try {
+                    run(n.body);
+                } catch (...) {
+                    scopes.pop_back();
+                    throw;
+                }
+                scopes.pop_back();
+            }
+            return;
+        }
         case Node::Kind::Block: {
             scopes.emplace_back();
             for (auto& [name, range] : n.decls) {
