@@ -14,7 +14,9 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -397,4 +399,40 @@ TEST_F(QtFrontEndTest, SpinAndDateEditsStepAndChooseThroughTheModel) {
     emit calendar->clicked(QDate(2026, 12, 15));
     EXPECT_EQ(form->DateEdit1->Date(), platform::sys::encodeDate(2026, 12, 15));
     EXPECT_EQ(static_cast<QLineEdit*>(W(*form->DateEdit1))->text(), "15/12/2026");
+}
+
+TEST_F(QtFrontEndTest, MemoTakesEnterAsALineBreakAndPopupMenusRunTheirItems) {
+    Show();
+    form->Memo1->SetFocus();
+    QWidget* memo = W(*form->Memo1);
+    QTest::keyClicks(memo, "boi");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "gordo");
+    EXPECT_EQ(form->Memo1->Text(), "boi\r\ngordo");
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(memo)->toPlainText(), "boi\ngordo");
+    EXPECT_EQ(form->ActiveControl(), form->Memo1);
+    // The search box's own pop-up menu, with its shortcut shown; the chosen item clicks its button.
+    form->edtBusca->SetText("angus");
+    QString items;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) items += a->text() + "|";
+        menu->setActiveAction(menu->actions().front());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QWidget* busca = W(*form->edtBusca);
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), busca->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(busca, &ev);
+    EXPECT_EQ(items, "Localizar\tEnter|");
+    EXPECT_EQ(form->Log.back(), "search:angus");
+}
+
+TEST_F(QtFrontEndTest, RunReturnsWhenTheLastFormCloses) {
+    form->ShowForm();
+    EXPECT_TRUE(W(*form)->isVisible());
+    QTimer::singleShot(0, [&] { form->B_Sair->Click(); });
+    Front().Run();
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(W(*form)->isVisible());
 }
