@@ -993,6 +993,18 @@ struct Emitter {
                 if (w == "NVL") { put("COALESCE"); return j; }
                 if (w == "GREATEST") { put("MAX"); return j; }
                 if (w == "LEAST") { put("MIN"); return j; }
+                if (w == "UPPER" || w == "LOWER" || w == "SUBSTR" || w == "INSTR" || w == "LPAD" || w == "RPAD" ||
+                    w == "TRIM" || w == "LTRIM" || w == "RTRIM" || w == "LENGTH" || w == "REPLACE") {
+                    // a date argument is read as its text under the session's date format
+                    std::size_t m = matchParen(t, j, e);
+                    auto args = splitTop(t, j + 1, m, ",");
+                    if (isDateExpr(t, args[0].first, args[0].second, dict)) {
+                        put(w + "(ZDATETEXT(");
+                        for (std::size_t k = args[0].first; k < args[0].second;) k = one(k);
+                        put(")");
+                        return args[0].second;
+                    }
+                }
                 if (w == "TO_CHAR") {
                     std::size_t m = matchParen(t, j, e);
                     auto args = splitTop(t, j + 1, m, ",");
