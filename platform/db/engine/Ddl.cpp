@@ -1,5 +1,6 @@
 // DDL of the suite's dialect and the database folder: schemas file, autonomous file, users.
 #include "platform/db/engine/Session.h"
+#include <set>
 #include <sodium.h>
 
 namespace platform::db {
@@ -68,6 +69,15 @@ void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool tempo
         items.push_back({s, close});
     }
     auto add = [&](const std::string& s) { body += (body.empty() ? "" : ", ") + s; };
+    // columns of a table-level primary key are NOT NULL, as in the suite's database
+    std::set<std::string> keyColumns;
+    for (auto [b, e] : items) {
+        std::size_t k = b;
+        if (k < e && t[k].isWord("CONSTRAINT")) k += 2;
+        if (k < e && t[k].isWord("PRIMARY"))
+            for (std::size_t j = k; j < e; ++j)
+                if (t[j].kind == Tok::Ident && !t[j].isWord("PRIMARY") && !t[j].isWord("KEY")) keyColumns.insert(t[j].text);
+    }
     for (auto [b, e] : items) {
         std::size_t k = b;
         if (k < e && t[k].isWord("CONSTRAINT")) k += 2;
@@ -121,7 +131,7 @@ void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool tempo
                 notNull = true;
                 k += 2;
             } else if (t[k].isWord("PRIMARY")) {
-                def += " PRIMARY KEY";
+                def += notNull ? " PRIMARY KEY" : " NOT NULL PRIMARY KEY";
                 notNull = true;
                 k += 2;
             } else if (t[k].isWord("UNIQUE")) {
@@ -134,6 +144,10 @@ void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool tempo
                 while (k < e && !t[k].isOp("(")) ++k;
                 if (k < e) k = detail::matchParen(t, k, e) + 1;
             } else ++k;
+        }
+        if (keyColumns.count(col) && !notNull) {
+            def += " NOT NULL";
+            notNull = true;
         }
         ColumnType ct;
         {
