@@ -291,6 +291,15 @@ void Connection::Impl::runDdl(const Tokens& t) {
     if (i < t.size() && t[i].isWord("UNIQUE")) { unique = true; ++i; }
     if (i >= t.size()) throw DatabaseError(901, "invalid CREATE command");
     const std::string& what = t[i].text;
+    if (what == "USER") {
+        // CREATE USER name IDENTIFIED BY password: the owner's scripts only (the demo data set)
+        if (user != "SYS") throw DatabaseError(1031, "insufficient privileges");
+        if (i + 4 >= t.size() || !t[i + 2].isWord("IDENTIFIED") || !t[i + 3].isWord("BY"))
+            throw DatabaseError(922, "missing or invalid option");
+        const Token& pw = t[i + 4];
+        Database::setUser(folder, t[i + 1].text, pw.kind == Tok::Ident ? pw.raw : pw.text);
+        return;
+    }
     if (what == "TABLE") createTable(*this, t, i + 1, temporary);
     else if (what == "VIEW") createView(*this, t, i + 1);
     else if (what == "SEQUENCE") createSequence(*this, t, i + 1);

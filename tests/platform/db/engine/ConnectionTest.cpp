@@ -161,3 +161,19 @@ TEST_F(ConnectionTest, FunctionsRaiseTheirErrorsToTheCaller) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConnectionTest, UsersComeFromTheOwnersScriptsOnly) {
+    db::Database::runScript(folder(), "CREATE USER SUPERVISOR IDENTIFIED BY \"Segredo 1\";");
+    EXPECT_EQ(db::Connection::open(folder(), "supervisor", "Segredo 1").user(), "SUPERVISOR");
+    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ALL_USERS WHERE USERNAME = 'SUPERVISOR'").asInteger(), 1);
+    try {
+        db().execute("CREATE USER INTRUSO IDENTIFIED BY x");
+        ADD_FAILURE();
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 1031);
+    }
+}
+
+} // namespace
