@@ -295,7 +295,15 @@ struct Structurer {
             std::size_t i = b + 1;
             while (i < e) {
                 std::size_t j = i;
-                while (j < e && !t[j].isOp("(")) out.push_back(t[j++]);
+                while (j < e && !(t[j].isOp("(") && j > i && t[j - 1].isWord("AS"))) {
+                    if (t[j].isOp("(")) {   // the column list of the sub-query's name
+                        std::size_t m = matchParen(t, j, e);
+                        emit(j, m + 1);
+                        j = m + 1;
+                        continue;
+                    }
+                    out.push_back(t[j++]);
+                }
                 if (j >= e) break;
                 std::size_t m = matchParen(t, j, e);
                 out.push_back(t[j]);
@@ -448,7 +456,23 @@ struct Structurer {
         std::size_t having = findTop(t, b + 1, e, {"HAVING"});
         std::size_t order = clause(b + 1, e, "ORDER");
         std::size_t forUpd = findTop(t, b + 1, e, {"FOR"});
-        std::size_t listEnd = std::min({from, where, group, having, order, forUpd, e});
+        // SELECT ... FROM DUAL CONNECT BY LEVEL <= n: the rows 1 to n
+        std::size_t connect = clause(b + 1, e, "CONNECT");
+        Tokens levels;
+        if (connect < e) {
+            std::size_t ce = std::min({group, having, order, forUpd, e});
+            if (connect + 4 < ce && t[connect + 2].isWord("LEVEL") && (t[connect + 3].isOp("<=") || t[connect + 3].isOp("<"))) {
+                levels.push_back(op("("));
+                levels.insert(levels.end(), t.begin() + static_cast<long>(connect + 4), t.begin() + static_cast<long>(ce));
+                levels.push_back(op(")"));
+                if (t[connect + 3].isOp("<")) { levels.push_back(op("-")); levels.push_back(Token{Tok::Number, "1", {}}); }
+            } else {
+                throw DatabaseError(1788, "CONNECT BY clause required in this query block");
+            }
+            if (where > connect) where = e;
+            group = std::min(group, e);
+        }
+        std::size_t listEnd = std::min({from, where, group, having, order, forUpd, connect, e});
         std::size_t outStart = out.size();
         out.push_back(t[b]);
         std::size_t i = b + 1;
@@ -459,12 +483,28 @@ struct Structurer {
         selectList(i, listEnd);
         Tokens limit;
         if (from < e) {
-            std::size_t fe = std::min({where, group, having, order, forUpd, e});
+            std::size_t fe = std::min({where, group, having, order, forUpd, connect, e});
             out.push_back(t[from]);
-            fromClause(from + 1, fe);
+            if (!levels.empty()) {
+                if (!(fe == from + 2 && t[from + 1].isWord("DUAL")))
+                    throw DatabaseError(1788, "CONNECT BY is supported over DUAL only");
+                // a recursive sub-query numbering the rows
+                for (const char* w : {"(", "WITH", "ZLEVELS", "(", "LEVEL", ")", "AS", "(", "SELECT", "1", "UNION", "ALL",
+                                      "SELECT", "LEVEL", "+", "1", "FROM", "ZLEVELS", "WHERE", "LEVEL", "<"})
+                    out.push_back(std::isdigit(static_cast<unsigned char>(w[0])) ? Token{Tok::Number, w, {}}
+                                  : std::isalpha(static_cast<unsigned char>(w[0])) ? word(w) : op(w));
+                expr(0, 0);
+                Structurer sub{levels, dict, catalog, {}, {}, false, nullptr, {}};
+                sub.expr(0, levels.size());
+                out.insert(out.end(), sub.out.begin(), sub.out.end());
+                for (const char* w : {")", "SELECT", "LEVEL", "FROM", "ZLEVELS", ")"})
+                    out.push_back(std::isalpha(static_cast<unsigned char>(w[0])) ? word(w) : op(w));
+            } else {
+                fromClause(from + 1, fe);
+            }
         }
         if (where < e) {
-            std::size_t we = std::min({group, having, order, forUpd, e});
+            std::size_t we = std::min({group, having, order, forUpd, connect, e});
             whereClause(where, we, limit);
         }
         if (group < e) {
