@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <stdexcept>
 
 namespace zepta::frame {
 
@@ -87,6 +88,8 @@ std::string LeParametrosSessaoBDE()
         if (q->columnName(i) == "NAME") colNome = i;
         if (q->columnName(i) == "C_VALUE") colValor = i;
     }
+    if (colNome < 0 || colValor < 0)
+        throw std::runtime_error("zepta.zepta_session has no name and c_value columns");
     std::string texto;
     while (q->step())
         texto += substituiTodos(q->value(colNome).asText(), "*BDE*") + "=" + q->value(colValor).asText() + "\n";

@@ -1,6 +1,5 @@
 // The built library loaded by a host that does not share its own copy of the platform layers:
 // only the entry points and the database connect the two, as with a host of another make.
-#ifdef ZEPTA_PEC_OC_PATH
 #include "tests/support/DbFixture.h"
 
 #include <gtest/gtest.h>
@@ -35,4 +34,3 @@ TEST_F(BibliotecaSeparada, BindsAndReleasesThroughTheEntryPointsOnly)
 }
 
 } // namespace
-#endif
