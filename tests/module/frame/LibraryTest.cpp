@@ -54,6 +54,7 @@ TEST_F(Library, BindingTakesTheSessionRowsInOrderAndDeletesThem)
     sessao("*BDE*A*BDE*B", "x", 3);
     sessao("*bde*MINUSCULO", "y", 0);   // LIKE is case-sensitive
     sessao("OUTRO", "z", 5);
+    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(9); END;");
 
     DBSync(&db());
     auto& d = DataModule_Library->Database1;
@@ -62,8 +63,8 @@ TEST_F(Library, BindingTakesTheSessionRowsInOrderAndDeletesThem)
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 2);
     EXPECT_EQ(linhasSessao("NAME LIKE '*BDE*%'"), 0);
     EXPECT_EQ(linhasSessao("NAME IN ('*bde*MINUSCULO', 'OUTRO')"), 2);
-    // Every query of the module now runs on the host's session.
-    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(9); END;");
+    // Every query of the module now runs on the host's session, and attaching ran no
+    // after-connect step: the company is the one the host set.
     auto q = d.session().prepare("SELECT ZEPTA.PKG_ZEPTA.GET_EMPRESA FROM DUAL");
     ASSERT_TRUE(q->step());
     EXPECT_EQ(q->value(0).asInteger(), 9);
