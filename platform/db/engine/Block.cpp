@@ -334,16 +334,26 @@ struct Runner {
         auto values = evaluate(args);
         RoutineCall rc{*c.self, {}};
         rc.args.resize(std::max(r->parameters.size(), values.size()));
+        std::vector<std::size_t> slot(values.size());
         std::size_t pos = 0;
         for (std::size_t k = 0; k < values.size(); ++k) {
-            if (argNames[k].empty()) { rc.args[pos++] = values[k]; continue; }
+            if (argNames[k].empty()) { slot[k] = pos; rc.args[pos++] = values[k]; continue; }
             auto it = std::find(r->parameters.begin(), r->parameters.end(), argNames[k]);
             if (it == r->parameters.end())
                 throw DatabaseError(6550, "PLS-00306: wrong number or types of arguments in call to '" +
                                               name.substr(name.rfind('.') + 1) + "'");
-            rc.args[static_cast<std::size_t>(it - r->parameters.begin())] = values[k];
+            slot[k] = static_cast<std::size_t>(it - r->parameters.begin());
+            rc.args[slot[k]] = values[k];
         }
         r->body(rc);
+        // OUT parameters: what the routine left in an argument reaches the bind or variable passed there
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            const Value& now = rc.args[slot[k]];
+            if (now == values[k]) continue;
+            auto [b, e] = args[k];
+            if (e == b + 1 && t[b].kind == Tok::Bind) binds[t[b].text] = now;
+            else if (e == b + 1 && t[b].kind == Tok::Ident && local(t[b].text)) *local(t[b].text) = now;
+        }
     }
 
     void sql(const Node& n) {

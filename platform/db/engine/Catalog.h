@@ -15,7 +15,8 @@ namespace platform::db {
 class Connection;
 
 // What a routine is called with: the calling session, and the arguments in the order of the
-// routine's parameter list (missing trailing ones are NULL).
+// routine's parameter list (missing trailing ones are NULL). A procedure gives an OUT parameter by
+// assigning args[i]; a bind or block variable passed in that place receives the value.
 struct RoutineCall {
     Connection& connection;
     std::vector<Value> args;

@@ -125,6 +125,10 @@ TEST_F(ConnectionTest, BlocksTakeBindsAndPackageVariablesBelongToTheSession) {
     st.bind("a", Value(4));
     st.execute();
     EXPECT_EQ(st.returned("r").asNumber(), 5);
+    db::Statement out = db().prepare("DECLARE d NUMBER; BEGIN ZEPTA.PKG_TESTE.DOBRA(:v, d); ZEPTA.PKG_TESTE.DOBRA(d, p_dobro => :x); END;");
+    out.bind("v", Value(3));
+    out.execute();
+    EXPECT_EQ(out.returned("x").asInteger(), 12);
 }
 
 TEST_F(ConnectionTest, TheSessionTableIsPrivateAndNeverReachesTheDisk) {

@@ -30,6 +30,11 @@ void registerEngineTestRoutines() {
     c.addProcedure("ZEPTA.PKG_TESTE.FALHA", {"P_MENSAGEM"}, [](RoutineCall& call) -> Value {
         throw platform::db::RoutineError(20001, call.arg(0).asText());
     });
+    // An OUT parameter: P_DOBRO := 2 * P_VALOR.
+    c.addProcedure("ZEPTA.PKG_TESTE.DOBRA", {"P_VALOR", "P_DOBRO"}, [](RoutineCall& call) {
+        call.args[1] = Value(call.arg(0).asInteger() * 2);
+        return Value();
+    });
     // Writes one IN-list row through the calling session.
     c.addProcedure("ZEPTA.PKG_TESTE.GRAVA", {"P_CHAVE", "P_NUMERO"}, [](RoutineCall& call) {
         call.connection.execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:c, :n)",
