@@ -40,7 +40,7 @@ bool formularioExiste(const ui::TForm* f)
     return f != nullptr && std::find(forms.begin(), forms.end(), f) != forms.end();
 }
 
-std::string substituiTodos(std::string texto, const std::string& de)
+std::string removeTodos(std::string texto, const std::string& de)
 {
     for (auto p = texto.find(de); p != std::string::npos; p = texto.find(de, p))
         texto.erase(p, de.size());
@@ -92,7 +92,7 @@ std::string LeParametrosSessaoBDE()
         throw std::runtime_error("zepta.zepta_session has no name and c_value columns");
     std::string texto;
     while (q->step())
-        texto += substituiTodos(q->value(colNome).asText(), "*BDE*") + "=" + q->value(colValor).asText() + "\n";
+        texto += removeTodos(q->value(colNome).asText(), "*BDE*") + "=" + q->value(colValor).asText() + "\n";
     auto d = sessao.prepare("delete zepta.zepta_session where name like '*BDE*%'");
     d->step();
     return texto;
