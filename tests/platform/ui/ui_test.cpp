@@ -640,6 +640,12 @@ TEST_F(UiTest, EditRules)
     EXPECT_THROW(f->DateEdit1->Value(), platform::sys::ConvertError);
     f->DateTimeEdit1->SetValue(45351.5);
     EXPECT_EQ(f->DateTimeEdit1->Text(), "29/02/2024 12:00:00");
+    // The formats are the system layer's, under the original's names.
+    Application().Formats().ShortDateFormat = "yyyy-mm-dd";
+    EXPECT_EQ(platform::sys::formatSettings().shortDateFormat, "yyyy-mm-dd");
+    f->DateEdit1->SetDate(45352.0);
+    EXPECT_EQ(f->DateEdit1->Text(), "2024-03-01");
+    EXPECT_EQ(Application().Formats().DecimalSeparator, ',');
 }
 
 TEST_F(UiTest, ChoicesRunClickHandlersOnlyForAPersonsChoice)
