@@ -1,5 +1,6 @@
 // DDL of the suite's dialect and the database folder: schemas file, autonomous file, users.
 #include "platform/db/engine/Session.h"
+#include <functional>
 #include <set>
 #include <sodium.h>
 
@@ -43,6 +44,100 @@ std::string sqlExpr(Connection::Impl& c, const Tokens& t, std::size_t b, std::si
 }
 
 void execOn(Connection::Impl& c, sqlite3* h, const std::string& sql) { c.exec(h, sql.c_str()); }
+
+// One column of CREATE TABLE or ALTER TABLE ADD at tokens [k, e): its SQLite definition and the
+// dictionary row (column number colId).
+std::pair<std::string, std::string> columnSql(Connection::Impl& c, const Tokens& t, std::size_t k, std::size_t e,
+                                              const Name& n, int colId, const std::function<bool(const std::string&)>& key) {
+    std::string col = t[k].text;
+    ++k;
+    if (k >= e) throw DatabaseError(902, "invalid datatype");
+    std::string base = t[k].text;
+    ++k;
+    if (base == "LONG" && k < e && t[k].isWord("RAW")) { base = "LONG RAW"; ++k; }
+    if (base == "DOUBLE" && k < e && t[k].isWord("PRECISION")) ++k;
+    int p = 0, s = 0;
+    bool hasP = false;
+    if (k < e && t[k].isOp("(")) {
+        std::size_t m = detail::matchParen(t, k, e);
+        if (k + 1 < m && t[k + 1].kind == Tok::Number) { p = std::atoi(t[k + 1].text.c_str()); hasP = true; }
+        if (k + 3 < m && t[k + 2].isOp(",")) s = std::atoi(t[k + 3].text.c_str());
+        k = m + 1;
+    }
+    std::string decl = base;
+    if (base == "VARCHAR" || base == "NVARCHAR2") decl = base;
+    if (hasP) decl += "(" + std::to_string(p) + (s ? "," + std::to_string(s) : "") + ")";
+    if (base == "INTEGER" || base == "INT" || base == "SMALLINT") decl = "NUMBER(38)";
+    std::string def = detail::quoteIdent(col) + " " + decl;
+    bool notNull = false;
+    while (k < e) {
+        if (t[k].isWord("DEFAULT")) {
+            std::size_t d = k + 1, de = d;
+            int depth = 0;
+            for (; de < e; ++de) {
+                if (t[de].isOp("(")) ++depth;
+                else if (t[de].isOp(")")) --depth;
+                else if (depth == 0 && (t[de].isWord("NOT") || t[de].isWord("NULL") || t[de].isWord("PRIMARY") ||
+                                        t[de].isWord("UNIQUE") || t[de].isWord("CHECK") || t[de].isWord("CONSTRAINT") ||
+                                        t[de].isWord("REFERENCES")))
+                    if (de > d) break;
+            }
+            def += " DEFAULT (" + sqlExpr(c, t, d, de) + ")";
+            k = de;
+        } else if (t[k].isWord("NOT") && k + 1 < e && t[k + 1].isWord("NULL")) {
+            def += " NOT NULL";
+            notNull = true;
+            k += 2;
+        } else if (t[k].isWord("PRIMARY")) {
+            def += notNull ? " PRIMARY KEY" : " NOT NULL PRIMARY KEY";
+            notNull = true;
+            k += 2;
+        } else if (t[k].isWord("UNIQUE")) {
+            def += " UNIQUE";
+            ++k;
+        } else if (t[k].isWord("CONSTRAINT")) {
+            k += 2;
+        } else if (t[k].isWord("REFERENCES") || t[k].isWord("CHECK")) {
+            ++k;
+            while (k < e && !t[k].isOp("(")) ++k;
+            if (k < e) k = detail::matchParen(t, k, e) + 1;
+        } else ++k;
+    }
+    if (key(col) && !notNull) {
+        def += " NOT NULL";
+        notNull = true;
+    }
+    ColumnType ct;
+    {
+        // the same reading the session makes of a declared type
+        std::string u = base;
+        if (u == "NUMBER" || u == "NUMERIC" || u == "DECIMAL" || u == "FLOAT" || u == "INTEGER" || u == "INT" || u == "SMALLINT")
+            ct.kind = ColumnType::Kind::Number;
+        else if (u.find("CHAR") != std::string::npos) ct.kind = ColumnType::Kind::Text;
+        else if (u == "DATE" || u == "TIMESTAMP") ct.kind = ColumnType::Kind::Date;
+    }
+    std::string q = detail::quoteIdent(col);
+    auto constraintName = [](const std::string& m) { return detail::quoteIdent(m); };
+    if (ct.kind == ColumnType::Kind::Number)
+        def += " CONSTRAINT " + constraintName("ORA-01722: invalid number") + " CHECK (typeof(" + q + ") IN ('integer','real','null'))";
+    else if (ct.kind == ColumnType::Kind::Date)
+        def += " CONSTRAINT " + constraintName("ORA-01858: a non-numeric character was found where a numeric was expected") +
+               " CHECK (typeof(" + q + ") IN ('integer','real','null'))";
+    else if (ct.kind == ColumnType::Kind::Text && hasP)
+        def += " CONSTRAINT " +
+               constraintName("ORA-12899: value too large for column \"" + n.owner + "\".\"" + n.name + "\".\"" + col +
+                              "\" (maximum: " + std::to_string(p) + ")") +
+               " CHECK (length(" + q + ") <= " + std::to_string(p) + ")";
+    std::string dataType = base == "INTEGER" || base == "INT" || base == "SMALLINT" ? "NUMBER" : base;
+    std::string row = ("INSERT INTO main.SYS__TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, "
+                      "DATA_SCALE, NULLABLE, COLUMN_ID, DECL) VALUES ('" + esc(n.owner) + "', '" + esc(n.name) + "', '" +
+                      esc(col) + "', '" + esc(dataType) + "', " +
+                      (ct.kind == ColumnType::Kind::Text && hasP ? std::to_string(p) : (ct.kind == ColumnType::Kind::Date ? "7" : "22")) +
+                      ", " + (ct.kind == ColumnType::Kind::Number && hasP ? std::to_string(p) : "NULL") + ", " +
+                      (ct.kind == ColumnType::Kind::Number && hasP ? std::to_string(s) : "NULL") + ", '" +
+                      (notNull ? "N" : "Y") + "', " + std::to_string(colId) + ", '" + esc(decl) + "')");
+    return {def, row};
+}
 
 void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool temporary) {
     Name n = objectName(t, i, c.dict.defaultSchema);
@@ -90,96 +185,10 @@ void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool tempo
             continue;
         }
         if (t[k].isWord("FOREIGN") || t[k].isWord("CHECK")) continue;   // relations are the module's to keep
-        // column
-        std::string col = t[k].text;
-        ++k;
-        if (k >= e) throw DatabaseError(902, "invalid datatype");
-        std::string base = t[k].text;
-        ++k;
-        if (base == "LONG" && k < e && t[k].isWord("RAW")) { base = "LONG RAW"; ++k; }
-        if (base == "DOUBLE" && k < e && t[k].isWord("PRECISION")) ++k;
-        int p = 0, s = 0;
-        bool hasP = false;
-        if (k < e && t[k].isOp("(")) {
-            std::size_t m = detail::matchParen(t, k, e);
-            if (k + 1 < m && t[k + 1].kind == Tok::Number) { p = std::atoi(t[k + 1].text.c_str()); hasP = true; }
-            if (k + 3 < m && t[k + 2].isOp(",")) s = std::atoi(t[k + 3].text.c_str());
-            k = m + 1;
-        }
-        std::string decl = base;
-        if (base == "VARCHAR" || base == "NVARCHAR2") decl = base;
-        if (hasP) decl += "(" + std::to_string(p) + (s ? "," + std::to_string(s) : "") + ")";
-        if (base == "INTEGER" || base == "INT" || base == "SMALLINT") decl = "NUMBER(38)";
-        std::string def = detail::quoteIdent(col) + " " + decl;
-        bool notNull = false;
-        while (k < e) {
-            if (t[k].isWord("DEFAULT")) {
-                std::size_t d = k + 1, de = d;
-                int depth = 0;
-                for (; de < e; ++de) {
-                    if (t[de].isOp("(")) ++depth;
-                    else if (t[de].isOp(")")) --depth;
-                    else if (depth == 0 && (t[de].isWord("NOT") || t[de].isWord("NULL") || t[de].isWord("PRIMARY") ||
-                                            t[de].isWord("UNIQUE") || t[de].isWord("CHECK") || t[de].isWord("CONSTRAINT") ||
-                                            t[de].isWord("REFERENCES")))
-                        if (de > d) break;
-                }
-                def += " DEFAULT (" + sqlExpr(c, t, d, de) + ")";
-                k = de;
-            } else if (t[k].isWord("NOT") && k + 1 < e && t[k + 1].isWord("NULL")) {
-                def += " NOT NULL";
-                notNull = true;
-                k += 2;
-            } else if (t[k].isWord("PRIMARY")) {
-                def += notNull ? " PRIMARY KEY" : " NOT NULL PRIMARY KEY";
-                notNull = true;
-                k += 2;
-            } else if (t[k].isWord("UNIQUE")) {
-                def += " UNIQUE";
-                ++k;
-            } else if (t[k].isWord("CONSTRAINT")) {
-                k += 2;
-            } else if (t[k].isWord("REFERENCES") || t[k].isWord("CHECK")) {
-                ++k;
-                while (k < e && !t[k].isOp("(")) ++k;
-                if (k < e) k = detail::matchParen(t, k, e) + 1;
-            } else ++k;
-        }
-        if (keyColumns.count(col) && !notNull) {
-            def += " NOT NULL";
-            notNull = true;
-        }
-        ColumnType ct;
-        {
-            // the same reading the session makes of a declared type
-            std::string u = base;
-            if (u == "NUMBER" || u == "NUMERIC" || u == "DECIMAL" || u == "FLOAT" || u == "INTEGER" || u == "INT" || u == "SMALLINT")
-                ct.kind = ColumnType::Kind::Number;
-            else if (u.find("CHAR") != std::string::npos) ct.kind = ColumnType::Kind::Text;
-            else if (u == "DATE" || u == "TIMESTAMP") ct.kind = ColumnType::Kind::Date;
-        }
-        std::string q = detail::quoteIdent(col);
-        auto constraintName = [](const std::string& m) { return detail::quoteIdent(m); };
-        if (ct.kind == ColumnType::Kind::Number)
-            def += " CONSTRAINT " + constraintName("ORA-01722: invalid number") + " CHECK (typeof(" + q + ") IN ('integer','real','null'))";
-        else if (ct.kind == ColumnType::Kind::Date)
-            def += " CONSTRAINT " + constraintName("ORA-01858: a non-numeric character was found where a numeric was expected") +
-                   " CHECK (typeof(" + q + ") IN ('integer','real','null'))";
-        else if (ct.kind == ColumnType::Kind::Text && hasP)
-            def += " CONSTRAINT " +
-                   constraintName("ORA-12899: value too large for column \"" + n.owner + "\".\"" + n.name + "\".\"" + col +
-                                  "\" (maximum: " + std::to_string(p) + ")") +
-                   " CHECK (length(" + q + ") <= " + std::to_string(p) + ")";
-        add(def);
         ++colId;
-        std::string dataType = base == "INTEGER" || base == "INT" || base == "SMALLINT" ? "NUMBER" : base;
-        colRows.push_back("INSERT INTO main.SYS__TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, "
-                          "DATA_SCALE, NULLABLE, COLUMN_ID, DECL) VALUES ('" + esc(n.owner) + "', '" + esc(n.name) + "', '" +
-                          esc(col) + "', '" + esc(dataType) + "', " +
-                          (ct.kind == ColumnType::Kind::Text && hasP ? std::to_string(p) : (ct.kind == ColumnType::Kind::Date ? "7" : "22")) +
-                          ", " + (ct.kind == ColumnType::Kind::Number && hasP ? std::to_string(p) : "NULL") + ", " +
-                          (ct.kind == ColumnType::Kind::Number && hasP ? std::to_string(s) : "NULL") + ", '" +
-                          (notNull ? "N" : "Y") + "', " + std::to_string(colId) + ", '" + esc(decl) + "')");
+        auto [def, row] = columnSql(c, t, k, e, n, colId, [&](const std::string& name) { return keyColumns.count(name) > 0; });
+        add(def);
+        colRows.push_back(row);
     }
     std::string create = std::string(temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ") + mapped + " (" + body + ")";
     sqlite3* h = autonomous ? c.adb : c.db;
@@ -187,6 +196,42 @@ void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool tempo
     execOn(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE, DDL) VALUES ('" + esc(n.owner) +
                         "', '" + esc(n.name) + "', 'T', '" + std::string(1, storage) + "', '" + esc(create) + "')");
     for (auto& r : colRows) execOn(c, c.db, r);
+}
+
+// ALTER TABLE name ADD (column, ...) | ADD column
+void alterTable(Connection::Impl& c, const Tokens& t, std::size_t i) {
+    Name n = objectName(t, i, c.dict.defaultSchema);
+    const detail::ObjectDef* o = c.dict.find(n.owner, n.name);
+    if (!o || o->type != 'T') throw DatabaseError(942, "table or view does not exist");
+    if (i >= t.size() || !t[i].isWord("ADD")) throw DatabaseError(1735, "invalid ALTER TABLE option");
+    ++i;
+    std::vector<std::pair<std::size_t, std::size_t>> items;
+    if (i < t.size() && t[i].isOp("(")) {
+        std::size_t m = detail::matchParen(t, i, t.size());
+        int depth = 0;
+        std::size_t s = i + 1;
+        for (std::size_t k = i + 1; k < m; ++k) {
+            if (t[k].isOp("(")) ++depth;
+            else if (t[k].isOp(")")) --depth;
+            else if (depth == 0 && t[k].isOp(",")) { items.push_back({s, k}); s = k + 1; }
+        }
+        items.push_back({s, m});
+    } else {
+        std::size_t e = t.size();
+        while (e > i && t[e - 1].isOp(";")) --e;
+        items.push_back({i, e});
+    }
+    int colId = static_cast<int>(o->columns.size());
+    std::string mapped = detail::quoteIdent(detail::mappedName(n.owner, n.name));
+    char storage = o->storage;
+    for (auto [b, e] : items) {
+        auto [def, row] = columnSql(c, t, b, e, n, ++colId, [](const std::string&) { return false; });
+        execOn(c, storage == 'A' ? c.adb : c.db, "ALTER TABLE " + mapped + " ADD COLUMN " + def);
+        execOn(c, c.db, row);
+        if (storage == 'T')   // the session-private table is created again from its text in each session
+            execOn(c, c.db, "UPDATE main.SYS__OBJECTS SET DDL = substr(DDL, 1, length(DDL) - 1) || ', ' || '" + esc(def) +
+                                ")' WHERE OWNER = '" + esc(n.owner) + "' AND OBJECT_NAME = '" + esc(n.name) + "'");
+    }
 }
 
 void createView(Connection::Impl& c, const Tokens& t, std::size_t i) {
@@ -278,6 +323,19 @@ void drop(Connection::Impl& c, const Tokens& t, std::size_t i) {
 void Connection::Impl::runDdl(const Tokens& t) {
     std::size_t i = 1;
     if (t[0].isWord("COMMENT") || t[0].isWord("GRANT")) return;
+    if (t[0].isWord("ALTER") && t.size() > 1 && t[1].isWord("TABLE")) {
+        alterTable(*this, t, 2);
+        loadDictionary();
+        return;
+    }
+    if (t[0].isWord("TRUNCATE") && t.size() > 1 && t[1].isWord("TABLE")) {
+        std::size_t k = 2;
+        Name n = objectName(t, k, dict.defaultSchema);
+        const detail::ObjectDef* o = dict.find(n.owner, n.name);
+        if (!o || o->type != 'T') throw DatabaseError(942, "table or view does not exist");
+        execOn(*this, o->storage == 'A' ? adb : db, "DELETE FROM " + detail::quoteIdent(detail::mappedName(n.owner, n.name)));
+        return;
+    }
     if (t[0].isWord("DROP")) {
         drop(*this, t, 1);
         loadDictionary();
