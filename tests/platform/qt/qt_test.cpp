@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -435,4 +436,24 @@ TEST_F(QtFrontEndTest, RunReturnsWhenTheLastFormCloses) {
     Front().Run();
     EXPECT_FALSE(form->Visible());
     EXPECT_FALSE(W(*form)->isVisible());
+}
+
+TEST_F(QtFrontEndTest, SaveDialogReturnsThePathWithItsDefaultExtension) {
+    auto* dialog = ui::Make<ui::TSaveDialog>(form, "SaveDialog1");
+    dialog->DefaultExt = "xlsx";
+    dialog->Filter = "Planilha|*.xlsx|Todos|*.*";
+    dialog->InitialDir = ZEPTA_QT_TEST_OUTPUT;
+    QStringList filters;
+    WhenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        filters = d->nameFilters();
+        d->selectFile(QString(ZEPTA_QT_TEST_OUTPUT) + "/relatorio");
+        static_cast<QDialog*>(d)->accept();  // the file dialog's own accept checks the name
+    });
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_EQ(filters, QStringList({"Planilha (*.xlsx)", "Todos (*.*)"}));
+    EXPECT_EQ(dialog->FileName, std::string(ZEPTA_QT_TEST_OUTPUT) + "/relatorio.xlsx");
+    WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_FALSE(dialog->Execute());
 }
