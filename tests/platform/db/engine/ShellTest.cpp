@@ -1,0 +1,60 @@
+// The zepta-sql shell: output format, errors and the exit status.
+#include "tests/support/DbFixture.h"
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace {
+
+struct ShellRun {
+    std::string out;
+    int status = -1;
+};
+
+ShellRun shell(const std::string& args) {
+    ShellRun r;
+    std::string cmd = std::string("'") + ZEPTA_SQL_PROGRAM + "' " + args + " 2>&1";
+    FILE* f = popen(cmd.c_str(), "r");
+    char buf[512];
+    while (f && fgets(buf, sizeof buf, f)) r.out += buf;
+    int st = f ? pclose(f) : -1;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+class ShellTest : public zepta::test::DbTest {};
+
+TEST_F(ShellTest, QueriesPrintAHeaderAndTabSeparatedRows) {
+    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (1, 2.50, TO_DATE('07/03/2024 14:05', 'DD/MM/YYYY HH24:MI'))");
+    ShellRun r = shell("'" + folder().string() + "' --user DEMO --password demo"
+                  " -e \"SELECT CHAVE, NUMERO, DATA, CARACTER \\\"Texto é\\\" FROM ZEPTA.CLAUSULA_IN\""
+                  " -e \"BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(2); END;\""
+                  " -e \"SELECT RAZAO_SOCIAL FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = ZEPTA.PKG_ZEPTA.GET_EMPRESA\"");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "CHAVE\tNUMERO\tDATA\tTexto é\n"
+              "1\t2.5\t2024-03-07 14:05:00\t\n"
+              "RAZAO_SOCIAL\n"
+              "Frigorífico Demonstração Filial Goiás\n");
+}
+
+TEST_F(ShellTest, AFailingStatementPrintsTheMessageAndExitsWithOne) {
+    setenv("ZEPTA_PASSWORD", "demo", 1);
+    ShellRun r = shell("'" + folder().string() + "' --user DEMO -e \"SELECT 1 X FROM DUAL\" -e \"SELECT * FROM ZEPTA.NADA\" -e \"SELECT 2 Y FROM DUAL\"");
+    unsetenv("ZEPTA_PASSWORD");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "X\n1\nORA-00942: table or view does not exist\n");
+    EXPECT_EQ(shell("'" + folder().string() + "' --user DEMO --password errada -e \"SELECT 1 FROM DUAL\"").status, 1);
+}
+
+TEST_F(ShellTest, CreatesADatabaseFolderWithOrWithoutTheDemoData) {
+    auto plain = folder() / "plain";
+    ASSERT_EQ(shell("create '" + plain.string() + "'").status, 0);
+    EXPECT_EQ(shell("'" + plain.string() + "' --user DEMO --password demo -e \"SELECT 1 FROM DUAL\"").status, 1);
+    ASSERT_EQ(shell("user '" + plain.string() + "' --user ADMIN --password 'Nova senha'").status, 0);
+    ShellRun r = shell("'" + plain.string() + "' --user admin --password 'Nova senha' -e \"SELECT COUNT(*) N FROM ZEPTA_FIS.EMPRESA\"");
+    EXPECT_EQ(r.out, "N\n0\n");
+    EXPECT_EQ(shell("create '" + plain.string() + "'").status, 1);   // never over an existing database
+}
+
+} // namespace
