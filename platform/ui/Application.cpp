@@ -66,14 +66,6 @@ void TApplication::ShowException(const std::exception& e)
     driver_->Message(r);
 }
 
-FormatSettings& TApplication::Formats()
-{
-    sys::FormatSettings& s = sys::formatSettings();
-    static FormatSettings view{s.shortDateFormat, s.longTimeFormat, s.dateSeparator,
-                               s.timeSeparator, s.decimalSeparator, s.thousandSeparator};
-    return view;
-}
-
 void TApplication::ProcessMessages()
 {
     if (!InEvent())

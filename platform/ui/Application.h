@@ -14,17 +14,6 @@ namespace platform::ui {
 
 class TForm;
 
-// The process-wide date and number settings under the original's names. They are the system
-// layer's `sys::formatSettings()` (pt-BR), so both layers always agree.
-struct FormatSettings {
-    std::string& ShortDateFormat;
-    std::string& LongTimeFormat;
-    char& DateSeparator;
-    char& TimeSeparator;
-    char& DecimalSeparator;
-    char& ThousandSeparator;
-};
-
 using ExceptionEvent = std::function<void(Component* sender, std::exception_ptr error)>;
 
 class TApplication : public Component {
@@ -53,7 +42,7 @@ public:
 
     std::string Title;
     // The process-wide date and number settings (pt-BR; the system layer's, shared by all).
-    FormatSettings& Formats();
+    sys::FormatSettings& Formats() { return sys::formatSettings(); }
 
     // Screen cursor (hourglass and back). The scoped form restores the previous one.
     Cursor ScreenCursor() const { return cursor_; }

@@ -14,6 +14,9 @@ Component::Component(Component* owner)
 Component::~Component()
 {
     destroying_ = true;
+    for (Component* c : freeNotifies_)
+        std::erase(c->freeNotifies_, this);
+    freeNotifies_.clear();
     // Owned components go in reverse creation order, each through its own destroy step.
     while (!components_.empty()) {
         Component* c = components_.back();
@@ -70,6 +73,24 @@ void Component::Free()
     delete this;
 }
 
+void Component::FreeNotification(Component* other)
+{
+    if (!other || other == this)
+        return;
+    if (std::find(freeNotifies_.begin(), freeNotifies_.end(), other) == freeNotifies_.end())
+        freeNotifies_.push_back(other);
+    if (std::find(other->freeNotifies_.begin(), other->freeNotifies_.end(), this) == other->freeNotifies_.end())
+        other->freeNotifies_.push_back(this);
+}
+
+void Component::RemoveFreeNotification(Component* other)
+{
+    if (!other)
+        return;
+    std::erase(freeNotifies_, other);
+    std::erase(other->freeNotifies_, this);
+}
+
 void Component::Changed(Prop what)
 {
     if (observer_)
@@ -88,6 +109,13 @@ void Component::BeforeDestruction()
         if (o->destroying_) treeGoing = true;
     if (!treeGoing)
         root->NotifyAll(this);
+    // Those that asked, wherever they are.
+    auto others = freeNotifies_;
+    for (Component* c : others) {
+        std::erase(c->freeNotifies_, this);
+        c->Notification(this);
+    }
+    freeNotifies_.clear();
 }
 
 void Component::Notification(Component*) {}

@@ -68,6 +68,11 @@ public:
         return dynamic_cast<T*>(FindComponent(name));
     }
 
+    // Asks to be told (Notification) when `other` is freed, also when it sits in another
+    // ownership tree (a data source on a data module). Components of one tree are always told.
+    void FreeNotification(Component* other);
+    void RemoveFreeNotification(Component* other);
+
     // Frees the component: runs its destroy step (a form's OnDestroy) and deletes it, together
     // with everything it owns. Always free through this, never with a bare delete of a form.
     void Free();
@@ -96,6 +101,7 @@ private:
     Component* owner_ = nullptr;
     long tag_ = 0;
     std::vector<Component*> components_;
+    std::vector<Component*> freeNotifies_;  // to tell when this goes, and whom this asked
     Observer observer_;
     bool destroying_ = false;
     bool beforeDone_ = false;

@@ -68,6 +68,22 @@ TEST_F(UiTest, ClassNamesAnswerExactClassAndKind)
     EXPECT_EQ(f->FindComponent("nothing"), nullptr);
     EXPECT_THROW(Make<TEdit>(f, "EDTNOME"), std::invalid_argument);
 
+    // A component of another tree that asked is told when the other one goes.
+    struct TWatcher : Component {
+        ZEPTA_UI_CLASS(TWatcher, Component)
+        using Component::Component;
+        Component* watched = nullptr;
+        void Notification(Component* removed) override { if (removed == watched) watched = nullptr; }
+    };
+    auto* module = new Component(nullptr);
+    auto* source = Make<Component>(module, "DataSource1");
+    auto* watcher = Make<TWatcher>(f, "Watcher");
+    watcher->watched = source;
+    watcher->FreeNotification(source);
+    module->Free();
+    EXPECT_EQ(watcher->watched, nullptr);
+    watcher->Free();
+
     // Freeing a component takes it off its owner's and parent's lists.
     int count = f->ComponentCount();
     TControl* parent = f->B_Localiza->Parent();
@@ -640,12 +656,12 @@ TEST_F(UiTest, EditRules)
     EXPECT_THROW(f->DateEdit1->Value(), platform::sys::ConvertError);
     f->DateTimeEdit1->SetValue(45351.5);
     EXPECT_EQ(f->DateTimeEdit1->Text(), "29/02/2024 12:00:00");
-    // The formats are the system layer's, under the original's names.
-    Application().Formats().ShortDateFormat = "yyyy-mm-dd";
+    // The formats are the system layer's.
+    Application().Formats().shortDateFormat = "yyyy-mm-dd";
     EXPECT_EQ(platform::sys::formatSettings().shortDateFormat, "yyyy-mm-dd");
     f->DateEdit1->SetDate(45352.0);
     EXPECT_EQ(f->DateEdit1->Text(), "2024-03-01");
-    EXPECT_EQ(Application().Formats().DecimalSeparator, ',');
+    EXPECT_EQ(Application().Formats().decimalSeparator, ',');
 }
 
 TEST_F(UiTest, ChoicesRunClickHandlersOnlyForAPersonsChoice)
