@@ -39,20 +39,17 @@ void DataSet::Open() {
     if (Active()) return;
     doEvent(BeforeOpen);
     fields_.clear();
-    records_.clear();
-    deleted_.clear();
+    clearRows();
     try {
         openData();
     } catch (...) {
+        clearRows();
         fields_.clear();
-        records_.clear();
         closeData();
         throw;
     }
     for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = static_cast<int>(i);
     for (size_t i = 0; i < declared_.size(); ++i) declared_[i]->index_ = static_cast<int>(fields_.size() + i);
-    if (!declared_.empty())
-        for (auto& r : records_) r.values.resize(fields_.size() + declared_.size());
     state_ = DataSetState::Browse;
     calculateAll();
     cur_ = firstVisible();
@@ -74,8 +71,7 @@ void DataSet::closeInternal(bool events) {
     if (events) doEvent(BeforeClose);
     state_ = DataSetState::Inactive;
     buffer_.clear();
-    records_.clear();
-    deleted_.clear();
+    clearRows();
     fields_.clear();
     cur_ = -1;
     eof_ = bof_ = true;
@@ -94,7 +90,7 @@ void DataSet::Refresh() {
     int recNo = RecNo();
     // Field objects are kept: only the rows are read again.
     std::vector<std::unique_ptr<Field>> keep = std::move(fields_);
-    records_.clear();
+    clearRows();
     fields_.clear();
     openData();
     if (fields_.size() == keep.size()) {
@@ -104,8 +100,6 @@ void DataSet::Refresh() {
         if (same) fields_ = std::move(keep);
     }
     for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = static_cast<int>(i);
-    if (!declared_.empty())
-        for (auto& r : records_) r.values.resize(fields_.size() + declared_.size());
     calculateAll();
     cur_ = -1;
     eof_ = bof_ = true;
@@ -165,9 +159,33 @@ Field& DataSet::addDataField(std::string name, FieldType type, int size) {
     return *fields_.back();
 }
 
+detail::Cell* DataSet::newRowCells() {
+    size_t w = std::max<size_t>(width(), 1);
+    if (blocks_.empty() || blockUsed_ == blockRows_) {
+        blockRows_ = std::max<size_t>(1, 65536 / (w * sizeof(detail::Cell)));
+        blocks_.push_back(std::make_unique<detail::Cell[]>(blockRows_ * w));
+        blockUsed_ = 0;
+    }
+    return blocks_.back().get() + (blockUsed_++) * w;
+}
+
+void DataSet::addRowCells(detail::Cell* cells) {
+    Record r;
+    r.cells = RowCells(cells);
+    r.id = nextRecordId();
+    records_.push_back(std::move(r));
+}
+
+void DataSet::clearRows() {
+    records_.clear();
+    deleted_.clear();
+    blocks_.clear();
+    blockUsed_ = blockRows_ = 0;
+}
+
 void DataSet::addRow(std::vector<Variant> values) {
     Record r;
-    r.values = std::move(values);
+    r.cells = cellsOf(values);
     r.id = nextRecordId();
     records_.push_back(std::move(r));
 }
@@ -189,36 +207,57 @@ std::vector<Field*> DataSet::fieldList(std::string_view names) const {
 
 // ---- values of the current row -------------------------------------------------------------
 
-const Variant& DataSet::fieldValue(int index) const {
-    static const Variant null;
+std::vector<Variant> DataSet::valuesOf(const detail::Cell* cells) const {
+    std::vector<Variant> out;
+    size_t n = width();
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) out.push_back(cells[i].value());
+    return out;
+}
+
+std::unique_ptr<detail::Cell[]> DataSet::cellsOf(const std::vector<Variant>& values) const {
+    size_t n = width();
+    auto cells = std::make_unique<detail::Cell[]>(n);
+    for (size_t i = 0; i < n && i < values.size(); ++i) cells[i] = values[i];
+    return cells;
+}
+
+Variant DataSet::fieldValue(int index) const {
+    if (index < 0) return Variant();
     const std::vector<Variant>* row = nullptr;
     if (special_) row = special_;
     else if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) row = &buffer_;
-    else if (cur_ >= 0 && cur_ < static_cast<int>(records_.size())) row = &records_[static_cast<size_t>(cur_)].values;
-    if (!row || index < 0 || index >= static_cast<int>(row->size())) return null;
-    return (*row)[static_cast<size_t>(index)];
+    if (row) return index < static_cast<int>(row->size()) ? (*row)[static_cast<size_t>(index)] : Variant();
+    if (cur_ >= 0 && cur_ < static_cast<int>(records_.size()) && static_cast<size_t>(index) < width())
+        return records_[static_cast<size_t>(cur_)].cells[static_cast<size_t>(index)].value();
+    return Variant();
 }
 
-const std::vector<Variant>& DataSet::oldValuesOf(const Record& r) const {
-    return r.old ? *r.old : r.values;
+bool DataSet::fieldIsNull(int index) const {
+    if (!special_ && state_ != DataSetState::Edit && state_ != DataSetState::Insert) {
+        if (cur_ >= 0 && cur_ < static_cast<int>(records_.size()) && index >= 0 && static_cast<size_t>(index) < width())
+            return records_[static_cast<size_t>(cur_)].cells[static_cast<size_t>(index)].isNull();
+        return true;
+    }
+    return fieldValue(index).isNull();
 }
 
 Variant DataSet::fieldOldValue(int index) const {
-    const std::vector<Variant>* row = nullptr;
-    if (special_) row = specialOld_;
-    else if (state_ == DataSetState::Insert) row = nullptr;
-    else if (cur_ >= 0 && cur_ < static_cast<int>(records_.size())) {
-        const Record& r = records_[static_cast<size_t>(cur_)];
-        row = r.status == UpdateStatus::Inserted ? nullptr : &oldValuesOf(r);
+    if (index < 0) return Variant();
+    if (special_) {
+        if (!specialOld_ || index >= static_cast<int>(specialOld_->size())) return Variant();
+        return (*specialOld_)[static_cast<size_t>(index)];
     }
-    if (!row || index < 0 || index >= static_cast<int>(row->size())) return Variant();
-    return (*row)[static_cast<size_t>(index)];
+    if (state_ == DataSetState::Insert || cur_ < 0 || cur_ >= static_cast<int>(records_.size())) return Variant();
+    const Record& r = records_[static_cast<size_t>(cur_)];
+    if (r.status == UpdateStatus::Inserted || static_cast<size_t>(index) >= width()) return Variant();
+    return (r.old ? r.old : r.cells)[static_cast<size_t>(index)].value();
 }
 
 Variant DataSet::fieldCurValue(int index) const {
     if (state_ == DataSetState::Insert || cur_ < 0 || cur_ >= static_cast<int>(records_.size())) return Variant();
-    const auto& v = records_[static_cast<size_t>(cur_)].values;
-    return index < static_cast<int>(v.size()) ? v[static_cast<size_t>(index)] : Variant();
+    if (index < 0 || static_cast<size_t>(index) >= width()) return Variant();
+    return records_[static_cast<size_t>(cur_)].cells[static_cast<size_t>(index)].value();
 }
 
 void DataSet::setFieldValue(Field& f, const Variant& v) {
@@ -289,7 +328,11 @@ void DataSet::calculate(std::vector<Variant>& values) {
 
 void DataSet::calculateAll() {
     if (!hasCalculated()) return;
-    for (auto& r : records_) calculate(r.values);
+    for (auto& r : records_) {
+        std::vector<Variant> row = valuesOf(r.cells.get());
+        calculate(row);
+        for (size_t i = fields_.size(); i < row.size(); ++i) r.cells[i] = row[i];
+    }
 }
 
 // ---- filters and visibility ------------------------------------------------------------------
@@ -309,8 +352,9 @@ bool DataSet::accepted(std::size_t i) {
     const std::vector<Variant>* save = special_;
     DataSetState saveState = specialState_;
     DataSetState st = state_;
-    special_ = &records_[i].values;
-    specialOld_ = &oldValuesOf(records_[i]);
+    std::vector<Variant> row = valuesOf(records_[i].cells.get());
+    special_ = &row;
+    specialOld_ = nullptr;
     specialState_ = DataSetState::Filter;
     state_ = DataSetState::Filter;
     bool accept = true;
@@ -467,8 +511,7 @@ bool DataSet::matches(const Record& r, const std::vector<Field*>& keys, const st
                       LocateOptions options) {
     for (size_t k = 0; k < keys.size(); ++k) {
         size_t i = static_cast<size_t>(keys[k]->Index());
-        static const Variant null;
-        const Variant& have = i < r.values.size() ? r.values[i] : null;
+        Variant have = i < width() ? r.cells[i].value() : Variant();
         if (!keyMatches(have, k < values.size() ? values[k] : Variant(), keys[k]->DataType(), options)) return false;
     }
     return true;
@@ -498,7 +541,7 @@ Variant DataSet::Lookup(std::string_view keyFields, const std::vector<Variant>& 
     for (size_t i = 0; i < records_.size(); ++i)
         if (matches(records_[i], keys, values, 0) && accepted(i)) {
             size_t idx = static_cast<size_t>(result.Index());
-            return idx < records_[i].values.size() ? records_[i].values[idx] : Variant();
+            return idx < width() ? records_[i].cells[idx].value() : Variant();
         }
     return Variant();
 }
@@ -590,8 +633,7 @@ void DataSet::Edit() {
     if (!CanModify()) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
     if (IsEmpty()) { Insert(); return; }
     doEvent(BeforeEdit);
-    buffer_ = records_[static_cast<size_t>(cur_)].values;
-    buffer_.resize(fields_.size() + declared_.size());
+    buffer_ = valuesOf(records_[static_cast<size_t>(cur_)].cells.get());
     resetModifiedFlags();
     setState(DataSetState::Edit);
     dataChanged(nullptr);
@@ -649,7 +691,7 @@ void DataSet::Post() {
     if (!isCachedOrMemory()) writeChange(inserting ? UpdateKind::Insert : UpdateKind::Modify);
     if (inserting) {
         Record r;
-        r.values = std::move(buffer_);
+        r.cells = cellsOf(buffer_);
         r.id = nextRecordId();
         if (cachedUpdates_) { r.status = UpdateStatus::Inserted; r.seq = ++seq_; }
         int at = std::clamp(insertAt_, 0, static_cast<int>(records_.size()));
@@ -658,11 +700,11 @@ void DataSet::Post() {
     } else {
         Record& r = records_[static_cast<size_t>(cur_)];
         if (cachedUpdates_ && r.status == UpdateStatus::Unmodified) {
-            r.old = std::make_unique<std::vector<Variant>>(std::move(r.values));
+            r.old = std::move(r.cells);
             r.status = UpdateStatus::Modified;
             r.seq = ++seq_;
         }
-        r.values = std::move(buffer_);
+        r.cells = cellsOf(buffer_);
     }
     buffer_.clear();
     modified_ = false;
@@ -723,12 +765,11 @@ void DataSet::Delete() {
 void DataSet::writeChange(UpdateKind kind) {
     if (!updateObject_) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
     // the row being written is shown to the update object (and to OnUpdateRecord)
-    static const std::vector<Variant> none;
-    const std::vector<Variant>* newRow = kind == UpdateKind::Delete ? &records_[static_cast<size_t>(cur_)].values : &buffer_;
-    const std::vector<Variant>* oldRow =
-        kind == UpdateKind::Insert ? &none : &oldValuesOf(records_[static_cast<size_t>(cur_)]);
-    special_ = newRow;
-    specialOld_ = oldRow;
+    std::vector<Variant> deleted, old;
+    if (kind == UpdateKind::Delete) deleted = valuesOf(records_[static_cast<size_t>(cur_)].cells.get());
+    if (kind != UpdateKind::Insert) old = oldValuesOf(records_[static_cast<size_t>(cur_)]);
+    special_ = kind == UpdateKind::Delete ? &deleted : &buffer_;
+    specialOld_ = &old;
     specialState_ = DataSetState::Browse;
     try {
         runUpdateObject(kind);
@@ -760,9 +801,10 @@ void DataSet::SetCachedUpdates(bool on) {
 void DataSet::SetUpdateObject(UpdateSQL* u) { updateObject_ = u; }
 
 void DataSet::applyOne(Record& r, UpdateKind kind) {
-    static const std::vector<Variant> none;
-    special_ = &r.values;
-    specialOld_ = kind == UpdateKind::Insert ? &none : &oldValuesOf(r);
+    std::vector<Variant> row = valuesOf(r.cells.get()), old;
+    if (kind != UpdateKind::Insert) old = oldValuesOf(r);
+    special_ = &row;
+    specialOld_ = &old;
     specialState_ = DataSetState::Browse;
     for (;;) {
         try {
@@ -815,13 +857,13 @@ void DataSet::CancelUpdates() {
     kept.reserve(records_.size() + deleted_.size());
     for (auto& r : records_) {
         if (r.status == UpdateStatus::Inserted) continue;
-        if (r.status == UpdateStatus::Modified && r.old) r.values = std::move(*r.old);
+        if (r.status == UpdateStatus::Modified && r.old) r.cells = std::move(r.old);
         r.old.reset();
         r.status = UpdateStatus::Unmodified;
         kept.push_back(std::move(r));
     }
     for (auto& r : deleted_) {
-        if (r.old) r.values = std::move(*r.old);
+        if (r.old) r.cells = std::move(r.old);
         r.old.reset();
         r.status = UpdateStatus::Unmodified;
         kept.push_back(std::move(r));

@@ -5,6 +5,7 @@
 //
 // Events run before a step can refuse it: a handler that raises the silent abort
 // (platform/sys/Errors.h) leaves the state as it was, and the abort goes on to the caller.
+#include "platform/db/dataset/Cell.h"
 #include "platform/db/dataset/DataSetErrors.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/FieldType.h"
@@ -149,7 +150,8 @@ public:
     virtual Session* updateSession() { return nullptr; }
     // The database component this dataset used is being destroyed.
     virtual void databaseGone() {}
-    const Variant& fieldValue(int index) const;
+    Variant fieldValue(int index) const;
+    bool fieldIsNull(int index) const;
     Variant fieldOldValue(int index) const;
     Variant fieldCurValue(int index) const;
     void setFieldValue(Field& f, const Variant& v);
@@ -164,15 +166,39 @@ protected:
     Field& addDataField(std::string name, FieldType type, int size);
     void reserveRows(std::size_t n) { records_.reserve(n); }
     void addRow(std::vector<Variant> values);
+    // A row of width() NULL cells taken from the dataset's blocks, to fill and then add.
+    detail::Cell* newRowCells();
+    void addRowCells(detail::Cell* cells);
     void dataChanged(Field* field);     // to data sources
 
     bool isCachedOrMemory() const;
     virtual bool memoryOnly() const { return false; }
 
 private:
+    // The cells of a row: in one of the dataset's blocks (rows as read) or owned (rows written).
+    class RowCells {
+    public:
+        RowCells() = default;
+        RowCells(std::unique_ptr<detail::Cell[]> own) : p_(own.release()), owned_(true) {}
+        explicit RowCells(detail::Cell* borrowed) : p_(borrowed) {}
+        RowCells(RowCells&& o) noexcept : p_(o.p_), owned_(o.owned_) { o.p_ = nullptr; o.owned_ = false; }
+        RowCells& operator=(RowCells&& o) noexcept {
+            if (this != &o) { reset(); p_ = o.p_; owned_ = o.owned_; o.p_ = nullptr; o.owned_ = false; }
+            return *this;
+        }
+        ~RowCells() { reset(); }
+        void reset() { if (owned_) delete[] p_; p_ = nullptr; owned_ = false; }
+        detail::Cell* get() const { return p_; }
+        detail::Cell& operator[](std::size_t i) const { return p_[i]; }
+        explicit operator bool() const { return p_ != nullptr; }
+    private:
+        detail::Cell* p_ = nullptr;
+        bool owned_ = false;
+    };
+
     struct Record {
-        std::vector<Variant> values;
-        std::unique_ptr<std::vector<Variant>> old;   // as read or committed, once changed
+        RowCells cells;                              // one per field, declared fields included
+        RowCells old;                                // as read or committed, once changed
         std::uint64_t id = 0;
         std::uint64_t seq = 0;                       // order of the first cached change
         UpdateStatus status = UpdateStatus::Unmodified;
@@ -195,7 +221,11 @@ private:
     void resetModifiedFlags();
     void doEvent(const Event& e) { if (e) e(*this); }
     void scrolled();
-    const std::vector<Variant>& oldValuesOf(const Record& r) const;
+    std::vector<Variant> valuesOf(const detail::Cell* cells) const;
+    std::unique_ptr<detail::Cell[]> cellsOf(const std::vector<Variant>& values) const;
+    std::vector<Variant> oldValuesOf(const Record& r) const { return valuesOf(r.old ? r.old.get() : r.cells.get()); }
+    std::size_t width() const { return fields_.size() + declared_.size(); }
+    void clearRows();
     bool matches(const Record& r, const std::vector<Field*>& keys, const std::vector<Variant>& values,
                  LocateOptions options);
     std::vector<Field*> fieldList(std::string_view names) const;
@@ -205,6 +235,8 @@ private:
     std::vector<std::unique_ptr<Field>> fields_;        // data fields, then declared ones
     std::vector<std::unique_ptr<Field>> declared_;      // calculated and lookup, kept across Close
     std::vector<Record> records_;
+    std::vector<std::unique_ptr<detail::Cell[]>> blocks_;   // cells of the rows as read
+    std::size_t blockUsed_ = 0, blockRows_ = 0;
     std::vector<Record> deleted_;                       // cached deletes
     DataSetState state_ = DataSetState::Inactive;
     int cur_ = -1;

@@ -41,7 +41,7 @@ bool isBlobType(FieldType t) { return t == FieldType::Memo || t == FieldType::Bl
 Field::Field(DataSet& dataSet, std::string name, FieldType type, int size, FieldKind kind)
     : dataSet_(&dataSet), name_(std::move(name)), type_(type), size_(size), kind_(kind) {}
 
-bool Field::IsNull() const { return dataSet_->fieldValue(index_).isNull(); }
+bool Field::IsNull() const { return dataSet_->fieldIsNull(index_); }
 Variant Field::Value() const { return dataSet_->fieldValue(index_); }
 void Field::SetValue(const Variant& v) { dataSet_->setFieldValue(*this, v); }
 Variant Field::OldValue() const { return dataSet_->fieldOldValue(index_); }

@@ -153,15 +153,15 @@ void Query::openData() {
             addDataField(cursor_->columnName(i), ft, ft == FieldType::String ? ct.size : 0);
         }
         while (row) {
-            std::vector<Value> values;
-            values.reserve(static_cast<size_t>(n));
+            detail::Cell* cells = newRowCells();
             for (int i = 0; i < n; ++i) {
                 Value v = cursor_->value(i);
                 if (v.kind() == Value::Kind::Integer && types[static_cast<size_t>(i)] == FieldType::Float)
-                    v = Value(static_cast<double>(v.asInteger()));
-                values.push_back(std::move(v));
+                    cells[static_cast<size_t>(i)] = Value(static_cast<double>(v.asInteger()));
+                else
+                    cells[static_cast<size_t>(i)] = std::move(v);
             }
-            addRow(std::move(values));
+            addRowCells(cells);
             row = cursor_->step();
         }
     } catch (...) {
