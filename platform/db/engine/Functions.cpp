@@ -330,6 +330,16 @@ void fNum(sqlite3_context* c, int, sqlite3_value** a) {
     });
 }
 
+void fNonZero(sqlite3_context* c, int, sqlite3_value** a) {
+    int t = sqlite3_value_type(a[0]);
+    if ((t == SQLITE_INTEGER || t == SQLITE_FLOAT) && sqlite3_value_double(a[0]) == 0) {
+        sess(c)->pending = std::make_exception_ptr(DatabaseError(1476, "divisor is equal to zero"));
+        sqlite3_result_error(c, "ORA-01476: divisor is equal to zero", -1);
+        return;
+    }
+    sqlite3_result_value(c, a[0]);
+}
+
 void fDate(sqlite3_context* c, int, sqlite3_value** a) {
     guarded(c, [&] {
         int t = sqlite3_value_type(a[0]);
@@ -660,7 +670,7 @@ void registerFunctions(sqlite3* h, Connection::Impl* s) {
         {"ZSYSDATE", 0, fSysdate, false}, {"ZUSER", 0, fUser, false}, {"ZUID", 0, fUid, false},
         {"ZNEXTVAL", 1, fNextval, false}, {"ZCURRVAL", 1, fCurrval, false}, {"ZCALL", -1, fCall, false},
         {"ZPKGVAR", 1, fPkgVar, false}, {"ZCONCAT", -1, fConcat, true}, {"ZDATETEXT", 1, fDateText, true},
-        {"ZCOL", 2, fCol, true}, {"ZNUM", 1, fNum, true}, {"ZDATE", 1, fDate, true}, {"DECODE", -1, fDecode, true}, {"NVL2", 3, fNvl2, true},
+        {"ZCOL", 2, fCol, true}, {"ZNUM", 1, fNum, true}, {"ZNZ", 1, fNonZero, true}, {"ZDATE", 1, fDate, true}, {"DECODE", -1, fDecode, true}, {"NVL2", 3, fNvl2, true},
         {"TO_CHAR", 1, fToChar, true}, {"TO_CHAR", 2, fToChar, true}, {"ZTO_CHAR_DATE", 1, fToCharDate, true},
         {"ZTO_CHAR_DATE", 2, fToCharDate, true}, {"TO_DATE", 1, fToDate, true}, {"TO_DATE", 2, fToDate, true},
         {"TO_NUMBER", 1, fToNumber, true}, {"TO_NUMBER", 2, fToNumber, true}, {"ROUND", 1, fRound, true},

@@ -561,7 +561,8 @@ struct Structurer {
                 // "a.b" has no alias; "x y" has; "t.c y" has.
                 if (prev.isOp(".")) prevOk = false;
                 if (prev.kind == Tok::Ident && isReserved(prev) && !prev.isWord("AS") && !prev.isWord("END") &&
-                    !prev.isWord("SYSDATE") && !prev.isWord("USER") && !prev.isWord("UID") && !prev.isWord("ROWNUM"))
+                    !prev.isWord("SYSDATE") && !prev.isWord("USER") && !prev.isWord("UID") && !prev.isWord("ROWNUM") &&
+                    !prev.isWord("NULL") && !prev.isWord("LEVEL"))
                     prevOk = false;
                 if (prevOk) {
                     hasAlias = true;
@@ -926,7 +927,14 @@ struct Emitter {
             return i + 1;
         }
         case Tok::Op:
-            if (k.text == "/") { put("* 1.0 /"); return i + 1; }
+            if (k.text == "/") {
+                // decimal division; a zero divisor is an error, as in the suite's database
+                std::size_t pe = primaryEnd(t, i + 1, t.size());
+                put("* 1.0 / ZNZ(");
+                for (std::size_t j = i + 1; j < pe;) j = one(j);
+                put(")");
+                return pe;
+            }
             if (k.text == ":") { put(":"); return i + 1; }
             put(k.text);
             return i + 1;
