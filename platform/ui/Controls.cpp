@@ -117,6 +117,21 @@ void TTabSheet::SetTabVisible(bool v)
         pc->Changed(Prop::TabVisible);
 }
 
+void TTabSheet::SetParent(TWinControl* parent)
+{
+    TPageControl* old = PageControl();
+    if (old && old != parent && old->activePage_ == this)
+        old->SetActivePage(nullptr);
+    TWinControl::SetParent(parent);
+}
+
+void TTabSheet::BeforeDestruction()
+{
+    TWinControl::BeforeDestruction();
+    if (TPageControl* pc = PageControl(); pc && pc->activePage_ == this)
+        pc->activePage_ = nullptr;
+}
+
 bool TTabSheet::Showing() const
 {
     TPageControl* pc = PageControl();

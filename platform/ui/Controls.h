@@ -160,6 +160,9 @@ public:
     void SetTabVisible(bool v);
     // Shown when it is the active page of a showing page control.
     bool Showing() const override;
+    void SetParent(TWinControl* parent) override;
+protected:
+    void BeforeDestruction() override;
 private:
     bool tabVisible_ = true;
 };
