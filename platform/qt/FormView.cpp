@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QRegion>
@@ -280,6 +281,13 @@ void FormView::Closing(bool& accept) {
 void FormView::ShowWindow(bool modal) {
     if (detached_) return;
     QWidget* w = window_;
+    // A modeless form opened while a modal one runs (the main screen's filter dialog) must take input:
+    // Qt blocks every window but the modal one and its own windows, so it becomes one of those.
+    if (!modal && !w->isVisible()) {
+        QWidget* blocking = QApplication::activeModalWidget();
+        if (blocking && blocking != w && FormView::ForWindow(blocking) && w->parentWidget() != blocking)
+            w->setParent(blocking, w->windowFlags() | Qt::Window);
+    }
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     SyncForm(ui::Prop::Bounds);
     switch (form_.Position()) {
@@ -316,6 +324,13 @@ void FormView::Detach() {
     for (auto& [c, v] : views_) const_cast<ui::TControl*>(c)->SetObserver(nullptr);
     views_.clear();
     window_->view = nullptr;
+    // Windows of other forms that were put under this one stay with their forms.
+    for (QObject* child : window_->children())
+        if (auto* other = dynamic_cast<FormWindow*>(child); other && other->view) {
+            const bool shown = other->isVisible();
+            other->setParent(nullptr, other->windowFlags());
+            if (shown) other->show();
+        }
     window_->hide();
     window_->deleteLater();
 }

@@ -457,3 +457,27 @@ TEST_F(QtFrontEndTest, SaveDialogReturnsThePathWithItsDefaultExtension) {
     WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     EXPECT_FALSE(dialog->Execute());
 }
+
+TEST_F(QtFrontEndTest, AModelessFormOpenedFromAModalOneTakesInput) {
+    auto* modal = ui::TForm::Create<TDialog>(&ui::Application());
+    int clicks = 0;
+    form->B_Localiza->OnClick = [&](ui::Component*) { ++clicks; };
+    modal->OK->SetModalResult(ui::mrNone);
+    modal->OK->OnClick = [&](ui::Component*) { form->ShowForm(); };
+    WhenModal([&](QWidget*) {
+        QTest::mouseClick(W(*modal->OK), Qt::LeftButton);
+        ASSERT_TRUE(W(*form)->isVisible());
+        // Through the window system, where Qt drops input to windows a modal one blocks.
+        QWidget* b = W(*form->B_Localiza);
+        QTest::mouseClick(W(*form)->windowHandle(), Qt::LeftButton, {}, b->mapTo(b->window(), b->rect().center()));
+        modal->SetModalResult(ui::mrCancel);
+    });
+    EXPECT_EQ(modal->ShowModal(), ui::mrCancel);
+    EXPECT_EQ(clicks, 1);
+    // Freeing the modal form leaves the other form's window alone.
+    modal->Free();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(W(*form)->isVisible());
+    form->edtNome->SetText("ok");
+    EXPECT_EQ(static_cast<QLineEdit*>(W(*form->edtNome))->text(), "OK");
+}
