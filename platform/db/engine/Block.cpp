@@ -14,7 +14,7 @@ using detail::Tokens;
 namespace {
 
 struct Node {
-    enum class Kind { Block, If, For, Null, Commit, Rollback, Raise, Assign, Call, Sql } kind = Kind::Null;
+    enum class Kind { Block, If, For, While, Loop, Exit, Null, Commit, Rollback, Raise, Assign, Call, Sql } kind = Kind::Null;
     std::string var;                                       // For: the loop variable
     std::pair<std::size_t, std::size_t> query{0, 0}, low{0, 0}, high{0, 0};   // For: cursor or range
     std::size_t b = 0, e = 0;                              // tokens of the statement (without ';')
@@ -128,6 +128,31 @@ struct Parser {
             if (i < t.size() && t[i].isOp(";")) ++i;
             return n;
         }
+        if (f.isWord("WHILE") || f.isWord("LOOP")) {
+            // WHILE cond LOOP ... END LOOP;  LOOP ... EXIT WHEN cond; ... END LOOP;
+            Node n = mk(f.isWord("WHILE") ? Node::Kind::While : Node::Kind::Loop);
+            std::size_t loop = i;
+            if (n.kind == Node::Kind::While) {
+                int depth = 0;
+                for (loop = i + 1; loop < t.size() && !(depth == 0 && t[loop].isWord("LOOP")); ++loop) {
+                    if (t[loop].isOp("(")) ++depth;
+                    else if (t[loop].isOp(")")) --depth;
+                }
+                n.low = {i + 1, loop};
+            }
+            i = loop + 1;
+            n.body = stmts(i, {"END"});
+            i += 2;   // END LOOP
+            if (i < t.size() && t[i].isOp(";")) ++i;
+            return n;
+        }
+        if (f.isWord("EXIT")) {
+            std::size_t e = stmtEnd(i);
+            Node n = mk(Node::Kind::Exit, i, e);
+            if (i + 1 < e && t[i + 1].isWord("WHEN")) n.low = {i + 2, e};
+            i = e + 1;
+            return n;
+        }
         if (f.isWord("FOR") && i + 2 < t.size() && t[i + 2].isWord("IN")) {
             // FOR r IN (query) LOOP ... END LOOP;  FOR i IN a .. b LOOP ... END LOOP;
             Node n = mk(Node::Kind::For);
@@ -176,6 +201,8 @@ struct Parser {
         return n;
     }
 };
+
+struct LoopExit {};   // EXIT out of the innermost loop
 
 int exceptionCode(const std::string& name) {
     static const std::map<std::string, int> m = {{"NO_DATA_FOUND", 1403}, {"DUP_VAL_ON_INDEX", 1},
@@ -427,6 +454,16 @@ struct Runner {
                 if (condition(cond.first, cond.second)) { run(body); return; }
             if (n.hasElse) run(n.elseBody);
             return;
+        case Node::Kind::Exit:
+            if (n.low.second <= n.low.first || condition(n.low.first, n.low.second)) throw LoopExit{};
+            return;
+        case Node::Kind::While:
+        case Node::Kind::Loop:
+            try {
+                while (n.kind == Node::Kind::Loop || condition(n.low.first, n.low.second)) run(n.body);
+            } catch (const LoopExit&) {
+            }
+            return;
         case Node::Kind::For: {
             std::vector<std::map<std::string, Value>> rows;
             if (n.query.second > n.query.first) {
@@ -447,6 +484,9 @@ struct Runner {
                 scopes.push_back(row);
                 try {
                     run(n.body);
+                } catch (const LoopExit&) {
+                    scopes.pop_back();
+                    break;
                 } catch (...) {
                     scopes.pop_back();
                     throw;
