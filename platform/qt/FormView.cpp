@@ -182,13 +182,21 @@ void FormView::SyncForm(ui::Prop what) {
     QWidget* w = window_;
     switch (what) {
     case ui::Prop::Caption: case ui::Prop::Text: w->setWindowTitle(ToQt(form_.Caption())); break;
-    case ui::Prop::Bounds:
-        if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0) w->resize(form_.Width(), form_.Height());
-        else if (!w->isVisible()) w->resize(640, 480);
-        if (form_.GetBorderStyle() == ui::BorderStyle::Single || form_.GetBorderStyle() == ui::BorderStyle::Dialog)
-            w->setFixedSize(w->size());
+    case ui::Prop::Bounds: {
+        QSize size = w->size();
+        if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0) size = QSize(form_.Width(), form_.Height());
+        else if (!w->isVisible()) size = QSize(640, 480);
+        // A fixed border keeps the person from resizing; the program still can.
+        if (form_.GetBorderStyle() == ui::BorderStyle::Single || form_.GetBorderStyle() == ui::BorderStyle::Dialog) {
+            w->setFixedSize(size);
+        } else {
+            w->setMinimumSize(0, 0);
+            w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            w->resize(size);
+        }
         if (form_.HasBounds() && form_.Position() == ui::FormPosition::Designed) w->move(form_.Left(), form_.Top());
         break;
+    }
     case ui::Prop::Color: {
         QPalette pal = w->palette();
         if (auto c = ColorOf(form_.GetColor())) pal.setColor(QPalette::Window, *c);
@@ -216,6 +224,7 @@ void FormView::SyncForm(ui::Prop what) {
             w->setWindowFlags(flags);
             if (shown) w->show();
         }
+        SyncForm(ui::Prop::Bounds);
         break;
     }
     case ui::Prop::WindowState:

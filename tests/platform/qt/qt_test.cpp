@@ -236,6 +236,9 @@ TEST_F(QtFrontEndTest, ModelChangesShowInTheWidgetsAtOnce) {
     form->Panel_Busca->SetVisible(false);
     EXPECT_TRUE(W(*form->Panel_Busca)->isHidden());
     EXPECT_EQ(W(*form->PageControl1)->y(), top - 32);
+    // The form shrinks by the panel's height, fixed border or not.
+    form->SetHeight(form->Height() - 32);
+    EXPECT_EQ(W(*form)->height(), 420 - 32);
     form->B_Sair->SetLeft(300);
     form->Label_Busca->SetCaption("Texto");
     form->edtNome->Font().SetColor(ui::clRed);
