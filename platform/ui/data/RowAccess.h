@@ -1,0 +1,39 @@
+#pragma once
+// Reading a dataset's rows for views (grids, footers, lists, the planner) without copying them.
+// Rows are numbered from 0 in the dataset's order, over the rows its filter lets through.
+#include "platform/db/dataset/DataSet.h"
+#include <functional>
+
+namespace platform::ui::rows {
+
+using db::Variant;
+
+int Count(db::DataSet& ds);
+// The current row, -1 when there is none.
+int Current(db::DataSet& ds);
+// The value of field `field` (its index) in row `row`; NULL outside the rows.
+Variant Value(db::DataSet& ds, int row, int field);
+// Makes `row` the dataset's current row (its scroll events run; a pending edit is posted first,
+// as any move does).
+void MoveTo(db::DataSet& ds, int row);
+
+// One row while walking: its number and its values.
+class Row {
+public:
+    Row(db::DataSet& ds, int row) : ds_(ds), row_(row) {}
+    int Index() const { return row_; }
+    Variant Value(int field) const;
+private:
+    db::DataSet& ds_;
+    int row_;
+};
+// Calls `fn` for every row in order.
+void ForEach(db::DataSet& ds, const std::function<void(const Row&)>& fn);
+
+// A value as a field shows it: numbers and dates in the local form, "" for NULL.
+std::string Text(const Variant& v);
+
+// True while rows are being read: links ignore the data-change notices a read may cause.
+bool Reading();
+
+} // namespace platform::ui::rows

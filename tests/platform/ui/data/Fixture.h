@@ -1,0 +1,50 @@
+#pragma once
+// A shown form with a scripted driver and an in-memory dataset of orders.
+#include "platform/db/dataset/Dataset.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/data/Data.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace datatest {
+
+using namespace platform::ui;
+namespace db = platform::db;
+
+class DataUiTest : public ::testing::Test {
+protected:
+    DataUiTest() : driver([](const std::string& what) { ADD_FAILURE() << what; }) {
+        Application().Reset();
+        Application().SetDriver(&driver);
+        orders.Name = "Orders";
+        orders.AddFieldDef("ID", db::FieldType::Integer);
+        orders.AddFieldDef("NAME", db::FieldType::String, 30);
+        orders.AddFieldDef("VALUE", db::FieldType::Float);
+        orders.AddFieldDef("ACTIVE", db::FieldType::String, 1);
+        orders.AddFieldDef("KIND", db::FieldType::String, 1);
+        orders.AddFieldDef("DAY", db::FieldType::DateTime);
+        orders.CreateDataSet();
+        source.SetDataSet(&orders);
+    }
+    ~DataUiTest() override {
+        Application().Reset();
+        Application().SetDriver(nullptr);
+    }
+    void Add(int id, const std::string& name, double value, const std::string& active = "1",
+             const std::string& kind = "C", double day = 0) {
+        orders.AppendRecord({id, name, value, active, kind, day == 0 ? db::Variant() : db::Variant::date(day)});
+    }
+    TForm* ShownForm() {
+        form = TForm::Create<TForm>(&Application());
+        form->SetName("F_Test");
+        return form;
+    }
+    void Show() { form->ShowForm(); }
+
+    ScriptedDriver driver;
+    db::MemoryDataSet orders;
+    db::DataSource source{nullptr};
+    TForm* form = nullptr;
+};
+
+} // namespace datatest

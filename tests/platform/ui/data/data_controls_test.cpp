@@ -1,0 +1,213 @@
+#include "tests/platform/ui/data/Fixture.h"
+#include "platform/sys/Errors.h"
+
+using namespace datatest;
+
+namespace {
+
+class DataControlsTest : public DataUiTest {
+protected:
+    DataControlsTest() {
+        Add(1, "Ana", 10.5);
+        Add(2, "Bia", 20);
+        orders.First();
+        ShownForm();
+        edName = Make<TDBEdit>(form, "DBEdit1");
+        edName->SetParent(form);
+        edName->SetDataSource(&source);
+        edName->SetDataField("NAME");
+        edValue = Make<TDBEdit>(form, "DBEdit2");
+        edValue->SetParent(form);
+        edValue->SetDataSource(&source);
+        edValue->SetDataField("VALUE");
+        other = Make<TEdit>(form, "Edit1");
+        other->SetParent(form);
+        Show();
+    }
+    void Type(TWinControl* c, const std::string& text) {
+        form->UserFocus(c);
+        if (auto* e = dynamic_cast<TCustomEdit*>(c)) e->SelectAll();
+        form->TypeText(text);
+    }
+    TDBEdit* edName;
+    TDBEdit* edValue;
+    TEdit* other;
+};
+
+TEST_F(DataControlsTest, EditShowsTheFieldAndFollowsTheRow) {
+    EXPECT_EQ(edName->Text(), "Ana");
+    EXPECT_EQ(edValue->Text(), "10,5");
+    orders.FieldByName("VALUE").SetDisplayFormat("#,##0.00");
+    orders.Next();
+    EXPECT_EQ(edName->Text(), "Bia");
+    EXPECT_EQ(edValue->DisplayText(), "20,00");   // not focused: the field's display text
+    EXPECT_EQ(edValue->Text(), "20");             // for editing: the field's text
+}
+
+TEST_F(DataControlsTest, TypingPutsTheDatasetInEditAndExitWritesBack) {
+    Type(edName, "Carla");
+    EXPECT_EQ(orders.State(), db::DataSetState::Edit);
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Ana");   // not yet: the edit is pending
+    form->UserFocus(other);
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Carla");
+    orders.Post();
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Carla");
+}
+
+TEST_F(DataControlsTest, ClearingTheActiveControlWritesBackAndRunsTheExit) {
+    int exits = 0;
+    edValue->OnExit = [&](Component*) { ++exits; };
+    Type(edValue, "7,25");
+    form->SetActiveControl(nullptr);
+    EXPECT_EQ(exits, 1);
+    EXPECT_DOUBLE_EQ(orders.FieldByName("VALUE").AsFloat(), 7.25);
+}
+
+TEST_F(DataControlsTest, PostTakesThePendingTextOfTheFocusedEdit) {
+    Type(edName, "Dora");
+    orders.Post();
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Dora");
+    EXPECT_EQ(orders.State(), db::DataSetState::Browse);
+}
+
+TEST_F(DataControlsTest, TextTheFieldRefusesKeepsTheFocus) {
+    Type(edValue, "abc");
+    driver.Answer(mrOk, "abc");
+    EXPECT_FALSE(form->UserFocus(other));
+    EXPECT_EQ(form->ActiveControl(), edValue);
+    EXPECT_DOUBLE_EQ(orders.FieldByName("VALUE").AsFloat(), 10.5);
+    driver.VerifyAllUsed();
+}
+
+TEST_F(DataControlsTest, ReadOnlyFieldRefusesTyping) {
+    orders.FieldByName("NAME").SetReadOnly(true);
+    Type(edName, "Zed");
+    EXPECT_EQ(edName->Text(), "Ana");
+    EXPECT_EQ(orders.State(), db::DataSetState::Browse);
+    EXPECT_FALSE(edName->CanEdit());
+    form->UserFocus(other);
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Ana");
+}
+
+TEST_F(DataControlsTest, CancelDropsThePendingTextAndShowsTheFieldAgain) {
+    Type(edName, "Eva");
+    orders.Cancel();
+    EXPECT_EQ(edName->Text(), "Ana");
+    form->UserFocus(other);
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Ana");
+    EXPECT_EQ(orders.State(), db::DataSetState::Browse);
+}
+
+TEST_F(DataControlsTest, BeforeEditAbortRefusesTheKey) {
+    orders.BeforeEdit = [](db::DataSet&) { platform::sys::Abort(); };
+    Type(edName, "X");
+    EXPECT_EQ(edName->Text(), "Ana");
+    EXPECT_EQ(orders.State(), db::DataSetState::Browse);
+}
+
+TEST_F(DataControlsTest, CheckBoxRadioGroupAndComboStoreTheirValuesOnExit) {
+    auto* check = Make<TDBCheckBox>(form, "DBCheckBox1");
+    check->SetParent(form);
+    check->SetValueChecked("1");
+    check->SetValueUnchecked("0");
+    check->SetDataSource(&source);
+    check->SetDataField("ACTIVE");
+    auto* radio = Make<TDBRadioGroup>(form, "DBRadioGroup1");
+    radio->SetParent(form);
+    radio->SetItems({"Comprador", "Produtor"});
+    radio->SetValues({"C", "P"});
+    radio->SetDataSource(&source);
+    radio->SetDataField("KIND");
+    int clicks = 0;
+    radio->OnClick = [&](Component*) { ++clicks; };
+    EXPECT_TRUE(check->Checked());
+    EXPECT_EQ(radio->ItemIndex(), 0);
+
+    check->UserClick();
+    EXPECT_FALSE(check->Checked());
+    EXPECT_EQ(orders.State(), db::DataSetState::Edit);
+    EXPECT_TRUE(radio->UserSelect(1));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(orders.FieldByName("ACTIVE").AsString(), "0");   // the check box wrote on its exit
+    form->SetActiveControl(nullptr);
+    EXPECT_EQ(orders.FieldByName("KIND").AsString(), "P");
+    orders.Post();
+
+    orders.Next();                                             // "1" / "C" again
+    EXPECT_TRUE(check->Checked());
+    EXPECT_EQ(radio->Value(), "C");
+    orders.FieldByName("KIND").SetReadOnly(true);
+    EXPECT_FALSE(radio->UserSelect(1));
+    EXPECT_EQ(radio->Value(), "C");
+}
+
+TEST_F(DataControlsTest, DateEditTakesTheFieldsDateAndClearsToNull) {
+    orders.Edit();
+    orders.FieldByName("DAY").SetAsDateTime(platform::sys::encodeDate(2024, 3, 5));
+    orders.Post();
+    auto* date = Make<TDBDateEdit>(form, "DBDateEdit1");
+    date->SetParent(form);
+    date->SetDataSource(&source);
+    date->SetDataField("DAY");
+    EXPECT_EQ(date->Text(), "05/03/2024");
+    form->UserFocus(date);
+    date->UserSetValue(platform::sys::encodeDate(2024, 4, 1));
+    form->UserFocus(other);
+    EXPECT_EQ(orders.FieldByName("DAY").AsDateTime(), platform::sys::encodeDate(2024, 4, 1));
+    form->UserFocus(date);
+    date->UserSetValue(std::nullopt);
+    form->UserFocus(other);
+    EXPECT_TRUE(orders.FieldByName("DAY").IsNull());
+}
+
+TEST_F(DataControlsTest, LabelShowsTheDisplayText) {
+    auto* label = Make<TDBText>(form, "DBText1");
+    label->SetParent(form);
+    orders.FieldByName("VALUE").SetDisplayFormat("#,##0.00");
+    label->SetDataSource(&source);
+    label->SetDataField("VALUE");
+    EXPECT_EQ(label->Caption(), "10,50");
+    orders.Edit();
+    orders.FieldByName("VALUE").SetAsFloat(1234.5);
+    EXPECT_EQ(label->Caption(), "1.234,50");
+}
+
+TEST_F(DataControlsTest, LookupComboChoosesARowMovesTheListAndWritesTheKey) {
+    db::MemoryDataSet lines;
+    lines.AddFieldDef("ID_LINHA_PRODUCAO", db::FieldType::Integer);
+    lines.AddFieldDef("DESCRICAO", db::FieldType::String, 30);
+    lines.CreateDataSet();
+    lines.AppendRecord({1, "Bovinos"});
+    lines.AppendRecord({2, "Suinos"});
+    lines.First();
+    db::DataSource linesSource(&lines);
+    auto* combo = Make<TDBLookupComboBox>(form, "DBLookupComboBox1");
+    combo->SetParent(form);
+    combo->SetListSource(&linesSource);
+    combo->SetKeyField("ID_LINHA_PRODUCAO");
+    combo->SetListField("DESCRICAO");
+    combo->SetDataSource(&source);
+    combo->SetDataField("ID");
+    int closeUps = 0;
+    combo->OnCloseUp = [&](Component*) { ++closeUps; };
+    ASSERT_EQ(combo->ItemCount(), 2);
+    EXPECT_EQ(combo->ItemText(1), "Suinos");
+    EXPECT_EQ(combo->Text(), "Bovinos");        // the order's ID 1
+    combo->UserDropDown();
+    combo->UserSelect(1);
+    EXPECT_EQ(lines.RecNo(), 2);
+    EXPECT_EQ(orders.FieldByName("ID").AsInteger(), 2);
+    EXPECT_EQ(combo->Text(), "Suinos");
+    EXPECT_EQ(closeUps, 1);
+    combo->SetDataSource(nullptr);
+    combo->SetListSource(nullptr);
+}
+
+TEST_F(DataControlsTest, ControlsOnAClosedDatasetShowNothingAndRefuse) {
+    orders.Close();
+    EXPECT_EQ(edName->Text(), "");
+    Type(edName, "x");
+    EXPECT_EQ(edName->Text(), "");
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "tests/platform/ui/data/Fixture.h"
+#include "platform/sys/Errors.h"
+
+using namespace datatest;
+
+namespace {
+
+class GridViewTest : public DataUiTest {
+protected:
+    GridViewTest() {
+        Add(1, "Ana", 10);
+        Add(2, "Bia", 20.5);
+        Add(3, "Caio", 5);
+        orders.First();
+        ShownForm();
+        grid = Make<TcxGrid>(form, "cxGrid1");
+        grid->SetParent(form);
+        view = Make<TcxGridDBBandedTableView>(form, "cxGrid1DBBandedTableView1");
+        view->SetDataSource(&source);
+        grid->SetActiveView(view);
+        view->AddBand("Pesagem", 397);
+        view->AddBand("Nota Fiscal de Entrada", 696);
+        colId = view->CreateBandedColumn("colId", 0);
+        colId->SetFieldName("ID");
+        colId->SetEditable(false);
+        colName = view->CreateBandedColumn("colName", 0);
+        colName->SetFieldName("NAME");
+        colValue = view->CreateBandedColumn("colValue", 1);
+        colValue->SetFieldName("VALUE");
+        colValue->Summary.FooterKind = SummaryKind::Sum;
+        colValue->Summary.FooterFormat = "##,###,##0.00";
+        Show();
+    }
+    TcxGrid* grid;
+    TcxGridDBBandedTableView* view;
+    TcxGridDBBandedColumn *colId, *colName, *colValue;
+};
+
+TEST_F(GridViewTest, ColumnsSitInTheirBandsAndCellsReadTheRows) {
+    ASSERT_EQ(view->BandCount(), 2);
+    EXPECT_EQ(view->Bands(1).Width, 696);
+    EXPECT_EQ(view->BandColumns(0).size(), 2u);
+    EXPECT_EQ(view->BandColumns(1)[0], colValue);
+    EXPECT_EQ(view->RowCount(), 3);
+    EXPECT_EQ(view->DisplayText(1, *colValue), "20,5");
+    EXPECT_EQ(view->DisplayText(2, *colName), "Caio");
+    EXPECT_EQ(orders.RecNo(), 1);                 // reading rows does not move the dataset
+    colName->SetVisible(false);
+    EXPECT_TRUE(view->BandColumns(0).size() == 1u);
+}
+
+TEST_F(GridViewTest, ValidationRefusesWithItsTextAndAcceptsOtherwise) {
+    colValue->Properties.OnValidate = [](TcxGridDBColumn&, db::Variant& v, std::string& error, bool& refused) {
+        if (platform::sys::strToFloat(v.asText()) < 0) { refused = true; error = "Valor inválido"; }
+    };
+    driver.Answer(mrOk, "Valor inválido");
+    EXPECT_FALSE(view->UserEditCell(1, colValue, "-3"));
+    EXPECT_DOUBLE_EQ(orders.FieldByName("VALUE").AsFloat(), 20.5);
+    driver.VerifyAllUsed();
+
+    EXPECT_TRUE(view->UserEditCell(1, colValue, "30"));
+    EXPECT_EQ(orders.State(), db::DataSetState::Edit);
+    EXPECT_EQ(orders.RecNo(), 2);                 // the edited row took the focus
+    EXPECT_DOUBLE_EQ(orders.FieldByName("VALUE").AsFloat(), 30);
+    EXPECT_EQ(view->FocusedColumn(), colValue);
+
+    EXPECT_FALSE(view->UserEditCell(0, colId, "9"));   // not editable
+    orders.FieldByName("NAME").SetReadOnly(true);
+    EXPECT_FALSE(view->UserEditCell(0, colName, "x"));
+}
+
+TEST_F(GridViewTest, FocusedColumnChangeRefusedByTheHandlerKeepsTheColumn) {
+    view->SetFocusedColumn(colName);
+    int calls = 0;
+    view->OnFocusedItemChanged = [&](TcxGridDBTableView&, TcxGridDBColumn* prev, TcxGridDBColumn*) {
+        ++calls;
+        if (prev == colName && orders.FieldByName("NAME").IsNull()) {
+            ShowMessage("Informe o nome");
+            platform::sys::Abort();
+        }
+    };
+    orders.Edit();
+    orders.FieldByName("NAME").Clear();
+    driver.Answer(mrOk, "Informe o nome");
+    EXPECT_FALSE(view->UserFocusColumn(colValue));
+    EXPECT_EQ(view->FocusedColumn(), colName);
+    orders.FieldByName("NAME").SetAsString("Ana");
+    EXPECT_TRUE(view->UserFocusColumn(colValue));
+    EXPECT_EQ(calls, 2);
+    colValue->SetFocusable(false);             // the focus leaves a column that stops being focusable
+    EXPECT_NE(view->FocusedColumn(), colValue);
+    driver.VerifyAllUsed();
+}
+
+TEST_F(GridViewTest, FooterSumsFollowEditsPostsInsertsAndDeletes) {
+    EXPECT_EQ(view->FooterText(*colValue), "35,50");
+    view->UserEditCell(0, colValue, "100");        // row in edit: the sum counts the new value
+    EXPECT_EQ(view->FooterText(*colValue), "125,50");
+    orders.Post();
+    EXPECT_EQ(view->FooterText(*colValue), "125,50");
+    orders.Append();
+    orders.FieldByName("VALUE").SetAsFloat(1000);
+    EXPECT_EQ(view->FooterText(*colValue), "1.125,50");
+    orders.Post();
+    orders.First();
+    orders.Delete();
+    EXPECT_EQ(view->FooterText(*colValue), "1.025,50");
+    colId->Summary.FooterKind = SummaryKind::Count;
+    colId->Summary.FooterFormat = "Total:,0";
+    EXPECT_EQ(view->FooterText(*colId), "Total:3");
+}
+
+TEST_F(GridViewTest, HeaderClickSortsAndRowsWalkInViewOrder) {
+    std::vector<std::string> seen;
+    view->UserHeaderClick(colValue);
+    view->ForEachRow([&](int viewRow, int) { seen.push_back(view->DisplayText(viewRow, *colName)); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"Caio", "Ana", "Bia"}));
+    view->UserHeaderClick(colValue);
+    EXPECT_EQ(colValue->GetSortOrder(), SortOrder::Descending);
+    EXPECT_EQ(view->DisplayText(0, *colName), "Bia");
+    EXPECT_TRUE(view->UserFocusRow(2));             // view row 2 is "Caio", the dataset's third row
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Caio");
+    EXPECT_EQ(view->FocusedRowIndex(), 2);
+}
+
+TEST_F(GridViewTest, RowFocusCanBeRefusedAndMultiSelectKeepsTheClickOrder) {
+    view->OnCanFocusRecord = [](TcxGridDBTableView&, int record, bool& allow) { allow = record != 2; };
+    EXPECT_FALSE(view->UserFocusRow(2));
+    EXPECT_EQ(orders.RecNo(), 1);
+    view->OnCanFocusRecord = nullptr;
+    view->OptionsSelection.MultiSelect = true;
+    view->UserClickCell(2, colName);
+    view->UserClickCell(0, colName, ssCtrl);
+    EXPECT_EQ(view->SelectedRecords(), (std::vector<int>{2, 0}));
+    view->UserClickCell(1, colName, ssShift);
+    EXPECT_EQ(view->SelectedRowCount(), 2);          // rows 0..1 from the anchor
+}
+
+TEST_F(GridViewTest, CustomDrawAlternatingStylesAndUpdateBatches) {
+    auto* even = Make<TcxStyle>(form, "cxStyleEven");
+    even->Color = clSilver;
+    auto* sheet = Make<TcxGridTableViewStyleSheet>(form, "GridTableViewStyleSheet1");
+    sheet->Caption = "Default";
+    sheet->ContentEven = even;
+    view->SetStyleSheet(sheet);
+    view->OnCustomDrawCell = [](TcxGridDBTableView& v, int row, TcxGridDBColumn&, CellStyle& s) {
+        if (platform::sys::strToFloat(v.DisplayText(row, *v.GetColumnByFieldName("VALUE"))) < 10) {
+            s.fontColor = clRed;
+            s.fontStyle = fsBold;
+        }
+    };
+    CellStyle s1 = view->CellStyleAt(1, *colName);
+    CellStyle s2 = view->CellStyleAt(2, *colName);
+    EXPECT_EQ(s1.color, clWindow);
+    EXPECT_EQ(s2.color, clSilver);
+    EXPECT_EQ(s2.fontColor, clRed);
+    EXPECT_TRUE(view->CellStyleAt(0, *colName).selected);
+
+    int notices = 0;
+    view->SetObserver([&](Component&, Prop) { ++notices; });
+    view->BeginUpdate();
+    colName->SetCaption("Nome");
+    colValue->SetWidth(120);
+    EXPECT_EQ(notices, 0);
+    view->EndUpdate();
+    EXPECT_EQ(notices, 1);
+}
+
+TEST_F(GridViewTest, ButtonComboLookupAndCheckCells) {
+    int clicked = -1;
+    colName->Properties.Kind = EditorKind::ButtonEdit;
+    colName->Properties.CharCase = CharCase::UpperCase;
+    colName->Properties.OnButtonClick = [&](TcxGridDBColumn&, int index) { clicked = index; };
+    view->UserButtonClick(2, colName);
+    EXPECT_EQ(clicked, 0);
+    EXPECT_EQ(orders.RecNo(), 3);
+    view->UserEditCell(2, colName, "pe");
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "PE");
+
+    auto* colActive = view->CreateBandedColumn("colActive", 1);
+    colActive->SetFieldName("ACTIVE");
+    colActive->Properties.Kind = EditorKind::CheckBox;
+    colActive->Properties.ValueChecked = "1";
+    colActive->Properties.ValueUnchecked = "0";
+    EXPECT_TRUE(view->UserToggleCheck(2, colActive));
+    EXPECT_EQ(orders.FieldByName("ACTIVE").AsString(), "0");
+
+    auto* colKind = view->CreateBandedColumn("colKind", 1);
+    colKind->SetFieldName("KIND");
+    colKind->Properties.Kind = EditorKind::ComboBox;
+    colKind->Properties.Items = {"C", "P"};
+    EXPECT_TRUE(view->UserPickItem(2, colKind, 1));
+    EXPECT_EQ(orders.FieldByName("KIND").AsString(), "P");
+}
+
+} // namespace
