@@ -103,6 +103,14 @@ void TForm::SetVisible(bool v)
             app.GetDriver().FormShown(*this);
         Activate();
     } else {
+        // Hiding a modal form ends its modal show (Cancel unless a result is set), so that no
+        // loop is left running for a window nobody sees.
+        if (modal_ && !modalEnded_) {
+            if (modalResult_ == mrNone)
+                modalResult_ = mrCancel;
+            modalEnded_ = true;
+            app.GetDriver().EndModal(*this);
+        }
         HideForm();
     }
 }

@@ -133,6 +133,7 @@ TEST_F(UiTest, ModalResults)
         {"Esc shortcut of the form's menu", [](TSampleForm& f) { f.PressKey(VK_ESCAPE); }, mrCancel},
         {"result set in code", [](TSampleForm& f) { f.SetModalResult(mrYes); }, mrYes},
         {"No", [](TSampleForm& f) { f.SetModalResult(mrNo); }, 7},
+        {"hidden in code", [](TSampleForm& f) { f.Hide(); }, mrCancel},
     };
     for (const Case& c : cases) {
         auto* f = TForm::Create<TSampleForm>(&Application());
