@@ -1,0 +1,53 @@
+#pragma once
+// The webhook document of one cattle purchase order (header, payment forms, items), sent to the
+// webhook service through TConexao when an order is approved or its approval undone.
+#include "platform/net/Json.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace platform::db {
+class Connection;
+class DatabaseComponent;
+class Statement;
+}
+
+namespace zepta::integrations {
+
+class TConexao;
+
+// One JSON object per row of an open statement, its keys the lower-cased column labels: a text
+// gives a string ("" when empty), a date "yyyy-mm-dd hh:nn:ss" (null when empty), a number a
+// JSON number; an empty declared NUMBER(p[,s]) column gives null, any other empty number 0.
+platform::net::Json LinhaParaJson(platform::db::Statement& st);
+
+class TOrdemCompraAnimais {
+public:
+    // Works on the shared connection of the database component (the library's Database1 by default).
+    explicit TOrdemCompraAnimais(platform::db::DatabaseComponent& database);
+    TOrdemCompraAnimais();
+    ~TOrdemCompraAnimais();
+
+    // Builds and sends the order's document; "OK" when the service accepted it or the resource
+    // is not configured, else the text to show. A failure to open the webhook connection or to
+    // read the resource check raises.
+    std::string Post_OrdemCompraAnimais(const std::string& AId_OrdemCompraAnimais, const std::string& AOperacao,
+                                        const std::string& AJsonRetorno);
+    // The same, with the result given back in ARetorno.
+    void Post_OrdemCompraAnimais(const std::string& AId_OrdemCompraAnimais, const std::string& AOperacao,
+                                 std::string& ARetorno, const std::string& AJsonRetorno);
+
+    // The document of the order as it is sent (raises when the order is not found).
+    platform::net::Json MontaDocumento(TConexao& conexao, const std::string& AId_OrdemCompraAnimais,
+                                       const std::string& AOperacao);
+
+    // Applied to the webhook connection of each call (tests shorten them).
+    std::chrono::milliseconds TempoConexao{10'000};
+    std::chrono::milliseconds TempoLimite{30'000};
+
+private:
+    platform::db::Connection& compartilhada_;
+};
+
+} // namespace zepta::integrations
