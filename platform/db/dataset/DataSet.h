@@ -171,6 +171,8 @@ protected:
     void addRowCells(detail::Cell* cells);
     void dataChanged(Field* field);     // to data sources
 
+    // Closes without running the close events (a dataset being destroyed).
+    void closeWithoutEvents() { if (Active()) closeInternal(false); }
     bool isCachedOrMemory() const;
     virtual bool memoryOnly() const { return false; }
 

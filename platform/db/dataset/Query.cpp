@@ -21,7 +21,7 @@ Query::Query() { sql_.OnChange = [this] { sqlChanged(); }; }
 Query::Query(DatabaseComponent* database) : Query() { SetDatabase(database); }
 
 Query::~Query() {
-    try { Close(); } catch (...) {}
+    closeWithoutEvents();
     if (registeredWith_) registeredWith_->unregisterDataSet(this);
 }
 

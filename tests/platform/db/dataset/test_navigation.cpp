@@ -112,13 +112,38 @@ TEST_F(Nav, BookmarksAndFilters) {
     EXPECT_THROW(ds.SetFiltered(true), DataSetError);
 }
 
-TEST_F(Nav, ScrollEventsAndRefreshKeepThePosition) {
+TEST_F(Nav, ScrollEventsFireOnEveryMove) {
     int before = 0, after = 0;
     ds.BeforeScroll = [&](DataSet&) { ++before; };
     ds.AfterScroll = [&](DataSet&) { ++after; };
     walk();
     EXPECT_EQ(before, 5);                                       // First and four Next, the last one at the end
     EXPECT_EQ(after, 5);
+}
+
+TEST(QueryRefresh, RereadsTheRowsKeepsThePositionAndRefusesWithPendingChanges) {
+    zepta::test::FakeDb f;
+    const char* sql = "SELECT ID FROM LOTE";
+    f.state.results[sql] = {{"ID"}, {zepta::test::intCol()}, {{Value(1)}, {Value(2)}, {Value(3)}}};
+    Query q(&f.db);
+    q.SQL().SetText(sql);
+    q.SetCachedUpdates(true);
+    int refreshed = 0, closed = 0;
+    q.AfterRefresh = [&](DataSet&) { ++refreshed; };
+    q.Open();
+    q.SetRecNo(2);
+    f.state.results[sql].rows[1][0] = Value(20);
+    q.Refresh();
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_EQ(q.FieldByName("ID").AsInteger(), 20);
+    q.Edit();
+    q.FieldByName("ID").SetAsInteger(21);
+    q.Post();
+    EXPECT_THROW(q.Refresh(), DataSetError);
+    q.AfterClose = [&](DataSet&) { ++closed; };
+    q.Close();
+    EXPECT_EQ(closed, 1);
 }
 
 TEST(MasterDetail, DetailFollowsTheMastersRowByParameters) {
