@@ -203,6 +203,8 @@ struct Structurer {
     bool topList = true;
     const ObjectDef* target = nullptr;
     std::vector<std::string> returningInto;
+    int level = 0;                                 // sub-query nesting
+    std::vector<const ColumnDef*> insertColumns;   // INSERT ... SELECT: the target column of each item
 
     void emit(std::size_t b, std::size_t e) { out.insert(out.end(), t.begin() + b, t.begin() + e); }
 
@@ -212,7 +214,11 @@ struct Structurer {
             if (t[i].isOp("(")) {
                 std::size_t m = matchParen(t, i, e);
                 out.push_back(t[i]);
-                if (i + 1 < m && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) query(i + 1, m);
+                if (i + 1 < m && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
+                    ++level;
+                    query(i + 1, m);
+                    --level;
+                }
                 else if (i > b && t[i - 1].isWord("OVER")) overClause(i + 1, m);
                 else expr(i + 1, m);
                 out.push_back(t[m]);
@@ -309,7 +315,9 @@ struct Structurer {
                 out.push_back(t[j]);
                 bool saved = topList;
                 topList = false;
+                ++level;
                 query(j + 1, m);
+                --level;
                 topList = saved;
                 out.push_back(t[m]);
                 i = m + 1;
@@ -437,7 +445,7 @@ struct Structurer {
             }
         }
         n.insert(n.end(), t.begin() + static_cast<long>(we), t.begin() + static_cast<long>(e));
-        Structurer sub{n, dict, catalog, {}, {}, topList, nullptr, {}};
+        Structurer sub{n, dict, catalog, {}, {}, topList, nullptr, {}, 0, {}};
         sub.simpleSelect(0, n.size(), inCompound);
         out.insert(out.end(), sub.out.begin(), sub.out.end());
         hints.insert(hints.end(), sub.hints.begin(), sub.hints.end());
@@ -494,7 +502,7 @@ struct Structurer {
                     out.push_back(std::isdigit(static_cast<unsigned char>(w[0])) ? Token{Tok::Number, w, {}}
                                   : std::isalpha(static_cast<unsigned char>(w[0])) ? word(w) : op(w));
                 expr(0, 0);
-                Structurer sub{levels, dict, catalog, {}, {}, false, nullptr, {}};
+                Structurer sub{levels, dict, catalog, {}, {}, false, nullptr, {}, 0, {}};
                 sub.expr(0, levels.size());
                 out.insert(out.end(), sub.out.begin(), sub.out.end());
                 for (const char* w : {")", "SELECT", "LEVEL", "FROM", "ZLEVELS", ")"})
@@ -544,6 +552,7 @@ struct Structurer {
     void selectList(std::size_t b, std::size_t e) {
         auto items = splitTop(t, b, e, ",");
         bool first = true;
+        std::size_t itemNo = 0;
         for (auto [ib, ie] : items) {
             if (!first) out.push_back(op(","));
             first = false;
@@ -581,6 +590,7 @@ struct Structurer {
                 hints.push_back(h);
             }
             if (star) {
+                ++itemNo;
                 if (ie - ib == 1) { out.push_back(t[ib]); continue; }
                 // t.* : mark a schema-qualified name (it may be the bare table name too)
                 expr(ib, ie);
@@ -605,7 +615,11 @@ struct Structurer {
                 }
                 alias = qident(name);
             }
-            expr(ib, xe);
+            if (level == 0 && !insertColumns.empty())
+                wrapValue(ib, xe, itemNo < insertColumns.size() ? insertColumns[itemNo] : nullptr);
+            else
+                expr(ib, xe);
+            ++itemNo;
             out.push_back(word("AS"));
             out.push_back(alias);
         }
@@ -625,7 +639,9 @@ struct Structurer {
             out.push_back(t[i]);
             bool saved = topList;
             topList = false;
+            ++level;
             query(i + 1, m);
+            --level;
             topList = saved;
             out.push_back(t[m]);
             i = m + 1;
@@ -785,7 +801,9 @@ struct Structurer {
         } else {
             bool saved = topList;
             topList = false;
+            for (auto& cn : cols) insertColumns.push_back(column(cn));
             query(i, ret);
+            insertColumns.clear();
             topList = saved;
         }
         if (ret < e) returning(ret, e);
@@ -1181,7 +1199,7 @@ Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog
             throw DatabaseError(942, "table or view does not exist");
     }
     Tokens c = concatPass(tokens, dict);
-    Structurer st{c, dict, catalog, {}, {}, true, nullptr, {}};
+    Structurer st{c, dict, catalog, {}, {}, true, nullptr, {}, 0, {}};
     if (tr.kind == K::Query) st.query(0, c.size());
     else if (c[0].isWord("INSERT")) st.insert(0, c.size());
     else if (c[0].isWord("UPDATE")) st.update(0, c.size());
