@@ -546,6 +546,23 @@ Variant DataSet::Lookup(std::string_view keyFields, const std::vector<Variant>& 
     return Variant();
 }
 
+bool DataSet::rowAccepted(int row) {
+    if (row < 0 || row >= rowCount()) return false;
+    return accepted(static_cast<size_t>(row));
+}
+
+Variant DataSet::rowValue(int row, int field) const {
+    if (row < 0 || row >= rowCount() || field < 0 || static_cast<size_t>(field) >= width()) return Variant();
+    if (state_ == DataSetState::Edit && row == cur_)
+        return static_cast<size_t>(field) < buffer_.size() ? buffer_[static_cast<size_t>(field)] : Variant();
+    return records_[static_cast<size_t>(row)].cells[static_cast<size_t>(field)].value();
+}
+
+Bookmark DataSet::rowBookmark(int row) const {
+    if (row < 0 || row >= rowCount()) return {};
+    return Bookmark{records_[static_cast<size_t>(row)].id};
+}
+
 Bookmark DataSet::GetBookmark() const {
     if (state_ == DataSetState::Inactive || cur_ < 0 || state_ == DataSetState::Insert) return {};
     return Bookmark{records_[static_cast<size_t>(cur_)].id};
