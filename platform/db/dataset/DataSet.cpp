@@ -281,7 +281,7 @@ void DataSet::setFieldValue(Field& f, const Variant& v) {
             try { f.OnValidate(f); } catch (...) { (*row)[i] = before; throw; }
         }
         modified_ = true;
-        if (f.IsBlob()) f.modified_ = true;
+        if (f.IsBlob()) { f.modified_ = true; blobFlags_ = true; }
         if (hasCalculated()) calculate(buffer_);
         dataChanged(&f);
         if (f.OnChange) f.OnChange(f);
@@ -440,7 +440,7 @@ void DataSet::Next() {
     if (!BeforeScroll && !AfterScroll && !Filtered && state_ == DataSetState::Browse && disableCount_ == 0 &&
         sources_.empty()) {
         bof_ = false;
-        if (cur_ >= 0 && cur_ + 1 < static_cast<int>(records_.size())) { ++cur_; eof_ = false; modified_ = false; }
+        if (cur_ >= 0 && cur_ + 1 < static_cast<int>(records_.size())) { ++cur_; eof_ = false; resetModifiedFlags(); }
         else eof_ = true;
         return;
     }
@@ -626,6 +626,8 @@ void DataSet::setState(DataSetState s) {
 
 void DataSet::resetModifiedFlags() {
     modified_ = false;
+    if (!blobFlags_) return;
+    blobFlags_ = false;
     for (auto& f : fields_) f->modified_ = false;
 }
 

@@ -165,6 +165,7 @@ public:
     Variant fieldOldValue(int index) const;
     Variant fieldCurValue(int index) const;
     void setFieldValue(Field& f, const Variant& v);
+    void noteFieldModified() { blobFlags_ = true; }
 
 protected:
     // Derived datasets fill the rows: create fields with addDataField, then rows with addRow.
@@ -256,6 +257,7 @@ private:
     std::vector<Variant> buffer_;                       // the row being edited or inserted
     int insertAt_ = -1;
     bool modified_ = false;
+    bool blobFlags_ = false;                            // a BLOB field's Modified flag is set
     const std::vector<Variant>* special_ = nullptr;     // row shown while calculating or applying
     const std::vector<Variant>* specialOld_ = nullptr;
     DataSetState specialState_ = DataSetState::Inactive;
