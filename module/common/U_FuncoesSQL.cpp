@@ -45,10 +45,7 @@ std::string AtivaCriterio(std::string texto, const std::string& nome, bool ativa
         bloco = SubstituiTexto(bloco, inicio, novoInicio);
         bloco = SubstituiTexto(bloco, fim, novoFim);
         bloco = SubstituiTexto(bloco, doisPontos, novoDoisPontos);
-        std::string novo = texto.substr(0, o) + bloco + texto.substr(fimDoBloco);
-        if (novo == texto)   // nothing replaced: the same block would be found again
-            break;
-        texto = std::move(novo);
+        texto = texto.substr(0, o) + bloco + texto.substr(fimDoBloco);
     }
     return texto;
 }

@@ -1,5 +1,4 @@
 #include "tests/platform/ui/SampleForm.h"
-#include "tests/platform/ui/UiFixture.h"
 #include "platform/sys/Errors.h"
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -9,15 +8,26 @@ using sample::TSampleForm;
 
 namespace {
 
-class UiTest : public platform::ui::testing::UiFixture {
+class UiTest : public ::testing::Test {
 protected:
-    UiTest() { sample::SampleDispatcher()->SetActiveLanguage(1); }
+    UiTest() : driver([](const std::string& what) { ADD_FAILURE() << what; })
+    {
+        Application().Reset();
+        Application().SetDriver(&driver);
+        sample::SampleDispatcher()->SetActiveLanguage(1);
+    }
+    ~UiTest() override
+    {
+        Application().Reset();
+        Application().SetDriver(nullptr);
+    }
     TSampleForm* Shown()
     {
         auto* f = TForm::Create<TSampleForm>(&Application());
         f->ShowForm();
         return f;
     }
+    ScriptedDriver driver;
 };
 
 // ---- Components and classes -------------------------------------------------------------------

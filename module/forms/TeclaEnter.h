@@ -1,0 +1,13 @@
+#pragma once
+// The Enter key of the base forms: in a grid it moves the selected column one to the right,
+// wrapping from the last to the first; elsewhere the forms move the focus to the next control.
+#include "platform/ui/Control.h"
+
+namespace zepta::forms {
+
+// Whether the control is a grid whose selected column the Enter key moves.
+bool EhGrade(const platform::ui::TWinControl* controle);
+// Moves the grid's selected column one to the right, from the last back to the first.
+void AvancaColunaGrade(platform::ui::TWinControl* grade);
+
+} // namespace zepta::forms
