@@ -93,7 +93,7 @@ Value ChaveComTipo(const Variant& Chave)
 
 // "SELECT <colunas> FROM <tabela> WHERE <chave> = :1" [+ "AND (<condicao>)"], with its binds.
 void PreparaBusca(Query& q, const std::string& Tabela, const std::string& Colunas, const std::string& CampoChave,
-                  const Variant& Chave, const std::string& Condicao, const platform::db::Binds& ParametrosCondicao)
+                  const Variant& Chave, const std::string& Condicao, const ParametrosSQL& ParametrosCondicao)
 {
     ExigeListaSQL(Tabela, "Tabela");
     ExigeListaSQL(Colunas, "Campo");
@@ -139,7 +139,7 @@ std::string TextoDoValor(const Value& v)
 } // namespace
 
 Variant BuscaCampo(const std::string& Tabela, const std::string& Campo, const std::string& CampoChave,
-                   const Variant& Chave, const std::string& Condicao, const platform::db::Binds& ParametrosCondicao)
+                   const Variant& Chave, const std::string& Condicao, const ParametrosSQL& ParametrosCondicao)
 {
     auto q = NovaConsulta();
     PreparaBusca(*q, Tabela, Campo, CampoChave, Chave, Condicao, ParametrosCondicao);
@@ -152,7 +152,7 @@ Variant BuscaCampo(const std::string& Tabela, const std::string& Campo, const st
 std::unique_ptr<platform::db::Params> BuscaRegistro(const std::string& Tabela, const std::string& Campos,
                                                     const std::string& CampoChave, const Variant& Chave,
                                                     const std::string& Condicao,
-                                                    const platform::db::Binds& ParametrosCondicao)
+                                                    const ParametrosSQL& ParametrosCondicao)
 {
     auto q = NovaConsulta();
     PreparaBusca(*q, Tabela, Campos, CampoChave, Chave, Condicao, ParametrosCondicao);

@@ -15,9 +15,10 @@
 // checked against a plain identifier pattern, so that a caller's mistake fails with
 // EIdentificadorInvalido instead of becoming part of the statement.
 #include "platform/db/dataset/Params.h"
-#include "platform/db/engine/Connection.h"
 #include "platform/sys/DateTime.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,8 @@ class Picture;
 namespace zepta {
 
 using platform::db::Variant;
+// Values bound to the parameters of a condition, by name (the same type as platform::db::Binds).
+using ParametrosSQL = std::map<std::string, Variant>;
 
 // An error whose message is the one for the user, carrying the original error's text as the
 // technical text that the error dialog keeps for copying.
@@ -57,7 +60,7 @@ public:
 // named in ParametrosCondicao). Null when no row is found.
 Variant BuscaCampo(const std::string& Tabela, const std::string& Campo, const std::string& CampoChave,
                    const Variant& Chave, const std::string& Condicao = "",
-                   const platform::db::Binds& ParametrosCondicao = {});
+                   const ParametrosSQL& ParametrosCondicao = {});
 
 // The columns Campos of the row BuscaCampo would find, as a new parameter list: one parameter
 // per column, in column order, named as the column, of its data type, input-output, holding
@@ -65,7 +68,7 @@ Variant BuscaCampo(const std::string& Tabela, const std::string& Campo, const st
 std::unique_ptr<platform::db::Params> BuscaRegistro(const std::string& Tabela, const std::string& Campos,
                                                     const std::string& CampoChave, const Variant& Chave,
                                                     const std::string& Condicao = "",
-                                                    const platform::db::Binds& ParametrosCondicao = {});
+                                                    const ParametrosSQL& ParametrosCondicao = {});
 
 // The column Campo of the global configuration table ZEPTA.CONFIG_ZEPTA; Null when the table
 // has no row or the column is null. A name that is not a column fails with the database error.

@@ -45,7 +45,10 @@ std::string AtivaCriterio(std::string texto, const std::string& nome, bool ativa
         bloco = SubstituiTexto(bloco, inicio, novoInicio);
         bloco = SubstituiTexto(bloco, fim, novoFim);
         bloco = SubstituiTexto(bloco, doisPontos, novoDoisPontos);
-        texto = texto.substr(0, o) + bloco + texto.substr(fimDoBloco);
+        std::string novo = texto.substr(0, o) + bloco + texto.substr(fimDoBloco);
+        if (novo == texto)   // nothing replaced: the same block would be found again
+            break;
+        texto = std::move(novo);
     }
     return texto;
 }

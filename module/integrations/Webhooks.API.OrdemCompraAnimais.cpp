@@ -131,6 +131,8 @@ std::string TextoData(double d)
     return buf;
 }
 
+Json LinhaParaJson(Statement& st);
+
 // Every row of a query: one object, an array of them, or nothing for no row.
 std::optional<Json> Linhas(Statement& st, bool comoArray)
 {
@@ -145,8 +147,9 @@ std::optional<Json> Linhas(Statement& st, bool comoArray)
     return comoArray ? arr : arr[0];
 }
 
-} // namespace
-
+// One JSON object per row, its keys the lower-cased column labels: a text gives a string ("" when
+// empty), a date "yyyy-mm-dd hh:nn:ss" (null when empty), a number a JSON number; an empty
+// declared NUMBER(p[,s]) column gives null, any other empty number 0.
 Json LinhaParaJson(Statement& st)
 {
     Json o = Json::object();
@@ -186,20 +189,10 @@ Json LinhaParaJson(Statement& st)
     return o;
 }
 
-TOrdemCompraAnimais::TOrdemCompraAnimais(platform::db::DatabaseComponent& database)
-    : compartilhada_(ConexaoDoComponente(database))
-{
-}
-
-TOrdemCompraAnimais::TOrdemCompraAnimais() : TOrdemCompraAnimais(Database1DaBiblioteca()) {}
-
-TOrdemCompraAnimais::~TOrdemCompraAnimais() = default;
-
-Json TOrdemCompraAnimais::MontaDocumento(TConexao& conexao, const std::string& AId_OrdemCompraAnimais,
-                                         const std::string& AOperacao)
+// The order's document.
+Json Documento(Connection& c, const std::string& AId_OrdemCompraAnimais, const std::string& AOperacao)
 {
     const Value id(IdComoNumero(AId_OrdemCompraAnimais));
-    Connection& c = conexao.Compartilhada();
 
     auto dados = c.prepare(kSqlDados);
     dados.bind("ID_ORDEM_COMPRA_GADO", id);
@@ -224,6 +217,23 @@ Json TOrdemCompraAnimais::MontaDocumento(TConexao& conexao, const std::string& A
     return doc;
 }
 
+} // namespace
+
+TOrdemCompraAnimais::TOrdemCompraAnimais(platform::db::DatabaseComponent& database)
+    : compartilhada_(ConexaoDoComponente(database))
+{
+}
+
+TOrdemCompraAnimais::TOrdemCompraAnimais() : TOrdemCompraAnimais(Database1DaBiblioteca()) {}
+
+TOrdemCompraAnimais::~TOrdemCompraAnimais() = default;
+
+std::string TOrdemCompraAnimais::MontaDocumento(const std::string& AId_OrdemCompraAnimais,
+                                                const std::string& AOperacao)
+{
+    return platform::net::ToText(Documento(compartilhada_, AId_OrdemCompraAnimais, AOperacao));
+}
+
 std::string TOrdemCompraAnimais::Post_OrdemCompraAnimais(const std::string& AId_OrdemCompraAnimais,
                                                          const std::string& AOperacao,
                                                          const std::string& AJsonRetorno)
@@ -234,7 +244,7 @@ std::string TOrdemCompraAnimais::Post_OrdemCompraAnimais(const std::string& AId_
     if (!conexao.RecursoHabilitado(kApi, kRecurso))
         return "OK";
     try {
-        Json doc = MontaDocumento(conexao, AId_OrdemCompraAnimais, AOperacao);
+        Json doc = Documento(compartilhada_, AId_OrdemCompraAnimais, AOperacao);
         const std::string servico = conexao.RetornaNomeServico(kApi, kRecurso);
         int status = 0;
         return conexao.RequestJson(kApi, "I", servico, AId_OrdemCompraAnimais, doc, status, AOperacao,

@@ -1,8 +1,6 @@
 #pragma once
 // The webhook document of one cattle purchase order (header, payment forms, items), sent to the
 // webhook service through TConexao when an order is approved or its approval undone.
-#include "platform/net/Json.h"
-
 #include <chrono>
 #include <memory>
 #include <string>
@@ -10,17 +8,9 @@
 namespace platform::db {
 class Connection;
 class DatabaseComponent;
-class Statement;
 }
 
 namespace zepta::integrations {
-
-class TConexao;
-
-// One JSON object per row of an open statement, its keys the lower-cased column labels: a text
-// gives a string ("" when empty), a date "yyyy-mm-dd hh:nn:ss" (null when empty), a number a
-// JSON number; an empty declared NUMBER(p[,s]) column gives null, any other empty number 0.
-platform::net::Json LinhaParaJson(platform::db::Statement& st);
 
 class TOrdemCompraAnimais {
 public:
@@ -38,9 +28,8 @@ public:
     void Post_OrdemCompraAnimais(const std::string& AId_OrdemCompraAnimais, const std::string& AOperacao,
                                  std::string& ARetorno, const std::string& AJsonRetorno);
 
-    // The document of the order as it is sent (raises when the order is not found).
-    platform::net::Json MontaDocumento(TConexao& conexao, const std::string& AId_OrdemCompraAnimais,
-                                       const std::string& AOperacao);
+    // The text of the order's document as it is sent (raises when the order is not found).
+    std::string MontaDocumento(const std::string& AId_OrdemCompraAnimais, const std::string& AOperacao);
 
     // Applied to the webhook connection of each call (tests shorten them).
     std::chrono::milliseconds TempoConexao{10'000};

@@ -47,13 +47,14 @@ Qt::CursorShape CursorOf(ui::Cursor c) {
 } // namespace
 
 ControlView::ControlView(ui::TControl& control, QWidget* widget, FormView& form)
-    : control_(control), widget_(widget), form_(form), alive_(std::make_shared<bool>(true)) {
+    : control_(control), widget_(widget), form_(form), alive_(std::make_shared<bool>(true)), context_(new QObject) {
     widget_->setObjectName(ToQt(control.Name()));
     Widgets()[widget_] = this;
 }
 
 ControlView::~ControlView() {
     *alive_ = false;
+    delete context_;
     Widgets().erase(widget_);
 }
 

@@ -58,6 +58,10 @@ public:
     virtual bool ClicksItself() const { return false; }
     virtual bool DoubleClicksItself() const { return ClicksItself(); }
 
+    // The context of every connection the view makes to its widgets: they end with the view, even
+    // though the widgets themselves are deleted later.
+    QObject* Context() const { return context_; }
+
     // True while the view writes to its widget: the widget's signals are not the person's.
     bool Syncing() const { return syncing_ > 0; }
 
@@ -84,6 +88,7 @@ private:
     QWidget* widget_;
     FormView& form_;
     std::shared_ptr<bool> alive_;
+    QObject* context_;
     int syncing_ = 0;
 };
 

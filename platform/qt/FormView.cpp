@@ -348,15 +348,6 @@ void FormView::Detach() {
 
 void FormView::LayoutAll() { Layout(form_); }
 
-void FormView::ScheduleLayout() {
-    if (layoutPending_) return;
-    layoutPending_ = true;
-    QMetaObject::invokeMethod(window_, [this] {
-        layoutPending_ = false;
-        if (!detached_) LayoutAll();
-    }, Qt::QueuedConnection);
-}
-
 int FormView::NaturalHeight(const ui::TWinControl& container, int fallback) const {
     int bottom = 0, flow = 0, aligned = 0;
     bool any = false;

@@ -38,8 +38,6 @@ public:
     // The height a container needs for its children (for one placed by the automatic flow);
     // `fallback` when it has none.
     int NaturalHeight(const ui::TWinControl& container, int fallback) const;
-    // Lays the window out again once the current event is over (several changes, one layout).
-    void ScheduleLayout();
 
     // Gives the widget of the model's active control the keyboard focus (nothing else runs).
     void SyncFocus();
@@ -73,7 +71,6 @@ private:
     int movingFocus_ = 0;
     const QWidget* refused_ = nullptr;
     const ui::TControl* shownFocus_ = nullptr;
-    bool layoutPending_ = false;
     bool detached_ = false;
     bool hiding_ = false;
 };

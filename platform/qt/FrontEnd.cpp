@@ -338,7 +338,8 @@ bool EventRouter::Key(QObject* object, QKeyEvent* e, bool press) {
     if (view) view->BeforeKey();
     ui::Key key = s.vk;
     const bool consumed = key && form.DispatchKeyDown(key, shift);
-    if (consumed) return true;
+    // The key may have closed and freed the form (its view is then detached, not yet deleted).
+    if (consumed || fv->Detached()) return true;
     view = alive ? ViewOfWidget(alive) : nullptr;
     if (view && s.vk && key && view->NativeKey(e->key(), s.ctrl, s.alt)) return false;
     const bool control = s.ch == 8 || s.ch == 9 || s.ch == 13 || s.ch == 27 || (s.ctrl && !s.alt && s.ch < 32);

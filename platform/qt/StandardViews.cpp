@@ -105,7 +105,7 @@ struct SpeedButtonView : Typed<ui::TSpeedButton, QToolButton> {
     bool ClicksItself() const override { return true; }
     SpeedButtonView(ui::TControl& c, QToolButton* w, FormView& f) : Typed(c, w, f) {
         w->setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
-        QObject::connect(w, &QToolButton::clicked, w, [this] {
+        QObject::connect(w, &QToolButton::clicked, Context(), [this] {
             if (!Syncing()) User([this] { M().UserClick(); }) && (SyncContent(), true);
         });
     }
@@ -128,7 +128,7 @@ struct ToolButtonView : Typed<ui::TToolButton, QToolButton> {
     bool ClicksItself() const override { return true; }
     ToolButtonView(ui::TControl& c, QToolButton* w, FormView& f) : Typed(c, w, f) {
         w->setFocusPolicy(Qt::NoFocus);
-        QObject::connect(w, &QToolButton::clicked, w, [this] {
+        QObject::connect(w, &QToolButton::clicked, Context(), [this] {
             if (!Syncing()) User([this] { M().UserClick(); }) && (SyncContent(), true);
         });
     }
@@ -155,7 +155,7 @@ struct ButtonView : Typed<ui::TButton, QPushButton> {
     bool ClicksItself() const override { return true; }
     ButtonView(ui::TControl& c, QPushButton* w, FormView& f) : Typed(c, w, f) {
         w->setAutoDefault(false);
-        QObject::connect(w, &QPushButton::clicked, w, [this] {
+        QObject::connect(w, &QPushButton::clicked, Context(), [this] {
             if (Syncing() || Form().Refused(Widget())) return;
             User([this] { M().UserClick(); });
         });
@@ -175,7 +175,7 @@ struct ButtonView : Typed<ui::TButton, QPushButton> {
 struct CheckBoxView : Typed<ui::TCheckBox, QCheckBox> {
     bool ClicksItself() const override { return true; }
     CheckBoxView(ui::TControl& c, QCheckBox* w, FormView& f) : Typed(c, w, f) {
-        QObject::connect(w, &QCheckBox::clicked, w, [this] {
+        QObject::connect(w, &QCheckBox::clicked, Context(), [this] {
             if (Syncing()) return;
             if (Form().Refused(Widget())) { SyncContent(); return; }
             if (User([this] { M().UserClick(); })) SyncContent();
@@ -197,7 +197,7 @@ struct RadioButtonView : Typed<ui::TRadioButton, QRadioButton> {
     bool ClicksItself() const override { return true; }
     RadioButtonView(ui::TControl& c, QRadioButton* w, FormView& f) : Typed(c, w, f) {
         w->setAutoExclusive(false);  // the model keeps one checked per parent
-        QObject::connect(w, &QRadioButton::clicked, w, [this] {
+        QObject::connect(w, &QRadioButton::clicked, Context(), [this] {
             if (Syncing()) return;
             if (Form().Refused(Widget())) { SyncContent(); return; }
             if (User([this] { M().UserClick(); })) SyncContent();
@@ -269,7 +269,7 @@ struct ToolBarView : Typed<ui::TToolBar, QFrame> {
 struct PageControlView : Typed<ui::TPageControl, QTabWidget> {
     bool ClicksItself() const override { return true; }
     PageControlView(ui::TControl& c, QTabWidget* w, FormView& f) : Typed(c, w, f) {
-        QObject::connect(w, &QTabWidget::currentChanged, w, [this](int index) {
+        QObject::connect(w, &QTabWidget::currentChanged, Context(), [this](int index) {
             if (Syncing()) return;
             ui::TTabSheet* sheet = SheetAt(index);
             bool ok = sheet && User([&] { M().UserSelectPage(sheet); });
@@ -358,7 +358,7 @@ bool EditNativeKey(int key, bool ctrl, bool multiline) {
 
 struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
     EditView(ui::TControl& c, QLineEdit* w, FormView& f) : Typed(c, w, f) {
-        QObject::connect(w, &QLineEdit::textEdited, w, [this](const QString& text) {
+        QObject::connect(w, &QLineEdit::textEdited, Context(), [this](const QString& text) {
             if (Syncing()) return;
             // A paste or an undo: the whole text goes to the model, then the caret.
             const int caret = Q()->cursorPosition();
@@ -366,14 +366,14 @@ struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
             PushSelection(caret, 0);
             SyncContent();
         });
-        QObject::connect(w, &QLineEdit::cursorPositionChanged, w, [this] { if (!Syncing()) BeforeKey(); });
-        QObject::connect(w, &QLineEdit::selectionChanged, w, [this] { if (!Syncing()) BeforeKey(); });
+        QObject::connect(w, &QLineEdit::cursorPositionChanged, Context(), [this] { if (!Syncing()) BeforeKey(); });
+        QObject::connect(w, &QLineEdit::selectionChanged, Context(), [this] { if (!Syncing()) BeforeKey(); });
         if (auto* spin = dynamic_cast<ui::TSpinEdit*>(&M())) {
             // The up and down steps of a spin edit, inside the box.
             for (bool up : {false, true}) {
                 QAction* a = w->addAction(w->style()->standardIcon(up ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown),
                                           QLineEdit::TrailingPosition);
-                QObject::connect(a, &QAction::triggered, w, [this, spin, up] {
+                QObject::connect(a, &QAction::triggered, Context(), [this, spin, up] {
                     if (User([&] { spin->UserStep(up); })) SyncContent();
                 });
             }
@@ -381,7 +381,7 @@ struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
         if (auto* date = dynamic_cast<ui::TCustomDateEdit*>(&M()); date && date->GetKind() != ui::TCustomDateEdit::Kind::Time) {
             // A calendar to choose the day from.
             QAction* a = w->addAction(w->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-            QObject::connect(a, &QAction::triggered, w, [this, date] { ShowCalendar(*date); });
+            QObject::connect(a, &QAction::triggered, Context(), [this, date] { ShowCalendar(*date); });
         }
     }
     void ShowCalendar(ui::TCustomDateEdit& date) {
@@ -397,7 +397,7 @@ struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
             calendar->setSelectedDate(QDate(c.year, c.month, c.day));
         }
         ui::TCustomDateEdit* model = &date;
-        QObject::connect(calendar, &QCalendarWidget::clicked, calendar, [this, calendar, model, current](QDate d) {
+        QObject::connect(calendar, &QCalendarWidget::clicked, Context(), [this, calendar, model, current](QDate d) {
             calendar->close();
             platform::sys::DateTime value = platform::sys::encodeDate(d.year(), d.month(), d.day());
             if (current) value += *current - platform::sys::dateOf(*current);  // keeps the time of day
@@ -447,14 +447,14 @@ struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
 
 struct MemoView : Typed<ui::TMemo, QPlainTextEdit> {
     MemoView(ui::TControl& c, QPlainTextEdit* w, FormView& f) : Typed(c, w, f) {
-        QObject::connect(w, &QPlainTextEdit::textChanged, w, [this] {
+        QObject::connect(w, &QPlainTextEdit::textChanged, Context(), [this] {
             if (Syncing()) return;
             const int caret = Q()->textCursor().position();
             if (!User([&] { M().UserSetText(ModelText(Q()->toPlainText(), true)); })) return;
             PushSelection(caret, caret);
             SyncContent();
         });
-        QObject::connect(w, &QPlainTextEdit::cursorPositionChanged, w, [this] { if (!Syncing()) BeforeKey(); });
+        QObject::connect(w, &QPlainTextEdit::cursorPositionChanged, Context(), [this] { if (!Syncing()) BeforeKey(); });
     }
     void PushSelection(int anchor, int position) {
         const std::u32string t = ui::text::Decode(M().Text());
@@ -513,11 +513,12 @@ public:
 };
 
 struct ComboBoxView : Typed<ui::TComboBox, ComboWidget> {
+    ~ComboBoxView() override { Q()->dropped = nullptr; Q()->closed = nullptr; }
     bool ClicksItself() const override { return true; }
     bool closePending = false;
     ComboBoxView(ui::TControl& c, ComboWidget* w, FormView& f) : Typed(c, w, f) {
         w->setInsertPolicy(QComboBox::NoInsert);
-        QObject::connect(w, QOverload<int>::of(&QComboBox::activated), w, [this](int i) {
+        QObject::connect(w, QOverload<int>::of(&QComboBox::activated), Context(), [this](int i) {
             if (Syncing()) return;
             closePending = false;  // the choice ends the drop-down itself
             if (User([&] { M().UserSelect(i); })) SyncContent();
@@ -527,7 +528,7 @@ struct ComboBoxView : Typed<ui::TComboBox, ComboWidget> {
             if (Syncing()) return;
             // Qt closes the list before it reports the choice; close up only when none follows.
             closePending = true;
-            QTimer::singleShot(0, Widget(), [this] {
+            QTimer::singleShot(0, Context(), [this] {
                 if (closePending) { closePending = false; User([this] { M().UserCloseUp(); }); }
             });
         };
@@ -558,7 +559,7 @@ struct ComboBoxView : Typed<ui::TComboBox, ComboWidget> {
 
 struct ListBoxView : Typed<ui::TListBox, QListWidget> {
     ListBoxView(ui::TControl& c, QListWidget* w, FormView& f) : Typed(c, w, f) {
-        QObject::connect(w, &QListWidget::itemPressed, w, [this](QListWidgetItem* item) {
+        QObject::connect(w, &QListWidget::itemPressed, Context(), [this](QListWidgetItem* item) {
             if (Syncing()) return;
             const int row = Q()->row(item);
             ui::ShiftState shift = 0;
@@ -567,7 +568,7 @@ struct ListBoxView : Typed<ui::TListBox, QListWidget> {
             if (mods & Qt::ControlModifier) shift |= ui::ssCtrl;
             if (User([&] { M().UserSelect(row, shift); })) SyncContent();
         });
-        QObject::connect(w, &QListWidget::itemDoubleClicked, w, [this](QListWidgetItem* item) {
+        QObject::connect(w, &QListWidget::itemDoubleClicked, Context(), [this](QListWidgetItem* item) {
             if (Syncing()) return;
             const int row = Q()->row(item);
             if (User([&] { M().UserDblClickItem(row); })) SyncContent();
@@ -611,7 +612,7 @@ struct RadioGroupView : Typed<ui::TRadioGroup, QGroupBox> {
             auto* b = new QRadioButton(ToQt(M().Items()[static_cast<size_t>(i)]), Q());
             b->setAutoExclusive(false);
             b->setFocusPolicy(Qt::ClickFocus);
-            QObject::connect(b, &QRadioButton::clicked, b, [this, i] {
+            QObject::connect(b, &QRadioButton::clicked, Context(), [this, i] {
                 if (Syncing()) return;
                 if (Form().Refused(Widget())) { SyncContent(); return; }
                 if (User([&] { M().UserSelect(i); })) SyncContent();

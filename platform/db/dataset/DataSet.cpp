@@ -281,7 +281,7 @@ void DataSet::setFieldValue(Field& f, const Variant& v) {
             try { f.OnValidate(f); } catch (...) { (*row)[i] = before; throw; }
         }
         modified_ = true;
-        if (f.IsBlob()) f.modified_ = true;
+        if (f.IsBlob()) { f.modified_ = true; blobFlags_ = true; }
         if (hasCalculated()) calculate(buffer_);
         dataChanged(&f);
         if (f.OnChange) f.OnChange(f);
@@ -440,7 +440,7 @@ void DataSet::Next() {
     if (!BeforeScroll && !AfterScroll && !Filtered && state_ == DataSetState::Browse && disableCount_ == 0 &&
         sources_.empty()) {
         bof_ = false;
-        if (cur_ >= 0 && cur_ + 1 < static_cast<int>(records_.size())) { ++cur_; eof_ = false; modified_ = false; }
+        if (cur_ >= 0 && cur_ + 1 < static_cast<int>(records_.size())) { ++cur_; eof_ = false; resetModifiedFlags(); }
         else eof_ = true;
         return;
     }
@@ -546,6 +546,23 @@ Variant DataSet::Lookup(std::string_view keyFields, const std::vector<Variant>& 
     return Variant();
 }
 
+bool DataSet::rowAccepted(int row) {
+    if (row < 0 || row >= rowCount()) return false;
+    return accepted(static_cast<size_t>(row));
+}
+
+Variant DataSet::rowValue(int row, int field) const {
+    if (row < 0 || row >= rowCount() || field < 0 || static_cast<size_t>(field) >= width()) return Variant();
+    if (state_ == DataSetState::Edit && row == cur_)
+        return static_cast<size_t>(field) < buffer_.size() ? buffer_[static_cast<size_t>(field)] : Variant();
+    return records_[static_cast<size_t>(row)].cells[static_cast<size_t>(field)].value();
+}
+
+Bookmark DataSet::rowBookmark(int row) const {
+    if (row < 0 || row >= rowCount()) return {};
+    return Bookmark{records_[static_cast<size_t>(row)].id};
+}
+
 Bookmark DataSet::GetBookmark() const {
     if (state_ == DataSetState::Inactive || cur_ < 0 || state_ == DataSetState::Insert) return {};
     return Bookmark{records_[static_cast<size_t>(cur_)].id};
@@ -609,6 +626,8 @@ void DataSet::setState(DataSetState s) {
 
 void DataSet::resetModifiedFlags() {
     modified_ = false;
+    if (!blobFlags_) return;
+    blobFlags_ = false;
     for (auto& f : fields_) f->modified_ = false;
 }
 

@@ -143,6 +143,16 @@ public:
     std::function<void(DataSet&, UpdateKind, UpdateAction&)> OnUpdateRecord;
     std::function<void(DataSet&, const std::exception&, UpdateKind, UpdateAction&)> OnUpdateError;
 
+    // ---- rows as stored (the filter ignored), for views that read rows without moving ----
+    // No events run and the current row stays. While a row is inserted it is not among them:
+    // insertRow() tells where it will go.
+    int rowCount() const { return Active() ? static_cast<int>(records_.size()) : 0; }
+    bool rowAccepted(int row);                            // passes Filter / OnFilterRecord
+    Variant rowValue(int row, int field) const;           // the edit buffer for the row being edited
+    int currentRow() const { return Active() && state_ != DataSetState::Insert ? cur_ : -1; }
+    int insertRow() const { return state_ == DataSetState::Insert ? insertAt_ : -1; }
+    Bookmark rowBookmark(int row) const;
+
     // ---- for data sources, update objects and derived datasets ----
     void attachDataSource(DataSource* ds);
     void detachDataSource(DataSource* ds);
@@ -155,6 +165,7 @@ public:
     Variant fieldOldValue(int index) const;
     Variant fieldCurValue(int index) const;
     void setFieldValue(Field& f, const Variant& v);
+    void noteFieldModified() { blobFlags_ = true; }
 
 protected:
     // Derived datasets fill the rows: create fields with addDataField, then rows with addRow.
@@ -246,6 +257,7 @@ private:
     std::vector<Variant> buffer_;                       // the row being edited or inserted
     int insertAt_ = -1;
     bool modified_ = false;
+    bool blobFlags_ = false;                            // a BLOB field's Modified flag is set
     const std::vector<Variant>* special_ = nullptr;     // row shown while calculating or applying
     const std::vector<Variant>* specialOld_ = nullptr;
     DataSetState specialState_ = DataSetState::Inactive;

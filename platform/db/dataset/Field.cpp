@@ -106,6 +106,11 @@ std::string Field::DisplayText() const {
     return AsString();
 }
 
+void Field::SetModified(bool m) {
+    modified_ = m;
+    if (m) dataSet_->noteFieldModified();
+}
+
 void Field::LoadFromFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw DataSetError("Cannot open file \"" + file.string() + "\"");

@@ -80,7 +80,7 @@ public:
 
     // BLOB and memo fields: written since the row was last read or saved.
     bool Modified() const { return modified_; }
-    void SetModified(bool m) { modified_ = m; }
+    void SetModified(bool m);
     void LoadFromFile(const std::filesystem::path& file);
     void SaveToFile(const std::filesystem::path& file) const;
 

@@ -126,6 +126,7 @@ TEST_F(SefazTest, ResultsByAnswer)
          Resposta("112", Cadastro("0", "283334445") + Cadastro("1", "555")), 200, 1, "283334445", ""},
         {"112 none enabled", Resposta("112", Cadastro("0", "1") + Cadastro("2", "2")), 200, 1, "2", ""},
         {"112 without blocks", Resposta("112", ""), 200, -1, "", ""},
+        {"111 without a block", Resposta("111", ""), 200, 1, "", ""},
         {"112 block never closed", Resposta("112", "<infCad><cSit>1</cSit>"), 200, -1, "", ""},
         {"other cStat", Resposta("259", ""), 200, -1, "", ""},
         {"no cStat", "<html>manutenção</html>", 200, -1, "", ""},
@@ -179,6 +180,19 @@ TEST_F(SefazTest, RegistrationTextsAndRequest)
     const std::multimap<std::string, std::string> esperado{
         {"grupo", "Grupo A&B"}, {"cnpj", "11222333000181"}, {"CNPJConsCad", "11.444.777/0001-61"}, {"UF", "MS"}};
     EXPECT_EQ(p.params, esperado);
+}
+
+TEST_F(SefazTest, SeveralRegistrationsTakeTheAddressOnlyFromBlocksThatHaveOne)
+{
+    std::string semEndereco = Cadastro("1", "777", false);
+    resposta = Resposta("112", Cadastro("0", "1") + semEndereco);
+    ASSERT_EQ(consulta(), 0);
+    const auto& c = form->XMLCadastro;
+    EXPECT_EQ(c.IE, "777");
+    EXPECT_EQ(c.SituacaoRetorno, "112");
+    EXPECT_EQ(c.Endereco, "Rua das Flores, Sala 2");  // kept from the first block
+    EXPECT_EQ(c.CEP, "79800-000");                    // formatted once
+    EXPECT_EQ(form->L_nome->Caption(), "Fazenda São João");
 }
 
 TEST_F(SefazTest, ManagerOfTheCompanyAsked)

@@ -399,3 +399,23 @@ TEST_F(ConexaoTest, ResourceCheckAndServicePath)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConexaoTest, UntrustedCertificateIsAFailureNotASuccess)
+{
+    const std::string dir = NET_TEST_DATA;
+    nettest::HttpPeer tls((dir + "/loopback-cert.pem").c_str(), (dir + "/loopback-key.pem").c_str());
+    tls.server().Post(std::string("/") + kServico, [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"status":"OK","message":"ok"})", "application/json");
+    });
+    tls.start();
+    configuraApi(tls.url("/"));
+    TConexao c(database);
+    EXPECT_THAT(envia(c), testing::StartsWith("raise: "));
+    const auto rows = log();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].resolve, 1);
+}
+
+} // namespace

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -342,6 +343,21 @@ TEST_F(QtFrontEndTest, ReleaseFreesTheFormAfterTheCurrentEvent) {
     QTest::mouseClick(W(*dlg->OK), Qt::LeftButton);
     EXPECT_TRUE(freed);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A key that frees its form: nothing of the form is touched afterwards.
+    auto* other = ui::TForm::Create<TDialog>(&ui::Application());
+    other->SetKeyPreview(true);
+    other->OnKeyDown = [other](ui::Component*, ui::Key& key, ui::ShiftState) {
+        if (key == ui::VK_ESCAPE) other->Release();
+    };
+    other->ShowForm();
+    QApplication::setActiveWindow(W(*other));
+    QWidget* edit = W(*other->Edit);
+    QPointer<QWidget> window(W(*other));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(ui::Application().FindComponent("F_Dialogo"), nullptr);
 }
 
 TEST_F(QtFrontEndTest, ClicksOnChoicesAndTabsReachTheModel) {

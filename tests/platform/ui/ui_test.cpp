@@ -1,4 +1,5 @@
 #include "tests/platform/ui/SampleForm.h"
+#include "tests/platform/ui/UiFixture.h"
 #include "platform/sys/Errors.h"
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -8,26 +9,15 @@ using sample::TSampleForm;
 
 namespace {
 
-class UiTest : public ::testing::Test {
+class UiTest : public platform::ui::testing::UiFixture {
 protected:
-    UiTest() : driver([](const std::string& what) { ADD_FAILURE() << what; })
-    {
-        Application().Reset();
-        Application().SetDriver(&driver);
-        sample::SampleDispatcher()->SetActiveLanguage(1);
-    }
-    ~UiTest() override
-    {
-        Application().Reset();
-        Application().SetDriver(nullptr);
-    }
+    UiTest() { sample::SampleDispatcher()->SetActiveLanguage(1); }
     TSampleForm* Shown()
     {
         auto* f = TForm::Create<TSampleForm>(&Application());
         f->ShowForm();
         return f;
     }
-    ScriptedDriver driver;
 };
 
 // ---- Components and classes -------------------------------------------------------------------

@@ -156,3 +156,21 @@ TEST_F(OnEngine, ConnectingByItselfRunsAfterConnectAndASecondComponentUsesTheAli
     EXPECT_THROW(own.Open(), std::runtime_error);
     EXPECT_FALSE(own.Connected());
 }
+
+TEST_F(OnEngine, APreparedQueryReopensWithNewParameterValues) {
+    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (92, 1)");
+    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (93, 1)");
+    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (93, 2)");
+    Query q(&data);
+    q.SQL().SetText("SELECT NUMERO FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = :CHAVE /* e :CHAVE de novo */ OR -1 = :chave");
+    q.Prepare();
+    EXPECT_TRUE(q.Prepared());
+    for (auto [chave, rows] : {std::pair{92, 1}, std::pair{93, 2}, std::pair{94, 0}}) {
+        q.Close();
+        q.ParamByName("Chave").SetAsInteger(chave);
+        q.Open();
+        EXPECT_EQ(q.RecordCount(), rows) << chave;
+        EXPECT_EQ(q.IsEmpty(), rows == 0) << chave;
+    }
+    EXPECT_TRUE(q.Prepared());
+}

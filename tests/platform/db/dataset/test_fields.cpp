@@ -133,7 +133,9 @@ TEST_F(Fixture, BlobsModifiedAndFiles) {
     std::ifstream in(dir / "zepta_logo_out.bin", std::ios::binary);
     std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(back, std::string("\x01\x02", 2));
-    q.Cancel();
+    q.Post();
+    EXPECT_TRUE(logo.Modified());                               // until the row changes
+    q.Next();
     EXPECT_FALSE(logo.Modified());
     std::filesystem::remove(dir / "zepta_logo_out.bin");
     std::filesystem::remove(dir / "zepta_logo_in.bin");

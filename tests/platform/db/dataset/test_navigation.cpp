@@ -112,6 +112,32 @@ TEST_F(Nav, BookmarksAndFilters) {
     EXPECT_THROW(ds.SetFiltered(true), DataSetError);
 }
 
+TEST_F(Nav, RowsReadWithoutMoving) {
+    int scrolls = 0;
+    ds.AfterScroll = [&](DataSet&) { ++scrolls; };
+    ds.SetRecNo(2);
+    scrolls = 0;
+    ds.Edit();
+    ds.FieldByName("UF").SetAsString("RJ");
+    ASSERT_EQ(ds.rowCount(), 4);
+    EXPECT_EQ(ds.rowValue(1, 2).asText(), "RJ");                // the edit buffer of the row being edited
+    EXPECT_EQ(ds.rowValue(3, 1).asText(), "Campo Grande");
+    EXPECT_TRUE(ds.rowValue(9, 1).isNull());
+    EXPECT_EQ(ds.currentRow(), 1);
+    ds.Cancel();
+    ds.OnFilterRecord = [](DataSet& d, bool& accept) { accept = d.FieldByName("UF").AsString() == "SP"; };
+    ds.Filtered = true;
+    EXPECT_TRUE(ds.rowAccepted(1));
+    EXPECT_FALSE(ds.rowAccepted(2));
+    ds.Filtered = false;
+    ds.GotoBookmark(ds.rowBookmark(3));
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 4);
+    EXPECT_EQ(scrolls, 1);                                      // only the move to the bookmark
+    ds.Append();
+    EXPECT_EQ(ds.currentRow(), -1);
+    EXPECT_EQ(ds.insertRow(), 4);
+}
+
 TEST_F(Nav, ScrollEventsFireOnEveryMove) {
     int before = 0, after = 0;
     ds.BeforeScroll = [&](DataSet&) { ++before; };
