@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEventLoop>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -217,6 +218,8 @@ public:
 
 private:
     bool Key(QObject* object, QKeyEvent* e, bool press);
+    bool InputMethod(QObject* object, QInputMethodEvent* e);
+    bool composing_ = false;
     bool FocusIn(QObject* object, QFocusEvent* e);
     bool Mouse(QObject* object, QMouseEvent* e);
     bool SameMouse(const QMouseEvent* e);
@@ -306,6 +309,7 @@ bool EventRouter::eventFilter(QObject* object, QEvent* event) {
         return false;
     case QEvent::KeyPress: return Key(object, static_cast<QKeyEvent*>(event), true);
     case QEvent::KeyRelease: return Key(object, static_cast<QKeyEvent*>(event), false);
+    case QEvent::InputMethod: return InputMethod(object, static_cast<QInputMethodEvent*>(event));
     case QEvent::FocusIn: return FocusIn(object, static_cast<QFocusEvent*>(event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -348,6 +352,31 @@ bool EventRouter::Key(QObject* object, QKeyEvent* e, bool press) {
         char32_t ch = s.ch;
         form.DispatchKeyPress(ch);
     }
+    return true;
+}
+
+bool EventRouter::InputMethod(QObject* object, QInputMethodEvent* e) {
+    // Characters composed by the input method (dead keys, accents) are typed into the model like
+    // keys. While a composition shows in the widget, Qt finishes it itself and the whole text
+    // reaches the model as a person's edit.
+    ControlView* view = ViewOfWidget(object);
+    if (!view || view->Form().Detached() || !view->Form().Form().Visible()) return false;
+    if (!e->preeditString().isEmpty()) {
+        composing_ = true;
+        return false;
+    }
+    if (composing_ || e->replacementLength() != 0 || e->commitString().isEmpty()) {
+        composing_ = false;
+        return false;
+    }
+    FormView* fv = &view->Form();
+    view->BeforeKey();
+    for (char32_t c : e->commitString().toUcs4()) {
+        if (fv->Detached()) break;
+        char32_t ch = c;
+        fv->Form().DispatchKeyPress(ch);
+    }
+    e->accept();
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -170,9 +171,17 @@ TEST_F(QtFrontEndTest, TypingIntoAnEditAndLeavingItReachesTheModelInItsOrder) {
     QApplication::sendEvent(nome, &press);
     EXPECT_EQ(form->edtNome->Text(), "ÃJO");
     EXPECT_EQ(static_cast<QLineEdit*>(nome)->text(), QString::fromUtf8("ÃJO"));
+    // A character composed by the input method (a dead key and a letter) is typed the same way.
+    log.clear();
+    QTest::keyClick(nome, Qt::Key_End);
+    QInputMethodEvent composed(QString(), {});
+    composed.setCommitString(QString::fromUtf8("é"));
+    QApplication::sendEvent(nome, &composed);
+    EXPECT_EQ((std::vector<std::string>{"down:35", "press:é", "change:ÃJOÉ"}), log);
+    EXPECT_EQ(static_cast<QLineEdit*>(nome)->text(), QString::fromUtf8("ÃJOÉ"));
     log.clear();
     QTest::keyClick(nome, Qt::Key_Tab);
-    EXPECT_EQ((std::vector<std::string>{"exit:ÃJO", "enter:edtSenha"}), log);
+    EXPECT_EQ((std::vector<std::string>{"exit:ÃJOÉ", "enter:edtSenha"}), log);
     EXPECT_EQ(form->ActiveControl(), form->edtSenha);
     EXPECT_EQ(QApplication::focusWidget(), W(*form->edtSenha));
     // Enter moves on through the form's key preview; the password edit shows no text.
