@@ -7,15 +7,21 @@
 #include "platform/sys/Workstation.h"
 
 #include <cmath>
-#include <limits>
 
 namespace zepta {
 
-using platform::db::FieldType;
 using platform::db::Query;
 using platform::db::Value;
 
 namespace {
+
+std::string Apara(const std::string& s)
+{
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
 
 bool LetraOuSublinhado(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool CaractereDeNome(char c) { return LetraOuSublinhado(c) || (c >= '0' && c <= '9') || c == '$' || c == '#'; }
@@ -97,8 +103,9 @@ void PreparaBusca(Query& q, const std::string& Tabela, const std::string& Coluna
 {
     ExigeListaSQL(Tabela, "Tabela");
     ExigeListaSQL(Colunas, "Campo");
-    ExigeNomeQualificado(CampoChave, "CampoChave");
-    q.SQL().Add("SELECT " + Colunas + " FROM " + Tabela + " WHERE " + CampoChave + " = :1");
+    const std::string chave = Apara(CampoChave);
+    ExigeNomeQualificado(chave, "CampoChave");
+    q.SQL().Add("SELECT " + Colunas + " FROM " + Tabela + " WHERE " + chave + " = :1");
     if (!Condicao.empty())
         q.SQL().Add("AND (" + Condicao + ")");
     q.ParamByName("1").SetValue(ChaveComTipo(Chave));
@@ -112,14 +119,6 @@ std::string MaiusculasAaZ(std::string s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return s;
-}
-
-std::string Apara(const std::string& s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 // The text of a value as a field shows it (pt-BR numbers and dates), for comparing old and new.
@@ -170,13 +169,14 @@ std::unique_ptr<platform::db::Params> BuscaRegistro(const std::string& Tabela, c
 
 Variant ValorConfiguracao(const std::string& Campo)
 {
-    ExigeNome(Campo, "Campo");
+    const std::string coluna = Apara(Campo);
+    ExigeNome(coluna, "Campo");
     auto q = NovaConsulta();
-    q->SQL().Add("SELECT " + Campo + " FROM ZEPTA.CONFIG_ZEPTA");
+    q->SQL().Add("SELECT " + coluna + " FROM ZEPTA.CONFIG_ZEPTA");
     q->Open();
     if (q->IsEmpty())
         return Variant();
-    return q->FieldByName(Campo).Value();
+    return q->FieldByName(coluna).Value();
 }
 
 double ProximoSequencial(const std::string& Sequencia)

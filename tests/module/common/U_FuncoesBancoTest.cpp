@@ -35,6 +35,7 @@ TEST_F(Funcoes, BuscaCampoFindsByKeyWithItsOwnTypeAndAnExtraCondition)
     const Caso casos[] = {
         {"found", "ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", Value(1), "", {}, Value("Frigorífico Demonstração Ltda")},
         {"key as text", "ZEPTA_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", Value("2"), "", {}, Value("GO")},
+        {"key column with blanks", "ZEPTA_FIS.EMPRESA", "UF", " CODIGO_EMPRESA ", Value(1), "", {}, Value("MS")},
         {"key as a float", "ZEPTA_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", Value(2.0), "", {}, Value("GO")},
         {"float key on a text column", "ZEPTA_VEN.ENTIDADE", "CODIGO_ENTIDADE", "CPF_CNPJ", Value(12345678909.0), "", {},
          Value(1001.0)},
@@ -103,7 +104,7 @@ TEST_F(Funcoes, BuscaRegistroGivesTheRowAsAParameterList)
 TEST_F(Funcoes, ValorConfiguracaoReadsTheOneRow)
 {
     EXPECT_EQ(ValorConfiguracao("ativa_log_auditoria"), Value(1.0));
-    EXPECT_EQ(ValorConfiguracao("MOEDA_NACIONAL"), Value(1.0));
+    EXPECT_EQ(ValorConfiguracao(" MOEDA_NACIONAL "), Value(1.0));
     EXPECT_THROW(ValorConfiguracao("NAO_EXISTE"), DatabaseError);
     db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET MOEDA_NACIONAL = NULL");
     EXPECT_TRUE(ValorConfiguracao("MOEDA_NACIONAL").isNull());
