@@ -1,7 +1,5 @@
-// The dataset has no reader of rows other than the current one yet, so rows are read by moving
-// to them with the data sources quiet and moving back. That needs a browsing dataset: while a
-// row is being edited only that row can be read (the others read as NULL), because a move would
-// post the edit.
+// Rows are read where the dataset keeps them, without moving it. Row numbers count the rows the
+// filter lets through; without a filter they are the stored rows themselves.
 #include "platform/ui/data/RowAccess.h"
 #include "platform/sys/LocalFormat.h"
 
@@ -10,18 +8,17 @@ namespace platform::ui::rows {
 namespace {
 int reading = 0;
 
-struct Quiet {
-    db::DataSet& ds;
-    db::Bookmark home;
-    explicit Quiet(db::DataSet& d) : ds(d), home(d.GetBookmark()) { ++reading; ds.DisableControls(); }
-    ~Quiet() {
-        try { if (!home.empty() && ds.BookmarkValid(home)) ds.GotoBookmark(home); } catch (...) {}
-        ds.EnableControls();
-        --reading;
-    }
-};
+bool filtered(const db::DataSet& ds) { return ds.Filtered && (!ds.Filter.empty() || ds.OnFilterRecord); }
 
-bool browsing(const db::DataSet& ds) { return ds.State() == db::DataSetState::Browse; }
+// The stored row of visible row `row`, -1 when there is none.
+int stored(db::DataSet& ds, int row) {
+    if (row < 0) return -1;
+    if (!filtered(ds)) return row < ds.rowCount() ? row : -1;
+    int n = ds.rowCount();
+    for (int i = 0, k = 0; i < n; ++i)
+        if (ds.rowAccepted(i) && k++ == row) return i;
+    return -1;
+}
 } // namespace
 
 bool Reading() { return reading > 0; }
@@ -38,49 +35,51 @@ std::string Text(const Variant& v) {
     return v.asText();
 }
 
-int Count(db::DataSet& ds) { return ds.Active() ? ds.RecordCount() : 0; }
+int Count(db::DataSet& ds) {
+    if (!ds.Active()) return 0;
+    return filtered(ds) ? ds.RecordCount() : ds.rowCount();
+}
 
 int Current(db::DataSet& ds) {
-    if (!ds.Active()) return -1;
-    if (ds.State() == db::DataSetState::Insert) return ds.RecNo() > 0 ? ds.RecNo() - 1 : 0;
-    return ds.RecNo() - 1;
+    int cur = ds.currentRow();
+    if (cur < 0 || !filtered(ds)) return cur;
+    int k = 0;
+    for (int i = 0; i < cur; ++i) if (ds.rowAccepted(i)) ++k;
+    return k;
 }
 
 Variant Value(db::DataSet& ds, int row, int field) {
     if (!ds.Active() || field < 0 || field >= ds.FieldCount()) return {};
-    int cur = Current(ds);
-    if (row == cur) return ds.Fields(field).Value();
-    if (row < 0 || row >= Count(ds) || !browsing(ds)) return {};
-    Quiet q(ds);
-    ds.MoveBy(row - cur);
-    return ds.Fields(field).Value();
+    return ds.rowValue(stored(ds, row), field);
 }
 
 void MoveTo(db::DataSet& ds, int row) {
     if (!ds.Active() || row < 0 || row >= Count(ds)) return;
-    int cur = Current(ds);
-    if (row == cur) return;
+    if (row == Current(ds)) return;
     ds.CheckBrowseMode();
-    cur = Current(ds);
+    int cur = Current(ds);
     if (cur < 0) { ds.First(); cur = 0; }
     if (row != cur) ds.MoveBy(row - cur);
 }
 
 Variant Row::Value(int field) const {
     if (field < 0 || field >= ds_.FieldCount()) return {};
-    return ds_.Fields(field).Value();
+    return ds_.rowValue(row_, field);
 }
 
 void ForEach(db::DataSet& ds, const std::function<void(const Row&)>& fn) {
     if (!ds.Active()) return;
-    if (!browsing(ds)) {
-        int cur = Current(ds);
-        if (cur >= 0) fn(Row(ds, cur));
-        return;
+    ++reading;
+    try {
+        int n = ds.rowCount();
+        bool f = filtered(ds);
+        for (int i = 0; i < n; ++i)
+            if (!f || ds.rowAccepted(i)) fn(Row(ds, i));
+    } catch (...) {
+        --reading;
+        throw;
     }
-    Quiet q(ds);
-    int i = 0;
-    for (ds.First(); !ds.Eof(); ds.Next()) fn(Row(ds, i++));
+    --reading;
 }
 
 } // namespace platform::ui::rows

@@ -1,6 +1,8 @@
 #pragma once
-// Reading a dataset's rows for views (grids, footers, lists, the planner) without copying them.
-// Rows are numbered from 0 in the dataset's order, over the rows its filter lets through.
+// Reading a dataset's rows for views (grids, footers, lists) without copying them and without
+// moving the dataset. Rows are numbered from 0 in the dataset's order, over the rows its filter
+// lets through; the row being edited reads with its new values; a row being inserted is not
+// among them until it is posted.
 #include "platform/db/dataset/DataSet.h"
 #include <functional>
 
@@ -17,23 +19,23 @@ Variant Value(db::DataSet& ds, int row, int field);
 // as any move does).
 void MoveTo(db::DataSet& ds, int row);
 
-// One row while walking: its number and its values.
+// One row while walking: its stored number and its values.
 class Row {
 public:
     Row(db::DataSet& ds, int row) : ds_(ds), row_(row) {}
-    int Index() const { return row_; }
+    int Stored() const { return row_; }
     Variant Value(int field) const;
 private:
     db::DataSet& ds_;
     int row_;
 };
-// Calls `fn` for every row in order.
+// Calls `fn` for every row in order (the dataset does not move).
 void ForEach(db::DataSet& ds, const std::function<void(const Row&)>& fn);
 
 // A value as a field shows it: numbers and dates in the local form, "" for NULL.
 std::string Text(const Variant& v);
 
-// True while rows are being read: links ignore the data-change notices a read may cause.
+// True while rows are being walked (a filter handler may look at the dataset).
 bool Reading();
 
 } // namespace platform::ui::rows
