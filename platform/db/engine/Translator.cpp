@@ -901,6 +901,7 @@ struct Emitter {
         const Token& o = t[i - 1];
         if (!(o.isOp("=") || o.isOp("<>") || o.isOp("<") || o.isOp(">") || o.isOp("<=") || o.isOp(">="))) return 0;
         const Token& c = t[i - 2];
+        if (c.kind == Tok::Number && t[i].kind == Tok::Bind) return 'N';
         if (c.kind != Tok::Ident) return 0;
         if (dict.numberColumns.count(c.text)) return 'N';
         if (dict.dateOnlyColumns.count(c.text)) return 'D';
@@ -909,6 +910,15 @@ struct Emitter {
 
     std::size_t one(std::size_t i) {
         const Token& k = t[i];
+        if (k.kind == Tok::Bind && i + 2 < t.size() && t[i + 2].kind == Tok::Number &&
+            (t[i + 1].isOp("=") || t[i + 1].isOp("<>") || t[i + 1].isOp("<") || t[i + 1].isOp(">") ||
+             t[i + 1].isOp("<=") || t[i + 1].isOp(">="))) {
+            // a bind compared with a number literal compares as a number (":FLAG = 0" with '0' bound)
+            put("ZNUM(");
+            one2(i);
+            put(")");
+            return i + 1;
+        }
         if (k.kind == Tok::Bind || (k.kind == Tok::String && !k.text.empty())) {
             if (char kind = comparedWithColumn(i)) {
                 put(kind == 'N' ? "ZNUM(" : "ZDATE(");

@@ -48,6 +48,13 @@ TEST_F(ConnectionTest, AKeyBoundAsTextFindsANumberColumn) {
     EXPECT_FALSE(st.step());
 }
 
+TEST_F(ConnectionTest, ATextBoundAgainstANumberComparesAsANumber) {
+    const char* sql = "SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE (:FLAG = 0 OR ATIVA = :FLAG) AND 1 <= :um";
+    EXPECT_EQ(db().queryValue(sql, {{"FLAG", "0"}, {"um", "1"}}).asInteger(), 2);
+    EXPECT_EQ(db().queryValue(sql, {{"FLAG", "1"}, {"um", 1}}).asInteger(), 1);
+    EXPECT_THROW(db().queryValue(sql, {{"FLAG", "x"}, {"um", 1}}), db::DatabaseError);
+}
+
 TEST_F(ConnectionTest, ABoundEmptyTextIsNull) {
     db().execute("INSERT INTO ZEPTA.CLAUSULA_IN ( CHAVE , CARACTER ) VALUES ( :CHAVE , :DADOS )",
                  {{"CHAVE", 7}, {"DADOS", std::string()}});
