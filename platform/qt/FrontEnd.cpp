@@ -53,6 +53,8 @@ QWidget* DialogParent() {
 class KeepActive {
 public:
     KeepActive() : window_(QApplication::activeWindow()) {}
+    explicit KeepActive(QWidget* window) : window_(window) {}
+    void Set(QWidget* window) { window_ = window; }
     ~KeepActive() {
         if (!window_ || !window_->isVisible() || QApplication::activeWindow() == window_) return;
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
@@ -208,6 +210,7 @@ private:
     FrontEnd::Impl& impl_;
     std::vector<Loop> loops_;
     std::unordered_map<ui::TTimer*, QTimer*> timers_;
+    std::unordered_map<ui::TForm*, QPointer<QWidget>> before_;
 };
 
 // ---- Keys, focus and mouse from the widgets ---------------------------------------------------
@@ -269,12 +272,19 @@ QtDriver::~QtDriver() {
 void QtDriver::RunModal(ui::TForm& form) {
     FormView& view = impl_.Ensure(form);
     if (!view.Window()->isVisible() || !view.Window()->isModal()) view.ShowWindow(true);
-    KeepActive keep;
+    // The window that had the keyboard before the form came up gets it back afterwards.
+    auto before = before_.find(&form);
+    KeepActive keep(before != before_.end() ? before->second.data() : QApplication::activeWindow());
+    if (before != before_.end()) before_.erase(before);
     QEventLoop loop;
     loops_.push_back({&form, &loop, false});
     const size_t index = loops_.size() - 1;
     if (!loops_[index].ended) loop.exec(QEventLoop::DialogExec);
     loops_.erase(loops_.begin() + static_cast<std::ptrdiff_t>(index));
+    // Inside another modal form, that one has the keyboard next.
+    if (!loops_.empty())
+        if (FormView* v = impl_.Find(*loops_.back().form); v && !v->Detached() && v->Window()->isVisible())
+            keep.Set(v->Window());
 }
 
 void QtDriver::EndModal(ui::TForm& form) {
@@ -285,7 +295,10 @@ void QtDriver::EndModal(ui::TForm& form) {
         }
 }
 
-void QtDriver::FormShown(ui::TForm& form) { impl_.Ensure(form).ShowWindow(form.Modal()); }
+void QtDriver::FormShown(ui::TForm& form) {
+    if (form.Modal()) before_[&form] = QApplication::activeWindow();
+    impl_.Ensure(form).ShowWindow(form.Modal());
+}
 
 void QtDriver::FormHidden(ui::TForm& form) {
     if (FormView* v = impl_.Find(form)) v->HideWindow();
@@ -294,6 +307,7 @@ void QtDriver::FormHidden(ui::TForm& form) {
 
 void QtDriver::FormDestroying(ui::TForm& form) {
     EndModal(form);
+    before_.erase(&form);
     impl_.Forget(form);
     impl_.CheckRunEnd();
 }

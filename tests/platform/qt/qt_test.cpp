@@ -509,3 +509,26 @@ TEST_F(QtFrontEndTest, AModelessFormOpenedFromAModalOneTakesInput) {
     form->edtNome->SetText("ok");
     EXPECT_EQ(static_cast<QLineEdit*>(W(*form->edtNome))->text(), "OK");
 }
+
+TEST_F(QtFrontEndTest, ModalFormsNestInTheirOwnLoops) {
+    auto* outer = ui::TForm::Create<TDialog>(&ui::Application());
+    auto* inner = ui::TForm::Create<TDialog>(outer);
+    inner->SetName("F_Interno");
+    ui::ModalResult innerResult = ui::mrNone;
+    outer->OK->SetModalResult(ui::mrNone);
+    outer->OK->OnClick = [&](ui::Component*) {
+        WhenModal([&](QWidget* win) {
+            EXPECT_EQ(win, W(*inner));
+            QTest::mouseClick(W(*inner->OK), Qt::LeftButton);
+        });
+        innerResult = inner->ShowModal();
+        // Back in the outer dialog's loop, which has the keyboard again.
+        EXPECT_EQ(QApplication::activeModalWidget(), W(*outer));
+        EXPECT_EQ(QApplication::activeWindow(), W(*outer));
+        outer->SetModalResult(ui::mrYes);
+    };
+    WhenModal([&](QWidget*) { QTest::mouseClick(W(*outer->OK), Qt::LeftButton); });
+    EXPECT_EQ(outer->ShowModal(), ui::mrYes);
+    EXPECT_EQ(innerResult, ui::mrOk);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
