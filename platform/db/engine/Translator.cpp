@@ -902,7 +902,7 @@ struct Emitter {
         if (!(o.isOp("=") || o.isOp("<>") || o.isOp("<") || o.isOp(">") || o.isOp("<=") || o.isOp(">="))) return 0;
         const Token& c = t[i - 2];
         if (c.kind == Tok::Number && t[i].kind == Tok::Bind) return 'N';
-        if (c.kind != Tok::Ident) return 0;
+        if (c.kind != Tok::Ident && c.kind != Tok::QIdent) return 0;
         if (dict.numberColumns.count(c.text)) return 'N';
         if (dict.dateOnlyColumns.count(c.text)) return 'D';
         return 0;
@@ -1158,8 +1158,12 @@ bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary&
         if (!call) {
             std::size_t j = chainEnd(t, b, e);
             const Token& last = t[j - 1];
-            if (last.kind == Tok::Ident && dict.dateColumns.count(last.text)) return true;
+            if ((last.kind == Tok::Ident || last.kind == Tok::QIdent) && dict.dateColumns.count(last.text)) return true;
         }
+    }
+    if (f.kind == Tok::QIdent && !(b + 1 < e && t[b + 1].isOp("("))) {
+        const Token& last = t[chainEnd(t, b, e) - 1];
+        if ((last.kind == Tok::Ident || last.kind == Tok::QIdent) && dict.dateColumns.count(last.text)) return true;
     }
     if (f.isOp("(")) {
         std::size_t m = matchParen(t, b, e);
