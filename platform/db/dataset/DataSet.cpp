@@ -162,7 +162,7 @@ Field& DataSet::addDataField(std::string name, FieldType type, int size) {
 detail::Cell* DataSet::newRowCells() {
     size_t w = std::max<size_t>(width(), 1);
     if (blocks_.empty() || blockUsed_ == blockRows_) {
-        blockRows_ = std::max<size_t>(1, 65536 / (w * sizeof(detail::Cell)));
+        blockRows_ = std::max<size_t>(1, 1024 / (w * sizeof(detail::Cell)));
         blocks_.push_back(std::make_unique<detail::Cell[]>(blockRows_ * w));
         blockUsed_ = 0;
     }
