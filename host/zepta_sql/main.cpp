@@ -1,7 +1,7 @@
 // zepta-sql: the shell of the suite's database.
 //   zepta-sql create DIR [--demo]                    creates a database folder from suitedb/
 //   zepta-sql user DIR --user U [--password P]       adds a user or sets its password
-//   zepta-sql DIR --user U [--password P] -e "STATEMENT" [-e ...]
+//   zepta-sql DIR --user U [--password P] [--busy-timeout MS] -e "STATEMENT" [-e ...]
 // The password may come from the environment variable ZEPTA_PASSWORD. Query results print a
 // header of column names and one line per row, tab-separated; NULL is an empty field, numbers
 // have no trailing zeros and "." as decimal point, dates read "YYYY-MM-DD HH24:MI:SS".
@@ -19,7 +19,7 @@ namespace {
 int usage() {
     std::cerr << "usage: zepta-sql create DIR [--demo]\n"
                  "       zepta-sql user DIR --user NAME [--password P]\n"
-                 "       zepta-sql DIR --user NAME [--password P] -e STATEMENT [-e STATEMENT ...]\n"
+                 "       zepta-sql DIR --user NAME [--password P] [--busy-timeout MS] -e STATEMENT [-e STATEMENT ...]\n"
                  "The password can also come from ZEPTA_PASSWORD.\n";
     return 2;
 }
@@ -50,10 +50,12 @@ int main(int argc, char** argv) {
         std::string folder = args[i++], user, password;
         bool havePassword = false;
         std::vector<std::string> statements;
+        db::Connection::Options options;
         for (; i < args.size(); ++i) {
             if (args[i] == "--user" && i + 1 < args.size()) user = args[++i];
             else if (args[i] == "--password" && i + 1 < args.size()) { password = args[++i]; havePassword = true; }
             else if (args[i] == "-e" && i + 1 < args.size()) statements.push_back(args[++i]);
+            else if (args[i] == "--busy-timeout" && i + 1 < args.size()) options.busyTimeoutMs = std::atoi(args[++i].c_str());
             else return usage();
         }
         if (!havePassword)
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
             db::Database::setUser(folder, user, password);
             return 0;
         }
-        db::Connection c = db::Connection::open(folder, user, password);
+        db::Connection c = db::Connection::open(folder, user, password, options);
         for (auto& sql : statements) {
             db::Statement st = c.prepare(sql);
             if (!st.isQuery()) {

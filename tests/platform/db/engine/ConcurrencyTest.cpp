@@ -105,6 +105,26 @@ TEST_F(ConcurrencyTest, ASecondWriterWaitsThenFailsWithAClearError) {
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 30"), 2);
 }
 
+TEST_F(ConcurrencyTest, AWriterInAnotherProcessWaitsThenFailsWithAClearError) {
+    db().begin();
+    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (31, 1)");
+    std::string cmd = std::string("'") + ZEPTA_SQL_PROGRAM + "' '" + folder().string() +
+                      "' --user DEMO --password demo --busy-timeout 100"
+                      " -e \"SELECT COUNT(*) N FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 31\""
+                      " -e \"INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (31, 2)\" 2>&1";
+    FILE* f = popen(cmd.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, f)) out += buf;
+    int status = pclose(f);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    // the other process read the committed state, then its write was refused
+    EXPECT_EQ(out, "N\n0\nORA-00054: resource busy and acquire with NOWAIT specified or timeout expired\n");
+    db().commit();
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 31"), 1);
+}
+
 TEST_F(ConcurrencyTest, SeveralProcessesWriteOneFolderWithoutCorruptingIt) {
     const int processes = 3, rows = 40;
     std::vector<FILE*> children;
