@@ -646,10 +646,32 @@ struct ProgressBarView : Typed<ui::TProgressBar, QProgressBar> {
     int PreferredWidth() const override { return -1; }
 };
 
-// Any other windowed control: an empty area that holds its children.
-struct PlainView : ControlView {
-    using ControlView::ControlView;
-    int PreferredHeight() const override { return Form().NaturalHeight(static_cast<const ui::TWinControl&>(Control()), 24); }
+// A windowed control of a kind no view is registered for: an area that holds its children. A kind of
+// its own (not a bare container) is marked with its class and name until its view exists.
+class PlainArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    QString mark;
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (mark.isEmpty()) return;
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::PlaceholderText));
+        p.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, mark);
+    }
+};
+
+struct PlainView : Typed<ui::TWinControl, PlainArea> {
+    using Typed::Typed;
+    void SyncContent() override {
+        const std::string kind = M().ClassName();
+        const bool container = kind == "TWinControl" || kind == "TCustomControl" || kind == "TForm";
+        Q()->mark = container ? QString() : ToQt(kind + " " + M().Name());
+        Q()->update();
+    }
+    int PreferredHeight() const override { return Form().NaturalHeight(M(), 24); }
 };
 struct GraphicView : ControlView {
     using ControlView::ControlView;
@@ -666,9 +688,8 @@ template <class View, class W> WidgetFactory Make() {
 
 void RegisterStandardWidgets() {
     RegisterStandardWidget("TControl", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
-        auto* w = new QWidget(parent);
-        if (c.IsWindowed()) return std::make_unique<PlainView>(c, w, f);
-        return std::make_unique<GraphicView>(c, w, f);
+        if (c.IsWindowed()) return std::make_unique<PlainView>(c, new PlainArea(parent), f);
+        return std::make_unique<GraphicView>(c, new QWidget(parent), f);
     });
     RegisterStandardWidget("TLabel", Make<LabelView, QLabel>());
     RegisterStandardWidget("TBevel", Make<BevelView, QFrame>());

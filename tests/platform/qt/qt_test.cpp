@@ -1,4 +1,6 @@
 // The Qt front end through real widgets under Qt's offscreen platform.
+#include "platform/qt/ControlView.h"
+#include "platform/qt/FormView.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/qt/Keys.h"
 #include "platform/qt/Screen.h"
@@ -14,6 +16,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -531,4 +534,51 @@ TEST_F(QtFrontEndTest, ModalFormsNestInTheirOwnLoops) {
     EXPECT_EQ(outer->ShowModal(), ui::mrYes);
     EXPECT_EQ(innerResult, ui::mrOk);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+namespace {
+// A control kind the standard set does not know, as the grids of the data-aware layer are.
+class TGradeTeste : public ui::TCustomControl {
+public:
+    ZEPTA_UI_CLASS(TGradeTeste, ui::TCustomControl)
+    using TCustomControl::TCustomControl;
+};
+class TGradeTesteDB : public TGradeTeste {
+public:
+    ZEPTA_UI_CLASS(TGradeTesteDB, TGradeTeste)
+    using TGradeTeste::TGradeTeste;
+};
+struct GradeView : pq::ControlView {
+    using ControlView::ControlView;
+    void SyncContent() override { static_cast<QLabel*>(Widget())->setText(QString::fromStdString(Control().Caption())); }
+    bool FillsHeight() const override { return true; }
+};
+} // namespace
+
+TEST_F(QtFrontEndTest, NewControlKindsGetTheViewsRegisteredForThem) {
+    auto make = [&] {
+        auto* dlg = ui::TForm::Create<TDialog>(nullptr);
+        dlg->SetName("");
+        auto* grid = ui::Make<TGradeTesteDB>(dlg, "Grade1");
+        grid->SetParent(dlg);
+        grid->SetCaption("linhas");
+        return std::pair{dlg, grid};
+    };
+    auto [before, plain] = make();
+    EXPECT_EQ(qobject_cast<QLabel*>(W(*plain)), nullptr);  // a plain marked area until a view exists
+    pq::RegisterWidget("TGradeTeste", [](ui::TControl& c, QWidget* parent, pq::FormView& f) -> std::unique_ptr<pq::ControlView> {
+        return std::make_unique<GradeView>(c, new QLabel(parent), f);
+    });
+    auto [dlg, grid] = make();
+    auto* label = qobject_cast<QLabel*>(W(*grid));
+    ASSERT_NE(label, nullptr);  // a derived class takes its base's view
+    EXPECT_EQ(label->text(), "linhas");
+    grid->SetCaption("100 linhas");
+    EXPECT_EQ(label->text(), "100 linhas");
+    // In the automatic layout it takes the height that is left below the other controls.
+    Front().ViewOf(*dlg).LayoutAll();
+    EXPECT_GT(label->y(), W(*dlg->OK)->y());
+    EXPECT_GT(label->height(), 100 - label->y() - 20);
+    before->Free();
+    dlg->Free();
 }
