@@ -1,1 +1,255 @@
+#include "platform/ui/data/DBGrid.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/data/RowAccess.h"
+#include <algorithm>
+
+namespace platform::ui {
+
+class TDBGrid::Link : public db::DataLink {
+public:
+    explicit Link(TDBGrid& g) : grid_(g) {}
+    void DataChanged(db::Field*) override { grid_.Changed(Prop::Other); }
+    void StateChanged() override {
+        grid_.defaultValid_ = false;
+        if (!Active()) grid_.selectedRows_.clear();
+        grid_.Changed(Prop::Other);
+    }
+private:
+    TDBGrid& grid_;
+};
+
+void TColumn::SetVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    grid_->Changed(Prop::Layout);
+}
+
+int TColumn::Index() const {
+    for (int i = 0; i < grid_->ColumnCount(); ++i)
+        if (&grid_->Columns(i) == this) return i;
+    return -1;
+}
+
+db::Field* TColumn::Field() const {
+    db::DataSet* ds = grid_->DataSet();
+    return ds && ds->Active() && !FieldName.empty() ? ds->FindField(FieldName) : nullptr;
+}
+
+TDBGrid::TDBGrid(Component* owner) : TCustomControl(owner), link_(std::make_unique<Link>(*this)) { SetTabStop(true); }
+TDBGrid::~TDBGrid() = default;
+
+db::DataSource* TDBGrid::DataSource() const { return link_->GetDataSource(); }
+void TDBGrid::SetDataSource(db::DataSource* s) {
+    link_->SetDataSource(s);
+    defaultValid_ = false;
+    selectedRows_.clear();
+    Changed(Prop::Other);
+}
+db::DataSet* TDBGrid::DataSet() const { return link_->GetDataSet(); }
+
+TColumn& TDBGrid::AddColumn(const std::string& fieldName, const std::string& title) {
+    auto c = std::make_unique<TColumn>(*this);
+    c->FieldName = fieldName;
+    c->Title.Caption = title;
+    if (title.empty()) {
+        db::DataSet* ds = DataSet();
+        db::Field* f = ds && ds->Active() ? ds->FindField(fieldName) : nullptr;
+        c->Title.Caption = f ? f->DisplayLabel() : fieldName;
+    }
+    declared_.push_back(std::move(c));
+    Changed(Prop::Layout);
+    return *declared_.back();
+}
+
+void TDBGrid::ClearColumns() {
+    declared_.clear();
+    defaultValid_ = false;
+    Changed(Prop::Layout);
+}
+
+void TDBGrid::rebuildDefault() const {
+    if (defaultValid_) return;
+    defaultValid_ = true;
+    default_.clear();
+    db::DataSet* ds = DataSet();
+    if (!ds || !ds->Active()) return;
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        db::Field& f = ds->Fields(i);
+        if (!f.Visible()) continue;
+        auto c = std::make_unique<TColumn>(const_cast<TDBGrid&>(*this));
+        c->FieldName = f.FieldName();
+        c->Title.Caption = f.DisplayLabel();
+        c->Width = f.DisplayWidth() * 7;
+        default_.push_back(std::move(c));
+    }
+}
+
+int TDBGrid::ColumnCount() const {
+    if (!declared_.empty()) return int(declared_.size());
+    rebuildDefault();
+    return int(default_.size());
+}
+
+TColumn& TDBGrid::Columns(int i) const {
+    if (!declared_.empty()) return *declared_.at(size_t(i));
+    rebuildDefault();
+    return *default_.at(size_t(i));
+}
+
+void TDBGrid::SetSelectedIndex(int i) {
+    int n = ColumnCount();
+    if (n == 0 || i < 0 || i >= n || i == selected_) return;
+    if (OnColExit) { NotifyEvent h = OnColExit; h(this); }
+    selected_ = i;
+    Changed(Prop::Other);
+    if (OnColEnter) { NotifyEvent h = OnColEnter; h(this); }
+}
+
+db::Field* TDBGrid::SelectedField() const {
+    return selected_ >= 0 && selected_ < ColumnCount() ? Columns(selected_).Field() : nullptr;
+}
+
+bool TDBGrid::RowSelected(int row) const {
+    db::DataSet* ds = DataSet();
+    if (!ds || row < 0 || row >= ds->rowCount()) return false;
+    db::Bookmark b = ds->rowBookmark(row);
+    return std::find(selectedRows_.begin(), selectedRows_.end(), b) != selectedRows_.end();
+}
+
+void TDBGrid::ClearSelectedRows() {
+    selectedRows_.clear();
+    Changed(Prop::Other);
+}
+
+int TDBGrid::RowCount() const {
+    db::DataSet* ds = DataSet();
+    return ds ? rows::Count(*ds) : 0;
+}
+
+int TDBGrid::CurrentRow() const {
+    db::DataSet* ds = DataSet();
+    return ds ? rows::Current(*ds) : -1;
+}
+
+db::Variant TDBGrid::Value(int row, int column) const {
+    db::DataSet* ds = DataSet();
+    db::Field* f = column >= 0 && column < ColumnCount() ? Columns(column).Field() : nullptr;
+    if (!ds || !f) return {};
+    return rows::Value(*ds, row, f->Index());
+}
+
+std::string TDBGrid::DisplayText(int row, int column) const {
+    db::Field* f = column >= 0 && column < ColumnCount() ? Columns(column).Field() : nullptr;
+    if (!f) return {};
+    if (row == CurrentRow()) return f->DisplayText();   // the current row goes through the field's own text
+    return rows::DisplayText(Value(row, column), f);
+}
+
+CellStyle TDBGrid::CellStyleAt(int row, int column) const {
+    CellStyle s;
+    if (column < 0 || column >= ColumnCount()) return s;
+    TColumn& c = Columns(column);
+    s.color = c.Color;
+    s.fontColor = c.Font.Color;
+    s.fontStyle = c.Font.Style;
+    s.alignment = c.Alignment;
+    bool current = row == CurrentRow();
+    s.selected = (current && (Options & dgRowSelect)) || RowSelected(row);
+    s.focused = current && column == selected_;
+    if (s.selected || s.focused) {
+        s.color = clHighlight;
+        s.fontColor = clHighlightText;
+    }
+    if (OnDrawColumnCell) {
+        auto h = OnDrawColumnCell;
+        h(const_cast<TDBGrid&>(*this), row, c, s);
+    }
+    return s;
+}
+
+bool TDBGrid::CanEditCell(int column) const {
+    if (readOnly_ || !(Options & dgEditing) || column < 0 || column >= ColumnCount()) return false;
+    TColumn& c = Columns(column);
+    db::Field* f = c.Field();
+    return !c.ReadOnly && f && !f->ReadOnly() && !f->Calculated() && f->GetDataSet().CanModify();
+}
+
+void TDBGrid::UserClickCell(int row, int column, ShiftState shift) {
+    db::DataSet* ds = DataSet();
+    if (!ds || !EnabledInParents()) return;
+    Application().Guard(this, [&] {
+        if (CanFocus() && ParentForm() && ParentForm()->Active() && !Focused())
+            if (!ParentForm()->FocusControl(this)) return;
+        rows::MoveTo(*ds, row);
+        if (rows::Current(*ds) != row) return;
+        if (Options & dgMultiSelect) {
+            db::Bookmark b = ds->GetBookmark();
+            auto it = std::find(selectedRows_.begin(), selectedRows_.end(), b);
+            if (shift & ssCtrl) {
+                if (it == selectedRows_.end()) selectedRows_.push_back(b); else selectedRows_.erase(it);
+            } else {
+                selectedRows_.assign(1, b);
+            }
+            Changed(Prop::Other);
+        }
+        SetSelectedIndex(column);
+        if (OnCellClick && column >= 0 && column < ColumnCount()) { auto h = OnCellClick; h(*this, Columns(column)); }
+    });
+}
+
+void TDBGrid::UserDblClickCell(int row, int column) {
+    db::DataSet* ds = DataSet();
+    if (!ds || !EnabledInParents()) return;
+    Application().Guard(this, [&] {
+        rows::MoveTo(*ds, row);
+        if (rows::Current(*ds) != row) return;
+        SetSelectedIndex(column);
+        if (OnDblClick) { NotifyEvent h = OnDblClick; h(this); }
+    });
+}
+
+void TDBGrid::UserTitleClick(int column) {
+    if (!EnabledInParents() || column < 0 || column >= ColumnCount()) return;
+    Application().Guard(this, [&] { if (OnTitleClick) { auto h = OnTitleClick; h(*this, Columns(column)); } });
+}
+
+bool TDBGrid::UserEditCell(int row, int column, const std::string& text) {
+    db::DataSet* ds = DataSet();
+    if (!ds || !CanEditCell(column)) return false;
+    bool ok = false;
+    Application().Guard(this, [&] {
+        rows::MoveTo(*ds, row);
+        if (rows::Current(*ds) != row) return;
+        SetSelectedIndex(column);
+        db::Field* f = Columns(column).Field();
+        if (ds->State() == db::DataSetState::Browse) ds->Edit();
+        f->SetText(text);
+        ok = true;
+    });
+    return ok;
+}
+
+void TDBGrid::DefaultKeyDown(Key& key, ShiftState shift) {
+    db::DataSet* ds = DataSet();
+    switch (key) {
+    case VK_UP: if (ds && ds->Active()) ds->Prior(); break;
+    case VK_DOWN: if (ds && ds->Active()) ds->Next(); break;
+    case VK_LEFT: SetSelectedIndex(selected_ - 1); break;
+    case VK_RIGHT: SetSelectedIndex(selected_ + 1); break;
+    case VK_HOME: if ((shift & ssCtrl) && ds && ds->Active()) ds->First(); else SetSelectedIndex(0); break;
+    case VK_END: if ((shift & ssCtrl) && ds && ds->Active()) ds->Last(); else SetSelectedIndex(ColumnCount() - 1); break;
+    default: return;
+    }
+    key = 0;
+}
+
+void TDBGrid::DefaultKeyPress(char32_t& key) {
+    if (key == U'\r') {
+        int n = ColumnCount();
+        if (n > 0) SetSelectedIndex((selected_ + 1) % n);
+        key = 0;
+    }
+}
+
+} // namespace platform::ui

@@ -23,10 +23,6 @@ double number(const db::Variant& v) {
     }
 }
 
-bool isNumeric(const db::Variant& v) {
-    return v.kind() == db::Variant::Kind::Integer || v.kind() == db::Variant::Kind::Number;
-}
-
 // NULLs first, then numbers and dates by value, texts by their characters.
 int compare(const db::Variant& a, const db::Variant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
@@ -39,17 +35,7 @@ int compare(const db::Variant& a, const db::Variant& b) {
 }
 
 std::string formatted(const db::Variant& v, const std::string& format, const db::Field* f) {
-    if (v.isNull()) return {};
-    std::string fmt = format;
-    if (fmt.empty() && f) fmt = f->DisplayFormat();
-    if (!fmt.empty()) {
-        if (v.kind() == db::Variant::Kind::Date || (f && db::isDateType(f->DataType())))
-            return sys::formatDateTime(fmt, v.asDate());
-        if (isNumeric(v)) return sys::formatFloat(fmt, number(v));
-    }
-    if (f && db::isDateType(f->DataType()) && v.kind() == db::Variant::Kind::Date)
-        return f->DataType() == db::FieldType::Date ? sys::dateToStr(v.asDate()) : sys::dateTimeToStr(v.asDate());
-    return rows::Text(v);
+    return rows::DisplayText(v, f, format);
 }
 
 template <class E, class... A> void call(const E& e, A&&... args) {

@@ -35,6 +35,20 @@ std::string Text(const Variant& v) {
     return v.asText();
 }
 
+std::string DisplayText(const Variant& v, const db::Field* f, const std::string& format) {
+    if (v.isNull()) return {};
+    std::string fmt = format;
+    if (fmt.empty() && f) fmt = f->DisplayFormat();
+    bool date = v.kind() == Variant::Kind::Date || (f && db::isDateType(f->DataType()));
+    bool number = v.kind() == Variant::Kind::Integer || v.kind() == Variant::Kind::Number;
+    if (!fmt.empty()) {
+        if (date) return sys::formatDateTime(fmt, v.asDate());
+        if (number) return sys::formatFloat(fmt, v.asNumber());
+    }
+    if (date && f && f->DataType() == db::FieldType::Date) return sys::dateToStr(v.asDate());
+    return Text(v);
+}
+
 int Count(db::DataSet& ds) {
     if (!ds.Active()) return 0;
     return filtered(ds) ? ds.RecordCount() : ds.rowCount();

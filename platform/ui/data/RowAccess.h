@@ -35,6 +35,10 @@ void ForEach(db::DataSet& ds, const std::function<void(const Row&)>& fn);
 // A value as a field shows it: numbers and dates in the local form, "" for NULL.
 std::string Text(const Variant& v);
 
+// A row's value as a grid cell shows it: through `format` (or the field's display format) for
+// numbers and dates, else as Text.
+std::string DisplayText(const Variant& v, const db::Field* f, const std::string& format = {});
+
 // True while rows are being walked (a filter handler may look at the dataset).
 bool Reading();
 

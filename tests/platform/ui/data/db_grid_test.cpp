@@ -1,0 +1,95 @@
+#include "tests/platform/ui/data/Fixture.h"
+
+using namespace datatest;
+
+namespace {
+
+class DBGridTest : public DataUiTest {
+protected:
+    DBGridTest() {
+        Add(1, "Ana", 10, "1", "A");
+        Add(2, "Bia", 20, "1", "C");
+        orders.First();
+        orders.FieldByName("DAY").SetVisible(false);
+        orders.FieldByName("NAME").SetDisplayLabel("Nome");
+        ShownForm();
+        grid = Make<TDBGrid>(form, "DBGrid1");
+        grid->SetParent(form);
+        grid->SetDataSource(&source);
+        Show();
+    }
+    TDBGrid* grid;
+};
+
+TEST_F(DBGridTest, DefaultColumnsFromVisibleFieldsAndEnterWrapsTheColumn) {
+    ASSERT_EQ(grid->ColumnCount(), 5);                    // DAY is hidden
+    EXPECT_EQ(grid->Columns(1).Title.Caption, "Nome");
+    EXPECT_EQ(grid->DisplayText(1, 1), "Bia");
+    form->UserFocus(grid);
+    grid->SetSelectedIndex(4);
+    form->PressKey(VK_RETURN);
+    EXPECT_EQ(grid->SelectedIndex(), 0);
+    form->PressKey(VK_DOWN);
+    EXPECT_EQ(orders.RecNo(), 2);
+    grid->Columns(2).SetVisible(false);
+    EXPECT_FALSE(grid->Columns(2).Visible());
+}
+
+TEST_F(DBGridTest, TitleClickDoubleClickCustomDrawAndReadOnly) {
+    std::string titled;
+    int dbl = 0;
+    grid->OnTitleClick = [&](TDBGrid&, TColumn& c) { titled = c.FieldName; };
+    grid->OnDblClick = [&](Component*) { ++dbl; };
+    grid->OnDrawColumnCell = [](TDBGrid& g, int row, TColumn&, CellStyle& s) {
+        if (g.DisplayText(row, 4) == "A") s.fontColor = clRed;
+    };
+    grid->UserTitleClick(1);
+    EXPECT_EQ(titled, "NAME");
+    grid->UserDblClickCell(1, 0);
+    EXPECT_EQ(dbl, 1);
+    EXPECT_EQ(orders.RecNo(), 2);
+    EXPECT_EQ(grid->CellStyleAt(0, 1).fontColor, clRed);
+    EXPECT_EQ(grid->CellStyleAt(1, 2).fontColor, clWindowText);
+
+    EXPECT_TRUE(grid->UserEditCell(0, 1, "Alice"));
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Alice");
+    grid->SetReadOnly(true);
+    EXPECT_FALSE(grid->UserEditCell(0, 1, "Zoe"));
+}
+
+TEST_F(DBGridTest, MultiSelectKeepsTheOrderOfChoice) {
+    grid->Options |= dgMultiSelect;
+    grid->UserClickCell(1, 0);
+    grid->UserClickCell(0, 0, ssCtrl);
+    ASSERT_EQ(grid->SelectedRowCount(), 2);
+    orders.GotoBookmark(grid->SelectedRows()[0]);
+    EXPECT_EQ(orders.FieldByName("ID").AsInteger(), 2);
+    EXPECT_TRUE(grid->RowSelected(0));
+}
+
+TEST_F(DBGridTest, ControlGridPanelsAndNavigatorInsertDeleteWithoutQuestion) {
+    for (int i = 3; i <= 12; ++i) Add(i, "N" + std::to_string(i), i);
+    auto* ctrl = Make<TDBCtrlGrid>(form, "DBCtrlGrid1");
+    ctrl->SetParent(form);
+    ctrl->SetRowCount(8);
+    ctrl->SetDataSource(&source);
+    orders.Last();                                        // 12 rows: the last one in the last panel
+    EXPECT_EQ(ctrl->PanelIndex(), 7);
+    EXPECT_EQ(ctrl->PanelRow(0), 4);
+    ctrl->UserClickPanel(0);
+    EXPECT_EQ(orders.RecNo(), 5);
+
+    auto* nav = Make<TDBNavigator>(form, "DBNavigator1");
+    nav->SetParent(form);
+    nav->SetDataSource(&source);
+    nav->SetVisibleButtons({NavigateBtn::nbInsert, NavigateBtn::nbDelete});
+    nav->ConfirmDelete = false;
+    EXPECT_FALSE(nav->ButtonEnabled(NavigateBtn::nbNext));
+    nav->UserClickButton(NavigateBtn::nbDelete);
+    EXPECT_EQ(orders.RecordCount(), 11);
+    nav->UserClickButton(NavigateBtn::nbInsert);
+    EXPECT_EQ(orders.State(), db::DataSetState::Insert);
+    EXPECT_FALSE(nav->ButtonEnabled(NavigateBtn::nbPost));    // hidden
+}
+
+} // namespace
