@@ -7,6 +7,7 @@ namespace suitedb {
 void registerZeptaRoutines();
 void registerPkgZeptaRoutines();
 void registerTituloPagarRoutines();
+void registerInconsistenciaContabilRoutines();
 
 void registerRoutines() {
     static bool done = false;
@@ -15,6 +16,7 @@ void registerRoutines() {
     registerZeptaRoutines();
     registerPkgZeptaRoutines();
     registerTituloPagarRoutines();
+    registerInconsistenciaContabilRoutines();
 }
 
 void createDatabase(const std::filesystem::path& folder, bool demo) {

@@ -1,6 +1,7 @@
 #include "module/frame/U_Library.h"
 
 #include "module/frame/U_Datamodule_Library.h"
+#include "module/frame/U_Erro.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -66,6 +67,7 @@ void CarregaBiblioteca()
     // The global dialogs, each owned by the application object, in this order, as their units
     // come: F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report,
     // F_Erro.
+    app.CreateForm(F_Erro);
     DataModule_Library = new TDataModule_Library(&app);
     app.Formats().shortDateFormat = "dd/mm/yyyy";
 }
@@ -102,7 +104,10 @@ void DBSync(platform::db::Connection* handle)
 {
     CarregaBiblioteca();
     auto& db = DataModule_Library->Database1;
-    // The error dialog becomes the application's exception handler here once it exists.
+    ui::Application().OnException = [](ui::Component* Sender, std::exception_ptr E) {
+        if (F_Erro != nullptr)
+            F_Erro->Translate(Sender, E);
+    };
     db.CloseDataSets();
     db.Close();
     db.SetHandle(handle);
@@ -157,6 +162,8 @@ void LibExit()
     telaNaoModal = nullptr;
     // Then, in this order as their units come: F_PesquisaGlobal, F_PesquisaGlobal2,
     // F_PesquisaGlobal5, F_PesquisaGlobal5Report, F_Erro; each with liberaGlobal.
+    ui::Application().OnException = nullptr;
+    liberaGlobal(F_Erro);
     liberaGlobal(DataModule_Library);
 }
 

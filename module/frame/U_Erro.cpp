@@ -1,0 +1,201 @@
+#include "module/frame/U_Erro.h"
+
+#include "module/frame/U_Datamodule_Library.h"
+#include "module/frame/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/sys/Errors.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+namespace zepta::frame {
+
+namespace ui = platform::ui;
+using platform::db::Query;
+
+TF_Erro* F_Erro = nullptr;
+
+namespace {
+
+std::string MensagemDe(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+        return x.what();
+    } catch (...) {
+        return "Erro desconhecido.";
+    }
+}
+
+bool EhAbortoSilencioso(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const platform::sys::SilentAbort&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::unique_ptr<Query> NovaConsulta()
+{
+    auto q = std::make_unique<Query>();
+    q->SetDatabaseName("Data_Base");
+    return q;
+}
+
+void ExecutaBloco(const std::string& linha)
+{
+    auto q = NovaConsulta();
+    q->SQL().Add(linha);
+    q->ExecSQL();
+}
+
+// The suite's text for a raw message; the raw message itself when the lookup fails or gives
+// nothing.
+std::string TextoDoUsuario(const std::string& mensagem)
+{
+    try {
+        if (DataModule_Library == nullptr)
+            return mensagem;
+        auto q = NovaConsulta();
+        q->SQL().Add("select zepta.pkg_erro.mensagem_erro(:1) mensagem from dual");
+        q->ParamByName("1").SetAsString(mensagem);
+        q->Open();
+        std::string texto = q->IsEmpty() ? std::string() : q->FieldByName("mensagem").AsString();
+        return texto.empty() ? mensagem : texto;
+    } catch (...) {
+        return mensagem;
+    }
+}
+
+} // namespace
+
+TF_Erro::TF_Erro(ui::Component* owner) : ui::TForm(owner)
+{
+    SetName("F_Erro");
+    SetCaption("Mensagem");
+    SetBorderStyle(ui::BorderStyle::None);
+    SetBounds(0, 0, 479, 208);
+    SetColor(ui::clWhite);
+    SetPosition(ui::FormPosition::ScreenCenter);
+
+    Image_Fundo = ui::Make<ui::TImage>(this, "Image_Fundo");
+    Image_Fundo->SetParent(this);
+    Image_Fundo->SetAlign(ui::Align::Client);
+    Image_Fundo->SetStretch(true);
+
+    Image_Icone = ui::Make<ui::TImage>(this, "Image_Icone");
+    Image_Icone->SetParent(this);
+    Image_Icone->SetBounds(16, 16, 48, 48);
+
+    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
+    CopiarInformacoesTecnicas1 = PopupMenu1->AddItem(
+        "CopiarInformacoesTecnicas1", "Copiar informações técnicas", 0,
+        [this](ui::Component* s) { CopiarInformacoesTecnicas1Click(s); });
+    Fechar1 = PopupMenu1->AddItem("Fechar1", "Fechar", ui::VK_RETURN, [this](ui::Component* s) { B_OKClick(s); });
+
+    Memo1 = ui::Make<ui::TMemo>(this, "Memo1");
+    Memo1->SetParent(this);
+    Memo1->SetBounds(80, 16, 383, 140);
+    Memo1->SetBorderSingle(false);
+    Memo1->SetReadOnly(true);
+    Memo1->SetTabStop(true);
+    Memo1->SetColor(ui::clWhite);
+    Memo1->Font().SetColor(ui::clNavy);
+    Memo1->SetScrollBars(ui::TMemo::ScrollBars::Vertical);
+    Memo1->SetPopupMenu(PopupMenu1);
+
+    B_OK = ui::Make<ui::TSpeedButton>(this, "B_OK");
+    B_OK->SetParent(this);
+    B_OK->SetCaption("&OK");
+    B_OK->SetFlat(true);
+    B_OK->SetBounds(392, 170, 75, 26);
+    B_OK->Font().SetColor(ui::clNavy);
+    B_OK->Font().SetStyle(ui::fsBold);
+    B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
+}
+
+TF_Erro::~TF_Erro()
+{
+    if (F_Erro == this)
+        F_Erro = nullptr;
+}
+
+void TF_Erro::Translate(ui::Component*, std::exception_ptr E)
+{
+    if (!E || EhAbortoSilencioso(E))
+        return;
+    const std::string mensagem = MensagemDe(E);
+    if (tratando_) {
+        // An error while this one is being handled: shown plainly, never by re-entering.
+        try {
+            ui::MessageDlg(mensagem, ui::MsgDlgType::Error, ui::mbOK);
+        } catch (...) {
+        }
+        return;
+    }
+    tratando_ = true;
+    try {
+        if (mensagem.find("CTB_ONLINE") == std::string::npos || !MostraInconsistencias())
+            MostraErro(mensagem);
+    } catch (...) {
+        // Showing the error failed (no driver, the screen gone): nothing more can be done here.
+    }
+    tratando_ = false;
+}
+
+bool TF_Erro::MostraInconsistencias()
+{
+    bool mostrou = false;
+    try {
+        ExecutaBloco("BEGIN  ZEPTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+        ui::Application().CreateForm(F_ProcessarContabilizacaoInconsistencia);
+        Query& q = *F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
+        q.Close();
+        q.Open();
+        if (!q.IsEmpty()) {
+            F_ProcessarContabilizacaoInconsistencia->ShowModal();
+            mostrou = true;
+        }
+    } catch (...) {
+        // The report could not be made: the ordinary dialog shows the error instead.
+        mostrou = false;
+    }
+    TF_ProcessarContabilizacaoInconsistencia* relatorio = F_ProcessarContabilizacaoInconsistencia;
+    F_ProcessarContabilizacaoInconsistencia = nullptr;
+    if (relatorio != nullptr)
+        relatorio->Free();
+    try {
+        ExecutaBloco("BEGIN  ZEPTA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+                     "ZEPTA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    } catch (...) {
+        // The rows are the session's own; the next posting error records and clears them again.
+    }
+    return mostrou;
+}
+
+void TF_Erro::MostraErro(const std::string& mensagem)
+{
+    sMensagemTecnica = mensagem;
+    Memo1->SetText(TextoDoUsuario(mensagem));
+    if (Visible())
+        return;
+    ShowModal();
+}
+
+std::string TF_Erro::InformacoesTecnicas() const
+{
+    std::string texto;
+    for (const std::string& linha : {std::string("****** Mensagem Exibida ******"), Memo1->Text(), std::string(),
+                                     std::string("****** Mensagem Técnica ******"), sMensagemTecnica})
+        texto += linha + "\r\n";
+    return texto;
+}
+
+void TF_Erro::CopiarInformacoesTecnicas1Click(ui::Component*) { ui::Clipboard().SetAsText(InformacoesTecnicas()); }
+
+void TF_Erro::B_OKClick(ui::Component*) { Close(); }
+
+} // namespace zepta::frame
