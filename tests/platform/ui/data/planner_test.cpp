@@ -149,3 +149,39 @@ TEST(NoteText, TagsEntitiesAndPlainText) {
 }
 
 } // namespace
+
+#include "tests/platform/ui/data/SampleDataForm.h"
+
+namespace {
+
+TEST_F(DataUiTest, SampleDataFormBindsEditsGridAndPlanner) {
+    auto* f = TForm::Create<sample::TSampleDataForm>(&Application());
+    f->ShowForm();
+    EXPECT_EQ(f->DBEdit1->Text(), "João da Silva");
+    EXPECT_EQ(f->DBLookupComboBox1->Text(), "Bovinos");
+    EXPECT_EQ(f->DBText1->Caption(), "98.500,00");
+    auto* view = f->cxGrid1DBBandedTableView1;
+    EXPECT_EQ(view->FooterText(*f->colCabeca), "137");
+    EXPECT_EQ(view->FooterText(*f->colOrdem), "Total:4");
+    driver.Answer(mrOk, "Informe a quantidade de cabeças");
+    EXPECT_FALSE(view->UserEditCell(1, f->colCabeca, "0"));
+    EXPECT_TRUE(view->UserEditCell(1, f->colCabeca, "30"));
+    f->MainTable.Post();
+    EXPECT_EQ(view->FooterText(*f->colCabeca), "142");
+    EXPECT_EQ(view->CellStyleAt(3, *f->colPecuarista).fontColor, clFuchsia);
+
+    TPlanner& p = *f->DBPlanner2;
+    EXPECT_EQ(p.DayCount(), 29);
+    EXPECT_EQ(p.ColumnDateText(p.FirstVisibleColumn()), "11/03/2024");
+    EXPECT_EQ(p.ItemCount(), 4);
+    TPlannerItem* item = p.ItemAtDate(sample::SampleBaseDate(), 1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Font.Color, clRed);
+    p.UserDblClickItem(*item);
+    EXPECT_EQ(f->DoubleClicks, 1);
+    EXPECT_EQ(f->LastKey, "1002");
+    EXPECT_EQ(f->DBEdit1->Text(), "Maria Souza");        // the bound edit follows the item's row
+    driver.VerifyAllUsed();
+}
+
+} // namespace
