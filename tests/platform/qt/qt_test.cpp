@@ -4,6 +4,7 @@
 #include "platform/qt/FrontEnd.h"
 #include "platform/qt/Keys.h"
 #include "platform/qt/Screen.h"
+#include "platform/qt/TableModel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "tests/platform/ui/SampleForm.h"
@@ -24,7 +25,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -581,4 +584,57 @@ TEST_F(QtFrontEndTest, NewControlKindsGetTheViewsRegisteredForThem) {
     EXPECT_GT(label->height(), 100 - label->y() - 20);
     before->Free();
     dlg->Free();
+}
+
+TEST(QtTableModel, PaintingAScreenfulReadsTheCellsOnScreenWhateverTheRowCount) {
+    Front();
+    auto cellsRead = [](int rows) {
+        int reads = 0;
+        pq::RowTableModel::Source src;
+        src.rowCount = [rows] { return rows; };
+        src.columnCount = [] { return 4; };
+        src.header = [](int c) { return QString("C%1").arg(c); };
+        src.text = [&reads](int r, int c) { ++reads; return QString::number(r * 10 + c); };
+        pq::RowTableModel model(src);
+        QTableView view;
+        view.setModel(&model);
+        view.resize(420, 300);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.show();
+        reads = 0;
+        view.grab();  // one screenful
+        view.verticalScrollBar()->setValue(rows / 2);
+        view.grab();  // and one in the middle
+        return reads;
+    };
+    const int small = cellsRead(100000);
+    RecordProperty("cells_read", small);
+    EXPECT_GT(small, 0);
+    EXPECT_LT(small, 1000);
+    EXPECT_EQ(cellsRead(1000000), small);
+}
+
+TEST(QtTableModel, EditsGoThroughTheSourceAndARefusalKeepsTheValue) {
+    std::vector<QString> values{"10", "20"};
+    std::vector<bool> checks{true, false};
+    pq::RowTableModel::Source src;
+    src.rowCount = [] { return 2; };
+    src.columnCount = [] { return 2; };
+    src.text = [&](int r, int) { return values[static_cast<size_t>(r)]; };
+    src.check = [&](int r, int c) -> std::optional<bool> { if (c == 1) return checks[static_cast<size_t>(r)]; return std::nullopt; };
+    src.editable = [](int, int) { return true; };
+    src.edit = [&](int r, int c, const QString& t) {
+        if (c == 1) { checks[static_cast<size_t>(r)] = t == "1"; return true; }
+        if (t.toInt() <= 0) return false;  // the column's validation refuses
+        values[static_cast<size_t>(r)] = t;
+        return true;
+    };
+    pq::RowTableModel model(src);
+    EXPECT_FALSE(model.setData(model.index(0, 0), "-5", Qt::EditRole));
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "10");
+    EXPECT_TRUE(model.setData(model.index(0, 0), "15", Qt::EditRole));
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "15");
+    EXPECT_TRUE(model.flags(model.index(1, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(model.setData(model.index(1, 1), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::CheckStateRole).toInt(), Qt::Checked);
 }
