@@ -16,6 +16,8 @@ namespace {
 struct Node {
     enum class Kind { Block, If, For, While, Loop, Exit, Null, Commit, Rollback, Raise, Assign, Call, Sql } kind = Kind::Null;
     std::string var;                                       // For: the loop variable
+    std::string cursor;                                    // For: a cursor declared in DECLARE
+    std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> cursors;   // Block: CURSOR c IS query
     std::pair<std::size_t, std::size_t> query{0, 0}, low{0, 0}, high{0, 0};   // For: cursor or range
     std::size_t b = 0, e = 0;                              // tokens of the statement (without ';')
     std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> decls;   // Block: local := expr
@@ -66,6 +68,11 @@ struct Parser {
             ++i;
             while (i < t.size() && !t[i].isWord("BEGIN")) {
                 std::size_t e = stmtEnd(i);
+                if (t[i].isWord("CURSOR") && i + 3 < e && t[i + 2].isWord("IS")) {
+                    n.cursors.push_back({t[i + 1].text, {i + 3, e}});
+                    i = e + 1;
+                    continue;
+                }
                 std::string name = t[i].text;
                 std::size_t as = i;
                 while (as < e && !t[as].isOp(":=") && !t[as].isWord("DEFAULT")) ++as;
@@ -167,6 +174,8 @@ struct Parser {
             }
             if (t[j].isOp("(") && detail::matchParen(t, j, loop) + 1 == loop) {
                 n.query = {j + 1, loop - 1};
+            } else if (loop == j + 1 && t[j].kind == Tok::Ident) {
+                n.cursor = t[j].text;
             } else {
                 std::size_t dots = j;
                 while (dots + 1 < loop && !(t[dots].isOp(".") && t[dots + 1].isOp("."))) ++dots;
@@ -217,6 +226,7 @@ struct Runner {
     const Tokens& t;
     Binds& binds;
     std::vector<std::map<std::string, Value>> scopes;
+    std::vector<std::map<std::string, std::pair<std::size_t, std::size_t>>> cursors;
     std::vector<std::exception_ptr> handling;
 
     Value* local(const std::string& name) {
@@ -466,9 +476,18 @@ struct Runner {
             return;
         case Node::Kind::For: {
             std::vector<std::map<std::string, Value>> rows;
-            if (n.query.second > n.query.first) {
+            std::pair<std::size_t, std::size_t> query = n.query;
+            if (!n.cursor.empty()) {
+                bool found = false;
+                for (auto it = cursors.rbegin(); it != cursors.rend() && !found; ++it) {
+                    auto f = it->find(n.cursor);
+                    if (f != it->end()) { query = f->second; found = true; }
+                }
+                if (!found) throw DatabaseError(6550, "PLS-00201: identifier '" + n.cursor + "' must be declared");
+            }
+            if (query.second > query.first) {
                 std::map<std::string, Value> extra;
-                Tokens q = withLocals(n.query.first, n.query.second, extra);
+                Tokens q = withLocals(query.first, query.second, extra);
                 Statement st = prepared(q, extra);
                 while (st.step()) {
                     std::map<std::string, Value> row;
@@ -497,6 +516,12 @@ struct Runner {
         }
         case Node::Kind::Block: {
             scopes.emplace_back();
+            cursors.emplace_back();
+            for (auto& [name, range] : n.cursors) cursors.back()[name] = range;
+            struct PopCursors {
+                std::vector<std::map<std::string, std::pair<std::size_t, std::size_t>>>& c;
+                ~PopCursors() { c.pop_back(); }
+            } popCursors{cursors};
             for (auto& [name, range] : n.decls) {
                 Value v;
                 if (range.second > range.first) v = evaluate({range})[0];
@@ -540,7 +565,7 @@ void Connection::Impl::runBlock(const Tokens& t, Binds& binds) {
     bool savepoint = explicitTxn;
     if (outer) exec(db, savepoint ? "SAVEPOINT ZBLK" : "BEGIN IMMEDIATE");
     ++blockDepth;
-    Runner r{*this, t, binds, {}, {}};
+    Runner r{*this, t, binds, {}, {}, {}};
     try {
         r.one(root);
     } catch (...) {
