@@ -7,6 +7,7 @@
 #include "module/frame/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/db/engine/Errors.h"
+#include "platform/report/Printing.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -14,6 +15,9 @@
 #include "tests/support/DbFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -138,6 +142,33 @@ TEST_F(Erro, ContabilizacaoComInconsistenciasMostraORelatorioELimpa)
     EXPECT_EQ(linhas(db(), "INCONSISTENCIA_CONTABILIZACAO"), 0);
     EXPECT_EQ(linhas(db(), "INCONSISTENCIA_PENDENTE"), 0);
     EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
+}
+
+// A print queue that keeps what it is handed.
+struct FilaDeTeste : platform::report::PrintQueue {
+    std::vector<std::string> trabalhos, conteudos;
+    std::vector<std::string> printers() override { return {"P1"}; }
+    std::string defaultPrinter() override { return "P1"; }
+    void submit(const std::string& file, const platform::report::PrintJob& job) override
+    {
+        std::ifstream in(file, std::ios::binary);
+        trabalhos.push_back(job.title);
+        conteudos.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(Erro, RelatorioDeInconsistenciasVaiParaAImpressora)
+{
+    FilaDeTeste fila;
+    platform::report::ScopedPrintQueue usa(fila);
+    inconsistencia(db(), 1, "NFE", std::string(2000, 'y').c_str());
+    driver.OnModal("F_ProcessarContabilizacaoInconsistencia", [&](ui::TForm& f) {
+        static_cast<TF_ProcessarContabilizacaoInconsistencia&>(f).B_Imprime->UserClick();
+        f.Close();
+    });
+    falhaNumClique("CTB_ONLINE");
+    ASSERT_EQ(fila.trabalhos, std::vector<std::string>{"Relação Inconsistências Contabilização"});
+    EXPECT_EQ(fila.conteudos[0].substr(0, 4), "%PDF");
 }
 
 TEST_F(Erro, ContabilizacaoSemInconsistenciasMostraOErroComum)
