@@ -100,6 +100,12 @@ std::string TDBRadioGroup::ItemValue(int i) const {
     return {};
 }
 
+void TDBRadioGroup::SetItemIndex(int i) {
+    int before = ItemIndex();
+    TRadioGroup::SetItemIndex(i);
+    if (!loading_ && ItemIndex() != before && !DataField().empty() && link_.Editing()) link_.Modified();
+}
+
 std::string TDBRadioGroup::Value() const { return ItemValue(ItemIndex()); }
 
 void TDBRadioGroup::SetValue(const std::string& v) {

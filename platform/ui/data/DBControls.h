@@ -163,6 +163,8 @@ public:
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool v) { readOnly_ = v; Changed(Prop::ReadOnly); }
     bool UserSelect(int i);
+    // In code too: while the dataset is in edit the choice goes to the field on exit or post.
+    void SetItemIndex(int i) override;
     void FinishEdit() override { link_.UpdateRecord(); }
     NotifyEvent OnChange;
 protected:

@@ -136,9 +136,13 @@ TEST_F(DataControlsTest, CheckBoxRadioGroupAndComboStoreTheirValuesOnExit) {
     orders.Next();                                             // "1" / "C" again
     EXPECT_TRUE(check->Checked());
     EXPECT_EQ(radio->Value(), "C");
+    orders.Edit();                                             // a choice made in code while editing
+    radio->SetItemIndex(1);
+    orders.Post();
+    EXPECT_EQ(orders.FieldByName("KIND").AsString(), "P");
     orders.FieldByName("KIND").SetReadOnly(true);
-    EXPECT_FALSE(radio->UserSelect(1));
-    EXPECT_EQ(radio->Value(), "C");
+    EXPECT_FALSE(radio->UserSelect(0));
+    EXPECT_EQ(radio->Value(), "P");
 }
 
 TEST_F(DataControlsTest, DateEditTakesTheFieldsDateAndClearsToNull) {
