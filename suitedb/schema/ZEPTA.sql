@@ -6,14 +6,14 @@ CREATE TABLE ZEPTA.CONFIG_ZEPTA (
   MOEDA_NACIONAL      NUMBER(4)
 );
 
--- IN-list hand-over between screens and queries.
-CREATE TABLE ZEPTA.CLAUSULA_IN (
+-- IN-list hand-over between screens and queries: private to each session, so two workstations
+-- never see or empty each other's keys.
+CREATE GLOBAL TEMPORARY TABLE ZEPTA.CLAUSULA_IN (
   CHAVE     NUMBER(10),
   NUMERO    NUMBER,
   DATA      DATE,
   CARACTER  VARCHAR2(4000)
-);
-CREATE INDEX ZEPTA.IX_CLAUSULA_IN ON ZEPTA.CLAUSULA_IN (CHAVE);
+) ON COMMIT PRESERVE ROWS;
 
 -- Audit log: commits on its own (stored with the objects that survive a rollback).
 CREATE TABLE ZEPTA.LOG_ZEPTA (

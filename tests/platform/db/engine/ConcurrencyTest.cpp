@@ -11,7 +11,23 @@ using db::Value;
 
 namespace {
 
-class ConcurrencyTest : public zepta::test::DbTest {
+// A plain table of the test's own, for rows that other sessions and processes must see
+// (the IN-list table is private to each session).
+class SharedTableTest : public zepta::test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        platform::db::Database::runScript(folder(), "CREATE TABLE ZEPTA.TESTE_COMPARTILHADA (\n"
+                                                    "  CHAVE     NUMBER(10),\n"
+                                                    "  NUMERO    NUMBER,\n"
+                                                    "  DATA      DATE,\n"
+                                                    "  CARACTER  VARCHAR2(4000)\n"
+                                                    ");\n");
+    }
+};
+
+class ConcurrencyTest : public SharedTableTest {
 protected:
     std::int64_t count(db::Connection& c, const std::string& sql) { return c.queryValue(sql).asInteger(); }
 };
@@ -19,12 +35,12 @@ protected:
 TEST_F(ConcurrencyTest, OneTransactionOverSeveralSchemasCommitsOrRollsBackWhole) {
     db::Connection other = openAsDemo();
     auto write = [&](int key) {
-        db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:k, 1)", {{"k", key}});
+        db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (:k, 1)", {{"k", key}});
         db().execute("INSERT INTO ZEPTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (:k, 'Nova')", {{"k", key}});
         db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Alterado' WHERE CODIGO_ENTIDADE = 1001");
     };
     auto seen = [&](db::Connection& c, int key) {
-        return count(c, "SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = " + std::to_string(key)) +
+        return count(c, "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = " + std::to_string(key)) +
                count(c, "SELECT COUNT(*) FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(key)) +
                count(c, "SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE NOME = 'Alterado'");
     };
@@ -45,10 +61,10 @@ TEST_F(ConcurrencyTest, OneTransactionOverSeveralSchemasCommitsOrRollsBackWhole)
 
 TEST_F(ConcurrencyTest, StatementsOutsideATransactionCommitAsTheyRun) {
     db::Connection other = openAsDemo();
-    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (20, 1)");
-    EXPECT_EQ(count(other, "SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 20"), 1);
-    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); DELETE ZEPTA.CLAUSULA_IN WHERE CHAVE = 20; END;");
-    EXPECT_EQ(count(other, "SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 20"), 0);
+    db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (20, 1)");
+    EXPECT_EQ(count(other, "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 20"), 1);
+    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); DELETE ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 20; END;");
+    EXPECT_EQ(count(other, "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 20"), 0);
 }
 
 TEST_F(ConcurrencyTest, TheIntegrationLogCommitsOnItsOwnAndSurvivesTheRollback) {
@@ -91,9 +107,9 @@ TEST_F(ConcurrencyTest, ASecondWriterWaitsThenFailsWithAClearError) {
     quick.busyTimeoutMs = 50;
     db::Connection other = db::Connection::open(folder(), "DEMO", "demo", quick);
     db().begin();
-    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (30, 1)");
+    db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (30, 1)");
     try {
-        other.execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (30, 2)");
+        other.execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (30, 2)");
         ADD_FAILURE() << "the second writer was not held back";
     } catch (const db::DatabaseError& e) {
         EXPECT_EQ(e.code(), 54) << e.what();
@@ -101,17 +117,17 @@ TEST_F(ConcurrencyTest, ASecondWriterWaitsThenFailsWithAClearError) {
     EXPECT_THROW(other.begin(), db::DatabaseError);
     EXPECT_FALSE(other.inTransaction());
     db().commit();
-    other.execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (30, 2)");
-    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 30"), 2);
+    other.execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (30, 2)");
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 30"), 2);
 }
 
 TEST_F(ConcurrencyTest, AWriterInAnotherProcessWaitsThenFailsWithAClearError) {
     db().begin();
-    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (31, 1)");
+    db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (31, 1)");
     std::string cmd = std::string("'") + ZEPTA_SQL_PROGRAM + "' '" + folder().string() +
                       "' --user DEMO --password demo --busy-timeout 100"
-                      " -e \"SELECT COUNT(*) N FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 31\""
-                      " -e \"INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (31, 2)\" 2>&1";
+                      " -e \"SELECT COUNT(*) N FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 31\""
+                      " -e \"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (31, 2)\" 2>&1";
     FILE* f = popen(cmd.c_str(), "r");
     ASSERT_NE(f, nullptr);
     std::string out;
@@ -122,7 +138,7 @@ TEST_F(ConcurrencyTest, AWriterInAnotherProcessWaitsThenFailsWithAClearError) {
     // the other process read the committed state, then its write was refused
     EXPECT_EQ(out, "N\n0\nORA-00054: resource busy and acquire with NOWAIT specified or timeout expired\n");
     db().commit();
-    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 31"), 1);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 31"), 1);
 }
 
 TEST_F(ConcurrencyTest, SeveralProcessesWriteOneFolderWithoutCorruptingIt) {
@@ -131,7 +147,7 @@ TEST_F(ConcurrencyTest, SeveralProcessesWriteOneFolderWithoutCorruptingIt) {
     for (int p = 0; p < processes; ++p) {
         std::string cmd = std::string("'") + ZEPTA_SQL_PROGRAM + "' '" + folder().string() + "' --user DEMO --password demo";
         for (int r = 0; r < rows; ++r)
-            cmd += " -e \"INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (" + std::to_string(100 + p) + ", " +
+            cmd += " -e \"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (" + std::to_string(100 + p) + ", " +
                    std::to_string(r) + ")\" -e \"SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL N FROM DUAL\"";
         cmd += " 2>&1";
         FILE* f = popen(cmd.c_str(), "r");
@@ -142,7 +158,7 @@ TEST_F(ConcurrencyTest, SeveralProcessesWriteOneFolderWithoutCorruptingIt) {
     for (int r = 0; r < rows; r += 4) {
         db::Transaction t(db());
         for (int k = r; k < r + 4; ++k)
-            db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (99, :n)", {{"n", k}});
+            db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (99, :n)", {{"n", k}});
         db().queryValue("SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL");
         t.commit();
     }
@@ -158,7 +174,7 @@ TEST_F(ConcurrencyTest, SeveralProcessesWriteOneFolderWithoutCorruptingIt) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ(handedOut.size(), static_cast<std::size_t>(processes * rows));
-    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN WHERE CHAVE BETWEEN 99 AND 102"), (processes + 1) * rows);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE BETWEEN 99 AND 102"), (processes + 1) * rows);
     for (const char* file : {"schemas.db", "autonomous.db"}) {
         sqlite3* h = nullptr;
         ASSERT_EQ(sqlite3_open_v2((folder() / file).string().c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);

@@ -1,4 +1,5 @@
 // The zepta-sql shell: output format, errors and the exit status.
+#include "platform/db/engine/Connection.h"
 #include "tests/support/DbFixture.h"
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -22,12 +23,28 @@ ShellRun shell(const std::string& args) {
     return r;
 }
 
-class ShellTest : public zepta::test::DbTest {};
+// A plain table of the test's own, for rows that other sessions and processes must see
+// (the IN-list table is private to each session).
+class SharedTableTest : public zepta::test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        platform::db::Database::runScript(folder(), "CREATE TABLE ZEPTA.TESTE_COMPARTILHADA (\n"
+                                                    "  CHAVE     NUMBER(10),\n"
+                                                    "  NUMERO    NUMBER,\n"
+                                                    "  DATA      DATE,\n"
+                                                    "  CARACTER  VARCHAR2(4000)\n"
+                                                    ");\n");
+    }
+};
+
+class ShellTest : public SharedTableTest {};
 
 TEST_F(ShellTest, QueriesPrintAHeaderAndTabSeparatedRows) {
-    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (1, 2.50, TO_DATE('07/03/2024 14:05', 'DD/MM/YYYY HH24:MI'))");
+    db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, DATA) VALUES (1, 2.50, TO_DATE('07/03/2024 14:05', 'DD/MM/YYYY HH24:MI'))");
     ShellRun r = shell("'" + folder().string() + "' --user DEMO --password demo"
-                  " -e \"SELECT CHAVE, NUMERO, DATA, CARACTER \\\"Texto é\\\" FROM ZEPTA.CLAUSULA_IN\""
+                  " -e \"SELECT CHAVE, NUMERO, DATA, CARACTER \\\"Texto é\\\" FROM ZEPTA.TESTE_COMPARTILHADA\""
                   " -e \"BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(2); END;\""
                   " -e \"SELECT RAZAO_SOCIAL FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = ZEPTA.PKG_ZEPTA.GET_EMPRESA\"");
     EXPECT_EQ(r.status, 0);
