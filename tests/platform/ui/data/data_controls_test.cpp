@@ -89,6 +89,33 @@ TEST_F(DataControlsTest, ReadOnlyFieldRefusesTyping) {
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Ana");
 }
 
+// Rows read from somewhere without a way to write them back: the dataset refuses edits.
+class ReadOnlyRows : public db::DataSet {
+protected:
+    void openData() override {
+        addDataField("NAME", db::FieldType::String, 20);
+        addRow({db::Variant("Fixo")});
+    }
+};
+
+TEST_F(DataControlsTest, ReadOnlyDatasetRefusesEditsGridsAndChoices) {
+    ReadOnlyRows rows;
+    rows.Open();
+    db::DataSource fixed(&rows);
+    edName->SetDataSource(&fixed);
+    Type(edName, "Outro");
+    EXPECT_EQ(edName->Text(), "Fixo");
+    EXPECT_EQ(rows.State(), db::DataSetState::Browse);
+    auto* view = Make<TcxGridDBTableView>(form, "view1");
+    view->SetDataSource(&fixed);
+    auto* col = view->CreateColumn("view1Name");
+    col->SetFieldName("NAME");
+    EXPECT_FALSE(view->UserEditCell(0, col, "Outro"));
+    EXPECT_EQ(view->DisplayText(0, *col), "Fixo");
+    edName->SetDataSource(nullptr);
+    view->SetDataSource(nullptr);
+}
+
 TEST_F(DataControlsTest, CancelDropsThePendingTextAndShowsTheFieldAgain) {
     Type(edName, "Eva");
     orders.Cancel();
