@@ -686,6 +686,10 @@ template <class View, class W> WidgetFactory Make() {
 
 } // namespace
 
+#ifdef ZEPTA_QT_DATA_VIEWS
+void RegisterDataWidgets();  // DataViews.cpp
+#endif
+
 void RegisterStandardWidgets() {
     RegisterStandardWidget("TControl", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
         if (c.IsWindowed()) return std::make_unique<PlainView>(c, new PlainArea(parent), f);
@@ -710,6 +714,9 @@ void RegisterStandardWidgets() {
     RegisterStandardWidget("TComboBox", Make<ComboBoxView, ComboWidget>());
     RegisterStandardWidget("TListBox", Make<ListBoxView, QListWidget>());
     RegisterStandardWidget("TProgressBar", Make<ProgressBarView, QProgressBar>());
+#ifdef ZEPTA_QT_DATA_VIEWS
+    RegisterDataWidgets();
+#endif
 }
 
 } // namespace platform::qt

@@ -1,0 +1,267 @@
+// Views of the data-aware grids and the planner calendar: grids read their cells through the
+// table model as Qt paints them; the planner paints its day columns and items itself.
+#include "platform/qt/Convert.h"
+#include "platform/qt/FormView.h"
+#include "platform/qt/Internal.h"
+#include "platform/qt/TableModel.h"
+#include "platform/ui/data/DBGrid.h"
+#include "platform/ui/data/GridView.h"
+#include "platform/ui/data/Planner.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTableView>
+
+namespace platform::qt {
+
+namespace {
+
+namespace ui = platform::ui;
+
+Qt::Alignment AlignOf(ui::Alignment a) {
+    switch (a) {
+    case ui::Alignment::RightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    case ui::Alignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+CellLook LookOf(const ui::CellStyle& s) {
+    CellLook l;
+    l.background = ColorOf(s.color);
+    l.text = ColorOf(s.fontColor);
+    l.bold = s.fontStyle & ui::fsBold;
+    l.alignment = AlignOf(s.alignment);
+    return l;
+}
+
+QTableView* MakeTable(QWidget* parent) {
+    auto* t = new QTableView(parent);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::NoSelection);  // the model's selection is drawn by its styles
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->verticalHeader()->setDefaultSectionSize(20);
+    t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t->horizontalHeader()->setHighlightSections(false);
+    return t;
+}
+
+// A grid of the component pack's kind: the rows of its active view, in view order.
+struct CxGridView : ControlView {
+    RowTableModel* model;
+    CxGridView(ui::TControl& c, QTableView* w, FormView& f) : ControlView(c, w, f) {
+        RowTableModel::Source src;
+        src.rowCount = [this] { auto* v = View(); return v ? v->RowCount() : 0; };
+        src.columnCount = [this] { return static_cast<int>(Columns().size()); };
+        src.header = [this](int c) { return ToQt(Columns().at(static_cast<size_t>(c))->Caption()); };
+        src.text = [this](int r, int c) { return ToQt(View()->DisplayText(r, *Columns().at(static_cast<size_t>(c)))); };
+        src.look = [this](int r, int c) { return LookOf(View()->CellStyleAt(r, *Columns().at(static_cast<size_t>(c)))); };
+        model = new RowTableModel(src, w);
+        w->setModel(model);
+        QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex& i) {
+            ui::TcxGridDBTableView* v = View();
+            if (!v || Syncing()) return;
+            if (User([&] {
+                    v->SetFocusedRowIndex(i.row());
+                    if (i.column() < static_cast<int>(Columns().size())) v->SetFocusedColumn(Columns()[static_cast<size_t>(i.column())]);
+                }))
+                model->Reset();
+        });
+        QObject::connect(w, &QTableView::doubleClicked, Context(), [this](const QModelIndex&) {
+            User([this] { Control().UserDblClick(); });
+        });
+    }
+    ui::TcxGridDBTableView* View() const { return static_cast<ui::TcxGrid&>(Control()).ActiveView(); }
+    std::vector<ui::TcxGridDBColumn*> Columns() const {
+        ui::TcxGridDBTableView* v = View();
+        return v ? v->VisibleColumns() : std::vector<ui::TcxGridDBColumn*>{};
+    }
+    void SyncContent() override {
+        auto* t = static_cast<QTableView*>(Widget());
+        model->Reset();
+        ui::TcxGridDBTableView* v = View();
+        t->horizontalHeader()->setVisible(!v || v->OptionsView.Header);
+        t->verticalHeader()->setVisible(v && v->OptionsView.Indicator);
+        const auto cols = Columns();
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (cols[i]->Width() > 0) t->setColumnWidth(static_cast<int>(i), cols[i]->Width());
+        if (v && v->OptionsView.ColumnAutoWidth) t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    }
+    bool ClicksItself() const override { return true; }
+    bool FillsHeight() const override { return true; }
+    int PreferredWidth() const override { return -1; }
+    int PreferredHeight() const override { return 160; }
+    bool PaintsBackground() const override { return false; }
+};
+
+// The plain data grid.
+struct DBGridView : ControlView {
+    RowTableModel* model;
+    DBGridView(ui::TControl& c, QTableView* w, FormView& f) : ControlView(c, w, f) {
+        RowTableModel::Source src;
+        src.rowCount = [this] { return Grid().RowCount(); };
+        src.columnCount = [this] { return Grid().ColumnCount(); };
+        src.header = [this](int c) { return ToQt(Grid().Columns(c).Title.Caption); };
+        src.text = [this](int r, int c) { return ToQt(Grid().DisplayText(r, c)); };
+        src.look = [this](int r, int c) { return LookOf(Grid().CellStyleAt(r, c)); };
+        model = new RowTableModel(src, w);
+        w->setModel(model);
+        QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex& i) {
+            ui::ShiftState shift = 0;
+            const auto mods = QApplication::keyboardModifiers();
+            if (mods & Qt::ShiftModifier) shift |= ui::ssShift;
+            if (mods & Qt::ControlModifier) shift |= ui::ssCtrl;
+            if (User([&] { Grid().UserClickCell(i.row(), i.column(), shift); })) model->Reset();
+        });
+        QObject::connect(w, &QTableView::doubleClicked, Context(), [this](const QModelIndex& i) {
+            User([&] { Grid().UserDblClickCell(i.row(), i.column()); });
+        });
+        QObject::connect(w->horizontalHeader(), &QHeaderView::sectionClicked, Context(), [this](int column) {
+            User([&] { Grid().UserTitleClick(column); });
+        });
+    }
+    ui::TDBGrid& Grid() const { return static_cast<ui::TDBGrid&>(Control()); }
+    void SyncContent() override {
+        auto* t = static_cast<QTableView*>(Widget());
+        model->Reset();
+        t->horizontalHeader()->setVisible(Grid().Options & ui::dgTitles);
+        t->verticalHeader()->setVisible(Grid().Options & ui::dgIndicator);
+        t->setShowGrid(Grid().Options & (ui::dgColLines | ui::dgRowLines));
+        for (int i = 0; i < Grid().ColumnCount(); ++i) t->setColumnWidth(i, Grid().Columns(i).Width);
+    }
+    bool ClicksItself() const override { return true; }
+    bool FillsHeight() const override { return true; }
+    int PreferredWidth() const override { return -1; }
+    int PreferredHeight() const override { return 160; }
+    bool PaintsBackground() const override { return false; }
+};
+
+// The planner: a bar with each day's name and date on top, then the day columns with their items
+// at their positions, each note painted from its styled runs.
+class PlannerWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+    ui::TPlanner* planner = nullptr;
+    std::function<void(int column, int position, bool dbl)> clicked;
+    static constexpr int kBar = 36, kRow = 84;
+
+    int ColumnX(int column) const { return (column - planner->FirstVisibleColumn()) * planner->PositionWidth(); }
+    bool CellAt(QPoint p, int& column, int& position) const {
+        if (!planner || p.y() < kBar) return false;
+        column = planner->FirstVisibleColumn() + p.x() / std::max(1, planner->PositionWidth());
+        position = (p.y() - kBar) / kRow;
+        return column < planner->DayCount() && position < planner->Positions();
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        int c = 0, p = 0;
+        if (e->button() == Qt::LeftButton && clicked && CellAt(e->position().toPoint(), c, p)) clicked(c, p, false);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        int c = 0, p = 0;
+        if (e->button() == Qt::LeftButton && clicked && CellAt(e->position().toPoint(), c, p)) clicked(c, p, true);
+    }
+    void paintEvent(QPaintEvent*) override {
+        if (!planner) return;
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const int w = planner->PositionWidth();
+        const QColor line(192, 192, 192);
+        for (int c = planner->FirstVisibleColumn(); c < planner->DayCount(); ++c) {
+            const int x = ColumnX(c);
+            if (x > width()) break;
+            const QRect bar(x, 0, w, kBar);
+            p.fillRect(bar, QColor(240, 240, 240));
+            p.setPen(line);
+            p.drawRect(bar.adjusted(0, 0, -1, -1));
+            p.setPen(Qt::black);
+            p.drawText(bar.adjusted(2, 2, -2, -kBar / 2), Qt::AlignCenter, ToQt(planner->ColumnDayName(c)));
+            p.drawText(bar.adjusted(2, kBar / 2, -2, -2), Qt::AlignCenter, ToQt(planner->ColumnDateText(c)));
+            p.setPen(line);
+            p.drawLine(x + w - 1, kBar, x + w - 1, height());
+        }
+        for (int i = 0; i < planner->ItemCount(); ++i) {
+            ui::TPlannerItem& item = planner->Items(i);
+            const int column = planner->ColumnOfDate(item.ItemStartTime);
+            if (column < planner->FirstVisibleColumn()) continue;
+            const QRect r(ColumnX(column) + 1, kBar + item.ItemPos * kRow + 1, w - 3, kRow - 3);
+            if (r.left() > width() || r.top() > height()) continue;
+            p.fillRect(r, ColorOf(item.Color).value_or(Qt::white));
+            p.setPen(planner->SelectedItem() == &item ? Qt::black : QColor(128, 128, 128));
+            p.drawRect(r);
+            PaintNote(p, item, r.adjusted(2, 1, -2, -1));
+        }
+    }
+    void PaintNote(QPainter& p, ui::TPlannerItem& item, QRect r) {
+        const QColor fallback = ColorOf(item.Font.Color).value_or(Qt::black);
+        int y = r.top();
+        for (const ui::NoteLine& line : item.NoteLines()) {
+            QFont f = font();
+            const int h = QFontMetrics(f).height();
+            if (y + h > r.bottom() + 1) break;
+            const QRect lr(r.left(), y, r.width(), h);
+            if (line.background) p.fillRect(lr, ColorOf(*line.background).value_or(Qt::transparent));
+            // The runs side by side, the line placed as its paragraph says.
+            int total = 0;
+            for (const ui::NoteRun& run : line.runs) {
+                f.setBold(run.bold || (item.Font.Style & ui::fsBold));
+                total += QFontMetrics(f).horizontalAdvance(ToQt(run.text));
+            }
+            int x = line.alignment == ui::Alignment::Center ? r.left() + (r.width() - total) / 2
+                    : line.alignment == ui::Alignment::RightJustify ? r.right() - total : r.left();
+            x = std::max(x, r.left());
+            for (const ui::NoteRun& run : line.runs) {
+                f.setBold(run.bold || (item.Font.Style & ui::fsBold));
+                f.setItalic(run.italic);
+                f.setUnderline(run.underline);
+                p.setFont(f);
+                const QString text = ToQt(run.text);
+                const int adv = QFontMetrics(f).horizontalAdvance(text);
+                if (run.background) p.fillRect(QRect(x, y, adv, h), ColorOf(*run.background).value_or(Qt::transparent));
+                p.setPen(run.color ? ColorOf(*run.color).value_or(fallback) : fallback);
+                p.drawText(QRect(x, y, r.right() - x, h), Qt::AlignLeft | Qt::AlignVCenter, text);
+                x += adv;
+            }
+            y += h;
+        }
+    }
+};
+
+struct PlannerView : ControlView {
+    PlannerView(ui::TControl& c, PlannerWidget* w, FormView& f) : ControlView(c, w, f) {
+        w->planner = &static_cast<ui::TPlanner&>(c);
+        w->clicked = [this](int column, int position, bool dbl) {
+            ui::TPlanner& pl = static_cast<ui::TPlanner&>(Control());
+            User([&] {
+                if (dbl) pl.UserDblClickAt(column, position);
+                else pl.UserSelectItem(pl.ItemAt(column, position));
+            }) && (Widget()->update(), true);
+        };
+    }
+    ~PlannerView() override { static_cast<PlannerWidget*>(Widget())->clicked = nullptr; static_cast<PlannerWidget*>(Widget())->planner = nullptr; }
+    void SyncContent() override { Widget()->update(); }
+    bool ClicksItself() const override { return true; }
+    bool FillsHeight() const override { return true; }
+    int PreferredWidth() const override { return -1; }
+    int PreferredHeight() const override { return 200; }
+    bool PaintsBackground() const override { return false; }
+};
+
+} // namespace
+
+void RegisterDataWidgets() {
+    RegisterStandardWidget("TcxGrid", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
+        return std::make_unique<CxGridView>(c, MakeTable(parent), f);
+    });
+    RegisterStandardWidget("TDBGrid", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
+        return std::make_unique<DBGridView>(c, MakeTable(parent), f);
+    });
+    RegisterStandardWidget("TPlanner", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
+        return std::make_unique<PlannerView>(c, new PlannerWidget(parent), f);
+    });
+}
+
+} // namespace platform::qt

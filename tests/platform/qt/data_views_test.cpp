@@ -1,0 +1,62 @@
+// The data-aware sample form on screen: bound edits, the banded grid's rows and the planner's items.
+#include "platform/qt/FrontEnd.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/data/Data.h"
+#include "tests/platform/ui/data/SampleDataForm.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ui = platform::ui;
+namespace pq = platform::qt;
+
+namespace {
+pq::FrontEnd& DataFront() {
+    if (!pq::FrontEnd::Current()) new pq::FrontEnd(true);  // lives as long as the process
+    return *pq::FrontEnd::Current();
+}
+QRect InWindow(QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+int PixelsOf(const QImage& img, const QRect& r, QColor c) {
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+            if (QColor(img.pixel(x, y)) == c) ++n;
+    return n;
+}
+int DarkPixels(const QImage& img, const QRect& r) {
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+            if (qGray(img.pixel(x, y)) < 110) ++n;
+    return n;
+}
+} // namespace
+
+TEST(QtDataViews, TheDataSampleFormRendersItsBoundControlsGridAndPlanner) {
+    pq::FrontEnd& front = DataFront();
+    auto* form = ui::TForm::Create<sample::TSampleDataForm>(&ui::Application());
+    const std::string path = std::string(ZEPTA_QT_TEST_OUTPUT) + "/sample_data_form.png";
+    front.RenderToPng(*form, path);
+    QImage img(QString::fromStdString(path));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), QSize(885, 560));
+    // The bound edit shows its field.
+    EXPECT_EQ(static_cast<QLineEdit*>(front.WidgetOf(*form->DBEdit1))->text(), QString::fromUtf8("João da Silva"));
+    // The grid: one row per order, the columns' captions, cells read from the dataset.
+    auto* table = qobject_cast<QTableView*>(front.WidgetOf(*form->cxGrid1));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->model()->rowCount(), 4);
+    EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Pecuarista");
+    EXPECT_EQ(table->model()->data(table->model()->index(1, 1)).toString(), "Maria Souza");
+    EXPECT_GT(DarkPixels(img, InWindow(table)), 200);
+    // The planner: its items in the default pale yellow, with their notes written on them.
+    QWidget* planner = front.WidgetOf(*form->DBPlanner2);
+    const QRect area = InWindow(planner);
+    EXPECT_GT(PixelsOf(img, area, QColor(255, 255, 128)), 500);
+    EXPECT_GT(DarkPixels(img, area), 300);
+    form->Free();
+}
