@@ -4,11 +4,14 @@
 #include "platform/qt/FormView.h"
 #include "platform/qt/Internal.h"
 #include "platform/qt/TableModel.h"
+#include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/DBGrid.h"
 #include "platform/ui/data/GridView.h"
 #include "platform/ui/data/Planner.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -250,9 +253,69 @@ struct PlannerView : ControlView {
     bool PaintsBackground() const override { return false; }
 };
 
+// A lookup combo box: the list dataset's rows in a drop-down list, the chosen key's text shown.
+class LookupWidget : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> dropped, closed;
+    void showPopup() override {
+        if (dropped) dropped();
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        if (closed) closed();
+    }
+};
+
+struct LookupComboView : ControlView {
+    bool closePending = false;
+    LookupComboView(ui::TControl& c, LookupWidget* w, FormView& f) : ControlView(c, w, f) {
+        QObject::connect(w, QOverload<int>::of(&QComboBox::activated), Context(), [this](int i) {
+            if (Syncing()) return;
+            closePending = false;  // the choice ends the drop-down itself
+            if (User([&] { Box().UserSelect(i); })) SyncContent();
+        });
+        w->dropped = [this] { if (!Syncing()) User([this] { Box().UserDropDown(); }); };
+        w->closed = [this] {
+            if (Syncing()) return;
+            closePending = true;
+            QTimer::singleShot(0, Context(), [this] {
+                if (closePending) { closePending = false; User([this] { Box().UserCloseUp(); }); }
+            });
+        };
+    }
+    ~LookupComboView() override {
+        auto* w = static_cast<LookupWidget*>(Widget());
+        w->dropped = nullptr;
+        w->closed = nullptr;
+    }
+    ui::TDBLookupComboBox& Box() const { return static_cast<ui::TDBLookupComboBox&>(Control()); }
+    void SyncContent() override {
+        SyncScope s(*this);
+        auto* w = static_cast<LookupWidget*>(Widget());
+        QStringList items;
+        for (int i = 0; i < Box().ItemCount(); ++i) items << ToQt(Box().ItemText(i));
+        bool same = w->count() == items.size();
+        for (int i = 0; same && i < items.size(); ++i) same = w->itemText(i) == items[i];
+        if (!same) { w->clear(); w->addItems(items); }
+        w->setCurrentIndex(static_cast<int>(items.indexOf(ToQt(Box().Text()))));
+        w->setEnabled(Box().Enabled() && !Box().ReadOnly());
+    }
+    bool ClicksItself() const override { return true; }
+    bool NativeKey(int key, bool, bool alt) const override {
+        return key == Qt::Key_F4 || (alt && (key == Qt::Key_Down || key == Qt::Key_Up));
+    }
+    int PreferredWidth() const override { return -1; }
+    bool PaintsBackground() const override { return false; }
+};
+
 } // namespace
 
 void RegisterDataWidgets() {
+    RegisterStandardWidget("TDBLookupComboBox", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
+        return std::make_unique<LookupComboView>(c, new LookupWidget(parent), f);
+    });
     RegisterStandardWidget("TcxGrid", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
         return std::make_unique<CxGridView>(c, MakeTable(parent), f);
     });

@@ -5,6 +5,7 @@
 #include "tests/platform/ui/data/SampleDataForm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QTableView>
@@ -44,7 +45,11 @@ TEST(QtDataViews, TheDataSampleFormRendersItsBoundControlsGridAndPlanner) {
     QImage img(QString::fromStdString(path));
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.size(), QSize(885, 560));
-    // The bound edit shows its field.
+    // The lookup box lists the lines and shows the chosen one; the bound edit shows its field.
+    auto* lookup = qobject_cast<QComboBox*>(front.WidgetOf(*form->DBLookupComboBox1));
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->count(), 2);
+    EXPECT_EQ(lookup->currentText(), QString::fromStdString(form->DBLookupComboBox1->Text()));
     EXPECT_EQ(static_cast<QLineEdit*>(front.WidgetOf(*form->DBEdit1))->text(), QString::fromUtf8("João da Silva"));
     // The grid: one row per order, the columns' captions, cells read from the dataset.
     auto* table = qobject_cast<QTableView*>(front.WidgetOf(*form->cxGrid1));
