@@ -61,8 +61,27 @@ struct CxGridView : ControlView {
         src.header = [this](int c) { return ToQt(Columns().at(static_cast<size_t>(c))->Caption()); };
         src.text = [this](int r, int c) { return ToQt(View()->DisplayText(r, *Columns().at(static_cast<size_t>(c)))); };
         src.look = [this](int r, int c) { return LookOf(View()->CellStyleAt(r, *Columns().at(static_cast<size_t>(c)))); };
+        src.check = [this](int r, int c) -> std::optional<bool> {
+            ui::TcxGridDBColumn* col = Columns().at(static_cast<size_t>(c));
+            if (col->Properties.Kind != ui::EditorKind::CheckBox) return std::nullopt;
+            return View()->DisplayText(r, *col) == col->Properties.ValueChecked;
+        };
+        src.editable = [this](int, int c) { return View()->CanEditCell(*Columns().at(static_cast<size_t>(c))); };
+        // An edited cell goes through the model: the column's case rule, OnEditing, its validation
+        // (a refusal's text reaches the application's handler), then the field.
+        src.edit = [this](int r, int c, const QString& text) {
+            ui::TcxGridDBTableView* v = View();
+            ui::TcxGridDBColumn* col = Columns().at(static_cast<size_t>(c));
+            bool ok = false;
+            User([&] {
+                ok = col->Properties.Kind == ui::EditorKind::CheckBox ? v->UserToggleCheck(r, col)
+                                                                      : v->UserEditCell(r, col, FromQt(text));
+            });
+            return ok;
+        };
         model = new RowTableModel(src, w);
         w->setModel(model);
+        w->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
         QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex& i) {
             ui::TcxGridDBTableView* v = View();
             if (!v || Syncing()) return;
@@ -91,6 +110,11 @@ struct CxGridView : ControlView {
         for (size_t i = 0; i < cols.size(); ++i)
             if (cols[i]->Width() > 0) t->setColumnWidth(static_cast<int>(i), cols[i]->Width());
         if (v && v->OptionsView.ColumnAutoWidth) t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    }
+    // While a cell editor is open, the keys are the editor's.
+    bool NativeKey(int key, bool, bool) const override {
+        QWidget* focus = QApplication::focusWidget();
+        return (focus && focus != Widget() && Widget()->isAncestorOf(focus)) || key == Qt::Key_F2;
     }
     bool ClicksItself() const override { return true; }
     bool FillsHeight() const override { return true; }

@@ -65,3 +65,32 @@ TEST(QtDataViews, TheDataSampleFormRendersItsBoundControlsGridAndPlanner) {
     EXPECT_GT(DarkPixels(img, area), 300);
     form->Free();
 }
+
+TEST(QtDataViews, AGridCellEditGoesThroughTheColumnsValidation) {
+    pq::FrontEnd& front = DataFront();
+    auto* form = ui::TForm::Create<sample::TSampleDataForm>(&ui::Application());
+    std::vector<std::string> errors;
+    ui::Application().OnException = [&](ui::Component*, std::exception_ptr e) {
+        try { std::rethrow_exception(e); } catch (const std::exception& x) { errors.push_back(x.what()); }
+    };
+    auto* table = qobject_cast<QTableView*>(front.WidgetOf(*form->cxGrid1));
+    ASSERT_NE(table, nullptr);
+    QAbstractItemModel* model = table->model();
+    const QModelIndex heads = model->index(1, 2);  // "Cabeças" of the second order
+    ASSERT_TRUE(model->flags(heads) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(1, 0)) & Qt::ItemIsEditable);  // "O.C." is not editable
+    // Refused: the error text reaches the application's handler and the cell keeps its value.
+    EXPECT_FALSE(model->setData(heads, "0", Qt::EditRole));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Informe a quantidade de cabeças"), std::string::npos);
+    EXPECT_EQ(model->data(heads).toString(), "25");
+    // Accepted: the field takes the value.
+    EXPECT_TRUE(model->setData(heads, "30", Qt::EditRole));
+    EXPECT_EQ(model->data(heads).toString(), "30");
+    EXPECT_EQ(form->MainTable.FieldByName("CABECA").AsString(), "30");
+    // The column's upper-case rule applies to a typed name.
+    EXPECT_TRUE(model->setData(model->index(1, 1), "maria souza", Qt::EditRole));
+    EXPECT_EQ(model->data(model->index(1, 1)).toString(), "MARIA SOUZA");
+    ui::Application().OnException = nullptr;
+    form->Free();
+}
