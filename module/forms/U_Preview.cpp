@@ -1,0 +1,354 @@
+#include "module/forms/U_Preview.h"
+
+#include "platform/report/Layout.h"
+#include "platform/report/Printing.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace zepta::forms {
+
+namespace ui = platform::ui;
+namespace rpt = platform::report;
+
+TF_Preview* F_Preview = nullptr;
+
+namespace {
+
+struct ZoomItem {
+    const char* caption;
+    rpt::ZoomMode mode;
+    int percent;
+};
+
+const ZoomItem kZoomItems[] = {
+    {"Largura da Página", rpt::ZoomMode::PageWidth, 100},
+    {"Página Inteira", rpt::ZoomMode::WholePage, 100},
+    {"Tamanho Normal", rpt::ZoomMode::Percent, 100},
+    {"10%", rpt::ZoomMode::Percent, 10},
+    {"25%", rpt::ZoomMode::Percent, 25},
+    {"50%", rpt::ZoomMode::Percent, 50},
+    {"75%", rpt::ZoomMode::Percent, 75},
+    {"100%", rpt::ZoomMode::Percent, 100},
+    {"150%", rpt::ZoomMode::Percent, 150},
+};
+
+void PutLE(std::vector<unsigned char>& out, std::uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+// The visible part of the page as a 32-bit bitmap file: the page placed at its scroll
+// position on the window-coloured background (white), centred when narrower than the view.
+std::vector<unsigned char> Viewport(const rpt::Viewer& v, const rpt::PageImage& page)
+{
+    const int w = v.viewportWidth(), h = v.viewportHeight();
+    const int x0 = std::max((w - v.horizontalRange()) / 2, 0) + v.gap - v.horizontalPosition();
+    const int y0 = v.gap - v.verticalPosition();
+    std::vector<unsigned char> out;
+    const std::uint32_t rowBytes = std::uint32_t(w) * 4, size = rowBytes * std::uint32_t(h);
+    out.reserve(54 + size);
+    out.push_back('B');
+    out.push_back('M');
+    PutLE(out, 54 + size, 4);
+    PutLE(out, 0, 4);
+    PutLE(out, 54, 4);
+    PutLE(out, 40, 4);
+    PutLE(out, std::uint32_t(w), 4);
+    PutLE(out, std::uint32_t(h), 4);  // bottom-up rows
+    PutLE(out, 1, 2);
+    PutLE(out, 32, 2);
+    PutLE(out, 0, 4);
+    PutLE(out, size, 4);
+    PutLE(out, 3780, 4);
+    PutLE(out, 3780, 4);
+    PutLE(out, 0, 4);
+    PutLE(out, 0, 4);
+    const size_t pixels = out.size();
+    out.resize(pixels + size, 0xFF);
+    for (int row = 0; row < h; ++row) {
+        const int py = row - y0;
+        if (py < 0 || py >= page.height)
+            continue;
+        unsigned char* dst = out.data() + pixels + size_t(h - 1 - row) * rowBytes;
+        const int from = std::max(0, x0), to = std::min(w, x0 + page.width);
+        for (int x = from; x < to; ++x) {
+            std::uint32_t px;
+            std::memcpy(&px, page.pixels.data() + size_t(py) * size_t(page.stride) + size_t(x - x0) * 4, 4);
+            dst[x * 4 + 0] = static_cast<unsigned char>(px);
+            dst[x * 4 + 1] = static_cast<unsigned char>(px >> 8);
+            dst[x * 4 + 2] = static_cast<unsigned char>(px >> 16);
+            dst[x * 4 + 3] = 0xFF;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TF_Preview::TF_Preview(ui::Component* owner) : ui::TForm(owner)
+{
+    SetName("F_Preview");
+    SetCaption("Visualização");
+    SetPosition(ui::FormPosition::ScreenCenter);
+    SetWindowState(ui::WindowState::Maximized);
+    SetBounds(0, 0, 800, 600);
+
+    ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
+    ToolBar1->SetParent(this);
+    ToolBar1->SetAlign(ui::Align::Top);
+    ToolBar1->SetBounds(0, 0, 800, 44);
+    auto botao = [this](ui::TWinControl* parent, const char* name, const char* caption, const char* hint,
+                        int left, ui::NotifyEvent click) {
+        auto* b = ui::Make<ui::TSpeedButton>(this, name);
+        b->SetParent(parent);
+        b->SetCaption(caption);
+        b->SetHint(hint);
+        b->SetShowHint(true);
+        b->SetBounds(left, 14, caption[0] ? 70 : 26, 26);
+        b->OnClick = std::move(click);
+        return b;
+    };
+    B_Sair = botao(ToolBar1, "B_Sair", "&Sair", "Fechar a janela", 0, [this](ui::Component* s) { B_SairClick(s); });
+    B_Imprime = botao(ToolBar1, "B_Imprime", "&Imprime", "Imprimir o relatório", 70,
+                      [this](ui::Component* s) { B_ImprimeClick(s); });
+
+    GB_Paginacao = ui::Make<ui::TGroupBox>(this, "GB_Paginacao");
+    GB_Paginacao->SetParent(ToolBar1);
+    GB_Paginacao->SetCaption("Paginação");
+    GB_Paginacao->SetBounds(150, 0, 190, 44);
+    B_Primeira = botao(GB_Paginacao, "B_Primeira", "", "Primeira página", 4,
+                       [this](ui::Component*) { ppViewer1.firstPage(); MostraPagina(); });
+    B_Anterior = botao(GB_Paginacao, "B_Anterior", "", "Página anterior", 30,
+                       [this](ui::Component*) { ppViewer1.priorPage(); MostraPagina(); });
+    NumEdit1 = ui::Make<TNumEdit>(this, "NumEdit1");
+    NumEdit1->SetParent(GB_Paginacao);
+    NumEdit1->SetBounds(58, 16, 74, 22);
+    NumEdit1->SetDecimals(0);
+    NumEdit1->SetShowSeparator(true);
+    NumEdit1->SetAlignment(ui::Alignment::Center);
+    NumEdit1->SetValue(1);
+    NumEdit1->SetHint("Ir para a página ...");
+    NumEdit1->SetShowHint(true);
+    NumEdit1->SetTabOrder(0);
+    NumEdit1->OnEnter = [this](ui::Component* s) { NumEdit1Enter(s); };
+    NumEdit1->OnExit = [this](ui::Component* s) { NumEdit1Exit(s); };
+    NumEdit1->OnKeyDown = [this](ui::Component* s, ui::Key& k, ui::ShiftState sh) { NumEdit1KeyDown(s, k, sh); };
+    B_Proxima = botao(GB_Paginacao, "B_Proxima", "", "Próxima página", 134,
+                      [this](ui::Component*) { ppViewer1.nextPage(); MostraPagina(); });
+    B_Ultima = botao(GB_Paginacao, "B_Ultima", "", "Última página", 160,
+                     [this](ui::Component*) { ppViewer1.lastPage(); MostraPagina(); });
+
+    GB_Zoom = ui::Make<ui::TGroupBox>(this, "GB_Zoom");
+    GB_Zoom->SetParent(ToolBar1);
+    GB_Zoom->SetCaption("Zoom");
+    GB_Zoom->SetBounds(344, 0, 160, 44);
+    CB_Zoom = ui::Make<ui::TComboBox>(this, "CB_Zoom");
+    CB_Zoom->SetParent(GB_Zoom);
+    CB_Zoom->SetStyle(ui::TComboBox::Style::DropDownList);
+    CB_Zoom->SetBounds(6, 16, 148, 22);
+    CB_Zoom->SetHint("Zoom");
+    CB_Zoom->SetShowHint(true);
+    CB_Zoom->SetTabOrder(1);
+    std::vector<std::string> items;
+    for (const ZoomItem& z : kZoomItems)
+        items.push_back(z.caption);
+    CB_Zoom->SetItems(items);
+    CB_Zoom->OnChange = [this](ui::Component* s) { CB_ZoomChange(s); };
+
+    L_Status = ui::Make<ui::TLabel>(this, "L_Status");
+    L_Status->SetParent(this);
+    L_Status->SetAlign(ui::Align::Bottom);
+    L_Status->SetBounds(0, 580, 800, 20);
+    L_Status->SetCaption("...");
+
+    ImagemPagina = ui::Make<ui::TImage>(this, "ImagemPagina");
+    ImagemPagina->SetParent(this);
+    ImagemPagina->SetAlign(ui::Align::Client);
+    ImagemPagina->SetBounds(0, 44, 800, 536);
+
+    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
+    Imprime1 = PopupMenu1->AddItem("Imprime1", "Imprime", ui::TextToShortCut("Ctrl+P"),
+                                   [this](ui::Component* s) { B_ImprimeClick(s); });
+    IrParaPagina1 = PopupMenu1->AddItem("IrParaPagina1", "Ir para página ...", ui::TextToShortCut("Ctrl+G"),
+                                        [this](ui::Component*) { NumEdit1->SetFocus(); });
+    Zoom1 = PopupMenu1->AddItem("Zoom1", "Zoom", ui::TextToShortCut("Ctrl+Z"),
+                                [this](ui::Component*) { CB_Zoom->SetFocus(); });
+    Sair1 = PopupMenu1->AddItem("Sair1", "Sair", ui::VK_ESCAPE, [this](ui::Component* s) { B_SairClick(s); });
+    SetPopupMenu(PopupMenu1);
+
+    PrintDialog1 = ui::Make<ui::TPrintDialog>(this, "PrintDialog1");
+
+    ppViewer1.gap = 30;
+    ppViewer1.setZoom(rpt::ZoomMode::PageWidth);
+    ppViewer1.onPageChange = [this](int page) { NumEdit1->SetValue(page); };
+    ppViewer1.onStatusChange = [this](const std::string& status) { L_Status->SetCaption(status); };
+
+    OnShow = [this](ui::Component* s) { FormShow(s); };
+    SetActiveControl(NumEdit1);
+}
+
+TF_Preview::~TF_Preview() = default;
+
+void TF_Preview::Execute(rpt::Report& Report)
+{
+    report_ = &Report;
+    ShowModal();
+}
+
+void TF_Preview::FormShow(ui::Component*)
+{
+    Executed = false;
+    CB_Zoom->SetItemIndex(0);
+    ppViewer1.setZoom(rpt::ZoomMode::PageWidth);
+}
+
+void TF_Preview::GeraPaginas()
+{
+    if (!report_)
+        return;
+    const rpt::TextMeasurer* m = measurer_;
+    if (!m) {
+        if (!ownMeasurer_)
+            ownMeasurer_ = rpt::makeCairoMeasurer();
+        m = ownMeasurer_.get();
+    }
+    rpt::Document document = rpt::layout(*report_, *m);
+    cachedPage_ = 0;
+    ppViewer1.setDocument(std::move(document));
+    MostraPagina();
+}
+
+void TF_Preview::MostraPagina()
+{
+    if (ImagemPagina->Width() > 0 && ImagemPagina->Height() > 0)
+        ppViewer1.setViewport(ImagemPagina->Width(), ImagemPagina->Height());
+    if (ppViewer1.page() == 0) {
+        ImagemPagina->SetPicture({});
+        return;
+    }
+    if (cachedPage_ != ppViewer1.page() || cachedZoom_ != ppViewer1.zoom()) {
+        cached_ = ppViewer1.image();
+        cachedPage_ = ppViewer1.page();
+        cachedZoom_ = ppViewer1.zoom();
+    }
+    ui::Picture p;
+    p.data = Viewport(ppViewer1, cached_);
+    ImagemPagina->SetPicture(p);
+}
+
+void TF_Preview::B_ImprimeClick(ui::Component*)
+{
+    if (!Executed) {
+        GeraPaginas();
+        Executed = true;
+    }
+    const rpt::Document& document = ppViewer1.document();
+    if (document.pageCount() == 0)
+        return;
+    PrintDialog1->MinPage = 1;
+    PrintDialog1->MaxPage = document.pageCount();
+    PrintDialog1->FromPage = 1;
+    PrintDialog1->ToPage = document.pageCount();
+    PrintDialog1->Copies = 1;
+    PrintDialog1->PageRange = false;
+    if (!PrintDialog1->Execute())
+        return;
+    rpt::Document chosen;
+    chosen.title = document.title;
+    int from = 1, to = document.pageCount();
+    if (PrintDialog1->PageRange) {
+        from = std::clamp(PrintDialog1->FromPage, 1, document.pageCount());
+        to = std::clamp(PrintDialog1->ToPage, from, document.pageCount());
+    }
+    for (int i = from; i <= to; ++i)
+        chosen.pages.push_back(document.pages[size_t(i - 1)]);
+    rpt::PrintJob job;
+    job.copies = std::max(PrintDialog1->Copies, 1);
+    job.title = document.title;
+    rpt::printDocument(chosen, job);
+}
+
+void TF_Preview::B_SairClick(ui::Component*)
+{
+    Close();
+}
+
+void TF_Preview::CB_ZoomChange(ui::Component*)
+{
+    int i = CB_Zoom->ItemIndex();
+    if (i >= 0 && i < int(std::size(kZoomItems))) {
+        ppViewer1.setZoom(kZoomItems[i].mode, kZoomItems[i].percent);
+        MostraPagina();
+    }
+    NumEdit1->SetFocus();
+}
+
+void TF_Preview::NumEdit1Enter(ui::Component*)
+{
+    if (Executed)
+        return;
+    GeraPaginas();
+    Executed = true;
+}
+
+void TF_Preview::VaiParaPaginaDoQuadro()
+{
+    ppViewer1.goToPage(int(std::lround(NumEdit1->Value())));
+    if (ppViewer1.page() > 0 && NumEdit1->Value() != ppViewer1.page())
+        NumEdit1->SetValue(ppViewer1.page());  // a number outside the pages shows the page reached
+    MostraPagina();
+}
+
+void TF_Preview::NumEdit1Exit(ui::Component*)
+{
+    VaiParaPaginaDoQuadro();
+}
+
+void TF_Preview::NumEdit1KeyDown(ui::Component*, ui::Key& Key, ui::ShiftState Shift)
+{
+    rpt::Viewer& v = ppViewer1;
+    const int dy = v.verticalIncrement, dx = v.horizontalIncrement;
+    const bool ctrlOnly = Shift == ui::ssCtrl;
+    switch (Key) {
+    case ui::VK_RETURN:
+        VaiParaPaginaDoQuadro();
+        return;
+    case ui::VK_PRIOR:
+        if (v.verticalPosition() > 0) {
+            v.scrollBy(0, -10 * dy);
+        } else {
+            v.priorPage();
+            v.scrollToBottom();
+        }
+        break;
+    case ui::VK_NEXT:
+        if (v.atBottom()) {
+            v.nextPage();
+            v.scrollToTop();
+        } else {
+            v.scrollBy(0, 10 * dy);
+        }
+        break;
+    case ui::VK_HOME:
+        if (ctrlOnly) v.firstPage();
+        else v.scrollToTop();
+        break;
+    case ui::VK_END:
+        if (ctrlOnly) v.lastPage();
+        else v.scrollToBottom();
+        break;
+    case ui::VK_UP: v.scrollBy(0, -dy); break;
+    case ui::VK_DOWN: v.scrollBy(0, dy); break;
+    case ui::VK_LEFT: v.scrollBy(-dx, 0); break;
+    case ui::VK_RIGHT: v.scrollBy(dx, 0); break;
+    default: return;
+    }
+    MostraPagina();
+}
+
+} // namespace zepta::forms
