@@ -13,14 +13,6 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        // The IN-list table private to each session, as the suite's session tables are.
-        platform::db::Database::runScript(folder(), "DROP TABLE ZEPTA.CLAUSULA_IN;\n"
-                                                    "CREATE GLOBAL TEMPORARY TABLE ZEPTA.CLAUSULA_IN (\n"
-                                                    "  CHAVE     NUMBER(10),\n"
-                                                    "  NUMERO    NUMBER,\n"
-                                                    "  DATA      DATE,\n"
-                                                    "  CARACTER  VARCHAR2(4000)\n"
-                                                    ") ON COMMIT PRESERVE ROWS;\n");
         base = std::make_unique<platform::db::DatabaseComponent>("Data_Base");
         base->SetHandle(&db());
     }
