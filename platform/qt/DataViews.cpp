@@ -94,6 +94,13 @@ struct CxGridView : ControlView {
         QObject::connect(w, &QTableView::doubleClicked, Context(), [this](const QModelIndex&) {
             User([this] { Control().UserDblClick(); });
         });
+        // A header click sorts (or runs the view's header handler), as the model decides.
+        QObject::connect(w->horizontalHeader(), &QHeaderView::sectionClicked, Context(), [this](int section) {
+            ui::TcxGridDBTableView* v = View();
+            const auto cols = Columns();
+            if (!v || section < 0 || section >= static_cast<int>(cols.size())) return;
+            if (User([&] { v->UserHeaderClick(cols[static_cast<size_t>(section)]); })) model->Reset();
+        });
     }
     ui::TcxGridDBTableView* View() const { return static_cast<ui::TcxGrid&>(Control()).ActiveView(); }
     std::vector<ui::TcxGridDBColumn*> Columns() const {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QTableView>
@@ -91,6 +92,9 @@ TEST(QtDataViews, AGridCellEditGoesThroughTheColumnsValidation) {
     // The column's upper-case rule applies to a typed name.
     EXPECT_TRUE(model->setData(model->index(1, 1), "maria souza", Qt::EditRole));
     EXPECT_EQ(model->data(model->index(1, 1)).toString(), "MARIA SOUZA");
+    // A header click sorts the rows by that column, in the view's order.
+    table->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(model->data(model->index(0, 2)).toString(), "12");
     ui::Application().OnException = nullptr;
     form->Free();
 }
