@@ -1,4 +1,5 @@
 #include "module/forms/U_Preview.h"
+#include "module/forms/U_NomeForm.h"
 
 #include "platform/report/Layout.h"
 #include "platform/report/Printing.h"
@@ -92,7 +93,7 @@ std::vector<unsigned char> Viewport(const rpt::Viewer& v, const rpt::PageImage& 
 
 TF_Preview::TF_Preview(ui::Component* owner) : ui::TForm(owner)
 {
-    SetName("F_Preview");
+    SetName(NomeLivre(owner, "F_Preview"));
     SetCaption("Visualização");
     SetPosition(ui::FormPosition::ScreenCenter);
     SetWindowState(ui::WindowState::Maximized);
@@ -203,8 +204,9 @@ void TF_Preview::Execute(rpt::Report& Report)
 void TF_Preview::FormShow(ui::Component*)
 {
     Executed = false;
-    CB_Zoom->SetItemIndex(0);
-    ppViewer1.setZoom(rpt::ZoomMode::PageWidth);
+    const int i = std::clamp(ZoomInicial, 0, int(std::size(kZoomItems)) - 1);
+    CB_Zoom->SetItemIndex(i);
+    ppViewer1.setZoom(kZoomItems[i].mode, kZoomItems[i].percent);
 }
 
 void TF_Preview::GeraPaginas()

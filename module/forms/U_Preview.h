@@ -51,6 +51,9 @@ public:
 
     // Whether the report has been laid out into the viewer in this showing.
     bool Executed = false;
+    // The zoom item chosen when the dialog shows (0, "Largura da Página"; the listings show the
+    // whole page).
+    int ZoomInicial = 0;
 
     // The text widths used to lay the pages out (tests set a fixed one); the machine's fonts
     // when none is set.
