@@ -187,7 +187,7 @@ void TDBComboBox::UserSetText(const std::string& s) {
 }
 
 void TDBComboBox::DefaultKeyPress(char32_t& key) {
-    if (key != 3 && !Begin()) { key = 0; return; }
+    if (ChangesText(key) && !Begin()) { key = 0; return; }
     std::string before = Text();
     TComboBox::DefaultKeyPress(key);
     if (Text() != before && !DataField().empty()) link_.Modified();

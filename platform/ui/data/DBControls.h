@@ -12,6 +12,9 @@
 
 namespace platform::ui {
 
+// Characters that change an edit's text: printable ones, backspace, cut (Ctrl+X), paste (Ctrl+V).
+inline bool ChangesText(char32_t key) { return key == 8 || key == 22 || key == 24 || key >= 32; }
+
 // The binding shared by the data-aware controls.
 class DataBound {
 public:
@@ -60,7 +63,12 @@ protected:
     virtual void StoreField(db::Field& f) { f.SetText(Edit::Text()); }
 
     void DefaultKeyPress(char32_t& key) override {
-        if (key != 3 && !Begin()) { key = 0; return; }
+        if (key == 27 && link_.IsModified()) {     // Esc drops the pending text
+            link_.Reset();
+            key = 0;
+            return;
+        }
+        if (ChangesText(key) && !Begin()) { key = 0; return; }
         Edit::DefaultKeyPress(key);
     }
     void DefaultKeyDown(Key& key, ShiftState shift) override {

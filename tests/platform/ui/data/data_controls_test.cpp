@@ -125,6 +125,18 @@ TEST_F(DataControlsTest, CancelDropsThePendingTextAndShowsTheFieldAgain) {
     EXPECT_EQ(orders.State(), db::DataSetState::Browse);
 }
 
+TEST_F(DataControlsTest, EnterAndTabDoNotStartAnEditAndEscDropsThePendingText) {
+    form->UserFocus(edName);
+    form->PressKey(VK_RETURN);
+    form->PressKey(VK_TAB);
+    EXPECT_EQ(orders.State(), db::DataSetState::Browse);
+    Type(edName, "Zilda");
+    form->PressKey(VK_ESCAPE);
+    EXPECT_EQ(edName->Text(), "Ana");
+    form->UserFocus(other);
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Ana");
+}
+
 TEST_F(DataControlsTest, BeforeEditAbortRefusesTheKey) {
     orders.BeforeEdit = [](db::DataSet&) { platform::sys::Abort(); };
     Type(edName, "X");
