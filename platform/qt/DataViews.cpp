@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTableView>
+#include <algorithm>
+#include <climits>
 
 namespace platform::qt {
 
@@ -40,8 +42,81 @@ CellLook LookOf(const ui::CellStyle& s) {
     return l;
 }
 
+// A table with a band row over its header and a footer row under its rows (both optional), each
+// drawn in line with the header's sections.
+class GridTable : public QTableView {
+public:
+    using QTableView::QTableView;
+    // Band captions with the columns (logical sections) each spans; footer texts per section.
+    std::vector<std::pair<QString, std::vector<int>>> bands;
+    std::vector<QString> footers;
+    bool showFooter = false;
+
+    void updateGeometries() override {
+        QTableView::updateGeometries();
+        const int band = bands.empty() ? 0 : kStrip, foot = showFooter ? kStrip : 0;
+        const int left = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+        const int top = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+        setViewportMargins(left, top + band, 0, foot);
+        const QRect vg = viewport()->geometry();
+        if (horizontalHeader()->isVisible()) horizontalHeader()->setGeometry(vg.left(), vg.top() - top, vg.width(), top);
+        bandArea_.setRect(vg.left(), vg.top() - top - band, vg.width(), band);
+        footArea_.setRect(vg.left(), vg.bottom() + 1, vg.width(), foot);
+        update();
+    }
+
+protected:
+    static constexpr int kStrip = 20;
+    void paintStrips() {
+        QPainter p(this);
+        const QColor face(240, 240, 240), line(192, 192, 192);
+        QHeaderView* h = horizontalHeader();
+        if (!bandArea_.isEmpty()) {
+            p.fillRect(bandArea_, face);
+            for (const auto& [caption, sections] : bands) {
+                int x0 = INT_MAX, x1 = INT_MIN;
+                for (int s : sections) {
+                    if (s >= h->count() || h->isSectionHidden(s)) continue;
+                    const int x = h->sectionViewportPosition(s);
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x + h->sectionSize(s));
+                }
+                if (x0 > x1) continue;
+                const QRect r(bandArea_.left() + x0, bandArea_.top(), x1 - x0, bandArea_.height());
+                p.setPen(line);
+                p.drawRect(r.adjusted(0, 0, -1, -1));
+                p.setPen(Qt::black);
+                p.drawText(r, Qt::AlignCenter, caption);
+            }
+        }
+        if (!footArea_.isEmpty()) {
+            p.fillRect(footArea_, face);
+            for (int s = 0; s < h->count() && s < static_cast<int>(footers.size()); ++s) {
+                if (h->isSectionHidden(s)) continue;
+                const QRect r(footArea_.left() + h->sectionViewportPosition(s), footArea_.top(), h->sectionSize(s), footArea_.height());
+                p.setPen(line);
+                p.drawRect(r.adjusted(0, 0, -1, -1));
+                p.setPen(Qt::black);
+                p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, footers[static_cast<size_t>(s)]);
+            }
+        }
+    }
+    bool event(QEvent* e) override {
+        const bool r = QTableView::event(e);
+        if (e->type() == QEvent::Paint) paintStrips();
+        return r;
+    }
+    void scrollContentsBy(int dx, int dy) override {
+        QTableView::scrollContentsBy(dx, dy);
+        if (dx) update();
+    }
+
+private:
+    QRect bandArea_, footArea_;
+};
+
 QTableView* MakeTable(QWidget* parent) {
-    auto* t = new QTableView(parent);
+    auto* t = new GridTable(parent);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::NoSelection);  // the model's selection is drawn by its styles
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -117,6 +192,25 @@ struct CxGridView : ControlView {
         for (size_t i = 0; i < cols.size(); ++i)
             if (cols[i]->Width() > 0) t->setColumnWidth(static_cast<int>(i), cols[i]->Width());
         if (v && v->OptionsView.ColumnAutoWidth) t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        // Bands over the header and the footer summaries under the rows.
+        auto* g = static_cast<GridTable*>(t);
+        g->bands.clear();
+        if (auto* banded = dynamic_cast<ui::TcxGridDBBandedTableView*>(v)) {
+            for (int b = 0; b < banded->BandCount(); ++b) {
+                if (!banded->Bands(b).Visible) continue;
+                std::vector<int> sections;
+                for (ui::TcxGridDBBandedColumn* c : banded->BandColumns(b)) {
+                    auto it = std::find(cols.begin(), cols.end(), c);
+                    if (it != cols.end()) sections.push_back(static_cast<int>(it - cols.begin()));
+                }
+                g->bands.emplace_back(ToQt(banded->Bands(b).Caption), sections);
+            }
+        }
+        g->showFooter = v && v->OptionsView.Footer;
+        g->footers.clear();
+        if (g->showFooter)
+            for (ui::TcxGridDBColumn* c : cols) g->footers.push_back(ToQt(v->FooterText(*c)));
+        g->updateGeometries();
     }
     // While a cell editor is open, the keys are the editor's.
     bool NativeKey(int key, bool, bool) const override {

@@ -59,6 +59,10 @@ TEST(QtDataViews, TheDataSampleFormRendersItsBoundControlsGridAndPlanner) {
     EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Pecuarista");
     EXPECT_EQ(table->model()->data(table->model()->index(1, 1)).toString(), "Maria Souza");
     EXPECT_GT(DarkPixels(img, InWindow(table)), 200);
+    // The bands' captions over the header and the footer sums under the rows are drawn.
+    const QRect t = InWindow(table);
+    EXPECT_GT(DarkPixels(img, QRect(t.left(), t.top() + 2, t.width(), 16)), 40);
+    EXPECT_GT(DarkPixels(img, QRect(t.left(), t.bottom() - 18, t.width(), 16)), 40);
     // The planner: its items in the default pale yellow, with their notes written on them.
     QWidget* planner = front.WidgetOf(*form->DBPlanner2);
     const QRect area = InWindow(planner);
