@@ -1,0 +1,211 @@
+// zepta-host: the stand-in for the suite's host application.
+//   zepta-host [--db DIR] [--user NAME] [--company N] [--language N] [--modeless]
+//              [--library FILE] [--screenshot FILE]
+// Opens the database folder (created from the suite's scripts with the demo data when it does not
+// exist; by default in the user's data folder), signs in, writes the session rows the module
+// reads, loads the module's library and opens the purchase-order workspace through its entry
+// points. The password comes from ZEPTA_PASSWORD or from a prompt, never from the command line.
+// With --screenshot the workspace is drawn offscreen into a PNG file and the program exits.
+#include "platform/db/engine/Connection.h"
+#include "platform/qt/FrontEnd.h"
+#include "platform/qt/Screen.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "suitedb/SuiteDb.h"
+
+#include <dlfcn.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace db = platform::db;
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage()
+{
+    std::cerr << "usage: zepta-host [--db DIR] [--user NAME] [--company N] [--language N] [--modeless]\n"
+                 "                  [--library FILE] [--screenshot FILE]\n"
+                 "The password comes from ZEPTA_PASSWORD or is asked for.\n";
+    return 2;
+}
+
+fs::path defaultFolder()
+{
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "zepta" / "db";
+    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "zepta" / "db";
+    return fs::current_path() / "zepta-db";
+}
+
+// Reads the password from the terminal without echo (or a line of standard input when it is
+// not a terminal).
+std::string askPassword(const std::string& user)
+{
+    bool tty = isatty(STDIN_FILENO);
+    termios old{};
+    if (tty) {
+        std::cerr << "Password for " << user << ": " << std::flush;
+        tcgetattr(STDIN_FILENO, &old);
+        termios quiet = old;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        std::cerr << '\n';
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+bool isInteger(const std::string& s)
+{
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The session rows the suite's host writes before it hands the connection to a module: its
+// connection parameters as "*BDE*<name>", in order. They live in the session only and the
+// module deletes them once read.
+void writeSessionRows(db::Connection& c, const fs::path& folder, const std::string& user,
+                      const std::string& password, const std::string& company, const std::string& language)
+{
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"SERVER NAME", folder.string()},
+        {"USER NAME", user},
+        {"PASSWORD", password},
+        {"DEFAULT COMPANY", company},
+        {"LANGUAGE", language},
+    };
+    int n = 0;
+    for (const auto& [name, value] : rows)
+        c.execute("INSERT INTO ZEPTA.ZEPTA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:NAME, :C_VALUE, :N_VALUE)",
+                  {{"NAME", db::Value("*BDE*" + name)}, {"C_VALUE", db::Value(value)}, {"N_VALUE", db::Value(++n)}});
+}
+
+struct Module {
+    void* handle = nullptr;
+    void (*DBSync)(void*, void*, void*) = nullptr;
+    void (*Ex_F_OrdemCompra)(void*, bool) = nullptr;
+    void (*LibExit)() = nullptr;
+
+    explicit Module(const std::string& path)
+    {
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        if (!handle) throw std::runtime_error(std::string("cannot load the module: ") + dlerror());
+        DBSync = reinterpret_cast<decltype(DBSync)>(dlsym(handle, "DBSync"));
+        Ex_F_OrdemCompra = reinterpret_cast<decltype(Ex_F_OrdemCompra)>(dlsym(handle, "Ex_F_OrdemCompra"));
+        LibExit = reinterpret_cast<decltype(LibExit)>(dlsym(handle, "LibExit"));
+        if (!DBSync || !Ex_F_OrdemCompra || !LibExit)
+            throw std::runtime_error("the module does not export DBSync, Ex_F_OrdemCompra and LibExit");
+    }
+    // The library stays loaded until the process ends: its forms' code may still be referenced
+    // by objects the front end frees at exit.
+};
+
+std::string moduleLibrary(const std::string& given, const char* argv0)
+{
+    if (!given.empty()) return given;
+    if (const char* e = std::getenv("ZEPTA_MODULE_LIBRARY"); e && *e) return e;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path beside = exe.parent_path() / "libzepta_pec_oc.so";
+        if (fs::exists(beside)) return beside.string();
+    }
+    (void)argv0;
+    return ZEPTA_MODULE_LIBRARY;
+}
+
+// The main purchase-order screen, when the module opened one.
+platform::ui::TForm* workspaceForm()
+{
+    const auto& forms = platform::ui::Application().Forms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        if ((*it)->Name() == "F_OrdemCompra") return *it;
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        if ((*it)->Visible()) return *it;
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    fs::path folder;
+    std::string user = "DEMO", company = "1", language = "1", library, screenshot;
+    bool modal = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (args[i] == "--db" && value(v)) folder = v;
+        else if (args[i] == "--user" && value(user)) {}
+        else if (args[i] == "--company" && value(company)) {}
+        else if (args[i] == "--language" && value(language)) {}
+        else if (args[i] == "--library" && value(library)) {}
+        else if (args[i] == "--screenshot" && value(screenshot)) {}
+        else if (args[i] == "--modeless") modal = false;
+        else return usage();
+    }
+    if (user.empty() || !isInteger(company) || !isInteger(language)) return usage();
+    if (folder.empty()) folder = defaultFolder();
+
+    try {
+        suitedb::registerRoutines();
+        if (!fs::exists(folder / ".")) {
+            fs::create_directories(folder.parent_path());
+            suitedb::createDatabase(folder, true);
+            std::cerr << "zepta-host: created the demo database in " << folder.string() << '\n';
+        }
+        std::string password;
+        if (const char* p = std::getenv("ZEPTA_PASSWORD")) password = p;
+        else password = askPassword(user);
+
+        db::Connection connection = db::Connection::open(folder, user, password);
+        writeSessionRows(connection, folder, user, password, company, language);
+        password.assign(password.size(), '\0');
+
+        Module module(moduleLibrary(library, argv[0]));
+        if (!screenshot.empty()) {
+            platform::qt::FrontEnd fe(/*offscreen=*/true);
+            module.DBSync(nullptr, &connection, nullptr);
+            module.Ex_F_OrdemCompra(nullptr, false);
+            platform::ui::TForm* form = workspaceForm();
+            if (!form) {
+                module.LibExit();
+                throw std::runtime_error("the module opened no workspace");
+            }
+            fe.RenderToPng(*form, screenshot);
+            module.LibExit();
+            return 0;
+        }
+        platform::qt::FrontEnd fe(/*offscreen=*/false);
+        module.DBSync(nullptr, &connection, nullptr);
+        module.Ex_F_OrdemCompra(nullptr, modal);
+        if (!modal) fe.Run();
+        module.LibExit();
+        return 0;
+    } catch (const platform::qt::NoDisplay& e) {
+        std::cerr << "zepta-host: " << e.what() << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "zepta-host: " << e.what() << '\n';
+        return 1;
+    }
+}
