@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
 #include <climits>
@@ -126,6 +127,39 @@ QTableView* MakeTable(QWidget* parent) {
     return t;
 }
 
+// Cell editors by the column's editing settings: a drop-down list for combo columns, the plain
+// text editor otherwise; the chosen text goes back through the table model (and so the view's
+// validation).
+class CellEditors : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    std::function<const ui::ColumnProperties*(int column)> properties;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const ui::ColumnProperties* p = properties ? properties(index.column()) : nullptr;
+        if (p && p->Kind == ui::EditorKind::ComboBox) {
+            auto* combo = new QComboBox(parent);
+            for (const std::string& item : p->Items) combo->addItem(ToQt(item));
+            return combo;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            model->setData(index, combo->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+};
+
 // A grid of the component pack's kind: the rows of its active view, in view order.
 struct CxGridView : ControlView {
     RowTableModel* model;
@@ -157,6 +191,12 @@ struct CxGridView : ControlView {
         model = new RowTableModel(src, w);
         w->setModel(model);
         w->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        auto* editors = new CellEditors(w);
+        editors->properties = [this](int c) -> const ui::ColumnProperties* {
+            const auto cols = Columns();
+            return c >= 0 && c < static_cast<int>(cols.size()) ? &cols[static_cast<size_t>(c)]->Properties : nullptr;
+        };
+        w->setItemDelegate(editors);
         QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex& i) {
             ui::TcxGridDBTableView* v = View();
             if (!v || Syncing()) return;
