@@ -1,6 +1,7 @@
 // Switching areas of a screen between editable and read-only by the kind of each control, and
 // the tool bar layout by tags.
 #include "module/common/U_HabilitaControles.h"
+#include "module/common/NumEdit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
@@ -10,13 +11,6 @@ namespace {
 
 namespace ui = platform::ui;
 using namespace zepta;
-
-// An edit kind of the module's own (as a numeric edit is): a text edit by kind.
-class TNumEditTeste : public ui::TCustomEdit {
-public:
-    ZEPTA_UI_CLASS(TNumEditTeste, ui::TCustomEdit)
-    using ui::TCustomEdit::TCustomEdit;
-};
 
 class Habilita : public ::testing::Test {
 protected:
@@ -41,7 +35,7 @@ TEST_F(Habilita, EdicaoDesceEmTodoContainerETrataCadaEditPorTipo)
     auto* p3 = poe<ui::TGroupBox>(p2, "p3");
     auto* edit = poe<ui::TEdit>(p3, "edit");
     auto* memo = poe<ui::TMemo>(p3, "memo");
-    auto* num = poe<TNumEditTeste>(p3, "num");
+    auto* num = poe<TNumEdit>(p3, "num");
     auto* mascara = poe<ui::TMaskEdit>(p2, "mascara");
     auto* data = poe<ui::TDateEdit>(p2, "data");
     auto* botao = poe<ui::TButton>(p2, "botao");
@@ -111,7 +105,7 @@ TEST_F(Habilita, ControlesTrocaSomenteLeituraDeEditsEHabilitaOsDemais)
     auto* interno = poe<ui::TPanel>(p, "interno");
     auto* edit = poe<ui::TEdit>(interno, "edit");
     auto* memo = poe<ui::TMemo>(interno, "memo");
-    auto* num = poe<TNumEditTeste>(p, "num");
+    auto* num = poe<TNumEdit>(p, "num");
     auto* botao = poe<ui::TBitBtn>(p, "botao");
     auto* speed = poe<ui::TSpeedButton>(p, "speed");
     auto* check = poe<ui::TCheckBox>(interno, "check");
