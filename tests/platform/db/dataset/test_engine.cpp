@@ -14,6 +14,12 @@ protected:
     DatabaseComponent data{"Data_Base"};
     void SetUp() override {
         DbTest::SetUp();
+        // a plain table of the tests' own: rows here are seen by other sessions
+        Database::runScript(folder(), "CREATE TABLE ZEPTA.TESTE_COMPARTILHADA (\n"
+                                      "  CHAVE     NUMBER(10),\n"
+                                      "  NUMERO    NUMBER,\n"
+                                      "  CARACTER  VARCHAR2(4000)\n"
+                                      ");\n");
         data.SetHandle(&db());
     }
     void TearDown() override {
@@ -21,7 +27,7 @@ protected:
         DbTest::TearDown();
     }
     std::int64_t count(const char* where) {
-        return db().queryValue(std::string("SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN WHERE ") + where).asInteger();
+        return db().queryValue(std::string("SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE ") + where).asInteger();
     }
 };
 
@@ -49,15 +55,15 @@ TEST_F(OnEngine, FieldNamesTypesAndSizesAsTheDatabaseReportsThem) {
 }
 
 TEST_F(OnEngine, CachedUpdatesWrittenApplyAgainAfterRollbackAndOldValuesAfterSave) {
-    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (90, 1, 'um')");
-    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (90, 2, 'dois')");
+    db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, CARACTER) VALUES (90, 1, 'um')");
+    db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, CARACTER) VALUES (90, 2, 'dois')");
     Query q(&data);
     UpdateSQL upd;
-    upd.ModifySQL().SetText("/*PRG# 1*/ UPDATE ZEPTA.CLAUSULA_IN SET CARACTER = :\"Descrição\"\n"
+    upd.ModifySQL().SetText("/*PRG# 1*/ UPDATE ZEPTA.TESTE_COMPARTILHADA SET CARACTER = :\"Descrição\"\n"
                             " WHERE CHAVE = :OLD_CHAVE AND NUMERO = :\"OLD_Número\"");
-    upd.InsertSQL().SetText("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (:CHAVE, :\"Número\", :\"Descrição\")");
-    upd.DeleteSQL().SetText("DELETE ZEPTA.CLAUSULA_IN WHERE CHAVE = :OLD_CHAVE AND NUMERO = :\"OLD_Número\"");
-    q.SQL().SetText("SELECT CHAVE, NUMERO \"Número\", CARACTER \"Descrição\", 0 AS TOTAL FROM ZEPTA.CLAUSULA_IN\n"
+    upd.InsertSQL().SetText("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, CARACTER) VALUES (:CHAVE, :\"Número\", :\"Descrição\")");
+    upd.DeleteSQL().SetText("DELETE ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = :OLD_CHAVE AND NUMERO = :\"OLD_Número\"");
+    q.SQL().SetText("SELECT CHAVE, NUMERO \"Número\", CARACTER \"Descrição\", 0 AS TOTAL FROM ZEPTA.TESTE_COMPARTILHADA\n"
                     " WHERE CHAVE = :CHAVE ORDER BY NUMERO");
     q.ParamByName("chave").SetAsInteger(90);
     q.SetCachedUpdates(true);
@@ -101,18 +107,18 @@ TEST_F(OnEngine, CachedUpdatesWrittenApplyAgainAfterRollbackAndOldValuesAfterSav
     q.ApplyUpdates();
     q.CommitUpdates();
     auto other = openAsDemo();
-    EXPECT_EQ(other.queryValue("SELECT CARACTER FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 90 AND NUMERO = 1").asText(),
+    EXPECT_EQ(other.queryValue("SELECT CARACTER FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 90 AND NUMERO = 1").asText(),
               "um de novo");
 }
 
 TEST_F(OnEngine, ExecSqlOfBlocksAndDml) {
     Query q(&data);
-    q.SQL().SetText("BEGIN\n  INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:k, :n);\n  INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:k, :n + 1);\nEND;");
+    q.SQL().SetText("BEGIN\n  INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (:k, :n);\n  INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (:k, :n + 1);\nEND;");
     q.ParamByName("K").SetAsInteger(91);
     q.ParamByName("N").SetAsFloat(1);
     q.ExecSQL();
     EXPECT_EQ(count("CHAVE = 91"), 2);
-    q.SQL().SetText("DELETE ZEPTA.CLAUSULA_IN WHERE CHAVE = :k");
+    q.SQL().SetText("DELETE ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = :k");
     EXPECT_EQ(q.GetParams()[0].AsInteger(), 91);               // the value kept its name
     q.ExecSQL();
     EXPECT_EQ(q.RowsAffected(), 2);
@@ -158,11 +164,11 @@ TEST_F(OnEngine, ConnectingByItselfRunsAfterConnectAndASecondComponentUsesTheAli
 }
 
 TEST_F(OnEngine, APreparedQueryReopensWithNewParameterValues) {
-    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (92, 1)");
-    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (93, 1)");
-    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (93, 2)");
+    db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (92, 1)");
+    db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (93, 1)");
+    db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (93, 2)");
     Query q(&data);
-    q.SQL().SetText("SELECT NUMERO FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = :CHAVE /* e :CHAVE de novo */ OR -1 = :chave");
+    q.SQL().SetText("SELECT NUMERO FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = :CHAVE /* e :CHAVE de novo */ OR -1 = :chave");
     q.Prepare();
     EXPECT_TRUE(q.Prepared());
     for (auto [chave, rows] : {std::pair{92, 1}, std::pair{93, 2}, std::pair{94, 0}}) {
