@@ -1,5 +1,7 @@
 #include "module/common/U_HabilitaControles.h"
 
+#include "platform/ui/data/DBControls.h"
+
 #include <array>
 #include <initializer_list>
 #include <string_view>
@@ -30,6 +32,14 @@ bool DefineSomenteLeitura(ui::TControl* c, bool somenteLeitura)
 {
     if (auto* e = dynamic_cast<ui::TCustomEdit*>(c)) {
         e->SetReadOnly(somenteLeitura);
+        return true;
+    }
+    if (auto* l = dynamic_cast<ui::TDBLookupComboBox*>(c)) {
+        l->SetReadOnly(somenteLeitura);
+        return true;
+    }
+    if (auto* b = dynamic_cast<ui::TDBComboBox*>(c)) {
+        b->SetReadOnly(somenteLeitura);
         return true;
     }
     return false;

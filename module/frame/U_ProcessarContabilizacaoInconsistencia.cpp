@@ -1,11 +1,13 @@
 #include "module/frame/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "module/common/U_FuncoesBanco.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/report/Printing.h"
 #include "platform/report/Report.h"
 #include "platform/report/RowSource.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/ui/data/GridView.h"
 
 namespace zepta::frame {
 
@@ -117,10 +119,43 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     for (const char* linha : {"select i.*,", "substr(i.descricao_erro, 1, 250) descricao",
                               "from zepta_fis.inconsistencia_contabilizacao i", "order by i.data,", "i.especie"})
         Q_Inconsistencia->SQL().Add(linha);
+    DS_Inconsistencia = std::make_unique<platform::db::DataSource>(Q_Inconsistencia.get());
+
+    cxGrid1 = ui::Make<ui::TcxGrid>(this, "cxGrid1");
+    cxGrid1->SetParent(this);
+    cxGrid1->SetAlign(ui::Align::Client);
+    cxGrid1DBTableView1 = ui::Make<ui::TcxGridDBTableView>(this, "cxGrid1DBTableView1");
+    cxGrid1DBTableView1->SetDataSource(DS_Inconsistencia.get());
+    cxGrid1DBTableView1->OptionsData.Editing = false;
+    cxGrid1DBTableView1->OptionsData.Inserting = false;
+    cxGrid1DBTableView1->OptionsData.Deleting = false;
+    cxGrid1DBTableView1->OptionsView.Footer = true;
+    cxGrid1DBTableView1->OptionsView.GroupByBox = false;
+    struct Coluna {
+        const char* nome;
+        const char* campo;
+        const char* titulo;
+    };
+    for (Coluna c : {Coluna{"cxGrid1DBTableView1CODIGO_EMPRESA", "CODIGO_EMPRESA", "Empresa"},
+                     Coluna{"cxGrid1DBTableView1DATA", "DATA", "Data"},
+                     Coluna{"cxGrid1DBTableView1CHAVE", "CHAVE", "Chave"},
+                     Coluna{"cxGrid1DBTableView1ESPECIE", "ESPECIE", "Espécie"},
+                     Coluna{"cxGrid1DBTableView1DOCUMENTO", "DOCUMENTO", "Documento"},
+                     Coluna{"cxGrid1DBTableView1DESCRICAO", "DESCRICAO", "Descrição"}}) {
+        ui::TcxGridDBColumn* col = cxGrid1DBTableView1->CreateColumn(c.nome);
+        col->SetFieldName(c.campo);
+        col->SetCaption(c.titulo);
+        col->HeaderAlignmentHorz = ui::Alignment::Center;
+    }
+    ui::TcxGridDBColumn* empresa = cxGrid1DBTableView1->Columns(0);
+    empresa->Summary.FooterKind = ui::SummaryKind::Count;
+    empresa->Summary.FooterFormat = "Total:,0";
+    cxGrid1->SetActiveView(cxGrid1DBTableView1);
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia()
 {
+    cxGrid1DBTableView1->SetDataSource(nullptr);
     if (F_ProcessarContabilizacaoInconsistencia == this)
         F_ProcessarContabilizacaoInconsistencia = nullptr;
 }

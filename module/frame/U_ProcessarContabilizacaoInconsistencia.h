@@ -7,7 +7,12 @@
 #include <string>
 
 namespace platform::db {
+class DataSource;
 class Query;
+}
+namespace platform::ui {
+class TcxGrid;
+class TcxGridDBTableView;
 }
 
 namespace zepta::frame {
@@ -21,6 +26,9 @@ public:
     std::string sEmpresaContabil;
     std::string sPeriodoContabil;
     std::unique_ptr<platform::db::Query> Q_Inconsistencia;
+    std::unique_ptr<platform::db::DataSource> DS_Inconsistencia;
+    platform::ui::TcxGrid* cxGrid1;
+    platform::ui::TcxGridDBTableView* cxGrid1DBTableView1;
     platform::ui::TToolButton* ToolButton_Divisor;
     platform::ui::TSpeedButton* B_Imprime;
 

@@ -4,6 +4,8 @@
 #include "module/common/NumEdit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/GridView.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,45 @@ TEST_F(Habilita, ControlesTrocaSomenteLeituraDeEditsEHabilitaOsDemais)
     EXPECT_FALSE(edit->ReadOnly());
     EXPECT_TRUE(memo->Enabled());
     EXPECT_TRUE(check->Enabled());
+}
+
+TEST_F(Habilita, ControlesLigadosADadosEGrades)
+{
+    auto* p = poe<ui::TPanel>(form, "p");
+    auto* dbedit = poe<ui::TDBEdit>(p, "dbedit");
+    auto* dbmemo = poe<ui::TDBMemo>(p, "dbmemo");
+    auto* lookup = poe<ui::TDBLookupComboBox>(p, "lookup");
+    auto* combo = poe<ui::TDBComboBox>(p, "combo");
+    auto* dbcheck = poe<ui::TDBCheckBox>(p, "dbcheck");
+    auto* grade = poe<ui::TcxGrid>(form, "grade");
+    for (ui::TWinControl* w : std::vector<ui::TWinControl*>{dbedit, dbmemo, lookup, combo})
+        w->SetTabStop(true);
+
+    HabilitaEdicao(form, false);
+    EXPECT_TRUE(dbedit->ReadOnly());
+    EXPECT_FALSE(dbedit->TabStop());
+    EXPECT_TRUE(dbmemo->ReadOnly());
+    EXPECT_TRUE(dbmemo->TabStop());
+    for (ui::TWinControl* w : std::vector<ui::TWinControl*>{lookup, combo}) {
+        SCOPED_TRACE(w->Name());
+        EXPECT_TRUE(w->Enabled());
+        EXPECT_FALSE(w->TabStop());
+        EXPECT_EQ(w->GetColor(), ui::clMenu);
+    }
+    EXPECT_TRUE(lookup->ReadOnly());
+    EXPECT_TRUE(combo->ReadOnly());
+    EXPECT_FALSE(dbcheck->Enabled());
+    EXPECT_TRUE(grade->Enabled()) << "HabilitaEdicao leaves a grid alone";
+
+    HabilitaEdicao(form, true);
+    EXPECT_FALSE(lookup->ReadOnly());
+    EXPECT_TRUE(combo->TabStop());
+
+    HabilitaControles(form, false);
+    EXPECT_FALSE(grade->Enabled());
+    EXPECT_FALSE(lookup->Enabled());
+    EXPECT_TRUE(dbedit->ReadOnly());
+    EXPECT_FALSE(dbmemo->Enabled());
 }
 
 TEST_F(Habilita, BarraDeFerramentasPorTag)

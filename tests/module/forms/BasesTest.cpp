@@ -7,6 +7,8 @@
 #include "module/forms/C_Pesquisa5.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
+#include "platform/ui/data/DBGrid.h"
+#include "platform/ui/data/GridView.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,43 @@ TEST_F(Bases, EnterMudaDeCampoEmCadaBase)
         f->PressKey(ui::VK_RETURN);
         EXPECT_EQ(f->ActiveControl(), f->edit2);
     }
+}
+
+TEST_F(Bases, EnterNumaGradeAvancaAColunaEVoltaAPrimeira)
+{
+    auto* f = ui::TForm::Create<TF_Single_Form5>(&ui::Application());
+    auto* grade = ui::Make<ui::TDBGrid>(f, "DBGrid1");
+    grade->SetParent(f);
+    grade->SetTabStop(true);
+    for (const char* c : {"A", "B", "C"})
+        grade->AddColumn(c);
+    auto* cx = ui::Make<ui::TcxGrid>(f, "cxGrid1");
+    cx->SetParent(f);
+    cx->SetTabStop(true);
+    auto* view = ui::Make<ui::TcxGridDBTableView>(f, "cxGrid1DBTableView1");
+    cx->SetActiveView(view);
+    auto* c1 = view->CreateColumn("c1");
+    auto* oculta = view->CreateColumn("oculta");
+    oculta->SetVisible(false);
+    auto* c2 = view->CreateColumn("c2");
+    f->ShowForm();
+
+    f->FocusControl(grade);
+    std::vector<int> colunas;
+    for (int i = 0; i < 3; ++i) {
+        f->PressKey(ui::VK_RETURN);
+        colunas.push_back(grade->SelectedIndex());
+    }
+    EXPECT_EQ(colunas, (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(f->ActiveControl(), grade);
+
+    f->FocusControl(cx);
+    view->SetFocusedColumn(c1);
+    f->PressKey(ui::VK_RETURN);
+    EXPECT_EQ(view->FocusedColumn(), c2) << "hidden columns are passed over";
+    f->PressKey(ui::VK_RETURN);
+    EXPECT_EQ(view->FocusedColumn(), c1);
+    EXPECT_EQ(f->ActiveControl(), cx);
 }
 
 TEST_F(Bases, EnterDoFilter5NaoSaiDeUmCampoQueRecusaASaida)

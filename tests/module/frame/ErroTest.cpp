@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedDriver.h"
+#include "platform/ui/data/GridView.h"
 #include "tests/support/DbFixture.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,7 @@ TEST_F(Erro, ContabilizacaoComInconsistenciasMostraORelatorioELimpa)
     driver.OnModal("F_ProcessarContabilizacaoInconsistencia", [&](ui::TForm& f) {
         auto& r = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(f);
         vistas = r.Q_Inconsistencia->RecordCount();
+        EXPECT_EQ(r.cxGrid1DBTableView1->FooterText(*r.cxGrid1DBTableView1->Columns(0)), "Total:2");
         EXPECT_EQ(r.Q_Inconsistencia->FieldByName("ESPECIE").AsString(), "NFE");
         r.Q_Inconsistencia->Next();
         EXPECT_EQ(r.Q_Inconsistencia->FieldByName("DESCRICAO").AsString().size(), 250u);
