@@ -1,0 +1,278 @@
+#include "module/forms/C_DetailGrid2.h"
+
+#include "module/common/U_FuncoesBanco.h"
+#include "module/forms/TeclaEnter.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+namespace zepta::forms {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+
+namespace {
+
+bool emEdicao(const db::Query* q)
+{
+    return q != nullptr && (q->State() == db::DataSetState::Insert || q->State() == db::DataSetState::Edit);
+}
+
+} // namespace
+
+TF_DetailGrid2::TF_DetailGrid2(ui::Component* owner) : TF_Global_Form(owner)
+{
+    SetBorderStyle(ui::BorderStyle::Single);
+    SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
+    SetPosition(ui::FormPosition::ScreenCenter);
+    SetKeyPreview(true);
+
+    auto botao = [this](const char* nome, const char* texto, const char* dica) {
+        auto* b = ui::Make<ui::TSpeedButton>(this, nome);
+        b->SetParent(ToolBar1);
+        b->SetCaption(texto);
+        b->SetHint(dica);
+        b->SetShowHint(true);
+        b->SetFlat(true);
+        b->SetBounds(0, 0, 70, 26);
+        b->Font().SetColor(ui::clNavy);
+        b->Font().SetStyle(ui::fsBold);
+        return b;
+    };
+    B_Novo = botao("B_Novo", "&Novo", "Grava e insere um novo registro");
+    B_Grava = botao("B_Grava", "&Grava", "Grava e fecha a tela");
+    ToolButton1 = ui::Make<ui::TToolButton>(this, "ToolButton1");
+    ToolButton1->SetParent(ToolBar1);
+    ToolButton1->SetStyle(ui::TToolButton::Style::Divider);
+    B_Sair = botao("B_Sair", "&Sair", "Fechar a tela");
+    B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
+    B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
+    B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
+
+    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
+    Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });
+    Grava1 = PopupMenu1->AddItem("Grava1", "&Grava", ui::TextToShortCut("Ctrl+S"),
+                                 [this](ui::Component*) { B_Grava->Click(); });
+    N1 = PopupMenu1->AddItem("N1", "-");
+    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::VK_ESCAPE, [this](ui::Component*) { B_Sair->Click(); });
+    SetPopupMenu(PopupMenu1);
+
+    PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
+    Adiciona1 = PopupMenu2->AddItem("Adiciona1", "&Adiciona", ui::VK_INSERT);
+    Modifica1 = PopupMenu2->AddItem("Modifica1", "&Modifica", ui::TextToShortCut("Alt+Enter"));
+    Exclui1 = PopupMenu2->AddItem("Exclui1", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+
+    OnCreate = [this](ui::Component* s) { FormCreate(s); };
+    OnShow = [this](ui::Component* s) { FormShow(s); };
+    OnActivate = [this](ui::Component* s) { FormActivate(s); };
+    OnClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
+    OnKeyPress = [this](ui::Component* s, char32_t& k) { FormKeyPress(s, k); };
+}
+
+void TF_DetailGrid2::FormCreate(ui::Component*)
+{
+    OnCommit = [](int) {};
+    OnCancel = [] {};
+    SavedObjectsCount = 0;
+}
+
+void TF_DetailGrid2::FormShow(ui::Component*)
+{
+    try {
+        if (FirstTabField != nullptr && FirstTabField->Enabled() && FirstTabField->CanFocus())
+            FirstTabField->SetFocus();
+    } catch (...) {
+        // A field that cannot take the focus leaves it where it is.
+    }
+}
+
+void TF_DetailGrid2::FormKeyPress(ui::Component*, char32_t& Key)
+{
+    if (Key != 13)
+        return;
+    ui::TWinControl* ativo = ActiveControl();
+    if (EhGrade(ativo)) {
+        AvancaColunaGrade(ativo);
+        Key = 0;
+        return;
+    }
+    if (dynamic_cast<ui::TMemo*>(ativo) != nullptr)
+        return;
+    Key = 0;
+    SelectNext(ativo, true, true);
+}
+
+void TF_DetailGrid2::lePermissoes()
+{
+    const Permissoes p = LePermissoes();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+}
+
+void TF_DetailGrid2::FormActivate(ui::Component*)
+{
+    if (!SaveObjectsNow)
+        return;
+    SaveObjectsNow = false;
+    EntraSomenteLeitura(*this, SavedObjects, SavedObjectsCount, B_Sair, Sair1);
+}
+
+void TF_DetailGrid2::NovoRegistro(db::Query& MTable)
+{
+    lePermissoes();
+    RestauraSomenteLeitura(*this, SavedObjects, SavedObjectsCount);
+    SaveObjectsNow = false;
+    MainTable = &MTable;
+    Novo();
+    try {
+        ShowModal();
+    } catch (...) {
+        if (emEdicao(MainTable))
+            MainTable->Cancel();
+        throw;
+    }
+    if (emEdicao(MainTable))
+        MainTable->Cancel();
+}
+
+void TF_DetailGrid2::AlteraRegistro(db::Query& MTable)
+{
+    MainTable = &MTable;
+    lePermissoes();
+    if (!NO_Update) {
+        RestauraSomenteLeitura(*this, SavedObjects, SavedObjectsCount);
+    } else if (!OnShow && SavedObjectsCount > 0) {
+        OnShow = SavedObjects[0].OnShow;
+    }
+    SaveObjectsNow = NO_Update;
+    Altera();
+    try {
+        ShowModal();
+    } catch (...) {
+        if (emEdicao(MainTable))
+            MainTable->Cancel();
+        throw;
+    }
+    if (emEdicao(MainTable))
+        MainTable->Cancel();
+}
+
+void TF_DetailGrid2::ExcluiRegistro(db::Query& MTable)
+{
+    MainTable = &MTable;
+    lePermissoes();
+    if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+        return;
+    if (NO_Delete)
+        RecusaSemPermissao(MSG_SEM_PERMISSAO_EXCLUIR);
+    ExcluiNaTransacao(*MainTable, OnCommit);
+}
+
+void TF_DetailGrid2::ConsultaRegistro(db::Query& MTable)
+{
+    MainTable = &MTable;
+    for (ui::TSpeedButton* b : {B_Grava, B_Novo})
+        b->SetEnabled(false);
+    for (ui::TMenuItem* m : {Grava1, Novo1})
+        m->SetEnabled(false);
+    auto liga = [&] {
+        for (ui::TSpeedButton* b : {B_Grava, B_Novo})
+            b->SetEnabled(true);
+        for (ui::TMenuItem* m : {Grava1, Novo1})
+            m->SetEnabled(true);
+    };
+    try {
+        ShowModal();
+    } catch (...) {
+        liga();
+        throw;
+    }
+    liga();
+}
+
+void TF_DetailGrid2::Novo()
+{
+    if (NO_Insert)
+        RecusaSemPermissao(MSG_SEM_PERMISSAO_INSERIR);
+    MainTable->Insert();
+}
+
+void TF_DetailGrid2::Altera() { MainTable->Edit(); }
+
+void TF_DetailGrid2::Grava()
+{
+    ExecutaOnExit();
+    if (MainTable->State() == db::DataSetState::Insert && NO_Insert)
+        RecusaSemPermissao(MSG_SEM_PERMISSAO_INSERIR);
+    if (MainTable->State() == db::DataSetState::Edit && NO_Update)
+        RecusaSemPermissao(MSG_SEM_PERMISSAO_ALTERAR);
+    GravaNaTransacao(*MainTable, OnCommit);
+}
+
+void TF_DetailGrid2::Cancela() { MainTable->CancelUpdates(); }
+
+void TF_DetailGrid2::ExecutaOnExit()
+{
+    ui::TWinControl* ativo = ActiveControl();
+    if (ativo == nullptr || !ativo->InheritsFrom("TDBEdit"))
+        return;
+    ui::NotifyEvent saida = ativo->OnExit;
+    ativo->OnExit = nullptr;
+    auto devolve = [&] {
+        ativo->OnExit = saida;
+        if (ativo->CanFocus())
+            SetActiveControl(ativo);
+    };
+    try {
+        SetActiveControl(nullptr);
+        if (saida)
+            saida(ativo);
+    } catch (...) {
+        devolve();
+        throw;
+    }
+    devolve();
+}
+
+void TF_DetailGrid2::B_NovoClick(ui::Component*)
+{
+    if (NO_Insert)
+        RecusaSemPermissao(MSG_SEM_PERMISSAO_INSERIR);
+    Grava();
+    Novo();
+    if (OnShow)
+        OnShow(this);
+}
+
+void TF_DetailGrid2::B_GravaClick(ui::Component*)
+{
+    Grava();
+    Close();
+}
+
+void TF_DetailGrid2::B_SairClick(ui::Component*) { Close(); }
+
+void TF_DetailGrid2::FormClose(ui::Component*, ui::CloseAction& Action)
+{
+    if (MainTable == nullptr || NO_Update)
+        return;
+    if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable)))
+        return;
+    const ui::ModalResult r = ui::MessageDlg("Dados alterados. Deseja gravar o registro?",
+                                             ui::MsgDlgType::Confirmation, ui::mbYesNoCancel);
+    if (r == ui::mrYes) {
+        try {
+            Grava();
+        } catch (...) {
+            Action = ui::CloseAction::None;
+            ui::Application().HandleException(this, std::current_exception());
+        }
+    } else if (r == ui::mrNo) {
+        Cancela();
+    } else {
+        Action = ui::CloseAction::None;
+    }
+}
+
+} // namespace zepta::forms

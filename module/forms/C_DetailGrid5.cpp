@@ -1,0 +1,453 @@
+#include "module/forms/C_DetailGrid5.h"
+
+#include "module/common/U_FuncoesBanco.h"
+#include "module/forms/C_EntryGrid5.h"
+#include "module/frame/U_Datamodule_Library.h"
+#include "module/forms/TeclaEnter.h"
+#include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/sys/Errors.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/data/DBGrid.h"
+
+namespace zepta::forms {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+
+const char* const MSG_SEM_PERMISSAO_INSERIR = "Usuário sem permissão para incluir registros nesta tela!";
+const char* const MSG_SEM_PERMISSAO_ALTERAR = "Usuário sem permissão para alterar registros nesta tela!";
+const char* const MSG_SEM_PERMISSAO_EXCLUIR = "Usuário sem permissão para excluir registros nesta tela!";
+
+Permissoes LePermissoes()
+{
+    db::Query q;
+    q.SetDatabaseName("Data_Base");
+    q.SQL().Add("SELECT NVL(zepta.pkg_zepta.get_NO_INSERT,0) NO_INSERT, NVL(zepta.pkg_zepta.get_NO_UPDATE,0) "
+                "NO_UPDATE, NVL(zepta.pkg_zepta.get_NO_DELETE,0) NO_DELETE from DUAL");
+    q.Open();
+    Permissoes p;
+    p.NO_Insert = q.FieldByName("NO_INSERT").AsInteger() == 1;
+    p.NO_Update = q.FieldByName("NO_UPDATE").AsInteger() == 1;
+    p.NO_Delete = q.FieldByName("NO_DELETE").AsInteger() == 1;
+    q.Close();
+    return p;
+}
+
+void RecusaSemPermissao(const std::string& texto)
+{
+    ui::MessageDlg(texto, ui::MsgDlgType::Warning, ui::mbOK);
+    platform::sys::Abort();
+}
+
+namespace {
+
+bool emEdicao(const db::Query* q)
+{
+    return q != nullptr && (q->State() == db::DataSetState::Insert || q->State() == db::DataSetState::Edit);
+}
+
+} // namespace
+
+void GravaNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommit)
+{
+    db::DatabaseComponent* base = tabela.GetDatabase();
+    const bool propria = !base->InTransaction();
+    if (propria)
+        base->StartTransaction();
+    try {
+        if (emEdicao(&tabela))
+            tabela.Post();
+        tabela.ApplyUpdates();
+        if (onCommit)
+            onCommit(0);
+        if (propria)
+            base->Commit();
+    } catch (...) {
+        if (propria && base->InTransaction())
+            base->Rollback();
+        try {
+            tabela.Edit();
+        } catch (...) {
+            // The save's own error is the one to report.
+        }
+        throw;
+    }
+    tabela.CommitUpdates();
+}
+
+void ExcluiNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommit)
+{
+    db::DatabaseComponent* base = tabela.GetDatabase();
+    const bool propria = !base->InTransaction();
+    if (propria)
+        base->StartTransaction();
+    try {
+        tabela.Delete();
+        tabela.ApplyUpdates();
+        if (onCommit)
+            onCommit(1);
+        if (propria)
+            base->Commit();
+    } catch (...) {
+        if (propria && base->InTransaction())
+            base->Rollback();
+        tabela.CancelUpdates();
+        throw;
+    }
+    tabela.CommitUpdates();
+}
+
+TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner) : TF_Global_Form5(owner)
+{
+    SetBorderStyle(ui::BorderStyle::Single);
+    SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
+    SetPosition(ui::FormPosition::ScreenCenter);
+    SetKeyPreview(true);
+
+    auto botao = [this](const char* nome, const char* texto, const char* dica) {
+        auto* b = ui::Make<ui::TSpeedButton>(this, nome);
+        b->SetParent(ToolBar1);
+        b->SetCaption(texto);
+        b->SetHint(dica);
+        b->SetShowHint(true);
+        b->SetFlat(true);
+        b->SetBounds(0, 0, 70, 26);
+        b->Font().SetColor(ui::clNavy);
+        b->Font().SetStyle(ui::fsBold);
+        return b;
+    };
+    B_Novo = botao("B_Novo", "&Novo", "Gravar e inserir um registro");
+    B_Grava = botao("B_Grava", "&Grava", "Gravar e fechar a tela");
+    ToolButton1 = ui::Make<ui::TToolButton>(this, "ToolButton1");
+    ToolButton1->SetParent(ToolBar1);
+    ToolButton1->SetStyle(ui::TToolButton::Style::Divider);
+    B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
+    B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
+    B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
+    B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
+
+    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
+    Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });
+    Grava1 = PopupMenu1->AddItem("Grava1", "&Grava", ui::TextToShortCut("Ctrl+S"),
+                                 [this](ui::Component*) { B_Grava->Click(); });
+    N1 = PopupMenu1->AddItem("N1", "-");
+    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::VK_ESCAPE, [this](ui::Component*) { B_Sair->Click(); });
+    SetPopupMenu(PopupMenu1);
+
+    PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
+    Adiciona1 = PopupMenu2->AddItem("Adiciona1", "&Adiciona", ui::VK_INSERT);
+    Modifica1 = PopupMenu2->AddItem("Modifica1", "&Modifica", ui::VK_RETURN);
+    Exclui1 = PopupMenu2->AddItem("Exclui1", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+
+    siLang_TF_DetailGrid5 = ui::Make<ui::TTranslator>(this, "siLang_TF_DetailGrid5");
+    siLang_TF_DetailGrid5->AddMessage("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?",
+                                                "Do you delete record?"});
+    siLang_TF_DetailGrid5->AddMessage("IDS_1", {"Dados alterados. Deseja gravar o registro?",
+                                                "Desea gravar el registro?", "Do you save record?"});
+    if (frame::DataModule_Library != nullptr)
+        siLang_TF_DetailGrid5->SetDispatcher(frame::DataModule_Library->siLangDispatcher_Main);
+
+    OnCreate = [this](ui::Component* s) { FormCreate(s); };
+    OnShow = [this](ui::Component* s) { FormShow(s); };
+    OnActivate = [this](ui::Component* s) { FormActivate(s); };
+    OnClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
+    OnKeyPress = [this](ui::Component* s, char32_t& k) { FormKeyPress(s, k); };
+}
+
+void TF_DetailGrid5::FormCreate(ui::Component*)
+{
+    OnCommit = [](int) {};
+    OnCancel = [] {};
+    FirstTabField = ActiveControl();
+}
+
+void TF_DetailGrid5::FormShow(ui::Component*)
+{
+    if (FirstTabField != nullptr && FirstTabField->CanFocus())
+        FirstTabField->SetFocus();
+}
+
+void TF_DetailGrid5::FormKeyPress(ui::Component*, char32_t& Key)
+{
+    if (Key != 13)
+        return;
+    ui::TWinControl* ativo = ActiveControl();
+    if (EhGrade(ativo)) {
+        AvancaColunaGrade(ativo);
+        Key = 0;
+        return;
+    }
+    if (dynamic_cast<ui::TMemo*>(ativo) != nullptr)
+        return;
+    Key = 0;
+    SelectNext(ativo, true, true);
+}
+
+void TF_DetailGrid5::lePermissoes()
+{
+    const Permissoes p = LePermissoes();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+}
+
+void RestauraSomenteLeitura(ui::TForm& form, TSavedObjects& salvos, int& quantos)
+{
+    for (int i = 0; i < quantos; ++i) {
+        TSavedObject& s = salvos[static_cast<size_t>(i)];
+        if (i == 0) {
+            if (s.OnShow)
+                form.OnShow = s.OnShow;
+            s = TSavedObject{};
+            continue;
+        }
+        if (s.SavedObject == nullptr)
+            continue;
+        if (s.SavedObject->InheritsFrom("TDBGrid"))
+            static_cast<ui::TDBGrid*>(s.SavedObject)->SetReadOnly(s.ReadOnly);
+        else if (s.SavedObject->InheritsFrom("TMenuItem"))
+            static_cast<ui::TMenuItem*>(s.SavedObject)->SetEnabled(s.Enabled);
+        else if (s.SavedObject->InheritsFrom("TSpeedButton"))
+            static_cast<ui::TControl*>(s.SavedObject)->SetEnabled(s.Enabled);
+        s = TSavedObject{};
+    }
+    quantos = 0;
+}
+
+void EntraSomenteLeitura(ui::TForm& form, TSavedObjects& salvos, int& quantos, const ui::Component* sairBotao,
+                         const ui::Component* sairItem)
+{
+    if (quantos > 0) {
+        // Still held by an earlier view-only opening: the states recorded then stay the ones to
+        // give back.
+        if (form.OnShow) {
+            salvos[0].OnShow = form.OnShow;
+            form.OnShow = nullptr;
+        }
+        return;
+    }
+    salvos[0] = TSavedObject{};
+    salvos[0].OnShow = form.OnShow;
+    form.OnShow = nullptr;
+    quantos = 1;
+    for (ui::Component* c : form.ComponentList()) {
+        if (quantos >= static_cast<int>(salvos.size()))
+            break;
+        TSavedObject s;
+        if (c->InheritsFrom("TSpeedButton") && c != sairBotao) {
+            auto* b = static_cast<ui::TControl*>(c);
+            s.Enabled = b->Enabled();
+            b->SetEnabled(false);
+        } else if (c->InheritsFrom("TMenuItem") && c != sairItem) {
+            auto* m = static_cast<ui::TMenuItem*>(c);
+            s.Enabled = m->Enabled();
+            m->SetEnabled(false);
+        } else if (c->InheritsFrom("TDBGrid")) {
+            auto* g = static_cast<ui::TDBGrid*>(c);
+            s.ReadOnly = g->ReadOnly();
+            g->SetReadOnly(true);
+        } else {
+            continue;
+        }
+        s.SavedObject = c;
+        s.SavedClass = c->ClassName();
+        salvos[static_cast<size_t>(quantos++)] = std::move(s);
+    }
+}
+
+void TF_DetailGrid5::restauraSalvos()
+{
+    RestauraSomenteLeitura(*this, SavedObjects, SavedObjectsCount);
+    SaveObjectsNow = false;
+}
+
+void TF_DetailGrid5::entraSomenteLeitura()
+{
+    SaveObjectsNow = false;
+    EntraSomenteLeitura(*this, SavedObjects, SavedObjectsCount, B_Sair, Sair1);
+}
+
+void TF_DetailGrid5::FormActivate(ui::Component*)
+{
+    if (SaveObjectsNow)
+        entraSomenteLeitura();
+}
+
+void TF_DetailGrid5::NovoRegistro(db::Query& MTable)
+{
+    MainTable = &MTable;
+    lePermissoes();
+    restauraSalvos();
+    Novo();
+    try {
+        ShowModal();
+    } catch (...) {
+        if (emEdicao(MainTable))
+            MainTable->Cancel();
+        throw;
+    }
+    if (emEdicao(MainTable))
+        MainTable->Cancel();
+}
+
+void TF_DetailGrid5::AlteraRegistro(db::Query& MTable)
+{
+    MainTable = &MTable;
+    lePermissoes();
+    if (!NO_Update)
+        restauraSalvos();
+    else if (!OnShow && SavedObjectsCount > 0)
+        OnShow = SavedObjects[0].OnShow;
+    SaveObjectsNow = NO_Update;
+    Altera();
+    try {
+        ShowModal();
+    } catch (...) {
+        if (emEdicao(MainTable))
+            MainTable->Cancel();
+        throw;
+    }
+    if (emEdicao(MainTable))
+        MainTable->Cancel();
+}
+
+void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorno)
+{
+    MainTable = &MTable;
+    lePermissoes();
+    if (Pergunta)
+        Retorno = ui::MessageDlg(siLang_TF_DetailGrid5->GetText("IDS_0"), ui::MsgDlgType::Confirmation, ui::mbYesNo);
+    if (Retorno != ui::mrYes)
+        return;
+    if (NO_Delete)
+        RecusaSemPermissao(MSG_SEM_PERMISSAO_EXCLUIR);
+    ExcluiNaTransacao(*MainTable, OnCommit);
+}
+
+void TF_DetailGrid5::ConsultaRegistro(db::Query& MTable)
+{
+    MainTable = &MTable;
+    const bool grava = B_Grava->Enabled(), novo = B_Novo->Enabled();
+    const bool grava1 = Grava1->Enabled(), novo1 = Novo1->Enabled();
+    B_Grava->SetEnabled(false);
+    B_Novo->SetEnabled(false);
+    Grava1->SetEnabled(false);
+    Novo1->SetEnabled(false);
+    auto devolve = [&] {
+        B_Grava->SetEnabled(grava);
+        B_Novo->SetEnabled(novo);
+        Grava1->SetEnabled(grava1);
+        Novo1->SetEnabled(novo1);
+    };
+    try {
+        ShowModal();
+    } catch (...) {
+        devolve();
+        throw;
+    }
+    devolve();
+}
+
+void TF_DetailGrid5::Novo()
+{
+    if (NO_Insert)
+        RecusaSemPermissao(MSG_SEM_PERMISSAO_INSERIR);
+    MainTable->Insert();
+}
+
+void TF_DetailGrid5::Altera() { MainTable->Edit(); }
+
+void TF_DetailGrid5::Grava()
+{
+    if (MainTable->State() == db::DataSetState::Insert && NO_Insert)
+        RecusaSemPermissao(MSG_SEM_PERMISSAO_INSERIR);
+    if (MainTable->State() == db::DataSetState::Edit && NO_Update)
+        RecusaSemPermissao(MSG_SEM_PERMISSAO_ALTERAR);
+    GravaNaTransacao(*MainTable, OnCommit);
+}
+
+void TF_DetailGrid5::Cancela() { MainTable->CancelUpdates(); }
+
+void TF_DetailGrid5::ExecutaOnExit()
+{
+    ui::TWinControl* ativo = ActiveControl();
+    ui::NotifyEvent saida;
+    const bool dbEdit = ativo != nullptr && ativo->InheritsFrom("TDBEdit");
+    if (dbEdit) {
+        saida = ativo->OnExit;
+        ativo->OnExit = nullptr;
+    }
+    auto devolve = [&] {
+        if (dbEdit)
+            ativo->OnExit = saida;
+        if (ativo != nullptr && ativo->CanFocus())
+            SetActiveControl(ativo);
+    };
+    try {
+        SetActiveControl(nullptr);
+        if (saida)
+            saida(ativo);
+    } catch (...) {
+        devolve();
+        throw;
+    }
+    devolve();
+}
+
+void TF_DetailGrid5::B_NovoClick(ui::Component*)
+{
+    if (NO_Insert)
+        RecusaSemPermissao(MSG_SEM_PERMISSAO_INSERIR);
+    ExecutaOnExit();
+    Grava();
+    Novo();
+    if (OnShow)
+        OnShow(this);
+}
+
+void TF_DetailGrid5::B_GravaClick(ui::Component*)
+{
+    ExecutaOnExit();
+    Grava();
+    Close();
+}
+
+void TF_DetailGrid5::B_SairClick(ui::Component*) { Close(); }
+
+void TF_DetailGrid5::FormClose(ui::Component*, ui::CloseAction& Action)
+{
+    if (MainTable == nullptr || NO_Update)
+        return;
+    if (emEdicao(MainTable))
+        ExecutaOnExit();
+    if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable)))
+        return;
+    const ui::ModalResult r = ui::MessageDlg(siLang_TF_DetailGrid5->GetText("IDS_1"), ui::MsgDlgType::Confirmation,
+                                             ui::mbYesNoCancel);
+    if (r == ui::mrYes) {
+        try {
+            Grava();
+        } catch (...) {
+            Action = ui::CloseAction::None;
+            ui::Application().HandleException(this, std::current_exception());
+        }
+    } else if (r == ui::mrNo) {
+        Cancela();
+    } else {
+        Action = ui::CloseAction::None;
+    }
+}
+
+void TF_DetailGrid5::CliqueTitulo(ui::TColumn& Column)
+{
+    auto* q = dynamic_cast<db::Query*>(Column.Grid().DataSet());
+    if (q == nullptr)
+        return;
+    // The column may go with the query's close: keep the name.
+    const std::string campo = Column.FieldName;
+    OrdenaPorTitulo(*q, campo, MarcadorWhere::QuandoSemOrderBy);
+}
+
+} // namespace zepta::forms

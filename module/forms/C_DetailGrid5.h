@@ -1,0 +1,136 @@
+#pragma once
+// The record edit dialog: a modal form that edits one row of its caller's query (cached updates
+// with an update object). New, alter, delete and consult calls; the save posts the row and
+// applies the cached updates in a transaction. Without the right to update, the alter call opens
+// the dialog in a view-only mode that disables its buttons and menu items and makes its grids
+// read-only until the next new-record call.
+#include "module/forms/C_Global_Form5.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Translation.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace platform::db {
+class Query;
+}
+namespace platform::ui {
+class TColumn;
+}
+
+namespace zepta::forms {
+
+// The state of one component kept while the view-only mode holds it.
+struct TSavedObject {
+    platform::ui::Component* SavedObject = nullptr;
+    std::string SavedClass;
+    bool Enabled = false;
+    bool ReadOnly = false;
+    platform::ui::NotifyEvent OnShow;   // entry 0: the dialog's own show handler
+    platform::ui::NotifyEvent OnEnter;
+    platform::ui::NotifyEvent OnExit;
+    platform::ui::KeyEvent OnKeyDown;
+};
+using TSavedObjects = std::array<TSavedObject, 513>;
+
+// The user's prohibitions for the current form (1 = forbidden, NULL read as allowed), read on
+// "Data_Base".
+struct Permissoes {
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+};
+Permissoes LePermissoes();
+
+// The refusals of an action the user may not run: a warning, then a silent abort.
+[[noreturn]] void RecusaSemPermissao(const std::string& texto);
+extern const char* const MSG_SEM_PERMISSAO_INSERIR;
+extern const char* const MSG_SEM_PERMISSAO_ALTERAR;
+extern const char* const MSG_SEM_PERMISSAO_EXCLUIR;
+
+// The save of an edit dialog: post the row and apply the query's cached updates, then call
+// onCommit(0); in a transaction started here unless the caller has one open, which is then left
+// to the caller (not committed, not rolled back). On an error the row goes back into edit and
+// the error goes on. After success the applied updates are cleared.
+void GravaNaTransacao(platform::db::Query& tabela, const std::function<void(int)>& onCommit);
+// The delete: delete the current row, apply, onCommit(1), with the same transaction rule; on an
+// error every cached update of the query is cancelled and the error goes on.
+void ExcluiNaTransacao(platform::db::Query& tabela, const std::function<void(int)>& onCommit);
+
+// The view-only mode of a dialog: every speed button and menu item (of those kinds or derived
+// from them) but the exit button and item disabled, every data grid read-only, the show handler
+// detached; their former states kept in the table. A table still holding states keeps them.
+void EntraSomenteLeitura(platform::ui::TForm& form, TSavedObjects& salvos, int& quantos,
+                         const platform::ui::Component* sairBotao, const platform::ui::Component* sairItem);
+// Gives every kept component its former state and the form its show handler back; empties the table.
+void RestauraSomenteLeitura(platform::ui::TForm& form, TSavedObjects& salvos, int& quantos);
+
+class TF_DetailGrid5 : public TF_Global_Form5 {
+public:
+    ZEPTA_UI_CLASS(TF_DetailGrid5, TF_Global_Form5)
+    explicit TF_DetailGrid5(platform::ui::Component* owner);
+
+    platform::ui::TSpeedButton* B_Novo;
+    platform::ui::TSpeedButton* B_Grava;
+    platform::ui::TToolButton* ToolButton1;
+    platform::ui::TSpeedButton* B_Sair;
+    platform::ui::TPopupMenu* PopupMenu1;
+    platform::ui::TMenuItem* Novo1;
+    platform::ui::TMenuItem* Grava1;
+    platform::ui::TMenuItem* N1;
+    platform::ui::TMenuItem* Sair1;
+    platform::ui::TPopupMenu* PopupMenu2;
+    platform::ui::TMenuItem* Adiciona1;
+    platform::ui::TMenuItem* Modifica1;
+    platform::ui::TMenuItem* Exclui1;
+    platform::ui::TTranslator* siLang_TF_DetailGrid5;
+
+    std::string LogZepta;
+    TSavedObjects SavedObjects;
+    int SavedObjectsCount = 0;
+    bool SaveObjectsNow = false;
+    platform::db::Query* MainTable = nullptr;
+    platform::ui::ModalResult ButtonResult = platform::ui::mrNone;
+    platform::ui::TWinControl* FirstTabField = nullptr;
+    std::function<void(int)> OnCommit;   // 0 after a save's apply, 1 after a delete's
+    std::function<void()> OnCancel;
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+
+    // The caller's protocol. The query stays the caller's.
+    void NovoRegistro(platform::db::Query& MTable);
+    void AlteraRegistro(platform::db::Query& MTable);
+    // Deletes the current row, asking first when Pergunta; otherwise Retorno is the answer
+    // (mrYes = 6 deletes).
+    void ExcluiRegistro(platform::db::Query& MTable, bool Pergunta, int Retorno);
+    void ConsultaRegistro(platform::db::Query& MTable);
+
+    void Novo();
+    void Altera();
+    // Posts the row and applies the cached updates in a transaction. A transaction the caller
+    // opened is left to the caller (neither committed nor rolled back here).
+    void Grava();
+    void Cancela();
+    // Makes the focused control hand its text to its field and runs its exit handler once.
+    void ExecutaOnExit();
+
+    virtual void FormCreate(platform::ui::Component* Sender);
+    virtual void FormShow(platform::ui::Component* Sender);
+    virtual void FormActivate(platform::ui::Component* Sender);
+    virtual void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action);
+    virtual void FormKeyPress(platform::ui::Component* Sender, char32_t& Key);
+    virtual void B_NovoClick(platform::ui::Component* Sender);
+    virtual void B_GravaClick(platform::ui::Component* Sender);
+    virtual void B_SairClick(platform::ui::Component* Sender);
+    // A title click on a grid: sorts the grid's query by the column.
+    void CliqueTitulo(platform::ui::TColumn& Column);
+
+private:
+    void lePermissoes();
+    void restauraSalvos();
+    void entraSomenteLeitura();
+};
+
+} // namespace zepta::forms

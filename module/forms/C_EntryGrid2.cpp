@@ -1,0 +1,259 @@
+#include "module/forms/C_EntryGrid2.h"
+
+#include "module/common/U_FuncoesSQL.h"
+#include "module/forms/C_DetailGrid5.h"
+#include "module/forms/C_EntryGrid5.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/db/dataset/DataSetErrors.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/data/DBGrid.h"
+#include "platform/ui/data/GridView.h"
+
+namespace zepta::forms {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+
+DialogoFiltroExpressao FiltroExpressao;
+ImpressaoListagem2 ImprimeListagem2;
+
+std::string OrdenacaoTextoPorCampo(const std::string& texto, const std::string& campo)
+{
+    const std::string F = IdentificadorCitado(campo);
+    const std::string direcao = texto.find("ORDER BY " + F + " ASC /* ORDER ASC */") != std::string::npos
+                                    ? " DESC /* ORDER DESC */"
+                                    : " ASC /* ORDER ASC */";
+    const size_t marcador = texto.rfind(MARCADOR_ORDER_BY);
+    std::string r = marcador != std::string::npos ? texto.substr(0, marcador) : "SELECT * FROM (" + texto + ") X";
+    if (!r.empty() && r.back() != '\n')
+        r += '\n';
+    return r + MARCADOR_ORDER_BY + "\nORDER BY " + F + direcao + "\n";
+}
+
+TF_EntryGrid2::TF_EntryGrid2(ui::Component* owner) : TF_Global_Form(owner)
+{
+    SetKeyPreview(true);
+    auto botao = [this](const char* nome, const char* texto) {
+        auto* b = ui::Make<ui::TSpeedButton>(this, nome);
+        b->SetParent(ToolBar1);
+        b->SetCaption(texto);
+        b->SetFlat(true);
+        b->SetBounds(0, 0, 70, 26);
+        b->Font().SetColor(ui::clNavy);
+        b->Font().SetStyle(ui::fsBold);
+        return b;
+    };
+    auto divisor = [this](const char* nome) {
+        auto* t = ui::Make<ui::TToolButton>(this, nome);
+        t->SetParent(ToolBar1);
+        t->SetStyle(ui::TToolButton::Style::Divider);
+        return t;
+    };
+    B_Novo = botao("B_Novo", "&Novo");
+    B_Altera = botao("B_Altera", "&Altera");
+    B_Exclui = botao("B_Exclui", "&Exclui");
+    ToolButton1 = divisor("ToolButton1");
+    B_Filtro = botao("B_Filtro", "&Filtro");
+    B_Print = botao("B_Print", "&Imprime");
+    B_Print->SetEnabled(false);
+    ToolButton2 = divisor("ToolButton2");
+    B_Sair = botao("B_Sair", "&Sair");
+    // The expression-builder filter dialog is not available yet: the action stays off.
+    B_Filtro->SetEnabled(false);
+    B_Altera->OnClick = [this](ui::Component* s) { B_AlteraClick(s); };
+    B_Exclui->OnClick = [this](ui::Component* s) { B_ExcluiClick(s); };
+    B_Filtro->OnClick = [this](ui::Component* s) { B_FiltroClick(s); };
+    B_Print->OnClick = [this](ui::Component* s) { B_PrintClick(s); };
+    B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
+
+    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
+    Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });
+    Altera1 = PopupMenu1->AddItem("Altera1", "&Altera", ui::TextToShortCut("Alt+Enter"),
+                                  [this](ui::Component*) { B_Altera->Click(); });
+    Exclui1 = PopupMenu1->AddItem("Exclui1", "&Exclui", ui::TextToShortCut("Ctrl+Del"),
+                                  [this](ui::Component*) { B_Exclui->Click(); });
+    N1 = PopupMenu1->AddItem("N1", "-");
+    Filtro1 = PopupMenu1->AddItem("Filtro1", "&Filtro", ui::TextToShortCut("Ctrl+F"),
+                                  [this](ui::Component*) { B_Filtro->Click(); });
+    Filtro1->SetEnabled(false);
+    Imprime1 = PopupMenu1->AddItem("Imprime1", "&Imprime", ui::TextToShortCut("Ctrl+P"),
+                                   [this](ui::Component*) { B_Print->Click(); });
+    Imprime1->SetEnabled(false);
+    N2 = PopupMenu1->AddItem("N2", "-");
+    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::TextToShortCut("Alt+F4"),
+                                [this](ui::Component*) { B_Sair->Click(); });
+    N3 = PopupMenu1->AddItem("N3", "-");
+    Permissoes1 = PopupMenu1->AddItem("Permissoes1", "Permissões");
+    SetPopupMenu(PopupMenu1);
+
+    OnCreate = [this](ui::Component* s) { FormCreate(s); };
+    OnShow = [this](ui::Component* s) { FormShow(s); };
+    OnDestroy = [this](ui::Component* s) { FormDestroy(s); };
+    OnKeyPress = [this](ui::Component* s, char32_t& k) { FormKeyPress(s, k); };
+}
+
+void TF_EntryGrid2::FormCreate(ui::Component*) { EntryGridCriado = true; }
+
+void TF_EntryGrid2::FormShow(ui::Component*)
+{
+    if (MainTableFiltro == nullptr)
+        MainTableFiltro = MainTable;
+    if (MainTableFiltro != nullptr)
+        SQL_INICIAL_Filtro = MainTableFiltro->SQL().Text();
+    ui::Application().ProcessMessages();
+    db::Query nome;
+    nome.SetDatabaseName("Data_Base");
+    nome.SQL().Add("BEGIN ZEPTA.PKG_ZEPTA.SET_FORMULARIO(:nome); END;");
+    nome.ParamByName("nome").SetAsString(Name());
+    nome.ExecSQL();
+    const Permissoes p = LePermissoes();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+    B_Novo->SetEnabled(!NO_Insert);
+    B_Altera->SetCaption(NO_Update ? "&Visualiza" : "&Altera");
+    B_Exclui->SetEnabled(!NO_Delete);
+    Novo1->SetEnabled(B_Novo->Visible() && B_Novo->Enabled());
+    Altera1->SetEnabled(B_Altera->Visible() && B_Altera->Enabled());
+    Exclui1->SetEnabled(B_Exclui->Visible() && B_Exclui->Enabled());
+    if (MainTable != nullptr)
+        MainTable->Open();
+}
+
+void TF_EntryGrid2::FormDestroy(ui::Component*)
+{
+    if (MainTable != nullptr)
+        MainTable->Close();
+}
+
+void TF_EntryGrid2::FormKeyPress(ui::Component*, char32_t& Key)
+{
+    if (Key != 13)
+        return;
+    Key = 0;
+    SelectNext(ActiveControl(), true, true);
+}
+
+void TF_EntryGrid2::B_AlteraClick(ui::Component*) {}
+
+void TF_EntryGrid2::B_ExcluiClick(ui::Component*) {}
+
+void TF_EntryGrid2::B_SairClick(ui::Component*) { Close(); }
+
+void TF_EntryGrid2::filtra(const PedidoFiltro& pedido, bool guardaCondicao)
+{
+    if (!FiltroExpressao || MainTableFiltro == nullptr)
+        return;
+    db::Query& q = *MainTableFiltro;
+    const std::string S0 = q.SQL().Text();
+    const RespostaFiltro r = FiltroExpressao(*this, q, pedido);
+    // Compared exactly: a criterion that differs only in letter case is a change.
+    if (r.SQL == S0)
+        return;
+    ULTIMO_CRITERIO_Filtro = r.Criterio;
+    ULTIMO_ORDER_BY_Filtro = r.OrdemBy;
+    if (guardaCondicao)
+        ULTIMA_CONDICAO_EXTRA = r.CondicaoExtra;
+    ui::ScopedCursor cursor(ui::crHourGlass);
+    q.Close();
+    q.SQL().SetText(r.SQL);
+    for (const ParametroFiltro& p : r.Parametros) {
+        db::Param& destino = q.ParamByName(p.Nome);
+        destino.SetDataType(p.Tipo);
+        destino.SetValue(p.Valor);
+    }
+    q.Open();
+}
+
+void TF_EntryGrid2::B_FiltroClick(ui::Component*)
+{
+    PedidoFiltro pedido;
+    pedido.SQL_MAINTABLE = SQL_INICIAL_Filtro;
+    pedido.Criterio = ULTIMO_CRITERIO_Filtro;
+    pedido.CondicaoExtra = ULTIMA_CONDICAO_EXTRA;
+    pedido.OrdemBy = ULTIMO_ORDER_BY_Filtro;
+    pedido.Oculto = false;
+    filtra(pedido, false);
+}
+
+void TF_EntryGrid2::AplicaFiltro(const std::string& Condicao)
+{
+    PedidoFiltro pedido;
+    pedido.SQL_MAINTABLE = SQL_INICIAL_Filtro;
+    pedido.Criterio = ULTIMO_CRITERIO_Filtro;
+    pedido.CondicaoExtra = Condicao;
+    pedido.OrdemBy = ULTIMO_ORDER_BY_Filtro;
+    pedido.Oculto = true;
+    filtra(pedido, true);
+}
+
+void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica)
+{
+    if (MainTable == nullptr || !MainTable->Active() || MainTable->IsEmpty())
+        return;
+    if (MainTable->UpdatesPending() || MainTable->State() != db::DataSetState::Browse)
+        throw db::DataSetError("Cannot refresh a row while the list has changes not applied");
+    db::Query q;
+    q.SetDatabaseName("Data_Base");
+    q.SQL().Add("SELECT * FROM ( " + SQL_INICIAL_Filtro + " )");
+    q.SQL().Add(" WHERE " + IdentificadorCitado(pChaveUnica) + " = :pChaveUnica");
+    db::Field& chave = MainTable->FieldByName(pChaveUnica);
+    for (int i = 0; i < q.ParamCount(); ++i) {
+        db::Param& p = q.GetParams()[i];
+        if (platform::sys::upperCase(p.Name()) == "PCHAVEUNICA") {
+            p.SetDataType(chave.DataType());
+            p.SetValue(chave.Value());
+        } else if (const db::Param* origem = MainTable->GetParams().FindParam(p.Name())) {
+            p.SetDataType(origem->DataType());
+            p.SetValue(origem->Value());
+        }
+    }
+    q.Open();
+    if (q.IsEmpty())
+        return;
+    MainTable->Edit();
+    try {
+        for (int i = 0; i < q.FieldCount(); ++i)
+            if (db::Field* destino = MainTable->FindField(q.Fields(i).FieldName()))
+                destino->SetValue(q.Fields(i).Value());
+        MainTable->Post();
+    } catch (...) {
+        MainTable->Cancel();
+        throw;
+    }
+    // The row now holds what the database has: nothing to write.
+    MainTable->CommitUpdates();
+}
+
+void TF_EntryGrid2::B_PrintClick(ui::Component*)
+{
+    ui::Component* grade = Grid;
+    if (grade == nullptr)
+        grade = cxGridTV;
+    if (grade == nullptr)
+        grade = cxGridBandTV;
+    if (grade == nullptr || !ImprimeListagem2)
+        return;
+    ImprimeListagem2(*this, *grade, "Listagem " + Caption());
+}
+
+void TF_EntryGrid2::OnCliqueTitulo(ui::TColumn& Column)
+{
+    db::Field* campo = Column.Field();
+    auto* q = campo != nullptr ? dynamic_cast<db::Query*>(&campo->GetDataSet()) : nullptr;
+    if (q == nullptr)
+        return;
+    // The field (and the grid's column) goes with the close: keep the name.
+    const std::string nome = campo->FieldName();
+    ui::ScopedCursor cursor(ui::crHourGlass);
+    const std::string texto = OrdenacaoTextoPorCampo(q->SQL().Text(), nome);
+    q->Close();
+    q->SQL().SetText(texto);
+    q->Open();
+    if (q == MainTableFiltro)
+        ULTIMO_ORDER_BY_Filtro = IdentificadorCitado(nome);
+}
+
+} // namespace zepta::forms

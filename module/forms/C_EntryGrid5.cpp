@@ -1,0 +1,284 @@
+#include "module/forms/C_EntryGrid5.h"
+
+#include "module/common/U_FuncoesSQL.h"
+#include "module/forms/C_DetailGrid5.h"
+#include "module/forms/TeclaEnter.h"
+#include "module/frame/U_Datamodule_Library.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/data/DBGrid.h"
+#include "platform/ui/data/GridView.h"
+
+namespace zepta::forms {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+
+ImpressaoListagem ImprimeListagem;
+
+std::string IdentificadorCitado(const std::string& nome)
+{
+    std::string r = "\"";
+    for (char c : nome) {
+        r += c;
+        if (c == '"')
+            r += '"';
+    }
+    return r + "\"";
+}
+
+namespace {
+
+int ultimaLinhaCom(const std::vector<std::string>& linhas, const char* marcador)
+{
+    for (int i = static_cast<int>(linhas.size()) - 1; i >= 0; --i)
+        if (linhas[static_cast<size_t>(i)].find(marcador) != std::string::npos)
+            return i;
+    return -1;
+}
+
+std::vector<std::string> linhasDe(const db::StringList& sql)
+{
+    std::vector<std::string> r;
+    for (int i = 0; i < sql.Count(); ++i)
+        r.push_back(sql[i]);
+    return r;
+}
+
+} // namespace
+
+std::vector<std::string> OrdenacaoPorCampo(const std::vector<std::string>& linhas, const std::string& campo,
+                                           MarcadorWhere modo, const std::string& sufixo)
+{
+    std::vector<std::string> r = linhas;
+    const bool temWhere = ultimaLinhaCom(r, MARCADOR_WHERE) >= 0;
+    const int orderBy = ultimaLinhaCom(r, MARCADOR_ORDER_BY);
+    if (orderBy >= 0)
+        r.resize(static_cast<size_t>(orderBy));
+    const bool poeWhere = modo == MarcadorWhere::QuandoAusente ? !temWhere : orderBy < 0;
+    if (poeWhere)
+        r.emplace_back(MARCADOR_WHERE);
+    r.emplace_back(MARCADOR_ORDER_BY);
+    r.push_back("ORDER BY " + IdentificadorCitado(campo) + sufixo);
+    return r;
+}
+
+void OrdenaPorTitulo(db::Query& query, const std::string& campo, MarcadorWhere modo, const std::string& sufixo)
+{
+    ui::ScopedCursor cursor(ui::crHourGlass);
+    const std::vector<std::string> novas = OrdenacaoPorCampo(linhasDe(query.SQL()), campo, modo, sufixo);
+    std::string texto;
+    for (const std::string& l : novas)
+        texto += l + "\n";
+    query.Close();
+    query.SQL().SetText(texto);
+    query.Open();
+}
+
+TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : TF_Global_Form5(owner), DS_MainTable(&MainTable)
+{
+    MainTable.SetDatabaseName("Data_Base");
+    MainTable.SetCachedUpdates(true);
+    MainTable.SetUpdateObject(&UPD_MainTable);
+    MainTable.AfterOpen = [this](db::DataSet&) { Ativa_Desativa_Botoes(); };
+    MainTable.AfterPost = [this](db::DataSet&) { Ativa_Desativa_Botoes(); };
+    MainTable.AfterDelete = [this](db::DataSet&) { Ativa_Desativa_Botoes(); };
+
+    Q_Criterio_Filtro2.SetDatabaseName("Data_Base");
+    Q_Criterio_Filtro2.SQL().Add("SELECT '" + std::string(2, ' ') + "' CONECTOR, '" + std::string(30, ' ') +
+                                 "' CAMPO, '" + std::string(15, ' ') + "' OPERADOR, '" + std::string(40, ' ') +
+                                 "' VALOR1, '" + std::string(40, ' ') + "' VALOR2");
+    Q_Criterio_Filtro2.SQL().Add("FROM DUAL where 1 = 0");
+    Q_Criterio_Filtro2.SetCachedUpdates(true);
+    Upd_Criterio.ModifySQL().Add("/* inserido para permitir alterar */");
+    Upd_Criterio.InsertSQL().Add("/* inserido para permitir inserir */");
+    Upd_Criterio.DeleteSQL().Add("/* inserido para permitir excluir */");
+    Q_Criterio_Filtro2.SetUpdateObject(&Upd_Criterio);
+
+    auto botao = [this](const char* nome, const char* texto, const char* dica) {
+        auto* b = ui::Make<ui::TSpeedButton>(this, nome);
+        b->SetParent(ToolBar1);
+        b->SetCaption(texto);
+        b->SetHint(dica);
+        b->SetShowHint(true);
+        b->SetFlat(true);
+        b->SetBounds(0, 0, 70, 26);
+        b->Font().SetColor(ui::clNavy);
+        b->Font().SetStyle(ui::fsBold);
+        return b;
+    };
+    auto divisor = [this](const char* nome) {
+        auto* t = ui::Make<ui::TToolButton>(this, nome);
+        t->SetParent(ToolBar1);
+        t->SetStyle(ui::TToolButton::Style::Divider);
+        return t;
+    };
+    B_Novo = botao("B_Novo", "&Novo", "Cria um novo registro");
+    B_Altera = botao("B_Altera", "&Altera", "Altera o registro corrente");
+    B_Exclui = botao("B_Exclui", "&Exclui", "Exclui o registro corrente");
+    ToolButton1 = divisor("ToolButton1");
+    B_Localiza = botao("B_Localiza", "&Localiza", "Localiza um registro");
+    B_Pesquisa_Principal = botao("B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro");
+    B_Pesquisa_Principal->SetVisible(false);
+    B_Filtro = botao("B_Filtro", "&Filtro", "Filtra os dados");
+    B_Print = botao("B_Print", "&Imprime", "Imprime relatório de conferência");
+    ToolButton2 = divisor("ToolButton2");
+    B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
+    // The criteria filter dialog is not available yet: the action stays off.
+    B_Filtro->SetEnabled(false);
+
+    B_Altera->OnClick = [this](ui::Component* s) { B_AlteraClick(s); };
+    B_Exclui->OnClick = [this](ui::Component* s) { B_ExcluiClick(s); };
+    B_Localiza->OnClick = [this](ui::Component* s) { B_LocalizaClick(s); };
+    B_Filtro->OnClick = [this](ui::Component* s) { B_FiltroClick(s); };
+    B_Print->OnClick = [this](ui::Component* s) { B_PrintClick(s); };
+    B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
+
+    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
+    Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });
+    Altera1 = PopupMenu1->AddItem("Altera1", "&Altera", ui::TextToShortCut("Alt+Enter"),
+                                  [this](ui::Component*) { B_Altera->Click(); });
+    Exclui1 = PopupMenu1->AddItem("Exclui1", "&Exclui", ui::TextToShortCut("Ctrl+Del"),
+                                  [this](ui::Component*) { B_Exclui->Click(); });
+    N1 = PopupMenu1->AddItem("N1", "-");
+    Filtro1 = PopupMenu1->AddItem("Filtro1", "&Filtro", ui::TextToShortCut("Ctrl+F"),
+                                  [this](ui::Component*) { B_Filtro->Click(); });
+    Filtro1->SetEnabled(false);
+    Imprime1 = PopupMenu1->AddItem("Imprime1", "&Imprime", ui::TextToShortCut("Ctrl+P"),
+                                   [this](ui::Component*) { B_Print->Click(); });
+    N2 = PopupMenu1->AddItem("N2", "-");
+    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::TextToShortCut("Alt+F4"),
+                                [this](ui::Component*) { B_Sair->Click(); });
+    SetPopupMenu(PopupMenu1);
+
+    siLang_TF_EntryGrid5 = ui::Make<ui::TTranslator>(this, "siLang_TF_EntryGrid5");
+    siLang_TF_EntryGrid5->AddMessage("IDS_0", {"Listagem ", "Listado", "Report"});
+    if (frame::DataModule_Library != nullptr)
+        siLang_TF_EntryGrid5->SetDispatcher(frame::DataModule_Library->siLangDispatcher_Main);
+
+    OnCreate = [this](ui::Component* s) { FormCreate(s); };
+    OnShow = [this](ui::Component* s) { FormShow(s); };
+    OnClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
+    OnDestroy = [this](ui::Component* s) { FormDestroy(s); };
+    OnKeyPress = [this](ui::Component* s, char32_t& k) { FormKeyPress(s, k); };
+}
+
+TF_EntryGrid5::~TF_EntryGrid5()
+{
+    MainTable.AfterOpen = nullptr;
+    MainTable.AfterPost = nullptr;
+    MainTable.AfterDelete = nullptr;
+}
+
+void TF_EntryGrid5::FormCreate(ui::Component*) { EntryGridCriado = true; }
+
+void TF_EntryGrid5::FormShow(ui::Component*)
+{
+    Q_Criterio_Filtro2.Open();
+    ui::Application().ProcessMessages();
+    // The rights read below are the ones of this form.
+    db::Query nome;
+    nome.SetDatabaseName("Data_Base");
+    nome.SQL().Add("BEGIN ZEPTA.PKG_ZEPTA.SET_FORMULARIO(:nome); END;");
+    nome.ParamByName("nome").SetAsString(Name());
+    nome.ExecSQL();
+    const Permissoes p = LePermissoes();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+    MainTable.Open();
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::Ativa_Desativa_Botoes()
+{
+    B_Novo->SetEnabled(!NO_Insert);
+    const bool linhas = MainTable.Active() && !MainTable.IsEmpty();
+    if (linhas) {
+        if (B_Altera->Visible())
+            B_Altera->SetEnabled(true);
+        if (B_Print->Visible())
+            B_Print->SetEnabled(true);
+        if (B_Exclui->Visible())
+            B_Exclui->SetEnabled(!NO_Delete);
+        else if (NO_Delete)
+            B_Exclui->SetEnabled(false);
+    } else {
+        for (ui::TSpeedButton* b : {B_Altera, B_Exclui, B_Print})
+            if (b->Visible())
+                b->SetEnabled(false);
+    }
+    // A hidden button keeps its own state, but its menu item (and shortcut) is off.
+    auto segue = [](ui::TMenuItem* m, ui::TSpeedButton* b) { m->SetEnabled(b->Visible() && b->Enabled()); };
+    segue(Novo1, B_Novo);
+    segue(Altera1, B_Altera);
+    segue(Exclui1, B_Exclui);
+    segue(Imprime1, B_Print);
+}
+
+void TF_EntryGrid5::CopiaCriterios(db::DataSet& origem, db::DataSet& destino)
+{
+    destino.Close();
+    destino.Open();
+    origem.First();
+    while (!origem.Eof()) {
+        destino.Append();
+        for (int i = 0; i < origem.FieldCount() && i < destino.FieldCount(); ++i)
+            destino.Fields(i).SetValue(origem.Fields(i).Value());
+        destino.Post();
+        origem.Next();
+    }
+}
+
+void TF_EntryGrid5::FormClose(ui::Component*, ui::CloseAction&) { Q_Criterio_Filtro2.Close(); }
+
+void TF_EntryGrid5::FormDestroy(ui::Component*) { MainTable.Close(); }
+
+void TF_EntryGrid5::FormKeyPress(ui::Component*, char32_t& Key)
+{
+    if (Key != 13)
+        return;
+    ui::TWinControl* ativo = ActiveControl();
+    Key = 0;
+    if (EhGrade(ativo))
+        AvancaColunaGrade(ativo);
+    else
+        SelectNext(ativo, true, true);
+}
+
+void TF_EntryGrid5::B_AlteraClick(ui::Component*) {}
+
+void TF_EntryGrid5::B_ExcluiClick(ui::Component*) {}
+
+void TF_EntryGrid5::B_LocalizaClick(ui::Component*) { SetActiveControl(nullptr); }
+
+void TF_EntryGrid5::B_FiltroClick(ui::Component*)
+{
+    // Wired to the criteria filter dialog once that dialog exists (the action is off until then).
+}
+
+void TF_EntryGrid5::B_PrintClick(ui::Component*)
+{
+    ui::Component* grade = Grid;
+    if (grade == nullptr)
+        grade = cxGridTV;
+    if (grade == nullptr)
+        grade = cxGridBandTV;
+    if (grade == nullptr || !ImprimeListagem)
+        return;
+    ImprimeListagem(*this, *grade, siLang_TF_EntryGrid5->GetText("IDS_0") + Caption());
+}
+
+void TF_EntryGrid5::B_SairClick(ui::Component*) { Close(); }
+
+void TF_EntryGrid5::CliqueTitulo(ui::TColumn& Column)
+{
+    auto* q = dynamic_cast<db::Query*>(Column.Grid().DataSet());
+    if (q == nullptr)
+        return;
+    // The column may go with the query's close: keep the name.
+    const std::string campo = Column.FieldName;
+    OrdenaPorTitulo(*q, campo, MarcadorWhere::QuandoAusente);
+}
+
+} // namespace zepta::forms

@@ -1,0 +1,113 @@
+#pragma once
+// The browse list of the newer screens: one query, MainTable, shown in a grid, with New, Alter,
+// Delete, Filter, Print and Exit enabled from the user's rights and from whether the list has
+// rows; a title click sorts the list through the statement's marker lines.
+//
+// Marker lines: a statement the module rewrites carries the comment lines "/* Clausula WHERE */"
+// (the filter part follows) and "/* Clausula ORDER BY */" (the sort part follows), in that order.
+// A marker counts on any line containing it, the first line included; the last one counts.
+#include "module/forms/C_Global_Form5.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/db/dataset/UpdateSQL.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Translation.h"
+
+#include <functional>
+#include <string>
+
+namespace platform::ui {
+class TColumn;
+class TDBGrid;
+class TcxGridDBTableView;
+class TcxGridDBBandedTableView;
+class TcxGridDBColumn;
+} // namespace platform::ui
+
+namespace zepta::forms {
+
+inline constexpr const char* MARCADOR_WHERE = "/* Clausula WHERE */";
+inline constexpr const char* MARCADOR_ORDER_BY = "/* Clausula ORDER BY */";
+
+// A column name as a quoted identifier: between double quotes, a double quote inside doubled.
+std::string IdentificadorCitado(const std::string& nome);
+
+// When the WHERE marker line is added in front of a new sort part.
+enum class MarcadorWhere {
+    QuandoAusente,      // only when the statement has no WHERE marker anywhere (browse lists)
+    QuandoSemOrderBy    // whenever no ORDER BY marker line was found (edit dialogs, consult forms)
+};
+// The statement's lines with the sort part replaced by "ORDER BY <quoted campo><sufixo>".
+std::vector<std::string> OrdenacaoPorCampo(const std::vector<std::string>& linhas, const std::string& campo,
+                                           MarcadorWhere modo, const std::string& sufixo = {});
+// Rewrites the query's statement so (hourglass meanwhile) and opens it.
+void OrdenaPorTitulo(platform::db::Query& query, const std::string& campo, MarcadorWhere modo,
+                     const std::string& sufixo = {});
+
+class TF_EntryGrid5;
+// Prints a list's grid or view as a listing with the title given; set by the listing unit.
+using ImpressaoListagem = std::function<void(TF_EntryGrid5& lista, platform::ui::Component& grade,
+                                             const std::string& titulo)>;
+extern ImpressaoListagem ImprimeListagem;
+
+class TF_EntryGrid5 : public TF_Global_Form5 {
+public:
+    ZEPTA_UI_CLASS(TF_EntryGrid5, TF_Global_Form5)
+    explicit TF_EntryGrid5(platform::ui::Component* owner);
+    ~TF_EntryGrid5() override;
+
+    platform::db::Query MainTable;
+    platform::db::DataSource DS_MainTable;
+    platform::db::UpdateSQL UPD_MainTable;
+    platform::db::Query Q_Criterio_Filtro2;
+    platform::db::UpdateSQL Upd_Criterio;
+
+    platform::ui::TSpeedButton* B_Novo;
+    platform::ui::TSpeedButton* B_Altera;
+    platform::ui::TSpeedButton* B_Exclui;
+    platform::ui::TToolButton* ToolButton1;
+    platform::ui::TSpeedButton* B_Localiza;
+    platform::ui::TSpeedButton* B_Pesquisa_Principal;
+    platform::ui::TSpeedButton* B_Filtro;
+    platform::ui::TSpeedButton* B_Print;
+    platform::ui::TToolButton* ToolButton2;
+    platform::ui::TSpeedButton* B_Sair;
+    platform::ui::TPopupMenu* PopupMenu1;
+    platform::ui::TMenuItem* Novo1;
+    platform::ui::TMenuItem* Altera1;
+    platform::ui::TMenuItem* Exclui1;
+    platform::ui::TMenuItem* N1;
+    platform::ui::TMenuItem* Filtro1;
+    platform::ui::TMenuItem* Imprime1;
+    platform::ui::TMenuItem* N2;
+    platform::ui::TMenuItem* Sair1;
+    platform::ui::TTranslator* siLang_TF_EntryGrid5;
+
+    platform::ui::TForm* F_FiltroGlobal2 = nullptr;
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+    platform::ui::TDBGrid* Grid = nullptr;
+    platform::ui::TcxGridDBTableView* cxGridTV = nullptr;
+    platform::ui::TcxGridDBBandedTableView* cxGridBandTV = nullptr;
+    std::string Log_Zepta;
+
+    void Ativa_Desativa_Botoes();
+    // Empties the target and appends a copy of each of the source's rows, columns by position.
+    static void CopiaCriterios(platform::db::DataSet& origem, platform::db::DataSet& destino);
+
+    virtual void FormCreate(platform::ui::Component* Sender);
+    virtual void FormShow(platform::ui::Component* Sender);
+    virtual void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action);
+    virtual void FormDestroy(platform::ui::Component* Sender);
+    virtual void FormKeyPress(platform::ui::Component* Sender, char32_t& Key);
+    virtual void B_AlteraClick(platform::ui::Component* Sender);
+    virtual void B_ExcluiClick(platform::ui::Component* Sender);
+    virtual void B_LocalizaClick(platform::ui::Component* Sender);
+    virtual void B_FiltroClick(platform::ui::Component* Sender);
+    virtual void B_PrintClick(platform::ui::Component* Sender);
+    virtual void B_SairClick(platform::ui::Component* Sender);
+    void CliqueTitulo(platform::ui::TColumn& Column);
+};
+
+} // namespace zepta::forms
