@@ -282,3 +282,20 @@ void TF_EntryGrid5::CliqueTitulo(ui::TColumn& Column)
 }
 
 } // namespace zepta::forms
+
+namespace zepta::forms {
+
+void TF_EntryGrid5::CliqueTituloCxGrid(ui::TcxGridDBTableView& Sender, ui::TcxGridDBColumn& AColumn)
+{
+    ui::TcxGridDBTableView* view = FindComponent<ui::TcxGridDBTableView>(Sender.Name());
+    if (view == nullptr)
+        view = &Sender;
+    auto* q = dynamic_cast<db::Query*>(view->DataSet());
+    if (q == nullptr)
+        return;
+    const std::string campo = AColumn.DataBinding.FieldName;
+    const char* sufixo = AColumn.GetSortOrder() == ui::SortOrder::Ascending ? " ASC" : " DESC";
+    OrdenaPorTitulo(*q, campo, MarcadorWhere::QuandoAusente, sufixo);
+}
+
+} // namespace zepta::forms

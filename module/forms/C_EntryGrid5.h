@@ -108,6 +108,9 @@ public:
     virtual void B_PrintClick(platform::ui::Component* Sender);
     virtual void B_SairClick(platform::ui::Component* Sender);
     void CliqueTitulo(platform::ui::TColumn& Column);
+    // A column-header click of a table view: sorts the view's query by the clicked column in
+    // the column's sort order (ascending, else descending).
+    void CliqueTituloCxGrid(platform::ui::TcxGridDBTableView& Sender, platform::ui::TcxGridDBColumn& AColumn);
 };
 
 } // namespace zepta::forms

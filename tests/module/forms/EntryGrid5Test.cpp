@@ -3,6 +3,7 @@
 #include "module/forms/C_EntryGrid5.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/data/DBGrid.h"
+#include "platform/ui/data/GridView.h"
 #include "tests/module/forms/RegistroFixture.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,26 @@ TEST_F(EntryGrid5, CliqueNoTituloReordenaEOSegundoTrocaSoOOrderBy)
     EXPECT_EQ(f->MainTable.SQL().Text(), "SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\n" + std::string(MARCADOR_WHERE) +
                                              "\n" + MARCADOR_ORDER_BY + "\nORDER BY \"ID\"\n");
     EXPECT_TRUE(erros.empty());
+}
+
+TEST_F(EntryGrid5, CliqueNoCabecalhoDaVisaoOrdenaPelaOrdemDaColuna)
+{
+    db().execute("UPDATE ZEPTA.TESTE_REGISTRO SET NOME = 'Z' WHERE ID = 1");
+    auto* f = ui::TForm::Create<TF_EntryGrid5>(&ui::Application());
+    f->MainTable.SQL().SetText("SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\n");
+    auto* view = ui::Make<ui::TcxGridDBTableView>(f, "cxGrid1DBTableView1");
+    view->SetDataSource(&f->DS_MainTable);
+    ui::TcxGridDBColumn* nome = view->CreateColumn("cxGrid1DBTableView1NOME");
+    nome->SetFieldName("NOME");
+    f->ShowForm();
+    nome->SetSortOrder(ui::SortOrder::Ascending);
+    f->CliqueTituloCxGrid(*view, *nome);
+    EXPECT_EQ(f->MainTable.FieldByName("ID").AsInteger(), 2);
+    EXPECT_EQ(f->MainTable.SQL()[f->MainTable.SQL().Count() - 1], "ORDER BY \"NOME\" ASC");
+    nome->SetSortOrder(ui::SortOrder::Descending);
+    f->CliqueTituloCxGrid(*view, *nome);
+    EXPECT_EQ(f->MainTable.FieldByName("ID").AsInteger(), 1);
+    EXPECT_EQ(f->MainTable.SQL()[f->MainTable.SQL().Count() - 1], "ORDER BY \"NOME\" DESC");
 }
 
 TEST_F(EntryGrid5, BotoesEMenusPorDireitosELinhas)
