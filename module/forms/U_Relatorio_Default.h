@@ -37,6 +37,9 @@ public:
 protected:
     virtual void AntesDeImprimir() {}
     virtual void DepoisDeImprimir() {}
+
+private:
+    struct Passos;
 };
 
 } // namespace zepta::forms

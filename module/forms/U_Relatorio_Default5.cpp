@@ -1,12 +1,6 @@
 #include "module/forms/U_Relatorio_Default5.h"
 #include "module/forms/U_NomeForm.h"
-
-#include "module/common/U_FuncoesBanco.h"
-#include "module/forms/U_Preview.h"
-#include "platform/report/Printing.h"
-#include "platform/report/Render.h"
-#include "platform/report/detail/Picture.h"
-#include "platform/ui/Application.h"
+#include "module/forms/U_SaidaRelatorio.h"
 
 namespace zepta::forms {
 
@@ -75,63 +69,32 @@ double TF_Relatorio_Default5::LarguraBanda() const
 
 void TF_Relatorio_Default5::CarregaLogotipo()
 {
-    if (!QRImage1->visible || QRImage1->tag != 0)
-        return;
-    QRImage1->tag = 1;
-    try {
-        if (auto logo = LogotipoEmpresa())
-            QRImage1->setPicture(logo->bytes());
-    } catch (const std::exception&) {
-        // A logo that cannot be shown leaves its area empty.
-    }
+    zepta::forms::CarregaLogotipo(*QRImage1);
 }
+
+// The walk of the report's rows between the two steps, also when it fails.
+struct TF_Relatorio_Default5::Passos {
+    TF_Relatorio_Default5& f;
+    explicit Passos(TF_Relatorio_Default5& form) : f(form) { f.AntesDeImprimir(); }
+    ~Passos() { f.DepoisDeImprimir(); }
+};
 
 void TF_Relatorio_Default5::Preview()
 {
-    AntesDeImprimir();
-    TF_Preview* preview = nullptr;
-    try {
-        ui::Application().CreateForm(preview);
-        preview->ZoomInicial = 1;  // "Página Inteira"
-        preview->Execute(QuickRep1);
-    } catch (...) {
-        if (preview)
-            preview->Free();
-        DepoisDeImprimir();
-        throw;
-    }
-    preview->Free();
-    DepoisDeImprimir();
+    Passos passos(*this);
+    VisualizaRelatorio(QuickRep1, 1);  // "Página Inteira"
 }
 
 bool TF_Relatorio_Default5::Print()
 {
-    AntesDeImprimir();
-    bool printed = false;
-    try {
-        rpt::PrintJob job;
-        job.title = QuickRep1.title;
-        printed = rpt::printReport(QuickRep1, job);
-    } catch (...) {
-        DepoisDeImprimir();
-        throw;
-    }
-    DepoisDeImprimir();
-    return printed;
+    Passos passos(*this);
+    return ImprimeRelatorio(QuickRep1);
 }
 
 bool TF_Relatorio_Default5::ExportaPdf(const std::string& caminho)
 {
-    AntesDeImprimir();
-    bool feito = false;
-    try {
-        feito = rpt::exportPdf(QuickRep1, caminho);
-    } catch (...) {
-        DepoisDeImprimir();
-        throw;
-    }
-    DepoisDeImprimir();
-    return feito;
+    Passos passos(*this);
+    return ExportaRelatorioPdf(QuickRep1, caminho);
 }
 
 } // namespace zepta::forms

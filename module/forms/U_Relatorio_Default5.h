@@ -44,6 +44,9 @@ protected:
     // Walks of the report's rows are bracketed by these (listings keep their dataset still).
     virtual void AntesDeImprimir() {}
     virtual void DepoisDeImprimir() {}
+
+private:
+    struct Passos;
 };
 
 } // namespace zepta::forms
