@@ -3,6 +3,8 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/C_EntryGrid5.h"
+#include "module/forms/U_Listagem.h"
+#include "module/forms/U_Listagem5.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/db/dataset/DataSetErrors.h"
@@ -17,7 +19,6 @@ namespace ui = platform::ui;
 namespace db = platform::db;
 
 DialogoFiltroExpressao FiltroExpressao;
-ImpressaoListagem2 ImprimeListagem2;
 
 std::string OrdenacaoTextoPorCampo(const std::string& texto, const std::string& campo)
 {
@@ -229,14 +230,35 @@ void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica)
 
 void TF_EntryGrid2::B_PrintClick(ui::Component*)
 {
-    ui::Component* grade = Grid;
-    if (grade == nullptr)
-        grade = cxGridTV;
-    if (grade == nullptr)
-        grade = cxGridBandTV;
-    if (grade == nullptr || !ImprimeListagem2)
+    const std::string titulo = "Listagem " + Caption();
+    if (Grid != nullptr) {
+        F_Listagem = ui::TForm::Create<TF_Listagem>(&ui::Application());
+        struct Libera {
+            ~Libera()
+            {
+                TF_Listagem* l = F_Listagem;
+                F_Listagem = nullptr;
+                l->Free();
+            }
+        } libera;
+        F_Listagem->CriaRelatorio(Grid);
+        F_Listagem->QRLabel1->text = titulo;
+        F_Listagem->Preview();
         return;
-    ImprimeListagem2(*this, *grade, "Listagem " + Caption());
+    }
+    if (cxGridTV == nullptr && cxGridBandTV == nullptr)
+        return;
+    auto* listagem = ui::TForm::Create<TF_Listagem5>(&ui::Application());
+    struct Libera {
+        TF_Listagem5* l;
+        ~Libera() { l->Free(); }
+    } libera{listagem};
+    if (cxGridTV != nullptr)
+        listagem->CriaRelatorio(cxGridTV);
+    else
+        listagem->CriaRelatorio(cxGridBandTV);
+    listagem->QRLabel1->text = titulo;
+    listagem->Preview();
 }
 
 void TF_EntryGrid2::OnCliqueTitulo(ui::TColumn& Column)

@@ -119,10 +119,4 @@ private:
     void filtra(const PedidoFiltro& pedido, bool guardaCondicao);
 };
 
-// Prints an older list's grid (plain grid: the older listing; a table view: the newer one) with
-// the title given; set by the listing unit.
-using ImpressaoListagem2 = std::function<void(TF_EntryGrid2& lista, platform::ui::Component& grade,
-                                              const std::string& titulo)>;
-extern ImpressaoListagem2 ImprimeListagem2;
-
 } // namespace zepta::forms

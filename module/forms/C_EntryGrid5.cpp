@@ -3,6 +3,7 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/TeclaEnter.h"
+#include "module/forms/U_Listagem5.h"
 #include "module/frame/U_Datamodule_Library.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Application.h"
@@ -13,8 +14,6 @@ namespace zepta::forms {
 
 namespace ui = platform::ui;
 namespace db = platform::db;
-
-ImpressaoListagem ImprimeListagem;
 
 std::string IdentificadorCitado(const std::string& nome)
 {
@@ -259,14 +258,21 @@ void TF_EntryGrid5::B_FiltroClick(ui::Component*)
 
 void TF_EntryGrid5::B_PrintClick(ui::Component*)
 {
-    ui::Component* grade = Grid;
-    if (grade == nullptr)
-        grade = cxGridTV;
-    if (grade == nullptr)
-        grade = cxGridBandTV;
-    if (grade == nullptr || !ImprimeListagem)
+    if (Grid == nullptr && cxGridTV == nullptr && cxGridBandTV == nullptr)
         return;
-    ImprimeListagem(*this, *grade, siLang_TF_EntryGrid5->GetText("IDS_0") + Caption());
+    auto* listagem = ui::TForm::Create<TF_Listagem5>(&ui::Application());
+    struct Libera {
+        TF_Listagem5* l;
+        ~Libera() { l->Free(); }
+    } libera{listagem};
+    if (Grid != nullptr)
+        listagem->CriaRelatorio(Grid);
+    else if (cxGridTV != nullptr)
+        listagem->CriaRelatorio(cxGridTV);
+    else
+        listagem->CriaRelatorio(cxGridBandTV);
+    listagem->QRLabel1->text = siLang_TF_EntryGrid5->GetText("IDS_0") + Caption();
+    listagem->Preview();
 }
 
 void TF_EntryGrid5::B_SairClick(ui::Component*) { Close(); }

@@ -44,12 +44,6 @@ std::vector<std::string> OrdenacaoPorCampo(const std::vector<std::string>& linha
 void OrdenaPorTitulo(platform::db::Query& query, const std::string& campo, MarcadorWhere modo,
                      const std::string& sufixo = {});
 
-class TF_EntryGrid5;
-// Prints a list's grid or view as a listing with the title given; set by the listing unit.
-using ImpressaoListagem = std::function<void(TF_EntryGrid5& lista, platform::ui::Component& grade,
-                                             const std::string& titulo)>;
-extern ImpressaoListagem ImprimeListagem;
-
 class TF_EntryGrid5 : public TF_Global_Form5 {
 public:
     ZEPTA_UI_CLASS(TF_EntryGrid5, TF_Global_Form5)

@@ -3,6 +3,7 @@
 #include "module/forms/C_Consult_Form5.h"
 #include "module/forms/C_EntryGrid2.h"
 #include "module/forms/C_EntryGrid5.h"
+#include "module/forms/U_Listagem.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/data/DBGrid.h"
@@ -145,6 +146,26 @@ TEST_F(EntryGrid2, SemAlterarOBotaoViraVisualiza)
     EXPECT_FALSE(f->Exclui1->Enabled());
     EXPECT_TRUE(f->Altera1->Enabled());
     EXPECT_FALSE(f->B_Print->Enabled());
+}
+
+TEST_F(EntryGrid2, ImprimeAGradeNaListagemAntiga)
+{
+    db::Query& q = lista();
+    TF_EntryGrid2* f = mostraLista(q);
+    f->SetCaption("Títulos");
+    db::DataSource ds(&q);
+    f->Grid = ui::Make<ui::TDBGrid>(f, "Grid");
+    f->Grid->SetDataSource(&ds);
+    std::string titulo;
+    driver.OnModal("F_Preview", [&](ui::TForm& preview) {
+        ASSERT_NE(F_Listagem, nullptr);
+        titulo = F_Listagem->QRLabel1->text;
+        preview.Close();
+    });
+    f->B_PrintClick(f);
+    EXPECT_EQ(titulo, "Listagem Títulos");
+    EXPECT_EQ(F_Listagem, nullptr);
+    EXPECT_TRUE(erros.empty());
 }
 
 TEST_F(EntryGrid2, ConsultaOrdenaComoODialogo)

@@ -1,6 +1,7 @@
 // The browse list: the sort rewriting through the marker lines (each result run on the engine),
 // the title click of a grid, the buttons and menu items by rights and rows, and the print action.
 #include "module/forms/C_EntryGrid5.h"
+#include "module/forms/U_Listagem5.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/data/DBGrid.h"
 #include "platform/ui/data/GridView.h"
@@ -177,20 +178,31 @@ TEST_F(EntryGrid5, BotoesSeguemAsLinhasDepoisDeExcluir)
 
 TEST_F(EntryGrid5, ImprimeAGradeComOTituloDaLista)
 {
-    std::vector<std::pair<ui::Component*, std::string>> impressos;
-    ImprimeListagem = [&](TF_EntryGrid5&, ui::Component& g, const std::string& t) { impressos.emplace_back(&g, t); };
     auto* f = ui::TForm::Create<TF_EntryGrid5>(&ui::Application());
     f->SetCaption("Bancos");
     f->MainTable.SQL().SetText("SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO");
     f->ShowForm();
     f->B_Print->UserClick();
-    EXPECT_TRUE(impressos.empty());   // no grid set: nothing
+    EXPECT_TRUE(driver.ModalForms().empty());   // no grid set: nothing
     f->Grid = ui::Make<ui::TDBGrid>(f, "Grid");
+    f->Grid->SetDataSource(&f->DS_MainTable);
+    std::string titulo;
+    std::vector<std::string> colunas;
+    driver.OnModal("F_Preview", [&](ui::TForm& preview) {
+        for (ui::Component* c : ui::Application().ComponentList())
+            if (auto* l = dynamic_cast<TF_Listagem5*>(c)) {
+                titulo = l->QRLabel1->text;
+                for (const auto& coluna : l->Colunas())
+                    colunas.push_back(coluna.Titulo->text);
+            }
+        preview.Close();
+    });
     f->Imprime1->UserClick();
-    ASSERT_EQ(impressos.size(), 1u);
-    EXPECT_EQ(impressos[0].first, f->Grid);
-    EXPECT_EQ(impressos[0].second, "Listagem Bancos");
-    ImprimeListagem = nullptr;
+    EXPECT_EQ(titulo, "Listagem Bancos");
+    EXPECT_EQ(colunas, (std::vector<std::string>{"ID", "NOME"}));
+    for (ui::Component* c : ui::Application().ComponentList())
+        EXPECT_EQ(dynamic_cast<TF_Listagem5*>(c), nullptr);   // freed after the preview
+    EXPECT_TRUE(erros.empty());
 }
 
 } // namespace
