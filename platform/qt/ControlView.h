@@ -53,6 +53,10 @@ public:
     // Hands what the widget holds that the model has not heard yet (the caret) to the model,
     // before a key reaches the model.
     virtual void BeforeKey() {}
+    // A whole text from the screen in one go (an input method committing several characters):
+    // the view hands it to the model as a person's edit of the text and returns true, or returns
+    // false to have it typed key by key.
+    virtual bool TakeText(const std::string& /*text*/) { return false; }
     // Whether the widget reports clicks and double clicks through its own signals (buttons,
     // lists); the others get them from the mouse events.
     virtual bool ClicksItself() const { return false; }

@@ -385,6 +385,12 @@ bool EventRouter::InputMethod(QObject* object, QInputMethodEvent* e) {
     }
     FormView* fv = &view->Form();
     view->BeforeKey();
+    // Several characters at once are a whole text, as a paste: an edit's model normalises or
+    // refuses it in one step. A single character is typed like a key.
+    if (e->commitString().toUcs4().size() > 1 && view->TakeText(FromQt(e->commitString()))) {
+        e->accept();
+        return true;
+    }
     for (char32_t c : e->commitString().toUcs4()) {
         if (fv->Detached()) break;
         char32_t ch = c;

@@ -424,6 +424,19 @@ struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
         if (e->hasSelectedText()) PushSelection(e->selectionStart(), e->selectionLength());
         else PushSelection(e->cursorPosition(), 0);
     }
+    // The text replaces the selection; the model takes the whole result (a numeric edit
+    // normalises or refuses it), then the caret goes after the inserted text.
+    bool TakeText(const std::string& typed) override {
+        if (M().ReadOnly() || dynamic_cast<const ui::TMaskEdit*>(&M())) return false;  // masks take keys
+        const std::u32string old = ui::text::Decode(M().Text()), in = ui::text::Decode(typed);
+        const size_t start = std::min(old.size(), static_cast<size_t>(std::max(0, M().SelStart())));
+        const size_t length = std::min(old.size() - start, static_cast<size_t>(std::max(0, M().SelLength())));
+        const std::u32string text = old.substr(0, start) + in + old.substr(start + length);
+        if (!User([&] { M().UserSetText(ui::text::Encode(text)); })) return true;
+        if (M().Text() == ui::text::Encode(text)) M().UserSetSelection(static_cast<int>(start + in.size()), 0);
+        SyncContent();
+        return true;
+    }
     void SyncContent() override {
         SyncScope s(*this);
         QLineEdit* e = Q();

@@ -199,6 +199,66 @@ TEST_F(QtFrontEndTest, TypingIntoAnEditAndLeavingItReachesTheModelInItsOrder) {
     EXPECT_EQ(QApplication::focusWidget(), W(*form->edtData));
 }
 
+namespace {
+// An edit that shows its value with decimals while it has no focus and takes a whole text only
+// when it is one number (dots dropped), as the module's numeric edit does.
+class TValueEdit : public ui::TCustomEdit {
+public:
+    ZEPTA_UI_CLASS(TValueEdit, ui::TCustomEdit)
+    using TCustomEdit::TCustomEdit;
+    std::vector<std::string> taken;  // every whole text from the screen
+    std::string DisplayText() const override { return Text() + "," + std::string(static_cast<size_t>(decimals_), '0'); }
+    void UserSetText(const std::string& s) override {
+        taken.push_back(s);
+        std::string digits;
+        for (char c : s) {
+            if (c == '.') continue;
+            if (c < '0' || c > '9') return;  // refused as a whole
+            digits += c;
+        }
+        TCustomEdit::UserSetText(digits);
+    }
+    void SetDecimals(int d) { decimals_ = d; Changed(ui::Prop::Other); }
+
+private:
+    int decimals_ = 2;
+};
+} // namespace
+
+TEST_F(QtFrontEndTest, AFormattedEditShowsItsOwnChangesAndTakesAnInputMethodTextWhole) {
+    auto* value = ui::Make<TValueEdit>(form, "edtValor");
+    value->SetParent(form);
+    value->SetText("12");
+    Show();
+    auto* line = qobject_cast<QLineEdit*>(W(*value));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "12,00");  // without the focus: the value formatted
+    value->SetDecimals(3);
+    EXPECT_EQ(line->text(), "12,000");
+    value->SetFocus();
+    EXPECT_EQ(line->text(), "12");
+    QTest::keyClick(line, Qt::Key_End);
+    // Several characters from the input method reach the model as one text, inserted at the caret.
+    QInputMethodEvent commit(QString(), {});
+    commit.setCommitString("1.234");
+    QApplication::sendEvent(line, &commit);
+    EXPECT_EQ(value->taken, (std::vector<std::string>{"121.234"}));
+    EXPECT_EQ(value->Text(), "121234");
+    EXPECT_EQ(line->text(), "121234");
+    // A text the model refuses changes nothing; a single character is still typed as a key.
+    commit.setCommitString("5a");
+    QApplication::sendEvent(line, &commit);
+    EXPECT_EQ(value->taken.back(), "1212345a");
+    EXPECT_EQ(line->text(), "121234");
+    commit.setCommitString("7");
+    QApplication::sendEvent(line, &commit);
+    EXPECT_EQ(value->taken.size(), 2u);
+    EXPECT_EQ(value->Text(), "1212347");
+    // Leaving it shows the formatted value again.
+    form->edtNome->SetFocus();
+    EXPECT_EQ(line->text(), "1212347,000");
+}
+
 TEST_F(QtFrontEndTest, AnAbortedExitKeepsTheFocusWhenAPersonClicksElsewhere) {
     std::vector<std::string>& log = form->Log;
     form->edtSenha->OnEnter = [&](ui::Component*) { log.push_back("enter:edtSenha"); };
