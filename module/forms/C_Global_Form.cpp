@@ -4,39 +4,50 @@ namespace zepta::forms {
 
 namespace ui = platform::ui;
 
+BarraFerramentasGlobal MontaFormularioGlobal(ui::TForm& form)
+{
+    BarraFerramentasGlobal b{};
+    form.SetCaption("<Inserir um Título>");
+    form.SetBorderStyle(ui::BorderStyle::Single);
+    form.SetPosition(ui::FormPosition::ScreenCenter);
+
+    b.Panel_ToolBar = ui::Make<ui::TPanel>(&form, "Panel_ToolBar");
+    b.Panel_ToolBar->SetParent(&form);
+    b.Panel_ToolBar->SetAlign(ui::Align::Top);
+    b.Panel_ToolBar->SetColor(ui::clWhite);
+    b.Panel_ToolBar->SetBevelOuter(ui::TPanel::Bevel::None);
+    b.Panel_ToolBar->SetCaption("");
+
+    b.Bevel_Panel = ui::Make<ui::TBevel>(&form, "Bevel_Panel");
+    b.Bevel_Panel->SetParent(b.Panel_ToolBar);
+    b.Bevel_Panel->SetAlign(ui::Align::Bottom);
+    b.Bevel_Panel->SetShape(ui::TBevel::Shape::BottomLine);
+
+    b.Panel_TopToolBar = ui::Make<ui::TPanel>(&form, "Panel_TopToolBar");
+    b.Panel_TopToolBar->SetParent(b.Panel_ToolBar);
+    b.Panel_TopToolBar->SetAlign(ui::Align::Top);
+    b.Panel_TopToolBar->SetColor(ui::clWhite);
+    b.Panel_TopToolBar->SetBevelOuter(ui::TPanel::Bevel::None);
+    b.Panel_TopToolBar->SetCaption("");
+
+    b.ToolBar1 = ui::Make<ui::TToolBar>(&form, "ToolBar1");
+    b.ToolBar1->SetParent(b.Panel_TopToolBar);
+    b.ToolBar1->SetAlign(ui::Align::Client);
+    b.ToolBar1->SetColor(ui::clWhite);
+    b.ToolBar1->SetButtonWidth(70);
+    b.ToolBar1->SetButtonHeight(26);
+    b.ToolBar1->SetShowCaptions(true);
+    b.ToolBar1->SetFlat(true);
+    return b;
+}
+
 TF_Global_Form::TF_Global_Form(ui::Component* owner) : ui::TForm(owner)
 {
-    SetCaption("<Inserir um Título>");
-    SetBorderStyle(ui::BorderStyle::Single);
-    SetPosition(ui::FormPosition::ScreenCenter);
-
-    Panel_ToolBar = ui::Make<ui::TPanel>(this, "Panel_ToolBar");
-    Panel_ToolBar->SetParent(this);
-    Panel_ToolBar->SetAlign(ui::Align::Top);
-    Panel_ToolBar->SetColor(ui::clWhite);
-    Panel_ToolBar->SetBevelOuter(ui::TPanel::Bevel::None);
-    Panel_ToolBar->SetCaption("");
-
-    Bevel_Panel = ui::Make<ui::TBevel>(this, "Bevel_Panel");
-    Bevel_Panel->SetParent(Panel_ToolBar);
-    Bevel_Panel->SetAlign(ui::Align::Bottom);
-    Bevel_Panel->SetShape(ui::TBevel::Shape::BottomLine);
-
-    Panel_TopToolBar = ui::Make<ui::TPanel>(this, "Panel_TopToolBar");
-    Panel_TopToolBar->SetParent(Panel_ToolBar);
-    Panel_TopToolBar->SetAlign(ui::Align::Top);
-    Panel_TopToolBar->SetColor(ui::clWhite);
-    Panel_TopToolBar->SetBevelOuter(ui::TPanel::Bevel::None);
-    Panel_TopToolBar->SetCaption("");
-
-    ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
-    ToolBar1->SetParent(Panel_TopToolBar);
-    ToolBar1->SetAlign(ui::Align::Client);
-    ToolBar1->SetColor(ui::clWhite);
-    ToolBar1->SetButtonWidth(70);
-    ToolBar1->SetButtonHeight(26);
-    ToolBar1->SetShowCaptions(true);
-    ToolBar1->SetFlat(true);
+    const BarraFerramentasGlobal b = MontaFormularioGlobal(*this);
+    Panel_ToolBar = b.Panel_ToolBar;
+    Bevel_Panel = b.Bevel_Panel;
+    Panel_TopToolBar = b.Panel_TopToolBar;
+    ToolBar1 = b.ToolBar1;
 }
 
 } // namespace zepta::forms
