@@ -1,5 +1,6 @@
 #include "module/forms/C_Consult_Form5.h"
 
+#include "module/forms/C_DetailGrid5.h"
 #include "module/forms/C_EntryGrid5.h"
 #include "platform/ui/data/DBGrid.h"
 
@@ -13,22 +14,10 @@ TF_Consult_Form5::TF_Consult_Form5(ui::Component* owner) : TF_Single_Form5(owner
     ToolButton1 = ui::Make<ui::TToolButton>(this, "ToolButton1");
     ToolButton1->SetParent(ToolBar1);
     ToolButton1->SetStyle(ui::TToolButton::Style::Divider);
-    auto botao = [this](const char* nome, const char* texto, const char* dica) {
-        auto* b = ui::Make<ui::TSpeedButton>(this, nome);
-        b->SetParent(ToolBar1);
-        b->SetCaption(texto);
-        b->SetHint(dica);
-        b->SetShowHint(true);
-        b->SetFlat(true);
-        b->SetBounds(0, 0, 70, 26);
-        b->Font().SetColor(ui::clNavy);
-        b->Font().SetStyle(ui::fsBold);
-        return b;
-    };
-    B_Localiza = botao("B_Localiza", "&Localizar", "Localiza um registro");
-    b_detalhe = botao("b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado");
-    b_imprime = botao("b_imprime", "&Imprime", "Imprimir os dados da consulta");
-    b_grafico = botao("b_grafico", "&Gráfico", "Exibir o gráfico da consulta");
+    B_Localiza = BotaoBarra(this, ToolBar1, "B_Localiza", "&Localizar", "Localiza um registro");
+    b_detalhe = BotaoBarra(this, ToolBar1, "b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado");
+    b_imprime = BotaoBarra(this, ToolBar1, "b_imprime", "&Imprime", "Imprimir os dados da consulta");
+    b_grafico = BotaoBarra(this, ToolBar1, "b_grafico", "&Gráfico", "Exibir o gráfico da consulta");
     b_grafico->SetVisible(false);
     B_Localiza->OnClick = [this](ui::Component* s) { B_LocalizaClick(s); };
     PrintDialog1 = ui::Make<ui::TPrintDialog>(this, "PrintDialog1");

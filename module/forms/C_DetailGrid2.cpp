@@ -1,7 +1,5 @@
 #include "module/forms/C_DetailGrid2.h"
 
-#include "module/common/U_FuncoesBanco.h"
-#include "module/forms/TeclaEnter.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -11,15 +9,6 @@ namespace zepta::forms {
 namespace ui = platform::ui;
 namespace db = platform::db;
 
-namespace {
-
-bool emEdicao(const db::Query* q)
-{
-    return q != nullptr && (q->State() == db::DataSetState::Insert || q->State() == db::DataSetState::Edit);
-}
-
-} // namespace
-
 TF_DetailGrid2::TF_DetailGrid2(ui::Component* owner) : TF_Global_Form(owner)
 {
     SetBorderStyle(ui::BorderStyle::Single);
@@ -27,24 +16,10 @@ TF_DetailGrid2::TF_DetailGrid2(ui::Component* owner) : TF_Global_Form(owner)
     SetPosition(ui::FormPosition::ScreenCenter);
     SetKeyPreview(true);
 
-    auto botao = [this](const char* nome, const char* texto, const char* dica) {
-        auto* b = ui::Make<ui::TSpeedButton>(this, nome);
-        b->SetParent(ToolBar1);
-        b->SetCaption(texto);
-        b->SetHint(dica);
-        b->SetShowHint(true);
-        b->SetFlat(true);
-        b->SetBounds(0, 0, 70, 26);
-        b->Font().SetColor(ui::clNavy);
-        b->Font().SetStyle(ui::fsBold);
-        return b;
-    };
-    B_Novo = botao("B_Novo", "&Novo", "Grava e insere um novo registro");
-    B_Grava = botao("B_Grava", "&Grava", "Grava e fecha a tela");
-    ToolButton1 = ui::Make<ui::TToolButton>(this, "ToolButton1");
-    ToolButton1->SetParent(ToolBar1);
-    ToolButton1->SetStyle(ui::TToolButton::Style::Divider);
-    B_Sair = botao("B_Sair", "&Sair", "Fechar a tela");
+    B_Novo = BotaoBarra(this, ToolBar1, "B_Novo", "&Novo", "Grava e insere um novo registro");
+    B_Grava = BotaoBarra(this, ToolBar1, "B_Grava", "&Grava", "Grava e fecha a tela");
+    ToolButton1 = DivisorBarra(this, ToolBar1, "ToolButton1");
+    B_Sair = BotaoBarra(this, ToolBar1, "B_Sair", "&Sair", "Fechar a tela");
     B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
     B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
     B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
@@ -86,21 +61,7 @@ void TF_DetailGrid2::FormShow(ui::Component*)
     }
 }
 
-void TF_DetailGrid2::FormKeyPress(ui::Component*, char32_t& Key)
-{
-    if (Key != 13)
-        return;
-    ui::TWinControl* ativo = ActiveControl();
-    if (EhGrade(ativo)) {
-        AvancaColunaGrade(ativo);
-        Key = 0;
-        return;
-    }
-    if (dynamic_cast<ui::TMemo*>(ativo) != nullptr)
-        return;
-    Key = 0;
-    SelectNext(ativo, true, true);
-}
+void TF_DetailGrid2::FormKeyPress(ui::Component*, char32_t& Key) { EnterDoDialogo(*this, Key); }
 
 void TF_DetailGrid2::lePermissoes()
 {
@@ -125,15 +86,7 @@ void TF_DetailGrid2::NovoRegistro(db::Query& MTable)
     SaveObjectsNow = false;
     MainTable = &MTable;
     Novo();
-    try {
-        ShowModal();
-    } catch (...) {
-        if (emEdicao(MainTable))
-            MainTable->Cancel();
-        throw;
-    }
-    if (emEdicao(MainTable))
-        MainTable->Cancel();
+    MostraCancelandoEdicao(*this, MainTable);
 }
 
 void TF_DetailGrid2::AlteraRegistro(db::Query& MTable)
@@ -147,15 +100,7 @@ void TF_DetailGrid2::AlteraRegistro(db::Query& MTable)
     }
     SaveObjectsNow = NO_Update;
     Altera();
-    try {
-        ShowModal();
-    } catch (...) {
-        if (emEdicao(MainTable))
-            MainTable->Cancel();
-        throw;
-    }
-    if (emEdicao(MainTable))
-        MainTable->Cancel();
+    MostraCancelandoEdicao(*this, MainTable);
 }
 
 void TF_DetailGrid2::ExcluiRegistro(db::Query& MTable)
@@ -212,28 +157,7 @@ void TF_DetailGrid2::Grava()
 
 void TF_DetailGrid2::Cancela() { MainTable->CancelUpdates(); }
 
-void TF_DetailGrid2::ExecutaOnExit()
-{
-    ui::TWinControl* ativo = ActiveControl();
-    if (ativo == nullptr || !ativo->InheritsFrom("TDBEdit"))
-        return;
-    ui::NotifyEvent saida = ativo->OnExit;
-    ativo->OnExit = nullptr;
-    auto devolve = [&] {
-        ativo->OnExit = saida;
-        if (ativo->CanFocus())
-            SetActiveControl(ativo);
-    };
-    try {
-        SetActiveControl(nullptr);
-        if (saida)
-            saida(ativo);
-    } catch (...) {
-        devolve();
-        throw;
-    }
-    devolve();
-}
+void TF_DetailGrid2::ExecutaOnExit() { ExecutaSaidaPendente(*this, true); }
 
 void TF_DetailGrid2::B_NovoClick(ui::Component*)
 {
@@ -257,22 +181,7 @@ void TF_DetailGrid2::FormClose(ui::Component*, ui::CloseAction& Action)
 {
     if (MainTable == nullptr || NO_Update)
         return;
-    if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable)))
-        return;
-    const ui::ModalResult r = ui::MessageDlg("Dados alterados. Deseja gravar o registro?",
-                                             ui::MsgDlgType::Confirmation, ui::mbYesNoCancel);
-    if (r == ui::mrYes) {
-        try {
-            Grava();
-        } catch (...) {
-            Action = ui::CloseAction::None;
-            ui::Application().HandleException(this, std::current_exception());
-        }
-    } else if (r == ui::mrNo) {
-        Cancela();
-    } else {
-        Action = ui::CloseAction::None;
-    }
+    PerguntaAoFechar(*this, *MainTable, "Dados alterados. Deseja gravar o registro?", [this] { Grava(); }, Action);
 }
 
 } // namespace zepta::forms

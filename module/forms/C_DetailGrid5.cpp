@@ -50,6 +50,118 @@ bool emEdicao(const db::Query* q)
 
 } // namespace
 
+Permissoes LePermissoesDoFormulario(const std::string& formulario)
+{
+    db::Query nome;
+    nome.SetDatabaseName("Data_Base");
+    nome.SQL().Add("BEGIN ZEPTA.PKG_ZEPTA.SET_FORMULARIO(:nome); END;");
+    nome.ParamByName("nome").SetAsString(formulario);
+    nome.ExecSQL();
+    return LePermissoes();
+}
+
+ui::TSpeedButton* BotaoBarra(ui::TForm* form, ui::TToolBar* barra, const char* nome, const char* texto,
+                             const char* dica)
+{
+    auto* b = ui::Make<ui::TSpeedButton>(form, nome);
+    b->SetParent(barra);
+    b->SetCaption(texto);
+    if (dica != nullptr) {
+        b->SetHint(dica);
+        b->SetShowHint(true);
+    }
+    b->SetFlat(true);
+    b->SetBounds(0, 0, 70, 26);
+    b->Font().SetColor(ui::clNavy);
+    b->Font().SetStyle(ui::fsBold);
+    return b;
+}
+
+ui::TToolButton* DivisorBarra(ui::TForm* form, ui::TToolBar* barra, const char* nome)
+{
+    auto* t = ui::Make<ui::TToolButton>(form, nome);
+    t->SetParent(barra);
+    t->SetStyle(ui::TToolButton::Style::Divider);
+    return t;
+}
+
+void EnterDoDialogo(ui::TForm& form, char32_t& Key)
+{
+    if (Key != 13)
+        return;
+    ui::TWinControl* ativo = form.ActiveControl();
+    if (EhGrade(ativo)) {
+        AvancaColunaGrade(ativo);
+        Key = 0;
+        return;
+    }
+    if (dynamic_cast<ui::TMemo*>(ativo) != nullptr)
+        return;
+    Key = 0;
+    form.SelectNext(ativo, true, true);
+}
+
+void ExecutaSaidaPendente(ui::TForm& form, bool soEditDeDados)
+{
+    ui::TWinControl* ativo = form.ActiveControl();
+    const bool dbEdit = ativo != nullptr && ativo->InheritsFrom("TDBEdit");
+    if (soEditDeDados && !dbEdit)
+        return;
+    ui::NotifyEvent saida;
+    if (dbEdit) {
+        saida = ativo->OnExit;
+        ativo->OnExit = nullptr;
+    }
+    auto devolve = [&] {
+        if (dbEdit)
+            ativo->OnExit = saida;
+        if (ativo != nullptr && ativo->CanFocus())
+            form.SetActiveControl(ativo);
+    };
+    try {
+        form.SetActiveControl(nullptr);
+        if (saida)
+            saida(ativo);
+    } catch (...) {
+        devolve();
+        throw;
+    }
+    devolve();
+}
+
+void MostraCancelandoEdicao(ui::TForm& form, db::Query* tabela)
+{
+    try {
+        form.ShowModal();
+    } catch (...) {
+        if (emEdicao(tabela))
+            tabela->Cancel();
+        throw;
+    }
+    if (emEdicao(tabela))
+        tabela->Cancel();
+}
+
+void PerguntaAoFechar(ui::TForm& form, db::Query& tabela, const std::string& pergunta,
+                      const std::function<void()>& grava, ui::CloseAction& Action)
+{
+    if (!tabela.CachedUpdates() || !(tabela.UpdatesPending() || RegistroAlterado(&tabela)))
+        return;
+    const ui::ModalResult r = ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation, ui::mbYesNoCancel);
+    if (r == ui::mrYes) {
+        try {
+            grava();
+        } catch (...) {
+            Action = ui::CloseAction::None;
+            ui::Application().HandleException(&form, std::current_exception());
+        }
+    } else if (r == ui::mrNo) {
+        tabela.CancelUpdates();
+    } else {
+        Action = ui::CloseAction::None;
+    }
+}
+
 void GravaNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommit)
 {
     db::DatabaseComponent* base = tabela.GetDatabase();
@@ -106,24 +218,10 @@ TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner) : TF_Global_Form5(owner)
     SetPosition(ui::FormPosition::ScreenCenter);
     SetKeyPreview(true);
 
-    auto botao = [this](const char* nome, const char* texto, const char* dica) {
-        auto* b = ui::Make<ui::TSpeedButton>(this, nome);
-        b->SetParent(ToolBar1);
-        b->SetCaption(texto);
-        b->SetHint(dica);
-        b->SetShowHint(true);
-        b->SetFlat(true);
-        b->SetBounds(0, 0, 70, 26);
-        b->Font().SetColor(ui::clNavy);
-        b->Font().SetStyle(ui::fsBold);
-        return b;
-    };
-    B_Novo = botao("B_Novo", "&Novo", "Gravar e inserir um registro");
-    B_Grava = botao("B_Grava", "&Grava", "Gravar e fechar a tela");
-    ToolButton1 = ui::Make<ui::TToolButton>(this, "ToolButton1");
-    ToolButton1->SetParent(ToolBar1);
-    ToolButton1->SetStyle(ui::TToolButton::Style::Divider);
-    B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
+    B_Novo = BotaoBarra(this, ToolBar1, "B_Novo", "&Novo", "Gravar e inserir um registro");
+    B_Grava = BotaoBarra(this, ToolBar1, "B_Grava", "&Grava", "Gravar e fechar a tela");
+    ToolButton1 = DivisorBarra(this, ToolBar1, "ToolButton1");
+    B_Sair = BotaoBarra(this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela");
     B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
     B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
     B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
@@ -169,21 +267,7 @@ void TF_DetailGrid5::FormShow(ui::Component*)
         FirstTabField->SetFocus();
 }
 
-void TF_DetailGrid5::FormKeyPress(ui::Component*, char32_t& Key)
-{
-    if (Key != 13)
-        return;
-    ui::TWinControl* ativo = ActiveControl();
-    if (EhGrade(ativo)) {
-        AvancaColunaGrade(ativo);
-        Key = 0;
-        return;
-    }
-    if (dynamic_cast<ui::TMemo*>(ativo) != nullptr)
-        return;
-    Key = 0;
-    SelectNext(ativo, true, true);
-}
+void TF_DetailGrid5::FormKeyPress(ui::Component*, char32_t& Key) { EnterDoDialogo(*this, Key); }
 
 void TF_DetailGrid5::lePermissoes()
 {
@@ -281,15 +365,7 @@ void TF_DetailGrid5::NovoRegistro(db::Query& MTable)
     lePermissoes();
     restauraSalvos();
     Novo();
-    try {
-        ShowModal();
-    } catch (...) {
-        if (emEdicao(MainTable))
-            MainTable->Cancel();
-        throw;
-    }
-    if (emEdicao(MainTable))
-        MainTable->Cancel();
+    MostraCancelandoEdicao(*this, MainTable);
 }
 
 void TF_DetailGrid5::AlteraRegistro(db::Query& MTable)
@@ -302,15 +378,7 @@ void TF_DetailGrid5::AlteraRegistro(db::Query& MTable)
         OnShow = SavedObjects[0].OnShow;
     SaveObjectsNow = NO_Update;
     Altera();
-    try {
-        ShowModal();
-    } catch (...) {
-        if (emEdicao(MainTable))
-            MainTable->Cancel();
-        throw;
-    }
-    if (emEdicao(MainTable))
-        MainTable->Cancel();
+    MostraCancelandoEdicao(*this, MainTable);
 }
 
 void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorno)
@@ -370,31 +438,7 @@ void TF_DetailGrid5::Grava()
 
 void TF_DetailGrid5::Cancela() { MainTable->CancelUpdates(); }
 
-void TF_DetailGrid5::ExecutaOnExit()
-{
-    ui::TWinControl* ativo = ActiveControl();
-    ui::NotifyEvent saida;
-    const bool dbEdit = ativo != nullptr && ativo->InheritsFrom("TDBEdit");
-    if (dbEdit) {
-        saida = ativo->OnExit;
-        ativo->OnExit = nullptr;
-    }
-    auto devolve = [&] {
-        if (dbEdit)
-            ativo->OnExit = saida;
-        if (ativo != nullptr && ativo->CanFocus())
-            SetActiveControl(ativo);
-    };
-    try {
-        SetActiveControl(nullptr);
-        if (saida)
-            saida(ativo);
-    } catch (...) {
-        devolve();
-        throw;
-    }
-    devolve();
-}
+void TF_DetailGrid5::ExecutaOnExit() { ExecutaSaidaPendente(*this, false); }
 
 void TF_DetailGrid5::B_NovoClick(ui::Component*)
 {
@@ -422,22 +466,7 @@ void TF_DetailGrid5::FormClose(ui::Component*, ui::CloseAction& Action)
         return;
     if (emEdicao(MainTable))
         ExecutaOnExit();
-    if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable)))
-        return;
-    const ui::ModalResult r = ui::MessageDlg(siLang_TF_DetailGrid5->GetText("IDS_1"), ui::MsgDlgType::Confirmation,
-                                             ui::mbYesNoCancel);
-    if (r == ui::mrYes) {
-        try {
-            Grava();
-        } catch (...) {
-            Action = ui::CloseAction::None;
-            ui::Application().HandleException(this, std::current_exception());
-        }
-    } else if (r == ui::mrNo) {
-        Cancela();
-    } else {
-        Action = ui::CloseAction::None;
-    }
+    PerguntaAoFechar(*this, *MainTable, siLang_TF_DetailGrid5->GetText("IDS_1"), [this] { Grava(); }, Action);
 }
 
 void TF_DetailGrid5::CliqueTitulo(ui::TColumn& Column)

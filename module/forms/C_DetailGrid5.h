@@ -49,6 +49,31 @@ extern const char* const MSG_SEM_PERMISSAO_INSERIR;
 extern const char* const MSG_SEM_PERMISSAO_ALTERAR;
 extern const char* const MSG_SEM_PERMISSAO_EXCLUIR;
 
+// Rights of the named form: makes it the package's current form, then reads them.
+Permissoes LePermissoesDoFormulario(const std::string& formulario);
+
+// A flat speed button of the bases' tool bars (navy bold caption, hint shown) and a divider.
+platform::ui::TSpeedButton* BotaoBarra(platform::ui::TForm* form, platform::ui::TToolBar* barra, const char* nome,
+                                       const char* texto, const char* dica);
+platform::ui::TToolButton* DivisorBarra(platform::ui::TForm* form, platform::ui::TToolBar* barra, const char* nome);
+
+// Enter in a dialog: a grid moves its selected column, a memo keeps the key, elsewhere the focus
+// moves to the next control.
+void EnterDoDialogo(platform::ui::TForm& form, char32_t& Key);
+
+// Makes the focused control hand its text to its field, running its exit handler exactly once,
+// and gives it the focus back. soEditDeDados: only when it is a data-aware edit.
+void ExecutaSaidaPendente(platform::ui::TForm& form, bool soEditDeDados);
+
+// Shows the dialog modally; afterwards cancels an insert or edit of the query left open.
+void MostraCancelandoEdicao(platform::ui::TForm& form, platform::db::Query* tabela);
+
+// The close step of an edit dialog: with unsaved changes asks the question (Yes, No, Cancel):
+// Yes saves (an error keeps the dialog open and reaches the error dialog), No cancels the
+// cached updates, Cancel keeps the dialog open.
+void PerguntaAoFechar(platform::ui::TForm& form, platform::db::Query& tabela, const std::string& pergunta,
+                      const std::function<void()>& grava, platform::ui::CloseAction& Action);
+
 // The save of an edit dialog: post the row and apply the query's cached updates, then call
 // onCommit(0); in a transaction started here unless the caller has one open, which is then left
 // to the caller (not committed, not rolled back). On an error the row goes back into edit and

@@ -4,7 +4,6 @@
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/C_EntryGrid5.h"
 #include "module/forms/U_Listagem.h"
-#include "module/forms/U_Listagem5.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/db/dataset/DataSetErrors.h"
@@ -36,31 +35,15 @@ std::string OrdenacaoTextoPorCampo(const std::string& texto, const std::string& 
 TF_EntryGrid2::TF_EntryGrid2(ui::Component* owner) : TF_Global_Form(owner)
 {
     SetKeyPreview(true);
-    auto botao = [this](const char* nome, const char* texto) {
-        auto* b = ui::Make<ui::TSpeedButton>(this, nome);
-        b->SetParent(ToolBar1);
-        b->SetCaption(texto);
-        b->SetFlat(true);
-        b->SetBounds(0, 0, 70, 26);
-        b->Font().SetColor(ui::clNavy);
-        b->Font().SetStyle(ui::fsBold);
-        return b;
-    };
-    auto divisor = [this](const char* nome) {
-        auto* t = ui::Make<ui::TToolButton>(this, nome);
-        t->SetParent(ToolBar1);
-        t->SetStyle(ui::TToolButton::Style::Divider);
-        return t;
-    };
-    B_Novo = botao("B_Novo", "&Novo");
-    B_Altera = botao("B_Altera", "&Altera");
-    B_Exclui = botao("B_Exclui", "&Exclui");
-    ToolButton1 = divisor("ToolButton1");
-    B_Filtro = botao("B_Filtro", "&Filtro");
-    B_Print = botao("B_Print", "&Imprime");
+    B_Novo = BotaoBarra(this, ToolBar1, "B_Novo", "&Novo", nullptr);
+    B_Altera = BotaoBarra(this, ToolBar1, "B_Altera", "&Altera", nullptr);
+    B_Exclui = BotaoBarra(this, ToolBar1, "B_Exclui", "&Exclui", nullptr);
+    ToolButton1 = DivisorBarra(this, ToolBar1, "ToolButton1");
+    B_Filtro = BotaoBarra(this, ToolBar1, "B_Filtro", "&Filtro", nullptr);
+    B_Print = BotaoBarra(this, ToolBar1, "B_Print", "&Imprime", nullptr);
     B_Print->SetEnabled(false);
-    ToolButton2 = divisor("ToolButton2");
-    B_Sair = botao("B_Sair", "&Sair");
+    ToolButton2 = DivisorBarra(this, ToolBar1, "ToolButton2");
+    B_Sair = BotaoBarra(this, ToolBar1, "B_Sair", "&Sair", nullptr);
     // The expression-builder filter dialog is not available yet: the action stays off.
     B_Filtro->SetEnabled(false);
     B_Altera->OnClick = [this](ui::Component* s) { B_AlteraClick(s); };
@@ -104,12 +87,7 @@ void TF_EntryGrid2::FormShow(ui::Component*)
     if (MainTableFiltro != nullptr)
         SQL_INICIAL_Filtro = MainTableFiltro->SQL().Text();
     ui::Application().ProcessMessages();
-    db::Query nome;
-    nome.SetDatabaseName("Data_Base");
-    nome.SQL().Add("BEGIN ZEPTA.PKG_ZEPTA.SET_FORMULARIO(:nome); END;");
-    nome.ParamByName("nome").SetAsString(Name());
-    nome.ExecSQL();
-    const Permissoes p = LePermissoes();
+    const Permissoes p = LePermissoesDoFormulario(Name());
     NO_Insert = p.NO_Insert;
     NO_Update = p.NO_Update;
     NO_Delete = p.NO_Delete;
@@ -246,19 +224,7 @@ void TF_EntryGrid2::B_PrintClick(ui::Component*)
         F_Listagem->Preview();
         return;
     }
-    if (cxGridTV == nullptr && cxGridBandTV == nullptr)
-        return;
-    auto* listagem = ui::TForm::Create<TF_Listagem5>(&ui::Application());
-    struct Libera {
-        TF_Listagem5* l;
-        ~Libera() { l->Free(); }
-    } libera{listagem};
-    if (cxGridTV != nullptr)
-        listagem->CriaRelatorio(cxGridTV);
-    else
-        listagem->CriaRelatorio(cxGridBandTV);
-    listagem->QRLabel1->text = titulo;
-    listagem->Preview();
+    MostraListagem5(nullptr, cxGridTV, cxGridBandTV, titulo);
 }
 
 void TF_EntryGrid2::OnCliqueTitulo(ui::TColumn& Column)

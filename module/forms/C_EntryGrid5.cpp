@@ -74,6 +74,27 @@ void OrdenaPorTitulo(db::Query& query, const std::string& campo, MarcadorWhere m
     query.Open();
 }
 
+bool MostraListagem5(ui::TDBGrid* grid, ui::TcxGridDBTableView* tabela, ui::TcxGridDBBandedTableView* bandas,
+                     const std::string& titulo)
+{
+    if (grid == nullptr && tabela == nullptr && bandas == nullptr)
+        return false;
+    auto* listagem = ui::TForm::Create<TF_Listagem5>(&ui::Application());
+    struct Libera {
+        TF_Listagem5* l;
+        ~Libera() { l->Free(); }
+    } libera{listagem};
+    if (grid != nullptr)
+        listagem->CriaRelatorio(grid);
+    else if (tabela != nullptr)
+        listagem->CriaRelatorio(tabela);
+    else
+        listagem->CriaRelatorio(bandas);
+    listagem->QRLabel1->text = titulo;
+    listagem->Preview();
+    return true;
+}
+
 TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : TF_Global_Form5(owner), DS_MainTable(&MainTable)
 {
     MainTable.SetDatabaseName("Data_Base");
@@ -94,35 +115,17 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : TF_Global_Form5(owner), DS_
     Upd_Criterio.DeleteSQL().Add("/* inserido para permitir excluir */");
     Q_Criterio_Filtro2.SetUpdateObject(&Upd_Criterio);
 
-    auto botao = [this](const char* nome, const char* texto, const char* dica) {
-        auto* b = ui::Make<ui::TSpeedButton>(this, nome);
-        b->SetParent(ToolBar1);
-        b->SetCaption(texto);
-        b->SetHint(dica);
-        b->SetShowHint(true);
-        b->SetFlat(true);
-        b->SetBounds(0, 0, 70, 26);
-        b->Font().SetColor(ui::clNavy);
-        b->Font().SetStyle(ui::fsBold);
-        return b;
-    };
-    auto divisor = [this](const char* nome) {
-        auto* t = ui::Make<ui::TToolButton>(this, nome);
-        t->SetParent(ToolBar1);
-        t->SetStyle(ui::TToolButton::Style::Divider);
-        return t;
-    };
-    B_Novo = botao("B_Novo", "&Novo", "Cria um novo registro");
-    B_Altera = botao("B_Altera", "&Altera", "Altera o registro corrente");
-    B_Exclui = botao("B_Exclui", "&Exclui", "Exclui o registro corrente");
-    ToolButton1 = divisor("ToolButton1");
-    B_Localiza = botao("B_Localiza", "&Localiza", "Localiza um registro");
-    B_Pesquisa_Principal = botao("B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro");
+    B_Novo = BotaoBarra(this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
+    B_Altera = BotaoBarra(this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
+    B_Exclui = BotaoBarra(this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
+    ToolButton1 = DivisorBarra(this, ToolBar1, "ToolButton1");
+    B_Localiza = BotaoBarra(this, ToolBar1, "B_Localiza", "&Localiza", "Localiza um registro");
+    B_Pesquisa_Principal = BotaoBarra(this, ToolBar1, "B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro");
     B_Pesquisa_Principal->SetVisible(false);
-    B_Filtro = botao("B_Filtro", "&Filtro", "Filtra os dados");
-    B_Print = botao("B_Print", "&Imprime", "Imprime relatório de conferência");
-    ToolButton2 = divisor("ToolButton2");
-    B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
+    B_Filtro = BotaoBarra(this, ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
+    B_Print = BotaoBarra(this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
+    ToolButton2 = DivisorBarra(this, ToolBar1, "ToolButton2");
+    B_Sair = BotaoBarra(this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela");
     // The criteria filter dialog is not available yet: the action stays off.
     B_Filtro->SetEnabled(false);
 
@@ -175,13 +178,7 @@ void TF_EntryGrid5::FormShow(ui::Component*)
 {
     Q_Criterio_Filtro2.Open();
     ui::Application().ProcessMessages();
-    // The rights read below are the ones of this form.
-    db::Query nome;
-    nome.SetDatabaseName("Data_Base");
-    nome.SQL().Add("BEGIN ZEPTA.PKG_ZEPTA.SET_FORMULARIO(:nome); END;");
-    nome.ParamByName("nome").SetAsString(Name());
-    nome.ExecSQL();
-    const Permissoes p = LePermissoes();
+    const Permissoes p = LePermissoesDoFormulario(Name());
     NO_Insert = p.NO_Insert;
     NO_Update = p.NO_Update;
     NO_Delete = p.NO_Delete;
@@ -258,21 +255,7 @@ void TF_EntryGrid5::B_FiltroClick(ui::Component*)
 
 void TF_EntryGrid5::B_PrintClick(ui::Component*)
 {
-    if (Grid == nullptr && cxGridTV == nullptr && cxGridBandTV == nullptr)
-        return;
-    auto* listagem = ui::TForm::Create<TF_Listagem5>(&ui::Application());
-    struct Libera {
-        TF_Listagem5* l;
-        ~Libera() { l->Free(); }
-    } libera{listagem};
-    if (Grid != nullptr)
-        listagem->CriaRelatorio(Grid);
-    else if (cxGridTV != nullptr)
-        listagem->CriaRelatorio(cxGridTV);
-    else
-        listagem->CriaRelatorio(cxGridBandTV);
-    listagem->QRLabel1->text = siLang_TF_EntryGrid5->GetText("IDS_0") + Caption();
-    listagem->Preview();
+    MostraListagem5(Grid, cxGridTV, cxGridBandTV, siLang_TF_EntryGrid5->GetText("IDS_0") + Caption());
 }
 
 void TF_EntryGrid5::B_SairClick(ui::Component*) { Close(); }

@@ -44,6 +44,11 @@ std::vector<std::string> OrdenacaoPorCampo(const std::vector<std::string>& linha
 void OrdenaPorTitulo(platform::db::Query& query, const std::string& campo, MarcadorWhere modo,
                      const std::string& sufixo = {});
 
+// Shows the newer listing of the first of the three that is set, titled so, and frees it;
+// false (nothing shown) when none is set.
+bool MostraListagem5(platform::ui::TDBGrid* grid, platform::ui::TcxGridDBTableView* tabela,
+                     platform::ui::TcxGridDBBandedTableView* bandas, const std::string& titulo);
+
 class TF_EntryGrid5 : public TF_Global_Form5 {
 public:
     ZEPTA_UI_CLASS(TF_EntryGrid5, TF_Global_Form5)
