@@ -584,6 +584,38 @@ Value Statement::value(int i) const {
     return detail::columnValue(impl_->st, i, impl_->dateCol[static_cast<std::size_t>(i)]);
 }
 
+ValueView Statement::view(int i) const {
+    if (impl_->state != Impl::State::Rows) throw DatabaseError(1002, "fetch out of sequence");
+    if (i < 0 || i >= columnCount()) throw DatabaseError(1007, "variable not in select list");
+    sqlite3_stmt* st = impl_->st;
+    bool date = impl_->dateCol[static_cast<std::size_t>(i)];
+    ValueView v;
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        if (date) { v.kind = Value::Kind::Date; v.number = static_cast<double>(sqlite3_column_int64(st, i)); }
+        else { v.kind = Value::Kind::Integer; v.integer = sqlite3_column_int64(st, i); }
+        break;
+    case SQLITE_FLOAT:
+        v.kind = date ? Value::Kind::Date : Value::Kind::Number;
+        v.number = sqlite3_column_double(st, i);
+        break;
+    case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        auto n = static_cast<std::size_t>(sqlite3_column_bytes(st, i));
+        if (n > 0) { v.kind = Value::Kind::Text; v.bytes = std::string_view(p, n); }
+        break;
+    }
+    case SQLITE_BLOB: {
+        const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+        v.kind = Value::Kind::Blob;
+        v.bytes = std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+        break;
+    }
+    default: break;
+    }
+    return v;
+}
+
 Value Statement::value(std::string_view name) const {
     std::string n = detail::upperAscii(name);
     for (int i = 0; i < columnCount(); ++i)

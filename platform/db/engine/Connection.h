@@ -24,6 +24,16 @@ struct ColumnType {
 
 class Connection;
 
+// A column of the current row seen in place: texts and BLOBs are not copied, and the bytes stay
+// valid until the next step or reset of the statement. kind is what value() would give (an
+// empty text is Null); integer is set for Integer, number for Number and Date.
+struct ValueView {
+    Value::Kind kind = Value::Kind::Null;
+    std::int64_t integer = 0;
+    double number = 0;
+    std::string_view bytes;
+};
+
 // A prepared statement in the suite's dialect: a query, a DML, an anonymous block or DDL.
 // Binds: ":name" and ":1" (case-insensitive names; one name used twice is one parameter);
 // "::" outside literals and comments is a literal colon. Bound "" is NULL.
@@ -54,6 +64,8 @@ public:
     // Value of column i of the current row.
     Value value(int i) const;
     Value value(std::string_view columnName) const;     // case-insensitive; throws when unknown
+    // Column i of the current row without copying (see ValueView).
+    ValueView view(int i) const;
 
     // Rows inserted, updated or deleted by the last run (1 for "UPDATE DUAL SET DUMMY = DUMMY").
     std::int64_t rowsAffected() const;
