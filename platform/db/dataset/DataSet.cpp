@@ -42,6 +42,7 @@ void DataSet::Open() {
     clearRows();
     try {
         openData();
+        adoptReadRows();
     } catch (...) {
         clearRows();
         fields_.clear();
@@ -93,6 +94,7 @@ void DataSet::Refresh() {
     clearRows();
     fields_.clear();
     openData();
+    adoptReadRows();
     if (fields_.size() == keep.size()) {
         bool same = true;
         for (size_t i = 0; i < keep.size() && same; ++i)
@@ -160,34 +162,43 @@ Field& DataSet::addDataField(std::string name, FieldType type, int size) {
 }
 
 detail::Cell* DataSet::newRowCells() {
+    // blocks grow from about 1 KB to about 64 KB: small datasets stay small, large ones take
+    // few allocations
+    constexpr size_t kFirstBytes = 1024, kLargestBytes = 64 * 1024;
     size_t w = std::max<size_t>(width(), 1);
-    if (blocks_.empty() || blockUsed_ == blockRows_) {
-        blockRows_ = std::max<size_t>(1, 1024 / (w * sizeof(detail::Cell)));
-        blocks_.push_back(std::make_unique<detail::Cell[]>(blockRows_ * w));
-        blockUsed_ = 0;
-    }
-    return blocks_.back().get() + (blockUsed_++) * w;
+    if (!blocks_.empty())
+        if (detail::Cell* c = blocks_.back().take(w)) return c;
+    size_t rowBytes = w * sizeof(detail::Cell);
+    blockRows_ = blocks_.empty() ? std::max<size_t>(1, kFirstBytes / rowBytes)
+                                 : std::max(blockRows_, std::min(blockRows_ * 2, kLargestBytes / rowBytes));
+    blocks_.emplace_back(blockRows_ * w);
+    return blocks_.back().take(w);
 }
 
-void DataSet::addRowCells(detail::Cell* cells) {
-    Record r;
-    r.cells = RowCells(cells);
-    r.id = nextRecordId();
-    records_.push_back(std::move(r));
+void DataSet::adoptReadRows() {
+    size_t w = std::max<size_t>(width(), 1), n = 0;
+    for (const auto& b : blocks_) n += b.used() / w;
+    records_.reserve(n);
+    for (const auto& b : blocks_)
+        for (size_t i = 0; i < b.used(); i += w) {
+            Record r;
+            r.cells = b.cells() + i;
+            r.id = nextRecordId();
+            records_.push_back(r);
+        }
+}
+
+void DataSet::dropCells(detail::Cell* cells) {
+    if (!cells) return;
+    for (size_t i = 0, n = width(); i < n; ++i) cells[i].clear();
 }
 
 void DataSet::clearRows() {
     records_.clear();
     deleted_.clear();
     blocks_.clear();
-    blockUsed_ = blockRows_ = 0;
-}
-
-void DataSet::addRow(std::vector<Variant> values) {
-    Record r;
-    r.cells = cellsOf(values);
-    r.id = nextRecordId();
-    records_.push_back(std::move(r));
+    blockRows_ = 0;
+    texts_.clear();
 }
 
 std::vector<Field*> DataSet::fieldList(std::string_view names) const {
@@ -215,9 +226,9 @@ std::vector<Variant> DataSet::valuesOf(const detail::Cell* cells) const {
     return out;
 }
 
-std::unique_ptr<detail::Cell[]> DataSet::cellsOf(const std::vector<Variant>& values) const {
+detail::Cell* DataSet::cellsOf(const std::vector<Variant>& values) {
     size_t n = width();
-    auto cells = std::make_unique<detail::Cell[]>(n);
+    detail::Cell* cells = newRowCells();
     for (size_t i = 0; i < n && i < values.size(); ++i) cells[i] = values[i];
     return cells;
 }
@@ -329,7 +340,7 @@ void DataSet::calculate(std::vector<Variant>& values) {
 void DataSet::calculateAll() {
     if (!hasCalculated()) return;
     for (auto& r : records_) {
-        std::vector<Variant> row = valuesOf(r.cells.get());
+        std::vector<Variant> row = valuesOf(r.cells);
         calculate(row);
         for (size_t i = fields_.size(); i < row.size(); ++i) r.cells[i] = row[i];
     }
@@ -352,7 +363,7 @@ bool DataSet::accepted(std::size_t i) {
     const std::vector<Variant>* save = special_;
     DataSetState saveState = specialState_;
     DataSetState st = state_;
-    std::vector<Variant> row = valuesOf(records_[i].cells.get());
+    std::vector<Variant> row = valuesOf(records_[i].cells);
     special_ = &row;
     specialOld_ = nullptr;
     specialState_ = DataSetState::Filter;
@@ -652,7 +663,7 @@ void DataSet::Edit() {
     if (!CanModify()) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
     if (IsEmpty()) { Insert(); return; }
     doEvent(BeforeEdit);
-    buffer_ = valuesOf(records_[static_cast<size_t>(cur_)].cells.get());
+    buffer_ = valuesOf(records_[static_cast<size_t>(cur_)].cells);
     resetModifiedFlags();
     setState(DataSetState::Edit);
     dataChanged(nullptr);
@@ -719,9 +730,11 @@ void DataSet::Post() {
     } else {
         Record& r = records_[static_cast<size_t>(cur_)];
         if (cachedUpdates_ && r.status == UpdateStatus::Unmodified) {
-            r.old = std::move(r.cells);
+            r.old = r.cells;
             r.status = UpdateStatus::Modified;
             r.seq = ++seq_;
+        } else {
+            dropCells(r.cells);
         }
         r.cells = cellsOf(buffer_);
     }
@@ -767,6 +780,9 @@ void DataSet::Delete() {
         }
         r.status = UpdateStatus::Deleted;
         deleted_.push_back(std::move(r));
+    } else {
+        dropCells(r.cells);
+        dropCells(r.old);
     }
     int n = cur_ < static_cast<int>(records_.size()) ? nextVisible(cur_, 1) : -1;
     if (n < 0) n = lastVisible();
@@ -785,7 +801,7 @@ void DataSet::writeChange(UpdateKind kind) {
     if (!updateObject_) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
     // the row being written is shown to the update object (and to OnUpdateRecord)
     std::vector<Variant> deleted, old;
-    if (kind == UpdateKind::Delete) deleted = valuesOf(records_[static_cast<size_t>(cur_)].cells.get());
+    if (kind == UpdateKind::Delete) deleted = valuesOf(records_[static_cast<size_t>(cur_)].cells);
     if (kind != UpdateKind::Insert) old = oldValuesOf(records_[static_cast<size_t>(cur_)]);
     special_ = kind == UpdateKind::Delete ? &deleted : &buffer_;
     specialOld_ = &old;
@@ -820,7 +836,7 @@ void DataSet::SetCachedUpdates(bool on) {
 void DataSet::SetUpdateObject(UpdateSQL* u) { updateObject_ = u; }
 
 void DataSet::applyOne(Record& r, UpdateKind kind) {
-    std::vector<Variant> row = valuesOf(r.cells.get()), old;
+    std::vector<Variant> row = valuesOf(r.cells), old;
     if (kind != UpdateKind::Insert) old = oldValuesOf(r);
     special_ = &row;
     specialOld_ = &old;
@@ -861,10 +877,12 @@ void DataSet::ApplyUpdates() {
 
 void DataSet::CommitUpdates() {
     for (auto& r : records_) {
-        r.old.reset();
+        dropCells(r.old);
+        r.old = nullptr;
         r.status = UpdateStatus::Unmodified;
         r.seq = 0;
     }
+    for (auto& r : deleted_) { dropCells(r.cells); dropCells(r.old); }
     deleted_.clear();
 }
 
@@ -874,17 +892,18 @@ void DataSet::CancelUpdates() {
     std::uint64_t curId = cur_ >= 0 ? records_[static_cast<size_t>(cur_)].id : 0;
     std::vector<Record> kept;
     kept.reserve(records_.size() + deleted_.size());
-    for (auto& r : records_) {
-        if (r.status == UpdateStatus::Inserted) continue;
-        if (r.status == UpdateStatus::Modified && r.old) r.cells = std::move(r.old);
-        r.old.reset();
+    auto restore = [this](Record& r) {
+        if (r.old) { dropCells(r.cells); r.cells = r.old; }
+        r.old = nullptr;
         r.status = UpdateStatus::Unmodified;
+    };
+    for (auto& r : records_) {
+        if (r.status == UpdateStatus::Inserted) { dropCells(r.cells); continue; }
+        restore(r);
         kept.push_back(std::move(r));
     }
     for (auto& r : deleted_) {
-        if (r.old) r.cells = std::move(r.old);
-        r.old.reset();
-        r.status = UpdateStatus::Unmodified;
+        restore(r);
         kept.push_back(std::move(r));
     }
     deleted_.clear();

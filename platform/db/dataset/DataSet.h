@@ -168,18 +168,18 @@ public:
     void noteFieldModified() { blobFlags_ = true; }
 
 protected:
-    // Derived datasets fill the rows: create fields with addDataField, then rows with addRow.
+    // Derived datasets fill the rows: create fields with addDataField, then take each row's cells
+    // with newRowCells (width() NULL cells) and fill them. When openData returns, the rows taken
+    // become the dataset's rows in that order.
     virtual void openData() = 0;
     virtual void closeData() {}
     // Called before a non-cached change is kept, to write it to the database.
     virtual void writeChange(UpdateKind kind);
 
     Field& addDataField(std::string name, FieldType type, int size);
-    void reserveRows(std::size_t n) { records_.reserve(n); }
-    void addRow(std::vector<Variant> values);
-    // A row of width() NULL cells taken from the dataset's blocks, to fill and then add.
     detail::Cell* newRowCells();
-    void addRowCells(detail::Cell* cells);
+    // Where the texts read at Open are kept (see detail::Cell::assignRead).
+    detail::TextStore& textStore() { return texts_; }
     void dataChanged(Field* field);     // to data sources
 
     // Closes without running the close events (a dataset being destroyed).
@@ -188,30 +188,11 @@ protected:
     virtual bool memoryOnly() const { return false; }
 
 private:
-    // The cells of a row: in one of the dataset's blocks (rows as read) or owned (rows written).
-    class RowCells {
-    public:
-        RowCells() = default;
-        RowCells(std::unique_ptr<detail::Cell[]> own) : p_(own.release()), owned_(true) {}
-        explicit RowCells(detail::Cell* borrowed) : p_(borrowed) {}
-        RowCells(RowCells&& o) noexcept : p_(o.p_), owned_(o.owned_) { o.p_ = nullptr; o.owned_ = false; }
-        RowCells& operator=(RowCells&& o) noexcept {
-            if (this != &o) { reset(); p_ = o.p_; owned_ = o.owned_; o.p_ = nullptr; o.owned_ = false; }
-            return *this;
-        }
-        ~RowCells() { reset(); }
-        void reset() { if (owned_) delete[] p_; p_ = nullptr; owned_ = false; }
-        detail::Cell* get() const { return p_; }
-        detail::Cell& operator[](std::size_t i) const { return p_[i]; }
-        explicit operator bool() const { return p_ != nullptr; }
-    private:
-        detail::Cell* p_ = nullptr;
-        bool owned_ = false;
-    };
-
+    // The cells of a row lie in the dataset's blocks; cells a row no longer uses are cleared
+    // and their room stays until the rows go.
     struct Record {
-        RowCells cells;                              // one per field, declared fields included
-        RowCells old;                                // as read or committed, once changed
+        detail::Cell* cells = nullptr;               // one per field, declared fields included
+        detail::Cell* old = nullptr;                 // as read or committed, once changed
         std::uint64_t id = 0;
         std::uint64_t seq = 0;                       // order of the first cached change
         UpdateStatus status = UpdateStatus::Unmodified;
@@ -235,8 +216,10 @@ private:
     void doEvent(const Event& e) { if (e) e(*this); }
     void scrolled();
     std::vector<Variant> valuesOf(const detail::Cell* cells) const;
-    std::unique_ptr<detail::Cell[]> cellsOf(const std::vector<Variant>& values) const;
-    std::vector<Variant> oldValuesOf(const Record& r) const { return valuesOf(r.old ? r.old.get() : r.cells.get()); }
+    detail::Cell* cellsOf(const std::vector<Variant>& values);
+    void dropCells(detail::Cell* cells);
+    void adoptReadRows();
+    std::vector<Variant> oldValuesOf(const Record& r) const { return valuesOf(r.old ? r.old : r.cells); }
     std::size_t width() const { return fields_.size() + declared_.size(); }
     void clearRows();
     bool matches(const Record& r, const std::vector<Field*>& keys, const std::vector<Variant>& values,
@@ -248,8 +231,9 @@ private:
     std::vector<std::unique_ptr<Field>> fields_;        // data fields, then declared ones
     std::vector<std::unique_ptr<Field>> declared_;      // calculated and lookup, kept across Close
     std::vector<Record> records_;
-    std::vector<std::unique_ptr<detail::Cell[]>> blocks_;   // cells of the rows as read
-    std::size_t blockUsed_ = 0, blockRows_ = 0;
+    std::vector<detail::CellBlock> blocks_;             // cells of every row
+    std::size_t blockRows_ = 0;                         // rows of the newest block
+    detail::TextStore texts_;                           // long texts of the rows as read
     std::vector<Record> deleted_;                       // cached deletes
     DataSetState state_ = DataSetState::Inactive;
     int cur_ = -1;

@@ -19,6 +19,7 @@ public:
     const std::string& columnName(int i) const override { return st_.columnName(i); }
     ColumnType columnType(int i) const override { return st_.columnType(i); }
     Value value(int i) const override { return st_.value(i); }
+    ValueView view(int i) const override { return st_.view(i); }
     std::int64_t rowsAffected() const override { return st_.rowsAffected(); }
     bool isQuery() const override { return st_.isQuery(); }
 private:

@@ -110,7 +110,7 @@ void Query::SetDataSource(DataSource* master) {
 }
 
 namespace {
-FieldType fieldTypeOf(const ColumnType& t, const Value& first) {
+FieldType fieldTypeOf(const ColumnType& t, Value::Kind first) {
     switch (t.kind) {
     case ColumnType::Kind::Integer:
     case ColumnType::Kind::Number: return FieldType::Float;
@@ -120,7 +120,7 @@ FieldType fieldTypeOf(const ColumnType& t, const Value& first) {
     case ColumnType::Kind::Clob: return FieldType::Memo;
     case ColumnType::Kind::Unknown: break;
     }
-    switch (first.kind()) {
+    switch (first) {
     case Value::Kind::Integer:
     case Value::Kind::Number: return FieldType::Float;
     case Value::Kind::Date: return FieldType::DateTime;
@@ -143,25 +143,24 @@ void Query::openData() {
         bindParams();
         bool row = cursor_->step();
         int n = cursor_->columnCount();
-        std::vector<FieldType> types;
-        std::vector<Value> first;
+        std::vector<char> asFloat;                 // integers of a Float field are kept as numbers
         for (int i = 0; i < n; ++i) {
-            Value v = row ? cursor_->value(i) : Value();
             ColumnType ct = cursor_->columnType(i);
-            FieldType ft = fieldTypeOf(ct, v);
-            types.push_back(ft);
+            FieldType ft = fieldTypeOf(ct, row ? cursor_->view(i).kind : Value::Kind::Null);
+            asFloat.push_back(ft == FieldType::Float);
             addDataField(cursor_->columnName(i), ft, ft == FieldType::String ? ct.size : 0);
         }
+        detail::TextStore& texts = textStore();
         while (row) {
             detail::Cell* cells = newRowCells();
             for (int i = 0; i < n; ++i) {
-                Value v = cursor_->value(i);
-                if (v.kind() == Value::Kind::Integer && types[static_cast<size_t>(i)] == FieldType::Float)
-                    cells[static_cast<size_t>(i)] = Value(static_cast<double>(v.asInteger()));
-                else
-                    cells[static_cast<size_t>(i)] = std::move(v);
+                ValueView v = cursor_->view(i);
+                if (v.kind == Value::Kind::Integer && asFloat[static_cast<size_t>(i)]) {
+                    v.kind = Value::Kind::Number;
+                    v.number = static_cast<double>(v.integer);
+                }
+                cells[i].assignRead(v, texts);
             }
-            addRowCells(cells);
             row = cursor_->step();
         }
     } catch (...) {

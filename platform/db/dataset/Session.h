@@ -20,8 +20,28 @@ public:
     virtual const std::string& columnName(int i) const = 0;
     virtual ColumnType columnType(int i) const = 0;
     virtual Value value(int i) const = 0;
+    // Column i seen in place, valid until the next view or step. The engine's cursor reads the
+    // row without copying; this default keeps one copy of the value.
+    virtual ValueView view(int i) const {
+        viewed_ = value(i);
+        ValueView v;
+        v.kind = viewed_.kind();
+        switch (v.kind) {
+        case Value::Kind::Integer: v.integer = viewed_.asInteger(); break;
+        case Value::Kind::Number: v.number = viewed_.asNumber(); break;
+        case Value::Kind::Date: v.number = viewed_.asDate(); break;
+        case Value::Kind::Text: v.bytes = viewed_.asTextRef(); break;
+        case Value::Kind::Blob:
+            v.bytes = std::string_view(reinterpret_cast<const char*>(viewed_.asBlob().data()), viewed_.asBlob().size());
+            break;
+        case Value::Kind::Null: break;
+        }
+        return v;
+    }
     virtual std::int64_t rowsAffected() const = 0;
     virtual bool isQuery() const = 0;
+private:
+    mutable Value viewed_;
 };
 
 class Session {

@@ -54,6 +54,36 @@ TEST_F(OnEngine, FieldNamesTypesAndSizesAsTheDatabaseReportsThem) {
     EXPECT_EQ(q.RecordCount(), 1);
 }
 
+TEST_F(OnEngine, RowsReadAtOpenHoldTheEnginesValues) {
+    // texts kept in place, in the text store and in a block of their own; numbers and dates
+    const std::vector<std::string> texts = {"PE", "exatamente 14b", "Pecuarista número 12345", "",
+                                            std::string(3000, 'x')};
+    for (size_t i = 0; i < texts.size(); ++i)
+        db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, CARACTER) VALUES (:k, :n, :c)",
+                     {{"k", Value(static_cast<int>(i))}, {"n", Value(i * 0.5)}, {"c", Value(texts[i])}});
+    const char* sql = "SELECT CHAVE, NUMERO, CASE WHEN CHAVE = 4 THEN RPAD(CARACTER, 20000, 'y') ELSE CARACTER END CARACTER,\n"
+                      " TO_DATE('07/03/2024 14:05', 'DD/MM/YYYY HH24:MI') + CHAVE DIA FROM ZEPTA.TESTE_COMPARTILHADA ORDER BY CHAVE";
+    Query q(&data);
+    q.SQL().SetText(sql);
+    q.Open();
+    Statement st = db().prepare(sql);
+    int rows = 0;
+    for (q.First(); !q.Eof(); q.Next(), ++rows) {
+        ASSERT_TRUE(st.step());
+        for (int i = 0; i < 4; ++i) {
+            Value want = st.value(i);
+            if (want.kind() == Value::Kind::Integer) want = Value(static_cast<double>(want.asInteger()));
+            EXPECT_EQ(q.Fields(i).Value(), want) << "row " << rows << " column " << i;
+        }
+    }
+    EXPECT_FALSE(st.step());
+    EXPECT_EQ(rows, 5);
+    q.Last();
+    EXPECT_EQ(q.FieldByName("CARACTER").AsString(), texts.back() + std::string(17000, 'y'));
+    EXPECT_TRUE(q.Locate("CARACTER", Value("Pecuarista número 12345")));
+    EXPECT_EQ(q.FieldByName("CHAVE").AsInteger(), 2);
+}
+
 TEST_F(OnEngine, CachedUpdatesWrittenApplyAgainAfterRollbackAndOldValuesAfterSave) {
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, CARACTER) VALUES (90, 1, 'um')");
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, CARACTER) VALUES (90, 2, 'dois')");
