@@ -63,7 +63,7 @@ TEST_F(EntryGrid2, CliquesNoMesmoTituloAlternamAOrdem)
         EXPECT_EQ(q.FieldByName("ID").AsInteger(), p.primeiroId);
     }
     EXPECT_EQ(f->ULTIMO_ORDER_BY_Filtro, "\"ID\"");
-    EXPECT_TRUE(erros.empty());
+    EXPECT_TRUE(erros.empty()) << (erros.empty() ? std::string() : erros.front());
 }
 
 TEST_F(EntryGrid2, FiltroSoReabreQuandoAInstrucaoMuda)
@@ -157,7 +157,7 @@ TEST_F(EntryGrid2, ImprimeAGradeNaListagemAntiga)
     f->Grid = ui::Make<ui::TDBGrid>(f, "Grid");
     f->Grid->SetDataSource(&ds);
     std::string titulo;
-    driver.OnModal("F_Preview", [&](ui::TForm& preview) {
+    driver.OnModal("TF_Preview", [&](ui::TForm& preview) {
         ASSERT_NE(F_Listagem, nullptr);
         titulo = F_Listagem->QRLabel1->text;
         preview.Close();
@@ -165,7 +165,7 @@ TEST_F(EntryGrid2, ImprimeAGradeNaListagemAntiga)
     f->B_PrintClick(f);
     EXPECT_EQ(titulo, "Listagem Títulos");
     EXPECT_EQ(F_Listagem, nullptr);
-    EXPECT_TRUE(erros.empty());
+    EXPECT_TRUE(erros.empty()) << (erros.empty() ? std::string() : erros.front());
 }
 
 TEST_F(EntryGrid2, ConsultaOrdenaComoODialogo)

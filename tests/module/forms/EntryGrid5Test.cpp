@@ -90,7 +90,7 @@ TEST_F(EntryGrid5, CliqueNoTituloReordenaEOSegundoTrocaSoOOrderBy)
     EXPECT_EQ(f->MainTable.FieldByName("ID").AsInteger(), 1);
     EXPECT_EQ(f->MainTable.SQL().Text(), "SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\n" + std::string(MARCADOR_WHERE) +
                                              "\n" + MARCADOR_ORDER_BY + "\nORDER BY \"ID\"\n");
-    EXPECT_TRUE(erros.empty());
+    EXPECT_TRUE(erros.empty()) << (erros.empty() ? std::string() : erros.front());
 }
 
 TEST_F(EntryGrid5, CliqueNoCabecalhoDaVisaoOrdenaPelaOrdemDaColuna)
@@ -188,7 +188,7 @@ TEST_F(EntryGrid5, ImprimeAGradeComOTituloDaLista)
     f->Grid->SetDataSource(&f->DS_MainTable);
     std::string titulo;
     std::vector<std::string> colunas;
-    driver.OnModal("F_Preview", [&](ui::TForm& preview) {
+    driver.OnModal("TF_Preview", [&](ui::TForm& preview) {
         for (ui::Component* c : ui::Application().ComponentList())
             if (auto* l = dynamic_cast<TF_Listagem5*>(c)) {
                 titulo = l->QRLabel1->text;
@@ -202,7 +202,7 @@ TEST_F(EntryGrid5, ImprimeAGradeComOTituloDaLista)
     EXPECT_EQ(colunas, (std::vector<std::string>{"ID", "NOME"}));
     for (ui::Component* c : ui::Application().ComponentList())
         EXPECT_EQ(dynamic_cast<TF_Listagem5*>(c), nullptr);   // freed after the preview
-    EXPECT_TRUE(erros.empty());
+    EXPECT_TRUE(erros.empty()) << (erros.empty() ? std::string() : erros.front());
 }
 
 } // namespace
