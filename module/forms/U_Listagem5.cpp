@@ -20,41 +20,23 @@ namespace {
 // The footer elements that follow the wider band of a landscape page.
 constexpr double kDeslocamentoPaisagem = 328;
 
-// Right-aligned kinds of field for the grid views' columns.
-bool DireitaNaView(const db::Field* f)
+// Right-aligned kinds of field: the numbers; in the grid views also texts and date-times.
+bool Direita(const db::Field* f, bool naView)
 {
     if (!f)
         return false;
     switch (f->DataType()) {
+    case db::FieldType::Smallint:
+    case db::FieldType::Integer:
+    case db::FieldType::Word:
+    case db::FieldType::Float:
+    case db::FieldType::Currency:
+    case db::FieldType::BCD:
+    case db::FieldType::Largeint:
+        return true;
     case db::FieldType::String:
-    case db::FieldType::Smallint:
-    case db::FieldType::Integer:
-    case db::FieldType::Word:
-    case db::FieldType::Float:
-    case db::FieldType::Currency:
-    case db::FieldType::BCD:
     case db::FieldType::DateTime:
-    case db::FieldType::Largeint:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Right-aligned kinds of field for a data grid's columns: the numbers only.
-bool DireitaNaGrade(const db::Field* f)
-{
-    if (!f)
-        return false;
-    switch (f->DataType()) {
-    case db::FieldType::Smallint:
-    case db::FieldType::Integer:
-    case db::FieldType::Word:
-    case db::FieldType::Float:
-    case db::FieldType::Currency:
-    case db::FieldType::BCD:
-    case db::FieldType::Largeint:
-        return true;
+        return naView;
     default:
         return false;
     }
@@ -128,19 +110,18 @@ void TF_Listagem5::CriaRelatorio(ui::TcxGridDBBandedTableView* cxGridBDTV)
 void TF_Listagem5::AdicionaColunaGrid(ui::TColumn& Coluna)
 {
     db::Field* f = Coluna.Field();
-    AdicionaColuna(Coluna.Title.Caption, Coluna.Width, Coluna.FieldName, f, DireitaNaGrade(f));
+    AdicionaColuna(Coluna.Title.Caption, Coluna.Width, Coluna.FieldName, f, Direita(f, false));
 }
 
 void TF_Listagem5::AdicionaColunaCxGrid(ui::TcxGridDBColumn* Coluna)
 {
     db::Field* f = Coluna->Field();
-    AdicionaColuna(Coluna->Caption(), Coluna->Width(), Coluna->DataBinding.FieldName, f, DireitaNaView(f));
+    AdicionaColuna(Coluna->Caption(), Coluna->Width(), Coluna->DataBinding.FieldName, f, Direita(f, true));
 }
 
 void TF_Listagem5::AdicionaColunaCxGridBanda(ui::TcxGridDBBandedColumn* Coluna)
 {
-    db::Field* f = Coluna->Field();
-    AdicionaColuna(Coluna->Caption(), Coluna->Width(), Coluna->DataBinding.FieldName, f, DireitaNaView(f));
+    AdicionaColunaCxGrid(Coluna);  // the same rules as a table view's column
 }
 
 void TF_Listagem5::AdicionaColuna(const std::string& titulo, int largura, const std::string& campo, db::Field* field,

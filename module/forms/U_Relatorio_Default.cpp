@@ -11,45 +11,18 @@ TF_Relatorio_Default::TF_Relatorio_Default(ui::Component* owner)
     : ui::TForm(owner), QRBand2(QuickRep1.pageHeader()), QRBand4(QuickRep1.pageFooter())
 {
     SetName(NomeLivre(owner, "F_Relatorio_Default"));
-    QuickRep1.name = "QuickRep1";
-    QuickRep1.page = rpt::PageSetup::a4(10);
+    const PaginaBase p = MontaPaginaBase(QuickRep1, "Tahoma", 34, "Zepta - Compra de Gado", "QRShape1", "QRShape2");
+    QRImage1 = p.logo;
+    QRLabel1 = p.titulo;
+    QRShape1 = p.linhaCabecalho;
+    QRShape2 = p.linhaRodape;
+    QRLabel4 = p.legenda;
+    QRLabel5 = p.emissao;
+    QRSysData1 = p.dataHora;
+    QRLabel6 = p.pagina;
+    QRSysData2 = p.numero;
+    QuickRep1.title = "";
     QuickRep1.printWhenEmpty = false;
-    const double largura = LarguraBanda();
-
-    QRBand2.name = "QRBand2";
-    QRBand2.height = Unidades(56);
-    QRImage1 = &QRBand2.add<rpt::Image>("QRImage1");
-    QRImage1->setBounds(Unidades(4), Unidades(2), Unidades(145), Unidades(47));
-    QRImage1->fit = rpt::ImageFit::Stretch;
-    QRLabel1 = &QRBand2.add<rpt::Label>("QRLabel1");
-    QRLabel1->text = "Título do Relatório";
-    QRLabel1->font.family = "Tahoma";
-    QRLabel1->font.size = 14;
-    QRLabel1->alignment = rpt::Alignment::Right;
-    QRLabel1->setBounds(0, Unidades(16), largura, Unidades(24));
-    QRShape1 = &QRBand2.add<rpt::Line>("QRShape1");
-    QRShape1->position = rpt::LinePosition::Bottom;
-    QRShape1->setBounds(0, 0, largura, QRBand2.height);
-
-    QRBand4.name = "QRBand4";
-    QRBand4.height = Unidades(34);
-    QRShape2 = &QRBand4.add<rpt::Line>("QRShape2");
-    QRShape2->position = rpt::LinePosition::Top;
-    QRShape2->setBounds(0, 0, largura, Unidades(2));
-    const double topo = Unidades(10), altura = Unidades(17);
-    QRLabel4 = &QRBand4.addLabel("Zepta - Compra de Gado", Unidades(4), topo, 0, altura);
-    QRLabel4->name = "QRLabel4";
-    QRLabel5 = &QRBand4.addLabel("Emissão:", Unidades(250), topo, 0, altura);
-    QRLabel5->name = "QRLabel5";
-    QRSysData1 = &QRBand4.add<rpt::SystemField>("QRSysData1");
-    QRSysData1->variable = rpt::SystemVariable::PrintDateTime;
-    QRSysData1->setBounds(Unidades(306), topo, 0, altura);
-    QRLabel6 = &QRBand4.addLabel("Página:", Unidades(560), topo, 0, altura);
-    QRLabel6->name = "QRLabel6";
-    QRSysData2 = &QRBand4.add<rpt::SystemField>("QRSysData2");
-    QRSysData2->variable = rpt::SystemVariable::PageNumber;
-    QRSysData2->alignment = rpt::Alignment::Right;
-    QRSysData2->setBounds(Unidades(618), topo, largura - Unidades(618), altura);
 
     QuickRep1.beforePrint = [this](rpt::Report&) { CarregaLogotipo(); };
 }
