@@ -1,6 +1,9 @@
 #include "module/frame/U_Library.h"
 
 #include "module/frame/U_Datamodule_Library.h"
+#include "module/forms/U_PesquisaGlobal.h"
+#include "module/forms/U_PesquisaGlobal2.h"
+#include "module/forms/U_PesquisaGlobal5.h"
 #include "module/frame/U_Erro.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Application.h"
@@ -67,6 +70,9 @@ void CarregaBiblioteca()
     // The global dialogs, each owned by the application object, in this order, as their units
     // come: F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report,
     // F_Erro.
+    app.CreateForm(forms::F_PesquisaGlobal);
+    app.CreateForm(forms::F_PesquisaGlobal2);
+    app.CreateForm(forms::F_PesquisaGlobal5);
     app.CreateForm(F_Erro);
     DataModule_Library = new TDataModule_Library(&app);
     app.Formats().shortDateFormat = "dd/mm/yyyy";
@@ -162,6 +168,9 @@ void LibExit()
     telaNaoModal = nullptr;
     // Then, in this order as their units come: F_PesquisaGlobal, F_PesquisaGlobal2,
     // F_PesquisaGlobal5, F_PesquisaGlobal5Report, F_Erro; each with liberaGlobal.
+    liberaGlobal(forms::F_PesquisaGlobal);
+    liberaGlobal(forms::F_PesquisaGlobal2);
+    liberaGlobal(forms::F_PesquisaGlobal5);
     ui::Application().OnException = nullptr;
     liberaGlobal(F_Erro);
     liberaGlobal(DataModule_Library);

@@ -1,0 +1,244 @@
+#include "module/forms/U_PesquisaGlobal.h"
+
+#include "platform/sys/Errors.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+namespace zepta::forms {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+namespace sys = platform::sys;
+
+TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+
+namespace {
+
+std::string apara(const std::string& s)
+{
+    const auto ini = s.find_first_not_of(" \t\r\n");
+    if (ini == std::string::npos)
+        return {};
+    const auto fim = s.find_last_not_of(" \t\r\n");
+    return s.substr(ini, fim - ini + 1);
+}
+
+// Lower case of the ASCII letters only, so positions in it are positions in the text.
+std::string minusculasAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
+} // namespace
+
+std::string OrdenaTextoPesquisa(const std::string& original, const std::string& campo)
+{
+    std::string texto = original;
+    if (!texto.empty() && texto.back() == '\n')
+        texto.pop_back();
+    if (!texto.empty() && texto.back() == '\r')
+        texto.pop_back();
+    const std::string baixo = minusculasAscii(texto);
+    const auto pw = baixo.find("where");
+    const auto po = baixo.find("order by");
+
+    std::string antes, condicao;
+    if (pw != std::string::npos) {
+        antes = texto.substr(0, pw);
+        const auto ini = std::min(texto.size(), pw + 6);
+        const auto fim = po != std::string::npos && po > pw ? po : texto.size();
+        condicao = fim > ini ? texto.substr(ini, fim - ini) : std::string();
+    } else if (po != std::string::npos) {
+        antes = texto.substr(0, po);
+    } else {
+        antes = texto;
+    }
+
+    const std::string f = NomeEntreAspas(campo);
+    const bool jaAscendente = original.find(" order by " + f + " ASC /* ORDER ASC */") != std::string::npos;
+    // Blanks before the old "where" are not carried into the new text, so they do not pile up.
+    while (!antes.empty() && antes.back() == ' ')
+        antes.pop_back();
+    std::string r = antes;
+    if (!apara(condicao).empty())
+        r += " where " + apara(condicao);
+    r += " order by " + f + (jaAscendente ? " DESC /* ORDER DESC */" : " ASC /* ORDER ASC */");
+    return r;
+}
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::TForm(owner), DataSource1(&Query)
+{
+    SetName("F_PesquisaGlobal");
+    SetCaption("Pesquisa ");
+    SetClientWidth(426);
+    SetClientHeight(336);
+    Query.Name = "Query";
+    Query.SetDatabaseName("Data_Base");
+
+    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
+    Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", ui::MakeShortCut(ui::VK_F3, 0),
+                                     [this](ui::Component* s) { B_PesquisarClick(s); });
+    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0),
+                              [this](ui::Component*) { B_OK->Click(); });
+    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0),
+                                   [this](ui::Component*) { B_Cancela->Click(); });
+
+    PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
+    Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_RETURN, 0),
+                                     [this](ui::Component* s) {
+                                         B_PesquisarClick(s);
+                                         if (Showing() && DBGrid1->CanFocus())
+                                             DBGrid1->SetFocus();
+                                     });
+
+    ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
+    ToolBar1->SetParent(this);
+    ToolBar1->SetAlign(ui::Align::Top);
+    ToolBar1->SetShowCaptions(true);
+    B_OK = ui::Make<ui::TSpeedButton>(this, "B_OK");
+    B_OK->SetParent(ToolBar1);
+    B_OK->SetCaption("&OK");
+    B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
+    B_Cancela = ui::Make<ui::TSpeedButton>(this, "B_Cancela");
+    B_Cancela->SetParent(ToolBar1);
+    B_Cancela->SetCaption("&Cancela");
+    B_Cancela->OnClick = [this](ui::Component* s) { B_CancelaClick(s); };
+
+    Panel1 = ui::Make<ui::TPanel>(this, "Panel1");
+    Panel1->SetParent(this);
+    Panel1->SetAlign(ui::Align::Top);
+    Panel1->SetPopupMenu(PopupMenu2);
+    B_Pesquisar = ui::Make<ui::TSpeedButton>(this, "B_Pesquisar");
+    B_Pesquisar->SetParent(Panel1);
+    B_Pesquisar->SetCaption("&Pesquisar");
+    B_Pesquisar->OnClick = [this](ui::Component* s) { B_PesquisarClick(s); };
+    Label1 = ui::Make<ui::TLabel>(this, "Label1");
+    Label1->SetParent(Panel1);
+    Label1->SetCaption("Modo de Pesquisa:");
+    Word_Search = ui::Make<ui::TEdit>(this, "Word_Search");
+    Word_Search->SetParent(Panel1);
+    Word_Search->SetTabStop(true);
+    RB_Conteudo = ui::Make<ui::TRadioButton>(this, "RB_Conteudo");
+    RB_Conteudo->SetParent(Panel1);
+    RB_Conteudo->SetCaption("Conteúdo");
+    RB_Conteudo->SetHint("Considera o conteúdo do campo para executar a pesquisa");
+    RB_Conteudo->SetChecked(true);
+    RB_Iniciado = ui::Make<ui::TRadioButton>(this, "RB_Iniciado");
+    RB_Iniciado->SetParent(Panel1);
+    RB_Iniciado->SetCaption("Iniciado por");
+    RB_Iniciado->SetHint("Considera o início do campo para executar a pesquisa");
+    RB_Finalizado = ui::Make<ui::TRadioButton>(this, "RB_Finalizado");
+    RB_Finalizado->SetParent(Panel1);
+    RB_Finalizado->SetCaption("Finalizado por");
+    RB_Finalizado->SetHint("Considera o final do campo para executar a pesquisa");
+
+    DBGrid1 = ui::Make<ui::TDBGrid>(this, "DBGrid1");
+    DBGrid1->SetParent(this);
+    DBGrid1->SetAlign(ui::Align::Client);
+    DBGrid1->SetDataSource(&DataSource1);
+    DBGrid1->SetReadOnly(true);
+    DBGrid1->Options = ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines |
+                       ui::dgTabs | ui::dgTitleClick | ui::dgTitleHotTrack;
+    DBGrid1->SetPopupMenu(PopupMenu1);
+    DBGrid1->OnDblClick = [this](ui::Component*) { B_OK->Click(); };
+    DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { Ordena(c.FieldName); };
+
+    OnShow = [this](ui::Component* s) { FormShow(s); };
+}
+
+TF_PesquisaGlobal::~TF_PesquisaGlobal()
+{
+    if (F_PesquisaGlobal == this)
+        F_PesquisaGlobal = nullptr;
+}
+
+db::Variant TF_PesquisaGlobal::Open()
+{
+    struct Fecha {
+        db::Query& q;
+        ~Fecha() { q.Close(); }
+    } fecha{Query};
+    if (ShowModal() != ui::mrOk || !Query.Active() || Query.IsEmpty())
+        return db::Variant();
+    Results.clear();
+    for (int i = 0; i < Query.FieldCount(); ++i)
+        Results.push_back(Query.Fields(i).Value());
+    const int col = ResultField - 1;
+    if (col < 0 || col >= int(Results.size()))
+        return db::Variant();
+    return Results[col];
+}
+
+db::Variant TF_PesquisaGlobal::GetResults(int index) const
+{
+    if (index < 1 || index > int(Results.size()))
+        return db::Variant();
+    return Results[index - 1];
+}
+
+void TF_PesquisaGlobal::DefineParametro()
+{
+    const std::string texto = apara(sys::upperCase(Word_Search->Text()));
+    std::string padrao;
+    if (RB_Iniciado->Checked())
+        padrao = texto + "%";
+    else if (RB_Finalizado->Checked())
+        padrao = "%" + texto;
+    else
+        padrao = "%" + texto + "%";
+    Query.ParamByName("WordSearch").SetAsString(padrao);
+}
+
+void TF_PesquisaGlobal::FormShow(ui::Component*)
+{
+    Pesquisar1->SetEnabled(WordSearch);
+    Word_Search->SetText("");
+    if (WordSearch) {
+        Panel1->SetVisible(true);
+        FocusControl(Word_Search);
+        DefineParametro();
+    } else {
+        Panel1->SetVisible(false);
+    }
+    Query.Close();
+    Query.Open();
+}
+
+void TF_PesquisaGlobal::B_PesquisarClick(ui::Component*)
+{
+    DefineParametro();
+    Query.Close();
+    Query.Open();
+}
+
+void TF_PesquisaGlobal::Ordena(const std::string& campo)
+{
+    ui::ScopedCursor ampulheta(ui::crHourGlass);
+    const std::string anterior = Query.SQL().Text();
+    const db::Params parametros = Query.GetParams();
+    Query.Close();
+    Query.SQL().SetText(OrdenaTextoPesquisa(anterior, campo));
+    Query.GetParams().AssignValues(parametros);
+    try {
+        Query.Open();
+    } catch (const platform::sys::SilentAbort&) {
+        throw;
+    } catch (...) {
+        ui::MessageDlg("Erro no filtro!", ui::MsgDlgType::Error, ui::mbOK);
+        Query.Close();
+        Query.SQL().SetText(anterior);
+        Query.GetParams().AssignValues(parametros);
+        Query.Open();
+        platform::sys::Abort();
+    }
+}
+
+void TF_PesquisaGlobal::B_OKClick(ui::Component*) { SetModalResult(ui::mrOk); }
+
+void TF_PesquisaGlobal::B_CancelaClick(ui::Component*) { SetModalResult(ui::mrCancel); }
+
+} // namespace zepta::forms

@@ -1,0 +1,344 @@
+#include "module/forms/U_PesquisaGlobal5.h"
+
+#include "platform/sys/Text.h"
+#include "platform/ui/Application.h"
+
+#include <stdexcept>
+
+namespace zepta::forms {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+namespace sys = platform::sys;
+
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+
+namespace {
+
+std::string apara(const std::string& s)
+{
+    const auto ini = s.find_first_not_of(" \t\r\n");
+    if (ini == std::string::npos)
+        return {};
+    const auto fim = s.find_last_not_of(" \t\r\n");
+    return s.substr(ini, fim - ini + 1);
+}
+
+} // namespace
+
+int LinhaDaMarca(const db::StringList& sql, const char* marca)
+{
+    const int i = sql.LastIndexOfContaining(marca);
+    return i > 0 ? i : 0;
+}
+
+std::string NomeEntreAspas(const std::string& nome)
+{
+    std::string r = "\"";
+    for (char c : nome) {
+        r += c;
+        if (c == '"')
+            r += '"';
+    }
+    return r + "\"";
+}
+
+CondicaoPesquisa MontaCondicao(const std::string& campo, const std::string& operador, ModoCaixa modo,
+                               const std::string& texto)
+{
+    std::string coluna = NomeEntreAspas(campo);
+    std::string valor = apara(texto);
+    switch (modo) {
+    case ModoCaixa::Maiusculas:
+        coluna = "Upper(" + coluna + ")";
+        valor = sys::upperCase(valor);
+        break;
+    case ModoCaixa::Minusculas:
+        coluna = "Lower(" + coluna + ")";
+        valor = sys::lowerCase(valor);
+        break;
+    case ModoCaixa::Identico:
+        break;
+    }
+    const std::string param = std::string(":") + kParametroPesquisa;
+    std::string predicado;
+    if (operador == "Contendo") {
+        predicado = "LIKE " + param;
+        valor = "%" + valor + "%";
+    } else if (operador == "Iniciado") {
+        predicado = "LIKE " + param;
+        valor = valor + "%";
+    } else if (operador == "Finalizado") {
+        predicado = "LIKE " + param;
+        valor = "%" + valor;
+    } else if (operador == "=" || operador == "<" || operador == "<=" || operador == ">" || operador == ">=" ||
+               operador == "<>") {
+        predicado = operador + " " + param;
+    } else {
+        throw std::invalid_argument("operador de pesquisa desconhecido: " + operador);
+    }
+    return {"WHERE " + coluna + " " + predicado, valor};
+}
+
+void SubstituiFiltro(db::StringList& sql, const std::string& linhaWhere)
+{
+    const int where = LinhaDaMarca(sql, kMarcaWhere);
+    const int order = LinhaDaMarca(sql, kMarcaOrderBy);
+    int pos;
+    if (where > 0) {
+        const int fim = order > where ? order : sql.Count();
+        for (int i = where; i < fim; ++i)
+            sql.Delete(where);
+        pos = where;
+    } else {
+        // No WHERE marker: the filter part goes before the sort part.
+        pos = order > 0 ? order : sql.Count();
+    }
+    sql.Insert(pos, kMarcaWhere);
+    sql.Insert(pos + 1, linhaWhere);
+}
+
+void SubstituiOrdem(db::StringList& sql, const std::string& campo)
+{
+    const int order = LinhaDaMarca(sql, kMarcaOrderBy);
+    if (order > 0)
+        while (sql.Count() > order)
+            sql.Delete(order);
+    sql.Add(kMarcaOrderBy);
+    sql.Add("ORDER BY " + NomeEntreAspas(campo));
+}
+
+// ---- TF_PesquisaGlobal5 ------------------------------------------------------------------------
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::TForm(owner), DataSource1(&Query)
+{
+    SetName("F_PesquisaGlobal5");
+    SetCaption("Pesquisa ");
+    SetClientWidth(540);
+    SetClientHeight(438);
+    Query.Name = "Query";
+    Query.SetDatabaseName("Data_Base");
+
+    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
+    Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_F3, 0),
+                                     [this](ui::Component* s) { B_LocalizarClick(s); });
+    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component*) {
+        B_OK->Click();
+    });
+    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0),
+                                   [this](ui::Component*) { B_Cancela->Click(); });
+    SetPopupMenu(PopupMenu1);
+
+    PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
+    Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", ui::MakeShortCut(ui::VK_RETURN, 0),
+                                     [this](ui::Component* s) {
+                                         B_LocalizarClick(s);
+                                         if (Showing() && DBGrid1->CanFocus())
+                                             DBGrid1->SetFocus();
+                                     });
+
+    ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
+    ToolBar1->SetParent(this);
+    ToolBar1->SetAlign(ui::Align::Top);
+    ToolBar1->SetShowCaptions(true);
+    B_OK = ui::Make<ui::TSpeedButton>(this, "B_OK");
+    B_OK->SetParent(ToolBar1);
+    B_OK->SetCaption("&OK");
+    B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
+    B_Cancela = ui::Make<ui::TSpeedButton>(this, "B_Cancela");
+    B_Cancela->SetParent(ToolBar1);
+    B_Cancela->SetCaption("&Cancela");
+    B_Cancela->OnClick = [this](ui::Component* s) { B_CancelaClick(s); };
+    B_Localizar = ui::Make<ui::TSpeedButton>(this, "B_Localizar");
+    B_Localizar->SetParent(ToolBar1);
+    B_Localizar->SetCaption("&Localizar");
+    B_Localizar->SetHint("Localiza um registro");
+    B_Localizar->SetShowHint(true);
+    B_Localizar->SetEnabled(false);
+    B_Localizar->OnClick = [this](ui::Component* s) { B_LocalizarClick(s); };
+
+    Panel1 = ui::Make<ui::TPanel>(this, "Panel1");
+    Panel1->SetParent(this);
+    Panel1->SetAlign(ui::Align::Top);
+    ComboBox1 = ui::Make<ui::TComboBox>(this, "ComboBox1");
+    ComboBox1->SetParent(Panel1);
+    ComboBox1->SetStyle(ui::TComboBox::Style::DropDownList);
+    ComboBox1->SetTabStop(true);
+    ComboBox2 = ui::Make<ui::TComboBox>(this, "ComboBox2");
+    ComboBox2->SetParent(Panel1);
+    ComboBox2->SetStyle(ui::TComboBox::Style::DropDownList);
+    ComboBox2->SetTabStop(true);
+    ComboBox2->SetItems({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
+    Word_Search = ui::Make<ui::TEdit>(this, "Word_Search");
+    Word_Search->SetParent(Panel1);
+    Word_Search->SetTabStop(true);
+    Word_Search->SetPopupMenu(PopupMenu2);
+    Word_Search->OnChange = [this](ui::Component*) { B_Localizar->SetEnabled(!Word_Search->Text().empty()); };
+    Word_Search->OnKeyPress = [this](ui::Component* s, char32_t& k) {
+        if (k == 13) {
+            k = 0;
+            B_LocalizarClick(s);
+        }
+    };
+    RB_Maiusculas = ui::Make<ui::TRadioButton>(this, "RB_Maiusculas");
+    RB_Maiusculas->SetParent(Panel1);
+    RB_Maiusculas->SetCaption("&Maiúsculas");
+    RB_Maiusculas->SetChecked(true);
+    RB_Minusculas = ui::Make<ui::TRadioButton>(this, "RB_Minusculas");
+    RB_Minusculas->SetParent(Panel1);
+    RB_Minusculas->SetCaption("Mi&núsculas");
+    RB_Identico = ui::Make<ui::TRadioButton>(this, "RB_Identico");
+    RB_Identico->SetParent(Panel1);
+    RB_Identico->SetCaption("&Idêntico");
+
+    DBGrid1 = ui::Make<ui::TDBGrid>(this, "DBGrid1");
+    DBGrid1->SetParent(this);
+    DBGrid1->SetAlign(ui::Align::Client);
+    DBGrid1->SetDataSource(&DataSource1);
+    DBGrid1->SetReadOnly(true);
+    DBGrid1->Options = ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines |
+                       ui::dgTabs | ui::dgTitleClick | ui::dgTitleHotTrack;
+    DBGrid1->SetPopupMenu(PopupMenu1);
+    DBGrid1->OnDblClick = [this](ui::Component*) { B_OK->Click(); };
+    DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { Ordena(c.FieldName); };
+
+    Query.AfterOpen = [this](db::DataSet&) { OcultaRowId(); };
+    OnShow = [this](ui::Component* s) { FormShow(s); };
+}
+
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5()
+{
+    if (F_PesquisaGlobal5 == this)
+        F_PesquisaGlobal5 = nullptr;
+}
+
+ModoCaixa TF_PesquisaGlobal5::Modo() const
+{
+    if (RB_Minusculas->Checked())
+        return ModoCaixa::Minusculas;
+    if (RB_Identico->Checked())
+        return ModoCaixa::Identico;
+    return ModoCaixa::Maiusculas;
+}
+
+void TF_PesquisaGlobal5::OcultaRowId()
+{
+    for (int i = 0; i < Query.FieldCount(); ++i)
+        if (sys::upperCase(Query.Fields(i).FieldName()) == "ROWID")
+            Query.Fields(i).SetVisible(false);
+    for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
+        if (sys::upperCase(DBGrid1->Columns(i).FieldName) == "ROWID")
+            DBGrid1->Columns(i).SetVisible(false);
+}
+
+db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField,
+                                     int DefaultOperator, pgStyle Style, const std::string& OrderField)
+{
+    struct Fecha {
+        db::Query& q;
+        ~Fecha() { q.Close(); }
+    } fecha{Query};
+
+    Query.Close();
+    auto& linhas = Query.SQL();
+    linhas.Clear();
+    linhas.Add("SELECT * FROM (");
+    linhas.Add(SQL);
+    linhas.Add(")");
+    linhas.Add(kMarcaWhere);
+    linhas.Add(kMarcaOrderBy);
+    if (!apara(OrderField).empty())
+        linhas.Add("ORDER BY " + NomeEntreAspas(apara(OrderField)));
+    Query.Open();
+
+    if (Style == pgWordSearch) {
+        B_Localizar->SetVisible(true);
+        Panel1->SetVisible(true);
+        Localizar1->SetEnabled(true);
+        std::vector<std::string> campos;
+        int rowId = -1;
+        for (int i = 0; i < Query.FieldCount(); ++i) {
+            campos.push_back(Query.Fields(i).FieldName());
+            if (sys::upperCase(campos.back()) == "ROWID")
+                rowId = i;
+        }
+        int escolhido = DefaultField - 1;
+        if (rowId >= 0) {
+            campos.erase(campos.begin() + rowId);
+            if (escolhido == rowId)
+                escolhido = -1;
+            else if (escolhido > rowId)
+                --escolhido;
+        }
+        ComboBox1->SetItems(campos);
+        ComboBox1->SetItemIndex(escolhido >= 0 && escolhido < int(campos.size()) ? escolhido : -1);
+        const int op = DefaultOperator - 1;
+        ComboBox2->SetItemIndex(op >= 0 && op < ComboBox2->ItemCount() ? op : -1);
+        SetTag(1);
+    } else {
+        B_Localizar->SetVisible(false);
+        Panel1->SetVisible(false);
+        Localizar1->SetEnabled(false);
+        ComboBox1->ClearItems();
+        ComboBox2->SetItemIndex(-1);
+        SetTag(0);
+    }
+
+    if (ShowModal() != ui::mrOk || !Query.Active() || Query.IsEmpty())
+        return db::Variant();
+    const int col = ResultField - 1;
+    if (col < 0 || col >= Query.FieldCount())
+        return db::Variant();
+    return Query.Fields(col).Value();
+}
+
+void TF_PesquisaGlobal5::FormShow(ui::Component*)
+{
+    if (Tag() == 1) {
+        FocusControl(Word_Search);
+        Word_Search->SelectAll();
+    } else {
+        FocusControl(DBGrid1);
+    }
+}
+
+void TF_PesquisaGlobal5::B_LocalizarClick(ui::Component*)
+{
+    ui::ScopedCursor ampulheta(ui::crHourGlass);
+    const int campo = ComboBox1->ItemIndex();
+    const int op = ComboBox2->ItemIndex();
+    if (campo < 0 || op < 0)
+        return;
+    const CondicaoPesquisa c =
+        MontaCondicao(ComboBox1->Items()[campo], ComboBox2->Items()[op], Modo(), Word_Search->Text());
+    Query.Close();
+    SubstituiFiltro(Query.SQL(), c.linha);
+    Query.ParamByName(kParametroPesquisa).SetAsString(c.valor);
+    Query.Open();
+
+    if (Query.IsEmpty())
+        return;
+    // Two rows at most are looked at: a second one keeps the dialog open on the first.
+    Query.First();
+    Query.Next();
+    if (!Query.Eof()) {
+        Query.First();
+        return;
+    }
+    Query.First();
+    B_OK->Click();
+}
+
+void TF_PesquisaGlobal5::Ordena(const std::string& campo)
+{
+    ui::ScopedCursor ampulheta(ui::crHourGlass);
+    Query.Close();
+    SubstituiOrdem(Query.SQL(), campo);
+    Query.Open();
+}
+
+void TF_PesquisaGlobal5::B_OKClick(ui::Component*) { SetModalResult(ui::mrOk); }
+
+void TF_PesquisaGlobal5::B_CancelaClick(ui::Component*) { SetModalResult(ui::mrCancel); }
+
+} // namespace zepta::forms

@@ -1,0 +1,107 @@
+#pragma once
+// The global search dialog: a pick list over a caller's SELECT statement that returns one column
+// of the row the user confirms. In word-search style a search bar filters the list by one column
+// with an operator and a case mode; a search leaving exactly one row confirms it at once. A title
+// click sorts by that column.
+//
+// Also the statement helpers the search and filter dialogs share: the marker lines, the quoted
+// column names and the search condition, whose value is always a bound parameter.
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/data/DBGrid.h"
+
+#include <string>
+#include <vector>
+
+namespace zepta::forms {
+
+// Search style of the global search dialogs.
+enum pgStyle { pgSingle, pgWordSearch };
+
+inline constexpr const char* kMarcaWhere = "/* Clausula WHERE */";
+inline constexpr const char* kMarcaOrderBy = "/* Clausula ORDER BY */";
+// The parameter the search condition binds the typed value to.
+inline constexpr const char* kParametroPesquisa = "VALOR_PESQUISA";
+
+// The last line that contains the marker; 0 when none does (a marker on the first line counts as
+// absent).
+int LinhaDaMarca(const platform::db::StringList& sql, const char* marca);
+
+// A column name between double quotes, a double quote inside it doubled.
+std::string NomeEntreAspas(const std::string& nome);
+
+// Case modes of the search bars.
+enum class ModoCaixa { Maiusculas, Minusculas, Identico };
+
+// The WHERE line of a search and the text bound to kParametroPesquisa.
+struct CondicaoPesquisa {
+    std::string linha;
+    std::string valor;
+};
+// `operador` is one of "Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>";
+// any other text is refused (std::invalid_argument). The value is trimmed and converted to the
+// case mode; the column name is quoted.
+CondicaoPesquisa MontaCondicao(const std::string& campo, const std::string& operador, ModoCaixa modo,
+                               const std::string& texto);
+
+// Replaces the filter part (from the WHERE marker up to the ORDER BY marker) by the marker and
+// `linhaWhere`; the sort part stays.
+void SubstituiFiltro(platform::db::StringList& sql, const std::string& linhaWhere);
+// Replaces the sort part (the ORDER BY marker and what follows) by the marker and an ascending
+// ORDER BY of the quoted column.
+void SubstituiOrdem(platform::db::StringList& sql, const std::string& campo);
+
+class TF_PesquisaGlobal5 : public platform::ui::TForm {
+public:
+    ZEPTA_UI_CLASS(TF_PesquisaGlobal5, platform::ui::TForm)
+    explicit TF_PesquisaGlobal5(platform::ui::Component* owner);
+    ~TF_PesquisaGlobal5() override;
+
+    // Shows the dialog modally over `SQL` and returns column `ResultField` (1-based, a ROWID
+    // column counted) of the confirmed row; Null on cancel or an empty list.
+    platform::db::Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                               pgStyle Style, const std::string& OrderField);
+
+    platform::db::Query Query;
+    platform::db::DataSource DataSource1;
+
+    platform::ui::TToolBar* ToolBar1;
+    platform::ui::TSpeedButton* B_OK;
+    platform::ui::TSpeedButton* B_Cancela;
+    platform::ui::TSpeedButton* B_Localizar;
+    platform::ui::TPanel* Panel1;
+    platform::ui::TComboBox* ComboBox1;
+    platform::ui::TComboBox* ComboBox2;
+    platform::ui::TEdit* Word_Search;
+    platform::ui::TRadioButton* RB_Maiusculas;
+    platform::ui::TRadioButton* RB_Minusculas;
+    platform::ui::TRadioButton* RB_Identico;
+    platform::ui::TDBGrid* DBGrid1;
+    // The dialog's and the grid's menu.
+    platform::ui::TPopupMenu* PopupMenu1;
+    platform::ui::TMenuItem* Localizar1;
+    platform::ui::TMenuItem* OK1;
+    platform::ui::TMenuItem* Cancela1;
+    // The search box's menu.
+    platform::ui::TPopupMenu* PopupMenu2;
+    platform::ui::TMenuItem* Localizar2;
+
+    // The search of the search bar (the "&Localizar" button, F3, Enter in the search box).
+    void B_LocalizarClick(platform::ui::Component* Sender);
+    void B_OKClick(platform::ui::Component* Sender);
+    void B_CancelaClick(platform::ui::Component* Sender);
+
+private:
+    void FormShow(platform::ui::Component* Sender);
+    void OcultaRowId();
+    void Ordena(const std::string& campo);
+    ModoCaixa Modo() const;
+};
+
+// The instance every screen uses, created by the library's load step.
+extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
+
+} // namespace zepta::forms
