@@ -167,7 +167,26 @@ TEST_F(Filtro, CriterioPelaTelaFiltraEMantemParametrosEOrdem)
         EXPECT_EQ(f->Q_Criterio.FieldByName("OPERADOR").AsString(), "IGUAL");
         EXPECT_EQ(f->Q_Criterio.FieldByName("CAMPO").AsString(), "ID_ENTIDADE") << "CampoDefault";
         f->DBCB_Campo->UserSelect(f->DBCB_Campo->IndexOf("NOME"));
-        f->DBCB_Operador->UserSelect(f->DBCB_Operador->IndexOf("INICIADO"));
+        // The value boxes follow the operator.
+        auto operador = [&](const char* op) { f->DBCB_Operador->UserSelect(f->DBCB_Operador->IndexOf(op)); };
+        operador("ENTRE");
+        f->FocusControl(f->DBE_Valor1);
+        f->DBE_Valor1->UserSetText("A");
+        f->FocusControl(f->DBE_Valor2);
+        EXPECT_FALSE(f->DBE_Valor2->ReadOnly());
+        f->DBE_Valor2->UserSetText("B");
+        f->FocusControl(f->DBCB_Operador);
+        operador("IGUAL");
+        EXPECT_TRUE(f->Q_Criterio.FieldByName("VALOR2").IsNull());
+        EXPECT_EQ(f->Q_Criterio.FieldByName("VALOR1").AsString(), "A");
+        operador("NULO");
+        EXPECT_TRUE(f->Q_Criterio.FieldByName("VALOR1").IsNull());
+        f->DBE_Valor1->UserClick();
+        EXPECT_TRUE(f->DBE_Valor1->ReadOnly());
+        EXPECT_EQ(f->DBE_Valor1->GetCursor(), ui::crNo);
+        operador("INICIADO");
+        f->DBE_Valor1->UserClick();
+        EXPECT_FALSE(f->DBE_Valor1->ReadOnly());
         f->FocusControl(f->DBE_Valor2);
         EXPECT_TRUE(f->DBE_Valor2->ReadOnly()) << "the second value is for ENTRE only";
         f->FocusControl(f->DBE_Valor1);

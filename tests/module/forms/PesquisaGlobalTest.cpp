@@ -283,6 +283,24 @@ TEST_F(Pesquisa, EstiloSimplesSemBarraFocoNaGrade)
     EXPECT_EQ(r.asText(), "joão pereira");
 }
 
+TEST_F(Pesquisa, CriadosNaCargaELiberadosNaSaidaComAVariavelJaVazia)
+{
+    ASSERT_NE(F_PesquisaGlobal, nullptr);
+    ASSERT_NE(F_PesquisaGlobal2, nullptr);
+    ASSERT_NE(F_PesquisaGlobal5, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal5->Owner(), &ui::Application());
+    std::vector<bool> vazias;
+    F_PesquisaGlobal->OnDestroy = [&](ui::Component*) { vazias.push_back(F_PesquisaGlobal == nullptr); };
+    F_PesquisaGlobal5->OnDestroy = [&](ui::Component*) {
+        vazias.push_back(F_PesquisaGlobal5 == nullptr && F_PesquisaGlobal2 == nullptr);
+    };
+    zepta::frame::LibExit();
+    EXPECT_EQ(vazias, (std::vector<bool>{true, true}));
+    EXPECT_EQ(F_PesquisaGlobal2, nullptr);
+    zepta::frame::CarregaBiblioteca();   // for the fixture's own LibExit
+    zepta::frame::DBSync(&db());
+}
+
 // ---- the older dialogs ---------------------------------------------------------------------------
 
 TEST(OrdemPorTexto, ClausulasMantidasEDirecaoAlternada)
