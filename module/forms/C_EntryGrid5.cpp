@@ -3,6 +3,7 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/TeclaEnter.h"
+#include "module/forms/U_FiltroGlobal2.h"
 #include "module/forms/U_Listagem5.h"
 #include "module/frame/U_Datamodule_Library.h"
 #include "platform/db/dataset/Field.h"
@@ -126,8 +127,6 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : TF_Global_Form5(owner), DS_
     B_Print = BotaoBarra(this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
     ToolButton2 = DivisorBarra(this, ToolBar1, "ToolButton2");
     B_Sair = BotaoBarra(this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela");
-    // The criteria filter dialog is not available yet: the action stays off.
-    B_Filtro->SetEnabled(false);
 
     B_Altera->OnClick = [this](ui::Component* s) { B_AlteraClick(s); };
     B_Exclui->OnClick = [this](ui::Component* s) { B_ExcluiClick(s); };
@@ -145,7 +144,6 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : TF_Global_Form5(owner), DS_
     N1 = PopupMenu1->AddItem("N1", "-");
     Filtro1 = PopupMenu1->AddItem("Filtro1", "&Filtro", ui::TextToShortCut("Ctrl+F"),
                                   [this](ui::Component*) { B_Filtro->Click(); });
-    Filtro1->SetEnabled(false);
     Imprime1 = PopupMenu1->AddItem("Imprime1", "&Imprime", ui::TextToShortCut("Ctrl+P"),
                                    [this](ui::Component*) { B_Print->Click(); });
     N2 = PopupMenu1->AddItem("N2", "-");
@@ -250,7 +248,21 @@ void TF_EntryGrid5::B_LocalizaClick(ui::Component*) { SetActiveControl(nullptr);
 
 void TF_EntryGrid5::B_FiltroClick(ui::Component*)
 {
-    // Wired to the criteria filter dialog once that dialog exists (the action is off until then).
+    auto* dialogo = ui::TForm::Create<TF_FiltroGlobal2>(this);
+    F_FiltroGlobal2 = dialogo;
+    struct Libera {
+        ui::TForm*& variavel;
+        TF_FiltroGlobal2* dialogo;
+        ~Libera()
+        {
+            variavel = nullptr;
+            dialogo->Free();
+        }
+    } libera{F_FiltroGlobal2, dialogo};
+    CopiaCriterios(Q_Criterio_Filtro2, dialogo->Q_Criterio);
+    dialogo->Filtro(MainTable);
+    if (dialogo->OK)
+        CopiaCriterios(dialogo->Q_Criterio, Q_Criterio_Filtro2);
 }
 
 void TF_EntryGrid5::B_PrintClick(ui::Component*)

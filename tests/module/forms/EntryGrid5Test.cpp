@@ -152,8 +152,8 @@ TEST_F(EntryGrid5, BotoesEMenusPorDireitosELinhas)
         EXPECT_EQ(f->Altera1->Enabled(), c.altera1);
         EXPECT_EQ(f->Exclui1->Enabled(), c.exclui1);
         EXPECT_EQ(f->Imprime1->Enabled(), c.imprime1);
-        EXPECT_FALSE(f->B_Filtro->Enabled());
-        EXPECT_FALSE(f->Filtro1->Enabled());
+        EXPECT_TRUE(f->B_Filtro->Enabled());
+        EXPECT_TRUE(f->Filtro1->Enabled());
         EXPECT_TRUE(erros.empty());
     }
 }
