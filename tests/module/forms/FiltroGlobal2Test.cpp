@@ -1,6 +1,7 @@
 // The criteria-grid filter dialog: criteria to condition lines and bound values, the dry run that
 // refuses a bad criterion, the list's own parameters and sort kept, and criteria that cannot
 // change the statement's text.
+#include "module/forms/C_EntryGrid5.h"
 #include "module/forms/U_FiltroGlobal2.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/frame/U_Library.h"
@@ -264,6 +265,40 @@ TEST_F(Filtro, ValorDigitadoNuncaEntraNoTexto)
     EXPECT_FALSE(f->OK);
     f->Free();
     EXPECT_EQ(lista.SQL().Lines(), antes);
+}
+
+TEST_F(Filtro, AcaoFiltroDaListaLembraOsCriterios)
+{
+    auto* f = ui::TForm::Create<TF_EntryGrid5>(&ui::Application());
+    f->MainTable.SQL().Assign(lista.SQL());
+    f->MainTable.ParamByName("MINIMO").SetAsInteger(101);
+    f->ShowForm();
+    driver.OnModal("F_FiltroGlobal2", [&](ui::TForm& d) {
+        auto& filtro = static_cast<TF_FiltroGlobal2&>(d);
+        EXPECT_EQ(f->F_FiltroGlobal2, &d);
+        EXPECT_TRUE(filtro.Q_Criterio.IsEmpty());
+        filtro.Q_Criterio.Append();
+        filtro.Q_Criterio.FieldByName("CAMPO").SetAsString("NOME");
+        filtro.Q_Criterio.FieldByName("VALOR1").SetAsString("Bruno");
+        filtro.B_OK->UserClick();
+    });
+    f->Filtro1->UserClick();
+    EXPECT_EQ(f->F_FiltroGlobal2, nullptr) << "the dialog is released";
+    ASSERT_EQ(f->MainTable.RecordCount(), 1);
+    ASSERT_EQ(f->Q_Criterio_Filtro2.RecordCount(), 1);
+    EXPECT_EQ(f->Q_Criterio_Filtro2.FieldByName("VALOR1").AsString(), "Bruno");
+    // The next filter action starts from the remembered criteria; a cancel keeps them.
+    driver.OnModal("F_FiltroGlobal2", [&](ui::TForm& d) {
+        auto& filtro = static_cast<TF_FiltroGlobal2&>(d);
+        EXPECT_EQ(filtro.Q_Criterio.RecordCount(), 1);
+        EXPECT_EQ(filtro.Q_Criterio.FieldByName("OPERADOR").AsString(), "IGUAL");
+        filtro.Q_Criterio.Delete();
+        filtro.B_Cancela->UserClick();
+    });
+    f->B_Filtro->UserClick();
+    EXPECT_EQ(f->Q_Criterio_Filtro2.RecordCount(), 1);
+    EXPECT_EQ(f->MainTable.RecordCount(), 1);
+    f->Free();
 }
 
 } // namespace
