@@ -464,36 +464,56 @@ void fLower(sqlite3_context* c, int, sqlite3_value** a) {
     guarded(c, [&] { if (isNull(a[0])) sqlite3_result_null(c); else resultText(c, lowerText(textOf(sess(c), a[0]))); });
 }
 
-// Case-sensitive LIKE over characters: % any run, _ one character.
-bool likeMatch(const std::vector<std::string>& p, std::size_t pi, const std::vector<std::string>& s, std::size_t si,
-               const std::string& esc) {
-    while (pi < p.size()) {
-        if (!esc.empty() && p[pi] == esc && pi + 1 < p.size()) {
-            if (si >= s.size() || s[si] != p[pi + 1]) return false;
-            pi += 2;
-            ++si;
-            continue;
+// Case-sensitive LIKE over the UTF-8 bytes in place, without copies per character: % any run,
+// _ one character, the escape character makes the next pattern character literal; other
+// characters compare byte for byte. On a mismatch after a %, the match restarts one character
+// further in the text (no recursion).
+std::size_t utf8Length(unsigned char c) { return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1; }
+
+std::string_view utf8At(std::string_view t, std::size_t i) {
+    return t.substr(i, utf8Length(static_cast<unsigned char>(t[i])));
+}
+
+bool likeMatch(std::string_view p, std::string_view s, std::string_view esc) {
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t pi = 0, si = 0, starP = none, starS = 0;
+    while (si < s.size()) {
+        if (pi < p.size()) {
+            const std::string_view pc = utf8At(p, pi);
+            const std::string_view sc = utf8At(s, si);
+            if (!esc.empty() && pc == esc && pi + pc.size() < p.size()) {
+                const std::string_view lit = utf8At(p, pi + pc.size());
+                if (sc == lit) {
+                    pi += pc.size() + lit.size();
+                    si += sc.size();
+                    continue;
+                }
+            } else if (pc == "%") {
+                starP = ++pi;
+                starS = si;
+                continue;
+            } else if (pc == "_" || pc == sc) {
+                pi += pc.size();
+                si += sc.size();
+                continue;
+            }
         }
-        if (p[pi] == "%") {
-            while (pi < p.size() && p[pi] == "%") ++pi;
-            if (pi == p.size()) return true;
-            for (std::size_t k = si; k <= s.size(); ++k)
-                if (likeMatch(p, pi, s, k, esc)) return true;
-            return false;
-        }
-        if (si >= s.size()) return false;
-        if (p[pi] != "_" && p[pi] != s[si]) return false;
-        ++pi;
-        ++si;
+        if (starP == none) return false;
+        starS += utf8At(s, starS).size();
+        si = starS;
+        pi = starP;
     }
-    return si == s.size();
+    while (pi < p.size() && p[pi] == '%' && esc != "%") ++pi;
+    return pi == p.size();
 }
 
 void fLike(sqlite3_context* c, int n, sqlite3_value** a) {
     guarded(c, [&] {
         if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
         std::string esc = n > 2 && !isNull(a[2]) ? rawText(a[2]) : std::string();
-        sqlite3_result_int(c, likeMatch(chars(textOf(sess(c), a[0])), 0, chars(textOf(sess(c), a[1])), 0, esc) ? 1 : 0);
+        const std::string pattern = textOf(sess(c), a[0]);
+        const std::string text = textOf(sess(c), a[1]);
+        sqlite3_result_int(c, likeMatch(pattern, text, esc) ? 1 : 0);
     });
 }
 
