@@ -465,41 +465,43 @@ void fLower(sqlite3_context* c, int, sqlite3_value** a) {
 }
 
 // Case-sensitive LIKE over the UTF-8 bytes in place, without copies per character: % any run,
-// _ one character, the escape character makes the next pattern character literal; other
-// characters compare byte for byte. On a mismatch after a %, the match restarts one character
-// further in the text (no recursion).
+// _ one character, the escape character makes the next pattern character literal. Literal
+// characters compare byte by byte (a whole UTF-8 sequence matches only the same sequence); on a
+// mismatch after a %, the match restarts one whole character further in the text (no recursion).
 std::size_t utf8Length(unsigned char c) { return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1; }
-
-std::string_view utf8At(std::string_view t, std::size_t i) {
-    return t.substr(i, utf8Length(static_cast<unsigned char>(t[i])));
-}
 
 bool likeMatch(std::string_view p, std::string_view s, std::string_view esc) {
     constexpr std::size_t none = std::string_view::npos;
+    auto len = [](std::string_view t, std::size_t i) {
+        return std::min(utf8Length(static_cast<unsigned char>(t[i])), t.size() - i);
+    };
     std::size_t pi = 0, si = 0, starP = none, starS = 0;
     while (si < s.size()) {
         if (pi < p.size()) {
-            const std::string_view pc = utf8At(p, pi);
-            const std::string_view sc = utf8At(s, si);
-            if (!esc.empty() && pc == esc && pi + pc.size() < p.size()) {
-                const std::string_view lit = utf8At(p, pi + pc.size());
-                if (sc == lit) {
-                    pi += pc.size() + lit.size();
-                    si += sc.size();
+            const char pc = p[pi];
+            if (!esc.empty() && p.compare(pi, esc.size(), esc) == 0 && pi + esc.size() < p.size()) {
+                const std::size_t n = len(p, pi + esc.size());
+                if (s.compare(si, n, p.substr(pi + esc.size(), n)) == 0) {
+                    pi += esc.size() + n;
+                    si += n;
                     continue;
                 }
-            } else if (pc == "%") {
+            } else if (pc == '%') {
                 starP = ++pi;
                 starS = si;
                 continue;
-            } else if (pc == "_" || pc == sc) {
-                pi += pc.size();
-                si += sc.size();
+            } else if (pc == '_') {
+                ++pi;
+                si += len(s, si);
+                continue;
+            } else if (pc == s[si]) {
+                ++pi;
+                ++si;
                 continue;
             }
         }
         if (starP == none) return false;
-        starS += utf8At(s, starS).size();
+        starS += len(s, starS);
         si = starS;
         pi = starP;
     }
