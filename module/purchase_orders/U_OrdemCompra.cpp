@@ -1,0 +1,610 @@
+#include "module/purchase_orders/U_OrdemCompra.h"
+
+#include "module/common/U_FuncoesBanco.h"
+#include "module/frame/U_Library.h"
+#include "platform/sys/DateTime.h"
+
+namespace suitedb {
+void registerOrdemCompraRoutines();
+}
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+
+TF_OrdemCompra* F_OrdemCompra = nullptr;
+
+namespace {
+
+// The list of orders. The parameters of an empty situation match nothing; a zero id of line,
+// assessor, seller, species or order matches any; a date flag of 0 drops its window.
+const char* const kMainTable[] = {
+    "/*PRG# 3356*/",
+    "SELECT X.*,",
+    "       X.\"Distância Terra\" + X.\"Distância Asfalto\" \"Distância Total\",",
+    "       ROW_NUMBER() OVER (PARTITION BY X.\"Data Abate\" ORDER BY X.\"Data Abate\", X.\"Número Ordem Compra\") - 1 CAMPO_RESOURCE",
+    "  FROM (",
+    "SELECT C.ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", C.ID_ORDEM_COMPRA_GADO,",
+    "       C.DATA_COMPRA \"Data\", C.USUARIO \"Comprador\", C.SITUACAO \"Situação\", C.CODIGO_EMPRESA \"Empresa\",",
+    "       C.ID_LINHA_PRODUCAO, C.ID_PROPRIEDADE_RURAL, C.ID_ENTIDADE_ACESSOR, C.ID_ENTIDADE_PROPRIETARIO,",
+    "       C.DATA_EMBARQUE \"Data Embarque\", C.DATA_ABATE \"Data Abate\", C.PESAR_BALANCA \"Pesar Balança\",",
+    "       C.PESO_MORTO \"Peso Morto\", C.FUNRURAL_LIVRE \"Funrural\", C.OBSERVACAO \"Observação\",",
+    "       C.OBSERVACAO_RECEBIMENTO \"Observação Recebimento\", C.ALIQUOTA_ICMS, C.REDUCAO_ICMS, C.VALOR_ICMS,",
+    "       C.ALIQUOTA_FUNRURAL, C.VALOR_FUNRURAL, C.DATA_EMISSAO, C.PORCENTAGEM_COMISSAO, C.VALOR_COMISSAO,",
+    "       C.QUANTIDADE_CAMINHAO \"Quantidade Caminhão\", C.KM_FRETE, C.VALOR_TOTAL_FRETE, C.TOTAL_PAUTA, C.CABECA,",
+    "       C.COMPRA_TRANSFERENCIA, C.CODIGO_INDICE \"Código Moeda\", C.TIPO_FRETE \"Tipo Frete\",",
+    "       C.SEQUENCIAL_TRANSPORTADORA \"Código Transportadora\", C.TIPO_ABATE, C.PARTICIPA_PROGRAMA_BONUS,",
+    "       C.CODIGO_FUNCIONARIO \"Código Funcionário\", C.JUSTIFICATIVA_CANCELAMENTO, C.DESCONSIDERA_DESPESA_ACESSORIA,",
+    "       C.RASTREADO, C.ID_DESTINO_ABATE, C.NUMERO_MONITORAMENTO_TAC, C.ID_ORDEM_COMPRA_INTEGRACAO, C.PESO_ORIGEM,",
+    "       C.RENDIMENTO_NEGOCIADO, C.RENDIMENTO_REAL, C.QUEBRA_PESO_VIAGEM_CB, C.QUEBRA_SOBRA_CB, C.PREJUIZO_LUCRO_LOTE,",
+    "       C.OBSERVACAO_TRANSPORTE, C.AUMENTO_DIMINUICAO_CUSTO, C.ID_ENTIDADE_RESPONSAVEL_ABATE,",
+    "       NVL(C.PRIORIDADE_SOLICITACAO, 0) PRIORIDADE_SOLICITACAO, C.ID_PRECO_ORIGINACAO, C.JUSTIFICATIVA_ACIMA_TABELA,",
+    "       C.ID_PROPRIEDADE_RURAL_RECEB, C.NUMERO_MONIT_TAC_RECEB, C.ID_ENTIDADE_PROPRIETARIO_RECEB,",
+    "       C.NEGOCIACAO_MERCADO_FUTURO, C.SITUACAO_NEGOCIACAO_M_FUTURO, C.RESPOSTA_NEGOCIACAO_M_FUTURO,",
+    "       C.JUSTIFICA_RECUSA_NEGOCIACAO, C.USUARIO_FECHAMENTO, C.DATA_FECHAMENTO, C.DATA_APROVACAO, C.USUARIO_APROVACAO,",
+    "       C.TIPO_REGISTRO, C.DATA_VALIDADE, C.ID_ORDEM_RECEBIMENTO, C.ID_MODIFICA_OC, C.PESO_LIQUIDO_BALANCAO,",
+    "       A.CODIGO_ENTIDADE \"Código Assessor\", A.NOME \"Assessor Pecuário\",",
+    "       P.CODIGO_ENTIDADE \"Código Pecuarista\", P.NOME \"Pecuarista\",",
+    "       DECODE(PE.PREVIDENCIA_CONTRIBUICAO, 'I', 'Contribuinte Individual', 'S', 'Segurado Especial', 'Não Informado') PREVIDENCIA,",
+    "       F.NOME \"Comprador Ordem Compra\",",
+    "       NVL(R.CNPJ_PROPRIEDADE, DECODE(SIGN(LENGTH(ZEPTA.SO_NUMERO(P.CPF_CNPJ)) - 12), -1,",
+    "           SUBSTR(LPAD(ZEPTA.SO_NUMERO(P.CPF_CNPJ), 11, '0'), 1, 3) || '.' || SUBSTR(LPAD(ZEPTA.SO_NUMERO(P.CPF_CNPJ), 11, '0'), 4, 3) || '.' ||",
+    "           SUBSTR(LPAD(ZEPTA.SO_NUMERO(P.CPF_CNPJ), 11, '0'), 7, 3) || '-' || SUBSTR(LPAD(ZEPTA.SO_NUMERO(P.CPF_CNPJ), 11, '0'), 10, 2),",
+    "           ZEPTA.FORMATA_CNPJ(ZEPTA.SO_NUMERO(P.CPF_CNPJ)))) CPF_CNPJ,",
+    "       P.RG_INSCRICAO,",
+    "       ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA, 'T') \"Distância Terra\",",
+    "       ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA, 'A') \"Distância Asfalto\",",
+    "       NVL((SELECT ROUND(SUM(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I",
+    "             WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) \"Valor Total\",",
+    "       SUBSTR(ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO(C.SITUACAO), 1, 10) \"Descrição Situação\",",
+    "       R.DESCRICAO \"Propriedade Rural\", CI.DESCRICAO \"Cidade\", CI.UF,",
+    "       NVL(PG.VIAGENS, 0) \"Viagens\", NVL(C.KM_FRETE, 0) * NVL(PG.VIAGENS, 0) \"Total Km\",",
+    "       TO_CHAR(SYSDATE, 'DD') || ' de ' || DECODE(TO_CHAR(SYSDATE, 'MM'), '01', 'Janeiro', '02', 'Fevereiro', '03', 'Março',",
+    "           '04', 'Abril', '05', 'Maio', '06', 'Junho', '07', 'Julho', '08', 'Agosto', '09', 'Setembro', '10', 'Outubro',",
+    "           '11', 'Novembro', 'Dezembro') || ' de ' || TO_CHAR(SYSDATE, 'YYYY') \"Emissão\",",
+    "       M.DESCRICAO \"Descrição Moeda\", R.NUMERO_CAR, R.LONGITUDE, R.LATITUDE,",
+    "       PA.UTILIZA_VALIDADE_OC, R.CNPJ_PROPRIEDADE, P.TIPO_ENTIDADE, PE.ID_PECUARISTA, PE.HABILITADO_UE,",
+    "       D.SIGLA, D.DESCRICAO_DESTINO_ABATE, D.EXIGE_CONFERENCIA_ASSINATURA,",
+    "       ZEPTA_PEC.PKG_ESCALA_ORDEM_COMPRA.SITUACAO_PREVISAO_EMPRESA(C.ID_LINHA_PRODUCAO, C.DATA_ABATE) SITUACAO_ESCALA_OC,",
+    "       RA.NOME RESPONSAVEL_ABATE, RA.CODIGO_ENTIDADE CODIGO_RESPONSAVEL_ABATE,",
+    "       ZEPTA_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO(C.ID_ORDEM_COMPRA_GADO) STATUS_MONITORAMENTO,",
+    "       RR.DESCRICAO DESC_PROPRIEDADE_RECEBIMENTO, ER.CODIGO_ENTIDADE CODIGO_ENTIDADE_RECEB, ER.NOME NOME_ENTIDADE_RECEB,",
+    "       DECODE(C.SITUACAO_NEGOCIACAO_M_FUTURO, 'A', 'Aceita - ' || TO_CHAR(C.RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY HH24:MI'),",
+    "           'R', 'Recusada - ' || TO_CHAR(C.RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY HH24:MI'), 'Pendente') DESCR_SIT_NEGOCIACAO_M_FUTURO,",
+    "       '<P align=\"center\" bgcolor=\"clSilver\"><B>' ||",
+    "       DECODE(ZEPTA_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO(C.ID_ORDEM_COMPRA_GADO),",
+    "           'Liberado', '<FONT color=\"clGreen\">Liberado</FONT>', 'Bloqueado', '<FONT color=\"clRed\">Bloqueado</FONT>',",
+    "           'Em Análise', '<FONT color=\"clBlue\">Em Análise</FONT>', '<FONT color=\"clYellow\">Não Solicitado</FONT>') || '</B></P>' || CHR(13) || CHR(10) ||",
+    "       '<P align=\"left\">O.C: Nº ' || C.ID_ORDEM_COMPRA_GADO || '</P>' || CHR(13) || CHR(10) ||",
+    "       '<P align=\"left\">' || SUBSTR('Pec: ' || P.NOME, 1, 25) || '</P>' || CHR(13) || CHR(10) ||",
+    "       '<P align=\"left\">' || SUBSTR('Ass: ' || A.NOME, 1, 25) || '</P>' || CHR(13) || CHR(10) ||",
+    "       '<P align=\"left\">Cabeças: ' || C.CABECA || '</P>' ||",
+    "       DECODE(C.NEGOCIACAO_MERCADO_FUTURO, 1, CHR(13) || CHR(10) || '<P align=\"center\" bgcolor=\"' ||",
+    "           DECODE(C.SITUACAO_NEGOCIACAO_M_FUTURO, 'A', '#9EBD79', 'R', '#BD7176', '#FFF493') ||",
+    "           '\"><B><FONT color=\"clBlack\">Mercado Futuro</FONT></B></P>', NULL) NUMERO_DESCRICAO_OC",
+    "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO C,",
+    "       ZEPTA_VEN.ENTIDADE A, ZEPTA_VEN.ENTIDADE P, ZEPTA_VEN.ENTIDADE RA, ZEPTA_VEN.ENTIDADE ER,",
+    "       ZEPTA_PEC.PECUARISTA PE, ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_PEC.PROPRIEDADE_RURAL RR, ZEPTA_FIN.CIDADE CI,",
+    "       ZEPTA_FIN.INDICE M, ZEPTA_RH.FUNCIONARIO F, ZEPTA_PEC.DESTINO_ABATE D, ZEPTA_PEC.PARAMETROS PA,",
+    "       (SELECT ID_ORDEM_COMPRA_GADO, COUNT(1) VIAGENS FROM ZEPTA_PEC.PESAGEM_GADO GROUP BY ID_ORDEM_COMPRA_GADO) PG",
+    " WHERE A.ID_ENTIDADE(+) = C.ID_ENTIDADE_ACESSOR",
+    "   AND P.ID_ENTIDADE(+) = C.ID_ENTIDADE_PROPRIETARIO",
+    "   AND RA.ID_ENTIDADE(+) = C.ID_ENTIDADE_RESPONSAVEL_ABATE",
+    "   AND ER.ID_ENTIDADE(+) = C.ID_ENTIDADE_PROPRIETARIO_RECEB",
+    "   AND PE.ID_ENTIDADE(+) = C.ID_ENTIDADE_PROPRIETARIO",
+    "   AND R.ID_PROPRIEDADE_RURAL(+) = C.ID_PROPRIEDADE_RURAL",
+    "   AND RR.ID_PROPRIEDADE_RURAL(+) = C.ID_PROPRIEDADE_RURAL_RECEB",
+    "   AND CI.ID_CIDADE(+) = R.ID_CIDADE",
+    "   AND M.CODIGO_INDICE = C.CODIGO_INDICE",
+    "   AND F.CODIGO_FUNCIONARIO(+) = C.CODIGO_FUNCIONARIO",
+    "   AND D.ID_DESTINO_ABATE(+) = C.ID_DESTINO_ABATE",
+    "   AND PA.CODIGO_EMPRESA = C.CODIGO_EMPRESA",
+    "   AND PG.ID_ORDEM_COMPRA_GADO(+) = C.ID_ORDEM_COMPRA_GADO",
+    "   AND C.CODIGO_EMPRESA = :EMPRESA",
+    "   AND C.TIPO_REGISTRO = 'C'",
+    "   AND (C.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO OR :ID_LINHA_PRODUCAO = 0)",
+    "   AND C.SITUACAO IN (:SITUACAO1, :SITUACAO2, :SITUACAO3, :SITUACAO4, :SITUACAO5, :SITUACAO6)",
+    "   AND (:ORDEM_COMPRA = 0 OR C.DATA_COMPRA BETWEEN :DATA_INICIO AND :DATA_FIM)",
+    "   AND (:ABATE = 0 OR C.DATA_ABATE BETWEEN :DATA_INICIO AND :DATA_FIM)",
+    "   AND (:FECHAMENTO = 0 OR C.DATA_FECHAMENTO BETWEEN :DATA_INICIO AND :DATA_FIM)",
+    "   AND (:EMISSAO = 0 OR C.DATA_EMISSAO BETWEEN :DATA_INICIO AND :DATA_FIM)",
+    "   AND (C.ID_ENTIDADE_ACESSOR = :ASSESSOR OR :ASSESSOR = 0)",
+    "   AND (C.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO OR :ID_ORDEM_COMPRA_GADO = 0)",
+    "   AND (:ID_ESPECIE_GADO = 0 OR EXISTS (SELECT 1 FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO IE",
+    "         WHERE IE.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO AND IE.ID_ESPECIE_GADO = :ID_ESPECIE_GADO))",
+    "   AND ((:PROPRIETARIO_NOTA = 0 AND (C.ID_ENTIDADE_PROPRIETARIO = :PROPRIETARIO OR :PROPRIETARIO = 0))",
+    "     OR (:PROPRIETARIO_NOTA = 1 AND EXISTS (SELECT 1 FROM ZEPTA_PEC.ACERTO AC, ZEPTA_PEC.ACERTO_NOTA_FISCAL AN,",
+    "            ZEPTA_MAT.NOTA_ENTRADA NE WHERE AC.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO",
+    "            AND AN.ID_ACERTO = AC.ID_ACERTO AND NVL(AN.TIPO_NOTA, 'X') <> 'C'",
+    "            AND NE.SEQUENCIAL_NOTA_ENTRADA = AN.SEQUENCIAL_NOTA_ENTRADA",
+    "            AND (NE.CODIGO_FORNECEDOR = :PROPRIETARIO OR :PROPRIETARIO = 0))))",
+    ") X",
+    "ORDER BY X.\"Data Abate\", X.\"Número Ordem Compra\"",
+};
+
+const char* const kModify[] = {
+    "/*PRG# 3356*/",
+    "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET",
+    "  DATA_COMPRA = :\"Data\", USUARIO = :\"Comprador\", VALOR_TOTAL = :\"Valor Total\", SITUACAO = :\"Situação\",",
+    "  CODIGO_EMPRESA = :\"Empresa\", ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL, ID_ENTIDADE_ACESSOR = :ID_ENTIDADE_ACESSOR,",
+    "  ID_ENTIDADE_PROPRIETARIO = :ID_ENTIDADE_PROPRIETARIO, DATA_EMBARQUE = :\"Data Embarque\", DATA_ABATE = :\"Data Abate\",",
+    "  PESAR_BALANCA = :\"Pesar Balança\", PESO_MORTO = :\"Peso Morto\", FUNRURAL_LIVRE = :\"Funrural\",",
+    "  OBSERVACAO = :\"Observação\", OBSERVACAO_RECEBIMENTO = :\"Observação Recebimento\", ALIQUOTA_ICMS = :ALIQUOTA_ICMS,",
+    "  REDUCAO_ICMS = :REDUCAO_ICMS, VALOR_ICMS = :VALOR_ICMS, ALIQUOTA_FUNRURAL = :ALIQUOTA_FUNRURAL,",
+    "  VALOR_FUNRURAL = :VALOR_FUNRURAL, DATA_EMISSAO = :DATA_EMISSAO, PORCENTAGEM_COMISSAO = :PORCENTAGEM_COMISSAO,",
+    "  VALOR_COMISSAO = :VALOR_COMISSAO, QUANTIDADE_CAMINHAO = :\"Quantidade Caminhão\", KM_FRETE = :KM_FRETE,",
+    "  VALOR_TOTAL_FRETE = :VALOR_TOTAL_FRETE, TOTAL_PAUTA = :TOTAL_PAUTA, CABECA = :CABECA,",
+    "  COMPRA_TRANSFERENCIA = :COMPRA_TRANSFERENCIA, CODIGO_INDICE = :\"Código Moeda\", TIPO_FRETE = :\"Tipo Frete\",",
+    "  SEQUENCIAL_TRANSPORTADORA = :\"Código Transportadora\", TIPO_ABATE = :TIPO_ABATE,",
+    "  PARTICIPA_PROGRAMA_BONUS = :PARTICIPA_PROGRAMA_BONUS, CODIGO_FUNCIONARIO = :\"Código Funcionário\",",
+    "  JUSTIFICATIVA_CANCELAMENTO = :JUSTIFICATIVA_CANCELAMENTO, DESCONSIDERA_DESPESA_ACESSORIA = :DESCONSIDERA_DESPESA_ACESSORIA,",
+    "  RASTREADO = :RASTREADO, ID_DESTINO_ABATE = :ID_DESTINO_ABATE, NUMERO_MONITORAMENTO_TAC = :NUMERO_MONITORAMENTO_TAC,",
+    "  ID_ORDEM_COMPRA_INTEGRACAO = :ID_ORDEM_COMPRA_INTEGRACAO, PESO_ORIGEM = :PESO_ORIGEM,",
+    "  RENDIMENTO_NEGOCIADO = :RENDIMENTO_NEGOCIADO, RENDIMENTO_REAL = :RENDIMENTO_REAL,",
+    "  QUEBRA_PESO_VIAGEM_CB = :QUEBRA_PESO_VIAGEM_CB, QUEBRA_SOBRA_CB = :QUEBRA_SOBRA_CB,",
+    "  PREJUIZO_LUCRO_LOTE = :PREJUIZO_LUCRO_LOTE, OBSERVACAO_TRANSPORTE = :OBSERVACAO_TRANSPORTE,",
+    "  AUMENTO_DIMINUICAO_CUSTO = :AUMENTO_DIMINUICAO_CUSTO, ID_ENTIDADE_RESPONSAVEL_ABATE = :ID_ENTIDADE_RESPONSAVEL_ABATE,",
+    "  PRIORIDADE_SOLICITACAO = :PRIORIDADE_SOLICITACAO, ID_PRECO_ORIGINACAO = :ID_PRECO_ORIGINACAO,",
+    "  JUSTIFICATIVA_ACIMA_TABELA = :JUSTIFICATIVA_ACIMA_TABELA, ID_PROPRIEDADE_RURAL_RECEB = :ID_PROPRIEDADE_RURAL_RECEB,",
+    "  NUMERO_MONIT_TAC_RECEB = :NUMERO_MONIT_TAC_RECEB, ID_ENTIDADE_PROPRIETARIO_RECEB = :ID_ENTIDADE_PROPRIETARIO_RECEB,",
+    "  NEGOCIACAO_MERCADO_FUTURO = :NEGOCIACAO_MERCADO_FUTURO, SITUACAO_NEGOCIACAO_M_FUTURO = :SITUACAO_NEGOCIACAO_M_FUTURO,",
+    "  RESPOSTA_NEGOCIACAO_M_FUTURO = :RESPOSTA_NEGOCIACAO_M_FUTURO, JUSTIFICA_RECUSA_NEGOCIACAO = :JUSTIFICA_RECUSA_NEGOCIACAO,",
+    "  USUARIO_FECHAMENTO = :USUARIO_FECHAMENTO, DATA_FECHAMENTO = :DATA_FECHAMENTO",
+    " WHERE ID_ORDEM_COMPRA_GADO = :\"OLD_Número Ordem Compra\"",
+};
+
+const char* const kInsert[] = {
+    "/*PRG# 3356*/",
+    "INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, DATA_COMPRA, USUARIO, VALOR_TOTAL, SITUACAO,",
+    "  CODIGO_EMPRESA, ID_LINHA_PRODUCAO, ID_PROPRIEDADE_RURAL, ID_ENTIDADE_ACESSOR, ID_ENTIDADE_PROPRIETARIO, DATA_EMBARQUE,",
+    "  DATA_ABATE, PESAR_BALANCA, PESO_MORTO, FUNRURAL_LIVRE, OBSERVACAO, OBSERVACAO_RECEBIMENTO, ALIQUOTA_ICMS, REDUCAO_ICMS,",
+    "  VALOR_ICMS, ALIQUOTA_FUNRURAL, VALOR_FUNRURAL, DATA_EMISSAO, PORCENTAGEM_COMISSAO, VALOR_COMISSAO, QUANTIDADE_CAMINHAO,",
+    "  KM_FRETE, VALOR_TOTAL_FRETE, TOTAL_PAUTA, CABECA, COMPRA_TRANSFERENCIA, CODIGO_INDICE, TIPO_FRETE,",
+    "  SEQUENCIAL_TRANSPORTADORA, TIPO_ABATE, PARTICIPA_PROGRAMA_BONUS, CODIGO_FUNCIONARIO, DESCONSIDERA_DESPESA_ACESSORIA,",
+    "  RASTREADO, ID_DESTINO_ABATE, NUMERO_MONITORAMENTO_TAC, ID_ORDEM_COMPRA_INTEGRACAO, PESO_ORIGEM, RENDIMENTO_NEGOCIADO,",
+    "  RENDIMENTO_REAL, QUEBRA_PESO_VIAGEM_CB, QUEBRA_SOBRA_CB, PREJUIZO_LUCRO_LOTE, OBSERVACAO_TRANSPORTE,",
+    "  AUMENTO_DIMINUICAO_CUSTO, ID_ENTIDADE_RESPONSAVEL_ABATE, PRIORIDADE_SOLICITACAO, ID_PRECO_ORIGINACAO,",
+    "  JUSTIFICATIVA_ACIMA_TABELA, ID_PROPRIEDADE_RURAL_RECEB, NUMERO_MONIT_TAC_RECEB, ID_ENTIDADE_PROPRIETARIO_RECEB,",
+    "  NEGOCIACAO_MERCADO_FUTURO, SITUACAO_NEGOCIACAO_M_FUTURO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, DATA_APROVACAO,",
+    "  USUARIO_APROVACAO)",
+    "VALUES (:\"Número Ordem Compra\", :\"Data\", :\"Comprador\", :\"Valor Total\", :\"Situação\", :\"Empresa\",",
+    "  :ID_LINHA_PRODUCAO, :ID_PROPRIEDADE_RURAL, :ID_ENTIDADE_ACESSOR, :ID_ENTIDADE_PROPRIETARIO, :\"Data Embarque\",",
+    "  :\"Data Abate\", :\"Pesar Balança\", :\"Peso Morto\", :\"Funrural\", :\"Observação\", :\"Observação Recebimento\",",
+    "  :ALIQUOTA_ICMS, :REDUCAO_ICMS, :VALOR_ICMS, :ALIQUOTA_FUNRURAL, :VALOR_FUNRURAL, :DATA_EMISSAO, :PORCENTAGEM_COMISSAO,",
+    "  :VALOR_COMISSAO, :\"Quantidade Caminhão\", :KM_FRETE, :VALOR_TOTAL_FRETE, :TOTAL_PAUTA, :CABECA, :COMPRA_TRANSFERENCIA,",
+    "  :\"Código Moeda\", :\"Tipo Frete\", :\"Código Transportadora\", :TIPO_ABATE, :PARTICIPA_PROGRAMA_BONUS,",
+    "  :\"Código Funcionário\", :DESCONSIDERA_DESPESA_ACESSORIA, :RASTREADO, :ID_DESTINO_ABATE, :NUMERO_MONITORAMENTO_TAC,",
+    "  :ID_ORDEM_COMPRA_INTEGRACAO, :PESO_ORIGEM, :RENDIMENTO_NEGOCIADO, :RENDIMENTO_REAL, :QUEBRA_PESO_VIAGEM_CB,",
+    "  :QUEBRA_SOBRA_CB, :PREJUIZO_LUCRO_LOTE, :OBSERVACAO_TRANSPORTE, :AUMENTO_DIMINUICAO_CUSTO,",
+    "  :ID_ENTIDADE_RESPONSAVEL_ABATE, :PRIORIDADE_SOLICITACAO, :ID_PRECO_ORIGINACAO, :JUSTIFICATIVA_ACIMA_TABELA,",
+    "  :ID_PROPRIEDADE_RURAL_RECEB, :NUMERO_MONIT_TAC_RECEB, :ID_ENTIDADE_PROPRIETARIO_RECEB, :NEGOCIACAO_MERCADO_FUTURO,",
+    "  :SITUACAO_NEGOCIACAO_M_FUTURO, :USUARIO_FECHAMENTO, :DATA_FECHAMENTO, :DATA_APROVACAO, :USUARIO_APROVACAO)",
+};
+
+const char* const kDelete[] = {
+    "/*PRG# 3356*/",
+    "DELETE FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :\"OLD_Número Ordem Compra\"",
+};
+
+template <std::size_t N> void linhas(db::StringList& sql, const char* const (&texto)[N])
+{
+    sql.Clear();
+    for (const char* l : texto) sql.Add(l);
+}
+
+const char* const kDisplay2[] = {"Distância Terra", "Distância Asfalto", "Distância Total", "Valor Total",
+                                 "ALIQUOTA_ICMS", "REDUCAO_ICMS", "VALOR_ICMS", "VALOR_FUNRURAL", "ALIQUOTA_FUNRURAL",
+                                 "KM_FRETE", "VALOR_TOTAL_FRETE", "TOTAL_PAUTA", "CABECA", "VALOR_COMISSAO",
+                                 "RENDIMENTO_NEGOCIADO", "RENDIMENTO_REAL", "PREJUIZO_LUCRO_LOTE",
+                                 "AUMENTO_DIMINUICAO_CUSTO"};
+const char* const kDisplay3[] = {"PESO_ORIGEM", "PESO_LIQUIDO_BALANCAO", "QUEBRA_PESO_VIAGEM_CB", "QUEBRA_SOBRA_CB"};
+
+ui::TSpeedButton* botao(ui::Component* owner, ui::TWinControl* parent, const std::string& nome,
+                        const std::string& legenda, const std::string& dica = "")
+{
+    auto* b = ui::Make<ui::TSpeedButton>(owner, nome);
+    b->SetParent(parent);
+    b->SetCaption(legenda);
+    if (!dica.empty()) {
+        b->SetHint(dica);
+    }
+    return b;
+}
+
+ui::TLabel* rotulo(ui::Component* owner, ui::TWinControl* parent, const std::string& nome, const std::string& texto,
+                   ui::Color cor = ui::clBlack)
+{
+    auto* l = ui::Make<ui::TLabel>(owner, nome);
+    l->SetParent(parent);
+    l->SetCaption(texto);
+    l->Font().SetColor(cor);
+    return l;
+}
+
+ui::TImage* imagem(ui::Component* owner, ui::TWinControl* parent, const std::string& nome)
+{
+    auto* i = ui::Make<ui::TImage>(owner, nome);
+    i->SetParent(parent);
+    i->SetVisible(false);
+    ui::Picture p;
+    p.fileName = nome;
+    i->SetPicture(p);
+    return i;
+}
+
+} // namespace
+
+std::string DescricaoSituacao(const std::string& s)
+{
+    static const std::pair<const char*, const char*> nomes[] = {
+        {"PE", "Pendente"}, {"FE", "Fechada"}, {"AP", "Aprovada"},
+        {"RE", "Recebida"}, {"AC", "Calculada"}, {"CA", "Cancelada"}};
+    for (const auto& [codigo, nome] : nomes)
+        if (s == codigo) return nome;
+    return "";
+}
+
+bool CorSituacao(const std::string& s, ui::Color& cor)
+{
+    if (s == "PE") cor = ui::clBlack;
+    else if (s == "FE") cor = ui::clRed;
+    else if (s == "RE") cor = ui::clGreen;
+    else if (s == "AP") cor = ui::clBlue;
+    else if (s == "AC") cor = ui::clPurple;
+    else if (s == "CA") cor = ui::clFuchsia;
+    else return false;
+    return true;
+}
+
+EstadoBotoes EstadoBotoesPorSituacao(const std::string& s, bool aprovacaoExigida, bool aprovador)
+{
+    EstadoBotoes e;
+    const char* dicas[4] = {"Fecha Ordem Compra", "Cancela Aprovação", "Calcula Ordem Compra", "Aprova Ordem Compra"};
+    auto& b = e.Botao;
+    for (int i = 0; i < 4; ++i) b[i].Dica = dicas[i];
+    const bool aprova = aprovacaoExigida && aprovador;
+    if (s == "PE") {
+        b[0].Habilitado = true;
+        b[1].Habilitado = true;
+    } else if (s == "FE") {
+        b[0] = {true, true, "Desfazer fechamento"};
+        b[3].Habilitado = aprova;
+    } else if (s == "AP") {
+        b[3] = {aprova, true, "Desfazer aprovação"};
+    } else if (s == "CA") {
+        b[1] = {true, true, "Desfazer cancelamento"};
+    } else if (s == "AC") {
+        b[2] = {false, true, "Desfazer calculo de acerto"};
+    } else if (s != "RE") {
+        return e;
+    }
+    e.Alterou = true;
+    return e;
+}
+
+TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner) : TF_Global_Form5(owner)
+{
+    SetName("F_OrdemCompra");
+    SetCaption("Ordens de Compra de Matéria Prima");
+    SetBounds(0, 0, 1100, 680);
+    criaConsultas();
+    criaControles();
+    OnShow = [this](ui::Component*) { FormShow(); };
+}
+
+TF_OrdemCompra::~TF_OrdemCompra()
+{
+    DBPlanner2->SetItemSource(nullptr);
+    DS_MainTable.SetDataSet(nullptr);
+    if (F_OrdemCompra == this) F_OrdemCompra = nullptr;
+}
+
+void TF_OrdemCompra::criaConsultas()
+{
+    MainTable.Name = "MainTable";
+    MainTable.SetDatabaseName("Data_Base");
+    linhas(MainTable.SQL(), kMainTable);
+    UPD_MainTable.Name = "UPD_MainTable";
+    linhas(UPD_MainTable.ModifySQL(), kModify);
+    linhas(UPD_MainTable.InsertSQL(), kInsert);
+    linhas(UPD_MainTable.DeleteSQL(), kDelete);
+    MainTable.SetCachedUpdates(true);
+    MainTable.SetUpdateObject(&UPD_MainTable);
+    MainTable.AfterOpen = [this](db::DataSet& ds) { MainTableAfterOpen(ds); };
+    MainTable.AfterScroll = [this](db::DataSet& ds) { MainTableAfterScroll(ds); };
+    DS_MainTable.SetDataSet(&MainTable);
+
+    Q_Empresa.Name = "Q_Empresa";
+    Q_Empresa.SetDatabaseName("Data_Base");
+    Q_Empresa.SQL().SetText(
+        "SELECT L.ID_LINHA_PRODUCAO, L.CODIGO_EMPRESA, L.DESCRICAO,\n"
+        "       DECODE(L.CODIGO_EMPRESA, ZEPTA.PKG_ZEPTA.GET_EMPRESA, 1, 2) CAMPO_ORDEM,\n"
+        "       L.PESAGEM_ITEM_RECEBIMENTO, L.UTILIZA_INTEG_API_QUORVANT\n"
+        "  FROM ZEPTA_PCP.LINHA_PRODUCAO L, ZEPTA_FIS.EMPRESA E\n"
+        " WHERE E.CODIGO_EMPRESA = L.CODIGO_EMPRESA\n"
+        "   AND L.ATIVA = 1\n"
+        "   AND L.TIPO_PROCESSO = 'M'\n"
+        "   AND ZEPTA.PERMISSAO_EMPRESA(L.CODIGO_EMPRESA) = 1\n"
+        " ORDER BY CAMPO_ORDEM, L.DESCRICAO");
+    DS_Empresa.SetDataSet(&Q_Empresa);
+
+    Q_Parametro_Compra.Name = "Q_Parametro_Compra";
+    Q_Parametro_Compra.SetDatabaseName("Data_Base");
+    Q_Parametro_Compra.SQL().SetText(
+        "SELECT P.CODIGO_EMPRESA, DECODE(P.UNIDADE_COMPRA, 'A', '@', P.UNIDADE_COMPRA) UNIDADE_COMPRA,\n"
+        "       P.VISUALIZA_COMPRA_TRANSFERENCIA, P.UTILIZA_LIBERACAO_PRECO, P.PROGRAMA_BONUS,\n"
+        "       P.VALIDA_CADAST_AMBIENTAL_RURAL, P.INFORMAR_COMPRADOR_OC, P.CONTROLE_DESCONTO,\n"
+        "       P.CONTA_BANCARIA_FAVORECIDO, P.UTILIZA_FECHAMENTO_PREVISAO, P.UTILIZA_INTEGRACAO_NICEPLANET,\n"
+        "       P.NICEPLANET_CODIGO_UNIDADE, P.VISUALIZA_NEGOCIACAO_PESO_VIVO, P.NEGOCIACAO_PESO_VIVO_LOTE,\n"
+        "       P.VALIDAR_COTA_OC, P.VALIDAR_COTA_METODO, P.COTA_ABATE_DATA_DIGITACAO, P.APROVACAO_PRECO_ACIMA_WF,\n"
+        "       P.SEGMENTAR_ACERTO_VIVO_DESTINO, P.ACEITE_NEGOCIACAO_FUTURA,\n"
+        "       NVL(P.INFORMAR_GUIA_RECOLHIMENTO, 0) INFORMAR_GUIA_RECOLHIMENTO, P.CATEGORIA_ENTRADA_CT, P.TERMO_DE_ACEITE\n"
+        "  FROM ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO P\n"
+        " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    Q_Parametro_Compra.AfterOpen = [this](db::DataSet& ds) {
+        btnFecharPrevisao->SetVisible(ds.FieldByName("UTILIZA_FECHAMENTO_PREVISAO").AsInteger() == 1);
+    };
+
+    Q_Parametros.Name = "Q_Parametros";
+    Q_Parametros.SetDatabaseName("Data_Base");
+    Q_Parametros.SQL().SetText(
+        "SELECT P.CODIGO_EMPRESA, P.APROVACAO_ORDEM_COMPRA, NVL(P.ATIVA_ALCADA_COMPRA, 0) ATIVA_ALCADA_COMPRA,\n"
+        "       P.FILTRA_ORDEM_FECHADA, P.BLOQ_NEGOCIACAO_OC_APROVADA, P.IMPRIME_DESPESAS_ACESSORIAS_OC,\n"
+        "       P.DIAS_LIMITE_ABATE, P.UTILIZA_VALIDADE_OC, P.UTILIZA_ALIQUOTA_DESCONTO, P.DESCRICAO_FUNRURAL,\n"
+        "       P.COTA_ABATE_DATA_DIGITACAO, P.VALIDAR_ESPECIE_NEGOCIADA_OC\n"
+        "  FROM ZEPTA_PEC.PARAMETROS P\n"
+        " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
+
+    // The approvers: the user's own row only, matched whole (a user name is not a pattern).
+    Q_Permissao.Name = "Q_Permissao";
+    Q_Permissao.SetDatabaseName("Data_Base");
+    Q_Permissao.SQL().SetText(
+        "SELECT TRIM(P.USUARIO) USUARIO\n"
+        "  FROM ZEPTA_PEC.PERMISSAO_APROVACAO P\n"
+        " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+        "   AND UPPER(TRIM(P.USUARIO)) = UPPER(:USUARIO)");
+}
+
+void TF_OrdemCompra::criaControles()
+{
+    // Upper toolbar.
+    B_Novo = botao(this, Panel_TopToolBar, "B_Novo", "&Novo");
+    B_Altera = botao(this, Panel_TopToolBar, "B_Altera", "&Altera");
+    B_Exclui = botao(this, Panel_TopToolBar, "B_Exclui", "&Exclui");
+    B_Localiza = botao(this, Panel_TopToolBar, "B_Localiza", "&Localiza");
+    B_Pesquisa_Principal = botao(this, Panel_TopToolBar, "B_Pesquisa_Principal", "&Pesquisa");
+    B_Filtro = botao(this, Panel_TopToolBar, "B_Filtro", "&Filtro");
+    B_Print = botao(this, Panel_TopToolBar, "B_Print", "&Imprime");
+    b_enviar = botao(this, Panel_TopToolBar, "b_enviar", "&Enviar");
+    btnReprogramar = botao(this, Panel_TopToolBar, "btnReprogramar", "&Reprogramar",
+                           "Reprogramar ordem de compra para outra data de abate");
+    btnFecharPrevisao = botao(this, Panel_TopToolBar, "btnFecharPrevisao", "&Fechar Previsão Abate",
+                              "Fechar Previsão Escala Abate");
+    B_Sair = botao(this, Panel_TopToolBar, "B_Sair", "&Sair");
+    // The order detail, printing, e-mail, the filter dialog, rescheduling and forecast closing
+    // are not part of this screen yet: their buttons stay disabled until their dialogs exist.
+    for (auto* b : {B_Novo, B_Altera, B_Exclui, B_Pesquisa_Principal, B_Filtro, B_Print, b_enviar, btnReprogramar,
+                    btnFecharPrevisao})
+        b->SetEnabled(false);
+    B_Localiza->OnClick = [this](ui::Component*) { B_LocalizaClick(); };
+    B_Sair->OnClick = [this](ui::Component*) { Close(); };
+
+    // Line and base date.
+    Panel_Linha = ui::Make<ui::TPanel>(this, "Panel_Linha");
+    Panel_Linha->SetParent(this);
+    Panel_Linha->SetAlign(ui::Align::Top);
+    Panel_Linha->SetHeight(44);
+    Panel_Linha->SetCaption("");
+    Label_Linha = rotulo(this, Panel_Linha, "Label_Linha", "Linha Produção");
+    DBLookupComboBox1 = ui::Make<ui::TDBLookupComboBox>(this, "DBLookupComboBox1");
+    DBLookupComboBox1->SetParent(Panel_Linha);
+    DBLookupComboBox1->SetListSource(&DS_Empresa);
+    DBLookupComboBox1->SetKeyField("ID_LINHA_PRODUCAO");
+    DBLookupComboBox1->SetListField("DESCRICAO");
+    DBLookupComboBox1->OnCloseUp = [this](ui::Component*) { B_LocalizaClick(); };
+    Label_DataBase = rotulo(this, Panel_Linha, "Label_DataBase", "Data Base");
+    cxDatePeriodo = ui::Make<ui::TDateEdit>(this, "cxDatePeriodo");
+    cxDatePeriodo->SetParent(Panel_Linha);
+
+    // Lower toolbar and legend.
+    Panel_Botoes = ui::Make<ui::TPanel>(this, "Panel_Botoes");
+    Panel_Botoes->SetParent(this);
+    Panel_Botoes->SetAlign(ui::Align::Bottom);
+    Panel_Botoes->SetHeight(40);
+    Panel_Botoes->SetCaption("");
+    SpeedButton1 = botao(this, Panel_Botoes, "SpeedButton1", "&Fechar", "Fecha Ordem Compra");
+    SpeedButton2 = botao(this, Panel_Botoes, "SpeedButton2", "&Cancelar", "Cancela Aprovação");
+    SpeedButton3 = botao(this, Panel_Botoes, "SpeedButton3", "C&alcular", "Calcula Ordem Compra");
+    SpeedButton4 = botao(this, Panel_Botoes, "SpeedButton4", "A&provar", "Aprova Ordem Compra");
+    for (auto* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) b->SetEnabled(false);
+    Label_Legenda = rotulo(this, Panel_Botoes, "Label_Legenda", "Legenda:");
+    Label_Pendentes = rotulo(this, Panel_Botoes, "Label_Pendentes", "Pendentes", ui::clBlack);
+    Label_Fechadas = rotulo(this, Panel_Botoes, "Label_Fechadas", "Fechadas", ui::clRed);
+    Label_Aprovadas = rotulo(this, Panel_Botoes, "Label_Aprovadas", "Aprovadas", ui::clBlue);
+    Label_Recebidas = rotulo(this, Panel_Botoes, "Label_Recebidas", "Recebidas", ui::clGreen);
+    Label_Calculadas = rotulo(this, Panel_Botoes, "Label_Calculadas", "Calculadas", ui::clPurple);
+    Label_Canceladas = rotulo(this, Panel_Botoes, "Label_Canceladas", "Canceladas", ui::clFuchsia);
+    ImageFechar = imagem(this, Panel_Botoes, "ImageFechar");
+    ImageCancelar = imagem(this, Panel_Botoes, "ImageCancelar");
+    ImageCalcular = imagem(this, Panel_Botoes, "ImageCalcular");
+    ImageAprovar = imagem(this, Panel_Botoes, "ImageAprovar");
+    ImageRetorna = imagem(this, Panel_Botoes, "ImageRetorna");
+    SpeedButton1->SetGlyph(ImageFechar->GetPicture());
+    SpeedButton2->SetGlyph(ImageCancelar->GetPicture());
+    SpeedButton3->SetGlyph(ImageCalcular->GetPicture());
+    SpeedButton4->SetGlyph(ImageAprovar->GetPicture());
+
+    // Calendar.
+    DBPeriodSource1 = ui::Make<ui::TDBPeriodSource>(this, "DBPeriodSource1");
+    DBPeriodSource1->SetDataSource(&DS_MainTable);
+    DBPeriodSource1->StartTimeField = "Data Abate";
+    DBPeriodSource1->EndTimeField = "Data Abate";
+    DBPeriodSource1->KeyField = "Número Ordem Compra";
+    DBPeriodSource1->ResourceField = "CAMPO_RESOURCE";
+    DBPeriodSource1->NotesField = "NUMERO_DESCRICAO_OC";
+    DBPeriodSource1->ReadOnly = true;
+    DBPeriodSource1->OnFieldsToItem = [this](ui::TDBPeriodSource& s, db::DataSet& f, ui::TPlannerItem& i) {
+        DBPeriodSource1FieldsToItem(s, f, i);
+    };
+    DBPlanner2 = ui::Make<ui::TDBPlanner>(this, "DBPlanner2");
+    DBPlanner2->SetParent(this);
+    DBPlanner2->SetAlign(ui::Align::Client);
+    DBPlanner2->SetPlannerType(ui::PlannerType::DayPeriod);
+    DBPlanner2->DateFormat = "DD/MM/YYYY";
+    DBPlanner2->DayNames = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
+    DBPlanner2->DayBarTop = true;
+    DBPlanner2->SetPositions(100);
+    DBPlanner2->SetPositionWidth(90);
+    DBPlanner2->DefaultItem.Color = 8454143;
+    DBPlanner2->DefaultItem.ReadOnly = true;
+    DBPlanner2->SetItemSource(DBPeriodSource1);
+    DBPlanner2->OnItemDblClick = [this](ui::TPlanner&, ui::TPlannerItem&) {
+        if (B_Altera->Enabled()) B_Altera->Click();
+    };
+}
+
+double TF_OrdemCompra::EmpresaSelecionada()
+{
+    return Q_Empresa.Active() && !Q_Empresa.IsEmpty() ? Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat() : 0;
+}
+
+double TF_OrdemCompra::LinhaSelecionada()
+{
+    return Q_Empresa.Active() && !Q_Empresa.IsEmpty() ? Q_Empresa.FieldByName("ID_LINHA_PRODUCAO").AsFloat() : 0;
+}
+
+bool TF_OrdemCompra::UsuarioAprovador(double CodigoEmpresa)
+{
+    Q_Permissao.Close();
+    Q_Permissao.ParamByName("CODIGO_EMPRESA").SetAsFloat(CodigoEmpresa);
+    Q_Permissao.ParamByName("USUARIO").SetAsString(UsuarioBanco());
+    Q_Permissao.Open();
+    return !Q_Permissao.IsEmpty() && Q_Permissao.FieldByName("USUARIO").AsString() == UsuarioBanco();
+}
+
+void TF_OrdemCompra::abreParametros()
+{
+    const double empresa = EmpresaSelecionada();
+    Q_Parametros.Close();
+    Q_Parametros.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa);
+    Q_Parametros.Open();
+    Q_Parametro_Compra.Close();
+    Q_Parametro_Compra.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa);
+    Q_Parametro_Compra.Open();
+}
+
+void TF_OrdemCompra::FormShow()
+{
+    Q_Empresa.Close();
+    Q_Empresa.Open();
+    Q_Empresa.First();
+    if (!Q_Empresa.IsEmpty()) DBLookupComboBox1->SetKeyValue(Q_Empresa.FieldByName("ID_LINHA_PRODUCAO").Value());
+    DataBase = sys::dateOf(DataHoraServidor());
+    cxDatePeriodo->SetDate(DataBase);
+    UsuarioAprovador(EmpresaSelecionada());
+    B_LocalizaClick();
+    form = "O";
+    Q_Parametro_Compra.Close();
+    Q_Parametro_Compra.ParamByName("CODIGO_EMPRESA").SetAsFloat(EmpresaSelecionada());
+    Q_Parametro_Compra.Open();
+    AtivaBotoes(MainTable);
+}
+
+void TF_OrdemCompra::ReposicionarCalendario()
+{
+    const auto civil = sys::decodeDateTime(DataBase);
+    DBPlanner2->SetMonth(civil.month);
+    DBPlanner2->SetYear(civil.year);
+    DBPlanner2->SetPeriod(DataBase - 14, DataBase + 14);
+    DBPlanner2->SetFirstVisibleColumn(14);
+}
+
+void TF_OrdemCompra::B_LocalizaClick()
+{
+    SetActiveControl(nullptr);
+    if (cxDatePeriodo->Date() != 0) DataBase = sys::dateOf(cxDatePeriodo->Date());
+    abreParametros();
+    MainTable.Close();
+    MainTable.Prepare();
+    MainTable.ParamByName("EMPRESA").SetAsFloat(EmpresaSelecionada());
+    MainTable.ParamByName("ID_LINHA_PRODUCAO").SetAsFloat(LinhaSelecionada());
+    for (const char* p : {"ASSESSOR", "PROPRIETARIO_NOTA", "PROPRIETARIO", "ID_ESPECIE_GADO", "ID_ORDEM_COMPRA_GADO",
+                          "ORDEM_COMPRA", "FECHAMENTO", "EMISSAO"})
+        MainTable.ParamByName(p).SetAsInteger(0);
+    MainTable.ParamByName("ABATE").SetAsInteger(1);
+    const char* situacoes[] = {"PE", "FE", "RE", "AC", "AP", "CA"};
+    for (int i = 0; i < 6; ++i)
+        MainTable.ParamByName("SITUACAO" + std::to_string(i + 1)).SetAsString(situacoes[i]);
+    ReposicionarCalendario();
+    MainTable.ParamByName("DATA_INICIO").SetAsDateTime(DBPlanner2->PeriodStartDay());
+    MainTable.ParamByName("DATA_FIM").SetAsDateTime(DBPlanner2->PeriodEndDay());
+    MainTable.Open();
+    ReposicionarCalendario();
+}
+
+void TF_OrdemCompra::MainTableAfterOpen(db::DataSet& ds)
+{
+    for (const char* f : kDisplay2) ds.FieldByName(f).SetDisplayFormat("##,###,##0.00");
+    for (const char* f : kDisplay3) ds.FieldByName(f).SetDisplayFormat("##,###,##0.000");
+}
+
+void TF_OrdemCompra::MainTableAfterScroll(db::DataSet& ds)
+{
+    AtivaBotoes(ds);
+    if (!ds.Active() || ds.IsEmpty()) return;
+    if (ds.FieldByName("SITUACAO_ESCALA_OC").AsString() != "P") {
+        btnFecharPrevisao->SetCaption("&Reabrir Previsão Abate");
+        btnFecharPrevisao->SetHint("Reabrir previsão de Escala de Abate por linha");
+    } else {
+        btnFecharPrevisao->SetCaption("&Fechar Previsão Abate");
+        btnFecharPrevisao->SetHint("Fechar previsão de Escala de Abate por linha");
+    }
+}
+
+void TF_OrdemCompra::aplicaEstado(ui::TSpeedButton& b, const EstadoBotao& e, ui::TImage& propria)
+{
+    // The life-cycle steps are not wired to these buttons yet: they show the state's glyph and
+    // hint but stay disabled until the steps exist.
+    constexpr bool kPassosDisponiveis = false;
+    b.SetEnabled(kPassosDisponiveis && e.Habilitado);
+    b.SetGlyph(e.Desfazer ? ImageRetorna->GetPicture() : propria.GetPicture());
+    b.SetHint(e.Dica);
+}
+
+void TF_OrdemCompra::AtivaBotoes(db::DataSet& Query)
+{
+    if (!Query.Active() || Query.IsEmpty()) return;
+    const std::string situacao = Query.FieldByName("Situação").AsString();
+    const bool exige = Q_Parametros.Active() && !Q_Parametros.IsEmpty() &&
+                       Q_Parametros.FieldByName("APROVACAO_ORDEM_COMPRA").AsInteger() == 1;
+    // The approval right is judged for the order's own company.
+    const bool aprovador = exige && UsuarioAprovador(Query.FieldByName("Empresa").AsFloat());
+    const EstadoBotoes e = EstadoBotoesPorSituacao(situacao, exige, aprovador);
+    if (!e.Alterou) return;
+    aplicaEstado(*SpeedButton1, e.Botao[0], *ImageFechar);
+    aplicaEstado(*SpeedButton2, e.Botao[1], *ImageCancelar);
+    aplicaEstado(*SpeedButton3, e.Botao[2], *ImageCalcular);
+    aplicaEstado(*SpeedButton4, e.Botao[3], *ImageAprovar);
+}
+
+void TF_OrdemCompra::DBPeriodSource1FieldsToItem(ui::TDBPeriodSource&, db::DataSet& fields, ui::TPlannerItem& item)
+{
+    ui::Color cor;
+    if (CorSituacao(fields.FieldByName("Situação").AsString(), cor)) item.Font.Color = cor;
+    const bool previsao = Q_Parametro_Compra.Active() && !Q_Parametro_Compra.IsEmpty() &&
+                          Q_Parametro_Compra.FieldByName("UTILIZA_FECHAMENTO_PREVISAO").AsInteger() == 1;
+    if (previsao && fields.FieldByName("SITUACAO_ESCALA_OC").AsString() == "F") item.Color = ui::clBtnFace;
+    item.ReadOnly = true;
+}
+
+void RegistraOrdemCompra()
+{
+    suitedb::registerOrdemCompraRoutines();
+    zepta::frame::DefineCriacaoOrdemCompra([]() -> ui::TForm* {
+        return ui::Application().CreateForm(F_OrdemCompra);
+    });
+}
+
+} // namespace zepta::purchase_orders

@@ -1,0 +1,125 @@
+#pragma once
+// The main purchase-order screen: the orders of one production line on the planner calendar,
+// coloured by situation, with the company's parameters, permissions and approvers that every
+// screen of the purchase orders reads through F_OrdemCompra.
+#include "module/forms/C_Global_Form5.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/data/Data.h"
+
+#include <string>
+
+namespace zepta::purchase_orders {
+
+// The state of one lower-toolbar button for an order's situation.
+struct EstadoBotao {
+    bool Habilitado = false;
+    bool Desfazer = false;        // shows the undo glyph
+    std::string Dica;
+};
+struct EstadoBotoes {
+    bool Alterou = false;          // false: a situation the table does not list (nothing changes)
+    EstadoBotao Botao[4];
+};
+// The buttons' states for a situation, and whether the user approves orders of the company
+// when approval is required.
+EstadoBotoes EstadoBotoesPorSituacao(const std::string& situacao, bool aprovacaoExigida, bool aprovador);
+
+// The description of a situation code; "" for an unknown code.
+std::string DescricaoSituacao(const std::string& situacao);
+// The calendar's font colour of a situation; clBlack-like default for unknown codes.
+bool CorSituacao(const std::string& situacao, platform::ui::Color& cor);
+
+class TF_OrdemCompra : public zepta::forms::TF_Global_Form5 {
+public:
+    ZEPTA_UI_CLASS(TF_OrdemCompra, zepta::forms::TF_Global_Form5)
+    explicit TF_OrdemCompra(platform::ui::Component* owner);
+    ~TF_OrdemCompra() override;
+
+    // ---- datasets ----
+    platform::db::Query MainTable;
+    platform::db::UpdateSQL UPD_MainTable;
+    platform::db::DataSource DS_MainTable;
+    platform::db::Query Q_Empresa;
+    platform::db::DataSource DS_Empresa;
+    platform::db::Query Q_Parametro_Compra;
+    platform::db::Query Q_Parametros;
+    platform::db::Query Q_Permissao;
+
+    // ---- controls ----
+    platform::ui::TSpeedButton* B_Novo;
+    platform::ui::TSpeedButton* B_Altera;
+    platform::ui::TSpeedButton* B_Exclui;
+    platform::ui::TSpeedButton* B_Localiza;
+    platform::ui::TSpeedButton* B_Pesquisa_Principal;
+    platform::ui::TSpeedButton* B_Filtro;
+    platform::ui::TSpeedButton* B_Print;
+    platform::ui::TSpeedButton* b_enviar;
+    platform::ui::TSpeedButton* btnReprogramar;
+    platform::ui::TSpeedButton* btnFecharPrevisao;
+    platform::ui::TSpeedButton* B_Sair;
+
+    platform::ui::TPanel* Panel_Linha;
+    platform::ui::TLabel* Label_Linha;
+    platform::ui::TDBLookupComboBox* DBLookupComboBox1;
+    platform::ui::TLabel* Label_DataBase;
+    platform::ui::TDateEdit* cxDatePeriodo;
+
+    platform::ui::TDBPeriodSource* DBPeriodSource1;
+    platform::ui::TDBPlanner* DBPlanner2;
+
+    platform::ui::TPanel* Panel_Botoes;
+    platform::ui::TSpeedButton* SpeedButton1;
+    platform::ui::TSpeedButton* SpeedButton2;
+    platform::ui::TSpeedButton* SpeedButton3;
+    platform::ui::TSpeedButton* SpeedButton4;
+    platform::ui::TLabel* Label_Legenda;
+    platform::ui::TLabel* Label_Pendentes;
+    platform::ui::TLabel* Label_Fechadas;
+    platform::ui::TLabel* Label_Aprovadas;
+    platform::ui::TLabel* Label_Recebidas;
+    platform::ui::TLabel* Label_Calculadas;
+    platform::ui::TLabel* Label_Canceladas;
+
+    platform::ui::TImage* ImageFechar;
+    platform::ui::TImage* ImageCancelar;
+    platform::ui::TImage* ImageCalcular;
+    platform::ui::TImage* ImageAprovar;
+    platform::ui::TImage* ImageRetorna;
+
+    // "O" once the screen is shown.
+    std::string form;
+    // The calendar's base date (server date at show, or the date typed in cxDatePeriodo).
+    platform::sys::DateTime DataBase = 0;
+
+    // ---- steps ----
+    void FormShow();
+    void B_LocalizaClick();
+    void AtivaBotoes(platform::db::DataSet& Query);
+    void ReposicionarCalendario();
+    void MainTableAfterOpen(platform::db::DataSet& ds);
+    void MainTableAfterScroll(platform::db::DataSet& ds);
+    void DBPeriodSource1FieldsToItem(platform::ui::TDBPeriodSource& sender, platform::db::DataSet& fields,
+                                     platform::ui::TPlannerItem& item);
+
+    // Opens the approvers of a company for the current database user; true when the user is one.
+    bool UsuarioAprovador(double CodigoEmpresa);
+    // The company of the selected production line (0 when none).
+    double EmpresaSelecionada();
+    double LinhaSelecionada();
+
+private:
+    void criaControles();
+    void criaConsultas();
+    void abreParametros();
+    void aplicaEstado(platform::ui::TSpeedButton& b, const EstadoBotao& e, platform::ui::TImage& propria);
+};
+
+// The module variable holding the main purchase-order screen.
+extern TF_OrdemCompra* F_OrdemCompra;
+
+// Makes Ex_F_OrdemCompra create this screen (and registers the stored routines the screen
+// reads). Idempotent.
+void RegistraOrdemCompra();
+
+} // namespace zepta::purchase_orders

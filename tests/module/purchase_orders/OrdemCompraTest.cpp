@@ -1,0 +1,349 @@
+// The order packages' effects on an order's situation, and the main purchase-order screen on the
+// demo database: the list's default parameters and filters, the calendar items, the lower
+// buttons by situation and approver, and the parameter rows per company.
+#include "module/frame/U_Library.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/db/engine/Errors.h"
+#include "platform/sys/DateTime.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "tests/support/DbFixture.h"
+
+#include <map>
+#include <set>
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+using namespace zepta::purchase_orders;
+
+namespace {
+
+class Pacotes : public zepta::test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        RegistraOrdemCompra();
+    }
+    // A new order in a situation; returns its id.
+    std::int64_t ordem(const char* situacao)
+    {
+        db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, SITUACAO, CODIGO_EMPRESA,"
+                     " ID_LINHA_PRODUCAO, DATA_ABATE, CODIGO_INDICE) VALUES (ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.NEXTVAL,"
+                     " :s, 1, 1, TRUNC(SYSDATE), 1)", {{"s", db::Value(situacao)}});
+        return db().queryValue("SELECT ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.CURRVAL FROM DUAL").asInteger();
+    }
+    std::string situacao(std::int64_t id)
+    {
+        return db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                               {{"id", db::Value(id)}}).asText();
+    }
+};
+
+TEST_F(Pacotes, LifeCycleStepsStoreOrRefuse)
+{
+    struct Caso { const char* antes; const char* chamada; const char* depois; bool recusa; };
+    const Caso casos[] = {
+        {"PE", "FECHAR(:id)", "FE", false},
+        {"FE", "FECHAR(:id)", "FE", true},
+        {"FE", "DESFAZER_FECHAR(:id)", "PE", false},
+        {"PE", "DESFAZER_FECHAR(:id)", "PE", true},
+        {"PE", "CANCELAR(:id)", "CA", false},
+        {"FE", "CANCELAR(:id)", "CA", false},
+        {"AP", "CANCELAR(:id)", "AP", true},
+        {"CA", "DESFAZER_CANCELAR(:id)", "PE", false},
+        {"FE", "APROVAR(:id)", "FE", false},      // approval leaves the stored situation to the screen
+        {"PE", "APROVAR(:id)", "PE", true},
+        {"AP", "DESFAZER_APROVAR(:id)", "AP", false},
+        {"FE", "DESFAZER_APROVAR(:id)", "FE", true},
+        {"RE", "CALCULAR(:id, 1)", "AC", false},
+        {"AP", "CALCULAR(:id, 1)", "AP", true},
+        {"AC", "DESFAZER_CALCULAR(:id)", "RE", false},
+        {"RE", "DESFAZER_CALCULAR(:id)", "RE", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.antes) + " " + c.chamada);
+        const auto id = ordem(c.antes);
+        const std::string bloco = std::string("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + c.chamada + "; END;";
+        if (c.recusa) {
+            try {
+                db().execute(bloco, {{"id", db::Value(id)}});
+                ADD_FAILURE() << "no refusal";
+            } catch (const db::DatabaseError& e) {
+                EXPECT_EQ(e.code(), 20001);
+                EXPECT_FALSE(e.text().empty());
+            }
+        } else {
+            db().execute(bloco, {{"id", db::Value(id)}});
+            EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.HISTORICO_ORDEM_COMPRA WHERE"
+                                      " ID_ORDEM_COMPRA_GADO = :id", {{"id", db::Value(id)}}).asInteger(), 1);
+        }
+        EXPECT_EQ(situacao(id), c.depois);
+    }
+}
+
+TEST_F(Pacotes, ClosingRecordsWhoAndWhenAndItsUndoClearsThem)
+{
+    const auto id = ordem("PE");
+    db().execute("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR(:id); END;", {{"id", db::Value(id)}});
+    EXPECT_EQ(db().queryValue("SELECT USUARIO_FECHAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                              {{"id", db::Value(id)}}).asText(), "DEMO");
+    db().execute("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESFAZER_FECHAR(:id); END;", {{"id", db::Value(id)}});
+    EXPECT_TRUE(db().queryValue("SELECT DATA_FECHAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                                {{"id", db::Value(id)}}).isNull());
+    EXPECT_THROW(db().execute("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR(:id); END;", {{"id", db::Value(999999)}}),
+                 db::DatabaseError);
+}
+
+TEST_F(Pacotes, DescriptionsAndLotMoves)
+{
+    const std::map<std::string, std::string> nomes = {{"PE", "Pendente"}, {"FE", "Fechada"}, {"AP", "Aprovada"},
+                                                      {"RE", "Recebida"}, {"AC", "Calculada"}, {"CA", "Cancelada"}};
+    for (const auto& [codigo, nome] : nomes) {
+        EXPECT_EQ(db().queryValue("SELECT ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO(:s) FROM DUAL",
+                                  {{"s", db::Value(codigo)}}).asText(), nome);
+        EXPECT_EQ(DescricaoSituacao(codigo), nome);
+    }
+    EXPECT_TRUE(db().queryValue("SELECT ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO('XX') FROM DUAL").isNull());
+
+    // Three lots of line 1 and one of line 2 on the same day: moving renumbers only line 1's.
+    for (int k = 1; k <= 4; ++k)
+        db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, DATA, SEQUENCIA)"
+                     " VALUES (:id, 1, :l, TRUNC(SYSDATE), :s)",
+                     {{"id", db::Value(k)}, {"l", db::Value(k == 4 ? 2 : 1)}, {"s", db::Value(k == 4 ? 1 : k)}});
+    auto ordemDoDia = [&] {
+        std::vector<std::int64_t> ids;
+        auto st = db().prepare("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LINHA_PRODUCAO = 1 ORDER BY SEQUENCIA");
+        while (st.step()) ids.push_back(st.value(0).asInteger());
+        return ids;
+    };
+    const char* move = "BEGIN ZEPTA_PEC.PKG_LOTE_ABATE.%s(:ID_LOTE_ABATE, TRUNC(SYSDATE), 1, 1); COMMIT; END;";
+    auto chama = [&](const char* proc, int lote) {
+        char buf[200];
+        std::snprintf(buf, sizeof buf, move, proc);
+        db().execute(buf, {{"ID_LOTE_ABATE", db::Value(lote)}});
+    };
+    chama("ADIANTA_ABATE", 2);
+    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t>{2, 1, 3}));
+    chama("ADIANTA_ABATE", 2);   // already first
+    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t>{2, 1, 3}));
+    chama("RETARDA_ABATE", 3);   // already last
+    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t>{2, 1, 3}));
+    chama("RETARDA_ABATE", 2);
+    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(db().queryValue("SELECT SEQUENCIA FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 4").asInteger(), 1);
+
+    db().execute("BEGIN ZEPTA_PEC.PKG_LOTE_ABATE.LIBERAR_FATURAMENTO(1); END;");
+    EXPECT_FALSE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 1").isNull());
+    EXPECT_THROW(db().execute("BEGIN ZEPTA_PEC.PKG_LOTE_ABATE.LIBERAR_FATURAMENTO(1); END;"), db::DatabaseError);
+    db().execute("BEGIN ZEPTA_PEC.PKG_LOTE_ABATE.DESFAZER_LIBERACAO_FATURAMENTO(1); END;");
+    EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 1").isNull());
+    db().execute("BEGIN ZEPTA_PEC.PKG_LOTE_ABATE.ENCERRAR_PESAGEM(p_id_lote_abate => 2, p_codigo_empresa => 1); END;");
+    EXPECT_FALSE(db().queryValue("SELECT DATA_ENCERRAMENTO FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 2").isNull());
+}
+
+TEST(BotoesOrdemCompra, StatesBySituationAndApprover)
+{
+    struct Caso {
+        const char* s; bool exige, aprovador;
+        bool alterou; bool hab[4]; bool desfazer[4]; const char* dica[4];
+    };
+    const char* PE[4] = {"Fecha Ordem Compra", "Cancela Aprovação", "Calcula Ordem Compra", "Aprova Ordem Compra"};
+    const Caso casos[] = {
+        {"PE", true, true, true, {true, true, false, false}, {false, false, false, false}, {PE[0], PE[1], PE[2], PE[3]}},
+        {"FE", true, true, true, {true, false, false, true}, {true, false, false, false},
+         {"Desfazer fechamento", PE[1], PE[2], PE[3]}},
+        {"FE", true, false, true, {true, false, false, false}, {true, false, false, false},
+         {"Desfazer fechamento", PE[1], PE[2], PE[3]}},
+        {"FE", false, true, true, {true, false, false, false}, {true, false, false, false},
+         {"Desfazer fechamento", PE[1], PE[2], PE[3]}},
+        {"AP", true, true, true, {false, false, false, true}, {false, false, false, true},
+         {PE[0], PE[1], PE[2], "Desfazer aprovação"}},
+        {"AP", true, false, true, {false, false, false, false}, {false, false, false, true},
+         {PE[0], PE[1], PE[2], "Desfazer aprovação"}},
+        {"CA", true, true, true, {false, true, false, false}, {false, true, false, false},
+         {PE[0], "Desfazer cancelamento", PE[2], PE[3]}},
+        {"AC", true, true, true, {false, false, false, false}, {false, false, true, false},
+         {PE[0], PE[1], "Desfazer calculo de acerto", PE[3]}},
+        {"RE", true, true, true, {false, false, false, false}, {false, false, false, false}, {PE[0], PE[1], PE[2], PE[3]}},
+        {"XX", true, true, false, {false, false, false, false}, {false, false, false, false}, {PE[0], PE[1], PE[2], PE[3]}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.s) + (c.exige ? " approval" : "") + (c.aprovador ? " approver" : ""));
+        const EstadoBotoes e = EstadoBotoesPorSituacao(c.s, c.exige, c.aprovador);
+        EXPECT_EQ(e.Alterou, c.alterou);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(e.Botao[i].Habilitado, c.hab[i]) << i;
+            EXPECT_EQ(e.Botao[i].Desfazer, c.desfazer[i]) << i;
+            EXPECT_EQ(e.Botao[i].Dica, c.dica[i]) << i;
+        }
+    }
+}
+
+class Tela : public zepta::test::DbTest {
+protected:
+    ui::ScriptedDriver driver{[](const std::string& what) { ADD_FAILURE() << what; }};
+    TF_OrdemCompra* tela = nullptr;
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ui::Application().SetDriver(&driver);
+        zepta::frame::CarregaBiblioteca();
+        RegistraOrdemCompra();
+        zepta::frame::DBSync(&db());
+    }
+    void TearDown() override
+    {
+        zepta::frame::LibExit();
+        zepta::frame::DefineCriacaoOrdemCompra(nullptr);
+        ui::Application().Reset();
+        ui::Application().SetDriver(nullptr);
+        DbTest::TearDown();
+    }
+    void abre()
+    {
+        zepta::frame::Ex_F_OrdemCompra(false);
+        ASSERT_NE(F_OrdemCompra, nullptr);
+        tela = F_OrdemCompra;
+    }
+    double hoje() { return platform::sys::dateOf(db().queryValue("SELECT SYSDATE FROM DUAL").asDate()); }
+};
+
+TEST_F(Tela, ShowOpensTheFirstLineWithItsParametersAndTheDefaultList)
+{
+    abre();
+    EXPECT_EQ(tela->form, "O");
+    EXPECT_TRUE(tela->Visible());
+    // The lines of the current company first, by description; the inactive line is not offered.
+    EXPECT_EQ(tela->Q_Empresa.RecordCount(), 3);
+    EXPECT_EQ(tela->Q_Empresa.FieldByName("DESCRICAO").AsString(), "Abate Bovinos - Linha 1");
+    EXPECT_EQ(tela->EmpresaSelecionada(), 1);
+    EXPECT_EQ(tela->Q_Parametro_Compra.FieldByName("UNIDADE_COMPRA").AsString(), "@");
+    EXPECT_EQ(tela->Q_Parametro_Compra.FieldByName("INFORMAR_GUIA_RECOLHIMENTO").AsInteger(), 0);
+    EXPECT_EQ(tela->Q_Parametros.FieldByName("CODIGO_EMPRESA").AsInteger(), 1);
+    EXPECT_EQ(tela->Q_Parametros.FieldByName("ATIVA_ALCADA_COMPRA").AsInteger(), 0);
+    EXPECT_TRUE(tela->btnFecharPrevisao->Visible());
+
+    auto& m = tela->MainTable;
+    const char* situacoes[] = {"PE", "FE", "RE", "AC", "AP", "CA"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(m.ParamByName("SITUACAO" + std::to_string(i + 1)).AsString(), situacoes[i]);
+    EXPECT_EQ(m.ParamByName("ABATE").AsInteger(), 1);
+    EXPECT_EQ(m.ParamByName("ORDEM_COMPRA").AsInteger(), 0);
+    const double h = hoje();
+    EXPECT_EQ(m.ParamByName("DATA_INICIO").AsDateTime(), h - 14);
+    EXPECT_EQ(m.ParamByName("DATA_FIM").AsDateTime(), h + 14);
+    EXPECT_EQ(tela->DBPlanner2->FirstVisibleColumn(), 14);
+
+    const auto esperadas = db().queryValue(
+        "SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1 AND ID_LINHA_PRODUCAO = 1"
+        " AND DATA_ABATE BETWEEN TRUNC(SYSDATE) - 14 AND TRUNC(SYSDATE) + 14").asInteger();
+    ASSERT_GT(esperadas, 0);
+    EXPECT_EQ(m.RecordCount(), esperadas);
+    std::set<std::string> vistas;
+    std::map<double, int> porDia;
+    for (m.First(); !m.Eof(); m.Next()) {
+        EXPECT_EQ(m.FieldByName("ID_LINHA_PRODUCAO").AsInteger(), 1);
+        vistas.insert(m.FieldByName("Situação").AsString());
+        const double dia = m.FieldByName("Data Abate").AsDateTime();
+        EXPECT_EQ(m.FieldByName("CAMPO_RESOURCE").AsInteger(), porDia[dia]++) << "positions count up per day";
+        EXPECT_EQ(m.FieldByName("Descrição Situação").AsString(), DescricaoSituacao(m.FieldByName("Situação").AsString()));
+    }
+    EXPECT_EQ(vistas.size(), 6u) << "the demo month has every situation";
+    EXPECT_EQ(m.FieldByName("Valor Total").DisplayFormat(), "##,###,##0.00");
+    EXPECT_EQ(m.FieldByName("PESO_ORIGEM").DisplayFormat(), "##,###,##0.000");
+}
+
+TEST_F(Tela, CalendarItemsFollowTheRows)
+{
+    abre();
+    auto& m = tela->MainTable;
+    auto& p = *tela->DBPlanner2;
+    ASSERT_EQ(p.ItemCount(), m.RecordCount());
+    int cinzas = 0;
+    for (int i = 0; i < p.ItemCount(); ++i) {
+        auto& item = p.Items(i);
+        ASSERT_TRUE(m.Locate("Número Ordem Compra", item.KeyValue));
+        EXPECT_EQ(item.ItemStartTime, m.FieldByName("Data Abate").AsDateTime());
+        EXPECT_EQ(item.ItemPos, m.FieldByName("CAMPO_RESOURCE").AsInteger());
+        ui::Color cor;
+        ASSERT_TRUE(CorSituacao(m.FieldByName("Situação").AsString(), cor));
+        EXPECT_EQ(item.Font.Color, cor);
+        const bool fechada = m.FieldByName("SITUACAO_ESCALA_OC").AsString() == "F";
+        EXPECT_EQ(item.Color, fechada ? ui::clBtnFace : ui::Color(8454143));
+        cinzas += fechada;
+        const std::string texto = item.Text;
+        EXPECT_NE(texto.find("<P align=\"left\">O.C: Nº " + m.FieldByName("Número Ordem Compra").AsString() + "</P>"),
+                  std::string::npos);
+        EXPECT_NE(texto.find("Cabeças: "), std::string::npos);
+        const std::string status = m.FieldByName("STATUS_MONITORAMENTO").AsString();
+        const std::string esperado = status == "Liberado"     ? "<FONT color=\"clGreen\">Liberado</FONT>"
+                                     : status == "Bloqueado"  ? "<FONT color=\"clRed\">Bloqueado</FONT>"
+                                     : status == "Em Análise" ? "<FONT color=\"clBlue\">Em Análise</FONT>"
+                                                              : "<FONT color=\"clYellow\">Não Solicitado</FONT>";
+        EXPECT_EQ(texto.rfind("<P align=\"center\" bgcolor=\"clSilver\"><B>" + esperado + "</B></P>\r\n", 0), 0u) << texto;
+        const bool futuro = m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1;
+        EXPECT_EQ(texto.find("Mercado Futuro") != std::string::npos, futuro);
+    }
+    EXPECT_GT(cinzas, 0) << "line 1 has closed forecast days in the demo";
+}
+
+TEST_F(Tela, EmptySituationMatchesNothingAndTheLineChangesTheCompany)
+{
+    abre();
+    auto& m = tela->MainTable;
+    m.Close();
+    for (int i = 1; i <= 6; ++i) m.ParamByName("SITUACAO" + std::to_string(i)).SetAsString("");
+    m.Open();
+    EXPECT_EQ(m.RecordCount(), 0);
+    EXPECT_EQ(tela->DBPlanner2->ItemCount(), 0);
+
+    // Choosing the other company's line refreshes for that company.
+    for (int row = 0; row < tela->DBLookupComboBox1->ItemCount(); ++row)
+        if (tela->DBLookupComboBox1->ItemText(row) == "Abate Goiás") {
+            tela->DBLookupComboBox1->UserDropDown();
+            tela->DBLookupComboBox1->UserSelect(row);
+            tela->DBLookupComboBox1->UserCloseUp();
+        }
+    EXPECT_EQ(tela->EmpresaSelecionada(), 2);
+    EXPECT_EQ(tela->Q_Parametros.FieldByName("CODIGO_EMPRESA").AsInteger(), 2);
+    EXPECT_EQ(tela->Q_Parametro_Compra.FieldByName("UNIDADE_COMPRA").AsString(), "K");
+    EXPECT_FALSE(tela->btnFecharPrevisao->Visible());
+    for (m.First(); !m.Eof(); m.Next()) EXPECT_EQ(m.FieldByName("Empresa").AsInteger(), 2);
+}
+
+TEST_F(Tela, ApproversMatchTheWholeUserNameOfTheOrdersCompany)
+{
+    abre();
+    EXPECT_TRUE(tela->UsuarioAprovador(1));
+    EXPECT_FALSE(tela->UsuarioAprovador(2));
+    // A name with pattern characters is no wildcard.
+    db().execute("INSERT INTO ZEPTA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (2, 'D_M%')");
+    EXPECT_FALSE(tela->UsuarioAprovador(2));
+    db().execute("INSERT INTO ZEPTA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (2, ' DEMO ')");
+    EXPECT_TRUE(tela->UsuarioAprovador(2)) << "the stored name is trimmed";
+}
+
+TEST_F(Tela, LowerButtonsShowTheStateButStayDisabledAndDoubleClickNeedsAlter)
+{
+    abre();
+    auto& m = tela->MainTable;
+    ASSERT_TRUE(m.Locate("Situação", db::Variant("FE")));
+    EXPECT_EQ(tela->SpeedButton1->Hint(), "Desfazer fechamento");
+    EXPECT_EQ(tela->SpeedButton1->Glyph(), tela->ImageRetorna->GetPicture());
+    EXPECT_EQ(tela->SpeedButton2->Glyph(), tela->ImageCancelar->GetPicture());
+    for (auto* b : {tela->SpeedButton1, tela->SpeedButton2, tela->SpeedButton3, tela->SpeedButton4})
+        EXPECT_FALSE(b->Enabled());
+    const std::string caption = tela->btnFecharPrevisao->Caption();
+    EXPECT_TRUE(caption == "&Fechar Previsão Abate" || caption == "&Reabrir Previsão Abate");
+
+    bool alterou = false;
+    tela->B_Altera->OnClick = [&alterou](ui::Component*) { alterou = true; };
+    ASSERT_GT(tela->DBPlanner2->ItemCount(), 0);
+    tela->DBPlanner2->UserDblClickItem(tela->DBPlanner2->Items(0));
+    EXPECT_FALSE(alterou);
+    tela->B_Altera->SetEnabled(true);
+    tela->DBPlanner2->UserDblClickItem(tela->DBPlanner2->Items(0));
+    EXPECT_TRUE(alterou);
+}
+
+} // namespace
