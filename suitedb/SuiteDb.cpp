@@ -8,6 +8,7 @@ void registerZeptaRoutines();
 void registerPkgZeptaRoutines();
 void registerTituloPagarRoutines();
 void registerInconsistenciaContabilRoutines();
+void registerOrdemCompraRoutines();
 
 void registerRoutines() {
     static bool done = false;
@@ -17,6 +18,7 @@ void registerRoutines() {
     registerPkgZeptaRoutines();
     registerTituloPagarRoutines();
     registerInconsistenciaContabilRoutines();
+    registerOrdemCompraRoutines();
 }
 
 void createDatabase(const std::filesystem::path& folder, bool demo) {

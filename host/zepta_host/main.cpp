@@ -27,6 +27,8 @@
 namespace db = platform::db;
 namespace fs = std::filesystem;
 
+extern const char* const kDemoCalendario;
+
 namespace {
 
 int usage()
@@ -171,6 +173,7 @@ int main(int argc, char** argv)
         if (!fs::exists(folder / ".")) {
             fs::create_directories(folder.parent_path());
             suitedb::createDatabase(folder, true);
+            db::Database::runScript(folder, kDemoCalendario);
             std::cerr << "zepta-host: created the demo database in " << folder.string() << '\n';
         }
         std::string password;

@@ -6,6 +6,7 @@
 // The library's load step runs when the host first calls an entry point rather than from a
 // load-time constructor, so that every static object of the library is built before it.
 #include "module/frame/U_Library.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
 #include "suitedb/SuiteDb.h"
 
 #define ZEPTA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -15,6 +16,7 @@ void carregaBiblioteca()
 {
     static const bool rotinas = (suitedb::registerRoutines(), true);
     (void)rotinas;
+    zepta::purchase_orders::RegistraOrdemCompra();
     zepta::frame::CarregaBiblioteca();
 }
 } // namespace

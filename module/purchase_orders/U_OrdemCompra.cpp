@@ -599,12 +599,18 @@ void TF_OrdemCompra::DBPeriodSource1FieldsToItem(ui::TDBPeriodSource&, db::DataS
     item.ReadOnly = true;
 }
 
+ui::TForm* CriaOrdemCompra()
+{
+    return ui::Application().CreateForm(F_OrdemCompra);
+}
+
 void RegistraOrdemCompra()
 {
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
     suitedb::registerOrdemCompraRoutines();
-    zepta::frame::DefineCriacaoOrdemCompra([]() -> ui::TForm* {
-        return ui::Application().CreateForm(F_OrdemCompra);
-    });
+    zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
 }
 
 } // namespace zepta::purchase_orders

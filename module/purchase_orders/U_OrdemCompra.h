@@ -118,8 +118,10 @@ private:
 // The module variable holding the main purchase-order screen.
 extern TF_OrdemCompra* F_OrdemCompra;
 
-// Makes Ex_F_OrdemCompra create this screen (and registers the stored routines the screen
-// reads). Idempotent.
+// Creates the screen into F_OrdemCompra through the application object.
+platform::ui::TForm* CriaOrdemCompra();
+// On its first call: registers the stored routines the screen reads and makes Ex_F_OrdemCompra
+// create this screen (later calls do nothing, so a hook set afterwards stays).
 void RegistraOrdemCompra();
 
 } // namespace zepta::purchase_orders

@@ -26,7 +26,9 @@ TEST_F(BibliotecaSeparada, BindsAndReleasesThroughTheEntryPointsOnly)
     dbSync(nullptr, &db(), nullptr);
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA.ZEPTA_SESSION WHERE NAME LIKE '*BDE*%'").asInteger(), 0);
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA.ZEPTA_SESSION").asInteger(), 1);
-    exOrdemCompra(nullptr, true);   // no purchase-order screen yet: opens nothing
+    // The library's own forms have no user-interface driver in a host that shares nothing: the
+    // modal opening fails and the screen is freed.
+    EXPECT_THROW(exOrdemCompra(nullptr, true), std::exception);
     libExit();
     // The host's session goes on after the release.
     EXPECT_EQ(db().queryValue("SELECT 1 FROM DUAL").asInteger(), 1);

@@ -8,8 +8,15 @@
 #include "platform/ui/ScriptedDriver.h"
 #include "tests/support/DbFixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <set>
+
+namespace suitedb {
+void registerOrdemCompraRoutines();
+}
 
 namespace db = platform::db;
 namespace ui = platform::ui;
@@ -22,7 +29,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        RegistraOrdemCompra();
+        suitedb::registerOrdemCompraRoutines();
     }
     // A new order in a situation; returns its id.
     std::int64_t ordem(const char* situacao)
@@ -179,6 +186,17 @@ TEST(BotoesOrdemCompra, StatesBySituationAndApprover)
     }
 }
 
+// The calendar's demo month, as the host loads it into the demo database it creates.
+void carregaDemoCalendario(const std::filesystem::path& pasta)
+{
+    const auto raiz = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    std::ifstream f(raiz / "suitedb" / "demo_calendario" / "ordem_compra.sql", std::ios::binary);
+    ASSERT_TRUE(f.good());
+    std::stringstream texto;
+    texto << f.rdbuf();
+    db::Database::runScript(pasta, texto.str());
+}
+
 class Tela : public zepta::test::DbTest {
 protected:
     ui::ScriptedDriver driver{[](const std::string& what) { ADD_FAILURE() << what; }};
@@ -189,7 +207,8 @@ protected:
         DbTest::SetUp();
         ui::Application().SetDriver(&driver);
         zepta::frame::CarregaBiblioteca();
-        RegistraOrdemCompra();
+        carregaDemoCalendario(folder());
+        zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
         zepta::frame::DBSync(&db());
     }
     void TearDown() override
