@@ -178,6 +178,8 @@ protected:
 
     Field& addDataField(std::string name, FieldType type, int size);
     detail::Cell* newRowCells();
+    // One row from its values, in field order (missing ones NULL): for datasets with few rows.
+    void addRow(const std::vector<Variant>& values) { cellsOf(values); }
     // Where the texts read at Open are kept (see detail::Cell::assignRead).
     detail::TextStore& textStore() { return texts_; }
     void dataChanged(Field* field);     // to data sources
