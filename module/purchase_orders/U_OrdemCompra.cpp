@@ -388,6 +388,13 @@ void TF_OrdemCompra::criaControles()
     for (auto* b : {B_Novo, B_Altera, B_Exclui, B_Pesquisa_Principal, B_Filtro, B_Print, b_enviar, btnReprogramar,
                     btnFecharPrevisao})
         b->SetEnabled(false);
+    int x = 4;
+    for (auto* b : {B_Novo, B_Altera, B_Exclui, B_Localiza, B_Pesquisa_Principal, B_Filtro, B_Print, b_enviar,
+                    btnReprogramar, btnFecharPrevisao, B_Sair}) {
+        const int largura = b == btnFecharPrevisao ? 170 : b == btnReprogramar ? 100 : 76;
+        b->SetBounds(x, 4, largura, 26);
+        x += largura + 2;
+    }
     B_Localiza->OnClick = [this](ui::Component*) { B_LocalizaClick(); };
     B_Sair->OnClick = [this](ui::Component*) { Close(); };
 
@@ -398,15 +405,19 @@ void TF_OrdemCompra::criaControles()
     Panel_Linha->SetHeight(44);
     Panel_Linha->SetCaption("");
     Label_Linha = rotulo(this, Panel_Linha, "Label_Linha", "Linha Produção");
+    Label_Linha->SetBounds(8, 14, 100, 18);
     DBLookupComboBox1 = ui::Make<ui::TDBLookupComboBox>(this, "DBLookupComboBox1");
     DBLookupComboBox1->SetParent(Panel_Linha);
     DBLookupComboBox1->SetListSource(&DS_Empresa);
     DBLookupComboBox1->SetKeyField("ID_LINHA_PRODUCAO");
     DBLookupComboBox1->SetListField("DESCRICAO");
+    DBLookupComboBox1->SetBounds(110, 10, 260, 24);
     DBLookupComboBox1->OnCloseUp = [this](ui::Component*) { B_LocalizaClick(); };
     Label_DataBase = rotulo(this, Panel_Linha, "Label_DataBase", "Data Base");
     cxDatePeriodo = ui::Make<ui::TDateEdit>(this, "cxDatePeriodo");
     cxDatePeriodo->SetParent(Panel_Linha);
+    Label_DataBase->SetBounds(390, 14, 70, 18);
+    cxDatePeriodo->SetBounds(462, 10, 120, 24);
 
     // Lower toolbar and legend.
     Panel_Botoes = ui::Make<ui::TPanel>(this, "Panel_Botoes");
@@ -419,6 +430,11 @@ void TF_OrdemCompra::criaControles()
     SpeedButton3 = botao(this, Panel_Botoes, "SpeedButton3", "C&alcular", "Calcula Ordem Compra");
     SpeedButton4 = botao(this, Panel_Botoes, "SpeedButton4", "A&provar", "Aprova Ordem Compra");
     for (auto* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) b->SetEnabled(false);
+    x = 4;
+    for (auto* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
+        b->SetBounds(x, 6, 90, 28);
+        x += 92;
+    }
     Label_Legenda = rotulo(this, Panel_Botoes, "Label_Legenda", "Legenda:");
     Label_Pendentes = rotulo(this, Panel_Botoes, "Label_Pendentes", "Pendentes", ui::clBlack);
     Label_Fechadas = rotulo(this, Panel_Botoes, "Label_Fechadas", "Fechadas", ui::clRed);
@@ -426,6 +442,12 @@ void TF_OrdemCompra::criaControles()
     Label_Recebidas = rotulo(this, Panel_Botoes, "Label_Recebidas", "Recebidas", ui::clGreen);
     Label_Calculadas = rotulo(this, Panel_Botoes, "Label_Calculadas", "Calculadas", ui::clPurple);
     Label_Canceladas = rotulo(this, Panel_Botoes, "Label_Canceladas", "Canceladas", ui::clFuchsia);
+    x += 20;
+    for (auto* l : {Label_Legenda, Label_Pendentes, Label_Fechadas, Label_Aprovadas, Label_Recebidas, Label_Calculadas,
+                    Label_Canceladas}) {
+        l->SetBounds(x, 12, 78, 18);
+        x += 80;
+    }
     ImageFechar = imagem(this, Panel_Botoes, "ImageFechar");
     ImageCancelar = imagem(this, Panel_Botoes, "ImageCancelar");
     ImageCalcular = imagem(this, Panel_Botoes, "ImageCalcular");

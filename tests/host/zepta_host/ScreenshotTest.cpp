@@ -1,0 +1,58 @@
+// zepta-host --screenshot on a demo database it creates: a PNG of the workspace whose calendar
+// shows the orders' items (pale yellow, grey where the forecast is closed).
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path pastaTemporaria()
+{
+    std::string modelo = (fs::temp_directory_path() / "zepta-host-XXXXXX").string();
+    char* p = ::mkdtemp(modelo.data());
+    if (!p) throw std::runtime_error("mkdtemp failed");
+    return fs::path(p);
+}
+
+int roda(const std::string& argumentos)
+{
+    const std::string comando = "ZEPTA_PASSWORD=demo QT_QPA_PLATFORM=offscreen '" + std::string(ZEPTA_HOST_PATH) + "' " +
+                                argumentos + " </dev/null >/dev/null 2>&1";
+    return std::system(comando.c_str());
+}
+
+TEST(ZeptaHost, ScreenshotOfTheWorkspaceShowsTheCalendar)
+{
+    const fs::path pasta = pastaTemporaria();
+    const fs::path png = pasta / "workspace.png";
+    ASSERT_EQ(roda("--db '" + (pasta / "db").string() + "' --screenshot '" + png.string() + "'"), 0);
+    ASSERT_TRUE(fs::exists(pasta / "db")) << "the demo database is created on first run";
+    QImage imagem(QString::fromStdString(png.string()));
+    ASSERT_FALSE(imagem.isNull());
+    EXPECT_GE(imagem.width(), 800);
+    EXPECT_GE(imagem.height(), 500);
+    // Items are drawn in the planner's pale yellow (BGR 8454143 = RGB 255, 255, 128).
+    long amarelos = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QRgb c = imagem.pixel(x, y);
+            amarelos += qRed(c) == 255 && qGreen(c) == 255 && qBlue(c) == 128;
+        }
+    EXPECT_GT(amarelos, 2000) << "no calendar items in the picture";
+
+    // A second run opens the existing database; a wrong password is refused.
+    EXPECT_EQ(roda("--db '" + (pasta / "db").string() + "' --screenshot '" + png.string() + "'"), 0);
+    const std::string errada = "ZEPTA_PASSWORD=errada QT_QPA_PLATFORM=offscreen '" + std::string(ZEPTA_HOST_PATH) +
+                               "' --db '" + (pasta / "db").string() + "' --screenshot '" + png.string() +
+                               "' </dev/null >/dev/null 2>&1";
+    EXPECT_NE(std::system(errada.c_str()), 0);
+    fs::remove_all(pasta);
+}
+
+} // namespace
