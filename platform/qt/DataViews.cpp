@@ -163,6 +163,11 @@ public:
 // A grid of the component pack's kind: the rows of its active view, in view order.
 struct CxGridView : ControlView {
     RowTableModel* model;
+    // The table may still lay itself out (a pending timer) after the grid is gone: it must not
+    // read the rows through this view any more.
+    ~CxGridView() override {
+        if (auto* t = qobject_cast<QTableView*>(Widget())) t->setModel(nullptr);
+    }
     CxGridView(ui::TControl& c, QTableView* w, FormView& f) : ControlView(c, w, f) {
         RowTableModel::Source src;
         src.rowCount = [this] { auto* v = View(); return v ? v->RowCount() : 0; };
@@ -267,6 +272,11 @@ struct CxGridView : ControlView {
 // The plain data grid.
 struct DBGridView : ControlView {
     RowTableModel* model;
+    // The table may still lay itself out (a pending timer) after the grid is gone: it must not
+    // read the rows through this view any more.
+    ~DBGridView() override {
+        if (auto* t = qobject_cast<QTableView*>(Widget())) t->setModel(nullptr);
+    }
     DBGridView(ui::TControl& c, QTableView* w, FormView& f) : ControlView(c, w, f) {
         RowTableModel::Source src;
         src.rowCount = [this] { return Grid().RowCount(); };

@@ -331,8 +331,6 @@ void FormView::Detach() {
     detached_ = true;
     form_.SetObserver(nullptr);
     for (auto& [c, v] : views_) const_cast<ui::TControl*>(c)->SetObserver(nullptr);
-    views_.clear();
-    window_->view = nullptr;
     // Windows of other forms that were put under this one stay with their forms.
     for (QObject* child : window_->children())
         if (auto* other = dynamic_cast<FormWindow*>(child); other && other->view) {
@@ -340,7 +338,10 @@ void FormView::Detach() {
             other->setParent(nullptr, other->windowFlags());
             if (shown) other->show();
         }
+    // Hidden while its views still exist: hiding repaints and asks them (a grid its header texts).
     window_->hide();
+    views_.clear();
+    window_->view = nullptr;
     window_->deleteLater();
 }
 

@@ -116,3 +116,15 @@ TEST(QtDataViews, AGridCellEditGoesThroughTheColumnsValidation) {
     ui::Application().OnException = nullptr;
     form->Free();
 }
+
+TEST(QtDataViews, AFormWithGridsFreedWhileShownClosesCleanly) {
+    pq::FrontEnd& front = DataFront();
+    auto* form = ui::TForm::Create<sample::TSampleDataForm>(&ui::Application());
+    form->Show();
+    QWidget* table = front.WidgetOf(*form->cxGrid1);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->window()->isVisible());
+    form->Free();                   // the window goes while its grid views still answer
+    QApplication::processEvents();
+    EXPECT_EQ(pq::FrontEnd::Current(), &front);
+}
