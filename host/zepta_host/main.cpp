@@ -167,6 +167,7 @@ int main(int argc, char** argv)
     }
     if (user.empty() || !isInteger(company) || !isInteger(language)) return usage();
     if (folder.empty()) folder = defaultFolder();
+    folder = fs::absolute(folder);   // a folder given relative to here has no parent to create
 
     try {
         suitedb::registerRoutines();
