@@ -55,4 +55,16 @@ TEST(ZeptaHost, ScreenshotOfTheWorkspaceShowsTheCalendar)
     fs::remove_all(pasta);
 }
 
+TEST(ZeptaHost, CreatesADatabaseFolderGivenRelativeToTheWorkingFolder)
+{
+    const fs::path pasta = pastaTemporaria();
+    const std::string comando = "cd '" + pasta.string() + "' && ZEPTA_PASSWORD=demo QT_QPA_PLATFORM=offscreen '" +
+                                std::string(ZEPTA_HOST_PATH) +
+                                "' --db demo-db --screenshot w.png </dev/null >/dev/null 2>&1";
+    EXPECT_EQ(std::system(comando.c_str()), 0);
+    EXPECT_TRUE(fs::exists(pasta / "demo-db"));
+    EXPECT_TRUE(fs::exists(pasta / "w.png"));
+    fs::remove_all(pasta);
+}
+
 } // namespace
