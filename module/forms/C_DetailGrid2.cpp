@@ -148,10 +148,7 @@ void TF_DetailGrid2::Altera() { MainTable->Edit(); }
 void TF_DetailGrid2::Grava()
 {
     ExecutaOnExit();
-    if (MainTable->State() == db::DataSetState::Insert && NO_Insert)
-        RecusaSemPermissao(MSG_SEM_PERMISSAO_INSERIR);
-    if (MainTable->State() == db::DataSetState::Edit && NO_Update)
-        RecusaSemPermissao(MSG_SEM_PERMISSAO_ALTERAR);
+    RecusaGravacaoSemPermissao(*MainTable, NO_Insert, NO_Update);
     GravaNaTransacao(*MainTable, OnCommit);
 }
 

@@ -41,6 +41,14 @@ void RecusaSemPermissao(const std::string& texto)
     platform::sys::Abort();
 }
 
+void RecusaGravacaoSemPermissao(const db::DataSet& tabela, bool noInsert, bool noUpdate)
+{
+    if (tabela.State() == db::DataSetState::Insert && noInsert)
+        RecusaSemPermissao(MSG_SEM_PERMISSAO_INSERIR);
+    if (tabela.State() == db::DataSetState::Edit && noUpdate)
+        RecusaSemPermissao(MSG_SEM_PERMISSAO_ALTERAR);
+}
+
 namespace {
 
 bool emEdicao(const db::Query* q)
@@ -429,10 +437,7 @@ void TF_DetailGrid5::Altera() { MainTable->Edit(); }
 
 void TF_DetailGrid5::Grava()
 {
-    if (MainTable->State() == db::DataSetState::Insert && NO_Insert)
-        RecusaSemPermissao(MSG_SEM_PERMISSAO_INSERIR);
-    if (MainTable->State() == db::DataSetState::Edit && NO_Update)
-        RecusaSemPermissao(MSG_SEM_PERMISSAO_ALTERAR);
+    RecusaGravacaoSemPermissao(*MainTable, NO_Insert, NO_Update);
     GravaNaTransacao(*MainTable, OnCommit);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 namespace platform::db {
+class DataSet;
 class Query;
 }
 namespace platform::ui {
@@ -48,6 +49,8 @@ Permissoes LePermissoes();
 extern const char* const MSG_SEM_PERMISSAO_INSERIR;
 extern const char* const MSG_SEM_PERMISSAO_ALTERAR;
 extern const char* const MSG_SEM_PERMISSAO_EXCLUIR;
+// Refuses saving the row being inserted or edited when the user may not insert or change.
+void RecusaGravacaoSemPermissao(const platform::db::DataSet& tabela, bool noInsert, bool noUpdate);
 
 // Rights of the named form: makes it the package's current form, then reads them.
 Permissoes LePermissoesDoFormulario(const std::string& formulario);
