@@ -1,7 +1,9 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 
 #include "module/common/U_FuncoesBanco.h"
+#include "module/forms/C_DetailGrid5.h"
 #include "module/frame/U_Library.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
 
 namespace suitedb {
@@ -121,6 +123,10 @@ const char* const kMainTable[] = {
     "            AND NE.SEQUENCIAL_NOTA_ENTRADA = AN.SEQUENCIAL_NOTA_ENTRADA",
     "            AND (NE.CODIGO_FORNECEDOR = :PROPRIETARIO OR :PROPRIETARIO = 0))))",
     ") X",
+    // The browse list's filter puts its part after this marker, over the outer select; the
+    // title sort replaces what follows the second one.
+    "/* Clausula WHERE */",
+    "/* Clausula ORDER BY */",
     "ORDER BY X.\"Data Abate\", X.\"Número Ordem Compra\"",
 };
 
@@ -284,37 +290,42 @@ EstadoBotoes EstadoBotoesPorSituacao(const std::string& s, bool aprovacaoExigida
     return e;
 }
 
-TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner) : TF_Global_Form5(owner)
+TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner) : TF_EntryGrid5(owner)
 {
     SetName("F_OrdemCompra");
     SetCaption("Ordens de Compra de Matéria Prima");
     SetBounds(0, 0, 1100, 680);
     criaConsultas();
     criaControles();
-    OnShow = [this](ui::Component*) { FormShow(); };
 }
 
 TF_OrdemCompra::~TF_OrdemCompra()
 {
     DBPlanner2->SetItemSource(nullptr);
-    DS_MainTable.SetDataSet(nullptr);
+    MainTable.AfterScroll = nullptr;
+    MainTable.OnNewRecord = nullptr;
     if (F_OrdemCompra == this) F_OrdemCompra = nullptr;
 }
 
 void TF_OrdemCompra::criaConsultas()
 {
+    // The base gives MainTable its database, cached updates and update object.
     MainTable.Name = "MainTable";
-    MainTable.SetDatabaseName("Data_Base");
     linhas(MainTable.SQL(), kMainTable);
     UPD_MainTable.Name = "UPD_MainTable";
     linhas(UPD_MainTable.ModifySQL(), kModify);
     linhas(UPD_MainTable.InsertSQL(), kInsert);
     linhas(UPD_MainTable.DeleteSQL(), kDelete);
-    MainTable.SetCachedUpdates(true);
-    MainTable.SetUpdateObject(&UPD_MainTable);
     MainTable.AfterOpen = [this](db::DataSet& ds) { MainTableAfterOpen(ds); };
+    MainTable.AfterPost = [this](db::DataSet&) { ativaBotoesLista(); };
+    MainTable.AfterDelete = [this](db::DataSet&) { ativaBotoesLista(); };
     MainTable.AfterScroll = [this](db::DataSet& ds) { MainTableAfterScroll(ds); };
-    DS_MainTable.SetDataSet(&MainTable);
+    MainTable.OnNewRecord = [this](db::DataSet& ds) { MainTableNewRecord(ds); };
+    // The values the list opens with in the base's show, before the first refresh gives it the
+    // selected line and the calendar's period: no company and an empty period, so no rows.
+    parametrosPadrao(0, 0);
+    MainTable.ParamByName("DATA_INICIO").SetAsDateTime(0);
+    MainTable.ParamByName("DATA_FIM").SetAsDateTime(0);
 
     Q_Empresa.Name = "Q_Empresa";
     Q_Empresa.SetDatabaseName("Data_Base");
@@ -369,34 +380,27 @@ void TF_OrdemCompra::criaConsultas()
 
 void TF_OrdemCompra::criaControles()
 {
-    // Upper toolbar.
-    B_Novo = botao(this, Panel_TopToolBar, "B_Novo", "&Novo");
-    B_Altera = botao(this, Panel_TopToolBar, "B_Altera", "&Altera");
-    B_Exclui = botao(this, Panel_TopToolBar, "B_Exclui", "&Exclui");
-    B_Localiza = botao(this, Panel_TopToolBar, "B_Localiza", "&Localiza");
-    B_Pesquisa_Principal = botao(this, Panel_TopToolBar, "B_Pesquisa_Principal", "&Pesquisa");
-    B_Filtro = botao(this, Panel_TopToolBar, "B_Filtro", "&Filtro");
-    B_Print = botao(this, Panel_TopToolBar, "B_Print", "&Imprime");
-    b_enviar = botao(this, Panel_TopToolBar, "b_enviar", "&Enviar");
-    btnReprogramar = botao(this, Panel_TopToolBar, "btnReprogramar", "&Reprogramar",
-                           "Reprogramar ordem de compra para outra data de abate");
-    btnFecharPrevisao = botao(this, Panel_TopToolBar, "btnFecharPrevisao", "&Fechar Previsão Abate",
-                              "Fechar Previsão Escala Abate");
-    B_Sair = botao(this, Panel_TopToolBar, "B_Sair", "&Sair");
-    // The order detail, printing, e-mail, the filter dialog, rescheduling and forecast closing
-    // are not part of this screen yet: their buttons stay disabled until their dialogs exist.
-    for (auto* b : {B_Novo, B_Altera, B_Exclui, B_Pesquisa_Principal, B_Filtro, B_Print, b_enviar, btnReprogramar,
-                    btnFecharPrevisao})
+    // Upper toolbar: the base's buttons, then this screen's own before the exit button. The
+    // search button, hidden in the base, is shown here.
+    B_Pesquisa_Principal->SetVisible(true);
+    b_enviar = zepta::forms::BotaoBarra(this, ToolBar1, "b_enviar", "&Enviar", nullptr);
+    btnReprogramar = zepta::forms::BotaoBarra(this, ToolBar1, "btnReprogramar", "&Reprogramar",
+                                              "Reprogramar ordem de compra para outra data de abate");
+    btnFecharPrevisao = zepta::forms::BotaoBarra(this, ToolBar1, "btnFecharPrevisao", "&Fechar Previsão Abate",
+                                                 "Fechar Previsão Escala Abate");
+    btnReprogramar->SetWidth(100);
+    btnFecharPrevisao->SetWidth(170);
+    ToolButton2->BringToFront();
+    B_Sair->BringToFront();
+    // Not available yet, so disabled and without a click handler:
+    // - search: its filter dialog is not built yet;
+    // - e-mail: sending the order is not built yet;
+    // - rescheduling: its dialog is not built yet;
+    // - forecast closing: its dialog is not built yet (the caption, hint and visibility that
+    //   follow the current order and the company's parameters are kept up to date already).
+    // New, Alter and Delete wait for the order detail screen (ativaBotoesLista).
+    for (auto* b : {B_Pesquisa_Principal, b_enviar, btnReprogramar, btnFecharPrevisao})
         b->SetEnabled(false);
-    int x = 4;
-    for (auto* b : {B_Novo, B_Altera, B_Exclui, B_Localiza, B_Pesquisa_Principal, B_Filtro, B_Print, b_enviar,
-                    btnReprogramar, btnFecharPrevisao, B_Sair}) {
-        const int largura = b == btnFecharPrevisao ? 170 : b == btnReprogramar ? 100 : 76;
-        b->SetBounds(x, 4, largura, 26);
-        x += largura + 2;
-    }
-    B_Localiza->OnClick = [this](ui::Component*) { B_LocalizaClick(); };
-    B_Sair->OnClick = [this](ui::Component*) { Close(); };
 
     // Line and base date.
     Panel_Linha = ui::Make<ui::TPanel>(this, "Panel_Linha");
@@ -412,7 +416,7 @@ void TF_OrdemCompra::criaControles()
     DBLookupComboBox1->SetKeyField("ID_LINHA_PRODUCAO");
     DBLookupComboBox1->SetListField("DESCRICAO");
     DBLookupComboBox1->SetBounds(110, 10, 260, 24);
-    DBLookupComboBox1->OnCloseUp = [this](ui::Component*) { B_LocalizaClick(); };
+    DBLookupComboBox1->OnCloseUp = [this](ui::Component* s) { B_LocalizaClick(s); };
     Label_DataBase = rotulo(this, Panel_Linha, "Label_DataBase", "Data Base");
     cxDatePeriodo = ui::Make<ui::TDateEdit>(this, "cxDatePeriodo");
     cxDatePeriodo->SetParent(Panel_Linha);
@@ -430,7 +434,7 @@ void TF_OrdemCompra::criaControles()
     SpeedButton3 = botao(this, Panel_Botoes, "SpeedButton3", "C&alcular", "Calcula Ordem Compra");
     SpeedButton4 = botao(this, Panel_Botoes, "SpeedButton4", "A&provar", "Aprova Ordem Compra");
     for (auto* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) b->SetEnabled(false);
-    x = 4;
+    int x = 4;
     for (auto* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
         b->SetBounds(x, 6, 90, 28);
         x += 92;
@@ -517,8 +521,10 @@ void TF_OrdemCompra::abreParametros()
     Q_Parametro_Compra.Open();
 }
 
-void TF_OrdemCompra::FormShow()
+void TF_OrdemCompra::FormShow(ui::Component* Sender)
 {
+    TF_EntryGrid5::FormShow(Sender);
+    ativaBotoesLista();
     Q_Empresa.Close();
     Q_Empresa.Open();
     Q_Empresa.First();
@@ -526,7 +532,7 @@ void TF_OrdemCompra::FormShow()
     DataBase = sys::dateOf(DataHoraServidor());
     cxDatePeriodo->SetDate(DataBase);
     UsuarioAprovador(EmpresaSelecionada());
-    B_LocalizaClick();
+    B_LocalizaClick(Sender);
     form = "O";
     Q_Parametro_Compra.Close();
     Q_Parametro_Compra.ParamByName("CODIGO_EMPRESA").SetAsFloat(EmpresaSelecionada());
@@ -543,15 +549,10 @@ void TF_OrdemCompra::ReposicionarCalendario()
     DBPlanner2->SetFirstVisibleColumn(14);
 }
 
-void TF_OrdemCompra::B_LocalizaClick()
+void TF_OrdemCompra::parametrosPadrao(double empresa, double linha)
 {
-    SetActiveControl(nullptr);
-    if (cxDatePeriodo->Date() != 0) DataBase = sys::dateOf(cxDatePeriodo->Date());
-    abreParametros();
-    MainTable.Close();
-    MainTable.Prepare();
-    MainTable.ParamByName("EMPRESA").SetAsFloat(EmpresaSelecionada());
-    MainTable.ParamByName("ID_LINHA_PRODUCAO").SetAsFloat(LinhaSelecionada());
+    MainTable.ParamByName("EMPRESA").SetAsFloat(empresa);
+    MainTable.ParamByName("ID_LINHA_PRODUCAO").SetAsFloat(linha);
     for (const char* p : {"ASSESSOR", "PROPRIETARIO_NOTA", "PROPRIETARIO", "ID_ESPECIE_GADO", "ID_ORDEM_COMPRA_GADO",
                           "ORDEM_COMPRA", "FECHAMENTO", "EMISSAO"})
         MainTable.ParamByName(p).SetAsInteger(0);
@@ -559,6 +560,16 @@ void TF_OrdemCompra::B_LocalizaClick()
     const char* situacoes[] = {"PE", "FE", "RE", "AC", "AP", "CA"};
     for (int i = 0; i < 6; ++i)
         MainTable.ParamByName("SITUACAO" + std::to_string(i + 1)).SetAsString(situacoes[i]);
+}
+
+void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
+{
+    TF_EntryGrid5::B_LocalizaClick(Sender);
+    if (cxDatePeriodo->Date() != 0) DataBase = sys::dateOf(cxDatePeriodo->Date());
+    abreParametros();
+    MainTable.Close();
+    MainTable.Prepare();
+    parametrosPadrao(EmpresaSelecionada(), LinhaSelecionada());
     ReposicionarCalendario();
     MainTable.ParamByName("DATA_INICIO").SetAsDateTime(DBPlanner2->PeriodStartDay());
     MainTable.ParamByName("DATA_FIM").SetAsDateTime(DBPlanner2->PeriodEndDay());
@@ -566,8 +577,21 @@ void TF_OrdemCompra::B_LocalizaClick()
     ReposicionarCalendario();
 }
 
+void TF_OrdemCompra::ativaBotoesLista()
+{
+    Ativa_Desativa_Botoes();
+    // New, Alter and Delete open the order detail screen, which is not built yet: they stay
+    // disabled (with their menu items and shortcuts) whatever the rights and the list say.
+    for (auto* b : {B_Novo, B_Altera, B_Exclui}) b->SetEnabled(false);
+    for (auto* m : {Novo1, Altera1, Exclui1}) m->SetEnabled(false);
+    // Printing waits for the order report.
+    B_Print->SetEnabled(false);
+    Imprime1->SetEnabled(false);
+}
+
 void TF_OrdemCompra::MainTableAfterOpen(db::DataSet& ds)
 {
+    ativaBotoesLista();
     for (const char* f : kDisplay2) ds.FieldByName(f).SetDisplayFormat("##,###,##0.00");
     for (const char* f : kDisplay3) ds.FieldByName(f).SetDisplayFormat("##,###,##0.000");
 }
@@ -583,6 +607,39 @@ void TF_OrdemCompra::MainTableAfterScroll(db::DataSet& ds)
         btnFecharPrevisao->SetCaption("&Fechar Previsão Abate");
         btnFecharPrevisao->SetHint("Fechar previsão de Escala de Abate por linha");
     }
+}
+
+void TF_OrdemCompra::MainTableNewRecord(db::DataSet& ds)
+{
+    const double numero = ProximoSequencial("ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO");
+    const double hoje = sys::dateOf(sys::Clock::now());
+    auto define = [&ds](const char* campo, const db::Variant& v) { ds.FieldByName(campo).SetValue(v); };
+    define("Número Ordem Compra", db::Variant(numero));
+    define("ID_ORDEM_COMPRA_GADO", db::Variant(numero));
+    define("Data", db::Variant::date(hoje));
+    define("Data Embarque", db::Variant::date(hoje));
+    define("Data Abate", db::Variant::date(hoje));
+    define("DATA_EMISSAO", db::Variant::date(hoje));
+    define("Comprador", db::Variant(UsuarioBanco()));
+    define("Situação", db::Variant("PE"));
+    define("Empresa", db::Variant(EmpresaSelecionada()));
+    define("ID_LINHA_PRODUCAO", db::Variant(LinhaSelecionada()));
+    define("Tipo Frete", db::Variant("C"));
+    define("TIPO_ABATE", db::Variant("P"));
+    for (const char* campo : {"Pesar Balança", "Peso Morto", "VALOR_ICMS", "Código Moeda"})
+        define(campo, db::Variant(1));
+    for (const char* campo : {"Valor Total", "Funrural", "ALIQUOTA_ICMS", "REDUCAO_ICMS", "ALIQUOTA_FUNRURAL",
+                              "VALOR_FUNRURAL", "KM_FRETE", "VALOR_TOTAL_FRETE", "TOTAL_PAUTA", "CABECA",
+                              "COMPRA_TRANSFERENCIA", "PARTICIPA_PROGRAMA_BONUS", "DESCONSIDERA_DESPESA_ACESSORIA",
+                              "RASTREADO", "PRIORIDADE_SOLICITACAO", "NEGOCIACAO_MERCADO_FUTURO"})
+        define(campo, db::Variant(0));
+    // The calendar position: the orders of every company already on that slaughter day.
+    db::Query posicao;
+    posicao.SetDatabaseName("Data_Base");
+    posicao.SQL().SetText("SELECT COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE DATA_ABATE = :DATA_ABATE");
+    posicao.ParamByName("DATA_ABATE").SetAsDateTime(hoje);
+    posicao.Open();
+    define("CAMPO_RESOURCE", db::Variant(posicao.FieldByName("QUANTIDADE").AsInteger()));
 }
 
 void TF_OrdemCompra::aplicaEstado(ui::TSpeedButton& b, const EstadoBotao& e, ui::TImage& propria)

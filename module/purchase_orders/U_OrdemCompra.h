@@ -2,7 +2,7 @@
 // The main purchase-order screen: the orders of one production line on the planner calendar,
 // coloured by situation, with the company's parameters, permissions and approvers that every
 // screen of the purchase orders reads through F_OrdemCompra.
-#include "module/forms/C_Global_Form5.h"
+#include "module/forms/C_EntryGrid5.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/data/Data.h"
@@ -30,34 +30,26 @@ std::string DescricaoSituacao(const std::string& situacao);
 // The calendar's font colour of a situation; clBlack-like default for unknown codes.
 bool CorSituacao(const std::string& situacao, platform::ui::Color& cor);
 
-class TF_OrdemCompra : public zepta::forms::TF_Global_Form5 {
+// The screen is a browse list: MainTable (with its update object and data source), the upper
+// toolbar's New, Alter, Delete, Locate, Search, Filter, Print and Exit buttons and the pop-up
+// menu come from TF_EntryGrid5.
+class TF_OrdemCompra : public zepta::forms::TF_EntryGrid5 {
 public:
-    ZEPTA_UI_CLASS(TF_OrdemCompra, zepta::forms::TF_Global_Form5)
+    ZEPTA_UI_CLASS(TF_OrdemCompra, zepta::forms::TF_EntryGrid5)
     explicit TF_OrdemCompra(platform::ui::Component* owner);
     ~TF_OrdemCompra() override;
 
-    // ---- datasets ----
-    platform::db::Query MainTable;
-    platform::db::UpdateSQL UPD_MainTable;
-    platform::db::DataSource DS_MainTable;
+    // ---- datasets (MainTable, UPD_MainTable and DS_MainTable come from the base) ----
     platform::db::Query Q_Empresa;
     platform::db::DataSource DS_Empresa;
     platform::db::Query Q_Parametro_Compra;
     platform::db::Query Q_Parametros;
     platform::db::Query Q_Permissao;
 
-    // ---- controls ----
-    platform::ui::TSpeedButton* B_Novo;
-    platform::ui::TSpeedButton* B_Altera;
-    platform::ui::TSpeedButton* B_Exclui;
-    platform::ui::TSpeedButton* B_Localiza;
-    platform::ui::TSpeedButton* B_Pesquisa_Principal;
-    platform::ui::TSpeedButton* B_Filtro;
-    platform::ui::TSpeedButton* B_Print;
+    // ---- controls added to the base's toolbar ----
     platform::ui::TSpeedButton* b_enviar;
     platform::ui::TSpeedButton* btnReprogramar;
     platform::ui::TSpeedButton* btnFecharPrevisao;
-    platform::ui::TSpeedButton* B_Sair;
 
     platform::ui::TPanel* Panel_Linha;
     platform::ui::TLabel* Label_Linha;
@@ -93,12 +85,14 @@ public:
     platform::sys::DateTime DataBase = 0;
 
     // ---- steps ----
-    void FormShow();
-    void B_LocalizaClick();
+    void FormShow(platform::ui::Component* Sender) override;
+    void B_LocalizaClick(platform::ui::Component* Sender) override;
     void AtivaBotoes(platform::db::DataSet& Query);
     void ReposicionarCalendario();
     void MainTableAfterOpen(platform::db::DataSet& ds);
     void MainTableAfterScroll(platform::db::DataSet& ds);
+    // The defaults of a new order, when MainTable enters insert state.
+    void MainTableNewRecord(platform::db::DataSet& ds);
     void DBPeriodSource1FieldsToItem(platform::ui::TDBPeriodSource& sender, platform::db::DataSet& fields,
                                      platform::ui::TPlannerItem& item);
 
@@ -112,6 +106,8 @@ private:
     void criaControles();
     void criaConsultas();
     void abreParametros();
+    void ativaBotoesLista();
+    void parametrosPadrao(double empresa, double linha);
     void aplicaEstado(platform::ui::TSpeedButton& b, const EstadoBotao& e, platform::ui::TImage& propria);
 };
 

@@ -1,9 +1,11 @@
 // The order packages' effects on an order's situation, and the main purchase-order screen on the
 // demo database: the list's default parameters and filters, the calendar items, the lower
 // buttons by situation and approver, and the parameter rows per company.
+#include "module/forms/U_FiltroGlobal2.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/engine/Errors.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "tests/support/DbFixture.h"
@@ -13,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <set>
+#include <tuple>
 
 namespace suitedb {
 void registerOrdemCompraRoutines();
@@ -363,6 +366,130 @@ TEST_F(Tela, LowerButtonsShowTheStateButStayDisabledAndDoubleClickNeedsAlter)
     tela->B_Altera->SetEnabled(true);
     tela->DBPlanner2->UserDblClickItem(tela->DBPlanner2->Items(0));
     EXPECT_TRUE(alterou);
+}
+
+TEST_F(Tela, ToolbarComesFromTheListBaseWithTheMissingDialogsOff)
+{
+    abre();
+    ASSERT_GT(tela->MainTable.RecordCount(), 0);
+    // The order detail, the order report, the filter dialog, the e-mail, rescheduling and
+    // forecast closing are not there yet: their buttons and menu items stay off.
+    for (auto* b : {tela->B_Novo, tela->B_Altera, tela->B_Exclui, tela->B_Pesquisa_Principal, tela->B_Print,
+                    tela->b_enviar, tela->btnReprogramar, tela->btnFecharPrevisao})
+        EXPECT_FALSE(b->Enabled()) << b->Name();
+    for (auto* m : {tela->Novo1, tela->Altera1, tela->Exclui1, tela->Imprime1}) EXPECT_FALSE(m->Enabled()) << m->Name();
+    EXPECT_TRUE(tela->B_Pesquisa_Principal->Visible()) << "the base hides it, this screen shows it";
+    for (auto* b : {tela->B_Localiza, tela->B_Filtro, tela->B_Sair}) EXPECT_TRUE(b->Enabled()) << b->Name();
+    EXPECT_TRUE(tela->Filtro1->Enabled());
+    EXPECT_EQ(tela->Filtro1->GetShortCut(), ui::TextToShortCut("Ctrl+F"));
+    EXPECT_EQ(tela->B_Filtro->Caption(), "&Filtro");
+    tela->B_Sair->UserClick();
+    EXPECT_FALSE(tela->Visible());
+}
+
+TEST_F(Tela, TheSharedFilterNarrowsTheListAndKeepsItsParameters)
+{
+    abre();
+    auto& m = tela->MainTable;
+    const double inicio = m.ParamByName("DATA_INICIO").AsDateTime();
+    const auto fechadas = db().queryValue(
+        "SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1 AND ID_LINHA_PRODUCAO = 1"
+        " AND SITUACAO = 'FE' AND DATA_ABATE BETWEEN TRUNC(SYSDATE) - 14 AND TRUNC(SYSDATE) + 14").asInteger();
+    ASSERT_GT(fechadas, 0);
+    ASSERT_GT(m.RecordCount(), fechadas);
+    // The dialog opens with the criteria of the last filter; these scripts replace them.
+    auto criterio = [this](const char* campo, const char* operador, const char* valor, int anteriores) {
+        driver.OnModal("F_FiltroGlobal2", [=](ui::TForm& f) {
+            auto& dialogo = dynamic_cast<zepta::forms::TF_FiltroGlobal2&>(f);
+            EXPECT_EQ(dialogo.Q_Criterio.RecordCount(), anteriores);
+            while (!dialogo.Q_Criterio.IsEmpty()) dialogo.Q_Criterio.Delete();
+            dialogo.Q_Criterio.Append();
+            dialogo.Q_Criterio.FieldByName("CONECTOR").SetAsString("E");
+            dialogo.Q_Criterio.FieldByName("CAMPO").SetAsString(campo);
+            dialogo.Q_Criterio.FieldByName("OPERADOR").SetAsString(operador);
+            dialogo.Q_Criterio.FieldByName("VALOR1").SetAsString(valor);
+            dialogo.Q_Criterio.Post();
+            dialogo.B_OK->UserClick();
+        });
+    };
+    criterio("Situação", "IGUAL", "FE", 0);
+    tela->B_Filtro->UserClick();
+    EXPECT_EQ(m.RecordCount(), fechadas);
+    for (m.First(); !m.Eof(); m.Next()) EXPECT_EQ(m.FieldByName("Situação").AsString(), "FE");
+    EXPECT_EQ(m.ParamByName("DATA_INICIO").AsDateTime(), inicio) << "the list's own parameters stay";
+    EXPECT_EQ(tela->DBPlanner2->ItemCount(), fechadas);
+    // Positions are counted among the rows shown.
+    std::map<double, int> porDia;
+    for (m.First(); !m.Eof(); m.Next())
+        EXPECT_EQ(m.FieldByName("CAMPO_RESOURCE").AsInteger(), porDia[m.FieldByName("Data Abate").AsDateTime()]++);
+
+    // The menu item reaches the same dialog; a second filter replaces the first, and a column
+    // that the outer select computes can be filtered on too.
+    criterio("Distância Total", "MAIOR IGUAL", "0", 1);
+    tela->Filtro1->UserClick();
+    EXPECT_GT(m.RecordCount(), fechadas);
+    EXPECT_TRUE(driver.MessageTexts().empty());
+
+    // A refresh keeps the filter and rebinds the defaults.
+    criterio("Situação", "IGUAL", "FE", 1);
+    tela->B_Filtro->UserClick();
+    tela->B_Localiza->UserClick();
+    EXPECT_EQ(m.RecordCount(), fechadas);
+}
+
+TEST_F(Tela, NewOrderDefaultsAndItsPlaceAmongEveryCompanysOrdersOfTheDay)
+{
+    abre();
+    // A workstation day with no demo orders: two orders of company 1 and one of company 2 on it,
+    // one of company 1 on the next day.
+    const double dia = platform::sys::encodeDate(2031, 3, 3);
+    platform::sys::ScopedClock relogio(dia + 0.75);
+    for (auto [empresa, linha, d] : {std::tuple{1, 1, dia}, {1, 2, dia}, {2, 3, dia}, {1, 1, dia + 1}})
+        db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, SITUACAO, CODIGO_EMPRESA,"
+                     " ID_LINHA_PRODUCAO, DATA_ABATE, CODIGO_INDICE) VALUES (ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.NEXTVAL,"
+                     " 'PE', :e, :l, :d, 1)",
+                     {{"e", db::Value(empresa)}, {"l", db::Value(linha)}, {"d", db::Value::date(d)}});
+    const auto ultimo = db().queryValue("SELECT ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.CURRVAL FROM DUAL").asInteger();
+
+    auto& m = tela->MainTable;
+    m.Insert();
+    EXPECT_EQ(m.FieldByName("Número Ordem Compra").AsInteger(), ultimo + 1);
+    EXPECT_EQ(m.FieldByName("ID_ORDEM_COMPRA_GADO").AsInteger(), ultimo + 1);
+    EXPECT_EQ(m.FieldByName("CAMPO_RESOURCE").AsInteger(), 3) << "orders of every company on that day";
+    for (const char* f : {"Data", "Data Embarque", "Data Abate", "DATA_EMISSAO"})
+        EXPECT_EQ(m.FieldByName(f).AsDateTime(), dia) << f;
+    const std::map<std::string, std::string> textos = {
+        {"Comprador", "DEMO"}, {"Situação", "PE"}, {"Tipo Frete", "C"}, {"TIPO_ABATE", "P"}};
+    for (const auto& [f, v] : textos) EXPECT_EQ(m.FieldByName(f).AsString(), v) << f;
+    const std::map<std::string, int> numeros = {
+        {"Empresa", 1}, {"ID_LINHA_PRODUCAO", 1}, {"Pesar Balança", 1}, {"Peso Morto", 1}, {"VALOR_ICMS", 1},
+        {"Código Moeda", 1}, {"Valor Total", 0}, {"Funrural", 0}, {"ALIQUOTA_ICMS", 0}, {"REDUCAO_ICMS", 0},
+        {"ALIQUOTA_FUNRURAL", 0}, {"VALOR_FUNRURAL", 0}, {"KM_FRETE", 0}, {"VALOR_TOTAL_FRETE", 0},
+        {"TOTAL_PAUTA", 0}, {"CABECA", 0}, {"COMPRA_TRANSFERENCIA", 0}, {"PARTICIPA_PROGRAMA_BONUS", 0},
+        {"DESCONSIDERA_DESPESA_ACESSORIA", 0}, {"RASTREADO", 0}, {"PRIORIDADE_SOLICITACAO", 0},
+        {"NEGOCIACAO_MERCADO_FUTURO", 0}};
+    for (const auto& [f, v] : numeros) {
+        EXPECT_FALSE(m.FieldByName(f).IsNull()) << f;
+        EXPECT_EQ(m.FieldByName(f).AsInteger(), v) << f;
+    }
+    for (const char* f : {"ID_PROPRIEDADE_RURAL", "ID_ENTIDADE_PROPRIETARIO", "ID_ENTIDADE_ACESSOR", "Código Funcionário",
+                          "SITUACAO_NEGOCIACAO_M_FUTURO", "ID_PRECO_ORIGINACAO", "OBSERVACAO_TRANSPORTE"})
+        EXPECT_TRUE(m.FieldByName(f).IsNull()) << f;
+    EXPECT_FALSE(m.Modified()) << "defaults are not a change of the user's";
+    m.Cancel();
+
+    // On another company's line the new order takes that line and company.
+    for (int row = 0; row < tela->DBLookupComboBox1->ItemCount(); ++row)
+        if (tela->DBLookupComboBox1->ItemText(row) == "Abate Goiás") {
+            tela->DBLookupComboBox1->UserDropDown();
+            tela->DBLookupComboBox1->UserSelect(row);
+            tela->DBLookupComboBox1->UserCloseUp();
+        }
+    m.Insert();
+    EXPECT_EQ(m.FieldByName("Empresa").AsInteger(), 2);
+    EXPECT_EQ(m.FieldByName("ID_LINHA_PRODUCAO").AsInteger(), tela->LinhaSelecionada());
+    EXPECT_EQ(m.FieldByName("Número Ordem Compra").AsInteger(), ultimo + 2) << "a number is never handed out twice";
+    m.Cancel();
 }
 
 } // namespace
