@@ -1,6 +1,9 @@
 // The main purchase-order screen shown on a copy of the demo database with N orders spread over two
 // years around today (two lines, every situation, one item each): FormShow reads the parameters and
-// the ±14-day window of the first line.
+// the ±14-day window of the first line. Timed: the show alone (closing and reloading the library
+// between shows is not). Counters: the rows shown, the process's resident memory before the first
+// show and its peak during the shows (the peak is reset first, so building the database does not
+// count).
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace db = platform::db;
 namespace ui = platform::ui;
@@ -42,6 +46,23 @@ std::filesystem::path banco(int ordens)
     return pasta;
 }
 
+// A "VmRSS:" or "VmHWM:" figure of /proc/self/status, in megabytes (0 when unreadable).
+double memoria(const std::string& chave)
+{
+    std::ifstream f("/proc/self/status");
+    std::string linha;
+    while (std::getline(f, linha))
+        if (linha.rfind(chave, 0) == 0) return std::stod(linha.substr(chave.size())) / 1024.0;
+    return 0;
+}
+
+// Starts a new peak of resident memory at the current figure.
+void reiniciaPico()
+{
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+}
+
 void BM_PrimeiraTela(benchmark::State& state)
 {
     const auto pasta = banco(static_cast<int>(state.range(0)));
@@ -52,14 +73,20 @@ void BM_PrimeiraTela(benchmark::State& state)
     zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
     zepta::frame::DBSync(&c);
     int linhas = 0;
+    const double antes = memoria("VmRSS:");
+    reiniciaPico();
     for (auto _ : state) {
         zepta::frame::Ex_F_OrdemCompra(false);
+        state.PauseTiming();
         linhas = zepta::purchase_orders::F_OrdemCompra->MainTable.RecordCount();
         zepta::frame::LibExit();
         zepta::frame::CarregaBiblioteca();
         zepta::frame::DBSync(&c);
+        state.ResumeTiming();
     }
     state.counters["rows_shown"] = linhas;
+    state.counters["rss_before_MB"] = antes;
+    state.counters["peak_rss_MB"] = memoria("VmHWM:");
     zepta::frame::LibExit();
     ui::Application().Reset();
     ui::Application().SetDriver(nullptr);
