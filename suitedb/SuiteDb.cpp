@@ -9,6 +9,8 @@ void registerPkgZeptaRoutines();
 void registerTituloPagarRoutines();
 void registerInconsistenciaContabilRoutines();
 void registerOrdemCompraRoutines();
+void registerLoteAbateRoutines();
+void registerAlcadaRoutines();
 
 void registerRoutines() {
     static bool done = false;
@@ -19,6 +21,8 @@ void registerRoutines() {
     registerTituloPagarRoutines();
     registerInconsistenciaContabilRoutines();
     registerOrdemCompraRoutines();
+    registerLoteAbateRoutines();
+    registerAlcadaRoutines();
 }
 
 void createDatabase(const std::filesystem::path& folder, bool demo) {

@@ -7,11 +7,15 @@
 // the stored situation to the screen that calls them. Every step writes a row of
 // ZEPTA_PEC.HISTORICO_ORDEM_COMPRA. Calculating the settlement moves a received order to "AC",
 // its undo back to "RE".
-// ZEPTA_PEC.PKG_LOTE_ABATE: billing release and weighing close by date columns of the lot; the
-// day's sequence of a company and line is renumbered 1..n when a lot moves.
+// With the company's daily purchase authority on, the steps that store a situation recompute the
+// authority balances of the order's due dates (an order counts from its closing on).
+// A modification of an approved or received order (GERA_LOG_MODIFICAO_OC) keeps the order's items
+// and payment forms as they stood and sets the order's ID_MODIFICA_OC; the approval request
+// (GERA_APROV_MODIFICACAO_OC) marks it requested; approving the order closes it and clears
+// ID_MODIFICA_OC, so that the approved order is locked again.
+// The slaughter-lot package lives in zepta_pec_lote_abate.cpp, the authority in zepta_pec_alcada.cpp.
 #include "platform/db/engine/Catalog.h"
-#include "platform/db/engine/Connection.h"
-#include "platform/db/engine/Errors.h"
+#include "suitedb/routines/Rotinas.h"
 
 #include <string>
 #include <vector>
@@ -20,13 +24,10 @@ namespace suitedb {
 
 using platform::db::Catalog;
 using platform::db::Connection;
-using platform::db::DatabaseError;
 using platform::db::RoutineCall;
 using platform::db::Value;
 
 namespace {
-
-[[noreturn]] void refuse(const std::string& message) { throw DatabaseError(20001, message); }
 
 std::string situacao(Connection& c, const Value& id)
 {
@@ -42,6 +43,17 @@ void historico(Connection& c, const Value& id, const std::string& antes, const s
               " SITUACAO_ANTERIOR, SITUACAO, USUARIO, DATA) VALUES (ZEPTA_PEC.SQ_HISTORICO_ORDEM_COMPRA.NEXTVAL,"
               " :id, :antes, :depois, USER, SYSDATE)",
               {{"id", id}, {"antes", Value(antes)}, {"depois", Value(depois)}});
+}
+
+// Approving an order under modification closes the modification.
+void fechaModificacao(Connection& c, const Value& id)
+{
+    const Value mod = c.queryValue("SELECT ID_MODIFICA_OC FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                                   {{"id", id}});
+    if (mod.isNull() || mod.asInteger() <= 0) return;
+    c.execute("UPDATE ZEPTA_PEC.MODIFICA_OC SET SITUACAO = 'A', DATA_APROVACAO = SYSDATE, USUARIO_APROVACAO = USER"
+              " WHERE ID_MODIFICA_OC = :mod", {{"mod", mod}});
+    c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ID_MODIFICA_OC = NULL WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", id}});
 }
 
 // One step of the life cycle: the situations it starts from, the one it stores (empty: none)
@@ -83,34 +95,54 @@ void executaPasso(Connection& c, const Passo& p, const Value& id)
             c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s WHERE ID_ORDEM_COMPRA_GADO = :id",
                       {{"id", id}, {"s", Value(para)}});
     }
+    if (std::string(p.nome) == "APROVAR") fechaModificacao(c, id);
     historico(c, id, antes, para);
+    if (p.grava) {
+        auto st = c.prepare("SELECT O.CODIGO_EMPRESA, NVL(P.ATIVA_ALCADA_COMPRA, 0) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O,"
+                            " ZEPTA_PEC.PARAMETROS P WHERE O.ID_ORDEM_COMPRA_GADO = :id AND P.CODIGO_EMPRESA = O.CODIGO_EMPRESA");
+        st.bind("id", id);
+        if (st.step() && st.value(1).asInteger() == 1) reprocessaSaldoPelaOc(c, st.value(0), id);
+    }
 }
 
-// The lots of a company's line on a day, in sequence order.
-std::vector<std::int64_t> lotesDoDia(Connection& c, const Value& data, const Value& empresa, const Value& linha)
+std::int64_t modificacaoAberta(Connection& c, const Value& id)
 {
-    auto st = c.prepare("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE TRUNC(DATA) = TRUNC(:data)"
-                        " AND CODIGO_EMPRESA = :empresa AND ID_LINHA_PRODUCAO = :linha ORDER BY SEQUENCIA, ID_LOTE_ABATE");
-    st.bind("data", data);
-    st.bind("empresa", empresa);
-    st.bind("linha", linha);
-    std::vector<std::int64_t> ids;
-    while (st.step()) ids.push_back(st.value(0).asInteger());
-    return ids;
+    return c.queryValue("SELECT NVL(ID_MODIFICA_OC, 0) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                        {{"id", id}}).asInteger();
 }
 
-void moveLote(Connection& c, const RoutineCall& call, int passo)
+void geraLogModificacao(Connection& c, const Value& id)
 {
-    const Value id = call.arg(0);
-    auto ids = lotesDoDia(c, call.arg(1), call.arg(2), call.arg(3));
-    std::size_t k = 0;
-    while (k < ids.size() && ids[k] != id.asInteger()) ++k;
-    if (k == ids.size()) refuse("Lote de abate " + id.asText() + " não pertence à escala do dia.");
-    const std::size_t outro = passo < 0 ? (k == 0 ? k : k - 1) : (k + 1 < ids.size() ? k + 1 : k);
-    std::swap(ids[k], ids[outro]);
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        c.execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET SEQUENCIA = :s WHERE ID_LOTE_ABATE = :id",
-                  {{"s", Value(static_cast<std::int64_t>(i + 1))}, {"id", Value(ids[i])}});
+    const std::string s = situacao(c, id);
+    if (s != "AP" && s != "RE") refuse("Somente ordens de compra aprovadas ou recebidas podem ser modificadas.");
+    if (modificacaoAberta(c, id) > 0) refuse("A ordem de compra " + id.asText() + " já possui uma modificação em aberto.");
+    const Value mod = c.queryValue("SELECT ZEPTA_PEC.SQ_MODIFICA_OC.NEXTVAL FROM DUAL");
+    const platform::db::Binds b{{"mod", mod}, {"id", id}};
+    c.execute("INSERT INTO ZEPTA_PEC.MODIFICA_OC (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO, SITUACAO_ORDEM, VALOR_TOTAL,"
+              " SITUACAO, DATA_MODIFICACAO, USUARIO_MODIFICACAO) SELECT :mod, ID_ORDEM_COMPRA_GADO, SITUACAO, VALOR_TOTAL,"
+              " 'M', SYSDATE, USER FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", b);
+    c.execute("INSERT INTO ZEPTA_PEC.MODIFICA_OC_ITEM (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO, ID_ITEM_ORDEM_COMPRA_GADO,"
+              " ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_PAUTA, VALOR_ARROBA, FORMA_PAGAMENTO)"
+              " SELECT :mod, ID_ORDEM_COMPRA_GADO, ID_ITEM_ORDEM_COMPRA_GADO, ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO,"
+              " VALOR_PAUTA, VALOR_ARROBA, FORMA_PAGAMENTO FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
+              " WHERE ID_ORDEM_COMPRA_GADO = :id", b);
+    c.execute("INSERT INTO ZEPTA_PEC.MODIFICA_OC_PRAZO (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO, ID_FORMA_PAGAMEN_ORDEM_COMPRA,"
+              " CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, DATA, PORCENTAGEM, VALOR_PARCELA)"
+              " SELECT :mod, ID_ORDEM_COMPRA_GADO, ID_FORMA_PAGAMEN_ORDEM_COMPRA, CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO,"
+              " DATA, PORCENTAGEM, VALOR_PARCELA FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA"
+              " WHERE ID_ORDEM_COMPRA_GADO = :id", b);
+    c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ID_MODIFICA_OC = :mod WHERE ID_ORDEM_COMPRA_GADO = :id", b);
+}
+
+void geraAprovacaoModificacao(Connection& c, const Value& id)
+{
+    situacao(c, id);
+    const auto mod = modificacaoAberta(c, id);
+    if (mod <= 0 ||
+        c.execute("UPDATE ZEPTA_PEC.MODIFICA_OC SET SITUACAO = 'S', DATA_SOLICITACAO_APROVACAO = SYSDATE,"
+                  " USUARIO_SOLICITACAO = USER WHERE ID_MODIFICA_OC = :mod AND ID_ORDEM_COMPRA_GADO = :id",
+                  {{"mod", Value(mod)}, {"id", id}}) == 0)
+        refuse("A ordem de compra " + id.asText() + " não possui modificação em aberto.");
 }
 
 std::string soDigitos(const std::string& s)
@@ -165,32 +197,14 @@ void registerOrdemCompraRoutines()
         return Value();
     });
 
-    // Slaughter lots.
-    catalog.addProcedure("ZEPTA_PEC.PKG_LOTE_ABATE.LIBERAR_FATURAMENTO", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
-        if (call.connection.execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = SYSDATE"
-                                    " WHERE ID_LOTE_ABATE = :id AND DATA_LIBERACAO_FAT IS NULL", {{"id", call.arg(0)}}) == 0)
-            refuse("Lote de abate " + call.arg(0).asText() + " não encontrado ou já liberado para faturamento.");
+    catalog.addProcedure("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.GERA_LOG_MODIFICAO_OC", {"P_ID_ORDEM_COMPRA_GADO"},
+                         [](RoutineCall& call) {
+        geraLogModificacao(call.connection, call.arg(0));
         return Value();
     });
-    catalog.addProcedure("ZEPTA_PEC.PKG_LOTE_ABATE.DESFAZER_LIBERACAO_FATURAMENTO", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
-        if (call.connection.execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = NULL"
-                                    " WHERE ID_LOTE_ABATE = :id AND DATA_LIBERACAO_FAT IS NOT NULL", {{"id", call.arg(0)}}) == 0)
-            refuse("Lote de abate " + call.arg(0).asText() + " não está liberado para faturamento.");
-        return Value();
-    });
-    catalog.addProcedure("ZEPTA_PEC.PKG_LOTE_ABATE.ENCERRAR_PESAGEM", {"P_ID_LOTE_ABATE", "P_CODIGO_EMPRESA"}, [](RoutineCall& call) {
-        if (call.connection.execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = SYSDATE"
-                                    " WHERE ID_LOTE_ABATE = :id", {{"id", call.arg(0)}}) == 0)
-            refuse("Lote de abate " + call.arg(0).asText() + " não encontrado.");
-        return Value();
-    });
-    const std::vector<std::string> moveParams{"ID_LOTE_ABATE", "DATA", "CODIGO_EMPRESA", "ID_LINHA_PRODUCAO"};
-    catalog.addProcedure("ZEPTA_PEC.PKG_LOTE_ABATE.ADIANTA_ABATE", moveParams, [](RoutineCall& call) {
-        moveLote(call.connection, call, -1);
-        return Value();
-    });
-    catalog.addProcedure("ZEPTA_PEC.PKG_LOTE_ABATE.RETARDA_ABATE", moveParams, [](RoutineCall& call) {
-        moveLote(call.connection, call, +1);
+    catalog.addProcedure("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.GERA_APROV_MODIFICACAO_OC", {"P_ID_ORDEM_COMPRA_GADO"},
+                         [](RoutineCall& call) {
+        geraAprovacaoModificacao(call.connection, call.arg(0));
         return Value();
     });
 
