@@ -5,7 +5,7 @@
 // due that day:
 // - an order counts from its closing on: situations "FE", "AP", "RE" and "AC" (a pending order is
 //   not bought yet, a cancelled one never will be), unless every lot it has is cancelled for
-//   billing ("C");
+//   billing (the lot's SITUACAO "C"; NULL reads as "A");
 // - each of its payment forms counts with its stored instalment VALOR_PARCELA (the order's value
 //   times the form's percentage, kept by the order detail), NULL as 0;
 // - the instalment is invoiced (VALOR_FATURADO) when the order has lots and all of its
@@ -30,9 +30,9 @@ void ajustaSaldoNaData(Connection& c, const Value& empresa, const Value& data)
         "SELECT NVL(F.VALOR_PARCELA, 0),"
         " (SELECT COUNT(1) FROM ZEPTA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO),"
         " (SELECT COUNT(1) FROM ZEPTA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO"
-        "   AND NVL(L.SITUACAO_LOTE, 'A') <> 'C'),"
+        "   AND NVL(L.SITUACAO, 'A') <> 'C'),"
         " (SELECT COUNT(1) FROM ZEPTA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO"
-        "   AND NVL(L.SITUACAO_LOTE, 'A') <> 'C' AND L.DATA_LIBERACAO_FAT IS NOT NULL)"
+        "   AND NVL(L.SITUACAO, 'A') <> 'C' AND L.DATA_LIBERACAO_FAT IS NOT NULL)"
         " FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
         " WHERE O.ID_ORDEM_COMPRA_GADO = F.ID_ORDEM_COMPRA_GADO AND O.CODIGO_EMPRESA = :empresa"
         " AND TRUNC(F.DATA) = TRUNC(:data) AND O.SITUACAO IN ('FE', 'AP', 'RE', 'AC')");

@@ -323,10 +323,10 @@ TEST_F(Alcada, InstalmentsOfClosedOrdersTakeTheCashOfTheirDay)
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = SYSDATE WHERE ID_LOTE_ABATE = :l", {{"l", db::Value(l1)}});
     reprocessa(a);
     EXPECT_EQ(dia(0), "400.00 0.00 600.00");
-    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO_LOTE = 'C' WHERE ID_LOTE_ABATE = :l", {{"l", db::Value(l2)}});
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO = 'C' WHERE ID_LOTE_ABATE = :l", {{"l", db::Value(l2)}});
     reprocessa(a);
     EXPECT_EQ(dia(0), "0.00 400.00 600.00");
-    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO_LOTE = 'C' WHERE ID_LOTE_ABATE = :l", {{"l", db::Value(l1)}});
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO = 'C' WHERE ID_LOTE_ABATE = :l", {{"l", db::Value(l1)}});
     bloco("BEGIN ZEPTA_PEC.PKG_ALCADA_COMPRA_DIARIA.AJUSTA_SALDO_NA_DATA(1, TRUNC(SYSDATE)); COMMIT; END;", {});
     EXPECT_EQ(dia(0), "0.00 0.00 1000.00");
     EXPECT_EQ(dia(1), "0.00 600.00 -100.00");   // only the day asked for: as the last reprocessing left it
