@@ -1,5 +1,5 @@
-// The packages of the cattle purchase order's life cycle, of the slaughter lots and the
-// functions the purchase-order list reads per row.
+// The package of the cattle purchase order's life cycle and the functions the purchase-order
+// list reads per row.
 //
 // ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO: each step checks the order's situation and refuses with
 // ORA-20001 and a message for the user when the step does not apply. Closing, cancelling and
