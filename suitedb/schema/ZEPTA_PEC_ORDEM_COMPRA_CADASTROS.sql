@@ -176,3 +176,16 @@ CREATE TABLE ZEPTA_PEC.ACERTO_NOTA_FISCAL (
   SEQUENCIAL_NOTA_ENTRADA  NUMBER(10),
   TIPO_NOTA                CHAR(1)
 );
+
+-- The property's address and producer registration, and the seller's own CNPJ, printed on the
+-- purchase order.
+ALTER TABLE ZEPTA_PEC.PROPRIEDADE_RURAL ADD (
+  ENDERECO            VARCHAR2(100),
+  NUMERO              VARCHAR2(10),
+  CEP                 VARCHAR2(9),
+  TELEFONE            VARCHAR2(20),
+  INSCRICAO_PRODUTOR  VARCHAR2(20)
+);
+ALTER TABLE ZEPTA_PEC.PECUARISTA ADD (
+  CNPJ  VARCHAR2(14)
+);
