@@ -162,43 +162,44 @@ Field& DataSet::addDataField(std::string name, FieldType type, int size) {
 }
 
 detail::Cell* DataSet::newRowCells() {
-    // blocks grow from about 1 KB to about 64 KB: small datasets stay small, large ones take
-    // few allocations
-    constexpr size_t kFirstBytes = 1024, kLargestBytes = 64 * 1024;
     size_t w = std::max<size_t>(width(), 1);
-    if (!blocks_.empty())
-        if (detail::Cell* c = blocks_.back().take(w)) return c;
-    size_t rowBytes = w * sizeof(detail::Cell);
-    blockRows_ = blocks_.empty() ? std::max<size_t>(1, kFirstBytes / rowBytes)
-                                 : std::max(blockRows_, std::min(blockRows_ * 2, kLargestBytes / rowBytes));
-    blocks_.emplace_back(blockRows_ * w);
-    return blocks_.back().take(w);
+    if (rows_.columns() != w) {
+        std::vector<char> dates(w, 0);
+        for (size_t i = 0; i < width(); ++i) {
+            const Field& f = i < fields_.size() ? *fields_[i] : *declared_[i - fields_.size()];
+            dates[i] = isDateType(f.DataType());
+        }
+        rows_.setColumns(std::move(dates));
+    }
+    return rows_.take(w);
 }
 
 void DataSet::adoptReadRows() {
-    size_t w = std::max<size_t>(width(), 1), n = 0;
-    for (const auto& b : blocks_) n += b.used() / w;
-    records_.reserve(n);
-    for (const auto& b : blocks_)
-        for (size_t i = 0; i < b.used(); i += w) {
-            Record r;
-            r.cells = b.cells() + i;
-            r.id = nextRecordId();
-            records_.push_back(r);
-        }
+    size_t w = std::max<size_t>(width(), 1);
+    records_.reserve(rows_.cellsTaken() / w);
+    rows_.forEachRow(w, [this](detail::Cell* cells) {
+        Record r;
+        r.cells = cells;
+        r.id = nextRecordId();
+        records_.push_back(r);
+    });
 }
 
 void DataSet::dropCells(detail::Cell* cells) {
     if (!cells) return;
-    for (size_t i = 0, n = width(); i < n; ++i) cells[i].clear();
+    for (size_t i = 0, n = width(); i < n; ++i) rows_.clear(cells[i]);
+}
+
+const detail::Cell* DataSet::oldCells(const Record& r) const {
+    auto it = changes_.find(r.id);
+    return it != changes_.end() && it->second.old ? it->second.old : r.cells;
 }
 
 void DataSet::clearRows() {
     records_.clear();
     deleted_.clear();
-    blocks_.clear();
-    blockRows_ = 0;
-    texts_.clear();
+    changes_.clear();
+    rows_.clearAll();
 }
 
 std::vector<Field*> DataSet::fieldList(std::string_view names) const {
@@ -222,14 +223,14 @@ std::vector<Variant> DataSet::valuesOf(const detail::Cell* cells) const {
     std::vector<Variant> out;
     size_t n = width();
     out.reserve(n);
-    for (size_t i = 0; i < n; ++i) out.push_back(cells[i].value());
+    for (size_t i = 0; i < n; ++i) out.push_back(rows_.value(cells[i], i));
     return out;
 }
 
 detail::Cell* DataSet::cellsOf(const std::vector<Variant>& values) {
     size_t n = width();
     detail::Cell* cells = newRowCells();
-    for (size_t i = 0; i < n && i < values.size(); ++i) cells[i] = values[i];
+    for (size_t i = 0; i < n && i < values.size(); ++i) rows_.assign(cells[i], i, values[i]);
     return cells;
 }
 
@@ -240,14 +241,14 @@ Variant DataSet::fieldValue(int index) const {
     else if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) row = &buffer_;
     if (row) return index < static_cast<int>(row->size()) ? (*row)[static_cast<size_t>(index)] : Variant();
     if (cur_ >= 0 && cur_ < static_cast<int>(records_.size()) && static_cast<size_t>(index) < width())
-        return records_[static_cast<size_t>(cur_)].cells[static_cast<size_t>(index)].value();
+        return rows_.value(records_[static_cast<size_t>(cur_)].cells[static_cast<size_t>(index)], static_cast<size_t>(index));
     return Variant();
 }
 
 bool DataSet::fieldIsNull(int index) const {
     if (!special_ && state_ != DataSetState::Edit && state_ != DataSetState::Insert) {
         if (cur_ >= 0 && cur_ < static_cast<int>(records_.size()) && index >= 0 && static_cast<size_t>(index) < width())
-            return records_[static_cast<size_t>(cur_)].cells[static_cast<size_t>(index)].isNull();
+            return rows_.isNull(records_[static_cast<size_t>(cur_)].cells[static_cast<size_t>(index)]);
         return true;
     }
     return fieldValue(index).isNull();
@@ -261,14 +262,14 @@ Variant DataSet::fieldOldValue(int index) const {
     }
     if (state_ == DataSetState::Insert || cur_ < 0 || cur_ >= static_cast<int>(records_.size())) return Variant();
     const Record& r = records_[static_cast<size_t>(cur_)];
-    if (r.status == UpdateStatus::Inserted || static_cast<size_t>(index) >= width()) return Variant();
-    return (r.old ? r.old : r.cells)[static_cast<size_t>(index)].value();
+    if (r.status() == UpdateStatus::Inserted || static_cast<size_t>(index) >= width()) return Variant();
+    return rows_.value(oldCells(r)[static_cast<size_t>(index)], static_cast<size_t>(index));
 }
 
 Variant DataSet::fieldCurValue(int index) const {
     if (state_ == DataSetState::Insert || cur_ < 0 || cur_ >= static_cast<int>(records_.size())) return Variant();
     if (index < 0 || static_cast<size_t>(index) >= width()) return Variant();
-    return records_[static_cast<size_t>(cur_)].cells[static_cast<size_t>(index)].value();
+    return rows_.value(records_[static_cast<size_t>(cur_)].cells[static_cast<size_t>(index)], static_cast<size_t>(index));
 }
 
 void DataSet::setFieldValue(Field& f, const Variant& v) {
@@ -342,7 +343,7 @@ void DataSet::calculateAll() {
     for (auto& r : records_) {
         std::vector<Variant> row = valuesOf(r.cells);
         calculate(row);
-        for (size_t i = fields_.size(); i < row.size(); ++i) r.cells[i] = row[i];
+        for (size_t i = fields_.size(); i < row.size() && i < width(); ++i) rows_.assign(r.cells[i], i, row[i]);
     }
 }
 
@@ -522,7 +523,7 @@ bool DataSet::matches(const Record& r, const std::vector<Field*>& keys, const st
                       LocateOptions options) {
     for (size_t k = 0; k < keys.size(); ++k) {
         size_t i = static_cast<size_t>(keys[k]->Index());
-        Variant have = i < width() ? r.cells[i].value() : Variant();
+        Variant have = i < width() ? rows_.value(r.cells[i], i) : Variant();
         if (!keyMatches(have, k < values.size() ? values[k] : Variant(), keys[k]->DataType(), options)) return false;
     }
     return true;
@@ -552,7 +553,7 @@ Variant DataSet::Lookup(std::string_view keyFields, const std::vector<Variant>& 
     for (size_t i = 0; i < records_.size(); ++i)
         if (matches(records_[i], keys, values, 0) && accepted(i)) {
             size_t idx = static_cast<size_t>(result.Index());
-            return idx < width() ? records_[i].cells[idx].value() : Variant();
+            return idx < width() ? rows_.value(records_[i].cells[idx], idx) : Variant();
         }
     return Variant();
 }
@@ -566,7 +567,7 @@ Variant DataSet::rowValue(int row, int field) const {
     if (row < 0 || row >= rowCount() || field < 0 || static_cast<size_t>(field) >= width()) return Variant();
     if (state_ == DataSetState::Edit && row == cur_)
         return static_cast<size_t>(field) < buffer_.size() ? buffer_[static_cast<size_t>(field)] : Variant();
-    return records_[static_cast<size_t>(row)].cells[static_cast<size_t>(field)].value();
+    return rows_.value(records_[static_cast<size_t>(row)].cells[static_cast<size_t>(field)], static_cast<size_t>(field));
 }
 
 Bookmark DataSet::rowBookmark(int row) const {
@@ -723,16 +724,15 @@ void DataSet::Post() {
         Record r;
         r.cells = cellsOf(buffer_);
         r.id = nextRecordId();
-        if (cachedUpdates_) { r.status = UpdateStatus::Inserted; r.seq = ++seq_; }
+        if (cachedUpdates_) { r.setStatus(UpdateStatus::Inserted); changes_[r.id] = Change{nullptr, ++seq_}; }
         int at = std::clamp(insertAt_, 0, static_cast<int>(records_.size()));
         records_.insert(records_.begin() + at, std::move(r));
         cur_ = at;
     } else {
         Record& r = records_[static_cast<size_t>(cur_)];
-        if (cachedUpdates_ && r.status == UpdateStatus::Unmodified) {
-            r.old = r.cells;
-            r.status = UpdateStatus::Modified;
-            r.seq = ++seq_;
+        if (cachedUpdates_ && r.status() == UpdateStatus::Unmodified) {
+            changes_[r.id] = Change{r.cells, ++seq_};
+            r.setStatus(UpdateStatus::Modified);
         } else {
             dropCells(r.cells);
         }
@@ -773,16 +773,17 @@ void DataSet::Delete() {
     if (!isCachedOrMemory()) writeChange(UpdateKind::Delete);
     Record r = std::move(records_[static_cast<size_t>(cur_)]);
     records_.erase(records_.begin() + cur_);
-    if (cachedUpdates_ && r.status != UpdateStatus::Inserted) {
-        if (r.status == UpdateStatus::Unmodified) r.seq = ++seq_;
-        if (r.status == UpdateStatus::Modified) {
-            // the delete addresses the row as read: its old values
-        }
-        r.status = UpdateStatus::Deleted;
+    if (cachedUpdates_ && r.status() != UpdateStatus::Inserted) {
+        // a modified row keeps its old values: the delete addresses the row as read
+        if (r.status() == UpdateStatus::Unmodified) changes_[r.id] = Change{nullptr, ++seq_};
+        r.setStatus(UpdateStatus::Deleted);
         deleted_.push_back(std::move(r));
     } else {
         dropCells(r.cells);
-        dropCells(r.old);
+        if (auto it = changes_.find(r.id); it != changes_.end()) {
+            dropCells(it->second.old);
+            changes_.erase(it);
+        }
     }
     int n = cur_ < static_cast<int>(records_.size()) ? nextVisible(cur_, 1) : -1;
     if (n < 0) n = lastVisible();
@@ -868,21 +869,22 @@ void DataSet::ApplyUpdates() {
     struct Item { Record* r; UpdateKind kind; };
     std::vector<Item> items;
     for (auto& r : records_)
-        if (r.status == UpdateStatus::Modified) items.push_back({&r, UpdateKind::Modify});
-        else if (r.status == UpdateStatus::Inserted) items.push_back({&r, UpdateKind::Insert});
+        if (r.status() == UpdateStatus::Modified) items.push_back({&r, UpdateKind::Modify});
+        else if (r.status() == UpdateStatus::Inserted) items.push_back({&r, UpdateKind::Insert});
     for (auto& r : deleted_) items.push_back({&r, UpdateKind::Delete});
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.r->seq < b.r->seq; });
+    auto seqOf = [this](const Record* r) {
+        auto it = changes_.find(r->id);
+        return it != changes_.end() ? it->second.seq : 0;
+    };
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) { return seqOf(a.r) < seqOf(b.r); });
     for (auto& it : items) applyOne(*it.r, it.kind);
 }
 
 void DataSet::CommitUpdates() {
-    for (auto& r : records_) {
-        dropCells(r.old);
-        r.old = nullptr;
-        r.status = UpdateStatus::Unmodified;
-        r.seq = 0;
-    }
-    for (auto& r : deleted_) { dropCells(r.cells); dropCells(r.old); }
+    for (auto& r : records_) r.setStatus(UpdateStatus::Unmodified);
+    for (auto& r : deleted_) dropCells(r.cells);
+    for (auto& c : changes_) dropCells(c.second.old);
+    changes_.clear();
     deleted_.clear();
 }
 
@@ -893,12 +895,14 @@ void DataSet::CancelUpdates() {
     std::vector<Record> kept;
     kept.reserve(records_.size() + deleted_.size());
     auto restore = [this](Record& r) {
-        if (r.old) { dropCells(r.cells); r.cells = r.old; }
-        r.old = nullptr;
-        r.status = UpdateStatus::Unmodified;
+        if (auto it = changes_.find(r.id); it != changes_.end() && it->second.old) {
+            dropCells(r.cells);
+            r.cells = it->second.old;
+        }
+        r.setStatus(UpdateStatus::Unmodified);
     };
     for (auto& r : records_) {
-        if (r.status == UpdateStatus::Inserted) { dropCells(r.cells); continue; }
+        if (r.status() == UpdateStatus::Inserted) { dropCells(r.cells); continue; }
         restore(r);
         kept.push_back(std::move(r));
     }
@@ -907,6 +911,7 @@ void DataSet::CancelUpdates() {
         kept.push_back(std::move(r));
     }
     deleted_.clear();
+    changes_.clear();
     // deleted rows go back to where they were: keep the order in which rows were read
     std::stable_sort(kept.begin(), kept.end(), [](const Record& a, const Record& b) { return a.id < b.id; });
     records_ = std::move(kept);
@@ -923,14 +928,14 @@ void DataSet::CancelUpdates() {
 
 bool DataSet::UpdatesPending() const {
     if (!deleted_.empty()) return true;
-    for (const auto& r : records_) if (r.status != UpdateStatus::Unmodified) return true;
+    for (const auto& r : records_) if (r.status() != UpdateStatus::Unmodified) return true;
     return false;
 }
 
 UpdateStatus DataSet::GetUpdateStatus() const {
     if (state_ == DataSetState::Insert) return UpdateStatus::Inserted;
     if (cur_ < 0 || cur_ >= static_cast<int>(records_.size())) return UpdateStatus::Unmodified;
-    return records_[static_cast<size_t>(cur_)].status;
+    return records_[static_cast<size_t>(cur_)].status();
 }
 
 } // namespace platform::db

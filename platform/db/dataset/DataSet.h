@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::db {
@@ -180,8 +181,8 @@ protected:
     detail::Cell* newRowCells();
     // One row from its values, in field order (missing ones NULL): for datasets with few rows.
     void addRow(const std::vector<Variant>& values) { cellsOf(values); }
-    // Where the texts read at Open are kept (see detail::Cell::assignRead).
-    detail::TextStore& textStore() { return texts_; }
+    // Fills the cells taken with newRowCells (see detail::RowStore::assignRead).
+    void readCell(detail::Cell* cells, std::size_t column, const ValueView& v) { rows_.assignRead(cells[column], column, v); }
     void dataChanged(Field* field);     // to data sources
 
     // Closes without running the close events (a dataset being destroyed).
@@ -190,14 +191,20 @@ protected:
     virtual bool memoryOnly() const { return false; }
 
 private:
-    // The cells of a row lie in the dataset's blocks; cells a row no longer uses are cleared
-    // and their room stays until the rows go.
+    // The cells of a row lie in the dataset's row store; cells a row no longer uses are
+    // cleared and their room stays until the rows go.
     struct Record {
         detail::Cell* cells = nullptr;               // one per field, declared fields included
-        detail::Cell* old = nullptr;                 // as read or committed, once changed
-        std::uint64_t id = 0;
-        std::uint64_t seq = 0;                       // order of the first cached change
-        UpdateStatus status = UpdateStatus::Unmodified;
+        std::uint64_t id : 56 = 0;
+        std::uint64_t status_ : 8 = 0;
+        UpdateStatus status() const { return static_cast<UpdateStatus>(status_); }
+        void setStatus(UpdateStatus s) { status_ = static_cast<std::uint64_t>(s); }
+    };
+    // What a cached change keeps beside its row: the cells as read or committed (modified
+    // rows) and the order of the first change.
+    struct Change {
+        detail::Cell* old = nullptr;
+        std::uint64_t seq = 0;
     };
 
     void requireActive() const;
@@ -221,7 +228,8 @@ private:
     detail::Cell* cellsOf(const std::vector<Variant>& values);
     void dropCells(detail::Cell* cells);
     void adoptReadRows();
-    std::vector<Variant> oldValuesOf(const Record& r) const { return valuesOf(r.old ? r.old : r.cells); }
+    const detail::Cell* oldCells(const Record& r) const;
+    std::vector<Variant> oldValuesOf(const Record& r) const { return valuesOf(oldCells(r)); }
     std::size_t width() const { return fields_.size() + declared_.size(); }
     void clearRows();
     bool matches(const Record& r, const std::vector<Field*>& keys, const std::vector<Variant>& values,
@@ -233,9 +241,8 @@ private:
     std::vector<std::unique_ptr<Field>> fields_;        // data fields, then declared ones
     std::vector<std::unique_ptr<Field>> declared_;      // calculated and lookup, kept across Close
     std::vector<Record> records_;
-    std::vector<detail::CellBlock> blocks_;             // cells of every row
-    std::size_t blockRows_ = 0;                         // rows of the newest block
-    detail::TextStore texts_;                           // long texts of the rows as read
+    detail::RowStore rows_;                             // cells of every row
+    std::unordered_map<std::uint64_t, Change> changes_; // by record id
     std::vector<Record> deleted_;                       // cached deletes
     DataSetState state_ = DataSetState::Inactive;
     int cur_ = -1;

@@ -150,7 +150,6 @@ void Query::openData() {
             asFloat.push_back(ft == FieldType::Float);
             addDataField(cursor_->columnName(i), ft, ft == FieldType::String ? ct.size : 0);
         }
-        detail::TextStore& texts = textStore();
         while (row) {
             detail::Cell* cells = newRowCells();
             for (int i = 0; i < n; ++i) {
@@ -159,7 +158,7 @@ void Query::openData() {
                     v.kind = Value::Kind::Number;
                     v.number = static_cast<double>(v.integer);
                 }
-                cells[i].assignRead(v, texts);
+                readCell(cells, static_cast<size_t>(i), v);
             }
             row = cursor_->step();
         }

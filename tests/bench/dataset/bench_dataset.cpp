@@ -1,11 +1,13 @@
 // Opening and walking 100,000 rows of ten columns: through the engine alone, and through a
-// query of the dataset layer. The counter "rows_MB" is the heap the open query holds.
+// query of the dataset layer. The counter "rows_MB" is the heap the open query holds, "faults"
+// the minor page faults of one round.
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/db/engine/Connection.h"
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace db = platform::db;
@@ -49,6 +51,12 @@ struct Bench {
     ~Bench() { std::filesystem::remove_all(folder); }
 };
 
+long minorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
 Bench& bench() {
     static Bench b;
     return b;
@@ -56,6 +64,7 @@ Bench& bench() {
 
 void EngineWalk(benchmark::State& state) {
     auto c = db::Connection::open(bench().folder, "BENCH", "bench");
+    long faults = minorFaults();
     for (auto _ : state) {
         db::Statement st = c.prepare(kSelect);
         int rows = 0;
@@ -71,6 +80,7 @@ void EngineWalk(benchmark::State& state) {
         if (rows != kRows) state.SkipWithError("rows missing");
         benchmark::DoNotOptimize(sum);
     }
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(minorFaults() - faults), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -86,6 +96,7 @@ void QueryOpenWalk(benchmark::State& state) {
         q.Open();
         heapMb = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
     }
+    long faults = minorFaults();
     for (auto _ : state) {
         db::Query q(&data);
         q.SQL().SetText(kSelect);
@@ -101,6 +112,7 @@ void QueryOpenWalk(benchmark::State& state) {
         if (rows != kRows) state.SkipWithError("rows missing");
         benchmark::DoNotOptimize(sum);
     }
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(minorFaults() - faults), benchmark::Counter::kAvgIterations);
     state.counters["rows_MB"] = heapMb;
     state.SetItemsProcessed(state.iterations() * kRows);
 }

@@ -2,7 +2,9 @@
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/db/dataset/UpdateSQL.h"
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -168,4 +170,70 @@ TEST_F(Fixture, CalculatedAndLookupFields) {
     q.Close();
     q.Open();
     EXPECT_EQ(q.FieldCount(), 10);                              // declared fields survive a close
+}
+
+TEST_F(Fixture, RowsKeepEveryValueAsReadAndAsWritten) {
+    // values at the edges of what a row keeps in place: integers of 48 bits, texts of 6 bytes
+    // without NUL, lengths around 255, a number in a date column and a date in a number column
+    const std::int64_t big = std::int64_t{1} << 47;
+    const std::vector<Value> values = {
+        Value(big - 1), Value(-big), Value(big), Value(-big - 1), Value(std::numeric_limits<std::int64_t>::min()),
+        Value(-0.0), Value(-std::numeric_limits<double>::infinity()), Value(1e308),
+        Value("abcdef"), Value("abcdefg"), Value(std::string("a\0b", 3)), Value(std::string(254, 'a')),
+        Value(std::string(255, 'b')), Value(std::string(256, 'c')), Value(std::string(70000, 'd')),
+        Value::date(sys::encodeDate(2024, 3, 5) + 0.25), Value(Blob{}), Value(Blob{0, 1, 2}), Value()};
+    FakeResult r{{"NUM", "DIA", "LIVRE"}, {numCol(), dateCol(), ColumnType{}}, {{Value(2.5), Value::date(45000.5), Value("primeiro")}}};
+    for (const Value& v : values) r.rows.push_back({Value(2.5), Value::date(45000.5), v});
+    r.rows.push_back({Value::date(45001), Value(7.25), Value("fim")});
+    f.state.results["SELECT * FROM VALORES"] = r;
+    Query v(&f.db);
+    v.SQL().SetText("SELECT * FROM VALORES");
+    v.Open();
+    ASSERT_EQ(v.RecordCount(), static_cast<int>(values.size()) + 2);
+    EXPECT_EQ(v.FieldByName("LIVRE").DataType(), FieldType::String);
+    for (const Value& want : values) {
+        v.Next();
+        EXPECT_EQ(v.FieldByName("LIVRE").Value(), want) << want.asText().substr(0, 20);
+        EXPECT_EQ(v.FieldByName("NUM").Value(), Value(2.5));
+        EXPECT_EQ(v.FieldByName("DIA").Value(), Value::date(45000.5));
+    }
+    v.Next();
+    EXPECT_EQ(v.FieldByName("NUM").Value(), Value::date(45001));   // kinds that differ from the column's
+    EXPECT_EQ(v.FieldByName("DIA").Value(), Value(7.25));
+
+    // written over and over (the room of values given up is reused), apart from the old values
+    MemoryDataSet m;
+    m.AddFieldDef("LIVRE", FieldType::Unknown);
+    m.AddFieldDef("DIA", FieldType::DateTime);
+    m.AddFieldDef("INTEIRO", FieldType::Largeint);
+    m.SetCachedUpdates(true);
+    m.CreateDataSet();
+    m.AppendRecord({Value("primeiro"), Value::date(45000.75), Value(std::numeric_limits<std::int64_t>::max())});
+    m.AppendRecord({Value(std::string(300, 'x')), Value(), Value(-5)});
+    m.CommitUpdates();
+    m.First();
+    for (int round = 0; round < 3; ++round)
+        for (const Value& want : values) {
+            m.Edit();
+            m.FieldByName("LIVRE").SetValue(want);
+            m.FieldByName("DIA").SetValue(want.kind() == Value::Kind::Integer ? Value::date(45000) : Value::date(45001.5));
+            m.Post();
+            EXPECT_EQ(m.FieldByName("LIVRE").Value(), want) << want.asText().substr(0, 20);
+            EXPECT_EQ(m.FieldByName("LIVRE").OldValue(), Value("primeiro"));
+        }
+    m.Edit();
+    m.FieldByName("LIVRE").SetValue(Value(std::numeric_limits<double>::quiet_NaN()));
+    m.Post();
+    EXPECT_TRUE(std::isnan(m.FieldByName("LIVRE").Value().asNumber()));
+    m.Last();
+    m.Delete();
+    m.CancelUpdates();
+    m.First();
+    EXPECT_EQ(m.FieldByName("LIVRE").Value(), Value("primeiro"));
+    EXPECT_EQ(m.FieldByName("DIA").Value(), Value::date(45000.75));
+    EXPECT_EQ(m.FieldByName("INTEIRO").Value(), Value(std::numeric_limits<std::int64_t>::max()));
+    m.Next();
+    EXPECT_EQ(m.FieldByName("LIVRE").AsString(), std::string(300, 'x'));
+    EXPECT_TRUE(m.FieldByName("DIA").IsNull());
+    EXPECT_EQ(m.FieldByName("INTEIRO").Value(), Value(-5));
 }
