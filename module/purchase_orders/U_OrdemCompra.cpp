@@ -3,6 +3,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/frame/U_Library.h"
+#include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
 
@@ -66,7 +67,7 @@ const char* const kMainTable[] = {
     "       TO_CHAR(SYSDATE, 'DD') || ' de ' || DECODE(TO_CHAR(SYSDATE, 'MM'), '01', 'Janeiro', '02', 'Fevereiro', '03', 'Março',",
     "           '04', 'Abril', '05', 'Maio', '06', 'Junho', '07', 'Julho', '08', 'Agosto', '09', 'Setembro', '10', 'Outubro',",
     "           '11', 'Novembro', 'Dezembro') || ' de ' || TO_CHAR(SYSDATE, 'YYYY') \"Emissão\",",
-    "       M.DESCRICAO \"Descrição Moeda\", R.NUMERO_CAR, R.LONGITUDE, R.LATITUDE,",
+    "       M.DESCRICAO \"Descrição Moeda\", T.RAZAO_SOCIAL \"Razão Social Transportadora\", R.NUMERO_CAR, R.LONGITUDE, R.LATITUDE,",
     "       PA.UTILIZA_VALIDADE_OC, R.CNPJ_PROPRIEDADE, P.TIPO_ENTIDADE, PE.ID_PECUARISTA, PE.HABILITADO_UE,",
     "       D.SIGLA, D.DESCRICAO_DESTINO_ABATE, D.EXIGE_CONFERENCIA_ASSINATURA,",
     "       ZEPTA_PEC.PKG_ESCALA_ORDEM_COMPRA.SITUACAO_PREVISAO_EMPRESA(C.ID_LINHA_PRODUCAO, C.DATA_ABATE) SITUACAO_ESCALA_OC,",
@@ -89,7 +90,7 @@ const char* const kMainTable[] = {
     "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO C,",
     "       ZEPTA_VEN.ENTIDADE A, ZEPTA_VEN.ENTIDADE P, ZEPTA_VEN.ENTIDADE RA, ZEPTA_VEN.ENTIDADE ER,",
     "       ZEPTA_PEC.PECUARISTA PE, ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_PEC.PROPRIEDADE_RURAL RR, ZEPTA_FIN.CIDADE CI,",
-    "       ZEPTA_FIN.INDICE M, ZEPTA_RH.FUNCIONARIO F, ZEPTA_PEC.DESTINO_ABATE D, ZEPTA_PEC.PARAMETROS PA,",
+    "       ZEPTA_FIN.INDICE M, ZEPTA_VEN.TRANSPORTADORA T, ZEPTA_RH.FUNCIONARIO F, ZEPTA_PEC.DESTINO_ABATE D, ZEPTA_PEC.PARAMETROS PA,",
     "       (SELECT ID_ORDEM_COMPRA_GADO, COUNT(1) VIAGENS FROM ZEPTA_PEC.PESAGEM_GADO GROUP BY ID_ORDEM_COMPRA_GADO) PG",
     " WHERE A.ID_ENTIDADE(+) = C.ID_ENTIDADE_ACESSOR",
     "   AND P.ID_ENTIDADE(+) = C.ID_ENTIDADE_PROPRIETARIO",
@@ -100,6 +101,7 @@ const char* const kMainTable[] = {
     "   AND RR.ID_PROPRIEDADE_RURAL(+) = C.ID_PROPRIEDADE_RURAL_RECEB",
     "   AND CI.ID_CIDADE(+) = R.ID_CIDADE",
     "   AND M.CODIGO_INDICE = C.CODIGO_INDICE",
+    "   AND T.SEQUENCIAL_TRANSPORTADORA(+) = C.SEQUENCIAL_TRANSPORTADORA",
     "   AND F.CODIGO_FUNCIONARIO(+) = C.CODIGO_FUNCIONARIO",
     "   AND D.ID_DESTINO_ABATE(+) = C.ID_DESTINO_ABATE",
     "   AND PA.CODIGO_EMPRESA = C.CODIGO_EMPRESA",
@@ -290,7 +292,8 @@ EstadoBotoes EstadoBotoesPorSituacao(const std::string& s, bool aprovacaoExigida
     return e;
 }
 
-TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner) : TF_EntryGrid5(owner)
+TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner)
+    : TF_EntryGrid5(owner), Relatorio(std::make_unique<TRelatorioOrdemCompra>())
 {
     SetName("F_OrdemCompra");
     SetCaption("Ordens de Compra de Matéria Prima");
@@ -577,6 +580,11 @@ void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
     ReposicionarCalendario();
 }
 
+void TF_OrdemCompra::B_PrintClick(ui::Component*)
+{
+    Relatorio->Imprime(MainTable.FieldByName("Número Ordem Compra").AsFloat(), this);
+}
+
 void TF_OrdemCompra::ativaBotoesLista()
 {
     Ativa_Desativa_Botoes();
@@ -584,9 +592,6 @@ void TF_OrdemCompra::ativaBotoesLista()
     // disabled (with their menu items and shortcuts) whatever the rights and the list say.
     for (auto* b : {B_Novo, B_Altera, B_Exclui}) b->SetEnabled(false);
     for (auto* m : {Novo1, Altera1, Exclui1}) m->SetEnabled(false);
-    // Printing waits for the order report.
-    B_Print->SetEnabled(false);
-    Imprime1->SetEnabled(false);
 }
 
 void TF_OrdemCompra::MainTableAfterOpen(db::DataSet& ds)

@@ -7,9 +7,12 @@
 #include "platform/ui/UI.h"
 #include "platform/ui/data/Data.h"
 
+#include <memory>
 #include <string>
 
 namespace zepta::purchase_orders {
+
+class TRelatorioOrdemCompra;
 
 // The state of one lower-toolbar button for an order's situation.
 struct EstadoBotao {
@@ -45,6 +48,8 @@ public:
     platform::db::Query Q_Parametro_Compra;
     platform::db::Query Q_Parametros;
     platform::db::Query Q_Permissao;
+    // The printed order: Q_Relatorio, Q_RelatorioAdiantamento and ppReport1.
+    std::unique_ptr<TRelatorioOrdemCompra> Relatorio;
 
     // ---- controls added to the base's toolbar ----
     platform::ui::TSpeedButton* b_enviar;
@@ -87,6 +92,8 @@ public:
     // ---- steps ----
     void FormShow(platform::ui::Component* Sender) override;
     void B_LocalizaClick(platform::ui::Component* Sender) override;
+    // Prints the current order through the preview dialog.
+    void B_PrintClick(platform::ui::Component* Sender) override;
     void AtivaBotoes(platform::db::DataSet& Query);
     void ReposicionarCalendario();
     void MainTableAfterOpen(platform::db::DataSet& ds);

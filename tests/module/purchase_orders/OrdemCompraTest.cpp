@@ -2,8 +2,10 @@
 // demo database: the list's default parameters and filters, the calendar items, the lower
 // buttons by situation and approver, and the parameter rows per company.
 #include "module/forms/U_FiltroGlobal2.h"
+#include "module/forms/U_Preview.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
@@ -273,6 +275,19 @@ TEST_F(Tela, ShowOpensTheFirstLineWithItsParametersAndTheDefaultList)
     EXPECT_EQ(vistas.size(), 6u) << "the demo month has every situation";
     EXPECT_EQ(m.FieldByName("Valor Total").DisplayFormat(), "##,###,##0.00");
     EXPECT_EQ(m.FieldByName("PESO_ORIGEM").DisplayFormat(), "##,###,##0.000");
+
+    // The carrier's name comes with the order; an order without a carrier still shows.
+    db().execute("INSERT INTO ZEPTA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (7, 'Rodo Gado')");
+    m.First();
+    const double numero = m.FieldByName("Número Ordem Compra").AsFloat();
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SEQUENCIAL_TRANSPORTADORA = 7 WHERE ID_ORDEM_COMPRA_GADO = :id",
+                 {{"id", db::Value(numero)}});
+    tela->B_Localiza->UserClick();
+    EXPECT_EQ(m.RecordCount(), esperadas);
+    ASSERT_TRUE(m.Locate("Número Ordem Compra", db::Variant(numero)));
+    EXPECT_EQ(m.FieldByName("Razão Social Transportadora").AsString(), "Rodo Gado");
+    m.Next();
+    EXPECT_TRUE(m.FieldByName("Razão Social Transportadora").IsNull());
 }
 
 TEST_F(Tela, CalendarItemsFollowTheRows)
@@ -318,6 +333,8 @@ TEST_F(Tela, EmptySituationMatchesNothingAndTheLineChangesTheCompany)
     m.Open();
     EXPECT_EQ(m.RecordCount(), 0);
     EXPECT_EQ(tela->DBPlanner2->ItemCount(), 0);
+    EXPECT_FALSE(tela->B_Print->Enabled()) << "nothing to print";
+    EXPECT_FALSE(tela->Imprime1->Enabled());
 
     // Choosing the other company's line refreshes for that company.
     for (int row = 0; row < tela->DBLookupComboBox1->ItemCount(); ++row)
@@ -372,15 +389,16 @@ TEST_F(Tela, ToolbarComesFromTheListBaseWithTheMissingDialogsOff)
 {
     abre();
     ASSERT_GT(tela->MainTable.RecordCount(), 0);
-    // The order detail, the order report, the filter dialog, the e-mail, rescheduling and
-    // forecast closing are not there yet: their buttons and menu items stay off.
-    for (auto* b : {tela->B_Novo, tela->B_Altera, tela->B_Exclui, tela->B_Pesquisa_Principal, tela->B_Print,
-                    tela->b_enviar, tela->btnReprogramar, tela->btnFecharPrevisao})
+    // The order detail, the filter dialog, the e-mail, rescheduling and forecast closing are not
+    // there yet: their buttons and menu items stay off.
+    for (auto* b : {tela->B_Novo, tela->B_Altera, tela->B_Exclui, tela->B_Pesquisa_Principal, tela->b_enviar,
+                    tela->btnReprogramar, tela->btnFecharPrevisao})
         EXPECT_FALSE(b->Enabled()) << b->Name();
-    for (auto* m : {tela->Novo1, tela->Altera1, tela->Exclui1, tela->Imprime1}) EXPECT_FALSE(m->Enabled()) << m->Name();
+    for (auto* m : {tela->Novo1, tela->Altera1, tela->Exclui1}) EXPECT_FALSE(m->Enabled()) << m->Name();
     EXPECT_TRUE(tela->B_Pesquisa_Principal->Visible()) << "the base hides it, this screen shows it";
-    for (auto* b : {tela->B_Localiza, tela->B_Filtro, tela->B_Sair}) EXPECT_TRUE(b->Enabled()) << b->Name();
+    for (auto* b : {tela->B_Localiza, tela->B_Filtro, tela->B_Print, tela->B_Sair}) EXPECT_TRUE(b->Enabled()) << b->Name();
     EXPECT_TRUE(tela->Filtro1->Enabled());
+    EXPECT_TRUE(tela->Imprime1->Enabled());
     EXPECT_EQ(tela->Filtro1->GetShortCut(), ui::TextToShortCut("Ctrl+F"));
     EXPECT_EQ(tela->B_Filtro->Caption(), "&Filtro");
     tela->B_Sair->UserClick();
@@ -490,6 +508,35 @@ TEST_F(Tela, NewOrderDefaultsAndItsPlaceAmongEveryCompanysOrdersOfTheDay)
     EXPECT_EQ(m.FieldByName("ID_LINHA_PRODUCAO").AsInteger(), tela->LinhaSelecionada());
     EXPECT_EQ(m.FieldByName("Número Ordem Compra").AsInteger(), ultimo + 2) << "a number is never handed out twice";
     m.Cancel();
+}
+
+TEST_F(Tela, PrintShowsTheCurrentOrderInThePreview)
+{
+    abre();
+    auto& m = tela->MainTable;
+    for (const char* situacao : {"AP", "PE"}) {
+        SCOPED_TRACE(situacao);
+        ASSERT_TRUE(m.Locate("Situação", db::Variant(situacao)));
+        const std::string titulo = "Ordem de Compra " + m.FieldByName("Número Ordem Compra").AsString();
+        bool mostrou = false;
+        driver.OnModal("F_Preview", [&](ui::TForm& f) {
+            auto& preview = dynamic_cast<zepta::forms::TF_Preview&>(f);
+            EXPECT_GT(preview.ppViewer1.pageCount(), 0);
+            if (preview.ppViewer1.pageCount() > 0) {
+                EXPECT_TRUE(preview.ppViewer1.document().pages[0].hasText(titulo));
+            }
+            mostrou = true;
+            preview.B_Sair->UserClick();
+        });
+        // The button, then the menu item.
+        if (std::string(situacao) == "AP")
+            tela->B_Print->UserClick();
+        else
+            tela->Imprime1->UserClick();
+        EXPECT_TRUE(mostrou);
+        EXPECT_FALSE(tela->Relatorio->Q_Relatorio.Active());
+        EXPECT_FALSE(tela->Relatorio->Q_RelatorioAdiantamento.Active());
+    }
 }
 
 } // namespace
