@@ -25,6 +25,15 @@ namespace ui = platform::ui;
 namespace fs = std::filesystem;
 using zepta::purchase_orders::TRelatorioOrdemCompra;
 
+std::string textos(const rpt::Document& d)
+{
+    std::string t;
+    for (const auto& p : d.pages)
+        for (const auto& s : p.texts()) t += s + "\n";
+    return t;
+}
+bool tem(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
+
 class RelatorioOrdemCompra : public zepta::test::BancoTest {
 protected:
     void SetUp() override
@@ -84,15 +93,6 @@ protected:
              std::to_string(id) + ", 500, TRUNC(SYSDATE) + " + dias + ", " + std::to_string(valor) +
              ", 'COMPRA', 'Antônio Vendedor', " + std::to_string(banco) + ", '1234', '56789-0')");
     }
-    static std::string textos(const rpt::Document& d)
-    {
-        std::string t;
-        for (const auto& p : d.pages)
-            for (const auto& s : p.texts()) t += s + "\n";
-        return t;
-    }
-    static bool tem(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
-
     ui::ScriptedDriver driver{[](const std::string& w) { ADD_FAILURE() << w; }};
     rpt::FixedMeasurer measurer;
     TRelatorioOrdemCompra relatorio;
@@ -231,6 +231,32 @@ TEST_F(RelatorioOrdemCompra, PrintShowsThePreviewOwnedByTheScreenAndClosesTheQue
     EXPECT_FALSE(relatorio.Q_Relatorio.Active());
     EXPECT_FALSE(relatorio.Q_RelatorioAdiantamento.Active());
     EXPECT_EQ(tela->ComponentCount(), 0);
+}
+
+// The demo month with the printed order's demo rows: an approved order prints its advances.
+class RelatorioOrdemCompraDemo : public zepta::test::BancoTest {
+protected:
+    rpt::FixedMeasurer measurer;
+    TRelatorioOrdemCompra relatorio;
+};
+
+TEST_F(RelatorioOrdemCompraDemo, ApprovedOrderPrintsItsAdvances)
+{
+    const fs::path raiz = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    for (const char* arquivo : {"ordem_compra.sql", "relatorio.sql"}) {
+        std::ifstream f(raiz / "suitedb" / "demo_calendario" / arquivo, std::ios::binary);
+        ASSERT_TRUE(f.good()) << arquivo;
+        std::stringstream texto;
+        texto << f.rdbuf();
+        db::Database::runScript(folder(), texto.str());
+    }
+    const double id = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                                      " WHERE SITUACAO = 'AP' AND CODIGO_EMPRESA = 1").asNumber();
+    const std::string t = textos(relatorio.Monta(id, measurer));
+    EXPECT_TRUE(tem(t, "Ordem de Compra " + std::to_string(static_cast<long long>(id))));
+    EXPECT_TRUE(tem(t, "Rodovia BR-163 km 487"));
+    EXPECT_TRUE(tem(t, "Total Adiantamento"));
+    EXPECT_TRUE(tem(t, "26.850,40"));
 }
 
 } // namespace
