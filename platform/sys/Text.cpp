@@ -25,54 +25,66 @@ std::size_t sequenceAt(std::string_view s, std::size_t i, char32_t& cp) {
     return len;
 }
 
-void append(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+// Simple case pairs of Basic Latin, Latin-1 Supplement and Latin Extended-A (U+0000..U+017F).
+// Letters without a counterpart of their own in this range keep their case: ß, ĸ, ŉ, µ
+// (its capital is Greek), and ı, İ, ſ, whose counterparts I, i, S already pair with i, I, s.
+constexpr char32_t kCaseEnd = 0x180;
+
+struct CaseTables {
+    char16_t upper[kCaseEnd];
+    char16_t lower[kCaseEnd];
+};
+
+constexpr CaseTables makeCaseTables() {
+    CaseTables t{};
+    for (char32_t c = 0; c < kCaseEnd; ++c) t.upper[c] = t.lower[c] = static_cast<char16_t>(c);
+    auto pair = [&t](char32_t up, char32_t low) {
+        t.upper[low] = static_cast<char16_t>(up);
+        t.lower[up] = static_cast<char16_t>(low);
+    };
+    for (char32_t c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
+    for (char32_t c = 0xC0; c <= 0xDE; ++c)
+        if (c != 0xD7) pair(c, c + 32);
+    pair(0x178, 0xFF);
+    // Extended-A alternates capital and small letter; the capital is even, then odd, then even again.
+    for (char32_t c = 0x100; c < 0x130; c += 2) pair(c, c + 1);
+    for (char32_t c = 0x132; c < 0x138; c += 2) pair(c, c + 1);
+    for (char32_t c = 0x139; c < 0x149; c += 2) pair(c, c + 1);
+    for (char32_t c = 0x14A; c < 0x178; c += 2) pair(c, c + 1);
+    for (char32_t c = 0x179; c < 0x17F; c += 2) pair(c, c + 1);
+    return t;
 }
 
-char32_t toUpper(char32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    if (c == 0xFF) return 0x178;
-    if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
-        return c & ~char32_t(1);
-    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && c % 2 == 0) return c - 1;
-    return c;
-}
+constexpr CaseTables kCase = makeCaseTables();
 
-char32_t toLower(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    if (c == 0x178) return 0xFF;
-    if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
-        return c | 1;
-    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && c % 2 == 1) return c + 1;
-    return c;
+// Every pair keeps the length of its UTF-8 form (ASCII stays ASCII, two bytes stay two bytes),
+// so a folded text keeps the byte offsets of the original and can be folded in place.
+constexpr bool keepsLength(const char16_t* table) {
+    for (char32_t c = 0; c < kCaseEnd; ++c)
+        if ((c < 0x80) != (table[c] < 0x80) || table[c] >= kCaseEnd) return false;
+    return true;
 }
+static_assert(keepsLength(kCase.upper) && keepsLength(kCase.lower));
 
-template <typename Map>
-std::string mapped(std::string_view s, Map map) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        char32_t cp;
-        const std::size_t len = sequenceAt(s, i, cp);
-        if (len == 1 && static_cast<unsigned char>(s[i]) >= 0x80) out.push_back(s[i]);  // invalid byte kept
-        else append(out, map(cp));
-        i += len;
+// Folds a copy byte by byte: ASCII through the table, and the two-byte sequences with leads C3..C5
+// (U+00C0..U+017F, the only non-ASCII letters with counterparts); everything else, invalid bytes
+// included, is copied as it is.
+std::string mapped(std::string_view s, const char16_t* table) {
+    std::string out(s);
+    const std::size_t n = out.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (b < 0x80) {
+            out[i] = static_cast<char>(table[b]);
+            continue;
+        }
+        if (b < 0xC3 || b > 0xC5 || i + 1 == n) continue;
+        const auto c = static_cast<unsigned char>(out[i + 1]);
+        if ((c & 0xC0) != 0x80) continue;
+        const char32_t m = table[((b & 0x1Fu) << 6) | (c & 0x3Fu)];
+        out[i] = static_cast<char>(0xC0 | (m >> 6));
+        out[i + 1] = static_cast<char>(0x80 | (m & 0x3F));
+        ++i;
     }
     return out;
 }
@@ -100,7 +112,9 @@ std::string substrCharacters(std::string_view text, std::size_t start, std::size
 
 std::string leftCharacters(std::string_view text, std::size_t count) { return substrCharacters(text, 0, count); }
 
-std::string upperCase(std::string_view text) { return mapped(text, toUpper); }
-std::string lowerCase(std::string_view text) { return mapped(text, toLower); }
+std::string upperCase(std::string_view text) { return mapped(text, kCase.upper); }
+std::string lowerCase(std::string_view text) { return mapped(text, kCase.lower); }
+char32_t upperLetter(char32_t c) { return c < kCaseEnd ? kCase.upper[c] : c; }
+char32_t lowerLetter(char32_t c) { return c < kCaseEnd ? kCase.lower[c] : c; }
 
 } // namespace platform::sys

@@ -1,7 +1,8 @@
 #pragma once
-// UTF-8 texts counted and cut in characters (code points), and letter case for the Latin
-// letters the suite's texts use (a-z and the accented letters: "ação" <-> "AÇÃO").
+// UTF-8 texts counted and cut in characters (code points), and letter case of the Latin letters
+// (a-z, the accented letters of Latin-1 and Latin Extended-A: "ação" <-> "AÇÃO", "łódź" <-> "ŁÓDŹ").
 // Bytes that are not valid UTF-8 count as one character each and are kept as they are.
+// Changing case never changes a text's length in bytes.
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,8 @@ std::string substrCharacters(std::string_view text, std::size_t start, std::size
 std::string leftCharacters(std::string_view text, std::size_t count);
 std::string upperCase(std::string_view text);
 std::string lowerCase(std::string_view text);
+// The same for one code point; anything without a counterpart comes back as it is.
+char32_t upperLetter(char32_t c);
+char32_t lowerLetter(char32_t c);
 
 } // namespace platform::sys

@@ -1,4 +1,5 @@
 #include "platform/ui/Text.h"
+#include "platform/sys/Text.h"
 
 namespace platform::ui::text {
 
@@ -55,21 +56,8 @@ std::string Encode(std::u32string_view t)
     return out;
 }
 
-char32_t Upper(char32_t c)
-{
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    if (c == 0xFF) return 0x178;
-    return c;
-}
-
-char32_t Lower(char32_t c)
-{
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    if (c == 0x178) return 0xFF;
-    return c;
-}
+char32_t Upper(char32_t c) { return sys::upperLetter(c); }
+char32_t Lower(char32_t c) { return sys::lowerLetter(c); }
 
 std::u32string Upper(std::u32string s)
 {
@@ -85,16 +73,14 @@ std::u32string Lower(std::u32string s)
 
 bool SameText(std::string_view a, std::string_view b)
 {
-    if (a.size() == b.size()) {
-        bool ascii = true, same = true;
-        for (size_t i = 0; i < a.size(); ++i) {
-            unsigned char x = a[i], y = b[i];
-            if (x >= 0x80 || y >= 0x80) { ascii = false; break; }
-            if (x != y && Upper(x) != Upper(y)) { same = false; }
-        }
-        if (ascii) return same;
+    // Changing case keeps byte lengths, so texts of different lengths never match.
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = a[i], y = b[i];
+        if (x >= 0x80 || y >= 0x80) return sys::upperCase(a.substr(i)) == sys::upperCase(b.substr(i));
+        if (x != y && sys::upperLetter(x) != sys::upperLetter(y)) return false;
     }
-    return Upper(Decode(a)) == Upper(Decode(b));
+    return true;
 }
 
 int Length(std::string_view s)

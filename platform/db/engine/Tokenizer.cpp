@@ -1,5 +1,6 @@
 #include "platform/db/engine/Tokenizer.h"
 #include "platform/db/engine/Errors.h"
+#include "platform/sys/Text.h"
 #include <cctype>
 
 namespace platform::db::detail {
@@ -14,43 +15,10 @@ std::string upperAscii(std::string_view s) {
 namespace {
 bool identStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool identChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
-
-// Latin-1 supplement and Latin Extended-A letters as code points, folded one way.
-std::string foldCase(std::string_view s, bool toUpper) {
-    std::string r;
-    r.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            if (toUpper && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-            else if (!toUpper && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
-            r += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
-            unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
-            if (toUpper) {
-                if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) cp -= 0x20;
-                else if (cp >= 0x100 && cp <= 0x17F && (cp & 1) && cp != 0x131 && cp != 0x138 && cp != 0x149) cp -= 1;
-            } else {
-                if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) cp += 0x20;
-                else if (cp >= 0x100 && cp <= 0x17F && !(cp & 1) && cp != 0x130 && cp != 0x138 && cp != 0x148) cp += 1;
-            }
-            r += static_cast<char>(0xC0 | (cp >> 6));
-            r += static_cast<char>(0x80 | (cp & 0x3F));
-            i += 2;
-            continue;
-        }
-        r += static_cast<char>(c);
-        ++i;
-    }
-    return r;
-}
 } // namespace
 
-std::string upperText(std::string_view s) { return foldCase(s, true); }
-std::string lowerText(std::string_view s) { return foldCase(s, false); }
+std::string upperText(std::string_view s) { return sys::upperCase(s); }
+std::string lowerText(std::string_view s) { return sys::lowerCase(s); }
 
 Tokens tokenize(std::string_view s) {
     Tokens out;
