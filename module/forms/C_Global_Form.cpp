@@ -17,6 +17,8 @@ BarraFerramentasGlobal MontaFormularioGlobal(ui::TForm& form)
     b.Panel_ToolBar->SetColor(ui::clWhite);
     b.Panel_ToolBar->SetBevelOuter(ui::TPanel::Bevel::None);
     b.Panel_ToolBar->SetCaption("");
+    // One row of buttons: the bar inside fills its panel, so the panels carry the height.
+    b.Panel_ToolBar->SetHeight(32);
 
     b.Bevel_Panel = ui::Make<ui::TBevel>(&form, "Bevel_Panel");
     b.Bevel_Panel->SetParent(b.Panel_ToolBar);
@@ -29,6 +31,7 @@ BarraFerramentasGlobal MontaFormularioGlobal(ui::TForm& form)
     b.Panel_TopToolBar->SetColor(ui::clWhite);
     b.Panel_TopToolBar->SetBevelOuter(ui::TPanel::Bevel::None);
     b.Panel_TopToolBar->SetCaption("");
+    b.Panel_TopToolBar->SetHeight(30);
 
     b.ToolBar1 = ui::Make<ui::TToolBar>(&form, "ToolBar1");
     b.ToolBar1->SetParent(b.Panel_TopToolBar);

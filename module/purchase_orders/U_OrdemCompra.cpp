@@ -393,9 +393,6 @@ void TF_OrdemCompra::criaControles()
                                                  "Fechar Previsão Escala Abate");
     btnReprogramar->SetWidth(100);
     btnFecharPrevisao->SetWidth(170);
-    // The bar's panels take the height of one row of buttons.
-    Panel_TopToolBar->SetHeight(30);
-    Panel_ToolBar->SetHeight(32);
     ToolButton2->BringToFront();
     B_Sair->BringToFront();
     // Not available yet, so disabled and without a click handler:

@@ -83,10 +83,13 @@ void ControlView::ApplyColors(bool background) {
             pal.setColor(QPalette::Button, *c);
         }
     }
+    // The font colour holds for the enabled states only, so a disabled control still shows greyed.
     if (auto c = ColorOf(control_.Font().GetColor())) {
-        pal.setColor(QPalette::WindowText, *c);
-        pal.setColor(QPalette::Text, *c);
-        pal.setColor(QPalette::ButtonText, *c);
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            pal.setColor(g, QPalette::WindowText, *c);
+            pal.setColor(g, QPalette::Text, *c);
+            pal.setColor(g, QPalette::ButtonText, *c);
+        }
     }
     widget_->setPalette(pal);
 }
