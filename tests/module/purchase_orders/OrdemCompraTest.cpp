@@ -540,3 +540,25 @@ TEST_F(Tela, PrintShowsTheCurrentOrderInThePreview)
 }
 
 } // namespace
+
+TEST_F(Tela, ALinkedReceiptOrderShowsItsOrigin)
+{
+    abre();
+    auto& m = tela->MainTable;
+    m.First();
+    const double id = m.FieldByName("Número Ordem Compra").AsFloat();
+    EXPECT_TRUE(m.FieldByName("PROCEDENCIA_ORDEM_RECEBIMENTO").IsNull());
+
+    db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, TIPO_REGISTRO, SITUACAO, CODIGO_EMPRESA,"
+                 " ID_LINHA_PRODUCAO, DATA_ABATE, CODIGO_INDICE, PROCEDENCIA) VALUES (ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.NEXTVAL,"
+                 " 'R', 'PE', 1, 1, TRUNC(SYSDATE), 1, 'Fazenda Boa Vista')");
+    const auto recebimento = db().queryValue("SELECT ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.CURRVAL FROM DUAL");
+    db().execute("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_ORDEM_RECEBIMENTO(:o, :r); END;",
+                 {{"o", db::Value(id)}, {"r", recebimento}});
+    const int antes = m.RecordCount();
+    tela->B_Localiza->UserClick();
+
+    EXPECT_EQ(m.RecordCount(), antes) << "a receipt order is not a purchase order of the list";
+    ASSERT_TRUE(m.Locate("Número Ordem Compra", id));
+    EXPECT_EQ(m.FieldByName("PROCEDENCIA_ORDEM_RECEBIMENTO").AsString(), "Fazenda Boa Vista");
+}
