@@ -156,9 +156,9 @@ public:
         return Value();
     }
 
-    // A value read at Open; a long text goes to the text chunks.
+    // A value read at Open into a NULL cell (one just taken); a long text goes to the text
+    // chunks.
     void assignRead(Cell& c, std::size_t column, const ValueView& v) {
-        clear(c);
         switch (v.kind) {
         case Value::Kind::Null: return;
         case Value::Kind::Number:
@@ -176,20 +176,7 @@ public:
         }
         case Value::Kind::Blob: break;
         }
-        Value own;
-        switch (v.kind) {
-        case Value::Kind::Number: own = Value(v.number); break;
-        case Value::Kind::Date: own = Value::date(v.number); break;
-        case Value::Kind::Integer: own = Value(v.integer); break;
-        case Value::Kind::Text: own = Value(v.bytes); break;
-        case Value::Kind::Blob: {
-            auto p = reinterpret_cast<const std::uint8_t*>(v.bytes.data());
-            own = Value(Blob(p, p + v.bytes.size()));
-            break;
-        }
-        case Value::Kind::Null: break;
-        }
-        putHeap(c, std::move(own));
+        keepRead(c, v);
     }
 
     // Any value, written after Open.
@@ -256,6 +243,23 @@ private:
         }
         c.bits = box(kTagShort, p);
         return true;
+    }
+    // A value read that does not fit in the cell becomes a value of its own.
+    [[gnu::noinline]] void keepRead(Cell& c, const ValueView& v) {
+        Value own;
+        switch (v.kind) {
+        case Value::Kind::Number: own = Value(v.number); break;
+        case Value::Kind::Date: own = Value::date(v.number); break;
+        case Value::Kind::Integer: own = Value(v.integer); break;
+        case Value::Kind::Text: own = Value(v.bytes); break;
+        case Value::Kind::Blob: {
+            auto p = reinterpret_cast<const std::uint8_t*>(v.bytes.data());
+            own = Value(Blob(p, p + v.bytes.size()));
+            break;
+        }
+        case Value::Kind::Null: break;
+        }
+        putHeap(c, std::move(own));
     }
     void putHeap(Cell& c, Value v) {
         std::size_t i;

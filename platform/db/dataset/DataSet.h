@@ -181,7 +181,7 @@ protected:
     detail::Cell* newRowCells();
     // One row from its values, in field order (missing ones NULL): for datasets with few rows.
     void addRow(const std::vector<Variant>& values) { cellsOf(values); }
-    // Fills the cells taken with newRowCells (see detail::RowStore::assignRead).
+    // Fills a cell of a row just taken with newRowCells (see detail::RowStore::assignRead).
     void readCell(detail::Cell* cells, std::size_t column, const ValueView& v) { rows_.assignRead(cells[column], column, v); }
     void dataChanged(Field* field);     // to data sources
 
