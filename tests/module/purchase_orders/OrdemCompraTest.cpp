@@ -562,3 +562,47 @@ TEST_F(Tela, ALinkedReceiptOrderShowsItsOrigin)
     ASSERT_TRUE(m.Locate("Número Ordem Compra", id));
     EXPECT_EQ(m.FieldByName("PROCEDENCIA_ORDEM_RECEBIMENTO").AsString(), "Fazenda Boa Vista");
 }
+
+TEST_F(Tela, TheUpdateObjectWritesInsertOnlyAndUpdateOnlyColumnsWhereTheyBelong)
+{
+    abre();
+    auto& m = tela->MainTable;
+    const auto linhaOutra = db().queryValue("SELECT MAX(ID_LINHA_PRODUCAO) FROM ZEPTA_PCP.LINHA_PRODUCAO");
+    auto coluna = [&](const char* c, double id) {
+        return db().queryValue(std::string("SELECT ") + c + " FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                               {{"id", db::Value(id)}});
+    };
+    auto grava = [&] {
+        m.Post();
+        m.ApplyUpdates();
+        m.CommitUpdates();
+    };
+
+    m.Insert();
+    const double id = m.FieldByName("Número Ordem Compra").AsFloat();
+    const double linha = m.FieldByName("ID_LINHA_PRODUCAO").AsFloat();
+    m.FieldByName("USUARIO_APROVACAO").SetAsString("APROVADOR");
+    m.FieldByName("JUSTIFICATIVA_CANCELAMENTO").SetAsString("na inclusão");
+    grava();
+    EXPECT_EQ(coluna("ID_LINHA_PRODUCAO", id).asNumber(), linha);
+    EXPECT_EQ(coluna("USUARIO_APROVACAO", id).asText(), "APROVADOR");
+    EXPECT_TRUE(coluna("JUSTIFICATIVA_CANCELAMENTO", id).isNull()) << "written by the update only";
+    EXPECT_EQ(coluna("SITUACAO", id).asText(), "PE");
+
+    m.Edit();
+    m.FieldByName("ID_LINHA_PRODUCAO").SetAsFloat(linhaOutra.asNumber());
+    m.FieldByName("USUARIO_APROVACAO").SetAsString("OUTRO");
+    m.FieldByName("JUSTIFICATIVA_CANCELAMENTO").SetAsString("Desistência do pecuarista");
+    m.FieldByName("Observação").SetAsString("Nova observação");
+    grava();
+    EXPECT_EQ(coluna("ID_LINHA_PRODUCAO", id).asNumber(), linha) << "written by the insert only";
+    EXPECT_EQ(coluna("USUARIO_APROVACAO", id).asText(), "APROVADOR") << "written by the insert only";
+    EXPECT_EQ(coluna("JUSTIFICATIVA_CANCELAMENTO", id).asText(), "Desistência do pecuarista");
+    EXPECT_EQ(coluna("OBSERVACAO", id).asText(), "Nova observação");
+
+    m.Delete();
+    m.ApplyUpdates();
+    m.CommitUpdates();
+    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                              {{"id", db::Value(id)}}).asInteger(), 0);
+}
