@@ -9,6 +9,7 @@
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/ui/ScriptedDriver.h"
+#include "tests/bench/PeakMemory.h"
 #include "tests/support/DbFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -59,23 +60,6 @@ std::optional<std::filesystem::path> banco(int ordens)
     return pasta;
 }
 
-// A "VmRSS:" or "VmHWM:" figure of /proc/self/status, in megabytes (0 when unreadable).
-double memoria(const std::string& chave)
-{
-    std::ifstream f("/proc/self/status");
-    std::string linha;
-    while (std::getline(f, linha))
-        if (linha.rfind(chave, 0) == 0) return std::stod(linha.substr(chave.size())) / 1024.0;
-    return 0;
-}
-
-// Starts a new peak of resident memory at the current figure.
-void reiniciaPico()
-{
-    std::ofstream f("/proc/self/clear_refs");
-    f << "5";
-}
-
 void BM_PrimeiraTela(benchmark::State& state)
 {
     const auto pasta = banco(static_cast<int>(state.range(0)));
@@ -90,8 +74,8 @@ void BM_PrimeiraTela(benchmark::State& state)
     zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
     zepta::frame::DBSync(&c);
     int linhas = 0;
-    const double antes = memoria("VmRSS:");
-    reiniciaPico();
+    const double antes = zepta::bench::residentKb() / 1024.0;
+    zepta::bench::resetPeak();
     for (auto _ : state) {
         zepta::frame::Ex_F_OrdemCompra(false);
         state.PauseTiming();
@@ -104,7 +88,7 @@ void BM_PrimeiraTela(benchmark::State& state)
     if (linhas == 0) state.SkipWithError("the screen showed no order");
     state.counters["rows_shown"] = linhas;
     state.counters["rss_before_MB"] = antes;
-    state.counters["peak_rss_MB"] = memoria("VmHWM:");
+    state.counters["peak_rss_MB"] = zepta::bench::peakResidentKb() / 1024.0;
     zepta::frame::LibExit();
     ui::Application().Reset();
     ui::Application().SetDriver(nullptr);
