@@ -22,7 +22,9 @@ TF_OrdemCompra* F_OrdemCompra = nullptr;
 namespace {
 
 // The list of orders. The parameters of an empty situation match nothing; a zero id of line,
-// assessor, seller, species or order matches any; a date flag of 0 drops its window.
+// assessor, seller, species or order matches any; a date flag of 0 drops its window. The
+// slaughter-date window is a plain range whose bounds open to every date when its flag is 0, so
+// that the index on company and slaughter date serves the screen's first showing.
 const char* const kMainTable[] = {
     "/*PRG# 3356*/",
     "SELECT X.*,",
@@ -113,7 +115,8 @@ const char* const kMainTable[] = {
     "   AND (C.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO OR :ID_LINHA_PRODUCAO = 0)",
     "   AND C.SITUACAO IN (:SITUACAO1, :SITUACAO2, :SITUACAO3, :SITUACAO4, :SITUACAO5, :SITUACAO6)",
     "   AND (:ORDEM_COMPRA = 0 OR C.DATA_COMPRA BETWEEN :DATA_INICIO AND :DATA_FIM)",
-    "   AND (:ABATE = 0 OR C.DATA_ABATE BETWEEN :DATA_INICIO AND :DATA_FIM)",
+    "   AND (C.DATA_ABATE BETWEEN DECODE(:ABATE, 0, TO_DATE('01/01/0001', 'DD/MM/YYYY'), :DATA_INICIO)",
+    "                         AND DECODE(:ABATE, 0, TO_DATE('31/12/9999', 'DD/MM/YYYY'), :DATA_FIM))",
     "   AND (:FECHAMENTO = 0 OR C.DATA_FECHAMENTO BETWEEN :DATA_INICIO AND :DATA_FIM)",
     "   AND (:EMISSAO = 0 OR C.DATA_EMISSAO BETWEEN :DATA_INICIO AND :DATA_FIM)",
     "   AND (C.ID_ENTIDADE_ACESSOR = :ASSESSOR OR :ASSESSOR = 0)",

@@ -10,6 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace platform::db {
 
 class Connection;
@@ -51,6 +54,45 @@ private:
     std::unordered_map<std::string, Routine> routines_;
     std::unordered_map<std::string, Value> variables_;
     std::uint64_t generation_ = 0;
+};
+
+// Finished statements of one session kept for reuse, keyed by handle and text: the stored
+// routines a query calls for each of its rows prepare the same few statements again and again.
+// A statement is taken out while it is in use, so a nested call of the same text prepares its
+// own; one given back is reset and its bindings cleared. The least recently given back goes
+// when the cache is full.
+class StatementCache {
+public:
+    explicit StatementCache(std::size_t capacity = 64) : capacity_(capacity) {}
+    ~StatementCache() { close(); }
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    // A finished statement of this text on this handle, now the caller's; nullptr when none.
+    sqlite3_stmt* take(sqlite3* h, std::string_view sql);
+    // Takes a statement back: kept for reuse, or finalized when one of that text is kept already
+    // or the cache is closed.
+    void give(sqlite3* h, std::string_view sql, sqlite3_stmt* st);
+    // Finalizes every statement kept (the schema changed).
+    void clear();
+    // Clears and finalizes whatever is given back from now on (the session is closing).
+    void close();
+    std::size_t size() const { return kept_.size(); }
+
+private:
+    struct Kept {
+        sqlite3* handle;
+        sqlite3_stmt* statement;
+        std::uint64_t lastUse;
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_multimap<std::string, Kept, Hash, std::equal_to<>> kept_;
+    std::size_t capacity_;
+    std::uint64_t tick_ = 0;
+    bool closed_ = false;
 };
 
 } // namespace platform::db

@@ -91,6 +91,7 @@ void ensureSodium() {
 // ---------------------------------------------------------------------------------------------
 
 Connection::Impl::~Impl() {
+    statements->close();
     if (db) sqlite3_close_v2(db);
     if (adb) sqlite3_close_v2(adb);
 }
@@ -143,6 +144,7 @@ void Connection::Impl::fail(sqlite3* h, int rc) {
 std::shared_ptr<const Translation> Connection::Impl::translation(std::string_view sql) {
     if (catalogGeneration != Catalog::global().generation()) {
         cache.clear();
+        statements->clear();
         catalogGeneration = Catalog::global().generation();
     }
     std::string key(sql);
@@ -201,6 +203,7 @@ void Connection::Impl::loadDictionary() {
     }
     for (auto& n : notDate) dict.dateOnlyColumns.erase(n);
     cache.clear();
+    statements->clear();
 }
 
 std::int64_t Connection::Impl::nextVal(const std::string& seq) {
@@ -408,8 +411,9 @@ struct Statement::Impl {
     std::vector<ColumnType> types;
     std::vector<char> dateCol;
     bool typesFromRow = false;
+    std::shared_ptr<StatementCache> statements;   // where st goes back when the statement goes
 
-    ~Impl() { if (st) sqlite3_finalize(st); }
+    ~Impl() { if (st) statements->give(h, tr->sql, st); }
 
     int slot(std::string_view name) const {
         std::string n = detail::upperAscii(!name.empty() && name[0] == ':' ? name.substr(1) : name);
@@ -467,9 +471,13 @@ Statement Connection::prepare(std::string_view sql) {
     if (tr.kind == Translation::Kind::Query || tr.kind == Translation::Kind::Dml) {
         s->h = tr.autonomous ? impl_->adb : impl_->db;
         impl_->pending = nullptr;
-        int rc = sqlite3_prepare_v3(s->h, tr.sql.c_str(), static_cast<int>(tr.sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                    &s->st, nullptr);
-        if (rc != SQLITE_OK) impl_->fail(s->h, rc);
+        s->statements = impl_->statements;
+        s->st = s->statements->take(s->h, tr.sql);
+        if (!s->st) {
+            int rc = sqlite3_prepare_v3(s->h, tr.sql.c_str(), static_cast<int>(tr.sql.size()),
+                                        SQLITE_PREPARE_PERSISTENT, &s->st, nullptr);
+            if (rc != SQLITE_OK) impl_->fail(s->h, rc);
+        }
         s->paramNames = tr.paramNames;
         for (auto& p : tr.params) s->paramSlot.push_back(s->slot(p));
         s->describe();

@@ -20,6 +20,8 @@ struct Connection::Impl {
     detail::Dictionary dict;
     std::unordered_map<std::string, std::shared_ptr<const detail::Translation>> cache;
     std::uint64_t catalogGeneration = 0;
+    // Shared with the statements, which give their handle back when they go, even after the session.
+    std::shared_ptr<StatementCache> statements = std::make_shared<StatementCache>();
     bool explicitTxn = false;
     int blockDepth = 0;
     bool blockTxn = false;

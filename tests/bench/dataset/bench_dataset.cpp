@@ -1,5 +1,5 @@
-// Opening and walking 100,000 rows of ten columns: through the engine alone, and through a
-// query of the dataset layer. The counter "rows_MB" is the heap the open query holds, "faults"
+// Opening and walking 100,000 rows of ten columns: through the engine alone, reading every value
+// in place without copying its text, and through a query of the dataset layer. The counter "rows_MB" is the heap the open query holds, "faults"
 // the minor page faults of one round.
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Query.h"
@@ -71,10 +71,11 @@ void EngineWalk(benchmark::State& state) {
         double sum = 0;
         while (st.step()) {
             for (int i = 0; i < 10; ++i) {
-                db::Value v = st.value(i);
+                db::ValueView v = st.view(i);
                 benchmark::DoNotOptimize(v);
             }
-            sum += st.value(3).asNumber();
+            const db::ValueView valor = st.view(3);
+            sum += valor.kind == db::Value::Kind::Integer ? static_cast<double>(valor.integer) : valor.number;
             ++rows;
         }
         if (rows != kRows) state.SkipWithError("rows missing");

@@ -1,11 +1,15 @@
 // Fetching 100,000 rows of a ten-column table through the engine against the same query through
-// plain sqlite3 calls on the same file, in one run; and a cached translation.
+// plain sqlite3 calls on the same file, in one run: both handles in the same threading mode (no
+// mutex, as the engine opens its own), both copying every text, both checked to have read every
+// row. The memory counter is the growth of resident memory over one fetch alone (its peak is
+// started afresh before each), the largest of the iterations. And a cached translation.
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Session.h"
+#include "tests/bench/PeakMemory.h"
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace db = platform::db;
@@ -54,66 +58,88 @@ Fixture& fixture() {
     return f;
 }
 
-long maxRssKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+// Runs one fetch outside the timing's pauses: the peak of resident memory starts at the current
+// figure first, and the fetch's growth over it is kept when it is the largest so far.
+template <typename Fetch>
+std::int64_t measuredFetch(benchmark::State& state, double& growthKb, Fetch fetch) {
+    state.PauseTiming();
+    zepta::bench::resetPeak();
+    const double before = zepta::bench::residentKb();
+    state.ResumeTiming();
+    const std::int64_t rows = fetch();
+    state.PauseTiming();
+    growthKb = std::max(growthKb, zepta::bench::peakResidentKb() - before);
+    if (rows != kRows) state.SkipWithError("the fetch did not read every row");
+    state.ResumeTiming();
+    return rows;
+}
+
+void counters(benchmark::State& state, std::int64_t rows, double growthKb) {
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+    state.counters["fetch_rss_growth_kb"] = growthKb;
 }
 
 const char* kQuery = "SELECT ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO FROM ZEPTA.BENCH_DEZ";
 
 void BM_EngineFetch(benchmark::State& state) {
     db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
-    long rss0 = maxRssKb();
     std::int64_t rows = 0;
+    double growthKb = 0;
     for (auto _ : state) {
-        db::Statement st = c.prepare(kQuery);
-        while (st.step()) {
-            for (int i = 0; i < 10; ++i) {
-                db::Value v = st.value(i);
-                benchmark::DoNotOptimize(v);
+        rows += measuredFetch(state, growthKb, [&] {
+            std::int64_t n = 0;
+            db::Statement st = c.prepare(kQuery);
+            while (st.step()) {
+                for (int i = 0; i < 10; ++i) {
+                    db::Value v = st.value(i);
+                    benchmark::DoNotOptimize(v);
+                }
+                ++n;
             }
-            ++rows;
-        }
+            return n;
+        });
     }
-    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
-    state.counters["maxrss_growth_kb"] = static_cast<double>(maxRssKb() - rss0);
+    counters(state, rows, growthKb);
 }
 BENCHMARK(BM_EngineFetch)->Unit(benchmark::kMillisecond);
 
 void BM_PlainSqliteFetch(benchmark::State& state) {
     fixture();
     sqlite3* h = nullptr;
-    sqlite3_open_v2((fixture().folder / "schemas.db").string().c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
-    long rss0 = maxRssKb();
+    sqlite3_open_v2((fixture().folder / "schemas.db").string().c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     std::int64_t rows = 0;
+    double growthKb = 0;
     for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h,
-                           "SELECT ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO "
-                           "FROM ZEPTA__BENCH_DEZ",
-                           -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < 10; ++i) {
-                switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
-                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
-                case SQLITE_TEXT: {
-                    std::string s(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                  static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
-                    benchmark::DoNotOptimize(s);
-                    break;
+        rows += measuredFetch(state, growthKb, [&] {
+            std::int64_t n = 0;
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(h,
+                               "SELECT ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO "
+                               "FROM ZEPTA__BENCH_DEZ",
+                               -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int i = 0; i < 10; ++i) {
+                    switch (sqlite3_column_type(st, i)) {
+                    case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
+                    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
+                    case SQLITE_TEXT: {
+                        std::string s(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                      static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+                        benchmark::DoNotOptimize(s);
+                        break;
+                    }
+                    default: break;
+                    }
                 }
-                default: break;
-                }
+                ++n;
             }
-            ++rows;
-        }
-        sqlite3_finalize(st);
+            sqlite3_finalize(st);
+            return n;
+        });
     }
     sqlite3_close(h);
-    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
-    state.counters["maxrss_growth_kb"] = static_cast<double>(maxRssKb() - rss0);
+    counters(state, rows, growthKb);
 }
 BENCHMARK(BM_PlainSqliteFetch)->Unit(benchmark::kMillisecond);
 

@@ -1,17 +1,22 @@
-// The main purchase-order screen shown on a copy of the demo database with N orders spread over two
-// years around today (two lines, every situation, one item each): FormShow reads the parameters and
-// the ±14-day window of the first line. Timed: the show alone (closing and reloading the library
-// between shows is not). Counters: the rows shown, the process's resident memory before the first
-// show and its peak during the shows (the peak is reset first, so building the database does not
-// count).
+// The main purchase-order screen shown on a copy of the demo database with N stored orders, of
+// which a fixed set falls in the window the screen shows (the ±14 days of the first line around
+// today) and the rest lie outside it, over both lines and years before and after: the time should
+// follow the orders shown, not those stored. FormShow reads the parameters and the window. Timed:
+// the show alone (closing and reloading the library between shows is not). Counters: the rows
+// shown, the process's resident memory before the first show and its peak during the shows (the
+// peak is reset first, so building the database does not count). A database without the demo
+// data set or a screen that shows nothing is an error, not a figure.
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/ui/ScriptedDriver.h"
+#include "tests/bench/PeakMemory.h"
 #include "tests/support/DbFixture.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -20,13 +25,19 @@ namespace ui = platform::ui;
 
 namespace {
 
-std::filesystem::path banco(int ordens)
+// Orders of the first line inside the window shown; the others are kept out of it.
+constexpr int kNaJanela = 70;
+
+// A copy of the template with the demo data set and `ordens` orders; nullopt when the demo data
+// set could not be read.
+std::optional<std::filesystem::path> banco(int ordens)
 {
-    auto pasta = zepta::test::copyOfTemplate();
-    const auto raiz = std::filesystem::path(ZEPTA_SOURCE_ROOT);
-    std::ifstream f(raiz / "suitedb" / "demo_calendario" / "ordem_compra.sql", std::ios::binary);
+    std::ifstream f(std::filesystem::path(ZEPTA_SOURCE_ROOT) / "suitedb" / "demo_calendario" / "ordem_compra.sql",
+                    std::ios::binary);
     std::stringstream texto;
     texto << f.rdbuf();
+    if (texto.str().find("ORDEM_COMPRA_GADO") == std::string::npos) return std::nullopt;
+    auto pasta = zepta::test::copyOfTemplate();
     db::Database::runScript(pasta, texto.str());
     auto c = zepta::test::openAsDemo(pasta);
     db::Transaction t(c);
@@ -35,46 +46,36 @@ std::filesystem::path banco(int ordens)
         " CODIGO_EMPRESA, ID_LINHA_PRODUCAO, ID_PROPRIEDADE_RURAL, DATA_ABATE, CABECA, CODIGO_INDICE)"
         " VALUES (:id, 'C', TRUNC(SYSDATE) + :d, 'DEMO', :s, 1, :l, 1, TRUNC(SYSDATE) + :d, 40, 1)");
     const char* sit[] = {"PE", "FE", "AP", "RE", "AC", "CA"};
-    for (int i = 0; i < ordens; ++i) {
+    for (std::int64_t i = 0; i < ordens; ++i) {
+        // Inside: one line, spread over the 29 days. Outside: 15 to 1,514 days before or after.
+        const bool dentro = i < kNaJanela;
+        const std::int64_t fora = 15 + (i * 7919) % 1500;
         ins.bind("id", db::Value(100000 + i));
-        ins.bind("d", db::Value((i * 7919) % 730 - 365));
+        ins.bind("d", db::Value(dentro ? i % 29 - 14 : (i % 2 ? fora : -fora)));
         ins.bind("s", db::Value(sit[i % 6]));
-        ins.bind("l", db::Value(1 + i % 2));
+        ins.bind("l", db::Value(dentro ? 1 : 1 + (i / 2) % 2));
         ins.execute();
     }
     t.commit();
     return pasta;
 }
 
-// A "VmRSS:" or "VmHWM:" figure of /proc/self/status, in megabytes (0 when unreadable).
-double memoria(const std::string& chave)
-{
-    std::ifstream f("/proc/self/status");
-    std::string linha;
-    while (std::getline(f, linha))
-        if (linha.rfind(chave, 0) == 0) return std::stod(linha.substr(chave.size())) / 1024.0;
-    return 0;
-}
-
-// Starts a new peak of resident memory at the current figure.
-void reiniciaPico()
-{
-    std::ofstream f("/proc/self/clear_refs");
-    f << "5";
-}
-
 void BM_PrimeiraTela(benchmark::State& state)
 {
     const auto pasta = banco(static_cast<int>(state.range(0)));
-    auto c = zepta::test::openAsDemo(pasta);
+    if (!pasta) {
+        state.SkipWithError("the demo data set suitedb/demo_calendario/ordem_compra.sql was not read");
+        return;
+    }
+    auto c = zepta::test::openAsDemo(*pasta);
     ui::ScriptedDriver driver{[](const std::string&) {}};
     ui::Application().SetDriver(&driver);
     zepta::frame::CarregaBiblioteca();
     zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
     zepta::frame::DBSync(&c);
     int linhas = 0;
-    const double antes = memoria("VmRSS:");
-    reiniciaPico();
+    const double antes = zepta::bench::residentKb() / 1024.0;
+    zepta::bench::resetPeak();
     for (auto _ : state) {
         zepta::frame::Ex_F_OrdemCompra(false);
         state.PauseTiming();
@@ -84,15 +85,16 @@ void BM_PrimeiraTela(benchmark::State& state)
         zepta::frame::DBSync(&c);
         state.ResumeTiming();
     }
+    if (linhas == 0) state.SkipWithError("the screen showed no order");
     state.counters["rows_shown"] = linhas;
     state.counters["rss_before_MB"] = antes;
-    state.counters["peak_rss_MB"] = memoria("VmHWM:");
+    state.counters["peak_rss_MB"] = zepta::bench::peakResidentKb() / 1024.0;
     zepta::frame::LibExit();
     ui::Application().Reset();
     ui::Application().SetDriver(nullptr);
-    std::filesystem::remove_all(pasta);
+    std::filesystem::remove_all(*pasta);
 }
-BENCHMARK(BM_PrimeiraTela)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrimeiraTela)->Arg(5000)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

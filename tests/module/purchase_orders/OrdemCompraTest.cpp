@@ -606,3 +606,32 @@ TEST_F(Tela, TheUpdateObjectWritesInsertOnlyAndUpdateOnlyColumnsWhereTheyBelong)
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
                               {{"id", db::Value(id)}}).asInteger(), 0);
 }
+
+// The slaughter-date window takes both of its edge days and nothing outside them; with its flag
+// at 0 it takes every order of the line, whatever the dates.
+TEST_F(Tela, TheSlaughterDateWindowKeepsItsEdgesAndItsFlagOpensIt)
+{
+    abre();
+    auto& m = tela->MainTable;
+    const double h = hoje();
+    struct Caso {
+        int abate;
+        double inicio, fim;
+    };
+    const Caso casos[] = {{1, h - 14, h + 14}, {1, h - 3, h - 3}, {1, h + 5, h + 4}, {0, h + 5, h + 4}};
+    for (const Caso& c : casos) {
+        m.Close();
+        m.ParamByName("ABATE").SetAsInteger(c.abate);
+        m.ParamByName("DATA_INICIO").SetAsDateTime(c.inicio);
+        m.ParamByName("DATA_FIM").SetAsDateTime(c.fim);
+        m.Open();
+        const auto esperadas = db().queryValue(
+            "SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1 AND ID_LINHA_PRODUCAO = 1"
+            " AND (:abate = 0 OR DATA_ABATE BETWEEN :inicio AND :fim)",
+            {{"abate", db::Value(c.abate)}, {"inicio", db::Value::date(c.inicio)}, {"fim", db::Value::date(c.fim)}});
+        EXPECT_EQ(m.RecordCount(), esperadas.asInteger()) << c.abate << " " << c.inicio - h << " " << c.fim - h;
+        if (c.inicio <= c.fim || c.abate == 0) {
+            EXPECT_GT(m.RecordCount(), 0) << "the demo month has orders there";
+        }
+    }
+}
