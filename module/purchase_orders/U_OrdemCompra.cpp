@@ -7,10 +7,6 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
 
-namespace suitedb {
-void registerOrdemCompraRoutines();
-}
-
 namespace zepta::purchase_orders {
 
 namespace db = platform::db;
@@ -695,7 +691,6 @@ void RegistraOrdemCompra()
     static bool feito = false;
     if (feito) return;
     feito = true;
-    suitedb::registerOrdemCompraRoutines();
     zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
 }
 

@@ -3,7 +3,7 @@
 // coloured by situation, with the company's parameters, permissions and approvers that every
 // screen of the purchase orders reads through F_OrdemCompra.
 #include "module/forms/C_EntryGrid5.h"
-#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/data/Data.h"
 
@@ -123,8 +123,9 @@ extern TF_OrdemCompra* F_OrdemCompra;
 
 // Creates the screen into F_OrdemCompra through the application object.
 platform::ui::TForm* CriaOrdemCompra();
-// On its first call: registers the stored routines the screen reads and makes Ex_F_OrdemCompra
-// create this screen (later calls do nothing, so a hook set afterwards stays).
+// On its first call makes Ex_F_OrdemCompra create this screen (later calls do nothing, so a hook
+// set afterwards stays). The stored routines the screen reads are registered with the others by
+// the library's entry points.
 void RegistraOrdemCompra();
 
 } // namespace zepta::purchase_orders

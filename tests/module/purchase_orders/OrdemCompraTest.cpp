@@ -19,10 +19,6 @@
 #include <set>
 #include <tuple>
 
-namespace suitedb {
-void registerOrdemCompraRoutines();
-}
-
 namespace db = platform::db;
 namespace ui = platform::ui;
 using namespace zepta::purchase_orders;
@@ -31,11 +27,6 @@ namespace {
 
 class Pacotes : public zepta::test::DbTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        suitedb::registerOrdemCompraRoutines();
-    }
     // A new order in a situation; returns its id.
     std::int64_t ordem(const char* situacao)
     {
