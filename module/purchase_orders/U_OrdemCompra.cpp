@@ -3,6 +3,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/frame/U_Library.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
@@ -244,47 +245,30 @@ ui::TImage* imagem(ui::Component* owner, ui::TWinControl* parent, const std::str
 
 std::string DescricaoSituacao(const std::string& s)
 {
-    static const std::pair<const char*, const char*> nomes[] = {
-        {"PE", "Pendente"}, {"FE", "Fechada"}, {"AP", "Aprovada"},
-        {"RE", "Recebida"}, {"AC", "Calculada"}, {"CA", "Cancelada"}};
-    for (const auto& [codigo, nome] : nomes)
-        if (s == codigo) return nome;
-    return "";
+    const Situacao* linha = BuscaSituacao(s);
+    return linha ? linha->Descricao : "";
 }
 
 bool CorSituacao(const std::string& s, ui::Color& cor)
 {
-    if (s == "PE") cor = ui::clBlack;
-    else if (s == "FE") cor = ui::clRed;
-    else if (s == "RE") cor = ui::clGreen;
-    else if (s == "AP") cor = ui::clBlue;
-    else if (s == "AC") cor = ui::clPurple;
-    else if (s == "CA") cor = ui::clFuchsia;
-    else return false;
+    const Situacao* linha = BuscaSituacao(s);
+    if (!linha) return false;
+    cor = linha->Cor;
     return true;
 }
 
 EstadoBotoes EstadoBotoesPorSituacao(const std::string& s, bool aprovacaoExigida, bool aprovador)
 {
     EstadoBotoes e;
-    const char* dicas[4] = {"Fecha Ordem Compra", "Cancela Aprovação", "Calcula Ordem Compra", "Aprova Ordem Compra"};
-    auto& b = e.Botao;
-    for (int i = 0; i < 4; ++i) b[i].Dica = dicas[i];
-    const bool aprova = aprovacaoExigida && aprovador;
-    if (s == "PE") {
-        b[0].Habilitado = true;
-        b[1].Habilitado = true;
-    } else if (s == "FE") {
-        b[0] = {true, true, "Desfazer fechamento"};
-        b[3].Habilitado = aprova;
-    } else if (s == "AP") {
-        b[3] = {aprova, true, "Desfazer aprovação"};
-    } else if (s == "CA") {
-        b[1] = {true, true, "Desfazer cancelamento"};
-    } else if (s == "AC") {
-        b[2] = {false, true, "Desfazer calculo de acerto"};
-    } else if (s != "RE") {
-        return e;
+    for (int i = 0; i < kBotoesSituacao; ++i) e.Botao[i].Dica = kDicasBotoes[i];
+    const Situacao* linha = BuscaSituacao(s);
+    if (!linha) return e;
+    for (int i = 0; i < kBotoesSituacao; ++i) {
+        const BotaoSituacao& b = linha->Botoes[i];
+        e.Botao[i].Habilitado = b.Habilita == Habilitacao::Sempre ||
+                                (b.Habilita == Habilitacao::Aprovador && aprovacaoExigida && aprovador);
+        e.Botao[i].Desfazer = b.Desfazer;
+        if (b.Dica) e.Botao[i].Dica = b.Dica;
     }
     e.Alterou = true;
     return e;
@@ -430,23 +414,23 @@ void TF_OrdemCompra::criaControles()
     Panel_Botoes->SetAlign(ui::Align::Bottom);
     Panel_Botoes->SetHeight(40);
     Panel_Botoes->SetCaption("");
-    SpeedButton1 = botao(this, Panel_Botoes, "SpeedButton1", "&Fechar", "Fecha Ordem Compra");
-    SpeedButton2 = botao(this, Panel_Botoes, "SpeedButton2", "&Cancelar", "Cancela Aprovação");
-    SpeedButton3 = botao(this, Panel_Botoes, "SpeedButton3", "C&alcular", "Calcula Ordem Compra");
-    SpeedButton4 = botao(this, Panel_Botoes, "SpeedButton4", "A&provar", "Aprova Ordem Compra");
-    for (auto* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) b->SetEnabled(false);
+    ui::TSpeedButton** botoes[kBotoesSituacao] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
     int x = 4;
-    for (auto* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
+    for (int i = 0; i < kBotoesSituacao; ++i) {
+        auto* b = *botoes[i] = botao(this, Panel_Botoes, "SpeedButton" + std::to_string(i + 1), kLegendasBotoes[i],
+                                     kDicasBotoes[i]);
+        b->SetEnabled(false);
         b->SetBounds(x, 6, 90, 28);
         x += 92;
     }
+    // The legend: a label per situation, in the legend's order and colour.
     Label_Legenda = rotulo(this, Panel_Botoes, "Label_Legenda", "Legenda:");
-    Label_Pendentes = rotulo(this, Panel_Botoes, "Label_Pendentes", "Pendentes", ui::clBlack);
-    Label_Fechadas = rotulo(this, Panel_Botoes, "Label_Fechadas", "Fechadas", ui::clRed);
-    Label_Aprovadas = rotulo(this, Panel_Botoes, "Label_Aprovadas", "Aprovadas", ui::clBlue);
-    Label_Recebidas = rotulo(this, Panel_Botoes, "Label_Recebidas", "Recebidas", ui::clGreen);
-    Label_Calculadas = rotulo(this, Panel_Botoes, "Label_Calculadas", "Calculadas", ui::clPurple);
-    Label_Canceladas = rotulo(this, Panel_Botoes, "Label_Canceladas", "Canceladas", ui::clFuchsia);
+    ui::TLabel** legendas[] = {&Label_Pendentes, &Label_Fechadas, &Label_Aprovadas, &Label_Recebidas,
+                               &Label_Calculadas, &Label_Canceladas};
+    for (int posicao = 0; posicao < int(std::size(legendas)); ++posicao)
+        for (const Situacao& s : kSituacoes)
+            if (s.PosicaoLegenda == posicao)
+                *legendas[posicao] = rotulo(this, Panel_Botoes, std::string("Label_") + s.Legenda, s.Legenda, s.Cor);
     x += 20;
     for (auto* l : {Label_Legenda, Label_Pendentes, Label_Fechadas, Label_Aprovadas, Label_Recebidas, Label_Calculadas,
                     Label_Canceladas}) {
@@ -558,9 +542,9 @@ void TF_OrdemCompra::parametrosPadrao(double empresa, double linha)
                           "ORDEM_COMPRA", "FECHAMENTO", "EMISSAO"})
         MainTable.ParamByName(p).SetAsInteger(0);
     MainTable.ParamByName("ABATE").SetAsInteger(1);
-    const char* situacoes[] = {"PE", "FE", "RE", "AC", "AP", "CA"};
-    for (int i = 0; i < 6; ++i)
-        MainTable.ParamByName("SITUACAO" + std::to_string(i + 1)).SetAsString(situacoes[i]);
+    int n = 0;
+    for (const Situacao& situacao : kSituacoes)
+        MainTable.ParamByName("SITUACAO" + std::to_string(++n)).SetAsString(situacao.Codigo);
 }
 
 void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)

@@ -4,6 +4,7 @@
 #include "module/forms/U_FiltroGlobal2.h"
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Library.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/db/engine/Errors.h"
@@ -42,46 +43,32 @@ protected:
     }
 };
 
+// Every step from every situation of the one table: the package runs exactly the transitions the
+// table allows (the literal cases are in the routines' case file).
 TEST_F(Pacotes, LifeCycleStepsStoreOrRefuse)
 {
-    struct Caso { const char* antes; const char* chamada; const char* depois; bool recusa; };
-    const Caso casos[] = {
-        {"PE", "FECHAR(:id)", "FE", false},
-        {"FE", "FECHAR(:id)", "FE", true},
-        {"FE", "DESFAZER_FECHAR(:id)", "PE", false},
-        {"PE", "DESFAZER_FECHAR(:id)", "PE", true},
-        {"PE", "CANCELAR(:id)", "CA", false},
-        {"FE", "CANCELAR(:id)", "CA", false},
-        {"AP", "CANCELAR(:id)", "AP", true},
-        {"CA", "DESFAZER_CANCELAR(:id)", "PE", false},
-        {"FE", "APROVAR(:id)", "FE", false},      // approval leaves the stored situation to the screen
-        {"PE", "APROVAR(:id)", "PE", true},
-        {"AP", "DESFAZER_APROVAR(:id)", "AP", false},
-        {"FE", "DESFAZER_APROVAR(:id)", "FE", true},
-        {"RE", "CALCULAR(:id, 1)", "AC", false},
-        {"AP", "CALCULAR(:id, 1)", "AP", true},
-        {"AC", "DESFAZER_CALCULAR(:id)", "RE", false},
-        {"RE", "DESFAZER_CALCULAR(:id)", "RE", true},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.antes) + " " + c.chamada);
-        const auto id = ordem(c.antes);
-        const std::string bloco = std::string("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + c.chamada + "; END;";
-        if (c.recusa) {
-            try {
-                db().execute(bloco, {{"id", db::Value(id)}});
-                ADD_FAILURE() << "no refusal";
-            } catch (const db::DatabaseError& e) {
-                EXPECT_EQ(e.code(), 20001);
-                EXPECT_FALSE(e.text().empty());
+    for (const PassoCicloVida& p : kPassosCicloVida)
+        for (const Situacao& s : kSituacoes) {
+            SCOPED_TRACE(std::string(s.Codigo) + " " + p.Nome);
+            const auto id = ordem(s.Codigo);
+            const std::string bloco = std::string("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + p.Nome +
+                                      (std::string(p.Nome) == "CALCULAR" ? "(:id, 1)" : "(:id)") + "; END;";
+            if (!ParteDe(p, s.Codigo)) {
+                try {
+                    db().execute(bloco, {{"id", db::Value(id)}});
+                    ADD_FAILURE() << "no refusal";
+                } catch (const db::DatabaseError& e) {
+                    EXPECT_EQ(e.code(), 20001);
+                    EXPECT_EQ(e.text(), p.Recusa);
+                }
+                EXPECT_EQ(situacao(id), s.Codigo);
+                continue;
             }
-        } else {
             db().execute(bloco, {{"id", db::Value(id)}});
-            EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.HISTORICO_ORDEM_COMPRA WHERE"
-                                      " ID_ORDEM_COMPRA_GADO = :id", {{"id", db::Value(id)}}).asInteger(), 1);
+            EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.HISTORICO_ORDEM_COMPRA WHERE"
+                                      " ID_ORDEM_COMPRA_GADO = :id", {{"id", db::Value(id)}}).asText(), p.Para);
+            EXPECT_EQ(situacao(id), p.Grava ? p.Para : s.Codigo);
         }
-        EXPECT_EQ(situacao(id), c.depois);
-    }
 }
 
 TEST_F(Pacotes, ClosingRecordsWhoAndWhenAndItsUndoClearsThem)
@@ -99,14 +86,14 @@ TEST_F(Pacotes, ClosingRecordsWhoAndWhenAndItsUndoClearsThem)
 
 TEST_F(Pacotes, DescriptionsAndLotMoves)
 {
-    const std::map<std::string, std::string> nomes = {{"PE", "Pendente"}, {"FE", "Fechada"}, {"AP", "Aprovada"},
-                                                      {"RE", "Recebida"}, {"AC", "Calculada"}, {"CA", "Cancelada"}};
-    for (const auto& [codigo, nome] : nomes) {
+    // The package and the screens name each situation from the one table.
+    for (const Situacao& s : kSituacoes) {
         EXPECT_EQ(db().queryValue("SELECT ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO(:s) FROM DUAL",
-                                  {{"s", db::Value(codigo)}}).asText(), nome);
-        EXPECT_EQ(DescricaoSituacao(codigo), nome);
+                                  {{"s", db::Value(s.Codigo)}}).asText(), s.Descricao);
+        EXPECT_EQ(DescricaoSituacao(s.Codigo), s.Descricao);
     }
     EXPECT_TRUE(db().queryValue("SELECT ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO('XX') FROM DUAL").isNull());
+    EXPECT_EQ(DescricaoSituacao("XX"), "");
 
     // Three lots of line 1 and one of line 2 on the same day: moving renumbers only line 1's.
     for (int k = 1; k <= 4; ++k)
@@ -313,6 +300,37 @@ TEST_F(Tela, CalendarItemsFollowTheRows)
         EXPECT_EQ(texto.find("Mercado Futuro") != std::string::npos, futuro);
     }
     EXPECT_GT(cinzas, 0) << "line 1 has closed forecast days in the demo";
+}
+
+TEST_F(Tela, LegendAndItemColoursBySituation)
+{
+    abre();
+    struct Rotulo { ui::TLabel* l; const char* legenda; ui::Color cor; };
+    const Rotulo rotulos[] = {
+        {tela->Label_Legenda, "Legenda:", ui::clBlack},     {tela->Label_Pendentes, "Pendentes", ui::clBlack},
+        {tela->Label_Fechadas, "Fechadas", ui::clRed},      {tela->Label_Aprovadas, "Aprovadas", ui::clBlue},
+        {tela->Label_Recebidas, "Recebidas", ui::clGreen},  {tela->Label_Calculadas, "Calculadas", ui::clPurple},
+        {tela->Label_Canceladas, "Canceladas", ui::clFuchsia}};
+    int esquerda = -1;
+    for (const Rotulo& r : rotulos) {
+        SCOPED_TRACE(r.legenda);
+        ASSERT_NE(r.l, nullptr);
+        EXPECT_EQ(r.l->Caption(), r.legenda);
+        EXPECT_EQ(r.l->Font().GetColor(), r.cor);
+        EXPECT_GT(r.l->Left(), esquerda) << "left to right in the legend's order";
+        esquerda = r.l->Left();
+    }
+    const std::pair<const char*, ui::Color> cores[] = {{"PE", ui::clBlack}, {"FE", ui::clRed},   {"RE", ui::clGreen},
+                                                       {"AP", ui::clBlue},  {"AC", ui::clPurple}, {"CA", ui::clFuchsia}};
+    for (const auto& [codigo, esperada] : cores) {
+        ui::Color cor = ui::clNone;
+        EXPECT_TRUE(CorSituacao(codigo, cor));
+        EXPECT_EQ(cor, esperada) << codigo;
+    }
+    ui::Color intocada = ui::clNone;
+    EXPECT_FALSE(CorSituacao("XX", intocada));
+    EXPECT_EQ(intocada, ui::clNone);
+    EXPECT_EQ(tela->SpeedButton3->Caption(), "C&alcular");
 }
 
 TEST_F(Tela, EmptySituationMatchesNothingAndTheLineChangesTheCompany)
