@@ -1,5 +1,6 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 
+#include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/frame/U_Library.h"
@@ -579,8 +580,8 @@ void TF_OrdemCompra::ativaBotoesLista()
 void TF_OrdemCompra::MainTableAfterOpen(db::DataSet& ds)
 {
     ativaBotoesLista();
-    for (const char* f : kDisplay2) ds.FieldByName(f).SetDisplayFormat("##,###,##0.00");
-    for (const char* f : kDisplay3) ds.FieldByName(f).SetDisplayFormat("##,###,##0.000");
+    for (const char* f : kDisplay2) ds.FieldByName(f).SetDisplayFormat(FormatoValor);
+    for (const char* f : kDisplay3) ds.FieldByName(f).SetDisplayFormat(FormatoPeso);
 }
 
 void TF_OrdemCompra::MainTableAfterScroll(db::DataSet& ds)
