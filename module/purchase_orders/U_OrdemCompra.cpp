@@ -378,15 +378,6 @@ void TF_OrdemCompra::criaControles()
     btnFecharPrevisao->SetWidth(170);
     ToolButton2->BringToFront();
     B_Sair->BringToFront();
-    // Not available yet, so disabled and without a click handler:
-    // - search: its filter dialog is not built yet;
-    // - e-mail: sending the order is not built yet;
-    // - rescheduling: its dialog is not built yet;
-    // - forecast closing: its dialog is not built yet (the caption, hint and visibility that
-    //   follow the current order and the company's parameters are kept up to date already).
-    // New, Alter and Delete wait for the order detail screen (ativaBotoesLista).
-    for (auto* b : {B_Pesquisa_Principal, b_enviar, btnReprogramar, btnFecharPrevisao})
-        b->SetEnabled(false);
 
     // Line and base date.
     Panel_Linha = ui::Make<ui::TPanel>(this, "Panel_Linha");
@@ -475,6 +466,7 @@ void TF_OrdemCompra::criaControles()
     DBPlanner2->OnItemDblClick = [this](ui::TPlanner&, ui::TPlannerItem&) {
         if (B_Altera->Enabled()) B_Altera->Click();
     };
+    desativaNaoConstruidos();
 }
 
 double TF_OrdemCompra::EmpresaSelecionada()
@@ -571,10 +563,31 @@ void TF_OrdemCompra::B_PrintClick(ui::Component*)
 void TF_OrdemCompra::ativaBotoesLista()
 {
     Ativa_Desativa_Botoes();
-    // New, Alter and Delete open the order detail screen, which is not built yet: they stay
-    // disabled (with their menu items and shortcuts) whatever the rights and the list say.
-    for (auto* b : {B_Novo, B_Altera, B_Exclui}) b->SetEnabled(false);
-    for (auto* m : {Novo1, Altera1, Exclui1}) m->SetEnabled(false);
+    desativaNaoConstruidos();
+}
+
+std::span<const NaoConstruido> NaoConstruidos()
+{
+    using T = TF_OrdemCompra;
+    static const NaoConstruido lista[] = {
+        {"order detail: new, alter, delete", {&T::B_Novo, &T::B_Altera, &T::B_Exclui}, {&T::Novo1, &T::Altera1, &T::Exclui1}},
+        {"life-cycle steps: close, cancel, calculate, approve and their undo",
+         {&T::SpeedButton1, &T::SpeedButton2, &T::SpeedButton3, &T::SpeedButton4}, {}},
+        {"the screen's own filter dialog", {&T::B_Pesquisa_Principal}, {}},
+        {"the order's e-mail", {&T::b_enviar}, {}},
+        // Its caption, hint and visibility follow the order and the parameters already.
+        {"rescheduling", {&T::btnReprogramar}, {}},
+        {"forecast closing", {&T::btnFecharPrevisao}, {}},
+    };
+    return lista;
+}
+
+void TF_OrdemCompra::desativaNaoConstruidos()
+{
+    for (const NaoConstruido& n : NaoConstruidos()) {
+        for (auto botao : n.Botoes) (this->*botao)->SetEnabled(false);
+        for (auto item : n.Itens) (this->*item)->SetEnabled(false);
+    }
 }
 
 void TF_OrdemCompra::MainTableAfterOpen(db::DataSet& ds)
@@ -632,10 +645,7 @@ void TF_OrdemCompra::MainTableNewRecord(db::DataSet& ds)
 
 void TF_OrdemCompra::aplicaEstado(ui::TSpeedButton& b, const EstadoBotao& e, ui::TImage& propria)
 {
-    // The life-cycle steps are not wired to these buttons yet: they show the state's glyph and
-    // hint but stay disabled until the steps exist.
-    constexpr bool kPassosDisponiveis = false;
-    b.SetEnabled(kPassosDisponiveis && e.Habilitado);
+    b.SetEnabled(e.Habilitado);
     b.SetGlyph(e.Desfazer ? ImageRetorna->GetPicture() : propria.GetPicture());
     b.SetHint(e.Dica);
 }
@@ -654,6 +664,7 @@ void TF_OrdemCompra::AtivaBotoes(db::DataSet& Query)
     aplicaEstado(*SpeedButton2, e.Botao[1], *ImageCancelar);
     aplicaEstado(*SpeedButton3, e.Botao[2], *ImageCalcular);
     aplicaEstado(*SpeedButton4, e.Botao[3], *ImageAprovar);
+    desativaNaoConstruidos();
 }
 
 void TF_OrdemCompra::DBPeriodSource1FieldsToItem(ui::TDBPeriodSource&, db::DataSet& fields, ui::TPlannerItem& item)

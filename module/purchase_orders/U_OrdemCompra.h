@@ -8,7 +8,9 @@
 #include "platform/ui/data/Data.h"
 
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace zepta::purchase_orders {
 
@@ -32,6 +34,18 @@ EstadoBotoes EstadoBotoesPorSituacao(const std::string& situacao, bool aprovacao
 std::string DescricaoSituacao(const std::string& situacao);
 // The calendar's font colour of a situation; clBlack-like default for unknown codes.
 bool CorSituacao(const std::string& situacao, platform::ui::Color& cor);
+
+class TF_OrdemCompra;
+
+// What the workspace does not do yet (README, "What it does not do yet"), one entry per piece of
+// work to come: its buttons and menu items stay disabled whatever the rights, the list and the
+// order's situation say, and have no click handler. The work that builds an entry removes it.
+struct NaoConstruido {
+    const char* Oque;
+    std::vector<platform::ui::TSpeedButton* TF_OrdemCompra::*> Botoes;
+    std::vector<platform::ui::TMenuItem* TF_OrdemCompra::*> Itens;
+};
+std::span<const NaoConstruido> NaoConstruidos();
 
 // The screen is a browse list: MainTable (with its update object and data source), the upper
 // toolbar's New, Alter, Delete, Locate, Search, Filter, Print and Exit buttons and the pop-up
@@ -114,6 +128,8 @@ private:
     void criaConsultas();
     void abreParametros();
     void ativaBotoesLista();
+    // Disables the controls of everything NaoConstruidos() lists.
+    void desativaNaoConstruidos();
     void parametrosPadrao(double empresa, double linha);
     void aplicaEstado(platform::ui::TSpeedButton& b, const EstadoBotao& e, platform::ui::TImage& propria);
 };

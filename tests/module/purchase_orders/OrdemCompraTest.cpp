@@ -414,6 +414,29 @@ TEST_F(Tela, ToolbarComesFromTheListBaseWithTheMissingDialogsOff)
     EXPECT_FALSE(tela->Visible());
 }
 
+// Whatever the situation and the approval right would enable, the controls of what is not built
+// yet stay off, while the buttons still show the situation's hints.
+TEST_F(Tela, WhatIsNotBuiltStaysOffInEverySituation)
+{
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
+    abre();
+    ASSERT_TRUE(tela->UsuarioAprovador(1));
+    auto& m = tela->MainTable;
+    int vistas = 0;
+    for (const Situacao& s : kSituacoes) {
+        if (!m.Locate("Situação", db::Variant(s.Codigo))) continue;
+        ++vistas;
+        SCOPED_TRACE(s.Codigo);
+        for (const NaoConstruido& n : NaoConstruidos()) {
+            for (auto b : n.Botoes) EXPECT_FALSE((tela->*b)->Enabled()) << n.Oque << ": " << (tela->*b)->Name();
+            for (auto i : n.Itens) EXPECT_FALSE((tela->*i)->Enabled()) << n.Oque << ": " << (tela->*i)->Name();
+        }
+        const EstadoBotoes e = EstadoBotoesPorSituacao(s.Codigo, true, true);
+        EXPECT_EQ(tela->SpeedButton4->Hint(), e.Botao[3].Dica);
+    }
+    EXPECT_GE(vistas, 4) << "the demo month has orders in most situations";
+}
+
 TEST_F(Tela, TheSharedFilterNarrowsTheListAndKeepsItsParameters)
 {
     abre();
