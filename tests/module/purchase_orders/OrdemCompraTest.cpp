@@ -10,13 +10,9 @@
 #include "platform/db/engine/Errors.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
-#include "platform/ui/ScriptedDriver.h"
-#include "tests/support/DbFixture.h"
+#include "tests/support/ModuloFixture.h"
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <set>
 #include <tuple>
 
@@ -169,38 +165,14 @@ TEST(BotoesOrdemCompra, StatesBySituationAndApprover)
     }
 }
 
-// The calendar's demo month, as the host loads it into the demo database it creates.
-void carregaDemoCalendario(const std::filesystem::path& pasta)
-{
-    const auto raiz = std::filesystem::path(ZEPTA_SOURCE_ROOT);
-    std::ifstream f(raiz / "suitedb" / "demo_calendario" / "ordem_compra.sql", std::ios::binary);
-    ASSERT_TRUE(f.good());
-    std::stringstream texto;
-    texto << f.rdbuf();
-    db::Database::runScript(pasta, texto.str());
-}
-
-class Tela : public zepta::test::DbTest {
+class Tela : public zepta::test::ModuloTest {
 protected:
-    ui::ScriptedDriver driver{[](const std::string& what) { ADD_FAILURE() << what; }};
     TF_OrdemCompra* tela = nullptr;
 
-    void SetUp() override
+    void antesDeSincronizar() override
     {
-        DbTest::SetUp();
-        ui::Application().SetDriver(&driver);
-        zepta::frame::CarregaBiblioteca();
-        carregaDemoCalendario(folder());
+        carregaDemoCalendario();
         zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
-        zepta::frame::DBSync(&db());
-    }
-    void TearDown() override
-    {
-        zepta::frame::LibExit();
-        zepta::frame::DefineCriacaoOrdemCompra(nullptr);
-        ui::Application().Reset();
-        ui::Application().SetDriver(nullptr);
-        DbTest::TearDown();
     }
     void abre()
     {
