@@ -2,10 +2,6 @@
 #include "module/frame/U_Library.h"
 #include "platform/ui/Application.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 namespace zepta::test {
 
 void ModuloTest::SetUp()
@@ -27,14 +23,6 @@ void ModuloTest::TearDown()
     DbTest::TearDown();
 }
 
-void ModuloTest::carregaDemoCalendario()
-{
-    const auto arquivo = std::filesystem::path(ZEPTA_SOURCE_ROOT) / "suitedb" / "demo_calendario" / "ordem_compra.sql";
-    std::ifstream f(arquivo, std::ios::binary);
-    ASSERT_TRUE(f.good()) << arquivo;
-    std::stringstream texto;
-    texto << f.rdbuf();
-    platform::db::Database::runScript(folder(), texto.str());
-}
+void ModuloTest::carregaDemoCalendario() { loadDemoCalendar(folder()); }
 
 } // namespace zepta::test
