@@ -1,7 +1,7 @@
 #include "module/common/U_FuncoesBanco.h"
 
 #include "platform/db/dataset/Query.h"
-#include "platform/report/detail/Picture.h"
+#include "platform/report/Picture.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"
 #include "platform/sys/Workstation.h"

@@ -170,53 +170,52 @@ void PerguntaAoFechar(ui::TForm& form, db::Query& tabela, const std::string& per
     }
 }
 
-void GravaNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommit)
+namespace {
+
+// Runs a change of the query and applies its cached updates in the caller's own transaction
+// (begun here unless one is open), then onCommit(codigo); on an error `desfaz` runs after the
+// rollback and the error goes on. After success the applied updates are cleared.
+void aplicaNaTransacao(db::Query& tabela, const std::function<void()>& altera, const std::function<void(int)>& onCommit,
+                       int codigo, const std::function<void()>& desfaz)
 {
-    db::DatabaseComponent* base = tabela.GetDatabase();
-    const bool propria = !base->InTransaction();
-    if (propria)
-        base->StartTransaction();
     try {
-        if (emEdicao(&tabela))
-            tabela.Post();
+        db::OwnTransaction transacao(*tabela.GetDatabase());
+        altera();
         tabela.ApplyUpdates();
         if (onCommit)
-            onCommit(0);
-        if (propria)
-            base->Commit();
+            onCommit(codigo);
+        transacao.commit();
     } catch (...) {
-        if (propria && base->InTransaction())
-            base->Rollback();
-        try {
-            tabela.Edit();
-        } catch (...) {
-            // The save's own error is the one to report.
-        }
+        desfaz();
         throw;
     }
     tabela.CommitUpdates();
 }
 
+} // namespace
+
+void GravaNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommit)
+{
+    aplicaNaTransacao(
+        tabela,
+        [&] {
+            if (emEdicao(&tabela))
+                tabela.Post();
+        },
+        onCommit, 0,
+        [&] {
+            try {
+                tabela.Edit();
+            } catch (...) {
+                // The save's own error is the one to report.
+            }
+        });
+}
+
 void ExcluiNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommit)
 {
-    db::DatabaseComponent* base = tabela.GetDatabase();
-    const bool propria = !base->InTransaction();
-    if (propria)
-        base->StartTransaction();
-    try {
-        tabela.Delete();
-        tabela.ApplyUpdates();
-        if (onCommit)
-            onCommit(1);
-        if (propria)
-            base->Commit();
-    } catch (...) {
-        if (propria && base->InTransaction())
-            base->Rollback();
-        tabela.CancelUpdates();
-        throw;
-    }
-    tabela.CommitUpdates();
+    aplicaNaTransacao(
+        tabela, [&] { tabela.Delete(); }, onCommit, 1, [&] { tabela.CancelUpdates(); });
 }
 
 TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner) : TF_Global_Form5(owner)

@@ -78,9 +78,9 @@ void PerguntaAoFechar(platform::ui::TForm& form, platform::db::Query& tabela, co
                       const std::function<void()>& grava, platform::ui::CloseAction& Action);
 
 // The save of an edit dialog: post the row and apply the query's cached updates, then call
-// onCommit(0); in a transaction started here unless the caller has one open, which is then left
-// to the caller (not committed, not rolled back). On an error the row goes back into edit and
-// the error goes on. After success the applied updates are cleared.
+// onCommit(0); in the caller's own transaction (platform::db::OwnTransaction: begun here unless
+// one is open, which is then left to its owner). On an error the row goes back into edit and the
+// error goes on. After success the applied updates are cleared.
 void GravaNaTransacao(platform::db::Query& tabela, const std::function<void(int)>& onCommit);
 // The delete: delete the current row, apply, onCommit(1), with the same transaction rule; on an
 // error every cached update of the query is cancelled and the error goes on.

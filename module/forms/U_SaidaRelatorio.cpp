@@ -5,7 +5,7 @@
 #include "platform/report/Printing.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
-#include "platform/report/detail/Picture.h"
+#include "platform/report/Picture.h"
 #include "platform/ui/Application.h"
 
 namespace zepta::forms {

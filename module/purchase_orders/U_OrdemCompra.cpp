@@ -1,15 +1,13 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 
+#include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/frame/U_Library.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
-
-namespace suitedb {
-void registerOrdemCompraRoutines();
-}
 
 namespace zepta::purchase_orders {
 
@@ -251,47 +249,30 @@ ui::TImage* imagem(ui::Component* owner, ui::TWinControl* parent, const std::str
 
 std::string DescricaoSituacao(const std::string& s)
 {
-    static const std::pair<const char*, const char*> nomes[] = {
-        {"PE", "Pendente"}, {"FE", "Fechada"}, {"AP", "Aprovada"},
-        {"RE", "Recebida"}, {"AC", "Calculada"}, {"CA", "Cancelada"}};
-    for (const auto& [codigo, nome] : nomes)
-        if (s == codigo) return nome;
-    return "";
+    const Situacao* linha = BuscaSituacao(s);
+    return linha ? linha->Descricao : "";
 }
 
 bool CorSituacao(const std::string& s, ui::Color& cor)
 {
-    if (s == "PE") cor = ui::clBlack;
-    else if (s == "FE") cor = ui::clRed;
-    else if (s == "RE") cor = ui::clGreen;
-    else if (s == "AP") cor = ui::clBlue;
-    else if (s == "AC") cor = ui::clPurple;
-    else if (s == "CA") cor = ui::clFuchsia;
-    else return false;
+    const Situacao* linha = BuscaSituacao(s);
+    if (!linha) return false;
+    cor = linha->Cor;
     return true;
 }
 
 EstadoBotoes EstadoBotoesPorSituacao(const std::string& s, bool aprovacaoExigida, bool aprovador)
 {
     EstadoBotoes e;
-    const char* dicas[4] = {"Fecha Ordem Compra", "Cancela Aprovação", "Calcula Ordem Compra", "Aprova Ordem Compra"};
-    auto& b = e.Botao;
-    for (int i = 0; i < 4; ++i) b[i].Dica = dicas[i];
-    const bool aprova = aprovacaoExigida && aprovador;
-    if (s == "PE") {
-        b[0].Habilitado = true;
-        b[1].Habilitado = true;
-    } else if (s == "FE") {
-        b[0] = {true, true, "Desfazer fechamento"};
-        b[3].Habilitado = aprova;
-    } else if (s == "AP") {
-        b[3] = {aprova, true, "Desfazer aprovação"};
-    } else if (s == "CA") {
-        b[1] = {true, true, "Desfazer cancelamento"};
-    } else if (s == "AC") {
-        b[2] = {false, true, "Desfazer calculo de acerto"};
-    } else if (s != "RE") {
-        return e;
+    for (int i = 0; i < kBotoesSituacao; ++i) e.Botao[i].Dica = kDicasBotoes[i];
+    const Situacao* linha = BuscaSituacao(s);
+    if (!linha) return e;
+    for (int i = 0; i < kBotoesSituacao; ++i) {
+        const BotaoSituacao& b = linha->Botoes[i];
+        e.Botao[i].Habilitado = b.Habilita == Habilitacao::Sempre ||
+                                (b.Habilita == Habilitacao::Aprovador && aprovacaoExigida && aprovador);
+        e.Botao[i].Desfazer = b.Desfazer;
+        if (b.Dica) e.Botao[i].Dica = b.Dica;
     }
     e.Alterou = true;
     return e;
@@ -400,15 +381,6 @@ void TF_OrdemCompra::criaControles()
     btnFecharPrevisao->SetWidth(170);
     ToolButton2->BringToFront();
     B_Sair->BringToFront();
-    // Not available yet, so disabled and without a click handler:
-    // - search: its filter dialog is not built yet;
-    // - e-mail: sending the order is not built yet;
-    // - rescheduling: its dialog is not built yet;
-    // - forecast closing: its dialog is not built yet (the caption, hint and visibility that
-    //   follow the current order and the company's parameters are kept up to date already).
-    // New, Alter and Delete wait for the order detail screen (ativaBotoesLista).
-    for (auto* b : {B_Pesquisa_Principal, b_enviar, btnReprogramar, btnFecharPrevisao})
-        b->SetEnabled(false);
 
     // Line and base date.
     Panel_Linha = ui::Make<ui::TPanel>(this, "Panel_Linha");
@@ -437,23 +409,23 @@ void TF_OrdemCompra::criaControles()
     Panel_Botoes->SetAlign(ui::Align::Bottom);
     Panel_Botoes->SetHeight(40);
     Panel_Botoes->SetCaption("");
-    SpeedButton1 = botao(this, Panel_Botoes, "SpeedButton1", "&Fechar", "Fecha Ordem Compra");
-    SpeedButton2 = botao(this, Panel_Botoes, "SpeedButton2", "&Cancelar", "Cancela Aprovação");
-    SpeedButton3 = botao(this, Panel_Botoes, "SpeedButton3", "C&alcular", "Calcula Ordem Compra");
-    SpeedButton4 = botao(this, Panel_Botoes, "SpeedButton4", "A&provar", "Aprova Ordem Compra");
-    for (auto* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) b->SetEnabled(false);
+    ui::TSpeedButton** botoes[kBotoesSituacao] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
     int x = 4;
-    for (auto* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
+    for (int i = 0; i < kBotoesSituacao; ++i) {
+        auto* b = *botoes[i] = botao(this, Panel_Botoes, "SpeedButton" + std::to_string(i + 1), kLegendasBotoes[i],
+                                     kDicasBotoes[i]);
+        b->SetEnabled(false);
         b->SetBounds(x, 6, 90, 28);
         x += 92;
     }
+    // The legend: a label per situation, in the legend's order and colour.
     Label_Legenda = rotulo(this, Panel_Botoes, "Label_Legenda", "Legenda:");
-    Label_Pendentes = rotulo(this, Panel_Botoes, "Label_Pendentes", "Pendentes", ui::clBlack);
-    Label_Fechadas = rotulo(this, Panel_Botoes, "Label_Fechadas", "Fechadas", ui::clRed);
-    Label_Aprovadas = rotulo(this, Panel_Botoes, "Label_Aprovadas", "Aprovadas", ui::clBlue);
-    Label_Recebidas = rotulo(this, Panel_Botoes, "Label_Recebidas", "Recebidas", ui::clGreen);
-    Label_Calculadas = rotulo(this, Panel_Botoes, "Label_Calculadas", "Calculadas", ui::clPurple);
-    Label_Canceladas = rotulo(this, Panel_Botoes, "Label_Canceladas", "Canceladas", ui::clFuchsia);
+    ui::TLabel** legendas[] = {&Label_Pendentes, &Label_Fechadas, &Label_Aprovadas, &Label_Recebidas,
+                               &Label_Calculadas, &Label_Canceladas};
+    for (int posicao = 0; posicao < int(std::size(legendas)); ++posicao)
+        for (const Situacao& s : kSituacoes)
+            if (s.PosicaoLegenda == posicao)
+                *legendas[posicao] = rotulo(this, Panel_Botoes, std::string("Label_") + s.Legenda, s.Legenda, s.Cor);
     x += 20;
     for (auto* l : {Label_Legenda, Label_Pendentes, Label_Fechadas, Label_Aprovadas, Label_Recebidas, Label_Calculadas,
                     Label_Canceladas}) {
@@ -497,6 +469,7 @@ void TF_OrdemCompra::criaControles()
     DBPlanner2->OnItemDblClick = [this](ui::TPlanner&, ui::TPlannerItem&) {
         if (B_Altera->Enabled()) B_Altera->Click();
     };
+    desativaNaoConstruidos();
 }
 
 double TF_OrdemCompra::EmpresaSelecionada()
@@ -565,9 +538,9 @@ void TF_OrdemCompra::parametrosPadrao(double empresa, double linha)
                           "ORDEM_COMPRA", "FECHAMENTO", "EMISSAO"})
         MainTable.ParamByName(p).SetAsInteger(0);
     MainTable.ParamByName("ABATE").SetAsInteger(1);
-    const char* situacoes[] = {"PE", "FE", "RE", "AC", "AP", "CA"};
-    for (int i = 0; i < 6; ++i)
-        MainTable.ParamByName("SITUACAO" + std::to_string(i + 1)).SetAsString(situacoes[i]);
+    int n = 0;
+    for (const Situacao& situacao : kSituacoes)
+        MainTable.ParamByName("SITUACAO" + std::to_string(++n)).SetAsString(situacao.Codigo);
 }
 
 void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
@@ -593,17 +566,38 @@ void TF_OrdemCompra::B_PrintClick(ui::Component*)
 void TF_OrdemCompra::ativaBotoesLista()
 {
     Ativa_Desativa_Botoes();
-    // New, Alter and Delete open the order detail screen, which is not built yet: they stay
-    // disabled (with their menu items and shortcuts) whatever the rights and the list say.
-    for (auto* b : {B_Novo, B_Altera, B_Exclui}) b->SetEnabled(false);
-    for (auto* m : {Novo1, Altera1, Exclui1}) m->SetEnabled(false);
+    desativaNaoConstruidos();
+}
+
+std::span<const NaoConstruido> NaoConstruidos()
+{
+    using T = TF_OrdemCompra;
+    static const NaoConstruido lista[] = {
+        {"order detail: new, alter, delete", {&T::B_Novo, &T::B_Altera, &T::B_Exclui}, {&T::Novo1, &T::Altera1, &T::Exclui1}},
+        {"life-cycle steps: close, cancel, calculate, approve and their undo",
+         {&T::SpeedButton1, &T::SpeedButton2, &T::SpeedButton3, &T::SpeedButton4}, {}},
+        {"the screen's own filter dialog", {&T::B_Pesquisa_Principal}, {}},
+        {"the order's e-mail", {&T::b_enviar}, {}},
+        // Its caption, hint and visibility follow the order and the parameters already.
+        {"rescheduling", {&T::btnReprogramar}, {}},
+        {"forecast closing", {&T::btnFecharPrevisao}, {}},
+    };
+    return lista;
+}
+
+void TF_OrdemCompra::desativaNaoConstruidos()
+{
+    for (const NaoConstruido& n : NaoConstruidos()) {
+        for (auto botao : n.Botoes) (this->*botao)->SetEnabled(false);
+        for (auto item : n.Itens) (this->*item)->SetEnabled(false);
+    }
 }
 
 void TF_OrdemCompra::MainTableAfterOpen(db::DataSet& ds)
 {
     ativaBotoesLista();
-    for (const char* f : kDisplay2) ds.FieldByName(f).SetDisplayFormat("##,###,##0.00");
-    for (const char* f : kDisplay3) ds.FieldByName(f).SetDisplayFormat("##,###,##0.000");
+    for (const char* f : kDisplay2) ds.FieldByName(f).SetDisplayFormat(FormatoValor);
+    for (const char* f : kDisplay3) ds.FieldByName(f).SetDisplayFormat(FormatoPeso);
 }
 
 void TF_OrdemCompra::MainTableAfterScroll(db::DataSet& ds)
@@ -654,10 +648,7 @@ void TF_OrdemCompra::MainTableNewRecord(db::DataSet& ds)
 
 void TF_OrdemCompra::aplicaEstado(ui::TSpeedButton& b, const EstadoBotao& e, ui::TImage& propria)
 {
-    // The life-cycle steps are not wired to these buttons yet: they show the state's glyph and
-    // hint but stay disabled until the steps exist.
-    constexpr bool kPassosDisponiveis = false;
-    b.SetEnabled(kPassosDisponiveis && e.Habilitado);
+    b.SetEnabled(e.Habilitado);
     b.SetGlyph(e.Desfazer ? ImageRetorna->GetPicture() : propria.GetPicture());
     b.SetHint(e.Dica);
 }
@@ -676,6 +667,7 @@ void TF_OrdemCompra::AtivaBotoes(db::DataSet& Query)
     aplicaEstado(*SpeedButton2, e.Botao[1], *ImageCancelar);
     aplicaEstado(*SpeedButton3, e.Botao[2], *ImageCalcular);
     aplicaEstado(*SpeedButton4, e.Botao[3], *ImageAprovar);
+    desativaNaoConstruidos();
 }
 
 void TF_OrdemCompra::DBPeriodSource1FieldsToItem(ui::TDBPeriodSource&, db::DataSet& fields, ui::TPlannerItem& item)
@@ -698,7 +690,6 @@ void RegistraOrdemCompra()
     static bool feito = false;
     if (feito) return;
     feito = true;
-    suitedb::registerOrdemCompraRoutines();
     zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
 }
 

@@ -3,12 +3,14 @@
 // coloured by situation, with the company's parameters, permissions and approvers that every
 // screen of the purchase orders reads through F_OrdemCompra.
 #include "module/forms/C_EntryGrid5.h"
-#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/data/Data.h"
 
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace zepta::purchase_orders {
 
@@ -32,6 +34,18 @@ EstadoBotoes EstadoBotoesPorSituacao(const std::string& situacao, bool aprovacao
 std::string DescricaoSituacao(const std::string& situacao);
 // The calendar's font colour of a situation; clBlack-like default for unknown codes.
 bool CorSituacao(const std::string& situacao, platform::ui::Color& cor);
+
+class TF_OrdemCompra;
+
+// What the workspace does not do yet (README, "What it does not do yet"), one entry per piece of
+// work to come: its buttons and menu items stay disabled whatever the rights, the list and the
+// order's situation say, and have no click handler. The work that builds an entry removes it.
+struct NaoConstruido {
+    const char* Oque;
+    std::vector<platform::ui::TSpeedButton* TF_OrdemCompra::*> Botoes;
+    std::vector<platform::ui::TMenuItem* TF_OrdemCompra::*> Itens;
+};
+std::span<const NaoConstruido> NaoConstruidos();
 
 // The screen is a browse list: MainTable (with its update object and data source), the upper
 // toolbar's New, Alter, Delete, Locate, Search, Filter, Print and Exit buttons and the pop-up
@@ -114,6 +128,8 @@ private:
     void criaConsultas();
     void abreParametros();
     void ativaBotoesLista();
+    // Disables the controls of everything NaoConstruidos() lists.
+    void desativaNaoConstruidos();
     void parametrosPadrao(double empresa, double linha);
     void aplicaEstado(platform::ui::TSpeedButton& b, const EstadoBotao& e, platform::ui::TImage& propria);
 };
@@ -123,8 +139,9 @@ extern TF_OrdemCompra* F_OrdemCompra;
 
 // Creates the screen into F_OrdemCompra through the application object.
 platform::ui::TForm* CriaOrdemCompra();
-// On its first call: registers the stored routines the screen reads and makes Ex_F_OrdemCompra
-// create this screen (later calls do nothing, so a hook set afterwards stays).
+// On its first call makes Ex_F_OrdemCompra create this screen (later calls do nothing, so a hook
+// set afterwards stays). The stored routines the screen reads are registered with the others by
+// the library's entry points.
 void RegistraOrdemCompra();
 
 } // namespace zepta::purchase_orders

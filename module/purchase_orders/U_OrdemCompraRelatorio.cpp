@@ -1,12 +1,12 @@
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 
+#include "module/common/U_Formatos.h"
 #include "module/common/U_LinhasRelatorio.h"
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_SaidaRelatorio.h"
 #include "platform/report/Render.h"
+#include "platform/sys/Rounding.h"
 #include "platform/ui/Form.h"
-
-#include <cmath>
 
 namespace zepta::purchase_orders {
 
@@ -86,13 +86,12 @@ const char* const kRelatorioAdiantamento =
     "   AND B.CODIGO_BANCO(+) = A.CODIGO_BANCO\n"
     " ORDER BY A.DATA_PAGAMENTO, A.ID_ADIANTAMENTO_COMPRA_GADO";
 
-constexpr const char* kNumero = "#,##0.00";
 // The suite's product-line caption of the footers.
 constexpr const char* kLinhaProduto = " Zepta - Compra de Gado";
 
 std::string Inteiro(double v)
 {
-    return std::to_string(static_cast<long long>(std::llround(v)));
+    return std::to_string(platform::sys::roundToInteger(v));
 }
 
 } // namespace
@@ -263,7 +262,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
     Rotulo(gh, "ppLabelPeso", "Peso:", 82, y);
     Campo(gh, "PESO", 94, y, 26);
     Rotulo(gh, "ppLabelKm", "KM Total:", 122, y);
-    Campo(gh, "KM_TOTAL", 146, y, 24, kNumero);
+    Campo(gh, "KM_TOTAL", 146, y, 24, FormatoValor);
     y += passo + 1;
     Rotulo(gh, "ppLabelObservacoes", "Observações Gerais", 0, y);
     y += passo - 0.5;
@@ -286,7 +285,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
     det.name = "ppDetailBand1";
     det.height = 5;
     for (const Coluna& c : kColunasItens)
-        Campo(det, c.campo, c.x, 0.25, c.w, c.numero ? kNumero : "",
+        Campo(det, c.campo, c.x, 0.25, c.w, c.numero ? FormatoValor : "",
               c.numero ? rpt::Alignment::Right : rpt::Alignment::Left);
     // The header row of an order without items prints no item line.
     det.beforePrint = [this](rpt::Band& b) { b.visible = !impl_->linhas.value("ID_ITEM_ORDEM_COMPRA_GADO").isNull(); };
@@ -297,9 +296,9 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
     gf.height = 8;
     Linha(gf, "ppLineTotais", rpt::LinePosition::Top, 0, largura, 1);
     Rotulo(gf, "ppLabelTotais", "Totais", 0, 1.5);
-    Campo(gf, "TOTAL_CABECAS", kColunasItens[1].x, 1.5, kColunasItens[1].w, kNumero, rpt::Alignment::Right)
+    Campo(gf, "TOTAL_CABECAS", kColunasItens[1].x, 1.5, kColunasItens[1].w, FormatoValor, rpt::Alignment::Right)
         .font.bold = true;
-    Campo(gf, "TOTAL_ORDEM", kColunasItens[5].x, 1.5, kColunasItens[5].w, kNumero, rpt::Alignment::Right)
+    Campo(gf, "TOTAL_ORDEM", kColunasItens[5].x, 1.5, kColunasItens[5].w, FormatoValor, rpt::Alignment::Right)
         .font.bold = true;
     impl_->adiantamentos = &gf.addSubReport("ppSubReportAdiantamentos", &impl_->linhasAdiantamento);
     impl_->adiantamentos->setBounds(0, 8, largura, 0);
@@ -321,7 +320,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
     sd.name = "ppDetailBandAdiantamentos";
     sd.height = 5;
     for (const Coluna& c : kColunasAdiantamentos)
-        Campo(sd, c.campo, c.x, 0.25, c.w, c.numero ? kNumero : (c.campo == std::string("Data") ? "dd/mm/yyyy" : ""),
+        Campo(sd, c.campo, c.x, 0.25, c.w, c.numero ? FormatoValor : (c.campo == std::string("Data") ? "dd/mm/yyyy" : ""),
               c.numero ? rpt::Alignment::Right : rpt::Alignment::Left);
     rpt::Band& ss = sub.summary();
     ss.name = "ppSummaryBandAdiantamentos";
@@ -331,7 +330,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
     rpt::AggregateField& total = ss.add<rpt::AggregateField>("ppDBCalcTotalAdiantamento");
     total.field = "Valor";
     total.function = rpt::AggregateFunction::Sum;
-    total.displayFormat = kNumero;
+    total.displayFormat = FormatoValor;
     total.alignment = rpt::Alignment::Right;
     total.font.size = 8;
     total.font.bold = true;

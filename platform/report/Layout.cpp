@@ -1,5 +1,5 @@
 #include "platform/report/Layout.h"
-#include "platform/report/detail/Picture.h"
+#include "platform/report/Picture.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/LocalFormat.h"
 

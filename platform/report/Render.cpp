@@ -1,5 +1,5 @@
 #include "platform/report/Render.h"
-#include "platform/report/detail/Picture.h"
+#include "platform/report/Picture.h"
 
 #include <cairo.h>
 #include <cairo-pdf.h>

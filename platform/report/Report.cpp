@@ -1,5 +1,5 @@
 #include "platform/report/Report.h"
-#include "platform/report/detail/Picture.h"
+#include "platform/report/Picture.h"
 
 #include <algorithm>
 #include <cctype>

@@ -19,6 +19,13 @@ double roundHalfAwayFromZero(double value, int decimals) {
     return roundWith(value, decimals, detail::RoundMode::HalfAwayFromZero);
 }
 
+double roundToCents(double value) { return roundHalfAwayFromZero(value, 2); }
+
+std::int64_t roundToInteger(double value) {
+    // A half is exact in binary, so the binary rule is the decimal one here.
+    return static_cast<std::int64_t>(std::llround(value));
+}
+
 double roundHalfEven(double value, int decimals) {
     return roundWith(value, decimals, detail::RoundMode::HalfEven);
 }

@@ -37,8 +37,6 @@ namespace {
 // The first day after the day of `d`: "by that date" takes in the whole day.
 Value dayAfter(const Value& d) { return Value::date(sys::dateOf(d.asDate()) + 1.0); }
 
-double cents(double v) { return sys::roundHalfAwayFromZero(v, 2); }
-
 // The latest quote of an index on or before the day; NULL without one.
 Value indexValue(Connection& c, const Value& index, const Value& date)
 {
@@ -122,7 +120,7 @@ Value valorAberto(Connection& c, const Value& key, const Value& date)
     auto t = readTitle(c, key);
     if (!t)
         return Value::null();
-    return Value(cents(openValue(*t, settled(c, key, date))));
+    return Value(sys::roundToCents(openValue(*t, settled(c, key, date))));
 }
 
 Value valorAtualizado(Connection& c, const Value& key, const Value& date)
@@ -144,7 +142,7 @@ Value valorAtualizado(Connection& c, const Value& key, const Value& date)
     }
     if (!t->dataDesconto.isNull() && day <= sys::dateOf(t->dataDesconto.asDate()))
         value -= t->tipoDesconto == "V" ? t->desconto : open * t->desconto / 100.0;
-    return Value(cents(std::max(0.0, value)));
+    return Value(sys::roundToCents(std::max(0.0, value)));
 }
 
 Value valorLiquidado(Connection& c, const Value& key, const Value& date, const Value& index)
@@ -162,7 +160,7 @@ Value valorLiquidado(Connection& c, const Value& key, const Value& date, const V
             return Value::null();
         value = value * from.asNumber() / to.asNumber();
     }
-    return Value(cents(value));
+    return Value(sys::roundToCents(value));
 }
 
 Value valorPago(Connection& c, const Value& key)
@@ -172,7 +170,7 @@ Value valorPago(Connection& c, const Value& key)
     auto st = c.prepare("SELECT NVL(SUM(P.VALOR_LIQUIDO), 0)" + countingPayments(false));
     st.bind("chave", key);
     st.step();
-    return Value(cents(st.value(0).asNumber()));
+    return Value(sys::roundToCents(st.value(0).asNumber()));
 }
 
 Value liberacaoVencimento(Connection& c, const RoutineCall& call)

@@ -1,8 +1,9 @@
 // The package of the cattle purchase order's life cycle and the functions the purchase-order
 // list reads per row.
 //
-// ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO: each step checks the order's situation and refuses with
-// ORA-20001 and a message for the user when the step does not apply. Closing, cancelling and
+// ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO: each step (the module's table of life-cycle steps) checks the
+// order's situation and refuses with ORA-20001 and a message for the user when the step does not
+// apply; the situations' names come from the module's table of situations. Closing, cancelling and
 // their undo store the new situation; approval and its undo check and record the step but leave
 // the stored situation to the screen that calls them. Every step writes a row of
 // ZEPTA_PEC.HISTORICO_ORDEM_COMPRA. Calculating the settlement moves a received order to "AC",
@@ -14,6 +15,7 @@
 // (GERA_APROV_MODIFICACAO_OC) marks it requested; approving the order closes it and clears
 // ID_MODIFICA_OC, so that the approved order is locked again.
 // The slaughter-lot package lives in zepta_pec_lote_abate.cpp, the authority in zepta_pec_alcada.cpp.
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "platform/db/engine/Catalog.h"
 #include "suitedb/routines/Rotinas.h"
 
@@ -56,48 +58,28 @@ void fechaModificacao(Connection& c, const Value& id)
     c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ID_MODIFICA_OC = NULL WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", id}});
 }
 
-// One step of the life cycle: the situations it starts from, the one it stores (empty: none)
-// and the refusal.
-struct Passo {
-    const char* nome;
-    std::vector<std::string> de;
-    const char* para;        // situation recorded in the history
-    bool grava;              // stores it in the order
-    const char* recusa;
-};
+using zepta::purchase_orders::PassoCicloVida;
 
-const Passo kPassos[] = {
-    {"FECHAR", {"PE"}, "FE", true, "Somente ordens de compra pendentes podem ser fechadas."},
-    {"DESFAZER_FECHAR", {"FE"}, "PE", true, "Somente ordens de compra fechadas podem ter o fechamento desfeito."},
-    {"CANCELAR", {"PE", "FE"}, "CA", true, "Somente ordens de compra pendentes ou fechadas podem ser canceladas."},
-    {"DESFAZER_CANCELAR", {"CA"}, "PE", true, "Somente ordens de compra canceladas podem ter o cancelamento desfeito."},
-    {"APROVAR", {"FE"}, "AP", false, "Somente ordens de compra fechadas podem ser aprovadas."},
-    {"DESFAZER_APROVAR", {"AP"}, "FE", false, "Somente ordens de compra aprovadas podem ter a aprovação desfeita."},
-    {"CALCULAR", {"RE"}, "AC", true, "Somente ordens de compra recebidas podem ter o acerto calculado."},
-    {"DESFAZER_CALCULAR", {"AC"}, "RE", true, "Somente ordens de compra calculadas podem ter o cálculo desfeito."},
-};
-
-void executaPasso(Connection& c, const Passo& p, const Value& id)
+void executaPasso(Connection& c, const PassoCicloVida& p, const Value& id)
 {
     const std::string antes = situacao(c, id);
-    bool ok = false;
-    for (const auto& s : p.de) ok = ok || s == antes;
-    if (!ok) refuse(p.recusa);
-    const std::string para = p.para;
-    if (p.grava) {
+    if (!zepta::purchase_orders::ParteDe(p, antes)) refuse(p.Recusa);
+    const std::string para = p.Para;
+    const std::string nome = p.Nome;
+    if (p.Grava) {
         if (para == "FE")
             c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'FE', USUARIO_FECHAMENTO = USER,"
                       " DATA_FECHAMENTO = TRUNC(SYSDATE) WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", id}});
-        else if (std::string(p.nome) == "DESFAZER_FECHAR")
+        else if (nome == "DESFAZER_FECHAR")
             c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'PE', USUARIO_FECHAMENTO = NULL,"
                       " DATA_FECHAMENTO = NULL WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", id}});
         else
             c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s WHERE ID_ORDEM_COMPRA_GADO = :id",
                       {{"id", id}, {"s", Value(para)}});
     }
-    if (std::string(p.nome) == "APROVAR") fechaModificacao(c, id);
+    if (nome == "APROVAR") fechaModificacao(c, id);
     historico(c, id, antes, para);
-    if (p.grava) {
+    if (p.Grava) {
         auto st = c.prepare("SELECT O.CODIGO_EMPRESA, NVL(P.ATIVA_ALCADA_COMPRA, 0) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O,"
                             " ZEPTA_PEC.PARAMETROS P WHERE O.ID_ORDEM_COMPRA_GADO = :id AND P.CODIGO_EMPRESA = O.CODIGO_EMPRESA");
         st.bind("id", id);
@@ -162,10 +144,10 @@ void registerOrdemCompraRoutines()
     done = true;
     Catalog& catalog = Catalog::global();
 
-    for (const Passo& p : kPassos) {
-        const std::string nome = std::string("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + p.nome;
+    for (const PassoCicloVida& p : zepta::purchase_orders::kPassosCicloVida) {
+        const std::string nome = std::string("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + p.Nome;
         std::vector<std::string> params{"P_ID_ORDEM_COMPRA_GADO"};
-        if (std::string(p.nome) == "CALCULAR") params.push_back("P_CODIGO_EMPRESA");
+        if (std::string(p.Nome) == "CALCULAR") params.push_back("P_CODIGO_EMPRESA");
         catalog.addProcedure(nome, params, [&p](RoutineCall& call) {
             executaPasso(call.connection, p, call.arg(0));
             return Value();
@@ -173,13 +155,8 @@ void registerOrdemCompraRoutines()
     }
 
     catalog.addFunction("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO", {"P_SITUACAO"}, [](RoutineCall& call) {
-        static const std::pair<const char*, const char*> nomes[] = {
-            {"PE", "Pendente"}, {"FE", "Fechada"}, {"AP", "Aprovada"},
-            {"RE", "Recebida"}, {"AC", "Calculada"}, {"CA", "Cancelada"}};
-        const std::string s = call.arg(0).asText();
-        for (const auto& [codigo, nome] : nomes)
-            if (s == codigo) return Value(nome);
-        return Value();
+        const auto* s = zepta::purchase_orders::BuscaSituacao(call.arg(0).asText());
+        return s ? Value(s->Descricao) : Value();
     });
 
     catalog.addProcedure("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_ORDEM_RECEBIMENTO",

@@ -1,6 +1,7 @@
 #include "platform/db/dataset/Convert.h"
 #include "platform/db/dataset/DataSetErrors.h"
 #include "platform/db/dataset/Text.h"
+#include "platform/sys/Rounding.h"
 #include <cmath>
 
 namespace platform::db::detail {
@@ -36,7 +37,7 @@ std::int64_t valueToInteger(const Value& v) {
         if (d != std::floor(d)) throw ConversionError("'" + v.asText() + "' is not a valid integer value");
         return static_cast<std::int64_t>(d);
     }
-    return static_cast<std::int64_t>(std::llround(valueToFloat(v)));
+    return sys::roundToInteger(valueToFloat(v));
 }
 
 sys::DateTime valueToDateTime(const Value& v) {

@@ -80,4 +80,27 @@ void DatabaseComponent::Commit() { requireConnected(); session_->commit(); }
 void DatabaseComponent::Rollback() { requireConnected(); session_->rollback(); }
 bool DatabaseComponent::InTransaction() const { return session_ && session_->inTransaction(); }
 
+OwnTransaction::OwnTransaction(DatabaseComponent& db) : db_(db) {
+    if (db_.InTransaction()) return;
+    db_.StartTransaction();
+    began_ = open_ = true;
+}
+
+OwnTransaction::~OwnTransaction() {
+    if (!open_ || !db_.InTransaction()) return;
+    try { db_.Rollback(); } catch (...) {}   // the error that left the scope is the one to report
+}
+
+void OwnTransaction::commit() {
+    if (!open_) return;
+    db_.Commit();   // a commit that fails stays open for the rollback at scope exit
+    open_ = false;
+}
+
+void OwnTransaction::rollback() {
+    if (!open_) return;
+    open_ = false;
+    db_.Rollback();
+}
+
 } // namespace platform::db

@@ -80,4 +80,25 @@ private:
     std::vector<DataSet*> dataSets_;
 };
 
+// A transaction of the caller's own over a component: made, it begins one unless one is open
+// already; commit() commits only what it began; leaving its scope without commit() (an error on
+// any path) rolls back only what it began. A transaction that was open before it is left to its
+// owner: neither committed nor rolled back here.
+class OwnTransaction {
+public:
+    explicit OwnTransaction(DatabaseComponent& db);
+    ~OwnTransaction();
+    OwnTransaction(const OwnTransaction&) = delete;
+    OwnTransaction& operator=(const OwnTransaction&) = delete;
+    void commit();
+    void rollback();
+    // Whether this object began the transaction (false inside one already open).
+    bool began() const { return began_; }
+
+private:
+    DatabaseComponent& db_;
+    bool began_ = false;
+    bool open_ = false;          // began here and not yet committed or rolled back
+};
+
 } // namespace platform::db

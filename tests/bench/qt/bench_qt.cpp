@@ -4,7 +4,7 @@
 //    out and shown offscreen, not yet painted (then the form is freed, untimed);
 //  - Paint: one screenful drawn offscreen into an image, each time at another scroll position.
 // Run with 1,000 / 100,000 / 1,000,000 rows; the figures should not follow the row count.
-#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/DatasetLayer.h"
 #include "platform/qt/FormView.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/UI.h"

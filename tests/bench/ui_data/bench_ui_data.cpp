@@ -1,4 +1,4 @@
-#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/data/Data.h"
 #include <benchmark/benchmark.h>
 #include <memory>

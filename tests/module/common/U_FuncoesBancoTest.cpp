@@ -2,7 +2,7 @@
 #include "module/common/U_FuncoesBanco.h"
 
 #include "platform/db/dataset/Query.h"
-#include "platform/report/detail/Picture.h"
+#include "platform/report/Picture.h"
 #include "platform/sys/LocalFormat.h"
 #include "tests/module/common/BancoFixture.h"
 

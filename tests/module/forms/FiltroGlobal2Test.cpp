@@ -9,8 +9,7 @@
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ScriptedDriver.h"
-#include "tests/support/DbFixture.h"
+#include "tests/support/ModuloFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -89,17 +88,13 @@ TEST(MontaFiltro, CadaOperadorDaSuaLinhaEValores)
     EXPECT_FALSE(MontaFiltro({{"E", "NOME", "= 'a' OR 1 = 1 --", "", ""}}, t).valido);
 }
 
-class Filtro : public zepta::test::DbTest {
+class Filtro : public zepta::test::ModuloTest {
 protected:
-    ui::ScriptedDriver driver{[](const std::string& what) { ADD_FAILURE() << what; }};
     db::Query lista;
 
     void SetUp() override
     {
-        DbTest::SetUp();
-        ui::Application().SetDriver(&driver);
-        zepta::frame::CarregaBiblioteca();
-        zepta::frame::DBSync(&db());
+        ModuloTest::SetUp();
         // The session's own IN-list rows serve as a small table with a text, a number and a date.
         const char* linhas[][2] = {{"101", "Ana"}, {"102", "Bruno"}, {"103", "Carla"}, {"104", "Davi"}};
         for (auto& l : linhas)
@@ -118,11 +113,7 @@ protected:
     void TearDown() override
     {
         lista.Close();
-        driver.VerifyAllUsed();
-        zepta::frame::LibExit();
-        ui::Application().Reset();
-        ui::Application().SetDriver(nullptr);
-        DbTest::TearDown();
+        ModuloTest::TearDown();
     }
     // Runs the dialog with the criteria given, confirming with OK (or the button given).
     TF_FiltroGlobal2* filtra(std::vector<Criterio> criterios, bool ok = true)

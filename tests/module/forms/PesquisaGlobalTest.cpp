@@ -6,8 +6,7 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/frame/U_Library.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ScriptedDriver.h"
-#include "tests/support/DbFixture.h"
+#include "tests/support/ModuloFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,30 +21,17 @@ using namespace zepta::forms;
 const char* kSql = "SELECT ID_ENTIDADE \"Código\", NOME \"Nome\", CPF_CNPJ \"CPF\" FROM ZEPTA_VEN.ENTIDADE "
                    "WHERE ID_ENTIDADE > 100";
 
-class Pesquisa : public zepta::test::DbTest {
+class Pesquisa : public zepta::test::ModuloTest {
 protected:
-    ui::ScriptedDriver driver{[](const std::string& what) { ADD_FAILURE() << what; }};
-
     void SetUp() override
     {
-        DbTest::SetUp();
-        ui::Application().SetDriver(&driver);
-        zepta::frame::CarregaBiblioteca();
-        zepta::frame::DBSync(&db());
+        ModuloTest::SetUp();
         const char* linhas[][3] = {{"101", "JOÃO DA SILVA", "111"}, {"102", "joão pereira", ""},
                                    {"103", "Maria Souza", "333"},   {"104", "MARIANA LIMA", "444"},
                                    {"105", "Pedro Álvares", ""}};
         for (auto& l : linhas)
             db().execute("INSERT INTO ZEPTA_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ) VALUES (:i, :n, :c)",
                          {{"i", db::Value(std::stoi(l[0]))}, {"n", db::Value(l[1])}, {"c", db::Value(l[2])}});
-    }
-    void TearDown() override
-    {
-        driver.VerifyAllUsed();
-        zepta::frame::LibExit();
-        ui::Application().Reset();
-        ui::Application().SetDriver(nullptr);
-        DbTest::TearDown();
     }
 
     db::Value abre5(std::function<void(TF_PesquisaGlobal5&)> script, int result = 1, int field = 2, int op = 3,

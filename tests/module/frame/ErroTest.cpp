@@ -11,9 +11,8 @@
 #include "platform/sys/Errors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/ScriptedDriver.h"
 #include "platform/ui/data/GridView.h"
-#include "tests/support/DbFixture.h"
+#include "tests/support/ModuloFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +25,8 @@ namespace ui = platform::ui;
 using platform::db::Value;
 using namespace zepta::frame;
 
-class Erro : public zepta::test::DbTest {
+class Erro : public zepta::test::ModuloTest {
 protected:
-    ui::ScriptedDriver driver{[](const std::string& what) { ADD_FAILURE() << what; }};
-
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        ui::Application().SetDriver(&driver);
-        CarregaBiblioteca();
-        DBSync(&db());
-    }
-    void TearDown() override
-    {
-        LibExit();
-        ui::Application().Reset();
-        ui::Application().SetDriver(nullptr);
-        DbTest::TearDown();
-    }
     // An error escaping a person's click, as every screen's errors arrive.
     void falhaNumClique(std::exception_ptr e)
     {

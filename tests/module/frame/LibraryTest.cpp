@@ -4,9 +4,8 @@
 #include "module/frame/U_Library.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ScriptedDriver.h"
 #include "platform/ui/Translation.h"
-#include "tests/support/DbFixture.h"
+#include "tests/support/ModuloFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +16,10 @@ using platform::db::Binds;
 using platform::db::Value;
 using namespace zepta::frame;
 
-class Library : public zepta::test::DbTest {
+// Each test binds the library itself, after writing the host's session rows.
+class Library : public zepta::test::ModuloTest {
 protected:
-    ui::ScriptedDriver driver{[](const std::string& what) { ADD_FAILURE() << what; }};
-
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        ui::Application().SetDriver(&driver);
-        CarregaBiblioteca();
-    }
-    void TearDown() override
-    {
-        LibExit();
-        DefineCriacaoOrdemCompra(nullptr);
-        ui::Application().Reset();
-        ui::Application().SetDriver(nullptr);
-        DbTest::TearDown();
-    }
+    Library() : ModuloTest(false) {}
     void sessao(const char* nome, const char* valor, double ordem)
     {
         db().execute("INSERT INTO ZEPTA.ZEPTA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :c, :o)",

@@ -4,24 +4,17 @@
 #include "module/forms/U_FiltroGlobal2.h"
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Library.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
-#include "platform/ui/ScriptedDriver.h"
-#include "tests/support/DbFixture.h"
+#include "tests/support/ModuloFixture.h"
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <set>
 #include <tuple>
-
-namespace suitedb {
-void registerOrdemCompraRoutines();
-}
 
 namespace db = platform::db;
 namespace ui = platform::ui;
@@ -31,11 +24,6 @@ namespace {
 
 class Pacotes : public zepta::test::DbTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        suitedb::registerOrdemCompraRoutines();
-    }
     // A new order in a situation; returns its id.
     std::int64_t ordem(const char* situacao)
     {
@@ -51,46 +39,32 @@ protected:
     }
 };
 
+// Every step from every situation of the one table: the package runs exactly the transitions the
+// table allows (the literal cases are in the routines' case file).
 TEST_F(Pacotes, LifeCycleStepsStoreOrRefuse)
 {
-    struct Caso { const char* antes; const char* chamada; const char* depois; bool recusa; };
-    const Caso casos[] = {
-        {"PE", "FECHAR(:id)", "FE", false},
-        {"FE", "FECHAR(:id)", "FE", true},
-        {"FE", "DESFAZER_FECHAR(:id)", "PE", false},
-        {"PE", "DESFAZER_FECHAR(:id)", "PE", true},
-        {"PE", "CANCELAR(:id)", "CA", false},
-        {"FE", "CANCELAR(:id)", "CA", false},
-        {"AP", "CANCELAR(:id)", "AP", true},
-        {"CA", "DESFAZER_CANCELAR(:id)", "PE", false},
-        {"FE", "APROVAR(:id)", "FE", false},      // approval leaves the stored situation to the screen
-        {"PE", "APROVAR(:id)", "PE", true},
-        {"AP", "DESFAZER_APROVAR(:id)", "AP", false},
-        {"FE", "DESFAZER_APROVAR(:id)", "FE", true},
-        {"RE", "CALCULAR(:id, 1)", "AC", false},
-        {"AP", "CALCULAR(:id, 1)", "AP", true},
-        {"AC", "DESFAZER_CALCULAR(:id)", "RE", false},
-        {"RE", "DESFAZER_CALCULAR(:id)", "RE", true},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.antes) + " " + c.chamada);
-        const auto id = ordem(c.antes);
-        const std::string bloco = std::string("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + c.chamada + "; END;";
-        if (c.recusa) {
-            try {
-                db().execute(bloco, {{"id", db::Value(id)}});
-                ADD_FAILURE() << "no refusal";
-            } catch (const db::DatabaseError& e) {
-                EXPECT_EQ(e.code(), 20001);
-                EXPECT_FALSE(e.text().empty());
+    for (const PassoCicloVida& p : kPassosCicloVida)
+        for (const Situacao& s : kSituacoes) {
+            SCOPED_TRACE(std::string(s.Codigo) + " " + p.Nome);
+            const auto id = ordem(s.Codigo);
+            const std::string bloco = std::string("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + p.Nome +
+                                      (std::string(p.Nome) == "CALCULAR" ? "(:id, 1)" : "(:id)") + "; END;";
+            if (!ParteDe(p, s.Codigo)) {
+                try {
+                    db().execute(bloco, {{"id", db::Value(id)}});
+                    ADD_FAILURE() << "no refusal";
+                } catch (const db::DatabaseError& e) {
+                    EXPECT_EQ(e.code(), 20001);
+                    EXPECT_EQ(e.text(), p.Recusa);
+                }
+                EXPECT_EQ(situacao(id), s.Codigo);
+                continue;
             }
-        } else {
             db().execute(bloco, {{"id", db::Value(id)}});
-            EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.HISTORICO_ORDEM_COMPRA WHERE"
-                                      " ID_ORDEM_COMPRA_GADO = :id", {{"id", db::Value(id)}}).asInteger(), 1);
+            EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.HISTORICO_ORDEM_COMPRA WHERE"
+                                      " ID_ORDEM_COMPRA_GADO = :id", {{"id", db::Value(id)}}).asText(), p.Para);
+            EXPECT_EQ(situacao(id), p.Grava ? p.Para : s.Codigo);
         }
-        EXPECT_EQ(situacao(id), c.depois);
-    }
 }
 
 TEST_F(Pacotes, ClosingRecordsWhoAndWhenAndItsUndoClearsThem)
@@ -108,14 +82,14 @@ TEST_F(Pacotes, ClosingRecordsWhoAndWhenAndItsUndoClearsThem)
 
 TEST_F(Pacotes, DescriptionsAndLotMoves)
 {
-    const std::map<std::string, std::string> nomes = {{"PE", "Pendente"}, {"FE", "Fechada"}, {"AP", "Aprovada"},
-                                                      {"RE", "Recebida"}, {"AC", "Calculada"}, {"CA", "Cancelada"}};
-    for (const auto& [codigo, nome] : nomes) {
+    // The package and the screens name each situation from the one table.
+    for (const Situacao& s : kSituacoes) {
         EXPECT_EQ(db().queryValue("SELECT ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO(:s) FROM DUAL",
-                                  {{"s", db::Value(codigo)}}).asText(), nome);
-        EXPECT_EQ(DescricaoSituacao(codigo), nome);
+                                  {{"s", db::Value(s.Codigo)}}).asText(), s.Descricao);
+        EXPECT_EQ(DescricaoSituacao(s.Codigo), s.Descricao);
     }
     EXPECT_TRUE(db().queryValue("SELECT ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO('XX') FROM DUAL").isNull());
+    EXPECT_EQ(DescricaoSituacao("XX"), "");
 
     // Three lots of line 1 and one of line 2 on the same day: moving renumbers only line 1's.
     for (int k = 1; k <= 4; ++k)
@@ -191,38 +165,14 @@ TEST(BotoesOrdemCompra, StatesBySituationAndApprover)
     }
 }
 
-// The calendar's demo month, as the host loads it into the demo database it creates.
-void carregaDemoCalendario(const std::filesystem::path& pasta)
-{
-    const auto raiz = std::filesystem::path(ZEPTA_SOURCE_ROOT);
-    std::ifstream f(raiz / "suitedb" / "demo_calendario" / "ordem_compra.sql", std::ios::binary);
-    ASSERT_TRUE(f.good());
-    std::stringstream texto;
-    texto << f.rdbuf();
-    db::Database::runScript(pasta, texto.str());
-}
-
-class Tela : public zepta::test::DbTest {
+class Tela : public zepta::test::ModuloTest {
 protected:
-    ui::ScriptedDriver driver{[](const std::string& what) { ADD_FAILURE() << what; }};
     TF_OrdemCompra* tela = nullptr;
 
-    void SetUp() override
+    void antesDeSincronizar() override
     {
-        DbTest::SetUp();
-        ui::Application().SetDriver(&driver);
-        zepta::frame::CarregaBiblioteca();
-        carregaDemoCalendario(folder());
+        carregaDemoCalendario();
         zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
-        zepta::frame::DBSync(&db());
-    }
-    void TearDown() override
-    {
-        zepta::frame::LibExit();
-        zepta::frame::DefineCriacaoOrdemCompra(nullptr);
-        ui::Application().Reset();
-        ui::Application().SetDriver(nullptr);
-        DbTest::TearDown();
     }
     void abre()
     {
@@ -324,6 +274,37 @@ TEST_F(Tela, CalendarItemsFollowTheRows)
     EXPECT_GT(cinzas, 0) << "line 1 has closed forecast days in the demo";
 }
 
+TEST_F(Tela, LegendAndItemColoursBySituation)
+{
+    abre();
+    struct Rotulo { ui::TLabel* l; const char* legenda; ui::Color cor; };
+    const Rotulo rotulos[] = {
+        {tela->Label_Legenda, "Legenda:", ui::clBlack},     {tela->Label_Pendentes, "Pendentes", ui::clBlack},
+        {tela->Label_Fechadas, "Fechadas", ui::clRed},      {tela->Label_Aprovadas, "Aprovadas", ui::clBlue},
+        {tela->Label_Recebidas, "Recebidas", ui::clGreen},  {tela->Label_Calculadas, "Calculadas", ui::clPurple},
+        {tela->Label_Canceladas, "Canceladas", ui::clFuchsia}};
+    int esquerda = -1;
+    for (const Rotulo& r : rotulos) {
+        SCOPED_TRACE(r.legenda);
+        ASSERT_NE(r.l, nullptr);
+        EXPECT_EQ(r.l->Caption(), r.legenda);
+        EXPECT_EQ(r.l->Font().GetColor(), r.cor);
+        EXPECT_GT(r.l->Left(), esquerda) << "left to right in the legend's order";
+        esquerda = r.l->Left();
+    }
+    const std::pair<const char*, ui::Color> cores[] = {{"PE", ui::clBlack}, {"FE", ui::clRed},   {"RE", ui::clGreen},
+                                                       {"AP", ui::clBlue},  {"AC", ui::clPurple}, {"CA", ui::clFuchsia}};
+    for (const auto& [codigo, esperada] : cores) {
+        ui::Color cor = ui::clNone;
+        EXPECT_TRUE(CorSituacao(codigo, cor));
+        EXPECT_EQ(cor, esperada) << codigo;
+    }
+    ui::Color intocada = ui::clNone;
+    EXPECT_FALSE(CorSituacao("XX", intocada));
+    EXPECT_EQ(intocada, ui::clNone);
+    EXPECT_EQ(tela->SpeedButton3->Caption(), "C&alcular");
+}
+
 TEST_F(Tela, EmptySituationMatchesNothingAndTheLineChangesTheCompany)
 {
     abre();
@@ -403,6 +384,29 @@ TEST_F(Tela, ToolbarComesFromTheListBaseWithTheMissingDialogsOff)
     EXPECT_EQ(tela->B_Filtro->Caption(), "&Filtro");
     tela->B_Sair->UserClick();
     EXPECT_FALSE(tela->Visible());
+}
+
+// Whatever the situation and the approval right would enable, the controls of what is not built
+// yet stay off, while the buttons still show the situation's hints.
+TEST_F(Tela, WhatIsNotBuiltStaysOffInEverySituation)
+{
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
+    abre();
+    ASSERT_TRUE(tela->UsuarioAprovador(1));
+    auto& m = tela->MainTable;
+    int vistas = 0;
+    for (const Situacao& s : kSituacoes) {
+        if (!m.Locate("Situação", db::Variant(s.Codigo))) continue;
+        ++vistas;
+        SCOPED_TRACE(s.Codigo);
+        for (const NaoConstruido& n : NaoConstruidos()) {
+            for (auto b : n.Botoes) EXPECT_FALSE((tela->*b)->Enabled()) << n.Oque << ": " << (tela->*b)->Name();
+            for (auto i : n.Itens) EXPECT_FALSE((tela->*i)->Enabled()) << n.Oque << ": " << (tela->*i)->Name();
+        }
+        const EstadoBotoes e = EstadoBotoesPorSituacao(s.Codigo, true, true);
+        EXPECT_EQ(tela->SpeedButton4->Hint(), e.Botao[3].Dica);
+    }
+    EXPECT_GE(vistas, 4) << "the demo month has orders in most situations";
 }
 
 TEST_F(Tela, TheSharedFilterNarrowsTheListAndKeepsItsParameters)

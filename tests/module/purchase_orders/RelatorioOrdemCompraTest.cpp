@@ -242,14 +242,7 @@ protected:
 
 TEST_F(RelatorioOrdemCompraDemo, ApprovedOrderPrintsItsAdvances)
 {
-    const fs::path raiz = fs::path(ZEPTA_SOURCE_ROOT);
-    for (const char* arquivo : {"ordem_compra.sql", "relatorio.sql"}) {
-        std::ifstream f(raiz / "suitedb" / "demo_calendario" / arquivo, std::ios::binary);
-        ASSERT_TRUE(f.good()) << arquivo;
-        std::stringstream texto;
-        texto << f.rdbuf();
-        db::Database::runScript(folder(), texto.str());
-    }
+    for (const char* arquivo : {"ordem_compra.sql", "relatorio.sql"}) zepta::test::loadDemoCalendar(folder(), arquivo);
     const double id = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
                                       " WHERE SITUACAO = 'AP' AND CODIGO_EMPRESA = 1").asNumber();
     const std::string t = textos(relatorio.Monta(id, measurer));

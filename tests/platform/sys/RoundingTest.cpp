@@ -20,6 +20,16 @@ TEST(Rounding, HalfAwayFromZeroOnDecimalDigits) {
     EXPECT_FALSE(std::signbit(roundHalfAwayFromZero(-0.4)));
 }
 
+TEST(Rounding, CentsAndWholeNumbersHalfAwayFromZero) {
+    struct Cents { double v, expected; };
+    for (const Cents& c : {Cents{2.675, 2.68}, {-0.545, -0.55}, {1.005, 1.01}, {10.994999, 10.99}, {0.0, 0.0}})
+        EXPECT_EQ(roundToCents(c.v), c.expected) << c.v;
+    struct Whole { double v; std::int64_t expected; };
+    for (const Whole& c : {Whole{2.5, 3}, {-2.5, -3}, {0.5, 1}, {-0.5, -1}, {1.4999999, 1}, {3356.0, 3356},
+                           {0.49999999999999994, 0}, {4503599627370495.5, 4503599627370496}})
+        EXPECT_EQ(roundToInteger(c.v), c.expected) << c.v;
+}
+
 TEST(Rounding, HalfEvenAtTheHalves) {
     struct Case { double v; int decimals; double expected; };
     const Case cases[] = {

@@ -69,3 +69,60 @@ TEST(DatabaseComponent, AnOpenThatFailsLeavesTheQueryClosed) {
     EXPECT_FALSE(q.Active());
     EXPECT_EQ(q.FieldCount(), 0);
 }
+
+TEST(OwnTransaction, BeginsUnlessOneIsOpenAndEndsOnlyItsOwn) {
+    zepta::test::FakeState st;
+    DatabaseComponent db("Data_Base");
+    db.SetSession(std::make_unique<zepta::test::FakeSession>(st));
+    {
+        OwnTransaction t(db);
+        EXPECT_TRUE(t.began());
+        EXPECT_TRUE(db.InTransaction());
+        t.commit();
+        EXPECT_FALSE(db.InTransaction());
+    }
+    EXPECT_EQ(st.commits, 1);
+    EXPECT_EQ(st.rollbacks, 0) << "nothing left to roll back after the commit";
+    { OwnTransaction t(db); }
+    EXPECT_EQ(st.rollbacks, 1) << "left uncommitted";
+    EXPECT_THROW(
+        {
+            OwnTransaction t(db);
+            throw std::runtime_error("save failed");
+        },
+        std::runtime_error);
+    EXPECT_EQ(st.rollbacks, 2) << "an exception rolls back";
+    EXPECT_FALSE(db.InTransaction());
+
+    // Inside the caller's transaction: neither its commit nor its scope exit ends the outer one.
+    db.StartTransaction();
+    {
+        OwnTransaction t(db);
+        EXPECT_FALSE(t.began());
+        t.commit();
+        EXPECT_TRUE(db.InTransaction());
+    }
+    EXPECT_THROW(
+        {
+            OwnTransaction t(db);
+            throw std::runtime_error("nested save failed");
+        },
+        std::runtime_error);
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_EQ(st.commits, 1);
+    EXPECT_EQ(st.rollbacks, 2);
+    db.Rollback();
+
+    // Nested own transactions: the outer one commits once, for both.
+    {
+        OwnTransaction outer(db);
+        {
+            OwnTransaction inner(db);
+            inner.commit();
+        }
+        EXPECT_TRUE(db.InTransaction());
+        outer.commit();
+    }
+    EXPECT_EQ(st.commits, 2);
+    EXPECT_EQ(st.rollbacks, 3);
+}

@@ -1,6 +1,6 @@
 #pragma once
 // A shown form with a scripted driver and an in-memory dataset of orders.
-#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/data/Data.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A small form with data-aware controls, a banded grid and a planner over in-memory datasets.
 // The model tests drive it and the Qt front end's tests render it.
-#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/data/Data.h"
 

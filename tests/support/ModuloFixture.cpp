@@ -1,0 +1,28 @@
+#include "tests/support/ModuloFixture.h"
+#include "module/frame/U_Library.h"
+#include "platform/ui/Application.h"
+
+namespace zepta::test {
+
+void ModuloTest::SetUp()
+{
+    DbTest::SetUp();
+    platform::ui::Application().SetDriver(&driver);
+    zepta::frame::CarregaBiblioteca();
+    antesDeSincronizar();
+    if (sincroniza_) zepta::frame::DBSync(&db());
+}
+
+void ModuloTest::TearDown()
+{
+    driver.VerifyAllUsed();
+    zepta::frame::LibExit();
+    zepta::frame::DefineCriacaoOrdemCompra(nullptr);
+    platform::ui::Application().Reset();
+    platform::ui::Application().SetDriver(nullptr);
+    DbTest::TearDown();
+}
+
+void ModuloTest::carregaDemoCalendario() { loadDemoCalendar(folder()); }
+
+} // namespace zepta::test
