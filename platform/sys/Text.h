@@ -14,7 +14,7 @@ std::string substrCharacters(std::string_view text, std::size_t start, std::size
 std::string leftCharacters(std::string_view text, std::size_t count);
 std::string upperCase(std::string_view text);
 std::string lowerCase(std::string_view text);
-// The same written into out, which holds text.size() bytes (out may be text.data() itself).
+// The same written into out, which holds text.size() bytes.
 void upperCaseInto(std::string_view text, char* out);
 void lowerCaseInto(std::string_view text, char* out);
 // The same for one code point; anything without a counterpart comes back as it is.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -598,21 +599,8 @@ void fCase(sqlite3_context* c, int, sqlite3_value** a) {
 // _ one character, the escape character makes the next pattern character literal. Literal
 // characters compare byte by byte (a whole UTF-8 sequence matches only the same sequence); on a
 // mismatch after a %, the match restarts one whole character further in the text (no recursion).
-// The shapes a search writes, 'word%', '%word' and '%word%' with no other wildcard, are a plain
-// comparison or substring search.
 bool likeMatch(std::string_view p, std::string_view s, std::string_view esc) {
     constexpr std::size_t none = std::string_view::npos;
-    if (esc.empty()) {
-        const bool lead = !p.empty() && p.front() == '%';
-        const bool trail = p.size() > 1 && p.back() == '%';
-        const std::string_view word = p.substr(lead, p.size() - lead - trail);
-        if (word.find_first_of("%_") == none) {
-            if (lead && trail) return s.find(word) != none;
-            if (lead) return s.ends_with(word);
-            if (trail) return s.starts_with(word);
-            return s == word;
-        }
-    }
     std::size_t pi = 0, si = 0, starP = none, starS = 0;
     while (si < s.size()) {
         if (pi < p.size()) {
@@ -647,14 +635,52 @@ bool likeMatch(std::string_view p, std::string_view s, std::string_view esc) {
     return pi == p.size();
 }
 
+// The shapes a search writes, 'word%', '%word' and '%word%' with no other wildcard and no escape,
+// are a plain comparison or substring search; the shape is worked out once while the pattern stays
+// the same (a bind or a literal).
+struct LikeShape {
+    enum Kind { General, Exact, Prefix, Suffix, Contains } kind = General;
+    std::string word;
+};
+
+LikeShape likeShape(std::string_view p) {
+    const bool lead = !p.empty() && p.front() == '%';
+    const bool trail = p.size() > 1 && p.back() == '%';
+    const std::string_view word = p.substr(lead, p.size() - lead - trail);
+    for (char ch : word)
+        if (ch == '%' || ch == '_') return {};
+    const auto kind = lead && trail ? LikeShape::Contains : lead ? LikeShape::Suffix : trail ? LikeShape::Prefix : LikeShape::Exact;
+    return {kind, std::string(word)};
+}
+
+bool shapedMatch(const LikeShape& k, std::string_view p, std::string_view s) {
+    switch (k.kind) {
+    case LikeShape::Exact: return s == k.word;
+    case LikeShape::Prefix: return s.starts_with(k.word);
+    case LikeShape::Suffix: return s.ends_with(k.word);
+    case LikeShape::Contains: return s.find(k.word) != std::string_view::npos;
+    case LikeShape::General: break;
+    }
+    return likeMatch(p, s, {});
+}
+
 void fLike(sqlite3_context* c, int n, sqlite3_value** a) {
     guarded(c, [&] {
         if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
         std::string patternBuf, textBuf, escBuf;
-        const std::string_view esc = n > 2 && !isNull(a[2]) ? textView(sess(c), a[2], escBuf) : std::string_view();
         const std::string_view pattern = textView(sess(c), a[0], patternBuf);
         const std::string_view text = textView(sess(c), a[1], textBuf);
-        sqlite3_result_int(c, likeMatch(pattern, text, esc) ? 1 : 0);
+        if (n > 2 && !isNull(a[2])) {
+            sqlite3_result_int(c, likeMatch(pattern, text, textView(sess(c), a[2], escBuf)) ? 1 : 0);
+            return;
+        }
+        if (const auto* kept = static_cast<const LikeShape*>(sqlite3_get_auxdata(c, 0))) {
+            sqlite3_result_int(c, shapedMatch(*kept, pattern, text) ? 1 : 0);
+            return;
+        }
+        auto shape = std::make_unique<LikeShape>(likeShape(pattern));
+        sqlite3_result_int(c, shapedMatch(*shape, pattern, text) ? 1 : 0);
+        sqlite3_set_auxdata(c, 0, shape.release(), [](void* p) { delete static_cast<LikeShape*>(p); });
     });
 }
 

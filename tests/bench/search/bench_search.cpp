@@ -103,7 +103,7 @@ int linhasDoDialogo(const char* operador, const char* palavra)
 
 void Pesquisa(benchmark::State& state, const char* operador, const char* palavra)
 {
-    int linhas = 0;
+    int linhas = linhasDoDialogo(operador, palavra);  // the database is made before the timing
     for (auto _ : state)
         benchmark::DoNotOptimize(linhas = linhasDoDialogo(operador, palavra));
     state.counters["linhas"] = linhas;
