@@ -66,26 +66,31 @@ constexpr bool keepsLength(const char16_t* table) {
 }
 static_assert(keepsLength(kCase.upper) && keepsLength(kCase.lower));
 
-// Folds a copy byte by byte: ASCII through the table, and the two-byte sequences with leads C3..C5
-// (U+00C0..U+017F, the only non-ASCII letters with counterparts); everything else, invalid bytes
-// included, is copied as it is.
-std::string mapped(std::string_view s, const char16_t* table) {
-    std::string out(s);
-    const std::size_t n = out.size();
+// Folds byte by byte into out: ASCII through the table, and the two-byte sequences with leads
+// C3..C5 (U+00C0..U+017F, the only non-ASCII letters with counterparts); everything else, invalid
+// bytes included, is copied as it is.
+void mapInto(std::string_view s, char* out, const char16_t* table) {
+    const std::size_t n = s.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(out[i]);
+        const auto b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) {
             out[i] = static_cast<char>(table[b]);
             continue;
         }
+        out[i] = s[i];
         if (b < 0xC3 || b > 0xC5 || i + 1 == n) continue;
-        const auto c = static_cast<unsigned char>(out[i + 1]);
+        const auto c = static_cast<unsigned char>(s[i + 1]);
         if ((c & 0xC0) != 0x80) continue;
         const char32_t m = table[((b & 0x1Fu) << 6) | (c & 0x3Fu)];
         out[i] = static_cast<char>(0xC0 | (m >> 6));
         out[i + 1] = static_cast<char>(0x80 | (m & 0x3F));
         ++i;
     }
+}
+
+std::string mapped(std::string_view s, const char16_t* table) {
+    std::string out(s.size(), '\0');
+    mapInto(s, out.data(), table);
     return out;
 }
 
@@ -114,6 +119,8 @@ std::string leftCharacters(std::string_view text, std::size_t count) { return su
 
 std::string upperCase(std::string_view text) { return mapped(text, kCase.upper); }
 std::string lowerCase(std::string_view text) { return mapped(text, kCase.lower); }
+void upperCaseInto(std::string_view text, char* out) { mapInto(text, out, kCase.upper); }
+void lowerCaseInto(std::string_view text, char* out) { mapInto(text, out, kCase.lower); }
 char32_t upperLetter(char32_t c) { return c < kCaseEnd ? kCase.upper[c] : c; }
 char32_t lowerLetter(char32_t c) { return c < kCaseEnd ? kCase.lower[c] : c; }
 

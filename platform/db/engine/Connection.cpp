@@ -605,7 +605,7 @@ ValueView Statement::view(int i) const {
         break;
     case SQLITE_FLOAT:
         v.kind = date ? Value::Kind::Date : Value::Kind::Number;
-        v.number = sqlite3_column_double(st, i);
+        v.number = checkedNumber(sqlite3_column_double(st, i));
         break;
     case SQLITE_TEXT: {
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));

@@ -5,10 +5,16 @@
 #include "platform/sys/DateTime.h"
 #include "platform/sys/OracleFormat.h"
 #include "platform/sys/Rounding.h"
+#include "platform/sys/Text.h"
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::db::detail {
@@ -34,30 +40,51 @@ std::string rawText(sqlite3_value* v) {
     return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string();
 }
 
+// A REAL value; one past the engine's range (an integer sum or product that left 64 bits, 1e400)
+// is ORA-01426.
+double floatOf(sqlite3_value* v) { return checkedNumber(sqlite3_value_double(v)); }
+
 // The implicit conversion of a value to text (numbers with the session's decimal separator).
 std::string textOf(S* s, sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return sys::toCharNumber(sqlite3_value_double(v), s->nls);
+    case SQLITE_FLOAT: return sys::toCharNumber(floatOf(v), s->nls);
     case SQLITE_NULL: return {};
     default: return rawText(v);
     }
 }
 
+// The same seen in place for a text; other kinds are converted into buf.
+std::string_view textView(S* s, sqlite3_value* v, std::string& buf) {
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
+    }
+    buf = textOf(s, v);
+    return buf;
+}
+
 double numberOf(S* s, sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return sqlite3_value_double(v);
-    default: return sys::toNumber(rawText(v), s->nls);
+    case SQLITE_FLOAT: return floatOf(v);
+    default: return checkedNumber(sys::toNumber(rawText(v), s->nls));
     }
 }
 
-void resultText(sqlite3_context* c, const std::string& t) {
+// A count or a position argument: an integer as it is, anything else cut to its whole part.
+std::int64_t wholeOf(S* s, sqlite3_value* v) {
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) return sqlite3_value_int64(v);
+    return wholeNumber(numberOf(s, v));
+}
+
+void resultText(sqlite3_context* c, std::string_view t) {
     if (t.empty()) sqlite3_result_null(c);
-    else sqlite3_result_text(c, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    else sqlite3_result_text64(c, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 void resultNumber(sqlite3_context* c, double d) {
+    checkedNumber(d);
     if (d == std::floor(d) && std::fabs(d) < 9e15) sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
     else sqlite3_result_double(c, d);
 }
@@ -65,7 +92,7 @@ void resultNumber(sqlite3_context* c, double d) {
 Value toValue(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
+    case SQLITE_FLOAT: return Value(floatOf(v));
     case SQLITE_TEXT: return Value(rawText(v));
     case SQLITE_BLOB: {
         auto p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
@@ -107,15 +134,18 @@ void guarded(sqlite3_context* c, F&& f) {
     }
 }
 
+// Bytes of the UTF-8 character that starts with c.
+std::size_t utf8Length(unsigned char c) { return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1; }
+// Bytes of the character at i, cut at the end of the text.
+std::size_t charBytes(std::string_view t, std::size_t i) {
+    return std::min(utf8Length(static_cast<unsigned char>(t[i])), t.size() - i);
+}
+
 // UTF-8 code points.
 std::vector<std::string> chars(const std::string& s) {
     std::vector<std::string> r;
     for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = 1;
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
+        std::size_t n = charBytes(s, i);
         r.push_back(s.substr(i, n));
         i += n;
     }
@@ -206,18 +236,24 @@ void fCol(sqlite3_context* c, int, sqlite3_value** a) {
         switch (col.type.kind) {
         case CK::Integer:
         case CK::Number: {
-            double d;
-            if (t == SQLITE_TEXT) {
-                std::string txt = rawText(v);
-                d = sys::toNumber(txt, s->nls);
-            } else if (t == SQLITE_BLOB) {
-                throw DatabaseError(932, "inconsistent datatypes: expected NUMBER got BLOB");
-            } else d = sqlite3_value_double(v);
+            auto tooLarge = [] { return DatabaseError(1438, "value larger than specified precision allowed for this column"); };
+            const int digits = col.type.precision - col.type.scale;  // places before the point
+            if (t == SQLITE_INTEGER && col.type.scale >= 0) {
+                // an integer stays exact: no trip through a double
+                const sqlite3_int64 i = sqlite3_value_int64(v);
+                if (col.type.precision > 0 && digits < 19) {
+                    sqlite3_int64 limit = 1;
+                    for (int k = 0; k < digits; ++k) limit *= 10;
+                    if (i >= limit || i <= -limit) throw tooLarge();
+                }
+                sqlite3_result_int64(c, i);
+                return;
+            }
+            if (t == SQLITE_BLOB) throw DatabaseError(932, "inconsistent datatypes: expected NUMBER got BLOB");
+            double d = numberOf(s, v);
             if (col.type.precision > 0 || col.type.kind == CK::Integer) {
                 d = sys::roundHalfAwayFromZero(d, col.type.scale);
-                if (col.type.precision > 0 &&
-                    std::fabs(d) >= std::pow(10.0, col.type.precision - col.type.scale))
-                    throw DatabaseError(1438, "value larger than specified precision allowed for this column");
+                if (col.type.precision > 0 && std::fabs(d) >= std::pow(10.0, digits)) throw tooLarge();
             }
             resultNumber(c, d);
             return;
@@ -348,35 +384,109 @@ void fDate(sqlite3_context* c, int, sqlite3_value** a) {
     });
 }
 
-void fRound(sqlite3_context* c, int n, sqlite3_value** a) {
-    guarded(c, [&] {
-        if (isNull(a[0]) || (n > 1 && isNull(a[1]))) { sqlite3_result_null(c); return; }
-        int dec = n > 1 ? static_cast<int>(sqlite3_value_int64(a[1])) : 0;
-        if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && dec >= 0) { sqlite3_result_value(c, a[0]); return; }
-        double d = numberOf(sess(c), a[0]);
-        double r = sys::roundHalfAwayFromZero(d, dec);
-        if (dec <= 0) resultNumber(c, r); else sqlite3_result_double(c, r);
-    });
+// A date computation; a date outside the calendar's years is the database's error.
+template <class F>
+double onCalendar(F&& f) {
+    try {
+        return f();
+    } catch (const std::invalid_argument&) {
+        throw DatabaseError(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    }
 }
 
-void fTrunc(sqlite3_context* c, int n, sqlite3_value** a) {
+// The part of a date that ROUND and TRUNC keep, named by their format.
+enum class DateUnit { Century, Year, Quarter, Month, Week, Day, Hour, Minute };
+
+DateUnit dateUnit(std::string_view format) {
+    struct Name { const char* name; DateUnit unit; };
+    static const Name names[] = {
+        {"CC", DateUnit::Century},   {"SCC", DateUnit::Century},  {"SYYYY", DateUnit::Year},
+        {"YYYY", DateUnit::Year},    {"YEAR", DateUnit::Year},    {"SYEAR", DateUnit::Year},
+        {"YYY", DateUnit::Year},     {"YY", DateUnit::Year},      {"Y", DateUnit::Year},
+        {"RRRR", DateUnit::Year},    {"Q", DateUnit::Quarter},    {"MONTH", DateUnit::Month},
+        {"MON", DateUnit::Month},    {"MM", DateUnit::Month},     {"RM", DateUnit::Month},
+        {"DAY", DateUnit::Week},     {"DY", DateUnit::Week},      {"D", DateUnit::Week},
+        {"DDD", DateUnit::Day},      {"DD", DateUnit::Day},       {"J", DateUnit::Day},
+        {"HH", DateUnit::Hour},      {"HH12", DateUnit::Hour},    {"HH24", DateUnit::Hour},
+        {"MI", DateUnit::Minute},
+    };
+    const std::string f = upperAscii(format);
+    for (const Name& n : names)
+        if (f == n.name) return n.unit;
+    throw DatabaseError(1821, "date format not recognized");
+}
+
+// The start of the unit that holds d (weeks start on Sunday).
+double truncDate(double d, DateUnit u) {
+    const auto cd = sys::decodeDateTime(d);
+    const double day = sys::encodeDate(cd.year, cd.month, cd.day);
+    switch (u) {
+    case DateUnit::Century: return sys::encodeDate((cd.year - 1) / 100 * 100 + 1, 1, 1);
+    case DateUnit::Year: return sys::encodeDate(cd.year, 1, 1);
+    case DateUnit::Quarter: return sys::encodeDate(cd.year, (cd.month - 1) / 3 * 3 + 1, 1);
+    case DateUnit::Month: return sys::encodeDate(cd.year, cd.month, 1);
+    case DateUnit::Week: return day - (sys::dayOfWeek(d) - 1);
+    case DateUnit::Day: return day;
+    case DateUnit::Hour: return day + cd.hour / 24.0;
+    case DateUnit::Minute: return day + (cd.hour * 60 + cd.minute) / 1440.0;
+    }
+    return day;
+}
+
+// d rounded to its unit: up from the middle of the unit as the suite's database places it (a
+// year from July 1st, a quarter from the 16th day of its second month, a month from the 16th, a
+// week from Wednesday noon, a day from noon, an hour and a minute from their half).
+double roundDate(double d, DateUnit u) {
+    const double start = truncDate(d, u);
+    const auto cd = sys::decodeDateTime(d);
+    const auto cs = sys::decodeDateTime(start);
+    switch (u) {
+    case DateUnit::Century:
+        return cd.year - cs.year >= 50 ? sys::encodeDate(cs.year + 100, 1, 1) : start;
+    case DateUnit::Year: return cd.month >= 7 ? sys::encodeDate(cd.year + 1, 1, 1) : start;
+    case DateUnit::Quarter:
+        return cd.month > cs.month + 1 || (cd.month == cs.month + 1 && cd.day >= 16) ? sys::addMonths(start, 3) : start;
+    case DateUnit::Month: return cd.day >= 16 ? sys::addMonths(start, 1) : start;
+    case DateUnit::Week: {
+        const int day = sys::dayOfWeek(d) - 1;  // days since Sunday
+        return day > 3 || (day == 3 && cd.hour >= 12) ? start + 7 : start;
+    }
+    case DateUnit::Day: return cd.hour >= 12 ? start + 1 : start;
+    case DateUnit::Hour: return cd.minute >= 30 ? start + 1 / 24.0 : start;
+    case DateUnit::Minute: return cd.second >= 30 ? start + 1 / 1440.0 : start;
+    }
+    return start;
+}
+
+// The decimals of ROUND and TRUNC; past 400 places either way a double no longer changes.
+int decimalsOf(S* s, sqlite3_value* v) {
+    return static_cast<int>(std::clamp<std::int64_t>(wholeOf(s, v), -400, 400));
+}
+
+// A text second argument names a date unit, unless it reads as a number (a bind given as text).
+bool namesDateUnit(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+    const auto* p = sqlite3_value_text(v);
+    while (*p == ' ') ++p;
+    return !(std::isdigit(*p) || *p == '-' || *p == '+' || *p == '.' || *p == ',');
+}
+
+// ROUND and TRUNC: of a number to decimals (halves away from zero), of a date to a unit.
+template <bool Round>
+void roundOrTrunc(sqlite3_context* c, int n, sqlite3_value** a) {
     guarded(c, [&] {
-        if (isNull(a[0])) { sqlite3_result_null(c); return; }
-        double d = numberOf(sess(c), a[0]);
-        if (n > 1 && sqlite3_value_type(a[1]) == SQLITE_TEXT) {
-            std::string f = upperAscii(rawText(a[1]));
-            auto cd = sys::decodeDateTime(d);
-            if (f == "MM" || f == "MON" || f == "MONTH") { sqlite3_result_double(c, sys::encodeDate(cd.year, cd.month, 1)); return; }
-            if (f == "YYYY" || f == "YEAR" || f == "Y" || f == "YY" || f == "RRRR") { sqlite3_result_double(c, sys::encodeDate(cd.year, 1, 1)); return; }
-            if (f == "HH" || f == "HH24") { sqlite3_result_double(c, std::floor(d) + cd.hour / 24.0); return; }
-            if (f == "MI") { sqlite3_result_double(c, std::floor(d) + (cd.hour * 60 + cd.minute) / 1440.0); return; }
-            sqlite3_result_double(c, std::floor(d));
+        S* s = sess(c);
+        if (isNull(a[0]) || (n > 1 && isNull(a[1]))) { sqlite3_result_null(c); return; }
+        if (n > 1 && namesDateUnit(a[1])) {
+            const DateUnit u = dateUnit(rawText(a[1]));
+            const double d = sqlite3_value_type(a[0]) == SQLITE_TEXT ? sys::toDate(rawText(a[0]), s->nls) : floatOf(a[0]);
+            sqlite3_result_double(c, onCalendar([&] { return Round ? roundDate(d, u) : truncDate(d, u); }));
             return;
         }
-        if (n > 1 && isNull(a[1])) { sqlite3_result_null(c); return; }
-        int dec = n > 1 ? static_cast<int>(sqlite3_value_int64(a[1])) : 0;
+        const int dec = n > 1 ? decimalsOf(s, a[1]) : 0;
         if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && dec >= 0) { sqlite3_result_value(c, a[0]); return; }
-        double r = sys::truncateDecimals(d, dec);
+        const double d = numberOf(s, a[0]);
+        const double r = Round ? sys::roundHalfAwayFromZero(d, dec) : sys::truncateDecimals(d, dec);
         if (dec <= 0) resultNumber(c, r); else sqlite3_result_double(c, r);
     });
 }
@@ -386,13 +496,14 @@ void fSubstr(sqlite3_context* c, int n, sqlite3_value** a) {
         if (isNull(a[0]) || isNull(a[1]) || (n > 2 && isNull(a[2]))) { sqlite3_result_null(c); return; }
         auto ch = chars(textOf(sess(c), a[0]));
         auto len = static_cast<long long>(ch.size());
-        long long pos = static_cast<long long>(numberOf(sess(c), a[1]));
+        long long pos = wholeOf(sess(c), a[1]);
         if (pos == 0) pos = 1;
-        if (pos < 0) pos = len + pos + 1;
+        if (pos < 0) pos = pos < -len ? 0 : len + pos + 1;
         if (pos < 1 || pos > len) { sqlite3_result_null(c); return; }
-        long long cnt = n > 2 ? static_cast<long long>(numberOf(sess(c), a[2])) : len;
+        long long cnt = n > 2 ? wholeOf(sess(c), a[2]) : len;
         if (cnt < 1) { sqlite3_result_null(c); return; }
-        resultText(c, join(ch, static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(std::min(len, pos - 1 + cnt))));
+        const long long end = cnt > len - (pos - 1) ? len : pos - 1 + cnt;
+        resultText(c, join(ch, static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(end)));
     });
 }
 
@@ -401,8 +512,8 @@ void fInstr(sqlite3_context* c, int n, sqlite3_value** a) {
         for (int i = 0; i < n; ++i) if (isNull(a[i])) { sqlite3_result_null(c); return; }
         auto s = chars(textOf(sess(c), a[0]));
         auto sub = chars(textOf(sess(c), a[1]));
-        long long pos = n > 2 ? static_cast<long long>(numberOf(sess(c), a[2])) : 1;
-        long long occ = n > 3 ? static_cast<long long>(numberOf(sess(c), a[3])) : 1;
+        long long pos = n > 2 ? wholeOf(sess(c), a[2]) : 1;
+        long long occ = n > 3 ? wholeOf(sess(c), a[3]) : 1;
         auto L = static_cast<long long>(s.size()), M = static_cast<long long>(sub.size());
         auto at = [&](long long i) {
             if (i < 0 || i + M > L) return false;
@@ -414,26 +525,37 @@ void fInstr(sqlite3_context* c, int n, sqlite3_value** a) {
             for (long long i = pos - 1; i + M <= L; ++i)
                 if (at(i) && ++found == occ) { sqlite3_result_int64(c, i + 1); return; }
         } else if (pos < 0) {
-            for (long long i = L + pos; i >= 0; --i)
+            for (long long i = pos < -L ? -1 : L + pos; i >= 0; --i)
                 if (at(i) && ++found == occ) { sqlite3_result_int64(c, i + 1); return; }
         }
         sqlite3_result_int64(c, 0);
     });
 }
 
+// LPAD and RPAD: the text cut or filled to w characters with the fill repeated; the result is
+// built once, at most kMaxTextLength characters.
 void pad(sqlite3_context* c, int n, sqlite3_value** a, bool left) {
     guarded(c, [&] {
         for (int i = 0; i < n; ++i) if (isNull(a[i])) { sqlite3_result_null(c); return; }
-        auto s = chars(textOf(sess(c), a[0]));
-        long long w = static_cast<long long>(numberOf(sess(c), a[1]));
+        const std::int64_t w = wholeOf(sess(c), a[1]);
         if (w <= 0) { sqlite3_result_null(c); return; }
-        auto p = chars(n > 2 ? textOf(sess(c), a[2]) : std::string(" "));
-        auto W = static_cast<std::size_t>(w);
-        if (s.size() >= W) { resultText(c, join(s, 0, W)); return; }
-        std::vector<std::string> fill;
-        for (std::size_t i = 0; fill.size() < W - s.size(); ++i) fill.push_back(p[i % p.size()]);
-        std::string f = join(fill, 0, fill.size()), body = join(s, 0, s.size());
-        resultText(c, left ? f + body : body + f);
+        if (w > kMaxTextLength) throw DatabaseError(1489, "result of string concatenation is too long");
+        std::string textBuf, fillBuf;
+        const std::string_view text = textView(sess(c), a[0], textBuf);
+        const std::string_view fill = n > 2 ? textView(sess(c), a[2], fillBuf) : std::string_view(" ");
+        auto missing = static_cast<std::size_t>(w);
+        std::size_t body = 0;
+        for (; body < text.size() && missing > 0; --missing) body += charBytes(text, body);
+        std::string out;
+        out.reserve(body + missing * 4);
+        if (!left) out.append(text.data(), body);
+        for (std::size_t i = 0; missing > 0 && !fill.empty(); --missing) {
+            const std::size_t k = charBytes(fill, i);
+            out.append(fill.data() + i, k);
+            i = i + k < fill.size() ? i + k : 0;
+        }
+        if (left) out.append(text.data(), body);
+        resultText(c, out);
     });
 }
 void fLpad(sqlite3_context* c, int n, sqlite3_value** a) { pad(c, n, a, true); }
@@ -443,7 +565,9 @@ void fAddMonths(sqlite3_context* c, int, sqlite3_value** a) {
     guarded(c, [&] {
         if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
         double d = sqlite3_value_type(a[0]) == SQLITE_TEXT ? sys::toDate(rawText(a[0]), sess(c)->nls) : sqlite3_value_double(a[0]);
-        sqlite3_result_double(c, sys::addMonths(d, static_cast<int>(numberOf(sess(c), a[1]))));
+        // past 10,000 years either way the month is out of the calendar anyway
+        const auto months = std::clamp<std::int64_t>(wholeOf(sess(c), a[1]), -120000, 120000);
+        sqlite3_result_double(c, onCalendar([&] { return sys::addMonths(d, static_cast<int>(months)); }));
     });
 }
 
@@ -457,30 +581,32 @@ void fLastDay(sqlite3_context* c, int, sqlite3_value** a) {
     });
 }
 
-void fUpper(sqlite3_context* c, int, sqlite3_value** a) {
-    guarded(c, [&] { if (isNull(a[0])) sqlite3_result_null(c); else resultText(c, upperText(textOf(sess(c), a[0]))); });
-}
-void fLower(sqlite3_context* c, int, sqlite3_value** a) {
-    guarded(c, [&] { if (isNull(a[0])) sqlite3_result_null(c); else resultText(c, lowerText(textOf(sess(c), a[0]))); });
+// UPPER and LOWER: the text folded straight into the result's buffer, read in place.
+template <void (*Fold)(std::string_view, char*)>
+void fCase(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] {
+        std::string buf;
+        const std::string_view t = isNull(a[0]) ? std::string_view() : textView(sess(c), a[0], buf);
+        if (t.empty()) { sqlite3_result_null(c); return; }
+        auto* out = static_cast<char*>(sqlite3_malloc64(t.size()));
+        if (!out) { sqlite3_result_error_nomem(c); return; }
+        Fold(t, out);
+        sqlite3_result_text64(c, out, t.size(), sqlite3_free, SQLITE_UTF8);
+    });
 }
 
 // Case-sensitive LIKE over the UTF-8 bytes in place, without copies per character: % any run,
 // _ one character, the escape character makes the next pattern character literal. Literal
 // characters compare byte by byte (a whole UTF-8 sequence matches only the same sequence); on a
 // mismatch after a %, the match restarts one whole character further in the text (no recursion).
-std::size_t utf8Length(unsigned char c) { return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1; }
-
 bool likeMatch(std::string_view p, std::string_view s, std::string_view esc) {
     constexpr std::size_t none = std::string_view::npos;
-    auto len = [](std::string_view t, std::size_t i) {
-        return std::min(utf8Length(static_cast<unsigned char>(t[i])), t.size() - i);
-    };
     std::size_t pi = 0, si = 0, starP = none, starS = 0;
     while (si < s.size()) {
         if (pi < p.size()) {
             const char pc = p[pi];
             if (!esc.empty() && p.compare(pi, esc.size(), esc) == 0 && pi + esc.size() < p.size()) {
-                const std::size_t n = len(p, pi + esc.size());
+                const std::size_t n = charBytes(p, pi + esc.size());
                 if (s.compare(si, n, p.substr(pi + esc.size(), n)) == 0) {
                     pi += esc.size() + n;
                     si += n;
@@ -492,7 +618,7 @@ bool likeMatch(std::string_view p, std::string_view s, std::string_view esc) {
                 continue;
             } else if (pc == '_') {
                 ++pi;
-                si += len(s, si);
+                si += charBytes(s, si);
                 continue;
             } else if (pc == s[si]) {
                 ++pi;
@@ -501,7 +627,7 @@ bool likeMatch(std::string_view p, std::string_view s, std::string_view esc) {
             }
         }
         if (starP == none) return false;
-        starS += len(s, starS);
+        starS += charBytes(s, starS);
         si = starS;
         pi = starP;
     }
@@ -509,13 +635,52 @@ bool likeMatch(std::string_view p, std::string_view s, std::string_view esc) {
     return pi == p.size();
 }
 
+// The shapes a search writes, 'word%', '%word' and '%word%' with no other wildcard and no escape,
+// are a plain comparison or substring search; the shape is worked out once while the pattern stays
+// the same (a bind or a literal).
+struct LikeShape {
+    enum Kind { General, Exact, Prefix, Suffix, Contains } kind = General;
+    std::string word;
+};
+
+LikeShape likeShape(std::string_view p) {
+    const bool lead = !p.empty() && p.front() == '%';
+    const bool trail = p.size() > 1 && p.back() == '%';
+    const std::string_view word = p.substr(lead, p.size() - lead - trail);
+    for (char ch : word)
+        if (ch == '%' || ch == '_') return {};
+    const auto kind = lead && trail ? LikeShape::Contains : lead ? LikeShape::Suffix : trail ? LikeShape::Prefix : LikeShape::Exact;
+    return {kind, std::string(word)};
+}
+
+bool shapedMatch(const LikeShape& k, std::string_view p, std::string_view s) {
+    switch (k.kind) {
+    case LikeShape::Exact: return s == k.word;
+    case LikeShape::Prefix: return s.starts_with(k.word);
+    case LikeShape::Suffix: return s.ends_with(k.word);
+    case LikeShape::Contains: return s.find(k.word) != std::string_view::npos;
+    case LikeShape::General: break;
+    }
+    return likeMatch(p, s, {});
+}
+
 void fLike(sqlite3_context* c, int n, sqlite3_value** a) {
     guarded(c, [&] {
         if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
-        std::string esc = n > 2 && !isNull(a[2]) ? rawText(a[2]) : std::string();
-        const std::string pattern = textOf(sess(c), a[0]);
-        const std::string text = textOf(sess(c), a[1]);
-        sqlite3_result_int(c, likeMatch(pattern, text, esc) ? 1 : 0);
+        std::string patternBuf, textBuf, escBuf;
+        const std::string_view pattern = textView(sess(c), a[0], patternBuf);
+        const std::string_view text = textView(sess(c), a[1], textBuf);
+        if (n > 2 && !isNull(a[2])) {
+            sqlite3_result_int(c, likeMatch(pattern, text, textView(sess(c), a[2], escBuf)) ? 1 : 0);
+            return;
+        }
+        if (const auto* kept = static_cast<const LikeShape*>(sqlite3_get_auxdata(c, 0))) {
+            sqlite3_result_int(c, shapedMatch(*kept, pattern, text) ? 1 : 0);
+            return;
+        }
+        auto shape = std::make_unique<LikeShape>(likeShape(pattern));
+        sqlite3_result_int(c, shapedMatch(*shape, pattern, text) ? 1 : 0);
+        sqlite3_set_auxdata(c, 0, shape.release(), [](void* p) { delete static_cast<LikeShape*>(p); });
     });
 }
 
@@ -559,22 +724,62 @@ void fMod(sqlite3_context* c, int, sqlite3_value** a) {
     });
 }
 
-template <double (*F)(double)>
+[[noreturn]] void outOfRange(S* s, double x) {
+    throw DatabaseError(1428, "argument '" + sys::toCharNumber(x, s->nls) + "' is out of range");
+}
+
+// A function of one number; Valid tells the arguments it takes (others are ORA-01428).
+template <double (*F)(double), bool (*Valid)(double)>
 void fMath(sqlite3_context* c, int, sqlite3_value** a) {
     guarded(c, [&] {
         if (isNull(a[0])) { sqlite3_result_null(c); return; }
-        resultNumber(c, F(numberOf(sess(c), a[0])));
+        const double x = numberOf(sess(c), a[0]);
+        if (!Valid(x)) outOfRange(sess(c), x);
+        resultNumber(c, F(x));
     });
 }
+bool anyNumber(double) { return true; }
+bool notNegative(double x) { return x >= 0; }
+bool positive(double x) { return x > 0; }
+bool fromMinusOneToOne(double x) { return x >= -1 && x <= 1; }
 double sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 double sqrtF(double x) { return std::sqrt(x); }
 double floorF(double x) { return std::floor(x); }
 double ceilF(double x) { return std::ceil(x); }
+double lnF(double x) { return std::log(x); }
+double expF(double x) { return std::exp(x); }
+double acosF(double x) { return std::acos(x); }
+double asinF(double x) { return std::asin(x); }
 
+// LOG(base, x).
+void fLog(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] {
+        if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
+        const double b = numberOf(sess(c), a[0]), x = numberOf(sess(c), a[1]);
+        if (b <= 0 || b == 1) outOfRange(sess(c), b);
+        if (x <= 0) outOfRange(sess(c), x);
+        resultNumber(c, std::log(x) / std::log(b));
+    });
+}
+
+// POWER: an integer to a whole power stays exact within 64 bits, past them it is a double under
+// the engine's range; a negative base takes whole exponents only.
 void fPower(sqlite3_context* c, int, sqlite3_value** a) {
     guarded(c, [&] {
         if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
-        resultNumber(c, std::pow(numberOf(sess(c), a[0]), numberOf(sess(c), a[1])));
+        if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && sqlite3_value_type(a[1]) == SQLITE_INTEGER &&
+            sqlite3_value_int64(a[1]) >= 0) {
+            sqlite3_int64 base = sqlite3_value_int64(a[0]), r = 1;
+            bool exact = true;
+            for (sqlite3_int64 e = sqlite3_value_int64(a[1]); e > 0 && exact; e >>= 1) {
+                if ((e & 1) && __builtin_mul_overflow(r, base, &r)) exact = false;
+                if (e > 1 && __builtin_mul_overflow(base, base, &base)) exact = false;
+            }
+            if (exact) { sqlite3_result_int64(c, r); return; }
+        }
+        const double x = numberOf(sess(c), a[0]), y = numberOf(sess(c), a[1]);
+        if (x < 0 && y != std::floor(y)) outOfRange(sess(c), x);
+        resultNumber(c, std::pow(x, y));
     });
 }
 
@@ -654,8 +859,8 @@ Value columnValue(sqlite3_stmt* st, int i, bool date) {
         if (date) return Value::date(static_cast<double>(sqlite3_column_int64(st, i)));
         return Value(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
     case SQLITE_FLOAT:
-        if (date) return Value::date(sqlite3_column_double(st, i));
-        return Value(sqlite3_column_double(st, i));
+        if (date) return Value::date(checkedNumber(sqlite3_column_double(st, i)));
+        return Value(checkedNumber(sqlite3_column_double(st, i)));
     case SQLITE_TEXT:
         return Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                                  static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
@@ -695,17 +900,22 @@ void registerFunctions(sqlite3* h, Connection::Impl* s) {
         {"ZCOL", 2, fCol, true}, {"ZNUM", 1, fNum, true}, {"ZNZ", 1, fNonZero, true}, {"ZDATE", 1, fDate, true}, {"DECODE", -1, fDecode, true}, {"NVL2", 3, fNvl2, true},
         {"TO_CHAR", 1, fToChar, true}, {"TO_CHAR", 2, fToChar, true}, {"ZTO_CHAR_DATE", 1, fToCharDate, true},
         {"ZTO_CHAR_DATE", 2, fToCharDate, true}, {"TO_DATE", 1, fToDate, true}, {"TO_DATE", 2, fToDate, true},
-        {"TO_NUMBER", 1, fToNumber, true}, {"TO_NUMBER", 2, fToNumber, true}, {"ROUND", 1, fRound, true},
-        {"ROUND", 2, fRound, true}, {"TRUNC", 1, fTrunc, true}, {"TRUNC", 2, fTrunc, true},
+        {"TO_NUMBER", 1, fToNumber, true}, {"TO_NUMBER", 2, fToNumber, true}, {"ROUND", 1, roundOrTrunc<true>, true},
+        {"ROUND", 2, roundOrTrunc<true>, true}, {"TRUNC", 1, roundOrTrunc<false>, true},
+        {"TRUNC", 2, roundOrTrunc<false>, true},
         {"SUBSTR", 2, fSubstr, true}, {"SUBSTR", 3, fSubstr, true}, {"INSTR", 2, fInstr, true},
         {"INSTR", 3, fInstr, true}, {"INSTR", 4, fInstr, true}, {"LPAD", 2, fLpad, true}, {"LPAD", 3, fLpad, true},
         {"RPAD", 2, fRpad, true}, {"RPAD", 3, fRpad, true}, {"ADD_MONTHS", 2, fAddMonths, true},
-        {"LAST_DAY", 1, fLastDay, true}, {"UPPER", 1, fUpper, true}, {"LOWER", 1, fLower, true},
+        {"LAST_DAY", 1, fLastDay, true}, {"UPPER", 1, fCase<sys::upperCaseInto>, true},
+        {"LOWER", 1, fCase<sys::lowerCaseInto>, true},
         {"LIKE", 2, fLike, true}, {"LIKE", 3, fLike, true}, {"TRIM", 1, fTrim, true}, {"TRIM", 2, fTrim, true},
         {"LTRIM", 1, fLtrim, true}, {"LTRIM", 2, fLtrim, true}, {"RTRIM", 1, fRtrim, true},
         {"RTRIM", 2, fRtrim, true}, {"REPLACE", 2, fReplace, true}, {"REPLACE", 3, fReplace, true},
-        {"MOD", 2, fMod, true}, {"FLOOR", 1, fMath<floorF>, true}, {"CEIL", 1, fMath<ceilF>, true},
-        {"SIGN", 1, fMath<sgn>, true}, {"SQRT", 1, fMath<sqrtF>, true}, {"POWER", 2, fPower, true},
+        {"MOD", 2, fMod, true}, {"FLOOR", 1, fMath<floorF, anyNumber>, true}, {"CEIL", 1, fMath<ceilF, anyNumber>, true},
+        {"SIGN", 1, fMath<sgn, anyNumber>, true}, {"SQRT", 1, fMath<sqrtF, notNegative>, true},
+        {"LN", 1, fMath<lnF, positive>, true}, {"EXP", 1, fMath<expF, anyNumber>, true},
+        {"ACOS", 1, fMath<acosF, fromMinusOneToOne>, true}, {"ASIN", 1, fMath<asinF, fromMinusOneToOne>, true},
+        {"LOG", 2, fLog, true}, {"POWER", 2, fPower, true},
         {"CHR", 1, fChr, true},
     };
     for (auto& f : fs)

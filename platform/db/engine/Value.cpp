@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform::db {
 
@@ -36,14 +37,30 @@ double textToNumber(const std::string& s) {
         throw DatabaseError(1722, "invalid number");
     }
 }
+constexpr double kTwoTo63 = 9223372036854775808.0;
+
+[[noreturn]] void overflow() { throw DatabaseError(1426, "numeric overflow"); }
+
+// Whether v reads back from its 15 significant digits, the most the engine shows.
+bool shownExactly(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return std::strtod(buf, nullptr) == v;
+}
+
+// A number as a 64-bit integer, toward zero; ORA-01426 when it has none.
+std::int64_t integerOf(double v) {
+    if (!(std::fabs(v) < kTwoTo63)) overflow();
+    return static_cast<std::int64_t>(v);
+}
 } // namespace
 
 std::int64_t Value::asInteger() const {
     switch (v_.index()) {
     case 1: return std::get<1>(v_);
-    case 2: return static_cast<std::int64_t>(std::get<2>(v_));
-    case 3: return static_cast<std::int64_t>(textToNumber(std::get<3>(v_)));
-    case 4: return static_cast<std::int64_t>(std::get<4>(v_).d);
+    case 2: return integerOf(std::get<2>(v_));
+    case 3: return integerOf(textToNumber(std::get<3>(v_)));
+    case 4: return integerOf(std::get<4>(v_).d);
     default: return 0;
     }
 }
@@ -97,6 +114,20 @@ const std::string& Value::asTextRef() const {
 }
 
 bool Value::operator==(const Value& o) const { return v_ == o.v_; }
+
+
+double checkedNumber(double v) {
+    if (std::fabs(v) < kTwoTo63) return v;
+    if (!(std::fabs(v) < 1e126) || !shownExactly(v)) overflow();
+    return v;
+}
+
+std::int64_t wholeNumber(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= kTwoTo63) return INT64_MAX;
+    if (v <= -kTwoTo63) return INT64_MIN;
+    return static_cast<std::int64_t>(v);
+}
 
 std::string numberText(double v) {
     if (std::isnan(v)) return "NaN";

@@ -49,6 +49,20 @@ private:
     std::variant<std::monostate, std::int64_t, double, std::string, DateTag, Blob> v_;
 };
 
+// The longest text, in characters, that the engine's text functions build (LPAD, RPAD); asking
+// for more is ORA-01489.
+constexpr std::int64_t kMaxTextLength = 32767;
+
+// The engine's numbers: integers exact within 64 bits, other numbers as doubles up to the suite
+// database's range (below 1e126). Past 64 bits an integer is kept only when the engine shows it
+// exactly (1e20, 15 significant digits at most); one that it would not (2^63, which an integer sum
+// or product that left 64 bits falls to) is an overflow, as are infinities and NaN. An overflow is
+// ORA-01426 "numeric overflow"; a number in range comes back as it is.
+double checkedNumber(double v);
+// A number's whole part (toward zero) as a count or a position, clamped to the 64-bit range; not
+// a number gives 0.
+std::int64_t wholeNumber(double v);
+
 // The neutral text of a number: shortest form, no trailing zeros, "." as decimal point.
 std::string numberText(double v);
 

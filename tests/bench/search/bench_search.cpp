@@ -1,6 +1,8 @@
 // The global search dialog's search step (statement rewritten, query reopened, at most two rows
 // looked at) over 200,000 entities, for the common calls: "Contendo" and "Iniciado" in
-// "&Maiúsculas", a word that a few rows hold and one that no row holds.
+// "&Maiúsculas", a word that a few rows hold and one that no row holds. Beside each, the same
+// search in plain sqlite3 (upper() LIKE on the same file, opened in the engine's threading mode,
+// every found row read), which must find as many rows.
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/frame/U_Library.h"
 #include "platform/db/engine/Connection.h"
@@ -9,6 +11,7 @@
 #include "suitedb/SuiteDb.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -86,26 +89,85 @@ Ambiente& ambiente()
     return a;
 }
 
-void Pesquisa(benchmark::State& state, const char* operador, const char* palavra)
+// Rows the dialog found for (operador, palavra).
+int linhasDoDialogo(const char* operador, const char* palavra)
 {
-    auto& a = ambiente();
-    auto* f = a.dialogo;
+    auto* f = ambiente().dialogo;
     f->ComboBox2->SetItemIndex(f->ComboBox2->IndexOf(operador));
     f->RB_Maiusculas->SetChecked(true);
     f->Word_Search->SetText(palavra);
-    for (auto _ : state) {
-        f->SetModalResult(ui::mrNone);
-        f->B_LocalizarClick(nullptr);
-        benchmark::DoNotOptimize(f->Query.RecordCount());
-    }
-    state.counters["linhas"] = double(f->Query.RecordCount());
+    f->SetModalResult(ui::mrNone);
+    f->B_LocalizarClick(nullptr);
+    return f->Query.RecordCount();
 }
 
-BENCHMARK_CAPTURE(Pesquisa, ContendoPalavraRara, "Contendo", "zebedeu")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Pesquisa, ContendoNenhuma, "Contendo", "inexistente")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Pesquisa, IniciadoNome, "Iniciado", "francisca lima souza pecuária 1999")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Pesquisa, ContendoNumero, "Contendo", "12345")->Unit(benchmark::kMillisecond);
+void Pesquisa(benchmark::State& state, const char* operador, const char* palavra)
+{
+    int linhas = linhasDoDialogo(operador, palavra);  // the database is made before the timing
+    for (auto _ : state)
+        benchmark::DoNotOptimize(linhas = linhasDoDialogo(operador, palavra));
+    state.counters["linhas"] = linhas;
+}
+
+// The dialog's pattern as plain sqlite3 needs it: its upper() changes ASCII letters only.
+std::string padraoSqlite(const char* operador, const char* palavra)
+{
+    std::string p = palavra;
+    for (char& ch : p)
+        if (ch >= 'a' && ch <= 'z')
+            ch = char(ch - 'a' + 'A');
+    return std::string(operador) == "Contendo" ? "%" + p + "%" : p + "%";
+}
+
+void Sqlite(benchmark::State& state, const char* operador, const char* palavra)
+{
+    const int esperadas = linhasDoDialogo(operador, palavra);
+    sqlite3* h = nullptr;
+    // The engine opens its handles without SQLite's mutexes (one thread); so does this side.
+    if (sqlite3_open_v2((ambiente().pasta / "schemas.db").string().c_str(), &h,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        state.SkipWithError("schemas.db did not open");
+        sqlite3_close(h);
+        return;
+    }
+    const std::string padrao = padraoSqlite(operador, palavra);
+    int linhas = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h,
+                           "SELECT * FROM (SELECT ID_ENTIDADE, NOME, CPF_CNPJ FROM ZEPTA_VEN__ENTIDADE "
+                           "WHERE ATIVA = 1) WHERE upper(NOME) LIKE ?1",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, padrao.data(), int(padrao.size()), SQLITE_STATIC);
+        linhas = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+            std::string nome(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                             std::size_t(sqlite3_column_bytes(st, 1)));
+            std::string cpf(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                            std::size_t(sqlite3_column_bytes(st, 2)));
+            benchmark::DoNotOptimize(nome);
+            benchmark::DoNotOptimize(cpf);
+            ++linhas;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    state.counters["linhas"] = linhas;
+    if (linhas != esperadas)
+        state.SkipWithError(("plain sqlite3 found " + std::to_string(linhas) + " rows, the dialog " +
+                             std::to_string(esperadas))
+                                .c_str());
+}
+
+#define PESQUISA(nome, operador, palavra)                                                          \
+    BENCHMARK_CAPTURE(Pesquisa, nome, operador, palavra)->Unit(benchmark::kMillisecond);           \
+    BENCHMARK_CAPTURE(Sqlite, nome, operador, palavra)->Unit(benchmark::kMillisecond)
+
+PESQUISA(ContendoPalavraRara, "Contendo", "zebedeu");
+PESQUISA(ContendoNenhuma, "Contendo", "inexistente");
+PESQUISA(IniciadoNome, "Iniciado", "francisca lima souza pecuária 1999");
+PESQUISA(ContendoNumero, "Contendo", "12345");
 
 } // namespace
 
