@@ -23,7 +23,7 @@ namespace {
 std::filesystem::path banco(int ordens)
 {
     auto pasta = zepta::test::copyOfTemplate();
-    const auto raiz = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    const auto raiz = std::filesystem::path(ZEPTA_SOURCE_ROOT);
     std::ifstream f(raiz / "suitedb" / "demo_calendario" / "ordem_compra.sql", std::ios::binary);
     std::stringstream texto;
     texto << f.rdbuf();

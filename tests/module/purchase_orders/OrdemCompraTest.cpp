@@ -194,7 +194,7 @@ TEST(BotoesOrdemCompra, StatesBySituationAndApprover)
 // The calendar's demo month, as the host loads it into the demo database it creates.
 void carregaDemoCalendario(const std::filesystem::path& pasta)
 {
-    const auto raiz = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    const auto raiz = std::filesystem::path(ZEPTA_SOURCE_ROOT);
     std::ifstream f(raiz / "suitedb" / "demo_calendario" / "ordem_compra.sql", std::ios::binary);
     ASSERT_TRUE(f.good());
     std::stringstream texto;

@@ -242,7 +242,7 @@ protected:
 
 TEST_F(RelatorioOrdemCompraDemo, ApprovedOrderPrintsItsAdvances)
 {
-    const fs::path raiz = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    const fs::path raiz = fs::path(ZEPTA_SOURCE_ROOT);
     for (const char* arquivo : {"ordem_compra.sql", "relatorio.sql"}) {
         std::ifstream f(raiz / "suitedb" / "demo_calendario" / arquivo, std::ios::binary);
         ASSERT_TRUE(f.good()) << arquivo;
