@@ -279,7 +279,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
     // The tool bar, the header (title and navigator over the column titles, each title over
     // its column) and the control grid with its eight rows below.
     namespace lay = ui::layout;
-    constexpr int conector = 5, campo = 22, operador = 14, valor = 13;
+    constexpr int conector = 7, campo = 24, operador = 17, valor = 13;
     ToolBar1->SetLayout(lay::Bar());
     Panel_Cabecalho->SetLayout(lay::Column({
         lay::Row({Label_Titulo, lay::Spring(), DBNavigator1}),

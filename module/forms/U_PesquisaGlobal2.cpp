@@ -101,7 +101,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner) : ui::TForm(owner),
     };
 
     namespace lay = ui::layout;
-    DispoePesquisa(*this, *ToolBar1, *Panel1, lay::Row({B_Pesquisar, lay::Item(ComboBox1, 18), lay::Item(ComboBox2, 10),
+    DispoePesquisa(*this, *ToolBar1, *Panel1, lay::Row({B_Pesquisar, lay::Item(ComboBox1, 20), lay::Item(ComboBox2, 14),
                                          lay::Stretched(lay::Item(Word_Search, 12)), RB_Minusculas, RB_Maiusculas,
                                          RB_Identico}), *DBGrid1);
     OnShow = [this](ui::Component* s) { FormShow(s); };

@@ -209,7 +209,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::TForm(owner),
 
     Query.AfterOpen = [this](db::DataSet&) { OcultaRowId(); };
     namespace lay = ui::layout;
-    DispoePesquisa(*this, *ToolBar1, *Panel1, lay::Row({lay::Item(ComboBox1, 18), lay::Item(ComboBox2, 10), lay::Stretched(lay::Item(Word_Search, 12)),
+    DispoePesquisa(*this, *ToolBar1, *Panel1, lay::Row({lay::Item(ComboBox1, 20), lay::Item(ComboBox2, 14), lay::Stretched(lay::Item(Word_Search, 12)),
                                          RB_Maiusculas, RB_Minusculas, RB_Identico}), *DBGrid1);
     OnShow = [this](ui::Component* s) { FormShow(s); };
 }

@@ -179,7 +179,7 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::TForm(owner)
     namespace lay = ui::layout;
     ToolBar1->SetLayout(lay::Bar());
     GB_Paginacao->SetLayout(lay::Row({B_Primeira, B_Anterior, lay::Item(NumEdit1, 8), B_Proxima, B_Ultima}));
-    GB_Zoom->SetLayout(lay::Row({lay::Item(CB_Zoom, 18)}));
+    GB_Zoom->SetLayout(lay::Row({lay::Item(CB_Zoom, 22)}));
     SetLayout(lay::Flush(lay::Column({ToolBar1, lay::Fill(ImagemPagina), L_Status})));
 
     ppViewer1.gap = 30;

@@ -478,7 +478,7 @@ void TF_OrdemCompra::criaControles()
     // The tool bar strip, the line and base date, the calendar taking the rest, and the lower
     // buttons with the legend of the situations' colours.
     namespace lay = ui::layout;
-    Panel_Linha->SetLayout(lay::Row({Label_Linha, lay::Item(DBLookupComboBox1, 32), lay::Gap(2), Label_DataBase,
+    Panel_Linha->SetLayout(lay::Row({Label_Linha, lay::Item(DBLookupComboBox1, 34), lay::Gap(2), Label_DataBase,
                                      lay::Item(cxDatePeriodo, 14), lay::Spring()}));
     Panel_Botoes->SetLayout(lay::Row({lay::Item(SpeedButton1, 11), lay::Item(SpeedButton2, 11), lay::Item(SpeedButton3, 11),
                                       lay::Item(SpeedButton4, 11), lay::Gap(2), Label_Legenda, Label_Pendentes,

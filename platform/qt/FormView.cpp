@@ -8,8 +8,6 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QComboBox>
-#include <QStyle>
 #include <QGridLayout>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -615,9 +613,9 @@ private:
         if (!w) return nullptr;
         widgets.push_back(w);
         if (item.chars > 0) {
-            // A list's drop-down arrow comes on top of its text.
-            const int arrow = qobject_cast<QComboBox*>(w) ? w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w) + 8 : 0;
-            const int width = CharsWidth(w, item.chars) + arrow;
+            // The same count of characters gives the same width whatever the control, so a row of
+            // titles lines up with the row of editors under it.
+            const int width = CharsWidth(w, item.chars);
             if (item.stretch > 0) w->setMinimumWidth(width);
             else w->setFixedWidth(width);
         }
