@@ -41,6 +41,12 @@ BarraFerramentasGlobal MontaFormularioGlobal(ui::TForm& form)
     b.ToolBar1->SetButtonHeight(26);
     b.ToolBar1->SetShowCaptions(true);
     b.ToolBar1->SetFlat(true);
+
+    // The bar's buttons in a row, the line under them; a screen stacks this strip on top.
+    namespace lay = ui::layout;
+    b.ToolBar1->SetLayout(lay::Bar());
+    b.Panel_TopToolBar->SetLayout(lay::Flush(lay::Column({b.ToolBar1})));
+    b.Panel_ToolBar->SetLayout(lay::Flush(lay::Column({b.Panel_TopToolBar, b.Bevel_Panel})));
     return b;
 }
 

@@ -191,8 +191,6 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
 {
     SetName("F_FiltroGlobal2");
     SetCaption("Filtro");
-    SetClientWidth(602);
-    SetClientHeight(309);
     SetBorderStyle(ui::BorderStyle::Single);
     SetBorderIcons(ui::biSystemMenu);
 
@@ -213,7 +211,6 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
 
     ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
     ToolBar1->SetParent(this);
-    ToolBar1->SetAlign(ui::Align::Top);
     ToolBar1->SetShowCaptions(true);
     B_OK = ui::Make<ui::TSpeedButton>(this, "B_OK");
     B_OK->SetParent(ToolBar1);
@@ -226,7 +223,6 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
 
     Panel_Cabecalho = ui::Make<ui::TPanel>(this, "Panel_Cabecalho");
     Panel_Cabecalho->SetParent(this);
-    Panel_Cabecalho->SetAlign(ui::Align::Top);
     Label_Titulo = ui::Make<ui::TLabel>(this, "Label_Titulo");
     Label_Titulo->SetParent(Panel_Cabecalho);
     Label_Titulo->SetCaption("Critério de Seleção");
@@ -247,7 +243,6 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
 
     DBCtrlGrid1 = ui::Make<ui::TDBCtrlGrid>(this, "DBCtrlGrid1");
     DBCtrlGrid1->SetParent(this);
-    DBCtrlGrid1->SetAlign(ui::Align::Client);
     DBCtrlGrid1->SetDataSource(&DS_Criterio);
     DBCtrlGrid1->SetRowCount(8);
     auto combo = [this](const char* nome, const char* campo) {
@@ -280,6 +275,21 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
     DBE_Valor2->OnClick = [this](ui::Component*) { Valor2Clique(); };
     DBE_Valor2->OnDblClick = [this](ui::Component*) { Valor2Clique(); };
     DBE_Valor2->OnEnter = [this](ui::Component*) { Valor2Clique(); };
+
+    // The tool bar, the header (title and navigator over the column titles, each title over
+    // its column) and the control grid with its eight rows below.
+    namespace lay = ui::layout;
+    constexpr int conector = 7, campo = 24, operador = 17, valor = 13;
+    ToolBar1->SetLayout(lay::Bar());
+    Panel_Cabecalho->SetLayout(lay::Column({
+        lay::Row({Label_Titulo, lay::Spring(), DBNavigator1}),
+        lay::Row({lay::Gap(conector), lay::Item(Label_Campo, campo), lay::Item(Label_Operador, operador),
+                  lay::Item(Label_Valor, 2 * valor), lay::Spring()}),
+    }));
+    DBCtrlGrid1->SetLayout(lay::Row({lay::Item(DBCB_Conector, conector), lay::Item(DBCB_Campo, campo),
+                                     lay::Item(DBCB_Operador, operador), lay::Item(DBE_Valor1, valor),
+                                     lay::Item(DBE_Valor2, valor), lay::Spring()}));
+    SetLayout(lay::Flush(lay::Column({ToolBar1, Panel_Cabecalho, lay::Fill(DBCtrlGrid1, DBCtrlGrid1->RowCount())})));
 }
 
 void TF_FiltroGlobal2::NovoCriterio()

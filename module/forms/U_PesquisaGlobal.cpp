@@ -97,7 +97,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::TForm(owner), D
 
     ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
     ToolBar1->SetParent(this);
-    ToolBar1->SetAlign(ui::Align::Top);
     ToolBar1->SetShowCaptions(true);
     B_OK = ui::Make<ui::TSpeedButton>(this, "B_OK");
     B_OK->SetParent(ToolBar1);
@@ -110,7 +109,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::TForm(owner), D
 
     Panel1 = ui::Make<ui::TPanel>(this, "Panel1");
     Panel1->SetParent(this);
-    Panel1->SetAlign(ui::Align::Top);
     Panel1->SetPopupMenu(PopupMenu2);
     B_Pesquisar = ui::Make<ui::TSpeedButton>(this, "B_Pesquisar");
     B_Pesquisar->SetParent(Panel1);
@@ -138,7 +136,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::TForm(owner), D
 
     DBGrid1 = ui::Make<ui::TDBGrid>(this, "DBGrid1");
     DBGrid1->SetParent(this);
-    DBGrid1->SetAlign(ui::Align::Client);
     DBGrid1->SetDataSource(&DataSource1);
     DBGrid1->SetReadOnly(true);
     DBGrid1->Options = ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines |
@@ -147,6 +144,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::TForm(owner), D
     DBGrid1->OnDblClick = [this](ui::Component*) { B_OK->Click(); };
     DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { Ordena(c.FieldName); };
 
+    namespace lay = ui::layout;
+    DispoePesquisa(*this, *ToolBar1, *Panel1, lay::Column({lay::Row({lay::Stretched(lay::Item(Word_Search, 20)), B_Pesquisar}),
+                                            lay::Row({Label1, RB_Conteudo, RB_Iniciado, RB_Finalizado, lay::Spring()})}), *DBGrid1);
     OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 

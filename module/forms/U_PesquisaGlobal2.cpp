@@ -38,7 +38,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner) : ui::TForm(owner),
 
     ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
     ToolBar1->SetParent(this);
-    ToolBar1->SetAlign(ui::Align::Top);
     ToolBar1->SetShowCaptions(true);
     B_OK = ui::Make<ui::TSpeedButton>(this, "B_OK");
     B_OK->SetParent(ToolBar1);
@@ -51,7 +50,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner) : ui::TForm(owner),
 
     Panel1 = ui::Make<ui::TPanel>(this, "Panel1");
     Panel1->SetParent(this);
-    Panel1->SetAlign(ui::Align::Top);
     Panel1->SetPopupMenu(PopupMenu2);
     B_Pesquisar = ui::Make<ui::TSpeedButton>(this, "B_Pesquisar");
     B_Pesquisar->SetParent(Panel1);
@@ -88,7 +86,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner) : ui::TForm(owner),
 
     DBGrid1 = ui::Make<ui::TDBGrid>(this, "DBGrid1");
     DBGrid1->SetParent(this);
-    DBGrid1->SetAlign(ui::Align::Client);
     DBGrid1->SetDataSource(&DataSource1);
     DBGrid1->SetReadOnly(true);
     DBGrid1->Options = ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines |
@@ -103,6 +100,10 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner) : ui::TForm(owner),
         }
     };
 
+    namespace lay = ui::layout;
+    DispoePesquisa(*this, *ToolBar1, *Panel1, lay::Row({B_Pesquisar, lay::Item(ComboBox1, 20), lay::Item(ComboBox2, 14),
+                                         lay::Stretched(lay::Item(Word_Search, 12)), RB_Minusculas, RB_Maiusculas,
+                                         RB_Identico}), *DBGrid1);
     OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 

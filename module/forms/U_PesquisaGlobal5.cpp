@@ -108,6 +108,14 @@ void SubstituiOrdem(db::StringList& sql, const std::string& campo)
     sql.Add("ORDER BY " + NomeEntreAspas(campo));
 }
 
+void DispoePesquisa(ui::TForm& form, ui::TToolBar& barra, ui::TPanel& painel, ui::LayoutItem busca,
+                    ui::TControl& lista)
+{
+    barra.SetLayout(ui::layout::Bar());
+    painel.SetLayout(std::move(busca));
+    form.SetLayout(ui::layout::Flush(ui::layout::Column({&barra, &painel, ui::layout::Fill(&lista)})));
+}
+
 // ---- TF_PesquisaGlobal5 ------------------------------------------------------------------------
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::TForm(owner), DataSource1(&Query)
@@ -139,7 +147,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::TForm(owner),
 
     ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
     ToolBar1->SetParent(this);
-    ToolBar1->SetAlign(ui::Align::Top);
     ToolBar1->SetShowCaptions(true);
     B_OK = ui::Make<ui::TSpeedButton>(this, "B_OK");
     B_OK->SetParent(ToolBar1);
@@ -159,7 +166,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::TForm(owner),
 
     Panel1 = ui::Make<ui::TPanel>(this, "Panel1");
     Panel1->SetParent(this);
-    Panel1->SetAlign(ui::Align::Top);
     ComboBox1 = ui::Make<ui::TComboBox>(this, "ComboBox1");
     ComboBox1->SetParent(Panel1);
     ComboBox1->SetStyle(ui::TComboBox::Style::DropDownList);
@@ -193,7 +199,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::TForm(owner),
 
     DBGrid1 = ui::Make<ui::TDBGrid>(this, "DBGrid1");
     DBGrid1->SetParent(this);
-    DBGrid1->SetAlign(ui::Align::Client);
     DBGrid1->SetDataSource(&DataSource1);
     DBGrid1->SetReadOnly(true);
     DBGrid1->Options = ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines |
@@ -203,6 +208,9 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::TForm(owner),
     DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { Ordena(c.FieldName); };
 
     Query.AfterOpen = [this](db::DataSet&) { OcultaRowId(); };
+    namespace lay = ui::layout;
+    DispoePesquisa(*this, *ToolBar1, *Panel1, lay::Row({lay::Item(ComboBox1, 20), lay::Item(ComboBox2, 14), lay::Stretched(lay::Item(Word_Search, 12)),
+                                         RB_Maiusculas, RB_Minusculas, RB_Identico}), *DBGrid1);
     OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 

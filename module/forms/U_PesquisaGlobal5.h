@@ -54,6 +54,11 @@ void SubstituiFiltro(platform::db::StringList& sql, const std::string& linhaWher
 // ORDER BY of the quoted column.
 void SubstituiOrdem(platform::db::StringList& sql, const std::string& campo);
 
+// The search dialogs' arrangement: the tool bar on top, the search bar (laid out as `busca`)
+// under it and the list taking the rest.
+void DispoePesquisa(platform::ui::TForm& form, platform::ui::TToolBar& barra, platform::ui::TPanel& painel,
+                    platform::ui::LayoutItem busca, platform::ui::TControl& lista);
+
 class TF_PesquisaGlobal5 : public platform::ui::TForm {
 public:
     ZEPTA_UI_CLASS(TF_PesquisaGlobal5, platform::ui::TForm)

@@ -101,34 +101,29 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::TForm(owner)
 
     ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
     ToolBar1->SetParent(this);
-    ToolBar1->SetAlign(ui::Align::Top);
-    ToolBar1->SetBounds(0, 0, 800, 44);
     auto botao = [this](ui::TWinControl* parent, const char* name, const char* caption, const char* hint,
-                        int left, ui::NotifyEvent click) {
+                        ui::NotifyEvent click) {
         auto* b = ui::Make<ui::TSpeedButton>(this, name);
         b->SetParent(parent);
         b->SetCaption(caption);
         b->SetHint(hint);
         b->SetShowHint(true);
-        b->SetBounds(left, 14, caption[0] ? 70 : 26, 26);
         b->OnClick = std::move(click);
         return b;
     };
-    B_Sair = botao(ToolBar1, "B_Sair", "&Sair", "Fechar a janela", 0, [this](ui::Component* s) { B_SairClick(s); });
-    B_Imprime = botao(ToolBar1, "B_Imprime", "&Imprime", "Imprimir o relatório", 70,
+    B_Sair = botao(ToolBar1, "B_Sair", "&Sair", "Fechar a janela", [this](ui::Component* s) { B_SairClick(s); });
+    B_Imprime = botao(ToolBar1, "B_Imprime", "&Imprime", "Imprimir o relatório",
                       [this](ui::Component* s) { B_ImprimeClick(s); });
 
     GB_Paginacao = ui::Make<ui::TGroupBox>(this, "GB_Paginacao");
     GB_Paginacao->SetParent(ToolBar1);
     GB_Paginacao->SetCaption("Paginação");
-    GB_Paginacao->SetBounds(150, 0, 190, 44);
-    B_Primeira = botao(GB_Paginacao, "B_Primeira", "", "Primeira página", 4,
+    B_Primeira = botao(GB_Paginacao, "B_Primeira", "", "Primeira página",
                        [this](ui::Component*) { ppViewer1.firstPage(); MostraPagina(); });
-    B_Anterior = botao(GB_Paginacao, "B_Anterior", "", "Página anterior", 30,
+    B_Anterior = botao(GB_Paginacao, "B_Anterior", "", "Página anterior",
                        [this](ui::Component*) { ppViewer1.priorPage(); MostraPagina(); });
     NumEdit1 = ui::Make<TNumEdit>(this, "NumEdit1");
     NumEdit1->SetParent(GB_Paginacao);
-    NumEdit1->SetBounds(58, 16, 74, 22);
     NumEdit1->SetDecimals(0);
     NumEdit1->SetShowSeparator(true);
     NumEdit1->SetAlignment(ui::Alignment::Center);
@@ -139,19 +134,17 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::TForm(owner)
     NumEdit1->OnEnter = [this](ui::Component* s) { NumEdit1Enter(s); };
     NumEdit1->OnExit = [this](ui::Component* s) { NumEdit1Exit(s); };
     NumEdit1->OnKeyDown = [this](ui::Component* s, ui::Key& k, ui::ShiftState sh) { NumEdit1KeyDown(s, k, sh); };
-    B_Proxima = botao(GB_Paginacao, "B_Proxima", "", "Próxima página", 134,
+    B_Proxima = botao(GB_Paginacao, "B_Proxima", "", "Próxima página",
                       [this](ui::Component*) { ppViewer1.nextPage(); MostraPagina(); });
-    B_Ultima = botao(GB_Paginacao, "B_Ultima", "", "Última página", 160,
+    B_Ultima = botao(GB_Paginacao, "B_Ultima", "", "Última página",
                      [this](ui::Component*) { ppViewer1.lastPage(); MostraPagina(); });
 
     GB_Zoom = ui::Make<ui::TGroupBox>(this, "GB_Zoom");
     GB_Zoom->SetParent(ToolBar1);
     GB_Zoom->SetCaption("Zoom");
-    GB_Zoom->SetBounds(344, 0, 160, 44);
     CB_Zoom = ui::Make<ui::TComboBox>(this, "CB_Zoom");
     CB_Zoom->SetParent(GB_Zoom);
     CB_Zoom->SetStyle(ui::TComboBox::Style::DropDownList);
-    CB_Zoom->SetBounds(6, 16, 148, 22);
     CB_Zoom->SetHint("Zoom");
     CB_Zoom->SetShowHint(true);
     CB_Zoom->SetTabOrder(1);
@@ -163,13 +156,10 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::TForm(owner)
 
     L_Status = ui::Make<ui::TLabel>(this, "L_Status");
     L_Status->SetParent(this);
-    L_Status->SetAlign(ui::Align::Bottom);
-    L_Status->SetBounds(0, 580, 800, 20);
     L_Status->SetCaption("...");
 
     ImagemPagina = ui::Make<ui::TImage>(this, "ImagemPagina");
     ImagemPagina->SetParent(this);
-    ImagemPagina->SetAlign(ui::Align::Client);
     ImagemPagina->SetBounds(0, 44, 800, 536);
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
@@ -183,6 +173,14 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::TForm(owner)
     SetPopupMenu(PopupMenu1);
 
     PrintDialog1 = ui::Make<ui::TPrintDialog>(this, "PrintDialog1");
+
+    // The tool bar (exit, print, the page group, the zoom group), the page filling the window
+    // and the status line under it.
+    namespace lay = ui::layout;
+    ToolBar1->SetLayout(lay::Bar());
+    GB_Paginacao->SetLayout(lay::Row({B_Primeira, B_Anterior, lay::Item(NumEdit1, 8), B_Proxima, B_Ultima}));
+    GB_Zoom->SetLayout(lay::Row({lay::Item(CB_Zoom, 22)}));
+    SetLayout(lay::Flush(lay::Column({ToolBar1, lay::Fill(ImagemPagina), L_Status})));
 
     ppViewer1.gap = 30;
     ppViewer1.setZoom(rpt::ZoomMode::PageWidth);

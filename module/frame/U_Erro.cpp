@@ -77,13 +77,11 @@ TF_Erro::TF_Erro(ui::Component* owner) : ui::TForm(owner)
     SetName("F_Erro");
     SetCaption("Mensagem");
     SetBorderStyle(ui::BorderStyle::None);
-    SetBounds(0, 0, 479, 208);
     SetColor(ui::clWhite);
     SetPosition(ui::FormPosition::ScreenCenter);
 
     Image_Fundo = ui::Make<ui::TImage>(this, "Image_Fundo");
     Image_Fundo->SetParent(this);
-    Image_Fundo->SetAlign(ui::Align::Client);
     Image_Fundo->SetStretch(true);
 
     Image_Icone = ui::Make<ui::TImage>(this, "Image_Icone");
@@ -98,7 +96,6 @@ TF_Erro::TF_Erro(ui::Component* owner) : ui::TForm(owner)
 
     Memo1 = ui::Make<ui::TMemo>(this, "Memo1");
     Memo1->SetParent(this);
-    Memo1->SetBounds(80, 16, 383, 140);
     Memo1->SetBorderSingle(false);
     Memo1->SetReadOnly(true);
     Memo1->SetTabStop(true);
@@ -111,10 +108,14 @@ TF_Erro::TF_Erro(ui::Component* owner) : ui::TForm(owner)
     B_OK->SetParent(this);
     B_OK->SetCaption("&OK");
     B_OK->SetFlat(true);
-    B_OK->SetBounds(392, 170, 75, 26);
     B_OK->Font().SetColor(ui::clNavy);
     B_OK->Font().SetStyle(ui::fsBold);
     B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
+
+    // The picture behind everything; the icon beside the message, the button under it at the right.
+    namespace lay = ui::layout;
+    SetLayout(lay::Row({lay::Background(Image_Fundo), lay::Column({Image_Icone, lay::Spring()}),
+                        lay::Column({lay::Fill(Memo1, 6, 54), lay::Row({lay::Spring(), lay::Item(B_OK, 8)})})}));
 }
 
 TF_Erro::~TF_Erro()

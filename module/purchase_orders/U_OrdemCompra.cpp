@@ -385,38 +385,27 @@ void TF_OrdemCompra::criaControles()
     // Line and base date.
     Panel_Linha = ui::Make<ui::TPanel>(this, "Panel_Linha");
     Panel_Linha->SetParent(this);
-    Panel_Linha->SetAlign(ui::Align::Top);
-    Panel_Linha->SetHeight(44);
     Panel_Linha->SetCaption("");
     Label_Linha = rotulo(this, Panel_Linha, "Label_Linha", "Linha Produção");
-    Label_Linha->SetBounds(8, 14, 100, 18);
     DBLookupComboBox1 = ui::Make<ui::TDBLookupComboBox>(this, "DBLookupComboBox1");
     DBLookupComboBox1->SetParent(Panel_Linha);
     DBLookupComboBox1->SetListSource(&DS_Empresa);
     DBLookupComboBox1->SetKeyField("ID_LINHA_PRODUCAO");
     DBLookupComboBox1->SetListField("DESCRICAO");
-    DBLookupComboBox1->SetBounds(110, 10, 260, 24);
     DBLookupComboBox1->OnCloseUp = [this](ui::Component* s) { B_LocalizaClick(s); };
     Label_DataBase = rotulo(this, Panel_Linha, "Label_DataBase", "Data Base");
     cxDatePeriodo = ui::Make<ui::TDateEdit>(this, "cxDatePeriodo");
     cxDatePeriodo->SetParent(Panel_Linha);
-    Label_DataBase->SetBounds(390, 14, 70, 18);
-    cxDatePeriodo->SetBounds(462, 10, 120, 24);
 
     // Lower toolbar and legend.
     Panel_Botoes = ui::Make<ui::TPanel>(this, "Panel_Botoes");
     Panel_Botoes->SetParent(this);
-    Panel_Botoes->SetAlign(ui::Align::Bottom);
-    Panel_Botoes->SetHeight(40);
     Panel_Botoes->SetCaption("");
     ui::TSpeedButton** botoes[kBotoesSituacao] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
-    int x = 4;
     for (int i = 0; i < kBotoesSituacao; ++i) {
         auto* b = *botoes[i] = botao(this, Panel_Botoes, "SpeedButton" + std::to_string(i + 1), kLegendasBotoes[i],
                                      kDicasBotoes[i]);
         b->SetEnabled(false);
-        b->SetBounds(x, 6, 90, 28);
-        x += 92;
     }
     // The legend: a label per situation, in the legend's order and colour.
     Label_Legenda = rotulo(this, Panel_Botoes, "Label_Legenda", "Legenda:");
@@ -426,12 +415,6 @@ void TF_OrdemCompra::criaControles()
         for (const Situacao& s : kSituacoes)
             if (s.PosicaoLegenda == posicao)
                 *legendas[posicao] = rotulo(this, Panel_Botoes, std::string("Label_") + s.Legenda, s.Legenda, s.Cor);
-    x += 20;
-    for (auto* l : {Label_Legenda, Label_Pendentes, Label_Fechadas, Label_Aprovadas, Label_Recebidas, Label_Calculadas,
-                    Label_Canceladas}) {
-        l->SetBounds(x, 12, 78, 18);
-        x += 80;
-    }
     ImageFechar = imagem(this, Panel_Botoes, "ImageFechar");
     ImageCancelar = imagem(this, Panel_Botoes, "ImageCancelar");
     ImageCalcular = imagem(this, Panel_Botoes, "ImageCalcular");
@@ -456,7 +439,6 @@ void TF_OrdemCompra::criaControles()
     };
     DBPlanner2 = ui::Make<ui::TDBPlanner>(this, "DBPlanner2");
     DBPlanner2->SetParent(this);
-    DBPlanner2->SetAlign(ui::Align::Client);
     DBPlanner2->SetPlannerType(ui::PlannerType::DayPeriod);
     DBPlanner2->DateFormat = "DD/MM/YYYY";
     DBPlanner2->DayNames = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
@@ -469,6 +451,17 @@ void TF_OrdemCompra::criaControles()
     DBPlanner2->OnItemDblClick = [this](ui::TPlanner&, ui::TPlannerItem&) {
         if (B_Altera->Enabled()) B_Altera->Click();
     };
+
+    // The tool bar strip, the line and base date, the calendar taking the rest, and the lower
+    // buttons with the legend of the situations' colours.
+    namespace lay = ui::layout;
+    Panel_Linha->SetLayout(lay::Row({Label_Linha, lay::Item(DBLookupComboBox1, 34), lay::Gap(2), Label_DataBase,
+                                     lay::Item(cxDatePeriodo, 14), lay::Spring()}));
+    Panel_Botoes->SetLayout(lay::Row({lay::Item(SpeedButton1, 11), lay::Item(SpeedButton2, 11), lay::Item(SpeedButton3, 11),
+                                      lay::Item(SpeedButton4, 11), lay::Gap(2), Label_Legenda, Label_Pendentes,
+                                      Label_Fechadas, Label_Aprovadas, Label_Recebidas, Label_Calculadas,
+                                      Label_Canceladas, lay::Spring()}));
+    SetLayout(lay::Flush(lay::Column({Panel_ToolBar, Panel_Linha, lay::Fill(DBPlanner2), Panel_Botoes})));
     desativaNaoConstruidos();
 }
 

@@ -1,11 +1,14 @@
 #include "platform/qt/FormView.h"
 
 #include "platform/qt/Convert.h"
+#include "platform/qt/FrontEnd.h"
 #include "platform/qt/Internal.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QRegion>
@@ -33,6 +36,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
         if (view) view->Layout(view->Form());
+    }
+    bool event(QEvent* e) override {
+        const bool done = QWidget::event(e);
+        // The content asks for another size: a window sized to its content follows it.
+        if (e->type() == QEvent::LayoutRequest && view && !view->Detached()) view->SizeWindow();
+        return done;
     }
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
@@ -158,6 +167,12 @@ void FormView::OnChanged(ui::Component& sender, ui::Prop what) {
     case ui::Prop::Children:
         if (c->IsWindowed()) SyncChildren(static_cast<ui::TWinControl&>(*c));
         return;
+    case ui::Prop::Arrangement:
+        if (c->IsWindowed()) {
+            built_.erase(static_cast<ui::TWinControl*>(c));
+            Layout(static_cast<ui::TWinControl&>(*c));
+        }
+        return;
     default: break;
     }
     if (ControlView* v = ViewOf(*c)) {
@@ -175,7 +190,8 @@ void FormView::SyncChildren(ui::TWinControl& parent) {
             BuildControl(*c, area);
             added = true;
         }
-    if (added) Layout(parent);
+    // A laid-out container also follows a new order of its children (a tool bar's buttons).
+    if (added || parent.GetLayout()) Layout(parent);
 }
 
 void FormView::SyncForm(ui::Prop what) {
@@ -183,6 +199,12 @@ void FormView::SyncForm(ui::Prop what) {
     switch (what) {
     case ui::Prop::Caption: case ui::Prop::Text: w->setWindowTitle(ToQt(form_.Caption())); break;
     case ui::Prop::Bounds: {
+        if (form_.GetLayout()) {
+            SizeWindow();
+            if (form_.HasBounds() && form_.Position() == ui::FormPosition::Designed && (form_.Left() || form_.Top()))
+                w->move(form_.Left(), form_.Top());
+            break;
+        }
         QSize size = w->size();
         if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0) size = QSize(form_.Width(), form_.Height());
         else if (!w->isVisible()) size = QSize(640, 480);
@@ -260,6 +282,11 @@ void FormView::SyncForm(ui::Prop what) {
         break;
     }
     case ui::Prop::Children: SyncChildren(form_); break;
+    case ui::Prop::Arrangement:
+        built_.erase(&form_);
+        LayoutAll();
+        SizeWindow();
+        break;
     case ui::Prop::Destroying: Detach(); break;
     default: break;
     }
@@ -299,16 +326,8 @@ void FormView::ShowWindow(bool modal) {
     }
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     SyncForm(ui::Prop::Bounds);
-    switch (form_.Position()) {
-    case ui::FormPosition::Designed: break;
-    default:
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
-        }
-        break;
-    }
     LayoutAll();
+    PlaceWindow();
     switch (form_.GetWindowState()) {
     case ui::WindowState::Maximized: w->showMaximized(); break;
     case ui::WindowState::Minimized: w->showMinimized(); break;
@@ -350,6 +369,16 @@ void FormView::Detach() {
 void FormView::LayoutAll() { Layout(form_); }
 
 int FormView::NaturalHeight(const ui::TWinControl& container, int fallback) const {
+    if (container.GetLayout()) {
+        // Its own Qt layout knows; built first when the container is placed before it.
+        ControlView* cv = ViewOf(container);
+        if (cv && cv->ChildArea()) {
+            if (!cv->ChildArea()->layout()) const_cast<FormView*>(this)->ApplyLayout(container, cv->ChildArea());
+            const QSize hint = cv->Widget()->sizeHint();
+            if (hint.isValid()) return hint.height();
+        }
+        return fallback;
+    }
     int bottom = 0, flow = 0, aligned = 0;
     bool any = false;
     for (ui::TControl* c : container.ControlList()) {
@@ -387,6 +416,12 @@ void FormView::Layout(const ui::TWinControl& container) {
     for (ui::TControl* c : container.ControlList())
         if (ViewOf(*c) && c->Visible()) children.push_back(c);
 
+    if (container.GetLayout()) {
+        ApplyLayout(container, area);
+        for (ui::TControl* c : children)
+            if (c->IsWindowed()) Layout(static_cast<ui::TWinControl&>(*c));
+        return;
+    }
     if (container.InheritsFrom("TToolBar")) {
         // A tool bar puts its controls in a row, in the order of their Left.
         const auto& bar = static_cast<const ui::TToolBar&>(container);
@@ -510,6 +545,234 @@ void FormView::Layout(const ui::TWinControl& container) {
     }
     for (ui::TControl* c : children)
         if (c->IsWindowed()) Layout(static_cast<ui::TWinControl&>(*c));
+}
+
+// ---- Layout by description ------------------------------------------------------------------
+
+namespace {
+
+bool IsSeparator(const ui::TControl& c) {
+    auto* b = dynamic_cast<const ui::TToolButton*>(&c);
+    return b && (b->GetStyle() == ui::TToolButton::Style::Separator || b->GetStyle() == ui::TToolButton::Style::Divider);
+}
+
+// The height of one line of editors in the widget's font (a combo box or an edit and the gap
+// under it), for controls that ask for a number of lines.
+int EditorLine(const QWidget* w) { return QFontMetrics(w->font()).height() + 10 + kSpacing; }
+// A width of `chars` average characters of the widget's font, with room for a frame or an arrow.
+int CharsWidth(const QWidget* w, int chars) { return QFontMetrics(w ? w->font() : QFont()).averageCharWidth() * chars + 16; }
+
+class Builder {
+public:
+    Builder(FormView& view, const ui::TWinControl& container) : view_(view), container_(container) {}
+
+    QLayout* Group(const ui::LayoutItem& item, bool root) {
+        const bool outer = root && item.margins;
+        QLayout* result = nullptr;
+        if (item.kind == ui::LayoutItem::Kind::Fields) {
+            auto* grid = new QGridLayout;
+            grid->setHorizontalSpacing(kSpacing);
+            grid->setVerticalSpacing(kSpacing);
+            grid->setColumnStretch(1, 1);
+            for (size_t i = 0; i + 1 < item.items.size(); i += 2) {
+                const int row = static_cast<int>(i / 2);
+                if (ui::TControl* caption = item.items[i].control)
+                    if (QWidget* w = Widget(*caption, item.items[i])) grid->addWidget(w, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+                const ui::LayoutItem& editor = item.items[i + 1];
+                if (editor.kind == ui::LayoutItem::Kind::Control) {
+                    if (editor.control)
+                        if (QWidget* w = Widget(*editor.control, editor)) grid->addWidget(w, row, 1);
+                } else {
+                    grid->addLayout(Group(editor, false), row, 1);
+                }
+                if (editor.stretch > 0) grid->setRowStretch(row, editor.stretch);
+            }
+            result = grid;
+        } else {
+            const bool horizontal = item.kind != ui::LayoutItem::Kind::Column;
+            auto* box = horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+            box->setSpacing(item.kind == ui::LayoutItem::Kind::Bar ? 0 : kSpacing);
+            if (item.kind == ui::LayoutItem::Kind::Bar) {
+                for (ui::TControl* c : container_.ControlList()) BarItem(*box, *c);
+                box->addStretch(1);
+            } else {
+                for (const ui::LayoutItem& i : item.items) Add(*box, i, horizontal);
+            }
+            result = box;
+        }
+        if (outer) result->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+        else result->setContentsMargins(0, 0, 0, 0);
+        return result;
+    }
+
+    std::vector<const QWidget*> widgets;
+
+private:
+    QWidget* Widget(ui::TControl& c, const ui::LayoutItem& item) {
+        QWidget* w = view_.WidgetOf(c);
+        if (!w) return nullptr;
+        widgets.push_back(w);
+        if (item.chars > 0) {
+            // The same count of characters gives the same width whatever the control, so a row of
+            // titles lines up with the row of editors under it.
+            const int width = CharsWidth(w, item.chars);
+            if (item.stretch > 0) w->setMinimumWidth(width);
+            else w->setFixedWidth(width);
+        }
+        if (item.lines > 0) w->setMinimumHeight(EditorLine(w) * item.lines);
+        // A picture has the size it was given; nothing else here is measured in pixels.
+        if (c.InheritsFrom("TImage") && c.HasBounds() && c.Width() > 0 && c.Height() > 0 && !item.chars && !item.lines &&
+            item.stretch == 0)
+            w->setFixedSize(c.Width(), c.Height());
+        return w;
+    }
+    void Add(QBoxLayout& box, const ui::LayoutItem& item, bool horizontal) {
+        switch (item.kind) {
+        case ui::LayoutItem::Kind::Control: {
+            if (!item.control) return;
+            QWidget* w = Widget(*item.control, item);
+            if (!w) return;
+            // What fills takes the room it is given, whatever its content would like.
+            // (a container laid out in turn still needs the room its own content asks for).
+            const auto* inner = dynamic_cast<const ui::TWinControl*>(item.control);
+            if (item.stretch > 0 && !(inner && inner->GetLayout())) w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            // Side by side, controls of their natural height sit on the row's middle line.
+            const bool middle = horizontal && item.stretch == 0 && item.lines == 0 &&
+                                !(view_.ViewOf(*item.control) && view_.ViewOf(*item.control)->FillsHeight());
+            box.addWidget(w, item.stretch, middle ? Qt::AlignVCenter : Qt::Alignment());
+            return;
+        }
+        case ui::LayoutItem::Kind::Spring:
+            if (item.chars > 0) box.addSpacing(CharsWidth(view_.WidgetOf(container_), item.chars));
+            else box.addStretch(std::max(1, item.stretch));
+            return;
+        case ui::LayoutItem::Kind::Background:
+            if (item.control)
+                if (QWidget* w = view_.WidgetOf(*item.control)) widgets.push_back(w);
+            return;
+        default: box.addLayout(Group(item, false), item.stretch); return;
+        }
+    }
+    // A tool bar's or button row's child: at least the bar's button size, more when its text needs it.
+    void BarItem(QBoxLayout& box, ui::TControl& c) {
+        QWidget* w = view_.WidgetOf(c);
+        if (!w) return;
+        widgets.push_back(w);
+        const auto* bar = dynamic_cast<const ui::TToolBar*>(&container_);
+        if (IsSeparator(c)) {
+            w->setFixedWidth(c.HasBounds() && c.Width() > 0 ? c.Width() : 8);
+        } else if (!c.IsWindowed() || c.InheritsFrom("TButtonControl")) {
+            int width = c.HasBounds() ? c.Width() : 0, height = 0;
+            if (bar) {
+                width = std::max(width, bar->ButtonWidth());
+                height = bar->ButtonHeight();
+            }
+            w->setMinimumSize(width, height);
+        }
+        box.addWidget(w, 0, Qt::AlignVCenter);
+    }
+
+    FormView& view_;
+    const ui::TWinControl& container_;
+};
+
+} // namespace
+
+void FormView::ApplyLayout(const ui::TWinControl& container, QWidget* area) {
+    if (!area || !container.GetLayout()) return;
+    Builder builder(*this, container);
+    // What the layout would hold now; an unchanged one stays (Qt keeps it up to date itself).
+    std::vector<const QWidget*> now;
+    {
+        std::vector<ui::TControl*> named;
+        if (container.GetLayout()->kind == ui::LayoutItem::Kind::Bar) named = container.ControlList();
+        else container.GetLayout()->CollectControls(named);
+        for (ui::TControl* c : named)
+            if (QWidget* w = WidgetOf(*c)) now.push_back(w);
+    }
+    auto it = built_.find(&container);
+    if (it != built_.end() && area->layout() && it->second == now) {
+        PlaceOutsideLayout(container);
+        return;
+    }
+    delete area->layout();  // its items only; the widgets stay
+    QLayout* layout = builder.Group(*container.GetLayout(), true);
+    area->setLayout(layout);
+    built_[&container] = now;
+    PlaceOutsideLayout(container);
+    layout->activate();
+}
+
+void FormView::PlaceOutsideLayout(const ui::TWinControl& container) {
+    const ui::LayoutItem& root = *container.GetLayout();
+    if (root.kind == ui::LayoutItem::Kind::Bar) return;
+    for (const ui::LayoutItem& i : root.items)
+        if (i.kind == ui::LayoutItem::Kind::Background && i.control)
+            if (QWidget* w = WidgetOf(*i.control)) {
+                const QWidget* area = w->parentWidget();
+                Place(w, 0, 0, area->width(), area->height());
+                w->lower();
+            }
+    for (ui::TControl* c : container.ControlList()) {
+        if (root.Names(c) || !c->HasBounds()) continue;
+        if (ControlView* v = ViewOf(*c)) {
+            int w = c->Width(), h = c->Height();
+            if (w <= 0 || h <= 0) {
+                const QSize hint = v->Widget()->sizeHint();
+                if (w <= 0) w = hint.width();
+                if (h <= 0) h = hint.height();
+            }
+            Place(v->Widget(), c->Left(), c->Top(), w, h);
+        }
+    }
+}
+
+void FormView::SizeWindow() {
+    if (detached_ || !form_.GetLayout()) return;
+    QWidget* w = window_;
+    if (!w->layout()) LayoutAll();
+    QLayout* layout = w->layout();
+    if (!layout) return;
+    const ui::BorderStyle border = form_.GetBorderStyle();
+    if (border == ui::BorderStyle::Single || border == ui::BorderStyle::Dialog || border == ui::BorderStyle::None) {
+        // Sized to its content (and again whenever the content asks for another size); a form
+        // that sets a size keeps at least that room for what fills it.
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+        QSize size = layout->totalSizeHint();
+        if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0)
+            size = size.expandedTo(QSize(form_.Width(), form_.Height()));
+        if (w->minimumSize() != size || w->maximumSize() != size) w->setFixedSize(size);
+        return;
+    }
+    if (w->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+    layout->activate();
+    if (w->isVisible()) return;
+    // A sizeable window opens at the form's size, never below what its content needs.
+    QSize size = layout->totalSizeHint();
+    if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0) size = QSize(form_.Width(), form_.Height());
+    w->resize(size.expandedTo(layout->totalMinimumSize()));
+}
+
+void FormView::PlaceWindow() {
+    QWidget* w = window_;
+    const ui::FormPosition position = form_.Position();
+    if (position == ui::FormPosition::Designed && !form_.GetLayout()) return;  // at its bounds
+    if (position == ui::FormPosition::Designed && form_.HasBounds() && (form_.Left() || form_.Top())) return;
+    QRect target;
+    if (QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) target = screen->availableGeometry();
+    if (position != ui::FormPosition::ScreenCenter && position != ui::FormPosition::DesktopCenter) {
+        // Over the window of the form that owns it, else over the window it was opened from.
+        QWidget* owner = nullptr;
+        if (auto* f = dynamic_cast<ui::TForm*>(form_.Owner()); f && f != &form_ && f->Visible() && FrontEnd::Current())
+            owner = FrontEnd::Current()->ViewOf(*f).Window();
+        if (!owner || !owner->isVisible()) owner = QApplication::activeWindow();
+        if (owner && owner != w && owner->isVisible()) target = owner->frameGeometry();
+    }
+    if (target.isValid()) w->move(target.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
 } // namespace platform::qt

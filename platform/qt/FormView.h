@@ -4,6 +4,7 @@
 #include "platform/qt/ControlView.h"
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -31,8 +32,9 @@ public:
     ControlView* ViewOf(const ui::TControl& control) const;
     QWidget* WidgetOf(const ui::TControl& control) const;
 
-    // Puts the widgets where the model's bounds, aligns or the automatic flow say, for the
-    // children of `container` (the form itself for the whole window).
+    // Puts the widgets of the children of `container` (the form itself for the whole window)
+    // where its layout description says, through Qt's layouts; without one, where the model's
+    // bounds, aligns or the automatic flow say.
     void Layout(const ui::TWinControl& container);
     void LayoutAll();
     // The height a container needs for its children (for one placed by the automatic flow);
@@ -64,6 +66,14 @@ private:
     void SyncForm(ui::Prop what);
     void SyncChildren(ui::TWinControl& parent);
     void Closing(bool& accept);
+    // The Qt layouts of a container that has a layout description (built again when the
+    // description or the widgets change).
+    void ApplyLayout(const ui::TWinControl& container, QWidget* area);
+    void PlaceOutsideLayout(const ui::TWinControl& container);
+    // Sizes the window: to its content for a fixed border laid out by description.
+    void SizeWindow();
+    // Where the window goes when shown: centred on its owner's window, or on the screen.
+    void PlaceWindow();
 
     ui::TForm& form_;
     FormWindow* window_;
@@ -73,6 +83,8 @@ private:
     const ui::TControl* shownFocus_ = nullptr;
     bool detached_ = false;
     bool hiding_ = false;
+    // The widgets each laid-out container's Qt layout was built over, in their order.
+    std::unordered_map<const ui::TWinControl*, std::vector<const QWidget*>> built_;
 };
 
 } // namespace platform::qt

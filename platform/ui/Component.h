@@ -22,6 +22,7 @@ enum class Prop : std::uint16_t {
     ActivePage, TabVisible, Glyph, Picture, ShortCut, Popup,
     BorderStyle, BorderIcons, Position, WindowState, FormStyle, WindowRegion, KeyPreview,
     ModalResult, Timer, Layout, Other,
+    Arrangement,     // (container) the layout description of its children changed
     Destroying       // the component is about to be freed
 };
 

@@ -292,12 +292,31 @@ void TWinControl::RemoveControl(TControl* c)
     if (t != tabList_.end())
         tabList_.erase(t);
     c->parent_ = nullptr;
+    if (layout_)
+        layout_->Remove(c);
     if (Destroying())
         return;
     if (TForm* f = ParentForm())
         if (TWinControl* a = f->ActiveControl(); a && (a == c || (c->IsWindowed() && static_cast<TWinControl*>(c)->ContainsControl(a))))
             f->ForgetControl(a);
     Changed(Prop::Children);
+}
+
+void TWinControl::SetLayout(LayoutItem root)
+{
+    std::vector<TControl*> named;
+    root.CollectControls(named);
+    for (TControl* c : named)
+        if (c->Parent() != this)
+            throw std::logic_error("The layout of " + Name() + " names " + c->Name() + ", which is not its child");
+    layout_ = std::move(root);
+    Changed(Prop::Arrangement);
+}
+
+void TWinControl::ClearLayout()
+{
+    layout_.reset();
+    Changed(Prop::Arrangement);
 }
 
 bool TWinControl::ContainsControl(const TControl* c) const

@@ -3,6 +3,8 @@
 // controls add tab order, focus and keys. Each control keeps its own Visible flag apart from
 // whether it is showing (a control on a hidden tab keeps its own flag).
 #include "platform/ui/Component.h"
+#include "platform/ui/Layout.h"
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -217,6 +219,13 @@ public:
     virtual bool WantsTab() const { return false; }
     virtual bool WantsReturn() const { return false; }
 
+    // How the container arranges its children (Layout.h); none when they keep their bounds and
+    // aligns. Every control the description names must already be a child of this container
+    // (std::logic_error otherwise); a child that leaves drops out of it.
+    void SetLayout(LayoutItem root);
+    void ClearLayout();
+    const std::optional<LayoutItem>& GetLayout() const { return layout_; }
+
     NotifyEvent OnEnter;
     NotifyEvent OnExit;
     KeyEvent OnKeyDown;
@@ -236,6 +245,7 @@ private:
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;
     bool tabStop_ = false;
+    std::optional<LayoutItem> layout_;
 };
 
 // A windowed control that draws itself (panels, group boxes).

@@ -12,6 +12,7 @@
 #include "platform/sys/DateTime.h"
 #include "tests/support/ModuloFixture.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -283,14 +284,19 @@ TEST_F(Tela, LegendAndItemColoursBySituation)
         {tela->Label_Fechadas, "Fechadas", ui::clRed},      {tela->Label_Aprovadas, "Aprovadas", ui::clBlue},
         {tela->Label_Recebidas, "Recebidas", ui::clGreen},  {tela->Label_Calculadas, "Calculadas", ui::clPurple},
         {tela->Label_Canceladas, "Canceladas", ui::clFuchsia}};
-    int esquerda = -1;
+    // The lower panel's row lists them left to right in the legend's order.
+    std::vector<ui::TControl*> naLinha;
+    ASSERT_TRUE(tela->Panel_Botoes->GetLayout().has_value());
+    tela->Panel_Botoes->GetLayout()->CollectControls(naLinha);
+    std::ptrdiff_t antes = -1;
     for (const Rotulo& r : rotulos) {
         SCOPED_TRACE(r.legenda);
         ASSERT_NE(r.l, nullptr);
         EXPECT_EQ(r.l->Caption(), r.legenda);
         EXPECT_EQ(r.l->Font().GetColor(), r.cor);
-        EXPECT_GT(r.l->Left(), esquerda) << "left to right in the legend's order";
-        esquerda = r.l->Left();
+        const auto onde = std::find(naLinha.begin(), naLinha.end(), r.l) - naLinha.begin();
+        EXPECT_GT(onde, antes) << "left to right in the legend's order";
+        antes = onde;
     }
     const std::pair<const char*, ui::Color> cores[] = {{"PE", ui::clBlack}, {"FE", ui::clRed},   {"RE", ui::clGreen},
                                                        {"AP", ui::clBlue},  {"AC", ui::clPurple}, {"CA", ui::clFuchsia}};

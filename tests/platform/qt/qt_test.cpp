@@ -618,6 +618,53 @@ struct GradeView : pq::ControlView {
 };
 } // namespace
 
+TEST_F(QtFrontEndTest, AFixedFormLaidOutByItsDescriptionFitsItsContentAndOpensOverItsOwner) {
+    Show();
+    auto* dlg = ui::TForm::Create<ui::TForm>(form);
+    dlg->SetName("F_Dialogo");
+    dlg->SetBorderStyle(ui::BorderStyle::Single);
+    auto* bar = ui::Make<ui::TToolBar>(dlg, "ToolBar1");
+    bar->SetParent(dlg);
+    auto* ok = ui::Make<ui::TSpeedButton>(dlg, "B_OK");
+    ok->SetParent(bar);
+    ok->SetCaption("&Confirmar a escolha");
+    auto* label = ui::Make<ui::TLabel>(dlg, "Label1");
+    label->SetParent(dlg);
+    label->SetCaption("Nome");
+    auto* edit = ui::Make<ui::TEdit>(dlg, "Edit1");
+    edit->SetParent(dlg);
+    auto* memo = ui::Make<ui::TMemo>(dlg, "Memo1");
+    memo->SetParent(dlg);
+    bar->SetLayout(ui::layout::Bar());
+    dlg->SetLayout(ui::layout::Column({bar, ui::layout::Fields({{label, ui::layout::Item(edit, 20)}}),
+                                       ui::layout::Fill(memo, 3)}));
+    dlg->ShowForm();
+    QCoreApplication::processEvents();
+    QWidget* win = W(*dlg);
+    const QSize first = win->size();
+    EXPECT_EQ(win->minimumSize(), win->maximumSize()) << "a fixed border keeps the person from resizing";
+    EXPECT_GE(W(*ok)->width(), QFontMetrics(W(*ok)->font()).horizontalAdvance("Confirmar a escolha"));
+    EXPECT_LE(W(*label)->geometry().right(), W(*edit)->geometry().left());
+    EXPECT_GT(W(*memo)->y(), W(*edit)->geometry().bottom());
+    EXPECT_GE(W(*memo)->height(), 3 * QFontMetrics(W(*memo)->font()).height());
+    EXPECT_LE((win->geometry().center() - W(*form)->geometry().center()).manhattanLength(), 2);
+    // A longer caption makes the window wider, without cutting it.
+    const QString longer = "Nome completo do pecuarista ou da empresa";
+    label->SetCaption(longer.toStdString());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GT(win->width(), first.width());
+    EXPECT_GE(W(*label)->width(), QFontMetrics(W(*label)->font()).horizontalAdvance(longer));
+    EXPECT_LE(W(*label)->geometry().right(), W(*edit)->geometry().left());
+    // Hiding a row gives its room back.
+    const int tall = win->height();
+    memo->SetVisible(false);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_LT(win->height(), tall);
+    dlg->Free();
+}
+
 TEST_F(QtFrontEndTest, NewControlKindsGetTheViewsRegisteredForThem) {
     auto make = [&] {
         auto* dlg = ui::TForm::Create<TDialog>(nullptr);

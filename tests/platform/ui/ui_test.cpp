@@ -739,4 +739,47 @@ TEST_F(UiTest, ObserverHearsWhatChanged)
     EXPECT_EQ(RGB(10, 36, 106), 0x6A240A);
 }
 
+TEST(UiLayout, ADescriptionNamesOnlyTheContainersChildrenAndLosesThoseThatLeave)
+{
+    TForm form(nullptr);
+    auto* panel = Make<TPanel>(&form, "Panel1");
+    panel->SetParent(&form);
+    auto* caption = Make<TLabel>(&form, "Label1");
+    caption->SetParent(panel);
+    auto* edit = Make<TEdit>(&form, "Edit1");
+    edit->SetParent(panel);
+    auto* caption2 = Make<TLabel>(&form, "Label2");
+    caption2->SetParent(panel);
+    auto* edit2 = Make<TEdit>(&form, "Edit2");
+    edit2->SetParent(panel);
+    auto* grid = Make<TMemo>(&form, "Memo1");
+    grid->SetParent(&form);
+
+    // The form's description cannot place a grandchild.
+    EXPECT_THROW(form.SetLayout(layout::Column({panel, edit})), std::logic_error);
+    EXPECT_FALSE(form.GetLayout());
+    form.SetLayout(layout::Column({panel, layout::Fill(grid, 4)}));
+    panel->SetLayout(layout::Fields({{caption, layout::Item(edit, 10)}, {caption2, edit2}}));
+
+    std::vector<TControl*> named;
+    form.GetLayout()->CollectControls(named);
+    EXPECT_EQ(named, (std::vector<TControl*>{panel, grid}));
+    EXPECT_EQ(form.GetLayout()->items[1].stretch, 1);
+    EXPECT_EQ(form.GetLayout()->items[1].lines, 4);
+
+    // A caption that goes leaves its editor in place; an editor that goes takes its caption along.
+    caption->Free();
+    edit2->SetParent(&form);
+    const LayoutItem& fields = *panel->GetLayout();
+    ASSERT_EQ(fields.items.size(), 2u);
+    EXPECT_EQ(fields.items[0].control, nullptr);
+    EXPECT_EQ(fields.items[1].control, edit);
+    EXPECT_EQ(fields.items[1].chars, 10);
+    EXPECT_FALSE(fields.Names(caption2));
+    grid->Free();
+    EXPECT_FALSE(form.GetLayout()->Names(grid));
+    EXPECT_TRUE(form.GetLayout()->Names(panel));
+}
+
 } // namespace
+

@@ -1,0 +1,136 @@
+#include "module/frame/Formularios.h"
+
+#include "module/forms/U_FiltroGlobal2.h"
+#include "module/forms/U_PesquisaGlobal.h"
+#include "module/forms/U_PesquisaGlobal2.h"
+#include "module/forms/U_PesquisaGlobal5.h"
+#include "module/forms/U_Preview.h"
+#include "module/frame/U_Erro.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+
+#include <algorithm>
+
+namespace zepta::frame {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+
+namespace {
+
+std::vector<FormularioRegistrado>& registro()
+{
+    static std::vector<FormularioRegistrado> r;
+    return r;
+}
+
+template <class T> FabricaFormulario simples()
+{
+    return [](ui::Component* owner) -> ui::TForm* { return ui::TForm::Create<T>(owner); };
+}
+
+// The companies with their codes and names, as the pick lists show them.
+const char* const kEmpresas = "SELECT CODIGO_EMPRESA \"Código\", RAZAO_SOCIAL \"Nome\", UF FROM ZEPTA_FIS.EMPRESA";
+
+// A word-search list over the companies, with the field and operator lists filled.
+template <class T> void listaDeEmpresas(T& f, bool comOrdem)
+{
+    f.Query.SQL().Clear();
+    f.Query.SQL().Add("SELECT * FROM (");
+    f.Query.SQL().Add(kEmpresas);
+    f.Query.SQL().Add(")");
+    f.Query.SQL().Add(forms::kMarcaWhere);
+    f.Query.SQL().Add(forms::kMarcaOrderBy);
+    if (comOrdem)
+        f.Query.SQL().Add("ORDER BY \"Nome\"");
+    f.Query.Open();
+    f.Panel1->SetVisible(true);
+    f.ComboBox1->SetItems(f.Query.FieldNames());
+    f.ComboBox1->SetItemIndex(1);
+    f.ComboBox2->SetItemIndex(2);
+    f.SetTag(1);
+}
+
+ui::TForm* pesquisaGlobal5(ui::Component* owner)
+{
+    auto* f = ui::TForm::Create<forms::TF_PesquisaGlobal5>(owner);
+    listaDeEmpresas(*f, true);
+    f->B_Localizar->SetVisible(true);
+    return f;
+}
+
+ui::TForm* pesquisaGlobal2(ui::Component* owner)
+{
+    auto* f = ui::TForm::Create<forms::TF_PesquisaGlobal2>(owner);
+    listaDeEmpresas(*f, false);
+    f->B_Pesquisar->SetVisible(true);
+    return f;
+}
+
+ui::TForm* pesquisaGlobal(ui::Component* owner)
+{
+    auto* f = ui::TForm::Create<forms::TF_PesquisaGlobal>(owner);
+    f->Query.SQL().SetText(std::string(kEmpresas) + " WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch");
+    f->WordSearch = true;
+    f->ResultField = 1;
+    return f;
+}
+
+// The criteria filter over a list of orders, with two criteria typed.
+ui::TForm* filtroGlobal2(ui::Component* owner)
+{
+    auto* f = ui::TForm::Create<forms::TF_FiltroGlobal2>(owner);
+    db::Query lista;
+    lista.SetDatabaseName("Data_Base");
+    lista.SQL().SetText("SELECT ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", DATA_ABATE \"Data Abate\","
+                        " SITUACAO \"Situação\", CABECA FROM ZEPTA_PEC.ORDEM_COMPRA_GADO");
+    lista.Open();
+    f->DBCB_Campo->SetItems(lista.FieldNames());
+    f->CampoDefault = lista.Fields(0).FieldName();
+    f->Q_Criterio.Open();
+    const char* const criterios[][5] = {{"E", "Data Abate", "ENTRE", "01/12/2026", "31/12/2026"},
+                                        {"OU", "Situação", "IGUAL", "PE", ""}};
+    for (const auto& c : criterios) {
+        f->Q_Criterio.Append();
+        const char* campos[] = {"CONECTOR", "CAMPO", "OPERADOR", "VALOR1", "VALOR2"};
+        for (int i = 0; i < 5; ++i)
+            f->Q_Criterio.FieldByName(campos[i]).SetAsString(c[i]);
+        f->Q_Criterio.Post();
+    }
+    f->Q_Criterio.First();
+    return f;
+}
+
+ui::TForm* erro(ui::Component* owner)
+{
+    auto* f = ui::TForm::Create<TF_Erro>(owner);
+    f->sMensagemTecnica = "ORA-20001: Ordem de compra sem itens.";
+    f->Memo1->SetText("A ordem de compra não tem itens: inclua ao menos um item antes de fechá-la.");
+    return f;
+}
+
+} // namespace
+
+void RegistraFormulario(const std::string& nome, FabricaFormulario fabrica)
+{
+    auto& r = registro();
+    auto it = std::find_if(r.begin(), r.end(), [&](const FormularioRegistrado& f) { return f.nome == nome; });
+    if (it != r.end())
+        it->fabrica = std::move(fabrica);
+    else
+        r.push_back({nome, std::move(fabrica)});
+}
+
+const std::vector<FormularioRegistrado>& FormulariosRegistrados() { return registro(); }
+
+void RegistraFormularios()
+{
+    RegistraFormulario("TF_Erro", erro);
+    RegistraFormulario("TF_PesquisaGlobal", pesquisaGlobal);
+    RegistraFormulario("TF_PesquisaGlobal2", pesquisaGlobal2);
+    RegistraFormulario("TF_PesquisaGlobal5", pesquisaGlobal5);
+    RegistraFormulario("TF_FiltroGlobal2", filtroGlobal2);
+    RegistraFormulario("TF_Preview", simples<forms::TF_Preview>());
+    RegistraFormulario("TF_OrdemCompra", simples<purchase_orders::TF_OrdemCompra>());
+}
+
+} // namespace zepta::frame

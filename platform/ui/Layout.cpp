@@ -1,0 +1,134 @@
+#include "platform/ui/Layout.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+
+void LayoutItem::CollectControls(std::vector<TControl*>& out) const
+{
+    if (control)
+        out.push_back(control);
+    for (const LayoutItem& i : items)
+        i.CollectControls(out);
+}
+
+bool LayoutItem::Names(const TControl* c) const
+{
+    if (control == c)
+        return true;
+    return std::any_of(items.begin(), items.end(), [c](const LayoutItem& i) { return i.Names(c); });
+}
+
+void LayoutItem::Remove(const TControl* c)
+{
+    if (kind == Kind::Fields) {
+        // A pair goes with its editor; a caption that goes leaves its editor in place.
+        std::vector<LayoutItem> kept;
+        for (size_t i = 0; i + 1 < items.size(); i += 2) {
+            LayoutItem caption = std::move(items[i]), editor = std::move(items[i + 1]);
+            if (editor.control == c)
+                continue;
+            if (caption.control == c)
+                caption.control = nullptr;
+            editor.Remove(c);
+            kept.push_back(std::move(caption));
+            kept.push_back(std::move(editor));
+        }
+        items = std::move(kept);
+        return;
+    }
+    for (LayoutItem& i : items)
+        i.Remove(c);
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [c](const LayoutItem& i) { return i.control == c; }),
+                items.end());
+}
+
+namespace layout {
+
+LayoutItem Item(TControl* c, int chars)
+{
+    LayoutItem i(c);
+    i.chars = chars;
+    return i;
+}
+
+LayoutItem Fill(TControl* c, int lines, int chars)
+{
+    LayoutItem i(c);
+    i.stretch = 1;
+    i.lines = lines;
+    i.chars = chars;
+    return i;
+}
+
+namespace {
+LayoutItem Group(LayoutItem::Kind kind, std::vector<LayoutItem> items)
+{
+    LayoutItem i;
+    i.kind = kind;
+    i.items = std::move(items);
+    return i;
+}
+} // namespace
+
+LayoutItem Row(std::vector<LayoutItem> items) { return Group(LayoutItem::Kind::Row, std::move(items)); }
+LayoutItem Column(std::vector<LayoutItem> items) { return Group(LayoutItem::Kind::Column, std::move(items)); }
+
+LayoutItem Fields(std::vector<std::pair<TControl*, LayoutItem>> pairs)
+{
+    LayoutItem i;
+    i.kind = LayoutItem::Kind::Fields;
+    for (auto& [caption, editor] : pairs) {
+        i.items.emplace_back(caption);
+        i.items.push_back(std::move(editor));
+    }
+    return i;
+}
+
+LayoutItem Bar()
+{
+    LayoutItem i;
+    i.kind = LayoutItem::Kind::Bar;
+    i.margins = false;
+    return i;
+}
+
+LayoutItem Spring()
+{
+    LayoutItem i;
+    i.kind = LayoutItem::Kind::Spring;
+    i.stretch = 1;
+    return i;
+}
+
+LayoutItem Gap(int chars)
+{
+    LayoutItem i;
+    i.kind = LayoutItem::Kind::Spring;
+    i.chars = chars;
+    return i;
+}
+
+LayoutItem Background(TControl* c)
+{
+    LayoutItem i(c);
+    i.kind = LayoutItem::Kind::Background;
+    return i;
+}
+
+LayoutItem Flush(LayoutItem item)
+{
+    item.margins = false;
+    return item;
+}
+
+LayoutItem Stretched(LayoutItem item, int stretch)
+{
+    item.stretch = stretch;
+    return item;
+}
+
+} // namespace layout
+
+} // namespace platform::ui

@@ -1,0 +1,275 @@
+// The layout audit: every form of the module's registry, made on the demo database and shown
+// offscreen through the Qt front end at its own size, on each of its tab pages in turn. No two
+// visible sibling controls overlap, nothing sticks out of its parent, no caption or button text
+// is cut; a picture of each form is written to the build tree and shows its captions drawn.
+#include "module/frame/Formularios.h"
+#include "module/frame/U_Library.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/qt/FrontEnd.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Text.h"
+#include "tests/support/DbFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ui = platform::ui;
+namespace pq = platform::qt;
+
+namespace {
+
+pq::FrontEnd& Front()
+{
+    static pq::FrontEnd* front = new pq::FrontEnd(true);  // lives as long as the process
+    return *front;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+std::string Rect(const QRect& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
+           std::to_string(r.y());
+}
+
+std::string Name(const ui::TControl& c) { return c.Name() + " (" + c.ClassName() + ")"; }
+
+// The text a control shows in one line, without its accelerator mark; empty when it shows none
+// that can be cut (word-wrapped labels wrap instead).
+QString ShownText(const ui::TControl& c, const QWidget* w)
+{
+    if (auto* l = dynamic_cast<const ui::TLabel*>(&c); l && l->WordWrap())
+        return {};
+    if (auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title().remove(QLatin1Char('&'));
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text().remove(QLatin1Char('&'));
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text().remove(QLatin1Char('&'));
+    return {};
+}
+
+// The width the widget needs for its text: the text's advance in the widget's font and what its
+// style draws around it (a button's frame, a box's indicator).
+int NeededWidth(const QWidget* w, const QString& text)
+{
+    const int advance = QFontMetrics(w->font()).horizontalAdvance(text);
+    QStyle* st = w->style();
+    if (qobject_cast<const QCheckBox*>(w))
+        return advance + st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+               st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+    if (qobject_cast<const QRadioButton*>(w))
+        return advance + st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+               st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+    if (auto* b = qobject_cast<const QToolButton*>(w); b && !b->icon().isNull())
+        return advance + b->iconSize().width();
+    if (qobject_cast<const QAbstractButton*>(w))
+        return advance + 2 * st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w) / 2;
+    if (qobject_cast<const QGroupBox*>(w))
+        return advance + 2 * st->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, w);
+    return advance;
+}
+
+bool IsBackground(const ui::TWinControl& parent, const ui::TControl& c)
+{
+    if (!parent.GetLayout())
+        return false;
+    for (const ui::LayoutItem& i : parent.GetLayout()->items)
+        if (i.kind == ui::LayoutItem::Kind::Background && i.control == &c)
+            return true;
+    return false;
+}
+
+// What is wrong with the layout as it shows now, one line per fault.
+void Audit(const ui::TWinControl& container, std::vector<std::string>& faults)
+{
+    struct Shown {
+        const ui::TControl* control;
+        QWidget* widget;
+        QRect rect;  // in the area that holds it
+    };
+    std::vector<Shown> shown;
+    for (ui::TControl* c : container.ControlList()) {
+        QWidget* w = Front().WidgetOf(*c);
+        if (!w || !w->isVisible() || w->isWindow())
+            continue;
+        shown.push_back({c, w, w->geometry()});
+        const QWidget* area = w->parentWidget();
+        if (!area->rect().contains(w->geometry()) && !w->geometry().isEmpty())
+            faults.push_back(Name(*c) + " sticks out of " + container.Name() + ": " + Rect(w->geometry()) + " in " +
+                             Rect(area->rect()));
+        const QString text = ShownText(*c, w);
+        if (!text.isEmpty()) {
+            const int needed = NeededWidth(w, text);
+            if (w->width() < needed)
+                faults.push_back(Name(*c) + " cuts \"" + text.toStdString() + "\": " + std::to_string(w->width()) +
+                                 " px for " + std::to_string(needed));
+            if (w->height() < QFontMetrics(w->font()).height())
+                faults.push_back(Name(*c) + " is lower than its text");
+        }
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Shown &a = shown[i], &b = shown[j];
+            if (a.widget->parentWidget() != b.widget->parentWidget() || IsBackground(container, *a.control) ||
+                IsBackground(container, *b.control))
+                continue;
+            if (a.rect.intersects(b.rect))
+                faults.push_back(Name(*a.control) + " " + Rect(a.rect) + " overlaps " + Name(*b.control) + " " +
+                                 Rect(b.rect));
+        }
+    for (const Shown& s : shown)
+        if (s.control->IsWindowed())
+            Audit(static_cast<const ui::TWinControl&>(*s.control), faults);
+}
+
+void PageControls(const ui::TWinControl& container, std::vector<ui::TPageControl*>& out)
+{
+    for (ui::TControl* c : container.ControlList()) {
+        if (auto* pc = dynamic_cast<ui::TPageControl*>(c))
+            out.push_back(pc);
+        if (c->IsWindowed())
+            PageControls(static_cast<const ui::TWinControl&>(*c), out);
+    }
+}
+
+// Pixels of the region that stand out from its background (its top-left pixel): text, lines.
+int DrawnPixels(const QImage& img, const QRect& r)
+{
+    const QRect in = r.intersected(img.rect());
+    if (in.isEmpty())
+        return 0;
+    const QRgb bg = img.pixel(in.topLeft());
+    int n = 0;
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(bg)) + std::abs(qGreen(p) - qGreen(bg)) + std::abs(qBlue(p) - qBlue(bg)) > 150)
+                ++n;
+        }
+    return n;
+}
+
+// Every enabled caption and button text of the form that shows is drawn in the picture.
+void CheckDrawn(const ui::TWinControl& container, const QImage& img, std::vector<std::string>& faults)
+{
+    for (ui::TControl* c : container.ControlList()) {
+        QWidget* w = Front().WidgetOf(*c);
+        if (!w || !w->isVisible())
+            continue;
+        if (c->EnabledInParents() && !ShownText(*c, w).isEmpty() && !qobject_cast<QGroupBox*>(w)) {
+            const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+            if (DrawnPixels(img, r) < 3)
+                faults.push_back(Name(*c) + " shows no text in the picture");
+        }
+        if (c->IsWindowed())
+            CheckDrawn(static_cast<const ui::TWinControl&>(*c), img, faults);
+    }
+}
+
+std::string Script(const std::filesystem::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class LayoutAudit : public zepta::test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Front();
+        // The calendar's demo month, as the stand-in host's demo database has it.
+        const auto demo = std::filesystem::path(ZEPTA_SOURCE_ROOT) / "suitedb" / "demo_calendario" / "ordem_compra.sql";
+        platform::db::Database::runScript(folder(), Script(demo));
+        // What the library's entry does, then the binding to the demo database.
+        zepta::purchase_orders::RegistraOrdemCompra();
+        zepta::frame::RegistraFormularios();
+        zepta::frame::CarregaBiblioteca();
+        zepta::frame::DBSync(&db());
+    }
+    void TearDown() override
+    {
+        zepta::frame::LibExit();
+        ui::Application().Reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        DbTest::TearDown();
+    }
+};
+
+TEST_F(LayoutAudit, EveryRegisteredFormShowsWithoutOverlapsCutTextsOrControlsOutsideTheirParent)
+{
+    const auto& registrados = zepta::frame::FormulariosRegistrados();
+    ASSERT_FALSE(registrados.empty());
+    for (const auto& registrado : registrados) {
+        SCOPED_TRACE(registrado.nome);
+        // An owner of its own: the library's global dialogs already hold their names.
+        ui::Component dono(nullptr);
+        ui::TForm* form = registrado.fabrica(&dono);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->ClassName(), registrado.nome);
+        EXPECT_TRUE(form->GetLayout()) << "a registered form says how its controls are arranged";
+        form->ShowForm();
+        Settle();
+        QWidget* window = Front().WidgetOf(*form);
+        ASSERT_TRUE(window->isVisible());
+
+        std::vector<std::string> faults;
+        Audit(*form, faults);
+        std::vector<ui::TPageControl*> pages;
+        PageControls(*form, pages);
+        for (ui::TPageControl* pc : pages)
+            for (int i = 0; i < pc->PageCount(); ++i) {
+                if (!pc->Pages(i)->TabVisible())
+                    continue;
+                pc->SetActivePage(pc->Pages(i));
+                Settle();
+                Audit(*form, faults);
+            }
+        for (const std::string& f : faults)
+            ADD_FAILURE() << f;
+
+        const std::string png = std::string(ZEPTA_LAYOUT_OUTPUT) + "/" + registrado.nome + ".png";
+        Front().RenderToPng(*form, png);
+        QImage img(QString::fromStdString(png));
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.size(), window->size() * window->devicePixelRatio());
+        std::vector<std::string> blank;
+        CheckDrawn(*form, img, blank);
+        for (const std::string& f : blank)
+            ADD_FAILURE() << f;
+
+        form->Close();
+        form->Free();
+        Settle();
+    }
+}
+
+} // namespace
