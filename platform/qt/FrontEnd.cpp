@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -98,6 +99,16 @@ void FillMenu(QMenu& menu, ui::TMenuItem& parent, std::map<QAction*, ui::TMenuIt
     }
 }
 
+// Qt's locale (month and day names of the date pop-up, number forms of Qt's own widgets) is the
+// screens' language, whatever the environment says; windows already open follow at once.
+void ApplyLanguage(int language) {
+    const QLocale locale = language == 2   ? QLocale(QLocale::Spanish, QLocale::Spain)
+                           : language == 3 ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                           : QLocale(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(locale);
+    for (QWidget* w : QApplication::topLevelWidgets()) w->setLocale(locale);
+}
+
 } // namespace
 
 // ---- Driver -------------------------------------------------------------------------------------
@@ -157,6 +168,8 @@ public:
     void FormShown(ui::TForm& form) override;
     void FormHidden(ui::TForm& form) override;
     void FormDestroying(ui::TForm& form) override;
+
+    void LanguageChanged(int language) override { ApplyLanguage(language); }
 
     void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
@@ -531,6 +544,7 @@ FrontEnd::FrontEnd(bool offscreen) : impl_(std::make_unique<Impl>()) {
     ui::TApplication& app = ui::Application();
     impl_->previousDriver = app.HasDriver() ? &app.GetDriver() : nullptr;
     app.SetDriver(impl_->driver.get());
+    ApplyLanguage(app.Language());
     gCurrent = this;
 }
 
@@ -576,6 +590,7 @@ void RenderFormToPng(ui::TForm& form, const std::string& path) {
         return;
     }
     EnsureApplication(NoDisplayReason().has_value());
+    ApplyLanguage(ui::Application().Language());
     FormView view(form);
     view.LayoutAll();
     RenderWidgetToPng(*view.Window(), path);

@@ -83,6 +83,9 @@ public:
     // A form is being freed (its observer has been told too).
     virtual void FormDestroying(TForm& form) {}
 
+    // The screens' language changed (1 Portuguese, 2 Spanish, 3 English).
+    virtual void LanguageChanged(int language) {}
+
     virtual void ProcessMessages() {}
     virtual void CursorChanged(int cursor) {}
     virtual void Beep() {}
