@@ -20,6 +20,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 #include <map>
 #include <unordered_map>
@@ -161,6 +163,31 @@ public:
         f.overwritePrompt = r.overwritePrompt;
         KeepActive keep;
         return ShowFileDialog(DialogParent(), f);
+    }
+
+    // Qt's print dialog on the pages, copies and printer proposed; a file is not offered (the
+    // print layer hands the pages to the system's queue).
+    bool PrintDialog(ui::PrintDialogRequest& r) override {
+        QPrinter printer;
+        if (!r.printer.empty()) printer.setPrinterName(ToQt(r.printer));
+        printer.setCopyCount(std::max(r.copies, 1));
+        QPrintDialog dialog(&printer, DialogParent());
+        dialog.setWindowTitle(QStringLiteral("Imprimir"));
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        dialog.setMinMax(r.minPage, r.maxPage);
+        dialog.setFromTo(r.fromPage, r.toPage);
+        dialog.setPrintRange(r.pageRange ? QAbstractPrintDialog::PageRange : QAbstractPrintDialog::AllPages);
+        KeepActive keep;
+        if (dialog.exec() != QDialog::Accepted) return false;
+        r.pageRange = dialog.printRange() == QAbstractPrintDialog::PageRange;
+        if (r.pageRange) {
+            r.fromPage = dialog.fromPage();
+            r.toPage = dialog.toPage();
+        }
+        r.copies = std::max(printer.copyCount(), 1);
+        if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+            r.printer = FromQt(printer.printerName());
+        return true;
     }
 
     void RunModal(ui::TForm& form) override;

@@ -56,6 +56,7 @@ struct FileDialogRequest {
 struct PrintDialogRequest {
     int fromPage = 0, toPage = 0, minPage = 0, maxPage = 0, copies = 1;
     bool pageRange = false;  // the person chose a page range rather than all pages
+    std::string printer;     // proposed, then chosen (empty: the system's default)
 };
 
 class Driver {
