@@ -1,5 +1,5 @@
-// The view of a scrolled picture (a report preview's page): the picture inside its margin on the
-// window colour, centred across when the extent is narrower than the view, scroll bars and the
+// The view of a scrolled picture (a report preview's page): the picture, outlined, inside its
+// margin on the window colour, centred across when the extent is narrower than the view, scroll bars and the
 // wheel moving the model's position, and the view's size reported to the model as it changes.
 #include "platform/qt/FormView.h"
 #include "platform/qt/Internal.h"
@@ -40,7 +40,11 @@ protected:
         if (page.isNull()) return;
         const int x = std::max((area->width() - contentWidth) / 2, 0) + margin - horizontalScrollBar()->value();
         const int y = margin - verticalScrollBar()->value();
+        // A shadow and an outline show where the page ends on the white around it.
+        p.fillRect(QRect(x + 3, y + 3, page.width(), page.height()), QColor(160, 160, 160));
         p.drawPixmap(x, y, page);
+        p.setPen(QColor(128, 128, 128));
+        p.drawRect(QRect(x - 1, y - 1, page.width() + 1, page.height() + 1));
     }
     void resizeEvent(QResizeEvent* e) override {
         QAbstractScrollArea::resizeEvent(e);
