@@ -96,6 +96,13 @@ void writeSessionRows(db::Connection& c, const fs::path& folder, const std::stri
                   {{"NAME", db::Value("*BDE*" + name)}, {"C_VALUE", db::Value(value)}, {"N_VALUE", db::Value(++n)}});
 }
 
+// The suite's host keeps its session on the company the person works in; the module, handed the
+// connection through DBSync, reads it from there and sets none itself.
+void setSessionCompany(db::Connection& c, const std::string& company)
+{
+    c.execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(:EMPRESA); END;", {{"EMPRESA", db::Value(std::stod(company))}});
+}
+
 struct Module {
     void* handle = nullptr;
     void (*DBSync)(void*, void*, void*) = nullptr;
@@ -183,6 +190,7 @@ int main(int argc, char** argv)
 
         db::Connection connection = db::Connection::open(folder, user, password);
         writeSessionRows(connection, folder, user, password, company, language);
+        setSessionCompany(connection, company);
         password.assign(password.size(), '\0');
 
         Module module(moduleLibrary(library, argv[0]));

@@ -4,7 +4,9 @@
 #include "platform/report/Layout.h"
 #include "platform/report/Printing.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,15 +45,12 @@ void PutLE(std::vector<unsigned char>& out, std::uint32_t v, int bytes)
         out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 
-// The visible part of the page as a 32-bit bitmap file: the page placed at its scroll
-// position on the window-coloured background (white), centred when narrower than the view.
-std::vector<unsigned char> Viewport(const rpt::Viewer& v, const rpt::PageImage& page)
+// The shown page at its zoom as a 32-bit bitmap file; the page view scrolls it.
+std::vector<unsigned char> Bitmap(const rpt::PageImage& page)
 {
-    const int w = v.viewportWidth(), h = v.viewportHeight();
-    const int x0 = std::max((w - v.horizontalRange()) / 2, 0) + v.gap - v.horizontalPosition();
-    const int y0 = v.gap - v.verticalPosition();
-    std::vector<unsigned char> out;
+    const int w = page.width, h = page.height;
     const std::uint32_t rowBytes = std::uint32_t(w) * 4, size = rowBytes * std::uint32_t(h);
+    std::vector<unsigned char> out;
     out.reserve(54 + size);
     out.push_back('B');
     out.push_back('M');
@@ -70,16 +69,13 @@ std::vector<unsigned char> Viewport(const rpt::Viewer& v, const rpt::PageImage& 
     PutLE(out, 0, 4);
     PutLE(out, 0, 4);
     const size_t pixels = out.size();
-    out.resize(pixels + size, 0xFF);
+    out.resize(pixels + size);
     for (int row = 0; row < h; ++row) {
-        const int py = row - y0;
-        if (py < 0 || py >= page.height)
-            continue;
         unsigned char* dst = out.data() + pixels + size_t(h - 1 - row) * rowBytes;
-        const int from = std::max(0, x0), to = std::min(w, x0 + page.width);
-        for (int x = from; x < to; ++x) {
+        const unsigned char* src = page.pixels.data() + size_t(row) * size_t(page.stride);
+        for (int x = 0; x < w; ++x) {
             std::uint32_t px;
-            std::memcpy(&px, page.pixels.data() + size_t(py) * size_t(page.stride) + size_t(x - x0) * 4, 4);
+            std::memcpy(&px, src + size_t(x) * 4, 4);
             dst[x * 4 + 0] = static_cast<unsigned char>(px);
             dst[x * 4 + 1] = static_cast<unsigned char>(px >> 8);
             dst[x * 4 + 2] = static_cast<unsigned char>(px >> 16);
@@ -138,6 +134,11 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::TForm(owner)
                       [this](ui::Component*) { ppViewer1.nextPage(); MostraPagina(); });
     B_Ultima = botao(GB_Paginacao, "B_Ultima", "", "Última página",
                      [this](ui::Component*) { ppViewer1.lastPage(); MostraPagina(); });
+    // The page buttons show which way they go.
+    B_Primeira->SetCaption("|◀");
+    B_Anterior->SetCaption("◀");
+    B_Proxima->SetCaption("▶");
+    B_Ultima->SetCaption("▶|");
 
     GB_Zoom = ui::Make<ui::TGroupBox>(this, "GB_Zoom");
     GB_Zoom->SetParent(ToolBar1);
@@ -158,9 +159,16 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::TForm(owner)
     L_Status->SetParent(this);
     L_Status->SetCaption("...");
 
-    ImagemPagina = ui::Make<ui::TImage>(this, "ImagemPagina");
+    ImagemPagina = ui::Make<ui::TScrollImage>(this, "ImagemPagina");
     ImagemPagina->SetParent(this);
     ImagemPagina->SetBounds(0, 44, 800, 536);
+    // The view's size sets the zoom of "Largura da Página" and "Página Inteira"; a person's
+    // scrolling moves the viewer.
+    ImagemPagina->OnResize = [this](ui::Component*) { MostraPagina(); };
+    ImagemPagina->OnScroll = [this](ui::Component*) {
+        ppViewer1.scrollTo(ImagemPagina->HorzPosition(), ImagemPagina->VertPosition());
+        MostraPagina();
+    };
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Imprime1 = PopupMenu1->AddItem("Imprime1", "Imprime", ui::TextToShortCut("Ctrl+P"),
@@ -225,20 +233,22 @@ void TF_Preview::GeraPaginas()
 
 void TF_Preview::MostraPagina()
 {
-    if (ImagemPagina->Width() > 0 && ImagemPagina->Height() > 0)
-        ppViewer1.setViewport(ImagemPagina->Width(), ImagemPagina->Height());
+    if (ImagemPagina->ViewWidth() > 0 && ImagemPagina->ViewHeight() > 0)
+        ppViewer1.setViewport(ImagemPagina->ViewWidth(), ImagemPagina->ViewHeight());
     if (ppViewer1.page() == 0) {
         ImagemPagina->SetPicture({});
+        ImagemPagina->SetContent(0, 0, ppViewer1.gap);
         return;
     }
     if (cachedPage_ != ppViewer1.page() || cachedZoom_ != ppViewer1.zoom()) {
-        cached_ = ppViewer1.image();
+        ui::Picture p;
+        p.data = Bitmap(ppViewer1.image());
+        ImagemPagina->SetPicture(std::move(p));
         cachedPage_ = ppViewer1.page();
         cachedZoom_ = ppViewer1.zoom();
     }
-    ui::Picture p;
-    p.data = Viewport(ppViewer1, cached_);
-    ImagemPagina->SetPicture(p);
+    ImagemPagina->SetContent(ppViewer1.horizontalRange(), ppViewer1.verticalRange(), ppViewer1.gap);
+    ImagemPagina->SetScrollPosition(ppViewer1.horizontalPosition(), ppViewer1.verticalPosition());
 }
 
 void TF_Preview::B_ImprimeClick(ui::Component*)
@@ -250,12 +260,21 @@ void TF_Preview::B_ImprimeClick(ui::Component*)
     const rpt::Document& document = ppViewer1.document();
     if (document.pageCount() == 0)
         return;
+    // Without a printer there is nothing to choose: say so rather than offer an empty dialog.
+    std::string impressora;
+    try {
+        impressora = rpt::choosePrinter(rpt::printQueue(), "");
+    } catch (const rpt::ReportError& e) {
+        ui::MessageDlg(e.what(), ui::MsgDlgType::Warning, ui::mbOK);
+        return;
+    }
     PrintDialog1->MinPage = 1;
     PrintDialog1->MaxPage = document.pageCount();
     PrintDialog1->FromPage = 1;
     PrintDialog1->ToPage = document.pageCount();
     PrintDialog1->Copies = 1;
     PrintDialog1->PageRange = false;
+    PrintDialog1->Printer = impressora;
     if (!PrintDialog1->Execute())
         return;
     rpt::Document chosen;
@@ -268,6 +287,7 @@ void TF_Preview::B_ImprimeClick(ui::Component*)
     for (int i = from; i <= to; ++i)
         chosen.pages.push_back(document.pages[size_t(i - 1)]);
     rpt::PrintJob job;
+    job.printer = PrintDialog1->Printer;
     job.copies = std::max(PrintDialog1->Copies, 1);
     job.title = document.title;
     rpt::printDocument(chosen, job);

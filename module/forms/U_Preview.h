@@ -29,7 +29,7 @@ public:
 
     // The page viewer behind the window, and the control that shows its visible part.
     platform::report::Viewer ppViewer1;
-    platform::ui::TImage* ImagemPagina;
+    platform::ui::TScrollImage* ImagemPagina;
     platform::ui::TLabel* L_Status;
     platform::ui::TToolBar* ToolBar1;
     platform::ui::TSpeedButton* B_Sair;
@@ -67,7 +67,8 @@ public:
     void NumEdit1Exit(platform::ui::Component* Sender);
     void NumEdit1KeyDown(platform::ui::Component* Sender, platform::ui::Key& Key, platform::ui::ShiftState Shift);
 
-    // Puts the viewer's visible part into ImagemPagina (after every move, zoom or scroll).
+    // Shows the viewer's page at its zoom and scroll position in ImagemPagina (after every
+    // move, zoom, scroll or change of the view's size).
     void MostraPagina();
 
 private:
@@ -76,10 +77,9 @@ private:
     platform::report::Report* report_ = nullptr;
     const platform::report::TextMeasurer* measurer_ = nullptr;
     std::unique_ptr<platform::report::TextMeasurer> ownMeasurer_;
-    // The shown page at its zoom, kept while only the scroll position changes.
+    // The page and zoom of the picture shown, kept while only the scroll position changes.
     int cachedPage_ = 0;
     double cachedZoom_ = 0;
-    platform::report::PageImage cached_;
 };
 
 extern TF_Preview* F_Preview;

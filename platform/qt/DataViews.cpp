@@ -9,12 +9,15 @@
 #include "platform/ui/data/GridView.h"
 #include "platform/ui/data/Planner.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
@@ -317,12 +320,22 @@ struct DBGridView : ControlView {
 };
 
 // The planner: a bar with each day's name and date on top, then the day columns with their items
-// at their positions, each note painted from its styled runs.
-class PlannerWidget : public QWidget {
+// at their positions, each note painted from its styled runs. The days scroll sideways a whole
+// column at a time: the scroll bar, the wheel and the arrow keys move the model's first visible
+// column, which the view follows.
+class PlannerWidget : public QAbstractScrollArea {
 public:
-    using QWidget::QWidget;
+    explicit PlannerWidget(QWidget* parent) : QAbstractScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::StrongFocus);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        horizontalScrollBar()->setSingleStep(1);
+    }
     ui::TPlanner* planner = nullptr;
     std::function<void(int column, int position, bool dbl)> clicked;
+    std::function<void(int columns)> scrolled;   // a person's scroll, in whole days
+    std::function<void()> resized;
     static constexpr int kBar = 36, kRow = 84;
 
     int ColumnX(int column) const { return (column - planner->FirstVisibleColumn()) * planner->PositionWidth(); }
@@ -332,6 +345,8 @@ public:
         position = (p.y() - kBar) / kRow;
         return column < planner->DayCount() && position < planner->Positions();
     }
+    // The whole day columns the visible part holds.
+    int ColumnsThatFit() const { return std::max(1, viewport()->width() / std::max(1, planner ? planner->PositionWidth() : 1)); }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
@@ -342,15 +357,29 @@ protected:
         int c = 0, p = 0;
         if (e->button() == Qt::LeftButton && clicked && CellAt(e->position().toPoint(), c, p)) clicked(c, p, true);
     }
+    // A wheel notch is a day; the vertical wheel scrolls the days too, as they only go sideways.
+    void wheelEvent(QWheelEvent* e) override {
+        const QPoint d = e->angleDelta();
+        wheel_ += d.x() != 0 ? d.x() : d.y();
+        const int notches = wheel_ / 120;
+        wheel_ -= notches * 120;
+        if (notches && scrolled) scrolled(-notches);
+        e->accept();
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QAbstractScrollArea::resizeEvent(e);
+        if (resized) resized();
+    }
     void paintEvent(QPaintEvent*) override {
         if (!planner) return;
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
+        QWidget* area = viewport();
+        QPainter p(area);
+        p.fillRect(area->rect(), Qt::white);
         const int w = planner->PositionWidth();
         const QColor line(192, 192, 192);
         for (int c = planner->FirstVisibleColumn(); c < planner->DayCount(); ++c) {
             const int x = ColumnX(c);
-            if (x > width()) break;
+            if (x > area->width()) break;
             const QRect bar(x, 0, w, kBar);
             p.fillRect(bar, QColor(240, 240, 240));
             p.setPen(line);
@@ -359,14 +388,14 @@ protected:
             p.drawText(bar.adjusted(2, 2, -2, -kBar / 2), Qt::AlignCenter, ToQt(planner->ColumnDayName(c)));
             p.drawText(bar.adjusted(2, kBar / 2, -2, -2), Qt::AlignCenter, ToQt(planner->ColumnDateText(c)));
             p.setPen(line);
-            p.drawLine(x + w - 1, kBar, x + w - 1, height());
+            p.drawLine(x + w - 1, kBar, x + w - 1, area->height());
         }
         for (int i = 0; i < planner->ItemCount(); ++i) {
             ui::TPlannerItem& item = planner->Items(i);
             const int column = planner->ColumnOfDate(item.ItemStartTime);
             if (column < planner->FirstVisibleColumn()) continue;
             const QRect r(ColumnX(column) + 1, kBar + item.ItemPos * kRow + 1, w - 3, kRow - 3);
-            if (r.left() > width() || r.top() > height()) continue;
+            if (r.left() > area->width() || r.top() > area->height()) continue;
             p.fillRect(r, ColorOf(item.Color).value_or(Qt::white));
             p.setPen(planner->SelectedItem() == &item ? Qt::black : QColor(128, 128, 128));
             p.drawRect(r);
@@ -406,21 +435,46 @@ protected:
             y += h;
         }
     }
+
+private:
+    int wheel_ = 0;
 };
 
 struct PlannerView : ControlView {
     PlannerView(ui::TControl& c, PlannerWidget* w, FormView& f) : ControlView(c, w, f) {
-        w->planner = &static_cast<ui::TPlanner&>(c);
+        w->planner = &Planner();
         w->clicked = [this](int column, int position, bool dbl) {
-            ui::TPlanner& pl = static_cast<ui::TPlanner&>(Control());
+            ui::TPlanner& pl = Planner();
             User([&] {
                 if (dbl) pl.UserDblClickAt(column, position);
                 else pl.UserSelectItem(pl.ItemAt(column, position));
             }) && (Widget()->update(), true);
         };
+        w->scrolled = [this](int columns) { User([&] { Planner().UserScrollColumns(columns); }); };
+        w->resized = [this] { SyncContent(); };
+        QObject::connect(w->horizontalScrollBar(), &QScrollBar::valueChanged, Context(), [this](int value) {
+            if (!Syncing()) User([&] { Planner().UserScrollColumns(value - Planner().FirstVisibleColumn()); });
+        });
     }
-    ~PlannerView() override { static_cast<PlannerWidget*>(Widget())->clicked = nullptr; static_cast<PlannerWidget*>(Widget())->planner = nullptr; }
-    void SyncContent() override { Widget()->update(); }
+    ~PlannerView() override {
+        auto* w = static_cast<PlannerWidget*>(Widget());
+        w->clicked = nullptr;
+        w->scrolled = nullptr;
+        w->resized = nullptr;
+        w->planner = nullptr;
+    }
+    ui::TPlanner& Planner() const { return static_cast<ui::TPlanner&>(Control()); }
+    void SyncContent() override {
+        SyncScope s(*this);
+        auto* w = static_cast<PlannerWidget*>(Widget());
+        ui::TPlanner& pl = Planner();
+        pl.SetVisibleColumns(w->ColumnsThatFit());
+        QScrollBar* bar = w->horizontalScrollBar();
+        bar->setRange(0, pl.LastFirstVisibleColumn());
+        bar->setPageStep(pl.VisibleColumns());
+        bar->setValue(pl.FirstVisibleColumn());
+        w->viewport()->update();
+    }
     bool ClicksItself() const override { return true; }
     bool FillsHeight() const override { return true; }
     int PreferredWidth() const override { return -1; }

@@ -17,8 +17,11 @@
 #include <QEventLoop>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 #include <map>
 #include <unordered_map>
@@ -98,6 +101,16 @@ void FillMenu(QMenu& menu, ui::TMenuItem& parent, std::map<QAction*, ui::TMenuIt
     }
 }
 
+// Qt's locale (month and day names of the date pop-up, number forms of Qt's own widgets) is the
+// screens' language, whatever the environment says; windows already open follow at once.
+void ApplyLanguage(int language) {
+    const QLocale locale = language == 2   ? QLocale(QLocale::Spanish, QLocale::Spain)
+                           : language == 3 ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                           : QLocale(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(locale);
+    for (QWidget* w : QApplication::topLevelWidgets()) w->setLocale(locale);
+}
+
 } // namespace
 
 // ---- Driver -------------------------------------------------------------------------------------
@@ -152,11 +165,38 @@ public:
         return ShowFileDialog(DialogParent(), f);
     }
 
+    // Qt's print dialog on the pages, copies and printer proposed; a file is not offered (the
+    // print layer hands the pages to the system's queue).
+    bool PrintDialog(ui::PrintDialogRequest& r) override {
+        QPrinter printer;
+        if (!r.printer.empty()) printer.setPrinterName(ToQt(r.printer));
+        printer.setCopyCount(std::max(r.copies, 1));
+        QPrintDialog dialog(&printer, DialogParent());
+        dialog.setWindowTitle(QStringLiteral("Imprimir"));
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        dialog.setMinMax(r.minPage, r.maxPage);
+        dialog.setFromTo(r.fromPage, r.toPage);
+        dialog.setPrintRange(r.pageRange ? QAbstractPrintDialog::PageRange : QAbstractPrintDialog::AllPages);
+        KeepActive keep;
+        if (dialog.exec() != QDialog::Accepted) return false;
+        r.pageRange = dialog.printRange() == QAbstractPrintDialog::PageRange;
+        if (r.pageRange) {
+            r.fromPage = dialog.fromPage();
+            r.toPage = dialog.toPage();
+        }
+        r.copies = std::max(printer.copyCount(), 1);
+        if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+            r.printer = FromQt(printer.printerName());
+        return true;
+    }
+
     void RunModal(ui::TForm& form) override;
     void EndModal(ui::TForm& form) override;
     void FormShown(ui::TForm& form) override;
     void FormHidden(ui::TForm& form) override;
     void FormDestroying(ui::TForm& form) override;
+
+    void LanguageChanged(int language) override { ApplyLanguage(language); }
 
     void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
@@ -531,6 +571,7 @@ FrontEnd::FrontEnd(bool offscreen) : impl_(std::make_unique<Impl>()) {
     ui::TApplication& app = ui::Application();
     impl_->previousDriver = app.HasDriver() ? &app.GetDriver() : nullptr;
     app.SetDriver(impl_->driver.get());
+    ApplyLanguage(app.Language());
     gCurrent = this;
 }
 
@@ -576,6 +617,7 @@ void RenderFormToPng(ui::TForm& form, const std::string& path) {
         return;
     }
     EnsureApplication(NoDisplayReason().has_value());
+    ApplyLanguage(ui::Application().Language());
     FormView view(form);
     view.LayoutAll();
     RenderWidgetToPng(*view.Window(), path);

@@ -702,6 +702,7 @@ template <class View, class W> WidgetFactory Make() {
 #ifdef ZEPTA_QT_DATA_VIEWS
 void RegisterDataWidgets();  // DataViews.cpp
 #endif
+void RegisterScrollImageWidget();  // ScrollImageView.cpp
 
 void RegisterStandardWidgets() {
     RegisterStandardWidget("TControl", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
@@ -727,6 +728,7 @@ void RegisterStandardWidgets() {
     RegisterStandardWidget("TComboBox", Make<ComboBoxView, ComboWidget>());
     RegisterStandardWidget("TListBox", Make<ListBoxView, QListWidget>());
     RegisterStandardWidget("TProgressBar", Make<ProgressBarView, QProgressBar>());
+    RegisterScrollImageWidget();
 #ifdef ZEPTA_QT_DATA_VIEWS
     RegisterDataWidgets();
 #endif

@@ -1,7 +1,9 @@
 #include "platform/report/Printing.h"
 #include "platform/report/Render.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -82,6 +84,27 @@ void CupsPrintQueue::submit(const std::string& file, const PrintJob& job) {
     std::string out;
     int rc = runProgram(argv, &out);
     if (rc != 0) throw ReportError("Falha ao enviar para a impressora " + job.printer + ": " + (rc < 0 ? std::string("lp não está disponível") : out));
+}
+
+void MemoryPrintQueue::submit(const std::string& file, const PrintJob& job) {
+    std::string bytes;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        char buf[65536];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    const int pages = bytes.rfind("%PDF-", 0) == 0 ? pdfPageCount(bytes) : 0;
+    sent.push_back({job, std::move(bytes), pages});
+}
+
+int pdfPageCount(const std::string& pdf) {
+    int pages = 0;
+    for (const char* key : {"/Type /Page", "/Type/Page"})
+        for (std::size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1)) {
+            const std::size_t next = at + std::strlen(key);
+            if (next >= pdf.size() || !std::isalnum(static_cast<unsigned char>(pdf[next]))) ++pages;
+        }
+    return pages;
 }
 
 namespace {

@@ -32,6 +32,29 @@ public:
     void submit(const std::string& file, const PrintJob& job) override;
 };
 
+// A queue in memory, for tests: the printers it is given, and every job handed to it with the
+// file's bytes and, for a PDF, its number of pages.
+class MemoryPrintQueue : public PrintQueue {
+public:
+    MemoryPrintQueue() = default;
+    MemoryPrintQueue(std::vector<std::string> printers, std::string defaultPrinter)
+        : names(std::move(printers)), fallback(std::move(defaultPrinter)) {}
+    std::vector<std::string> names;
+    std::string fallback;
+    struct Sent {
+        PrintJob job;
+        std::string bytes;
+        int pages = 0;
+    };
+    std::vector<Sent> sent;
+    std::vector<std::string> printers() override { return names; }
+    std::string defaultPrinter() override { return fallback; }
+    void submit(const std::string& file, const PrintJob& job) override;
+};
+
+// The page objects of a PDF file's bytes.
+int pdfPageCount(const std::string& pdf);
+
 PrintQueue& printQueue();
 class ScopedPrintQueue {
 public:

@@ -189,7 +189,7 @@ std::string generalText(double value, const FormatSettings& fs) {
 }
 
 [[noreturn]] void notAFloat(const std::string& text) {
-    throw ConvertError("'" + text + "' is not a valid floating point value");
+    throw ConvertError("Número inválido: " + text);
 }
 
 std::optional<double> parseFloat(const std::string& text, const FormatSettings& fs) {
@@ -557,7 +557,7 @@ std::optional<long long> tryStrToInt(const std::string& text) {
 
 long long strToInt(const std::string& text) {
     const auto v = tryStrToInt(text);
-    if (!v) throw ConvertError("'" + text + "' is not a valid integer value");
+    if (!v) throw ConvertError("Número inteiro inválido: " + text);
     return *v;
 }
 
@@ -582,7 +582,7 @@ DateTime strToDate(const std::string& text) { return strToDate(text, formatSetti
 DateTime strToDate(const std::string& text, const FormatSettings& fs) {
     std::size_t pos = 0;
     const auto d = parseDate(text, fs, pos);
-    if (!d || !atEnd(text, pos)) throw ConvertError("'" + text + "' is not a valid date");
+    if (!d || !atEnd(text, pos)) throw ConvertError("Data inválida: " + text);
     return *d;
 }
 
@@ -596,7 +596,7 @@ std::optional<DateTime> tryStrToDate(const std::string& text) {
 DateTime strToTime(const std::string& text) {
     std::size_t pos = 0;
     const auto t = parseTime(text, formatSettings(), pos);
-    if (!t || !atEnd(text, pos)) throw ConvertError("'" + text + "' is not a valid time");
+    if (!t || !atEnd(text, pos)) throw ConvertError("Hora inválida: " + text);
     return *t;
 }
 
@@ -614,7 +614,7 @@ std::optional<DateTime> tryStrToDateTime(const std::string& text) {
 
 DateTime strToDateTime(const std::string& text) {
     const auto v = tryStrToDateTime(text);
-    if (!v) throw ConvertError("'" + text + "' is not a valid date and time");
+    if (!v) throw ConvertError("Data e hora inválidas: " + text);
     return *v;
 }
 

@@ -35,7 +35,8 @@ struct FormatSettings {
 // The process-wide settings every function below uses unless given others. Set once at start.
 FormatSettings& formatSettings();
 
-// A text that does not convert ("'abc' is not a valid floating point value", ...).
+// A text that does not convert; its message, in the user's Portuguese, names the text as typed
+// ("Data inválida: 31/02/2026", "Número inválido: 12a", ...).
 struct ConvertError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

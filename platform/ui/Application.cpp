@@ -233,6 +233,15 @@ void TApplication::PopModal(TForm* f)
         Idle();
 }
 
+void TApplication::SetLanguage(int language)
+{
+    if (language == language_)
+        return;
+    language_ = language;
+    if (driver_)
+        driver_->LanguageChanged(language);
+}
+
 void TApplication::Reset()
 {
     deferred_.clear();
@@ -253,6 +262,7 @@ void TApplication::Reset()
     OnException = nullptr;
     sys::formatSettings() = sys::FormatSettings();
     cursor_ = 0;
+    SetLanguage(1);
     Title.clear();
 }
 

@@ -41,6 +41,10 @@ public:
     void ProcessMessages();
 
     std::string Title;
+    // The language the screens are in (1 Portuguese, 2 Spanish, 3 English): the translation
+    // dispatcher sets it and the driver hears of it (the front end's locale follows).
+    int Language() const { return language_; }
+    void SetLanguage(int language);
     // The process-wide date and number settings (pt-BR; the system layer's, shared by all).
     sys::FormatSettings& Formats() { return sys::formatSettings(); }
 
@@ -91,6 +95,7 @@ private:
 
     Driver* driver_ = nullptr;
     Cursor cursor_ = 0;
+    int language_ = 1;
     std::vector<TForm*> forms_;
     std::vector<TForm*> activation_;  // shown forms, most recently activated last
     std::vector<Deferred> deferred_;

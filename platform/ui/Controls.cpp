@@ -43,6 +43,41 @@ void TImage::SetStretch(bool v) { if (stretch_ != v) { stretch_ = v; Changed(Pro
 void TImage::SetCenter(bool v) { if (center_ != v) { center_ = v; Changed(Prop::Picture); } }
 void TImage::SetTransparent(bool v) { if (transparent_ != v) { transparent_ = v; Changed(Prop::Picture); } }
 
+void TScrollImage::SetPicture(Picture p) { if (!(picture_ == p)) { picture_ = std::move(p); Changed(Prop::Picture); } }
+
+void TScrollImage::SetContent(int width, int height, int margin)
+{
+    if (contentW_ == width && contentH_ == height && margin_ == margin) return;
+    contentW_ = width;
+    contentH_ = height;
+    margin_ = margin;
+    Changed(Prop::Layout);
+}
+
+void TScrollImage::SetScrollPosition(int horizontal, int vertical)
+{
+    if (hPos_ == horizontal && vPos_ == vertical) return;
+    hPos_ = horizontal;
+    vPos_ = vertical;
+    Changed(Prop::Layout);
+}
+
+void TScrollImage::UserResize(int width, int height)
+{
+    if (width == viewW_ && height == viewH_) return;
+    viewW_ = width;
+    viewH_ = height;
+    Application().Guard(this, [&] { if (OnResize) { NotifyEvent h = OnResize; h(this); } });
+}
+
+void TScrollImage::UserScroll(int horizontal, int vertical)
+{
+    Application().Guard(this, [&] {
+        SetScrollPosition(horizontal, vertical);
+        if (OnScroll) { NotifyEvent h = OnScroll; h(this); }
+    });
+}
+
 void TSpeedButton::SetGlyph(const Picture& p) { if (!(glyph_ == p)) { glyph_ = p; Changed(Prop::Glyph); } }
 void TSpeedButton::SetFlat(bool v) { if (flat_ != v) { flat_ = v; Changed(Prop::Layout); } }
 
@@ -1392,13 +1427,14 @@ bool TOpenDialog::Execute()
 
 bool TPrintDialog::Execute()
 {
-    PrintDialogRequest r{FromPage, ToPage, MinPage, MaxPage, Copies, PageRange};
+    PrintDialogRequest r{FromPage, ToPage, MinPage, MaxPage, Copies, PageRange, Printer};
     if (!Application().GetDriver().PrintDialog(r))
         return false;
     FromPage = r.fromPage;
     ToPage = r.toPage;
     Copies = r.copies;
     PageRange = r.pageRange;
+    Printer = r.printer;
     return true;
 }
 

@@ -65,6 +65,38 @@ private:
     bool stretch_ = false, center_ = false, transparent_ = false;
 };
 
+// A picture larger than its view, scrolled (the page of a report preview). The program sets the
+// picture, the margin around it, the scrolled extent and the scroll position; the front end shows
+// the part in view (the picture centred across when the extent is narrower than the view) and
+// reports the view's size and a person's scrolling (scroll bars, wheel).
+class TScrollImage : public TCustomControl {
+public:
+    ZEPTA_UI_CLASS(TScrollImage, TCustomControl)
+    using TCustomControl::TCustomControl;
+    const Picture& GetPicture() const { return picture_; }
+    void SetPicture(Picture p);
+    int Margin() const { return margin_; }
+    // The scrolled extent (the picture with its margin on each side) and the margin.
+    int ContentWidth() const { return contentW_; }
+    int ContentHeight() const { return contentH_; }
+    void SetContent(int width, int height, int margin);
+    int HorzPosition() const { return hPos_; }
+    int VertPosition() const { return vPos_; }
+    void SetScrollPosition(int horizontal, int vertical);
+    // The size of the part in view: the front end's report, the control's own size until then.
+    int ViewWidth() const { return viewW_ > 0 ? viewW_ : Width(); }
+    int ViewHeight() const { return viewH_ > 0 ? viewH_ : Height(); }
+    // From the front end: the view was sized (OnResize runs when the size changed); a person
+    // scrolled (OnScroll runs; its handler sets the position it accepts).
+    void UserResize(int width, int height);
+    void UserScroll(int horizontal, int vertical);
+    NotifyEvent OnResize;
+    NotifyEvent OnScroll;
+private:
+    Picture picture_;
+    int margin_ = 0, contentW_ = 0, contentH_ = 0, hPos_ = 0, vPos_ = 0, viewW_ = 0, viewH_ = 0;
+};
+
 class TSpeedButton : public TGraphicControl {
 public:
     ZEPTA_UI_CLASS(TSpeedButton, TGraphicControl)
@@ -627,6 +659,7 @@ public:
     explicit TPrintDialog(Component* owner) : Component(owner) {}
     int FromPage = 0, ToPage = 0, MinPage = 0, MaxPage = 0, Copies = 1;
     bool PageRange = false;
+    std::string Printer;  // the printer proposed and then chosen (empty: the default)
     // Asks the driver; true when the person confirmed (the fields hold the choices).
     bool Execute();
 };

@@ -56,6 +56,7 @@ struct FileDialogRequest {
 struct PrintDialogRequest {
     int fromPage = 0, toPage = 0, minPage = 0, maxPage = 0, copies = 1;
     bool pageRange = false;  // the person chose a page range rather than all pages
+    std::string printer;     // proposed, then chosen (empty: the system's default)
 };
 
 class Driver {
@@ -82,6 +83,9 @@ public:
     virtual void FormHidden(TForm& form) {}
     // A form is being freed (its observer has been told too).
     virtual void FormDestroying(TForm& form) {}
+
+    // The screens' language changed (1 Portuguese, 2 Spanish, 3 English).
+    virtual void LanguageChanged(int language) {}
 
     virtual void ProcessMessages() {}
     virtual void CursorChanged(int cursor) {}

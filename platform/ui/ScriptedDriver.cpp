@@ -120,6 +120,12 @@ ScriptedDriver& ScriptedDriver::AnswerFile(std::optional<std::string> path)
     return *this;
 }
 
+ScriptedDriver& ScriptedDriver::AnswerPrint(bool confirm, PrintChoice choose)
+{
+    printReplies_.emplace_back(confirm, std::move(choose));
+    return *this;
+}
+
 ScriptedDriver& ScriptedDriver::OnModal(std::string form, std::function<void(TForm&)> script)
 {
     modalScripts_.push_back({std::move(form), std::move(script)});
@@ -156,7 +162,10 @@ void ScriptedDriver::VerifyAllUsed()
         Fail(std::to_string(inputReplies_.size()) + " scripted input answers were not used");
     if (!fileReplies_.empty())
         Fail(std::to_string(fileReplies_.size()) + " scripted file answers were not used");
+    if (!printReplies_.empty())
+        Fail(std::to_string(printReplies_.size()) + " scripted print answers were not used");
     replies_.clear();
+    printReplies_.clear();
     modalScripts_.clear();
     inputReplies_.clear();
     fileReplies_.clear();
@@ -167,6 +176,7 @@ void ScriptedDriver::ClearRecord()
     messages_.clear();
     inputs_.clear();
     files_.clear();
+    prints_.clear();
     modalForms_.clear();
     failures_.clear();
     beeps_ = cursorChanges_ = 0;
@@ -217,6 +227,20 @@ std::optional<std::string> ScriptedDriver::FileDialog(const FileDialogRequest& r
     auto v = fileReplies_.front();
     fileReplies_.pop_front();
     return v;
+}
+
+bool ScriptedDriver::PrintDialog(PrintDialogRequest& request)
+{
+    prints_.push_back(request);
+    if (printReplies_.empty()) {
+        Fail("unexpected print dialog for pages " + std::to_string(request.minPage) + " to " +
+             std::to_string(request.maxPage));
+        return false;
+    }
+    auto [confirm, choose] = std::move(printReplies_.front());
+    printReplies_.pop_front();
+    if (confirm && choose) choose(request);
+    return confirm;
 }
 
 void ScriptedDriver::RunModal(TForm& form)

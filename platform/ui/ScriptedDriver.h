@@ -27,6 +27,10 @@ public:
     ScriptedDriver& AnswerInput(std::optional<std::string> value);
     // The next file dialog returns this path (nullopt: cancelled).
     ScriptedDriver& AnswerFile(std::optional<std::string> path);
+    // The next print dialog: confirmed with the choices `choose` makes on the request (pages,
+    // copies, printer), or cancelled.
+    using PrintChoice = std::function<void(PrintDialogRequest&)>;
+    ScriptedDriver& AnswerPrint(bool confirm, PrintChoice choose = nullptr);
     // When a form whose Name or ClassName is `form` is next shown modally, `script` runs with the
     // form shown; the script ends it (a button, SetModalResult, Close). A form still open after
     // its script is a failure.
@@ -47,6 +51,8 @@ public:
     std::vector<std::string> MessageTexts() const;
     const std::vector<InputRequest>& Inputs() const { return inputs_; }
     const std::vector<FileDialogRequest>& FileDialogs() const { return files_; }
+    // The print dialogs as the program asked for them (before the choices).
+    const std::vector<PrintDialogRequest>& PrintDialogs() const { return prints_; }
     // Names (or class names when unnamed) of the forms shown modally, in order.
     const std::vector<std::string>& ModalForms() const { return modalForms_; }
     int Beeps() const { return beeps_; }
@@ -60,6 +66,7 @@ public:
     ModalResult Message(const MessageRequest& request) override;
     std::optional<std::string> Input(const InputRequest& request) override;
     std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
+    bool PrintDialog(PrintDialogRequest& request) override;
     void RunModal(TForm& form) override;
     void EndModal(TForm& form) override;
     void ProcessMessages() override {}
@@ -79,11 +86,13 @@ private:
     Failure failure_;
     std::deque<Reply> replies_;
     std::deque<std::optional<std::string>> inputReplies_, fileReplies_;
+    std::deque<std::pair<bool, PrintChoice>> printReplies_;
     std::vector<ModalScript> modalScripts_;
     std::vector<MsgDlgType> allowed_;
     std::vector<Shown> messages_;
     std::vector<InputRequest> inputs_;
     std::vector<FileDialogRequest> files_;
+    std::vector<PrintDialogRequest> prints_;
     std::vector<std::string> modalForms_;
     std::vector<std::string> failures_;
     int beeps_ = 0, cursorChanges_ = 0;

@@ -1,4 +1,5 @@
 #include "platform/ui/Translation.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Text.h"
@@ -20,6 +21,7 @@ void TTranslationDispatcher::SetActiveLanguage(int language)
     if (language < 1 || language > int(languages_.size()))
         throw std::out_of_range("Language " + std::to_string(language) + " does not exist");
     active_ = language;
+    Application().SetLanguage(language);
     auto list = translators_;
     for (TTranslator* t : list)
         t->Apply();

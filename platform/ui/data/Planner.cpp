@@ -33,6 +33,26 @@ void TPlanner::SetFirstVisibleColumn(int c) {
     Changed(Prop::Layout);
 }
 
+int TPlanner::VisibleColumns() const {
+    if (visibleColumns_ > 0) return visibleColumns_;
+    return std::max(1, Width() / positionWidth_);
+}
+
+int TPlanner::LastFirstVisibleColumn() const {
+    return std::max({0, DayCount() - VisibleColumns(), firstVisible_});
+}
+
+void TPlanner::UserScrollColumns(int delta) {
+    const int target = std::clamp(firstVisible_ + delta, 0, LastFirstVisibleColumn());
+    if (target != firstVisible_) SetFirstVisibleColumn(target);
+}
+
+void TPlanner::DefaultKeyDown(Key& key, ShiftState shift) {
+    if (shift != 0 || (key != VK_LEFT && key != VK_RIGHT)) return;
+    UserScrollColumns(key == VK_LEFT ? -1 : 1);
+    key = 0;
+}
+
 void TPlanner::SetPositions(int n) { positions_ = std::max(1, n); Changed(Prop::Layout); }
 void TPlanner::SetPositionWidth(int w) { positionWidth_ = std::max(1, w); Changed(Prop::Layout); }
 

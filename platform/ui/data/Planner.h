@@ -8,6 +8,7 @@
 #include "platform/ui/data/NoteText.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/sys/DateTime.h"
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -58,6 +59,16 @@ public:
     // The first day column scrolled into view (0 = the period's first day).
     int FirstVisibleColumn() const { return firstVisible_; }
     void SetFirstVisibleColumn(int c);
+    // The whole day columns the view has room for (the front end reports it as the view is
+    // sized; until then, what the planner's width holds).
+    int VisibleColumns() const;
+    void SetVisibleColumns(int n) { visibleColumns_ = std::max(1, n); }
+    // The first visible column that shows the period's last day at the right edge (or the
+    // first visible column itself when it is already further right).
+    int LastFirstVisibleColumn() const;
+    // A person scrolls by whole days (arrow keys, wheel, scroll bar): to the left down to the
+    // period's first day, to the right while days remain beyond the right edge.
+    void UserScrollColumns(int delta);
 
     // ---- look ----
     std::array<std::string, 7> DayNames{"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
@@ -99,6 +110,8 @@ public:
     std::function<void(TPlanner& sender, TPlannerItem& item)> OnItemSelect;
 
 protected:
+    // Left and Right scroll by a day.
+    void DefaultKeyDown(Key& key, ShiftState shift) override;
     // A chosen item: a data-bound planner moves its dataset to the item's row.
     virtual void ItemChosen(TPlannerItem& item) {}
     std::vector<std::unique_ptr<TPlannerItem>> items_;
@@ -107,7 +120,7 @@ protected:
 private:
     PlannerType type_ = PlannerType::DayPeriod;
     sys::DateTime periodStart_ = 0, periodEnd_ = 0;
-    int month_ = 1, year_ = 2000, firstVisible_ = 0, positions_ = 1, positionWidth_ = 90;
+    int month_ = 1, year_ = 2000, firstVisible_ = 0, positions_ = 1, positionWidth_ = 90, visibleColumns_ = 0;
 };
 
 // Which fields of a dataset make the items of a data-bound planner.

@@ -27,6 +27,18 @@ int roda(const std::string& argumentos)
     return std::system(comando.c_str());
 }
 
+// Pixels in the planner's items' pale yellow (BGR 8454143 = RGB 255, 255, 128).
+long amarelos(const QImage& imagem)
+{
+    long n = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QRgb c = imagem.pixel(x, y);
+            n += qRed(c) == 255 && qGreen(c) == 255 && qBlue(c) == 128;
+        }
+    return n;
+}
+
 TEST(ZeptaHost, ScreenshotOfTheWorkspaceShowsTheCalendar)
 {
     const fs::path pasta = pastaTemporaria();
@@ -37,17 +49,18 @@ TEST(ZeptaHost, ScreenshotOfTheWorkspaceShowsTheCalendar)
     ASSERT_FALSE(imagem.isNull());
     EXPECT_GE(imagem.width(), 800);
     EXPECT_GE(imagem.height(), 500);
-    // Items are drawn in the planner's pale yellow (BGR 8454143 = RGB 255, 255, 128).
-    long amarelos = 0;
-    for (int y = 0; y < imagem.height(); ++y)
-        for (int x = 0; x < imagem.width(); ++x) {
-            const QRgb c = imagem.pixel(x, y);
-            amarelos += qRed(c) == 255 && qGreen(c) == 255 && qBlue(c) == 128;
-        }
-    EXPECT_GT(amarelos, 2000) << "no calendar items in the picture";
+    const long empresa1 = amarelos(imagem);
+    EXPECT_GT(empresa1, 2000) << "no calendar items in the picture";
 
-    // A second run opens the existing database; a wrong password is refused.
-    EXPECT_EQ(roda("--db '" + (pasta / "db").string() + "' --screenshot '" + png.string() + "'"), 0);
+    // A second run opens the existing database. --company 2 puts the host's session on the
+    // branch, whose few orders are the ones the calendar shows.
+    const fs::path png2 = pasta / "workspace-2.png";
+    EXPECT_EQ(roda("--db '" + (pasta / "db").string() + "' --company 2 --screenshot '" + png2.string() + "'"), 0);
+    const long empresa2 = amarelos(QImage(QString::fromStdString(png2.string())));
+    EXPECT_GT(empresa2, 0);
+    EXPECT_LT(empresa2, empresa1 / 2);
+
+    // A wrong password is refused.
     const std::string errada = "ZEPTA_PASSWORD=errada QT_QPA_PLATFORM=offscreen '" + std::string(ZEPTA_HOST_PATH) +
                                "' --db '" + (pasta / "db").string() + "' --screenshot '" + png.string() +
                                "' </dev/null >/dev/null 2>&1";

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 namespace ui = platform::ui;
@@ -44,6 +46,9 @@ protected:
     rpt::Report report;
     rpt::FixedMeasurer measurer;
     int layouts = 0;
+    // A machine with two printers, the second its default.
+    rpt::MemoryPrintQueue queue{{"Laser", "Matricial"}, "Matricial"};
+    rpt::ScopedPrintQueue usingQueue{queue};
 };
 
 TEST_F(PreviewTest, ShowsTheFirstPageWithItsStatus)
@@ -59,11 +64,21 @@ TEST_F(PreviewTest, ShowsTheFirstPageWithItsStatus)
         EXPECT_EQ(p.L_Status->Caption(), "Página 1 de 3");
         EXPECT_EQ(p.CB_Zoom->ItemIndex(), 0);
         EXPECT_EQ(p.ppViewer1.zoomMode(), rpt::ZoomMode::PageWidth);
-        // The picture is the visible part of the page, as large as the view.
+        // The picture is the whole page at its zoom, inside the viewer's margin; at page width
+        // the page with its margin is as wide as the view.
         const auto& bmp = p.ImagemPagina->GetPicture().data;
         ASSERT_GT(bmp.size(), 54u);
         EXPECT_EQ(bmp[0], 'B');
-        EXPECT_EQ(bmp[18] | bmp[19] << 8, p.ppViewer1.viewportWidth());
+        EXPECT_EQ(p.ppViewer1.viewportWidth(), p.ImagemPagina->ViewWidth());
+        EXPECT_EQ(p.ImagemPagina->Margin(), 30);
+        EXPECT_EQ(p.ImagemPagina->ContentWidth(), p.ppViewer1.viewportWidth());
+        EXPECT_EQ(bmp[18] | bmp[19] << 8, p.ImagemPagina->ContentWidth() - 60);
+        EXPECT_EQ(p.ImagemPagina->ContentHeight(), p.ppViewer1.verticalRange());
+        // The page buttons tell their ways apart.
+        std::set<std::string> captions;
+        for (auto* b : {p.B_Primeira, p.B_Anterior, p.B_Proxima, p.B_Ultima}) captions.insert(b->Caption());
+        EXPECT_EQ(captions.size(), 4u);
+        EXPECT_EQ(captions.count(""), 0u);
     });
     EXPECT_EQ(layouts, 1);
 }
@@ -73,6 +88,7 @@ TEST_F(PreviewTest, PagesAreLaidOutOncePerShowing)
     preview([&](TF_Preview& p) {
         p.CB_Zoom->SetFocus();
         p.NumEdit1->SetFocus();   // a second entry to the page box
+        driver.AnswerPrint(false);
         p.B_Imprime->Click();     // printing reuses the pages (dialog cancelled)
     });
     EXPECT_EQ(layouts, 1);
@@ -151,6 +167,29 @@ TEST_F(PreviewTest, PagingWithButtonsBoxAndKeys)
     });
 }
 
+// The view's size and a person's scrolling come from the front end: the page width follows the
+// view, and the scroll position goes to the viewer (kept inside the page).
+TEST_F(PreviewTest, TheViewsSizeAndScrollingReachTheViewer)
+{
+    preview([&](TF_Preview& p) {
+        auto& v = p.ppViewer1;
+        p.ImagemPagina->UserResize(1200, 700);
+        EXPECT_EQ(v.viewportWidth(), 1200);
+        EXPECT_EQ(p.ImagemPagina->ContentWidth(), 1200);
+        const auto& bmp = p.ImagemPagina->GetPicture().data;
+        EXPECT_EQ(bmp[18] | bmp[19] << 8, 1200 - 60);
+        p.ImagemPagina->UserScroll(0, 300);
+        EXPECT_EQ(v.verticalPosition(), 300);
+        EXPECT_EQ(p.ImagemPagina->VertPosition(), 300);
+        p.ImagemPagina->UserScroll(50, 1000000);
+        EXPECT_TRUE(v.atBottom());
+        EXPECT_EQ(v.horizontalPosition(), 0);   // nothing to scroll across at page width
+        EXPECT_EQ(p.ImagemPagina->VertPosition(), v.verticalPosition());
+        p.PressKey(ui::VK_HOME);
+        EXPECT_EQ(p.ImagemPagina->VertPosition(), 0);
+    });
+}
+
 TEST_F(PreviewTest, ZoomList)
 {
     preview([&](TF_Preview& p) {
@@ -180,57 +219,50 @@ TEST_F(PreviewTest, ZoomList)
     });
 }
 
-// A print dialog that picks pages 2 to 3 and two copies; a queue that keeps the jobs.
-struct PrintingDriver : ui::ScriptedDriver {
-    using ui::ScriptedDriver::ScriptedDriver;
-    bool confirm = true;
-    ui::PrintDialogRequest seen;
-    bool PrintDialog(ui::PrintDialogRequest& r) override
-    {
-        seen = r;
-        r.pageRange = true;
-        r.fromPage = 2;
-        r.toPage = 3;
-        r.copies = 2;
-        return confirm;
-    }
-};
-struct FakeQueue : rpt::PrintQueue {
-    std::vector<rpt::PrintJob> jobs;
-    std::vector<std::string> files;
-    std::vector<std::string> printers() override { return {"P1"}; }
-    std::string defaultPrinter() override { return "P1"; }
-    void submit(const std::string& file, const rpt::PrintJob& job) override
-    {
-        jobs.push_back(job);
-        files.push_back(file);
-    }
-};
-
+// Printing: the print dialog proposes every page, one copy and the default printer; the pages,
+// copies and printer chosen reach the queue.
 TEST_F(PreviewTest, PrintsThroughThePrintDialog)
 {
-    PrintingDriver printing([](const std::string& w) { ADD_FAILURE() << w; });
-    ui::Application().SetDriver(&printing);
-    FakeQueue queue;
-    rpt::ScopedPrintQueue scoped(queue);
-    printing.OnModal("F_Preview", [&](ui::TForm& f) {
-        f.PressKey('P', ui::ssCtrl);
-        printing.confirm = false;
-        static_cast<TF_Preview&>(f).B_Imprime->UserClick();  // cancelled: nothing printed
-        f.PressKey(ui::VK_ESCAPE);
+    preview([&](TF_Preview& p) {
+        driver.AnswerPrint(false);
+        p.PressKey('P', ui::ssCtrl);   // cancelled: nothing printed
+        driver.AnswerPrint(true, [](ui::PrintDialogRequest& r) {
+            r.pageRange = true;
+            r.fromPage = 2;
+            r.toPage = 3;
+            r.copies = 2;
+            r.printer = "Laser";
+        });
+        p.B_Imprime->UserClick();
     });
-    TF_Preview* dialog = ui::Application().CreateForm(zepta::forms::F_Preview);
-    dialog->SetMeasurer(&measurer);
-    dialog->Execute(report);
-    dialog->Free();
-    ui::Application().SetDriver(&driver);
-
-    EXPECT_EQ(printing.seen.minPage, 1);
-    EXPECT_EQ(printing.seen.maxPage, 3);
-    ASSERT_EQ(queue.jobs.size(), 1u);
-    EXPECT_EQ(queue.jobs[0].copies, 2);
-    EXPECT_EQ(queue.jobs[0].title, "Teste");
+    ASSERT_EQ(driver.PrintDialogs().size(), 2u);
+    const ui::PrintDialogRequest& asked = driver.PrintDialogs()[0];
+    EXPECT_EQ(asked.minPage, 1);
+    EXPECT_EQ(asked.maxPage, 3);
+    EXPECT_EQ(asked.fromPage, 1);
+    EXPECT_EQ(asked.toPage, 3);
+    EXPECT_EQ(asked.copies, 1);
+    EXPECT_FALSE(asked.pageRange);
+    EXPECT_EQ(asked.printer, "Matricial");
+    ASSERT_EQ(queue.sent.size(), 1u);
+    EXPECT_EQ(queue.sent[0].pages, 2);
+    EXPECT_EQ(queue.sent[0].job.copies, 2);
+    EXPECT_EQ(queue.sent[0].job.printer, "Laser");
+    EXPECT_EQ(queue.sent[0].job.title, "Teste");
     EXPECT_EQ(layouts, 1);
+}
+
+// Without a printer the preview says so plainly and offers no dialog.
+TEST_F(PreviewTest, WithoutAPrinterSaysSo)
+{
+    queue.names.clear();
+    queue.fallback.clear();
+    driver.Answer(ui::mrOk, "Nenhuma impressora está configurada neste computador.");
+    preview([&](TF_Preview& p) { p.B_Imprime->UserClick(); });
+    EXPECT_TRUE(driver.PrintDialogs().empty());
+    EXPECT_TRUE(queue.sent.empty());
+    ASSERT_EQ(driver.Messages().size(), 1u);
+    EXPECT_EQ(driver.Messages()[0].request.type, ui::MsgDlgType::Warning);
 }
 
 } // namespace

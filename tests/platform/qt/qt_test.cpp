@@ -496,6 +496,32 @@ TEST_F(QtFrontEndTest, SpinAndDateEditsStepAndChooseThroughTheModel) {
     EXPECT_EQ(static_cast<QLineEdit*>(W(*form->DateEdit1))->text(), "15/12/2026");
 }
 
+// The environment of the tests is not Brazilian: Qt's locale follows the screens' language.
+TEST_F(QtFrontEndTest, TheDatePopUpSpeaksTheScreensLanguage) {
+    Show();
+    form->DateEdit1->SetText("15/12/2026");
+    struct Case { int language; const char* locale; const char* december; const char* monday; };
+    const Case cases[] = {
+        {1, "pt_BR", "dezembro", "segunda-feira"},
+        {3, "en_US", "December", "Monday"},
+        {2, "es_ES", "diciembre", "lunes"},
+        {1, "pt_BR", "dezembro", "segunda-feira"},
+    };
+    for (const Case& c : cases) {
+        ui::Application().SetLanguage(c.language);
+        EXPECT_EQ(QLocale().name(), c.locale);
+        W(*form->DateEdit1)->actions().front()->trigger();
+        auto* calendar = qobject_cast<QCalendarWidget*>(QApplication::activePopupWidget());
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->locale().name(), c.locale);
+        QStringList buttons;
+        for (QToolButton* b : calendar->findChildren<QToolButton*>()) buttons << b->text();
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(c.december))) << buttons.join(",").toStdString();
+        EXPECT_EQ(calendar->locale().dayName(1), QString::fromUtf8(c.monday));
+        calendar->close();
+    }
+}
+
 TEST_F(QtFrontEndTest, MemoTakesEnterAsALineBreakAndPopupMenusRunTheirItems) {
     Show();
     form->Memo1->SetFocus();

@@ -9,25 +9,9 @@
 
 using namespace platform::report;
 
-namespace {
-struct FakeQueue : PrintQueue {
-    std::vector<std::string> names;
-    std::string fallback;
-    struct Sent { std::string printer, head; int copies; bool raw; std::string title; };
-    std::vector<Sent> sent;
-    std::vector<std::string> printers() override { return names; }
-    std::string defaultPrinter() override { return fallback; }
-    void submit(const std::string& file, const PrintJob& job) override {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        sent.push_back({job.printer, ss.str().substr(0, 5), job.copies, job.raw, job.title});
-    }
-};
-} // namespace
 
 TEST(ReportPrinting, ChoosesThePrinterOrSaysThereIsNone) {
-    FakeQueue q;
+    MemoryPrintQueue q;
     EXPECT_THROW(choosePrinter(q, ""), ReportError);
     try { choosePrinter(q, ""); } catch (const ReportError& e) {
         EXPECT_STREQ(e.what(), "Nenhuma impressora está configurada neste computador.");
@@ -41,7 +25,7 @@ TEST(ReportPrinting, ChoosesThePrinterOrSaysThereIsNone) {
 }
 
 TEST(ReportPrinting, ReportsGoAsPdfAndSlipsRaw) {
-    FakeQueue q;
+    MemoryPrintQueue q;
     q.names = {"Laser", "Matricial"};
     q.fallback = "Laser";
     ScopedPrintQueue use(q);
@@ -56,14 +40,16 @@ TEST(ReportPrinting, ReportsGoAsPdfAndSlipsRaw) {
     slip.print(1, 1, "ROMANEIO");
     slip.printRaw();
     ASSERT_EQ(q.sent.size(), 2u);
-    EXPECT_EQ(q.sent[0].printer, "Laser");
-    EXPECT_EQ(q.sent[0].head, "%PDF-");
-    EXPECT_EQ(q.sent[0].copies, 2);
-    EXPECT_EQ(q.sent[0].title, "Ordem de Compra");
-    EXPECT_FALSE(q.sent[0].raw);
-    EXPECT_EQ(q.sent[1].printer, "Matricial");
-    EXPECT_TRUE(q.sent[1].raw);
-    EXPECT_EQ(q.sent[1].head, "\x1B@\x1B" "2\x1B");
+    EXPECT_EQ(q.sent[0].job.printer, "Laser");
+    EXPECT_EQ(q.sent[0].bytes.substr(0, 5), "%PDF-");
+    EXPECT_EQ(q.sent[0].pages, 1);
+    EXPECT_EQ(q.sent[0].job.copies, 2);
+    EXPECT_EQ(q.sent[0].job.title, "Ordem de Compra");
+    EXPECT_FALSE(q.sent[0].job.raw);
+    EXPECT_EQ(q.sent[1].job.printer, "Matricial");
+    EXPECT_TRUE(q.sent[1].job.raw);
+    EXPECT_EQ(q.sent[1].bytes.substr(0, 5), "\x1B@\x1B" "2\x1B");
+    EXPECT_EQ(q.sent[1].pages, 0);
 }
 
 TEST(ReportPrinting, RunsProgramsWithoutAShell) {

@@ -1,6 +1,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/LocalFormat.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform::sys;
@@ -63,17 +64,32 @@ TEST(StrToFloat, ReadsTheLocalDecimalSeparatorOnly) {
     EXPECT_EQ(*tryStrToFloat("+0,25"), 0.25);
     for (const char* bad : {"", "1.5", "1.234,5", "abc", "1,2,3", "12a", ","})
         EXPECT_FALSE(tryStrToFloat(bad).has_value()) << bad;
-    try {
-        strToFloat("12a");
-        FAIL();
-    } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'12a' is not a valid floating point value");
-    }
     EXPECT_EQ(strToInt(" 42"), 42);
     EXPECT_EQ(strToInt("-7"), -7);
     EXPECT_THROW(strToInt("4.2"), ConvertError);
     EXPECT_THROW(strToInt("99999999999999999999"), ConvertError);
     EXPECT_FALSE(tryStrToInt("").has_value());
+}
+
+// A text that does not convert: the message says what was wrong, in Portuguese, with the text
+// as it was typed.
+TEST(ConvertError, NamesTheTypedTextInPortuguese) {
+    struct Case { std::function<void()> convert; const char* message; };
+    const Case cases[] = {
+        {[] { strToFloat("12a"); }, "Número inválido: 12a"},
+        {[] { strToInt("4,2"); }, "Número inteiro inválido: 4,2"},
+        {[] { strToDate("31/02/2026"); }, "Data inválida: 31/02/2026"},
+        {[] { strToTime("25:00"); }, "Hora inválida: 25:00"},
+        {[] { strToDateTime("07/03/2024 25:00"); }, "Data e hora inválidas: 07/03/2024 25:00"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.convert();
+            ADD_FAILURE() << c.message << ": converted";
+        } catch (const ConvertError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }
 
 TEST(FormatDateTime, MasksAndDefaults) {
@@ -114,12 +130,6 @@ TEST(StrToDate, ReadsDayMonthYear) {
     EXPECT_EQ(strToDate("07/03"), encodeDate(2026, 3, 7));     // this year
     for (const char* bad : {"", "31/02/2024", "07-03-2024", "2024/03", "07/13/2024", "07/03/2024 10:00", "abc"})
         EXPECT_FALSE(tryStrToDate(bad).has_value()) << bad;
-    try {
-        strToDate("31/02/2024");
-        FAIL();
-    } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'31/02/2024' is not a valid date");
-    }
     EXPECT_EQ(isoText(strToDateTime("07/03/2024 14:05")), "2024-03-07 14:05:00");
     EXPECT_EQ(isoText(strToDateTime("07/03/2024 14:05:09")), "2024-03-07 14:05:09");
     EXPECT_EQ(strToDateTime("07/03/2024"), encodeDate(2024, 3, 7));

@@ -570,6 +570,7 @@ TEST_F(UiTest, LanguageSwitchChangesEveryTranslator)
     EXPECT_EQ(b->B_Sair->Caption(), "&Exit");
     EXPECT_EQ(b->B_Sair->Hint(), "Close the screen");
     d->SetActiveLanguage(2);
+    EXPECT_EQ(Application().Language(), 2);  // the front end's locale follows it
     EXPECT_EQ(a->tabDados->Caption(), "Datos");
     EXPECT_EQ(b->Translator1->GetText("IDS_0"), "Desea borrar el registro?");
     EXPECT_THROW(d->SetActiveLanguage(4), std::out_of_range);

@@ -66,6 +66,31 @@ TEST_F(PlannerTest, DayColumnsShowTheirNamesAndDates) {
     EXPECT_EQ(planner->ColumnOfDate(encodeDate(2024, 3, 24)), -1);
 }
 
+// Scrolling by a person moves whole days: Left and Right, and any count (the wheel, the scroll
+// bar), never before the first day nor past the point where the last day is at the right edge.
+TEST_F(PlannerTest, APersonScrollsWholeDaysWithinThePeriod) {
+    planner->SetVisibleColumns(5);                  // the view holds five days: 10 shows the last
+    planner->SetFirstVisibleColumn(7);
+    planner->SetFocus();
+    struct Step { Key key; ShiftState shift; int delta; int first; };
+    const Step steps[] = {
+        {VK_RIGHT, 0, 0, 8},   {VK_LEFT, 0, 0, 7},    {0, 0, 2, 9},  {0, 0, 5, 10},  {VK_RIGHT, 0, 0, 10},
+        {VK_LEFT, ssShift, 0, 10}, {0, 0, -4, 6},     {0, 0, -20, 0}, {VK_LEFT, 0, 0, 0},
+    };
+    for (const Step& s : steps) {
+        if (s.key) form->PressKey(s.key, s.shift);
+        else planner->UserScrollColumns(s.delta);
+        EXPECT_EQ(planner->FirstVisibleColumn(), s.first) << "key " << s.key << " delta " << s.delta;
+    }
+    // The base date set by the program stays first even where the view would show blank days;
+    // from there a person only scrolls back.
+    planner->SetFirstVisibleColumn(14);
+    planner->UserScrollColumns(1);
+    EXPECT_EQ(planner->FirstVisibleColumn(), 14);
+    planner->UserScrollColumns(-1);
+    EXPECT_EQ(planner->FirstVisibleColumn(), 13);
+}
+
 TEST_F(PlannerTest, ItemsComeFromTheRowsWithTheirPositionsAndColours) {
     ASSERT_EQ(planner->ItemCount(), 3);          // the June order is outside the period
     TPlannerItem* first = planner->ItemAtDate(encodeDate(2024, 3, 10), 0);

@@ -1,0 +1,241 @@
+// The module's screens through the Qt front end, as a person uses them: the order screen's
+// calendar scrolled back to the first day it loads, and the report preview filling its window,
+// scrolling and printing through the print dialog.
+#include "module/forms/U_Preview.h"
+#include "module/frame/U_Library.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/qt/FrontEnd.h"
+#include "platform/report/Layout.h"
+#include "platform/report/Printing.h"
+#include "platform/report/Report.h"
+#include "platform/sys/DateTime.h"
+#include "platform/ui/Application.h"
+#include "tests/support/DbFixture.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace pq = platform::qt;
+namespace rpt = platform::report;
+
+pq::FrontEnd& Front()
+{
+    static pq::FrontEnd* front = new pq::FrontEnd(true);  // lives as long as the process
+    return *front;
+}
+
+QRect InWindow(QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+int Pixels(const QImage& img, const QRect& r, const std::function<bool(QRgb)>& match)
+{
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+            n += match(img.pixel(x, y));
+    return n;
+}
+bool Dark(QRgb c) { return qGray(c) < 110; }
+bool Painted(QRgb c) { return c != qRgb(255, 255, 255); }
+
+// A wheel turned by `notches` (positive: away from the person) over a widget.
+void Wheel(QWidget* w, int notches)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+// Runs `answer` on the next modal window Qt shows.
+void WhenModal(std::function<void(QWidget*)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        QWidget* m = QApplication::activeModalWidget();
+        ASSERT_NE(m, nullptr) << "no modal window came up";
+        answer(m);
+    });
+}
+
+class Vistas : public zepta::test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Front();
+        zepta::frame::CarregaBiblioteca();
+        for (const char* arquivo : {"ordem_compra.sql", "relatorio.sql"}) {
+            std::ifstream f(std::filesystem::path(ZEPTA_SOURCE_ROOT) / "suitedb" / "demo_calendario" / arquivo,
+                            std::ios::binary);
+            std::stringstream texto;
+            texto << f.rdbuf();
+            db::Database::runScript(folder(), texto.str());
+        }
+        zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
+        zepta::frame::DBSync(&db());
+    }
+    void TearDown() override
+    {
+        zepta::frame::LibExit();
+        zepta::frame::DefineCriacaoOrdemCompra(nullptr);
+        ui::Application().Reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        DbTest::TearDown();
+    }
+    double hoje() { return platform::sys::dateOf(db().queryValue("SELECT SYSDATE FROM DUAL").asDate()); }
+};
+
+TEST_F(Vistas, TheCalendarScrollsByWheelAndKeysToTheFirstLoadedDay)
+{
+    zepta::frame::Ex_F_OrdemCompra(false);
+    auto* tela = zepta::purchase_orders::F_OrdemCompra;
+    ASSERT_NE(tela, nullptr);
+    QCoreApplication::processEvents();
+    ui::TPlanner& planner = *tela->DBPlanner2;
+    auto* area = qobject_cast<QAbstractScrollArea*>(Front().WidgetOf(planner));
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->horizontalScrollBar();
+    // Shown with the base date first, the fourteen days before it reachable.
+    EXPECT_EQ(planner.FirstVisibleColumn(), 14);
+    EXPECT_EQ(bar->value(), 14);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_GE(bar->maximum(), 14);
+    EXPECT_TRUE(bar->isVisible());
+
+    Wheel(area->viewport(), 4);                    // four days back
+    EXPECT_EQ(planner.FirstVisibleColumn(), 10);
+    EXPECT_EQ(bar->value(), 10);
+    Wheel(area->viewport(), -1);
+    EXPECT_EQ(planner.FirstVisibleColumn(), 11);
+
+    // A click on the day bar gives the calendar the keyboard; Left goes back a day at a time and
+    // stops at the first loaded day.
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(tela->ActiveControl(), &planner);
+    for (int i = 0; i < 12; ++i) QTest::keyClick(area, Qt::Key_Left);
+    EXPECT_EQ(planner.FirstVisibleColumn(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(planner.ColumnDate(0), hoje() - 14);
+    QTest::keyClick(area, Qt::Key_Right);
+    EXPECT_EQ(planner.FirstVisibleColumn(), 1);
+    bar->setValue(0);                              // the scroll bar dragged to its start
+    EXPECT_EQ(planner.FirstVisibleColumn(), 0);
+
+    // The picture: the first day's column with its name and date and its orders drawn (grey, as
+    // their forecast is closed).
+    const std::string path = std::string(ZEPTA_QT_TEST_OUTPUT) + "/calendar_first_day.png";
+    Front().RenderToPng(*tela, path);
+    QImage img(QString::fromStdString(path));
+    ASSERT_FALSE(img.isNull());
+    const QRect r = InWindow(area);
+    const QRect dayBar(r.left(), r.top(), planner.PositionWidth(), 36);
+    const QRect firstDay(r.left(), r.top() + 36, planner.PositionWidth(), r.height() - 36);
+    EXPECT_GT(Pixels(img, dayBar, Dark), 60);
+    EXPECT_GT(Pixels(img, firstDay, Painted), 4000);
+    EXPECT_GT(Pixels(img, firstDay, Dark), 100);
+}
+
+class PreviewVista : public Vistas {
+protected:
+    PreviewVista() : rows({"N"})
+    {
+        for (int i = 1; i <= 60; ++i) rows.addRow({i});
+        report.source = &rows;
+        report.title = "Teste";
+        report.detail().height = 12;   // three pages
+        report.detail().addField("N", 0, 0, 30, 6);
+    }
+    QToolButton* Botao(ui::TControl& c) { return qobject_cast<QToolButton*>(Front().WidgetOf(c)); }
+    rpt::MemoryRowSource rows;
+    rpt::Report report;
+    rpt::FixedMeasurer measurer;
+    rpt::MemoryPrintQueue queue{{"Laser"}, "Laser"};
+    rpt::ScopedPrintQueue usingQueue{queue};
+};
+
+TEST_F(PreviewVista, ThePageFillsTheWindowScrollsAndPrintsThroughThePrintDialog)
+{
+    using zepta::forms::TF_Preview;
+    TF_Preview* preview = ui::Application().CreateForm(zepta::forms::F_Preview);
+    preview->SetMeasurer(&measurer);
+    bool ran = false;
+    QString semImpressora;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        QCoreApplication::processEvents();
+        QWidget* window = Front().WidgetOf(*preview);
+        auto* area = qobject_cast<QAbstractScrollArea*>(Front().WidgetOf(*preview->ImagemPagina));
+        ASSERT_NE(area, nullptr);
+        // The page view takes the window's width and the height under the tool bar; at page
+        // width the page with its margin is as wide as the view.
+        EXPECT_EQ(area->width(), window->width());
+        EXPECT_GT(area->height(), window->height() / 2);
+        EXPECT_EQ(preview->ppViewer1.viewportWidth(), area->viewport()->width());
+        EXPECT_EQ(preview->ImagemPagina->ContentWidth(), area->viewport()->width());
+        EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+        const std::string path = std::string(ZEPTA_QT_TEST_OUTPUT) + "/preview_page_width.png";
+        Front().RenderToPng(*preview, path);
+        QImage img(QString::fromStdString(path));
+        ASSERT_FALSE(img.isNull());
+        EXPECT_GT(Pixels(img, InWindow(area), Dark), 100);   // the page's numbers
+        // The page buttons show captions.
+        for (ui::TControl* b : {preview->B_Primeira, preview->B_Anterior, preview->B_Proxima, preview->B_Ultima})
+            EXPECT_FALSE(Botao(*b)->text().isEmpty());
+
+        // The wheel scrolls the page down.
+        Wheel(area->viewport(), -2);
+        EXPECT_GT(preview->ppViewer1.verticalPosition(), 0);
+        EXPECT_EQ(area->verticalScrollBar()->value(), preview->ppViewer1.verticalPosition());
+
+        // Imprime: Qt's print dialog, answered with OK; the three pages reach the queue.
+        WhenModal([](QWidget* m) {
+            auto* dialog = qobject_cast<QPrintDialog*>(m);
+            ASSERT_NE(dialog, nullptr) << m->metaObject()->className();
+            dialog->accept();
+        });
+        Botao(*preview->B_Imprime)->click();
+        ASSERT_EQ(queue.sent.size(), 1u);
+        EXPECT_EQ(queue.sent[0].pages, 3);
+        EXPECT_EQ(queue.sent[0].job.printer, "Laser");
+        EXPECT_EQ(queue.sent[0].job.title, "Teste");
+
+        // Without a printer: a message says so, and nothing is printed.
+        queue.names.clear();
+        queue.fallback.clear();
+        WhenModal([&](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            ASSERT_NE(box, nullptr);
+            semImpressora = box->text();
+            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->buttons().front()->click();
+        });
+        Botao(*preview->B_Imprime)->click();
+        EXPECT_EQ(queue.sent.size(), 1u);
+        Botao(*preview->B_Sair)->click();
+    });
+    preview->Execute(report);
+    preview->Free();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(semImpressora, QString::fromUtf8("Nenhuma impressora está configurada neste computador."));
+}
+
+} // namespace
