@@ -96,8 +96,8 @@ Token qident(std::string s) { return Token{Tok::QIdent, std::move(s), {}}; }
 struct Unit { std::size_t b, e; };
 
 std::size_t primaryEnd(const Tokens& t, std::size_t i, std::size_t e) {
+    while (i < e && (t[i].isOp("-") || t[i].isOp("+"))) ++i;
     if (i >= e) return i;
-    if (t[i].isOp("-") || t[i].isOp("+")) return primaryEnd(t, i + 1, e);
     if (t[i].isWord("CASE")) {
         int depth = 0;
         for (std::size_t j = i; j < e; ++j) {
@@ -390,7 +390,7 @@ struct Structurer {
     bool outerJoins(std::size_t b, std::size_t e, bool inCompound) {
         std::size_t from = findTop(t, b + 1, e, {"FROM"});
         std::size_t where = findTop(t, b + 1, e, {"WHERE"});
-        if (from >= e || where >= e) return false;
+        if (from >= e || where >= e || where < from) return false;
         std::size_t we = std::min({clause(where, e, "GROUP"), findTop(t, where, e, {"HAVING"}), clause(where, e, "ORDER"), e});
         bool any = false;
         for (std::size_t i = where; i < we; ++i) if (outerMark(t, i, we)) { any = true; break; }
@@ -480,6 +480,8 @@ struct Structurer {
             if (where > connect) where = e;
             group = std::min(group, e);
         }
+        // clauses before FROM: "SELECT 1 WHERE X = 1 FROM DUAL"
+        if (from < e && std::min({where, group, order, connect}) < from) throw notProperlyEnded();
         std::size_t listEnd = std::min({from, where, group, having, order, forUpd, connect, e});
         std::size_t outStart = out.size();
         out.push_back(t[b]);
@@ -727,10 +729,17 @@ struct Structurer {
         }
     }
 
-    const ObjectDef* resolveTarget(std::size_t i, std::size_t j) {
-        if (j - i == 3) return dict.find(t[i].text, t[i + 2].text);
-        if (j - i == 1) return dict.find(dict.defaultSchema, t[i].text);
-        return nullptr;
+    // The table an INSERT, UPDATE or DELETE writes, at i: copied and marked; returns the
+    // index after its name. A missing name is ORA-00903.
+    std::size_t writeTarget(std::size_t i, std::size_t e) {
+        if (i >= e || !isNameTok(t[i]) || isReserved(t[i])) throw invalidTableName();
+        std::size_t j = chainEnd(t, i, e);
+        if (j - i == 3) target = dict.find(t[i].text, t[i + 2].text);
+        else if (j - i == 1) target = dict.find(dict.defaultSchema, t[i].text);
+        std::size_t start = out.size();
+        emit(i, j);
+        out[start].mark = 1;
+        return j;
     }
 
     void wrapValue(std::size_t b, std::size_t e, const ColumnDef* col) {
@@ -768,12 +777,7 @@ struct Structurer {
         std::size_t i = b + 1;
         out.push_back(t[b]);
         if (i < e && t[i].isWord("INTO")) out.push_back(t[i++]);
-        std::size_t j = chainEnd(t, i, e);
-        target = resolveTarget(i, j);
-        std::size_t start = out.size();
-        emit(i, j);
-        out[start].mark = 1;
-        i = j;
+        i = writeTarget(i, e);
         if (i < e && isNameTok(t[i]) && !t[i].isWord("VALUES") && !t[i].isWord("SELECT") && !t[i].isWord("WITH"))
             ++i;   // alias of the target
         std::vector<std::string> cols;
@@ -811,13 +815,7 @@ struct Structurer {
 
     void update(std::size_t b, std::size_t e) {
         out.push_back(t[b]);
-        std::size_t i = b + 1;
-        std::size_t j = chainEnd(t, i, e);
-        target = resolveTarget(i, j);
-        std::size_t start = out.size();
-        emit(i, j);
-        out[start].mark = 1;
-        i = j;
+        std::size_t i = writeTarget(b + 1, e);
         if (i < e && isNameTok(t[i]) && !t[i].isWord("SET")) {
             out.push_back(word("AS"));
             out.push_back(t[i++]);
@@ -849,12 +847,7 @@ struct Structurer {
         std::size_t i = b + 1;
         out.push_back(word("FROM"));
         if (i < e && t[i].isWord("FROM")) ++i;
-        std::size_t j = chainEnd(t, i, e);
-        target = resolveTarget(i, j);
-        std::size_t start = out.size();
-        emit(i, j);
-        out[start].mark = 1;
-        i = j;
+        i = writeTarget(i, e);
         if (i < e && isNameTok(t[i]) && !t[i].isWord("WHERE") && !t[i].isWord("RETURNING")) {
             out.push_back(word("AS"));
             out.push_back(t[i++]);
@@ -1111,8 +1104,7 @@ Translation::Kind classify(const Tokens& t) {
     if (f.isWord("INSERT") || f.isWord("UPDATE") || f.isWord("DELETE")) return K::Dml;
     if (f.isWord("BEGIN") || f.isWord("DECLARE")) return K::Block;
     if (f.isWord("ALTER") && t.size() > 1 && t[1].isWord("SESSION")) return K::NoOp;
-    if (f.isWord("CREATE") || f.isWord("DROP") || f.isWord("ALTER") || f.isWord("COMMENT") || f.isWord("GRANT") ||
-        f.isWord("TRUNCATE"))
+    if (f.isWord("CREATE") || f.isWord("DROP") || f.isWord("ALTER") || f.isWord("TRUNCATE"))
         return K::Ddl;
     if (f.isWord("COMMIT")) return K::Commit;
     if (f.isWord("ROLLBACK")) return K::Rollback;
@@ -1191,7 +1183,27 @@ bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary&
     return false;
 }
 
+namespace {
+
+// Parentheses and CASE nested deeper than this are refused before any pass runs: the passes
+// recurse once per level, and SQLite's own parser gives up not far above it.
+constexpr int kMaxNesting = 50;
+
+void checkNesting(const Tokens& t) {
+    int parens = 0, cases = 0;
+    for (const Token& k : t) {
+        if (k.isOp("(")) ++parens;
+        else if (k.isOp(")")) --parens;
+        else if (k.isWord("CASE")) ++cases;
+        else if (k.isWord("END") && cases > 0) --cases;
+        if (parens + cases > kMaxNesting) throw nestedTooDeeply();
+    }
+}
+
+} // namespace
+
 Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog& catalog) {
+    checkNesting(tokens);
     Translation tr;
     tr.kind = classify(tokens);
     if (tr.kind == K::Block || tr.kind == K::Ddl) {
@@ -1207,7 +1219,7 @@ Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog
         return tr;
     }
     for (auto& k : tokens) {
-        if (k.isOp(";")) throw DatabaseError(911, "invalid character");
+        if (k.isOp(";")) throw invalidCharacter();
         // the engine's own tables (users and their password hashes, the dictionary) are not reachable
         if ((k.kind == Tok::Ident || k.kind == Tok::QIdent) && upperAscii(k.text).rfind("SYS__", 0) == 0)
             throw DatabaseError(942, "table or view does not exist");
