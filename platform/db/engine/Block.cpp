@@ -306,20 +306,27 @@ struct Runner {
         for (auto& n : st.parameterNames()) {
             auto x = extra.find(n);
             if (x != extra.end()) { st.bind(n, x->second); continue; }
-            auto b = binds.find(n);
-            st.bind(n, b != binds.end() ? b->second : Value());
+            st.bind(n, bound(n));
         }
         return st;
     }
 
-    std::vector<Value> evaluate(const std::vector<std::pair<std::size_t, std::size_t>>& exprs) {
+    // The value of a bind the block reads: given by the caller or written by the block before.
+    const Value& bound(const std::string& name) const {
+        auto it = binds.find(name);
+        if (it == binds.end()) throw notAllVariablesBound(name);
+        return it->second;
+    }
+
+    // outArgs: the expressions are a routine's arguments, where a bind never given is NULL (the
+    // routine may write it, an OUT parameter).
+    std::vector<Value> evaluate(const std::vector<std::pair<std::size_t, std::size_t>>& exprs, bool outArgs = false) {
         std::vector<Value> out(exprs.size());
         std::vector<std::size_t> pending;
         for (std::size_t k = 0; k < exprs.size(); ++k) {
             auto [b, e] = exprs[k];
             if (e == b + 1 && t[b].kind == Tok::Bind) {
-                auto it = binds.find(t[b].text);
-                out[k] = it == binds.end() ? Value() : it->second;
+                out[k] = outArgs && !binds.count(t[b].text) ? Value() : bound(t[b].text);
             } else if (std::int64_t n; e == b + 1 && t[b].kind == Tok::Number && integerLiteral(t[b].text, n)) {
                 out[k] = Value(n);
             } else if (e == b + 1 && t[b].kind == Tok::String) {
@@ -409,7 +416,7 @@ struct Runner {
         const Routine* r = Catalog::global().find(name);
         if (!r) r = Catalog::global().find(c.dict.defaultSchema + "." + name);
         if (!r) throw DatabaseError(6550, "PLS-00201: identifier '" + name + "' must be declared");
-        auto values = evaluate(args);
+        auto values = evaluate(args, true);
         RoutineCall rc{*c.self, {}};
         rc.args.resize(std::max(r->parameters.size(), values.size()));
         std::vector<std::size_t> slot(values.size());

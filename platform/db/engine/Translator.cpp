@@ -195,6 +195,7 @@ Tokens concatPass(const Tokens& t, const Dictionary& dict) {
 // UPDATE values wrapped in the column conversion.
 
 struct Structurer {
+    using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
     const Tokens& t;
     const Dictionary& dict;
     const Catalog& catalog;
@@ -492,8 +493,13 @@ struct Structurer {
         }
         selectList(i, listEnd);
         Tokens limit;
-        if (from < e) {
-            std::size_t fe = std::min({where, group, having, order, forUpd, connect, e});
+        Ranges conds;
+        if (where < e) conds = rownumLimit(where, std::min({group, having, order, forUpd, connect, e}), limit);
+        std::size_t fe = std::min({where, group, having, order, forUpd, connect, e});
+        if (from < e && !limit.empty() && reduces(b + 1, listEnd, group < e || having < e) &&
+            derivedRows(from, fe, conds, limit)) {
+            // ROWNUM counted the rows the aggregate reads, in the sub-query written for them
+        } else if (from < e) {
             out.push_back(t[from]);
             if (!levels.empty()) {
                 if (!(fe == from + 2 && t[from + 1].isWord("DUAL")))
@@ -512,10 +518,9 @@ struct Structurer {
             } else {
                 fromClause(from + 1, fe);
             }
-        }
-        if (where < e) {
-            std::size_t we = std::min({group, having, order, forUpd, connect, e});
-            whereClause(where, we, limit);
+            whereClause(conds);
+        } else {
+            whereClause(conds);
         }
         if (group < e) {
             std::size_t ge = std::min({having, order, forUpd, e});
@@ -549,6 +554,31 @@ struct Structurer {
                 out.insert(out.end(), limit.begin(), limit.end());
             }
         }
+    }
+
+    // FROM (SELECT * FROM source WHERE conds LIMIT n) alias, for a select that aggregates over
+    // one source: ROWNUM numbers the rows before they are grouped. False (nothing written) when
+    // the FROM clause has more than one source.
+    bool derivedRows(std::size_t from, std::size_t fe, Ranges& conds, Tokens& limit) {
+        if (from + 1 >= fe || findTop(t, from + 1, fe, {"JOIN"}) != fe || splitTop(t, from + 1, fe, ",").size() > 1)
+            return false;
+        const Token& last = t[fe - 1];
+        // the alias, or the bare table name, names the rows for the select list
+        bool keepName = isNameTok(last) && !isReserved(last) && !(fe - from > 2 && t[fe - 2].isOp("."));
+        out.push_back(t[from]);
+        out.push_back(op("("));
+        out.push_back(word("SELECT"));
+        out.push_back(op("*"));
+        out.push_back(word("FROM"));
+        fromClause(from + 1, fe);
+        whereClause(conds);
+        out.push_back(word("LIMIT"));
+        out.insert(out.end(), limit.begin(), limit.end());
+        out.push_back(op(")"));
+        if (keepName) out.push_back(last);
+        conds.clear();
+        limit.clear();
+        return true;
     }
 
     void selectList(std::size_t b, std::size_t e) {
@@ -695,38 +725,53 @@ struct Structurer {
         }
     }
 
-    void whereClause(std::size_t b, std::size_t e, Tokens& limit) {
-        // b is the WHERE keyword
+    // The ROWNUM conditions of a WHERE (b is the keyword) that become a LIMIT, put in limit;
+    // returns the other conditions, or the whole condition when there is no limit.
+    Ranges rownumLimit(std::size_t b, std::size_t e, Tokens& limit) const {
         auto conds = splitTop(t, b + 1, e, "AND");
-        bool hasOr = findTop(t, b + 1, e, {"OR"}) != e;
-        bool between = findTop(t, b + 1, e, {"BETWEEN"}) != e;
-        std::vector<std::pair<std::size_t, std::size_t>> keep;
-        if (!hasOr && !between) {
-            for (auto c : conds) {
-                std::size_t n = c.second - c.first;
-                if (n == 3 && t[c.first].isWord("ROWNUM") &&
-                    (t[c.first + 1].isOp("=") || t[c.first + 1].isOp("<=") || t[c.first + 1].isOp("<")) &&
-                    (t[c.first + 2].kind == Tok::Number || t[c.first + 2].kind == Tok::Bind)) {
-                    limit.push_back(op("("));
-                    limit.push_back(t[c.first + 2]);
-                    if (t[c.first + 1].isOp("<")) { limit.push_back(op("-")); limit.push_back(Token{Tok::Number, "1", {}}); }
-                    limit.push_back(op(")"));
-                    continue;
-                }
-                keep.push_back(c);
+        if (findTop(t, b + 1, e, {"OR"}) != e || findTop(t, b + 1, e, {"BETWEEN"}) != e) return {{b + 1, e}};
+        Ranges keep;
+        for (auto c : conds) {
+            std::size_t n = c.second - c.first;
+            if (n == 3 && t[c.first].isWord("ROWNUM") &&
+                (t[c.first + 1].isOp("=") || t[c.first + 1].isOp("<=") || t[c.first + 1].isOp("<")) &&
+                (t[c.first + 2].kind == Tok::Number || t[c.first + 2].kind == Tok::Bind)) {
+                limit.push_back(op("("));
+                limit.push_back(t[c.first + 2]);
+                if (t[c.first + 1].isOp("<")) { limit.push_back(op("-")); limit.push_back(Token{Tok::Number, "1", {}}); }
+                limit.push_back(op(")"));
+                continue;
             }
+            keep.push_back(c);
         }
-        if (limit.empty()) {
-            out.push_back(t[b]);
-            expr(b + 1, e);
-            return;
-        }
-        if (keep.empty()) return;
-        out.push_back(t[b]);
-        for (std::size_t k = 0; k < keep.size(); ++k) {
+        if (limit.empty()) return {{b + 1, e}};
+        return keep;
+    }
+
+    // WHERE and its conditions joined by AND; nothing when there are none.
+    void whereClause(const Ranges& conds) {
+        if (conds.empty()) return;
+        out.push_back(word("WHERE"));
+        for (std::size_t k = 0; k < conds.size(); ++k) {
             if (k) out.push_back(word("AND"));
-            expr(keep[k].first, keep[k].second);
+            expr(conds[k].first, conds[k].second);
         }
+    }
+
+    // Whether a select reduces its rows: GROUP BY, HAVING, DISTINCT or an aggregate in its list.
+    bool reduces(std::size_t listB, std::size_t listE, bool grouped) const {
+        if (grouped || (listB < listE && (t[listB].isWord("DISTINCT") || t[listB].isWord("UNIQUE")))) return true;
+        for (std::size_t i = listB; i + 1 < listE; ++i) {
+            if (t[i].isOp("(") && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
+                i = matchParen(t, i, listE);   // a sub-query's aggregates are its own
+                continue;
+            }
+            if (t[i + 1].isOp("(") && t[i].kind == Tok::Ident &&
+                (t[i].text == "COUNT" || t[i].text == "SUM" || t[i].text == "AVG" || t[i].text == "MIN" ||
+                 t[i].text == "MAX" || t[i].text == "LISTAGG" || t[i].text == "STDDEV" || t[i].text == "VARIANCE"))
+                return true;
+        }
+        return false;
     }
 
     // The table an INSERT, UPDATE or DELETE writes, at i: copied and marked; returns the
@@ -1115,25 +1160,10 @@ Translation::Kind classify(const Tokens& t) {
 
 } // namespace
 
-bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict) {
-    if (b >= e) return false;
-    // date - date is a number of days
-    {
-        int depth = 0;
-        for (std::size_t i = b; i < e; ++i) {
-            if (t[i].isOp("(")) ++depth;
-            else if (t[i].isOp(")")) --depth;
-            else if (depth == 0 && i > b && t[i].isOp("-")) {
-                std::size_t j = i + 1, d2 = 0;
-                for (; j < e; ++j) {
-                    if (t[j].isOp("(")) ++d2;
-                    else if (t[j].isOp(")")) --d2;
-                    else if (d2 == 0 && (t[j].isOp("-") || t[j].isOp("+"))) break;
-                }
-                if (isDateExpr(t, i + 1, j, dict)) return false;
-            }
-        }
-    }
+namespace {
+
+// Whether the first operand of tokens [b, e) is a date.
+bool startsWithDate(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict) {
     const Token& f = t[b];
     if (f.kind == Tok::Ident) {
         if (f.text == "SYSDATE" || f.text == "SYSTIMESTAMP" || f.text == "CURRENT_DATE") return true;
@@ -1181,6 +1211,29 @@ bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary&
         }
     }
     return false;
+}
+
+} // namespace
+
+bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict) {
+    if (b >= e || !startsWithDate(t, b, e, dict)) return false;
+    // date - date is a number of days (looked for only once the first operand is a date)
+    int depth = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        if (t[i].isOp("(")) ++depth;
+        else if (t[i].isOp(")")) --depth;
+        else if (depth == 0 && i > b && t[i].isOp("-")) {
+            std::size_t j = i + 1;
+            int d2 = 0;
+            for (; j < e; ++j) {
+                if (t[j].isOp("(")) ++d2;
+                else if (t[j].isOp(")")) --d2;
+                else if (d2 == 0 && (t[j].isOp("-") || t[j].isOp("+"))) break;
+            }
+            if (isDateExpr(t, i + 1, j, dict)) return false;
+        }
+    }
+    return true;
 }
 
 namespace {

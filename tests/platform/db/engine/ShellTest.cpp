@@ -64,6 +64,14 @@ TEST_F(ShellTest, AFailingStatementPrintsTheMessageAndExitsWithOne) {
     EXPECT_EQ(shell("'" + folder().string() + "' --user DEMO --password errada -e \"SELECT 1 FROM DUAL\"").status, 1);
 }
 
+TEST_F(ShellTest, ARowThatCannotBeReadFailsBeforeAnyOfItIsPrinted) {
+    setenv("ZEPTA_PASSWORD", "demo", 1);
+    ShellRun r = shell("'" + folder().string() + "' --user DEMO -e \"SELECT 'a' T, SYSDATE + 3000000 D FROM DUAL\"");
+    unsetenv("ZEPTA_PASSWORD");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "ORA-01841: (full) year must be between 1 and 9999\n");
+}
+
 TEST_F(ShellTest, CreatesADatabaseFolderWithOrWithoutTheDemoData) {
     auto plain = folder() / "plain";
     ASSERT_EQ(shell("create '" + plain.string() + "'").status, 0);

@@ -1,0 +1,14 @@
+// libFuzzer target: statement texts through the translator and the block interpreter.
+#include "tests/fuzz/FuzzEntry.h"
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string fault = zepta::fuzz::runStatement(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!fault.empty()) {
+        std::fprintf(stderr, "escaped the engine: %s\n", fault.c_str());
+        std::abort();
+    }
+    return 0;
+}
