@@ -135,6 +135,8 @@ void Connection::Impl::fail(sqlite3* h, int rc) {
     if (m.find("no such table") != std::string::npos) throw DatabaseError(942, "table or view does not exist");
     if (auto x = after("no such column: "); !x.empty()) throw DatabaseError(904, "\"" + detail::upperAscii(x) + "\": invalid identifier");
     if (auto x = after("no such function: "); !x.empty()) throw DatabaseError(904, "\"" + x + "\": invalid identifier");
+    // SQLite's parser holds fewer levels than the translator lets through for some forms
+    if (m.find("parser stack overflow") != std::string::npos) throw nestedTooDeeply();
     if (m.find("syntax error") != std::string::npos || m.find("incomplete input") != std::string::npos)
         throw DatabaseError(900, "invalid SQL statement (" + m + ")");
     if (m.find("readonly") != std::string::npos) throw DatabaseError(16000, "database open for read-only access");
