@@ -496,7 +496,7 @@ struct Structurer {
         Ranges conds;
         if (where < e) conds = rownumLimit(where, std::min({group, having, order, forUpd, connect, e}), limit);
         std::size_t fe = std::min({where, group, having, order, forUpd, connect, e});
-        if (from < e && !limit.empty() && reduces(b + 1, listEnd, group < e || having < e) &&
+        if (from < e && !limit.empty() && levels.empty() && reduces(b + 1, listEnd, group < e || having < e) &&
             derivedRows(from, fe, conds, limit)) {
             // ROWNUM counted the rows the aggregate reads, in the sub-query written for them
         } else if (from < e) {
