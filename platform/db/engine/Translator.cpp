@@ -997,9 +997,10 @@ struct Emitter {
                 // decimal division; a zero divisor is an error, as in the suite's database
                 std::size_t pe = primaryEnd(t, i + 1, t.size());
                 put("* 1.0 / ZNZ(");
-                for (std::size_t j = i + 1; j < pe;) j = one(j);
+                std::size_t j = i + 1;
+                while (j < pe) j = one(j);
                 put(")");
-                return pe;
+                return j;   // past what the divisor took, which may reach beyond pe ("a / / b")
             }
             if (k.text == ":") { put(":"); return i + 1; }
             put(k.text);
@@ -1114,9 +1115,10 @@ struct Emitter {
                     auto args = splitTop(t, j + 1, m, ",");
                     if (isDateExpr(t, args[0].first, args[0].second, dict)) {
                         put(w + "(ZDATETEXT(");
-                        for (std::size_t k = args[0].first; k < args[0].second;) k = one(k);
+                        std::size_t k = args[0].first;
+                        while (k < args[0].second) k = one(k);
                         put(")");
-                        return args[0].second;
+                        return k;
                     }
                 }
                 if (w == "TO_CHAR") {
