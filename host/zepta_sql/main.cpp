@@ -79,9 +79,11 @@ int main(int argc, char** argv) {
                 header = true;
             };
             while (st.step()) {
+                // the whole row is read first: a value that cannot be read leaves no partial output
+                std::string line;
+                for (int k = 0; k < st.columnCount(); ++k) line += (k ? "\t" : "") + field(st.value(k));
                 if (!header) printHeader();
-                for (int k = 0; k < st.columnCount(); ++k) std::cout << (k ? "\t" : "") << field(st.value(k));
-                std::cout << '\n';
+                std::cout << line << '\n';
             }
             if (!header) printHeader();
         }

@@ -3,6 +3,7 @@
 // SELECT ... INTO, COMMIT/ROLLBACK, exception handlers and RAISE.
 #include "platform/db/engine/Session.h"
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 namespace platform::db {
@@ -36,8 +37,25 @@ Node mk(Node::Kind k, std::size_t b = 0, std::size_t e = 0) {
     return n;
 }
 
+// Blocks, IFs and loops nested deeper than this are refused: parsing and running recurse once
+// per level.
+constexpr int kMaxBlockNesting = 255;
+
+[[noreturn]] void unexpected(const Tokens& t, std::size_t i) {
+    throw DatabaseError(6550, "PLS-00103: Encountered the symbol \"" +
+                                  (i < t.size() ? detail::dialectText(t, i, i + 1) : std::string("end-of-file")) + "\"");
+}
+
 struct Parser {
     const Tokens& t;
+    int depth = 0;
+
+    // Counts one level of nesting for the life of a compound statement's parse.
+    struct Level {
+        int& d;
+        explicit Level(int& depth) : d(depth) { if (++d > kMaxBlockNesting) { --d; throw blockTooDeep(); } }
+        ~Level() { --d; }
+    };
 
     std::size_t stmtEnd(std::size_t i) const {
         int depth = 0;
@@ -63,6 +81,7 @@ struct Parser {
     }
 
     Node block(std::size_t& i) {
+        Level level(depth);
         Node n = mk(Node::Kind::Block);
         if (t[i].isWord("DECLARE")) {
             ++i;
@@ -80,7 +99,7 @@ struct Parser {
                 i = e + 1;
             }
         }
-        if (i >= t.size() || !t[i].isWord("BEGIN")) throw DatabaseError(6550, "PLS-00103: Encountered the symbol \"end-of-file\"");
+        if (i >= t.size() || !t[i].isWord("BEGIN")) unexpected(t, i);
         ++i;
         n.body = stmts(i, {"EXCEPTION", "END"});
         if (i < t.size() && t[i].isWord("EXCEPTION")) {
@@ -96,7 +115,7 @@ struct Parser {
                 n.handlers.push_back({names, stmts(i, {"WHEN", "END"})});
             }
         }
-        if (i >= t.size() || !t[i].isWord("END")) throw DatabaseError(6550, "PLS-00103: Encountered the symbol \"end-of-file\"");
+        if (i >= t.size() || !t[i].isWord("END")) unexpected(t, i);
         ++i;
         if (i < t.size() && t[i].kind == Tok::Ident) ++i;   // END label
         if (i < t.size() && t[i].isOp(";")) ++i;
@@ -108,6 +127,7 @@ struct Parser {
         if (f.isWord("BEGIN") || f.isWord("DECLARE")) return block(i);
         if (f.isOp(";")) { ++i; return mk(Node::Kind::Null); }
         if (f.isWord("IF")) {
+            Level level(depth);
             Node n = mk(Node::Kind::If);
             ++i;
             for (;;) {
@@ -137,6 +157,7 @@ struct Parser {
         }
         if (f.isWord("WHILE") || f.isWord("LOOP")) {
             // WHILE cond LOOP ... END LOOP;  LOOP ... EXIT WHEN cond; ... END LOOP;
+            Level level(depth);
             Node n = mk(f.isWord("WHILE") ? Node::Kind::While : Node::Kind::Loop);
             std::size_t loop = i;
             if (n.kind == Node::Kind::While) {
@@ -162,9 +183,11 @@ struct Parser {
         }
         if (f.isWord("FOR") && i + 2 < t.size() && t[i + 2].isWord("IN")) {
             // FOR r IN (query) LOOP ... END LOOP;  FOR i IN a .. b LOOP ... END LOOP;
+            Level level(depth);
             Node n = mk(Node::Kind::For);
             n.var = t[i + 1].text;
             std::size_t j = i + 3;
+            if (j >= t.size()) unexpected(t, j);
             std::size_t loop = j;
             int depth = 0;
             while (loop < t.size() && !(depth == 0 && t[loop].isWord("LOOP"))) {
@@ -179,6 +202,7 @@ struct Parser {
             } else {
                 std::size_t dots = j;
                 while (dots + 1 < loop && !(t[dots].isOp(".") && t[dots + 1].isOp("."))) ++dots;
+                if (dots + 1 >= loop || dots == j || dots + 2 == loop) unexpected(t, std::min(dots + 2, loop));
                 n.low = {j, dots};
                 n.high = {dots + 2, loop};
             }
@@ -213,6 +237,12 @@ struct Parser {
 
 struct LoopExit {};   // EXIT out of the innermost loop
 
+// A number literal that is a whole 64-bit integer; others are left to SQL to evaluate.
+bool integerLiteral(const std::string& s, std::int64_t& n) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
 int exceptionCode(const std::string& name) {
     static const std::map<std::string, int> m = {{"NO_DATA_FOUND", 1403}, {"DUP_VAL_ON_INDEX", 1},
                                                  {"TOO_MANY_ROWS", 1422}, {"ZERO_DIVIDE", 1476},
@@ -220,6 +250,13 @@ int exceptionCode(const std::string& name) {
     auto it = m.find(name);
     return it == m.end() ? -1 : it->second;
 }
+
+// Drops the last element of a stack when the scope that pushed it ends, however it ends.
+template <class Stack> struct PopBack {
+    Stack& s;
+    ~PopBack() { s.pop_back(); }
+};
+template <class Stack> PopBack(Stack&) -> PopBack<Stack>;
 
 struct Runner {
     Connection::Impl& c;
@@ -269,23 +306,29 @@ struct Runner {
         for (auto& n : st.parameterNames()) {
             auto x = extra.find(n);
             if (x != extra.end()) { st.bind(n, x->second); continue; }
-            auto b = binds.find(n);
-            st.bind(n, b != binds.end() ? b->second : Value());
+            st.bind(n, bound(n));
         }
         return st;
     }
 
-    std::vector<Value> evaluate(const std::vector<std::pair<std::size_t, std::size_t>>& exprs) {
+    // The value of a bind the block reads: given by the caller or written by the block before.
+    const Value& bound(const std::string& name) const {
+        auto it = binds.find(name);
+        if (it == binds.end()) throw notAllVariablesBound(name);
+        return it->second;
+    }
+
+    // outArgs: the expressions are a routine's arguments, where a bind never given is NULL (the
+    // routine may write it, an OUT parameter).
+    std::vector<Value> evaluate(const std::vector<std::pair<std::size_t, std::size_t>>& exprs, bool outArgs = false) {
         std::vector<Value> out(exprs.size());
         std::vector<std::size_t> pending;
         for (std::size_t k = 0; k < exprs.size(); ++k) {
             auto [b, e] = exprs[k];
             if (e == b + 1 && t[b].kind == Tok::Bind) {
-                auto it = binds.find(t[b].text);
-                out[k] = it == binds.end() ? Value() : it->second;
-            } else if (e == b + 1 && t[b].kind == Tok::Number) {
-                out[k] = t[b].text.find_first_of(".eE") == std::string::npos ? Value(static_cast<std::int64_t>(std::stoll(t[b].text)))
-                                                                               : Value(std::stod(t[b].text));
+                out[k] = outArgs && !binds.count(t[b].text) ? Value() : bound(t[b].text);
+            } else if (std::int64_t n; e == b + 1 && t[b].kind == Tok::Number && integerLiteral(t[b].text, n)) {
+                out[k] = Value(n);
             } else if (e == b + 1 && t[b].kind == Tok::String) {
                 out[k] = Value(t[b].text);
             } else if (e == b + 1 && t[b].kind == Tok::Ident && local(t[b].text)) {
@@ -361,14 +404,19 @@ struct Runner {
         }
         if (name == "RAISE_APPLICATION_ERROR") {
             auto v = evaluate(args);
-            int code = static_cast<int>(-v.at(0).asInteger());
-            throw RoutineError(code, v.size() > 1 ? v[1].asText() : std::string());
+            if (v.empty())
+                throw DatabaseError(6550, "PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'");
+            std::int64_t number = v[0].asInteger();
+            if (number < -20999 || number > -20000)
+                throw DatabaseError(21000, "error number argument to raise_application_error of " + std::to_string(number) +
+                                               " is out of range");
+            throw RoutineError(static_cast<int>(-number), v.size() > 1 ? v[1].asText() : std::string());
         }
         if (name == "DBMS_OUTPUT.PUT_LINE" || name == "NULL") return;
         const Routine* r = Catalog::global().find(name);
         if (!r) r = Catalog::global().find(c.dict.defaultSchema + "." + name);
         if (!r) throw DatabaseError(6550, "PLS-00201: identifier '" + name + "' must be declared");
-        auto values = evaluate(args);
+        auto values = evaluate(args, true);
         RoutineCall rc{*c.self, {}};
         rc.args.resize(std::max(r->parameters.size(), values.size()));
         std::vector<std::size_t> slot(values.size());
@@ -475,6 +523,25 @@ struct Runner {
             }
             return;
         case Node::Kind::For: {
+            // one pass of the body with the loop's scope on top; false after EXIT
+            auto pass = [&](std::map<std::string, Value> row) {
+                scopes.push_back(std::move(row));
+                PopBack popScope{scopes};
+                try {
+                    run(n.body);
+                } catch (const LoopExit&) {
+                    return false;
+                }
+                return true;
+            };
+            if (n.query.second <= n.query.first && n.cursor.empty()) {
+                // a range, counted without building it (and without stepping past the high end)
+                auto v = evaluate({n.low, n.high});
+                std::int64_t low = v[0].asInteger(), high = v[1].asInteger();
+                for (std::int64_t k = low; k <= high; ++k)
+                    if (!pass({{n.var, Value(k)}}) || k == high) break;
+                return;
+            }
             std::vector<std::map<std::string, Value>> rows;
             std::pair<std::size_t, std::size_t> query = n.query;
             if (!n.cursor.empty()) {
@@ -495,33 +562,17 @@ struct Runner {
                         row[n.var + "." + detail::upperAscii(st.columnName(k))] = st.value(k);
                     rows.push_back(std::move(row));
                 }
-            } else {
-                auto v = evaluate({n.low, n.high});
-                for (std::int64_t k = v[0].asInteger(); k <= v[1].asInteger(); ++k) rows.push_back({{n.var, Value(k)}});
             }
-            for (auto& row : rows) {
-                scopes.push_back(row);
-                try {
-                    run(n.body);
-                } catch (const LoopExit&) {
-                    scopes.pop_back();
-                    break;
-                } catch (...) {
-                    scopes.pop_back();
-                    throw;
-                }
-                scopes.pop_back();
-            }
+            for (auto& row : rows)
+                if (!pass(std::move(row))) break;
             return;
         }
         case Node::Kind::Block: {
             scopes.emplace_back();
+            PopBack popScope{scopes};
             cursors.emplace_back();
+            PopBack popCursors{cursors};
             for (auto& [name, range] : n.cursors) cursors.back()[name] = range;
-            struct PopCursors {
-                std::vector<std::map<std::string, std::pair<std::size_t, std::size_t>>>& c;
-                ~PopCursors() { c.pop_back(); }
-            } popCursors{cursors};
             for (auto& [name, range] : n.decls) {
                 Value v;
                 if (range.second > range.first) v = evaluate({range})[0];
@@ -537,18 +588,11 @@ struct Runner {
                         if (nm == "OTHERS" || (de && exceptionCode(nm) == de->code())) { handler = &hb; break; }
                     if (handler) break;
                 }
-                if (!handler) { scopes.pop_back(); throw; }
+                if (!handler) throw;
                 handling.push_back(std::current_exception());
-                try {
-                    run(*handler);
-                } catch (...) {
-                    handling.pop_back();
-                    scopes.pop_back();
-                    throw;
-                }
-                handling.pop_back();
+                PopBack popHandling{handling};
+                run(*handler);
             }
-            scopes.pop_back();
             return;
         }
         }
@@ -561,13 +605,19 @@ void Connection::Impl::runBlock(const Tokens& t, Binds& binds) {
     Parser p{t};
     std::size_t i = 0;
     Node root = p.block(i);
+    while (i < t.size() && (t[i].isOp(";") || t[i].isOp("/"))) ++i;
+    if (i < t.size()) unexpected(t, i);
     bool outer = blockDepth == 0;
     bool savepoint = explicitTxn;
     if (outer) exec(db, savepoint ? "SAVEPOINT ZBLK" : "BEGIN IMMEDIATE");
     ++blockDepth;
     Runner r{*this, t, binds, {}, {}, {}};
     try {
-        r.one(root);
+        try {
+            r.one(root);
+        } catch (const LoopExit&) {
+            throw DatabaseError(6550, "PLS-00376: illegal EXIT statement; it must appear inside a loop");
+        }
     } catch (...) {
         --blockDepth;
         if (outer) {

@@ -1,5 +1,6 @@
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Session.h"
+#include "platform/sys/DateTime.h"
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -135,6 +136,8 @@ void Connection::Impl::fail(sqlite3* h, int rc) {
     if (m.find("no such table") != std::string::npos) throw DatabaseError(942, "table or view does not exist");
     if (auto x = after("no such column: "); !x.empty()) throw DatabaseError(904, "\"" + detail::upperAscii(x) + "\": invalid identifier");
     if (auto x = after("no such function: "); !x.empty()) throw DatabaseError(904, "\"" + x + "\": invalid identifier");
+    // SQLite's parser holds fewer levels than the translator lets through for some forms
+    if (m.find("parser stack overflow") != std::string::npos) throw nestedTooDeeply();
     if (m.find("syntax error") != std::string::npos || m.find("incomplete input") != std::string::npos)
         throw DatabaseError(900, "invalid SQL statement (" + m + ")");
     if (m.find("readonly") != std::string::npos) throw DatabaseError(16000, "database open for read-only access");
@@ -403,6 +406,7 @@ struct Statement::Impl {
     sqlite3_stmt* st = nullptr;
     std::vector<std::string> paramNames;
     std::vector<Value> binds;                 // by position in paramNames
+    std::vector<char> given;                  // whether binds[i] was bound since prepare or clearBindings
     std::vector<int> paramSlot;               // sqlite parameter i+1 -> index in binds
     enum class State { Ready, Rows, Done } state = State::Ready;
     std::int64_t rows = 0;
@@ -488,6 +492,7 @@ Statement Connection::prepare(std::string_view sql) {
                 s->paramNames.push_back(t.text);
     }
     s->binds.assign(s->paramNames.size(), Value());
+    s->given.assign(s->paramNames.size(), 0);
     return Statement(std::move(s));
 }
 
@@ -497,10 +502,12 @@ void Statement::bind(std::string_view name, const Value& value) {
     int i = impl_->slot(name);
     if (i < 0) throw DatabaseError(1036, "illegal variable name/number (" + std::string(name) + ")");
     impl_->binds[static_cast<std::size_t>(i)] = value;
+    impl_->given[static_cast<std::size_t>(i)] = 1;
 }
 
 void Statement::clearBindings() {
     for (auto& b : impl_->binds) b = Value();
+    for (auto& g : impl_->given) g = 0;
 }
 
 bool Statement::step() {
@@ -508,6 +515,11 @@ bool Statement::step() {
     using TK = Translation::Kind;
     if (s.state == Impl::State::Done) return false;
     const Translation& tr = *s.tr;
+    // a parameter never bound refuses the statement rather than reading as NULL (a block
+    // refuses when it reads one: it may only write it, an OUT bind)
+    if (s.state == Impl::State::Ready && tr.kind != TK::Block)
+        for (std::size_t i = 0; i < s.given.size(); ++i)
+            if (!s.given[i]) throw notAllVariablesBound(s.paramNames[i]);
     switch (tr.kind) {
     case TK::Query:
     case TK::Dml: {
@@ -544,7 +556,8 @@ bool Statement::step() {
     }
     case TK::Block: {
         Binds b;
-        for (std::size_t i = 0; i < s.paramNames.size(); ++i) b[s.paramNames[i]] = s.binds[i];
+        for (std::size_t i = 0; i < s.paramNames.size(); ++i)
+            if (s.given[i]) b[s.paramNames[i]] = s.binds[i];
         s.state = Impl::State::Done;
         s.c->runBlock(tr.tokens, b);
         for (auto& [k, v] : b) s.returned[k] = v;
@@ -586,10 +599,26 @@ int Statement::columnCount() const { return static_cast<int>(impl_->names.size()
 const std::string& Statement::columnName(int i) const { return impl_->names.at(static_cast<std::size_t>(i)); }
 ColumnType Statement::columnType(int i) const { return impl_->types.at(static_cast<std::size_t>(i)); }
 
+namespace {
+// A date column's number outside the years 1 to 9999 is refused as it is read, before any
+// caller formats it.
+void checkDate(sqlite3_stmt* st, int i) {
+    int type = sqlite3_column_type(st, i);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return;
+    try {
+        (void)sys::decodeDateTime(sqlite3_column_double(st, i));
+    } catch (const std::invalid_argument&) {
+        throw dateOutOfRange();
+    }
+}
+} // namespace
+
 Value Statement::value(int i) const {
     if (impl_->state != Impl::State::Rows) throw DatabaseError(1002, "fetch out of sequence");
     if (i < 0 || i >= columnCount()) throw DatabaseError(1007, "variable not in select list");
-    return detail::columnValue(impl_->st, i, impl_->dateCol[static_cast<std::size_t>(i)]);
+    bool date = impl_->dateCol[static_cast<std::size_t>(i)];
+    if (date) checkDate(impl_->st, i);
+    return detail::columnValue(impl_->st, i, date);
 }
 
 ValueView Statement::view(int i) const {
@@ -597,6 +626,7 @@ ValueView Statement::view(int i) const {
     if (i < 0 || i >= columnCount()) throw DatabaseError(1007, "variable not in select list");
     sqlite3_stmt* st = impl_->st;
     bool date = impl_->dateCol[static_cast<std::size_t>(i)];
+    if (date) checkDate(st, i);
     ValueView v;
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:

@@ -46,7 +46,10 @@ public:
     // Parameter names as upper-case texts, in order of first appearance.
     const std::vector<std::string>& parameterNames() const;
     // Binds by name (with or without the leading colon); an unknown name throws DatabaseError.
+    // Every parameter is bound before the statement runs (NULL is bound as a Value like any
+    // other); one never bound refuses the run with ORA-01008.
     void bind(std::string_view name, const Value& value);
+    // Unbinds every parameter.
     void clearBindings();
 
     // Runs the statement or fetches the next row: true when a row is there. DML, blocks and

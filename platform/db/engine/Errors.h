@@ -24,4 +24,13 @@ public:
     RoutineError(int code, const std::string& message) : DatabaseError(code, message) {}
 };
 
+// Errors raised in more than one place of the engine.
+DatabaseError invalidCharacter();                          // ORA-00911
+DatabaseError invalidTableName();                          // ORA-00903
+DatabaseError notProperlyEnded();                          // ORA-00933
+DatabaseError nestedTooDeeply();                           // ORA-00935, expressions
+DatabaseError blockTooDeep();                              // ORA-06550, nested blocks and statements
+DatabaseError notAllVariablesBound(const std::string& name);   // ORA-01008
+DatabaseError dateOutOfRange();                            // ORA-01841
+
 } // namespace platform::db

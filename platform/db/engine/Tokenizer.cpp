@@ -21,6 +21,9 @@ std::string upperText(std::string_view s) { return sys::upperCase(s); }
 std::string lowerText(std::string_view s) { return sys::lowerCase(s); }
 
 Tokens tokenize(std::string_view s) {
+    // A NUL is refused anywhere, literals included: SQLite would stop reading the rebuilt text
+    // there and run what came before it.
+    if (s.find('\0') != std::string_view::npos) throw invalidCharacter();
     Tokens out;
     std::size_t i = 0, n = s.size();
     auto push = [&](Tok k, std::string text, std::string raw = {}) {
@@ -28,14 +31,16 @@ Tokens tokenize(std::string_view s) {
     };
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if (std::isspace(c)) { ++i; continue; }
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') { ++i; continue; }
+        // Any other control byte is no part of a statement outside a literal or comment.
+        if (c < 0x20 || c == 0x7f) throw invalidCharacter();
         if (c == '-' && i + 1 < n && s[i + 1] == '-') {
             while (i < n && s[i] != '\n') ++i;
             continue;
         }
         if (c == '/' && i + 1 < n && s[i + 1] == '*') {
             auto end = s.find("*/", i + 2);
-            if (end == std::string_view::npos) throw DatabaseError(1756, "quoted string not properly terminated");
+            if (end == std::string_view::npos) throw DatabaseError(1742, "comment not properly terminated");
             i = end + 2;
             continue;
         }
@@ -69,7 +74,9 @@ Tokens tokenize(std::string_view s) {
             push(Tok::QIdent, std::move(v));
             continue;
         }
-        if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+        // ".5" is a number, but "1..3" is 1, "..", 3: a '.' right after another starts no number
+        if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
+                                !(i > 0 && s[i - 1] == '.'))) {
             std::size_t b = i;
             while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
             if (i < n && s[i] == '.' && !(i + 1 < n && s[i + 1] == '.')) {

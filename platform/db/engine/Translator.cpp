@@ -96,8 +96,8 @@ Token qident(std::string s) { return Token{Tok::QIdent, std::move(s), {}}; }
 struct Unit { std::size_t b, e; };
 
 std::size_t primaryEnd(const Tokens& t, std::size_t i, std::size_t e) {
+    while (i < e && (t[i].isOp("-") || t[i].isOp("+"))) ++i;
     if (i >= e) return i;
-    if (t[i].isOp("-") || t[i].isOp("+")) return primaryEnd(t, i + 1, e);
     if (t[i].isWord("CASE")) {
         int depth = 0;
         for (std::size_t j = i; j < e; ++j) {
@@ -195,6 +195,7 @@ Tokens concatPass(const Tokens& t, const Dictionary& dict) {
 // UPDATE values wrapped in the column conversion.
 
 struct Structurer {
+    using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
     const Tokens& t;
     const Dictionary& dict;
     const Catalog& catalog;
@@ -390,7 +391,7 @@ struct Structurer {
     bool outerJoins(std::size_t b, std::size_t e, bool inCompound) {
         std::size_t from = findTop(t, b + 1, e, {"FROM"});
         std::size_t where = findTop(t, b + 1, e, {"WHERE"});
-        if (from >= e || where >= e) return false;
+        if (from >= e || where >= e || where < from) return false;
         std::size_t we = std::min({clause(where, e, "GROUP"), findTop(t, where, e, {"HAVING"}), clause(where, e, "ORDER"), e});
         bool any = false;
         for (std::size_t i = where; i < we; ++i) if (outerMark(t, i, we)) { any = true; break; }
@@ -480,6 +481,8 @@ struct Structurer {
             if (where > connect) where = e;
             group = std::min(group, e);
         }
+        // clauses before FROM: "SELECT 1 WHERE X = 1 FROM DUAL"
+        if (from < e && std::min({where, group, order, connect}) < from) throw notProperlyEnded();
         std::size_t listEnd = std::min({from, where, group, having, order, forUpd, connect, e});
         std::size_t outStart = out.size();
         out.push_back(t[b]);
@@ -490,8 +493,13 @@ struct Structurer {
         }
         selectList(i, listEnd);
         Tokens limit;
-        if (from < e) {
-            std::size_t fe = std::min({where, group, having, order, forUpd, connect, e});
+        Ranges conds;
+        if (where < e) conds = rownumLimit(where, std::min({group, having, order, forUpd, connect, e}), limit);
+        std::size_t fe = std::min({where, group, having, order, forUpd, connect, e});
+        if (from < e && !limit.empty() && levels.empty() && reduces(b + 1, listEnd, group < e || having < e) &&
+            derivedRows(from, fe, conds, limit)) {
+            // ROWNUM counted the rows the aggregate reads, in the sub-query written for them
+        } else if (from < e) {
             out.push_back(t[from]);
             if (!levels.empty()) {
                 if (!(fe == from + 2 && t[from + 1].isWord("DUAL")))
@@ -510,10 +518,9 @@ struct Structurer {
             } else {
                 fromClause(from + 1, fe);
             }
-        }
-        if (where < e) {
-            std::size_t we = std::min({group, having, order, forUpd, connect, e});
-            whereClause(where, we, limit);
+            whereClause(conds);
+        } else {
+            whereClause(conds);
         }
         if (group < e) {
             std::size_t ge = std::min({having, order, forUpd, e});
@@ -547,6 +554,31 @@ struct Structurer {
                 out.insert(out.end(), limit.begin(), limit.end());
             }
         }
+    }
+
+    // FROM (SELECT * FROM source WHERE conds LIMIT n) alias, for a select that aggregates over
+    // one source: ROWNUM numbers the rows before they are grouped. False (nothing written) when
+    // the FROM clause has more than one source.
+    bool derivedRows(std::size_t from, std::size_t fe, Ranges& conds, Tokens& limit) {
+        if (from + 1 >= fe || findTop(t, from + 1, fe, {"JOIN"}) != fe || splitTop(t, from + 1, fe, ",").size() > 1)
+            return false;
+        const Token& last = t[fe - 1];
+        // the alias, or the bare table name, names the rows for the select list
+        bool keepName = isNameTok(last) && !isReserved(last) && !(fe - from > 2 && t[fe - 2].isOp("."));
+        out.push_back(t[from]);
+        out.push_back(op("("));
+        out.push_back(word("SELECT"));
+        out.push_back(op("*"));
+        out.push_back(word("FROM"));
+        fromClause(from + 1, fe);
+        whereClause(conds);
+        out.push_back(word("LIMIT"));
+        out.insert(out.end(), limit.begin(), limit.end());
+        out.push_back(op(")"));
+        if (keepName) out.push_back(last);
+        conds.clear();
+        limit.clear();
+        return true;
     }
 
     void selectList(std::size_t b, std::size_t e) {
@@ -693,44 +725,66 @@ struct Structurer {
         }
     }
 
-    void whereClause(std::size_t b, std::size_t e, Tokens& limit) {
-        // b is the WHERE keyword
+    // The ROWNUM conditions of a WHERE (b is the keyword) that become a LIMIT, put in limit;
+    // returns the other conditions, or the whole condition when there is no limit.
+    Ranges rownumLimit(std::size_t b, std::size_t e, Tokens& limit) const {
         auto conds = splitTop(t, b + 1, e, "AND");
-        bool hasOr = findTop(t, b + 1, e, {"OR"}) != e;
-        bool between = findTop(t, b + 1, e, {"BETWEEN"}) != e;
-        std::vector<std::pair<std::size_t, std::size_t>> keep;
-        if (!hasOr && !between) {
-            for (auto c : conds) {
-                std::size_t n = c.second - c.first;
-                if (n == 3 && t[c.first].isWord("ROWNUM") &&
-                    (t[c.first + 1].isOp("=") || t[c.first + 1].isOp("<=") || t[c.first + 1].isOp("<")) &&
-                    (t[c.first + 2].kind == Tok::Number || t[c.first + 2].kind == Tok::Bind)) {
-                    limit.push_back(op("("));
-                    limit.push_back(t[c.first + 2]);
-                    if (t[c.first + 1].isOp("<")) { limit.push_back(op("-")); limit.push_back(Token{Tok::Number, "1", {}}); }
-                    limit.push_back(op(")"));
-                    continue;
-                }
-                keep.push_back(c);
+        if (findTop(t, b + 1, e, {"OR"}) != e || findTop(t, b + 1, e, {"BETWEEN"}) != e) return {{b + 1, e}};
+        Ranges keep;
+        for (auto c : conds) {
+            std::size_t n = c.second - c.first;
+            if (n == 3 && t[c.first].isWord("ROWNUM") &&
+                (t[c.first + 1].isOp("=") || t[c.first + 1].isOp("<=") || t[c.first + 1].isOp("<")) &&
+                (t[c.first + 2].kind == Tok::Number || t[c.first + 2].kind == Tok::Bind)) {
+                limit.push_back(op("("));
+                limit.push_back(t[c.first + 2]);
+                if (t[c.first + 1].isOp("<")) { limit.push_back(op("-")); limit.push_back(Token{Tok::Number, "1", {}}); }
+                limit.push_back(op(")"));
+                continue;
             }
+            keep.push_back(c);
         }
-        if (limit.empty()) {
-            out.push_back(t[b]);
-            expr(b + 1, e);
-            return;
-        }
-        if (keep.empty()) return;
-        out.push_back(t[b]);
-        for (std::size_t k = 0; k < keep.size(); ++k) {
+        if (limit.empty()) return {{b + 1, e}};
+        return keep;
+    }
+
+    // WHERE and its conditions joined by AND; nothing when there are none.
+    void whereClause(const Ranges& conds) {
+        if (conds.empty()) return;
+        out.push_back(word("WHERE"));
+        for (std::size_t k = 0; k < conds.size(); ++k) {
             if (k) out.push_back(word("AND"));
-            expr(keep[k].first, keep[k].second);
+            expr(conds[k].first, conds[k].second);
         }
     }
 
-    const ObjectDef* resolveTarget(std::size_t i, std::size_t j) {
-        if (j - i == 3) return dict.find(t[i].text, t[i + 2].text);
-        if (j - i == 1) return dict.find(dict.defaultSchema, t[i].text);
-        return nullptr;
+    // Whether a select reduces its rows: GROUP BY, HAVING, DISTINCT or an aggregate in its list.
+    bool reduces(std::size_t listB, std::size_t listE, bool grouped) const {
+        if (grouped || (listB < listE && (t[listB].isWord("DISTINCT") || t[listB].isWord("UNIQUE")))) return true;
+        for (std::size_t i = listB; i + 1 < listE; ++i) {
+            if (t[i].isOp("(") && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
+                i = matchParen(t, i, listE);   // a sub-query's aggregates are its own
+                continue;
+            }
+            if (t[i + 1].isOp("(") && t[i].kind == Tok::Ident &&
+                (t[i].text == "COUNT" || t[i].text == "SUM" || t[i].text == "AVG" || t[i].text == "MIN" ||
+                 t[i].text == "MAX" || t[i].text == "LISTAGG" || t[i].text == "STDDEV" || t[i].text == "VARIANCE"))
+                return true;
+        }
+        return false;
+    }
+
+    // The table an INSERT, UPDATE or DELETE writes, at i: copied and marked; returns the
+    // index after its name. A missing name is ORA-00903.
+    std::size_t writeTarget(std::size_t i, std::size_t e) {
+        if (i >= e || !isNameTok(t[i]) || isReserved(t[i])) throw invalidTableName();
+        std::size_t j = chainEnd(t, i, e);
+        if (j - i == 3) target = dict.find(t[i].text, t[i + 2].text);
+        else if (j - i == 1) target = dict.find(dict.defaultSchema, t[i].text);
+        std::size_t start = out.size();
+        emit(i, j);
+        out[start].mark = 1;
+        return j;
     }
 
     void wrapValue(std::size_t b, std::size_t e, const ColumnDef* col) {
@@ -768,12 +822,7 @@ struct Structurer {
         std::size_t i = b + 1;
         out.push_back(t[b]);
         if (i < e && t[i].isWord("INTO")) out.push_back(t[i++]);
-        std::size_t j = chainEnd(t, i, e);
-        target = resolveTarget(i, j);
-        std::size_t start = out.size();
-        emit(i, j);
-        out[start].mark = 1;
-        i = j;
+        i = writeTarget(i, e);
         if (i < e && isNameTok(t[i]) && !t[i].isWord("VALUES") && !t[i].isWord("SELECT") && !t[i].isWord("WITH"))
             ++i;   // alias of the target
         std::vector<std::string> cols;
@@ -811,13 +860,7 @@ struct Structurer {
 
     void update(std::size_t b, std::size_t e) {
         out.push_back(t[b]);
-        std::size_t i = b + 1;
-        std::size_t j = chainEnd(t, i, e);
-        target = resolveTarget(i, j);
-        std::size_t start = out.size();
-        emit(i, j);
-        out[start].mark = 1;
-        i = j;
+        std::size_t i = writeTarget(b + 1, e);
         if (i < e && isNameTok(t[i]) && !t[i].isWord("SET")) {
             out.push_back(word("AS"));
             out.push_back(t[i++]);
@@ -849,12 +892,7 @@ struct Structurer {
         std::size_t i = b + 1;
         out.push_back(word("FROM"));
         if (i < e && t[i].isWord("FROM")) ++i;
-        std::size_t j = chainEnd(t, i, e);
-        target = resolveTarget(i, j);
-        std::size_t start = out.size();
-        emit(i, j);
-        out[start].mark = 1;
-        i = j;
+        i = writeTarget(i, e);
         if (i < e && isNameTok(t[i]) && !t[i].isWord("WHERE") && !t[i].isWord("RETURNING")) {
             out.push_back(word("AS"));
             out.push_back(t[i++]);
@@ -959,9 +997,10 @@ struct Emitter {
                 // decimal division; a zero divisor is an error, as in the suite's database
                 std::size_t pe = primaryEnd(t, i + 1, t.size());
                 put("* 1.0 / ZNZ(");
-                for (std::size_t j = i + 1; j < pe;) j = one(j);
+                std::size_t j = i + 1;
+                while (j < pe) j = one(j);
                 put(")");
-                return pe;
+                return j;   // past what the divisor took, which may reach beyond pe ("a / / b")
             }
             if (k.text == ":") { put(":"); return i + 1; }
             put(k.text);
@@ -1076,9 +1115,10 @@ struct Emitter {
                     auto args = splitTop(t, j + 1, m, ",");
                     if (isDateExpr(t, args[0].first, args[0].second, dict)) {
                         put(w + "(ZDATETEXT(");
-                        for (std::size_t k = args[0].first; k < args[0].second;) k = one(k);
+                        std::size_t k = args[0].first;
+                        while (k < args[0].second) k = one(k);
                         put(")");
-                        return args[0].second;
+                        return k;
                     }
                 }
                 if (w == "TO_CHAR") {
@@ -1111,8 +1151,7 @@ Translation::Kind classify(const Tokens& t) {
     if (f.isWord("INSERT") || f.isWord("UPDATE") || f.isWord("DELETE")) return K::Dml;
     if (f.isWord("BEGIN") || f.isWord("DECLARE")) return K::Block;
     if (f.isWord("ALTER") && t.size() > 1 && t[1].isWord("SESSION")) return K::NoOp;
-    if (f.isWord("CREATE") || f.isWord("DROP") || f.isWord("ALTER") || f.isWord("COMMENT") || f.isWord("GRANT") ||
-        f.isWord("TRUNCATE"))
+    if (f.isWord("CREATE") || f.isWord("DROP") || f.isWord("ALTER") || f.isWord("TRUNCATE"))
         return K::Ddl;
     if (f.isWord("COMMIT")) return K::Commit;
     if (f.isWord("ROLLBACK")) return K::Rollback;
@@ -1123,25 +1162,10 @@ Translation::Kind classify(const Tokens& t) {
 
 } // namespace
 
-bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict) {
-    if (b >= e) return false;
-    // date - date is a number of days
-    {
-        int depth = 0;
-        for (std::size_t i = b; i < e; ++i) {
-            if (t[i].isOp("(")) ++depth;
-            else if (t[i].isOp(")")) --depth;
-            else if (depth == 0 && i > b && t[i].isOp("-")) {
-                std::size_t j = i + 1, d2 = 0;
-                for (; j < e; ++j) {
-                    if (t[j].isOp("(")) ++d2;
-                    else if (t[j].isOp(")")) --d2;
-                    else if (d2 == 0 && (t[j].isOp("-") || t[j].isOp("+"))) break;
-                }
-                if (isDateExpr(t, i + 1, j, dict)) return false;
-            }
-        }
-    }
+namespace {
+
+// Whether the first operand of tokens [b, e) is a date.
+bool startsWithDate(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict) {
     const Token& f = t[b];
     if (f.kind == Tok::Ident) {
         if (f.text == "SYSDATE" || f.text == "SYSTIMESTAMP" || f.text == "CURRENT_DATE") return true;
@@ -1191,7 +1215,50 @@ bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary&
     return false;
 }
 
+} // namespace
+
+bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict) {
+    if (b >= e || !startsWithDate(t, b, e, dict)) return false;
+    // date - date is a number of days (looked for only once the first operand is a date)
+    int depth = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        if (t[i].isOp("(")) ++depth;
+        else if (t[i].isOp(")")) --depth;
+        else if (depth == 0 && i > b && t[i].isOp("-")) {
+            std::size_t j = i + 1;
+            int d2 = 0;
+            for (; j < e; ++j) {
+                if (t[j].isOp("(")) ++d2;
+                else if (t[j].isOp(")")) --d2;
+                else if (d2 == 0 && (t[j].isOp("-") || t[j].isOp("+"))) break;
+            }
+            if (isDateExpr(t, i + 1, j, dict)) return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Parentheses and CASE nested deeper than this are refused before any pass runs: the passes
+// recurse once per level, and SQLite's own parser gives up not far above it.
+constexpr int kMaxNesting = 50;
+
+void checkNesting(const Tokens& t) {
+    int parens = 0, cases = 0;
+    for (const Token& k : t) {
+        if (k.isOp("(")) ++parens;
+        else if (k.isOp(")")) --parens;
+        else if (k.isWord("CASE")) ++cases;
+        else if (k.isWord("END") && cases > 0) --cases;
+        if (parens + cases > kMaxNesting) throw nestedTooDeeply();
+    }
+}
+
+} // namespace
+
 Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog& catalog) {
+    checkNesting(tokens);
     Translation tr;
     tr.kind = classify(tokens);
     if (tr.kind == K::Block || tr.kind == K::Ddl) {
@@ -1207,7 +1274,7 @@ Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog
         return tr;
     }
     for (auto& k : tokens) {
-        if (k.isOp(";")) throw DatabaseError(911, "invalid character");
+        if (k.isOp(";")) throw invalidCharacter();
         // the engine's own tables (users and their password hashes, the dictionary) are not reachable
         if ((k.kind == Tok::Ident || k.kind == Tok::QIdent) && upperAscii(k.text).rfind("SYS__", 0) == 0)
             throw DatabaseError(942, "table or view does not exist");

@@ -56,11 +56,19 @@ TEST_F(ShellTest, QueriesPrintAHeaderAndTabSeparatedRows) {
 }
 
 TEST_F(ShellTest, AFailingStatementPrintsTheMessageAndExitsWithOne) {
+    // what ran before stays printed; nothing of a row that cannot be read is
+    const std::pair<const char*, const char*> cases[] = {
+        {"-e \"SELECT 1 X FROM DUAL\" -e \"SELECT * FROM ZEPTA.NADA\" -e \"SELECT 2 Y FROM DUAL\"",
+         "X\n1\nORA-00942: table or view does not exist\n"},
+        {"-e \"SELECT 'a' T, SYSDATE + 3000000 D FROM DUAL\"", "ORA-01841: (full) year must be between 1 and 9999\n"},
+    };
     setenv("ZEPTA_PASSWORD", "demo", 1);
-    ShellRun r = shell("'" + folder().string() + "' --user DEMO -e \"SELECT 1 X FROM DUAL\" -e \"SELECT * FROM ZEPTA.NADA\" -e \"SELECT 2 Y FROM DUAL\"");
+    for (auto [statements, out] : cases) {
+        ShellRun r = shell("'" + folder().string() + "' --user DEMO " + statements);
+        EXPECT_EQ(r.status, 1) << statements;
+        EXPECT_EQ(r.out, out);
+    }
     unsetenv("ZEPTA_PASSWORD");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "X\n1\nORA-00942: table or view does not exist\n");
     EXPECT_EQ(shell("'" + folder().string() + "' --user DEMO --password errada -e \"SELECT 1 FROM DUAL\"").status, 1);
 }
 

@@ -1,0 +1,1 @@
+BEGIN FOR I IN
