@@ -2,6 +2,7 @@
 // handed to a nested call, schema changes dropping what was kept, and the cache's own rules.
 #include "platform/db/engine/Catalog.h"
 #include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Errors.h"
 #include "platform/db/engine/Session.h"
 #include "tests/support/DbFixture.h"
 #include <gtest/gtest.h>
@@ -38,8 +39,13 @@ TEST_F(StatementCacheTest, AReusedStatementStartsWithNoBindingsAndFreshRows) {
     db::Statement st = db().prepare(sql);
     EXPECT_EQ(cache().size(), kept - 1) << "the kept statement was taken";
     st.bind("a", Value("z"));
-    ASSERT_TRUE(st.step());
-    EXPECT_EQ(st.value(0).asText(), "z-") << "b was bound by the earlier use only";
+    // b was bound by the earlier use only: the reused statement refuses it as never given.
+    try {
+        st.step();
+        ADD_FAILURE() << "b kept the earlier use's value";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 1008) << e.what();
+    }
 
     // Left in the middle of its rows, a statement comes back from the start.
     {
