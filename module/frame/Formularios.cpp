@@ -6,6 +6,7 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Erro.h"
+#include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 
 #include <algorithm>
@@ -131,6 +132,7 @@ void RegistraFormularios()
     RegistraFormulario("TF_FiltroGlobal2", filtroGlobal2);
     RegistraFormulario("TF_Preview", simples<forms::TF_Preview>());
     RegistraFormulario("TF_OrdemCompra", simples<purchase_orders::TF_OrdemCompra>());
+    RegistraFormulario("TF_OrdemCompraDetalhePrioridadeMonitoramento", integrations::PrioridadeMonitoramentoDemonstracao);
 }
 
 } // namespace zepta::frame

@@ -161,6 +161,10 @@ void registerLoteAbateRoutines()
 {
     Catalog& catalog = Catalog::global();
 
+    // The session's flag of the lot-price package: 1 while the session shows an order's detail
+    // (set on show, back to 0 on close).
+    catalog.addVariable("ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.G_GERAR_REGISTROS", Value(0));
+
     catalog.addProcedure("ZEPTA_PEC.PKG_LOTE_ABATE.LIBERAR_FATURAMENTO", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
         if (call.connection.execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = SYSDATE"
                                     " WHERE ID_LOTE_ABATE = :id AND DATA_LIBERACAO_FAT IS NULL", {{"id", call.arg(0)}}) == 0)

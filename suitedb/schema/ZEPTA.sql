@@ -30,3 +30,10 @@ CREATE GLOBAL TEMPORARY TABLE ZEPTA.ZEPTA_SESSION (
   C_VALUE  VARCHAR2(4000),
   N_VALUE  NUMBER
 ) ON COMMIT PRESERVE ROWS;
+
+-- Settings the order detail reads: whether receipt orders are in use, and whether billing is
+-- generated from the purchase order (0 for both unless set).
+ALTER TABLE ZEPTA.CONFIG_ZEPTA ADD (
+  UTILIZA_ORDEM_RECEBIMENTO      NUMBER(1) DEFAULT 0,
+  GERA_FATURAMENTO_ORDEM_COMPRA  NUMBER(1) DEFAULT 0
+);

@@ -207,3 +207,25 @@ CREATE TABLE ZEPTA_FIN.CIDADE (
   UF                     CHAR(2),
   CODIGO_MUNICIPIO_IBGE  VARCHAR2(10)
 );
+
+-- The company parameters the order detail reads besides the list's: the ICMS advance's
+-- commitment, reclassification reasons, printing of INSS and of freight, commission and GTA
+-- expenses, item weighing at receipt, the settlement price workflow, the Funrural rates per kind
+-- of person and the captions of the state funds, dead animals at lot closing, Funrural typed on
+-- the lot prices, and the key that reveals the hidden view.
+ALTER TABLE ZEPTA_PEC.PARAMETROS ADD (
+  EMPENHO_ADIANTAMENTO_ICMS       NUMBER(10),
+  UTILIZA_MOTIVO_RECLASSIFICACAO  NUMBER(1),
+  IMPRIME_INSS                    NUMBER(1),
+  FUNCAO                          VARCHAR2(50),
+  IMPR_FRETE_COMISS_DESPESA_GTA   NUMBER(1),
+  PESAGEM_ITEM_RECEBIMENTO        NUMBER(1),
+  UTILIZA_WORKFLOW_PRECO_ACERTO   NUMBER(1),
+  FORMA_CONTROLE_WORKFLOW_ACERTO  NUMBER(1),
+  FUNRURAL_PESSOA_FISICA          NUMBER(7,4),
+  FUNRURAL_PESSOA_JURIDICA        NUMBER(7,4),
+  DESCRICAO_CAMPO_FUNDEPEC        VARCHAR2(100),
+  DESCRICAO_CAMPO_FUNDEINFRA      VARCHAR2(100),
+  INFORMAR_ANIMAIS_MORTOS         NUMBER(1),
+  DIGITA_FUNRURAL_ORDEM_COMPRA    NUMBER(1)
+);

@@ -189,3 +189,13 @@ ALTER TABLE ZEPTA_PEC.PROPRIEDADE_RURAL ADD (
 ALTER TABLE ZEPTA_PEC.PECUARISTA ADD (
   CNPJ  VARCHAR2(14)
 );
+
+-- The route to the property, shown on the order detail.
+ALTER TABLE ZEPTA_PEC.PROPRIEDADE_RURAL ADD (
+  ROTEIRO  VARCHAR2(4000)
+);
+-- Whether a settlement is closed (1); a closed, not cancelled settlement of one of the order's
+-- lots locks the order on its detail.
+ALTER TABLE ZEPTA_PEC.ACERTO ADD (
+  ENCERRADO  NUMBER(1)
+);

@@ -9,3 +9,10 @@ CREATE TABLE ZEPTA_VEN.ENTIDADE (
   ATIVA            NUMBER(1) DEFAULT 1
 );
 CREATE SEQUENCE ZEPTA_VEN.SQ_ENTIDADE START WITH 1 INCREMENT BY 1 NOCACHE;
+
+-- Entity types: an entity plays a role (seller, assessor, ...) through its relationship rows;
+-- screens find a type's id by its fixed code (5 seller, 6 assessor).
+CREATE TABLE ZEPTA_VEN.TIPO_ENTIDADE (
+  ID_TIPO_ENTIDADE      NUMBER(10) PRIMARY KEY,
+  CODIGO_TIPO_ENTIDADE  NUMBER(10) NOT NULL
+);
