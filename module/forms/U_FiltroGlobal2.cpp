@@ -280,6 +280,21 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
     DBE_Valor2->OnClick = [this](ui::Component*) { Valor2Clique(); };
     DBE_Valor2->OnDblClick = [this](ui::Component*) { Valor2Clique(); };
     DBE_Valor2->OnEnter = [this](ui::Component*) { Valor2Clique(); };
+
+    SetKeyPreview(true);
+    OnKeyPress = [this](ui::Component* s, char32_t& k) { FormKeyPress(s, k); };
+}
+
+void TF_FiltroGlobal2::FormKeyPress(ui::Component*, char32_t& Key)
+{
+    // Enter moves on to the next box, as in the other dialogs; Esc is Cancel.
+    if (Key == 13) {
+        Key = 0;
+        SelectNext(ActiveControl(), true, true);
+    } else if (Key == 27) {
+        Key = 0;
+        B_Cancela->Click();
+    }
 }
 
 void TF_FiltroGlobal2::NovoCriterio()

@@ -115,6 +115,15 @@ TF_Erro::TF_Erro(ui::Component* owner) : ui::TForm(owner)
     B_OK->Font().SetColor(ui::clNavy);
     B_OK->Font().SetStyle(ui::fsBold);
     B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
+
+    // Enter and Esc close the dialog wherever the focus is in it.
+    SetKeyPreview(true);
+    OnKeyDown = [this](ui::Component* s, ui::Key& k, ui::ShiftState shift) {
+        if ((k == ui::VK_RETURN || k == ui::VK_ESCAPE) && shift == 0) {
+            k = 0;
+            B_OKClick(s);
+        }
+    };
 }
 
 TF_Erro::~TF_Erro()

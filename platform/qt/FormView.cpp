@@ -386,6 +386,12 @@ void FormView::Layout(const ui::TWinControl& container) {
     std::vector<ui::TControl*> children;
     for (ui::TControl* c : container.ControlList())
         if (ViewOf(*c) && c->Visible()) children.push_back(c);
+    if (cv && cv->PlacesChildren()) {
+        cv->PlaceChildren();
+        for (ui::TControl* c : children)
+            if (c->IsWindowed()) Layout(static_cast<ui::TWinControl&>(*c));
+        return;
+    }
 
     if (container.InheritsFrom("TToolBar")) {
         // A tool bar puts its controls in a row, in the order of their Left.

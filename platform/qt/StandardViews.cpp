@@ -700,7 +700,8 @@ template <class View, class W> WidgetFactory Make() {
 } // namespace
 
 #ifdef ZEPTA_QT_DATA_VIEWS
-void RegisterDataWidgets();  // DataViews.cpp
+void RegisterDataWidgets();       // DataViews.cpp
+void RegisterNavigatorWidgets();  // NavigatorViews.cpp
 #endif
 
 void RegisterStandardWidgets() {
@@ -729,6 +730,7 @@ void RegisterStandardWidgets() {
     RegisterStandardWidget("TProgressBar", Make<ProgressBarView, QProgressBar>());
 #ifdef ZEPTA_QT_DATA_VIEWS
     RegisterDataWidgets();
+    RegisterNavigatorWidgets();
 #endif
 }
 
