@@ -210,6 +210,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
     Q_Criterio.AfterInsert = [this](db::DataSet&) { NovoCriterio(); };
     QryTeste.Name = "QryTeste";
     QryTeste.SetDatabaseName("Data_Base");
+    SetKeyPreview(true);
+    OnKeyPress = [this](ui::Component* s, char32_t& k) { FormKeyPress(s, k); };
 
     ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
     ToolBar1->SetParent(this);
@@ -280,9 +282,6 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
     DBE_Valor2->OnClick = [this](ui::Component*) { Valor2Clique(); };
     DBE_Valor2->OnDblClick = [this](ui::Component*) { Valor2Clique(); };
     DBE_Valor2->OnEnter = [this](ui::Component*) { Valor2Clique(); };
-
-    SetKeyPreview(true);
-    OnKeyPress = [this](ui::Component* s, char32_t& k) { FormKeyPress(s, k); };
 }
 
 void TF_FiltroGlobal2::FormKeyPress(ui::Component*, char32_t& Key)

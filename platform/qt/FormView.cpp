@@ -386,12 +386,6 @@ void FormView::Layout(const ui::TWinControl& container) {
     std::vector<ui::TControl*> children;
     for (ui::TControl* c : container.ControlList())
         if (ViewOf(*c) && c->Visible()) children.push_back(c);
-    if (cv && cv->PlacesChildren()) {
-        cv->PlaceChildren();
-        for (ui::TControl* c : children)
-            if (c->IsWindowed()) Layout(static_cast<ui::TWinControl&>(*c));
-        return;
-    }
 
     if (container.InheritsFrom("TToolBar")) {
         // A tool bar puts its controls in a row, in the order of their Left.
@@ -409,6 +403,8 @@ void FormView::Layout(const ui::TWinControl& container) {
             Place(v->Widget(), x, 0, w, h);
             x += w;
         }
+    } else if (cv && cv->PlacesChildren()) {
+        cv->PlaceChildren();
     } else {
         QRect r = area->contentsRect();
         if (container.InheritsFrom("TTabSheet")) r = area->rect();

@@ -174,13 +174,15 @@ struct CtrlGridView : ControlView {
     }
 
     bool PlacesChildren() const override { return true; }
-    // The panel goes to the current record's place; the controls sit in it at their own bounds,
-    // or side by side across its width, each as wide as its field asks.
+    // The panel goes to the current record's place. The controls sit in it as the panel's own
+    // layout puts them when it has one, else at their own bounds or side by side across its
+    // width, each as wide as its field asks.
     void PlaceChildren() override {
         CtrlGridArea* a = Area();
         const int h = PanelHeight(), w = PanelWidth();
         a->bar->setGeometry(w, 0, a->width() - w, a->height());
         a->panel->setGeometry(0, LivePanel() * h, w, h);
+        if (a->panel->layout()) return;
         const auto children = Children();
         struct Flowing { QWidget* widget; int least, share; };  // the spare width goes by share
         std::vector<Flowing> flow;

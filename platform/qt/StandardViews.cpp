@@ -700,7 +700,7 @@ template <class View, class W> WidgetFactory Make() {
 } // namespace
 
 #ifdef ZEPTA_QT_DATA_VIEWS
-void RegisterDataWidgets();       // DataViews.cpp
+void RegisterDataWidgets();  // DataViews.cpp
 void RegisterNavigatorWidgets();  // NavigatorViews.cpp
 #endif
 

@@ -1,6 +1,9 @@
 #include "tests/support/DbFixture.h"
 #include "suitedb/SuiteDb.h"
 #include <atomic>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <random>
 #include <unistd.h>
 
@@ -48,6 +51,15 @@ fs::path copyOfTemplate() {
 platform::db::Connection openAsDemo(const fs::path& folder) {
     suitedb::registerRoutines();
     return platform::db::Connection::open(folder, kDemoUser, kDemoPassword);
+}
+
+void loadDemoCalendar(const fs::path& folder, const std::string& file) {
+    const fs::path script = fs::path(ZEPTA_SOURCE_ROOT) / "suitedb" / "demo_calendario" / file;
+    std::ifstream in(script, std::ios::binary);
+    if (!in) throw std::runtime_error("no demo script " + script.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    platform::db::Database::runScript(folder, text.str());
 }
 
 void DbTest::SetUp() { folder_ = copyOfTemplate(); }

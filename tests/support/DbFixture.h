@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 namespace zepta::test {
 
@@ -18,6 +19,9 @@ const std::filesystem::path& templateDatabase();
 std::filesystem::path copyOfTemplate();
 // A session as the demo user on a folder.
 platform::db::Connection openAsDemo(const std::filesystem::path& folder);
+// Runs one of the demo calendar's scripts (suitedb/demo_calendario) on a folder, as the host
+// does for the demo database it creates.
+void loadDemoCalendar(const std::filesystem::path& folder, const std::string& file = "ordem_compra.sql");
 
 class DbTest : public ::testing::Test {
 protected:
