@@ -208,6 +208,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
     Q_Criterio.AfterInsert = [this](db::DataSet&) { NovoCriterio(); };
     QryTeste.Name = "QryTeste";
     QryTeste.SetDatabaseName("Data_Base");
+    SetKeyPreview(true);
+    OnKeyPress = [this](ui::Component* s, char32_t& k) { FormKeyPress(s, k); };
 
     ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
     ToolBar1->SetParent(this);
@@ -290,6 +292,18 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
                                      lay::Item(DBCB_Operador, operador), lay::Item(DBE_Valor1, valor),
                                      lay::Item(DBE_Valor2, valor), lay::Spring()}));
     SetLayout(lay::Flush(lay::Column({ToolBar1, Panel_Cabecalho, lay::Fill(DBCtrlGrid1, DBCtrlGrid1->RowCount())})));
+}
+
+void TF_FiltroGlobal2::FormKeyPress(ui::Component*, char32_t& Key)
+{
+    // Enter moves on to the next box, as in the other dialogs; Esc is Cancel.
+    if (Key == 13) {
+        Key = 0;
+        SelectNext(ActiveControl(), true, true);
+    } else if (Key == 27) {
+        Key = 0;
+        B_Cancela->Click();
+    }
 }
 
 void TF_FiltroGlobal2::NovoCriterio()

@@ -80,6 +80,7 @@ public:
 
     void B_OKClick(platform::ui::Component* Sender);
     void B_CancelaClick(platform::ui::Component* Sender);
+    void FormKeyPress(platform::ui::Component* Sender, char32_t& Key);
 
 private:
     void NovoCriterio();

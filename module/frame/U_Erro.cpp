@@ -93,6 +93,14 @@ TF_Erro::TF_Erro(ui::Component* owner) : ui::TForm(owner)
         "CopiarInformacoesTecnicas1", "Copiar informações técnicas", 0,
         [this](ui::Component* s) { CopiarInformacoesTecnicas1Click(s); });
     Fechar1 = PopupMenu1->AddItem("Fechar1", "Fechar", ui::VK_RETURN, [this](ui::Component* s) { B_OKClick(s); });
+    // Enter and Esc close the dialog wherever the focus is in it.
+    SetKeyPreview(true);
+    OnKeyDown = [this](ui::Component* s, ui::Key& k, ui::ShiftState shift) {
+        if ((k == ui::VK_RETURN || k == ui::VK_ESCAPE) && shift == 0) {
+            k = 0;
+            B_OKClick(s);
+        }
+    };
 
     Memo1 = ui::Make<ui::TMemo>(this, "Memo1");
     Memo1->SetParent(this);

@@ -45,6 +45,10 @@ public:
     // The size the control asks for when its form sets no bounds for it.
     virtual int PreferredWidth() const;
     virtual int PreferredHeight() const;
+    // Whether the view places its children itself (a control grid's panel): the form's layout
+    // then calls PlaceChildren in place of its own for them.
+    virtual bool PlacesChildren() const { return false; }
+    virtual void PlaceChildren() {}
     // Whether the automatic layout gives the control the height that is left (grids, memos).
     virtual bool FillsHeight() const { return false; }
     // Whether Qt itself handles this key once the model passed it on (caret moves, copy and

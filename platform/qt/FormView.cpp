@@ -438,6 +438,8 @@ void FormView::Layout(const ui::TWinControl& container) {
             Place(v->Widget(), x, 0, w, h);
             x += w;
         }
+    } else if (cv && cv->PlacesChildren()) {
+        cv->PlaceChildren();
     } else {
         QRect r = area->contentsRect();
         if (container.InheritsFrom("TTabSheet")) r = area->rect();

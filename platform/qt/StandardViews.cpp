@@ -701,6 +701,7 @@ template <class View, class W> WidgetFactory Make() {
 
 #ifdef ZEPTA_QT_DATA_VIEWS
 void RegisterDataWidgets();  // DataViews.cpp
+void RegisterNavigatorWidgets();  // NavigatorViews.cpp
 #endif
 void RegisterScrollImageWidget();  // ScrollImageView.cpp
 
@@ -731,6 +732,7 @@ void RegisterStandardWidgets() {
     RegisterScrollImageWidget();
 #ifdef ZEPTA_QT_DATA_VIEWS
     RegisterDataWidgets();
+    RegisterNavigatorWidgets();
 #endif
 }
 

@@ -531,7 +531,7 @@ public:
     bool ItemEnabled(int i) const;
     void SetItemEnabled(int i, bool v);
     // A person chose item i: only when the group and the item are enabled; then OnClick.
-    bool UserSelect(int i);
+    virtual bool UserSelect(int i);
 protected:
     void DefaultKeyDown(Key& key, ShiftState shift) override;
 private:
@@ -556,9 +556,9 @@ public:
     void SetMaxLength(int n) { maxLength_ = n; }
     bool DroppedDown() const { return droppedDown_; }
     // A person picked item i from the list: OnChange, OnSelect, OnClick, then OnCloseUp.
-    void UserSelect(int i);
+    virtual void UserSelect(int i);
     // A person typed a text (editable style only): OnChange.
-    void UserSetText(const std::string& s);
+    virtual void UserSetText(const std::string& s);
     void UserDropDown();
     void UserCloseUp();
 

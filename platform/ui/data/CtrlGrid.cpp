@@ -27,11 +27,22 @@ db::DataSource* TDBCtrlGrid::DataSource() const { return link_->GetDataSource();
 void TDBCtrlGrid::SetDataSource(db::DataSource* s) { link_->SetDataSource(s); top_ = 0; Changed(Prop::Other); }
 void TDBCtrlGrid::SetRowCount(int n) { rowCount_ = std::max(1, n); Changed(Prop::Layout); }
 
-int TDBCtrlGrid::TopRow() const {
+int TDBCtrlGrid::RecordCount() const {
     db::DataSet* ds = link_->GetDataSet();
     if (!ds || !ds->Active()) return 0;
-    int cur = rows::Current(*ds), n = rows::Count(*ds);
-    // the current row stays inside the panels: scroll just enough
+    return rows::Count(*ds) + (rows::InsertPosition(*ds) >= 0 ? 1 : 0);
+}
+
+int TDBCtrlGrid::CurrentRecord() const {
+    db::DataSet* ds = link_->GetDataSet();
+    if (!ds || !ds->Active()) return -1;
+    const int inserted = rows::InsertPosition(*ds);
+    return inserted >= 0 ? inserted : rows::Current(*ds);
+}
+
+int TDBCtrlGrid::TopRow() const {
+    const int cur = CurrentRecord(), n = RecordCount();
+    // the current record stays inside the panels: scroll just enough
     if (cur >= 0) {
         if (cur < top_) top_ = cur;
         if (cur >= top_ + rowCount_) top_ = cur - rowCount_ + 1;
@@ -41,9 +52,7 @@ int TDBCtrlGrid::TopRow() const {
 }
 
 int TDBCtrlGrid::PanelIndex() const {
-    db::DataSet* ds = link_->GetDataSet();
-    if (!ds || !ds->Active()) return -1;
-    int cur = rows::Current(*ds);
+    const int cur = CurrentRecord();
     return cur < 0 ? -1 : cur - TopRow();
 }
 
@@ -51,14 +60,29 @@ int TDBCtrlGrid::PanelRow(int panel) const {
     db::DataSet* ds = link_->GetDataSet();
     if (!ds || !ds->Active() || panel < 0 || panel >= rowCount_) return -1;
     int r = TopRow() + panel;
+    if (const int inserted = rows::InsertPosition(*ds); inserted >= 0) {
+        if (r == inserted) return -1;
+        if (r > inserted) --r;
+    }
     return r < rows::Count(*ds) ? r : -1;
 }
 
 void TDBCtrlGrid::UserClickPanel(int panel) {
+    if (panel < 0 || panel >= rowCount_ || TopRow() + panel >= RecordCount()) return;
+    UserScrollTo(TopRow() + panel);
+}
+
+void TDBCtrlGrid::UserScrollTo(int record) {
     db::DataSet* ds = link_->GetDataSet();
-    int r = PanelRow(panel);
-    if (!ds || r < 0) return;
-    Application().Guard(this, [&] { rows::MoveTo(*ds, r); });
+    if (!ds || !ds->Active() || !EnabledInParents() || record == CurrentRecord()) return;
+    Application().Guard(this, [&] {
+        // Finishing an insert makes it the row of its record, so the numbers stay; an insert
+        // cancelled (nothing typed) gives its place back to the records after it.
+        const int inserted = rows::InsertPosition(*ds), before = rows::Count(*ds);
+        ds->CheckBrowseMode();
+        if (inserted >= 0 && rows::Count(*ds) == before && record > inserted) --record;
+        rows::MoveTo(*ds, std::clamp(record, 0, std::max(0, rows::Count(*ds) - 1)));
+    });
 }
 
 class TDBNavigator::Link : public db::DataLink {

@@ -21,13 +21,22 @@ public:
     int RowCount() const { return rowCount_; }
     void SetRowCount(int n);
     int ColCount() const { return 1; }
-    // The dataset row shown in the first panel, and the panel of the current row (-1 none).
+    // The records the panels go through: the dataset's rows, with the row being inserted at the
+    // place it will take.
+    int RecordCount() const;
+    // The record of the current row (of the row being inserted while inserting), -1 when none.
+    int CurrentRecord() const;
+    // The record shown in the first panel, and the panel of the current record (-1 none).
     int TopRow() const;
     int PanelIndex() const;
-    // The dataset row shown in panel `panel`, -1 when that panel is empty.
+    // The dataset row shown in panel `panel`; -1 when that panel is empty or holds the row
+    // being inserted (which has no row yet).
     int PanelRow(int panel) const;
-    // A person clicked panel `panel`: the dataset moves to its row.
+    // A person clicked panel `panel`: the dataset moves to its record (as UserScrollTo).
     void UserClickPanel(int panel);
+    // A person scrolled (wheel, scroll bar) to record `record`: the dataset moves there, an
+    // insert or edit in progress being finished first, as any move does.
+    void UserScrollTo(int record);
     bool AllowInsert = true, AllowDelete = true;
 private:
     class Link;

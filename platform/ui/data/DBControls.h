@@ -170,7 +170,7 @@ public:
     void SetValue(const std::string& v);
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool v) { readOnly_ = v; Changed(Prop::ReadOnly); }
-    bool UserSelect(int i);
+    bool UserSelect(int i) override;
     // In code too: while the dataset is in edit the choice goes to the field on exit or post.
     void SetItemIndex(int i) override;
     void FinishEdit() override { link_.UpdateRecord(); }
@@ -191,8 +191,8 @@ public:
     explicit TDBComboBox(Component* owner);
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool v) { readOnly_ = v; Changed(Prop::ReadOnly); }
-    void UserSelect(int i);
-    void UserSetText(const std::string& s);
+    void UserSelect(int i) override;
+    void UserSetText(const std::string& s) override;
     void FinishEdit() override { link_.UpdateRecord(); }
 protected:
     void DefaultKeyPress(char32_t& key) override;

@@ -62,6 +62,14 @@ int Current(db::DataSet& ds) {
     return k;
 }
 
+int InsertPosition(db::DataSet& ds) {
+    const int at = ds.insertRow();
+    if (at < 0 || !filtered(ds)) return at;
+    int k = 0;
+    for (int i = 0; i < at && i < ds.rowCount(); ++i) if (ds.rowAccepted(i)) ++k;
+    return k;
+}
+
 Variant Value(db::DataSet& ds, int row, int field) {
     if (!ds.Active() || field < 0 || field >= ds.FieldCount()) return {};
     return ds.rowValue(stored(ds, row), field);

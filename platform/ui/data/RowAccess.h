@@ -13,6 +13,8 @@ using db::Variant;
 int Count(db::DataSet& ds);
 // The current row, -1 when there is none.
 int Current(db::DataSet& ds);
+// Where the row being inserted will go (the number it will have), -1 when none is.
+int InsertPosition(db::DataSet& ds);
 // The value of field `field` (its index) in row `row`; NULL outside the rows.
 Variant Value(db::DataSet& ds, int row, int field);
 // Makes `row` the dataset's current row (its scroll events run; a pending edit is posted first,

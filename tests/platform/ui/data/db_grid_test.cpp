@@ -79,6 +79,25 @@ TEST_F(DBGridTest, ControlGridPanelsAndNavigatorInsertDeleteWithoutQuestion) {
     ctrl->UserClickPanel(0);
     EXPECT_EQ(orders.RecNo(), 5);
 
+    // A row inserted before the current one takes its panel and pushes the rest down; a click on
+    // another panel finishes the insert and lands on the row that panel showed.
+    orders.Insert();
+    EXPECT_EQ(ctrl->RecordCount(), 13);
+    EXPECT_EQ(ctrl->CurrentRecord(), 4);
+    EXPECT_EQ(ctrl->PanelIndex(), 0);
+    EXPECT_EQ(ctrl->PanelRow(0), -1) << "the row being inserted has no row yet";
+    EXPECT_EQ(ctrl->PanelRow(1), 4);
+    orders.FieldByName("ID").SetAsInteger(50);
+    ctrl->UserClickPanel(2);
+    EXPECT_EQ(orders.State(), db::DataSetState::Browse);
+    EXPECT_EQ(orders.RecordCount(), 13);
+    EXPECT_EQ(orders.FieldByName("ID").AsInteger(), 6) << "the row shown in the panel clicked";
+    // An insert left blank is dropped by the move: the rows after it close up.
+    orders.Insert();
+    ctrl->UserScrollTo(ctrl->CurrentRecord() + 2);
+    EXPECT_EQ(orders.RecordCount(), 13);
+    EXPECT_EQ(orders.FieldByName("ID").AsInteger(), 7);
+
     auto* nav = Make<TDBNavigator>(form, "DBNavigator1");
     nav->SetParent(form);
     nav->SetDataSource(&source);
@@ -86,7 +105,7 @@ TEST_F(DBGridTest, ControlGridPanelsAndNavigatorInsertDeleteWithoutQuestion) {
     nav->ConfirmDelete = false;
     EXPECT_FALSE(nav->ButtonEnabled(NavigateBtn::nbNext));
     nav->UserClickButton(NavigateBtn::nbDelete);
-    EXPECT_EQ(orders.RecordCount(), 11);
+    EXPECT_EQ(orders.RecordCount(), 12);
     nav->UserClickButton(NavigateBtn::nbInsert);
     EXPECT_EQ(orders.State(), db::DataSetState::Insert);
     EXPECT_FALSE(nav->ButtonEnabled(NavigateBtn::nbPost));    // hidden
