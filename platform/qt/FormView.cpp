@@ -703,6 +703,10 @@ void FormView::ApplyLayout(const ui::TWinControl& container, QWidget* area) {
     built_[&container] = now;
     PlaceOutsideLayout(container);
     layout->activate();
+    // A view whose children sit in an inner widget (a control grid's panel) takes its size from
+    // that layout: let the layout around the view ask again.
+    if (ControlView* cv = &container == &form_ ? nullptr : ViewOf(container))
+        if (cv->Widget() != area) cv->Widget()->updateGeometry();
 }
 
 void FormView::PlaceOutsideLayout(const ui::TWinControl& container) {

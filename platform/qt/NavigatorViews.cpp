@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOption>
@@ -105,6 +106,23 @@ public:
     std::function<void(QPainter&)> paintPanels;
     std::function<void(QPoint)> pressed;
     std::function<void(int steps)> wheeled;
+
+    // As wide as the panel's own layout needs beside the scroll bar, so that a form sized to its
+    // content never squeezes the row's controls over each other.
+    QSize minimumSizeHint() const override {
+        QSize least = QWidget::minimumSizeHint().expandedTo(QSize(0, 0));
+        if (QLayout* l = panel->layout()) {
+            const QSize row = l->minimumSize();
+            least.setWidth(std::max(least.width(), row.width() + bar->sizeHint().width()));
+            least.setHeight(std::max(least.height(), row.height()));
+        }
+        return least;
+    }
+    QSize sizeHint() const override {
+        QSize hint = QWidget::sizeHint().expandedTo(minimumSizeHint());
+        if (QLayout* l = panel->layout()) hint.setWidth(std::max(hint.width(), l->sizeHint().width() + bar->sizeHint().width()));
+        return hint;
+    }
 
 protected:
     void resizeEvent(QResizeEvent* e) override {
