@@ -5,7 +5,7 @@
 #include "module/forms/TeclaEnter.h"
 #include "module/forms/U_FiltroGlobal2.h"
 #include "module/forms/U_Listagem5.h"
-#include "module/frame/U_Datamodule_Library.h"
+#include "module/base/U_Datamodule_Library.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/DBGrid.h"
@@ -153,8 +153,8 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : TF_Global_Form5(owner), DS_
 
     siLang_TF_EntryGrid5 = ui::Make<ui::TTranslator>(this, "siLang_TF_EntryGrid5");
     siLang_TF_EntryGrid5->AddMessage("IDS_0", {"Listagem ", "Listado", "Report"});
-    if (frame::DataModule_Library != nullptr)
-        siLang_TF_EntryGrid5->SetDispatcher(frame::DataModule_Library->siLangDispatcher_Main);
+    if (zepta::base::DataModule_Library != nullptr)
+        siLang_TF_EntryGrid5->SetDispatcher(zepta::base::DataModule_Library->siLangDispatcher_Main);
 
     OnCreate = [this](ui::Component* s) { FormCreate(s); };
     OnShow = [this](ui::Component* s) { FormShow(s); };

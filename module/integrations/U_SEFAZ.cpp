@@ -1,7 +1,7 @@
 #include "module/integrations/U_SEFAZ.h"
 
 #include "module/common/U_FuncoesTexto.h"
-#include "module/frame/U_Datamodule_Library.h"
+#include "module/base/U_Datamodule_Library.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/net/Errors.h"
@@ -136,9 +136,9 @@ TF_SEFAZ::TF_SEFAZ(Component* owner, platform::db::DatabaseComponent& database) 
 
 static platform::db::DatabaseComponent& Database1DaBiblioteca()
 {
-    if (!zepta::frame::DataModule_Library)
+    if (!zepta::base::DataModule_Library)
         throw std::runtime_error("O módulo de dados da biblioteca não foi criado.");
-    return zepta::frame::DataModule_Library->Database1;
+    return zepta::base::DataModule_Library->Database1;
 }
 
 TF_SEFAZ::TF_SEFAZ(Component* owner) : TF_SEFAZ(owner, Database1DaBiblioteca()) {}

@@ -1,4 +1,4 @@
-#include "module/frame/ConfiguracaoInstalacao.h"
+#include "module/base/ConfiguracaoInstalacao.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace zepta::frame {
+namespace zepta::base {
 
 namespace fs = std::filesystem;
 
@@ -115,4 +115,4 @@ fs::path PastaExecutavel()
 
 void DefinePastaExecutavel(const fs::path& pasta) { pastaDefinida() = pasta; }
 
-} // namespace zepta::frame
+} // namespace zepta::base

@@ -1,10 +1,10 @@
-#include "module/frame/Localizador.h"
+#include "module/base/Localizador.h"
 
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
-namespace zepta::frame {
+namespace zepta::base {
 
 namespace {
 std::string trim(const std::string& s)
@@ -61,4 +61,4 @@ std::string TcxLocalizer::Text(const std::string& name, const std::string& fallb
     return it == texts.end() ? fallback : it->second;
 }
 
-} // namespace zepta::frame
+} // namespace zepta::base
