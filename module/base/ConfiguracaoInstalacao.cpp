@@ -1,5 +1,7 @@
 #include "module/base/ConfiguracaoInstalacao.h"
 
+#include "platform/sys/Text.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 namespace zepta::base {
 
 namespace fs = std::filesystem;
+using platform::sys::trim;
 
 namespace {
 
@@ -16,15 +19,6 @@ fs::path& pastaDefinida()
 {
     static fs::path p;
     return p;
-}
-
-std::string trim(std::string_view s)
-{
-    const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string_view::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t\r");
-    return std::string(s.substr(b, e - b + 1));
 }
 
 std::optional<std::string> ambiente(const char* nome)

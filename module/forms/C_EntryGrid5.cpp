@@ -16,17 +16,6 @@ namespace zepta::forms {
 namespace ui = platform::ui;
 namespace db = platform::db;
 
-std::string IdentificadorCitado(const std::string& nome)
-{
-    std::string r = "\"";
-    for (char c : nome) {
-        r += c;
-        if (c == '"')
-            r += '"';
-    }
-    return r + "\"";
-}
-
 namespace {
 
 int ultimaLinhaCom(const std::vector<std::string>& linhas, const char* marcador)
@@ -51,15 +40,15 @@ std::vector<std::string> OrdenacaoPorCampo(const std::vector<std::string>& linha
                                            MarcadorWhere modo, const std::string& sufixo)
 {
     std::vector<std::string> r = linhas;
-    const bool temWhere = ultimaLinhaCom(r, MARCADOR_WHERE) >= 0;
-    const int orderBy = ultimaLinhaCom(r, MARCADOR_ORDER_BY);
+    const bool temWhere = ultimaLinhaCom(r, kMarcaWhere) >= 0;
+    const int orderBy = ultimaLinhaCom(r, kMarcaOrderBy);
     if (orderBy >= 0)
         r.resize(static_cast<size_t>(orderBy));
     const bool poeWhere = modo == MarcadorWhere::QuandoAusente ? !temWhere : orderBy < 0;
     if (poeWhere)
-        r.emplace_back(MARCADOR_WHERE);
-    r.emplace_back(MARCADOR_ORDER_BY);
-    r.push_back("ORDER BY " + IdentificadorCitado(campo) + sufixo);
+        r.emplace_back(kMarcaWhere);
+    r.emplace_back(kMarcaOrderBy);
+    r.push_back("ORDER BY " + NomeEntreAspas(campo) + sufixo);
     return r;
 }
 

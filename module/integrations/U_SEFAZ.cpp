@@ -21,15 +21,6 @@ namespace {
 
 constexpr std::size_t kTamanhoCache = 4000;
 
-std::string Trim(const std::string& s)
-{
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
 // Removes every occurrence of what from text, ignoring case (ASCII letters).
 std::string RemoveIgnorandoCaixa(std::string text, const std::string& what)
 {
@@ -73,8 +64,8 @@ bool FindString(const std::string& sSubString, const std::string& sString)
 
 std::string UrlBaseManager(const std::string& host, const std::string& porta)
 {
-    const std::string h = Trim(host);
-    const std::string p = Trim(porta);
+    const std::string h = platform::sys::trim(host);
+    const std::string p = platform::sys::trim(porta);
     if (platform::sys::lowerCase(h).rfind("http", 0) != 0)
         return "https://" + h + ":" + p;
     return h + ":" + p;
