@@ -1,5 +1,6 @@
 #include "module/common/U_FuncoesBanco.h"
 
+#include "module/common/U_FuncoesTexto.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/report/Picture.h"
 #include "platform/sys/LocalFormat.h"
@@ -14,14 +15,6 @@ using platform::db::Query;
 using platform::db::Value;
 
 namespace {
-
-std::string Apara(const std::string& s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 bool LetraOuSublinhado(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool CaractereDeNome(char c) { return LetraOuSublinhado(c) || (c >= '0' && c <= '9') || c == '$' || c == '#'; }
@@ -103,7 +96,7 @@ void PreparaBusca(Query& q, const std::string& Tabela, const std::string& Coluna
 {
     ExigeListaSQL(Tabela, "Tabela");
     ExigeListaSQL(Colunas, "Campo");
-    const std::string chave = Apara(CampoChave);
+    const std::string chave = TiraEspacos(CampoChave);
     ExigeNomeQualificado(chave, "CampoChave");
     q.SQL().Add("SELECT " + Colunas + " FROM " + Tabela + " WHERE " + chave + " = :1");
     if (!Condicao.empty())
@@ -169,7 +162,7 @@ std::unique_ptr<platform::db::Params> BuscaRegistro(const std::string& Tabela, c
 
 Variant ValorConfiguracao(const std::string& Campo)
 {
-    const std::string coluna = Apara(Campo);
+    const std::string coluna = TiraEspacos(Campo);
     ExigeNome(coluna, "Campo");
     auto q = NovaConsulta();
     q->SQL().Add("SELECT " + coluna + " FROM ZEPTA.CONFIG_ZEPTA");
@@ -181,7 +174,7 @@ Variant ValorConfiguracao(const std::string& Campo)
 
 double ProximoSequencial(const std::string& Sequencia)
 {
-    const std::string nome = Apara(Sequencia);
+    const std::string nome = TiraEspacos(Sequencia);
     try {
         ExigeNomeQualificado(nome, "Sequencia");
         auto q = NovaConsulta();
@@ -347,7 +340,7 @@ Variant ValorCondicional(const Variant& Condicao, const Variant& SeVerdadeiro, c
     case Value::Kind::Number:
     case Value::Kind::Date: verdadeiro = Condicao.asNumber() != 0; break;
     case Value::Kind::Text: {
-        const std::string t = platform::sys::lowerCase(Apara(Condicao.asTextRef()));
+        const std::string t = platform::sys::lowerCase(TiraEspacos(Condicao.asTextRef()));
         if (t == "true")
             verdadeiro = true;
         else if (t == "false")

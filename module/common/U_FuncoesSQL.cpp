@@ -113,8 +113,10 @@ std::string SubstituiTexto(const std::string& Texto, const std::string& Procura,
 void SubstituiTextoSQL(Query& Query, const std::string& Procura, const std::string& Substitui)
 {
     Query.Close();
-    for (int i = 0; i < Query.SQL().Count(); ++i)
-        Query.SQL().SetStrings(i, SubstituiTexto(Query.SQL()[i], Procura, Substitui));
+    std::vector<std::string> linhas = Query.SQL().Lines();
+    for (std::string& linha : linhas)
+        linha = SubstituiTexto(linha, Procura, Substitui);
+    Query.SQL().SetLines(std::move(linhas));
 }
 
 void RegistraLogAuditoria(std::string& Log, const std::string& Action, const std::string& Form)

@@ -39,7 +39,7 @@ void AtivaCriterioSQL(platform::db::Query& Query, const std::vector<std::string>
 // never searched again; case-sensitive; an empty Procura returns Texto.
 std::string SubstituiTexto(const std::string& Texto, const std::string& Procura, const std::string& Substitui);
 // SubstituiTexto on each line of the query's statement (a match never spans two lines); the
-// query is closed.
+// query is closed and its statement set once.
 void SubstituiTextoSQL(platform::db::Query& Query, const std::string& Procura, const std::string& Substitui);
 
 // Writes one audit row (the session user, the server time, Form, Action, Log) when the

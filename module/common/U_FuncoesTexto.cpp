@@ -46,7 +46,7 @@ std::string TiraEspacosDireita(const std::string& Texto) {
     return p == std::string::npos ? std::string() : Texto.substr(0, p + 1);
 }
 
-std::string TiraEspacos(const std::string& Texto) { return TiraEspacosEsquerda(TiraEspacosDireita(Texto)); }
+std::string TiraEspacos(const std::string& Texto) { return platform::sys::trim(Texto, " "); }
 
 std::string ReplicaCaracter(const std::string& Caracter, int Quantidade) {
     std::string out;

@@ -2,7 +2,7 @@
 
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/C_EntryGrid5.h"
-#include "module/frame/U_Datamodule_Library.h"
+#include "module/base/U_Datamodule_Library.h"
 #include "module/forms/TeclaEnter.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Query.h"
@@ -251,8 +251,8 @@ TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner) : TF_Global_Form5(owner)
                                                 "Do you delete record?"});
     siLang_TF_DetailGrid5->AddMessage("IDS_1", {"Dados alterados. Deseja gravar o registro?",
                                                 "Desea gravar el registro?", "Do you save record?"});
-    if (frame::DataModule_Library != nullptr)
-        siLang_TF_DetailGrid5->SetDispatcher(frame::DataModule_Library->siLangDispatcher_Main);
+    if (zepta::base::DataModule_Library != nullptr)
+        siLang_TF_DetailGrid5->SetDispatcher(zepta::base::DataModule_Library->siLangDispatcher_Main);
 
     OnCreate = [this](ui::Component* s) { FormCreate(s); };
     OnShow = [this](ui::Component* s) { FormShow(s); };

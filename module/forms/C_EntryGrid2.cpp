@@ -21,15 +21,15 @@ DialogoFiltroExpressao FiltroExpressao;
 
 std::string OrdenacaoTextoPorCampo(const std::string& texto, const std::string& campo)
 {
-    const std::string F = IdentificadorCitado(campo);
+    const std::string F = NomeEntreAspas(campo);
     const std::string direcao = texto.find("ORDER BY " + F + " ASC /* ORDER ASC */") != std::string::npos
                                     ? " DESC /* ORDER DESC */"
                                     : " ASC /* ORDER ASC */";
-    const size_t marcador = texto.rfind(MARCADOR_ORDER_BY);
+    const size_t marcador = texto.rfind(kMarcaOrderBy);
     std::string r = marcador != std::string::npos ? texto.substr(0, marcador) : "SELECT * FROM (" + texto + ") X";
     if (!r.empty() && r.back() != '\n')
         r += '\n';
-    return r + MARCADOR_ORDER_BY + "\nORDER BY " + F + direcao + "\n";
+    return r + kMarcaOrderBy + "\nORDER BY " + F + direcao + "\n";
 }
 
 TF_EntryGrid2::TF_EntryGrid2(ui::Component* owner) : TF_Global_Form(owner)
@@ -177,7 +177,7 @@ void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica)
     db::Query q;
     q.SetDatabaseName("Data_Base");
     q.SQL().Add("SELECT * FROM ( " + SQL_INICIAL_Filtro + " )");
-    q.SQL().Add(" WHERE " + IdentificadorCitado(pChaveUnica) + " = :pChaveUnica");
+    q.SQL().Add(" WHERE " + NomeEntreAspas(pChaveUnica) + " = :pChaveUnica");
     db::Field& chave = MainTable->FieldByName(pChaveUnica);
     for (int i = 0; i < q.ParamCount(); ++i) {
         db::Param& p = q.GetParams()[i];
@@ -241,7 +241,7 @@ void TF_EntryGrid2::OnCliqueTitulo(ui::TColumn& Column)
     q->SQL().SetText(texto);
     q->Open();
     if (q == MainTableFiltro)
-        ULTIMO_ORDER_BY_Filtro = IdentificadorCitado(nome);
+        ULTIMO_ORDER_BY_Filtro = NomeEntreAspas(nome);
 }
 
 } // namespace zepta::forms

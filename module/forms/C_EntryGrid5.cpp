@@ -5,7 +5,7 @@
 #include "module/forms/TeclaEnter.h"
 #include "module/forms/U_FiltroGlobal2.h"
 #include "module/forms/U_Listagem5.h"
-#include "module/frame/U_Datamodule_Library.h"
+#include "module/base/U_Datamodule_Library.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/DBGrid.h"
@@ -15,17 +15,6 @@ namespace zepta::forms {
 
 namespace ui = platform::ui;
 namespace db = platform::db;
-
-std::string IdentificadorCitado(const std::string& nome)
-{
-    std::string r = "\"";
-    for (char c : nome) {
-        r += c;
-        if (c == '"')
-            r += '"';
-    }
-    return r + "\"";
-}
 
 namespace {
 
@@ -51,15 +40,15 @@ std::vector<std::string> OrdenacaoPorCampo(const std::vector<std::string>& linha
                                            MarcadorWhere modo, const std::string& sufixo)
 {
     std::vector<std::string> r = linhas;
-    const bool temWhere = ultimaLinhaCom(r, MARCADOR_WHERE) >= 0;
-    const int orderBy = ultimaLinhaCom(r, MARCADOR_ORDER_BY);
+    const bool temWhere = ultimaLinhaCom(r, kMarcaWhere) >= 0;
+    const int orderBy = ultimaLinhaCom(r, kMarcaOrderBy);
     if (orderBy >= 0)
         r.resize(static_cast<size_t>(orderBy));
     const bool poeWhere = modo == MarcadorWhere::QuandoAusente ? !temWhere : orderBy < 0;
     if (poeWhere)
-        r.emplace_back(MARCADOR_WHERE);
-    r.emplace_back(MARCADOR_ORDER_BY);
-    r.push_back("ORDER BY " + IdentificadorCitado(campo) + sufixo);
+        r.emplace_back(kMarcaWhere);
+    r.emplace_back(kMarcaOrderBy);
+    r.push_back("ORDER BY " + NomeEntreAspas(campo) + sufixo);
     return r;
 }
 
@@ -153,8 +142,8 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : TF_Global_Form5(owner), DS_
 
     siLang_TF_EntryGrid5 = ui::Make<ui::TTranslator>(this, "siLang_TF_EntryGrid5");
     siLang_TF_EntryGrid5->AddMessage("IDS_0", {"Listagem ", "Listado", "Report"});
-    if (frame::DataModule_Library != nullptr)
-        siLang_TF_EntryGrid5->SetDispatcher(frame::DataModule_Library->siLangDispatcher_Main);
+    if (zepta::base::DataModule_Library != nullptr)
+        siLang_TF_EntryGrid5->SetDispatcher(zepta::base::DataModule_Library->siLangDispatcher_Main);
 
     OnCreate = [this](ui::Component* s) { FormCreate(s); };
     OnShow = [this](ui::Component* s) { FormShow(s); };

@@ -3,9 +3,9 @@
 // Delete, Filter, Print and Exit enabled from the user's rights and from whether the list has
 // rows; a title click sorts the list through the statement's marker lines.
 //
-// Marker lines: a statement the module rewrites carries the comment lines "/* Clausula WHERE */"
-// (the filter part follows) and "/* Clausula ORDER BY */" (the sort part follows), in that order.
-// A marker counts on any line containing it, the first line included; the last one counts.
+// The sort part follows the statement's marker lines (module/common/U_TextoSQL.h); here a marker
+// counts on any line containing it, the first line included; the last one counts.
+#include "module/common/U_TextoSQL.h"
 #include "module/forms/C_Global_Form5.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Query.h"
@@ -25,12 +25,6 @@ class TcxGridDBColumn;
 } // namespace platform::ui
 
 namespace zepta::forms {
-
-inline constexpr const char* MARCADOR_WHERE = "/* Clausula WHERE */";
-inline constexpr const char* MARCADOR_ORDER_BY = "/* Clausula ORDER BY */";
-
-// A column name as a quoted identifier: between double quotes, a double quote inside doubled.
-std::string IdentificadorCitado(const std::string& nome);
 
 // When the WHERE marker line is added in front of a new sort part.
 enum class MarcadorWhere {

@@ -15,15 +15,6 @@ TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
 namespace {
 
-std::string apara(const std::string& s)
-{
-    const auto ini = s.find_first_not_of(" \t\r\n");
-    if (ini == std::string::npos)
-        return {};
-    const auto fim = s.find_last_not_of(" \t\r\n");
-    return s.substr(ini, fim - ini + 1);
-}
-
 // Lower case of the ASCII letters only, so positions in it are positions in the text.
 std::string minusculasAscii(std::string s)
 {
@@ -64,8 +55,8 @@ std::string OrdenaTextoPesquisa(const std::string& original, const std::string& 
     while (!antes.empty() && antes.back() == ' ')
         antes.pop_back();
     std::string r = antes;
-    if (!apara(condicao).empty())
-        r += " where " + apara(condicao);
+    if (const std::string c = sys::trim(condicao); !c.empty())
+        r += " where " + c;
     r += " order by " + f + (jaAscendente ? " DESC /* ORDER DESC */" : " ASC /* ORDER ASC */");
     return r;
 }
@@ -182,15 +173,10 @@ db::Variant TF_PesquisaGlobal::GetResults(int index) const
 
 void TF_PesquisaGlobal::DefineParametro()
 {
-    const std::string texto = apara(sys::upperCase(Word_Search->Text()));
-    std::string padrao;
-    if (RB_Iniciado->Checked())
-        padrao = texto + "%";
-    else if (RB_Finalizado->Checked())
-        padrao = "%" + texto;
-    else
-        padrao = "%" + texto + "%";
-    Query.ParamByName("WordSearch").SetAsString(padrao);
+    const PosicaoLike posicao = RB_Iniciado->Checked()     ? PosicaoLike::Iniciado
+                                : RB_Finalizado->Checked() ? PosicaoLike::Finalizado
+                                                           : PosicaoLike::Contendo;
+    Query.ParamByName("WordSearch").SetAsString(PadraoLike(sys::trim(sys::upperCase(Word_Search->Text())), posicao));
 }
 
 void TF_PesquisaGlobal::FormShow(ui::Component*)

@@ -131,13 +131,7 @@ db::Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, in
     } fecha{Query};
 
     Query.Close();
-    auto& linhas = Query.SQL();
-    linhas.Clear();
-    linhas.Add("SELECT * FROM (");
-    linhas.Add(SQL);
-    linhas.Add(")");
-    linhas.Add(kMarcaWhere);
-    linhas.Add(kMarcaOrderBy);
+    Query.SQL().SetLines({"SELECT * FROM (", SQL, ")", kMarcaWhere, kMarcaOrderBy});
     Query.Open();
 
     if (Style == pgWordSearch) {

@@ -13,41 +13,17 @@ namespace sys = platform::sys;
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
-namespace {
-
-std::string apara(const std::string& s)
-{
-    const auto ini = s.find_first_not_of(" \t\r\n");
-    if (ini == std::string::npos)
-        return {};
-    const auto fim = s.find_last_not_of(" \t\r\n");
-    return s.substr(ini, fim - ini + 1);
-}
-
-} // namespace
-
 int LinhaDaMarca(const db::StringList& sql, const char* marca)
 {
     const int i = sql.LastIndexOfContaining(marca);
     return i > 0 ? i : 0;
 }
 
-std::string NomeEntreAspas(const std::string& nome)
-{
-    std::string r = "\"";
-    for (char c : nome) {
-        r += c;
-        if (c == '"')
-            r += '"';
-    }
-    return r + "\"";
-}
-
 CondicaoPesquisa MontaCondicao(const std::string& campo, const std::string& operador, ModoCaixa modo,
                                const std::string& texto)
 {
     std::string coluna = NomeEntreAspas(campo);
-    std::string valor = apara(texto);
+    std::string valor = sys::trim(texto);
     switch (modo) {
     case ModoCaixa::Maiusculas:
         coluna = "Upper(" + coluna + ")";
@@ -62,15 +38,11 @@ CondicaoPesquisa MontaCondicao(const std::string& campo, const std::string& oper
     }
     const std::string param = std::string(":") + kParametroPesquisa;
     std::string predicado;
-    if (operador == "Contendo") {
+    if (operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado") {
         predicado = "LIKE " + param;
-        valor = "%" + valor + "%";
-    } else if (operador == "Iniciado") {
-        predicado = "LIKE " + param;
-        valor = valor + "%";
-    } else if (operador == "Finalizado") {
-        predicado = "LIKE " + param;
-        valor = "%" + valor;
+        valor = PadraoLike(valor, operador == "Contendo"   ? PosicaoLike::Contendo
+                                  : operador == "Iniciado" ? PosicaoLike::Iniciado
+                                                           : PosicaoLike::Finalizado);
     } else if (operador == "=" || operador == "<" || operador == "<=" || operador == ">" || operador == ">=" ||
                operador == "<>") {
         predicado = operador + " " + param;
@@ -84,28 +56,28 @@ void SubstituiFiltro(db::StringList& sql, const std::string& linhaWhere)
 {
     const int where = LinhaDaMarca(sql, kMarcaWhere);
     const int order = LinhaDaMarca(sql, kMarcaOrderBy);
-    int pos;
+    std::vector<std::string> linhas = sql.Lines();
+    auto pos = linhas.end();
     if (where > 0) {
         const int fim = order > where ? order : sql.Count();
-        for (int i = where; i < fim; ++i)
-            sql.Delete(where);
-        pos = where;
-    } else {
+        pos = linhas.erase(linhas.begin() + where, linhas.begin() + fim);
+    } else if (order > 0) {
         // No WHERE marker: the filter part goes before the sort part.
-        pos = order > 0 ? order : sql.Count();
+        pos = linhas.begin() + order;
     }
-    sql.Insert(pos, kMarcaWhere);
-    sql.Insert(pos + 1, linhaWhere);
+    linhas.insert(pos, {kMarcaWhere, linhaWhere});
+    sql.SetLines(std::move(linhas));
 }
 
 void SubstituiOrdem(db::StringList& sql, const std::string& campo)
 {
     const int order = LinhaDaMarca(sql, kMarcaOrderBy);
+    std::vector<std::string> linhas = sql.Lines();
     if (order > 0)
-        while (sql.Count() > order)
-            sql.Delete(order);
-    sql.Add(kMarcaOrderBy);
-    sql.Add("ORDER BY " + NomeEntreAspas(campo));
+        linhas.resize(static_cast<std::size_t>(order));
+    linhas.emplace_back(kMarcaOrderBy);
+    linhas.push_back("ORDER BY " + NomeEntreAspas(campo));
+    sql.SetLines(std::move(linhas));
 }
 
 void DispoePesquisa(ui::TForm& form, ui::TToolBar& barra, ui::TPanel& painel, ui::LayoutItem busca,
@@ -248,15 +220,10 @@ db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, in
     } fecha{Query};
 
     Query.Close();
-    auto& linhas = Query.SQL();
-    linhas.Clear();
-    linhas.Add("SELECT * FROM (");
-    linhas.Add(SQL);
-    linhas.Add(")");
-    linhas.Add(kMarcaWhere);
-    linhas.Add(kMarcaOrderBy);
-    if (!apara(OrderField).empty())
-        linhas.Add("ORDER BY " + NomeEntreAspas(apara(OrderField)));
+    std::vector<std::string> linhas{"SELECT * FROM (", SQL, ")", kMarcaWhere, kMarcaOrderBy};
+    if (const std::string ordem = sys::trim(OrderField); !ordem.empty())
+        linhas.push_back("ORDER BY " + NomeEntreAspas(ordem));
+    Query.SQL().SetLines(std::move(linhas));
     Query.Open();
 
     if (Style == pgWordSearch) {

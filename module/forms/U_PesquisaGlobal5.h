@@ -4,8 +4,10 @@
 // with an operator and a case mode; a search leaving exactly one row confirms it at once. A title
 // click sorts by that column.
 //
-// Also the statement helpers the search and filter dialogs share: the marker lines, the quoted
-// column names and the search condition, whose value is always a bound parameter.
+// Also the statement helpers the search and filter dialogs share: the marker lines' places, the
+// search condition, whose value is always a bound parameter, and the rewrites of the filter and
+// sort parts, each setting the statement once.
+#include "module/common/U_TextoSQL.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/ui/Controls.h"
@@ -21,17 +23,12 @@ namespace zepta::forms {
 // Search style of the global search dialogs.
 enum pgStyle { pgSingle, pgWordSearch };
 
-inline constexpr const char* kMarcaWhere = "/* Clausula WHERE */";
-inline constexpr const char* kMarcaOrderBy = "/* Clausula ORDER BY */";
 // The parameter the search condition binds the typed value to.
 inline constexpr const char* kParametroPesquisa = "VALOR_PESQUISA";
 
 // The last line that contains the marker; 0 when none does (a marker on the first line counts as
 // absent).
 int LinhaDaMarca(const platform::db::StringList& sql, const char* marca);
-
-// A column name between double quotes, a double quote inside it doubled.
-std::string NomeEntreAspas(const std::string& nome);
 
 // Case modes of the search bars.
 enum class ModoCaixa { Maiusculas, Minusculas, Identico };

@@ -5,20 +5,14 @@
 //
 // The library's load step runs when the host first calls an entry point rather than from a
 // load-time constructor, so that every static object of the library is built before it.
-#include "module/frame/Formularios.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "suitedb/SuiteDb.h"
 
 #define ZEPTA_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 void carregaBiblioteca()
 {
-    static const bool rotinas = (suitedb::registerRoutines(), true);
-    (void)rotinas;
-    zepta::purchase_orders::RegistraOrdemCompra();
-    zepta::frame::RegistraFormularios();
+    zepta::frame::RegistraBiblioteca();
     zepta::frame::CarregaBiblioteca();
 }
 } // namespace

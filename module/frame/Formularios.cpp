@@ -39,8 +39,8 @@ template <class T> void listaDeEmpresas(T& f, bool comOrdem)
     f.Query.SQL().Add("SELECT * FROM (");
     f.Query.SQL().Add(kEmpresas);
     f.Query.SQL().Add(")");
-    f.Query.SQL().Add(forms::kMarcaWhere);
-    f.Query.SQL().Add(forms::kMarcaOrderBy);
+    f.Query.SQL().Add(kMarcaWhere);
+    f.Query.SQL().Add(kMarcaOrderBy);
     if (comOrdem)
         f.Query.SQL().Add("ORDER BY \"Nome\"");
     f.Query.Open();

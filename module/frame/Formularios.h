@@ -24,7 +24,7 @@ void RegistraFormulario(const std::string& nome, FabricaFormulario fabrica);
 // The registered forms, in the order they were registered.
 const std::vector<FormularioRegistrado>& FormulariosRegistrados();
 
-// Registers every screen of the module; the library's entry calls it (running it again changes
+// Registers every screen of the module; RegistraBiblioteca calls it (running it again changes
 // nothing).
 void RegistraFormularios();
 

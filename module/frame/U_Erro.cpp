@@ -1,6 +1,6 @@
 #include "module/frame/U_Erro.h"
 
-#include "module/frame/U_Datamodule_Library.h"
+#include "module/base/U_Datamodule_Library.h"
 #include "module/frame/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/Errors.h"
@@ -11,6 +11,7 @@ namespace zepta::frame {
 
 namespace ui = platform::ui;
 using platform::db::Query;
+using base::DataModule_Library;
 
 TF_Erro* F_Erro = nullptr;
 

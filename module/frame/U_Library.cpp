@@ -1,13 +1,16 @@
 #include "module/frame/U_Library.h"
 
-#include "module/frame/U_Datamodule_Library.h"
+#include "module/base/U_Datamodule_Library.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal2.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/frame/Formularios.h"
 #include "module/frame/U_Erro.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "suitedb/SuiteDb.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,6 +19,8 @@
 namespace zepta::frame {
 
 namespace ui = platform::ui;
+using base::DataModule_Library;
+using base::TDataModule_Library;
 
 namespace {
 
@@ -61,6 +66,17 @@ double dataHoraServidor()
 } // namespace
 
 void DefineCriacaoOrdemCompra(CriacaoOrdemCompra criacao) { criacaoOrdemCompra() = std::move(criacao); }
+
+void RegistraBiblioteca()
+{
+    static bool feito = false;
+    if (feito)
+        return;
+    feito = true;
+    suitedb::registerRoutines();
+    DefineCriacaoOrdemCompra(purchase_orders::CriaOrdemCompra);
+    RegistraFormularios();
+}
 
 void CarregaBiblioteca()
 {

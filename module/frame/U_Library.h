@@ -10,6 +10,11 @@
 
 namespace zepta::frame {
 
+// What the library's entry makes known, once: the suite's stored routines, the purchase-order
+// screen as the one Ex_F_OrdemCompra opens (on the first call only, so a hook set afterwards
+// stays) and every screen of the registry of forms.
+void RegistraBiblioteca();
+
 // Load step: creates the global dialogs and the data module, owned by the application object,
 // and sets the short date format. Touches no database. Running it again while loaded does
 // nothing.
@@ -37,8 +42,8 @@ void AbreFormularioOrdemCompra(platform::ui::TForm* screen, bool Modal);
 // True when the server's and the local clock are no more than 0.125 day apart.
 bool RelogiosCompativeis(double servidor, double local);
 
-// Creates the main purchase-order screen into its module variable and returns it; set by the
-// unit of that screen. While unset, Ex_F_OrdemCompra opens nothing.
+// Creates the main purchase-order screen into its module variable and returns it; set by
+// RegistraBiblioteca. While unset, Ex_F_OrdemCompra opens nothing.
 using CriacaoOrdemCompra = std::function<platform::ui::TForm*()>;
 void DefineCriacaoOrdemCompra(CriacaoOrdemCompra criacao);
 

@@ -1,7 +1,7 @@
 #include "module/integrations/U_SEFAZ.h"
 
 #include "module/common/U_FuncoesTexto.h"
-#include "module/frame/U_Datamodule_Library.h"
+#include "module/base/U_Datamodule_Library.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/net/Errors.h"
@@ -20,15 +20,6 @@ using namespace platform::ui;
 namespace {
 
 constexpr std::size_t kTamanhoCache = 4000;
-
-std::string Trim(const std::string& s)
-{
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
 
 // Removes every occurrence of what from text, ignoring case (ASCII letters).
 std::string RemoveIgnorandoCaixa(std::string text, const std::string& what)
@@ -73,8 +64,8 @@ bool FindString(const std::string& sSubString, const std::string& sString)
 
 std::string UrlBaseManager(const std::string& host, const std::string& porta)
 {
-    const std::string h = Trim(host);
-    const std::string p = Trim(porta);
+    const std::string h = platform::sys::trim(host);
+    const std::string p = platform::sys::trim(porta);
     if (platform::sys::lowerCase(h).rfind("http", 0) != 0)
         return "https://" + h + ":" + p;
     return h + ":" + p;
@@ -136,9 +127,9 @@ TF_SEFAZ::TF_SEFAZ(Component* owner, platform::db::DatabaseComponent& database) 
 
 static platform::db::DatabaseComponent& Database1DaBiblioteca()
 {
-    if (!zepta::frame::DataModule_Library)
+    if (!zepta::base::DataModule_Library)
         throw std::runtime_error("O módulo de dados da biblioteca não foi criado.");
-    return zepta::frame::DataModule_Library->Database1;
+    return zepta::base::DataModule_Library->Database1;
 }
 
 TF_SEFAZ::TF_SEFAZ(Component* owner) : TF_SEFAZ(owner, Database1DaBiblioteca()) {}

@@ -1,6 +1,6 @@
 #include "module/integrations/Webhooks.API.Conn.h"
 
-#include "module/frame/U_Datamodule_Library.h"
+#include "module/base/U_Datamodule_Library.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/net/Errors.h"
@@ -24,15 +24,6 @@ constexpr const char* kForaDoPadrao =
     "Atenção Json fora do padrão esperado pelo Quorvant ERP! Campos esperados: status e message, "
     "por favor verifique!";
 
-std::string Trim(const std::string& s)
-{
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
 char PrimeiraLetra(const std::string& s)
 {
     if (s.empty())
@@ -51,9 +42,9 @@ Connection& ConexaoDoComponente(platform::db::DatabaseComponent& database)
 
 platform::db::DatabaseComponent& Database1DaBiblioteca()
 {
-    if (!zepta::frame::DataModule_Library)
+    if (!zepta::base::DataModule_Library)
         throw std::runtime_error("O módulo de dados da biblioteca não foi criado.");
-    return zepta::frame::DataModule_Library->Database1;
+    return zepta::base::DataModule_Library->Database1;
 }
 
 // The API row by its upper-cased name, read on the log's session.
@@ -223,9 +214,9 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
             if (!resp.ok()) {
                 // An HTTP error status: the error body (or the 403 document) is the result.
                 std::string resultado = resp.body;
-                if (resp.status == 403 && Trim(resp.body).empty())
+                if (resp.status == 403 && platform::sys::trim(resp.body).empty())
                     resultado = JsonErro("403 : Permissão negada");
-                else if (Trim(resp.body) == "OK")
+                else if (platform::sys::trim(resp.body) == "OK")
                     resultado = JsonErro(std::to_string(resp.status) + " : OK");  // never a success
                 GravaLogIntegracao(AServico, identificador, resp.status, Aid_integracao, envio, "", ANomeApi, "");
                 return resultado;

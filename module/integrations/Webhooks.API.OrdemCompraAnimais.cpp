@@ -1,6 +1,6 @@
 #include "module/integrations/Webhooks.API.OrdemCompraAnimais.h"
 
-#include "module/frame/U_Datamodule_Library.h"
+#include "module/base/U_Datamodule_Library.h"
 #include "module/integrations/Webhooks.API.Conn.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/engine/Connection.h"
@@ -92,9 +92,9 @@ Connection& ConexaoDoComponente(platform::db::DatabaseComponent& database)
 
 platform::db::DatabaseComponent& Database1DaBiblioteca()
 {
-    if (!zepta::frame::DataModule_Library)
+    if (!zepta::base::DataModule_Library)
         throw std::runtime_error("O módulo de dados da biblioteca não foi criado.");
-    return zepta::frame::DataModule_Library->Database1;
+    return zepta::base::DataModule_Library->Database1;
 }
 
 // The order id as a number for the queries; a text that is not a number gives 0.

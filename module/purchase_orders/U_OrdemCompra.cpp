@@ -3,7 +3,6 @@
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/C_DetailGrid5.h"
-#include "module/frame/U_Library.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/sys/Clock.h"
@@ -676,14 +675,6 @@ void TF_OrdemCompra::DBPeriodSource1FieldsToItem(ui::TDBPeriodSource&, db::DataS
 ui::TForm* CriaOrdemCompra()
 {
     return ui::Application().CreateForm(F_OrdemCompra);
-}
-
-void RegistraOrdemCompra()
-{
-    static bool feito = false;
-    if (feito) return;
-    feito = true;
-    zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
 }
 
 } // namespace zepta::purchase_orders

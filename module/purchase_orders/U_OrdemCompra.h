@@ -139,9 +139,5 @@ extern TF_OrdemCompra* F_OrdemCompra;
 
 // Creates the screen into F_OrdemCompra through the application object.
 platform::ui::TForm* CriaOrdemCompra();
-// On its first call makes Ex_F_OrdemCompra create this screen (later calls do nothing, so a hook
-// set afterwards stays). The stored routines the screen reads are registered with the others by
-// the library's entry points.
-void RegistraOrdemCompra();
 
 } // namespace zepta::purchase_orders

@@ -124,4 +124,10 @@ void lowerCaseInto(std::string_view text, char* out) { mapInto(text, out, kCase.
 char32_t upperLetter(char32_t c) { return c < kCaseEnd ? kCase.upper[c] : c; }
 char32_t lowerLetter(char32_t c) { return c < kCaseEnd ? kCase.lower[c] : c; }
 
+std::string trim(std::string_view text, std::string_view blanks) {
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
+}
+
 } // namespace platform::sys

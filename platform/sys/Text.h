@@ -21,4 +21,8 @@ void lowerCaseInto(std::string_view text, char* out);
 char32_t upperLetter(char32_t c);
 char32_t lowerLetter(char32_t c);
 
+// The text without the leading and trailing bytes found in `blanks` (blanks, tabs and line
+// breaks unless told otherwise).
+std::string trim(std::string_view text, std::string_view blanks = " \t\r\n");
+
 } // namespace platform::sys

@@ -69,15 +69,16 @@ void Query::sqlChanged() {
     Params old = std::move(params_);
     params_ = Params();
     detail::ParsedSql p = detail::parseSql(sql_.Text());
+    ++parseCount_;
     for (const auto& n : p.names) params_.CreateParam(FieldType::Unknown, n);
     params_.AssignValues(old);
+    engineText_ = std::move(p.text);
+    renamed_ = std::move(p.renamed);
 }
 
 void Query::prepareCursor(Session& s) {
     if (cursor_) return;
-    detail::ParsedSql p = detail::parseSql(sql_.Text());
-    renamed_ = p.renamed;
-    cursor_ = s.prepare(p.text);
+    cursor_ = s.prepare(engineText_);
 }
 
 void Query::Prepare() { prepareCursor(database().session()); }

@@ -1,7 +1,7 @@
 #pragma once
 // A query: SQL held as a list of lines, its parameters, and the rows it returns. Changing the
 // SQL closes the query and rebuilds its parameters (values of parameters keeping their name
-// stay). Rows are read whole at Open. Numbers arrive as floating-point fields, dates as
+// stay); each change of the SQL is parsed once, and that parse is what the engine prepares. Rows are read whole at Open. Numbers arrive as floating-point fields, dates as
 // date-time fields, texts as string fields with the column's size.
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/StringList.h"
@@ -38,6 +38,8 @@ public:
     // Runs a statement that returns no rows (DML, anonymous blocks, DDL).
     void ExecSQL();
     std::int64_t RowsAffected() const { return rowsAffected_; }
+    // How many times the SQL has been parsed for its parameters: once per change of the list.
+    int ParseCount() const { return parseCount_; }
 
     // Master-detail by parameters: parameters named as fields of the master take their values,
     // and the query reopens when the master moves.
@@ -65,7 +67,9 @@ private:
     StringList sql_;
     Params params_;
     std::unique_ptr<Cursor> cursor_;
+    std::string engineText_;                                      // the SQL as the engine takes it
     std::vector<std::pair<std::string, std::string>> renamed_;
+    int parseCount_ = 0;
     std::int64_t rowsAffected_ = 0;
     DataSource* master_ = nullptr;
     std::unique_ptr<MasterLink> masterLink_;

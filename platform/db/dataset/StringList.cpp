@@ -43,6 +43,11 @@ void StringList::Assign(const StringList& other) {
     changed();
 }
 
+void StringList::SetLines(std::vector<std::string> lines) {
+    lines_ = std::move(lines);
+    changed();
+}
+
 std::string StringList::Text() const {
     std::string out;
     for (const auto& l : lines_) { out += l; out += '\n'; }

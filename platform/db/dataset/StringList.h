@@ -24,6 +24,8 @@ public:
     void Delete(int i);
     void Clear();
     void Assign(const StringList& other);
+    // Replaces every line at once: one change, however many lines.
+    void SetLines(std::vector<std::string> lines);
     bool operator==(const StringList& o) const { return lines_ == o.lines_; }
 
     // Lines joined, each ended by a line break; SetText splits on "\n" (a "\r" before it is dropped).

@@ -24,6 +24,8 @@ namespace {
 namespace db = platform::db;
 namespace ui = platform::ui;
 using namespace zepta::forms;
+using zepta::kMarcaOrderBy;
+using zepta::kMarcaWhere;
 
 constexpr int kEntidades = 200000;
 

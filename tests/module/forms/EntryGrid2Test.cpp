@@ -16,6 +16,8 @@ namespace {
 namespace ui = platform::ui;
 namespace db = platform::db;
 using namespace zepta::forms;
+using zepta::kMarcaOrderBy;
+using zepta::kMarcaWhere;
 
 class EntryGrid2 : public zepta::test::RegistroTest {
 protected:
@@ -43,7 +45,7 @@ TEST_F(EntryGrid2, CliquesNoMesmoTituloAlternamAOrdem)
     auto* grade = ui::Make<ui::TDBGrid>(f, "Grid");
     grade->SetDataSource(&ds);
     grade->OnTitleClick = [f](ui::TDBGrid&, ui::TColumn& c) { f->OnCliqueTitulo(c); };
-    const std::string O = MARCADOR_ORDER_BY;
+    const std::string O = kMarcaOrderBy;
     struct Passo {
         int coluna;
         std::string texto;
@@ -171,14 +173,14 @@ TEST_F(EntryGrid2, ImprimeAGradeNaListagemAntiga)
 TEST_F(EntryGrid2, ConsultaOrdenaComoODialogo)
 {
     db().execute("UPDATE ZEPTA.TESTE_REGISTRO SET NOME = 'Z' WHERE ID = 1");
-    db::Query& q = lista(std::string("SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\n") + MARCADOR_WHERE + "\n");
+    db::Query& q = lista(std::string("SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\n") + kMarcaWhere + "\n");
     auto* f = ui::TForm::Create<TF_Consult_Form5>(&ui::Application());
     db::DataSource ds(&q);
     auto* grade = ui::Make<ui::TDBGrid>(f, "Grid");
     grade->SetDataSource(&ds);
     f->CliqueTitulo(grade->Columns(1));
-    EXPECT_EQ(q.SQL().Text(), std::string("SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\n") + MARCADOR_WHERE + "\n" +
-                                  MARCADOR_WHERE + "\n" + MARCADOR_ORDER_BY + "\nORDER BY \"NOME\"\n");
+    EXPECT_EQ(q.SQL().Text(), std::string("SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\n") + kMarcaWhere + "\n" +
+                                  kMarcaWhere + "\n" + kMarcaOrderBy + "\nORDER BY \"NOME\"\n");
     EXPECT_EQ(q.FieldByName("ID").AsInteger(), 2);
 }
 

@@ -14,6 +14,8 @@ namespace {
 namespace ui = platform::ui;
 namespace db = platform::db;
 using namespace zepta::forms;
+using zepta::kMarcaOrderBy;
+using zepta::kMarcaWhere;
 using Linhas = std::vector<std::string>;
 
 class EntryGrid5 : public zepta::test::RegistroTest {};
@@ -29,7 +31,7 @@ std::string junta(const Linhas& l)
 TEST_F(EntryGrid5, OrdenacaoPelasLinhasMarcadoras)
 {
     const std::string base = "SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO";
-    const std::string W = MARCADOR_WHERE, O = MARCADOR_ORDER_BY;
+    const std::string W = kMarcaWhere, O = kMarcaOrderBy;
     struct Caso {
         const char* nome;
         Linhas entrada;
@@ -88,8 +90,8 @@ TEST_F(EntryGrid5, CliqueNoTituloReordenaEOSegundoTrocaSoOOrderBy)
     EXPECT_EQ(f->MainTable.FieldByName("ID").AsInteger(), 2);
     grade->UserTitleClick(0);
     EXPECT_EQ(f->MainTable.FieldByName("ID").AsInteger(), 1);
-    EXPECT_EQ(f->MainTable.SQL().Text(), "SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\n" + std::string(MARCADOR_WHERE) +
-                                             "\n" + MARCADOR_ORDER_BY + "\nORDER BY \"ID\"\n");
+    EXPECT_EQ(f->MainTable.SQL().Text(), "SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\n" + std::string(kMarcaWhere) +
+                                             "\n" + kMarcaOrderBy + "\nORDER BY \"ID\"\n");
     EXPECT_TRUE(erros.empty()) << (erros.empty() ? std::string() : erros.front());
 }
 

@@ -19,6 +19,8 @@ namespace ui = platform::ui;
 namespace db = platform::db;
 namespace sys = platform::sys;
 using namespace zepta::forms;
+using zepta::kMarcaOrderBy;
+using zepta::kMarcaWhere;
 
 TEST(MontaFiltro, CadaOperadorDaSuaLinhaEValores)
 {

@@ -17,6 +17,8 @@ namespace {
 namespace ui = platform::ui;
 namespace db = platform::db;
 using namespace zepta::forms;
+using zepta::kMarcaOrderBy;
+using zepta::kMarcaWhere;
 
 const char* kSql = "SELECT ID_ENTIDADE \"Código\", NOME \"Nome\", CPF_CNPJ \"CPF\" FROM ZEPTA_VEN.ENTIDADE "
                    "WHERE ID_ENTIDADE > 100";
@@ -231,6 +233,43 @@ TEST_F(Pesquisa, OrdemETituloSeMantemEntrePesquisas)
     EXPECT_EQ(linhas[4], "WHERE Upper(\"Nome\") LIKE :VALOR_PESQUISA");
     EXPECT_EQ(linhas[5], kMarcaOrderBy);
     EXPECT_EQ(linhas[6], "ORDER BY \"Código\"");
+}
+
+// Opening the dialog, each search and each title click set its statement once, so the query
+// parses it once each time; opening the list parses nothing more.
+TEST_F(Pesquisa, CadaPesquisaAnalisaOTextoUmaVez)
+{
+    std::vector<int> analises;
+    const int antes = F_PesquisaGlobal5->Query.ParseCount();
+    abre5(
+        [&](TF_PesquisaGlobal5& f) {
+            analises.push_back(f.Query.ParseCount());
+            f.TypeText("maria");
+            f.PressKey(ui::VK_RETURN);
+            analises.push_back(f.Query.ParseCount());
+            f.DBGrid1->UserTitleClick(0);
+            analises.push_back(f.Query.ParseCount());
+            f.FocusControl(f.Word_Search);
+            f.TypeText("a");
+            f.PressKey(ui::VK_RETURN);
+            analises.push_back(f.Query.ParseCount());
+            f.PressKey(ui::VK_ESCAPE);
+        },
+        1, 2, 3, pgWordSearch, " Nome ");
+    EXPECT_EQ(analises, (std::vector<int>{antes + 1, antes + 2, antes + 3, antes + 4}));
+
+    analises.clear();
+    const int antes2 = F_PesquisaGlobal2->Query.ParseCount();
+    driver.OnModal("F_PesquisaGlobal2", [&](ui::TForm& tela) {
+        auto& f = static_cast<TF_PesquisaGlobal2&>(tela);
+        analises.push_back(f.Query.ParseCount());
+        f.TypeText("pedro");
+        f.PressKey(ui::VK_RETURN);
+        analises.push_back(f.Query.ParseCount());
+        f.PressKey(ui::VK_ESCAPE);
+    });
+    F_PesquisaGlobal2->Open(kSql, 2, 2, 1, pgWordSearch);
+    EXPECT_EQ(analises, (std::vector<int>{antes2 + 1, antes2 + 2}));
 }
 
 TEST_F(Pesquisa, RowIdNaoApareceMasContaNasPosicoes)

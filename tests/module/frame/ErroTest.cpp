@@ -1,7 +1,7 @@
 // The error dialog as the application's exception handler: the suite's text for an error with
 // the raw message kept for the copy, the accounting path of a "CTB_ONLINE" error with its
 // report of the session's inconsistencies, and a handler that never fails or re-enters.
-#include "module/frame/U_Datamodule_Library.h"
+#include "module/base/U_Datamodule_Library.h"
 #include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
 #include "module/frame/U_ProcessarContabilizacaoInconsistencia.h"
@@ -24,6 +24,7 @@ namespace {
 namespace ui = platform::ui;
 using platform::db::Value;
 using namespace zepta::frame;
+using zepta::base::DataModule_Library;
 
 class Erro : public zepta::test::ModuloTest {
 protected:

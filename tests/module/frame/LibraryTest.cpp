@@ -1,6 +1,6 @@
 // The library's frame through the same steps the exports run: binding to the host's
 // connection with its session rows, the purchase-order opening's clock check, and LibExit.
-#include "module/frame/U_Datamodule_Library.h"
+#include "module/base/U_Datamodule_Library.h"
 #include "module/frame/U_Library.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Application.h"
@@ -15,6 +15,7 @@ namespace ui = platform::ui;
 using platform::db::Binds;
 using platform::db::Value;
 using namespace zepta::frame;
+using zepta::base::DataModule_Library;
 
 // Each test binds the library itself, after writing the host's session rows.
 class Library : public zepta::test::ModuloTest {

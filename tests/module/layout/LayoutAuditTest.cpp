@@ -209,8 +209,7 @@ protected:
         const auto demo = std::filesystem::path(ZEPTA_SOURCE_ROOT) / "suitedb" / "demo_calendario" / "ordem_compra.sql";
         platform::db::Database::runScript(folder(), Script(demo));
         // What the library's entry does, then the binding to the demo database.
-        zepta::purchase_orders::RegistraOrdemCompra();
-        zepta::frame::RegistraFormularios();
+        zepta::frame::RegistraBiblioteca();
         zepta::frame::CarregaBiblioteca();
         zepta::frame::DBSync(&db());
     }

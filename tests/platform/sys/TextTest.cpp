@@ -79,3 +79,20 @@ TEST(Text, LetterCaseLeavesEverythingElseAsItIs) {
     EXPECT_EQ(upperCase("\xC3\xC3\xA1x"), "\xC3\xC3\x81X");
     EXPECT_EQ(upperCase("\xE2\xC3\xA7" "a"), "\xE2\xC3\x87" "A");
 }
+
+TEST(Text, TrimDropsOnlyTheGivenBytesAtBothEnds) {
+    struct Case { const char* text; const char* blanks; const char* expected; };
+    const Case cases[] = {
+        {" \t a b \r\n", " \t\r\n", "a b"},
+        {"   ", " \t\r\n", ""},
+        {"", " \t\r\n", ""},
+        {"\tação\t", " ", "\tação\t"},
+        {"  x  ", " ", "x"},
+        {"x", " ", "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(trim(c.text, c.blanks), c.expected);
+    }
+    EXPECT_EQ(trim("\n ok\r"), "ok");
+}

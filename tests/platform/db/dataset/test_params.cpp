@@ -93,6 +93,29 @@ TEST(QueryParams, SettingTheTextClosesAndRebuildsKeepingValuesByName) {
     EXPECT_THROW(q.ParamByName("nada"), DataSetError);
 }
 
+// The engine prepares the text of the one parse of each change: quoted names renamed, lines
+// kept as set; running the statement again parses nothing.
+TEST(QueryParams, EachChangeOfTheTextIsParsedOnce) {
+    zepta::test::FakeDb f;
+    Query q(&f.db);
+    q.SQL().SetLines({"UPDATE T SET A = :a", "WHERE N = :\"Nº Ordem\""});
+    EXPECT_EQ(q.SQL().Count(), 2);
+    EXPECT_EQ(q.ParseCount(), 1);
+    q.ParamByName("a").SetAsFloat(7);
+    q.ParamByName("Nº Ordem").SetAsFloat(1);
+    q.ExecSQL();
+    q.ExecSQL();
+    EXPECT_EQ(q.ParseCount(), 1);
+    ASSERT_EQ(f.state.log.size(), 2u);
+    EXPECT_EQ(f.state.log[1].sql, "UPDATE T SET A = :a\nWHERE N = :ZQP1_");
+    EXPECT_EQ(f.state.log[1].binds["ZQP1_"].asNumber(), 1);
+    q.SQL().Add("AND B = 0");
+    q.SQL().Delete(2);
+    EXPECT_EQ(q.ParseCount(), 3);
+    q.ExecSQL();
+    EXPECT_EQ(f.state.log.back().binds["A"].asNumber(), 7);
+}
+
 TEST(QueryParams, BindsOnceForARepeatedNameAndRefusesAnUnsetOne) {
     zepta::test::FakeDb f;
     Query q(&f.db);

@@ -1,21 +1,15 @@
-#include "module/frame/Localizador.h"
+#include "module/base/Localizador.h"
+
+#include "platform/sys/Text.h"
 
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
-namespace zepta::frame {
+namespace zepta::base {
 
-namespace {
-std::string trim(const std::string& s)
-{
-    const auto b = s.find_first_not_of(" \t\r\xEF\xBB\xBF");
-    if (b == std::string::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
-}
-} // namespace
+using platform::sys::trim;
 
 void TcxLocalizer::LoadFromFile(const std::filesystem::path& file)
 {
@@ -24,7 +18,11 @@ void TcxLocalizer::LoadFromFile(const std::filesystem::path& file)
         throw std::runtime_error("cannot open " + file.string());
     std::vector<Language> languages;
     std::string line;
+    bool first = true;
     while (std::getline(in, line)) {
+        // A byte-order mark may open the file.
+        if (std::exchange(first, false) && line.starts_with("\xEF\xBB\xBF"))
+            line.erase(0, 3);
         const std::string t = trim(line);
         if (t.empty() || t[0] == ';')
             continue;
@@ -61,4 +59,4 @@ std::string TcxLocalizer::Text(const std::string& name, const std::string& fallb
     return it == texts.end() ? fallback : it->second;
 }
 
-} // namespace zepta::frame
+} // namespace zepta::base

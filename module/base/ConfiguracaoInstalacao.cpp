@@ -1,4 +1,6 @@
-#include "module/frame/ConfiguracaoInstalacao.h"
+#include "module/base/ConfiguracaoInstalacao.h"
+
+#include "platform/sys/Text.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -6,9 +8,10 @@
 #include <string_view>
 #include <system_error>
 
-namespace zepta::frame {
+namespace zepta::base {
 
 namespace fs = std::filesystem;
+using platform::sys::trim;
 
 namespace {
 
@@ -16,15 +19,6 @@ fs::path& pastaDefinida()
 {
     static fs::path p;
     return p;
-}
-
-std::string trim(std::string_view s)
-{
-    const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string_view::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t\r");
-    return std::string(s.substr(b, e - b + 1));
 }
 
 std::optional<std::string> ambiente(const char* nome)
@@ -115,4 +109,4 @@ fs::path PastaExecutavel()
 
 void DefinePastaExecutavel(const fs::path& pasta) { pastaDefinida() = pasta; }
 
-} // namespace zepta::frame
+} // namespace zepta::base

@@ -1,11 +1,11 @@
 // The installation settings: role password and connection defaults from the settings file and
 // the environment, and what is refused.
-#include "tests/module/frame/Instalacao.h"
+#include "tests/module/base/Instalacao.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using zepta::frame::ConfiguracaoInstalacao;
+using zepta::base::ConfiguracaoInstalacao;
 using Configuracao = zepta::test::Instalacao;
 
 TEST_F(Configuracao, FromTheFileBesideTheExecutableAndTheEnvironment)

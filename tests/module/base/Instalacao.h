@@ -1,7 +1,7 @@
 #pragma once
 // A fixture with a clean environment for the installation settings and a temporary folder that
 // stands for the host executable's folder; both are put back afterwards.
-#include "module/frame/ConfiguracaoInstalacao.h"
+#include "module/base/ConfiguracaoInstalacao.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,12 @@ protected:
         std::filesystem::remove_all(pasta);
         std::filesystem::create_directories(pasta);
         limpaAmbiente();
-        zepta::frame::DefinePastaExecutavel(pasta);
+        zepta::base::DefinePastaExecutavel(pasta);
     }
     void TearDown() override
     {
         limpaAmbiente();
-        zepta::frame::DefinePastaExecutavel({});
+        zepta::base::DefinePastaExecutavel({});
         std::filesystem::remove_all(pasta);
     }
     std::filesystem::path escreve(const std::string& nome, const std::string& texto,

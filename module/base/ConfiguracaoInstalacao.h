@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-namespace zepta::frame {
+namespace zepta::base {
 
 struct ConfiguracaoInstalacao {
     std::optional<std::string> SenhaPapel;   // role password: upper-case letters and digits
@@ -33,4 +33,4 @@ struct ConfiguracaoInstalacao {
 std::filesystem::path PastaExecutavel();
 void DefinePastaExecutavel(const std::filesystem::path& pasta);
 
-} // namespace zepta::frame
+} // namespace zepta::base

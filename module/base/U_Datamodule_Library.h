@@ -2,14 +2,14 @@
 // The library's one data module: the database component "Data_Base" through which every query
 // of the module reaches the suite's database, the translation dispatcher that switches the
 // language of every form at once, and the grids' localizer.
-#include "module/frame/Localizador.h"
+#include "module/base/Localizador.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Translation.h"
 
 #include <string>
 
-namespace zepta::frame {
+namespace zepta::base {
 
 class TDataModule_Library : public platform::ui::Component {
 public:
@@ -41,4 +41,4 @@ extern TDataModule_Library* DataModule_Library;
 // password taken from the installation settings when they are set there.
 std::string ParametrosPadrao();
 
-} // namespace zepta::frame
+} // namespace zepta::base

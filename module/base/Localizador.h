@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zepta::frame {
+namespace zepta::base {
 
 class TcxLocalizer {
 public:
@@ -34,4 +34,4 @@ private:
     bool active_ = false;
 };
 
-} // namespace zepta::frame
+} // namespace zepta::base

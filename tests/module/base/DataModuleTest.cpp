@@ -1,9 +1,9 @@
 // The library data module: design parameters from the installation settings, the after-connect
 // steps, and the grid localizer's file.
-#include "module/frame/ConfiguracaoInstalacao.h"
-#include "module/frame/U_Datamodule_Library.h"
+#include "module/base/ConfiguracaoInstalacao.h"
+#include "module/base/U_Datamodule_Library.h"
 #include "platform/ui/Application.h"
-#include "tests/module/frame/Instalacao.h"
+#include "tests/module/base/Instalacao.h"
 #include "tests/support/DbFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::db::Value;
-using zepta::frame::ConfiguracaoInstalacao;
-using zepta::frame::TDataModule_Library;
+using zepta::base::ConfiguracaoInstalacao;
+using zepta::base::TDataModule_Library;
 
 // A session that records what runs on it; a statement containing `falha` fails.
 class SessaoGravada : public platform::db::Session {
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(ModuloDados, DesignParametersTakeTheCredentialsFromTheSettingsOnly)
 {
-    std::string p = zepta::frame::ParametrosPadrao();
+    std::string p = zepta::base::ParametrosPadrao();
     EXPECT_EQ(p.find("USER NAME"), std::string::npos);
     EXPECT_EQ(p.find("PASSWORD"), std::string::npos);
     EXPECT_EQ(p.find("SERVER NAME"), std::string::npos);
@@ -82,7 +82,7 @@ TEST_F(ModuloDados, DesignParametersTakeTheCredentialsFromTheSettingsOnly)
     EXPECT_NE(p.find("DEFAULT COMPANY=1\n"), std::string::npos);
 
     escreve("zepta-settings.ini", "SERVER NAME=/srv/zepta\nUSER NAME=ZEPTA\nPASSWORD=segredo\n");
-    p = zepta::frame::ParametrosPadrao();
+    p = zepta::base::ParametrosPadrao();
     EXPECT_NE(p.find("SERVER NAME=/srv/zepta\n"), std::string::npos);
     EXPECT_NE(p.find("USER NAME=ZEPTA\n"), std::string::npos);
     EXPECT_NE(p.find("PASSWORD=segredo\n"), std::string::npos);
@@ -149,7 +149,7 @@ TEST_F(ModuloDados, LocalizerFileBesideTheExecutable)
         dm->Free();
     }
     // A folder given with its separator at the end finds the same file.
-    zepta::frame::DefinePastaExecutavel(pasta.string() + "/");
+    zepta::base::DefinePastaExecutavel(pasta.string() + "/");
     EXPECT_TRUE(fs::exists(TDataModule_Library::ArquivoLocalizador()));
 }
 

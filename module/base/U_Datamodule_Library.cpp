@@ -1,11 +1,11 @@
-#include "module/frame/U_Datamodule_Library.h"
+#include "module/base/U_Datamodule_Library.h"
 
-#include "module/frame/ConfiguracaoInstalacao.h"
+#include "module/base/ConfiguracaoInstalacao.h"
 
 #include <charconv>
 #include <system_error>
 
-namespace zepta::frame {
+namespace zepta::base {
 
 TDataModule_Library* DataModule_Library = nullptr;
 
@@ -132,4 +132,4 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa)
     empresa->step();
 }
 
-} // namespace zepta::frame
+} // namespace zepta::base
