@@ -1,8 +1,10 @@
 #include "module/forms/U_FiltroGlobal2.h"
 
+#include "module/common/U_TextoSQL.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Errors.h"
+#include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
@@ -17,15 +19,6 @@ namespace db = platform::db;
 namespace sys = platform::sys;
 
 namespace {
-
-std::string apara(const std::string& s)
-{
-    const auto ini = s.find_first_not_of(" \t\r\n");
-    if (ini == std::string::npos)
-        return {};
-    const auto fim = s.find_last_not_of(" \t\r\n");
-    return s.substr(ini, fim - ini + 1);
-}
 
 bool digitos(std::string_view s)
 {
@@ -101,14 +94,14 @@ FiltroMontado MontaFiltro(const std::vector<Criterio>& criterios, const db::Data
     int n = 0;
     // The value bound for one typed text, by the class of the column.
     auto valor = [&](const db::Field& campo, std::string texto, const std::string& op) -> std::string {
-        texto = apara(texto);
+        texto = sys::trim(texto);
         const std::string nome = ":FILTRO_" + std::to_string(++n);
         if (op == "CONTENDO")
-            texto = "%" + texto + "%";
+            texto = zepta::PadraoLike(texto, zepta::PosicaoLike::Contendo);
         else if (op == "INICIADO")
-            texto = texto + "%";
+            texto = zepta::PadraoLike(texto, zepta::PosicaoLike::Iniciado);
         else if (op == "FINALIZADO")
-            texto = "%" + texto;
+            texto = zepta::PadraoLike(texto, zepta::PosicaoLike::Finalizado);
         const db::FieldType tipo = campo.DataType();
         db::Variant v;
         if (tipo == db::FieldType::String || tipo == db::FieldType::Memo) {
@@ -131,8 +124,8 @@ FiltroMontado MontaFiltro(const std::vector<Criterio>& criterios, const db::Data
 
     for (std::size_t i = 0; i < criterios.size(); ++i) {
         const Criterio& c = criterios[i];
-        const std::string nomeCampo = apara(c.campo);
-        const std::string op = apara(c.operador);
+        const std::string nomeCampo = sys::trim(c.campo);
+        const std::string op = sys::trim(c.operador);
         const db::Field* campo = campoDaTabela(tabela, nomeCampo);
         const auto& ops = OperadoresFiltro();
         if (campo == nullptr || std::find(ops.begin(), ops.end(), op) == ops.end()) {
@@ -141,7 +134,7 @@ FiltroMontado MontaFiltro(const std::vector<Criterio>& criterios, const db::Data
         }
         std::string conector;
         if (i > 0)
-            conector = apara(c.conector) == "OU" ? "OR" : "AND";
+            conector = sys::trim(c.conector) == "OU" ? "OR" : "AND";
         std::string sqlOp, parte;
         if (op == "NULO") {
             sqlOp = "IS NULL";
@@ -155,7 +148,7 @@ FiltroMontado MontaFiltro(const std::vector<Criterio>& criterios, const db::Data
             std::string resto = c.valor1;
             for (;;) {
                 const auto virgula = resto.find(',');
-                std::string elemento = apara(resto.substr(0, virgula));
+                std::string elemento = sys::trim(resto.substr(0, virgula));
                 // Quotes typed around an element are the user's way of writing a text.
                 if (elemento.size() >= 2 && elemento.front() == '\'' && elemento.back() == '\'')
                     elemento = elemento.substr(1, elemento.size() - 2);
