@@ -2,8 +2,8 @@
 # ./build.sh demo       install what is missing, build, and open the purchase-order workspace on a demo database
 # ./build.sh test       install what is missing, build, and run the tests
 # ./build.sh sanitize   install what is missing, then build the tests in build-sanitize/ under
-#                       AddressSanitizer and UndefinedBehaviorSanitizer (without the Qt front end)
-#                       and run them there; CI runs it after "test"
+#                       AddressSanitizer and UndefinedBehaviorSanitizer and run them there; CI runs
+#                       it after "test"
 set -euo pipefail
 cd "$(dirname "$0")"
 what=${1:-test}
@@ -23,7 +23,7 @@ case "$what" in
     # A finding stops its test with the sanitizer's report on standard error. -O1 and line
     # tables only: half the compile time of the normal flags, and stacks still name their lines.
     cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPTA_SANITIZE=ON \
-      -DZEPTA_WITH_QT=OFF -DZEPTA_BUILD_BENCH=OFF \
+      -DZEPTA_BUILD_BENCH=OFF \
       -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
     cmake --build build-sanitize -j "$jobs"
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
