@@ -1,21 +1,21 @@
 // zepta-host: the stand-in for the suite's host application.
 //   zepta-host [--db DIR] [--user NAME] [--company N] [--language N] [--modeless]
-//              [--library FILE] [--screenshot FILE]
+//              [--screenshot FILE]
 // Opens the database folder (created from the suite's scripts with the demo data when it does not
 // exist; by default in the user's data folder), signs in, writes the session rows the module
-// reads, loads the module's library and opens the purchase-order workspace through its entry
-// points. The password comes from ZEPTA_PASSWORD or from a prompt, never from the command line.
-// With --screenshot the workspace is drawn offscreen into a PNG file and the program exits.
+// reads and opens the purchase-order workspace through the module's entry points. The program
+// is linked with the module library and takes the platform layers from it. The password comes
+// from ZEPTA_PASSWORD or from a prompt, never from the command line. With --screenshot
+// the workspace is drawn offscreen into a PNG file and the program exits.
 #include "platform/db/engine/Connection.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/qt/Screen.h"
+#include "platform/sys/Password.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "suitedb/SuiteDb.h"
 
 #include <dlfcn.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +34,7 @@ namespace {
 int usage()
 {
     std::cerr << "usage: zepta-host [--db DIR] [--user NAME] [--company N] [--language N] [--modeless]\n"
-                 "                  [--library FILE] [--screenshot FILE]\n"
+                 "                  [--screenshot FILE]\n"
                  "The password comes from ZEPTA_PASSWORD or is asked for.\n";
     return 2;
 }
@@ -44,29 +44,6 @@ fs::path defaultFolder()
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "zepta" / "db";
     if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "zepta" / "db";
     return fs::current_path() / "zepta-db";
-}
-
-// Reads the password from the terminal without echo (or a line of standard input when it is
-// not a terminal).
-std::string askPassword(const std::string& user)
-{
-    bool tty = isatty(STDIN_FILENO);
-    termios old{};
-    if (tty) {
-        std::cerr << "Password for " << user << ": " << std::flush;
-        tcgetattr(STDIN_FILENO, &old);
-        termios quiet = old;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
-    std::string line;
-    std::getline(std::cin, line);
-    if (tty) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &old);
-        std::cerr << '\n';
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
 }
 
 bool isInteger(const std::string& s)
@@ -103,39 +80,26 @@ void setSessionCompany(db::Connection& c, const std::string& company)
     c.execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(:EMPRESA); END;", {{"EMPRESA", db::Value(std::stod(company))}});
 }
 
+// The module's entry points, found by their C names in the module library this program is
+// linked with: the one copy of the module and of the platform layers that the program and the
+// module share.
 struct Module {
     void* handle = nullptr;
     void (*DBSync)(void*, void*, void*) = nullptr;
     void (*Ex_F_OrdemCompra)(void*, bool) = nullptr;
     void (*LibExit)() = nullptr;
 
-    explicit Module(const std::string& path)
+    Module()
     {
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
-        if (!handle) throw std::runtime_error(std::string("cannot load the module: ") + dlerror());
+        handle = dlopen(ZEPTA_MODULE_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+        if (!handle) throw std::runtime_error(std::string("the module library is not loaded: ") + dlerror());
         DBSync = reinterpret_cast<decltype(DBSync)>(dlsym(handle, "DBSync"));
         Ex_F_OrdemCompra = reinterpret_cast<decltype(Ex_F_OrdemCompra)>(dlsym(handle, "Ex_F_OrdemCompra"));
         LibExit = reinterpret_cast<decltype(LibExit)>(dlsym(handle, "LibExit"));
         if (!DBSync || !Ex_F_OrdemCompra || !LibExit)
             throw std::runtime_error("the module does not export DBSync, Ex_F_OrdemCompra and LibExit");
     }
-    // The library stays loaded until the process ends: its forms' code may still be referenced
-    // by objects the front end frees at exit.
 };
-
-std::string moduleLibrary(const std::string& given, const char* argv0)
-{
-    if (!given.empty()) return given;
-    if (const char* e = std::getenv("ZEPTA_MODULE_LIBRARY"); e && *e) return e;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path beside = exe.parent_path() / "libzepta_pec_oc.so";
-        if (fs::exists(beside)) return beside.string();
-    }
-    (void)argv0;
-    return ZEPTA_MODULE_LIBRARY;
-}
 
 // The main purchase-order screen, when the module opened one.
 platform::ui::TForm* workspaceForm()
@@ -154,7 +118,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     fs::path folder;
-    std::string user = "DEMO", company = "1", language = "1", library, screenshot;
+    std::string user = "DEMO", company = "1", language = "1", screenshot;
     bool modal = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
         auto value = [&](std::string& out) {
@@ -167,7 +131,6 @@ int main(int argc, char** argv)
         else if (args[i] == "--user" && value(user)) {}
         else if (args[i] == "--company" && value(company)) {}
         else if (args[i] == "--language" && value(language)) {}
-        else if (args[i] == "--library" && value(library)) {}
         else if (args[i] == "--screenshot" && value(screenshot)) {}
         else if (args[i] == "--modeless") modal = false;
         else return usage();
@@ -184,16 +147,14 @@ int main(int argc, char** argv)
             db::Database::runScript(folder, kDemoCalendario);
             std::cerr << "zepta-host: created the demo database in " << folder.string() << '\n';
         }
-        std::string password;
-        if (const char* p = std::getenv("ZEPTA_PASSWORD")) password = p;
-        else password = askPassword(user);
+        std::string password = platform::sys::passwordFor(user);
 
         db::Connection connection = db::Connection::open(folder, user, password);
         writeSessionRows(connection, folder, user, password, company, language);
         setSessionCompany(connection, company);
         password.assign(password.size(), '\0');
 
-        Module module(moduleLibrary(library, argv[0]));
+        Module module;
         if (!screenshot.empty()) {
             platform::qt::FrontEnd fe(/*offscreen=*/true);
             module.DBSync(nullptr, &connection, nullptr);

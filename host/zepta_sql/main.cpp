@@ -1,11 +1,13 @@
 // zepta-sql: the shell of the suite's database.
 //   zepta-sql create DIR [--demo]                    creates a database folder from suitedb/
-//   zepta-sql user DIR --user U [--password P]       adds a user or sets its password
-//   zepta-sql DIR --user U [--password P] [--busy-timeout MS] -e "STATEMENT" [-e ...]
-// The password may come from the environment variable ZEPTA_PASSWORD. Query results print a
+//   zepta-sql user DIR --user U                      adds a user or sets its password
+//   zepta-sql DIR --user U [--busy-timeout MS] -e "STATEMENT" [-e ...]
+// The password comes from the environment variable ZEPTA_PASSWORD or is asked for, never from
+// the command line (where every user of the machine could read it). Query results print a
 // header of column names and one line per row, tab-separated; NULL is an empty field, numbers
 // have no trailing zeros and "." as decimal point, dates read "YYYY-MM-DD HH24:MI:SS".
 #include "platform/db/engine/Connection.h"
+#include "platform/sys/Password.h"
 #include "suitedb/SuiteDb.h"
 #include <cstdlib>
 #include <iostream>
@@ -18,9 +20,9 @@ namespace {
 
 int usage() {
     std::cerr << "usage: zepta-sql create DIR [--demo]\n"
-                 "       zepta-sql user DIR --user NAME [--password P]\n"
-                 "       zepta-sql DIR --user NAME [--password P] [--busy-timeout MS] -e STATEMENT [-e STATEMENT ...]\n"
-                 "The password can also come from ZEPTA_PASSWORD.\n";
+                 "       zepta-sql user DIR --user NAME\n"
+                 "       zepta-sql DIR --user NAME [--busy-timeout MS] -e STATEMENT [-e STATEMENT ...]\n"
+                 "The password comes from ZEPTA_PASSWORD or is asked for.\n";
     return 2;
 }
 
@@ -47,20 +49,17 @@ int main(int argc, char** argv) {
         bool addUser = args[0] == "user";
         std::size_t i = addUser ? 1 : 0;
         if (i >= args.size()) return usage();
-        std::string folder = args[i++], user, password;
-        bool havePassword = false;
+        std::string folder = args[i++], user;
         std::vector<std::string> statements;
         db::Connection::Options options;
         for (; i < args.size(); ++i) {
             if (args[i] == "--user" && i + 1 < args.size()) user = args[++i];
-            else if (args[i] == "--password" && i + 1 < args.size()) { password = args[++i]; havePassword = true; }
             else if (args[i] == "-e" && i + 1 < args.size()) statements.push_back(args[++i]);
             else if (args[i] == "--busy-timeout" && i + 1 < args.size()) options.busyTimeoutMs = std::atoi(args[++i].c_str());
             else return usage();
         }
-        if (!havePassword)
-            if (const char* p = std::getenv("ZEPTA_PASSWORD")) { password = p; havePassword = true; }
-        if (user.empty() || !havePassword) return usage();
+        if (user.empty()) return usage();
+        const std::string password = platform::sys::passwordFor(user);
         if (addUser) {
             db::Database::setUser(folder, user, password);
             return 0;

@@ -1,8 +1,10 @@
 #include "module/base/U_Datamodule_Library.h"
 
 #include "module/base/ConfiguracaoInstalacao.h"
+#include "platform/ui/Application.h"
 
 #include <charconv>
+#include <iostream>
 #include <system_error>
 
 namespace zepta::base {
@@ -38,9 +40,12 @@ std::string ParametrosPadrao()
     ConfiguracaoInstalacao cfg;
     try {
         cfg = ConfiguracaoInstalacao::Le();
-    } catch (const std::exception&) {
-        // A faulty settings file leaves the credentials out; connecting reads it again and
-        // reports the fault then.
+    } catch (const std::exception& e) {
+        // A faulty settings file (one open to others, say) leaves the credentials out, and the
+        // user is told why: on the host's standard error and through the application's error
+        // handler (the module's error dialog). The message carries no value of the file.
+        std::cerr << e.what() << '\n';
+        platform::ui::Application().HandleException(nullptr, std::current_exception());
     }
     std::string p;
     auto linha = [&p](const std::string& nome, const std::string& valor) { p += nome + "=" + valor + "\n"; };

@@ -38,7 +38,9 @@ public:
 extern TDataModule_Library* DataModule_Library;
 
 // The design parameter list of Database1: the connection defaults, with the server, login and
-// password taken from the installation settings when they are set there.
+// password taken from the installation settings when they are set there. A settings file that
+// is refused (open to others, unreadable) is reported on standard error and to the
+// application's error handler, and its values are left out.
 std::string ParametrosPadrao();
 
 } // namespace zepta::base

@@ -124,12 +124,13 @@ std::string LeParametrosSessaoBDE()
 
 void DBSync(platform::db::Connection* handle)
 {
-    CarregaBiblioteca();
-    auto& db = DataModule_Library->Database1;
+    // The error dialog handles what goes wrong from the library's load step on.
     ui::Application().OnException = [](ui::Component* Sender, std::exception_ptr E) {
         if (F_Erro != nullptr)
             F_Erro->Translate(Sender, E);
     };
+    CarregaBiblioteca();
+    auto& db = DataModule_Library->Database1;
     db.CloseDataSets();
     db.Close();
     db.SetHandle(handle);

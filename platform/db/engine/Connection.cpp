@@ -2,6 +2,7 @@
 #include "platform/db/engine/Session.h"
 #include "platform/sys/DateTime.h"
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -82,6 +83,78 @@ std::string loginDigest(const std::string& hash, std::string_view password) {
     return std::string(reinterpret_cast<char*>(out), sizeof out);
 }
 
+bool startsWithNoCase(const char* s, std::string_view prefix) {
+    if (!s) return false;
+    for (char c : prefix) {
+        if (*s == '\0' || std::toupper(static_cast<unsigned char>(*s)) != std::toupper(static_cast<unsigned char>(c))) return false;
+        ++s;
+    }
+    return true;
+}
+
+// The SYS schema's tables and the objects of the database folder itself.
+bool engineObject(const char* name) {
+    return startsWithNoCase(name, "SYS__") || sqlite3_stricmp(name, "DUAL") == 0 ||
+           sqlite3_stricmp(name, "ALL_USERS") == 0 || sqlite3_stricmp(name, "ALL_TAB_COLUMNS") == 0;
+}
+
+// SQLite's own tables and table functions: the schema, statistics, pages, pragmas.
+bool catalogObject(const char* name) {
+    return startsWithNoCase(name, "sqlite_") || startsWithNoCase(name, "pragma_") || sqlite3_stricmp(name, "dbstat") == 0;
+}
+
+// The dictionary views a session may read; they show no password hash.
+bool dictionaryView(const char* name) {
+    return name && (std::strcmp(name, "ALL_USERS") == 0 || std::strcmp(name, "ALL_TAB_COLUMNS") == 0);
+}
+
+// The authorizer of a session's handles (see Connection::Impl::Access).
+int authorize(void* session, int action, const char* a, const char* b, const char* /*database*/, const char* view) {
+    using Access = Connection::Impl::Access;
+    const Access access = static_cast<Connection::Impl*>(session)->access;
+    if (access == Access::Engine) return SQLITE_OK;
+    const bool ddl = access == Access::Ddl;
+    auto allowIf = [](bool ok) { return ok ? SQLITE_OK : SQLITE_DENY; };
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        return SQLITE_OK;
+    case SQLITE_READ:
+        // SQLite reads its schema table itself while it changes the schema of a session's object
+        if (catalogObject(a)) return allowIf(ddl);
+        // an empty column: the table is counted, no value of it read (SQLite names no view then)
+        return allowIf(!startsWithNoCase(a, "SYS__") || dictionaryView(view) || (b && *b == '\0'));
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        if (catalogObject(a)) return allowIf(ddl);
+        return allowIf(!engineObject(a));
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_REINDEX:              // a new index is filled
+        return allowIf(ddl && !engineObject(a) && !catalogObject(a));
+    case SQLITE_CREATE_INDEX:         // a: the index, b: its table
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_ALTER_TABLE:          // a: the database, b: the table
+        return allowIf(ddl && !engineObject(b) && !catalogObject(b));
+    case SQLITE_PRAGMA:               // SQLite checks a table it adds a constrained column to
+        return allowIf(ddl && sqlite3_stricmp(a, "quick_check") == 0 && !engineObject(b));
+    default:                          // pragmas, ATTACH, triggers, virtual tables, ANALYZE, ...
+        return allowIf(false);
+    }
+}
+
 void ensureSodium() {
     static const int ok = sodium_init();
     if (ok < 0) throw DatabaseError(600, "internal error code, arguments: [sodium_init]");
@@ -117,6 +190,8 @@ void Connection::Impl::fail(sqlite3* h, int rc) {
         auto p = m.find(prefix);
         return p == std::string::npos ? std::string() : m.substr(p + std::strlen(prefix));
     };
+    // the engine's own objects are not there for a session
+    if (base == SQLITE_AUTH || sqlite3_errcode(h) == SQLITE_AUTH || m == "not authorized") throw DatabaseError(942, "table or view does not exist");
     if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
         throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     if (m.rfind("ORA-", 0) == 0) throw detail::errorFromText(m, 600);
@@ -160,6 +235,7 @@ std::shared_ptr<const Translation> Connection::Impl::translation(std::string_vie
 }
 
 void Connection::Impl::loadDictionary() {
+    AccessScope own(*this, Access::Engine);
     dict = detail::Dictionary{};
     if (!options.defaultSchema.empty()) dict.defaultSchema = detail::upperAscii(options.defaultSchema);
     for (auto s : kSchemas) dict.schemas.insert(s);
@@ -210,6 +286,7 @@ void Connection::Impl::loadDictionary() {
 }
 
 std::int64_t Connection::Impl::nextVal(const std::string& seq) {
+    AccessScope own(*this, Access::Engine);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(adb, "UPDATE SYS__SEQUENCES SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_VALUE",
                            -1, &st, nullptr) != SQLITE_OK)
@@ -261,6 +338,7 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Conn
     auto impl = std::make_unique<Connection::Impl>();
     impl->folder = folder;
     impl->options = options;
+    AccessScope own(*impl, Connection::Impl::Access::Engine);
     fs::path sp = folder / "schemas.db", ap = folder / "autonomous.db";
     if (!fs::exists(sp) || !fs::exists(ap))
         throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified");
@@ -270,6 +348,7 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Conn
     for (sqlite3* h : {impl->db, impl->adb}) {
         sqlite3_busy_timeout(h, options.busyTimeoutMs);
         sqlite3_extended_result_codes(h, 1);
+        sqlite3_set_authorizer(h, authorize, impl.get());
         detail::registerFunctions(h, impl.get());
         impl->exec(h, "PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = OFF; PRAGMA synchronous = NORMAL");
     }
@@ -315,11 +394,13 @@ Connection Connection::open(const fs::path& folder, std::string_view user, std::
     ensureSodium();
     auto impl = openHandles(folder, options);
     std::string name = detail::upperAscii(user);
+    AccessScope own(*impl, Connection::Impl::Access::Engine);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(impl->db, "SELECT USER_ID, PASSWORD_HASH FROM main.SYS__USERS WHERE USERNAME = ?1", -1, &st, nullptr);
     sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     bool ok = false;
-    if (sqlite3_step(st) == SQLITE_ROW) {
+    // an empty password never signs in, whatever a folder made before it was refused holds
+    if (!password.empty() && sqlite3_step(st) == SQLITE_ROW) {
         impl->userId = sqlite3_column_int64(st, 0);
         std::string hash = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         std::string digest = loginDigest(hash, password);

@@ -1,8 +1,12 @@
 // DDL of the suite's dialect and the database folder: schemas file, autonomous file, users.
 #include "platform/db/engine/Session.h"
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <set>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::db {
 
@@ -21,15 +25,18 @@ std::string esc(const std::string& s) {
 
 struct Name { std::string owner, name; };
 
-Name objectName(const Tokens& t, std::size_t& i, const std::string& defaultSchema) {
+// The object named at tokens i.. (OWNER.NAME or NAME in the default schema). The SYS schema
+// belongs to the engine: only the owner's scripts name objects there.
+Name objectName(const Connection::Impl& c, const Tokens& t, std::size_t& i) {
     if (i >= t.size() || (t[i].kind != Tok::Ident && t[i].kind != Tok::QIdent)) throw DatabaseError(903, "invalid table name");
-    Name n{defaultSchema, t[i].text};
+    Name n{c.dict.defaultSchema, t[i].text};
     ++i;
     if (i + 1 < t.size() && t[i].isOp(".")) {
         n.owner = n.name;
         n.name = t[i + 1].text;
         i += 2;
     }
+    if (n.owner == "SYS" && c.user != "SYS") throw DatabaseError(1031, "insufficient privileges");
     return n;
 }
 
@@ -44,6 +51,11 @@ std::string sqlExpr(Connection::Impl& c, const Tokens& t, std::size_t b, std::si
 }
 
 void execOn(Connection::Impl& c, sqlite3* h, const std::string& sql) { c.exec(h, sql.c_str()); }
+// The dictionary's and the sequences' own rows, which no session statement reaches.
+void upkeep(Connection::Impl& c, sqlite3* h, const std::string& sql) {
+    AccessScope own(c, Connection::Impl::Access::Engine);
+    c.exec(h, sql.c_str());
+}
 
 // One column of CREATE TABLE or ALTER TABLE ADD at tokens [k, e): its SQLite definition and the
 // dictionary row (column number colId).
@@ -140,7 +152,7 @@ std::pair<std::string, std::string> columnSql(Connection::Impl& c, const Tokens&
 }
 
 void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool temporary) {
-    Name n = objectName(t, i, c.dict.defaultSchema);
+    Name n = objectName(c, t, i);
     if (i >= t.size() || !t[i].isOp("(")) throw DatabaseError(906, "missing left parenthesis");
     std::size_t close = detail::matchParen(t, i, t.size());
     bool autonomous = false;
@@ -193,14 +205,14 @@ void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool tempo
     std::string create = std::string(temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ") + mapped + " (" + body + ")";
     sqlite3* h = autonomous ? c.adb : c.db;
     execOn(c, h, create);
-    execOn(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE, DDL) VALUES ('" + esc(n.owner) +
+    upkeep(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE, DDL) VALUES ('" + esc(n.owner) +
                         "', '" + esc(n.name) + "', 'T', '" + std::string(1, storage) + "', '" + esc(create) + "')");
-    for (auto& r : colRows) execOn(c, c.db, r);
+    for (auto& r : colRows) upkeep(c, c.db, r);
 }
 
 // ALTER TABLE name ADD (column, ...) | ADD column
 void alterTable(Connection::Impl& c, const Tokens& t, std::size_t i) {
-    Name n = objectName(t, i, c.dict.defaultSchema);
+    Name n = objectName(c, t, i);
     const detail::ObjectDef* o = c.dict.find(n.owner, n.name);
     if (!o || o->type != 'T') throw DatabaseError(942, "table or view does not exist");
     if (i >= t.size() || !t[i].isWord("ADD")) throw DatabaseError(1735, "invalid ALTER TABLE option");
@@ -227,15 +239,15 @@ void alterTable(Connection::Impl& c, const Tokens& t, std::size_t i) {
     for (auto [b, e] : items) {
         auto [def, row] = columnSql(c, t, b, e, n, ++colId, [](const std::string&) { return false; });
         execOn(c, storage == 'A' ? c.adb : c.db, "ALTER TABLE " + mapped + " ADD COLUMN " + def);
-        execOn(c, c.db, row);
+        upkeep(c, c.db, row);
         if (storage == 'T')   // the session-private table is created again from its text in each session
-            execOn(c, c.db, "UPDATE main.SYS__OBJECTS SET DDL = substr(DDL, 1, length(DDL) - 1) || ', ' || '" + esc(def) +
+            upkeep(c, c.db, "UPDATE main.SYS__OBJECTS SET DDL = substr(DDL, 1, length(DDL) - 1) || ', ' || '" + esc(def) +
                                 ")' WHERE OWNER = '" + esc(n.owner) + "' AND OBJECT_NAME = '" + esc(n.name) + "'");
     }
 }
 
 void createView(Connection::Impl& c, const Tokens& t, std::size_t i) {
-    Name n = objectName(t, i, c.dict.defaultSchema);
+    Name n = objectName(c, t, i);
     std::string cols;
     if (i < t.size() && t[i].isOp("(")) {
         std::size_t m = detail::matchParen(t, i, t.size());
@@ -249,14 +261,27 @@ void createView(Connection::Impl& c, const Tokens& t, std::size_t i) {
     std::string mapped = detail::quoteIdent(detail::mappedName(n.owner, n.name));
     execOn(c, c.db, "DROP VIEW IF EXISTS " + mapped);
     execOn(c, c.db, "CREATE VIEW " + mapped + cols + " AS " + tr.sql);
-    execOn(c, c.db, "DELETE FROM main.SYS__OBJECTS WHERE OWNER = '" + esc(n.owner) + "' AND OBJECT_NAME = '" + esc(n.name) + "'");
-    execOn(c, c.db, "DELETE FROM main.SYS__TAB_COLUMNS WHERE OWNER = '" + esc(n.owner) + "' AND TABLE_NAME = '" + esc(n.name) + "'");
-    execOn(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE, DDL) VALUES ('" + esc(n.owner) +
-                        "', '" + esc(n.name) + "', 'V', 'S', NULL)");
-    // the view's columns, with the declared types of the columns they come from
+    // the view's columns, with the declared types of the columns they come from; read as the
+    // session reads, so that a view over what the session may not read is not kept
     sqlite3_stmt* st = nullptr;
     std::string sql = "SELECT * FROM " + mapped;
-    if (sqlite3_prepare_v2(c.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) c.fail(c.db, SQLITE_ERROR);
+    {
+        AccessScope session(c, Connection::Impl::Access::Session);
+        if (int rc = sqlite3_prepare_v2(c.db, sql.c_str(), -1, &st, nullptr); rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            try {
+                c.fail(c.db, rc);
+            } catch (...) {
+                AccessScope ddl(c, Connection::Impl::Access::Ddl);
+                sqlite3_exec(c.db, ("DROP VIEW " + mapped).c_str(), nullptr, nullptr, nullptr);
+                throw;
+            }
+        }
+    }
+    upkeep(c, c.db, "DELETE FROM main.SYS__OBJECTS WHERE OWNER = '" + esc(n.owner) + "' AND OBJECT_NAME = '" + esc(n.name) + "'");
+    upkeep(c, c.db, "DELETE FROM main.SYS__TAB_COLUMNS WHERE OWNER = '" + esc(n.owner) + "' AND TABLE_NAME = '" + esc(n.name) + "'");
+    upkeep(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE, DDL) VALUES ('" + esc(n.owner) +
+                        "', '" + esc(n.name) + "', 'V', 'S', NULL)");
     std::vector<std::string> rows;
     for (int k = 0; k < sqlite3_column_count(st); ++k) {
         const char* d = sqlite3_column_decltype(st, k);
@@ -267,11 +292,11 @@ void createView(Connection::Impl& c, const Tokens& t, std::size_t i) {
                        "', 'Y', " + std::to_string(k + 1) + ", '" + esc(decl) + "')");
     }
     sqlite3_finalize(st);
-    for (auto& r : rows) execOn(c, c.db, r);
+    for (auto& r : rows) upkeep(c, c.db, r);
 }
 
 void createSequence(Connection::Impl& c, const Tokens& t, std::size_t i) {
-    Name n = objectName(t, i, c.dict.defaultSchema);
+    Name n = objectName(c, t, i);
     long long start = 1, inc = 1;
     for (std::size_t k = i; k < t.size(); ++k) {
         auto num = [&](std::size_t at) {
@@ -284,17 +309,17 @@ void createSequence(Connection::Impl& c, const Tokens& t, std::size_t i) {
         if (t[k].isWord("INCREMENT") && k + 2 < t.size() && t[k + 1].isWord("BY")) inc = num(k + 2);
     }
     std::string full = n.owner + "." + n.name;
-    execOn(c, c.adb, "INSERT OR REPLACE INTO SYS__SEQUENCES (NAME, LAST_VALUE, INCREMENT_BY) VALUES ('" + esc(full) + "', " +
+    upkeep(c, c.adb, "INSERT OR REPLACE INTO SYS__SEQUENCES (NAME, LAST_VALUE, INCREMENT_BY) VALUES ('" + esc(full) + "', " +
                          std::to_string(start - inc) + ", " + std::to_string(inc) + ")");
-    execOn(c, c.db, "INSERT OR REPLACE INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE, DDL) VALUES ('" +
+    upkeep(c, c.db, "INSERT OR REPLACE INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE, DDL) VALUES ('" +
                         esc(n.owner) + "', '" + esc(n.name) + "', 'S', 'A', NULL)");
 }
 
 void createIndex(Connection::Impl& c, const Tokens& t, std::size_t i, bool unique) {
-    Name n = objectName(t, i, c.dict.defaultSchema);
+    Name n = objectName(c, t, i);
     if (i >= t.size() || !t[i].isWord("ON")) throw DatabaseError(969, "missing ON keyword");
     ++i;
-    Name tab = objectName(t, i, c.dict.defaultSchema);
+    Name tab = objectName(c, t, i);
     std::size_t m = detail::matchParen(t, i, t.size());
     const detail::ObjectDef* o = c.dict.find(tab.owner, tab.name);
     if (!o) throw DatabaseError(942, "table or view does not exist");
@@ -307,20 +332,21 @@ void createIndex(Connection::Impl& c, const Tokens& t, std::size_t i, bool uniqu
 void drop(Connection::Impl& c, const Tokens& t, std::size_t i) {
     std::string kind = t[i].text;
     ++i;
-    Name n = objectName(t, i, c.dict.defaultSchema);
+    Name n = objectName(c, t, i);
     const detail::ObjectDef* o = c.dict.find(n.owner, n.name);
     if (!o) throw DatabaseError(kind == "SEQUENCE" ? 2289 : 942, kind == "SEQUENCE" ? "sequence does not exist" : "table or view does not exist");
     std::string mapped = detail::quoteIdent(detail::mappedName(n.owner, n.name));
-    if (o->type == 'S') execOn(c, c.adb, "DELETE FROM SYS__SEQUENCES WHERE NAME = '" + esc(n.owner + "." + n.name) + "'");
+    if (o->type == 'S') upkeep(c, c.adb, "DELETE FROM SYS__SEQUENCES WHERE NAME = '" + esc(n.owner + "." + n.name) + "'");
     else if (o->type == 'V') execOn(c, c.db, "DROP VIEW " + mapped);
     else execOn(c, o->storage == 'A' ? c.adb : c.db, "DROP TABLE " + mapped);
-    execOn(c, c.db, "DELETE FROM main.SYS__OBJECTS WHERE OWNER = '" + esc(n.owner) + "' AND OBJECT_NAME = '" + esc(n.name) + "'");
-    execOn(c, c.db, "DELETE FROM main.SYS__TAB_COLUMNS WHERE OWNER = '" + esc(n.owner) + "' AND TABLE_NAME = '" + esc(n.name) + "'");
+    upkeep(c, c.db, "DELETE FROM main.SYS__OBJECTS WHERE OWNER = '" + esc(n.owner) + "' AND OBJECT_NAME = '" + esc(n.name) + "'");
+    upkeep(c, c.db, "DELETE FROM main.SYS__TAB_COLUMNS WHERE OWNER = '" + esc(n.owner) + "' AND TABLE_NAME = '" + esc(n.name) + "'");
 }
 
 } // namespace
 
 void Connection::Impl::runDdl(const Tokens& t) {
+    AccessScope ddl(*this, Access::Ddl);
     std::size_t i = 1;
     if (t[0].isWord("COMMENT") || t[0].isWord("GRANT")) return;
     if (t[0].isWord("ALTER") && t.size() > 1 && t[1].isWord("TABLE")) {
@@ -330,7 +356,7 @@ void Connection::Impl::runDdl(const Tokens& t) {
     }
     if (t[0].isWord("TRUNCATE") && t.size() > 1 && t[1].isWord("TABLE")) {
         std::size_t k = 2;
-        Name n = objectName(t, k, dict.defaultSchema);
+        Name n = objectName(*this, t, k);
         const detail::ObjectDef* o = dict.find(n.owner, n.name);
         if (!o || o->type != 'T') throw DatabaseError(942, "table or view does not exist");
         execOn(*this, o->storage == 'A' ? adb : db, "DELETE FROM " + detail::quoteIdent(detail::mappedName(n.owner, n.name)));
@@ -379,11 +405,21 @@ void run(sqlite3* h, const char* sql) {
     }
 }
 
+// An empty database file that only its owner can read or write; SQLite gives its journal and
+// WAL files the same permissions.
+void createOwnerOnly(const fs::path& p) {
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw DatabaseError(600, "internal error code, arguments: [cannot create " + p.string() + "]");
+    ::close(fd);
+}
+
 struct Handle {
     sqlite3* h = nullptr;
     explicit Handle(const fs::path& p) {
-        if (sqlite3_open_v2(p.string().c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            throw DatabaseError(600, "internal error code, arguments: [cannot create " + p.string() + "]");
+        // the files exist already (createOwnerOnly): a missing one is not made here with looser rights
+        if (!fs::exists(p)) throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified");
+        if (sqlite3_open_v2(p.string().c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw DatabaseError(600, "internal error code, arguments: [cannot open " + p.string() + "]");
         sqlite3_busy_timeout(h, 5000);
     }
     ~Handle() { sqlite3_close_v2(h); }
@@ -392,8 +428,15 @@ struct Handle {
 } // namespace
 
 void Database::create(const fs::path& folder) {
-    fs::create_directories(folder);
+    if (!fs::exists(folder)) {
+        if (folder.has_parent_path()) fs::create_directories(folder.parent_path());
+        // the folder is its owner's alone, from the start
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            throw DatabaseError(600, "internal error code, arguments: [cannot create " + folder.string() + "]");
+    }
     if (fs::exists(folder / "schemas.db")) throw DatabaseError(1501, "CREATE DATABASE failed: the folder holds a database");
+    createOwnerOnly(folder / "schemas.db");
+    createOwnerOnly(folder / "autonomous.db");
     {
         Handle s(folder / "schemas.db");
         run(s.h, "PRAGMA journal_mode = WAL");
@@ -448,6 +491,7 @@ void Database::runScript(const fs::path& folder, std::string_view script) {
 }
 
 void Database::setUser(const fs::path& folder, std::string_view user, std::string_view password) {
+    if (password.empty()) throw DatabaseError(988, "missing or invalid password(s)");
     if (sodium_init() < 0) throw DatabaseError(600, "internal error code, arguments: [sodium_init]");
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,

@@ -30,6 +30,12 @@ struct Connection::Impl {
     sys::NlsSettings nls;
     std::exception_ptr pending;          // an exception thrown inside an SQL function
     Connection* self = nullptr;          // the public object, for routines
+    // What the session's handles let through (the authorizer in Connection.cpp): a session's
+    // statements never reach the engine's own objects (the SYS schema, SQLite's catalogue and
+    // pragmas); a session's DDL also changes the schema of its own objects; the engine's own
+    // code (logins, the dictionary and its upkeep, sequences) reaches everything.
+    enum class Access { Session, Ddl, Engine };
+    Access access = Access::Session;
 
     ~Impl();
     static Connection wrap(std::unique_ptr<Impl> impl) { return Connection(std::move(impl)); }
@@ -42,6 +48,18 @@ struct Connection::Impl {
     void runBlock(const detail::Tokens& t, Binds& binds);
     void commitWork();     // COMMIT in a block or by the client
     void rollbackWork();
+};
+
+// Runs a stretch of work with the given access and puts the previous one back at its end.
+class AccessScope {
+public:
+    AccessScope(Connection::Impl& c, Connection::Impl::Access access) : c_(c), saved_(c.access) { c.access = access; }
+    ~AccessScope() { c_.access = saved_; }
+    AccessScope(const AccessScope&) = delete;
+    AccessScope& operator=(const AccessScope&) = delete;
+private:
+    Connection::Impl& c_;
+    Connection::Impl::Access saved_;
 };
 
 Connection ownerSession(const std::filesystem::path& folder);

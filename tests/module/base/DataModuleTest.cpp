@@ -2,7 +2,9 @@
 // steps, and the grid localizer's file.
 #include "module/base/ConfiguracaoInstalacao.h"
 #include "module/base/U_Datamodule_Library.h"
+#include "module/frame/U_Erro.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScriptedDriver.h"
 #include "tests/module/base/Instalacao.h"
 #include "tests/support/DbFixture.h"
 
@@ -90,6 +92,30 @@ TEST_F(ModuloDados, DesignParametersTakeTheCredentialsFromTheSettingsOnly)
     EXPECT_EQ(dm->Database1.Params().Text(), p);
     EXPECT_EQ(dm->Database1.DatabaseName(), "Data_Base");
     EXPECT_EQ(platform::db::DatabaseComponent::FindDatabase("data_base"), &dm->Database1);
+}
+
+TEST_F(ModuloDados, ASettingsFileOpenToOthersIsReportedAndLeftOut)
+{
+    namespace ui = platform::ui;
+    escreve("zepta-settings.ini", "USER NAME=ZEPTA\nPASSWORD=segredo\n",
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    ui::ScriptedDriver driver{[](const std::string& what) { ADD_FAILURE() << what; }};
+    ui::Application().SetDriver(&driver);
+    ui::Application().CreateForm(zepta::frame::F_Erro);
+    ui::Application().OnException = [](ui::Component* s, std::exception_ptr e) { zepta::frame::F_Erro->Translate(s, e); };
+    driver.ModalResultFor("F_Erro", ui::mrOk);
+    ::testing::internal::CaptureStderr();
+    auto* dm = new TDataModule_Library(&ui::Application());
+    const std::string erro = ::testing::internal::GetCapturedStderr();
+    driver.VerifyAllUsed();
+    EXPECT_NE(erro.find("must be readable by its owner only"), std::string::npos) << erro;
+    EXPECT_NE(zepta::frame::F_Erro->sMensagemTecnica.find("must be readable by its owner only"), std::string::npos);
+    for (const std::string& mostrado : {erro, zepta::frame::F_Erro->sMensagemTecnica, dm->Database1.Params().Text()}) {
+        EXPECT_EQ(mostrado.find("segredo"), std::string::npos);
+        EXPECT_EQ(mostrado.find("ZEPTA\n"), std::string::npos);
+    }
+    ui::Application().Reset();
+    ui::Application().SetDriver(nullptr);
 }
 
 TEST_F(ModuloDados, AfterConnectRunsRoleLanguageAndCompanyInOrder)

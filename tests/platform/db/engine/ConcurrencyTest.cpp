@@ -124,8 +124,8 @@ TEST_F(ConcurrencyTest, ASecondWriterWaitsThenFailsWithAClearError) {
 TEST_F(ConcurrencyTest, AWriterInAnotherProcessWaitsThenFailsWithAClearError) {
     db().begin();
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (31, 1)");
-    std::string cmd = std::string("'") + ZEPTA_SQL_PROGRAM + "' '" + folder().string() +
-                      "' --user DEMO --password demo --busy-timeout 100"
+    std::string cmd = std::string("ZEPTA_PASSWORD=demo '") + ZEPTA_SQL_PROGRAM + "' '" + folder().string() +
+                      "' --user DEMO --busy-timeout 100"
                       " -e \"SELECT COUNT(*) N FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 31\""
                       " -e \"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (31, 2)\" 2>&1";
     FILE* f = popen(cmd.c_str(), "r");
@@ -145,7 +145,7 @@ TEST_F(ConcurrencyTest, SeveralProcessesWriteOneFolderWithoutCorruptingIt) {
     const int processes = 3, rows = 40;
     std::vector<FILE*> children;
     for (int p = 0; p < processes; ++p) {
-        std::string cmd = std::string("'") + ZEPTA_SQL_PROGRAM + "' '" + folder().string() + "' --user DEMO --password demo";
+        std::string cmd = std::string("ZEPTA_PASSWORD=demo '") + ZEPTA_SQL_PROGRAM + "' '" + folder().string() + "' --user DEMO";
         for (int r = 0; r < rows; ++r)
             cmd += " -e \"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (" + std::to_string(100 + p) + ", " +
                    std::to_string(r) + ")\" -e \"SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL N FROM DUAL\"";

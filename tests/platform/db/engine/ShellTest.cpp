@@ -12,9 +12,12 @@ struct ShellRun {
     int status = -1;
 };
 
-ShellRun shell(const std::string& args) {
+// Runs zepta-sql with the password given in the environment ("" for none) and no input.
+ShellRun shell(const std::string& args, const std::string& password = "demo", const std::string& input = "") {
     ShellRun r;
-    std::string cmd = std::string("'") + ZEPTA_SQL_PROGRAM + "' " + args + " 2>&1";
+    std::string cmd = "unset ZEPTA_PASSWORD; printf '" + input + "' | " +
+                      (password.empty() ? std::string() : "ZEPTA_PASSWORD='" + password + "' ") + "'" + ZEPTA_SQL_PROGRAM +
+                      "' " + args + " 2>&1";
     FILE* f = popen(cmd.c_str(), "r");
     char buf[512];
     while (f && fgets(buf, sizeof buf, f)) r.out += buf;
@@ -43,7 +46,7 @@ class ShellTest : public SharedTableTest {};
 
 TEST_F(ShellTest, QueriesPrintAHeaderAndTabSeparatedRows) {
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, DATA) VALUES (1, 2.50, TO_DATE('07/03/2024 14:05', 'DD/MM/YYYY HH24:MI'))");
-    ShellRun r = shell("'" + folder().string() + "' --user DEMO --password demo"
+    ShellRun r = shell("'" + folder().string() + "' --user DEMO"
                   " -e \"SELECT CHAVE, NUMERO, DATA, CARACTER \\\"Texto é\\\" FROM ZEPTA.TESTE_COMPARTILHADA\""
                   " -e \"BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(2); END;\""
                   " -e \"SELECT RAZAO_SOCIAL FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = ZEPTA.PKG_ZEPTA.GET_EMPRESA\"");
@@ -62,24 +65,38 @@ TEST_F(ShellTest, AFailingStatementPrintsTheMessageAndExitsWithOne) {
          "X\n1\nORA-00942: table or view does not exist\n"},
         {"-e \"SELECT 'a' T, SYSDATE + 3000000 D FROM DUAL\"", "ORA-01841: (full) year must be between 1 and 9999\n"},
     };
-    setenv("ZEPTA_PASSWORD", "demo", 1);
     for (auto [statements, out] : cases) {
         ShellRun r = shell("'" + folder().string() + "' --user DEMO " + statements);
         EXPECT_EQ(r.status, 1) << statements;
         EXPECT_EQ(r.out, out);
     }
-    unsetenv("ZEPTA_PASSWORD");
-    EXPECT_EQ(shell("'" + folder().string() + "' --user DEMO --password errada -e \"SELECT 1 FROM DUAL\"").status, 1);
+    EXPECT_EQ(shell("'" + folder().string() + "' --user DEMO -e \"SELECT 1 FROM DUAL\"", "errada").status, 1);
 }
 
 TEST_F(ShellTest, CreatesADatabaseFolderWithOrWithoutTheDemoData) {
     auto plain = folder() / "plain";
     ASSERT_EQ(shell("create '" + plain.string() + "'").status, 0);
-    EXPECT_EQ(shell("'" + plain.string() + "' --user DEMO --password demo -e \"SELECT 1 FROM DUAL\"").status, 1);
-    ASSERT_EQ(shell("user '" + plain.string() + "' --user ADMIN --password 'Nova senha'").status, 0);
-    ShellRun r = shell("'" + plain.string() + "' --user admin --password 'Nova senha' -e \"SELECT COUNT(*) N FROM ZEPTA_FIS.EMPRESA\"");
+    EXPECT_EQ(shell("'" + plain.string() + "' --user DEMO -e \"SELECT 1 FROM DUAL\"").status, 1);
+    ASSERT_EQ(shell("user '" + plain.string() + "' --user ADMIN", "Nova senha").status, 0);
+    ShellRun r = shell("'" + plain.string() + "' --user admin -e \"SELECT COUNT(*) N FROM ZEPTA_FIS.EMPRESA\"", "Nova senha");
     EXPECT_EQ(r.out, "N\n0\n");
     EXPECT_EQ(shell("create '" + plain.string() + "'").status, 1);   // never over an existing database
+}
+
+TEST_F(ShellTest, ThePasswordComesFromTheEnvironmentOrStandardInputNeverFromTheCommandLine) {
+    const std::string base = "'" + folder().string() + "' --user DEMO";
+    ShellRun r = shell(base + " --password demo -e \"SELECT 1 FROM DUAL\"");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("usage:"), std::string::npos);
+    EXPECT_EQ(r.out.find("--password"), std::string::npos);
+    EXPECT_EQ(shell(base + " -e \"SELECT 7 N FROM DUAL\"", "", "demo\\n").out, "N\n7\n");
+    EXPECT_EQ(shell(base + " -e \"SELECT 7 N FROM DUAL\"", "", "errada\\n").status, 1);
+    // a new user is never given an empty password
+    auto plain = folder() / "plain";
+    ASSERT_EQ(shell("create '" + plain.string() + "'").status, 0);
+    r = shell("user '" + plain.string() + "' --user ADMIN", "", "\\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "ORA-00988: missing or invalid password(s)\n");
 }
 
 } // namespace
