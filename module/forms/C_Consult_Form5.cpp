@@ -1,4 +1,5 @@
 #include "module/forms/C_Consult_Form5.h"
+#include "module/forms/BarrasFerramentas.h"
 
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/C_EntryGrid5.h"
@@ -11,15 +12,16 @@ namespace db = platform::db;
 
 TF_Consult_Form5::TF_Consult_Form5(ui::Component* owner) : TF_Single_Form5(owner)
 {
-    ToolButton1 = ui::Make<ui::TToolButton>(this, "ToolButton1");
-    ToolButton1->SetParent(ToolBar1);
-    ToolButton1->SetStyle(ui::TToolButton::Style::Divider);
-    B_Localiza = BotaoBarra(this, ToolBar1, "B_Localiza", "&Localizar", "Localiza um registro");
-    b_detalhe = BotaoBarra(this, ToolBar1, "b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado");
-    b_imprime = BotaoBarra(this, ToolBar1, "b_imprime", "&Imprime", "Imprimir os dados da consulta");
-    b_grafico = BotaoBarra(this, ToolBar1, "b_grafico", "&Gráfico", "Exibir o gráfico da consulta");
+    using namespace ui::table;
+    using F = TF_Consult_Form5;
+    Build(*this, {
+        {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
+        {New(B_Localiza, BotaoDeBarra), "B_Localiza", "ToolBar1", "&Localizar", "Localiza um registro", {}, On(&F::B_LocalizaClick)},
+        {New(b_detalhe, BotaoDeBarra), "b_detalhe", "ToolBar1", "&Detalhes", "Exibir detalhes do item selecionado"},
+        {New(b_imprime, BotaoDeBarra), "b_imprime", "ToolBar1", "&Imprime", "Imprimir os dados da consulta"},
+        {New(b_grafico, BotaoDeBarra), "b_grafico", "ToolBar1", "&Gráfico", "Exibir o gráfico da consulta"},
+    });
     b_grafico->SetVisible(false);
-    B_Localiza->OnClick = [this](ui::Component* s) { B_LocalizaClick(s); };
     PrintDialog1 = ui::Make<ui::TPrintDialog>(this, "PrintDialog1");
 }
 

@@ -1,4 +1,5 @@
 #include "module/forms/C_DetailGrid2.h"
+#include "module/forms/BarrasFerramentas.h"
 
 #include "platform/db/dataset/Query.h"
 #include "platform/ui/Application.h"
@@ -16,13 +17,14 @@ TF_DetailGrid2::TF_DetailGrid2(ui::Component* owner) : TF_Global_Form(owner)
     SetPosition(ui::FormPosition::ScreenCenter);
     SetKeyPreview(true);
 
-    B_Novo = BotaoBarra(this, ToolBar1, "B_Novo", "&Novo", "Grava e insere um novo registro");
-    B_Grava = BotaoBarra(this, ToolBar1, "B_Grava", "&Grava", "Grava e fecha a tela");
-    ToolButton1 = DivisorBarra(this, ToolBar1, "ToolButton1");
-    B_Sair = BotaoBarra(this, ToolBar1, "B_Sair", "&Sair", "Fechar a tela");
-    B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
-    B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
-    B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
+    using namespace ui::table;
+    using F = TF_DetailGrid2;
+    Build(*this, {
+        {New(B_Novo, BotaoDeBarra), "B_Novo", "ToolBar1", "&Novo", "Grava e insere um novo registro", {}, On(&F::B_NovoClick)},
+        {New(B_Grava, BotaoDeBarra), "B_Grava", "ToolBar1", "&Grava", "Grava e fecha a tela", {}, On(&F::B_GravaClick)},
+        {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
+        {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a tela", {}, On(&F::B_SairClick)},
+    });
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });

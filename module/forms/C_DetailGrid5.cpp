@@ -1,4 +1,5 @@
 #include "module/forms/C_DetailGrid5.h"
+#include "module/forms/BarrasFerramentas.h"
 
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/C_EntryGrid5.h"
@@ -66,31 +67,6 @@ Permissoes LePermissoesDoFormulario(const std::string& formulario)
     nome.ParamByName("nome").SetAsString(formulario);
     nome.ExecSQL();
     return LePermissoes();
-}
-
-ui::TSpeedButton* BotaoBarra(ui::TForm* form, ui::TToolBar* barra, const char* nome, const char* texto,
-                             const char* dica)
-{
-    auto* b = ui::Make<ui::TSpeedButton>(form, nome);
-    b->SetParent(barra);
-    b->SetCaption(texto);
-    if (dica != nullptr) {
-        b->SetHint(dica);
-        b->SetShowHint(true);
-    }
-    b->SetFlat(true);
-    b->SetBounds(0, 0, 70, 26);
-    b->Font().SetColor(ui::clNavy);
-    b->Font().SetStyle(ui::fsBold);
-    return b;
-}
-
-ui::TToolButton* DivisorBarra(ui::TForm* form, ui::TToolBar* barra, const char* nome)
-{
-    auto* t = ui::Make<ui::TToolButton>(form, nome);
-    t->SetParent(barra);
-    t->SetStyle(ui::TToolButton::Style::Divider);
-    return t;
 }
 
 void EnterDoDialogo(ui::TForm& form, char32_t& Key)
@@ -225,13 +201,14 @@ TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner) : TF_Global_Form5(owner)
     SetPosition(ui::FormPosition::ScreenCenter);
     SetKeyPreview(true);
 
-    B_Novo = BotaoBarra(this, ToolBar1, "B_Novo", "&Novo", "Gravar e inserir um registro");
-    B_Grava = BotaoBarra(this, ToolBar1, "B_Grava", "&Grava", "Gravar e fechar a tela");
-    ToolButton1 = DivisorBarra(this, ToolBar1, "ToolButton1");
-    B_Sair = BotaoBarra(this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela");
-    B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
-    B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
-    B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
+    using namespace ui::table;
+    using F = TF_DetailGrid5;
+    Build(*this, {
+        {New(B_Novo, BotaoDeBarra), "B_Novo", "ToolBar1", "&Novo", "Gravar e inserir um registro", {}, On(&F::B_NovoClick)},
+        {New(B_Grava, BotaoDeBarra), "B_Grava", "ToolBar1", "&Grava", "Gravar e fechar a tela", {}, On(&F::B_GravaClick)},
+        {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
+        {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a janela", {}, On(&F::B_SairClick)},
+    });
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });

@@ -55,10 +55,6 @@ void RecusaGravacaoSemPermissao(const platform::db::DataSet& tabela, bool noInse
 // Rights of the named form: makes it the package's current form, then reads them.
 Permissoes LePermissoesDoFormulario(const std::string& formulario);
 
-// A flat speed button of the bases' tool bars (navy bold caption, hint shown) and a divider.
-platform::ui::TSpeedButton* BotaoBarra(platform::ui::TForm* form, platform::ui::TToolBar* barra, const char* nome,
-                                       const char* texto, const char* dica);
-platform::ui::TToolButton* DivisorBarra(platform::ui::TForm* form, platform::ui::TToolBar* barra, const char* nome);
 
 // Enter in a dialog: a grid moves its selected column, a memo keeps the key, elsewhere the focus
 // moves to the next control.

@@ -1,4 +1,5 @@
 #include "module/forms/C_EntryGrid2.h"
+#include "module/forms/BarrasFerramentas.h"
 
 #include "module/common/U_FuncoesSQL.h"
 #include "module/forms/C_DetailGrid5.h"
@@ -35,22 +36,21 @@ std::string OrdenacaoTextoPorCampo(const std::string& texto, const std::string& 
 TF_EntryGrid2::TF_EntryGrid2(ui::Component* owner) : TF_Global_Form(owner)
 {
     SetKeyPreview(true);
-    B_Novo = BotaoBarra(this, ToolBar1, "B_Novo", "&Novo", nullptr);
-    B_Altera = BotaoBarra(this, ToolBar1, "B_Altera", "&Altera", nullptr);
-    B_Exclui = BotaoBarra(this, ToolBar1, "B_Exclui", "&Exclui", nullptr);
-    ToolButton1 = DivisorBarra(this, ToolBar1, "ToolButton1");
-    B_Filtro = BotaoBarra(this, ToolBar1, "B_Filtro", "&Filtro", nullptr);
-    B_Print = BotaoBarra(this, ToolBar1, "B_Print", "&Imprime", nullptr);
+    using namespace ui::table;
+    using F = TF_EntryGrid2;
+    Build(*this, {
+        {New(B_Novo, BotaoDeBarra), "B_Novo", "ToolBar1", "&Novo", ""},
+        {New(B_Altera, BotaoDeBarra), "B_Altera", "ToolBar1", "&Altera", "", {}, On(&F::B_AlteraClick)},
+        {New(B_Exclui, BotaoDeBarra), "B_Exclui", "ToolBar1", "&Exclui", "", {}, On(&F::B_ExcluiClick)},
+        {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
+        {New(B_Filtro, BotaoDeBarra), "B_Filtro", "ToolBar1", "&Filtro", "", {}, On(&F::B_FiltroClick)},
+        {New(B_Print, BotaoDeBarra), "B_Print", "ToolBar1", "&Imprime", "", {}, On(&F::B_PrintClick)},
+        {New(ToolButton2, DivisorDeBarra), "ToolButton2", "ToolBar1"},
+        {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "", {}, On(&F::B_SairClick)},
+    });
     B_Print->SetEnabled(false);
-    ToolButton2 = DivisorBarra(this, ToolBar1, "ToolButton2");
-    B_Sair = BotaoBarra(this, ToolBar1, "B_Sair", "&Sair", nullptr);
     // The expression-builder filter dialog is not available yet: the action stays off.
     B_Filtro->SetEnabled(false);
-    B_Altera->OnClick = [this](ui::Component* s) { B_AlteraClick(s); };
-    B_Exclui->OnClick = [this](ui::Component* s) { B_ExcluiClick(s); };
-    B_Filtro->OnClick = [this](ui::Component* s) { B_FiltroClick(s); };
-    B_Print->OnClick = [this](ui::Component* s) { B_PrintClick(s); };
-    B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });

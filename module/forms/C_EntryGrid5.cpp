@@ -1,4 +1,5 @@
 #include "module/forms/C_EntryGrid5.h"
+#include "module/forms/BarrasFerramentas.h"
 
 #include "module/common/U_FuncoesSQL.h"
 #include "module/forms/C_DetailGrid5.h"
@@ -105,24 +106,21 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : TF_Global_Form5(owner), DS_
     Upd_Criterio.DeleteSQL().Add("/* inserido para permitir excluir */");
     Q_Criterio_Filtro2.SetUpdateObject(&Upd_Criterio);
 
-    B_Novo = BotaoBarra(this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
-    B_Altera = BotaoBarra(this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
-    B_Exclui = BotaoBarra(this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
-    ToolButton1 = DivisorBarra(this, ToolBar1, "ToolButton1");
-    B_Localiza = BotaoBarra(this, ToolBar1, "B_Localiza", "&Localiza", "Localiza um registro");
-    B_Pesquisa_Principal = BotaoBarra(this, ToolBar1, "B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro");
+    using namespace ui::table;
+    using F = TF_EntryGrid5;
+    Build(*this, {
+        {New(B_Novo, BotaoDeBarra), "B_Novo", "ToolBar1", "&Novo", "Cria um novo registro"},
+        {New(B_Altera, BotaoDeBarra), "B_Altera", "ToolBar1", "&Altera", "Altera o registro corrente", {}, On(&F::B_AlteraClick)},
+        {New(B_Exclui, BotaoDeBarra), "B_Exclui", "ToolBar1", "&Exclui", "Exclui o registro corrente", {}, On(&F::B_ExcluiClick)},
+        {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
+        {New(B_Localiza, BotaoDeBarra), "B_Localiza", "ToolBar1", "&Localiza", "Localiza um registro", {}, On(&F::B_LocalizaClick)},
+        {New(B_Pesquisa_Principal, BotaoDeBarra), "B_Pesquisa_Principal", "ToolBar1", "&Pesquisa", "Localiza um registro"},
+        {New(B_Filtro, BotaoDeBarra), "B_Filtro", "ToolBar1", "&Filtro", "Filtra os dados", {}, On(&F::B_FiltroClick)},
+        {New(B_Print, BotaoDeBarra), "B_Print", "ToolBar1", "&Imprime", "Imprime relatório de conferência", {}, On(&F::B_PrintClick)},
+        {New(ToolButton2, DivisorDeBarra), "ToolButton2", "ToolBar1"},
+        {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a janela", {}, On(&F::B_SairClick)},
+    });
     B_Pesquisa_Principal->SetVisible(false);
-    B_Filtro = BotaoBarra(this, ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
-    B_Print = BotaoBarra(this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
-    ToolButton2 = DivisorBarra(this, ToolBar1, "ToolButton2");
-    B_Sair = BotaoBarra(this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela");
-
-    B_Altera->OnClick = [this](ui::Component* s) { B_AlteraClick(s); };
-    B_Exclui->OnClick = [this](ui::Component* s) { B_ExcluiClick(s); };
-    B_Localiza->OnClick = [this](ui::Component* s) { B_LocalizaClick(s); };
-    B_Filtro->OnClick = [this](ui::Component* s) { B_FiltroClick(s); };
-    B_Print->OnClick = [this](ui::Component* s) { B_PrintClick(s); };
-    B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });

@@ -1,5 +1,6 @@
 #include "module/forms/C_Filter.h"
 
+#include "module/forms/BarrasFerramentas.h"
 #include "module/forms/TeclaEnter.h"
 
 namespace zepta::forms {
@@ -13,20 +14,9 @@ TFilter::TFilter(ui::Component* owner) : ui::TForm(owner)
     SetPosition(ui::FormPosition::ScreenCenter);
     SetKeyPreview(true);
 
-    ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
-    ToolBar1->SetParent(this);
+    ui::table::Build(*this, BarraOKCancela(ToolBar1, B_OK, B_Cancela, ui::table::On(&TFilter::B_OKClick),
+                                           ui::table::On(&TFilter::B_CancelaClick)));
     ToolBar1->SetAlign(ui::Align::Top);
-    ToolBar1->SetShowCaptions(true);
-
-    B_OK = ui::Make<ui::TSpeedButton>(this, "B_OK");
-    B_OK->SetParent(ToolBar1);
-    B_OK->SetCaption("&OK");
-    B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
-
-    B_Cancela = ui::Make<ui::TSpeedButton>(this, "B_Cancela");
-    B_Cancela->SetParent(ToolBar1);
-    B_Cancela->SetCaption("&Cancela");
-    B_Cancela->OnClick = [this](ui::Component* s) { B_CancelaClick(s); };
 
     OnKeyPress = [this](ui::Component* s, char32_t& k) { FormKeyPress(s, k); };
 }

@@ -1,5 +1,6 @@
 #include "module/forms/C_Form5.h"
 
+#include "module/forms/BarrasFerramentas.h"
 #include "module/forms/TeclaEnter.h"
 #include "platform/ui/Application.h"
 
@@ -13,16 +14,8 @@ TF_Single_Form5::TF_Single_Form5(ui::Component* owner) : TF_Global_Form5(owner)
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
     SetKeyPreview(true);
 
-    B_Sair = ui::Make<ui::TSpeedButton>(this, "B_Sair");
-    B_Sair->SetParent(ToolBar1);
-    B_Sair->SetCaption("&Sair");
-    B_Sair->SetHint("Fechar a tela");
-    B_Sair->SetShowHint(true);
-    B_Sair->SetFlat(true);
-    B_Sair->SetBounds(0, 0, 70, 26);
-    B_Sair->Font().SetColor(ui::clNavy);
-    B_Sair->Font().SetStyle(ui::fsBold);
-    B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
+    ui::table::Build(*this, {{ui::table::New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a tela", {},
+                              ui::table::On(&TF_Single_Form5::B_SairClick)}});
 
     PopupMenu3 = ui::Make<ui::TPopupMenu>(this, "PopupMenu3");
     Sair1 = PopupMenu3->AddItem("Sair1", "&Sair", ui::VK_ESCAPE, [this](ui::Component* s) { Sair1Click(s); });

@@ -1,5 +1,7 @@
 #include "module/forms/C_Global_Form.h"
 
+#include "platform/ui/ControlTable.h"
+
 namespace zepta::forms {
 
 namespace ui = platform::ui;
@@ -11,42 +13,33 @@ BarraFerramentasGlobal MontaFormularioGlobal(ui::TForm& form)
     form.SetBorderStyle(ui::BorderStyle::Single);
     form.SetPosition(ui::FormPosition::ScreenCenter);
 
-    b.Panel_ToolBar = ui::Make<ui::TPanel>(&form, "Panel_ToolBar");
-    b.Panel_ToolBar->SetParent(&form);
-    b.Panel_ToolBar->SetAlign(ui::Align::Top);
-    b.Panel_ToolBar->SetColor(ui::clWhite);
-    b.Panel_ToolBar->SetBevelOuter(ui::TPanel::Bevel::None);
-    b.Panel_ToolBar->SetCaption("");
-    // One row of buttons: the bar inside fills its panel, so the panels carry the height.
-    b.Panel_ToolBar->SetHeight(32);
-
-    b.Bevel_Panel = ui::Make<ui::TBevel>(&form, "Bevel_Panel");
-    b.Bevel_Panel->SetParent(b.Panel_ToolBar);
-    b.Bevel_Panel->SetAlign(ui::Align::Bottom);
-    b.Bevel_Panel->SetShape(ui::TBevel::Shape::BottomLine);
-
-    b.Panel_TopToolBar = ui::Make<ui::TPanel>(&form, "Panel_TopToolBar");
-    b.Panel_TopToolBar->SetParent(b.Panel_ToolBar);
-    b.Panel_TopToolBar->SetAlign(ui::Align::Top);
-    b.Panel_TopToolBar->SetColor(ui::clWhite);
-    b.Panel_TopToolBar->SetBevelOuter(ui::TPanel::Bevel::None);
-    b.Panel_TopToolBar->SetCaption("");
-    b.Panel_TopToolBar->SetHeight(30);
-
-    b.ToolBar1 = ui::Make<ui::TToolBar>(&form, "ToolBar1");
-    b.ToolBar1->SetParent(b.Panel_TopToolBar);
-    b.ToolBar1->SetAlign(ui::Align::Client);
-    b.ToolBar1->SetColor(ui::clWhite);
-    b.ToolBar1->SetButtonWidth(70);
-    b.ToolBar1->SetButtonHeight(26);
-    b.ToolBar1->SetShowCaptions(true);
-    b.ToolBar1->SetFlat(true);
-
-    // The bar's buttons in a row, the line under them; a screen stacks this strip on top.
-    namespace lay = ui::layout;
-    b.ToolBar1->SetLayout(lay::Bar());
-    b.Panel_TopToolBar->SetLayout(lay::Flush(lay::Column({b.ToolBar1})));
-    b.Panel_ToolBar->SetLayout(lay::Flush(lay::Column({b.Panel_TopToolBar, b.Bevel_Panel})));
+    // One row of buttons: the bar inside fills its panel, so the panels carry the height. The
+    // bar's buttons in a row, the line under them; a screen stacks this strip on top.
+    auto painel = [](int altura) {
+        return [altura](ui::TPanel& p) {
+            p.SetAlign(ui::Align::Top);
+            p.SetColor(ui::clWhite);
+            p.SetBevelOuter(ui::TPanel::Bevel::None);
+            p.SetHeight(altura);
+        };
+    };
+    using namespace ui::table;
+    Build(form, {
+        {New(b.Panel_ToolBar, painel(32)), "Panel_ToolBar", "", "", "", {}, {}, Flush()},
+        {New(b.Panel_TopToolBar, painel(30)), "Panel_TopToolBar", "Panel_ToolBar", "", "", Line(), {}, Flush()},
+        {New(b.Bevel_Panel, [](ui::TBevel& v) {
+             v.SetAlign(ui::Align::Bottom);
+             v.SetShape(ui::TBevel::Shape::BottomLine);
+         }), "Bevel_Panel", "Panel_ToolBar", "", "", Line()},
+        {New(b.ToolBar1, [](ui::TToolBar& t) {
+             t.SetAlign(ui::Align::Client);
+             t.SetColor(ui::clWhite);
+             t.SetButtonWidth(70);
+             t.SetButtonHeight(26);
+             t.SetShowCaptions(true);
+             t.SetFlat(true);
+         }), "ToolBar1", "Panel_TopToolBar", "", "", Line(), {}, Bar()},
+    });
     return b;
 }
 

@@ -13,8 +13,7 @@ TF_Global_Form5::TF_Global_Form5(ui::Component* owner) : ui::TForm(owner)
     Panel_TopToolBar = b.Panel_TopToolBar;
     ToolBar1 = b.ToolBar1;
 
-    Panel_Separator_1 = ui::Make<ui::TPanel>(this, "Panel_Separator_1");
-    Panel_Separator_1->SetParent(ToolBar1);
+    Panel_Separator_1 = ui::Make<ui::TPanel>(this, "Panel_Separator_1", ToolBar1);
     Panel_Separator_1->SetColor(ui::clWhite);
     Panel_Separator_1->SetBevelOuter(ui::TPanel::Bevel::None);
     Panel_Separator_1->SetCaption("");

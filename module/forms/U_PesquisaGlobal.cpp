@@ -1,5 +1,7 @@
 #include "module/forms/U_PesquisaGlobal.h"
 
+#include "module/forms/BarrasFerramentas.h"
+
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
@@ -86,58 +88,26 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::TForm(owner), D
                                              DBGrid1->SetFocus();
                                      });
 
-    ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
-    ToolBar1->SetParent(this);
-    ToolBar1->SetShowCaptions(true);
-    B_OK = ui::Make<ui::TSpeedButton>(this, "B_OK");
-    B_OK->SetParent(ToolBar1);
-    B_OK->SetCaption("&OK");
-    B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
-    B_Cancela = ui::Make<ui::TSpeedButton>(this, "B_Cancela");
-    B_Cancela->SetParent(ToolBar1);
-    B_Cancela->SetCaption("&Cancela");
-    B_Cancela->OnClick = [this](ui::Component* s) { B_CancelaClick(s); };
-
-    Panel1 = ui::Make<ui::TPanel>(this, "Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetPopupMenu(PopupMenu2);
-    B_Pesquisar = ui::Make<ui::TSpeedButton>(this, "B_Pesquisar");
-    B_Pesquisar->SetParent(Panel1);
-    B_Pesquisar->SetCaption("&Pesquisar");
-    B_Pesquisar->OnClick = [this](ui::Component* s) { B_PesquisarClick(s); };
-    Label1 = ui::Make<ui::TLabel>(this, "Label1");
-    Label1->SetParent(Panel1);
-    Label1->SetCaption("Modo de Pesquisa:");
-    Word_Search = ui::Make<ui::TEdit>(this, "Word_Search");
-    Word_Search->SetParent(Panel1);
-    Word_Search->SetTabStop(true);
-    RB_Conteudo = ui::Make<ui::TRadioButton>(this, "RB_Conteudo");
-    RB_Conteudo->SetParent(Panel1);
-    RB_Conteudo->SetCaption("Conteúdo");
-    RB_Conteudo->SetHint("Considera o conteúdo do campo para executar a pesquisa");
-    RB_Conteudo->SetChecked(true);
-    RB_Iniciado = ui::Make<ui::TRadioButton>(this, "RB_Iniciado");
-    RB_Iniciado->SetParent(Panel1);
-    RB_Iniciado->SetCaption("Iniciado por");
-    RB_Iniciado->SetHint("Considera o início do campo para executar a pesquisa");
-    RB_Finalizado = ui::Make<ui::TRadioButton>(this, "RB_Finalizado");
-    RB_Finalizado->SetParent(Panel1);
-    RB_Finalizado->SetCaption("Finalizado por");
-    RB_Finalizado->SetHint("Considera o final do campo para executar a pesquisa");
-
-    DBGrid1 = ui::Make<ui::TDBGrid>(this, "DBGrid1");
-    DBGrid1->SetParent(this);
-    DBGrid1->SetDataSource(&DataSource1);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->Options = ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines |
-                       ui::dgTabs | ui::dgTitleClick | ui::dgTitleHotTrack;
-    DBGrid1->SetPopupMenu(PopupMenu1);
+    using namespace ui::table;
+    using F = TF_PesquisaGlobal;
+    Build(*this, Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()), {
+        {New(Panel1, [this](ui::TPanel& p) { p.SetPopupMenu(PopupMenu2); }), "Panel1", "", "", "", Line()},
+        {New(Word_Search, [](ui::TEdit& e) { e.SetTabStop(true); }), "Word_Search", "Panel1", "", "",
+         Line(20).Stretched()},
+        {New(B_Pesquisar), "B_Pesquisar", "Panel1", "&Pesquisar", "", Beside(), On(&F::B_PesquisarClick)},
+        {New(Label1), "Label1", "Panel1", "Modo de Pesquisa:", "", Line()},
+        {New(RB_Conteudo, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RB_Conteudo", "Panel1", "Conteúdo",
+         "Considera o conteúdo do campo para executar a pesquisa", Beside()},
+        {New(RB_Iniciado), "RB_Iniciado", "Panel1", "Iniciado por",
+         "Considera o início do campo para executar a pesquisa", Beside()},
+        {New(RB_Finalizado), "RB_Finalizado", "Panel1", "Finalizado por",
+         "Considera o final do campo para executar a pesquisa", Beside()},
+        {Spring(), "", "Panel1", "", "", Beside()},
+        {New(DBGrid1), "DBGrid1", "", "", "", Fill()},
+    }}), Flush());
+    ConfiguraListaPesquisa(*DBGrid1, DataSource1, PopupMenu1);
     DBGrid1->OnDblClick = [this](ui::Component*) { B_OK->Click(); };
     DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { Ordena(c.FieldName); };
-
-    namespace lay = ui::layout;
-    DispoePesquisa(*this, *ToolBar1, *Panel1, lay::Column({lay::Row({lay::Stretched(lay::Item(Word_Search, 20)), B_Pesquisar}),
-                                            lay::Row({Label1, RB_Conteudo, RB_Iniciado, RB_Finalizado, lay::Spring()})}), *DBGrid1);
     OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 

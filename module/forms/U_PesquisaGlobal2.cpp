@@ -1,5 +1,7 @@
 #include "module/forms/U_PesquisaGlobal2.h"
 
+#include "module/forms/BarrasFerramentas.h"
+
 #include "platform/ui/Application.h"
 
 namespace zepta::forms {
@@ -36,61 +38,29 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner) : ui::TForm(owner),
                                              DBGrid1->SetFocus();
                                      });
 
-    ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
-    ToolBar1->SetParent(this);
-    ToolBar1->SetShowCaptions(true);
-    B_OK = ui::Make<ui::TSpeedButton>(this, "B_OK");
-    B_OK->SetParent(ToolBar1);
-    B_OK->SetCaption("&OK");
-    B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
-    B_Cancela = ui::Make<ui::TSpeedButton>(this, "B_Cancela");
-    B_Cancela->SetParent(ToolBar1);
-    B_Cancela->SetCaption("&Cancela");
-    B_Cancela->OnClick = [this](ui::Component* s) { B_CancelaClick(s); };
-
-    Panel1 = ui::Make<ui::TPanel>(this, "Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetPopupMenu(PopupMenu2);
-    B_Pesquisar = ui::Make<ui::TSpeedButton>(this, "B_Pesquisar");
-    B_Pesquisar->SetParent(Panel1);
-    B_Pesquisar->SetCaption("&Pesquisar");
-    B_Pesquisar->OnClick = [this](ui::Component* s) { B_PesquisarClick(s); };
-    ComboBox1 = ui::Make<ui::TComboBox>(this, "ComboBox1");
-    ComboBox1->SetParent(Panel1);
-    ComboBox1->SetStyle(ui::TComboBox::Style::DropDownList);
-    ComboBox1->SetTabStop(true);
-    ComboBox2 = ui::Make<ui::TComboBox>(this, "ComboBox2");
-    ComboBox2->SetParent(Panel1);
-    ComboBox2->SetStyle(ui::TComboBox::Style::DropDownList);
-    ComboBox2->SetTabStop(true);
+    using namespace ui::table;
+    using F = TF_PesquisaGlobal2;
+    Build(*this, Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()), {
+        {New(Panel1, [this](ui::TPanel& p) { p.SetPopupMenu(PopupMenu2); }), "Panel1", "", "", "", Line()},
+        {New(B_Pesquisar), "B_Pesquisar", "Panel1", "&Pesquisar", "", Beside(), On(&F::B_PesquisarClick)},
+        {New(ComboBox1, ListaDaBarra), "ComboBox1", "Panel1", "", "", Beside(20)},
+        {New(ComboBox2, ListaDaBarra), "ComboBox2", "Panel1", "", "", Beside(14)},
+        {New(Word_Search, [](ui::TEdit& e) { e.SetTabStop(true); }), "Word_Search", "Panel1", "", "",
+         Beside(12).Stretched()},
+        {New(RB_Minusculas), "RB_Minusculas", "Panel1", "Mi&núsculas", "", Beside()},
+        {New(RB_Maiusculas, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RB_Maiusculas", "Panel1", "&Maiúsculas",
+         "", Beside()},
+        {New(RB_Identico), "RB_Identico", "Panel1", "&Idêntico", "", Beside()},
+        {New(DBGrid1), "DBGrid1", "", "", "", Fill()},
+    }}), Flush());
     ComboBox2->SetItems({"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"});
-    Word_Search = ui::Make<ui::TEdit>(this, "Word_Search");
-    Word_Search->SetParent(Panel1);
-    Word_Search->SetTabStop(true);
     Word_Search->OnKeyPress = [this](ui::Component* s, char32_t& k) {
         if (k == 13) {
             k = 0;
             B_PesquisarClick(s);
         }
     };
-    RB_Minusculas = ui::Make<ui::TRadioButton>(this, "RB_Minusculas");
-    RB_Minusculas->SetParent(Panel1);
-    RB_Minusculas->SetCaption("Mi&núsculas");
-    RB_Maiusculas = ui::Make<ui::TRadioButton>(this, "RB_Maiusculas");
-    RB_Maiusculas->SetParent(Panel1);
-    RB_Maiusculas->SetCaption("&Maiúsculas");
-    RB_Maiusculas->SetChecked(true);
-    RB_Identico = ui::Make<ui::TRadioButton>(this, "RB_Identico");
-    RB_Identico->SetParent(Panel1);
-    RB_Identico->SetCaption("&Idêntico");
-
-    DBGrid1 = ui::Make<ui::TDBGrid>(this, "DBGrid1");
-    DBGrid1->SetParent(this);
-    DBGrid1->SetDataSource(&DataSource1);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->Options = ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines |
-                       ui::dgTabs | ui::dgTitleClick | ui::dgTitleHotTrack;
-    DBGrid1->SetPopupMenu(PopupMenu1);
+    ConfiguraListaPesquisa(*DBGrid1, DataSource1, PopupMenu1);
     DBGrid1->OnDblClick = [this](ui::Component*) { B_OK->Click(); };
     DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { Ordena(c.FieldName); };
     DBGrid1->OnKeyPress = [this](ui::Component*, char32_t& k) {
@@ -99,11 +69,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner) : ui::TForm(owner),
             B_OK->Click();
         }
     };
-
-    namespace lay = ui::layout;
-    DispoePesquisa(*this, *ToolBar1, *Panel1, lay::Row({B_Pesquisar, lay::Item(ComboBox1, 20), lay::Item(ComboBox2, 14),
-                                         lay::Stretched(lay::Item(Word_Search, 12)), RB_Minusculas, RB_Maiusculas,
-                                         RB_Identico}), *DBGrid1);
     OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 

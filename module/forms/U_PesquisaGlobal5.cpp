@@ -1,5 +1,7 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 
+#include "module/forms/BarrasFerramentas.h"
+
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
 
@@ -80,12 +82,19 @@ void SubstituiOrdem(db::StringList& sql, const std::string& campo)
     sql.SetLines(std::move(linhas));
 }
 
-void DispoePesquisa(ui::TForm& form, ui::TToolBar& barra, ui::TPanel& painel, ui::LayoutItem busca,
-                    ui::TControl& lista)
+void ConfiguraListaPesquisa(ui::TDBGrid& lista, db::DataSource& fonte, ui::TPopupMenu* menu)
 {
-    barra.SetLayout(ui::layout::Bar());
-    painel.SetLayout(std::move(busca));
-    form.SetLayout(ui::layout::Flush(ui::layout::Column({&barra, &painel, ui::layout::Fill(&lista)})));
+    lista.SetDataSource(&fonte);
+    lista.SetReadOnly(true);
+    lista.Options = ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines | ui::dgTabs |
+                    ui::dgTitleClick | ui::dgTitleHotTrack;
+    lista.SetPopupMenu(menu);
+}
+
+void ListaDaBarra(ui::TComboBox& lista)
+{
+    lista.SetStyle(ui::TComboBox::Style::DropDownList);
+    lista.SetTabStop(true);
 }
 
 // ---- TF_PesquisaGlobal5 ------------------------------------------------------------------------
@@ -117,38 +126,22 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::TForm(owner),
                                              DBGrid1->SetFocus();
                                      });
 
-    ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
-    ToolBar1->SetParent(this);
-    ToolBar1->SetShowCaptions(true);
-    B_OK = ui::Make<ui::TSpeedButton>(this, "B_OK");
-    B_OK->SetParent(ToolBar1);
-    B_OK->SetCaption("&OK");
-    B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
-    B_Cancela = ui::Make<ui::TSpeedButton>(this, "B_Cancela");
-    B_Cancela->SetParent(ToolBar1);
-    B_Cancela->SetCaption("&Cancela");
-    B_Cancela->OnClick = [this](ui::Component* s) { B_CancelaClick(s); };
-    B_Localizar = ui::Make<ui::TSpeedButton>(this, "B_Localizar");
-    B_Localizar->SetParent(ToolBar1);
-    B_Localizar->SetCaption("&Localizar");
-    B_Localizar->SetHint("Localiza um registro");
-    B_Localizar->SetShowHint(true);
-    B_Localizar->SetEnabled(false);
-    B_Localizar->OnClick = [this](ui::Component* s) { B_LocalizarClick(s); };
-
-    Panel1 = ui::Make<ui::TPanel>(this, "Panel1");
-    Panel1->SetParent(this);
-    ComboBox1 = ui::Make<ui::TComboBox>(this, "ComboBox1");
-    ComboBox1->SetParent(Panel1);
-    ComboBox1->SetStyle(ui::TComboBox::Style::DropDownList);
-    ComboBox1->SetTabStop(true);
-    ComboBox2 = ui::Make<ui::TComboBox>(this, "ComboBox2");
-    ComboBox2->SetParent(Panel1);
-    ComboBox2->SetStyle(ui::TComboBox::Style::DropDownList);
-    ComboBox2->SetTabStop(true);
+    using namespace ui::table;
+    using F = TF_PesquisaGlobal5;
+    Build(*this, Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()), {
+        {New(B_Localizar, [](ui::TSpeedButton& b) { b.SetEnabled(false); }), "B_Localizar", "ToolBar1", "&Localizar",
+         "Localiza um registro", {}, On(&F::B_LocalizarClick)},
+        {New(Panel1), "Panel1", "", "", "", Line()},
+        {New(ComboBox1, ListaDaBarra), "ComboBox1", "Panel1", "", "", Beside(20)},
+        {New(ComboBox2, ListaDaBarra), "ComboBox2", "Panel1", "", "", Beside(14)},
+        {New(Word_Search), "Word_Search", "Panel1", "", "", Beside(12).Stretched()},
+        {New(RB_Maiusculas, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RB_Maiusculas", "Panel1", "&Maiúsculas",
+         "", Beside()},
+        {New(RB_Minusculas), "RB_Minusculas", "Panel1", "Mi&núsculas", "", Beside()},
+        {New(RB_Identico), "RB_Identico", "Panel1", "&Idêntico", "", Beside()},
+        {New(DBGrid1), "DBGrid1", "", "", "", Fill()},
+    }}), Flush());
     ComboBox2->SetItems({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
-    Word_Search = ui::Make<ui::TEdit>(this, "Word_Search");
-    Word_Search->SetParent(Panel1);
     Word_Search->SetTabStop(true);
     Word_Search->SetPopupMenu(PopupMenu2);
     Word_Search->OnChange = [this](ui::Component*) { B_Localizar->SetEnabled(!Word_Search->Text().empty()); };
@@ -158,31 +151,11 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::TForm(owner),
             B_LocalizarClick(s);
         }
     };
-    RB_Maiusculas = ui::Make<ui::TRadioButton>(this, "RB_Maiusculas");
-    RB_Maiusculas->SetParent(Panel1);
-    RB_Maiusculas->SetCaption("&Maiúsculas");
-    RB_Maiusculas->SetChecked(true);
-    RB_Minusculas = ui::Make<ui::TRadioButton>(this, "RB_Minusculas");
-    RB_Minusculas->SetParent(Panel1);
-    RB_Minusculas->SetCaption("Mi&núsculas");
-    RB_Identico = ui::Make<ui::TRadioButton>(this, "RB_Identico");
-    RB_Identico->SetParent(Panel1);
-    RB_Identico->SetCaption("&Idêntico");
-
-    DBGrid1 = ui::Make<ui::TDBGrid>(this, "DBGrid1");
-    DBGrid1->SetParent(this);
-    DBGrid1->SetDataSource(&DataSource1);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->Options = ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines |
-                       ui::dgTabs | ui::dgTitleClick | ui::dgTitleHotTrack;
-    DBGrid1->SetPopupMenu(PopupMenu1);
+    ConfiguraListaPesquisa(*DBGrid1, DataSource1, PopupMenu1);
     DBGrid1->OnDblClick = [this](ui::Component*) { B_OK->Click(); };
     DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { Ordena(c.FieldName); };
 
     Query.AfterOpen = [this](db::DataSet&) { OcultaRowId(); };
-    namespace lay = ui::layout;
-    DispoePesquisa(*this, *ToolBar1, *Panel1, lay::Row({lay::Item(ComboBox1, 20), lay::Item(ComboBox2, 14), lay::Stretched(lay::Item(Word_Search, 12)),
-                                         RB_Maiusculas, RB_Minusculas, RB_Identico}), *DBGrid1);
     OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 

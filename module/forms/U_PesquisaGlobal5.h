@@ -51,10 +51,11 @@ void SubstituiFiltro(platform::db::StringList& sql, const std::string& linhaWher
 // ORDER BY of the quoted column.
 void SubstituiOrdem(platform::db::StringList& sql, const std::string& campo);
 
-// The search dialogs' arrangement: the tool bar on top, the search bar (laid out as `busca`)
-// under it and the list taking the rest.
-void DispoePesquisa(platform::ui::TForm& form, platform::ui::TToolBar& barra, platform::ui::TPanel& painel,
-                    platform::ui::LayoutItem busca, platform::ui::TControl& lista);
+// The search dialogs' list: read-only over `fonte`, sorted by a title click, `menu` its pop-up.
+void ConfiguraListaPesquisa(platform::ui::TDBGrid& lista, platform::db::DataSource& fonte,
+                            platform::ui::TPopupMenu* menu);
+// A drop-down list of a search bar (the column, the operator): a tab stop.
+void ListaDaBarra(platform::ui::TComboBox& lista);
 
 class TF_PesquisaGlobal5 : public platform::ui::TForm {
 public:

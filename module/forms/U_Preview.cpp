@@ -6,6 +6,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
@@ -95,73 +96,52 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::TForm(owner)
     SetWindowState(ui::WindowState::Maximized);
     SetBounds(0, 0, 800, 600);
 
-    ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
-    ToolBar1->SetParent(this);
-    auto botao = [this](ui::TWinControl* parent, const char* name, const char* caption, const char* hint,
-                        ui::NotifyEvent click) {
-        auto* b = ui::Make<ui::TSpeedButton>(this, name);
-        b->SetParent(parent);
-        b->SetCaption(caption);
-        b->SetHint(hint);
-        b->SetShowHint(true);
-        b->OnClick = std::move(click);
-        return b;
+    // The tool bar (exit, print, the page group, the zoom group), the page filling the window
+    // and the status line under it. The page buttons show which way they go.
+    using namespace ui::table;
+    using F = TF_Preview;
+    auto pagina = [this](void (rpt::Viewer::*passo)()) {
+        return On([this, passo](ui::Component*) {
+            (ppViewer1.*passo)();
+            MostraPagina();
+        });
     };
-    B_Sair = botao(ToolBar1, "B_Sair", "&Sair", "Fechar a janela", [this](ui::Component* s) { B_SairClick(s); });
-    B_Imprime = botao(ToolBar1, "B_Imprime", "&Imprime", "Imprimir o relatório",
-                      [this](ui::Component* s) { B_ImprimeClick(s); });
-
-    GB_Paginacao = ui::Make<ui::TGroupBox>(this, "GB_Paginacao");
-    GB_Paginacao->SetParent(ToolBar1);
-    GB_Paginacao->SetCaption("Paginação");
-    B_Primeira = botao(GB_Paginacao, "B_Primeira", "", "Primeira página",
-                       [this](ui::Component*) { ppViewer1.firstPage(); MostraPagina(); });
-    B_Anterior = botao(GB_Paginacao, "B_Anterior", "", "Página anterior",
-                       [this](ui::Component*) { ppViewer1.priorPage(); MostraPagina(); });
-    NumEdit1 = ui::Make<TNumEdit>(this, "NumEdit1");
-    NumEdit1->SetParent(GB_Paginacao);
-    NumEdit1->SetDecimals(0);
-    NumEdit1->SetShowSeparator(true);
-    NumEdit1->SetAlignment(ui::Alignment::Center);
-    NumEdit1->SetValue(1);
-    NumEdit1->SetHint("Ir para a página ...");
-    NumEdit1->SetShowHint(true);
-    NumEdit1->SetTabOrder(0);
+    Build(*this, {
+        {New(ToolBar1), "ToolBar1", "", "", "", Line(), {}, Bar()},
+        {New(B_Sair), "B_Sair", "ToolBar1", "&Sair", "Fechar a janela", {}, On(&F::B_SairClick)},
+        {New(B_Imprime), "B_Imprime", "ToolBar1", "&Imprime", "Imprimir o relatório", {}, On(&F::B_ImprimeClick)},
+        {New(GB_Paginacao), "GB_Paginacao", "ToolBar1", "Paginação"},
+        {New(B_Primeira), "B_Primeira", "GB_Paginacao", "|◀", "Primeira página", Beside(),
+         pagina(&rpt::Viewer::firstPage)},
+        {New(B_Anterior), "B_Anterior", "GB_Paginacao", "◀", "Página anterior", Beside(),
+         pagina(&rpt::Viewer::priorPage)},
+        {New(NumEdit1, [](TNumEdit& e) {
+             e.SetDecimals(0);
+             e.SetShowSeparator(true);
+             e.SetAlignment(ui::Alignment::Center);
+             e.SetValue(1);
+             e.SetTabOrder(0);
+         }), "NumEdit1", "GB_Paginacao", "", "Ir para a página ...", Beside(8)},
+        {New(B_Proxima), "B_Proxima", "GB_Paginacao", "▶", "Próxima página", Beside(), pagina(&rpt::Viewer::nextPage)},
+        {New(B_Ultima), "B_Ultima", "GB_Paginacao", "▶|", "Última página", Beside(), pagina(&rpt::Viewer::lastPage)},
+        {New(GB_Zoom), "GB_Zoom", "ToolBar1", "Zoom"},
+        {New(CB_Zoom, [](ui::TComboBox& c) {
+             c.SetStyle(ui::TComboBox::Style::DropDownList);
+             c.SetTabOrder(1);
+             std::vector<std::string> items;
+             for (const ZoomItem& z : kZoomItems)
+                 items.push_back(z.caption);
+             c.SetItems(items);
+         }), "CB_Zoom", "GB_Zoom", "", "Zoom", Beside(22)},
+        {New(L_Status), "L_Status", "", "...", "", {}},
+        {New(ImagemPagina, [](ui::TScrollImage& i) { i.SetBounds(0, 44, 800, 536); }), "ImagemPagina", "", "", "",
+         Fill()},
+        {Existing(), "L_Status", "", "", "", Line()},
+    }, Flush());
     NumEdit1->OnEnter = [this](ui::Component* s) { NumEdit1Enter(s); };
     NumEdit1->OnExit = [this](ui::Component* s) { NumEdit1Exit(s); };
     NumEdit1->OnKeyDown = [this](ui::Component* s, ui::Key& k, ui::ShiftState sh) { NumEdit1KeyDown(s, k, sh); };
-    B_Proxima = botao(GB_Paginacao, "B_Proxima", "", "Próxima página",
-                      [this](ui::Component*) { ppViewer1.nextPage(); MostraPagina(); });
-    B_Ultima = botao(GB_Paginacao, "B_Ultima", "", "Última página",
-                     [this](ui::Component*) { ppViewer1.lastPage(); MostraPagina(); });
-    // The page buttons show which way they go.
-    B_Primeira->SetCaption("|◀");
-    B_Anterior->SetCaption("◀");
-    B_Proxima->SetCaption("▶");
-    B_Ultima->SetCaption("▶|");
-
-    GB_Zoom = ui::Make<ui::TGroupBox>(this, "GB_Zoom");
-    GB_Zoom->SetParent(ToolBar1);
-    GB_Zoom->SetCaption("Zoom");
-    CB_Zoom = ui::Make<ui::TComboBox>(this, "CB_Zoom");
-    CB_Zoom->SetParent(GB_Zoom);
-    CB_Zoom->SetStyle(ui::TComboBox::Style::DropDownList);
-    CB_Zoom->SetHint("Zoom");
-    CB_Zoom->SetShowHint(true);
-    CB_Zoom->SetTabOrder(1);
-    std::vector<std::string> items;
-    for (const ZoomItem& z : kZoomItems)
-        items.push_back(z.caption);
-    CB_Zoom->SetItems(items);
     CB_Zoom->OnChange = [this](ui::Component* s) { CB_ZoomChange(s); };
-
-    L_Status = ui::Make<ui::TLabel>(this, "L_Status");
-    L_Status->SetParent(this);
-    L_Status->SetCaption("...");
-
-    ImagemPagina = ui::Make<ui::TScrollImage>(this, "ImagemPagina");
-    ImagemPagina->SetParent(this);
-    ImagemPagina->SetBounds(0, 44, 800, 536);
     // The view's size sets the zoom of "Largura da Página" and "Página Inteira"; a person's
     // scrolling moves the viewer.
     ImagemPagina->OnResize = [this](ui::Component*) { MostraPagina(); };
@@ -181,14 +161,6 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::TForm(owner)
     SetPopupMenu(PopupMenu1);
 
     PrintDialog1 = ui::Make<ui::TPrintDialog>(this, "PrintDialog1");
-
-    // The tool bar (exit, print, the page group, the zoom group), the page filling the window
-    // and the status line under it.
-    namespace lay = ui::layout;
-    ToolBar1->SetLayout(lay::Bar());
-    GB_Paginacao->SetLayout(lay::Row({B_Primeira, B_Anterior, lay::Item(NumEdit1, 8), B_Proxima, B_Ultima}));
-    GB_Zoom->SetLayout(lay::Row({lay::Item(CB_Zoom, 22)}));
-    SetLayout(lay::Flush(lay::Column({ToolBar1, lay::Fill(ImagemPagina), L_Status})));
 
     ppViewer1.gap = 30;
     ppViewer1.setZoom(rpt::ZoomMode::PageWidth);

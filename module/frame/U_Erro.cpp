@@ -5,6 +5,7 @@
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
 namespace zepta::frame {
@@ -81,14 +82,6 @@ TF_Erro::TF_Erro(ui::Component* owner) : ui::TForm(owner)
     SetColor(ui::clWhite);
     SetPosition(ui::FormPosition::ScreenCenter);
 
-    Image_Fundo = ui::Make<ui::TImage>(this, "Image_Fundo");
-    Image_Fundo->SetParent(this);
-    Image_Fundo->SetStretch(true);
-
-    Image_Icone = ui::Make<ui::TImage>(this, "Image_Icone");
-    Image_Icone->SetParent(this);
-    Image_Icone->SetBounds(16, 16, 48, 48);
-
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     CopiarInformacoesTecnicas1 = PopupMenu1->AddItem(
         "CopiarInformacoesTecnicas1", "Copiar informações técnicas", 0,
@@ -103,28 +96,29 @@ TF_Erro::TF_Erro(ui::Component* owner) : ui::TForm(owner)
         }
     };
 
-    Memo1 = ui::Make<ui::TMemo>(this, "Memo1");
-    Memo1->SetParent(this);
-    Memo1->SetBorderSingle(false);
-    Memo1->SetReadOnly(true);
-    Memo1->SetTabStop(true);
-    Memo1->SetColor(ui::clWhite);
-    Memo1->Font().SetColor(ui::clNavy);
-    Memo1->SetScrollBars(ui::TMemo::ScrollBars::Vertical);
-    Memo1->SetPopupMenu(PopupMenu1);
-
-    B_OK = ui::Make<ui::TSpeedButton>(this, "B_OK");
-    B_OK->SetParent(this);
-    B_OK->SetCaption("&OK");
-    B_OK->SetFlat(true);
-    B_OK->Font().SetColor(ui::clNavy);
-    B_OK->Font().SetStyle(ui::fsBold);
-    B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
-
     // The picture behind everything; the icon beside the message, the button under it at the right.
-    namespace lay = ui::layout;
-    SetLayout(lay::Row({lay::Background(Image_Fundo), lay::Column({Image_Icone, lay::Spring()}),
-                        lay::Column({lay::Fill(Memo1, 6, 54), lay::Row({lay::Spring(), lay::Item(B_OK, 8)})})}));
+    using namespace ui::table;
+    Build(*this, {
+        {New(Image_Fundo, [](ui::TImage& i) { i.SetStretch(true); }), "Image_Fundo", "", "", "", Background()},
+        {New(Image_Icone, [](ui::TImage& i) { i.SetBounds(16, 16, 48, 48); }), "Image_Icone", "", "", "", Line()},
+        {Spring(), "", "", "", "", Beside()},
+        {New(Memo1, [this](ui::TMemo& m) {
+             m.SetBorderSingle(false);
+             m.SetReadOnly(true);
+             m.SetTabStop(true);
+             m.SetColor(ui::clWhite);
+             m.Font().SetColor(ui::clNavy);
+             m.SetScrollBars(ui::TMemo::ScrollBars::Vertical);
+             m.SetPopupMenu(PopupMenu1);
+         }), "Memo1", "", "", "", Fill(6, 54)},
+        {Group(), "Rodape", "", "", "", Beside()},
+        {Spring(), "", "Rodape", "", "", Line()},
+        {New(B_OK, [](ui::TSpeedButton& b) {
+             b.SetFlat(true);
+             b.Font().SetColor(ui::clNavy);
+             b.Font().SetStyle(ui::fsBold);
+         }), "B_OK", "Rodape", "&OK", "", Beside(8), On(&TF_Erro::B_OKClick)},
+    }, Across());
 }
 
 TF_Erro::~TF_Erro()

@@ -99,12 +99,10 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     SetBounds(0, 0, 885, 560);
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize | ui::biMaximize);
 
-    ToolButton_Divisor = ui::Make<ui::TToolButton>(this, "ToolButton_Divisor");
-    ToolButton_Divisor->SetParent(ToolBar1);
+    ToolButton_Divisor = ui::Make<ui::TToolButton>(this, "ToolButton_Divisor", ToolBar1);
     ToolButton_Divisor->SetStyle(ui::TToolButton::Style::Divider);
 
-    B_Imprime = ui::Make<ui::TSpeedButton>(this, "B_Imprime");
-    B_Imprime->SetParent(ToolBar1);
+    B_Imprime = ui::Make<ui::TSpeedButton>(this, "B_Imprime", ToolBar1);
     B_Imprime->SetCaption("&Imprime");
     B_Imprime->SetHint("Imprimir o relatório");
     B_Imprime->SetShowHint(true);
@@ -121,8 +119,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
         Q_Inconsistencia->SQL().Add(linha);
     DS_Inconsistencia = std::make_unique<platform::db::DataSource>(Q_Inconsistencia.get());
 
-    cxGrid1 = ui::Make<ui::TcxGrid>(this, "cxGrid1");
-    cxGrid1->SetParent(this);
+    cxGrid1 = ui::Make<ui::TcxGrid>(this, "cxGrid1", this);
     cxGrid1->SetAlign(ui::Align::Client);
     cxGrid1DBTableView1 = ui::Make<ui::TcxGridDBTableView>(this, "cxGrid1DBTableView1");
     cxGrid1DBTableView1->SetDataSource(DS_Inconsistencia.get());

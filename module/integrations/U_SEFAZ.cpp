@@ -79,46 +79,35 @@ TF_SEFAZ::TF_SEFAZ(Component* owner, platform::db::DatabaseComponent& database) 
     SetBorderStyle(BorderStyle::Dialog);
     SetPosition(FormPosition::ScreenCenter);
 
-    LTipoDocumento = Make<TLabel>(this, "LTipoDocumento");
-    LTipoDocumento->SetParent(this);
+    LTipoDocumento = Make<TLabel>(this, "LTipoDocumento", this);
     LTipoDocumento->SetBounds(16, 16, 80, 16);
-    edDocumento = Make<TEdit>(this, "edDocumento");
-    edDocumento->SetParent(this);
+    edDocumento = Make<TEdit>(this, "edDocumento", this);
     edDocumento->SetBounds(16, 34, 180, 21);
     edDocumento->SetReadOnly(true);
-    cmbUF = Make<TComboBox>(this, "cmbUF");
-    cmbUF->SetParent(this);
+    cmbUF = Make<TComboBox>(this, "cmbUF", this);
     cmbUF->SetBounds(210, 34, 60, 21);
     cmbUF->SetStyle(TComboBox::Style::DropDownList);
     cmbUF->SetItems({"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                      "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"});
-    cxButton1 = Make<TButton>(this, "cxButton1");
-    cxButton1->SetParent(this);
+    cxButton1 = Make<TButton>(this, "cxButton1", this);
     cxButton1->SetBounds(284, 32, 100, 25);
     cxButton1->SetCaption("&Prosseguir");
-    LProgresso = Make<TLabel>(this, "LProgresso");
-    LProgresso->SetParent(this);
+    LProgresso = Make<TLabel>(this, "LProgresso", this);
     LProgresso->SetBounds(16, 66, 480, 16);
     LProgresso->SetCaption("Selecione a UF do cadastro que deseja consultar e clique em \"Prosseguir\".");
 
-    Panel1 = Make<TPanel>(this, "Panel1");
-    Panel1->SetParent(this);
+    Panel1 = Make<TPanel>(this, "Panel1", this);
     Panel1->SetBounds(0, 92, 520, 200);
-    L_nome = Make<TLabel>(this, "L_nome");
-    L_nome->SetParent(Panel1);
+    L_nome = Make<TLabel>(this, "L_nome", Panel1);
     L_nome->SetBounds(16, 8, 480, 16);
-    R_endereco1 = Make<TRadioButton>(this, "R_endereco1");
-    R_endereco1->SetParent(Panel1);
+    R_endereco1 = Make<TRadioButton>(this, "R_endereco1", Panel1);
     R_endereco1->SetBounds(16, 32, 480, 17);
     R_endereco1->SetChecked(true);
-    R_endereco2 = Make<TRadioButton>(this, "R_endereco2");
-    R_endereco2->SetParent(Panel1);
+    R_endereco2 = Make<TRadioButton>(this, "R_endereco2", Panel1);
     R_endereco2->SetBounds(16, 56, 480, 17);
-    L_cep = Make<TLabel>(this, "L_cep");
-    L_cep->SetParent(Panel1);
+    L_cep = Make<TLabel>(this, "L_cep", Panel1);
     L_cep->SetBounds(16, 80, 200, 16);
-    b_confirmar = Make<TButton>(this, "b_confirmar");
-    b_confirmar->SetParent(Panel1);
+    b_confirmar = Make<TButton>(this, "b_confirmar", Panel1);
     b_confirmar->SetBounds(400, 160, 100, 25);
     b_confirmar->SetCaption("C&onfirmar");
 

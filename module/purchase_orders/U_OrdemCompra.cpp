@@ -2,6 +2,7 @@
 
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
@@ -211,39 +212,6 @@ const char* const kDisplay2[] = {"Distância Terra", "Distância Asfalto", "Dist
                                  "AUMENTO_DIMINUICAO_CUSTO"};
 const char* const kDisplay3[] = {"PESO_ORIGEM", "PESO_LIQUIDO_BALANCAO", "QUEBRA_PESO_VIAGEM_CB", "QUEBRA_SOBRA_CB"};
 
-ui::TSpeedButton* botao(ui::Component* owner, ui::TWinControl* parent, const std::string& nome,
-                        const std::string& legenda, const std::string& dica = "")
-{
-    auto* b = ui::Make<ui::TSpeedButton>(owner, nome);
-    b->SetParent(parent);
-    b->SetCaption(legenda);
-    if (!dica.empty()) {
-        b->SetHint(dica);
-    }
-    return b;
-}
-
-ui::TLabel* rotulo(ui::Component* owner, ui::TWinControl* parent, const std::string& nome, const std::string& texto,
-                   ui::Color cor = ui::clBlack)
-{
-    auto* l = ui::Make<ui::TLabel>(owner, nome);
-    l->SetParent(parent);
-    l->SetCaption(texto);
-    l->Font().SetColor(cor);
-    return l;
-}
-
-ui::TImage* imagem(ui::Component* owner, ui::TWinControl* parent, const std::string& nome)
-{
-    auto* i = ui::Make<ui::TImage>(owner, nome);
-    i->SetParent(parent);
-    i->SetVisible(false);
-    ui::Picture p;
-    p.fileName = nome;
-    i->SetPicture(p);
-    return i;
-}
-
 } // namespace
 
 std::string DescricaoSituacao(const std::string& s)
@@ -371,58 +339,68 @@ void TF_OrdemCompra::criaControles()
     // Upper toolbar: the base's buttons, then this screen's own before the exit button. The
     // search button, hidden in the base, is shown here.
     B_Pesquisa_Principal->SetVisible(true);
-    b_enviar = zepta::forms::BotaoBarra(this, ToolBar1, "b_enviar", "&Enviar", nullptr);
-    btnReprogramar = zepta::forms::BotaoBarra(this, ToolBar1, "btnReprogramar", "&Reprogramar",
-                                              "Reprogramar ordem de compra para outra data de abate");
-    btnFecharPrevisao = zepta::forms::BotaoBarra(this, ToolBar1, "btnFecharPrevisao", "&Fechar Previsão Abate",
-                                                 "Fechar Previsão Escala Abate");
-    btnReprogramar->SetWidth(100);
-    btnFecharPrevisao->SetWidth(170);
-    ToolButton2->BringToFront();
-    B_Sair->BringToFront();
-
-    // Line and base date.
-    Panel_Linha = ui::Make<ui::TPanel>(this, "Panel_Linha");
-    Panel_Linha->SetParent(this);
-    Panel_Linha->SetCaption("");
-    Label_Linha = rotulo(this, Panel_Linha, "Label_Linha", "Linha Produção");
-    DBLookupComboBox1 = ui::Make<ui::TDBLookupComboBox>(this, "DBLookupComboBox1");
-    DBLookupComboBox1->SetParent(Panel_Linha);
-    DBLookupComboBox1->SetListSource(&DS_Empresa);
-    DBLookupComboBox1->SetKeyField("ID_LINHA_PRODUCAO");
-    DBLookupComboBox1->SetListField("DESCRICAO");
-    DBLookupComboBox1->OnCloseUp = [this](ui::Component* s) { B_LocalizaClick(s); };
-    Label_DataBase = rotulo(this, Panel_Linha, "Label_DataBase", "Data Base");
-    cxDatePeriodo = ui::Make<ui::TDateEdit>(this, "cxDatePeriodo");
-    cxDatePeriodo->SetParent(Panel_Linha);
-
-    // Lower toolbar and legend.
-    Panel_Botoes = ui::Make<ui::TPanel>(this, "Panel_Botoes");
-    Panel_Botoes->SetParent(this);
-    Panel_Botoes->SetCaption("");
+    using namespace ui::table;
+    auto largura = [](int w) {
+        return [w](ui::TSpeedButton& b) {
+            zepta::forms::BotaoDeBarra(b);
+            b.SetWidth(w);
+        };
+    };
+    auto cor = [](ui::Color c) { return [c](ui::TLabel& l) { l.Font().SetColor(c); }; };
+    Table controles = {
+        {New(b_enviar, zepta::forms::BotaoDeBarra), "b_enviar", "ToolBar1", "&Enviar"},
+        {New(btnReprogramar, largura(100)), "btnReprogramar", "ToolBar1", "&Reprogramar",
+         "Reprogramar ordem de compra para outra data de abate"},
+        {New(btnFecharPrevisao, largura(170)), "btnFecharPrevisao", "ToolBar1", "&Fechar Previsão Abate",
+         "Fechar Previsão Escala Abate"},
+        // The tool bar strip, then the line and base date.
+        {Existing(), "Panel_ToolBar", "", "", "", Line()},
+        {New(Panel_Linha), "Panel_Linha", "", "", "", Line()},
+        {New(Label_Linha, cor(ui::clBlack)), "Label_Linha", "Panel_Linha", "Linha Produção", "", Beside()},
+        {New(DBLookupComboBox1, [this](ui::TDBLookupComboBox& c) {
+             c.SetListSource(&DS_Empresa);
+             c.SetKeyField("ID_LINHA_PRODUCAO");
+             c.SetListField("DESCRICAO");
+             c.OnCloseUp = [this](ui::Component* s) { B_LocalizaClick(s); };
+         }), "DBLookupComboBox1", "Panel_Linha", "", "", Beside(34)},
+        {Gap(2), "", "Panel_Linha", "", "", Beside()},
+        {New(Label_DataBase, cor(ui::clBlack)), "Label_DataBase", "Panel_Linha", "Data Base", "", Beside()},
+        {New(cxDatePeriodo), "cxDatePeriodo", "Panel_Linha", "", "", Beside(14)},
+        {Spring(), "", "Panel_Linha", "", "", Beside()},
+        // Lower toolbar and legend (placed under the calendar, below).
+        {New(Panel_Botoes), "Panel_Botoes", ""},
+    };
     ui::TSpeedButton** botoes[kBotoesSituacao] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
-    for (int i = 0; i < kBotoesSituacao; ++i) {
-        auto* b = *botoes[i] = botao(this, Panel_Botoes, "SpeedButton" + std::to_string(i + 1), kLegendasBotoes[i],
-                                     kDicasBotoes[i]);
-        b->SetEnabled(false);
-    }
+    for (int i = 0; i < kBotoesSituacao; ++i)
+        controles.push_back({New(*botoes[i], [](ui::TSpeedButton& b) { b.SetEnabled(false); }),
+                             "SpeedButton" + std::to_string(i + 1), "Panel_Botoes", kLegendasBotoes[i], kDicasBotoes[i],
+                             Beside(11)});
+    controles.push_back({Gap(2), "", "Panel_Botoes", "", "", Beside()});
     // The legend: a label per situation, in the legend's order and colour.
-    Label_Legenda = rotulo(this, Panel_Botoes, "Label_Legenda", "Legenda:");
+    controles.push_back({New(Label_Legenda, cor(ui::clBlack)), "Label_Legenda", "Panel_Botoes", "Legenda:", "", Beside()});
     ui::TLabel** legendas[] = {&Label_Pendentes, &Label_Fechadas, &Label_Aprovadas, &Label_Recebidas,
                                &Label_Calculadas, &Label_Canceladas};
     for (int posicao = 0; posicao < int(std::size(legendas)); ++posicao)
         for (const Situacao& s : kSituacoes)
             if (s.PosicaoLegenda == posicao)
-                *legendas[posicao] = rotulo(this, Panel_Botoes, std::string("Label_") + s.Legenda, s.Legenda, s.Cor);
-    ImageFechar = imagem(this, Panel_Botoes, "ImageFechar");
-    ImageCancelar = imagem(this, Panel_Botoes, "ImageCancelar");
-    ImageCalcular = imagem(this, Panel_Botoes, "ImageCalcular");
-    ImageAprovar = imagem(this, Panel_Botoes, "ImageAprovar");
-    ImageRetorna = imagem(this, Panel_Botoes, "ImageRetorna");
-    SpeedButton1->SetGlyph(ImageFechar->GetPicture());
-    SpeedButton2->SetGlyph(ImageCancelar->GetPicture());
-    SpeedButton3->SetGlyph(ImageCalcular->GetPicture());
-    SpeedButton4->SetGlyph(ImageAprovar->GetPicture());
+                controles.push_back({New(*legendas[posicao], cor(s.Cor)), std::string("Label_") + s.Legenda,
+                                     "Panel_Botoes", s.Legenda, "", Beside()});
+    controles.push_back({Spring(), "", "Panel_Botoes", "", "", Beside()});
+    // The undo glyphs, never shown: pictures the situation buttons take.
+    auto oculta = [](ui::TImage& i) {
+        i.SetVisible(false);
+        ui::Picture p;
+        p.fileName = i.Name();
+        i.SetPicture(p);
+    };
+    for (auto [imagem, nome] : {std::pair{&ImageFechar, "ImageFechar"}, {&ImageCancelar, "ImageCancelar"},
+                                {&ImageCalcular, "ImageCalcular"}, {&ImageAprovar, "ImageAprovar"},
+                                {&ImageRetorna, "ImageRetorna"}})
+        controles.push_back({New(*imagem, oculta), nome, "Panel_Botoes"});
+    // The calendar takes the rest; the lower buttons with the legend under it.
+    controles.push_back({New(DBPlanner2), "DBPlanner2", "", "", "", Fill()});
+    controles.push_back({Existing(), "Panel_Botoes", "", "", "", Line()});
+    Build(*this, controles, Flush());
 
     // Calendar.
     DBPeriodSource1 = ui::Make<ui::TDBPeriodSource>(this, "DBPeriodSource1");
@@ -436,8 +414,6 @@ void TF_OrdemCompra::criaControles()
     DBPeriodSource1->OnFieldsToItem = [this](ui::TDBPeriodSource& s, db::DataSet& f, ui::TPlannerItem& i) {
         DBPeriodSource1FieldsToItem(s, f, i);
     };
-    DBPlanner2 = ui::Make<ui::TDBPlanner>(this, "DBPlanner2");
-    DBPlanner2->SetParent(this);
     DBPlanner2->SetPlannerType(ui::PlannerType::DayPeriod);
     DBPlanner2->DateFormat = "DD/MM/YYYY";
     DBPlanner2->DayNames = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
@@ -451,16 +427,12 @@ void TF_OrdemCompra::criaControles()
         if (B_Altera->Enabled()) B_Altera->Click();
     };
 
-    // The tool bar strip, the line and base date, the calendar taking the rest, and the lower
-    // buttons with the legend of the situations' colours.
-    namespace lay = ui::layout;
-    Panel_Linha->SetLayout(lay::Row({Label_Linha, lay::Item(DBLookupComboBox1, 34), lay::Gap(2), Label_DataBase,
-                                     lay::Item(cxDatePeriodo, 14), lay::Spring()}));
-    Panel_Botoes->SetLayout(lay::Row({lay::Item(SpeedButton1, 11), lay::Item(SpeedButton2, 11), lay::Item(SpeedButton3, 11),
-                                      lay::Item(SpeedButton4, 11), lay::Gap(2), Label_Legenda, Label_Pendentes,
-                                      Label_Fechadas, Label_Aprovadas, Label_Recebidas, Label_Calculadas,
-                                      Label_Canceladas, lay::Spring()}));
-    SetLayout(lay::Flush(lay::Column({Panel_ToolBar, Panel_Linha, lay::Fill(DBPlanner2), Panel_Botoes})));
+    ToolButton2->BringToFront();
+    B_Sair->BringToFront();
+    SpeedButton1->SetGlyph(ImageFechar->GetPicture());
+    SpeedButton2->SetGlyph(ImageCancelar->GetPicture());
+    SpeedButton3->SetGlyph(ImageCalcular->GetPicture());
+    SpeedButton4->SetGlyph(ImageAprovar->GetPicture());
     desativaNaoConstruidos();
 }
 

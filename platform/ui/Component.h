@@ -3,6 +3,7 @@
 // it owns. Every class reports its exact class name (ClassName) and answers "is of this kind"
 // (InheritsFrom) by name, so code can walk a form's components and compare class names.
 #include "platform/ui/Events.h"
+#include <concepts>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -108,8 +109,11 @@ private:
     bool beforeDone_ = false;
 };
 
-// Creates a component of class T owned by `owner`, named `name`.
-template <class T, class... Args> T* Make(Component* owner, const std::string& name, Args&&... args)
+// Creates a component of class T owned by `owner`, named `name` (the other arguments go to T's
+// constructor). Control.h adds the overload that also gives a control its parent.
+template <class T, class... Args>
+    requires std::constructible_from<T, Component*, Args...>
+T* Make(Component* owner, const std::string& name, Args&&... args)
 {
     T* c = new T(owner, std::forward<Args>(args)...);
     if (!name.empty())

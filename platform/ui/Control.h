@@ -255,4 +255,14 @@ public:
     using TWinControl::TWinControl;
 };
 
+// Creates a control of class T owned by `owner`, named `name` and placed in `parent`.
+template <class T, class P>
+    requires std::derived_from<T, TControl> && std::derived_from<P, TWinControl>
+T* Make(Component* owner, const std::string& name, P* parent)
+{
+    T* c = Make<T>(owner, name);
+    c->SetParent(parent);
+    return c;
+}
+
 } // namespace platform::ui

@@ -1,0 +1,22 @@
+#pragma once
+// The tool bars the module's dialogs share, as rows of their tables of controls: the look of a
+// record dialog's bar button and divider, and the OK/Cancel bar of the search and filter dialogs.
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/Controls.h"
+
+namespace zepta::forms {
+
+// A button of a record dialog's tool bar: flat, 70 by 26, bold navy text.
+void BotaoDeBarra(platform::ui::TSpeedButton& b);
+// The divider between groups of a tool bar's buttons.
+void DivisorDeBarra(platform::ui::TToolButton& t);
+
+// The OK/Cancel tool bar: `barra` (named ToolBar1, showing captions) placed on the form at
+// `lugar`, with B_OK ("&OK") and B_Cancela ("&Cancela") tied to the dialog's handlers. A bar
+// without a place is not laid out by the table (an aligned bar arranges its own buttons).
+platform::ui::table::Table BarraOKCancela(platform::ui::TToolBar*& barra, platform::ui::TSpeedButton*& ok,
+                                          platform::ui::TSpeedButton*& cancela, platform::ui::table::Handler clicaOK,
+                                          platform::ui::table::Handler clicaCancela,
+                                          platform::ui::table::Place lugar = {});
+
+} // namespace zepta::forms

@@ -1,0 +1,157 @@
+#pragma once
+// A screen's controls written as a table, one row a control: its kind, name, parent, caption,
+// hint, place in its parent's layout, click handler and (for a container) how it arranges what is
+// placed in it. One builder reads the table: it creates, names and parents each control in the
+// order of the rows, sets its caption and hint, ties its click to the screen's handler, runs the
+// kind's own settings, and composes each container's layout description from its children's
+// places. The screen keeps its controls and handlers as members named as the module names them:
+//
+//     using namespace platform::ui::table;
+//     Build(*this, {
+//         {New(ToolBar1),       "ToolBar1",  "",         "",      "", Line(), {}, Bar()},
+//         {New(B_OK),           "B_OK",      "ToolBar1", "&OK",   "", {}, On(&TF_X::B_OKClick)},
+//         {New(GroupBox1),      "GroupBox1", "",         "Dados", "", Line()},
+//         {New(Label1),         "Label1",    "GroupBox1", "Nome", "", Caption()},
+//         {New(Edit1),          "Edit1",     "GroupBox1", "",     "", Editor(30)},
+//         {New(DBGrid1),        "DBGrid1",   "",         "",      "", Fill(8)},
+//     }, Flush());
+//
+// Places: Line starts a new line of the parent (a new column when it is arranged across), Beside
+// goes on the current one; Caption and Editor rows make caption + editor pairs, and pairs that
+// follow one another line their captions up in one column; Fill takes the space left over.
+// Springs, fixed gaps and layout-only groups (a row of buttons under a memo) are rows too.
+#include "platform/ui/Control.h"
+#include "platform/ui/Layout.h"
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace platform::ui::table {
+
+// Where a row sits in its parent's layout and how large it is.
+struct Place {
+    enum class At {
+        None,        // not in the layout (a bar's buttons, tab pages, hidden pictures)
+        Line,        // starts a new line (a new column in a parent arranged across)
+        Beside,      // on the current line, after the one before (under it, across)
+        Caption,     // the caption of a caption + editor pair
+        Editor,      // the editor of the pair whose caption is the row before
+        Background,  // fills the whole parent behind the others
+    };
+    At at = At::None;
+    int chars = 0;    // width in average characters (least width when it stretches)
+    int lines = 0;    // height in editor lines (grids, memos, lists)
+    int stretch = 0;  // share of the space left over along the line (0: natural size)
+
+    // The same place sharing the space left over along its line.
+    Place Stretched(int share = 1) const
+    {
+        Place p = *this;
+        p.stretch = share;
+        return p;
+    }
+};
+
+Place Line(int chars = 0);
+Place Beside(int chars = 0);
+// A new line that takes the space left over, at least `lines` editor lines high.
+Place Fill(int lines = 0, int chars = 0);
+Place Caption();
+Place Editor(int chars = 0);
+Place Background();
+
+// How a container (or a layout-only group) arranges the rows placed in it.
+struct Arrangement {
+    enum class How {
+        Lines,   // lines top to bottom, each line left to right
+        Across,  // columns left to right, each column top to bottom
+        Bar,     // all its children left to right in their order, no places needed (tool bars)
+    };
+    How how = How::Lines;
+    bool flush = false;  // no margin to the container's edges
+};
+
+Arrangement Lines();
+Arrangement Across();
+Arrangement Bar();
+// The same arrangement reaching the container's edges (tool bar strips and panels on a form).
+Arrangement Flush(Arrangement a = {});
+
+// What a row makes.
+struct Kind {
+    enum class Of {
+        Control,   // a new control
+        Existing,  // a control made before (by a base class): the row only places it
+        Spring,    // empty space: what is left over, or a gap of `gap` characters
+        Group,     // a layout-only group the next rows can name as their parent
+    };
+    Of of = Of::Control;
+    std::function<TControl*(Component& owner, const std::string& name, TWinControl* parent)> create;
+    // The kind's own settings, run after the caption, hint and click are set.
+    std::function<void(TControl&)> setup;
+    int gap = 0;
+};
+
+// A new control kept in the screen's member `slot`, its class the member's; `setup` sets what
+// the table's columns do not (a style, items, a data source, other events).
+template <class T>
+Kind New(T*& slot, std::type_identity_t<std::function<void(T&)>> setup = {})
+{
+    Kind k;
+    k.create = [&slot](Component& owner, const std::string& name, TWinControl* parent) -> TControl* {
+        slot = Make<T>(&owner, name, parent);
+        return slot;
+    };
+    if (setup)
+        k.setup = [setup = std::move(setup)](TControl& c) { setup(static_cast<T&>(c)); };
+    return k;
+}
+
+Kind Existing();
+Kind Spring();
+Kind Gap(int chars);
+Kind Group();
+
+// A click handler: a member function of the screen, called on the form the table builds.
+using Handler = std::function<void(Component& form, Component* sender)>;
+
+template <class F> Handler On(void (F::*handler)(Component*))
+{
+    return [handler](Component& form, Component* sender) { (static_cast<F&>(form).*handler)(sender); };
+}
+Handler On(NotifyEvent event);
+
+struct Row {
+    // Columns after the name may be left out from the right.
+    Row(Kind kind, std::string name, std::string parent = {}, std::string caption = {}, std::string hint = {},
+        Place place = {}, Handler click = {}, Arrangement arrange = {})
+        : kind(std::move(kind)), name(std::move(name)), parent(std::move(parent)), caption(std::move(caption)),
+          hint(std::move(hint)), place(place), click(std::move(click)), arrange(arrange)
+    {
+    }
+    Kind kind;
+    std::string name;
+    std::string parent;  // the parent's name (a control or a group of this table); empty: the form
+    std::string caption;
+    std::string hint;    // shown as the control's tip
+    Place place;
+    Handler click;
+    Arrangement arrange;  // what the row is a container or group of
+};
+
+using Table = std::vector<Row>;
+
+// Rows of several tables in one (a shared tool bar's rows, then the screen's own).
+Table Join(std::initializer_list<Table> parts);
+
+// Builds the rows on `form` (their owner): the controls in row order, then the layout of every
+// container or group that has rows placed in it or is arranged as a bar; the form itself is
+// arranged as `formArrangement` when rows are placed in it. Containers with no row placed in them
+// keep the layout they have. A parent that is neither in the table nor on the form, an unknown
+// existing control or an editor without its caption is std::invalid_argument.
+void Build(TWinControl& form, const Table& rows, Arrangement formArrangement = {});
+
+} // namespace platform::ui::table
