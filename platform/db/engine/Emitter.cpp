@@ -25,6 +25,10 @@ const std::map<std::string, std::string, std::less<>> kRenamedFunctions = {
 const std::set<std::string, std::less<>> kTextFunctions = {
     "UPPER", "LOWER", "SUBSTR", "INSTR", "LPAD", "RPAD", "TRIM", "LTRIM", "RTRIM", "LENGTH", "REPLACE"};
 
+bool isComparison(const Token& o) {
+    return o.isOp("=") || o.isOp("<>") || o.isOp("<") || o.isOp(">") || o.isOp("<=") || o.isOp(">=");
+}
+
 struct Emitter {
     const Tokens& t;
     const Dictionary& dict;
@@ -56,7 +60,7 @@ struct Emitter {
     char comparedWithColumn(std::size_t i) const {
         if (i < 2) return 0;
         const Token& o = t[i - 1];
-        if (!(o.isOp("=") || o.isOp("<>") || o.isOp("<") || o.isOp(">") || o.isOp("<=") || o.isOp(">="))) return 0;
+        if (!isComparison(o)) return 0;
         const Token& c = t[i - 2];
         if (c.kind == Tok::Number && t[i].kind == Tok::Bind) return 'N';
         if (c.kind != Tok::Ident && c.kind != Tok::QIdent) return 0;
@@ -67,9 +71,7 @@ struct Emitter {
 
     std::size_t one(std::size_t i) {
         const Token& k = t[i];
-        if (k.kind == Tok::Bind && i + 2 < t.size() && t[i + 2].kind == Tok::Number &&
-            (t[i + 1].isOp("=") || t[i + 1].isOp("<>") || t[i + 1].isOp("<") || t[i + 1].isOp(">") ||
-             t[i + 1].isOp("<=") || t[i + 1].isOp(">="))) {
+        if (k.kind == Tok::Bind && i + 2 < t.size() && t[i + 2].kind == Tok::Number && isComparison(t[i + 1])) {
             // a bind compared with a number literal compares as a number (":FLAG = 0" with '0' bound)
             put("ZNUM(");
             one2(i);

@@ -25,6 +25,21 @@ struct Structurer {
     std::vector<const ColumnDef*> insertColumns;   // INSERT ... SELECT: the target column of each item
 
     void emit(std::size_t b, std::size_t e) { out.insert(out.end(), t.begin() + b, t.begin() + e); }
+    // "SELECT * FROM", before a sub-query that stands for rows
+    void selectAllFrom() {
+        out.push_back(word("SELECT"));
+        out.push_back(op("*"));
+        out.push_back(word("FROM"));
+    }
+    // A sub-query of a FROM or WITH: its select list is not the statement's.
+    void subQuery(std::size_t b, std::size_t e) {
+        bool saved = topList;
+        topList = false;
+        ++level;
+        query(b, e);
+        --level;
+        topList = saved;
+    }
 
     // Expressions: copies, recursing into sub-queries and window clauses.
     void expr(std::size_t b, std::size_t e) {
@@ -131,12 +146,7 @@ struct Structurer {
                 if (j >= e) break;
                 std::size_t m = matchParen(t, j, e);
                 out.push_back(t[j]);
-                bool saved = topList;
-                topList = false;
-                ++level;
-                query(j + 1, m);
-                --level;
-                topList = saved;
+                subQuery(j + 1, m);
                 out.push_back(t[m]);
                 i = m + 1;
                 if (i < e && t[i].isOp(",")) { out.push_back(t[i++]); continue; }
@@ -173,9 +183,7 @@ struct Structurer {
             std::size_t orderAt = me;
             if (compound && k + 1 == members.size()) orderAt = clause(mb, me, "ORDER");
             if (mb < orderAt && t[mb].isOp("(") && matchParen(t, mb, orderAt) + 1 == orderAt) {
-                out.push_back(word("SELECT"));
-                out.push_back(op("*"));
-                out.push_back(word("FROM"));
+                selectAllFrom();
                 out.push_back(op("("));
                 bool saved = topList;
                 query(mb + 1, orderAt - 1);
@@ -358,9 +366,7 @@ struct Structurer {
             if (inCompound) {
                 Tokens inner(out.begin() + static_cast<long>(outStart), out.end());
                 out.resize(outStart);
-                out.push_back(word("SELECT"));
-                out.push_back(op("*"));
-                out.push_back(word("FROM"));
+                selectAllFrom();
                 out.push_back(op("("));
                 out.insert(out.end(), inner.begin(), inner.end());
                 out.push_back(word("LIMIT"));
@@ -384,9 +390,7 @@ struct Structurer {
         bool keepName = isNameTok(last) && !isReserved(last) && !(fe - from > 2 && t[fe - 2].isOp("."));
         out.push_back(t[from]);
         out.push_back(op("("));
-        out.push_back(word("SELECT"));
-        out.push_back(op("*"));
-        out.push_back(word("FROM"));
+        selectAllFrom();
         fromClause(from + 1, fe);
         whereClause(conds);
         out.push_back(word("LIMIT"));
@@ -486,12 +490,7 @@ struct Structurer {
         if (t[i].isOp("(")) {
             std::size_t m = matchParen(t, i, e);
             out.push_back(t[i]);
-            bool saved = topList;
-            topList = false;
-            ++level;
-            query(i + 1, m);
-            --level;
-            topList = saved;
+            subQuery(i + 1, m);
             out.push_back(t[m]);
             i = m + 1;
         } else if (isNameTok(t[i])) {

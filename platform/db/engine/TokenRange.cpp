@@ -98,6 +98,16 @@ std::size_t findTop(const Tokens& t, std::size_t b, std::size_t e, std::initiali
     return e;
 }
 
+std::size_t findTopOp(const Tokens& t, std::size_t b, std::size_t e, std::string_view o) {
+    int depth = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        if (t[i].isOp("(")) ++depth;
+        else if (t[i].isOp(")")) --depth;
+        else if (depth == 0 && t[i].isOp(o)) return i;
+    }
+    return e;
+}
+
 Token word(std::string w) { return Token{Tok::Ident, w, w}; }
 Token op(std::string o) { return Token{Tok::Op, std::move(o), {}}; }
 Token qident(std::string s) { return Token{Tok::QIdent, std::move(s), {}}; }

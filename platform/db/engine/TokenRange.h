@@ -28,6 +28,8 @@ std::size_t primaryEnd(const Tokens& t, std::size_t i, std::size_t e);
 Ranges splitTop(const Tokens& t, std::size_t b, std::size_t e, std::string_view sep);
 // Index of the first top-level word among words in [b, e), or e.
 std::size_t findTop(const Tokens& t, std::size_t b, std::size_t e, std::initializer_list<std::string_view> words);
+// Index of the first top-level operator o in [b, e), or e.
+std::size_t findTopOp(const Tokens& t, std::size_t b, std::size_t e, std::string_view o);
 
 Token word(std::string w);
 Token op(std::string o);
