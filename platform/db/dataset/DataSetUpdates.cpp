@@ -8,22 +8,34 @@
 
 namespace platform::db {
 
+namespace {
+
+// The row an update object (and OnUpdateRecord) reads, with its old values, shown for as long as
+// the guard lives and hidden again however the update ends.
+struct RowShown {
+    using Row = const std::vector<Variant>*;
+    Row& row;
+    Row& old;
+    RowShown(Row& rowSlot, Row& oldSlot, DataSetState& state, Row shown, Row shownOld) : row(rowSlot), old(oldSlot) {
+        row = shown;
+        old = shownOld;
+        state = DataSetState::Browse;
+    }
+    ~RowShown() { row = old = nullptr; }
+    RowShown(const RowShown&) = delete;
+    RowShown& operator=(const RowShown&) = delete;
+};
+
+} // namespace
+
 void DataSet::writeChange(UpdateKind kind) {
     if (!updateObject_) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
     // the row being written is shown to the update object (and to OnUpdateRecord)
     std::vector<Variant> deleted, old;
     if (kind == UpdateKind::Delete) deleted = valuesOf(records_[static_cast<size_t>(cur_)].cells);
     if (kind != UpdateKind::Insert) old = oldValuesOf(records_[static_cast<size_t>(cur_)]);
-    special_ = kind == UpdateKind::Delete ? &deleted : &buffer_;
-    specialOld_ = &old;
-    specialState_ = DataSetState::Browse;
-    try {
-        runUpdateObject(kind);
-    } catch (...) {
-        special_ = specialOld_ = nullptr;
-        throw;
-    }
-    special_ = specialOld_ = nullptr;
+    RowShown shown(special_, specialOld_, specialState_, kind == UpdateKind::Delete ? &deleted : &buffer_, &old);
+    runUpdateObject(kind);
 }
 
 void DataSet::runUpdateObject(UpdateKind kind) {
@@ -49,27 +61,22 @@ void DataSet::SetUpdateObject(UpdateSQL* u) { updateObject_ = u; }
 void DataSet::applyOne(Record& r, UpdateKind kind) {
     std::vector<Variant> row = valuesOf(r.cells), old;
     if (kind != UpdateKind::Insert) old = oldValuesOf(r);
-    special_ = &row;
-    specialOld_ = &old;
-    specialState_ = DataSetState::Browse;
+    RowShown shown(special_, specialOld_, specialState_, &row, &old);
     for (;;) {
         try {
             runUpdateObject(kind);
             break;
         } catch (const sys::SilentAbort&) {
-            special_ = specialOld_ = nullptr;
             throw;
         } catch (const std::exception& e) {
             UpdateAction action = UpdateAction::Fail;
             if (OnUpdateError) OnUpdateError(*this, e, kind, action);
             if (action == UpdateAction::Retry) continue;
             if (action == UpdateAction::Skip || action == UpdateAction::Applied) break;
-            special_ = specialOld_ = nullptr;
             if (action == UpdateAction::Abort) sys::Abort();
             throw;
         }
     }
-    special_ = specialOld_ = nullptr;
 }
 
 void DataSet::ApplyUpdates() {
