@@ -494,16 +494,8 @@ void Structurer::fromClause(std::size_t b, std::size_t e) {
         if (t[i].isWord("ON")) {
             out.push_back(t[i++]);
             // condition up to the next join keyword or comma at this depth
-            std::size_t j = i;
-            int depth = 0;
-            for (; j < e; ++j) {
-                if (t[j].isOp("(")) ++depth;
-                else if (t[j].isOp(")")) --depth;
-                else if (depth == 0 && (t[j].isOp(",") || t[j].isWord("JOIN") || t[j].isWord("LEFT") ||
-                                        t[j].isWord("RIGHT") || t[j].isWord("INNER") || t[j].isWord("FULL") ||
-                                        t[j].isWord("CROSS") || t[j].isWord("NATURAL")))
-                    break;
-            }
+            std::size_t j = std::min(findTopOp(t, i, e, ","),
+                                     findTop(t, i, e, {"JOIN", "LEFT", "RIGHT", "INNER", "FULL", "CROSS", "NATURAL"}));
             expr(i, j);
             i = j;
             continue;
