@@ -57,15 +57,7 @@ struct Parser {
         ~Level() { --d; }
     };
 
-    std::size_t stmtEnd(std::size_t i) const {
-        int depth = 0;
-        for (std::size_t j = i; j < t.size(); ++j) {
-            if (t[j].isOp("(")) ++depth;
-            else if (t[j].isOp(")")) --depth;
-            else if (depth == 0 && t[j].isOp(";")) return j;
-        }
-        return t.size();
-    }
+    std::size_t stmtEnd(std::size_t i) const { return detail::findTopOp(t, i, t.size(), ";"); }
 
     bool stop(std::size_t i, std::initializer_list<const char*> words) const {
         if (i >= t.size()) return true;
@@ -131,13 +123,7 @@ struct Parser {
             Node n = mk(Node::Kind::If);
             ++i;
             for (;;) {
-                std::size_t c = i;
-                int depth = 0;
-                while (c < t.size() && !(depth == 0 && t[c].isWord("THEN"))) {
-                    if (t[c].isOp("(")) ++depth;
-                    else if (t[c].isOp(")")) --depth;
-                    ++c;
-                }
+                std::size_t c = detail::findTop(t, i, t.size(), {"THEN"});
                 std::size_t b = i;
                 i = c + 1;
                 auto body = stmts(i, {"ELSIF", "ELSE", "END"});
@@ -161,11 +147,7 @@ struct Parser {
             Node n = mk(f.isWord("WHILE") ? Node::Kind::While : Node::Kind::Loop);
             std::size_t loop = i;
             if (n.kind == Node::Kind::While) {
-                int depth = 0;
-                for (loop = i + 1; loop < t.size() && !(depth == 0 && t[loop].isWord("LOOP")); ++loop) {
-                    if (t[loop].isOp("(")) ++depth;
-                    else if (t[loop].isOp(")")) --depth;
-                }
+                loop = detail::findTop(t, i + 1, t.size(), {"LOOP"});
                 n.low = {i + 1, loop};
             }
             i = loop + 1;
@@ -188,13 +170,7 @@ struct Parser {
             n.var = t[i + 1].text;
             std::size_t j = i + 3;
             if (j >= t.size()) unexpected(t, j);
-            std::size_t loop = j;
-            int depth = 0;
-            while (loop < t.size() && !(depth == 0 && t[loop].isWord("LOOP"))) {
-                if (t[loop].isOp("(")) ++depth;
-                else if (t[loop].isOp(")")) --depth;
-                ++loop;
-            }
+            std::size_t loop = detail::findTop(t, j, t.size(), {"LOOP"});
             if (t[j].isOp("(") && detail::matchParen(t, j, loop) + 1 == loop) {
                 n.query = {j + 1, loop - 1};
             } else if (loop == j + 1 && t[j].kind == Tok::Ident) {
@@ -222,13 +198,7 @@ struct Parser {
                  f.isWord("WITH") || f.isWord("MERGE"))
             n.kind = Node::Kind::Sql;
         else {
-            n.kind = Node::Kind::Call;
-            int depth = 0;
-            for (std::size_t j = i; j < e; ++j) {
-                if (t[j].isOp("(")) ++depth;
-                else if (t[j].isOp(")")) --depth;
-                else if (depth == 0 && t[j].isOp(":=")) { n.kind = Node::Kind::Assign; break; }
-            }
+            n.kind = detail::findTopOp(t, i, e, ":=") < e ? Node::Kind::Assign : Node::Kind::Call;
         }
         i = e + 1;
         return n;
@@ -388,18 +358,10 @@ struct Runner {
         std::vector<std::string> argNames;
         if (j < n.e && t[j].isOp("(")) {
             std::size_t m = detail::matchParen(t, j, n.e);
-            int depth = 0;
-            std::size_t s = j + 1;
-            for (std::size_t k = j + 1; k <= m; ++k) {
-                if (k < m && t[k].isOp("(")) ++depth;
-                else if (k < m && t[k].isOp(")")) --depth;
-                else if (k == m || (depth == 0 && t[k].isOp(","))) {
-                    if (k > s) {
-                        if (k > s + 2 && t[s + 1].isOp("=>")) { argNames.push_back(t[s].text); args.push_back({s + 2, k}); }
-                        else { argNames.emplace_back(); args.push_back({s, k}); }
-                    }
-                    s = k + 1;
-                }
+            for (auto [s, k] : detail::splitTop(t, j + 1, m, ",")) {
+                if (k <= s) continue;
+                if (k > s + 2 && t[s + 1].isOp("=>")) { argNames.push_back(t[s].text); args.push_back({s + 2, k}); }
+                else { argNames.emplace_back(); args.push_back({s, k}); }
             }
         }
         if (name == "RAISE_APPLICATION_ERROR") {
@@ -444,14 +406,8 @@ struct Runner {
     void sql(const Node& n) {
         // SELECT ... INTO targets FROM ...
         if (t[n.b].isWord("SELECT")) {
-            int depth = 0;
-            std::size_t into = n.e, from = n.e;
-            for (std::size_t k = n.b; k < n.e; ++k) {
-                if (t[k].isOp("(")) ++depth;
-                else if (t[k].isOp(")")) --depth;
-                else if (depth == 0 && t[k].isWord("INTO") && into == n.e) into = k;
-                else if (depth == 0 && t[k].isWord("FROM") && into != n.e) { from = k; break; }
-            }
+            std::size_t into = detail::findTop(t, n.b, n.e, {"INTO"});
+            std::size_t from = into < n.e ? detail::findTop(t, into + 1, n.e, {"FROM"}) : n.e;
             if (into != n.e) {
                 std::map<std::string, Value> extra;
                 Tokens q = withLocals(n.b, into, extra);

@@ -3,7 +3,7 @@
 // statement text by the session.
 #include "platform/db/engine/Catalog.h"
 #include "platform/db/engine/Connection.h"
-#include "platform/db/engine/Tokenizer.h"
+#include "platform/db/engine/TokenRange.h"
 #include <cstdint>
 #include <set>
 #include <string>
@@ -60,7 +60,6 @@ Translation translate(std::string_view sql, const Dictionary& dict, const Catalo
 Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog& catalog);
 // Whether tokens [b, e) are a date expression, by their first operand.
 bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict);
-std::size_t matchParen(const Tokens& t, std::size_t open, std::size_t e);
 std::string quoteIdent(const std::string& s);
 
 } // namespace platform::db::detail

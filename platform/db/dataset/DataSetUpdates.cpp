@@ -1,0 +1,158 @@
+// Writing the dataset's changes: a change kept at once goes through the update object; with
+// cached updates on, changes wait beside their rows until applied, committed or cancelled.
+#include "platform/db/dataset/DataSet.h"
+#include "platform/db/dataset/DataSetErrors.h"
+#include "platform/db/dataset/UpdateSQL.h"
+#include "platform/sys/Errors.h"
+#include <algorithm>
+
+namespace platform::db {
+
+namespace {
+
+// The row an update object (and OnUpdateRecord) reads, with its old values, shown for as long as
+// the guard lives and hidden again however the update ends.
+struct RowShown {
+    using Row = const std::vector<Variant>*;
+    Row& row;
+    Row& old;
+    RowShown(Row& rowSlot, Row& oldSlot, DataSetState& state, Row shown, Row shownOld) : row(rowSlot), old(oldSlot) {
+        row = shown;
+        old = shownOld;
+        state = DataSetState::Browse;
+    }
+    ~RowShown() { row = old = nullptr; }
+    RowShown(const RowShown&) = delete;
+    RowShown& operator=(const RowShown&) = delete;
+};
+
+} // namespace
+
+void DataSet::writeChange(UpdateKind kind) {
+    if (!updateObject_) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
+    // the row being written is shown to the update object (and to OnUpdateRecord)
+    std::vector<Variant> deleted, old;
+    if (kind == UpdateKind::Delete) deleted = valuesOf(records_[static_cast<size_t>(cur_)].cells);
+    if (kind != UpdateKind::Insert) old = oldValuesOf(records_[static_cast<size_t>(cur_)]);
+    RowShown shown(special_, specialOld_, specialState_, kind == UpdateKind::Delete ? &deleted : &buffer_, &old);
+    runUpdateObject(kind);
+}
+
+void DataSet::runUpdateObject(UpdateKind kind) {
+    if (OnUpdateRecord) {
+        UpdateAction action = UpdateAction::Fail;
+        OnUpdateRecord(*this, kind, action);
+        if (action == UpdateAction::Abort) sys::Abort();
+        if (action == UpdateAction::Fail) throw DataSetError("Update failed");
+        return;
+    }
+    if (updateObject_ && !updateObject_->Empty()) updateObject_->Apply(*this, kind);
+}
+
+void DataSet::SetCachedUpdates(bool on) {
+    if (on == cachedUpdates_) return;
+    if (Active() && (state_ == DataSetState::Edit || state_ == DataSetState::Insert)) CheckBrowseMode();
+    if (!on && UpdatesPending()) CancelUpdates();
+    cachedUpdates_ = on;
+}
+
+void DataSet::SetUpdateObject(UpdateSQL* u) { updateObject_ = u; }
+
+void DataSet::applyOne(Record& r, UpdateKind kind) {
+    std::vector<Variant> row = valuesOf(r.cells), old;
+    if (kind != UpdateKind::Insert) old = oldValuesOf(r);
+    RowShown shown(special_, specialOld_, specialState_, &row, &old);
+    for (;;) {
+        try {
+            runUpdateObject(kind);
+            break;
+        } catch (const sys::SilentAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            UpdateAction action = UpdateAction::Fail;
+            if (OnUpdateError) OnUpdateError(*this, e, kind, action);
+            if (action == UpdateAction::Retry) continue;
+            if (action == UpdateAction::Skip || action == UpdateAction::Applied) break;
+            if (action == UpdateAction::Abort) sys::Abort();
+            throw;
+        }
+    }
+}
+
+void DataSet::ApplyUpdates() {
+    requireActive();
+    CheckBrowseMode();
+    if (!cachedUpdates_) return;
+    struct Item { Record* r; UpdateKind kind; };
+    std::vector<Item> items;
+    for (auto& r : records_)
+        if (r.status() == UpdateStatus::Modified) items.push_back({&r, UpdateKind::Modify});
+        else if (r.status() == UpdateStatus::Inserted) items.push_back({&r, UpdateKind::Insert});
+    for (auto& r : deleted_) items.push_back({&r, UpdateKind::Delete});
+    auto seqOf = [this](const Record* r) {
+        auto it = changes_.find(r->id);
+        return it != changes_.end() ? it->second.seq : 0;
+    };
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) { return seqOf(a.r) < seqOf(b.r); });
+    for (auto& it : items) applyOne(*it.r, it.kind);
+}
+
+void DataSet::CommitUpdates() {
+    for (auto& r : records_) r.setStatus(UpdateStatus::Unmodified);
+    for (auto& r : deleted_) dropCells(r.cells);
+    for (auto& c : changes_) dropCells(c.second.old);
+    changes_.clear();
+    deleted_.clear();
+}
+
+void DataSet::CancelUpdates() {
+    if (!Active()) return;
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
+    std::uint64_t curId = cur_ >= 0 ? records_[static_cast<size_t>(cur_)].id : 0;
+    std::vector<Record> kept;
+    kept.reserve(records_.size() + deleted_.size());
+    auto restore = [this](Record& r) {
+        if (auto it = changes_.find(r.id); it != changes_.end() && it->second.old) {
+            dropCells(r.cells);
+            r.cells = it->second.old;
+        }
+        r.setStatus(UpdateStatus::Unmodified);
+    };
+    for (auto& r : records_) {
+        if (r.status() == UpdateStatus::Inserted) { dropCells(r.cells); continue; }
+        restore(r);
+        kept.push_back(std::move(r));
+    }
+    for (auto& r : deleted_) {
+        restore(r);
+        kept.push_back(std::move(r));
+    }
+    deleted_.clear();
+    changes_.clear();
+    // deleted rows go back to where they were: keep the order in which rows were read
+    std::stable_sort(kept.begin(), kept.end(), [](const Record& a, const Record& b) { return a.id < b.id; });
+    records_ = std::move(kept);
+    calculateAll();
+    cur_ = -1;
+    for (int i = 0; i < static_cast<int>(records_.size()); ++i)
+        if (records_[static_cast<size_t>(i)].id == curId) cur_ = i;
+    if (cur_ < 0) cur_ = firstVisible();
+    eof_ = cur_ < 0;
+    bof_ = cur_ <= 0;
+    resetModifiedFlags();
+    dataChanged(nullptr);
+}
+
+bool DataSet::UpdatesPending() const {
+    if (!deleted_.empty()) return true;
+    for (const auto& r : records_) if (r.status() != UpdateStatus::Unmodified) return true;
+    return false;
+}
+
+UpdateStatus DataSet::GetUpdateStatus() const {
+    if (state_ == DataSetState::Insert) return UpdateStatus::Inserted;
+    if (cur_ < 0 || cur_ >= static_cast<int>(records_.size())) return UpdateStatus::Unmodified;
+    return records_[static_cast<size_t>(cur_)].status();
+}
+
+} // namespace platform::db

@@ -1,0 +1,562 @@
+#include "platform/db/engine/Structurer.h"
+#include "platform/db/engine/Errors.h"
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace platform::db::detail {
+
+void Structurer::selectAllFrom() {
+    out.push_back(word("SELECT"));
+    out.push_back(op("*"));
+    out.push_back(word("FROM"));
+}
+
+void Structurer::subQuery(std::size_t b, std::size_t e) {
+    bool saved = topList;
+    topList = false;
+    ++level;
+    query(b, e);
+    --level;
+    topList = saved;
+}
+
+void Structurer::expr(std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e;) {
+        if (t[i].isOp("(")) {
+            std::size_t m = matchParen(t, i, e);
+            out.push_back(t[i]);
+            if (i + 1 < m && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
+                ++level;
+                query(i + 1, m);
+                --level;
+            }
+            else if (i > b && t[i - 1].isWord("OVER")) overClause(i + 1, m);
+            else expr(i + 1, m);
+            out.push_back(t[m]);
+            i = m + 1;
+        } else if (t[i].isWord("LISTAGG") && i + 1 < e && t[i + 1].isOp("(")) {
+            i = listagg(i, e);
+        } else {
+            out.push_back(t[i++]);
+        }
+    }
+}
+
+std::size_t Structurer::listagg(std::size_t i, std::size_t e) {
+    std::size_t m = matchParen(t, i + 1, e);
+    out.push_back(word("ZLISTAGG"));
+    out.push_back(op("("));
+    std::size_t argsB = i + 2;
+    bool distinct = argsB < m && t[argsB].isWord("DISTINCT");
+    if (distinct) ++argsB;
+    auto args = splitTop(t, argsB, m, ",");
+    expr(args[0].first, args[0].second);
+    out.push_back(op(","));
+    if (args.size() > 1) expr(args[1].first, args[1].second);
+    else out.push_back(Token{Tok::String, ",", {}});
+    std::size_t j = m + 1;
+    if (j + 2 < e && t[j].isWord("WITHIN") && t[j + 1].isWord("GROUP") && t[j + 2].isOp("(")) {
+        std::size_t m2 = matchParen(t, j + 2, e);
+        std::size_t k = j + 3;
+        if (k + 1 < m2 && t[k].isWord("ORDER") && t[k + 1].isWord("BY")) k += 2;
+        auto items = splitTop(t, k, m2, ",");
+        for (auto [ib, ie] : items) {
+            bool desc = ie > ib && t[ie - 1].isWord("DESC");
+            if (ie > ib && (t[ie - 1].isWord("DESC") || t[ie - 1].isWord("ASC"))) --ie;
+            out.push_back(op(","));
+            expr(ib, ie);
+            out.push_back(op(","));
+            out.push_back(Token{Tok::String, desc ? "D" : "A", {}});
+        }
+        j = m2 + 1;
+    }
+    out.push_back(op(","));
+    out.push_back(Token{Tok::String, distinct ? "DISTINCT" : "ALL", {}});
+    out.push_back(op(")"));
+    return j;
+}
+
+void Structurer::overClause(std::size_t b, std::size_t e) {
+    std::size_t ob = findTop(t, b, e, {"ORDER"});
+    expr(b, ob);
+    if (ob < e) {
+        out.push_back(t[ob]);
+        out.push_back(t[ob + 1]);
+        std::size_t end = findTop(t, ob + 2, e, {"ROWS", "RANGE"});
+        orderItems(ob + 2, end);
+        expr(end, e);
+    }
+}
+
+void Structurer::orderItems(std::size_t b, std::size_t e) {
+    auto items = splitTop(t, b, e, ",");
+    bool first = true;
+    for (auto [ib, ie] : items) {
+        if (!first) out.push_back(op(","));
+        first = false;
+        expr(ib, ie);
+        if (findTop(t, ib, ie, {"NULLS"}) == ie) {
+            bool desc = ie > ib && t[ie - 1].isWord("DESC");
+            out.push_back(word("NULLS"));
+            out.push_back(word(desc ? "FIRST" : "LAST"));
+        }
+    }
+}
+
+void Structurer::query(std::size_t b, std::size_t e) {
+    if (b < e && t[b].isWord("WITH")) {
+        // WITH name AS (query) [, ...] main
+        out.push_back(t[b]);
+        std::size_t i = b + 1;
+        while (i < e) {
+            std::size_t j = i;
+            while (j < e && !(t[j].isOp("(") && j > i && t[j - 1].isWord("AS"))) {
+                if (t[j].isOp("(")) {   // the column list of the sub-query's name
+                    std::size_t m = matchParen(t, j, e);
+                    emit(j, m + 1);
+                    j = m + 1;
+                    continue;
+                }
+                out.push_back(t[j++]);
+            }
+            if (j >= e) break;
+            std::size_t m = matchParen(t, j, e);
+            out.push_back(t[j]);
+            subQuery(j + 1, m);
+            out.push_back(t[m]);
+            i = m + 1;
+            if (i < e && t[i].isOp(",")) { out.push_back(t[i++]); continue; }
+            break;
+        }
+        b = i;
+    }
+    // Members at depth 0 split by set operators.
+    std::vector<std::pair<std::size_t, std::size_t>> members;
+    std::vector<std::size_t> ops;
+    int depth = 0;
+    std::size_t s = b;
+    for (std::size_t i = b; i < e; ++i) {
+        if (t[i].isOp("(")) ++depth;
+        else if (t[i].isOp(")")) --depth;
+        else if (depth == 0 && (t[i].isWord("UNION") || t[i].isWord("MINUS") || t[i].isWord("INTERSECT") ||
+                                t[i].isWord("EXCEPT"))) {
+            members.push_back({s, i});
+            ops.push_back(i);
+            s = i + 1;
+            if (s < e && t[s].isWord("ALL")) ++s;
+        }
+    }
+    members.push_back({s, e});
+    bool compound = members.size() > 1;
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        if (k) {
+            std::size_t o = ops[k - 1];
+            out.push_back(t[o].isWord("MINUS") ? word("EXCEPT") : t[o]);
+            if (o + 1 < e && t[o + 1].isWord("ALL")) out.push_back(t[o + 1]);
+        }
+        auto [mb, me] = members[k];
+        // A trailing ORDER BY of the last member orders the whole compound.
+        std::size_t orderAt = me;
+        if (compound && k + 1 == members.size()) orderAt = clause(mb, me, "ORDER");
+        if (mb < orderAt && t[mb].isOp("(") && matchParen(t, mb, orderAt) + 1 == orderAt) {
+            selectAllFrom();
+            out.push_back(op("("));
+            bool saved = topList;
+            query(mb + 1, orderAt - 1);
+            topList = saved;
+            out.push_back(op(")"));
+        } else {
+            simpleSelect(mb, orderAt, compound);
+        }
+        if (orderAt < me) {
+            out.push_back(t[orderAt]);
+            out.push_back(t[orderAt + 1]);
+            orderItems(orderAt + 2, me);
+        }
+        if (k == 0) topList = false;
+    }
+}
+
+std::size_t Structurer::clause(std::size_t b, std::size_t e, const char* w) {
+    for (std::size_t i = findTop(t, b, e, {w}); i < e; i = findTop(t, i + 1, e, {w}))
+        if (i + 1 < e && t[i + 1].isWord("BY")) return i;
+    return e;
+}
+
+bool Structurer::outerMark(const Tokens& x, std::size_t i, std::size_t e) {
+    return i + 2 < e && x[i].isOp("(") && x[i + 1].isOp("+") && x[i + 2].isOp(")");
+}
+
+bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound) {
+    std::size_t from = findTop(t, b + 1, e, {"FROM"});
+    std::size_t where = findTop(t, b + 1, e, {"WHERE"});
+    if (from >= e || where >= e || where < from) return false;
+    std::size_t we = std::min({clause(where, e, "GROUP"), findTop(t, where, e, {"HAVING"}), clause(where, e, "ORDER"), e});
+    bool any = false;
+    for (std::size_t i = where; i < we; ++i) if (outerMark(t, i, we)) { any = true; break; }
+    if (!any || findTop(t, from, where, {"JOIN"}) != where) return false;
+    auto items = splitTop(t, from + 1, where, ",");
+    auto aliasOf = [&](std::pair<std::size_t, std::size_t> it) { return t[it.second - 1].text; };
+    auto conds = splitTop(t, where + 1, we, "AND");
+    std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> on;
+    std::vector<std::pair<std::size_t, std::size_t>> rest;
+    for (auto c : conds) {
+        std::string opt;
+        for (std::size_t i = c.first; i < c.second; ++i)
+            if (outerMark(t, i, c.second) && i >= c.first + 3 && t[i - 2].isOp(".")) opt = t[i - 3].text;
+        if (opt.empty()) rest.push_back(c);
+        else on[opt].push_back(c);
+    }
+    Tokens n(t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(from + 1));
+    auto copyNoMark = [&](std::pair<std::size_t, std::size_t> r) {
+        for (std::size_t i = r.first; i < r.second; ++i) {
+            if (outerMark(t, i, r.second)) { i += 2; continue; }
+            n.push_back(t[i]);
+        }
+    };
+    bool first = true;
+    for (auto it : items)
+        if (!on.count(aliasOf(it))) {
+            if (!first) n.push_back(op(","));
+            first = false;
+            copyNoMark(it);
+        }
+    for (auto it : items) {
+        auto f = on.find(aliasOf(it));
+        if (f == on.end()) continue;
+        n.push_back(word("LEFT"));
+        n.push_back(word("JOIN"));
+        copyNoMark(it);
+        n.push_back(word("ON"));
+        for (std::size_t k = 0; k < f->second.size(); ++k) {
+            if (k) n.push_back(word("AND"));
+            n.push_back(op("("));
+            copyNoMark(f->second[k]);
+            n.push_back(op(")"));
+        }
+    }
+    if (!rest.empty()) {
+        n.push_back(word("WHERE"));
+        for (std::size_t k = 0; k < rest.size(); ++k) {
+            if (k) n.push_back(word("AND"));
+            n.push_back(op("("));
+            copyNoMark(rest[k]);
+            n.push_back(op(")"));
+        }
+    }
+    n.insert(n.end(), t.begin() + static_cast<long>(we), t.begin() + static_cast<long>(e));
+    Structurer sub{n, dict, catalog, {}, {}, topList, nullptr, {}, 0, {}};
+    sub.simpleSelect(0, n.size(), inCompound);
+    out.insert(out.end(), sub.out.begin(), sub.out.end());
+    hints.insert(hints.end(), sub.hints.begin(), sub.hints.end());
+    return true;
+}
+
+void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound) {
+    if (b >= e || !t[b].isWord("SELECT")) {
+        expr(b, e);
+        return;
+    }
+    if (outerJoins(b, e, inCompound)) return;
+    std::size_t from = findTop(t, b + 1, e, {"FROM"});
+    std::size_t where = findTop(t, b + 1, e, {"WHERE"});
+    std::size_t group = clause(b + 1, e, "GROUP");
+    std::size_t having = findTop(t, b + 1, e, {"HAVING"});
+    std::size_t order = clause(b + 1, e, "ORDER");
+    std::size_t forUpd = findTop(t, b + 1, e, {"FOR"});
+    // SELECT ... FROM DUAL CONNECT BY LEVEL <= n: the rows 1 to n
+    std::size_t connect = clause(b + 1, e, "CONNECT");
+    Tokens levels;
+    if (connect < e) {
+        std::size_t ce = std::min({group, having, order, forUpd, e});
+        if (connect + 4 < ce && t[connect + 2].isWord("LEVEL") && (t[connect + 3].isOp("<=") || t[connect + 3].isOp("<"))) {
+            levels.push_back(op("("));
+            levels.insert(levels.end(), t.begin() + static_cast<long>(connect + 4), t.begin() + static_cast<long>(ce));
+            levels.push_back(op(")"));
+            if (t[connect + 3].isOp("<")) { levels.push_back(op("-")); levels.push_back(Token{Tok::Number, "1", {}}); }
+        } else {
+            throw DatabaseError(1788, "CONNECT BY clause required in this query block");
+        }
+        if (where > connect) where = e;
+        group = std::min(group, e);
+    }
+    // clauses before FROM: "SELECT 1 WHERE X = 1 FROM DUAL"
+    if (from < e && std::min({where, group, order, connect}) < from) throw notProperlyEnded();
+    std::size_t listEnd = std::min({from, where, group, having, order, forUpd, connect, e});
+    std::size_t outStart = out.size();
+    out.push_back(t[b]);
+    std::size_t i = b + 1;
+    if (i < listEnd && (t[i].isWord("DISTINCT") || t[i].isWord("UNIQUE") || t[i].isWord("ALL"))) {
+        out.push_back(t[i].isWord("UNIQUE") ? word("DISTINCT") : t[i]);
+        ++i;
+    }
+    selectList(i, listEnd);
+    Tokens limit;
+    Ranges conds;
+    if (where < e) conds = rownumLimit(where, std::min({group, having, order, forUpd, connect, e}), limit);
+    std::size_t fe = std::min({where, group, having, order, forUpd, connect, e});
+    if (from < e && !limit.empty() && levels.empty() && reduces(b + 1, listEnd, group < e || having < e) &&
+        derivedRows(from, fe, conds, limit)) {
+        // ROWNUM counted the rows the aggregate reads, in the sub-query written for them
+    } else if (from < e) {
+        out.push_back(t[from]);
+        if (!levels.empty()) {
+            if (!(fe == from + 2 && t[from + 1].isWord("DUAL")))
+                throw DatabaseError(1788, "CONNECT BY is supported over DUAL only");
+            // a recursive sub-query numbering the rows
+            for (const char* w : {"(", "WITH", "ZLEVELS", "(", "LEVEL", ")", "AS", "(", "SELECT", "1", "UNION", "ALL",
+                                  "SELECT", "LEVEL", "+", "1", "FROM", "ZLEVELS", "WHERE", "LEVEL", "<"})
+                out.push_back(std::isdigit(static_cast<unsigned char>(w[0])) ? Token{Tok::Number, w, {}}
+                              : std::isalpha(static_cast<unsigned char>(w[0])) ? word(w) : op(w));
+            expr(0, 0);
+            Structurer sub{levels, dict, catalog, {}, {}, false, nullptr, {}, 0, {}};
+            sub.expr(0, levels.size());
+            out.insert(out.end(), sub.out.begin(), sub.out.end());
+            for (const char* w : {")", "SELECT", "LEVEL", "FROM", "ZLEVELS", ")"})
+                out.push_back(std::isalpha(static_cast<unsigned char>(w[0])) ? word(w) : op(w));
+        } else {
+            fromClause(from + 1, fe);
+        }
+        whereClause(conds);
+    } else {
+        whereClause(conds);
+    }
+    if (group < e) {
+        std::size_t ge = std::min({having, order, forUpd, e});
+        expr(group, ge);
+    }
+    if (having < e) {
+        std::size_t he = std::min({order, forUpd, e});
+        expr(having, he);
+    }
+    if (order < e) {
+        std::size_t oe = std::min(forUpd, e);
+        out.push_back(t[order]);
+        out.push_back(t[order + 1]);
+        orderItems(order + 2, oe);
+    }
+    // FOR UPDATE: the file lock of a write transaction stands for row locks.
+    if (!limit.empty()) {
+        if (inCompound) {
+            Tokens inner(out.begin() + static_cast<long>(outStart), out.end());
+            out.resize(outStart);
+            selectAllFrom();
+            out.push_back(op("("));
+            out.insert(out.end(), inner.begin(), inner.end());
+            out.push_back(word("LIMIT"));
+            out.insert(out.end(), limit.begin(), limit.end());
+            out.push_back(op(")"));
+        } else {
+            out.push_back(word("LIMIT"));
+            out.insert(out.end(), limit.begin(), limit.end());
+        }
+    }
+}
+
+bool Structurer::derivedRows(std::size_t from, std::size_t fe, Ranges& conds, Tokens& limit) {
+    if (from + 1 >= fe || findTop(t, from + 1, fe, {"JOIN"}) != fe || splitTop(t, from + 1, fe, ",").size() > 1)
+        return false;
+    const Token& last = t[fe - 1];
+    // the alias, or the bare table name, names the rows for the select list
+    bool keepName = isNameTok(last) && !isReserved(last) && !(fe - from > 2 && t[fe - 2].isOp("."));
+    out.push_back(t[from]);
+    out.push_back(op("("));
+    selectAllFrom();
+    fromClause(from + 1, fe);
+    whereClause(conds);
+    out.push_back(word("LIMIT"));
+    out.insert(out.end(), limit.begin(), limit.end());
+    out.push_back(op(")"));
+    if (keepName) out.push_back(last);
+    conds.clear();
+    limit.clear();
+    return true;
+}
+
+void Structurer::selectList(std::size_t b, std::size_t e) {
+    auto items = splitTop(t, b, e, ",");
+    bool first = true;
+    std::size_t itemNo = 0;
+    for (auto [ib, ie] : items) {
+        if (!first) out.push_back(op(","));
+        first = false;
+        if (ib >= ie) continue;
+        std::size_t xe = ie;
+        Token alias;
+        bool hasAlias = false;
+        const Token& last = t[ie - 1];
+        if (ie - ib >= 2 && (last.kind == Tok::QIdent || (last.kind == Tok::Ident && !isReserved(last)))) {
+            const Token& prev = t[ie - 2];
+            bool prevOk = prev.isWord("AS") || prev.isOp(")") || prev.kind == Tok::String ||
+                          prev.kind == Tok::Number || prev.kind == Tok::Bind || prev.isWord("END") ||
+                          ((prev.kind == Tok::Ident || prev.kind == Tok::QIdent) &&
+                           !(ie - 3 >= ib && ie >= 3 && t[ie - 3].isOp(".") && false));
+            // "a.b" has no alias; "x y" has; "t.c y" has.
+            if (prev.isOp(".")) prevOk = false;
+            if (prev.kind == Tok::Ident && isReserved(prev) && !prev.isWord("AS") && !prev.isWord("END") &&
+                !prev.isWord("SYSDATE") && !prev.isWord("USER") && !prev.isWord("UID") && !prev.isWord("ROWNUM") &&
+                !prev.isWord("NULL") && !prev.isWord("LEVEL"))
+                prevOk = false;
+            if (prevOk) {
+                hasAlias = true;
+                alias = last.kind == Tok::QIdent ? last : qident(last.text);
+                xe = prev.isWord("AS") ? ie - 2 : ie - 1;
+            }
+        }
+        bool star = t[ie - 1].isOp("*") && (ie - ib == 1 || t[ie - 2].isOp("."));
+        if (topList) {
+            ColumnType h;
+            if (isDateExpr(t, ib, xe, dict)) h.kind = ColumnType::Kind::Date;
+            else if (xe - ib == 1 && t[ib].kind == Tok::String) {
+                h.kind = ColumnType::Kind::Text;
+                for (unsigned char ch : t[ib].text) if ((ch & 0xC0) != 0x80) ++h.size;
+            } else if (xe - ib == 1 && t[ib].kind == Tok::Number) h.kind = ColumnType::Kind::Number;
+            hints.push_back(h);
+        }
+        if (star) {
+            ++itemNo;
+            if (ie - ib == 1) { out.push_back(t[ib]); continue; }
+            // t.* : mark a schema-qualified name (it may be the bare table name too)
+            expr(ib, ie);
+            continue;
+        }
+        if (!hasAlias) {
+            bool chain = isNameTok(t[ib]) && chainEnd(t, ib, ie) == ie;
+            std::string name;
+            if (chain) {
+                std::string full;
+                for (std::size_t k = ib; k < ie; ++k) full += t[k].kind == Tok::Op ? "." : t[k].text;
+                if (catalog.find(full) || catalog.find(dict.defaultSchema + "." + full)) name = full;
+                else name = t[ie - 1].text;
+            } else {
+                for (std::size_t k = ib; k < ie; ++k) {
+                    const Token& x = t[k];
+                    if (x.kind == Tok::String) name += "'" + x.text + "'";
+                    else if (x.kind == Tok::Bind) name += ":" + x.text;
+                    else if (x.kind == Tok::QIdent) name += x.text;
+                    else name += x.text;
+                }
+            }
+            alias = qident(name);
+        }
+        if (level == 0 && !insertColumns.empty())
+            wrapValue(ib, xe, itemNo < insertColumns.size() ? insertColumns[itemNo] : nullptr);
+        else
+            expr(ib, xe);
+        ++itemNo;
+        out.push_back(word("AS"));
+        out.push_back(alias);
+    }
+}
+
+bool Structurer::joinWord(const Token& x) {
+    return x.isWord("JOIN") || x.isWord("LEFT") || x.isWord("RIGHT") || x.isWord("INNER") ||
+           x.isWord("OUTER") || x.isWord("FULL") || x.isWord("CROSS") || x.isWord("NATURAL") ||
+           x.isWord("ON") || x.isWord("USING");
+}
+
+std::size_t Structurer::tableRef(std::size_t i, std::size_t e, bool allowAlias) {
+    if (i >= e) return i;
+    if (t[i].isOp("(")) {
+        std::size_t m = matchParen(t, i, e);
+        out.push_back(t[i]);
+        subQuery(i + 1, m);
+        out.push_back(t[m]);
+        i = m + 1;
+    } else if (isNameTok(t[i])) {
+        std::size_t j = chainEnd(t, i, e);
+        bool aliased = j < e && (t[j].kind == Tok::QIdent || (t[j].kind == Tok::Ident && !isReserved(t[j]) &&
+                                                              !joinWord(t[j])));
+        if (j < e && t[j].isWord("AS")) aliased = true;
+        std::size_t start = out.size();
+        emit(i, j);
+        out[start].mark = (aliased || !allowAlias) ? 1 : 2;
+        i = j;
+    }
+    if (i < e && t[i].isWord("AS")) ++i;     // Oracle has no AS before table aliases
+    if (i < e && (t[i].kind == Tok::QIdent || (t[i].kind == Tok::Ident && !isReserved(t[i]) && !joinWord(t[i]))))
+        out.push_back(t[i++]);
+    return i;
+}
+
+void Structurer::fromClause(std::size_t b, std::size_t e) {
+    std::size_t i = b;
+    bool expectTable = true;
+    while (i < e) {
+        if (expectTable) {
+            i = tableRef(i, e, true);
+            expectTable = false;
+            continue;
+        }
+        if (t[i].isOp(",")) { out.push_back(t[i++]); expectTable = true; continue; }
+        if (t[i].isWord("JOIN")) { out.push_back(t[i++]); expectTable = true; continue; }
+        if (t[i].isWord("ON")) {
+            out.push_back(t[i++]);
+            // condition up to the next join keyword or comma at this depth
+            std::size_t j = std::min(findTopOp(t, i, e, ","),
+                                     findTop(t, i, e, {"JOIN", "LEFT", "RIGHT", "INNER", "FULL", "CROSS", "NATURAL"}));
+            expr(i, j);
+            i = j;
+            continue;
+        }
+        out.push_back(t[i++]);
+    }
+}
+
+Ranges Structurer::rownumLimit(std::size_t b, std::size_t e, Tokens& limit) const {
+    auto conds = splitTop(t, b + 1, e, "AND");
+    if (findTop(t, b + 1, e, {"OR"}) != e || findTop(t, b + 1, e, {"BETWEEN"}) != e) return {{b + 1, e}};
+    Ranges keep;
+    for (auto c : conds) {
+        std::size_t n = c.second - c.first;
+        if (n == 3 && t[c.first].isWord("ROWNUM") &&
+            (t[c.first + 1].isOp("=") || t[c.first + 1].isOp("<=") || t[c.first + 1].isOp("<")) &&
+            (t[c.first + 2].kind == Tok::Number || t[c.first + 2].kind == Tok::Bind)) {
+            limit.push_back(op("("));
+            limit.push_back(t[c.first + 2]);
+            if (t[c.first + 1].isOp("<")) { limit.push_back(op("-")); limit.push_back(Token{Tok::Number, "1", {}}); }
+            limit.push_back(op(")"));
+            continue;
+        }
+        keep.push_back(c);
+    }
+    if (limit.empty()) return {{b + 1, e}};
+    return keep;
+}
+
+void Structurer::whereClause(const Ranges& conds) {
+    if (conds.empty()) return;
+    out.push_back(word("WHERE"));
+    for (std::size_t k = 0; k < conds.size(); ++k) {
+        if (k) out.push_back(word("AND"));
+        expr(conds[k].first, conds[k].second);
+    }
+}
+
+bool Structurer::reduces(std::size_t listB, std::size_t listE, bool grouped) const {
+    if (grouped || (listB < listE && (t[listB].isWord("DISTINCT") || t[listB].isWord("UNIQUE")))) return true;
+    for (std::size_t i = listB; i + 1 < listE; ++i) {
+        if (t[i].isOp("(") && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
+            i = matchParen(t, i, listE);   // a sub-query's aggregates are its own
+            continue;
+        }
+        if (t[i + 1].isOp("(") && t[i].kind == Tok::Ident &&
+            (t[i].text == "COUNT" || t[i].text == "SUM" || t[i].text == "AVG" || t[i].text == "MIN" ||
+             t[i].text == "MAX" || t[i].text == "LISTAGG" || t[i].text == "STDDEV" || t[i].text == "VARIANCE"))
+            return true;
+    }
+    return false;
+}
+
+Structured structureClauses(const Tokens& t, Translation::Kind kind, const Dictionary& dict, const Catalog& catalog) {
+    Structurer st{t, dict, catalog, {}, {}, true, nullptr, {}, 0, {}};
+    if (kind == Translation::Kind::Query) st.query(0, t.size());
+    else if (t[0].isWord("INSERT")) st.insert(0, t.size());
+    else if (t[0].isWord("UPDATE")) st.update(0, t.size());
+    else if (t[0].isWord("DELETE")) st.del(0, t.size());
+    else st.expr(0, t.size());
+    return {std::move(st.out), std::move(st.hints), std::move(st.returningInto), st.target};
+}
+
+} // namespace platform::db::detail
