@@ -1,6 +1,7 @@
 #include "module/forms/U_FiltroGlobal2.h"
 
 #include "module/common/U_TextoSQL.h"
+#include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Errors.h"
@@ -204,17 +205,11 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
     SetKeyPreview(true);
     OnKeyPress = [this](ui::Component* s, char32_t& k) { FormKeyPress(s, k); };
 
-    ToolBar1 = ui::Make<ui::TToolBar>(this, "ToolBar1");
-    ToolBar1->SetParent(this);
-    ToolBar1->SetShowCaptions(true);
-    B_OK = ui::Make<ui::TSpeedButton>(this, "B_OK");
-    B_OK->SetParent(ToolBar1);
-    B_OK->SetCaption("&OK");
-    B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
-    B_Cancela = ui::Make<ui::TSpeedButton>(this, "B_Cancela");
-    B_Cancela->SetParent(ToolBar1);
-    B_Cancela->SetCaption("&Cancela");
-    B_Cancela->OnClick = [this](ui::Component* s) { B_CancelaClick(s); };
+    {
+        using namespace ui::table;
+        using F = TF_FiltroGlobal2;
+        Build(*this, BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick)));
+    }
 
     Panel_Cabecalho = ui::Make<ui::TPanel>(this, "Panel_Cabecalho");
     Panel_Cabecalho->SetParent(this);
