@@ -10,7 +10,7 @@
 #include "platform/sys/DateTime.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/ui/Application.h"
-#include "tests/support/DbFixture.h"
+#include "tests/module/TelaQt.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -39,11 +39,7 @@ using zepta::forms::TF_FiltroGlobal2;
 using zepta::purchase_orders::F_OrdemCompra;
 using zepta::purchase_orders::TF_OrdemCompra;
 
-pq::FrontEnd& Front()
-{
-    static pq::FrontEnd* front = new pq::FrontEnd(true);  // lives as long as the process
-    return *front;
-}
+pq::FrontEnd& Front() { return zepta::test::FrontEndQt(); }
 
 QWidget* W(ui::TControl& c) { return Front().WidgetOf(c); }
 
@@ -121,16 +117,11 @@ int DarkPixels(const QImage& img, const QRect& r)
     return n;
 }
 
-class FiltroNaTela : public zepta::test::DbTest {
+class FiltroNaTela : public zepta::test::TelaQt {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        Front();
-        zepta::frame::CarregaBiblioteca();
-        zepta::test::loadDemoCalendar(folder());
-        zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
-        zepta::frame::DBSync(&db());
+        TelaQt::SetUp();
         zepta::frame::Ex_F_OrdemCompra(false);
         ASSERT_NE(F_OrdemCompra, nullptr);
         tela = F_OrdemCompra;
@@ -150,12 +141,7 @@ protected:
     void TearDown() override
     {
         vigia.stop();
-        zepta::frame::LibExit();
-        zepta::frame::DefineCriacaoOrdemCompra(nullptr);
-        ui::Application().Reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        DbTest::TearDown();
+        TelaQt::TearDown();
     }
     // Opens the filter with a click on "&Filtro"; `step` works the dialog and closes it.
     void filtra(std::function<void(TF_FiltroGlobal2&)> step)

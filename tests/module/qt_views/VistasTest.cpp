@@ -10,7 +10,7 @@
 #include "platform/report/Report.h"
 #include "platform/sys/DateTime.h"
 #include "platform/ui/Application.h"
-#include "tests/support/DbFixture.h"
+#include "tests/module/TelaQt.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -38,11 +38,7 @@ namespace ui = platform::ui;
 namespace pq = platform::qt;
 namespace rpt = platform::report;
 
-pq::FrontEnd& Front()
-{
-    static pq::FrontEnd* front = new pq::FrontEnd(true);  // lives as long as the process
-    return *front;
-}
+pq::FrontEnd& Front() { return zepta::test::FrontEndQt(); }
 
 QRect InWindow(QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
 
@@ -76,32 +72,9 @@ void WhenModal(std::function<void(QWidget*)> answer)
     });
 }
 
-class Vistas : public zepta::test::DbTest {
+class Vistas : public zepta::test::TelaQt {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        Front();
-        zepta::frame::CarregaBiblioteca();
-        for (const char* arquivo : {"ordem_compra.sql", "relatorio.sql"}) {
-            std::ifstream f(std::filesystem::path(ZEPTA_SOURCE_ROOT) / "suitedb" / "demo_calendario" / arquivo,
-                            std::ios::binary);
-            std::stringstream texto;
-            texto << f.rdbuf();
-            db::Database::runScript(folder(), texto.str());
-        }
-        zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
-        zepta::frame::DBSync(&db());
-    }
-    void TearDown() override
-    {
-        zepta::frame::LibExit();
-        zepta::frame::DefineCriacaoOrdemCompra(nullptr);
-        ui::Application().Reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        DbTest::TearDown();
-    }
+    std::vector<std::string> ArquivosDemo() const override { return {"ordem_compra.sql", "relatorio.sql"}; }
     double hoje() { return platform::sys::dateOf(db().queryValue("SELECT SYSDATE FROM DUAL").asDate()); }
 };
 

@@ -1,0 +1,51 @@
+#pragma once
+// For the tests that drive the module's screens on real Qt widgets (offscreen): one front end for
+// the whole process, and a fixture with the library loaded and bound to a fresh demo database that
+// holds the calendar's demo month.
+#include "module/frame/U_Library.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/qt/FrontEnd.h"
+#include "platform/ui/Application.h"
+#include "tests/support/DbFixture.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <string>
+#include <vector>
+
+namespace zepta::test {
+
+inline platform::qt::FrontEnd& FrontEndQt()
+{
+    static auto* front = new platform::qt::FrontEnd(true);  // lives as long as the process
+    return *front;
+}
+
+class TelaQt : public DbTest {
+protected:
+    // The files of the calendar's demo data this database gets, in order.
+    virtual std::vector<std::string> ArquivosDemo() const { return {"ordem_compra.sql"}; }
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        FrontEndQt();
+        zepta::frame::CarregaBiblioteca();
+        for (const std::string& arquivo : ArquivosDemo())
+            loadDemoCalendar(folder(), arquivo);
+        zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
+        zepta::frame::DBSync(&db());
+    }
+    void TearDown() override
+    {
+        zepta::frame::LibExit();
+        zepta::frame::DefineCriacaoOrdemCompra(nullptr);
+        platform::ui::Application().Reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        DbTest::TearDown();
+    }
+};
+
+} // namespace zepta::test
