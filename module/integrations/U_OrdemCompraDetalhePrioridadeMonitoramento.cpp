@@ -36,8 +36,7 @@ TF_OrdemCompraDetalhePrioridadeMonitoramento::TF_OrdemCompraDetalhePrioridadeMon
 
     B_Sair->SetCaption("&Cancelar");
     B_Sair->SetTag(2);
-    btnSolicitar = ui::Make<ui::TSpeedButton>(this, "btnSolicitar");
-    btnSolicitar->SetParent(ToolBar1);
+    btnSolicitar = ui::Make<ui::TSpeedButton>(this, "btnSolicitar", ToolBar1);
     btnSolicitar->SetCaption("&Solicitar");
     btnSolicitar->SetHint("Solicitar");
     btnSolicitar->SetShowHint(true);
@@ -62,32 +61,26 @@ TF_OrdemCompraDetalhePrioridadeMonitoramento::TF_OrdemCompraDetalhePrioridadeMon
         Q_Propriedade->SQL().Add(linha);
     DS_Propriedade = std::make_unique<platform::db::DataSource>(Q_Propriedade.get());
 
-    pnlPropriedade = ui::Make<ui::TPanel>(this, "pnlPropriedade");
-    pnlPropriedade->SetParent(this);
+    pnlPropriedade = ui::Make<ui::TPanel>(this, "pnlPropriedade", this);
     pnlPropriedade->SetBevelOuter(ui::TPanel::Bevel::None);
     pnlPropriedade->SetCaption("");
-    lblPropriedade = ui::Make<ui::TLabel>(this, "lblPropriedade");
-    lblPropriedade->SetParent(pnlPropriedade);
+    lblPropriedade = ui::Make<ui::TLabel>(this, "lblPropriedade", pnlPropriedade);
     lblPropriedade->SetCaption("Propriedade Rural");
-    cmbPropriedade = ui::Make<ui::TDBLookupComboBox>(this, "cmbPropriedade");
-    cmbPropriedade->SetParent(pnlPropriedade);
+    cmbPropriedade = ui::Make<ui::TDBLookupComboBox>(this, "cmbPropriedade", pnlPropriedade);
     cmbPropriedade->SetListSource(DS_Propriedade.get());
     cmbPropriedade->SetKeyField("ID_PROPRIEDADE_RURAL");
     cmbPropriedade->SetListField("Descrição");
 
-    rdgPrioridade = ui::Make<ui::TRadioGroup>(this, "rdgPrioridade");
-    rdgPrioridade->SetParent(this);
+    rdgPrioridade = ui::Make<ui::TRadioGroup>(this, "rdgPrioridade", this);
     rdgPrioridade->SetCaption("Prioridade da Consulta");
     rdgPrioridade->SetColumns(2);
     for (const ItemPrioridade& p : kPrioridades)
         rdgPrioridade->AddItem(p.texto);
     rdgPrioridade->SetItemIndex(0);
 
-    gbObservacao = ui::Make<ui::TGroupBox>(this, "gbObservacao");
-    gbObservacao->SetParent(this);
+    gbObservacao = ui::Make<ui::TGroupBox>(this, "gbObservacao", this);
     gbObservacao->SetCaption("Observação");
-    edtObservacao = ui::Make<ui::TMemo>(this, "edtObservacao");
-    edtObservacao->SetParent(gbObservacao);
+    edtObservacao = ui::Make<ui::TMemo>(this, "edtObservacao", gbObservacao);
     edtObservacao->SetScrollBars(ui::TMemo::ScrollBars::Vertical);
 
     // The tool bar on top; under it the property (when asked), the priority and the observation,
