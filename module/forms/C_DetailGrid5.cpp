@@ -165,7 +165,9 @@ void aplicaNaTransacao(db::Query& tabela, const std::function<void()>& altera, c
         desfaz();
         throw;
     }
-    tabela.CommitUpdates();
+    // Inside a caller's transaction the updates stay pending until it commits: rolled back,
+    // they are applied again by the next save.
+    tabela.GetDatabase()->AfterCommit([&tabela] { tabela.CommitUpdates(); });
 }
 
 } // namespace

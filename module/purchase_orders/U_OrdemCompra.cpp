@@ -5,6 +5,7 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
@@ -339,6 +340,7 @@ void TF_OrdemCompra::criaControles()
     // Upper toolbar: the base's buttons, then this screen's own before the exit button. The
     // search button, hidden in the base, is shown here.
     B_Pesquisa_Principal->SetVisible(true);
+    B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
     using namespace ui::table;
     auto largura = [](int w) {
         return [w](ui::TSpeedButton& b) {
@@ -522,6 +524,30 @@ void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
     ReposicionarCalendario();
 }
 
+void TF_OrdemCompra::B_NovoClick(ui::Component* Sender)
+{
+    ui::Application().CreateForm(F_OrdemCompraDetalhe);
+    TF_OrdemCompraDetalhe* detalhe = F_OrdemCompraDetalhe;
+    try {
+        if (Sender == B_Novo || Sender == Novo1) {
+            detalhe->NovoRegistro(MainTable);
+        } else if (Sender == B_Altera || Sender == Altera1) {
+            detalhe->AlteraRegistro(MainTable);
+        } else if (Sender == B_Exclui || Sender == Exclui1) {
+            detalhe->ExcluiRegistro(MainTable, true, 0);
+            DBPlanner2->RefreshItems();
+        }
+    } catch (...) {
+        detalhe->Free();
+        throw;
+    }
+    detalhe->Free();
+}
+
+void TF_OrdemCompra::B_AlteraClick(ui::Component* Sender) { B_NovoClick(Sender); }
+
+void TF_OrdemCompra::B_ExcluiClick(ui::Component* Sender) { B_NovoClick(Sender); }
+
 void TF_OrdemCompra::B_PrintClick(ui::Component*)
 {
     Relatorio->Imprime(MainTable.FieldByName("Número Ordem Compra").AsFloat(), this);
@@ -537,7 +563,6 @@ std::span<const NaoConstruido> NaoConstruidos()
 {
     using T = TF_OrdemCompra;
     static const NaoConstruido lista[] = {
-        {"order detail: new, alter, delete", {&T::B_Novo, &T::B_Altera, &T::B_Exclui}, {&T::Novo1, &T::Altera1, &T::Exclui1}},
         {"life-cycle steps: close, cancel, calculate, approve and their undo",
          {&T::SpeedButton1, &T::SpeedButton2, &T::SpeedButton3, &T::SpeedButton4}, {}},
         {"the screen's own filter dialog", {&T::B_Pesquisa_Principal}, {}},

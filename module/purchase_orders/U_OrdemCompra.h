@@ -106,6 +106,10 @@ public:
     // ---- steps ----
     void FormShow(platform::ui::Component* Sender) override;
     void B_LocalizaClick(platform::ui::Component* Sender) override;
+    // New, Alter and Delete: the order detail on MainTable, released afterwards.
+    void B_NovoClick(platform::ui::Component* Sender);
+    void B_AlteraClick(platform::ui::Component* Sender) override;
+    void B_ExcluiClick(platform::ui::Component* Sender) override;
     // Prints the current order through the preview dialog.
     void B_PrintClick(platform::ui::Component* Sender) override;
     void AtivaBotoes(platform::db::DataSet& Query);

@@ -1,9 +1,1082 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
+#include "module/common/U_Formatos.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_HabilitaControles.h"
+#include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/sys/LocalFormat.h"
+
+#include <string>
+
 namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+using integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento;
 
 TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe = nullptr;
 
-bool DetalheAtualizandoSituacao() { return false; }
+bool DetalheAtualizandoSituacao() { return F_OrdemCompraDetalhe != nullptr && F_OrdemCompraDetalhe->v_atualizando_situacao; }
+
+namespace {
+
+template <std::size_t N> void consulta(db::Query& q, const char* nome, const char* const (&linhas)[N])
+{
+    q.Name = nome;
+    q.SetDatabaseName("Data_Base");
+    q.SQL().Clear();
+    for (const char* l : linhas)
+        q.SQL().Add(l);
+}
+
+template <std::size_t N> void linhas(db::StringList& sql, const char* const (&texto)[N])
+{
+    sql.Clear();
+    for (const char* l : texto)
+        sql.Add(l);
+}
+
+bool emEdicaoOuInsercao(const db::DataSet& d)
+{
+    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
+}
+
+// ---- the statements of the detail's datasets ----
+
+const char* const kItens[] = {
+    "select /*PRG# 3362*/ i.id_item_ordem_compra_gado, i.id_ordem_compra_gado, i.id_especie_gado,",
+    "       e.descricao \"Espécie\", i.id_raca, i.quantidade \"Quantidade\", i.peso_medio \"Peso Médio\",",
+    "       i.valor_pauta \"Valor Pauta\", i.valor_arroba \"Valor Arroba\", i.forma_pagamento,",
+    "       i.aliquota_comissao, i.situacao,",
+    "       decode(i.situacao, 'O', 'Ok', 'L', 'Liberado', 'A', 'Ag. Liberação', 'PO', 'Preço Ok',",
+    "              'DM', 'Preço Dentro da Margem', 'AM', 'Preço Acima da Margem') \"Situação Item\",",
+    "       i.justificativa, i.observacao,",
+    "       round(i.peso_medio * i.valor_arroba * i.quantidade, 2) \"Valor Total\"",
+    "  from zepta_pec.item_ordem_compra_gado i, zepta_pec.especie_gado e",
+    " where e.id_especie_gado(+) = i.id_especie_gado",
+    "   and i.id_ordem_compra_gado = :id_ordem_compra_gado",
+    " order by i.id_item_ordem_compra_gado",
+};
+
+const char* const kFormaPagamento[] = {
+    "select /*PRG# 3362*/ f.id_forma_pagamen_ordem_compra, f.id_ordem_compra_gado,",
+    "       f.codigo_forma_pagamento \"Código\", f.forma_pagamento,",
+    "       decode(f.forma_pagamento, 'VI', 'A Vista', 'PR', 'A Prazo') descricao_forma_pagamento,",
+    "       f.sequencial_especie_titulo, f.data \"Data\", f.porcentagem \"Percentual\",",
+    "       nvl(f.valor_parcela, 0) valor_parcela, nvl(a.caixa_disponivel, 0) caixa_disponivel,",
+    "       decode(sign(nvl(f.caixa_disponivel, 0) - nvl(f.valor_parcela, 0)), -1, 'Excedido', 'OK') status_cx",
+    "  from zepta_pec.forma_pagamento_ordem_compra f, zepta_pec.alcada_compra_diaria a",
+    " where a.codigo_empresa(+) = :codigo_empresa",
+    "   and a.data(+) = f.data",
+    "   and f.id_ordem_compra_gado = :id_ordem_compra_gado",
+    " order by f.data",
+};
+const char* const kFormaPagamentoInsert[] = {
+    "insert into zepta_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,",
+    "  codigo_forma_pagamento, forma_pagamento, sequencial_especie_titulo, data, porcentagem, valor_parcela,",
+    "  caixa_disponivel)",
+    "values (:id_forma_pagamen_ordem_compra, :id_ordem_compra_gado, :\"Código\", :forma_pagamento,",
+    "  :sequencial_especie_titulo, :\"Data\", :\"Percentual\", :valor_parcela, :caixa_disponivel)",
+};
+const char* const kFormaPagamentoModify[] = {
+    "update zepta_pec.forma_pagamento_ordem_compra set codigo_forma_pagamento = :\"Código\",",
+    "  forma_pagamento = :forma_pagamento, sequencial_especie_titulo = :sequencial_especie_titulo, data = :\"Data\",",
+    "  porcentagem = :\"Percentual\", valor_parcela = :valor_parcela, caixa_disponivel = :caixa_disponivel",
+    " where id_forma_pagamen_ordem_compra = :old_id_forma_pagamen_ordem_compra",
+};
+const char* const kFormaPagamentoDelete[] = {
+    "delete from zepta_pec.forma_pagamento_ordem_compra",
+    " where id_forma_pagamen_ordem_compra = :old_id_forma_pagamen_ordem_compra",
+};
+
+const char* const kTipoEntidade[] = {
+    "select /*PRG# 3362*/",
+    "       (select t.id_tipo_entidade from zepta_ven.tipo_entidade t",
+    "         where t.codigo_tipo_entidade = :codigo_tipo_assessor) \"Assessor\",",
+    "       (select t.id_tipo_entidade from zepta_ven.tipo_entidade t",
+    "         where t.codigo_tipo_entidade = :codigo_tipo_poprietario) \"Proprietario\"",
+    "  from dual",
+};
+
+const char* const kRecebimento[] = {
+    "select /*PRG# 3362*/ r.id_recebimento_gado, r.id_ordem_compra_gado, r.data_recebimento \"Data\",",
+    "       r.id_propriedade_rural, p.descricao \"Propriedade Rural\", r.id_entidade_proprietario,",
+    "       e.codigo_entidade \"Código\", e.nome \"Proprietário\", r.pecuarista_principal",
+    "  from zepta_pec.recebimento_gado r, zepta_pec.propriedade_rural p, zepta_ven.entidade e",
+    " where p.id_propriedade_rural(+) = r.id_propriedade_rural",
+    "   and e.id_entidade(+) = r.id_entidade_proprietario",
+    "   and r.id_ordem_compra_gado = :id_ordem_compra_gado",
+    " order by r.id_recebimento_gado",
+};
+const char* const kGadoRecebido[] = {
+    "select /*PRG# 3362*/ i.id_item_recebimento_gado, i.id_recebimento_gado, e.descricao \"Espécie\",",
+    "       i.quantidade \"Quantidade\"",
+    "  from zepta_pec.item_recebimento_gado i, zepta_pec.especie_gado e",
+    " where e.id_especie_gado(+) = i.id_especie_gado",
+    "   and i.id_recebimento_gado = :id_recebimento_gado",
+    " order by i.id_item_recebimento_gado",
+};
+
+const char* const kLoteAbate[] = {
+    "select /*PRG# 3362*/ l.id_lote_abate, l.id_ordem_compra_gado, l.codigo_empresa, l.data \"Data\",",
+    "       l.sequencia \"Sequência\", l.numero_lote \"Lote\", l.situacao_lote, l.data_fechamento,",
+    "       l.data_liberacao_fat, l.data_encerramento, l.usuario_encerramento, l.quantidade \"Quantidade\",",
+    "       l.peso_fazenda, l.rendimento_negociado,",
+    "       decode((select count(1) from zepta_pec.acerto_lote al, zepta_pec.acerto a",
+    "                where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
+    "                  and nvl(a.cancelado, 0) = 0), 0, 0, 1) existe_acerto",
+    "  from zepta_pec.lote_abate l",
+    " where l.id_ordem_compra_gado = :id_ordem_compra",
+    " order by l.data, l.sequencia",
+};
+const char* const kLoteAbateModify[] = {
+    "update zepta_pec.lote_abate set quantidade = :\"Quantidade\", peso_fazenda = :peso_fazenda,",
+    "  rendimento_negociado = :rendimento_negociado",
+    " where id_lote_abate = :old_id_lote_abate",
+};
+
+const char* const kLoteAbatePreco[] = {
+    "select /*PRG# 3362*/ p.id_lote_abate_preco, p.id_lote_abate, p.tipo_peso, p.id_especie_gado,",
+    "       e.descricao \"Espécie\", p.id_classificacao_pesagem, p.id_tipificacao_gado, p.id_qualidade_carcaca,",
+    "       p.id_idade, p.quantidade, p.quantidade_acerto, p.peso, p.peso_liquido, p.desconto_peso,",
+    "       p.percentual_aproveitamento, p.desconto, p.valor_unitario_original, p.valor_unitario, p.tipo_bonus,",
+    "       p.valor_bonus, p.id_especie_gado_nota, p.especie_pauta, p.valor_desconto_funrural, p.rastreado,",
+    "       p.situacao_aprovacao",
+    "  from zepta_pec.lote_abate_preco p, zepta_pec.especie_gado e, zepta_pec.lote_abate l",
+    " where e.id_especie_gado(+) = p.id_especie_gado",
+    "   and l.id_lote_abate = p.id_lote_abate",
+    "   and l.codigo_empresa = :codigo_empresa",
+    "   and l.id_ordem_compra_gado = :id_ordem_compra_gado",
+    "   and p.id_lote_abate = :id_lote_abate",
+    " order by p.id_lote_abate_preco",
+};
+const char* const kLoteAbatePrecoModify[] = {
+    "update zepta_pec.lote_abate_preco set quantidade = :quantidade, quantidade_acerto = :quantidade_acerto,",
+    "  peso = :peso, peso_liquido = :peso_liquido, desconto_peso = :desconto_peso, desconto = :desconto,",
+    "  valor_unitario = :valor_unitario, valor_desconto_funrural = :valor_desconto_funrural",
+    " where id_lote_abate_preco = :old_id_lote_abate_preco",
+};
+
+const char* const kLoteAbateNegociacao[] = {
+    "select /*PRG# 3362*/ l.id_lote_abate, l.data \"Data\", l.sequencia \"Sequência\", l.quantidade \"Quantidade\",",
+    "       l.peso_fazenda \"Peso Fazenda\", l.rendimento_negociado \"Rendimento Negociado\"",
+    "  from zepta_pec.lote_abate l",
+    " where l.id_ordem_compra_gado = :id_ordem_compra",
+    " order by l.data, l.sequencia",
+};
+const char* const kLoteAbateNegociacaoModify[] = {
+    "update zepta_pec.lote_abate set peso_fazenda = :\"Peso Fazenda\",",
+    "  rendimento_negociado = :\"Rendimento Negociado\"",
+    " where id_lote_abate = :old_id_lote_abate",
+};
+
+const char* const kConsultaAcerto[] = {
+    "select /*PRG# 3362*/ a.encerrado",
+    "  from zepta_pec.acerto a, zepta_pec.acerto_lote al",
+    " where al.id_acerto = a.id_acerto",
+    "   and a.encerrado = 1",
+    "   and a.cancelado = 0",
+    "   and al.id_lote_abate = :id_lote_abate",
+};
+
+const char* const kEspecieGado[] = {
+    "select /*PRG# 3362*/ distinct e.id_especie_gado, e.descricao \"Espécie\"",
+    "  from zepta_pec.acerto a, zepta_pec.acerto_nota_fiscal n, zepta_mat.nota_entrada ne,",
+    "       zepta_pec.item_ordem_compra_gado i, zepta_pec.especie_gado e",
+    " where a.id_ordem_compra_gado = :id_ordem_compra_gado",
+    "   and n.id_acerto = a.id_acerto",
+    "   and nvl(n.tipo_nota, 'X') <> 'C'",
+    "   and ne.sequencial_nota_entrada = n.sequencial_nota_entrada",
+    "   and i.id_ordem_compra_gado = a.id_ordem_compra_gado",
+    "   and e.id_especie_gado = i.id_especie_gado",
+};
+const char* const kEspecieGadoPauta[] = {
+    "select /*PRG# 3362*/ distinct e.id_especie_gado, e.descricao \"Espécie\"",
+    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.especie_gado e",
+    " where l.id_lote_abate = p.id_lote_abate",
+    "   and l.id_ordem_compra_gado = :id_ordem_compra_gado",
+    "   and e.id_especie_gado = p.id_especie_gado",
+};
+
+const char* const kAtualizaItem[] = {
+    "begin",
+    "  update zepta_pec.item_ordem_compra_gado i set i.situacao = :situacao",
+    "   where i.id_ordem_compra_gado = :id_ordem_compra_gado;",
+    "end;",
+};
+
+// Every lot price of the order whose net weight differs from its gross weight less its
+// discounts, at its yield: the lots to update, and the update, which uses the same yield so
+// that a lot once updated is no longer divergent.
+const char* const kDivergencia[] = {
+    "select /*PRG# 3362*/ distinct p.id_lote_abate",
+    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.tipificacao_gado t,",
+    "       zepta_pec.ordem_compra_gado o",
+    " where l.id_lote_abate = p.id_lote_abate",
+    "   and t.id_tipificacao_gado(+) = p.id_tipificacao_gado",
+    "   and o.id_ordem_compra_gado = l.id_ordem_compra_gado",
+    "   and o.id_ordem_compra_gado = :id_ordem_compra_gado",
+    "   and nvl(p.peso_liquido, 0) <> round((nvl(p.peso, 0) - nvl(p.desconto_peso, 0)",
+    "         - nvl(p.peso, 0) * nvl(p.desconto, 0) / 100) * nvl(p.percentual_aproveitamento, 100) / 100, 3)",
+    " order by p.id_lote_abate",
+};
+const char* const kAtualizaPesos[] = {
+    "update zepta_pec.lote_abate_preco p",
+    "   set p.peso_liquido = round((nvl(p.peso, 0) - nvl(p.desconto_peso, 0) - nvl(p.peso, 0) * nvl(p.desconto, 0) / 100)",
+    "                              * nvl(p.percentual_aproveitamento, 100) / 100, 3),",
+    "       p.quantidade_acerto = p.quantidade",
+    " where p.id_lote_abate = :id_lote_abate",
+};
+
+const char* const kTabelaDesconto[] = {
+    "select /*PRG# 3362*/ o.id_oc_tabela_desconto, o.id_ordem_compra_gado, o.id_tabela_desconto,",
+    "       c.descricao \"Classificação\", t.descricao \"Tipificação\", q.descricao \"Qualidade\",",
+    "       o.percentual_desconto \"Desconto (%)\"",
+    "  from zepta_pec.ordem_compra_tabela_desconto o, zepta_pec.tabela_desconto d,",
+    "       zepta_pec.classificacao_pesagem c, zepta_pec.tipificacao_gado t, zepta_pec.qualidade_carcaca q",
+    " where d.id_tabela_desconto = o.id_tabela_desconto",
+    "   and c.id_classificacao_pesagem(+) = d.id_classificacao_pesagem",
+    "   and t.id_tipificacao_gado(+) = d.id_tipificacao_gado",
+    "   and q.id_qualidade_carcaca(+) = d.id_qualidade_carcaca",
+    "   and o.id_ordem_compra_gado = :id_ordem_compra_gado",
+    " order by o.id_oc_tabela_desconto",
+};
+
+const char* const kContasBancarias[] = {
+    "select /*PRG# 3362*/ a.id_acerto_conta_bancaria, a.id_ordem_compra_gado, a.id_conta_corrente_entidade",
+    "  from zepta_pec.acerto_conta_bancaria a",
+    " where a.id_ordem_compra_gado = :id_ordem_compra_gado",
+    " order by a.id_acerto_conta_bancaria",
+};
+
+const char* const kAdiantamento[] = {
+    "select /*PRG# 3362*/ a.id_adiantamento_compra_gado, a.id_ordem_compra_gado, a.data_pagamento \"Data\",",
+    "       a.valor \"Valor\", a.tipo \"Tipo\", a.favorecido \"Favorecido\", a.sequencial_titulo_pagar",
+    "  from zepta_pec.adiantamento_compra_gado a",
+    " where a.id_ordem_compra_gado = :id_ordem_compra_gado",
+    " order by a.data_pagamento, a.id_adiantamento_compra_gado",
+};
+
+const char* const kMonitoramento[] = {
+    "select /*PRG# 3362*/ m.*",
+    "  from zepta_pec.ordem_compra_monitoramento m",
+    " where m.id_ordem_compra_gado = :id_ordem_compra_gado",
+    " order by m.id_ordem_compra_monitoramento",
+};
+
+const char* const kPropriedadeRural[] = {
+    "select /*PRG# 3362*/ p.id_propriedade_rural, p.roteiro",
+    "  from zepta_pec.propriedade_rural p",
+    " where p.id_propriedade_rural = :id_propriedade_rural",
+};
+
+const char* const kContratoVenda[] = {
+    "select /*PRG# 3362*/ oc.id_ordem_compra_gado_contrato, oc.id_ordem_compra_gado, oc.id_contrato,",
+    "       c.descricao \"Contrato\", c.valor, nvl(i.mascara, ',0.00') mascara_moeda,",
+    "       cl.nome \"Cliente\", r.nome \"Representante\"",
+    "  from zepta_pec.ordem_compra_gado_contrato oc, zepta_pcp.contrato c, zepta_fin.indice i,",
+    "       zepta_ven.entidade cl, zepta_ven.entidade r",
+    " where c.id_contrato = oc.id_contrato",
+    "   and i.codigo_indice(+) = c.codigo_indice",
+    "   and cl.codigo_entidade(+) = c.codigo_cliente",
+    "   and r.id_entidade(+) = c.id_entidade_representante",
+    "   and oc.id_ordem_compra_gado = :id_ordem_compra_gado",
+    " order by oc.id_ordem_compra_gado_contrato",
+};
+
+const char* const kGuias[] = {
+    "select /*PRG# 3362*/ g.*",
+    "  from zepta_pec.ordem_compra_guia_rec_icms g",
+    " where g.id_ordem_compra_gado = :id_ordem_compra_gado",
+};
+
+const char* const kParametros[] = {
+    "select /*PRG# 3362*/ p.codigo_empresa, p.filtra_ordem_fechada, p.aprovacao_ordem_compra,",
+    "       p.utiliza_aliquota_desconto, p.descricao_funrural, p.empenho_adiantamento_icms,",
+    "       p.utiliza_motivo_reclassificacao, p.cota_abate_data_digitacao, p.imprime_inss, p.funcao,",
+    "       p.impr_frete_comiss_despesa_gta, p.pesagem_item_recebimento, p.utiliza_workflow_preco_acerto,",
+    "       p.forma_controle_workflow_acerto, p.bloq_negociacao_oc_aprovada, p.imprime_despesas_acessorias_oc,",
+    "       p.validar_especie_negociada_oc, p.funrural_pessoa_fisica, p.funrural_pessoa_juridica,",
+    "       p.descricao_campo_fundepec, p.descricao_campo_fundeinfra, p.informar_animais_mortos,",
+    "       nvl(p.ativa_alcada_compra, 0) ativa_alcada_compra",
+    "  from zepta_pec.parametros p",
+    " where p.codigo_empresa = :codigo_empresa",
+};
+
+// The staff row of the database user, matched whole (a user name is not a pattern).
+const char* const kFuncionario[] = {
+    "select /*PRG# 3362*/ f.codigo_funcionario, f.nome, f.permite_alterar_precos_lote,",
+    "       f.cancelar_ordem_compra_gado, f.altera_tab_desconto_gado, f.permissao_ordem_compra_gado",
+    "  from zepta_rh.funcionario f",
+    " where f.username = :username",
+};
+
+// The grid menu items the settled-order lock disables.
+constexpr const char* kItensBloqueioAcerto[] = {
+    "Detalhe1", "Detalhe2", "MenuItem7", "Adiciona1", "Adiciona2", "Adiciona4", "Adiciona5", "Modifica1",
+    "Modifica2", "Modifica4", "Exclui1", "Exclui2", "Exclui4", "Exclui5", "Detalhes1", "MenuItem12",
+};
+
+} // namespace
+
+std::span<const NaoConstruidoDetalhe> NaoConstruidosDetalhe()
+{
+    using T = TCF_OrdemCompraDetalhe;
+    static const NaoConstruidoDetalhe lista[] = {
+        {"life-cycle steps: close, approve, cancel and their undo", {&T::SpeedButton25, &T::SpeedButton38, &T::SpeedButton28}},
+        {"modification of an approved order", {&T::btnModificar}},
+        {"signature card", {&T::bVisualizarCartaoAssinatura}},
+        {"header lookups", {&T::SpeedButton12, &T::SpeedButton9, &T::SpeedButton10, &T::BTN_ResponsavelAbate,
+                            &T::SpeedButton14, &T::b_moeda, &T::b_destino_abate, &T::b_transportadora}},
+        {"items", {&T::SpeedButton6, &T::SpeedButton11, &T::SpeedButton13}},
+        {"payment forms and cash availability", {&T::SpeedButton15, &T::SpeedButton16, &T::btnDisponibilidadeCaixa}},
+        {"discount tables", {&T::btnIncluirTabelaDesconto, &T::btnAlterarTabelaDesconto}},
+        {"advances and their titles", {&T::SpeedButton18, &T::SpeedButton19, &T::SpeedButton20, &T::SpeedButton7,
+                                       &T::SpeedButton8}},
+        {"slaughter lots, lot prices and settlements",
+         {&T::SpeedButton39, &T::btnCancelaLote, &T::btnRetornaLote, &T::b_LiberaFaturamento, &T::SpeedButton1,
+          &T::SpeedButton2, &T::SpeedButton4, &T::SpeedButton3, &T::SpeedButton5, &T::btnAcerto,
+          &T::bNegociacaoPesoVivoLote}},
+        {"payee bank accounts", {&T::btn_NovoContaBancaria, &T::btn_ExcluiContaBancaria}},
+        {"monitoring and receipt link", {&T::btnIntegracaoNicePlanet, &T::btnSolicitacaoReceb, &T::bNovaSolicitacao,
+                                         &T::btnAtualizaSolicitacao, &T::bPesquisaOrdemRecebimento,
+                                         &T::b_vincularOrdemRecebimento, &T::btnPecuaristaReceb,
+                                         &T::btnPropriedadeReceb}},
+    };
+    return lista;
+}
+
+TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner) : TCF_OrdemCompraDetalhe(owner)
+{
+    SetName("F_OrdemCompraDetalhe");
+    SetCaption("Detalhe das Ordens de Compra de Matéria Prima");
+    criaConsultas();
+    ligaControles();
+    desativaNaoConstruidos();
+    OnDestroy = [this](ui::Component*) {
+        if (prioridade_ != nullptr) {
+            prioridade_->Free();
+            prioridade_ = nullptr;
+        }
+    };
+}
+
+TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe()
+{
+    if (F_OrdemCompraDetalhe == this)
+        F_OrdemCompraDetalhe = nullptr;
+}
+
+void TF_OrdemCompraDetalhe::criaConsultas()
+{
+    consulta(Q_Item_Ordem_Compra_Gado, "Q_Item_Ordem_Compra_Gado", kItens);
+    Q_Item_Ordem_Compra_Gado.SetCachedUpdates(true);
+    Upd_Item_Ordem_Compra.Name = "Upd_Item_Ordem_Compra";
+    Q_Item_Ordem_Compra_Gado.SetUpdateObject(&Upd_Item_Ordem_Compra);
+    DS_Item_Ordem_Compra_Gado.SetDataSet(&Q_Item_Ordem_Compra_Gado);
+
+    consulta(Q_Forma_Pagamento, "Q_Forma_Pagamento", kFormaPagamento);
+    Q_Forma_Pagamento.SetCachedUpdates(true);
+    UpdForma_Pagamento.Name = "UpdForma_Pagamento";
+    linhas(UpdForma_Pagamento.InsertSQL(), kFormaPagamentoInsert);
+    linhas(UpdForma_Pagamento.ModifySQL(), kFormaPagamentoModify);
+    linhas(UpdForma_Pagamento.DeleteSQL(), kFormaPagamentoDelete);
+    Q_Forma_Pagamento.SetUpdateObject(&UpdForma_Pagamento);
+    Q_Forma_Pagamento.AfterOpen = [](db::DataSet& d) {
+        d.FieldByName("Percentual").SetDisplayFormat("##,###,##0.00%");
+        d.FieldByName("VALOR_PARCELA").SetDisplayFormat(FormatoValor);
+        d.FieldByName("CAIXA_DISPONIVEL").SetDisplayFormat(FormatoValor);
+    };
+    DS_Forma_Pagamento.SetDataSet(&Q_Forma_Pagamento);
+
+    consulta(Q_Tipo_Entidade, "Q_Tipo_Entidade", kTipoEntidade);
+    Q_Tipo_Entidade.ParamByName("CODIGO_TIPO_ASSESSOR").SetAsInteger(6);
+    Q_Tipo_Entidade.ParamByName("CODIGO_TIPO_POPRIETARIO").SetAsInteger(5);
+
+    consulta(Q_Recebimento, "Q_Recebimento", kRecebimento);
+    DS_Recebimento.SetDataSet(&Q_Recebimento);
+    consulta(Q_GadoRecebido, "Q_GadoRecebido", kGadoRecebido);
+    DS_GadoRecebido.SetDataSet(&Q_GadoRecebido);
+
+    consulta(Q_LoteAbate, "Q_LoteAbate", kLoteAbate);
+    Q_LoteAbate.SetCachedUpdates(true);
+    Upd_LoteAbate_obsAcerto.Name = "Upd_LoteAbate_obsAcerto";
+    linhas(Upd_LoteAbate_obsAcerto.ModifySQL(), kLoteAbateModify);
+    Q_LoteAbate.SetUpdateObject(&Upd_LoteAbate_obsAcerto);
+    DS_LoteAbate.SetDataSet(&Q_LoteAbate);
+
+    consulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", kLoteAbatePreco);
+    Q_LoteAbatePreco.SetCachedUpdates(true);
+    Upd_LoteAbatePreco.Name = "Upd_LoteAbatePreco";
+    linhas(Upd_LoteAbatePreco.ModifySQL(), kLoteAbatePrecoModify);
+    Q_LoteAbatePreco.SetUpdateObject(&Upd_LoteAbatePreco);
+    DS_LoteAbatePreco.SetDataSet(&Q_LoteAbatePreco);
+
+    consulta(Q_LoteAbateNegociacao, "Q_LoteAbateNegociacao", kLoteAbateNegociacao);
+    Q_LoteAbateNegociacao.SetCachedUpdates(true);
+    UPDSQL_LoteAbateNefociacao.Name = "UPDSQL_LoteAbateNefociacao";
+    linhas(UPDSQL_LoteAbateNefociacao.ModifySQL(), kLoteAbateNegociacaoModify);
+    Q_LoteAbateNegociacao.SetUpdateObject(&UPDSQL_LoteAbateNefociacao);
+    DS_LoteAbateNegociacao.SetDataSet(&Q_LoteAbateNegociacao);
+
+    consulta(Q_Consulta_Acerto, "Q_Consulta_Acerto", kConsultaAcerto);
+    consulta(Q_EspecieGado, "Q_EspecieGado", kEspecieGado);
+    consulta(Q_EspecieGadoPauta, "Q_EspecieGadoPauta", kEspecieGadoPauta);
+    consulta(Q_AtualizaItem, "Q_AtualizaItem", kAtualizaItem);
+    consulta(Q_Atualiza_Pesos, "Q_Atualiza_Pesos", kAtualizaPesos);
+    consulta(Q_TabelaDesconto, "Q_TabelaDesconto", kTabelaDesconto);
+    DS_TabelaDesconto.SetDataSet(&Q_TabelaDesconto);
+    consulta(Q_AcertoContasBancarias, "Q_AcertoContasBancarias", kContasBancarias);
+    DS_AcertoContasBancarias.SetDataSet(&Q_AcertoContasBancarias);
+    consulta(Q_Adiantamento, "Q_Adiantamento", kAdiantamento);
+    DS_Adiantamento.SetDataSet(&Q_Adiantamento);
+    consulta(Q_OrdemCompraMonitoramento, "Q_OrdemCompraMonitoramento", kMonitoramento);
+    DS_OrdemCompraMonitoramento.SetDataSet(&Q_OrdemCompraMonitoramento);
+    consulta(Q_PropriedadeRural, "Q_PropriedadeRural", kPropriedadeRural);
+    DS_PropriedadeRural.SetDataSet(&Q_PropriedadeRural);
+    consulta(Q_ContratoVenda, "Q_ContratoVenda", kContratoVenda);
+    // The contract's value in its currency's mask.
+    Q_ContratoVenda.AfterOpen = [](db::DataSet& d) {
+        db::Field& valor = d.FieldByName("VALOR");
+        valor.OnGetText = [&d](db::Field& f, std::string& texto, bool) {
+            texto = f.IsNull() ? "" : platform::sys::formatFloat(d.FieldByName("MASCARA_MOEDA").AsString(), f.AsFloat());
+        };
+    };
+    consulta(Qr_OrdemComprasGuia, "Qr_OrdemComprasGuia", kGuias);
+    DS_OrdemComprasGuia.SetDataSet(&Qr_OrdemComprasGuia);
+    consulta(Q_Parametros, "Q_Parametros", kParametros);
+    consulta(Q_Funcionario, "Q_Funcionario", kFuncionario);
+}
+
+void TF_OrdemCompraDetalhe::ligaControles()
+{
+    // The header controls show the main screen's order row.
+    if (F_OrdemCompra != nullptr)
+        for (ui::Component* c : ComponentList()) {
+            auto* d = dynamic_cast<ui::DataBound*>(c);
+            if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() && c != cxDBRoteiro)
+                d->SetDataSource(&F_OrdemCompra->DS_MainTable);
+        }
+    cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
+    DBGrid13->SetDataSource(&DS_Item_Ordem_Compra_Gado);
+    view_FormaPagamento->SetDataSource(&DS_Forma_Pagamento);
+    DBGridTabelaDesconto->SetDataSource(&DS_TabelaDesconto);
+    DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
+    cxGrid2DBTableView1->SetDataSource(&DS_LoteAbate);
+    cxGrid1DBBandedTableView1->SetDataSource(&DS_LoteAbatePreco);
+    DBGridPesoVivoLote->SetDataSource(&DS_LoteAbateNegociacao);
+    DBGridRecebimento->SetDataSource(&DS_Recebimento);
+    DBGridGadoRecebido->SetDataSource(&DS_GadoRecebido);
+    DBGridContaBancaria->SetDataSource(&DS_AcertoContasBancarias);
+    DBGridMonitoramento->SetDataSource(&DS_OrdemCompraMonitoramento);
+    DBGridGuiaRecolhimento->SetDataSource(&DS_OrdemComprasGuia);
+
+    // The lot prices' columns the tabs show and hide.
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+    };
+    for (const Coluna& c : {Coluna{"Espécie", "Espécie"}, {"QUANTIDADE", "Qtde"}, {"PESO", "Peso Bruto"},
+                            {"ID_CLASSIFICACAO_PESAGEM", "Clas."}, {"ID_TIPIFICACAO_GADO", "Tipif."},
+                            {"ID_QUALIDADE_CARCACA", "Qualid"}, {"ID_IDADE", "Idade"}, {"DESCONTO", "Desc"},
+                            {"DESCONTO_PESO", "Desc(Kg)"}, {"RASTREADO", "Ras."}, {"VALOR_BONUS", "Bônus"},
+                            {"VALOR_UNITARIO", "Unit. Ajustado"}, {"VALOR_DESCONTO_FUNRURAL", "Vlr.Funrural"}}) {
+        auto* col = cxGrid1DBBandedTableView1->CreateColumn(std::string("cxGrid1DBBandedTableView1") + c.campo);
+        col->SetFieldName(c.campo);
+        col->SetCaption(c.titulo);
+    }
+    cxGrid1DBBandedTableView1->AddBand("Preços", 696);
+
+    PageControl2->OnChange = [this](ui::Component* s) { PageControl2Change(s); };
+    pageControlItens->OnChange = [this](ui::Component* s) { pageControlItensChange(s); };
+    PageControlPrecosLote->OnChange = [this](ui::Component* s) { PageControlPrecosLoteChange(s); };
+    PageControl1->OnChange = [this](ui::Component* s) { PageControl1Change(s); };
+    PageControl2->SetActivePage(TabSheet2);
+    PageControl1->SetActivePage(TabGeral);
+    pageControlItens->SetActivePage(tabItens);
+    PageControlPrecosLote->SetActivePage(TabSheetPesoMorto);
+}
+
+void TF_OrdemCompraDetalhe::desativaNaoConstruidos()
+{
+    for (const NaoConstruidoDetalhe& n : NaoConstruidosDetalhe())
+        for (auto b : n.Botoes) {
+            (this->*b)->SetEnabled(false);
+            (this->*b)->OnClick = nullptr;
+        }
+}
+
+double TF_OrdemCompraDetalhe::IdOrdem() const
+{
+    return MainTable != nullptr && MainTable->Active() ? MainTable->FieldByName("Número Ordem Compra").AsFloat() : 0;
+}
+
+void TF_OrdemCompraDetalhe::reabre(db::Query& q, const std::string& parametro, const db::Variant& valor)
+{
+    q.Close();
+    if (!q.Prepared())
+        q.Prepare();
+    q.ParamByName(parametro).SetValue(valor);
+    q.Open();
+}
+
+bool TF_OrdemCompraDetalhe::parametro(db::Query& q, const char* campo, int valor)
+{
+    return q.Active() && !q.IsEmpty() && q.FieldByName(campo).AsInteger() == valor;
+}
+
+// ---- steps other screens call ----
+
+void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
+{
+    if (MainTable == nullptr || MainTable->State() != db::DataSetState::Edit)
+        return;
+    v_atualizando_situacao = true;
+    try {
+        const double id = IdOrdem();
+        db::Query lida;
+        lida.SetDatabaseName("Data_Base");
+        lida.SQL().SetText("SELECT /*PRG# 3362*/ SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
+                           "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
+        lida.ParamByName("ID").SetAsFloat(id);
+        lida.Open();
+        if (!lida.IsEmpty()) {
+            const std::vector<std::pair<std::string, db::Variant>> valores = {
+                {"Situação", lida.FieldByName("SITUACAO").Value()},
+                {"USUARIO_FECHAMENTO", lida.FieldByName("USUARIO_FECHAMENTO").Value()},
+                {"DATA_FECHAMENTO", lida.FieldByName("DATA_FECHAMENTO").Value()},
+                {"ID_MODIFICA_OC", lida.FieldByName("ID_MODIFICA_OC").Value()},
+            };
+            // The stored values are the row's from now on; only they are written, by key.
+            db::Query grava;
+            grava.SetDatabaseName("Data_Base");
+            grava.SQL().SetText("UPDATE /*PRG# 3362*/ ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :SITUACAO,"
+                                " USUARIO_FECHAMENTO = :USUARIO_FECHAMENTO, DATA_FECHAMENTO = :DATA_FECHAMENTO"
+                                " WHERE ID_ORDEM_COMPRA_GADO = :ID");
+            grava.ParamByName("SITUACAO").SetValue(valores[0].second);
+            grava.ParamByName("USUARIO_FECHAMENTO").SetValue(valores[1].second);
+            grava.ParamByName("DATA_FECHAMENTO").SetValue(valores[2].second);
+            grava.ParamByName("ID").SetAsFloat(id);
+            grava.ExecSQL();
+            MainTable->TakeStoredValues(valores);
+        }
+    } catch (...) {
+        v_atualizando_situacao = false;
+        throw;
+    }
+    v_atualizando_situacao = false;
+}
+
+void TF_OrdemCompraDetalhe::AtivaQuery()
+{
+    reabre(Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
+}
+
+void TF_OrdemCompraDetalhe::AtualizaSituacaoItens(const std::string& situacao)
+{
+    Q_AtualizaItem.ParamByName("SITUACAO").SetAsString(situacao);
+    Q_AtualizaItem.ParamByName("ID_ORDEM_COMPRA_GADO")
+        .SetAsFloat(F_OrdemCompra->MainTable.FieldByName("Número Ordem Compra").AsFloat());
+    Q_AtualizaItem.ExecSQL();
+}
+
+void TF_OrdemCompraDetalhe::HabilitaContasBancarias()
+{
+    btn_NovoContaBancaria->SetEnabled(true);
+    btn_ExcluiContaBancaria->SetEnabled(true);
+    desativaNaoConstruidos();
+}
+
+// ---- creation ----
+
+void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
+{
+    TCF_OrdemCompraDetalhe::FormCreate(Sender);
+    // The advance payee dialog is created here once the advances are built.
+    // The buyer of a new order is the database user's staff row.
+    if (Panel5->Visible() && F_OrdemCompra != nullptr && F_OrdemCompra->MainTable.State() == db::DataSetState::Insert)
+        presetComprador();
+    prioridade_ = ui::TForm::Create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(this);
+    integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = prioridade_;
+}
+
+void TF_OrdemCompraDetalhe::presetComprador()
+{
+    db::DataSet& m = F_OrdemCompra->MainTable;
+    const db::Variant codigo =
+        BuscaCampo("ZEPTA_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO", "USERNAME", db::Variant(UsuarioBanco()));
+    m.FieldByName("Código Funcionário").SetValue(codigo);
+    m.FieldByName("Comprador Ordem Compra")
+        .SetValue(codigo.isNull() ? db::Variant() : BuscaCampo("ZEPTA_RH.FUNCIONARIO", "NOME", "CODIGO_FUNCIONARIO", codigo));
+}
+
+void TF_OrdemCompraDetalhe::PreparaAlteracao(db::Query& MTable)
+{
+    MainTable = &MTable;
+    const forms::Permissoes p = forms::LePermissoes();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+    MainTable->Edit();
+}
+
+// ---- show ----
+
+void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
+{
+    TCF_OrdemCompraDetalhe::FormShow(Sender);
+    db::Query& m = *MainTable;
+    auto& compra = F_OrdemCompra->Q_Parametro_Compra;
+    const db::Variant empresa = m.FieldByName("Empresa").Value();
+    const db::Variant id = db::Variant(IdOrdem());
+
+    if (m.State() == db::DataSetState::Edit)
+        GravaSituacaoAtual();                                                                   // 1
+    quantidade_inicial = 0;                                                                     // 2
+    vLiberandoFaturamento = false;
+    if (WimbelDBRadioGroup1->Enabled())                                                         // 3
+        WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
+    v_aliquota_funrural = 0;                                                                    // 4
+    v_id_modifica_oc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
+    reabre(Q_Parametros, "CODIGO_EMPRESA", empresa);                                            // 5
+    vAssessorAnterior = m.FieldByName("Código Assessor").AsInteger();                           // 6
+    AtualizaComissaoItens();
+    const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1;                // 7
+    lblValidadeOc->SetVisible(validade);
+    DBTextValidade->SetVisible(validade);
+    pnlOrdemRecebimento->SetVisible(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() == 1);  // 8
+    AtivaVinculoRecebimento();
+    gera_faturamento_ordem_compra = int(ValorConfiguracao("gera_faturamento_ordem_compra").asInteger());  // 9
+    DBCheckBox4->SetVisible(false);
+    reabre(compra, "CODIGO_EMPRESA", empresa);                                                  // 10
+    const bool pesoVivo = parametro(compra, "VISUALIZA_NEGOCIACAO_PESO_VIVO", 1);
+    TabPesoVivo->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 0));
+    TabPesoVivoLote->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 1));
+    reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));                             // 11
+    DBCheckBox1->SetVisible(parametro(compra, "VISUALIZA_COMPRA_TRANSFERENCIA", 1));
+    if (!Q_Funcionario.IsEmpty())                                                               // 12
+        TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
+    if (!Q_Tipo_Entidade.Active())                                                              // 13
+        Q_Tipo_Entidade.Open();
+    Q_Forma_Pagamento.Close();
+    Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+    reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", id);
+    AtivaQuery();
+    reabre(Q_EspecieGado, "ID_ORDEM_COMPRA_GADO", id);
+    reabre(Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO", id);
+    Visualizar1->SetShortCut(ui::TextToShortCut(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString()));  // 14
+    reabre(Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO", id);                                        // 15
+    DBCheckBox4->SetCaption(parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1) ? "Funrural Livre" : "Desconto Livre");  // 16
+    DBCheckDesconsideraDespesaAcessoria->SetVisible(!parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) &&
+                                                    !Q_Parametros.IsEmpty());
+    AtivaBotoes();                                                                              // 17
+    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);                                                 // 18
+    if (const std::string d = DescricaoSituacao(m.FieldByName("Situação").AsString());          // 19
+        !d.empty() && m.FieldByName("Situação").AsString() != "RE" && emEdicaoOuInsercao(m))
+        m.FieldByName("Descrição Situação").SetAsString(d);
+    db::Query bloco;                                                                            // 20
+    bloco.SetDatabaseName("Data_Base");
+    bloco.SQL().SetText("Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 1;\nEnd;");
+    bloco.ExecSQL();
+    if (gera_faturamento_ordem_compra != 0) {                                                   // 21
+        AtivaBotoes();
+    } else if (m.State() == db::DataSetState::Edit) {
+        if (VerificaExisteEscalaAbate())
+            for (ui::TControl* c : std::initializer_list<ui::TControl*>{DBEdit2, DBEdit3, SpeedButton9, SpeedButton10,
+                                                                        DBEDT_ResponsavelAbate, BTN_ResponsavelAbate})
+                c->SetEnabled(false);
+        reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE", Q_LoteAbate.IsEmpty() ? db::Variant() : Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
+        if (!Q_Consulta_Acerto.IsEmpty())
+            bloqueioAcertoEncerrado();
+    }
+    {                                                                                           // 22
+        const db::Variant digita = BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA", empresa);
+        if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
+            col->SetVisible(!digita.isNull() && digita.asInteger() != 0);
+    }
+    WimbelDBRadioGroup1->SetEnabled(true);                                                      // 23
+    if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) {                                 // 24
+        const std::string s = m.FieldByName("Situação").AsString();
+        if (s == "AP" || s == "RE" || s == "FE" || s == "CA")
+            BloqueioAprovacao();
+    }
+    {                                                                                           // 25
+        const bool bonus = parametro(compra, "PROGRAMA_BONUS", 1);
+        for (ui::TControl* c : std::initializer_list<ui::TControl*>{DBCheckBox5, Panel3, Label21, Label24, Label28, Label29,
+                                                                    DBText21, DBText22, DBText16, DBText17})
+            c->SetVisible(bonus);
+        const bool liquido = !bonus && parametro(Q_Parametros, "IMPRIME_INSS", 1);
+        Label26->SetVisible(bonus || liquido);
+        DBText19->SetVisible(bonus || liquido);
+        Label75->SetCaption(bonus ? "Valor Bruto" : "Valor Total");
+    }
+    ExibeFunrural();                                                                            // 26
+    LbCar->SetVisible(true);                                                                    // 27
+    DBCar->SetVisible(true);
+    DBText5->SetAutoSize(false);
+    Panel5->SetVisible(parametro(compra, "INFORMAR_COMPRADOR_OC", 1));                          // 28
+    if (Panel5->Visible() && m.State() == db::DataSetState::Insert && m.FieldByName("Código Funcionário").IsNull())
+        presetComprador();
+    if (DBEdit7->CanFocus())
+        DBEdit7->SetFocus();
+    else if (DBEdit1->CanFocus())
+        DBEdit1->SetFocus();
+    if (!m.FieldByName("Código Pecuarista").IsNull() && m.FieldByName("Código Pecuarista").AsFloat() != 0)  // 29
+        VerificaPecuaristaAoMostrar();
+    const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1);                            // 30
+    tabTabelaDesconto->SetTabVisible(desconto);
+    if (desconto)
+        reabre(Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
+    pageControlItens->SetActivePage(tabItens);
+    DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo());                      // 31
+    {                                                                                           // 32
+        db::Query metodo;
+        metodo.SetDatabaseName("Data_Base");
+        metodo.SQL().SetText("SELECT /*PRG# 3362*/ T.METODO_CALCULO FROM ZEPTA_PEC.ASSESSOR_PECUARIO A,"
+                             " ZEPTA_PEC.TIPO_COMISSAO T WHERE T.ID_TIPO_COMISSAO = A.ID_TIPO_COMISSAO"
+                             " AND A.ID_ENTIDADE = :ID_ENTIDADE");
+        metodo.ParamByName("ID_ENTIDADE").SetValue(m.FieldByName("ID_ENTIDADE_ACESSOR").Value());
+        metodo.Open();
+        digita_comissao = !metodo.IsEmpty() && metodo.FieldByName("METODO_CALCULO").AsString() == "F";
+    }
+    tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1));         // 33
+    reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", id);
+    HabilitaContasBancarias();
+    reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value());  // 35
+    ExibeCartaoAssinatura();                                                                    // 36
+    AtivaMonitoramento();
+    tabApiIntegracao->SetTabVisible(F_OrdemCompra->Q_Empresa.Active() && !F_OrdemCompra->Q_Empresa.IsEmpty() &&  // 37
+                                    F_OrdemCompra->Q_Empresa.FieldByName("UTILIZA_INTEG_API_QUORVANT").AsInteger() == 1);
+    PageControl2->SetActivePage(TabSheet2);                                                     // 38
+    gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
+    HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
+    AtivaMonitoramento();                                                                       // 39
+    AtualizaBotoesMonitoramento();
+    cxGrid2->SetEnabled(true);                                                                  // 40
+    cxGrid1->SetEnabled(true);
+    DBCheckRastreado->SetReadOnly(true);
+    HabilitaControles(pnlTipoAbate, !VerificaExisteAbate());                                    // 41
+    PageControl2->SetActivePage(TabSheet2);                                                     // 42
+    PageControl1->SetActivePageIndex(1);
+    PageControl1->SetActivePageIndex(0);
+    PageControl1->SetActivePage(TabGeral);
+    TabSheetPesoVivo->SetTabVisible(m.FieldByName("Peso Morto").AsInteger() == 0);              // 43
+    PageControlPrecosLote->SetActivePage(TabSheetPesoMorto);
+    if (TabPesoVivoLote->TabVisible())                                                          // 44
+        reabre(Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", id);
+    const bool guia = parametro(compra, "INFORMAR_GUIA_RECOLHIMENTO", 1);                       // 45
+    TbS_GuiaRecolhimentoICMS->SetTabVisible(guia);
+    if (guia)
+        reabre(Qr_OrdemComprasGuia, "ID_ORDEM_COMPRA_GADO", id);
+    BloqueiaEdicaoPorAlcada();                                                                  // 46
+    HabilitaBotoesLoteAlcada();
+}
+
+bool TF_OrdemCompraDetalhe::existeAcertoAtivo()
+{
+    db::Query q;
+    q.SetDatabaseName("Data_Base");
+    q.SQL().SetText("SELECT /*PRG# 3362*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ACERTO"
+                    " WHERE ID_ORDEM_COMPRA_GADO = :ID AND CANCELADO = 0");
+    q.ParamByName("ID").SetAsFloat(IdOrdem());
+    q.Open();
+    return q.FieldByName("QUANTIDADE").AsInteger() > 0;
+}
+
+// A closed settlement holds the lot: nothing of the order can change any more.
+void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
+{
+    HabilitaControles(this, false);
+    B_Sair->SetEnabled(true);
+    for (const char* nome : kItensBloqueioAcerto)
+        if (auto* item = dynamic_cast<ui::TMenuItem*>(FindComponent(nome)))
+            item->SetEnabled(false);
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4, SpeedButton3})
+        c->SetEnabled(false);
+    view_FormaPagamento->OptionsData.Editing = false;
+}
+
+// ---- save, new, leave, close ----
+
+void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
+{
+    ExecutaOnExit();
+    db::DatabaseComponent& base = *MainTable->GetDatabase();
+    try {
+        db::OwnTransaction transacao(base);
+        Grava();
+        for (db::Query* q : {&Q_Forma_Pagamento, &Q_LoteAbate, &Q_LoteAbatePreco}) {
+            if (!q->Active() || !(emEdicaoOuInsercao(*q) || q->UpdatesPending()))
+                continue;
+            q->Post();
+            q->ApplyUpdates();
+            base.AfterCommit([q] { q->CommitUpdates(); });
+        }
+        transacao.commit();
+    } catch (...) {
+        // Nothing was stored: the row goes back to editing with its changes still pending.
+        if (MainTable->State() == db::DataSetState::Browse)
+            MainTable->Edit();
+        throw;
+    }
+    Close();
+}
+
+void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
+{
+    TCF_OrdemCompraDetalhe::B_NovoClick(Sender);                                                // 1
+    if (!Q_Funcionario.Active())                                                                // 2
+        reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
+    if (!Q_Funcionario.IsEmpty())
+        TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
+    liberaDadosNegociacao(true);                                                                // 3
+    PageControl2->SetActivePage(TabSheet2);
+    HabilitaControles(this, true);
+    AtivaBotoes();                                                                              // 4
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{DBEdit7, DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3})  // 5
+        c->SetEnabled(true);
+    if (DBEdit1->CanFocus())
+        DBEdit1->SetFocus();
+    if (WimbelDBRadioGroup1->Enabled())                                                         // 6
+        WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
+    for (db::Query* q : {&Q_Tipo_Entidade, &Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros,  // 7
+                         &Q_ContratoVenda})
+        if (!q->Active())
+            q->Open();
+    AtivaQuery();
+    view_FormaPagamento->OptionsData.Editing = true;
+    desativaNaoConstruidos();
+}
+
+void TF_OrdemCompraDetalhe::B_SairClick(ui::Component* Sender)
+{
+    if (PageControl2->ActivePage() == TabSheet12 && cxGrid2->CanFocus())
+        cxGrid2->SetFocus();
+    TCF_OrdemCompraDetalhe::B_SairClick(Sender);
+}
+
+void TF_OrdemCompraDetalhe::FormKeyPress(ui::Component* Sender, char32_t& Key)
+{
+    // The payment grid keeps Enter for its own cells.
+    if (ActiveControl() == grd_FormaPagamento)
+        return;
+    TCF_OrdemCompraDetalhe::FormKeyPress(Sender, Key);
+}
+
+void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Action)
+{
+    if (MainTable == nullptr)
+        return;
+    if (DBEdit1->Enabled() && emEdicaoOuInsercao(*MainTable) && DBEdit1->CanFocus())       // 1
+        DBEdit1->SetFocus();
+    TCF_OrdemCompraDetalhe::FormClose(Sender, Action);                                          // 2
+    // A close the user cancelled keeps the screen as it is.
+    if (Action == ui::CloseAction::None)
+        return;
+    db::Query bloco;                                                                            // 3
+    bloco.SetDatabaseName("Data_Base");
+    bloco.SQL().SetText("Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 0;\nEnd;");
+    bloco.ExecSQL();
+    divergenciaDePesos();                                                                       // 4
+    postaPendentes();                                                                           // 5
+    pedeAprovacaoModificacao();                                                                 // 6
+    atualizaListaPrincipal();                                                                   // 7
+}
+
+void TF_OrdemCompraDetalhe::divergenciaDePesos()
+{
+    db::Query lotes;
+    consulta(lotes, "Q_Divergencia", kDivergencia);
+    lotes.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    lotes.Open();
+    if (lotes.IsEmpty())
+        return;
+    if (ui::MessageDlg("Existe(m) peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada. Deseja Atualizar?",
+                       ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+        return;
+    for (lotes.First(); !lotes.Eof(); lotes.Next()) {
+        Q_Atualiza_Pesos.ParamByName("ID_LOTE_ABATE").SetValue(lotes.FieldByName("ID_LOTE_ABATE").Value());
+        Q_Atualiza_Pesos.ExecSQL();
+    }
+}
+
+// Each of these lists stores a posted row at once.
+void TF_OrdemCompraDetalhe::postaPendentes()
+{
+    auto posta = [](db::Query& q) {
+        q.Post();
+        if (q.CachedUpdates() && q.UpdatesPending()) {
+            q.ApplyUpdates();
+            q.GetDatabase()->AfterCommit([&q] { q.CommitUpdates(); });
+        }
+    };
+    if (emEdicaoOuInsercao(Q_Forma_Pagamento) && !Q_Forma_Pagamento.FieldByName("Código").IsNull())
+        posta(Q_Forma_Pagamento);
+    if (Q_LoteAbatePreco.State() == db::DataSetState::Edit)
+        posta(Q_LoteAbatePreco);
+    if (emEdicaoOuInsercao(Q_LoteAbate))
+        posta(Q_LoteAbate);
+    if (Q_LoteAbateNegociacao.State() == db::DataSetState::Edit)
+        posta(Q_LoteAbateNegociacao);
+}
+
+void TF_OrdemCompraDetalhe::pedeAprovacaoModificacao()
+{
+    if (!MainTable->Active() || MainTable->IsEmpty())
+        return;
+    const double modifica = MainTable->FieldByName("ID_MODIFICA_OC").AsFloat();
+    if (modifica <= 0 || modifica == v_id_modifica_oc)
+        return;
+    db::Query bloco;
+    bloco.SetDatabaseName("Data_Base");
+    bloco.SQL().Add("Begin");
+    bloco.SQL().Add("   zepta_pec.pkg_ordem_compra_gado.gera_aprov_modificacao_oc(:id_ordem_compra_gado); commit;");
+    bloco.SQL().Add("End;");
+    bloco.ParamByName("id_ordem_compra_gado").SetAsFloat(IdOrdem());
+    bloco.ExecSQL();
+    v_id_modifica_oc = modifica;
+}
+
+void TF_OrdemCompraDetalhe::atualizaListaPrincipal()
+{
+    db::Query& lista = F_OrdemCompra->MainTable;
+    if (!lista.Active())
+        return;
+    const db::Variant atual = lista.IsEmpty() ? db::Variant() : lista.FieldByName("Número Ordem Compra").Value();
+    lista.Close();
+    lista.Open();
+    if (!lista.IsEmpty() && !atual.isNull())
+        lista.Locate("Número Ordem Compra", atual);
+}
+
+// ---- tab changes ----
+
+void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
+{
+    const db::Variant id = db::Variant(IdOrdem());
+    if (emEdicaoOuInsercao(Q_LoteAbatePreco)) {                                                 // 1
+        Q_LoteAbatePreco.Post();
+        Q_LoteAbatePreco.ApplyUpdates();
+        Q_LoteAbatePreco.GetDatabase()->AfterCommit([this] { Q_LoteAbatePreco.CommitUpdates(); });
+    }
+    ui::TTabSheet* aba = PageControl2->ActivePage();
+    if (aba == TabSheet2) {                                                                     // 2
+        AtivaQuery();
+    } else if (aba == TabSheet9) {                                                              // 3
+        reabre(Q_Recebimento, "ID_ORDEM_COMPRA_GADO", id);
+        reabre(Q_GadoRecebido, "ID_RECEBIMENTO_GADO",
+               Q_Recebimento.IsEmpty() ? db::Variant() : Q_Recebimento.FieldByName("ID_RECEBIMENTO_GADO").Value());
+        if (Q_GadoRecebido.IsEmpty())
+            for (ui::TMenuItem* i : {Adiciona3, Modifica3, Exclui3})
+                i->SetEnabled(false);
+    } else if (aba == TabSheet5) {                                                              // 4
+        AtualizaAdiantamentos();
+    } else if (aba == TabSheet12) {                                                             // 5
+        if (!existeAcertoAtivo() && MainTable->State() == db::DataSetState::Edit) {
+            Grava();
+            MainTable->Edit();
+        }
+        reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
+        if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("ID_IDADE"))
+            col->SetVisible(AgruparPorIdade());
+        if (!Q_LoteAbate.IsEmpty() && MainTable->FieldByName("Peso Morto").AsInteger() == 0) {
+            Q_LoteAbatePreco.Close();
+            Q_LoteAbatePreco.ParamByName("ID_LOTE_ABATE").SetValue(Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
+            Q_LoteAbatePreco.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(id);
+            Q_LoteAbatePreco.ParamByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("Empresa").Value());
+            Q_LoteAbatePreco.Open();
+            quantidade_anterior = Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO").AsFloat();
+        }
+        HabilitaValorComissao();
+        for (const char* campo : {"VALOR_UNITARIO", "PESO", "ID_CLASSIFICACAO_PESAGEM", "ID_TIPIFICACAO_GADO",
+                                  "ID_QUALIDADE_CARCACA", "QUANTIDADE"})
+            if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName(campo)) {
+                col->SetEditable(false);
+                col->SetFocusable(false);
+            }
+        login_alteracao_LoteAbatePreco = false;
+        permite_alterar_precos_lote = false;
+    }
+    HabilitaControles(pnlTipoAbate, true);                                                      // 6
+    HabilitaControles(pnlTipoAbate, !VerificaExisteAbate());
+}
+
+void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)
+{
+    const bool alcada = parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1);
+    for (const char* campo : {"VALOR_PARCELA", "CAIXA_DISPONIVEL", "STATUS_CX"})
+        if (auto* col = view_FormaPagamento->GetColumnByFieldName(campo))
+            col->SetVisible(alcada);
+    btnDisponibilidadeCaixa->SetVisible(alcada);
+    BloqueiaEdicaoPorAlcada();
+}
+
+void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(ui::Component*)
+{
+    if (Q_LoteAbatePreco.Active()) {
+        Q_LoteAbatePreco.Close();
+        Q_LoteAbatePreco.Open();
+    }
+    const bool vivo = PageControlPrecosLote->ActivePage() == TabSheetPesoVivo;
+    for (const char* campo : {"ID_CLASSIFICACAO_PESAGEM", "DESCONTO", "ID_QUALIDADE_CARCACA", "ID_IDADE", "RASTREADO",
+                              "VALOR_BONUS"})
+        if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
+            col->SetVisible(!vivo);
+    if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))
+        col->SetVisible(vivo);
+    cxGrid1DBBandedTableView1->SetBandWidth(0, vivo ? 397 : 696);
+    // The prices' grid sits on the page shown.
+    cxGrid1->SetParent(vivo ? TabSheetPesoVivo : TabSheetPesoMorto);
+}
+
+void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
+{
+    if (PageControl1->ActivePage() == TabPesoVivoLote)
+        reabre(Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", db::Variant(IdOrdem()));
+}
+
+// ---- the places of the later work ----
+
+void TF_OrdemCompraDetalhe::WimbelDBRadioGroup1Click(ui::Component*) {}
+void TF_OrdemCompraDetalhe::AtualizaComissaoItens() {}
+void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento() {}
+void TF_OrdemCompraDetalhe::AtivaBotoes() { desativaNaoConstruidos(); }
+void TF_OrdemCompraDetalhe::BloqueioAprovacao() {}
+void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool) {}
+void TF_OrdemCompraDetalhe::ExibeFunrural() {}
+void TF_OrdemCompraDetalhe::VerificaPecuaristaAoMostrar() {}
+void TF_OrdemCompraDetalhe::ExibeCartaoAssinatura() {}
+void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
+void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
+void TF_OrdemCompraDetalhe::HabilitaNegociacaoMercadoFuturo(bool) {}
+void TF_OrdemCompraDetalhe::BloqueiaEdicaoPorAlcada() {}
+void TF_OrdemCompraDetalhe::HabilitaBotoesLoteAlcada() {}
+void TF_OrdemCompraDetalhe::AtualizaAdiantamentos() {}
+void TF_OrdemCompraDetalhe::HabilitaValorComissao() {}
+bool TF_OrdemCompraDetalhe::AgruparPorIdade() { return false; }
+bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return false; }
+bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return false; }
+
+// ---- the host's view of one order ----
+
+bool MostraDetalheDaOrdem(double idOrdem)
+{
+    if (F_OrdemCompra == nullptr)
+        return false;
+    db::Query& m = F_OrdemCompra->MainTable;
+    m.Close();
+    m.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(idOrdem);
+    m.ParamByName("ABATE").SetAsInteger(0);
+    m.Open();
+    if (m.IsEmpty())
+        return false;
+    ui::Application().CreateForm(F_OrdemCompraDetalhe);
+    F_OrdemCompraDetalhe->PreparaAlteracao(m);
+    F_OrdemCompraDetalhe->ShowForm();
+    return true;
+}
 
 } // namespace zepta::purchase_orders

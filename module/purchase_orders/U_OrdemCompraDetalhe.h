@@ -1,5 +1,20 @@
 #pragma once
-// The order detail screen: the record edit dialog of one purchase order of the main screen.
+// The order detail screen: the record edit dialog of one purchase order of the main screen. It
+// edits the main screen's order row (F_OrdemCompra->MainTable, bound through its DS_MainTable)
+// and holds the order's lists in tabs. The main screen opens it for New, Alter and Delete, and
+// creates it without showing it for the life-cycle steps.
+#include "module/purchase_orders/C_OrdemCompraDetalhe.h"
+#include "platform/db/dataset/DatasetLayer.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zepta::integrations {
+class TF_OrdemCompraDetalhePrioridadeMonitoramento;
+}
+
 namespace zepta::purchase_orders {
 
 class TF_OrdemCompraDetalhe;
@@ -10,5 +25,145 @@ extern TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe;
 // True while the detail rewrites the situation it has just re-read: the save rules of the order
 // row and of its payment forms skip their checks then. False when no detail exists.
 bool DetalheAtualizandoSituacao();
+
+class TF_OrdemCompraDetalhe : public TCF_OrdemCompraDetalhe {
+public:
+    ZEPTA_UI_CLASS(TF_OrdemCompraDetalhe, TCF_OrdemCompraDetalhe)
+    explicit TF_OrdemCompraDetalhe(platform::ui::Component* owner);
+    ~TF_OrdemCompraDetalhe() override;
+
+    // ---- datasets, all on "Data_Base"; the order id is "Número Ordem Compra" of MainTable ----
+    platform::db::Query Q_Item_Ordem_Compra_Gado;
+    platform::db::UpdateSQL Upd_Item_Ordem_Compra;
+    platform::db::DataSource DS_Item_Ordem_Compra_Gado;
+    platform::db::Query Q_Forma_Pagamento;
+    platform::db::UpdateSQL UpdForma_Pagamento;
+    platform::db::DataSource DS_Forma_Pagamento;
+    platform::db::Query Q_Tipo_Entidade;
+    platform::db::Query Q_Recebimento;
+    platform::db::DataSource DS_Recebimento;
+    platform::db::Query Q_GadoRecebido;
+    platform::db::DataSource DS_GadoRecebido;
+    platform::db::Query Q_LoteAbate;
+    platform::db::UpdateSQL Upd_LoteAbate_obsAcerto;
+    platform::db::DataSource DS_LoteAbate;
+    platform::db::Query Q_LoteAbatePreco;
+    platform::db::UpdateSQL Upd_LoteAbatePreco;
+    platform::db::DataSource DS_LoteAbatePreco;
+    platform::db::Query Q_LoteAbateNegociacao;
+    platform::db::UpdateSQL UPDSQL_LoteAbateNefociacao;
+    platform::db::DataSource DS_LoteAbateNegociacao;
+    platform::db::Query Q_Consulta_Acerto;
+    platform::db::Query Q_EspecieGado;
+    platform::db::Query Q_EspecieGadoPauta;
+    platform::db::Query Q_AtualizaItem;
+    platform::db::Query Q_Atualiza_Pesos;
+    platform::db::Query Q_TabelaDesconto;
+    platform::db::DataSource DS_TabelaDesconto;
+    platform::db::Query Q_AcertoContasBancarias;
+    platform::db::DataSource DS_AcertoContasBancarias;
+    platform::db::Query Q_Adiantamento;
+    platform::db::DataSource DS_Adiantamento;
+    platform::db::Query Q_OrdemCompraMonitoramento;
+    platform::db::DataSource DS_OrdemCompraMonitoramento;
+    platform::db::Query Q_PropriedadeRural;
+    platform::db::DataSource DS_PropriedadeRural;
+    platform::db::Query Q_ContratoVenda;
+    platform::db::Query Qr_OrdemComprasGuia;
+    platform::db::DataSource DS_OrdemComprasGuia;
+    platform::db::Query Q_Parametros;
+    platform::db::Query Q_Funcionario;
+
+    // ---- state kept between events ----
+    bool v_atualizando_situacao = false;
+    bool vLiberandoFaturamento = false;
+    double quantidade_inicial = 0;
+    double quantidade_anterior = 0;
+    double v_aliquota_funrural = 0;
+    double v_id_modifica_oc = 0;
+    int vAssessorAnterior = 0;
+    int gera_faturamento_ordem_compra = 0;
+    bool digita_comissao = false;
+    bool permite_alterar_precos_lote = false;
+    bool login_alteracao_LoteAbatePreco = false;
+    std::string GuardaEntradaUF;
+    std::string GuardaSaidaUF;
+
+    // ---- steps other screens call ----
+    // Writes the situation stored for the order (and the closing columns and the pending
+    // modification the package wrote) into the edited row and stores only those columns, by key;
+    // other pending edits of the row stay pending. Only for a shown detail whose row is in edit.
+    void GravaSituacaoAtual();
+    void AtivaQuery();
+    // Sets the situation of every item of the order (the main screen's current order).
+    void AtualizaSituacaoItens(const std::string& situacao);
+    void HabilitaContasBancarias();
+
+    // ---- the frame ----
+    void FormCreate(platform::ui::Component* Sender) override;
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    void FormKeyPress(platform::ui::Component* Sender, char32_t& Key) override;
+    void B_NovoClick(platform::ui::Component* Sender) override;
+    // Saves the order row and its pending payment forms, lots and lot prices in one transaction,
+    // then closes.
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    void B_SairClick(platform::ui::Component* Sender) override;
+    void PageControl2Change(platform::ui::Component* Sender);
+    void pageControlItensChange(platform::ui::Component* Sender);
+    void PageControlPrecosLoteChange(platform::ui::Component* Sender);
+    void PageControl1Change(platform::ui::Component* Sender);
+    // Opens the detail as Alter does, without the modal loop: the caller shows it.
+    void PreparaAlteracao(platform::db::Query& MTable);
+    // The order's value of a field of the edited row.
+    double IdOrdem() const;
+
+    // ---- steps of the later work on the detail: each does nothing until it is built ----
+    void WimbelDBRadioGroup1Click(platform::ui::Component* Sender);  // freight payer locks the carrier
+    void AtualizaComissaoItens();             // commission display and item commission rates
+    void AtivaVinculoRecebimento();           // receipt-order link panel
+    void AtivaBotoes();                       // action buttons by situation and rights
+    void BloqueioAprovacao();                 // header locked once approval is required
+    void liberaDadosNegociacao(bool libera);  // negotiation data editable or not
+    void ExibeFunrural();                     // Funrural check box, label and rate
+    void VerificaPecuaristaAoMostrar();       // the seller's relationship and Funrural flag
+    void ExibeCartaoAssinatura();             // signature-card panel
+    void AtivaMonitoramento();                // monitoring tabs and panel
+    void AtualizaBotoesMonitoramento();       // monitoring buttons' captions
+    void HabilitaNegociacaoMercadoFuturo(bool habilitar);  // futures negotiation display
+    void BloqueiaEdicaoPorAlcada();           // items and payment forms locked by the authority
+    void HabilitaBotoesLoteAlcada();          // lot cancel and return buttons by the authority
+    void AtualizaAdiantamentos();             // the advances tab's refresh
+    void HabilitaValorComissao();             // commission display of the lots tab
+    bool AgruparPorIdade();                   // the company groups settlements by age
+    bool VerificaExisteAbate();               // a lot of the order has a weighing released for entry
+    bool VerificaExisteEscalaAbate();         // a lot of the order has a closed schedule
+
+private:
+    zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* prioridade_ = nullptr;
+    void criaConsultas();
+    void presetComprador();
+    void ligaControles();
+    void desativaNaoConstruidos();
+    void reabre(platform::db::Query& q, const std::string& parametro, const platform::db::Variant& valor);
+    bool existeAcertoAtivo();
+    bool parametro(platform::db::Query& q, const char* campo, int valor);
+    void bloqueioAcertoEncerrado();
+    void divergenciaDePesos();
+    void postaPendentes();
+    void pedeAprovacaoModificacao();
+    void atualizaListaPrincipal();
+};
+
+// The detail's controls that later work builds: disabled, without a click handler, until then.
+struct NaoConstruidoDetalhe {
+    const char* Oque;
+    std::vector<platform::ui::TSpeedButton* TCF_OrdemCompraDetalhe::*> Botoes;
+};
+std::span<const NaoConstruidoDetalhe> NaoConstruidosDetalhe();
+
+// Opens the main screen (not shown) and the detail of the order as Alter opens it, and shows the
+// detail without waiting; false when the order does not exist. For the host's screenshot.
+bool MostraDetalheDaOrdem(double idOrdem);
 
 } // namespace zepta::purchase_orders

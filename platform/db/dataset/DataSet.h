@@ -135,6 +135,11 @@ public:
     void CancelUpdates();
     bool UpdatesPending() const;
     UpdateStatus GetUpdateStatus() const;
+    // Values the database now holds for some fields of the current row, written there by another
+    // statement: they become those fields' current and old values (in the edit buffer too), so
+    // that a later apply neither writes them again nor sees them as changed; the row's other
+    // changes stay pending.
+    void TakeStoredValues(const std::vector<std::pair<std::string, Variant>>& values);
 
     // ---- events ----
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,

@@ -1,6 +1,7 @@
 // Writing the dataset's changes: a change kept at once goes through the update object; with
 // cached updates on, changes wait beside their rows until applied, committed or cancelled.
 #include "platform/db/dataset/DataSet.h"
+#include "platform/db/dataset/Convert.h"
 #include "platform/db/dataset/DataSetErrors.h"
 #include "platform/db/dataset/UpdateSQL.h"
 #include "platform/sys/Errors.h"
@@ -103,6 +104,27 @@ void DataSet::CommitUpdates() {
     for (auto& c : changes_) dropCells(c.second.old);
     changes_.clear();
     deleted_.clear();
+}
+
+void DataSet::TakeStoredValues(const std::vector<std::pair<std::string, Variant>>& values) {
+    requireActive();
+    const bool editing = state_ == DataSetState::Edit || state_ == DataSetState::Insert;
+    Record* r = state_ != DataSetState::Insert && cur_ >= 0 && cur_ < static_cast<int>(records_.size())
+                    ? &records_[static_cast<size_t>(cur_)] : nullptr;
+    for (const auto& [name, value] : values) {
+        Field& f = FieldByName(name);
+        const size_t i = static_cast<size_t>(f.Index());
+        const Variant v = detail::convertValue(value, f.DataType());
+        if (editing) {
+            if (i >= buffer_.size()) buffer_.resize(i + 1);
+            buffer_[i] = v;
+        }
+        if (!r || i >= width()) continue;
+        rows_.assign(r->cells[i], i, v);
+        if (auto it = changes_.find(r->id); it != changes_.end() && it->second.old)
+            rows_.assign(it->second.old[i], i, v);
+    }
+    dataChanged(nullptr);
 }
 
 void DataSet::CancelUpdates() {

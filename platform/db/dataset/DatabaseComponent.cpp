@@ -76,8 +76,22 @@ void DatabaseComponent::StartTransaction() {
     if (session_->inTransaction()) throw DataSetError("A transaction is already active");
     session_->begin();
 }
-void DatabaseComponent::Commit() { requireConnected(); session_->commit(); }
-void DatabaseComponent::Rollback() { requireConnected(); session_->rollback(); }
+void DatabaseComponent::Commit() {
+    requireConnected();
+    session_->commit();
+    auto pending = std::move(afterCommit_);
+    afterCommit_.clear();
+    for (auto& fn : pending) fn();
+}
+void DatabaseComponent::Rollback() {
+    afterCommit_.clear();
+    requireConnected();
+    session_->rollback();
+}
+void DatabaseComponent::AfterCommit(std::function<void()> fn) {
+    if (!InTransaction()) { fn(); return; }
+    afterCommit_.push_back(std::move(fn));
+}
 bool DatabaseComponent::InTransaction() const { return session_ && session_->inTransaction(); }
 
 OwnTransaction::OwnTransaction(DatabaseComponent& db) : db_(db) {

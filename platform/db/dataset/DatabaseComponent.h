@@ -59,6 +59,10 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const;
+    // Runs `fn` once the open transaction's work is committed (at once when none is open); a
+    // rollback forgets it. What a save keeps in memory about rows it stored (their cached
+    // updates) is settled this way, so that a save rolled back later by its caller stays pending.
+    void AfterCommit(std::function<void()> fn);
 
     // The session, connecting first when the component has a server (or alias) to connect to;
     // throws DataSetError when it is not connected.
@@ -78,6 +82,7 @@ private:
     Connection* handle_ = nullptr;
     std::unique_ptr<Session> session_;
     std::vector<DataSet*> dataSets_;
+    std::vector<std::function<void()>> afterCommit_;
 };
 
 // A transaction of the caller's own over a component: made, it begins one unless one is open

@@ -365,6 +365,7 @@ TEST_F(Tela, LowerButtonsShowTheStateButStayDisabledAndDoubleClickNeedsAlter)
     bool alterou = false;
     tela->B_Altera->OnClick = [&alterou](ui::Component*) { alterou = true; };
     ASSERT_GT(tela->DBPlanner2->ItemCount(), 0);
+    tela->B_Altera->SetEnabled(false);
     tela->DBPlanner2->UserDblClickItem(tela->DBPlanner2->Items(0));
     EXPECT_FALSE(alterou);
     tela->B_Altera->SetEnabled(true);
@@ -376,12 +377,10 @@ TEST_F(Tela, ToolbarComesFromTheListBaseWithTheMissingDialogsOff)
 {
     abre();
     ASSERT_GT(tela->MainTable.RecordCount(), 0);
-    // The order detail, the filter dialog, the e-mail, rescheduling and forecast closing are not
-    // there yet: their buttons and menu items stay off.
-    for (auto* b : {tela->B_Novo, tela->B_Altera, tela->B_Exclui, tela->B_Pesquisa_Principal, tela->b_enviar,
-                    tela->btnReprogramar, tela->btnFecharPrevisao})
+    // The filter dialog, the e-mail, rescheduling and forecast closing are not there yet: their
+    // buttons stay off.
+    for (auto* b : {tela->B_Pesquisa_Principal, tela->b_enviar, tela->btnReprogramar, tela->btnFecharPrevisao})
         EXPECT_FALSE(b->Enabled()) << b->Name();
-    for (auto* m : {tela->Novo1, tela->Altera1, tela->Exclui1}) EXPECT_FALSE(m->Enabled()) << m->Name();
     EXPECT_TRUE(tela->B_Pesquisa_Principal->Visible()) << "the base hides it, this screen shows it";
     for (auto* b : {tela->B_Localiza, tela->B_Filtro, tela->B_Print, tela->B_Sair}) EXPECT_TRUE(b->Enabled()) << b->Name();
     EXPECT_TRUE(tela->Filtro1->Enabled());
@@ -390,6 +389,44 @@ TEST_F(Tela, ToolbarComesFromTheListBaseWithTheMissingDialogsOff)
     EXPECT_EQ(tela->B_Filtro->Caption(), "&Filtro");
     tela->B_Sair->UserClick();
     EXPECT_FALSE(tela->Visible());
+}
+
+// New follows the insert right; Alter and Delete need rows, Delete the delete right too; the
+// menu items follow their buttons.
+TEST_F(Tela, NewAlterAndDeleteFollowTheRightsAndTheRows)
+{
+    struct Caso {
+        const char* proibicoes;  // NO_INSERT, NO_UPDATE, NO_DELETE of the user's row; "" none
+        bool linhas;
+        bool novo, altera, exclui;
+    } casos[] = {
+        {"", true, true, true, true},
+        {"1,0,1", true, false, true, false},
+        {"0,1,0", true, true, true, true},  // a user who may not change opens the order to view it
+        {"", false, true, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.proibicoes) + (c.linhas ? " with rows" : " empty"));
+        db().execute("DELETE FROM ZEPTA.PERMISSAO_FORMULARIO");
+        if (*c.proibicoes)
+            db().execute(std::string("INSERT INTO ZEPTA.PERMISSAO_FORMULARIO (USUARIO, FORMULARIO, NO_INSERT, NO_UPDATE,"
+                                     " NO_DELETE) VALUES ('DEMO', NULL, ") + c.proibicoes + ")");
+        abre();
+        if (!c.linhas) {
+            tela->cxDatePeriodo->SetDate(platform::sys::encodeDate(1990, 1, 1));
+            tela->B_Localiza->Click();
+        }
+        ASSERT_EQ(!tela->MainTable.IsEmpty(), c.linhas);
+        EXPECT_EQ(tela->B_Novo->Enabled(), c.novo);
+        EXPECT_EQ(tela->B_Altera->Enabled(), c.altera);
+        EXPECT_EQ(tela->B_Exclui->Enabled(), c.exclui);
+        EXPECT_EQ(tela->Novo1->Enabled(), c.novo);
+        EXPECT_EQ(tela->Altera1->Enabled(), c.altera);
+        EXPECT_EQ(tela->Exclui1->Enabled(), c.exclui);
+        tela->Close();
+        tela->Free();
+        tela = nullptr;
+    }
 }
 
 // Whatever the situation and the approval right would enable, the controls of what is not built

@@ -1,0 +1,473 @@
+#include "module/purchase_orders/C_OrdemCompraDetalhe.h"
+
+#include "module/forms/BarrasFerramentas.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/Menus.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zepta::purchase_orders {
+
+namespace ui = platform::ui;
+
+namespace {
+
+// A data-aware control's field of the order row (the screen gives them their data source).
+auto campo(std::string nome)
+{
+    return [nome = std::move(nome)](auto& c) { c.SetDataField(nome); };
+}
+
+// A check box of the order row: "1" checked, "0" unchecked.
+auto marca(std::string nome)
+{
+    return [nome = std::move(nome)](ui::TDBCheckBox& c) {
+        c.SetDataField(nome);
+        c.SetValueChecked("1");
+        c.SetValueUnchecked("0");
+    };
+}
+
+// A radio group of the order row: its items and the value each stores.
+auto opcoes(std::string nome, std::vector<std::pair<std::string, std::string>> itens, int colunas)
+{
+    return [nome = std::move(nome), itens = std::move(itens), colunas](ui::TDBRadioGroup& g) {
+        std::vector<std::string> valores;
+        for (const auto& [texto, valor] : itens) {
+            g.AddItem(texto);
+            valores.push_back(valor);
+        }
+        g.SetValues(valores);
+        g.SetColumns(colunas);
+        g.SetDataField(nome);
+    };
+}
+
+void lupa(ui::TSpeedButton& b)
+{
+    b.SetCaption("...");
+    b.SetFlat(true);
+}
+
+void botaoDeLista(ui::TSpeedButton& b) { b.SetFlat(true); }
+
+void semBorda(ui::TPanel& p)
+{
+    p.SetBevelOuter(ui::TPanel::Bevel::None);
+    p.SetCaption("");
+}
+
+void somenteLeitura(ui::TDBGrid& g) { g.SetReadOnly(true); }
+
+void negrito(ui::TDBText& t) { t.Font().SetStyle(ui::fsBold); }
+
+} // namespace
+
+TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(ui::Component* owner) : TF_DetailGrid5(owner)
+{
+    SetName("CF_OrdemCompraDetalhe");
+    SetCaption("Detalhe das Ordens de Compra de Gado");
+    SetBorderStyle(ui::BorderStyle::Sizeable);
+    SetClientWidth(1040);
+    SetClientHeight(700);
+    criaControles();
+    criaMenus();
+}
+
+void TCF_OrdemCompraDetalhe::criaControles()
+{
+    using namespace ui::table;
+    using forms::BotaoDeBarra;
+    const auto texto = [](ui::TDBText& t) { t.SetAutoSize(false); };
+    const auto nome = [](std::string f) {
+        return [f = std::move(f)](ui::TDBText& t) {
+            t.SetDataField(f);
+            t.SetAutoSize(false);
+        };
+    };
+
+    Table t = {
+        // The order's own actions after the base's New, Save and Leave.
+        {New(bVisualizarCartaoAssinatura, BotaoDeBarra), "bVisualizarCartaoAssinatura", "ToolBar1", "&Cartão Assinatura",
+         "Visualizar o cartão de assinatura do pecuarista"},
+        {New(SpeedButton25, BotaoDeBarra), "SpeedButton25", "ToolBar1", "&Fechar", "Fechar a ordem de compra"},
+        {New(SpeedButton38, BotaoDeBarra), "SpeedButton38", "ToolBar1", "A&provar", "Aprovar a ordem de compra"},
+        {New(SpeedButton28, BotaoDeBarra), "SpeedButton28", "ToolBar1", "&Cancelar", "Cancelar a ordem de compra"},
+        {New(btnModificar, BotaoDeBarra), "btnModificar", "ToolBar1", "&Modificar", "Modificar a ordem de compra aprovada"},
+        {Existing(), "Panel_ToolBar", "", "", "", Line()},
+
+        // Order number, situation and validity.
+        {New(pnlCabecalho, semBorda), "pnlCabecalho", "", "", "", Line()},
+        {New(lblNumero), "lblNumero", "pnlCabecalho", "Ordem de Compra", "", Beside()},
+        {New(DBTextNumero, [](ui::TDBText& t) {
+             t.SetDataField("Número Ordem Compra");
+             t.Font().SetStyle(ui::fsBold);
+         }), "DBTextNumero", "pnlCabecalho", "", "", Beside(10)},
+        {Gap(2), "", "pnlCabecalho", "", "", Beside()},
+        {New(lblSituacao), "lblSituacao", "pnlCabecalho", "Situação", "", Beside()},
+        {New(DBTextSituacao, [](ui::TDBText& t) {
+             t.SetDataField("Descrição Situação");
+             t.Font().SetStyle(ui::fsBold);
+         }), "DBTextSituacao", "pnlCabecalho", "", "", Beside(12)},
+        {Gap(2), "", "pnlCabecalho", "", "", Beside()},
+        {New(lblValidadeOc), "lblValidadeOc", "pnlCabecalho", "Validade", "", Beside()},
+        {New(DBTextValidade, nome("DATA_VALIDADE")), "DBTextValidade", "pnlCabecalho", "", "", Beside(10)},
+        {Spring(), "", "pnlCabecalho", "", "", Beside()},
+
+        {New(PageControl2), "PageControl2", "", "", "", Fill(20)},
+        {New(TabSheet2), "TabSheet2", "PageControl2", "Negociação"},
+        {New(TabSheet5), "TabSheet5", "PageControl2", "Adiantamentos"},
+        {New(TabSheet12), "TabSheet12", "PageControl2", "Lotes Abate"},
+        {New(TabSheet9), "TabSheet9", "PageControl2", "Recebimento"},
+        {New(tabContaBancaria), "tabContaBancaria", "PageControl2", "Contas Bancárias"},
+        {New(tabApiIntegracao), "tabApiIntegracao", "PageControl2", "API Integração"},
+        {New(TabSheet3), "TabSheet3", "PageControl2", "Observação"},
+        {New(tabMonitoramento), "tabMonitoramento", "PageControl2", "Monitoramento"},
+        {New(TbS_GuiaRecolhimentoICMS), "TbS_GuiaRecolhimentoICMS", "PageControl2", "Guia Recolhimento ICMS"},
+
+        // ---- Negociação: the header's sub-tabs over the order's lists and totals ----
+        {New(PageControl1), "PageControl1", "TabSheet2", "", "", Line()},
+        {New(TabGeral), "TabGeral", "PageControl1", "Geral"},
+        {New(TabPesoVivo), "TabPesoVivo", "PageControl1", "Peso Vivo"},
+        {New(tbPropriedadeRecebimento), "tbPropriedadeRecebimento", "PageControl1", "Propriedade Recebimento"},
+        {New(TabPesoVivoLote), "TabPesoVivoLote", "PageControl1", "Peso Vivo"},
+
+        // Geral: the parties on the left, dates and terms on the right.
+        {Group(), "grpGeral", "TabGeral", "", "", Line(), {}, Across()},
+        {Group(), "grpPartes", "grpGeral", "", "", Line().Stretched()},
+        {New(lblAssessor), "lblAssessor", "grpPartes", "Assessor Pecuário", "", ui::table::Caption()},
+        {Group(), "grpAssessor", "grpPartes", "", "", Editor()},
+        {New(DBEdit1, campo("Código Assessor")), "DBEdit1", "grpAssessor", "", "", Beside(8)},
+        {New(SpeedButton12, lupa), "SpeedButton12", "grpAssessor", "", "Pesquisa Acessores", Beside()},
+        {New(DBText3, nome("Assessor Pecuário")), "DBText3", "grpAssessor", "", "", Beside(30).Stretched()},
+        {New(lblPecuarista), "lblPecuarista", "grpPartes", "Pecuarista", "", ui::table::Caption()},
+        {Group(), "grpPecuarista", "grpPartes", "", "", Editor()},
+        {New(DBEdit2, campo("Código Pecuarista")), "DBEdit2", "grpPecuarista", "", "", Beside(8)},
+        {New(SpeedButton9, lupa), "SpeedButton9", "grpPecuarista", "", "Pesquisa Proprietários", Beside()},
+        {New(DBText4, nome("Pecuarista")), "DBText4", "grpPecuarista", "", "", Beside(30).Stretched()},
+        {New(lblPropriedade), "lblPropriedade", "grpPartes", "Propriedade Rural", "", ui::table::Caption()},
+        {Group(), "grpPropriedade", "grpPartes", "", "", Editor()},
+        {New(DBEdit3, campo("ID_PROPRIEDADE_RURAL")), "DBEdit3", "grpPropriedade", "", "", Beside(8)},
+        {New(SpeedButton10, lupa), "SpeedButton10", "grpPropriedade", "", "Pesquisa Propriedades Rurais", Beside()},
+        {New(DBText5, nome("Propriedade Rural")), "DBText5", "grpPropriedade", "", "", Beside(30).Stretched()},
+        {New(LbCar), "LbCar", "grpPartes", "CAR", "", ui::table::Caption()},
+        {New(DBCar, nome("NUMERO_CAR")), "DBCar", "grpPartes", "", "", Editor(40)},
+        {New(PNL_ResponsavelAbate, semBorda), "PNL_ResponsavelAbate", "grpPartes", "", "", Line()},
+        {New(lblResponsavelAbate), "lblResponsavelAbate", "PNL_ResponsavelAbate", "Responsável Abate", "", ui::table::Caption()},
+        {Group(), "grpResponsavel", "PNL_ResponsavelAbate", "", "", Editor()},
+        {New(DBEDT_ResponsavelAbate, campo("CODIGO_RESPONSAVEL_ABATE")), "DBEDT_ResponsavelAbate", "grpResponsavel", "", "",
+         Beside(8)},
+        {New(BTN_ResponsavelAbate, lupa), "BTN_ResponsavelAbate", "grpResponsavel", "", "Pesquisa Propriedades Rurais",
+         Beside()},
+        {New(DBTXT_ResponsavelAbate, nome("RESPONSAVEL_ABATE")), "DBTXT_ResponsavelAbate", "grpResponsavel", "", "",
+         Beside(30).Stretched()},
+        {New(Panel5, semBorda), "Panel5", "grpPartes", "", "", Line()},
+        {New(lblComprador), "lblComprador", "Panel5", "Comprador", "", ui::table::Caption()},
+        {Group(), "grpComprador", "Panel5", "", "", Editor()},
+        {New(DBEdit7, campo("Código Funcionário")), "DBEdit7", "grpComprador", "", "", Beside(8)},
+        {New(SpeedButton14, lupa), "SpeedButton14", "grpComprador", "", "Pesquisa Acessores", Beside()},
+        {New(DBText26, nome("Comprador Ordem Compra")), "DBText26", "grpComprador", "", "", Beside(30).Stretched()},
+
+        {Group(), "grpTermos", "grpGeral", "", "", Line()},
+        {New(lblData), "lblData", "grpTermos", "Data", "", ui::table::Caption()},
+        {New(DBDateData, campo("Data")), "DBDateData", "grpTermos", "", "", Editor(12)},
+        {New(lblEmbarque), "lblEmbarque", "grpTermos", "Embarque", "", ui::table::Caption()},
+        {New(WimbelDBDateTimeEdit1, campo("Data Embarque")), "WimbelDBDateTimeEdit1", "grpTermos", "", "", Editor(12)},
+        {New(lblAbate), "lblAbate", "grpTermos", "Abate", "", ui::table::Caption()},
+        {New(WimbelDBDateTimeEdit2, campo("Data Abate")), "WimbelDBDateTimeEdit2", "grpTermos", "", "", Editor(12)},
+        {New(lblMoeda), "lblMoeda", "grpTermos", "Moeda", "", ui::table::Caption()},
+        {Group(), "grpMoeda", "grpTermos", "", "", Editor()},
+        {New(DBEdit4, campo("Código Moeda")), "DBEdit4", "grpMoeda", "", "", Beside(5)},
+        {New(b_moeda, lupa), "b_moeda", "grpMoeda", "", "Pesquisa Moedas", Beside()},
+        {New(DBText12, nome("Descrição Moeda")), "DBText12", "grpMoeda", "", "", Beside(18)},
+        {New(lblProcedencia), "lblProcedencia", "grpTermos", "Procedência", "", ui::table::Caption()},
+        {Group(), "grpProcedencia", "grpTermos", "", "", Editor()},
+        {New(DBEdt_Procedencia, campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5)},
+        {New(b_destino_abate, lupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências", Beside()},
+        {New(DBTProcedencia, nome("DESCRICAO_DESTINO_ABATE")), "DBTProcedencia", "grpProcedencia", "", "", Beside(18)},
+        {New(lblMonitoramentoTac), "lblMonitoramentoTac", "grpTermos", "Nº Monitoramento", "", ui::table::Caption()},
+        {New(DBEditMonitoramentoTac, campo("NUMERO_MONITORAMENTO_TAC")), "DBEditMonitoramentoTac", "grpTermos", "", "",
+         Editor(16)},
+
+        // Kinds of slaughter and negotiation, the order's flags and the futures negotiation.
+        {Group(), "grpOpcoes", "TabGeral", "", "", Line()},
+        {New(pnlTipoAbate, semBorda), "pnlTipoAbate", "grpOpcoes", "", "", Beside()},
+        {New(cxDBRadioGroup1, opcoes("TIPO_ABATE", {{"Próprio", "P"}, {"Terceiros", "T"}}, 1)), "cxDBRadioGroup1",
+         "pnlTipoAbate", "Tipo Abate", "", Line()},
+        {New(cxDBRadioGroupNegociacao,
+             opcoes("Peso Morto", {{"Peso de Carcaça (Morto)", "1"}, {"Peso Vivo", "0"}}, 1)),
+         "cxDBRadioGroupNegociacao", "grpOpcoes", "Negociação", "", Beside()},
+        {Group(), "grpMarcas", "grpOpcoes", "", "", Beside(), {}, Across()},
+        {New(DBCheckBox2, marca("Pesar Balança")), "DBCheckBox2", "grpMarcas", "Pesar no Balanção", "", Line()},
+        {New(DBCheckBox4, marca("Funrural")), "DBCheckBox4", "grpMarcas", "Funrural Livre", "", Beside()},
+        {New(DBCheckRastreado, [](ui::TDBCheckBox& c) {
+             marca("RASTREADO")(c);
+             c.SetReadOnly(true);
+         }), "DBCheckRastreado", "grpMarcas", "Rastreado", "Preenchido automaticamente conforme Procedência", Beside()},
+        {New(DBCheckBox1, marca("COMPRA_TRANSFERENCIA")), "DBCheckBox1", "grpMarcas", "Compra/Transferência", "", Line()},
+        {New(DBCheckBox5, marca("PARTICIPA_PROGRAMA_BONUS")), "DBCheckBox5", "grpMarcas",
+         "Participa Programa Bônus Fidelidade/Qualidade", "", Beside()},
+        {New(DBCheckDesconsideraDespesaAcessoria, marca("DESCONSIDERA_DESPESA_ACESSORIA")),
+         "DBCheckDesconsideraDespesaAcessoria", "grpMarcas", "Desconsidera Despesas Acessórias",
+         "Utilizado para considerar ou não o ICMS e ICMS de Frete como despesas acessórias.", Beside()},
+        {New(gbNegociacaoMercadoFuturo), "gbNegociacaoMercadoFuturo", "grpOpcoes", "Mercado Futuro", "", Beside()},
+        {New(ckbNegociacaoMercadoFuturo, marca("NEGOCIACAO_MERCADO_FUTURO")), "ckbNegociacaoMercadoFuturo",
+         "gbNegociacaoMercadoFuturo", "Negociação Mercado Futuro", "", Line()},
+        {New(txtDescricaoSituacaoMercadoFuturo, nome("DESCR_SIT_NEGOCIACAO_M_FUTURO")),
+         "txtDescricaoSituacaoMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Line(24)},
+        {New(edtJustificativaMercadoFuturo, [](ui::TDBMemo& m) {
+             m.SetDataField("JUSTIFICA_RECUSA_NEGOCIACAO");
+             m.SetReadOnly(true);
+         }), "edtJustificativaMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Fill(2, 24)},
+        {Spring(), "", "grpOpcoes", "", "", Beside()},
+
+        // Receipt order link, signature card and the property's route.
+        {Group(), "grpRodape", "TabGeral", "", "", Line()},
+        {New(pnlOrdemRecebimento, semBorda), "pnlOrdemRecebimento", "grpRodape", "", "", Beside()},
+        {New(lblOrdemRecebimento), "lblOrdemRecebimento", "pnlOrdemRecebimento", "Ordem Recebimento", "", Beside()},
+        {New(DBEditOrdemRecebimento, campo("ID_ORDEM_RECEBIMENTO")), "DBEditOrdemRecebimento", "pnlOrdemRecebimento",
+         "", "", Beside(8)},
+        {New(bPesquisaOrdemRecebimento, lupa), "bPesquisaOrdemRecebimento", "pnlOrdemRecebimento", "",
+         "Pesquisa Ordens de Recebimento", Beside()},
+        {New(b_vincularOrdemRecebimento, botaoDeLista), "b_vincularOrdemRecebimento", "pnlOrdemRecebimento", "Vincular",
+         "Vincular a ordem de recebimento", Beside()},
+        {New(pnlCartaoAssinatura, semBorda), "pnlCartaoAssinatura", "grpRodape", "", "", Beside()},
+        {New(lblCartaoAssinatura), "lblCartaoAssinatura", "pnlCartaoAssinatura", "Cartão de Assinatura", "", Line(28)},
+        {New(gbRoteiro), "gbRoteiro", "grpRodape", "Roteiro", "", Beside().Stretched()},
+        {New(cxDBRoteiro, [](ui::TDBMemo& m) {
+             m.SetDataField("ROTEIRO");
+             m.SetReadOnly(true);
+         }), "cxDBRoteiro", "gbRoteiro", "", "", Fill(2, 30)},
+
+        // Live-weight negotiation of the order and of its lots.
+        {New(DBGridPesoVivo), "DBGridPesoVivo", "TabPesoVivo", "", "", Fill(6, 60)},
+        {New(DBGridPesoVivoLote), "DBGridPesoVivoLote", "TabPesoVivoLote", "", "", Fill(6, 60)},
+        {New(bNegociacaoPesoVivoLote, botaoDeLista), "bNegociacaoPesoVivoLote", "TabPesoVivoLote", "Negociar",
+         "Negociação por peso vivo do lote", Line()},
+
+        // The receipt's own seller and property.
+        {New(lblPecuaristaReceb), "lblPecuaristaReceb", "tbPropriedadeRecebimento", "Pecuarista", "", ui::table::Caption()},
+        {Group(), "grpPecuaristaReceb", "tbPropriedadeRecebimento", "", "", Editor()},
+        {New(DBEditPecuaristaReceb, campo("CODIGO_ENTIDADE_RECEB")), "DBEditPecuaristaReceb", "grpPecuaristaReceb", "",
+         "", Beside(8)},
+        {New(btnPecuaristaReceb, lupa), "btnPecuaristaReceb", "grpPecuaristaReceb", "", "Pesquisa Proprietários",
+         Beside()},
+        {New(DBTextPecuaristaReceb, nome("NOME_ENTIDADE_RECEB")), "DBTextPecuaristaReceb", "grpPecuaristaReceb", "", "",
+         Beside(30)},
+        {New(lblPropriedadeReceb), "lblPropriedadeReceb", "tbPropriedadeRecebimento", "Propriedade Rural", "", ui::table::Caption()},
+        {Group(), "grpPropriedadeReceb", "tbPropriedadeRecebimento", "", "", Editor()},
+        {New(DBEditPropriedadeReceb, campo("ID_PROPRIEDADE_RURAL_RECEB")), "DBEditPropriedadeReceb",
+         "grpPropriedadeReceb", "", "", Beside(8)},
+        {New(btnPropriedadeReceb, lupa), "btnPropriedadeReceb", "grpPropriedadeReceb", "", "Pesquisa Propriedades Rurais",
+         Beside()},
+        {New(DBTextPropriedadeReceb, nome("DESC_PROPRIEDADE_RECEBIMENTO")), "DBTextPropriedadeReceb",
+         "grpPropriedadeReceb", "", "", Beside(30)},
+
+        // The order's lists under the header, and its totals.
+        {New(pageControlItens), "pageControlItens", "TabSheet2", "", "", Fill(7)},
+        {New(tabItens), "tabItens", "pageControlItens", "&Itens"},
+        {New(tabFormaPagamento), "tabFormaPagamento", "pageControlItens", "Forma de Pagamento"},
+        {New(tabTransporte), "tabTransporte", "pageControlItens", "Transporte"},
+        {New(tabTabelaDesconto), "tabTabelaDesconto", "pageControlItens", "&Tabela de Descontos"},
+
+        {Group(), "grpBotoesItens", "tabItens", "", "", Line()},
+        {New(SpeedButton6, botaoDeLista), "SpeedButton6", "grpBotoesItens", "Adicionar", "Adicionar item", Beside()},
+        {New(SpeedButton11, botaoDeLista), "SpeedButton11", "grpBotoesItens", "Alterar", "Alterar item", Beside()},
+        {New(SpeedButton13, botaoDeLista), "SpeedButton13", "grpBotoesItens", "Excluir", "Excluir item", Beside()},
+        {Spring(), "", "grpBotoesItens", "", "", Beside()},
+        {New(DBGrid13, somenteLeitura), "DBGrid13", "tabItens", "", "", Fill(5, 80)},
+
+        {Group(), "grpBotoesForma", "tabFormaPagamento", "", "", Line()},
+        {New(SpeedButton15, botaoDeLista), "SpeedButton15", "grpBotoesForma", "Adicionar", "Adicionar forma de pagamento",
+         Beside()},
+        {New(SpeedButton16, botaoDeLista), "SpeedButton16", "grpBotoesForma", "Excluir", "Excluir forma de pagamento",
+         Beside()},
+        {New(btnDisponibilidadeCaixa, botaoDeLista), "btnDisponibilidadeCaixa", "grpBotoesForma", "Disponibilidade",
+         "Disponibilidade de Caixa", Beside()},
+        {Spring(), "", "grpBotoesForma", "", "", Beside()},
+        {New(grd_FormaPagamento), "grd_FormaPagamento", "tabFormaPagamento", "", "", Fill(5, 80)},
+
+        {New(WimbelDBRadioGroup1, opcoes("Tipo Frete", {{"Comprador", "C"}, {"Produtor", "P"}}, 2)),
+         "WimbelDBRadioGroup1", "tabTransporte", "Frete a Cargo", "", Line()},
+        {New(lblTransportadora), "lblTransportadora", "tabTransporte", "Transportadora", "", ui::table::Caption()},
+        {Group(), "grpTransportadora", "tabTransporte", "", "", Editor()},
+        {New(DBEdit6, campo("Código Transportadora")), "DBEdit6", "grpTransportadora", "", "", Beside(8)},
+        {New(b_transportadora, lupa), "b_transportadora", "grpTransportadora", "", "Pesquisa Transportadoras", Beside()},
+        {New(DBText13, nome("Razão Social Transportadora")), "DBText13", "grpTransportadora", "", "", Beside(36)},
+        {New(lblCaminhoes), "lblCaminhoes", "tabTransporte", "Caminhões", "", ui::table::Caption()},
+        {New(DBEditCaminhoes, campo("Quantidade Caminhão")), "DBEditCaminhoes", "tabTransporte", "", "", Editor(8)},
+        {New(lblKmFrete), "lblKmFrete", "tabTransporte", "Km Frete", "", ui::table::Caption()},
+        {New(DBEditKmFrete, campo("KM_FRETE")), "DBEditKmFrete", "tabTransporte", "", "", Editor(10)},
+        {New(lblValorFrete), "lblValorFrete", "tabTransporte", "Valor Total Frete", "", ui::table::Caption()},
+        {New(DBEditValorFrete, campo("VALOR_TOTAL_FRETE")), "DBEditValorFrete", "tabTransporte", "", "", Editor(14)},
+
+        {Group(), "grpBotoesDesconto", "tabTabelaDesconto", "", "", Line()},
+        {New(btnIncluirTabelaDesconto, botaoDeLista), "btnIncluirTabelaDesconto", "grpBotoesDesconto", "Incluir",
+         "Incluir a tabela de descontos da empresa", Beside()},
+        {New(btnAlterarTabelaDesconto, botaoDeLista), "btnAlterarTabelaDesconto", "grpBotoesDesconto", "Alterar",
+         "Alterar o percentual de desconto", Beside()},
+        {Spring(), "", "grpBotoesDesconto", "", "", Beside()},
+        {New(DBGridTabelaDesconto, somenteLeitura), "DBGridTabelaDesconto", "tabTabelaDesconto", "", "", Fill(5, 80)},
+
+        {New(pnlTotais, semBorda), "pnlTotais", "TabSheet2", "", "", Line()},
+        {New(Label75), "Label75", "pnlTotais", "Valor Total", "", Beside()},
+        {New(DBText18, negrito), "DBText18", "pnlTotais", "", "", Beside(12)},
+        {New(Label26), "Label26", "pnlTotais", "Valor Líquido", "", Beside()},
+        {New(DBText19, negrito), "DBText19", "pnlTotais", "", "", Beside(12)},
+        {New(lblCabecas), "lblCabecas", "pnlTotais", "Cabeças", "", Beside()},
+        {New(DBText20, negrito), "DBText20", "pnlTotais", "", "", Beside(6)},
+        {New(lblFunrural), "lblFunrural", "pnlTotais", "Funrural", "", Beside()},
+        {New(DBText23, negrito), "DBText23", "pnlTotais", "", "", Beside(10)},
+        {New(lblComissao), "lblComissao", "pnlTotais", "Comissão", "", Beside()},
+        {New(DBText24, negrito), "DBText24", "pnlTotais", "", "", Beside(10)},
+        {New(Panel3, semBorda), "Panel3", "pnlTotais", "", "", Beside()},
+        {New(Label21), "Label21", "Panel3", "Bônus Fidelidade", "", Beside()},
+        {New(DBText21, texto), "DBText21", "Panel3", "", "", Beside(6)},
+        {New(Label28), "Label28", "Panel3", "%", "", Beside()},
+        {New(DBText16, texto), "DBText16", "Panel3", "", "", Beside(8)},
+        {New(Label24), "Label24", "Panel3", "Bônus U.E.", "", Beside()},
+        {New(DBText22, texto), "DBText22", "Panel3", "", "", Beside(6)},
+        {New(Label29), "Label29", "Panel3", "%", "", Beside()},
+        {New(DBText17, texto), "DBText17", "Panel3", "", "", Beside(8)},
+        {Spring(), "", "pnlTotais", "", "", Beside()},
+
+        // ---- Adiantamentos ----
+        {Group(), "grpBotoesAdiantamento", "TabSheet5", "", "", Line()},
+        {New(SpeedButton18, botaoDeLista), "SpeedButton18", "grpBotoesAdiantamento", "Adicionar", "Adicionar adiantamento",
+         Beside()},
+        {New(SpeedButton19, botaoDeLista), "SpeedButton19", "grpBotoesAdiantamento", "Alterar", "Alterar adiantamento",
+         Beside()},
+        {New(SpeedButton20, botaoDeLista), "SpeedButton20", "grpBotoesAdiantamento", "Excluir", "Excluir adiantamento",
+         Beside()},
+        {New(SpeedButton7, botaoDeLista), "SpeedButton7", "grpBotoesAdiantamento", "Gera Título", "Gera Título", Beside()},
+        {New(SpeedButton8, botaoDeLista), "SpeedButton8", "grpBotoesAdiantamento", "Imprimir Recibo", "Imprimir Recibo",
+         Beside()},
+        {Spring(), "", "grpBotoesAdiantamento", "", "", Beside()},
+        {New(DBGridAdiantamento, somenteLeitura), "DBGridAdiantamento", "TabSheet5", "", "", Fill(8, 80)},
+
+        // ---- Lotes Abate: the lots over their prices ----
+        {Group(), "grpBotoesLote", "TabSheet12", "", "", Line()},
+        {New(SpeedButton39, botaoDeLista), "SpeedButton39", "grpBotoesLote", "Cadastrar Escala de Abate",
+         "Cadastrar Escala de Abate", Beside()},
+        {New(btnCancelaLote, botaoDeLista), "btnCancelaLote", "grpBotoesLote", "Cancelar Lote", "Cancelar o lote",
+         Beside()},
+        {New(btnRetornaLote, botaoDeLista), "btnRetornaLote", "grpBotoesLote", "Retornar Lote", "Retornar o lote",
+         Beside()},
+        {New(b_LiberaFaturamento, botaoDeLista), "b_LiberaFaturamento", "grpBotoesLote", "Liberar Faturamento",
+         "Liberar os lotes para faturamento", Beside()},
+        {New(btnAcerto, botaoDeLista), "btnAcerto", "grpBotoesLote", "Acerto", "Acerto", Beside()},
+        {New(SpeedButton5, botaoDeLista), "SpeedButton5", "grpBotoesLote", "Imprimir Acerto", "Imprimir Acerto", Beside()},
+        {Spring(), "", "grpBotoesLote", "", "", Beside()},
+        {New(cxGrid2), "cxGrid2", "TabSheet12", "", "", Fill(4, 80)},
+        {Group(), "grpBotoesPreco", "TabSheet12", "", "", Line()},
+        {New(SpeedButton1, botaoDeLista), "SpeedButton1", "grpBotoesPreco", "Altera Preços do Lote ",
+         "Altera Preços do Lote ", Beside()},
+        {New(SpeedButton2, botaoDeLista), "SpeedButton2", "grpBotoesPreco", "Gera Pesagem das Carcaças",
+         "Gera Pesagem das Carcaças", Beside()},
+        {New(SpeedButton4, botaoDeLista), "SpeedButton4", "grpBotoesPreco", "Alterar Classificação",
+         "Alterar Classificação", Beside()},
+        {New(SpeedButton3, botaoDeLista), "SpeedButton3", "grpBotoesPreco", "Imprime Romaneio de Abate",
+         "Imprime Romaneio de Abate", Beside()},
+        {Spring(), "", "grpBotoesPreco", "", "", Beside()},
+        {New(PageControlPrecosLote), "PageControlPrecosLote", "TabSheet12", "", "", Fill(5)},
+        {New(TabSheetPesoMorto), "TabSheetPesoMorto", "PageControlPrecosLote", "Carcaças Abatidas"},
+        {New(TabSheetPesoVivo), "TabSheetPesoVivo", "PageControlPrecosLote", "Peso Vivo"},
+        {New(cxGrid1), "cxGrid1", "TabSheetPesoMorto", "", "", Fill(5, 80)},
+
+        // ---- Recebimento ----
+        {New(DBGridRecebimento, somenteLeitura), "DBGridRecebimento", "TabSheet9", "", "", Fill(5, 80)},
+        {New(DBGridGadoRecebido, somenteLeitura), "DBGridGadoRecebido", "TabSheet9", "", "", Fill(4, 80)},
+
+        // ---- Contas Bancárias ----
+        {Group(), "grpBotoesConta", "tabContaBancaria", "", "", Line()},
+        {New(btn_NovoContaBancaria, botaoDeLista), "btn_NovoContaBancaria", "grpBotoesConta", "Adicionar",
+         "Adicionar conta bancária", Beside()},
+        {New(btn_ExcluiContaBancaria, botaoDeLista), "btn_ExcluiContaBancaria", "grpBotoesConta", "Excluir",
+         "Excluir conta bancária", Beside()},
+        {Spring(), "", "grpBotoesConta", "", "", Beside()},
+        {New(DBGridContaBancaria, somenteLeitura), "DBGridContaBancaria", "tabContaBancaria", "", "", Fill(8, 80)},
+
+        // ---- API Integração ----
+        {New(lblOrdemCompraOrigem), "lblOrdemCompraOrigem", "tabApiIntegracao", "Ordem Compra Origem", "", ui::table::Caption()},
+        {New(edtIdOrdemCompraIntegracao, campo("ID_ORDEM_COMPRA_INTEGRACAO")), "edtIdOrdemCompraIntegracao",
+         "tabApiIntegracao", "", "", Editor(16)},
+        {Spring(), "", "tabApiIntegracao", "", "", Fill()},
+
+        // ---- Observação ----
+        {New(gbObsRecebimento), "gbObsRecebimento", "TabSheet3", "Recebimento", "", Fill()},
+        {New(DBMemoRecebimento, campo("Observação Recebimento")), "DBMemoRecebimento", "gbObsRecebimento", "", "",
+         Fill(3, 80)},
+        {New(gbObsGeral), "gbObsGeral", "TabSheet3", "Geral", "", Fill()},
+        {New(DBMemoGeral, campo("Observação")), "DBMemoGeral", "gbObsGeral", "", "", Fill(3, 80)},
+        {New(gbObsTransporte), "gbObsTransporte", "TabSheet3", "Transporte", "", Fill()},
+        {New(DBMemoTransporte, campo("OBSERVACAO_TRANSPORTE")), "DBMemoTransporte", "gbObsTransporte", "", "",
+         Fill(3, 80)},
+
+        // ---- Monitoramento ----
+        {Group(), "grpBotoesMonitoramento", "tabMonitoramento", "", "", Line()},
+        {New(btnIntegracaoNicePlanet, botaoDeLista), "btnIntegracaoNicePlanet", "grpBotoesMonitoramento", "Monitoramento",
+         "Consultar o monitoramento socioambiental", Beside()},
+        {New(bNovaSolicitacao, botaoDeLista), "bNovaSolicitacao", "grpBotoesMonitoramento", "Nova Solicitação",
+         "Nova solicitação de monitoramento", Beside()},
+        {New(btnAtualizaSolicitacao, botaoDeLista), "btnAtualizaSolicitacao", "grpBotoesMonitoramento",
+         "Atualizar Solicitação", "Atualizar a solicitação de monitoramento", Beside()},
+        {New(btnSolicitacaoReceb, botaoDeLista), "btnSolicitacaoReceb", "grpBotoesMonitoramento",
+         "Solicitação Recebimento", "Solicitar o monitoramento da propriedade de recebimento", Beside()},
+        {Spring(), "", "grpBotoesMonitoramento", "", "", Beside()},
+        {New(DBGridMonitoramento, somenteLeitura), "DBGridMonitoramento", "tabMonitoramento", "", "", Fill(8, 80)},
+
+        // ---- Guia Recolhimento ICMS ----
+        {New(DBGridGuiaRecolhimento, somenteLeitura), "DBGridGuiaRecolhimento", "TbS_GuiaRecolhimentoICMS", "", "",
+         Fill(8, 80)},
+    };
+    Build(*this, t, Flush());
+
+    view_FormaPagamento = ui::Make<ui::TcxGridDBTableView>(this, "view_FormaPagamento");
+    grd_FormaPagamento->SetActiveView(view_FormaPagamento);
+    cxGrid2DBTableView1 = ui::Make<ui::TcxGridDBTableView>(this, "cxGrid2DBTableView1");
+    cxGrid2->SetActiveView(cxGrid2DBTableView1);
+    cxGrid1DBBandedTableView1 = ui::Make<ui::TcxGridDBBandedTableView>(this, "cxGrid1DBBandedTableView1");
+    cxGrid1->SetActiveView(cxGrid1DBBandedTableView1);
+
+    // The tool bar shows the base's buttons, then the order's actions, then Leave.
+    ToolButton1->BringToFront();
+    B_Sair->BringToFront();
+}
+
+void TCF_OrdemCompraDetalhe::criaMenus()
+{
+    Detalhe1 = PopupMenu2->AddItem("Detalhe1", "&Detalhe");
+    DBGrid13->SetPopupMenu(PopupMenu2);
+
+    PopupMenu3 = ui::Make<ui::TPopupMenu>(this, "PopupMenu3");
+    Adiciona2 = PopupMenu3->AddItem("Adiciona2", "&Adiciona", ui::VK_INSERT);
+    Modifica2 = PopupMenu3->AddItem("Modifica2", "&Modifica", ui::VK_RETURN);
+    Exclui2 = PopupMenu3->AddItem("Exclui2", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+    Detalhe2 = PopupMenu3->AddItem("Detalhe2", "&Detalhe");
+    grd_FormaPagamento->SetPopupMenu(PopupMenu3);
+
+    PopupMenu4 = ui::Make<ui::TPopupMenu>(this, "PopupMenu4");
+    Adiciona3 = PopupMenu4->AddItem("Adiciona3", "&Adiciona", ui::VK_INSERT);
+    Modifica3 = PopupMenu4->AddItem("Modifica3", "&Modifica", ui::VK_RETURN);
+    Exclui3 = PopupMenu4->AddItem("Exclui3", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+    DBGridGadoRecebido->SetPopupMenu(PopupMenu4);
+
+    PopupMenu5 = ui::Make<ui::TPopupMenu>(this, "PopupMenu5");
+    Adiciona4 = PopupMenu5->AddItem("Adiciona4", "&Adiciona", ui::VK_INSERT);
+    Modifica4 = PopupMenu5->AddItem("Modifica4", "&Modifica", ui::VK_RETURN);
+    Exclui4 = PopupMenu5->AddItem("Exclui4", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+    MenuItem7 = PopupMenu5->AddItem("MenuItem7", "&Detalhe");
+    DBGridAdiantamento->SetPopupMenu(PopupMenu5);
+
+    PopupMenu6 = ui::Make<ui::TPopupMenu>(this, "PopupMenu6");
+    Adiciona5 = PopupMenu6->AddItem("Adiciona5", "&Adiciona", ui::VK_INSERT);
+    Exclui5 = PopupMenu6->AddItem("Exclui5", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+    Detalhes1 = PopupMenu6->AddItem("Detalhes1", "&Detalhes");
+    MenuItem12 = PopupMenu6->AddItem("MenuItem12", "&Pesagens");
+    Visualizar1 = PopupMenu6->AddItem("Visualizar1", "Visualizar Tudo");
+    cxGrid2->SetPopupMenu(PopupMenu6);
+}
+
+} // namespace zepta::purchase_orders
