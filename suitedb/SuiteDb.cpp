@@ -7,6 +7,7 @@ namespace suitedb {
 void registerZeptaRoutines();
 void registerPkgZeptaRoutines();
 void registerTituloPagarRoutines();
+void registerDiasUteisRoutines();
 void registerInconsistenciaContabilRoutines();
 void registerOrdemCompraRoutines();
 void registerLoteAbateRoutines();
@@ -19,6 +20,7 @@ void registerRoutines() {
     registerZeptaRoutines();
     registerPkgZeptaRoutines();
     registerTituloPagarRoutines();
+    registerDiasUteisRoutines();
     registerInconsistenciaContabilRoutines();
     registerOrdemCompraRoutines();
     registerLoteAbateRoutines();

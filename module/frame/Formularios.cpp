@@ -7,6 +7,7 @@
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Erro.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
+#include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 
 #include <algorithm>
@@ -133,6 +134,7 @@ void RegistraFormularios()
     RegistraFormulario("TF_Preview", simples<forms::TF_Preview>());
     RegistraFormulario("TF_OrdemCompra", simples<purchase_orders::TF_OrdemCompra>());
     RegistraFormulario("TF_OrdemCompraDetalhePrioridadeMonitoramento", integrations::PrioridadeMonitoramentoDemonstracao);
+    RegistraFormulario("TF_DisponibilidadeCaixaDetalhe", purchase_orders::DisponibilidadeCaixaDemonstracao);
 }
 
 } // namespace zepta::frame

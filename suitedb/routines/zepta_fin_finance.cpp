@@ -13,8 +13,12 @@
 //   "V" a value, otherwise a percentage of the open value) and before the due day the daily
 //   discount per day early; it is 0 once nothing is open, and never below 0.
 // Every amount comes back rounded to cents, halves away from zero. An unknown title gives NULL.
+//
+// Working days: a day is a working day of a company unless it is a Saturday, a Sunday or a
+// holiday in ZEPTA_FIN.FERIADO of that company or of every company (no company).
 #include "platform/db/engine/Catalog.h"
 #include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Errors.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/OracleFormat.h"
@@ -22,6 +26,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace suitedb {
@@ -237,7 +242,68 @@ Value concatena(Connection& c, const RoutineCall& call, Part part)
     return Value(text);
 }
 
+// The holidays of a company from the day `first` until before `limit`, as day numbers.
+std::set<double> holidays(Connection& c, const Value& company, double first, double limit)
+{
+    auto st = c.prepare("SELECT TRUNC(DATA) FROM ZEPTA_FIN.FERIADO WHERE (CODIGO_EMPRESA = :empresa"
+                        " OR CODIGO_EMPRESA IS NULL) AND DATA >= :inicio AND DATA < :limite");
+    st.bind("empresa", company);
+    st.bind("inicio", Value::date(first));
+    st.bind("limite", Value::date(limit));
+    std::set<double> days;
+    while (st.step())
+        days.insert(st.value(0).asDate());
+    return days;
+}
+
+bool workingDay(double day, const std::set<double>& holidays)
+{
+    const int weekday = sys::dayOfWeek(day);
+    return weekday != 1 && weekday != 7 && !holidays.contains(day);
+}
+
+// The number of working days from the day of `first` to the day of `last`, both counted; 0 when
+// the last comes before the first, NULL when an argument is NULL.
+Value diasUteis(Connection& c, const RoutineCall& call)
+{
+    if (call.arg(0).isNull() || call.arg(1).isNull() || call.arg(2).isNull())
+        return Value::null();
+    const double first = sys::dateOf(call.arg(1).asDate()), last = sys::dateOf(call.arg(2).asDate());
+    if (last < first)
+        return Value(0);
+    const std::set<double> off = holidays(c, call.arg(0), first, last + 1);
+    int count = 0;
+    for (double d = first; d <= last; ++d)
+        count += workingDay(d, off) ? 1 : 0;
+    return Value(count);
+}
+
+// The working day to use for a date: the day itself when it is one, else the next working day.
+Value diaUtil(Connection& c, const RoutineCall& call)
+{
+    if (call.arg(0).isNull() || call.arg(1).isNull())
+        return Value::null();
+    // A year ahead is far more than any calendar keeps closed in a row.
+    constexpr double kHorizon = 366;
+    const double day = sys::dateOf(call.arg(1).asDate());
+    const std::set<double> off = holidays(c, call.arg(0), day, day + kHorizon);
+    for (double d = day; d < day + kHorizon; ++d)
+        if (workingDay(d, off))
+            return Value::date(d);
+    throw platform::db::DatabaseError(20001, "Nenhum dia útil no calendário da empresa " + call.arg(0).asText() +
+                                                 " a partir de " + sys::toCharDate(day, "DD/MM/YYYY", c.nls()) + ".");
+}
+
 } // namespace
+
+void registerDiasUteisRoutines()
+{
+    Catalog& catalog = Catalog::global();
+    catalog.addFunction("ZEPTA_FIN.PKG_FINANCEIRO.DIA_UTIL", {"P_CODIGO_EMPRESA", "P_DATA"},
+                        [](RoutineCall& call) { return diaUtil(call.connection, call); });
+    catalog.addFunction("ZEPTA.DIAS_UTEIS", {"P_CODIGO_EMPRESA", "P_DATA_INICIAL", "P_DATA_FINAL"},
+                        [](RoutineCall& call) { return diasUteis(call.connection, call); });
+}
 
 void registerTituloPagarRoutines()
 {
