@@ -8,7 +8,11 @@
 #include "module/frame/U_Erro.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
+#include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
+#include "module/purchase_orders/U_LoginFaturamento.h"
+#include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
 
 #include <algorithm>
 
@@ -135,6 +139,10 @@ void RegistraFormularios()
     RegistraFormulario("TF_OrdemCompra", simples<purchase_orders::TF_OrdemCompra>());
     RegistraFormulario("TF_OrdemCompraDetalhePrioridadeMonitoramento", integrations::PrioridadeMonitoramentoDemonstracao);
     RegistraFormulario("TF_DisponibilidadeCaixaDetalhe", purchase_orders::DisponibilidadeCaixaDemonstracao);
+    RegistraFormulario("TF_LoginOrdemCompra", simples<purchase_orders::TF_LoginOrdemCompra>());
+    RegistraFormulario("TF_LoginFaturamento", simples<purchase_orders::TF_LoginFaturamento>());
+    RegistraFormulario("TF_JustificativaOrdemCompraGado", simples<purchase_orders::TF_JustificativaOrdemCompraGado>());
+    RegistraFormulario("TF_OrdemCompraJustificativaPreco", simples<purchase_orders::TF_OrdemCompraJustificativaPreco>());
 }
 
 } // namespace zepta::frame
