@@ -319,7 +319,10 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
         c.num("ID_PECUARISTA", campo("ID_ENTIDADE_PROPRIETARIO").AsFloat());
         db::Query& q = c.abre();
         if (!q.IsEmpty() && q.FieldByName("TIPO_ENTIDADE").AsString() == "J") {
-            std::unique_ptr<integrations::TF_SEFAZ> sefaz(ui::TForm::Create<integrations::TF_SEFAZ>(this));
+            // The lookup form lives for this check only, freed whatever happens.
+            const auto libera = [](integrations::TF_SEFAZ* f) { f->Free(); };
+            std::unique_ptr<integrations::TF_SEFAZ, decltype(libera)> sefaz(
+                ui::TForm::Create<integrations::TF_SEFAZ>(this), libera);
             const int r = sefaz->ConsultaCNPJ(campo("Empresa").AsFloat(), q.FieldByName("DOCUMENTO").AsString(),
                                               q.FieldByName("UF").AsString());
             sefaz.reset();
