@@ -261,6 +261,8 @@ TF_OrdemCompra::~TF_OrdemCompra()
     DBPlanner2->SetItemSource(nullptr);
     MainTable.AfterScroll = nullptr;
     MainTable.OnNewRecord = nullptr;
+    MainTable.BeforePost = nullptr;
+    MainTable.BeforeDelete = nullptr;
     if (F_OrdemCompra == this) F_OrdemCompra = nullptr;
 }
 
@@ -278,6 +280,7 @@ void TF_OrdemCompra::criaConsultas()
     MainTable.AfterDelete = [this](db::DataSet&) { ativaBotoesLista(); };
     MainTable.AfterScroll = [this](db::DataSet& ds) { MainTableAfterScroll(ds); };
     MainTable.OnNewRecord = [this](db::DataSet& ds) { MainTableNewRecord(ds); };
+    criaConsultasRegras();
     // The values the list opens with in the base's show, before the first refresh gives it the
     // selected line and the calendar's period: no company and an empty period, so no rows.
     parametrosPadrao(0, 0);

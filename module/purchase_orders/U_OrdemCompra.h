@@ -127,6 +127,34 @@ public:
     double EmpresaSelecionada();
     double LinhaSelecionada();
 
+    // ---- save rules of the order row (U_OrdemCompraRegras.cpp) ----
+    // The latest block-history row of a property (parameter ID_PROPRIEDADE_RURAL).
+    platform::db::Query Q_VerificaSituacao;
+    // The price tables in force for a company (CODIGO_EMPRESA) on a day (DATA), with their items.
+    platform::db::Query QPrecoOriginacao;
+    // Every post of MainTable: the header's rules in their order; a refusal shows its message
+    // and aborts the post silently. Skipped while the detail rewrites the situation.
+    void MainTableBeforePost(platform::db::DataSet& DataSet);
+    // Removes the order's modification rows (items, terms, then the modifications).
+    void MainTableBeforeDelete(platform::db::DataSet& DataSet);
+    // False, after its warning, when the property does not belong to the entity.
+    bool ValidaPropriedade(double IdPropriedade, double IdEntidade);
+    // False when a slaughter for others' stock lacks the seller's warehouse of stock for others.
+    bool validarOCTerceiro();
+    // A receipt of the order carries the property and owner the row was read with.
+    bool ValidaNecessidadeAtualizaRecebimento();
+    // An entry invoice names the order.
+    bool ValidaNecessidadeAtualizaNotaFiscal();
+    // The order has no settlement.
+    bool ValidaSeExistenciaAcerto();
+    // A lot of the order has a carcass weighing released for entry.
+    bool VerificaExisteAbate();
+    // A lot of the order has its slaughter schedule closed.
+    bool VerificaExisteEscalaAbate();
+    // Whether the current order may still be changed, read from the database; a refusal shows
+    // its message. validar_recebimento: a received order is refused too.
+    bool VerificaSituacao(bool validar_recebimento);
+
 private:
     void criaControles();
     void criaConsultas();
@@ -136,6 +164,8 @@ private:
     void desativaNaoConstruidos();
     void parametrosPadrao(double empresa, double linha);
     void aplicaEstado(platform::ui::TSpeedButton& b, const EstadoBotao& e, platform::ui::TImage& propria);
+    // The save rules' queries and the MainTable events they hang on.
+    void criaConsultasRegras();
 };
 
 // The module variable holding the main purchase-order screen.

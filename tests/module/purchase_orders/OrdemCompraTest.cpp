@@ -626,6 +626,14 @@ TEST_F(Tela, TheUpdateObjectWritesInsertOnlyAndUpdateOnlyColumnsWhereTheyBelong)
     };
 
     m.Insert();
+    // A seller, property and buyer of the demo that the save rules accept.
+    const auto vendedor = db().queryValue("SELECT ID_ENTIDADE FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = 2004");
+    m.FieldByName("Código Pecuarista").SetAsInteger(2004);
+    m.FieldByName("ID_ENTIDADE_PROPRIETARIO").SetValue(vendedor);
+    m.FieldByName("ID_PROPRIEDADE_RURAL").SetValue(
+        db().queryValue("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE = :e",
+                        {{"e", vendedor}}));
+    m.FieldByName("Código Funcionário").SetAsInteger(1);
     const double id = m.FieldByName("Número Ordem Compra").AsFloat();
     const double linha = m.FieldByName("ID_LINHA_PRODUCAO").AsFloat();
     m.FieldByName("USUARIO_APROVACAO").SetAsString("APROVADOR");

@@ -1,0 +1,543 @@
+// The save rules of an order's header on the main screen: every post of MainTable, whatever
+// screen posts it, checks the header in a fixed order and refuses with a message and a silent
+// abort; the delete removes the order's modification rows first. Also the checks the order
+// detail calls, and whether the current order may still be changed.
+#include "module/purchase_orders/U_OrdemCompraRegras.h"
+
+#include "module/common/U_FuncoesBanco.h"
+#include "module/integrations/U_SEFAZ.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/sys/DateTime.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/LocalFormat.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+
+namespace {
+
+const char* const kMsgEscalaFechada =
+    "ATENÇÃO! Operação não Permitida!. Escala de Abate já fechada para essa Ordem de Compra, não será possivel "
+    "alterar Pecuarista e Propriedade Rural.";
+const char* const kMsgOutroProcesso =
+    "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!";
+
+// A short query on the shared database, its parameters bound by the caller.
+struct Consulta {
+    db::Query q;
+    explicit Consulta(const char* sql)
+    {
+        q.SetDatabaseName("Data_Base");
+        q.SQL().SetText(sql);
+    }
+    Consulta& num(const char* nome, double v)
+    {
+        q.ParamByName(nome).SetAsFloat(v);
+        return *this;
+    }
+    db::Query& abre()
+    {
+        q.Open();
+        return q;
+    }
+    bool temLinha() { return !abre().IsEmpty(); }
+};
+
+// The field holds something other than null, "" or 0.
+bool informado(const db::Field& f)
+{
+    return !f.IsNull() && f.AsString() != "" && f.AsFloat() != 0;
+}
+
+bool difere(const db::Variant& a, const db::Variant& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() != b.isNull();
+    return a.asText() != b.asText();
+}
+
+// The field's value differs from the one the row was read with.
+bool mudou(const db::DataSet& ds, const char* campo)
+{
+    const db::Field& f = ds.FieldByName(campo);
+    return difere(f.Value(), f.OldValue());
+}
+
+bool inserindo(const db::DataSet& ds) { return ds.State() == db::DataSetState::Insert; }
+bool editando(const db::DataSet& ds) { return ds.State() == db::DataSetState::Edit; }
+
+// A number as text without thousands separators (integers without decimals).
+std::string numeroTexto(double v)
+{
+    char buf[64];
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+// The first n characters (not bytes) of a UTF-8 text.
+std::string primeiros(const std::string& s, std::size_t n)
+{
+    std::size_t i = 0;
+    for (std::size_t c = 0; i < s.size() && c < n; ++c) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    }
+    return s.substr(0, i);
+}
+
+// The order detail while it exists (found by name: the screens meet through the form list).
+ui::TForm* detalhe()
+{
+    for (ui::TForm* f : ui::Application().Forms())
+        if (f->Name() == "F_OrdemCompraDetalhe") return f;
+    return nullptr;
+}
+
+bool detalheMostrando()
+{
+    ui::TForm* f = detalhe();
+    return f && f->Showing();
+}
+
+// Puts the focus on a control of the order detail when it can take it; a failure is ignored.
+void focaDetalhe(const char* controle)
+{
+    ui::TForm* f = detalhe();
+    if (!f) return;
+    auto* c = f->FindComponent<ui::TWinControl>(controle);
+    try {
+        if (c && c->CanFocus()) c->SetFocus();
+    } catch (const std::exception&) {
+    }
+}
+
+[[noreturn]] void recusa(const std::string& mensagem, ui::MsgDlgType tipo = ui::MsgDlgType::Warning,
+                         const char* foco = nullptr)
+{
+    ui::MessageDlg(mensagem, tipo, ui::mbOK);
+    if (foco) focaDetalhe(foco);
+    sys::Abort();
+}
+
+[[noreturn]] void recusaCaixa(const std::string& mensagem)
+{
+    ui::MessageBox(mensagem, "Atenção", ui::MB_OK | ui::MB_ICONWARNING);
+    sys::Abort();
+}
+
+std::string dataTexto(sys::DateTime d) { return sys::formatDateTime("dd/mm/yyyy", d); }
+
+} // namespace
+
+void TF_OrdemCompra::criaConsultasRegras()
+{
+    Q_VerificaSituacao.Name = "Q_VerificaSituacao";
+    Q_VerificaSituacao.SetDatabaseName("Data_Base");
+    Q_VerificaSituacao.SQL().SetText(
+        "SELECT H.TIPO \"Tipo\", H.SITUACAO_APROVACAO, H.MOTIVO \"Motivo\", H.DATA\n"
+        "  FROM ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE H\n"
+        " WHERE H.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL\n"
+        "   AND H.DATA = (SELECT MAX(U.DATA) FROM ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE U\n"
+        "                  WHERE U.ID_PROPRIEDADE_RURAL = H.ID_PROPRIEDADE_RURAL)\n"
+        " ORDER BY H.ID_HISTORICO_BLOQUEIO DESC");
+
+    // The newest table in force first: with several, the order takes that one.
+    QPrecoOriginacao.Name = "QPrecoOriginacao";
+    QPrecoOriginacao.SetDatabaseName("Data_Base");
+    QPrecoOriginacao.SQL().SetText(
+        "SELECT P.ID_PRECO_ORIGINACAO, I.ID_ESPECIE_GADO, I.VALOR_BASE, I.VALOR_MARGEM_NEGOCIACAO, P.DESCRICAO\n"
+        "  FROM ZEPTA_PEC.PRECO_ORIGINACAO P, ZEPTA_PEC.PRECO_ORIGINACAO_ITEM I\n"
+        " WHERE I.ID_PRECO_ORIGINACAO = P.ID_PRECO_ORIGINACAO\n"
+        "   AND P.SITUACAO = 'A'\n"
+        "   AND NVL(P.ENCERRADA, 0) = 0\n"
+        "   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+        "   AND :DATA BETWEEN P.VIGENCIA_INICIAL AND P.VIGENCIA_FINAL\n"
+        " ORDER BY P.VIGENCIA_INICIAL DESC, P.ID_PRECO_ORIGINACAO DESC, I.ID_ESPECIE_GADO");
+
+    MainTable.BeforePost = [this](db::DataSet& ds) { MainTableBeforePost(ds); };
+    MainTable.BeforeDelete = [this](db::DataSet& ds) { MainTableBeforeDelete(ds); };
+}
+
+bool TF_OrdemCompra::ValidaPropriedade(double IdPropriedade, double IdEntidade)
+{
+    Consulta c("SELECT 1 FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL"
+               " AND ID_ENTIDADE = :ID_ENTIDADE");
+    if (c.num("ID_PROPRIEDADE_RURAL", IdPropriedade).num("ID_ENTIDADE", IdEntidade).temLinha()) return true;
+    ui::MessageDlg("ATENÇÃO! A proriedade rural informada não pertence a este produtor.", ui::MsgDlgType::Warning,
+                   ui::mbOK);
+    return false;
+}
+
+bool TF_OrdemCompra::validarOCTerceiro()
+{
+    if (MainTable.FieldByName("TIPO_ABATE").AsString() != "T" || !informado(MainTable.FieldByName("Código Pecuarista")))
+        return true;
+    Consulta c("SELECT 1 FROM ZEPTA_MAT.V_ALMOXARIFADO A, ZEPTA_VEN.ENTIDADE E\n"
+               " WHERE A.TERCEIROS = 2\n"
+               "   AND A.ID_ENTIDADE_RELACIONADA = E.ID_ENTIDADE\n"
+               "   AND E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE\n"
+               "   AND EXISTS (SELECT 1 FROM ZEPTA_MAT.ENDERECO_ALMOXARIFADO EA\n"
+               "                WHERE EA.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO)");
+    return c.num("CODIGO_ENTIDADE", MainTable.FieldByName("Código Pecuarista").AsFloat()).temLinha();
+}
+
+bool TF_OrdemCompra::ValidaNecessidadeAtualizaRecebimento()
+{
+    try {
+        Consulta c("SELECT 1 FROM ZEPTA_PEC.RECEBIMENTO_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
+                   " AND ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL AND ID_ENTIDADE_PROPRIETARIO = :ID_ENTIDADE_PROPRIETARIO");
+        c.num("ID_ORDEM_COMPRA_GADO", MainTable.FieldByName("Número Ordem Compra").AsFloat());
+        c.q.ParamByName("ID_PROPRIEDADE_RURAL").SetValue(MainTable.FieldByName("ID_PROPRIEDADE_RURAL").OldValue());
+        c.q.ParamByName("ID_ENTIDADE_PROPRIETARIO").SetValue(MainTable.FieldByName("ID_ENTIDADE_PROPRIETARIO").OldValue());
+        return c.temLinha();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TF_OrdemCompra::ValidaNecessidadeAtualizaNotaFiscal()
+{
+    try {
+        Consulta c("SELECT 1 FROM ZEPTA_MAT.NOTA_ENTRADA WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+        return c.num("ID_ORDEM_COMPRA_GADO", MainTable.FieldByName("Número Ordem Compra").AsFloat()).temLinha();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TF_OrdemCompra::ValidaSeExistenciaAcerto()
+{
+    try {
+        Consulta c("SELECT 1 FROM ZEPTA_PEC.ACERTO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+        return !c.num("ID_ORDEM_COMPRA_GADO", MainTable.FieldByName("Número Ordem Compra").AsFloat()).temLinha();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TF_OrdemCompra::VerificaExisteAbate()
+{
+    Consulta c("SELECT 1 FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.CARCACA_PESAGEM C\n"
+               " WHERE L.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA AND C.ID_LOTE_ABATE = L.ID_LOTE_ABATE\n"
+               "   AND C.LIBERADO_ENTRADA = 1");
+    return c.num("ID_ORDEM_COMPRA", MainTable.FieldByName("Número Ordem Compra").AsFloat()).temLinha();
+}
+
+bool TF_OrdemCompra::VerificaExisteEscalaAbate()
+{
+    Consulta c("SELECT 1 FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA"
+               " AND DATA_FECHAMENTO IS NOT NULL");
+    return c.num("ID_ORDEM_COMPRA", MainTable.FieldByName("Número Ordem Compra").AsFloat()).temLinha();
+}
+
+bool ValidaDocumentacaoAssinatura(db::DataSet& Query)
+{
+    const Variant exige = BuscaCampo("ZEPTA_PEC.DESTINO_ABATE", "EXIGE_CONFERENCIA_ASSINATURA", "ID_DESTINO_ABATE",
+                                     Query.FieldByName("ID_DESTINO_ABATE").Value());
+    if (exige.isNull() || exige.asInteger() != 1) return true;
+    if (!inserindo(Query) && !(editando(Query) && mudou(Query, "ID_DESTINO_ABATE"))) return true;
+    const double ordem = Query.FieldByName("Número Ordem Compra").AsFloat();
+    Consulta c("SELECT R.ID_ORDEM_COMPRA_GADO, MAX(NVL(A.DOCUMENTACAO_ACEITA, 0)) DOCUMENTACAO_ACEITA\n"
+               "  FROM ZEPTA_PEC.RECEBIMENTO_GADO R, ZEPTA_PEC.RECEBIMENTO_GADO_ASSINATURA A\n"
+               " WHERE A.ID_RECEBIMENTO_GADO_ASSINATURA(+) = R.ID_RECEBIMENTO_GADO_ASSINATURA\n"
+               "   AND R.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
+               " GROUP BY R.ID_ORDEM_COMPRA_GADO");
+    db::Query& q = c.num("ID_ORDEM_COMPRA_GADO", ordem).abre();
+    if (q.IsEmpty() || q.FieldByName("DOCUMENTACAO_ACEITA").AsInteger() != 0) return true;
+    ui::MessageDlg("Atenção! Não é permitido informar a Procedência " + Query.FieldByName("SIGLA").AsString() +
+                       " pois a Ordem de Compra " + numeroTexto(ordem) +
+                       " possui Recebimento sem Conferência de Assinatura ou com a Documentação Recusada.",
+                   ui::MsgDlgType::Warning, ui::mbOK);
+    return false;
+}
+
+void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
+{
+    if (DetalheAtualizandoSituacao()) return;
+    const bool insere = inserindo(ds), edita = editando(ds);
+    const double ordem = ds.FieldByName("Número Ordem Compra").AsFloat();
+    const bool mudouPecuarista = edita && mudou(ds, "Código Pecuarista");
+    const bool mudouPropriedade = edita && mudou(ds, "ID_PROPRIEDADE_RURAL");
+    // A post that changes only the situation (a life-cycle step) stores no new header: the
+    // checks against today's date do not hold it back on an old order.
+    const bool soSituacao = edita && mudou(ds, "Situação") && !mudou(ds, "Data Abate");
+    const auto campo = [&ds](const char* nome) -> db::Field& { return ds.FieldByName(nome); };
+
+    // Closed slaughter schedule.
+    if ((mudouPecuarista || mudouPropriedade) && VerificaExisteEscalaAbate()) recusa(kMsgEscalaFechada);
+
+    // Optimistic check of the situation against the stored one.
+    if (edita) {
+        const Variant gravada = BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "SITUACAO", "ID_ORDEM_COMPRA_GADO",
+                                           Variant(ordem));
+        if (difere(gravada, campo("Situação").OldValue())) recusa(kMsgOutroProcesso);
+    }
+
+    if (campo("Código Pecuarista").AsString().empty())
+        recusa("ATENÇÃO! É necessário informar o Pecuarista!", ui::MsgDlgType::Warning, "DBEdit2");
+    if (campo("ID_PROPRIEDADE_RURAL").AsString().empty())
+        recusa("ATENÇÃO! É necessário informar a Propriedade Rural!", ui::MsgDlgType::Warning, "DBEdit3");
+
+    // A receipt whose different-supplier flag stands blocks a new seller or property.
+    if (mudouPecuarista || mudouPropriedade) {
+        Consulta c("SELECT R.PECUARISTA_PRINCIPAL, E.CODIGO_ENTIDADE\n"
+                   "  FROM ZEPTA_PEC.RECEBIMENTO_GADO R, ZEPTA_VEN.ENTIDADE E\n"
+                   " WHERE E.ID_ENTIDADE(+) = R.ID_ENTIDADE_PROPRIETARIO\n"
+                   "   AND R.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
+                   " ORDER BY R.ID_RECEBIMENTO_GADO");
+        db::Query& q = c.num("ID_ORDEM_COMPRA_GADO", ordem).abre();
+        if (!q.IsEmpty() && q.FieldByName("PECUARISTA_PRINCIPAL").AsInteger() == 1 &&
+            q.FieldByName("CODIGO_ENTIDADE").AsString() == campo("Código Pecuarista").AsString())
+            recusaCaixa("Já existe Recebimento para essa Ordem de Compra !\r\nPara alterar o Pecuarista e/ou "
+                        "Propriedade da Ordem de Compra, desmarque primeiro o flag de Fornecedor diferente no "
+                        "Recebimento!");
+    }
+
+    // Taxpayer registration of a company seller, on a new order or a new property.
+    if (insere || mudouPropriedade) {
+        Consulta c("SELECT NVL(PR.CNPJ_PROPRIEDADE, P.CPF_CNPJ) DOCUMENTO, NVL(CI.UF, P.UF) UF, P.TIPO_ENTIDADE\n"
+                   "  FROM ZEPTA_VEN.ENTIDADE P\n"
+                   "  JOIN ZEPTA_PEC.PECUARISTA PE ON PE.ID_ENTIDADE = P.ID_ENTIDADE\n"
+                   "  LEFT JOIN ZEPTA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL\n"
+                   "  LEFT JOIN ZEPTA_FIN.CEP CE ON CE.CEP = PR.CEP\n"
+                   "  LEFT JOIN ZEPTA_FIN.CIDADE CI ON CI.ID_CIDADE = CE.ID_CIDADE\n"
+                   " WHERE P.ID_ENTIDADE = :ID_PECUARISTA");
+        c.num("ID_PROPRIEDADE_RURAL", campo("ID_PROPRIEDADE_RURAL").AsFloat());
+        c.num("ID_PECUARISTA", campo("ID_ENTIDADE_PROPRIETARIO").AsFloat());
+        db::Query& q = c.abre();
+        if (!q.IsEmpty() && q.FieldByName("TIPO_ENTIDADE").AsString() == "J") {
+            // The lookup form lives for this check only, freed whatever happens.
+            const auto libera = [](integrations::TF_SEFAZ* f) { f->Free(); };
+            std::unique_ptr<integrations::TF_SEFAZ, decltype(libera)> sefaz(
+                ui::TForm::Create<integrations::TF_SEFAZ>(this), libera);
+            const int r = sefaz->ConsultaCNPJ(campo("Empresa").AsFloat(), q.FieldByName("DOCUMENTO").AsString(),
+                                              q.FieldByName("UF").AsString());
+            sefaz.reset();
+            if (r == 1)
+                recusa("ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e tente novamente.",
+                       ui::MsgDlgType::Warning, "DBEdit2");
+            if (r == -1)
+                recusa("ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de conexão ocorreu. "
+                       "Por favor, tente novamente mais tarde.");
+        }
+    }
+
+    // A new seller or property reaches the receipts and producer invoices, while unsettled.
+    if ((mudouPecuarista || mudouPropriedade) && ValidaSeExistenciaAcerto() &&
+        (ValidaNecessidadeAtualizaRecebimento() || ValidaNecessidadeAtualizaNotaFiscal())) {
+        if (ui::MessageDlg("Será necessário atualizar o Pecuarista e/ou Propriedade em todos os Recebimentos e "
+                           "Notas Fiscais desta Ordem de Compra. Deseja continuar?",
+                           ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+            sys::Abort();
+        for (const char* sql :
+             {"UPDATE ZEPTA_PEC.RECEBIMENTO_GADO SET ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL,"
+              " ID_ENTIDADE_PROPRIETARIO = :ID_ENTIDADE_PROPRIETARIO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
+              "UPDATE ZEPTA_PEC.NOTA_FISCAL_PRODUTOR SET ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL,"
+              " ID_ENTIDADE = :ID_ENTIDADE_PROPRIETARIO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"}) {
+            Consulta u(sql);
+            u.q.ParamByName("ID_PROPRIEDADE_RURAL").SetValue(campo("ID_PROPRIEDADE_RURAL").Value());
+            u.q.ParamByName("ID_ENTIDADE_PROPRIETARIO").SetValue(campo("ID_ENTIDADE_PROPRIETARIO").Value());
+            u.num("ID_ORDEM_COMPRA_GADO", ordem).q.ExecSQL();
+        }
+    }
+
+    if (informado(campo("ID_ENTIDADE_PROPRIETARIO")) && informado(campo("ID_PROPRIEDADE_RURAL")) &&
+        !ValidaPropriedade(campo("ID_PROPRIEDADE_RURAL").AsFloat(), campo("ID_ENTIDADE_PROPRIETARIO").AsFloat()))
+        sys::Abort();
+
+    const auto abreBloqueio = [this](const db::Variant& propriedade) {
+        Q_VerificaSituacao.Close();
+        Q_VerificaSituacao.ParamByName("ID_PROPRIEDADE_RURAL").SetValue(propriedade);
+        Q_VerificaSituacao.Open();
+    };
+    abreBloqueio(campo("ID_PROPRIEDADE_RURAL").Value());
+
+    // Invoiced order: every lot billed (an unsettled or cancelled settlement does not count).
+    {
+        Consulta c("SELECT CASE WHEN AC.ID_ACERTO IS NULL OR AC.CANCELADO = 1 THEN 0\n"
+                   "            WHEN L.DATA_LIBERACAO_FAT IS NOT NULL THEN 1 ELSE 0 END FATURADA\n"
+                   "  FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ACERTO_LOTE AL, ZEPTA_PEC.ACERTO AC\n"
+                   " WHERE L.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA\n"
+                   "   AND AL.ID_LOTE_ABATE(+) = L.ID_LOTE_ABATE\n"
+                   "   AND AC.ID_ACERTO(+) = AL.ID_ACERTO\n"
+                   " ORDER BY FATURADA");
+        db::Query& q = c.num("ID_ORDEM_COMPRA", ordem).abre();
+        if (!q.IsEmpty() && q.FieldByName("FATURADA").AsInteger() == 1)
+            recusa("Operação não Permitida!\r\nOrdem de Compra Faturada!");
+    }
+
+    // Validity date, while the detail edits the order.
+    if (edita && !soSituacao && campo("UTILIZA_VALIDADE_OC").AsInteger() == 1 && detalheMostrando()) {
+        const db::Field& validade = campo("DATA_VALIDADE");
+        if (validade.IsNull() || validade.AsDateTime() < campo("Data Abate").AsDateTime())
+            recusa("Operação não Permitida!\r\nA Data do Abate não poderá ser maior que a Data de Validade da "
+                   "Ordem de Compra!");
+    }
+
+    // Blocked property, of the negotiation and of the receipt.
+    const auto verificaBloqueio = [this] {
+        Q_VerificaSituacao.First();
+        if (!Q_VerificaSituacao.IsEmpty() && Q_VerificaSituacao.FieldByName("Tipo").AsString() == "B" &&
+            Q_VerificaSituacao.FieldByName("SITUACAO_APROVACAO").AsString() != "A")
+            recusaCaixa("Atenção! Propriedade Rural Bloqueada!\rMotivo: " +
+                        Q_VerificaSituacao.FieldByName("Motivo").AsString());
+    };
+    verificaBloqueio();
+    if (informado(campo("ID_PROPRIEDADE_RURAL_RECEB"))) {
+        abreBloqueio(campo("ID_PROPRIEDADE_RURAL_RECEB").Value());
+        verificaBloqueio();
+    }
+
+    // Slaughter-date window around the server's day. Without the company's parameter row the
+    // check is left to the parameters' own message below.
+    if (!soSituacao) {
+        Consulta c("SELECT TRUNC(SYSDATE) - DIAS_LIMITE_ABATE INICIO, TRUNC(SYSDATE) + DIAS_LIMITE_ABATE FIM\n"
+                   "  FROM ZEPTA_PEC.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+        db::Query& q = c.num("CODIGO_EMPRESA", campo("Empresa").AsFloat()).abre();
+        if (!q.IsEmpty()) {
+            const db::Field &inicio = q.FieldByName("INICIO"), &fim = q.FieldByName("FIM");
+            const sys::DateTime abate = sys::dateOf(campo("Data Abate").AsDateTime());
+            if (inicio.IsNull() || fim.IsNull() || abate < inicio.AsDateTime() || abate > fim.AsDateTime())
+                recusa("A Data do Abate deve estar entre: " + (inicio.IsNull() ? "" : dataTexto(inicio.AsDateTime())) +
+                           " A " + (fim.IsNull() ? "" : dataTexto(fim.AsDateTime())),
+                       ui::MsgDlgType::Warning, "WimbelDBDateTimeEdit2");
+        }
+    }
+
+    // Calendar row and text.
+    if (insere || (edita && mudou(ds, "Data Abate"))) {
+        Consulta c("SELECT COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE DATA_ABATE = :DATA_ABATE"
+                   " AND ID_ORDEM_COMPRA_GADO <> :ID_ORDEM_COMPRA_GADO");
+        c.q.ParamByName("DATA_ABATE").SetValue(campo("Data Abate").Value());
+        campo("CAMPO_RESOURCE").SetAsInteger(c.num("ID_ORDEM_COMPRA_GADO", ordem).abre().FieldByName("QUANTIDADE").AsInteger());
+    }
+    const auto nome = [&](const char* codigo) {
+        if (!informado(campo(codigo))) return std::string();
+        return primeiros(BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", campo(codigo).Value()).asText(), 20);
+    };
+    campo("NUMERO_DESCRICAO_OC").SetAsString("O.C: Nº " + numeroTexto(ordem) + "\r\nPec: " + nome("Código Pecuarista") +
+                                            "\r\nAss: " + nome("Código Assessor") +
+                                            "\r\nCabeças: " + numeroTexto(campo("CABECA").AsFloat()));
+
+    const auto compra = [this](const char* chave) {
+        return Q_Parametro_Compra.Active() && !Q_Parametro_Compra.IsEmpty() &&
+               Q_Parametro_Compra.FieldByName(chave).AsInteger() == 1;
+    };
+    if (compra("VALIDA_CADAST_AMBIENTAL_RURAL") &&
+        BuscaCampo("ZEPTA_PEC.PROPRIEDADE_RURAL", "NUMERO_CAR", "ID_PROPRIEDADE_RURAL", campo("ID_PROPRIEDADE_RURAL").Value())
+            .asText()
+            .empty())
+        recusa("Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o Cadastro "
+               "Ambiental.");
+    if (compra("INFORMAR_COMPRADOR_OC") && campo("Código Funcionário").AsString().empty())
+        recusa("Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o Comprador "
+               "Informado.");
+
+    const double empresa = EmpresaSelecionada();
+    if (BuscaCampo("ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO", "CODIGO_EMPRESA", "CODIGO_EMPRESA", Variant(empresa)).isNull())
+        recusa("Não existe parametros de Ordem de Compra de Gado configurado para a empresa " + numeroTexto(empresa) + ".");
+    if (BuscaCampo("ZEPTA_PEC.PARAMETROS", "CODIGO_EMPRESA", "CODIGO_EMPRESA", Variant(empresa)).isNull())
+        recusa("Não existe parametros de Compra de Gado configurado para a empresa " + numeroTexto(empresa) + ".");
+
+    if (!validarOCTerceiro())
+        recusa("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista " +
+                   campo("Código Pecuarista").AsString() + " - " + campo("Pecuarista").AsString(),
+               ui::MsgDlgType::Warning, "DBEdit2");
+
+    if ((campo("RASTREADO").AsInteger() == 1 || ValorConfiguracao("UTILIZA_RASTREABILIDADE").asInteger() == 1) &&
+        campo("SIGLA").AsString().empty())
+        recusa("Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é obrigatório informar a "
+               "procedência para todas as compras efetuadas, mesmo não sendo animais Rastreados!",
+               ui::MsgDlgType::Warning, "DBEdt_Procedencia");
+
+    if (BuscaCampo("ZEPTA_PEC.PECUARISTA", "HABILITADO_UE", "ID_ENTIDADE", campo("ID_ENTIDADE_PROPRIETARIO").Value())
+                .asInteger() == 1 &&
+        campo("ID_DESTINO_ABATE").AsString().empty())
+        recusa("A empresa da Ordem de Compra está com o parâmetro \"Habilitado Exportação para União Européia\" "
+               "marcado.\rÉ obrigatório informar a PROCEDÊNCIA neste caso.",
+               ui::MsgDlgType::Warning, "DBEdt_Procedencia");
+
+    if (informado(campo("ID_ENTIDADE_ACESSOR")) && EntidadeAtiva(campo("ID_ENTIDADE_ACESSOR").AsFloat()) == 0)
+        recusa("Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+               ui::MsgDlgType::Error);
+    if (informado(campo("Código Pecuarista")) && EntidadeAtiva(campo("ID_ENTIDADE_PROPRIETARIO").AsFloat()) == 0)
+        recusa("Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+               ui::MsgDlgType::Error);
+
+    if (!ValidaDocumentacaoAssinatura(ds)) sys::Abort();
+
+    // Price table in force, taken by a new order.
+    if (Q_Parametro_Compra.Active() && !Q_Parametro_Compra.IsEmpty() &&
+        Q_Parametro_Compra.FieldByName("VALIDAR_COTA_OC").AsInteger() == 2) {
+        const sys::DateTime dia =
+            campo(compra("COTA_ABATE_DATA_DIGITACAO") ? "Data" : "Data Abate").AsDateTime();
+        QPrecoOriginacao.Close();
+        QPrecoOriginacao.ParamByName("CODIGO_EMPRESA").SetAsFloat(campo("Empresa").AsFloat());
+        QPrecoOriginacao.ParamByName("DATA").SetAsDateTime(dia);
+        QPrecoOriginacao.Open();
+        if (insere) {
+            if (QPrecoOriginacao.IsEmpty())
+                recusa("Atenção! Não existe tabela de Preço vigente na data " +
+                           sys::formatDateTime(ui::Application().Formats().shortDateFormat, dia) +
+                           ". Por favor verifique!",
+                       ui::MsgDlgType::Error);
+            campo("ID_PRECO_ORIGINACAO").SetValue(QPrecoOriginacao.FieldByName("ID_PRECO_ORIGINACAO").Value());
+        }
+    }
+
+    if (informado(campo("ID_PROPRIEDADE_RURAL_RECEB")) &&
+        !difere(campo("ID_PROPRIEDADE_RURAL_RECEB").Value(), campo("ID_PROPRIEDADE_RURAL").Value()))
+        recusa("Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor verifique!",
+               ui::MsgDlgType::Error);
+}
+
+void TF_OrdemCompra::MainTableBeforeDelete(db::DataSet& ds)
+{
+    const double ordem = ds.FieldByName("Número Ordem Compra").AsFloat();
+    for (const char* sql : {"DELETE FROM ZEPTA_PEC.MODIFICA_OC_ITEM WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
+                            "DELETE FROM ZEPTA_PEC.MODIFICA_OC_PRAZO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
+                            "DELETE FROM ZEPTA_PEC.MODIFICA_OC WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"})
+        Consulta(sql).num("ID_ORDEM_COMPRA_GADO", ordem).q.ExecSQL();
+}
+
+bool TF_OrdemCompra::VerificaSituacao(bool validar_recebimento)
+{
+    Consulta c("SELECT SITUACAO, NVL(ID_MODIFICA_OC, 0) ID_MODIFICA_OC FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+               " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+    db::Query& q = c.num("ID_ORDEM_COMPRA_GADO", MainTable.FieldByName("Número Ordem Compra").AsFloat()).abre();
+    if (q.FieldByName("ID_MODIFICA_OC").AsFloat() > 0) return true;
+    const std::string situacao = q.FieldByName("SITUACAO").AsString();
+    // An approved or received order whose items may still be negotiated under supervision.
+    const auto liga = [](db::Query& p, const char* chave) {
+        return p.Active() && !p.IsEmpty() && p.FieldByName(chave).AsInteger() == 1;
+    };
+    const bool aindaInclui = (situacao == "AP" || situacao == "RE") &&
+                             (liga(Q_Parametro_Compra, "VALIDAR_COTA_OC") || liga(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC"));
+    const char* mensagem = nullptr;
+    if (situacao == "AP" && !aindaInclui)
+        mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Aprovada!";
+    else if (situacao == "CA")
+        mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Cancelada!";
+    else if (situacao == "AC")
+        mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Calculada!";
+    else if (situacao == "RE" && validar_recebimento && !aindaInclui)
+        mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra não pode ser alterada pois já foi recebida!";
+    if (!mensagem) return true;
+    ui::MessageBox(mensagem, "Atenção", ui::MB_OK | ui::MB_ICONWARNING);
+    return false;
+}
+
+} // namespace zepta::purchase_orders

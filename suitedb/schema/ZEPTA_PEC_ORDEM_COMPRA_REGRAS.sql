@@ -1,0 +1,78 @@
+-- What the save rules of an order's header read besides the order: the carcass weighings of its
+-- lots, the block history of a property, the signature checks of the cattle receipts, the
+-- reference prices by state and species, the entities' relations, the
+-- states and postal codes, and the warehouses of stock held for others with their addresses.
+
+-- Carcass weighings of a slaughter lot; LIBERADO_ENTRADA 1: released for entry.
+CREATE TABLE ZEPTA_PEC.CARCACA_PESAGEM (
+  ID_CARCACA_PESAGEM  NUMBER(10) PRIMARY KEY,
+  ID_LOTE_ABATE       NUMBER(10) NOT NULL,
+  LIBERADO_ENTRADA    NUMBER(1) DEFAULT 0
+);
+CREATE INDEX ZEPTA_PEC.IX_CARCACA_PESAGEM_LOTE ON ZEPTA_PEC.CARCACA_PESAGEM (ID_LOTE_ABATE);
+
+-- Block history of a rural property: TIPO "B" blocked (else unblocked), SITUACAO_APROVACAO "A"
+-- when the block was approved away; the latest DATA holds.
+CREATE TABLE ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE (
+  ID_HISTORICO_BLOQUEIO  NUMBER(10) PRIMARY KEY,
+  ID_PROPRIEDADE_RURAL   NUMBER(10) NOT NULL,
+  DATA                   DATE NOT NULL,
+  TIPO                   CHAR(1),
+  SITUACAO_APROVACAO     CHAR(1),
+  MOTIVO                 VARCHAR2(500)
+);
+CREATE INDEX ZEPTA_PEC.IX_HIST_BLOQUEIO_PROPRIEDADE ON ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE (ID_PROPRIEDADE_RURAL, DATA);
+
+-- The signature check of a cattle receipt's documents: DOCUMENTACAO_ACEITA 1 accepted, 0 refused
+-- or not checked yet.
+CREATE TABLE ZEPTA_PEC.RECEBIMENTO_GADO_ASSINATURA (
+  ID_RECEBIMENTO_GADO_ASSINATURA  NUMBER(10) PRIMARY KEY,
+  DATA_CONFERENCIA                DATE,
+  USUARIO_CONFERENCIA             VARCHAR2(30),
+  DOCUMENTACAO_ACEITA             NUMBER(1)
+);
+
+-- Reference (pauta) value of a species in a state, with its ICMS discount.
+CREATE TABLE ZEPTA_PEC.PAUTA_COMPRA_GADO (
+  UF               CHAR(2) NOT NULL,
+  ID_ESPECIE_GADO  NUMBER(10) NOT NULL,
+  VALOR            NUMBER(15,2),
+  DESCONTO_ICMS    NUMBER(7,4)
+);
+
+-- The types an entity holds (seller, assessor, carrier...), by ZEPTA_VEN.TIPO_ENTIDADE.
+CREATE TABLE ZEPTA_VEN.RELACIONAMENTO_ENTIDADE (
+  ID_ENTIDADE       NUMBER(10) NOT NULL,
+  ID_TIPO_ENTIDADE  NUMBER(10) NOT NULL
+);
+CREATE INDEX ZEPTA_VEN.IX_RELACIONAMENTO_ENTIDADE ON ZEPTA_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE);
+
+CREATE TABLE ZEPTA_MAT.ESTADO (
+  UF           CHAR(2) PRIMARY KEY,
+  DESCRICAO    VARCHAR2(50),
+  CODIGO_IBGE  NUMBER(2)
+);
+
+-- Postal codes and their town.
+CREATE TABLE ZEPTA_FIN.CEP (
+  CEP         VARCHAR2(8) PRIMARY KEY,
+  ID_CIDADE   NUMBER(10),
+  LOGRADOURO  VARCHAR2(100),
+  BAIRRO      VARCHAR2(60)
+);
+
+-- Warehouses; TERCEIROS 2: stock held for the related entity ("Estoque de Terceiro").
+CREATE TABLE ZEPTA_MAT.ALMOXARIFADO (
+  CODIGO_ALMOXARIFADO      NUMBER(10) PRIMARY KEY,
+  CODIGO_EMPRESA           NUMBER(4),
+  DESCRICAO                VARCHAR2(100),
+  TERCEIROS                NUMBER(1) DEFAULT 0,
+  ID_ENTIDADE_RELACIONADA  NUMBER(10)
+);
+CREATE VIEW ZEPTA_MAT.V_ALMOXARIFADO AS
+  SELECT CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, DESCRICAO, TERCEIROS, ID_ENTIDADE_RELACIONADA FROM ZEPTA_MAT.ALMOXARIFADO;
+CREATE TABLE ZEPTA_MAT.ENDERECO_ALMOXARIFADO (
+  ID_ENDERECO_ALMOXARIFADO  NUMBER(10) PRIMARY KEY,
+  CODIGO_ALMOXARIFADO       NUMBER(10) NOT NULL,
+  DESCRICAO                 VARCHAR2(100)
+);
