@@ -1057,8 +1057,8 @@ void TF_OrdemCompraDetalhe::HabilitaBotoesLoteAlcada() {}
 void TF_OrdemCompraDetalhe::AtualizaAdiantamentos() {}
 void TF_OrdemCompraDetalhe::HabilitaValorComissao() {}
 bool TF_OrdemCompraDetalhe::AgruparPorIdade() { return false; }
-bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return false; }
-bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return false; }
+bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return F_OrdemCompra->VerificaExisteAbate(); }
+bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return F_OrdemCompra->VerificaExisteEscalaAbate(); }
 
 // ---- the host's view of one order ----
 

@@ -136,8 +136,9 @@ public:
     void AtualizaAdiantamentos();             // the advances tab's refresh
     void HabilitaValorComissao();             // commission display of the lots tab
     bool AgruparPorIdade();                   // the company groups settlements by age
-    bool VerificaExisteAbate();               // a lot of the order has a weighing released for entry
-    bool VerificaExisteEscalaAbate();         // a lot of the order has a closed schedule
+    // The main screen's checks on the current order.
+    bool VerificaExisteAbate();
+    bool VerificaExisteEscalaAbate();
 
 private:
     zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* prioridade_ = nullptr;
