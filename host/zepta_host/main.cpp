@@ -1,12 +1,13 @@
 // zepta-host: the stand-in for the suite's host application.
 //   zepta-host [--db DIR] [--user NAME] [--company N] [--language N] [--modeless]
-//              [--screenshot FILE]
+//              [--screenshot FILE [--order N]]
 // Opens the database folder (created from the suite's scripts with the demo data when it does not
 // exist; by default in the user's data folder), signs in, writes the session rows the module
 // reads and opens the purchase-order workspace through the module's entry points. The program
 // is linked with the module library and takes the platform layers from it. The password comes
 // from ZEPTA_PASSWORD or from a prompt, never from the command line. With --screenshot
-// the workspace is drawn offscreen into a PNG file and the program exits.
+// the workspace is drawn offscreen into a PNG file and the program exits; with --order as well,
+// the order detail of that order, opened as Alter opens it.
 #include "platform/db/engine/Connection.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/qt/Screen.h"
@@ -34,7 +35,7 @@ namespace {
 int usage()
 {
     std::cerr << "usage: zepta-host [--db DIR] [--user NAME] [--company N] [--language N] [--modeless]\n"
-                 "                  [--screenshot FILE]\n"
+                 "                  [--screenshot FILE [--order N]]\n"
                  "The password comes from ZEPTA_PASSWORD or is asked for.\n";
     return 2;
 }
@@ -88,6 +89,7 @@ struct Module {
     void (*DBSync)(void*, void*, void*) = nullptr;
     void (*Ex_F_OrdemCompra)(void*, bool) = nullptr;
     void (*LibExit)() = nullptr;
+    bool (*Ex_F_OrdemCompraDetalhe)(void*, double) = nullptr;
 
     Module()
     {
@@ -96,6 +98,8 @@ struct Module {
         DBSync = reinterpret_cast<decltype(DBSync)>(dlsym(handle, "DBSync"));
         Ex_F_OrdemCompra = reinterpret_cast<decltype(Ex_F_OrdemCompra)>(dlsym(handle, "Ex_F_OrdemCompra"));
         LibExit = reinterpret_cast<decltype(LibExit)>(dlsym(handle, "LibExit"));
+        Ex_F_OrdemCompraDetalhe =
+            reinterpret_cast<decltype(Ex_F_OrdemCompraDetalhe)>(dlsym(handle, "Ex_F_OrdemCompraDetalhe"));
         if (!DBSync || !Ex_F_OrdemCompra || !LibExit)
             throw std::runtime_error("the module does not export DBSync, Ex_F_OrdemCompra and LibExit");
     }
@@ -112,13 +116,21 @@ platform::ui::TForm* workspaceForm()
     return nullptr;
 }
 
+// The order detail the module opened.
+platform::ui::TForm* detailForm()
+{
+    for (platform::ui::TForm* f : platform::ui::Application().Forms())
+        if (f->Name() == "F_OrdemCompraDetalhe") return f;
+    throw std::runtime_error("the module opened no order detail");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     fs::path folder;
-    std::string user = "DEMO", company = "1", language = "1", screenshot;
+    std::string user = "DEMO", company = "1", language = "1", screenshot, order;
     bool modal = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
         auto value = [&](std::string& out) {
@@ -132,10 +144,12 @@ int main(int argc, char** argv)
         else if (args[i] == "--company" && value(company)) {}
         else if (args[i] == "--language" && value(language)) {}
         else if (args[i] == "--screenshot" && value(screenshot)) {}
+        else if (args[i] == "--order" && value(order)) {}
         else if (args[i] == "--modeless") modal = false;
         else return usage();
     }
     if (user.empty() || !isInteger(company) || !isInteger(language)) return usage();
+    if (!order.empty() && (screenshot.empty() || !isInteger(order))) return usage();
     if (folder.empty()) folder = defaultFolder();
     folder = fs::absolute(folder);   // a folder given relative to here has no parent to create
 
@@ -163,6 +177,13 @@ int main(int argc, char** argv)
             if (!form) {
                 module.LibExit();
                 throw std::runtime_error("the module opened no workspace");
+            }
+            if (!order.empty()) {
+                if (!module.Ex_F_OrdemCompraDetalhe || !module.Ex_F_OrdemCompraDetalhe(nullptr, std::stod(order))) {
+                    module.LibExit();
+                    throw std::runtime_error("no purchase order " + order + " in company " + company);
+                }
+                form = detailForm();
             }
             fe.RenderToPng(*form, screenshot);
             module.LibExit();

@@ -6,6 +6,7 @@
 // The library's load step runs when the host first calls an entry point rather than from a
 // load-time constructor, so that every static object of the library is built before it.
 #include "module/frame/U_Library.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
 #define ZEPTA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -27,6 +28,14 @@ ZEPTA_EXPORT void Ex_F_OrdemCompra(void* /*unused*/, bool Modal)
 {
     carregaBiblioteca();
     zepta::frame::Ex_F_OrdemCompra(Modal);
+}
+
+// The workspace's order detail of one order, shown as Alter opens it, without waiting (the host's
+// screenshot of an order). False when the workspace is not open or the order does not exist.
+ZEPTA_EXPORT bool Ex_F_OrdemCompraDetalhe(void* /*unused*/, double IdOrdem)
+{
+    carregaBiblioteca();
+    return zepta::purchase_orders::MostraDetalheDaOrdem(IdOrdem);
 }
 
 ZEPTA_EXPORT void LibExit()

@@ -12,6 +12,7 @@
 #include "module/purchase_orders/U_LoginFaturamento.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
 
 #include <algorithm>
@@ -137,6 +138,7 @@ void RegistraFormularios()
     RegistraFormulario("TF_FiltroGlobal2", filtroGlobal2);
     RegistraFormulario("TF_Preview", simples<forms::TF_Preview>());
     RegistraFormulario("TF_OrdemCompra", simples<purchase_orders::TF_OrdemCompra>());
+    RegistraFormulario("TF_OrdemCompraDetalhe", purchase_orders::DetalheDemonstracao);
     RegistraFormulario("TF_OrdemCompraDetalhePrioridadeMonitoramento", integrations::PrioridadeMonitoramentoDemonstracao);
     RegistraFormulario("TF_DisponibilidadeCaixaDetalhe", purchase_orders::DisponibilidadeCaixaDemonstracao);
     RegistraFormulario("TF_LoginOrdemCompra", simples<purchase_orders::TF_LoginOrdemCompra>());

@@ -70,8 +70,8 @@ TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(ui::Component* owner) : TF_Detail
     SetName("CF_OrdemCompraDetalhe");
     SetCaption("Detalhe das Ordens de Compra de Gado");
     SetBorderStyle(ui::BorderStyle::Sizeable);
-    SetClientWidth(1040);
-    SetClientHeight(700);
+    SetClientWidth(1180);
+    SetClientHeight(740);
     criaControles();
     criaMenus();
 }
@@ -141,20 +141,52 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {Group(), "grpAssessor", "grpPartes", "", "", Editor()},
         {New(DBEdit1, campo("Código Assessor")), "DBEdit1", "grpAssessor", "", "", Beside(8)},
         {New(SpeedButton12, lupa), "SpeedButton12", "grpAssessor", "", "Pesquisa Acessores", Beside()},
-        {New(DBText3, nome("Assessor Pecuário")), "DBText3", "grpAssessor", "", "", Beside(30).Stretched()},
+        {New(DBText3, nome("Assessor Pecuário")), "DBText3", "grpAssessor", "", "", Beside(28).Stretched()},
         {New(lblPecuarista), "lblPecuarista", "grpPartes", "Pecuarista", "", ui::table::Caption()},
         {Group(), "grpPecuarista", "grpPartes", "", "", Editor()},
         {New(DBEdit2, campo("Código Pecuarista")), "DBEdit2", "grpPecuarista", "", "", Beside(8)},
         {New(SpeedButton9, lupa), "SpeedButton9", "grpPecuarista", "", "Pesquisa Proprietários", Beside()},
-        {New(DBText4, nome("Pecuarista")), "DBText4", "grpPecuarista", "", "", Beside(30).Stretched()},
+        {New(DBText4, nome("Pecuarista")), "DBText4", "grpPecuarista", "", "", Beside(28).Stretched()},
         {New(lblPropriedade), "lblPropriedade", "grpPartes", "Propriedade Rural", "", ui::table::Caption()},
         {Group(), "grpPropriedade", "grpPartes", "", "", Editor()},
         {New(DBEdit3, campo("ID_PROPRIEDADE_RURAL")), "DBEdit3", "grpPropriedade", "", "", Beside(8)},
         {New(SpeedButton10, lupa), "SpeedButton10", "grpPropriedade", "", "Pesquisa Propriedades Rurais", Beside()},
-        {New(DBText5, nome("Propriedade Rural")), "DBText5", "grpPropriedade", "", "", Beside(30).Stretched()},
+        {New(DBText5, nome("Propriedade Rural")), "DBText5", "grpPropriedade", "", "", Beside(28).Stretched()},
         {New(LbCar), "LbCar", "grpPartes", "CAR", "", ui::table::Caption()},
         {New(DBCar, nome("NUMERO_CAR")), "DBCar", "grpPartes", "", "", Editor(40)},
-        {New(PNL_ResponsavelAbate, semBorda), "PNL_ResponsavelAbate", "grpPartes", "", "", Line()},
+        {Group(), "grpTermos", "grpGeral", "", "", Line()},
+        {New(lblData), "lblData", "grpTermos", "Data", "", ui::table::Caption()},
+        {New(DBDateData, campo("Data")), "DBDateData", "grpTermos", "", "", Editor(14)},
+        {New(lblEmbarque), "lblEmbarque", "grpTermos", "Embarque", "", ui::table::Caption()},
+        {New(WimbelDBDateTimeEdit1, campo("Data Embarque")), "WimbelDBDateTimeEdit1", "grpTermos", "", "", Editor(14)},
+        {New(lblAbate), "lblAbate", "grpTermos", "Abate", "", ui::table::Caption()},
+        {New(WimbelDBDateTimeEdit2, campo("Data Abate")), "WimbelDBDateTimeEdit2", "grpTermos", "", "", Editor(14)},
+        {Group(), "grpTermos2", "grpGeral", "", "", Line()},
+        {New(lblMoeda), "lblMoeda", "grpTermos2", "Moeda", "", ui::table::Caption()},
+        {Group(), "grpMoeda", "grpTermos2", "", "", Editor()},
+        {New(DBEdit4, campo("Código Moeda")), "DBEdit4", "grpMoeda", "", "", Beside(5)},
+        {New(b_moeda, lupa), "b_moeda", "grpMoeda", "", "Pesquisa Moedas", Beside()},
+        {New(DBText12, nome("Descrição Moeda")), "DBText12", "grpMoeda", "", "", Beside(18)},
+        {New(lblProcedencia), "lblProcedencia", "grpTermos2", "Procedência", "", ui::table::Caption()},
+        {Group(), "grpProcedencia", "grpTermos2", "", "", Editor()},
+        {New(DBEdt_Procedencia, campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5)},
+        {New(b_destino_abate, lupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências", Beside()},
+        {New(DBTProcedencia, nome("DESCRICAO_DESTINO_ABATE")), "DBTProcedencia", "grpProcedencia", "", "", Beside(18)},
+        {New(lblMonitoramentoTac), "lblMonitoramentoTac", "grpTermos2", "Nº Monitoramento", "", ui::table::Caption()},
+        {New(DBEditMonitoramentoTac, campo("NUMERO_MONITORAMENTO_TAC")), "DBEditMonitoramentoTac", "grpTermos2", "", "",
+         Editor(16)},
+
+        // The property's route beside them.
+        {New(gbRoteiro), "gbRoteiro", "grpGeral", "Roteiro", "", Line().Stretched()},
+        {New(cxDBRoteiro, [](ui::TDBMemo& m) {
+             m.SetDataField("ROTEIRO");
+             m.SetReadOnly(true);
+             m.SetWordWrap(true);
+         }), "cxDBRoteiro", "gbRoteiro", "", "", Fill(2, 20)},
+
+        // The responsible for the slaughter and the buyer, under the parties.
+        {Group(), "grpPessoas", "TabGeral", "", "", Line()},
+        {New(PNL_ResponsavelAbate, semBorda), "PNL_ResponsavelAbate", "grpPessoas", "", "", Beside()},
         {New(lblResponsavelAbate), "lblResponsavelAbate", "PNL_ResponsavelAbate", "Responsável Abate", "", ui::table::Caption()},
         {Group(), "grpResponsavel", "PNL_ResponsavelAbate", "", "", Editor()},
         {New(DBEDT_ResponsavelAbate, campo("CODIGO_RESPONSAVEL_ABATE")), "DBEDT_ResponsavelAbate", "grpResponsavel", "", "",
@@ -162,36 +194,27 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(BTN_ResponsavelAbate, lupa), "BTN_ResponsavelAbate", "grpResponsavel", "", "Pesquisa Propriedades Rurais",
          Beside()},
         {New(DBTXT_ResponsavelAbate, nome("RESPONSAVEL_ABATE")), "DBTXT_ResponsavelAbate", "grpResponsavel", "", "",
-         Beside(30).Stretched()},
-        {New(Panel5, semBorda), "Panel5", "grpPartes", "", "", Line()},
+         Beside(28).Stretched()},
+        {New(Panel5, semBorda), "Panel5", "grpPessoas", "", "", Beside()},
         {New(lblComprador), "lblComprador", "Panel5", "Comprador", "", ui::table::Caption()},
         {Group(), "grpComprador", "Panel5", "", "", Editor()},
         {New(DBEdit7, campo("Código Funcionário")), "DBEdit7", "grpComprador", "", "", Beside(8)},
         {New(SpeedButton14, lupa), "SpeedButton14", "grpComprador", "", "Pesquisa Acessores", Beside()},
-        {New(DBText26, nome("Comprador Ordem Compra")), "DBText26", "grpComprador", "", "", Beside(30).Stretched()},
+        {New(DBText26, nome("Comprador Ordem Compra")), "DBText26", "grpComprador", "", "", Beside(28).Stretched()},
 
-        {Group(), "grpTermos", "grpGeral", "", "", Line()},
-        {New(lblData), "lblData", "grpTermos", "Data", "", ui::table::Caption()},
-        {New(DBDateData, campo("Data")), "DBDateData", "grpTermos", "", "", Editor(12)},
-        {New(lblEmbarque), "lblEmbarque", "grpTermos", "Embarque", "", ui::table::Caption()},
-        {New(WimbelDBDateTimeEdit1, campo("Data Embarque")), "WimbelDBDateTimeEdit1", "grpTermos", "", "", Editor(12)},
-        {New(lblAbate), "lblAbate", "grpTermos", "Abate", "", ui::table::Caption()},
-        {New(WimbelDBDateTimeEdit2, campo("Data Abate")), "WimbelDBDateTimeEdit2", "grpTermos", "", "", Editor(12)},
-        {New(lblMoeda), "lblMoeda", "grpTermos", "Moeda", "", ui::table::Caption()},
-        {Group(), "grpMoeda", "grpTermos", "", "", Editor()},
-        {New(DBEdit4, campo("Código Moeda")), "DBEdit4", "grpMoeda", "", "", Beside(5)},
-        {New(b_moeda, lupa), "b_moeda", "grpMoeda", "", "Pesquisa Moedas", Beside()},
-        {New(DBText12, nome("Descrição Moeda")), "DBText12", "grpMoeda", "", "", Beside(18)},
-        {New(lblProcedencia), "lblProcedencia", "grpTermos", "Procedência", "", ui::table::Caption()},
-        {Group(), "grpProcedencia", "grpTermos", "", "", Editor()},
-        {New(DBEdt_Procedencia, campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5)},
-        {New(b_destino_abate, lupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências", Beside()},
-        {New(DBTProcedencia, nome("DESCRICAO_DESTINO_ABATE")), "DBTProcedencia", "grpProcedencia", "", "", Beside(18)},
-        {New(lblMonitoramentoTac), "lblMonitoramentoTac", "grpTermos", "Nº Monitoramento", "", ui::table::Caption()},
-        {New(DBEditMonitoramentoTac, campo("NUMERO_MONITORAMENTO_TAC")), "DBEditMonitoramentoTac", "grpTermos", "", "",
-         Editor(16)},
+        {New(pnlCartaoAssinatura, semBorda), "pnlCartaoAssinatura", "grpPessoas", "", "", Beside()},
+        {New(lblCartaoAssinatura), "lblCartaoAssinatura", "pnlCartaoAssinatura", "Cartão de Assinatura", "", Line()},
+        {New(pnlOrdemRecebimento, semBorda), "pnlOrdemRecebimento", "grpPessoas", "", "", Beside()},
+        {New(lblOrdemRecebimento), "lblOrdemRecebimento", "pnlOrdemRecebimento", "Ordem Recebimento", "", Beside()},
+        {New(DBEditOrdemRecebimento, campo("ID_ORDEM_RECEBIMENTO")), "DBEditOrdemRecebimento", "pnlOrdemRecebimento",
+         "", "", Beside(8)},
+        {New(bPesquisaOrdemRecebimento, lupa), "bPesquisaOrdemRecebimento", "pnlOrdemRecebimento", "",
+         "Pesquisa Ordens de Recebimento", Beside()},
+        {New(b_vincularOrdemRecebimento, botaoDeLista), "b_vincularOrdemRecebimento", "pnlOrdemRecebimento", "Vincular",
+         "Vincular a ordem de recebimento", Beside()},
+        {Spring(), "", "grpPessoas", "", "", Beside()},
 
-        // Kinds of slaughter and negotiation, the order's flags and the futures negotiation.
+        // Kinds of slaughter and negotiation, the order's flags and the property's route.
         {Group(), "grpOpcoes", "TabGeral", "", "", Line()},
         {New(pnlTipoAbate, semBorda), "pnlTipoAbate", "grpOpcoes", "", "", Beside()},
         {New(cxDBRadioGroup1, opcoes("TIPO_ABATE", {{"Próprio", "P"}, {"Terceiros", "T"}}, 1)), "cxDBRadioGroup1",
@@ -216,30 +239,12 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(ckbNegociacaoMercadoFuturo, marca("NEGOCIACAO_MERCADO_FUTURO")), "ckbNegociacaoMercadoFuturo",
          "gbNegociacaoMercadoFuturo", "Negociação Mercado Futuro", "", Line()},
         {New(txtDescricaoSituacaoMercadoFuturo, nome("DESCR_SIT_NEGOCIACAO_M_FUTURO")),
-         "txtDescricaoSituacaoMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Line(24)},
+         "txtDescricaoSituacaoMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Line(26)},
         {New(edtJustificativaMercadoFuturo, [](ui::TDBMemo& m) {
              m.SetDataField("JUSTIFICA_RECUSA_NEGOCIACAO");
              m.SetReadOnly(true);
-         }), "edtJustificativaMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Fill(2, 24)},
+         }), "edtJustificativaMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Fill(1, 26)},
         {Spring(), "", "grpOpcoes", "", "", Beside()},
-
-        // Receipt order link, signature card and the property's route.
-        {Group(), "grpRodape", "TabGeral", "", "", Line()},
-        {New(pnlOrdemRecebimento, semBorda), "pnlOrdemRecebimento", "grpRodape", "", "", Beside()},
-        {New(lblOrdemRecebimento), "lblOrdemRecebimento", "pnlOrdemRecebimento", "Ordem Recebimento", "", Beside()},
-        {New(DBEditOrdemRecebimento, campo("ID_ORDEM_RECEBIMENTO")), "DBEditOrdemRecebimento", "pnlOrdemRecebimento",
-         "", "", Beside(8)},
-        {New(bPesquisaOrdemRecebimento, lupa), "bPesquisaOrdemRecebimento", "pnlOrdemRecebimento", "",
-         "Pesquisa Ordens de Recebimento", Beside()},
-        {New(b_vincularOrdemRecebimento, botaoDeLista), "b_vincularOrdemRecebimento", "pnlOrdemRecebimento", "Vincular",
-         "Vincular a ordem de recebimento", Beside()},
-        {New(pnlCartaoAssinatura, semBorda), "pnlCartaoAssinatura", "grpRodape", "", "", Beside()},
-        {New(lblCartaoAssinatura), "lblCartaoAssinatura", "pnlCartaoAssinatura", "Cartão de Assinatura", "", Line(28)},
-        {New(gbRoteiro), "gbRoteiro", "grpRodape", "Roteiro", "", Beside().Stretched()},
-        {New(cxDBRoteiro, [](ui::TDBMemo& m) {
-             m.SetDataField("ROTEIRO");
-             m.SetReadOnly(true);
-         }), "cxDBRoteiro", "gbRoteiro", "", "", Fill(2, 30)},
 
         // Live-weight negotiation of the order and of its lots.
         {New(DBGridPesoVivo), "DBGridPesoVivo", "TabPesoVivo", "", "", Fill(6, 60)},
@@ -277,7 +282,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(SpeedButton11, botaoDeLista), "SpeedButton11", "grpBotoesItens", "Alterar", "Alterar item", Beside()},
         {New(SpeedButton13, botaoDeLista), "SpeedButton13", "grpBotoesItens", "Excluir", "Excluir item", Beside()},
         {Spring(), "", "grpBotoesItens", "", "", Beside()},
-        {New(DBGrid13, somenteLeitura), "DBGrid13", "tabItens", "", "", Fill(5, 80)},
+        {New(DBGrid13, somenteLeitura), "DBGrid13", "tabItens", "", "", Fill(4, 80)},
 
         {Group(), "grpBotoesForma", "tabFormaPagamento", "", "", Line()},
         {New(SpeedButton15, botaoDeLista), "SpeedButton15", "grpBotoesForma", "Adicionar", "Adicionar forma de pagamento",
@@ -312,26 +317,29 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(DBGridTabelaDesconto, somenteLeitura), "DBGridTabelaDesconto", "tabTabelaDesconto", "", "", Fill(5, 80)},
 
         {New(pnlTotais, semBorda), "pnlTotais", "TabSheet2", "", "", Line()},
-        {New(Label75), "Label75", "pnlTotais", "Valor Total", "", Beside()},
-        {New(DBText18, negrito), "DBText18", "pnlTotais", "", "", Beside(12)},
-        {New(Label26), "Label26", "pnlTotais", "Valor Líquido", "", Beside()},
-        {New(DBText19, negrito), "DBText19", "pnlTotais", "", "", Beside(12)},
-        {New(lblCabecas), "lblCabecas", "pnlTotais", "Cabeças", "", Beside()},
-        {New(DBText20, negrito), "DBText20", "pnlTotais", "", "", Beside(6)},
-        {New(lblFunrural), "lblFunrural", "pnlTotais", "Funrural", "", Beside()},
-        {New(DBText23, negrito), "DBText23", "pnlTotais", "", "", Beside(10)},
-        {New(lblComissao), "lblComissao", "pnlTotais", "Comissão", "", Beside()},
-        {New(DBText24, negrito), "DBText24", "pnlTotais", "", "", Beside(10)},
-        {New(Panel3, semBorda), "Panel3", "pnlTotais", "", "", Beside()},
+        {Group(), "grpTotais", "pnlTotais", "", "", Line()},
+        {New(Label75), "Label75", "grpTotais", "Valor Total", "", Beside()},
+        {New(DBText18, negrito), "DBText18", "grpTotais", "", "", Beside(12)},
+        {New(Label26), "Label26", "grpTotais", "Valor Líquido", "", Beside()},
+        {New(DBText19, negrito), "DBText19", "grpTotais", "", "", Beside(12)},
+        {New(lblCabecas), "lblCabecas", "grpTotais", "Cabeças", "", Beside()},
+        {New(DBText20, negrito), "DBText20", "grpTotais", "", "", Beside(6)},
+        {New(lblFunrural), "lblFunrural", "grpTotais", "Funrural", "", Beside()},
+        {New(DBText23, negrito), "DBText23", "grpTotais", "", "", Beside(10)},
+        {New(lblComissao), "lblComissao", "grpTotais", "Comissão", "", Beside()},
+        {New(DBText24, negrito), "DBText24", "grpTotais", "", "", Beside(10)},
+        {Spring(), "", "grpTotais", "", "", Beside()},
+        {New(Panel3, semBorda), "Panel3", "pnlTotais", "", "", Line()},
         {New(Label21), "Label21", "Panel3", "Bônus Fidelidade", "", Beside()},
-        {New(DBText21, texto), "DBText21", "Panel3", "", "", Beside(6)},
+        {New(DBText21, texto), "DBText21", "Panel3", "", "", Beside(8)},
         {New(Label28), "Label28", "Panel3", "%", "", Beside()},
-        {New(DBText16, texto), "DBText16", "Panel3", "", "", Beside(8)},
+        {New(DBText16, texto), "DBText16", "Panel3", "", "", Beside(10)},
+        {Gap(2), "", "Panel3", "", "", Beside()},
         {New(Label24), "Label24", "Panel3", "Bônus U.E.", "", Beside()},
-        {New(DBText22, texto), "DBText22", "Panel3", "", "", Beside(6)},
+        {New(DBText22, texto), "DBText22", "Panel3", "", "", Beside(8)},
         {New(Label29), "Label29", "Panel3", "%", "", Beside()},
-        {New(DBText17, texto), "DBText17", "Panel3", "", "", Beside(8)},
-        {Spring(), "", "pnlTotais", "", "", Beside()},
+        {New(DBText17, texto), "DBText17", "Panel3", "", "", Beside(10)},
+        {Spring(), "", "Panel3", "", "", Beside()},
 
         // ---- Adiantamentos ----
         {Group(), "grpBotoesAdiantamento", "TabSheet5", "", "", Line()},

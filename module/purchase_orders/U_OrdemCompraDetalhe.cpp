@@ -462,6 +462,9 @@ void TF_OrdemCompraDetalhe::ligaControles()
         }
     cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
     DBGrid13->SetDataSource(&DS_Item_Ordem_Compra_Gado);
+    for (const char* campo : {"Espécie", "Quantidade", "Peso Médio", "Valor Pauta", "Valor Arroba", "Valor Total",
+                              "Situação Item"})
+        DBGrid13->AddColumn(campo);
     view_FormaPagamento->SetDataSource(&DS_Forma_Pagamento);
     DBGridTabelaDesconto->SetDataSource(&DS_TabelaDesconto);
     DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
@@ -1060,7 +1063,32 @@ bool TF_OrdemCompraDetalhe::AgruparPorIdade() { return false; }
 bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return F_OrdemCompra->VerificaExisteAbate(); }
 bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return F_OrdemCompra->VerificaExisteEscalaAbate(); }
 
-// ---- the host's view of one order ----
+// ---- the host's view of one order, and the registry's ----
+
+ui::TForm* DetalheDemonstracao(ui::Component* owner)
+{
+    if (F_OrdemCompra == nullptr) {
+        auto* principal = ui::TForm::Create<TF_OrdemCompra>(owner);
+        F_OrdemCompra = principal;
+        principal->ShowForm();
+        principal->SetVisible(false);
+    }
+    db::Query primeira;
+    primeira.SetDatabaseName("Data_Base");
+    primeira.SQL().SetText("SELECT MIN(ID_ORDEM_COMPRA_GADO) ID FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                           " WHERE CODIGO_EMPRESA = 1 AND SITUACAO = 'PE'");
+    primeira.Open();
+    const double id = primeira.FieldByName("ID").AsFloat();
+    db::Query& m = F_OrdemCompra->MainTable;
+    m.Close();
+    m.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(id);
+    m.ParamByName("ABATE").SetAsInteger(0);
+    m.Open();
+    auto* d = ui::TForm::Create<TF_OrdemCompraDetalhe>(owner);
+    F_OrdemCompraDetalhe = d;
+    d->PreparaAlteracao(m);
+    return d;
+}
 
 bool MostraDetalheDaOrdem(double idOrdem)
 {

@@ -166,5 +166,8 @@ std::span<const NaoConstruidoDetalhe> NaoConstruidosDetalhe();
 // Opens the main screen (not shown) and the detail of the order as Alter opens it, and shows the
 // detail without waiting; false when the order does not exist. For the host's screenshot.
 bool MostraDetalheDaOrdem(double idOrdem);
+// The registry's demo: the detail of the first pending order of the demo company, as Alter
+// opens it, not yet shown.
+platform::ui::TForm* DetalheDemonstracao(platform::ui::Component* owner);
 
 } // namespace zepta::purchase_orders
