@@ -166,6 +166,10 @@ public:
     platform::ui::TLabel* lblCabecas;
     platform::ui::TDBText* DBText20;
     platform::ui::TLabel* lblFunrural;
+    platform::ui::TLabel* Label27;
+    platform::ui::TLabel* Label31;
+    platform::ui::TLabel* lb_Comissao;
+    platform::ui::TDBEdit* DBE_Comissao;
     platform::ui::TDBText* DBText23;
     platform::ui::TLabel* lblComissao;
     platform::ui::TDBText* DBText24;

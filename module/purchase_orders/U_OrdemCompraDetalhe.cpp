@@ -47,17 +47,18 @@ bool emEdicaoOuInsercao(const db::DataSet& d)
 // ---- the statements of the detail's datasets ----
 
 const char* const kItens[] = {
-    "select /*PRG# 3362*/ i.id_item_ordem_compra_gado, i.id_ordem_compra_gado, i.id_especie_gado,",
-    "       e.descricao \"Espécie\", i.id_raca, i.quantidade \"Quantidade\", i.peso_medio \"Peso Médio\",",
-    "       i.valor_pauta \"Valor Pauta\", i.valor_arroba \"Valor Arroba\", i.forma_pagamento,",
-    "       i.aliquota_comissao, i.situacao,",
-    "       decode(i.situacao, 'O', 'Ok', 'L', 'Liberado', 'A', 'Ag. Liberação', 'PO', 'Preço Ok',",
-    "              'DM', 'Preço Dentro da Margem', 'AM', 'Preço Acima da Margem') \"Situação Item\",",
-    "       i.justificativa, i.observacao,",
-    "       round(i.peso_medio * i.valor_arroba * i.quantidade, 2) \"Valor Total\"",
-    "  from zepta_pec.item_ordem_compra_gado i, zepta_pec.especie_gado e",
-    " where e.id_especie_gado(+) = i.id_especie_gado",
-    "   and i.id_ordem_compra_gado = :id_ordem_compra_gado",
+    "select /*PRG# 3362*/ i.id_especie_gado \"Código\", e.descricao \"Espécie do Gado\", i.quantidade \"Quantidade\",",
+    "       i.peso_medio \"Média de Peso\", i.valor_pauta \"Valor Pauta\", i.valor_arroba \"Valor Arroba\",",
+    "       i.id_item_ordem_compra_gado, i.id_ordem_compra_gado, i.observacao, i.forma_pagamento, i.id_raca,",
+    "       i.justificativa, i.usuario_criacao, i.data_criacao, r.codigo_raca, r.descricao descricao_raca,",
+    "       nvl(i.situacao, 'O') situacao,",
+    "       decode(nvl(i.situacao, 'O'), 'O', 'Ok', 'L', 'Liberado', 'A', 'Ag. Liberação', 'PO', 'Preço Ok',",
+    "              'DM', 'Preço Dentro da Margem', 'AM', 'Preço Acima da Margem') descricao_situacao,",
+    "       i.aliquota_comissao",
+    "  from zepta_pec.item_ordem_compra_gado i",
+    "  join zepta_pec.especie_gado e on e.id_especie_gado = i.id_especie_gado",
+    "  left join zepta_pec.raca r on r.id_raca = i.id_raca",
+    " where i.id_ordem_compra_gado = :id_ordem_compra_gado",
     " order by i.id_item_ordem_compra_gado",
 };
 
@@ -355,6 +356,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner) : TCF_OrdemCo
     SetCaption("Detalhe das Ordens de Compra de Matéria Prima");
     criaConsultas();
     ligaControles();
+    ligaItens();
     desativaNaoConstruidos();
     OnDestroy = [this](ui::Component*) {
         if (prioridade_ != nullptr) {
@@ -993,7 +995,7 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
             Q_LoteAbatePreco.Open();
             quantidade_anterior = Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO").AsFloat();
         }
-        HabilitaValorComissao();
+        DigitaValorComissao();
         for (const char* campo : {"VALOR_UNITARIO", "PESO", "ID_CLASSIFICACAO_PESAGEM", "ID_TIPIFICACAO_GADO",
                                   "ID_QUALIDADE_CARCACA", "QUANTIDADE"})
             if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName(campo)) {
@@ -1044,12 +1046,10 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 // ---- the places of the later work ----
 
 void TF_OrdemCompraDetalhe::WimbelDBRadioGroup1Click(ui::Component*) {}
-void TF_OrdemCompraDetalhe::AtualizaComissaoItens() {}
 void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento() {}
 void TF_OrdemCompraDetalhe::AtivaBotoes() { desativaNaoConstruidos(); }
 void TF_OrdemCompraDetalhe::BloqueioAprovacao() {}
 void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool) {}
-void TF_OrdemCompraDetalhe::ExibeFunrural() {}
 void TF_OrdemCompraDetalhe::VerificaPecuaristaAoMostrar() {}
 void TF_OrdemCompraDetalhe::ExibeCartaoAssinatura() {}
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
@@ -1058,7 +1058,6 @@ void TF_OrdemCompraDetalhe::HabilitaNegociacaoMercadoFuturo(bool) {}
 void TF_OrdemCompraDetalhe::BloqueiaEdicaoPorAlcada() {}
 void TF_OrdemCompraDetalhe::HabilitaBotoesLoteAlcada() {}
 void TF_OrdemCompraDetalhe::AtualizaAdiantamentos() {}
-void TF_OrdemCompraDetalhe::HabilitaValorComissao() {}
 bool TF_OrdemCompraDetalhe::AgruparPorIdade() { return false; }
 bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return F_OrdemCompra->VerificaExisteAbate(); }
 bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return F_OrdemCompra->VerificaExisteEscalaAbate(); }

@@ -134,11 +134,32 @@ public:
     void BloqueiaEdicaoPorAlcada();           // items and payment forms locked by the authority
     void HabilitaBotoesLoteAlcada();          // lot cancel and return buttons by the authority
     void AtualizaAdiantamentos();             // the advances tab's refresh
-    void HabilitaValorComissao();             // commission display of the lots tab
     bool AgruparPorIdade();                   // the company groups settlements by age
     // The main screen's checks on the current order.
     bool VerificaExisteAbate();
     bool VerificaExisteEscalaAbate();
+
+    // ---- items: totals, Funrural rate, commission (U_OrdemCompraDetalheItens.cpp) ----
+    struct TComissaoEspecie {
+        int idEspecieComissao = 0;
+        int utiliza = 0;
+        int permite_alterar_aliquota = 0;
+    };
+    platform::db::Query Q_Totais;
+    // The assessor's commission type and whether it is a percentage per species.
+    TComissaoEspecie ComissaoEspecie(const std::string& codigoAssessor);
+    // The species' rate under the commission type; an error naming the type when it has none.
+    double aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado);
+    // An approved or received order whose items may still be negotiated under supervision.
+    bool habilitaBotaoInclui();
+    // False, after a warning, when the company validates negotiated species and a lot is closed.
+    bool validarLoteEncerradoComNegociacaoOC();
+    // Recomputes the order's value, heads, tax-table value, ICMS and Funrural from its items.
+    void CalculaTotais();
+    void atualizaAliquotaFunrural();
+    void DigitaValorComissao();
+    void HabilitaValorComissao(bool habilita);
+    void ligaItens();
 
 private:
     zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* prioridade_ = nullptr;
