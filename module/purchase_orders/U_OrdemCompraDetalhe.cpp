@@ -464,9 +464,6 @@ void TF_OrdemCompraDetalhe::ligaControles()
         }
     cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
     DBGrid13->SetDataSource(&DS_Item_Ordem_Compra_Gado);
-    for (const char* campo : {"Espécie", "Quantidade", "Peso Médio", "Valor Pauta", "Valor Arroba", "Valor Total",
-                              "Situação Item"})
-        DBGrid13->AddColumn(campo);
     view_FormaPagamento->SetDataSource(&DS_Forma_Pagamento);
     DBGridTabelaDesconto->SetDataSource(&DS_TabelaDesconto);
     DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
