@@ -332,6 +332,7 @@ void TF_OrdemCompraDetalhe::EnviaWebhookOrdemCompra(const std::string& ordem, co
         return;
     try {
         integrations::TOrdemCompraAnimais documento;
+        documento.TempoLimite = TempoLimiteWebhook;
         const std::string retorno = documento.Post_OrdemCompraAnimais(ordem, operacao, "N");
         if (retorno != "OK")
             throw std::runtime_error(retorno);

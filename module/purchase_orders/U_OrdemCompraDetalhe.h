@@ -6,6 +6,7 @@
 #include "module/purchase_orders/C_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatasetLayer.h"
 
+#include <chrono>
 #include <memory>
 #include <span>
 #include <string>
@@ -151,6 +152,8 @@ public:
     // Sends the order's webhook document (operacao "I" or "D") when the resource is enabled;
     // raises "Erro ao comunicar com o WebHooks " and the reason on any failure.
     void EnviaWebhookOrdemCompra(const std::string& ordem, const std::string& operacao);
+    // The webhook connection's time limit (tests shorten it).
+    static inline std::chrono::milliseconds TempoLimiteWebhook{30'000};
     void SpeedButton25Click(platform::ui::Component* Sender);  // close or undo close
     void SpeedButton28Click(platform::ui::Component* Sender);  // cancel or undo cancel
     void SpeedButton38Click(platform::ui::Component* Sender);  // approve or undo approval

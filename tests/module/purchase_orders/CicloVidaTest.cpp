@@ -1,14 +1,13 @@
 // The order's life cycle on the demo month: the main screen's and the detail's close, cancel and
 // approve buttons and their undo, with their confirmations, guards, the package's procedures, the
 // situation stored and taken into the row, and the history rows.
-#include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
 #include "platform/db/engine/Connection.h"
-#include "tests/support/ModuloFixture.h"
+#include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"
 
 #include <functional>
 
@@ -18,45 +17,10 @@ using namespace zepta::purchase_orders;
 
 namespace {
 
-class CicloVida : public zepta::test::ModuloTest {
+class CicloVida : public zepta::test::TelaOrdemCompraTest {
 protected:
-    TF_OrdemCompra* tela = nullptr;
-
-    void antesDeSincronizar() override
-    {
-        carregaDemoCalendario();
-        zepta::test::loadDemoCalendar(folder(), "ordem_compra_detalhe.sql");
-        zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
-    }
-    void SetUp() override
-    {
-        ModuloTest::SetUp();
-        // The TAC monitoring check has a test of its own.
-        db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UTILIZA_INTEGRACAO_NICEPLANET = 0");
-        zepta::frame::Ex_F_OrdemCompra(false);
-        ASSERT_NE(F_OrdemCompra, nullptr);
-        tela = F_OrdemCompra;
-    }
-    void TearDown() override
-    {
-        if (tela != nullptr) {
-            tela->Close();
-            tela->Free();
-        }
-        ModuloTest::TearDown();
-    }
     db::Query& m() { return tela->MainTable; }
-    // The first order of the list in the situation, made current; its number.
-    double vaiPara(const char* situacao)
-    {
-        EXPECT_TRUE(m().Locate("Situação", db::Variant(situacao))) << situacao;
-        return m().FieldByName("Número Ordem Compra").AsFloat();
-    }
     db::Value valor(const std::string& sql, double id) { return db().queryValue(sql, {{"id", db::Value(id)}}); }
-    std::string gravada(double id)
-    {
-        return valor("SELECT SITUACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id).asText();
-    }
     long long historicoPacote(double id)
     {
         return valor("SELECT COUNT(1) FROM ZEPTA_PEC.HISTORICO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id", id).asInteger();
