@@ -540,7 +540,30 @@ void TF_OrdemCompra::fecharOrdemCompraGado()
 
 void TF_OrdemCompra::gerarAnexoParaAprovacao() {}
 
-void TF_OrdemCompra::gravaPDFOrdemCompra(double) {}
+void TF_OrdemCompra::gravaPDFOrdemCompra(double ordem)
+{
+    // Rendered into a folder of its own, removed once the bytes are stored: the order's prices
+    // and seller data stay on no shared disk place.
+    const std::filesystem::path pasta = sys::createTempDirectory("zepta-oc-");
+    try {
+        const std::string arquivo = (pasta / ("OrdemCompraGado_" + sys::floatToStr(ordem) + ".pdf")).string();
+        if (Relatorio->ExportaPdf(ordem, arquivo)) {
+            const std::string bytes = sys::readFile(arquivo);
+            db::Query q;
+            consulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PDF_ACEITE_NEGOCIACAO_M_FUTURO = :PDF"
+                        " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+            q.ParamByName("PDF").SetAsBlob(db::Blob(bytes.begin(), bytes.end()));
+            q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
+            q.ExecSQL();
+        }
+    } catch (...) {
+        std::error_code ignorado;
+        std::filesystem::remove_all(pasta, ignorado);
+        throw;
+    }
+    std::error_code ignorado;
+    std::filesystem::remove_all(pasta, ignorado);
+}
 
 bool TF_OrdemCompra::ConfirmaAprovador(double empresa)
 {

@@ -332,4 +332,25 @@ TEST_F(CicloVida, TheDetailsButtonsRunTheStepsOnTheEditedRow)
     EXPECT_EQ(gravada(id), "PE");
 }
 
+TEST_F(CicloVida, AFuturesNegotiationStoresThePrintedOrderAsItsAcceptancePdf)
+{
+    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ACEITE_NEGOCIACAO_FUTURA = 1");
+    tela->B_Localiza->Click();
+    const double id = vaiPara("PE");
+    pagamentos(id, {100});
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET NEGOCIACAO_MERCADO_FUTURO = 1 WHERE ID_ORDEM_COMPRA_GADO = :id",
+                 {{"id", db::Value(id)}});
+    tela->B_Localiza->Click();
+    ASSERT_TRUE(m().Locate("Número Ordem Compra", db::Variant(id)));
+    driver.Answer(ui::mrYes, "Deseja fechar");
+    tela->SpeedButton1->UserClick();
+    EXPECT_EQ(gravada(id), "FE");
+    const db::Value pdf = valor("SELECT PDF_ACEITE_NEGOCIACAO_M_FUTURO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                                " WHERE ID_ORDEM_COMPRA_GADO = :id", id);
+    ASSERT_FALSE(pdf.isNull());
+    const db::Blob bytes = pdf.asBlob();
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "%PDF");
+}
+
 } // namespace
