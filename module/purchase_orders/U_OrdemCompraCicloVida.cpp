@@ -6,7 +6,9 @@
 // takes what the database holds into the order row (keyed writes, no post of the row), so that
 // the row and the database never disagree and no later save of the row trips its optimistic
 // check. A close and an approval run in one transaction with everything they write.
+#include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_LinhasRelatorio.h"
 #include "module/integrations/Webhooks.API.OrdemCompraAnimais.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
@@ -15,6 +17,7 @@
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "platform/report/Render.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/LocalFormat.h"
@@ -32,6 +35,7 @@
 namespace db = platform::db;
 namespace sys = platform::sys;
 namespace ui = platform::ui;
+namespace rpt = platform::report;
 
 namespace zepta::purchase_orders {
 
@@ -211,6 +215,137 @@ template <class T, class Le> auto mostraDialogo(ui::Component* dono, Le le)
         dialogo->Free();
         throw;
     }
+}
+
+// The approval attachment ppReportAnexo over the printed order's Q_Relatorio: the order's
+// header, its items against the price table's value and margin, the justification of a price
+// above the table when there is one, the totals, and the footer.
+class AnexoAprovacao {
+public:
+    explicit AnexoAprovacao(db::Query& relatorio) : linhas_(relatorio)
+    {
+        rpt::Report& r = ppReportAnexo;
+        r.name = "ppReportAnexo";
+        r.title = "Ordem de Compra";
+        r.page = rpt::PageSetup::a4(10);
+        r.source = &linhas_;
+        r.printWhenEmpty = false;
+        const double largura = r.page.bodyWidth();
+
+        rpt::Band& cab = r.pageHeader();
+        cab.name = "ppHeaderBandAnexo";
+        cab.height = 34;
+        rotulo(cab, "Ordem de Compra Nº", 0, 0).font.size = 11;
+        campo(cab, "ID_ORDEM_COMPRA_GADO", 40, 0, 30).font.size = 11;
+        campo(cab, "RAZAO_SOCIAL_EMPRESA", 80, 0, largura - 80);
+        const std::pair<const char*, const char*> cabecalho[] = {
+            {"Pecuarista:", "NOME_PECUARISTA"}, {"Propriedade:", "PROPRIEDADE_RURAL"},
+            {"Assessor:", "NOME_ASSESSOR"},     {"Data Compra:", "DATA_COMPRA"},
+            {"Data Abate:", "DATA_ABATE"},      {"Frete:", "FRETE"},
+        };
+        double y = 7;
+        for (auto [texto, nome] : cabecalho) {
+            rotulo(cab, texto, 0, y);
+            campo(cab, nome, 24, y, largura - 24);
+            y += 4.5;
+        }
+        for (const ColunaItem& c : kColunas)
+            rotulo(cab, c.titulo, c.x, y + 1, c.w);
+        cab.height = y + 6;
+
+        rpt::Band& det = r.detail();
+        det.name = "ppDetailBandAnexo";
+        det.height = 5;
+        for (const ColunaItem& c : kColunas)
+            campo(det, c.campo, c.x, 0.25, c.w, c.numero ? FormatoValor : "",
+                  c.numero ? rpt::Alignment::Right : rpt::Alignment::Left);
+        det.beforePrint = [this](rpt::Band& b) { b.visible = !linhas_.value("ID_ITEM_ORDEM_COMPRA_GADO").isNull(); };
+
+        rpt::Band& sum = r.summary();
+        sum.name = "ppSummaryBandAnexo";
+        sum.height = 24;
+        rotulo(sum, "Totais", 0, 1);
+        campo(sum, "TOTAL_CABECAS", kColunas[1].x, 1, kColunas[1].w, FormatoValor, rpt::Alignment::Right);
+        campo(sum, "TOTAL_ORDEM", kColunas[4].x, 1, kColunas[4].w, FormatoValor, rpt::Alignment::Right);
+        justificativa_ = &rotulo(sum, "Justificativa Negociação Acima da Tolerância da Tabela de Preços", 0, 8, largura);
+        rpt::Memo& texto = sum.add<rpt::Memo>("ppMemoJustificativa");
+        texto.field = "JUSTIFICATIVA_ACIMA_TABELA";
+        texto.setBounds(0, 13, largura, 4.5);
+        texto.font.size = 8;
+        justificativaTexto_ = &texto;
+        sum.beforePrint = [this](rpt::Band&) {
+            const bool tem = !sys::trim(linhas_.value("JUSTIFICATIVA_ACIMA_TABELA").asText()).empty();
+            justificativa_->visible = tem;
+            justificativaTexto_->visible = tem;
+        };
+
+        rpt::Band& rod = r.pageFooter();
+        rod.name = "ppFooterBandAnexo";
+        rod.height = 8;
+        campo(rod, "USUARIO_BANCO", 0, 2, 40);
+        const std::pair<rpt::SystemVariable, double> sistema[] = {
+            {rpt::SystemVariable::PrintDate, 100}, {rpt::SystemVariable::PrintTime, 122}, {rpt::SystemVariable::PageNumber, 170}};
+        for (auto [variavel, x] : sistema) {
+            rpt::SystemField& f = rod.add<rpt::SystemField>("ppSystemVariableAnexo" + std::to_string(int(x)));
+            f.variable = variavel;
+            f.font.size = 8;
+            f.setBounds(x, 2, 20, 4.5);
+        }
+    }
+    rpt::Report ppReportAnexo;
+
+private:
+    struct ColunaItem {
+        const char* titulo;
+        const char* campo;
+        double x, w;
+        bool numero;
+    };
+    static constexpr ColunaItem kColunas[] = {
+        {"Espécie do Gado", "ESPECIE_GADO", 0, 46, false},  {"Quantidade", "QUANTIDADE", 46, 20, true},
+        {"Média de Peso", "PESO_MEDIO", 67, 22, true},      {"Valor Unitário", "VALOR_ARROBA", 90, 24, true},
+        {"Valor Item", "VALOR_ITEM", 115, 26, true},        {"Valor Tabela", "VALOR_BASE", 142, 24, true},
+        {"Tolerância", "VALOR_MARGEM_NEGOCIACAO", 167, 23, true},
+    };
+    static rpt::Label& rotulo(rpt::Band& b, const char* texto, double x, double y, double w = 0)
+    {
+        rpt::Label& l = b.addLabel(texto, x, y, w, 4.5);
+        l.font.size = 8;
+        l.font.bold = true;
+        return l;
+    }
+    static rpt::DataField& campo(rpt::Band& b, const char* nome, double x, double y, double w, const char* formato = "",
+                                 rpt::Alignment alinhamento = rpt::Alignment::Left)
+    {
+        rpt::DataField& f = b.addField(nome, x, y, w, 4.5, formato);
+        f.font.size = 8;
+        f.alignment = alinhamento;
+        return f;
+    }
+    TLinhasDataSet linhas_;
+    rpt::Label* justificativa_ = nullptr;
+    rpt::Memo* justificativaTexto_ = nullptr;
+};
+
+// A folder of its own in the temporary folder, removed with everything in it at the end of the
+// scope: the order's PDFs stay on no shared disk place.
+class PastaPrivada {
+public:
+    PastaPrivada() : caminho(sys::createTempDirectory("zepta-oc-")) {}
+    ~PastaPrivada()
+    {
+        std::error_code ignorado;
+        std::filesystem::remove_all(caminho, ignorado);
+    }
+    PastaPrivada(const PastaPrivada&) = delete;
+    PastaPrivada& operator=(const PastaPrivada&) = delete;
+    const std::filesystem::path caminho;
+};
+
+db::Blob bytesDe(const std::string& arquivo)
+{
+    const std::string bytes = sys::readFile(arquivo);
+    return db::Blob(bytes.begin(), bytes.end());
 }
 
 } // namespace
@@ -538,31 +673,54 @@ void TF_OrdemCompra::fecharOrdemCompraGado()
     }
 }
 
-void TF_OrdemCompra::gerarAnexoParaAprovacao() {}
+void TF_OrdemCompra::gerarAnexoParaAprovacao()
+{
+    const double ordem = ordemDe(MainTable);
+    const std::string chave = sys::floatToStr(ordem);
+    struct Fecha {
+        TRelatorioOrdemCompra& r;
+        ~Fecha() { r.Fecha(); }
+    } fecha{*Relatorio};
+    Relatorio->Abre(ordem);
+    db::Query& relatorio = Relatorio->Q_Relatorio;
+    if (relatorio.IsEmpty() || relatorio.FieldByName("APROVACAO_ORDEM_COMPRA").AsInteger() != 1)
+        return;
+    const std::string nome = "OC_MATERIA_PRIMA" + chave;
+    PastaPrivada pasta;
+    const std::string arquivo = (pasta.caminho / (nome + ".pdf")).string();
+    AnexoAprovacao anexo(relatorio);
+    if (!rpt::exportPdf(anexo.ppReportAnexo, arquivo))
+        return;
+    // One attachment per order: a new close replaces the last one.
+    db::Query apaga;
+    consulta(apaga, "DELETE FROM ZEPTA_GER.WORKFLOW_ANEXO WHERE id_tabela_base = 8 AND chave = :chave");
+    apaga.ParamByName("chave").SetAsString(chave);
+    apaga.ExecSQL();
+    db::Query insere;
+    consulta(insere, "INSERT INTO ZEPTA_GER.WORKFLOW_ANEXO (id_workflow_anexo, id_tabela_base, chave, data_criacao,"
+                     " usuario_criacao, nome_anexo, anexo) VALUES (:id_workflow_anexo, 8, :chave, :data_criacao,"
+                     " :usuario_criacao, :nome_anexo, :anexo)");
+    insere.ParamByName("id_workflow_anexo").SetAsFloat(ProximoSequencial("zepta_ger.sq_workflow_anexo"));
+    insere.ParamByName("chave").SetAsString(chave);
+    insere.ParamByName("data_criacao").SetAsDateTime(DataHoraServidor());
+    insere.ParamByName("usuario_criacao").SetAsString(UsuarioBanco());
+    insere.ParamByName("nome_anexo").SetAsString(nome);
+    insere.ParamByName("anexo").SetAsBlob(bytesDe(arquivo));
+    insere.ExecSQL();
+}
 
 void TF_OrdemCompra::gravaPDFOrdemCompra(double ordem)
 {
-    // Rendered into a folder of its own, removed once the bytes are stored: the order's prices
-    // and seller data stay on no shared disk place.
-    const std::filesystem::path pasta = sys::createTempDirectory("zepta-oc-");
-    try {
-        const std::string arquivo = (pasta / ("OrdemCompraGado_" + sys::floatToStr(ordem) + ".pdf")).string();
-        if (Relatorio->ExportaPdf(ordem, arquivo)) {
-            const std::string bytes = sys::readFile(arquivo);
-            db::Query q;
-            consulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PDF_ACEITE_NEGOCIACAO_M_FUTURO = :PDF"
-                        " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
-            q.ParamByName("PDF").SetAsBlob(db::Blob(bytes.begin(), bytes.end()));
-            q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
-            q.ExecSQL();
-        }
-    } catch (...) {
-        std::error_code ignorado;
-        std::filesystem::remove_all(pasta, ignorado);
-        throw;
-    }
-    std::error_code ignorado;
-    std::filesystem::remove_all(pasta, ignorado);
+    PastaPrivada pasta;
+    const std::string arquivo = (pasta.caminho / ("OrdemCompraGado_" + sys::floatToStr(ordem) + ".pdf")).string();
+    if (!Relatorio->ExportaPdf(ordem, arquivo))
+        return;
+    db::Query q;
+    consulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PDF_ACEITE_NEGOCIACAO_M_FUTURO = :PDF"
+                " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+    q.ParamByName("PDF").SetAsBlob(bytesDe(arquivo));
+    q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
+    q.ExecSQL();
 }
 
 bool TF_OrdemCompra::ConfirmaAprovador(double empresa)

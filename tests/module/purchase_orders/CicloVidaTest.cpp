@@ -9,7 +9,13 @@
 #include "platform/db/engine/Connection.h"
 #include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"
 
+#include <cstdlib>
+#include <optional>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace db = platform::db;
 namespace ui = platform::ui;
@@ -351,6 +357,65 @@ TEST_F(CicloVida, AFuturesNegotiationStoresThePrintedOrderAsItsAcceptancePdf)
     const db::Blob bytes = pdf.asBlob();
     ASSERT_GT(bytes.size(), 4u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "%PDF");
+}
+
+// The text of a PDF's pages; nullopt when pdftotext is not installed.
+std::optional<std::string> textoDoPdf(const db::Blob& pdf)
+{
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) return std::nullopt;
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ciclo_vida_pdf_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "anexo.pdf", std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
+    const int rc = std::system(("pdftotext '" + (dir / "anexo.pdf").string() + "' '" + (dir / "anexo.txt").string() + "'").c_str());
+    std::stringstream ss;
+    ss << std::ifstream(dir / "anexo.txt").rdbuf();
+    fs::remove_all(dir);
+    if (rc != 0) return std::string();
+    return ss.str();
+}
+
+TEST_F(CicloVida, EachCloseStoresTheApprovalAttachmentReplacingTheLastOne)
+{
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1");
+    tela->B_Localiza->Click();
+    const double id = vaiPara("PE");
+    pagamentos(id, {100});
+    db().execute("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO SET SITUACAO = 'AM' WHERE ID_ORDEM_COMPRA_GADO = :id",
+                 {{"id", db::Value(id)}});
+    const std::string chave = std::to_string(static_cast<long long>(id));
+    for (const char* justificativa : {"Lote premium", "Lote premium revisto"}) {
+        SCOPED_TRACE(justificativa);
+        driver.Answer(ui::mrYes, "Deseja fechar");
+        driver.OnModal("TF_OrdemCompraJustificativaPreco", [&](ui::TForm& f) {
+            auto& d = static_cast<TF_OrdemCompraJustificativaPreco&>(f);
+            d.MemoJustificativa->UserSetText(justificativa);
+            d.B_Sair->UserClick();
+        });
+        tela->SpeedButton1->UserClick();
+        driver.VerifyAllUsed();
+        ASSERT_EQ(gravada(id), "FE");
+        auto st = db().prepare("SELECT NOME_ANEXO, USUARIO_CRIACAO, ANEXO FROM ZEPTA_GER.WORKFLOW_ANEXO"
+                               " WHERE ID_TABELA_BASE = 8 AND CHAVE = :c");
+        st.bind("c", db::Value(chave));
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(st.value(0).asText(), "OC_MATERIA_PRIMA" + chave);
+        EXPECT_EQ(st.value(1).asText(), "DEMO");
+        const db::Blob pdf = st.value(2).asBlob();
+        EXPECT_FALSE(st.step()) << "one attachment per order";
+        ASSERT_GT(pdf.size(), 4u);
+        EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 4), "%PDF");
+        if (const auto texto = textoDoPdf(pdf)) {
+            for (const std::string esperado : {std::string("Ordem de Compra Nº"), std::string("Valor Tabela"),
+                                               std::string("Tolerância"), std::string(justificativa),
+                                               std::string("Justificativa Negociação Acima da Tolerância")})
+                EXPECT_NE(texto->find(esperado), std::string::npos) << esperado << "\n" << *texto;
+        }
+        // Undone for the next close.
+        driver.Answer(ui::mrYes, "Deseja desfazer o fechamento?");
+        tela->SpeedButton1->UserClick();
+        ASSERT_EQ(gravada(id), "PE");
+    }
 }
 
 } // namespace
