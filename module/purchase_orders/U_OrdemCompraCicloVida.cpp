@@ -182,7 +182,11 @@ template <class Passo> auto naTransacao(db::DataSet& linha, Passo passo)
         return resultado;
     } catch (...) {
         transacao.rollback();
-        tomaSituacaoGravada(linha);
+        try {
+            tomaSituacaoGravada(linha);
+        } catch (...) {
+            // The step's own error is the one to report.
+        }
         throw;
     }
 }

@@ -418,4 +418,37 @@ TEST_F(CicloVida, EachCloseStoresTheApprovalAttachmentReplacingTheLastOne)
     }
 }
 
+TEST_F(CicloVida, WithTheDailyAuthorityAnInstalmentAboveTheStoredCashIsRefusedByTheCent)
+{
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = 1");
+    tela->B_Localiza->Click();
+    struct Caso {
+        double parcela;
+        const char* diaria;   // the authority table's cash of the day; nullptr: no row
+        const char* recusa;   // nullptr: the close goes on
+    };
+    const Caso casos[] = {
+        {1000.00, "750", nullptr},
+        {1000.01, "750", "Valor Parcela: 1.000,01, Caixa Disponível: 750,00"},
+        {1000.01, nullptr, "Valor Parcela: 1.000,01, Caixa Disponível: 0,00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.parcela);
+        const double id = vaiPara("PE");
+        pagamentos(id, {100});
+        db().execute("UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET DATA = TRUNC(SYSDATE) + 400, VALOR_PARCELA = :v,"
+                     " CAIXA_DISPONIVEL = 1000 WHERE ID_ORDEM_COMPRA_GADO = :id",
+                     {{"v", db::Value(c.parcela)}, {"id", db::Value(id)}});
+        db().execute("DELETE FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA WHERE DATA = TRUNC(SYSDATE) + 400");
+        if (c.diaria)
+            db().execute(std::string("INSERT INTO ZEPTA_PEC.ALCADA_COMPRA_DIARIA (ID_ALCADA_COMPRA_DIARIA, CODIGO_EMPRESA,"
+                                     " DATA, CAIXA_DISPONIVEL) VALUES (9900, 1, TRUNC(SYSDATE) + 400, ") + c.diaria + ")");
+        if (c.recusa) driver.Answer(ui::mrOk, c.recusa);
+        else driver.Answer(ui::mrYes, "Deseja fechar");
+        tela->SpeedButton1->UserClick();
+        driver.VerifyAllUsed();
+        EXPECT_EQ(gravada(id), c.recusa ? "PE" : "FE");
+    }
+}
+
 } // namespace
