@@ -65,7 +65,7 @@ void executaPasso(const char* procedimento, double ordem)
 {
     db::Query q;
     consulta(q, std::string("BEGIN\nZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + procedimento +
-                           "(:ID_ORDEM_COMPRA_GADO);\nEND;");
+                            "(:ID_ORDEM_COMPRA_GADO);\nEND;");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.ExecSQL();
 }
@@ -88,8 +88,8 @@ void gravaColunas(db::DataSet& linha, const std::vector<Coluna>& colunas)
     const double ordem = ordemDe(linha);
     if (!sets.empty()) {
         db::Query q;
-    consulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET " + sets +
-                               " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+        consulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET " + sets +
+                    " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
         for (const Coluna& c : colunas)
             if (c.NaTabela != nullptr)
                 q.ParamByName(c.NaTabela).SetValue(c.Valor);
@@ -116,7 +116,7 @@ void tomaSituacaoGravada(db::DataSet& linha)
 {
     db::Query q;
     consulta(q, "SELECT SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
-                           "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
+                "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
     q.ParamByName("ID").SetAsFloat(ordemDe(linha));
     q.Open();
     if (q.IsEmpty())
@@ -143,7 +143,7 @@ long long centesimosPagamento(double ordem, bool& temLinhas)
 {
     db::Query q;
     consulta(q, "SELECT /*PRG# 7173*/ P.PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P"
-                           " WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+                " WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.Open();
     long long soma = 0;
@@ -406,7 +406,7 @@ bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
         executaPasso("DESFAZER_CANCELAR", ordem);
     } else {
         db::Query lancados;
-    consulta(lancados, 
+        consulta(lancados,
             "SELECT 1 FROM zepta_pec.recebimento_gado WHERE id_ordem_compra_gado = :id_ordem_compra_gado"
             " UNION SELECT 1 FROM zepta_pec.nota_fiscal_produtor WHERE id_ordem_compra_gado = :id_ordem_compra_gado");
         lancados.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
@@ -569,8 +569,8 @@ void TF_OrdemCompra::InsereLog(const std::string& tipo, double ordem)
 {
     db::Query q;
     consulta(q, "INSERT INTO ZEPTA_PEC.HISTORICO_APROVACAO_COMPRA (id_historico_aprovacao_compra,"
-                           " id_ordem_compra_gado, tipo) VALUES (zepta_pec.sq_historico_aprovacao_compra.NEXTVAL,"
-                           " :id_ordem_compra_gado, :tipo)");
+                " id_ordem_compra_gado, tipo) VALUES (zepta_pec.sq_historico_aprovacao_compra.NEXTVAL,"
+                " :id_ordem_compra_gado, :tipo)");
     q.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
     q.ParamByName("tipo").SetAsString(tipo);
     q.ExecSQL();
@@ -580,7 +580,7 @@ bool TF_OrdemCompra::ValidaPlanejamentos()
 {
     db::Query q;
     consulta(q, "SELECT /*PRG# 3356*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.TRANSPORTE_ANIMAL"
-                           " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND DATA_ENCERRAMENTO IS NOT NULL");
+                " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND DATA_ENCERRAMENTO IS NOT NULL");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordemDe(MainTable));
     q.Open();
     if (q.FieldByName("QUANTIDADE").AsInteger() == 0)
@@ -605,7 +605,7 @@ void TF_OrdemCompra::validaFormaPagamento(double ordem)
         return;
     // The instalment against the cash stored on its own row, compared in cents.
     db::Query q;
-    consulta(q, 
+    consulta(q,
         "SELECT /*PRG# 3362*/ F.DATA, NVL(F.VALOR_PARCELA, 0) VALOR_PARCELA, NVL(F.CAIXA_DISPONIVEL, 0) CAIXA_LINHA,"
         "       NVL((SELECT A.CAIXA_DISPONIVEL FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA A"
         "             WHERE A.CODIGO_EMPRESA = O.CODIGO_EMPRESA AND A.DATA = F.DATA), 0) CAIXA_DISPONIVEL,"
@@ -632,9 +632,9 @@ bool TF_OrdemCompra::validarParametrizacaoAprovacaoPrecoAcimaTabela()
 {
     db::Query q;
     consulta(q, "SELECT 1 FROM ZEPTA_PEC.PARAMETROS P, ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO C"
-                           " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND C.CODIGO_EMPRESA = P.CODIGO_EMPRESA"
-                           "   AND NVL(P.APROVACAO_ORDEM_COMPRA, 0) = 0 AND C.APROVACAO_PRECO_ACIMA_WF = 1"
-                           "   AND C.VALIDAR_COTA_OC = 2");
+                " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND C.CODIGO_EMPRESA = P.CODIGO_EMPRESA"
+                "   AND NVL(P.APROVACAO_ORDEM_COMPRA, 0) = 0 AND C.APROVACAO_PRECO_ACIMA_WF = 1"
+                "   AND C.VALIDAR_COTA_OC = 2");
     q.ParamByName("CODIGO_EMPRESA").SetAsFloat(EmpresaSelecionada());
     q.Open();
     if (q.IsEmpty())
@@ -651,7 +651,7 @@ void TF_OrdemCompra::fecharOrdemCompraGado()
     const double ordem = ordemDe(MainTable);
     db::Query q;
     consulta(q, "SELECT 1 Justificar FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
-                           " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND SITUACAO = 'AM'");
+                " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND SITUACAO = 'AM'");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.Open();
     if (!q.IsEmpty()) {
