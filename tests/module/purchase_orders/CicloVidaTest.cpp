@@ -406,7 +406,7 @@ TEST_F(CicloVida, EachCloseStoresTheApprovalAttachmentReplacingTheLastOne)
         ASSERT_GT(pdf.size(), 4u);
         EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 4), "%PDF");
         if (const auto texto = textoDoPdf(pdf)) {
-            for (const std::string esperado : {std::string("Ordem de Compra Nº"), std::string("Valor Tabela"),
+            for (const std::string& esperado : {std::string("Ordem de Compra Nº"), std::string("Valor Tabela"),
                                                std::string("Tolerância"), std::string(justificativa),
                                                std::string("Justificativa Negociação Acima da Tolerância")})
                 EXPECT_NE(texto->find(esperado), std::string::npos) << esperado << "\n" << *texto;
