@@ -438,6 +438,7 @@ void TF_OrdemCompra::criaControles()
     SpeedButton2->SetGlyph(ImageCancelar->GetPicture());
     SpeedButton3->SetGlyph(ImageCalcular->GetPicture());
     SpeedButton4->SetGlyph(ImageAprovar->GetPicture());
+    ligaCicloVida();
     desativaNaoConstruidos();
 }
 
@@ -566,8 +567,6 @@ std::span<const NaoConstruido> NaoConstruidos()
 {
     using T = TF_OrdemCompra;
     static const NaoConstruido lista[] = {
-        {"life-cycle steps: close, cancel, calculate, approve and their undo",
-         {&T::SpeedButton1, &T::SpeedButton2, &T::SpeedButton3, &T::SpeedButton4}, {}},
         {"the screen's own filter dialog", {&T::B_Pesquisa_Principal}, {}},
         {"the order's e-mail", {&T::b_enviar}, {}},
         // Its caption, hint and visibility follow the order and the parameters already.

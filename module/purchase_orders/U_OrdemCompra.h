@@ -155,6 +155,32 @@ public:
     // its message. validar_recebimento: a received order is refused too.
     bool VerificaSituacao(bool validar_recebimento);
 
+    // ---- the order's life cycle (U_OrdemCompraCicloVida.cpp) ----
+    // The lower buttons: close or undo close, cancel or undo cancel, approve or undo approval,
+    // each through a detail screen created hidden for the click.
+    void SpeedButton1Click(platform::ui::Component* Sender);
+    void SpeedButton2Click(platform::ui::Component* Sender);
+    void SpeedButton4Click(platform::ui::Component* Sender);
+    // Adds a row of the approval history: tipo "AP" (approval) or "CA" (its undo).
+    void InsereLog(const std::string& tipo, double ordem);
+    // False, after its warning, when the current order has a finished transport planning.
+    bool ValidaPlanejamentos();
+    // Aborts, after its message, when the order's payment forms do not reach 100% or an
+    // instalment exceeds the cash stored for its day (with the daily authority on).
+    void validaFormaPagamento(double ordem);
+    // False, after its warning, when the company's approval parameters contradict each other.
+    bool validarParametrizacaoAprovacaoPrecoAcimaTabela();
+    // The situation of the current order after its close: closed (asking the price justification
+    // when an item is above the price table), or approved at once; may abort.
+    void fecharOrdemCompraGado();
+    // Stores the order's PDF as its approval attachment when the company approves orders.
+    void gerarAnexoParaAprovacao();
+    // Stores the printed order as the order's futures-acceptance PDF.
+    void gravaPDFOrdemCompra(double ordem);
+    // The re-login of the current database user, who must approve orders of the company;
+    // false after its warning otherwise.
+    bool ConfirmaAprovador(double empresa);
+
 private:
     void criaControles();
     void criaConsultas();
@@ -166,6 +192,7 @@ private:
     void aplicaEstado(platform::ui::TSpeedButton& b, const EstadoBotao& e, platform::ui::TImage& propria);
     // The save rules' queries and the MainTable events they hang on.
     void criaConsultasRegras();
+    void ligaCicloVida();
 };
 
 // The module variable holding the main purchase-order screen.

@@ -327,7 +327,6 @@ std::span<const NaoConstruidoDetalhe> NaoConstruidosDetalhe()
 {
     using T = TCF_OrdemCompraDetalhe;
     static const NaoConstruidoDetalhe lista[] = {
-        {"life-cycle steps: close, approve, cancel and their undo", {&T::SpeedButton25, &T::SpeedButton38, &T::SpeedButton28}},
         {"modification of an approved order", {&T::btnModificar}},
         {"signature card", {&T::bVisualizarCartaoAssinatura}},
         {"header lookups", {&T::SpeedButton12, &T::SpeedButton9, &T::SpeedButton10, &T::BTN_ResponsavelAbate,
@@ -357,6 +356,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner) : TCF_OrdemCo
     criaConsultas();
     ligaControles();
     ligaItens();
+    ligaCicloVida();
     desativaNaoConstruidos();
     OnDestroy = [this](ui::Component*) {
         if (prioridade_ != nullptr) {

@@ -6,6 +6,7 @@
 #include "module/purchase_orders/C_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatasetLayer.h"
 
+#include <chrono>
 #include <memory>
 #include <span>
 #include <string>
@@ -160,6 +161,23 @@ public:
     void DigitaValorComissao();
     void HabilitaValorComissao(bool habilita);
     void ligaItens();
+    // ---- the order's life cycle (U_OrdemCompraCicloVida.cpp) ----
+    // The steps on the order row `Query`: true when the user confirmed and the step ran, false
+    // on a No. Each runs the package's procedure and writes back the stored situation.
+    bool Fechar(platform::db::Query& Query);      // close, or undo it on "FE"
+    bool Cancelar(platform::db::Query& Query);    // cancel, or undo it on "CA"
+    bool Aprovar(platform::db::Query& Query);     // approve, or undo it on "AP", with the webhook
+    // The order's SITUACAO as stored.
+    std::string situacao_ordem_compra(double ordem);
+    // Sends the order's webhook document (operacao "I" or "D") when the resource is enabled;
+    // raises "Erro ao comunicar com o WebHooks " and the reason on any failure.
+    void EnviaWebhookOrdemCompra(const std::string& ordem, const std::string& operacao);
+    // The webhook connection's time limit (tests shorten it).
+    static inline std::chrono::milliseconds TempoLimiteWebhook{30'000};
+    void SpeedButton25Click(platform::ui::Component* Sender);  // close or undo close
+    void SpeedButton28Click(platform::ui::Component* Sender);  // cancel or undo cancel
+    void SpeedButton38Click(platform::ui::Component* Sender);  // approve or undo approval
+    void ligaCicloVida();
 
 private:
     zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* prioridade_ = nullptr;

@@ -26,9 +26,22 @@ void WebhookTest::SetUp()
     peer_->server().Delete(path, handler);
     peer_->start();
     configuraApi(urlPeer());
-    db().execute("INSERT INTO ZEPTA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API,"
-                 " NOME_RECURSO, STORED_PROCEDURE) VALUES (7, 1, 'OrdemCompraAnimais', :sp)",
-                 {{"sp", Value(kServico)}});
+    DefineRecurso(db());
+}
+
+void DefineApi(platform::db::Connection& c, const std::string& url)
+{
+    c.execute("DELETE FROM ZEPTA_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = 1");
+    c.execute("INSERT INTO ZEPTA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA)"
+              " VALUES (1, 'QuorvantWebhooks', :url, ' integra ', ' s3nh@ ')",
+              {{"url", Value(url)}});
+}
+
+void DefineRecurso(platform::db::Connection& c)
+{
+    c.execute("INSERT INTO ZEPTA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API,"
+              " NOME_RECURSO, STORED_PROCEDURE) VALUES (7, 1, 'OrdemCompraAnimais', :sp)",
+              {{"sp", Value(kServico)}});
 }
 
 void WebhookTest::TearDown()
@@ -38,13 +51,7 @@ void WebhookTest::TearDown()
     DbTest::TearDown();
 }
 
-void WebhookTest::configuraApi(const std::string& url)
-{
-    db().execute("DELETE FROM ZEPTA_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = 1");
-    db().execute("INSERT INTO ZEPTA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA)"
-                 " VALUES (1, 'QuorvantWebhooks', :url, ' integra ', ' s3nh@ ')",
-                 {{"url", Value(url)}});
-}
+void WebhookTest::configuraApi(const std::string& url) { DefineApi(db(), url); }
 
 void WebhookTest::responde(int status, std::string body, std::string type)
 {

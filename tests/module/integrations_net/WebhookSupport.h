@@ -27,6 +27,11 @@ struct LinhaLog {
     long long idResolve = 0;  // 0 when null
 };
 
+// The API row pointing at url (empty: NULL), user " integra ", password " s3nh@ "; and the order's
+// resource on the service path.
+void DefineApi(platform::db::Connection& c, const std::string& url);
+void DefineRecurso(platform::db::Connection& c);
+
 class WebhookTest : public zepta::test::DbTest {
 protected:
     void SetUp() override;

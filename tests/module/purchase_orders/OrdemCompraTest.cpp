@@ -349,7 +349,7 @@ TEST_F(Tela, ApproversMatchTheWholeUserNameOfTheOrdersCompany)
     EXPECT_TRUE(tela->UsuarioAprovador(2)) << "the stored name is trimmed";
 }
 
-TEST_F(Tela, LowerButtonsShowTheStateButStayDisabledAndDoubleClickNeedsAlter)
+TEST_F(Tela, LowerButtonsFollowTheSituationAndDoubleClickNeedsAlter)
 {
     abre();
     auto& m = tela->MainTable;
@@ -357,7 +357,8 @@ TEST_F(Tela, LowerButtonsShowTheStateButStayDisabledAndDoubleClickNeedsAlter)
     EXPECT_EQ(tela->SpeedButton1->Hint(), "Desfazer fechamento");
     EXPECT_EQ(tela->SpeedButton1->Glyph(), tela->ImageRetorna->GetPicture());
     EXPECT_EQ(tela->SpeedButton2->Glyph(), tela->ImageCancelar->GetPicture());
-    for (auto* b : {tela->SpeedButton1, tela->SpeedButton2, tela->SpeedButton3, tela->SpeedButton4})
+    EXPECT_TRUE(tela->SpeedButton1->Enabled());
+    for (auto* b : {tela->SpeedButton2, tela->SpeedButton3})
         EXPECT_FALSE(b->Enabled());
     const std::string caption = tela->btnFecharPrevisao->Caption();
     EXPECT_TRUE(caption == "&Fechar Previsão Abate" || caption == "&Reabrir Previsão Abate");
