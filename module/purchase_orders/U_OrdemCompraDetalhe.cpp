@@ -328,7 +328,6 @@ std::span<const NaoConstruidoDetalhe> NaoConstruidosDetalhe()
     static const NaoConstruidoDetalhe lista[] = {
         {"life-cycle steps: close, approve, cancel and their undo", {&T::SpeedButton25, &T::SpeedButton38, &T::SpeedButton28}},
         {"modification of an approved order", {&T::btnModificar}},
-        {"signature card", {&T::bVisualizarCartaoAssinatura}},
         {"header lookups", {&T::SpeedButton12, &T::SpeedButton9, &T::SpeedButton10, &T::BTN_ResponsavelAbate,
                             &T::SpeedButton14, &T::b_moeda, &T::b_destino_abate, &T::b_transportadora}},
         {"items", {&T::SpeedButton6, &T::SpeedButton11, &T::SpeedButton13}},
@@ -355,6 +354,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner) : TCF_OrdemCo
     SetCaption("Detalhe das Ordens de Compra de Matéria Prima");
     criaConsultas();
     ligaControles();
+    ligaBotoes();
     desativaNaoConstruidos();
     OnDestroy = [this](ui::Component*) {
         if (prioridade_ != nullptr) {
@@ -1043,15 +1043,10 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 void TF_OrdemCompraDetalhe::WimbelDBRadioGroup1Click(ui::Component*) {}
 void TF_OrdemCompraDetalhe::AtualizaComissaoItens() {}
 void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento() {}
-void TF_OrdemCompraDetalhe::AtivaBotoes() { desativaNaoConstruidos(); }
-void TF_OrdemCompraDetalhe::BloqueioAprovacao() {}
-void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool) {}
 void TF_OrdemCompraDetalhe::ExibeFunrural() {}
 void TF_OrdemCompraDetalhe::VerificaPecuaristaAoMostrar() {}
-void TF_OrdemCompraDetalhe::ExibeCartaoAssinatura() {}
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
-void TF_OrdemCompraDetalhe::HabilitaNegociacaoMercadoFuturo(bool) {}
 void TF_OrdemCompraDetalhe::BloqueiaEdicaoPorAlcada() {}
 void TF_OrdemCompraDetalhe::HabilitaBotoesLoteAlcada() {}
 void TF_OrdemCompraDetalhe::AtualizaAdiantamentos() {}

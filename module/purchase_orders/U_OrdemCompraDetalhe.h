@@ -140,6 +140,18 @@ public:
     bool VerificaExisteAbate();
     bool VerificaExisteEscalaAbate();
 
+    // ---- action buttons and locks, futures flag, signature card ----
+    platform::db::Query Q_PecuaristaCartaoAssinatura;
+    void HabilitaDadosPrincipais(bool habilita);  // the parties' fields when approval is required
+    // True when the negotiated value and term may change; aborts after a message otherwise.
+    bool AutorizaAlteracaoNegociacao();
+    // An approved or received order whose items may still be negotiated under supervision.
+    bool habilitaBotaoInclui();
+    void AbreCartaoAssinatura();                  // writes the seller's latest card and opens it
+    void ckbNegociacaoMercadoFuturoClick(platform::ui::Component* Sender);
+    void bVisualizarCartaoAssinaturaClick(platform::ui::Component* Sender);
+    void ligaBotoes();
+
 private:
     zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* prioridade_ = nullptr;
     void criaConsultas();
