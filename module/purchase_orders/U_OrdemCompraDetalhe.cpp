@@ -328,7 +328,6 @@ std::span<const NaoConstruidoDetalhe> NaoConstruidosDetalhe()
     using T = TCF_OrdemCompraDetalhe;
     static const NaoConstruidoDetalhe lista[] = {
         {"modification of an approved order", {&T::btnModificar}},
-        {"signature card", {&T::bVisualizarCartaoAssinatura}},
         {"header lookups", {&T::SpeedButton12, &T::SpeedButton9, &T::SpeedButton10, &T::BTN_ResponsavelAbate,
                             &T::SpeedButton14, &T::b_moeda, &T::b_destino_abate, &T::b_transportadora}},
         {"items", {&T::SpeedButton6, &T::SpeedButton11, &T::SpeedButton13}},
@@ -357,6 +356,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner) : TCF_OrdemCo
     ligaControles();
     ligaItens();
     ligaCicloVida();
+    ligaBotoes();
     desativaNaoConstruidos();
     OnDestroy = [this](ui::Component*) {
         if (prioridade_ != nullptr) {
@@ -1044,14 +1044,9 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 
 void TF_OrdemCompraDetalhe::WimbelDBRadioGroup1Click(ui::Component*) {}
 void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento() {}
-void TF_OrdemCompraDetalhe::AtivaBotoes() { desativaNaoConstruidos(); }
-void TF_OrdemCompraDetalhe::BloqueioAprovacao() {}
-void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool) {}
 void TF_OrdemCompraDetalhe::VerificaPecuaristaAoMostrar() {}
-void TF_OrdemCompraDetalhe::ExibeCartaoAssinatura() {}
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
-void TF_OrdemCompraDetalhe::HabilitaNegociacaoMercadoFuturo(bool) {}
 void TF_OrdemCompraDetalhe::BloqueiaEdicaoPorAlcada() {}
 void TF_OrdemCompraDetalhe::HabilitaBotoesLoteAlcada() {}
 void TF_OrdemCompraDetalhe::AtualizaAdiantamentos() {}

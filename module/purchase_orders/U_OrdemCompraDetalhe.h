@@ -178,6 +178,15 @@ public:
     void SpeedButton28Click(platform::ui::Component* Sender);  // cancel or undo cancel
     void SpeedButton38Click(platform::ui::Component* Sender);  // approve or undo approval
     void ligaCicloVida();
+    // ---- action buttons and locks, futures flag, signature card ----
+    platform::db::Query Q_PecuaristaCartaoAssinatura;
+    void HabilitaDadosPrincipais(bool habilita);  // the parties' fields when approval is required
+    // True when the negotiated value and term may change; aborts after a message otherwise.
+    bool AutorizaAlteracaoNegociacao();
+    void AbreCartaoAssinatura();                  // writes the seller's latest card and opens it
+    void ckbNegociacaoMercadoFuturoClick(platform::ui::Component* Sender);
+    void bVisualizarCartaoAssinaturaClick(platform::ui::Component* Sender);
+    void ligaBotoes();
 
 private:
     zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* prioridade_ = nullptr;

@@ -150,14 +150,6 @@ double TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(int idTipoComissao, int id
     return q.FieldByName("ALIQUOTA_COMISSAO").AsFloat();
 }
 
-bool TF_OrdemCompraDetalhe::habilitaBotaoInclui()
-{
-    const std::string s = MainTable->FieldByName("Situação").AsString();
-    return (s == "AP" || s == "RE") &&
-           (parametro(F_OrdemCompra->Q_Parametro_Compra, "VALIDAR_COTA_OC", 1) ||
-            parametro(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1));
-}
-
 bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC()
 {
     if (!parametro(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1))

@@ -1,0 +1,522 @@
+// The order detail's action buttons and locks by situation and rights, the supervised change of
+// the negotiated value, the futures-market flag and the seller's signature card.
+#include "module/purchase_orders/U_OrdemCompraDetalheBotoes.h"
+
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_HabilitaControles.h"
+#include "module/purchase_orders/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/Dialogs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <stdexcept>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+
+namespace {
+
+// How a case sets one control.
+enum class Regra : unsigned char {
+    Mantem,          // left as it was
+    Liga,
+    Desliga,
+    DireitoCancelar,
+    Aprovador,
+    DireitoDesconto,
+    Inclui,          // items may still be added under supervision
+};
+enum class Modificacao : unsigned char { Qualquer, Nula, Pendente };
+
+struct BotaoCiclo {
+    Regra Estado;
+    bool Desfazer;
+    const char* Dica;
+};
+struct CasoBotoes {
+    const char* Situacao;
+    Modificacao Modifica;
+    BotaoCiclo Fechar, Cancelar, Aprovar;
+    Regra Modificar, ItemInclui, ItemAltera, PagamentoBotoes, PagamentoGrade, TabelaDesconto, MercadoFuturo;
+};
+
+constexpr const char* kFecha = "Fecha Ordem Compra";
+constexpr const char* kDesfazFecha = "Desfazer fechamento";
+constexpr const char* kCancela = "Cancela Aprovação";
+constexpr const char* kDesfazCancela = "Desfazer cancelamento";
+constexpr const char* kAprova = "Aprova Ordem Compra";
+constexpr const char* kDesfazAprova = "Desfazer aprovação";
+
+using R = Regra;
+// Tested in this order: the first case that matches applies.
+constexpr CasoBotoes kCasos[] = {
+    {"PE", Modificacao::Qualquer, {R::Liga, false, kFecha}, {R::Liga, false, kCancela}, {R::Desliga, false, kAprova},
+     R::Mantem, R::Liga, R::Liga, R::Liga, R::Liga, R::Liga, R::Liga},
+    {"FE", Modificacao::Nula, {R::Liga, true, kDesfazFecha}, {R::DireitoCancelar, false, kCancela},
+     {R::Aprovador, false, kAprova}, R::Desliga, R::Mantem, R::Mantem, R::Mantem, R::Mantem, R::DireitoDesconto,
+     R::Desliga},
+    {"CA", Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::Liga, true, kDesfazCancela},
+     {R::Desliga, false, kAprova}, R::Desliga, R::Mantem, R::Mantem, R::Mantem, R::Mantem, R::Liga, R::Desliga},
+    {"AC", Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::Desliga, false, kCancela},
+     {R::Desliga, false, kAprova}, R::Desliga, R::Mantem, R::Mantem, R::Mantem, R::Mantem, R::Liga, R::Desliga},
+    {"FE", Modificacao::Pendente, {R::Desliga, false, kDesfazFecha}, {R::DireitoCancelar, false, kCancela},
+     {R::Aprovador, true, kAprova}, R::Desliga, R::Liga, R::Liga, R::Liga, R::Mantem, R::DireitoDesconto, R::Desliga},
+    {"AP", Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::DireitoCancelar, false, kCancela},
+     {R::Aprovador, true, kDesfazAprova}, R::Liga, R::Mantem, R::Mantem, R::Mantem, R::Mantem, R::DireitoDesconto,
+     R::Desliga},
+    {"RE", Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::Desliga, false, kCancela},
+     {R::Desliga, false, kAprova}, R::Liga, R::Inclui, R::Liga, R::Mantem, R::Mantem, R::DireitoDesconto, R::Desliga},
+};
+
+std::optional<bool> aplica(Regra r, const EntradaBotoesDetalhe& e)
+{
+    switch (r) {
+    case R::Mantem: return std::nullopt;
+    case R::Liga: return true;
+    case R::Desliga: return false;
+    case R::DireitoCancelar: return e.DireitoCancelar;
+    case R::Aprovador: return e.Aprovador;
+    case R::DireitoDesconto: return e.DireitoDesconto;
+    case R::Inclui: return e.IncluiSupervisionado;
+    }
+    return std::nullopt;
+}
+
+bool casa(const CasoBotoes& c, const EntradaBotoesDetalhe& e)
+{
+    if (e.Situacao != c.Situacao)
+        return false;
+    switch (c.Modifica) {
+    case Modificacao::Qualquer: return true;
+    case Modificacao::Nula: return !e.IdModificaOc.has_value();
+    case Modificacao::Pendente: return e.IdModificaOc.has_value() && *e.IdModificaOc > 0;
+    }
+    return false;
+}
+
+EstadoBotao ciclo(const BotaoCiclo& b, const EntradaBotoesDetalhe& e)
+{
+    return EstadoBotao{aplica(b.Estado, e).value_or(false), b.Desfazer, b.Dica};
+}
+
+bool emEdicaoOuInsercao(const db::DataSet& d)
+{
+    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
+}
+
+bool liga(db::Query& q, const char* campo)
+{
+    return q.Active() && !q.IsEmpty() && q.FieldByName(campo).AsInteger() == 1;
+}
+
+void habilita(std::initializer_list<ui::TControl*> controles, bool v)
+{
+    for (ui::TControl* c : controles)
+        c->SetEnabled(v);
+}
+
+const char* const kCartaoAssinatura[] = {
+    "select /*PRG# 3362*/ a.data_vigencia, a.cartao_assinatura_nome, a.cartao_assinatura_arquivo,",
+    "       a.id_pecuarista, p.id_entidade",
+    "  from zepta_pec.pecuarista_assinatura a, zepta_pec.pecuarista p",
+    " where p.id_pecuarista = a.id_pecuarista",
+    "   and p.id_entidade = :id_entidade_proprietario",
+    " order by a.data_inclusao desc, a.id_pecuarista_assinatura desc",
+};
+
+// The settlement button: disabled while no lot price of the order is complete or no settlement has
+// an entry invoice; for a calculated order the first settlement group decides; otherwise no change.
+std::optional<bool> estadoAcerto(double id, const std::string& situacao)
+{
+    db::Query precos;
+    precos.SetDatabaseName("Data_Base");
+    precos.SQL().SetText("select /*PRG# 3362*/ count(1) quantidade"
+                         "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l"
+                         " where l.id_lote_abate = p.id_lote_abate"
+                         "   and l.id_ordem_compra_gado = :id_ordem_compra_gado"
+                         "   and p.valor_unitario is not null and p.id_especie_gado_nota is not null"
+                         "   and p.especie_pauta is not null and p.desconto is not null and p.peso_liquido is not null");
+    precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(id);
+    precos.Open();
+    if (precos.FieldByName("QUANTIDADE").AsInteger() == 0)
+        return false;
+    db::Query acertos;
+    acertos.SetDatabaseName("Data_Base");
+    acertos.SQL().SetText("select /*PRG# 3362*/ ac.encerrado, max(anf.sequencial_nota_entrada) nota"
+                          "  from zepta_pec.acerto ac, zepta_pec.acerto_nota_fiscal anf"
+                          " where anf.id_acerto = ac.id_acerto"
+                          "   and ac.id_ordem_compra_gado = :id_ordem_compra_gado"
+                          " group by ac.encerrado"
+                          " order by 2");
+    acertos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(id);
+    acertos.Open();
+    if (acertos.IsEmpty())
+        return false;
+    if (situacao != "AC")
+        return std::nullopt;
+    const bool semNota = acertos.FieldByName("NOTA").IsNull();
+    if (semNota || acertos.FieldByName("ENCERRADO").AsInteger() == 1)
+        return true;
+    return std::nullopt;
+}
+
+constexpr ui::Color kCorAceita = 7978398, kCorRecusada = 7762365, kCorPendente = 9696511;
+constexpr ui::Color kCorCartaoVigente = 47360;
+
+} // namespace
+
+EstadoBotoesDetalhe EstadoBotoesDetalhePorSituacao(const EntradaBotoesDetalhe& e)
+{
+    EstadoBotoesDetalhe r;
+    const auto c = std::find_if(std::begin(kCasos), std::end(kCasos), [&](const CasoBotoes& k) { return casa(k, e); });
+    if (c == std::end(kCasos))
+        return r;
+    r.Alterou = true;
+    r.Fechar = ciclo(c->Fechar, e);
+    r.Cancelar = ciclo(c->Cancelar, e);
+    r.Aprovar = ciclo(c->Aprovar, e);
+    r.Modificar = aplica(c->Modificar, e);
+    r.ItemInclui = aplica(c->ItemInclui, e);
+    r.ItemAltera = aplica(c->ItemAltera, e);
+    r.PagamentoBotoes = aplica(c->PagamentoBotoes, e);
+    r.PagamentoGrade = aplica(c->PagamentoGrade, e);
+    r.TabelaDesconto = aplica(c->TabelaDesconto, e);
+    r.MercadoFuturo = aplica(c->MercadoFuturo, e);
+    return r;
+}
+
+std::string NomeArquivoSeguro(const std::string& nome)
+{
+    const std::size_t corte = nome.find_last_of("\\/:");
+    std::string ultimo = corte == std::string::npos ? nome : nome.substr(corte + 1);
+    while (!ultimo.empty() && (ultimo.back() == ' ' || ultimo.back() == '.'))
+        ultimo.pop_back();
+    if (ultimo.empty() || ultimo == "." || ultimo == "..")
+        return {};
+    return ultimo;
+}
+
+bool TipoCartaoPermitido(const std::string& nome)
+{
+    const std::size_t ponto = nome.rfind('.');
+    if (ponto == std::string::npos)
+        return false;
+    std::string ext = nome.substr(ponto + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+    for (const char* permitido : {"pdf", "png", "jpg", "jpeg", "gif", "bmp", "tif", "tiff"})
+        if (ext == permitido)
+            return true;
+    return false;
+}
+
+// ---- wiring ----
+
+void TF_OrdemCompraDetalhe::ligaBotoes()
+{
+    Q_PecuaristaCartaoAssinatura.Name = "Q_PecuaristaCartaoAssinatura";
+    Q_PecuaristaCartaoAssinatura.SetDatabaseName("Data_Base");
+    for (const char* l : kCartaoAssinatura)
+        Q_PecuaristaCartaoAssinatura.SQL().Add(l);
+    ckbNegociacaoMercadoFuturo->OnClick = [this](ui::Component* s) { ckbNegociacaoMercadoFuturoClick(s); };
+    bVisualizarCartaoAssinatura->OnClick = [this](ui::Component* s) { bVisualizarCartaoAssinaturaClick(s); };
+}
+
+// ---- buttons and locks ----
+
+bool TF_OrdemCompraDetalhe::habilitaBotaoInclui()
+{
+    if (MainTable == nullptr || !MainTable->Active() || F_OrdemCompra == nullptr)
+        return false;
+    const std::string s = MainTable->FieldByName("Situação").AsString();
+    return (s == "AP" || s == "RE") &&
+           (liga(F_OrdemCompra->Q_Parametro_Compra, "VALIDAR_COTA_OC") || liga(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC"));
+}
+
+void TF_OrdemCompraDetalhe::AtivaBotoes()
+{
+    AtivaMonitoramento();                                                                       // 1
+    if (MainTable != nullptr && MainTable->Active() && !MainTable->IsEmpty()) {
+        db::Query& m = *MainTable;
+        const std::string situacao = m.FieldByName("Situação").AsString();
+        const bool aprovacao = liga(Q_Parametros, "APROVACAO_ORDEM_COMPRA");
+        EntradaBotoesDetalhe e;
+        e.Situacao = situacao;
+        if (!m.FieldByName("ID_MODIFICA_OC").IsNull())
+            e.IdModificaOc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
+        e.DireitoCancelar = liga(Q_Funcionario, "CANCELAR_ORDEM_COMPRA_GADO");
+        // The approval right is judged for the order's own company, by the exact user name.
+        e.Aprovador = aprovacao && F_OrdemCompra != nullptr && F_OrdemCompra->UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
+        e.DireitoDesconto = liga(Q_Funcionario, "ALTERA_TAB_DESCONTO_GADO");
+        e.IncluiSupervisionado = habilitaBotaoInclui();
+        const EstadoBotoesDetalhe r = EstadoBotoesDetalhePorSituacao(e);
+        if (r.Alterou) {                                                                        // 2, 3
+            const auto aplica = [](ui::TSpeedButton& b, const EstadoBotao& estado, ui::TImage& propria) {
+                b.SetEnabled(estado.Habilitado);
+                b.SetGlyph(estado.Desfazer ? F_OrdemCompra->ImageRetorna->GetPicture() : propria.GetPicture());
+                b.SetHint(estado.Dica);
+            };
+            aplica(*SpeedButton25, r.Fechar, *F_OrdemCompra->ImageFechar);
+            aplica(*SpeedButton28, r.Cancelar, *F_OrdemCompra->ImageCancelar);
+            aplica(*SpeedButton38, r.Aprovar, *F_OrdemCompra->ImageAprovar);
+            const auto define = [](std::initializer_list<ui::TControl*> cs, const std::optional<bool>& v) {
+                if (v)
+                    habilita(cs, *v);
+            };
+            define({btnModificar}, r.Modificar);
+            define({SpeedButton6}, r.ItemInclui);
+            define({SpeedButton11, SpeedButton13}, r.ItemAltera);
+            define({SpeedButton15, SpeedButton16}, r.PagamentoBotoes);
+            if (r.PagamentoGrade)
+                view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
+            define({btnIncluirTabelaDesconto, btnAlterarTabelaDesconto}, r.TabelaDesconto);
+            define({ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
+        }
+        if (aprovacao && (situacao == "AP" || situacao == "RE" || situacao == "FE")) {          // 4
+            SpeedButton6->SetEnabled(habilitaBotaoInclui());
+            habilita({SpeedButton11, SpeedButton13, DBEdit1, DBEdit2, DBEdit3, SpeedButton12, SpeedButton9, SpeedButton10,
+                      DBEDT_ResponsavelAbate, BTN_ResponsavelAbate},
+                     false);
+            if (situacao == "RE" || situacao == "AP") {
+                habilita({SpeedButton15, SpeedButton16}, false);
+                view_FormaPagamento->OptionsData.Editing = false;
+            }
+            habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, false);
+            view_FormaPagamento->OptionsData.Editing = false;
+            const bool bloqueia = liga(Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA");
+            habilita({cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda, SpeedButton15, SpeedButton16},
+                     !bloqueia);
+            view_FormaPagamento->OptionsData.Editing = !bloqueia;
+            if (bloqueia)
+                habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, true);
+        }
+        Q_LoteAbate.Close();                                                                    // 5
+        if (!Q_LoteAbate.Prepared())
+            Q_LoteAbate.Prepare();
+        Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(IdOrdem());
+        Q_LoteAbate.Open();
+        if (!Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull())
+            habilita({btnIncluirTabelaDesconto, btnAlterarTabelaDesconto}, false);
+        if (gera_faturamento_ordem_compra == 1)                                                 // 6
+            if (const std::optional<bool> acerto = estadoAcerto(IdOrdem(), situacao))
+                btnAcerto->SetEnabled(*acerto);
+    }
+    desativaNaoConstruidos();
+}
+
+// Approval required: an approved, received, closed or cancelled order keeps its parties and terms.
+void TF_OrdemCompraDetalhe::BloqueioAprovacao()
+{
+    const std::string situacao = MainTable->FieldByName("Situação").AsString();
+    SpeedButton6->SetEnabled(habilitaBotaoInclui());                                            // 1
+    habilita({SpeedButton11, SpeedButton13, DBEdit1, DBEdit2, DBEdit3, WimbelDBRadioGroup1, b_transportadora,
+              SpeedButton12, SpeedButton9, SpeedButton10, DBEDT_ResponsavelAbate, BTN_ResponsavelAbate},
+             false);
+    DBEdit6->SetReadOnly(true);
+    const bool loteComAcerto = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() &&                // 2
+                               Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
+    if ((loteComAcerto && situacao == "RE") || situacao == "AP") {
+        habilita({SpeedButton15, SpeedButton16}, false);
+        view_FormaPagamento->OptionsData.Editing = false;
+    }
+    habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, false);                            // 3
+    view_FormaPagamento->OptionsData.Editing = false;
+    if (!liga(Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA")) {                                   // 4
+        habilita({cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda}, true);
+    } else {
+        habilita({cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda, SpeedButton15, SpeedButton16},
+                 false);
+        habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, true);
+        view_FormaPagamento->OptionsData.Editing = false;
+    }
+    desativaNaoConstruidos();
+}
+
+void TF_OrdemCompraDetalhe::HabilitaDadosPrincipais(bool habilitaDados)
+{
+    if (!liga(Q_Parametros, "APROVACAO_ORDEM_COMPRA"))
+        return;
+    habilita({DBEdit1, DBEdit2, DBEdit3, SpeedButton12, SpeedButton9, SpeedButton10, DBEDT_ResponsavelAbate,
+              BTN_ResponsavelAbate},
+             habilitaDados);
+    desativaNaoConstruidos();
+}
+
+void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool libera)
+{
+    habilita({DBEdit1, SpeedButton12}, libera);                                                 // 1
+    const bool semEscala = !VerificaExisteEscalaAbate();                                        // 2
+    habilita({DBEdit2, SpeedButton9, DBEDT_ResponsavelAbate, BTN_ResponsavelAbate, DBEdit3, SpeedButton10}, semEscala);
+    habilita({DBEdit4, b_moeda, WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2, cxDBRadioGroup1, DBEdt_Procedencia,  // 3
+              b_destino_abate, DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4, DBCheckBox1, SpeedButton15,
+              SpeedButton16},
+             libera);
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3, DBEdit4,  // 4
+                                                                DBEdt_Procedencia})
+        c->SetColor(c->Enabled() ? ui::clWindow : ui::clMenu);
+    desativaNaoConstruidos();
+}
+
+bool TF_OrdemCompraDetalhe::AutorizaAlteracaoNegociacao()
+{
+    if (existeAcertoAtivo()) {                                                                  // 1
+        ui::MessageDlg("Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de Compra!",
+                       ui::MsgDlgType::Warning, ui::mbOK);
+        sys::Abort();
+    }
+    auto* login = ui::TForm::Create<TF_LoginOrdemCompra>(this);                                 // 2
+    std::string usuario;
+    bool conectou = false;
+    try {
+        login->ShowModal();
+        conectou = login->conectou;
+        usuario = login->current_user;
+    } catch (...) {
+        login->Free();
+        throw;
+    }
+    login->Free();
+    if (!conectou)
+        sys::Abort();
+    const auto normaliza = [](std::string t) {                                                  // 3
+        const auto inicio = t.find_first_not_of(' ');
+        const auto fim = t.find_last_not_of(' ');
+        t = inicio == std::string::npos ? std::string() : t.substr(inicio, fim - inicio + 1);
+        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+        return t;
+    };
+    const std::string banco = UsuarioBanco();
+    bool permitido = false;
+    if (normaliza(usuario) == normaliza(banco)) {
+        // The staff row of that user, by the exact user name.
+        db::Query funcionario;
+        funcionario.SetDatabaseName("Data_Base");
+        funcionario.SQL().SetText("select /*PRG# 3362*/ nvl(f.alterar_valor_negociado, 0) alterar_valor_negociado"
+                                  "  from zepta_rh.funcionario f where f.username = :username");
+        funcionario.ParamByName("USERNAME").SetAsString(banco);
+        funcionario.Open();
+        permitido = !funcionario.IsEmpty() && funcionario.FieldByName("ALTERAR_VALOR_NEGOCIADO").AsInteger() == 1;
+    }
+    if (!permitido) {
+        ui::MessageDlg("Usuário sem permissão para alterar o Valor e Prazo Negociado! Verifique as permissões no "
+                       "cadastro de funcionário.",
+                       ui::MsgDlgType::Warning, ui::mbOK);
+        sys::Abort();
+    }
+    return true;                                                                                // 4
+}
+
+// ---- futures-market flag ----
+
+void TF_OrdemCompraDetalhe::HabilitaNegociacaoMercadoFuturo(bool habilitar)
+{
+    db::Query& m = *MainTable;
+    const bool editando = emEdicaoOuInsercao(m);
+    if (habilitar) {
+        if (editando && m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").IsNull()) {               // 1
+            m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").SetAsString("P");
+            m.FieldByName("DESCR_SIT_NEGOCIACAO_M_FUTURO").SetAsString("Pendente");
+            m.FieldByName("RESPOSTA_NEGOCIACAO_M_FUTURO").Clear();
+            m.FieldByName("JUSTIFICA_RECUSA_NEGOCIACAO").Clear();
+        }
+        txtDescricaoSituacaoMercadoFuturo->SetVisible(true);                                    // 2
+        edtJustificativaMercadoFuturo->SetVisible(true);
+        edtJustificativaMercadoFuturo->SetReadOnly(true);
+        const std::string s = m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString();        // 3
+        txtDescricaoSituacaoMercadoFuturo->SetColor(s == "A" ? kCorAceita : s == "R" ? kCorRecusada : kCorPendente);
+    } else {
+        txtDescricaoSituacaoMercadoFuturo->SetVisible(false);                                   // 1
+        edtJustificativaMercadoFuturo->SetVisible(false);
+        // The description is the list's text of the status: with no status, answer or
+        // justification stored there is nothing to clear, and showing the order changes nothing.
+        const auto guardado = [&m] {
+            for (const char* campo : {"SITUACAO_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO", "JUSTIFICA_RECUSA_NEGOCIACAO"})
+                if (!m.FieldByName(campo).IsNull())
+                    return true;
+            return false;
+        };
+        if (editando && guardado())                                                             // 2
+            for (const char* campo : {"SITUACAO_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO",
+                                      "DESCR_SIT_NEGOCIACAO_M_FUTURO", "JUSTIFICA_RECUSA_NEGOCIACAO"})
+                m.FieldByName(campo).Clear();
+    }
+}
+
+void TF_OrdemCompraDetalhe::ckbNegociacaoMercadoFuturoClick(ui::Component*)
+{
+    HabilitaNegociacaoMercadoFuturo(ckbNegociacaoMercadoFuturo->Checked());
+}
+
+// ---- signature card ----
+
+void TF_OrdemCompraDetalhe::ExibeCartaoAssinatura()
+{
+    db::Query& m = *MainTable;
+    bVisualizarCartaoAssinatura->SetVisible(false);                                             // 1
+    const bool exige = m.FieldByName("EXIGE_CONFERENCIA_ASSINATURA").AsInteger() == 1;          // 2
+    pnlCartaoAssinatura->SetVisible(exige);
+    if (!exige || m.FieldByName("ID_PECUARISTA").IsNull())                                      // 3
+        return;
+    Q_PecuaristaCartaoAssinatura.Close();
+    Q_PecuaristaCartaoAssinatura.ParamByName("ID_ENTIDADE_PROPRIETARIO").SetValue(m.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
+    Q_PecuaristaCartaoAssinatura.Open();
+    if (Q_PecuaristaCartaoAssinatura.IsEmpty()) {
+        pnlCartaoAssinatura->SetColor(ui::clRed);
+        lblCartaoAssinatura->SetCaption("Cartão de Assinatura não Anexado no Cadastro de Pecuarista");
+        return;
+    }
+    const db::Field& vigencia = Q_PecuaristaCartaoAssinatura.FieldByName("DATA_VIGENCIA");
+    if (!vigencia.IsNull()) {
+        pnlCartaoAssinatura->SetColor(ui::clRed);
+        lblCartaoAssinatura->SetCaption("Cartão de Assinatura Expirado em " + vigencia.AsString());
+        return;
+    }
+    pnlCartaoAssinatura->SetColor(kCorCartaoVigente);
+    lblCartaoAssinatura->SetCaption("Cartão de Assinatura Anexado");
+    // The card button goes last on the tool bar, right after Leave.
+    if (ui::TWinControl* barra = B_Sair->Parent()) {
+        bVisualizarCartaoAssinatura->SetParent(nullptr);
+        B_Sair->SetParent(nullptr);
+        B_Sair->SetParent(barra);
+        bVisualizarCartaoAssinatura->SetParent(barra);
+    }
+    bVisualizarCartaoAssinatura->SetVisible(true);
+}
+
+void TF_OrdemCompraDetalhe::AbreCartaoAssinatura()
+{
+    db::Query& q = Q_PecuaristaCartaoAssinatura;
+    const std::string guardado = q.Active() && !q.IsEmpty() ? q.FieldByName("CARTAO_ASSINATURA_NOME").AsString() : "";
+    if (guardado.empty()) {                                                                     // 1
+        ui::MessageDlg("Cartão de Assinatura não Anexado! Verifique.", ui::MsgDlgType::Information, ui::mbOK);
+        return;
+    }
+    // Only a document or picture is opened, always inside a private folder of its own.
+    const std::string nome = NomeArquivoSeguro(guardado);                                       // 3
+    if (nome.empty() || !TipoCartaoPermitido(nome)) {
+        ui::MessageDlg("Cartão de Assinatura em formato não permitido! Somente PDF ou imagem podem ser abertos.",
+                       ui::MsgDlgType::Warning, ui::mbOK);
+        return;
+    }
+    try {
+        const std::string pasta = sys::createTempDirectory("QUORVANT");                        // 2
+        const std::string arquivo = pasta + "/" + nome;
+        q.FieldByName("CARTAO_ASSINATURA_ARQUIVO").SaveToFile(arquivo);                         // 4
+        sys::openWithAssociatedProgram(arquivo);                                                // 5
+    } catch (const std::exception& e) {                                                         // 6
+        throw std::runtime_error(std::string("Erro ao Carregar o Cartão de Assinatura!") + e.what());
+    }
+}
+
+void TF_OrdemCompraDetalhe::bVisualizarCartaoAssinaturaClick(ui::Component*)
+{
+    AbreCartaoAssinatura();
+}
+
+} // namespace zepta::purchase_orders
