@@ -202,7 +202,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(SpeedButton14, lupa), "SpeedButton14", "grpComprador", "", "Pesquisa Acessores", Beside()},
         {New(DBText26, nome("Comprador Ordem Compra")), "DBText26", "grpComprador", "", "", Beside(28).Stretched()},
 
-        {New(pnlCartaoAssinatura, semBorda), "pnlCartaoAssinatura", "grpPessoas", "", "", Beside()},
+        {New(pnlCartaoAssinatura, semBorda), "pnlCartaoAssinatura", "grpPessoas", "", "", Line()},
         {New(lblCartaoAssinatura), "lblCartaoAssinatura", "pnlCartaoAssinatura", "Cartão de Assinatura", "", Line()},
         {New(pnlOrdemRecebimento, semBorda), "pnlOrdemRecebimento", "grpPessoas", "", "", Beside()},
         {New(lblOrdemRecebimento), "lblOrdemRecebimento", "pnlOrdemRecebimento", "Ordem Recebimento", "", Beside()},
