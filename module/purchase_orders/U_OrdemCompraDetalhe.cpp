@@ -329,8 +329,6 @@ std::span<const NaoConstruidoDetalhe> NaoConstruidosDetalhe()
         {"life-cycle steps: close, approve, cancel and their undo", {&T::SpeedButton25, &T::SpeedButton38, &T::SpeedButton28}},
         {"modification of an approved order", {&T::btnModificar}},
         {"signature card", {&T::bVisualizarCartaoAssinatura}},
-        {"header lookups", {&T::SpeedButton12, &T::SpeedButton9, &T::SpeedButton10, &T::BTN_ResponsavelAbate,
-                            &T::SpeedButton14, &T::b_moeda, &T::b_destino_abate, &T::b_transportadora}},
         {"items", {&T::SpeedButton6, &T::SpeedButton11, &T::SpeedButton13}},
         {"payment forms and cash availability", {&T::SpeedButton15, &T::SpeedButton16, &T::btnDisponibilidadeCaixa}},
         {"discount tables", {&T::btnIncluirTabelaDesconto, &T::btnAlterarTabelaDesconto}},
@@ -356,6 +354,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner) : TCF_OrdemCo
     criaConsultas();
     ligaControles();
     desativaNaoConstruidos();
+    ligaCabecalho();
     OnDestroy = [this](ui::Component*) {
         if (prioridade_ != nullptr) {
             prioridade_->Free();
@@ -1040,14 +1039,12 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 
 // ---- the places of the later work ----
 
-void TF_OrdemCompraDetalhe::WimbelDBRadioGroup1Click(ui::Component*) {}
 void TF_OrdemCompraDetalhe::AtualizaComissaoItens() {}
 void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento() {}
 void TF_OrdemCompraDetalhe::AtivaBotoes() { desativaNaoConstruidos(); }
 void TF_OrdemCompraDetalhe::BloqueioAprovacao() {}
 void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool) {}
 void TF_OrdemCompraDetalhe::ExibeFunrural() {}
-void TF_OrdemCompraDetalhe::VerificaPecuaristaAoMostrar() {}
 void TF_OrdemCompraDetalhe::ExibeCartaoAssinatura() {}
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
