@@ -444,9 +444,8 @@ void TF_OrdemCompraDetalhe::WimbelDBRadioGroup1Click(ui::Component*)
     DBEdit6->SetReadOnly(!comprador);
     DBEdit6->SetColor(comprador ? ui::clWindow : ui::clBtnFace);
     b_transportadora->SetEnabled(comprador);
-    if (!comprador && MainTable != nullptr && MainTable->Active() &&
-        !(campoCabecalho("Código Transportadora").IsNull() && campoCabecalho("Razão Social Transportadora").IsNull())) {
-        editaCabecalho();
+    // The row is written only while it is edited (a detail opened to delete shows it as stored).
+    if (!comprador && MainTable != nullptr && emEdicaoOuInsercao(*MainTable)) {
         campoCabecalho("Código Transportadora").Clear();
         campoCabecalho("Razão Social Transportadora").Clear();
     }

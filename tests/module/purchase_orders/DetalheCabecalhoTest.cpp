@@ -143,3 +143,127 @@ TEST_F(Cabecalho, ResponsibleExitTestsTheResponsiblesOwnActiveFlag)
 }
 
 } // namespace
+
+namespace {
+
+// The property exit on the order's seller: another seller's property, a blocked one, an
+// accepted one (name, town, distances from the package, reference values of the new state
+// written into the items at once), and an emptied field.
+TEST_F(Cabecalho, PropertyExitChecksOwnerAndBlockThenFillsTownDistancesAndReferenceValues)
+{
+    const double vendedor = campo("ID_ENTIDADE_PROPRIETARIO").AsFloat();
+    const auto propriedade = [&](const char* sql) {
+        return db().queryValue(sql, {{"v", db::Value(vendedor)}}).asNumber();
+    };
+    const double alheia = propriedade("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE <> :v");
+    const double propria = propriedade("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE = :v");
+    const double bloqueada = propriedade("SELECT MAX(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE = :v");
+    ASSERT_NE(propria, bloqueada) << "the demo seller has two properties";
+    db().execute("INSERT INTO ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE (ID_HISTORICO_BLOQUEIO, ID_PROPRIEDADE_RURAL, DATA, TIPO,"
+                 " SITUACAO_APROVACAO, MOTIVO) VALUES (1, :p, TRUNC(SYSDATE), 'B', 'P', 'Embargo ambiental')",
+                 {{"p", db::Value(bloqueada)}});
+    // A reference value for the first item's species in the property's state.
+    const double item = db().queryValue("SELECT MIN(ID_ITEM_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
+                                        " WHERE ID_ORDEM_COMPRA_GADO = :o",
+                                        {{"o", db::Value(d->IdOrdem())}}).asNumber();
+    const db::Value uf = db().queryValue("SELECT C.UF FROM ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE C"
+                                         " WHERE C.ID_CIDADE = R.ID_CIDADE AND R.ID_PROPRIEDADE_RURAL = :p",
+                                         {{"p", db::Value(propria)}});
+    db().execute("INSERT INTO ZEPTA_MAT.ESTADO (UF, DESCRICAO) VALUES (:uf, 'Estado')", {{"uf", uf}});
+    db().execute("INSERT INTO ZEPTA_PEC.PAUTA_COMPRA_GADO (UF, ID_ESPECIE_GADO, VALOR) SELECT :uf, ID_ESPECIE_GADO, 321"
+                 " FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ITEM_ORDEM_COMPRA_GADO = :i",
+                 {{"uf", uf}, {"i", db::Value(item)}});
+    const auto pauta = [&] {
+        return db().queryValue("SELECT VALOR_PAUTA FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ITEM_ORDEM_COMPRA_GADO = :i",
+                               {{"i", db::Value(item)}}).asNumber();
+    };
+    const std::string nomeAntes = campo("Propriedade Rural").AsString();
+
+    struct Caso {
+        double id;
+        const char* mensagem;
+    } recusas[] = {
+        {alheia, "ATENÇÃO! A proriedade rural informada não pertence a este produtor."},
+        {bloqueada, "Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo ambiental"},
+    };
+    for (const Caso& c : recusas) {
+        SCOPED_TRACE(c.mensagem);
+        driver.Answer(ui::mrOk, c.mensagem);
+        digitaESai(d->DBEdit3, std::to_string(int(c.id)), d->DBEdit4);
+        driver.VerifyAllUsed();
+        EXPECT_EQ(campo("ID_PROPRIEDADE_RURAL").AsFloat(), c.id) << "the typed id stays";
+        EXPECT_EQ(campo("Propriedade Rural").AsString(), nomeAntes);
+    }
+    EXPECT_NE(pauta(), 321) << "a refused property rewrites nothing";
+
+    EXPECT_TRUE(digitaESai(d->DBEdit3, std::to_string(int(propria)), d->DBEdit4));
+    const auto daPropriedade = [&](const char* coluna) {
+        return db().queryValue(std::string("SELECT ") + coluna + " FROM ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE C"
+                               " WHERE C.ID_CIDADE = R.ID_CIDADE AND R.ID_PROPRIEDADE_RURAL = :p",
+                               {{"p", db::Value(propria)}});
+    };
+    EXPECT_EQ(campo("Propriedade Rural").AsString(), daPropriedade("R.DESCRICAO").asText());
+    EXPECT_EQ(campo("Cidade").AsString(), daPropriedade("C.DESCRICAO").asText());
+    EXPECT_EQ(campo("UF").AsString(), uf.asText());
+    EXPECT_EQ(campo("Distância Asfalto").AsFloat(), daPropriedade("R.DISTANCIA_ASFALTO").asNumber());
+    EXPECT_EQ(campo("Distância Total").AsFloat(), daPropriedade("R.DISTANCIA_ASFALTO + R.DISTANCIA_TERRA").asNumber());
+    EXPECT_EQ(pauta(), 321) << "stored at once, outside the save";
+    EXPECT_EQ(d->Q_Item_Ordem_Compra_Gado.FieldByName("Valor Pauta").AsFloat(), 321) << "items reopened";
+
+    EXPECT_TRUE(digitaESai(d->DBEdit3, "", d->DBEdit4));
+    EXPECT_EQ(campo("Propriedade Rural").AsString(), "");
+    for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"}) {
+        EXPECT_FALSE(campo(c).IsNull()) << c;
+        EXPECT_EQ(campo(c).AsFloat(), 0) << c;
+    }
+}
+
+TEST_F(Cabecalho, BuyerExitByTheStaffRowAndItsEntity)
+{
+    const double entidade = db().queryValue("SELECT ID_ENTIDADE FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = 3003").asNumber();
+    db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET ID_ENTIDADE = :e WHERE CODIGO_FUNCIONARIO = 3", {{"e", db::Value(entidade)}});
+    struct Caso {
+        const char* codigo;
+        const char* mensagem;
+        bool sai;
+        const char* codigoDepois;
+        const char* nome;
+    } casos[] = {
+        {"1", "", true, "1", "Comprador Demonstração"},
+        {"77", "não é um Funcionário Comprador válido", true, "", ""},
+        {"3", "Esse Comprador encontra-se inativado", false, "3", "Pedro Comprador"},
+    };
+    db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET ID_ENTIDADE = (SELECT ID_ENTIDADE FROM ZEPTA_VEN.ENTIDADE"
+                 " WHERE CODIGO_ENTIDADE = 3001) WHERE CODIGO_FUNCIONARIO = 1");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        driver.ClearRecord();
+        if (*c.mensagem)
+            driver.Answer(ui::mrOk, c.mensagem);
+        EXPECT_EQ(digitaESai(d->DBEdit7, c.codigo, d->DBEdit4), c.sai);
+        driver.VerifyAllUsed();
+        EXPECT_EQ(campo("Código Funcionário").AsString(), c.codigoDepois);
+        EXPECT_EQ(campo("Comprador Ordem Compra").AsString(), c.nome);
+    }
+}
+
+TEST_F(Cabecalho, ProducerPayingTheFreightClearsAndLocksTheCarrier)
+{
+    db().execute("INSERT INTO ZEPTA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (2, 'Boiadeiro Transportes')");
+    d->pageControlItens->SetActivePage(d->tabTransporte);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        d->WimbelDBRadioGroup1->UserSelect(0);
+        EXPECT_FALSE(d->DBEdit6->ReadOnly());
+        EXPECT_TRUE(d->b_transportadora->Enabled());
+        ASSERT_TRUE(digitaESai(d->DBEdit6, "2", d->DBEdit4));
+        EXPECT_EQ(campo("Razão Social Transportadora").AsString(), "Boiadeiro Transportes");
+        d->WimbelDBRadioGroup1->UserSelect(1);
+        EXPECT_TRUE(campo("Código Transportadora").IsNull());
+        EXPECT_TRUE(campo("Razão Social Transportadora").IsNull());
+        EXPECT_TRUE(d->DBEdit6->ReadOnly());
+        EXPECT_FALSE(d->b_transportadora->Enabled());
+    }
+}
+
+} // namespace
