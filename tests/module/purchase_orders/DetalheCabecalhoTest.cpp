@@ -267,3 +267,46 @@ TEST_F(Cabecalho, ProducerPayingTheFreightClearsAndLocksTheCarrier)
 }
 
 } // namespace
+
+namespace {
+
+// "Terceiros": while inserting the responsible defaults to the seller, while editing the panel
+// only shows; a seller without a warehouse of stock for others is refused with the warning.
+TEST_F(Cabecalho, SlaughterForOtherOwnersDefaultsTheResponsibleOnlyWhileInserting)
+{
+    const double vendedor = db().queryValue("SELECT ID_ENTIDADE FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = 2001").asNumber();
+    for (bool insere : {false, true}) {
+        SCOPED_TRACE(insere);
+        auto& m = tela->MainTable;
+        if (insere) {
+            m.Cancel();
+            m.Append();
+        }
+        campo("TIPO_ABATE").SetAsString("P");
+        campo("Código Pecuarista").SetAsFloat(2001);
+        campo("ID_PECUARISTA").SetAsFloat(vendedor);
+        campo("Pecuarista").SetAsString("Antônio Ferreira de Souza");
+        campo("CODIGO_RESPONSAVEL_ABATE").Clear();
+
+        driver.Answer(ui::mrOk, "Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista 2001 - Antônio");
+        d->cxDBRadioGroup1->UserSelect(1);
+        driver.VerifyAllUsed();
+        EXPECT_EQ(campo("TIPO_ABATE").AsString(), "T");
+        EXPECT_TRUE(d->PNL_ResponsavelAbate->Visible());
+        if (insere) {
+            EXPECT_EQ(campo("CODIGO_RESPONSAVEL_ABATE").AsFloat(), 2001);
+            EXPECT_EQ(campo("ID_ENTIDADE_RESPONSAVEL_ABATE").AsFloat(), vendedor);
+            EXPECT_EQ(campo("RESPONSAVEL_ABATE").AsString(), "Antônio Ferreira de Souza");
+        } else {
+            EXPECT_TRUE(campo("CODIGO_RESPONSAVEL_ABATE").IsNull());
+        }
+
+        d->cxDBRadioGroup1->UserSelect(0);
+        EXPECT_EQ(campo("TIPO_ABATE").AsString(), "P");
+        EXPECT_FALSE(d->PNL_ResponsavelAbate->Visible());
+        if (insere)
+            EXPECT_TRUE(campo("CODIGO_RESPONSAVEL_ABATE").IsNull()) << "cleared with its panel";
+    }
+}
+
+} // namespace
