@@ -227,17 +227,21 @@ void TF_OrdemCompraDetalhe::funruralDoPecuarista(bool padrao)
         campoCabecalho("Funrural").SetAsFloat(p.FieldByName("TIPO_PESSOA").AsString() != "F" ? 1 : 0);
 }
 
-// The seller's relationship: the name shown, or the message and the name cleared.
+// The seller's relationship: the name written, or the message and the name cleared. The row
+// is written only while it is edited (a detail opened to delete shows the stored row).
 bool TF_OrdemCompraDetalhe::pecuaristaValido()
 {
+    const bool escreve = emEdicaoOuInsercao(*MainTable);
     if (temRelacionamento(campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat(), "Proprietario")) {
-        campoCabecalho("Pecuarista").SetValue(
-            BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", campoCabecalho("Código Pecuarista").Value()));
+        if (escreve)
+            campoCabecalho("Pecuarista").SetValue(
+                BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", campoCabecalho("Código Pecuarista").Value()));
         return true;
     }
     ui::MessageDlg("O Código selecionado não é um pecuarista válido! ", ui::MsgDlgType::Information, ui::mbOK);
     focaSePuder(DBEdit2);
-    campoCabecalho("Pecuarista").Clear();
+    if (escreve)
+        campoCabecalho("Pecuarista").Clear();
     return false;
 }
 
@@ -464,15 +468,17 @@ void TF_OrdemCompraDetalhe::DBEdit6Exit(ui::Component*)
 
 void TF_OrdemCompraDetalhe::DBEdit4Exit(ui::Component*)
 {
+    if (!emEdicaoOuInsercao(*MainTable))
+        return;
     Consulta c(std::string("SELECT \"Descrição\" FROM (") + kMoedas + ") WHERE \"Código\" = :CODIGO_INDICE");
     db::Query& m = c.valor("CODIGO_INDICE", campoCabecalho("Código Moeda").Value()).abre();
-    editaCabecalho();
     campoCabecalho("Descrição Moeda").SetValue(m.IsEmpty() ? db::Variant() : m.Fields(0).Value());
 }
 
 void TF_OrdemCompraDetalhe::DBEdt_ProcedenciaExit(ui::Component*)
 {
-    editaCabecalho();
+    if (!emEdicaoOuInsercao(*MainTable))
+        return;
     const std::string sigla = sys::trim(DBEdt_Procedencia->Text());
     if (!sigla.empty()) {
         Consulta c("SELECT ID_DESTINO_ABATE, DESCRICAO, RASTREADO, EXIGE_CONFERENCIA_ASSINATURA"

@@ -310,3 +310,28 @@ TEST_F(Cabecalho, SlaughterForOtherOwnersDefaultsTheResponsibleOnlyWhileInsertin
 }
 
 } // namespace
+
+namespace {
+
+// On show, a seller code of an entity that is not a seller informs; the name is cleared only
+// in a row being edited (a detail opened to delete leaves the stored row alone).
+TEST_F(Cabecalho, ShowingANonSellerInformsAndClearsTheNameOnlyInAnEditedRow)
+{
+    db().execute("DELETE FROM ZEPTA_VEN.RELACIONAMENTO_ENTIDADE WHERE ID_ENTIDADE = :e",
+                 {{"e", db::Value(campo("ID_ENTIDADE_PROPRIETARIO").AsFloat())}});
+    const std::string nome = campo("Pecuarista").AsString();
+    ASSERT_FALSE(nome.empty());
+    for (bool edita : {false, true}) {
+        SCOPED_TRACE(edita);
+        if (edita)
+            tela->MainTable.Edit();
+        else
+            tela->MainTable.Cancel();
+        driver.Answer(ui::mrOk, "O Código selecionado não é um pecuarista válido! ");
+        d->VerificaPecuaristaAoMostrar();
+        driver.VerifyAllUsed();
+        EXPECT_EQ(campo("Pecuarista").AsString(), edita ? "" : nome);
+    }
+}
+
+} // namespace
