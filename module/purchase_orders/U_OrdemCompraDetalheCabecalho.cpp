@@ -340,18 +340,13 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
 
     // A new property: the items' reference values follow its state, stored at once.
     if (GuardaEntradaUF != GuardaSaidaUF && Q_Item_Ordem_Compra_Gado.Active() && !Q_Item_Ordem_Compra_Gado.IsEmpty()) {
-        Consulta pauta("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO SET VALOR_PAUTA = NVL((SELECT MAX(P.VALOR)"
+        const db::Variant ordem = F_OrdemCompra->MainTable.FieldByName("Número Ordem Compra").Value();
+        Consulta pauta("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I SET I.VALOR_PAUTA = NVL((SELECT MAX(P.VALOR)"
                        " FROM ZEPTA_PEC.PAUTA_COMPRA_GADO P, ZEPTA_MAT.ESTADO E WHERE E.UF = P.UF AND P.UF = :UF"
-                       " AND P.ID_ESPECIE_GADO = :ID_ESPECIE_GADO), 0)"
-                       " WHERE ID_ITEM_ORDEM_COMPRA_GADO = :ID_ITEM_ORDEM_COMPRA_GADO");
-        for (Q_Item_Ordem_Compra_Gado.First(); !Q_Item_Ordem_Compra_Gado.Eof(); Q_Item_Ordem_Compra_Gado.Next()) {
-            pauta.valor("UF", campoCabecalho("UF").Value())
-                .valor("ID_ESPECIE_GADO", Q_Item_Ordem_Compra_Gado.FieldByName("ID_ESPECIE_GADO").Value())
-                .valor("ID_ITEM_ORDEM_COMPRA_GADO", Q_Item_Ordem_Compra_Gado.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").Value());
-            pauta.q.ExecSQL();
-        }
-        reabre(Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO",
-               F_OrdemCompra->MainTable.FieldByName("Número Ordem Compra").Value());
+                       " AND P.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO), 0)"
+                       " WHERE I.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+        pauta.valor("UF", campoCabecalho("UF").Value()).valor("ID_ORDEM_COMPRA_GADO", ordem).q.ExecSQL();
+        reabre(Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", ordem);
     }
 
     if (emEdicaoOuInsercao(*MainTable)) {
