@@ -328,8 +328,6 @@ std::span<const NaoConstruidoDetalhe> NaoConstruidosDetalhe()
     using T = TCF_OrdemCompraDetalhe;
     static const NaoConstruidoDetalhe lista[] = {
         {"modification of an approved order", {&T::btnModificar}},
-        {"header lookups", {&T::SpeedButton12, &T::SpeedButton9, &T::SpeedButton10, &T::BTN_ResponsavelAbate,
-                            &T::SpeedButton14, &T::b_moeda, &T::b_destino_abate, &T::b_transportadora}},
         {"items", {&T::SpeedButton6, &T::SpeedButton11, &T::SpeedButton13}},
         {"payment forms and cash availability", {&T::SpeedButton15, &T::SpeedButton16, &T::btnDisponibilidadeCaixa}},
         {"discount tables", {&T::btnIncluirTabelaDesconto, &T::btnAlterarTabelaDesconto}},
@@ -358,6 +356,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner) : TCF_OrdemCo
     ligaCicloVida();
     ligaBotoes();
     desativaNaoConstruidos();
+    ligaCabecalho();
     OnDestroy = [this](ui::Component*) {
         if (prioridade_ != nullptr) {
             prioridade_->Free();
@@ -1042,9 +1041,7 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 
 // ---- the places of the later work ----
 
-void TF_OrdemCompraDetalhe::WimbelDBRadioGroup1Click(ui::Component*) {}
 void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento() {}
-void TF_OrdemCompraDetalhe::VerificaPecuaristaAoMostrar() {}
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
 void TF_OrdemCompraDetalhe::BloqueiaEdicaoPorAlcada() {}

@@ -7,6 +7,7 @@
 #include "platform/db/dataset/DatasetLayer.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -187,6 +188,33 @@ public:
     void ckbNegociacaoMercadoFuturoClick(platform::ui::Component* Sender);
     void bVisualizarCartaoAssinaturaClick(platform::ui::Component* Sender);
     void ligaBotoes();
+    // ---- header fields: their lookups and the checks run on leaving them ----
+    platform::db::Query Q_Entidade;
+    // Reopens Q_Entidade on the entity of that code.
+    void AtivaEntidade(const platform::db::Variant& codigo);
+    // The responsible-for-slaughter panel by the slaughter type ("T": other owners).
+    void HabilitaResponsavelAbate(const std::string& tipoAbate);
+    void DBEdit1Exit(platform::ui::Component* Sender);
+    void DBEdit2Exit(platform::ui::Component* Sender);
+    void DBEdit3Enter(platform::ui::Component* Sender);
+    void DBEdit3Exit(platform::ui::Component* Sender);
+    void DBEDT_ResponsavelAbateExit(platform::ui::Component* Sender);
+    void DBEdit7Exit(platform::ui::Component* Sender);
+    void DBEdit4Exit(platform::ui::Component* Sender);
+    void DBEdt_ProcedenciaExit(platform::ui::Component* Sender);
+    void DBEdit6Exit(platform::ui::Component* Sender);
+    void cxDBRadioGroup1Click(platform::ui::Component* Sender);
+    void cxDBRadioGroupNegociacaoClick(platform::ui::Component* Sender);
+    void SpeedButton14Click(platform::ui::Component* Sender);
+    void ligaCabecalho();
+    platform::db::Field& campoCabecalho(const char* nome);
+    void editaCabecalho();
+    bool temRelacionamento(double idEntidade, const char* tipo);
+    double idEntidadeAtiva();
+    void pesquisaCabecalho(platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit, const char* campo,
+                           const std::string& sql, const std::map<std::string, platform::db::Variant>& valores);
+    void funruralDoPecuarista(bool padrao);
+    bool pecuaristaValido();
 
 private:
     zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* prioridade_ = nullptr;

@@ -1,0 +1,618 @@
+// The header fields of the order detail: the search buttons (and F3 in their fields) that fill
+// the assessor, seller, property, responsible for slaughter, buyer, currency, destination and
+// carrier, the checks run when the user leaves each field, and the clicks of the slaughter
+// type, negotiation kind and freight payer.
+#include "module/common/U_FuncoesBanco.h"
+#include "module/forms/U_PesquisaGlobal.h"
+#include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/Dialogs.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+
+namespace {
+
+bool emEdicaoOuInsercao(const db::DataSet& d)
+{
+    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
+}
+
+bool vazioOuZero(const db::Field& f) { return f.IsNull() || f.AsFloat() == 0; }
+
+void focaSePuder(ui::TWinControl* c)
+{
+    if (c->CanFocus())
+        c->SetFocus();
+}
+
+// A short query of the header's own on "Data_Base", with its values bound.
+struct Consulta {
+    db::Query q;
+    explicit Consulta(const std::string& sql)
+    {
+        q.SetDatabaseName("Data_Base");
+        q.SQL().SetText(sql);
+    }
+    Consulta& valor(const char* nome, const db::Variant& v)
+    {
+        q.ParamByName(nome).SetValue(v);
+        return *this;
+    }
+    db::Query& abre()
+    {
+        q.Open();
+        return q;
+    }
+};
+
+const char* const kEntidade =
+    "SELECT ID_ENTIDADE, CODIGO_ENTIDADE, NOME FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :CODIGO_ENTIDADE";
+
+// The search statements; the ids they compare are bound by name before the dialog opens.
+const char* const kPesquisaAssessor =
+    "SELECT DISTINCT E.CODIGO_ENTIDADE \"Entidade\", E.NOME \"Nome\", E.CPF_CNPJ\n"
+    "  FROM ZEPTA_VEN.V_ENTIDADE E, ZEPTA_VEN.RELACIONAMENTO_ENTIDADE R\n"
+    " WHERE R.ID_ENTIDADE = E.ID_ENTIDADE\n"
+    "   AND R.ID_TIPO_ENTIDADE = :ID_TIPO_ENTIDADE";
+const char* const kPesquisaPecuarista =
+    "SELECT DISTINCT E.CODIGO_ENTIDADE \"Entidade\", E.NOME \"Nome\", E.CPF_CNPJ\n"
+    "  FROM ZEPTA_VEN.V_ENTIDADE E, ZEPTA_VEN.RELACIONAMENTO_ENTIDADE R, ZEPTA_PEC.PECUARISTA P\n"
+    " WHERE R.ID_ENTIDADE = E.ID_ENTIDADE\n"
+    "   AND P.ID_ENTIDADE = E.ID_ENTIDADE\n"
+    "   AND R.ID_TIPO_ENTIDADE = :ID_TIPO_ENTIDADE";
+const char* const kPesquisaPropriedade =
+    "SELECT P.ID_PROPRIEDADE_RURAL \"Propriedade Rural\", P.DESCRICAO \"Descrição\", P.CEP \"Cep\",\n"
+    "       P.ENDERECO || ' ' || P.NUMERO \"Endereço\", P.TELEFONE \"Telefone\"\n"
+    "  FROM ZEPTA_PEC.PROPRIEDADE_RURAL P\n"
+    " WHERE P.ID_ENTIDADE = :ID_ENTIDADE\n"
+    "   AND NOT EXISTS (SELECT 1 FROM ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE H\n"
+    "                    WHERE H.ID_PROPRIEDADE_RURAL = P.ID_PROPRIEDADE_RURAL\n"
+    "                      AND H.TIPO = 'B'\n"
+    "                      AND H.DATA = (SELECT MAX(U.DATA) FROM ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE U\n"
+    "                                     WHERE U.ID_PROPRIEDADE_RURAL = P.ID_PROPRIEDADE_RURAL))";
+const char* const kPesquisaResponsavel =
+    "SELECT DISTINCT E.CODIGO_ENTIDADE \"Entidade\", E.NOME \"Nome\", E.CPF_CNPJ\n"
+    "  FROM ZEPTA_VEN.ENTIDADE E\n"
+    " WHERE E.ATIVA = 1";
+const char* const kMoedas =
+    "SELECT I.CODIGO_INDICE \"Código\", I.DESCRICAO \"Descrição\"\n"
+    "  FROM ZEPTA_FIN.INDICE I, ZEPTA.CONFIG_ZEPTA C\n"
+    " WHERE I.CODIGO_INDICE IN (C.MOEDA_NACIONAL, C.MOEDA_ESTRANGEIRA1, C.MOEDA_ESTRANGEIRA2)";
+const char* const kPesquisaDestino =
+    "SELECT D.SIGLA \"Sigla\", D.DESCRICAO \"Descrição\"\n"
+    "  FROM ZEPTA_PEC.DESTINO_ABATE D\n"
+    " WHERE D.TIPO_DESTINO = 'P'\n"
+    "   AND NVL(D.ATIVO, 1) = 1";
+const char* const kPesquisaTransportadora =
+    "SELECT T.SEQUENCIAL_TRANSPORTADORA \"Código\", T.RAZAO_SOCIAL \"Razão Social\"\n"
+    "  FROM ZEPTA_VEN.TRANSPORTADORA T";
+const char* const kPesquisaComprador =
+    "SELECT /*PRG #1754*/ F.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\"\n"
+    "  FROM ZEPTA_RH.FUNCIONARIO F, ZEPTA_VEN.V_ENTIDADE E\n"
+    " WHERE E.ID_ENTIDADE = F.ID_ENTIDADE\n"
+    "   AND F.DATA_DEMISSAO IS NULL\n"
+    "   AND F.NOME LIKE :WORDSEARCH\n"
+    " ORDER BY F.NOME";
+
+const char* const kMsgAssessorInativo =
+    "Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+const char* const kMsgPecuaristaInativo =
+    "Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+
+} // namespace
+
+db::Field& TF_OrdemCompraDetalhe::campoCabecalho(const char* nome) { return MainTable->FieldByName(nome); }
+
+void TF_OrdemCompraDetalhe::editaCabecalho()
+{
+    if (!emEdicaoOuInsercao(*MainTable))
+        MainTable->Edit();
+}
+
+bool TF_OrdemCompraDetalhe::temRelacionamento(double idEntidade, const char* tipo)
+{
+    if (!Q_Tipo_Entidade.Active())
+        Q_Tipo_Entidade.Open();
+    Consulta c("SELECT 1 FROM ZEPTA_VEN.RELACIONAMENTO_ENTIDADE WHERE ID_ENTIDADE = :ID_ENTIDADE"
+               " AND ID_TIPO_ENTIDADE = :ID_TIPO_ENTIDADE");
+    return !c.valor("ID_ENTIDADE", db::Variant(idEntidade))
+                .valor("ID_TIPO_ENTIDADE", Q_Tipo_Entidade.FieldByName(tipo).Value())
+                .abre()
+                .IsEmpty();
+}
+
+void TF_OrdemCompraDetalhe::AtivaEntidade(const db::Variant& codigo)
+{
+    Q_Entidade.Close();
+    if (Q_Entidade.SQL().Count() == 0) {
+        Q_Entidade.Name = "Q_Entidade";
+        Q_Entidade.SetDatabaseName("Data_Base");
+        Q_Entidade.SQL().SetText(kEntidade);
+    }
+    Q_Entidade.ParamByName("CODIGO_ENTIDADE").SetValue(codigo);
+    Q_Entidade.Open();
+}
+
+double TF_OrdemCompraDetalhe::idEntidadeAtiva()
+{
+    return Q_Entidade.Active() && !Q_Entidade.IsEmpty() ? Q_Entidade.FieldByName("ID_ENTIDADE").AsFloat() : 0;
+}
+
+// Opens the global search over `sql` (its named values bound first) and, on a confirmed row,
+// writes the result into the field and runs the field's exit step with the button as sender.
+void TF_OrdemCompraDetalhe::pesquisaCabecalho(ui::TSpeedButton* botao, ui::TDBEdit* edit, const char* campo,
+                                             const std::string& sql, const ParametrosSQL& valores)
+{
+    focaSePuder(edit);
+    db::Query& q = forms::F_PesquisaGlobal5->Query;
+    q.Close();
+    q.SQL().SetText("SELECT * FROM (" + sql + ")");
+    for (const auto& [nome, v] : valores)
+        q.ParamByName(nome).SetValue(v);
+    const db::Variant r = forms::F_PesquisaGlobal5->Open(sql, 1, 2, 3, forms::pgWordSearch, "");
+    if (r.isNull())
+        return;
+    editaCabecalho();
+    campoCabecalho(campo).SetValue(r);
+    if (edit->OnExit)
+        edit->OnExit(botao);
+}
+
+// ---- assessor ----
+
+void TF_OrdemCompraDetalhe::DBEdit1Exit(ui::Component*)
+{
+    editaCabecalho();
+    digita_comissao = false;
+    db::Field& codigo = campoCabecalho("Código Assessor");
+    if (codigo.IsNull()) {
+        campoCabecalho("ID_ENTIDADE_ACESSOR").Clear();
+    } else {
+        AtivaEntidade(codigo.Value());
+        campoCabecalho("ID_ENTIDADE_ACESSOR").SetAsFloat(idEntidadeAtiva());
+    }
+    if (vazioOuZero(codigo)) {
+        campoCabecalho("Assessor Pecuário").SetAsString("");
+        return;
+    }
+    const double id = campoCabecalho("ID_ENTIDADE_ACESSOR").AsFloat();
+    if (EntidadeAtiva(id) == 0) {
+        ui::MessageDlg(kMsgAssessorInativo, ui::MsgDlgType::Error, ui::mbOK);
+        sys::Abort();
+    }
+    if (temRelacionamento(id, "Assessor")) {
+        campoCabecalho("Assessor Pecuário")
+            .SetValue(BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", codigo.Value()));
+    } else {
+        ui::MessageDlg("O Código selecionado não é um assessor valido! ", ui::MsgDlgType::Information, ui::mbOK);
+        codigo.Clear();
+        focaSePuder(DBEdit1);
+        campoCabecalho("Assessor Pecuário").Clear();
+    }
+    Consulta c("SELECT T.METODO_CALCULO FROM ZEPTA_PEC.ASSESSOR_PECUARIO A, ZEPTA_PEC.TIPO_COMISSAO T"
+               " WHERE T.ID_TIPO_COMISSAO = A.ID_TIPO_COMISSAO AND A.ID_ENTIDADE = :ID_ENTIDADE");
+    db::Query& metodo = c.valor("ID_ENTIDADE", db::Variant(id)).abre();
+    digita_comissao = !metodo.IsEmpty() && metodo.FieldByName("METODO_CALCULO").AsString() == "F";
+    AtualizaComissaoItens();
+}
+
+// ---- seller ----
+
+// The seller's Funrural check box by its DESTACA_FUNRURAL; with `padrao`, the order's flag
+// follows the seller too ("1" for a company, "0" for a natural person, "0" when not withheld).
+void TF_OrdemCompraDetalhe::funruralDoPecuarista(bool padrao)
+{
+    Consulta c("SELECT DESTACA_FUNRURAL, TIPO_PESSOA FROM ZEPTA_PEC.PECUARISTA WHERE ID_ENTIDADE = :ID_ENTIDADE");
+    db::Query& p = c.valor("ID_ENTIDADE", campoCabecalho("ID_ENTIDADE_PROPRIETARIO").Value()).abre();
+    if (p.IsEmpty())
+        return;
+    const bool destaca = p.FieldByName("DESTACA_FUNRURAL").AsFloat() == 1;
+    DBCheckBox4->SetVisible(destaca);
+    if (!padrao)
+        return;
+    if (!destaca)
+        campoCabecalho("Funrural").SetAsFloat(0);
+    else if (MainTable->State() == db::DataSetState::Insert ||
+             campoCabecalho("Código Pecuarista").Value() != campoCabecalho("Código Pecuarista").OldValue())
+        campoCabecalho("Funrural").SetAsFloat(p.FieldByName("TIPO_PESSOA").AsString() != "F" ? 1 : 0);
+}
+
+// The seller's relationship: the name written, or the message and the name cleared. The row
+// is written only while it is edited (a detail opened to delete shows the stored row).
+bool TF_OrdemCompraDetalhe::pecuaristaValido()
+{
+    const bool escreve = emEdicaoOuInsercao(*MainTable);
+    if (temRelacionamento(campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat(), "Proprietario")) {
+        if (escreve)
+            campoCabecalho("Pecuarista").SetValue(
+                BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", campoCabecalho("Código Pecuarista").Value()));
+        return true;
+    }
+    ui::MessageDlg("O Código selecionado não é um pecuarista válido! ", ui::MsgDlgType::Information, ui::mbOK);
+    focaSePuder(DBEdit2);
+    if (escreve)
+        campoCabecalho("Pecuarista").Clear();
+    return false;
+}
+
+void TF_OrdemCompraDetalhe::DBEdit2Exit(ui::Component*)
+{
+    editaCabecalho();
+    db::Field& codigo = campoCabecalho("Código Pecuarista");
+    if (!codigo.IsNull()) {
+        AtivaEntidade(codigo.Value());
+        campoCabecalho("ID_ENTIDADE_PROPRIETARIO").SetAsFloat(idEntidadeAtiva());
+        campoCabecalho("ID_PECUARISTA").SetAsFloat(idEntidadeAtiva());
+        ExibeCartaoAssinatura();
+    }
+    if (vazioOuZero(codigo)) {
+        campoCabecalho("Pecuarista").SetAsString("");
+    } else {
+        if (EntidadeAtiva(campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat()) == 0) {
+            ui::MessageDlg(kMsgPecuaristaInativo, ui::MsgDlgType::Error, ui::mbOK);
+            sys::Abort();
+        }
+        pecuaristaValido();
+        Consulta c("SELECT PREVIDENCIA_CONTRIBUICAO FROM ZEPTA_PEC.PECUARISTA WHERE ID_ENTIDADE = :ID_ENTIDADE");
+        db::Query& p = c.valor("ID_ENTIDADE", campoCabecalho("ID_ENTIDADE_PROPRIETARIO").Value()).abre();
+        if (!p.IsEmpty()) {
+            const std::string tipo = p.FieldByName("PREVIDENCIA_CONTRIBUICAO").AsString();
+            campoCabecalho("PREVIDENCIA")
+                .SetAsString(tipo == "I" ? "Contribuinte Individual" : tipo == "S" ? "Segurado Especial" : "Não Informado");
+        }
+        funruralDoPecuarista(true);
+        if (!F_OrdemCompra->validarOCTerceiro()) {
+            ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista " +
+                               codigo.AsString() + " - " + campoCabecalho("Pecuarista").AsString(),
+                           ui::MsgDlgType::Warning, ui::mbOK);
+            focaSePuder(DBEdit2);
+            sys::Abort();
+        }
+    }
+    HabilitaResponsavelAbate(campoCabecalho("TIPO_ABATE").AsString());
+}
+
+void TF_OrdemCompraDetalhe::VerificaPecuaristaAoMostrar()
+{
+    pecuaristaValido();
+    funruralDoPecuarista(false);
+}
+
+// ---- property ----
+
+void TF_OrdemCompraDetalhe::DBEdit3Enter(ui::Component*) { GuardaEntradaUF = DBEdit3->Text(); }
+
+void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
+{
+    editaCabecalho();
+    db::Field& propriedade = campoCabecalho("ID_PROPRIEDADE_RURAL");
+    if (vazioOuZero(propriedade)) {
+        for (const char* c : {"Propriedade Rural", "Cidade", "UF"})
+            campoCabecalho(c).SetAsString("");
+        for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"})
+            campoCabecalho(c).Clear();
+    } else {
+        if (!F_OrdemCompra->ValidaPropriedade(propriedade.AsFloat(), campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
+            focaSePuder(DBEdit3);
+            return;
+        }
+        db::Query& bloqueio = F_OrdemCompra->Q_VerificaSituacao;
+        bloqueio.Close();
+        bloqueio.ParamByName("ID_PROPRIEDADE_RURAL").SetValue(propriedade.Value());
+        bloqueio.Open();
+        if (!bloqueio.IsEmpty() && bloqueio.FieldByName("Tipo").AsString() == "B" &&
+            bloqueio.FieldByName("SITUACAO_APROVACAO").AsString() != "A") {
+            ui::MessageBox("Atenção! Propriedade Rural Bloqueada!\rMotivo: " + bloqueio.FieldByName("Motivo").AsString(),
+                           "Atenção", ui::MB_OK | ui::MB_ICONWARNING);
+            focaSePuder(DBEdit3);
+            return;
+        }
+        campoCabecalho("Propriedade Rural")
+            .SetValue(BuscaCampo("ZEPTA_PEC.PROPRIEDADE_RURAL", "DESCRICAO", "ID_PROPRIEDADE_RURAL", propriedade.Value()));
+        GuardaSaidaUF = DBEdit3->Text();
+        Consulta c("SELECT CI.DESCRICAO, R.NUMERO_CAR, R.DISTANCIA_ASFALTO, R.DISTANCIA_TERRA, CI.UF, R.LATITUDE,"
+                   " R.LONGITUDE FROM ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE CI"
+                   " WHERE CI.ID_CIDADE = R.ID_CIDADE AND R.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL");
+        db::Query& p = c.valor("ID_PROPRIEDADE_RURAL", propriedade.Value()).abre();
+        if (!p.IsEmpty()) {
+            campoCabecalho("Cidade").SetValue(p.FieldByName("DESCRICAO").Value());
+            campoCabecalho("NUMERO_CAR").SetValue(p.FieldByName("NUMERO_CAR").Value());
+            campoCabecalho("Distância Asfalto").SetValue(p.FieldByName("DISTANCIA_ASFALTO").Value());
+            campoCabecalho("Distância Terra").SetValue(p.FieldByName("DISTANCIA_TERRA").Value());
+            campoCabecalho("UF").SetValue(p.FieldByName("UF").Value());
+            campoCabecalho("Distância Total")
+                .SetAsFloat(p.FieldByName("DISTANCIA_ASFALTO").AsFloat() + p.FieldByName("DISTANCIA_TERRA").AsFloat());
+            campoCabecalho("LATITUDE").SetValue(p.FieldByName("LATITUDE").Value());
+            campoCabecalho("LONGITUDE").SetValue(p.FieldByName("LONGITUDE").Value());
+            reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", propriedade.Value());
+        }
+    }
+
+    // A new property: the items' reference values follow its state, stored at once.
+    if (GuardaEntradaUF != GuardaSaidaUF && Q_Item_Ordem_Compra_Gado.Active() && !Q_Item_Ordem_Compra_Gado.IsEmpty()) {
+        const db::Variant ordem = F_OrdemCompra->MainTable.FieldByName("Número Ordem Compra").Value();
+        Consulta pauta("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I SET I.VALOR_PAUTA = NVL((SELECT MAX(P.VALOR)"
+                       " FROM ZEPTA_PEC.PAUTA_COMPRA_GADO P, ZEPTA_MAT.ESTADO E WHERE E.UF = P.UF AND P.UF = :UF"
+                       " AND P.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO), 0)"
+                       " WHERE I.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+        pauta.valor("UF", campoCabecalho("UF").Value()).valor("ID_ORDEM_COMPRA_GADO", ordem).q.ExecSQL();
+        reabre(Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", ordem);
+    }
+
+    if (emEdicaoOuInsercao(*MainTable)) {
+        double asfalto = 0, terra = 0;
+        if (!vazioOuZero(propriedade)) {
+            Consulta d("SELECT ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'A') A,"
+                       " ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'T') T FROM DUAL");
+            db::Query& k = d.valor("P", propriedade.Value()).valor("E", db::Variant(F_OrdemCompra->EmpresaSelecionada())).abre();
+            asfalto = k.FieldByName("A").AsFloat();
+            terra = k.FieldByName("T").AsFloat();
+        }
+        campoCabecalho("Distância Asfalto").SetAsFloat(asfalto);
+        campoCabecalho("Distância Terra").SetAsFloat(terra);
+        campoCabecalho("Distância Total").SetAsFloat(asfalto + terra);
+    }
+}
+
+// ---- responsible for slaughter ----
+
+void TF_OrdemCompraDetalhe::HabilitaResponsavelAbate(const std::string& tipoAbate)
+{
+    if (tipoAbate != "T") {
+        PNL_ResponsavelAbate->SetVisible(false);
+        for (const char* c : {"ID_ENTIDADE_RESPONSAVEL_ABATE", "CODIGO_RESPONSAVEL_ABATE", "RESPONSAVEL_ABATE"})
+            if (!campoCabecalho(c).IsNull())
+                campoCabecalho(c).Clear();
+        return;
+    }
+    PNL_ResponsavelAbate->SetVisible(true);
+    if (DBEDT_ResponsavelAbate->Enabled() && campoCabecalho("CODIGO_RESPONSAVEL_ABATE").IsNull() &&
+        !campoCabecalho("Código Pecuarista").IsNull()) {
+        campoCabecalho("ID_ENTIDADE_RESPONSAVEL_ABATE").SetValue(campoCabecalho("ID_PECUARISTA").Value());
+        campoCabecalho("CODIGO_RESPONSAVEL_ABATE").SetValue(campoCabecalho("Código Pecuarista").Value());
+        campoCabecalho("RESPONSAVEL_ABATE").SetValue(campoCabecalho("Pecuarista").Value());
+    }
+}
+
+void TF_OrdemCompraDetalhe::DBEDT_ResponsavelAbateExit(ui::Component*)
+{
+    editaCabecalho();
+    if (sys::trim(DBEDT_ResponsavelAbate->Text()).empty()) {
+        campoCabecalho("ID_ENTIDADE_RESPONSAVEL_ABATE").Clear();
+        campoCabecalho("RESPONSAVEL_ABATE").Clear();
+        return;
+    }
+    if (!campoCabecalho("CODIGO_RESPONSAVEL_ABATE").IsNull()) {
+        AtivaEntidade(campoCabecalho("CODIGO_RESPONSAVEL_ABATE").Value());
+        campoCabecalho("ID_ENTIDADE_RESPONSAVEL_ABATE").SetAsFloat(idEntidadeAtiva());
+    }
+    const double id = campoCabecalho("ID_ENTIDADE_RESPONSAVEL_ABATE").AsFloat();
+    if (id == 0) {
+        campoCabecalho("RESPONSAVEL_ABATE").Clear();
+        campoCabecalho("CODIGO_RESPONSAVEL_ABATE").Clear();
+        ui::MessageDlg("Responsável não encontrado, ou não cadastrado", ui::MsgDlgType::Warning, ui::mbOK);
+        focaSePuder(DBEDT_ResponsavelAbate);
+        sys::Abort();
+    }
+    // The responsible entity's own active flag decides.
+    if (EntidadeAtiva(id) == 0) {
+        ui::MessageDlg(kMsgPecuaristaInativo, ui::MsgDlgType::Error, ui::mbOK);
+        sys::Abort();
+    }
+    campoCabecalho("RESPONSAVEL_ABATE").SetValue(Q_Entidade.FieldByName("NOME").Value());
+}
+
+// ---- slaughter type, negotiation kind, freight ----
+
+void TF_OrdemCompraDetalhe::cxDBRadioGroup1Click(ui::Component*)
+{
+    if (!emEdicaoOuInsercao(*MainTable))
+        return;
+    const std::string tipo = cxDBRadioGroup1->ItemIndex() == 1 ? "T" : "P";
+    if (campoCabecalho("TIPO_ABATE").AsString() != tipo)
+        campoCabecalho("TIPO_ABATE").SetAsString(tipo);
+    if (MainTable->State() == db::DataSetState::Insert)
+        HabilitaResponsavelAbate(tipo);
+    PNL_ResponsavelAbate->SetVisible(tipo == "T");
+    if (!F_OrdemCompra->validarOCTerceiro()) {
+        ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista " +
+                           campoCabecalho("Código Pecuarista").AsString() + " - " + campoCabecalho("Pecuarista").AsString(),
+                       ui::MsgDlgType::Warning, ui::mbOK);
+        sys::Abort();
+    }
+}
+
+void TF_OrdemCompraDetalhe::cxDBRadioGroupNegociacaoClick(ui::Component*)
+{
+    TabSheetPesoVivo->SetTabVisible(cxDBRadioGroupNegociacao->ItemIndex() == 1);
+}
+
+void TF_OrdemCompraDetalhe::WimbelDBRadioGroup1Click(ui::Component*)
+{
+    const bool comprador = WimbelDBRadioGroup1->ItemIndex() == 0;
+    DBEdit6->SetReadOnly(!comprador);
+    DBEdit6->SetColor(comprador ? ui::clWindow : ui::clBtnFace);
+    b_transportadora->SetEnabled(comprador);
+    // The row is written only while it is edited (a detail opened to delete shows it as stored).
+    if (!comprador && MainTable != nullptr && emEdicaoOuInsercao(*MainTable)) {
+        campoCabecalho("Código Transportadora").Clear();
+        campoCabecalho("Razão Social Transportadora").Clear();
+    }
+}
+
+// ---- carrier, currency, destination, buyer ----
+
+void TF_OrdemCompraDetalhe::DBEdit6Exit(ui::Component*)
+{
+    if (!emEdicaoOuInsercao(*MainTable))
+        return;
+    campoCabecalho("Razão Social Transportadora")
+        .SetValue(BuscaCampo("ZEPTA_VEN.TRANSPORTADORA", "RAZAO_SOCIAL", "SEQUENCIAL_TRANSPORTADORA",
+                             campoCabecalho("Código Transportadora").Value()));
+}
+
+void TF_OrdemCompraDetalhe::DBEdit4Exit(ui::Component*)
+{
+    if (!emEdicaoOuInsercao(*MainTable))
+        return;
+    Consulta c(std::string("SELECT \"Descrição\" FROM (") + kMoedas + ") WHERE \"Código\" = :CODIGO_INDICE");
+    db::Query& m = c.valor("CODIGO_INDICE", campoCabecalho("Código Moeda").Value()).abre();
+    campoCabecalho("Descrição Moeda").SetValue(m.IsEmpty() ? db::Variant() : m.Fields(0).Value());
+}
+
+void TF_OrdemCompraDetalhe::DBEdt_ProcedenciaExit(ui::Component*)
+{
+    if (!emEdicaoOuInsercao(*MainTable))
+        return;
+    const std::string sigla = sys::trim(DBEdt_Procedencia->Text());
+    if (!sigla.empty()) {
+        Consulta c("SELECT ID_DESTINO_ABATE, DESCRICAO, RASTREADO, EXIGE_CONFERENCIA_ASSINATURA"
+                   "  FROM ZEPTA_PEC.DESTINO_ABATE WHERE SIGLA = :SIGLA AND TIPO_DESTINO = 'P' AND NVL(ATIVO, 1) = 1");
+        db::Query& d = c.valor("SIGLA", db::Variant(sigla)).abre();
+        if (!d.IsEmpty()) {
+            for (const char* f : {"RASTREADO", "ID_DESTINO_ABATE", "EXIGE_CONFERENCIA_ASSINATURA"})
+                campoCabecalho(f).SetValue(d.FieldByName(f).Value());
+            campoCabecalho("DESCRICAO_DESTINO_ABATE").SetValue(d.FieldByName("DESCRICAO").Value());
+        } else {
+            campoCabecalho("DESCRICAO_DESTINO_ABATE").Clear();
+            ui::MessageDlg("Sigla não cadastrada ou inativa!!", ui::MsgDlgType::Warning, ui::mbOK);
+            focaSePuder(DBEdt_Procedencia);
+            campoCabecalho("SIGLA").Clear();
+            campoCabecalho("EXIGE_CONFERENCIA_ASSINATURA").SetAsFloat(0);
+        }
+    } else {
+        for (const char* f : {"ID_DESTINO_ABATE", "SIGLA", "DESCRICAO_DESTINO_ABATE", "EXIGE_CONFERENCIA_ASSINATURA"})
+            campoCabecalho(f).Clear();
+    }
+    ExibeCartaoAssinatura();
+}
+
+void TF_OrdemCompraDetalhe::DBEdit7Exit(ui::Component*)
+{
+    if (!emEdicaoOuInsercao(*MainTable))
+        return;
+    db::Field& codigo = campoCabecalho("Código Funcionário");
+    if (vazioOuZero(codigo)) {
+        campoCabecalho("Comprador Ordem Compra").SetAsString("");
+        return;
+    }
+    Consulta c("SELECT NOME, ID_ENTIDADE FROM ZEPTA_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO");
+    db::Query& f = c.valor("CODIGO_FUNCIONARIO", codigo.Value()).abre();
+    if (!f.IsEmpty()) {
+        campoCabecalho("Comprador Ordem Compra").SetValue(f.FieldByName("NOME").Value());
+        if (EntidadeAtiva(f.FieldByName("ID_ENTIDADE").AsFloat()) == 0) {
+            ui::MessageDlg("Atenção! Esse Comprador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                           ui::MsgDlgType::Error, ui::mbOK);
+            sys::Abort();
+        }
+        return;
+    }
+    ui::MessageDlg("O Código selecionado não é um Funcionário Comprador válido! ", ui::MsgDlgType::Information, ui::mbOK);
+    codigo.Clear();
+    focaSePuder(DBEdit7);
+    campoCabecalho("Comprador Ordem Compra").Clear();
+}
+
+// ---- the buttons and keys ----
+
+void TF_OrdemCompraDetalhe::SpeedButton14Click(ui::Component*)
+{
+    focaSePuder(DBEdit7);
+    forms::TF_PesquisaGlobal& p = *forms::F_PesquisaGlobal;
+    p.Query.Close();
+    p.Query.SetDatabaseName("Data_Base");
+    p.Query.SQL().SetText(kPesquisaComprador);
+    p.ResultField = 2;
+    p.WordSearch = true;
+    const db::Variant r = p.Open();
+    if (r.isNull())
+        return;
+    editaCabecalho();
+    F_OrdemCompra->MainTable.FieldByName("Código Funcionário").SetValue(r);
+    DBEdit7Exit(SpeedButton14);
+}
+
+void TF_OrdemCompraDetalhe::ligaCabecalho()
+{
+    const auto tipo = [this](const char* nome) { return db::Variant(Q_Tipo_Entidade.FieldByName(nome).AsFloat()); };
+    const auto abreTipos = [this] {
+        if (!Q_Tipo_Entidade.Active())
+            Q_Tipo_Entidade.Open();
+    };
+    SpeedButton12->OnClick = [=, this](ui::Component*) {
+        abreTipos();
+        pesquisaCabecalho(SpeedButton12, DBEdit1, "Código Assessor", kPesquisaAssessor, {{"ID_TIPO_ENTIDADE", tipo("Assessor")}});
+    };
+    SpeedButton9->OnClick = [=, this](ui::Component*) {
+        abreTipos();
+        pesquisaCabecalho(SpeedButton9, DBEdit2, "Código Pecuarista", kPesquisaPecuarista,
+                          {{"ID_TIPO_ENTIDADE", tipo("Proprietario")}});
+    };
+    SpeedButton10->OnClick = [this](ui::Component*) {
+        GuardaEntradaUF.clear();
+        GuardaSaidaUF.clear();
+        pesquisaCabecalho(SpeedButton10, DBEdit3, "ID_PROPRIEDADE_RURAL", kPesquisaPropriedade,
+                          {{"ID_ENTIDADE", campoCabecalho("ID_ENTIDADE_PROPRIETARIO").Value()}});
+    };
+    BTN_ResponsavelAbate->OnClick = [this](ui::Component*) {
+        pesquisaCabecalho(BTN_ResponsavelAbate, DBEDT_ResponsavelAbate, "CODIGO_RESPONSAVEL_ABATE", kPesquisaResponsavel, {});
+    };
+    b_moeda->OnClick = [this](ui::Component*) {
+        pesquisaCabecalho(b_moeda, DBEdit4, "Código Moeda", std::string(kMoedas) + " ORDER BY I.CODIGO_INDICE", {});
+    };
+    b_destino_abate->OnClick = [this](ui::Component*) {
+        pesquisaCabecalho(b_destino_abate, DBEdt_Procedencia, "SIGLA", kPesquisaDestino, {});
+    };
+    b_transportadora->OnClick = [this](ui::Component*) {
+        pesquisaCabecalho(b_transportadora, DBEdit6, "Código Transportadora", kPesquisaTransportadora, {});
+    };
+    SpeedButton14->OnClick = [this](ui::Component* s) { SpeedButton14Click(s); };
+    for (ui::TSpeedButton* b : {SpeedButton12, SpeedButton9, SpeedButton10, BTN_ResponsavelAbate, SpeedButton14, b_moeda,
+                                b_destino_abate, b_transportadora})
+        b->SetEnabled(true);
+
+    DBEdit1->OnEnter = [this](ui::Component*) { vAssessorAnterior = int(campoCabecalho("Código Assessor").AsFloat()); };
+    DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
+    DBEdit2->OnExit = [this](ui::Component* s) { DBEdit2Exit(s); };
+    DBEdit3->OnEnter = [this](ui::Component* s) { DBEdit3Enter(s); };
+    DBEdit3->OnExit = [this](ui::Component* s) { DBEdit3Exit(s); };
+    edtIdOrdemCompraIntegracao->OnEnter = DBEdit3->OnEnter;
+    edtIdOrdemCompraIntegracao->OnExit = DBEdit3->OnExit;
+    DBEDT_ResponsavelAbate->OnExit = [this](ui::Component* s) { DBEDT_ResponsavelAbateExit(s); };
+    DBEdit7->OnExit = [this](ui::Component* s) { DBEdit7Exit(s); };
+    DBEdit4->OnExit = [this](ui::Component* s) { DBEdit4Exit(s); };
+    DBEdt_Procedencia->OnExit = [this](ui::Component* s) { DBEdt_ProcedenciaExit(s); };
+    DBEdit6->OnExit = [this](ui::Component* s) { DBEdit6Exit(s); };
+    cxDBRadioGroup1->OnClick = [this](ui::Component* s) { cxDBRadioGroup1Click(s); };
+    cxDBRadioGroupNegociacao->OnClick = [this](ui::Component* s) { cxDBRadioGroupNegociacaoClick(s); };
+    WimbelDBRadioGroup1->OnClick = [this](ui::Component* s) { WimbelDBRadioGroup1Click(s); };
+
+    // F3 in a field clicks its button; the currency's and carrier's only while enabled.
+    const auto f3 = [](ui::TWinControl* edit, ui::TSpeedButton* botao, bool soHabilitado) {
+        edit->OnKeyDown = [botao, soHabilitado](ui::Component*, ui::Key& key, ui::ShiftState) {
+            if (key == ui::VK_F3 && (!soHabilitado || botao->Enabled()))
+                botao->Click();
+        };
+    };
+    f3(DBEdit1, SpeedButton12, false);
+    f3(DBEdit2, SpeedButton9, false);
+    f3(DBEdit3, SpeedButton10, false);
+    f3(edtIdOrdemCompraIntegracao, SpeedButton10, false);
+    f3(DBEDT_ResponsavelAbate, BTN_ResponsavelAbate, false);
+    f3(DBEdit7, SpeedButton14, false);
+    f3(DBEdit4, b_moeda, true);
+    f3(DBEdt_Procedencia, b_destino_abate, false);
+    f3(DBEdit6, b_transportadora, true);
+}
+
+} // namespace zepta::purchase_orders
