@@ -1042,6 +1042,9 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 // ---- the places of the later work ----
 
 void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento() {}
+void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet&) {}
+void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao() {}
+void TF_OrdemCompraDetalhe::BloqueiaGradeCarcaca() {}
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
 void TF_OrdemCompraDetalhe::BloqueiaEdicaoPorAlcada() {}

@@ -120,6 +120,15 @@ public:
     // The order's value of a field of the edited row.
     double IdOrdem() const;
 
+    // ---- quota and price-table checks ----
+    // Sets SITUACAO and DESCRICAO_SITUACAO of the item row being saved (`item`, in insert or
+    // edit) by the company's price control, or refuses the save with its message.
+    void StatusPrecoItem(platform::db::DataSet& item);
+    // Checks the lot prices before the lots are released for billing; aborts when they fail.
+    void ValidaPrecoLotesLiberacao();
+    // The lot-price grid's columns made neither editable nor focusable.
+    void BloqueiaGradeCarcaca();
+
     // ---- steps of the later work on the detail: each does nothing until it is built ----
     void WimbelDBRadioGroup1Click(platform::ui::Component* Sender);  // freight payer locks the carrier
     void AtualizaComissaoItens();             // commission display and item commission rates
