@@ -106,28 +106,30 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
         const char* titulo;
         const char* campo;
         bool editavel;
+        int largura;
     };
     static const Coluna colunas[] = {
-        {&TF_OrdemCompraDetalhe::view_FormaPagamentoCodigo, "view_FormaPagamentoCodigo", "Código", "Código", true},
+        {&TF_OrdemCompraDetalhe::view_FormaPagamentoCodigo, "view_FormaPagamentoCodigo", "Código", "Código", true, 70},
         {&TF_OrdemCompraDetalhe::view_FormaPagamentoDescricao, "view_FormaPagamentoDescricao", "Forma de Pagamento",
-         "Descrição", false},
+         "Descrição", false, 200},
         {&TF_OrdemCompraDetalhe::view_FormaPagamentoEspecie, "view_FormaPagamentoEspecie", "Espécie", "ESPECIE_TITULO",
-         true},
-        {&TF_OrdemCompraDetalhe::view_FormaPagamentoData, "view_FormaPagamentoData", "Vencimento Previsto", "Data", false},
+         true, 70},
+        {&TF_OrdemCompraDetalhe::view_FormaPagamentoData, "view_FormaPagamentoData", "Vencimento Previsto", "Data", false, 140},
         {&TF_OrdemCompraDetalhe::view_FormaPagamentoPercentual, "view_FormaPagamentoPercentual", "Percentual",
-         "Percentual", true},
+         "Percentual", true, 90},
         {&TF_OrdemCompraDetalhe::view_FormaPagamentoValorParcela, "view_FormaPagamentoValorParcela", "Valor da Parcela",
-         "VALOR_PARCELA", false},
+         "VALOR_PARCELA", false, 120},
         {&TF_OrdemCompraDetalhe::view_FormaPagamentoCaixaDisponivel, "view_FormaPagamentoCaixaDisponivel",
-         "Caixa Disponível", "CAIXA_DISPONIVEL", false},
+         "Caixa Disponível", "CAIXA_DISPONIVEL", false, 120},
         {&TF_OrdemCompraDetalhe::view_FormaPagamentoStatusCx, "view_FormaPagamentoStatusCx", "Status Cx", "STATUS_CX",
-         false},
+         false, 80},
     };
     for (const Coluna& c : colunas) {
         ui::TcxGridDBColumn* col = view_FormaPagamento->CreateColumn(c.nome);
         col->SetFieldName(c.campo);
         col->SetCaption(c.titulo);
         col->SetEditable(c.editavel);
+        col->SetWidth(c.largura);
         this->*c.membro = col;
     }
     view_FormaPagamento->OptionsData.Inserting = false;
