@@ -64,13 +64,17 @@ const char* const kItens[] = {
 
 const char* const kFormaPagamento[] = {
     "select /*PRG# 3362*/ f.id_forma_pagamen_ordem_compra, f.id_ordem_compra_gado,",
-    "       f.codigo_forma_pagamento \"Código\", f.forma_pagamento,",
+    "       f.codigo_forma_pagamento \"Código\", fp.descricao \"Descrição\", fp.dias, f.forma_pagamento,",
     "       decode(f.forma_pagamento, 'VI', 'A Vista', 'PR', 'A Prazo') descricao_forma_pagamento,",
-    "       f.sequencial_especie_titulo, f.data \"Data\", f.porcentagem \"Percentual\",",
+    "       f.sequencial_especie_titulo, e.codigo_especie especie_titulo, f.data \"Data\",",
+    "       f.porcentagem \"Percentual\",",
     "       nvl(f.valor_parcela, 0) valor_parcela, nvl(a.caixa_disponivel, 0) caixa_disponivel,",
     "       decode(sign(nvl(f.caixa_disponivel, 0) - nvl(f.valor_parcela, 0)), -1, 'Excedido', 'OK') status_cx",
-    "  from zepta_pec.forma_pagamento_ordem_compra f, zepta_pec.alcada_compra_diaria a",
+    "  from zepta_pec.forma_pagamento_ordem_compra f, zepta_pec.alcada_compra_diaria a,",
+    "       zepta_mat.forma_pagamento fp, zepta_fin.especie_titulo e",
     " where a.codigo_empresa(+) = :codigo_empresa",
+    "   and fp.codigo_forma_pagamento(+) = f.codigo_forma_pagamento",
+    "   and e.sequencial_especie_titulo(+) = f.sequencial_especie_titulo",
     "   and a.data(+) = f.data",
     "   and f.id_ordem_compra_gado = :id_ordem_compra_gado",
     " order by f.data",
@@ -302,7 +306,7 @@ const char* const kParametros[] = {
     "       p.forma_controle_workflow_acerto, p.bloq_negociacao_oc_aprovada, p.imprime_despesas_acessorias_oc,",
     "       p.validar_especie_negociada_oc, p.funrural_pessoa_fisica, p.funrural_pessoa_juridica,",
     "       p.descricao_campo_fundepec, p.descricao_campo_fundeinfra, p.informar_animais_mortos,",
-    "       nvl(p.ativa_alcada_compra, 0) ativa_alcada_compra",
+    "       nvl(p.ativa_alcada_compra, 0) ativa_alcada_compra, p.empenho_transferencia",
     "  from zepta_pec.parametros p",
     " where p.codigo_empresa = :codigo_empresa",
 };
@@ -329,7 +333,6 @@ std::span<const NaoConstruidoDetalhe> NaoConstruidosDetalhe()
     static const NaoConstruidoDetalhe lista[] = {
         {"modification of an approved order", {&T::btnModificar}},
         {"items", {&T::SpeedButton6, &T::SpeedButton11, &T::SpeedButton13}},
-        {"payment forms and cash availability", {&T::SpeedButton15, &T::SpeedButton16, &T::btnDisponibilidadeCaixa}},
         {"discount tables", {&T::btnIncluirTabelaDesconto, &T::btnAlterarTabelaDesconto}},
         {"advances and their titles", {&T::SpeedButton18, &T::SpeedButton19, &T::SpeedButton20, &T::SpeedButton7,
                                        &T::SpeedButton8}},
@@ -355,6 +358,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner) : TCF_OrdemCo
     ligaItens();
     ligaCicloVida();
     ligaBotoes();
+    ligaPagamento();
     desativaNaoConstruidos();
     ligaCabecalho();
     OnDestroy = [this](ui::Component*) {
@@ -1047,8 +1051,6 @@ void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao() {}
 void TF_OrdemCompraDetalhe::BloqueiaGradeCarcaca() {}
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
-void TF_OrdemCompraDetalhe::BloqueiaEdicaoPorAlcada() {}
-void TF_OrdemCompraDetalhe::HabilitaBotoesLoteAlcada() {}
 void TF_OrdemCompraDetalhe::AtualizaAdiantamentos() {}
 bool TF_OrdemCompraDetalhe::AgruparPorIdade() { return false; }
 bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return F_OrdemCompra->VerificaExisteAbate(); }

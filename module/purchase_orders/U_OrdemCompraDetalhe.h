@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace platform::ui {
+class TcxGridDBColumn;
+}
+
 namespace zepta::integrations {
 class TF_OrdemCompraDetalhePrioridadeMonitoramento;
 }
@@ -224,6 +228,33 @@ public:
                            const std::string& sql, const std::map<std::string, platform::db::Variant>& valores);
     void funruralDoPecuarista(bool padrao);
     bool pecuaristaValido();
+    // ---- payment forms and the daily purchase authority ----
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoCodigo = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoDescricao = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoEspecie = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoData = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoPercentual = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoValorParcela = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoCaixaDisponivel = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoStatusCx = nullptr;
+    platform::db::Query Q_Porcentagem;           // "Total": the stored percentages of an order
+    platform::db::Query Q_ValidaFormaPagamento;  // minimum due days: dias_padrao, dias_conta
+    platform::db::Query Q_DiaUtil;               // DATA: the working day of a company and date
+    platform::db::Query Q_CaixaDisponivel;       // CAIXA_DISPONIVEL of a company and date, 0 without a row
+    // Instalment value, available cash and status of the payment form in edit (nothing otherwise).
+    void CalculaParcelaFormaPagamento();
+    // Stores every payment form's instalment value and current available cash, then rereads the list.
+    void AtualizaParcelasFormaPagamento();
+    void SpeedButton15Click(platform::ui::Component* Sender);
+    void SpeedButton16Click(platform::ui::Component* Sender);
+    void btnDisponibilidadeCaixaClick(platform::ui::Component* Sender);
+    // The payment form `codigo` on the current row (lookup or typed code); the code the row keeps.
+    double EscolheFormaPagamento(const platform::db::Variant& codigo);
+    // The title kind `codigo` on the current row; refuses when it is not in the registry.
+    void EscolheEspecieTitulo(const std::string& codigo);
+    void Q_Forma_PagamentoBeforePost(platform::db::DataSet& DataSet);
+    void Q_Forma_PagamentoAfterPost(platform::db::DataSet& DataSet);
+    void ligaPagamento();
 
 private:
     zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* prioridade_ = nullptr;

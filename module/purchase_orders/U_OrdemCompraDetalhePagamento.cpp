@@ -1,0 +1,483 @@
+// The payment forms of the order detail: the grid of the order's instalments, their add and
+// delete, the payment form and title kind lookups, the due date, the save rules of a row (each row
+// is stored when it is posted), and the daily purchase authority: instalment values against the
+// day's available cash, the locks outside the pending situation and the cash availability dialog.
+#include "module/common/U_FuncoesBanco.h"
+#include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/Rounding.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/data/GridView.h"
+
+#include <string>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+
+namespace {
+
+const char* const kFaturada = "Operação não Permitida!\r\nOrdem de Compra Faturada!";
+const char* const kDataAntesDoAbate = "A Data do Pagamento não pode ser menor do que a Data do Abate !";
+const char* const kSomaPercentual = "Soma do Percentual não deve ultrapassar 100%";
+
+bool emEdicao(const db::DataSet& d)
+{
+    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
+}
+
+[[noreturn]] void recusa(const std::string& mensagem)
+{
+    ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
+    sys::Abort();
+}
+
+// Percentages are compared in hundredths, so 33.33 + 33.33 + 33.34 is exactly 100.
+bool passaDeCem(double soma) { return sys::roundHalfAwayFromZero(soma, 2) > 100; }
+
+double aplicaPercentual(double percentual, double valorTotal)
+{
+    return sys::roundToCents(percentual * valorTotal / 100);
+}
+
+const char* status(double valorParcela, double caixa)
+{
+    return sys::roundToCents(caixa) >= sys::roundToCents(valorParcela) ? "OK" : "Excedido";
+}
+
+// The global search dialog (word search) over `sql`: column `resultado` of the chosen row, Null
+// when nothing was chosen. The dialog is released, also on error.
+db::Variant pesquisa(ui::Component* owner, const char* sql, int resultado, const char* ordem)
+{
+    auto* f = ui::TForm::Create<forms::TF_PesquisaGlobal5>(owner);
+    try {
+        const db::Variant v = f->Open(sql, resultado, 2, 3, forms::pgWordSearch, ordem);
+        f->Free();
+        return v;
+    } catch (...) {
+        f->Free();
+        throw;
+    }
+}
+
+// Opens `q` on a registry row read by the bound parameter CODIGO.
+void leRegistro(db::Query& q, const char* sql, const db::Variant& codigo)
+{
+    q.SetDatabaseName("Data_Base");
+    q.SQL().SetText(sql);
+    q.ParamByName("CODIGO").SetValue(codigo);
+    q.Open();
+}
+
+void preparaConsulta(db::Query& q, const char* nome, const char* sql)
+{
+    q.Name = nome;
+    q.SetDatabaseName("Data_Base");
+    q.SQL().SetText(sql);
+}
+
+} // namespace
+
+void TF_OrdemCompraDetalhe::ligaPagamento()
+{
+    preparaConsulta(Q_Porcentagem, "Q_Porcentagem",
+                    "select /*PRG# 3362*/ sum(porcentagem) \"Total\" from zepta_pec.forma_pagamento_ordem_compra"
+                    " where id_ordem_compra_gado = :id_ordem_compra_gado");
+    preparaConsulta(Q_ValidaFormaPagamento, "Q_ValidaFormaPagamento",
+                    "select (select p.dias_minimo_vencimento from zepta_fin.parametros p"
+                    "         where p.codigo_empresa = :codigo_empresa) dias_padrao,"
+                    "       (select e.dias_minimo_vencimento from zepta_fin.parametros_empenho e"
+                    "         where e.codigo_empresa = :codigo_empresa and e.codigo_empenho = :codigo_empenho) dias_conta"
+                    "  from dual");
+    preparaConsulta(Q_DiaUtil, "Q_DiaUtil",
+                    "select zepta_fin.pkg_financeiro.dia_util(:codigo_empresa, :data) data from dual");
+    preparaConsulta(Q_CaixaDisponivel, "Q_CaixaDisponivel",
+                    "select nvl(max(caixa_disponivel), 0) caixa_disponivel from zepta_pec.alcada_compra_diaria"
+                    " where codigo_empresa = :codigo_empresa and data = :data");
+
+    struct Coluna {
+        ui::TcxGridDBColumn* TF_OrdemCompraDetalhe::*membro;
+        const char* nome;
+        const char* titulo;
+        const char* campo;
+        bool editavel;
+        int largura;
+    };
+    static const Coluna colunas[] = {
+        {&TF_OrdemCompraDetalhe::view_FormaPagamentoCodigo, "view_FormaPagamentoCodigo", "Código", "Código", true, 70},
+        {&TF_OrdemCompraDetalhe::view_FormaPagamentoDescricao, "view_FormaPagamentoDescricao", "Forma de Pagamento",
+         "Descrição", false, 200},
+        {&TF_OrdemCompraDetalhe::view_FormaPagamentoEspecie, "view_FormaPagamentoEspecie", "Espécie", "ESPECIE_TITULO",
+         true, 70},
+        {&TF_OrdemCompraDetalhe::view_FormaPagamentoData, "view_FormaPagamentoData", "Vencimento Previsto", "Data", false, 140},
+        {&TF_OrdemCompraDetalhe::view_FormaPagamentoPercentual, "view_FormaPagamentoPercentual", "Percentual",
+         "Percentual", true, 90},
+        {&TF_OrdemCompraDetalhe::view_FormaPagamentoValorParcela, "view_FormaPagamentoValorParcela", "Valor da Parcela",
+         "VALOR_PARCELA", false, 120},
+        {&TF_OrdemCompraDetalhe::view_FormaPagamentoCaixaDisponivel, "view_FormaPagamentoCaixaDisponivel",
+         "Caixa Disponível", "CAIXA_DISPONIVEL", false, 120},
+        {&TF_OrdemCompraDetalhe::view_FormaPagamentoStatusCx, "view_FormaPagamentoStatusCx", "Status Cx", "STATUS_CX",
+         false, 80},
+    };
+    for (const Coluna& c : colunas) {
+        ui::TcxGridDBColumn* col = view_FormaPagamento->CreateColumn(c.nome);
+        col->SetFieldName(c.campo);
+        col->SetCaption(c.titulo);
+        col->SetEditable(c.editavel);
+        col->SetWidth(c.largura);
+        this->*c.membro = col;
+    }
+    view_FormaPagamento->OptionsData.Inserting = false;
+    view_FormaPagamento->OptionsData.Deleting = false;
+    view_FormaPagamento->OptionsView.GroupByBox = false;
+
+    view_FormaPagamentoCodigo->Properties.Kind = ui::EditorKind::ButtonEdit;
+    view_FormaPagamentoCodigo->Properties.OnButtonClick = [this](ui::TcxGridDBColumn&, int) {
+        const db::Variant codigo = pesquisa(this, "SELECT CODIGO_FORMA_PAGAMENTO \"Código\", DESCRICAO \"Descrição\","
+                                                  " DATA \"Data\", DIAS \"Dias\", TIPO \"Tipo\" FROM ZEPTA_MAT.FORMA_PAGAMENTO",
+                                            1, "\"Descrição\"");
+        if (codigo.isNull())
+            return;
+        EscolheFormaPagamento(codigo);
+        CalculaParcelaFormaPagamento();
+    };
+    // A typed code is looked up as the chosen one; its instalment follows when the cell is left.
+    view_FormaPagamentoCodigo->Properties.OnValidate = [this](ui::TcxGridDBColumn&, db::Variant& valor, std::string&,
+                                                              bool&) {
+        valor = db::Variant(EscolheFormaPagamento(valor));
+    };
+    view_FormaPagamentoEspecie->Properties.Kind = ui::EditorKind::ButtonEdit;
+    view_FormaPagamentoEspecie->Properties.CharCase = ui::CharCase::UpperCase;
+    view_FormaPagamentoEspecie->Properties.OnButtonClick = [this](ui::TcxGridDBColumn&, int) {
+        const db::Variant codigo = pesquisa(this, "SELECT SEQUENCIAL_ESPECIE_TITULO \"Sequência\", CODIGO_ESPECIE \"Código\","
+                                                  " DESCRICAO \"Descrição\" FROM ZEPTA_FIN.ESPECIE_TITULO",
+                                            2, "\"Código\"");
+        if (!codigo.isNull())
+            EscolheEspecieTitulo(codigo.asText());
+    };
+    view_FormaPagamentoEspecie->Properties.OnValidate = [this](ui::TcxGridDBColumn&, db::Variant& valor, std::string&,
+                                                               bool&) {
+        if (valor.isNull() || valor.asText().empty())
+            return;
+        EscolheEspecieTitulo(valor.asText());
+        valor = Q_Forma_Pagamento.FieldByName("ESPECIE_TITULO").Value();
+    };
+
+    view_FormaPagamento->OnFocusedItemChanged = [this](ui::TcxGridDBTableView&, ui::TcxGridDBColumn* anterior,
+                                                       ui::TcxGridDBColumn*) {
+        if (anterior == nullptr || !Q_Forma_Pagamento.Active() || Q_Forma_Pagamento.IsEmpty())
+            return;
+        if (anterior == view_FormaPagamentoData) {
+            const db::Field& data = Q_Forma_Pagamento.FieldByName("Data");
+            if (!data.IsNull() && data.AsDateTime() < MainTable->FieldByName("Data Abate").AsDateTime())
+                recusa(kDataAntesDoAbate);
+        } else if (anterior == view_FormaPagamentoPercentual || anterior == view_FormaPagamentoCodigo) {
+            CalculaParcelaFormaPagamento();
+        }
+    };
+    // With the authority on, an instalment beyond the day's cash is drawn in red.
+    view_FormaPagamento->OnCustomDrawCell = [this](ui::TcxGridDBTableView& v, int linha, ui::TcxGridDBColumn&,
+                                                   ui::CellStyle& estilo) {
+        if (!parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
+            return;
+        estilo.fontStyle = 0;
+        estilo.fontColor = v.Value(linha, *view_FormaPagamentoStatusCx).asText() == "Excedido" ? ui::clRed : ui::clBlack;
+    };
+
+    Q_Forma_Pagamento.AfterInsert = [this](db::DataSet& d) {
+        d.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA"));
+        d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+        d.FieldByName("VALOR_PARCELA").SetAsFloat(0);
+        d.FieldByName("CAIXA_DISPONIVEL").SetAsFloat(0);
+        if (view_FormaPagamentoCodigo->Visible())
+            view_FormaPagamento->SetFocusedColumn(view_FormaPagamentoCodigo);
+    };
+    Q_Forma_Pagamento.BeforePost = [this](db::DataSet& d) { Q_Forma_PagamentoBeforePost(d); };
+    Q_Forma_Pagamento.AfterPost = [this](db::DataSet& d) { Q_Forma_PagamentoAfterPost(d); };
+
+    SpeedButton15->SetHint("Inclui Forma de Pagamento");
+    SpeedButton16->SetHint("Exclui Forma de Pagamento");
+    btnDisponibilidadeCaixa->SetHint("Disponibilidade de Caixa");
+    SpeedButton15->OnClick = [this](ui::Component* s) { SpeedButton15Click(s); };
+    SpeedButton16->OnClick = [this](ui::Component* s) { SpeedButton16Click(s); };
+    btnDisponibilidadeCaixa->OnClick = [this](ui::Component* s) { btnDisponibilidadeCaixaClick(s); };
+}
+
+double TF_OrdemCompraDetalhe::EscolheFormaPagamento(const db::Variant& codigo)
+{
+    db::Query registro;
+    leRegistro(registro, "SELECT /*PRG# 3362*/ DESCRICAO, DIAS, TIPO FROM ZEPTA_MAT.FORMA_PAGAMENTO"
+                         " WHERE CODIGO_FORMA_PAGAMENTO = :CODIGO", codigo);
+    db::DataSet& f = Q_Forma_Pagamento;
+    const db::Variant diasAntes = f.FieldByName("DIAS").Value();
+    if (!emEdicao(f))
+        f.Edit();
+    const bool achou = !registro.IsEmpty();
+    const double codigoFinal = achou ? codigo.asNumber() : 0;
+    f.FieldByName("Código").SetAsFloat(codigoFinal);
+    f.FieldByName("Descrição").SetValue(achou ? registro.FieldByName("DESCRICAO").Value() : db::Variant());
+    f.FieldByName("FORMA_PAGAMENTO").SetValue(achou ? registro.FieldByName("TIPO").Value() : db::Variant());
+    f.FieldByName("DIAS").SetValue(achou ? registro.FieldByName("DIAS").Value() : db::Variant());
+    const std::string tipo = achou ? registro.FieldByName("TIPO").AsString() : "";
+    if (tipo == "VI")
+        f.FieldByName("DESCRICAO_FORMA_PAGAMENTO").SetAsString("A Vista");
+    else if (tipo == "PR")
+        f.FieldByName("DESCRICAO_FORMA_PAGAMENTO").SetAsString("A Prazo");
+    const bool alcada = parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1);
+    view_FormaPagamentoData->SetEditable(!alcada);
+    if (!achou)
+        return codigoFinal;
+    const db::Variant dias = f.FieldByName("DIAS").Value();
+    const bool mudouDias = diasAntes.isNull() != dias.isNull() || (!dias.isNull() && diasAntes.asNumber() != dias.asNumber());
+    if (f.FieldByName("Data").IsNull() || mudouDias) {
+        const sys::DateTime data = MainTable->FieldByName("Data Abate").AsDateTime() + f.FieldByName("DIAS").AsFloat();
+        if (alcada) {
+            Q_DiaUtil.Close();
+            Q_DiaUtil.ParamByName("CODIGO_EMPRESA").SetValue(F_OrdemCompra->Q_Empresa.FieldByName("CODIGO_EMPRESA").Value());
+            Q_DiaUtil.ParamByName("DATA").SetAsDateTime(data);
+            Q_DiaUtil.Open();
+            f.FieldByName("Data").SetValue(Q_DiaUtil.FieldByName("DATA").Value());
+        } else {
+            f.FieldByName("Data").SetAsDateTime(data);
+        }
+    }
+    return codigoFinal;
+}
+
+void TF_OrdemCompraDetalhe::EscolheEspecieTitulo(const std::string& codigo)
+{
+    db::Query especie;
+    leRegistro(especie, "SELECT /*PRG# 3362*/ SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE FROM ZEPTA_FIN.ESPECIE_TITULO"
+                        " WHERE CODIGO_ESPECIE = :CODIGO", db::Variant(codigo));
+    db::DataSet& f = Q_Forma_Pagamento;
+    if (!emEdicao(f))
+        f.Edit();
+    if (!especie.IsEmpty()) {
+        f.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value());
+        f.FieldByName("ESPECIE_TITULO").SetValue(especie.FieldByName("CODIGO_ESPECIE").Value());
+    } else {
+        f.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetAsFloat(0);
+        f.FieldByName("ESPECIE_TITULO").Clear();
+    }
+    if (f.FieldByName("SEQUENCIAL_ESPECIE_TITULO").AsFloat() == 0)
+        recusa("Atenção, Espécie é um campo necessário");
+}
+
+void TF_OrdemCompraDetalhe::CalculaParcelaFormaPagamento()
+{
+    db::DataSet& f = Q_Forma_Pagamento;
+    if (!emEdicao(f))
+        return;
+    Q_CaixaDisponivel.Close();
+    Q_CaixaDisponivel.ParamByName("CODIGO_EMPRESA").SetValue(F_OrdemCompra->Q_Empresa.FieldByName("CODIGO_EMPRESA").Value());
+    Q_CaixaDisponivel.ParamByName("DATA").SetValue(f.FieldByName("Data").Value());
+    Q_CaixaDisponivel.Open();
+    const double caixa = Q_CaixaDisponivel.FieldByName("CAIXA_DISPONIVEL").AsFloat();
+    const double parcela = aplicaPercentual(f.FieldByName("Percentual").AsFloat(), MainTable->FieldByName("Valor Total").AsFloat());
+    f.FieldByName("CAIXA_DISPONIVEL").SetAsFloat(caixa);
+    f.FieldByName("VALOR_PARCELA").SetAsFloat(parcela);
+    f.FieldByName("STATUS_CX").SetAsString(status(parcela, caixa));
+}
+
+void TF_OrdemCompraDetalhe::AtualizaParcelasFormaPagamento()
+{
+    db::Query& f = Q_Forma_Pagamento;
+    if (!f.Active())
+        return;
+    const double valorTotal = MainTable->FieldByName("Valor Total").AsFloat();
+    db::Query grava;
+    grava.SetDatabaseName("Data_Base");
+    grava.SQL().SetText("UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = :VALOR_PARCELA,"
+                        " CAIXA_DISPONIVEL = :CAIXA_DISPONIVEL WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = :ID"
+                        " AND ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+    for (f.First(); !f.Eof(); f.Next()) {
+        grava.ParamByName("VALOR_PARCELA").SetAsFloat(aplicaPercentual(f.FieldByName("Percentual").AsFloat(), valorTotal));
+        grava.ParamByName("CAIXA_DISPONIVEL").SetAsFloat(f.FieldByName("CAIXA_DISPONIVEL").AsFloat());
+        grava.ParamByName("ID").SetValue(f.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA").Value());
+        grava.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(f.FieldByName("ID_ORDEM_COMPRA_GADO").Value());
+        grava.ExecSQL();
+    }
+    f.Close();
+    f.Open();
+}
+
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforePost(db::DataSet& f)
+{
+    if (DetalheAtualizandoSituacao())                                                           // 1
+        return;
+    reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",                                                  // 2
+           Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value() : db::Variant());
+    if (!Q_Consulta_Acerto.IsEmpty()) {
+        ui::MessageDlg(kFaturada, ui::MsgDlgType::Warning, ui::mbOK);
+        f.Cancel();
+        sys::Abort();
+    }
+    const db::Field& percentual = f.FieldByName("Percentual");
+    if (!f.FieldByName("Código").IsNull()) {                                                    // 3
+        if (percentual.IsNull() || percentual.AsFloat() <= 0)
+            recusa("Atenção, Percentual é um campo necessário");
+        if (passaDeCem(percentual.AsFloat()))
+            recusa(kSomaPercentual);
+        reabre(Q_Porcentagem, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
+        double soma = Q_Porcentagem.FieldByName("Total").AsFloat() + percentual.AsFloat();
+        if (f.State() == db::DataSetState::Edit)
+            soma -= percentual.OldValue().isNull() ? 0 : percentual.OldValue().asNumber();
+        if (passaDeCem(soma))
+            recusa(kSomaPercentual);
+    }
+    const std::string descricao = f.FieldByName("DESCRICAO_FORMA_PAGAMENTO").AsString();         // 4
+    if (descricao == "A Vista")
+        f.FieldByName("FORMA_PAGAMENTO").SetAsString("VI");
+    else if (descricao == "A Prazo")
+        f.FieldByName("FORMA_PAGAMENTO").SetAsString("PR");
+    if (!f.FieldByName("Data").IsNull() &&                                                      // 5
+        MainTable->FieldByName("Data Abate").AsDateTime() > f.FieldByName("Data").AsDateTime())
+        recusa(kDataAntesDoAbate);
+    if (f.FieldByName("ESPECIE_TITULO").IsNull())                                               // 6
+        recusa("Informe a espécie corretamente !");
+    db::Variant empenho;                                                                        // 7
+    if (MainTable->FieldByName("COMPRA_TRANSFERENCIA").AsInteger() == 1)
+        empenho = Q_Parametros.Active() && !Q_Parametros.IsEmpty() ? Q_Parametros.FieldByName("EMPENHO_TRANSFERENCIA").Value()
+                                                                   : db::Variant();
+    else
+        empenho = ValorConfiguracao(f.FieldByName("FORMA_PAGAMENTO").AsString() == "VI" ? "EMPENHO_A_VISTA" : "EMPENHO_A_PRAZO");
+    if (!empenho.isNull()) {
+        Q_ValidaFormaPagamento.Close();
+        Q_ValidaFormaPagamento.ParamByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("Empresa").Value());
+        Q_ValidaFormaPagamento.ParamByName("CODIGO_EMPENHO").SetAsString(empenho.asText());
+        Q_ValidaFormaPagamento.Open();
+        const db::Field& padrao = Q_ValidaFormaPagamento.FieldByName("DIAS_PADRAO");
+        const db::Field& conta = Q_ValidaFormaPagamento.FieldByName("DIAS_CONTA");
+        const double dias = f.FieldByName("DIAS").AsFloat();
+        if (conta.IsNull() && !padrao.IsNull() && padrao.AsFloat() > dias) {
+            ui::MessageBox("A forma de pagamento nao será gravada!\rA data informada deverá ser maior que " +
+                               padrao.AsString() +
+                               " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos! ",
+                           Caption(), ui::MB_OK | ui::MB_ICONERROR);
+            sys::Abort();
+        }
+        if (!conta.IsNull() && conta.AsFloat() > dias) {
+            ui::MessageBox("A forma de pagamento nao será gravada!\rPara a conta contabil " + empenho.asText() +
+                               " a data informada deverá ser maior que " + conta.AsString() +
+                               " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos!",
+                           Caption(), ui::MB_OK | ui::MB_ICONERROR);
+            sys::Abort();
+        }
+    }
+    CalculaParcelaFormaPagamento();                                                             // 8
+}
+
+// A posted row is stored at once, inside the detail's save when one is open; the list is read
+// again once that is committed.
+void TF_OrdemCompraDetalhe::Q_Forma_PagamentoAfterPost(db::DataSet& d)
+{
+    db::Query& f = Q_Forma_Pagamento;
+    db::DatabaseComponent& base = *f.GetDatabase();
+    if (d.FieldByName("Código").IsNull() && d.FieldByName("Percentual").IsNull()) {
+        f.CancelUpdates();
+    } else {
+        db::OwnTransaction transacao(base);
+        f.ApplyUpdates();
+        transacao.commit();
+    }
+    base.AfterCommit([this] {
+        db::Query& q = Q_Forma_Pagamento;
+        q.CommitUpdates();
+        q.Close();
+        q.ParamByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("Empresa").Value());
+        reabre(q, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
+    });
+}
+
+void TF_OrdemCompraDetalhe::SpeedButton15Click(ui::Component*)
+{
+    view_FormaPagamento->OptionsData.Editing = true;
+    if (!F_OrdemCompra->VerificaSituacao(false))
+        return;
+    if (MainTable->State() == db::DataSetState::Insert) {
+        Grava();
+        MainTable->Edit();
+    }
+    if (!Q_Forma_Pagamento.Active() || Q_Forma_Pagamento.IsEmpty()) {
+        Q_Forma_Pagamento.Close();
+        Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("Empresa").Value());
+        reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
+    }
+    Q_Forma_Pagamento.Append();
+    if (grd_FormaPagamento->CanFocus())
+        grd_FormaPagamento->SetFocus();
+    view_FormaPagamento->SetFocusedColumn(view_FormaPagamentoCodigo);
+}
+
+// Deleting asks first and is refused for an invoiced order, as a post is.
+void TF_OrdemCompraDetalhe::SpeedButton16Click(ui::Component*)
+{
+    if (!F_OrdemCompra->VerificaSituacao(false))
+        return;
+    db::Query& f = Q_Forma_Pagamento;
+    if (!f.Active() || f.IsEmpty())
+        return;
+    if (ui::MessageDlg("Confirma a exclusão da forma de pagamento?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+        return;
+    reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",
+           Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value() : db::Variant());
+    if (!Q_Consulta_Acerto.IsEmpty())
+        recusa(kFaturada);
+    if (emEdicao(f))
+        f.Cancel();
+    if (f.IsEmpty())
+        return;
+    f.Delete();
+    db::DatabaseComponent& base = *f.GetDatabase();
+    {
+        db::OwnTransaction transacao(base);
+        f.ApplyUpdates();
+        transacao.commit();
+    }
+    base.AfterCommit([&f] { f.CommitUpdates(); });
+}
+
+void TF_OrdemCompraDetalhe::btnDisponibilidadeCaixaClick(ui::Component*)
+{
+    const db::Field* data = Q_Forma_Pagamento.Active() && !Q_Forma_Pagamento.IsEmpty() ? &Q_Forma_Pagamento.FieldByName("Data")
+                                                                                        : nullptr;
+    TF_DisponibilidadeCaixaDetalhe::Consulta(this, MainTable->FieldByName("Empresa").AsFloat(),
+                                             data != nullptr && !data->IsNull() ? data->AsDateTime() : DataHoraServidor());
+}
+
+void TF_OrdemCompraDetalhe::BloqueiaEdicaoPorAlcada()
+{
+    if (!parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
+        return;
+    const bool pendente = MainTable != nullptr && MainTable->FieldByName("Situação").AsString() == "PE";
+    DBGrid13->SetReadOnly(!pendente);
+    view_FormaPagamento->OptionsData.Editing = pendente;
+    for (ui::TSpeedButton* b : {SpeedButton6, SpeedButton11, SpeedButton13, SpeedButton15, SpeedButton16})
+        b->SetEnabled(pendente);
+    desativaNaoConstruidos();
+}
+
+void TF_OrdemCompraDetalhe::HabilitaBotoesLoteAlcada()
+{
+    if (!parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1)) {
+        btnCancelaLote->SetVisible(false);
+        btnRetornaLote->SetVisible(false);
+        return;
+    }
+    const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
+    const bool livre = temLote && Q_LoteAbate.FieldByName("Quantidade").AsFloat() == 0 &&
+                       (!Q_LoteAbatePreco.Active() || Q_LoteAbatePreco.IsEmpty());
+    const std::string situacao = temLote ? Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString() : "";
+    btnCancelaLote->SetEnabled(livre);
+    btnRetornaLote->SetEnabled(livre);
+    btnCancelaLote->SetVisible(situacao == "A");
+    btnRetornaLote->SetVisible(situacao == "C");
+    desativaNaoConstruidos();
+}
+
+} // namespace zepta::purchase_orders

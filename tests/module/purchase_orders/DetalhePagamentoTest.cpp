@@ -1,0 +1,402 @@
+// The payment forms of the order detail on the demo month: the save rules of a row posted from the
+// grid (percentages in hundredths, due date, title kind, minimum due days), the due date of a
+// chosen payment form, delete, the instalments against the day's cash under the daily purchase
+// authority, the locks by situation and the cash availability dialog of a row.
+#include "module/frame/U_Library.h"
+#include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Errors.h"
+#include "platform/ui/data/GridView.h"
+#include "tests/support/ModuloFixture.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+using namespace zepta::purchase_orders;
+
+namespace {
+
+// The server's day is Wednesday 5 March 2031; the order is slaughtered on Friday the 7th.
+sys::DateTime Dia(int mes, int dia) { return sys::encodeDate(2031, mes, dia); }
+sys::DateTime Abate() { return Dia(3, 7); }
+
+class DetalhePagamento : public zepta::test::ModuloTest {
+protected:
+    sys::ScopedClock relogio{Dia(3, 5) + 0.4};
+    TF_OrdemCompra* tela = nullptr;
+    TF_OrdemCompraDetalhe* d = nullptr;
+    double id = 0;
+
+    void antesDeSincronizar() override
+    {
+        carregaDemoCalendario();
+        zepta::test::loadDemoCalendar(folder(), "ordem_compra_detalhe.sql");
+        zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
+    }
+    void TearDown() override
+    {
+        fecha(false);
+        ModuloTest::TearDown();
+    }
+    // Leaves the detail without saving and, when asked, the main screen.
+    void fecha(bool tela_tambem)
+    {
+        if (d == nullptr)
+            return;
+        if (d->Q_Forma_Pagamento.State() != db::DataSetState::Browse)
+            d->Q_Forma_Pagamento.Cancel();
+        driver.AllowUnscripted(ui::MsgDlgType::Confirmation);
+        d->Close();
+        d->Free();
+        d = nullptr;
+        if (!tela_tambem)
+            return;
+        tela->Close();
+        tela->Free();
+    }
+    void alcada(int ativa) { db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = :a", {{"a", db::Value(ativa)}}); }
+    // The detail shown on the first order of the situation, slaughtered on Abate(), worth 10,000.
+    void mostra(const char* situacao = "PE")
+    {
+        zepta::frame::Ex_F_OrdemCompra(false);
+        ASSERT_NE(F_OrdemCompra, nullptr);
+        tela = F_OrdemCompra;
+        ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant(situacao)));
+        id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+        ui::Application().CreateForm(F_OrdemCompraDetalhe);
+        d = F_OrdemCompraDetalhe;
+        d->PreparaAlteracao(tela->MainTable);
+        tela->MainTable.FieldByName("Data Abate").SetAsDateTime(Abate());
+        tela->MainTable.FieldByName("Valor Total").SetAsFloat(10000);
+        d->ShowForm();
+    }
+    void armazenada(double percentual, int codigo = 2, sys::DateTime data = Dia(4, 7))
+    {
+        db().execute("INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO,"
+                     " CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, SEQUENCIAL_ESPECIE_TITULO, DATA, PORCENTAGEM) VALUES"
+                     " (ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :id, :c, 'PR', 1, :d, :p)",
+                     {{"id", db::Value(id)}, {"c", db::Value(codigo)}, {"d", db::Value::date(data)},
+                      {"p", db::Value(percentual)}});
+    }
+    void releFormas()
+    {
+        d->Q_Forma_Pagamento.Close();
+        d->Q_Forma_Pagamento.Open();
+    }
+    db::Query& formas() { return d->Q_Forma_Pagamento; }
+    int linha() { return d->view_FormaPagamento->FocusedRowIndex(); }
+    // A new row from the add button with the payment form typed into its cell, kind "DP".
+    void novaLinha(const char* codigo, std::optional<double> percentual)
+    {
+        d->SpeedButton15->Click();
+        ASSERT_EQ(formas().State(), db::DataSetState::Insert);
+        EXPECT_EQ(d->view_FormaPagamento->FocusedColumn(), d->view_FormaPagamentoCodigo);
+        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoCodigo, codigo));
+        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoEspecie, "dp"));
+        if (percentual)
+            formas().FieldByName("Percentual").SetAsFloat(*percentual);
+    }
+    // Posts the row: "" when it is stored, else the refusal shown.
+    std::string posta()
+    {
+        const size_t antes = driver.Messages().size();
+        try {
+            formas().Post();
+        } catch (const sys::SilentAbort&) {
+            return driver.Messages().size() > antes ? driver.Messages().back().request.text : "(silent)";
+        }
+        return "";
+    }
+    std::vector<double> guardadas()
+    {
+        std::vector<double> r;
+        db::Query q;
+        q.SetDatabaseName("Data_Base");
+        q.SQL().SetText("SELECT PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :ID"
+                        " ORDER BY PORCENTAGEM DESC");
+        q.ParamByName("ID").SetAsFloat(id);
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            r.push_back(q.Fields(0).AsFloat());
+        return r;
+    }
+};
+
+const char* const kSoma = "Soma do Percentual não deve ultrapassar 100%";
+
+TEST_F(DetalhePagamento, PercentagesAddUpInHundredthsWithTheStoredRows)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<double> existentes;
+        int altera;          // index of the stored row changed; -1 for a new row
+        double percentual;
+        const char* recusa;  // "" when stored
+    } casos[] = {
+        {"60 then 40", {60}, -1, 40, ""},
+        {"a third row past 100", {60, 40}, -1, 0.01, kSoma},
+        {"40 changed to 45", {60, 40}, 1, 45, kSoma},
+        {"40 kept at 40", {60, 40}, 1, 40, ""},
+        {"40 lowered to 30", {60, 40}, 1, 30, ""},
+        {"thirds in hundredths", {33.33, 33.33}, -1, 33.34, ""},
+        {"one row over 100", {}, -1, 100.01, kSoma},
+        {"zero", {}, -1, 0, "Atenção, Percentual é um campo necessário"},
+    };
+    mostra();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", db::Value(id)}});
+        for (double p : c.existentes)
+            armazenada(p);
+        releFormas();
+        if (c.altera < 0) {
+            novaLinha("2", c.percentual);
+        } else {
+            ASSERT_TRUE(formas().Locate("Percentual", db::Variant(c.existentes[size_t(c.altera)])));
+            formas().Edit();
+            formas().FieldByName("Percentual").SetAsFloat(c.percentual);
+        }
+        if (*c.recusa)
+            driver.Answer(ui::mrOk, c.recusa);
+        EXPECT_EQ(posta(), c.recusa);
+        if (*c.recusa) {
+            EXPECT_NE(formas().State(), db::DataSetState::Browse) << "the row stays in edit";
+            formas().Cancel();
+            EXPECT_EQ(guardadas().size(), c.existentes.size());
+        } else {
+            EXPECT_EQ(formas().State(), db::DataSetState::Browse);
+            EXPECT_FALSE(formas().UpdatesPending()) << "stored at once";
+            EXPECT_EQ(formas().RecordCount(), int(guardadas().size())) << "the list is read again";
+        }
+    }
+}
+
+TEST_F(DetalhePagamento, DueDateIsSlaughterPlusDaysOrItsWorkingDayAndKeptForTheSameDays)
+{
+    // Slaughter + 30 days is Sunday 6 April; the finance calendar's working day is Monday the 7th.
+    for (int ativa : {0, 1}) {
+        SCOPED_TRACE(ativa);
+        alcada(ativa);
+        mostra();
+        novaLinha("2", 50);
+        EXPECT_EQ(formas().FieldByName("Data").AsDateTime(), ativa ? Dia(4, 7) : Dia(4, 6));
+        EXPECT_EQ(formas().FieldByName("Descrição").AsString(), "30 Dias");
+        EXPECT_EQ(formas().FieldByName("DESCRICAO_FORMA_PAGAMENTO").AsString(), "A Prazo");
+        EXPECT_EQ(formas().FieldByName("SEQUENCIAL_ESPECIE_TITULO").AsInteger(), 1);
+        EXPECT_EQ(formas().FieldByName("ESPECIE_TITULO").AsString(), "DP") << "typed in upper case";
+        EXPECT_EQ(d->view_FormaPagamentoData->Editable(), ativa == 0);
+
+        formas().FieldByName("Data").SetAsDateTime(Dia(4, 10));
+        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoCodigo, "2"));
+        EXPECT_EQ(formas().FieldByName("Data").AsDateTime(), Dia(4, 10)) << "same days: the typed date stays";
+        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoCodigo, "3"));
+        EXPECT_EQ(formas().FieldByName("Data").AsDateTime(), Dia(5, 6)) << "other days: computed again";
+
+        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoCodigo, "99"));
+        EXPECT_EQ(formas().FieldByName("Código").AsInteger(), 0) << "not in the registry";
+        EXPECT_TRUE(formas().FieldByName("Descrição").IsNull());
+        fecha(true);
+    }
+}
+
+TEST_F(DetalhePagamento, DueDateBeforeSlaughterIsRefusedOnLeavingTheCellAndOnSaving)
+{
+    mostra();
+    novaLinha("1", 100);
+    auto* v = d->view_FormaPagamento;
+    for (auto [data, recusa] : {std::pair{Abate() - 1, true}, {Abate(), false}}) {
+        SCOPED_TRACE(recusa);
+        ASSERT_TRUE(v->UserFocusColumn(d->view_FormaPagamentoData));
+        formas().FieldByName("Data").SetAsDateTime(data);
+        if (recusa)
+            driver.Answer(ui::mrOk, "A Data do Pagamento não pode ser menor do que a Data do Abate !");
+        v->UserFocusColumn(d->view_FormaPagamentoPercentual);
+        EXPECT_EQ(v->FocusedColumn(), recusa ? d->view_FormaPagamentoData : d->view_FormaPagamentoPercentual);
+        if (recusa)
+            driver.Answer(ui::mrOk, "A Data do Pagamento não pode ser menor do que a Data do Abate !");
+        EXPECT_EQ(posta(), recusa ? "A Data do Pagamento não pode ser menor do que a Data do Abate !" : "");
+    }
+}
+
+TEST_F(DetalhePagamento, TitleKindIsRequired)
+{
+    mostra();
+    d->SpeedButton15->Click();
+    ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoCodigo, "1"));
+    formas().FieldByName("Percentual").SetAsFloat(10);
+    driver.Answer(ui::mrOk, "Atenção, Espécie é um campo necessário");
+    d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoEspecie, "XX");
+    EXPECT_EQ(formas().FieldByName("SEQUENCIAL_ESPECIE_TITULO").AsInteger(), 0);
+    driver.Answer(ui::mrOk);
+    EXPECT_EQ(posta(), "Informe a espécie corretamente !");
+    // Without a payment form the percentages are not checked, the kind still is.
+    formas().Cancel();
+    d->SpeedButton15->Click();
+    formas().FieldByName("Percentual").SetAsFloat(500);
+    driver.Answer(ui::mrOk);
+    EXPECT_EQ(posta(), "Informe a espécie corretamente !");
+}
+
+TEST_F(DetalhePagamento, MinimumDueDaysOfTheCompanyAndOfTheCommitment)
+{
+    const std::string padrao = "A forma de pagamento nao será gravada!\rA data informada deverá ser maior que 45 dias! "
+                               "Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos! ";
+    const auto conta = [](const char* empenho) {
+        return std::string("A forma de pagamento nao será gravada!\rPara a conta contabil ") + empenho +
+               " a data informada deverá ser maior que 40 dias! Por favor, verifique a configuração nos Parametros "
+               "Financeiros, Guia Vencimentos!";
+    };
+    struct Caso {
+        const char* nome;
+        int transferencia;
+        std::optional<int> diasPadrao, diasConta;
+        std::string recusa;
+    } casos[] = {
+        {"no minimum", 0, std::nullopt, std::nullopt, ""},
+        {"company minimum above the 30 days", 0, 45, std::nullopt, padrao},
+        {"commitment minimum holds over the company's", 0, 45, 20, ""},
+        {"commitment minimum above the 30 days", 0, 10, 40, conta("2101")},
+        {"transfer purchase: the company's transfer commitment", 1, 10, 40, conta("3001")},
+    };
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET EMPENHO_A_VISTA = '1101', EMPENHO_A_PRAZO = '2101'");
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET EMPENHO_TRANSFERENCIA = '3001'");
+    mostra();
+    const db::Value empresa(tela->MainTable.FieldByName("Empresa").AsInteger());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().execute("DELETE FROM ZEPTA_FIN.PARAMETROS");
+        db().execute("DELETE FROM ZEPTA_FIN.PARAMETROS_EMPENHO");
+        db().execute("INSERT INTO ZEPTA_FIN.PARAMETROS (CODIGO_EMPRESA, DIAS_MINIMO_VENCIMENTO) VALUES (:e, :d)",
+                     {{"e", empresa}, {"d", c.diasPadrao ? db::Value(*c.diasPadrao) : db::Value::null()}});
+        if (c.diasConta)
+            db().execute("INSERT INTO ZEPTA_FIN.PARAMETROS_EMPENHO (CODIGO_EMPRESA, CODIGO_EMPENHO, DIAS_MINIMO_VENCIMENTO)"
+                         " VALUES (:e, :c, :d)",
+                         {{"e", empresa}, {"c", db::Value(c.transferencia ? "3001" : "2101")}, {"d", db::Value(*c.diasConta)}});
+        tela->MainTable.FieldByName("COMPRA_TRANSFERENCIA").SetAsInteger(c.transferencia);
+        novaLinha("2", 10);
+        if (!c.recusa.empty())
+            driver.Answer(ui::mrOk, c.recusa);
+        EXPECT_EQ(posta(), c.recusa);
+        if (!c.recusa.empty()) {
+            EXPECT_EQ(driver.Messages().back().request.title, d->Caption());
+            formas().Cancel();
+        }
+    }
+    EXPECT_EQ(guardadas().size(), 2u);
+}
+
+TEST_F(DetalhePagamento, InstalmentAgainstTheDaysCashOkAtEqualityExceededOneCentOver)
+{
+    alcada(1);
+    const int empresaAtual = 1;
+    struct Caso {
+        const char* nome;
+        std::optional<double> caixa;  // no authority row when empty
+        double esperado;
+        const char* status;
+    } casos[] = {
+        {"equal", 2500, 2500, "OK"},
+        {"one cent short", 2499.99, 2499.99, "Excedido"},
+        {"no authority row", std::nullopt, 0, "Excedido"},
+    };
+    mostra();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().execute("DELETE FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA WHERE DATA = :d", {{"d", db::Value::date(Dia(4, 7))}});
+        if (c.caixa)
+            db().execute("INSERT INTO ZEPTA_PEC.ALCADA_COMPRA_DIARIA (ID_ALCADA_COMPRA_DIARIA, CODIGO_EMPRESA, DATA,"
+                         " CAIXA_DISPONIVEL) VALUES (ZEPTA_PEC.SQ_ALCADA_COMPRA_DIARIA.NEXTVAL, :e, :d, :x)",
+                         {{"e", db::Value(empresaAtual)}, {"d", db::Value::date(Dia(4, 7))}, {"x", db::Value(*c.caixa)}});
+        novaLinha("2", 25);
+        d->CalculaParcelaFormaPagamento();
+        EXPECT_DOUBLE_EQ(formas().FieldByName("VALOR_PARCELA").AsFloat(), 2500);
+        EXPECT_DOUBLE_EQ(formas().FieldByName("CAIXA_DISPONIVEL").AsFloat(), c.esperado);
+        EXPECT_EQ(formas().FieldByName("STATUS_CX").AsString(), c.status);
+        ASSERT_EQ(posta(), "");
+        ASSERT_TRUE(formas().Locate("ID_ORDEM_COMPRA_GADO", db::Variant(id)));
+        EXPECT_EQ(formas().FieldByName("STATUS_CX").AsString(), c.status) << "as stored";
+        auto* v = d->view_FormaPagamento;
+        const ui::CellStyle estilo = v->CellStyleAt(v->FocusedRowIndex(), *d->view_FormaPagamentoPercentual);
+        EXPECT_EQ(estilo.fontColor, std::string(c.status) == "OK" ? ui::clBlack : ui::clRed);
+        db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", db::Value(id)}});
+        releFormas();
+    }
+}
+
+TEST_F(DetalhePagamento, InstalmentsFollowTheOrderValueWhenRecomputed)
+{
+    mostra();
+    armazenada(30);
+    armazenada(70);
+    releFormas();
+    tela->MainTable.FieldByName("Valor Total").SetAsFloat(1234.56);
+    d->AtualizaParcelasFormaPagamento();
+    const db::Value soma = db().queryValue("SELECT SUM(VALOR_PARCELA) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA"
+                                           " WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", db::Value(id)}});
+    EXPECT_NEAR(soma.asNumber(), 370.37 + 864.19, 1e-9) << "each to the cent";
+    ASSERT_TRUE(formas().Locate("Percentual", db::Variant(30)));
+    EXPECT_DOUBLE_EQ(formas().FieldByName("VALOR_PARCELA").AsFloat(), 370.37) << "the list is read again";
+}
+
+TEST_F(DetalhePagamento, DeleteAsksAndRemovesTheRowAtOnce)
+{
+    mostra();
+    armazenada(100);
+    releFormas();
+    driver.Answer(ui::mrNo, "Confirma a exclusão");
+    d->SpeedButton16->Click();
+    EXPECT_EQ(guardadas().size(), 1u);
+    driver.Answer(ui::mrYes, "Confirma a exclusão");
+    d->SpeedButton16->Click();
+    EXPECT_TRUE(guardadas().empty());
+    EXPECT_TRUE(formas().IsEmpty());
+}
+
+TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSituation)
+{
+    struct Caso {
+        const char* situacao;
+        int ativa;
+        bool liberado;
+    } casos[] = {{"PE", 1, true}, {"AP", 1, false}, {"FE", 1, false}, {"AP", 0, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.situacao) + " " + std::to_string(c.ativa));
+        alcada(c.ativa);
+        mostra(c.situacao);
+        EXPECT_EQ(d->SpeedButton15->Enabled(), c.liberado);
+        EXPECT_EQ(d->SpeedButton16->Enabled(), c.liberado);
+        EXPECT_EQ(d->view_FormaPagamento->OptionsData.Editing, c.liberado);
+        EXPECT_EQ(d->DBGrid13->ReadOnly(), c.ativa == 1 ? !c.liberado : d->DBGrid13->ReadOnly());
+        EXPECT_EQ(d->btnCancelaLote->Visible() || d->btnRetornaLote->Visible(), c.ativa == 1 && !d->Q_LoteAbate.IsEmpty());
+        fecha(true);
+    }
+}
+
+TEST_F(DetalhePagamento, CashAvailabilityOpensOnTheRowsDueDateAndCompany)
+{
+    alcada(1);
+    mostra();
+    armazenada(100, 2, Dia(3, 14));
+    releFormas();
+    bool visto = false;
+    driver.OnModal("F_DisponibilidadeCaixaDetalhe", [&](ui::TForm& f) {
+        auto& dlg = static_cast<TF_DisponibilidadeCaixaDetalhe&>(f);
+        visto = true;
+        EXPECT_EQ(dlg.vCodigoEmpresa, tela->MainTable.FieldByName("Empresa").AsFloat());
+        ASSERT_TRUE(dlg.Q_AlcadaCompraDiaria.Active());
+        EXPECT_EQ(dlg.Q_AlcadaCompraDiaria.RecordCount(), 7);
+        EXPECT_EQ(dlg.Q_AlcadaCompraDiaria.FieldByName("DATA").AsDateTime(), Dia(3, 14)) << "a Friday first";
+        f.Close();
+    });
+    d->btnDisponibilidadeCaixa->Click();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(F_DisponibilidadeCaixaDetalhe, nullptr);
+}
+
+} // namespace
