@@ -234,6 +234,8 @@ void TF_OrdemCompraDetalhe::CalculaTotais()
     m.FieldByName("Valor Total").SetValue(Q_Totais.FieldByName("VALOR_TOTAL").Value());
     m.FieldByName("CABECA").SetValue(Q_Totais.FieldByName("CABECAS").Value());
     m.FieldByName("TOTAL_PAUTA").SetValue(Q_Totais.FieldByName("VALOR_PAUTA").Value());
+    // The instalments follow the new value.
+    AtualizaParcelasFormaPagamento();
 }
 
 // ---- Funrural ----

@@ -369,6 +369,19 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
         SCOPED_TRACE(std::string(c.situacao) + " " + std::to_string(c.ativa));
         alcada(c.ativa);
         mostra(c.situacao);
+        if (c.ativa == 0) {
+            // Without the authority the step leaves what the situation's locks set.
+            const bool antes[] = {d->SpeedButton15->Enabled(), d->SpeedButton16->Enabled(),
+                                  d->view_FormaPagamento->OptionsData.Editing, d->DBGrid13->ReadOnly()};
+            d->BloqueiaEdicaoPorAlcada();
+            EXPECT_EQ(d->SpeedButton15->Enabled(), antes[0]);
+            EXPECT_EQ(d->SpeedButton16->Enabled(), antes[1]);
+            EXPECT_EQ(d->view_FormaPagamento->OptionsData.Editing, antes[2]);
+            EXPECT_EQ(d->DBGrid13->ReadOnly(), antes[3]);
+            EXPECT_FALSE(d->btnCancelaLote->Visible() || d->btnRetornaLote->Visible());
+            fecha(true);
+            continue;
+        }
         EXPECT_EQ(d->SpeedButton15->Enabled(), c.liberado);
         EXPECT_EQ(d->SpeedButton16->Enabled(), c.liberado);
         EXPECT_EQ(d->view_FormaPagamento->OptionsData.Editing, c.liberado);
