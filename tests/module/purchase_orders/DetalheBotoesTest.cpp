@@ -9,7 +9,7 @@
 #include "platform/sys/Errors.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Application.h"
-#include "tests/support/ModuloFixture.h"
+#include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -117,16 +117,9 @@ TEST(BotoesDetalhe, StoredCardNamesAreCutToASafeLastComponentAndOnlyDocumentsOrP
 
 // ---- the screen ----
 
-class DetalheBotoes : public zepta::test::ModuloTest {
+class DetalheBotoes : public zepta::test::DetalheTest {
 protected:
-    TF_OrdemCompra* tela = nullptr;
 
-    void antesDeSincronizar() override
-    {
-        carregaDemoCalendario();
-        zepta::test::loadDemoCalendar(folder(), "ordem_compra_detalhe.sql");
-        zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
-    }
     void TearDown() override
     {
         if (F_OrdemCompraDetalhe != nullptr)
@@ -137,12 +130,6 @@ protected:
         }
         ModuloTest::TearDown();
     }
-    void abre()
-    {
-        zepta::frame::Ex_F_OrdemCompra(false);
-        ASSERT_NE(F_OrdemCompra, nullptr);
-        tela = F_OrdemCompra;
-    }
     // The first order of company 1 in the situation, current on the main screen.
     double vaiPara(const char* situacao)
     {
@@ -152,13 +139,6 @@ protected:
                                 .asNumber();
         EXPECT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id))) << situacao;
         return id;
-    }
-    TF_OrdemCompraDetalhe* mostra()
-    {
-        ui::Application().CreateForm(F_OrdemCompraDetalhe);
-        F_OrdemCompraDetalhe->PreparaAlteracao(tela->MainTable);
-        F_OrdemCompraDetalhe->ShowForm();
-        return F_OrdemCompraDetalhe;
     }
     // Closes and releases the detail without saving.
     void fecha(TF_OrdemCompraDetalhe* d)

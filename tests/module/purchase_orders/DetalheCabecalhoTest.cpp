@@ -5,7 +5,7 @@
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
-#include "tests/support/ModuloFixture.h"
+#include "tests/module/purchase_orders/DetalheFixture.h"
 
 namespace db = platform::db;
 namespace ui = platform::ui;
@@ -13,17 +13,10 @@ using namespace zepta::purchase_orders;
 
 namespace {
 
-class Cabecalho : public zepta::test::ModuloTest {
+class Cabecalho : public zepta::test::DetalheTest {
 protected:
-    TF_OrdemCompra* tela = nullptr;
     TF_OrdemCompraDetalhe* d = nullptr;
 
-    void antesDeSincronizar() override
-    {
-        carregaDemoCalendario();
-        zepta::test::loadDemoCalendar(folder(), "ordem_compra_detalhe.sql");
-        zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
-    }
     void SetUp() override
     {
         ModuloTest::SetUp();

@@ -5,7 +5,7 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/sys/LocalFormat.h"
-#include "tests/support/ModuloFixture.h"
+#include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <optional>
 #include <stdexcept>
@@ -16,17 +16,10 @@ using namespace zepta::purchase_orders;
 
 namespace {
 
-class DetalheItens : public zepta::test::ModuloTest {
+class DetalheItens : public zepta::test::DetalheTest {
 protected:
-    TF_OrdemCompra* tela = nullptr;
     double id = 0;
 
-    void antesDeSincronizar() override
-    {
-        carregaDemoCalendario();
-        zepta::test::loadDemoCalendar(folder(), "ordem_compra_detalhe.sql");
-        zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
-    }
     // The first pending order of company 1, as the list shows it.
     void abre()
     {
@@ -36,13 +29,6 @@ protected:
         ASSERT_NE(F_OrdemCompra, nullptr);
         tela = F_OrdemCompra;
         ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
-    }
-    TF_OrdemCompraDetalhe* mostra()
-    {
-        ui::Application().CreateForm(F_OrdemCompraDetalhe);
-        F_OrdemCompraDetalhe->PreparaAlteracao(tela->MainTable);
-        F_OrdemCompraDetalhe->ShowForm();
-        return F_OrdemCompraDetalhe;
     }
     void fecha(TF_OrdemCompraDetalhe* d)
     {

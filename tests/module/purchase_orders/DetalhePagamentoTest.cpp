@@ -9,7 +9,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/data/GridView.h"
-#include "tests/support/ModuloFixture.h"
+#include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <optional>
 #include <string>
@@ -26,19 +26,12 @@ namespace {
 sys::DateTime Dia(int mes, int dia) { return sys::encodeDate(2031, mes, dia); }
 sys::DateTime Abate() { return Dia(3, 7); }
 
-class DetalhePagamento : public zepta::test::ModuloTest {
+class DetalhePagamento : public zepta::test::DetalheTest {
 protected:
     sys::ScopedClock relogio{Dia(3, 5) + 0.4};
-    TF_OrdemCompra* tela = nullptr;
     TF_OrdemCompraDetalhe* d = nullptr;
     double id = 0;
 
-    void antesDeSincronizar() override
-    {
-        carregaDemoCalendario();
-        zepta::test::loadDemoCalendar(folder(), "ordem_compra_detalhe.sql");
-        zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
-    }
     void TearDown() override
     {
         fecha(false);

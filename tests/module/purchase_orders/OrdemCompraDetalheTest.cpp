@@ -5,7 +5,7 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/engine/Errors.h"
-#include "tests/support/ModuloFixture.h"
+#include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <functional>
 
@@ -15,33 +15,13 @@ using namespace zepta::purchase_orders;
 
 namespace {
 
-class Detalhe : public zepta::test::ModuloTest {
+class Detalhe : public zepta::test::DetalheTest {
 protected:
-    TF_OrdemCompra* tela = nullptr;
 
-    void antesDeSincronizar() override
-    {
-        carregaDemoCalendario();
-        zepta::test::loadDemoCalendar(folder(), "ordem_compra_detalhe.sql");
-        zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
-    }
-    void abre()
-    {
-        zepta::frame::Ex_F_OrdemCompra(false);
-        ASSERT_NE(F_OrdemCompra, nullptr);
-        tela = F_OrdemCompra;
-    }
     // The first order of the list in the situation; false when none.
     bool vaiPara(const char* situacao) { return tela->MainTable.Locate("Situação", db::Variant(situacao)); }
     double idAtual() { return tela->MainTable.FieldByName("Número Ordem Compra").AsFloat(); }
     // The detail shown on the current order as Alter opens it, without the modal loop.
-    TF_OrdemCompraDetalhe* mostra()
-    {
-        ui::Application().CreateForm(F_OrdemCompraDetalhe);
-        F_OrdemCompraDetalhe->PreparaAlteracao(tela->MainTable);
-        F_OrdemCompraDetalhe->ShowForm();
-        return F_OrdemCompraDetalhe;
-    }
     void fecha(TF_OrdemCompraDetalhe* d)
     {
         d->Close();
