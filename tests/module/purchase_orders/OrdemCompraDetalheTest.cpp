@@ -214,6 +214,20 @@ TEST_F(Detalhe, WriteBackTakesTheStoredSituationAndKeepsOtherEditsPending)
     d->Free();
 }
 
+// A write-back that fails leaves the flag down, so the save rules run again for the next post.
+TEST_F(Detalhe, WriteBackThatFailsClearsItsFlag)
+{
+    abre();
+    ASSERT_TRUE(vaiPara("PE"));
+    TF_OrdemCompraDetalhe* d = mostra();
+    db().execute("DROP TABLE ZEPTA_PEC.ORDEM_COMPRA_GADO");
+    EXPECT_THROW(d->GravaSituacaoAtual(), db::DatabaseError);
+    EXPECT_FALSE(d->v_atualizando_situacao);
+    EXPECT_FALSE(DetalheAtualizandoSituacao());
+    tela->MainTable.Cancel();
+    d->Free();
+}
+
 // One save stores the row and the pending payment form together, or neither.
 TEST_F(Detalhe, SaveStoresTheRowAndItsListsInOneTransaction)
 {
