@@ -203,4 +203,102 @@ TEST_F(DetalheCotas, ItemStatusByQuotaReleaseOrPriceTable)
     }
 }
 
+// A lot price of the order's lot: negotiated and billed unit prices, a value bonus, and the
+// release granted for it (if any). `aviso` empty: the release goes on.
+struct CasoLote {
+    const char* nome;
+    int controle;
+    const char* metodo;
+    int utilizaLiberacao;
+    const char* formas;  // the order's payment kinds
+    int especie;
+    double original;
+    double unitario;
+    double bonus;
+    std::optional<double> liberado;
+    const char* antes;   // the items' status before
+    const char* depois;  // and after
+    const char* aviso;
+};
+
+TEST_F(DetalheCotas, LotPricesCheckedBeforeTheReleaseForBilling)
+{
+    const char* semForma = "É necessário cadastrar a(s) forma(s) de pagamento(s) para a Ordem de Compra!";
+    const char* semLiberacao = "É Necessário Fazer a Liberação de Preço para este Lote!";
+    const CasoLote casos[] = {
+        {"check not in force", 1, "G", 0, "", 1, 300, 305, 0, {}, "O", "O", ""},
+        {"no payment form stops first", 0, "G", 1, "", 1, 300, 305, 0, {}, "O", "O", semForma},
+        {"billed within calculated needs no release", 0, "G", 1, "VI", 1, 300, 300, 0, {}, "O", "L", ""},
+        {"billed above calculated without release", 0, "G", 1, "VI", 1, 300, 305, 0, {}, "O", "A", semLiberacao},
+        {"billed equal to the lot release", 0, "G", 1, "VI", 1, 300, 305, 0, 305, "O", "L", ""},
+        {"billed above the lot release", 0, "G", 1, "VI", 1, 300, 305, 0, 304, "O", "A",
+         "Valor ultrapassa a Liberação de Preço! O Valor à Vista permitido é 304,00"},
+        {"credit order above the lot release", 0, "G", 1, "PR", 1, 300, 305, 0, 304, "O", "A",
+         "Valor ultrapassa a Liberação de Preço! O Valor à Prazo permitido é 304,00"},
+        {"quota method F without a quota", 1, "F", 0, "VI", 2, 300, 300, 0, {}, "O", "A",
+         "Não Existe Cota Cadastrada para esta Data!"},
+        {"negotiated above the cash quota", 1, "F", 0, "VI", 1, 1234.51, 1234.51, 0, {}, "O", "A",
+         "O Valor Negociado Ultrapassa o valor da cota 1.234,50 !"},
+        {"above the quota within calculated with bonus", 1, "F", 0, "VI", 1, 1234.50, 1250, 20, {}, "O", "L", ""},
+        {"credit within its quota needs no release row", 1, "F", 0, "PR", 1, 1240, 1245, 0, {}, "O", "L", ""},
+        {"credit above its quota without release", 1, "F", 0, "PR", 1, 1240, 1250.01, 0, {}, "O", "A", semLiberacao},
+        {"price table: refusal keeps the table statuses", 2, "G", 1, "VI", 1, 300, 305, 0, {}, "PO", "PO", semLiberacao},
+        {"price table: success keeps the table statuses", 2, "G", 1, "VI", 1, 300, 300, 0, {}, "DM", "DM", ""},
+    };
+    abre();
+    cota(1234.50, 1250);
+    const double lote = 9100;
+    db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, DATA, SEQUENCIA,"
+                 " SITUACAO_LOTE) VALUES (:l, :id, 1, TRUNC(SYSDATE), 1, 'A')",
+                 {{"l", db::Value(lote)}, {"id", db::Value(id)}});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        controle(c.controle, c.metodo, 0, c.utilizaLiberacao);
+        sql("DELETE FROM ZEPTA_PEC.LOTE_ABATE_PRECO_LIBERADO");
+        sql("DELETE FROM ZEPTA_PEC.LOTE_ABATE_PRECO");
+        sql("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id");
+        db().execute("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO SET SITUACAO = :s WHERE ID_ORDEM_COMPRA_GADO = :id",
+                     {{"s", db::Value(std::string(c.antes))}, {"id", db::Value(id)}});
+        if (*c.formas)
+            db().execute("INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA,"
+                         " ID_ORDEM_COMPRA_GADO, CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, DATA, PORCENTAGEM) VALUES"
+                         " (ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :id, 1, :f, TRUNC(SYSDATE), 100)",
+                         {{"id", db::Value(id)}, {"f", db::Value(std::string(c.formas))}});
+        db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_ESPECIE_GADO,"
+                     " QUANTIDADE, DESCONTO, VALOR_UNITARIO_ORIGINAL, VALOR_UNITARIO, TIPO_BONUS, VALOR_BONUS) VALUES"
+                     " (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, :l, 'M', :e, 10, 0, :o, :u, 'V', :b)",
+                     {{"l", db::Value(lote)}, {"e", db::Value(c.especie)}, {"o", db::Value(c.original)},
+                      {"u", db::Value(c.unitario)}, {"b", db::Value(c.bonus)}});
+        if (c.liberado)
+            db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE_PRECO_LIBERADO (ID_LOTE_ABATE_PRECO_LIBERADO, ID_LOTE_ABATE_PRECO,"
+                         " PRECO_LIBERADO) VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO_LIBERADO.NEXTVAL,"
+                         " ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.CURRVAL, :v)",
+                         {{"v", db::Value(*c.liberado)}});
+        auto& precos = d->Q_LoteAbatePreco;
+        precos.Close();
+        precos.ParamByName("ID_LOTE_ABATE").SetAsFloat(lote);
+        precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(id);
+        precos.ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
+        precos.Open();
+        ASSERT_EQ(precos.RecordCount(), 1);
+        const auto [aviso, abortou] = executa([&] { d->ValidaPrecoLotesLiberacao(); });
+        EXPECT_EQ(aviso, c.aviso);
+        EXPECT_EQ(abortou, *c.aviso != '\0');
+        EXPECT_EQ(situacoesGravadas(), std::set<std::string>{c.depois});
+    }
+}
+
+TEST_F(DetalheCotas, ReleasedLotPricesCanNoLongerBeEditedOrFocused)
+{
+    abre();
+    auto* grade = d->cxGrid1DBBandedTableView1;
+    ASSERT_GT(grade->ColumnCount(), 0);
+    d->BloqueiaGradeCarcaca();
+    for (int i = 0; i < grade->ColumnCount(); ++i) {
+        SCOPED_TRACE(grade->Columns(i)->DataBinding.FieldName);
+        EXPECT_FALSE(grade->Columns(i)->Editable());
+        EXPECT_FALSE(grade->Columns(i)->Focusable());
+    }
+}
+
 } // namespace
