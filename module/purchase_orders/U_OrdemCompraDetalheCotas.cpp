@@ -139,18 +139,16 @@ void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
             const double liberado = centavos(Q_LiberacaoCota.FieldByName("VALOR_ARROBA_LIBERADO"));
             (Q_LiberacaoCota.FieldByName("FORMA_PAGAMENTO").AsString() == "VI" ? lv : lp) = liberado;
         }
-        const double cota = forma == "VI" ? qv : qp;
         const bool acimaDoLimite = (forma == "VI" && preco > lv) || (forma == "PR" && preco > lp);
-        if (compra.FieldByName("VALIDAR_COTA_METODO").AsString() == "G") {
+        const bool porGrade = compra.FieldByName("VALIDAR_COTA_METODO").AsString() == "G";
+        if (porGrade) {
             if (!temCota) recusa("Não existe Cota para esta data! ");
             if (forma == "VI" && preco > lv) recusa("Valor ultrapassa a Cota! O Valor à Vista permitido é " + valor(lv));
             if (forma == "PR" && preco > lp) recusa("Valor ultrapassa a Cota! O Valor à Prazo permitido é " + valor(lp));
-            situacao.SetAsString(preco > cota ? "L" : "O");
-        } else if (!temCota || acimaDoLimite) {
-            situacao.SetAsString("A");
-        } else {
-            situacao.SetAsString(preco > cota ? "L" : "O");
         }
+        // Other methods save an item they would refuse, awaiting its release.
+        const bool aguarda = !porGrade && (!temCota || acimaDoLimite);
+        situacao.SetAsString(aguarda ? "A" : preco > (forma == "VI" ? qv : qp) ? "L" : "O");
     } else if (controle == 2) {
         const db::Variant tabela = MainTable->FieldByName("ID_PRECO_ORIGINACAO").Value();
         QPrecoOriginacaoItem.Close();
@@ -169,10 +167,16 @@ void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
         }
         const double base = centavos(QPrecoOriginacaoItem.FieldByName("VALOR_BASE"));
         const double margem = centavos(QPrecoOriginacaoItem.FieldByName("VALOR_MARGEM_NEGOCIACAO"));
-        const char* const codigo = preco <= base ? "PO" : preco <= base + margem ? "DM" : "AM";
-        situacao.SetAsString(codigo);
-        item.FieldByName("DESCRICAO_SITUACAO")
-            .SetAsString(preco <= base ? "Preço Ok" : preco <= base + margem ? "Preço Dentro da Margem" : "Preço Acima da Margem");
+        const double teto = sys::roundHalfAwayFromZero(base + margem, 2);
+        struct Faixa {
+            const char* codigo;
+            const char* texto;
+        };
+        const Faixa faixa = preco <= base            ? Faixa{"PO", "Preço Ok"}
+                            : preco <= teto ? Faixa{"DM", "Preço Dentro da Margem"}
+                                                     : Faixa{"AM", "Preço Acima da Margem"};
+        situacao.SetAsString(faixa.codigo);
+        item.FieldByName("DESCRICAO_SITUACAO").SetAsString(faixa.texto);
         return;
     }
     const std::string s = situacao.AsString();
@@ -205,7 +209,8 @@ void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
     };
 
     const db::Variant empresa(F_OrdemCompra->EmpresaSelecionada());
-    for (Q_LoteAbatePreco.First(); !Q_LoteAbatePreco.Eof(); Q_LoteAbatePreco.Next()) {
+    if (Q_LoteAbatePreco.Active()) Q_LoteAbatePreco.First();
+    for (; Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.Eof(); Q_LoteAbatePreco.Next()) {
         const db::Variant especie = Q_LoteAbatePreco.FieldByName("ID_ESPECIE_GADO").Value();
         const double original = centavos(Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO_ORIGINAL"));
         const double unitario = centavos(Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO"));

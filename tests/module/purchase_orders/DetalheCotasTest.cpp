@@ -156,6 +156,8 @@ TEST_F(DetalheCotas, ItemStatusByQuotaReleaseOrPriceTable)
         {"cash up to its release", 1, "G", 0, 1, "VI", 1300, {{"VI", 1300}}, "L", "Liberado", ""},
         {"cash above its release", 1, "G", 0, 1, "VI", 1300.01, {{"VI", 1300}}, "", "",
          "Valor ultrapassa a Cota! O Valor à Vista permitido é 1.300,00"},
+        {"a cash release leaves the credit quota", 1, "G", 0, 1, "PR", 1260, {{"VI", 1300}}, "", "",
+         "Valor ultrapassa a Cota! O Valor à Prazo permitido é 1.250,00"},
         {"no quota for the species", 1, "G", 0, 2, "VI", 100, {}, "", "", "Não existe Cota para esta data! "},
         {"quota day is the purchase date", 1, "G", 1, 1, "VI", 100, {}, "", "", "Não existe Cota para esta data! "},
         {"other method: above the quota awaits", 1, "L", 0, 1, "VI", 1234.51, {}, "A", "Ag. Liberação", ""},
