@@ -149,7 +149,10 @@ const char* const kLoteAbatePreco[] = {
     "       p.id_idade, p.quantidade, p.quantidade_acerto, p.peso, p.peso_liquido, p.desconto_peso,",
     "       p.percentual_aproveitamento, p.desconto, p.valor_unitario_original, p.valor_unitario, p.tipo_bonus,",
     "       p.valor_bonus, p.id_especie_gado_nota, p.especie_pauta, p.valor_desconto_funrural, p.rastreado,",
-    "       p.situacao_aprovacao",
+    "       p.situacao_aprovacao,",
+    "       nvl(p.valor_unitario_original, 0) - round(nvl(p.valor_unitario_original, 0) * nvl(p.desconto, 0) / 100, 2)",
+    "         + round(decode(p.tipo_bonus, 'V', nvl(p.valor_bonus, 0),",
+    "                        nvl(p.valor_unitario_original, 0) * nvl(p.valor_bonus, 0) / 100), 2) unitario_calculado",
     "  from zepta_pec.lote_abate_preco p, zepta_pec.especie_gado e, zepta_pec.lote_abate l",
     " where e.id_especie_gado(+) = p.id_especie_gado",
     "   and l.id_lote_abate = p.id_lote_abate",
@@ -361,6 +364,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner) : TCF_OrdemCo
     ligaPagamento();
     desativaNaoConstruidos();
     ligaCabecalho();
+    criaConsultasCotas();
     OnDestroy = [this](ui::Component*) {
         if (prioridade_ != nullptr) {
             prioridade_->Free();
@@ -1046,9 +1050,6 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 // ---- the places of the later work ----
 
 void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento() {}
-void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet&) {}
-void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao() {}
-void TF_OrdemCompraDetalhe::BloqueiaGradeCarcaca() {}
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
 void TF_OrdemCompraDetalhe::AtualizaAdiantamentos() {}

@@ -132,6 +132,19 @@ public:
     void ValidaPrecoLotesLiberacao();
     // The lot-price grid's columns made neither editable nor focusable.
     void BloqueiaGradeCarcaca();
+    // The latest quota prices of a day, company, species and state; the releases of an order's
+    // species, payment kind and day together with those of one lot price, latest first; the
+    // base price and negotiation margin of a species in an origination price table.
+    platform::db::Query Q_ValorCota;
+    platform::db::Query Q_LiberacaoCota;
+    platform::db::Query QPrecoOriginacaoItem;
+    void criaConsultasCotas();
+    // The quota day: the order's issue date or its slaughter date, by the company's parameter.
+    platform::db::Variant diaCota();
+    // Q_ValorCota and Q_LiberacaoCota opened on the edited order; true when they have a row.
+    bool abreValorCota(const platform::db::Variant& empresa, const platform::db::Variant& especie);
+    bool abreLiberacaoCota(const platform::db::Variant& empresa, const platform::db::Variant& especie,
+                           const platform::db::Variant& lotePreco, const std::string& forma);
 
     // ---- steps of the later work on the detail: each does nothing until it is built ----
     void WimbelDBRadioGroup1Click(platform::ui::Component* Sender);  // freight payer locks the carrier

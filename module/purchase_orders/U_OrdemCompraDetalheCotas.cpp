@@ -1,0 +1,251 @@
+// The order detail's price control: the price status of a saved item against the day's quota
+// and its releases or against the order's origination price table, the check of the lot prices
+// before the lots are released for billing, and the lot-price grid locked after the release.
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/LocalFormat.h"
+#include "platform/sys/Rounding.h"
+#include "platform/ui/Dialogs.h"
+
+#include <string>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+
+namespace {
+
+// Amounts are compared at the cents they are shown with.
+double centavos(const db::Field& f) { return sys::roundHalfAwayFromZero(f.AsFloat(), 2); }
+
+std::string valor(double v) { return sys::formatFloat("###,###0.00", v); }
+
+[[noreturn]] void recusa(const std::string& mensagem)
+{
+    ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
+    sys::Abort();
+}
+
+const char* const kValorCota =
+    "select /*PRG# 3362*/ i.preco_avista, i.preco_aprazo\n"
+    "  from zepta_pec.cota_compra_gado c, zepta_pec.item_cota_compra_gado i\n"
+    " where i.id_cota_compra_gado = c.id_cota_compra_gado\n"
+    "   and c.data = trunc(:data_emissao)\n"
+    "   and c.codigo_empresa = :codigo_empresa\n"
+    "   and i.id_especie_gado = :id_especie_gado\n"
+    "   and i.uf = :uf\n"
+    " order by c.id_cota_compra_gado desc";
+
+// The order's releases of a species, payment kind and day, and the releases of one lot price.
+const char* const kLiberacaoCota =
+    "select /*PRG# 3362*/ chave, valor_arroba_liberado, forma_pagamento from (\n"
+    "  select l.id_liberacao_cota chave, l.valor_arroba_liberado, l.forma_pagamento\n"
+    "    from zepta_pec.liberacao_cota l\n"
+    "   where l.codigo_empresa = :codigo_empresa\n"
+    "     and l.id_ordem_compra_gado = :id_ordem_compra_gado\n"
+    "     and l.id_especie_gado = :id_especie_gado\n"
+    "     and l.forma_pagamento = :forma_pagamento\n"
+    "     and l.data_vencimento = trunc(:data)\n"
+    "  union all\n"
+    "  select p.id_lote_abate_preco_liberado chave, p.preco_liberado valor_arroba_liberado, 'V' forma_pagamento\n"
+    "    from zepta_pec.lote_abate_preco_liberado p\n"
+    "   where p.id_lote_abate_preco = :id_lote_abate_preco)\n"
+    " order by chave desc";
+
+const char* const kPrecoOriginacaoItem =
+    "select /*PRG# 3362*/ i.id_preco_originacao, i.id_especie_gado, i.valor_base, i.valor_margem_negociacao\n"
+    "  from zepta_pec.preco_originacao_item i\n"
+    " where i.id_preco_originacao = :id_preco_originacao\n"
+    "   and i.id_especie_gado = :id_especie_gado";
+
+const char* const kDescricaoPrecoOriginacao =
+    "select /*PRG# 3362*/ p.descricao from zepta_pec.preco_originacao p\n"
+    " where p.id_preco_originacao = :id_preco_originacao";
+
+const char* const kTiposPagamento =
+    "select /*PRG# 3362*/ nvl(max(decode(f.forma_pagamento, 'VI', 1, 0)), 0) vi,\n"
+    "       nvl(max(decode(f.forma_pagamento, 'PR', 1, 0)), 0) pr\n"
+    "  from zepta_pec.forma_pagamento_ordem_compra f\n"
+    " where f.id_ordem_compra_gado = :id_ordem_compra_gado";
+
+void prepara(db::Query& q, const char* nome, const char* sql)
+{
+    q.Name = nome;
+    q.SetDatabaseName("Data_Base");
+    q.SQL().SetText(sql);
+}
+
+} // namespace
+
+void TF_OrdemCompraDetalhe::criaConsultasCotas()
+{
+    prepara(Q_ValorCota, "Q_ValorCota", kValorCota);
+    prepara(Q_LiberacaoCota, "Q_LiberacaoCota", kLiberacaoCota);
+    prepara(QPrecoOriginacaoItem, "QPrecoOriginacaoItem", kPrecoOriginacaoItem);
+}
+
+db::Variant TF_OrdemCompraDetalhe::diaCota()
+{
+    const bool digitacao = F_OrdemCompra->Q_Parametro_Compra.FieldByName("COTA_ABATE_DATA_DIGITACAO").AsInteger() != 0;
+    return MainTable->FieldByName(digitacao ? "Data" : "Data Abate").Value();
+}
+
+bool TF_OrdemCompraDetalhe::abreValorCota(const db::Variant& empresa, const db::Variant& especie)
+{
+    Q_ValorCota.Close();
+    Q_ValorCota.ParamByName("DATA_EMISSAO").SetValue(diaCota());
+    Q_ValorCota.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+    Q_ValorCota.ParamByName("ID_ESPECIE_GADO").SetValue(especie);
+    Q_ValorCota.ParamByName("UF").SetValue(MainTable->FieldByName("UF").Value());
+    Q_ValorCota.Open();
+    Q_ValorCota.First();
+    return !Q_ValorCota.IsEmpty();
+}
+
+bool TF_OrdemCompraDetalhe::abreLiberacaoCota(const db::Variant& empresa, const db::Variant& especie,
+                                              const db::Variant& lotePreco, const std::string& forma)
+{
+    Q_LiberacaoCota.Close();
+    Q_LiberacaoCota.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+    Q_LiberacaoCota.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    Q_LiberacaoCota.ParamByName("ID_ESPECIE_GADO").SetValue(especie);
+    Q_LiberacaoCota.ParamByName("ID_LOTE_ABATE_PRECO").SetValue(lotePreco);
+    Q_LiberacaoCota.ParamByName("FORMA_PAGAMENTO").SetAsString(forma);
+    Q_LiberacaoCota.ParamByName("DATA").SetValue(diaCota());
+    Q_LiberacaoCota.Open();
+    Q_LiberacaoCota.First();
+    return !Q_LiberacaoCota.IsEmpty();
+}
+
+void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
+{
+    auto& compra = F_OrdemCompra->Q_Parametro_Compra;
+    const int controle = compra.FieldByName("VALIDAR_COTA_OC").AsInteger();
+    const double preco = centavos(item.FieldByName("Valor Arroba"));
+    const std::string forma = item.FieldByName("FORMA_PAGAMENTO").AsString();
+    const db::Variant especie = item.FieldByName("Código").Value();
+    db::Field& situacao = item.FieldByName("SITUACAO");
+
+    if (controle == 1) {
+        const db::Variant empresa = MainTable->FieldByName("Empresa").Value();
+        const bool temCota = abreValorCota(empresa, especie);
+        const double qv = temCota ? centavos(Q_ValorCota.FieldByName("PRECO_AVISTA")) : 0;
+        const double qp = temCota ? centavos(Q_ValorCota.FieldByName("PRECO_APRAZO")) : 0;
+        double lv = qv, lp = qp;
+        if (abreLiberacaoCota(empresa, especie, db::Variant(), forma)) {
+            const double liberado = centavos(Q_LiberacaoCota.FieldByName("VALOR_ARROBA_LIBERADO"));
+            (Q_LiberacaoCota.FieldByName("FORMA_PAGAMENTO").AsString() == "VI" ? lv : lp) = liberado;
+        }
+        const bool acimaDoLimite = (forma == "VI" && preco > lv) || (forma == "PR" && preco > lp);
+        const bool porGrade = compra.FieldByName("VALIDAR_COTA_METODO").AsString() == "G";
+        if (porGrade) {
+            if (!temCota) recusa("Não existe Cota para esta data! ");
+            if (forma == "VI" && preco > lv) recusa("Valor ultrapassa a Cota! O Valor à Vista permitido é " + valor(lv));
+            if (forma == "PR" && preco > lp) recusa("Valor ultrapassa a Cota! O Valor à Prazo permitido é " + valor(lp));
+        }
+        // Other methods save an item they would refuse, awaiting its release.
+        const bool aguarda = !porGrade && (!temCota || acimaDoLimite);
+        situacao.SetAsString(aguarda ? "A" : preco > (forma == "VI" ? qv : qp) ? "L" : "O");
+    } else if (controle == 2) {
+        const db::Variant tabela = MainTable->FieldByName("ID_PRECO_ORIGINACAO").Value();
+        QPrecoOriginacaoItem.Close();
+        QPrecoOriginacaoItem.ParamByName("ID_PRECO_ORIGINACAO").SetValue(tabela);
+        QPrecoOriginacaoItem.ParamByName("ID_ESPECIE_GADO").SetValue(especie);
+        QPrecoOriginacaoItem.Open();
+        if (QPrecoOriginacaoItem.IsEmpty()) {
+            db::Query descricao;
+            prepara(descricao, "descricao", kDescricaoPrecoOriginacao);
+            descricao.ParamByName("ID_PRECO_ORIGINACAO").SetValue(tabela);
+            descricao.Open();
+            recusa("Atenção! Espécie " + item.FieldByName("Código").AsString() + "-" +
+                   item.FieldByName("Espécie do Gado").AsString() + " não localizada na Tabela de Preço Originação " +
+                   MainTable->FieldByName("ID_PRECO_ORIGINACAO").AsString() + " - " +
+                   (descricao.IsEmpty() ? std::string() : descricao.FieldByName("DESCRICAO").AsString()));
+        }
+        const double base = centavos(QPrecoOriginacaoItem.FieldByName("VALOR_BASE"));
+        const double margem = centavos(QPrecoOriginacaoItem.FieldByName("VALOR_MARGEM_NEGOCIACAO"));
+        const double teto = sys::roundHalfAwayFromZero(base + margem, 2);
+        struct Faixa {
+            const char* codigo;
+            const char* texto;
+        };
+        const Faixa faixa = preco <= base            ? Faixa{"PO", "Preço Ok"}
+                            : preco <= teto ? Faixa{"DM", "Preço Dentro da Margem"}
+                                                     : Faixa{"AM", "Preço Acima da Margem"};
+        situacao.SetAsString(faixa.codigo);
+        item.FieldByName("DESCRICAO_SITUACAO").SetAsString(faixa.texto);
+        return;
+    }
+    const std::string s = situacao.AsString();
+    item.FieldByName("DESCRICAO_SITUACAO").SetAsString(s == "O" ? "Ok" : s == "L" ? "Liberado" : "Ag. Liberação");
+}
+
+void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
+{
+    auto& compra = F_OrdemCompra->Q_Parametro_Compra;
+    const int controle = compra.FieldByName("VALIDAR_COTA_OC").AsInteger();
+    const bool porCota = controle == 1 && compra.FieldByName("VALIDAR_COTA_METODO").AsString() == "F";
+    if (compra.FieldByName("UTILIZA_LIBERACAO_PRECO").AsInteger() != 1 && !porCota)
+        return;
+
+    db::Query tipos;
+    prepara(tipos, "tipos", kTiposPagamento);
+    tipos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    tipos.Open();
+    const bool vista = tipos.FieldByName("VI").AsInteger() != 0;
+    if (!vista && tipos.FieldByName("PR").AsInteger() == 0)
+        recusa("É necessário cadastrar a(s) forma(s) de pagamento(s) para a Ordem de Compra!");
+
+    // Under the price table the items keep the table's statuses: the closing's automatic
+    // approval reads them.
+    const bool restampa = controle != 2;
+    auto refusa = [&](const std::string& mensagem) {
+        ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
+        if (restampa) AtualizaSituacaoItens("A");
+        sys::Abort();
+    };
+
+    const db::Variant empresa(F_OrdemCompra->EmpresaSelecionada());
+    if (Q_LoteAbatePreco.Active()) Q_LoteAbatePreco.First();
+    for (; Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.Eof(); Q_LoteAbatePreco.Next()) {
+        const db::Variant especie = Q_LoteAbatePreco.FieldByName("ID_ESPECIE_GADO").Value();
+        const double original = centavos(Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO_ORIGINAL"));
+        const double unitario = centavos(Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO"));
+        const double calculado = centavos(Q_LoteAbatePreco.FieldByName("UNITARIO_CALCULADO"));
+        double qv = 0, qp = 0;
+        if (controle == 1) {
+            if (!abreValorCota(empresa, especie)) refusa("Não Existe Cota Cadastrada para esta Data!");
+            qv = centavos(Q_ValorCota.FieldByName("PRECO_AVISTA"));
+            qp = centavos(Q_ValorCota.FieldByName("PRECO_APRAZO"));
+            if (original > (vista ? qv : qp))
+                refusa("O Valor Negociado Ultrapassa o valor da cota " + valor(vista ? qv : qp) + " !");
+        }
+        const double q = vista ? qv : qp;
+        double r = 0;
+        const bool liberado = abreLiberacaoCota(empresa, especie, Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").Value(),
+                                                vista ? "VI" : "PR");
+        if (liberado) r = centavos(Q_LiberacaoCota.FieldByName("VALOR_ARROBA_LIBERADO"));
+        if (unitario <= calculado)
+            continue;
+        if (!liberado && unitario > q) refusa("É Necessário Fazer a Liberação de Preço para este Lote!");
+        if (!liberado) r = q;
+        if (unitario > r)
+            refusa(std::string(vista ? "Valor ultrapassa a Liberação de Preço! O Valor à Vista permitido é "
+                                     : "Valor ultrapassa a Liberação de Preço! O Valor à Prazo permitido é ") +
+                   valor(r));
+    }
+    if (restampa) AtualizaSituacaoItens("L");
+}
+
+void TF_OrdemCompraDetalhe::BloqueiaGradeCarcaca()
+{
+    for (int i = 0; i < cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
+        cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
+        cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
+    }
+}
+
+} // namespace zepta::purchase_orders
