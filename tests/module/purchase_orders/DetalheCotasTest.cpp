@@ -5,7 +5,7 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
-#include "tests/support/ModuloFixture.h"
+#include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <optional>
 #include <set>
@@ -17,19 +17,12 @@ using namespace zepta::purchase_orders;
 
 namespace {
 
-class DetalheCotas : public zepta::test::ModuloTest {
+class DetalheCotas : public zepta::test::DetalheTest {
 protected:
-    TF_OrdemCompra* tela = nullptr;
     TF_OrdemCompraDetalhe* d = nullptr;
     double id = 0;
     std::string uf;
 
-    void antesDeSincronizar() override
-    {
-        carregaDemoCalendario();
-        zepta::test::loadDemoCalendar(folder(), "ordem_compra_detalhe.sql");
-        zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
-    }
     // The first pending order of company 1, bought five days before its slaughter, with one
     // item of species 2, shown in the detail as Alter opens it.
     void abre()
@@ -41,14 +34,9 @@ protected:
         sql("INSERT INTO ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, ID_ESPECIE_GADO,"
             " QUANTIDADE, PESO_MEDIO, VALOR_ARROBA, FORMA_PAGAMENTO, SITUACAO)"
             " VALUES (ZEPTA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO.NEXTVAL, :id, 2, 10, 15, 280, 'VI', 'O')");
-        zepta::frame::Ex_F_OrdemCompra(false);
-        ASSERT_NE(F_OrdemCompra, nullptr);
-        tela = F_OrdemCompra;
+        DetalheTest::abre();
         ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
-        ui::Application().CreateForm(F_OrdemCompraDetalhe);
-        d = F_OrdemCompraDetalhe;
-        d->PreparaAlteracao(tela->MainTable);
-        d->ShowForm();
+        d = mostra();
         uf = tela->MainTable.FieldByName("UF").AsString();
         ASSERT_FALSE(uf.empty());
     }
