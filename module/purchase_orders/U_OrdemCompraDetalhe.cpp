@@ -328,7 +328,6 @@ std::span<const NaoConstruidoDetalhe> NaoConstruidosDetalhe()
     using T = TCF_OrdemCompraDetalhe;
     static const NaoConstruidoDetalhe lista[] = {
         {"modification of an approved order", {&T::btnModificar}},
-        {"items", {&T::SpeedButton6, &T::SpeedButton11, &T::SpeedButton13}},
         {"payment forms and cash availability", {&T::SpeedButton15, &T::SpeedButton16, &T::btnDisponibilidadeCaixa}},
         {"discount tables", {&T::btnIncluirTabelaDesconto, &T::btnAlterarTabelaDesconto}},
         {"advances and their titles", {&T::SpeedButton18, &T::SpeedButton19, &T::SpeedButton20, &T::SpeedButton7,
@@ -357,6 +356,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner) : TCF_OrdemCo
     ligaBotoes();
     desativaNaoConstruidos();
     ligaCabecalho();
+    ligaItensDialogo();
     OnDestroy = [this](ui::Component*) {
         if (prioridade_ != nullptr) {
             prioridade_->Free();
