@@ -1,5 +1,6 @@
 // The order detail's item actions on the demo month: add, change and delete through the items
 // dialog, and the item row's save rule in its order with its messages.
+#include "module/common/U_FuncoesSQL.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
@@ -240,6 +241,42 @@ TEST_F(DetalheItensDialogo, CommissionPerSpeciesWithoutARateFailsNamingTheType)
     item.Post();
     EXPECT_DOUBLE_EQ(item.FieldByName("ALIQUOTA_COMISSAO").AsFloat(), 1.5);
     item.CancelUpdates();
+}
+
+// The audit row of an item action is written only once the action is allowed, as the action done.
+TEST_F(DetalheItensDialogo, AuditRowsOnlyForActionsDoneNamedAsDone)
+{
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET ATIVA_LOG_AUDITORIA = 0");
+    zepta::EntryGridCriado = true;
+    const auto linhas = [this] {
+        return db().queryValue("SELECT COUNT(*) FROM ZEPTA.LOG_ZEPTA WHERE FORM = 'F_OrdemCompraItens'").asInteger();
+    };
+    // A closed lot under negotiated-species validation stops change and delete before any row.
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET VALIDAR_ESPECIE_NEGOCIADA_OC = 1");
+    db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, DATA_ENCERRAMENTO,"
+                 " USUARIO_ENCERRAMENTO) VALUES (9901, :id, SYSDATE, 'DEMO')", {{"id", db::Value(id)}});
+    d->Q_Parametros.Close();
+    d->Q_Parametros.Open();
+    d->SpeedButton11->Click();
+    d->SpeedButton13->Click();
+    EXPECT_EQ(driver.MessageTexts(),
+              (std::vector<std::string>{"Atenção!! O Lote já foi encerrado.", "Atenção!! O Lote já foi encerrado."}));
+    EXPECT_EQ(linhas(), 0);
+    db().execute("DELETE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 9901");
+
+    // A delete answered No leaves no row; answered Yes, one row of a delete.
+    const double antes = itens();
+    driver.Answer(ui::mrNo, "Deseja excluir registro?");
+    d->SpeedButton13->Click();
+    EXPECT_EQ(linhas(), 0);
+    driver.Answer(ui::mrYes, "Deseja excluir registro?");
+    d->SpeedButton13->Click();
+    EXPECT_EQ(itens(), antes - 1);
+    EXPECT_EQ(linhas(), 1);
+    EXPECT_EQ(db().queryValue("SELECT ACTION FROM ZEPTA.LOG_ZEPTA WHERE FORM = 'F_OrdemCompraItens'").asText(), "delete");
+    EXPECT_EQ(db().queryValue("SELECT SUBSTR(OBSERVACAO, 1, 9) FROM ZEPTA.LOG_ZEPTA WHERE FORM = 'F_OrdemCompraItens'")
+                  .asText(), "Espécie: ");
+    zepta::EntryGridCriado = false;
 }
 
 } // namespace
