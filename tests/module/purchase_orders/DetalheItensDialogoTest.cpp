@@ -279,4 +279,45 @@ TEST_F(DetalheItensDialogo, AuditRowsOnlyForActionsDoneNamedAsDone)
     zepta::EntryGridCriado = false;
 }
 
+// An approved order reopened for modification lets only heads, unit price and payment kind of an
+// existing item change; a new item, or an order not under modification, keeps every control free.
+TEST_F(DetalheItensDialogo, ModificationOfAnApprovedOrderLocksTheItemsCodesAndWeight)
+{
+    struct Caso {
+        const char* situacao;
+        double modifica;
+        bool altera;
+        bool bloqueado;
+    };
+    const Caso casos[] = {
+        {"FE", 1, true, true},
+        {"FE", 0, true, false},
+        {"PE", 1, true, false},
+        {"FE", 1, false, false},
+    };
+    db::Query& ordem = tela->MainTable;
+    db::Query& item = d->Q_Item_Ordem_Compra_Gado;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.situacao) + (c.altera ? " change" : " new"));
+        if (ordem.State() == db::DataSetState::Browse)
+            ordem.Edit();
+        ordem.FieldByName("Situação").SetAsString(c.situacao);
+        ordem.FieldByName("ID_MODIFICA_OC").SetAsFloat(c.modifica);
+        auto* f = ui::TForm::Create<TF_OrdemCompraItens>(nullptr);
+        F_OrdemCompraItens = f;
+        if (c.altera)
+            item.Edit();
+        else
+            item.Insert();
+        f->FormShow(f);
+        for (ui::TControl* k : std::initializer_list<ui::TControl*>{f->DBEdit5, f->b_raca, f->DBEdit1, f->SpeedButton12,
+                                                                   f->DBEdit3, f->B_Novo})
+            EXPECT_EQ(k->Enabled(), !c.bloqueado) << k->Name();
+        for (ui::TControl* k : std::initializer_list<ui::TControl*>{f->DBEdit2, f->DBEdit4, f->rdgFormaPagamento})
+            EXPECT_TRUE(k->Enabled()) << k->Name();
+        item.Cancel();
+        f->Free();
+    }
+}
+
 } // namespace
