@@ -320,4 +320,40 @@ TEST_F(DetalheItensDialogo, ModificationOfAnApprovedOrderLocksTheItemsCodesAndWe
     }
 }
 
+// Leaving the species code: an unknown or inactive species is reported by its name (empty when
+// unknown) and the name cleared; no code clears the name without a message.
+TEST_F(DetalheItensDialogo, SpeciesExitReportsUnknownAndInactiveSpecies)
+{
+    db().execute("UPDATE ZEPTA_PEC.ESPECIE_GADO SET ATIVO = 0 WHERE ID_ESPECIE_GADO = :e", {{"e", db::Value(kEspecieNova)}});
+    const std::string nome =
+        db().queryValue("SELECT DESCRICAO FROM ZEPTA_PEC.ESPECIE_GADO WHERE ID_ESPECIE_GADO = :e", {{"e", db::Value(kEspecieNova)}})
+            .asText();
+    struct Caso {
+        db::Variant codigo;
+        std::vector<std::string> mensagens;
+    };
+    const Caso casos[] = {
+        {db::Variant(99), {"Atenção! Esta espécie  está inativado no sistema!"}},
+        {db::Variant(kEspecieNova), {"Atenção! Esta espécie " + nome + " está inativado no sistema!"}},
+        {db::Variant(), {}},
+    };
+    db::Query& item = d->Q_Item_Ordem_Compra_Gado;
+    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(nullptr);
+    F_OrdemCompraItens = f;
+    for (const Caso& c : casos) {
+        driver.ClearRecord();
+        item.Insert();
+        item.FieldByName("Espécie do Gado").SetAsString("x");
+        item.FieldByName("Código").SetValue(c.codigo);
+        if (c.mensagens.empty())
+            f->DBEdit1Exit(f->DBEdit1);
+        else
+            EXPECT_THROW(f->DBEdit1Exit(f->DBEdit1), platform::sys::SilentAbort);
+        EXPECT_EQ(driver.MessageTexts(), c.mensagens);
+        EXPECT_TRUE(item.FieldByName("Espécie do Gado").IsNull());
+        item.Cancel();
+    }
+    f->Free();
+}
+
 } // namespace
