@@ -13,6 +13,7 @@
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
 
 #include <algorithm>
@@ -144,6 +145,7 @@ void RegistraFormularios()
     RegistraFormulario("TF_LoginOrdemCompra", simples<purchase_orders::TF_LoginOrdemCompra>());
     RegistraFormulario("TF_LoginFaturamento", simples<purchase_orders::TF_LoginFaturamento>());
     RegistraFormulario("TF_JustificativaOrdemCompraGado", simples<purchase_orders::TF_JustificativaOrdemCompraGado>());
+    RegistraFormulario("TF_OrdemCompraItens", purchase_orders::ItensDemonstracao);
     RegistraFormulario("TF_OrdemCompraJustificativaPreco", simples<purchase_orders::TF_OrdemCompraJustificativaPreco>());
 }
 

@@ -335,7 +335,6 @@ std::span<const NaoConstruidoDetalhe> NaoConstruidosDetalhe()
     using T = TCF_OrdemCompraDetalhe;
     static const NaoConstruidoDetalhe lista[] = {
         {"modification of an approved order", {&T::btnModificar}},
-        {"items", {&T::SpeedButton6, &T::SpeedButton11, &T::SpeedButton13}},
         {"discount tables", {&T::btnIncluirTabelaDesconto, &T::btnAlterarTabelaDesconto}},
         {"advances and their titles", {&T::SpeedButton18, &T::SpeedButton19, &T::SpeedButton20, &T::SpeedButton7,
                                        &T::SpeedButton8}},
@@ -365,6 +364,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner) : TCF_OrdemCo
     desativaNaoConstruidos();
     ligaCabecalho();
     criaConsultasCotas();
+    ligaItensDialogo();
     OnDestroy = [this](ui::Component*) {
         if (prioridade_ != nullptr) {
             prioridade_->Free();

@@ -269,6 +269,19 @@ public:
     void Q_Forma_PagamentoAfterPost(platform::db::DataSet& DataSet);
     void ligaPagamento();
 
+    // ---- items dialog: the item buttons and the item row's defaults and save rule ----
+    platform::db::Query Q_AtualizaPauta;
+    void SpeedButton6Click(platform::ui::Component* Sender);   // new item
+    void SpeedButton11Click(platform::ui::Component* Sender);  // change the current item
+    void SpeedButton13Click(platform::ui::Component* Sender);  // delete the current item
+    void Q_Item_Ordem_Compra_GadoAfterInsert(platform::db::DataSet& DataSet);
+    void Q_Item_Ordem_Compra_GadoBeforePost(platform::db::DataSet& DataSet);
+    // The audit text of the current item.
+    std::string textoAuditoriaItem();
+    // Saves the order row being inserted or edited and puts it back in edit.
+    void gravaOrdemAntesDoItem(bool reabreFormas);
+    void ligaItensDialogo();
+
 private:
     zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* prioridade_ = nullptr;
     void criaConsultas();

@@ -1,0 +1,218 @@
+// The order detail's item actions: add, change and delete an item through the items dialog, the
+// item row's defaults and save rule, and the audit rows of those actions.
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_FuncoesSQL.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraItens.h"
+#include "platform/sys/Errors.h"
+#include "platform/ui/Dialogs.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+
+namespace {
+
+bool vazio(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+[[noreturn]] void recusa(const std::string& mensagem, ui::MsgDlgType tipo = ui::MsgDlgType::Warning)
+{
+    ui::MessageDlg(mensagem, tipo, ui::mbOK);
+    platform::sys::Abort();
+}
+
+// True when the query over one bound value finds a row.
+bool existe(const char* sql, const char* parametro, const db::Variant& valor)
+{
+    db::Query q;
+    q.SetDatabaseName("Data_Base");
+    q.SQL().SetText(sql);
+    q.ParamByName(parametro).SetValue(valor);
+    q.Open();
+    return !q.IsEmpty();
+}
+
+// Creates the items dialog for one action and frees it afterwards, also on error.
+template <class Acao>
+void comDialogo(ui::Component* owner, Acao acao)
+{
+    ui::Application().CreateForm(F_OrdemCompraItens);
+    TF_OrdemCompraItens* dialogo = F_OrdemCompraItens;
+    try {
+        acao(*dialogo);
+    } catch (...) {
+        dialogo->Free();
+        throw;
+    }
+    dialogo->Free();
+    (void)owner;
+}
+
+} // namespace
+
+void TF_OrdemCompraDetalhe::ligaItensDialogo()
+{
+    Q_AtualizaPauta.Name = "Q_AtualizaPauta";
+    Q_AtualizaPauta.SetDatabaseName("Data_Base");
+    Q_AtualizaPauta.SQL().SetText("select /*PRG# 3362*/ distinct p.valor from zepta_pec.pauta_compra_gado p, zepta_mat.estado e"
+                                  " where p.uf = e.uf and p.uf = :uf and p.id_especie_gado = :id_especie_gado");
+    SpeedButton6->SetHint("Inclui Item na Ordem de Compra");
+    SpeedButton11->SetHint("Altera Item da Ordem de Compra");
+    SpeedButton13->SetHint("Exclui Item da Ordem de Compra");
+    SpeedButton6->OnClick = [this](ui::Component* s) { SpeedButton6Click(s); };
+    SpeedButton11->OnClick = [this](ui::Component* s) { SpeedButton11Click(s); };
+    SpeedButton13->OnClick = [this](ui::Component* s) { SpeedButton13Click(s); };
+    Adiciona1->OnClick = [this](ui::Component* s) { SpeedButton6Click(s); };
+    Modifica1->OnClick = [this](ui::Component* s) { SpeedButton11Click(s); };
+    Exclui1->OnClick = [this](ui::Component* s) { SpeedButton13Click(s); };
+    Q_Item_Ordem_Compra_Gado.AfterInsert = [this](db::DataSet& d) { Q_Item_Ordem_Compra_GadoAfterInsert(d); };
+    Q_Item_Ordem_Compra_Gado.BeforePost = [this](db::DataSet& d) { Q_Item_Ordem_Compra_GadoBeforePost(d); };
+}
+
+std::string TF_OrdemCompraDetalhe::textoAuditoriaItem()
+{
+    db::Query& i = Q_Item_Ordem_Compra_Gado;
+    return "Espécie: " + i.FieldByName("Espécie do Gado").AsString() + " - Quantidade: " +
+           i.FieldByName("Quantidade").AsString() + " - Peso: " + i.FieldByName("Média de Peso").AsString() +
+           " - Valor: " + i.FieldByName("Valor Arroba").AsString();
+}
+
+void TF_OrdemCompraDetalhe::gravaOrdemAntesDoItem(bool reabreFormas)
+{
+    const db::DataSetState estado = MainTable->State();
+    if (estado != db::DataSetState::Insert && estado != db::DataSetState::Edit)
+        return;
+    Grava();
+    MainTable->Edit();
+    if (reabreFormas)
+        reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
+}
+
+void TF_OrdemCompraDetalhe::SpeedButton6Click(ui::Component*)
+{
+    if (!F_OrdemCompra->VerificaSituacao(true))
+        return;
+    if (!SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
+        return;
+    gravaOrdemAntesDoItem(true);
+    comDialogo(this, [this](TF_OrdemCompraItens& d) { d.NovoRegistro(Q_Item_Ordem_Compra_Gado); });
+    AtualizaAdiantamentos();
+    CalculaTotais();
+}
+
+// The audit row of a change is written once the action is allowed, as the action done.
+void TF_OrdemCompraDetalhe::SpeedButton11Click(ui::Component*)
+{
+    if (!SpeedButton11->Enabled() || !validarLoteEncerradoComNegociacaoOC())
+        return;
+    if (!Q_Item_Ordem_Compra_Gado.Active() || Q_Item_Ordem_Compra_Gado.IsEmpty())
+        return;
+    gravaOrdemAntesDoItem(true);
+    comDialogo(this, [this](TF_OrdemCompraItens& d) {
+        if ((!SpeedButton6->Enabled() || habilitaBotaoInclui()) && !AutorizaAlteracaoNegociacao())
+            return;
+        std::string log = textoAuditoriaItem();
+        RegistraLogAuditoria(log, "update", "F_OrdemCompraItens");
+        d.AlteraRegistro(Q_Item_Ordem_Compra_Gado);
+    });
+    AtualizaAdiantamentos();
+    CalculaTotais();
+}
+
+void TF_OrdemCompraDetalhe::SpeedButton13Click(ui::Component*)
+{
+    if (!F_OrdemCompra->VerificaSituacao(true))
+        return;
+    if (!SpeedButton13->Enabled() || !validarLoteEncerradoComNegociacaoOC())
+        return;
+    if (!Q_Item_Ordem_Compra_Gado.Active() || Q_Item_Ordem_Compra_Gado.IsEmpty())
+        return;
+    gravaOrdemAntesDoItem(false);
+    const std::string texto = textoAuditoriaItem();
+    const double chave = Q_Item_Ordem_Compra_Gado.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat();
+    comDialogo(this, [this](TF_OrdemCompraItens& d) { d.ExcluiRegistro(Q_Item_Ordem_Compra_Gado, true, 0); });
+    if (!existe("select 1 from zepta_pec.item_ordem_compra_gado where id_item_ordem_compra_gado = :id", "ID",
+                db::Variant(chave))) {
+        std::string log = texto;
+        RegistraLogAuditoria(log, "delete", "F_OrdemCompraItens");
+    }
+    AtualizaAdiantamentos();
+    CalculaTotais();
+}
+
+void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterInsert(db::DataSet& d)
+{
+    d.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO"));
+    d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    d.FieldByName("FORMA_PAGAMENTO").SetAsString("VI");
+    d.FieldByName("USUARIO_CRIACAO").SetAsString(UsuarioBanco());
+    d.FieldByName("DATA_CRIACAO").SetAsDateTime(DataHoraServidor());
+    d.FieldByName("SITUACAO").SetAsString("O");
+}
+
+void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
+{
+    db::Query& ordem = *MainTable;
+    const TComissaoEspecie c = ComissaoEspecie(ordem.FieldByName("Código Assessor").AsString());  // 1
+    static const std::pair<const char*, const char*> obrigatorios[] = {                            // 2
+        {"CODIGO_RACA", "ATENÇÃO: Raça não informada! "},
+        {"Código", "ATENÇÃO: Espécie não informada! "},
+        {"Quantidade", "ATENÇÃO: Quantidade não informada! "},
+        {"Média de Peso", "ATENÇÃO: Média de peso não informada! "},
+        {"Valor Arroba", "ATENÇÃO: Valor unitário não informado! "},
+    };
+    for (const auto& [campo, mensagem] : obrigatorios)
+        if (vazio(d.FieldByName(campo).AsString()))
+            recusa(mensagem);
+    const db::Variant raca = d.FieldByName("CODIGO_RACA").Value();
+    if (!existe("select 1 from zepta_pec.raca where codigo_raca = :codigo", "CODIGO", raca))                // 3
+        recusa("Atenção: Raça não cadastrada!");
+    const db::Variant especie = d.FieldByName("Código").Value();
+    if (!existe("select 1 from zepta_pec.especie_gado where id_especie_gado = :id", "ID", especie))         // 4
+        recusa("Atenção: Espécie não cadastrada!");
+    const bool insere = d.State() == db::DataSetState::Insert;
+    db::Field& fEspecie = d.FieldByName("Código");
+    if (insere || !(fEspecie.OldValue() == fEspecie.Value())) {                                                // 5
+        db::Query q;
+        q.SetDatabaseName("Data_Base");
+        q.SQL().SetText("select 1 from zepta_pec.item_ordem_compra_gado where id_ordem_compra_gado = :ordem"
+                        " and id_especie_gado = :especie and id_item_ordem_compra_gado <> :item");
+        q.ParamByName("ORDEM").SetAsFloat(IdOrdem());
+        q.ParamByName("ESPECIE").SetValue(especie);
+        q.ParamByName("ITEM").SetAsFloat(d.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat());
+        q.Open();
+        if (!q.IsEmpty())
+            recusa("Atenção: A espécie informada já foi cadastrada para esta ordem de compra.", ui::MsgDlgType::Error);
+    }
+    d.FieldByName("ID_RACA").SetValue(BuscaCampo("ZEPTA_PEC.RACA", "ID_RACA", "CODIGO_RACA", raca));       // 6
+    Q_AtualizaPauta.Close();                                                                                // 7
+    Q_AtualizaPauta.ParamByName("UF").SetValue(ordem.FieldByName("UF").Value());
+    Q_AtualizaPauta.ParamByName("ID_ESPECIE_GADO").SetValue(especie);
+    Q_AtualizaPauta.Open();
+    if (!Q_AtualizaPauta.IsEmpty())
+        d.FieldByName("Valor Pauta").SetValue(Q_AtualizaPauta.FieldByName("VALOR").Value());
+    StatusPrecoItem(d);                                                                                     // 8
+    // The discount-table links of the species follow with the discount tables.                            // 9
+    if (F_OrdemCompraItens != nullptr && F_OrdemCompraItens->Visible() && !vLiberandoFaturamento &&         // 10
+        F_OrdemCompraItens->MostraJustificativa() && vazio(d.FieldByName("JUSTIFICATIVA").AsString()))
+        recusa("É necessário informar uma Justificativa para a inclusão do item!");
+    db::Query cl;                                                                                           // 11
+    cl.SetDatabaseName("Data_Base");
+    cl.SQL().SetText("select 1 from zepta_pec.classificacao_pesagem where id_especie_gado = :especie"
+                     " and codigo_empresa = :empresa");
+    cl.ParamByName("ESPECIE").SetValue(especie);
+    cl.ParamByName("EMPRESA").SetValue(ordem.FieldByName("Empresa").Value());
+    cl.Open();
+    if (cl.IsEmpty())
+        recusa("Atenção! Não existe classificação pesagem para a Espécie Informada!");
+    if (c.utiliza == 1 && d.FieldByName("ALIQUOTA_COMISSAO").IsNull())                                      // 12
+        d.FieldByName("ALIQUOTA_COMISSAO").SetAsFloat(aliquotaComissaoEspecie(c.idEspecieComissao, int(fEspecie.AsInteger())));
+}
+
+} // namespace zepta::purchase_orders

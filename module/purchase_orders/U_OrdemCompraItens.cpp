@@ -1,0 +1,251 @@
+#include "module/purchase_orders/U_OrdemCompraItens.h"
+
+#include "module/common/U_FuncoesBanco.h"
+#include "module/forms/BarrasFerramentas.h"
+#include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/sys/Errors.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/Dialogs.h"
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+
+TF_OrdemCompraItens* F_OrdemCompraItens = nullptr;
+
+namespace {
+
+auto campo(std::string nome)
+{
+    return [nome = std::move(nome)](auto& c) { c.SetDataField(nome); };
+}
+
+void lupa(ui::TSpeedButton& b)
+{
+    b.SetCaption("...");
+    b.SetFlat(true);
+}
+
+bool vazio(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// Opens the global search dialog over `sql` and returns the chosen code (Null on cancel).
+db::Variant pesquisa(const std::string& sql)
+{
+    if (forms::F_PesquisaGlobal5 == nullptr)
+        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
+    return forms::F_PesquisaGlobal5->Open(sql, 1, 2, 3, forms::pgWordSearch, "");
+}
+
+} // namespace
+
+TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner) : forms::TF_DetailGrid5(owner)
+{
+    SetName("F_OrdemCompraItens");
+    SetCaption("Itens da Compra de Gado");
+    SetClientWidth(560);
+    SetClientHeight(256);
+
+    using namespace ui::table;
+    using F = TF_OrdemCompraItens;
+    const auto texto = [](std::string f) {
+        return [f = std::move(f)](ui::TDBText& t) {
+            t.SetDataField(f);
+            t.SetAutoSize(false);
+        };
+    };
+    Build(*this,
+          {
+              {Existing(), "Panel_ToolBar", "", "", "", Line()},
+              {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
+              {New(lblRaca), "lblRaca", "Corpo", "Raça", "", ui::table::Caption()},
+              {Group(), "grpRaca", "Corpo", "", "", Editor()},
+              {New(DBEdit5, campo("CODIGO_RACA")), "DBEdit5", "grpRaca", "", "", Beside(8)},
+              {New(b_raca, lupa), "b_raca", "grpRaca", "", "Pesquisa Raça", Beside(), On(&F::b_racaClick)},
+              {New(DBTextRaca, texto("DESCRICAO_RACA")), "DBTextRaca", "grpRaca", "", "", Beside(30)},
+              {Spring(), "", "grpRaca", "", "", Beside()},
+              {New(lblEspecie), "lblEspecie", "Corpo", "Espécie", "", ui::table::Caption()},
+              {Group(), "grpEspecie", "Corpo", "", "", Editor()},
+              {New(DBEdit1, campo("Código")), "DBEdit1", "grpEspecie", "", "", Beside(8)},
+              {New(SpeedButton12, lupa), "SpeedButton12", "grpEspecie", "", "Pesquisa Espécie", Beside(),
+               On(&F::SpeedButton12Click)},
+              {New(DBTextEspecie, texto("Espécie do Gado")), "DBTextEspecie", "grpEspecie", "", "", Beside(30)},
+              {Spring(), "", "grpEspecie", "", "", Beside()},
+              {New(lblQuantidade), "lblQuantidade", "Corpo", "Quantidade", "", ui::table::Caption()},
+              {New(DBEdit2, campo("Quantidade")), "DBEdit2", "Corpo", "", "", Editor(10)},
+              {New(lblPeso), "lblPeso", "Corpo", "Média de Peso", "", ui::table::Caption()},
+              {Group(), "grpPeso", "Corpo", "", "", Editor()},
+              {New(DBEdit3, campo("Média de Peso")), "DBEdit3", "grpPeso", "", "", Beside(14)},
+              {New(Label7), "Label7", "grpPeso", "", "", Beside(4)},
+              {Spring(), "", "grpPeso", "", "", Beside()},
+              {New(lblValor), "lblValor", "Corpo", "Valor Unitário", "", ui::table::Caption()},
+              {New(DBEdit4, campo("Valor Arroba")), "DBEdit4", "Corpo", "", "", Editor(14)},
+              {New(rdgFormaPagamento, [](ui::TDBRadioGroup& g) {
+                   g.AddItem("A vista");
+                   g.AddItem("A prazo");
+                   g.SetValues({"VI", "PR"});
+                   g.SetColumns(2);
+                   g.SetDataField("FORMA_PAGAMENTO");
+               }), "rdgFormaPagamento", "Corpo", "Forma de Pagamento", "", Line(30)},
+              {New(lblComissao), "lblComissao", "Corpo", "Comissáo (%)", "", ui::table::Caption()},
+              {New(DBEdit6, campo("ALIQUOTA_COMISSAO")), "DBEdit6", "Corpo", "", "", Editor(10)},
+              {New(lblJustificativa), "lblJustificativa", "Corpo", "Justificativa", "", Line()},
+              {New(mmJustificativa, [](ui::TDBMemo& m) {
+                   m.SetDataField("JUSTIFICATIVA");
+                   m.SetScrollBars(ui::TMemo::ScrollBars::Vertical);
+               }), "mmJustificativa", "Corpo", "", "", Fill(3, 60)},
+          },
+          Flush());
+
+    if (F_OrdemCompraDetalhe != nullptr)
+        for (ui::Component* c : ComponentList())
+            if (auto* d = dynamic_cast<ui::DataBound*>(c))
+                d->SetDataSource(&F_OrdemCompraDetalhe->DS_Item_Ordem_Compra_Gado);
+    DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
+    DBEdit5->OnExit = [this](ui::Component* s) { DBEdit5Exit(s); };
+    // F3 in a code runs its search while the search is enabled.
+    const auto f3 = [](ui::TWinControl* edit, ui::TSpeedButton* botao) {
+        edit->OnKeyDown = [botao](ui::Component*, ui::Key& key, ui::ShiftState) {
+            if (key == ui::VK_F3 && botao->Enabled())
+                botao->Click();
+        };
+    };
+    f3(DBEdit1, SpeedButton12);
+    f3(DBEdit5, b_raca);
+    FirstTabField = DBEdit5;
+}
+
+TF_OrdemCompraItens::~TF_OrdemCompraItens()
+{
+    for (ui::Component* c : ComponentList())
+        if (auto* d = dynamic_cast<ui::DataBound*>(c))
+            d->SetDataSource(nullptr);
+    if (F_OrdemCompraItens == this)
+        F_OrdemCompraItens = nullptr;
+}
+
+TF_OrdemCompraDetalhe& TF_OrdemCompraItens::detalhe() const { return *F_OrdemCompraDetalhe; }
+
+bool TF_OrdemCompraItens::MostraJustificativa() const { return mmJustificativa->Visible(); }
+
+void TF_OrdemCompraItens::bloqueia(bool bloqueado)
+{
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{DBEdit5, b_raca, DBEdit1, SpeedButton12, DBEdit3, B_Novo})
+        c->SetEnabled(!bloqueado);
+    PopupMenu1->Items()->Items(0)->SetEnabled(!bloqueado);
+    DBEdit2->SetEnabled(true);
+    DBEdit6->SetEnabled(!bloqueado && comissao.utiliza == 1 && comissao.permite_alterar_aliquota == 1);
+}
+
+void TF_OrdemCompraItens::FormShow(ui::Component* Sender)
+{
+    forms::TF_DetailGrid5::FormShow(Sender);
+    TF_OrdemCompraDetalhe& d = detalhe();
+    db::Query& ordem = *d.MainTable;
+    db::Query& compra = F_OrdemCompra->Q_Parametro_Compra;
+    Label7->SetCaption(compra.Active() && !compra.IsEmpty() ? compra.FieldByName("UNIDADE_COMPRA").AsString() : "");
+    comissao = d.ComissaoEspecie(ordem.FieldByName("Código Assessor").AsString());
+    lblComissao->SetVisible(comissao.utiliza == 1);
+    DBEdit6->SetVisible(comissao.utiliza == 1);
+
+    db::Query& item = d.Q_Item_Ordem_Compra_Gado;
+    alterando = item.State() == db::DataSetState::Edit;
+    const bool inclui = d.habilitaBotaoInclui();
+    const bool modificacao = ordem.FieldByName("Situação").AsString() == "FE" && ordem.FieldByName("ID_MODIFICA_OC").AsFloat() > 0;
+    const bool especieLivre = d.Q_Parametros.Active() && !d.Q_Parametros.IsEmpty() &&
+                              d.Q_Parametros.FieldByName("VALIDAR_ESPECIE_NEGOCIADA_OC").AsInteger() == 0;
+    bloqueia(alterando && (modificacao || (inclui && especieLivre)));
+
+    const bool justifica = inclui && (item.State() == db::DataSetState::Insert ||
+                                      !vazio(item.FieldByName("JUSTIFICATIVA").AsString()));
+    lblJustificativa->SetVisible(justifica);
+    mmJustificativa->SetVisible(justifica);
+    SetClientHeight(justifica ? 344 : 256);
+}
+
+void TF_OrdemCompraItens::B_NovoClick(ui::Component* Sender)
+{
+    if (DBEdit5->CanFocus())
+        DBEdit5->SetFocus();
+    forms::TF_DetailGrid5::B_NovoClick(Sender);
+}
+
+void TF_OrdemCompraItens::SpeedButton12Click(ui::Component*)
+{
+    if (DBEdit1->CanFocus())
+        DBEdit1->SetFocus();
+    const db::Variant codigo = pesquisa("select id_especie_gado \"Código\", descricao \"Descrição\""
+                                        " from zepta_pec.especie_gado where ativo = 1");
+    if (codigo.isNull())
+        return;
+    db::Query& item = detalhe().Q_Item_Ordem_Compra_Gado;
+    item.FieldByName("Código").SetValue(codigo);
+    DBEdit1Exit(DBEdit1);
+}
+
+void TF_OrdemCompraItens::b_racaClick(ui::Component*)
+{
+    if (DBEdit5->CanFocus())
+        DBEdit5->SetFocus();
+    const db::Variant codigo =
+        pesquisa("select codigo_raca \"Código\", descricao \"Descrição\" from zepta_pec.raca");
+    if (codigo.isNull())
+        return;
+    detalhe().Q_Item_Ordem_Compra_Gado.FieldByName("CODIGO_RACA").SetValue(codigo);
+    DBEdit5Exit(DBEdit5);
+}
+
+void TF_OrdemCompraItens::DBEdit1Exit(ui::Component*)
+{
+    db::Query& item = detalhe().Q_Item_Ordem_Compra_Gado;
+    if (item.State() != db::DataSetState::Insert && item.State() != db::DataSetState::Edit)
+        return;
+    db::Field& codigo = item.FieldByName("Código");
+    if (codigo.IsNull() || vazio(codigo.AsString()) || codigo.AsFloat() == 0) {
+        item.FieldByName("Espécie do Gado").Clear();
+        return;
+    }
+    db::Query q;
+    q.SetDatabaseName("Data_Base");
+    q.SQL().SetText("select /*PRG# 3362*/ descricao, ativo from zepta_pec.especie_gado where id_especie_gado = :id");
+    q.ParamByName("ID").SetAsFloat(codigo.AsFloat());
+    q.Open();
+    const std::string descricao = q.IsEmpty() ? "" : q.FieldByName("DESCRICAO").AsString();
+    if (q.IsEmpty() || q.FieldByName("ATIVO").AsInteger() == 0) {
+        ui::MessageDlg("Atenção! Esta espécie " + descricao + " está inativado no sistema!",
+                       ui::MsgDlgType::Information, ui::mbOK);
+        item.FieldByName("Espécie do Gado").Clear();
+        if (DBEdit1->CanFocus())
+            DBEdit1->SetFocus();
+        platform::sys::Abort();
+    }
+    item.FieldByName("Espécie do Gado").SetAsString(descricao);
+    db::Field& aliquota = item.FieldByName("ALIQUOTA_COMISSAO");
+    if (comissao.utiliza == 1 && (aliquota.IsNull() || aliquota.AsFloat() == 0))
+        aliquota.SetAsFloat(detalhe().aliquotaComissaoEspecie(comissao.idEspecieComissao, int(codigo.AsInteger())));
+}
+
+void TF_OrdemCompraItens::DBEdit5Exit(ui::Component*)
+{
+    db::Query& item = detalhe().Q_Item_Ordem_Compra_Gado;
+    if (item.State() != db::DataSetState::Insert && item.State() != db::DataSetState::Edit)
+        return;
+    const db::Variant d = BuscaCampo("ZEPTA_PEC.RACA", "DESCRICAO", "CODIGO_RACA", item.FieldByName("CODIGO_RACA").Value());
+    item.FieldByName("DESCRICAO_RACA").SetAsString(d.isNull() ? "" : d.asText());
+}
+
+ui::TForm* ItensDemonstracao(ui::Component* owner)
+{
+    if (F_OrdemCompraDetalhe == nullptr)
+        DetalheDemonstracao(owner);
+    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
+    if (!d.Q_Item_Ordem_Compra_Gado.Active())
+        d.AtivaQuery();
+    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(owner);
+    F_OrdemCompraItens = f;
+    f->MainTable = &d.Q_Item_Ordem_Compra_Gado;
+    return f;
+}
+
+} // namespace zepta::purchase_orders
