@@ -6,7 +6,7 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "platform/sys/Errors.h"
-#include "tests/support/ModuloFixture.h"
+#include "tests/module/purchase_orders/DetalheFixture.h"
 
 
 namespace db = platform::db;
@@ -15,18 +15,11 @@ using namespace zepta::purchase_orders;
 
 namespace {
 
-class DetalheItensDialogo : public zepta::test::ModuloTest {
+class DetalheItensDialogo : public zepta::test::DetalheTest {
 protected:
-    TF_OrdemCompra* tela = nullptr;
     TF_OrdemCompraDetalhe* d = nullptr;
     double id = 0;
 
-    void antesDeSincronizar() override
-    {
-        carregaDemoCalendario();
-        zepta::test::loadDemoCalendar(folder(), "ordem_compra_detalhe.sql");
-        zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
-    }
     // The first pending order of company 1 in its detail, opened as Alter opens it; one breed.
     void SetUp() override
     {
@@ -34,14 +27,9 @@ protected:
         db().execute("INSERT INTO ZEPTA_PEC.RACA (ID_RACA, CODIGO_RACA, DESCRICAO) VALUES (5, 'NEL', 'Nelore')");
         id = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
                              " WHERE SITUACAO = 'PE' AND CODIGO_EMPRESA = 1").asNumber();
-        zepta::frame::Ex_F_OrdemCompra(false);
-        ASSERT_NE(F_OrdemCompra, nullptr);
-        tela = F_OrdemCompra;
+        abre();
         ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
-        ui::Application().CreateForm(F_OrdemCompraDetalhe);
-        d = F_OrdemCompraDetalhe;
-        d->PreparaAlteracao(tela->MainTable);
-        d->ShowForm();
+        d = mostra();
         kEspecieNova = int(valor("SELECT MIN(E.ID_ESPECIE_GADO) FROM ZEPTA_PEC.ESPECIE_GADO E WHERE NOT EXISTS (SELECT 1"
                                  " FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I WHERE I.ID_ORDEM_COMPRA_GADO = :id"
                                  " AND I.ID_ESPECIE_GADO = E.ID_ESPECIE_GADO)"));
