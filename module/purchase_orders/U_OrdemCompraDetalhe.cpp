@@ -283,16 +283,31 @@ const char* const kPropriedadeRural[] = {
 
 const char* const kContratoVenda[] = {
     "select /*PRG# 3362*/ oc.id_ordem_compra_gado_contrato, oc.id_ordem_compra_gado, oc.id_contrato,",
-    "       c.descricao \"Contrato\", c.valor, nvl(i.mascara, ',0.00') mascara_moeda,",
-    "       cl.nome \"Cliente\", r.nome \"Representante\"",
+    "       c.descricao \"Contrato\", c.data \"Data\", c.valor,",
+    "       decode(c.situacao, 1, 'Ag. Liberação', 2, 'Em Produção', 3, 'Suspenso', 4, 'Concluído') \"Situação\",",
+    "       decode(c.tipo, 'I', 'Consumo Interno', 'E', 'Exportação') \"Tipo\",",
+    "       nvl(i.mascara, ',0.00') mascara_moeda, cl.nome \"Cliente\", r.nome \"Representante\"",
     "  from zepta_pec.ordem_compra_gado_contrato oc, zepta_pcp.contrato c, zepta_fin.indice i,",
-    "       zepta_ven.entidade cl, zepta_ven.entidade r",
+    "       zepta_fin.cliente cl, zepta_ven.entidade r",
     " where c.id_contrato = oc.id_contrato",
     "   and i.codigo_indice(+) = c.codigo_indice",
-    "   and cl.codigo_entidade(+) = c.codigo_cliente",
+    "   and cl.codigo_cliente(+) = c.codigo_cliente",
     "   and r.id_entidade(+) = c.id_entidade_representante",
     "   and oc.id_ordem_compra_gado = :id_ordem_compra_gado",
-    " order by oc.id_ordem_compra_gado_contrato",
+    " order by oc.id_contrato",
+};
+const char* const kContratoVendaInsert[] = {
+    "insert into zepta_pec.ordem_compra_gado_contrato (id_ordem_compra_gado_contrato, id_ordem_compra_gado, id_contrato)",
+    "values (:id_ordem_compra_gado_contrato, :id_ordem_compra_gado, :id_contrato)",
+};
+const char* const kContratoVendaModify[] = {
+    "update zepta_pec.ordem_compra_gado_contrato set id_ordem_compra_gado = :id_ordem_compra_gado,",
+    "  id_contrato = :id_contrato",
+    " where id_ordem_compra_gado_contrato = :old_id_ordem_compra_gado_contrato",
+};
+const char* const kContratoVendaDelete[] = {
+    "delete from zepta_pec.ordem_compra_gado_contrato",
+    " where id_ordem_compra_gado_contrato = :old_id_ordem_compra_gado_contrato",
 };
 
 const char* const kGuias[] = {
@@ -447,6 +462,18 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     consulta(Q_PropriedadeRural, "Q_PropriedadeRural", kPropriedadeRural);
     DS_PropriedadeRural.SetDataSet(&Q_PropriedadeRural);
     consulta(Q_ContratoVenda, "Q_ContratoVenda", kContratoVenda);
+    Q_ContratoVenda.SetCachedUpdates(true);
+    UpdContratoVenda.Name = "UpdContratoVenda";
+    linhas(UpdContratoVenda.InsertSQL(), kContratoVendaInsert);
+    linhas(UpdContratoVenda.ModifySQL(), kContratoVendaModify);
+    linhas(UpdContratoVenda.DeleteSQL(), kContratoVendaDelete);
+    Q_ContratoVenda.SetUpdateObject(&UpdContratoVenda);
+    // A new link: its key from the sequence, the order's key.
+    Q_ContratoVenda.OnNewRecord = [this](db::DataSet& d) {
+        d.FieldByName("ID_ORDEM_COMPRA_GADO_CONTRATO")
+            .SetAsFloat(ProximoSequencial("zepta_pec.sq_ordem_compra_gado_contrato"));
+        d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    };
     // The contract's value in its currency's mask.
     Q_ContratoVenda.AfterOpen = [](db::DataSet& d) {
         db::Field& valor = d.FieldByName("VALOR");
@@ -959,6 +986,18 @@ void TF_OrdemCompraDetalhe::atualizaListaPrincipal()
     lista.Open();
     if (!lista.IsEmpty() && !atual.isNull())
         lista.Locate("Número Ordem Compra", atual);
+}
+
+// Deletes the current sales-contract link, after the order's situation check and a confirmation.
+void TF_OrdemCompraDetalhe::b_exclui_contratoClick(ui::Component*)
+{
+    if (!Q_ContratoVenda.Active() || Q_ContratoVenda.IsEmpty())
+        return;
+    if (!F_OrdemCompra->VerificaSituacao(true))
+        return;
+    if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+        return;
+    forms::ExcluiNaTransacao(Q_ContratoVenda, nullptr);
 }
 
 // ---- tab changes ----

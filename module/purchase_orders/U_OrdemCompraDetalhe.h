@@ -75,6 +75,7 @@ public:
     platform::db::Query Q_PropriedadeRural;
     platform::db::DataSource DS_PropriedadeRural;
     platform::db::Query Q_ContratoVenda;
+    platform::db::UpdateSQL UpdContratoVenda;
     platform::db::Query Qr_OrdemComprasGuia;
     platform::db::DataSource DS_OrdemComprasGuia;
     platform::db::Query Q_Parametros;
@@ -104,6 +105,8 @@ public:
     // Sets the situation of every item of the order (the main screen's current order).
     void AtualizaSituacaoItens(const std::string& situacao);
     void HabilitaContasBancarias();
+    // Deletes the current sales-contract link of the order (no control of the screen shows them).
+    void b_exclui_contratoClick(platform::ui::Component* Sender);
 
     // ---- the frame ----
     void FormCreate(platform::ui::Component* Sender) override;

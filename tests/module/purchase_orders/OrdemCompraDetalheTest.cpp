@@ -353,3 +353,43 @@ TEST_F(Detalhe, DeleteAsksAndRemovesTheOrderWithoutShowingTheDetail)
 }
 
 } // namespace
+
+namespace {
+
+// The order's sales-contract links: shown with the contract's currency mask, a new link keyed
+// from its sequence, and the delete asked and stored at once.
+TEST_F(Detalhe, SalesContractLinksAndTheirDelete)
+{
+    abre();
+    const double id = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                                      " WHERE SITUACAO = 'PE' AND CODIGO_EMPRESA = 1").asNumber();
+    ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
+    TF_OrdemCompraDetalhe* d = mostra();
+    auto& c = d->Q_ContratoVenda;
+    ASSERT_EQ(c.RecordCount(), 1);
+    EXPECT_EQ(c.FieldByName("VALOR").DisplayText(), "480.000,00");
+    EXPECT_EQ(c.FieldByName("Situação").AsString(), "Ag. Liberação");
+    EXPECT_EQ(c.FieldByName("Tipo").AsString(), "Consumo Interno");
+    EXPECT_EQ(c.FieldByName("Cliente").AsString(), "Pacific Beef Importers Ltd");
+
+    const auto links = [&] {
+        return valor("SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO_CONTRATO WHERE ID_ORDEM_COMPRA_GADO = :id", id)
+            .asInteger();
+    };
+    driver.Answer(ui::mrNo, "Deseja excluir registro?");
+    d->b_exclui_contratoClick(nullptr);
+    EXPECT_EQ(links(), 1);
+    driver.Answer(ui::mrYes, "Deseja excluir registro?");
+    d->b_exclui_contratoClick(nullptr);
+    EXPECT_EQ(links(), 0);
+    EXPECT_FALSE(c.UpdatesPending());
+
+    c.Append();
+    EXPECT_EQ(c.FieldByName("ID_ORDEM_COMPRA_GADO").AsFloat(), id);
+    EXPECT_GT(c.FieldByName("ID_ORDEM_COMPRA_GADO_CONTRATO").AsFloat(), 0);
+    c.Cancel();
+    tela->MainTable.Cancel();
+    d->Free();
+}
+
+} // namespace
