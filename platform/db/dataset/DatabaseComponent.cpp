@@ -73,6 +73,7 @@ Session& DatabaseComponent::session() {
 
 void DatabaseComponent::StartTransaction() {
     requireConnected();
+    runAfterCommitWhenEnded();
     if (session_->inTransaction()) throw DataSetError("A transaction is already active");
     session_->begin();
 }
@@ -89,8 +90,17 @@ void DatabaseComponent::Rollback() {
     session_->rollback();
 }
 void DatabaseComponent::AfterCommit(std::function<void()> fn) {
+    runAfterCommitWhenEnded();
     if (!InTransaction()) { fn(); return; }
     afterCommit_.push_back(std::move(fn));
+}
+// A transaction a statement's own COMMIT ended (an anonymous block that commits) was committed:
+// what waited for it runs now.
+void DatabaseComponent::runAfterCommitWhenEnded() {
+    if (afterCommit_.empty() || InTransaction()) return;
+    auto pending = std::move(afterCommit_);
+    afterCommit_.clear();
+    for (auto& fn : pending) fn();
 }
 bool DatabaseComponent::InTransaction() const { return session_ && session_->inTransaction(); }
 

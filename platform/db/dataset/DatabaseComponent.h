@@ -77,6 +77,7 @@ public:
 
 private:
     void requireConnected() const;
+    void runAfterCommitWhenEnded();
     std::string databaseName_, aliasName_;
     StringList params_;
     Connection* handle_ = nullptr;

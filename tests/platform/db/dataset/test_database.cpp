@@ -126,3 +126,33 @@ TEST(OwnTransaction, BeginsUnlessOneIsOpenAndEndsOnlyItsOwn) {
     EXPECT_EQ(st.commits, 2);
     EXPECT_EQ(st.rollbacks, 3);
 }
+
+// What waits for a commit runs at once outside a transaction, at the commit inside one, never
+// after a rollback, and once a statement's own COMMIT has ended the transaction.
+TEST(DatabaseComponent, AfterCommitWaitsForTheOpenTransaction) {
+    zepta::test::FakeState st;
+    DatabaseComponent db("Data_Base");
+    db.SetSession(std::make_unique<zepta::test::FakeSession>(st));
+    int ran = 0;
+    db.AfterCommit([&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+
+    db.StartTransaction();
+    db.AfterCommit([&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    db.Commit();
+    EXPECT_EQ(ran, 2);
+
+    db.StartTransaction();
+    db.AfterCommit([&] { ++ran; });
+    db.Rollback();
+    db.StartTransaction();
+    db.Commit();
+    EXPECT_EQ(ran, 2) << "a rollback forgets it";
+
+    db.StartTransaction();
+    db.AfterCommit([&] { ++ran; });
+    st.inTransaction = false;   // a block's own COMMIT
+    db.AfterCommit([&] { ran += 10; });
+    EXPECT_EQ(ran, 13);
+}
