@@ -171,8 +171,6 @@ public:
     platform::ui::TLabel* lb_Comissao;
     platform::ui::TDBEdit* DBE_Comissao;
     platform::ui::TDBText* DBText23;
-    platform::ui::TLabel* lblComissao;
-    platform::ui::TDBText* DBText24;
     platform::ui::TPanel* Panel3;  // quality bonus
     platform::ui::TLabel* Label21;
     platform::ui::TDBText* DBText21;
