@@ -75,11 +75,13 @@ constexpr std::initializer_list<const char*> kItemDelete = {
 struct ColunaItem {
     const char* campo;
     const char* titulo;
+    int largura;  // pixels, so the captions show whole
 };
 constexpr ColunaItem kColunasItens[] = {
-    {"Código", "Código"}, {"Espécie do Gado", "Espécie do Gado"}, {"Quantidade", "Quantidade"},
-    {"Média de Peso", "Média de Peso"}, {"Valor Pauta", "Valor Pauta"}, {"Valor Arroba", "Valor Unitário"},
-    {"DESCRICAO_SITUACAO", "Situação Preço"}, {"ALIQUOTA_COMISSAO", "Comissão (%)"},
+    {"Código", "Código", 60}, {"Espécie do Gado", "Espécie do Gado", 200}, {"Quantidade", "Quantidade", 90},
+    {"Média de Peso", "Média de Peso", 110}, {"Valor Pauta", "Valor Pauta", 100},
+    {"Valor Arroba", "Valor Unitário", 110}, {"DESCRICAO_SITUACAO", "Situação Preço", 180},
+    {"ALIQUOTA_COMISSAO", "Comissão (%)", 110},
 };
 constexpr int kColunaComissao = 7;
 
@@ -103,7 +105,7 @@ void TF_OrdemCompraDetalhe::ligaItens()
             d.FieldByName(campo).SetDisplayFormat("##,###,##0.00");
     };
     for (const ColunaItem& c : kColunasItens)
-        DBGrid13->AddColumn(c.campo, c.titulo);
+        DBGrid13->AddColumn(c.campo, c.titulo).Width = c.largura;
     Q_Totais.Name = "Q_Totais";
     consulta(Q_Totais, kTotais);
 }
