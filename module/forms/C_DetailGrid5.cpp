@@ -54,7 +54,7 @@ namespace {
 
 bool emEdicao(const db::Query* q)
 {
-    return q != nullptr && (q->State() == db::DataSetState::Insert || q->State() == db::DataSetState::Edit);
+    return q != nullptr && q->InEditMode();
 }
 
 } // namespace

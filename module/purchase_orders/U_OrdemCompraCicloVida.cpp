@@ -492,15 +492,12 @@ void TF_OrdemCompraDetalhe::ligaCicloVida()
 void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
 {
     db::Query& m = *MainTable;
-    auto emEdicao = [](db::DataSet& d) {
-        return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-    };
-    if (Q_Forma_Pagamento.Active() && emEdicao(Q_Forma_Pagamento)) {
+    if (Q_Forma_Pagamento.Active() && Q_Forma_Pagamento.InEditMode()) {
         Q_Forma_Pagamento.Post();
         Q_Forma_Pagamento.ApplyUpdates();
         Q_Forma_Pagamento.CommitUpdates();
     }
-    if (emEdicao(m) && m.Modified()) {
+    if (m.InEditMode() && m.Modified()) {
         Grava();
         m.Edit();
     }
@@ -510,7 +507,7 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
         return;
     }
     F_OrdemCompra->validaFormaPagamento(IdOrdem());
-    if (Q_LoteAbate.Active() && emEdicao(Q_LoteAbate)) {
+    if (Q_LoteAbate.Active() && Q_LoteAbate.InEditMode()) {
         Q_LoteAbate.Post();
         Q_LoteAbate.ApplyUpdates();
         Q_LoteAbate.CommitUpdates();

@@ -39,10 +39,6 @@ template <std::size_t N> void linhas(db::StringList& sql, const char* const (&te
         sql.Add(l);
 }
 
-bool emEdicaoOuInsercao(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 // ---- the statements of the detail's datasets ----
 
@@ -711,7 +707,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     AtivaBotoes();                                                                              // 17
     reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);                                                 // 18
     if (const std::string d = DescricaoSituacao(m.FieldByName("Situação").AsString());          // 19
-        !d.empty() && m.FieldByName("Situação").AsString() != "RE" && emEdicaoOuInsercao(m))
+        !d.empty() && m.FieldByName("Situação").AsString() != "RE" && m.InEditMode())
         m.FieldByName("Descrição Situação").SetAsString(d);
     db::Query bloco;                                                                            // 20
     bloco.SetDatabaseName("Data_Base");
@@ -845,7 +841,7 @@ void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
         db::OwnTransaction transacao(base);
         Grava();
         for (db::Query* q : {&Q_Forma_Pagamento, &Q_LoteAbate, &Q_LoteAbatePreco}) {
-            if (!q->Active() || !(emEdicaoOuInsercao(*q) || q->UpdatesPending()))
+            if (!q->Active() || !(q->InEditMode() || q->UpdatesPending()))
                 continue;
             q->Post();
             q->ApplyUpdates();
@@ -906,7 +902,7 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
 {
     if (MainTable == nullptr)
         return;
-    if (DBEdit1->Enabled() && emEdicaoOuInsercao(*MainTable) && DBEdit1->CanFocus())       // 1
+    if (DBEdit1->Enabled() && MainTable->InEditMode() && DBEdit1->CanFocus())       // 1
         DBEdit1->SetFocus();
     TCF_OrdemCompraDetalhe::FormClose(Sender, Action);                                          // 2
     // A close the user cancelled keeps the screen as it is.
@@ -949,11 +945,11 @@ void TF_OrdemCompraDetalhe::postaPendentes()
             q.GetDatabase()->AfterCommit([&q] { q.CommitUpdates(); });
         }
     };
-    if (emEdicaoOuInsercao(Q_Forma_Pagamento) && !Q_Forma_Pagamento.FieldByName("Código").IsNull())
+    if (Q_Forma_Pagamento.InEditMode() && !Q_Forma_Pagamento.FieldByName("Código").IsNull())
         posta(Q_Forma_Pagamento);
     if (Q_LoteAbatePreco.State() == db::DataSetState::Edit)
         posta(Q_LoteAbatePreco);
-    if (emEdicaoOuInsercao(Q_LoteAbate))
+    if (Q_LoteAbate.InEditMode())
         posta(Q_LoteAbate);
     if (Q_LoteAbateNegociacao.State() == db::DataSetState::Edit)
         posta(Q_LoteAbateNegociacao);
@@ -1005,7 +1001,7 @@ void TF_OrdemCompraDetalhe::b_exclui_contratoClick(ui::Component*)
 void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
 {
     const db::Variant id = db::Variant(IdOrdem());
-    if (emEdicaoOuInsercao(Q_LoteAbatePreco)) {                                                 // 1
+    if (Q_LoteAbatePreco.InEditMode()) {                                                 // 1
         Q_LoteAbatePreco.Post();
         Q_LoteAbatePreco.ApplyUpdates();
         Q_LoteAbatePreco.GetDatabase()->AfterCommit([this] { Q_LoteAbatePreco.CommitUpdates(); });

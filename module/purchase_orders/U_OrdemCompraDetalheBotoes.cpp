@@ -106,10 +106,6 @@ EstadoBotao ciclo(const BotaoCiclo& b, const EntradaBotoesDetalhe& e)
     return EstadoBotao{aplica(b.Estado, e).value_or(false), b.Desfazer, b.Dica};
 }
 
-bool emEdicaoOuInsercao(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 bool liga(db::Query& q, const char* campo)
 {
@@ -417,7 +413,7 @@ bool TF_OrdemCompraDetalhe::AutorizaAlteracaoNegociacao()
 void TF_OrdemCompraDetalhe::HabilitaNegociacaoMercadoFuturo(bool habilitar)
 {
     db::Query& m = *MainTable;
-    const bool editando = emEdicaoOuInsercao(m);
+    const bool editando = m.InEditMode();
     if (habilitar) {
         if (editando && m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").IsNull()) {               // 1
             m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").SetAsString("P");

@@ -22,10 +22,6 @@ namespace sys = platform::sys;
 
 namespace {
 
-bool emEdicaoOuInsercao(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 bool vazioOuZero(const db::Field& f) { return f.IsNull() || f.AsFloat() == 0; }
 
@@ -115,7 +111,7 @@ db::Field& TF_OrdemCompraDetalhe::campoCabecalho(const char* nome) { return Main
 
 void TF_OrdemCompraDetalhe::editaCabecalho()
 {
-    if (!emEdicaoOuInsercao(*MainTable))
+    if (!MainTable->InEditMode())
         MainTable->Edit();
 }
 
@@ -231,7 +227,7 @@ void TF_OrdemCompraDetalhe::funruralDoPecuarista(bool padrao)
 // is written only while it is edited (a detail opened to delete shows the stored row).
 bool TF_OrdemCompraDetalhe::pecuaristaValido()
 {
-    const bool escreve = emEdicaoOuInsercao(*MainTable);
+    const bool escreve = MainTable->InEditMode();
     if (temRelacionamento(campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat(), "Proprietario")) {
         if (escreve)
             campoCabecalho("Pecuarista").SetValue(
@@ -349,7 +345,7 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
         reabre(Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", ordem);
     }
 
-    if (emEdicaoOuInsercao(*MainTable)) {
+    if (MainTable->InEditMode()) {
         double asfalto = 0, terra = 0;
         if (!vazioOuZero(propriedade)) {
             Consulta d("SELECT ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'A') A,"
@@ -416,7 +412,7 @@ void TF_OrdemCompraDetalhe::DBEDT_ResponsavelAbateExit(ui::Component*)
 
 void TF_OrdemCompraDetalhe::cxDBRadioGroup1Click(ui::Component*)
 {
-    if (!emEdicaoOuInsercao(*MainTable))
+    if (!MainTable->InEditMode())
         return;
     const std::string tipo = cxDBRadioGroup1->ItemIndex() == 1 ? "T" : "P";
     if (campoCabecalho("TIPO_ABATE").AsString() != tipo)
@@ -444,7 +440,7 @@ void TF_OrdemCompraDetalhe::WimbelDBRadioGroup1Click(ui::Component*)
     DBEdit6->SetColor(comprador ? ui::clWindow : ui::clBtnFace);
     b_transportadora->SetEnabled(comprador);
     // The row is written only while it is edited (a detail opened to delete shows it as stored).
-    if (!comprador && MainTable != nullptr && emEdicaoOuInsercao(*MainTable)) {
+    if (!comprador && MainTable != nullptr && MainTable->InEditMode()) {
         campoCabecalho("Código Transportadora").Clear();
         campoCabecalho("Razão Social Transportadora").Clear();
     }
@@ -454,7 +450,7 @@ void TF_OrdemCompraDetalhe::WimbelDBRadioGroup1Click(ui::Component*)
 
 void TF_OrdemCompraDetalhe::DBEdit6Exit(ui::Component*)
 {
-    if (!emEdicaoOuInsercao(*MainTable))
+    if (!MainTable->InEditMode())
         return;
     campoCabecalho("Razão Social Transportadora")
         .SetValue(BuscaCampo("ZEPTA_VEN.TRANSPORTADORA", "RAZAO_SOCIAL", "SEQUENCIAL_TRANSPORTADORA",
@@ -463,7 +459,7 @@ void TF_OrdemCompraDetalhe::DBEdit6Exit(ui::Component*)
 
 void TF_OrdemCompraDetalhe::DBEdit4Exit(ui::Component*)
 {
-    if (!emEdicaoOuInsercao(*MainTable))
+    if (!MainTable->InEditMode())
         return;
     Consulta c(std::string("SELECT \"Descrição\" FROM (") + kMoedas + ") WHERE \"Código\" = :CODIGO_INDICE");
     db::Query& m = c.valor("CODIGO_INDICE", campoCabecalho("Código Moeda").Value()).abre();
@@ -472,7 +468,7 @@ void TF_OrdemCompraDetalhe::DBEdit4Exit(ui::Component*)
 
 void TF_OrdemCompraDetalhe::DBEdt_ProcedenciaExit(ui::Component*)
 {
-    if (!emEdicaoOuInsercao(*MainTable))
+    if (!MainTable->InEditMode())
         return;
     const std::string sigla = sys::trim(DBEdt_Procedencia->Text());
     if (!sigla.empty()) {
@@ -499,7 +495,7 @@ void TF_OrdemCompraDetalhe::DBEdt_ProcedenciaExit(ui::Component*)
 
 void TF_OrdemCompraDetalhe::DBEdit7Exit(ui::Component*)
 {
-    if (!emEdicaoOuInsercao(*MainTable))
+    if (!MainTable->InEditMode())
         return;
     db::Field& codigo = campoCabecalho("Código Funcionário");
     if (vazioOuZero(codigo)) {

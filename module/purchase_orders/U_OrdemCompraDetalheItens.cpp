@@ -226,7 +226,7 @@ void TF_OrdemCompraDetalhe::CalculaTotais()
     Q_Totais.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
     Q_Totais.Open();
     db::Query& m = *MainTable;
-    if (m.State() != db::DataSetState::Edit && m.State() != db::DataSetState::Insert)
+    if (!m.InEditMode())
         m.Edit();
     m.FieldByName("ALIQUOTA_FUNRURAL").SetAsFloat(0);
     m.FieldByName("VALOR_FUNRURAL").SetValue(Q_Totais.FieldByName("VALOR_FUNRURAL").Value());

@@ -26,10 +26,6 @@ const char* const kFaturada = "Operação não Permitida!\r\nOrdem de Compra Fat
 const char* const kDataAntesDoAbate = "A Data do Pagamento não pode ser menor do que a Data do Abate !";
 const char* const kSomaPercentual = "Soma do Percentual não deve ultrapassar 100%";
 
-bool emEdicao(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 [[noreturn]] void recusa(const std::string& mensagem)
 {
@@ -215,7 +211,7 @@ double TF_OrdemCompraDetalhe::EscolheFormaPagamento(const db::Variant& codigo)
                          " WHERE CODIGO_FORMA_PAGAMENTO = :CODIGO", codigo);
     db::DataSet& f = Q_Forma_Pagamento;
     const db::Variant diasAntes = f.FieldByName("DIAS").Value();
-    if (!emEdicao(f))
+    if (!f.InEditMode())
         f.Edit();
     const bool achou = !registro.IsEmpty();
     const double codigoFinal = achou ? codigo.asNumber() : 0;
@@ -255,7 +251,7 @@ void TF_OrdemCompraDetalhe::EscolheEspecieTitulo(const std::string& codigo)
     leRegistro(especie, "SELECT /*PRG# 3362*/ SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE FROM ZEPTA_FIN.ESPECIE_TITULO"
                         " WHERE CODIGO_ESPECIE = :CODIGO", db::Variant(codigo));
     db::DataSet& f = Q_Forma_Pagamento;
-    if (!emEdicao(f))
+    if (!f.InEditMode())
         f.Edit();
     if (!especie.IsEmpty()) {
         f.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value());
@@ -271,7 +267,7 @@ void TF_OrdemCompraDetalhe::EscolheEspecieTitulo(const std::string& codigo)
 void TF_OrdemCompraDetalhe::CalculaParcelaFormaPagamento()
 {
     db::DataSet& f = Q_Forma_Pagamento;
-    if (!emEdicao(f))
+    if (!f.InEditMode())
         return;
     Q_CaixaDisponivel.Close();
     Q_CaixaDisponivel.ParamByName("CODIGO_EMPRESA").SetValue(F_OrdemCompra->Q_Empresa.FieldByName("CODIGO_EMPRESA").Value());
@@ -428,7 +424,7 @@ void TF_OrdemCompraDetalhe::SpeedButton16Click(ui::Component*)
            Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value() : db::Variant());
     if (!Q_Consulta_Acerto.IsEmpty())
         recusa(kFaturada);
-    if (emEdicao(f))
+    if (f.InEditMode())
         f.Cancel();
     if (f.IsEmpty())
         return;

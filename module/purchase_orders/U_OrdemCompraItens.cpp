@@ -199,7 +199,7 @@ void TF_OrdemCompraItens::b_racaClick(ui::Component*)
 void TF_OrdemCompraItens::DBEdit1Exit(ui::Component*)
 {
     db::Query& item = detalhe().Q_Item_Ordem_Compra_Gado;
-    if (item.State() != db::DataSetState::Insert && item.State() != db::DataSetState::Edit)
+    if (!item.InEditMode())
         return;
     db::Field& codigo = item.FieldByName("Código");
     if (codigo.IsNull() || vazio(codigo.AsString()) || codigo.AsFloat() == 0) {
@@ -229,7 +229,7 @@ void TF_OrdemCompraItens::DBEdit1Exit(ui::Component*)
 void TF_OrdemCompraItens::DBEdit5Exit(ui::Component*)
 {
     db::Query& item = detalhe().Q_Item_Ordem_Compra_Gado;
-    if (item.State() != db::DataSetState::Insert && item.State() != db::DataSetState::Edit)
+    if (!item.InEditMode())
         return;
     const db::Variant d = BuscaCampo("ZEPTA_PEC.RACA", "DESCRICAO", "CODIGO_RACA", item.FieldByName("CODIGO_RACA").Value());
     item.FieldByName("DESCRICAO_RACA").SetAsString(d.isNull() ? "" : d.asText());

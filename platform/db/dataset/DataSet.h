@@ -56,6 +56,8 @@ public:
     bool Active() const { return state_ != DataSetState::Inactive; }
     void SetActive(bool a) { a ? Open() : Close(); }
     DataSetState State() const { return state_; }
+    // In edit or insert state: a row is being changed.
+    bool InEditMode() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
     // Reads the rows again, keeping the current position where it can.
     void Refresh();
 
