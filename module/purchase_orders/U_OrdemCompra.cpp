@@ -215,6 +215,11 @@ const char* const kDisplay3[] = {"PESO_ORIGEM", "PESO_LIQUIDO_BALANCAO", "QUEBRA
 
 } // namespace
 
+bool parametro(db::Query& q, const char* campo, int valor)
+{
+    return q.Active() && !q.IsEmpty() && q.FieldByName(campo).AsInteger() == valor;
+}
+
 std::string DescricaoSituacao(const std::string& s)
 {
     const Situacao* linha = BuscaSituacao(s);

@@ -37,6 +37,10 @@ bool CorSituacao(const std::string& situacao, platform::ui::Color& cor);
 
 class TF_OrdemCompra;
 
+// Whether the parameter row's integer column equals the value; false while the query is closed or
+// has no row (a company without parameters).
+bool parametro(platform::db::Query& q, const char* campo, int valor);
+
 // What the workspace does not do yet (README, "What it does not do yet"), one entry per piece of
 // work to come: its buttons and menu items stay disabled whatever the rights, the list and the
 // order's situation say, and have no click handler. The work that builds an entry removes it.

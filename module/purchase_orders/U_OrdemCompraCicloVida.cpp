@@ -153,11 +153,6 @@ long long centesimosPagamento(double ordem, bool& temLinhas)
     return soma;
 }
 
-bool parametro(db::Query& q, const char* campo, int valor)
-{
-    return q.Active() && !q.IsEmpty() && q.FieldByName(campo).AsInteger() == valor;
-}
-
 // The futures answer of the order back to pending, when the company takes futures acceptances.
 void reabreMercadoFuturo(db::DataSet& linha)
 {

@@ -555,11 +555,6 @@ void TF_OrdemCompraDetalhe::reabre(db::Query& q, const std::string& parametro, c
     q.Open();
 }
 
-bool TF_OrdemCompraDetalhe::parametro(db::Query& q, const char* campo, int valor)
-{
-    return q.Active() && !q.IsEmpty() && q.FieldByName(campo).AsInteger() == valor;
-}
-
 // ---- steps other screens call ----
 
 void TF_OrdemCompraDetalhe::GravaSituacaoAtual()

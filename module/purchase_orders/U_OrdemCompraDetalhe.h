@@ -293,7 +293,6 @@ private:
     void desativaNaoConstruidos();
     void reabre(platform::db::Query& q, const std::string& parametro, const platform::db::Variant& valor);
     bool existeAcertoAtivo();
-    bool parametro(platform::db::Query& q, const char* campo, int valor);
     void bloqueioAcertoEncerrado();
     void divergenciaDePesos();
     void postaPendentes();

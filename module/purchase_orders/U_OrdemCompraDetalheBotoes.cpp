@@ -107,11 +107,6 @@ EstadoBotao ciclo(const BotaoCiclo& b, const EntradaBotoesDetalhe& e)
 }
 
 
-bool liga(db::Query& q, const char* campo)
-{
-    return q.Active() && !q.IsEmpty() && q.FieldByName(campo).AsInteger() == 1;
-}
-
 void habilita(std::initializer_list<ui::TControl*> controles, bool v)
 {
     for (ui::TControl* c : controles)
@@ -232,7 +227,7 @@ bool TF_OrdemCompraDetalhe::habilitaBotaoInclui()
         return false;
     const std::string s = MainTable->FieldByName("Situação").AsString();
     return (s == "AP" || s == "RE") &&
-           (liga(F_OrdemCompra->Q_Parametro_Compra, "VALIDAR_COTA_OC") || liga(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC"));
+           (parametro(F_OrdemCompra->Q_Parametro_Compra, "VALIDAR_COTA_OC", 1) || parametro(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1));
 }
 
 void TF_OrdemCompraDetalhe::AtivaBotoes()
@@ -241,15 +236,15 @@ void TF_OrdemCompraDetalhe::AtivaBotoes()
     if (MainTable != nullptr && MainTable->Active() && !MainTable->IsEmpty()) {
         db::Query& m = *MainTable;
         const std::string situacao = m.FieldByName("Situação").AsString();
-        const bool aprovacao = liga(Q_Parametros, "APROVACAO_ORDEM_COMPRA");
+        const bool aprovacao = parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1);
         EntradaBotoesDetalhe e;
         e.Situacao = situacao;
         if (!m.FieldByName("ID_MODIFICA_OC").IsNull())
             e.IdModificaOc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
-        e.DireitoCancelar = liga(Q_Funcionario, "CANCELAR_ORDEM_COMPRA_GADO");
+        e.DireitoCancelar = parametro(Q_Funcionario, "CANCELAR_ORDEM_COMPRA_GADO", 1);
         // The approval right is judged for the order's own company, by the exact user name.
         e.Aprovador = aprovacao && F_OrdemCompra != nullptr && F_OrdemCompra->UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
-        e.DireitoDesconto = liga(Q_Funcionario, "ALTERA_TAB_DESCONTO_GADO");
+        e.DireitoDesconto = parametro(Q_Funcionario, "ALTERA_TAB_DESCONTO_GADO", 1);
         e.IncluiSupervisionado = habilitaBotaoInclui();
         const EstadoBotoesDetalhe r = EstadoBotoesDetalhePorSituacao(e);
         if (r.Alterou) {                                                                        // 2, 3
@@ -285,7 +280,7 @@ void TF_OrdemCompraDetalhe::AtivaBotoes()
             }
             habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, false);
             view_FormaPagamento->OptionsData.Editing = false;
-            const bool bloqueia = liga(Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA");
+            const bool bloqueia = parametro(Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1);
             habilita({cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda, SpeedButton15, SpeedButton16},
                      !bloqueia);
             view_FormaPagamento->OptionsData.Editing = !bloqueia;
@@ -323,7 +318,7 @@ void TF_OrdemCompraDetalhe::BloqueioAprovacao()
     }
     habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, false);                            // 3
     view_FormaPagamento->OptionsData.Editing = false;
-    if (!liga(Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA")) {                                   // 4
+    if (!parametro(Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1)) {                                   // 4
         habilita({cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda}, true);
     } else {
         habilita({cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda, SpeedButton15, SpeedButton16},
@@ -336,7 +331,7 @@ void TF_OrdemCompraDetalhe::BloqueioAprovacao()
 
 void TF_OrdemCompraDetalhe::HabilitaDadosPrincipais(bool habilitaDados)
 {
-    if (!liga(Q_Parametros, "APROVACAO_ORDEM_COMPRA"))
+    if (!parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1))
         return;
     habilita({DBEdit1, DBEdit2, DBEdit3, SpeedButton12, SpeedButton9, SpeedButton10, DBEDT_ResponsavelAbate,
               BTN_ResponsavelAbate},

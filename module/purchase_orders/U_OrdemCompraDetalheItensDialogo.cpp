@@ -6,6 +6,7 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
+#include "platform/sys/Text.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/Dialogs.h"
 
@@ -19,7 +20,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-bool vazio(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 [[noreturn]] void recusa(const std::string& mensagem, ui::MsgDlgType tipo = ui::MsgDlgType::Warning)
 {
@@ -168,7 +168,7 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
         {"Valor Arroba", "ATENÇÃO: Valor unitário não informado! "},
     };
     for (const auto& [campo, mensagem] : obrigatorios)
-        if (vazio(d.FieldByName(campo).AsString()))
+        if (platform::sys::trim(d.FieldByName(campo).AsString()).empty())
             recusa(mensagem);
     const db::Variant raca = d.FieldByName("CODIGO_RACA").Value();
     if (!existe("select 1 from zepta_pec.raca where codigo_raca = :codigo", "CODIGO", raca))                // 3
@@ -200,7 +200,7 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
     StatusPrecoItem(d);                                                                                     // 8
     // The discount-table links of the species follow with the discount tables.                            // 9
     if (F_OrdemCompraItens != nullptr && F_OrdemCompraItens->Visible() && !vLiberandoFaturamento &&         // 10
-        F_OrdemCompraItens->MostraJustificativa() && vazio(d.FieldByName("JUSTIFICATIVA").AsString()))
+        F_OrdemCompraItens->MostraJustificativa() && platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())
         recusa("É necessário informar uma Justificativa para a inclusão do item!");
     db::Query cl;                                                                                           // 11
     cl.SetDatabaseName("Data_Base");

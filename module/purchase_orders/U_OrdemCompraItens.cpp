@@ -4,6 +4,7 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/sys/Text.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
@@ -28,7 +29,6 @@ void lupa(ui::TSpeedButton& b)
     b.SetFlat(true);
 }
 
-bool vazio(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 // Opens the global search dialog over `sql` and returns the chosen code (Null on cancel).
 db::Variant pesquisa(const std::string& sql)
@@ -158,7 +158,7 @@ void TF_OrdemCompraItens::FormShow(ui::Component* Sender)
     bloqueia(alterando && (modificacao || (inclui && especieLivre)));
 
     const bool justifica = inclui && (item.State() == db::DataSetState::Insert ||
-                                      !vazio(item.FieldByName("JUSTIFICATIVA").AsString()));
+                                      !platform::sys::trim(item.FieldByName("JUSTIFICATIVA").AsString()).empty());
     lblJustificativa->SetVisible(justifica);
     mmJustificativa->SetVisible(justifica);
     SetClientHeight(justifica ? 344 : 256);
@@ -202,7 +202,7 @@ void TF_OrdemCompraItens::DBEdit1Exit(ui::Component*)
     if (!item.InEditMode())
         return;
     db::Field& codigo = item.FieldByName("Código");
-    if (codigo.IsNull() || vazio(codigo.AsString()) || codigo.AsFloat() == 0) {
+    if (codigo.IsNull() || platform::sys::trim(codigo.AsString()).empty() || codigo.AsFloat() == 0) {
         item.FieldByName("Espécie do Gado").Clear();
         return;
     }
