@@ -293,6 +293,13 @@ std::int64_t VerificaLiberacaoVencimento(double CodigoEmpresa, double CodigoForn
     return q->FieldByName("liberacao").AsInteger();
 }
 
+void PreparaConsulta(Query& Query, const std::string& Nome, const std::string& SQL)
+{
+    Query.Name = Nome;
+    Query.SetDatabaseName("Data_Base");
+    Query.SQL().SetText(SQL);
+}
+
 Query& AbreConsulta(std::unique_ptr<Query>& Query, const std::string& SQL)
 {
     Query = NovaConsulta();

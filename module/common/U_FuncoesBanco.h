@@ -97,6 +97,9 @@ std::int64_t VerificaLiberacaoVencimento(double CodigoEmpresa, double CodigoForn
                                          const std::string& NumeroTitulo, const std::string& UsuarioLiberado,
                                          platform::sys::DateTime DataVencimento);
 
+// Names a screen's query, puts it on "Data_Base" and gives it its statement (not opened).
+void PreparaConsulta(platform::db::Query& Query, const std::string& Nome, const std::string& SQL);
+
 // A new open query on "Data_Base" for the statement, put into Query (a query held there
 // before is freed) and returned. The caller closes and frees it.
 platform::db::Query& AbreConsulta(std::unique_ptr<platform::db::Query>& Query, const std::string& SQL);

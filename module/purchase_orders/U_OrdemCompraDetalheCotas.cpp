@@ -2,6 +2,7 @@
 // and its releases or against the order's origination price table, the check of the lot prices
 // before the lots are released for billing, and the lot-price grid locked after the release.
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/common/U_FuncoesBanco.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"
@@ -71,20 +72,13 @@ const char* const kTiposPagamento =
     "  from zepta_pec.forma_pagamento_ordem_compra f\n"
     " where f.id_ordem_compra_gado = :id_ordem_compra_gado";
 
-void prepara(db::Query& q, const char* nome, const char* sql)
-{
-    q.Name = nome;
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText(sql);
-}
-
 } // namespace
 
 void TF_OrdemCompraDetalhe::criaConsultasCotas()
 {
-    prepara(Q_ValorCota, "Q_ValorCota", kValorCota);
-    prepara(Q_LiberacaoCota, "Q_LiberacaoCota", kLiberacaoCota);
-    prepara(QPrecoOriginacaoItem, "QPrecoOriginacaoItem", kPrecoOriginacaoItem);
+    PreparaConsulta(Q_ValorCota, "Q_ValorCota", kValorCota);
+    PreparaConsulta(Q_LiberacaoCota, "Q_LiberacaoCota", kLiberacaoCota);
+    PreparaConsulta(QPrecoOriginacaoItem, "QPrecoOriginacaoItem", kPrecoOriginacaoItem);
 }
 
 db::Variant TF_OrdemCompraDetalhe::diaCota()
@@ -157,7 +151,7 @@ void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
         QPrecoOriginacaoItem.Open();
         if (QPrecoOriginacaoItem.IsEmpty()) {
             db::Query descricao;
-            prepara(descricao, "descricao", kDescricaoPrecoOriginacao);
+            PreparaConsulta(descricao, "descricao", kDescricaoPrecoOriginacao);
             descricao.ParamByName("ID_PRECO_ORIGINACAO").SetValue(tabela);
             descricao.Open();
             recusa("Atenção! Espécie " + item.FieldByName("Código").AsString() + "-" +
@@ -192,7 +186,7 @@ void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
         return;
 
     db::Query tipos;
-    prepara(tipos, "tipos", kTiposPagamento);
+    PreparaConsulta(tipos, "tipos", kTiposPagamento);
     tipos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
     tipos.Open();
     const bool vista = tipos.FieldByName("VI").AsInteger() != 0;

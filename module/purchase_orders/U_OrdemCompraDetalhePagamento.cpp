@@ -70,29 +70,22 @@ void leRegistro(db::Query& q, const char* sql, const db::Variant& codigo)
     q.Open();
 }
 
-void preparaConsulta(db::Query& q, const char* nome, const char* sql)
-{
-    q.Name = nome;
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText(sql);
-}
-
 } // namespace
 
 void TF_OrdemCompraDetalhe::ligaPagamento()
 {
-    preparaConsulta(Q_Porcentagem, "Q_Porcentagem",
+    PreparaConsulta(Q_Porcentagem, "Q_Porcentagem",
                     "select /*PRG# 3362*/ sum(porcentagem) \"Total\" from zepta_pec.forma_pagamento_ordem_compra"
                     " where id_ordem_compra_gado = :id_ordem_compra_gado");
-    preparaConsulta(Q_ValidaFormaPagamento, "Q_ValidaFormaPagamento",
+    PreparaConsulta(Q_ValidaFormaPagamento, "Q_ValidaFormaPagamento",
                     "select (select p.dias_minimo_vencimento from zepta_fin.parametros p"
                     "         where p.codigo_empresa = :codigo_empresa) dias_padrao,"
                     "       (select e.dias_minimo_vencimento from zepta_fin.parametros_empenho e"
                     "         where e.codigo_empresa = :codigo_empresa and e.codigo_empenho = :codigo_empenho) dias_conta"
                     "  from dual");
-    preparaConsulta(Q_DiaUtil, "Q_DiaUtil",
+    PreparaConsulta(Q_DiaUtil, "Q_DiaUtil",
                     "select zepta_fin.pkg_financeiro.dia_util(:codigo_empresa, :data) data from dual");
-    preparaConsulta(Q_CaixaDisponivel, "Q_CaixaDisponivel",
+    PreparaConsulta(Q_CaixaDisponivel, "Q_CaixaDisponivel",
                     "select nvl(max(caixa_disponivel), 0) caixa_disponivel from zepta_pec.alcada_compra_diaria"
                     " where codigo_empresa = :codigo_empresa and data = :data");
 
