@@ -275,6 +275,12 @@ void Connection::Impl::loadDictionary() {
         else other.insert(c.name);
     }
     for (auto& n : other) dict.numberColumns.erase(n);
+    std::unordered_set<std::string> notInteger;
+    for (auto& c : dict.columns) {
+        if (c.type.kind == ColumnType::Kind::Integer) dict.integerColumns.insert(c.name);
+        else notInteger.insert(c.name);
+    }
+    for (auto& n : notInteger) dict.integerColumns.erase(n);
     std::unordered_set<std::string> notDate;
     for (auto& c : dict.columns) {
         if (c.isDate()) dict.dateOnlyColumns.insert(c.name);
