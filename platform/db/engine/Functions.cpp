@@ -725,6 +725,7 @@ struct Operand {
     std::int64_t i = 0;
     double d = 0;
     Decimal decimal() const { return integer ? decimalOf(i) : decimalOf(d); }
+    double number() const { return integer ? static_cast<double>(i) : d; }
 };
 
 // False for NULL. A text converts as the suite's database converts it (ORA-01722 when it is not
@@ -789,7 +790,7 @@ void fMod(sqlite3_context* c, int, sqlite3_value** a) {
         const Decimal m = x.decimal(), n = y.decimal();
         Decimal r;
         if (n.isZero()) r = m;
-        else if (!remainder(m, n, r)) r = decimalOf(std::fmod(x.integer ? static_cast<double>(x.i) : x.d, y.d));
+        else if (!remainder(m, n, r)) r = decimalOf(std::fmod(x.number(), y.number()));
         resultNumber(c, checkedNumber(toDouble(r)));
     });
 }
@@ -1032,16 +1033,14 @@ void registerFunctions(sqlite3* h, Connection::Impl* s) {
         {"ACOS", 1, fMath<acosF, fromMinusOneToOne>, true}, {"ASIN", 1, fMath<asinF, fromMinusOneToOne>, true},
         {"LOG", 2, fLog, true}, {"POWER", 2, fPower, true},
         {"CHR", 1, fChr, true},
+        {"ZADD", 2, fArithmetic<Op::Add>, true}, {"ZSUB", 2, fArithmetic<Op::Subtract>, true},
+        {"ZMUL", 2, fArithmetic<Op::Multiply>, true}, {"ZDIV", 2, fDivide, true},
     };
     for (auto& f : fs)
         sqlite3_create_function_v2(h, f.name, f.n, SQLITE_UTF8 | (f.det ? SQLITE_DETERMINISTIC : 0), s, f.f, nullptr,
                                    nullptr, nullptr);
     for (int n = 3; n <= 12; ++n)
         sqlite3_create_function_v2(h, "ZLISTAGG", n, SQLITE_UTF8, s, nullptr, listStep, listFinal, nullptr);
-    const F arithmetic[] = {{"ZADD", 2, fArithmetic<Op::Add>, true}, {"ZSUB", 2, fArithmetic<Op::Subtract>, true},
-                            {"ZMUL", 2, fArithmetic<Op::Multiply>, true}, {"ZDIV", 2, fDivide, true}};
-    for (auto& f : arithmetic)
-        sqlite3_create_function_v2(h, f.name, f.n, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, f.f, nullptr, nullptr, nullptr);
     sqlite3_create_window_function(h, "ZSUM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, sumStep<1>, sumValue<false>,
                                    sumValue<false>, sumStep<-1>, nullptr);
     sqlite3_create_window_function(h, "ZAVG", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, sumStep<1>, sumValue<true>,
