@@ -8,6 +8,7 @@
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Erro.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/U_LoginFaturamento.h"
@@ -96,7 +97,7 @@ ui::TForm* filtroGlobal2(ui::Component* owner)
     f->CampoDefault = lista.Fields(0).FieldName();
     f->Q_Criterio.Open();
     const char* const criterios[][5] = {{"E", "Data Abate", "ENTRE", "01/12/2026", "31/12/2026"},
-                                        {"OU", "Situação", "IGUAL", "PE", ""}};
+                                        {"OU", "Situação", "IGUAL", purchase_orders::kPendente, ""}};
     for (const auto& c : criterios) {
         f->Q_Criterio.Append();
         const char* campos[] = {"CONECTOR", "CAMPO", "OPERADOR", "VALOR1", "VALOR2"};

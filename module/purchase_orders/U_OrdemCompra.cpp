@@ -595,7 +595,7 @@ void TF_OrdemCompra::MainTableNewRecord(db::DataSet& ds)
     define("Data Abate", db::Variant::date(hoje));
     define("DATA_EMISSAO", db::Variant::date(hoje));
     define("Comprador", db::Variant(UsuarioBanco()));
-    define("Situação", db::Variant("PE"));
+    define("Situação", db::Variant(kPendente));
     define("Empresa", db::Variant(EmpresaSelecionada()));
     define("ID_LINHA_PRODUCAO", db::Variant(LinhaSelecionada()));
     define("Tipo Frete", db::Variant("C"));

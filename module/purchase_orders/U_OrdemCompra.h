@@ -156,7 +156,7 @@ public:
     void SpeedButton1Click(platform::ui::Component* Sender);
     void SpeedButton2Click(platform::ui::Component* Sender);
     void SpeedButton4Click(platform::ui::Component* Sender);
-    // Adds a row of the approval history: tipo "AP" (approval) or "CA" (its undo).
+    // Adds a row of the approval history: tipo kHistoricoAprovacao or kHistoricoDesfazAprovacao.
     void InsereLog(const std::string& tipo, double ordem);
     // False, after its warning, when the current order has a finished transport planning.
     bool ValidaPlanejamentos();

@@ -342,7 +342,7 @@ std::string TF_OrdemCompraDetalhe::situacao_ordem_compra(double ordem)
 bool TF_OrdemCompraDetalhe::Fechar(db::Query& Query)
 {
     const double ordem = ordemDe(Query);
-    if (Query.FieldByName("Situação").AsString() == "FE") {
+    if (Query.FieldByName("Situação").AsString() == kFechada) {
         if (!confirma("Deseja desfazer o fechamento?"))
             return false;
         executaPasso("DESFAZER_FECHAR", ordem);
@@ -374,7 +374,7 @@ bool TF_OrdemCompraDetalhe::Fechar(db::Query& Query)
 bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
 {
     const double ordem = ordemDe(Query);
-    if (Query.FieldByName("Situação").AsString() == "CA") {
+    if (Query.FieldByName("Situação").AsString() == kCancelada) {
         if (!confirma("Deseja desfazer o cancelamento?"))
             return false;
         executaPasso("DESFAZER_CANCELAR", ordem);
@@ -405,7 +405,7 @@ bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
 
 bool TF_OrdemCompraDetalhe::Aprovar(db::Query& Query)
 {
-    const bool desfaz = Query.FieldByName("Situação").AsString() == "AP";
+    const bool desfaz = Query.FieldByName("Situação").AsString() == kAprovada;
     if (!confirma(desfaz ? "Deseja desfazer aprovação?" : "Deseja aprovar a ordem selecionada?"))
         return false;
     const double ordem = ordemDe(Query);
@@ -418,10 +418,10 @@ bool TF_OrdemCompraDetalhe::Aprovar(db::Query& Query)
             // The approval procedures store no situation: the step writes it, in the same
             // transaction, with its history row.
             if (desfaz)
-                gravaColunas(Query, fechamentoAgora(situacao("FE")));
+                gravaColunas(Query, fechamentoAgora(situacao(kFechada)));
             else
-                gravaColunas(Query, situacao("AP"));
-            F_OrdemCompra->InsereLog(desfaz ? "CA" : "AP", ordem);
+                gravaColunas(Query, situacao(kAprovada));
+            F_OrdemCompra->InsereLog(desfaz ? kHistoricoDesfazAprovacao : kHistoricoAprovacao, ordem);
             EnviaWebhookOrdemCompra(numero, desfaz ? "D" : "I");
             enviado = true;
             return true;
@@ -475,7 +475,7 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
         Grava();
         m.Edit();
     }
-    const bool desfaz = m.FieldByName("Situação").AsString() == "FE";
+    const bool desfaz = m.FieldByName("Situação").AsString() == kFechada;
     if (desfaz && !F_OrdemCompra->ValidaPlanejamentos()) {
         BloqueiaEdicaoPorAlcada();
         return;
@@ -491,7 +491,7 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
     const bool feito = naTransacao(m, [&] {
         if (!Fechar(m))
             return false;
-        if (m.FieldByName("Situação").AsString() == "PE") {
+        if (m.FieldByName("Situação").AsString() == kPendente) {
             reabreMercadoFuturo(m);
         } else {
             F_OrdemCompra->fecharOrdemCompraGado();
@@ -501,12 +501,12 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
     });
     if (!feito)
         return;
-    if (m.FieldByName("Situação").AsString() != "PE" &&
+    if (m.FieldByName("Situação").AsString() != kPendente &&
         parametro(F_OrdemCompra->Q_Parametro_Compra, "ACEITE_NEGOCIACAO_FUTURA", 1) &&
         m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1)
         F_OrdemCompra->gravaPDFOrdemCompra(IdOrdem());
     AtivaBotoes();
-    liberaDadosNegociacao(m.FieldByName("Situação").AsString() == "PE");
+    liberaDadosNegociacao(m.FieldByName("Situação").AsString() == kPendente);
     BloqueiaEdicaoPorAlcada();
 }
 
@@ -635,16 +635,16 @@ void TF_OrdemCompra::fecharOrdemCompraGado()
             sys::Abort();
         if (sys::trim(texto).empty())
             recusa("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços", ui::MsgDlgType::Warning);
-        auto colunas = fechamentoAgora(situacao("FE"));
+        auto colunas = fechamentoAgora(situacao(kFechada));
         colunas.push_back({"JUSTIFICATIVA_ACIMA_TABELA", "JUSTIFICATIVA_ACIMA_TABELA", db::Variant(texto)});
         gravaColunas(MainTable, colunas);
     } else if (!parametro(Q_Parametro_Compra, "VALIDAR_COTA_OC", 2) ||
                !parametro(Q_Parametro_Compra, "APROVACAO_PRECO_ACIMA_WF", 1)) {
-        gravaColunas(MainTable, fechamentoAgora(situacao("FE")));
+        gravaColunas(MainTable, fechamentoAgora(situacao(kFechada)));
     } else {
         // Automatic approval: the closing date and user stay as they were.
-        gravaColunas(MainTable, situacao("AP"));
-        InsereLog("AP", ordem);
+        gravaColunas(MainTable, situacao(kAprovada));
+        InsereLog(kHistoricoAprovacao, ordem);
     }
 }
 
@@ -714,7 +714,7 @@ bool TF_OrdemCompra::ConfirmaAprovador(double empresa)
 
 void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
 {
-    const bool desfaz = MainTable.FieldByName("Situação").AsString() == "FE";
+    const bool desfaz = MainTable.FieldByName("Situação").AsString() == kFechada;
     if (desfaz && !ValidaPlanejamentos())
         return;
     comDetalheOculto([&](TF_OrdemCompraDetalhe& detalhe) {

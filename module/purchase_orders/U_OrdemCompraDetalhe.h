@@ -194,9 +194,9 @@ public:
     // ---- the order's life cycle (U_OrdemCompraCicloVida.cpp) ----
     // The steps on the order row `Query`: true when the user confirmed and the step ran, false
     // on a No. Each runs the package's procedure and writes back the stored situation.
-    bool Fechar(platform::db::Query& Query);      // close, or undo it on "FE"
-    bool Cancelar(platform::db::Query& Query);    // cancel, or undo it on "CA"
-    bool Aprovar(platform::db::Query& Query);     // approve, or undo it on "AP", with the webhook
+    bool Fechar(platform::db::Query& Query);      // close, or undo it on a closed order
+    bool Cancelar(platform::db::Query& Query);    // cancel, or undo it on a cancelled order
+    bool Aprovar(platform::db::Query& Query);     // approve, or undo it on an approved order, with the webhook
     // The order's SITUACAO as stored.
     std::string situacao_ordem_compra(double ordem);
     // Sends the order's webhook document (operacao "I" or "D") when the resource is enabled;

@@ -4,6 +4,7 @@
 // day's available cash, the locks outside the pending situation and the cash availability dialog.
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
@@ -439,7 +440,7 @@ void TF_OrdemCompraDetalhe::BloqueiaEdicaoPorAlcada()
 {
     if (!parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
         return;
-    const bool pendente = MainTable != nullptr && MainTable->FieldByName("Situação").AsString() == "PE";
+    const bool pendente = MainTable != nullptr && MainTable->FieldByName("Situação").AsString() == kPendente;
     DBGrid13->SetReadOnly(!pendente);
     view_FormaPagamento->OptionsData.Editing = pendente;
     for (ui::TSpeedButton* b : {SpeedButton6, SpeedButton11, SpeedButton13, SpeedButton15, SpeedButton16})

@@ -3,6 +3,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/sys/Text.h"
 #include "platform/sys/Errors.h"
@@ -152,7 +153,7 @@ void TF_OrdemCompraItens::FormShow(ui::Component* Sender)
     db::Query& item = d.Q_Item_Ordem_Compra_Gado;
     alterando = item.State() == db::DataSetState::Edit;
     const bool inclui = d.habilitaBotaoInclui();
-    const bool modificacao = ordem.FieldByName("Situação").AsString() == "FE" && ordem.FieldByName("ID_MODIFICA_OC").AsFloat() > 0;
+    const bool modificacao = ModificacaoPendente(ordem.FieldByName("Situação").AsString(), ordem.FieldByName("ID_MODIFICA_OC").AsFloat());
     const bool especieLivre = d.Q_Parametros.Active() && !d.Q_Parametros.IsEmpty() &&
                               d.Q_Parametros.FieldByName("VALIDAR_ESPECIE_NEGOCIADA_OC").AsInteger() == 0;
     bloqueia(alterando && (modificacao || (inclui && especieLivre)));
