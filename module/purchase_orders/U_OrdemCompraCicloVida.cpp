@@ -10,6 +10,7 @@
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_LinhasRelatorio.h"
+#include "module/common/U_Recusa.h"
 #include "module/integrations/Webhooks.API.OrdemCompraAnimais.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
@@ -50,11 +51,6 @@ bool confirma(const std::string& pergunta)
     return ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation, ui::mbYesNo) == ui::mrYes;
 }
 
-[[noreturn]] void recusa(const std::string& mensagem, ui::MsgDlgType tipo)
-{
-    ui::MessageDlg(mensagem, tipo, ui::mbOK);
-    sys::Abort();
-}
 
 // Runs a procedure of the order package on the order.
 void executaPasso(const char* procedimento, double ordem)
@@ -352,11 +348,11 @@ bool TF_OrdemCompraDetalhe::Fechar(db::Query& Query)
         bool temLinhas = false;
         const sys::PercentageSum soma = somaPercentuaisPagamento(ordem, temLinhas);
         if (!temLinhas)
-            recusa("É necessário cadastrar as Formas de Pagamento! ", ui::MsgDlgType::Error);
+            Recusar("É necessário cadastrar as Formas de Pagamento! ", ui::MsgDlgType::Error);
         if (soma.belowHundred())
-            recusa("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ", ui::MsgDlgType::Error);
+            Recusar("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ", ui::MsgDlgType::Error);
         if (soma.aboveHundred())
-            recusa("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ", ui::MsgDlgType::Error);
+            Recusar("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ", ui::MsgDlgType::Error);
         if (parametro(F_OrdemCompra->Q_Parametro_Compra, "UTILIZA_INTEGRACAO_NICEPLANET", 1) &&
             sys::trim(Query.FieldByName("NUMERO_MONITORAMENTO_TAC").AsString()).empty()) {
             ui::MessageDlg("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" ", ui::MsgDlgType::Warning,
@@ -386,7 +382,7 @@ bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
         lancados.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
         lancados.Open();
         if (!lancados.IsEmpty())
-            recusa("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para esta Ordem de "
+            Recusar("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para esta Ordem de "
                    "Compra,antes de Cancelar a Ordem de Compra é necessário que o Recebimento e/ou Notas Fiscais "
                    "sejam excluídos!",
                    ui::MsgDlgType::Information);
@@ -568,7 +564,7 @@ void TF_OrdemCompra::validaFormaPagamento(double ordem)
     bool temLinhas = false;
     const sys::PercentageSum soma = somaPercentuaisPagamento(ordem, temLinhas);
     if (soma.belowHundred())
-        recusa("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento seja igual "
+        Recusar("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento seja igual "
                "a 100%! \rPercentual informado na Ordem de Compra: " +
                    sys::floatToStr(soma.value()) + "%!",
                ui::MsgDlgType::Error);
@@ -590,7 +586,7 @@ void TF_OrdemCompra::validaFormaPagamento(double ordem)
         const double parcela = q.FieldByName("VALOR_PARCELA").AsFloat();
         if (!sys::centsExceed(parcela, q.FieldByName("CAIXA_LINHA").AsFloat()))
             continue;
-        recusa("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com vencimento " +
+        Recusar("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com vencimento " +
                    sys::dateToStr(q.FieldByName("DATA").AsDateTime()) +
                    " excedeu o \"Caixa Disponível\" para esta data na empresa " +
                    q.FieldByName("CODIGO_EMPRESA").AsString() + "!\rValor Parcela: " + sys::formatFloat(",0.00", parcela) +
@@ -634,7 +630,7 @@ void TF_OrdemCompra::fecharOrdemCompraGado()
         if (!confirmada)
             sys::Abort();
         if (sys::trim(texto).empty())
-            recusa("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços", ui::MsgDlgType::Warning);
+            Recusar("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços", ui::MsgDlgType::Warning);
         auto colunas = fechamentoAgora(situacao(kFechada));
         colunas.push_back({"JUSTIFICATIVA_ACIMA_TABELA", "JUSTIFICATIVA_ACIMA_TABELA", db::Variant(texto)});
         gravaColunas(MainTable, colunas);

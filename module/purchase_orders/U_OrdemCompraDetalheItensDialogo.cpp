@@ -4,6 +4,7 @@
 
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
+#include "module/common/U_Recusa.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "platform/sys/Text.h"
@@ -21,11 +22,6 @@ namespace ui = platform::ui;
 namespace {
 
 
-[[noreturn]] void recusa(const std::string& mensagem, ui::MsgDlgType tipo = ui::MsgDlgType::Warning)
-{
-    ui::MessageDlg(mensagem, tipo, ui::mbOK);
-    platform::sys::Abort();
-}
 
 // True when the query over one bound value finds a row.
 bool existe(const char* sql, const char* parametro, const db::Variant& valor)
@@ -166,13 +162,13 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
     };
     for (const auto& [campo, mensagem] : obrigatorios)
         if (platform::sys::trim(d.FieldByName(campo).AsString()).empty())
-            recusa(mensagem);
+            Recusar(mensagem);
     const db::Variant raca = d.FieldByName("CODIGO_RACA").Value();
     if (!existe("select 1 from zepta_pec.raca where codigo_raca = :codigo", "CODIGO", raca))                // 3
-        recusa("Atenção: Raça não cadastrada!");
+        Recusar("Atenção: Raça não cadastrada!");
     const db::Variant especie = d.FieldByName("Código").Value();
     if (!existe("select 1 from zepta_pec.especie_gado where id_especie_gado = :id", "ID", especie))         // 4
-        recusa("Atenção: Espécie não cadastrada!");
+        Recusar("Atenção: Espécie não cadastrada!");
     const bool insere = d.State() == db::DataSetState::Insert;
     db::Field& fEspecie = d.FieldByName("Código");
     if (insere || !(fEspecie.OldValue() == fEspecie.Value())) {                                                // 5
@@ -184,7 +180,7 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
         q.ParamByName("ITEM").SetAsFloat(d.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat());
         q.Open();
         if (!q.IsEmpty())
-            recusa("Atenção: A espécie informada já foi cadastrada para esta ordem de compra.", ui::MsgDlgType::Error);
+            Recusar("Atenção: A espécie informada já foi cadastrada para esta ordem de compra.", ui::MsgDlgType::Error);
     }
     d.FieldByName("ID_RACA").SetValue(BuscaCampo("ZEPTA_PEC.RACA", "ID_RACA", "CODIGO_RACA", raca));       // 6
     Q_AtualizaPauta.Close();                                                                                // 7
@@ -197,7 +193,7 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
     // The discount-table links of the species follow with the discount tables.                            // 9
     if (F_OrdemCompraItens != nullptr && F_OrdemCompraItens->Visible() && !vLiberandoFaturamento &&         // 10
         F_OrdemCompraItens->MostraJustificativa() && platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())
-        recusa("É necessário informar uma Justificativa para a inclusão do item!");
+        Recusar("É necessário informar uma Justificativa para a inclusão do item!");
     db::Query cl;                                                                                           // 11
     PreparaConsulta(cl, "select 1 from zepta_pec.classificacao_pesagem where id_especie_gado = :especie"
                      " and codigo_empresa = :empresa");
@@ -205,7 +201,7 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
     cl.ParamByName("EMPRESA").SetValue(ordem.FieldByName("Empresa").Value());
     cl.Open();
     if (cl.IsEmpty())
-        recusa("Atenção! Não existe classificação pesagem para a Espécie Informada!");
+        Recusar("Atenção! Não existe classificação pesagem para a Espécie Informada!");
     if (c.utiliza == 1 && d.FieldByName("ALIQUOTA_COMISSAO").IsNull())                                      // 12
         d.FieldByName("ALIQUOTA_COMISSAO").SetAsFloat(aliquotaComissaoEspecie(c.idEspecieComissao, int(fEspecie.AsInteger())));
 }
