@@ -1061,13 +1061,15 @@ const std::vector<F>& dialectTable() {
         {"ACOS", 1, fMath<acosF, fromMinusOneToOne>, true}, {"ASIN", 1, fMath<asinF, fromMinusOneToOne>, true},
         {"LOG", 2, fLog, true}, {"POWER", 2, fPower, true},
         {"CHR", 1, fChr, true},
+        {"ZADD", 2, fArithmetic<Op::Add>, true}, {"ZSUB", 2, fArithmetic<Op::Subtract>, true},
+        {"ZMUL", 2, fArithmetic<Op::Multiply>, true}, {"ZDIV", 2, fDivide, true},
     };
     return fs;
 }
 
 const std::set<std::string, std::less<>>& dialectFunctions() {
     static const std::set<std::string, std::less<>> names = [] {
-        std::set<std::string, std::less<>> r{"ZLISTAGG"};
+        std::set<std::string, std::less<>> r{"ZLISTAGG", "ZSUM", "ZAVG"};   // the aggregates registered below
         for (const F& f : dialectTable()) r.insert(f.name);
         return r;
     }();
@@ -1095,10 +1097,6 @@ void registerFunctions(sqlite3* h, Connection::Impl* s) {
                                    nullptr, nullptr);
     for (int n = 3; n <= 12; ++n)
         sqlite3_create_function_v2(h, "ZLISTAGG", n, SQLITE_UTF8, s, nullptr, listStep, listFinal, nullptr);
-    const F arithmetic[] = {{"ZADD", 2, fArithmetic<Op::Add>, true}, {"ZSUB", 2, fArithmetic<Op::Subtract>, true},
-                            {"ZMUL", 2, fArithmetic<Op::Multiply>, true}, {"ZDIV", 2, fDivide, true}};
-    for (auto& f : arithmetic)
-        sqlite3_create_function_v2(h, f.name, f.n, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, f.f, nullptr, nullptr, nullptr);
     sqlite3_create_window_function(h, "ZSUM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, sumStep<1>, sumValue<false>,
                                    sumValue<false>, sumStep<-1>, nullptr);
     sqlite3_create_window_function(h, "ZAVG", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, sumStep<1>, sumValue<true>,
