@@ -737,6 +737,7 @@ struct Operand {
     std::int64_t i = 0;
     double d = 0;
     Decimal decimal() const { return integer ? decimalOf(i) : decimalOf(d); }
+    double number() const { return integer ? static_cast<double>(i) : d; }
 };
 
 // False for NULL. A text converts as the suite's database converts it (ORA-01722 when it is not
@@ -801,7 +802,7 @@ void fMod(sqlite3_context* c, int, sqlite3_value** a) {
         const Decimal m = x.decimal(), n = y.decimal();
         Decimal r;
         if (n.isZero()) r = m;
-        else if (!remainder(m, n, r)) r = decimalOf(std::fmod(x.integer ? static_cast<double>(x.i) : x.d, y.d));
+        else if (!remainder(m, n, r)) r = decimalOf(std::fmod(x.number(), y.number()));
         resultNumber(c, checkedNumber(toDouble(r)));
     });
 }
