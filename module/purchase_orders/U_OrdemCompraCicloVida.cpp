@@ -26,6 +26,7 @@
 #include "platform/sys/Rounding.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <cmath>
@@ -454,9 +455,13 @@ void TF_OrdemCompraDetalhe::EnviaWebhookOrdemCompra(const std::string& ordem, co
 
 void TF_OrdemCompraDetalhe::ligaCicloVida()
 {
-    SpeedButton25->OnClick = [this](ui::Component* s) { SpeedButton25Click(s); };
-    SpeedButton28->OnClick = [this](ui::Component* s) { SpeedButton28Click(s); };
-    SpeedButton38->OnClick = [this](ui::Component* s) { SpeedButton38Click(s); };
+    using namespace ui::table;
+    using F = TF_OrdemCompraDetalhe;
+    Build(*this, {
+        Bind("SpeedButton25", On(&F::SpeedButton25Click)),
+        Bind("SpeedButton28", On(&F::SpeedButton28Click)),
+        Bind("SpeedButton38", On(&F::SpeedButton38Click)),
+    });
 }
 
 void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
@@ -527,9 +532,13 @@ void TF_OrdemCompraDetalhe::SpeedButton38Click(ui::Component*)
 
 void TF_OrdemCompra::ligaCicloVida()
 {
-    SpeedButton1->OnClick = [this](ui::Component* s) { SpeedButton1Click(s); };
-    SpeedButton2->OnClick = [this](ui::Component* s) { SpeedButton2Click(s); };
-    SpeedButton4->OnClick = [this](ui::Component* s) { SpeedButton4Click(s); };
+    using namespace ui::table;
+    using F = TF_OrdemCompra;
+    Build(*this, {
+        Bind("SpeedButton1", On(&F::SpeedButton1Click)),
+        Bind("SpeedButton2", On(&F::SpeedButton2Click)),
+        Bind("SpeedButton4", On(&F::SpeedButton4Click)),
+    });
 }
 
 void TF_OrdemCompra::InsereLog(const std::string& tipo, double ordem)

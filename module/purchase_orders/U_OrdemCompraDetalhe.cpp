@@ -9,6 +9,7 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/sys/LocalFormat.h"
 
@@ -495,10 +496,17 @@ void TF_OrdemCompraDetalhe::ligaControles()
     }
     cxGrid1DBBandedTableView1->AddBand("Preços", 696);
 
-    PageControl2->OnChange = [this](ui::Component* s) { PageControl2Change(s); };
-    pageControlItens->OnChange = [this](ui::Component* s) { pageControlItensChange(s); };
-    PageControlPrecosLote->OnChange = [this](ui::Component* s) { PageControlPrecosLoteChange(s); };
-    PageControl1->OnChange = [this](ui::Component* s) { PageControl1Change(s); };
+    {
+        using namespace ui::table;
+        using F = TF_OrdemCompraDetalhe;
+        const auto troca = [](void (F::*h)(ui::Component*)) { return When(&ui::TPageControl::OnChange, h); };
+        Build(*this, {
+            Bind("PageControl2", troca(&F::PageControl2Change)),
+            Bind("pageControlItens", troca(&F::pageControlItensChange)),
+            Bind("PageControlPrecosLote", troca(&F::PageControlPrecosLoteChange)),
+            Bind("PageControl1", troca(&F::PageControl1Change)),
+        });
+    }
     PageControl2->SetActivePage(TabSheet2);
     PageControl1->SetActivePage(TabGeral);
     pageControlItens->SetActivePage(tabItens);

@@ -9,6 +9,7 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Files.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
@@ -215,8 +216,12 @@ void TF_OrdemCompraDetalhe::ligaBotoes()
     NaBaseDados(Q_PecuaristaCartaoAssinatura);
     for (const char* l : kCartaoAssinatura)
         Q_PecuaristaCartaoAssinatura.SQL().Add(l);
-    ckbNegociacaoMercadoFuturo->OnClick = [this](ui::Component* s) { ckbNegociacaoMercadoFuturoClick(s); };
-    bVisualizarCartaoAssinatura->OnClick = [this](ui::Component* s) { bVisualizarCartaoAssinaturaClick(s); };
+    using namespace ui::table;
+    using F = TF_OrdemCompraDetalhe;
+    Build(*this, {
+        Bind("ckbNegociacaoMercadoFuturo", On(&F::ckbNegociacaoMercadoFuturoClick)),
+        Bind("bVisualizarCartaoAssinatura", On(&F::bVisualizarCartaoAssinaturaClick)),
+    });
 }
 
 // ---- buttons and locks ----

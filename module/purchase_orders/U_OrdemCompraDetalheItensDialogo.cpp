@@ -9,6 +9,7 @@
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "platform/sys/Text.h"
 #include "platform/sys/Errors.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <stdexcept>
@@ -58,12 +59,19 @@ void TF_OrdemCompraDetalhe::ligaItensDialogo()
     SpeedButton6->SetHint("Inclui Item na Ordem de Compra");
     SpeedButton11->SetHint("Altera Item da Ordem de Compra");
     SpeedButton13->SetHint("Exclui Item da Ordem de Compra");
-    SpeedButton6->OnClick = [this](ui::Component* s) { SpeedButton6Click(s); };
-    SpeedButton11->OnClick = [this](ui::Component* s) { SpeedButton11Click(s); };
-    SpeedButton13->OnClick = [this](ui::Component* s) { SpeedButton13Click(s); };
-    Adiciona1->OnClick = [this](ui::Component* s) { SpeedButton6Click(s); };
-    Modifica1->OnClick = [this](ui::Component* s) { SpeedButton11Click(s); };
-    Exclui1->OnClick = [this](ui::Component* s) { SpeedButton13Click(s); };
+    {
+        // The grid's menu items run the buttons' handlers.
+        using namespace ui::table;
+        using F = TF_OrdemCompraDetalhe;
+        Build(*this, {
+            Bind("SpeedButton6", On(&F::SpeedButton6Click)),
+            Bind("SpeedButton11", On(&F::SpeedButton11Click)),
+            Bind("SpeedButton13", On(&F::SpeedButton13Click)),
+            Bind("Adiciona1", On(&F::SpeedButton6Click)),
+            Bind("Modifica1", On(&F::SpeedButton11Click)),
+            Bind("Exclui1", On(&F::SpeedButton13Click)),
+        });
+    }
     Q_Item_Ordem_Compra_Gado.AfterInsert = [this](db::DataSet& d) { Q_Item_Ordem_Compra_GadoAfterInsert(d); };
     Q_Item_Ordem_Compra_Gado.BeforePost = [this](db::DataSet& d) { Q_Item_Ordem_Compra_GadoBeforePost(d); };
 }

@@ -12,6 +12,7 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Rounding.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/data/GridView.h"
 
@@ -179,9 +180,13 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
     SpeedButton15->SetHint("Inclui Forma de Pagamento");
     SpeedButton16->SetHint("Exclui Forma de Pagamento");
     btnDisponibilidadeCaixa->SetHint("Disponibilidade de Caixa");
-    SpeedButton15->OnClick = [this](ui::Component* s) { SpeedButton15Click(s); };
-    SpeedButton16->OnClick = [this](ui::Component* s) { SpeedButton16Click(s); };
-    btnDisponibilidadeCaixa->OnClick = [this](ui::Component* s) { btnDisponibilidadeCaixaClick(s); };
+    using namespace ui::table;
+    using F = TF_OrdemCompraDetalhe;
+    Build(*this, {
+        Bind("SpeedButton15", On(&F::SpeedButton15Click)),
+        Bind("SpeedButton16", On(&F::SpeedButton16Click)),
+        Bind("btnDisponibilidadeCaixa", On(&F::btnDisponibilidadeCaixaClick)),
+    });
 }
 
 double TF_OrdemCompraDetalhe::EscolheFormaPagamento(const db::Variant& codigo)

@@ -1,5 +1,7 @@
 #include "platform/ui/ControlTable.h"
 
+#include "platform/ui/Menus.h"
+
 #include <map>
 #include <stdexcept>
 
@@ -33,7 +35,11 @@ Handler On(NotifyEvent event)
 
 Handlers::Entry::Entry(Handler click)
     : bind([click = std::move(click)](Component& form, Component& target) {
-          Target<TControl>(target).OnClick = [click, &form](Component* sender) { click(form, sender); };
+          NotifyEvent event = [click, &form](Component* sender) { click(form, sender); };
+          if (auto* item = dynamic_cast<TMenuItem*>(&target))
+              item->OnClick = std::move(event);
+          else
+              Target<TControl>(target).OnClick = std::move(event);
       })
 {
 }
