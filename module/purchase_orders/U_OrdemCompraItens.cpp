@@ -103,17 +103,11 @@ TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner) : forms::TF_Detai
         for (ui::Component* c : ComponentList())
             if (auto* d = dynamic_cast<ui::DataBound*>(c))
                 d->SetDataSource(&F_OrdemCompraDetalhe->DS_Item_Ordem_Compra_Gado);
-    DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
-    DBEdit5->OnExit = [this](ui::Component* s) { DBEdit5Exit(s); };
-    // F3 in a code runs its search while the search is enabled.
-    const auto f3 = [](ui::TWinControl* edit, ui::TSpeedButton* botao) {
-        edit->OnKeyDown = [botao](ui::Component*, ui::Key& key, ui::ShiftState) {
-            if (key == ui::VK_F3 && botao->Enabled())
-                botao->Click();
-        };
-    };
-    f3(DBEdit1, SpeedButton12);
-    f3(DBEdit5, b_raca);
+    // F3 in a code runs its search (a disabled search's click does nothing).
+    Build(*this, {
+        Bind("DBEdit1", {Exit(&F::DBEdit1Exit), KeyClicks(ui::VK_F3, "SpeedButton12")}),
+        Bind("DBEdit5", {Exit(&F::DBEdit5Exit), KeyClicks(ui::VK_F3, "b_raca")}),
+    });
     FirstTabField = DBEdit5;
 }
 
