@@ -114,6 +114,8 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
             t.SetAutoSize(false);
         };
     };
+    Place duasLinhas = Line(60);
+    duasLinhas.lines = 2;
     Table t = {
         {New(ToolButton2, forms::DivisorDeBarra), "ToolButton2", "ToolBar1"},
         {New(b_parcela, forms::BotaoDeBarra), "b_parcela", "ToolBar1", "G&erar Parcelas", "Gera as parcelas do Título"},
@@ -127,11 +129,13 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBEdit13, campo("CODIGO_EMPRESA_LOCAL")), "DBEdit13", "grpLocal", "", "", Beside(6)},
         {New(B_Local, lupa), "B_Local", "grpLocal", "", "Pesquisa Locais de Cobrança", Beside()},
         {New(DBText_Local, texto("RAZAO_SOCIAL_LOCAL")), "DBText_Local", "grpLocal", "", "", Beside(40)},
+        {Spring(), "", "grpLocal", "", "", Beside()},
         {New(Label_Empresa), "Label_Empresa", "pnlCabecalho", "Empresa", "", ui::table::Caption()},
         {Group(), "grpEmpresa", "pnlCabecalho", "", "", Editor()},
         {New(DBEdit20, campo("CODIGO_EMPRESA")), "DBEdit20", "grpEmpresa", "", "", Beside(6)},
         {New(b_Empresa, lupa), "b_Empresa", "grpEmpresa", "", "Pesquisa Empresas", Beside()},
         {New(DBText_Empresa, texto("RAZAO_SOCIAL_EMPRESA")), "DBText_Empresa", "grpEmpresa", "", "", Beside(40)},
+        {Spring(), "", "grpEmpresa", "", "", Beside()},
         {New(Label_Especie), "Label_Especie", "pnlCabecalho", "Espécie", "", ui::table::Caption()},
         {Group(), "grpEspecie", "pnlCabecalho", "", "", Editor()},
         {New(DBEdit15, campo("CODIGO_ESPECIE")), "DBEdit15", "grpEspecie", "", "", Beside(6)},
@@ -139,6 +143,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBText_Especie, texto("DESCRICAO_ESPECIE_TITULO")), "DBText_Especie", "grpEspecie", "", "", Beside(30)},
         {New(Label_Numero), "Label_Numero", "grpEspecie", "Número", "", Beside()},
         {New(DBEdit1, campo("NUMERO_TITULO")), "DBEdit1", "grpEspecie", "", "", Beside(14)},
+        {Spring(), "", "grpEspecie", "", "", Beside()},
         {New(Label_Fornecedor), "Label_Fornecedor", "pnlCabecalho", "Fornecedor", "", ui::table::Caption()},
         {Group(), "grpFornecedor", "pnlCabecalho", "", "", Editor()},
         {New(DBEdit2, campo("CODIGO_FORNECEDOR")), "DBEdit2", "grpFornecedor", "", "", Beside(8)},
@@ -147,19 +152,22 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
          Beside(36)},
         {New(Label_Cnpj), "Label_Cnpj", "grpFornecedor", "CNPJ", "", Beside()},
         {New(DBText_Cnpj, texto("CGC_FORNECEDOR")), "DBText_Cnpj", "grpFornecedor", "", "", Beside(16)},
+        {Spring(), "", "grpFornecedor", "", "", Beside()},
         {New(Label_Contrato), "Label_Contrato", "pnlCabecalho", "Contrato", "", ui::table::Caption()},
         {Group(), "grpContrato", "pnlCabecalho", "", "", Editor()},
         {New(DBEdit18, campo("ID_CONTRATO")), "DBEdit18", "grpContrato", "", "", Beside(8)},
         {New(B_Contrato, lupa), "B_Contrato", "grpContrato", "", "Pesquisa Contratos", Beside()},
+        {Spring(), "", "grpContrato", "", "", Beside()},
         {New(Label_Documento), "Label_Documento", "pnlCabecalho", "Documento", "", ui::table::Caption()},
         {Group(), "grpDocumento", "pnlCabecalho", "", "", Editor()},
         {New(dbdtDocumento, campo("DOCUMENTO")), "dbdtDocumento", "grpDocumento", "", "", Beside(10)},
         {New(b_Matricula, lupa), "b_Matricula", "grpDocumento", "", "Pesquisa Matrículas", Beside()},
+        {Spring(), "", "grpDocumento", "", "", Beside()},
         {New(Label_CotacaoDia), "Label_CotacaoDia", "pnlCabecalho", "Cotação Dia", "", ui::table::Caption()},
         {New(DBText_CotacaoDia, texto("COTACAO_DIA")), "DBText_CotacaoDia", "pnlCabecalho", "", "", Editor(24)},
-        {New(RG_Origem, campo("ORIGEM")), "RG_Origem", "pnlCabecalho", "Origem", "", Line(60)},
+        {New(RG_Origem, campo("ORIGEM")), "RG_Origem", "pnlCabecalho", "Origem", "", Line(110)},
 
-        {New(PageControl1), "PageControl1", "", "", "", Fill(12)},
+        {New(PageControl1), "PageControl1", "", "", "", Fill(18)},
         {New(TS_Documento), "TS_Documento", "PageControl1", "Documento"},
         {New(Label_Emissao), "Label_Emissao", "TS_Documento", "Emissão", "", ui::table::Caption()},
         {Group(), "grpDatas", "TS_Documento", "", "", Editor()},
@@ -168,6 +176,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBDateEdit2, campo("DATA_VENCIMENTO_ORIGINAL")), "DBDateEdit2", "grpDatas", "", "", Beside(10)},
         {New(Label_Vencimento), "Label_Vencimento", "grpDatas", "Vencimento", "", Beside()},
         {New(DBDateEdit3, campo("DATA_VENCIMENTO")), "DBDateEdit3", "grpDatas", "", "", Beside(10)},
+        {Spring(), "", "grpDatas", "", "", Beside()},
         {New(Label_Valor), "Label_Valor", "TS_Documento", "Valor", "", ui::table::Caption()},
         {Group(), "grpValor", "TS_Documento", "", "", Editor()},
         {New(DBEdit7, campo("VALOR")), "DBEdit7", "grpValor", "", "", Beside(14)},
@@ -175,6 +184,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBEdit4, campo("CODIGO_INDICE")), "DBEdit4", "grpValor", "", "", Beside(4)},
         {New(B_Moeda, lupa), "B_Moeda", "grpValor", "", "Pesquisa Moedas", Beside()},
         {New(DBText_Moeda, texto("DESCRICAO_INDICE")), "DBText_Moeda", "grpValor", "", "", Beside(20)},
+        {Spring(), "", "grpValor", "", "", Beside()},
         {New(Label_Desconto), "Label_Desconto", "TS_Documento", "Desconto", "", ui::table::Caption()},
         {Group(), "grpDesconto", "TS_Documento", "", "", Editor()},
         {New(WimbelDBCalcEdit4, campo("DESCONTO")), "WimbelDBCalcEdit4", "grpDesconto", "", "", Beside(12)},
@@ -186,6 +196,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBDateEdit4, campo("DATA_DESCONTO")), "DBDateEdit4", "grpDesconto", "", "", Beside(10)},
         {New(Label_DescontoDiario), "Label_DescontoDiario", "grpDesconto", "Desconto Diário", "", Beside()},
         {New(DBEdit16, campo("DESCONTO_DIARIO")), "DBEdit16", "grpDesconto", "", "", Beside(10)},
+        {Spring(), "", "grpDesconto", "", "", Beside()},
         {New(Label_Multa), "Label_Multa", "TS_Documento", "Multa", "", ui::table::Caption()},
         {Group(), "grpEncargos", "TS_Documento", "", "", Editor()},
         {New(DBEdit8, campo("MULTA")), "DBEdit8", "grpEncargos", "", "", Beside(10)},
@@ -195,6 +206,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBEdit9, campo("MORA_DIARIA")), "DBEdit9", "grpEncargos", "", "", Beside(10)},
         {New(Label_MoraPerc), "Label_MoraPerc", "grpEncargos", "%", "", Beside()},
         {New(dbMoraPerc, campo("JUROS_MORA")), "dbMoraPerc", "grpEncargos", "", "", Beside(6)},
+        {Spring(), "", "grpEncargos", "", "", Beside()},
         {New(Label_Juros), "Label_Juros", "TS_Documento", "Valor Juros", "", ui::table::Caption()},
         {Group(), "grpDespesas", "TS_Documento", "", "", Editor()},
         {New(DBEdit12, campo("VALOR_JUROS")), "DBEdit12", "grpDespesas", "", "", Beside(10)},
@@ -202,6 +214,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBEdit14, campo("DESPESAS")), "DBEdit14", "grpDespesas", "", "", Beside(10)},
         {New(Label_TaxaBoleto), "Label_TaxaBoleto", "grpDespesas", "Taxa de Boleto", "", Beside()},
         {New(dbEdtTaxaBoleto, campo("TAXA_BOLETO")), "dbEdtTaxaBoleto", "grpDespesas", "", "", Beside(10)},
+        {Spring(), "", "grpDespesas", "", "", Beside()},
         {New(Label_Banco), "Label_Banco", "TS_Documento", "Banco Portador", "", ui::table::Caption()},
         {Group(), "grpBanco", "TS_Documento", "", "", Editor()},
         {New(DBEdit10, campo("CODIGO_BANCO")), "DBEdit10", "grpBanco", "", "", Beside(5)},
@@ -209,6 +222,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBText_Banco, texto("NOME_BANCO")), "DBText_Banco", "grpBanco", "", "", Beside(24)},
         {New(Label_NumeroBanco), "Label_NumeroBanco", "grpBanco", "Nº Título Banco", "", Beside()},
         {New(DBEdit11, campo("NUMERO_TITULO_BANCO")), "DBEdit11", "grpBanco", "", "", Beside(14)},
+        {Spring(), "", "grpBanco", "", "", Beside()},
         {New(Label_Observacao), "Label_Observacao", "TS_Documento", "Observação", "", Line()},
         {New(edmObservacao, [](ui::TDBMemo& m) {
              m.SetDataField("OBSERVACAO");
@@ -219,7 +233,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(edmObservacaoPagEletronico, [](ui::TDBMemo& m) {
              m.SetDataField("OBSERVACAO_PAGFOR");
              m.SetMaxLength(40);
-         }), "edmObservacaoPagEletronico", "TS_Documento", "", "", Line(60)},
+         }), "edmObservacaoPagEletronico", "TS_Documento", "", "", duasLinhas},
     };
     Build(*this, t, Flush());
     ToolButton1->BringToFront();
@@ -288,12 +302,15 @@ EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
     e.Replicacao = Numero(ValorConfiguracao("utiliza_replicacao_dados")) == 1;
     e.MetodoC = ValorConfiguracao("CALCULO_FATURAMENTO").asText() == "METODO_C";
     const Variant chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
-    if (auto r = BuscaRegistro("ZEPTA_FIN.TITULO_PAGAR",
-                               "NUMERO_RECNO_DATAFLEX, SITUACAO_APROVACAO, DATA_VENCIMENTO_ORIGINAL - TRUNC(SYSDATE) DIAS",
+    if (auto r = BuscaRegistro("ZEPTA_FIN.TITULO_PAGAR", "NUMERO_RECNO_DATAFLEX, SITUACAO_APROVACAO",
                                "SEQUENCIAL_TITULO_PAGAR", chave)) {
         e.RecnoDataflex = !r->ParamByName("NUMERO_RECNO_DATAFLEX").AsString().empty();
         e.SituacaoArmazenada = r->ParamByName("SITUACAO_APROVACAO").AsString();
-        e.DiasAteVencimento = static_cast<int>(std::floor(Numero(r->ParamByName("DIAS").Value())));
+        const Variant original =
+            BuscaCampo("ZEPTA_FIN.TITULO_PAGAR", "DATA_VENCIMENTO_ORIGINAL", "SEQUENCIAL_TITULO_PAGAR", chave);
+        if (!original.isNull())
+            e.DiasAteVencimento =
+                static_cast<int>(std::floor(original.asDate() - sys::dateOf(DataHoraServidor())));
     }
     e.TituloDaOrdem = F_Titulo_Pagar != nullptr && F_Titulo_Pagar->titulo == 1;
     const Variant flag = BuscaCampo("ZEPTA_RH.FUNCIONARIO", "ALTERAR_DISTRIBUICAO", "USERNAME",
@@ -591,6 +608,15 @@ void TF_Titulo_Pagar_Detalhe::travaCabecalho()
                                                                  DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, B_Moeda,
                                                                  DBEdit7, DBEdit2, b_Fornecedor})
         c->SetEnabled(false);
+}
+
+ui::TForm* TituloPagarDetalheDemonstracao(ui::Component* owner)
+{
+    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
+    lista->Q_Empresa.Open();
+    lista->AbreVazio();
+    F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
+    return F_Titulo_Pagar_Detalhe;
 }
 
 } // namespace zepta::payables
