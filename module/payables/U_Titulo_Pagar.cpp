@@ -2,6 +2,7 @@
 
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
+#include "module/common/U_Recusa.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 
@@ -247,15 +248,14 @@ const char* const kValidaEmpresa = "SELECT /*PRG #4043*/ COUNT(1) QTDE FROM ZEPT
 bool Vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
 double Numero(const Variant& v) { return v.isNull() ? 0.0 : v.asNumber(); }
 
-// Shows a refusal the way its kind asks and ends the event.
-[[noreturn]] void MostraRecusa(const Recusa& r, TF_Titulo_Pagar_Detalhe* detalhe)
+// Shows a refusal the way its kind asks and ends the event; its field takes the focus.
+[[noreturn]] void MostraRecusa(const RecusaTitulo& r, TF_Titulo_Pagar_Detalhe* detalhe)
 {
-    if (r.Caixa)
-        ui::MessageBox(r.Mensagem, "Atenção", ui::MB_ICONWARNING);
-    else
-        ui::MessageDlg(r.Mensagem, r.Tipo, ui::mbOK);
     if (detalhe != nullptr && !r.Foco.empty())
         detalhe->FocaCampo(r.Foco);
+    if (!r.Caixa)
+        Recusar(r);
+    ui::MessageBox(r.Mensagem, "Atenção", ui::MB_ICONWARNING);
     sys::Abort();
 }
 

@@ -1,6 +1,7 @@
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/payables/U_Titulo_Pagar.h"
@@ -23,14 +24,6 @@ namespace db = platform::db;
 namespace sys = platform::sys;
 
 TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
-
-const std::vector<std::string>& NaoConstruidosTitulo()
-{
-    // The search buttons of the header and the first tab, and the installments.
-    static const std::vector<std::string> n = {"B_Local", "b_Empresa", "B_Especie", "b_Fornecedor", "B_Contrato",
-                                               "b_Matricula", "B_Moeda", "B_Banco", "b_parcela"};
-    return n;
-}
 
 namespace {
 
@@ -107,7 +100,6 @@ TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
 void TF_Titulo_Pagar_Detalhe::criaControles()
 {
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe;
     const auto texto = [](std::string f) {
         return [f = std::move(f)](ui::TDBText& t) {
             t.SetDataField(f);
@@ -250,9 +242,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     dbdtDocumento->SetVisible(false);
     Label_Documento->SetVisible(false);
     b_Matricula->SetVisible(false);
-    for (const std::string& n : NaoConstruidosTitulo())
-        if (auto* c = dynamic_cast<ui::TControl*>(controles_[n]))
-            c->SetEnabled(false);
+    DesligaNaoConstruidos(*this);
     FirstTabField = RG_Origem;
 }
 
@@ -260,12 +250,10 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
 
 void TF_Titulo_Pagar_Detalhe::aplica(const Controles& c)
 {
-    const auto& fora = NaoConstruidosTitulo();
     for (const auto& [nome, m] : c.Mapa) {
         auto it = controles_.find(nome);
         if (it == controles_.end() || it->second == nullptr)
             continue;
-        const bool naoConstruido = std::find(fora.begin(), fora.end(), nome) != fora.end();
         if (auto* item = dynamic_cast<ui::TMenuItem*>(it->second)) {
             item->SetEnabled(m.Enabled);
             continue;
@@ -273,7 +261,7 @@ void TF_Titulo_Pagar_Detalhe::aplica(const Controles& c)
         auto* ctl = dynamic_cast<ui::TControl*>(it->second);
         if (ctl == nullptr)
             continue;
-        ctl->SetEnabled(m.Enabled && !naoConstruido);
+        ctl->SetEnabled(m.Enabled);
         if (nome == "B_Novo")
             ctl->SetVisible(m.Visible);
         if (auto* e = dynamic_cast<ui::TCustomEdit*>(ctl))
@@ -283,9 +271,10 @@ void TF_Titulo_Pagar_Detalhe::aplica(const Controles& c)
         if (m.CorFundo != Cor::Nenhuma)
             ctl->SetColor(CorDe(m.CorFundo));
     }
-    for (int i = 0; i < RG_Origem->Items().size() && i < 8; ++i)
+    for (int i = 0; i < static_cast<int>(RG_Origem->Items().size()) && i < 8; ++i)
         RG_Origem->SetItemEnabled(i, c.Origens[static_cast<std::size_t>(i)]);
     altera_distribuicao = c.AlteraDistribuicao;
+    DesligaNaoConstruidos(*this);
 }
 
 EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
@@ -353,7 +342,7 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
                 m.ReadOnly = g->ReadOnly();
         }
     }
-    for (int i = 0; i < RG_Origem->Items().size() && i < 8; ++i)
+    for (int i = 0; i < static_cast<int>(RG_Origem->Items().size()) && i < 8; ++i)
         atual.Origens[static_cast<std::size_t>(i)] = RG_Origem->ItemEnabled(i);
     bloqueios_ = AplicaBloqueios(entradaBloqueios(), atual);
     aplica(bloqueios_);
@@ -374,8 +363,8 @@ void TF_Titulo_Pagar_Detalhe::liberaControles()
                           "DBDateEdit3", "DBDateEdit4", "edmObservacao", "edmObservacaoPagEletronico", "DBComboBox1",
                           "WimbelDBCalcEdit4", "RG_Origem"})
         if (auto* c = dynamic_cast<ui::TControl*>(controles_[n]))
-            c->SetEnabled(std::find(NaoConstruidosTitulo().begin(), NaoConstruidosTitulo().end(), n) ==
-                          NaoConstruidosTitulo().end());
+            c->SetEnabled(true);
+    DesligaNaoConstruidos(*this);
 }
 
 // ---- show, save, close ----
@@ -487,6 +476,8 @@ void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo(bool sempre)
 void TF_Titulo_Pagar_Detalhe::Grava()
 {
     db::Query& q = *MainTable;
+    // What the user typed into the focused field counts for the checks below.
+    ExecutaOnExit();
     if (sys::trim(q.FieldByName("NUMERO_TITULO").AsString()).empty()) {
         ui::MessageDlg("Numero do Titulo Precisa Ser Preenchido !", ui::MsgDlgType::Error, ui::mbOK);
         sys::Abort();

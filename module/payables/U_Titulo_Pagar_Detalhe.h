@@ -168,7 +168,4 @@ extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;
 // The detail over the list's empty selection on the demo database, its list form owned by `owner`.
 platform::ui::TForm* TituloPagarDetalheDemonstracao(platform::ui::Component* owner);
 
-// The controls whose work is not built yet; they stay disabled whatever the rules say.
-const std::vector<std::string>& NaoConstruidosTitulo();
-
 } // namespace zepta::payables

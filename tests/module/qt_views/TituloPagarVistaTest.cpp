@@ -8,6 +8,7 @@
 #include "tests/module/TelaQt.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -53,10 +54,19 @@ TEST_F(TituloPagarVista, NumeroDigitadoEGravaGuardamOAdiantamento)
         EXPECT_EQ(valor->text().toStdString(), "1.500,00");
         auto* numero = qobject_cast<QLineEdit*>(zepta::test::FrontEndQt().WidgetOf(*detalhe.DBEdit1));
         ASSERT_NE(numero, nullptr);
-        numero->setFocus();
+        QTest::mouseClick(numero, Qt::LeftButton);
         QTest::keyClicks(numero, "OC-77");
+        EXPECT_EQ(numero->text().toStdString(), "OC-77");
         auto* grava = qobject_cast<QToolButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe.B_Grava));
         ASSERT_NE(grava, nullptr);
+        // A message box that comes up instead would end the test as a failure, not a hang.
+        QTimer::singleShot(2000, [] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                for (auto* l : m->findChildren<QLabel*>())
+                    ADD_FAILURE() << l->text().toStdString();
+                m->close();
+            }
+        });
         grava->click();
     });
     detalhe.ShowModal();
