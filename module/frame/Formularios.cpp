@@ -1,5 +1,6 @@
 #include "module/frame/Formularios.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/forms/U_FiltroGlobal2.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal2.h"
@@ -7,6 +8,7 @@
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Erro.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/U_LoginFaturamento.h"
@@ -88,8 +90,7 @@ ui::TForm* filtroGlobal2(ui::Component* owner)
 {
     auto* f = ui::TForm::Create<forms::TF_FiltroGlobal2>(owner);
     db::Query lista;
-    lista.SetDatabaseName("Data_Base");
-    lista.SQL().SetText("SELECT ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", DATA_ABATE \"Data Abate\","
+    PreparaConsulta(lista, "SELECT ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", DATA_ABATE \"Data Abate\","
                         " SITUACAO \"Situação\", CABECA FROM ZEPTA_PEC.ORDEM_COMPRA_GADO");
     lista.Open();
     f->DBCB_Campo->SetItems(lista.FieldNames());
@@ -147,6 +148,7 @@ void RegistraFormularios()
     RegistraFormulario("TF_JustificativaOrdemCompraGado", simples<purchase_orders::TF_JustificativaOrdemCompraGado>());
     RegistraFormulario("TF_OrdemCompraItens", purchase_orders::ItensDemonstracao);
     RegistraFormulario("TF_OrdemCompraJustificativaPreco", simples<purchase_orders::TF_OrdemCompraJustificativaPreco>());
+    RegistraFormulario("TF_Titulo_Pagar_Detalhe", payables::TituloPagarDetalheDemonstracao);
 }
 
 } // namespace zepta::frame
