@@ -282,4 +282,23 @@ TEST_F(GuardTest, SequencesKeepTheirBounds) {
     EXPECT_EQ(db().queryValue("SELECT ZEPTA.SQ_TRES.CURRVAL FROM DUAL").asInteger(), 3);
 }
 
+// SQLite's own limits come back under the suite's database's codes, not as an internal error.
+TEST_F(GuardTest, SqlitesLimitsHaveTheirOwnCodes) {
+    std::string args = "SELECT COALESCE(1", terms = "SELECT 1 FROM DUAL", sum = "SELECT 1";
+    for (int k = 0; k < 200; ++k) args += ", 1";
+    for (int k = 0; k < 600; ++k) terms += " UNION ALL SELECT 1 FROM DUAL";
+    for (int k = 0; k < 1200; ++k) sum += " + 1";
+    expectCodes(db(), {
+                          {(args + ") FROM DUAL").c_str(), 939},
+                          {terms.c_str(), 1789},
+                          {(sum + " FROM DUAL").c_str(), 935},
+                          {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL > 0", 1788},
+                      });
+    try {
+        db().execute("SELECT LEVEL FROM DUAL CONNECT BY LEVEL > 0");
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.text(), "CONNECT BY is supported as LEVEL <= n or LEVEL < n only");
+    }
+}
+
 } // namespace
