@@ -180,11 +180,15 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
     SpeedButton15->SetHint("Inclui Forma de Pagamento");
     SpeedButton16->SetHint("Exclui Forma de Pagamento");
     btnDisponibilidadeCaixa->SetHint("Disponibilidade de Caixa");
+    // The grid's menu: Insert adds, Enter edits the focused cell, Ctrl+Del deletes.
     using namespace ui::table;
     using F = TF_OrdemCompraDetalhe;
     Build(*this, {
         Bind("SpeedButton15", On(&F::SpeedButton15Click)),
         Bind("SpeedButton16", On(&F::SpeedButton16Click)),
+        Bind("Adiciona2", On(&F::SpeedButton15Click)),
+        Bind("Modifica2", On([this](ui::Component*) { view_FormaPagamento->ShowEdit(); })),
+        Bind("Exclui2", On(&F::SpeedButton16Click)),
         Bind("btnDisponibilidadeCaixa", On(&F::btnDisponibilidadeCaixaClick)),
     });
 }
