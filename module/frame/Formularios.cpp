@@ -1,5 +1,6 @@
 #include "module/frame/Formularios.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/forms/U_FiltroGlobal2.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal2.h"
@@ -8,6 +9,7 @@
 #include "module/frame/U_Erro.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/payables/U_Banco.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/U_LoginFaturamento.h"
@@ -89,8 +91,7 @@ ui::TForm* filtroGlobal2(ui::Component* owner)
 {
     auto* f = ui::TForm::Create<forms::TF_FiltroGlobal2>(owner);
     db::Query lista;
-    lista.SetDatabaseName("Data_Base");
-    lista.SQL().SetText("SELECT ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", DATA_ABATE \"Data Abate\","
+    PreparaConsulta(lista, "SELECT ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", DATA_ABATE \"Data Abate\","
                         " SITUACAO \"Situação\", CABECA FROM ZEPTA_PEC.ORDEM_COMPRA_GADO");
     lista.Open();
     f->DBCB_Campo->SetItems(lista.FieldNames());
@@ -155,6 +156,7 @@ void RegistraFormularios()
     RegistraFormulario("TF_BancoDetalheCheque", payables::BancoDetalheChequeDemonstracao);
     RegistraFormulario("TF_BancoDetalheChequePosicao", payables::BancoDetalheChequePosicaoDemonstracao);
     RegistraFormulario("TF_BancoNomeProcedureBoleto", payables::BancoNomeProcedureBoletoDemonstracao);
+    RegistraFormulario("TF_Titulo_Pagar_Detalhe", payables::TituloPagarDetalheDemonstracao);
 }
 
 } // namespace zepta::frame

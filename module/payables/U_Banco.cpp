@@ -1,3 +1,4 @@
+#include "module/common/U_Consulta.h"
 #include "module/payables/U_Banco.h"
 
 #include "module/payables/U_BancoConfigBoleto.h"
@@ -143,19 +144,24 @@ void TF_Banco::B_PrintClick(ui::Component* Sender)
 
 void TF_Banco::MainTableBeforePost(db::DataSet& DataSet)
 {
+    // A new bank's cheque positions left empty are 0, its number of cheques 1: the row holds what
+    // is stored, so a later change of the row writes them back unchanged.
+    if (DataSet.State() == db::DataSetState::Insert)
+        for (const std::string& c : colunasCheque())
+            if (db::Field& f = DataSet.FieldByName(c); f.IsNull())
+                f.SetAsInteger(c == "QUANTIDADE_CHEQUES" ? 1 : 0);
     // The default account by the number typed, among the accounts of this bank's agencies (an
     // account number may repeat in other banks). None found: the row keeps its account.
     const db::Field& numero = DataSet.FieldByName("NUMERO_CONTA");
     if (numero.IsNull())
         return;
     db::Query q;
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText("SELECT C.SEQUENCIAL_CONTA_CORRENTE\n"
+    PreparaConsulta(q, "SELECT C.SEQUENCIAL_CONTA_CORRENTE\n"
                     "  FROM ZEPTA_FIN.CONTA_CORRENTE C, ZEPTA_FIN.AGENCIA A\n"
                     " WHERE C.NUMERO_CONTA = :CONTA\n"
                     "   AND A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA\n"
                     "   AND A.CODIGO_BANCO = :BANCO\n"
-                    " ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
+                       " ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
     q.ParamByName("CONTA").SetAsString(numero.AsString());
     q.ParamByName("BANCO").SetValue(DataSet.FieldByName("CODIGO_BANCO").Value());
     q.Open();

@@ -1,3 +1,4 @@
+#include "module/common/U_Consulta.h"
 #include "module/payables/U_BancoCopiaConfigBoleto.h"
 
 #include "module/common/U_FuncoesBanco.h"
@@ -28,8 +29,7 @@ int tipoEscolhido(bool barras, bool linha) { return barras && linha ? kTodosTipo
 
 db::Query& prepara(db::Query& q, const char* sql)
 {
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText(sql);
+    PreparaConsulta(q, sql);
     return q;
 }
 
@@ -67,8 +67,7 @@ int CopiaConfigBoleto(int BancoOrigem, int BancoDestino, bool CodigoBarras, bool
     if (!CodigoBarras && !LinhaDigitavel)
         return 0;
     const int tipo = tipoEscolhido(CodigoBarras, LinhaDigitavel);
-    db::DatabaseComponent* base = db::DatabaseComponent::FindDatabase("Data_Base");
-    db::OwnTransaction transacao(*base);
+    db::OwnTransaction transacao(BaseDados());
     db::Query exclui;
     prepara(exclui, "DELETE FROM ZEPTA_FIN.CONFIG_BOLETO\n"
                     " WHERE CODIGO_BANCO = :BANCO AND (TIPO = :TIPO OR :TIPO = 99)");

@@ -1,3 +1,4 @@
+#include "module/common/U_Consulta.h"
 #include "module/payables/U_BancoDetalhe.h"
 
 #include "module/common/U_FuncoesBanco.h"
@@ -45,11 +46,9 @@ TF_BancoDetalhe::TF_BancoDetalhe(ui::Component* owner, TF_Banco& lista)
     SetClientWidth(680);
     SetClientHeight(480);
 
-    Q_Config_Boleto.Name = "Q_Config_Boleto";
-    Q_Config_Boleto.SetDatabaseName("Data_Base");
     Q_Config_Boleto.SetCachedUpdates(true);
     Q_Config_Boleto.SetUpdateObject(&UPD_Config_Boleto);
-    Q_Config_Boleto.SQL().SetText("SELECT * FROM (\n"
+    PreparaConsulta(Q_Config_Boleto, "Q_Config_Boleto", "SELECT * FROM (\n"
                                   "SELECT C.SEQUENCIAL_CONFIG_BOLETO, C.ORDEM, C.CODIGO_BANCO, C.NOME_CAMPO, C.POSICAO,\n"
                                   "       C.TAMANHO, C.DESCRICAO, C.TIPO, C.ID_TIPO_CODBAR\n"
                                   "  FROM ZEPTA_FIN.V_CONFIG_BOLETO C\n"
@@ -279,11 +278,9 @@ void TF_BancoDetalhe::Q_Config_BoletoAfterInsert(db::DataSet& d)
     d.FieldByName("TIPO").SetAsInteger(0);
     d.FieldByName("CODIGO_BANCO").SetValue(Banco().FieldByName("CODIGO_BANCO").Value());
     // The order continues over the whole table, all banks; the first row ever gets 0.
-    db::Query q;
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText("Select max(ordem) + 1 ordem from Zepta_Fin.Config_Boleto");
-    q.Open();
-    d.FieldByName("ORDEM").SetAsInteger(q.FieldByName("ORDEM").IsNull() ? 0 : q.FieldByName("ORDEM").AsInteger());
+    Consulta c("Select max(ordem) + 1 ordem from Zepta_Fin.Config_Boleto");
+    const db::Field& ordem = c.abre().FieldByName("ORDEM");
+    d.FieldByName("ORDEM").SetAsInteger(ordem.IsNull() ? 0 : ordem.AsInteger());
 }
 
 } // namespace zepta::payables

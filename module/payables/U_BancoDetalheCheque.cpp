@@ -37,7 +37,8 @@ TF_BancoDetalheCheque::TF_BancoDetalheCheque(ui::Component* owner, db::DataSourc
         };
     };
     const auto botao = [this](const std::string& titulo, const std::string& linha, const std::string& coluna) {
-        return [this, titulo, linha, coluna](ui::Component&, ui::Component*) { MostraPosicao(titulo, linha, coluna); };
+        return ui::table::Handler(
+            [this, titulo, linha, coluna](ui::Component&, ui::Component*) { MostraPosicao(titulo, linha, coluna); });
     };
     const auto branco = [](ui::TPanel& p) {
         p.SetColor(ui::clWhite);

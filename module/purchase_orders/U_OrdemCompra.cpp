@@ -2,9 +2,10 @@
 
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
-#include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/SituacaoOrdemCompraCores.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/sys/Clock.h"
@@ -230,7 +231,7 @@ bool CorSituacao(const std::string& s, ui::Color& cor)
 {
     const Situacao* linha = BuscaSituacao(s);
     if (!linha) return false;
-    cor = linha->Cor;
+    cor = CorSituacao(*linha);
     return true;
 }
 
@@ -292,9 +293,7 @@ void TF_OrdemCompra::criaConsultas()
     MainTable.ParamByName("DATA_INICIO").SetAsDateTime(0);
     MainTable.ParamByName("DATA_FIM").SetAsDateTime(0);
 
-    Q_Empresa.Name = "Q_Empresa";
-    Q_Empresa.SetDatabaseName("Data_Base");
-    Q_Empresa.SQL().SetText(
+    PreparaConsulta(Q_Empresa, "Q_Empresa", 
         "SELECT L.ID_LINHA_PRODUCAO, L.CODIGO_EMPRESA, L.DESCRICAO,\n"
         "       DECODE(L.CODIGO_EMPRESA, ZEPTA.PKG_ZEPTA.GET_EMPRESA, 1, 2) CAMPO_ORDEM,\n"
         "       L.PESAGEM_ITEM_RECEBIMENTO, L.UTILIZA_INTEG_API_QUORVANT\n"
@@ -306,9 +305,7 @@ void TF_OrdemCompra::criaConsultas()
         " ORDER BY CAMPO_ORDEM, L.DESCRICAO");
     DS_Empresa.SetDataSet(&Q_Empresa);
 
-    Q_Parametro_Compra.Name = "Q_Parametro_Compra";
-    Q_Parametro_Compra.SetDatabaseName("Data_Base");
-    Q_Parametro_Compra.SQL().SetText(
+    PreparaConsulta(Q_Parametro_Compra, "Q_Parametro_Compra", 
         "SELECT P.CODIGO_EMPRESA, DECODE(P.UNIDADE_COMPRA, 'A', '@', P.UNIDADE_COMPRA) UNIDADE_COMPRA,\n"
         "       P.VISUALIZA_COMPRA_TRANSFERENCIA, P.UTILIZA_LIBERACAO_PRECO, P.PROGRAMA_BONUS,\n"
         "       P.VALIDA_CADAST_AMBIENTAL_RURAL, P.INFORMAR_COMPRADOR_OC, P.CONTROLE_DESCONTO,\n"
@@ -323,9 +320,7 @@ void TF_OrdemCompra::criaConsultas()
         btnFecharPrevisao->SetVisible(ds.FieldByName("UTILIZA_FECHAMENTO_PREVISAO").AsInteger() == 1);
     };
 
-    Q_Parametros.Name = "Q_Parametros";
-    Q_Parametros.SetDatabaseName("Data_Base");
-    Q_Parametros.SQL().SetText(
+    PreparaConsulta(Q_Parametros, "Q_Parametros", 
         "SELECT P.CODIGO_EMPRESA, P.APROVACAO_ORDEM_COMPRA, NVL(P.ATIVA_ALCADA_COMPRA, 0) ATIVA_ALCADA_COMPRA,\n"
         "       P.FILTRA_ORDEM_FECHADA, P.BLOQ_NEGOCIACAO_OC_APROVADA, P.IMPRIME_DESPESAS_ACESSORIAS_OC,\n"
         "       P.DIAS_LIMITE_ABATE, P.UTILIZA_VALIDADE_OC, P.UTILIZA_ALIQUOTA_DESCONTO, P.DESCRICAO_FUNRURAL,\n"
@@ -334,9 +329,7 @@ void TF_OrdemCompra::criaConsultas()
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
 
     // The approvers: the user's own row only, matched whole (a user name is not a pattern).
-    Q_Permissao.Name = "Q_Permissao";
-    Q_Permissao.SetDatabaseName("Data_Base");
-    Q_Permissao.SQL().SetText(
+    PreparaConsulta(Q_Permissao, "Q_Permissao", 
         "SELECT TRIM(P.USUARIO) USUARIO\n"
         "  FROM ZEPTA_PEC.PERMISSAO_APROVACAO P\n"
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
@@ -393,7 +386,7 @@ void TF_OrdemCompra::criaControles()
     for (int posicao = 0; posicao < int(std::size(legendas)); ++posicao)
         for (const Situacao& s : kSituacoes)
             if (s.PosicaoLegenda == posicao)
-                controles.push_back({New(*legendas[posicao], cor(s.Cor)), std::string("Label_") + s.Legenda,
+                controles.push_back({New(*legendas[posicao], cor(CorSituacao(s))), std::string("Label_") + s.Legenda,
                                      "Panel_Botoes", s.Legenda, "", Beside()});
     controles.push_back({Spring(), "", "Panel_Botoes", "", "", Beside()});
     // The undo glyphs, never shown: pictures the situation buttons take.
@@ -568,26 +561,7 @@ void TF_OrdemCompra::ativaBotoesLista()
     desativaNaoConstruidos();
 }
 
-std::span<const NaoConstruido> NaoConstruidos()
-{
-    using T = TF_OrdemCompra;
-    static const NaoConstruido lista[] = {
-        {"the screen's own filter dialog", {&T::B_Pesquisa_Principal}, {}},
-        {"the order's e-mail", {&T::b_enviar}, {}},
-        // Its caption, hint and visibility follow the order and the parameters already.
-        {"rescheduling", {&T::btnReprogramar}, {}},
-        {"forecast closing", {&T::btnFecharPrevisao}, {}},
-    };
-    return lista;
-}
-
-void TF_OrdemCompra::desativaNaoConstruidos()
-{
-    for (const NaoConstruido& n : NaoConstruidos()) {
-        for (auto botao : n.Botoes) (this->*botao)->SetEnabled(false);
-        for (auto item : n.Itens) (this->*item)->SetEnabled(false);
-    }
-}
+void TF_OrdemCompra::desativaNaoConstruidos() { DesligaNaoConstruidos(*this); }
 
 void TF_OrdemCompra::MainTableAfterOpen(db::DataSet& ds)
 {
@@ -635,8 +609,7 @@ void TF_OrdemCompra::MainTableNewRecord(db::DataSet& ds)
         define(campo, db::Variant(0));
     // The calendar position: the orders of every company already on that slaughter day.
     db::Query posicao;
-    posicao.SetDatabaseName("Data_Base");
-    posicao.SQL().SetText("SELECT COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE DATA_ABATE = :DATA_ABATE");
+    PreparaConsulta(posicao, "SELECT COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE DATA_ABATE = :DATA_ABATE");
     posicao.ParamByName("DATA_ABATE").SetAsDateTime(hoje);
     posicao.Open();
     define("CAMPO_RESOURCE", db::Variant(posicao.FieldByName("QUANTIDADE").AsInteger()));

@@ -6,6 +6,7 @@
 // takes what the database holds into the order row (keyed writes, no post of the row), so that
 // the row and the database never disagree and no later save of the row trips its optimistic
 // check. A close and an approval run in one transaction with everything they write.
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_LinhasRelatorio.h"
@@ -21,6 +22,7 @@
 #include "platform/sys/Errors.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Rounding.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -41,12 +43,6 @@ namespace zepta::purchase_orders {
 
 namespace {
 
-void consulta(db::Query& q, const std::string& sql)
-{
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText(sql);
-}
-
 double ordemDe(db::DataSet& linha) { return linha.FieldByName("Número Ordem Compra").AsFloat(); }
 
 bool confirma(const std::string& pergunta)
@@ -64,7 +60,7 @@ bool confirma(const std::string& pergunta)
 void executaPasso(const char* procedimento, double ordem)
 {
     db::Query q;
-    consulta(q, std::string("BEGIN\nZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + procedimento +
+    PreparaConsulta(q, std::string("BEGIN\nZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + procedimento +
                             "(:ID_ORDEM_COMPRA_GADO);\nEND;");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.ExecSQL();
@@ -88,7 +84,7 @@ void gravaColunas(db::DataSet& linha, const std::vector<Coluna>& colunas)
     const double ordem = ordemDe(linha);
     if (!sets.empty()) {
         db::Query q;
-        consulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET " + sets +
+        PreparaConsulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET " + sets +
                     " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
         for (const Coluna& c : colunas)
             if (c.NaTabela != nullptr)
@@ -115,7 +111,7 @@ std::vector<Coluna> situacao(const std::string& codigo)
 void tomaSituacaoGravada(db::DataSet& linha)
 {
     db::Query q;
-    consulta(q, "SELECT SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
+    PreparaConsulta(q, "SELECT SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
                 "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
     q.ParamByName("ID").SetAsFloat(ordemDe(linha));
     q.Open();
@@ -137,19 +133,18 @@ std::vector<Coluna> fechamentoAgora(std::vector<Coluna> colunas)
     return colunas;
 }
 
-// The sum of the order's payment percentages in hundredths of a percent: each stored value is
-// rounded to two decimals first, so that 33.33 + 33.33 + 33.34 is exactly 100.
-long long centesimosPagamento(double ordem, bool& temLinhas)
+// The sum of the order's payment percentages, exact at the four decimals they are stored with.
+sys::PercentageSum somaPercentuaisPagamento(double ordem, bool& temLinhas)
 {
     db::Query q;
-    consulta(q, "SELECT /*PRG# 7173*/ P.PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P"
+    PreparaConsulta(q, "SELECT /*PRG# 7173*/ P.PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P"
                 " WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.Open();
-    long long soma = 0;
+    sys::PercentageSum soma;
     temLinhas = !q.IsEmpty();
     for (q.First(); !q.Eof(); q.Next())
-        soma += std::llround(q.FieldByName("PORCENTAGEM").AsFloat() * 100);
+        soma.add(q.FieldByName("PORCENTAGEM").AsFloat());
     return soma;
 }
 
@@ -198,22 +193,6 @@ template <class Passo> void comDetalheOculto(Passo passo)
         throw;
     }
     detalhe->Free();
-}
-
-// Shows a dialog of class T modally and returns what `le` reads from it once closed; the dialog
-// is released in every outcome.
-template <class T, class Le> auto mostraDialogo(ui::Component* dono, Le le)
-{
-    T* dialogo = ui::TForm::Create<T>(dono);
-    try {
-        dialogo->ShowModal();
-        auto lido = le(*dialogo);
-        dialogo->Free();
-        return lido;
-    } catch (...) {
-        dialogo->Free();
-        throw;
-    }
 }
 
 // The approval attachment ppReportAnexo over the printed order's Q_Relatorio: the order's
@@ -354,7 +333,7 @@ db::Blob bytesDe(const std::string& arquivo)
 std::string TF_OrdemCompraDetalhe::situacao_ordem_compra(double ordem)
 {
     db::Query q;
-    consulta(q, "SELECT SITUACAO FROM zepta_pec.ordem_compra_gado WHERE id_ordem_compra_gado = :id_ordem_compra_gado");
+    PreparaConsulta(q, "SELECT SITUACAO FROM zepta_pec.ordem_compra_gado WHERE id_ordem_compra_gado = :id_ordem_compra_gado");
     q.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
     q.Open();
     return q.IsEmpty() ? std::string() : q.FieldByName("SITUACAO").AsString();
@@ -371,12 +350,12 @@ bool TF_OrdemCompraDetalhe::Fechar(db::Query& Query)
         if (!confirma("Deseja fechar a ordem selecionada?"))
             return false;
         bool temLinhas = false;
-        const long long soma = centesimosPagamento(ordem, temLinhas);
+        const sys::PercentageSum soma = somaPercentuaisPagamento(ordem, temLinhas);
         if (!temLinhas)
             recusa("É necessário cadastrar as Formas de Pagamento! ", ui::MsgDlgType::Error);
-        if (soma < 10000)
+        if (soma.belowHundred())
             recusa("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ", ui::MsgDlgType::Error);
-        if (soma > 10000)
+        if (soma.aboveHundred())
             recusa("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ", ui::MsgDlgType::Error);
         if (parametro(F_OrdemCompra->Q_Parametro_Compra, "UTILIZA_INTEGRACAO_NICEPLANET", 1) &&
             sys::trim(Query.FieldByName("NUMERO_MONITORAMENTO_TAC").AsString()).empty()) {
@@ -401,7 +380,7 @@ bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
         executaPasso("DESFAZER_CANCELAR", ordem);
     } else {
         db::Query lancados;
-        consulta(lancados,
+        PreparaConsulta(lancados,
             "SELECT 1 FROM zepta_pec.recebimento_gado WHERE id_ordem_compra_gado = :id_ordem_compra_gado"
             " UNION SELECT 1 FROM zepta_pec.nota_fiscal_produtor WHERE id_ordem_compra_gado = :id_ordem_compra_gado");
         lancados.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
@@ -414,7 +393,7 @@ bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
         if (!confirma("Deseja cancelar a ordem selecionada?"))
             return false;
         // Only a stored justification lets the cancellation go on.
-        const bool gravada = mostraDialogo<TF_JustificativaOrdemCompraGado>(
+        const bool gravada = MostraDialogo<TF_JustificativaOrdemCompraGado>(
             this, [](TF_JustificativaOrdemCompraGado& d) { return d.vJustificativaGravada; });
         if (!gravada)
             return false;
@@ -560,7 +539,7 @@ void TF_OrdemCompra::ligaCicloVida()
 void TF_OrdemCompra::InsereLog(const std::string& tipo, double ordem)
 {
     db::Query q;
-    consulta(q, "INSERT INTO ZEPTA_PEC.HISTORICO_APROVACAO_COMPRA (id_historico_aprovacao_compra,"
+    PreparaConsulta(q, "INSERT INTO ZEPTA_PEC.HISTORICO_APROVACAO_COMPRA (id_historico_aprovacao_compra,"
                 " id_ordem_compra_gado, tipo) VALUES (zepta_pec.sq_historico_aprovacao_compra.NEXTVAL,"
                 " :id_ordem_compra_gado, :tipo)");
     q.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
@@ -571,7 +550,7 @@ void TF_OrdemCompra::InsereLog(const std::string& tipo, double ordem)
 bool TF_OrdemCompra::ValidaPlanejamentos()
 {
     db::Query q;
-    consulta(q, "SELECT /*PRG# 3356*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.TRANSPORTE_ANIMAL"
+    PreparaConsulta(q, "SELECT /*PRG# 3356*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.TRANSPORTE_ANIMAL"
                 " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND DATA_ENCERRAMENTO IS NOT NULL");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordemDe(MainTable));
     q.Open();
@@ -587,17 +566,17 @@ bool TF_OrdemCompra::ValidaPlanejamentos()
 void TF_OrdemCompra::validaFormaPagamento(double ordem)
 {
     bool temLinhas = false;
-    const long long soma = centesimosPagamento(ordem, temLinhas);
-    if (soma < 10000)
+    const sys::PercentageSum soma = somaPercentuaisPagamento(ordem, temLinhas);
+    if (soma.belowHundred())
         recusa("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento seja igual "
                "a 100%! \rPercentual informado na Ordem de Compra: " +
-                   sys::floatToStr(double(soma) / 100) + "%!",
+                   sys::floatToStr(soma.value()) + "%!",
                ui::MsgDlgType::Error);
     if (!parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
         return;
     // The instalment against the cash stored on its own row, compared in cents.
     db::Query q;
-    consulta(q,
+    PreparaConsulta(q,
         "SELECT /*PRG# 3362*/ F.DATA, NVL(F.VALOR_PARCELA, 0) VALOR_PARCELA, NVL(F.CAIXA_DISPONIVEL, 0) CAIXA_LINHA,"
         "       NVL((SELECT A.CAIXA_DISPONIVEL FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA A"
         "             WHERE A.CODIGO_EMPRESA = O.CODIGO_EMPRESA AND A.DATA = F.DATA), 0) CAIXA_DISPONIVEL,"
@@ -609,7 +588,7 @@ void TF_OrdemCompra::validaFormaPagamento(double ordem)
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
         const double parcela = q.FieldByName("VALOR_PARCELA").AsFloat();
-        if (std::llround(parcela * 100) <= std::llround(q.FieldByName("CAIXA_LINHA").AsFloat() * 100))
+        if (!sys::centsExceed(parcela, q.FieldByName("CAIXA_LINHA").AsFloat()))
             continue;
         recusa("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com vencimento " +
                    sys::dateToStr(q.FieldByName("DATA").AsDateTime()) +
@@ -623,7 +602,7 @@ void TF_OrdemCompra::validaFormaPagamento(double ordem)
 bool TF_OrdemCompra::validarParametrizacaoAprovacaoPrecoAcimaTabela()
 {
     db::Query q;
-    consulta(q, "SELECT 1 FROM ZEPTA_PEC.PARAMETROS P, ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO C"
+    PreparaConsulta(q, "SELECT 1 FROM ZEPTA_PEC.PARAMETROS P, ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO C"
                 " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND C.CODIGO_EMPRESA = P.CODIGO_EMPRESA"
                 "   AND NVL(P.APROVACAO_ORDEM_COMPRA, 0) = 0 AND C.APROVACAO_PRECO_ACIMA_WF = 1"
                 "   AND C.VALIDAR_COTA_OC = 2");
@@ -642,12 +621,12 @@ void TF_OrdemCompra::fecharOrdemCompraGado()
 {
     const double ordem = ordemDe(MainTable);
     db::Query q;
-    consulta(q, "SELECT 1 Justificar FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
+    PreparaConsulta(q, "SELECT 1 Justificar FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
                 " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND SITUACAO = 'AM'");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.Open();
     if (!q.IsEmpty()) {
-        const auto [confirmada, texto] = mostraDialogo<TF_OrdemCompraJustificativaPreco>(
+        const auto [confirmada, texto] = MostraDialogo<TF_OrdemCompraJustificativaPreco>(
             this, [](TF_OrdemCompraJustificativaPreco& d) {
                 return std::pair{d.vConfirmaJustificativa, d.MemoJustificativa->Text()};
             });
@@ -689,11 +668,11 @@ void TF_OrdemCompra::gerarAnexoParaAprovacao()
         return;
     // One attachment per order: a new close replaces the last one.
     db::Query apaga;
-    consulta(apaga, "DELETE FROM ZEPTA_GER.WORKFLOW_ANEXO WHERE id_tabela_base = 8 AND chave = :chave");
+    PreparaConsulta(apaga, "DELETE FROM ZEPTA_GER.WORKFLOW_ANEXO WHERE id_tabela_base = 8 AND chave = :chave");
     apaga.ParamByName("chave").SetAsString(chave);
     apaga.ExecSQL();
     db::Query insere;
-    consulta(insere, "INSERT INTO ZEPTA_GER.WORKFLOW_ANEXO (id_workflow_anexo, id_tabela_base, chave, data_criacao,"
+    PreparaConsulta(insere, "INSERT INTO ZEPTA_GER.WORKFLOW_ANEXO (id_workflow_anexo, id_tabela_base, chave, data_criacao,"
                      " usuario_criacao, nome_anexo, anexo) VALUES (:id_workflow_anexo, 8, :chave, :data_criacao,"
                      " :usuario_criacao, :nome_anexo, :anexo)");
     insere.ParamByName("id_workflow_anexo").SetAsFloat(ProximoSequencial("zepta_ger.sq_workflow_anexo"));
@@ -712,7 +691,7 @@ void TF_OrdemCompra::gravaPDFOrdemCompra(double ordem)
     if (!Relatorio->ExportaPdf(ordem, arquivo))
         return;
     db::Query q;
-    consulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PDF_ACEITE_NEGOCIACAO_M_FUTURO = :PDF"
+    PreparaConsulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PDF_ACEITE_NEGOCIACAO_M_FUTURO = :PDF"
                 " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     q.ParamByName("PDF").SetAsBlob(bytesDe(arquivo));
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
@@ -721,13 +700,12 @@ void TF_OrdemCompra::gravaPDFOrdemCompra(double ordem)
 
 bool TF_OrdemCompra::ConfirmaAprovador(double empresa)
 {
-    const auto [conectou, usuario] = mostraDialogo<TF_LoginOrdemCompra>(
-        this, [](TF_LoginOrdemCompra& d) { return std::pair{d.conectou, d.current_user}; });
-    if (!conectou) {
+    const Relogin login = ConfirmaSupervisor(this);
+    if (login == Relogin::NaoConectou) {
         ui::MessageDlg("Usuário e Senha não conferem!", ui::MsgDlgType::Warning, ui::mbOK);
         return false;
     }
-    if (sys::upperCase(sys::trim(usuario)) != sys::upperCase(sys::trim(UsuarioBanco())) || !UsuarioAprovador(empresa)) {
+    if (login != Relogin::MesmoUsuario || !UsuarioAprovador(empresa)) {
         ui::MessageDlg("Usuário sem permissão para esta operação!", ui::MsgDlgType::Warning, ui::mbOK);
         return false;
     }

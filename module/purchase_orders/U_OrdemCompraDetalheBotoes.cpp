@@ -127,8 +127,7 @@ const char* const kCartaoAssinatura[] = {
 std::optional<bool> estadoAcerto(double id, const std::string& situacao)
 {
     db::Query precos;
-    precos.SetDatabaseName("Data_Base");
-    precos.SQL().SetText("select /*PRG# 3362*/ count(1) quantidade"
+    PreparaConsulta(precos, "select /*PRG# 3362*/ count(1) quantidade"
                          "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l"
                          " where l.id_lote_abate = p.id_lote_abate"
                          "   and l.id_ordem_compra_gado = :id_ordem_compra_gado"
@@ -139,8 +138,7 @@ std::optional<bool> estadoAcerto(double id, const std::string& situacao)
     if (precos.FieldByName("QUANTIDADE").AsInteger() == 0)
         return false;
     db::Query acertos;
-    acertos.SetDatabaseName("Data_Base");
-    acertos.SQL().SetText("select /*PRG# 3362*/ ac.encerrado, max(anf.sequencial_nota_entrada) nota"
+    PreparaConsulta(acertos, "select /*PRG# 3362*/ ac.encerrado, max(anf.sequencial_nota_entrada) nota"
                           "  from zepta_pec.acerto ac, zepta_pec.acerto_nota_fiscal anf"
                           " where anf.id_acerto = ac.id_acerto"
                           "   and ac.id_ordem_compra_gado = :id_ordem_compra_gado"
@@ -212,7 +210,7 @@ bool TipoCartaoPermitido(const std::string& nome)
 void TF_OrdemCompraDetalhe::ligaBotoes()
 {
     Q_PecuaristaCartaoAssinatura.Name = "Q_PecuaristaCartaoAssinatura";
-    Q_PecuaristaCartaoAssinatura.SetDatabaseName("Data_Base");
+    NaBaseDados(Q_PecuaristaCartaoAssinatura);
     for (const char* l : kCartaoAssinatura)
         Q_PecuaristaCartaoAssinatura.SQL().Add(l);
     ckbNegociacaoMercadoFuturo->OnClick = [this](ui::Component* s) { ckbNegociacaoMercadoFuturoClick(s); };
@@ -361,36 +359,16 @@ bool TF_OrdemCompraDetalhe::AutorizaAlteracaoNegociacao()
                        ui::MsgDlgType::Warning, ui::mbOK);
         sys::Abort();
     }
-    auto* login = ui::TForm::Create<TF_LoginOrdemCompra>(this);                                 // 2
-    std::string usuario;
-    bool conectou = false;
-    try {
-        login->ShowModal();
-        conectou = login->conectou;
-        usuario = login->current_user;
-    } catch (...) {
-        login->Free();
-        throw;
-    }
-    login->Free();
-    if (!conectou)
+    const Relogin login = ConfirmaSupervisor(this);                                             // 2
+    if (login == Relogin::NaoConectou)
         sys::Abort();
-    const auto normaliza = [](std::string t) {                                                  // 3
-        const auto inicio = t.find_first_not_of(' ');
-        const auto fim = t.find_last_not_of(' ');
-        t = inicio == std::string::npos ? std::string() : t.substr(inicio, fim - inicio + 1);
-        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
-        return t;
-    };
-    const std::string banco = UsuarioBanco();
-    bool permitido = false;
-    if (normaliza(usuario) == normaliza(banco)) {
+    bool permitido = false;                                                                     // 3
+    if (login == Relogin::MesmoUsuario) {
         // The staff row of that user, by the exact user name.
         db::Query funcionario;
-        funcionario.SetDatabaseName("Data_Base");
-        funcionario.SQL().SetText("select /*PRG# 3362*/ nvl(f.alterar_valor_negociado, 0) alterar_valor_negociado"
-                                  "  from zepta_rh.funcionario f where f.username = :username");
-        funcionario.ParamByName("USERNAME").SetAsString(banco);
+        PreparaConsulta(funcionario, "select /*PRG# 3362*/ nvl(f.alterar_valor_negociado, 0) alterar_valor_negociado"
+                                     "  from zepta_rh.funcionario f where f.username = :username");
+        funcionario.ParamByName("USERNAME").SetAsString(UsuarioBanco());
         funcionario.Open();
         permitido = !funcionario.IsEmpty() && funcionario.FieldByName("ALTERAR_VALOR_NEGOCIADO").AsInteger() == 1;
     }

@@ -33,9 +33,6 @@ const char* const kSomaPercentual = "Soma do Percentual não deve ultrapassar 10
     sys::Abort();
 }
 
-// Percentages are compared in hundredths, so 33.33 + 33.33 + 33.34 is exactly 100.
-bool passaDeCem(double soma) { return sys::roundHalfAwayFromZero(soma, 2) > 100; }
-
 double aplicaPercentual(double percentual, double valorTotal)
 {
     return sys::roundToCents(percentual * valorTotal / 100);
@@ -43,7 +40,7 @@ double aplicaPercentual(double percentual, double valorTotal)
 
 const char* status(double valorParcela, double caixa)
 {
-    return sys::roundToCents(caixa) >= sys::roundToCents(valorParcela) ? "OK" : "Excedido";
+    return sys::centsExceed(valorParcela, caixa) ? "Excedido" : "OK";
 }
 
 // The global search dialog (word search) over `sql`: column `resultado` of the chosen row, Null
@@ -64,8 +61,7 @@ db::Variant pesquisa(ui::Component* owner, const char* sql, int resultado, const
 // Opens `q` on a registry row read by the bound parameter CODIGO.
 void leRegistro(db::Query& q, const char* sql, const db::Variant& codigo)
 {
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText(sql);
+    PreparaConsulta(q, sql);
     q.ParamByName("CODIGO").SetValue(codigo);
     q.Open();
 }
@@ -280,8 +276,7 @@ void TF_OrdemCompraDetalhe::AtualizaParcelasFormaPagamento()
         return;
     const double valorTotal = MainTable->FieldByName("Valor Total").AsFloat();
     db::Query grava;
-    grava.SetDatabaseName("Data_Base");
-    grava.SQL().SetText("UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = :VALOR_PARCELA,"
+    PreparaConsulta(grava, "UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = :VALOR_PARCELA,"
                         " CAIXA_DISPONIVEL = :CAIXA_DISPONIVEL WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = :ID"
                         " AND ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     for (f.First(); !f.Eof(); f.Next()) {
@@ -310,13 +305,14 @@ void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforePost(db::DataSet& f)
     if (!f.FieldByName("Código").IsNull()) {                                                    // 3
         if (percentual.IsNull() || percentual.AsFloat() <= 0)
             recusa("Atenção, Percentual é um campo necessário");
-        if (passaDeCem(percentual.AsFloat()))
+        if (sys::PercentageSum().add(percentual.AsFloat()).aboveHundred())
             recusa(kSomaPercentual);
         reabre(Q_Porcentagem, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
-        double soma = Q_Porcentagem.FieldByName("Total").AsFloat() + percentual.AsFloat();
-        if (f.State() == db::DataSetState::Edit)
-            soma -= percentual.OldValue().isNull() ? 0 : percentual.OldValue().asNumber();
-        if (passaDeCem(soma))
+        sys::PercentageSum soma;
+        soma.add(Q_Porcentagem.FieldByName("Total").AsFloat()).add(percentual.AsFloat());
+        if (f.State() == db::DataSetState::Edit && !percentual.OldValue().isNull())
+            soma.subtract(percentual.OldValue().asNumber());
+        if (soma.aboveHundred())
             recusa(kSomaPercentual);
     }
     const std::string descricao = f.FieldByName("DESCRICAO_FORMA_PAGAMENTO").AsString();         // 4

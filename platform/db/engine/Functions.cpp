@@ -1,5 +1,6 @@
 // SQL functions of the suite's dialect registered on every SQLite handle of a session.
 #include "platform/db/engine/Catalog.h"
+#include "platform/db/engine/Decimal.h"
 #include "platform/db/engine/Session.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -78,8 +80,20 @@ std::int64_t wholeOf(S* s, sqlite3_value* v) {
     return wholeNumber(numberOf(s, v));
 }
 
+// A text result longer than the dialect's texts is the statement's error.
+constexpr std::size_t kMaxTextBytes = limits::kMaxTextChars * 4;   // a character takes 4 bytes at most
+void resultTooLong(sqlite3_context* c) {
+    sqlite3_result_error(c, "ORA-01489: result of string concatenation is too long", -1);
+}
+std::size_t charCount(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char ch : s) if ((ch & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 void resultText(sqlite3_context* c, std::string_view t) {
     if (t.empty()) sqlite3_result_null(c);
+    else if (t.size() > limits::kMaxTextChars && charCount(t) > limits::kMaxTextChars) resultTooLong(c);
     else sqlite3_result_text64(c, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
@@ -203,7 +217,10 @@ void fPkgVar(sqlite3_context* c, int, sqlite3_value** a) {
 void fConcat(sqlite3_context* c, int n, sqlite3_value** a) {
     guarded(c, [&] {
         std::string r;
-        for (int i = 0; i < n; ++i) r += textOf(sess(c), a[i]);
+        for (int i = 0; i < n; ++i) {
+            r += textOf(sess(c), a[i]);
+            if (r.size() > kMaxTextBytes) { resultTooLong(c); return; }
+        }
         resultText(c, r);
     });
 }
@@ -217,11 +234,6 @@ void fDateText(sqlite3_context* c, int, sqlite3_value** a) {
     });
 }
 
-std::size_t charCount(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char ch : s) if ((ch & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 // The conversion and checks of a value written to a column.
 void fCol(sqlite3_context* c, int, sqlite3_value** a) {
@@ -711,16 +723,132 @@ void fReplace(sqlite3_context* c, int n, sqlite3_value** a) {
         for (std::size_t i = 0; i < s.size();) {
             if (s.compare(i, from.size(), from) == 0) { r += to; i += from.size(); }
             else r += s[i++];
+            if (r.size() > kMaxTextBytes) { resultTooLong(c); return; }
         }
         resultText(c, r);
     });
 }
 
+// Arithmetic on numbers: + - * / of the dialect (written as ZADD, ZSUB, ZMUL and ZDIV where an
+// operand may not be an integer), MOD, and the sums and averages of ZSUM and ZAVG. Integers stay
+// integers as SQLite computes them; any other number is worked out in decimal (Decimal.h).
+struct Operand {
+    bool integer = false;
+    std::int64_t i = 0;
+    double d = 0;
+    Decimal decimal() const { return integer ? decimalOf(i) : decimalOf(d); }
+    double number() const { return integer ? static_cast<double>(i) : d; }
+};
+
+// False for NULL. A text converts as the suite's database converts it (ORA-01722 when it is not
+// a number); one that holds a whole number counts as an integer, as SQLite reads it.
+bool operand(S* s, sqlite3_value* v, Operand& o) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return false;
+    case SQLITE_INTEGER: o.integer = true; o.i = sqlite3_value_int64(v); return true;
+    case SQLITE_FLOAT: o.d = floatOf(v); return true;
+    default:
+        o.d = numberOf(s, v);
+        if (o.d == std::floor(o.d) && std::fabs(o.d) < 9007199254740992.0) {
+            o.integer = true;
+            o.i = static_cast<std::int64_t>(o.d);
+        }
+        return true;
+    }
+}
+
+void resultDecimal(sqlite3_context* c, Decimal d) { sqlite3_result_double(c, checkedNumber(toDouble(d))); }
+
+enum class Op { Add, Subtract, Multiply };
+
+template <Op O>
+void fArithmetic(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] {
+        Operand x, y;
+        if (!operand(sess(c), a[0], x) || !operand(sess(c), a[1], y)) { sqlite3_result_null(c); return; }
+        if (x.integer && y.integer) {
+            std::int64_t r;
+            const bool past = O == Op::Add        ? __builtin_add_overflow(x.i, y.i, &r)
+                              : O == Op::Subtract ? __builtin_sub_overflow(x.i, y.i, &r)
+                                                  : __builtin_mul_overflow(x.i, y.i, &r);
+            if (!past) { sqlite3_result_int64(c, r); return; }
+        }
+        const Decimal dx = x.decimal(), dy = y.decimal();
+        resultDecimal(c, O == Op::Add ? add(dx, dy) : O == Op::Subtract ? subtract(dx, dy) : multiply(dx, dy));
+    });
+}
+
+[[noreturn]] void divisorIsZero() { throw DatabaseError(1476, "divisor is equal to zero"); }
+
+void fDivide(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] {
+        Operand x, y;
+        if (!operand(sess(c), a[0], x) || !operand(sess(c), a[1], y)) { sqlite3_result_null(c); return; }
+        const Decimal divisor = y.decimal();
+        if (divisor.isZero()) divisorIsZero();
+        resultDecimal(c, divide(x.decimal(), divisor));
+    });
+}
+
+// MOD(m, n): m - n * TRUNC(m / n), with the sign of m; m itself when n is 0.
 void fMod(sqlite3_context* c, int, sqlite3_value** a) {
     guarded(c, [&] {
-        if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
-        double x = numberOf(sess(c), a[0]), y = numberOf(sess(c), a[1]);
-        resultNumber(c, y == 0 ? x : std::fmod(x, y));
+        Operand x, y;
+        if (!operand(sess(c), a[0], x) || !operand(sess(c), a[1], y)) { sqlite3_result_null(c); return; }
+        if (x.integer && y.integer) {
+            sqlite3_result_int64(c, y.i == 0 ? x.i : y.i == -1 ? 0 : x.i % y.i);
+            return;
+        }
+        const Decimal m = x.decimal(), n = y.decimal();
+        Decimal r;
+        if (n.isZero()) r = m;
+        else if (!remainder(m, n, r)) r = decimalOf(std::fmod(x.number(), y.number()));
+        resultNumber(c, checkedNumber(toDouble(r)));
+    });
+}
+
+// ZSUM and ZAVG, also as window functions: the exact sum of the numbers seen (rows leaving a
+// window are taken off again). A sum of integers alone is an integer while it fits 64 bits.
+struct DecimalSum {
+    Decimal sum;
+    std::int64_t count;      // numbers in the sum
+    std::int64_t fractions;  // of which not integers
+};
+
+// The state lives in SQLite's aggregate memory, which is not aligned for a 128-bit coefficient:
+// it is copied in and out.
+void* sumMemory(sqlite3_context* c, bool create) {
+    return sqlite3_aggregate_context(c, create ? static_cast<int>(sizeof(DecimalSum)) : 0);
+}
+
+template <int Sign>
+void sumStep(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] {
+        Operand x;
+        if (!operand(sess(c), a[0], x)) return;
+        void* p = sumMemory(c, true);
+        if (!p) { sqlite3_result_error_nomem(c); return; }
+        DecimalSum s;
+        std::memcpy(&s, p, sizeof s);
+        const Decimal d = x.decimal();
+        s.sum = add(s.sum, Sign > 0 ? d : negate(d));
+        s.count += Sign;
+        if (!x.integer) s.fractions += Sign;
+        std::memcpy(p, &s, sizeof s);
+    });
+}
+
+template <bool Average>
+void sumValue(sqlite3_context* c) {
+    guarded(c, [&] {
+        const void* p = sumMemory(c, false);
+        DecimalSum s{};
+        if (p) std::memcpy(&s, p, sizeof s);
+        if (s.count <= 0) { sqlite3_result_null(c); return; }
+        if (Average) { resultDecimal(c, divide(s.sum, decimalOf(s.count))); return; }
+        std::int64_t whole;
+        if (s.fractions == 0 && integerOf(s.sum, whole)) sqlite3_result_int64(c, whole);
+        else resultDecimal(c, s.sum);
     });
 }
 
@@ -799,6 +927,8 @@ struct ListAgg {
     bool distinct = false;
     std::vector<std::pair<std::vector<Value>, std::string>> rows;
     std::vector<bool> desc;
+    std::size_t bytes = 0;     // of the values kept
+    bool tooLong = false;      // more than a text holds, whatever the order: no more rows kept
 };
 
 int cmpValue(const Value& x, const Value& y) {
@@ -817,16 +947,27 @@ void listStep(sqlite3_context* c, int n, sqlite3_value** a) {
         (*pp)->distinct = rawText(a[n - 1]) == "DISTINCT";
         for (int i = 3; i + 1 < n; i += 2) (*pp)->desc.push_back(rawText(a[i]) == "D");
     }
-    if (isNull(a[0])) return;
+    if (isNull(a[0]) || (*pp)->tooLong) return;
     std::vector<Value> keys;
     for (int i = 2; i + 1 < n; i += 2) keys.push_back(toValue(a[i]));
     (*pp)->rows.push_back({std::move(keys), textOf(sess(c), a[0])});
+    (*pp)->bytes += (*pp)->rows.back().second.size();
+    if (!(*pp)->distinct && (*pp)->bytes > kMaxTextBytes) {
+        (*pp)->tooLong = true;
+        (*pp)->rows.clear();
+    }
 }
 
 void listFinal(sqlite3_context* c) {
     auto** pp = static_cast<ListAgg**>(sqlite3_aggregate_context(c, 0));
     if (!pp || !*pp) { sqlite3_result_null(c); return; }
     ListAgg* g = *pp;
+    if (g->tooLong) {
+        delete g;
+        *pp = nullptr;
+        resultTooLong(c);
+        return;
+    }
     std::stable_sort(g->rows.begin(), g->rows.end(), [&](auto& x, auto& y) {
         for (std::size_t i = 0; i < x.first.size(); ++i) {
             int r = cmpValue(x.first[i], y.first[i]);
@@ -845,6 +986,7 @@ void listFinal(sqlite3_context* c) {
         if (!first) out += g->sep;
         out += r.second;
         first = false;
+        if (out.size() > kMaxTextBytes) break;   // too long already: refused below
     }
     delete g;
     *pp = nullptr;
@@ -891,9 +1033,12 @@ void bindValue(sqlite3_stmt* st, int i, const Value& v) {
     }
 }
 
-void registerFunctions(sqlite3* h, Connection::Impl* s) {
-    struct F { const char* name; int n; void (*f)(sqlite3_context*, int, sqlite3_value**); bool det; };
-    static const F fs[] = {
+namespace {
+
+// The dialect's functions, registered on every handle of a session.
+struct F { const char* name; int n; void (*f)(sqlite3_context*, int, sqlite3_value**); bool det; };
+const std::vector<F>& dialectTable() {
+    static const std::vector<F> fs = {
         {"ZSYSDATE", 0, fSysdate, false}, {"ZUSER", 0, fUser, false}, {"ZUID", 0, fUid, false},
         {"ZNEXTVAL", 1, fNextval, false}, {"ZCURRVAL", 1, fCurrval, false}, {"ZCALL", -1, fCall, false},
         {"ZPKGVAR", 1, fPkgVar, false}, {"ZCONCAT", -1, fConcat, true}, {"ZDATETEXT", 1, fDateText, true},
@@ -917,12 +1062,46 @@ void registerFunctions(sqlite3* h, Connection::Impl* s) {
         {"ACOS", 1, fMath<acosF, fromMinusOneToOne>, true}, {"ASIN", 1, fMath<asinF, fromMinusOneToOne>, true},
         {"LOG", 2, fLog, true}, {"POWER", 2, fPower, true},
         {"CHR", 1, fChr, true},
+        {"ZADD", 2, fArithmetic<Op::Add>, true}, {"ZSUB", 2, fArithmetic<Op::Subtract>, true},
+        {"ZMUL", 2, fArithmetic<Op::Multiply>, true}, {"ZDIV", 2, fDivide, true},
     };
-    for (auto& f : fs)
+    return fs;
+}
+
+const std::set<std::string, std::less<>>& dialectFunctions() {
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> r{"ZLISTAGG", "ZSUM", "ZAVG"};   // the aggregates registered below
+        for (const F& f : dialectTable()) r.insert(f.name);
+        return r;
+    }();
+    return names;
+}
+
+} // namespace
+
+bool sessionFunction(const char* name) {
+    // SQLite's own functions that the dialect has under the same name, or that the translator
+    // writes (NVL as COALESCE, GREATEST as MAX, ROWNUM as ROW_NUMBER, the column checks' typeof
+    // and length); every other one of SQLite's (PRINTF, ZEROBLOB, LOAD_EXTENSION, FTS3_TOKENIZER,
+    // ...) is no function of a session's
+    static const std::set<std::string, std::less<>> builtIns = {
+        "ABS", "AVG", "COALESCE", "COUNT", "DENSE_RANK", "FIRST_VALUE", "LAG", "LAST_VALUE", "LEAD", "LENGTH",
+        "MAX", "MIN", "NTILE", "NULLIF", "RANK", "ROW_NUMBER", "SUM", "TYPEOF"};
+    if (!name) return false;
+    const std::string n = upperAscii(name);
+    return builtIns.count(n) > 0 || dialectFunctions().count(n) > 0;
+}
+
+void registerFunctions(sqlite3* h, Connection::Impl* s) {
+    for (auto& f : dialectTable())
         sqlite3_create_function_v2(h, f.name, f.n, SQLITE_UTF8 | (f.det ? SQLITE_DETERMINISTIC : 0), s, f.f, nullptr,
                                    nullptr, nullptr);
     for (int n = 3; n <= 12; ++n)
         sqlite3_create_function_v2(h, "ZLISTAGG", n, SQLITE_UTF8, s, nullptr, listStep, listFinal, nullptr);
+    sqlite3_create_window_function(h, "ZSUM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, sumStep<1>, sumValue<false>,
+                                   sumValue<false>, sumStep<-1>, nullptr);
+    sqlite3_create_window_function(h, "ZAVG", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, sumStep<1>, sumValue<true>,
+                                   sumValue<true>, sumStep<-1>, nullptr);
 }
 
 } // namespace platform::db::detail
