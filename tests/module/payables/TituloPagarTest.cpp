@@ -444,3 +444,21 @@ TEST_F(TituloPagar, AtualizacaoDoTituloLeSemEscrever)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TituloPagar, LinhaDeAuditoriaSoComAAuditoriaLigada)
+{
+    const auto linhas = [&] { return db().queryValue("SELECT COUNT(1) FROM ZEPTA.LOG_ZEPTA").asInteger(); };
+    const auto antes = linhas();
+    std::string log = "Chave: 1";
+    lista().Registra_Log_Zepta(log, "ALTERA", "F_Titulo_Pagar");   // the demo configuration: 1, off
+    EXPECT_EQ(log, "Chave: 1");
+    EXPECT_EQ(linhas(), antes);
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET ATIVA_LOG_AUDITORIA = 0");
+    lista().Registra_Log_Zepta(log, "ALTERA", "F_Titulo_Pagar");
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(linhas(), antes + 1);
+}
+
+} // namespace
