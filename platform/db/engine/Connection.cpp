@@ -364,6 +364,8 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Conn
     while (sqlite3_step(st) == SQLITE_ROW) ddl.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     for (auto& d : ddl) impl->exec(impl->db, d.c_str());
+    if (options.readOnly)
+        for (sqlite3* h : {impl->db, impl->adb}) impl->exec(h, "PRAGMA query_only = 1");
     return impl;
 }
 
@@ -419,6 +421,12 @@ Connection Connection::open(const fs::path& folder, std::string_view user, std::
 
 Connection Connection::openAnother() const {
     return open(impl_->folder, impl_->user, impl_->password, impl_->options);
+}
+
+Connection Connection::openReadOnly() const {
+    Options o = impl_->options;
+    o.readOnly = true;
+    return open(impl_->folder, impl_->user, impl_->password, o);
 }
 
 const fs::path& Connection::folder() const { return impl_->folder; }

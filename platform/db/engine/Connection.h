@@ -94,6 +94,7 @@ public:
     struct Options {
         int busyTimeoutMs = 5000;           // a writer waits this long for another writer
         std::string defaultSchema;          // schema of unqualified table names ("" = ZEPTA_PEC)
+        bool readOnly = false;              // every write (sequences included) is refused
     };
 
     // Opens a session; throws DatabaseError ORA-01017 for a wrong user or password.
@@ -121,6 +122,10 @@ public:
 
     // A new session on the same folder with the same login (the webhook layer's second one).
     Connection openAnother() const;
+    // The same, refusing every write: statements that would change data (a routine's, a
+    // sequence's next value) fail with a database error. For checking a statement written by
+    // the user without letting it change anything.
+    Connection openReadOnly() const;
 
     const std::filesystem::path& folder() const;
     std::string user() const;                       // upper case
