@@ -1,5 +1,6 @@
 #include "module/forms/U_FiltroGlobal.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_TextoSQL.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -200,7 +201,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : ui::TForm(owner)
     using namespace ui::table;
     using F = TF_FiltroGlobal;
     Build(*this, Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()), {
-        {New(PageControl1), "PageControl1", "", "", "", Fill(14)},
+        {New(PageControl1), "PageControl1", "", "", "", Fill(16, 86)},
         {New(TabCriterio), "TabCriterio", "PageControl1", "Critério de Seleção", "", {}, {}, Across()},
         {Group(), "ColCampos", "TabCriterio", "", "", Line(), {}, Lines()},
         {New(Label1), "Label1", "ColCampos", "Campos disponíveis", "", Line()},
@@ -213,7 +214,6 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : ui::TForm(owner)
          }), "MemoWhere", "ColCriterio", "", "", Fill(6, 30)},
         {New(B_Limpar), "B_Limpar", "ColCriterio", "&Limpar", "", Line(), On(&F::B_LimparClick)},
         {New(B_Restaurar), "B_Restaurar", "ColCriterio", "&Restaurar", "", Beside(), On(&F::B_RestaurarClick)},
-        {Spring(), "", "ColCriterio", "", "", Beside()},
         {New(GB_Operadores), "GB_Operadores", "TabCriterio", "Operadores", "", Line(), {}, Lines()},
         {New(B_Igual), "B_Igual", "GB_Operadores", "=", "Igual", Line(4), On(&F::B_IgualClick)},
         {New(B_Diferente), "B_Diferente", "GB_Operadores", "<>", "Diferente", Beside(4), On(&F::B_DiferenteClick)},
@@ -227,14 +227,14 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : ui::TForm(owner)
          On(&F::B_AbreParentesesClick)},
         {New(B_FechaParenteses), "B_FechaParenteses", "GB_Operadores", ")", "Fecha Parênteses", Beside(4),
          On(&F::B_FechaParentesesClick)},
-        {New(B_Iniciado), "B_Iniciado", "GB_Operadores", "Iniciado por", "", Line(12), On(&F::B_IniciadoClick)},
-        {New(B_Contendo), "B_Contendo", "GB_Operadores", "Contendo", "", Line(12), On(&F::B_ContendoClick)},
-        {New(B_Finalizado), "B_Finalizado", "GB_Operadores", "Finalizado por", "", Line(12), On(&F::B_FinalizadoClick)},
-        {New(B_Periodo), "B_Periodo", "GB_Operadores", "Período", "", Line(12), On(&F::B_PeriodoClick)},
+        {New(B_Iniciado), "B_Iniciado", "GB_Operadores", "Iniciado por", "", Line(15), On(&F::B_IniciadoClick)},
+        {New(B_Contendo), "B_Contendo", "GB_Operadores", "Contendo", "", Line(15), On(&F::B_ContendoClick)},
+        {New(B_Finalizado), "B_Finalizado", "GB_Operadores", "Finalizado por", "", Line(15), On(&F::B_FinalizadoClick)},
+        {New(B_Periodo), "B_Periodo", "GB_Operadores", "Período", "", Line(15), On(&F::B_PeriodoClick)},
         {New(TabClassificacao), "TabClassificacao", "PageControl1", "Classificação", "", {}, {}, Across()},
         {Group(), "ColDisponiveis", "TabClassificacao", "", "", Line(), {}, Lines()},
         {New(Label3), "Label3", "ColDisponiveis", "Campos disponíveis", "", Line()},
-        {New(ListFieldOrder, lista), "ListFieldOrder", "ColDisponiveis", "", "", Fill(10, 22)},
+        {New(ListFieldOrder, lista), "ListFieldOrder", "ColDisponiveis", "", "", Fill(10, 22), DblClick(&F::B_AdicionaClick)},
         {Group(), "ColBotoes", "TabClassificacao", "", "", Line(), {}, Lines()},
         {Spring(), "", "ColBotoes", "", "", Line()},
         {New(B_Adiciona), "B_Adiciona", "ColBotoes", "&Adiciona >>", "", Line(12), On(&F::B_AdicionaClick)},
@@ -244,10 +244,8 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : ui::TForm(owner)
         {Group(), "ColEscolhidos", "TabClassificacao", "", "", Line(), {}, Lines()},
         {New(Label4), "Label4", "ColEscolhidos", "Classificar por", "", Line()},
         {New(ListFieldOrderSelect, [](ui::TListBox& l) { l.SetTabStop(true); }), "ListFieldOrderSelect",
-         "ColEscolhidos", "", "", Fill(10, 22)},
+         "ColEscolhidos", "", "", Fill(10, 22), DblClick(&F::B_RemoveClick)},
     }}), Flush());
-    ListFieldOrder->OnDblClick = [this](ui::Component* s) { B_AdicionaClick(s); };
-    ListFieldOrderSelect->OnDblClick = [this](ui::Component* s) { B_RemoveClick(s); };
     PageControl1->SetActivePageIndex(0);
 }
 
@@ -422,24 +420,21 @@ void TF_FiltroGlobal::B_OKClick(ui::Component*)
 
 void TF_FiltroGlobal::B_CancelaClick(ui::Component*) { SetModalResult(ui::mrCancel); }
 
-RespostaFiltro FiltroExpressaoDoDialogo(TF_EntryGrid2&, db::Query& consulta, const PedidoFiltro& pedido)
+RespostaFiltro FiltroExpressaoDoDialogo(TF_EntryGrid2& lista, db::Query& consulta, const PedidoFiltro& pedido)
 {
-    auto* f = ui::TForm::Create<TF_FiltroGlobal>(nullptr);
-    struct Libera {
-        TF_FiltroGlobal* f;
-        ~Libera() { f->Free(); }
-    } libera{f};
-    f->SQL_MAINTABLE = pedido.SQL_MAINTABLE;
-    f->CONDICAO_EXTRA = pedido.CondicaoExtra;
-    f->MemoWhere->SetText(pedido.Criterio);
-    f->ListFieldOrderSelect->SetItems(SeparaClassificacao(pedido.OrdemBy));
-    RespostaFiltro r;
-    r.SQL = f->Filtro(consulta, pedido.Oculto);
-    r.Parametros = f->ParametersValues;
-    r.Criterio = f->MemoWhere->Text();
-    r.OrdemBy = JuntaClassificacao(f->ListFieldOrderSelect->Items());
-    r.CondicaoExtra = f->CONDICAO_EXTRA;
-    return r;
+    return ComDialogo<TF_FiltroGlobal>(&lista, [&](TF_FiltroGlobal& f) {
+        f.SQL_MAINTABLE = pedido.SQL_MAINTABLE;
+        f.CONDICAO_EXTRA = pedido.CondicaoExtra;
+        f.MemoWhere->SetText(pedido.Criterio);
+        f.ListFieldOrderSelect->SetItems(SeparaClassificacao(pedido.OrdemBy));
+        RespostaFiltro r;
+        r.SQL = f.Filtro(consulta, pedido.Oculto);
+        r.Parametros = f.ParametersValues;
+        r.Criterio = f.MemoWhere->Text();
+        r.OrdemBy = JuntaClassificacao(f.ListFieldOrderSelect->Items());
+        r.CondicaoExtra = f.CONDICAO_EXTRA;
+        return r;
+    });
 }
 
 } // namespace zepta::forms

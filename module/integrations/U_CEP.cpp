@@ -1,6 +1,7 @@
 #include "module/integrations/U_CEP.h"
 
 #include "module/base/ConfiguracaoInstalacao.h"
+#include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/forms/BarrasFerramentas.h"
@@ -32,7 +33,7 @@ Credenciais LeCredenciais()
 void Executa(const std::string& sql, const ParametrosSQL& valores)
 {
     db::Query q;
-    PreparaConsulta(q, "Q_CEP", sql);
+    PreparaConsulta(q, sql);
     for (const auto& [nome, valor] : valores)
         q.ParamByName(nome).SetValue(valor);
     q.ExecSQL();
@@ -100,20 +101,29 @@ TF_CEP::TF_CEP(ui::Component* owner) : ui::TForm(owner), DS_CDS(&CDS)
         {New(Label_Uf), "Label_Uf", "Panel1", "UF", "", ui::table::Caption()},
         {New(edtUf, maiusculas), "edtUf", "Panel1", "", "", Editor(4)},
         {New(Label_Limite), "Label_Limite", "Panel1", "Limitar ao máximo", "", ui::table::Caption()},
+        {Group(), "grpLimite", "Panel1", "", "", Editor()},
         {New(spnLimite, [](ui::TSpinEdit& s) {
              s.SetMinValue(1);
              s.SetMaxValue(999);
              s.SetValue(30);
              s.SetTabStop(true);
-         }), "spnLimite", "Panel1", "", "", Editor(6)},
-        {New(Label_Resultados), "Label_Resultados", "Panel1", "Resultados", "", Beside()},
-        {New(DBGrid1), "DBGrid1", "", "", "", Fill(8, 70)},
+         }), "spnLimite", "grpLimite", "", "", Beside(10)},
+        {New(Label_Resultados), "Label_Resultados", "grpLimite", "Resultados", "", Beside()},
+        {Spring(), "", "grpLimite", "", "", Beside()},
+        {New(DBGrid1), "DBGrid1", "", "", "", Fill(8, 70), DblClick(&F::B_OKClick)},
     }}), Flush());
     edtUf->SetMaxLength(2);
     DBGrid1->SetDataSource(&DS_CDS);
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+        int largura;
+    };
+    for (const Coluna& c : {Coluna{"Cep", "CEP", 80}, Coluna{"Endereco", "Endereço", 220}, Coluna{"Bairro", "Bairro", 140},
+                            Coluna{"Municipio", "Município", 140}, Coluna{"Uf", "UF", 40}})
+        DBGrid1->AddColumn(c.campo, c.titulo).Width = c.largura;
     DBGrid1->SetReadOnly(true);
     DBGrid1->SetPopupMenu(PopupMenu1);
-    DBGrid1->OnDblClick = [this](ui::Component*) { B_OK->Click(); };
 }
 
 void TF_CEP::CriaCDS()
