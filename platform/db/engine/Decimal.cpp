@@ -157,18 +157,22 @@ Decimal add(Decimal a, Decimal b) {
     a = limited(a, kDigits);
     b = limited(b, kDigits);
     if (a.exp > b.exp) std::swap(a, b);
-    // b is written at a's exponent, as far as it has room; past that a loses its lowest digits
+    // b is written at a's exponent when it has room for it
     const int diff = b.exp - a.exp;
-    const int room = kDigits - digitCount(b.coef);
-    if (diff <= room) {
+    if (diff <= kDigits - digitCount(b.coef)) {
         b.coef *= kPowers.p[diff];
-    } else {
-        b.coef *= kPowers.p[room];
-        b.exp -= room;
-        a.coef = shiftDown(a.coef, b.exp - a.exp);
-        a.exp = b.exp;
+        return limited(Decimal{a.coef + b.coef, a.exp}, kDigits);
     }
-    return limited(Decimal{a.coef + b.coef, a.exp}, kDigits);
+    // Else b gets 35 digits and a what reaches them, with one digit more that tells whether a
+    // had anything past them: a tie between two doubles is then never made up by the cut.
+    b = limited(b, kDigits - 2);
+    const int room = kDigits - 2 - digitCount(b.coef);
+    b.coef *= kPowers.p[room];
+    b.exp -= room;
+    const int cut = b.exp - a.exp;
+    const Int128 reached = cut > 38 ? 0 : a.coef / kPowers.p[cut];
+    const bool past = cut > 38 || a.coef % kPowers.p[cut] != 0;
+    return Decimal{(b.coef + reached) * 10 + (past ? (a.coef < 0 ? -1 : 1) : 0), b.exp - 1};
 }
 
 Decimal multiply(Decimal a, Decimal b) {

@@ -30,6 +30,9 @@ TEST(DecimalNumber, OperandsReadAsTheyShowAndResultsComeBackAsTheNearestDouble) 
     EXPECT_EQ(sum(1e300, 1e-300), 1e300);
     EXPECT_EQ(sum(123456789012345, 1e-25), 123456789012345.0);
     EXPECT_EQ(sum(1e-300, 2e-300), 3e-300);
+    // a large integer halfway between two doubles: the tiny operand decides the side
+    EXPECT_EQ(sum(-6.63838833401e17, -1.5767405e-44), -6.638388334010001e17);
+    EXPECT_EQ(sum(-6.63838833401e17, 1.5767405e-44), -6.6383883340099994e17);
     // quotients: the nearest double of the exact quotient
     EXPECT_EQ(quotient(1, 3), 1.0 / 3);
     EXPECT_EQ(quotient(-2, 3), -2.0 / 3);
