@@ -462,3 +462,19 @@ TEST_F(TituloPagar, LinhaDeAuditoriaSoComAAuditoriaLigada)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TituloPagar, SemDireitoDeInserirNenhumTituloNovoNemAoFazerOAdiantamento)
+{
+    db().execute("INSERT INTO ZEPTA.PERMISSAO_FORMULARIO VALUES ('DEMO', 'F_Titulo_Pagar', 1, 0, 0)");
+    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_FORMULARIO('F_OrdemCompraDetalhe'); END;");
+    lista().AbreVazio();
+    driver.Answer(ui::mrOk, "Usuário sem permissão para incluir registros nesta tela!");
+    EXPECT_THROW(titulos().Insert(), sys::SilentAbort);
+    EXPECT_EQ(titulos().State(), db::DataSetState::Browse);
+    // The caller's own rights are read for its own form afterwards.
+    EXPECT_EQ(db().queryValue("SELECT ZEPTA.PKG_ZEPTA.GET_FORMULARIO FROM DUAL").asText(), "F_OrdemCompraDetalhe");
+}
+
+} // namespace
