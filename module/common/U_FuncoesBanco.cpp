@@ -70,14 +70,6 @@ void ExigeListaSQL(const std::string& s, const char* argumento)
         Recusa(argumento, s);
 }
 
-// A query of its own on the shared database, freed when it leaves scope.
-std::unique_ptr<Query> NovaConsulta()
-{
-    auto q = std::make_unique<Query>();
-    q->SetDatabaseName("Data_Base");
-    return q;
-}
-
 // The key as the statement gets it: with its own type, a whole number as an integer (so that
 // it also matches a text column holding its digits).
 Value ChaveComTipo(const Variant& Chave)
@@ -291,13 +283,6 @@ std::int64_t VerificaLiberacaoVencimento(double CodigoEmpresa, double CodigoForn
     q->ParamByName("data_vencimento").SetAsDateTime(DataVencimento);
     q->Open();
     return q->FieldByName("liberacao").AsInteger();
-}
-
-void PreparaConsulta(Query& Query, const std::string& Nome, const std::string& SQL)
-{
-    Query.Name = Nome;
-    Query.SetDatabaseName("Data_Base");
-    Query.SQL().SetText(SQL);
 }
 
 Query& AbreConsulta(std::unique_ptr<Query>& Query, const std::string& SQL)

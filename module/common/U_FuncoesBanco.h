@@ -14,6 +14,7 @@
 // the other functions' arguments, and the optional binds of a condition). Name arguments are
 // checked against a plain identifier pattern, so that a caller's mistake fails with
 // EIdentificadorInvalido instead of becoming part of the statement.
+#include "module/common/U_Consulta.h"
 #include "platform/db/dataset/Params.h"
 #include "platform/sys/DateTime.h"
 
@@ -96,9 +97,6 @@ bool RecursoApiHabilitado(const std::string& NomeApi, const std::string& NomeRec
 std::int64_t VerificaLiberacaoVencimento(double CodigoEmpresa, double CodigoFornecedor,
                                          const std::string& NumeroTitulo, const std::string& UsuarioLiberado,
                                          platform::sys::DateTime DataVencimento);
-
-// Names a screen's query, puts it on "Data_Base" and gives it its statement (not opened).
-void PreparaConsulta(platform::db::Query& Query, const std::string& Nome, const std::string& SQL);
 
 // A new open query on "Data_Base" for the statement, put into Query (a query held there
 // before is freed) and returned. The caller closes and frees it.

@@ -16,13 +16,6 @@ bool EntryGridCriado = false;
 
 namespace {
 
-std::unique_ptr<Query> NovaConsulta()
-{
-    auto q = std::make_unique<Query>();
-    q->SetDatabaseName("Data_Base");
-    return q;
-}
-
 // One name of AtivaCriterioSQL over the whole statement text.
 std::string AtivaCriterio(std::string texto, const std::string& nome, bool ativa)
 {

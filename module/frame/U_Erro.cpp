@@ -1,6 +1,7 @@
 #include "module/frame/U_Erro.h"
 
 #include "module/base/U_Datamodule_Library.h"
+#include "module/common/U_Consulta.h"
 #include "module/frame/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/Errors.h"
@@ -38,13 +39,6 @@ bool EhAbortoSilencioso(std::exception_ptr e)
     } catch (...) {
         return false;
     }
-}
-
-std::unique_ptr<Query> NovaConsulta()
-{
-    auto q = std::make_unique<Query>();
-    q->SetDatabaseName("Data_Base");
-    return q;
 }
 
 void ExecutaBloco(const std::string& linha)

@@ -10,7 +10,6 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "suitedb/SuiteDb.h"
 
 #include <algorithm>
 #include <charconv>
@@ -73,7 +72,6 @@ void RegistraBiblioteca()
     if (feito)
         return;
     feito = true;
-    suitedb::registerRoutines();
     DefineCriacaoOrdemCompra(purchase_orders::CriaOrdemCompra);
     RegistraFormularios();
 }

@@ -10,8 +10,8 @@
 
 namespace zepta::frame {
 
-// What the library's entry makes known, once: the suite's stored routines, the purchase-order
-// screen as the one Ex_F_OrdemCompra opens (on the first call only, so a hook set afterwards
+// What the library's entry makes known, once: the purchase-order screen as the one
+// Ex_F_OrdemCompra opens (on the first call only, so a hook set afterwards
 // stays) and every screen of the registry of forms.
 void RegistraBiblioteca();
 

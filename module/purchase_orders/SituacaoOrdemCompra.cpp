@@ -16,4 +16,24 @@ bool ParteDe(const PassoCicloVida& passo, std::string_view situacao)
     return false;
 }
 
+bool AprovadaOuRecebida(std::string_view codigo)
+{
+    return Eh(codigo, kAprovada) || Eh(codigo, kRecebida);
+}
+
+bool ItensSobSupervisao(std::string_view codigo, bool validaCota, bool validaEspecieNegociada)
+{
+    return AprovadaOuRecebida(codigo) && (validaCota || validaEspecieNegociada);
+}
+
+bool ModificacaoPendente(std::string_view codigo, double idModificaOc)
+{
+    return Eh(codigo, kFechada) && idModificaOc > 0;
+}
+
+bool TravadaPelaAprovacao(std::string_view codigo)
+{
+    return AprovadaOuRecebida(codigo) || Eh(codigo, kFechada) || Eh(codigo, kCancelada);
+}
+
 } // namespace zepta::purchase_orders

@@ -1,14 +1,22 @@
 #pragma once
-// The situations of a cattle purchase order, written once: code, name, calendar colour, legend
-// caption and the order list's lower buttons per situation; beside them, the life-cycle steps as
-// the table of their allowed transitions. The database's package reads the names and the steps,
-// the screens read the rest. Kept apart from the screens so that the suite's database can read it
-// without them.
-#include "platform/ui/Events.h"
-
+// The situations of a cattle purchase order, written once: code, name, legend caption and the
+// order list's lower buttons per situation; beside them, the life-cycle steps as the table of
+// their allowed transitions, and the named rules over an order's situation that the screens ask.
+// No situation code is written anywhere else in the module: code compares with the constants
+// and predicates here. The database's package reads the names and the steps, the screens read
+// the rest; the calendar colours are the screens' own (SituacaoOrdemCompraCores.h), so that the
+// suite's database reads this without any screen layer.
 #include <string_view>
 
 namespace zepta::purchase_orders {
+
+// The codes stored in SITUACAO.
+inline constexpr const char* kPendente = "PE";
+inline constexpr const char* kFechada = "FE";
+inline constexpr const char* kRecebida = "RE";
+inline constexpr const char* kCalculada = "AC";
+inline constexpr const char* kAprovada = "AP";
+inline constexpr const char* kCancelada = "CA";
 
 // When a lower button of the order list is enabled in a situation.
 enum class Habilitacao {
@@ -35,24 +43,20 @@ struct Situacao {
     const char* Codigo;             // "PE", stored in SITUACAO
     const char* Descricao;          // "Pendente": the package's DESCRICAO_SITUACAO
     const char* Legenda;            // "Pendentes": the legend's caption and the filter's check box
-    platform::ui::Color Cor;        // the calendar item's font colour and the legend's
     int PosicaoLegenda;             // place in the legend, from 0
     BotaoSituacao Botoes[kBotoesSituacao];
 };
 
 // In the order of the list's parameters SITUACAO1 to SITUACAO6 (the default list holds them all).
 inline constexpr Situacao kSituacoes[] = {
-    {"PE", "Pendente", "Pendentes", platform::ui::clBlack, 0,
-     {{Habilitacao::Sempre}, {Habilitacao::Sempre}, {}, {}}},
-    {"FE", "Fechada", "Fechadas", platform::ui::clRed, 1,
+    {kPendente, "Pendente", "Pendentes", 0, {{Habilitacao::Sempre}, {Habilitacao::Sempre}, {}, {}}},
+    {kFechada, "Fechada", "Fechadas", 1,
      {{Habilitacao::Sempre, true, "Desfazer fechamento"}, {}, {}, {Habilitacao::Aprovador}}},
-    {"RE", "Recebida", "Recebidas", platform::ui::clGreen, 3, {{}, {}, {}, {}}},
-    {"AC", "Calculada", "Calculadas", platform::ui::clPurple, 4,
+    {kRecebida, "Recebida", "Recebidas", 3, {{}, {}, {}, {}}},
+    {kCalculada, "Calculada", "Calculadas", 4,
      {{}, {}, {Habilitacao::Nunca, true, "Desfazer calculo de acerto"}, {}}},
-    {"AP", "Aprovada", "Aprovadas", platform::ui::clBlue, 2,
-     {{}, {}, {}, {Habilitacao::Aprovador, true, "Desfazer aprovação"}}},
-    {"CA", "Cancelada", "Canceladas", platform::ui::clFuchsia, 5,
-     {{}, {Habilitacao::Sempre, true, "Desfazer cancelamento"}, {}, {}}},
+    {kAprovada, "Aprovada", "Aprovadas", 2, {{}, {}, {}, {Habilitacao::Aprovador, true, "Desfazer aprovação"}}},
+    {kCancelada, "Cancelada", "Canceladas", 5, {{}, {Habilitacao::Sempre, true, "Desfazer cancelamento"}, {}, {}}},
 };
 
 // The row of a code; nullptr for a code the table does not list.
@@ -69,17 +73,39 @@ struct PassoCicloVida {
 };
 
 inline constexpr PassoCicloVida kPassosCicloVida[] = {
-    {"FECHAR", {"PE"}, "FE", true, "Somente ordens de compra pendentes podem ser fechadas."},
-    {"DESFAZER_FECHAR", {"FE"}, "PE", true, "Somente ordens de compra fechadas podem ter o fechamento desfeito."},
-    {"CANCELAR", {"PE", "FE"}, "CA", true, "Somente ordens de compra pendentes ou fechadas podem ser canceladas."},
-    {"DESFAZER_CANCELAR", {"CA"}, "PE", true, "Somente ordens de compra canceladas podem ter o cancelamento desfeito."},
-    {"APROVAR", {"FE"}, "AP", false, "Somente ordens de compra fechadas podem ser aprovadas."},
-    {"DESFAZER_APROVAR", {"AP"}, "FE", false, "Somente ordens de compra aprovadas podem ter a aprovação desfeita."},
-    {"CALCULAR", {"RE"}, "AC", true, "Somente ordens de compra recebidas podem ter o acerto calculado."},
-    {"DESFAZER_CALCULAR", {"AC"}, "RE", true, "Somente ordens de compra calculadas podem ter o cálculo desfeito."},
+    {"FECHAR", {kPendente}, kFechada, true, "Somente ordens de compra pendentes podem ser fechadas."},
+    {"DESFAZER_FECHAR", {kFechada}, kPendente, true,
+     "Somente ordens de compra fechadas podem ter o fechamento desfeito."},
+    {"CANCELAR", {kPendente, kFechada}, kCancelada, true,
+     "Somente ordens de compra pendentes ou fechadas podem ser canceladas."},
+    {"DESFAZER_CANCELAR", {kCancelada}, kPendente, true,
+     "Somente ordens de compra canceladas podem ter o cancelamento desfeito."},
+    {"APROVAR", {kFechada}, kAprovada, false, "Somente ordens de compra fechadas podem ser aprovadas."},
+    {"DESFAZER_APROVAR", {kAprovada}, kFechada, false,
+     "Somente ordens de compra aprovadas podem ter a aprovação desfeita."},
+    {"CALCULAR", {kRecebida}, kCalculada, true,
+     "Somente ordens de compra recebidas podem ter o acerto calculado."},
+    {"DESFAZER_CALCULAR", {kCalculada}, kRecebida, true,
+     "Somente ordens de compra calculadas podem ter o cálculo desfeito."},
 };
 
 // Whether the step starts from that situation.
 bool ParteDe(const PassoCicloVida& passo, std::string_view situacao);
+
+// ---- the rules over an order's situation that screens ask, each written once ----
+
+// Whether `codigo` is that situation.
+inline bool Eh(std::string_view codigo, const char* situacao) { return codigo == situacao; }
+// An approved or received order: its items may still be added under supervision when the company
+// validates quotas or the negotiated species (ItensSobSupervisao).
+bool AprovadaOuRecebida(std::string_view codigo);
+// Items are added to an approved or received order under supervision: the company validates the
+// order's quotas (VALIDAR_COTA_OC = 1) or its negotiated species (VALIDAR_ESPECIE_NEGOCIADA_OC = 1).
+bool ItensSobSupervisao(std::string_view codigo, bool validaCota, bool validaEspecieNegociada);
+// A closed order with a modification of the approved order pending (ID_MODIFICA_OC > 0).
+bool ModificacaoPendente(std::string_view codigo, double idModificaOc);
+// The situations whose orders the approval locks, where the company requires approval: closed,
+// approved, received or cancelled (every one but pending and calculated).
+bool TravadaPelaAprovacao(std::string_view codigo);
 
 } // namespace zepta::purchase_orders

@@ -1,5 +1,8 @@
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 
+#include "module/common/U_Dialogo.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "platform/sys/Text.h"
 #include "platform/ui/Dialogs.h"
 
 namespace zepta::purchase_orders {
@@ -35,6 +38,17 @@ void TF_LoginOrdemCompra::B_OkClick(ui::Component*)
     }
     ui::MessageDlg("Senha e usuário não combinam !", ui::MsgDlgType::Error, ui::mbOK);
     FocusControl(Edit2);
+}
+
+Relogin ConfirmaSupervisor(ui::Component* dono)
+{
+    const auto [conectou, usuario] = MostraDialogo<TF_LoginOrdemCompra>(
+        dono, [](TF_LoginOrdemCompra& d) { return std::pair{d.conectou, d.current_user}; });
+    if (!conectou)
+        return Relogin::NaoConectou;
+    namespace sys = platform::sys;
+    return sys::upperCase(sys::trim(usuario)) == sys::upperCase(sys::trim(UsuarioBanco())) ? Relogin::MesmoUsuario
+                                                                                           : Relogin::OutroUsuario;
 }
 
 } // namespace zepta::purchase_orders

@@ -20,4 +20,10 @@ public:
 
 extern TF_LoginOrdemCompra* F_LoginOrdemCompra;
 
+// The one supervisor check: shows the re-login dialog owned by `dono` and says whether a login
+// succeeded and whether it was the session's own database user (names compared trimmed and
+// ignoring case). The caller checks the user's right for its step and shows its own messages.
+enum class Relogin { NaoConectou, OutroUsuario, MesmoUsuario };
+Relogin ConfirmaSupervisor(platform::ui::Component* dono);
+
 } // namespace zepta::purchase_orders

@@ -2,9 +2,10 @@
 
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
-#include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/SituacaoOrdemCompraCores.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/sys/Clock.h"
@@ -230,7 +231,7 @@ bool CorSituacao(const std::string& s, ui::Color& cor)
 {
     const Situacao* linha = BuscaSituacao(s);
     if (!linha) return false;
-    cor = linha->Cor;
+    cor = CorSituacao(*linha);
     return true;
 }
 
@@ -393,7 +394,7 @@ void TF_OrdemCompra::criaControles()
     for (int posicao = 0; posicao < int(std::size(legendas)); ++posicao)
         for (const Situacao& s : kSituacoes)
             if (s.PosicaoLegenda == posicao)
-                controles.push_back({New(*legendas[posicao], cor(s.Cor)), std::string("Label_") + s.Legenda,
+                controles.push_back({New(*legendas[posicao], cor(CorSituacao(s))), std::string("Label_") + s.Legenda,
                                      "Panel_Botoes", s.Legenda, "", Beside()});
     controles.push_back({Spring(), "", "Panel_Botoes", "", "", Beside()});
     // The undo glyphs, never shown: pictures the situation buttons take.
@@ -568,26 +569,7 @@ void TF_OrdemCompra::ativaBotoesLista()
     desativaNaoConstruidos();
 }
 
-std::span<const NaoConstruido> NaoConstruidos()
-{
-    using T = TF_OrdemCompra;
-    static const NaoConstruido lista[] = {
-        {"the screen's own filter dialog", {&T::B_Pesquisa_Principal}, {}},
-        {"the order's e-mail", {&T::b_enviar}, {}},
-        // Its caption, hint and visibility follow the order and the parameters already.
-        {"rescheduling", {&T::btnReprogramar}, {}},
-        {"forecast closing", {&T::btnFecharPrevisao}, {}},
-    };
-    return lista;
-}
-
-void TF_OrdemCompra::desativaNaoConstruidos()
-{
-    for (const NaoConstruido& n : NaoConstruidos()) {
-        for (auto botao : n.Botoes) (this->*botao)->SetEnabled(false);
-        for (auto item : n.Itens) (this->*item)->SetEnabled(false);
-    }
-}
+void TF_OrdemCompra::desativaNaoConstruidos() { DesligaNaoConstruidos(*this); }
 
 void TF_OrdemCompra::MainTableAfterOpen(db::DataSet& ds)
 {

@@ -41,15 +41,6 @@ class TF_OrdemCompra;
 // has no row (a company without parameters).
 bool parametro(platform::db::Query& q, const char* campo, int valor);
 
-// What the workspace does not do yet (README, "What it does not do yet"), one entry per piece of
-// work to come: its buttons and menu items stay disabled whatever the rights, the list and the
-// order's situation say, and have no click handler. The work that builds an entry removes it.
-struct NaoConstruido {
-    const char* Oque;
-    std::vector<platform::ui::TSpeedButton* TF_OrdemCompra::*> Botoes;
-    std::vector<platform::ui::TMenuItem* TF_OrdemCompra::*> Itens;
-};
-std::span<const NaoConstruido> NaoConstruidos();
 
 // The screen is a browse list: MainTable (with its update object and data source), the upper
 // toolbar's New, Alter, Delete, Locate, Search, Filter, Print and Exit buttons and the pop-up
@@ -190,7 +181,7 @@ private:
     void criaConsultas();
     void abreParametros();
     void ativaBotoesLista();
-    // Disables the controls of everything NaoConstruidos() lists.
+    // Disables the controls that wait for a piece not built yet (module/common/U_NaoConstruidos.h).
     void desativaNaoConstruidos();
     void parametrosPadrao(double empresa, double linha);
     void aplicaEstado(platform::ui::TSpeedButton& b, const EstadoBotao& e, platform::ui::TImage& propria);

@@ -6,6 +6,7 @@
 // takes what the database holds into the order row (keyed writes, no post of the row), so that
 // the row and the database never disagree and no later save of the row trips its optimistic
 // check. A close and an approval run in one transaction with everything they write.
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_LinhasRelatorio.h"
@@ -21,6 +22,7 @@
 #include "platform/sys/Errors.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Rounding.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -137,19 +139,18 @@ std::vector<Coluna> fechamentoAgora(std::vector<Coluna> colunas)
     return colunas;
 }
 
-// The sum of the order's payment percentages in hundredths of a percent: each stored value is
-// rounded to two decimals first, so that 33.33 + 33.33 + 33.34 is exactly 100.
-long long centesimosPagamento(double ordem, bool& temLinhas)
+// The sum of the order's payment percentages, exact at the four decimals they are stored with.
+sys::PercentageSum somaPercentuaisPagamento(double ordem, bool& temLinhas)
 {
     db::Query q;
     consulta(q, "SELECT /*PRG# 7173*/ P.PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P"
                 " WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.Open();
-    long long soma = 0;
+    sys::PercentageSum soma;
     temLinhas = !q.IsEmpty();
     for (q.First(); !q.Eof(); q.Next())
-        soma += std::llround(q.FieldByName("PORCENTAGEM").AsFloat() * 100);
+        soma.add(q.FieldByName("PORCENTAGEM").AsFloat());
     return soma;
 }
 
@@ -198,22 +199,6 @@ template <class Passo> void comDetalheOculto(Passo passo)
         throw;
     }
     detalhe->Free();
-}
-
-// Shows a dialog of class T modally and returns what `le` reads from it once closed; the dialog
-// is released in every outcome.
-template <class T, class Le> auto mostraDialogo(ui::Component* dono, Le le)
-{
-    T* dialogo = ui::TForm::Create<T>(dono);
-    try {
-        dialogo->ShowModal();
-        auto lido = le(*dialogo);
-        dialogo->Free();
-        return lido;
-    } catch (...) {
-        dialogo->Free();
-        throw;
-    }
 }
 
 // The approval attachment ppReportAnexo over the printed order's Q_Relatorio: the order's
@@ -371,12 +356,12 @@ bool TF_OrdemCompraDetalhe::Fechar(db::Query& Query)
         if (!confirma("Deseja fechar a ordem selecionada?"))
             return false;
         bool temLinhas = false;
-        const long long soma = centesimosPagamento(ordem, temLinhas);
+        const sys::PercentageSum soma = somaPercentuaisPagamento(ordem, temLinhas);
         if (!temLinhas)
             recusa("É necessário cadastrar as Formas de Pagamento! ", ui::MsgDlgType::Error);
-        if (soma < 10000)
+        if (soma.belowHundred())
             recusa("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ", ui::MsgDlgType::Error);
-        if (soma > 10000)
+        if (soma.aboveHundred())
             recusa("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ", ui::MsgDlgType::Error);
         if (parametro(F_OrdemCompra->Q_Parametro_Compra, "UTILIZA_INTEGRACAO_NICEPLANET", 1) &&
             sys::trim(Query.FieldByName("NUMERO_MONITORAMENTO_TAC").AsString()).empty()) {
@@ -414,7 +399,7 @@ bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
         if (!confirma("Deseja cancelar a ordem selecionada?"))
             return false;
         // Only a stored justification lets the cancellation go on.
-        const bool gravada = mostraDialogo<TF_JustificativaOrdemCompraGado>(
+        const bool gravada = MostraDialogo<TF_JustificativaOrdemCompraGado>(
             this, [](TF_JustificativaOrdemCompraGado& d) { return d.vJustificativaGravada; });
         if (!gravada)
             return false;
@@ -587,11 +572,11 @@ bool TF_OrdemCompra::ValidaPlanejamentos()
 void TF_OrdemCompra::validaFormaPagamento(double ordem)
 {
     bool temLinhas = false;
-    const long long soma = centesimosPagamento(ordem, temLinhas);
-    if (soma < 10000)
+    const sys::PercentageSum soma = somaPercentuaisPagamento(ordem, temLinhas);
+    if (soma.belowHundred())
         recusa("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento seja igual "
                "a 100%! \rPercentual informado na Ordem de Compra: " +
-                   sys::floatToStr(double(soma) / 100) + "%!",
+                   sys::floatToStr(soma.value()) + "%!",
                ui::MsgDlgType::Error);
     if (!parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
         return;
@@ -609,7 +594,7 @@ void TF_OrdemCompra::validaFormaPagamento(double ordem)
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
         const double parcela = q.FieldByName("VALOR_PARCELA").AsFloat();
-        if (std::llround(parcela * 100) <= std::llround(q.FieldByName("CAIXA_LINHA").AsFloat() * 100))
+        if (!sys::centsExceed(parcela, q.FieldByName("CAIXA_LINHA").AsFloat()))
             continue;
         recusa("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com vencimento " +
                    sys::dateToStr(q.FieldByName("DATA").AsDateTime()) +
@@ -647,7 +632,7 @@ void TF_OrdemCompra::fecharOrdemCompraGado()
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.Open();
     if (!q.IsEmpty()) {
-        const auto [confirmada, texto] = mostraDialogo<TF_OrdemCompraJustificativaPreco>(
+        const auto [confirmada, texto] = MostraDialogo<TF_OrdemCompraJustificativaPreco>(
             this, [](TF_OrdemCompraJustificativaPreco& d) {
                 return std::pair{d.vConfirmaJustificativa, d.MemoJustificativa->Text()};
             });
@@ -721,13 +706,12 @@ void TF_OrdemCompra::gravaPDFOrdemCompra(double ordem)
 
 bool TF_OrdemCompra::ConfirmaAprovador(double empresa)
 {
-    const auto [conectou, usuario] = mostraDialogo<TF_LoginOrdemCompra>(
-        this, [](TF_LoginOrdemCompra& d) { return std::pair{d.conectou, d.current_user}; });
-    if (!conectou) {
+    const Relogin login = ConfirmaSupervisor(this);
+    if (login == Relogin::NaoConectou) {
         ui::MessageDlg("Usuário e Senha não conferem!", ui::MsgDlgType::Warning, ui::mbOK);
         return false;
     }
-    if (sys::upperCase(sys::trim(usuario)) != sys::upperCase(sys::trim(UsuarioBanco())) || !UsuarioAprovador(empresa)) {
+    if (login != Relogin::MesmoUsuario || !UsuarioAprovador(empresa)) {
         ui::MessageDlg("Usuário sem permissão para esta operação!", ui::MsgDlgType::Warning, ui::mbOK);
         return false;
     }

@@ -3,8 +3,10 @@
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
+#include "module/common/U_NaoConstruidos.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/sys/LocalFormat.h"
@@ -341,27 +343,6 @@ constexpr const char* kItensBloqueioAcerto[] = {
 
 } // namespace
 
-std::span<const NaoConstruidoDetalhe> NaoConstruidosDetalhe()
-{
-    using T = TCF_OrdemCompraDetalhe;
-    static const NaoConstruidoDetalhe lista[] = {
-        {"modification of an approved order", {&T::btnModificar}},
-        {"discount tables", {&T::btnIncluirTabelaDesconto, &T::btnAlterarTabelaDesconto}},
-        {"advances and their titles", {&T::SpeedButton18, &T::SpeedButton19, &T::SpeedButton20, &T::SpeedButton7,
-                                       &T::SpeedButton8}},
-        {"slaughter lots, lot prices and settlements",
-         {&T::SpeedButton39, &T::btnCancelaLote, &T::btnRetornaLote, &T::b_LiberaFaturamento, &T::SpeedButton1,
-          &T::SpeedButton2, &T::SpeedButton4, &T::SpeedButton3, &T::SpeedButton5, &T::btnAcerto,
-          &T::bNegociacaoPesoVivoLote}},
-        {"payee bank accounts", {&T::btn_NovoContaBancaria, &T::btn_ExcluiContaBancaria}},
-        {"monitoring and receipt link", {&T::btnIntegracaoNicePlanet, &T::btnSolicitacaoReceb, &T::bNovaSolicitacao,
-                                         &T::btnAtualizaSolicitacao, &T::bPesquisaOrdemRecebimento,
-                                         &T::b_vincularOrdemRecebimento, &T::btnPecuaristaReceb,
-                                         &T::btnPropriedadeReceb}},
-    };
-    return lista;
-}
-
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner) : TCF_OrdemCompraDetalhe(owner)
 {
     SetName("F_OrdemCompraDetalhe");
@@ -532,14 +513,7 @@ void TF_OrdemCompraDetalhe::ligaControles()
     PageControlPrecosLote->SetActivePage(TabSheetPesoMorto);
 }
 
-void TF_OrdemCompraDetalhe::desativaNaoConstruidos()
-{
-    for (const NaoConstruidoDetalhe& n : NaoConstruidosDetalhe())
-        for (auto b : n.Botoes) {
-            (this->*b)->SetEnabled(false);
-            (this->*b)->OnClick = nullptr;
-        }
-}
+void TF_OrdemCompraDetalhe::desativaNaoConstruidos() { DesligaNaoConstruidos(*this); }
 
 double TF_OrdemCompraDetalhe::IdOrdem() const
 {
@@ -957,13 +931,15 @@ void TF_OrdemCompraDetalhe::pedeAprovacaoModificacao()
     const double modifica = MainTable->FieldByName("ID_MODIFICA_OC").AsFloat();
     if (modifica <= 0 || modifica == v_id_modifica_oc)
         return;
+    // The request commits on its own: in a transaction object of its own, not by a COMMIT in
+    // the block, which would end whatever else is pending on the shared connection.
+    db::OwnTransaction transacao(BaseDados());
     db::Query bloco;
-    bloco.SetDatabaseName("Data_Base");
-    bloco.SQL().Add("Begin");
-    bloco.SQL().Add("   zepta_pec.pkg_ordem_compra_gado.gera_aprov_modificacao_oc(:id_ordem_compra_gado); commit;");
-    bloco.SQL().Add("End;");
+    PreparaConsulta(bloco, "", {"Begin", "   zepta_pec.pkg_ordem_compra_gado.gera_aprov_modificacao_oc(:id_ordem_compra_gado);",
+                                "End;"});
     bloco.ParamByName("id_ordem_compra_gado").SetAsFloat(IdOrdem());
     bloco.ExecSQL();
+    transacao.commit();
     v_id_modifica_oc = modifica;
 }
 

@@ -300,13 +300,6 @@ private:
     void atualizaListaPrincipal();
 };
 
-// The detail's controls that later work builds: disabled, without a click handler, until then.
-struct NaoConstruidoDetalhe {
-    const char* Oque;
-    std::vector<platform::ui::TSpeedButton* TCF_OrdemCompraDetalhe::*> Botoes;
-};
-std::span<const NaoConstruidoDetalhe> NaoConstruidosDetalhe();
-
 // Opens the main screen (not shown) and the detail of the order as Alter opens it, and shows the
 // detail without waiting; false when the order does not exist. For the host's screenshot.
 bool MostraDetalheDaOrdem(double idOrdem);

@@ -361,36 +361,16 @@ bool TF_OrdemCompraDetalhe::AutorizaAlteracaoNegociacao()
                        ui::MsgDlgType::Warning, ui::mbOK);
         sys::Abort();
     }
-    auto* login = ui::TForm::Create<TF_LoginOrdemCompra>(this);                                 // 2
-    std::string usuario;
-    bool conectou = false;
-    try {
-        login->ShowModal();
-        conectou = login->conectou;
-        usuario = login->current_user;
-    } catch (...) {
-        login->Free();
-        throw;
-    }
-    login->Free();
-    if (!conectou)
+    const Relogin login = ConfirmaSupervisor(this);                                             // 2
+    if (login == Relogin::NaoConectou)
         sys::Abort();
-    const auto normaliza = [](std::string t) {                                                  // 3
-        const auto inicio = t.find_first_not_of(' ');
-        const auto fim = t.find_last_not_of(' ');
-        t = inicio == std::string::npos ? std::string() : t.substr(inicio, fim - inicio + 1);
-        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
-        return t;
-    };
-    const std::string banco = UsuarioBanco();
-    bool permitido = false;
-    if (normaliza(usuario) == normaliza(banco)) {
+    bool permitido = false;                                                                     // 3
+    if (login == Relogin::MesmoUsuario) {
         // The staff row of that user, by the exact user name.
         db::Query funcionario;
-        funcionario.SetDatabaseName("Data_Base");
-        funcionario.SQL().SetText("select /*PRG# 3362*/ nvl(f.alterar_valor_negociado, 0) alterar_valor_negociado"
-                                  "  from zepta_rh.funcionario f where f.username = :username");
-        funcionario.ParamByName("USERNAME").SetAsString(banco);
+        PreparaConsulta(funcionario, "select /*PRG# 3362*/ nvl(f.alterar_valor_negociado, 0) alterar_valor_negociado"
+                                     "  from zepta_rh.funcionario f where f.username = :username");
+        funcionario.ParamByName("USERNAME").SetAsString(UsuarioBanco());
         funcionario.Open();
         permitido = !funcionario.IsEmpty() && funcionario.FieldByName("ALTERAR_VALOR_NEGOCIADO").AsInteger() == 1;
     }

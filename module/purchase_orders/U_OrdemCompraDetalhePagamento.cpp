@@ -33,9 +33,6 @@ const char* const kSomaPercentual = "Soma do Percentual não deve ultrapassar 10
     sys::Abort();
 }
 
-// Percentages are compared in hundredths, so 33.33 + 33.33 + 33.34 is exactly 100.
-bool passaDeCem(double soma) { return sys::roundHalfAwayFromZero(soma, 2) > 100; }
-
 double aplicaPercentual(double percentual, double valorTotal)
 {
     return sys::roundToCents(percentual * valorTotal / 100);
@@ -43,7 +40,7 @@ double aplicaPercentual(double percentual, double valorTotal)
 
 const char* status(double valorParcela, double caixa)
 {
-    return sys::roundToCents(caixa) >= sys::roundToCents(valorParcela) ? "OK" : "Excedido";
+    return sys::centsExceed(valorParcela, caixa) ? "Excedido" : "OK";
 }
 
 // The global search dialog (word search) over `sql`: column `resultado` of the chosen row, Null
@@ -310,13 +307,14 @@ void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforePost(db::DataSet& f)
     if (!f.FieldByName("Código").IsNull()) {                                                    // 3
         if (percentual.IsNull() || percentual.AsFloat() <= 0)
             recusa("Atenção, Percentual é um campo necessário");
-        if (passaDeCem(percentual.AsFloat()))
+        if (sys::PercentageSum().add(percentual.AsFloat()).aboveHundred())
             recusa(kSomaPercentual);
         reabre(Q_Porcentagem, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
-        double soma = Q_Porcentagem.FieldByName("Total").AsFloat() + percentual.AsFloat();
-        if (f.State() == db::DataSetState::Edit)
-            soma -= percentual.OldValue().isNull() ? 0 : percentual.OldValue().asNumber();
-        if (passaDeCem(soma))
+        sys::PercentageSum soma;
+        soma.add(Q_Porcentagem.FieldByName("Total").AsFloat()).add(percentual.AsFloat());
+        if (f.State() == db::DataSetState::Edit && !percentual.OldValue().isNull())
+            soma.subtract(percentual.OldValue().asNumber());
+        if (soma.aboveHundred())
             recusa(kSomaPercentual);
     }
     const std::string descricao = f.FieldByName("DESCRICAO_FORMA_PAGAMENTO").AsString();         // 4

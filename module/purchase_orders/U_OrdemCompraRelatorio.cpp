@@ -1,5 +1,6 @@
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/common/U_Formatos.h"
 #include "module/common/U_LinhasRelatorio.h"
 #include "module/forms/U_Preview.h"
@@ -7,6 +8,10 @@
 #include "platform/report/Render.h"
 #include "platform/sys/Rounding.h"
 #include "platform/ui/Form.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace zepta::purchase_orders {
 
@@ -107,40 +112,34 @@ struct TRelatorioOrdemCompra::Impl {
 
 namespace {
 
-rpt::Label& Rotulo(rpt::Band& b, const char* nome, const char* texto, double x, double y, double w = 0,
-                   bool negrito = true)
-{
-    rpt::Label& l = b.addLabel(texto, x, y, w, 4.5);
-    l.name = nome;
-    l.font.size = 8;
-    l.font.bold = negrito;
-    return l;
-}
-
-rpt::DataField& Campo(rpt::Band& b, const char* campo, double x, double y, double w, const char* formato = "",
-                      rpt::Alignment alinhamento = rpt::Alignment::Left)
-{
-    rpt::DataField& f = b.addField(campo, x, y, w, 4.5, formato);
-    f.name = std::string("fld") + campo;
-    f.font.size = 8;
-    f.alignment = alinhamento;
-    return f;
-}
-
-rpt::Memo& Memo(rpt::Band& b, const char* nome, const char* campo, double x, double y, double w)
-{
-    rpt::Memo& m = b.add<rpt::Memo>(nome);
-    m.field = campo;
-    m.setBounds(x, y, w, 4.5);
-    m.font.size = 8;
-    return m;
-}
-
 void Linha(rpt::Band& b, const char* nome, rpt::LinePosition pos, double y, double w, double h)
 {
     rpt::Line& l = b.add<rpt::Line>(nome);
     l.position = pos;
     l.setBounds(0, y, w, h);
+}
+
+// A caption and its field on a new line; Ao: on the line of the row before.
+rpt::BandRow Par(const char* rotulo, const char* nomeRotulo, const char* campo, double largura = 0,
+                 const char* formato = "")
+{
+    return {.caption = rotulo, .field = campo, .width = largura, .displayFormat = formato, .captionName = nomeRotulo,
+            .fieldName = std::string("fld") + campo};
+}
+rpt::BandRow Ao(rpt::BandRow r)
+{
+    r.sameLine = true;
+    return r;
+}
+rpt::BandRow SoCampo(const char* campo, double largura = 0) { return Par("", "", campo, largura); }
+rpt::BandRow SoRotulo(const char* rotulo, const char* nome) { return {.caption = rotulo, .captionName = nome}; }
+
+rpt::Font Fonte(double tamanho, bool negrito)
+{
+    rpt::Font f;
+    f.size = tamanho;
+    f.bold = negrito;
+    return f;
 }
 
 // Column positions of the items and of the advances (millimetres from the left margin).
@@ -162,16 +161,35 @@ const Coluna kColunasAdiantamentos[] = {
     {"Valor", "Valor", 166, 24, true},
 };
 
+rpt::Alignment Alinhamento(const Coluna& c) { return c.numero ? rpt::Alignment::Right : rpt::Alignment::Left; }
+
+// The titles of a table's columns, on one line with a rule under it.
+std::vector<rpt::BandRow> Titulos(std::span<const Coluna> colunas, const char* prefixo)
+{
+    std::vector<rpt::BandRow> linhas;
+    for (const Coluna& c : colunas)
+        linhas.push_back({.caption = c.titulo, .width = c.w, .sameLine = !linhas.empty(), .alignment = Alinhamento(c),
+                          .column = c.x, .font = Fonte(8, true), .captionName = std::string(prefixo) + c.campo});
+    linhas.back().ruleBelow = true;
+    return linhas;
+}
+
+// A table's line of fields, one per column.
+std::vector<rpt::BandRow> Celulas(std::span<const Coluna> colunas, const char* (*formato)(const Coluna&))
+{
+    std::vector<rpt::BandRow> linhas;
+    for (const Coluna& c : colunas)
+        linhas.push_back({.field = c.campo, .width = c.w, .sameLine = !linhas.empty(), .displayFormat = formato(c),
+                          .alignment = Alinhamento(c), .column = c.x, .fieldName = std::string("fld") + c.campo});
+    return linhas;
+}
+
 } // namespace
 
 TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*this))
 {
-    Q_Relatorio.Name = "Q_Relatorio";
-    Q_Relatorio.SetDatabaseName("Data_Base");
-    Q_Relatorio.SQL().SetText(kRelatorio);
-    Q_RelatorioAdiantamento.Name = "Q_RelatorioAdiantamento";
-    Q_RelatorioAdiantamento.SetDatabaseName("Data_Base");
-    Q_RelatorioAdiantamento.SQL().SetText(kRelatorioAdiantamento);
+    PreparaConsulta(Q_Relatorio, "Q_Relatorio", kRelatorio);
+    PreparaConsulta(Q_RelatorioAdiantamento, "Q_RelatorioAdiantamento", kRelatorioAdiantamento);
 
     rpt::Report& r = ppReport1;
     r.name = "ppReport1";
@@ -180,31 +198,26 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
     r.source = &impl_->linhas;
     r.printWhenEmpty = false;
     const double largura = r.page.bodyWidth();
+    const rpt::RowStyle linhas{.width = largura};
 
-    // Page header: the company and the title.
+    // Page header: the company beside its logo, and the title.
     rpt::Band& cab = r.pageHeader();
     cab.name = "ppHeaderBand1";
     cab.height = 34;
     impl_->logo = &cab.add<rpt::Image>("ppImage1");
     impl_->logo->setBounds(0, 0, 40, 20);
     impl_->logo->fit = rpt::ImageFit::Proportional;
-    rpt::DataField& empresa = Campo(cab, "RAZAO_SOCIAL_EMPRESA", 44, 0, largura - 44);
-    empresa.font.size = 11;
-    empresa.font.bold = true;
-    empresa.height = 6;
-    Rotulo(cab, "ppLabelEndereco", "Endereço:", 44, 7);
-    Campo(cab, "ENDERECO_EMPRESA", 64, 7, 126);
-    Rotulo(cab, "ppLabelMunicipio", "Município:", 44, 11.5);
-    Campo(cab, "MUNICIPIO_EMPRESA", 64, 11.5, 126);
-    Rotulo(cab, "ppLabelFoneFax", "Fone/Fax:", 44, 16);
-    Campo(cab, "FONE_FAX_EMPRESA", 64, 16, 126);
-    Rotulo(cab, "ppLabelCnpjIe", "CNPJ / I.E.", 44, 20.5);
-    Campo(cab, "CNPJ_IE_EMPRESA", 64, 20.5, 126);
-    impl_->titulo = &cab.addLabel("Ordem de Compra ", 0, 26, largura, 7);
-    impl_->titulo->name = "ppLabelTitulo";
-    impl_->titulo->font.size = 14;
-    impl_->titulo->font.bold = true;
-    impl_->titulo->alignment = rpt::Alignment::Center;
+    rpt::BandRow empresa = SoCampo("RAZAO_SOCIAL_EMPRESA");
+    empresa.font = Fonte(11, true);
+    cab.addRows({empresa, Par("Endereço:", "ppLabelEndereco", "ENDERECO_EMPRESA"),
+                 Par("Município:", "ppLabelMunicipio", "MUNICIPIO_EMPRESA"),
+                 Par("Fone/Fax:", "ppLabelFoneFax", "FONE_FAX_EMPRESA"),
+                 Par("CNPJ / I.E.", "ppLabelCnpjIe", "CNPJ_IE_EMPRESA")},
+                {.left = 44, .width = largura - 44});
+    cab.addRows({{.caption = "Ordem de Compra ", .alignment = rpt::Alignment::Center, .font = Fonte(14, true),
+                  .captionName = "ppLabelTitulo"}},
+                {.top = 26, .width = largura});
+    impl_->titulo = dynamic_cast<rpt::Label*>(cab.find("ppLabelTitulo"));
     Linha(cab, "ppLineCabecalho", rpt::LinePosition::Bottom, 0, largura, cab.height);
     cab.beforePrint = [this](rpt::Band&) {
         zepta::forms::CarregaLogotipo(*impl_->logo);
@@ -216,90 +229,66 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
     rpt::Group& g = r.addGroup("ppGroup1", "ID_ORDEM_COMPRA_GADO");
     rpt::Band& gh = g.header;
     gh.name = "ppGroupHeaderBand1";
-    double y = 2;
-    const double passo = 5;
-    Rotulo(gh, "ppLabelEmissao", "Emissão:", 0, y);
-    Campo(gh, "Emissão", 24, y, 80);
-    y += passo;
-    Rotulo(gh, "ppLabelAssessor", "Assessor:", 0, y);
-    Campo(gh, "CODIGO_ASSESSOR", 24, y, 14);
-    Campo(gh, "NOME_ASSESSOR", 40, y, 150);
-    y += passo;
-    Rotulo(gh, "ppLabelPecuarista", "Pecuarista:", 0, y);
-    Campo(gh, "CODIGO_PECUARISTA", 24, y, 14);
-    Campo(gh, "NOME_PECUARISTA", 40, y, 80);
-    Rotulo(gh, "ppLabelEmail", "E-mail:", 122, y);
-    Campo(gh, "E_MAIL_PECUARISTA", 136, y, 54);
-    y += passo;
-    Rotulo(gh, "ppLabelPropriedade", "Propriedade:", 0, y);
-    Campo(gh, "PROPRIEDADE_RURAL", 24, y, 166);
-    y += passo;
-    Rotulo(gh, "ppLabelEnderecoPropriedade", "Endereço:", 0, y);
-    Campo(gh, "ENDERECO_PROPRIEDADE", 24, y, 110);
-    Rotulo(gh, "ppLabelCep", "CEP:", 140, y);
-    Campo(gh, "CEP_PROPRIEDADE", 152, y, 38);
-    y += passo;
-    Rotulo(gh, "ppLabelCnpj", "CNPJ:", 0, y);
-    Campo(gh, "CPF_CNPJ", 24, y, 60);
-    Rotulo(gh, "ppLabelIe", "I.E.:", 90, y);
-    Campo(gh, "INSCRICAO_PRODUTOR", 102, y, 40);
-    y += passo;
-    Rotulo(gh, "ppLabelMunicipioPropriedade", "Município:", 0, y);
-    Campo(gh, "CIDADE_PROPRIEDADE", 24, y, 54);
-    Campo(gh, "UF_PROPRIEDADE", 80, y, 8);
-    Rotulo(gh, "ppLabelFone", "Fone:", 90, y);
-    Campo(gh, "FONE_PECUARISTA", 102, y, 36);
-    Rotulo(gh, "ppLabelFax", "Fax:", 140, y);
-    Campo(gh, "FAX_PECUARISTA", 152, y, 38);
-    y += passo;
-    Rotulo(gh, "ppLabelTransportadora", "Transportadora:", 0, y);
-    Campo(gh, "RAZAO_SOCIAL_TRANSPORTADORA", 24, y, 96);
-    Rotulo(gh, "ppLabelVeiculos", "Qtde. Veículos:", 122, y);
-    Campo(gh, "QUANTIDADE_CAMINHAO", 146, y, 20);
-    y += passo;
-    Rotulo(gh, "ppLabelFrete", "Frete:", 0, y);
-    Campo(gh, "FRETE", 24, y, 56);
-    Rotulo(gh, "ppLabelPeso", "Peso:", 82, y);
-    Campo(gh, "PESO", 94, y, 26);
-    Rotulo(gh, "ppLabelKm", "KM Total:", 122, y);
-    Campo(gh, "KM_TOTAL", 146, y, 24, FormatoValor);
-    y += passo + 1;
-    Rotulo(gh, "ppLabelObservacoes", "Observações Gerais", 0, y);
-    y += passo - 0.5;
-    Memo(gh, "ppMemoObservacao", "OBSERVACAO", 0, y, largura);
-    y += passo;
-    Rotulo(gh, "ppLabelObservacoesRecebimento", "Observações Recebimento", 0, y);
-    y += passo - 0.5;
-    Memo(gh, "ppMemoObservacaoRecebimento", "OBSERVACAO_RECEBIMENTO", 0, y, largura);
-    y += passo + 1;
-    for (const Coluna& c : kColunasItens) {
-        rpt::Label& t = Rotulo(gh, "", c.titulo, c.x, y, c.w);
-        t.name = std::string("ppLabelColuna") + c.campo;
-        t.alignment = c.numero ? rpt::Alignment::Right : rpt::Alignment::Left;
-    }
-    Linha(gh, "ppLineColunas", rpt::LinePosition::Bottom, y, largura, 5);
-    gh.height = y + 5.5;
+    rpt::RowStyle cabecalho = linhas;
+    cabecalho.top = 2;
+    gh.addRows({Par("Emissão:", "ppLabelEmissao", "Emissão", 80),
+                Par("Assessor:", "ppLabelAssessor", "CODIGO_ASSESSOR", 14), Ao(SoCampo("NOME_ASSESSOR")),
+                Par("Pecuarista:", "ppLabelPecuarista", "CODIGO_PECUARISTA", 14), Ao(SoCampo("NOME_PECUARISTA", 80)),
+                Ao(Par("E-mail:", "ppLabelEmail", "E_MAIL_PECUARISTA")),
+                Par("Propriedade:", "ppLabelPropriedade", "PROPRIEDADE_RURAL"),
+                Par("Endereço:", "ppLabelEnderecoPropriedade", "ENDERECO_PROPRIEDADE", 110),
+                Ao(Par("CEP:", "ppLabelCep", "CEP_PROPRIEDADE")),
+                Par("CNPJ:", "ppLabelCnpj", "CPF_CNPJ", 60), Ao(Par("I.E.:", "ppLabelIe", "INSCRICAO_PRODUTOR", 40)),
+                Par("Município:", "ppLabelMunicipioPropriedade", "CIDADE_PROPRIEDADE", 54),
+                Ao(SoCampo("UF_PROPRIEDADE", 8)), Ao(Par("Fone:", "ppLabelFone", "FONE_PECUARISTA", 36)),
+                Ao(Par("Fax:", "ppLabelFax", "FAX_PECUARISTA")),
+                Par("Transportadora:", "ppLabelTransportadora", "RAZAO_SOCIAL_TRANSPORTADORA", 96),
+                Ao(Par("Qtde. Veículos:", "ppLabelVeiculos", "QUANTIDADE_CAMINHAO", 20)),
+                Par("Frete:", "ppLabelFrete", "FRETE", 56), Ao(Par("Peso:", "ppLabelPeso", "PESO", 26)),
+                Ao(Par("KM Total:", "ppLabelKm", "KM_TOTAL", 24, FormatoValor))},
+               cabecalho);
+    rpt::BandRow observacao = SoCampo("OBSERVACAO");
+    observacao.memo = true;
+    observacao.fieldName = "ppMemoObservacao";
+    rpt::BandRow recebimento = SoCampo("OBSERVACAO_RECEBIMENTO");
+    recebimento.memo = true;
+    recebimento.fieldName = "ppMemoObservacaoRecebimento";
+    rpt::RowStyle apos = linhas;
+    apos.top = 1;   // a little space above each part
+    gh.addRows({SoRotulo("Observações Gerais", "ppLabelObservacoes"), observacao,
+                SoRotulo("Observações Recebimento", "ppLabelObservacoesRecebimento"), recebimento},
+               apos);
+    gh.addRows(Titulos(kColunasItens, "ppLabelColuna"), apos);
 
     // Detail: one line per item.
     rpt::Band& det = r.detail();
     det.name = "ppDetailBand1";
     det.height = 5;
-    for (const Coluna& c : kColunasItens)
-        Campo(det, c.campo, c.x, 0.25, c.w, c.numero ? FormatoValor : "",
-              c.numero ? rpt::Alignment::Right : rpt::Alignment::Left);
+    rpt::RowStyle celulas = linhas;
+    celulas.top = 0.25;
+    celulas.lineGap = 0.25;
+    const auto valor = [](const Coluna& c) { return c.numero ? FormatoValor : ""; };
+    det.addRows(Celulas(kColunasItens, valor), celulas);
     // The header row of an order without items prints no item line.
     det.beforePrint = [this](rpt::Band& b) { b.visible = !impl_->linhas.value("ID_ITEM_ORDEM_COMPRA_GADO").isNull(); };
 
-    // Group footer: the totals and the advances.
+    // Group footer: the totals under their columns, and the advances.
     rpt::Band& gf = g.footer;
     gf.name = "ppGroupFooterBand1";
     gf.height = 8;
     Linha(gf, "ppLineTotais", rpt::LinePosition::Top, 0, largura, 1);
-    Rotulo(gf, "ppLabelTotais", "Totais", 0, 1.5);
-    Campo(gf, "TOTAL_CABECAS", kColunasItens[1].x, 1.5, kColunasItens[1].w, FormatoValor, rpt::Alignment::Right)
-        .font.bold = true;
-    Campo(gf, "TOTAL_ORDEM", kColunasItens[5].x, 1.5, kColunasItens[5].w, FormatoValor, rpt::Alignment::Right)
-        .font.bold = true;
+    rpt::BandRow cabecas = Ao(SoCampo("TOTAL_CABECAS", kColunasItens[1].w));
+    cabecas.column = kColunasItens[1].x;
+    rpt::BandRow total = Ao(SoCampo("TOTAL_ORDEM", kColunasItens[5].w));
+    total.column = kColunasItens[5].x;
+    for (rpt::BandRow* t : {&cabecas, &total}) {
+        t->displayFormat = FormatoValor;
+        t->alignment = rpt::Alignment::Right;
+        t->font = Fonte(8, true);
+    }
+    rpt::RowStyle totais = linhas;
+    totais.top = 1.5;
+    gf.addRows({SoRotulo("Totais", "ppLabelTotais"), cabecas, total}, totais);
     impl_->adiantamentos = &gf.addSubReport("ppSubReportAdiantamentos", &impl_->linhasAdiantamento);
     impl_->adiantamentos->setBounds(0, 8, largura, 0);
     rpt::Report& sub = impl_->adiantamentos->report;
@@ -308,33 +297,34 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
     sub.printWhenEmpty = false;
     rpt::Band& st = sub.titleBand();
     st.name = "ppTitleBandAdiantamentos";
-    Rotulo(st, "ppLabelAdiantamentos", "Adiantamentos", 0, 2).font.size = 10;
-    for (const Coluna& c : kColunasAdiantamentos) {
-        rpt::Label& t = Rotulo(st, "", c.titulo, c.x, 8, c.w);
-        t.name = std::string("ppLabelAdiantamento") + c.campo;
-        t.alignment = c.numero ? rpt::Alignment::Right : rpt::Alignment::Left;
-    }
-    Linha(st, "ppLineAdiantamentos", rpt::LinePosition::Bottom, 8, largura, 5);
-    st.height = 13.5;
+    rpt::BandRow tituloAdiantamentos = SoRotulo("Adiantamentos", "ppLabelAdiantamentos");
+    tituloAdiantamentos.font = Fonte(10, true);
+    rpt::RowStyle tituloSub = linhas;
+    tituloSub.top = 2;
+    st.addRows({tituloAdiantamentos}, tituloSub);
+    rpt::RowStyle titulosSub = linhas;
+    titulosSub.top = 8;
+    st.addRows(Titulos(kColunasAdiantamentos, "ppLabelAdiantamento"), titulosSub);
     rpt::Band& sd = sub.detail();
     sd.name = "ppDetailBandAdiantamentos";
     sd.height = 5;
-    for (const Coluna& c : kColunasAdiantamentos)
-        Campo(sd, c.campo, c.x, 0.25, c.w, c.numero ? FormatoValor : (c.campo == std::string("Data") ? "dd/mm/yyyy" : ""),
-              c.numero ? rpt::Alignment::Right : rpt::Alignment::Left);
+    const auto formatoAdiantamento = [](const Coluna& c) {
+        return c.numero ? FormatoValor : c.campo == std::string_view("Data") ? "dd/mm/yyyy" : "";
+    };
+    sd.addRows(Celulas(kColunasAdiantamentos, formatoAdiantamento), celulas);
     rpt::Band& ss = sub.summary();
     ss.name = "ppSummaryBandAdiantamentos";
     ss.height = 6;
     Linha(ss, "ppLineTotalAdiantamento", rpt::LinePosition::Top, 0, largura, 1);
-    Rotulo(ss, "ppLabelTotalAdiantamento", "Total Adiantamento", 0, 1.5);
-    rpt::AggregateField& total = ss.add<rpt::AggregateField>("ppDBCalcTotalAdiantamento");
-    total.field = "Valor";
-    total.function = rpt::AggregateFunction::Sum;
-    total.displayFormat = FormatoValor;
-    total.alignment = rpt::Alignment::Right;
-    total.font.size = 8;
-    total.font.bold = true;
-    total.setBounds(kColunasAdiantamentos[6].x, 1.5, kColunasAdiantamentos[6].w, 4.5);
+    ss.addRows({SoRotulo("Total Adiantamento", "ppLabelTotalAdiantamento")}, totais);
+    // The sum stands under the advances' value column.
+    rpt::AggregateField& soma = ss.add<rpt::AggregateField>("ppDBCalcTotalAdiantamento");
+    soma.field = "Valor";
+    soma.function = rpt::AggregateFunction::Sum;
+    soma.displayFormat = FormatoValor;
+    soma.alignment = rpt::Alignment::Right;
+    soma.font = Fonte(8, true);
+    soma.setBounds(kColunasAdiantamentos[6].x, 1.5, kColunasAdiantamentos[6].w, 4.5);
     // Only an order with advances shows them.
     gf.beforePrint = [this](rpt::Band&) { impl_->adiantamentos->visible = !Q_RelatorioAdiantamento.IsEmpty(); };
 
@@ -342,30 +332,36 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
     rpt::Band& sum = r.summary();
     sum.name = "ppSummaryBand1";
     sum.height = 10;
-    Memo(sum, "ppMemoTermoAceite", "TERMO_DE_ACEITE", 0, 4, largura);
+    rpt::BandRow termo = SoCampo("TERMO_DE_ACEITE");
+    termo.memo = true;
+    termo.fieldName = "ppMemoTermoAceite";
+    rpt::RowStyle resumo = linhas;
+    resumo.top = 4;
+    sum.addRows({termo}, resumo);
 
     // Page footer: product, user, print date and time, page.
     rpt::Band& rod = r.pageFooter();
     rod.name = "ppFooterBand1";
     rod.height = 8;
     Linha(rod, "ppLineRodape", rpt::LinePosition::Top, 0, largura, 1);
-    Rotulo(rod, "ppLabelProduto", kLinhaProduto, 0, 2, 0, false);
-    Campo(rod, "USUARIO_BANCO", 60, 2, 36);
-    Rotulo(rod, "ppLabelEmissaoRodape", "Emissão:", 98, 2);
-    rpt::SystemField& data = rod.add<rpt::SystemField>("ppSystemVariableData");
-    data.variable = rpt::SystemVariable::PrintDate;
-    data.font.size = 8;
-    data.setBounds(112, 2, 18, 4.5);
-    rpt::SystemField& hora = rod.add<rpt::SystemField>("ppSystemVariableHora");
-    hora.variable = rpt::SystemVariable::PrintTime;
-    hora.font.size = 8;
-    hora.setBounds(131, 2, 12, 4.5);
-    Rotulo(rod, "ppLabelPagina", "Página:", 160, 2);
-    rpt::SystemField& pagina = rod.add<rpt::SystemField>("ppSystemVariablePagina");
-    pagina.variable = rpt::SystemVariable::PageNumber;
-    pagina.font.size = 8;
+    const auto sistema = [](const char* rotulo, const char* nomeRotulo, rpt::SystemVariable v, const char* nome,
+                            double x, double w) {
+        return rpt::BandRow{.caption = rotulo, .width = w, .sameLine = true, .column = x, .system = v,
+                            .captionName = nomeRotulo, .fieldName = nome};
+    };
+    rpt::BandRow produto = SoRotulo(kLinhaProduto, "ppLabelProduto");
+    produto.font = Fonte(8, false);
+    rpt::BandRow usuario = Ao(SoCampo("USUARIO_BANCO", 36));
+    usuario.column = 60;
+    rpt::BandRow pagina = sistema("Página:", "ppLabelPagina", rpt::SystemVariable::PageNumber, "ppSystemVariablePagina",
+                                  160, 0);
     pagina.alignment = rpt::Alignment::Right;
-    pagina.setBounds(174, 2, largura - 174, 4.5);
+    rpt::RowStyle rodape = linhas;
+    rodape.top = 2;
+    rod.addRows({produto, usuario,
+                 sistema("Emissão:", "ppLabelEmissaoRodape", rpt::SystemVariable::PrintDate, "ppSystemVariableData", 98, 18),
+                 sistema("", "", rpt::SystemVariable::PrintTime, "ppSystemVariableHora", 131, 12), pagina},
+                rodape);
 }
 
 TRelatorioOrdemCompra::~TRelatorioOrdemCompra() = default;

@@ -260,6 +260,7 @@ std::optional<Block> Engine::layBand(Band& band, double x0, const std::string& l
                                      std::vector<SubReport*>* subReports,
                                      const std::map<const AggregateField*, Accumulator>* acc) {
     if (band.isEmpty()) return std::nullopt;
+    placeRows(band, m_);
     if (band.beforePrint) band.beforePrint(band);
     if (!band.visible) return std::nullopt;
 

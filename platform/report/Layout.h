@@ -88,6 +88,10 @@ struct LayoutOptions {
     std::optional<sys::DateTime> printTime;
 };
 
+// Places the band's rows (Band::addRows) with the measurer's fonts and makes the band at least
+// as high as they are; the layout does it each time the band prints.
+void placeRows(Band& band, const TextMeasurer& measurer);
+
 // Throws ReportError for an inconsistent model; events' exceptions pass through.
 Document layout(Report& report, const TextMeasurer& measurer, const LayoutOptions& options = {});
 

@@ -192,6 +192,48 @@ Label& Band::addLabel(std::string text, double left, double top, double width, d
     return l;
 }
 
+void Band::addRows(std::vector<BandRow> rows, RowStyle style) {
+    if (rowBlocks_.empty()) declaredHeight = height;
+    RowBlock block;
+    for (const BandRow& r : rows) {
+        RowBlock::Cell c;
+        const bool alone = r.field.empty() && !r.system;
+        if (!r.caption.empty()) {
+            c.caption = &add<Label>(r.captionName);
+            c.caption->text = r.caption;
+            c.caption->font = alone && r.font ? *r.font : style.caption;
+            if (alone) c.caption->alignment = r.alignment;
+        }
+        if (r.system) {
+            auto& f = add<SystemField>(r.fieldName);
+            f.variable = *r.system;
+            f.displayFormat = r.displayFormat;
+            c.field = &f;
+        } else if (r.memo) {
+            auto& m = add<Memo>(r.fieldName);
+            m.field = r.field;
+            c.field = &m;
+        } else if (!r.field.empty()) {
+            auto& f = add<DataField>(r.fieldName);
+            f.field = r.field;
+            f.displayFormat = r.displayFormat;
+            c.field = &f;
+        }
+        if (c.field) {
+            c.field->font = r.font ? *r.font : style.field;
+            c.field->alignment = r.alignment;
+        }
+        if (r.ruleBelow) {
+            c.rule = &add<Line>(r.captionName.empty() ? r.fieldName + "Rule" : r.captionName + "Rule");
+            c.rule->position = LinePosition::Bottom;
+        }
+        block.cells.push_back(c);
+    }
+    block.rows = std::move(rows);
+    block.style = style;
+    rowBlocks_.push_back(std::move(block));
+}
+
 DataField& Band::addField(std::string field, double left, double top, double width, double height,
                           std::string displayFormat) {
     auto& f = add<DataField>();

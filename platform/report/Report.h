@@ -180,6 +180,38 @@ public:
     double penWidth = 0.25;
 };
 
+// One line item of a band written as rows rather than coordinates: a caption, a field, or both,
+// on a new line or on the line of the row before. The layout places them (Band::addRows): the
+// captions that start lines share one column as wide as the widest of them, measured with the
+// report's fonts; a field follows its caption and is as wide as asked, or takes the rest of its
+// line; a cell that would pass the right edge goes to a line of its own; memos grow and push what
+// lies under them. Nothing is cut.
+struct BandRow {
+    std::string caption = {};                 // a label's text; empty: none
+    std::string field = {};                   // a field of the rows; empty: none (a caption alone)
+    double width = 0;                         // the field's width in mm; 0: the rest of its line
+    bool sameLine = false;                    // on the line of the row before, after it
+    std::string displayFormat = {};
+    Alignment alignment = Alignment::Left;    // the field's (a caption alone: the caption's)
+    bool memo = false;                        // the field wraps and grows (a memo) over its width
+    std::optional<double> column = {};        // a fixed left edge for the cell (a table's columns)
+    std::optional<SystemVariable> system = {};  // a system field in place of `field`
+    std::optional<Font> font = {};            // the field's font (a caption alone: the caption's)
+    bool ruleBelow = false;                   // a line under the row's line, across the rows' width
+    std::string captionName = {}, fieldName = {};  // the elements' names
+};
+
+// How a band's rows are set: where they start, how wide they run, their fonts and spacing.
+struct RowStyle {
+    double left = 0, top = 0;
+    double width = 0;                 // the width the rows fill (the page's body width, usually)
+    Font caption = {"Arial", 8, true};
+    Font field = {"Arial", 8, false};
+    double gap = 2;                   // between a caption and its field, and between cells
+    double lineHeight = 4.5;          // at least, per line (more when the fonts need it)
+    double lineGap = 0.5;             // between lines
+};
+
 enum class BandKind { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
 const char* bandKindName(BandKind kind);
 
@@ -212,6 +244,21 @@ public:
     class SubReport& addSubReport(std::string name, RowSource* source);
     void remove(const Element& element);
 
+    // Rows of captions and fields (BandRow): their elements are made now, named as the rows say,
+    // so that events can reach them; the layout places them with the report's fonts each time
+    // the band prints, and the band is at least as high as they are. Several blocks of rows
+    // follow one another down the band.
+    void addRows(std::vector<BandRow> rows, RowStyle style);
+    struct RowBlock {
+        std::vector<BandRow> rows;
+        RowStyle style;
+        struct Cell { Label* caption = nullptr; TextElement* field = nullptr; class Line* rule = nullptr; };
+        std::vector<Cell> cells;   // one per row
+    };
+    const std::vector<RowBlock>& rowBlocks() const { return rowBlocks_; }
+    std::vector<RowBlock>& rowBlocks() { return rowBlocks_; }
+    double declaredHeight = 0;    // the height set before any rows were placed
+
     const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
     Element* find(std::string_view elementName) const;
     // The band's rightmost element edge (0 when empty).
@@ -221,6 +268,7 @@ public:
 private:
     BandKind kind_;
     std::vector<std::unique_ptr<Element>> elements_;
+    std::vector<RowBlock> rowBlocks_;
 };
 
 // Breaks when the key of the row changes: the break expression when set, else the text of

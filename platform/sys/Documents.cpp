@@ -36,12 +36,27 @@ bool isValidCpf(const std::string& text) {
     return checkDigit(*d, w1, 9) == (*d)[9] - '0' && checkDigit(*d, w2, 10) == (*d)[10] - '0';
 }
 
+std::string cnpjCharacters(const std::string& text) {
+    std::string d;
+    for (char c : text) {
+        if (c == '.' || c == '-' || c == '/' || c == ' ') continue;
+        const bool digit = c >= '0' && c <= '9';
+        const bool letter = c >= 'A' && c <= 'Z';
+        // Letters only among the first twelve; the check digits are always digits.
+        if (!digit && !(letter && d.size() < 12)) return {};
+        d.push_back(c);
+    }
+    if (d.size() != 14) return {};
+    return d;
+}
+
 bool isValidCnpj(const std::string& text) {
-    const auto d = digitsOf(text, 14);
-    if (!d) return false;
+    const std::string d = cnpjCharacters(text);
+    if (d.empty() || d.find_first_not_of(d[0]) == std::string::npos) return false;
     static const int w1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
     static const int w2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    return checkDigit(*d, w1, 12) == (*d)[12] - '0' && checkDigit(*d, w2, 13) == (*d)[13] - '0';
+    // checkDigit values each character as its code minus '0': a letter counts from 17 (A).
+    return checkDigit(d, w1, 12) == d[12] - '0' && checkDigit(d, w2, 13) == d[13] - '0';
 }
 
 } // namespace platform::sys

@@ -34,4 +34,40 @@ double truncateDecimals(double value, int decimals) {
     return roundWith(value, decimals, detail::RoundMode::TowardZero);
 }
 
+std::int64_t toCents(double value) { return std::llround(roundToCents(value) * 100); }
+
+int compareAtCents(double a, double b)
+{
+    const std::int64_t ca = toCents(a), cb = toCents(b);
+    return ca < cb ? -1 : ca > cb ? 1 : 0;
+}
+
+namespace {
+// A percentage at four decimals, in ten-thousandths; the rounded decimal is exact in that unit.
+std::int64_t tenThousandthsOf(double percentage)
+{
+    return std::llround(roundHalfAwayFromZero(percentage, 4) * 10000);
+}
+constexpr std::int64_t kHundredPercent = 100 * 10000;
+} // namespace
+
+PercentageSum& PercentageSum::add(double percentage)
+{
+    tenThousandths_ += tenThousandthsOf(percentage);
+    return *this;
+}
+
+PercentageSum& PercentageSum::subtract(double percentage)
+{
+    tenThousandths_ -= tenThousandthsOf(percentage);
+    return *this;
+}
+
+int PercentageSum::compareWithHundred() const
+{
+    return tenThousandths_ < kHundredPercent ? -1 : tenThousandths_ > kHundredPercent ? 1 : 0;
+}
+
+double PercentageSum::value() const { return double(tenThousandths_) / 10000; }
+
 } // namespace platform::sys

@@ -18,4 +18,30 @@ double roundHalfEven(double value, int decimals = 0);
 // The suite's SQL TRUNC on numbers: drops digits towards zero.
 double truncateDecimals(double value, int decimals = 0);
 
+// Money compared at cents: both sides rounded to cents (halves away from zero) and compared as
+// whole numbers of cents, so no binary remainder decides. -1, 0 or 1 as a is below, equal to or
+// above b.
+std::int64_t toCents(double value);
+int compareAtCents(double a, double b);
+inline bool centsExceed(double a, double b) { return compareAtCents(a, b) > 0; }
+
+// A sum of percentages as the database stores them, with four decimals: every term is taken at
+// four decimals (halves away from zero) and the sum is kept exactly in ten-thousandths of a per
+// cent, so 33.335 + 33.335 + 33.33 is exactly 100, as SUM(PORCENTAGEM) = 100 is in the database.
+class PercentageSum {
+public:
+    PercentageSum() = default;
+    PercentageSum& add(double percentage);
+    PercentageSum& subtract(double percentage);
+    // -1, 0 or 1 as the sum is below, exactly at or above 100 per cent.
+    int compareWithHundred() const;
+    bool isHundred() const { return compareWithHundred() == 0; }
+    bool belowHundred() const { return compareWithHundred() < 0; }
+    bool aboveHundred() const { return compareWithHundred() > 0; }
+    double value() const;  // the sum as a number, for messages
+
+private:
+    std::int64_t tenThousandths_ = 0;
+};
+
 } // namespace platform::sys

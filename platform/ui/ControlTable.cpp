@@ -31,6 +31,48 @@ Handler On(NotifyEvent event)
     return [event = std::move(event)](Component&, Component* sender) { event(sender); };
 }
 
+Handlers::Entry::Entry(Handler click)
+    : bind([click = std::move(click)](Component& form, TControl& control) {
+          control.OnClick = [click, &form](Component* sender) { click(form, sender); };
+      })
+{
+}
+
+Handlers::Handlers(Handler click)
+{
+    if (click)
+        bindings.push_back(Entry(std::move(click)).bind);
+}
+
+Handlers::Handlers(Binding binding)
+{
+    if (binding)
+        bindings.push_back(std::move(binding));
+}
+
+Handlers::Handlers(std::initializer_list<Entry> entries)
+{
+    for (const Entry& e : entries)
+        if (e.bind)
+            bindings.push_back(e.bind);
+}
+
+Table Override(Table base, const Table& derived)
+{
+    for (const Row& d : derived) {
+        bool replaced = false;
+        for (Row& b : base)
+            if (!b.name.empty() && b.name == d.name) {
+                b = d;
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            base.push_back(d);
+    }
+    return base;
+}
+
 Table Join(std::initializer_list<Table> parts)
 {
     Table all;
@@ -104,11 +146,8 @@ public:
             c->SetHint(r.hint);
             c->SetShowHint(true);
         }
-        if (r.click) {
-            Handler click = r.click;
-            Component& form = form_;
-            c->OnClick = [click, &form](Component* sender) { click(form, sender); };
-        }
+        for (const Binding& b : r.handlers.bindings)
+            b(form_, *c);
         if (r.kind.setup)
             r.kind.setup(*c);
 

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -124,12 +125,64 @@ template <class F> Handler On(void (F::*handler)(Component*))
 }
 Handler On(NotifyEvent event);
 
+// Any other event of the row's control tied to a member of the screen: the event slot of the
+// control's class and the handler, whose parameters are the event's.
+//     When(&TPageControl::OnChange, &TF_X::PageControl1Change)
+// A control without that slot (not of the slot's class) is std::invalid_argument when built.
+using Binding = std::function<void(Component& form, TControl& control)>;
+
+template <class C, class Event, class F, class... Args>
+Binding When(Event C::*slot, void (F::*handler)(Args...))
+{
+    return [slot, handler](Component& form, TControl& control) {
+        auto* c = dynamic_cast<C*>(&control);
+        if (c == nullptr)
+            throw std::invalid_argument("\"" + control.Name() + "\" has no such event");
+        F& screen = static_cast<F&>(form);
+        c->*slot = [&screen, handler](Args... args) { (screen.*handler)(std::forward<Args>(args)...); };
+    };
+}
+// The same with a handler that is not a member (a shared behaviour, a key that runs a button).
+template <class C, class Event> Binding When(Event C::*slot, Event event)
+{
+    return [slot, event = std::move(event)](Component&, TControl& control) {
+        auto* c = dynamic_cast<C*>(&control);
+        if (c == nullptr)
+            throw std::invalid_argument("\"" + control.Name() + "\" has no such event");
+        c->*slot = event;
+    };
+}
+// The events every focusable control has.
+template <class F> Binding Enter(void (F::*h)(Component*)) { return When(&TWinControl::OnEnter, h); }
+template <class F> Binding Exit(void (F::*h)(Component*)) { return When(&TWinControl::OnExit, h); }
+template <class F> Binding DblClick(void (F::*h)(Component*)) { return When(&TControl::OnDblClick, h); }
+template <class F> Binding KeyDown(void (F::*h)(Component*, Key&, ShiftState))
+{
+    return When(&TWinControl::OnKeyDown, h);
+}
+
+// The handlers column of a row: a click handler alone (the usual case), or a list of the click
+// and other events, `{On(&TF_X::B_OKClick), Exit(&TF_X::B_OKExit)}`.
+struct Handlers {
+    struct Entry {
+        Entry(Handler click);
+        Entry(Binding binding) : bind(std::move(binding)) {}
+        Binding bind;
+    };
+    Handlers() = default;
+    Handlers(Handler click);
+    Handlers(Binding binding);
+    Handlers(std::initializer_list<Entry> entries);
+    std::vector<Binding> bindings;
+    bool empty() const { return bindings.empty(); }
+};
+
 struct Row {
     // Columns after the name may be left out from the right.
     Row(Kind kind, std::string name, std::string parent = {}, std::string caption = {}, std::string hint = {},
-        Place place = {}, Handler click = {}, Arrangement arrange = {})
+        Place place = {}, Handlers handlers = {}, Arrangement arrange = {})
         : kind(std::move(kind)), name(std::move(name)), parent(std::move(parent)), caption(std::move(caption)),
-          hint(std::move(hint)), place(place), click(std::move(click)), arrange(arrange)
+          hint(std::move(hint)), place(place), handlers(std::move(handlers)), arrange(arrange)
     {
     }
     Kind kind;
@@ -138,7 +191,7 @@ struct Row {
     std::string caption;
     std::string hint;    // shown as the control's tip
     Place place;
-    Handler click;
+    Handlers handlers;    // the control's events, each bound to the screen's handler
     Arrangement arrange;  // what the row is a container or group of
 };
 
@@ -147,7 +200,15 @@ using Table = std::vector<Row>;
 // Rows of several tables in one (a shared tool bar's rows, then the screen's own).
 Table Join(std::initializer_list<Table> parts);
 
-// Builds the rows on `form` (their owner): the controls in row order, then the layout of every
+// A derived screen's rows over its base's table: a row named as one of `base` takes that row's
+// place (its kind, caption, hint and handlers replace the base's), the others follow the base's
+// rows. A derived screen whose base has already built its controls binds or rebinds handlers
+// with rows of kind Existing() in a Build of its own:
+//     Build(*this, {{Existing(), "B_OK", "", "", "", {}, On(&TF_Derived::B_OKClick)}});
+Table Override(Table base, const Table& derived);
+
+// Builds the rows on `form` (their owner): the controls in row order (each with its handlers,
+// the one place where a screen's control events are bound), then the layout of every
 // container or group that has rows placed in it or is arranged as a bar; the form itself is
 // arranged as `formArrangement` when rows are placed in it. Containers with no row placed in them
 // keep the layout they have. A parent that is neither in the table nor on the form, an unknown

@@ -14,6 +14,9 @@
 //   discount per day early; it is 0 once nothing is open, and never below 0.
 // Every amount comes back rounded to cents, halves away from zero. An unknown title gives NULL.
 //
+// DESCRICAO_TITULO describes a title by its creditor: the supplier's company name, else the
+// client's name, else the title number; NULL for an unknown title.
+//
 // Working days: a day is a working day of a company unless it is a Saturday, a Sunday or a
 // holiday in ZEPTA_FIN.FERIADO of that company or of every company (no company).
 #include "platform/db/engine/Catalog.h"
@@ -327,6 +330,15 @@ void registerTituloPagarRoutines()
                         {"P_CODIGO_EMPRESA", "P_CODIGO_FORNECEDOR", "P_NUMERO_TITULO", "P_USUARIO_LIBERADO",
                          "P_DATA_VENCIMENTO"},
                         [](RoutineCall& call) { return liberacaoVencimento(call.connection, call); });
+    catalog.addFunction("ZEPTA_FIN.DESCRICAO_TITULO", {"P_SEQUENCIAL_TITULO_PAGAR"}, [](RoutineCall& call) {
+        auto st = call.connection.prepare(
+            "SELECT COALESCE(F.RAZAO_SOCIAL, L.NOME, T.NUMERO_TITULO) FROM ZEPTA_FIN.TITULO_PAGAR T"
+            " LEFT JOIN ZEPTA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"
+            " LEFT JOIN ZEPTA_FIN.CLIENTE L ON L.CODIGO_CLIENTE = T.CODIGO_CLIENTE"
+            " WHERE T.SEQUENCIAL_TITULO_PAGAR = :chave");
+        st.bind("chave", call.arg(0));
+        return st.step() ? st.value(0) : Value::null();
+    });
     const std::vector<std::string> receipt{"P_CODIGO_FORNECEDOR", "P_DATA_PAGAMENTO"};
     catalog.addFunction(pkg + "CONCATENA_NUMERO_TITULO", receipt,
                         [](RoutineCall& call) { return concatena(call.connection, call, Part::Numero); });

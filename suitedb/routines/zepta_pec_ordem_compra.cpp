@@ -17,6 +17,7 @@
 // The slaughter-lot package lives in zepta_pec_lote_abate.cpp, the authority in zepta_pec_alcada.cpp.
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "platform/db/engine/Catalog.h"
+#include "platform/sys/Documents.h"
 #include "suitedb/routines/Rotinas.h"
 
 #include <string>
@@ -221,7 +222,9 @@ void registerOrdemCompraRoutines()
         return Value(n.asInteger() > 0 ? 1 : 0);
     });
     catalog.addFunction("ZEPTA.FORMATA_CNPJ", {"P_CNPJ"}, [](RoutineCall& call) {
-        const std::string d = soDigitos(call.arg(0).asText());
+        // An alphanumeric CNPJ keeps its letters; any other text its digits.
+        std::string d = platform::sys::cnpjCharacters(call.arg(0).asText());
+        if (d.empty()) d = soDigitos(call.arg(0).asText());
         if (d.size() != 14) return call.arg(0);
         return Value(d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" +
                      d.substr(12, 2));

@@ -42,3 +42,13 @@ ALTER TABLE ZEPTA.CONFIG_ZEPTA ADD (
 ALTER TABLE ZEPTA.CONFIG_ZEPTA ADD (
   UTILIZA_RASTREABILIDADE  NUMBER(1) DEFAULT 0
 );
+
+-- Settings the payable titles read: academic origin in use, approval workflow of payments, data
+-- replication between plants, the billing method and the unified chart of accounts.
+ALTER TABLE ZEPTA.CONFIG_ZEPTA ADD (
+  UTILIZA_ACADEMICO         NUMBER(1) DEFAULT 0,
+  APROVACAO_PAGAMENTO       NUMBER(1) DEFAULT 0,
+  UTILIZA_REPLICACAO_DADOS  NUMBER(1) DEFAULT 0,
+  CALCULO_FATURAMENTO       VARCHAR2(20),
+  PLANO_CONTAS_UNIFICADO    NUMBER(1) DEFAULT 0
+);

@@ -2,9 +2,51 @@
 -- banks, carriers, the origination price tables with their prices per species, and the
 -- company's address, phones and e-mail settings.
 
+-- The bank registry: name, web page, the company's default checking account in the bank, the
+-- procedure that prints its boletos, the payment-file layout (LEIAUTE_PAGFOR) and the positions
+-- at which its cheque form is printed (lines and columns; up to three cheques on one form).
 CREATE TABLE ZEPTA_FIN.BANCO (
-  CODIGO_BANCO  NUMBER(5) PRIMARY KEY,
-  NOME          VARCHAR2(100)
+  CODIGO_BANCO                NUMBER(5) PRIMARY KEY,
+  NOME                        VARCHAR2(100),
+  HOME_PAGE                   VARCHAR2(200),
+  QUANTIDADE_LINHAS           NUMBER(4),
+  LARGURA                     NUMBER(4),
+  IMPRESSAO_OITAVOS           NUMBER(4),
+  LINHA_VALOR                 NUMBER(4),
+  LINHA_EXTENSO1              NUMBER(4),
+  LINHA_EXTENSO2              NUMBER(4),
+  LINHA_NOMINAL               NUMBER(4),
+  LINHA_DATA                  NUMBER(4),
+  QUANTIDADE_CHEQUES          NUMBER(4),
+  COLUNA_VALOR                NUMBER(4),
+  COLUNA_VALOR_CHEQUE2        NUMBER(4),
+  COLUNA_EXTENSO1             NUMBER(4),
+  COLUNA_EXTENSO1_CHEQUE2     NUMBER(4),
+  COLUNA_EXTENSO2             NUMBER(4),
+  COLUNA_EXTENSO2_CHEQUE2     NUMBER(4),
+  COLUNA_NOMINAL              NUMBER(4),
+  COLUNA_NOMINAL_CHEQUE2      NUMBER(4),
+  COLUNA_DATA                 NUMBER(4),
+  COLUNA_DATA_CHEQUE2         NUMBER(4),
+  COLUNA_VALOR_CHEQUE3        NUMBER(4),
+  COLUNA_EXTENSO1_CHEQUE3     NUMBER(4),
+  COLUNA_EXTENSO2_CHEQUE3     NUMBER(4),
+  COLUNA_NOMINAL_CHEQUE3      NUMBER(4),
+  COLUNA_DATA_CHEQUE3         NUMBER(4),
+  LINHA_ANO                   NUMBER(4),
+  COLUNA_ANO                  NUMBER(4),
+  COLUNA_ANO_CHEQUE2          NUMBER(4),
+  COLUNA_ANO_CHEQUE3          NUMBER(4),
+  SEQUENCIAL_CONTA_CORRENTE   NUMBER(10),
+  TAXA                        NUMBER(15,2),
+  ENDERECO                    VARCHAR2(100),
+  CIDADE                      VARCHAR2(100),
+  CEP                         VARCHAR2(9),
+  SEQUENCIAL_CONTA_GARANTIDA  NUMBER(10),
+  INCIDE_FLUXO                NUMBER(1),
+  SEQUENCIAL_CONTA_COBRANCA   NUMBER(10),
+  PROCEDURE_IMPRIME_BOLETO    VARCHAR2(100),
+  LEIAUTE_PAGFOR              VARCHAR2(30)
 );
 
 CREATE TABLE ZEPTA_VEN.TRANSPORTADORA (

@@ -29,6 +29,14 @@ void copyUnit(const Tokens& t, std::size_t b, std::size_t e, Tokens& out, const 
     }
 }
 
+// End of the operand of || at i: a primary and what * and / join to it, which bind tighter
+// ('km ' || ID * 7 is 'km ' || (ID * 7)).
+std::size_t termEnd(const Tokens& t, std::size_t i, std::size_t e) {
+    std::size_t pe = primaryEnd(t, i, e);
+    while (pe + 1 < e && (t[pe].isOp("*") || t[pe].isOp("/"))) pe = primaryEnd(t, pe + 1, e);
+    return pe;
+}
+
 } // namespace
 
 Tokens concatPass(const Tokens& t, const Dictionary& dict) {
@@ -40,12 +48,12 @@ Tokens concatPass(const Tokens& t, const Dictionary& dict) {
     run = [&](std::size_t b, std::size_t e, Tokens& out) {
         std::size_t i = b;
         while (i < e) {
-            std::size_t pe = primaryEnd(t, i, e);
+            std::size_t pe = termEnd(t, i, e);
             if (pe < e && t[pe].isOp("||")) {
                 std::vector<Unit> ops{{i, pe}};
                 std::size_t j = pe;
                 while (j < e && t[j].isOp("||")) {
-                    std::size_t ne = primaryEnd(t, j + 1, e);
+                    std::size_t ne = termEnd(t, j + 1, e);
                     ops.push_back({j + 1, ne});
                     j = ne;
                 }

@@ -275,6 +275,12 @@ void Connection::Impl::loadDictionary() {
         else other.insert(c.name);
     }
     for (auto& n : other) dict.numberColumns.erase(n);
+    std::unordered_set<std::string> notInteger;
+    for (auto& c : dict.columns) {
+        if (c.type.kind == ColumnType::Kind::Integer) dict.integerColumns.insert(c.name);
+        else notInteger.insert(c.name);
+    }
+    for (auto& n : notInteger) dict.integerColumns.erase(n);
     std::unordered_set<std::string> notDate;
     for (auto& c : dict.columns) {
         if (c.isDate()) dict.dateOnlyColumns.insert(c.name);
@@ -306,7 +312,16 @@ std::int64_t Connection::Impl::nextVal(const std::string& seq) {
     return v;
 }
 
+// A block's own COMMIT or ROLLBACK while a transaction object is open on the connection would
+// end the owner's work (a save in progress) behind its back: refused, the owner ends it.
+void Connection::Impl::refuseInsideOwnedTransaction(const char* what) const {
+    if (blockDepth > 0 && explicitTxn)
+        throw DatabaseError(2089, std::string(what) + " inside a block is not allowed while a transaction is open on "
+                                  "this connection: the transaction's owner commits or rolls it back");
+}
+
 void Connection::Impl::commitWork() {
+    refuseInsideOwnedTransaction("COMMIT");
     if (blockDepth > 0) {
         exec(db, "COMMIT");
         exec(db, "BEGIN IMMEDIATE");
@@ -319,6 +334,7 @@ void Connection::Impl::commitWork() {
 }
 
 void Connection::Impl::rollbackWork() {
+    refuseInsideOwnedTransaction("ROLLBACK");
     if (blockDepth > 0) {
         exec(db, "ROLLBACK");
         exec(db, "BEGIN IMMEDIATE");

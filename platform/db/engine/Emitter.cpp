@@ -36,6 +36,8 @@ struct Emitter {
     Translation& tr;
     std::string sql;
     std::unordered_map<std::string, int> bindIndex;
+    bool arithmetic = false;                 // whether the statement has + - * / at all
+    std::size_t limit = 0;                   // expressions found by one() end before it
 
     void put(std::string_view s) {
         if (!sql.empty() && sql.back() != '(' && sql.back() != ' ' && s != ")" && s != "," && s != ".") sql += ' ';
@@ -52,7 +54,39 @@ struct Emitter {
     }
 
     void run() {
+        arithmetic = hasArithmetic(t);
+        limit = t.size();
         for (std::size_t i = 0; i < t.size();) i = one(i);
+    }
+
+    // Tokens [b, e), an operand of an arithmetic expression.
+    void range(std::size_t b, std::size_t e) {
+        const std::size_t saved = limit;
+        limit = e;
+        for (std::size_t k = b; k < e;) k = one(k);
+        limit = saved;
+    }
+
+    // Integer and date operators as SQLite writes them; others as the decimal functions, which
+    // compute as the suite's database does (0.1 + 0.2 is 0.3).
+    void expression(const Arithmetic& a, int n) {
+        const Arithmetic::Node& x = a.nodes[static_cast<std::size_t>(n)];
+        if (x.left < 0) { range(x.b, x.e); return; }
+        const std::string& o = t[x.op].text;
+        switch (x.form) {
+        case Arithmetic::Form::Native:
+            expression(a, x.left);
+            put(o);
+            expression(a, x.right);
+            break;
+        case Arithmetic::Form::Decimal:
+            put(o == "+" ? "ZADD(" : o == "-" ? "ZSUB(" : o == "*" ? "ZMUL(" : "ZDIV(");
+            expression(a, x.left);
+            put(",");
+            expression(a, x.right);
+            put(")");
+            break;
+        }
     }
 
     // A text compared with a number column converts to a number, or fails with ORA-01722.
@@ -70,6 +104,13 @@ struct Emitter {
     }
 
     std::size_t one(std::size_t i) {
+        if (arithmetic) {
+            Arithmetic a;
+            if (arithmeticAt(t, i, limit, dict, a)) {
+                expression(a, a.root);
+                return a.end;
+            }
+        }
         const Token& k = t[i];
         if (k.kind == Tok::Bind && i + 2 < t.size() && t[i + 2].kind == Tok::Number && isComparison(t[i + 1])) {
             // a bind compared with a number literal compares as a number (":FLAG = 0" with '0' bound)
@@ -223,6 +264,13 @@ struct Emitter {
                 if (auto r = kPseudoColumns.find(w); r != kPseudoColumns.end()) { put(r->second); return j; }
             } else {
                 if (auto r = kRenamedFunctions.find(w); r != kRenamedFunctions.end()) { put(r->second); return j; }
+                if (w == "SUM" || w == "AVG") {
+                    // of integers as SQLite sums them; of other numbers in decimal
+                    std::size_t m = matchParen(t, j, e), ab = j + 1;
+                    if (ab < m && (t[ab].isWord("DISTINCT") || t[ab].isWord("ALL"))) ++ab;
+                    put(expressionKind(t, ab, m, dict) == Arithmetic::Kind::Integer ? w : "Z" + w);
+                    return j;
+                }
                 if (kTextFunctions.count(w)) {
                     // a date argument is read as its text under the session's date format
                     std::size_t m = matchParen(t, j, e);

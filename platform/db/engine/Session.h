@@ -48,6 +48,7 @@ struct Connection::Impl {
     void runBlock(const detail::Tokens& t, Binds& binds);
     void commitWork();     // COMMIT in a block or by the client
     void rollbackWork();
+    void refuseInsideOwnedTransaction(const char* what) const;
 };
 
 // Runs a stretch of work with the given access and puts the previous one back at its end.

@@ -35,6 +35,7 @@ struct Dictionary {
     std::vector<ColumnDef> columns;
     std::unordered_set<std::string> dateColumns;
     std::unordered_set<std::string> numberColumns;   // names that are numeric in every table that has them
+    std::unordered_set<std::string> integerColumns;  // names that are integers in every table that has them
     std::unordered_set<std::string> dateOnlyColumns; // names that are dates in every table that has them
     std::string defaultSchema = "ZEPTA_PEC";
     const ObjectDef* find(const std::string& owner, const std::string& name) const;

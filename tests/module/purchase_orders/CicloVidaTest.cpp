@@ -164,6 +164,9 @@ TEST_F(CicloVida, PaymentFormsMustAddUpToExactlyOneHundredPerCent)
         {{60, 39.5}, {"Percentual informado na Ordem de Compra: 99,5%!"}},
         {{60, 40.5}, {"Deseja fechar", "ultrapassou 100%"}},
         {{33.33, 33.33, 33.34}, {}},
+        // The payment tab takes these (the sum at four decimals is exactly 100): so does the close.
+        {{33.335, 33.335, 33.33}, {}},
+        {{33.335, 33.335, 33.3299}, {"Percentual informado na Ordem de Compra: 99,9999%!"}},
     };
     for (const Caso& c : casos) {
         const double id = vaiPara("PE");

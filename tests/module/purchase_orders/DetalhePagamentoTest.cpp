@@ -138,6 +138,9 @@ TEST_F(DetalhePagamento, PercentagesAddUpInHundredthsWithTheStoredRows)
         {"40 kept at 40", {60, 40}, 1, 40, ""},
         {"40 lowered to 30", {60, 40}, 1, 30, ""},
         {"thirds in hundredths", {33.33, 33.33}, -1, 33.34, ""},
+        // Stored with four decimals, the sum is exactly 100 (each line at cents would pass it).
+        {"thirds at half a hundredth", {33.335, 33.335}, -1, 33.33, ""},
+        {"a ten-thousandth past 100", {33.335, 33.335}, -1, 33.3301, kSoma},
         {"one row over 100", {}, -1, 100.01, kSoma},
         {"zero", {}, -1, 0, "Atenção, Percentual é um campo necessário"},
     };

@@ -4,6 +4,7 @@
 #include "module/forms/U_FiltroGlobal2.h"
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Library.h"
+#include "module/common/U_NaoConstruidos.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
@@ -443,10 +444,15 @@ TEST_F(Tela, WhatIsNotBuiltStaysOffInEverySituation)
         if (!m.Locate("Situação", db::Variant(s.Codigo))) continue;
         ++vistas;
         SCOPED_TRACE(s.Codigo);
-        for (const NaoConstruido& n : NaoConstruidos()) {
-            for (auto b : n.Botoes) EXPECT_FALSE((tela->*b)->Enabled()) << n.Oque << ": " << (tela->*b)->Name();
-            for (auto i : n.Itens) EXPECT_FALSE((tela->*i)->Enabled()) << n.Oque << ": " << (tela->*i)->Name();
-        }
+        for (const zepta::NaoConstruido& n : zepta::NaoConstruidos())
+            for (const auto& t : n.Telas)
+                if (tela->Name() == t.Nome)
+                    for (const char* nome : t.Controles) {
+                        auto* c = tela->FindComponent<ui::TControl>(nome);
+                        ASSERT_NE(c, nullptr) << nome;
+                        EXPECT_FALSE(c->Enabled()) << n.Peca << ": " << nome;
+                        EXPECT_FALSE(c->OnClick) << n.Peca << ": " << nome;
+                    }
         const EstadoBotoes e = EstadoBotoesPorSituacao(s.Codigo, true, true);
         EXPECT_EQ(tela->SpeedButton4->Hint(), e.Botao[3].Dica);
     }

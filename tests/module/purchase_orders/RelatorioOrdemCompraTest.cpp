@@ -5,6 +5,7 @@
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/report/Layout.h"
+#include "platform/report/Render.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "tests/module/common/BancoFixture.h"
@@ -177,6 +178,14 @@ TEST_F(RelatorioOrdemCompra, PagesShowTheOrderItemsTotalsAndAdvances)
         EXPECT_TRUE(tem(t, s)) << s;
     // Advances by payment date.
     EXPECT_LT(t.find("1.000,50"), t.find("2.500,00"));
+    // Nothing is cut: every text drawn in a box fits in it, with these fonts and with the PDF's.
+    const auto cairo = rpt::makeCairoMeasurer();
+    for (const rpt::TextMeasurer* m : std::initializer_list<const rpt::TextMeasurer*>{&measurer, cairo.get()})
+        for (const rpt::Page& p : relatorio.Monta(500, *m).pages)
+            for (const rpt::DrawOp& op : p.ops)
+                if (auto* o = std::get_if<rpt::TextOp>(&op); o && o->w > 0) {
+                    EXPECT_LE(m->width(o->font, o->text), o->w + 1e-6) << o->text;
+                }
 }
 
 TEST_F(RelatorioOrdemCompra, WithoutAdvancesOrItemsTheirPartsStayOut)

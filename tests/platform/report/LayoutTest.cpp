@@ -331,3 +331,63 @@ TEST(ReportLayout, UnknownFieldIsAnError) {
     r.detail().addField("NAO_EXISTE", 0, 0, 20, 5);
     EXPECT_THROW(layout(r, kMeasure, kAt), ReportError);
 }
+
+namespace {
+const TextOp* textOp(const Page& p, const std::string& text) {
+    for (const DrawOp& op : p.ops)
+        if (auto* t = std::get_if<TextOp>(&op); t && t->text == text) return t;
+    return nullptr;
+}
+// Every text drawn in a box of its own fits in it.
+void nothingCut(const Page& p, const TextMeasurer& m) {
+    for (const DrawOp& op : p.ops)
+        if (auto* t = std::get_if<TextOp>(&op); t && t->w > 0) {
+            EXPECT_LE(m.width(t->font, t->text), t->w + 1e-6) << t->text;
+        }
+}
+} // namespace
+
+TEST(ReportLayout, RowsLineCaptionsUpInAMeasuredColumnAndKeepEveryTextWhole) {
+    MemoryRowSource rows({"NOME", "CODIGO", "CIDADE", "UF", "OBS"});
+    rows.addRow({"Fazenda Boa Vista", 12, "Dourados", "MS", "linha um linha dois linha três linha quatro"});
+    Report r;
+    r.source = &rows;
+    Band& d = r.detail();
+    // 8 pt: characters 1.6 mm wide; "Propriedade:" (12) is the widest caption of a line start.
+    d.addRows({{.caption = "Nome:", .field = "NOME", .width = 40, .captionName = "lNome", .fieldName = "fNome"},
+               {.caption = "Código:", .field = "CODIGO", .width = 10, .sameLine = true},
+               {.caption = "Propriedade:", .field = "CIDADE", .width = 30},
+               {.field = "UF", .width = 8, .sameLine = true},
+               // Past the right edge (100 mm): on a line of its own, under the captions' column.
+               {.caption = "Estado:", .field = "UF", .width = 30, .sameLine = true},
+               {.caption = "Observações"},
+               {.field = "OBS", .width = 30, .memo = true},
+               {.caption = "Fim", .captionName = "lFim"}},
+              {.width = 100});
+    ASSERT_NE(d.find("lNome"), nullptr);   // made when the rows are given
+    const Document doc = layout(r, kMeasure, kAt);
+    const Page& p = doc.pages.at(0);
+    const double coluna = 12 * 1.6 + 2;
+    const TextOp* nome = textOp(p, "Fazenda Boa Vista");
+    ASSERT_NE(nome, nullptr);
+    EXPECT_NEAR(nome->x, 10 + coluna, 1e-6);      // the page's margin, then the column
+    EXPECT_NEAR(textOp(p, "Dourados")->x, 10 + coluna, 1e-6);
+    const TextOp* codigo = textOp(p, "Código:");
+    EXPECT_NEAR(codigo->y, nome->y, 1e-6);
+    EXPECT_GT(codigo->x, nome->x + 40);
+    const TextOp* estado = textOp(p, "Estado:");
+    EXPECT_GT(estado->y, textOp(p, "Dourados")->y);
+    EXPECT_NEAR(estado->x, 10 + coluna, 1e-6);
+    // The memo wraps and pushes the caption under it down; the band grows with it.
+    const TextOp* fim = textOp(p, "Fim");
+    ASSERT_NE(fim, nullptr);
+    double ultima = 0;
+    for (const DrawOp& op : p.ops)
+        if (auto* t = std::get_if<TextOp>(&op); t && t->text.rfind("linha", 0) == 0) ultima = std::max(ultima, t->y);
+    EXPECT_GT(fim->y, ultima);
+    nothingCut(p, kMeasure);
+    // Laid out again (another measurer), the same elements move: none is added.
+    const std::size_t elementos = d.elements().size();
+    layout(r, FixedMeasurer(3.0), kAt);
+    EXPECT_EQ(d.elements().size(), elementos);
+}

@@ -61,9 +61,22 @@ TEST(Documents, CpfAndCnpjCheckDigits) {
         {"11.444.777/0001-61", false, true},
         {"11.111.111/1111-11", false, false},
         {"00.000.000/0000-00", false, false},
+        // The alphanumeric CNPJ: letters count as their code minus 48 (A = 17).
+        {"12.ABC.345/01DE-35", false, true},
+        {"12ABC34501DE35", false, true},
+        {"12ABC34501DE36", false, false},           // check digit wrong
+        {"12ABC34501DF35", false, false},           // one letter changed
+        {"12abc34501de35", false, false},           // lower case is no CNPJ character
+        {"AB1234560001-10", false, true},
+        {"12ABC34501DE3A", false, false},           // a letter among the check digits
+        {"AAAAAAAAAAAA00", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isValidCpf(c.text), c.cpf) << c.text;
         EXPECT_EQ(isValidCnpj(c.text), c.cnpj) << c.text;
     }
+    EXPECT_EQ(cnpjCharacters("12.ABC.345/01DE-35"), "12ABC34501DE35");
+    EXPECT_EQ(cnpjCharacters("11.222.333/0001-81"), "11222333000181");
+    EXPECT_EQ(cnpjCharacters("ISENTO"), "");
+    EXPECT_EQ(cnpjCharacters("529.982.247-25"), "");
 }

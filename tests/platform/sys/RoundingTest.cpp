@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace platform::sys;
 
@@ -49,4 +50,42 @@ TEST(Rounding, TruncateTowardZero) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(truncateDecimals(c.v, c.decimals), c.expected) << c.v << " @" << c.decimals;
+}
+
+TEST(Rounding, MoneyComparedAtCents) {
+    struct Case { double a, b; int expected; };
+    const Case cases[] = {
+        {0.1 + 0.2, 0.3, 0},          // a binary remainder does not decide
+        {10.005, 10.01, 0},           // the half goes up before comparing
+        {10.004999, 10.0, 0},         {-10.005, -10.01, 0},
+        {1000.01, 1000.0, 1},         {999.99, 1000.0, -1},
+        {1234567.895, 1234567.9, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(compareAtCents(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+    EXPECT_EQ(toCents(2.675), 268);
+    EXPECT_TRUE(centsExceed(100.005, 100));
+    EXPECT_FALSE(centsExceed(100.004, 100));
+}
+
+TEST(Rounding, PercentageSumsComparedExactlyWithHundred) {
+    struct Case { std::vector<double> terms; int expected; };
+    const Case cases[] = {
+        {{33.335, 33.335, 33.33}, 0},   // each line at two decimals would make 100.01
+        {{33.33, 33.33, 33.34}, 0},     {{33.3333, 33.3333, 33.3333}, -1},
+        {{60, 40}, 0},                  {{60, 40, 0.0001}, 1},
+        {{99.99995}, 0},                // a fifth decimal goes half up to the stored four
+        {{99.99994}, -1},               {{50.00005, 50}, 1},
+        {{}, -1},
+    };
+    for (const Case& c : cases) {
+        PercentageSum s;
+        for (double t : c.terms) s.add(t);
+        EXPECT_EQ(s.compareWithHundred(), c.expected) << ::testing::PrintToString(c.terms);
+    }
+    PercentageSum s;
+    s.add(70).add(20).subtract(20).add(30);  // a row changed from 20 to 30
+    EXPECT_TRUE(s.isHundred());
+    EXPECT_EQ(s.value(), 100);
+    EXPECT_EQ(PercentageSum().add(33.335).add(33.335).value(), 66.67);
 }

@@ -50,6 +50,9 @@ class TelaTeste : public TForm {
 public:
     explicit TelaTeste(Component* owner) : TForm(owner) {}
     void B_OKClick(Component* sender) { cliques += sender->Name() + ";"; }
+    void Edit1Exit(Component* sender) { cliques += "exit " + sender->Name() + ";"; }
+    void Edit1KeyDown(Component*, Key& key, ShiftState) { cliques += "key " + std::to_string(key) + ";"; }
+    void PaginasChange(Component*) { cliques += "page;"; }
     std::string cliques;
     TToolBar* ToolBar1 = nullptr;
     TSpeedButton *B_OK = nullptr, *B_Cancela = nullptr;
@@ -99,6 +102,43 @@ TEST_F(ControlTableTest, RowsMakeNamedParentedControlsWithCaptionHintClickAndSet
     auto* e = Make<TEdit>(&f, "Edit9", f.ToolBar1);
     EXPECT_EQ(e->Parent(), f.ToolBar1);
     EXPECT_EQ(e->Name(), "Edit9");
+}
+
+TEST_F(ControlTableTest, RowsBindEveryEventOfTheirControlAndDerivedRowsOverrideThem)
+{
+    auto& f = *form;
+    const Table base = {
+        {New(f.ToolBar1), "ToolBar1"},
+        {New(f.B_OK), "B_OK", "ToolBar1", "&OK", "", {}, On(&TelaTeste::B_OKClick)},
+        {New(f.Edit1), "Edit1", "", "", "", {}, {Exit(&TelaTeste::Edit1Exit), KeyDown(&TelaTeste::Edit1KeyDown)}},
+        {New(f.Paginas), "Paginas", "", "", "", {}, When(&TPageControl::OnChange, &TelaTeste::PaginasChange)},
+    };
+    // A derived screen replaces the OK row's handler and adds a control of its own.
+    Build(f, Override(base, {{New(f.B_OK), "B_OK", "ToolBar1", "&OK", "", {}, On([&f](Component*) { f.cliques += "d;"; })},
+                             {New(f.Edit2), "Edit2", "", "", "", {}, {On(&TelaTeste::B_OKClick), Exit(&TelaTeste::Edit1Exit)}}}));
+    f.B_OK->Click();
+    f.Edit1->OnExit(f.Edit1);
+    Key k = VK_F3;
+    f.Edit1->OnKeyDown(f.Edit1, k, {});
+    f.Paginas->OnChange(f.Paginas);
+    f.Edit2->OnClick(f.Edit2);
+    f.Edit2->OnExit(f.Edit2);
+    EXPECT_EQ(f.cliques, "d;exit Edit1;key " + std::to_string(VK_F3) + ";page;Edit2;exit Edit2;");
+    // The control order is the base's: the replaced row keeps its place.
+    EXPECT_EQ(f.ToolBar1->ControlCount(), 1);
+
+    // A row of a control already made rebinds its handler, and nothing else.
+    Build(f, {{Existing(), "B_OK", "", "", "", {}, On(&TelaTeste::B_OKClick)}});
+    f.cliques.clear();
+    f.B_OK->Click();
+    EXPECT_EQ(f.cliques, "B_OK;");
+    EXPECT_EQ(f.B_OK->Caption(), "&OK");
+
+    // An event the control's class does not have.
+    auto* outra = new TelaTeste(nullptr);
+    EXPECT_THROW(Build(*outra, {{New(outra->Label1), "Label1", "", "", "", {}, When(&TPageControl::OnChange, &TelaTeste::PaginasChange)}}),
+                 std::invalid_argument);
+    outra->Free();
 }
 
 TEST_F(ControlTableTest, FaultyRowsAreRefused)

@@ -102,6 +102,32 @@ TEST_F(ConnectionTest, DatesNumbersAndBlobsKeepTheirKinds) {
     EXPECT_EQ(db().queryValue("SELECT LOGOTIPO FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = ZEPTA.PKG_ZEPTA.GET_EMPRESA").asBlob(), logo);
 }
 
+TEST_F(ConnectionTest, ABlocksOwnCommitOrRollbackIsRefusedWhileATransactionIsOpen) {
+    const auto inativas = [this] { return db().queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE ATIVA = 0").asInteger(); };
+    const auto antes = inativas();
+    db().begin();
+    db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'pendente' WHERE CODIGO_ENTIDADE = 1001");
+    for (const char* bloco : {"BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0; COMMIT; END;",
+                              "BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0; ROLLBACK; END;"}) {
+        try {
+            db().execute(bloco);
+            ADD_FAILURE() << bloco;
+        } catch (const db::DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("inside a block is not allowed while a transaction is open"),
+                      std::string::npos) << e.what();
+        }
+        // The block's own work is undone; the owner's is still pending, in its transaction.
+        EXPECT_TRUE(db().inTransaction());
+        EXPECT_EQ(inativas(), antes);
+    }
+    db().rollback();
+    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE NOME = 'pendente'").asInteger(), 0);
+    // Without a transaction open, a block commits its own work as before.
+    db().execute("BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0 WHERE CODIGO_ENTIDADE = 1001; COMMIT; END;");
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(inativas(), antes + 1);
+}
+
 TEST_F(ConnectionTest, RowsAffectedAndReturningInto) {
     EXPECT_EQ(db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 1"), 2);
     EXPECT_EQ(db().execute("UPDATE DUAL SET DUMMY = DUMMY"), 1);

@@ -1,0 +1,63 @@
+#pragma once
+// The one way a screen shows a modal dialog of its own: created owned by the calling screen,
+// used, and freed in every outcome (also when the dialog or the caller throws). While it lives,
+// the dialog's global form variable, when one is given, points at it, and it is cleared after.
+//
+//     const auto [conectou, usuario] = MostraDialogo<TF_LoginOrdemCompra>(
+//         this, [](TF_LoginOrdemCompra& d) { return std::pair{d.conectou, d.current_user}; });
+//     ComDialogo<TF_PesquisaGlobal5>(this, [&](TF_PesquisaGlobal5& d) { return d.Open(...); });
+#include "platform/ui/Form.h"
+
+#include <utility>
+
+namespace zepta {
+
+// A dialog of class T made owned by `dono` and freed when this goes out of scope.
+template <class T> class DialogoTemporario {
+public:
+    explicit DialogoTemporario(platform::ui::Component* dono, T** global = nullptr)
+        : dialogo_(platform::ui::TForm::Create<T>(dono)), global_(global)
+    {
+        if (global_)
+            *global_ = dialogo_;
+    }
+    ~DialogoTemporario()
+    {
+        if (global_ && *global_ == dialogo_)
+            *global_ = nullptr;
+        dialogo_->Free();
+    }
+    DialogoTemporario(const DialogoTemporario&) = delete;
+    DialogoTemporario& operator=(const DialogoTemporario&) = delete;
+    T& operator*() const { return *dialogo_; }
+    T* operator->() const { return dialogo_; }
+
+private:
+    T* dialogo_;
+    T** global_;
+};
+
+// Makes the dialog, hands it to `usa` (which prepares it, shows it, ShowModal or the dialog's own
+// Execute, and reads it), frees it, and returns what `usa` returned.
+template <class T, class Usa> auto ComDialogo(platform::ui::Component* dono, Usa&& usa)
+{
+    DialogoTemporario<T> d(dono);
+    return std::forward<Usa>(usa)(*d);
+}
+// The same with the dialog's global variable pointing at it meanwhile.
+template <class T, class Usa> auto ComDialogo(T*& global, platform::ui::Component* dono, Usa&& usa)
+{
+    DialogoTemporario<T> d(dono, &global);
+    return std::forward<Usa>(usa)(*d);
+}
+
+// Shows the dialog modally and returns what `le` reads from it once it is closed.
+template <class T, class Le> auto MostraDialogo(platform::ui::Component* dono, Le&& le)
+{
+    return ComDialogo<T>(dono, [&](T& d) {
+        d.ShowModal();
+        return std::forward<Le>(le)(d);
+    });
+}
+
+} // namespace zepta
