@@ -30,7 +30,10 @@ void registerRoutines() {
 void createDatabase(const std::filesystem::path& folder, bool demo) {
     namespace db = platform::db;
     registerRoutines();
-    db::Database::create(folder);
+    // the demo's passwords are known to everyone: its logins need not pay the key derivation
+    db::Database::CreateOptions options;
+    options.cheapPasswords = demo;
+    db::Database::create(folder, options);
     for (const Script* s = schemaScripts; s->name; ++s) db::Database::runScript(folder, s->text);
     for (const Script* s = seedScripts; s->name; ++s) db::Database::runScript(folder, s->text);
     if (demo) {

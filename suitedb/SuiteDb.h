@@ -6,7 +6,8 @@
 namespace suitedb {
 
 // Creates a database folder with every schema and the seed rows; with demo, also the demo data
-// set and the demo user DEMO (password "demo"). Registers the routines too.
+// set and the demo user DEMO (password "demo"), a plain user, and password hashes at the least
+// cost. Registers the routines too.
 void createDatabase(const std::filesystem::path& folder, bool demo);
 
 // Registers the suite's stored routines in the engine's catalog (idempotent). Every program

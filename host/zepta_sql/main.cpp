@@ -1,7 +1,8 @@
 // zepta-sql: the shell of the suite's database.
 //   zepta-sql create DIR [--demo]                    creates a database folder from suitedb/
-//   zepta-sql user DIR --user U                      adds a user or sets its password
-//   zepta-sql DIR --user U [--busy-timeout MS] -e "STATEMENT" [-e ...]
+//   zepta-sql user DIR --user U [--admin]            adds a user or sets its password; --admin
+//                                                    gives it the administrator right (DDL, users)
+//   zepta-sql DIR --user U [--busy-timeout MS] [--timeout S] -e "STATEMENT" [-e ...]
 // The password comes from the environment variable ZEPTA_PASSWORD or is asked for, never from
 // the command line (where every user of the machine could read it). Query results print a
 // header of column names and one line per row, tab-separated; NULL is an empty field, numbers
@@ -20,8 +21,8 @@ namespace {
 
 int usage() {
     std::cerr << "usage: zepta-sql create DIR [--demo]\n"
-                 "       zepta-sql user DIR --user NAME\n"
-                 "       zepta-sql DIR --user NAME [--busy-timeout MS] -e STATEMENT [-e STATEMENT ...]\n"
+                 "       zepta-sql user DIR --user NAME [--admin]\n"
+                 "       zepta-sql DIR --user NAME [--busy-timeout MS] [--timeout S] -e STATEMENT [-e STATEMENT ...]\n"
                  "The password comes from ZEPTA_PASSWORD or is asked for.\n";
     return 2;
 }
@@ -52,18 +53,24 @@ int main(int argc, char** argv) {
         std::string folder = args[i++], user;
         std::vector<std::string> statements;
         db::Connection::Options options;
+        bool admin = false;
         for (; i < args.size(); ++i) {
             if (args[i] == "--user" && i + 1 < args.size()) user = args[++i];
-            else if (args[i] == "-e" && i + 1 < args.size()) statements.push_back(args[++i]);
-            else if (args[i] == "--busy-timeout" && i + 1 < args.size()) options.busyTimeoutMs = std::atoi(args[++i].c_str());
+            else if (args[i] == "-e" && i + 1 < args.size() && !addUser) statements.push_back(args[++i]);
+            else if (args[i] == "--busy-timeout" && i + 1 < args.size() && !addUser) options.busyTimeoutMs = std::atoi(args[++i].c_str());
+            else if (args[i] == "--timeout" && i + 1 < args.size() && !addUser) options.statementTimeoutMs = std::atoi(args[++i].c_str()) * 1000;
+            else if (args[i] == "--admin" && addUser) admin = true;
             else return usage();
         }
         if (user.empty()) return usage();
-        const std::string password = platform::sys::passwordFor(user);
         if (addUser) {
-            db::Database::setUser(folder, user, password);
+            // a name the engine keeps for itself is refused before a password is asked for (setUser
+            // throws for it before it hashes or writes anything)
+            if (db::Database::reservedUser(user)) db::Database::setUser(folder, user, "-");
+            db::Database::setUser(folder, user, platform::sys::passwordFor(user), admin);
             return 0;
         }
+        const std::string password = platform::sys::passwordFor(user);
         db::Connection c = db::Connection::open(folder, user, password, options);
         for (auto& sql : statements) {
             db::Statement st = c.prepare(sql);

@@ -17,9 +17,11 @@ platform::db::DatabaseComponent& BaseDados()
     return *base;
 }
 
+void NaBaseDados(Query& Query) { Query.SetDatabaseName(kBaseDados); }
+
 void PreparaConsulta(Query& Query, const std::string& SQL)
 {
-    Query.SetDatabaseName(kBaseDados);
+    NaBaseDados(Query);
     Query.SQL().SetText(SQL);
 }
 
@@ -32,7 +34,7 @@ void PreparaConsulta(Query& Query, const std::string& Nome, const std::string& S
 void PreparaConsulta(Query& Query, const std::string& Nome, std::initializer_list<const char*> Linhas)
 {
     Query.Name = Nome;
-    Query.SetDatabaseName(kBaseDados);
+    NaBaseDados(Query);
     Query.SQL().Clear();
     for (const char* l : Linhas)
         Query.SQL().Add(l);
@@ -41,7 +43,7 @@ void PreparaConsulta(Query& Query, const std::string& Nome, std::initializer_lis
 std::unique_ptr<Query> NovaConsulta()
 {
     auto q = std::make_unique<Query>();
-    q->SetDatabaseName(kBaseDados);
+    NaBaseDados(*q);
     return q;
 }
 

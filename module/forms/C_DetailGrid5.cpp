@@ -24,7 +24,7 @@ const char* const MSG_SEM_PERMISSAO_EXCLUIR = "Usuário sem permissão para excl
 Permissoes LePermissoes()
 {
     db::Query q;
-    q.SetDatabaseName("Data_Base");
+    NaBaseDados(q);
     q.SQL().Add("SELECT NVL(zepta.pkg_zepta.get_NO_INSERT,0) NO_INSERT, NVL(zepta.pkg_zepta.get_NO_UPDATE,0) "
                 "NO_UPDATE, NVL(zepta.pkg_zepta.get_NO_DELETE,0) NO_DELETE from DUAL");
     q.Open();
@@ -62,7 +62,7 @@ bool emEdicao(const db::Query* q)
 Permissoes LePermissoesDoFormulario(const std::string& formulario)
 {
     db::Query nome;
-    nome.SetDatabaseName("Data_Base");
+    NaBaseDados(nome);
     nome.SQL().Add("BEGIN ZEPTA.PKG_ZEPTA.SET_FORMULARIO(:nome); END;");
     nome.ParamByName("nome").SetAsString(formulario);
     nome.ExecSQL();

@@ -1,6 +1,7 @@
 #include "module/forms/C_EntryGrid2.h"
 #include "module/forms/BarrasFerramentas.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/C_EntryGrid5.h"
@@ -175,7 +176,7 @@ void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica)
     if (MainTable->UpdatesPending() || MainTable->State() != db::DataSetState::Browse)
         throw db::DataSetError("Cannot refresh a row while the list has changes not applied");
     db::Query q;
-    q.SetDatabaseName("Data_Base");
+    NaBaseDados(q);
     q.SQL().Add("SELECT * FROM ( " + SQL_INICIAL_Filtro + " )");
     q.SQL().Add(" WHERE " + NomeEntreAspas(pChaveUnica) + " = :pChaveUnica");
     db::Field& chave = MainTable->FieldByName(pChaveUnica);

@@ -1,6 +1,7 @@
 #include "module/forms/C_EntryGrid5.h"
 #include "module/forms/BarrasFerramentas.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/TeclaEnter.h"
@@ -88,14 +89,14 @@ bool MostraListagem5(ui::TDBGrid* grid, ui::TcxGridDBTableView* tabela, ui::TcxG
 
 TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : TF_Global_Form5(owner), DS_MainTable(&MainTable)
 {
-    MainTable.SetDatabaseName("Data_Base");
+    NaBaseDados(MainTable);
     MainTable.SetCachedUpdates(true);
     MainTable.SetUpdateObject(&UPD_MainTable);
     MainTable.AfterOpen = [this](db::DataSet&) { Ativa_Desativa_Botoes(); };
     MainTable.AfterPost = [this](db::DataSet&) { Ativa_Desativa_Botoes(); };
     MainTable.AfterDelete = [this](db::DataSet&) { Ativa_Desativa_Botoes(); };
 
-    Q_Criterio_Filtro2.SetDatabaseName("Data_Base");
+    NaBaseDados(Q_Criterio_Filtro2);
     Q_Criterio_Filtro2.SQL().Add("SELECT '" + std::string(2, ' ') + "' CONECTOR, '" + std::string(30, ' ') +
                                  "' CAMPO, '" + std::string(15, ' ') + "' OPERADOR, '" + std::string(40, ' ') +
                                  "' VALOR1, '" + std::string(40, ' ') + "' VALOR2");

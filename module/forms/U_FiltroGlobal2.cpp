@@ -1,5 +1,6 @@
 #include "module/forms/U_FiltroGlobal2.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/common/U_TextoSQL.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
@@ -189,7 +190,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
     SetBorderIcons(ui::biSystemMenu);
 
     Q_Criterio.Name = "Q_Criterio";
-    Q_Criterio.SetDatabaseName("Data_Base");
+    NaBaseDados(Q_Criterio);
     Q_Criterio.SQL().Add("SELECT '" + std::string(2, ' ') + "' CONECTOR, '" + std::string(30, ' ') + "' CAMPO, '" +
                          std::string(15, ' ') + "' OPERADOR, '" + std::string(40, ' ') + "' VALOR1, '" +
                          std::string(40, ' ') + "' VALOR2");
@@ -201,7 +202,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
     Q_Criterio.SetUpdateObject(&Upd_Criterio);
     Q_Criterio.AfterInsert = [this](db::DataSet&) { NovoCriterio(); };
     QryTeste.Name = "QryTeste";
-    QryTeste.SetDatabaseName("Data_Base");
+    NaBaseDados(QryTeste);
     SetKeyPreview(true);
     OnKeyPress = [this](ui::Component* s, char32_t& k) { FormKeyPress(s, k); };
 

@@ -1,5 +1,6 @@
 #include "module/forms/U_PesquisaGlobal.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/forms/BarrasFerramentas.h"
 
 #include "platform/sys/Errors.h"
@@ -70,7 +71,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::TForm(owner), D
     SetClientWidth(426);
     SetClientHeight(336);
     Query.Name = "Query";
-    Query.SetDatabaseName("Data_Base");
+    NaBaseDados(Query);
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", ui::MakeShortCut(ui::VK_F3, 0),

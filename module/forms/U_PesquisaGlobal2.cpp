@@ -1,5 +1,6 @@
 #include "module/forms/U_PesquisaGlobal2.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/forms/BarrasFerramentas.h"
 
 #include "platform/ui/Application.h"
@@ -19,7 +20,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner) : ui::TForm(owner),
     SetClientHeight(440);
     SetKeyPreview(true);
     Query.Name = "Query";
-    Query.SetDatabaseName("Data_Base");
+    NaBaseDados(Query);
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", ui::MakeShortCut(ui::VK_F3, 0),

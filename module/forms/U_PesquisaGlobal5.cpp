@@ -1,5 +1,6 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/forms/BarrasFerramentas.h"
 
 #include "platform/sys/Text.h"
@@ -106,7 +107,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::TForm(owner),
     SetClientWidth(540);
     SetClientHeight(438);
     Query.Name = "Query";
-    Query.SetDatabaseName("Data_Base");
+    NaBaseDados(Query);
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_F3, 0),

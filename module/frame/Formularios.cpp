@@ -1,5 +1,6 @@
 #include "module/frame/Formularios.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/forms/U_FiltroGlobal2.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal2.h"
@@ -88,8 +89,7 @@ ui::TForm* filtroGlobal2(ui::Component* owner)
 {
     auto* f = ui::TForm::Create<forms::TF_FiltroGlobal2>(owner);
     db::Query lista;
-    lista.SetDatabaseName("Data_Base");
-    lista.SQL().SetText("SELECT ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", DATA_ABATE \"Data Abate\","
+    PreparaConsulta(lista, "SELECT ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", DATA_ABATE \"Data Abate\","
                         " SITUACAO \"Situação\", CABECA FROM ZEPTA_PEC.ORDEM_COMPRA_GADO");
     lista.Open();
     f->DBCB_Campo->SetItems(lista.FieldNames());

@@ -113,7 +113,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     B_Imprime->OnClick = [this](ui::Component* s) { B_ImprimeClick(s); };
 
     Q_Inconsistencia = std::make_unique<Query>();
-    Q_Inconsistencia->SetDatabaseName("Data_Base");
+    NaBaseDados(*Q_Inconsistencia);
     for (const char* linha : {"select i.*,", "substr(i.descricao_erro, 1, 250) descricao",
                               "from zepta_fis.inconsistencia_contabilizacao i", "order by i.data,", "i.especie"})
         Q_Inconsistencia->SQL().Add(linha);

@@ -1,5 +1,6 @@
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_HabilitaControles.h"
 #include "platform/db/dataset/DataSource.h"
@@ -51,7 +52,7 @@ TF_OrdemCompraDetalhePrioridadeMonitoramento::TF_OrdemCompraDetalhePrioridadeMon
 
     Q_Propriedade = std::make_unique<Query>();
     Q_Propriedade->Name = "Q_Propriedade";
-    Q_Propriedade->SetDatabaseName("Data_Base");
+    NaBaseDados(*Q_Propriedade);
     Q_Propriedade->SetCachedUpdates(true);
     for (const char* linha :
          {"select p.id_propriedade_rural,", "       p.descricao \"Descrição\",", "       p.cep \"Cep\",",
@@ -143,7 +144,7 @@ ui::TForm* PrioridadeMonitoramentoDemonstracao(ui::Component* owner)
 {
     LimpaClausulaIn(kChavePropriedadesMonitoramento);
     Query q;
-    q.SetDatabaseName("Data_Base");
+    NaBaseDados(q);
     q.SQL().Add("select p.id_propriedade_rural from zepta_pec.propriedade_rural p, zepta_ven.entidade e");
     q.SQL().Add(" where e.id_entidade = p.id_entidade and e.codigo_entidade = 2001");
     q.Open();

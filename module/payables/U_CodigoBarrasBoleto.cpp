@@ -1,5 +1,6 @@
 #include "module/payables/U_CodigoBarrasBoleto.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesTexto.h"
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/db/dataset/Query.h"
@@ -130,8 +131,7 @@ DivisaoBoleto DivideCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tip
 std::vector<LinhaLeiauteBoleto> LeiauteBoleto(double IdTipoCodBar, TipoLeiauteBoleto Tipo)
 {
     db::Query q;
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText("Select /*PRG #6018 */ C.* , MAX(C.posicao + C.tamanho - 1) over() posicao_maxima\n"
+    PreparaConsulta(q, "Select /*PRG #6018 */ C.* , MAX(C.posicao + C.tamanho - 1) over() posicao_maxima\n"
                     "  From Zepta_Fin.V_Config_Boleto C\n"
                     " Where C.id_tipo_codbar = :id_tipo_codbar\n"
                     "   And C.tipo = :tipo\n"
@@ -225,8 +225,7 @@ void MontaGradeBoleto(db::DataSet& Modalidade, TipoLeiauteBoleto Tipo, db::Memor
     const db::Field& tipo = Modalidade.FieldByName("ID_TIPO_CODBAR");
     if (tipo.IsNull() || tipo.AsString().empty()) return;
     db::Query q;
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText("Select /*PRG #6018 */ Distinct C.descricao, C.nome_campo\n"
+    PreparaConsulta(q, "Select /*PRG #6018 */ Distinct C.descricao, C.nome_campo\n"
                     "  From Zepta_Fin.V_Config_Boleto C\n"
                     " Where Nvl(C.id_tipo_codbar, 0) = :id_tipo_codbar\n"
                     "   And C.tipo = :tipo");

@@ -121,7 +121,7 @@ bool TCF_Login::ConfereUsuario()
     }
     current_user = Edit1->Text();
     db::Query q;
-    q.SetDatabaseName("Data_Base");
+    NaBaseDados(q);
     q.SQL().Add("SELECT user_id id FROM all_users");
     q.SQL().Add("WHERE  username = :usuario ");
     q.ParamByName("usuario").SetAsString(current_user);

@@ -101,7 +101,7 @@ TF_DisponibilidadeCaixaDetalhe::~TF_DisponibilidadeCaixaDetalhe()
 void TF_DisponibilidadeCaixaDetalhe::criaConsulta()
 {
     Q_AlcadaCompraDiaria.Name = "Q_AlcadaCompraDiaria";
-    Q_AlcadaCompraDiaria.SetDatabaseName("Data_Base");
+    NaBaseDados(Q_AlcadaCompraDiaria);
     for (const char* linha : kAlcadaCompraDiaria)
         Q_AlcadaCompraDiaria.SQL().Add(linha);
 }

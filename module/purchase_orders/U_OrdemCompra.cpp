@@ -293,9 +293,7 @@ void TF_OrdemCompra::criaConsultas()
     MainTable.ParamByName("DATA_INICIO").SetAsDateTime(0);
     MainTable.ParamByName("DATA_FIM").SetAsDateTime(0);
 
-    Q_Empresa.Name = "Q_Empresa";
-    Q_Empresa.SetDatabaseName("Data_Base");
-    Q_Empresa.SQL().SetText(
+    PreparaConsulta(Q_Empresa, "Q_Empresa", 
         "SELECT L.ID_LINHA_PRODUCAO, L.CODIGO_EMPRESA, L.DESCRICAO,\n"
         "       DECODE(L.CODIGO_EMPRESA, ZEPTA.PKG_ZEPTA.GET_EMPRESA, 1, 2) CAMPO_ORDEM,\n"
         "       L.PESAGEM_ITEM_RECEBIMENTO, L.UTILIZA_INTEG_API_QUORVANT\n"
@@ -307,9 +305,7 @@ void TF_OrdemCompra::criaConsultas()
         " ORDER BY CAMPO_ORDEM, L.DESCRICAO");
     DS_Empresa.SetDataSet(&Q_Empresa);
 
-    Q_Parametro_Compra.Name = "Q_Parametro_Compra";
-    Q_Parametro_Compra.SetDatabaseName("Data_Base");
-    Q_Parametro_Compra.SQL().SetText(
+    PreparaConsulta(Q_Parametro_Compra, "Q_Parametro_Compra", 
         "SELECT P.CODIGO_EMPRESA, DECODE(P.UNIDADE_COMPRA, 'A', '@', P.UNIDADE_COMPRA) UNIDADE_COMPRA,\n"
         "       P.VISUALIZA_COMPRA_TRANSFERENCIA, P.UTILIZA_LIBERACAO_PRECO, P.PROGRAMA_BONUS,\n"
         "       P.VALIDA_CADAST_AMBIENTAL_RURAL, P.INFORMAR_COMPRADOR_OC, P.CONTROLE_DESCONTO,\n"
@@ -324,9 +320,7 @@ void TF_OrdemCompra::criaConsultas()
         btnFecharPrevisao->SetVisible(ds.FieldByName("UTILIZA_FECHAMENTO_PREVISAO").AsInteger() == 1);
     };
 
-    Q_Parametros.Name = "Q_Parametros";
-    Q_Parametros.SetDatabaseName("Data_Base");
-    Q_Parametros.SQL().SetText(
+    PreparaConsulta(Q_Parametros, "Q_Parametros", 
         "SELECT P.CODIGO_EMPRESA, P.APROVACAO_ORDEM_COMPRA, NVL(P.ATIVA_ALCADA_COMPRA, 0) ATIVA_ALCADA_COMPRA,\n"
         "       P.FILTRA_ORDEM_FECHADA, P.BLOQ_NEGOCIACAO_OC_APROVADA, P.IMPRIME_DESPESAS_ACESSORIAS_OC,\n"
         "       P.DIAS_LIMITE_ABATE, P.UTILIZA_VALIDADE_OC, P.UTILIZA_ALIQUOTA_DESCONTO, P.DESCRICAO_FUNRURAL,\n"
@@ -335,9 +329,7 @@ void TF_OrdemCompra::criaConsultas()
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
 
     // The approvers: the user's own row only, matched whole (a user name is not a pattern).
-    Q_Permissao.Name = "Q_Permissao";
-    Q_Permissao.SetDatabaseName("Data_Base");
-    Q_Permissao.SQL().SetText(
+    PreparaConsulta(Q_Permissao, "Q_Permissao", 
         "SELECT TRIM(P.USUARIO) USUARIO\n"
         "  FROM ZEPTA_PEC.PERMISSAO_APROVACAO P\n"
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
@@ -617,8 +609,7 @@ void TF_OrdemCompra::MainTableNewRecord(db::DataSet& ds)
         define(campo, db::Variant(0));
     // The calendar position: the orders of every company already on that slaughter day.
     db::Query posicao;
-    posicao.SetDatabaseName("Data_Base");
-    posicao.SQL().SetText("SELECT COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE DATA_ABATE = :DATA_ABATE");
+    PreparaConsulta(posicao, "SELECT COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE DATA_ABATE = :DATA_ABATE");
     posicao.ParamByName("DATA_ABATE").SetAsDateTime(hoje);
     posicao.Open();
     define("CAMPO_RESOURCE", db::Variant(posicao.FieldByName("QUANTIDADE").AsInteger()));

@@ -45,12 +45,6 @@ namespace zepta::purchase_orders {
 
 namespace {
 
-void consulta(db::Query& q, const std::string& sql)
-{
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText(sql);
-}
-
 double ordemDe(db::DataSet& linha) { return linha.FieldByName("Número Ordem Compra").AsFloat(); }
 
 bool confirma(const std::string& pergunta)
@@ -68,7 +62,7 @@ bool confirma(const std::string& pergunta)
 void executaPasso(const char* procedimento, double ordem)
 {
     db::Query q;
-    consulta(q, std::string("BEGIN\nZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + procedimento +
+    PreparaConsulta(q, std::string("BEGIN\nZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + procedimento +
                             "(:ID_ORDEM_COMPRA_GADO);\nEND;");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.ExecSQL();
@@ -92,7 +86,7 @@ void gravaColunas(db::DataSet& linha, const std::vector<Coluna>& colunas)
     const double ordem = ordemDe(linha);
     if (!sets.empty()) {
         db::Query q;
-        consulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET " + sets +
+        PreparaConsulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET " + sets +
                     " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
         for (const Coluna& c : colunas)
             if (c.NaTabela != nullptr)
@@ -119,7 +113,7 @@ std::vector<Coluna> situacao(const std::string& codigo)
 void tomaSituacaoGravada(db::DataSet& linha)
 {
     db::Query q;
-    consulta(q, "SELECT SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
+    PreparaConsulta(q, "SELECT SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
                 "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
     q.ParamByName("ID").SetAsFloat(ordemDe(linha));
     q.Open();
@@ -145,7 +139,7 @@ std::vector<Coluna> fechamentoAgora(std::vector<Coluna> colunas)
 sys::PercentageSum somaPercentuaisPagamento(double ordem, bool& temLinhas)
 {
     db::Query q;
-    consulta(q, "SELECT /*PRG# 7173*/ P.PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P"
+    PreparaConsulta(q, "SELECT /*PRG# 7173*/ P.PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P"
                 " WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.Open();
@@ -341,7 +335,7 @@ db::Blob bytesDe(const std::string& arquivo)
 std::string TF_OrdemCompraDetalhe::situacao_ordem_compra(double ordem)
 {
     db::Query q;
-    consulta(q, "SELECT SITUACAO FROM zepta_pec.ordem_compra_gado WHERE id_ordem_compra_gado = :id_ordem_compra_gado");
+    PreparaConsulta(q, "SELECT SITUACAO FROM zepta_pec.ordem_compra_gado WHERE id_ordem_compra_gado = :id_ordem_compra_gado");
     q.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
     q.Open();
     return q.IsEmpty() ? std::string() : q.FieldByName("SITUACAO").AsString();
@@ -388,7 +382,7 @@ bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
         executaPasso("DESFAZER_CANCELAR", ordem);
     } else {
         db::Query lancados;
-        consulta(lancados,
+        PreparaConsulta(lancados,
             "SELECT 1 FROM zepta_pec.recebimento_gado WHERE id_ordem_compra_gado = :id_ordem_compra_gado"
             " UNION SELECT 1 FROM zepta_pec.nota_fiscal_produtor WHERE id_ordem_compra_gado = :id_ordem_compra_gado");
         lancados.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
@@ -593,7 +587,7 @@ void TF_OrdemCompra::ligaCicloVida()
 void TF_OrdemCompra::InsereLog(const std::string& tipo, double ordem)
 {
     db::Query q;
-    consulta(q, "INSERT INTO ZEPTA_PEC.HISTORICO_APROVACAO_COMPRA (id_historico_aprovacao_compra,"
+    PreparaConsulta(q, "INSERT INTO ZEPTA_PEC.HISTORICO_APROVACAO_COMPRA (id_historico_aprovacao_compra,"
                 " id_ordem_compra_gado, tipo) VALUES (zepta_pec.sq_historico_aprovacao_compra.NEXTVAL,"
                 " :id_ordem_compra_gado, :tipo)");
     q.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
@@ -604,7 +598,7 @@ void TF_OrdemCompra::InsereLog(const std::string& tipo, double ordem)
 bool TF_OrdemCompra::ValidaPlanejamentos()
 {
     db::Query q;
-    consulta(q, "SELECT /*PRG# 3356*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.TRANSPORTE_ANIMAL"
+    PreparaConsulta(q, "SELECT /*PRG# 3356*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.TRANSPORTE_ANIMAL"
                 " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND DATA_ENCERRAMENTO IS NOT NULL");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordemDe(MainTable));
     q.Open();
@@ -630,7 +624,7 @@ void TF_OrdemCompra::validaFormaPagamento(double ordem)
         return;
     // The instalment against the cash stored on its own row, compared in cents.
     db::Query q;
-    consulta(q,
+    PreparaConsulta(q,
         "SELECT /*PRG# 3362*/ F.DATA, NVL(F.VALOR_PARCELA, 0) VALOR_PARCELA, NVL(F.CAIXA_DISPONIVEL, 0) CAIXA_LINHA,"
         "       NVL((SELECT A.CAIXA_DISPONIVEL FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA A"
         "             WHERE A.CODIGO_EMPRESA = O.CODIGO_EMPRESA AND A.DATA = F.DATA), 0) CAIXA_DISPONIVEL,"
@@ -656,7 +650,7 @@ void TF_OrdemCompra::validaFormaPagamento(double ordem)
 bool TF_OrdemCompra::validarParametrizacaoAprovacaoPrecoAcimaTabela()
 {
     db::Query q;
-    consulta(q, "SELECT 1 FROM ZEPTA_PEC.PARAMETROS P, ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO C"
+    PreparaConsulta(q, "SELECT 1 FROM ZEPTA_PEC.PARAMETROS P, ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO C"
                 " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND C.CODIGO_EMPRESA = P.CODIGO_EMPRESA"
                 "   AND NVL(P.APROVACAO_ORDEM_COMPRA, 0) = 0 AND C.APROVACAO_PRECO_ACIMA_WF = 1"
                 "   AND C.VALIDAR_COTA_OC = 2");
@@ -675,7 +669,7 @@ void TF_OrdemCompra::fecharOrdemCompraGado()
 {
     const double ordem = ordemDe(MainTable);
     db::Query q;
-    consulta(q, "SELECT 1 Justificar FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
+    PreparaConsulta(q, "SELECT 1 Justificar FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
                 " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND SITUACAO = 'AM'");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.Open();
@@ -722,11 +716,11 @@ void TF_OrdemCompra::gerarAnexoParaAprovacao()
         return;
     // One attachment per order: a new close replaces the last one.
     db::Query apaga;
-    consulta(apaga, "DELETE FROM ZEPTA_GER.WORKFLOW_ANEXO WHERE id_tabela_base = 8 AND chave = :chave");
+    PreparaConsulta(apaga, "DELETE FROM ZEPTA_GER.WORKFLOW_ANEXO WHERE id_tabela_base = 8 AND chave = :chave");
     apaga.ParamByName("chave").SetAsString(chave);
     apaga.ExecSQL();
     db::Query insere;
-    consulta(insere, "INSERT INTO ZEPTA_GER.WORKFLOW_ANEXO (id_workflow_anexo, id_tabela_base, chave, data_criacao,"
+    PreparaConsulta(insere, "INSERT INTO ZEPTA_GER.WORKFLOW_ANEXO (id_workflow_anexo, id_tabela_base, chave, data_criacao,"
                      " usuario_criacao, nome_anexo, anexo) VALUES (:id_workflow_anexo, 8, :chave, :data_criacao,"
                      " :usuario_criacao, :nome_anexo, :anexo)");
     insere.ParamByName("id_workflow_anexo").SetAsFloat(ProximoSequencial("zepta_ger.sq_workflow_anexo"));
@@ -745,7 +739,7 @@ void TF_OrdemCompra::gravaPDFOrdemCompra(double ordem)
     if (!Relatorio->ExportaPdf(ordem, arquivo))
         return;
     db::Query q;
-    consulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PDF_ACEITE_NEGOCIACAO_M_FUTURO = :PDF"
+    PreparaConsulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PDF_ACEITE_NEGOCIACAO_M_FUTURO = :PDF"
                 " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     q.ParamByName("PDF").SetAsBlob(bytesDe(arquivo));
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);

@@ -25,15 +25,6 @@ bool DetalheAtualizandoSituacao() { return F_OrdemCompraDetalhe != nullptr && F_
 
 namespace {
 
-template <std::size_t N> void consulta(db::Query& q, const char* nome, const char* const (&linhas)[N])
-{
-    q.Name = nome;
-    q.SetDatabaseName("Data_Base");
-    q.SQL().Clear();
-    for (const char* l : linhas)
-        q.SQL().Add(l);
-}
-
 template <std::size_t N> void linhas(db::StringList& sql, const char* const (&texto)[N])
 {
     sql.Clear();
@@ -373,13 +364,13 @@ TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe()
 
 void TF_OrdemCompraDetalhe::criaConsultas()
 {
-    consulta(Q_Item_Ordem_Compra_Gado, "Q_Item_Ordem_Compra_Gado", kItens);
+    PreparaConsulta(Q_Item_Ordem_Compra_Gado, "Q_Item_Ordem_Compra_Gado", kItens);
     Q_Item_Ordem_Compra_Gado.SetCachedUpdates(true);
     Upd_Item_Ordem_Compra.Name = "Upd_Item_Ordem_Compra";
     Q_Item_Ordem_Compra_Gado.SetUpdateObject(&Upd_Item_Ordem_Compra);
     DS_Item_Ordem_Compra_Gado.SetDataSet(&Q_Item_Ordem_Compra_Gado);
 
-    consulta(Q_Forma_Pagamento, "Q_Forma_Pagamento", kFormaPagamento);
+    PreparaConsulta(Q_Forma_Pagamento, "Q_Forma_Pagamento", kFormaPagamento);
     Q_Forma_Pagamento.SetCachedUpdates(true);
     UpdForma_Pagamento.Name = "UpdForma_Pagamento";
     linhas(UpdForma_Pagamento.InsertSQL(), kFormaPagamentoInsert);
@@ -393,52 +384,52 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     };
     DS_Forma_Pagamento.SetDataSet(&Q_Forma_Pagamento);
 
-    consulta(Q_Tipo_Entidade, "Q_Tipo_Entidade", kTipoEntidade);
+    PreparaConsulta(Q_Tipo_Entidade, "Q_Tipo_Entidade", kTipoEntidade);
     Q_Tipo_Entidade.ParamByName("CODIGO_TIPO_ASSESSOR").SetAsInteger(6);
     Q_Tipo_Entidade.ParamByName("CODIGO_TIPO_POPRIETARIO").SetAsInteger(5);
 
-    consulta(Q_Recebimento, "Q_Recebimento", kRecebimento);
+    PreparaConsulta(Q_Recebimento, "Q_Recebimento", kRecebimento);
     DS_Recebimento.SetDataSet(&Q_Recebimento);
-    consulta(Q_GadoRecebido, "Q_GadoRecebido", kGadoRecebido);
+    PreparaConsulta(Q_GadoRecebido, "Q_GadoRecebido", kGadoRecebido);
     DS_GadoRecebido.SetDataSet(&Q_GadoRecebido);
 
-    consulta(Q_LoteAbate, "Q_LoteAbate", kLoteAbate);
+    PreparaConsulta(Q_LoteAbate, "Q_LoteAbate", kLoteAbate);
     Q_LoteAbate.SetCachedUpdates(true);
     Upd_LoteAbate_obsAcerto.Name = "Upd_LoteAbate_obsAcerto";
     linhas(Upd_LoteAbate_obsAcerto.ModifySQL(), kLoteAbateModify);
     Q_LoteAbate.SetUpdateObject(&Upd_LoteAbate_obsAcerto);
     DS_LoteAbate.SetDataSet(&Q_LoteAbate);
 
-    consulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", kLoteAbatePreco);
+    PreparaConsulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", kLoteAbatePreco);
     Q_LoteAbatePreco.SetCachedUpdates(true);
     Upd_LoteAbatePreco.Name = "Upd_LoteAbatePreco";
     linhas(Upd_LoteAbatePreco.ModifySQL(), kLoteAbatePrecoModify);
     Q_LoteAbatePreco.SetUpdateObject(&Upd_LoteAbatePreco);
     DS_LoteAbatePreco.SetDataSet(&Q_LoteAbatePreco);
 
-    consulta(Q_LoteAbateNegociacao, "Q_LoteAbateNegociacao", kLoteAbateNegociacao);
+    PreparaConsulta(Q_LoteAbateNegociacao, "Q_LoteAbateNegociacao", kLoteAbateNegociacao);
     Q_LoteAbateNegociacao.SetCachedUpdates(true);
     UPDSQL_LoteAbateNefociacao.Name = "UPDSQL_LoteAbateNefociacao";
     linhas(UPDSQL_LoteAbateNefociacao.ModifySQL(), kLoteAbateNegociacaoModify);
     Q_LoteAbateNegociacao.SetUpdateObject(&UPDSQL_LoteAbateNefociacao);
     DS_LoteAbateNegociacao.SetDataSet(&Q_LoteAbateNegociacao);
 
-    consulta(Q_Consulta_Acerto, "Q_Consulta_Acerto", kConsultaAcerto);
-    consulta(Q_EspecieGado, "Q_EspecieGado", kEspecieGado);
-    consulta(Q_EspecieGadoPauta, "Q_EspecieGadoPauta", kEspecieGadoPauta);
-    consulta(Q_AtualizaItem, "Q_AtualizaItem", kAtualizaItem);
-    consulta(Q_Atualiza_Pesos, "Q_Atualiza_Pesos", kAtualizaPesos);
-    consulta(Q_TabelaDesconto, "Q_TabelaDesconto", kTabelaDesconto);
+    PreparaConsulta(Q_Consulta_Acerto, "Q_Consulta_Acerto", kConsultaAcerto);
+    PreparaConsulta(Q_EspecieGado, "Q_EspecieGado", kEspecieGado);
+    PreparaConsulta(Q_EspecieGadoPauta, "Q_EspecieGadoPauta", kEspecieGadoPauta);
+    PreparaConsulta(Q_AtualizaItem, "Q_AtualizaItem", kAtualizaItem);
+    PreparaConsulta(Q_Atualiza_Pesos, "Q_Atualiza_Pesos", kAtualizaPesos);
+    PreparaConsulta(Q_TabelaDesconto, "Q_TabelaDesconto", kTabelaDesconto);
     DS_TabelaDesconto.SetDataSet(&Q_TabelaDesconto);
-    consulta(Q_AcertoContasBancarias, "Q_AcertoContasBancarias", kContasBancarias);
+    PreparaConsulta(Q_AcertoContasBancarias, "Q_AcertoContasBancarias", kContasBancarias);
     DS_AcertoContasBancarias.SetDataSet(&Q_AcertoContasBancarias);
-    consulta(Q_Adiantamento, "Q_Adiantamento", kAdiantamento);
+    PreparaConsulta(Q_Adiantamento, "Q_Adiantamento", kAdiantamento);
     DS_Adiantamento.SetDataSet(&Q_Adiantamento);
-    consulta(Q_OrdemCompraMonitoramento, "Q_OrdemCompraMonitoramento", kMonitoramento);
+    PreparaConsulta(Q_OrdemCompraMonitoramento, "Q_OrdemCompraMonitoramento", kMonitoramento);
     DS_OrdemCompraMonitoramento.SetDataSet(&Q_OrdemCompraMonitoramento);
-    consulta(Q_PropriedadeRural, "Q_PropriedadeRural", kPropriedadeRural);
+    PreparaConsulta(Q_PropriedadeRural, "Q_PropriedadeRural", kPropriedadeRural);
     DS_PropriedadeRural.SetDataSet(&Q_PropriedadeRural);
-    consulta(Q_ContratoVenda, "Q_ContratoVenda", kContratoVenda);
+    PreparaConsulta(Q_ContratoVenda, "Q_ContratoVenda", kContratoVenda);
     Q_ContratoVenda.SetCachedUpdates(true);
     UpdContratoVenda.Name = "UpdContratoVenda";
     linhas(UpdContratoVenda.InsertSQL(), kContratoVendaInsert);
@@ -458,10 +449,10 @@ void TF_OrdemCompraDetalhe::criaConsultas()
             texto = f.IsNull() ? "" : platform::sys::formatFloat(d.FieldByName("MASCARA_MOEDA").AsString(), f.AsFloat());
         };
     };
-    consulta(Qr_OrdemComprasGuia, "Qr_OrdemComprasGuia", kGuias);
+    PreparaConsulta(Qr_OrdemComprasGuia, "Qr_OrdemComprasGuia", kGuias);
     DS_OrdemComprasGuia.SetDataSet(&Qr_OrdemComprasGuia);
-    consulta(Q_Parametros, "Q_Parametros", kParametros);
-    consulta(Q_Funcionario, "Q_Funcionario", kFuncionario);
+    PreparaConsulta(Q_Parametros, "Q_Parametros", kParametros);
+    PreparaConsulta(Q_Funcionario, "Q_Funcionario", kFuncionario);
 }
 
 void TF_OrdemCompraDetalhe::ligaControles()
@@ -539,8 +530,7 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
     try {
         const double id = IdOrdem();
         db::Query lida;
-        lida.SetDatabaseName("Data_Base");
-        lida.SQL().SetText("SELECT /*PRG# 3362*/ SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
+        PreparaConsulta(lida, "SELECT /*PRG# 3362*/ SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
                            "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
         lida.ParamByName("ID").SetAsFloat(id);
         lida.Open();
@@ -553,8 +543,7 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
             };
             // The stored values are the row's from now on; only they are written, by key.
             db::Query grava;
-            grava.SetDatabaseName("Data_Base");
-            grava.SQL().SetText("UPDATE /*PRG# 3362*/ ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :SITUACAO,"
+            PreparaConsulta(grava, "UPDATE /*PRG# 3362*/ ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :SITUACAO,"
                                 " USUARIO_FECHAMENTO = :USUARIO_FECHAMENTO, DATA_FECHAMENTO = :DATA_FECHAMENTO"
                                 " WHERE ID_ORDEM_COMPRA_GADO = :ID");
             grava.ParamByName("SITUACAO").SetValue(valores[0].second);
@@ -679,8 +668,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         !d.empty() && m.FieldByName("Situação").AsString() != "RE" && m.InEditMode())
         m.FieldByName("Descrição Situação").SetAsString(d);
     db::Query bloco;                                                                            // 20
-    bloco.SetDatabaseName("Data_Base");
-    bloco.SQL().SetText("Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 1;\nEnd;");
+    PreparaConsulta(bloco, "Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 1;\nEnd;");
     bloco.ExecSQL();
     if (gera_faturamento_ordem_compra != 0) {                                                   // 21
         AtivaBotoes();
@@ -735,8 +723,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo());                      // 31
     {                                                                                           // 32
         db::Query metodo;
-        metodo.SetDatabaseName("Data_Base");
-        metodo.SQL().SetText("SELECT /*PRG# 3362*/ T.METODO_CALCULO FROM ZEPTA_PEC.ASSESSOR_PECUARIO A,"
+        PreparaConsulta(metodo, "SELECT /*PRG# 3362*/ T.METODO_CALCULO FROM ZEPTA_PEC.ASSESSOR_PECUARIO A,"
                              " ZEPTA_PEC.TIPO_COMISSAO T WHERE T.ID_TIPO_COMISSAO = A.ID_TIPO_COMISSAO"
                              " AND A.ID_ENTIDADE = :ID_ENTIDADE");
         metodo.ParamByName("ID_ENTIDADE").SetValue(m.FieldByName("ID_ENTIDADE_ACESSOR").Value());
@@ -779,8 +766,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
 bool TF_OrdemCompraDetalhe::existeAcertoAtivo()
 {
     db::Query q;
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText("SELECT /*PRG# 3362*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ACERTO"
+    PreparaConsulta(q, "SELECT /*PRG# 3362*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ACERTO"
                     " WHERE ID_ORDEM_COMPRA_GADO = :ID AND CANCELADO = 0");
     q.ParamByName("ID").SetAsFloat(IdOrdem());
     q.Open();
@@ -878,8 +864,7 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
     if (Action == ui::CloseAction::None)
         return;
     db::Query bloco;                                                                            // 3
-    bloco.SetDatabaseName("Data_Base");
-    bloco.SQL().SetText("Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 0;\nEnd;");
+    PreparaConsulta(bloco, "Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 0;\nEnd;");
     bloco.ExecSQL();
     divergenciaDePesos();                                                                       // 4
     postaPendentes();                                                                           // 5
@@ -890,7 +875,7 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
 void TF_OrdemCompraDetalhe::divergenciaDePesos()
 {
     db::Query lotes;
-    consulta(lotes, "Q_Divergencia", kDivergencia);
+    PreparaConsulta(lotes, "Q_Divergencia", kDivergencia);
     lotes.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
     lotes.Open();
     if (lotes.IsEmpty())
@@ -1074,8 +1059,7 @@ ui::TForm* DetalheDemonstracao(ui::Component* owner)
         principal->SetVisible(false);
     }
     db::Query primeira;
-    primeira.SetDatabaseName("Data_Base");
-    primeira.SQL().SetText("SELECT MIN(ID_ORDEM_COMPRA_GADO) ID FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+    PreparaConsulta(primeira, "SELECT MIN(ID_ORDEM_COMPRA_GADO) ID FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
                            " WHERE CODIGO_EMPRESA = 1 AND SITUACAO = 'PE'");
     primeira.Open();
     const double id = primeira.FieldByName("ID").AsFloat();

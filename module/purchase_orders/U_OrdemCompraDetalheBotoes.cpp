@@ -127,8 +127,7 @@ const char* const kCartaoAssinatura[] = {
 std::optional<bool> estadoAcerto(double id, const std::string& situacao)
 {
     db::Query precos;
-    precos.SetDatabaseName("Data_Base");
-    precos.SQL().SetText("select /*PRG# 3362*/ count(1) quantidade"
+    PreparaConsulta(precos, "select /*PRG# 3362*/ count(1) quantidade"
                          "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l"
                          " where l.id_lote_abate = p.id_lote_abate"
                          "   and l.id_ordem_compra_gado = :id_ordem_compra_gado"
@@ -139,8 +138,7 @@ std::optional<bool> estadoAcerto(double id, const std::string& situacao)
     if (precos.FieldByName("QUANTIDADE").AsInteger() == 0)
         return false;
     db::Query acertos;
-    acertos.SetDatabaseName("Data_Base");
-    acertos.SQL().SetText("select /*PRG# 3362*/ ac.encerrado, max(anf.sequencial_nota_entrada) nota"
+    PreparaConsulta(acertos, "select /*PRG# 3362*/ ac.encerrado, max(anf.sequencial_nota_entrada) nota"
                           "  from zepta_pec.acerto ac, zepta_pec.acerto_nota_fiscal anf"
                           " where anf.id_acerto = ac.id_acerto"
                           "   and ac.id_ordem_compra_gado = :id_ordem_compra_gado"
@@ -212,7 +210,7 @@ bool TipoCartaoPermitido(const std::string& nome)
 void TF_OrdemCompraDetalhe::ligaBotoes()
 {
     Q_PecuaristaCartaoAssinatura.Name = "Q_PecuaristaCartaoAssinatura";
-    Q_PecuaristaCartaoAssinatura.SetDatabaseName("Data_Base");
+    NaBaseDados(Q_PecuaristaCartaoAssinatura);
     for (const char* l : kCartaoAssinatura)
         Q_PecuaristaCartaoAssinatura.SQL().Add(l);
     ckbNegociacaoMercadoFuturo->OnClick = [this](ui::Component* s) { ckbNegociacaoMercadoFuturoClick(s); };

@@ -31,26 +31,6 @@ void focaSePuder(ui::TWinControl* c)
         c->SetFocus();
 }
 
-// A short query of the header's own on "Data_Base", with its values bound.
-struct Consulta {
-    db::Query q;
-    explicit Consulta(const std::string& sql)
-    {
-        q.SetDatabaseName("Data_Base");
-        q.SQL().SetText(sql);
-    }
-    Consulta& valor(const char* nome, const db::Variant& v)
-    {
-        q.ParamByName(nome).SetValue(v);
-        return *this;
-    }
-    db::Query& abre()
-    {
-        q.Open();
-        return q;
-    }
-};
-
 const char* const kEntidade =
     "SELECT ID_ENTIDADE, CODIGO_ENTIDADE, NOME FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :CODIGO_ENTIDADE";
 
@@ -131,9 +111,7 @@ void TF_OrdemCompraDetalhe::AtivaEntidade(const db::Variant& codigo)
 {
     Q_Entidade.Close();
     if (Q_Entidade.SQL().Count() == 0) {
-        Q_Entidade.Name = "Q_Entidade";
-        Q_Entidade.SetDatabaseName("Data_Base");
-        Q_Entidade.SQL().SetText(kEntidade);
+        PreparaConsulta(Q_Entidade, "Q_Entidade", kEntidade);
     }
     Q_Entidade.ParamByName("CODIGO_ENTIDADE").SetValue(codigo);
     Q_Entidade.Open();
@@ -526,7 +504,7 @@ void TF_OrdemCompraDetalhe::SpeedButton14Click(ui::Component*)
     focaSePuder(DBEdit7);
     forms::TF_PesquisaGlobal& p = *forms::F_PesquisaGlobal;
     p.Query.Close();
-    p.Query.SetDatabaseName("Data_Base");
+    NaBaseDados(p.Query);
     p.Query.SQL().SetText(kPesquisaComprador);
     p.ResultField = 2;
     p.WordSearch = true;

@@ -3,6 +3,7 @@
 // the order and on each item.
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/ui/Dialogs.h"
@@ -85,11 +86,6 @@ constexpr ColunaItem kColunasItens[] = {
 };
 constexpr int kColunaComissao = 7;
 
-void consulta(db::Query& q, std::initializer_list<const char*> linhas)
-{
-    q.SetDatabaseName("Data_Base");
-    texto(q.SQL(), linhas);
-}
 
 } // namespace
 
@@ -106,8 +102,7 @@ void TF_OrdemCompraDetalhe::ligaItens()
     };
     for (const ColunaItem& c : kColunasItens)
         DBGrid13->AddColumn(c.campo, c.titulo).Width = c.largura;
-    Q_Totais.Name = "Q_Totais";
-    consulta(Q_Totais, kTotais);
+    PreparaConsulta(Q_Totais, "Q_Totais", kTotais);
 }
 
 // ---- commission ----
@@ -118,7 +113,7 @@ TF_OrdemCompraDetalhe::TComissaoEspecie TF_OrdemCompraDetalhe::ComissaoEspecie(c
     if (codigoAssessor.find_first_not_of(' ') == std::string::npos)
         return r;
     db::Query q;
-    consulta(q, {
+    PreparaConsulta(q, "", {
         "select /*PRG# 3362*/ case when t.metodo_calculo = 'P' and t.tipo_valor_percentual = 'E' then 1 else 0 end utiliza,",
         "       nvl(t.alterar_aliquota_negociacao, 0) alterar_aliquota_negociacao, t.id_tipo_comissao",
         "  from zepta_pec.tipo_comissao t, zepta_pec.assessor_pecuario a, zepta_ven.entidade e",
@@ -139,7 +134,7 @@ TF_OrdemCompraDetalhe::TComissaoEspecie TF_OrdemCompraDetalhe::ComissaoEspecie(c
 double TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado)
 {
     db::Query q;
-    consulta(q, {
+    PreparaConsulta(q, "", {
         "select /*PRG# 3362*/ t.aliquota_comissao from zepta_pec.tipo_comissao_especie t",
         " where t.id_tipo_comissao = :id_tipo_comissao and t.id_especie_gado = :id_especie_gado",
     });
@@ -157,7 +152,7 @@ bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC()
     if (!parametro(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1))
         return true;
     db::Query q;
-    consulta(q, {
+    PreparaConsulta(q, "", {
         "select /*PRG# 3362*/ max(1) encerrado from zepta_pec.lote_abate l",
         " where l.id_ordem_compra_gado = :id_ordem_compra",
         "   and l.data_encerramento is not null and l.usuario_encerramento is not null",
@@ -267,7 +262,7 @@ void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural()
     if (!Label27->Visible())
         return;
     db::Query p;
-    consulta(p, {
+    PreparaConsulta(p, "", {
         "select /*PRG# 3362*/ p.destaca_funrural, p.tipo_pessoa, nvl(p.incidencia_funrural, 'R') incidencia_funrural,",
         "       nvl(p.aliquota_funrural, 0) aliquota_funrural",
         "  from zepta_pec.pecuarista p, zepta_ven.entidade e",

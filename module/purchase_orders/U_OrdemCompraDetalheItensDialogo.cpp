@@ -31,8 +31,7 @@ namespace {
 bool existe(const char* sql, const char* parametro, const db::Variant& valor)
 {
     db::Query q;
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText(sql);
+    PreparaConsulta(q, sql);
     q.ParamByName(parametro).SetValue(valor);
     q.Open();
     return !q.IsEmpty();
@@ -58,9 +57,7 @@ void comDialogo(ui::Component* owner, Acao acao)
 
 void TF_OrdemCompraDetalhe::ligaItensDialogo()
 {
-    Q_AtualizaPauta.Name = "Q_AtualizaPauta";
-    Q_AtualizaPauta.SetDatabaseName("Data_Base");
-    Q_AtualizaPauta.SQL().SetText("select /*PRG# 3362*/ distinct p.valor from zepta_pec.pauta_compra_gado p, zepta_mat.estado e"
+    PreparaConsulta(Q_AtualizaPauta, "Q_AtualizaPauta", "select /*PRG# 3362*/ distinct p.valor from zepta_pec.pauta_compra_gado p, zepta_mat.estado e"
                                   " where p.uf = e.uf and p.uf = :uf and p.id_especie_gado = :id_especie_gado");
     SpeedButton6->SetHint("Inclui Item na Ordem de Compra");
     SpeedButton11->SetHint("Altera Item da Ordem de Compra");
@@ -180,8 +177,7 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
     db::Field& fEspecie = d.FieldByName("Código");
     if (insere || !(fEspecie.OldValue() == fEspecie.Value())) {                                                // 5
         db::Query q;
-        q.SetDatabaseName("Data_Base");
-        q.SQL().SetText("select 1 from zepta_pec.item_ordem_compra_gado where id_ordem_compra_gado = :ordem"
+        PreparaConsulta(q, "select 1 from zepta_pec.item_ordem_compra_gado where id_ordem_compra_gado = :ordem"
                         " and id_especie_gado = :especie and id_item_ordem_compra_gado <> :item");
         q.ParamByName("ORDEM").SetAsFloat(IdOrdem());
         q.ParamByName("ESPECIE").SetValue(especie);
@@ -203,8 +199,7 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
         F_OrdemCompraItens->MostraJustificativa() && platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())
         recusa("É necessário informar uma Justificativa para a inclusão do item!");
     db::Query cl;                                                                                           // 11
-    cl.SetDatabaseName("Data_Base");
-    cl.SQL().SetText("select 1 from zepta_pec.classificacao_pesagem where id_especie_gado = :especie"
+    PreparaConsulta(cl, "select 1 from zepta_pec.classificacao_pesagem where id_especie_gado = :especie"
                      " and codigo_empresa = :empresa");
     cl.ParamByName("ESPECIE").SetValue(especie);
     cl.ParamByName("EMPRESA").SetValue(ordem.FieldByName("Empresa").Value());

@@ -61,8 +61,7 @@ db::Variant pesquisa(ui::Component* owner, const char* sql, int resultado, const
 // Opens `q` on a registry row read by the bound parameter CODIGO.
 void leRegistro(db::Query& q, const char* sql, const db::Variant& codigo)
 {
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText(sql);
+    PreparaConsulta(q, sql);
     q.ParamByName("CODIGO").SetValue(codigo);
     q.Open();
 }
@@ -277,8 +276,7 @@ void TF_OrdemCompraDetalhe::AtualizaParcelasFormaPagamento()
         return;
     const double valorTotal = MainTable->FieldByName("Valor Total").AsFloat();
     db::Query grava;
-    grava.SetDatabaseName("Data_Base");
-    grava.SQL().SetText("UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = :VALOR_PARCELA,"
+    PreparaConsulta(grava, "UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = :VALOR_PARCELA,"
                         " CAIXA_DISPONIVEL = :CAIXA_DISPONIVEL WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = :ID"
                         " AND ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     for (f.First(); !f.Eof(); f.Next()) {

@@ -207,8 +207,7 @@ void TF_OrdemCompraItens::DBEdit1Exit(ui::Component*)
         return;
     }
     db::Query q;
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText("select /*PRG# 3362*/ descricao, ativo from zepta_pec.especie_gado where id_especie_gado = :id");
+    PreparaConsulta(q, "select /*PRG# 3362*/ descricao, ativo from zepta_pec.especie_gado where id_especie_gado = :id");
     q.ParamByName("ID").SetAsFloat(codigo.AsFloat());
     q.Open();
     const std::string descricao = q.IsEmpty() ? "" : q.FieldByName("DESCRICAO").AsString();

@@ -33,27 +33,6 @@ const char* const kMsgEscalaFechada =
 const char* const kMsgOutroProcesso =
     "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!";
 
-// A short query on the shared database, its parameters bound by the caller.
-struct Consulta {
-    db::Query q;
-    explicit Consulta(const char* sql)
-    {
-        q.SetDatabaseName("Data_Base");
-        q.SQL().SetText(sql);
-    }
-    Consulta& num(const char* nome, double v)
-    {
-        q.ParamByName(nome).SetAsFloat(v);
-        return *this;
-    }
-    db::Query& abre()
-    {
-        q.Open();
-        return q;
-    }
-    bool temLinha() { return !abre().IsEmpty(); }
-};
-
 // The field holds something other than null, "" or 0.
 bool informado(const db::Field& f)
 {
@@ -144,9 +123,7 @@ std::string dataTexto(sys::DateTime d) { return sys::formatDateTime("dd/mm/yyyy"
 
 void TF_OrdemCompra::criaConsultasRegras()
 {
-    Q_VerificaSituacao.Name = "Q_VerificaSituacao";
-    Q_VerificaSituacao.SetDatabaseName("Data_Base");
-    Q_VerificaSituacao.SQL().SetText(
+    PreparaConsulta(Q_VerificaSituacao, "Q_VerificaSituacao", 
         "SELECT H.TIPO \"Tipo\", H.SITUACAO_APROVACAO, H.MOTIVO \"Motivo\", H.DATA\n"
         "  FROM ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE H\n"
         " WHERE H.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL\n"
@@ -155,9 +132,7 @@ void TF_OrdemCompra::criaConsultasRegras()
         " ORDER BY H.ID_HISTORICO_BLOQUEIO DESC");
 
     // The newest table in force first: with several, the order takes that one.
-    QPrecoOriginacao.Name = "QPrecoOriginacao";
-    QPrecoOriginacao.SetDatabaseName("Data_Base");
-    QPrecoOriginacao.SQL().SetText(
+    PreparaConsulta(QPrecoOriginacao, "QPrecoOriginacao", 
         "SELECT P.ID_PRECO_ORIGINACAO, I.ID_ESPECIE_GADO, I.VALOR_BASE, I.VALOR_MARGEM_NEGOCIACAO, P.DESCRICAO\n"
         "  FROM ZEPTA_PEC.PRECO_ORIGINACAO P, ZEPTA_PEC.PRECO_ORIGINACAO_ITEM I\n"
         " WHERE I.ID_PRECO_ORIGINACAO = P.ID_PRECO_ORIGINACAO\n"

@@ -53,6 +53,22 @@ platform::db::Connection openAsDemo(const fs::path& folder) {
     return platform::db::Connection::open(folder, kDemoUser, kDemoPassword);
 }
 
+platform::db::Connection openAsAdmin(const fs::path& folder) {
+    suitedb::registerRoutines();
+    platform::db::Database::setUser(folder, kAdminUser, kAdminPassword, true);
+    return platform::db::Connection::open(folder, kAdminUser, kAdminPassword);
+}
+
+int errorOf(platform::db::Connection& c, const std::string& sql) {
+    try {
+        platform::db::Statement st = c.prepare(sql);
+        while (st.step()) {}
+        return 0;
+    } catch (const platform::db::DatabaseError& e) {
+        return e.code();
+    }
+}
+
 void loadDemoCalendar(const fs::path& folder, const std::string& file) {
     const fs::path script = fs::path(ZEPTA_SOURCE_ROOT) / "suitedb" / "demo_calendario" / file;
     std::ifstream in(script, std::ios::binary);

@@ -19,6 +19,12 @@ const std::filesystem::path& templateDatabase();
 std::filesystem::path copyOfTemplate();
 // A session as the demo user on a folder.
 platform::db::Connection openAsDemo(const std::filesystem::path& folder);
+// An administrator of a folder (DDL and users are theirs), made on it by the first call.
+inline constexpr const char* kAdminUser = "GESTOR";
+inline constexpr const char* kAdminPassword = "gestor";
+platform::db::Connection openAsAdmin(const std::filesystem::path& folder);
+// The ORA code of the error a statement ends with (its rows fetched); 0 when it runs.
+int errorOf(platform::db::Connection& c, const std::string& sql);
 // Runs one of the demo calendar's scripts (suitedb/demo_calendario) on a folder, as the host
 // does for the demo database it creates.
 void loadDemoCalendar(const std::filesystem::path& folder, const std::string& file = "ordem_compra.sql");

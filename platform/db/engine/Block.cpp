@@ -474,13 +474,17 @@ struct Runner {
         case Node::Kind::While:
         case Node::Kind::Loop:
             try {
-                while (n.kind == Node::Kind::Loop || condition(n.low.first, n.low.second)) run(n.body);
+                while (n.kind == Node::Kind::Loop || condition(n.low.first, n.low.second)) {
+                    c.checkCancel();
+                    run(n.body);
+                }
             } catch (const LoopExit&) {
             }
             return;
         case Node::Kind::For: {
             // one pass of the body with the loop's scope on top; false after EXIT
             auto pass = [&](std::map<std::string, Value> row) {
+                c.checkCancel();
                 scopes.push_back(std::move(row));
                 PopBack popScope{scopes};
                 try {

@@ -116,8 +116,9 @@ int authorize(void* session, int action, const char* a, const char* b, const cha
     const bool ddl = access == Access::Ddl;
     auto allowIf = [](bool ok) { return ok ? SQLITE_OK : SQLITE_DENY; };
     switch (action) {
+    case SQLITE_FUNCTION:             // b: the function's name; SQLite's own changes of the schema use others
+        return allowIf(ddl || detail::sessionFunction(b));
     case SQLITE_SELECT:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
@@ -158,7 +159,13 @@ int authorize(void* session, int action, const char* a, const char* b, const cha
 void ensureSodium() {
     static const int ok = sodium_init();
     if (ok < 0) throw DatabaseError(600, "internal error code, arguments: [sodium_init]");
+    // and SQLite's heap of the process, bounded once
+    static const auto heap = sqlite3_hard_heap_limit64(limits::kHeapBytes);
+    (void)heap;
 }
+
+// The progress handler: a call past its time or interrupted stops where it is.
+int stopHere(void* session) { return static_cast<Connection::Impl*>(session)->expired() ? 1 : 0; }
 
 } // namespace
 
@@ -179,6 +186,12 @@ void Connection::Impl::exec(sqlite3* h, const char* sql) {
 }
 
 void Connection::Impl::fail(sqlite3* h, int rc) {
+    if (explicitTxn && db && sqlite3_get_autocommit(db)) {
+        // SQLite took the whole transaction back (a write stopped by the time limit, memory or
+        // disk): the session goes on in a new one, and its commit says what happened
+        transactionLost = true;
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
     if (pending) {
         auto p = pending;
         pending = nullptr;
@@ -186,11 +199,37 @@ void Connection::Impl::fail(sqlite3* h, int rc) {
     }
     std::string m = sqlite3_errmsg(h);
     int base = rc & 0xFF;
+    if (sqlite3_errcode(h) != SQLITE_OK && base == SQLITE_ERROR) base = sqlite3_errcode(h) & 0xFF;
+    // SQLite's limits and failures as the suite's database names them
+    struct Code { int sqlite; int ora; const char* text; };
+    static const Code codes[] = {
+        {SQLITE_INTERRUPT, 1013, "user requested cancel of current operation"},
+        {SQLITE_NOMEM, 4030, "out of process memory"},
+        {SQLITE_TOOBIG, 1489, "result of string concatenation is too long"},
+        {SQLITE_FULL, 1653, "unable to extend table"},
+        {SQLITE_READONLY, 16000, "database open for read-only access"},
+    };
+    for (const Code& k : codes)
+        if (base == k.sqlite) throw DatabaseError(k.ora, k.text);
+    struct Message { const char* part; int ora; const char* text; };
+    static const Message messages[] = {
+        {"Expression tree is too large", 935, "expression nested too deeply"},
+        {"too many arguments on function", 939, "too many arguments for function"},
+        {"too many terms in compound SELECT", 1789, "query block has incorrect number of result columns"},
+        {"string or blob too big", 1489, "result of string concatenation is too long"},
+        {"too many columns", 1792, "maximum number of columns in a table or view is 1000"},
+        {"vtable constructor failed", 942, "table or view does not exist"},   // SQLite's table functions
+    };
+    for (const Message& k : messages)
+        if (m.find(k.part) != std::string::npos) throw DatabaseError(k.ora, k.text);
     auto after = [&](const char* prefix) -> std::string {
         auto p = m.find(prefix);
         return p == std::string::npos ? std::string() : m.substr(p + std::strlen(prefix));
     };
     // the engine's own objects are not there for a session
+    // a function that is not the dialect's is not there for a session
+    if (auto x = after("not authorized to use function: "); !x.empty())
+        throw DatabaseError(904, "\"" + detail::upperAscii(x) + "\": invalid identifier");
     if (base == SQLITE_AUTH || sqlite3_errcode(h) == SQLITE_AUTH || m == "not authorized") throw DatabaseError(942, "table or view does not exist");
     if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
         throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
@@ -275,6 +314,7 @@ void Connection::Impl::loadDictionary() {
         else other.insert(c.name);
     }
     for (auto& n : other) dict.numberColumns.erase(n);
+    dict.dateColumns.insert("CREATED");   // ALL_USERS.CREATED, the dictionary view's date
     std::unordered_set<std::string> notInteger;
     for (auto& c : dict.columns) {
         if (c.type.kind == ColumnType::Kind::Integer) dict.integerColumns.insert(c.name);
@@ -329,6 +369,10 @@ void Connection::Impl::commitWork() {
         return;
     }
     if (!explicitTxn) return;
+    if (transactionLost) {
+        self->rollback();
+        throw DatabaseError(2091, "transaction rolled back");
+    }
     exec(db, "COMMIT");
     explicitTxn = false;
 }
@@ -342,8 +386,9 @@ void Connection::Impl::rollbackWork() {
         return;
     }
     if (!explicitTxn) return;
-    exec(db, "ROLLBACK");
+    transactionLost = false;
     explicitTxn = false;
+    exec(db, "ROLLBACK");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -362,6 +407,12 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Conn
     if (sqlite3_open_v2(sp.string().c_str(), &impl->db, flags, nullptr) != SQLITE_OK) impl->fail(impl->db, SQLITE_CANTOPEN);
     if (sqlite3_open_v2(ap.string().c_str(), &impl->adb, flags, nullptr) != SQLITE_OK) impl->fail(impl->adb, SQLITE_CANTOPEN);
     for (sqlite3* h : {impl->db, impl->adb}) {
+        // no statement rewrites SQLite's own schema or file, or hands out an address
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+        sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        sqlite3_limit(h, SQLITE_LIMIT_LENGTH, limits::kMaxValueBytes);
+        sqlite3_progress_handler(h, limits::kProgressSteps, stopHere, impl.get());
         sqlite3_busy_timeout(h, options.busyTimeoutMs);
         sqlite3_extended_result_codes(h, 1);
         sqlite3_set_authorizer(h, authorize, impl.get());
@@ -372,14 +423,8 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Conn
     std::string attachS = "ATTACH '" + uriPath(sp) + "?mode=ro' AS schemas";
     impl->exec(impl->db, attachA.c_str());
     impl->exec(impl->adb, attachS.c_str());
+    if (!detail::upgradeCatalog(impl->db)) throw DatabaseError(16000, "database open for read-only access");
     impl->loadDictionary();
-    // Session-private tables: created in this session's memory, never on disk.
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(impl->db, "SELECT DDL FROM main.SYS__OBJECTS WHERE STORAGE = 'T'", -1, &st, nullptr);
-    std::vector<std::string> ddl;
-    while (sqlite3_step(st) == SQLITE_ROW) ddl.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    for (auto& d : ddl) impl->exec(impl->db, d.c_str());
     return impl;
 }
 
@@ -389,6 +434,7 @@ Connection ownerSession(const fs::path& folder) {
     auto impl = openHandles(folder, Connection::Options{});
     impl->user = "SYS";
     impl->userId = 0;
+    impl->createSessionTables();
     return Connection::Impl::wrap(std::move(impl));
 }
 
@@ -412,12 +458,14 @@ Connection Connection::open(const fs::path& folder, std::string_view user, std::
     std::string name = detail::upperAscii(user);
     AccessScope own(*impl, Connection::Impl::Access::Engine);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(impl->db, "SELECT USER_ID, PASSWORD_HASH FROM main.SYS__USERS WHERE USERNAME = ?1", -1, &st, nullptr);
+    sqlite3_prepare_v2(impl->db, "SELECT USER_ID, PASSWORD_HASH, ADMIN FROM main.SYS__USERS WHERE USERNAME = ?1", -1, &st, nullptr);
     sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     bool ok = false;
-    // an empty password never signs in, whatever a folder made before it was refused holds
-    if (!password.empty() && sqlite3_step(st) == SQLITE_ROW) {
+    // an empty password never signs in, whatever a folder made before it was refused holds; nor
+    // does a name the engine keeps for itself
+    if (!password.empty() && !Database::reservedUser(name) && sqlite3_step(st) == SQLITE_ROW) {
         impl->userId = sqlite3_column_int64(st, 0);
+        impl->admin = sqlite3_column_int(st, 2) != 0;
         std::string hash = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         std::string digest = loginDigest(hash, password);
         if (verifiedLogins().count(digest)) ok = true;
@@ -430,6 +478,8 @@ Connection Connection::open(const fs::path& folder, std::string_view user, std::
     if (!ok) throw DatabaseError(1017, "invalid username/password; logon denied");
     impl->user = name;
     impl->password = std::string(password);
+    // nothing a session made runs before its login has succeeded
+    impl->createSessionTables();
     return Connection(std::move(impl));
 }
 
@@ -462,14 +512,20 @@ void Connection::begin() {
 }
 void Connection::commit() {
     if (!impl_->explicitTxn) return;
+    if (impl_->transactionLost) {
+        rollback();
+        throw DatabaseError(2091, "transaction rolled back");
+    }
     impl_->exec(impl_->db, "COMMIT");
     impl_->explicitTxn = false;
 }
 void Connection::rollback() {
     if (!impl_->explicitTxn) return;
-    impl_->exec(impl_->db, "ROLLBACK");
+    impl_->transactionLost = false;
     impl_->explicitTxn = false;
+    impl_->exec(impl_->db, "ROLLBACK");
 }
+void Connection::interrupt() { impl_->interrupted.store(true, std::memory_order_relaxed); }
 bool Connection::inTransaction() const { return impl_->explicitTxn; }
 
 std::int64_t Connection::execute(std::string_view sql, const Binds& binds) {
@@ -611,6 +667,7 @@ bool Statement::step() {
     Impl& s = *impl_;
     using TK = Translation::Kind;
     if (s.state == Impl::State::Done) return false;
+    EngineCall call(*s.c);
     const Translation& tr = *s.tr;
     // a parameter never bound refuses the statement rather than reading as NULL (a block
     // refuses when it reads one: it may only write it, an OUT bind)

@@ -1,6 +1,7 @@
 #pragma once
 // An engine session on a database folder, running statements written in the suite's dialect.
 #include "platform/db/engine/Errors.h"
+#include "platform/db/engine/Limits.h"
 #include "platform/db/engine/Value.h"
 #include "platform/sys/OracleFormat.h"
 #include <cstdint>
@@ -94,6 +95,8 @@ public:
     struct Options {
         int busyTimeoutMs = 5000;           // a writer waits this long for another writer
         std::string defaultSchema;          // schema of unqualified table names ("" = ZEPTA_PEC)
+        // The time one call into the engine may take before it ends with ORA-01013 (0: no limit).
+        int statementTimeoutMs = limits::kStatementTimeoutMs;
     };
 
     // Opens a session; throws DatabaseError ORA-01017 for a wrong user or password.
@@ -118,6 +121,11 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+
+    // Ends the call into the engine that this session is running (a statement, a fetch, a
+    // block) with ORA-01013, as soon as it next looks; the transaction stays open. The one
+    // method that another thread may call while the session works (what a cancel button uses).
+    void interrupt();
 
     // A new session on the same folder with the same login (the webhook layer's second one).
     Connection openAnother() const;
@@ -157,15 +165,26 @@ private:
 
 // Database folders.
 struct Database {
+    struct CreateOptions {
+        // Password hashes at the least cost of the key derivation rather than the interactive one
+        // (about 0.3 s a login): for databases made for the demo and the tests, whose passwords
+        // are known anyway. A real database keeps the default.
+        bool cheapPasswords = false;
+    };
     // Creates an empty database folder (the dictionary, DUAL, the system user); throws when the
     // folder already holds a database.
     static void create(const std::filesystem::path& folder);
+    static void create(const std::filesystem::path& folder, const CreateOptions& options);
     // Runs a script of statements separated by ";" lines or "/" lines (DDL and seed data) as
     // the system owner, with no login. Blocks end with "END;" followed by a "/" line.
     static void runScript(const std::filesystem::path& folder, std::string_view script);
-    // Adds a user with a salted password hash, or changes its password.
+    // Adds a user with a salted password hash, or changes its password. With admin the user gets
+    // the administrator right (DDL and users), which it then keeps. The names SYS, SYSTEM and
+    // PUBLIC are the engine's: ORA-01920.
     static void setUser(const std::filesystem::path& folder, std::string_view user,
-                        std::string_view password);
+                        std::string_view password, bool admin = false);
+    // SYS, SYSTEM and PUBLIC (any case): never made, never signed in.
+    static bool reservedUser(std::string_view user);
 };
 
 } // namespace platform::db

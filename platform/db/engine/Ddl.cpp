@@ -1,8 +1,9 @@
 // DDL of the suite's dialect and the database folder: schemas file, autonomous file, users.
 #include "platform/db/engine/Session.h"
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <functional>
+#include <memory>
 #include <set>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -17,71 +18,175 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string esc(const std::string& s) {
-    std::string r;
+// A text as an SQLite string literal.
+std::string literal(const std::string& s) {
+    std::string r = "'";
     for (char c : s) { if (c == '\'') r += '\''; r += c; }
-    return r;
+    return r + "'";
 }
 
 struct Name { std::string owner, name; };
 
 // The object named at tokens i.. (OWNER.NAME or NAME in the default schema). The SYS schema
-// belongs to the engine: only the owner's scripts name objects there.
-Name objectName(const Connection::Impl& c, const Tokens& t, std::size_t& i) {
-    if (i >= t.size() || (t[i].kind != Tok::Ident && t[i].kind != Tok::QIdent)) throw DatabaseError(903, "invalid table name");
+// belongs to the engine: only the owner's scripts name objects there. A name the engine reads as
+// its own (DUAL, the dictionary views, SQLite's catalogue) is never given to an object made here.
+Name objectName(const Connection::Impl& c, const Tokens& t, std::size_t& i, bool defining = false) {
+    if (i >= t.size() || !detail::isNameTok(t[i])) throw invalidTableName();
     Name n{c.dict.defaultSchema, t[i].text};
     ++i;
     if (i + 1 < t.size() && t[i].isOp(".")) {
+        if (!detail::isNameTok(t[i + 1])) throw invalidTableName();
         n.owner = n.name;
         n.name = t[i + 1].text;
         i += 2;
     }
-    if (n.owner == "SYS" && c.user != "SYS") throw DatabaseError(1031, "insufficient privileges");
+    if (detail::upperAscii(n.owner) == "SYS" && c.user != "SYS") throw DatabaseError(1031, "insufficient privileges");
+    if (defining && detail::engineName(n.name)) throw DatabaseError(955, "name is already used by an existing object");
     return n;
 }
 
-// Text of a translated expression, for DEFAULT clauses.
-std::string sqlExpr(Connection::Impl& c, const Tokens& t, std::size_t b, std::size_t e) {
-    Tokens q{Token{Tok::Ident, "SELECT", "SELECT"}, Token{Tok::Op, "(", {}}};
-    q.insert(q.end(), t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(e));
-    q.push_back(Token{Tok::Op, ")", {}});
-    auto tr = detail::translateTokens(q, c.dict, Catalog::global());
-    auto as = tr.sql.rfind(" AS ");
-    return tr.sql.substr(7, as - 7);
+// Names of a parenthesised column list [b, e), each quoted; with ordered, ASC or DESC may follow
+// a name (an index's columns).
+std::string nameList(const Tokens& t, std::size_t b, std::size_t e, bool ordered) {
+    std::string r;
+    for (auto [ib, ie] : detail::splitTop(t, b, e, ",")) {
+        std::string dir;
+        if (ordered && ie == ib + 2 && (t[ib + 1].isWord("ASC") || t[ib + 1].isWord("DESC"))) {
+            dir = " " + t[ib + 1].text;
+            --ie;
+        }
+        if (ie != ib + 1 || !detail::isNameTok(t[ib]) || detail::isReserved(t[ib]))
+            throw DatabaseError(904, "invalid identifier");
+        r += (r.empty() ? "" : ", ") + detail::quoteIdent(t[ib].text) + dir;
+    }
+    if (r.empty()) throw DatabaseError(904, "invalid identifier");
+    return r;
 }
 
-void execOn(Connection::Impl& c, sqlite3* h, const std::string& sql) { c.exec(h, sql.c_str()); }
+// The datatypes of the dialect, as a column declares them; any other is ORA-00902.
+const std::set<std::string, std::less<>>& datatypes() {
+    static const std::set<std::string, std::less<>> d = {
+        "NUMBER", "NUMERIC", "DECIMAL", "FLOAT", "INTEGER", "INT", "SMALLINT", "REAL", "DOUBLE", "VARCHAR2", "VARCHAR",
+        "NVARCHAR2", "CHAR", "NCHAR", "DATE", "TIMESTAMP", "CLOB", "NCLOB", "BLOB", "RAW", "LONG", "LONG RAW"};
+    return d;
+}
+
+// Runs one statement of SQLite text that the engine wrote; a text that holds a second statement
+// is refused before anything of it runs.
+void runOne(Connection::Impl& c, sqlite3* h, const std::string& sql) {
+    c.pending = nullptr;
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(h, sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
+    if (rc != SQLITE_OK) c.fail(h, rc);
+    if (!st || (tail && tail[std::strspn(tail, " \t\r\n")] != '\0')) throw invalidCharacter();
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) c.fail(h, rc);
+}
+
 // The dictionary's and the sequences' own rows, which no session statement reaches.
 void upkeep(Connection::Impl& c, sqlite3* h, const std::string& sql) {
     AccessScope own(c, Connection::Impl::Access::Engine);
-    c.exec(h, sql.c_str());
+    runOne(c, h, sql);
 }
 
-// One column of CREATE TABLE or ALTER TABLE ADD at tokens [k, e): its SQLite definition and the
-// dictionary row (column number colId).
-std::pair<std::string, std::string> columnSql(Connection::Impl& c, const Tokens& t, std::size_t k, std::size_t e,
-                                              const Name& n, int colId, const std::function<bool(const std::string&)>& key) {
-    std::string col = t[k].text;
-    ++k;
-    if (k >= e) throw DatabaseError(902, "invalid datatype");
-    std::string base = t[k].text;
-    ++k;
-    if (base == "LONG" && k < e && t[k].isWord("RAW")) { base = "LONG RAW"; ++k; }
-    if (base == "DOUBLE" && k < e && t[k].isWord("PRECISION")) ++k;
+// One column as the catalog keeps it and as it is declared to SQLite.
+struct ColumnSpec {
+    std::string name;
+    std::string base;            // one of datatypes()
     int p = 0, s = 0;
     bool hasP = false;
+    bool notNull = false;
+    bool primaryKey = false, unique = false;
+    std::string defaultText;     // the DEFAULT expression in the dialect, "" for none
+
+    std::string decl() const {
+        if (base == "INTEGER" || base == "INT" || base == "SMALLINT") return "NUMBER(38)";
+        return base + (hasP ? "(" + std::to_string(p) + (s ? "," + std::to_string(s) : "") + ")" : "");
+    }
+    ColumnType::Kind kind() const {
+        if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "FLOAT" || base == "INTEGER" ||
+            base == "INT" || base == "SMALLINT")
+            return ColumnType::Kind::Number;
+        if (base.find("CHAR") != std::string::npos) return ColumnType::Kind::Text;
+        if (base == "DATE" || base == "TIMESTAMP") return ColumnType::Kind::Date;
+        return ColumnType::Kind::Unknown;
+    }
+};
+
+// The SQLite text of a DEFAULT expression in the dialect, translated as a select item is.
+std::string defaultSql(Connection::Impl& c, const Tokens& t, std::size_t b, std::size_t e) {
+    int depth = 0;
+    for (std::size_t k = b; k < e; ++k) {
+        if (t[k].isOp("(")) ++depth;
+        else if (t[k].isOp(")") && --depth < 0) break;
+        else if (t[k].isOp(",") && depth == 0) depth = -1;
+        if (depth < 0) break;
+    }
+    if (b >= e || depth != 0) throw DatabaseError(936, "missing expression");
+    Tokens q{Token{Tok::Ident, "SELECT", "SELECT"}, Token{Tok::Op, "(", {}}};
+    q.insert(q.end(), t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(e));
+    q.push_back(Token{Tok::Op, ")", {}});
+    q.push_back(Token{Tok::Ident, "FROM", "FROM"});
+    q.push_back(Token{Tok::Ident, "DUAL", "DUAL"});
+    auto tr = detail::translateTokens(q, c.dict, Catalog::global());
+    auto as = tr.sql.rfind(" AS ");
+    if (tr.kind != detail::Translation::Kind::Query || !tr.params.empty() || tr.sql.rfind("SELECT ", 0) != 0 ||
+        as == std::string::npos)
+        throw DatabaseError(936, "missing expression");
+    std::string expr = tr.sql.substr(7, as - 7);
+    // what the default calls is checked as a session's statement would be: the rows the session
+    // inserts compute it
+    AccessScope session(c, Connection::Impl::Access::Session);
+    sqlite3_stmt* st = nullptr;
+    const std::string check = "SELECT (" + expr + ")";
+    const int rc = sqlite3_prepare_v2(c.db, check.c_str(), static_cast<int>(check.size()), &st, nullptr);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) c.fail(c.db, rc);
+    return expr;
+}
+
+std::string defaultSql(Connection::Impl& c, const std::string& dialect) {
+    Tokens t = detail::tokenize(dialect);
+    return defaultSql(c, t, 0, t.size());
+}
+
+// Reads one column of CREATE TABLE or ALTER TABLE ADD at tokens [k, e).
+ColumnSpec parseColumn(const Tokens& t, std::size_t k, std::size_t e) {
+    ColumnSpec c;
+    if (!detail::isNameTok(t[k]) || detail::isReserved(t[k])) throw DatabaseError(904, "invalid identifier");
+    c.name = t[k].text;
+    ++k;
+    if (k >= e || t[k].kind != Tok::Ident) throw DatabaseError(902, "invalid datatype");
+    c.base = t[k].text;
+    ++k;
+    if (c.base == "LONG" && k < e && t[k].isWord("RAW")) { c.base = "LONG RAW"; ++k; }
+    if (c.base == "DOUBLE" && k < e && t[k].isWord("PRECISION")) ++k;
+    if (!datatypes().count(c.base)) throw DatabaseError(902, "invalid datatype");
     if (k < e && t[k].isOp("(")) {
         std::size_t m = detail::matchParen(t, k, e);
-        if (k + 1 < m && t[k + 1].kind == Tok::Number) { p = std::atoi(t[k + 1].text.c_str()); hasP = true; }
-        if (k + 3 < m && t[k + 2].isOp(",")) s = std::atoi(t[k + 3].text.c_str());
+        auto number = [&](std::size_t at) {
+            if (t[at].kind != Tok::Number || t[at].text.size() > 4 ||
+                t[at].text.find_first_not_of("0123456789") != std::string::npos)
+                throw DatabaseError(902, "invalid datatype");
+            return std::atoi(t[at].text.c_str());
+        };
+        // (p), (p, s), (n BYTE) or (n CHAR)
+        if (k + 1 >= m) throw DatabaseError(902, "invalid datatype");
+        c.p = number(k + 1);
+        c.hasP = true;
+        std::size_t j = k + 2;
+        if (j + 1 < m && t[j].isOp(",")) {
+            bool neg = t[j + 1].isOp("-");
+            c.s = number(j + 1 + neg) * (neg ? -1 : 1);
+            j += 2 + neg;
+        } else if (j < m && (t[j].isWord("BYTE") || t[j].isWord("CHAR"))) {
+            ++j;
+        }
+        if (j != m) throw DatabaseError(902, "invalid datatype");
         k = m + 1;
     }
-    std::string decl = base;
-    if (base == "VARCHAR" || base == "NVARCHAR2") decl = base;
-    if (hasP) decl += "(" + std::to_string(p) + (s ? "," + std::to_string(s) : "") + ")";
-    if (base == "INTEGER" || base == "INT" || base == "SMALLINT") decl = "NUMBER(38)";
-    std::string def = detail::quoteIdent(col) + " " + decl;
-    bool notNull = false;
     while (k < e) {
         if (t[k].isWord("DEFAULT")) {
             std::size_t d = k + 1, de = d;
@@ -94,119 +199,131 @@ std::pair<std::string, std::string> columnSql(Connection::Impl& c, const Tokens&
                                         t[de].isWord("REFERENCES")))
                     if (de > d) break;
             }
-            def += " DEFAULT (" + sqlExpr(c, t, d, de) + ")";
+            if (de == d) throw DatabaseError(936, "missing expression");
+            c.defaultText = detail::dialectText(t, d, de);
             k = de;
         } else if (t[k].isWord("NOT") && k + 1 < e && t[k + 1].isWord("NULL")) {
-            def += " NOT NULL";
-            notNull = true;
+            c.notNull = true;
             k += 2;
-        } else if (t[k].isWord("PRIMARY")) {
-            def += notNull ? " PRIMARY KEY" : " NOT NULL PRIMARY KEY";
-            notNull = true;
+        } else if (t[k].isWord("NULL")) {
+            ++k;
+        } else if (t[k].isWord("PRIMARY") && k + 1 < e && t[k + 1].isWord("KEY")) {
+            c.primaryKey = c.notNull = true;
             k += 2;
         } else if (t[k].isWord("UNIQUE")) {
-            def += " UNIQUE";
+            c.unique = true;
             ++k;
-        } else if (t[k].isWord("CONSTRAINT")) {
+        } else if (t[k].isWord("CONSTRAINT") && k + 1 < e && detail::isNameTok(t[k + 1])) {
             k += 2;
         } else if (t[k].isWord("REFERENCES") || t[k].isWord("CHECK")) {
+            // relations and checks are the module's to keep
             ++k;
             while (k < e && !t[k].isOp("(")) ++k;
             if (k < e) k = detail::matchParen(t, k, e) + 1;
-        } else ++k;
+        } else {
+            ++k;   // words that change nothing here (ENABLE, ...); none reaches SQLite
+        }
     }
-    if (key(col) && !notNull) {
-        def += " NOT NULL";
-        notNull = true;
+    return c;
+}
+
+// The SQLite definition of a column of table n: its declared type and the checks that keep the
+// dialect's type rules.
+std::string definition(Connection::Impl& c, const ColumnSpec& col, const Name& n) {
+    std::string q = detail::quoteIdent(col.name);
+    std::string def = q + " " + col.decl();
+    if (!col.defaultText.empty()) def += " DEFAULT (" + defaultSql(c, col.defaultText) + ")";
+    if (col.notNull) def += " NOT NULL";
+    if (col.primaryKey) def += " PRIMARY KEY";
+    if (col.unique) def += " UNIQUE";
+    auto constraint = [&](const std::string& message, const std::string& check) {
+        def += " CONSTRAINT " + detail::quoteIdent(message) + " CHECK (" + check + ")";
+    };
+    switch (col.kind()) {
+    case ColumnType::Kind::Number:
+        constraint("ORA-01722: invalid number", "typeof(" + q + ") IN ('integer','real','null')");
+        break;
+    case ColumnType::Kind::Date:
+        constraint("ORA-01858: a non-numeric character was found where a numeric was expected",
+                   "typeof(" + q + ") IN ('integer','real','null')");
+        break;
+    case ColumnType::Kind::Text:
+        if (col.hasP)
+            constraint("ORA-12899: value too large for column \"" + n.owner + "\".\"" + n.name + "\".\"" + col.name +
+                           "\" (maximum: " + std::to_string(col.p) + ")",
+                       "length(" + q + ") <= " + std::to_string(col.p));
+        break;
+    default: break;
     }
-    ColumnType ct;
-    {
-        // the same reading the session makes of a declared type
-        std::string u = base;
-        if (u == "NUMBER" || u == "NUMERIC" || u == "DECIMAL" || u == "FLOAT" || u == "INTEGER" || u == "INT" || u == "SMALLINT")
-            ct.kind = ColumnType::Kind::Number;
-        else if (u.find("CHAR") != std::string::npos) ct.kind = ColumnType::Kind::Text;
-        else if (u == "DATE" || u == "TIMESTAMP") ct.kind = ColumnType::Kind::Date;
-    }
-    std::string q = detail::quoteIdent(col);
-    auto constraintName = [](const std::string& m) { return detail::quoteIdent(m); };
-    if (ct.kind == ColumnType::Kind::Number)
-        def += " CONSTRAINT " + constraintName("ORA-01722: invalid number") + " CHECK (typeof(" + q + ") IN ('integer','real','null'))";
-    else if (ct.kind == ColumnType::Kind::Date)
-        def += " CONSTRAINT " + constraintName("ORA-01858: a non-numeric character was found where a numeric was expected") +
-               " CHECK (typeof(" + q + ") IN ('integer','real','null'))";
-    else if (ct.kind == ColumnType::Kind::Text && hasP)
-        def += " CONSTRAINT " +
-               constraintName("ORA-12899: value too large for column \"" + n.owner + "\".\"" + n.name + "\".\"" + col +
-                              "\" (maximum: " + std::to_string(p) + ")") +
-               " CHECK (length(" + q + ") <= " + std::to_string(p) + ")";
-    std::string dataType = base == "INTEGER" || base == "INT" || base == "SMALLINT" ? "NUMBER" : base;
-    std::string row = ("INSERT INTO main.SYS__TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, "
-                      "DATA_SCALE, NULLABLE, COLUMN_ID, DECL) VALUES ('" + esc(n.owner) + "', '" + esc(n.name) + "', '" +
-                      esc(col) + "', '" + esc(dataType) + "', " +
-                      (ct.kind == ColumnType::Kind::Text && hasP ? std::to_string(p) : (ct.kind == ColumnType::Kind::Date ? "7" : "22")) +
-                      ", " + (ct.kind == ColumnType::Kind::Number && hasP ? std::to_string(p) : "NULL") + ", " +
-                      (ct.kind == ColumnType::Kind::Number && hasP ? std::to_string(s) : "NULL") + ", '" +
-                      (notNull ? "N" : "Y") + "', " + std::to_string(colId) + ", '" + esc(decl) + "')");
-    return {def, row};
+    return def;
+}
+
+// The dictionary row of a column (column number colId).
+std::string columnRow(const ColumnSpec& col, const Name& n, int colId) {
+    const ColumnType::Kind kind = col.kind();
+    std::string dataType = col.base == "INTEGER" || col.base == "INT" || col.base == "SMALLINT" ? "NUMBER" : col.base;
+    return "INSERT INTO main.SYS__TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, "
+           "DATA_SCALE, NULLABLE, COLUMN_ID, DECL, DATA_DEFAULT) VALUES (" +
+           literal(n.owner) + ", " + literal(n.name) + ", " + literal(col.name) + ", " + literal(dataType) + ", " +
+           (kind == ColumnType::Kind::Text && col.hasP ? std::to_string(col.p) : (kind == ColumnType::Kind::Date ? "7" : "22")) +
+           ", " + (kind == ColumnType::Kind::Number && col.hasP ? std::to_string(col.p) : "NULL") + ", " +
+           (kind == ColumnType::Kind::Number && col.hasP ? std::to_string(col.s) : "NULL") + ", '" +
+           (col.notNull ? "N" : "Y") + "', " + std::to_string(colId) + ", " + literal(col.decl()) + ", " +
+           (col.defaultText.empty() ? std::string("NULL") : literal(col.defaultText)) + ")";
+}
+
+// Items of a parenthesised list [open, close], split at its top-level commas.
+detail::Ranges items(const Tokens& t, std::size_t open, std::size_t close) {
+    return detail::splitTop(t, open + 1, close, ",");
+}
+
+void refuseExisting(const Connection::Impl& c, const Name& n) {
+    if (c.dict.find(n.owner, n.name)) throw DatabaseError(955, "name is already used by an existing object");
 }
 
 void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool temporary) {
-    Name n = objectName(c, t, i);
+    Name n = objectName(c, t, i, true);
+    refuseExisting(c, n);
     if (i >= t.size() || !t[i].isOp("(")) throw DatabaseError(906, "missing left parenthesis");
     std::size_t close = detail::matchParen(t, i, t.size());
     bool autonomous = false;
     for (std::size_t k = close + 1; k < t.size(); ++k)
         if (t[k].isWord("AUTONOMOUS")) autonomous = true;
     char storage = temporary ? 'T' : (autonomous ? 'A' : 'S');
-    std::string mapped = detail::quoteIdent(detail::mappedName(n.owner, n.name));
     std::string body;
     std::vector<std::string> colRows;
     int colId = 0;
-    // items split at top-level commas
-    std::vector<std::pair<std::size_t, std::size_t>> items;
-    {
-        int depth = 0;
-        std::size_t s = i + 1;
-        for (std::size_t k = i + 1; k < close; ++k) {
-            if (t[k].isOp("(")) ++depth;
-            else if (t[k].isOp(")")) --depth;
-            else if (depth == 0 && t[k].isOp(",")) { items.push_back({s, k}); s = k + 1; }
-        }
-        items.push_back({s, close});
-    }
     auto add = [&](const std::string& s) { body += (body.empty() ? "" : ", ") + s; };
     // columns of a table-level primary key are NOT NULL, as in the suite's database
     std::set<std::string> keyColumns;
-    for (auto [b, e] : items) {
+    for (auto [b, e] : items(t, i, close)) {
         std::size_t k = b;
         if (k < e && t[k].isWord("CONSTRAINT")) k += 2;
         if (k < e && t[k].isWord("PRIMARY"))
             for (std::size_t j = k; j < e; ++j)
-                if (t[j].kind == Tok::Ident && !t[j].isWord("PRIMARY") && !t[j].isWord("KEY")) keyColumns.insert(t[j].text);
+                if (detail::isNameTok(t[j]) && !t[j].isWord("PRIMARY") && !t[j].isWord("KEY")) keyColumns.insert(t[j].text);
     }
-    for (auto [b, e] : items) {
+    for (auto [b, e] : items(t, i, close)) {
         std::size_t k = b;
         if (k < e && t[k].isWord("CONSTRAINT")) k += 2;
-        if (k >= e) continue;
-        if (t[k].isWord("PRIMARY") || t[k].isWord("UNIQUE")) {
-            std::size_t o = k;
-            while (o < e && !t[o].isOp("(")) ++o;
-            std::size_t m = detail::matchParen(t, o, e);
-            add(std::string(t[k].isWord("PRIMARY") ? "PRIMARY KEY" : "UNIQUE") + " (" + detail::dialectText(t, o + 1, m) + ")");
+        if (k >= e) throw DatabaseError(904, "invalid identifier");
+        if ((t[k].isWord("PRIMARY") && k + 1 < e && t[k + 1].isWord("KEY")) || t[k].isWord("UNIQUE")) {
+            std::size_t o = k + (t[k].isWord("PRIMARY") ? 2 : 1);
+            if (o >= e || !t[o].isOp("(") || detail::matchParen(t, o, e) + 1 != e) throw DatabaseError(906, "missing left parenthesis");
+            add(std::string(t[k].isWord("PRIMARY") ? "PRIMARY KEY" : "UNIQUE") + " (" + nameList(t, o + 1, e - 1, false) + ")");
             continue;
         }
         if (t[k].isWord("FOREIGN") || t[k].isWord("CHECK")) continue;   // relations are the module's to keep
-        ++colId;
-        auto [def, row] = columnSql(c, t, k, e, n, colId, [&](const std::string& name) { return keyColumns.count(name) > 0; });
-        add(def);
-        colRows.push_back(row);
+        ColumnSpec col = parseColumn(t, k, e);
+        if (keyColumns.count(col.name)) col.notNull = true;
+        add(definition(c, col, n));
+        colRows.push_back(columnRow(col, n, ++colId));
     }
-    std::string create = std::string(temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ") + mapped + " (" + body + ")";
-    sqlite3* h = autonomous ? c.adb : c.db;
-    execOn(c, h, create);
-    upkeep(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE, DDL) VALUES ('" + esc(n.owner) +
-                        "', '" + esc(n.name) + "', 'T', '" + std::string(1, storage) + "', '" + esc(create) + "')");
+    std::string create = std::string(temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ") +
+                         detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " (" + body + ")";
+    runOne(c, autonomous ? c.adb : c.db, create);
+    upkeep(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE) VALUES (" + literal(n.owner) +
+                        ", " + literal(n.name) + ", 'T', '" + std::string(1, storage) + "')");
     for (auto& r : colRows) upkeep(c, c.db, r);
 }
 
@@ -217,50 +334,44 @@ void alterTable(Connection::Impl& c, const Tokens& t, std::size_t i) {
     if (!o || o->type != 'T') throw DatabaseError(942, "table or view does not exist");
     if (i >= t.size() || !t[i].isWord("ADD")) throw DatabaseError(1735, "invalid ALTER TABLE option");
     ++i;
-    std::vector<std::pair<std::size_t, std::size_t>> items;
+    detail::Ranges list;
     if (i < t.size() && t[i].isOp("(")) {
         std::size_t m = detail::matchParen(t, i, t.size());
-        int depth = 0;
-        std::size_t s = i + 1;
-        for (std::size_t k = i + 1; k < m; ++k) {
-            if (t[k].isOp("(")) ++depth;
-            else if (t[k].isOp(")")) --depth;
-            else if (depth == 0 && t[k].isOp(",")) { items.push_back({s, k}); s = k + 1; }
-        }
-        items.push_back({s, m});
+        if (m + 1 != t.size()) throw notProperlyEnded();
+        list = items(t, i, m);
     } else {
-        std::size_t e = t.size();
-        while (e > i && t[e - 1].isOp(";")) --e;
-        items.push_back({i, e});
+        list.push_back({i, t.size()});
     }
     int colId = static_cast<int>(o->columns.size());
     std::string mapped = detail::quoteIdent(detail::mappedName(n.owner, n.name));
     char storage = o->storage;
-    for (auto [b, e] : items) {
-        auto [def, row] = columnSql(c, t, b, e, n, ++colId, [](const std::string&) { return false; });
-        execOn(c, storage == 'A' ? c.adb : c.db, "ALTER TABLE " + mapped + " ADD COLUMN " + def);
-        upkeep(c, c.db, row);
-        if (storage == 'T')   // the session-private table is created again from its text in each session
-            upkeep(c, c.db, "UPDATE main.SYS__OBJECTS SET DDL = substr(DDL, 1, length(DDL) - 1) || ', ' || '" + esc(def) +
-                                ")' WHERE OWNER = '" + esc(n.owner) + "' AND OBJECT_NAME = '" + esc(n.name) + "'");
+    for (auto [b, e] : list) {
+        if (b >= e) throw DatabaseError(904, "invalid identifier");
+        ColumnSpec col = parseColumn(t, b, e);
+        if (col.primaryKey || col.unique) throw DatabaseError(1735, "invalid ALTER TABLE option");
+        runOne(c, storage == 'A' ? c.adb : c.db, "ALTER TABLE " + mapped + " ADD COLUMN " + definition(c, col, n));
+        upkeep(c, c.db, columnRow(col, n, ++colId));
     }
 }
 
-void createView(Connection::Impl& c, const Tokens& t, std::size_t i) {
-    Name n = objectName(c, t, i);
+void createView(Connection::Impl& c, const Tokens& t, std::size_t i, bool orReplace) {
+    Name n = objectName(c, t, i, true);
+    if (const detail::ObjectDef* o = c.dict.find(n.owner, n.name); o && (o->type != 'V' || !orReplace))
+        throw DatabaseError(955, "name is already used by an existing object");
     std::string cols;
     if (i < t.size() && t[i].isOp("(")) {
         std::size_t m = detail::matchParen(t, i, t.size());
-        cols = "(" + detail::dialectText(t, i + 1, m) + ")";
+        cols = " (" + nameList(t, i + 1, m, false) + ")";
         i = m + 1;
     }
     if (i >= t.size() || !t[i].isWord("AS")) throw DatabaseError(905, "missing keyword");
     Tokens q(t.begin() + static_cast<long>(i + 1), t.end());
-    while (!q.empty() && q.back().isOp(";")) q.pop_back();
     auto tr = detail::translateTokens(q, c.dict, Catalog::global());
+    if (tr.kind != detail::Translation::Kind::Query) throw DatabaseError(928, "missing SELECT keyword");
+    if (!tr.params.empty()) throw DatabaseError(1027, "bind variables not allowed for data definition operations");
     std::string mapped = detail::quoteIdent(detail::mappedName(n.owner, n.name));
-    execOn(c, c.db, "DROP VIEW IF EXISTS " + mapped);
-    execOn(c, c.db, "CREATE VIEW " + mapped + cols + " AS " + tr.sql);
+    runOne(c, c.db, "DROP VIEW IF EXISTS " + mapped);
+    runOne(c, c.db, "CREATE VIEW " + mapped + cols + " AS " + tr.sql);
     // the view's columns, with the declared types of the columns they come from; read as the
     // session reads, so that a view over what the session may not read is not kept
     sqlite3_stmt* st = nullptr;
@@ -278,25 +389,26 @@ void createView(Connection::Impl& c, const Tokens& t, std::size_t i) {
             }
         }
     }
-    upkeep(c, c.db, "DELETE FROM main.SYS__OBJECTS WHERE OWNER = '" + esc(n.owner) + "' AND OBJECT_NAME = '" + esc(n.name) + "'");
-    upkeep(c, c.db, "DELETE FROM main.SYS__TAB_COLUMNS WHERE OWNER = '" + esc(n.owner) + "' AND TABLE_NAME = '" + esc(n.name) + "'");
-    upkeep(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE, DDL) VALUES ('" + esc(n.owner) +
-                        "', '" + esc(n.name) + "', 'V', 'S', NULL)");
+    upkeep(c, c.db, "DELETE FROM main.SYS__OBJECTS WHERE OWNER = " + literal(n.owner) + " AND OBJECT_NAME = " + literal(n.name));
+    upkeep(c, c.db, "DELETE FROM main.SYS__TAB_COLUMNS WHERE OWNER = " + literal(n.owner) + " AND TABLE_NAME = " + literal(n.name));
+    upkeep(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE) VALUES (" + literal(n.owner) +
+                        ", " + literal(n.name) + ", 'V', 'S')");
     std::vector<std::string> rows;
     for (int k = 0; k < sqlite3_column_count(st); ++k) {
         const char* d = sqlite3_column_decltype(st, k);
         std::string decl = d ? d : "";
         std::string base = decl.substr(0, decl.find('('));
-        rows.push_back("INSERT INTO main.SYS__TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, NULLABLE, COLUMN_ID, DECL) VALUES ('" +
-                       esc(n.owner) + "', '" + esc(n.name) + "', '" + esc(sqlite3_column_name(st, k)) + "', '" + esc(base) +
-                       "', 'Y', " + std::to_string(k + 1) + ", '" + esc(decl) + "')");
+        rows.push_back("INSERT INTO main.SYS__TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, NULLABLE, COLUMN_ID, DECL) VALUES (" +
+                       literal(n.owner) + ", " + literal(n.name) + ", " + literal(sqlite3_column_name(st, k)) + ", " + literal(base) +
+                       ", 'Y', " + std::to_string(k + 1) + ", " + literal(decl) + ")");
     }
     sqlite3_finalize(st);
     for (auto& r : rows) upkeep(c, c.db, r);
 }
 
 void createSequence(Connection::Impl& c, const Tokens& t, std::size_t i) {
-    Name n = objectName(c, t, i);
+    Name n = objectName(c, t, i, true);
+    refuseExisting(c, n);
     long long start = 1, inc = 1;
     for (std::size_t k = i; k < t.size(); ++k) {
         auto num = [&](std::size_t at) {
@@ -309,46 +421,128 @@ void createSequence(Connection::Impl& c, const Tokens& t, std::size_t i) {
         if (t[k].isWord("INCREMENT") && k + 2 < t.size() && t[k + 1].isWord("BY")) inc = num(k + 2);
     }
     std::string full = n.owner + "." + n.name;
-    upkeep(c, c.adb, "INSERT OR REPLACE INTO SYS__SEQUENCES (NAME, LAST_VALUE, INCREMENT_BY) VALUES ('" + esc(full) + "', " +
+    upkeep(c, c.adb, "DELETE FROM SYS__SEQUENCES WHERE NAME = " + literal(full));
+    upkeep(c, c.adb, "INSERT INTO SYS__SEQUENCES (NAME, LAST_VALUE, INCREMENT_BY) VALUES (" + literal(full) + ", " +
                          std::to_string(start - inc) + ", " + std::to_string(inc) + ")");
-    upkeep(c, c.db, "INSERT OR REPLACE INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE, DDL) VALUES ('" +
-                        esc(n.owner) + "', '" + esc(n.name) + "', 'S', 'A', NULL)");
+    upkeep(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE) VALUES (" + literal(n.owner) +
+                        ", " + literal(n.name) + ", 'S', 'A')");
 }
 
 void createIndex(Connection::Impl& c, const Tokens& t, std::size_t i, bool unique) {
-    Name n = objectName(c, t, i);
+    Name n = objectName(c, t, i, true);
     if (i >= t.size() || !t[i].isWord("ON")) throw DatabaseError(969, "missing ON keyword");
     ++i;
     Name tab = objectName(c, t, i);
+    if (i >= t.size() || !t[i].isOp("(")) throw DatabaseError(906, "missing left parenthesis");
     std::size_t m = detail::matchParen(t, i, t.size());
+    if (m + 1 != t.size()) throw notProperlyEnded();
     const detail::ObjectDef* o = c.dict.find(tab.owner, tab.name);
-    if (!o) throw DatabaseError(942, "table or view does not exist");
+    if (!o || o->type != 'T') throw DatabaseError(942, "table or view does not exist");
     sqlite3* h = o->storage == 'A' ? c.adb : c.db;
-    execOn(c, h, std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+    runOne(c, h, std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
                      detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " ON " +
-                     detail::quoteIdent(detail::mappedName(tab.owner, tab.name)) + " (" + detail::dialectText(t, i + 1, m) + ")");
+                     detail::quoteIdent(detail::mappedName(tab.owner, tab.name)) + " (" + nameList(t, i + 1, m, true) + ")");
 }
 
+// Whether an index of this mapped name is in the file of handle h.
+bool hasIndex(Connection::Impl& c, sqlite3* h, const std::string& mapped) {
+    AccessScope own(c, Connection::Impl::Access::Engine);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT 1 FROM main.sqlite_master WHERE type = 'index' AND name = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, mapped.c_str(), -1, SQLITE_TRANSIENT);
+    bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
+// DROP TABLE | VIEW | SEQUENCE | INDEX name: an object of another kind than the one named is
+// not there for the statement, and nothing is dropped.
 void drop(Connection::Impl& c, const Tokens& t, std::size_t i) {
+    if (i >= t.size()) throw DatabaseError(950, "invalid DROP option");
     std::string kind = t[i].text;
     ++i;
     Name n = objectName(c, t, i);
-    const detail::ObjectDef* o = c.dict.find(n.owner, n.name);
-    if (!o) throw DatabaseError(kind == "SEQUENCE" ? 2289 : 942, kind == "SEQUENCE" ? "sequence does not exist" : "table or view does not exist");
     std::string mapped = detail::quoteIdent(detail::mappedName(n.owner, n.name));
-    if (o->type == 'S') upkeep(c, c.adb, "DELETE FROM SYS__SEQUENCES WHERE NAME = '" + esc(n.owner + "." + n.name) + "'");
-    else if (o->type == 'V') execOn(c, c.db, "DROP VIEW " + mapped);
-    else execOn(c, o->storage == 'A' ? c.adb : c.db, "DROP TABLE " + mapped);
-    upkeep(c, c.db, "DELETE FROM main.SYS__OBJECTS WHERE OWNER = '" + esc(n.owner) + "' AND OBJECT_NAME = '" + esc(n.name) + "'");
-    upkeep(c, c.db, "DELETE FROM main.SYS__TAB_COLUMNS WHERE OWNER = '" + esc(n.owner) + "' AND TABLE_NAME = '" + esc(n.name) + "'");
+    if (kind == "INDEX") {
+        sqlite3* h = hasIndex(c, c.db, detail::mappedName(n.owner, n.name)) ? c.db
+                     : hasIndex(c, c.adb, detail::mappedName(n.owner, n.name)) ? c.adb : nullptr;
+        if (!h) throw DatabaseError(1418, "specified index does not exist");
+        runOne(c, h, "DROP INDEX " + mapped);
+        return;
+    }
+    const detail::ObjectDef* o = c.dict.find(n.owner, n.name);
+    if (kind == "SEQUENCE") {
+        if (!o || o->type != 'S') throw DatabaseError(2289, "sequence does not exist");
+        upkeep(c, c.adb, "DELETE FROM SYS__SEQUENCES WHERE NAME = " + literal(n.owner + "." + n.name));
+    } else if (kind == "TABLE" || kind == "VIEW") {
+        if (!o || o->type != kind[0]) throw DatabaseError(942, "table or view does not exist");
+        if (o->type == 'V') runOne(c, c.db, "DROP VIEW " + mapped);
+        else runOne(c, o->storage == 'A' ? c.adb : c.db, "DROP TABLE " + mapped);
+    } else {
+        throw DatabaseError(4043, "object " + n.name + " does not exist");
+    }
+    upkeep(c, c.db, "DELETE FROM main.SYS__OBJECTS WHERE OWNER = " + literal(n.owner) + " AND OBJECT_NAME = " + literal(n.name));
+    upkeep(c, c.db, "DELETE FROM main.SYS__TAB_COLUMNS WHERE OWNER = " + literal(n.owner) + " AND TABLE_NAME = " + literal(n.name));
 }
 
 } // namespace
 
+// The session-private tables, made in this session's memory from the catalog's columns.
+void Connection::Impl::createSessionTables() {
+    struct Col { std::string owner, table; ColumnSpec spec; };
+    std::vector<Col> cols;
+    {
+        AccessScope own(*this, Access::Engine);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT c.OWNER, c.TABLE_NAME, c.COLUMN_NAME, c.DECL, c.NULLABLE, c.DATA_DEFAULT"
+                               " FROM main.SYS__OBJECTS o JOIN main.SYS__TAB_COLUMNS c ON c.OWNER = o.OWNER AND c.TABLE_NAME = o.OBJECT_NAME"
+                               " WHERE o.STORAGE = 'T' ORDER BY c.OWNER, c.TABLE_NAME, c.COLUMN_ID",
+                               -1, &st, nullptr) != SQLITE_OK)
+            fail(db, SQLITE_ERROR);
+        auto text = [&](int k) {
+            const unsigned char* p = sqlite3_column_text(st, k);
+            return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
+        };
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            Col c{text(0), text(1), {}};
+            c.spec.name = text(2);
+            std::string decl = text(3);
+            c.spec.base = decl.substr(0, decl.find('('));
+            if (auto o = decl.find('('); o != std::string::npos) {
+                c.spec.hasP = true;
+                c.spec.p = std::atoi(decl.c_str() + o + 1);
+                if (auto k = decl.find(',', o); k != std::string::npos) c.spec.s = std::atoi(decl.c_str() + k + 1);
+            }
+            if (c.spec.decl() != decl || !datatypes().count(c.spec.base)) {
+                sqlite3_finalize(st);
+                throw DatabaseError(600, "internal error code, arguments: [column " + c.owner + "." + c.table + "." + c.spec.name + "]");
+            }
+            c.spec.notNull = text(4) == "N";
+            c.spec.defaultText = text(5);
+            cols.push_back(std::move(c));
+        }
+        sqlite3_finalize(st);
+    }
+    AccessScope ddl(*this, Access::Ddl);
+    for (std::size_t i = 0; i < cols.size();) {
+        std::size_t j = i;
+        Name n{cols[i].owner, cols[i].table};
+        std::string body;
+        for (; j < cols.size() && cols[j].owner == n.owner && cols[j].table == n.name; ++j)
+            body += (body.empty() ? "" : ", ") + definition(*this, cols[j].spec, n);
+        runOne(*this, db, "CREATE TEMP TABLE " + detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " (" + body + ")");
+        i = j;
+    }
+}
+
 void Connection::Impl::runDdl(const Tokens& t) {
+    // the schema and the users are an administrator's, or the owner's scripts'
+    if (user != "SYS" && !admin) throw DatabaseError(1031, "insufficient privileges");
+    for (const Token& k : t)
+        if (k.isOp(";")) throw invalidCharacter();   // one statement at a time
     AccessScope ddl(*this, Access::Ddl);
     std::size_t i = 1;
-    if (t[0].isWord("COMMENT") || t[0].isWord("GRANT")) return;
     if (t[0].isWord("ALTER") && t.size() > 1 && t[1].isWord("TABLE")) {
         alterTable(*this, t, 2);
         loadDictionary();
@@ -359,7 +553,8 @@ void Connection::Impl::runDdl(const Tokens& t) {
         Name n = objectName(*this, t, k);
         const detail::ObjectDef* o = dict.find(n.owner, n.name);
         if (!o || o->type != 'T') throw DatabaseError(942, "table or view does not exist");
-        execOn(*this, o->storage == 'A' ? adb : db, "DELETE FROM " + detail::quoteIdent(detail::mappedName(n.owner, n.name)));
+        if (k != t.size()) throw notProperlyEnded();
+        runOne(*this, o->storage == 'A' ? adb : db, "DELETE FROM " + detail::quoteIdent(detail::mappedName(n.owner, n.name)));
         return;
     }
     if (t[0].isWord("DROP")) {
@@ -368,7 +563,8 @@ void Connection::Impl::runDdl(const Tokens& t) {
         return;
     }
     if (!t[0].isWord("CREATE")) throw DatabaseError(900, "invalid SQL statement");
-    if (i + 1 < t.size() && t[i].isWord("OR") && t[i + 1].isWord("REPLACE")) i += 2;
+    bool orReplace = false;
+    if (i + 1 < t.size() && t[i].isWord("OR") && t[i + 1].isWord("REPLACE")) { orReplace = true; i += 2; }
     bool temporary = false, unique = false;
     if (i + 1 < t.size() && t[i].isWord("GLOBAL") && t[i + 1].isWord("TEMPORARY")) { temporary = true; i += 2; }
     if (i < t.size() && t[i].isWord("FORCE")) ++i;
@@ -376,16 +572,15 @@ void Connection::Impl::runDdl(const Tokens& t) {
     if (i >= t.size()) throw DatabaseError(901, "invalid CREATE command");
     const std::string& what = t[i].text;
     if (what == "USER") {
-        // CREATE USER name IDENTIFIED BY password: the owner's scripts only (the demo data set)
-        if (user != "SYS") throw DatabaseError(1031, "insufficient privileges");
-        if (i + 4 >= t.size() || !t[i + 2].isWord("IDENTIFIED") || !t[i + 3].isWord("BY"))
+        // CREATE USER name IDENTIFIED BY password
+        if (i + 5 != t.size() || !detail::isNameTok(t[i + 1]) || !t[i + 2].isWord("IDENTIFIED") || !t[i + 3].isWord("BY"))
             throw DatabaseError(922, "missing or invalid option");
         const Token& pw = t[i + 4];
         Database::setUser(folder, t[i + 1].text, pw.kind == Tok::Ident ? pw.raw : pw.text);
         return;
     }
     if (what == "TABLE") createTable(*this, t, i + 1, temporary);
-    else if (what == "VIEW") createView(*this, t, i + 1);
+    else if (what == "VIEW") createView(*this, t, i + 1, orReplace);
     else if (what == "SEQUENCE") createSequence(*this, t, i + 1);
     else if (what == "INDEX") createIndex(*this, t, i + 1, unique);
     else throw DatabaseError(901, "invalid CREATE command");
@@ -427,7 +622,63 @@ struct Handle {
 
 } // namespace
 
-void Database::create(const fs::path& folder) {
+namespace detail {
+
+bool upgradeCatalog(sqlite3* h) {
+    auto has = [&](const char* table, const char* column) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, column, -1, SQLITE_STATIC);
+        bool found = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        return found;
+    };
+    std::string work;
+    if (!has("SYS__USERS", "ADMIN")) work += "ALTER TABLE SYS__USERS ADD COLUMN ADMIN INTEGER NOT NULL DEFAULT 0;";
+    if (!has("SYS__TAB_COLUMNS", "DATA_DEFAULT")) work += "ALTER TABLE SYS__TAB_COLUMNS ADD COLUMN DATA_DEFAULT TEXT;";
+    // the texts a session-private table was once made from are not run any more: it is made from its columns
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT 1 FROM SYS__OBJECTS WHERE DDL IS NOT NULL", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) work += "UPDATE SYS__OBJECTS SET DDL = NULL;";
+    sqlite3_finalize(st);
+    if (work.empty()) return true;
+    return sqlite3_exec(h, ("BEGIN IMMEDIATE;" + work + "COMMIT;").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ||
+           (sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr), false);
+}
+
+} // namespace detail
+
+namespace {
+
+// The cost of the key derivation that a folder's password hashes are made with.
+struct HashCost {
+    unsigned long long ops;
+    std::size_t memory;
+};
+HashCost hashCost(sqlite3* h) {
+    HashCost interactive{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT VALUE FROM SYS__SETTINGS WHERE NAME = 'PASSWORD_COST'", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return interactive;   // a folder made before the setting was there
+    }
+    bool cheap = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0) &&
+                 std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "MIN") == 0;
+    sqlite3_finalize(st);
+    return cheap ? HashCost{crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN} : interactive;
+}
+
+} // namespace
+
+bool Database::reservedUser(std::string_view user) {
+    const std::string u = detail::upperAscii(user);
+    return u == "SYS" || u == "SYSTEM" || u == "PUBLIC";
+}
+
+void Database::create(const fs::path& folder) { create(folder, CreateOptions{}); }
+
+void Database::create(const fs::path& folder, const CreateOptions& options) {
     if (!fs::exists(folder)) {
         if (folder.has_parent_path()) fs::create_directories(folder.parent_path());
         // the folder is its owner's alone, from the start
@@ -445,15 +696,18 @@ void Database::create(const fs::path& folder) {
             "CREATE TABLE SYS__OBJECTS (OWNER TEXT NOT NULL, OBJECT_NAME TEXT NOT NULL, OBJECT_TYPE TEXT NOT NULL,"
             " STORAGE TEXT NOT NULL, DDL TEXT, PRIMARY KEY (OWNER, OBJECT_NAME));"
             "CREATE TABLE SYS__TAB_COLUMNS (OWNER TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT, DATA_TYPE TEXT,"
-            " DATA_LENGTH INTEGER, DATA_PRECISION INTEGER, DATA_SCALE INTEGER, NULLABLE TEXT, COLUMN_ID INTEGER, DECL TEXT);"
+            " DATA_LENGTH INTEGER, DATA_PRECISION INTEGER, DATA_SCALE INTEGER, NULLABLE TEXT, COLUMN_ID INTEGER, DECL TEXT,"
+            " DATA_DEFAULT TEXT);"
             "CREATE TABLE SYS__USERS (USER_ID INTEGER PRIMARY KEY, USERNAME TEXT NOT NULL UNIQUE, PASSWORD_HASH TEXT NOT NULL,"
-            " CREATED REAL);"
+            " CREATED DATE, ADMIN INTEGER NOT NULL DEFAULT 0);"
+            "CREATE TABLE SYS__SETTINGS (NAME TEXT PRIMARY KEY, VALUE TEXT);"
             "CREATE TABLE DUAL (DUMMY VARCHAR2(1));"
             "INSERT INTO DUAL VALUES ('X');"
             "CREATE VIEW ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM SYS__USERS;"
             "CREATE VIEW ALL_TAB_COLUMNS AS SELECT OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION,"
             " DATA_SCALE, NULLABLE, COLUMN_ID FROM SYS__TAB_COLUMNS;"
             "COMMIT;");
+        if (options.cheapPasswords) run(s.h, "INSERT INTO SYS__SETTINGS (NAME, VALUE) VALUES ('PASSWORD_COST', 'MIN')");
     }
     {
         Handle a(folder / "autonomous.db");
@@ -490,23 +744,27 @@ void Database::runScript(const fs::path& folder, std::string_view script) {
     }
 }
 
-void Database::setUser(const fs::path& folder, std::string_view user, std::string_view password) {
+void Database::setUser(const fs::path& folder, std::string_view user, std::string_view password, bool admin) {
+    std::string name = detail::upperAscii(user);
+    if (reservedUser(name)) throw DatabaseError(1920, "user name '" + name + "' conflicts with another user or role name");
+    if (name.empty()) throw DatabaseError(1935, "missing user or role name");
     if (password.empty()) throw DatabaseError(988, "missing or invalid password(s)");
     if (sodium_init() < 0) throw DatabaseError(600, "internal error code, arguments: [sodium_init]");
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw DatabaseError(4030, "out of process memory");
     Handle s(folder / "schemas.db");
+    if (!detail::upgradeCatalog(s.h)) throw DatabaseError(16000, "database open for read-only access");
+    const HashCost cost = hashCost(s.h);
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(), cost.ops, cost.memory) != 0)
+        throw DatabaseError(4030, "out of process memory");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(s.h,
-                       "INSERT INTO SYS__USERS (USER_ID, USERNAME, PASSWORD_HASH, CREATED) VALUES ("
-                       "(SELECT COALESCE(MAX(USER_ID), 100) + 1 FROM SYS__USERS), ?1, ?2, julianday('now', 'localtime') - 2415018.5)"
-                       " ON CONFLICT (USERNAME) DO UPDATE SET PASSWORD_HASH = excluded.PASSWORD_HASH",
+                       "INSERT INTO SYS__USERS (USER_ID, USERNAME, PASSWORD_HASH, CREATED, ADMIN) VALUES ("
+                       "(SELECT COALESCE(MAX(USER_ID), 100) + 1 FROM SYS__USERS), ?1, ?2, julianday('now', 'localtime') - 2415018.5, ?3)"
+                       " ON CONFLICT (USERNAME) DO UPDATE SET PASSWORD_HASH = excluded.PASSWORD_HASH, ADMIN = MAX(ADMIN, excluded.ADMIN)",
                        -1, &st, nullptr);
-    std::string name = detail::upperAscii(user);
     sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, hash, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 3, admin ? 1 : 0);
     int rc = sqlite3_step(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) throw DatabaseError(600, "internal error code, arguments: [" + std::string(sqlite3_errmsg(s.h)) + "]");

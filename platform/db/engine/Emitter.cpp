@@ -240,12 +240,16 @@ struct Emitter {
         }
         if (parts.size() >= 2 && parts[0]->kind == Tok::Ident && isSchema(parts[0]->text) && parts[1]->kind != Tok::Op) {
             std::string obj = partText(parts[1]);
-            std::string mapped = obj == "DUAL" ? "DUAL" : quoteIdent(mappedName(parts[0]->text, obj));
+            const bool sys = parts[0]->text == "SYS";
+            // of the engine's own schema a session sees the dictionary views and DUAL only
+            if (sys && obj != "DUAL" && obj != "ALL_USERS" && obj != "ALL_TAB_COLUMNS")
+                throw DatabaseError(942, "table or view does not exist");
+            std::string mapped = obj == "DUAL" || sys ? obj : quoteIdent(mappedName(parts[0]->text, obj));
             std::string s = mapped;
             for (std::size_t k = 2; k < parts.size(); ++k)
                 s += "." + (parts[k]->kind == Tok::Op ? std::string("*") : qname(*parts[k]));
             put(s);
-            if (first.mark == 2 && obj != "DUAL") put(qname(*parts[1]));
+            if (first.mark == 2 && obj != "DUAL" && !sys) put(qname(*parts[1]));
             return j;
         }
         if (parts.size() == 1 && first.kind == Tok::Ident) {

@@ -22,6 +22,7 @@ DatabaseError blockTooDeep() { return DatabaseError(6550, "PLS-00123: program to
 DatabaseError notAllVariablesBound(const std::string& name) {
     return DatabaseError(1008, "not all variables bound (" + name + ")");
 }
+DatabaseError cancelled() { return DatabaseError(1013, "user requested cancel of current operation"); }
 DatabaseError dateOutOfRange() { return DatabaseError(1841, "(full) year must be between 1 and 9999"); }
 
 } // namespace platform::db

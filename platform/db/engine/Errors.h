@@ -32,5 +32,6 @@ DatabaseError nestedTooDeeply();                           // ORA-00935, express
 DatabaseError blockTooDeep();                              // ORA-06550, nested blocks and statements
 DatabaseError notAllVariablesBound(const std::string& name);   // ORA-01008
 DatabaseError dateOutOfRange();                            // ORA-01841
+DatabaseError cancelled();                                 // ORA-01013, time limit or interrupt
 
 } // namespace platform::db

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,8 +80,20 @@ std::int64_t wholeOf(S* s, sqlite3_value* v) {
     return wholeNumber(numberOf(s, v));
 }
 
+// A text result longer than the dialect's texts is the statement's error.
+constexpr std::size_t kMaxTextBytes = limits::kMaxTextChars * 4;   // a character takes 4 bytes at most
+void resultTooLong(sqlite3_context* c) {
+    sqlite3_result_error(c, "ORA-01489: result of string concatenation is too long", -1);
+}
+std::size_t charCount(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char ch : s) if ((ch & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 void resultText(sqlite3_context* c, std::string_view t) {
     if (t.empty()) sqlite3_result_null(c);
+    else if (t.size() > limits::kMaxTextChars && charCount(t) > limits::kMaxTextChars) resultTooLong(c);
     else sqlite3_result_text64(c, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
@@ -204,7 +217,10 @@ void fPkgVar(sqlite3_context* c, int, sqlite3_value** a) {
 void fConcat(sqlite3_context* c, int n, sqlite3_value** a) {
     guarded(c, [&] {
         std::string r;
-        for (int i = 0; i < n; ++i) r += textOf(sess(c), a[i]);
+        for (int i = 0; i < n; ++i) {
+            r += textOf(sess(c), a[i]);
+            if (r.size() > kMaxTextBytes) { resultTooLong(c); return; }
+        }
         resultText(c, r);
     });
 }
@@ -218,11 +234,6 @@ void fDateText(sqlite3_context* c, int, sqlite3_value** a) {
     });
 }
 
-std::size_t charCount(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char ch : s) if ((ch & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 // The conversion and checks of a value written to a column.
 void fCol(sqlite3_context* c, int, sqlite3_value** a) {
@@ -712,6 +723,7 @@ void fReplace(sqlite3_context* c, int n, sqlite3_value** a) {
         for (std::size_t i = 0; i < s.size();) {
             if (s.compare(i, from.size(), from) == 0) { r += to; i += from.size(); }
             else r += s[i++];
+            if (r.size() > kMaxTextBytes) { resultTooLong(c); return; }
         }
         resultText(c, r);
     });
@@ -915,6 +927,8 @@ struct ListAgg {
     bool distinct = false;
     std::vector<std::pair<std::vector<Value>, std::string>> rows;
     std::vector<bool> desc;
+    std::size_t bytes = 0;     // of the values kept
+    bool tooLong = false;      // more than a text holds, whatever the order: no more rows kept
 };
 
 int cmpValue(const Value& x, const Value& y) {
@@ -933,16 +947,27 @@ void listStep(sqlite3_context* c, int n, sqlite3_value** a) {
         (*pp)->distinct = rawText(a[n - 1]) == "DISTINCT";
         for (int i = 3; i + 1 < n; i += 2) (*pp)->desc.push_back(rawText(a[i]) == "D");
     }
-    if (isNull(a[0])) return;
+    if (isNull(a[0]) || (*pp)->tooLong) return;
     std::vector<Value> keys;
     for (int i = 2; i + 1 < n; i += 2) keys.push_back(toValue(a[i]));
     (*pp)->rows.push_back({std::move(keys), textOf(sess(c), a[0])});
+    (*pp)->bytes += (*pp)->rows.back().second.size();
+    if (!(*pp)->distinct && (*pp)->bytes > kMaxTextBytes) {
+        (*pp)->tooLong = true;
+        (*pp)->rows.clear();
+    }
 }
 
 void listFinal(sqlite3_context* c) {
     auto** pp = static_cast<ListAgg**>(sqlite3_aggregate_context(c, 0));
     if (!pp || !*pp) { sqlite3_result_null(c); return; }
     ListAgg* g = *pp;
+    if (g->tooLong) {
+        delete g;
+        *pp = nullptr;
+        resultTooLong(c);
+        return;
+    }
     std::stable_sort(g->rows.begin(), g->rows.end(), [&](auto& x, auto& y) {
         for (std::size_t i = 0; i < x.first.size(); ++i) {
             int r = cmpValue(x.first[i], y.first[i]);
@@ -961,6 +986,7 @@ void listFinal(sqlite3_context* c) {
         if (!first) out += g->sep;
         out += r.second;
         first = false;
+        if (out.size() > kMaxTextBytes) break;   // too long already: refused below
     }
     delete g;
     *pp = nullptr;
@@ -1007,9 +1033,12 @@ void bindValue(sqlite3_stmt* st, int i, const Value& v) {
     }
 }
 
-void registerFunctions(sqlite3* h, Connection::Impl* s) {
-    struct F { const char* name; int n; void (*f)(sqlite3_context*, int, sqlite3_value**); bool det; };
-    static const F fs[] = {
+namespace {
+
+// The dialect's functions, registered on every handle of a session.
+struct F { const char* name; int n; void (*f)(sqlite3_context*, int, sqlite3_value**); bool det; };
+const std::vector<F>& dialectTable() {
+    static const std::vector<F> fs = {
         {"ZSYSDATE", 0, fSysdate, false}, {"ZUSER", 0, fUser, false}, {"ZUID", 0, fUid, false},
         {"ZNEXTVAL", 1, fNextval, false}, {"ZCURRVAL", 1, fCurrval, false}, {"ZCALL", -1, fCall, false},
         {"ZPKGVAR", 1, fPkgVar, false}, {"ZCONCAT", -1, fConcat, true}, {"ZDATETEXT", 1, fDateText, true},
@@ -1036,7 +1065,35 @@ void registerFunctions(sqlite3* h, Connection::Impl* s) {
         {"ZADD", 2, fArithmetic<Op::Add>, true}, {"ZSUB", 2, fArithmetic<Op::Subtract>, true},
         {"ZMUL", 2, fArithmetic<Op::Multiply>, true}, {"ZDIV", 2, fDivide, true},
     };
-    for (auto& f : fs)
+    return fs;
+}
+
+const std::set<std::string, std::less<>>& dialectFunctions() {
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> r{"ZLISTAGG", "ZSUM", "ZAVG"};   // the aggregates registered below
+        for (const F& f : dialectTable()) r.insert(f.name);
+        return r;
+    }();
+    return names;
+}
+
+} // namespace
+
+bool sessionFunction(const char* name) {
+    // SQLite's own functions that the dialect has under the same name, or that the translator
+    // writes (NVL as COALESCE, GREATEST as MAX, ROWNUM as ROW_NUMBER, the column checks' typeof
+    // and length); every other one of SQLite's (PRINTF, ZEROBLOB, LOAD_EXTENSION, FTS3_TOKENIZER,
+    // ...) is no function of a session's
+    static const std::set<std::string, std::less<>> builtIns = {
+        "ABS", "AVG", "COALESCE", "COUNT", "DENSE_RANK", "FIRST_VALUE", "LAG", "LAST_VALUE", "LEAD", "LENGTH",
+        "MAX", "MIN", "NTILE", "NULLIF", "RANK", "ROW_NUMBER", "SUM", "TYPEOF"};
+    if (!name) return false;
+    const std::string n = upperAscii(name);
+    return builtIns.count(n) > 0 || dialectFunctions().count(n) > 0;
+}
+
+void registerFunctions(sqlite3* h, Connection::Impl* s) {
+    for (auto& f : dialectTable())
         sqlite3_create_function_v2(h, f.name, f.n, SQLITE_UTF8 | (f.det ? SQLITE_DETERMINISTIC : 0), s, f.f, nullptr,
                                    nullptr, nullptr);
     for (int n = 3; n <= 12; ++n)

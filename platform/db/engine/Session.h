@@ -2,6 +2,8 @@
 // Internal state of a session; only the engine's own sources include this.
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Translator.h"
+#include <atomic>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <sqlite3.h>
@@ -14,6 +16,7 @@ struct Connection::Impl {
     std::string user;
     std::int64_t userId = 0;
     std::string password;     // kept only to open the second session of openAnother()
+    bool admin = false;       // may change the schema and the users (DDL)
     Options options;
     sqlite3* db = nullptr;    // schemas file (autonomous file attached read-only)
     sqlite3* adb = nullptr;   // autonomous file (schemas file attached read-only)
@@ -36,6 +39,18 @@ struct Connection::Impl {
     // code (logins, the dictionary and its upkeep, sequences) reaches everything.
     enum class Access { Session, Ddl, Engine };
     Access access = Access::Session;
+    // The bound on one call into the engine (Statement::step, a whole block with what it runs):
+    // the progress handler and the block's loops end it with ORA-01013 past its deadline or
+    // once interrupt() was called.
+    int calls = 0;                                   // calls into the engine in progress
+    std::chrono::steady_clock::time_point deadline;
+    bool timed = false;
+    std::atomic<bool> interrupted{false};
+    bool transactionLost = false;    // SQLite took back the explicit transaction (a stopped write)
+    bool expired() const {
+        return interrupted.load(std::memory_order_relaxed) || (timed && std::chrono::steady_clock::now() > deadline);
+    }
+    void checkCancel() const { if (expired()) throw cancelled(); }
 
     ~Impl();
     static Connection wrap(std::unique_ptr<Impl> impl) { return Connection(std::move(impl)); }
@@ -45,6 +60,7 @@ struct Connection::Impl {
     [[noreturn]] void fail(sqlite3* h, int rc);
     std::int64_t nextVal(const std::string& seq);
     void runDdl(const detail::Tokens& t);
+    void createSessionTables();
     void runBlock(const detail::Tokens& t, Binds& binds);
     void commitWork();     // COMMIT in a block or by the client
     void rollbackWork();
@@ -63,11 +79,33 @@ private:
     Connection::Impl::Access saved_;
 };
 
+// One call into the engine for the life of the object: the outermost starts the time limit.
+class EngineCall {
+public:
+    explicit EngineCall(Connection::Impl& c) : c_(c) {
+        if (c_.calls++ > 0) return;
+        c_.interrupted.store(false, std::memory_order_relaxed);
+        c_.timed = c_.options.statementTimeoutMs > 0;
+        if (c_.timed) c_.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(c_.options.statementTimeoutMs);
+    }
+    ~EngineCall() { if (--c_.calls == 0) c_.timed = false; }
+    EngineCall(const EngineCall&) = delete;
+    EngineCall& operator=(const EngineCall&) = delete;
+private:
+    Connection::Impl& c_;
+};
+
 Connection ownerSession(const std::filesystem::path& folder);
 
 namespace detail {
 void registerFunctions(sqlite3* h, Connection::Impl* s);
+// Whether a session's statement may call this SQL function: the dialect's, and the few of
+// SQLite's own that the dialect shares or the translator writes.
+bool sessionFunction(const char* name);
 DatabaseError errorFromText(const std::string& message, int fallbackCode);
+// Brings the engine's tables of a folder made by an earlier version up to date (on the schemas
+// file's handle, with the engine's rights); false when the folder cannot be written.
+bool upgradeCatalog(sqlite3* schemas);
 Value columnValue(sqlite3_stmt* st, int i, bool date);
 void bindValue(sqlite3_stmt* st, int i, const Value& v);
 } // namespace detail

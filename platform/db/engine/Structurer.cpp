@@ -27,9 +27,7 @@ void Structurer::expr(std::size_t b, std::size_t e) {
             std::size_t m = matchParen(t, i, e);
             out.push_back(t[i]);
             if (i + 1 < m && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
-                ++level;
-                query(i + 1, m);
-                --level;
+                subQuery(i + 1, m);   // its select list is not the statement's
             }
             else if (i > b && t[i - 1].isWord("OVER")) overClause(i + 1, m);
             else expr(i + 1, m);
@@ -111,6 +109,7 @@ void Structurer::query(std::size_t b, std::size_t e) {
         std::size_t i = b + 1;
         while (i < e) {
             std::size_t j = i;
+            if (isNameTok(t[i]) && engineName(t[i].text)) throw DatabaseError(955, "name is already used by an existing object");
             while (j < e && !(t[j].isOp("(") && j > i && t[j - 1].isWord("AS"))) {
                 if (t[j].isOp("(")) {   // the column list of the sub-query's name
                     std::size_t m = matchParen(t, j, e);

@@ -19,6 +19,12 @@ std::string quoteIdent(const std::string& s) {
     return r + "\"";
 }
 
+bool engineName(std::string_view name) {
+    const std::string u = upperAscii(name);
+    return u == "DUAL" || u == "ALL_USERS" || u == "ALL_TAB_COLUMNS" || u.rfind("SYS__", 0) == 0 ||
+           u.rfind("SQLITE_", 0) == 0 || u.rfind("PRAGMA_", 0) == 0;
+}
+
 namespace {
 
 using K = Translation::Kind;
@@ -49,10 +55,17 @@ bool startsWithDate(const Tokens& t, std::size_t b, std::size_t e, const Diction
                      f.text == "ZSYSDATE"))
             return true;
         if (call && (f.text == "TRUNC" || f.text == "ROUND" || f.text == "NVL" || f.text == "COALESCE" ||
-                     f.text == "MAX" || f.text == "MIN" || f.text == "GREATEST" || f.text == "LEAST")) {
+                     f.text == "MAX" || f.text == "MIN" || f.text == "GREATEST" || f.text == "LEAST" ||
+                     f.text == "DECODE")) {
             std::size_t m = matchParen(t, b + 1, e);
             auto args = splitTop(t, b + 2, m, ",");
-            return isDateExpr(t, args[0].first, args[0].second, dict);
+            // DECODE gives its results' type (the first one's); NVL the first argument's, or the
+            // second's when the first is a bare NULL
+            std::size_t k = f.text == "DECODE" ? 2 : 0;
+            if ((f.text == "NVL" || f.text == "COALESCE") && args.size() > 1 && args[0].second == args[0].first + 1 &&
+                t[args[0].first].isWord("NULL"))
+                k = 1;
+            return k < args.size() && isDateExpr(t, args[k].first, args[k].second, dict);
         }
         if (!call) {
             std::size_t j = chainEnd(t, b, e);
@@ -66,6 +79,18 @@ bool startsWithDate(const Tokens& t, std::size_t b, std::size_t e, const Diction
     }
     if (f.isOp("(")) {
         std::size_t m = matchParen(t, b, e);
+        if (b + 1 < m && t[b + 1].isWord("SELECT")) {
+            // a scalar sub-query: its select item, without its alias
+            std::size_t from = findTop(t, b + 2, m, {"FROM"});
+            auto items = splitTop(t, b + 2, from, ",");
+            if (items.size() != 1 || items[0].first >= items[0].second) return false;
+            auto [ib, ie] = items[0];
+            if (ie - ib >= 2 && t[ie - 2].isWord("AS")) ie -= 2;
+            else if (ie - ib >= 2 && (t[ie - 1].kind == Tok::QIdent || (t[ie - 1].kind == Tok::Ident && !isReserved(t[ie - 1]))) &&
+                     !t[ie - 2].isOp(".") && (t[ie - 2].isOp(")") || isNameTok(t[ie - 2])))
+                --ie;
+            return isDateExpr(t, ib, ie, dict);
+        }
         return isDateExpr(t, b + 1, m, dict);
     }
     if (f.isWord("CASE")) {

@@ -61,6 +61,10 @@ Translation translate(std::string_view sql, const Dictionary& dict, const Catalo
 Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog& catalog);
 // Whether tokens [b, e) are a date expression, by their first operand.
 bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict);
+// The one way an identifier reaches SQLite text: in double quotes, quotes inside doubled.
 std::string quoteIdent(const std::string& s);
+// Names the engine reads as its own (DUAL, the dictionary views, SQLite's catalogue and pragmas,
+// the SYS tables), case-insensitive: no object, WITH query or view a session defines takes one.
+bool engineName(std::string_view name);
 
 } // namespace platform::db::detail

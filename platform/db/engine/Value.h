@@ -2,6 +2,7 @@
 // One value as the engine hands it over: a bind, a column of a row, an argument or result of a
 // stored routine. Dates are day numbers (platform/sys/DateTime.h). The empty text is NULL: a
 // Value made from "" is a NULL value, as the suite's database treats it.
+#include "platform/db/engine/Limits.h"
 #include "platform/sys/DateTime.h"
 #include <cstdint>
 #include <string>
@@ -49,9 +50,8 @@ private:
     std::variant<std::monostate, std::int64_t, double, std::string, DateTag, Blob> v_;
 };
 
-// The longest text, in characters, that the engine's text functions build (LPAD, RPAD); asking
-// for more is ORA-01489.
-constexpr std::int64_t kMaxTextLength = 32767;
+// The longest text, in characters, that the engine's text functions build; more is ORA-01489.
+constexpr std::int64_t kMaxTextLength = limits::kMaxTextChars;
 
 // The engine's numbers: integers exact within 64 bits, other numbers as doubles up to the suite
 // database's range (below 1e126). Past 64 bits an integer is kept only when the engine shows it

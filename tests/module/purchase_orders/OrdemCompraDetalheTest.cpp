@@ -220,7 +220,7 @@ TEST_F(Detalhe, WriteBackThatFailsClearsItsFlag)
     abre();
     ASSERT_TRUE(vaiPara("PE"));
     TF_OrdemCompraDetalhe* d = mostra();
-    db().execute("DROP TABLE ZEPTA_PEC.ORDEM_COMPRA_GADO");
+    db::Database::runScript(folder(), "DROP TABLE ZEPTA_PEC.ORDEM_COMPRA_GADO;");
     EXPECT_THROW(d->GravaSituacaoAtual(), db::DatabaseError);
     EXPECT_FALSE(d->v_atualizando_situacao);
     EXPECT_FALSE(DetalheAtualizandoSituacao());

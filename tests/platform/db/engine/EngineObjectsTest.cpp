@@ -14,16 +14,7 @@ namespace {
 
 class EngineObjectsTest : public zepta::test::DbTest {};
 
-// The code of the error a statement ends with; 0 when it runs.
-int errorOf(db::Connection& c, const std::string& sql) {
-    try {
-        db::Statement st = c.prepare(sql);
-        while (st.step()) {}
-        return 0;
-    } catch (const db::DatabaseError& e) {
-        return e.code();
-    }
-}
+using zepta::test::errorOf;
 
 TEST_F(EngineObjectsTest, ASessionReadsNoEngineTableCatalogueOrPragma) {
     for (const char* sql : {
@@ -63,30 +54,37 @@ TEST_F(EngineObjectsTest, ASessionWritesNoEngineTableAndCreatesNothingInSys) {
              Case{"DELETE FROM DUAL", 942},
              Case{"INSERT INTO DUAL VALUES ('Y')", 942},
              Case{"BEGIN DELETE FROM SYS.USERS; END;", 942},
+         }) {
+        SCOPED_TRACE(k.sql);
+        EXPECT_EQ(errorOf(db(), k.sql), k.code);
+    }
+    // nor does an administrator
+    db::Connection gestor = zepta::test::openAsAdmin(folder());
+    for (const Case& k : {
              Case{"CREATE TABLE SYS.INTRUSA (X NUMBER)", 1031},
              Case{"CREATE SEQUENCE SYS.INTRUSA", 1031},
              Case{"CREATE INDEX ZEPTA.INTRUSO ON SYS.USERS (USERNAME)", 1031},
              Case{"ALTER TABLE SYS.USERS ADD X NUMBER", 1031},
              Case{"DROP TABLE SYS.USERS", 1031},
              Case{"TRUNCATE TABLE SYS.USERS", 1031},
-             // a view of the session's own over the engine's objects is refused as it is made
+             // a view over the engine's objects is refused as it is made
              Case{"CREATE VIEW ZEPTA.SENHAS AS SELECT * FROM SYS.USERS", 942},
              Case{"CREATE VIEW ZEPTA.CATALOGO AS SELECT * FROM sqlite_master", 942},
          }) {
         SCOPED_TRACE(k.sql);
-        EXPECT_EQ(errorOf(db(), k.sql), k.code);
+        EXPECT_EQ(errorOf(gestor, k.sql), k.code);
     }
     for (const char* view : {"SELECT * FROM ZEPTA.SENHAS", "SELECT * FROM ZEPTA.CATALOGO"}) EXPECT_EQ(errorOf(db(), view), 942);
     EXPECT_EQ(db().queryValue("SELECT DUMMY FROM DUAL").asText(), "X");
-    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ALL_USERS").asInteger(), 1);
-    // the session's own objects are still its to make and change
-    EXPECT_EQ(errorOf(db(), "CREATE TABLE ZEPTA.PROPRIA (X NUMBER(5) NOT NULL, Y VARCHAR2(10))"), 0);
-    EXPECT_EQ(errorOf(db(), "ALTER TABLE ZEPTA.PROPRIA ADD Z NUMBER(3) DEFAULT 0 NOT NULL"), 0);
-    EXPECT_EQ(errorOf(db(), "CREATE INDEX ZEPTA.PROPRIA_X ON ZEPTA.PROPRIA (X)"), 0);
-    EXPECT_EQ(errorOf(db(), "CREATE VIEW ZEPTA.PROPRIA_V AS SELECT X, Z FROM ZEPTA.PROPRIA"), 0);
+    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ALL_USERS").asInteger(), 2);
+    // the schema's own objects are still the administrator's to make and change
+    EXPECT_EQ(errorOf(gestor, "CREATE TABLE ZEPTA.PROPRIA (X NUMBER(5) NOT NULL, Y VARCHAR2(10))"), 0);
+    EXPECT_EQ(errorOf(gestor, "ALTER TABLE ZEPTA.PROPRIA ADD Z NUMBER(3) DEFAULT 0 NOT NULL"), 0);
+    EXPECT_EQ(errorOf(gestor, "CREATE INDEX ZEPTA.PROPRIA_X ON ZEPTA.PROPRIA (X)"), 0);
+    EXPECT_EQ(errorOf(gestor, "CREATE VIEW ZEPTA.PROPRIA_V AS SELECT X, Z FROM ZEPTA.PROPRIA"), 0);
     EXPECT_EQ(errorOf(db(), "INSERT INTO ZEPTA.PROPRIA (X, Y) VALUES (1, 'a')"), 0);
     EXPECT_EQ(db().queryValue("SELECT Z FROM ZEPTA.PROPRIA_V WHERE X = 1").asInteger(), 0);
-    EXPECT_EQ(errorOf(db(), "DROP TABLE ZEPTA.PROPRIA"), 0);
+    EXPECT_EQ(errorOf(gestor, "DROP TABLE ZEPTA.PROPRIA"), 0);
 }
 
 TEST_F(EngineObjectsTest, AUserHashCannotBeCopiedOntoAnotherUser) {

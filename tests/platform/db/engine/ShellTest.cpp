@@ -99,4 +99,21 @@ TEST_F(ShellTest, ThePasswordComesFromTheEnvironmentOrStandardInputNeverFromTheC
     EXPECT_EQ(r.out, "ORA-00988: missing or invalid password(s)\n");
 }
 
+TEST_F(ShellTest, AnAdministratorIsMadeByTheShellAndTheEnginesNamesAreRefused) {
+    const std::string dir = "'" + folder().string() + "'";
+    const std::string ddl = " -e \"CREATE TABLE ZEPTA.DO_GESTOR (X NUMBER)\"";
+    ShellRun r = shell(dir + " --user DEMO" + ddl);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "ORA-01031: insufficient privileges\n");
+    ASSERT_EQ(shell("user " + dir + " --user GESTOR --admin", "Chefe 1").status, 0);
+    EXPECT_EQ(shell(dir + " --user GESTOR" + ddl, "Chefe 1").status, 0);
+    // the password is not even asked for a name the engine keeps
+    for (const char* name : {"SYS", "system", "PUBLIC"}) {
+        r = shell("user " + dir + " --user " + name, "", "Segredo\\n");
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_NE(r.out.find("ORA-01920"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("assword"), std::string::npos) << r.out;
+    }
+}
+
 } // namespace

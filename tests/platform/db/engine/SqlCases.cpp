@@ -71,6 +71,8 @@ TEST_P(SqlCases, File) {
     fs::path file = fs::path(ZEPTA_SQL_CASES) / GetParam();
     auto cases = readCases(file);
     ASSERT_FALSE(cases.empty()) << file;
+    // the case files make and change tables of their own: the demo user is an administrator here
+    db::Database::setUser(folder(), zepta::test::kDemoUser, zepta::test::kDemoPassword, true);
     db::Connection& c = db();
     for (auto& k : cases) {
         SCOPED_TRACE(GetParam() + ":" + std::to_string(k.line) + ": " + k.sql);

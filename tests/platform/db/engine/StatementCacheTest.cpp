@@ -82,13 +82,15 @@ TEST_F(StatementCacheTest, ANestedCallOfTheSameTextPreparesItsOwn) {
 }
 
 TEST_F(StatementCacheTest, SchemaChangesDropWhatWasKept) {
-    db().execute("CREATE TABLE ZEPTA.TESTE_CACHE (A NUMBER(5))");
+    db::Connection gestor = zepta::test::openAsAdmin(folder());
+    db::StatementCache& kept = *gestor.impl().statements;
+    gestor.execute("CREATE TABLE ZEPTA.TESTE_CACHE (A NUMBER(5))");
     const char* sql = "SELECT * FROM ZEPTA.TESTE_CACHE";
-    EXPECT_EQ(db().prepare(sql).columnCount(), 1);
-    ASSERT_GT(cache().size(), 0u);
-    db().execute("ALTER TABLE ZEPTA.TESTE_CACHE ADD (B VARCHAR2(10))");
-    EXPECT_EQ(cache().size(), 0u);
-    db::Statement st = db().prepare(sql);
+    EXPECT_EQ(gestor.prepare(sql).columnCount(), 1);
+    ASSERT_GT(kept.size(), 0u);
+    gestor.execute("ALTER TABLE ZEPTA.TESTE_CACHE ADD (B VARCHAR2(10))");
+    EXPECT_EQ(kept.size(), 0u);
+    db::Statement st = gestor.prepare(sql);
     ASSERT_EQ(st.columnCount(), 2) << "described from the new table before its first row";
     EXPECT_EQ(st.columnType(1).kind, db::ColumnType::Kind::Text);
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The engine's limits, in one place, each with its reason. They are the engine's own: no caller
+// sets or needs to know them (the statement time limit has a session option for the shell).
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::db::limits {
+
+// A text that a function of the dialect returns (||, REPLACE, LPAD, LISTAGG, ...), in characters:
+// the suite's database's longest text; past it the result is ORA-01489, as || is there.
+inline constexpr std::size_t kMaxTextChars = 32767;
+
+// One text or BLOB value that SQLite holds, in bytes (its SQLITE_LIMIT_LENGTH): room for the
+// largest document a screen stores, far below what would take the machine's memory.
+inline constexpr int kMaxValueBytes = 64 * 1024 * 1024;
+
+// SQLite's heap in the process, in bytes: the page caches of every session and the largest sort
+// or recursive query fit many times over; a statement that wants more ends with ORA-04030
+// instead of taking the machine's memory.
+inline constexpr std::int64_t kHeapBytes = std::int64_t{1} << 30;
+
+// The time one call into the engine (a statement's run or one fetch, a whole block) may take
+// before it ends with ORA-01013: far above the slowest statement of the module on a year of data,
+// short enough that an endless loop or recursive query gives the session back. 0 is no limit.
+inline constexpr int kStatementTimeoutMs = 60000;
+
+// Virtual machine steps between two looks at the clock and the interrupt flag: a look costs far
+// less than the steps between, and a thousand steps take microseconds.
+inline constexpr int kProgressSteps = 1000;
+
+} // namespace platform::db::limits

@@ -1,0 +1,28 @@
+# cmake -DSOURCE_ROOT=<checkout> -P CheckLayers.cmake: fails listing every include that crosses a
+# layer the wrong way.
+# Each rule: the folder, then what no file in it may include (a regular expression).
+set(_rules
+  "module>suitedb/"
+  "suitedb>platform/ui/"
+  "suitedb>platform/qt/"
+  "module>Q[A-Za-z]+>"
+  "platform/db>platform/(ui|qt|report|net)/"
+  "platform/sys>platform/(db|ui|qt|report|net)/")
+set(_faults "")
+foreach(rule ${_rules})
+  string(REPLACE ">" ";" _parts "${rule}")
+  list(GET _parts 0 _folder)
+  list(GET _parts 1 _target)
+  file(GLOB_RECURSE _files ${SOURCE_ROOT}/${_folder}/*.h ${SOURCE_ROOT}/${_folder}/*.cpp)
+  foreach(f ${_files})
+    file(STRINGS ${f} _hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]${_target}")
+    foreach(h ${_hits})
+      file(RELATIVE_PATH _rel ${SOURCE_ROOT} ${f})
+      string(APPEND _faults "\n  ${_rel}: ${h}")
+    endforeach()
+  endforeach()
+endforeach()
+if(_faults)
+  message(FATAL_ERROR "includes against the layers:${_faults}")
+endif()
+message(STATUS "layers: no include crosses a layer the wrong way")
