@@ -7,7 +7,8 @@
 // is linked with the module library and takes the platform layers from it. The password comes
 // from ZEPTA_PASSWORD or from a prompt, never from the command line. With --screenshot
 // the workspace is drawn offscreen into a PNG file and the program exits; with --order as well,
-// the order detail of that order, opened as Alter opens it.
+// the order detail of that order, opened as Alter opens it. A dialog that would wait for a person
+// there prints its text on standard error and ends the program with 1.
 #include "platform/db/engine/Connection.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/qt/Screen.h"
@@ -20,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -105,6 +107,39 @@ struct Module {
     }
 };
 
+// Under --screenshot nobody is there to answer a dialog: what one would show goes to standard
+// error and the program ends with 1 at once, rather than wait for a person. The rest (forms
+// shown, drawn, freed) is the front end's.
+class HeadlessDriver : public platform::ui::Driver {
+public:
+    HeadlessDriver() : inner_(platform::ui::Application().GetDriver()) { platform::ui::Application().SetDriver(this); }
+    ~HeadlessDriver() override { platform::ui::Application().SetDriver(&inner_); }
+    HeadlessDriver(const HeadlessDriver&) = delete;
+    HeadlessDriver& operator=(const HeadlessDriver&) = delete;
+
+    platform::ui::ModalResult Message(const platform::ui::MessageRequest& r) override { stop(r.text); }
+    std::optional<std::string> Input(const platform::ui::InputRequest& r) override { stop(r.prompt); }
+    std::optional<std::string> FileDialog(const platform::ui::FileDialogRequest& r) override { stop(r.title); }
+    bool PrintDialog(platform::ui::PrintDialogRequest&) override { stop("the print dialog"); }
+    void RunModal(platform::ui::TForm& form) override { stop(form.Caption()); }
+    void EndModal(platform::ui::TForm& form) override { inner_.EndModal(form); }
+    void FormShown(platform::ui::TForm& form) override { inner_.FormShown(form); }
+    void FormHidden(platform::ui::TForm& form) override { inner_.FormHidden(form); }
+    void FormDestroying(platform::ui::TForm& form) override { inner_.FormDestroying(form); }
+    void LanguageChanged(int language) override { inner_.LanguageChanged(language); }
+    void ProcessMessages() override { inner_.ProcessMessages(); }
+    void CursorChanged(int cursor) override { inner_.CursorChanged(cursor); }
+    void TimerChanged(platform::ui::TTimer& timer) override { inner_.TimerChanged(timer); }
+
+private:
+    [[noreturn]] static void stop(const std::string& shown)
+    {
+        std::cerr << "zepta-host: " << shown << '\n' << std::flush;
+        std::_Exit(1);
+    }
+    platform::ui::Driver& inner_;
+};
+
 // The main purchase-order screen, when the module opened one.
 platform::ui::TForm* workspaceForm()
 {
@@ -171,6 +206,7 @@ int main(int argc, char** argv)
         Module module;
         if (!screenshot.empty()) {
             platform::qt::FrontEnd fe(/*offscreen=*/true);
+            HeadlessDriver headless;
             module.DBSync(nullptr, &connection, nullptr);
             module.Ex_F_OrdemCompra(nullptr, false);
             platform::ui::TForm* form = workspaceForm();

@@ -31,6 +31,10 @@ std::span<const NaoConstruido> NaoConstruidos()
           {"F_OrdemCompra", {"btnReprogramar", "btnFecharPrevisao"}}}},
         {"the order's e-mail, the workspace's filter dialog and the advance receipt",
          {{"F_OrdemCompra", {"b_enviar", "B_Pesquisa_Principal"}}, {"F_OrdemCompraDetalhe", {"SpeedButton8"}}}},
+        {"the payable title's header searches",
+         {{"F_Titulo_Pagar_Detalhe", {"B_Local", "b_Empresa", "B_Especie", "b_Fornecedor", "B_Contrato", "b_Matricula",
+                                      "B_Moeda", "B_Banco"}}}},
+        {"installment generation", {{"F_Titulo_Pagar_Detalhe", {"b_parcela"}}}},
     };
     return lista;
 }

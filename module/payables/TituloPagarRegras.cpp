@@ -51,6 +51,16 @@ const std::vector<LinhaSituacao>& TabelaSituacao()
 
 std::string DataCurta(sys::DateTime d) { return sys::formatDateTime("dd/mm/yyyy", d); }
 
+RecusaTitulo recusa(std::string mensagem, MsgDlgType tipo, std::string foco = "", bool caixa = false)
+{
+    RecusaTitulo r;
+    r.Mensagem = std::move(mensagem);
+    r.Tipo = tipo;
+    r.Foco = std::move(foco);
+    r.Caixa = caixa;
+    return r;
+}
+
 } // namespace
 
 std::vector<std::string> BlocosAtivos(const EntradaAntesAbrir& e)
@@ -120,93 +130,93 @@ bool HabilitarDataEmissao(bool inserindo, const std::string& origem, int diasEmi
     return inserindo && !origem.empty() && origem[0] == 'D' && diasEmissao > 0;
 }
 
-std::optional<Recusa> RecusaDataEmissao(sys::DateTime emissao, sys::DateTime hoje, int dias)
+std::optional<RecusaTitulo> RecusaDataEmissao(sys::DateTime emissao, sys::DateTime hoje, int dias)
 {
     const sys::DateTime d = sys::dateOf(emissao), t = sys::dateOf(hoje);
     if (d >= t - dias && d <= t)
         return std::nullopt;
-    return Recusa{"Data de Emissão não permitida!\r Informe uma data entre " + DataCurta(t - dias) + " e " +
+    return recusa("Data de Emissão não permitida!\r Informe uma data entre " + DataCurta(t - dias) + " e " +
                       DataCurta(t),
-                  MsgDlgType::Warning, "DBDateEdit1", true};
+                  MsgDlgType::Warning, "DBDateEdit1", true);
 }
 
-std::optional<Recusa> RecusaVencimentoFuturo(sys::DateTime emissao, sys::DateTime vencimento, int dias)
+std::optional<RecusaTitulo> RecusaVencimentoFuturo(sys::DateTime emissao, sys::DateTime vencimento, int dias)
 {
     if (dias <= 0)
         return std::nullopt;
     const double entre = std::floor(vencimento - emissao);
     if (entre <= dias)
         return std::nullopt;
-    return Recusa{"Data vencimento maior que " + std::to_string(dias) + " dias!", MsgDlgType::Information, ""};
+    return recusa("Data vencimento maior que " + std::to_string(dias) + " dias!", MsgDlgType::Information, "");
 }
 
-std::optional<Recusa> VerificaAntesGravar(const EntradaAntesGravar& e)
+std::optional<RecusaTitulo> VerificaAntesGravar(const EntradaAntesGravar& e)
 {
     const std::string especie = "Espécie de título não permitida para o usuário! Por favor, verifique!";
     if (e.RazaoSocialFornecedor.empty())
-        return Recusa{"Fornecedor inexistente ou inativo!", MsgDlgType::Error, ""};
+        return recusa("Fornecedor inexistente ou inativo!", MsgDlgType::Error, "");
     // A code that names no species is refused with the species message, before anything is derived
     // from it.
     if (!e.EspecieExiste)
-        return Recusa{especie, MsgDlgType::Error, "DBEdit15"};
+        return recusa(especie, MsgDlgType::Error, "DBEdit15");
     if (e.Origem == "C" && !e.MatriculaDaEmpresa)
-        return Recusa{"A matrícula informada não pertence a mesma empresa do título!", MsgDlgType::Error, ""};
+        return recusa("A matrícula informada não pertence a mesma empresa do título!", MsgDlgType::Error, "");
     if (e.TemCustos && !e.EmissaoVazia && !e.VencimentoVazio)
         if (auto r = RecusaVencimentoFuturo(e.Emissao, e.Vencimento, e.DiasVencimentoFuturo))
             return r;
     if (e.SituacaoFornecedor == "I")
-        return Recusa{"ATENÇÃO: Este fornecedor está inativo !", MsgDlgType::Error, ""};
+        return recusa("ATENÇÃO: Este fornecedor está inativo !", MsgDlgType::Error, "");
     if (e.TemEntidade && !e.EntidadeAtiva)
-        return Recusa{"Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
-                      MsgDlgType::Error, ""};
+        return recusa("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                      MsgDlgType::Error, "");
     if (e.Origem == "T" && !e.ContratoCambio) {
         if (e.IdContrato == 0)
-            return Recusa{"É necessário informar o contrato !", MsgDlgType::Warning, ""};
+            return recusa("É necessário informar o contrato !", MsgDlgType::Warning, "");
         if (!e.ContratoValido)
-            return Recusa{"Este contrato não pertence a este fornecedor !", MsgDlgType::Warning, ""};
+            return recusa("Este contrato não pertence a este fornecedor !", MsgDlgType::Warning, "");
     }
     if (!e.EmpresaPermitida)
-        return Recusa{"Empresa não permitida para este usuário! ", MsgDlgType::Error, ""};
+        return recusa("Empresa não permitida para este usuário! ", MsgDlgType::Error, "");
     if (!e.LocalPermitido)
-        return Recusa{"Local de Cobrança não permitido para este usuário! ", MsgDlgType::Error, ""};
+        return recusa("Local de Cobrança não permitido para este usuário! ", MsgDlgType::Error, "");
     if (e.Desconto != 0 && e.DataDescontoVazia)
-        return Recusa{"Foi informado Desconto para este Título mas não foi informado a Data Limite do Desconto. "
+        return recusa("Foi informado Desconto para este Título mas não foi informado a Data Limite do Desconto. "
                       "Por favor, verifique!",
-                      MsgDlgType::Error, "DBDateEdit4"};
+                      MsgDlgType::Error, "DBDateEdit4");
     if (!e.EspecieDoUsuario)
-        return Recusa{especie, MsgDlgType::Error, "DBEdit15"};
+        return recusa(especie, MsgDlgType::Error, "DBEdit15");
     if (e.JanelaEmissao)
         if (auto r = RecusaDataEmissao(e.Emissao, e.Hoje, e.DiasEmissao))
             return r;
     if (!e.Inserindo && e.FavorecidoAlterado && e.SituacaoArmazenada == "A")
-        return Recusa{"Atenção! O Favorecido não pode ser alterado com o Título Aprovado, caso necessário desfaça o "
+        return recusa("Atenção! O Favorecido não pode ser alterado com o Título Aprovado, caso necessário desfaça o "
                       "processo de aprovação!",
-                      MsgDlgType::Error, ""};
+                      MsgDlgType::Error, "");
     return std::nullopt;
 }
 
-std::optional<Recusa> RecusaPrazoMinimo(int diasMinimo, int diasEntre, bool destinoConversao)
+std::optional<RecusaTitulo> RecusaPrazoMinimo(int diasMinimo, int diasEntre, bool destinoConversao)
 {
     if (diasMinimo <= 0 || diasEntre >= diasMinimo || destinoConversao)
         return std::nullopt;
-    return Recusa{"O prazo de vencimento deve ser maior que " + std::to_string(diasMinimo) + " dias!",
-                  MsgDlgType::Information, "DBDateEdit2"};
+    return recusa("O prazo de vencimento deve ser maior que " + std::to_string(diasMinimo) + " dias!",
+                  MsgDlgType::Information, "DBDateEdit2");
 }
 
-std::optional<Recusa> VerificaAntesExcluir(const EntradaAntesExcluir& e)
+std::optional<RecusaTitulo> VerificaAntesExcluir(const EntradaAntesExcluir& e)
 {
     if (e.Origem == "M" || e.Origem == "T" || e.Origem == "A" || e.Origem == "O")
-        return Recusa{"Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, Adiantamentos e "
+        return recusa("Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, Adiantamentos e "
                       "Conversão por suas respectivas Telas!",
-                      MsgDlgType::Information, ""};
+                      MsgDlgType::Information, "");
     if (!e.AprovacaoPagamento)
         return std::nullopt;
     if (e.Aprovacoes > 0)
-        return Recusa{"Atenção! Não é permitido excluir um título já aprovado!", MsgDlgType::Information, ""};
+        return recusa("Atenção! Não é permitido excluir um título já aprovado!", MsgDlgType::Information, "");
     if (e.Vistos > 0)
-        return Recusa{"Atenção! Não é permitido excluir um título já vistado!", MsgDlgType::Information, ""};
+        return recusa("Atenção! Não é permitido excluir um título já vistado!", MsgDlgType::Information, "");
     if (e.Reprovacoes > 0)
-        return Recusa{"Atenção! Não é permitido excluir um título reprovado!", MsgDlgType::Information, ""};
+        return recusa("Atenção! Não é permitido excluir um título reprovado!", MsgDlgType::Information, "");
     return std::nullopt;
 }
 

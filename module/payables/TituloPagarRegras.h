@@ -4,8 +4,8 @@
 // checks before a title is stored, the emission and due-date windows, the minimum term, the guard
 // before a delete and the audit texts. The events in U_Titulo_Pagar read the rows and show the
 // messages; nothing here reads the database.
+#include "module/common/U_Recusa.h"
 #include "platform/sys/DateTime.h"
-#include "platform/ui/Driver.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,11 +48,9 @@ struct EspecieLigada {
 // the lowest key. None when the user has no species.
 std::optional<EspecieLigada> EspeciePreferida(const std::vector<EspecieLigada>& ligadas);
 
-// A refusal: the message, its icon and the field that takes the focus (empty: none). Caixa: a
-// message box titled "Atenção" instead of a message dialog.
-struct Recusa {
-    std::string Mensagem;
-    platform::ui::MsgDlgType Tipo = platform::ui::MsgDlgType::Error;
+// A refusal of the title's rules: besides the message and its box, the field that takes the focus
+// (empty: none) and whether it shows in a message box titled "Atenção".
+struct RecusaTitulo : Recusa {
     std::string Foco;
     bool Caixa = false;
 };
@@ -60,9 +58,9 @@ struct Recusa {
 // Whether a new stand-alone title ("Outras Despesas") has an emission window of N days.
 bool HabilitarDataEmissao(bool inserindo, const std::string& origem, int diasEmissao);
 // The emission window: the date part of the emission between today − N and today, both included.
-std::optional<Recusa> RecusaDataEmissao(platform::sys::DateTime emissao, platform::sys::DateTime hoje, int dias);
+std::optional<RecusaTitulo> RecusaDataEmissao(platform::sys::DateTime emissao, platform::sys::DateTime hoje, int dias);
 // The due-date window: more than N whole days from emission to due date is refused (N > 0).
-std::optional<Recusa> RecusaVencimentoFuturo(platform::sys::DateTime emissao, platform::sys::DateTime vencimento,
+std::optional<RecusaTitulo> RecusaVencimentoFuturo(platform::sys::DateTime emissao, platform::sys::DateTime vencimento,
                                              int dias);
 
 // What the before-post checks look at, gathered by the event.
@@ -92,11 +90,11 @@ struct EntradaAntesGravar {
     std::string SituacaoArmazenada;     // the stored title's SITUACAO_APROVACAO
 };
 // The first refusal of the before-post checks, in their order; none when the row may be stored.
-std::optional<Recusa> VerificaAntesGravar(const EntradaAntesGravar& e);
+std::optional<RecusaTitulo> VerificaAntesGravar(const EntradaAntesGravar& e);
 
 // The minimum term of a title on saving: M days between emission and due date at least, unless
 // the title is the destination of a conversion. M ≤ 0: no term.
-std::optional<Recusa> RecusaPrazoMinimo(int diasMinimo, int diasEntre, bool destinoConversao);
+std::optional<RecusaTitulo> RecusaPrazoMinimo(int diasMinimo, int diasEntre, bool destinoConversao);
 
 // The delete guard: origins deleted only by their own screens, then the approval rows (approved
 // before vistado before refused) when the approval workflow is on.
@@ -105,7 +103,7 @@ struct EntradaAntesExcluir {
     bool AprovacaoPagamento = false;
     int Aprovacoes = 0, Vistos = 0, Reprovacoes = 0;
 };
-std::optional<Recusa> VerificaAntesExcluir(const EntradaAntesExcluir& e);
+std::optional<RecusaTitulo> VerificaAntesExcluir(const EntradaAntesExcluir& e);
 
 // The text of an approval situation: "N" "Pendente", "V" "Vistado", "A" "Aprovado", "R" "Não Aprovado".
 std::string TextoSituacao(const std::string& situacao);

@@ -15,6 +15,8 @@ namespace zepta::fuzz {
 
 namespace {
 
+constexpr int kStatementTimeoutMs = 250;
+
 struct Session {
     fs::path folder;
     db::Connection c;
@@ -25,7 +27,12 @@ struct Session {
         suitedb::registerRoutines();
         return f;
     }
-    Session() : folder(made()), c(db::Connection::open(folder, "DEMO", "demo")) {}
+    static db::Connection::Options options() {
+        db::Connection::Options o;
+        o.statementTimeoutMs = kStatementTimeoutMs;
+        return o;
+    }
+    Session() : folder(made()), c(db::Connection::open(folder, "DEMO", "demo", options())) {}
     ~Session() {
         std::error_code ec;
         fs::remove_all(folder, ec);
@@ -37,12 +44,13 @@ db::Connection& session() {
     return s.c;
 }
 
-// Statements that are translated but not run: loops and recursive queries may run as long as
-// they were written to, and what commits or changes the schema would outlive the rollback.
+// Statements that are translated but not run: what commits would outlive the rollback. Loops,
+// recursive queries and CONNECT BY run, under the engine's time and size limits (the time limit
+// short here, so that an endless one is a refusal well before the fuzzer calls it a hang); the
+// demo user may change no schema, so DDL runs too and is refused.
 bool translateOnly(std::string_view text) {
     for (const auto& k : platform::db::detail::tokenize(text))
-        for (auto w : {"LOOP", "WHILE", "CONNECT", "WITH", "COMMIT", "ROLLBACK", "SAVEPOINT", "CREATE", "DROP", "ALTER",
-                       "TRUNCATE"})
+        for (auto w : {"COMMIT", "ROLLBACK", "SAVEPOINT"})
             if (k.isWord(w)) return true;
     return false;
 }

@@ -42,15 +42,21 @@ struct Connection::Impl {
     // The bound on one call into the engine (Statement::step, a whole block with what it runs):
     // the progress handler and the block's loops end it with ORA-01013 past its deadline or
     // once interrupt() was called.
+    // The clock starts at the call's first look (a fetch of one row seldom reaches one).
     int calls = 0;                                   // calls into the engine in progress
-    std::chrono::steady_clock::time_point deadline;
+    std::chrono::steady_clock::time_point deadline;  // the epoch until the first look
     bool timed = false;
     std::atomic<bool> interrupted{false};
     bool transactionLost = false;    // SQLite took back the explicit transaction (a stopped write)
-    bool expired() const {
-        return interrupted.load(std::memory_order_relaxed) || (timed && std::chrono::steady_clock::now() > deadline);
+    bool expired() {
+        if (interrupted.load(std::memory_order_relaxed)) return true;
+        if (!timed) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (deadline == std::chrono::steady_clock::time_point{})
+            deadline = now + std::chrono::milliseconds(options.statementTimeoutMs);
+        return now > deadline;
     }
-    void checkCancel() const { if (expired()) throw cancelled(); }
+    void checkCancel() { if (expired()) throw cancelled(); }
 
     ~Impl();
     static Connection wrap(std::unique_ptr<Impl> impl) { return Connection(std::move(impl)); }
@@ -86,7 +92,7 @@ public:
         if (c_.calls++ > 0) return;
         c_.interrupted.store(false, std::memory_order_relaxed);
         c_.timed = c_.options.statementTimeoutMs > 0;
-        if (c_.timed) c_.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(c_.options.statementTimeoutMs);
+        c_.deadline = {};
     }
     ~EngineCall() { if (--c_.calls == 0) c_.timed = false; }
     EngineCall(const EngineCall&) = delete;

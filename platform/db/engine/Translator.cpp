@@ -145,13 +145,15 @@ namespace {
 constexpr int kMaxNesting = 50;
 
 void checkNesting(const Tokens& t) {
-    int parens = 0, cases = 0;
+    int parens = 0, cases = 0, signs = 0;
     for (const Token& k : t) {
         if (k.isOp("(")) ++parens;
         else if (k.isOp(")")) --parens;
         else if (k.isWord("CASE")) ++cases;
         else if (k.isWord("END") && cases > 0) --cases;
-        if (parens + cases > kMaxNesting) throw nestedTooDeeply();
+        // a run of signs nests too ("- - - 1"), and the passes read it once per sign
+        signs = k.isOp("-") || k.isOp("+") ? signs + 1 : 0;
+        if (parens + cases + signs > kMaxNesting) throw nestedTooDeeply();
     }
 }
 

@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -77,6 +80,32 @@ TEST(ZeptaHost, CreatesADatabaseFolderGivenRelativeToTheWorkingFolder)
     EXPECT_EQ(std::system(comando.c_str()), 0);
     EXPECT_TRUE(fs::exists(pasta / "demo-db"));
     EXPECT_TRUE(fs::exists(pasta / "w.png"));
+    fs::remove_all(pasta);
+}
+
+// A settings file open to others is refused; with --screenshot the refusal that a dialog would
+// show is printed and the program ends with 1 instead of waiting for a person.
+TEST(ZeptaHost, AScreenshotRunNeverWaitsForAPersonInADialog)
+{
+    const fs::path pasta = pastaTemporaria();
+    const fs::path ini = pasta / "zepta-settings.ini";
+    {
+        std::ofstream out(ini);
+        out << "USER NAME=DEMO\n";
+    }
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    const fs::path saida = pasta / "stderr.txt";
+    const std::string comando = "ZEPTA_PASSWORD=demo QT_QPA_PLATFORM=offscreen ZEPTA_SETTINGS_FILE='" + ini.string() +
+                                "' timeout 120 '" + std::string(ZEPTA_HOST_PATH) + "' --db '" + (pasta / "db").string() +
+                                "' --screenshot '" + (pasta / "w.png").string() + "' </dev/null >/dev/null 2>'" +
+                                saida.string() + "'";
+    const int estado = std::system(comando.c_str());
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 1) << "124 is the timeout: the run waited";
+    std::ifstream in(saida);
+    const std::string erro{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(erro.find("must be readable by its owner only"), std::string::npos) << erro;
+    EXPECT_FALSE(fs::exists(pasta / "w.png"));
     fs::remove_all(pasta);
 }
 

@@ -1,0 +1,171 @@
+#pragma once
+// The payable-title detail: the record edit dialog of one title of the list form's dataset
+// Q_TituloPagar. Opened for a new title, for editing or view only (the list's alter action), or by
+// the purchase orders for an advance's title; its show sequence sets which fields may change
+// (TituloPagarBloqueios), its save stores the title in the save's transaction, and its close asks
+// about unsaved changes and checks the minimum term.
+#include "module/forms/C_DetailGrid2.h"
+#include "module/payables/TituloPagarBloqueios.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/data/DBControls.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace platform::db {
+class Query;
+}
+
+namespace zepta::payables {
+
+class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2 {
+public:
+    ZEPTA_UI_CLASS(TF_Titulo_Pagar_Detalhe, forms::TF_DetailGrid2)
+    explicit TF_Titulo_Pagar_Detalhe(platform::ui::Component* owner);
+    ~TF_Titulo_Pagar_Detalhe() override;
+
+    platform::ui::TToolButton* ToolButton2;
+    platform::ui::TSpeedButton* b_parcela;
+    platform::ui::TPanel* pnlCabecalho;
+    platform::ui::TLabel* Label_Chave;
+    platform::ui::TDBText* DBText_Chave;
+    platform::ui::TLabel* Label_Local;
+    platform::ui::TDBEdit* DBEdit13;
+    platform::ui::TSpeedButton* B_Local;
+    platform::ui::TDBText* DBText_Local;
+    platform::ui::TLabel* Label_Empresa;
+    platform::ui::TDBEdit* DBEdit20;
+    platform::ui::TSpeedButton* b_Empresa;
+    platform::ui::TDBText* DBText_Empresa;
+    platform::ui::TLabel* Label_Especie;
+    platform::ui::TDBEdit* DBEdit15;
+    platform::ui::TSpeedButton* B_Especie;
+    platform::ui::TDBText* DBText_Especie;
+    platform::ui::TLabel* Label_Numero;
+    platform::ui::TDBEdit* DBEdit1;
+    platform::ui::TLabel* Label_Fornecedor;
+    platform::ui::TDBEdit* DBEdit2;
+    platform::ui::TSpeedButton* b_Fornecedor;
+    platform::ui::TDBText* DBText_Fornecedor;
+    platform::ui::TLabel* Label_Cnpj;
+    platform::ui::TDBText* DBText_Cnpj;
+    platform::ui::TLabel* Label_Contrato;
+    platform::ui::TDBEdit* DBEdit18;
+    platform::ui::TSpeedButton* B_Contrato;
+    platform::ui::TLabel* Label_Documento;
+    platform::ui::TDBEdit* dbdtDocumento;
+    platform::ui::TSpeedButton* b_Matricula;
+    platform::ui::TLabel* Label_CotacaoDia;
+    platform::ui::TDBText* DBText_CotacaoDia;
+    platform::ui::TDBRadioGroup* RG_Origem;
+    platform::ui::TPageControl* PageControl1;
+    platform::ui::TTabSheet* TS_Documento;
+    platform::ui::TLabel* Label_Emissao;
+    platform::ui::TDBDateEdit* DBDateEdit1;
+    platform::ui::TLabel* Label_VencimentoOriginal;
+    platform::ui::TDBDateEdit* DBDateEdit2;
+    platform::ui::TLabel* Label_Vencimento;
+    platform::ui::TDBDateEdit* DBDateEdit3;
+    platform::ui::TLabel* Label_Valor;
+    platform::ui::TDBEdit* DBEdit7;
+    platform::ui::TLabel* Label_Moeda;
+    platform::ui::TDBEdit* DBEdit4;
+    platform::ui::TSpeedButton* B_Moeda;
+    platform::ui::TDBText* DBText_Moeda;
+    platform::ui::TLabel* Label_Desconto;
+    platform::ui::TDBEdit* WimbelDBCalcEdit4;
+    platform::ui::TDBComboBox* DBComboBox1;
+    platform::ui::TLabel* Label_Ate;
+    platform::ui::TDBDateEdit* DBDateEdit4;
+    platform::ui::TLabel* Label_DescontoDiario;
+    platform::ui::TDBEdit* DBEdit16;
+    platform::ui::TLabel* Label_Multa;
+    platform::ui::TDBEdit* DBEdit8;
+    platform::ui::TLabel* Label_MultaPerc;
+    platform::ui::TDBEdit* dbMultaPerc;
+    platform::ui::TLabel* Label_Mora;
+    platform::ui::TDBEdit* DBEdit9;
+    platform::ui::TLabel* Label_MoraPerc;
+    platform::ui::TDBEdit* dbMoraPerc;
+    platform::ui::TLabel* Label_Juros;
+    platform::ui::TDBEdit* DBEdit12;
+    platform::ui::TLabel* Label_Despesas;
+    platform::ui::TDBEdit* DBEdit14;
+    platform::ui::TLabel* Label_TaxaBoleto;
+    platform::ui::TDBEdit* dbEdtTaxaBoleto;
+    platform::ui::TLabel* Label_Banco;
+    platform::ui::TDBEdit* DBEdit10;
+    platform::ui::TSpeedButton* B_Banco;
+    platform::ui::TDBText* DBText_Banco;
+    platform::ui::TLabel* Label_NumeroBanco;
+    platform::ui::TDBEdit* DBEdit11;
+    platform::ui::TLabel* Label_Observacao;
+    platform::ui::TDBMemo* edmObservacao;
+    platform::ui::TLabel* Label_ObservacaoPagEletronico;
+    platform::ui::TDBMemo* edmObservacaoPagEletronico;
+
+    // State fields.
+    bool AtivaOuDesativa = true;
+    int oldOrigem = -1;
+    int gerou_parcela = 0;
+    std::string numero;
+    bool aprovacao = false;
+    bool altera_distribuicao = false;
+    int plano_contas_unificado = 0;
+    bool nao_gravou = false;
+    bool AdiantamentoFornecedorDetalhe = false;
+    bool UtilizaAcademico = false;
+
+    // The dialogs of the title's other tabs (cost rows, payment modality, installments, occurrences,
+    // attachments) come with their own units; each sets its opener here.
+    std::map<std::string, std::function<void()>> Dialogos;
+
+    // Posts the row and applies the title's cached updates in the caller's transaction, then puts
+    // the row into edit again (also when a step fails, the error going on).
+    void Gravar(platform::db::Query& tabela);
+    // Re-reads the stored title into the current row without writing anything, then locks the
+    // header.
+    void AtualizaTituloDoBanco();
+    void AtivaDesativaControle();
+    void habilita_origem_previsao();
+    // The view-only mode: a plain modal show, the row in browse state.
+    void MostraSomenteConsulta(platform::db::Query& tabela);
+    // The totals of the invoice tab, reopened after the list's alter action (its tab is not built).
+    void ReabreTotais() {}
+    // Whether the cost distribution holds rows (its tab is not built: none).
+    bool TemCustos() const { return false; }
+
+    // Called by the list form's dataset events.
+    void FocaCampo(const std::string& nome);
+    void MarcaDataEmissao(bool aceita);
+    void OrigensAposGravar();
+    void AposGravarTitulo();
+
+    // The controls' marks as the rules gave them at the last show, by name.
+    const Controles& Bloqueios() const { return bloqueios_; }
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    void Grava() override;
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    void B_NovoClick(platform::ui::Component* Sender) override;
+
+private:
+    void criaControles();
+    void aplica(const Controles& c);
+    EntradaBloqueios entradaBloqueios();
+    void liberaControles();
+    void verificaPrazoMinimo(bool sempre);
+    void travaCabecalho();
+    std::map<std::string, platform::ui::Component*> controles_;
+    Controles bloqueios_;
+};
+
+extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;
+
+// The detail over the list's empty selection on the demo database, its list form owned by `owner`.
+platform::ui::TForm* TituloPagarDetalheDemonstracao(platform::ui::Component* owner);
+
+} // namespace zepta::payables
