@@ -106,8 +106,8 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
             t.SetAutoSize(false);
         };
     };
-    Place duasLinhas = Line(60);
-    duasLinhas.lines = 2;
+    Place umaLinha = Line(60);
+    umaLinha.lines = 1;
     Table t = {
         {New(ToolButton2, forms::DivisorDeBarra), "ToolButton2", "ToolBar1"},
         {New(b_parcela, forms::BotaoDeBarra), "b_parcela", "ToolBar1", "G&erar Parcelas", "Gera as parcelas do Título"},
@@ -159,7 +159,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBText_CotacaoDia, texto("COTACAO_DIA")), "DBText_CotacaoDia", "pnlCabecalho", "", "", Editor(24)},
         {New(RG_Origem, campo("ORIGEM")), "RG_Origem", "pnlCabecalho", "Origem", "", Line(110)},
 
-        {New(PageControl1), "PageControl1", "", "", "", Fill(18)},
+        {New(PageControl1), "PageControl1", "", "", "", Fill(14)},
         {New(TS_Documento), "TS_Documento", "PageControl1", "Documento"},
         {New(Label_Emissao), "Label_Emissao", "TS_Documento", "Emissão", "", ui::table::Caption()},
         {Group(), "grpDatas", "TS_Documento", "", "", Editor()},
@@ -219,13 +219,13 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(edmObservacao, [](ui::TDBMemo& m) {
              m.SetDataField("OBSERVACAO");
              m.SetMaxLength(1024);
-         }), "edmObservacao", "TS_Documento", "", "", Fill(3, 80)},
+         }), "edmObservacao", "TS_Documento", "", "", Fill(2, 80)},
         {New(Label_ObservacaoPagEletronico), "Label_ObservacaoPagEletronico", "TS_Documento",
          "Observação Pagamento Eletrônico", "", Line()},
         {New(edmObservacaoPagEletronico, [](ui::TDBMemo& m) {
              m.SetDataField("OBSERVACAO_PAGFOR");
              m.SetMaxLength(40);
-         }), "edmObservacaoPagEletronico", "TS_Documento", "", "", duasLinhas},
+         }), "edmObservacaoPagEletronico", "TS_Documento", "", "", umaLinha},
     };
     Build(*this, t, Flush());
     ToolButton1->BringToFront();

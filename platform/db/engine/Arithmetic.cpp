@@ -1,12 +1,15 @@
 // Arithmetic expressions of + - * / found in the tokens, with their precedence, and what kind of
 // number each part gives: the emitter keeps integer and date arithmetic as SQLite writes it and
 // turns the rest into the engine's decimal functions.
+#include "platform/db/engine/Errors.h"
 #include "platform/db/engine/TranslatorPasses.h"
 #include <string_view>
 
 namespace platform::db::detail {
 
 namespace {
+
+constexpr std::size_t kMaxOperators = 1000;
 
 using Kind = Arithmetic::Kind;
 using Form = Arithmetic::Form;
@@ -145,6 +148,8 @@ bool arithmeticAt(const Tokens& t, std::size_t i, std::size_t e, const Dictionar
     if (!(pe + 1 < e && isArithmeticOp(t[pe]) && operandStart(t, pe + 1, e))) return false;
     Builder bl{t, dict, out, {{i, pe}}, {}};
     while (pe + 1 < e && isArithmeticOp(t[pe]) && operandStart(t, pe + 1, e)) {
+        // each operator nests one call deeper, and SQLite's own parser stops at a thousand
+        if (bl.ops.size() == kMaxOperators) throw nestedTooDeeply();
         bl.ops.push_back(pe);
         const std::size_t ne = operandEnd(t, pe + 1, e);
         bl.operands.push_back({pe + 1, ne});

@@ -331,22 +331,46 @@ void Connection::Impl::loadDictionary() {
     statements->clear();
 }
 
+namespace {
+std::int64_t queryIncrement(sqlite3* h, const std::string& seq) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT INCREMENT_BY FROM SYS__SEQUENCES WHERE NAME = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, seq.c_str(), -1, SQLITE_TRANSIENT);
+    const std::int64_t inc = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 1;
+    sqlite3_finalize(st);
+    return inc;
+}
+} // namespace
+
 std::int64_t Connection::Impl::nextVal(const std::string& seq) {
     AccessScope own(*this, Access::Engine);
+    // one statement, so that two sessions never take one value: the first call gives START WITH,
+    // then each adds the increment; past a bound CYCLE starts again at the other, NOCYCLE has
+    // no next value (NULL here). No sum can leave 64 bits: the bounds were checked at creation.
+#define ZLO "COALESCE(MIN_VALUE, CASE WHEN INCREMENT_BY > 0 THEN 1 ELSE -9223372036854775807 END)"
+#define ZHI "COALESCE(MAX_VALUE, CASE WHEN INCREMENT_BY > 0 THEN 9223372036854775807 ELSE -1 END)"
+    static const char* const kNext =
+        "UPDATE SYS__SEQUENCES SET STARTED = 1, LAST_VALUE = CASE WHEN STARTED = 0 THEN LAST_VALUE"
+        " WHEN INCREMENT_BY > 0 AND LAST_VALUE > " ZHI " - INCREMENT_BY THEN CASE WHEN CYCLE = 1 THEN " ZLO " END"
+        " WHEN INCREMENT_BY < 0 AND LAST_VALUE < " ZLO " - INCREMENT_BY THEN CASE WHEN CYCLE = 1 THEN " ZHI " END"
+        " ELSE LAST_VALUE + INCREMENT_BY END WHERE NAME = ?1 RETURNING LAST_VALUE";
+#undef ZLO
+#undef ZHI
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(adb, "UPDATE SYS__SEQUENCES SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_VALUE",
-                           -1, &st, nullptr) != SQLITE_OK)
-        fail(adb, SQLITE_ERROR);
+    if (sqlite3_prepare_v2(adb, kNext, -1, &st, nullptr) != SQLITE_OK) fail(adb, SQLITE_ERROR);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
     sqlite3_bind_text(st, 1, seq.c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) {
-        sqlite3_finalize(st);
-        if (rc == SQLITE_DONE) throw DatabaseError(2289, "sequence does not exist");
-        fail(adb, rc);
+    if (rc == SQLITE_DONE) throw DatabaseError(2289, "sequence does not exist");
+    if ((rc & 0xFF) == SQLITE_CONSTRAINT) {   // no next value within the bounds
+        guard.reset();
+        const bool up = queryIncrement(adb, seq) > 0;
+        throw DatabaseError(8004, "sequence " + seq.substr(seq.find('.') + 1) + ".NEXTVAL " +
+                                      (up ? "exceeds MAXVALUE" : "goes below MINVALUE") + " and cannot be instantiated");
     }
+    if (rc != SQLITE_ROW) fail(adb, rc);
     std::int64_t v = sqlite3_column_int64(st, 0);
     rc = sqlite3_step(st);
-    sqlite3_finalize(st);
     if (rc != SQLITE_DONE) fail(adb, rc);
     currval[seq] = v;
     return v;
@@ -423,7 +447,8 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Conn
     std::string attachS = "ATTACH '" + uriPath(sp) + "?mode=ro' AS schemas";
     impl->exec(impl->db, attachA.c_str());
     impl->exec(impl->adb, attachS.c_str());
-    if (!detail::upgradeCatalog(impl->db)) throw DatabaseError(16000, "database open for read-only access");
+    for (sqlite3* h : {impl->db, impl->adb})
+        if (!detail::upgradeCatalog(h)) throw DatabaseError(16000, "database open for read-only access");
     impl->loadDictionary();
     return impl;
 }

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -406,24 +408,61 @@ void createView(Connection::Impl& c, const Tokens& t, std::size_t i, bool orRepl
     for (auto& r : rows) upkeep(c, c.db, r);
 }
 
+// CREATE SEQUENCE name [START WITH n] [INCREMENT BY n] [MINVALUE n | NOMINVALUE]
+// [MAXVALUE n | NOMAXVALUE] [CYCLE | NOCYCLE] [CACHE n | NOCACHE] [ORDER | NOORDER], with the
+// suite's database's checks of the bounds; a sequence starts unstarted at its START WITH.
 void createSequence(Connection::Impl& c, const Tokens& t, std::size_t i) {
     Name n = objectName(c, t, i, true);
     refuseExisting(c, n);
-    long long start = 1, inc = 1;
-    for (std::size_t k = i; k < t.size(); ++k) {
-        auto num = [&](std::size_t at) {
-            bool neg = at < t.size() && t[at].isOp("-");
-            if (neg) ++at;
-            long long v = at < t.size() ? std::atoll(t[at].text.c_str()) : 0;
-            return neg ? -v : v;
-        };
-        if (t[k].isWord("START") && k + 2 < t.size() && t[k + 1].isWord("WITH")) start = num(k + 2);
-        if (t[k].isWord("INCREMENT") && k + 2 < t.size() && t[k + 1].isWord("BY")) inc = num(k + 2);
+    using Big = __int128;
+    constexpr Big kMax = std::numeric_limits<std::int64_t>::max(), kMin = -kMax;
+    std::optional<Big> start, cache;
+    Big minValue = 0, maxValue = 0;          // when given
+    bool hasMin = false, hasMax = false;
+    Big inc = 1;
+    bool cycle = false;
+    // a whole number at k (a sign may lead); one past 64 bits is ORA-01426
+    auto number = [&](std::size_t& k) {
+        const bool neg = k < t.size() && t[k].isOp("-");
+        if (k < t.size() && (t[k].isOp("-") || t[k].isOp("+"))) ++k;
+        if (k >= t.size() || t[k].kind != Tok::Number) throw DatabaseError(1722, "invalid number");
+        const std::string& d = t[k++].text;
+        if (d.find_first_not_of("0123456789") != std::string::npos) throw DatabaseError(1722, "invalid number");
+        Big v = 0;
+        for (char ch : d) {
+            v = v * 10 + (ch - '0');
+            if (v > kMax) throw DatabaseError(1426, "numeric overflow");
+        }
+        return neg ? -v : v;
+    };
+    for (std::size_t k = i; k < t.size();) {
+        const Token& w = t[k++];
+        if (w.isWord("START") && k < t.size() && t[k].isWord("WITH")) start = number(++k);
+        else if (w.isWord("INCREMENT") && k < t.size() && t[k].isWord("BY")) inc = number(++k);
+        else if (w.isWord("MINVALUE")) { minValue = number(k); hasMin = true; }
+        else if (w.isWord("MAXVALUE")) { maxValue = number(k); hasMax = true; }
+        else if (w.isWord("CACHE")) cache = number(k);
+        else if (w.isWord("CYCLE")) cycle = true;
+        else if (w.isWord("NOCYCLE")) cycle = false;
+        else if (w.isWord("NOMINVALUE")) hasMin = false;
+        else if (w.isWord("NOMAXVALUE")) hasMax = false;
+        else if (!(w.isWord("NOCACHE") || w.isWord("ORDER") || w.isWord("NOORDER"))) throw DatabaseError(933, "SQL command not properly ended");
     }
+    if (inc == 0) throw DatabaseError(4002, "INCREMENT must be a non-zero integer");
+    const Big low = hasMin ? minValue : (inc > 0 ? 1 : kMin), high = hasMax ? maxValue : (inc > 0 ? kMax : -1);
+    if (low >= high) throw DatabaseError(4004, "MINVALUE must be less than MAXVALUE");
+    if ((inc > 0 ? inc : -inc) > high - low) throw DatabaseError(4005, "INCREMENT must be less than MAXVALUE minus MINVALUE");
+    const Big first = start.value_or(inc > 0 ? low : high);
+    if (first < low) throw DatabaseError(4006, "START WITH cannot be less than MINVALUE");
+    if (first > high) throw DatabaseError(4008, "START WITH cannot be more than MAXVALUE");
+    if (cycle && cache && *cache > (high - low) / (inc > 0 ? inc : -inc) + 1)
+        throw DatabaseError(4013, "number to CACHE must be less than one cycle");
+    auto text = [](Big v) { return std::to_string(static_cast<std::int64_t>(v)); };
     std::string full = n.owner + "." + n.name;
     upkeep(c, c.adb, "DELETE FROM SYS__SEQUENCES WHERE NAME = " + literal(full));
-    upkeep(c, c.adb, "INSERT INTO SYS__SEQUENCES (NAME, LAST_VALUE, INCREMENT_BY) VALUES (" + literal(full) + ", " +
-                         std::to_string(start - inc) + ", " + std::to_string(inc) + ")");
+    upkeep(c, c.adb, "INSERT INTO SYS__SEQUENCES (NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE, STARTED) VALUES (" +
+                         literal(full) + ", " + text(first) + ", " + text(inc) + ", " + text(low) + ", " + text(high) + ", " +
+                         (cycle ? "1" : "0") + ", 0)");
     upkeep(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE) VALUES (" + literal(n.owner) +
                         ", " + literal(n.name) + ", 'S', 'A')");
 }
@@ -625,9 +664,10 @@ struct Handle {
 namespace detail {
 
 bool upgradeCatalog(sqlite3* h) {
+    // whether the file of this handle (not one attached to it) has the column; "" asks for the table
     auto has = [&](const char* table, const char* column) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2", -1, &st, nullptr);
+        sqlite3_prepare_v2(h, "SELECT 1 FROM pragma_table_info(?1, 'main') WHERE ?2 = '' OR name = ?2", -1, &st, nullptr);
         sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, column, -1, SQLITE_STATIC);
         bool found = sqlite3_step(st) == SQLITE_ROW;
@@ -635,13 +675,21 @@ bool upgradeCatalog(sqlite3* h) {
         return found;
     };
     std::string work;
-    if (!has("SYS__USERS", "ADMIN")) work += "ALTER TABLE SYS__USERS ADD COLUMN ADMIN INTEGER NOT NULL DEFAULT 0;";
-    if (!has("SYS__TAB_COLUMNS", "DATA_DEFAULT")) work += "ALTER TABLE SYS__TAB_COLUMNS ADD COLUMN DATA_DEFAULT TEXT;";
+    if (has("SYS__USERS", "") && !has("SYS__USERS", "ADMIN"))
+        work += "ALTER TABLE SYS__USERS ADD COLUMN ADMIN INTEGER NOT NULL DEFAULT 0;";
+    if (has("SYS__TAB_COLUMNS", "") && !has("SYS__TAB_COLUMNS", "DATA_DEFAULT"))
+        work += "ALTER TABLE SYS__TAB_COLUMNS ADD COLUMN DATA_DEFAULT TEXT;";
+    if (has("SYS__SEQUENCES", "") && !has("SYS__SEQUENCES", "STARTED"))
+        work += "ALTER TABLE SYS__SEQUENCES ADD COLUMN MIN_VALUE INTEGER; ALTER TABLE SYS__SEQUENCES ADD COLUMN MAX_VALUE INTEGER;"
+                "ALTER TABLE SYS__SEQUENCES ADD COLUMN CYCLE INTEGER NOT NULL DEFAULT 0;"
+                "ALTER TABLE SYS__SEQUENCES ADD COLUMN STARTED INTEGER NOT NULL DEFAULT 1;";
     // the texts a session-private table was once made from are not run any more: it is made from its columns
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT 1 FROM SYS__OBJECTS WHERE DDL IS NOT NULL", -1, &st, nullptr);
-    if (sqlite3_step(st) == SQLITE_ROW) work += "UPDATE SYS__OBJECTS SET DDL = NULL;";
-    sqlite3_finalize(st);
+    if (has("SYS__OBJECTS", "")) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT 1 FROM main.SYS__OBJECTS WHERE DDL IS NOT NULL", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) work += "UPDATE main.SYS__OBJECTS SET DDL = NULL;";
+        sqlite3_finalize(st);
+    }
     if (work.empty()) return true;
     return sqlite3_exec(h, ("BEGIN IMMEDIATE;" + work + "COMMIT;").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ||
            (sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr), false);
@@ -712,7 +760,8 @@ void Database::create(const fs::path& folder, const CreateOptions& options) {
     {
         Handle a(folder / "autonomous.db");
         run(a.h, "PRAGMA journal_mode = WAL");
-        run(a.h, "CREATE TABLE SYS__SEQUENCES (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL)");
+        run(a.h, "CREATE TABLE SYS__SEQUENCES (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL,"
+                 " MIN_VALUE INTEGER, MAX_VALUE INTEGER, CYCLE INTEGER NOT NULL DEFAULT 0, STARTED INTEGER NOT NULL DEFAULT 1)");
     }
 }
 

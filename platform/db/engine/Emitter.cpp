@@ -104,7 +104,10 @@ struct Emitter {
     }
 
     std::size_t one(std::size_t i) {
-        if (arithmetic) {
+        auto sign = [&](std::size_t k) { return t[k].isOp("-") || t[k].isOp("+"); };
+        // within a run of signs only its first one can start an expression (the others were seen
+        // with it)
+        if (arithmetic && !(i > 0 && sign(i) && sign(i - 1))) {
             Arithmetic a;
             if (arithmeticAt(t, i, limit, dict, a)) {
                 expression(a, a.root);

@@ -275,7 +275,7 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound) {
             levels.push_back(op(")"));
             if (t[connect + 3].isOp("<")) { levels.push_back(op("-")); levels.push_back(Token{Tok::Number, "1", {}}); }
         } else {
-            throw DatabaseError(1788, "CONNECT BY clause required in this query block");
+            throw DatabaseError(1788, "CONNECT BY is supported as LEVEL <= n or LEVEL < n only");
         }
         if (where > connect) where = e;
         group = std::min(group, e);

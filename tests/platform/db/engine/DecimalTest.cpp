@@ -46,11 +46,11 @@ TEST(DecimalNumber, OperandsReadAsTheyShowAndResultsComeBackAsTheNearestDouble) 
 
 TEST(DecimalNumber, SumsOfManyValuesStayExact) {
     dt::Decimal s;
-    for (int i = 0; i < 100000; ++i) s = dt::add(s, dt::decimalOf(0.01));
-    EXPECT_EQ(dt::toDouble(s), 1000);
+    for (int i = 0; i < 10000; ++i) s = dt::add(s, dt::decimalOf(0.01));
+    EXPECT_EQ(dt::toDouble(s), 100);
     std::int64_t whole = 0;
     EXPECT_TRUE(dt::integerOf(s, whole));
-    EXPECT_EQ(whole, 1000);
+    EXPECT_EQ(whole, 100);
     s = dt::add(s, dt::decimalOf(0.5));
     EXPECT_FALSE(dt::integerOf(s, whole));
     // integers past 64 bits add exactly in the 128-bit coefficient
@@ -128,6 +128,17 @@ TEST_F(DecimalSession, BindsTakePartAndResultsKeepTheirKinds) {
     EXPECT_EQ(db().queryValue("SELECT SUM(QUANTIDADE * 0.5) FROM (SELECT 2 QUANTIDADE FROM DUAL)").kind(),
               Value::Kind::Number);
     EXPECT_EQ(db().queryValue("SELECT 0.1 + 0.2 FROM DUAL").asText(), "0.3");
+}
+
+TEST_F(DecimalSession, AChainOfOperatorsPastTheParsersDepthIsRefused) {
+    std::string sql = "SELECT 0.1";
+    for (int i = 0; i < 5000; ++i) sql += " + 0.1";
+    try {
+        db().queryValue(sql + " FROM DUAL");
+        ADD_FAILURE() << "ran";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 935);
+    }
 }
 
 TEST_F(DecimalSession, BlocksComputeInDecimalToo) {

@@ -245,4 +245,60 @@ TEST_F(GuardTest, NoTextOfTheDialectGrowsPastItsLimit) {
     EXPECT_EQ(db().queryValue("SELECT LENGTH(RPAD('á', 32766, 'á') || 'y') FROM DUAL").asInteger(), 32767);
 }
 
+TEST_F(GuardTest, SequencesKeepTheirBounds) {
+    db::Connection gestor = zepta::test::openAsAdmin(folder());
+    expectCodes(gestor, {
+                            {"CREATE SEQUENCE ZEPTA.SQ_T INCREMENT BY 0", 4002},
+                            {"CREATE SEQUENCE ZEPTA.SQ_T START WITH 99999999999999999999", 1426},
+                            {"CREATE SEQUENCE ZEPTA.SQ_T MINVALUE 10 MAXVALUE 5", 4004},
+                            {"CREATE SEQUENCE ZEPTA.SQ_T INCREMENT BY 10 MINVALUE 1 MAXVALUE 5", 4005},
+                            {"CREATE SEQUENCE ZEPTA.SQ_T START WITH 0", 4006},
+                            {"CREATE SEQUENCE ZEPTA.SQ_T START WITH 20 MAXVALUE 10", 4008},
+                            {"CREATE SEQUENCE ZEPTA.SQ_T MAXVALUE 5 CYCLE CACHE 20", 4013},
+                            {"CREATE SEQUENCE ZEPTA.SQ_T START WITH 1.5", 1722},
+                            {"CREATE SEQUENCE ZEPTA.SQ_TRES MAXVALUE 3 NOCYCLE", 0},
+                            {"CREATE SEQUENCE ZEPTA.SQ_VOLTA MINVALUE 1 MAXVALUE 3 START WITH 2 CYCLE NOCACHE", 0},
+                            {"CREATE SEQUENCE ZEPTA.SQ_DESCE INCREMENT BY -1 MINVALUE 1 MAXVALUE 3 START WITH 2", 0},
+                            {"CREATE SEQUENCE ZEPTA.SQ_FIM START WITH 9223372036854775806", 0},
+                        });
+    // each value once; past a bound the next is refused (or starts again with CYCLE)
+    auto next = [&](const char* seq) {
+        try {
+            return db().queryValue(std::string("SELECT ") + seq + ".NEXTVAL FROM DUAL").asText();
+        } catch (const db::DatabaseError& e) {
+            return std::string("ORA-0") + std::to_string(e.code());
+        }
+    };
+    auto values = [&](const char* seq, int n) {
+        std::vector<std::string> r;
+        for (int k = 0; k < n; ++k) r.push_back(next(seq));
+        return r;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(values("ZEPTA.SQ_TRES", 5), (V{"1", "2", "3", "ORA-08004", "ORA-08004"}));
+    EXPECT_EQ(values("ZEPTA.SQ_VOLTA", 4), (V{"2", "3", "1", "2"}));
+    EXPECT_EQ(values("ZEPTA.SQ_DESCE", 3), (V{"2", "1", "ORA-08004"}));
+    EXPECT_EQ(values("ZEPTA.SQ_FIM", 3), (V{"9223372036854775806", "9223372036854775807", "ORA-08004"}));
+    EXPECT_EQ(db().queryValue("SELECT ZEPTA.SQ_TRES.CURRVAL FROM DUAL").asInteger(), 3);
+}
+
+// SQLite's own limits come back under the suite's database's codes, not as an internal error.
+TEST_F(GuardTest, SqlitesLimitsHaveTheirOwnCodes) {
+    std::string args = "SELECT COALESCE(1", terms = "SELECT 1 FROM DUAL", sum = "SELECT 1";
+    for (int k = 0; k < 200; ++k) args += ", 1";
+    for (int k = 0; k < 600; ++k) terms += " UNION ALL SELECT 1 FROM DUAL";
+    for (int k = 0; k < 1200; ++k) sum += " + 1";
+    expectCodes(db(), {
+                          {(args + ") FROM DUAL").c_str(), 939},
+                          {terms.c_str(), 1789},
+                          {(sum + " FROM DUAL").c_str(), 935},
+                          {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL > 0", 1788},
+                      });
+    try {
+        db().execute("SELECT LEVEL FROM DUAL CONNECT BY LEVEL > 0");
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.text(), "CONNECT BY is supported as LEVEL <= n or LEVEL < n only");
+    }
+}
+
 } // namespace

@@ -1,0 +1,1 @@
+SELECT 0.1 + * 2 - FROM DUAL
