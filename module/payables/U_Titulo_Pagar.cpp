@@ -1,5 +1,6 @@
 #include "module/payables/U_Titulo_Pagar.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_Recusa.h"
@@ -259,6 +260,22 @@ double Numero(const Variant& v) { return v.isNull() ? 0.0 : v.asNumber(); }
     sys::Abort();
 }
 
+// The user's rights on the title list, read without changing the session's current form (the
+// order screens that make the title read their own rights after it).
+forms::Permissoes DireitosDoTitulo(const std::string& formulario)
+{
+    db::Query q;
+    PreparaConsulta(q, "SELECT ZEPTA.PKG_ZEPTA.GET_FORMULARIO FORMULARIO FROM DUAL");
+    q.Open();
+    const std::string anterior = q.Fields(0).AsString();
+    q.Close();
+    const forms::Permissoes p = forms::LePermissoesDoFormulario(formulario);
+    PreparaConsulta(q, "BEGIN ZEPTA.PKG_ZEPTA.SET_FORMULARIO(:nome); END;");
+    q.ParamByName("nome").SetAsString(anterior);
+    q.ExecSQL();
+    return p;
+}
+
 } // namespace
 
 TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner) : TF_EntryGrid2(owner)
@@ -512,7 +529,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterOpen(db::DataSet& d)
 void TF_Titulo_Pagar::Q_TituloPagarBeforeInsert(db::DataSet&)
 {
     // The right to insert is checked where the title is made, also when the list screen is not shown.
-    if (forms::LePermissoesDoFormulario(Name()).NO_Insert)
+    if (DireitosDoTitulo(Name()).NO_Insert)
         forms::RecusaSemPermissao(forms::MSG_SEM_PERMISSAO_INSERIR);
 }
 
@@ -596,7 +613,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterEdit(db::DataSet& d)
 void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
 {
     const bool inserindo = d.State() == db::DataSetState::Insert;
-    const forms::Permissoes direitos = forms::LePermissoesDoFormulario(Name());
+    const forms::Permissoes direitos = DireitosDoTitulo(Name());
     if (inserindo && direitos.NO_Insert)
         forms::RecusaSemPermissao(forms::MSG_SEM_PERMISSAO_INSERIR);
     const Variant chave = d.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
@@ -722,7 +739,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterPost(db::DataSet&)
 
 void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(db::DataSet& d)
 {
-    if (forms::LePermissoesDoFormulario(Name()).NO_Delete)
+    if (DireitosDoTitulo(Name()).NO_Delete)
         forms::RecusaSemPermissao(forms::MSG_SEM_PERMISSAO_EXCLUIR);
     EntradaAntesExcluir e;
     e.Origem = d.FieldByName("ORIGEM").AsString();

@@ -554,7 +554,10 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
         m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1)
         F_OrdemCompra->gravaPDFOrdemCompra(IdOrdem());
     AtivaBotoes();
-    liberaDadosNegociacao(m.FieldByName("Situação").AsString() == "PE");
+    const bool pendente = m.FieldByName("Situação").AsString() == "PE";
+    liberaDadosNegociacao(pendente);
+    // a closed order's parties stay as they were closed; an undo frees them again
+    HabilitaDadosPrincipais(pendente);
     BloqueiaEdicaoPorAlcada();
 }
 

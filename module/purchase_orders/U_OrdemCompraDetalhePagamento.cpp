@@ -190,6 +190,10 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
     btnDisponibilidadeCaixa->SetHint("Disponibilidade de Caixa");
     SpeedButton15->OnClick = [this](ui::Component* s) { SpeedButton15Click(s); };
     SpeedButton16->OnClick = [this](ui::Component* s) { SpeedButton16Click(s); };
+    // The grid's menu: Insert adds, Enter edits the focused cell, Ctrl+Del deletes.
+    Adiciona2->OnClick = [this](ui::Component* s) { SpeedButton15Click(s); };
+    Modifica2->OnClick = [this](ui::Component*) { view_FormaPagamento->ShowEdit(); };
+    Exclui2->OnClick = [this](ui::Component* s) { SpeedButton16Click(s); };
     btnDisponibilidadeCaixa->OnClick = [this](ui::Component* s) { btnDisponibilidadeCaixaClick(s); };
 }
 

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QTimer>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -55,6 +56,7 @@ public:
     std::vector<std::pair<QString, std::vector<int>>> bands;
     std::vector<QString> footers;
     bool showFooter = false;
+    bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
 
     void updateGeometries() override {
         QTableView::updateGeometries();
@@ -198,13 +200,18 @@ struct CxGridView : ControlView {
         };
         model = new RowTableModel(src, w);
         w->setModel(model);
-        w->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        // The model opens the cell editor (F2, Enter, a double click, a typed character); the
+        // view shows it over the focused cell and tells the model when it closes.
+        w->setEditTriggers(QAbstractItemView::NoEditTriggers);
         auto* editors = new CellEditors(w);
         editors->properties = [this](int c) -> const ui::ColumnProperties* {
             const auto cols = Columns();
             return c >= 0 && c < static_cast<int>(cols.size()) ? &cols[static_cast<size_t>(c)]->Properties : nullptr;
         };
         w->setItemDelegate(editors);
+        QObject::connect(editors, &QAbstractItemDelegate::closeEditor, Context(), [this](QWidget*, QAbstractItemDelegate::EndEditHint) {
+            if (ui::TcxGridDBTableView* v = View(); v && v->Editing()) User([v] { v->HideEdit(); });
+        });
         QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex& i) {
             ui::TcxGridDBTableView* v = View();
             if (!v || Syncing()) return;
@@ -214,8 +221,14 @@ struct CxGridView : ControlView {
                 }))
                 model->Reset();
         });
-        QObject::connect(w, &QTableView::doubleClicked, Context(), [this](const QModelIndex&) {
-            User([this] { Control().UserDblClick(); });
+        QObject::connect(w, &QTableView::doubleClicked, Context(), [this](const QModelIndex& i) {
+            ui::TcxGridDBTableView* v = View();
+            const auto cols = Columns();
+            if (!v || i.column() >= static_cast<int>(cols.size())) {
+                User([this] { Control().UserDblClick(); });
+                return;
+            }
+            User([&] { v->UserDblClickCell(i.row(), cols[static_cast<size_t>(i.column())]); });
         });
         // A header click sorts (or runs the view's header handler), as the model decides.
         QObject::connect(w->horizontalHeader(), &QHeaderView::sectionClicked, Context(), [this](int section) {
@@ -231,9 +244,16 @@ struct CxGridView : ControlView {
         return v ? v->VisibleColumns() : std::vector<ui::TcxGridDBColumn*>{};
     }
     void SyncContent() override {
+        SyncScope scope(*this);
         auto* t = static_cast<QTableView*>(Widget());
-        model->Reset();
         ui::TcxGridDBTableView* v = View();
+        // An open editor stays while its row and the rows around it stay; it shows what is typed.
+        const bool editorOpen = static_cast<GridTable*>(t)->EditorOpen();
+        if (editorOpen && v && v->Editing() && t->verticalHeader()->count() == v->RowCount() &&
+            t->horizontalHeader()->count() == static_cast<int>(Columns().size()))
+            model->AllChanged();
+        else
+            model->Reset();
         t->horizontalHeader()->setVisible(!v || v->OptionsView.Header);
         t->verticalHeader()->setVisible(v && v->OptionsView.Indicator);
         const auto cols = Columns();
@@ -259,11 +279,32 @@ struct CxGridView : ControlView {
         if (g->showFooter)
             for (ui::TcxGridDBColumn* c : cols) g->footers.push_back(ToQt(v->FooterText(*c)));
         g->updateGeometries();
+        ShowFocusedCell(t, v);
+    }
+    // The model's focused cell is Qt's current one, in view; the model's open editor shows there.
+    void ShowFocusedCell(QTableView* t, ui::TcxGridDBTableView* v) {
+        if (!v) return;
+        const auto cols = Columns();
+        const auto it = std::find(cols.begin(), cols.end(), v->FocusedColumn());
+        const int row = v->FocusedRowIndex(), column = it == cols.end() ? 0 : static_cast<int>(it - cols.begin());
+        if (row < 0 || row >= model->rowCount() || column >= model->columnCount()) return;
+        const QModelIndex at = model->index(row, column);
+        if (t->currentIndex() != at) t->setCurrentIndex(at);
+        t->scrollTo(at);
+        if (!v->Editing() || static_cast<GridTable*>(t)->EditorOpen()) return;
+        t->edit(at);
+        if (auto* line = qobject_cast<QLineEdit*>(t->indexWidget(at))) {
+            const QString start = ToQt(v->EditStartText());
+            line->setText(start);
+            // the cell's own text is selected, so typing replaces it; a typed character stays
+            if (v->EditTyped()) line->end(false);
+            else line->selectAll();
+        }
     }
     // While a cell editor is open, the keys are the editor's.
-    bool NativeKey(int key, bool, bool) const override {
+    bool NativeKey(int, bool, bool) const override {
         QWidget* focus = QApplication::focusWidget();
-        return (focus && focus != Widget() && Widget()->isAncestorOf(focus)) || key == Qt::Key_F2;
+        return focus && focus != Widget() && Widget()->isAncestorOf(focus);
     }
     bool ClicksItself() const override { return true; }
     bool FillsHeight() const override { return true; }

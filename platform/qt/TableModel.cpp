@@ -11,6 +11,11 @@ void RowTableModel::Reset() {
     endResetModel();
 }
 
+void RowTableModel::AllChanged() {
+    if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
+}
+
 void RowTableModel::RowChanged(int row) {
     if (row < 0 || row >= rowCount()) return;
     emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));

@@ -34,6 +34,8 @@ public:
 
     // The rows changed as a whole (opened, filtered, sorted) or one row changed.
     void Reset();
+    // Every cell may show something else; the rows and columns are the same.
+    void AllChanged();
     void RowChanged(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;

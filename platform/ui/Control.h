@@ -215,9 +215,13 @@ public:
     virtual void KeyDown(Key& key, ShiftState shift);
     virtual void KeyUp(Key& key, ShiftState shift);
     virtual void KeyPress(char32_t& key);
-    // Whether the control takes Tab / Enter itself (memos, grids).
+    // Whether the control takes Tab / Enter / Escape itself (memos, grids).
     virtual bool WantsTab() const { return false; }
     virtual bool WantsReturn() const { return false; }
+    virtual bool WantsEscape() const { return false; }
+    // An editor open inside the control (a grid's cell editor) takes the plain keys before the
+    // menu shortcuts do (Enter, Insert, Delete are the editor's then).
+    virtual bool EditingInPlace() const { return false; }
 
     // How the container arranges its children (Layout.h); none when they keep their bounds and
     // aligns. Every control the description names must already be a child of this container

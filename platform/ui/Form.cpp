@@ -456,7 +456,8 @@ bool TForm::DispatchKeyDown(Key& key, ShiftState shift)
     Application().Guard(this, [&] {
         TWinControl* target = activeControl_ ? activeControl_ : this;
         // Whatever the key runs, it is consumed even when the handler fails.
-        if (TMenuItem* item = FindShortCut(target, key, shift)) {
+        const bool plain = !(shift & (ssCtrl | ssAlt));
+        if (TMenuItem* item = plain && target->EditingInPlace() ? nullptr : FindShortCut(target, key, shift)) {
             consumed = true;
             item->Click();
             return;
@@ -467,7 +468,7 @@ bool TForm::DispatchKeyDown(Key& key, ShiftState shift)
             consumed = true;
             return;
         }
-        if ((key == VK_RETURN && !target->WantsReturn()) || key == VK_ESCAPE) {
+        if ((key == VK_RETURN && !target->WantsReturn()) || (key == VK_ESCAPE && !target->WantsEscape())) {
             if (TButton* b = DialogButton(this, key == VK_RETURN)) {
                 consumed = true;
                 b->Click();

@@ -29,15 +29,12 @@ void TDBCtrlGrid::SetRowCount(int n) { rowCount_ = std::max(1, n); Changed(Prop:
 
 int TDBCtrlGrid::RecordCount() const {
     db::DataSet* ds = link_->GetDataSet();
-    if (!ds || !ds->Active()) return 0;
-    return rows::Count(*ds) + (rows::InsertPosition(*ds) >= 0 ? 1 : 0);
+    return ds ? rows::ShownCount(*ds) : 0;
 }
 
 int TDBCtrlGrid::CurrentRecord() const {
     db::DataSet* ds = link_->GetDataSet();
-    if (!ds || !ds->Active()) return -1;
-    const int inserted = rows::InsertPosition(*ds);
-    return inserted >= 0 ? inserted : rows::Current(*ds);
+    return ds ? rows::ShownCurrent(*ds) : -1;
 }
 
 int TDBCtrlGrid::TopRow() const {
@@ -59,12 +56,7 @@ int TDBCtrlGrid::PanelIndex() const {
 int TDBCtrlGrid::PanelRow(int panel) const {
     db::DataSet* ds = link_->GetDataSet();
     if (!ds || !ds->Active() || panel < 0 || panel >= rowCount_) return -1;
-    int r = TopRow() + panel;
-    if (const int inserted = rows::InsertPosition(*ds); inserted >= 0) {
-        if (r == inserted) return -1;
-        if (r > inserted) --r;
-    }
-    return r < rows::Count(*ds) ? r : -1;
+    return rows::RowOfShown(*ds, TopRow() + panel);
 }
 
 void TDBCtrlGrid::UserClickPanel(int panel) {
@@ -75,14 +67,7 @@ void TDBCtrlGrid::UserClickPanel(int panel) {
 void TDBCtrlGrid::UserScrollTo(int record) {
     db::DataSet* ds = link_->GetDataSet();
     if (!ds || !ds->Active() || !EnabledInParents() || record == CurrentRecord()) return;
-    Application().Guard(this, [&] {
-        // Finishing an insert makes it the row of its record, so the numbers stay; an insert
-        // cancelled (nothing typed) gives its place back to the records after it.
-        const int inserted = rows::InsertPosition(*ds), before = rows::Count(*ds);
-        ds->CheckBrowseMode();
-        if (inserted >= 0 && rows::Count(*ds) == before && record > inserted) --record;
-        rows::MoveTo(*ds, std::clamp(record, 0, std::max(0, rows::Count(*ds) - 1)));
-    });
+    Application().Guard(this, [&] { rows::MoveToShown(*ds, std::clamp(record, 0, std::max(0, RecordCount() - 1))); });
 }
 
 class TDBNavigator::Link : public db::DataLink {

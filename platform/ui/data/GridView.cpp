@@ -1,6 +1,7 @@
 #include "platform/ui/data/GridView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/RowAccess.h"
+#include "platform/ui/Text.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"
 #include <algorithm>
@@ -324,11 +325,22 @@ void TcxGridDBTableView::ensureOrder() const {
 
 int TcxGridDBTableView::RowCount() const {
     db::DataSet* ds = DataSet();
-    return ds ? rows::Count(*ds) : 0;
+    return ds ? rows::ShownCount(*ds) : 0;
+}
+
+int TcxGridDBTableView::InsertedRowIndex() const {
+    db::DataSet* ds = DataSet();
+    if (!ds || !ds->Active() || rows::InsertPosition(*ds) < 0) return -1;
+    ensureOrder();
+    // in the dataset's order the new row stands where it goes; sorted, it comes last
+    return order_.empty() ? rows::InsertPosition(*ds) : rows::Count(*ds);
 }
 
 int TcxGridDBTableView::RecordIndex(int viewRow) const {
     if (viewRow < 0 || viewRow >= RowCount()) return -1;
+    const int inserted = InsertedRowIndex();
+    if (viewRow == inserted) return -1;
+    if (inserted >= 0 && viewRow > inserted) --viewRow;
     ensureOrder();
     if (order_.empty()) return viewRow;
     return viewRow < int(order_.size()) ? order_[size_t(viewRow)] : viewRow;
@@ -337,15 +349,20 @@ int TcxGridDBTableView::RecordIndex(int viewRow) const {
 int TcxGridDBTableView::ViewRowOfRecord(int record) const {
     if (record < 0) return -1;
     ensureOrder();
-    if (order_.empty()) return record;
-    auto it = std::find(order_.begin(), order_.end(), record);
-    return it == order_.end() ? record : int(it - order_.begin());
+    int row = record;
+    if (!order_.empty()) {
+        auto it = std::find(order_.begin(), order_.end(), record);
+        if (it != order_.end()) row = int(it - order_.begin());
+    }
+    const int inserted = InsertedRowIndex();
+    return inserted >= 0 && row >= inserted ? row + 1 : row;
 }
 
 db::Variant TcxGridDBTableView::Value(int viewRow, const TcxGridDBColumn& column) const {
     db::DataSet* ds = DataSet();
     int f = fieldIndex(column);
-    if (!ds || f < 0) return {};
+    if (!ds || f < 0 || viewRow < 0) return {};
+    if (viewRow == InsertedRowIndex()) return ds->fieldValue(f);
     return rows::Value(*ds, RecordIndex(viewRow), f);
 }
 
@@ -372,13 +389,13 @@ std::string TcxGridDBTableView::DisplayText(int viewRow, const TcxGridDBColumn& 
 
 void TcxGridDBTableView::ForEachRow(const std::function<void(int, int)>& fn) const {
     int n = RowCount();
-    ensureOrder();
-    for (int i = 0; i < n; ++i) fn(i, order_.empty() ? i : order_[size_t(i)]);
+    for (int i = 0; i < n; ++i) fn(i, RecordIndex(i));
 }
 
 int TcxGridDBTableView::FocusedRowIndex() const {
     db::DataSet* ds = DataSet();
     if (!ds || RowCount() == 0) return -1;
+    if (const int inserted = InsertedRowIndex(); inserted >= 0) return inserted;
     return ViewRowOfRecord(rows::Current(*ds));
 }
 
@@ -387,18 +404,21 @@ void TcxGridDBTableView::SetFocusedRowIndex(int viewRow) {
     if (!ds || viewRow < 0 || viewRow >= RowCount()) return;
     int prev = FocusedRowIndex();
     if (viewRow == prev) return;
+    HideEdit();
     int record = RecordIndex(viewRow);
     bool allow = true;
     call(OnCanFocusRecord, *this, record, allow);
     if (!allow) return;
+    // leaving the new row posts it first (rows::MoveTo keeps `record` on the same row)
     rows::MoveTo(*ds, record);
-    if (!OptionsSelection.MultiSelect) selected_.assign(1, record);
+    if (!OptionsSelection.MultiSelect) selected_.assign(1, rows::Current(*ds));
     Notify(Prop::Other);
     call(OnFocusedRecordChanged, *this, prev, FocusedRowIndex());
 }
 
 void TcxGridDBTableView::SetFocusedColumn(TcxGridDBColumn* c) {
     if (c == focusedColumn_) return;
+    HideEdit();
     if (c && (c->GridView() != this || !c->Visible() || !c->Focusable())) return;
     TcxGridDBColumn* prev = focusedColumn_;
     focusedColumn_ = c;
@@ -434,7 +454,9 @@ const TcxGridDBTableView::Summary& TcxGridDBTableView::summary(const TcxGridDBCo
     db::DataSet* ds = DataSet();
     int f = fieldIndex(c);
     if (ds && ds->Active()) rows::ForEach(*ds, [&](const rows::Row& r) { s->add(f >= 0 ? r.Value(f) : db::Variant()); });
-    s->valid = ds && ds->State() == db::DataSetState::Browse;
+    // read while a row is edited, the walk has its new values already; a row being inserted is
+    // not among the rows walked and is added by FooterValue
+    s->valid = ds && ds->State() != db::DataSetState::Edit;
     sums_.emplace_back(&c, std::move(s));
     return *sums_.back().second;
 }
@@ -502,6 +524,30 @@ bool TcxGridDBTableView::CanEditCell(const TcxGridDBColumn& c) const {
     return f->GetDataSet().CanModify();
 }
 
+bool TcxGridDBTableView::ShowEdit(std::optional<std::string> start) {
+    if (!focusedColumn_ || FocusedRowIndex() < 0 || !CanEditCell(*focusedColumn_)) return false;
+    bool allow = true;
+    call(OnEditing, *this, *focusedColumn_, allow);
+    if (!allow) return false;
+    // the editor holds the value as typed (no display format), or the character that opened it
+    const ColumnProperties& p = focusedColumn_->Properties;
+    const bool shown = p.Kind == EditorKind::LookupComboBox || p.Kind == EditorKind::ComboBox;
+    editTyped_ = start.has_value();
+    editStart_ = start ? *start
+             : shown  ? DisplayText(FocusedRowIndex(), *focusedColumn_)
+                      : rows::Text(Value(FocusedRowIndex(), *focusedColumn_));
+    editing_ = true;
+    Notify(Prop::Other);
+    return true;
+}
+
+void TcxGridDBTableView::HideEdit() {
+    if (!editing_) return;
+    editing_ = false;
+    editStart_.clear();
+    Notify(Prop::Other);
+}
+
 bool TcxGridDBTableView::writeCell(int viewRow, TcxGridDBColumn& c, db::Variant value, bool validate) {
     if (!CanEditCell(c)) return false;
     SetFocusedRowIndex(viewRow);
@@ -554,7 +600,9 @@ bool TcxGridDBTableView::UserClickCell(int viewRow, TcxGridDBColumn* c, ShiftSta
             if (focusedColumn_ != c) return;
         }
         int record = RecordIndex(viewRow);
-        if (OptionsSelection.MultiSelect) {
+        if (record < 0) {
+            // the row being inserted is not among the stored rows a selection names
+        } else if (OptionsSelection.MultiSelect) {
             if (shift & ssCtrl) {
                 auto it = std::find(selected_.begin(), selected_.end(), record);
                 if (it == selected_.end()) selected_.push_back(record); else selected_.erase(it);
@@ -562,7 +610,8 @@ bool TcxGridDBTableView::UserClickCell(int viewRow, TcxGridDBColumn* c, ShiftSta
             } else if ((shift & ssShift) && anchor_ >= 0) {
                 selected_.clear();
                 int a = std::min(anchor_, viewRow), b = std::max(anchor_, viewRow);
-                for (int i = a; i <= b; ++i) selected_.push_back(RecordIndex(i));
+                for (int i = a; i <= b; ++i)
+                    if (RecordIndex(i) >= 0) selected_.push_back(RecordIndex(i));
             } else {
                 selected_.assign(1, record);
                 anchor_ = viewRow;
@@ -583,8 +632,11 @@ void TcxGridDBTableView::UserDblClickCell(int viewRow, TcxGridDBColumn* c) {
     guarded(this, [&] {
         SetFocusedRowIndex(viewRow);
         if (FocusedRowIndex() != viewRow) return;
+        if (c && c->Focusable()) SetFocusedColumn(c);
         call(OnCellDblClick, *this, viewRow, c);
         if (grid_) call(grid_->OnDblClick, grid_);
+        // an editable cell opens its editor
+        if (c && focusedColumn_ == c && FocusedRowIndex() == viewRow) ShowEdit();
     });
 }
 
@@ -709,9 +761,42 @@ void TcxGrid::Notification(Component* removed) {
     TCustomControl::Notification(removed);
 }
 
+namespace {
+bool rowPending(const TcxGridDBTableView& v) {
+    db::DataSet* ds = v.DataSet();
+    return ds && ds->Active() && (ds->State() == db::DataSetState::Edit || ds->State() == db::DataSetState::Insert);
+}
+} // namespace
+
+bool TcxGrid::WantsReturn() const {
+    if (!view_ || !view_->OptionsData.Editing) return false;
+    return view_->Editing() || (view_->FocusedColumn() && view_->CanEditCell(*view_->FocusedColumn()));
+}
+
+bool TcxGrid::WantsEscape() const {
+    return view_ && (view_->Editing() || (view_->OptionsData.Editing && rowPending(*view_)));
+}
+
+void TcxGrid::DefaultKeyPress(char32_t& key) {
+    if (!view_ || view_->Editing() || key < 32 || key == 127) return;
+    // a typed character opens the focused cell's editor with it
+    if (view_->ShowEdit(text::Encode(key))) key = 0;
+}
+
 void TcxGrid::DefaultKeyDown(Key& key, ShiftState shift) {
     if (!view_) return;
     TcxGridDBTableView& v = *view_;
+    // the open editor keeps its keys; Enter and Escape close it where it shows (the front end)
+    if (v.Editing()) return;
+    if ((key == VK_F2 || key == VK_RETURN) && !(shift & (ssCtrl | ssAlt))) {
+        if (v.ShowEdit()) key = 0;
+        return;
+    }
+    if (key == VK_ESCAPE && WantsEscape()) {
+        v.DataSet()->Cancel();
+        key = 0;
+        return;
+    }
     auto moveColumn = [&](int step) {
         auto cols = v.VisibleColumns();
         auto it = std::find(cols.begin(), cols.end(), v.FocusedColumn());
@@ -721,7 +806,11 @@ void TcxGrid::DefaultKeyDown(Key& key, ShiftState shift) {
     };
     switch (key) {
     case VK_UP: v.SetFocusedRowIndex(std::max(0, v.FocusedRowIndex() - 1)); break;
-    case VK_DOWN: v.SetFocusedRowIndex(std::min(v.RowCount() - 1, v.FocusedRowIndex() + 1)); break;
+    case VK_DOWN:
+        // past the last row there is no row to go to: the row being changed there is left, so posted
+        if (v.FocusedRowIndex() == v.RowCount() - 1 && rowPending(v)) v.DataSet()->CheckBrowseMode();
+        else v.SetFocusedRowIndex(std::min(v.RowCount() - 1, v.FocusedRowIndex() + 1));
+        break;
     case VK_HOME: if (shift & ssCtrl) v.SetFocusedRowIndex(0); break;
     case VK_END: if (shift & ssCtrl) v.SetFocusedRowIndex(v.RowCount() - 1); break;
     case VK_LEFT: moveColumn(-1); break;

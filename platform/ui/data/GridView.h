@@ -186,8 +186,13 @@ public:
     TcxGrid* Control() const { return grid_; }
 
     // ---- rows in view order ----
+    // The rows shown: the dataset's rows, and the row being inserted while there is one.
     int RowCount() const;
-    // The dataset row (0-based, dataset order) shown at view row `viewRow`.
+    // The view row of the row being inserted (where it goes; last when the view is sorted), -1
+    // when none is.
+    int InsertedRowIndex() const;
+    // The dataset row (0-based, dataset order) shown at view row `viewRow`; -1 for the row being
+    // inserted.
     int RecordIndex(int viewRow) const;
     int ViewRowOfRecord(int record) const;
     db::Variant Value(int viewRow, const TcxGridDBColumn& column) const;
@@ -247,6 +252,19 @@ public:
     // Whether a person may edit this cell now.
     bool CanEditCell(const TcxGridDBColumn& c) const;
 
+    // ---- the cell editor: open over the focused cell while a person types into it ----
+    // F2, Enter, a double click or a typed character opens it (the front end shows it and
+    // writes its text back through UserEditCell); moving the focus closes it.
+    bool Editing() const { return editing_; }
+    // The text the editor starts with: the cell's value (without its display format), or the
+    // character that opened it (EditTyped).
+    const std::string& EditStartText() const { return editStart_; }
+    bool EditTyped() const { return editTyped_; }
+    // Opens the editor on the focused cell; false when that cell cannot be edited now.
+    bool ShowEdit(std::optional<std::string> start = std::nullopt);
+    // Closes the editor (what it held was written already, or is dropped).
+    void HideEdit();
+
     // ---- events ----
     std::function<void(TcxGridDBTableView& view, TcxGridDBColumn* prev, TcxGridDBColumn* focused)>
         OnFocusedItemChanged;
@@ -288,6 +306,8 @@ private:
     TcxGrid* grid_ = nullptr;
     std::vector<int> selected_;
     int anchor_ = -1;
+    bool editing_ = false, editTyped_ = false;
+    std::string editStart_;
     int updateCount_ = 0;
     bool pendingNotice_ = false;
     // view order when sorted (dataset row numbers); empty: dataset order
@@ -336,9 +356,14 @@ public:
     ~TcxGrid() override;
     TcxGridDBTableView* ActiveView() const { return view_; }
     void SetActiveView(TcxGridDBTableView* v);
-    bool WantsReturn() const override { return false; }
+    // An editable view takes Enter (it opens and closes the cell editor) and Escape (it closes
+    // the editor, or gives up the row being changed).
+    bool WantsReturn() const override;
+    bool WantsEscape() const override;
+    bool EditingInPlace() const override { return view_ && view_->Editing(); }
 protected:
     void DefaultKeyDown(Key& key, ShiftState shift) override;
+    void DefaultKeyPress(char32_t& key) override;
     void Notification(Component* removed) override;
 private:
     TcxGridDBTableView* view_ = nullptr;

@@ -78,10 +78,46 @@ Variant Value(db::DataSet& ds, int row, int field) {
 void MoveTo(db::DataSet& ds, int row) {
     if (!ds.Active() || row < 0 || row >= Count(ds)) return;
     if (row == Current(ds)) return;
+    const int inserted = InsertPosition(ds), before = Count(ds);
     ds.CheckBrowseMode();
+    if (inserted >= 0 && Count(ds) > before && row >= inserted) ++row;
     int cur = Current(ds);
     if (cur < 0) { ds.First(); cur = 0; }
     if (row != cur) ds.MoveBy(row - cur);
+}
+
+int ShownCount(db::DataSet& ds) {
+    return Count(ds) + (ds.Active() && InsertPosition(ds) >= 0 ? 1 : 0);
+}
+
+int ShownCurrent(db::DataSet& ds) {
+    if (!ds.Active()) return -1;
+    const int inserted = InsertPosition(ds);
+    return inserted >= 0 ? inserted : Current(ds);
+}
+
+int RowOfShown(db::DataSet& ds, int shown) {
+    if (shown < 0 || shown >= ShownCount(ds)) return -1;
+    const int inserted = InsertPosition(ds);
+    if (inserted < 0 || shown < inserted) return shown;
+    return shown == inserted ? -1 : shown - 1;
+}
+
+int ShownOfRow(db::DataSet& ds, int row) {
+    if (row < 0 || row >= Count(ds)) return -1;
+    const int inserted = InsertPosition(ds);
+    return inserted >= 0 && row >= inserted ? row + 1 : row;
+}
+
+Variant ShownValue(db::DataSet& ds, int shown, int field) {
+    if (!ds.Active() || field < 0 || field >= ds.FieldCount()) return {};
+    if (shown >= 0 && shown == InsertPosition(ds)) return ds.fieldValue(field);
+    return Value(ds, RowOfShown(ds, shown), field);
+}
+
+void MoveToShown(db::DataSet& ds, int shown) {
+    if (!ds.Active() || shown < 0 || shown >= ShownCount(ds) || shown == ShownCurrent(ds)) return;
+    MoveTo(ds, RowOfShown(ds, shown));
 }
 
 Variant Row::Value(int field) const {

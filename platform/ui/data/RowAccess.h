@@ -18,8 +18,25 @@ int InsertPosition(db::DataSet& ds);
 // The value of field `field` (its index) in row `row`; NULL outside the rows.
 Variant Value(db::DataSet& ds, int row, int field);
 // Makes `row` the dataset's current row (its scroll events run; a pending edit is posted first,
-// as any move does).
+// as any move does). `row` numbers the rows as they are when it is called: when a pending insert
+// is posted first, the rows from its place on move down by one and `row` follows them.
 void MoveTo(db::DataSet& ds, int row);
+
+// ---- rows as a view shows them ----
+// Shown rows are the rows above with the row being inserted among them, at the place it will
+// take, so that a view draws it, focuses it and types into it like the others.
+int ShownCount(db::DataSet& ds);
+// The focused shown row: the inserted one while a row is inserted.
+int ShownCurrent(db::DataSet& ds);
+// The row (numbered as above) that shown row `shown` is; -1 for the row being inserted and
+// outside the rows.
+int RowOfShown(db::DataSet& ds, int shown);
+int ShownOfRow(db::DataSet& ds, int row);
+// The value of a shown row; the row being inserted reads its edit buffer.
+Variant ShownValue(db::DataSet& ds, int shown, int field);
+// Makes shown row `shown` current: a pending insert is posted first (or given up when nothing
+// was typed into it, as leaving a row does).
+void MoveToShown(db::DataSet& ds, int shown);
 
 // One row while walking: its stored number and its values.
 class Row {

@@ -444,3 +444,37 @@ TEST_F(TituloPagar, AtualizacaoDoTituloLeSemEscrever)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TituloPagar, LinhaDeAuditoriaSoComAAuditoriaLigada)
+{
+    const auto linhas = [&] { return db().queryValue("SELECT COUNT(1) FROM ZEPTA.LOG_ZEPTA").asInteger(); };
+    const auto antes = linhas();
+    std::string log = "Chave: 1";
+    lista().Registra_Log_Zepta(log, "ALTERA", "F_Titulo_Pagar");   // the demo configuration: 1, off
+    EXPECT_EQ(log, "Chave: 1");
+    EXPECT_EQ(linhas(), antes);
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET ATIVA_LOG_AUDITORIA = 0");
+    lista().Registra_Log_Zepta(log, "ALTERA", "F_Titulo_Pagar");
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(linhas(), antes + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TituloPagar, SemDireitoDeInserirNenhumTituloNovoNemAoFazerOAdiantamento)
+{
+    db().execute("INSERT INTO ZEPTA.PERMISSAO_FORMULARIO VALUES ('DEMO', 'F_Titulo_Pagar', 1, 0, 0)");
+    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_FORMULARIO('F_OrdemCompraDetalhe'); END;");
+    lista().AbreVazio();
+    driver.Answer(ui::mrOk, "Usuário sem permissão para incluir registros nesta tela!");
+    EXPECT_THROW(titulos().Insert(), sys::SilentAbort);
+    EXPECT_EQ(titulos().State(), db::DataSetState::Browse);
+    // The caller's own rights are read for its own form afterwards.
+    EXPECT_EQ(db().queryValue("SELECT ZEPTA.PKG_ZEPTA.GET_FORMULARIO FROM DUAL").asText(), "F_OrdemCompraDetalhe");
+}
+
+} // namespace

@@ -199,6 +199,8 @@ TEST_F(DetalheItensDialogo, SpeciesChangeToATakenSpeciesIsRefusedOtherChangesPas
 TEST_F(DetalheItensDialogo, CommissionPerSpeciesWithoutARateFailsNamingTheType)
 {
     classifica(kEspecieNova);
+    db().execute("DELETE FROM ZEPTA_PEC.TIPO_COMISSAO_ESPECIE WHERE ID_TIPO_COMISSAO = 2 AND ID_ESPECIE_GADO = :e",
+                 {{"e", db::Value(kEspecieNova)}});
     db().execute("DELETE FROM ZEPTA_PEC.ASSESSOR_PECUARIO WHERE ID_ENTIDADE ="
                  " (SELECT ID_ENTIDADE_ACESSOR FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id)",
                  {{"id", db::Value(id)}});

@@ -212,6 +212,28 @@ TEST_F(GuardTest, AStatementPastItsTimeEndsAndTheTransactionGoesOn) {
     EXPECT_EQ(db().queryValue(kept).asInteger(), 1);
 }
 
+// A write stopped by the limit takes SQLite's whole transaction with it: the commit says so
+// rather than report work that is gone as saved.
+TEST_F(GuardTest, AWriteStoppedByTheLimitMakesTheCommitFail) {
+    db::Connection::Options options;
+    options.statementTimeoutMs = 100;
+    db::Connection c = db::Connection::open(folder(), zepta::test::kDemoUser, zepta::test::kDemoPassword, options);
+    db::Transaction tx(c);
+    c.execute("UPDATE ZEPTA_FIS.EMPRESA SET RAZAO_SOCIAL = 'antes' WHERE CODIGO_EMPRESA = 1");
+    EXPECT_EQ(errorOf(c, "UPDATE ZEPTA_FIS.EMPRESA SET RAZAO_SOCIAL = 'depois' WHERE CODIGO_EMPRESA IN"
+                         " (WITH R (N) AS (SELECT 1 FROM DUAL UNION ALL SELECT N + 1 FROM R) SELECT N FROM R WHERE N < 0)"),
+              1013);
+    try {
+        tx.commit();
+        ADD_FAILURE() << "the commit reported lost work as saved";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 2091);
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_FIS.EMPRESA WHERE RAZAO_SOCIAL = 'antes'").asInteger(), 0);
+    EXPECT_EQ(c.queryValue("SELECT 1 FROM DUAL").asInteger(), 1);
+}
+
 TEST_F(GuardTest, AnotherThreadInterruptsTheSessionsCall) {
     db::Connection::Options options;
     options.statementTimeoutMs = 20000;   // only so that a lost interrupt cannot hang the test

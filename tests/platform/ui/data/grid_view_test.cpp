@@ -194,3 +194,92 @@ TEST_F(GridViewTest, ButtonComboLookupAndCheckCells) {
 }
 
 } // namespace
+
+namespace {
+
+// The rows a view shows as text in one column, in view order.
+std::vector<std::string> Shown(const TcxGridDBTableView& v, const TcxGridDBColumn& c) {
+    std::vector<std::string> t;
+    for (int i = 0; i < v.RowCount(); ++i) t.push_back(v.DisplayText(i, c));
+    return t;
+}
+
+TEST_F(GridViewTest, TheRowBeingInsertedIsShownFocusedTypedIntoAndPostedOnLeavingIt) {
+    using V = std::vector<std::string>;
+    orders.Append();
+    // the new row is drawn last, focused, and takes what is typed
+    EXPECT_EQ(view->RowCount(), 4);
+    EXPECT_EQ(view->InsertedRowIndex(), 3);
+    EXPECT_EQ(view->FocusedRowIndex(), 3);
+    EXPECT_EQ(view->RecordIndex(3), -1);
+    EXPECT_TRUE(view->UserEditCell(3, colName, "Duda"));
+    EXPECT_TRUE(view->UserEditCell(3, colValue, "7"));
+    EXPECT_EQ(Shown(*view, *colName), (V{"Ana", "Bia", "Caio", "Duda"}));
+    EXPECT_EQ(view->FooterText(*colValue), "42,50");
+    // leaving it posts it, and the row asked for is the one focused
+    EXPECT_TRUE(view->UserFocusRow(1));
+    EXPECT_EQ(orders.State(), db::DataSetState::Browse);
+    EXPECT_EQ(orders.RecordCount(), 4);
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Bia");
+    EXPECT_EQ(view->FocusedRowIndex(), 1);
+
+    // inserted in the middle it stands at its place; the rows after it keep their own numbers
+    orders.SetRecNo(2);
+    orders.Insert();
+    EXPECT_EQ(view->InsertedRowIndex(), 1);
+    EXPECT_EQ(view->RecordIndex(2), 1);
+    EXPECT_EQ(Shown(*view, *colName), (V{"Ana", "", "Bia", "Caio", "Duda"}));
+    EXPECT_TRUE(view->UserEditCell(1, colName, "Edu"));
+    EXPECT_TRUE(view->UserFocusRow(3));
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Caio");
+    EXPECT_EQ(Shown(*view, *colName), (V{"Ana", "Edu", "Bia", "Caio", "Duda"}));
+
+    // a new row left untouched goes away; the row asked for is still the one focused
+    orders.SetRecNo(1);
+    orders.Insert();
+    view->UserFocusRow(3);
+    EXPECT_EQ(orders.RecordCount(), 5);
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Bia");
+    EXPECT_EQ(view->FocusedRowIndex(), 2);
+
+    // sorted, the new row comes last
+    view->UserHeaderClick(colName);
+    orders.Append();
+    EXPECT_EQ(view->InsertedRowIndex(), 5);
+    EXPECT_EQ(view->DisplayText(0, *colName), "Ana");
+    EXPECT_EQ(view->DisplayText(5, *colName), "");
+    orders.Cancel();
+    EXPECT_EQ(view->RowCount(), 5);
+}
+
+TEST_F(GridViewTest, KeysOpenTheCellEditorAndEscapeGivesUpTheRow) {
+    form->FocusControl(grid);
+    view->SetFocusedColumn(colName);
+    // F2 opens the focused cell with its text, a typed character with that character
+    form->PressKey(VK_F2);
+    EXPECT_TRUE(view->Editing());
+    EXPECT_EQ(view->EditStartText(), "Ana");
+    view->HideEdit();
+    form->TypeText("x");
+    EXPECT_TRUE(view->Editing());
+    EXPECT_EQ(view->EditStartText(), "x");
+    // moving the focus closes it; Enter opens it again
+    view->SetFocusedRowIndex(1);
+    EXPECT_FALSE(view->Editing());
+    EXPECT_TRUE(grid->WantsReturn());
+    form->PressKey(VK_RETURN);
+    EXPECT_EQ(view->EditStartText(), "Bia");
+    view->HideEdit();
+    // a cell that cannot be edited does not open
+    view->SetFocusedColumn(colId);
+    EXPECT_FALSE(view->ShowEdit());
+    EXPECT_FALSE(grid->WantsReturn());
+    // Escape gives up the row being changed, not the form's cancel button
+    EXPECT_TRUE(view->UserEditCell(1, colName, "Bea"));
+    EXPECT_TRUE(grid->WantsEscape());
+    form->PressKey(VK_ESCAPE);
+    EXPECT_EQ(orders.State(), db::DataSetState::Browse);
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Bia");
+}
+
+} // namespace

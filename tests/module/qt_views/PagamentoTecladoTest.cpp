@@ -1,0 +1,150 @@
+// The order detail's payment grid on real Qt widgets, with the keyboard: a row added with Insert
+// is drawn and takes what is typed, leaving it stores it, and a stored row is edited in its cell.
+#include "module/frame/U_Library.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraItens.h"
+#include "platform/qt/FrontEnd.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/data/GridView.h"
+#include "tests/module/TelaQt.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace po = zepta::purchase_orders;
+
+class PagamentoTeclado : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override { return {"ordem_compra.sql", "ordem_compra_detalhe.sql"}; }
+
+    // The detail of the first pending order, shown on the payment page with the grid focused.
+    QTableView* abreGrade()
+    {
+        detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+        detalhe->Show();
+        detalhe->pageControlItens->SetActivePage(detalhe->tabFormaPagamento);
+        QCoreApplication::processEvents();
+        auto* t = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->grd_FormaPagamento));
+        if (t) {
+            t->window()->activateWindow();
+            detalhe->FocusControl(detalhe->grd_FormaPagamento);
+            QCoreApplication::processEvents();
+        }
+        return t;
+    }
+    // Keys to whatever widget has the focus now (the grid, or its open cell editor).
+    // (the cell editor hands its text over once the key's own handling is done)
+    // Each character goes where the focus is then, as the window system sends it.
+    static void teclas(const QString& texto)
+    {
+        for (QChar c : texto) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+    }
+    static void tecla(Qt::Key k)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
+    }
+    QString celula(QTableView* t, int linha, ui::TcxGridDBColumn* c)
+    {
+        const auto cols = detalhe->view_FormaPagamento->VisibleColumns();
+        const int col = int(std::find(cols.begin(), cols.end(), c) - cols.begin());
+        return t->model()->data(t->model()->index(linha, col)).toString();
+    }
+    // A column of the order's last stored payment form.
+    double ultima(const char* coluna)
+    {
+        const std::string ordem = std::to_string(long(detalhe->IdOrdem()));
+        return db().queryValue(std::string("SELECT ") + coluna + " FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA" +
+                               " WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = (SELECT MAX(ID_FORMA_PAGAMEN_ORDEM_COMPRA)" +
+                               " FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = " + ordem + ")")
+            .asNumber();
+    }
+    long linhas()
+    {
+        return long(db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = " +
+                                    std::to_string(long(detalhe->IdOrdem())))
+                        .asNumber());
+    }
+    void TearDown() override
+    {
+        if (detalhe) detalhe->Free();
+        TelaQt::TearDown();
+    }
+    po::TF_OrdemCompraDetalhe* detalhe = nullptr;
+};
+
+TEST_F(PagamentoTeclado, InsertAddsARowThatIsDrawnTypedIntoStoredOnLeavingAndEditedInItsCell)
+{
+    QTableView* t = abreGrade();
+    ASSERT_NE(t, nullptr);
+    ui::TcxGridDBTableView& v = *detalhe->view_FormaPagamento;
+    const long antes = linhas();
+    const int desenhadas = t->model()->rowCount();
+
+    // Insert adds a row: the grid draws it, focused in its code cell
+    tecla(Qt::Key_Insert);
+    ASSERT_EQ(t->model()->rowCount(), desenhadas + 1);
+    EXPECT_EQ(t->currentIndex().row(), desenhadas);
+    EXPECT_EQ(v.FocusedColumn(), detalhe->view_FormaPagamentoCodigo);
+    // typing opens the cell's editor with what is typed; Enter puts it in the row
+    teclas("2");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "2");
+    tecla(Qt::Key_Return);
+    EXPECT_FALSE(v.Editing());
+    EXPECT_EQ(celula(t, desenhadas, detalhe->view_FormaPagamentoDescricao), "30 Dias");
+    // the title kind, then the percentage, cell by cell with the arrow keys
+    tecla(Qt::Key_Right);
+    tecla(Qt::Key_Right);
+    EXPECT_EQ(v.FocusedColumn(), detalhe->view_FormaPagamentoEspecie);
+    teclas("dp");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celula(t, desenhadas, detalhe->view_FormaPagamentoEspecie), "DP");
+    while (v.FocusedColumn() != detalhe->view_FormaPagamentoPercentual) tecla(Qt::Key_Right);
+    teclas("40");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celula(t, desenhadas, detalhe->view_FormaPagamentoPercentual), "40,00%");
+    EXPECT_EQ(linhas(), antes);
+    // leaving the row (Down, past the last row) stores it, and the grid shows it stored
+    tecla(Qt::Key_Down);
+    ASSERT_EQ(linhas(), antes + 1);
+    EXPECT_DOUBLE_EQ(ultima("PORCENTAGEM"), 40);
+    EXPECT_DOUBLE_EQ(ultima("CODIGO_FORMA_PAGAMENTO"), 2);
+    EXPECT_EQ(t->model()->rowCount(), desenhadas + 1);
+
+    // a stored row is edited in its cell: F2 opens it with its text selected, typing replaces it
+    v.SetFocusedRowIndex(desenhadas);
+    v.SetFocusedColumn(detalhe->view_FormaPagamentoPercentual);
+    QCoreApplication::processEvents();
+    tecla(Qt::Key_F2);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedText(), "40");
+    teclas("25");
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(linhas(), antes + 1);
+    EXPECT_DOUBLE_EQ(ultima("PORCENTAGEM"), 25);
+    EXPECT_EQ(celula(t, v.FocusedRowIndex(), detalhe->view_FormaPagamentoPercentual), "25,00%");
+}
+
+} // namespace
