@@ -8,6 +8,7 @@
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Erro.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
+#include "module/payables/U_Banco.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
@@ -148,6 +149,13 @@ void RegistraFormularios()
     RegistraFormulario("TF_JustificativaOrdemCompraGado", simples<purchase_orders::TF_JustificativaOrdemCompraGado>());
     RegistraFormulario("TF_OrdemCompraItens", purchase_orders::ItensDemonstracao);
     RegistraFormulario("TF_OrdemCompraJustificativaPreco", simples<purchase_orders::TF_OrdemCompraJustificativaPreco>());
+    RegistraFormulario("TF_Banco", payables::BancoDemonstracao);
+    RegistraFormulario("TF_BancoDetalhe", payables::BancoDetalheDemonstracao);
+    RegistraFormulario("TF_BancoConfigBoleto", payables::BancoConfigBoletoDemonstracao);
+    RegistraFormulario("TF_BancoCopiaConfigBoleto", payables::BancoCopiaConfigBoletoDemonstracao);
+    RegistraFormulario("TF_BancoDetalheCheque", payables::BancoDetalheChequeDemonstracao);
+    RegistraFormulario("TF_BancoDetalheChequePosicao", payables::BancoDetalheChequePosicaoDemonstracao);
+    RegistraFormulario("TF_BancoNomeProcedureBoleto", payables::BancoNomeProcedureBoletoDemonstracao);
     RegistraFormulario("TF_Titulo_Pagar_Detalhe", payables::TituloPagarDetalheDemonstracao);
 }
 

@@ -12,6 +12,8 @@
 #include "platform/ui/Menus.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEventLoop>
@@ -109,6 +111,22 @@ void ApplyLanguage(int language) {
                                            : QLocale(QLocale::Portuguese, QLocale::Brazil);
     QLocale::setDefault(locale);
     for (QWidget* w : QApplication::topLevelWidgets()) w->setLocale(locale);
+    // Qt's own texts (the standard buttons, the print dialog) in that language too, from the
+    // translations the system installs; English needs none.
+    static QTranslator* qtTexts = nullptr;
+    if (qtTexts) {
+        QCoreApplication::removeTranslator(qtTexts);
+        delete qtTexts;
+        qtTexts = nullptr;
+    }
+    if (language == 3) return;
+    auto* t = new QTranslator;
+    if (t->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t);
+        qtTexts = t;
+    } else {
+        delete t;
+    }
 }
 
 } // namespace

@@ -522,6 +522,14 @@ TEST_F(QtFrontEndTest, TheDatePopUpSpeaksTheScreensLanguage) {
     }
 }
 
+TEST_F(QtFrontEndTest, QtsOwnButtonsSpeakTheScreensLanguage) {
+    struct Case { int language; const char* cancel; };
+    for (const Case& c : {Case{1, "Cancelar"}, Case{3, "Cancel"}, Case{2, "Cancelar"}, Case{1, "Cancelar"}}) {
+        ui::Application().SetLanguage(c.language);
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel)) << c.language;
+    }
+}
+
 TEST_F(QtFrontEndTest, MemoTakesEnterAsALineBreakAndPopupMenusRunTheirItems) {
     Show();
     form->Memo1->SetFocus();
