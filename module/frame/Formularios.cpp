@@ -10,6 +10,7 @@
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/U_LoginFaturamento.h"
@@ -98,7 +99,7 @@ ui::TForm* filtroGlobal2(ui::Component* owner)
     f->CampoDefault = lista.Fields(0).FieldName();
     f->Q_Criterio.Open();
     const char* const criterios[][5] = {{"E", "Data Abate", "ENTRE", "01/12/2026", "31/12/2026"},
-                                        {"OU", "Situação", "IGUAL", "PE", ""}};
+                                        {"OU", "Situação", "IGUAL", purchase_orders::kPendente, ""}};
     for (const auto& c : criterios) {
         f->Q_Criterio.Append();
         const char* campos[] = {"CONECTOR", "CAMPO", "OPERADOR", "VALOR1", "VALOR2"};

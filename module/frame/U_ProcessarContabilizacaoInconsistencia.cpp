@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/RowSource.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/data/GridView.h"
 
 namespace zepta::frame {
@@ -110,7 +111,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     B_Imprime->SetBounds(78, 0, 70, 26);
     B_Imprime->Font().SetColor(ui::clNavy);
     B_Imprime->Font().SetStyle(ui::fsBold);
-    B_Imprime->OnClick = [this](ui::Component* s) { B_ImprimeClick(s); };
+    ui::table::Build(*this, {ui::table::Bind("B_Imprime", ui::table::On(&TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick))});
 
     Q_Inconsistencia = std::make_unique<Query>();
     NaBaseDados(*Q_Inconsistencia);

@@ -5,6 +5,7 @@
 #include "module/common/U_HabilitaControles.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Query.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Layout.h"
 
 #include <string>
@@ -46,7 +47,7 @@ TF_OrdemCompraDetalhePrioridadeMonitoramento::TF_OrdemCompraDetalhePrioridadeMon
     btnSolicitar->SetBounds(0, 0, 70, 26);
     btnSolicitar->Font().SetColor(ui::clNavy);
     btnSolicitar->Font().SetStyle(ui::fsBold);
-    btnSolicitar->OnClick = [this](ui::Component* s) { btnSolicitarClick(s); };
+    ui::table::Build(*this, {ui::table::Bind("btnSolicitar", ui::table::On(&TF_OrdemCompraDetalhePrioridadeMonitoramento::btnSolicitarClick))});
     // The bar shows its buttons in their order: "Solicitar" (tag 1) before "Cancelar" (tag 2).
     B_Sair->BringToFront();
 

@@ -59,6 +59,18 @@ inline constexpr Situacao kSituacoes[] = {
     {kCancelada, "Cancelada", "Canceladas", 5, {{}, {Habilitacao::Sempre, true, "Desfazer cancelamento"}, {}, {}}},
 };
 
+// The hint a situation gives the list's lower button `botao` (its undo hint); nullptr when none.
+constexpr const char* DicaSituacao(std::string_view codigo, int botao)
+{
+    for (const Situacao& s : kSituacoes)
+        if (codigo == s.Codigo) return s.Botoes[botao].Dica;
+    return nullptr;
+}
+
+// The kinds of a row of the approval history: an approval and its undo.
+inline constexpr const char* kHistoricoAprovacao = "AP";
+inline constexpr const char* kHistoricoDesfazAprovacao = "CA";
+
 // The row of a code; nullptr for a code the table does not list.
 const Situacao* BuscaSituacao(std::string_view codigo);
 

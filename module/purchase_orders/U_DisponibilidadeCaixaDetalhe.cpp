@@ -1,5 +1,6 @@
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
@@ -185,16 +186,12 @@ void TF_DisponibilidadeCaixaDetalhe::cxDatalInicioVigenciaPropertiesEditValueCha
 
 void TF_DisponibilidadeCaixaDetalhe::Consulta(ui::Component* owner, double CodigoEmpresa, sys::DateTime DataBase)
 {
-    auto* f = ui::TForm::Create<TF_DisponibilidadeCaixaDetalhe>(owner);
-    struct Libera {
-        TF_DisponibilidadeCaixaDetalhe* f;
-        ~Libera() { f->Free(); }
-    } libera{f};
-    F_DisponibilidadeCaixaDetalhe = f;
-    f->vCodigoEmpresa = CodigoEmpresa;
-    f->cxDatalInicioVigencia->SetDate(DataBase);
-    f->B_Localiza->Click();
-    f->ShowModal();
+    ComDialogo(F_DisponibilidadeCaixaDetalhe, owner, [&](TF_DisponibilidadeCaixaDetalhe& f) {
+        f.vCodigoEmpresa = CodigoEmpresa;
+        f.cxDatalInicioVigencia->SetDate(DataBase);
+        f.B_Localiza->Click();
+        f.ShowModal();
+    });
 }
 
 ui::TForm* DisponibilidadeCaixaDemonstracao(ui::Component* owner)

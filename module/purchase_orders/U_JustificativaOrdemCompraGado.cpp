@@ -27,7 +27,7 @@ TF_JustificativaOrdemCompraGado::TF_JustificativaOrdemCompraGado(ui::Component* 
     SetCaption("Justificativa Ordem de Compra Gado");
     B_Sair->SetCaption("&Gravar");
     // Esc leaves without storing: the base would press the bar's button, which stores here.
-    Sair1->OnClick = [this](ui::Component*) { Close(); };
+    ui::table::Build(*this, {ui::table::Bind("Sair1", ui::table::On([this](ui::Component*) { Close(); }))});
 
     using namespace ui::table;
     Build(*this,

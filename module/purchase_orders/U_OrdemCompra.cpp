@@ -341,7 +341,6 @@ void TF_OrdemCompra::criaControles()
     // Upper toolbar: the base's buttons, then this screen's own before the exit button. The
     // search button, hidden in the base, is shown here.
     B_Pesquisa_Principal->SetVisible(true);
-    B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
     using namespace ui::table;
     auto largura = [](int w) {
         return [w](ui::TSpeedButton& b) {
@@ -364,7 +363,6 @@ void TF_OrdemCompra::criaControles()
              c.SetListSource(&DS_Empresa);
              c.SetKeyField("ID_LINHA_PRODUCAO");
              c.SetListField("DESCRICAO");
-             c.OnCloseUp = [this](ui::Component* s) { B_LocalizaClick(s); };
          }), "DBLookupComboBox1", "Panel_Linha", "", "", Beside(34)},
         {Gap(2), "", "Panel_Linha", "", "", Beside()},
         {New(Label_DataBase, cor(ui::clBlack)), "Label_DataBase", "Panel_Linha", "Data Base", "", Beside()},
@@ -414,9 +412,6 @@ void TF_OrdemCompra::criaControles()
     DBPeriodSource1->ResourceField = "CAMPO_RESOURCE";
     DBPeriodSource1->NotesField = "NUMERO_DESCRICAO_OC";
     DBPeriodSource1->ReadOnly = true;
-    DBPeriodSource1->OnFieldsToItem = [this](ui::TDBPeriodSource& s, db::DataSet& f, ui::TPlannerItem& i) {
-        DBPeriodSource1FieldsToItem(s, f, i);
-    };
     DBPlanner2->SetPlannerType(ui::PlannerType::DayPeriod);
     DBPlanner2->DateFormat = "DD/MM/YYYY";
     DBPlanner2->DayNames = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
@@ -426,9 +421,14 @@ void TF_OrdemCompra::criaControles()
     DBPlanner2->DefaultItem.Color = 8454143;
     DBPlanner2->DefaultItem.ReadOnly = true;
     DBPlanner2->SetItemSource(DBPeriodSource1);
-    DBPlanner2->OnItemDblClick = [this](ui::TPlanner&, ui::TPlannerItem&) {
-        if (B_Altera->Enabled()) B_Altera->Click();
-    };
+    // The screen's handlers on the controls its base and the rows above made.
+    using F = TF_OrdemCompra;
+    Build(*this, {
+        Bind("B_Novo", On(&F::B_NovoClick)),
+        Bind("DBLookupComboBox1", When(&ui::TDBLookupComboBox::OnCloseUp, &F::B_LocalizaClick)),
+        Bind("DBPeriodSource1", When(&ui::TDBPeriodSource::OnFieldsToItem, &F::DBPeriodSource1FieldsToItem)),
+        Bind("DBPlanner2", When(&ui::TPlanner::OnItemDblClick, &F::DBPlanner2ItemDblClick)),
+    });
 
     ToolButton2->BringToFront();
     B_Sair->BringToFront();
@@ -563,6 +563,13 @@ void TF_OrdemCompra::ativaBotoesLista()
 
 void TF_OrdemCompra::desativaNaoConstruidos() { DesligaNaoConstruidos(*this); }
 
+// A double click on an order opens it as Alter does, while Alter is enabled.
+void TF_OrdemCompra::DBPlanner2ItemDblClick(ui::TPlanner&, ui::TPlannerItem&)
+{
+    if (B_Altera->Enabled())
+        B_Altera->Click();
+}
+
 void TF_OrdemCompra::MainTableAfterOpen(db::DataSet& ds)
 {
     ativaBotoesLista();
@@ -595,7 +602,7 @@ void TF_OrdemCompra::MainTableNewRecord(db::DataSet& ds)
     define("Data Abate", db::Variant::date(hoje));
     define("DATA_EMISSAO", db::Variant::date(hoje));
     define("Comprador", db::Variant(UsuarioBanco()));
-    define("Situação", db::Variant("PE"));
+    define("Situação", db::Variant(kPendente));
     define("Empresa", db::Variant(EmpresaSelecionada()));
     define("ID_LINHA_PRODUCAO", db::Variant(LinhaSelecionada()));
     define("Tipo Frete", db::Variant("C"));

@@ -113,6 +113,7 @@ public:
     void MainTableAfterScroll(platform::db::DataSet& ds);
     // The defaults of a new order, when MainTable enters insert state.
     void MainTableNewRecord(platform::db::DataSet& ds);
+    void DBPlanner2ItemDblClick(platform::ui::TPlanner& sender, platform::ui::TPlannerItem& item);
     void DBPeriodSource1FieldsToItem(platform::ui::TDBPeriodSource& sender, platform::db::DataSet& fields,
                                      platform::ui::TPlannerItem& item);
 
@@ -156,7 +157,7 @@ public:
     void SpeedButton1Click(platform::ui::Component* Sender);
     void SpeedButton2Click(platform::ui::Component* Sender);
     void SpeedButton4Click(platform::ui::Component* Sender);
-    // Adds a row of the approval history: tipo "AP" (approval) or "CA" (its undo).
+    // Adds a row of the approval history: tipo kHistoricoAprovacao or kHistoricoDesfazAprovacao.
     void InsereLog(const std::string& tipo, double ordem);
     // False, after its warning, when the current order has a finished transport planning.
     bool ValidaPlanejamentos();

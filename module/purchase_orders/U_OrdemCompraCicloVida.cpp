@@ -10,6 +10,7 @@
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_LinhasRelatorio.h"
+#include "module/common/U_Recusa.h"
 #include "module/integrations/Webhooks.API.OrdemCompraAnimais.h"
 #include "platform/net/Json.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
@@ -26,6 +27,7 @@
 #include "platform/sys/Rounding.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <chrono>
@@ -52,11 +54,6 @@ bool confirma(const std::string& pergunta)
     return ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation, ui::mbYesNo) == ui::mrYes;
 }
 
-[[noreturn]] void recusa(const std::string& mensagem, ui::MsgDlgType tipo)
-{
-    ui::MessageDlg(mensagem, tipo, ui::mbOK);
-    sys::Abort();
-}
 
 // Runs a procedure of the order package on the order.
 void executaPasso(const char* procedimento, double ordem)
@@ -344,7 +341,7 @@ std::string TF_OrdemCompraDetalhe::situacao_ordem_compra(double ordem)
 bool TF_OrdemCompraDetalhe::Fechar(db::Query& Query)
 {
     const double ordem = ordemDe(Query);
-    if (Query.FieldByName("Situação").AsString() == "FE") {
+    if (Query.FieldByName("Situação").AsString() == kFechada) {
         if (!confirma("Deseja desfazer o fechamento?"))
             return false;
         executaPasso("DESFAZER_FECHAR", ordem);
@@ -354,11 +351,11 @@ bool TF_OrdemCompraDetalhe::Fechar(db::Query& Query)
         bool temLinhas = false;
         const sys::PercentageSum soma = somaPercentuaisPagamento(ordem, temLinhas);
         if (!temLinhas)
-            recusa("É necessário cadastrar as Formas de Pagamento! ", ui::MsgDlgType::Error);
+            Recusar("É necessário cadastrar as Formas de Pagamento! ", ui::MsgDlgType::Error);
         if (soma.belowHundred())
-            recusa("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ", ui::MsgDlgType::Error);
+            Recusar("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ", ui::MsgDlgType::Error);
         if (soma.aboveHundred())
-            recusa("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ", ui::MsgDlgType::Error);
+            Recusar("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ", ui::MsgDlgType::Error);
         if (parametro(F_OrdemCompra->Q_Parametro_Compra, "UTILIZA_INTEGRACAO_NICEPLANET", 1) &&
             sys::trim(Query.FieldByName("NUMERO_MONITORAMENTO_TAC").AsString()).empty()) {
             ui::MessageDlg("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" ", ui::MsgDlgType::Warning,
@@ -376,7 +373,7 @@ bool TF_OrdemCompraDetalhe::Fechar(db::Query& Query)
 bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
 {
     const double ordem = ordemDe(Query);
-    if (Query.FieldByName("Situação").AsString() == "CA") {
+    if (Query.FieldByName("Situação").AsString() == kCancelada) {
         if (!confirma("Deseja desfazer o cancelamento?"))
             return false;
         executaPasso("DESFAZER_CANCELAR", ordem);
@@ -388,7 +385,7 @@ bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
         lancados.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
         lancados.Open();
         if (!lancados.IsEmpty())
-            recusa("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para esta Ordem de "
+            Recusar("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para esta Ordem de "
                    "Compra,antes de Cancelar a Ordem de Compra é necessário que o Recebimento e/ou Notas Fiscais "
                    "sejam excluídos!",
                    ui::MsgDlgType::Information);
@@ -453,7 +450,7 @@ constexpr const char* kContrarioEnviado = "\rO documento contrário foi enviado 
 bool TF_OrdemCompraDetalhe::Aprovar(db::Query& Query)
 {
     const std::string de = Query.FieldByName("Situação").AsString();
-    const bool desfaz = de == "AP";
+    const bool desfaz = de == kAprovada;
     if (!confirma(desfaz ? "Deseja desfazer aprovação?" : "Deseja aprovar a ordem selecionada?"))
         return false;
     const double ordem = ordemDe(Query);
@@ -480,10 +477,10 @@ bool TF_OrdemCompraDetalhe::Aprovar(db::Query& Query)
             // The approval procedures store no situation: the step writes it, in the same
             // transaction, with its history row.
             if (desfaz)
-                gravaColunas(Query, fechamentoAgora(situacao("FE")));
+                gravaColunas(Query, fechamentoAgora(situacao(kFechada)));
             else
-                gravaColunas(Query, situacao("AP"));
-            F_OrdemCompra->InsereLog(desfaz ? "CA" : "AP", ordem);
+                gravaColunas(Query, situacao(kAprovada));
+            F_OrdemCompra->InsereLog(desfaz ? kHistoricoDesfazAprovacao : kHistoricoAprovacao, ordem);
             return true;
         });
     } catch (const std::exception& e) {
@@ -506,9 +503,13 @@ void TF_OrdemCompraDetalhe::EnviaWebhookOrdemCompra(const std::string& ordem, co
 
 void TF_OrdemCompraDetalhe::ligaCicloVida()
 {
-    SpeedButton25->OnClick = [this](ui::Component* s) { SpeedButton25Click(s); };
-    SpeedButton28->OnClick = [this](ui::Component* s) { SpeedButton28Click(s); };
-    SpeedButton38->OnClick = [this](ui::Component* s) { SpeedButton38Click(s); };
+    using namespace ui::table;
+    using F = TF_OrdemCompraDetalhe;
+    Build(*this, {
+        Bind("SpeedButton25", On(&F::SpeedButton25Click)),
+        Bind("SpeedButton28", On(&F::SpeedButton28Click)),
+        Bind("SpeedButton38", On(&F::SpeedButton38Click)),
+    });
 }
 
 void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
@@ -523,7 +524,7 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
         Grava();
         m.Edit();
     }
-    const bool desfaz = m.FieldByName("Situação").AsString() == "FE";
+    const bool desfaz = m.FieldByName("Situação").AsString() == kFechada;
     if (desfaz && !F_OrdemCompra->ValidaPlanejamentos()) {
         BloqueiaEdicaoPorAlcada();
         return;
@@ -539,7 +540,7 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
     const bool feito = naTransacao(m, [&] {
         if (!Fechar(m))
             return false;
-        if (m.FieldByName("Situação").AsString() == "PE") {
+        if (m.FieldByName("Situação").AsString() == kPendente) {
             reabreMercadoFuturo(m);
         } else {
             F_OrdemCompra->fecharOrdemCompraGado();
@@ -549,12 +550,12 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
     });
     if (!feito)
         return;
-    if (m.FieldByName("Situação").AsString() != "PE" &&
+    if (m.FieldByName("Situação").AsString() != kPendente &&
         parametro(F_OrdemCompra->Q_Parametro_Compra, "ACEITE_NEGOCIACAO_FUTURA", 1) &&
         m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1)
         F_OrdemCompra->gravaPDFOrdemCompra(IdOrdem());
     AtivaBotoes();
-    const bool pendente = m.FieldByName("Situação").AsString() == "PE";
+    const bool pendente = m.FieldByName("Situação").AsString() == kPendente;
     liberaDadosNegociacao(pendente);
     // a closed order's parties stay as they were closed; an undo frees them again
     HabilitaDadosPrincipais(pendente);
@@ -582,9 +583,13 @@ void TF_OrdemCompraDetalhe::SpeedButton38Click(ui::Component*)
 
 void TF_OrdemCompra::ligaCicloVida()
 {
-    SpeedButton1->OnClick = [this](ui::Component* s) { SpeedButton1Click(s); };
-    SpeedButton2->OnClick = [this](ui::Component* s) { SpeedButton2Click(s); };
-    SpeedButton4->OnClick = [this](ui::Component* s) { SpeedButton4Click(s); };
+    using namespace ui::table;
+    using F = TF_OrdemCompra;
+    Build(*this, {
+        Bind("SpeedButton1", On(&F::SpeedButton1Click)),
+        Bind("SpeedButton2", On(&F::SpeedButton2Click)),
+        Bind("SpeedButton4", On(&F::SpeedButton4Click)),
+    });
 }
 
 void TF_OrdemCompra::InsereLog(const std::string& tipo, double ordem)
@@ -619,7 +624,7 @@ void TF_OrdemCompra::validaFormaPagamento(double ordem)
     bool temLinhas = false;
     const sys::PercentageSum soma = somaPercentuaisPagamento(ordem, temLinhas);
     if (soma.belowHundred())
-        recusa("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento seja igual "
+        Recusar("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento seja igual "
                "a 100%! \rPercentual informado na Ordem de Compra: " +
                    sys::floatToStr(soma.value()) + "%!",
                ui::MsgDlgType::Error);
@@ -641,7 +646,7 @@ void TF_OrdemCompra::validaFormaPagamento(double ordem)
         const double parcela = q.FieldByName("VALOR_PARCELA").AsFloat();
         if (!sys::centsExceed(parcela, q.FieldByName("CAIXA_LINHA").AsFloat()))
             continue;
-        recusa("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com vencimento " +
+        Recusar("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com vencimento " +
                    sys::dateToStr(q.FieldByName("DATA").AsDateTime()) +
                    " excedeu o \"Caixa Disponível\" para esta data na empresa " +
                    q.FieldByName("CODIGO_EMPRESA").AsString() + "!\rValor Parcela: " + sys::formatFloat(",0.00", parcela) +
@@ -685,17 +690,17 @@ void TF_OrdemCompra::fecharOrdemCompraGado()
         if (!confirmada)
             sys::Abort();
         if (sys::trim(texto).empty())
-            recusa("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços", ui::MsgDlgType::Warning);
-        auto colunas = fechamentoAgora(situacao("FE"));
+            Recusar("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços", ui::MsgDlgType::Warning);
+        auto colunas = fechamentoAgora(situacao(kFechada));
         colunas.push_back({"JUSTIFICATIVA_ACIMA_TABELA", "JUSTIFICATIVA_ACIMA_TABELA", db::Variant(texto)});
         gravaColunas(MainTable, colunas);
     } else if (!parametro(Q_Parametro_Compra, "VALIDAR_COTA_OC", 2) ||
                !parametro(Q_Parametro_Compra, "APROVACAO_PRECO_ACIMA_WF", 1)) {
-        gravaColunas(MainTable, fechamentoAgora(situacao("FE")));
+        gravaColunas(MainTable, fechamentoAgora(situacao(kFechada)));
     } else {
         // Automatic approval: the closing date and user stay as they were.
-        gravaColunas(MainTable, situacao("AP"));
-        InsereLog("AP", ordem);
+        gravaColunas(MainTable, situacao(kAprovada));
+        InsereLog(kHistoricoAprovacao, ordem);
     }
 }
 
@@ -765,7 +770,7 @@ bool TF_OrdemCompra::ConfirmaAprovador(double empresa)
 
 void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
 {
-    const bool desfaz = MainTable.FieldByName("Situação").AsString() == "FE";
+    const bool desfaz = MainTable.FieldByName("Situação").AsString() == kFechada;
     if (desfaz && !ValidaPlanejamentos())
         return;
     comDetalheOculto([&](TF_OrdemCompraDetalhe& detalhe) {

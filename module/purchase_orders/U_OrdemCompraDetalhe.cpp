@@ -5,9 +5,11 @@
 #include "module/common/U_HabilitaControles.h"
 #include "module/common/U_NaoConstruidos.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/sys/LocalFormat.h"
 
@@ -494,10 +496,17 @@ void TF_OrdemCompraDetalhe::ligaControles()
     }
     cxGrid1DBBandedTableView1->AddBand("Preços", 696);
 
-    PageControl2->OnChange = [this](ui::Component* s) { PageControl2Change(s); };
-    pageControlItens->OnChange = [this](ui::Component* s) { pageControlItensChange(s); };
-    PageControlPrecosLote->OnChange = [this](ui::Component* s) { PageControlPrecosLoteChange(s); };
-    PageControl1->OnChange = [this](ui::Component* s) { PageControl1Change(s); };
+    {
+        using namespace ui::table;
+        using F = TF_OrdemCompraDetalhe;
+        const auto troca = [](void (F::*h)(ui::Component*)) { return When(&ui::TPageControl::OnChange, h); };
+        Build(*this, {
+            Bind("PageControl2", troca(&F::PageControl2Change)),
+            Bind("pageControlItens", troca(&F::pageControlItensChange)),
+            Bind("PageControlPrecosLote", troca(&F::PageControlPrecosLoteChange)),
+            Bind("PageControl1", troca(&F::PageControl1Change)),
+        });
+    }
     PageControl2->SetActivePage(TabSheet2);
     PageControl1->SetActivePage(TabGeral);
     pageControlItens->SetActivePage(tabItens);
@@ -665,7 +674,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     AtivaBotoes();                                                                              // 17
     reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);                                                 // 18
     if (const std::string d = DescricaoSituacao(m.FieldByName("Situação").AsString());          // 19
-        !d.empty() && m.FieldByName("Situação").AsString() != "RE" && m.InEditMode())
+        !d.empty() && m.FieldByName("Situação").AsString() != kRecebida && m.InEditMode())
         m.FieldByName("Descrição Situação").SetAsString(d);
     db::Query bloco;                                                                            // 20
     PreparaConsulta(bloco, "Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 1;\nEnd;");
@@ -689,7 +698,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     WimbelDBRadioGroup1->SetEnabled(true);                                                      // 23
     if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) {                                 // 24
         const std::string s = m.FieldByName("Situação").AsString();
-        if (s == "AP" || s == "RE" || s == "FE" || s == "CA")
+        if (TravadaPelaAprovacao(s))
             BloqueioAprovacao();
     }
     {                                                                                           // 25
@@ -1060,7 +1069,8 @@ ui::TForm* DetalheDemonstracao(ui::Component* owner)
     }
     db::Query primeira;
     PreparaConsulta(primeira, "SELECT MIN(ID_ORDEM_COMPRA_GADO) ID FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                           " WHERE CODIGO_EMPRESA = 1 AND SITUACAO = 'PE'");
+                              " WHERE CODIGO_EMPRESA = 1 AND SITUACAO = :SITUACAO");
+    primeira.ParamByName("SITUACAO").SetAsString(kPendente);
     primeira.Open();
     const double id = primeira.FieldByName("ID").AsFloat();
     db::Query& m = F_OrdemCompra->MainTable;

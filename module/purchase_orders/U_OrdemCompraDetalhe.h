@@ -191,12 +191,14 @@ public:
     void DigitaValorComissao();
     void HabilitaValorComissao(bool habilita);
     void ligaItens();
+    void abreTiposEntidade();
+    platform::db::Variant tipoEntidade(const char* nome);
     // ---- the order's life cycle (U_OrdemCompraCicloVida.cpp) ----
     // The steps on the order row `Query`: true when the user confirmed and the step ran, false
     // on a No. Each runs the package's procedure and writes back the stored situation.
-    bool Fechar(platform::db::Query& Query);      // close, or undo it on "FE"
-    bool Cancelar(platform::db::Query& Query);    // cancel, or undo it on "CA"
-    bool Aprovar(platform::db::Query& Query);     // approve, or undo it on "AP", with the webhook
+    bool Fechar(platform::db::Query& Query);      // close, or undo it on a closed order
+    bool Cancelar(platform::db::Query& Query);    // cancel, or undo it on a cancelled order
+    bool Aprovar(platform::db::Query& Query);     // approve, or undo it on an approved order, with the webhook
     // The order's SITUACAO as stored.
     std::string situacao_ordem_compra(double ordem);
     // Sends the order's webhook document (operacao "I" or "D") when the resource is enabled;
@@ -226,6 +228,14 @@ public:
     void DBEdit1Exit(platform::ui::Component* Sender);
     void DBEdit2Exit(platform::ui::Component* Sender);
     void DBEdit3Enter(platform::ui::Component* Sender);
+    void DBEdit1Enter(platform::ui::Component* Sender);
+    void SpeedButton12Click(platform::ui::Component* Sender);
+    void SpeedButton9Click(platform::ui::Component* Sender);
+    void SpeedButton10Click(platform::ui::Component* Sender);
+    void BTN_ResponsavelAbateClick(platform::ui::Component* Sender);
+    void b_moedaClick(platform::ui::Component* Sender);
+    void b_destino_abateClick(platform::ui::Component* Sender);
+    void b_transportadoraClick(platform::ui::Component* Sender);
     void DBEdit3Exit(platform::ui::Component* Sender);
     void DBEDT_ResponsavelAbateExit(platform::ui::Component* Sender);
     void DBEdit7Exit(platform::ui::Component* Sender);

@@ -4,10 +4,12 @@
 
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Files.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
@@ -47,31 +49,32 @@ struct CasoBotoes {
     Regra Modificar, ItemInclui, ItemAltera, PagamentoBotoes, PagamentoGrade, TabelaDesconto, MercadoFuturo;
 };
 
-constexpr const char* kFecha = "Fecha Ordem Compra";
-constexpr const char* kDesfazFecha = "Desfazer fechamento";
-constexpr const char* kCancela = "Cancela Aprovação";
-constexpr const char* kDesfazCancela = "Desfazer cancelamento";
-constexpr const char* kAprova = "Aprova Ordem Compra";
-constexpr const char* kDesfazAprova = "Desfazer aprovação";
+// The hints are the order list's (the situation table's): the buttons' own and their undo hints.
+constexpr const char* kFecha = kDicasBotoes[0];
+constexpr const char* kDesfazFecha = DicaSituacao(kFechada, 0);
+constexpr const char* kCancela = kDicasBotoes[1];
+constexpr const char* kDesfazCancela = DicaSituacao(kCancelada, 1);
+constexpr const char* kAprova = kDicasBotoes[3];
+constexpr const char* kDesfazAprova = DicaSituacao(kAprovada, 3);
 
 using R = Regra;
 // Tested in this order: the first case that matches applies.
 constexpr CasoBotoes kCasos[] = {
-    {"PE", Modificacao::Qualquer, {R::Liga, false, kFecha}, {R::Liga, false, kCancela}, {R::Desliga, false, kAprova},
+    {kPendente, Modificacao::Qualquer, {R::Liga, false, kFecha}, {R::Liga, false, kCancela}, {R::Desliga, false, kAprova},
      R::Mantem, R::Liga, R::Liga, R::Liga, R::Liga, R::Liga, R::Liga},
-    {"FE", Modificacao::Nula, {R::Liga, true, kDesfazFecha}, {R::DireitoCancelar, false, kCancela},
+    {kFechada, Modificacao::Nula, {R::Liga, true, kDesfazFecha}, {R::DireitoCancelar, false, kCancela},
      {R::Aprovador, false, kAprova}, R::Desliga, R::Mantem, R::Mantem, R::Mantem, R::Mantem, R::DireitoDesconto,
      R::Desliga},
-    {"CA", Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::Liga, true, kDesfazCancela},
+    {kCancelada, Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::Liga, true, kDesfazCancela},
      {R::Desliga, false, kAprova}, R::Desliga, R::Mantem, R::Mantem, R::Mantem, R::Mantem, R::Liga, R::Desliga},
-    {"AC", Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::Desliga, false, kCancela},
+    {kCalculada, Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::Desliga, false, kCancela},
      {R::Desliga, false, kAprova}, R::Desliga, R::Mantem, R::Mantem, R::Mantem, R::Mantem, R::Liga, R::Desliga},
-    {"FE", Modificacao::Pendente, {R::Desliga, false, kDesfazFecha}, {R::DireitoCancelar, false, kCancela},
+    {kFechada, Modificacao::Pendente, {R::Desliga, false, kDesfazFecha}, {R::DireitoCancelar, false, kCancela},
      {R::Aprovador, true, kAprova}, R::Desliga, R::Liga, R::Liga, R::Liga, R::Mantem, R::DireitoDesconto, R::Desliga},
-    {"AP", Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::DireitoCancelar, false, kCancela},
+    {kAprovada, Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::DireitoCancelar, false, kCancela},
      {R::Aprovador, true, kDesfazAprova}, R::Liga, R::Mantem, R::Mantem, R::Mantem, R::Mantem, R::DireitoDesconto,
      R::Desliga},
-    {"RE", Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::Desliga, false, kCancela},
+    {kRecebida, Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::Desliga, false, kCancela},
      {R::Desliga, false, kAprova}, R::Liga, R::Inclui, R::Liga, R::Mantem, R::Mantem, R::DireitoDesconto, R::Desliga},
 };
 
@@ -148,7 +151,7 @@ std::optional<bool> estadoAcerto(double id, const std::string& situacao)
     acertos.Open();
     if (acertos.IsEmpty())
         return false;
-    if (situacao != "AC")
+    if (situacao != kCalculada)
         return std::nullopt;
     const bool semNota = acertos.FieldByName("NOTA").IsNull();
     if (semNota || acertos.FieldByName("ENCERRADO").AsInteger() == 1)
@@ -213,8 +216,12 @@ void TF_OrdemCompraDetalhe::ligaBotoes()
     NaBaseDados(Q_PecuaristaCartaoAssinatura);
     for (const char* l : kCartaoAssinatura)
         Q_PecuaristaCartaoAssinatura.SQL().Add(l);
-    ckbNegociacaoMercadoFuturo->OnClick = [this](ui::Component* s) { ckbNegociacaoMercadoFuturoClick(s); };
-    bVisualizarCartaoAssinatura->OnClick = [this](ui::Component* s) { bVisualizarCartaoAssinaturaClick(s); };
+    using namespace ui::table;
+    using F = TF_OrdemCompraDetalhe;
+    Build(*this, {
+        Bind("ckbNegociacaoMercadoFuturo", On(&F::ckbNegociacaoMercadoFuturoClick)),
+        Bind("bVisualizarCartaoAssinatura", On(&F::bVisualizarCartaoAssinaturaClick)),
+    });
 }
 
 // ---- buttons and locks ----
@@ -224,8 +231,8 @@ bool TF_OrdemCompraDetalhe::habilitaBotaoInclui()
     if (MainTable == nullptr || !MainTable->Active() || F_OrdemCompra == nullptr)
         return false;
     const std::string s = MainTable->FieldByName("Situação").AsString();
-    return (s == "AP" || s == "RE") &&
-           (parametro(F_OrdemCompra->Q_Parametro_Compra, "VALIDAR_COTA_OC", 1) || parametro(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1));
+    return ItensSobSupervisao(s, parametro(F_OrdemCompra->Q_Parametro_Compra, "VALIDAR_COTA_OC", 1),
+                              parametro(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1));
 }
 
 void TF_OrdemCompraDetalhe::AtivaBotoes()
@@ -267,12 +274,12 @@ void TF_OrdemCompraDetalhe::AtivaBotoes()
             define({btnIncluirTabelaDesconto, btnAlterarTabelaDesconto}, r.TabelaDesconto);
             define({ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
         }
-        if (aprovacao && (situacao == "AP" || situacao == "RE" || situacao == "FE")) {          // 4
+        if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) {           // 4
             SpeedButton6->SetEnabled(habilitaBotaoInclui());
             habilita({SpeedButton11, SpeedButton13, DBEdit1, DBEdit2, DBEdit3, SpeedButton12, SpeedButton9, SpeedButton10,
                       DBEDT_ResponsavelAbate, BTN_ResponsavelAbate},
                      false);
-            if (situacao == "RE" || situacao == "AP") {
+            if (AprovadaOuRecebida(situacao)) {
                 habilita({SpeedButton15, SpeedButton16}, false);
                 view_FormaPagamento->OptionsData.Editing = false;
             }
@@ -310,7 +317,7 @@ void TF_OrdemCompraDetalhe::BloqueioAprovacao()
     DBEdit6->SetReadOnly(true);
     const bool loteComAcerto = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() &&                // 2
                                Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
-    if ((loteComAcerto && situacao == "RE") || situacao == "AP") {
+    if ((loteComAcerto && situacao == kRecebida) || situacao == kAprovada) {
         habilita({SpeedButton15, SpeedButton16}, false);
         view_FormaPagamento->OptionsData.Editing = false;
     }

@@ -9,6 +9,7 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <cstdint>
@@ -516,77 +517,94 @@ void TF_OrdemCompraDetalhe::SpeedButton14Click(ui::Component*)
     DBEdit7Exit(SpeedButton14);
 }
 
+void TF_OrdemCompraDetalhe::abreTiposEntidade()
+{
+    if (!Q_Tipo_Entidade.Active())
+        Q_Tipo_Entidade.Open();
+}
+
+db::Variant TF_OrdemCompraDetalhe::tipoEntidade(const char* nome)
+{
+    abreTiposEntidade();
+    return db::Variant(Q_Tipo_Entidade.FieldByName(nome).AsFloat());
+}
+
+void TF_OrdemCompraDetalhe::SpeedButton12Click(ui::Component*)
+{
+    pesquisaCabecalho(SpeedButton12, DBEdit1, "Código Assessor", kPesquisaAssessor,
+                      {{"ID_TIPO_ENTIDADE", tipoEntidade("Assessor")}});
+}
+
+void TF_OrdemCompraDetalhe::SpeedButton9Click(ui::Component*)
+{
+    pesquisaCabecalho(SpeedButton9, DBEdit2, "Código Pecuarista", kPesquisaPecuarista,
+                      {{"ID_TIPO_ENTIDADE", tipoEntidade("Proprietario")}});
+}
+
+void TF_OrdemCompraDetalhe::SpeedButton10Click(ui::Component*)
+{
+    GuardaEntradaUF.clear();
+    GuardaSaidaUF.clear();
+    pesquisaCabecalho(SpeedButton10, DBEdit3, "ID_PROPRIEDADE_RURAL", kPesquisaPropriedade,
+                      {{"ID_ENTIDADE", campoCabecalho("ID_ENTIDADE_PROPRIETARIO").Value()}});
+}
+
+void TF_OrdemCompraDetalhe::BTN_ResponsavelAbateClick(ui::Component*)
+{
+    pesquisaCabecalho(BTN_ResponsavelAbate, DBEDT_ResponsavelAbate, "CODIGO_RESPONSAVEL_ABATE", kPesquisaResponsavel, {});
+}
+
+void TF_OrdemCompraDetalhe::b_moedaClick(ui::Component*)
+{
+    pesquisaCabecalho(b_moeda, DBEdit4, "Código Moeda", std::string(kMoedas) + " ORDER BY I.CODIGO_INDICE", {});
+}
+
+void TF_OrdemCompraDetalhe::b_destino_abateClick(ui::Component*)
+{
+    pesquisaCabecalho(b_destino_abate, DBEdt_Procedencia, "SIGLA", kPesquisaDestino, {});
+}
+
+void TF_OrdemCompraDetalhe::b_transportadoraClick(ui::Component*)
+{
+    pesquisaCabecalho(b_transportadora, DBEdit6, "Código Transportadora", kPesquisaTransportadora, {});
+}
+
+void TF_OrdemCompraDetalhe::DBEdit1Enter(ui::Component*)
+{
+    vAssessorAnterior = int(campoCabecalho("Código Assessor").AsFloat());
+}
+
 void TF_OrdemCompraDetalhe::ligaCabecalho()
 {
-    const auto tipo = [this](const char* nome) { return db::Variant(Q_Tipo_Entidade.FieldByName(nome).AsFloat()); };
-    const auto abreTipos = [this] {
-        if (!Q_Tipo_Entidade.Active())
-            Q_Tipo_Entidade.Open();
-    };
-    SpeedButton12->OnClick = [=, this](ui::Component*) {
-        abreTipos();
-        pesquisaCabecalho(SpeedButton12, DBEdit1, "Código Assessor", kPesquisaAssessor, {{"ID_TIPO_ENTIDADE", tipo("Assessor")}});
-    };
-    SpeedButton9->OnClick = [=, this](ui::Component*) {
-        abreTipos();
-        pesquisaCabecalho(SpeedButton9, DBEdit2, "Código Pecuarista", kPesquisaPecuarista,
-                          {{"ID_TIPO_ENTIDADE", tipo("Proprietario")}});
-    };
-    SpeedButton10->OnClick = [this](ui::Component*) {
-        GuardaEntradaUF.clear();
-        GuardaSaidaUF.clear();
-        pesquisaCabecalho(SpeedButton10, DBEdit3, "ID_PROPRIEDADE_RURAL", kPesquisaPropriedade,
-                          {{"ID_ENTIDADE", campoCabecalho("ID_ENTIDADE_PROPRIETARIO").Value()}});
-    };
-    BTN_ResponsavelAbate->OnClick = [this](ui::Component*) {
-        pesquisaCabecalho(BTN_ResponsavelAbate, DBEDT_ResponsavelAbate, "CODIGO_RESPONSAVEL_ABATE", kPesquisaResponsavel, {});
-    };
-    b_moeda->OnClick = [this](ui::Component*) {
-        pesquisaCabecalho(b_moeda, DBEdit4, "Código Moeda", std::string(kMoedas) + " ORDER BY I.CODIGO_INDICE", {});
-    };
-    b_destino_abate->OnClick = [this](ui::Component*) {
-        pesquisaCabecalho(b_destino_abate, DBEdt_Procedencia, "SIGLA", kPesquisaDestino, {});
-    };
-    b_transportadora->OnClick = [this](ui::Component*) {
-        pesquisaCabecalho(b_transportadora, DBEdit6, "Código Transportadora", kPesquisaTransportadora, {});
-    };
-    SpeedButton14->OnClick = [this](ui::Component* s) { SpeedButton14Click(s); };
     for (ui::TSpeedButton* b : {SpeedButton12, SpeedButton9, SpeedButton10, BTN_ResponsavelAbate, SpeedButton14, b_moeda,
                                 b_destino_abate, b_transportadora})
         b->SetEnabled(true);
-
-    DBEdit1->OnEnter = [this](ui::Component*) { vAssessorAnterior = int(campoCabecalho("Código Assessor").AsFloat()); };
-    DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
-    DBEdit2->OnExit = [this](ui::Component* s) { DBEdit2Exit(s); };
-    DBEdit3->OnEnter = [this](ui::Component* s) { DBEdit3Enter(s); };
-    DBEdit3->OnExit = [this](ui::Component* s) { DBEdit3Exit(s); };
-    edtIdOrdemCompraIntegracao->OnEnter = DBEdit3->OnEnter;
-    edtIdOrdemCompraIntegracao->OnExit = DBEdit3->OnExit;
-    DBEDT_ResponsavelAbate->OnExit = [this](ui::Component* s) { DBEDT_ResponsavelAbateExit(s); };
-    DBEdit7->OnExit = [this](ui::Component* s) { DBEdit7Exit(s); };
-    DBEdit4->OnExit = [this](ui::Component* s) { DBEdit4Exit(s); };
-    DBEdt_Procedencia->OnExit = [this](ui::Component* s) { DBEdt_ProcedenciaExit(s); };
-    DBEdit6->OnExit = [this](ui::Component* s) { DBEdit6Exit(s); };
-    cxDBRadioGroup1->OnClick = [this](ui::Component* s) { cxDBRadioGroup1Click(s); };
-    cxDBRadioGroupNegociacao->OnClick = [this](ui::Component* s) { cxDBRadioGroupNegociacaoClick(s); };
-    WimbelDBRadioGroup1->OnClick = [this](ui::Component* s) { WimbelDBRadioGroup1Click(s); };
-
-    // F3 in a field clicks its button; the currency's and carrier's only while enabled.
-    const auto f3 = [](ui::TWinControl* edit, ui::TSpeedButton* botao, bool soHabilitado) {
-        edit->OnKeyDown = [botao, soHabilitado](ui::Component*, ui::Key& key, ui::ShiftState) {
-            if (key == ui::VK_F3 && (!soHabilitado || botao->Enabled()))
-                botao->Click();
-        };
-    };
-    f3(DBEdit1, SpeedButton12, false);
-    f3(DBEdit2, SpeedButton9, false);
-    f3(DBEdit3, SpeedButton10, false);
-    f3(edtIdOrdemCompraIntegracao, SpeedButton10, false);
-    f3(DBEDT_ResponsavelAbate, BTN_ResponsavelAbate, false);
-    f3(DBEdit7, SpeedButton14, false);
-    f3(DBEdit4, b_moeda, true);
-    f3(DBEdt_Procedencia, b_destino_abate, false);
-    f3(DBEdit6, b_transportadora, true);
+    // F3 in a field clicks its search button (a disabled button's click does nothing).
+    using namespace ui::table;
+    using F = TF_OrdemCompraDetalhe;
+    const ui::Key f3 = ui::VK_F3;
+    Build(*this, {
+        Bind("SpeedButton12", On(&F::SpeedButton12Click)),
+        Bind("SpeedButton9", On(&F::SpeedButton9Click)),
+        Bind("SpeedButton10", On(&F::SpeedButton10Click)),
+        Bind("BTN_ResponsavelAbate", On(&F::BTN_ResponsavelAbateClick)),
+        Bind("b_moeda", On(&F::b_moedaClick)),
+        Bind("b_destino_abate", On(&F::b_destino_abateClick)),
+        Bind("b_transportadora", On(&F::b_transportadoraClick)),
+        Bind("SpeedButton14", On(&F::SpeedButton14Click)),
+        Bind("DBEdit1", {Enter(&F::DBEdit1Enter), Exit(&F::DBEdit1Exit), KeyClicks(f3, "SpeedButton12")}),
+        Bind("DBEdit2", {Exit(&F::DBEdit2Exit), KeyClicks(f3, "SpeedButton9")}),
+        Bind("DBEdit3", {Enter(&F::DBEdit3Enter), Exit(&F::DBEdit3Exit), KeyClicks(f3, "SpeedButton10")}),
+        Bind("edtIdOrdemCompraIntegracao", {Enter(&F::DBEdit3Enter), Exit(&F::DBEdit3Exit), KeyClicks(f3, "SpeedButton10")}),
+        Bind("DBEDT_ResponsavelAbate", {Exit(&F::DBEDT_ResponsavelAbateExit), KeyClicks(f3, "BTN_ResponsavelAbate")}),
+        Bind("DBEdit7", {Exit(&F::DBEdit7Exit), KeyClicks(f3, "SpeedButton14")}),
+        Bind("DBEdit4", {Exit(&F::DBEdit4Exit), KeyClicks(f3, "b_moeda")}),
+        Bind("DBEdt_Procedencia", {Exit(&F::DBEdt_ProcedenciaExit), KeyClicks(f3, "b_destino_abate")}),
+        Bind("DBEdit6", {Exit(&F::DBEdit6Exit), KeyClicks(f3, "b_transportadora")}),
+        Bind("cxDBRadioGroup1", On(&F::cxDBRadioGroup1Click)),
+        Bind("cxDBRadioGroupNegociacao", On(&F::cxDBRadioGroupNegociacaoClick)),
+        Bind("WimbelDBRadioGroup1", On(&F::WimbelDBRadioGroup1Click)),
+    });
 }
 
 } // namespace zepta::purchase_orders

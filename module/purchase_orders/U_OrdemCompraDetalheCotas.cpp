@@ -3,6 +3,7 @@
 // before the lots are released for billing, and the lot-price grid locked after the release.
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_Recusa.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"
@@ -24,11 +25,6 @@ double centavos(const db::Field& f) { return sys::roundHalfAwayFromZero(f.AsFloa
 
 std::string valor(double v) { return sys::formatFloat("###,###0.00", v); }
 
-[[noreturn]] void recusa(const std::string& mensagem)
-{
-    ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
-    sys::Abort();
-}
 
 const char* const kValorCota =
     "select /*PRG# 3362*/ i.preco_avista, i.preco_aprazo\n"
@@ -136,9 +132,9 @@ void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
         const bool acimaDoLimite = (forma == "VI" && preco > lv) || (forma == "PR" && preco > lp);
         const bool porGrade = compra.FieldByName("VALIDAR_COTA_METODO").AsString() == "G";
         if (porGrade) {
-            if (!temCota) recusa("Não existe Cota para esta data! ");
-            if (forma == "VI" && preco > lv) recusa("Valor ultrapassa a Cota! O Valor à Vista permitido é " + valor(lv));
-            if (forma == "PR" && preco > lp) recusa("Valor ultrapassa a Cota! O Valor à Prazo permitido é " + valor(lp));
+            if (!temCota) Recusar("Não existe Cota para esta data! ");
+            if (forma == "VI" && preco > lv) Recusar("Valor ultrapassa a Cota! O Valor à Vista permitido é " + valor(lv));
+            if (forma == "PR" && preco > lp) Recusar("Valor ultrapassa a Cota! O Valor à Prazo permitido é " + valor(lp));
         }
         // Other methods save an item they would refuse, awaiting its release.
         const bool aguarda = !porGrade && (!temCota || acimaDoLimite);
@@ -154,7 +150,7 @@ void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
             PreparaConsulta(descricao, "descricao", kDescricaoPrecoOriginacao);
             descricao.ParamByName("ID_PRECO_ORIGINACAO").SetValue(tabela);
             descricao.Open();
-            recusa("Atenção! Espécie " + item.FieldByName("Código").AsString() + "-" +
+            Recusar("Atenção! Espécie " + item.FieldByName("Código").AsString() + "-" +
                    item.FieldByName("Espécie do Gado").AsString() + " não localizada na Tabela de Preço Originação " +
                    MainTable->FieldByName("ID_PRECO_ORIGINACAO").AsString() + " - " +
                    (descricao.IsEmpty() ? std::string() : descricao.FieldByName("DESCRICAO").AsString()));
@@ -191,7 +187,7 @@ void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
     tipos.Open();
     const bool vista = tipos.FieldByName("VI").AsInteger() != 0;
     if (!vista && tipos.FieldByName("PR").AsInteger() == 0)
-        recusa("É necessário cadastrar a(s) forma(s) de pagamento(s) para a Ordem de Compra!");
+        Recusar("É necessário cadastrar a(s) forma(s) de pagamento(s) para a Ordem de Compra!");
 
     // Under the price table the items keep the table's statuses: the closing's automatic
     // approval reads them.

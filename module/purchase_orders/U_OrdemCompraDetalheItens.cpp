@@ -4,6 +4,7 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
 #include "module/common/U_Consulta.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/ui/Dialogs.h"
@@ -188,7 +189,7 @@ void TF_OrdemCompraDetalhe::AtualizaComissaoItens()
     const std::string assessor = m.FieldByName("Código Assessor").AsString();
     const TComissaoEspecie c = ComissaoEspecie(assessor);
     DBGrid13->Columns(kColunaComissao).SetVisible(c.utiliza == 1);
-    const bool modificacao = m.FieldByName("Situação").AsString() == "FE" && m.FieldByName("ID_MODIFICA_OC").AsFloat() > 0;
+    const bool modificacao = ModificacaoPendente(m.FieldByName("Situação").AsString(), m.FieldByName("ID_MODIFICA_OC").AsFloat());
     if (!modificacao && (!habilitaBotaoInclui() || !parametro(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 0)))
         return;
     db::Query& itens = Q_Item_Ordem_Compra_Gado;

@@ -4,10 +4,12 @@
 
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
+#include "module/common/U_Recusa.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "platform/sys/Text.h"
 #include "platform/sys/Errors.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <stdexcept>
@@ -21,11 +23,6 @@ namespace ui = platform::ui;
 namespace {
 
 
-[[noreturn]] void recusa(const std::string& mensagem, ui::MsgDlgType tipo = ui::MsgDlgType::Warning)
-{
-    ui::MessageDlg(mensagem, tipo, ui::mbOK);
-    platform::sys::Abort();
-}
 
 // True when the query over one bound value finds a row.
 bool existe(const char* sql, const char* parametro, const db::Variant& valor)
@@ -62,12 +59,19 @@ void TF_OrdemCompraDetalhe::ligaItensDialogo()
     SpeedButton6->SetHint("Inclui Item na Ordem de Compra");
     SpeedButton11->SetHint("Altera Item da Ordem de Compra");
     SpeedButton13->SetHint("Exclui Item da Ordem de Compra");
-    SpeedButton6->OnClick = [this](ui::Component* s) { SpeedButton6Click(s); };
-    SpeedButton11->OnClick = [this](ui::Component* s) { SpeedButton11Click(s); };
-    SpeedButton13->OnClick = [this](ui::Component* s) { SpeedButton13Click(s); };
-    Adiciona1->OnClick = [this](ui::Component* s) { SpeedButton6Click(s); };
-    Modifica1->OnClick = [this](ui::Component* s) { SpeedButton11Click(s); };
-    Exclui1->OnClick = [this](ui::Component* s) { SpeedButton13Click(s); };
+    {
+        // The grid's menu items run the buttons' handlers.
+        using namespace ui::table;
+        using F = TF_OrdemCompraDetalhe;
+        Build(*this, {
+            Bind("SpeedButton6", On(&F::SpeedButton6Click)),
+            Bind("SpeedButton11", On(&F::SpeedButton11Click)),
+            Bind("SpeedButton13", On(&F::SpeedButton13Click)),
+            Bind("Adiciona1", On(&F::SpeedButton6Click)),
+            Bind("Modifica1", On(&F::SpeedButton11Click)),
+            Bind("Exclui1", On(&F::SpeedButton13Click)),
+        });
+    }
     Q_Item_Ordem_Compra_Gado.AfterInsert = [this](db::DataSet& d) { Q_Item_Ordem_Compra_GadoAfterInsert(d); };
     Q_Item_Ordem_Compra_Gado.BeforePost = [this](db::DataSet& d) { Q_Item_Ordem_Compra_GadoBeforePost(d); };
 }
@@ -166,13 +170,13 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
     };
     for (const auto& [campo, mensagem] : obrigatorios)
         if (platform::sys::trim(d.FieldByName(campo).AsString()).empty())
-            recusa(mensagem);
+            Recusar(mensagem);
     const db::Variant raca = d.FieldByName("CODIGO_RACA").Value();
     if (!existe("select 1 from zepta_pec.raca where codigo_raca = :codigo", "CODIGO", raca))                // 3
-        recusa("Atenção: Raça não cadastrada!");
+        Recusar("Atenção: Raça não cadastrada!");
     const db::Variant especie = d.FieldByName("Código").Value();
     if (!existe("select 1 from zepta_pec.especie_gado where id_especie_gado = :id", "ID", especie))         // 4
-        recusa("Atenção: Espécie não cadastrada!");
+        Recusar("Atenção: Espécie não cadastrada!");
     const bool insere = d.State() == db::DataSetState::Insert;
     db::Field& fEspecie = d.FieldByName("Código");
     if (insere || !(fEspecie.OldValue() == fEspecie.Value())) {                                                // 5
@@ -184,7 +188,7 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
         q.ParamByName("ITEM").SetAsFloat(d.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat());
         q.Open();
         if (!q.IsEmpty())
-            recusa("Atenção: A espécie informada já foi cadastrada para esta ordem de compra.", ui::MsgDlgType::Error);
+            Recusar("Atenção: A espécie informada já foi cadastrada para esta ordem de compra.", ui::MsgDlgType::Error);
     }
     d.FieldByName("ID_RACA").SetValue(BuscaCampo("ZEPTA_PEC.RACA", "ID_RACA", "CODIGO_RACA", raca));       // 6
     Q_AtualizaPauta.Close();                                                                                // 7
@@ -197,7 +201,7 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
     // The discount-table links of the species follow with the discount tables.                            // 9
     if (F_OrdemCompraItens != nullptr && F_OrdemCompraItens->Visible() && !vLiberandoFaturamento &&         // 10
         F_OrdemCompraItens->MostraJustificativa() && platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())
-        recusa("É necessário informar uma Justificativa para a inclusão do item!");
+        Recusar("É necessário informar uma Justificativa para a inclusão do item!");
     db::Query cl;                                                                                           // 11
     PreparaConsulta(cl, "select 1 from zepta_pec.classificacao_pesagem where id_especie_gado = :especie"
                      " and codigo_empresa = :empresa");
@@ -205,7 +209,7 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
     cl.ParamByName("EMPRESA").SetValue(ordem.FieldByName("Empresa").Value());
     cl.Open();
     if (cl.IsEmpty())
-        recusa("Atenção! Não existe classificação pesagem para a Espécie Informada!");
+        Recusar("Atenção! Não existe classificação pesagem para a Espécie Informada!");
     if (c.utiliza == 1 && d.FieldByName("ALIQUOTA_COMISSAO").IsNull())                                      // 12
         d.FieldByName("ALIQUOTA_COMISSAO").SetAsFloat(aliquotaComissaoEspecie(c.idEspecieComissao, int(fEspecie.AsInteger())));
 }

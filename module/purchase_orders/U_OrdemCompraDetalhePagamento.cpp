@@ -3,12 +3,16 @@
 // is stored when it is posted), and the daily purchase authority: instalment values against the
 // day's available cash, the locks outside the pending situation and the cash availability dialog.
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_Dialogo.h"
+#include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Rounding.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/data/GridView.h"
 
@@ -27,11 +31,6 @@ const char* const kDataAntesDoAbate = "A Data do Pagamento não pode ser menor d
 const char* const kSomaPercentual = "Soma do Percentual não deve ultrapassar 100%";
 
 
-[[noreturn]] void recusa(const std::string& mensagem)
-{
-    ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
-    sys::Abort();
-}
 
 double aplicaPercentual(double percentual, double valorTotal)
 {
@@ -47,15 +46,8 @@ const char* status(double valorParcela, double caixa)
 // when nothing was chosen. The dialog is released, also on error.
 db::Variant pesquisa(ui::Component* owner, const char* sql, int resultado, const char* ordem)
 {
-    auto* f = ui::TForm::Create<forms::TF_PesquisaGlobal5>(owner);
-    try {
-        const db::Variant v = f->Open(sql, resultado, 2, 3, forms::pgWordSearch, ordem);
-        f->Free();
-        return v;
-    } catch (...) {
-        f->Free();
-        throw;
-    }
+    return ComDialogo<forms::TF_PesquisaGlobal5>(
+        owner, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, resultado, 2, 3, forms::pgWordSearch, ordem); });
 }
 
 // Opens `q` on a registry row read by the bound parameter CODIGO.
@@ -160,7 +152,7 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
         if (anterior == view_FormaPagamentoData) {
             const db::Field& data = Q_Forma_Pagamento.FieldByName("Data");
             if (!data.IsNull() && data.AsDateTime() < MainTable->FieldByName("Data Abate").AsDateTime())
-                recusa(kDataAntesDoAbate);
+                Recusar(kDataAntesDoAbate);
         } else if (anterior == view_FormaPagamentoPercentual || anterior == view_FormaPagamentoCodigo) {
             CalculaParcelaFormaPagamento();
         }
@@ -188,13 +180,17 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
     SpeedButton15->SetHint("Inclui Forma de Pagamento");
     SpeedButton16->SetHint("Exclui Forma de Pagamento");
     btnDisponibilidadeCaixa->SetHint("Disponibilidade de Caixa");
-    SpeedButton15->OnClick = [this](ui::Component* s) { SpeedButton15Click(s); };
-    SpeedButton16->OnClick = [this](ui::Component* s) { SpeedButton16Click(s); };
     // The grid's menu: Insert adds, Enter edits the focused cell, Ctrl+Del deletes.
-    Adiciona2->OnClick = [this](ui::Component* s) { SpeedButton15Click(s); };
-    Modifica2->OnClick = [this](ui::Component*) { view_FormaPagamento->ShowEdit(); };
-    Exclui2->OnClick = [this](ui::Component* s) { SpeedButton16Click(s); };
-    btnDisponibilidadeCaixa->OnClick = [this](ui::Component* s) { btnDisponibilidadeCaixaClick(s); };
+    using namespace ui::table;
+    using F = TF_OrdemCompraDetalhe;
+    Build(*this, {
+        Bind("SpeedButton15", On(&F::SpeedButton15Click)),
+        Bind("SpeedButton16", On(&F::SpeedButton16Click)),
+        Bind("Adiciona2", On(&F::SpeedButton15Click)),
+        Bind("Modifica2", On([this](ui::Component*) { view_FormaPagamento->ShowEdit(); })),
+        Bind("Exclui2", On(&F::SpeedButton16Click)),
+        Bind("btnDisponibilidadeCaixa", On(&F::btnDisponibilidadeCaixaClick)),
+    });
 }
 
 double TF_OrdemCompraDetalhe::EscolheFormaPagamento(const db::Variant& codigo)
@@ -254,7 +250,7 @@ void TF_OrdemCompraDetalhe::EscolheEspecieTitulo(const std::string& codigo)
         f.FieldByName("ESPECIE_TITULO").Clear();
     }
     if (f.FieldByName("SEQUENCIAL_ESPECIE_TITULO").AsFloat() == 0)
-        recusa("Atenção, Espécie é um campo necessário");
+        Recusar("Atenção, Espécie é um campo necessário");
 }
 
 void TF_OrdemCompraDetalhe::CalculaParcelaFormaPagamento()
@@ -308,16 +304,16 @@ void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforePost(db::DataSet& f)
     const db::Field& percentual = f.FieldByName("Percentual");
     if (!f.FieldByName("Código").IsNull()) {                                                    // 3
         if (percentual.IsNull() || percentual.AsFloat() <= 0)
-            recusa("Atenção, Percentual é um campo necessário");
+            Recusar("Atenção, Percentual é um campo necessário");
         if (sys::PercentageSum().add(percentual.AsFloat()).aboveHundred())
-            recusa(kSomaPercentual);
+            Recusar(kSomaPercentual);
         reabre(Q_Porcentagem, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
         sys::PercentageSum soma;
         soma.add(Q_Porcentagem.FieldByName("Total").AsFloat()).add(percentual.AsFloat());
         if (f.State() == db::DataSetState::Edit && !percentual.OldValue().isNull())
             soma.subtract(percentual.OldValue().asNumber());
         if (soma.aboveHundred())
-            recusa(kSomaPercentual);
+            Recusar(kSomaPercentual);
     }
     const std::string descricao = f.FieldByName("DESCRICAO_FORMA_PAGAMENTO").AsString();         // 4
     if (descricao == "A Vista")
@@ -326,9 +322,9 @@ void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforePost(db::DataSet& f)
         f.FieldByName("FORMA_PAGAMENTO").SetAsString("PR");
     if (!f.FieldByName("Data").IsNull() &&                                                      // 5
         MainTable->FieldByName("Data Abate").AsDateTime() > f.FieldByName("Data").AsDateTime())
-        recusa(kDataAntesDoAbate);
+        Recusar(kDataAntesDoAbate);
     if (f.FieldByName("ESPECIE_TITULO").IsNull())                                               // 6
-        recusa("Informe a espécie corretamente !");
+        Recusar("Informe a espécie corretamente !");
     db::Variant empenho;                                                                        // 7
     if (MainTable->FieldByName("COMPRA_TRANSFERENCIA").AsInteger() == 1)
         empenho = Q_Parametros.Active() && !Q_Parametros.IsEmpty() ? Q_Parametros.FieldByName("EMPENHO_TRANSFERENCIA").Value()
@@ -416,7 +412,7 @@ void TF_OrdemCompraDetalhe::SpeedButton16Click(ui::Component*)
     reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",
            Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value() : db::Variant());
     if (!Q_Consulta_Acerto.IsEmpty())
-        recusa(kFaturada);
+        Recusar(kFaturada);
     if (f.InEditMode())
         f.Cancel();
     if (f.IsEmpty())
@@ -443,7 +439,7 @@ void TF_OrdemCompraDetalhe::BloqueiaEdicaoPorAlcada()
 {
     if (!parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
         return;
-    const bool pendente = MainTable != nullptr && MainTable->FieldByName("Situação").AsString() == "PE";
+    const bool pendente = MainTable != nullptr && MainTable->FieldByName("Situação").AsString() == kPendente;
     DBGrid13->SetReadOnly(!pendente);
     view_FormaPagamento->OptionsData.Editing = pendente;
     for (ui::TSpeedButton* b : {SpeedButton6, SpeedButton11, SpeedButton13, SpeedButton15, SpeedButton16})

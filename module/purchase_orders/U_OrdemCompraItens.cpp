@@ -3,6 +3,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/sys/Text.h"
 #include "platform/sys/Errors.h"
@@ -102,17 +103,11 @@ TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner) : forms::TF_Detai
         for (ui::Component* c : ComponentList())
             if (auto* d = dynamic_cast<ui::DataBound*>(c))
                 d->SetDataSource(&F_OrdemCompraDetalhe->DS_Item_Ordem_Compra_Gado);
-    DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
-    DBEdit5->OnExit = [this](ui::Component* s) { DBEdit5Exit(s); };
-    // F3 in a code runs its search while the search is enabled.
-    const auto f3 = [](ui::TWinControl* edit, ui::TSpeedButton* botao) {
-        edit->OnKeyDown = [botao](ui::Component*, ui::Key& key, ui::ShiftState) {
-            if (key == ui::VK_F3 && botao->Enabled())
-                botao->Click();
-        };
-    };
-    f3(DBEdit1, SpeedButton12);
-    f3(DBEdit5, b_raca);
+    // F3 in a code runs its search (a disabled search's click does nothing).
+    Build(*this, {
+        Bind("DBEdit1", {Exit(&F::DBEdit1Exit), KeyClicks(ui::VK_F3, "SpeedButton12")}),
+        Bind("DBEdit5", {Exit(&F::DBEdit5Exit), KeyClicks(ui::VK_F3, "b_raca")}),
+    });
     FirstTabField = DBEdit5;
 }
 
@@ -152,7 +147,7 @@ void TF_OrdemCompraItens::FormShow(ui::Component* Sender)
     db::Query& item = d.Q_Item_Ordem_Compra_Gado;
     alterando = item.State() == db::DataSetState::Edit;
     const bool inclui = d.habilitaBotaoInclui();
-    const bool modificacao = ordem.FieldByName("Situação").AsString() == "FE" && ordem.FieldByName("ID_MODIFICA_OC").AsFloat() > 0;
+    const bool modificacao = ModificacaoPendente(ordem.FieldByName("Situação").AsString(), ordem.FieldByName("ID_MODIFICA_OC").AsFloat());
     const bool especieLivre = d.Q_Parametros.Active() && !d.Q_Parametros.IsEmpty() &&
                               d.Q_Parametros.FieldByName("VALIDAR_ESPECIE_NEGOCIADA_OC").AsInteger() == 0;
     bloqueia(alterando && (modificacao || (inclui && especieLivre)));

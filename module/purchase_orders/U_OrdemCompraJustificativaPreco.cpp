@@ -16,7 +16,7 @@ TF_OrdemCompraJustificativaPreco::TF_OrdemCompraJustificativaPreco(ui::Component
     SetCaption("Justifique Negociação Acima da Tabela de Preços");
     B_Sair->SetCaption("&Confirmar");
     // Esc cancels: the base would press the bar's first button, which confirms here.
-    Sair1->OnClick = [this](ui::Component*) { bCancelar->Click(); };
+    ui::table::Build(*this, {ui::table::Bind("Sair1", ui::table::On([this](ui::Component*) { bCancelar->Click(); }))});
 
     using namespace ui::table;
     Build(*this,

@@ -6,6 +6,7 @@
 
 #include "module/common/U_FuncoesBanco.h"
 #include "module/integrations/U_SEFAZ.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/Query.h"
@@ -499,16 +500,16 @@ bool TF_OrdemCompra::VerificaSituacao(bool validar_recebimento)
     const auto liga = [](db::Query& p, const char* chave) {
         return p.Active() && !p.IsEmpty() && p.FieldByName(chave).AsInteger() == 1;
     };
-    const bool aindaInclui = (situacao == "AP" || situacao == "RE") &&
-                             (liga(Q_Parametro_Compra, "VALIDAR_COTA_OC") || liga(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC"));
+    const bool aindaInclui =
+        ItensSobSupervisao(situacao, liga(Q_Parametro_Compra, "VALIDAR_COTA_OC"), liga(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC"));
     const char* mensagem = nullptr;
-    if (situacao == "AP" && !aindaInclui)
+    if (situacao == kAprovada && !aindaInclui)
         mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Aprovada!";
-    else if (situacao == "CA")
+    else if (situacao == kCancelada)
         mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Cancelada!";
-    else if (situacao == "AC")
+    else if (situacao == kCalculada)
         mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Calculada!";
-    else if (situacao == "RE" && validar_recebimento && !aindaInclui)
+    else if (situacao == kRecebida && validar_recebimento && !aindaInclui)
         mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra não pode ser alterada pois já foi recebida!";
     if (!mensagem) return true;
     ui::MessageBox(mensagem, "Atenção", ui::MB_OK | ui::MB_ICONWARNING);

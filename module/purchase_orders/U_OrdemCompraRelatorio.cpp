@@ -1,6 +1,7 @@
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 
 #include "module/common/U_Consulta.h"
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_Formatos.h"
 #include "module/common/U_LinhasRelatorio.h"
 #include "module/forms/U_Preview.h"
@@ -393,17 +394,7 @@ void TRelatorioOrdemCompra::Imprime(double IdOrdemCompra, ui::Component* owner)
 {
     Fechamento fechamento{*this};
     Abre(IdOrdemCompra);
-    auto* preview = ui::TForm::Create<zepta::forms::TF_Preview>(owner);
-    zepta::forms::F_Preview = preview;
-    struct Libera {
-        zepta::forms::TF_Preview* f;
-        ~Libera()
-        {
-            if (zepta::forms::F_Preview == f) zepta::forms::F_Preview = nullptr;
-            f->Free();
-        }
-    } libera{preview};
-    preview->Execute(ppReport1);
+    ComDialogo(zepta::forms::F_Preview, owner, [&](zepta::forms::TF_Preview& p) { p.Execute(ppReport1); });
 }
 
 rpt::Document TRelatorioOrdemCompra::Monta(double IdOrdemCompra, const rpt::TextMeasurer& measurer,

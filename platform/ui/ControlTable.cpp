@@ -1,5 +1,7 @@
 #include "platform/ui/ControlTable.h"
 
+#include "platform/ui/Menus.h"
+
 #include <map>
 #include <stdexcept>
 
@@ -32,10 +34,32 @@ Handler On(NotifyEvent event)
 }
 
 Handlers::Entry::Entry(Handler click)
-    : bind([click = std::move(click)](Component& form, TControl& control) {
-          control.OnClick = [click, &form](Component* sender) { click(form, sender); };
+    : bind([click = std::move(click)](Component& form, Component& target) {
+          NotifyEvent event = [click, &form](Component* sender) { click(form, sender); };
+          if (auto* item = dynamic_cast<TMenuItem*>(&target))
+              item->OnClick = std::move(event);
+          else
+              Target<TControl>(target).OnClick = std::move(event);
       })
 {
+}
+
+Binding KeyClicks(Key key, std::string button)
+{
+    return [key, button = std::move(button)](Component& form, Component& target) {
+        auto* botao = dynamic_cast<TControl*>(form.FindComponent(button));
+        if (botao == nullptr)
+            throw std::invalid_argument("no button \"" + button + "\" for the key of \"" + target.Name() + "\"");
+        Target<TWinControl>(target).OnKeyDown = [key, botao](Component*, Key& k, ShiftState) {
+            if (k == key)
+                botao->Click();
+        };
+    };
+}
+
+Row Bind(std::string name, Handlers handlers)
+{
+    return Row(Existing(), std::move(name), {}, {}, {}, {}, std::move(handlers));
 }
 
 Handlers::Handlers(Handler click)
@@ -134,7 +158,15 @@ public:
 
         TControl* c = nullptr;
         if (r.kind.of == Kind::Of::Existing) {
-            c = dynamic_cast<TControl*>(form_.FindComponent(r.name));
+            Component* found = form_.FindComponent(r.name);
+            c = dynamic_cast<TControl*>(found);
+            if (found != nullptr && c == nullptr && r.place.at == Place::At::None && r.caption.empty() &&
+                r.hint.empty() && !r.kind.setup) {
+                // Not a control (a grid view, a column): its handlers only.
+                for (const Binding& b : r.handlers.bindings)
+                    b(form_, *found);
+                return;
+            }
             if (c == nullptr)
                 throw std::invalid_argument("no control \"" + r.name + "\" to place");
         } else {

@@ -125,32 +125,39 @@ template <class F> Handler On(void (F::*handler)(Component*))
 }
 Handler On(NotifyEvent event);
 
-// Any other event of the row's control tied to a member of the screen: the event slot of the
-// control's class and the handler, whose parameters are the event's.
+// Any other event of the row's control (or of a component the screen made, a grid view or column)
+// tied to a member of the screen: the event slot of the component's class and the handler, whose
+// parameters are the event's.
 //     When(&TPageControl::OnChange, &TF_X::PageControl1Change)
-// A control without that slot (not of the slot's class) is std::invalid_argument when built.
-using Binding = std::function<void(Component& form, TControl& control)>;
+// A component without that slot (not of the slot's class) is std::invalid_argument when built.
+using Binding = std::function<void(Component& form, Component& target)>;
+
+template <class C> C& Target(Component& target)
+{
+    auto* c = dynamic_cast<C*>(&target);
+    if (c == nullptr)
+        throw std::invalid_argument("\"" + target.Name() + "\" has no such event");
+    return *c;
+}
 
 template <class C, class Event, class F, class... Args>
 Binding When(Event C::*slot, void (F::*handler)(Args...))
 {
-    return [slot, handler](Component& form, TControl& control) {
-        auto* c = dynamic_cast<C*>(&control);
-        if (c == nullptr)
-            throw std::invalid_argument("\"" + control.Name() + "\" has no such event");
+    return [slot, handler](Component& form, Component& target) {
         F& screen = static_cast<F&>(form);
-        c->*slot = [&screen, handler](Args... args) { (screen.*handler)(std::forward<Args>(args)...); };
+        Target<C>(target).*slot = [&screen, handler](Args... args) { (screen.*handler)(std::forward<Args>(args)...); };
     };
 }
-// The same with a handler that is not a member (a shared behaviour, a key that runs a button).
+// The same with a handler that is not a member (a shared behaviour).
 template <class C, class Event> Binding When(Event C::*slot, Event event)
 {
-    return [slot, event = std::move(event)](Component&, TControl& control) {
-        auto* c = dynamic_cast<C*>(&control);
-        if (c == nullptr)
-            throw std::invalid_argument("\"" + control.Name() + "\" has no such event");
-        c->*slot = event;
-    };
+    return [slot, event = std::move(event)](Component&, Component& target) { Target<C>(target).*slot = event; };
+}
+// Events that sit deeper in the component (a grid column's Properties): `bind` sets them on the
+// component of class C for the screen of class F.
+template <class C, class F> Binding With(std::function<void(C& target, F& screen)> bind)
+{
+    return [bind = std::move(bind)](Component& form, Component& target) { bind(Target<C>(target), static_cast<F&>(form)); };
 }
 // The events every focusable control has.
 template <class F> Binding Enter(void (F::*h)(Component*)) { return When(&TWinControl::OnEnter, h); }
@@ -160,6 +167,9 @@ template <class F> Binding KeyDown(void (F::*h)(Component*, Key&, ShiftState))
 {
     return When(&TWinControl::OnKeyDown, h);
 }
+// The key pressed in the control clicks the form's button of that name (a search button's F3);
+// a disabled button's click does nothing.
+Binding KeyClicks(Key key, std::string button);
 
 // The handlers column of a row: a click handler alone (the usual case), or a list of the click
 // and other events, `{On(&TF_X::B_OKClick), Exit(&TF_X::B_OKExit)}`.
@@ -199,6 +209,10 @@ using Table = std::vector<Row>;
 
 // Rows of several tables in one (a shared tool bar's rows, then the screen's own).
 Table Join(std::initializer_list<Table> parts);
+
+// A row that only binds handlers to a component the screen made before (a base class's control,
+// a grid view or column): Bind("DBEdit1", {Enter(&TF_X::DBEdit1Enter), Exit(&TF_X::DBEdit1Exit)}).
+Row Bind(std::string name, Handlers handlers);
 
 // A derived screen's rows over its base's table: a row named as one of `base` takes that row's
 // place (its kind, caption, hint and handlers replace the base's), the others follow the base's
