@@ -72,6 +72,12 @@ void leArquivo(const fs::path& arquivo, ConfiguracaoInstalacao& c)
             c.Usuario = std::move(valor);
         else if (nome == "PASSWORD")
             c.Senha = std::move(valor);
+        else if (nome == "CEP HOST")
+            c.HostCep = std::move(valor);
+        else if (nome == "CEP HASH AUT")
+            c.HashAutCep = std::move(valor);
+        else if (nome == "CEP INFO")
+            c.InfoCep = std::move(valor);
     }
 }
 
@@ -91,6 +97,9 @@ ConfiguracaoInstalacao ConfiguracaoInstalacao::Le(const fs::path& arquivo)
     if (auto v = ambiente("ZEPTA_SERVER_NAME")) c.Servidor = v;
     if (auto v = ambiente("ZEPTA_USER_NAME")) c.Usuario = v;
     if (auto v = ambiente("ZEPTA_PASSWORD")) c.Senha = v;
+    if (auto v = ambiente("ZEPTA_CEP_HOST")) c.HostCep = v;
+    if (auto v = ambiente("ZEPTA_CEP_HASH_AUT")) c.HashAutCep = v;
+    if (auto v = ambiente("ZEPTA_CEP_INFO")) c.InfoCep = v;
     if (c.SenhaPapel && !senhaPapelValida(*c.SenhaPapel))
         throw std::runtime_error("the role password setting must be upper-case letters and digits");
     return c;

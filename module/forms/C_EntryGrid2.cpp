@@ -5,6 +5,7 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/C_EntryGrid5.h"
+#include "module/forms/U_FiltroGlobal.h"
 #include "module/forms/U_Listagem.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/Query.h"
@@ -19,7 +20,7 @@ namespace zepta::forms {
 namespace ui = platform::ui;
 namespace db = platform::db;
 
-DialogoFiltroExpressao FiltroExpressao;
+DialogoFiltroExpressao FiltroExpressao = FiltroExpressaoDoDialogo;
 
 std::string OrdenacaoTextoPorCampo(const std::string& texto, const std::string& campo)
 {
@@ -50,8 +51,6 @@ TF_EntryGrid2::TF_EntryGrid2(ui::Component* owner) : TF_Global_Form(owner)
         {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "", {}, On(&F::B_SairClick)},
     });
     B_Print->SetEnabled(false);
-    // The expression-builder filter dialog is not available yet: the action stays off.
-    B_Filtro->SetEnabled(false);
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });
@@ -62,7 +61,6 @@ TF_EntryGrid2::TF_EntryGrid2(ui::Component* owner) : TF_Global_Form(owner)
     N1 = PopupMenu1->AddItem("N1", "-");
     Filtro1 = PopupMenu1->AddItem("Filtro1", "&Filtro", ui::TextToShortCut("Ctrl+F"),
                                   [this](ui::Component*) { B_Filtro->Click(); });
-    Filtro1->SetEnabled(false);
     Imprime1 = PopupMenu1->AddItem("Imprime1", "&Imprime", ui::TextToShortCut("Ctrl+P"),
                                    [this](ui::Component*) { B_Print->Click(); });
     Imprime1->SetEnabled(false);

@@ -49,8 +49,8 @@ struct RespostaFiltro {
     std::string CondicaoExtra;
 };
 class TF_EntryGrid2;
-// The expression-builder filter dialog; set by the dialog's unit. Until it is set, the list's
-// filter action is off.
+// The expression-builder filter dialog (FiltroExpressaoDoDialogo of U_FiltroGlobal); tests may
+// put another in its place. Without one the filter action does nothing.
 using DialogoFiltroExpressao =
     std::function<RespostaFiltro(TF_EntryGrid2& lista, platform::db::Query& consulta, const PedidoFiltro& pedido)>;
 extern DialogoFiltroExpressao FiltroExpressao;

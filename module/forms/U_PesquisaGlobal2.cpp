@@ -79,14 +79,7 @@ TF_PesquisaGlobal2::~TF_PesquisaGlobal2()
         F_PesquisaGlobal2 = nullptr;
 }
 
-ModoCaixa TF_PesquisaGlobal2::Modo() const
-{
-    if (RB_Minusculas->Checked())
-        return ModoCaixa::Minusculas;
-    if (RB_Identico->Checked())
-        return ModoCaixa::Identico;
-    return ModoCaixa::Maiusculas;
-}
+ModoCaixa TF_PesquisaGlobal2::Modo() const { return ModoDaBarra(*RB_Minusculas, *RB_Identico); }
 
 db::Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField,
                                      int DefaultOperator, pgStyle Style)

@@ -166,14 +166,16 @@ TF_PesquisaGlobal5::~TF_PesquisaGlobal5()
         F_PesquisaGlobal5 = nullptr;
 }
 
-ModoCaixa TF_PesquisaGlobal5::Modo() const
+ModoCaixa ModoDaBarra(const ui::TRadioButton& minusculas, const ui::TRadioButton& identico)
 {
-    if (RB_Minusculas->Checked())
+    if (minusculas.Checked())
         return ModoCaixa::Minusculas;
-    if (RB_Identico->Checked())
+    if (identico.Checked())
         return ModoCaixa::Identico;
     return ModoCaixa::Maiusculas;
 }
+
+ModoCaixa TF_PesquisaGlobal5::Modo() const { return ModoDaBarra(*RB_Minusculas, *RB_Identico); }
 
 void TF_PesquisaGlobal5::OcultaRowId()
 {

@@ -54,6 +54,8 @@ void SubstituiOrdem(platform::db::StringList& sql, const std::string& campo);
 // The search dialogs' list: read-only over `fonte`, sorted by a title click, `menu` its pop-up.
 void ConfiguraListaPesquisa(platform::ui::TDBGrid& lista, platform::db::DataSource& fonte,
                             platform::ui::TPopupMenu* menu);
+// The case mode the search bar's radio buttons choose (capitals when neither other is checked).
+ModoCaixa ModoDaBarra(const platform::ui::TRadioButton& minusculas, const platform::ui::TRadioButton& identico);
 // A drop-down list of a search bar (the column, the operator): a tab stop.
 void ListaDaBarra(platform::ui::TComboBox& lista);
 

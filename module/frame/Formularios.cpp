@@ -1,12 +1,17 @@
 #include "module/frame/Formularios.h"
 
 #include "module/common/U_Consulta.h"
+#include "module/forms/C_Print_Form5.h"
+#include "module/forms/U_FiltroGlobal.h"
 #include "module/forms/U_FiltroGlobal2.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal2.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/forms/U_PesquisaGlobal5Report.h"
+#include "module/forms/U_RelatorioExportar.h"
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Erro.h"
+#include "module/integrations/U_CEP.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
@@ -111,6 +116,47 @@ ui::TForm* filtroGlobal2(ui::Component* owner)
     return f;
 }
 
+// The expression filter over a list of orders, a criterion written and a sort chosen.
+ui::TForm* filtroGlobal(ui::Component* owner)
+{
+    auto* f = ui::TForm::Create<forms::TF_FiltroGlobal>(owner);
+    f->ListFieldWhere->SetItems({"CABECA", "DATA_ABATE", "ID_ORDEM_COMPRA_GADO", "SITUACAO"});
+    f->ListFieldOrder->SetItems({"CABECA", "ID_ORDEM_COMPRA_GADO", "SITUACAO"});
+    f->ListFieldOrderSelect->SetItems({"DATA_ABATE desc"});
+    f->MemoWhere->SetText(" \"SITUACAO\" = 'PE' AND  \"CABECA\" > 10");
+    return f;
+}
+
+// The multi-selection search over the sellers, with ticks and the active-flag panel.
+ui::TForm* pesquisaGlobal5Report(ui::Component* owner)
+{
+    auto* f = ui::TForm::Create<forms::TF_PesquisaGlobal5Report>(owner);
+    f->parametrosPesquisa.Sql = "SELECT 0 SEL, CODIGO_ENTIDADE \"Código\", NOME \"Nome\", ATIVA ATIVO"
+                                " FROM ZEPTA_VEN.ENTIDADE";
+    f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    f->Prepara();
+    return f;
+}
+
+// The postal-code search with two addresses found.
+ui::TForm* cep(ui::Component* owner)
+{
+    auto* f = ui::TForm::Create<integrations::TF_CEP>(owner);
+    f->edtEnd->SetText("RUA DAS FLORES");
+    f->edtUf->SetText("MS");
+    const char* const linhas[][5] = {{"79800-000", "RUA DAS FLORES", "CENTRO", "DOURADOS", "MS"},
+                                     {"79800-001", "RUA DAS FLORES", "JARDIM AMÉRICA", "DOURADOS", "MS"}};
+    for (const auto& l : linhas) {
+        f->CDS.Append();
+        const char* campos[] = {"Cep", "Endereco", "Bairro", "Municipio", "Uf"};
+        for (int i = 0; i < 5; ++i)
+            f->CDS.FieldByName(campos[i]).SetAsString(l[i]);
+        f->CDS.Post();
+    }
+    f->CDS.First();
+    return f;
+}
+
 ui::TForm* erro(ui::Component* owner)
 {
     auto* f = ui::TForm::Create<TF_Erro>(owner);
@@ -140,6 +186,11 @@ void RegistraFormularios()
     RegistraFormulario("TF_PesquisaGlobal2", pesquisaGlobal2);
     RegistraFormulario("TF_PesquisaGlobal5", pesquisaGlobal5);
     RegistraFormulario("TF_FiltroGlobal2", filtroGlobal2);
+    RegistraFormulario("TF_FiltroGlobal", filtroGlobal);
+    RegistraFormulario("TF_PesquisaGlobal5Report", pesquisaGlobal5Report);
+    RegistraFormulario("TF_Print_Form5", simples<forms::TF_Print_Form5>());
+    RegistraFormulario("TF_RelatorioExportar", simples<forms::TF_RelatorioExportar>());
+    RegistraFormulario("TF_CEP", cep);
     RegistraFormulario("TF_Preview", simples<forms::TF_Preview>());
     RegistraFormulario("TF_OrdemCompra", simples<purchase_orders::TF_OrdemCompra>());
     RegistraFormulario("TF_OrdemCompraDetalhe", purchase_orders::DetalheDemonstracao);

@@ -4,6 +4,7 @@
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal2.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/forms/U_PesquisaGlobal5Report.h"
 #include "module/frame/Formularios.h"
 #include "module/frame/U_Erro.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -87,6 +88,9 @@ void CarregaBiblioteca()
     app.CreateForm(forms::F_PesquisaGlobal);
     app.CreateForm(forms::F_PesquisaGlobal2);
     app.CreateForm(forms::F_PesquisaGlobal5);
+    // It stays with the application object past LibExit: a second load keeps the one it has.
+    if (forms::F_PesquisaGlobal5Report == nullptr)
+        app.CreateForm(forms::F_PesquisaGlobal5Report);
     app.CreateForm(F_Erro);
     DataModule_Library = new TDataModule_Library(&app);
     app.Formats().shortDateFormat = "dd/mm/yyyy";
@@ -182,7 +186,8 @@ void LibExit()
         liberaGlobal(telaNaoModal);
     telaNaoModal = nullptr;
     // Then, in this order as their units come: F_PesquisaGlobal, F_PesquisaGlobal2,
-    // F_PesquisaGlobal5, F_PesquisaGlobal5Report, F_Erro; each with liberaGlobal.
+    // F_PesquisaGlobal5, F_Erro; each with liberaGlobal. F_PesquisaGlobal5Report stays with the
+    // application object.
     liberaGlobal(forms::F_PesquisaGlobal);
     liberaGlobal(forms::F_PesquisaGlobal2);
     liberaGlobal(forms::F_PesquisaGlobal5);

@@ -2,12 +2,15 @@
 
 #include "module/common/U_FuncoesTexto.h"
 #include "module/base/U_Datamodule_Library.h"
+#include "module/integrations/U_CEP.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/net/Errors.h"
 #include "platform/net/Url.h"
+#include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 
 #include <stdexcept>
 
@@ -110,7 +113,11 @@ TF_SEFAZ::TF_SEFAZ(Component* owner, platform::db::DatabaseComponent& database) 
     b_confirmar = Make<TButton>(this, "b_confirmar", Panel1);
     b_confirmar->SetBounds(400, 160, 100, 25);
     b_confirmar->SetCaption("C&onfirmar");
+    cxButton1->OnClick = [this](Component* s) { cxButton1Click(s); };
+    b_confirmar->OnClick = [this](Component* s) { b_confirmarClick(s); };
+    OnShow = [this](Component* s) { FormShow(s); };
 
+    _F_CEP = TForm::Create<TF_CEP>(this);
     v_Height = Height();
 }
 
@@ -351,6 +358,94 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const 
         return resultado;
     }
     return -1;
+}
+
+} // namespace zepta::integrations
+
+namespace zepta::integrations {
+
+int TF_SEFAZ::ConsultaNovoCNPJ(double CodigoEmpresa, const std::string& CNPJ)
+{
+    _CodigoEmpresa = CodigoEmpresa;
+    _TipoDocumento = TTipoDocumentoConsulta::tdCNPJ;
+    _Documento = CNPJ;
+    _Resultado = -1;
+    ShowModal();
+    return _Resultado;
+}
+
+void TF_SEFAZ::FormShow(Component*)
+{
+    LTipoDocumento->SetCaption(NomeDocumento());
+    edDocumento->SetText(_Documento);
+    SetHeight(v_Height - Panel1->Height());
+    Panel1->SetVisible(false);
+    b_confirmar->SetEnabled(false);
+    R_endereco1->SetChecked(true);
+    if (cmbUF->CanFocus())
+        FocusControl(cmbUF);
+}
+
+void TF_SEFAZ::cxButton1Click(Component*)
+{
+    if (cmbUF->ItemIndex() < 0) {
+        MessageDlg("Selecione a UF do cadastro que deseja consultar.", MsgDlgType::Warning, mbOK);
+        if (cmbUF->CanFocus())
+            FocusControl(cmbUF);
+        platform::sys::Abort();
+    }
+    _Resultado = ConsultaCNPJ(_CodigoEmpresa, _Documento, cmbUF->Text());
+    if (_Resultado == 0 || _Resultado == 1) {
+        Progresso("Validando CEP...");
+        if (!XMLCadastro.CEP.empty()) {
+            switch (_F_CEP->Consulta(XMLCadastro.CEP)) {
+            case -1:
+                Progresso("CEP não encontrado!");
+                R_endereco2->SetEnabled(false);
+                R_endereco2->SetCaption("CEP não encontrado!");
+                _Resultado = 3;
+                break;
+            case 0: {
+                Progresso("Escolha o endereço e clique em \"Confirmar\".");
+                const TDadosCEP& d = _F_CEP->Dados;
+                R_endereco2->SetEnabled(true);
+                R_endereco2->SetCaption(d.Endereco + " " + d.Bairro + " " + d.Municipio + "-" + d.UF);
+                _Resultado = 0;
+                break;
+            }
+            default:
+                Progresso("Problema de comunicação com WebService CEP. Verifique sua conexão com a Internet e "
+                          "tente consultar novamente.");
+                _Resultado = 9;
+                break;
+            }
+        }
+    }
+    if (_Resultado == 0 || _Resultado == 1 || _Resultado == 3) {
+        SetHeight(v_Height);
+        Panel1->SetVisible(true);
+        b_confirmar->SetEnabled(true);
+        return;
+    }
+    if (MessageDlg("Deseja efetuar nova consulta?", MsgDlgType::Confirmation, mbYesNo) == mrYes) {
+        if (cmbUF->CanFocus())
+            FocusControl(cmbUF);
+        platform::sys::Abort();
+    }
+    SetModalResult(mrCancel);
+}
+
+void TF_SEFAZ::b_confirmarClick(Component*)
+{
+    if (R_endereco2->Checked()) {
+        const TDadosCEP& d = _F_CEP->Dados;
+        XMLCadastro.Endereco = d.Endereco;
+        XMLCadastro.Bairro = d.Bairro;
+        XMLCadastro.Cidade = d.Municipio;
+        XMLCadastro.UF = d.UF;
+        XMLCadastro.Numero.clear();
+    }
+    SetModalResult(mrOk);
 }
 
 } // namespace zepta::integrations

@@ -16,6 +16,8 @@ class DatabaseComponent;
 
 namespace zepta::integrations {
 
+class TF_CEP;
+
 enum class TTipoDocumentoConsulta { tdCNPJ, tdIE, tdCPF };
 
 struct TXMLCadastro {
@@ -45,6 +47,11 @@ public:
     // The manager's parameters are those of the company CodigoEmpresa (of the session's current
     // company when it is 0).
     int ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const std::string& UF);
+    // Shows the dialog for the CNPJ: the user chooses the state, the registration is looked up
+    // and its address compared with the address of its postal code; returns _Resultado (0 or 1
+    // as ConsultaCNPJ, 0 also when the postal code was found, 3 postal code not found, 9 postal
+    // code service failed, -1 no usable answer).
+    int ConsultaNovoCNPJ(double CodigoEmpresa, const std::string& CNPJ);
     void Inicializa(double CodigoEmpresa);
     std::string NomeDocumento() const;
 
@@ -68,7 +75,14 @@ public:
     platform::ui::TLabel* L_cep = nullptr;
     platform::ui::TButton* b_confirmar = nullptr;
     platform::net::HttpClient IdHTTP1;
+    TF_CEP* _F_CEP = nullptr;  // the postal-code lookup, created and freed with the form
     std::chrono::milliseconds TempoLimite{12000};  // read time-out of the manager
+
+    void FormShow(platform::ui::Component* Sender);
+    // "Prosseguir": looks the registration up in the chosen state and checks its postal code.
+    void cxButton1Click(platform::ui::Component* Sender);
+    // "Confirmar": takes the postal code's address when it was chosen, and closes with OK.
+    void b_confirmarClick(platform::ui::Component* Sender);
 
 private:
     platform::db::Connection& conexao();

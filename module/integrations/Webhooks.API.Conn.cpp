@@ -20,6 +20,20 @@ using platform::net::Json;
 namespace {
 
 constexpr const char* kSequenciaLog = "zepta_mat.sq_integracao_log";
+// The largest answer taken, and the part of a document or answer the log keeps.
+constexpr std::size_t kMaiorResposta = 1024 * 1024;
+constexpr std::size_t kPrefixoLog = 64 * 1024;
+
+// At most kPrefixoLog bytes of a text, cut at a character's start.
+std::string PrefixoLog(const std::string& s)
+{
+    if (s.size() <= kPrefixoLog)
+        return s;
+    std::size_t n = kPrefixoLog;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+        --n;
+    return s.substr(0, n);
+}
 constexpr const char* kForaDoPadrao =
     "Atenção Json fora do padrão esperado pelo Quorvant ERP! Campos esperados: status e message, "
     "por favor verifique!";
@@ -191,9 +205,12 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
     default: break;  // "G", "P" and the rest: nothing is sent
     }
 
+    talvezAceito_ = false;
     const auto api = AbreDadosAPI(conexao_, ANomeApi);
     if (!api || api->url.empty())
         return JsonErro("URL API não informado.");
+    // The log row's key goes with the document, so that the service can tell a repeat.
+    Value idLog = metodo ? ProximoIdLog() : Value();
 
     std::string foraDoPadrao;  // the answer that failed the form check, when one did
     bool temForaDoPadrao = false;
@@ -206,7 +223,9 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
             req.json(envio);
             req.header("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
             req.header("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
+            req.header("Idempotency-Key", idLog.asText());
             req.auth = platform::net::BasicAuth{api->usuario, api->senha};
+            req.maxAnswer = kMaiorResposta;
             req.connectTimeout = TempoConexao;
             req.timeout = TempoLimite;
             const platform::net::Response resp = idHTTP_.send(req);
@@ -216,9 +235,12 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
                 std::string resultado = resp.body;
                 if (resp.status == 403 && platform::sys::trim(resp.body).empty())
                     resultado = JsonErro("403 : Permissão negada");
+                else if (platform::sys::trim(resp.body).empty())  // a redirect, a 404 without text: the status says why
+                    resultado = JsonErro(std::to_string(resp.status) + " : " +
+                                         (resp.reason.empty() ? std::string("resposta vazia") : resp.reason));
                 else if (platform::sys::trim(resp.body) == "OK")
                     resultado = JsonErro(std::to_string(resp.status) + " : OK");  // never a success
-                GravaLogIntegracao(AServico, identificador, resp.status, Aid_integracao, envio, "", ANomeApi, "");
+                GravaLogIntegracao(AServico, identificador, resp.status, Aid_integracao, envio, "", ANomeApi, "", idLog);
                 return resultado;
             }
             retorno = resp.body;
@@ -233,10 +255,12 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
         if (retorno.find("status") == std::string::npos || retorno.find("message") == std::string::npos) {
             foraDoPadrao = retorno;
             temForaDoPadrao = true;
+            talvezAceito_ = metodo.has_value();
             throw std::runtime_error(kForaDoPadrao);
         }
 
-        GravaLogIntegracao(AServico, identificador, AStatusCode, Aid_integracao, envio, retorno, ANomeApi, "");
+        GravaLogIntegracao(AServico, identificador, AStatusCode, Aid_integracao, envio, retorno, ANomeApi, "", idLog);
+        idLog = Value();
 
         if (AJsonRetorno != "N")
             return retorno;
@@ -244,6 +268,7 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
         try {
             objeto = platform::net::ParseJsonObject(retorno);
         } catch (const platform::net::JsonError&) {
+            talvezAceito_ = true;
             throw std::runtime_error("Retorno do Quorvant ERP não é um objeto Json válido.");
         }
         if (!objeto.contains("status"))
@@ -255,18 +280,32 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
         const std::string falha = e.what();
         const std::string resultado = temForaDoPadrao ? foraDoPadrao : JsonErro(falha);
         int status = 404;
-        if (const auto* ne = dynamic_cast<const NetError*>(&e); ne && ne->kind() == ErrorKind::ConnectFailed)
-            status = kStatusConexaoRecusada;
+        if (const auto* ne = dynamic_cast<const NetError*>(&e)) {
+            if (ne->kind() == ErrorKind::ConnectFailed)
+                status = kStatusConexaoRecusada;
+            // Once connected, the document may have reached the service before the answer was lost.
+            if (ne->kind() == ErrorKind::Timeout || ne->kind() == ErrorKind::Transfer || ne->kind() == ErrorKind::BadAnswer)
+                talvezAceito_ = true;
+        }
         GravaLogIntegracao(AServico, identificador, status, Aid_integracao, envio, resultado, ANomeApi,
-                           temForaDoPadrao ? falha : "");
+                           temForaDoPadrao ? falha : "", idLog);
         throw std::runtime_error(falha);
+    }
+}
+
+Value TConexao::ProximoIdLog()
+{
+    try {
+        return compartilhada_.queryValue(std::string("SELECT ") + kSequenciaLog + ".NEXTVAL SEQUENCIAL FROM DUAL");
+    } catch (const platform::db::DatabaseError&) {
+        throw std::runtime_error(std::string("Sequence ") + kSequenciaLog + " não existe!");
     }
 }
 
 void TConexao::GravaLogIntegracao(const std::string& AServico, const std::string& identificador, int status,
                                   const std::string& chave, const std::string& jsonEnvio,
                                   const std::string& jsonRetorno, const std::string& ANomeApi,
-                                  const std::string& mensagem)
+                                  const std::string& mensagem, const Value& idLog)
 {
     const ClassificacaoStatus cls = ClassificaStatus(status);
     const std::string mensagemRetorno = mensagem.empty() ? jsonRetorno : mensagem;
@@ -300,12 +339,7 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, const std::string
         idRecurso = st.value(0);
     }
 
-    Value novo;
-    try {
-        novo = compartilhada_.queryValue(std::string("SELECT ") + kSequenciaLog + ".NEXTVAL SEQUENCIAL FROM DUAL");
-    } catch (const platform::db::DatabaseError&) {
-        throw std::runtime_error(std::string("Sequence ") + kSequenciaLog + " não existe!");
-    }
+    const Value novo = idLog.isNull() ? ProximoIdLog() : idLog;
 
     // Each new request supersedes the rows still pending for the same resource, kind and key.
     const std::int64_t resolvidas = conexao_.execute(
@@ -326,9 +360,9 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, const std::string
          {"identificador", Value(identificador)},
          {"chave", Value(chave)},
          {"situacao", Value(cls.situacao)},
-         {"envio", Value(jsonEnvio)},
-         {"retorno", Value(jsonRetorno)},
-         {"mensagem", Value(mensagemRetorno)},
+         {"envio", Value(PrefixoLog(jsonEnvio))},
+         {"retorno", Value(PrefixoLog(jsonRetorno))},
+         {"mensagem", Value(PrefixoLog(mensagemRetorno))},
          {"resolve", Value(cls.resolveIntegracao)}});
 
     if (resolvidas == 0) {

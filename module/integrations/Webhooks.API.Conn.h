@@ -68,6 +68,10 @@ public:
     platform::db::Connection& Compartilhada() { return compartilhada_; }
     platform::db::Connection& Conexao() { return conexao_; }
 
+    // After RequestJson: the document went out and no answer that can be read came back (a
+    // time-out, a dropped connection, an answer out of form): the service may have accepted it.
+    bool TalvezAceito() const { return talvezAceito_; }
+
     // Limits of every request: a silent service never holds the screen for ever.
     std::chrono::milliseconds TempoConexao{10'000};
     std::chrono::milliseconds TempoLimite{30'000};
@@ -77,11 +81,13 @@ private:
     void GravaLogIntegracao(const std::string& AServico, const std::string& identificador, int status,
                             const std::string& chave, const std::string& jsonEnvio,
                             const std::string& jsonRetorno, const std::string& ANomeApi,
-                            const std::string& mensagem);
+                            const std::string& mensagem, const platform::db::Value& idLog = {});
+    platform::db::Value ProximoIdLog();
 
     platform::db::Connection& compartilhada_;
     platform::db::Connection conexao_;
     platform::net::HttpClient idHTTP_;
+    bool talvezAceito_ = false;
 };
 
 } // namespace zepta::integrations

@@ -238,6 +238,7 @@ std::string TOrdemCompraAnimais::Post_OrdemCompraAnimais(const std::string& AId_
                                                          const std::string& AOperacao,
                                                          const std::string& AJsonRetorno)
 {
+    talvezAceito_ = false;
     TConexao conexao(compartilhada_);
     conexao.TempoConexao = TempoConexao;
     conexao.TempoLimite = TempoLimite;
@@ -250,6 +251,7 @@ std::string TOrdemCompraAnimais::Post_OrdemCompraAnimais(const std::string& AId_
         return conexao.RequestJson(kApi, "I", servico, AId_OrdemCompraAnimais, doc, status, AOperacao,
                                    AJsonRetorno);
     } catch (const std::exception& e) {
+        talvezAceito_ = conexao.TalvezAceito();
         return e.what();
     }
 }

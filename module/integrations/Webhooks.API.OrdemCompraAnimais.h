@@ -28,6 +28,10 @@ public:
     void Post_OrdemCompraAnimais(const std::string& AId_OrdemCompraAnimais, const std::string& AOperacao,
                                  std::string& ARetorno, const std::string& AJsonRetorno);
 
+    // After a call that did not end in "OK": the document went out and no answer that can be read
+    // came back, so the service may have accepted it.
+    bool TalvezAceito() const { return talvezAceito_; }
+
     // The text of the order's document as it is sent (raises when the order is not found).
     std::string MontaDocumento(const std::string& AId_OrdemCompraAnimais, const std::string& AOperacao);
 
@@ -37,6 +41,7 @@ public:
 
 private:
     platform::db::Connection& compartilhada_;
+    bool talvezAceito_ = false;
 };
 
 } // namespace zepta::integrations

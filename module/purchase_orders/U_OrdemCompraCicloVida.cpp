@@ -12,6 +12,7 @@
 #include "module/common/U_LinhasRelatorio.h"
 #include "module/common/U_Recusa.h"
 #include "module/integrations/Webhooks.API.OrdemCompraAnimais.h"
+#include "platform/net/Json.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -400,16 +402,76 @@ bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
     return true;
 }
 
+namespace {
+
+// The order's webhook document for an operation, sent with no transaction open. `talvezAceito`
+// tells a failure after which the service may hold the document (nothing readable came back).
+struct EnvioWebhook {
+    std::string retorno = "OK";
+    bool talvezAceito = false;
+};
+EnvioWebhook enviaDocumento(const std::string& ordem, const std::string& operacao, std::chrono::milliseconds limite)
+{
+    EnvioWebhook e;
+    if (!RecursoApiHabilitado("QuorvantWebhooks", "OrdemCompraAnimais"))
+        return e;
+    try {
+        integrations::TOrdemCompraAnimais documento;
+        documento.TempoLimite = limite;
+        e.retorno = documento.Post_OrdemCompraAnimais(ordem, operacao, "N");
+        e.talvezAceito = e.retorno != "OK" && documento.TalvezAceito();
+    } catch (const std::exception& x) {
+        e.retorno = x.what();
+    }
+    return e;
+}
+
+// The reason of a failed call as the user reads it: the service's message, else the text it gave.
+std::string motivo(const std::string& retorno)
+{
+    std::string r = sys::trim(retorno);
+    try {
+        const platform::net::Json j = platform::net::ParseJsonObject(r);
+        if (j.contains("message"))
+            r = sys::trim(platform::net::TextMember(j, "message"));
+    } catch (const std::exception&) {
+        // not a JSON object: the text itself
+    }
+    return r.empty() ? "resposta vazia" : r;
+}
+
+constexpr const char* kPrefixoWebhook = "Erro ao comunicar com o WebHooks \r";
+constexpr const char* kSituacaoMudou =
+    "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!";
+constexpr const char* kContrarioEnviado = "\rO documento contrário foi enviado ao WebHooks.";
+
+} // namespace
+
 bool TF_OrdemCompraDetalhe::Aprovar(db::Query& Query)
 {
-    const bool desfaz = Query.FieldByName("Situação").AsString() == kAprovada;
+    const std::string de = Query.FieldByName("Situação").AsString();
+    const bool desfaz = de == kAprovada;
     if (!confirma(desfaz ? "Deseja desfazer aprovação?" : "Deseja aprovar a ordem selecionada?"))
         return false;
     const double ordem = ordemDe(Query);
     const std::string numero = sys::floatToStr(ordem);
-    bool enviado = false;
+    const std::string operacao = desfaz ? "D" : "I", contraria = desfaz ? "I" : "D";
+    // The service hears of the step first, while nothing is locked: other workstations' saves
+    // never wait for it. What it may hold of a failed call is undone by the opposite document.
+    const EnvioWebhook envio = enviaDocumento(numero, operacao, TempoLimiteWebhook);
+    if (envio.retorno != "OK") {
+        std::string mensagem = kPrefixoWebhook + motivo(envio.retorno);
+        if (envio.talvezAceito && enviaDocumento(numero, contraria, TempoLimiteWebhook).retorno == "OK")
+            mensagem += kContrarioEnviado;
+        throw std::runtime_error(mensagem);
+    }
     try {
+        // One short transaction, from the situation the approval started from.
         return naTransacao(Query, [&] {
+            const db::Variant gravada = BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "SITUACAO", "ID_ORDEM_COMPRA_GADO",
+                                                   db::Variant(ordem));
+            if (gravada.asText() != de)
+                throw std::runtime_error(kSituacaoMudou);
             executaPasso(desfaz ? "DESFAZER_APROVAR" : "APROVAR", ordem);
             GravaSituacaoAtual();
             // The approval procedures store no situation: the step writes it, in the same
@@ -419,36 +481,22 @@ bool TF_OrdemCompraDetalhe::Aprovar(db::Query& Query)
             else
                 gravaColunas(Query, situacao(kAprovada));
             F_OrdemCompra->InsereLog(desfaz ? kHistoricoDesfazAprovacao : kHistoricoAprovacao, ordem);
-            EnviaWebhookOrdemCompra(numero, desfaz ? "D" : "I");
-            enviado = true;
             return true;
         });
-    } catch (...) {
-        // The service was told of a step the database does not hold: tell it the opposite.
-        if (enviado) {
-            try {
-                EnviaWebhookOrdemCompra(numero, desfaz ? "I" : "D");
-            } catch (...) {
-                // The commit's own failure is the one to report.
-            }
-        }
-        throw;
+    } catch (const std::exception& e) {
+        // The service holds a step the database does not: tell it the opposite.
+        std::string mensagem = e.what();
+        const EnvioWebhook desfeito = enviaDocumento(numero, contraria, TempoLimiteWebhook);
+        mensagem += desfeito.retorno == "OK" ? kContrarioEnviado : "\r" + std::string(kPrefixoWebhook) + motivo(desfeito.retorno);
+        throw std::runtime_error(mensagem);
     }
 }
 
 void TF_OrdemCompraDetalhe::EnviaWebhookOrdemCompra(const std::string& ordem, const std::string& operacao)
 {
-    if (!RecursoApiHabilitado("QuorvantWebhooks", "OrdemCompraAnimais"))
-        return;
-    try {
-        integrations::TOrdemCompraAnimais documento;
-        documento.TempoLimite = TempoLimiteWebhook;
-        const std::string retorno = documento.Post_OrdemCompraAnimais(ordem, operacao, "N");
-        if (retorno != "OK")
-            throw std::runtime_error(retorno);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("Erro ao comunicar com o WebHooks \r") + e.what());
-    }
+    const EnvioWebhook e = enviaDocumento(ordem, operacao, TempoLimiteWebhook);
+    if (e.retorno != "OK")
+        throw std::runtime_error(kPrefixoWebhook + motivo(e.retorno));
 }
 
 // ---- the detail's buttons ----

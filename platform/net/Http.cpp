@@ -74,8 +74,16 @@ std::string BaseName(const std::string& path) {
 
 struct Receiver {
     Response response;
+    std::size_t limit = 0;
+    bool tooLarge = false;
     static size_t Body(char* data, size_t size, size_t count, void* self) {
-        static_cast<Receiver*>(self)->response.body.append(data, size * count);
+        auto* r = static_cast<Receiver*>(self);
+        if (r->limit && r->response.body.size() + size * count > r->limit) {
+            r->tooLarge = true;
+            r->response.body.clear();
+            return 0;  // ends the transfer
+        }
+        r->response.body.append(data, size * count);
         return size * count;
     }
     static size_t HeaderLine(char* data, size_t size, size_t count, void* self) {
@@ -293,12 +301,16 @@ Response HttpClient::send(const Request& request) {
     Check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get()));
 
     Receiver receiver;
+    receiver.limit = request.maxAnswer;
     Check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Receiver::Body));
     Check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver));
     Check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Receiver::HeaderLine));
     Check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &receiver));
 
     const CURLcode code = curl_easy_perform(curl);
+    if (receiver.tooLarge)
+        throw NetError(ErrorKind::BadAnswer, "A resposta de " + (target.empty() ? std::string("servidor remoto") : target) +
+                                                 " passou do limite de " + std::to_string(request.maxAnswer) + " bytes.");
     if (code != CURLE_OK) {
         std::string detail = errors;
         // A time-out before the connection was made is the connect time-out's.

@@ -57,6 +57,8 @@ struct Request {
     bool followRedirects = false;
     bool failOnHttpError = false;         // a status of 400 or more raises NetError(HttpStatus)
     std::string caFile;                   // trust anchors used in place of the system's (PEM)
+    std::size_t maxAnswer = 0;            // bytes of body an answer may have (0: no limit); a larger
+                                          // one is dropped and raises NetError(BadAnswer)
 
     // Sets the body and "Content-Type: application/json".
     Request& json(std::string text);

@@ -54,12 +54,14 @@ CREATE TABLE ZEPTA_MAT.ESTADO (
   ALIQUOTA_ICMS_GADO  NUMBER(7,4)
 );
 
--- Postal codes and their town.
+-- Postal codes and their town. The postal-code lookup writes CEP as "NNNNN-NNN" and the town's
+-- key in CODIGO_CIDADE (and in ID_CIDADE, which the order screens join on).
 CREATE TABLE ZEPTA_FIN.CEP (
-  CEP         VARCHAR2(8) PRIMARY KEY,
-  ID_CIDADE   NUMBER(10),
-  LOGRADOURO  VARCHAR2(100),
-  BAIRRO      VARCHAR2(60)
+  CEP            VARCHAR2(9) PRIMARY KEY,
+  ID_CIDADE      NUMBER(10),
+  LOGRADOURO     VARCHAR2(100),
+  BAIRRO         VARCHAR2(60),
+  CODIGO_CIDADE  NUMBER(10)
 );
 
 -- Warehouses; TERCEIROS 2: stock held for the related entity ("Estoque de Terceiro").

@@ -196,6 +196,7 @@ const detail::Cell* DataSet::oldCells(const Record& r) const {
 
 void DataSet::clearRows() {
     records_.clear();
+    insertedHere_.clear();
     deleted_.clear();
     changes_.clear();
     rows_.clearAll();
@@ -724,6 +725,7 @@ void DataSet::Post() {
         r.cells = cellsOf(buffer_);
         r.id = nextRecordId();
         if (cachedUpdates_) { r.setStatus(UpdateStatus::Inserted); changes_[r.id] = Change{nullptr, ++seq_}; }
+        else if (!memoryOnly()) insertedHere_.insert(r.id);
         int at = std::clamp(insertAt_, 0, static_cast<int>(records_.size()));
         records_.insert(records_.begin() + at, std::move(r));
         cur_ = at;

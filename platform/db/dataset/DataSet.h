@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::db {
@@ -142,6 +143,13 @@ public:
     // that a later apply neither writes them again nor sees them as changed; the row's other
     // changes stay pending.
     void TakeStoredValues(const std::vector<std::pair<std::string, Variant>>& values);
+    // For update objects: whether the row being written was read from the database, so that its
+    // old values are what the database held. A row this dataset inserted is not: its insert may
+    // have left columns to their defaults.
+    bool RowStoredAsRead() const { return !writingInserted_; }
+    // Whether a field holds a table's column as read, rather than a value the statement computed
+    // (a sum, a constant, a function): only such a field can be checked against the stored row.
+    virtual bool ReadFromColumn(const Field&) const { return true; }
 
     // ---- events ----
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
@@ -251,6 +259,8 @@ private:
     detail::RowStore rows_;                             // cells of every row
     std::unordered_map<std::uint64_t, Change> changes_; // by record id
     std::vector<Record> deleted_;                       // cached deletes
+    std::unordered_set<std::uint64_t> insertedHere_;    // rows this dataset inserted, by record id
+    bool writingInserted_ = false;                      // the row being written is one of them
     DataSetState state_ = DataSetState::Inactive;
     int cur_ = -1;
     bool eof_ = true, bof_ = true;

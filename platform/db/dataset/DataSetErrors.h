@@ -13,6 +13,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A cached change that found its row no longer as this session read it: another session
+// changed one of the columns it writes, or removed the row. Nothing of it was written.
+class RecordChangedError : public DataSetError {
+public:
+    RecordChangedError() : DataSetError("Registro alterado por outro usuário. Reabra o registro.") {}
+};
+
 // A text that does not convert to the type asked for: "'abc' is not a valid floating point
 // value" (the system layer's conversion error).
 using ConversionError = sys::ConvertError;

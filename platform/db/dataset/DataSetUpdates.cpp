@@ -27,6 +27,15 @@ struct RowShown {
     RowShown& operator=(const RowShown&) = delete;
 };
 
+// Whether the row being written is one this dataset inserted, for as long as the write lasts.
+struct WritingInserted {
+    bool& flag;
+    WritingInserted(bool& slot, bool inserted) : flag(slot) { flag = inserted; }
+    ~WritingInserted() { flag = false; }
+    WritingInserted(const WritingInserted&) = delete;
+    WritingInserted& operator=(const WritingInserted&) = delete;
+};
+
 } // namespace
 
 void DataSet::writeChange(UpdateKind kind) {
@@ -36,6 +45,7 @@ void DataSet::writeChange(UpdateKind kind) {
     if (kind == UpdateKind::Delete) deleted = valuesOf(records_[static_cast<size_t>(cur_)].cells);
     if (kind != UpdateKind::Insert) old = oldValuesOf(records_[static_cast<size_t>(cur_)]);
     RowShown shown(special_, specialOld_, specialState_, kind == UpdateKind::Delete ? &deleted : &buffer_, &old);
+    WritingInserted writing(writingInserted_, kind != UpdateKind::Insert && insertedHere_.count(records_[static_cast<size_t>(cur_)].id) > 0);
     runUpdateObject(kind);
 }
 
@@ -63,6 +73,7 @@ void DataSet::applyOne(Record& r, UpdateKind kind) {
     std::vector<Variant> row = valuesOf(r.cells), old;
     if (kind != UpdateKind::Insert) old = oldValuesOf(r);
     RowShown shown(special_, specialOld_, specialState_, &row, &old);
+    WritingInserted writing(writingInserted_, kind == UpdateKind::Modify && insertedHere_.count(r.id) > 0);
     for (;;) {
         try {
             runUpdateObject(kind);
@@ -99,7 +110,10 @@ void DataSet::ApplyUpdates() {
 }
 
 void DataSet::CommitUpdates() {
-    for (auto& r : records_) r.setStatus(UpdateStatus::Unmodified);
+    for (auto& r : records_) {
+        if (r.status() == UpdateStatus::Inserted) insertedHere_.insert(r.id);
+        r.setStatus(UpdateStatus::Unmodified);
+    }
     for (auto& r : deleted_) dropCells(r.cells);
     for (auto& c : changes_) dropCells(c.second.old);
     changes_.clear();

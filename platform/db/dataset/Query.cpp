@@ -4,6 +4,7 @@
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Session.h"
 #include "platform/db/dataset/Text.h"
+#include "platform/db/engine/Tokenizer.h"
 
 namespace platform::db {
 
@@ -74,6 +75,71 @@ void Query::sqlChanged() {
     params_.AssignValues(old);
     engineText_ = std::move(p.text);
     renamed_ = std::move(p.renamed);
+    computedKnown_ = false;
+}
+
+namespace {
+
+// The aliases of the items of a select list that are not a plain column ("C.OBSERVACAO" and
+// "C.OBSERVACAO \"Observação\"" are; "NVL(...) \"Valor Total\"", "0 AS TOTAL", "SYSDATE D" are not).
+// A select of "X.*" from a subquery takes the subquery's.
+void computedAliases(const detail::Tokens& t, std::size_t i, std::vector<std::string>& out) {
+    if (i >= t.size() || !t[i].isWord("SELECT")) return;
+    ++i;
+    if (i < t.size() && (t[i].isWord("DISTINCT") || t[i].isWord("UNIQUE") || t[i].isWord("ALL"))) ++i;
+    const auto name = [](const detail::Token& k) { return k.kind == detail::Tok::Ident || k.kind == detail::Tok::QIdent; };
+    const auto pseudo = [](const detail::Token& k) {
+        return k.kind == detail::Tok::Ident && (k.text == "SYSDATE" || k.text == "USER" || k.text == "UID" ||
+                                                k.text == "ROWNUM" || k.text == "NULL" || k.text == "LEVEL");
+    };
+    bool star = false;
+    const auto item = [&](std::size_t b, std::size_t e) {
+        if (e <= b) return;
+        if (t[e - 1].isOp("*")) { star = true; return; }
+        std::size_t exprEnd = e;
+        const detail::Token* alias = nullptr;
+        if (name(t[e - 1]) && e - b >= 2 && !t[e - 2].isOp(".")) {
+            alias = &t[e - 1];
+            exprEnd = e - 1;
+            if (exprEnd - b >= 2 && t[exprEnd - 1].isWord("AS")) --exprEnd;
+        }
+        bool plain = (exprEnd - b) % 2 == 1;
+        for (std::size_t k = b; plain && k < exprEnd; ++k)
+            plain = (k - b) % 2 == 0 ? name(t[k]) && !pseudo(t[k]) : t[k].isOp(".");
+        if (!plain && alias) out.push_back(alias->text);
+    };
+    int depth = 0;
+    std::size_t from = i;
+    for (; i < t.size(); ++i) {
+        if (t[i].isOp("(")) ++depth;
+        else if (t[i].isOp(")")) --depth;
+        else if (depth == 0 && t[i].isOp(",")) { item(from, i); from = i + 1; }
+        else if (depth == 0 && t[i].isWord("FROM")) break;
+    }
+    item(from, i);
+    if (star && i + 2 < t.size() && t[i + 1].isOp("(")) computedAliases(t, i + 2, out);
+}
+
+std::vector<std::string> computedAliases(const std::string& text) {
+    std::vector<std::string> out;
+    try {
+        computedAliases(detail::tokenize(text), 0, out);
+    } catch (const std::exception&) {
+        out.clear();
+    }
+    return out;
+}
+
+} // namespace
+
+bool Query::ReadFromColumn(const Field& field) const {
+    if (!computedKnown_) {
+        computed_ = computedAliases(engineText_);
+        computedKnown_ = true;
+    }
+    for (const std::string& alias : computed_)
+        if (detail::equalsNoCase(alias, field.FieldName())) return false;
+    return true;
 }
 
 void Query::prepareCursor(Session& s) {

@@ -47,6 +47,9 @@ public:
     DataSource* GetDataSource() const { return master_; }
 
     Session* updateSession() override;
+    // False for a field its select list computes (an expression with an alias); true for a column
+    // and for anything the select list does not name.
+    bool ReadFromColumn(const Field& field) const override;
     void databaseGone() override;
 
 protected:
@@ -70,6 +73,8 @@ private:
     std::string engineText_;                                      // the SQL as the engine takes it
     std::vector<std::pair<std::string, std::string>> renamed_;
     int parseCount_ = 0;
+    mutable bool computedKnown_ = false;
+    mutable std::vector<std::string> computed_;                  // aliases of computed select items
     std::int64_t rowsAffected_ = 0;
     DataSource* master_ = nullptr;
     std::unique_ptr<MasterLink> masterLink_;

@@ -3,6 +3,13 @@
 // changes. ":FIELD" takes the field's new value and ":OLD_FIELD" the value the row had when read
 // (quoted names work too: :"OLD_Número Ordem Compra"). A statement that is only a comment does
 // nothing; an update object with no statement at all leaves the changes in memory.
+//
+// A modify statement of the plain form "UPDATE table SET column = :FIELD, ... [WHERE ...]" writes
+// only the columns whose field changed, and only where the stored row still holds, for each of
+// them, the value this row read (or the new value already): when no row is left to write, nothing
+// is and the apply fails with RecordChangedError (another session changed or removed the record).
+// Fields the select computes and rows this dataset inserted are written without that check. A row
+// whose fields in the statement are all unchanged runs nothing. Other statements run as written.
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/StringList.h"
 

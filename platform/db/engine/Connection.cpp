@@ -505,11 +505,21 @@ Connection Connection::open(const fs::path& folder, std::string_view user, std::
     impl->password = std::string(password);
     // nothing a session made runs before its login has succeeded
     impl->createSessionTables();
+    if (options.readOnly) {
+        AccessScope engine(*impl, Connection::Impl::Access::Engine);
+        for (sqlite3* h : {impl->db, impl->adb}) impl->exec(h, "PRAGMA query_only = 1");
+    }
     return Connection(std::move(impl));
 }
 
 Connection Connection::openAnother() const {
     return open(impl_->folder, impl_->user, impl_->password, impl_->options);
+}
+
+Connection Connection::openReadOnly() const {
+    Options o = impl_->options;
+    o.readOnly = true;
+    return open(impl_->folder, impl_->user, impl_->password, o);
 }
 
 const fs::path& Connection::folder() const { return impl_->folder; }

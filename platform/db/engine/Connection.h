@@ -97,6 +97,7 @@ public:
         std::string defaultSchema;          // schema of unqualified table names ("" = ZEPTA_PEC)
         // The time one call into the engine may take before it ends with ORA-01013 (0: no limit).
         int statementTimeoutMs = limits::kStatementTimeoutMs;
+        bool readOnly = false;              // every write (sequences included) is refused
     };
 
     // Opens a session; throws DatabaseError ORA-01017 for a wrong user or password.
@@ -129,6 +130,10 @@ public:
 
     // A new session on the same folder with the same login (the webhook layer's second one).
     Connection openAnother() const;
+    // The same, refusing every write: statements that would change data (a routine's, a
+    // sequence's next value) fail with a database error. For checking a statement written by
+    // the user without letting it change anything.
+    Connection openReadOnly() const;
 
     const std::filesystem::path& folder() const;
     std::string user() const;                       // upper case

@@ -32,6 +32,22 @@ TEST_F(Configuracao, FromTheFileBesideTheExecutableAndTheEnvironment)
     EXPECT_EQ(ConfiguracaoInstalacao::Le().Servidor.value_or(""), "/srv/outro");
 }
 
+TEST_F(Configuracao, PostalCodeServiceFromTheFileAndTheEnvironment)
+{
+    escreve("zepta-settings.ini", "CEP HOST=https://cep.suite.test:8443\nCEP HASH AUT=h4sh\nCEP INFO=planta 7\n");
+    auto c = ConfiguracaoInstalacao::Le();
+    EXPECT_EQ(c.HostCep.value_or(""), "https://cep.suite.test:8443");
+    EXPECT_EQ(c.HashAutCep.value_or(""), "h4sh");
+    EXPECT_EQ(c.InfoCep.value_or(""), "planta 7");
+    ::setenv("ZEPTA_CEP_HASH_AUT", "outro", 1);
+    ::setenv("ZEPTA_CEP_INFO", "i", 1);
+    ::setenv("ZEPTA_CEP_HOST", "http://127.0.0.1:1", 1);
+    c = ConfiguracaoInstalacao::Le();
+    EXPECT_EQ(c.HostCep.value_or(""), "http://127.0.0.1:1");
+    EXPECT_EQ(c.HashAutCep.value_or(""), "outro");
+    EXPECT_EQ(c.InfoCep.value_or(""), "i");
+}
+
 TEST_F(Configuracao, FaultySettingsAreRefusedWithoutShowingValues)
 {
     const auto aberto = escreve("aberto.ini", "ROLE PASSWORD=ABC123\n",

@@ -3,6 +3,7 @@
 #include "module/forms/C_Consult_Form5.h"
 #include "module/forms/C_EntryGrid2.h"
 #include "module/forms/C_EntryGrid5.h"
+#include "module/forms/U_FiltroGlobal.h"
 #include "module/forms/U_Listagem.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        FiltroExpressao = nullptr;
+        FiltroExpressao = FiltroExpressaoDoDialogo;
         RegistroTest::TearDown();
     }
 };

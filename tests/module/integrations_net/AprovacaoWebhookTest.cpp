@@ -1,14 +1,19 @@
 // The approval of an order from the main screen with the webhook service on a loopback peer: the
-// document is sent inside the approval's transaction, and any failure of the service rolls the
-// approval back whole with the service's or the connection's reason.
+// document is sent before the approval's short transaction, so that nothing is locked while the
+// service answers; any failure of the service leaves the order as it was with the service's or the
+// connection's reason, and a call that may have been accepted is undone by the opposite document.
 #include "module/frame/U_Erro.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/sys/LocalFormat.h"
 #include "tests/module/integrations_net/WebhookSupport.h"
 #include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"
 
+#include <chrono>
+#include <deque>
 #include <mutex>
+#include <thread>
 
 namespace db = platform::db;
 namespace ui = platform::ui;
@@ -18,22 +23,48 @@ namespace {
 
 class AprovacaoWebhook : public zepta::test::TelaOrdemCompraTest {
 protected:
+    // One answer of the peer; the requests take the scripted ones in turn, then `padrao`.
+    struct Resposta {
+        int status = 200;
+        std::string corpo = R"({"status":"OK","message":"ok"})";
+        std::string tipo = "application/json";
+        int atrasoMs = 0;
+        std::function<void()> durante;   // runs while the request waits for its answer
+    };
     std::unique_ptr<nettest::HttpPeer> peer;
     std::mutex mutex;
-    std::vector<std::string> corpos;
-    int status = 200;
-    std::string resposta = R"({"status":"OK","message":"ok"})";
-    std::string tipo = "application/json";
+    std::vector<std::string> corpos, chaves;
+    std::deque<Resposta> roteiro;
+    Resposta padrao;
+    int& status = padrao.status;
+    std::string& resposta = padrao.corpo;
+    std::string& tipo = padrao.tipo;
 
     void preparaBanco() override
     {
         peer = std::make_unique<nettest::HttpPeer>();
         peer->server().Post(std::string("/") + webhooktest::kServico,
                             [this](const httplib::Request& req, httplib::Response& res) {
-                                std::lock_guard<std::mutex> lock(mutex);
-                                corpos.push_back(req.body);
-                                res.status = status;
-                                res.set_content(resposta, tipo);
+                                Resposta r;
+                                {
+                                    std::lock_guard<std::mutex> lock(mutex);
+                                    corpos.push_back(req.body);
+                                    chaves.push_back(req.get_header_value("Idempotency-Key"));
+                                    r = padrao;
+                                    if (!roteiro.empty()) {
+                                        r = roteiro.front();
+                                        roteiro.pop_front();
+                                    }
+                                }
+                                if (r.durante)
+                                    r.durante();
+                                if (r.atrasoMs)
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(r.atrasoMs));
+                                res.status = r.status;
+                                if (r.status >= 300 && r.status < 400)
+                                    res.set_header("Location", "/outro-lugar");
+                                if (!r.corpo.empty())
+                                    res.set_content(r.corpo, r.tipo);
                             });
         peer->start();
         webhooktest::DefineApi(db(), peer->url("/"));
@@ -56,6 +87,17 @@ protected:
     {
         return db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.HISTORICO_APROVACAO_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id",
                                {{"id", db::Value(id)}}).asInteger();
+    }
+    // The kind and the length of the answer kept of each log row of the order.
+    std::vector<std::pair<std::string, size_t>> logOrdem(double id)
+    {
+        auto st = db().prepare("SELECT IDENTIFICADOR, NVL(LENGTH(JSON_RETORNO), 0) FROM ZEPTA_MAT.INTEGRACAO_LOG"
+                               " WHERE CHAVE = :c ORDER BY ID_INTEGRACAO_LOG");
+        st.bind("c", db::Value(platform::sys::floatToStr(id)));
+        std::vector<std::pair<std::string, size_t>> out;
+        while (st.step())
+            out.emplace_back(st.value(0).asText(), static_cast<size_t>(st.value(1).asInteger()));
+        return out;
     }
     // The approve button with the user's own re-login and a Yes to its question; `erro`: the
     // start of the error dialog's text expected after it, which is kept in `mostrado`.
@@ -95,40 +137,114 @@ TEST_F(AprovacaoWebhook, ApprovalAndItsUndoSendTheDocumentAndCommit)
     EXPECT_EQ(tela->MainTable.FieldByName("Situação").AsString(), "FE");
 }
 
-TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceRollsTheApprovalBackWithItsReason)
+TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsReason)
 {
     nettest::RefusingPort recusa;
     nettest::SilentListener mudo;
+    const std::string contrario = "O documento contrário foi enviado ao WebHooks.";
     struct Caso {
         const char* como;
-        int status;
-        std::string resposta, tipo, url;   // url empty: the peer
-        std::string motivo;                // the reason after the prefix, when known
+        Resposta primeira;                 // the answer to the approval's document
+        std::string url;                   // empty: the peer
+        std::string motivo;                // the message's reason
+        bool contrarioEnviado;             // the opposite document was sent (and logged)
+    };
+    const auto r = [](int status, std::string corpo, std::string tipo = "application/json", int atraso = 0) {
+        Resposta x;
+        x.status = status;
+        x.corpo = std::move(corpo);
+        x.tipo = std::move(tipo);
+        x.atrasoMs = atraso;
+        return x;
     };
     const Caso casos[] = {
-        {"refused by the service", 200, R"({"status":"ERRO","message":"Fornecedor bloqueado"})", "application/json", "",
-         "Fornecedor bloqueado"},
-        {"HTTP error", 500, "OK", "text/plain", "", ""},
-        {"bad JSON", 200, "{nao e json", "application/json", "", ""},
-        {"refused connection", 200, "", "", "http://127.0.0.1:" + std::to_string(recusa.port()), ""},
-        {"time-out", 200, "", "", "http://127.0.0.1:" + std::to_string(mudo.port()), ""},
+        {"refused by the service", r(200, R"({"status":"ERRO","message":"Fornecedor bloqueado"})"), "",
+         "Fornecedor bloqueado", false},
+        {"HTTP error", r(500, "OK", "text/plain"), "", "500 : OK", false},
+        {"not found", r(404, ""), "", "404 : Not Found", false},
+        {"redirect", r(302, ""), "", "302 : Found", false},
+        {"answer out of form", r(200, "{nao e json"), "",
+         "Atenção Json fora do padrão esperado pelo Quorvant ERP! Campos esperados: status e message, por favor "
+         "verifique!", true},
+        {"malformed JSON", r(200, R"({"status": "OK", "message": )"), "",
+         "Retorno do Quorvant ERP não é um objeto Json válido.", true},
+        {"late OK", r(200, R"({"status":"OK","message":"tarde"})", "application/json", 900), "", "", true},
+        {"2 MB answer", r(200, R"({"status":"OK","message":")" + std::string(2 * 1024 * 1024, 'x') + "\"}"), "",
+         "passou do limite de 1048576 bytes.", true},
+        {"refused connection", r(200, ""), "http://127.0.0.1:" + std::to_string(recusa.port()), "", false},
+        {"hang", r(200, ""), "http://127.0.0.1:" + std::to_string(mudo.port()), "", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.como);
-        status = c.status;
-        resposta = c.resposta;
-        tipo = c.tipo;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            roteiro = {c.primeira};
+            corpos.clear();
+        }
+        db().execute("DELETE FROM ZEPTA_MAT.INTEGRACAO_LOG");
         webhooktest::DefineApi(db(), c.url.empty() ? peer->url("/") : c.url);
         ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
         const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
-        aprova("Deseja aprovar a ordem selecionada?", "Erro ao comunicar com o WebHooks \r" + c.motivo);
+        aprova("Deseja aprovar a ordem selecionada?", "Erro ao comunicar com o WebHooks \r");
         driver.VerifyAllUsed();
         EXPECT_GT(mostrado.size(), std::string("Erro ao comunicar com o WebHooks \r").size()) << "a reason is given";
+        EXPECT_NE(mostrado.find(c.motivo), std::string::npos) << mostrado;
         EXPECT_EQ(gravada(id), "FE");
         EXPECT_EQ(aprovacoes(id), 0);
         EXPECT_EQ(tela->MainTable.FieldByName("Situação").AsString(), "FE");
         EXPECT_FALSE(tela->MainTable.UpdatesPending());
+        // The log tells each document sent and how it ended; the opposite one is an "EXCLUSÃO".
+        int inclusoes = 0, exclusoes = 0;
+        for (const auto& linha : logOrdem(id)) {
+            (linha.first == "INCLUSÃO" ? inclusoes : exclusoes)++;
+            EXPECT_LE(linha.second, 64u * 1024) << "the log keeps a bounded part of the answer";
+        }
+        EXPECT_GE(inclusoes, 1);
+        EXPECT_EQ(exclusoes > 0, c.contrarioEnviado);
+        const bool contrarioAceito = c.contrarioEnviado && c.url.empty();
+        EXPECT_EQ(mostrado.find(contrario) != std::string::npos, contrarioAceito) << mostrado;
+        if (c.url.empty()) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ASSERT_EQ(corpos.size(), c.contrarioEnviado ? 2u : 1u);
+            EXPECT_NE(corpos[0].find(R"("operacao":"insert")"), std::string::npos);
+            if (c.contrarioEnviado)
+                EXPECT_NE(corpos[1].find(R"("operacao":"delete")"), std::string::npos);
+        }
     }
+}
+
+// The approval holds no lock while the service answers: another workstation saves another order
+// meanwhile, and each document carries its log row's key.
+TEST_F(AprovacaoWebhook, AnotherWorkstationSavesWhileTheServiceIsAnswering)
+{
+    ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+    const double outra = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                                         " WHERE ID_ORDEM_COMPRA_GADO <> :id", {{"id", db::Value(id)}}).asNumber();
+    std::string falha = "not run";
+    Resposta lenta;
+    lenta.durante = [&] {
+        try {
+            auto b = openAsDemo();
+            b.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET OBSERVACAO = 'de B' WHERE ID_ORDEM_COMPRA_GADO = :id",
+                      {{"id", db::Value(outra)}});
+            falha.clear();
+        } catch (const std::exception& e) {
+            falha = e.what();
+        }
+    };
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        roteiro = {lenta};
+    }
+    aprova("Deseja aprovar a ordem selecionada?");
+    EXPECT_EQ(falha, "") << "B's save waited for the service";
+    EXPECT_EQ(gravada(id), "AP");
+    EXPECT_EQ(db().queryValue("SELECT OBSERVACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                              {{"id", db::Value(outra)}}).asText(), "de B");
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(chaves.size(), 1u);
+    EXPECT_EQ(chaves[0], db().queryValue("SELECT MAX(ID_INTEGRACAO_LOG) FROM ZEPTA_MAT.INTEGRACAO_LOG").asText());
 }
 
 TEST_F(AprovacaoWebhook, WithoutTheResourceTheApprovalSendsNothing)

@@ -65,11 +65,14 @@ TEST_F(Cached, ApplyRunsTheChangesInOrderWithNewAndOldValues) {
     auto& upd1 = f.state.log[0].binds;
     EXPECT_EQ(upd1.at("DESCRICAO").asText(), "BOI GORDO");
     EXPECT_EQ(upd1.at("OLD_ID").asNumber(), 1);
-    ASSERT_EQ(upd1.size(), 3u);
-    bool quoted = false;
-    for (auto& [name, v] : upd1)
+    ASSERT_EQ(upd1.size(), 5u);
+    bool quoted = false, guarded = false;
+    for (auto& [name, v] : upd1) {
         if (name.rfind("ZQP", 0) == 0) quoted = v.asNumber() == 100;
+        if (name.rfind("ZQOLD", 0) == 0) guarded = v.asText() == "boi";
+    }
     EXPECT_TRUE(quoted) << "the old value of \"Número Ordem Compra\"";
+    EXPECT_TRUE(guarded) << "the changed column is written only where it still holds what was read";
     EXPECT_EQ(f.state.log[1].binds.at("ID").asNumber(), 4);
     EXPECT_EQ(f.state.log[1].binds.at("DESCRICAO").asText(), "bezerro");
     EXPECT_EQ(f.state.log[2].binds.at("OLD_ID").asNumber(), 2);

@@ -210,3 +210,102 @@ TEST_F(OnEngine, APreparedQueryReopensWithNewParameterValues) {
     }
     EXPECT_TRUE(q.Prepared());
 }
+
+// Two workstations on one database: A holds the row as it read it while B writes it. A's save
+// writes only the columns A changed, and only where they still hold what A read.
+TEST_F(OnEngine, ASaveWritesOnlyItsChangedColumnsAndNeverOverAnotherSessionsChange) {
+    struct Caso {
+        const char* nome;
+        const char* b;               // B's statement on row 95, run after A read it
+        const char* aCampo;          // the field A changes
+        Value aValor;
+        bool conflito;
+        std::int64_t numero;         // the row afterwards
+        const char* caracter;
+    };
+    const Caso casos[] = {
+        {"different columns", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET CARACTER = 'preço de B' WHERE CHAVE = 95",
+         "Número", Value(7.0), false, 7, "preço de B"},
+        {"one field, read empty", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET CARACTER = 'de B' WHERE CHAVE = 95",
+         "Descrição", Value("de A"), true, 1, "de B"},
+        {"one field, the same value", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET CARACTER = 'de A' WHERE CHAVE = 95",
+         "Descrição", Value("de A"), false, 1, "de A"},
+        {"one field, read with a value", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 2 WHERE CHAVE = 95",
+         "Número", Value(3.0), true, 2, nullptr},
+        {"only a field that is no column", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 2 WHERE CHAVE = 95",
+         "TOTAL", Value(5.0), false, 2, nullptr},
+        {"row removed", "DELETE ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 95", "Descrição", Value("de A"), true, -1, nullptr},
+    };
+    UpdateSQL upd;
+    upd.ModifySQL().SetText("UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = :\"Número\", CARACTER = :\"Descrição\"\n"
+                            " WHERE CHAVE = :OLD_CHAVE");
+    upd.InsertSQL().SetText("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (:CHAVE, :\"Número\")");
+    auto b = openAsDemo();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().execute("DELETE ZEPTA.TESTE_COMPARTILHADA");
+        db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (95, 1)");
+        db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (96, 1)");
+        Query a(&data);
+        a.SQL().SetText("SELECT CHAVE, NUMERO \"Número\", CARACTER \"Descrição\", 0 AS TOTAL"
+                        "  FROM ZEPTA.TESTE_COMPARTILHADA ORDER BY CHAVE");
+        a.SetCachedUpdates(true);
+        a.SetUpdateObject(&upd);
+        a.Open();
+        b.execute(c.b);
+        a.Last();                                       // 96 is changed too, before 95
+        a.Edit();
+        a.FieldByName("Descrição").SetAsString("outra linha");
+        a.Post();
+        a.First();
+        a.Edit();
+        a.FieldByName(c.aCampo).SetValue(c.aValor);
+        a.Post();
+        {
+            OwnTransaction t(data);
+            if (c.conflito) {
+                EXPECT_THROW(a.ApplyUpdates(), RecordChangedError);
+                t.rollback();
+            } else {
+                a.ApplyUpdates();
+                t.commit();
+                a.CommitUpdates();
+            }
+        }
+        EXPECT_EQ(a.UpdatesPending(), c.conflito) << "A's edits stay in the screen";
+        a.First();
+        EXPECT_EQ(a.FieldByName(c.aCampo).Value(), c.aValor);
+        auto linha = b.prepare("SELECT NUMERO, CARACTER FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 95");
+        if (c.numero < 0) {
+            EXPECT_FALSE(linha.step());
+        } else {
+            ASSERT_TRUE(linha.step());
+            EXPECT_EQ(linha.value("NUMERO").asInteger(), c.numero);
+            EXPECT_EQ(linha.value("CARACTER"), c.caracter ? Value(c.caracter) : Value());
+        }
+        EXPECT_EQ(b.queryValue("SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CARACTER = 'outra linha'").asInteger(),
+                  c.conflito ? 0 : 1) << "one save, one transaction";
+    }
+
+    // A row A inserted holds in A's dataset what its insert did not write: A's next save of it
+    // is not taken for another session's change.
+    Query a(&data);
+    a.SQL().SetText("SELECT CHAVE, NUMERO \"Número\", CARACTER \"Descrição\" FROM ZEPTA.TESTE_COMPARTILHADA"
+                    " WHERE CHAVE = 97");
+    a.SetCachedUpdates(true);
+    a.SetUpdateObject(&upd);
+    a.Open();
+    a.Append();
+    a.FieldByName("CHAVE").SetAsInteger(97);
+    a.FieldByName("Número").SetAsInteger(1);
+    a.FieldByName("Descrição").SetAsString("só na tela");
+    a.Post();
+    a.ApplyUpdates();
+    a.CommitUpdates();
+    a.Edit();
+    a.FieldByName("Descrição").SetAsString("gravada");
+    a.Post();
+    a.ApplyUpdates();
+    a.CommitUpdates();
+    EXPECT_EQ(b.queryValue("SELECT CARACTER FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 97").asText(), "gravada");
+}

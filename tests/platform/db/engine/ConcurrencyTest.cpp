@@ -88,6 +88,27 @@ TEST_F(ConcurrencyTest, TheIntegrationLogCommitsOnItsOwnAndSurvivesTheRollback) 
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE ATIVA = 0 AND CODIGO_ENTIDADE = 1001"), 0);
 }
 
+TEST_F(ConcurrencyTest, AReadOnlySessionReadsAndRefusesEveryWrite) {
+    db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (30, 1)");
+    db::Connection leitura = db().openReadOnly();
+    EXPECT_EQ(count(leitura, "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 30"), 1);
+    EXPECT_EQ(leitura.user(), db().user());
+    const std::int64_t seq = count(db(), "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL");
+    for (const char* escrita : {"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (31, 1)",
+                                "UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 2",
+                                "DELETE FROM ZEPTA.TESTE_COMPARTILHADA",
+                                "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL",
+                                "BEGIN UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 3; END;"}) {
+        SCOPED_TRACE(escrita);
+        EXPECT_THROW(leitura.execute(escrita), db::DatabaseError);
+    }
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 30 AND NUMERO = 1"), 1);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA"), 1);
+    EXPECT_EQ(count(db(), "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL"), seq + 1);
+    // The session it came from writes as before.
+    db().execute("UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 4 WHERE CHAVE = 30");
+}
+
 TEST_F(ConcurrencyTest, SequenceValuesAreNeverHandedOutTwice) {
     db::Connection other = openAsDemo();
     const char* next = "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL";
