@@ -13,9 +13,11 @@ void registerOrdemCompraRoutines();
 void registerLoteAbateRoutines();
 void registerAlcadaRoutines();
 
-void registerRoutines() {
+void registerRoutines()
+{
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     registerZeptaRoutines();
     registerPkgZeptaRoutines();
@@ -27,17 +29,21 @@ void registerRoutines() {
     registerAlcadaRoutines();
 }
 
-void createDatabase(const std::filesystem::path& folder, bool demo) {
+void createDatabase(const std::filesystem::path& folder, bool demo)
+{
     namespace db = platform::db;
     registerRoutines();
     // the demo's passwords are known to everyone: its logins need not pay the key derivation
     db::Database::CreateOptions options;
     options.cheapPasswords = demo;
     db::Database::create(folder, options);
-    for (const Script* s = schemaScripts; s->name; ++s) db::Database::runScript(folder, s->text);
-    for (const Script* s = seedScripts; s->name; ++s) db::Database::runScript(folder, s->text);
+    for (const Script* s = schemaScripts; s->name; ++s)
+        db::Database::runScript(folder, s->text);
+    for (const Script* s = seedScripts; s->name; ++s)
+        db::Database::runScript(folder, s->text);
     if (demo) {
-        for (const Script* s = demoScripts; s->name; ++s) db::Database::runScript(folder, s->text);
+        for (const Script* s = demoScripts; s->name; ++s)
+            db::Database::runScript(folder, s->text);
         db::Database::setUser(folder, "DEMO", "demo");
     }
 }

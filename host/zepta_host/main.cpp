@@ -44,31 +44,32 @@ int usage()
 
 fs::path defaultFolder()
 {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "zepta" / "db";
-    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "zepta" / "db";
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return fs::path(x) / "zepta" / "db";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return fs::path(h) / ".local" / "share" / "zepta" / "db";
     return fs::current_path() / "zepta-db";
 }
 
 bool isInteger(const std::string& s)
 {
-    if (s.empty() || s.size() > 9) return false;
+    if (s.empty() || s.size() > 9)
+        return false;
     for (char c : s)
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
     return true;
 }
 
 // The session rows the suite's host writes before it hands the connection to a module: its
 // connection parameters as "*BDE*<name>", in order. They live in the session only and the
 // module deletes them once read.
-void writeSessionRows(db::Connection& c, const fs::path& folder, const std::string& user,
-                      const std::string& password, const std::string& company, const std::string& language)
+void writeSessionRows(db::Connection& c, const fs::path& folder, const std::string& user, const std::string& password,
+                      const std::string& company, const std::string& language)
 {
     const std::vector<std::pair<std::string, std::string>> rows = {
-        {"SERVER NAME", folder.string()},
-        {"USER NAME", user},
-        {"PASSWORD", password},
-        {"DEFAULT COMPANY", company},
-        {"LANGUAGE", language},
+        {"SERVER NAME", folder.string()}, {"USER NAME", user},    {"PASSWORD", password},
+        {"DEFAULT COMPANY", company},     {"LANGUAGE", language},
     };
     int n = 0;
     for (const auto& [name, value] : rows)
@@ -96,7 +97,8 @@ struct Module {
     Module()
     {
         handle = dlopen(ZEPTA_MODULE_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
-        if (!handle) throw std::runtime_error(std::string("the module library is not loaded: ") + dlerror());
+        if (!handle)
+            throw std::runtime_error(std::string("the module library is not loaded: ") + dlerror());
         DBSync = reinterpret_cast<decltype(DBSync)>(dlsym(handle, "DBSync"));
         Ex_F_OrdemCompra = reinterpret_cast<decltype(Ex_F_OrdemCompra)>(dlsym(handle, "Ex_F_OrdemCompra"));
         LibExit = reinterpret_cast<decltype(LibExit)>(dlsym(handle, "LibExit"));
@@ -112,7 +114,11 @@ struct Module {
 // shown, drawn, freed) is the front end's.
 class HeadlessDriver : public platform::ui::Driver {
 public:
-    HeadlessDriver() : inner_(platform::ui::Application().GetDriver()) { platform::ui::Application().SetDriver(this); }
+    HeadlessDriver()
+        : inner_(platform::ui::Application().GetDriver())
+    {
+        platform::ui::Application().SetDriver(this);
+    }
     ~HeadlessDriver() override { platform::ui::Application().SetDriver(&inner_); }
     HeadlessDriver(const HeadlessDriver&) = delete;
     HeadlessDriver& operator=(const HeadlessDriver&) = delete;
@@ -145,9 +151,11 @@ platform::ui::TForm* workspaceForm()
 {
     const auto& forms = platform::ui::Application().Forms();
     for (auto it = forms.rbegin(); it != forms.rend(); ++it)
-        if ((*it)->Name() == "F_OrdemCompra") return *it;
+        if ((*it)->Name() == "F_OrdemCompra")
+            return *it;
     for (auto it = forms.rbegin(); it != forms.rend(); ++it)
-        if ((*it)->Visible()) return *it;
+        if ((*it)->Visible())
+            return *it;
     return nullptr;
 }
 
@@ -155,7 +163,8 @@ platform::ui::TForm* workspaceForm()
 platform::ui::TForm* detailForm()
 {
     for (platform::ui::TForm* f : platform::ui::Application().Forms())
-        if (f->Name() == "F_OrdemCompraDetalhe") return f;
+        if (f->Name() == "F_OrdemCompraDetalhe")
+            return f;
     throw std::runtime_error("the module opened no order detail");
 }
 
@@ -169,24 +178,31 @@ int main(int argc, char** argv)
     bool modal = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
+            if (i + 1 >= args.size())
+                return false;
             out = args[++i];
             return true;
         };
         std::string v;
-        if (args[i] == "--db" && value(v)) folder = v;
-        else if (args[i] == "--user" && value(user)) {}
-        else if (args[i] == "--company" && value(company)) {}
-        else if (args[i] == "--language" && value(language)) {}
-        else if (args[i] == "--screenshot" && value(screenshot)) {}
-        else if (args[i] == "--order" && value(order)) {}
-        else if (args[i] == "--modeless") modal = false;
-        else return usage();
+        if (args[i] == "--db" && value(v))
+            folder = v;
+        else if (args[i] == "--user" && value(user)) {
+        } else if (args[i] == "--company" && value(company)) {
+        } else if (args[i] == "--language" && value(language)) {
+        } else if (args[i] == "--screenshot" && value(screenshot)) {
+        } else if (args[i] == "--order" && value(order)) {
+        } else if (args[i] == "--modeless")
+            modal = false;
+        else
+            return usage();
     }
-    if (user.empty() || !isInteger(company) || !isInteger(language)) return usage();
-    if (!order.empty() && (screenshot.empty() || !isInteger(order))) return usage();
-    if (folder.empty()) folder = defaultFolder();
-    folder = fs::absolute(folder);   // a folder given relative to here has no parent to create
+    if (user.empty() || !isInteger(company) || !isInteger(language))
+        return usage();
+    if (!order.empty() && (screenshot.empty() || !isInteger(order)))
+        return usage();
+    if (folder.empty())
+        folder = defaultFolder();
+    folder = fs::absolute(folder); // a folder given relative to here has no parent to create
 
     try {
         suitedb::registerRoutines();
@@ -228,7 +244,8 @@ int main(int argc, char** argv)
         platform::qt::FrontEnd fe(/*offscreen=*/false);
         module.DBSync(nullptr, &connection, nullptr);
         module.Ex_F_OrdemCompra(nullptr, modal);
-        if (!modal) fe.Run();
+        if (!modal)
+            fe.Run();
         module.LibExit();
         return 0;
     } catch (const platform::qt::NoDisplay& e) {

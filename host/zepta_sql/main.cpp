@@ -19,7 +19,8 @@ namespace db = platform::db;
 
 namespace {
 
-int usage() {
+int usage()
+{
     std::cerr << "usage: zepta-sql create DIR [--demo]\n"
                  "       zepta-sql user DIR --user NAME [--admin]\n"
                  "       zepta-sql DIR --user NAME [--busy-timeout MS] [--timeout S] -e STATEMENT [-e STATEMENT ...]\n"
@@ -27,46 +28,60 @@ int usage() {
     return 2;
 }
 
-std::string field(const db::Value& v) {
+std::string field(const db::Value& v)
+{
     std::string s = v.asText();
     for (auto& c : s)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
     return s;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return usage();
+    if (args.empty())
+        return usage();
     try {
         suitedb::registerRoutines();
         if (args[0] == "create") {
-            if (args.size() < 2) return usage();
+            if (args.size() < 2)
+                return usage();
             bool demo = args.size() > 2 && args[2] == "--demo";
             suitedb::createDatabase(args[1], demo);
             return 0;
         }
         bool addUser = args[0] == "user";
         std::size_t i = addUser ? 1 : 0;
-        if (i >= args.size()) return usage();
+        if (i >= args.size())
+            return usage();
         std::string folder = args[i++], user;
         std::vector<std::string> statements;
         db::Connection::Options options;
         bool admin = false;
         for (; i < args.size(); ++i) {
-            if (args[i] == "--user" && i + 1 < args.size()) user = args[++i];
-            else if (args[i] == "-e" && i + 1 < args.size() && !addUser) statements.push_back(args[++i]);
-            else if (args[i] == "--busy-timeout" && i + 1 < args.size() && !addUser) options.busyTimeoutMs = std::atoi(args[++i].c_str());
-            else if (args[i] == "--timeout" && i + 1 < args.size() && !addUser) options.statementTimeoutMs = std::atoi(args[++i].c_str()) * 1000;
-            else if (args[i] == "--admin" && addUser) admin = true;
-            else return usage();
+            if (args[i] == "--user" && i + 1 < args.size())
+                user = args[++i];
+            else if (args[i] == "-e" && i + 1 < args.size() && !addUser)
+                statements.push_back(args[++i]);
+            else if (args[i] == "--busy-timeout" && i + 1 < args.size() && !addUser)
+                options.busyTimeoutMs = std::atoi(args[++i].c_str());
+            else if (args[i] == "--timeout" && i + 1 < args.size() && !addUser)
+                options.statementTimeoutMs = std::atoi(args[++i].c_str()) * 1000;
+            else if (args[i] == "--admin" && addUser)
+                admin = true;
+            else
+                return usage();
         }
-        if (user.empty()) return usage();
+        if (user.empty())
+            return usage();
         if (addUser) {
             // a name the engine keeps for itself is refused before a password is asked for (setUser
             // throws for it before it hashes or writes anything)
-            if (db::Database::reservedUser(user)) db::Database::setUser(folder, user, "-");
+            if (db::Database::reservedUser(user))
+                db::Database::setUser(folder, user, "-");
             db::Database::setUser(folder, user, platform::sys::passwordFor(user), admin);
             return 0;
         }
@@ -80,18 +95,22 @@ int main(int argc, char** argv) {
             }
             bool header = false;
             auto printHeader = [&] {
-                for (int k = 0; k < st.columnCount(); ++k) std::cout << (k ? "\t" : "") << st.columnName(k);
+                for (int k = 0; k < st.columnCount(); ++k)
+                    std::cout << (k ? "\t" : "") << st.columnName(k);
                 std::cout << '\n';
                 header = true;
             };
             while (st.step()) {
                 // the whole row is read first: a value that cannot be read leaves no partial output
                 std::string line;
-                for (int k = 0; k < st.columnCount(); ++k) line += (k ? "\t" : "") + field(st.value(k));
-                if (!header) printHeader();
+                for (int k = 0; k < st.columnCount(); ++k)
+                    line += (k ? "\t" : "") + field(st.value(k));
+                if (!header)
+                    printHeader();
                 std::cout << line << '\n';
             }
-            if (!header) printHeader();
+            if (!header)
+                printHeader();
         }
         std::cout.flush();
         return 0;

@@ -47,8 +47,7 @@ void leArquivo(const fs::path& arquivo, ConfiguracaoInstalacao& c)
         return;
     const auto abertas = fs::perms::group_all | fs::perms::others_all;
     if ((estado.permissions() & abertas) != fs::perms::none)
-        throw std::runtime_error("settings file " + arquivo.string() +
-                                 " must be readable by its owner only");
+        throw std::runtime_error("settings file " + arquivo.string() + " must be readable by its owner only");
     std::ifstream in(arquivo);
     if (!in)
         throw std::runtime_error("settings file " + arquivo.string() + " cannot be read");
@@ -93,13 +92,20 @@ ConfiguracaoInstalacao ConfiguracaoInstalacao::Le(const fs::path& arquivo)
 {
     ConfiguracaoInstalacao c;
     leArquivo(arquivo, c);
-    if (auto v = ambiente("ZEPTA_ROLE_PASSWORD")) c.SenhaPapel = v;
-    if (auto v = ambiente("ZEPTA_SERVER_NAME")) c.Servidor = v;
-    if (auto v = ambiente("ZEPTA_USER_NAME")) c.Usuario = v;
-    if (auto v = ambiente("ZEPTA_PASSWORD")) c.Senha = v;
-    if (auto v = ambiente("ZEPTA_CEP_HOST")) c.HostCep = v;
-    if (auto v = ambiente("ZEPTA_CEP_HASH_AUT")) c.HashAutCep = v;
-    if (auto v = ambiente("ZEPTA_CEP_INFO")) c.InfoCep = v;
+    if (auto v = ambiente("ZEPTA_ROLE_PASSWORD"))
+        c.SenhaPapel = v;
+    if (auto v = ambiente("ZEPTA_SERVER_NAME"))
+        c.Servidor = v;
+    if (auto v = ambiente("ZEPTA_USER_NAME"))
+        c.Usuario = v;
+    if (auto v = ambiente("ZEPTA_PASSWORD"))
+        c.Senha = v;
+    if (auto v = ambiente("ZEPTA_CEP_HOST"))
+        c.HostCep = v;
+    if (auto v = ambiente("ZEPTA_CEP_HASH_AUT"))
+        c.HashAutCep = v;
+    if (auto v = ambiente("ZEPTA_CEP_INFO"))
+        c.InfoCep = v;
     if (c.SenhaPapel && !senhaPapelValida(*c.SenhaPapel))
         throw std::runtime_error("the role password setting must be upper-case letters and digits");
     return c;

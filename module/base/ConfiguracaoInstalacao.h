@@ -18,13 +18,13 @@
 namespace zepta::base {
 
 struct ConfiguracaoInstalacao {
-    std::optional<std::string> SenhaPapel;   // role password: upper-case letters and digits
-    std::optional<std::string> Servidor;     // "SERVER NAME"
-    std::optional<std::string> Usuario;      // "USER NAME"
-    std::optional<std::string> Senha;        // "PASSWORD"
-    std::optional<std::string> HostCep;      // "CEP HOST": scheme, host and port of the postal-code service
-    std::optional<std::string> HashAutCep;   // "CEP HASH AUT": its authentication value (pHashAut)
-    std::optional<std::string> InfoCep;      // "CEP INFO": the client identification it expects (pInfo)
+    std::optional<std::string> SenhaPapel; // role password: upper-case letters and digits
+    std::optional<std::string> Servidor; // "SERVER NAME"
+    std::optional<std::string> Usuario; // "USER NAME"
+    std::optional<std::string> Senha; // "PASSWORD"
+    std::optional<std::string> HostCep; // "CEP HOST": scheme, host and port of the postal-code service
+    std::optional<std::string> HashAutCep; // "CEP HASH AUT": its authentication value (pHashAut)
+    std::optional<std::string> InfoCep; // "CEP INFO": the client identification it expects (pInfo)
 
     // Reads the settings now (nothing is cached). Throws std::runtime_error for a settings file
     // that cannot be read, is open to group or others, or holds a role password that is not

@@ -77,7 +77,8 @@ std::string ParametrosPadrao()
 }
 
 TDataModule_Library::TDataModule_Library(platform::ui::Component* owner)
-    : Component(owner), Database1("Data_Base")
+    : Component(owner)
+    , Database1("Data_Base")
 {
     SetName("DataModule_Library");
     Database1.Name = "Database1";
@@ -100,10 +101,7 @@ TDataModule_Library::~TDataModule_Library()
         DataModule_Library = nullptr;
 }
 
-std::filesystem::path TDataModule_Library::ArquivoLocalizador()
-{
-    return PastaExecutavel() / "traducaodevexpress.ini";
-}
+std::filesystem::path TDataModule_Library::ArquivoLocalizador() { return PastaExecutavel() / "traducaodevexpress.ini"; }
 
 void TDataModule_Library::DataModuleCreate()
 {

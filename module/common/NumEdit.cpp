@@ -14,10 +14,7 @@ namespace sys = platform::sys;
 
 namespace {
 
-char32_t DecimalSeparator()
-{
-    return char32_t(static_cast<unsigned char>(sys::formatSettings().decimalSeparator));
-}
+char32_t DecimalSeparator() { return char32_t(static_cast<unsigned char>(sys::formatSettings().decimalSeparator)); }
 
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
@@ -25,15 +22,13 @@ constexpr char32_t kBackspace = 8, kCopy = 3, kPaste = 22, kCut = 24;
 
 } // namespace
 
-TNumEdit::TNumEdit(ui::Component* owner) : ui::TCustomEdit(owner)
+TNumEdit::TNumEdit(ui::Component* owner)
+    : ui::TCustomEdit(owner)
 {
     SetAlignment(ui::Alignment::RightJustify);
 }
 
-std::string TNumEdit::Fixed(double v) const
-{
-    return sys::floatToStrFixed(v, decimals_, false);
-}
+std::string TNumEdit::Fixed(double v) const { return sys::floatToStrFixed(v, decimals_, false); }
 
 void TNumEdit::SetDecimals(int d)
 {
@@ -55,7 +50,7 @@ double TNumEdit::Value() const
 {
     const std::string& t = Text();
     if (!Name().empty() && t == Name())
-        return 0;  // the placeholder a designer leaves in a new control
+        return 0; // the placeholder a designer leaves in a new control
     const std::u32string s = ui::text::Decode(t);
     const char32_t sep = DecimalSeparator();
     std::string number = "0";
@@ -92,10 +87,7 @@ bool TNumEdit::InRange() const
     return minValue_ <= v && v <= maxValue_;
 }
 
-std::string TNumEdit::DisplayText() const
-{
-    return sys::floatToStrFixed(Value(), decimals_, showSeparator_);
-}
+std::string TNumEdit::DisplayText() const { return sys::floatToStrFixed(Value(), decimals_, showSeparator_); }
 
 void TNumEdit::DoEnter()
 {
@@ -116,7 +108,7 @@ void TNumEdit::DoExit()
             ui::Beep();
         }
         SelectAll();
-        sys::Abort();  // the focus stays here and OnExit waits for a value in range
+        sys::Abort(); // the focus stays here and OnExit waits for a value in range
     }
     Changed(ui::Prop::Other);
     ui::TCustomEdit::DoExit();
@@ -126,7 +118,7 @@ void TNumEdit::MouseDown(ui::MouseButton button, ui::ShiftState shift, int x, in
 {
     ui::TCustomEdit::MouseDown(button, shift, x, y);
     if (button == ui::MouseButton::Left && clickSelects_)
-        SelectAll();  // the click that brought the focus selects the whole number
+        SelectAll(); // the click that brought the focus selects the whole number
     clickSelects_ = false;
 }
 
@@ -146,8 +138,8 @@ void TNumEdit::DefaultKeyPress(char32_t& key)
     // 1. Filter.
     if (key == U',' || key == U'.')
         key = sep;
-    const bool allowed = IsDigit(key) || key == sep || key == U'-' || key == kBackspace || key == kCopy ||
-                         key == kPaste || key == kCut;
+    const bool allowed =
+        IsDigit(key) || key == sep || key == U'-' || key == kBackspace || key == kCopy || key == kPaste || key == kCut;
     if (!allowed) {
         ui::Beep();
         key = 0;
@@ -156,7 +148,7 @@ void TNumEdit::DefaultKeyPress(char32_t& key)
     std::u32string t = ui::text::Decode(Text());
     const int caret = SelStart();
     if (Value() < 0 && SelLength() == 0 && caret == 0 && key != U'-') {
-        ui::Beep();  // nothing goes in front of the minus sign
+        ui::Beep(); // nothing goes in front of the minus sign
         key = 0;
         return;
     }
@@ -169,7 +161,7 @@ void TNumEdit::DefaultKeyPress(char32_t& key)
     // 2. Sign.
     if (key == U'-') {
         if (AllSelected()) {
-            ui::TCustomEdit::DefaultKeyPress(key);  // replaces the selection
+            ui::TCustomEdit::DefaultKeyPress(key); // replaces the selection
             return;
         }
         const double v = Value();
@@ -185,12 +177,12 @@ void TNumEdit::DefaultKeyPress(char32_t& key)
     // 3. Decimal separator.
     if (key == sep) {
         if (at != std::u32string::npos && !AllSelected()) {
-            ReplaceText(t, int(at) + 1);  // jump behind the separator already there
+            ReplaceText(t, int(at) + 1); // jump behind the separator already there
             key = 0;
             return;
         }
         if (!AllSelected() && int(t.size()) - caret > decimals_) {
-            t.resize(size_t(caret + decimals_));  // at most Decimals digits follow the new separator
+            t.resize(size_t(caret + decimals_)); // at most Decimals digits follow the new separator
             ReplaceText(t, caret);
         }
         ui::TCustomEdit::DefaultKeyPress(key);
@@ -205,8 +197,8 @@ void TNumEdit::DefaultKeyPress(char32_t& key)
 
     // 4. Fraction full: typing inside it overwrites from the right; at its end only backspace.
     // Backspace, copy and cut keep their own meaning (they must not drop a digit).
-    if (at != std::u32string::npos && caret > int(at) && SelLength() == 0 &&
-        int(t.size() - at - 1) >= decimals_ && IsDigit(key)) {
+    if (at != std::u32string::npos && caret > int(at) && SelLength() == 0 && int(t.size() - at - 1) >= decimals_ &&
+        IsDigit(key)) {
         if (caret < int(t.size())) {
             t.pop_back();
             ReplaceText(t, caret);
@@ -227,8 +219,10 @@ std::optional<std::string> TNumEdit::NormaliseNumber(const std::string& text, in
     // Blanks around the number (also the no-break space of formatted amounts) are dropped.
     auto blank = [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == 0xA0; };
     size_t b = 0, e = s.size();
-    while (b < e && blank(s[b])) ++b;
-    while (e > b && blank(s[e - 1])) --e;
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
     std::u32string body = s.substr(b, e - b);
     bool negative = false;
     if (!body.empty() && body[0] == U'-') {
@@ -240,9 +234,14 @@ std::optional<std::string> TNumEdit::NormaliseNumber(const std::string& text, in
     size_t dots = 0, commas = 0, lastDot = 0, lastComma = 0;
     for (size_t i = 0; i < body.size(); ++i) {
         char32_t c = body[i];
-        if (c == U'.') { ++dots; lastDot = i; }
-        else if (c == U',') { ++commas; lastComma = i; }
-        else if (!IsDigit(c)) return std::nullopt;
+        if (c == U'.') {
+            ++dots;
+            lastDot = i;
+        } else if (c == U',') {
+            ++commas;
+            lastComma = i;
+        } else if (!IsDigit(c))
+            return std::nullopt;
     }
     // Which mark separates the decimals: of two kinds, the last one (once); of one kind used
     // several times, none (they group thousands); a single mark is decimal unless it is the
@@ -284,7 +283,8 @@ std::optional<std::string> TNumEdit::NormaliseNumber(const std::string& text, in
         char32_t c = body[i];
         if (IsDigit(c)) {
             out += char(c);
-            if (fraction >= 0) ++fraction;
+            if (fraction >= 0)
+                ++fraction;
         } else if (decimalAt && i == *decimalAt) {
             out += ui::text::Encode(std::u32string(1, sep));
             fraction = 0;
@@ -323,7 +323,7 @@ void TNumEdit::UserSetText(const std::string& s)
     std::optional<std::string> n = NormaliseNumber(s, decimals_);
     if (!n) {
         ui::Beep();
-        Changed(ui::Prop::Text);  // the screen shows the text kept
+        Changed(ui::Prop::Text); // the screen shows the text kept
         return;
     }
     ui::TCustomEdit::UserSetText(*n);

@@ -17,7 +17,7 @@ public:
     explicit TNumEdit(platform::ui::Component* owner);
 
     int Decimals() const { return decimals_; }
-    void SetDecimals(int d);                 // rewrites the text from the current value
+    void SetDecimals(int d); // rewrites the text from the current value
     double MaxValue() const { return maxValue_; }
     void SetMaxValue(double v) { maxValue_ = v; }
     double MinValue() const { return minValue_; }
@@ -60,7 +60,7 @@ private:
     int decimals_ = 2;
     double maxValue_ = 0, minValue_ = 0;
     bool showSeparator_ = true;
-    bool clickSelects_ = false;              // the focus came with this press: select all
+    bool clickSelects_ = false; // the focus came with this press: select all
 };
 
 } // namespace zepta

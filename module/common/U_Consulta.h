@@ -36,7 +36,7 @@ void PreparaConsulta(platform::db::Query& Query, const std::string& Nome, std::i
 template <std::size_t N>
 void PreparaConsulta(platform::db::Query& Query, const std::string& Nome, const char* const (&Linhas)[N])
 {
-    PreparaConsulta(Query, Nome, std::initializer_list<const char*>{});
+    PreparaConsulta(Query, Nome, std::initializer_list<const char*> {});
     for (const char* l : Linhas)
         Query.SQL().Add(l);
 }

@@ -16,7 +16,8 @@ namespace zepta {
 template <class T> class DialogoTemporario {
 public:
     explicit DialogoTemporario(platform::ui::Component* dono, T** global = nullptr)
-        : dialogo_(platform::ui::TForm::Create<T>(dono)), global_(global)
+        : dialogo_(platform::ui::TForm::Create<T>(dono))
+        , global_(global)
     {
         if (global_)
             *global_ = dialogo_;

@@ -47,7 +47,8 @@ void ExigeNomeQualificado(const std::string& s, const char* argumento)
     std::size_t inicio = 0;
     while (true) {
         const std::size_t ponto = s.find('.', inicio);
-        if (!NomeValido(std::string_view(s).substr(inicio, ponto == std::string::npos ? std::string::npos : ponto - inicio)))
+        if (!NomeValido(
+                std::string_view(s).substr(inicio, ponto == std::string::npos ? std::string::npos : ponto - inicio)))
             Recusa(argumento, s);
         if (ponto == std::string::npos)
             return;
@@ -110,12 +111,17 @@ std::string MaiusculasAaZ(std::string s)
 std::string TextoDoValor(const Value& v)
 {
     switch (v.kind()) {
-    case Value::Kind::Null: return {};
+    case Value::Kind::Null:
+        return {};
     case Value::Kind::Integer:
-    case Value::Kind::Number: return platform::sys::floatToStr(v.asNumber());
-    case Value::Kind::Date: return platform::sys::dateTimeToStr(v.asDate());
-    case Value::Kind::Text: return v.asTextRef();
-    case Value::Kind::Blob: return std::string(v.asBlob().begin(), v.asBlob().end());
+    case Value::Kind::Number:
+        return platform::sys::floatToStr(v.asNumber());
+    case Value::Kind::Date:
+        return platform::sys::dateTimeToStr(v.asDate());
+    case Value::Kind::Text:
+        return v.asTextRef();
+    case Value::Kind::Blob:
+        return std::string(v.asBlob().begin(), v.asBlob().end());
     }
     return {};
 }
@@ -268,9 +274,8 @@ bool RecursoApiHabilitado(const std::string& NomeApi, const std::string& NomeRec
     return !q->IsEmpty();
 }
 
-std::int64_t VerificaLiberacaoVencimento(double CodigoEmpresa, double CodigoFornecedor,
-                                         const std::string& NumeroTitulo, const std::string& UsuarioLiberado,
-                                         platform::sys::DateTime DataVencimento)
+std::int64_t VerificaLiberacaoVencimento(double CodigoEmpresa, double CodigoFornecedor, const std::string& NumeroTitulo,
+                                         const std::string& UsuarioLiberado, platform::sys::DateTime DataVencimento)
 {
     auto q = NovaConsulta();
     q->SQL().Add("select zepta_fin.pkg_titulo_pagar.LiberacaoVencimentoPagar(:codigo_empresa, :codigo_fornecedor,");
@@ -319,10 +324,7 @@ bool RegistroAlterado(const Query* Query)
     return false;
 }
 
-std::string NomeComputadorCliente()
-{
-    return platform::sys::workstationName();
-}
+std::string NomeComputadorCliente() { return platform::sys::workstationName(); }
 
 Variant ValorCondicional(const Variant& Condicao, const Variant& SeVerdadeiro, const Variant& SeFalso)
 {
@@ -330,7 +332,9 @@ Variant ValorCondicional(const Variant& Condicao, const Variant& SeVerdadeiro, c
     switch (Condicao.kind()) {
     case Value::Kind::Integer:
     case Value::Kind::Number:
-    case Value::Kind::Date: verdadeiro = Condicao.asNumber() != 0; break;
+    case Value::Kind::Date:
+        verdadeiro = Condicao.asNumber() != 0;
+        break;
     case Value::Kind::Text: {
         const std::string t = platform::sys::lowerCase(TiraEspacos(Condicao.asTextRef()));
         if (t == "true")

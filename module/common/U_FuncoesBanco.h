@@ -42,7 +42,10 @@ using ParametrosSQL = std::map<std::string, Variant>;
 class EErroDetalhado : public std::runtime_error {
 public:
     EErroDetalhado(const std::string& Mensagem, std::string MensagemTecnica)
-        : std::runtime_error(Mensagem), mensagemTecnica_(std::move(MensagemTecnica)) {}
+        : std::runtime_error(Mensagem)
+        , mensagemTecnica_(std::move(MensagemTecnica))
+    {
+    }
     const std::string& MensagemTecnica() const { return mensagemTecnica_; }
 
 private:
@@ -80,9 +83,9 @@ Variant ValorConfiguracao(const std::string& Campo);
 double ProximoSequencial(const std::string& Sequencia);
 
 platform::sys::DateTime DataHoraServidor();
-std::string UsuarioBanco();                  // the session user as the database reports it
+std::string UsuarioBanco(); // the session user as the database reports it
 std::int64_t CodigoUsuarioBanco();
-Variant EmpresaAtual();                      // the session's current company; 0 when none
+Variant EmpresaAtual(); // the session's current company; 0 when none
 // The company's name with the letters a to z turned to capitals (only those); "<Todas>" for a
 // code of 0 or less (without database access); empty when the company does not exist.
 std::string DescricaoEmpresa(double CodigoEmpresa);
@@ -94,9 +97,8 @@ std::int64_t EntidadeAtiva(double IdEntidade);
 // contains NomeApi (ignoring case) and whose URL is set.
 bool RecursoApiHabilitado(const std::string& NomeApi, const std::string& NomeRecurso);
 // The finance package's due-date release of a payable title; 0 = not released.
-std::int64_t VerificaLiberacaoVencimento(double CodigoEmpresa, double CodigoFornecedor,
-                                         const std::string& NumeroTitulo, const std::string& UsuarioLiberado,
-                                         platform::sys::DateTime DataVencimento);
+std::int64_t VerificaLiberacaoVencimento(double CodigoEmpresa, double CodigoFornecedor, const std::string& NumeroTitulo,
+                                         const std::string& UsuarioLiberado, platform::sys::DateTime DataVencimento);
 
 // A new open query on "Data_Base" for the statement, put into Query (a query held there
 // before is freed) and returned. The caller closes and frees it.

@@ -39,7 +39,7 @@ std::string AtivaCriterio(std::string texto, const std::string& nome, bool ativa
         bloco = SubstituiTexto(bloco, fim, novoFim);
         bloco = SubstituiTexto(bloco, doisPontos, novoDoisPontos);
         std::string novo = texto.substr(0, o) + bloco + texto.substr(fimDoBloco);
-        if (novo == texto)   // nothing replaced: the same block would be found again
+        if (novo == texto) // nothing replaced: the same block would be found again
             break;
         texto = std::move(novo);
     }
@@ -61,11 +61,18 @@ void InsereClausulaIn(int Chave, const Value& Valor)
     std::string coluna;
     switch (Valor.kind()) {
     case Value::Kind::Integer:
-    case Value::Kind::Number: coluna = "NUMERO ) "; break;
-    case Value::Kind::Date: coluna = "DATA )"; break;
-    case Value::Kind::Text: coluna = "CARACTER ) "; break;
+    case Value::Kind::Number:
+        coluna = "NUMERO ) ";
+        break;
+    case Value::Kind::Date:
+        coluna = "DATA )";
+        break;
+    case Value::Kind::Text:
+        coluna = "CARACTER ) ";
+        break;
     case Value::Kind::Null:
-    case Value::Kind::Blob: throw std::runtime_error("Tipo de dado inválido!");
+    case Value::Kind::Blob:
+        throw std::runtime_error("Tipo de dado inválido!");
     }
     auto q = NovaConsulta();
     q->SQL().Add("INSERT INTO ZEPTA.CLAUSULA_IN ( CHAVE , ");
@@ -115,7 +122,8 @@ void SubstituiTextoSQL(Query& Query, const std::string& Procura, const std::stri
 void RegistraLogAuditoria(std::string& Log, const std::string& Action, const std::string& Form)
 {
     const Value ativa = ValorConfiguracao("ativa_log_auditoria");
-    if (ativa.isNull() || ativa.kind() == Value::Kind::Text || ativa.kind() == Value::Kind::Blob || ativa.asNumber() != 0)
+    if (ativa.isNull() || ativa.kind() == Value::Kind::Text || ativa.kind() == Value::Kind::Blob ||
+        ativa.asNumber() != 0)
         return;
     if (UsuarioBanco() == "ZEPTA")
         return;

@@ -47,17 +47,17 @@ bool DefineSomenteLeitura(ui::TControl* c, bool somenteLeitura)
 
 // Editors that become read-only (menu colour) and leave the tab order; editable again they take
 // white and their tab stop back.
-constexpr std::array<std::string_view, 6> kEditores = {
-    "TCustomEdit", "TcxDateEdit", "TcxDBDateEdit", "TDBLookupComboBox", "TcxDBCalcEdit", "TDBComboBox"};
+constexpr std::array<std::string_view, 6> kEditores = {"TCustomEdit",       "TcxDateEdit",   "TcxDBDateEdit",
+                                                       "TDBLookupComboBox", "TcxDBCalcEdit", "TDBComboBox"};
 
 // Controls that are only switched on and off in HabilitaControles.
 constexpr std::array<std::string_view, 11> kHabilitaveis = {
-    "TButton",          "TSpeedButton",  "TRadioGroup", "TCheckBox", "TcxRadioGroup", "TcxDBRadioGroup",
-    "TcxDateEdit",      "TcxDBDateEdit", "TDBLookupComboBox",       "TcxGrid",       "TcxDBCheckBox"};
+    "TButton",     "TSpeedButton",  "TRadioGroup",       "TCheckBox", "TcxRadioGroup", "TcxDBRadioGroup",
+    "TcxDateEdit", "TcxDBDateEdit", "TDBLookupComboBox", "TcxGrid",   "TcxDBCheckBox"};
 
 // Controls that are switched on and off in HabilitaEdicao.
-constexpr std::array<std::string_view, 5> kBotoes = {"TButton", "TSpeedButton", "TRadioGroup",
-                                                             "TCheckBox", "TcxRadioGroup"};
+constexpr std::array<std::string_view, 5> kBotoes = {"TButton", "TSpeedButton", "TRadioGroup", "TCheckBox",
+                                                     "TcxRadioGroup"};
 
 } // namespace
 
@@ -69,7 +69,7 @@ void HabilitaControles(ui::TWinControl* Container, bool Habilita)
     for (ui::TControl* c : filhos) {
         if (EhContainerComFilhos(c))
             HabilitaControles(static_cast<ui::TWinControl*>(c), Habilita);
-        if (DeAlgumTipo(c, std::array<std::string_view, 2>{"TEdit", "TDBEdit"}))
+        if (DeAlgumTipo(c, std::array<std::string_view, 2> {"TEdit", "TDBEdit"}))
             DefineSomenteLeitura(c, !Habilita);
         else if (c->InheritsFrom("TCustomEdit"))
             c->SetEnabled(Habilita);
@@ -104,7 +104,7 @@ void HabilitaEdicaoControle(ui::TControl* Controle, bool Habilita)
     auto* w = dynamic_cast<ui::TWinControl*>(Controle);
     if (w == nullptr)
         return;
-    const bool memo = DeAlgumTipo(Controle, std::array<std::string_view, 2>{"TMemo", "TCustomMemo"});
+    const bool memo = DeAlgumTipo(Controle, std::array<std::string_view, 2> {"TMemo", "TCustomMemo"});
     const bool memoDevExpress = Controle->InheritsFrom("TcxDBMemo");
     if (!memo && !memoDevExpress && !DeAlgumTipo(Controle, kEditores))
         return;

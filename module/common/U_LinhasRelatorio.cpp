@@ -16,10 +16,7 @@ void TLinhasDataSet::prior() { ds_->Prior(); }
 bool TLinhasDataSet::eof() const { return ds_->Eof(); }
 bool TLinhasDataSet::isEmpty() const { return !ds_->Active() || ds_->IsEmpty(); }
 
-bool TLinhasDataSet::hasField(std::string_view name) const
-{
-    return ds_->FindField(name) != nullptr;
-}
+bool TLinhasDataSet::hasField(std::string_view name) const { return ds_->FindField(name) != nullptr; }
 
 rpt::Value TLinhasDataSet::value(std::string_view name) const
 {
@@ -49,7 +46,8 @@ rpt::Value TLinhasDataSet::value(std::string_view name) const
     }
 }
 
-TParadaDataSet::TParadaDataSet(db::DataSet& dataSet) : ds_(dataSet)
+TParadaDataSet::TParadaDataSet(db::DataSet& dataSet)
+    : ds_(dataSet)
 {
     ds_.DisableControls();
     if (ds_.Active() && !ds_.IsEmpty())
@@ -59,7 +57,7 @@ TParadaDataSet::TParadaDataSet(db::DataSet& dataSet) : ds_(dataSet)
 TParadaDataSet::~TParadaDataSet()
 {
     try {
-        db::Bookmark b{bookmark_};
+        db::Bookmark b {bookmark_};
         if (bookmark_ && ds_.Active() && ds_.BookmarkValid(b))
             ds_.GotoBookmark(b);
     } catch (...) {

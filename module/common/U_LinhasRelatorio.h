@@ -11,7 +11,10 @@ namespace zepta {
 
 class TLinhasDataSet : public platform::report::RowSource {
 public:
-    explicit TLinhasDataSet(platform::db::DataSet& dataSet) : ds_(&dataSet) {}
+    explicit TLinhasDataSet(platform::db::DataSet& dataSet)
+        : ds_(&dataSet)
+    {
+    }
     platform::db::DataSet& DataSet() const { return *ds_; }
 
     void first() override;
@@ -38,7 +41,7 @@ public:
 
 private:
     platform::db::DataSet& ds_;
-    unsigned long long bookmark_ = 0;   // the row to come back to (0: none)
+    unsigned long long bookmark_ = 0; // the row to come back to (0: none)
 };
 
 } // namespace zepta

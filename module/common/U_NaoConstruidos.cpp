@@ -11,29 +11,29 @@ std::span<const NaoConstruido> NaoConstruidos()
 {
     static const NaoConstruido lista[] = {
         {"socio-environmental monitoring", {{"F_OrdemCompraDetalhe", {"btnIntegracaoNicePlanet"}}}},
-        {"slaughter lots and lot prices",
-         {{"F_OrdemCompraDetalhe", {"SpeedButton39", "SpeedButton1"}}}},
+        {"slaughter lots and lot prices", {{"F_OrdemCompraDetalhe", {"SpeedButton39", "SpeedButton1"}}}},
         {"release for billing, lot return and cancellation, slips",
          {{"F_OrdemCompraDetalhe", {"btnCancelaLote", "btnRetornaLote", "b_LiberaFaturamento", "SpeedButton3"}}}},
         {"advances and the payee bank accounts",
-         {{"F_OrdemCompraDetalhe", {"SpeedButton18", "SpeedButton19", "SpeedButton20", "SpeedButton7",
-                                    "btn_NovoContaBancaria", "btn_ExcluiContaBancaria"}}}},
+         {{"F_OrdemCompraDetalhe",
+           {"SpeedButton18", "SpeedButton19", "SpeedButton20", "SpeedButton7", "btn_NovoContaBancaria",
+            "btn_ExcluiContaBancaria"}}}},
         {"the settlement report", {{"F_OrdemCompraDetalhe", {"SpeedButton5"}}}},
         {"carcass weighings and reclassification", {{"F_OrdemCompraDetalhe", {"SpeedButton2", "SpeedButton4"}}}},
         {"discount tables, live-weight negotiation and settlements",
-         {{"F_OrdemCompraDetalhe", {"btnIncluirTabelaDesconto", "btnAlterarTabelaDesconto", "bNegociacaoPesoVivoLote",
-                                    "btnAcerto"}}}},
+         {{"F_OrdemCompraDetalhe",
+           {"btnIncluirTabelaDesconto", "btnAlterarTabelaDesconto", "bNegociacaoPesoVivoLote", "btnAcerto"}}}},
         {"receipt link, modification of an approved order, rescheduling and forecast closing",
-         {{"F_OrdemCompraDetalhe", {"btnModificar", "btnSolicitacaoReceb", "bNovaSolicitacao", "btnAtualizaSolicitacao",
-                                    "bPesquisaOrdemRecebimento", "b_vincularOrdemRecebimento", "btnPecuaristaReceb",
-                                    "btnPropriedadeReceb"}},
+         {{"F_OrdemCompraDetalhe",
+           {"btnModificar", "btnSolicitacaoReceb", "bNovaSolicitacao", "btnAtualizaSolicitacao",
+            "bPesquisaOrdemRecebimento", "b_vincularOrdemRecebimento", "btnPecuaristaReceb", "btnPropriedadeReceb"}},
           // Their captions, hints and visibility follow the order and the parameters already.
           {"F_OrdemCompra", {"btnReprogramar", "btnFecharPrevisao"}}}},
         {"the order's e-mail, the workspace's filter dialog and the advance receipt",
          {{"F_OrdemCompra", {"b_enviar", "B_Pesquisa_Principal"}}, {"F_OrdemCompraDetalhe", {"SpeedButton8"}}}},
         {"the payable title's header searches",
-         {{"F_Titulo_Pagar_Detalhe", {"B_Local", "b_Empresa", "B_Especie", "b_Fornecedor", "B_Contrato", "b_Matricula",
-                                      "B_Moeda", "B_Banco"}}}},
+         {{"F_Titulo_Pagar_Detalhe",
+           {"B_Local", "b_Empresa", "B_Especie", "b_Fornecedor", "B_Contrato", "b_Matricula", "B_Moeda", "B_Banco"}}}},
         {"installment generation", {{"F_Titulo_Pagar_Detalhe", {"b_parcela"}}}},
     };
     return lista;
@@ -54,7 +54,8 @@ void DesligaNaoConstruidos(platform::ui::Component& tela)
                     item->SetEnabled(false);
                     item->OnClick = nullptr;
                 } else {
-                    throw std::logic_error(std::string("not built: \"") + t.Nome + "\" has no control \"" + nome + "\"");
+                    throw std::logic_error(std::string("not built: \"") + t.Nome + "\" has no control \"" + nome +
+                                           "\"");
                 }
             }
         }

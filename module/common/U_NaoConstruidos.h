@@ -17,10 +17,10 @@ namespace zepta {
 
 struct NaoConstruido {
     struct Tela {
-        const char* Nome;                   // the screen's name, "F_OrdemCompraDetalhe"
+        const char* Nome; // the screen's name, "F_OrdemCompraDetalhe"
         std::vector<const char*> Controles; // buttons and menu items on it, by name
     };
-    const char* Peca;   // what it switches on
+    const char* Peca; // what it switches on
     std::vector<Tela> Telas;
 };
 

@@ -10,7 +10,7 @@ void Recusar(const Recusa& recusa)
     platform::sys::Abort();
 }
 
-void Recusar(const std::string& mensagem, platform::ui::MsgDlgType tipo) { Recusar(Recusa{mensagem, tipo}); }
+void Recusar(const std::string& mensagem, platform::ui::MsgDlgType tipo) { Recusar(Recusa {mensagem, tipo}); }
 
 void RecusaSe(const std::optional<Recusa>& recusa)
 {

@@ -20,7 +20,7 @@ ui::table::Table BarraOKCancela(ui::TToolBar*& barra, ui::TSpeedButton*& ok, ui:
     using namespace ui::table;
     // A bar placed on a laid-out form is laid out as a bar; one left unplaced (aligned on top of
     // a dialog without a layout) keeps the tool bar's own row of buttons.
-    const Arrangement arranjo = lugar.at == Place::At::None ? Arrangement{} : Bar();
+    const Arrangement arranjo = lugar.at == Place::At::None ? Arrangement {} : Bar();
     return {
         {New(barra, [](ui::TToolBar& t) { t.SetShowCaptions(true); }), "ToolBar1", "", "", "", lugar, {}, arranjo},
         {New(ok), "B_OK", "ToolBar1", "&OK", "", {}, std::move(clicaOK)},

@@ -10,17 +10,26 @@ namespace zepta::forms {
 namespace ui = platform::ui;
 namespace db = platform::db;
 
-TF_Consult_Form5::TF_Consult_Form5(ui::Component* owner) : TF_Single_Form5(owner)
+TF_Consult_Form5::TF_Consult_Form5(ui::Component* owner)
+    : TF_Single_Form5(owner)
 {
     using namespace ui::table;
     using F = TF_Consult_Form5;
-    Build(*this, {
-        {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
-        {New(B_Localiza, BotaoDeBarra), "B_Localiza", "ToolBar1", "&Localizar", "Localiza um registro", {}, On(&F::B_LocalizaClick)},
-        {New(b_detalhe, BotaoDeBarra), "b_detalhe", "ToolBar1", "&Detalhes", "Exibir detalhes do item selecionado"},
-        {New(b_imprime, BotaoDeBarra), "b_imprime", "ToolBar1", "&Imprime", "Imprimir os dados da consulta"},
-        {New(b_grafico, BotaoDeBarra), "b_grafico", "ToolBar1", "&Gráfico", "Exibir o gráfico da consulta"},
-    });
+    Build(
+        *this,
+        {
+            {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
+            {New(B_Localiza, BotaoDeBarra),
+             "B_Localiza",
+             "ToolBar1",
+             "&Localizar",
+             "Localiza um registro",
+             {},
+             On(&F::B_LocalizaClick)},
+            {New(b_detalhe, BotaoDeBarra), "b_detalhe", "ToolBar1", "&Detalhes", "Exibir detalhes do item selecionado"},
+            {New(b_imprime, BotaoDeBarra), "b_imprime", "ToolBar1", "&Imprime", "Imprimir os dados da consulta"},
+            {New(b_grafico, BotaoDeBarra), "b_grafico", "ToolBar1", "&Gráfico", "Exibir o gráfico da consulta"},
+        });
     b_grafico->SetVisible(false);
     PrintDialog1 = ui::Make<ui::TPrintDialog>(this, "PrintDialog1");
 }

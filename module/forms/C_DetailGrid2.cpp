@@ -10,7 +10,8 @@ namespace zepta::forms {
 namespace ui = platform::ui;
 namespace db = platform::db;
 
-TF_DetailGrid2::TF_DetailGrid2(ui::Component* owner) : TF_Global_Form(owner)
+TF_DetailGrid2::TF_DetailGrid2(ui::Component* owner)
+    : TF_Global_Form(owner)
 {
     SetBorderStyle(ui::BorderStyle::Single);
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
@@ -19,12 +20,25 @@ TF_DetailGrid2::TF_DetailGrid2(ui::Component* owner) : TF_Global_Form(owner)
 
     using namespace ui::table;
     using F = TF_DetailGrid2;
-    Build(*this, {
-        {New(B_Novo, BotaoDeBarra), "B_Novo", "ToolBar1", "&Novo", "Grava e insere um novo registro", {}, On(&F::B_NovoClick)},
-        {New(B_Grava, BotaoDeBarra), "B_Grava", "ToolBar1", "&Grava", "Grava e fecha a tela", {}, On(&F::B_GravaClick)},
-        {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
-        {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a tela", {}, On(&F::B_SairClick)},
-    });
+    Build(*this,
+          {
+              {New(B_Novo, BotaoDeBarra),
+               "B_Novo",
+               "ToolBar1",
+               "&Novo",
+               "Grava e insere um novo registro",
+               {},
+               On(&F::B_NovoClick)},
+              {New(B_Grava, BotaoDeBarra),
+               "B_Grava",
+               "ToolBar1",
+               "&Grava",
+               "Grava e fecha a tela",
+               {},
+               On(&F::B_GravaClick)},
+              {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
+              {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a tela", {}, On(&F::B_SairClick)},
+          });
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });
@@ -180,7 +194,8 @@ void TF_DetailGrid2::FormClose(ui::Component*, ui::CloseAction& Action)
 {
     if (MainTable == nullptr || NO_Update)
         return;
-    PerguntaAoFechar(*this, *MainTable, "Dados alterados. Deseja gravar o registro?", [this] { Grava(); }, Action);
+    PerguntaAoFechar(
+        *this, *MainTable, "Dados alterados. Deseja gravar o registro?", [this] { Grava(); }, Action);
 }
 
 } // namespace zepta::forms

@@ -52,10 +52,7 @@ void RecusaGravacaoSemPermissao(const db::DataSet& tabela, bool noInsert, bool n
 
 namespace {
 
-bool emEdicao(const db::Query* q)
-{
-    return q != nullptr && q->InEditMode();
-}
+bool emEdicao(const db::Query* q) { return q != nullptr && q->InEditMode(); }
 
 } // namespace
 
@@ -196,7 +193,8 @@ void ExcluiNaTransacao(db::Query& tabela, const std::function<void(int)>& onComm
         tabela, [&] { tabela.Delete(); }, onCommit, 1, [&] { tabela.CancelUpdates(); });
 }
 
-TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner) : TF_Global_Form5(owner)
+TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner)
+    : TF_Global_Form5(owner)
 {
     SetBorderStyle(ui::BorderStyle::Single);
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
@@ -205,12 +203,25 @@ TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner) : TF_Global_Form5(owner)
 
     using namespace ui::table;
     using F = TF_DetailGrid5;
-    Build(*this, {
-        {New(B_Novo, BotaoDeBarra), "B_Novo", "ToolBar1", "&Novo", "Gravar e inserir um registro", {}, On(&F::B_NovoClick)},
-        {New(B_Grava, BotaoDeBarra), "B_Grava", "ToolBar1", "&Grava", "Gravar e fechar a tela", {}, On(&F::B_GravaClick)},
-        {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
-        {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a janela", {}, On(&F::B_SairClick)},
-    });
+    Build(*this,
+          {
+              {New(B_Novo, BotaoDeBarra),
+               "B_Novo",
+               "ToolBar1",
+               "&Novo",
+               "Gravar e inserir um registro",
+               {},
+               On(&F::B_NovoClick)},
+              {New(B_Grava, BotaoDeBarra),
+               "B_Grava",
+               "ToolBar1",
+               "&Grava",
+               "Gravar e fechar a tela",
+               {},
+               On(&F::B_GravaClick)},
+              {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
+              {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a janela", {}, On(&F::B_SairClick)},
+          });
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });
@@ -226,10 +237,10 @@ TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner) : TF_Global_Form5(owner)
     Exclui1 = PopupMenu2->AddItem("Exclui1", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
 
     siLang_TF_DetailGrid5 = ui::Make<ui::TTranslator>(this, "siLang_TF_DetailGrid5");
-    siLang_TF_DetailGrid5->AddMessage("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?",
-                                                "Do you delete record?"});
-    siLang_TF_DetailGrid5->AddMessage("IDS_1", {"Dados alterados. Deseja gravar o registro?",
-                                                "Desea gravar el registro?", "Do you save record?"});
+    siLang_TF_DetailGrid5->AddMessage(
+        "IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+    siLang_TF_DetailGrid5->AddMessage(
+        "IDS_1", {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"});
     if (zepta::base::DataModule_Library != nullptr)
         siLang_TF_DetailGrid5->SetDispatcher(zepta::base::DataModule_Library->siLangDispatcher_Main);
 
@@ -270,7 +281,7 @@ void RestauraSomenteLeitura(ui::TForm& form, TSavedObjects& salvos, int& quantos
         if (i == 0) {
             if (s.OnShow)
                 form.OnShow = s.OnShow;
-            s = TSavedObject{};
+            s = TSavedObject {};
             continue;
         }
         if (s.SavedObject == nullptr)
@@ -281,7 +292,7 @@ void RestauraSomenteLeitura(ui::TForm& form, TSavedObjects& salvos, int& quantos
             static_cast<ui::TMenuItem*>(s.SavedObject)->SetEnabled(s.Enabled);
         else if (s.SavedObject->InheritsFrom("TSpeedButton"))
             static_cast<ui::TControl*>(s.SavedObject)->SetEnabled(s.Enabled);
-        s = TSavedObject{};
+        s = TSavedObject {};
     }
     quantos = 0;
 }
@@ -298,7 +309,7 @@ void EntraSomenteLeitura(ui::TForm& form, TSavedObjects& salvos, int& quantos, c
         }
         return;
     }
-    salvos[0] = TSavedObject{};
+    salvos[0] = TSavedObject {};
     salvos[0].OnShow = form.OnShow;
     form.OnShow = nullptr;
     quantos = 1;
@@ -449,7 +460,8 @@ void TF_DetailGrid5::FormClose(ui::Component*, ui::CloseAction& Action)
         return;
     if (emEdicao(MainTable))
         ExecutaOnExit();
-    PerguntaAoFechar(*this, *MainTable, siLang_TF_DetailGrid5->GetText("IDS_1"), [this] { Grava(); }, Action);
+    PerguntaAoFechar(
+        *this, *MainTable, siLang_TF_DetailGrid5->GetText("IDS_1"), [this] { Grava(); }, Action);
 }
 
 void TF_DetailGrid5::CliqueTitulo(ui::TColumn& Column)

@@ -28,7 +28,7 @@ struct TSavedObject {
     std::string SavedClass;
     bool Enabled = false;
     bool ReadOnly = false;
-    platform::ui::NotifyEvent OnShow;   // entry 0: the dialog's own show handler
+    platform::ui::NotifyEvent OnShow; // entry 0: the dialog's own show handler
     platform::ui::NotifyEvent OnEnter;
     platform::ui::NotifyEvent OnExit;
     platform::ui::KeyEvent OnKeyDown;
@@ -54,7 +54,6 @@ void RecusaGravacaoSemPermissao(const platform::db::DataSet& tabela, bool noInse
 
 // Rights of the named form: makes it the package's current form, then reads them.
 Permissoes LePermissoesDoFormulario(const std::string& formulario);
-
 
 // Enter in a dialog: a grid moves its selected column, a memo keeps the key, elsewhere the focus
 // moves to the next control.
@@ -117,7 +116,7 @@ public:
     platform::db::Query* MainTable = nullptr;
     platform::ui::ModalResult ButtonResult = platform::ui::mrNone;
     platform::ui::TWinControl* FirstTabField = nullptr;
-    std::function<void(int)> OnCommit;   // 0 after a save's apply, 1 after a delete's
+    std::function<void(int)> OnCommit; // 0 after a save's apply, 1 after a delete's
     std::function<void()> OnCancel;
     bool NO_Insert = false;
     bool NO_Update = false;

@@ -26,8 +26,8 @@ std::string OrdenacaoTextoPorCampo(const std::string& texto, const std::string& 
 {
     const std::string F = NomeEntreAspas(campo);
     const std::string direcao = texto.find("ORDER BY " + F + " ASC /* ORDER ASC */") != std::string::npos
-                                    ? " DESC /* ORDER DESC */"
-                                    : " ASC /* ORDER ASC */";
+        ? " DESC /* ORDER DESC */"
+        : " ASC /* ORDER ASC */";
     const size_t marcador = texto.rfind(kMarcaOrderBy);
     std::string r = marcador != std::string::npos ? texto.substr(0, marcador) : "SELECT * FROM (" + texto + ") X";
     if (!r.empty() && r.back() != '\n')
@@ -35,21 +35,23 @@ std::string OrdenacaoTextoPorCampo(const std::string& texto, const std::string& 
     return r + kMarcaOrderBy + "\nORDER BY " + F + direcao + "\n";
 }
 
-TF_EntryGrid2::TF_EntryGrid2(ui::Component* owner) : TF_Global_Form(owner)
+TF_EntryGrid2::TF_EntryGrid2(ui::Component* owner)
+    : TF_Global_Form(owner)
 {
     SetKeyPreview(true);
     using namespace ui::table;
     using F = TF_EntryGrid2;
-    Build(*this, {
-        {New(B_Novo, BotaoDeBarra), "B_Novo", "ToolBar1", "&Novo", ""},
-        {New(B_Altera, BotaoDeBarra), "B_Altera", "ToolBar1", "&Altera", "", {}, On(&F::B_AlteraClick)},
-        {New(B_Exclui, BotaoDeBarra), "B_Exclui", "ToolBar1", "&Exclui", "", {}, On(&F::B_ExcluiClick)},
-        {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
-        {New(B_Filtro, BotaoDeBarra), "B_Filtro", "ToolBar1", "&Filtro", "", {}, On(&F::B_FiltroClick)},
-        {New(B_Print, BotaoDeBarra), "B_Print", "ToolBar1", "&Imprime", "", {}, On(&F::B_PrintClick)},
-        {New(ToolButton2, DivisorDeBarra), "ToolButton2", "ToolBar1"},
-        {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "", {}, On(&F::B_SairClick)},
-    });
+    Build(*this,
+          {
+              {New(B_Novo, BotaoDeBarra), "B_Novo", "ToolBar1", "&Novo", ""},
+              {New(B_Altera, BotaoDeBarra), "B_Altera", "ToolBar1", "&Altera", "", {}, On(&F::B_AlteraClick)},
+              {New(B_Exclui, BotaoDeBarra), "B_Exclui", "ToolBar1", "&Exclui", "", {}, On(&F::B_ExcluiClick)},
+              {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
+              {New(B_Filtro, BotaoDeBarra), "B_Filtro", "ToolBar1", "&Filtro", "", {}, On(&F::B_FiltroClick)},
+              {New(B_Print, BotaoDeBarra), "B_Print", "ToolBar1", "&Imprime", "", {}, On(&F::B_PrintClick)},
+              {New(ToolButton2, DivisorDeBarra), "ToolButton2", "ToolBar1"},
+              {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "", {}, On(&F::B_SairClick)},
+          });
     B_Print->SetEnabled(false);
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
@@ -114,9 +116,9 @@ void TF_EntryGrid2::FormKeyPress(ui::Component*, char32_t& Key)
     SelectNext(ActiveControl(), true, true);
 }
 
-void TF_EntryGrid2::B_AlteraClick(ui::Component*) {}
+void TF_EntryGrid2::B_AlteraClick(ui::Component*) { }
 
-void TF_EntryGrid2::B_ExcluiClick(ui::Component*) {}
+void TF_EntryGrid2::B_ExcluiClick(ui::Component*) { }
 
 void TF_EntryGrid2::B_SairClick(ui::Component*) { Close(); }
 

@@ -35,14 +35,14 @@ struct ParametroFiltro {
     platform::db::Value Valor;
 };
 struct PedidoFiltro {
-    std::string SQL_MAINTABLE;     // the list's statement when it was shown
-    std::string Criterio;          // the WHERE memo
+    std::string SQL_MAINTABLE; // the list's statement when it was shown
+    std::string Criterio; // the WHERE memo
     std::string CondicaoExtra;
-    std::string OrdemBy;           // chosen sort columns, comma text
-    bool Oculto = false;           // build from the remembered criteria without showing itself
+    std::string OrdemBy; // chosen sort columns, comma text
+    bool Oculto = false; // build from the remembered criteria without showing itself
 };
 struct RespostaFiltro {
-    std::string SQL;               // the new statement (the current one when cancelled)
+    std::string SQL; // the new statement (the current one when cancelled)
     std::vector<ParametroFiltro> Parametros;
     std::string Criterio;
     std::string OrdemBy;

@@ -75,7 +75,7 @@ bool MostraListagem5(ui::TDBGrid* grid, ui::TcxGridDBTableView* tabela, ui::TcxG
     struct Libera {
         TF_Listagem5* l;
         ~Libera() { l->Free(); }
-    } libera{listagem};
+    } libera {listagem};
     if (grid != nullptr)
         listagem->CriaRelatorio(grid);
     else if (tabela != nullptr)
@@ -87,7 +87,9 @@ bool MostraListagem5(ui::TDBGrid* grid, ui::TcxGridDBTableView* tabela, ui::TcxG
     return true;
 }
 
-TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : TF_Global_Form5(owner), DS_MainTable(&MainTable)
+TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner)
+    : TF_Global_Form5(owner)
+    , DS_MainTable(&MainTable)
 {
     NaBaseDados(MainTable);
     MainTable.SetCachedUpdates(true);
@@ -109,18 +111,50 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : TF_Global_Form5(owner), DS_
 
     using namespace ui::table;
     using F = TF_EntryGrid5;
-    Build(*this, {
-        {New(B_Novo, BotaoDeBarra), "B_Novo", "ToolBar1", "&Novo", "Cria um novo registro"},
-        {New(B_Altera, BotaoDeBarra), "B_Altera", "ToolBar1", "&Altera", "Altera o registro corrente", {}, On(&F::B_AlteraClick)},
-        {New(B_Exclui, BotaoDeBarra), "B_Exclui", "ToolBar1", "&Exclui", "Exclui o registro corrente", {}, On(&F::B_ExcluiClick)},
-        {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
-        {New(B_Localiza, BotaoDeBarra), "B_Localiza", "ToolBar1", "&Localiza", "Localiza um registro", {}, On(&F::B_LocalizaClick)},
-        {New(B_Pesquisa_Principal, BotaoDeBarra), "B_Pesquisa_Principal", "ToolBar1", "&Pesquisa", "Localiza um registro"},
-        {New(B_Filtro, BotaoDeBarra), "B_Filtro", "ToolBar1", "&Filtro", "Filtra os dados", {}, On(&F::B_FiltroClick)},
-        {New(B_Print, BotaoDeBarra), "B_Print", "ToolBar1", "&Imprime", "Imprime relatório de conferência", {}, On(&F::B_PrintClick)},
-        {New(ToolButton2, DivisorDeBarra), "ToolButton2", "ToolBar1"},
-        {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a janela", {}, On(&F::B_SairClick)},
-    });
+    Build(*this,
+          {
+              {New(B_Novo, BotaoDeBarra), "B_Novo", "ToolBar1", "&Novo", "Cria um novo registro"},
+              {New(B_Altera, BotaoDeBarra),
+               "B_Altera",
+               "ToolBar1",
+               "&Altera",
+               "Altera o registro corrente",
+               {},
+               On(&F::B_AlteraClick)},
+              {New(B_Exclui, BotaoDeBarra),
+               "B_Exclui",
+               "ToolBar1",
+               "&Exclui",
+               "Exclui o registro corrente",
+               {},
+               On(&F::B_ExcluiClick)},
+              {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
+              {New(B_Localiza, BotaoDeBarra),
+               "B_Localiza",
+               "ToolBar1",
+               "&Localiza",
+               "Localiza um registro",
+               {},
+               On(&F::B_LocalizaClick)},
+              {New(B_Pesquisa_Principal, BotaoDeBarra), "B_Pesquisa_Principal", "ToolBar1", "&Pesquisa",
+               "Localiza um registro"},
+              {New(B_Filtro, BotaoDeBarra),
+               "B_Filtro",
+               "ToolBar1",
+               "&Filtro",
+               "Filtra os dados",
+               {},
+               On(&F::B_FiltroClick)},
+              {New(B_Print, BotaoDeBarra),
+               "B_Print",
+               "ToolBar1",
+               "&Imprime",
+               "Imprime relatório de conferência",
+               {},
+               On(&F::B_PrintClick)},
+              {New(ToolButton2, DivisorDeBarra), "ToolButton2", "ToolBar1"},
+              {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a janela", {}, On(&F::B_SairClick)},
+          });
     B_Pesquisa_Principal->SetVisible(false);
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
@@ -228,9 +262,9 @@ void TF_EntryGrid5::FormKeyPress(ui::Component*, char32_t& Key)
         SelectNext(ativo, true, true);
 }
 
-void TF_EntryGrid5::B_AlteraClick(ui::Component*) {}
+void TF_EntryGrid5::B_AlteraClick(ui::Component*) { }
 
-void TF_EntryGrid5::B_ExcluiClick(ui::Component*) {}
+void TF_EntryGrid5::B_ExcluiClick(ui::Component*) { }
 
 void TF_EntryGrid5::B_LocalizaClick(ui::Component*) { SetActiveControl(nullptr); }
 
@@ -246,7 +280,7 @@ void TF_EntryGrid5::B_FiltroClick(ui::Component*)
             variavel = nullptr;
             dialogo->Free();
         }
-    } libera{F_FiltroGlobal2, dialogo};
+    } libera {F_FiltroGlobal2, dialogo};
     CopiaCriterios(Q_Criterio_Filtro2, dialogo->Q_Criterio);
     dialogo->Filtro(MainTable);
     if (dialogo->OK)

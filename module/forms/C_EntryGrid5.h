@@ -28,8 +28,8 @@ namespace zepta::forms {
 
 // When the WHERE marker line is added in front of a new sort part.
 enum class MarcadorWhere {
-    QuandoAusente,      // only when the statement has no WHERE marker anywhere (browse lists)
-    QuandoSemOrderBy    // whenever no ORDER BY marker line was found (edit dialogs, consult forms)
+    QuandoAusente, // only when the statement has no WHERE marker anywhere (browse lists)
+    QuandoSemOrderBy // whenever no ORDER BY marker line was found (edit dialogs, consult forms)
 };
 // The statement's lines with the sort part replaced by "ORDER BY <quoted campo><sufixo>".
 std::vector<std::string> OrdenacaoPorCampo(const std::vector<std::string>& linhas, const std::string& campo,

@@ -7,15 +7,17 @@ namespace zepta::forms {
 
 namespace ui = platform::ui;
 
-TFilter::TFilter(ui::Component* owner) : ui::TForm(owner)
+TFilter::TFilter(ui::Component* owner)
+    : ui::TForm(owner)
 {
     SetCaption("Filter");
     SetBorderStyle(ui::BorderStyle::Single);
     SetPosition(ui::FormPosition::ScreenCenter);
     SetKeyPreview(true);
 
-    ui::table::Build(*this, BarraOKCancela(ToolBar1, B_OK, B_Cancela, ui::table::On(&TFilter::B_OKClick),
-                                           ui::table::On(&TFilter::B_CancelaClick)));
+    ui::table::Build(*this,
+                     BarraOKCancela(ToolBar1, B_OK, B_Cancela, ui::table::On(&TFilter::B_OKClick),
+                                    ui::table::On(&TFilter::B_CancelaClick)));
     ToolBar1->SetAlign(ui::Align::Top);
 
     OnKeyPress = [this](ui::Component* s, char32_t& k) { FormKeyPress(s, k); };

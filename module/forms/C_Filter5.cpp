@@ -7,13 +7,15 @@ namespace zepta::forms {
 
 namespace ui = platform::ui;
 
-TFilter5::TFilter5(ui::Component* owner) : ui::TForm(owner)
+TFilter5::TFilter5(ui::Component* owner)
+    : ui::TForm(owner)
 {
     SetCaption("Filter5");
     SetKeyPreview(true);
 
-    ui::table::Build(*this, BarraOKCancela(ToolBar1, B_OK, B_Cancela, ui::table::On(&TFilter5::B_OKClick),
-                                           ui::table::On(&TFilter5::B_CancelaClick)));
+    ui::table::Build(*this,
+                     BarraOKCancela(ToolBar1, B_OK, B_Cancela, ui::table::On(&TFilter5::B_OKClick),
+                                    ui::table::On(&TFilter5::B_CancelaClick)));
     ToolBar1->SetAlign(ui::Align::Top);
     ToolBar1->SetButtonWidth(67);
     ToolBar1->SetButtonHeight(25);

@@ -8,14 +8,21 @@ namespace zepta::forms {
 
 namespace ui = platform::ui;
 
-TF_Single_Form::TF_Single_Form(ui::Component* owner) : TF_Global_Form(owner)
+TF_Single_Form::TF_Single_Form(ui::Component* owner)
+    : TF_Global_Form(owner)
 {
     SetBorderStyle(ui::BorderStyle::Sizeable);
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
     SetKeyPreview(true);
 
-    ui::table::Build(*this, {{ui::table::New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Cerra la pantalla", {},
-                              ui::table::On(&TF_Single_Form::B_SairClick)}});
+    ui::table::Build(*this,
+                     {{ui::table::New(B_Sair, BotaoDeBarra),
+                       "B_Sair",
+                       "ToolBar1",
+                       "&Sair",
+                       "Cerra la pantalla",
+                       {},
+                       ui::table::On(&TF_Single_Form::B_SairClick)}});
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Sair1 = PopupMenu1->AddItem("Sair1", "&Salir", ui::VK_ESCAPE, [this](ui::Component* s) { Sair1Click(s); });
@@ -29,9 +36,9 @@ TF_Single_Form::TF_Single_Form(ui::Component* owner) : TF_Global_Form(owner)
 
 void TF_Single_Form::FormCreate(ui::Component*) { ui::Application().ProcessMessages(); }
 
-void TF_Single_Form::FormShow(ui::Component*) {}
+void TF_Single_Form::FormShow(ui::Component*) { }
 
-void TF_Single_Form::FormDestroy(ui::Component*) {}
+void TF_Single_Form::FormDestroy(ui::Component*) { }
 
 void TF_Single_Form::FormKeyPress(ui::Component*, char32_t& Key)
 {

@@ -8,14 +8,21 @@ namespace zepta::forms {
 
 namespace ui = platform::ui;
 
-TF_Single_Form5::TF_Single_Form5(ui::Component* owner) : TF_Global_Form5(owner)
+TF_Single_Form5::TF_Single_Form5(ui::Component* owner)
+    : TF_Global_Form5(owner)
 {
     SetBorderStyle(ui::BorderStyle::Sizeable);
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
     SetKeyPreview(true);
 
-    ui::table::Build(*this, {{ui::table::New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a tela", {},
-                              ui::table::On(&TF_Single_Form5::B_SairClick)}});
+    ui::table::Build(*this,
+                     {{ui::table::New(B_Sair, BotaoDeBarra),
+                       "B_Sair",
+                       "ToolBar1",
+                       "&Sair",
+                       "Fechar a tela",
+                       {},
+                       ui::table::On(&TF_Single_Form5::B_SairClick)}});
 
     PopupMenu3 = ui::Make<ui::TPopupMenu>(this, "PopupMenu3");
     Sair1 = PopupMenu3->AddItem("Sair1", "&Sair", ui::VK_ESCAPE, [this](ui::Component* s) { Sair1Click(s); });
@@ -33,9 +40,9 @@ void TF_Single_Form5::FormCreate(ui::Component*)
     ui::Application().ProcessMessages();
 }
 
-void TF_Single_Form5::FormShow(ui::Component*) {}
+void TF_Single_Form5::FormShow(ui::Component*) { }
 
-void TF_Single_Form5::FormDestroy(ui::Component*) {}
+void TF_Single_Form5::FormDestroy(ui::Component*) { }
 
 void TF_Single_Form5::FormKeyPress(ui::Component*, char32_t& Key)
 {

@@ -8,7 +8,7 @@ namespace ui = platform::ui;
 
 BarraFerramentasGlobal MontaFormularioGlobal(ui::TForm& form)
 {
-    BarraFerramentasGlobal b{};
+    BarraFerramentasGlobal b {};
     form.SetCaption("<Inserir um Título>");
     form.SetBorderStyle(ui::BorderStyle::Single);
     form.SetPosition(ui::FormPosition::ScreenCenter);
@@ -24,26 +24,38 @@ BarraFerramentasGlobal MontaFormularioGlobal(ui::TForm& form)
         };
     };
     using namespace ui::table;
-    Build(form, {
-        {New(b.Panel_ToolBar, painel(32)), "Panel_ToolBar", "", "", "", {}, {}, Flush()},
-        {New(b.Panel_TopToolBar, painel(30)), "Panel_TopToolBar", "Panel_ToolBar", "", "", Line(), {}, Flush()},
-        {New(b.Bevel_Panel, [](ui::TBevel& v) {
-             v.SetAlign(ui::Align::Bottom);
-             v.SetShape(ui::TBevel::Shape::BottomLine);
-         }), "Bevel_Panel", "Panel_ToolBar", "", "", Line()},
-        {New(b.ToolBar1, [](ui::TToolBar& t) {
-             t.SetAlign(ui::Align::Client);
-             t.SetColor(ui::clWhite);
-             t.SetButtonWidth(70);
-             t.SetButtonHeight(26);
-             t.SetShowCaptions(true);
-             t.SetFlat(true);
-         }), "ToolBar1", "Panel_TopToolBar", "", "", Line(), {}, Bar()},
-    });
+    Build(form,
+          {
+              {New(b.Panel_ToolBar, painel(32)), "Panel_ToolBar", "", "", "", {}, {}, Flush()},
+              {New(b.Panel_TopToolBar, painel(30)), "Panel_TopToolBar", "Panel_ToolBar", "", "", Line(), {}, Flush()},
+              {New(b.Bevel_Panel,
+                   [](ui::TBevel& v) {
+                       v.SetAlign(ui::Align::Bottom);
+                       v.SetShape(ui::TBevel::Shape::BottomLine);
+                   }),
+               "Bevel_Panel", "Panel_ToolBar", "", "", Line()},
+              {New(b.ToolBar1,
+                   [](ui::TToolBar& t) {
+                       t.SetAlign(ui::Align::Client);
+                       t.SetColor(ui::clWhite);
+                       t.SetButtonWidth(70);
+                       t.SetButtonHeight(26);
+                       t.SetShowCaptions(true);
+                       t.SetFlat(true);
+                   }),
+               "ToolBar1",
+               "Panel_TopToolBar",
+               "",
+               "",
+               Line(),
+               {},
+               Bar()},
+          });
     return b;
 }
 
-TF_Global_Form::TF_Global_Form(ui::Component* owner) : ui::TForm(owner)
+TF_Global_Form::TF_Global_Form(ui::Component* owner)
+    : ui::TForm(owner)
 {
     const BarraFerramentasGlobal b = MontaFormularioGlobal(*this);
     Panel_ToolBar = b.Panel_ToolBar;

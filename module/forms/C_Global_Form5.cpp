@@ -5,7 +5,8 @@ namespace zepta::forms {
 
 namespace ui = platform::ui;
 
-TF_Global_Form5::TF_Global_Form5(ui::Component* owner) : ui::TForm(owner)
+TF_Global_Form5::TF_Global_Form5(ui::Component* owner)
+    : ui::TForm(owner)
 {
     const BarraFerramentasGlobal b = MontaFormularioGlobal(*this);
     Panel_ToolBar = b.Panel_ToolBar;

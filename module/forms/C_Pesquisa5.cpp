@@ -4,7 +4,8 @@ namespace zepta::forms {
 
 namespace ui = platform::ui;
 
-TF_Pesquisa5::TF_Pesquisa5(ui::Component* owner) : ui::TForm(owner)
+TF_Pesquisa5::TF_Pesquisa5(ui::Component* owner)
+    : ui::TForm(owner)
 {
     SetBorderStyle(ui::BorderStyle::ToolWindow);
     SetBorderIcons(0);

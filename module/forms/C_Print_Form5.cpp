@@ -45,7 +45,8 @@ sys::Cell CelulaDoCampo(const db::Field& f)
 
 } // namespace
 
-TF_Print_Form5::TF_Print_Form5(ui::Component* owner) : TF_Global_Form5(owner)
+TF_Print_Form5::TF_Print_Form5(ui::Component* owner)
+    : TF_Global_Form5(owner)
 {
     SetName("F_Print_Form5");
     SetCaption("Relatorio");
@@ -58,24 +59,40 @@ TF_Print_Form5::TF_Print_Form5(ui::Component* owner) : TF_Global_Form5(owner)
 
     using namespace ui::table;
     using F = TF_Print_Form5;
-    Build(*this, {
-        {New(B_Visualiza, BotaoDeBarra), "B_Visualiza", "ToolBar1", "&Visualiza", "Exibir o relatório em vídeo", {},
-         On(&F::B_VisualizaClick)},
-        {New(B_Imprime, BotaoDeBarra), "B_Imprime", "ToolBar1", "&Imprime", "Imprimir o relatório", {},
-         On(&F::B_ImprimeClick)},
-        {New(B_Exportar, [](ui::TSpeedButton& b) {
-             BotaoDeBarra(b);
-             b.SetVisible(false);
-         }), "B_Exportar", "ToolBar1", "E&xportar", "Exportar"},
-        {New(B_Envia, [](ui::TSpeedButton& b) {
-             BotaoDeBarra(b);
-             b.SetVisible(false);
-         }), "B_Envia", "ToolBar1", "&Envia", "Enviar E-mail"},
-        {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a janela", {}, On(&F::B_SairClick)},
-        // The derived form's parameters go below the tool bar.
-        {Existing(), "Panel_ToolBar", "", "", "", Line()},
-        {Spring(), "", "", "", "", Fill()},
-    }, Flush());
+    Build(*this,
+          {
+              {New(B_Visualiza, BotaoDeBarra),
+               "B_Visualiza",
+               "ToolBar1",
+               "&Visualiza",
+               "Exibir o relatório em vídeo",
+               {},
+               On(&F::B_VisualizaClick)},
+              {New(B_Imprime, BotaoDeBarra),
+               "B_Imprime",
+               "ToolBar1",
+               "&Imprime",
+               "Imprimir o relatório",
+               {},
+               On(&F::B_ImprimeClick)},
+              {New(B_Exportar,
+                   [](ui::TSpeedButton& b) {
+                       BotaoDeBarra(b);
+                       b.SetVisible(false);
+                   }),
+               "B_Exportar", "ToolBar1", "E&xportar", "Exportar"},
+              {New(B_Envia,
+                   [](ui::TSpeedButton& b) {
+                       BotaoDeBarra(b);
+                       b.SetVisible(false);
+                   }),
+               "B_Envia", "ToolBar1", "&Envia", "Enviar E-mail"},
+              {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a janela", {}, On(&F::B_SairClick)},
+              // The derived form's parameters go below the tool bar.
+              {Existing(), "Panel_ToolBar", "", "", "", Line()},
+              {Spring(), "", "", "", "", Fill()},
+          },
+          Flush());
     PrintDialog1 = ui::Make<ui::TPrintDialog>(this, "PrintDialog1");
 
     OnCreate = [this](ui::Component* s) { FormCreate(s); };
@@ -110,16 +127,16 @@ void TF_Print_Form5::Guarda(ui::NotifyEvent& evento, ui::Component* Sender)
     struct Limpa {
         bool& b;
         ~Limpa() { b = false; }
-    } limpa{BotaoClicado};
+    } limpa {BotaoClicado};
     if (evento)
         evento(Sender);
 }
 
-void TF_Print_Form5::FormShow(ui::Component*) {}
+void TF_Print_Form5::FormShow(ui::Component*) { }
 
-void TF_Print_Form5::B_VisualizaClick(ui::Component*) {}
+void TF_Print_Form5::B_VisualizaClick(ui::Component*) { }
 
-void TF_Print_Form5::B_ImprimeClick(ui::Component*) {}
+void TF_Print_Form5::B_ImprimeClick(ui::Component*) { }
 
 void TF_Print_Form5::B_SairClick(ui::Component*) { Close(); }
 
@@ -160,8 +177,8 @@ void TF_Print_Form5::exportar_excel(db::DataSet& Q_Registro, const std::string& 
         ui::ScopedCursor espera(ui::crSQLWait);
         sys::SpreadsheetWriter planilha(arquivo);
         sys::Worksheet& folha = planilha.addSheet();
-        const int colunas = NumeroTotalColunas == 0 ? Q_Registro.FieldCount()
-                                                    : std::min(NumeroTotalColunas, Q_Registro.FieldCount());
+        const int colunas =
+            NumeroTotalColunas == 0 ? Q_Registro.FieldCount() : std::min(NumeroTotalColunas, Q_Registro.FieldCount());
         int linha = 0;
         for (Q_Registro.First(); !Q_Registro.Eof(); Q_Registro.Next()) {
             ++linha;

@@ -11,7 +11,8 @@ namespace ui = platform::ui;
 
 bool EhGrade(const ui::TWinControl* controle)
 {
-    return dynamic_cast<const ui::TDBGrid*>(controle) != nullptr || dynamic_cast<const ui::TcxGrid*>(controle) != nullptr;
+    return dynamic_cast<const ui::TDBGrid*>(controle) != nullptr ||
+        dynamic_cast<const ui::TcxGrid*>(controle) != nullptr;
 }
 
 void AvancaColunaGrade(ui::TWinControl* grade)

@@ -19,8 +19,8 @@ bool AdicionaColunaListagem(PaginaListagem& p, const std::string& titulo, int la
     for (const ColunaListagem& c : *p.colunas)
         esquerda = std::max(esquerda, c.Esquerda + c.Largura + 10);
 
-    rpt::Label& cab = p.cabecalho->addLabel(titulo, u(esquerda), u(p.topoCabecalho + 2), u(largura),
-                                            u(p.alturaCabecalho - 4));
+    rpt::Label& cab =
+        p.cabecalho->addLabel(titulo, u(esquerda), u(p.topoCabecalho + 2), u(largura), u(p.alturaCabecalho - 4));
     cab.font.bold = true;
     cab.alignment = alinhamentoTitulo;
     rpt::TextElement* dado;

@@ -18,26 +18,25 @@ namespace zepta::forms {
 
 struct ColunaListagem {
     platform::report::Label* Titulo;
-    platform::report::TextElement* Dado;   // a data text, or an empty label for a column without a field
-    int Esquerda, Largura;                 // units (96-dpi pixels)
+    platform::report::TextElement* Dado; // a data text, or an empty label for a column without a field
+    int Esquerda, Largura; // units (96-dpi pixels)
 };
 
 struct PaginaListagem {
     platform::report::Report* relatorio;
-    platform::report::Band* cabecalho;     // the band holding the headings
+    platform::report::Band* cabecalho; // the band holding the headings
     double topoCabecalho, alturaCabecalho; // units, inside that band
     platform::report::Band* detalhe;
     double alturaDetalhe;
     const platform::db::DataSet* dataset;
     std::vector<ColunaListagem>* colunas;
-    std::function<void()> paraPaisagem;    // turns the page and moves what follows the band
-    std::optional<double> fonteDado;       // points; none: the report's font
+    std::function<void()> paraPaisagem; // turns the page and moves what follows the band
+    std::optional<double> fonteDado; // points; none: the report's font
 };
 
 // Returns whether the column was kept.
-bool AdicionaColunaListagem(PaginaListagem& pagina, const std::string& titulo, int largura,
-                            const std::string& campo, platform::db::Field* field,
-                            platform::report::Alignment alinhamentoTitulo,
+bool AdicionaColunaListagem(PaginaListagem& pagina, const std::string& titulo, int largura, const std::string& campo,
+                            platform::db::Field* field, platform::report::Alignment alinhamentoTitulo,
                             platform::report::Alignment alinhamentoDado);
 
 } // namespace zepta::forms

@@ -48,7 +48,7 @@ std::string SemDesc(const std::string& s) { return TerminaComDesc(s) ? s.substr(
 std::string LiteralFiltro(db::FieldType tipo, const std::string& valor)
 {
     if (db::isDateType(tipo)) {
-        sys::FormatSettings dma;  // day/month/year, whatever the workstation's settings
+        sys::FormatSettings dma; // day/month/year, whatever the workstation's settings
         sys::DateTime d = 0;
         try {
             d = sys::strToDate(sys::trim(valor), dma);
@@ -187,7 +187,8 @@ std::vector<std::string> SeparaClassificacao(const std::string& texto)
 
 // ---- TF_FiltroGlobal ---------------------------------------------------------------------------
 
-TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : ui::TForm(owner)
+TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner)
+    : ui::TForm(owner)
 {
     SetName("F_FiltroGlobal");
     SetCaption("Filtro");
@@ -200,52 +201,64 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : ui::TForm(owner)
     };
     using namespace ui::table;
     using F = TF_FiltroGlobal;
-    Build(*this, Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()), {
-        {New(PageControl1), "PageControl1", "", "", "", Fill(16, 86)},
-        {New(TabCriterio), "TabCriterio", "PageControl1", "Critério de Seleção", "", {}, {}, Across()},
-        {Group(), "ColCampos", "TabCriterio", "", "", Line(), {}, Lines()},
-        {New(Label1), "Label1", "ColCampos", "Campos disponíveis", "", Line()},
-        {New(ListFieldWhere, lista), "ListFieldWhere", "ColCampos", "", "", Fill(10, 18)},
-        {Group(), "ColCriterio", "TabCriterio", "", "", Line(), {}, Lines()},
-        {New(Label2), "Label2", "ColCriterio", "Critério", "", Line()},
-        {New(MemoWhere, [](ui::TMemo& m) {
-             m.SetScrollBars(ui::TMemo::ScrollBars::Vertical);
-             m.SetTabStop(true);
-         }), "MemoWhere", "ColCriterio", "", "", Fill(6, 30)},
-        {New(B_Limpar), "B_Limpar", "ColCriterio", "&Limpar", "", Line(), On(&F::B_LimparClick)},
-        {New(B_Restaurar), "B_Restaurar", "ColCriterio", "&Restaurar", "", Beside(), On(&F::B_RestaurarClick)},
-        {New(GB_Operadores), "GB_Operadores", "TabCriterio", "Operadores", "", Line(), {}, Lines()},
-        {New(B_Igual), "B_Igual", "GB_Operadores", "=", "Igual", Line(4), On(&F::B_IgualClick)},
-        {New(B_Diferente), "B_Diferente", "GB_Operadores", "<>", "Diferente", Beside(4), On(&F::B_DiferenteClick)},
-        {New(B_Menor), "B_Menor", "GB_Operadores", "<", "Menor", Line(4), On(&F::B_MenorClick)},
-        {New(B_Maior), "B_Maior", "GB_Operadores", ">", "Maior", Beside(4), On(&F::B_MaiorClick)},
-        {New(B_MenorIgual), "B_MenorIgual", "GB_Operadores", "<=", "Menor ou Igual", Line(4), On(&F::B_MenorIgualClick)},
-        {New(B_MaiorIgual), "B_MaiorIgual", "GB_Operadores", ">=", "Maior ou Igual", Beside(4), On(&F::B_MaiorIgualClick)},
-        {New(B_E), "B_E", "GB_Operadores", "E", "", Line(4), On(&F::B_EClick)},
-        {New(B_OU), "B_OU", "GB_Operadores", "OU", "", Beside(4), On(&F::B_OUClick)},
-        {New(B_AbreParenteses), "B_AbreParenteses", "GB_Operadores", "(", "Abre Parênteses", Line(4),
-         On(&F::B_AbreParentesesClick)},
-        {New(B_FechaParenteses), "B_FechaParenteses", "GB_Operadores", ")", "Fecha Parênteses", Beside(4),
-         On(&F::B_FechaParentesesClick)},
-        {New(B_Iniciado), "B_Iniciado", "GB_Operadores", "Iniciado por", "", Line(15), On(&F::B_IniciadoClick)},
-        {New(B_Contendo), "B_Contendo", "GB_Operadores", "Contendo", "", Line(15), On(&F::B_ContendoClick)},
-        {New(B_Finalizado), "B_Finalizado", "GB_Operadores", "Finalizado por", "", Line(15), On(&F::B_FinalizadoClick)},
-        {New(B_Periodo), "B_Periodo", "GB_Operadores", "Período", "", Line(15), On(&F::B_PeriodoClick)},
-        {New(TabClassificacao), "TabClassificacao", "PageControl1", "Classificação", "", {}, {}, Across()},
-        {Group(), "ColDisponiveis", "TabClassificacao", "", "", Line(), {}, Lines()},
-        {New(Label3), "Label3", "ColDisponiveis", "Campos disponíveis", "", Line()},
-        {New(ListFieldOrder, lista), "ListFieldOrder", "ColDisponiveis", "", "", Fill(10, 22), DblClick(&F::B_AdicionaClick)},
-        {Group(), "ColBotoes", "TabClassificacao", "", "", Line(), {}, Lines()},
-        {Spring(), "", "ColBotoes", "", "", Line()},
-        {New(B_Adiciona), "B_Adiciona", "ColBotoes", "&Adiciona >>", "", Line(12), On(&F::B_AdicionaClick)},
-        {New(B_Remove), "B_Remove", "ColBotoes", "<< &Remove", "", Line(12), On(&F::B_RemoveClick)},
-        {New(ckDesc), "ckDesc", "ColBotoes", "Decrescente", "", Line()},
-        {Spring(), "", "ColBotoes", "", "", Line()},
-        {Group(), "ColEscolhidos", "TabClassificacao", "", "", Line(), {}, Lines()},
-        {New(Label4), "Label4", "ColEscolhidos", "Classificar por", "", Line()},
-        {New(ListFieldOrderSelect, [](ui::TListBox& l) { l.SetTabStop(true); }), "ListFieldOrderSelect",
-         "ColEscolhidos", "", "", Fill(10, 22), DblClick(&F::B_RemoveClick)},
-    }}), Flush());
+    Build(*this,
+          Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()),
+                {
+                    {New(PageControl1), "PageControl1", "", "", "", Fill(16, 86)},
+                    {New(TabCriterio), "TabCriterio", "PageControl1", "Critério de Seleção", "", {}, {}, Across()},
+                    {Group(), "ColCampos", "TabCriterio", "", "", Line(), {}, Lines()},
+                    {New(Label1), "Label1", "ColCampos", "Campos disponíveis", "", Line()},
+                    {New(ListFieldWhere, lista), "ListFieldWhere", "ColCampos", "", "", Fill(10, 18)},
+                    {Group(), "ColCriterio", "TabCriterio", "", "", Line(), {}, Lines()},
+                    {New(Label2), "Label2", "ColCriterio", "Critério", "", Line()},
+                    {New(MemoWhere,
+                         [](ui::TMemo& m) {
+                             m.SetScrollBars(ui::TMemo::ScrollBars::Vertical);
+                             m.SetTabStop(true);
+                         }),
+                     "MemoWhere", "ColCriterio", "", "", Fill(6, 30)},
+                    {New(B_Limpar), "B_Limpar", "ColCriterio", "&Limpar", "", Line(), On(&F::B_LimparClick)},
+                    {New(B_Restaurar), "B_Restaurar", "ColCriterio", "&Restaurar", "", Beside(),
+                     On(&F::B_RestaurarClick)},
+                    {New(GB_Operadores), "GB_Operadores", "TabCriterio", "Operadores", "", Line(), {}, Lines()},
+                    {New(B_Igual), "B_Igual", "GB_Operadores", "=", "Igual", Line(4), On(&F::B_IgualClick)},
+                    {New(B_Diferente), "B_Diferente", "GB_Operadores", "<>", "Diferente", Beside(4),
+                     On(&F::B_DiferenteClick)},
+                    {New(B_Menor), "B_Menor", "GB_Operadores", "<", "Menor", Line(4), On(&F::B_MenorClick)},
+                    {New(B_Maior), "B_Maior", "GB_Operadores", ">", "Maior", Beside(4), On(&F::B_MaiorClick)},
+                    {New(B_MenorIgual), "B_MenorIgual", "GB_Operadores", "<=", "Menor ou Igual", Line(4),
+                     On(&F::B_MenorIgualClick)},
+                    {New(B_MaiorIgual), "B_MaiorIgual", "GB_Operadores", ">=", "Maior ou Igual", Beside(4),
+                     On(&F::B_MaiorIgualClick)},
+                    {New(B_E), "B_E", "GB_Operadores", "E", "", Line(4), On(&F::B_EClick)},
+                    {New(B_OU), "B_OU", "GB_Operadores", "OU", "", Beside(4), On(&F::B_OUClick)},
+                    {New(B_AbreParenteses), "B_AbreParenteses", "GB_Operadores", "(", "Abre Parênteses", Line(4),
+                     On(&F::B_AbreParentesesClick)},
+                    {New(B_FechaParenteses), "B_FechaParenteses", "GB_Operadores", ")", "Fecha Parênteses", Beside(4),
+                     On(&F::B_FechaParentesesClick)},
+                    {New(B_Iniciado), "B_Iniciado", "GB_Operadores", "Iniciado por", "", Line(15),
+                     On(&F::B_IniciadoClick)},
+                    {New(B_Contendo), "B_Contendo", "GB_Operadores", "Contendo", "", Line(15), On(&F::B_ContendoClick)},
+                    {New(B_Finalizado), "B_Finalizado", "GB_Operadores", "Finalizado por", "", Line(15),
+                     On(&F::B_FinalizadoClick)},
+                    {New(B_Periodo), "B_Periodo", "GB_Operadores", "Período", "", Line(15), On(&F::B_PeriodoClick)},
+                    {New(TabClassificacao), "TabClassificacao", "PageControl1", "Classificação", "", {}, {}, Across()},
+                    {Group(), "ColDisponiveis", "TabClassificacao", "", "", Line(), {}, Lines()},
+                    {New(Label3), "Label3", "ColDisponiveis", "Campos disponíveis", "", Line()},
+                    {New(ListFieldOrder, lista), "ListFieldOrder", "ColDisponiveis", "", "", Fill(10, 22),
+                     DblClick(&F::B_AdicionaClick)},
+                    {Group(), "ColBotoes", "TabClassificacao", "", "", Line(), {}, Lines()},
+                    {Spring(), "", "ColBotoes", "", "", Line()},
+                    {New(B_Adiciona), "B_Adiciona", "ColBotoes", "&Adiciona >>", "", Line(12), On(&F::B_AdicionaClick)},
+                    {New(B_Remove), "B_Remove", "ColBotoes", "<< &Remove", "", Line(12), On(&F::B_RemoveClick)},
+                    {New(ckDesc), "ckDesc", "ColBotoes", "Decrescente", "", Line()},
+                    {Spring(), "", "ColBotoes", "", "", Line()},
+                    {Group(), "ColEscolhidos", "TabClassificacao", "", "", Line(), {}, Lines()},
+                    {New(Label4), "Label4", "ColEscolhidos", "Classificar por", "", Line()},
+                    {New(ListFieldOrderSelect, [](ui::TListBox& l) { l.SetTabStop(true); }), "ListFieldOrderSelect",
+                     "ColEscolhidos", "", "", Fill(10, 22), DblClick(&F::B_RemoveClick)},
+                }}),
+          Flush());
     PageControl1->SetActivePageIndex(0);
 }
 
@@ -388,9 +401,8 @@ void TF_FiltroGlobal::Confirma()
 
     // The dry run: one query, on a session that refuses every write, returning no rows.
     try {
-        db::Connection* compartilhada = MTable != nullptr && MTable->GetDatabase() != nullptr
-                                            ? MTable->GetDatabase()->connection()
-                                            : nullptr;
+        db::Connection* compartilhada =
+            MTable != nullptr && MTable->GetDatabase() != nullptr ? MTable->GetDatabase()->connection() : nullptr;
         if (compartilhada == nullptr)
             throw db::DatabaseError(3114, "not connected to the database");
         db::Connection leitura = compartilhada->openReadOnly();
@@ -402,10 +414,10 @@ void TF_FiltroGlobal::Confirma()
                                         [&](const ParametroFiltro& v) { return sys::upperCase(v.Nome) == nome; });
             ensaio.bind(nome, p != ParametersValues.end() ? p->Valor : db::Value());
         }
-        while (ensaio.step()) {
-        }
+        while (ensaio.step()) { }
     } catch (const std::exception& e) {
-        ui::MessageDlg(std::string("Erro no filtro!\nVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\n") + e.what(),
+        ui::MessageDlg(std::string("Erro no filtro!\nVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\n") +
+                           e.what(),
                        ui::MsgDlgType::Error, ui::mbOK);
         sys::Abort();
     }

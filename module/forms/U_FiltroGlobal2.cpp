@@ -84,9 +84,8 @@ const db::Field* campoDaTabela(const db::DataSet& tabela, const std::string& nom
 
 const std::vector<std::string>& OperadoresFiltro()
 {
-    static const std::vector<std::string> ops = {"CONTENDO", "DENTRO", "DIFERENTE",   "ENTRE",       "FINALIZADO",
-                                                 "IGUAL",    "INICIADO", "MAIOR",     "MAIOR IGUAL", "MENOR",
-                                                 "MENOR IGUAL", "NULO"};
+    static const std::vector<std::string> ops = {"CONTENDO", "DENTRO", "DIFERENTE",   "ENTRE", "FINALIZADO",  "IGUAL",
+                                                 "INICIADO", "MAIOR",  "MAIOR IGUAL", "MENOR", "MENOR IGUAL", "NULO"};
     return ops;
 }
 
@@ -162,12 +161,12 @@ FiltroMontado MontaFiltro(const std::vector<Criterio>& criterios, const db::Data
             parte = "(" + lista + ")";
         } else {
             sqlOp = op == "CONTENDO" || op == "INICIADO" || op == "FINALIZADO" ? "LIKE"
-                    : op == "DIFERENTE"                                       ? "<>"
-                    : op == "IGUAL"                                           ? "="
-                    : op == "MAIOR"                                           ? ">"
-                    : op == "MAIOR IGUAL"                                     ? ">="
-                    : op == "MENOR"                                           ? "<"
-                                                                              : "<=";
+                : op == "DIFERENTE"                                            ? "<>"
+                : op == "IGUAL"                                                ? "="
+                : op == "MAIOR"                                                ? ">"
+                : op == "MAIOR IGUAL"                                          ? ">="
+                : op == "MENOR"                                                ? "<"
+                                                                               : "<=";
             parte = valor(*campo, c.valor1, op);
         }
         if (r.linhas.empty()) {
@@ -182,7 +181,9 @@ FiltroMontado MontaFiltro(const std::vector<Criterio>& criterios, const db::Data
     return r;
 }
 
-TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_Criterio(&Q_Criterio)
+TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner)
+    : ui::TForm(owner)
+    , DS_Criterio(&Q_Criterio)
 {
     SetName("F_FiltroGlobal2");
     SetCaption("Filtro");
@@ -277,9 +278,9 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::TForm(owner), DS_
         lay::Row({lay::Gap(conector), lay::Item(Label_Campo, campo), lay::Item(Label_Operador, operador),
                   lay::Item(Label_Valor, 2 * valor), lay::Spring()}),
     }));
-    DBCtrlGrid1->SetLayout(lay::Row({lay::Item(DBCB_Conector, conector), lay::Item(DBCB_Campo, campo),
-                                     lay::Item(DBCB_Operador, operador), lay::Item(DBE_Valor1, valor),
-                                     lay::Item(DBE_Valor2, valor), lay::Spring()}));
+    DBCtrlGrid1->SetLayout(
+        lay::Row({lay::Item(DBCB_Conector, conector), lay::Item(DBCB_Campo, campo), lay::Item(DBCB_Operador, operador),
+                  lay::Item(DBE_Valor1, valor), lay::Item(DBE_Valor2, valor), lay::Spring()}));
     SetLayout(lay::Flush(lay::Column({ToolBar1, Panel_Cabecalho, lay::Fill(DBCtrlGrid1, DBCtrlGrid1->RowCount())})));
 }
 
@@ -370,7 +371,7 @@ void TF_FiltroGlobal2::Filtro(db::Query& MTable)
     struct Limpa {
         std::vector<db::Variant>& v;
         ~Limpa() { v.clear(); }
-    } limpa{ParametersValues};
+    } limpa {ParametersValues};
 
     DBCB_Campo->SetItems(MTable.FieldNames());
     CampoDefault = MTable.FieldCount() > 0 ? MTable.Fields(0).FieldName() : std::string();

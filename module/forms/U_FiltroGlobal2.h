@@ -29,7 +29,10 @@ const std::vector<std::string>& OperadoresFiltro();
 
 // A value typed for a date column that does not read as day/month/year.
 struct DataInvalida : std::runtime_error {
-    DataInvalida() : std::runtime_error("Data Inválida!\nFormato válido : DD/MM/AAAA") {}
+    DataInvalida()
+        : std::runtime_error("Data Inválida!\nFormato válido : DD/MM/AAAA")
+    {
+    }
 };
 
 // The WHERE part built from criteria: the marker and condition lines, and the values bound to
@@ -88,8 +91,7 @@ private:
     void Valor2Clique();
     void OperadorMudou();
     std::vector<Criterio> Criterios();
-    void DefineParametros(platform::db::Query& q, const platform::db::Params& originais,
-                          const FiltroMontado& filtro);
+    void DefineParametros(platform::db::Query& q, const platform::db::Params& originais, const FiltroMontado& filtro);
 };
 
 } // namespace zepta::forms

@@ -17,15 +17,20 @@ namespace {
 rpt::Alignment Alinhamento(ui::Alignment a)
 {
     switch (a) {
-    case ui::Alignment::RightJustify: return rpt::Alignment::Right;
-    case ui::Alignment::Center: return rpt::Alignment::Center;
-    default: return rpt::Alignment::Left;
+    case ui::Alignment::RightJustify:
+        return rpt::Alignment::Right;
+    case ui::Alignment::Center:
+        return rpt::Alignment::Center;
+    default:
+        return rpt::Alignment::Left;
     }
 }
 
 } // namespace
 
-TF_Listagem::TF_Listagem(ui::Component* owner) : TF_Relatorio_Default(owner), DetailBand1(QuickRep1.detail())
+TF_Listagem::TF_Listagem(ui::Component* owner)
+    : TF_Relatorio_Default(owner)
+    , DetailBand1(QuickRep1.detail())
 {
     SetName(NomeLivre(owner, "F_Listagem"));
     QRBand2.height = Unidades(kTopoCabecalhoColunas + kAlturaCabecalhoColunas);
@@ -62,8 +67,16 @@ void TF_Listagem::CriaRelatorio(ui::TDBGrid* Grid)
 
 void TF_Listagem::AdicionaColunaListagem(ui::TColumn& Coluna)
 {
-    PaginaListagem p{&QuickRep1, &QRBand2, kTopoCabecalhoColunas, kAlturaCabecalhoColunas, &DetailBand1, 14,
-                     &linhas_->DataSet(), &colunas_, [this] { ParaPaisagem(); }, 9.0};
+    PaginaListagem p {&QuickRep1,
+                      &QRBand2,
+                      kTopoCabecalhoColunas,
+                      kAlturaCabecalhoColunas,
+                      &DetailBand1,
+                      14,
+                      &linhas_->DataSet(),
+                      &colunas_,
+                      [this] { ParaPaisagem(); },
+                      9.0};
     zepta::forms::AdicionaColunaListagem(p, Coluna.Title.Caption, Coluna.Width, Coluna.FieldName, Coluna.Field(),
                                          Alinhamento(Coluna.Title.Alignment), Alinhamento(Coluna.Alignment));
 }
@@ -84,9 +97,6 @@ void TF_Listagem::AntesDeImprimir()
         parada_.emplace(linhas_->DataSet());
 }
 
-void TF_Listagem::DepoisDeImprimir()
-{
-    parada_.reset();
-}
+void TF_Listagem::DepoisDeImprimir() { parada_.reset(); }
 
 } // namespace zepta::forms

@@ -45,7 +45,8 @@ bool Direita(const db::Field* f, bool naView)
 } // namespace
 
 TF_Listagem5::TF_Listagem5(ui::Component* owner)
-    : TF_Relatorio_Default5(owner), DetailBand1(QuickRep1.detail())
+    : TF_Relatorio_Default5(owner)
+    , DetailBand1(QuickRep1.detail())
 {
     SetName(NomeLivre(owner, "F_Listagem5"));
     QRBand2.height = Unidades(kTopoCabecalhoColunas + kAlturaCabecalhoColunas);
@@ -68,7 +69,7 @@ void TF_Listagem5::Vincula(db::DataSet* ds)
     if (!ds) {
         linhas_.reset();
         QuickRep1.source = nullptr;
-        DetailBand1.visible = false;  // headers and footers only
+        DetailBand1.visible = false; // headers and footers only
         return;
     }
     linhas_ = std::make_unique<TLinhasDataSet>(*ds);
@@ -121,14 +122,22 @@ void TF_Listagem5::AdicionaColunaCxGrid(ui::TcxGridDBColumn* Coluna)
 
 void TF_Listagem5::AdicionaColunaCxGridBanda(ui::TcxGridDBBandedColumn* Coluna)
 {
-    AdicionaColunaCxGrid(Coluna);  // the same rules as a table view's column
+    AdicionaColunaCxGrid(Coluna); // the same rules as a table view's column
 }
 
 void TF_Listagem5::AdicionaColuna(const std::string& titulo, int largura, const std::string& campo, db::Field* field,
                                   bool direita)
 {
-    PaginaListagem p{&QuickRep1, &QRBand2, kTopoCabecalhoColunas, kAlturaCabecalhoColunas, &DetailBand1, 17,
-                     &linhas_->DataSet(), &colunas_, [this] { ParaPaisagem(); }, std::nullopt};
+    PaginaListagem p {&QuickRep1,
+                      &QRBand2,
+                      kTopoCabecalhoColunas,
+                      kAlturaCabecalhoColunas,
+                      &DetailBand1,
+                      17,
+                      &linhas_->DataSet(),
+                      &colunas_,
+                      [this] { ParaPaisagem(); },
+                      std::nullopt};
     const rpt::Alignment a = direita ? rpt::Alignment::Right : rpt::Alignment::Left;
     AdicionaColunaListagem(p, titulo, largura, campo, field, a, a);
 }
@@ -150,10 +159,6 @@ void TF_Listagem5::AntesDeImprimir()
         parada_.emplace(linhas_->DataSet());
 }
 
-void TF_Listagem5::DepoisDeImprimir()
-{
-    parada_.reset();
-}
+void TF_Listagem5::DepoisDeImprimir() { parada_.reset(); }
 
 } // namespace zepta::forms
-

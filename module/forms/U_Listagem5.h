@@ -45,7 +45,7 @@ public:
     // The column-header band lies under the page header's own elements, in the same band.
     static constexpr double kTopoCabecalhoColunas = 66, kAlturaCabecalhoColunas = 20;
     platform::report::Band& DetailBand1;
-    platform::report::Line* LinhaRodape;     // the footer band's top edge
+    platform::report::Line* LinhaRodape; // the footer band's top edge
 
     const std::vector<ColunaListagem>& Colunas() const { return colunas_; }
 

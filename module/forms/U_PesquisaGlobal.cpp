@@ -64,7 +64,9 @@ std::string OrdenaTextoPesquisa(const std::string& original, const std::string& 
     return r;
 }
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::TForm(owner), DataSource1(&Query)
+TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner)
+    : ui::TForm(owner)
+    , DataSource1(&Query)
 {
     SetName("F_PesquisaGlobal");
     SetCaption("Pesquisa ");
@@ -76,36 +78,39 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::TForm(owner), D
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", ui::MakeShortCut(ui::VK_F3, 0),
                                      [this](ui::Component* s) { B_PesquisarClick(s); });
-    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0),
-                              [this](ui::Component*) { B_OK->Click(); });
+    OK1 =
+        PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component*) { B_OK->Click(); });
     Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0),
                                    [this](ui::Component*) { B_Cancela->Click(); });
 
     PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
-    Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_RETURN, 0),
-                                     [this](ui::Component* s) {
-                                         B_PesquisarClick(s);
-                                         if (Showing() && DBGrid1->CanFocus())
-                                             DBGrid1->SetFocus();
-                                     });
+    Localizar1 =
+        PopupMenu2->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component* s) {
+            B_PesquisarClick(s);
+            if (Showing() && DBGrid1->CanFocus())
+                DBGrid1->SetFocus();
+        });
 
     using namespace ui::table;
     using F = TF_PesquisaGlobal;
-    Build(*this, Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()), {
-        {New(Panel1, [this](ui::TPanel& p) { p.SetPopupMenu(PopupMenu2); }), "Panel1", "", "", "", Line()},
-        {New(Word_Search, [](ui::TEdit& e) { e.SetTabStop(true); }), "Word_Search", "Panel1", "", "",
-         Line(20).Stretched()},
-        {New(B_Pesquisar), "B_Pesquisar", "Panel1", "&Pesquisar", "", Beside(), On(&F::B_PesquisarClick)},
-        {New(Label1), "Label1", "Panel1", "Modo de Pesquisa:", "", Line()},
-        {New(RB_Conteudo, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RB_Conteudo", "Panel1", "Conteúdo",
-         "Considera o conteúdo do campo para executar a pesquisa", Beside()},
-        {New(RB_Iniciado), "RB_Iniciado", "Panel1", "Iniciado por",
-         "Considera o início do campo para executar a pesquisa", Beside()},
-        {New(RB_Finalizado), "RB_Finalizado", "Panel1", "Finalizado por",
-         "Considera o final do campo para executar a pesquisa", Beside()},
-        {Spring(), "", "Panel1", "", "", Beside()},
-        {New(DBGrid1), "DBGrid1", "", "", "", Fill()},
-    }}), Flush());
+    Build(*this,
+          Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()),
+                {
+                    {New(Panel1, [this](ui::TPanel& p) { p.SetPopupMenu(PopupMenu2); }), "Panel1", "", "", "", Line()},
+                    {New(Word_Search, [](ui::TEdit& e) { e.SetTabStop(true); }), "Word_Search", "Panel1", "", "",
+                     Line(20).Stretched()},
+                    {New(B_Pesquisar), "B_Pesquisar", "Panel1", "&Pesquisar", "", Beside(), On(&F::B_PesquisarClick)},
+                    {New(Label1), "Label1", "Panel1", "Modo de Pesquisa:", "", Line()},
+                    {New(RB_Conteudo, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RB_Conteudo", "Panel1",
+                     "Conteúdo", "Considera o conteúdo do campo para executar a pesquisa", Beside()},
+                    {New(RB_Iniciado), "RB_Iniciado", "Panel1", "Iniciado por",
+                     "Considera o início do campo para executar a pesquisa", Beside()},
+                    {New(RB_Finalizado), "RB_Finalizado", "Panel1", "Finalizado por",
+                     "Considera o final do campo para executar a pesquisa", Beside()},
+                    {Spring(), "", "Panel1", "", "", Beside()},
+                    {New(DBGrid1), "DBGrid1", "", "", "", Fill()},
+                }}),
+          Flush());
     ConfiguraListaPesquisa(*DBGrid1, DataSource1, PopupMenu1);
     DBGrid1->OnDblClick = [this](ui::Component*) { B_OK->Click(); };
     DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { Ordena(c.FieldName); };
@@ -123,7 +128,7 @@ db::Variant TF_PesquisaGlobal::Open()
     struct Fecha {
         db::Query& q;
         ~Fecha() { q.Close(); }
-    } fecha{Query};
+    } fecha {Query};
     if (ShowModal() != ui::mrOk || !Query.Active() || Query.IsEmpty())
         return db::Variant();
     Results.clear();
@@ -144,9 +149,9 @@ db::Variant TF_PesquisaGlobal::GetResults(int index) const
 
 void TF_PesquisaGlobal::DefineParametro()
 {
-    const PosicaoLike posicao = RB_Iniciado->Checked()     ? PosicaoLike::Iniciado
-                                : RB_Finalizado->Checked() ? PosicaoLike::Finalizado
-                                                           : PosicaoLike::Contendo;
+    const PosicaoLike posicao = RB_Iniciado->Checked() ? PosicaoLike::Iniciado
+        : RB_Finalizado->Checked()                     ? PosicaoLike::Finalizado
+                                                       : PosicaoLike::Contendo;
     Query.ParamByName("WordSearch").SetAsString(PadraoLike(sys::trim(sys::upperCase(Word_Search->Text())), posicao));
 }
 

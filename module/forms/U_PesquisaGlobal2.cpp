@@ -12,7 +12,9 @@ namespace db = platform::db;
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner) : ui::TForm(owner), DataSource1(&Query)
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner)
+    : ui::TForm(owner)
+    , DataSource1(&Query)
 {
     SetName("F_PesquisaGlobal2");
     SetCaption("Pesquisa ");
@@ -25,35 +27,38 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner) : ui::TForm(owner),
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", ui::MakeShortCut(ui::VK_F3, 0),
                                      [this](ui::Component* s) { B_PesquisarClick(s); });
-    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0),
-                              [this](ui::Component*) { B_OK->Click(); });
+    OK1 =
+        PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component*) { B_OK->Click(); });
     Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0),
                                    [this](ui::Component*) { B_Cancela->Click(); });
     SetPopupMenu(PopupMenu1);
 
     PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
-    Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_RETURN, 0),
-                                     [this](ui::Component* s) {
-                                         B_PesquisarClick(s);
-                                         if (Showing() && DBGrid1->CanFocus())
-                                             DBGrid1->SetFocus();
-                                     });
+    Localizar1 =
+        PopupMenu2->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component* s) {
+            B_PesquisarClick(s);
+            if (Showing() && DBGrid1->CanFocus())
+                DBGrid1->SetFocus();
+        });
 
     using namespace ui::table;
     using F = TF_PesquisaGlobal2;
-    Build(*this, Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()), {
-        {New(Panel1, [this](ui::TPanel& p) { p.SetPopupMenu(PopupMenu2); }), "Panel1", "", "", "", Line()},
-        {New(B_Pesquisar), "B_Pesquisar", "Panel1", "&Pesquisar", "", Beside(), On(&F::B_PesquisarClick)},
-        {New(ComboBox1, ListaDaBarra), "ComboBox1", "Panel1", "", "", Beside(20)},
-        {New(ComboBox2, ListaDaBarra), "ComboBox2", "Panel1", "", "", Beside(14)},
-        {New(Word_Search, [](ui::TEdit& e) { e.SetTabStop(true); }), "Word_Search", "Panel1", "", "",
-         Beside(12).Stretched()},
-        {New(RB_Minusculas), "RB_Minusculas", "Panel1", "Mi&núsculas", "", Beside()},
-        {New(RB_Maiusculas, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RB_Maiusculas", "Panel1", "&Maiúsculas",
-         "", Beside()},
-        {New(RB_Identico), "RB_Identico", "Panel1", "&Idêntico", "", Beside()},
-        {New(DBGrid1), "DBGrid1", "", "", "", Fill()},
-    }}), Flush());
+    Build(*this,
+          Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()),
+                {
+                    {New(Panel1, [this](ui::TPanel& p) { p.SetPopupMenu(PopupMenu2); }), "Panel1", "", "", "", Line()},
+                    {New(B_Pesquisar), "B_Pesquisar", "Panel1", "&Pesquisar", "", Beside(), On(&F::B_PesquisarClick)},
+                    {New(ComboBox1, ListaDaBarra), "ComboBox1", "Panel1", "", "", Beside(20)},
+                    {New(ComboBox2, ListaDaBarra), "ComboBox2", "Panel1", "", "", Beside(14)},
+                    {New(Word_Search, [](ui::TEdit& e) { e.SetTabStop(true); }), "Word_Search", "Panel1", "", "",
+                     Beside(12).Stretched()},
+                    {New(RB_Minusculas), "RB_Minusculas", "Panel1", "Mi&núsculas", "", Beside()},
+                    {New(RB_Maiusculas, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RB_Maiusculas", "Panel1",
+                     "&Maiúsculas", "", Beside()},
+                    {New(RB_Identico), "RB_Identico", "Panel1", "&Idêntico", "", Beside()},
+                    {New(DBGrid1), "DBGrid1", "", "", "", Fill()},
+                }}),
+          Flush());
     ComboBox2->SetItems({"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"});
     Word_Search->OnKeyPress = [this](ui::Component* s, char32_t& k) {
         if (k == 13) {
@@ -81,13 +86,13 @@ TF_PesquisaGlobal2::~TF_PesquisaGlobal2()
 
 ModoCaixa TF_PesquisaGlobal2::Modo() const { return ModoDaBarra(*RB_Minusculas, *RB_Identico); }
 
-db::Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField,
-                                     int DefaultOperator, pgStyle Style)
+db::Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                     pgStyle Style)
 {
     struct Fecha {
         db::Query& q;
         ~Fecha() { q.Close(); }
-    } fecha{Query};
+    } fecha {Query};
 
     Query.Close();
     Query.SQL().SetLines({"SELECT * FROM (", SQL, ")", kMarcaWhere, kMarcaOrderBy});

@@ -43,9 +43,10 @@ CondicaoPesquisa MontaCondicao(const std::string& campo, const std::string& oper
     std::string predicado;
     if (operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado") {
         predicado = "LIKE " + param;
-        valor = PadraoLike(valor, operador == "Contendo"   ? PosicaoLike::Contendo
-                                  : operador == "Iniciado" ? PosicaoLike::Iniciado
-                                                           : PosicaoLike::Finalizado);
+        valor = PadraoLike(valor,
+                           operador == "Contendo"       ? PosicaoLike::Contendo
+                               : operador == "Iniciado" ? PosicaoLike::Iniciado
+                                                        : PosicaoLike::Finalizado);
     } else if (operador == "=" || operador == "<" || operador == "<=" || operador == ">" || operador == ">=" ||
                operador == "<>") {
         predicado = operador + " " + param;
@@ -88,7 +89,7 @@ void ConfiguraListaPesquisa(ui::TDBGrid& lista, db::DataSource& fonte, ui::TPopu
     lista.SetDataSource(&fonte);
     lista.SetReadOnly(true);
     lista.Options = ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines | ui::dgTabs |
-                    ui::dgTitleClick | ui::dgTitleHotTrack;
+        ui::dgTitleClick | ui::dgTitleHotTrack;
     lista.SetPopupMenu(menu);
 }
 
@@ -100,7 +101,9 @@ void ListaDaBarra(ui::TComboBox& lista)
 
 // ---- TF_PesquisaGlobal5 ------------------------------------------------------------------------
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::TForm(owner), DataSource1(&Query)
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner)
+    : ui::TForm(owner)
+    , DataSource1(&Query)
 {
     SetName("F_PesquisaGlobal5");
     SetCaption("Pesquisa ");
@@ -112,36 +115,43 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::TForm(owner),
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_F3, 0),
                                      [this](ui::Component* s) { B_LocalizarClick(s); });
-    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component*) {
-        B_OK->Click();
-    });
+    OK1 =
+        PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component*) { B_OK->Click(); });
     Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0),
                                    [this](ui::Component*) { B_Cancela->Click(); });
     SetPopupMenu(PopupMenu1);
 
     PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
-    Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", ui::MakeShortCut(ui::VK_RETURN, 0),
-                                     [this](ui::Component* s) {
-                                         B_LocalizarClick(s);
-                                         if (Showing() && DBGrid1->CanFocus())
-                                             DBGrid1->SetFocus();
-                                     });
+    Localizar2 =
+        PopupMenu2->AddItem("Localizar2", "Localizar", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component* s) {
+            B_LocalizarClick(s);
+            if (Showing() && DBGrid1->CanFocus())
+                DBGrid1->SetFocus();
+        });
 
     using namespace ui::table;
     using F = TF_PesquisaGlobal5;
-    Build(*this, Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()), {
-        {New(B_Localizar, [](ui::TSpeedButton& b) { b.SetEnabled(false); }), "B_Localizar", "ToolBar1", "&Localizar",
-         "Localiza um registro", {}, On(&F::B_LocalizarClick)},
-        {New(Panel1), "Panel1", "", "", "", Line()},
-        {New(ComboBox1, ListaDaBarra), "ComboBox1", "Panel1", "", "", Beside(20)},
-        {New(ComboBox2, ListaDaBarra), "ComboBox2", "Panel1", "", "", Beside(14)},
-        {New(Word_Search), "Word_Search", "Panel1", "", "", Beside(12).Stretched()},
-        {New(RB_Maiusculas, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RB_Maiusculas", "Panel1", "&Maiúsculas",
-         "", Beside()},
-        {New(RB_Minusculas), "RB_Minusculas", "Panel1", "Mi&núsculas", "", Beside()},
-        {New(RB_Identico), "RB_Identico", "Panel1", "&Idêntico", "", Beside()},
-        {New(DBGrid1), "DBGrid1", "", "", "", Fill()},
-    }}), Flush());
+    Build(*this,
+          Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()),
+                {
+                    {New(B_Localizar, [](ui::TSpeedButton& b) { b.SetEnabled(false); }),
+                     "B_Localizar",
+                     "ToolBar1",
+                     "&Localizar",
+                     "Localiza um registro",
+                     {},
+                     On(&F::B_LocalizarClick)},
+                    {New(Panel1), "Panel1", "", "", "", Line()},
+                    {New(ComboBox1, ListaDaBarra), "ComboBox1", "Panel1", "", "", Beside(20)},
+                    {New(ComboBox2, ListaDaBarra), "ComboBox2", "Panel1", "", "", Beside(14)},
+                    {New(Word_Search), "Word_Search", "Panel1", "", "", Beside(12).Stretched()},
+                    {New(RB_Maiusculas, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RB_Maiusculas", "Panel1",
+                     "&Maiúsculas", "", Beside()},
+                    {New(RB_Minusculas), "RB_Minusculas", "Panel1", "Mi&núsculas", "", Beside()},
+                    {New(RB_Identico), "RB_Identico", "Panel1", "&Idêntico", "", Beside()},
+                    {New(DBGrid1), "DBGrid1", "", "", "", Fill()},
+                }}),
+          Flush());
     ComboBox2->SetItems({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
     Word_Search->SetTabStop(true);
     Word_Search->SetPopupMenu(PopupMenu2);
@@ -187,16 +197,16 @@ void TF_PesquisaGlobal5::OcultaRowId()
             DBGrid1->Columns(i).SetVisible(false);
 }
 
-db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField,
-                                     int DefaultOperator, pgStyle Style, const std::string& OrderField)
+db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                     pgStyle Style, const std::string& OrderField)
 {
     struct Fecha {
         db::Query& q;
         ~Fecha() { q.Close(); }
-    } fecha{Query};
+    } fecha {Query};
 
     Query.Close();
-    std::vector<std::string> linhas{"SELECT * FROM (", SQL, ")", kMarcaWhere, kMarcaOrderBy};
+    std::vector<std::string> linhas {"SELECT * FROM (", SQL, ")", kMarcaWhere, kMarcaOrderBy};
     if (const std::string ordem = sys::trim(OrderField); !ordem.empty())
         linhas.push_back("ORDER BY " + NomeEntreAspas(ordem));
     Query.SQL().SetLines(std::move(linhas));

@@ -20,14 +20,15 @@ TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 namespace {
 
 // Highlight blue of a selected row.
-constexpr ui::Color kAzulSelecao = ui::Color(0x6A240A);  // RGB(10, 36, 106)
+constexpr ui::Color kAzulSelecao = ui::Color(0x6A240A); // RGB(10, 36, 106)
 
 enum ModoMarca { Marca = 1, Desmarca = 0, Inverte = 2 };
 
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner)
-    : ui::TForm(owner), DataSource1(&Query)
+    : ui::TForm(owner)
+    , DataSource1(&Query)
 {
     SetName("F_PesquisaGlobal5Report");
     SetCaption("Pesquisa ");
@@ -43,8 +44,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner)
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_F3, 0),
                                      [this](ui::Component* s) { B_LocalizarClick(s); });
-    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0),
-                              [this](ui::Component*) { B_OK->Click(); });
+    OK1 =
+        PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component*) { B_OK->Click(); });
     Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0),
                                    [this](ui::Component*) { B_Cancela->Click(); });
     SetPopupMenu(PopupMenu1);
@@ -55,35 +56,46 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner)
     using namespace ui::table;
     using F = TF_PesquisaGlobal5Report;
     const auto botao = [](ui::TSpeedButton& b) { b.SetFlat(true); };
-    Build(*this, Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()), {
-        {New(B_Localizar, [](ui::TSpeedButton& b) { b.SetEnabled(false); }), "B_Localizar", "ToolBar1", "&Localizar",
-         "Localiza um registro", {}, On(&F::B_LocalizarClick)},
-        {New(Panel1), "Panel1", "", "", "", Line()},
-        {New(ComboBox1, ListaDaBarra), "ComboBox1", "Panel1", "", "", Beside(18)},
-        {New(ComboBox2, ListaDaBarra), "ComboBox2", "Panel1", "", "", Beside(12)},
-        {New(Word_Search, [this](ui::TEdit& e) {
-             e.SetTabStop(true);
-             e.SetPopupMenu(PopupMenu2);
-         }), "Word_Search", "Panel1", "", "", Beside(10).Stretched(), When(&ui::TCustomEdit::OnChange, &F::Word_SearchChange)},
-        {New(RB_Maiusculas, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RB_Maiusculas", "Panel1", "&Maiúsculas",
-         "", Line()},
-        {New(RB_Minusculas), "RB_Minusculas", "Panel1", "Mi&núsculas", "", Beside()},
-        {New(RB_Identico), "RB_Identico", "Panel1", "&Idêntico", "", Beside()},
-        {Spring(), "", "Panel1", "", "", Beside()},
-        {New(pnlAtivo), "pnlAtivo", "Panel1", "", "", Beside(), {}, Lines()},
-        {New(ckAtivos, [](ui::TCheckBox& c) { c.SetChecked(true); }), "ckAtivos", "pnlAtivo", "Ativos", "", Line(),
-         On(&F::ckAtivosClick)},
-        {New(ckInativos), "ckInativos", "pnlAtivo", "Inativos", "", Beside(), On(&F::ckAtivosClick)},
-        {New(cxGrid1), "cxGrid1", "", "", "", Fill(10, 60)},
-        {New(pnlMultiplasSelecao), "pnlMultiplasSelecao", "", "", "", Line()},
-        {New(btnSelecionarTodos, botao), "btnSelecionarTodos", "pnlMultiplasSelecao", "Selecionar Todos",
-         "Selecionar Todos", Line(), On(&F::btnSelecionarTodosClick)},
-        {New(btnDesmarcarTodos, botao), "btnDesmarcarTodos", "pnlMultiplasSelecao", "Desmarcar Todos",
-         "Desmarcar Todos", Beside(), On(&F::btnDesmarcarTodosClick)},
-        {New(btnInverterSelecao, botao), "btnInverterSelecao", "pnlMultiplasSelecao", "Inverter Seleção",
-         "Inverter Seleção", Beside(), On(&F::btnInverterSelecaoClick)},
-        {Spring(), "", "pnlMultiplasSelecao", "", "", Beside()},
-    }}), Flush());
+    Build(*this,
+          Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()),
+                {
+                    {New(B_Localizar, [](ui::TSpeedButton& b) { b.SetEnabled(false); }),
+                     "B_Localizar",
+                     "ToolBar1",
+                     "&Localizar",
+                     "Localiza um registro",
+                     {},
+                     On(&F::B_LocalizarClick)},
+                    {New(Panel1), "Panel1", "", "", "", Line()},
+                    {New(ComboBox1, ListaDaBarra), "ComboBox1", "Panel1", "", "", Beside(18)},
+                    {New(ComboBox2, ListaDaBarra), "ComboBox2", "Panel1", "", "", Beside(12)},
+                    {New(Word_Search,
+                         [this](ui::TEdit& e) {
+                             e.SetTabStop(true);
+                             e.SetPopupMenu(PopupMenu2);
+                         }),
+                     "Word_Search", "Panel1", "", "", Beside(10).Stretched(),
+                     When(&ui::TCustomEdit::OnChange, &F::Word_SearchChange)},
+                    {New(RB_Maiusculas, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RB_Maiusculas", "Panel1",
+                     "&Maiúsculas", "", Line()},
+                    {New(RB_Minusculas), "RB_Minusculas", "Panel1", "Mi&núsculas", "", Beside()},
+                    {New(RB_Identico), "RB_Identico", "Panel1", "&Idêntico", "", Beside()},
+                    {Spring(), "", "Panel1", "", "", Beside()},
+                    {New(pnlAtivo), "pnlAtivo", "Panel1", "", "", Beside(), {}, Lines()},
+                    {New(ckAtivos, [](ui::TCheckBox& c) { c.SetChecked(true); }), "ckAtivos", "pnlAtivo", "Ativos", "",
+                     Line(), On(&F::ckAtivosClick)},
+                    {New(ckInativos), "ckInativos", "pnlAtivo", "Inativos", "", Beside(), On(&F::ckAtivosClick)},
+                    {New(cxGrid1), "cxGrid1", "", "", "", Fill(10, 60)},
+                    {New(pnlMultiplasSelecao), "pnlMultiplasSelecao", "", "", "", Line()},
+                    {New(btnSelecionarTodos, botao), "btnSelecionarTodos", "pnlMultiplasSelecao", "Selecionar Todos",
+                     "Selecionar Todos", Line(), On(&F::btnSelecionarTodosClick)},
+                    {New(btnDesmarcarTodos, botao), "btnDesmarcarTodos", "pnlMultiplasSelecao", "Desmarcar Todos",
+                     "Desmarcar Todos", Beside(), On(&F::btnDesmarcarTodosClick)},
+                    {New(btnInverterSelecao, botao), "btnInverterSelecao", "pnlMultiplasSelecao", "Inverter Seleção",
+                     "Inverter Seleção", Beside(), On(&F::btnInverterSelecaoClick)},
+                    {Spring(), "", "pnlMultiplasSelecao", "", "", Beside()},
+                }}),
+          Flush());
     ComboBox2->SetItems({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
     pnlAtivo->SetBevelOuter(ui::TPanel::Bevel::None);
     pnlMultiplasSelecao->SetBevelOuter(ui::TPanel::Bevel::None);
@@ -137,7 +149,7 @@ ModoCaixa TF_PesquisaGlobal5Report::Modo() const { return ModoDaBarra(*RB_Minusc
 void TF_PesquisaGlobal5Report::AbreComando(const std::string& linhaWhere)
 {
     Query.Close();
-    std::vector<std::string> linhas{"SELECT T.*  FROM (", parametrosPesquisa.Sql, ") T ", kMarcaWhere};
+    std::vector<std::string> linhas {"SELECT T.*  FROM (", parametrosPesquisa.Sql, ") T ", kMarcaWhere};
     if (!linhaWhere.empty())
         linhas.push_back(linhaWhere);
     linhas.emplace_back(kMarcaOrderBy);
@@ -151,10 +163,10 @@ std::optional<std::vector<std::string>> TF_PesquisaGlobal5Report::Open()
         TF_PesquisaGlobal5Report& f;
         ~Reinicia()
         {
-            f.parametrosPesquisa = TParametrosPesquisa{};
+            f.parametrosPesquisa = TParametrosPesquisa {};
             f.Query.Close();
         }
-    } reinicia{*this};
+    } reinicia {*this};
 
     Prepara();
     if (ShowModal() != ui::mrOk)
@@ -189,7 +201,7 @@ void TF_PesquisaGlobal5Report::Prepara()
     std::vector<std::string> campos;
     for (int i = 0; i < Query.FieldCount(); ++i) {
         const std::string nome = Query.Fields(i).FieldName();
-        const int coluna = i + desloca;  // grid column: 0 the tick, 1 to 9 the data
+        const int coluna = i + desloca; // grid column: 0 the tick, 1 to 9 the data
         if (coluna == 0)
             grdColunSelecionado->SetFieldName(nome);
         else if (coluna <= int(grdColunas.size()))
@@ -277,8 +289,8 @@ void TF_PesquisaGlobal5Report::Pesquisa(bool confirmaUmaLinha)
     std::string valor;
     const int campo = ComboBox1->ItemIndex(), op = ComboBox2->ItemIndex();
     if (campo >= 0 && op >= 0) {
-        const CondicaoPesquisa c = MontaCondicao(ComboBox1->Items()[campo], ComboBox2->Items()[op], Modo(),
-                                                 Word_Search->Text());
+        const CondicaoPesquisa c =
+            MontaCondicao(ComboBox1->Items()[campo], ComboBox2->Items()[op], Modo(), Word_Search->Text());
         linha = c.linha;
         valor = c.valor;
     }

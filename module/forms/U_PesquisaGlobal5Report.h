@@ -18,11 +18,11 @@ namespace zepta::forms {
 // The parameters of one call; reset to these values around every call.
 struct TParametrosPesquisa {
     std::string Sql;
-    int ResultField = 1;       // the returned column (see Open)
-    int DefaultField = 2;      // 1-based in the field list
-    int DefaultOperator = 3;   // 1-based in the operator list ("Iniciado" first)
-    std::string nomeCampoAtivo;  // the active-flag column (1 active, 0 inactive); empty: none
-    pgStyle Style = pgWordSearch;  // the search bar is always shown
+    int ResultField = 1; // the returned column (see Open)
+    int DefaultField = 2; // 1-based in the field list
+    int DefaultOperator = 3; // 1-based in the operator list ("Iniciado" first)
+    std::string nomeCampoAtivo; // the active-flag column (1 active, 0 inactive); empty: none
+    pgStyle Style = pgWordSearch; // the search bar is always shown
     bool utilizaMultiplasSelecao = false;
 };
 
@@ -68,7 +68,7 @@ public:
     platform::ui::TcxGrid* cxGrid1;
     platform::ui::TcxGridDBTableView* cxGrid1DBTableView1;
     platform::ui::TcxGridDBColumn* grdColunSelecionado;
-    std::array<platform::ui::TcxGridDBColumn*, 9> grdColunas{};
+    std::array<platform::ui::TcxGridDBColumn*, 9> grdColunas {};
     platform::ui::TcxGridDBColumn* grdAtivo;
     platform::ui::TPanel* pnlMultiplasSelecao;
     platform::ui::TSpeedButton* btnSelecionarTodos;

@@ -60,7 +60,7 @@ std::vector<unsigned char> Bitmap(const rpt::PageImage& page)
     PutLE(out, 54, 4);
     PutLE(out, 40, 4);
     PutLE(out, std::uint32_t(w), 4);
-    PutLE(out, std::uint32_t(h), 4);  // bottom-up rows
+    PutLE(out, std::uint32_t(h), 4); // bottom-up rows
     PutLE(out, 1, 2);
     PutLE(out, 32, 2);
     PutLE(out, 0, 4);
@@ -88,7 +88,8 @@ std::vector<unsigned char> Bitmap(const rpt::PageImage& page)
 
 } // namespace
 
-TF_Preview::TF_Preview(ui::Component* owner) : ui::TForm(owner)
+TF_Preview::TF_Preview(ui::Component* owner)
+    : ui::TForm(owner)
 {
     SetName(NomeLivre(owner, "F_Preview"));
     SetCaption("Visualização");
@@ -106,38 +107,46 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::TForm(owner)
             MostraPagina();
         });
     };
-    Build(*this, {
-        {New(ToolBar1), "ToolBar1", "", "", "", Line(), {}, Bar()},
-        {New(B_Sair), "B_Sair", "ToolBar1", "&Sair", "Fechar a janela", {}, On(&F::B_SairClick)},
-        {New(B_Imprime), "B_Imprime", "ToolBar1", "&Imprime", "Imprimir o relatório", {}, On(&F::B_ImprimeClick)},
-        {New(GB_Paginacao), "GB_Paginacao", "ToolBar1", "Paginação"},
-        {New(B_Primeira), "B_Primeira", "GB_Paginacao", "|◀", "Primeira página", Beside(),
-         pagina(&rpt::Viewer::firstPage)},
-        {New(B_Anterior), "B_Anterior", "GB_Paginacao", "◀", "Página anterior", Beside(),
-         pagina(&rpt::Viewer::priorPage)},
-        {New(NumEdit1, [](TNumEdit& e) {
-             e.SetDecimals(0);
-             e.SetShowSeparator(true);
-             e.SetAlignment(ui::Alignment::Center);
-             e.SetValue(1);
-             e.SetTabOrder(0);
-         }), "NumEdit1", "GB_Paginacao", "", "Ir para a página ...", Beside(8)},
-        {New(B_Proxima), "B_Proxima", "GB_Paginacao", "▶", "Próxima página", Beside(), pagina(&rpt::Viewer::nextPage)},
-        {New(B_Ultima), "B_Ultima", "GB_Paginacao", "▶|", "Última página", Beside(), pagina(&rpt::Viewer::lastPage)},
-        {New(GB_Zoom), "GB_Zoom", "ToolBar1", "Zoom"},
-        {New(CB_Zoom, [](ui::TComboBox& c) {
-             c.SetStyle(ui::TComboBox::Style::DropDownList);
-             c.SetTabOrder(1);
-             std::vector<std::string> items;
-             for (const ZoomItem& z : kZoomItems)
-                 items.push_back(z.caption);
-             c.SetItems(items);
-         }), "CB_Zoom", "GB_Zoom", "", "Zoom", Beside(22)},
-        {New(L_Status), "L_Status", "", "...", "", {}},
-        {New(ImagemPagina, [](ui::TScrollImage& i) { i.SetBounds(0, 44, 800, 536); }), "ImagemPagina", "", "", "",
-         Fill()},
-        {Existing(), "L_Status", "", "", "", Line()},
-    }, Flush());
+    Build(*this,
+          {
+              {New(ToolBar1), "ToolBar1", "", "", "", Line(), {}, Bar()},
+              {New(B_Sair), "B_Sair", "ToolBar1", "&Sair", "Fechar a janela", {}, On(&F::B_SairClick)},
+              {New(B_Imprime), "B_Imprime", "ToolBar1", "&Imprime", "Imprimir o relatório", {}, On(&F::B_ImprimeClick)},
+              {New(GB_Paginacao), "GB_Paginacao", "ToolBar1", "Paginação"},
+              {New(B_Primeira), "B_Primeira", "GB_Paginacao", "|◀", "Primeira página", Beside(),
+               pagina(&rpt::Viewer::firstPage)},
+              {New(B_Anterior), "B_Anterior", "GB_Paginacao", "◀", "Página anterior", Beside(),
+               pagina(&rpt::Viewer::priorPage)},
+              {New(NumEdit1,
+                   [](TNumEdit& e) {
+                       e.SetDecimals(0);
+                       e.SetShowSeparator(true);
+                       e.SetAlignment(ui::Alignment::Center);
+                       e.SetValue(1);
+                       e.SetTabOrder(0);
+                   }),
+               "NumEdit1", "GB_Paginacao", "", "Ir para a página ...", Beside(8)},
+              {New(B_Proxima), "B_Proxima", "GB_Paginacao", "▶", "Próxima página", Beside(),
+               pagina(&rpt::Viewer::nextPage)},
+              {New(B_Ultima), "B_Ultima", "GB_Paginacao", "▶|", "Última página", Beside(),
+               pagina(&rpt::Viewer::lastPage)},
+              {New(GB_Zoom), "GB_Zoom", "ToolBar1", "Zoom"},
+              {New(CB_Zoom,
+                   [](ui::TComboBox& c) {
+                       c.SetStyle(ui::TComboBox::Style::DropDownList);
+                       c.SetTabOrder(1);
+                       std::vector<std::string> items;
+                       for (const ZoomItem& z : kZoomItems)
+                           items.push_back(z.caption);
+                       c.SetItems(items);
+                   }),
+               "CB_Zoom", "GB_Zoom", "", "Zoom", Beside(22)},
+              {New(L_Status), "L_Status", "", "...", "", {}},
+              {New(ImagemPagina, [](ui::TScrollImage& i) { i.SetBounds(0, 44, 800, 536); }), "ImagemPagina", "", "", "",
+               Fill()},
+              {Existing(), "L_Status", "", "", "", Line()},
+          },
+          Flush());
     NumEdit1->OnEnter = [this](ui::Component* s) { NumEdit1Enter(s); };
     NumEdit1->OnExit = [this](ui::Component* s) { NumEdit1Exit(s); };
     NumEdit1->OnKeyDown = [this](ui::Component* s, ui::Key& k, ui::ShiftState sh) { NumEdit1KeyDown(s, k, sh); };
@@ -265,10 +274,7 @@ void TF_Preview::B_ImprimeClick(ui::Component*)
     rpt::printDocument(chosen, job);
 }
 
-void TF_Preview::B_SairClick(ui::Component*)
-{
-    Close();
-}
+void TF_Preview::B_SairClick(ui::Component*) { Close(); }
 
 void TF_Preview::CB_ZoomChange(ui::Component*)
 {
@@ -292,14 +298,11 @@ void TF_Preview::VaiParaPaginaDoQuadro()
 {
     ppViewer1.goToPage(int(std::lround(NumEdit1->Value())));
     if (ppViewer1.page() > 0 && NumEdit1->Value() != ppViewer1.page())
-        NumEdit1->SetValue(ppViewer1.page());  // a number outside the pages shows the page reached
+        NumEdit1->SetValue(ppViewer1.page()); // a number outside the pages shows the page reached
     MostraPagina();
 }
 
-void TF_Preview::NumEdit1Exit(ui::Component*)
-{
-    VaiParaPaginaDoQuadro();
-}
+void TF_Preview::NumEdit1Exit(ui::Component*) { VaiParaPaginaDoQuadro(); }
 
 void TF_Preview::NumEdit1KeyDown(ui::Component*, ui::Key& Key, ui::ShiftState Shift)
 {
@@ -327,18 +330,31 @@ void TF_Preview::NumEdit1KeyDown(ui::Component*, ui::Key& Key, ui::ShiftState Sh
         }
         break;
     case ui::VK_HOME:
-        if (ctrlOnly) v.firstPage();
-        else v.scrollToTop();
+        if (ctrlOnly)
+            v.firstPage();
+        else
+            v.scrollToTop();
         break;
     case ui::VK_END:
-        if (ctrlOnly) v.lastPage();
-        else v.scrollToBottom();
+        if (ctrlOnly)
+            v.lastPage();
+        else
+            v.scrollToBottom();
         break;
-    case ui::VK_UP: v.scrollBy(0, -dy); break;
-    case ui::VK_DOWN: v.scrollBy(0, dy); break;
-    case ui::VK_LEFT: v.scrollBy(-dx, 0); break;
-    case ui::VK_RIGHT: v.scrollBy(dx, 0); break;
-    default: return;
+    case ui::VK_UP:
+        v.scrollBy(0, -dy);
+        break;
+    case ui::VK_DOWN:
+        v.scrollBy(0, dy);
+        break;
+    case ui::VK_LEFT:
+        v.scrollBy(-dx, 0);
+        break;
+    case ui::VK_RIGHT:
+        v.scrollBy(dx, 0);
+        break;
+    default:
+        return;
     }
     MostraPagina();
 }

@@ -13,7 +13,8 @@ namespace sys = platform::sys;
 
 TF_RelatorioExportar* F_RelatorioExportar = nullptr;
 
-TF_RelatorioExportar::TF_RelatorioExportar(ui::Component* owner) : TF_Consult_Form5(owner)
+TF_RelatorioExportar::TF_RelatorioExportar(ui::Component* owner)
+    : TF_Consult_Form5(owner)
 {
     SetName("F_RelatorioExportar");
     SetCaption("Exportar");
@@ -29,21 +30,27 @@ TF_RelatorioExportar::TF_RelatorioExportar(ui::Component* owner) : TF_Consult_Fo
 
     using namespace ui::table;
     using F = TF_RelatorioExportar;
-    Build(*this, {
-        {Existing(), "Panel_ToolBar", "", "", "", Line()},
-        {New(Panel1), "Panel1", "", "", "", Line()},
-        {New(Label1), "Label1", "Panel1", "Formato", "", ui::table::Caption()},
-        {New(cxComboFormaExportar, [](ui::TComboBox& c) {
-             c.SetStyle(ui::TComboBox::Style::DropDownList);
-             c.SetItems({"Excel", "PDF"});
-             c.SetTabStop(true);
-         }), "cxComboFormaExportar", "Panel1", "", "", Editor(12)},
-        {New(Label2), "Label2", "Panel1", "Caminho", "", ui::table::Caption()},
-        {Group(), "grpCaminho", "Panel1", "", "", Editor()},
-        {New(caminho, [](ui::TEdit& e) { e.SetTabStop(true); }), "caminho", "grpCaminho", "", "", Beside(50).Stretched()},
-        {New(b_arquivo), "b_arquivo", "grpCaminho", "...", "Escolher o arquivo", Beside(), On(&F::b_arquivoClick)},
-        {Spring(), "", "", "", "", Fill()},
-    }, Flush());
+    Build(
+        *this,
+        {
+            {Existing(), "Panel_ToolBar", "", "", "", Line()},
+            {New(Panel1), "Panel1", "", "", "", Line()},
+            {New(Label1), "Label1", "Panel1", "Formato", "", ui::table::Caption()},
+            {New(cxComboFormaExportar,
+                 [](ui::TComboBox& c) {
+                     c.SetStyle(ui::TComboBox::Style::DropDownList);
+                     c.SetItems({"Excel", "PDF"});
+                     c.SetTabStop(true);
+                 }),
+             "cxComboFormaExportar", "Panel1", "", "", Editor(12)},
+            {New(Label2), "Label2", "Panel1", "Caminho", "", ui::table::Caption()},
+            {Group(), "grpCaminho", "Panel1", "", "", Editor()},
+            {New(caminho, [](ui::TEdit& e) { e.SetTabStop(true); }), "caminho", "grpCaminho", "", "",
+             Beside(50).Stretched()},
+            {New(b_arquivo), "b_arquivo", "grpCaminho", "...", "Escolher o arquivo", Beside(), On(&F::b_arquivoClick)},
+            {Spring(), "", "", "", "", Fill()},
+        },
+        Flush());
 }
 
 TF_RelatorioExportar::~TF_RelatorioExportar()
@@ -95,8 +102,8 @@ void TF_RelatorioExportar::B_LocalizaClick(ui::Component* Sender)
         if (ppRelatorio == nullptr)
             return;
         // The extension is added only when the path does not already end with it.
-        const bool temExtensao = sys::lowerCase(arquivo).size() >= 4 &&
-                                 sys::lowerCase(arquivo).compare(arquivo.size() - 4, 4, ".pdf") == 0;
+        const bool temExtensao =
+            sys::lowerCase(arquivo).size() >= 4 && sys::lowerCase(arquivo).compare(arquivo.size() - 4, 4, ".pdf") == 0;
         F_Print_Form5->exportar_pdf(*ppRelatorio, temExtensao ? arquivo : arquivo + ".pdf");
     } else if (Q_Registro != nullptr) {
         F_Print_Form5->exportar_excel2(*Q_Registro, arquivo);

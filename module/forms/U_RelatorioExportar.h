@@ -22,7 +22,7 @@ public:
 
     platform::db::DataSet* Q_Registro = nullptr;
     platform::report::Report* ppRelatorio = nullptr;
-    int NumeroTotalColunas = 0;  // carried for the caller; the exports take every column
+    int NumeroTotalColunas = 0; // carried for the caller; the exports take every column
 
     platform::ui::TPanel* Panel1;
     platform::ui::TLabel* Label1;

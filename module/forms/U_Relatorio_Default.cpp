@@ -8,7 +8,9 @@ namespace ui = platform::ui;
 namespace rpt = platform::report;
 
 TF_Relatorio_Default::TF_Relatorio_Default(ui::Component* owner)
-    : ui::TForm(owner), QRBand2(QuickRep1.pageHeader()), QRBand4(QuickRep1.pageFooter())
+    : ui::TForm(owner)
+    , QRBand2(QuickRep1.pageHeader())
+    , QRBand4(QuickRep1.pageFooter())
 {
     SetName(NomeLivre(owner, "F_Relatorio_Default"));
     const PaginaBase p = MontaPaginaBase(QuickRep1, "Tahoma", 34, "Zepta - Compra de Gado", "QRShape1", "QRShape2");
@@ -27,22 +29,23 @@ TF_Relatorio_Default::TF_Relatorio_Default(ui::Component* owner)
     QuickRep1.beforePrint = [this](rpt::Report&) { CarregaLogotipo(); };
 }
 
-void TF_Relatorio_Default::CarregaLogotipo()
-{
-    zepta::forms::CarregaLogotipo(*QRImage1);
-}
+void TF_Relatorio_Default::CarregaLogotipo() { zepta::forms::CarregaLogotipo(*QRImage1); }
 
 // The walk of the report's rows between the two steps, also when it fails.
 struct TF_Relatorio_Default::Passos {
     TF_Relatorio_Default& f;
-    explicit Passos(TF_Relatorio_Default& form) : f(form) { f.AntesDeImprimir(); }
+    explicit Passos(TF_Relatorio_Default& form)
+        : f(form)
+    {
+        f.AntesDeImprimir();
+    }
     ~Passos() { f.DepoisDeImprimir(); }
 };
 
 void TF_Relatorio_Default::Preview()
 {
     Passos passos(*this);
-    VisualizaRelatorio(QuickRep1, 1);  // "Página Inteira"
+    VisualizaRelatorio(QuickRep1, 1); // "Página Inteira"
 }
 
 bool TF_Relatorio_Default::Print()

@@ -14,16 +14,16 @@ public:
     explicit TF_Relatorio_Default(platform::ui::Component* owner);
 
     platform::report::Report QuickRep1;
-    platform::report::Band& QRBand2;                 // page header
-    platform::report::Band& QRBand4;                 // page footer
+    platform::report::Band& QRBand2; // page header
+    platform::report::Band& QRBand4; // page footer
     platform::report::Image* QRImage1;
-    platform::report::Label* QRLabel1;               // the title
-    platform::report::Line* QRShape1;                // the header's line
-    platform::report::Line* QRShape2;                // the footer's line
+    platform::report::Label* QRLabel1; // the title
+    platform::report::Line* QRShape1; // the header's line
+    platform::report::Line* QRShape2; // the footer's line
     platform::report::Label* QRLabel4;
-    platform::report::Label* QRLabel5;               // "Emissão:"
+    platform::report::Label* QRLabel5; // "Emissão:"
     platform::report::SystemField* QRSysData1;
-    platform::report::Label* QRLabel6;               // "Página:"
+    platform::report::Label* QRLabel6; // "Página:"
     platform::report::SystemField* QRSysData2;
 
     static double Unidades(double pixels) { return platform::report::fromPixels(pixels); }
@@ -35,8 +35,8 @@ public:
     virtual bool ExportaPdf(const std::string& caminho);
 
 protected:
-    virtual void AntesDeImprimir() {}
-    virtual void DepoisDeImprimir() {}
+    virtual void AntesDeImprimir() { }
+    virtual void DepoisDeImprimir() { }
 
 private:
     struct Passos;

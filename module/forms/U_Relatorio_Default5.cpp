@@ -13,7 +13,9 @@ constexpr const char* kLinhaProduto = " Zepta - Compra de Gado";
 }
 
 TF_Relatorio_Default5::TF_Relatorio_Default5(ui::Component* owner)
-    : ui::TForm(owner), QRBand2(QuickRep1.pageHeader()), QRBand4(QuickRep1.pageFooter())
+    : ui::TForm(owner)
+    , QRBand2(QuickRep1.pageHeader())
+    , QRBand4(QuickRep1.pageFooter())
 {
     SetName(NomeLivre(owner, "F_Relatorio_Default5"));
     const PaginaBase p = MontaPaginaBase(QuickRep1, "Arial", 33, kLinhaProduto, "QRShape2", "ShapeRodape");
@@ -33,27 +35,25 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(ui::Component* owner)
     QRBand2.beforePrint = [this](rpt::Band&) { CarregaLogotipo(); };
 }
 
-double TF_Relatorio_Default5::LarguraBanda() const
-{
-    return QuickRep1.page.bodyWidth();
-}
+double TF_Relatorio_Default5::LarguraBanda() const { return QuickRep1.page.bodyWidth(); }
 
-void TF_Relatorio_Default5::CarregaLogotipo()
-{
-    zepta::forms::CarregaLogotipo(*QRImage1);
-}
+void TF_Relatorio_Default5::CarregaLogotipo() { zepta::forms::CarregaLogotipo(*QRImage1); }
 
 // The walk of the report's rows between the two steps, also when it fails.
 struct TF_Relatorio_Default5::Passos {
     TF_Relatorio_Default5& f;
-    explicit Passos(TF_Relatorio_Default5& form) : f(form) { f.AntesDeImprimir(); }
+    explicit Passos(TF_Relatorio_Default5& form)
+        : f(form)
+    {
+        f.AntesDeImprimir();
+    }
     ~Passos() { f.DepoisDeImprimir(); }
 };
 
 void TF_Relatorio_Default5::Preview()
 {
     Passos passos(*this);
-    VisualizaRelatorio(QuickRep1, 1);  // "Página Inteira"
+    VisualizaRelatorio(QuickRep1, 1); // "Página Inteira"
 }
 
 bool TF_Relatorio_Default5::Print()

@@ -15,17 +15,17 @@ public:
     explicit TF_Relatorio_Default5(platform::ui::Component* owner);
 
     platform::report::Report QuickRep1;
-    platform::report::Band& QRBand2;                 // page header
-    platform::report::Band& QRBand4;                 // page footer
+    platform::report::Band& QRBand2; // page header
+    platform::report::Band& QRBand4; // page footer
     platform::report::Image* QRImage1;
-    platform::report::Label* QRLabel1;               // the title
+    platform::report::Label* QRLabel1; // the title
     platform::report::Line* QRShape2;
     platform::report::Line* ShapeRodape;
-    platform::report::Label* QRLabel4;               // the product-line caption
-    platform::report::Label* QRLabel5;               // "Emissão:"
-    platform::report::SystemField* QRSysData1;       // date and time of printing
-    platform::report::Label* QRLabel6;               // "Página:"
-    platform::report::SystemField* QRSysData2;       // page number
+    platform::report::Label* QRLabel4; // the product-line caption
+    platform::report::Label* QRLabel5; // "Emissão:"
+    platform::report::SystemField* QRSysData1; // date and time of printing
+    platform::report::Label* QRLabel6; // "Página:"
+    platform::report::SystemField* QRSysData2; // page number
 
     // Lengths of the design are screen pixels (96 per inch); the model works in millimetres.
     static double Unidades(double pixels) { return platform::report::fromPixels(pixels); }
@@ -42,8 +42,8 @@ public:
 
 protected:
     // Walks of the report's rows are bracketed by these (listings keep their dataset still).
-    virtual void AntesDeImprimir() {}
-    virtual void DepoisDeImprimir() {}
+    virtual void AntesDeImprimir() { }
+    virtual void DepoisDeImprimir() { }
 
 private:
     struct Passos;

@@ -20,7 +20,7 @@ void VisualizaRelatorio(rpt::Report& relatorio, int zoomInicial)
     struct Libera {
         TF_Preview* f;
         ~Libera() { f->Free(); }
-    } libera{preview};
+    } libera {preview};
     preview->ZoomInicial = zoomInicial;
     preview->Execute(relatorio);
 }
@@ -54,7 +54,7 @@ PaginaBase MontaPaginaBase(rpt::Report& r, const char* fonteTitulo, double altur
                            const char* nomeLinhaCabecalho, const char* nomeLinhaRodape)
 {
     auto u = [](double px) { return rpt::fromPixels(px); };
-    PaginaBase p{};
+    PaginaBase p {};
     r.name = "QuickRep1";
     r.page = rpt::PageSetup::a4(10);
     const double largura = r.page.bodyWidth();

@@ -38,7 +38,4 @@ ZEPTA_EXPORT bool Ex_F_OrdemCompraDetalhe(void* /*unused*/, double IdOrdem)
     return zepta::purchase_orders::MostraDetalheDaOrdem(IdOrdem);
 }
 
-ZEPTA_EXPORT void LibExit()
-{
-    zepta::frame::LibExit();
-}
+ZEPTA_EXPORT void LibExit() { zepta::frame::LibExit(); }

@@ -97,8 +97,9 @@ ui::TForm* filtroGlobal2(ui::Component* owner)
 {
     auto* f = ui::TForm::Create<forms::TF_FiltroGlobal2>(owner);
     db::Query lista;
-    PreparaConsulta(lista, "SELECT ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", DATA_ABATE \"Data Abate\","
-                        " SITUACAO \"Situação\", CABECA FROM ZEPTA_PEC.ORDEM_COMPRA_GADO");
+    PreparaConsulta(lista,
+                    "SELECT ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", DATA_ABATE \"Data Abate\","
+                    " SITUACAO \"Situação\", CABECA FROM ZEPTA_PEC.ORDEM_COMPRA_GADO");
     lista.Open();
     f->DBCB_Campo->SetItems(lista.FieldNames());
     f->CampoDefault = lista.Fields(0).FieldName();
@@ -194,13 +195,15 @@ void RegistraFormularios()
     RegistraFormulario("TF_Preview", simples<forms::TF_Preview>());
     RegistraFormulario("TF_OrdemCompra", simples<purchase_orders::TF_OrdemCompra>());
     RegistraFormulario("TF_OrdemCompraDetalhe", purchase_orders::DetalheDemonstracao);
-    RegistraFormulario("TF_OrdemCompraDetalhePrioridadeMonitoramento", integrations::PrioridadeMonitoramentoDemonstracao);
+    RegistraFormulario("TF_OrdemCompraDetalhePrioridadeMonitoramento",
+                       integrations::PrioridadeMonitoramentoDemonstracao);
     RegistraFormulario("TF_DisponibilidadeCaixaDetalhe", purchase_orders::DisponibilidadeCaixaDemonstracao);
     RegistraFormulario("TF_LoginOrdemCompra", simples<purchase_orders::TF_LoginOrdemCompra>());
     RegistraFormulario("TF_LoginFaturamento", simples<purchase_orders::TF_LoginFaturamento>());
     RegistraFormulario("TF_JustificativaOrdemCompraGado", simples<purchase_orders::TF_JustificativaOrdemCompraGado>());
     RegistraFormulario("TF_OrdemCompraItens", purchase_orders::ItensDemonstracao);
-    RegistraFormulario("TF_OrdemCompraJustificativaPreco", simples<purchase_orders::TF_OrdemCompraJustificativaPreco>());
+    RegistraFormulario("TF_OrdemCompraJustificativaPreco",
+                       simples<purchase_orders::TF_OrdemCompraJustificativaPreco>());
     RegistraFormulario("TF_Banco", payables::BancoDemonstracao);
     RegistraFormulario("TF_BancoDetalhe", payables::BancoDetalheDemonstracao);
     RegistraFormulario("TF_BancoConfigBoleto", payables::BancoConfigBoletoDemonstracao);

@@ -12,8 +12,8 @@
 namespace zepta::frame {
 
 namespace ui = platform::ui;
-using platform::db::Query;
 using base::DataModule_Library;
+using platform::db::Query;
 
 TF_Erro* F_Erro = nullptr;
 
@@ -68,7 +68,8 @@ std::string TextoDoUsuario(const std::string& mensagem)
 
 } // namespace
 
-TF_Erro::TF_Erro(ui::Component* owner) : ui::TForm(owner)
+TF_Erro::TF_Erro(ui::Component* owner)
+    : ui::TForm(owner)
 {
     SetName("F_Erro");
     SetCaption("Mensagem");
@@ -77,9 +78,8 @@ TF_Erro::TF_Erro(ui::Component* owner) : ui::TForm(owner)
     SetPosition(ui::FormPosition::ScreenCenter);
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
-    CopiarInformacoesTecnicas1 = PopupMenu1->AddItem(
-        "CopiarInformacoesTecnicas1", "Copiar informações técnicas", 0,
-        [this](ui::Component* s) { CopiarInformacoesTecnicas1Click(s); });
+    CopiarInformacoesTecnicas1 = PopupMenu1->AddItem("CopiarInformacoesTecnicas1", "Copiar informações técnicas", 0,
+                                                     [this](ui::Component* s) { CopiarInformacoesTecnicas1Click(s); });
     Fechar1 = PopupMenu1->AddItem("Fechar1", "Fechar", ui::VK_RETURN, [this](ui::Component* s) { B_OKClick(s); });
     // Enter and Esc close the dialog wherever the focus is in it.
     SetKeyPreview(true);
@@ -92,27 +92,33 @@ TF_Erro::TF_Erro(ui::Component* owner) : ui::TForm(owner)
 
     // The picture behind everything; the icon beside the message, the button under it at the right.
     using namespace ui::table;
-    Build(*this, {
-        {New(Image_Fundo, [](ui::TImage& i) { i.SetStretch(true); }), "Image_Fundo", "", "", "", Background()},
-        {New(Image_Icone, [](ui::TImage& i) { i.SetBounds(16, 16, 48, 48); }), "Image_Icone", "", "", "", Line()},
-        {Spring(), "", "", "", "", Beside()},
-        {New(Memo1, [this](ui::TMemo& m) {
-             m.SetBorderSingle(false);
-             m.SetReadOnly(true);
-             m.SetTabStop(true);
-             m.SetColor(ui::clWhite);
-             m.Font().SetColor(ui::clNavy);
-             m.SetScrollBars(ui::TMemo::ScrollBars::Vertical);
-             m.SetPopupMenu(PopupMenu1);
-         }), "Memo1", "", "", "", Fill(6, 54)},
-        {Group(), "Rodape", "", "", "", Beside()},
-        {Spring(), "", "Rodape", "", "", Line()},
-        {New(B_OK, [](ui::TSpeedButton& b) {
-             b.SetFlat(true);
-             b.Font().SetColor(ui::clNavy);
-             b.Font().SetStyle(ui::fsBold);
-         }), "B_OK", "Rodape", "&OK", "", Beside(8), On(&TF_Erro::B_OKClick)},
-    }, Across());
+    Build(*this,
+          {
+              {New(Image_Fundo, [](ui::TImage& i) { i.SetStretch(true); }), "Image_Fundo", "", "", "", Background()},
+              {New(Image_Icone, [](ui::TImage& i) { i.SetBounds(16, 16, 48, 48); }), "Image_Icone", "", "", "", Line()},
+              {Spring(), "", "", "", "", Beside()},
+              {New(Memo1,
+                   [this](ui::TMemo& m) {
+                       m.SetBorderSingle(false);
+                       m.SetReadOnly(true);
+                       m.SetTabStop(true);
+                       m.SetColor(ui::clWhite);
+                       m.Font().SetColor(ui::clNavy);
+                       m.SetScrollBars(ui::TMemo::ScrollBars::Vertical);
+                       m.SetPopupMenu(PopupMenu1);
+                   }),
+               "Memo1", "", "", "", Fill(6, 54)},
+              {Group(), "Rodape", "", "", "", Beside()},
+              {Spring(), "", "Rodape", "", "", Line()},
+              {New(B_OK,
+                   [](ui::TSpeedButton& b) {
+                       b.SetFlat(true);
+                       b.Font().SetColor(ui::clNavy);
+                       b.Font().SetStyle(ui::fsBold);
+                   }),
+               "B_OK", "Rodape", "&OK", "", Beside(8), On(&TF_Erro::B_OKClick)},
+          },
+          Across());
 }
 
 TF_Erro::~TF_Erro()

@@ -111,8 +111,10 @@ std::string LeParametrosSessaoBDE()
     auto q = sessao.prepare("select * from zepta.zepta_session where name like '*BDE*%' order by n_value");
     int colNome = -1, colValor = -1;
     for (int i = 0; i < q->columnCount(); ++i) {
-        if (q->columnName(i) == "NAME") colNome = i;
-        if (q->columnName(i) == "C_VALUE") colValor = i;
+        if (q->columnName(i) == "NAME")
+            colNome = i;
+        if (q->columnName(i) == "C_VALUE")
+            colValor = i;
     }
     if (colNome < 0 || colValor < 0)
         throw std::runtime_error("zepta.zepta_session has no name and c_value columns");
@@ -158,7 +160,7 @@ void AbreFormularioOrdemCompra(ui::TForm* screen, bool Modal)
     struct Libera {
         ui::TForm* f;
         ~Libera() { f->Free(); }
-    } libera{screen};
+    } libera {screen};
     const double servidor = dataHoraServidor();
     const double local = platform::sys::Clock::now();
     if (!RelogiosCompativeis(servidor, local)) {

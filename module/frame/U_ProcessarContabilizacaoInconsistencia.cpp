@@ -63,8 +63,8 @@ void MontaRelatorio(rp::Report& r, const std::string& empresa, const std::string
         const char* titulo;
         double esquerda, largura;
     };
-    for (Coluna c : {Coluna{"Empresa", 0, 15}, Coluna{"Espécie", 17, 25}, Coluna{"Documento", 44, 30},
-                     Coluna{"Descrição", 76, 80}, Coluna{"Data", 158, 18}, Coluna{"Chave", 178, 18}})
+    for (Coluna c : {Coluna {"Empresa", 0, 15}, Coluna {"Espécie", 17, 25}, Coluna {"Documento", 44, 30},
+                     Coluna {"Descrição", 76, 80}, Coluna {"Data", 158, 18}, Coluna {"Chave", 178, 18}})
         cab.addLabel(c.titulo, c.esquerda, 23, c.largura, 5).font.bold = true;
 
     rp::Band& det = r.detail();
@@ -111,7 +111,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     B_Imprime->SetBounds(78, 0, 70, 26);
     B_Imprime->Font().SetColor(ui::clNavy);
     B_Imprime->Font().SetStyle(ui::fsBold);
-    ui::table::Build(*this, {ui::table::Bind("B_Imprime", ui::table::On(&TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick))});
+    ui::table::Build(
+        *this,
+        {ui::table::Bind("B_Imprime", ui::table::On(&TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick))});
 
     Q_Inconsistencia = std::make_unique<Query>();
     NaBaseDados(*Q_Inconsistencia);
@@ -134,12 +136,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
         const char* campo;
         const char* titulo;
     };
-    for (Coluna c : {Coluna{"cxGrid1DBTableView1CODIGO_EMPRESA", "CODIGO_EMPRESA", "Empresa"},
-                     Coluna{"cxGrid1DBTableView1DATA", "DATA", "Data"},
-                     Coluna{"cxGrid1DBTableView1CHAVE", "CHAVE", "Chave"},
-                     Coluna{"cxGrid1DBTableView1ESPECIE", "ESPECIE", "Espécie"},
-                     Coluna{"cxGrid1DBTableView1DOCUMENTO", "DOCUMENTO", "Documento"},
-                     Coluna{"cxGrid1DBTableView1DESCRICAO", "DESCRICAO", "Descrição"}}) {
+    for (Coluna c :
+         {Coluna {"cxGrid1DBTableView1CODIGO_EMPRESA", "CODIGO_EMPRESA", "Empresa"},
+          Coluna {"cxGrid1DBTableView1DATA", "DATA", "Data"}, Coluna {"cxGrid1DBTableView1CHAVE", "CHAVE", "Chave"},
+          Coluna {"cxGrid1DBTableView1ESPECIE", "ESPECIE", "Espécie"},
+          Coluna {"cxGrid1DBTableView1DOCUMENTO", "DOCUMENTO", "Documento"},
+          Coluna {"cxGrid1DBTableView1DESCRICAO", "DESCRICAO", "Descrição"}}) {
         ui::TcxGridDBColumn* col = cxGrid1DBTableView1->CreateColumn(c.nome);
         col->SetFieldName(c.campo);
         col->SetCaption(c.titulo);

@@ -117,10 +117,10 @@ std::vector<ListaDeDadosParaJSON> montaBoleto()
 
 std::vector<ListaDeDadosParaJSON> montaRastreabilidade()
 {
-    const std::initializer_list<Linha> pesos = {
-        M("DATA_ABATE", "in_dt_abate", tpDate), M("SEQUENCIA", "in_nr_sequencial", tpInteger),
-        M("CARCACA", "in_nr_banda", tpInteger), M("PESO", "in_peso", tpNumeric),
-        M("ID_LOTE_ECOTRACE", "in_nr_lote_abate")};
+    const std::initializer_list<Linha> pesos = {M("DATA_ABATE", "in_dt_abate", tpDate),
+                                                M("SEQUENCIA", "in_nr_sequencial", tpInteger),
+                                                M("CARCACA", "in_nr_banda", tpInteger), M("PESO", "in_peso", tpNumeric),
+                                                M("ID_LOTE_ECOTRACE", "in_nr_lote_abate")};
     return listas({
         {
             M("NUMERO_ORDEM_PRODUCAO", "nr_op"),

@@ -15,8 +15,9 @@ enum TJSONTipoCampo { tpString, tpNumeric, tpInteger, tpBoolean, tpDate, tpDateT
 class TDeDadosParaJSON {
 public:
     TDeDadosParaJSON(std::string ANomeColunaDataSet, std::string ANomeColunaAPI, TJSONTipoCampo ATipoDoCampoJSon)
-        : FNomeColunaDataSet(std::move(ANomeColunaDataSet)), FNomeColunaAPI(std::move(ANomeColunaAPI)),
-          FTipoDoCampoJSON(ATipoDoCampoJSon)
+        : FNomeColunaDataSet(std::move(ANomeColunaDataSet))
+        , FNomeColunaAPI(std::move(ANomeColunaAPI))
+        , FTipoDoCampoJSON(ATipoDoCampoJSon)
     {
     }
 

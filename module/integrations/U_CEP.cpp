@@ -49,7 +49,9 @@ std::string CepComTraco(const std::string& cep)
     return r;
 }
 
-TF_CEP::TF_CEP(ui::Component* owner) : ui::TForm(owner), DS_CDS(&CDS)
+TF_CEP::TF_CEP(ui::Component* owner)
+    : ui::TForm(owner)
+    , DS_CDS(&CDS)
 {
     SetName("F_CEP");
     SetCaption("Pesquisa CEP");
@@ -62,8 +64,8 @@ TF_CEP::TF_CEP(ui::Component* owner) : ui::TForm(owner), DS_CDS(&CDS)
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_F3, 0),
                                      [this](ui::Component* s) { B_LocalizaClick(s); });
-    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0),
-                              [this](ui::Component*) { B_OK->Click(); });
+    OK1 =
+        PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component*) { B_OK->Click(); });
     Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0),
                                    [this](ui::Component*) { B_Cancela->Click(); });
     // The menu's keys belong to the grid; elsewhere F3 searches, Esc cancels and Enter moves on.
@@ -89,29 +91,40 @@ TF_CEP::TF_CEP(ui::Component* owner) : ui::TForm(owner), DS_CDS(&CDS)
     };
     using namespace ui::table;
     using F = TF_CEP;
-    Build(*this, Join({forms::BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()), {
-        {New(B_Localiza), "B_Localiza", "ToolBar1", "&Localizar", "Localiza os CEPs do endereço", {}, On(&F::B_LocalizaClick)},
-        {New(Panel1), "Panel1", "", "", "", Line()},
-        {New(Label_End), "Label_End", "Panel1", "Endereço", "", ui::table::Caption()},
-        {New(edtEnd, maiusculas), "edtEnd", "Panel1", "", "", Editor(50)},
-        {New(Label_Bairro), "Label_Bairro", "Panel1", "Bairro", "", ui::table::Caption()},
-        {New(edtBairro, maiusculas), "edtBairro", "Panel1", "", "", Editor(30)},
-        {New(Label_Munic), "Label_Munic", "Panel1", "Município", "", ui::table::Caption()},
-        {New(edtMunic, maiusculas), "edtMunic", "Panel1", "", "", Editor(30)},
-        {New(Label_Uf), "Label_Uf", "Panel1", "UF", "", ui::table::Caption()},
-        {New(edtUf, maiusculas), "edtUf", "Panel1", "", "", Editor(4)},
-        {New(Label_Limite), "Label_Limite", "Panel1", "Limitar ao máximo", "", ui::table::Caption()},
-        {Group(), "grpLimite", "Panel1", "", "", Editor()},
-        {New(spnLimite, [](ui::TSpinEdit& s) {
-             s.SetMinValue(1);
-             s.SetMaxValue(999);
-             s.SetValue(30);
-             s.SetTabStop(true);
-         }), "spnLimite", "grpLimite", "", "", Beside(10)},
-        {New(Label_Resultados), "Label_Resultados", "grpLimite", "Resultados", "", Beside()},
-        {Spring(), "", "grpLimite", "", "", Beside()},
-        {New(DBGrid1), "DBGrid1", "", "", "", Fill(8, 70), DblClick(&F::B_OKClick)},
-    }}), Flush());
+    Build(*this,
+          Join({forms::BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()),
+                {
+                    {New(B_Localiza),
+                     "B_Localiza",
+                     "ToolBar1",
+                     "&Localizar",
+                     "Localiza os CEPs do endereço",
+                     {},
+                     On(&F::B_LocalizaClick)},
+                    {New(Panel1), "Panel1", "", "", "", Line()},
+                    {New(Label_End), "Label_End", "Panel1", "Endereço", "", ui::table::Caption()},
+                    {New(edtEnd, maiusculas), "edtEnd", "Panel1", "", "", Editor(50)},
+                    {New(Label_Bairro), "Label_Bairro", "Panel1", "Bairro", "", ui::table::Caption()},
+                    {New(edtBairro, maiusculas), "edtBairro", "Panel1", "", "", Editor(30)},
+                    {New(Label_Munic), "Label_Munic", "Panel1", "Município", "", ui::table::Caption()},
+                    {New(edtMunic, maiusculas), "edtMunic", "Panel1", "", "", Editor(30)},
+                    {New(Label_Uf), "Label_Uf", "Panel1", "UF", "", ui::table::Caption()},
+                    {New(edtUf, maiusculas), "edtUf", "Panel1", "", "", Editor(4)},
+                    {New(Label_Limite), "Label_Limite", "Panel1", "Limitar ao máximo", "", ui::table::Caption()},
+                    {Group(), "grpLimite", "Panel1", "", "", Editor()},
+                    {New(spnLimite,
+                         [](ui::TSpinEdit& s) {
+                             s.SetMinValue(1);
+                             s.SetMaxValue(999);
+                             s.SetValue(30);
+                             s.SetTabStop(true);
+                         }),
+                     "spnLimite", "grpLimite", "", "", Beside(10)},
+                    {New(Label_Resultados), "Label_Resultados", "grpLimite", "Resultados", "", Beside()},
+                    {Spring(), "", "grpLimite", "", "", Beside()},
+                    {New(DBGrid1), "DBGrid1", "", "", "", Fill(8, 70), DblClick(&F::B_OKClick)},
+                }}),
+          Flush());
     edtUf->SetMaxLength(2);
     DBGrid1->SetDataSource(&DS_CDS);
     struct Coluna {
@@ -119,8 +132,9 @@ TF_CEP::TF_CEP(ui::Component* owner) : ui::TForm(owner), DS_CDS(&CDS)
         const char* titulo;
         int largura;
     };
-    for (const Coluna& c : {Coluna{"Cep", "CEP", 80}, Coluna{"Endereco", "Endereço", 220}, Coluna{"Bairro", "Bairro", 140},
-                            Coluna{"Municipio", "Município", 140}, Coluna{"Uf", "UF", 40}})
+    for (const Coluna& c :
+         {Coluna {"Cep", "CEP", 80}, Coluna {"Endereco", "Endereço", 220}, Coluna {"Bairro", "Bairro", 140},
+          Coluna {"Municipio", "Município", 140}, Coluna {"Uf", "UF", 40}})
         DBGrid1->AddColumn(c.campo, c.titulo).Width = c.largura;
     DBGrid1->SetReadOnly(true);
     DBGrid1->SetPopupMenu(PopupMenu1);
@@ -138,7 +152,7 @@ void TF_CEP::CriaCDS()
     CDS.CreateDataSet();
 }
 
-void TF_CEP::Inicializa() { Dados = TDadosCEP{}; }
+void TF_CEP::Inicializa() { Dados = TDadosCEP {}; }
 
 int TF_CEP::Consulta(const std::string& pCEP)
 {
@@ -207,9 +221,9 @@ void TF_CEP::B_LocalizaClick(ui::Component*)
     ui::ScopedCursor ampulheta(ui::crHourGlass);
     const Credenciais c = LeCredenciais();
     const auto servico = ProxyServicoCep({}, &HTTPRIO, TempoLimite);
-    const CepStructArray r =
-        servico->ConsultaEndereco(c.hashAut, sys::trim(edtEnd->Text()), sys::trim(edtBairro->Text()),
-                                  sys::trim(edtMunic->Text()), sys::trim(edtUf->Text()), int(spnLimite->Value()), c.info);
+    const CepStructArray r = servico->ConsultaEndereco(c.hashAut, sys::trim(edtEnd->Text()),
+                                                       sys::trim(edtBairro->Text()), sys::trim(edtMunic->Text()),
+                                                       sys::trim(edtUf->Text()), int(spnLimite->Value()), c.info);
     CriaCDS();
     for (const CepStruct& e : r) {
         CDS.Append();

@@ -16,9 +16,9 @@
 namespace zepta::integrations {
 
 struct TDadosCEP {
-    double IDCidade = 0;          // the city's key in ZEPTA_FIN.CIDADE
-    std::string CodigoMunicipio;  // IBGE code
-    std::string CEP;              // five digits, "-", three digits
+    double IDCidade = 0; // the city's key in ZEPTA_FIN.CIDADE
+    std::string CodigoMunicipio; // IBGE code
+    std::string CEP; // five digits, "-", three digits
     std::string Endereco;
     std::string UF;
     std::string Municipio;
@@ -46,7 +46,7 @@ public:
 
     TDadosCEP Dados;
     // The bound of each call to the service.
-    std::chrono::milliseconds TempoLimite{std::chrono::seconds(15)};
+    std::chrono::milliseconds TempoLimite {std::chrono::seconds(15)};
 
     platform::db::MemoryDataSet CDS;
     platform::db::DataSource DS_CDS;

@@ -47,7 +47,10 @@ TF_OrdemCompraDetalhePrioridadeMonitoramento::TF_OrdemCompraDetalhePrioridadeMon
     btnSolicitar->SetBounds(0, 0, 70, 26);
     btnSolicitar->Font().SetColor(ui::clNavy);
     btnSolicitar->Font().SetStyle(ui::fsBold);
-    ui::table::Build(*this, {ui::table::Bind("btnSolicitar", ui::table::On(&TF_OrdemCompraDetalhePrioridadeMonitoramento::btnSolicitarClick))});
+    ui::table::Build(
+        *this,
+        {ui::table::Bind("btnSolicitar",
+                         ui::table::On(&TF_OrdemCompraDetalhePrioridadeMonitoramento::btnSolicitarClick))});
     // The bar shows its buttons in their order: "Solicitar" (tag 1) before "Cancelar" (tag 2).
     B_Sair->BringToFront();
 

@@ -74,7 +74,9 @@ std::string UrlBaseManager(const std::string& host, const std::string& porta)
     return h + ":" + p;
 }
 
-TF_SEFAZ::TF_SEFAZ(Component* owner, platform::db::DatabaseComponent& database) : TForm(owner), database_(&database)
+TF_SEFAZ::TF_SEFAZ(Component* owner, platform::db::DatabaseComponent& database)
+    : TForm(owner)
+    , database_(&database)
 {
     SetName("F_SEFAZ");
     SetCaption("Consulta Cadastro");
@@ -128,7 +130,10 @@ static platform::db::DatabaseComponent& Database1DaBiblioteca()
     return zepta::base::DataModule_Library->Database1;
 }
 
-TF_SEFAZ::TF_SEFAZ(Component* owner) : TF_SEFAZ(owner, Database1DaBiblioteca()) {}
+TF_SEFAZ::TF_SEFAZ(Component* owner)
+    : TF_SEFAZ(owner, Database1DaBiblioteca())
+{
+}
 
 Connection& TF_SEFAZ::conexao()
 {
@@ -146,16 +151,19 @@ void TF_SEFAZ::Progresso(const std::string& texto)
 
 void TF_SEFAZ::Inicializa(double)
 {
-    XMLCadastro = TXMLCadastro{};
+    XMLCadastro = TXMLCadastro {};
     _Resultado = -1;
 }
 
 std::string TF_SEFAZ::NomeDocumento() const
 {
     switch (_TipoDocumento) {
-    case TTipoDocumentoConsulta::tdCNPJ: return "CNPJ";
-    case TTipoDocumentoConsulta::tdIE: return "IE";
-    case TTipoDocumentoConsulta::tdCPF: return "CPF";
+    case TTipoDocumentoConsulta::tdCNPJ:
+        return "CNPJ";
+    case TTipoDocumentoConsulta::tdIE:
+        return "IE";
+    case TTipoDocumentoConsulta::tdCPF:
+        return "CPF";
     }
     return {};
 }
@@ -194,16 +202,14 @@ void TF_SEFAZ::LeCadastro(const std::string& bloco, const std::string& uf, bool 
     }
 }
 
-void TF_SEFAZ::ConsultaSefaz(double codigoEmpresa, const std::string& cnpj, const std::string& uf,
-                             TXMLCadastro& cad)
+void TF_SEFAZ::ConsultaSefaz(double codigoEmpresa, const std::string& cnpj, const std::string& uf, TXMLCadastro& cad)
 {
     Connection& c = conexao();
-    const Value empresa = codigoEmpresa != 0 ? Value(codigoEmpresa)
-                                             : c.queryValue("SELECT ZEPTA.PKG_ZEPTA.GET_EMPRESA FROM DUAL");
-    auto par = c.prepare(
-        "SELECT E.CGC, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_USUARIO, P.EDOC_SENHA"
-        "  FROM ZEPTA_FIS.EMPRESA E, ZEPTA_NFE.PARAMETROS P"
-        " WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND E.CODIGO_EMPRESA = :empresa");
+    const Value empresa =
+        codigoEmpresa != 0 ? Value(codigoEmpresa) : c.queryValue("SELECT ZEPTA.PKG_ZEPTA.GET_EMPRESA FROM DUAL");
+    auto par = c.prepare("SELECT E.CGC, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_USUARIO, P.EDOC_SENHA"
+                         "  FROM ZEPTA_FIS.EMPRESA E, ZEPTA_NFE.PARAMETROS P"
+                         " WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND E.CODIGO_EMPRESA = :empresa");
     par.bind("empresa", empresa);
     if (!par.step()) {
         cad.SituacaoCadastro.clear();
@@ -214,7 +220,7 @@ void TF_SEFAZ::ConsultaSefaz(double codigoEmpresa, const std::string& cnpj, cons
     const std::string cgc = par.value("CGC").asText();
     const std::string grupo = par.value("EDOC_GRUPO").asText();
     const std::string base = UrlBaseManager(par.value("EDOC_HOST").asText(), par.value("EDOC_PORTA").asText());
-    const platform::net::BasicAuth login{par.value("EDOC_USUARIO").asText(), par.value("EDOC_SENHA").asText()};
+    const platform::net::BasicAuth login {par.value("EDOC_USUARIO").asText(), par.value("EDOC_SENHA").asText()};
 
     try {
         std::string xml;
@@ -235,8 +241,8 @@ void TF_SEFAZ::ConsultaSefaz(double codigoEmpresa, const std::string& cnpj, cons
             platform::net::Request req;
             req.method = platform::net::Method::Get;
             req.url = base + "/ManagerAPIWeb/nfe/conscad?grupo=" + platform::net::UrlEncode(grupo) +
-                      "&cnpj=" + platform::net::UrlEncode(cgc) +
-                      "&CNPJConsCad=" + platform::net::UrlEncode(cnpj) + "&UF=" + platform::net::UrlEncode(uf);
+                "&cnpj=" + platform::net::UrlEncode(cgc) + "&CNPJConsCad=" + platform::net::UrlEncode(cnpj) +
+                "&UF=" + platform::net::UrlEncode(uf);
             req.header("encode", "true");
             req.header("cnpj", cgc);
             req.header("grupo", grupo);
@@ -307,8 +313,7 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const 
     }
 
     if (XMLCadastro.SituacaoRetorno == "111") {
-        const std::string xml = XMLCadastro.XML, stat = XMLCadastro.SituacaoRetorno,
-                          motivo = XMLCadastro.MotivoRetorno;
+        const std::string xml = XMLCadastro.XML, stat = XMLCadastro.SituacaoRetorno, motivo = XMLCadastro.MotivoRetorno;
         XMLCadastro = cad;
         XMLCadastro.XML = xml;
         XMLCadastro.SituacaoRetorno = stat;
@@ -329,7 +334,7 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const 
         } catch (const std::exception&) {
         }
         const std::string xml = XMLCadastro.XML;
-        int resultado = -1;  // no block read: nothing was verified
+        int resultado = -1; // no block read: nothing was verified
         std::size_t pos = 0;
         for (;;) {
             const auto ini = xml.find("<infCad>", pos);

@@ -22,9 +22,9 @@ enum class TTipoDocumentoConsulta { tdCNPJ, tdIE, tdCPF };
 
 struct TXMLCadastro {
     std::string XML;
-    std::string SituacaoRetorno;   // cStat
-    std::string MotivoRetorno;     // xMotivo or the reason of a failure
-    std::string SituacaoCadastro;  // cSit
+    std::string SituacaoRetorno; // cStat
+    std::string MotivoRetorno; // xMotivo or the reason of a failure
+    std::string SituacaoCadastro; // cSit
     std::string Nome, Fantasia, CNPJ, IE, Endereco, Numero, Bairro, Cidade, CEP, UF, RegimeApuracao, CNAE;
 };
 
@@ -75,8 +75,8 @@ public:
     platform::ui::TLabel* L_cep = nullptr;
     platform::ui::TButton* b_confirmar = nullptr;
     platform::net::HttpClient IdHTTP1;
-    TF_CEP* _F_CEP = nullptr;  // the postal-code lookup, created and freed with the form
-    std::chrono::milliseconds TempoLimite{12000};  // read time-out of the manager
+    TF_CEP* _F_CEP = nullptr; // the postal-code lookup, created and freed with the form
+    std::chrono::milliseconds TempoLimite {12000}; // read time-out of the manager
 
     void FormShow(platform::ui::Component* Sender);
     // "Prosseguir": looks the registration up in the chosen state and checks its postal code.
@@ -88,8 +88,7 @@ private:
     platform::db::Connection& conexao();
     void Progresso(const std::string& texto);
     // Fetches the answer for the CNPJ and state into cadastro (the manager, or the day's cache).
-    void ConsultaSefaz(double codigoEmpresa, const std::string& cnpj, const std::string& uf,
-                       TXMLCadastro& cadastro);
+    void ConsultaSefaz(double codigoEmpresa, const std::string& cnpj, const std::string& uf, TXMLCadastro& cadastro);
     // Fills the registration's texts from one infCad block (or the whole answer).
     void LeCadastro(const std::string& bloco, const std::string& uf, bool endereco, bool cepSoDigitos,
                     TXMLCadastro& cadastro);

@@ -15,7 +15,8 @@ namespace {
 class ProxyCep : public IVXQCep {
 public:
     ProxyCep(std::string endpoint, net::HttpClient* cliente, std::chrono::milliseconds tempoLimite)
-        : endpoint_(std::move(endpoint)), tempoLimite_(tempoLimite)
+        : endpoint_(std::move(endpoint))
+        , tempoLimite_(tempoLimite)
     {
         if (cliente == nullptr) {
             proprio_ = std::make_unique<net::HttpClient>();
@@ -33,13 +34,14 @@ public:
                                     const std::string& nome_munic, const std::string& uf, int limit,
                                     const std::string& pInfo) override
     {
-        return chama("ConsultaEndereco", {{"pHashAut", pHashAut},
-                                          {"endereco", endereco},
-                                          {"bairro", bairro},
-                                          {"nome_munic", nome_munic},
-                                          {"uf", uf},
-                                          {"limit", std::to_string(limit), "xsd:int"},
-                                          {"pInfo", pInfo}});
+        return chama("ConsultaEndereco",
+                     {{"pHashAut", pHashAut},
+                      {"endereco", endereco},
+                      {"bairro", bairro},
+                      {"nome_munic", nome_munic},
+                      {"uf", uf},
+                      {"limit", std::to_string(limit), "xsd:int"},
+                      {"pInfo", pInfo}});
     }
 
 private:

@@ -20,8 +20,8 @@ inline constexpr const char* kCaminhoSoapIVXQCep = "/WS/ConsultaCepWS.dll/soap/I
 
 // One answer element ("CepStruct" of the namespace "urn:ActionWebService").
 struct CepStruct {
-    std::string cod_munic;   // IBGE city code
-    std::string cep;         // eight digits
+    std::string cod_munic; // IBGE city code
+    std::string cep; // eight digits
     std::string endereco;
     std::string uf;
     std::string nome_munic;

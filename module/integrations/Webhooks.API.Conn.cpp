@@ -68,9 +68,8 @@ struct DadosAPI {
 
 std::optional<DadosAPI> AbreDadosAPI(Connection& conexao, const std::string& nomeApi)
 {
-    auto st = conexao.prepare(
-        "SELECT ID_INTEGRACAO_API, NOME, URL, TRIM(USUARIO) USUARIO, TRIM(SENHA) SENHA"
-        "  FROM ZEPTA_MAT.INTEGRACAO_API WHERE UPPER(NOME) = :nome_api");
+    auto st = conexao.prepare("SELECT ID_INTEGRACAO_API, NOME, URL, TRIM(USUARIO) USUARIO, TRIM(SENHA) SENHA"
+                              "  FROM ZEPTA_MAT.INTEGRACAO_API WHERE UPPER(NOME) = :nome_api");
     st.bind("nome_api", Value(platform::sys::upperCase(nomeApi)));
     if (!st.step())
         return std::nullopt;
@@ -103,23 +102,35 @@ ClassificacaoStatus ClassificaStatus(int status)
 std::string IdentificadorLog(const std::string& AMetodoLog)
 {
     switch (PrimeiraLetra(AMetodoLog)) {
-    case 'I': return "INCLUSÃO";
-    case 'U': return "ALTERAÇÃO";
-    case 'G': return "CONSULTA";
-    case 'D': return "EXCLUSÃO";
-    default: return "PATCH";
+    case 'I':
+        return "INCLUSÃO";
+    case 'U':
+        return "ALTERAÇÃO";
+    case 'G':
+        return "CONSULTA";
+    case 'D':
+        return "EXCLUSÃO";
+    default:
+        return "PATCH";
     }
 }
 
 TConexao::TConexao(Connection& compartilhada)
-    : compartilhada_(compartilhada), conexao_(compartilhada.openAnother())
+    : compartilhada_(compartilhada)
+    , conexao_(compartilhada.openAnother())
 {
     ConexaoAfterConnect();
 }
 
-TConexao::TConexao(platform::db::DatabaseComponent& database) : TConexao(ConexaoDoComponente(database)) {}
+TConexao::TConexao(platform::db::DatabaseComponent& database)
+    : TConexao(ConexaoDoComponente(database))
+{
+}
 
-TConexao::TConexao() : TConexao(Database1DaBiblioteca()) {}
+TConexao::TConexao()
+    : TConexao(Database1DaBiblioteca())
+{
+}
 
 TConexao::~TConexao() = default;
 
@@ -132,13 +143,13 @@ void TConexao::ConexaoAfterConnect()
 
 bool TConexao::RecursoHabilitado(const std::string& ANomeApi, const std::string& ANomeRecurso)
 {
-    const Value n = compartilhada_.queryValue(
-        "SELECT COUNT(*) FROM ZEPTA_MAT.INTEGRACAO_RECURSO R, ZEPTA_MAT.INTEGRACAO_API A"
-        " WHERE A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"
-        "   AND UPPER(R.NOME_RECURSO) = UPPER(:nome_recurso)"
-        "   AND INSTR(UPPER(A.NOME), UPPER(:nome_api)) > 0"
-        "   AND A.URL IS NOT NULL",
-        {{"nome_recurso", Value(ANomeRecurso)}, {"nome_api", Value(ANomeApi)}});
+    const Value n =
+        compartilhada_.queryValue("SELECT COUNT(*) FROM ZEPTA_MAT.INTEGRACAO_RECURSO R, ZEPTA_MAT.INTEGRACAO_API A"
+                                  " WHERE A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"
+                                  "   AND UPPER(R.NOME_RECURSO) = UPPER(:nome_recurso)"
+                                  "   AND INSTR(UPPER(A.NOME), UPPER(:nome_api)) > 0"
+                                  "   AND A.URL IS NOT NULL",
+                                  {{"nome_recurso", Value(ANomeRecurso)}, {"nome_api", Value(ANomeApi)}});
     return !n.isNull() && n.asInteger() > 0;
 }
 
@@ -161,9 +172,12 @@ std::string TConexao::RetornaNomeServico(const std::string& ANomeApi, const std:
 std::string TConexao::RetornaOperacao(const std::string& AOperacao)
 {
     switch (PrimeiraLetra(AOperacao)) {
-    case 'D': return "delete";
-    case 'I': return "insert";
-    default: return "update";
+    case 'D':
+        return "delete";
+    case 'I':
+        return "insert";
+    default:
+        return "update";
     }
 }
 
@@ -187,9 +201,8 @@ std::string TConexao::JsonErro(const std::string& mensagem)
 }
 
 std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string& AOperacao,
-                                  const std::string& AServico, const std::string& Aid_integracao,
-                                  const Json& AJson, int& AStatusCode, const std::string& AMetodoLog,
-                                  const std::string& AJsonRetorno)
+                                  const std::string& AServico, const std::string& Aid_integracao, const Json& AJson,
+                                  int& AStatusCode, const std::string& AMetodoLog, const std::string& AJsonRetorno)
 {
     using platform::net::ErrorKind;
     using platform::net::Method;
@@ -199,10 +212,17 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
     const std::string identificador = IdentificadorLog(AMetodoLog);
     std::optional<Method> metodo;
     switch (PrimeiraLetra(AOperacao)) {
-    case 'I': metodo = Method::Post; break;
-    case 'U': metodo = Method::Put; break;
-    case 'D': metodo = Method::Delete; break;
-    default: break;  // "G", "P" and the rest: nothing is sent
+    case 'I':
+        metodo = Method::Post;
+        break;
+    case 'U':
+        metodo = Method::Put;
+        break;
+    case 'D':
+        metodo = Method::Delete;
+        break;
+    default:
+        break; // "G", "P" and the rest: nothing is sent
     }
 
     talvezAceito_ = false;
@@ -212,7 +232,7 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
     // The log row's key goes with the document, so that the service can tell a repeat.
     Value idLog = metodo ? ProximoIdLog() : Value();
 
-    std::string foraDoPadrao;  // the answer that failed the form check, when one did
+    std::string foraDoPadrao; // the answer that failed the form check, when one did
     bool temForaDoPadrao = false;
     try {
         std::string retorno;
@@ -224,7 +244,7 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
             req.header("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
             req.header("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
             req.header("Idempotency-Key", idLog.asText());
-            req.auth = platform::net::BasicAuth{api->usuario, api->senha};
+            req.auth = platform::net::BasicAuth {api->usuario, api->senha};
             req.maxAnswer = kMaiorResposta;
             req.connectTimeout = TempoConexao;
             req.timeout = TempoLimite;
@@ -235,12 +255,13 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
                 std::string resultado = resp.body;
                 if (resp.status == 403 && platform::sys::trim(resp.body).empty())
                     resultado = JsonErro("403 : Permissão negada");
-                else if (platform::sys::trim(resp.body).empty())  // a redirect, a 404 without text: the status says why
+                else if (platform::sys::trim(resp.body).empty()) // a redirect, a 404 without text: the status says why
                     resultado = JsonErro(std::to_string(resp.status) + " : " +
                                          (resp.reason.empty() ? std::string("resposta vazia") : resp.reason));
                 else if (platform::sys::trim(resp.body) == "OK")
-                    resultado = JsonErro(std::to_string(resp.status) + " : OK");  // never a success
-                GravaLogIntegracao(AServico, identificador, resp.status, Aid_integracao, envio, "", ANomeApi, "", idLog);
+                    resultado = JsonErro(std::to_string(resp.status) + " : OK"); // never a success
+                GravaLogIntegracao(AServico, identificador, resp.status, Aid_integracao, envio, "", ANomeApi, "",
+                                   idLog);
                 return resultado;
             }
             retorno = resp.body;
@@ -284,7 +305,8 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
             if (ne->kind() == ErrorKind::ConnectFailed)
                 status = kStatusConexaoRecusada;
             // Once connected, the document may have reached the service before the answer was lost.
-            if (ne->kind() == ErrorKind::Timeout || ne->kind() == ErrorKind::Transfer || ne->kind() == ErrorKind::BadAnswer)
+            if (ne->kind() == ErrorKind::Timeout || ne->kind() == ErrorKind::Transfer ||
+                ne->kind() == ErrorKind::BadAnswer)
                 talvezAceito_ = true;
         }
         GravaLogIntegracao(AServico, identificador, status, Aid_integracao, envio, resultado, ANomeApi,
@@ -327,15 +349,14 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, const std::string
     }
     Value idRecurso;
     {
-        auto st = conexao_.prepare(
-            "SELECT ID_INTEGRACAO_RECURSO FROM ZEPTA_MAT.INTEGRACAO_RECURSO"
-            " WHERE UPPER(NOME_RECURSO) = UPPER(:nome_recurso)"
-            "   AND INSTR(UPPER(STORED_PROCEDURE), UPPER(:stored_procedure)) > 0"
-            "   AND ROWNUM = 1");
+        auto st = conexao_.prepare("SELECT ID_INTEGRACAO_RECURSO FROM ZEPTA_MAT.INTEGRACAO_RECURSO"
+                                   " WHERE UPPER(NOME_RECURSO) = UPPER(:nome_recurso)"
+                                   "   AND INSTR(UPPER(STORED_PROCEDURE), UPPER(:stored_procedure)) > 0"
+                                   "   AND ROWNUM = 1");
         st.bind("nome_recurso", Value(nomeRecurso));
         st.bind("stored_procedure", Value(AServico));
         if (!st.step())
-            return;  // a resource that cannot be found is not logged
+            return; // a resource that cannot be found is not logged
         idRecurso = st.value(0);
     }
 
@@ -349,21 +370,20 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, const std::string
         {{"novo", novo}, {"recurso", idRecurso}, {"identificador", Value(identificador)}, {"chave", Value(chave)}});
 
     const platform::sys::DateTime agora = platform::sys::Clock::now();
-    conexao_.execute(
-        "INSERT INTO ZEPTA_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, TIMESTAMP_LOG,"
-        " IDENTIFICADOR, CHAVE, SITUACAO, JSON_ENVIO, JSON_RETORNO, MENSAGEM_RETORNO, RESOLVE_INTEGRACAO)"
-        " VALUES (:id, :recurso, :agora, :identificador, :chave, :situacao, :envio, :retorno, :mensagem,"
-        " :resolve)",
-        {{"id", novo},
-         {"recurso", idRecurso},
-         {"agora", Value::date(agora)},
-         {"identificador", Value(identificador)},
-         {"chave", Value(chave)},
-         {"situacao", Value(cls.situacao)},
-         {"envio", Value(PrefixoLog(jsonEnvio))},
-         {"retorno", Value(PrefixoLog(jsonRetorno))},
-         {"mensagem", Value(PrefixoLog(mensagemRetorno))},
-         {"resolve", Value(cls.resolveIntegracao)}});
+    conexao_.execute("INSERT INTO ZEPTA_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, TIMESTAMP_LOG,"
+                     " IDENTIFICADOR, CHAVE, SITUACAO, JSON_ENVIO, JSON_RETORNO, MENSAGEM_RETORNO, RESOLVE_INTEGRACAO)"
+                     " VALUES (:id, :recurso, :agora, :identificador, :chave, :situacao, :envio, :retorno, :mensagem,"
+                     " :resolve)",
+                     {{"id", novo},
+                      {"recurso", idRecurso},
+                      {"agora", Value::date(agora)},
+                      {"identificador", Value(identificador)},
+                      {"chave", Value(chave)},
+                      {"situacao", Value(cls.situacao)},
+                      {"envio", Value(PrefixoLog(jsonEnvio))},
+                      {"retorno", Value(PrefixoLog(jsonRetorno))},
+                      {"mensagem", Value(PrefixoLog(mensagemRetorno))},
+                      {"resolve", Value(cls.resolveIntegracao)}});
 
     if (resolvidas == 0) {
         conexao_.execute(

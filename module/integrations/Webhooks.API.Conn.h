@@ -57,9 +57,8 @@ public:
     // the unit's notes. AStatusCode takes the HTTP status (or the log status of a failure).
     // A refused answer, an answer out of the expected form and a transport failure raise
     // std::runtime_error with their message after the request has been logged.
-    std::string RequestJson(const std::string& ANomeApi, const std::string& AOperacao,
-                            const std::string& AServico, const std::string& Aid_integracao,
-                            const platform::net::Json& AJson, int& AStatusCode,
+    std::string RequestJson(const std::string& ANomeApi, const std::string& AOperacao, const std::string& AServico,
+                            const std::string& Aid_integracao, const platform::net::Json& AJson, int& AStatusCode,
                             const std::string& AMetodoLog, const std::string& AJsonRetorno);
 
     // The error document {"errorCode": "404", "status": "Erro", "message": message}.
@@ -73,15 +72,15 @@ public:
     bool TalvezAceito() const { return talvezAceito_; }
 
     // Limits of every request: a silent service never holds the screen for ever.
-    std::chrono::milliseconds TempoConexao{10'000};
-    std::chrono::milliseconds TempoLimite{30'000};
+    std::chrono::milliseconds TempoConexao {10'000};
+    std::chrono::milliseconds TempoLimite {30'000};
 
 private:
     void ConexaoAfterConnect();
     void GravaLogIntegracao(const std::string& AServico, const std::string& identificador, int status,
-                            const std::string& chave, const std::string& jsonEnvio,
-                            const std::string& jsonRetorno, const std::string& ANomeApi,
-                            const std::string& mensagem, const platform::db::Value& idLog = {});
+                            const std::string& chave, const std::string& jsonEnvio, const std::string& jsonRetorno,
+                            const std::string& ANomeApi, const std::string& mensagem,
+                            const platform::db::Value& idLog = {});
     platform::db::Value ProximoIdLog();
 
     platform::db::Connection& compartilhada_;

@@ -28,59 +28,56 @@ constexpr const char* kNaoEncontrada = "Ordem de Compra Animais não foi encontr
 
 // TDadosOrdemCompraAnimais: the order with its company's cattle parameters (required), its
 // owner entity, slaughter destination and monitoring id (optional).
-constexpr const char* kSqlDados =
-    "SELECT O.CODIGO_EMPRESA codigo_empresa,"
-    "       TO_CHAR(O.ID_ORDEM_COMPRA_GADO) documento,"
-    "       E.CPF_CNPJ cnpj,"
-    "       O.ID_PROPRIEDADE_RURAL id_propriedade_rural,"
-    "       O.DATA_EMISSAO data_emissao,"
-    "       O.DATA_EMBARQUE data_embarque,"
-    "       O.DATA_ABATE data_abate,"
-    "       O.TIPO_ABATE tipo_abate,"
-    "       NVL(O.RASTREADO, 0) rastreado,"
-    "       D.ID_DESTINO_ABATE id_procedencia,"
-    "       O.PESO_MORTO peso_morto,"
-    "       O.PESAR_BALANCA pesar_balancao,"
-    "       O.FUNRURAL_LIVRE funrural_livre,"
-    "       NVL(M.ID_MONITORAMENTO, 0) id_monitoramento"
-    "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O,"
-    "       ZEPTA_PEC.PARAMETROS P,"
-    "       ZEPTA_VEN.ENTIDADE E,"
-    "       ZEPTA_PEC.DESTINO_ABATE D,"
-    "       (SELECT ID_ORDEM_COMPRA_GADO, MAX(ID_MONITORAMENTO) ID_MONITORAMENTO"
-    "          FROM ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO"
-    "         WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
-    "         GROUP BY ID_ORDEM_COMPRA_GADO) M"
-    " WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
-    "   AND P.CODIGO_EMPRESA = O.CODIGO_EMPRESA"
-    "   AND E.ID_ENTIDADE(+) = O.ID_ENTIDADE_PROPRIETARIO"
-    "   AND D.ID_DESTINO_ABATE(+) = O.ID_DESTINO_ABATE"
-    "   AND M.ID_ORDEM_COMPRA_GADO(+) = O.ID_ORDEM_COMPRA_GADO";
+constexpr const char* kSqlDados = "SELECT O.CODIGO_EMPRESA codigo_empresa,"
+                                  "       TO_CHAR(O.ID_ORDEM_COMPRA_GADO) documento,"
+                                  "       E.CPF_CNPJ cnpj,"
+                                  "       O.ID_PROPRIEDADE_RURAL id_propriedade_rural,"
+                                  "       O.DATA_EMISSAO data_emissao,"
+                                  "       O.DATA_EMBARQUE data_embarque,"
+                                  "       O.DATA_ABATE data_abate,"
+                                  "       O.TIPO_ABATE tipo_abate,"
+                                  "       NVL(O.RASTREADO, 0) rastreado,"
+                                  "       D.ID_DESTINO_ABATE id_procedencia,"
+                                  "       O.PESO_MORTO peso_morto,"
+                                  "       O.PESAR_BALANCA pesar_balancao,"
+                                  "       O.FUNRURAL_LIVRE funrural_livre,"
+                                  "       NVL(M.ID_MONITORAMENTO, 0) id_monitoramento"
+                                  "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O,"
+                                  "       ZEPTA_PEC.PARAMETROS P,"
+                                  "       ZEPTA_VEN.ENTIDADE E,"
+                                  "       ZEPTA_PEC.DESTINO_ABATE D,"
+                                  "       (SELECT ID_ORDEM_COMPRA_GADO, MAX(ID_MONITORAMENTO) ID_MONITORAMENTO"
+                                  "          FROM ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO"
+                                  "         WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
+                                  "         GROUP BY ID_ORDEM_COMPRA_GADO) M"
+                                  " WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
+                                  "   AND P.CODIGO_EMPRESA = O.CODIGO_EMPRESA"
+                                  "   AND E.ID_ENTIDADE(+) = O.ID_ENTIDADE_PROPRIETARIO"
+                                  "   AND D.ID_DESTINO_ABATE(+) = O.ID_DESTINO_ABATE"
+                                  "   AND M.ID_ORDEM_COMPRA_GADO(+) = O.ID_ORDEM_COMPRA_GADO";
 
 // TFormaPagamentoOrdemCompraAnimais.
-constexpr const char* kSqlFormaPagamento =
-    "SELECT F.CODIGO_FORMA_PAGAMENTO codigo_forma_pagamento,"
-    "       F.SEQUENCIAL_ESPECIE_TITULO codigo_especie_titulo,"
-    "       F.DATA data_pagamento,"
-    "       F.PORCENTAGEM porcentagem"
-    "  FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"
-    " WHERE F.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
-    " ORDER BY F.ID_FORMA_PAGAMEN_ORDEM_COMPRA";
+constexpr const char* kSqlFormaPagamento = "SELECT F.CODIGO_FORMA_PAGAMENTO codigo_forma_pagamento,"
+                                           "       F.SEQUENCIAL_ESPECIE_TITULO codigo_especie_titulo,"
+                                           "       F.DATA data_pagamento,"
+                                           "       F.PORCENTAGEM porcentagem"
+                                           "  FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"
+                                           " WHERE F.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
+                                           " ORDER BY F.ID_FORMA_PAGAMEN_ORDEM_COMPRA";
 
 // TItemOrdemCompraAnimal.
-constexpr const char* kSqlItens =
-    "SELECT I.ID_RACA id_raca,"
-    "       G.CODIGO_MATERIAL_RECEBIMENTO codigo_produto,"
-    "       I.QUANTIDADE quantidade,"
-    "       I.PESO_MEDIO media_peso,"
-    "       I.VALOR_ARROBA valor_unitario,"
-    "       ROUND(SUM(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2) valor_total"
-    "  FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I, ZEPTA_PEC.ESPECIE_GADO G"
-    " WHERE I.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
-    "   AND G.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO"
-    " GROUP BY I.ID_ITEM_ORDEM_COMPRA_GADO, I.ID_RACA, G.CODIGO_MATERIAL_RECEBIMENTO,"
-    "          I.QUANTIDADE, I.PESO_MEDIO, I.VALOR_ARROBA"
-    " ORDER BY I.ID_ITEM_ORDEM_COMPRA_GADO";
+constexpr const char* kSqlItens = "SELECT I.ID_RACA id_raca,"
+                                  "       G.CODIGO_MATERIAL_RECEBIMENTO codigo_produto,"
+                                  "       I.QUANTIDADE quantidade,"
+                                  "       I.PESO_MEDIO media_peso,"
+                                  "       I.VALOR_ARROBA valor_unitario,"
+                                  "       ROUND(SUM(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2) valor_total"
+                                  "  FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I, ZEPTA_PEC.ESPECIE_GADO G"
+                                  " WHERE I.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
+                                  "   AND G.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO"
+                                  " GROUP BY I.ID_ITEM_ORDEM_COMPRA_GADO, I.ID_RACA, G.CODIGO_MATERIAL_RECEBIMENTO,"
+                                  "          I.QUANTIDADE, I.PESO_MEDIO, I.VALOR_ARROBA"
+                                  " ORDER BY I.ID_ITEM_ORDEM_COMPRA_GADO";
 
 Connection& ConexaoDoComponente(platform::db::DatabaseComponent& database)
 {
@@ -126,8 +123,7 @@ std::string TextoData(double d)
 {
     const auto c = platform::sys::decodeDateTime(d);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
-                  c.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
     return buf;
 }
 
@@ -162,9 +158,15 @@ Json LinhaParaJson(Statement& st)
         if (!v.isNull() && (kind == K::Unknown)) {
             switch (v.kind()) {
             case Value::Kind::Integer:
-            case Value::Kind::Number: kind = K::Number; break;
-            case Value::Kind::Date: kind = K::Date; break;
-            default: kind = K::Text; break;
+            case Value::Kind::Number:
+                kind = K::Number;
+                break;
+            case Value::Kind::Date:
+                kind = K::Date;
+                break;
+            default:
+                kind = K::Text;
+                break;
             }
         }
         switch (kind) {
@@ -224,19 +226,20 @@ TOrdemCompraAnimais::TOrdemCompraAnimais(platform::db::DatabaseComponent& databa
 {
 }
 
-TOrdemCompraAnimais::TOrdemCompraAnimais() : TOrdemCompraAnimais(Database1DaBiblioteca()) {}
+TOrdemCompraAnimais::TOrdemCompraAnimais()
+    : TOrdemCompraAnimais(Database1DaBiblioteca())
+{
+}
 
 TOrdemCompraAnimais::~TOrdemCompraAnimais() = default;
 
-std::string TOrdemCompraAnimais::MontaDocumento(const std::string& AId_OrdemCompraAnimais,
-                                                const std::string& AOperacao)
+std::string TOrdemCompraAnimais::MontaDocumento(const std::string& AId_OrdemCompraAnimais, const std::string& AOperacao)
 {
     return platform::net::ToText(Documento(compartilhada_, AId_OrdemCompraAnimais, AOperacao));
 }
 
 std::string TOrdemCompraAnimais::Post_OrdemCompraAnimais(const std::string& AId_OrdemCompraAnimais,
-                                                         const std::string& AOperacao,
-                                                         const std::string& AJsonRetorno)
+                                                         const std::string& AOperacao, const std::string& AJsonRetorno)
 {
     talvezAceito_ = false;
     TConexao conexao(compartilhada_);
@@ -248,8 +251,7 @@ std::string TOrdemCompraAnimais::Post_OrdemCompraAnimais(const std::string& AId_
         Json doc = Documento(compartilhada_, AId_OrdemCompraAnimais, AOperacao);
         const std::string servico = conexao.RetornaNomeServico(kApi, kRecurso);
         int status = 0;
-        return conexao.RequestJson(kApi, "I", servico, AId_OrdemCompraAnimais, doc, status, AOperacao,
-                                   AJsonRetorno);
+        return conexao.RequestJson(kApi, "I", servico, AId_OrdemCompraAnimais, doc, status, AOperacao, AJsonRetorno);
     } catch (const std::exception& e) {
         talvezAceito_ = conexao.TalvezAceito();
         return e.what();

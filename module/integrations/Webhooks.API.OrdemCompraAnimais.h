@@ -36,8 +36,8 @@ public:
     std::string MontaDocumento(const std::string& AId_OrdemCompraAnimais, const std::string& AOperacao);
 
     // Applied to the webhook connection of each call (tests shorten them).
-    std::chrono::milliseconds TempoConexao{10'000};
-    std::chrono::milliseconds TempoLimite{30'000};
+    std::chrono::milliseconds TempoConexao {10'000};
+    std::chrono::milliseconds TempoLimite {30'000};
 
 private:
     platform::db::Connection& compartilhada_;

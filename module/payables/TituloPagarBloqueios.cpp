@@ -8,24 +8,53 @@ namespace zepta::payables {
 namespace {
 
 // The header's controls and the page control's, as S12 switches them off whole.
-const std::vector<std::string> kCabecalho = {
-    "DBEdit13", "B_Local", "DBEdit20", "b_Empresa", "DBEdit15", "B_Especie", "DBEdit1", "DBEdit2",
-    "b_Fornecedor", "DBEdit18", "B_Contrato", "dbdtDocumento", "b_Matricula", "RG_Origem"};
-const std::vector<std::string> kPaginas = {
-    "DBDateEdit1", "DBDateEdit2", "DBDateEdit3", "DBDateEdit4", "DBEdit7", "DBEdit4", "B_Moeda",
-    "WimbelDBCalcEdit4", "DBComboBox1", "DBEdit16", "DBEdit8", "dbMultaPerc", "DBEdit9", "dbMoraPerc",
-    "DBEdit12", "DBEdit14", "DBEdit10", "B_Banco", "DBEdit11", "dbEdtTaxaBoleto", "edmObservacao",
-    "edmObservacaoPagEletronico", "B_AdicionaCusto", "B_ModificaCusto", "B_ExcluiCusto",
-    "B_AdicionaModalidade", "B_ModificaModalidade", "B_ExcluiModalidade", "B_AdicionaOcorrencia",
-    "B_ExcluiOcorrencia", "DBGridAnexos", "TS_Ocorrencias"};
-const std::vector<std::string> kOutros = {"B_Novo", "Novo1", "b_parcela", "Adiciona1", "Modifica1", "Exclui1",
-                                          "Label_Emissao", "TS_NotaEntrada"};
+const std::vector<std::string> kCabecalho = {"DBEdit13",   "B_Local",       "DBEdit20",    "b_Empresa",    "DBEdit15",
+                                             "B_Especie",  "DBEdit1",       "DBEdit2",     "b_Fornecedor", "DBEdit18",
+                                             "B_Contrato", "dbdtDocumento", "b_Matricula", "RG_Origem"};
+const std::vector<std::string> kPaginas = {"DBDateEdit1",
+                                           "DBDateEdit2",
+                                           "DBDateEdit3",
+                                           "DBDateEdit4",
+                                           "DBEdit7",
+                                           "DBEdit4",
+                                           "B_Moeda",
+                                           "WimbelDBCalcEdit4",
+                                           "DBComboBox1",
+                                           "DBEdit16",
+                                           "DBEdit8",
+                                           "dbMultaPerc",
+                                           "DBEdit9",
+                                           "dbMoraPerc",
+                                           "DBEdit12",
+                                           "DBEdit14",
+                                           "DBEdit10",
+                                           "B_Banco",
+                                           "DBEdit11",
+                                           "dbEdtTaxaBoleto",
+                                           "edmObservacao",
+                                           "edmObservacaoPagEletronico",
+                                           "B_AdicionaCusto",
+                                           "B_ModificaCusto",
+                                           "B_ExcluiCusto",
+                                           "B_AdicionaModalidade",
+                                           "B_ModificaModalidade",
+                                           "B_ExcluiModalidade",
+                                           "B_AdicionaOcorrencia",
+                                           "B_ExcluiOcorrencia",
+                                           "DBGridAnexos",
+                                           "TS_Ocorrencias"};
+const std::vector<std::string> kOutros = {"B_Novo",    "Novo1",   "b_parcela",     "Adiciona1",
+                                          "Modifica1", "Exclui1", "Label_Emissao", "TS_NotaEntrada"};
 
 const std::vector<std::string> kCustos = {"B_AdicionaCusto", "B_ModificaCusto", "B_ExcluiCusto"};
 
 class Regras {
 public:
-    Regras(const EntradaBloqueios& e, Controles& c) : e_(e), c_(c) {}
+    Regras(const EntradaBloqueios& e, Controles& c)
+        : e_(e)
+        , c_(c)
+    {
+    }
 
     void on(std::initializer_list<const char*> nomes, bool v = true)
     {
@@ -115,9 +144,10 @@ public:
             leitura({"RG_Origem"}, false);
             c_["B_Novo"].Visible = true;
             on({"Novo1"});
-            on({"b_parcela", "Adiciona1", "Modifica1", "Exclui1", "DBEdit4", "B_Moeda", "dbMultaPerc", "dbMoraPerc",
-                "DBEdit12", "DBEdit8", "DBEdit9", "DBEdit16", "DBEdit10", "DBEdit11", "DBEdit14", "dbEdtTaxaBoleto",
-                "B_Banco", "B_AdicionaOcorrencia", "B_ExcluiOcorrencia", "DBEdit1", "b_Matricula", "DBGridAnexos"});
+            on({"b_parcela",          "Adiciona1",  "Modifica1",   "Exclui1",         "DBEdit4", "B_Moeda",
+                "dbMultaPerc",        "dbMoraPerc", "DBEdit12",    "DBEdit8",         "DBEdit9", "DBEdit16",
+                "DBEdit10",           "DBEdit11",   "DBEdit14",    "dbEdtTaxaBoleto", "B_Banco", "B_AdicionaOcorrencia",
+                "B_ExcluiOcorrencia", "DBEdit1",    "b_Matricula", "DBGridAnexos"});
             custos(true);
             leitura({"edmObservacao", "edmObservacaoPagEletronico"}, false);
             return;
@@ -191,11 +221,12 @@ public:
     {
         if (e_.Origem != "L")
             return;
-        off({"DBEdit1", "DBEdit2", "DBEdit13", "DBEdit15", "DBEdit18", "DBEdit20", "DBEdit4", "DBEdit7", "dbMultaPerc",
-             "dbMoraPerc", "DBEdit12", "DBEdit8", "DBEdit9", "DBEdit14", "DBEdit11", "DBEdit16", "DBEdit10",
-             "dbEdtTaxaBoleto", "dbdtDocumento", "B_Local", "b_Empresa", "B_Especie", "b_Fornecedor", "B_Contrato",
-             "b_Matricula", "B_Moeda", "B_Banco", "DBDateEdit1", "DBDateEdit2", "DBDateEdit3", "DBDateEdit4",
-             "edmObservacao", "DBComboBox1", "WimbelDBCalcEdit4", "RG_Origem"});
+        off({"DBEdit1",       "DBEdit2",       "DBEdit13",    "DBEdit15",          "DBEdit18",     "DBEdit20",
+             "DBEdit4",       "DBEdit7",       "dbMultaPerc", "dbMoraPerc",        "DBEdit12",     "DBEdit8",
+             "DBEdit9",       "DBEdit14",      "DBEdit11",    "DBEdit16",          "DBEdit10",     "dbEdtTaxaBoleto",
+             "dbdtDocumento", "B_Local",       "b_Empresa",   "B_Especie",         "b_Fornecedor", "B_Contrato",
+             "b_Matricula",   "B_Moeda",       "B_Banco",     "DBDateEdit1",       "DBDateEdit2",  "DBDateEdit3",
+             "DBDateEdit4",   "edmObservacao", "DBComboBox1", "WimbelDBCalcEdit4", "RG_Origem"});
         leitura({"edmObservacaoPagEletronico"}, false);
         on({"edmObservacaoPagEletronico"});
     }
@@ -261,7 +292,7 @@ Controles ControlesLiberados()
     Controles c;
     for (const auto* lista : {&kCabecalho, &kPaginas, &kOutros})
         for (const std::string& n : *lista)
-            c.Mapa[n] = Marca{};
+            c.Mapa[n] = Marca {};
     return c;
 }
 

@@ -26,7 +26,7 @@ struct Marca {
 // The controls' marks by name, and the origin choices' enabling by position (0..7).
 struct Controles {
     std::map<std::string, Marca> Mapa;
-    std::array<bool, 8> Origens{true, true, true, true, true, true, true, true};
+    std::array<bool, 8> Origens {true, true, true, true, true, true, true, true};
     bool AlteraDistribuicao = false;
     Marca& operator[](const std::string& nome) { return Mapa[nome]; }
     const Marca& at(const std::string& nome) const;
@@ -36,26 +36,26 @@ struct Controles {
 Controles ControlesLiberados();
 
 struct EntradaBloqueios {
-    bool ModoEdicao = true;                 // AtivaOuDesativa
+    bool ModoEdicao = true; // AtivaOuDesativa
     EstadoLinha Estado = EstadoLinha::Inserindo;
-    bool AprovacaoPagamento = false;        // the approval workflow is on
-    std::string Situacao = "N";             // the row's approval situation
-    std::string Origem;                     // the row's origin (and the origin group's value)
-    bool Replicacao = false;                // data replication on
-    bool MetodoC = false;                   // billing method "METODO_C"
-    bool RecnoDataflex = false;             // the stored title carries a record of the earlier system
-    int DiasAteVencimento = 0;              // whole days from today to the original due date (METODO_C)
+    bool AprovacaoPagamento = false; // the approval workflow is on
+    std::string Situacao = "N"; // the row's approval situation
+    std::string Origem; // the row's origin (and the origin group's value)
+    bool Replicacao = false; // data replication on
+    bool MetodoC = false; // billing method "METODO_C"
+    bool RecnoDataflex = false; // the stored title carries a record of the earlier system
+    int DiasAteVencimento = 0; // whole days from today to the original due date (METODO_C)
     std::string SituacaoArmazenada = "N";
-    bool TituloDaOrdem = false;             // the list's `titulo` is 1
-    std::optional<bool> AlterarDistribuicao;  // the staff flag; none without a staff row
-    bool AlteraDistribuicaoAnterior = false;  // the dialog's flag before this show
-    bool AlteraTituloPagar = false;         // the company's finance parameter
+    bool TituloDaOrdem = false; // the list's `titulo` is 1
+    std::optional<bool> AlterarDistribuicao; // the staff flag; none without a staff row
+    bool AlteraDistribuicaoAnterior = false; // the dialog's flag before this show
+    bool AlteraTituloPagar = false; // the company's finance parameter
     bool HabilitarDataEmissao = false;
-    bool TemPagamentos = false;             // the payment history has rows
-    bool Integracao = false;                // DATA_INTEGRACAO set and NUMERO_RECNO_DATAFLEX not 0
-    bool Tributacao = false;                // a title of a tax entry
-    bool UtilizaAcademico = false;          // the origin group holds "Acadêmico"
-    bool AdiantamentoFornecedor = false;    // the detail's AdiantamentoFornecedorDetalhe
+    bool TemPagamentos = false; // the payment history has rows
+    bool Integracao = false; // DATA_INTEGRACAO set and NUMERO_RECNO_DATAFLEX not 0
+    bool Tributacao = false; // a title of a tax entry
+    bool UtilizaAcademico = false; // the origin group holds "Acadêmico"
+    bool AdiantamentoFornecedor = false; // the detail's AdiantamentoFornecedorDetalhe
 };
 
 // Position of an origin choice in the group ('C' only when the group holds it); -1 when absent.

@@ -90,13 +90,20 @@ std::string TextoOperador(OperadorPesquisa op)
     switch (op) {
     case OperadorPesquisa::Contendo:
     case OperadorPesquisa::Iniciado:
-    case OperadorPesquisa::Finalizado: return "LIKE";
-    case OperadorPesquisa::Menor: return "<";
-    case OperadorPesquisa::MenorIgual: return "<=";
-    case OperadorPesquisa::Maior: return ">";
-    case OperadorPesquisa::MaiorIgual: return ">=";
-    case OperadorPesquisa::Diferente: return "<>";
-    case OperadorPesquisa::Igual: break;
+    case OperadorPesquisa::Finalizado:
+        return "LIKE";
+    case OperadorPesquisa::Menor:
+        return "<";
+    case OperadorPesquisa::MenorIgual:
+        return "<=";
+    case OperadorPesquisa::Maior:
+        return ">";
+    case OperadorPesquisa::MaiorIgual:
+        return ">=";
+    case OperadorPesquisa::Diferente:
+        return "<>";
+    case OperadorPesquisa::Igual:
+        break;
     }
     return "=";
 }
@@ -104,17 +111,22 @@ std::string TextoOperador(OperadorPesquisa op)
 std::string ValorPesquisa(OperadorPesquisa op, const std::string& texto)
 {
     switch (op) {
-    case OperadorPesquisa::Contendo: return "%" + texto + "%";
-    case OperadorPesquisa::Iniciado: return texto + "%";
-    case OperadorPesquisa::Finalizado: return "%" + texto;
-    default: return texto;
+    case OperadorPesquisa::Contendo:
+        return "%" + texto + "%";
+    case OperadorPesquisa::Iniciado:
+        return texto + "%";
+    case OperadorPesquisa::Finalizado:
+        return "%" + texto;
+    default:
+        return texto;
     }
 }
 
 std::optional<EspecieLigada> EspeciePreferida(const std::vector<EspecieLigada>& ligadas)
 {
     for (const char* codigo : {"DUP", "TIT"}) {
-        auto it = std::find_if(ligadas.begin(), ligadas.end(), [&](const EspecieLigada& s) { return s.Codigo == codigo; });
+        auto it =
+            std::find_if(ligadas.begin(), ligadas.end(), [&](const EspecieLigada& s) { return s.Codigo == codigo; });
         if (it != ligadas.end())
             return *it;
     }
@@ -222,10 +234,14 @@ std::optional<RecusaTitulo> VerificaAntesExcluir(const EntradaAntesExcluir& e)
 
 std::string TextoSituacao(const std::string& situacao)
 {
-    if (situacao == "N") return "Pendente";
-    if (situacao == "V") return "Vistado";
-    if (situacao == "A") return "Aprovado";
-    if (situacao == "R") return "Não Aprovado";
+    if (situacao == "N")
+        return "Pendente";
+    if (situacao == "V")
+        return "Vistado";
+    if (situacao == "A")
+        return "Aprovado";
+    if (situacao == "R")
+        return "Não Aprovado";
     return "";
 }
 

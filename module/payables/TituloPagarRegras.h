@@ -20,11 +20,11 @@ const std::vector<std::string>& BlocosCriterio();
 // What the before-open step looks at.
 struct EntradaAntesAbrir {
     double Chave = 0;
-    std::string Aberto, Liquidado, Vencido;   // "S" or "N"
-    bool RestringeUsuario = false;            // the user sees only the titles he created
+    std::string Aberto, Liquidado, Vencido; // "S" or "N"
+    bool RestringeUsuario = false; // the user sees only the titles he created
     double Empresa = 0;
     int RetornoPagfor = 0;
-    int CampoPesquisa = -1;                   // position 0..13 of a search field; -1 without a search
+    int CampoPesquisa = -1; // position 0..13 of a search field; -1 without a search
 };
 // The blocks switched on (names as in BlocosCriterio), in a fixed order.
 std::vector<std::string> BlocosAtivos(const EntradaAntesAbrir& e);
@@ -61,33 +61,33 @@ bool HabilitarDataEmissao(bool inserindo, const std::string& origem, int diasEmi
 std::optional<RecusaTitulo> RecusaDataEmissao(platform::sys::DateTime emissao, platform::sys::DateTime hoje, int dias);
 // The due-date window: more than N whole days from emission to due date is refused (N > 0).
 std::optional<RecusaTitulo> RecusaVencimentoFuturo(platform::sys::DateTime emissao, platform::sys::DateTime vencimento,
-                                             int dias);
+                                                   int dias);
 
 // What the before-post checks look at, gathered by the event.
 struct EntradaAntesGravar {
     bool Inserindo = false;
     std::string RazaoSocialFornecedor;
-    bool EspecieExiste = false;         // the species code names a species
-    bool EspecieDoUsuario = false;      // ... linked to the session user
+    bool EspecieExiste = false; // the species code names a species
+    bool EspecieDoUsuario = false; // ... linked to the session user
     std::string Origem;
-    bool MatriculaDaEmpresa = true;     // origin "C": the enrolment belongs to the title's company
-    bool TemCustos = false;             // the detail's cost distribution holds rows
+    bool MatriculaDaEmpresa = true; // origin "C": the enrolment belongs to the title's company
+    bool TemCustos = false; // the detail's cost distribution holds rows
     int DiasVencimentoFuturo = 0;
     platform::sys::DateTime Emissao = 0, Vencimento = 0;
     bool EmissaoVazia = true, VencimentoVazio = true;
-    std::string SituacaoFornecedor;     // "A" / "I"
+    std::string SituacaoFornecedor; // "A" / "I"
     bool TemEntidade = false, EntidadeAtiva = true;
-    bool ContratoCambio = false;        // origin "T" titles paid by an exchange contract
+    bool ContratoCambio = false; // origin "T" titles paid by an exchange contract
     double IdContrato = 0;
-    bool ContratoValido = false;        // the contract exists, of type FO/DP/CG, of this supplier or none
+    bool ContratoValido = false; // the contract exists, of type FO/DP/CG, of this supplier or none
     bool EmpresaPermitida = true, LocalPermitido = true;
     double Desconto = 0;
     bool DataDescontoVazia = true;
-    bool JanelaEmissao = false;         // HabilitarDataEmissao for the row
+    bool JanelaEmissao = false; // HabilitarDataEmissao for the row
     int DiasEmissao = 0;
     platform::sys::DateTime Hoje = 0;
-    bool FavorecidoAlterado = false;    // editing a stored title whose favoured supplier changed
-    std::string SituacaoArmazenada;     // the stored title's SITUACAO_APROVACAO
+    bool FavorecidoAlterado = false; // editing a stored title whose favoured supplier changed
+    std::string SituacaoArmazenada; // the stored title's SITUACAO_APROVACAO
 };
 // The first refusal of the before-post checks, in their order; none when the row may be stored.
 std::optional<RecusaTitulo> VerificaAntesGravar(const EntradaAntesGravar& e);

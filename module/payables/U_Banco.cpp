@@ -23,14 +23,34 @@ namespace {
 // The cheque layout columns, in the order the list reads and writes them.
 const std::vector<std::string>& colunasCheque()
 {
-    static const std::vector<std::string> c = {
-        "QUANTIDADE_LINHAS",       "LARGURA",                 "IMPRESSAO_OITAVOS",       "LINHA_VALOR",
-        "LINHA_EXTENSO1",          "LINHA_EXTENSO2",          "LINHA_NOMINAL",           "LINHA_DATA",
-        "QUANTIDADE_CHEQUES",      "COLUNA_VALOR",            "COLUNA_VALOR_CHEQUE2",    "COLUNA_EXTENSO1",
-        "COLUNA_EXTENSO1_CHEQUE2", "COLUNA_EXTENSO2",         "COLUNA_EXTENSO2_CHEQUE2", "COLUNA_NOMINAL",
-        "COLUNA_NOMINAL_CHEQUE2",  "COLUNA_DATA",             "COLUNA_DATA_CHEQUE2",     "COLUNA_VALOR_CHEQUE3",
-        "COLUNA_EXTENSO1_CHEQUE3", "COLUNA_EXTENSO2_CHEQUE3", "COLUNA_NOMINAL_CHEQUE3",  "COLUNA_DATA_CHEQUE3",
-        "LINHA_ANO",               "COLUNA_ANO",              "COLUNA_ANO_CHEQUE2",      "COLUNA_ANO_CHEQUE3"};
+    static const std::vector<std::string> c = {"QUANTIDADE_LINHAS",
+                                               "LARGURA",
+                                               "IMPRESSAO_OITAVOS",
+                                               "LINHA_VALOR",
+                                               "LINHA_EXTENSO1",
+                                               "LINHA_EXTENSO2",
+                                               "LINHA_NOMINAL",
+                                               "LINHA_DATA",
+                                               "QUANTIDADE_CHEQUES",
+                                               "COLUNA_VALOR",
+                                               "COLUNA_VALOR_CHEQUE2",
+                                               "COLUNA_EXTENSO1",
+                                               "COLUNA_EXTENSO1_CHEQUE2",
+                                               "COLUNA_EXTENSO2",
+                                               "COLUNA_EXTENSO2_CHEQUE2",
+                                               "COLUNA_NOMINAL",
+                                               "COLUNA_NOMINAL_CHEQUE2",
+                                               "COLUNA_DATA",
+                                               "COLUNA_DATA_CHEQUE2",
+                                               "COLUNA_VALOR_CHEQUE3",
+                                               "COLUNA_EXTENSO1_CHEQUE3",
+                                               "COLUNA_EXTENSO2_CHEQUE3",
+                                               "COLUNA_NOMINAL_CHEQUE3",
+                                               "COLUNA_DATA_CHEQUE3",
+                                               "LINHA_ANO",
+                                               "COLUNA_ANO",
+                                               "COLUNA_ANO_CHEQUE2",
+                                               "COLUNA_ANO_CHEQUE3"};
     return c;
 }
 
@@ -46,20 +66,21 @@ std::string selecao()
 {
     return "SELECT * FROM (\n"
            "SELECT B.CODIGO_BANCO, B.NOME, B.HOME_PAGE, " +
-           lista(colunasCheque(), "B.") +
-           ",\n"
-           "       B.SEQUENCIAL_CONTA_CORRENTE, B.TAXA, B.ENDERECO, B.CIDADE, B.CEP, B.SEQUENCIAL_CONTA_GARANTIDA,\n"
-           "       B.INCIDE_FLUXO, B.SEQUENCIAL_CONTA_COBRANCA, B.PROCEDURE_IMPRIME_BOLETO,\n"
-           "       C.NUMERO_CONTA, C.NOME NOME_CONTA_CORRENTE\n"
-           "  FROM ZEPTA_FIN.BANCO B\n"
-           "  LEFT JOIN ZEPTA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE\n"
-           ") BANCO\n" +
-           std::string(kMarcaWhere) + "\n" + kMarcaOrderBy + "\nORDER BY CODIGO_BANCO\n";
+        lista(colunasCheque(), "B.") +
+        ",\n"
+        "       B.SEQUENCIAL_CONTA_CORRENTE, B.TAXA, B.ENDERECO, B.CIDADE, B.CEP, B.SEQUENCIAL_CONTA_GARANTIDA,\n"
+        "       B.INCIDE_FLUXO, B.SEQUENCIAL_CONTA_COBRANCA, B.PROCEDURE_IMPRIME_BOLETO,\n"
+        "       C.NUMERO_CONTA, C.NOME NOME_CONTA_CORRENTE\n"
+        "  FROM ZEPTA_FIN.BANCO B\n"
+        "  LEFT JOIN ZEPTA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE\n"
+        ") BANCO\n" +
+        std::string(kMarcaWhere) + "\n" + kMarcaOrderBy + "\nORDER BY CODIGO_BANCO\n";
 }
 
 } // namespace
 
-TF_Banco::TF_Banco(ui::Component* owner) : forms::TF_EntryGrid5(owner)
+TF_Banco::TF_Banco(ui::Component* owner)
+    : forms::TF_EntryGrid5(owner)
 {
     SetName("F_Banco");
     SetCaption("Banco");
@@ -74,13 +95,14 @@ TF_Banco::TF_Banco(ui::Component* owner) : forms::TF_EntryGrid5(owner)
     escritas.push_back("PROCEDURE_IMPRIME_BOLETO");
     std::string valores;
     for (const std::string& c : escritas) {
-        const bool cheque = c != "CODIGO_BANCO" && c != "NOME" && c != "HOME_PAGE" && c != "SEQUENCIAL_CONTA_CORRENTE" &&
-                            c != "PROCEDURE_IMPRIME_BOLETO";
+        const bool cheque = c != "CODIGO_BANCO" && c != "NOME" && c != "HOME_PAGE" &&
+            c != "SEQUENCIAL_CONTA_CORRENTE" && c != "PROCEDURE_IMPRIME_BOLETO";
         // A cheque position left empty is stored as 0, the number of cheques as 1.
         const std::string v = cheque ? "NVL(:" + c + ", " + (c == "QUANTIDADE_CHEQUES" ? "1" : "0") + ")" : ":" + c;
         valores += (valores.empty() ? "" : ", ") + v;
     }
-    UPD_MainTable.InsertSQL().SetText("INSERT INTO ZEPTA_FIN.BANCO (" + lista(escritas, "") + ")\nVALUES (" + valores + ")");
+    UPD_MainTable.InsertSQL().SetText("INSERT INTO ZEPTA_FIN.BANCO (" + lista(escritas, "") + ")\nVALUES (" + valores +
+                                      ")");
     std::string atribuicoes;
     for (const std::string& c : escritas)
         atribuicoes += (atribuicoes.empty() ? "" : ", ") + c + " = :" + c;
@@ -97,13 +119,15 @@ TF_Banco::TF_Banco(ui::Component* owner) : forms::TF_EntryGrid5(owner)
     Build(*this,
           {
               {Existing(), "Panel_ToolBar", "", "", "", Line()},
-              {New(DBGrid1, [this](ui::TDBGrid& g) {
-                   g.SetDataSource(&DS_MainTable);
-                   g.SetReadOnly(true);
-                   g.AddColumn("CODIGO_BANCO", "Código").Width = 60;
-                   g.AddColumn("NOME", "Nome").Width = 300;
-                   g.AddColumn("HOME_PAGE", "Home Page").Width = 220;
-               }), "DBGrid1", "", "", "", Fill(12, 70)},
+              {New(DBGrid1,
+                   [this](ui::TDBGrid& g) {
+                       g.SetDataSource(&DS_MainTable);
+                       g.SetReadOnly(true);
+                       g.AddColumn("CODIGO_BANCO", "Código").Width = 60;
+                       g.AddColumn("NOME", "Nome").Width = 300;
+                       g.AddColumn("HOME_PAGE", "Home Page").Width = 220;
+                   }),
+               "DBGrid1", "", "", "", Fill(12, 70)},
           },
           Flush());
     DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { CliqueTitulo(c); };
@@ -156,12 +180,13 @@ void TF_Banco::MainTableBeforePost(db::DataSet& DataSet)
     if (numero.IsNull())
         return;
     db::Query q;
-    PreparaConsulta(q, "SELECT C.SEQUENCIAL_CONTA_CORRENTE\n"
+    PreparaConsulta(q,
+                    "SELECT C.SEQUENCIAL_CONTA_CORRENTE\n"
                     "  FROM ZEPTA_FIN.CONTA_CORRENTE C, ZEPTA_FIN.AGENCIA A\n"
                     " WHERE C.NUMERO_CONTA = :CONTA\n"
                     "   AND A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA\n"
                     "   AND A.CODIGO_BANCO = :BANCO\n"
-                       " ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
+                    " ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
     q.ParamByName("CONTA").SetAsString(numero.AsString());
     q.ParamByName("BANCO").SetValue(DataSet.FieldByName("CODIGO_BANCO").Value());
     q.Open();
@@ -176,7 +201,7 @@ void CadastrarBancos()
     struct Libera {
         TF_Banco* f;
         ~Libera() { f->Free(); }
-    } libera{lista};
+    } libera {lista};
     lista->ShowModal();
 }
 

@@ -24,7 +24,8 @@ auto campo(std::string nome)
 } // namespace
 
 TF_BancoConfigBoleto::TF_BancoConfigBoleto(ui::Component* owner, TF_BancoDetalhe& banco)
-    : forms::TF_DetailGrid5(owner), BancoDetalhe(banco)
+    : forms::TF_DetailGrid5(owner)
+    , BancoDetalhe(banco)
 {
     SetName("F_BancoConfigBoleto");
     SetCaption("Detalhes Pagamento Eletrônico");
@@ -41,31 +42,39 @@ TF_BancoConfigBoleto::TF_BancoConfigBoleto(ui::Component* owner, TF_BancoDetalhe
               {New(DBEdit1, campo("ORDEM")), "DBEdit1", "Corpo", "", "", Editor(8)},
               {New(Label2), "Label2", "Corpo", "Campo", "", ui::table::Caption()},
               {Group(), "grpCampo", "Corpo", "", "", Editor()},
-              {New(DBEdit2, [](ui::TDBEdit& e) {
-                   e.SetDataField("NOME_CAMPO");
-                   e.SetCharCase(ui::CharCase::UpperCase);
-               }), "DBEdit2", "grpCampo", "", "", Beside(30)},
-              {New(SpeedButton1, [](ui::TSpeedButton& b) {
-                   b.SetCaption("...");
-                   b.SetFlat(true);
-               }), "SpeedButton1", "grpCampo", "", "Pesquisa Proprietário", Beside(), On(&F::SpeedButton1Click)},
+              {New(DBEdit2,
+                   [](ui::TDBEdit& e) {
+                       e.SetDataField("NOME_CAMPO");
+                       e.SetCharCase(ui::CharCase::UpperCase);
+                   }),
+               "DBEdit2", "grpCampo", "", "", Beside(30)},
+              {New(SpeedButton1,
+                   [](ui::TSpeedButton& b) {
+                       b.SetCaption("...");
+                       b.SetFlat(true);
+                   }),
+               "SpeedButton1", "grpCampo", "", "Pesquisa Proprietário", Beside(), On(&F::SpeedButton1Click)},
               {Spring(), "", "grpCampo", "", "", Beside()},
               {New(Label3), "Label3", "Corpo", "Descrição", "", ui::table::Caption()},
-              {New(DBEdit3, [](ui::TDBEdit& e) {
-                   e.SetDataField("DESCRICAO");
-                   e.SetCharCase(ui::CharCase::UpperCase);
-               }), "DBEdit3", "Corpo", "", "", Editor(40)},
+              {New(DBEdit3,
+                   [](ui::TDBEdit& e) {
+                       e.SetDataField("DESCRICAO");
+                       e.SetCharCase(ui::CharCase::UpperCase);
+                   }),
+               "DBEdit3", "Corpo", "", "", Editor(40)},
               {New(Label4), "Label4", "Corpo", "Posição", "", ui::table::Caption()},
               {New(DBEdit4, campo("POSICAO")), "DBEdit4", "Corpo", "", "", Editor(6)},
               {New(Label5), "Label5", "Corpo", "Tamanho", "", ui::table::Caption()},
               {New(DBEdit5, campo("TAMANHO")), "DBEdit5", "Corpo", "", "", Editor(6)},
-              {New(DBRadioGroup1, [](ui::TDBRadioGroup& g) {
-                   g.AddItem("Código Barra");
-                   g.AddItem("Linha Digitável");
-                   g.SetValues({"0", "1"});
-                   g.SetColumns(2);
-                   g.SetDataField("TIPO");
-               }), "DBRadioGroup1", "Corpo", " Tipo ", "", Line(40)},
+              {New(DBRadioGroup1,
+                   [](ui::TDBRadioGroup& g) {
+                       g.AddItem("Código Barra");
+                       g.AddItem("Linha Digitável");
+                       g.SetValues({"0", "1"});
+                       g.SetColumns(2);
+                       g.SetDataField("TIPO");
+                   }),
+               "DBRadioGroup1", "Corpo", " Tipo ", "", Line(40)},
           },
           Flush());
 
@@ -129,11 +138,12 @@ void TF_BancoConfigBoleto::SpeedButton1Click(ui::Component*)
     std::string lista;
     for (const std::string& c : CamposBoletoPermitidos())
         lista += (lista.empty() ? "'" : ", '") + c + "'";
-    const db::Variant nome = forms::F_PesquisaGlobal5->Open(
-        "SELECT COLUMN_NAME \"Nome do Campo\" FROM ALL_TAB_COLUMNS\n"
-        " WHERE OWNER = 'ZEPTA_FIN' AND TABLE_NAME = 'TITULO_PAGAR_MODALIDADE'\n"
-        "   AND COLUMN_NAME IN (" + lista + ")",
-        1, 1, 1, forms::pgSingle, "");
+    const db::Variant nome =
+        forms::F_PesquisaGlobal5->Open("SELECT COLUMN_NAME \"Nome do Campo\" FROM ALL_TAB_COLUMNS\n"
+                                       " WHERE OWNER = 'ZEPTA_FIN' AND TABLE_NAME = 'TITULO_PAGAR_MODALIDADE'\n"
+                                       "   AND COLUMN_NAME IN (" +
+                                           lista + ")",
+                                       1, 1, 1, forms::pgSingle, "");
     if (nome.isNull())
         return;
     db::Query& q = BancoDetalhe.Q_Config_Boleto;

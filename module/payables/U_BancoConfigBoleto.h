@@ -31,8 +31,8 @@ public:
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void B_GravaClick(platform::ui::Component* Sender) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
-    void SpeedButton1Click(platform::ui::Component* Sender);  // column search
-    void DBEdit2Exit(platform::ui::Component* Sender);        // column exit
+    void SpeedButton1Click(platform::ui::Component* Sender); // column search
+    void DBEdit2Exit(platform::ui::Component* Sender); // column exit
 
 private:
     // The column named in the row may receive a piece; otherwise the message and the focus back.

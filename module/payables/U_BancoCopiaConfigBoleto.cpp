@@ -36,8 +36,9 @@ db::Query& prepara(db::Query& q, const char* sql)
 int conta(int banco, int tipo)
 {
     db::Query q;
-    prepara(q, "SELECT COUNT(*) N FROM ZEPTA_FIN.CONFIG_BOLETO\n"
-               " WHERE CODIGO_BANCO = :BANCO AND (TIPO = :TIPO OR :TIPO = 99)");
+    prepara(q,
+            "SELECT COUNT(*) N FROM ZEPTA_FIN.CONFIG_BOLETO\n"
+            " WHERE CODIGO_BANCO = :BANCO AND (TIPO = :TIPO OR :TIPO = 99)");
     q.ParamByName("BANCO").SetAsInteger(banco);
     q.ParamByName("TIPO").SetAsInteger(tipo);
     q.Open();
@@ -69,24 +70,27 @@ int CopiaConfigBoleto(int BancoOrigem, int BancoDestino, bool CodigoBarras, bool
     const int tipo = tipoEscolhido(CodigoBarras, LinhaDigitavel);
     db::OwnTransaction transacao(BaseDados());
     db::Query exclui;
-    prepara(exclui, "DELETE FROM ZEPTA_FIN.CONFIG_BOLETO\n"
-                    " WHERE CODIGO_BANCO = :BANCO AND (TIPO = :TIPO OR :TIPO = 99)");
+    prepara(exclui,
+            "DELETE FROM ZEPTA_FIN.CONFIG_BOLETO\n"
+            " WHERE CODIGO_BANCO = :BANCO AND (TIPO = :TIPO OR :TIPO = 99)");
     exclui.ParamByName("BANCO").SetAsInteger(BancoDestino);
     exclui.ParamByName("TIPO").SetAsInteger(tipo);
     exclui.ExecSQL();
 
     db::Query origem;
-    prepara(origem, "SELECT ORDEM, NOME_CAMPO, POSICAO, TAMANHO, DESCRICAO, TIPO FROM ZEPTA_FIN.CONFIG_BOLETO\n"
-                    " WHERE CODIGO_BANCO = :BANCO AND (TIPO = :TIPO OR :TIPO = 99)\n"
-                    " ORDER BY TIPO, ORDEM");
+    prepara(origem,
+            "SELECT ORDEM, NOME_CAMPO, POSICAO, TAMANHO, DESCRICAO, TIPO FROM ZEPTA_FIN.CONFIG_BOLETO\n"
+            " WHERE CODIGO_BANCO = :BANCO AND (TIPO = :TIPO OR :TIPO = 99)\n"
+            " ORDER BY TIPO, ORDEM");
     origem.ParamByName("BANCO").SetAsInteger(BancoOrigem);
     origem.ParamByName("TIPO").SetAsInteger(tipo);
     origem.Open();
     db::Query insere;
-    prepara(insere, "INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,\n"
-                    "       POSICAO, TAMANHO, DESCRICAO, TIPO)\n"
-                    "VALUES (ZEPTA_FIN.SQ_CONFIG_BOLETO.NEXTVAL, :ORDEM, :BANCO, :NOME_CAMPO, :POSICAO, :TAMANHO,\n"
-                    "        :DESCRICAO, :TIPO)");
+    prepara(insere,
+            "INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,\n"
+            "       POSICAO, TAMANHO, DESCRICAO, TIPO)\n"
+            "VALUES (ZEPTA_FIN.SQ_CONFIG_BOLETO.NEXTVAL, :ORDEM, :BANCO, :NOME_CAMPO, :POSICAO, :TAMANHO,\n"
+            "        :DESCRICAO, :TIPO)");
     int copiadas = 0;
     for (origem.First(); !origem.Eof(); origem.Next()) {
         for (const char* c : {"ORDEM", "NOME_CAMPO", "POSICAO", "TAMANHO", "DESCRICAO", "TIPO"})
@@ -99,7 +103,8 @@ int CopiaConfigBoleto(int BancoOrigem, int BancoDestino, bool CodigoBarras, bool
     return copiadas;
 }
 
-TF_BancoCopiaConfigBoleto::TF_BancoCopiaConfigBoleto(ui::Component* owner) : forms::TF_Global_Form5(owner)
+TF_BancoCopiaConfigBoleto::TF_BancoCopiaConfigBoleto(ui::Component* owner)
+    : forms::TF_Global_Form5(owner)
 {
     SetName("F_BancoCopiaConfigBoleto");
     SetCaption("Copiar Configuração do Boleto de um Banco para Outro");
@@ -112,30 +117,33 @@ TF_BancoCopiaConfigBoleto::TF_BancoCopiaConfigBoleto(ui::Component* owner) : for
         e.SetReadOnly(true);
         e.SetTabStop(false);
     };
-    Build(*this,
-          {
-              {New(B_OK, forms::BotaoDeBarra), "B_OK", "ToolBar1", "&Ok", "", {}, On(&F::B_OKClick)},
-              {New(B_Cancela, forms::BotaoDeBarra), "B_Cancela", "ToolBar1", "&Cancela", "", {}, On(&F::B_CancelaClick)},
-              {Existing(), "Panel_ToolBar", "", "", "", Line()},
-              {New(GroupBox1), "GroupBox1", "", "Banco Origem", "", Line(), {}, Lines()},
-              {New(Label1), "Label1", "GroupBox1", "Banco", "", ui::table::Caption()},
-              {Group(), "grpOrigem", "GroupBox1", "", "", Editor()},
-              {New(edtBancoOrigem, somenteLeitura), "edtBancoOrigem", "grpOrigem", "", "", Beside(8)},
-              {New(lblNomeBancoOrigem), "lblNomeBancoOrigem", "grpOrigem", "", "", Beside(30).Stretched()},
-              {New(GroupBox2), "GroupBox2", "", "Tipo Origem", "", Line(), {}, Lines()},
-              {New(chkCodigoBarras), "chkCodigoBarras", "GroupBox2", "Código de Barras", "", Line()},
-              {New(chkLinhaDigitavel), "chkLinhaDigitavel", "GroupBox2", "Linha Digitável", "", Beside()},
-              {New(GroupBox3), "GroupBox3", "", "Banco Destino", "", Line(), {}, Lines()},
-              {New(Label2), "Label2", "GroupBox3", "Banco", "", ui::table::Caption()},
-              {Group(), "grpDestino", "GroupBox3", "", "", Editor()},
-              {New(edtBancoDestino), "edtBancoDestino", "grpDestino", "", "", Beside(8)},
-              {New(SpeedButton1, [](ui::TSpeedButton& b) {
-                   b.SetCaption("...");
-                   b.SetFlat(true);
-               }), "SpeedButton1", "grpDestino", "", "Pesquisa Banco", Beside(), On(&F::SpeedButton1Click)},
-              {New(lblNomeBancoDestino), "lblNomeBancoDestino", "grpDestino", "", "", Beside(30).Stretched()},
-          },
-          Flush());
+    Build(
+        *this,
+        {
+            {New(B_OK, forms::BotaoDeBarra), "B_OK", "ToolBar1", "&Ok", "", {}, On(&F::B_OKClick)},
+            {New(B_Cancela, forms::BotaoDeBarra), "B_Cancela", "ToolBar1", "&Cancela", "", {}, On(&F::B_CancelaClick)},
+            {Existing(), "Panel_ToolBar", "", "", "", Line()},
+            {New(GroupBox1), "GroupBox1", "", "Banco Origem", "", Line(), {}, Lines()},
+            {New(Label1), "Label1", "GroupBox1", "Banco", "", ui::table::Caption()},
+            {Group(), "grpOrigem", "GroupBox1", "", "", Editor()},
+            {New(edtBancoOrigem, somenteLeitura), "edtBancoOrigem", "grpOrigem", "", "", Beside(8)},
+            {New(lblNomeBancoOrigem), "lblNomeBancoOrigem", "grpOrigem", "", "", Beside(30).Stretched()},
+            {New(GroupBox2), "GroupBox2", "", "Tipo Origem", "", Line(), {}, Lines()},
+            {New(chkCodigoBarras), "chkCodigoBarras", "GroupBox2", "Código de Barras", "", Line()},
+            {New(chkLinhaDigitavel), "chkLinhaDigitavel", "GroupBox2", "Linha Digitável", "", Beside()},
+            {New(GroupBox3), "GroupBox3", "", "Banco Destino", "", Line(), {}, Lines()},
+            {New(Label2), "Label2", "GroupBox3", "Banco", "", ui::table::Caption()},
+            {Group(), "grpDestino", "GroupBox3", "", "", Editor()},
+            {New(edtBancoDestino), "edtBancoDestino", "grpDestino", "", "", Beside(8)},
+            {New(SpeedButton1,
+                 [](ui::TSpeedButton& b) {
+                     b.SetCaption("...");
+                     b.SetFlat(true);
+                 }),
+             "SpeedButton1", "grpDestino", "", "Pesquisa Banco", Beside(), On(&F::SpeedButton1Click)},
+            {New(lblNomeBancoDestino), "lblNomeBancoDestino", "grpDestino", "", "", Beside(30).Stretched()},
+        },
+        Flush());
     edtBancoDestino->OnExit = [this](ui::Component* s) { edtBancoDestinoExit(s); };
     edtBancoDestino->OnKeyDown = [this](ui::Component*, ui::Key& key, ui::ShiftState) {
         if (key == ui::VK_F3)
@@ -170,14 +178,16 @@ void TF_BancoCopiaConfigBoleto::B_OKClick(ui::Component*)
         recusa("Não é permitido fazer a copia para o mesmo banco!", edtBancoDestino);
 
     if (chkCodigoBarras->Checked() && conta(origem, 0) == 0) {
-        if (ui::MessageDlg("O Banco Origem não possui configurações para Código de Barras! Deseja continuar mesmo assim?",
-                           ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+        if (ui::MessageDlg(
+                "O Banco Origem não possui configurações para Código de Barras! Deseja continuar mesmo assim?",
+                ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
             platform::sys::Abort();
         chkCodigoBarras->SetChecked(false);
     }
     if (chkLinhaDigitavel->Checked() && conta(origem, 1) == 0) {
-        if (ui::MessageDlg("O Banco Origem não possui configurações para Linha Digitável! Deseja continuar mesmo assim?",
-                           ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+        if (ui::MessageDlg(
+                "O Banco Origem não possui configurações para Linha Digitável! Deseja continuar mesmo assim?",
+                ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
             platform::sys::Abort();
         chkLinhaDigitavel->SetChecked(false);
     }

@@ -39,7 +39,7 @@ public:
     void FormShow(platform::ui::Component* Sender);
     void B_OKClick(platform::ui::Component* Sender);
     void B_CancelaClick(platform::ui::Component* Sender);
-    void SpeedButton1Click(platform::ui::Component* Sender);   // destination search
+    void SpeedButton1Click(platform::ui::Component* Sender); // destination search
     void edtBancoDestinoExit(platform::ui::Component* Sender);
 };
 

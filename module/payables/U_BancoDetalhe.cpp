@@ -39,7 +39,9 @@ template <class F> struct Libera {
 } // namespace
 
 TF_BancoDetalhe::TF_BancoDetalhe(ui::Component* owner, TF_Banco& lista)
-    : forms::TF_DetailGrid5(owner), Lista(lista), DS_Config_Boleto(&Q_Config_Boleto)
+    : forms::TF_DetailGrid5(owner)
+    , Lista(lista)
+    , DS_Config_Boleto(&Q_Config_Boleto)
 {
     SetName("F_BancoDetalhe");
     SetCaption("Banco Detalhe");
@@ -48,17 +50,19 @@ TF_BancoDetalhe::TF_BancoDetalhe(ui::Component* owner, TF_Banco& lista)
 
     Q_Config_Boleto.SetCachedUpdates(true);
     Q_Config_Boleto.SetUpdateObject(&UPD_Config_Boleto);
-    PreparaConsulta(Q_Config_Boleto, "Q_Config_Boleto", "SELECT * FROM (\n"
-                                  "SELECT C.SEQUENCIAL_CONFIG_BOLETO, C.ORDEM, C.CODIGO_BANCO, C.NOME_CAMPO, C.POSICAO,\n"
-                                  "       C.TAMANHO, C.DESCRICAO, C.TIPO, C.ID_TIPO_CODBAR\n"
-                                  "  FROM ZEPTA_FIN.V_CONFIG_BOLETO C\n"
-                                  " WHERE C.CODIGO_BANCO = :CODIGO_BANCO\n"
-                                  ") CONFIG\n" +
-                                  std::string(kMarcaWhere) + "\n" + kMarcaOrderBy + "\nORDER BY TIPO, ORDEM\n");
+    PreparaConsulta(Q_Config_Boleto, "Q_Config_Boleto",
+                    "SELECT * FROM (\n"
+                    "SELECT C.SEQUENCIAL_CONFIG_BOLETO, C.ORDEM, C.CODIGO_BANCO, C.NOME_CAMPO, C.POSICAO,\n"
+                    "       C.TAMANHO, C.DESCRICAO, C.TIPO, C.ID_TIPO_CODBAR\n"
+                    "  FROM ZEPTA_FIN.V_CONFIG_BOLETO C\n"
+                    " WHERE C.CODIGO_BANCO = :CODIGO_BANCO\n"
+                    ") CONFIG\n" +
+                        std::string(kMarcaWhere) + "\n" + kMarcaOrderBy + "\nORDER BY TIPO, ORDEM\n");
     UPD_Config_Boleto.InsertSQL().SetText(
         "INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO, POSICAO,\n"
         "       TAMANHO, DESCRICAO, TIPO)\n"
-        "VALUES (:SEQUENCIAL_CONFIG_BOLETO, :ORDEM, :CODIGO_BANCO, :NOME_CAMPO, :POSICAO, :TAMANHO, :DESCRICAO, :TIPO)");
+        "VALUES (:SEQUENCIAL_CONFIG_BOLETO, :ORDEM, :CODIGO_BANCO, :NOME_CAMPO, :POSICAO, :TAMANHO, :DESCRICAO, "
+        ":TIPO)");
     UPD_Config_Boleto.ModifySQL().SetText(
         "UPDATE ZEPTA_FIN.CONFIG_BOLETO SET SEQUENCIAL_CONFIG_BOLETO = :SEQUENCIAL_CONFIG_BOLETO, ORDEM = :ORDEM,\n"
         "       CODIGO_BANCO = :CODIGO_BANCO, NOME_CAMPO = :NOME_CAMPO, POSICAO = :POSICAO, TAMANHO = :TAMANHO,\n"
@@ -71,54 +75,62 @@ TF_BancoDetalhe::TF_BancoDetalhe(ui::Component* owner, TF_Banco& lista)
     using namespace ui::table;
     using F = TF_BancoDetalhe;
     const auto botao = [](ui::TSpeedButton& b) { b.SetFlat(true); };
-    Build(*this,
-          {
-              {Existing(), "Panel_ToolBar", "", "", "", Line()},
-              {Group(), "Corpo", "", "", "", Line(), {}, Lines()},
-              {New(Label1), "Label1", "Corpo", "Banco", "", ui::table::Caption()},
-              {New(DBEdit1, campo("CODIGO_BANCO")), "DBEdit1", "Corpo", "", "", Editor(8)},
-              {New(Label2), "Label2", "Corpo", "Nome", "", ui::table::Caption()},
-              {New(DBEdit2, [](ui::TDBEdit& e) {
-                   e.SetDataField("NOME");
-                   e.SetCharCase(ui::CharCase::UpperCase);
-               }), "DBEdit2", "Corpo", "", "", Editor(50)},
-              {New(Label3), "Label3", "Corpo", "Página Web", "", ui::table::Caption()},
-              {New(DBEdit3, campo("HOME_PAGE")), "DBEdit3", "Corpo", "", "", Editor(50)},
-              {New(Label4), "Label4", "Corpo", "Conta Corrente Default", "", ui::table::Caption()},
-              {Group(), "grpConta", "Corpo", "", "", Editor()},
-              {New(DBEdit4, campo("NUMERO_CONTA")), "DBEdit4", "grpConta", "", "", Beside(14)},
-              {New(SpeedButton1, lupa), "SpeedButton1", "grpConta", "", "Pesquisa Número das Contas", Beside(),
-               On(&F::SpeedButton1Click)},
-              {New(DBText1, [](ui::TDBText& t) {
-                   t.SetDataField("NOME_CONTA_CORRENTE");
-                   t.SetAutoSize(false);
-               }), "DBText1", "grpConta", "", "", Beside(30).Stretched()},
-              {New(PageControl1), "PageControl1", "", "", "", Fill(10)},
-              {New(TabSheet1), "TabSheet1", "PageControl1", "Pagamento Eletrônico"},
-              {New(TabSheet2), "TabSheet2", "PageControl1", "Modelos"},
-              {New(B_AdicionaConfig, botao), "B_AdicionaConfig", "TabSheet1", "Adiciona Pagamento Eletrônico", "",
-               Line(), On(&F::B_AdicionaConfigClick)},
-              {New(B_ModificaConfig, botao), "B_ModificaConfig", "TabSheet1", "Modifica Pagamento Eletrônico", "",
-               Beside(), On(&F::B_ModificaConfigClick)},
-              {New(B_ExcluiConfig, botao), "B_ExcluiConfig", "TabSheet1", "Exclui Pagamento Eletrônico", "", Beside(),
-               On(&F::B_ExcluiConfigClick)},
-              {New(B_Copia, botao), "B_Copia", "TabSheet1", "Cópia", "", Beside(), On(&F::B_CopiaClick)},
-              {Spring(), "", "TabSheet1", "", "", Beside()},
-              {New(DBGrid1, [this](ui::TDBGrid& g) {
-                   g.SetDataSource(&DS_Config_Boleto);
-                   g.SetReadOnly(true);
-                   g.AddColumn("ORDEM", "Ordem").Width = 50;
-                   g.AddColumn("DESCRICAO", "Descrição").Width = 200;
-                   g.AddColumn("NOME_CAMPO", "Campo").Width = 150;
-                   g.AddColumn("POSICAO", "Posição").Width = 55;
-                   g.AddColumn("TAMANHO", "Tamanho").Width = 60;
-                   g.AddColumn("TIPO", "Tipo").Width = 40;
-               }), "DBGrid1", "TabSheet1", "", "", Fill(5, 70)},
-              {New(B_Cheque, forms::BotaoDeBarra), "B_Cheque", "TabSheet2", "C&heque", "", Line(), On(&F::B_GravaClick)},
-              {New(B_Boleto, forms::BotaoDeBarra), "B_Boleto", "TabSheet2", "&Boleto", "", Beside(), On(&F::B_BoletoClick)},
-              {Spring(), "", "TabSheet2", "", "", Beside()},
-          },
-          Flush());
+    Build(
+        *this,
+        {
+            {Existing(), "Panel_ToolBar", "", "", "", Line()},
+            {Group(), "Corpo", "", "", "", Line(), {}, Lines()},
+            {New(Label1), "Label1", "Corpo", "Banco", "", ui::table::Caption()},
+            {New(DBEdit1, campo("CODIGO_BANCO")), "DBEdit1", "Corpo", "", "", Editor(8)},
+            {New(Label2), "Label2", "Corpo", "Nome", "", ui::table::Caption()},
+            {New(DBEdit2,
+                 [](ui::TDBEdit& e) {
+                     e.SetDataField("NOME");
+                     e.SetCharCase(ui::CharCase::UpperCase);
+                 }),
+             "DBEdit2", "Corpo", "", "", Editor(50)},
+            {New(Label3), "Label3", "Corpo", "Página Web", "", ui::table::Caption()},
+            {New(DBEdit3, campo("HOME_PAGE")), "DBEdit3", "Corpo", "", "", Editor(50)},
+            {New(Label4), "Label4", "Corpo", "Conta Corrente Default", "", ui::table::Caption()},
+            {Group(), "grpConta", "Corpo", "", "", Editor()},
+            {New(DBEdit4, campo("NUMERO_CONTA")), "DBEdit4", "grpConta", "", "", Beside(14)},
+            {New(SpeedButton1, lupa), "SpeedButton1", "grpConta", "", "Pesquisa Número das Contas", Beside(),
+             On(&F::SpeedButton1Click)},
+            {New(DBText1,
+                 [](ui::TDBText& t) {
+                     t.SetDataField("NOME_CONTA_CORRENTE");
+                     t.SetAutoSize(false);
+                 }),
+             "DBText1", "grpConta", "", "", Beside(30).Stretched()},
+            {New(PageControl1), "PageControl1", "", "", "", Fill(10)},
+            {New(TabSheet1), "TabSheet1", "PageControl1", "Pagamento Eletrônico"},
+            {New(TabSheet2), "TabSheet2", "PageControl1", "Modelos"},
+            {New(B_AdicionaConfig, botao), "B_AdicionaConfig", "TabSheet1", "Adiciona Pagamento Eletrônico", "", Line(),
+             On(&F::B_AdicionaConfigClick)},
+            {New(B_ModificaConfig, botao), "B_ModificaConfig", "TabSheet1", "Modifica Pagamento Eletrônico", "",
+             Beside(), On(&F::B_ModificaConfigClick)},
+            {New(B_ExcluiConfig, botao), "B_ExcluiConfig", "TabSheet1", "Exclui Pagamento Eletrônico", "", Beside(),
+             On(&F::B_ExcluiConfigClick)},
+            {New(B_Copia, botao), "B_Copia", "TabSheet1", "Cópia", "", Beside(), On(&F::B_CopiaClick)},
+            {Spring(), "", "TabSheet1", "", "", Beside()},
+            {New(DBGrid1,
+                 [this](ui::TDBGrid& g) {
+                     g.SetDataSource(&DS_Config_Boleto);
+                     g.SetReadOnly(true);
+                     g.AddColumn("ORDEM", "Ordem").Width = 50;
+                     g.AddColumn("DESCRICAO", "Descrição").Width = 200;
+                     g.AddColumn("NOME_CAMPO", "Campo").Width = 150;
+                     g.AddColumn("POSICAO", "Posição").Width = 55;
+                     g.AddColumn("TAMANHO", "Tamanho").Width = 60;
+                     g.AddColumn("TIPO", "Tipo").Width = 40;
+                 }),
+             "DBGrid1", "TabSheet1", "", "", Fill(5, 70)},
+            {New(B_Cheque, forms::BotaoDeBarra), "B_Cheque", "TabSheet2", "C&heque", "", Line(), On(&F::B_GravaClick)},
+            {New(B_Boleto, forms::BotaoDeBarra), "B_Boleto", "TabSheet2", "&Boleto", "", Beside(),
+             On(&F::B_BoletoClick)},
+            {Spring(), "", "TabSheet2", "", "", Beside()},
+        },
+        Flush());
 
     // The layout rows' context menu: the base's second menu, with the copy added.
     Adiciona1->SetCaption("Adiciona Pagamento Eletrônico");
@@ -178,7 +190,7 @@ void TF_BancoDetalhe::B_GravaClick(ui::Component*)
     Grava();
     Close();
     auto* cheque = ui::TForm::Create<TF_BancoDetalheCheque>(this, Lista.DS_MainTable);
-    Libera<TF_BancoDetalheCheque> libera{cheque};
+    Libera<TF_BancoDetalheCheque> libera {cheque};
     cheque->ShowModal();
 }
 
@@ -195,7 +207,7 @@ void TF_BancoDetalhe::B_BoletoClick(ui::Component*)
 {
     gravaEContinua();
     auto* procedimento = ui::TForm::Create<TF_BancoNomeProcedureBoleto>(this, Lista.DS_MainTable);
-    Libera<TF_BancoNomeProcedureBoleto> libera{procedimento};
+    Libera<TF_BancoNomeProcedureBoleto> libera {procedimento};
     procedimento->ShowModal();
 }
 
@@ -226,7 +238,7 @@ void TF_BancoDetalhe::B_ExcluiConfigClick(ui::Component*)
 void TF_BancoDetalhe::B_CopiaClick(ui::Component*)
 {
     auto* copia = ui::TForm::Create<TF_BancoCopiaConfigBoleto>(this);
-    Libera<TF_BancoCopiaConfigBoleto> libera{copia};
+    Libera<TF_BancoCopiaConfigBoleto> libera {copia};
     copia->edtBancoOrigem->SetText(Banco().FieldByName("CODIGO_BANCO").AsString());
     copia->lblNomeBancoOrigem->SetCaption(Banco().FieldByName("NOME").AsString());
     copia->NO_Insert = NO_Insert;
@@ -243,12 +255,13 @@ void TF_BancoDetalhe::SpeedButton1Click(ui::Component*)
     // The bank code is a whole number of the row: it enters the statement as one.
     const db::Field& banco = Banco().FieldByName("CODIGO_BANCO");
     const std::string codigo = banco.IsNull() ? "NULL" : std::to_string(banco.AsInteger());
-    const db::Variant conta = forms::F_PesquisaGlobal5->Open(
-        "SELECT C.NOME \"Conta Corrente\", C.NUMERO_CONTA \"Número Conta\"\n"
-        "  FROM ZEPTA_FIN.Conta_Corrente C, ZEPTA_FIN.Agencia A\n"
-        " WHERE A.Sequencial_Agencia = C.Sequencial_Agencia\n"
-        "   AND A.Codigo_Banco = " + codigo,
-        2, 1, 1, forms::pgWordSearch, "");
+    const db::Variant conta =
+        forms::F_PesquisaGlobal5->Open("SELECT C.NOME \"Conta Corrente\", C.NUMERO_CONTA \"Número Conta\"\n"
+                                       "  FROM ZEPTA_FIN.Conta_Corrente C, ZEPTA_FIN.Agencia A\n"
+                                       " WHERE A.Sequencial_Agencia = C.Sequencial_Agencia\n"
+                                       "   AND A.Codigo_Banco = " +
+                                           codigo,
+                                       2, 1, 1, forms::pgWordSearch, "");
     if (conta.isNull())
         return;
     if (!Banco().InEditMode())

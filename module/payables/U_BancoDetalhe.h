@@ -62,8 +62,8 @@ public:
     void B_ModificaConfigClick(platform::ui::Component* Sender);
     void B_ExcluiConfigClick(platform::ui::Component* Sender);
     void B_CopiaClick(platform::ui::Component* Sender);
-    void SpeedButton1Click(platform::ui::Component* Sender);  // account search
-    void DBEdit4Exit(platform::ui::Component* Sender);        // account exit
+    void SpeedButton1Click(platform::ui::Component* Sender); // account search
+    void DBEdit4Exit(platform::ui::Component* Sender); // account exit
     void Q_Config_BoletoAfterInsert(platform::db::DataSet& DataSet);
 
 private:

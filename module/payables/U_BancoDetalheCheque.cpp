@@ -21,7 +21,8 @@ void item(ui::TSpeedButton& b)
 } // namespace
 
 TF_BancoDetalheCheque::TF_BancoDetalheCheque(ui::Component* owner, db::DataSource& banco)
-    : forms::TF_Single_Form5(owner), DS_Banco(banco)
+    : forms::TF_Single_Form5(owner)
+    , DS_Banco(banco)
 {
     SetName("F_BancoDetalheCheque");
     SetCaption("Cheque");
@@ -44,36 +45,37 @@ TF_BancoDetalheCheque::TF_BancoDetalheCheque(ui::Component* owner, db::DataSourc
         p.SetColor(ui::clWhite);
         p.SetCaption("");
     };
-    Build(*this,
-          {
-              {Existing(), "Panel_ToolBar", "", "", "", Line()},
-              {Group(), "grpMedidas", "", "", "", Line(), {}, Lines()},
-              {New(Label1), "Label1", "grpMedidas", "Quantidade Linhas", "", ui::table::Caption()},
-              {New(DBEdit1, campo("QUANTIDADE_LINHAS")), "DBEdit1", "grpMedidas", "", "", Editor(6)},
-              {New(Label2), "Label2", "grpMedidas", "Largura", "", ui::table::Caption()},
-              {New(DBEdit2, campo("LARGURA")), "DBEdit2", "grpMedidas", "", "", Editor(6)},
-              {New(Panel1, branco), "Panel1", "", "", "", Fill(8, 80), {}, Lines()},
-              {Spring(), "", "Panel1", "", "", Line()},
-              {New(B_Valor, item), "B_Valor", "Panel1", "&R$ 1.234,78", "", Beside(16),
-               botao("Informe os valores...", "LINHA_VALOR", "COLUNA_VALOR")},
-              {New(Label3), "Label3", "Panel1", "Pague por este cheque", "", Line()},
-              {New(B_Extenso1, item), "B_Extenso1", "Panel1", "(&Hum mil, Duzentos e trinta e quatro reais e Setenta e ",
-               "", Beside(), botao("Informe os Valores...", "LINHA_EXTENSO1", "COLUNA_EXTENSO1")},
-              {New(B_Extenso2, item), "B_Extenso2", "Panel1", "&Oito Centavos)**********************************", "",
-               Line(), botao("Informe os Valores...", "LINHA_EXTENSO2", "COLUNA_EXTENSO2")},
-              {New(Label4), "Label4", "Panel1", "Nominal a", "", Line()},
-              {New(B_Nominal, item), "B_Nominal", "Panel1", "Nome da Empresa", "", Beside(),
-               botao("Informe o Valor...", "LINHA_NOMINAL", "COLUNA_NOMINAL")},
-              {Spring(), "", "Panel1", "", "", Line()},
-              {New(B_Data, item), "B_Data", "Panel1", "Cidade, Dia de Mês ", "", Beside(),
-               botao("Informe os Valores...", "LINHA_DATA", "COLUNA_DATA")},
-              {New(B_Ano, item), "B_Ano", "Panel1", "Ano", "", Beside(),
-               botao("Informe os Valores...", "LINHA_ANO", "COLUNA_ANO")},
-              {Spring(), "", "Panel1", "", "", Line()},
-              {New(Bevel1), "Bevel1", "Panel1", "", "", Beside(30)},
-              {New(Label5), "Label5", "Panel1", "Assinatura", "", Line()},
-          },
-          Flush());
+    Build(
+        *this,
+        {
+            {Existing(), "Panel_ToolBar", "", "", "", Line()},
+            {Group(), "grpMedidas", "", "", "", Line(), {}, Lines()},
+            {New(Label1), "Label1", "grpMedidas", "Quantidade Linhas", "", ui::table::Caption()},
+            {New(DBEdit1, campo("QUANTIDADE_LINHAS")), "DBEdit1", "grpMedidas", "", "", Editor(6)},
+            {New(Label2), "Label2", "grpMedidas", "Largura", "", ui::table::Caption()},
+            {New(DBEdit2, campo("LARGURA")), "DBEdit2", "grpMedidas", "", "", Editor(6)},
+            {New(Panel1, branco), "Panel1", "", "", "", Fill(8, 80), {}, Lines()},
+            {Spring(), "", "Panel1", "", "", Line()},
+            {New(B_Valor, item), "B_Valor", "Panel1", "&R$ 1.234,78", "", Beside(16),
+             botao("Informe os valores...", "LINHA_VALOR", "COLUNA_VALOR")},
+            {New(Label3), "Label3", "Panel1", "Pague por este cheque", "", Line()},
+            {New(B_Extenso1, item), "B_Extenso1", "Panel1", "(&Hum mil, Duzentos e trinta e quatro reais e Setenta e ",
+             "", Beside(), botao("Informe os Valores...", "LINHA_EXTENSO1", "COLUNA_EXTENSO1")},
+            {New(B_Extenso2, item), "B_Extenso2", "Panel1", "&Oito Centavos)**********************************", "",
+             Line(), botao("Informe os Valores...", "LINHA_EXTENSO2", "COLUNA_EXTENSO2")},
+            {New(Label4), "Label4", "Panel1", "Nominal a", "", Line()},
+            {New(B_Nominal, item), "B_Nominal", "Panel1", "Nome da Empresa", "", Beside(),
+             botao("Informe o Valor...", "LINHA_NOMINAL", "COLUNA_NOMINAL")},
+            {Spring(), "", "Panel1", "", "", Line()},
+            {New(B_Data, item), "B_Data", "Panel1", "Cidade, Dia de Mês ", "", Beside(),
+             botao("Informe os Valores...", "LINHA_DATA", "COLUNA_DATA")},
+            {New(B_Ano, item), "B_Ano", "Panel1", "Ano", "", Beside(),
+             botao("Informe os Valores...", "LINHA_ANO", "COLUNA_ANO")},
+            {Spring(), "", "Panel1", "", "", Line()},
+            {New(Bevel1), "Bevel1", "Panel1", "", "", Beside(30)},
+            {New(Label5), "Label5", "Panel1", "Assinatura", "", Line()},
+        },
+        Flush());
 }
 
 void TF_BancoDetalheCheque::FormShow(ui::Component* Sender)
@@ -100,7 +102,7 @@ void TF_BancoDetalheCheque::MostraPosicao(const std::string& Titulo, const std::
     struct Libera {
         ui::TForm* f;
         ~Libera() { f->Free(); }
-    } libera{d};
+    } libera {d};
     d->ShowModal();
 }
 

@@ -18,20 +18,20 @@ public:
 
     platform::db::DataSource& DS_Banco;
     platform::ui::TLabel* Label1;
-    platform::ui::TDBEdit* DBEdit1;   // QUANTIDADE_LINHAS
+    platform::ui::TDBEdit* DBEdit1; // QUANTIDADE_LINHAS
     platform::ui::TLabel* Label2;
-    platform::ui::TDBEdit* DBEdit2;   // LARGURA
-    platform::ui::TPanel* Panel1;     // the cheque
+    platform::ui::TDBEdit* DBEdit2; // LARGURA
+    platform::ui::TPanel* Panel1; // the cheque
     platform::ui::TSpeedButton* B_Valor;
-    platform::ui::TLabel* Label3;     // "Pague por este cheque"
+    platform::ui::TLabel* Label3; // "Pague por este cheque"
     platform::ui::TSpeedButton* B_Extenso1;
     platform::ui::TSpeedButton* B_Extenso2;
-    platform::ui::TLabel* Label4;     // "Nominal a"
+    platform::ui::TLabel* Label4; // "Nominal a"
     platform::ui::TSpeedButton* B_Nominal;
     platform::ui::TSpeedButton* B_Data;
     platform::ui::TSpeedButton* B_Ano;
-    platform::ui::TBevel* Bevel1;     // the signature line
-    platform::ui::TLabel* Label5;     // "Assinatura"
+    platform::ui::TBevel* Bevel1; // the signature line
+    platform::ui::TLabel* Label5; // "Assinatura"
 
     void FormShow(platform::ui::Component* Sender) override;
     void B_SairClick(platform::ui::Component* Sender) override;

@@ -11,7 +11,8 @@ namespace db = platform::db;
 namespace ui = platform::ui;
 
 TF_BancoNomeProcedureBoleto::TF_BancoNomeProcedureBoleto(ui::Component* owner, db::DataSource& banco)
-    : ui::TForm(owner), DS_Banco(banco)
+    : ui::TForm(owner)
+    , DS_Banco(banco)
 {
     SetName("F_BancoNomeProcedureBoleto");
     SetCaption("Impressão de Boletos");
@@ -26,10 +27,12 @@ TF_BancoNomeProcedureBoleto::TF_BancoNomeProcedureBoleto(ui::Component* owner, d
           Join({forms::BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()),
                 {
                     {New(Label1), "Label1", "", "Nome do procedimento que imprimirá os Boletos", "", Line()},
-                    {New(DBEdit1, [this](ui::TDBEdit& e) {
-                         e.SetDataField("PROCEDURE_IMPRIME_BOLETO");
-                         e.SetDataSource(&DS_Banco);
-                     }), "DBEdit1", "", "", "", Line(50)},
+                    {New(DBEdit1,
+                         [this](ui::TDBEdit& e) {
+                             e.SetDataField("PROCEDURE_IMPRIME_BOLETO");
+                             e.SetDataSource(&DS_Banco);
+                         }),
+                     "DBEdit1", "", "", "", Line(50)},
                 }}));
     B_OK->SetCaption("&Ok");
 }

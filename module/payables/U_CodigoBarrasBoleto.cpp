@@ -23,17 +23,15 @@ const char* const kMsgCodigoIncorreto =
 
 const char* const kValorDocumento = "VALOR_DOCUMENTO";
 
-bool soDigitos(const std::string& s)
-{
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
+bool soDigitos(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
 // Collection slips: modulus 10 when the value identifier (third digit) is 6 or 7, else 11.
 int moduloArrecadacao(const std::string& codigo) { return codigo[2] == '6' || codigo[2] == '7' ? 10 : 11; }
 
 bool confereArrecadacao(const std::string& barra)
 {
-    if (barra.size() != 44) return false;
+    if (barra.size() != 44)
+        return false;
     const int modulo = moduloArrecadacao(barra);
     return DigitoVerificador(barra.substr(0, 3) + barra.substr(4), modulo) == barra[3] - '0';
 }
@@ -58,39 +56,47 @@ bool CampoBoletoPermitido(const std::string& NomeCampo)
 
 std::string ConverteLinhaDigitavel(const std::string& Linha)
 {
-    if (Linha.size() < 47) return {};
-    return Linha.substr(0, 4) + Linha.substr(32, 1) + Linha.substr(33, 14) + Linha.substr(4, 5) +
-           Linha.substr(10, 10) + Linha.substr(21, 10);
+    if (Linha.size() < 47)
+        return {};
+    return Linha.substr(0, 4) + Linha.substr(32, 1) + Linha.substr(33, 14) + Linha.substr(4, 5) + Linha.substr(10, 10) +
+        Linha.substr(21, 10);
 }
 
 std::string ConfereCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo)
 {
-    if (!soDigitos(Texto)) return recusa(Tipo);
+    if (!soDigitos(Texto))
+        return recusa(Tipo);
     const bool arrecadacao = Texto[0] == '8';
     if (Tipo == CodigoBarra) {
         const bool ok = arrecadacao ? confereArrecadacao(Texto) : ValidaDVCodigoBarras(Texto);
         return ok ? std::string() : recusa(Tipo);
     }
     if (arrecadacao) {
-        if (Texto.size() != 48) return recusa(Tipo);
+        if (Texto.size() != 48)
+            return recusa(Tipo);
         const int modulo = moduloArrecadacao(Texto);
         std::string barra;
         for (std::size_t b = 0; b < 4; ++b) {
             const std::string bloco = Texto.substr(b * 12, 11);
-            if (DigitoVerificador(bloco, modulo) != Texto[b * 12 + 11] - '0') return recusa(Tipo);
+            if (DigitoVerificador(bloco, modulo) != Texto[b * 12 + 11] - '0')
+                return recusa(Tipo);
             barra += bloco;
         }
         return confereArrecadacao(barra) ? std::string() : recusa(Tipo);
     }
-    if (!ValidaDVLinhaDigitavel(Texto)) return recusa(Tipo);
-    if (Texto.size() == 47 && !ValidaDVCodigoBarras(ConverteLinhaDigitavel(Texto))) return recusa(Tipo);
+    if (!ValidaDVLinhaDigitavel(Texto))
+        return recusa(Tipo);
+    if (Texto.size() == 47 && !ValidaDVCodigoBarras(ConverteLinhaDigitavel(Texto)))
+        return recusa(Tipo);
     return {};
 }
 
-DivisaoBoleto DivideCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo, std::vector<LinhaLeiauteBoleto> Leiaute)
+DivisaoBoleto DivideCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo,
+                                 std::vector<LinhaLeiauteBoleto> Leiaute)
 {
     DivisaoBoleto d;
-    if (Texto.empty() || Texto == "!" || Leiaute.empty()) return d;
+    if (Texto.empty() || Texto == "!" || Leiaute.empty())
+        return d;
     std::stable_sort(Leiaute.begin(), Leiaute.end(),
                      [](const LinhaLeiauteBoleto& a, const LinhaLeiauteBoleto& b) { return a.Ordem < b.Ordem; });
     int fim = 0;
@@ -102,24 +108,31 @@ DivisaoBoleto DivideCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tip
         fim = std::max(fim, l.Posicao + l.Tamanho - 1);
     }
     if (static_cast<int>(Texto.size()) < fim) {
-        d.Recusa = "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
-                   "Existem campos parametrizados que vão até a posição " + std::to_string(fim) +
-                   " e o código de barras informado possui apenas " + std::to_string(Texto.size()) + " posições.";
+        d.Recusa =
+            "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
+            "Existem campos parametrizados que vão até a posição " +
+            std::to_string(fim) + " e o código de barras informado possui apenas " + std::to_string(Texto.size()) +
+            " posições.";
         return d;
     }
     d.Recusa = ConfereCodigoBoleto(Texto, Tipo);
-    if (!d.Recusa.empty()) return d;
+    if (!d.Recusa.empty())
+        return d;
     // Pieces of one column join in layout order; the document value is read once they are joined.
     std::map<std::string, std::size_t> indice;
     for (const auto& l : Leiaute) {
         std::string pedaco;
-        if (l.Posicao >= 1 && l.Tamanho >= 1) pedaco = Texto.substr(l.Posicao - 1, l.Tamanho);
+        if (l.Posicao >= 1 && l.Tamanho >= 1)
+            pedaco = Texto.substr(l.Posicao - 1, l.Tamanho);
         auto [it, novo] = indice.try_emplace(l.NomeCampo, d.Campos.size());
-        if (novo) d.Campos.push_back({l.NomeCampo, pedaco, std::nullopt});
-        else d.Campos[it->second].Texto += pedaco;
+        if (novo)
+            d.Campos.push_back({l.NomeCampo, pedaco, std::nullopt});
+        else
+            d.Campos[it->second].Texto += pedaco;
     }
     for (auto& c : d.Campos) {
-        if (c.NomeCampo != kValorDocumento) continue;
+        if (c.NomeCampo != kValorDocumento)
+            continue;
         // The text holds digits only (the check above refused anything else).
         c.Numero = c.Texto.empty() ? 0.0 : std::stod(c.Texto) / 100.0;
         c.Texto.clear();
@@ -131,7 +144,8 @@ DivisaoBoleto DivideCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tip
 std::vector<LinhaLeiauteBoleto> LeiauteBoleto(double IdTipoCodBar, TipoLeiauteBoleto Tipo)
 {
     db::Query q;
-    PreparaConsulta(q, "Select /*PRG #6018 */ C.* , MAX(C.posicao + C.tamanho - 1) over() posicao_maxima\n"
+    PreparaConsulta(q,
+                    "Select /*PRG #6018 */ C.* , MAX(C.posicao + C.tamanho - 1) over() posicao_maxima\n"
                     "  From Zepta_Fin.V_Config_Boleto C\n"
                     " Where C.id_tipo_codbar = :id_tipo_codbar\n"
                     "   And C.tipo = :tipo\n"
@@ -152,34 +166,45 @@ namespace {
 // A column of the row by its name; the name is one of the allowed columns.
 db::Field& campoPermitido(db::DataSet& Modalidade, const std::string& nome)
 {
-    if (!CampoBoletoPermitido(nome)) throw std::runtime_error(MsgNomeCampoInvalido);
+    if (!CampoBoletoPermitido(nome))
+        throw std::runtime_error(MsgNomeCampoInvalido);
     return Modalidade.FieldByName(nome);
 }
 
 void grava(db::Field& f, const std::string& texto, const std::optional<double>& numero)
 {
-    if (numero) f.SetAsFloat(*numero);
-    else if (texto.empty()) f.Clear();
-    else f.SetAsString(texto);
+    if (numero)
+        f.SetAsFloat(*numero);
+    else if (texto.empty())
+        f.Clear();
+    else
+        f.SetAsString(texto);
 }
 
 } // namespace
 
 void AplicaDivisaoBoleto(db::DataSet& Modalidade, const DivisaoBoleto& Divisao)
 {
-    if (!Divisao.Dividiu) return;
-    for (const auto& c : Divisao.Campos) campoPermitido(Modalidade, c.NomeCampo).Clear();
-    for (const auto& c : Divisao.Campos) grava(campoPermitido(Modalidade, c.NomeCampo), c.Texto, c.Numero);
+    if (!Divisao.Dividiu)
+        return;
+    for (const auto& c : Divisao.Campos)
+        campoPermitido(Modalidade, c.NomeCampo).Clear();
+    for (const auto& c : Divisao.Campos)
+        grava(campoPermitido(Modalidade, c.NomeCampo), c.Texto, c.Numero);
 }
 
 std::string SetarCodBarraBoleto(db::DataSet& Modalidade, const std::string& Texto, TipoLeiauteBoleto Tipo)
 {
-    if (Texto.empty() || Texto == "!") return {};
+    if (Texto.empty() || Texto == "!")
+        return {};
     const db::Field& tipo = Modalidade.FieldByName("ID_TIPO_CODBAR");
-    if (tipo.IsNull()) return {};
+    if (tipo.IsNull())
+        return {};
     const DivisaoBoleto d = DivideCodigoBoleto(Texto, Tipo, LeiauteBoleto(tipo.AsFloat(), Tipo));
-    if (!d.Dividiu) return d.Recusa;
-    if (!Modalidade.InEditMode()) Modalidade.Edit();
+    if (!d.Dividiu)
+        return d.Recusa;
+    if (!Modalidade.InEditMode())
+        Modalidade.Edit();
     AplicaDivisaoBoleto(Modalidade, d);
     return {};
 }
@@ -191,7 +216,10 @@ struct SemRolagem {
     db::DataSet& g;
     db::DataSet::Event antes, depois, insere;
     explicit SemRolagem(db::DataSet& grade)
-        : g(grade), antes(grade.BeforeScroll), depois(grade.AfterScroll), insere(grade.BeforeInsert)
+        : g(grade)
+        , antes(grade.BeforeScroll)
+        , depois(grade.AfterScroll)
+        , insere(grade.BeforeInsert)
     {
         g.BeforeScroll = g.AfterScroll = g.BeforeInsert = nullptr;
     }
@@ -223,16 +251,19 @@ void MontaGradeBoleto(db::DataSet& Modalidade, TipoLeiauteBoleto Tipo, db::Memor
 {
     Grade.Close();
     const db::Field& tipo = Modalidade.FieldByName("ID_TIPO_CODBAR");
-    if (tipo.IsNull() || tipo.AsString().empty()) return;
+    if (tipo.IsNull() || tipo.AsString().empty())
+        return;
     db::Query q;
-    PreparaConsulta(q, "Select /*PRG #6018 */ Distinct C.descricao, C.nome_campo\n"
+    PreparaConsulta(q,
+                    "Select /*PRG #6018 */ Distinct C.descricao, C.nome_campo\n"
                     "  From Zepta_Fin.V_Config_Boleto C\n"
                     " Where Nvl(C.id_tipo_codbar, 0) = :id_tipo_codbar\n"
                     "   And C.tipo = :tipo");
     q.ParamByName("id_tipo_codbar").SetAsFloat(tipo.AsFloat());
     q.ParamByName("tipo").SetAsInteger(Tipo);
     q.Open();
-    if (q.IsEmpty()) return;
+    if (q.IsEmpty())
+        return;
     std::vector<std::vector<db::Variant>> linhas;
     for (q.First(); !q.Eof(); q.Next()) {
         const std::string nome = q["NOME_CAMPO"].AsString();
@@ -242,33 +273,40 @@ void MontaGradeBoleto(db::DataSet& Modalidade, TipoLeiauteBoleto Tipo, db::Memor
             // Numbers as the user types them back (decimal comma, no grouping).
             valor = f.IsNull() ? std::string() : f.Text();
         }
-        linhas.push_back({db::Variant(q["DESCRICAO"].AsString()), db::Variant(valor.empty() ? " " : valor),
-                          db::Variant(nome)});
+        linhas.push_back(
+            {db::Variant(q["DESCRICAO"].AsString()), db::Variant(valor.empty() ? " " : valor), db::Variant(nome)});
     }
     SemRolagem quieta(Grade);
     Grade.CreateDataSet();
-    for (const auto& l : linhas) Grade.AppendRecord(l);
+    for (const auto& l : linhas)
+        Grade.AppendRecord(l);
     Grade.First();
 }
 
 void SetaValorCampoBoleto(db::DataSet& Modalidade, db::MemoryDataSet& Grade, bool TodosCampos)
 {
-    if (!Modalidade.InEditMode() || !Grade.Active() || Grade.IsEmpty()) return;
-    if (Grade.InEditMode()) Grade.Post();
+    if (!Modalidade.InEditMode() || !Grade.Active() || Grade.IsEmpty())
+        return;
+    if (Grade.InEditMode())
+        Grade.Post();
     auto escreve = [&] {
         const std::string nome = Grade["NOME_CAMPO"].AsString();
-        if (nome.empty()) return;
+        if (nome.empty())
+            return;
         db::Field& f = campoPermitido(Modalidade, nome);
         std::string valor = TiraEspacos(Grade["VALOR_CAMPO"].AsString());
-        if (valor.empty()) f.Clear();
-        else f.SetText(valor);
+        if (valor.empty())
+            f.Clear();
+        else
+            f.SetText(valor);
     };
     if (!TodosCampos) {
         escreve();
         return;
     }
     SemRolagem quieta(Grade);
-    for (Grade.First(); !Grade.Eof(); Grade.Next()) escreve();
+    for (Grade.First(); !Grade.Eof(); Grade.Next())
+        escreve();
 }
 
 } // namespace zepta::payables

@@ -18,13 +18,13 @@ namespace zepta::payables {
 // amounts, the bank of the row) can be written by a split.
 const std::vector<std::string>& CamposBoletoPermitidos();
 bool CampoBoletoPermitido(const std::string& NomeCampo);
-extern const char* const MsgNomeCampoInvalido;  // "Nome de Campo Inválido!"
+extern const char* const MsgNomeCampoInvalido; // "Nome de Campo Inválido!"
 
 // One row of a field layout (ZEPTA_FIN.V_CONFIG_BOLETO).
 struct LinhaLeiauteBoleto {
     int Ordem = 0;
     std::string NomeCampo;
-    int Posicao = 0;   // first character, from 1
+    int Posicao = 0; // first character, from 1
     int Tamanho = 0;
     std::string Descricao;
 };
@@ -51,9 +51,9 @@ struct ValorCampoBoleto {
     std::optional<double> Numero;
 };
 struct DivisaoBoleto {
-    bool Dividiu = false;         // false: the row stays as it is
-    std::string Recusa;           // why not, when the user is told (empty: nothing to split)
-    std::vector<ValorCampoBoleto> Campos;  // every column the layout names, in layout order
+    bool Dividiu = false; // false: the row stays as it is
+    std::string Recusa; // why not, when the user is told (empty: nothing to split)
+    std::vector<ValorCampoBoleto> Campos; // every column the layout names, in layout order
 };
 // Splits Texto by the rows (taken in ORDEM). Nothing to split for an empty text, "!" or no rows;
 // refused when a row names a column outside CamposBoletoPermitidos, when the text is shorter
@@ -72,8 +72,7 @@ void AplicaDivisaoBoleto(platform::db::DataSet& Modalidade, const DivisaoBoleto&
 // The split of the bank's bar-code box into the row (SetarCodBarraBoleto without the screen):
 // the layout of the row's ID_TIPO_CODBAR and Tipo is read and the text split into the row. The
 // refusal, when there is one, is returned for the screen to show; the row is then unchanged.
-std::string SetarCodBarraBoleto(platform::db::DataSet& Modalidade, const std::string& Texto,
-                                TipoLeiauteBoleto Tipo);
+std::string SetarCodBarraBoleto(platform::db::DataSet& Modalidade, const std::string& Texto, TipoLeiauteBoleto Tipo);
 
 // The layout grid (Q_Grid): text fields DESCRICAO_CAMPO, VALOR_CAMPO, NOME_CAMPO. Prepares
 // Grade's field definitions and events: the grid refuses rows added by the user, and a move to

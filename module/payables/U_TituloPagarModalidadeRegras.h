@@ -13,16 +13,16 @@ double ArredondaCentavos(int Digitos, double Valor);
 // What the rules read of the row, of its title and of the other rows of the title.
 struct EntradaModalidade {
     // The row.
-    std::optional<int> Banco;            // CODIGO_BANCO_MODALIDADE
-    std::string Forma;                   // MODALIDADE_PAGAMENTO
-    std::optional<int> BancoFornecedor;  // CODIGO_BANCO_FORNECEDOR
-    std::string AgenciaFornecedor, ContaFornecedor;  // as typed or looked up (text)
+    std::optional<int> Banco; // CODIGO_BANCO_MODALIDADE
+    std::string Forma; // MODALIDADE_PAGAMENTO
+    std::optional<int> BancoFornecedor; // CODIGO_BANCO_FORNECEDOR
+    std::string AgenciaFornecedor, ContaFornecedor; // as typed or looked up (text)
     std::string RazaoSocialFavorecido, TipoPessoaFavorecido, CnpjCpfFavorecido;
     std::string TipoChave, ChavePix, PixQrCode, TipoConta, FinalidadeDoc;
     std::string CodigoBarraBoleto;
-    bool DataVencimentoBoleto = false, DataPagamentoBoleto = false;  // filled and not 0
-    std::optional<int> CodigoBanco;      // the boleto's issuing bank
-    std::string CodigoCompensacao;       // clearing house ("009" PIX)
+    bool DataVencimentoBoleto = false, DataPagamentoBoleto = false; // filled and not 0
+    std::optional<int> CodigoBanco; // the boleto's issuing bank
+    std::string CodigoCompensacao; // clearing house ("009" PIX)
     double Valor = 0, ValorDocumento = 0;
     // The row as stored, when it is being edited (not new): its value, and whether it counts in
     // the others' total (a rejected row does not; a paid row counts and is taken off again).
@@ -47,11 +47,11 @@ struct ResultadoModalidade {
     std::string Mensagem;
     TipoRecusa Tipo = TipoRecusa::Erro;
     FocoRecusa Foco = FocoRecusa::Nenhum;
-    std::optional<std::string> TipoConta;                      // "01"/"02" on PIX rows
-    std::optional<std::string> DigitoAgencia, DigitoConta;     // recomputed (Bradesco boleto)
-    std::optional<int> CodigoBanco;                            // an empty boleto bank filled
-    bool LimpaCodigoBarra = false;                             // Santander outside its bar-code forms
-    bool LimpaTributo = false;                                 // Sicoob outside form 16
+    std::optional<std::string> TipoConta; // "01"/"02" on PIX rows
+    std::optional<std::string> DigitoAgencia, DigitoConta; // recomputed (Bradesco boleto)
+    std::optional<int> CodigoBanco; // an empty boleto bank filled
+    bool LimpaCodigoBarra = false; // Santander outside its bar-code forms
+    bool LimpaTributo = false; // Sicoob outside form 16
     bool Recusado() const { return !Mensagem.empty(); }
 };
 

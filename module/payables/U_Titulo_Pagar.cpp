@@ -30,7 +30,8 @@ namespace {
 
 // The title dataset: every column of the title, the joined names and the computed values, then the
 // optional criteria blocks, one line each.
-const char* const kTituloPagar = R"(SELECT /*PRG #4043*/ T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_EMPRESA, T.CODIGO_EMPRESA_LOCAL,
+const char* const kTituloPagar =
+    R"(SELECT /*PRG #4043*/ T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_EMPRESA, T.CODIGO_EMPRESA_LOCAL,
   T.CODIGO_FORNECEDOR, T.CODIGO_CLIENTE, T.CODIGO_FAVORECIDO, T.ID_CONTA_CORRENTE_ENTIDADE,
   T.RAZAO_SOCIAL_FAVORECIDO, T.TIPO_PESSOA_FAVORECIDO, T.CNPJ_CPF_FAVORECIDO, T.CODIGO_REPRESENTANTE,
   T.NUMERO_TITULO, T.NUMERO_TITULO_BANCO, T.SEQUENCIAL_ESPECIE_TITULO, T.ORIGEM, T.DOCUMENTO, T.OBSERVACAO,
@@ -167,16 +168,24 @@ struct LinhaPesquisa {
     const char* Parametro;
 };
 const LinhaPesquisa kPesquisa[14] = {
-    {"T.NUMERO_TITULO", "NUMERO_TITULO"},         {"T.SEQUENCIAL_TITULO_PAGAR", "CHAVE"},
-    {"E.CODIGO_ESPECIE", "CODIGO_ESPECIE"},       {"T.NUMERO_TITULO_BANCO", "NUMERO_TITULO_BANCO"},
-    {"F.RAZAO_SOCIAL", "FAVORECIDO"},             {"F.NOME_FANTASIA", "NOME_FANTASIA"},
-    {"T.DATA_EMISSAO", "DATA_EMISSAO"},           {"T.DATA_VENCIMENTO", "DATA_VENCIMENTO"},
-    {"T.DATA_BAIXA", "DATA_BAIXA"},               {"T.VALOR", "VALOR"},
-    {"T.CODIGO_FORNECEDOR", "CODIGO_FORNECEDOR"}, {"0", "NUMERO_ORDEM_VENDA"},
-    {"0", "NUMERO_REFERENCIA_FRIGORIFICO"},       {"0", "NUMERO_REFERENCIA_CLIENTE"},
+    {"T.NUMERO_TITULO", "NUMERO_TITULO"},
+    {"T.SEQUENCIAL_TITULO_PAGAR", "CHAVE"},
+    {"E.CODIGO_ESPECIE", "CODIGO_ESPECIE"},
+    {"T.NUMERO_TITULO_BANCO", "NUMERO_TITULO_BANCO"},
+    {"F.RAZAO_SOCIAL", "FAVORECIDO"},
+    {"F.NOME_FANTASIA", "NOME_FANTASIA"},
+    {"T.DATA_EMISSAO", "DATA_EMISSAO"},
+    {"T.DATA_VENCIMENTO", "DATA_VENCIMENTO"},
+    {"T.DATA_BAIXA", "DATA_BAIXA"},
+    {"T.VALOR", "VALOR"},
+    {"T.CODIGO_FORNECEDOR", "CODIGO_FORNECEDOR"},
+    {"0", "NUMERO_ORDEM_VENDA"},
+    {"0", "NUMERO_REFERENCIA_FRIGORIFICO"},
+    {"0", "NUMERO_REFERENCIA_CLIENTE"},
 };
 
-const char* const kInsert = R"(INSERT /*PRG #4043*/ INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO,
+const char* const kInsert =
+    R"(INSERT /*PRG #4043*/ INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO,
   CODIGO_FORNECEDOR, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, MULTA,
   MORA_DIARIA, DESCONTO, DATA_DESCONTO, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, ABATIMENTO, DESPESAS, CODIGO_EMPRESA,
   CODIGO_INDICE, NUMERO_TITULO_BANCO, CODIGO_OBJETO_CUSTO, CODIGO_BANCO, DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA,
@@ -234,7 +243,8 @@ WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR)";
 const char* const kDelete =
     "DELETE /*PRG #4043*/ FROM ZEPTA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR";
 
-const char* const kEmpresa = R"(SELECT /*PRG #4043*/ CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, 'FM09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL
+const char* const kEmpresa =
+    R"(SELECT /*PRG #4043*/ CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, 'FM09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL
   FROM ZEPTA_FIS.EMPRESA WHERE ZEPTA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1
 UNION ALL SELECT 0, '<Todas>' FROM DUAL
 ORDER BY 2)";
@@ -244,7 +254,8 @@ const char* const kOcorrencias = R"(SELECT /*PRG #4043*/ NVL(SUM(TO_NUMBER(H.COM
   FROM ZEPTA_FIN.HISTORICO_OCORRENCIA H, ZEPTA_FIN.OCORRENCIA_PAGAR O
  WHERE O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR AND H.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
    AND O.TIPO_COMPLEMENTO = 'N' AND O.CAMPO_MODIFICACAO = 'A' AND O.TIPO_MODIFICACAO = 'A' AND O.ATUALIZA_TITULO = 1)";
-const char* const kValidaEmpresa = "SELECT /*PRG #4043*/ COUNT(1) QTDE FROM ZEPTA.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
+const char* const kValidaEmpresa =
+    "SELECT /*PRG #4043*/ COUNT(1) QTDE FROM ZEPTA.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
 
 bool Vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
 double Numero(const Variant& v) { return v.isNull() ? 0.0 : v.asNumber(); }
@@ -278,7 +289,8 @@ forms::Permissoes DireitosDoTitulo(const std::string& formulario)
 
 } // namespace
 
-TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner) : TF_EntryGrid2(owner)
+TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner)
+    : TF_EntryGrid2(owner)
 {
     SetName("F_Titulo_Pagar");
     SetCaption("Título a Pagar");
@@ -344,7 +356,8 @@ void TF_Titulo_Pagar::FormDestroy(ui::Component* Sender)
 
 int TF_Titulo_Pagar::DiasEmissaoTituloAvulso()
 {
-    const Variant v = BuscaCampo("ZEPTA_FIS.PARAMETRO_CONTABIL", "VALOR_N", "NOME", Variant("p$dias_emissao_titulo_avulso"));
+    const Variant v =
+        BuscaCampo("ZEPTA_FIS.PARAMETRO_CONTABIL", "VALOR_N", "NOME", Variant("p$dias_emissao_titulo_avulso"));
     return v.isNull() ? 0 : static_cast<int>(v.asInteger());
 }
 
@@ -377,8 +390,8 @@ void TF_Titulo_Pagar::AjustaTipoDesconto()
 
 bool TF_Titulo_Pagar::RestringeTitulosUsuario()
 {
-    const Variant v = BuscaCampo("ZEPTA_RH.FUNCIONARIO", "VISUALIZAR_TITULO_PAGAR", "USERNAME",
-                                 Variant(sys::trim(UsuarioBanco())));
+    const Variant v =
+        BuscaCampo("ZEPTA_RH.FUNCIONARIO", "VISUALIZAR_TITULO_PAGAR", "USERNAME", Variant(sys::trim(UsuarioBanco())));
     return v.isNull() || v.asInteger() == 0;
 }
 
@@ -392,8 +405,8 @@ void TF_Titulo_Pagar::AplicaOperadorPesquisa(const std::string& marcador)
     if (campo < 0)
         return;
     const LinhaPesquisa& l = kPesquisa[campo];
-    const std::string linha = abre + " AND " + l.Coluna + " " + TextoOperador(Operador) + " :" + l.Parametro + " /*" +
-                              marcador + "(F)*/";
+    const std::string linha =
+        abre + " AND " + l.Coluna + " " + TextoOperador(Operador) + " :" + l.Parametro + " /*" + marcador + "(F)*/";
     db::StringList& sql = Q_TituloPagar.SQL();
     std::string texto;
     for (int i = 0; i < sql.Count(); ++i)
@@ -439,29 +452,29 @@ std::string TF_Titulo_Pagar::TextoAuditoriaAlteracao()
 {
     db::DataSet& d = Q_TituloPagar;
     auto valor = [&](const char* c) { return sys::formatFloat("###,###,##0.00", d.FieldByName(c).AsFloat()); };
-    return "Chave: " + d.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString() + "; Emissao: " +
-           d.FieldByName("DATA_EMISSAO").AsString() + "; Vencimento: " + d.FieldByName("DATA_VENCIMENTO").AsString() +
-           "; Valor: " + valor("VALOR") + "; Baixa: " + d.FieldByName("DATA_BAIXA").AsString() +
-           "; Valor Pago: " + valor("VALOR_PAGO") + "; Local de cobrança: " +
-           d.FieldByName("CODIGO_EMPRESA_LOCAL").AsString();
+    return "Chave: " + d.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString() +
+        "; Emissao: " + d.FieldByName("DATA_EMISSAO").AsString() +
+        "; Vencimento: " + d.FieldByName("DATA_VENCIMENTO").AsString() + "; Valor: " + valor("VALOR") +
+        "; Baixa: " + d.FieldByName("DATA_BAIXA").AsString() + "; Valor Pago: " + valor("VALOR_PAGO") +
+        "; Local de cobrança: " + d.FieldByName("CODIGO_EMPRESA_LOCAL").AsString();
 }
 
 std::string TF_Titulo_Pagar::TextoAuditoriaExclusao()
 {
     db::DataSet& d = Q_TituloPagar;
     auto valor = [&](const char* c) { return sys::formatFloat("###,###,##0.00", d.FieldByName(c).AsFloat()); };
-    return "Número: " + d.FieldByName("NUMERO_TITULO").AsString() + "; Emissao: " +
-           d.FieldByName("DATA_EMISSAO").AsString() + "; Vencimento: " + d.FieldByName("DATA_VENCIMENTO").AsString() +
-           "; Valor: " + valor("VALOR") + "; Baixa: " + d.FieldByName("DATA_BAIXA").AsString() +
-           "; Valor Pago: " + valor("VALOR_PAGO");
+    return "Número: " + d.FieldByName("NUMERO_TITULO").AsString() +
+        "; Emissao: " + d.FieldByName("DATA_EMISSAO").AsString() +
+        "; Vencimento: " + d.FieldByName("DATA_VENCIMENTO").AsString() + "; Valor: " + valor("VALOR") +
+        "; Baixa: " + d.FieldByName("DATA_BAIXA").AsString() + "; Valor Pago: " + valor("VALOR_PAGO");
 }
 
 void TF_Titulo_Pagar::B_AlteraClick(ui::Component* Sender)
 {
     TF_Titulo_Pagar_Detalhe& detalhe = *F_Titulo_Pagar_Detalhe;
     db::DataSet& d = Q_TituloPagar;
-    const bool semAprovacao = d.FieldByName("EXISTE_APROVACAO").AsInteger() <= 0 &&
-                              d.FieldByName("EXISTE_VISTO").AsInteger() <= 0;
+    const bool semAprovacao =
+        d.FieldByName("EXISTE_APROVACAO").AsInteger() <= 0 && d.FieldByName("EXISTE_VISTO").AsInteger() <= 0;
     if (semAprovacao || AlteraTitulosAprovados(d.FieldByName("CODIGO_EMPRESA").AsVariant())) {
         detalhe.AtivaOuDesativa = true;
         Log_Zepta = TextoAuditoriaAlteracao();
@@ -507,20 +520,26 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(db::DataSet&)
     db::Param& p = q.ParamByName(kPesquisa[e.CampoPesquisa].Parametro);
     switch (e.CampoPesquisa) {
     case 1:
-    case 9: p.SetAsFloat(sys::strToFloat(valor)); break;
+    case 9:
+        p.SetAsFloat(sys::strToFloat(valor));
+        break;
     case 6:
     case 7:
-    case 8: p.SetAsDateTime(sys::strToDate(valor)); break;
-    default: p.SetAsString(valor); break;
+    case 8:
+        p.SetAsDateTime(sys::strToDate(valor));
+        break;
+    default:
+        p.SetAsString(valor);
+        break;
     }
 }
 
 void TF_Titulo_Pagar::Q_TituloPagarAfterOpen(db::DataSet& d)
 {
-    for (const char* c : {"VALOR", "VALOR_TITULO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO",
-                          "MULTA", "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS",
-                          "VALOR_CARTEIRA", "TAXA_BOLETO", "VALOR_ATUALIZADO", "VALOR_ATUALIZADO_DOLAR", "VALOR_TOTAL",
-                          "VALOR_LIQUIDO_DOLAR"})
+    for (const char* c :
+         {"VALOR", "VALOR_TITULO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO", "MULTA",
+          "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS", "VALOR_CARTEIRA", "TAXA_BOLETO",
+          "VALOR_ATUALIZADO", "VALOR_ATUALIZADO_DOLAR", "VALOR_TOTAL", "VALOR_LIQUIDO_DOLAR"})
         d.FieldByName(c).SetDisplayFormat(",0.00");
     for (const char* c : {"VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
         d.FieldByName(c).SetDisplayFormat(",0.0000");
@@ -543,21 +562,24 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(db::DataSet& d)
     if (Q_Empresa.Active() && !Q_Empresa.IsEmpty() && Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat() != 0)
         empresa = Q_Empresa.FieldByName("CODIGO_EMPRESA").AsVariant();
     d.FieldByName("CODIGO_EMPRESA").SetValue(empresa);
-    d.FieldByName("RAZAO_SOCIAL_EMPRESA").SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", empresa));
+    d.FieldByName("RAZAO_SOCIAL_EMPRESA")
+        .SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", empresa));
 
-    Variant local = BuscaCampo("ZEPTA_FIN.PARAMETROS", "CODIGO_EMPRESA_LOCAL_TIT_PAGAR", "CODIGO_EMPRESA", EmpresaAtual());
+    Variant local =
+        BuscaCampo("ZEPTA_FIN.PARAMETROS", "CODIGO_EMPRESA_LOCAL_TIT_PAGAR", "CODIGO_EMPRESA", EmpresaAtual());
     if (local.isNull())
         local = EmpresaAtual();
     d.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(local);
-    d.FieldByName("RAZAO_SOCIAL_LOCAL").SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", local));
+    d.FieldByName("RAZAO_SOCIAL_LOCAL")
+        .SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", local));
 
     d.FieldByName("CODIGO_USUARIO").SetAsFloat(static_cast<double>(CodigoUsuarioBanco()));
     d.FieldByName("USUARIO_CRIACAO").SetAsString(UsuarioBanco());
     d.FieldByName("ORIGEM").SetAsString("D");
     d.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("00");
     for (const char* c : {"VALOR", "VALOR_PAGO", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO", "MULTA",
-                          "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS", "VALOR_CARTEIRA",
-                          "TAXA_BOLETO", "VALOR_FECHAMENTO_CAMBIO"})
+                          "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS",
+                          "VALOR_CARTEIRA", "TAXA_BOLETO", "VALOR_FECHAMENTO_CAMBIO"})
         d.FieldByName(c).SetAsFloat(0);
     d.FieldByName("TIPO_DESCONTO").SetAsString("P");
     d.FieldByName("DESC_TIPO_DESCONTO").SetAsString("%");
@@ -622,7 +644,8 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
         // changing such titles) is never stored, whichever action put it into edit.
         const auto aprovacoes = BuscaCampo("ZEPTA_FIN.TITULO_PAGAR_APROVACAO", "COUNT(1)", "SEQUENCIAL_TITULO_PAGAR",
                                            chave, "TIPO IN ('A', 'V')");
-        const bool somenteConsulta = Numero(aprovacoes) > 0 && !AlteraTitulosAprovados(d.FieldByName("CODIGO_EMPRESA").AsVariant());
+        const bool somenteConsulta =
+            Numero(aprovacoes) > 0 && !AlteraTitulosAprovados(d.FieldByName("CODIGO_EMPRESA").AsVariant());
         if (direitos.NO_Update || somenteConsulta)
             forms::RecusaSemPermissao(forms::MSG_SEM_PERMISSAO_ALTERAR);
     }
@@ -646,10 +669,10 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
     const Variant empresa = d.FieldByName("CODIGO_EMPRESA").AsVariant();
     const Variant local = d.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant();
     if (e.Origem == "C") {
-        const Variant empresaMatricula =
-            BuscaCampo("ZEPTA_ACAD.MATRICULA M, ZEPTA_ACAD.SERIE S, ZEPTA_ACAD.CURSO C", "C.CODIGO_EMPRESA",
-                       "M.NUMERO_MATRICULA", Variant(std::floor(sys::strToFloat(d.FieldByName("DOCUMENTO").AsString()))),
-                       "S.ID_SERIE = M.ID_SERIE AND C.ID_CURSO = S.ID_CURSO");
+        const Variant empresaMatricula = BuscaCampo(
+            "ZEPTA_ACAD.MATRICULA M, ZEPTA_ACAD.SERIE S, ZEPTA_ACAD.CURSO C", "C.CODIGO_EMPRESA", "M.NUMERO_MATRICULA",
+            Variant(std::floor(sys::strToFloat(d.FieldByName("DOCUMENTO").AsString()))),
+            "S.ID_SERIE = M.ID_SERIE AND C.ID_CURSO = S.ID_CURSO");
         e.MatriculaDaEmpresa = !empresaMatricula.isNull() && Numero(empresaMatricula) == Numero(empresa);
     }
     e.TemCustos = F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar_Detalhe->TemCustos();
@@ -667,11 +690,12 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
         if (e.TemEntidade)
             e.EntidadeAtiva = EntidadeAtiva(Numero(entidade)) != 0;
     }
-    e.ContratoCambio = d.FieldByName("CONTRATO_CAMBIO").AsInteger() > 0 || Numero(d.FieldByName("ID_CONTRATO_CAMBIO").AsVariant()) != 0;
+    e.ContratoCambio = d.FieldByName("CONTRATO_CAMBIO").AsInteger() > 0 ||
+        Numero(d.FieldByName("ID_CONTRATO_CAMBIO").AsVariant()) != 0;
     e.IdContrato = Numero(d.FieldByName("ID_CONTRATO").AsVariant());
     if (e.Origem == "T" && e.IdContrato != 0)
-        e.ContratoValido = !BuscaCampo("ZEPTA_FIN.CONTRATO C, ZEPTA_FIN.TIPO_CONTRATO TC", "C.ID_CONTRATO", "C.ID_CONTRATO",
-                                       Variant(e.IdContrato),
+        e.ContratoValido = !BuscaCampo("ZEPTA_FIN.CONTRATO C, ZEPTA_FIN.TIPO_CONTRATO TC", "C.ID_CONTRATO",
+                                       "C.ID_CONTRATO", Variant(e.IdContrato),
                                        "TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO AND TC.TIPO IN ('FO', 'DP', 'CG')"
                                        " AND (C.CODIGO_FORNECEDOR = :fornecedor OR C.CODIGO_FORNECEDOR IS NULL)",
                                        {{"fornecedor", fornecedor}})
@@ -698,11 +722,12 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
     // The derived values of the row, then the checks in their order.
     if (e.EspecieExiste) {
         d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie);
-        d.FieldByName("FAVORECIDO").SetAsString(
-            sys::leftCharacters(BuscaCampo("ZEPTA_FIN.TITULO_PAGAR", "ZEPTA_FIN.DESCRICAO_TITULO(SEQUENCIAL_TITULO_PAGAR)",
-                                     "SEQUENCIAL_TITULO_PAGAR", chave)
-                              .asText(),
-                          40));
+        d.FieldByName("FAVORECIDO")
+            .SetAsString(sys::leftCharacters(BuscaCampo("ZEPTA_FIN.TITULO_PAGAR",
+                                                        "ZEPTA_FIN.DESCRICAO_TITULO(SEQUENCIAL_TITULO_PAGAR)",
+                                                        "SEQUENCIAL_TITULO_PAGAR", chave)
+                                                 .asText(),
+                                             40));
     }
     Q_Ocorrencias.Close();
     Q_Ocorrencias.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
@@ -723,11 +748,12 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
         d.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").Clear();
     } else {
         d.FieldByName("ID_CONTA_CORRENTE_ENTIDADE")
-            .SetValue(BuscaCampo("ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE CCE, ZEPTA_MAT.FORNECEDOR F, ZEPTA_MAT.FORNECEDOR FF",
-                                 "MIN(CCE.ID_CONTA_CORRENTE_ENTIDADE)", "F.CODIGO_FORNECEDOR", fornecedor,
-                                 "FF.CODIGO_FORNECEDOR = :favorecido AND CCE.ID_ENTIDADE = F.ID_ENTIDADE"
-                                 " AND CCE.ID_ENTIDADE_FAVORECIDO = FF.ID_ENTIDADE",
-                                 {{"favorecido", favorecido}}));
+            .SetValue(
+                BuscaCampo("ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE CCE, ZEPTA_MAT.FORNECEDOR F, ZEPTA_MAT.FORNECEDOR FF",
+                           "MIN(CCE.ID_CONTA_CORRENTE_ENTIDADE)", "F.CODIGO_FORNECEDOR", fornecedor,
+                           "FF.CODIGO_FORNECEDOR = :favorecido AND CCE.ID_ENTIDADE = F.ID_ENTIDADE"
+                           " AND CCE.ID_ENTIDADE_FAVORECIDO = FF.ID_ENTIDADE",
+                           {{"favorecido", favorecido}}));
     }
 }
 
@@ -746,8 +772,9 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(db::DataSet& d)
     e.AprovacaoPagamento = Numero(ValorConfiguracao("APROVACAO_PAGAMENTO")) == 1;
     const Variant chave = d.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     auto conta = [&](const char* tipo) {
-        return static_cast<int>(Numero(BuscaCampo("ZEPTA_FIN.TITULO_PAGAR_APROVACAO", "COUNT(1)", "SEQUENCIAL_TITULO_PAGAR",
-                                                  chave, "TIPO = :tipo", {{"tipo", Variant(tipo)}})));
+        return static_cast<int>(
+            Numero(BuscaCampo("ZEPTA_FIN.TITULO_PAGAR_APROVACAO", "COUNT(1)", "SEQUENCIAL_TITULO_PAGAR", chave,
+                              "TIPO = :tipo", {{"tipo", Variant(tipo)}})));
     };
     e.Aprovacoes = conta("A");
     e.Vistos = conta("V");

@@ -36,8 +36,8 @@ public:
 
     // State fields the detail and its dialogs read.
     std::string sql_titulo_pagar;
-    int titulo = 0;                 // 1 while the purchase orders drive the form for an advance
-    std::string v_origem = "O";     // "O" hidden, "T" once shown as the list screen
+    int titulo = 0; // 1 while the purchase orders drive the form for an advance
+    std::string v_origem = "O"; // "O" hidden, "T" once shown as the list screen
     int utiliza_devolucao = 0;
     int v_CadastroContrato = 0;
     double v_ValorContrato = 0;

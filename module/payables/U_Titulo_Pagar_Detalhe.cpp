@@ -49,17 +49,22 @@ double Numero(const Variant& v) { return v.isNull() ? 0.0 : v.asNumber(); }
 ui::Color CorDe(Cor c)
 {
     switch (c) {
-    case Cor::Branca: return ui::clWindow;
-    case Cor::Face: return ui::clBtnFace;
-    case Cor::Menu: return ui::clMenu;
-    case Cor::Nenhuma: break;
+    case Cor::Branca:
+        return ui::clWindow;
+    case Cor::Face:
+        return ui::clBtnFace;
+    case Cor::Menu:
+        return ui::clMenu;
+    case Cor::Nenhuma:
+        break;
     }
     return ui::clWindow;
 }
 
 } // namespace
 
-TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner) : TF_DetailGrid2(owner)
+TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
+    : TF_DetailGrid2(owner)
 {
     SetName("F_Titulo_Pagar_Detalhe");
     SetCaption("Título a Pagar");
@@ -67,9 +72,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner) : TF_Deta
     criaControles();
     nao_gravou = false;
     UtilizaAcademico = Numero(ValorConfiguracao("utiliza_academico")) == 1;
-    std::vector<std::pair<std::string, std::string>> origens = {
-        {"Notas de Entradas", "M"}, {"Contratos", "T"}, {"Adiantamento", "A"}, {"Outras Despesas", "D"},
-        {"Previsões", "P"}};
+    std::vector<std::pair<std::string, std::string>> origens = {{"Notas de Entradas", "M"},
+                                                                {"Contratos", "T"},
+                                                                {"Adiantamento", "A"},
+                                                                {"Outras Despesas", "D"},
+                                                                {"Previsões", "P"}};
     if (UtilizaAcademico)
         origens.emplace_back("Acadêmico", "C");
     origens.emplace_back("Conversão", "O");
@@ -180,10 +187,12 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(Label_Desconto), "Label_Desconto", "TS_Documento", "Desconto", "", ui::table::Caption()},
         {Group(), "grpDesconto", "TS_Documento", "", "", Editor()},
         {New(WimbelDBCalcEdit4, campo("DESCONTO")), "WimbelDBCalcEdit4", "grpDesconto", "", "", Beside(12)},
-        {New(DBComboBox1, [](ui::TDBComboBox& c) {
-             c.SetItems({"%", "$"});
-             c.SetDataField("DESC_TIPO_DESCONTO");
-         }), "DBComboBox1", "grpDesconto", "", "", Beside(4)},
+        {New(DBComboBox1,
+             [](ui::TDBComboBox& c) {
+                 c.SetItems({"%", "$"});
+                 c.SetDataField("DESC_TIPO_DESCONTO");
+             }),
+         "DBComboBox1", "grpDesconto", "", "", Beside(4)},
         {New(Label_Ate), "Label_Ate", "grpDesconto", "Até", "", Beside()},
         {New(DBDateEdit4, campo("DATA_DESCONTO")), "DBDateEdit4", "grpDesconto", "", "", Beside(10)},
         {New(Label_DescontoDiario), "Label_DescontoDiario", "grpDesconto", "Desconto Diário", "", Beside()},
@@ -216,16 +225,20 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBEdit11, campo("NUMERO_TITULO_BANCO")), "DBEdit11", "grpBanco", "", "", Beside(14)},
         {Spring(), "", "grpBanco", "", "", Beside()},
         {New(Label_Observacao), "Label_Observacao", "TS_Documento", "Observação", "", Line()},
-        {New(edmObservacao, [](ui::TDBMemo& m) {
-             m.SetDataField("OBSERVACAO");
-             m.SetMaxLength(1024);
-         }), "edmObservacao", "TS_Documento", "", "", Fill(2, 80)},
+        {New(edmObservacao,
+             [](ui::TDBMemo& m) {
+                 m.SetDataField("OBSERVACAO");
+                 m.SetMaxLength(1024);
+             }),
+         "edmObservacao", "TS_Documento", "", "", Fill(2, 80)},
         {New(Label_ObservacaoPagEletronico), "Label_ObservacaoPagEletronico", "TS_Documento",
          "Observação Pagamento Eletrônico", "", Line()},
-        {New(edmObservacaoPagEletronico, [](ui::TDBMemo& m) {
-             m.SetDataField("OBSERVACAO_PAGFOR");
-             m.SetMaxLength(40);
-         }), "edmObservacaoPagEletronico", "TS_Documento", "", "", umaLinha},
+        {New(edmObservacaoPagEletronico,
+             [](ui::TDBMemo& m) {
+                 m.SetDataField("OBSERVACAO_PAGFOR");
+                 m.SetMaxLength(40);
+             }),
+         "edmObservacaoPagEletronico", "TS_Documento", "", "", umaLinha},
     };
     Build(*this, t, Flush());
     ToolButton1->BringToFront();
@@ -283,8 +296,8 @@ EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
     EntradaBloqueios e;
     e.ModoEdicao = AtivaOuDesativa;
     e.Estado = q.State() == db::DataSetState::Insert ? EstadoLinha::Inserindo
-               : q.State() == db::DataSetState::Edit ? EstadoLinha::Editando
-                                                      : EstadoLinha::Navegando;
+        : q.State() == db::DataSetState::Edit        ? EstadoLinha::Editando
+                                                     : EstadoLinha::Navegando;
     e.AprovacaoPagamento = Numero(ValorConfiguracao("APROVACAO_PAGAMENTO")) == 1;
     e.Situacao = q.FieldByName("SITUACAO_APROVACAO").AsString();
     e.Origem = q.FieldByName("ORIGEM").AsString();
@@ -298,25 +311,26 @@ EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
         const Variant original =
             BuscaCampo("ZEPTA_FIN.TITULO_PAGAR", "DATA_VENCIMENTO_ORIGINAL", "SEQUENCIAL_TITULO_PAGAR", chave);
         if (!original.isNull())
-            e.DiasAteVencimento =
-                static_cast<int>(std::floor(original.asDate() - sys::dateOf(DataHoraServidor())));
+            e.DiasAteVencimento = static_cast<int>(std::floor(original.asDate() - sys::dateOf(DataHoraServidor())));
     }
     e.TituloDaOrdem = F_Titulo_Pagar != nullptr && F_Titulo_Pagar->titulo == 1;
-    const Variant flag = BuscaCampo("ZEPTA_RH.FUNCIONARIO", "ALTERAR_DISTRIBUICAO", "USERNAME",
-                                    Variant(sys::trim(UsuarioBanco())));
-    const bool temFuncionario = !BuscaCampo("ZEPTA_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO", "USERNAME",
-                                            Variant(sys::trim(UsuarioBanco())))
-                                     .isNull();
+    const Variant flag =
+        BuscaCampo("ZEPTA_RH.FUNCIONARIO", "ALTERAR_DISTRIBUICAO", "USERNAME", Variant(sys::trim(UsuarioBanco())));
+    const bool temFuncionario =
+        !BuscaCampo("ZEPTA_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO", "USERNAME", Variant(sys::trim(UsuarioBanco())))
+             .isNull();
     if (temFuncionario)
         e.AlterarDistribuicao = Numero(flag) != 0;
     e.AlteraDistribuicaoAnterior = altera_distribuicao;
     e.AlteraTituloPagar = F_Titulo_Pagar != nullptr && F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.Active() &&
-                          !F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.IsEmpty() &&
-                          Numero(F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.Fields(0).AsVariant()) != 0;
+        !F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.IsEmpty() &&
+        Numero(F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.Fields(0).AsVariant()) != 0;
     e.HabilitarDataEmissao = F_Titulo_Pagar != nullptr && F_Titulo_Pagar->habilitarDataEmissao(q);
-    e.TemPagamentos = !BuscaCampo("ZEPTA_FIN.PAGAMENTO_TITULO", "COUNT(1)", "SEQUENCIAL_TITULO_PAGAR", chave).isNull() &&
-                      Numero(BuscaCampo("ZEPTA_FIN.PAGAMENTO_TITULO", "COUNT(1)", "SEQUENCIAL_TITULO_PAGAR", chave)) > 0;
-    e.Integracao = !q.FieldByName("DATA_INTEGRACAO").IsNull() && Numero(q.FieldByName("NUMERO_RECNO_DATAFLEX").AsVariant()) != 0;
+    e.TemPagamentos =
+        !BuscaCampo("ZEPTA_FIN.PAGAMENTO_TITULO", "COUNT(1)", "SEQUENCIAL_TITULO_PAGAR", chave).isNull() &&
+        Numero(BuscaCampo("ZEPTA_FIN.PAGAMENTO_TITULO", "COUNT(1)", "SEQUENCIAL_TITULO_PAGAR", chave)) > 0;
+    e.Integracao =
+        !q.FieldByName("DATA_INTEGRACAO").IsNull() && Numero(q.FieldByName("NUMERO_RECNO_DATAFLEX").AsVariant()) != 0;
     e.Tributacao = !q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull();
     e.UtilizaAcademico = UtilizaAcademico;
     e.AdiantamentoFornecedor = AdiantamentoFornecedorDetalhe;
@@ -356,12 +370,15 @@ void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao()
 
 void TF_Titulo_Pagar_Detalhe::liberaControles()
 {
-    for (const char* n : {"DBEdit1", "DBEdit2", "DBEdit13", "DBEdit15", "DBEdit18", "DBEdit20", "DBEdit4", "DBEdit7",
-                          "dbMultaPerc", "dbMoraPerc", "DBEdit12", "DBEdit8", "DBEdit9", "DBEdit14", "DBEdit11",
-                          "DBEdit16", "DBEdit10", "dbEdtTaxaBoleto", "dbdtDocumento", "B_Local", "b_Empresa",
-                          "B_Especie", "b_Fornecedor", "B_Contrato", "b_Matricula", "B_Moeda", "B_Banco", "DBDateEdit2",
-                          "DBDateEdit3", "DBDateEdit4", "edmObservacao", "edmObservacaoPagEletronico", "DBComboBox1",
-                          "WimbelDBCalcEdit4", "RG_Origem"})
+    for (const char* n : {"DBEdit1",     "DBEdit2",           "DBEdit13",      "DBEdit15",
+                          "DBEdit18",    "DBEdit20",          "DBEdit4",       "DBEdit7",
+                          "dbMultaPerc", "dbMoraPerc",        "DBEdit12",      "DBEdit8",
+                          "DBEdit9",     "DBEdit14",          "DBEdit11",      "DBEdit16",
+                          "DBEdit10",    "dbEdtTaxaBoleto",   "dbdtDocumento", "B_Local",
+                          "b_Empresa",   "B_Especie",         "b_Fornecedor",  "B_Contrato",
+                          "b_Matricula", "B_Moeda",           "B_Banco",       "DBDateEdit2",
+                          "DBDateEdit3", "DBDateEdit4",       "edmObservacao", "edmObservacaoPagEletronico",
+                          "DBComboBox1", "WimbelDBCalcEdit4", "RG_Origem"})
         if (auto* c = dynamic_cast<ui::TControl*>(controles_[n]))
             c->SetEnabled(true);
     DesligaNaoConstruidos(*this);
@@ -373,11 +390,12 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
 {
     db::Query& q = *MainTable;
     aprovacao = false;
-    Label_Emissao->SetCaption(ValorConfiguracao("CALCULO_FATURAMENTO").asText() == "METODO_C" ? "Movimento" : "Emissão");
+    Label_Emissao->SetCaption(ValorConfiguracao("CALCULO_FATURAMENTO").asText() == "METODO_C" ? "Movimento"
+                                                                                              : "Emissão");
     FirstTabField = RG_Origem->Enabled() ? static_cast<ui::TWinControl*>(RG_Origem)
-                    : DBEdit13->Enabled() ? static_cast<ui::TWinControl*>(DBEdit13)
-                    : DBEdit20->Enabled() ? static_cast<ui::TWinControl*>(DBEdit20)
-                                          : static_cast<ui::TWinControl*>(DBEdit15);
+        : DBEdit13->Enabled()            ? static_cast<ui::TWinControl*>(DBEdit13)
+        : DBEdit20->Enabled()            ? static_cast<ui::TWinControl*>(DBEdit20)
+                                         : static_cast<ui::TWinControl*>(DBEdit15);
     TF_DetailGrid2::FormShow(Sender);
     plano_contas_unificado = static_cast<int>(Numero(ValorConfiguracao("plano_contas_unificado")));
     PageControl1->SetActivePage(TS_Documento);
@@ -387,8 +405,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
         q.FieldByName(c).SetDisplayFormat(formato);
     const double indice = Numero(q.FieldByName("CODIGO_INDICE").AsVariant());
     const bool cotacao = !q.FieldByName("CODIGO_INDICE").IsNull() &&
-                         indice != Numero(ValorConfiguracao("MOEDA_NACIONAL")) &&
-                         indice != Numero(ValorConfiguracao("MOEDA_ESTRANGEIRA1"));
+        indice != Numero(ValorConfiguracao("MOEDA_NACIONAL")) &&
+        indice != Numero(ValorConfiguracao("MOEDA_ESTRANGEIRA1"));
     Label_CotacaoDia->SetVisible(cotacao);
     DBText_CotacaoDia->SetVisible(cotacao);
     if (q.InEditMode() && q.FieldByName("ORIGEM").AsString().empty())
@@ -460,8 +478,8 @@ void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo(bool sempre)
         return;
     const int d = static_cast<int>(sys::dateOf(q.FieldByName("DATA_VENCIMENTO").AsDateTime()) -
                                    sys::dateOf(q.FieldByName("DATA_EMISSAO").AsDateTime()));
-    const bool destino = !BuscaCampo("ZEPTA_FIN.ITEM_CONVERSAO_PAGAR", "SEQUENCIAL_CONVERSAO", "SEQUENCIAL_TITULO_DESTINO",
-                                     q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant())
+    const bool destino = !BuscaCampo("ZEPTA_FIN.ITEM_CONVERSAO_PAGAR", "SEQUENCIAL_CONVERSAO",
+                                     "SEQUENCIAL_TITULO_DESTINO", q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant())
                               .isNull();
     if (auto recusa = RecusaPrazoMinimo(m, d, destino)) {
         if (!sempre && q.Modified())
@@ -507,7 +525,7 @@ void TF_Titulo_Pagar_Detalhe::B_NovoClick(ui::Component* Sender)
     DBEdit20->SetEnabled(true);
     DBEdit20->SetReadOnly(false);
     DBEdit20->SetColor(ui::clWindow);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{WimbelDBCalcEdit4, DBDateEdit4, edmObservacao,
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {WimbelDBCalcEdit4, DBDateEdit4, edmObservacao,
                                                                  edmObservacaoPagEletronico})
         c->SetEnabled(true);
 }
@@ -517,12 +535,13 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::Component* Sender, ui::CloseAction& 
     db::Query& q = *MainTable;
     if (!NO_Update && q.CachedUpdates() && (q.UpdatesPending() || RegistroAlterado(&q))) {
         bool gravou = false;
-        forms::PerguntaAoFechar(*this, q, "Dados alterados. Deseja gravar o registro?",
-                                [&] {
-                                    Grava();
-                                    gravou = true;
-                                },
-                                Action);
+        forms::PerguntaAoFechar(
+            *this, q, "Dados alterados. Deseja gravar o registro?",
+            [&] {
+                Grava();
+                gravou = true;
+            },
+            Action);
         if (Action == ui::CloseAction::None)
             return;
         if (!gravou)
@@ -569,13 +588,14 @@ void TF_Titulo_Pagar_Detalhe::AtualizaTituloDoBanco()
     const Variant chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     try {
         db::Query lido;
-        PreparaConsulta(lido, "Q_AtualizaTitulo",
-                        "SELECT /*PRG #4043*/ T.*, E.CODIGO_ESPECIE,"
-                        " ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE)) VALOR_LIQUIDO,"
-                        " ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE)) VALOR_ATUALIZADO"
-                        " FROM ZEPTA_FIN.TITULO_PAGAR T, ZEPTA_FIN.ESPECIE_TITULO E"
-                        " WHERE E.SEQUENCIAL_ESPECIE_TITULO(+) = T.SEQUENCIAL_ESPECIE_TITULO"
-                        "   AND T.SEQUENCIAL_TITULO_PAGAR = :CHAVE");
+        PreparaConsulta(
+            lido, "Q_AtualizaTitulo",
+            "SELECT /*PRG #4043*/ T.*, E.CODIGO_ESPECIE,"
+            " ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE)) VALOR_LIQUIDO,"
+            " ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE)) VALOR_ATUALIZADO"
+            " FROM ZEPTA_FIN.TITULO_PAGAR T, ZEPTA_FIN.ESPECIE_TITULO E"
+            " WHERE E.SEQUENCIAL_ESPECIE_TITULO(+) = T.SEQUENCIAL_ESPECIE_TITULO"
+            "   AND T.SEQUENCIAL_TITULO_PAGAR = :CHAVE");
         lido.ParamByName("CHAVE").SetValue(chave);
         lido.Open();
         if (!lido.IsEmpty()) {
@@ -595,7 +615,7 @@ void TF_Titulo_Pagar_Detalhe::AtualizaTituloDoBanco()
 
 void TF_Titulo_Pagar_Detalhe::travaCabecalho()
 {
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie,
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie,
                                                                  DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, B_Moeda,
                                                                  DBEdit7, DBEdit2, b_Fornecedor})
         c->SetEnabled(false);

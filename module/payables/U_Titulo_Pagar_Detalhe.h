@@ -133,7 +133,7 @@ public:
     // The view-only mode: a plain modal show, the row in browse state.
     void MostraSomenteConsulta(platform::db::Query& tabela);
     // The totals of the invoice tab, reopened after the list's alter action (its tab is not built).
-    void ReabreTotais() {}
+    void ReabreTotais() { }
     // Whether the cost distribution holds rows (its tab is not built: none).
     bool TemCustos() const { return false; }
 

@@ -10,7 +10,9 @@ namespace zepta::purchase_orders {
 namespace ui = platform::ui;
 namespace db = platform::db;
 
-TCF_Login::TCF_Login(ui::Component* owner) : ui::TForm(owner), Database_Login("Database_Login")
+TCF_Login::TCF_Login(ui::Component* owner)
+    : ui::TForm(owner)
+    , Database_Login("Database_Login")
 {
     SetName("CF_Login");
     SetCaption("Login");
@@ -37,10 +39,21 @@ TCF_Login::TCF_Login(ui::Component* owner) : ui::TForm(owner), Database_Login("D
     };
     Build(*this,
           {
-              {New(ToolBar1, [](ui::TToolBar& t) { t.SetShowCaptions(true); }), "ToolBar1", "", "", "", Line(), {},
+              {New(ToolBar1, [](ui::TToolBar& t) { t.SetShowCaptions(true); }),
+               "ToolBar1",
+               "",
+               "",
+               "",
+               Line(),
+               {},
                Flush(Bar())},
               {New(B_Ok, forms::BotaoDeBarra), "B_Ok", "ToolBar1", "&OK", "", {}, On(&TCF_Login::B_OkClick)},
-              {New(B_Cancel, forms::BotaoDeBarra), "B_Cancel", "ToolBar1", "&Cancel", "", {},
+              {New(B_Cancel, forms::BotaoDeBarra),
+               "B_Cancel",
+               "ToolBar1",
+               "&Cancel",
+               "",
+               {},
                On(&TCF_Login::B_CancelClick)},
               {Gap(1), "", "", "", "", Line()},
               {Group(), "Corpo", "", "", "", Line(), {}, Lines()},

@@ -65,7 +65,8 @@ void negrito(ui::TDBText& t) { t.Font().SetStyle(ui::fsBold); }
 
 } // namespace
 
-TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(ui::Component* owner) : TF_DetailGrid5(owner)
+TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(ui::Component* owner)
+    : TF_DetailGrid5(owner)
 {
     SetName("CF_OrdemCompraDetalhe");
     SetCaption("Detalhe das Ordens de Compra de Gado");
@@ -90,27 +91,32 @@ void TCF_OrdemCompraDetalhe::criaControles()
 
     Table t = {
         // The order's own actions after the base's New, Save and Leave.
-        {New(bVisualizarCartaoAssinatura, BotaoDeBarra), "bVisualizarCartaoAssinatura", "ToolBar1", "&Cartão Assinatura",
-         "Visualizar o cartão de assinatura do pecuarista"},
+        {New(bVisualizarCartaoAssinatura, BotaoDeBarra), "bVisualizarCartaoAssinatura", "ToolBar1",
+         "&Cartão Assinatura", "Visualizar o cartão de assinatura do pecuarista"},
         {New(SpeedButton25, BotaoDeBarra), "SpeedButton25", "ToolBar1", "&Fechar", "Fechar a ordem de compra"},
         {New(SpeedButton38, BotaoDeBarra), "SpeedButton38", "ToolBar1", "A&provar", "Aprovar a ordem de compra"},
         {New(SpeedButton28, BotaoDeBarra), "SpeedButton28", "ToolBar1", "&Cancelar", "Cancelar a ordem de compra"},
-        {New(btnModificar, BotaoDeBarra), "btnModificar", "ToolBar1", "&Modificar", "Modificar a ordem de compra aprovada"},
+        {New(btnModificar, BotaoDeBarra), "btnModificar", "ToolBar1", "&Modificar",
+         "Modificar a ordem de compra aprovada"},
         {Existing(), "Panel_ToolBar", "", "", "", Line()},
 
         // Order number, situation and validity.
         {New(pnlCabecalho, semBorda), "pnlCabecalho", "", "", "", Line()},
         {New(lblNumero), "lblNumero", "pnlCabecalho", "Ordem de Compra", "", Beside()},
-        {New(DBTextNumero, [](ui::TDBText& t) {
-             t.SetDataField("Número Ordem Compra");
-             t.Font().SetStyle(ui::fsBold);
-         }), "DBTextNumero", "pnlCabecalho", "", "", Beside(10)},
+        {New(DBTextNumero,
+             [](ui::TDBText& t) {
+                 t.SetDataField("Número Ordem Compra");
+                 t.Font().SetStyle(ui::fsBold);
+             }),
+         "DBTextNumero", "pnlCabecalho", "", "", Beside(10)},
         {Gap(2), "", "pnlCabecalho", "", "", Beside()},
         {New(lblSituacao), "lblSituacao", "pnlCabecalho", "Situação", "", Beside()},
-        {New(DBTextSituacao, [](ui::TDBText& t) {
-             t.SetDataField("Descrição Situação");
-             t.Font().SetStyle(ui::fsBold);
-         }), "DBTextSituacao", "pnlCabecalho", "", "", Beside(12)},
+        {New(DBTextSituacao,
+             [](ui::TDBText& t) {
+                 t.SetDataField("Descrição Situação");
+                 t.Font().SetStyle(ui::fsBold);
+             }),
+         "DBTextSituacao", "pnlCabecalho", "", "", Beside(12)},
         {Gap(2), "", "pnlCabecalho", "", "", Beside()},
         {New(lblValidadeOc), "lblValidadeOc", "pnlCabecalho", "Validade", "", Beside()},
         {New(DBTextValidade, nome("DATA_VALIDADE")), "DBTextValidade", "pnlCabecalho", "", "", Beside(10)},
@@ -178,19 +184,22 @@ void TCF_OrdemCompraDetalhe::criaControles()
 
         // The property's route beside them.
         {New(gbRoteiro), "gbRoteiro", "grpGeral", "Roteiro", "", Line().Stretched()},
-        {New(cxDBRoteiro, [](ui::TDBMemo& m) {
-             m.SetDataField("ROTEIRO");
-             m.SetReadOnly(true);
-             m.SetWordWrap(true);
-         }), "cxDBRoteiro", "gbRoteiro", "", "", Fill(2, 20)},
+        {New(cxDBRoteiro,
+             [](ui::TDBMemo& m) {
+                 m.SetDataField("ROTEIRO");
+                 m.SetReadOnly(true);
+                 m.SetWordWrap(true);
+             }),
+         "cxDBRoteiro", "gbRoteiro", "", "", Fill(2, 20)},
 
         // The responsible for the slaughter and the buyer, under the parties.
         {Group(), "grpPessoas", "TabGeral", "", "", Line()},
         {New(PNL_ResponsavelAbate, semBorda), "PNL_ResponsavelAbate", "grpPessoas", "", "", Beside()},
-        {New(lblResponsavelAbate), "lblResponsavelAbate", "PNL_ResponsavelAbate", "Responsável Abate", "", ui::table::Caption()},
+        {New(lblResponsavelAbate), "lblResponsavelAbate", "PNL_ResponsavelAbate", "Responsável Abate", "",
+         ui::table::Caption()},
         {Group(), "grpResponsavel", "PNL_ResponsavelAbate", "", "", Editor()},
-        {New(DBEDT_ResponsavelAbate, campo("CODIGO_RESPONSAVEL_ABATE")), "DBEDT_ResponsavelAbate", "grpResponsavel", "", "",
-         Beside(8)},
+        {New(DBEDT_ResponsavelAbate, campo("CODIGO_RESPONSAVEL_ABATE")), "DBEDT_ResponsavelAbate", "grpResponsavel", "",
+         "", Beside(8)},
         {New(BTN_ResponsavelAbate, lupa), "BTN_ResponsavelAbate", "grpResponsavel", "", "Pesquisa Propriedades Rurais",
          Beside()},
         {New(DBTXT_ResponsavelAbate, nome("RESPONSAVEL_ABATE")), "DBTXT_ResponsavelAbate", "grpResponsavel", "", "",
@@ -219,17 +228,19 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(pnlTipoAbate, semBorda), "pnlTipoAbate", "grpOpcoes", "", "", Beside()},
         {New(cxDBRadioGroup1, opcoes("TIPO_ABATE", {{"Próprio", "P"}, {"Terceiros", "T"}}, 1)), "cxDBRadioGroup1",
          "pnlTipoAbate", "Tipo Abate", "", Line()},
-        {New(cxDBRadioGroupNegociacao,
-             opcoes("Peso Morto", {{"Peso de Carcaça (Morto)", "1"}, {"Peso Vivo", "0"}}, 1)),
+        {New(cxDBRadioGroupNegociacao, opcoes("Peso Morto", {{"Peso de Carcaça (Morto)", "1"}, {"Peso Vivo", "0"}}, 1)),
          "cxDBRadioGroupNegociacao", "grpOpcoes", "Negociação", "", Beside()},
         {Group(), "grpMarcas", "grpOpcoes", "", "", Beside(), {}, Across()},
         {New(DBCheckBox2, marca("Pesar Balança")), "DBCheckBox2", "grpMarcas", "Pesar no Balanção", "", Line()},
         {New(DBCheckBox4, marca("Funrural")), "DBCheckBox4", "grpMarcas", "Funrural Livre", "", Beside()},
-        {New(DBCheckRastreado, [](ui::TDBCheckBox& c) {
-             marca("RASTREADO")(c);
-             c.SetReadOnly(true);
-         }), "DBCheckRastreado", "grpMarcas", "Rastreado", "Preenchido automaticamente conforme Procedência", Beside()},
-        {New(DBCheckBox1, marca("COMPRA_TRANSFERENCIA")), "DBCheckBox1", "grpMarcas", "Compra/Transferência", "", Line()},
+        {New(DBCheckRastreado,
+             [](ui::TDBCheckBox& c) {
+                 marca("RASTREADO")(c);
+                 c.SetReadOnly(true);
+             }),
+         "DBCheckRastreado", "grpMarcas", "Rastreado", "Preenchido automaticamente conforme Procedência", Beside()},
+        {New(DBCheckBox1, marca("COMPRA_TRANSFERENCIA")), "DBCheckBox1", "grpMarcas", "Compra/Transferência", "",
+         Line()},
         {New(DBCheckBox5, marca("PARTICIPA_PROGRAMA_BONUS")), "DBCheckBox5", "grpMarcas",
          "Participa Programa Bônus Fidelidade/Qualidade", "", Beside()},
         {New(DBCheckDesconsideraDespesaAcessoria, marca("DESCONSIDERA_DESPESA_ACESSORIA")),
@@ -240,10 +251,12 @@ void TCF_OrdemCompraDetalhe::criaControles()
          "gbNegociacaoMercadoFuturo", "Negociação Mercado Futuro", "", Line()},
         {New(txtDescricaoSituacaoMercadoFuturo, nome("DESCR_SIT_NEGOCIACAO_M_FUTURO")),
          "txtDescricaoSituacaoMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Line(26)},
-        {New(edtJustificativaMercadoFuturo, [](ui::TDBMemo& m) {
-             m.SetDataField("JUSTIFICA_RECUSA_NEGOCIACAO");
-             m.SetReadOnly(true);
-         }), "edtJustificativaMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Fill(1, 26)},
+        {New(edtJustificativaMercadoFuturo,
+             [](ui::TDBMemo& m) {
+                 m.SetDataField("JUSTIFICA_RECUSA_NEGOCIACAO");
+                 m.SetReadOnly(true);
+             }),
+         "edtJustificativaMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Fill(1, 26)},
         {Spring(), "", "grpOpcoes", "", "", Beside()},
 
         // Live-weight negotiation of the order and of its lots.
@@ -253,7 +266,8 @@ void TCF_OrdemCompraDetalhe::criaControles()
          "Negociação por peso vivo do lote", Line()},
 
         // The receipt's own seller and property.
-        {New(lblPecuaristaReceb), "lblPecuaristaReceb", "tbPropriedadeRecebimento", "Pecuarista", "", ui::table::Caption()},
+        {New(lblPecuaristaReceb), "lblPecuaristaReceb", "tbPropriedadeRecebimento", "Pecuarista", "",
+         ui::table::Caption()},
         {Group(), "grpPecuaristaReceb", "tbPropriedadeRecebimento", "", "", Editor()},
         {New(DBEditPecuaristaReceb, campo("CODIGO_ENTIDADE_RECEB")), "DBEditPecuaristaReceb", "grpPecuaristaReceb", "",
          "", Beside(8)},
@@ -261,12 +275,13 @@ void TCF_OrdemCompraDetalhe::criaControles()
          Beside()},
         {New(DBTextPecuaristaReceb, nome("NOME_ENTIDADE_RECEB")), "DBTextPecuaristaReceb", "grpPecuaristaReceb", "", "",
          Beside(30)},
-        {New(lblPropriedadeReceb), "lblPropriedadeReceb", "tbPropriedadeRecebimento", "Propriedade Rural", "", ui::table::Caption()},
+        {New(lblPropriedadeReceb), "lblPropriedadeReceb", "tbPropriedadeRecebimento", "Propriedade Rural", "",
+         ui::table::Caption()},
         {Group(), "grpPropriedadeReceb", "tbPropriedadeRecebimento", "", "", Editor()},
         {New(DBEditPropriedadeReceb, campo("ID_PROPRIEDADE_RURAL_RECEB")), "DBEditPropriedadeReceb",
          "grpPropriedadeReceb", "", "", Beside(8)},
-        {New(btnPropriedadeReceb, lupa), "btnPropriedadeReceb", "grpPropriedadeReceb", "", "Pesquisa Propriedades Rurais",
-         Beside()},
+        {New(btnPropriedadeReceb, lupa), "btnPropriedadeReceb", "grpPropriedadeReceb", "",
+         "Pesquisa Propriedades Rurais", Beside()},
         {New(DBTextPropriedadeReceb, nome("DESC_PROPRIEDADE_RECEBIMENTO")), "DBTextPropriedadeReceb",
          "grpPropriedadeReceb", "", "", Beside(30)},
 
@@ -285,8 +300,8 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(DBGrid13, somenteLeitura), "DBGrid13", "tabItens", "", "", Fill(4, 80)},
 
         {Group(), "grpBotoesForma", "tabFormaPagamento", "", "", Line()},
-        {New(SpeedButton15, botaoDeLista), "SpeedButton15", "grpBotoesForma", "Adicionar", "Adicionar forma de pagamento",
-         Beside()},
+        {New(SpeedButton15, botaoDeLista), "SpeedButton15", "grpBotoesForma", "Adicionar",
+         "Adicionar forma de pagamento", Beside()},
         {New(SpeedButton16, botaoDeLista), "SpeedButton16", "grpBotoesForma", "Excluir", "Excluir forma de pagamento",
          Beside()},
         {New(btnDisponibilidadeCaixa, botaoDeLista), "btnDisponibilidadeCaixa", "grpBotoesForma", "Disponibilidade",
@@ -299,7 +314,8 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(lblTransportadora), "lblTransportadora", "tabTransporte", "Transportadora", "", ui::table::Caption()},
         {Group(), "grpTransportadora", "tabTransporte", "", "", Editor()},
         {New(DBEdit6, campo("Código Transportadora")), "DBEdit6", "grpTransportadora", "", "", Beside(8)},
-        {New(b_transportadora, lupa), "b_transportadora", "grpTransportadora", "", "Pesquisa Transportadoras", Beside()},
+        {New(b_transportadora, lupa), "b_transportadora", "grpTransportadora", "", "Pesquisa Transportadoras",
+         Beside()},
         {New(DBText13, nome("Razão Social Transportadora")), "DBText13", "grpTransportadora", "", "", Beside(36)},
         {New(lblCaminhoes), "lblCaminhoes", "tabTransporte", "Caminhões", "", ui::table::Caption()},
         {New(DBEditCaminhoes, campo("Quantidade Caminhão")), "DBEditCaminhoes", "tabTransporte", "", "", Editor(8)},
@@ -319,17 +335,21 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(pnlTotais, semBorda), "pnlTotais", "TabSheet2", "", "", Line()},
         {Group(), "grpTotais", "pnlTotais", "", "", Line()},
         {New(Label75), "Label75", "grpTotais", "Valor Total", "", Beside()},
-        {New(DBText18, [](ui::TDBText& t) {
-             negrito(t);
-             t.SetDataField("Valor Total");
-         }), "DBText18", "grpTotais", "", "", Beside(12)},
+        {New(DBText18,
+             [](ui::TDBText& t) {
+                 negrito(t);
+                 t.SetDataField("Valor Total");
+             }),
+         "DBText18", "grpTotais", "", "", Beside(12)},
         {New(Label26), "Label26", "grpTotais", "Valor Líquido", "", Beside()},
         {New(DBText19, negrito), "DBText19", "grpTotais", "", "", Beside(12)},
         {New(lblCabecas), "lblCabecas", "grpTotais", "Cabeças", "", Beside()},
-        {New(DBText23, [](ui::TDBText& t) {
-             negrito(t);
-             t.SetDataField("CABECA");
-         }), "DBText23", "grpTotais", "", "", Beside(6)},
+        {New(DBText23,
+             [](ui::TDBText& t) {
+                 negrito(t);
+                 t.SetDataField("CABECA");
+             }),
+         "DBText23", "grpTotais", "", "", Beside(6)},
         {New(Label27), "Label27", "grpTotais", "Desconto", "", Beside()},
         {New(lblFunrural), "lblFunrural", "grpTotais", "2.3", "", Beside()},
         {New(Label31), "Label31", "grpTotais", "%", "", Beside()},
@@ -351,13 +371,14 @@ void TCF_OrdemCompraDetalhe::criaControles()
 
         // ---- Adiantamentos ----
         {Group(), "grpBotoesAdiantamento", "TabSheet5", "", "", Line()},
-        {New(SpeedButton18, botaoDeLista), "SpeedButton18", "grpBotoesAdiantamento", "Adicionar", "Adicionar adiantamento",
-         Beside()},
+        {New(SpeedButton18, botaoDeLista), "SpeedButton18", "grpBotoesAdiantamento", "Adicionar",
+         "Adicionar adiantamento", Beside()},
         {New(SpeedButton19, botaoDeLista), "SpeedButton19", "grpBotoesAdiantamento", "Alterar", "Alterar adiantamento",
          Beside()},
         {New(SpeedButton20, botaoDeLista), "SpeedButton20", "grpBotoesAdiantamento", "Excluir", "Excluir adiantamento",
          Beside()},
-        {New(SpeedButton7, botaoDeLista), "SpeedButton7", "grpBotoesAdiantamento", "Gera Título", "Gera Título", Beside()},
+        {New(SpeedButton7, botaoDeLista), "SpeedButton7", "grpBotoesAdiantamento", "Gera Título", "Gera Título",
+         Beside()},
         {New(SpeedButton8, botaoDeLista), "SpeedButton8", "grpBotoesAdiantamento", "Imprimir Recibo", "Imprimir Recibo",
          Beside()},
         {Spring(), "", "grpBotoesAdiantamento", "", "", Beside()},
@@ -374,7 +395,8 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(b_LiberaFaturamento, botaoDeLista), "b_LiberaFaturamento", "grpBotoesLote", "Liberar Faturamento",
          "Liberar os lotes para faturamento", Beside()},
         {New(btnAcerto, botaoDeLista), "btnAcerto", "grpBotoesLote", "Acerto", "Acerto", Beside()},
-        {New(SpeedButton5, botaoDeLista), "SpeedButton5", "grpBotoesLote", "Imprimir Acerto", "Imprimir Acerto", Beside()},
+        {New(SpeedButton5, botaoDeLista), "SpeedButton5", "grpBotoesLote", "Imprimir Acerto", "Imprimir Acerto",
+         Beside()},
         {Spring(), "", "grpBotoesLote", "", "", Beside()},
         {New(cxGrid2), "cxGrid2", "TabSheet12", "", "", Fill(4, 80)},
         {Group(), "grpBotoesPreco", "TabSheet12", "", "", Line()},
@@ -406,7 +428,8 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(DBGridContaBancaria, somenteLeitura), "DBGridContaBancaria", "tabContaBancaria", "", "", Fill(8, 80)},
 
         // ---- API Integração ----
-        {New(lblOrdemCompraOrigem), "lblOrdemCompraOrigem", "tabApiIntegracao", "Ordem Compra Origem", "", ui::table::Caption()},
+        {New(lblOrdemCompraOrigem), "lblOrdemCompraOrigem", "tabApiIntegracao", "Ordem Compra Origem", "",
+         ui::table::Caption()},
         {New(edtIdOrdemCompraIntegracao, campo("ID_ORDEM_COMPRA_INTEGRACAO")), "edtIdOrdemCompraIntegracao",
          "tabApiIntegracao", "", "", Editor(16)},
         {Spring(), "", "tabApiIntegracao", "", "", Fill()},
@@ -423,8 +446,8 @@ void TCF_OrdemCompraDetalhe::criaControles()
 
         // ---- Monitoramento ----
         {Group(), "grpBotoesMonitoramento", "tabMonitoramento", "", "", Line()},
-        {New(btnIntegracaoNicePlanet, botaoDeLista), "btnIntegracaoNicePlanet", "grpBotoesMonitoramento", "Monitoramento",
-         "Consultar o monitoramento socioambiental", Beside()},
+        {New(btnIntegracaoNicePlanet, botaoDeLista), "btnIntegracaoNicePlanet", "grpBotoesMonitoramento",
+         "Monitoramento", "Consultar o monitoramento socioambiental", Beside()},
         {New(bNovaSolicitacao, botaoDeLista), "bNovaSolicitacao", "grpBotoesMonitoramento", "Nova Solicitação",
          "Nova solicitação de monitoramento", Beside()},
         {New(btnAtualizaSolicitacao, botaoDeLista), "btnAtualizaSolicitacao", "grpBotoesMonitoramento",

@@ -17,9 +17,9 @@ public:
 
     // ---- tool bar: the base's New, Save and Leave, then the order's own actions ----
     platform::ui::TSpeedButton* bVisualizarCartaoAssinatura;
-    platform::ui::TSpeedButton* SpeedButton25;  // Fechar
-    platform::ui::TSpeedButton* SpeedButton38;  // Aprovar
-    platform::ui::TSpeedButton* SpeedButton28;  // Cancelar
+    platform::ui::TSpeedButton* SpeedButton25; // Fechar
+    platform::ui::TSpeedButton* SpeedButton38; // Aprovar
+    platform::ui::TSpeedButton* SpeedButton28; // Cancelar
     platform::ui::TSpeedButton* btnModificar;
 
     // ---- order number and situation ----
@@ -32,13 +32,13 @@ public:
     platform::ui::TDBText* DBTextValidade;
 
     platform::ui::TPageControl* PageControl2;
-    platform::ui::TTabSheet* TabSheet2;   // Negociação
-    platform::ui::TTabSheet* TabSheet5;   // Adiantamentos
-    platform::ui::TTabSheet* TabSheet12;  // Lotes Abate
-    platform::ui::TTabSheet* TabSheet9;   // Recebimento
+    platform::ui::TTabSheet* TabSheet2; // Negociação
+    platform::ui::TTabSheet* TabSheet5; // Adiantamentos
+    platform::ui::TTabSheet* TabSheet12; // Lotes Abate
+    platform::ui::TTabSheet* TabSheet9; // Recebimento
     platform::ui::TTabSheet* tabContaBancaria;
     platform::ui::TTabSheet* tabApiIntegracao;
-    platform::ui::TTabSheet* TabSheet3;   // Observação
+    platform::ui::TTabSheet* TabSheet3; // Observação
     platform::ui::TTabSheet* tabMonitoramento;
     platform::ui::TTabSheet* TbS_GuiaRecolhimentoICMS;
 
@@ -69,7 +69,7 @@ public:
     platform::ui::TDBEdit* DBEDT_ResponsavelAbate;
     platform::ui::TSpeedButton* BTN_ResponsavelAbate;
     platform::ui::TDBText* DBTXT_ResponsavelAbate;
-    platform::ui::TPanel* Panel5;  // buyer
+    platform::ui::TPanel* Panel5; // buyer
     platform::ui::TLabel* lblComprador;
     platform::ui::TDBEdit* DBEdit7;
     platform::ui::TSpeedButton* SpeedButton14;
@@ -171,7 +171,7 @@ public:
     platform::ui::TLabel* lb_Comissao;
     platform::ui::TDBEdit* DBE_Comissao;
     platform::ui::TDBText* DBText23;
-    platform::ui::TPanel* Panel3;  // quality bonus
+    platform::ui::TPanel* Panel3; // quality bonus
     platform::ui::TLabel* Label21;
     platform::ui::TDBText* DBText21;
     platform::ui::TLabel* Label28;
@@ -241,21 +241,21 @@ public:
 
     // ---- grid menus (PopupMenu2 with Adiciona1, Modifica1 and Exclui1 comes from the base) ----
     platform::ui::TMenuItem* Detalhe1;
-    platform::ui::TPopupMenu* PopupMenu3;  // payment forms
+    platform::ui::TPopupMenu* PopupMenu3; // payment forms
     platform::ui::TMenuItem* Adiciona2;
     platform::ui::TMenuItem* Modifica2;
     platform::ui::TMenuItem* Exclui2;
     platform::ui::TMenuItem* Detalhe2;
-    platform::ui::TPopupMenu* PopupMenu4;  // receipts
+    platform::ui::TPopupMenu* PopupMenu4; // receipts
     platform::ui::TMenuItem* Adiciona3;
     platform::ui::TMenuItem* Modifica3;
     platform::ui::TMenuItem* Exclui3;
-    platform::ui::TPopupMenu* PopupMenu5;  // advances
+    platform::ui::TPopupMenu* PopupMenu5; // advances
     platform::ui::TMenuItem* Adiciona4;
     platform::ui::TMenuItem* Modifica4;
     platform::ui::TMenuItem* Exclui4;
     platform::ui::TMenuItem* MenuItem7;
-    platform::ui::TPopupMenu* PopupMenu6;  // lots
+    platform::ui::TPopupMenu* PopupMenu6; // lots
     platform::ui::TMenuItem* Adiciona5;
     platform::ui::TMenuItem* Exclui5;
     platform::ui::TMenuItem* Detalhes1;

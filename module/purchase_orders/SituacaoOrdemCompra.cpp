@@ -5,21 +5,20 @@ namespace zepta::purchase_orders {
 const Situacao* BuscaSituacao(std::string_view codigo)
 {
     for (const Situacao& s : kSituacoes)
-        if (codigo == s.Codigo) return &s;
+        if (codigo == s.Codigo)
+            return &s;
     return nullptr;
 }
 
 bool ParteDe(const PassoCicloVida& passo, std::string_view situacao)
 {
     for (const char* de : passo.De)
-        if (de && situacao == de) return true;
+        if (de && situacao == de)
+            return true;
     return false;
 }
 
-bool AprovadaOuRecebida(std::string_view codigo)
-{
-    return Eh(codigo, kAprovada) || Eh(codigo, kRecebida);
-}
+bool AprovadaOuRecebida(std::string_view codigo) { return Eh(codigo, kAprovada) || Eh(codigo, kRecebida); }
 
 bool ItensSobSupervisao(std::string_view codigo, bool validaCota, bool validaEspecieNegociada)
 {

@@ -22,14 +22,14 @@ inline constexpr const char* kCancelada = "CA";
 enum class Habilitacao {
     Nunca,
     Sempre,
-    Aprovador,   // when the company requires approval and the user approves its orders
+    Aprovador, // when the company requires approval and the user approves its orders
 };
 
 // One lower button of the order list in a situation.
 struct BotaoSituacao {
     Habilitacao Habilita = Habilitacao::Nunca;
-    bool Desfazer = false;          // shows the undo glyph instead of its own
-    const char* Dica = nullptr;     // nullptr: the button's own hint
+    bool Desfazer = false; // shows the undo glyph instead of its own
+    const char* Dica = nullptr; // nullptr: the button's own hint
 };
 
 // The order list's lower buttons, in order: SpeedButton1 to SpeedButton4.
@@ -40,21 +40,23 @@ inline constexpr const char* kDicasBotoes[kBotoesSituacao] = {"Fecha Ordem Compr
                                                               "Calcula Ordem Compra", "Aprova Ordem Compra"};
 
 struct Situacao {
-    const char* Codigo;             // "PE", stored in SITUACAO
-    const char* Descricao;          // "Pendente": the package's DESCRICAO_SITUACAO
-    const char* Legenda;            // "Pendentes": the legend's caption and the filter's check box
-    int PosicaoLegenda;             // place in the legend, from 0
+    const char* Codigo; // "PE", stored in SITUACAO
+    const char* Descricao; // "Pendente": the package's DESCRICAO_SITUACAO
+    const char* Legenda; // "Pendentes": the legend's caption and the filter's check box
+    int PosicaoLegenda; // place in the legend, from 0
     BotaoSituacao Botoes[kBotoesSituacao];
 };
 
 // In the order of the list's parameters SITUACAO1 to SITUACAO6 (the default list holds them all).
 inline constexpr Situacao kSituacoes[] = {
     {kPendente, "Pendente", "Pendentes", 0, {{Habilitacao::Sempre}, {Habilitacao::Sempre}, {}, {}}},
-    {kFechada, "Fechada", "Fechadas", 1,
+    {kFechada,
+     "Fechada",
+     "Fechadas",
+     1,
      {{Habilitacao::Sempre, true, "Desfazer fechamento"}, {}, {}, {Habilitacao::Aprovador}}},
     {kRecebida, "Recebida", "Recebidas", 3, {{}, {}, {}, {}}},
-    {kCalculada, "Calculada", "Calculadas", 4,
-     {{}, {}, {Habilitacao::Nunca, true, "Desfazer calculo de acerto"}, {}}},
+    {kCalculada, "Calculada", "Calculadas", 4, {{}, {}, {Habilitacao::Nunca, true, "Desfazer calculo de acerto"}, {}}},
     {kAprovada, "Aprovada", "Aprovadas", 2, {{}, {}, {}, {Habilitacao::Aprovador, true, "Desfazer aprovação"}}},
     {kCancelada, "Cancelada", "Canceladas", 5, {{}, {Habilitacao::Sempre, true, "Desfazer cancelamento"}, {}, {}}},
 };
@@ -63,7 +65,8 @@ inline constexpr Situacao kSituacoes[] = {
 constexpr const char* DicaSituacao(std::string_view codigo, int botao)
 {
     for (const Situacao& s : kSituacoes)
-        if (codigo == s.Codigo) return s.Botoes[botao].Dica;
+        if (codigo == s.Codigo)
+            return s.Botoes[botao].Dica;
     return nullptr;
 }
 
@@ -77,27 +80,41 @@ const Situacao* BuscaSituacao(std::string_view codigo);
 // One step of the life cycle: the package's procedure, the situations it starts from, the one it
 // records in the order's history, whether it stores that one in the order, and the refusal.
 struct PassoCicloVida {
-    const char* Nome;               // ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.<Nome>
-    const char* De[2];              // nullptr where fewer
+    const char* Nome; // ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.<Nome>
+    const char* De[2]; // nullptr where fewer
     const char* Para;
-    bool Grava;                     // false: the screen that calls it stores the situation
+    bool Grava; // false: the screen that calls it stores the situation
     const char* Recusa;
 };
 
 inline constexpr PassoCicloVida kPassosCicloVida[] = {
     {"FECHAR", {kPendente}, kFechada, true, "Somente ordens de compra pendentes podem ser fechadas."},
-    {"DESFAZER_FECHAR", {kFechada}, kPendente, true,
+    {"DESFAZER_FECHAR",
+     {kFechada},
+     kPendente,
+     true,
      "Somente ordens de compra fechadas podem ter o fechamento desfeito."},
-    {"CANCELAR", {kPendente, kFechada}, kCancelada, true,
+    {"CANCELAR",
+     {kPendente, kFechada},
+     kCancelada,
+     true,
      "Somente ordens de compra pendentes ou fechadas podem ser canceladas."},
-    {"DESFAZER_CANCELAR", {kCancelada}, kPendente, true,
+    {"DESFAZER_CANCELAR",
+     {kCancelada},
+     kPendente,
+     true,
      "Somente ordens de compra canceladas podem ter o cancelamento desfeito."},
     {"APROVAR", {kFechada}, kAprovada, false, "Somente ordens de compra fechadas podem ser aprovadas."},
-    {"DESFAZER_APROVAR", {kAprovada}, kFechada, false,
+    {"DESFAZER_APROVAR",
+     {kAprovada},
+     kFechada,
+     false,
      "Somente ordens de compra aprovadas podem ter a aprovação desfeita."},
-    {"CALCULAR", {kRecebida}, kCalculada, true,
-     "Somente ordens de compra recebidas podem ter o acerto calculado."},
-    {"DESFAZER_CALCULAR", {kCalculada}, kRecebida, true,
+    {"CALCULAR", {kRecebida}, kCalculada, true, "Somente ordens de compra recebidas podem ter o acerto calculado."},
+    {"DESFAZER_CALCULAR",
+     {kCalculada},
+     kRecebida,
+     true,
      "Somente ordens de compra calculadas podem ter o cálculo desfeito."},
 };
 

@@ -9,11 +9,11 @@
 namespace zepta::purchase_orders {
 
 inline constexpr platform::ui::Color kCoresSituacoes[] = {
-    platform::ui::clBlack,   // Pendente
-    platform::ui::clRed,     // Fechada
-    platform::ui::clGreen,   // Recebida
-    platform::ui::clPurple,  // Calculada
-    platform::ui::clBlue,    // Aprovada
+    platform::ui::clBlack, // Pendente
+    platform::ui::clRed, // Fechada
+    platform::ui::clGreen, // Recebida
+    platform::ui::clPurple, // Calculada
+    platform::ui::clBlue, // Aprovada
     platform::ui::clFuchsia, // Cancelada
 };
 static_assert(std::size(kCoresSituacoes) == std::size(kSituacoes), "one colour per situation");

@@ -46,7 +46,8 @@ constexpr const char* kAlcadaCompraDiaria[] = {
     "        SELECT ROW_NUMBER() OVER (ORDER BY D.DATA) NUMERO, D.DATA, 0, 0, 0, 0, 0",
     "          FROM (SELECT :DATA_BASE + LEVEL - 1 DATA",
     "                  FROM DUAL",
-    "               CONNECT BY LEVEL <= ZEPTA_FIN.PKG_FINANCEIRO.DIA_UTIL(:CODIGO_EMPRESA, :DATA_BASE + 30) - :DATA_BASE + 1) D",
+    "               CONNECT BY LEVEL <= ZEPTA_FIN.PKG_FINANCEIRO.DIA_UTIL(:CODIGO_EMPRESA, :DATA_BASE + 30) - "
+    ":DATA_BASE + 1) D",
     "         WHERE ZEPTA.DIAS_UTEIS(:CODIGO_EMPRESA, D.DATA, D.DATA) = 1) X",
     " WHERE X.NUMERO <= 7",
     " GROUP BY X.DATA",
@@ -57,7 +58,8 @@ sys::DateTime Hoje() { return sys::dateOf(DataHoraServidor()); }
 
 } // namespace
 
-TF_DisponibilidadeCaixaDetalhe::TF_DisponibilidadeCaixaDetalhe(ui::Component* owner) : forms::TF_Consult_Form5(owner)
+TF_DisponibilidadeCaixaDetalhe::TF_DisponibilidadeCaixaDetalhe(ui::Component* owner)
+    : forms::TF_Consult_Form5(owner)
 {
     SetName("F_DisponibilidadeCaixaDetalhe");
     SetCaption("Detalhes Disponibilidade Caixa para os próximos 7 dias úteis");
@@ -69,25 +71,31 @@ TF_DisponibilidadeCaixaDetalhe::TF_DisponibilidadeCaixaDetalhe(ui::Component* ow
     criaConsulta();
 
     using namespace ui::table;
-    Build(*this, {
-        {Existing(), "Panel_ToolBar", "", "", "", Line()},
-        {New(Panel_DataBase, [](ui::TPanel& p) {
-             p.SetBevelOuter(ui::TPanel::Bevel::None);
-             p.SetCaption("");
-         }), "Panel_DataBase", "", "", "", Line()},
-        {Gap(1), "", "Panel_DataBase", "", "", Beside()},
-        {New(lblDataBase), "lblDataBase", "Panel_DataBase", "Data Base", "", Beside()},
-        {New(cxDatalInicioVigencia, [this](ui::TDateEdit& e) {
-             e.OnExit = [this](ui::Component* s) { cxDatalInicioVigenciaPropertiesEditValueChanged(s); };
-             // A date chosen on the calendar while the field is not being typed in.
-             e.OnChange = [this](ui::Component* s) {
-                 if (Visible() && ActiveControl() != cxDatalInicioVigencia)
-                     cxDatalInicioVigenciaPropertiesEditValueChanged(s);
-             };
-         }), "cxDatalInicioVigencia", "Panel_DataBase", "", "", Beside(14)},
-        {Spring(), "", "Panel_DataBase", "", "", Beside()},
-        {New(grd_AlcadaCompraDiaria), "grd_AlcadaCompraDiaria", "", "", "", Fill(9)},
-    }, Flush());
+    Build(*this,
+          {
+              {Existing(), "Panel_ToolBar", "", "", "", Line()},
+              {New(Panel_DataBase,
+                   [](ui::TPanel& p) {
+                       p.SetBevelOuter(ui::TPanel::Bevel::None);
+                       p.SetCaption("");
+                   }),
+               "Panel_DataBase", "", "", "", Line()},
+              {Gap(1), "", "Panel_DataBase", "", "", Beside()},
+              {New(lblDataBase), "lblDataBase", "Panel_DataBase", "Data Base", "", Beside()},
+              {New(cxDatalInicioVigencia,
+                   [this](ui::TDateEdit& e) {
+                       e.OnExit = [this](ui::Component* s) { cxDatalInicioVigenciaPropertiesEditValueChanged(s); };
+                       // A date chosen on the calendar while the field is not being typed in.
+                       e.OnChange = [this](ui::Component* s) {
+                           if (Visible() && ActiveControl() != cxDatalInicioVigencia)
+                               cxDatalInicioVigenciaPropertiesEditValueChanged(s);
+                       };
+                   }),
+               "cxDatalInicioVigencia", "Panel_DataBase", "", "", Beside(14)},
+              {Spring(), "", "Panel_DataBase", "", "", Beside()},
+              {New(grd_AlcadaCompraDiaria), "grd_AlcadaCompraDiaria", "", "", "", Fill(9)},
+          },
+          Flush());
     B_Sair->BringToFront();
     criaGrade();
 }
@@ -122,7 +130,7 @@ void TF_DisponibilidadeCaixaDetalhe::criaGrade()
     v->AddBand("");
     struct Coluna {
         ui::TcxGridDBBandedColumn** membro;
-        const char* campo;  // empty: a column without a field
+        const char* campo; // empty: a column without a field
         const char* titulo;
         int banda;
         bool valor;

@@ -46,7 +46,7 @@ public:
     // Per working day: DATA, CAIXA_PREVISTO, VALOR_COMPRADO, VALOR_FATURADO, CAIXA_DISPONIVEL and
     // VALOR_TOTAL (bought plus invoiced), ordered by date. Parameters CODIGO_EMPRESA, DATA_BASE.
     platform::db::Query Q_AlcadaCompraDiaria;
-    platform::db::DataSource DS_AlcadaCompraDiaria{&Q_AlcadaCompraDiaria};
+    platform::db::DataSource DS_AlcadaCompraDiaria {&Q_AlcadaCompraDiaria};
 
     void FormCreate(platform::ui::Component* Sender) override;
     void B_LocalizaClick(platform::ui::Component* Sender) override;

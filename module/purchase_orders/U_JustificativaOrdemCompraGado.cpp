@@ -34,10 +34,12 @@ TF_JustificativaOrdemCompraGado::TF_JustificativaOrdemCompraGado(ui::Component* 
           {
               {Existing(), "Panel_ToolBar", "", "", "", Line()},
               {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
-              {New(DBMemo1, [](ui::TDBMemo& m) {
-                   m.SetDataField(kCampoJustificativa);
-                   m.SetScrollBars(ui::TMemo::ScrollBars::Vertical);
-               }), "DBMemo1", "Corpo", "", "", Fill(6, 60)},
+              {New(DBMemo1,
+                   [](ui::TDBMemo& m) {
+                       m.SetDataField(kCampoJustificativa);
+                       m.SetScrollBars(ui::TMemo::ScrollBars::Vertical);
+                   }),
+               "DBMemo1", "Corpo", "", "", Fill(6, 60)},
           },
           Flush());
     LigaAoPedido();
@@ -63,7 +65,8 @@ void TF_JustificativaOrdemCompraGado::FormShow(ui::Component* Sender)
     LigaAoPedido();
     db::Query* pedido = PedidoAtual();
     estavaEmEdicao_ = pedido != nullptr && pedido->State() == db::DataSetState::Edit;
-    justificativaAnterior_ = pedido != nullptr && pedido->Active() ? pedido->FieldByName(kCampoJustificativa).AsString() : "";
+    justificativaAnterior_ =
+        pedido != nullptr && pedido->Active() ? pedido->FieldByName(kCampoJustificativa).AsString() : "";
 }
 
 void TF_JustificativaOrdemCompraGado::B_SairClick(ui::Component* Sender)

@@ -6,7 +6,8 @@ namespace ui = platform::ui;
 
 TF_LoginFaturamento* F_LoginFaturamento = nullptr;
 
-TF_LoginFaturamento::TF_LoginFaturamento(ui::Component* owner) : TCF_Login(owner)
+TF_LoginFaturamento::TF_LoginFaturamento(ui::Component* owner)
+    : TCF_Login(owner)
 {
     SetName("F_LoginFaturamento");
     SetFormStyle(ui::FormStyle::StayOnTop);

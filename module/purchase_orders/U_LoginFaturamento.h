@@ -15,7 +15,7 @@ public:
 
     // The part of the window shown while the dialog is up: a strip 199 wide and 18 high, under
     // all of the dialog's controls.
-    static constexpr platform::ui::Rect kRegiao{200, 182, 399, 200};
+    static constexpr platform::ui::Rect kRegiao {200, 182, 399, 200};
 
     void FormShow(platform::ui::Component* Sender);
     void B_OkClick(platform::ui::Component* Sender) override;

@@ -11,7 +11,8 @@ namespace ui = platform::ui;
 
 TF_LoginOrdemCompra* F_LoginOrdemCompra = nullptr;
 
-TF_LoginOrdemCompra::TF_LoginOrdemCompra(ui::Component* owner) : TCF_Login(owner)
+TF_LoginOrdemCompra::TF_LoginOrdemCompra(ui::Component* owner)
+    : TCF_Login(owner)
 {
     SetName("F_LoginOrdemCompra");
     Edit1->Clear();
@@ -42,8 +43,9 @@ void TF_LoginOrdemCompra::B_OkClick(ui::Component*)
 
 Relogin ConfirmaSupervisor(ui::Component* dono)
 {
-    const auto [conectou, usuario] = MostraDialogo<TF_LoginOrdemCompra>(
-        dono, [](TF_LoginOrdemCompra& d) { return std::pair{d.conectou, d.current_user}; });
+    const auto [conectou, usuario] = MostraDialogo<TF_LoginOrdemCompra>(dono, [](TF_LoginOrdemCompra& d) {
+        return std::pair {d.conectou, d.current_user};
+    });
     if (!conectou)
         return Relogin::NaoConectou;
     namespace sys = platform::sys;

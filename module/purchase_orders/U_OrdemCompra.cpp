@@ -29,7 +29,8 @@ const char* const kMainTable[] = {
     "/*PRG# 3356*/",
     "SELECT X.*,",
     "       X.\"Distância Terra\" + X.\"Distância Asfalto\" \"Distância Total\",",
-    "       ROW_NUMBER() OVER (PARTITION BY X.\"Data Abate\" ORDER BY X.\"Data Abate\", X.\"Número Ordem Compra\") - 1 CAMPO_RESOURCE",
+    "       ROW_NUMBER() OVER (PARTITION BY X.\"Data Abate\" ORDER BY X.\"Data Abate\", X.\"Número Ordem Compra\") - 1 "
+    "CAMPO_RESOURCE",
     "  FROM (",
     "SELECT C.ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", C.ID_ORDEM_COMPRA_GADO,",
     "       C.DATA_COMPRA \"Data\", C.USUARIO \"Comprador\", C.SITUACAO \"Situação\", C.CODIGO_EMPRESA \"Empresa\",",
@@ -41,47 +42,68 @@ const char* const kMainTable[] = {
     "       C.QUANTIDADE_CAMINHAO \"Quantidade Caminhão\", C.KM_FRETE, C.VALOR_TOTAL_FRETE, C.TOTAL_PAUTA, C.CABECA,",
     "       C.COMPRA_TRANSFERENCIA, C.CODIGO_INDICE \"Código Moeda\", C.TIPO_FRETE \"Tipo Frete\",",
     "       C.SEQUENCIAL_TRANSPORTADORA \"Código Transportadora\", C.TIPO_ABATE, C.PARTICIPA_PROGRAMA_BONUS,",
-    "       C.CODIGO_FUNCIONARIO \"Código Funcionário\", C.JUSTIFICATIVA_CANCELAMENTO, C.DESCONSIDERA_DESPESA_ACESSORIA,",
+    "       C.CODIGO_FUNCIONARIO \"Código Funcionário\", C.JUSTIFICATIVA_CANCELAMENTO, "
+    "C.DESCONSIDERA_DESPESA_ACESSORIA,",
     "       C.RASTREADO, C.ID_DESTINO_ABATE, C.NUMERO_MONITORAMENTO_TAC, C.ID_ORDEM_COMPRA_INTEGRACAO, C.PESO_ORIGEM,",
-    "       C.RENDIMENTO_NEGOCIADO, C.RENDIMENTO_REAL, C.QUEBRA_PESO_VIAGEM_CB, C.QUEBRA_SOBRA_CB, C.PREJUIZO_LUCRO_LOTE,",
+    "       C.RENDIMENTO_NEGOCIADO, C.RENDIMENTO_REAL, C.QUEBRA_PESO_VIAGEM_CB, C.QUEBRA_SOBRA_CB, "
+    "C.PREJUIZO_LUCRO_LOTE,",
     "       C.OBSERVACAO_TRANSPORTE, C.AUMENTO_DIMINUICAO_CUSTO, C.ID_ENTIDADE_RESPONSAVEL_ABATE,",
-    "       NVL(C.PRIORIDADE_SOLICITACAO, 0) PRIORIDADE_SOLICITACAO, C.ID_PRECO_ORIGINACAO, C.JUSTIFICATIVA_ACIMA_TABELA,",
+    "       NVL(C.PRIORIDADE_SOLICITACAO, 0) PRIORIDADE_SOLICITACAO, C.ID_PRECO_ORIGINACAO, "
+    "C.JUSTIFICATIVA_ACIMA_TABELA,",
     "       C.ID_PROPRIEDADE_RURAL_RECEB, C.NUMERO_MONIT_TAC_RECEB, C.ID_ENTIDADE_PROPRIETARIO_RECEB,",
     "       C.NEGOCIACAO_MERCADO_FUTURO, C.SITUACAO_NEGOCIACAO_M_FUTURO, C.RESPOSTA_NEGOCIACAO_M_FUTURO,",
-    "       C.JUSTIFICA_RECUSA_NEGOCIACAO, C.USUARIO_FECHAMENTO, C.DATA_FECHAMENTO, C.DATA_APROVACAO, C.USUARIO_APROVACAO,",
+    "       C.JUSTIFICA_RECUSA_NEGOCIACAO, C.USUARIO_FECHAMENTO, C.DATA_FECHAMENTO, C.DATA_APROVACAO, "
+    "C.USUARIO_APROVACAO,",
     "       C.TIPO_REGISTRO, C.DATA_VALIDADE, C.ID_ORDEM_RECEBIMENTO, C.ID_MODIFICA_OC, C.PESO_LIQUIDO_BALANCAO,",
     "       A.CODIGO_ENTIDADE \"Código Assessor\", A.NOME \"Assessor Pecuário\",",
     "       P.CODIGO_ENTIDADE \"Código Pecuarista\", P.NOME \"Pecuarista\",",
-    "       DECODE(PE.PREVIDENCIA_CONTRIBUICAO, 'I', 'Contribuinte Individual', 'S', 'Segurado Especial', 'Não Informado') PREVIDENCIA,",
+    "       DECODE(PE.PREVIDENCIA_CONTRIBUICAO, 'I', 'Contribuinte Individual', 'S', 'Segurado Especial', 'Não "
+    "Informado') PREVIDENCIA,",
     "       F.NOME \"Comprador Ordem Compra\",",
     "       NVL(R.CNPJ_PROPRIEDADE, DECODE(SIGN(LENGTH(ZEPTA.SO_NUMERO(P.CPF_CNPJ)) - 12), -1,",
-    "           SUBSTR(LPAD(ZEPTA.SO_NUMERO(P.CPF_CNPJ), 11, '0'), 1, 3) || '.' || SUBSTR(LPAD(ZEPTA.SO_NUMERO(P.CPF_CNPJ), 11, '0'), 4, 3) || '.' ||",
-    "           SUBSTR(LPAD(ZEPTA.SO_NUMERO(P.CPF_CNPJ), 11, '0'), 7, 3) || '-' || SUBSTR(LPAD(ZEPTA.SO_NUMERO(P.CPF_CNPJ), 11, '0'), 10, 2),",
+    "           SUBSTR(LPAD(ZEPTA.SO_NUMERO(P.CPF_CNPJ), 11, '0'), 1, 3) || '.' || "
+    "SUBSTR(LPAD(ZEPTA.SO_NUMERO(P.CPF_CNPJ), 11, '0'), 4, 3) || '.' ||",
+    "           SUBSTR(LPAD(ZEPTA.SO_NUMERO(P.CPF_CNPJ), 11, '0'), 7, 3) || '-' || "
+    "SUBSTR(LPAD(ZEPTA.SO_NUMERO(P.CPF_CNPJ), 11, '0'), 10, 2),",
     "           ZEPTA.FORMATA_CNPJ(ZEPTA.SO_NUMERO(P.CPF_CNPJ)))) CPF_CNPJ,",
     "       P.RG_INSCRICAO,",
-    "       ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA, 'T') \"Distância Terra\",",
-    "       ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA, 'A') \"Distância Asfalto\",",
-    "       NVL((SELECT ROUND(SUM(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I",
+    "       ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, "
+    "C.CODIGO_EMPRESA, 'T') \"Distância Terra\",",
+    "       ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, "
+    "C.CODIGO_EMPRESA, 'A') \"Distância Asfalto\",",
+    "       NVL((SELECT ROUND(SUM(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2) FROM "
+    "ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I",
     "             WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) \"Valor Total\",",
     "       SUBSTR(ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO(C.SITUACAO), 1, 10) \"Descrição Situação\",",
     "       R.DESCRICAO \"Propriedade Rural\", CI.DESCRICAO \"Cidade\", CI.UF,",
     "       NVL(PG.VIAGENS, 0) \"Viagens\", NVL(C.KM_FRETE, 0) * NVL(PG.VIAGENS, 0) \"Total Km\",",
-    "       TO_CHAR(SYSDATE, 'DD') || ' de ' || DECODE(TO_CHAR(SYSDATE, 'MM'), '01', 'Janeiro', '02', 'Fevereiro', '03', 'Março',",
-    "           '04', 'Abril', '05', 'Maio', '06', 'Junho', '07', 'Julho', '08', 'Agosto', '09', 'Setembro', '10', 'Outubro',",
+    "       TO_CHAR(SYSDATE, 'DD') || ' de ' || DECODE(TO_CHAR(SYSDATE, 'MM'), '01', 'Janeiro', '02', 'Fevereiro', "
+    "'03', 'Março',",
+    "           '04', 'Abril', '05', 'Maio', '06', 'Junho', '07', 'Julho', '08', 'Agosto', '09', 'Setembro', '10', "
+    "'Outubro',",
     "           '11', 'Novembro', 'Dezembro') || ' de ' || TO_CHAR(SYSDATE, 'YYYY') \"Emissão\",",
-    "       M.DESCRICAO \"Descrição Moeda\", T.RAZAO_SOCIAL \"Razão Social Transportadora\", R.NUMERO_CAR, R.LONGITUDE, R.LATITUDE,",
-    "       PA.UTILIZA_VALIDADE_OC, ORC.PROCEDENCIA PROCEDENCIA_ORDEM_RECEBIMENTO, R.CNPJ_PROPRIEDADE, P.TIPO_ENTIDADE, PE.ID_PECUARISTA, PE.HABILITADO_UE,",
+    "       M.DESCRICAO \"Descrição Moeda\", T.RAZAO_SOCIAL \"Razão Social Transportadora\", R.NUMERO_CAR, "
+    "R.LONGITUDE, R.LATITUDE,",
+    "       PA.UTILIZA_VALIDADE_OC, ORC.PROCEDENCIA PROCEDENCIA_ORDEM_RECEBIMENTO, R.CNPJ_PROPRIEDADE, "
+    "P.TIPO_ENTIDADE, PE.ID_PECUARISTA, PE.HABILITADO_UE,",
     "       D.SIGLA, D.DESCRICAO_DESTINO_ABATE, D.EXIGE_CONFERENCIA_ASSINATURA,",
-    "       ZEPTA_PEC.PKG_ESCALA_ORDEM_COMPRA.SITUACAO_PREVISAO_EMPRESA(C.ID_LINHA_PRODUCAO, C.DATA_ABATE) SITUACAO_ESCALA_OC,",
+    "       ZEPTA_PEC.PKG_ESCALA_ORDEM_COMPRA.SITUACAO_PREVISAO_EMPRESA(C.ID_LINHA_PRODUCAO, C.DATA_ABATE) "
+    "SITUACAO_ESCALA_OC,",
     "       RA.NOME RESPONSAVEL_ABATE, RA.CODIGO_ENTIDADE CODIGO_RESPONSAVEL_ABATE,",
-    "       ZEPTA_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO(C.ID_ORDEM_COMPRA_GADO) STATUS_MONITORAMENTO,",
-    "       RR.DESCRICAO DESC_PROPRIEDADE_RECEBIMENTO, ER.CODIGO_ENTIDADE CODIGO_ENTIDADE_RECEB, ER.NOME NOME_ENTIDADE_RECEB,",
-    "       DECODE(C.SITUACAO_NEGOCIACAO_M_FUTURO, 'A', 'Aceita - ' || TO_CHAR(C.RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY HH24:MI'),",
-    "           'R', 'Recusada - ' || TO_CHAR(C.RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY HH24:MI'), 'Pendente') DESCR_SIT_NEGOCIACAO_M_FUTURO,",
+    "       ZEPTA_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO(C.ID_ORDEM_COMPRA_GADO) "
+    "STATUS_MONITORAMENTO,",
+    "       RR.DESCRICAO DESC_PROPRIEDADE_RECEBIMENTO, ER.CODIGO_ENTIDADE CODIGO_ENTIDADE_RECEB, ER.NOME "
+    "NOME_ENTIDADE_RECEB,",
+    "       DECODE(C.SITUACAO_NEGOCIACAO_M_FUTURO, 'A', 'Aceita - ' || TO_CHAR(C.RESPOSTA_NEGOCIACAO_M_FUTURO, "
+    "'DD/MM/YYYY HH24:MI'),",
+    "           'R', 'Recusada - ' || TO_CHAR(C.RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY HH24:MI'), 'Pendente') "
+    "DESCR_SIT_NEGOCIACAO_M_FUTURO,",
     "       '<P align=\"center\" bgcolor=\"clSilver\"><B>' ||",
     "       DECODE(ZEPTA_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO(C.ID_ORDEM_COMPRA_GADO),",
-    "           'Liberado', '<FONT color=\"clGreen\">Liberado</FONT>', 'Bloqueado', '<FONT color=\"clRed\">Bloqueado</FONT>',",
-    "           'Em Análise', '<FONT color=\"clBlue\">Em Análise</FONT>', '<FONT color=\"clYellow\">Não Solicitado</FONT>') || '</B></P>' || CHR(13) || CHR(10) ||",
+    "           'Liberado', '<FONT color=\"clGreen\">Liberado</FONT>', 'Bloqueado', '<FONT "
+    "color=\"clRed\">Bloqueado</FONT>',",
+    "           'Em Análise', '<FONT color=\"clBlue\">Em Análise</FONT>', '<FONT color=\"clYellow\">Não "
+    "Solicitado</FONT>') || '</B></P>' || CHR(13) || CHR(10) ||",
     "       '<P align=\"left\">O.C: Nº ' || C.ID_ORDEM_COMPRA_GADO || '</P>' || CHR(13) || CHR(10) ||",
     "       '<P align=\"left\">' || SUBSTR('Pec: ' || P.NOME, 1, 25) || '</P>' || CHR(13) || CHR(10) ||",
     "       '<P align=\"left\">' || SUBSTR('Ass: ' || A.NOME, 1, 25) || '</P>' || CHR(13) || CHR(10) ||",
@@ -91,10 +113,13 @@ const char* const kMainTable[] = {
     "           '\"><B><FONT color=\"clBlack\">Mercado Futuro</FONT></B></P>', NULL) NUMERO_DESCRICAO_OC",
     "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO C,",
     "       ZEPTA_VEN.ENTIDADE A, ZEPTA_VEN.ENTIDADE P, ZEPTA_VEN.ENTIDADE RA, ZEPTA_VEN.ENTIDADE ER,",
-    "       ZEPTA_PEC.PECUARISTA PE, ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_PEC.PROPRIEDADE_RURAL RR, ZEPTA_FIN.CIDADE CI,",
-    "       ZEPTA_FIN.INDICE M, ZEPTA_VEN.TRANSPORTADORA T, ZEPTA_RH.FUNCIONARIO F, ZEPTA_PEC.DESTINO_ABATE D, ZEPTA_PEC.PARAMETROS PA,",
+    "       ZEPTA_PEC.PECUARISTA PE, ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_PEC.PROPRIEDADE_RURAL RR, ZEPTA_FIN.CIDADE "
+    "CI,",
+    "       ZEPTA_FIN.INDICE M, ZEPTA_VEN.TRANSPORTADORA T, ZEPTA_RH.FUNCIONARIO F, ZEPTA_PEC.DESTINO_ABATE D, "
+    "ZEPTA_PEC.PARAMETROS PA,",
     "       ZEPTA_PEC.ORDEM_COMPRA_GADO ORC,",
-    "       (SELECT ID_ORDEM_COMPRA_GADO, COUNT(1) VIAGENS FROM ZEPTA_PEC.PESAGEM_GADO GROUP BY ID_ORDEM_COMPRA_GADO) PG",
+    "       (SELECT ID_ORDEM_COMPRA_GADO, COUNT(1) VIAGENS FROM ZEPTA_PEC.PESAGEM_GADO GROUP BY ID_ORDEM_COMPRA_GADO) "
+    "PG",
     " WHERE A.ID_ENTIDADE(+) = C.ID_ENTIDADE_ACESSOR",
     "   AND P.ID_ENTIDADE(+) = C.ID_ENTIDADE_PROPRIETARIO",
     "   AND RA.ID_ENTIDADE(+) = C.ID_ENTIDADE_RESPONSAVEL_ABATE",
@@ -141,10 +166,13 @@ const char* const kModify[] = {
     "/*PRG# 3356*/",
     "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET",
     "  DATA_COMPRA = :\"Data\", USUARIO = :\"Comprador\", VALOR_TOTAL = :\"Valor Total\", SITUACAO = :\"Situação\",",
-    "  CODIGO_EMPRESA = :\"Empresa\", ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL, ID_ENTIDADE_ACESSOR = :ID_ENTIDADE_ACESSOR,",
-    "  ID_ENTIDADE_PROPRIETARIO = :ID_ENTIDADE_PROPRIETARIO, DATA_EMBARQUE = :\"Data Embarque\", DATA_ABATE = :\"Data Abate\",",
+    "  CODIGO_EMPRESA = :\"Empresa\", ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL, ID_ENTIDADE_ACESSOR = "
+    ":ID_ENTIDADE_ACESSOR,",
+    "  ID_ENTIDADE_PROPRIETARIO = :ID_ENTIDADE_PROPRIETARIO, DATA_EMBARQUE = :\"Data Embarque\", DATA_ABATE = :\"Data "
+    "Abate\",",
     "  PESAR_BALANCA = :\"Pesar Balança\", PESO_MORTO = :\"Peso Morto\", FUNRURAL_LIVRE = :\"Funrural\",",
-    "  OBSERVACAO = :\"Observação\", OBSERVACAO_RECEBIMENTO = :\"Observação Recebimento\", ALIQUOTA_ICMS = :ALIQUOTA_ICMS,",
+    "  OBSERVACAO = :\"Observação\", OBSERVACAO_RECEBIMENTO = :\"Observação Recebimento\", ALIQUOTA_ICMS = "
+    ":ALIQUOTA_ICMS,",
     "  REDUCAO_ICMS = :REDUCAO_ICMS, VALOR_ICMS = :VALOR_ICMS, ALIQUOTA_FUNRURAL = :ALIQUOTA_FUNRURAL,",
     "  VALOR_FUNRURAL = :VALOR_FUNRURAL, DATA_EMISSAO = :DATA_EMISSAO, PORCENTAGEM_COMISSAO = :PORCENTAGEM_COMISSAO,",
     "  VALOR_COMISSAO = :VALOR_COMISSAO, QUANTIDADE_CAMINHAO = :\"Quantidade Caminhão\", KM_FRETE = :KM_FRETE,",
@@ -152,18 +180,25 @@ const char* const kModify[] = {
     "  COMPRA_TRANSFERENCIA = :COMPRA_TRANSFERENCIA, CODIGO_INDICE = :\"Código Moeda\", TIPO_FRETE = :\"Tipo Frete\",",
     "  SEQUENCIAL_TRANSPORTADORA = :\"Código Transportadora\", TIPO_ABATE = :TIPO_ABATE,",
     "  PARTICIPA_PROGRAMA_BONUS = :PARTICIPA_PROGRAMA_BONUS, CODIGO_FUNCIONARIO = :\"Código Funcionário\",",
-    "  JUSTIFICATIVA_CANCELAMENTO = :JUSTIFICATIVA_CANCELAMENTO, DESCONSIDERA_DESPESA_ACESSORIA = :DESCONSIDERA_DESPESA_ACESSORIA,",
-    "  RASTREADO = :RASTREADO, ID_DESTINO_ABATE = :ID_DESTINO_ABATE, NUMERO_MONITORAMENTO_TAC = :NUMERO_MONITORAMENTO_TAC,",
+    "  JUSTIFICATIVA_CANCELAMENTO = :JUSTIFICATIVA_CANCELAMENTO, DESCONSIDERA_DESPESA_ACESSORIA = "
+    ":DESCONSIDERA_DESPESA_ACESSORIA,",
+    "  RASTREADO = :RASTREADO, ID_DESTINO_ABATE = :ID_DESTINO_ABATE, NUMERO_MONITORAMENTO_TAC = "
+    ":NUMERO_MONITORAMENTO_TAC,",
     "  ID_ORDEM_COMPRA_INTEGRACAO = :ID_ORDEM_COMPRA_INTEGRACAO, PESO_ORIGEM = :PESO_ORIGEM,",
     "  RENDIMENTO_NEGOCIADO = :RENDIMENTO_NEGOCIADO, RENDIMENTO_REAL = :RENDIMENTO_REAL,",
     "  QUEBRA_PESO_VIAGEM_CB = :QUEBRA_PESO_VIAGEM_CB, QUEBRA_SOBRA_CB = :QUEBRA_SOBRA_CB,",
     "  PREJUIZO_LUCRO_LOTE = :PREJUIZO_LUCRO_LOTE, OBSERVACAO_TRANSPORTE = :OBSERVACAO_TRANSPORTE,",
-    "  AUMENTO_DIMINUICAO_CUSTO = :AUMENTO_DIMINUICAO_CUSTO, ID_ENTIDADE_RESPONSAVEL_ABATE = :ID_ENTIDADE_RESPONSAVEL_ABATE,",
+    "  AUMENTO_DIMINUICAO_CUSTO = :AUMENTO_DIMINUICAO_CUSTO, ID_ENTIDADE_RESPONSAVEL_ABATE = "
+    ":ID_ENTIDADE_RESPONSAVEL_ABATE,",
     "  PRIORIDADE_SOLICITACAO = :PRIORIDADE_SOLICITACAO, ID_PRECO_ORIGINACAO = :ID_PRECO_ORIGINACAO,",
-    "  JUSTIFICATIVA_ACIMA_TABELA = :JUSTIFICATIVA_ACIMA_TABELA, ID_PROPRIEDADE_RURAL_RECEB = :ID_PROPRIEDADE_RURAL_RECEB,",
-    "  NUMERO_MONIT_TAC_RECEB = :NUMERO_MONIT_TAC_RECEB, ID_ENTIDADE_PROPRIETARIO_RECEB = :ID_ENTIDADE_PROPRIETARIO_RECEB,",
-    "  NEGOCIACAO_MERCADO_FUTURO = :NEGOCIACAO_MERCADO_FUTURO, SITUACAO_NEGOCIACAO_M_FUTURO = :SITUACAO_NEGOCIACAO_M_FUTURO,",
-    "  RESPOSTA_NEGOCIACAO_M_FUTURO = :RESPOSTA_NEGOCIACAO_M_FUTURO, JUSTIFICA_RECUSA_NEGOCIACAO = :JUSTIFICA_RECUSA_NEGOCIACAO,",
+    "  JUSTIFICATIVA_ACIMA_TABELA = :JUSTIFICATIVA_ACIMA_TABELA, ID_PROPRIEDADE_RURAL_RECEB = "
+    ":ID_PROPRIEDADE_RURAL_RECEB,",
+    "  NUMERO_MONIT_TAC_RECEB = :NUMERO_MONIT_TAC_RECEB, ID_ENTIDADE_PROPRIETARIO_RECEB = "
+    ":ID_ENTIDADE_PROPRIETARIO_RECEB,",
+    "  NEGOCIACAO_MERCADO_FUTURO = :NEGOCIACAO_MERCADO_FUTURO, SITUACAO_NEGOCIACAO_M_FUTURO = "
+    ":SITUACAO_NEGOCIACAO_M_FUTURO,",
+    "  RESPOSTA_NEGOCIACAO_M_FUTURO = :RESPOSTA_NEGOCIACAO_M_FUTURO, JUSTIFICA_RECUSA_NEGOCIACAO = "
+    ":JUSTIFICA_RECUSA_NEGOCIACAO,",
     "  USUARIO_FECHAMENTO = :USUARIO_FECHAMENTO, DATA_FECHAMENTO = :DATA_FECHAMENTO",
     " WHERE ID_ORDEM_COMPRA_GADO = :\"OLD_Número Ordem Compra\"",
 };
@@ -171,12 +206,17 @@ const char* const kModify[] = {
 const char* const kInsert[] = {
     "/*PRG# 3356*/",
     "INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, DATA_COMPRA, USUARIO, VALOR_TOTAL, SITUACAO,",
-    "  CODIGO_EMPRESA, ID_LINHA_PRODUCAO, ID_PROPRIEDADE_RURAL, ID_ENTIDADE_ACESSOR, ID_ENTIDADE_PROPRIETARIO, DATA_EMBARQUE,",
-    "  DATA_ABATE, PESAR_BALANCA, PESO_MORTO, FUNRURAL_LIVRE, OBSERVACAO, OBSERVACAO_RECEBIMENTO, ALIQUOTA_ICMS, REDUCAO_ICMS,",
-    "  VALOR_ICMS, ALIQUOTA_FUNRURAL, VALOR_FUNRURAL, DATA_EMISSAO, PORCENTAGEM_COMISSAO, VALOR_COMISSAO, QUANTIDADE_CAMINHAO,",
+    "  CODIGO_EMPRESA, ID_LINHA_PRODUCAO, ID_PROPRIEDADE_RURAL, ID_ENTIDADE_ACESSOR, ID_ENTIDADE_PROPRIETARIO, "
+    "DATA_EMBARQUE,",
+    "  DATA_ABATE, PESAR_BALANCA, PESO_MORTO, FUNRURAL_LIVRE, OBSERVACAO, OBSERVACAO_RECEBIMENTO, ALIQUOTA_ICMS, "
+    "REDUCAO_ICMS,",
+    "  VALOR_ICMS, ALIQUOTA_FUNRURAL, VALOR_FUNRURAL, DATA_EMISSAO, PORCENTAGEM_COMISSAO, VALOR_COMISSAO, "
+    "QUANTIDADE_CAMINHAO,",
     "  KM_FRETE, VALOR_TOTAL_FRETE, TOTAL_PAUTA, CABECA, COMPRA_TRANSFERENCIA, CODIGO_INDICE, TIPO_FRETE,",
-    "  SEQUENCIAL_TRANSPORTADORA, TIPO_ABATE, PARTICIPA_PROGRAMA_BONUS, CODIGO_FUNCIONARIO, DESCONSIDERA_DESPESA_ACESSORIA,",
-    "  RASTREADO, ID_DESTINO_ABATE, NUMERO_MONITORAMENTO_TAC, ID_ORDEM_COMPRA_INTEGRACAO, PESO_ORIGEM, RENDIMENTO_NEGOCIADO,",
+    "  SEQUENCIAL_TRANSPORTADORA, TIPO_ABATE, PARTICIPA_PROGRAMA_BONUS, CODIGO_FUNCIONARIO, "
+    "DESCONSIDERA_DESPESA_ACESSORIA,",
+    "  RASTREADO, ID_DESTINO_ABATE, NUMERO_MONITORAMENTO_TAC, ID_ORDEM_COMPRA_INTEGRACAO, PESO_ORIGEM, "
+    "RENDIMENTO_NEGOCIADO,",
     "  RENDIMENTO_REAL, QUEBRA_PESO_VIAGEM_CB, QUEBRA_SOBRA_CB, PREJUIZO_LUCRO_LOTE, OBSERVACAO_TRANSPORTE,",
     "  AUMENTO_DIMINUICAO_CUSTO, ID_ENTIDADE_RESPONSAVEL_ABATE, PRIORIDADE_SOLICITACAO, ID_PRECO_ORIGINACAO,",
     "  JUSTIFICATIVA_ACIMA_TABELA, ID_PROPRIEDADE_RURAL_RECEB, NUMERO_MONIT_TAC_RECEB, ID_ENTIDADE_PROPRIETARIO_RECEB,",
@@ -184,15 +224,20 @@ const char* const kInsert[] = {
     "  USUARIO_APROVACAO)",
     "VALUES (:\"Número Ordem Compra\", :\"Data\", :\"Comprador\", :\"Valor Total\", :\"Situação\", :\"Empresa\",",
     "  :ID_LINHA_PRODUCAO, :ID_PROPRIEDADE_RURAL, :ID_ENTIDADE_ACESSOR, :ID_ENTIDADE_PROPRIETARIO, :\"Data Embarque\",",
-    "  :\"Data Abate\", :\"Pesar Balança\", :\"Peso Morto\", :\"Funrural\", :\"Observação\", :\"Observação Recebimento\",",
-    "  :ALIQUOTA_ICMS, :REDUCAO_ICMS, :VALOR_ICMS, :ALIQUOTA_FUNRURAL, :VALOR_FUNRURAL, :DATA_EMISSAO, :PORCENTAGEM_COMISSAO,",
-    "  :VALOR_COMISSAO, :\"Quantidade Caminhão\", :KM_FRETE, :VALOR_TOTAL_FRETE, :TOTAL_PAUTA, :CABECA, :COMPRA_TRANSFERENCIA,",
+    "  :\"Data Abate\", :\"Pesar Balança\", :\"Peso Morto\", :\"Funrural\", :\"Observação\", :\"Observação "
+    "Recebimento\",",
+    "  :ALIQUOTA_ICMS, :REDUCAO_ICMS, :VALOR_ICMS, :ALIQUOTA_FUNRURAL, :VALOR_FUNRURAL, :DATA_EMISSAO, "
+    ":PORCENTAGEM_COMISSAO,",
+    "  :VALOR_COMISSAO, :\"Quantidade Caminhão\", :KM_FRETE, :VALOR_TOTAL_FRETE, :TOTAL_PAUTA, :CABECA, "
+    ":COMPRA_TRANSFERENCIA,",
     "  :\"Código Moeda\", :\"Tipo Frete\", :\"Código Transportadora\", :TIPO_ABATE, :PARTICIPA_PROGRAMA_BONUS,",
-    "  :\"Código Funcionário\", :DESCONSIDERA_DESPESA_ACESSORIA, :RASTREADO, :ID_DESTINO_ABATE, :NUMERO_MONITORAMENTO_TAC,",
+    "  :\"Código Funcionário\", :DESCONSIDERA_DESPESA_ACESSORIA, :RASTREADO, :ID_DESTINO_ABATE, "
+    ":NUMERO_MONITORAMENTO_TAC,",
     "  :ID_ORDEM_COMPRA_INTEGRACAO, :PESO_ORIGEM, :RENDIMENTO_NEGOCIADO, :RENDIMENTO_REAL, :QUEBRA_PESO_VIAGEM_CB,",
     "  :QUEBRA_SOBRA_CB, :PREJUIZO_LUCRO_LOTE, :OBSERVACAO_TRANSPORTE, :AUMENTO_DIMINUICAO_CUSTO,",
     "  :ID_ENTIDADE_RESPONSAVEL_ABATE, :PRIORIDADE_SOLICITACAO, :ID_PRECO_ORIGINACAO, :JUSTIFICATIVA_ACIMA_TABELA,",
-    "  :ID_PROPRIEDADE_RURAL_RECEB, :NUMERO_MONIT_TAC_RECEB, :ID_ENTIDADE_PROPRIETARIO_RECEB, :NEGOCIACAO_MERCADO_FUTURO,",
+    "  :ID_PROPRIEDADE_RURAL_RECEB, :NUMERO_MONIT_TAC_RECEB, :ID_ENTIDADE_PROPRIETARIO_RECEB, "
+    ":NEGOCIACAO_MERCADO_FUTURO,",
     "  :SITUACAO_NEGOCIACAO_M_FUTURO, :USUARIO_FECHAMENTO, :DATA_FECHAMENTO, :DATA_APROVACAO, :USUARIO_APROVACAO)",
 };
 
@@ -204,14 +249,16 @@ const char* const kDelete[] = {
 template <std::size_t N> void linhas(db::StringList& sql, const char* const (&texto)[N])
 {
     sql.Clear();
-    for (const char* l : texto) sql.Add(l);
+    for (const char* l : texto)
+        sql.Add(l);
 }
 
-const char* const kDisplay2[] = {"Distância Terra", "Distância Asfalto", "Distância Total", "Valor Total",
-                                 "ALIQUOTA_ICMS", "REDUCAO_ICMS", "VALOR_ICMS", "VALOR_FUNRURAL", "ALIQUOTA_FUNRURAL",
-                                 "KM_FRETE", "VALOR_TOTAL_FRETE", "TOTAL_PAUTA", "CABECA", "VALOR_COMISSAO",
-                                 "RENDIMENTO_NEGOCIADO", "RENDIMENTO_REAL", "PREJUIZO_LUCRO_LOTE",
-                                 "AUMENTO_DIMINUICAO_CUSTO"};
+const char* const kDisplay2[] = {"Distância Terra", "Distância Asfalto",   "Distância Total",
+                                 "Valor Total",     "ALIQUOTA_ICMS",       "REDUCAO_ICMS",
+                                 "VALOR_ICMS",      "VALOR_FUNRURAL",      "ALIQUOTA_FUNRURAL",
+                                 "KM_FRETE",        "VALOR_TOTAL_FRETE",   "TOTAL_PAUTA",
+                                 "CABECA",          "VALOR_COMISSAO",      "RENDIMENTO_NEGOCIADO",
+                                 "RENDIMENTO_REAL", "PREJUIZO_LUCRO_LOTE", "AUMENTO_DIMINUICAO_CUSTO"};
 const char* const kDisplay3[] = {"PESO_ORIGEM", "PESO_LIQUIDO_BALANCAO", "QUEBRA_PESO_VIAGEM_CB", "QUEBRA_SOBRA_CB"};
 
 } // namespace
@@ -230,7 +277,8 @@ std::string DescricaoSituacao(const std::string& s)
 bool CorSituacao(const std::string& s, ui::Color& cor)
 {
     const Situacao* linha = BuscaSituacao(s);
-    if (!linha) return false;
+    if (!linha)
+        return false;
     cor = CorSituacao(*linha);
     return true;
 }
@@ -238,22 +286,26 @@ bool CorSituacao(const std::string& s, ui::Color& cor)
 EstadoBotoes EstadoBotoesPorSituacao(const std::string& s, bool aprovacaoExigida, bool aprovador)
 {
     EstadoBotoes e;
-    for (int i = 0; i < kBotoesSituacao; ++i) e.Botao[i].Dica = kDicasBotoes[i];
+    for (int i = 0; i < kBotoesSituacao; ++i)
+        e.Botao[i].Dica = kDicasBotoes[i];
     const Situacao* linha = BuscaSituacao(s);
-    if (!linha) return e;
+    if (!linha)
+        return e;
     for (int i = 0; i < kBotoesSituacao; ++i) {
         const BotaoSituacao& b = linha->Botoes[i];
         e.Botao[i].Habilitado = b.Habilita == Habilitacao::Sempre ||
-                                (b.Habilita == Habilitacao::Aprovador && aprovacaoExigida && aprovador);
+            (b.Habilita == Habilitacao::Aprovador && aprovacaoExigida && aprovador);
         e.Botao[i].Desfazer = b.Desfazer;
-        if (b.Dica) e.Botao[i].Dica = b.Dica;
+        if (b.Dica)
+            e.Botao[i].Dica = b.Dica;
     }
     e.Alterou = true;
     return e;
 }
 
 TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner)
-    : TF_EntryGrid5(owner), Relatorio(std::make_unique<TRelatorioOrdemCompra>())
+    : TF_EntryGrid5(owner)
+    , Relatorio(std::make_unique<TRelatorioOrdemCompra>())
 {
     SetName("F_OrdemCompra");
     SetCaption("Ordens de Compra de Matéria Prima");
@@ -269,7 +321,8 @@ TF_OrdemCompra::~TF_OrdemCompra()
     MainTable.OnNewRecord = nullptr;
     MainTable.BeforePost = nullptr;
     MainTable.BeforeDelete = nullptr;
-    if (F_OrdemCompra == this) F_OrdemCompra = nullptr;
+    if (F_OrdemCompra == this)
+        F_OrdemCompra = nullptr;
 }
 
 void TF_OrdemCompra::criaConsultas()
@@ -293,19 +346,20 @@ void TF_OrdemCompra::criaConsultas()
     MainTable.ParamByName("DATA_INICIO").SetAsDateTime(0);
     MainTable.ParamByName("DATA_FIM").SetAsDateTime(0);
 
-    PreparaConsulta(Q_Empresa, "Q_Empresa", 
-        "SELECT L.ID_LINHA_PRODUCAO, L.CODIGO_EMPRESA, L.DESCRICAO,\n"
-        "       DECODE(L.CODIGO_EMPRESA, ZEPTA.PKG_ZEPTA.GET_EMPRESA, 1, 2) CAMPO_ORDEM,\n"
-        "       L.PESAGEM_ITEM_RECEBIMENTO, L.UTILIZA_INTEG_API_QUORVANT\n"
-        "  FROM ZEPTA_PCP.LINHA_PRODUCAO L, ZEPTA_FIS.EMPRESA E\n"
-        " WHERE E.CODIGO_EMPRESA = L.CODIGO_EMPRESA\n"
-        "   AND L.ATIVA = 1\n"
-        "   AND L.TIPO_PROCESSO = 'M'\n"
-        "   AND ZEPTA.PERMISSAO_EMPRESA(L.CODIGO_EMPRESA) = 1\n"
-        " ORDER BY CAMPO_ORDEM, L.DESCRICAO");
+    PreparaConsulta(Q_Empresa, "Q_Empresa",
+                    "SELECT L.ID_LINHA_PRODUCAO, L.CODIGO_EMPRESA, L.DESCRICAO,\n"
+                    "       DECODE(L.CODIGO_EMPRESA, ZEPTA.PKG_ZEPTA.GET_EMPRESA, 1, 2) CAMPO_ORDEM,\n"
+                    "       L.PESAGEM_ITEM_RECEBIMENTO, L.UTILIZA_INTEG_API_QUORVANT\n"
+                    "  FROM ZEPTA_PCP.LINHA_PRODUCAO L, ZEPTA_FIS.EMPRESA E\n"
+                    " WHERE E.CODIGO_EMPRESA = L.CODIGO_EMPRESA\n"
+                    "   AND L.ATIVA = 1\n"
+                    "   AND L.TIPO_PROCESSO = 'M'\n"
+                    "   AND ZEPTA.PERMISSAO_EMPRESA(L.CODIGO_EMPRESA) = 1\n"
+                    " ORDER BY CAMPO_ORDEM, L.DESCRICAO");
     DS_Empresa.SetDataSet(&Q_Empresa);
 
-    PreparaConsulta(Q_Parametro_Compra, "Q_Parametro_Compra", 
+    PreparaConsulta(
+        Q_Parametro_Compra, "Q_Parametro_Compra",
         "SELECT P.CODIGO_EMPRESA, DECODE(P.UNIDADE_COMPRA, 'A', '@', P.UNIDADE_COMPRA) UNIDADE_COMPRA,\n"
         "       P.VISUALIZA_COMPRA_TRANSFERENCIA, P.UTILIZA_LIBERACAO_PRECO, P.PROGRAMA_BONUS,\n"
         "       P.VALIDA_CADAST_AMBIENTAL_RURAL, P.INFORMAR_COMPRADOR_OC, P.CONTROLE_DESCONTO,\n"
@@ -313,14 +367,16 @@ void TF_OrdemCompra::criaConsultas()
         "       P.NICEPLANET_CODIGO_UNIDADE, P.VISUALIZA_NEGOCIACAO_PESO_VIVO, P.NEGOCIACAO_PESO_VIVO_LOTE,\n"
         "       P.VALIDAR_COTA_OC, P.VALIDAR_COTA_METODO, P.COTA_ABATE_DATA_DIGITACAO, P.APROVACAO_PRECO_ACIMA_WF,\n"
         "       P.SEGMENTAR_ACERTO_VIVO_DESTINO, P.ACEITE_NEGOCIACAO_FUTURA,\n"
-        "       NVL(P.INFORMAR_GUIA_RECOLHIMENTO, 0) INFORMAR_GUIA_RECOLHIMENTO, P.CATEGORIA_ENTRADA_CT, P.TERMO_DE_ACEITE\n"
+        "       NVL(P.INFORMAR_GUIA_RECOLHIMENTO, 0) INFORMAR_GUIA_RECOLHIMENTO, P.CATEGORIA_ENTRADA_CT, "
+        "P.TERMO_DE_ACEITE\n"
         "  FROM ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO P\n"
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
     Q_Parametro_Compra.AfterOpen = [this](db::DataSet& ds) {
         btnFecharPrevisao->SetVisible(ds.FieldByName("UTILIZA_FECHAMENTO_PREVISAO").AsInteger() == 1);
     };
 
-    PreparaConsulta(Q_Parametros, "Q_Parametros", 
+    PreparaConsulta(
+        Q_Parametros, "Q_Parametros",
         "SELECT P.CODIGO_EMPRESA, P.APROVACAO_ORDEM_COMPRA, NVL(P.ATIVA_ALCADA_COMPRA, 0) ATIVA_ALCADA_COMPRA,\n"
         "       P.FILTRA_ORDEM_FECHADA, P.BLOQ_NEGOCIACAO_OC_APROVADA, P.IMPRIME_DESPESAS_ACESSORIAS_OC,\n"
         "       P.DIAS_LIMITE_ABATE, P.UTILIZA_VALIDADE_OC, P.UTILIZA_ALIQUOTA_DESCONTO, P.DESCRICAO_FUNRURAL,\n"
@@ -329,11 +385,11 @@ void TF_OrdemCompra::criaConsultas()
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
 
     // The approvers: the user's own row only, matched whole (a user name is not a pattern).
-    PreparaConsulta(Q_Permissao, "Q_Permissao", 
-        "SELECT TRIM(P.USUARIO) USUARIO\n"
-        "  FROM ZEPTA_PEC.PERMISSAO_APROVACAO P\n"
-        " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-        "   AND UPPER(TRIM(P.USUARIO)) = UPPER(:USUARIO)");
+    PreparaConsulta(Q_Permissao, "Q_Permissao",
+                    "SELECT TRIM(P.USUARIO) USUARIO\n"
+                    "  FROM ZEPTA_PEC.PERMISSAO_APROVACAO P\n"
+                    " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+                    "   AND UPPER(TRIM(P.USUARIO)) = UPPER(:USUARIO)");
 }
 
 void TF_OrdemCompra::criaControles()
@@ -359,11 +415,13 @@ void TF_OrdemCompra::criaControles()
         {Existing(), "Panel_ToolBar", "", "", "", Line()},
         {New(Panel_Linha), "Panel_Linha", "", "", "", Line()},
         {New(Label_Linha, cor(ui::clBlack)), "Label_Linha", "Panel_Linha", "Linha Produção", "", Beside()},
-        {New(DBLookupComboBox1, [this](ui::TDBLookupComboBox& c) {
-             c.SetListSource(&DS_Empresa);
-             c.SetKeyField("ID_LINHA_PRODUCAO");
-             c.SetListField("DESCRICAO");
-         }), "DBLookupComboBox1", "Panel_Linha", "", "", Beside(34)},
+        {New(DBLookupComboBox1,
+             [this](ui::TDBLookupComboBox& c) {
+                 c.SetListSource(&DS_Empresa);
+                 c.SetKeyField("ID_LINHA_PRODUCAO");
+                 c.SetListField("DESCRICAO");
+             }),
+         "DBLookupComboBox1", "Panel_Linha", "", "", Beside(34)},
         {Gap(2), "", "Panel_Linha", "", "", Beside()},
         {New(Label_DataBase, cor(ui::clBlack)), "Label_DataBase", "Panel_Linha", "Data Base", "", Beside()},
         {New(cxDatePeriodo), "cxDatePeriodo", "Panel_Linha", "", "", Beside(14)},
@@ -378,9 +436,10 @@ void TF_OrdemCompra::criaControles()
                              Beside(11)});
     controles.push_back({Gap(2), "", "Panel_Botoes", "", "", Beside()});
     // The legend: a label per situation, in the legend's order and colour.
-    controles.push_back({New(Label_Legenda, cor(ui::clBlack)), "Label_Legenda", "Panel_Botoes", "Legenda:", "", Beside()});
-    ui::TLabel** legendas[] = {&Label_Pendentes, &Label_Fechadas, &Label_Aprovadas, &Label_Recebidas,
-                               &Label_Calculadas, &Label_Canceladas};
+    controles.push_back(
+        {New(Label_Legenda, cor(ui::clBlack)), "Label_Legenda", "Panel_Botoes", "Legenda:", "", Beside()});
+    ui::TLabel** legendas[] = {&Label_Pendentes, &Label_Fechadas,   &Label_Aprovadas,
+                               &Label_Recebidas, &Label_Calculadas, &Label_Canceladas};
     for (int posicao = 0; posicao < int(std::size(legendas)); ++posicao)
         for (const Situacao& s : kSituacoes)
             if (s.PosicaoLegenda == posicao)
@@ -394,8 +453,10 @@ void TF_OrdemCompra::criaControles()
         p.fileName = i.Name();
         i.SetPicture(p);
     };
-    for (auto [imagem, nome] : {std::pair{&ImageFechar, "ImageFechar"}, {&ImageCancelar, "ImageCancelar"},
-                                {&ImageCalcular, "ImageCalcular"}, {&ImageAprovar, "ImageAprovar"},
+    for (auto [imagem, nome] : {std::pair {&ImageFechar, "ImageFechar"},
+                                {&ImageCancelar, "ImageCancelar"},
+                                {&ImageCalcular, "ImageCalcular"},
+                                {&ImageAprovar, "ImageAprovar"},
                                 {&ImageRetorna, "ImageRetorna"}})
         controles.push_back({New(*imagem, oculta), nome, "Panel_Botoes"});
     // The calendar takes the rest; the lower buttons with the legend under it.
@@ -423,12 +484,13 @@ void TF_OrdemCompra::criaControles()
     DBPlanner2->SetItemSource(DBPeriodSource1);
     // The screen's handlers on the controls its base and the rows above made.
     using F = TF_OrdemCompra;
-    Build(*this, {
-        Bind("B_Novo", On(&F::B_NovoClick)),
-        Bind("DBLookupComboBox1", When(&ui::TDBLookupComboBox::OnCloseUp, &F::B_LocalizaClick)),
-        Bind("DBPeriodSource1", When(&ui::TDBPeriodSource::OnFieldsToItem, &F::DBPeriodSource1FieldsToItem)),
-        Bind("DBPlanner2", When(&ui::TPlanner::OnItemDblClick, &F::DBPlanner2ItemDblClick)),
-    });
+    Build(*this,
+          {
+              Bind("B_Novo", On(&F::B_NovoClick)),
+              Bind("DBLookupComboBox1", When(&ui::TDBLookupComboBox::OnCloseUp, &F::B_LocalizaClick)),
+              Bind("DBPeriodSource1", When(&ui::TDBPeriodSource::OnFieldsToItem, &F::DBPeriodSource1FieldsToItem)),
+              Bind("DBPlanner2", When(&ui::TPlanner::OnItemDblClick, &F::DBPlanner2ItemDblClick)),
+          });
 
     ToolButton2->BringToFront();
     B_Sair->BringToFront();
@@ -477,7 +539,8 @@ void TF_OrdemCompra::FormShow(ui::Component* Sender)
     Q_Empresa.Close();
     Q_Empresa.Open();
     Q_Empresa.First();
-    if (!Q_Empresa.IsEmpty()) DBLookupComboBox1->SetKeyValue(Q_Empresa.FieldByName("ID_LINHA_PRODUCAO").Value());
+    if (!Q_Empresa.IsEmpty())
+        DBLookupComboBox1->SetKeyValue(Q_Empresa.FieldByName("ID_LINHA_PRODUCAO").Value());
     DataBase = sys::dateOf(DataHoraServidor());
     cxDatePeriodo->SetDate(DataBase);
     UsuarioAprovador(EmpresaSelecionada());
@@ -514,7 +577,8 @@ void TF_OrdemCompra::parametrosPadrao(double empresa, double linha)
 void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
 {
     TF_EntryGrid5::B_LocalizaClick(Sender);
-    if (cxDatePeriodo->Date() != 0) DataBase = sys::dateOf(cxDatePeriodo->Date());
+    if (cxDatePeriodo->Date() != 0)
+        DataBase = sys::dateOf(cxDatePeriodo->Date());
     abreParametros();
     MainTable.Close();
     MainTable.Prepare();
@@ -573,14 +637,17 @@ void TF_OrdemCompra::DBPlanner2ItemDblClick(ui::TPlanner&, ui::TPlannerItem&)
 void TF_OrdemCompra::MainTableAfterOpen(db::DataSet& ds)
 {
     ativaBotoesLista();
-    for (const char* f : kDisplay2) ds.FieldByName(f).SetDisplayFormat(FormatoValor);
-    for (const char* f : kDisplay3) ds.FieldByName(f).SetDisplayFormat(FormatoPeso);
+    for (const char* f : kDisplay2)
+        ds.FieldByName(f).SetDisplayFormat(FormatoValor);
+    for (const char* f : kDisplay3)
+        ds.FieldByName(f).SetDisplayFormat(FormatoPeso);
 }
 
 void TF_OrdemCompra::MainTableAfterScroll(db::DataSet& ds)
 {
     AtivaBotoes(ds);
-    if (!ds.Active() || ds.IsEmpty()) return;
+    if (!ds.Active() || ds.IsEmpty())
+        return;
     if (ds.FieldByName("SITUACAO_ESCALA_OC").AsString() != "P") {
         btnFecharPrevisao->SetCaption("&Reabrir Previsão Abate");
         btnFecharPrevisao->SetHint("Reabrir previsão de Escala de Abate por linha");
@@ -609,14 +676,15 @@ void TF_OrdemCompra::MainTableNewRecord(db::DataSet& ds)
     define("TIPO_ABATE", db::Variant("P"));
     for (const char* campo : {"Pesar Balança", "Peso Morto", "VALOR_ICMS", "Código Moeda"})
         define(campo, db::Variant(1));
-    for (const char* campo : {"Valor Total", "Funrural", "ALIQUOTA_ICMS", "REDUCAO_ICMS", "ALIQUOTA_FUNRURAL",
-                              "VALOR_FUNRURAL", "KM_FRETE", "VALOR_TOTAL_FRETE", "TOTAL_PAUTA", "CABECA",
-                              "COMPRA_TRANSFERENCIA", "PARTICIPA_PROGRAMA_BONUS", "DESCONSIDERA_DESPESA_ACESSORIA",
-                              "RASTREADO", "PRIORIDADE_SOLICITACAO", "NEGOCIACAO_MERCADO_FUTURO"})
+    for (const char* campo :
+         {"Valor Total", "Funrural", "ALIQUOTA_ICMS", "REDUCAO_ICMS", "ALIQUOTA_FUNRURAL", "VALOR_FUNRURAL", "KM_FRETE",
+          "VALOR_TOTAL_FRETE", "TOTAL_PAUTA", "CABECA", "COMPRA_TRANSFERENCIA", "PARTICIPA_PROGRAMA_BONUS",
+          "DESCONSIDERA_DESPESA_ACESSORIA", "RASTREADO", "PRIORIDADE_SOLICITACAO", "NEGOCIACAO_MERCADO_FUTURO"})
         define(campo, db::Variant(0));
     // The calendar position: the orders of every company already on that slaughter day.
     db::Query posicao;
-    PreparaConsulta(posicao, "SELECT COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE DATA_ABATE = :DATA_ABATE");
+    PreparaConsulta(posicao,
+                    "SELECT COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE DATA_ABATE = :DATA_ABATE");
     posicao.ParamByName("DATA_ABATE").SetAsDateTime(hoje);
     posicao.Open();
     define("CAMPO_RESOURCE", db::Variant(posicao.FieldByName("QUANTIDADE").AsInteger()));
@@ -631,14 +699,16 @@ void TF_OrdemCompra::aplicaEstado(ui::TSpeedButton& b, const EstadoBotao& e, ui:
 
 void TF_OrdemCompra::AtivaBotoes(db::DataSet& Query)
 {
-    if (!Query.Active() || Query.IsEmpty()) return;
+    if (!Query.Active() || Query.IsEmpty())
+        return;
     const std::string situacao = Query.FieldByName("Situação").AsString();
     const bool exige = Q_Parametros.Active() && !Q_Parametros.IsEmpty() &&
-                       Q_Parametros.FieldByName("APROVACAO_ORDEM_COMPRA").AsInteger() == 1;
+        Q_Parametros.FieldByName("APROVACAO_ORDEM_COMPRA").AsInteger() == 1;
     // The approval right is judged for the order's own company.
     const bool aprovador = exige && UsuarioAprovador(Query.FieldByName("Empresa").AsFloat());
     const EstadoBotoes e = EstadoBotoesPorSituacao(situacao, exige, aprovador);
-    if (!e.Alterou) return;
+    if (!e.Alterou)
+        return;
     aplicaEstado(*SpeedButton1, e.Botao[0], *ImageFechar);
     aplicaEstado(*SpeedButton2, e.Botao[1], *ImageCancelar);
     aplicaEstado(*SpeedButton3, e.Botao[2], *ImageCalcular);
@@ -649,16 +719,15 @@ void TF_OrdemCompra::AtivaBotoes(db::DataSet& Query)
 void TF_OrdemCompra::DBPeriodSource1FieldsToItem(ui::TDBPeriodSource&, db::DataSet& fields, ui::TPlannerItem& item)
 {
     ui::Color cor;
-    if (CorSituacao(fields.FieldByName("Situação").AsString(), cor)) item.Font.Color = cor;
+    if (CorSituacao(fields.FieldByName("Situação").AsString(), cor))
+        item.Font.Color = cor;
     const bool previsao = Q_Parametro_Compra.Active() && !Q_Parametro_Compra.IsEmpty() &&
-                          Q_Parametro_Compra.FieldByName("UTILIZA_FECHAMENTO_PREVISAO").AsInteger() == 1;
-    if (previsao && fields.FieldByName("SITUACAO_ESCALA_OC").AsString() == "F") item.Color = ui::clBtnFace;
+        Q_Parametro_Compra.FieldByName("UTILIZA_FECHAMENTO_PREVISAO").AsInteger() == 1;
+    if (previsao && fields.FieldByName("SITUACAO_ESCALA_OC").AsString() == "F")
+        item.Color = ui::clBtnFace;
     item.ReadOnly = true;
 }
 
-ui::TForm* CriaOrdemCompra()
-{
-    return ui::Application().CreateForm(F_OrdemCompra);
-}
+ui::TForm* CriaOrdemCompra() { return ui::Application().CreateForm(F_OrdemCompra); }
 
 } // namespace zepta::purchase_orders

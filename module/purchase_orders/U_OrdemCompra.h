@@ -19,11 +19,11 @@ class TRelatorioOrdemCompra;
 // The state of one lower-toolbar button for an order's situation.
 struct EstadoBotao {
     bool Habilitado = false;
-    bool Desfazer = false;        // shows the undo glyph
+    bool Desfazer = false; // shows the undo glyph
     std::string Dica;
 };
 struct EstadoBotoes {
-    bool Alterou = false;          // false: a situation the table does not list (nothing changes)
+    bool Alterou = false; // false: a situation the table does not list (nothing changes)
     EstadoBotao Botao[4];
 };
 // The buttons' states for a situation, and whether the user approves orders of the company
@@ -40,7 +40,6 @@ class TF_OrdemCompra;
 // Whether the parameter row's integer column equals the value; false while the query is closed or
 // has no row (a company without parameters).
 bool parametro(platform::db::Query& q, const char* campo, int valor);
-
 
 // The screen is a browse list: MainTable (with its update object and data source), the upper
 // toolbar's New, Alter, Delete, Locate, Search, Filter, Print and Exit buttons and the pop-up

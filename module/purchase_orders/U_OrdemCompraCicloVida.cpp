@@ -54,13 +54,12 @@ bool confirma(const std::string& pergunta)
     return ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation, ui::mbYesNo) == ui::mrYes;
 }
 
-
 // Runs a procedure of the order package on the order.
 void executaPasso(const char* procedimento, double ordem)
 {
     db::Query q;
-    PreparaConsulta(q, std::string("BEGIN\nZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + procedimento +
-                            "(:ID_ORDEM_COMPRA_GADO);\nEND;");
+    PreparaConsulta(
+        q, std::string("BEGIN\nZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + procedimento + "(:ID_ORDEM_COMPRA_GADO);\nEND;");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.ExecSQL();
 }
@@ -68,7 +67,7 @@ void executaPasso(const char* procedimento, double ordem)
 // A column of the order written by key, with the row's field that shows it.
 struct Coluna {
     const char* Campo;
-    const char* NaTabela;   // nullptr: a field of the list only
+    const char* NaTabela; // nullptr: a field of the list only
     db::Variant Valor;
 };
 
@@ -83,8 +82,9 @@ void gravaColunas(db::DataSet& linha, const std::vector<Coluna>& colunas)
     const double ordem = ordemDe(linha);
     if (!sets.empty()) {
         db::Query q;
-        PreparaConsulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET " + sets +
-                    " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+        PreparaConsulta(q,
+                        "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET " + sets +
+                            " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
         for (const Coluna& c : colunas)
             if (c.NaTabela != nullptr)
                 q.ParamByName(c.NaTabela).SetValue(c.Valor);
@@ -110,8 +110,9 @@ std::vector<Coluna> situacao(const std::string& codigo)
 void tomaSituacaoGravada(db::DataSet& linha)
 {
     db::Query q;
-    PreparaConsulta(q, "SELECT SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
-                "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
+    PreparaConsulta(q,
+                    "SELECT SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
+                    "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
     q.ParamByName("ID").SetAsFloat(ordemDe(linha));
     q.Open();
     if (q.IsEmpty())
@@ -136,8 +137,9 @@ std::vector<Coluna> fechamentoAgora(std::vector<Coluna> colunas)
 sys::PercentageSum somaPercentuaisPagamento(double ordem, bool& temLinhas)
 {
     db::Query q;
-    PreparaConsulta(q, "SELECT /*PRG# 7173*/ P.PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P"
-                " WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+    PreparaConsulta(q,
+                    "SELECT /*PRG# 7173*/ P.PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P"
+                    " WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.Open();
     sys::PercentageSum soma;
@@ -153,10 +155,11 @@ void reabreMercadoFuturo(db::DataSet& linha)
     if (!parametro(F_OrdemCompra->Q_Parametro_Compra, "ACEITE_NEGOCIACAO_FUTURA", 1) ||
         linha.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() != 1)
         return;
-    gravaColunas(linha, {{"SITUACAO_NEGOCIACAO_M_FUTURO", "SITUACAO_NEGOCIACAO_M_FUTURO", db::Variant("P")},
-                         {"DESCR_SIT_NEGOCIACAO_M_FUTURO", nullptr, db::Variant("Pendente")},
-                         {"RESPOSTA_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO", db::Variant()},
-                         {"JUSTIFICA_RECUSA_NEGOCIACAO", "JUSTIFICA_RECUSA_NEGOCIACAO", db::Variant()}});
+    gravaColunas(linha,
+                 {{"SITUACAO_NEGOCIACAO_M_FUTURO", "SITUACAO_NEGOCIACAO_M_FUTURO", db::Variant("P")},
+                  {"DESCR_SIT_NEGOCIACAO_M_FUTURO", nullptr, db::Variant("Pendente")},
+                  {"RESPOSTA_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO", db::Variant()},
+                  {"JUSTIFICA_RECUSA_NEGOCIACAO", "JUSTIFICA_RECUSA_NEGOCIACAO", db::Variant()}});
 }
 
 // Runs a step in one transaction on the shared connection; on any failure the transaction is
@@ -199,7 +202,8 @@ template <class Passo> void comDetalheOculto(Passo passo)
 // above the table when there is one, the totals, and the footer.
 class AnexoAprovacao {
 public:
-    explicit AnexoAprovacao(db::Query& relatorio) : linhas_(relatorio)
+    explicit AnexoAprovacao(db::Query& relatorio)
+        : linhas_(relatorio)
     {
         rpt::Report& r = ppReportAnexo;
         r.name = "ppReportAnexo";
@@ -216,9 +220,8 @@ public:
         campo(cab, "ID_ORDEM_COMPRA_GADO", 40, 0, 30).font.size = 11;
         campo(cab, "RAZAO_SOCIAL_EMPRESA", 80, 0, largura - 80);
         const std::pair<const char*, const char*> cabecalho[] = {
-            {"Pecuarista:", "NOME_PECUARISTA"}, {"Propriedade:", "PROPRIEDADE_RURAL"},
-            {"Assessor:", "NOME_ASSESSOR"},     {"Data Compra:", "DATA_COMPRA"},
-            {"Data Abate:", "DATA_ABATE"},      {"Frete:", "FRETE"},
+            {"Pecuarista:", "NOME_PECUARISTA"}, {"Propriedade:", "PROPRIEDADE_RURAL"}, {"Assessor:", "NOME_ASSESSOR"},
+            {"Data Compra:", "DATA_COMPRA"},    {"Data Abate:", "DATA_ABATE"},         {"Frete:", "FRETE"},
         };
         double y = 7;
         for (auto [texto, nome] : cabecalho) {
@@ -244,7 +247,8 @@ public:
         rotulo(sum, "Totais", 0, 1);
         campo(sum, "TOTAL_CABECAS", kColunas[1].x, 1, kColunas[1].w, FormatoValor, rpt::Alignment::Right);
         campo(sum, "TOTAL_ORDEM", kColunas[4].x, 1, kColunas[4].w, FormatoValor, rpt::Alignment::Right);
-        justificativa_ = &rotulo(sum, "Justificativa Negociação Acima da Tolerância da Tabela de Preços", 0, 8, largura);
+        justificativa_ =
+            &rotulo(sum, "Justificativa Negociação Acima da Tolerância da Tabela de Preços", 0, 8, largura);
         rpt::Memo& texto = sum.add<rpt::Memo>("ppMemoJustificativa");
         texto.field = "JUSTIFICATIVA_ACIMA_TABELA";
         texto.setBounds(0, 13, largura, 4.5);
@@ -260,8 +264,9 @@ public:
         rod.name = "ppFooterBandAnexo";
         rod.height = 8;
         campo(rod, "USUARIO_BANCO", 0, 2, 40);
-        const std::pair<rpt::SystemVariable, double> sistema[] = {
-            {rpt::SystemVariable::PrintDate, 100}, {rpt::SystemVariable::PrintTime, 122}, {rpt::SystemVariable::PageNumber, 170}};
+        const std::pair<rpt::SystemVariable, double> sistema[] = {{rpt::SystemVariable::PrintDate, 100},
+                                                                  {rpt::SystemVariable::PrintTime, 122},
+                                                                  {rpt::SystemVariable::PageNumber, 170}};
         for (auto [variavel, x] : sistema) {
             rpt::SystemField& f = rod.add<rpt::SystemField>("ppSystemVariableAnexo" + std::to_string(int(x)));
             f.variable = variavel;
@@ -279,9 +284,12 @@ private:
         bool numero;
     };
     static constexpr ColunaItem kColunas[] = {
-        {"Espécie do Gado", "ESPECIE_GADO", 0, 46, false},  {"Quantidade", "QUANTIDADE", 46, 20, true},
-        {"Média de Peso", "PESO_MEDIO", 67, 22, true},      {"Valor Unitário", "VALOR_ARROBA", 90, 24, true},
-        {"Valor Item", "VALOR_ITEM", 115, 26, true},        {"Valor Tabela", "VALOR_BASE", 142, 24, true},
+        {"Espécie do Gado", "ESPECIE_GADO", 0, 46, false},
+        {"Quantidade", "QUANTIDADE", 46, 20, true},
+        {"Média de Peso", "PESO_MEDIO", 67, 22, true},
+        {"Valor Unitário", "VALOR_ARROBA", 90, 24, true},
+        {"Valor Item", "VALOR_ITEM", 115, 26, true},
+        {"Valor Tabela", "VALOR_BASE", 142, 24, true},
         {"Tolerância", "VALOR_MARGEM_NEGOCIACAO", 167, 23, true},
     };
     static rpt::Label& rotulo(rpt::Band& b, const char* texto, double x, double y, double w = 0)
@@ -308,7 +316,10 @@ private:
 // scope: the order's PDFs stay on no shared disk place.
 class PastaPrivada {
 public:
-    PastaPrivada() : caminho(sys::createTempDirectory("zepta-oc-")) {}
+    PastaPrivada()
+        : caminho(sys::createTempDirectory("zepta-oc-"))
+    {
+    }
     ~PastaPrivada()
     {
         std::error_code ignorado;
@@ -332,7 +343,8 @@ db::Blob bytesDe(const std::string& arquivo)
 std::string TF_OrdemCompraDetalhe::situacao_ordem_compra(double ordem)
 {
     db::Query q;
-    PreparaConsulta(q, "SELECT SITUACAO FROM zepta_pec.ordem_compra_gado WHERE id_ordem_compra_gado = :id_ordem_compra_gado");
+    PreparaConsulta(
+        q, "SELECT SITUACAO FROM zepta_pec.ordem_compra_gado WHERE id_ordem_compra_gado = :id_ordem_compra_gado");
     q.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
     q.Open();
     return q.IsEmpty() ? std::string() : q.FieldByName("SITUACAO").AsString();
@@ -379,16 +391,17 @@ bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
         executaPasso("DESFAZER_CANCELAR", ordem);
     } else {
         db::Query lancados;
-        PreparaConsulta(lancados,
+        PreparaConsulta(
+            lancados,
             "SELECT 1 FROM zepta_pec.recebimento_gado WHERE id_ordem_compra_gado = :id_ordem_compra_gado"
             " UNION SELECT 1 FROM zepta_pec.nota_fiscal_produtor WHERE id_ordem_compra_gado = :id_ordem_compra_gado");
         lancados.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
         lancados.Open();
         if (!lancados.IsEmpty())
             Recusar("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para esta Ordem de "
-                   "Compra,antes de Cancelar a Ordem de Compra é necessário que o Recebimento e/ou Notas Fiscais "
-                   "sejam excluídos!",
-                   ui::MsgDlgType::Information);
+                    "Compra,antes de Cancelar a Ordem de Compra é necessário que o Recebimento e/ou Notas Fiscais "
+                    "sejam excluídos!",
+                    ui::MsgDlgType::Information);
         if (!confirma("Deseja cancelar a ordem selecionada?"))
             return false;
         // Only a stored justification lets the cancellation go on.
@@ -468,8 +481,8 @@ bool TF_OrdemCompraDetalhe::Aprovar(db::Query& Query)
     try {
         // One short transaction, from the situation the approval started from.
         return naTransacao(Query, [&] {
-            const db::Variant gravada = BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "SITUACAO", "ID_ORDEM_COMPRA_GADO",
-                                                   db::Variant(ordem));
+            const db::Variant gravada =
+                BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "SITUACAO", "ID_ORDEM_COMPRA_GADO", db::Variant(ordem));
             if (gravada.asText() != de)
                 throw std::runtime_error(kSituacaoMudou);
             executaPasso(desfaz ? "DESFAZER_APROVAR" : "APROVAR", ordem);
@@ -487,7 +500,8 @@ bool TF_OrdemCompraDetalhe::Aprovar(db::Query& Query)
         // The service holds a step the database does not: tell it the opposite.
         std::string mensagem = e.what();
         const EnvioWebhook desfeito = enviaDocumento(numero, contraria, TempoLimiteWebhook);
-        mensagem += desfeito.retorno == "OK" ? kContrarioEnviado : "\r" + std::string(kPrefixoWebhook) + motivo(desfeito.retorno);
+        mensagem += desfeito.retorno == "OK" ? kContrarioEnviado
+                                             : "\r" + std::string(kPrefixoWebhook) + motivo(desfeito.retorno);
         throw std::runtime_error(mensagem);
     }
 }
@@ -505,11 +519,12 @@ void TF_OrdemCompraDetalhe::ligaCicloVida()
 {
     using namespace ui::table;
     using F = TF_OrdemCompraDetalhe;
-    Build(*this, {
-        Bind("SpeedButton25", On(&F::SpeedButton25Click)),
-        Bind("SpeedButton28", On(&F::SpeedButton28Click)),
-        Bind("SpeedButton38", On(&F::SpeedButton38Click)),
-    });
+    Build(*this,
+          {
+              Bind("SpeedButton25", On(&F::SpeedButton25Click)),
+              Bind("SpeedButton28", On(&F::SpeedButton28Click)),
+              Bind("SpeedButton38", On(&F::SpeedButton38Click)),
+          });
 }
 
 void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
@@ -585,19 +600,21 @@ void TF_OrdemCompra::ligaCicloVida()
 {
     using namespace ui::table;
     using F = TF_OrdemCompra;
-    Build(*this, {
-        Bind("SpeedButton1", On(&F::SpeedButton1Click)),
-        Bind("SpeedButton2", On(&F::SpeedButton2Click)),
-        Bind("SpeedButton4", On(&F::SpeedButton4Click)),
-    });
+    Build(*this,
+          {
+              Bind("SpeedButton1", On(&F::SpeedButton1Click)),
+              Bind("SpeedButton2", On(&F::SpeedButton2Click)),
+              Bind("SpeedButton4", On(&F::SpeedButton4Click)),
+          });
 }
 
 void TF_OrdemCompra::InsereLog(const std::string& tipo, double ordem)
 {
     db::Query q;
-    PreparaConsulta(q, "INSERT INTO ZEPTA_PEC.HISTORICO_APROVACAO_COMPRA (id_historico_aprovacao_compra,"
-                " id_ordem_compra_gado, tipo) VALUES (zepta_pec.sq_historico_aprovacao_compra.NEXTVAL,"
-                " :id_ordem_compra_gado, :tipo)");
+    PreparaConsulta(q,
+                    "INSERT INTO ZEPTA_PEC.HISTORICO_APROVACAO_COMPRA (id_historico_aprovacao_compra,"
+                    " id_ordem_compra_gado, tipo) VALUES (zepta_pec.sq_historico_aprovacao_compra.NEXTVAL,"
+                    " :id_ordem_compra_gado, :tipo)");
     q.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
     q.ParamByName("tipo").SetAsString(tipo);
     q.ExecSQL();
@@ -606,8 +623,9 @@ void TF_OrdemCompra::InsereLog(const std::string& tipo, double ordem)
 bool TF_OrdemCompra::ValidaPlanejamentos()
 {
     db::Query q;
-    PreparaConsulta(q, "SELECT /*PRG# 3356*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.TRANSPORTE_ANIMAL"
-                " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND DATA_ENCERRAMENTO IS NOT NULL");
+    PreparaConsulta(q,
+                    "SELECT /*PRG# 3356*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.TRANSPORTE_ANIMAL"
+                    " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND DATA_ENCERRAMENTO IS NOT NULL");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordemDe(MainTable));
     q.Open();
     if (q.FieldByName("QUANTIDADE").AsInteger() == 0)
@@ -625,14 +643,15 @@ void TF_OrdemCompra::validaFormaPagamento(double ordem)
     const sys::PercentageSum soma = somaPercentuaisPagamento(ordem, temLinhas);
     if (soma.belowHundred())
         Recusar("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento seja igual "
-               "a 100%! \rPercentual informado na Ordem de Compra: " +
-                   sys::floatToStr(soma.value()) + "%!",
-               ui::MsgDlgType::Error);
+                "a 100%! \rPercentual informado na Ordem de Compra: " +
+                    sys::floatToStr(soma.value()) + "%!",
+                ui::MsgDlgType::Error);
     if (!parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
         return;
     // The instalment against the cash stored on its own row, compared in cents.
     db::Query q;
-    PreparaConsulta(q,
+    PreparaConsulta(
+        q,
         "SELECT /*PRG# 3362*/ F.DATA, NVL(F.VALOR_PARCELA, 0) VALOR_PARCELA, NVL(F.CAIXA_DISPONIVEL, 0) CAIXA_LINHA,"
         "       NVL((SELECT A.CAIXA_DISPONIVEL FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA A"
         "             WHERE A.CODIGO_EMPRESA = O.CODIGO_EMPRESA AND A.DATA = F.DATA), 0) CAIXA_DISPONIVEL,"
@@ -647,21 +666,23 @@ void TF_OrdemCompra::validaFormaPagamento(double ordem)
         if (!sys::centsExceed(parcela, q.FieldByName("CAIXA_LINHA").AsFloat()))
             continue;
         Recusar("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com vencimento " +
-                   sys::dateToStr(q.FieldByName("DATA").AsDateTime()) +
-                   " excedeu o \"Caixa Disponível\" para esta data na empresa " +
-                   q.FieldByName("CODIGO_EMPRESA").AsString() + "!\rValor Parcela: " + sys::formatFloat(",0.00", parcela) +
-                   ", Caixa Disponível: " + sys::formatFloat(",0.00", q.FieldByName("CAIXA_DISPONIVEL").AsFloat()),
-               ui::MsgDlgType::Warning);
+                    sys::dateToStr(q.FieldByName("DATA").AsDateTime()) +
+                    " excedeu o \"Caixa Disponível\" para esta data na empresa " +
+                    q.FieldByName("CODIGO_EMPRESA").AsString() +
+                    "!\rValor Parcela: " + sys::formatFloat(",0.00", parcela) +
+                    ", Caixa Disponível: " + sys::formatFloat(",0.00", q.FieldByName("CAIXA_DISPONIVEL").AsFloat()),
+                ui::MsgDlgType::Warning);
     }
 }
 
 bool TF_OrdemCompra::validarParametrizacaoAprovacaoPrecoAcimaTabela()
 {
     db::Query q;
-    PreparaConsulta(q, "SELECT 1 FROM ZEPTA_PEC.PARAMETROS P, ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO C"
-                " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND C.CODIGO_EMPRESA = P.CODIGO_EMPRESA"
-                "   AND NVL(P.APROVACAO_ORDEM_COMPRA, 0) = 0 AND C.APROVACAO_PRECO_ACIMA_WF = 1"
-                "   AND C.VALIDAR_COTA_OC = 2");
+    PreparaConsulta(q,
+                    "SELECT 1 FROM ZEPTA_PEC.PARAMETROS P, ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO C"
+                    " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND C.CODIGO_EMPRESA = P.CODIGO_EMPRESA"
+                    "   AND NVL(P.APROVACAO_ORDEM_COMPRA, 0) = 0 AND C.APROVACAO_PRECO_ACIMA_WF = 1"
+                    "   AND C.VALIDAR_COTA_OC = 2");
     q.ParamByName("CODIGO_EMPRESA").SetAsFloat(EmpresaSelecionada());
     q.Open();
     if (q.IsEmpty())
@@ -677,14 +698,15 @@ void TF_OrdemCompra::fecharOrdemCompraGado()
 {
     const double ordem = ordemDe(MainTable);
     db::Query q;
-    PreparaConsulta(q, "SELECT 1 Justificar FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
-                " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND SITUACAO = 'AM'");
+    PreparaConsulta(q,
+                    "SELECT 1 Justificar FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
+                    " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND SITUACAO = 'AM'");
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.Open();
     if (!q.IsEmpty()) {
-        const auto [confirmada, texto] = MostraDialogo<TF_OrdemCompraJustificativaPreco>(
-            this, [](TF_OrdemCompraJustificativaPreco& d) {
-                return std::pair{d.vConfirmaJustificativa, d.MemoJustificativa->Text()};
+        const auto [confirmada, texto] =
+            MostraDialogo<TF_OrdemCompraJustificativaPreco>(this, [](TF_OrdemCompraJustificativaPreco& d) {
+                return std::pair {d.vConfirmaJustificativa, d.MemoJustificativa->Text()};
             });
         // "Cancelar" ends the close; the caller's transaction undoes it.
         if (!confirmada)
@@ -711,7 +733,7 @@ void TF_OrdemCompra::gerarAnexoParaAprovacao()
     struct Fecha {
         TRelatorioOrdemCompra& r;
         ~Fecha() { r.Fecha(); }
-    } fecha{*Relatorio};
+    } fecha {*Relatorio};
     Relatorio->Abre(ordem);
     db::Query& relatorio = Relatorio->Q_Relatorio;
     if (relatorio.IsEmpty() || relatorio.FieldByName("APROVACAO_ORDEM_COMPRA").AsInteger() != 1)
@@ -728,9 +750,10 @@ void TF_OrdemCompra::gerarAnexoParaAprovacao()
     apaga.ParamByName("chave").SetAsString(chave);
     apaga.ExecSQL();
     db::Query insere;
-    PreparaConsulta(insere, "INSERT INTO ZEPTA_GER.WORKFLOW_ANEXO (id_workflow_anexo, id_tabela_base, chave, data_criacao,"
-                     " usuario_criacao, nome_anexo, anexo) VALUES (:id_workflow_anexo, 8, :chave, :data_criacao,"
-                     " :usuario_criacao, :nome_anexo, :anexo)");
+    PreparaConsulta(insere,
+                    "INSERT INTO ZEPTA_GER.WORKFLOW_ANEXO (id_workflow_anexo, id_tabela_base, chave, data_criacao,"
+                    " usuario_criacao, nome_anexo, anexo) VALUES (:id_workflow_anexo, 8, :chave, :data_criacao,"
+                    " :usuario_criacao, :nome_anexo, :anexo)");
     insere.ParamByName("id_workflow_anexo").SetAsFloat(ProximoSequencial("zepta_ger.sq_workflow_anexo"));
     insere.ParamByName("chave").SetAsString(chave);
     insere.ParamByName("data_criacao").SetAsDateTime(DataHoraServidor());
@@ -747,8 +770,9 @@ void TF_OrdemCompra::gravaPDFOrdemCompra(double ordem)
     if (!Relatorio->ExportaPdf(ordem, arquivo))
         return;
     db::Query q;
-    PreparaConsulta(q, "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PDF_ACEITE_NEGOCIACAO_M_FUTURO = :PDF"
-                " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+    PreparaConsulta(q,
+                    "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PDF_ACEITE_NEGOCIACAO_M_FUTURO = :PDF"
+                    " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     q.ParamByName("PDF").SetAsBlob(bytesDe(arquivo));
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
     q.ExecSQL();
@@ -807,8 +831,9 @@ void TF_OrdemCompra::SpeedButton2Click(ui::Component*)
                 return false;
             tomaSituacaoGravada(MainTable);
             // A cancelled order, or one reopened from its cancellation, holds no close.
-            gravaColunas(MainTable, {{"DATA_FECHAMENTO", "DATA_FECHAMENTO", db::Variant()},
-                                     {"USUARIO_FECHAMENTO", "USUARIO_FECHAMENTO", db::Variant()}});
+            gravaColunas(MainTable,
+                         {{"DATA_FECHAMENTO", "DATA_FECHAMENTO", db::Variant()},
+                          {"USUARIO_FECHAMENTO", "USUARIO_FECHAMENTO", db::Variant()}});
             // The justification's save leaves the row in edit with nothing pending.
             if (MainTable.State() == db::DataSetState::Edit)
                 MainTable.Cancel();

@@ -23,7 +23,10 @@ using integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento;
 
 TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe = nullptr;
 
-bool DetalheAtualizandoSituacao() { return F_OrdemCompraDetalhe != nullptr && F_OrdemCompraDetalhe->v_atualizando_situacao; }
+bool DetalheAtualizandoSituacao()
+{
+    return F_OrdemCompraDetalhe != nullptr && F_OrdemCompraDetalhe->v_atualizando_situacao;
+}
 
 namespace {
 
@@ -33,7 +36,6 @@ template <std::size_t N> void linhas(db::StringList& sql, const char* const (&te
     for (const char* l : texto)
         sql.Add(l);
 }
-
 
 // ---- the statements of the detail's datasets ----
 
@@ -224,7 +226,8 @@ const char* const kDivergencia[] = {
 };
 const char* const kAtualizaPesos[] = {
     "update zepta_pec.lote_abate_preco p",
-    "   set p.peso_liquido = round((nvl(p.peso, 0) - nvl(p.desconto_peso, 0) - nvl(p.peso, 0) * nvl(p.desconto, 0) / 100)",
+    "   set p.peso_liquido = round((nvl(p.peso, 0) - nvl(p.desconto_peso, 0) - nvl(p.peso, 0) * nvl(p.desconto, 0) / "
+    "100)",
     "                              * nvl(p.percentual_aproveitamento, 100) / 100, 3),",
     "       p.quantidade_acerto = p.quantidade",
     " where p.id_lote_abate = :id_lote_abate",
@@ -288,7 +291,8 @@ const char* const kContratoVenda[] = {
     " order by oc.id_contrato",
 };
 const char* const kContratoVendaInsert[] = {
-    "insert into zepta_pec.ordem_compra_gado_contrato (id_ordem_compra_gado_contrato, id_ordem_compra_gado, id_contrato)",
+    "insert into zepta_pec.ordem_compra_gado_contrato (id_ordem_compra_gado_contrato, id_ordem_compra_gado, "
+    "id_contrato)",
     "values (:id_ordem_compra_gado_contrato, :id_ordem_compra_gado, :id_contrato)",
 };
 const char* const kContratoVendaModify[] = {
@@ -330,13 +334,14 @@ const char* const kFuncionario[] = {
 
 // The grid menu items the settled-order lock disables.
 constexpr const char* kItensBloqueioAcerto[] = {
-    "Detalhe1", "Detalhe2", "MenuItem7", "Adiciona1", "Adiciona2", "Adiciona4", "Adiciona5", "Modifica1",
-    "Modifica2", "Modifica4", "Exclui1", "Exclui2", "Exclui4", "Exclui5", "Detalhes1", "MenuItem12",
+    "Detalhe1",  "Detalhe2",  "MenuItem7", "Adiciona1", "Adiciona2", "Adiciona4", "Adiciona5", "Modifica1",
+    "Modifica2", "Modifica4", "Exclui1",   "Exclui2",   "Exclui4",   "Exclui5",   "Detalhes1", "MenuItem12",
 };
 
 } // namespace
 
-TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner) : TCF_OrdemCompraDetalhe(owner)
+TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner)
+    : TCF_OrdemCompraDetalhe(owner)
 {
     SetName("F_OrdemCompraDetalhe");
     SetCaption("Detalhe das Ordens de Compra de Matéria Prima");
@@ -448,7 +453,8 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     Q_ContratoVenda.AfterOpen = [](db::DataSet& d) {
         db::Field& valor = d.FieldByName("VALOR");
         valor.OnGetText = [&d](db::Field& f, std::string& texto, bool) {
-            texto = f.IsNull() ? "" : platform::sys::formatFloat(d.FieldByName("MASCARA_MOEDA").AsString(), f.AsFloat());
+            texto =
+                f.IsNull() ? "" : platform::sys::formatFloat(d.FieldByName("MASCARA_MOEDA").AsString(), f.AsFloat());
         };
     };
     PreparaConsulta(Qr_OrdemComprasGuia, "Qr_OrdemComprasGuia", kGuias);
@@ -485,11 +491,19 @@ void TF_OrdemCompraDetalhe::ligaControles()
         const char* campo;
         const char* titulo;
     };
-    for (const Coluna& c : {Coluna{"Espécie", "Espécie"}, {"QUANTIDADE", "Qtde"}, {"PESO", "Peso Bruto"},
-                            {"ID_CLASSIFICACAO_PESAGEM", "Clas."}, {"ID_TIPIFICACAO_GADO", "Tipif."},
-                            {"ID_QUALIDADE_CARCACA", "Qualid"}, {"ID_IDADE", "Idade"}, {"DESCONTO", "Desc"},
-                            {"DESCONTO_PESO", "Desc(Kg)"}, {"RASTREADO", "Ras."}, {"VALOR_BONUS", "Bônus"},
-                            {"VALOR_UNITARIO", "Unit. Ajustado"}, {"VALOR_DESCONTO_FUNRURAL", "Vlr.Funrural"}}) {
+    for (const Coluna& c : {Coluna {"Espécie", "Espécie"},
+                            {"QUANTIDADE", "Qtde"},
+                            {"PESO", "Peso Bruto"},
+                            {"ID_CLASSIFICACAO_PESAGEM", "Clas."},
+                            {"ID_TIPIFICACAO_GADO", "Tipif."},
+                            {"ID_QUALIDADE_CARCACA", "Qualid"},
+                            {"ID_IDADE", "Idade"},
+                            {"DESCONTO", "Desc"},
+                            {"DESCONTO_PESO", "Desc(Kg)"},
+                            {"RASTREADO", "Ras."},
+                            {"VALOR_BONUS", "Bônus"},
+                            {"VALOR_UNITARIO", "Unit. Ajustado"},
+                            {"VALOR_DESCONTO_FUNRURAL", "Vlr.Funrural"}}) {
         auto* col = cxGrid1DBBandedTableView1->CreateColumn(std::string("cxGrid1DBBandedTableView1") + c.campo);
         col->SetFieldName(c.campo);
         col->SetCaption(c.titulo);
@@ -500,12 +514,13 @@ void TF_OrdemCompraDetalhe::ligaControles()
         using namespace ui::table;
         using F = TF_OrdemCompraDetalhe;
         const auto troca = [](void (F::*h)(ui::Component*)) { return When(&ui::TPageControl::OnChange, h); };
-        Build(*this, {
-            Bind("PageControl2", troca(&F::PageControl2Change)),
-            Bind("pageControlItens", troca(&F::pageControlItensChange)),
-            Bind("PageControlPrecosLote", troca(&F::PageControlPrecosLoteChange)),
-            Bind("PageControl1", troca(&F::PageControl1Change)),
-        });
+        Build(*this,
+              {
+                  Bind("PageControl2", troca(&F::PageControl2Change)),
+                  Bind("pageControlItens", troca(&F::pageControlItensChange)),
+                  Bind("PageControlPrecosLote", troca(&F::PageControlPrecosLoteChange)),
+                  Bind("PageControl1", troca(&F::PageControl1Change)),
+              });
     }
     PageControl2->SetActivePage(TabSheet2);
     PageControl1->SetActivePage(TabGeral);
@@ -539,8 +554,9 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
     try {
         const double id = IdOrdem();
         db::Query lida;
-        PreparaConsulta(lida, "SELECT /*PRG# 3362*/ SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
-                           "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
+        PreparaConsulta(lida,
+                        "SELECT /*PRG# 3362*/ SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
+                        "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
         lida.ParamByName("ID").SetAsFloat(id);
         lida.Open();
         if (!lida.IsEmpty()) {
@@ -552,9 +568,10 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
             };
             // The stored values are the row's from now on; only they are written, by key.
             db::Query grava;
-            PreparaConsulta(grava, "UPDATE /*PRG# 3362*/ ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :SITUACAO,"
-                                " USUARIO_FECHAMENTO = :USUARIO_FECHAMENTO, DATA_FECHAMENTO = :DATA_FECHAMENTO"
-                                " WHERE ID_ORDEM_COMPRA_GADO = :ID");
+            PreparaConsulta(grava,
+                            "UPDATE /*PRG# 3362*/ ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :SITUACAO,"
+                            " USUARIO_FECHAMENTO = :USUARIO_FECHAMENTO, DATA_FECHAMENTO = :DATA_FECHAMENTO"
+                            " WHERE ID_ORDEM_COMPRA_GADO = :ID");
             grava.ParamByName("SITUACAO").SetValue(valores[0].second);
             grava.ParamByName("USUARIO_FECHAMENTO").SetValue(valores[1].second);
             grava.ParamByName("DATA_FECHAMENTO").SetValue(valores[2].second);
@@ -609,7 +626,8 @@ void TF_OrdemCompraDetalhe::presetComprador()
         BuscaCampo("ZEPTA_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO", "USERNAME", db::Variant(UsuarioBanco()));
     m.FieldByName("Código Funcionário").SetValue(codigo);
     m.FieldByName("Comprador Ordem Compra")
-        .SetValue(codigo.isNull() ? db::Variant() : BuscaCampo("ZEPTA_RH.FUNCIONARIO", "NOME", "CODIGO_FUNCIONARIO", codigo));
+        .SetValue(codigo.isNull() ? db::Variant()
+                                  : BuscaCampo("ZEPTA_RH.FUNCIONARIO", "NOME", "CODIGO_FUNCIONARIO", codigo));
 }
 
 void TF_OrdemCompraDetalhe::PreparaAlteracao(db::Query& MTable)
@@ -633,32 +651,32 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     const db::Variant id = db::Variant(IdOrdem());
 
     if (m.State() == db::DataSetState::Edit)
-        GravaSituacaoAtual();                                                                   // 1
-    quantidade_inicial = 0;                                                                     // 2
+        GravaSituacaoAtual(); // 1
+    quantidade_inicial = 0; // 2
     vLiberandoFaturamento = false;
-    if (WimbelDBRadioGroup1->Enabled())                                                         // 3
+    if (WimbelDBRadioGroup1->Enabled()) // 3
         WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
-    v_aliquota_funrural = 0;                                                                    // 4
+    v_aliquota_funrural = 0; // 4
     v_id_modifica_oc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
-    reabre(Q_Parametros, "CODIGO_EMPRESA", empresa);                                            // 5
-    vAssessorAnterior = m.FieldByName("Código Assessor").AsInteger();                           // 6
+    reabre(Q_Parametros, "CODIGO_EMPRESA", empresa); // 5
+    vAssessorAnterior = m.FieldByName("Código Assessor").AsInteger(); // 6
     AtualizaComissaoItens();
-    const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1;                // 7
+    const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1; // 7
     lblValidadeOc->SetVisible(validade);
     DBTextValidade->SetVisible(validade);
-    pnlOrdemRecebimento->SetVisible(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() == 1);  // 8
+    pnlOrdemRecebimento->SetVisible(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() == 1); // 8
     AtivaVinculoRecebimento();
-    gera_faturamento_ordem_compra = int(ValorConfiguracao("gera_faturamento_ordem_compra").asInteger());  // 9
+    gera_faturamento_ordem_compra = int(ValorConfiguracao("gera_faturamento_ordem_compra").asInteger()); // 9
     DBCheckBox4->SetVisible(false);
-    reabre(compra, "CODIGO_EMPRESA", empresa);                                                  // 10
+    reabre(compra, "CODIGO_EMPRESA", empresa); // 10
     const bool pesoVivo = parametro(compra, "VISUALIZA_NEGOCIACAO_PESO_VIVO", 1);
     TabPesoVivo->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 0));
     TabPesoVivoLote->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 1));
-    reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));                             // 11
+    reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco())); // 11
     DBCheckBox1->SetVisible(parametro(compra, "VISUALIZA_COMPRA_TRANSFERENCIA", 1));
-    if (!Q_Funcionario.IsEmpty())                                                               // 12
+    if (!Q_Funcionario.IsEmpty()) // 12
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
-    if (!Q_Tipo_Entidade.Active())                                                              // 13
+    if (!Q_Tipo_Entidade.Active()) // 13
         Q_Tipo_Entidade.Open();
     Q_Forma_Pagamento.Close();
     Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
@@ -666,116 +684,123 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     AtivaQuery();
     reabre(Q_EspecieGado, "ID_ORDEM_COMPRA_GADO", id);
     reabre(Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO", id);
-    Visualizar1->SetShortCut(ui::TextToShortCut(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString()));  // 14
-    reabre(Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO", id);                                        // 15
-    DBCheckBox4->SetCaption(parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1) ? "Funrural Livre" : "Desconto Livre");  // 16
+    Visualizar1->SetShortCut(
+        ui::TextToShortCut(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString())); // 14
+    reabre(Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO", id); // 15
+    DBCheckBox4->SetCaption(parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1) ? "Funrural Livre"
+                                                                                    : "Desconto Livre"); // 16
     DBCheckDesconsideraDespesaAcessoria->SetVisible(!parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) &&
                                                     !Q_Parametros.IsEmpty());
-    AtivaBotoes();                                                                              // 17
-    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);                                                 // 18
-    if (const std::string d = DescricaoSituacao(m.FieldByName("Situação").AsString());          // 19
+    AtivaBotoes(); // 17
+    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
+    if (const std::string d = DescricaoSituacao(m.FieldByName("Situação").AsString()); // 19
         !d.empty() && m.FieldByName("Situação").AsString() != kRecebida && m.InEditMode())
         m.FieldByName("Descrição Situação").SetAsString(d);
-    db::Query bloco;                                                                            // 20
+    db::Query bloco; // 20
     PreparaConsulta(bloco, "Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 1;\nEnd;");
     bloco.ExecSQL();
-    if (gera_faturamento_ordem_compra != 0) {                                                   // 21
+    if (gera_faturamento_ordem_compra != 0) { // 21
         AtivaBotoes();
     } else if (m.State() == db::DataSetState::Edit) {
         if (VerificaExisteEscalaAbate())
-            for (ui::TControl* c : std::initializer_list<ui::TControl*>{DBEdit2, DBEdit3, SpeedButton9, SpeedButton10,
-                                                                        DBEDT_ResponsavelAbate, BTN_ResponsavelAbate})
+            for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBEdit2, DBEdit3, SpeedButton9, SpeedButton10,
+                                                                         DBEDT_ResponsavelAbate, BTN_ResponsavelAbate})
                 c->SetEnabled(false);
-        reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE", Q_LoteAbate.IsEmpty() ? db::Variant() : Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
+        reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",
+               Q_LoteAbate.IsEmpty() ? db::Variant() : Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
         if (!Q_Consulta_Acerto.IsEmpty())
             bloqueioAcertoEncerrado();
     }
-    {                                                                                           // 22
-        const db::Variant digita = BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA", empresa);
+    { // 22
+        const db::Variant digita =
+            BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA", empresa);
         if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
             col->SetVisible(!digita.isNull() && digita.asInteger() != 0);
     }
-    WimbelDBRadioGroup1->SetEnabled(true);                                                      // 23
-    if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) {                                 // 24
+    WimbelDBRadioGroup1->SetEnabled(true); // 23
+    if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) { // 24
         const std::string s = m.FieldByName("Situação").AsString();
         if (TravadaPelaAprovacao(s))
             BloqueioAprovacao();
     }
-    {                                                                                           // 25
+    { // 25
         const bool bonus = parametro(compra, "PROGRAMA_BONUS", 1);
-        for (ui::TControl* c : std::initializer_list<ui::TControl*>{DBCheckBox5, Panel3, Label21, Label24, Label28, Label29,
-                                                                    DBText21, DBText22, DBText16, DBText17})
+        for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBCheckBox5, Panel3, Label21, Label24, Label28,
+                                                                     Label29, DBText21, DBText22, DBText16, DBText17})
             c->SetVisible(bonus);
         const bool liquido = !bonus && parametro(Q_Parametros, "IMPRIME_INSS", 1);
         Label26->SetVisible(bonus || liquido);
         DBText19->SetVisible(bonus || liquido);
         Label75->SetCaption(bonus ? "Valor Bruto" : "Valor Total");
     }
-    ExibeFunrural();                                                                            // 26
-    LbCar->SetVisible(true);                                                                    // 27
+    ExibeFunrural(); // 26
+    LbCar->SetVisible(true); // 27
     DBCar->SetVisible(true);
     DBText5->SetAutoSize(false);
-    Panel5->SetVisible(parametro(compra, "INFORMAR_COMPRADOR_OC", 1));                          // 28
+    Panel5->SetVisible(parametro(compra, "INFORMAR_COMPRADOR_OC", 1)); // 28
     if (Panel5->Visible() && m.State() == db::DataSetState::Insert && m.FieldByName("Código Funcionário").IsNull())
         presetComprador();
     if (DBEdit7->CanFocus())
         DBEdit7->SetFocus();
     else if (DBEdit1->CanFocus())
         DBEdit1->SetFocus();
-    if (!m.FieldByName("Código Pecuarista").IsNull() && m.FieldByName("Código Pecuarista").AsFloat() != 0)  // 29
+    if (!m.FieldByName("Código Pecuarista").IsNull() && m.FieldByName("Código Pecuarista").AsFloat() != 0) // 29
         VerificaPecuaristaAoMostrar();
-    const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1);                            // 30
+    const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1); // 30
     tabTabelaDesconto->SetTabVisible(desconto);
     if (desconto)
         reabre(Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
     pageControlItens->SetActivePage(tabItens);
-    DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo());                      // 31
-    {                                                                                           // 32
+    DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
+    { // 32
         db::Query metodo;
-        PreparaConsulta(metodo, "SELECT /*PRG# 3362*/ T.METODO_CALCULO FROM ZEPTA_PEC.ASSESSOR_PECUARIO A,"
-                             " ZEPTA_PEC.TIPO_COMISSAO T WHERE T.ID_TIPO_COMISSAO = A.ID_TIPO_COMISSAO"
-                             " AND A.ID_ENTIDADE = :ID_ENTIDADE");
+        PreparaConsulta(metodo,
+                        "SELECT /*PRG# 3362*/ T.METODO_CALCULO FROM ZEPTA_PEC.ASSESSOR_PECUARIO A,"
+                        " ZEPTA_PEC.TIPO_COMISSAO T WHERE T.ID_TIPO_COMISSAO = A.ID_TIPO_COMISSAO"
+                        " AND A.ID_ENTIDADE = :ID_ENTIDADE");
         metodo.ParamByName("ID_ENTIDADE").SetValue(m.FieldByName("ID_ENTIDADE_ACESSOR").Value());
         metodo.Open();
         digita_comissao = !metodo.IsEmpty() && metodo.FieldByName("METODO_CALCULO").AsString() == "F";
     }
-    tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1));         // 33
+    tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
     reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", id);
     HabilitaContasBancarias();
-    reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value());  // 35
-    ExibeCartaoAssinatura();                                                                    // 36
+    reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35
+    ExibeCartaoAssinatura(); // 36
     AtivaMonitoramento();
-    tabApiIntegracao->SetTabVisible(F_OrdemCompra->Q_Empresa.Active() && !F_OrdemCompra->Q_Empresa.IsEmpty() &&  // 37
-                                    F_OrdemCompra->Q_Empresa.FieldByName("UTILIZA_INTEG_API_QUORVANT").AsInteger() == 1);
-    PageControl2->SetActivePage(TabSheet2);                                                     // 38
+    tabApiIntegracao->SetTabVisible(F_OrdemCompra->Q_Empresa.Active() && !F_OrdemCompra->Q_Empresa.IsEmpty() && // 37
+                                    F_OrdemCompra->Q_Empresa.FieldByName("UTILIZA_INTEG_API_QUORVANT").AsInteger() ==
+                                        1);
+    PageControl2->SetActivePage(TabSheet2); // 38
     gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
     HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
-    AtivaMonitoramento();                                                                       // 39
+    AtivaMonitoramento(); // 39
     AtualizaBotoesMonitoramento();
-    cxGrid2->SetEnabled(true);                                                                  // 40
+    cxGrid2->SetEnabled(true); // 40
     cxGrid1->SetEnabled(true);
     DBCheckRastreado->SetReadOnly(true);
-    HabilitaControles(pnlTipoAbate, !VerificaExisteAbate());                                    // 41
-    PageControl2->SetActivePage(TabSheet2);                                                     // 42
+    HabilitaControles(pnlTipoAbate, !VerificaExisteAbate()); // 41
+    PageControl2->SetActivePage(TabSheet2); // 42
     PageControl1->SetActivePageIndex(1);
     PageControl1->SetActivePageIndex(0);
     PageControl1->SetActivePage(TabGeral);
-    TabSheetPesoVivo->SetTabVisible(m.FieldByName("Peso Morto").AsInteger() == 0);              // 43
+    TabSheetPesoVivo->SetTabVisible(m.FieldByName("Peso Morto").AsInteger() == 0); // 43
     PageControlPrecosLote->SetActivePage(TabSheetPesoMorto);
-    if (TabPesoVivoLote->TabVisible())                                                          // 44
+    if (TabPesoVivoLote->TabVisible()) // 44
         reabre(Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", id);
-    const bool guia = parametro(compra, "INFORMAR_GUIA_RECOLHIMENTO", 1);                       // 45
+    const bool guia = parametro(compra, "INFORMAR_GUIA_RECOLHIMENTO", 1); // 45
     TbS_GuiaRecolhimentoICMS->SetTabVisible(guia);
     if (guia)
         reabre(Qr_OrdemComprasGuia, "ID_ORDEM_COMPRA_GADO", id);
-    BloqueiaEdicaoPorAlcada();                                                                  // 46
+    BloqueiaEdicaoPorAlcada(); // 46
     HabilitaBotoesLoteAlcada();
 }
 
 bool TF_OrdemCompraDetalhe::existeAcertoAtivo()
 {
     db::Query q;
-    PreparaConsulta(q, "SELECT /*PRG# 3362*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ACERTO"
+    PreparaConsulta(q,
+                    "SELECT /*PRG# 3362*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ACERTO"
                     " WHERE ID_ORDEM_COMPRA_GADO = :ID AND CANCELADO = 0");
     q.ParamByName("ID").SetAsFloat(IdOrdem());
     q.Open();
@@ -790,7 +815,8 @@ void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
     for (const char* nome : kItensBloqueioAcerto)
         if (auto* item = dynamic_cast<ui::TMenuItem*>(FindComponent(nome)))
             item->SetEnabled(false);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4, SpeedButton3})
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4, SpeedButton3})
         c->SetEnabled(false);
     view_FormaPagamento->OptionsData.Editing = false;
 }
@@ -823,22 +849,23 @@ void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
 
 void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
 {
-    TCF_OrdemCompraDetalhe::B_NovoClick(Sender);                                                // 1
-    if (!Q_Funcionario.Active())                                                                // 2
+    TCF_OrdemCompraDetalhe::B_NovoClick(Sender); // 1
+    if (!Q_Funcionario.Active()) // 2
         reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
     if (!Q_Funcionario.IsEmpty())
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
-    liberaDadosNegociacao(true);                                                                // 3
+    liberaDadosNegociacao(true); // 3
     PageControl2->SetActivePage(TabSheet2);
     HabilitaControles(this, true);
-    AtivaBotoes();                                                                              // 4
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{DBEdit7, DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3})  // 5
+    AtivaBotoes(); // 4
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {DBEdit7, DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3}) // 5
         c->SetEnabled(true);
     if (DBEdit1->CanFocus())
         DBEdit1->SetFocus();
-    if (WimbelDBRadioGroup1->Enabled())                                                         // 6
+    if (WimbelDBRadioGroup1->Enabled()) // 6
         WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
-    for (db::Query* q : {&Q_Tipo_Entidade, &Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros,  // 7
+    for (db::Query* q : {&Q_Tipo_Entidade, &Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, // 7
                          &Q_ContratoVenda})
         if (!q->Active())
             q->Open();
@@ -866,19 +893,19 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
 {
     if (MainTable == nullptr)
         return;
-    if (DBEdit1->Enabled() && MainTable->InEditMode() && DBEdit1->CanFocus())       // 1
+    if (DBEdit1->Enabled() && MainTable->InEditMode() && DBEdit1->CanFocus()) // 1
         DBEdit1->SetFocus();
-    TCF_OrdemCompraDetalhe::FormClose(Sender, Action);                                          // 2
+    TCF_OrdemCompraDetalhe::FormClose(Sender, Action); // 2
     // A close the user cancelled keeps the screen as it is.
     if (Action == ui::CloseAction::None)
         return;
-    db::Query bloco;                                                                            // 3
+    db::Query bloco; // 3
     PreparaConsulta(bloco, "Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 0;\nEnd;");
     bloco.ExecSQL();
-    divergenciaDePesos();                                                                       // 4
-    postaPendentes();                                                                           // 5
-    pedeAprovacaoModificacao();                                                                 // 6
-    atualizaListaPrincipal();                                                                   // 7
+    divergenciaDePesos(); // 4
+    postaPendentes(); // 5
+    pedeAprovacaoModificacao(); // 6
+    atualizaListaPrincipal(); // 7
 }
 
 void TF_OrdemCompraDetalhe::divergenciaDePesos()
@@ -929,8 +956,9 @@ void TF_OrdemCompraDetalhe::pedeAprovacaoModificacao()
     // the block, which would end whatever else is pending on the shared connection.
     db::OwnTransaction transacao(BaseDados());
     db::Query bloco;
-    PreparaConsulta(bloco, "", {"Begin", "   zepta_pec.pkg_ordem_compra_gado.gera_aprov_modificacao_oc(:id_ordem_compra_gado);",
-                                "End;"});
+    PreparaConsulta(
+        bloco, "",
+        {"Begin", "   zepta_pec.pkg_ordem_compra_gado.gera_aprov_modificacao_oc(:id_ordem_compra_gado);", "End;"});
     bloco.ParamByName("id_ordem_compra_gado").SetAsFloat(IdOrdem());
     bloco.ExecSQL();
     transacao.commit();
@@ -966,24 +994,24 @@ void TF_OrdemCompraDetalhe::b_exclui_contratoClick(ui::Component*)
 void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
 {
     const db::Variant id = db::Variant(IdOrdem());
-    if (Q_LoteAbatePreco.InEditMode()) {                                                 // 1
+    if (Q_LoteAbatePreco.InEditMode()) { // 1
         Q_LoteAbatePreco.Post();
         Q_LoteAbatePreco.ApplyUpdates();
         Q_LoteAbatePreco.GetDatabase()->AfterCommit([this] { Q_LoteAbatePreco.CommitUpdates(); });
     }
     ui::TTabSheet* aba = PageControl2->ActivePage();
-    if (aba == TabSheet2) {                                                                     // 2
+    if (aba == TabSheet2) { // 2
         AtivaQuery();
-    } else if (aba == TabSheet9) {                                                              // 3
+    } else if (aba == TabSheet9) { // 3
         reabre(Q_Recebimento, "ID_ORDEM_COMPRA_GADO", id);
         reabre(Q_GadoRecebido, "ID_RECEBIMENTO_GADO",
                Q_Recebimento.IsEmpty() ? db::Variant() : Q_Recebimento.FieldByName("ID_RECEBIMENTO_GADO").Value());
         if (Q_GadoRecebido.IsEmpty())
             for (ui::TMenuItem* i : {Adiciona3, Modifica3, Exclui3})
                 i->SetEnabled(false);
-    } else if (aba == TabSheet5) {                                                              // 4
+    } else if (aba == TabSheet5) { // 4
         AtualizaAdiantamentos();
-    } else if (aba == TabSheet12) {                                                             // 5
+    } else if (aba == TabSheet12) { // 5
         if (!existeAcertoAtivo() && MainTable->State() == db::DataSetState::Edit) {
             Grava();
             MainTable->Edit();
@@ -1009,7 +1037,7 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
         login_alteracao_LoteAbatePreco = false;
         permite_alterar_precos_lote = false;
     }
-    HabilitaControles(pnlTipoAbate, true);                                                      // 6
+    HabilitaControles(pnlTipoAbate, true); // 6
     HabilitaControles(pnlTipoAbate, !VerificaExisteAbate());
 }
 
@@ -1030,8 +1058,8 @@ void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(ui::Component*)
         Q_LoteAbatePreco.Open();
     }
     const bool vivo = PageControlPrecosLote->ActivePage() == TabSheetPesoVivo;
-    for (const char* campo : {"ID_CLASSIFICACAO_PESAGEM", "DESCONTO", "ID_QUALIDADE_CARCACA", "ID_IDADE", "RASTREADO",
-                              "VALOR_BONUS"})
+    for (const char* campo :
+         {"ID_CLASSIFICACAO_PESAGEM", "DESCONTO", "ID_QUALIDADE_CARCACA", "ID_IDADE", "RASTREADO", "VALOR_BONUS"})
         if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
             col->SetVisible(!vivo);
     if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))
@@ -1049,10 +1077,10 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 
 // ---- the places of the later work ----
 
-void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento() {}
-void TF_OrdemCompraDetalhe::AtivaMonitoramento() {}
-void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() {}
-void TF_OrdemCompraDetalhe::AtualizaAdiantamentos() {}
+void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento() { }
+void TF_OrdemCompraDetalhe::AtivaMonitoramento() { }
+void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() { }
+void TF_OrdemCompraDetalhe::AtualizaAdiantamentos() { }
 bool TF_OrdemCompraDetalhe::AgruparPorIdade() { return false; }
 bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return F_OrdemCompra->VerificaExisteAbate(); }
 bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return F_OrdemCompra->VerificaExisteEscalaAbate(); }
@@ -1068,8 +1096,9 @@ ui::TForm* DetalheDemonstracao(ui::Component* owner)
         principal->SetVisible(false);
     }
     db::Query primeira;
-    PreparaConsulta(primeira, "SELECT MIN(ID_ORDEM_COMPRA_GADO) ID FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                              " WHERE CODIGO_EMPRESA = 1 AND SITUACAO = :SITUACAO");
+    PreparaConsulta(primeira,
+                    "SELECT MIN(ID_ORDEM_COMPRA_GADO) ID FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                    " WHERE CODIGO_EMPRESA = 1 AND SITUACAO = :SITUACAO");
     primeira.ParamByName("SITUACAO").SetAsString(kPendente);
     primeira.Open();
     const double id = primeira.FieldByName("ID").AsFloat();

@@ -150,22 +150,22 @@ public:
                            const platform::db::Variant& lotePreco, const std::string& forma);
 
     // ---- steps of the later work on the detail: each does nothing until it is built ----
-    void WimbelDBRadioGroup1Click(platform::ui::Component* Sender);  // freight payer locks the carrier
-    void AtualizaComissaoItens();             // commission display and item commission rates
-    void AtivaVinculoRecebimento();           // receipt-order link panel
-    void AtivaBotoes();                       // action buttons by situation and rights
-    void BloqueioAprovacao();                 // header locked once approval is required
-    void liberaDadosNegociacao(bool libera);  // negotiation data editable or not
-    void ExibeFunrural();                     // Funrural check box, label and rate
-    void VerificaPecuaristaAoMostrar();       // the seller's relationship and Funrural flag
-    void ExibeCartaoAssinatura();             // signature-card panel
-    void AtivaMonitoramento();                // monitoring tabs and panel
-    void AtualizaBotoesMonitoramento();       // monitoring buttons' captions
-    void HabilitaNegociacaoMercadoFuturo(bool habilitar);  // futures negotiation display
-    void BloqueiaEdicaoPorAlcada();           // items and payment forms locked by the authority
-    void HabilitaBotoesLoteAlcada();          // lot cancel and return buttons by the authority
-    void AtualizaAdiantamentos();             // the advances tab's refresh
-    bool AgruparPorIdade();                   // the company groups settlements by age
+    void WimbelDBRadioGroup1Click(platform::ui::Component* Sender); // freight payer locks the carrier
+    void AtualizaComissaoItens(); // commission display and item commission rates
+    void AtivaVinculoRecebimento(); // receipt-order link panel
+    void AtivaBotoes(); // action buttons by situation and rights
+    void BloqueioAprovacao(); // header locked once approval is required
+    void liberaDadosNegociacao(bool libera); // negotiation data editable or not
+    void ExibeFunrural(); // Funrural check box, label and rate
+    void VerificaPecuaristaAoMostrar(); // the seller's relationship and Funrural flag
+    void ExibeCartaoAssinatura(); // signature-card panel
+    void AtivaMonitoramento(); // monitoring tabs and panel
+    void AtualizaBotoesMonitoramento(); // monitoring buttons' captions
+    void HabilitaNegociacaoMercadoFuturo(bool habilitar); // futures negotiation display
+    void BloqueiaEdicaoPorAlcada(); // items and payment forms locked by the authority
+    void HabilitaBotoesLoteAlcada(); // lot cancel and return buttons by the authority
+    void AtualizaAdiantamentos(); // the advances tab's refresh
+    bool AgruparPorIdade(); // the company groups settlements by age
     // The main screen's checks on the current order.
     bool VerificaExisteAbate();
     bool VerificaExisteEscalaAbate();
@@ -196,26 +196,26 @@ public:
     // ---- the order's life cycle (U_OrdemCompraCicloVida.cpp) ----
     // The steps on the order row `Query`: true when the user confirmed and the step ran, false
     // on a No. Each runs the package's procedure and writes back the stored situation.
-    bool Fechar(platform::db::Query& Query);      // close, or undo it on a closed order
-    bool Cancelar(platform::db::Query& Query);    // cancel, or undo it on a cancelled order
-    bool Aprovar(platform::db::Query& Query);     // approve, or undo it on an approved order, with the webhook
+    bool Fechar(platform::db::Query& Query); // close, or undo it on a closed order
+    bool Cancelar(platform::db::Query& Query); // cancel, or undo it on a cancelled order
+    bool Aprovar(platform::db::Query& Query); // approve, or undo it on an approved order, with the webhook
     // The order's SITUACAO as stored.
     std::string situacao_ordem_compra(double ordem);
     // Sends the order's webhook document (operacao "I" or "D") when the resource is enabled;
     // raises "Erro ao comunicar com o WebHooks " and the reason on any failure.
     void EnviaWebhookOrdemCompra(const std::string& ordem, const std::string& operacao);
     // The webhook connection's time limit (tests shorten it).
-    static inline std::chrono::milliseconds TempoLimiteWebhook{30'000};
-    void SpeedButton25Click(platform::ui::Component* Sender);  // close or undo close
-    void SpeedButton28Click(platform::ui::Component* Sender);  // cancel or undo cancel
-    void SpeedButton38Click(platform::ui::Component* Sender);  // approve or undo approval
+    static inline std::chrono::milliseconds TempoLimiteWebhook {30'000};
+    void SpeedButton25Click(platform::ui::Component* Sender); // close or undo close
+    void SpeedButton28Click(platform::ui::Component* Sender); // cancel or undo cancel
+    void SpeedButton38Click(platform::ui::Component* Sender); // approve or undo approval
     void ligaCicloVida();
     // ---- action buttons and locks, futures flag, signature card ----
     platform::db::Query Q_PecuaristaCartaoAssinatura;
-    void HabilitaDadosPrincipais(bool habilita);  // the parties' fields when approval is required
+    void HabilitaDadosPrincipais(bool habilita); // the parties' fields when approval is required
     // True when the negotiated value and term may change; aborts after a message otherwise.
     bool AutorizaAlteracaoNegociacao();
-    void AbreCartaoAssinatura();                  // writes the seller's latest card and opens it
+    void AbreCartaoAssinatura(); // writes the seller's latest card and opens it
     void ckbNegociacaoMercadoFuturoClick(platform::ui::Component* Sender);
     void bVisualizarCartaoAssinaturaClick(platform::ui::Component* Sender);
     void ligaBotoes();
@@ -263,10 +263,10 @@ public:
     platform::ui::TcxGridDBColumn* view_FormaPagamentoValorParcela = nullptr;
     platform::ui::TcxGridDBColumn* view_FormaPagamentoCaixaDisponivel = nullptr;
     platform::ui::TcxGridDBColumn* view_FormaPagamentoStatusCx = nullptr;
-    platform::db::Query Q_Porcentagem;           // "Total": the stored percentages of an order
-    platform::db::Query Q_ValidaFormaPagamento;  // minimum due days: dias_padrao, dias_conta
-    platform::db::Query Q_DiaUtil;               // DATA: the working day of a company and date
-    platform::db::Query Q_CaixaDisponivel;       // CAIXA_DISPONIVEL of a company and date, 0 without a row
+    platform::db::Query Q_Porcentagem; // "Total": the stored percentages of an order
+    platform::db::Query Q_ValidaFormaPagamento; // minimum due days: dias_padrao, dias_conta
+    platform::db::Query Q_DiaUtil; // DATA: the working day of a company and date
+    platform::db::Query Q_CaixaDisponivel; // CAIXA_DISPONIVEL of a company and date, 0 without a row
     // Instalment value, available cash and status of the payment form in edit (nothing otherwise).
     void CalculaParcelaFormaPagamento();
     // Stores every payment form's instalment value and current available cash, then rereads the list.
@@ -284,9 +284,9 @@ public:
 
     // ---- items dialog: the item buttons and the item row's defaults and save rule ----
     platform::db::Query Q_AtualizaPauta;
-    void SpeedButton6Click(platform::ui::Component* Sender);   // new item
-    void SpeedButton11Click(platform::ui::Component* Sender);  // change the current item
-    void SpeedButton13Click(platform::ui::Component* Sender);  // delete the current item
+    void SpeedButton6Click(platform::ui::Component* Sender); // new item
+    void SpeedButton11Click(platform::ui::Component* Sender); // change the current item
+    void SpeedButton13Click(platform::ui::Component* Sender); // delete the current item
     void Q_Item_Ordem_Compra_GadoAfterInsert(platform::db::DataSet& DataSet);
     void Q_Item_Ordem_Compra_GadoBeforePost(platform::db::DataSet& DataSet);
     // The audit text of the current item.

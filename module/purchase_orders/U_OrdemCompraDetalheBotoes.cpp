@@ -27,13 +27,13 @@ namespace {
 
 // How a case sets one control.
 enum class Regra : unsigned char {
-    Mantem,          // left as it was
+    Mantem, // left as it was
     Liga,
     Desliga,
     DireitoCancelar,
     Aprovador,
     DireitoDesconto,
-    Inclui,          // items may still be added under supervision
+    Inclui, // items may still be added under supervision
 };
 enum class Modificacao : unsigned char { Qualquer, Nula, Pendente };
 
@@ -60,34 +60,109 @@ constexpr const char* kDesfazAprova = DicaSituacao(kAprovada, 3);
 using R = Regra;
 // Tested in this order: the first case that matches applies.
 constexpr CasoBotoes kCasos[] = {
-    {kPendente, Modificacao::Qualquer, {R::Liga, false, kFecha}, {R::Liga, false, kCancela}, {R::Desliga, false, kAprova},
-     R::Mantem, R::Liga, R::Liga, R::Liga, R::Liga, R::Liga, R::Liga},
-    {kFechada, Modificacao::Nula, {R::Liga, true, kDesfazFecha}, {R::DireitoCancelar, false, kCancela},
-     {R::Aprovador, false, kAprova}, R::Desliga, R::Mantem, R::Mantem, R::Mantem, R::Mantem, R::DireitoDesconto,
+    {kPendente,
+     Modificacao::Qualquer,
+     {R::Liga, false, kFecha},
+     {R::Liga, false, kCancela},
+     {R::Desliga, false, kAprova},
+     R::Mantem,
+     R::Liga,
+     R::Liga,
+     R::Liga,
+     R::Liga,
+     R::Liga,
+     R::Liga},
+    {kFechada,
+     Modificacao::Nula,
+     {R::Liga, true, kDesfazFecha},
+     {R::DireitoCancelar, false, kCancela},
+     {R::Aprovador, false, kAprova},
+     R::Desliga,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::DireitoDesconto,
      R::Desliga},
-    {kCancelada, Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::Liga, true, kDesfazCancela},
-     {R::Desliga, false, kAprova}, R::Desliga, R::Mantem, R::Mantem, R::Mantem, R::Mantem, R::Liga, R::Desliga},
-    {kCalculada, Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::Desliga, false, kCancela},
-     {R::Desliga, false, kAprova}, R::Desliga, R::Mantem, R::Mantem, R::Mantem, R::Mantem, R::Liga, R::Desliga},
-    {kFechada, Modificacao::Pendente, {R::Desliga, false, kDesfazFecha}, {R::DireitoCancelar, false, kCancela},
-     {R::Aprovador, true, kAprova}, R::Desliga, R::Liga, R::Liga, R::Liga, R::Mantem, R::DireitoDesconto, R::Desliga},
-    {kAprovada, Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::DireitoCancelar, false, kCancela},
-     {R::Aprovador, true, kDesfazAprova}, R::Liga, R::Mantem, R::Mantem, R::Mantem, R::Mantem, R::DireitoDesconto,
+    {kCancelada,
+     Modificacao::Qualquer,
+     {R::Desliga, false, kFecha},
+     {R::Liga, true, kDesfazCancela},
+     {R::Desliga, false, kAprova},
+     R::Desliga,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::Liga,
      R::Desliga},
-    {kRecebida, Modificacao::Qualquer, {R::Desliga, false, kFecha}, {R::Desliga, false, kCancela},
-     {R::Desliga, false, kAprova}, R::Liga, R::Inclui, R::Liga, R::Mantem, R::Mantem, R::DireitoDesconto, R::Desliga},
+    {kCalculada,
+     Modificacao::Qualquer,
+     {R::Desliga, false, kFecha},
+     {R::Desliga, false, kCancela},
+     {R::Desliga, false, kAprova},
+     R::Desliga,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::Liga,
+     R::Desliga},
+    {kFechada,
+     Modificacao::Pendente,
+     {R::Desliga, false, kDesfazFecha},
+     {R::DireitoCancelar, false, kCancela},
+     {R::Aprovador, true, kAprova},
+     R::Desliga,
+     R::Liga,
+     R::Liga,
+     R::Liga,
+     R::Mantem,
+     R::DireitoDesconto,
+     R::Desliga},
+    {kAprovada,
+     Modificacao::Qualquer,
+     {R::Desliga, false, kFecha},
+     {R::DireitoCancelar, false, kCancela},
+     {R::Aprovador, true, kDesfazAprova},
+     R::Liga,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::DireitoDesconto,
+     R::Desliga},
+    {kRecebida,
+     Modificacao::Qualquer,
+     {R::Desliga, false, kFecha},
+     {R::Desliga, false, kCancela},
+     {R::Desliga, false, kAprova},
+     R::Liga,
+     R::Inclui,
+     R::Liga,
+     R::Mantem,
+     R::Mantem,
+     R::DireitoDesconto,
+     R::Desliga},
 };
 
 std::optional<bool> aplica(Regra r, const EntradaBotoesDetalhe& e)
 {
     switch (r) {
-    case R::Mantem: return std::nullopt;
-    case R::Liga: return true;
-    case R::Desliga: return false;
-    case R::DireitoCancelar: return e.DireitoCancelar;
-    case R::Aprovador: return e.Aprovador;
-    case R::DireitoDesconto: return e.DireitoDesconto;
-    case R::Inclui: return e.IncluiSupervisionado;
+    case R::Mantem:
+        return std::nullopt;
+    case R::Liga:
+        return true;
+    case R::Desliga:
+        return false;
+    case R::DireitoCancelar:
+        return e.DireitoCancelar;
+    case R::Aprovador:
+        return e.Aprovador;
+    case R::DireitoDesconto:
+        return e.DireitoDesconto;
+    case R::Inclui:
+        return e.IncluiSupervisionado;
     }
     return std::nullopt;
 }
@@ -97,18 +172,20 @@ bool casa(const CasoBotoes& c, const EntradaBotoesDetalhe& e)
     if (e.Situacao != c.Situacao)
         return false;
     switch (c.Modifica) {
-    case Modificacao::Qualquer: return true;
-    case Modificacao::Nula: return !e.IdModificaOc.has_value();
-    case Modificacao::Pendente: return e.IdModificaOc.has_value() && *e.IdModificaOc > 0;
+    case Modificacao::Qualquer:
+        return true;
+    case Modificacao::Nula:
+        return !e.IdModificaOc.has_value();
+    case Modificacao::Pendente:
+        return e.IdModificaOc.has_value() && *e.IdModificaOc > 0;
     }
     return false;
 }
 
 EstadoBotao ciclo(const BotaoCiclo& b, const EntradaBotoesDetalhe& e)
 {
-    return EstadoBotao{aplica(b.Estado, e).value_or(false), b.Desfazer, b.Dica};
+    return EstadoBotao {aplica(b.Estado, e).value_or(false), b.Desfazer, b.Dica};
 }
-
 
 void habilita(std::initializer_list<ui::TControl*> controles, bool v)
 {
@@ -130,23 +207,25 @@ const char* const kCartaoAssinatura[] = {
 std::optional<bool> estadoAcerto(double id, const std::string& situacao)
 {
     db::Query precos;
-    PreparaConsulta(precos, "select /*PRG# 3362*/ count(1) quantidade"
-                         "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l"
-                         " where l.id_lote_abate = p.id_lote_abate"
-                         "   and l.id_ordem_compra_gado = :id_ordem_compra_gado"
-                         "   and p.valor_unitario is not null and p.id_especie_gado_nota is not null"
-                         "   and p.especie_pauta is not null and p.desconto is not null and p.peso_liquido is not null");
+    PreparaConsulta(precos,
+                    "select /*PRG# 3362*/ count(1) quantidade"
+                    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l"
+                    " where l.id_lote_abate = p.id_lote_abate"
+                    "   and l.id_ordem_compra_gado = :id_ordem_compra_gado"
+                    "   and p.valor_unitario is not null and p.id_especie_gado_nota is not null"
+                    "   and p.especie_pauta is not null and p.desconto is not null and p.peso_liquido is not null");
     precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(id);
     precos.Open();
     if (precos.FieldByName("QUANTIDADE").AsInteger() == 0)
         return false;
     db::Query acertos;
-    PreparaConsulta(acertos, "select /*PRG# 3362*/ ac.encerrado, max(anf.sequencial_nota_entrada) nota"
-                          "  from zepta_pec.acerto ac, zepta_pec.acerto_nota_fiscal anf"
-                          " where anf.id_acerto = ac.id_acerto"
-                          "   and ac.id_ordem_compra_gado = :id_ordem_compra_gado"
-                          " group by ac.encerrado"
-                          " order by 2");
+    PreparaConsulta(acertos,
+                    "select /*PRG# 3362*/ ac.encerrado, max(anf.sequencial_nota_entrada) nota"
+                    "  from zepta_pec.acerto ac, zepta_pec.acerto_nota_fiscal anf"
+                    " where anf.id_acerto = ac.id_acerto"
+                    "   and ac.id_ordem_compra_gado = :id_ordem_compra_gado"
+                    " group by ac.encerrado"
+                    " order by 2");
     acertos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(id);
     acertos.Open();
     if (acertos.IsEmpty())
@@ -218,10 +297,11 @@ void TF_OrdemCompraDetalhe::ligaBotoes()
         Q_PecuaristaCartaoAssinatura.SQL().Add(l);
     using namespace ui::table;
     using F = TF_OrdemCompraDetalhe;
-    Build(*this, {
-        Bind("ckbNegociacaoMercadoFuturo", On(&F::ckbNegociacaoMercadoFuturoClick)),
-        Bind("bVisualizarCartaoAssinatura", On(&F::bVisualizarCartaoAssinaturaClick)),
-    });
+    Build(*this,
+          {
+              Bind("ckbNegociacaoMercadoFuturo", On(&F::ckbNegociacaoMercadoFuturoClick)),
+              Bind("bVisualizarCartaoAssinatura", On(&F::bVisualizarCartaoAssinaturaClick)),
+          });
 }
 
 // ---- buttons and locks ----
@@ -237,7 +317,7 @@ bool TF_OrdemCompraDetalhe::habilitaBotaoInclui()
 
 void TF_OrdemCompraDetalhe::AtivaBotoes()
 {
-    AtivaMonitoramento();                                                                       // 1
+    AtivaMonitoramento(); // 1
     if (MainTable != nullptr && MainTable->Active() && !MainTable->IsEmpty()) {
         db::Query& m = *MainTable;
         const std::string situacao = m.FieldByName("Situação").AsString();
@@ -248,11 +328,12 @@ void TF_OrdemCompraDetalhe::AtivaBotoes()
             e.IdModificaOc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
         e.DireitoCancelar = parametro(Q_Funcionario, "CANCELAR_ORDEM_COMPRA_GADO", 1);
         // The approval right is judged for the order's own company, by the exact user name.
-        e.Aprovador = aprovacao && F_OrdemCompra != nullptr && F_OrdemCompra->UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
+        e.Aprovador = aprovacao && F_OrdemCompra != nullptr &&
+            F_OrdemCompra->UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
         e.DireitoDesconto = parametro(Q_Funcionario, "ALTERA_TAB_DESCONTO_GADO", 1);
         e.IncluiSupervisionado = habilitaBotaoInclui();
         const EstadoBotoesDetalhe r = EstadoBotoesDetalhePorSituacao(e);
-        if (r.Alterou) {                                                                        // 2, 3
+        if (r.Alterou) { // 2, 3
             const auto aplica = [](ui::TSpeedButton& b, const EstadoBotao& estado, ui::TImage& propria) {
                 b.SetEnabled(estado.Habilitado);
                 b.SetGlyph(estado.Desfazer ? F_OrdemCompra->ImageRetorna->GetPicture() : propria.GetPicture());
@@ -274,10 +355,10 @@ void TF_OrdemCompraDetalhe::AtivaBotoes()
             define({btnIncluirTabelaDesconto, btnAlterarTabelaDesconto}, r.TabelaDesconto);
             define({ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
         }
-        if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) {           // 4
+        if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) { // 4
             SpeedButton6->SetEnabled(habilitaBotaoInclui());
-            habilita({SpeedButton11, SpeedButton13, DBEdit1, DBEdit2, DBEdit3, SpeedButton12, SpeedButton9, SpeedButton10,
-                      DBEDT_ResponsavelAbate, BTN_ResponsavelAbate},
+            habilita({SpeedButton11, SpeedButton13, DBEdit1, DBEdit2, DBEdit3, SpeedButton12, SpeedButton9,
+                      SpeedButton10, DBEDT_ResponsavelAbate, BTN_ResponsavelAbate},
                      false);
             if (AprovadaOuRecebida(situacao)) {
                 habilita({SpeedButton15, SpeedButton16}, false);
@@ -286,20 +367,21 @@ void TF_OrdemCompraDetalhe::AtivaBotoes()
             habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, false);
             view_FormaPagamento->OptionsData.Editing = false;
             const bool bloqueia = parametro(Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1);
-            habilita({cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda, SpeedButton15, SpeedButton16},
+            habilita({cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda, SpeedButton15,
+                      SpeedButton16},
                      !bloqueia);
             view_FormaPagamento->OptionsData.Editing = !bloqueia;
             if (bloqueia)
                 habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, true);
         }
-        Q_LoteAbate.Close();                                                                    // 5
+        Q_LoteAbate.Close(); // 5
         if (!Q_LoteAbate.Prepared())
             Q_LoteAbate.Prepare();
         Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(IdOrdem());
         Q_LoteAbate.Open();
         if (!Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull())
             habilita({btnIncluirTabelaDesconto, btnAlterarTabelaDesconto}, false);
-        if (gera_faturamento_ordem_compra == 1)                                                 // 6
+        if (gera_faturamento_ordem_compra == 1) // 6
             if (const std::optional<bool> acerto = estadoAcerto(IdOrdem(), situacao))
                 btnAcerto->SetEnabled(*acerto);
     }
@@ -310,24 +392,25 @@ void TF_OrdemCompraDetalhe::AtivaBotoes()
 void TF_OrdemCompraDetalhe::BloqueioAprovacao()
 {
     const std::string situacao = MainTable->FieldByName("Situação").AsString();
-    SpeedButton6->SetEnabled(habilitaBotaoInclui());                                            // 1
+    SpeedButton6->SetEnabled(habilitaBotaoInclui()); // 1
     habilita({SpeedButton11, SpeedButton13, DBEdit1, DBEdit2, DBEdit3, WimbelDBRadioGroup1, b_transportadora,
               SpeedButton12, SpeedButton9, SpeedButton10, DBEDT_ResponsavelAbate, BTN_ResponsavelAbate},
              false);
     DBEdit6->SetReadOnly(true);
-    const bool loteComAcerto = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() &&                // 2
-                               Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
+    const bool loteComAcerto = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && // 2
+        Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
     if ((loteComAcerto && situacao == kRecebida) || situacao == kAprovada) {
         habilita({SpeedButton15, SpeedButton16}, false);
         view_FormaPagamento->OptionsData.Editing = false;
     }
-    habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, false);                            // 3
+    habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, false); // 3
     view_FormaPagamento->OptionsData.Editing = false;
-    if (!parametro(Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1)) {                                   // 4
+    if (!parametro(Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1)) { // 4
         habilita({cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda}, true);
     } else {
-        habilita({cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda, SpeedButton15, SpeedButton16},
-                 false);
+        habilita(
+            {cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda, SpeedButton15, SpeedButton16},
+            false);
         habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, true);
         view_FormaPagamento->OptionsData.Editing = false;
     }
@@ -346,35 +429,37 @@ void TF_OrdemCompraDetalhe::HabilitaDadosPrincipais(bool habilitaDados)
 
 void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool libera)
 {
-    habilita({DBEdit1, SpeedButton12}, libera);                                                 // 1
-    const bool semEscala = !VerificaExisteEscalaAbate();                                        // 2
+    habilita({DBEdit1, SpeedButton12}, libera); // 1
+    const bool semEscala = !VerificaExisteEscalaAbate(); // 2
     habilita({DBEdit2, SpeedButton9, DBEDT_ResponsavelAbate, BTN_ResponsavelAbate, DBEdit3, SpeedButton10}, semEscala);
-    habilita({DBEdit4, b_moeda, WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2, cxDBRadioGroup1, DBEdt_Procedencia,  // 3
+    habilita({DBEdit4, b_moeda, WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2, cxDBRadioGroup1, DBEdt_Procedencia, // 3
               b_destino_abate, DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4, DBCheckBox1, SpeedButton15,
               SpeedButton16},
              libera);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3, DBEdit4,  // 4
-                                                                DBEdt_Procedencia})
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3, DBEdit4, // 4
+                                               DBEdt_Procedencia})
         c->SetColor(c->Enabled() ? ui::clWindow : ui::clMenu);
     desativaNaoConstruidos();
 }
 
 bool TF_OrdemCompraDetalhe::AutorizaAlteracaoNegociacao()
 {
-    if (existeAcertoAtivo()) {                                                                  // 1
+    if (existeAcertoAtivo()) { // 1
         ui::MessageDlg("Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de Compra!",
                        ui::MsgDlgType::Warning, ui::mbOK);
         sys::Abort();
     }
-    const Relogin login = ConfirmaSupervisor(this);                                             // 2
+    const Relogin login = ConfirmaSupervisor(this); // 2
     if (login == Relogin::NaoConectou)
         sys::Abort();
-    bool permitido = false;                                                                     // 3
+    bool permitido = false; // 3
     if (login == Relogin::MesmoUsuario) {
         // The staff row of that user, by the exact user name.
         db::Query funcionario;
-        PreparaConsulta(funcionario, "select /*PRG# 3362*/ nvl(f.alterar_valor_negociado, 0) alterar_valor_negociado"
-                                     "  from zepta_rh.funcionario f where f.username = :username");
+        PreparaConsulta(funcionario,
+                        "select /*PRG# 3362*/ nvl(f.alterar_valor_negociado, 0) alterar_valor_negociado"
+                        "  from zepta_rh.funcionario f where f.username = :username");
         funcionario.ParamByName("USERNAME").SetAsString(UsuarioBanco());
         funcionario.Open();
         permitido = !funcionario.IsEmpty() && funcionario.FieldByName("ALTERAR_VALOR_NEGOCIADO").AsInteger() == 1;
@@ -385,7 +470,7 @@ bool TF_OrdemCompraDetalhe::AutorizaAlteracaoNegociacao()
                        ui::MsgDlgType::Warning, ui::mbOK);
         sys::Abort();
     }
-    return true;                                                                                // 4
+    return true; // 4
 }
 
 // ---- futures-market flag ----
@@ -395,29 +480,30 @@ void TF_OrdemCompraDetalhe::HabilitaNegociacaoMercadoFuturo(bool habilitar)
     db::Query& m = *MainTable;
     const bool editando = m.InEditMode();
     if (habilitar) {
-        if (editando && m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").IsNull()) {               // 1
+        if (editando && m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").IsNull()) { // 1
             m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").SetAsString("P");
             m.FieldByName("DESCR_SIT_NEGOCIACAO_M_FUTURO").SetAsString("Pendente");
             m.FieldByName("RESPOSTA_NEGOCIACAO_M_FUTURO").Clear();
             m.FieldByName("JUSTIFICA_RECUSA_NEGOCIACAO").Clear();
         }
-        txtDescricaoSituacaoMercadoFuturo->SetVisible(true);                                    // 2
+        txtDescricaoSituacaoMercadoFuturo->SetVisible(true); // 2
         edtJustificativaMercadoFuturo->SetVisible(true);
         edtJustificativaMercadoFuturo->SetReadOnly(true);
-        const std::string s = m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString();        // 3
+        const std::string s = m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(); // 3
         txtDescricaoSituacaoMercadoFuturo->SetColor(s == "A" ? kCorAceita : s == "R" ? kCorRecusada : kCorPendente);
     } else {
-        txtDescricaoSituacaoMercadoFuturo->SetVisible(false);                                   // 1
+        txtDescricaoSituacaoMercadoFuturo->SetVisible(false); // 1
         edtJustificativaMercadoFuturo->SetVisible(false);
         // The description is the list's text of the status: with no status, answer or
         // justification stored there is nothing to clear, and showing the order changes nothing.
         const auto guardado = [&m] {
-            for (const char* campo : {"SITUACAO_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO", "JUSTIFICA_RECUSA_NEGOCIACAO"})
+            for (const char* campo :
+                 {"SITUACAO_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO", "JUSTIFICA_RECUSA_NEGOCIACAO"})
                 if (!m.FieldByName(campo).IsNull())
                     return true;
             return false;
         };
-        if (editando && guardado())                                                             // 2
+        if (editando && guardado()) // 2
             for (const char* campo : {"SITUACAO_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO",
                                       "DESCR_SIT_NEGOCIACAO_M_FUTURO", "JUSTIFICA_RECUSA_NEGOCIACAO"})
                 m.FieldByName(campo).Clear();
@@ -434,13 +520,14 @@ void TF_OrdemCompraDetalhe::ckbNegociacaoMercadoFuturoClick(ui::Component*)
 void TF_OrdemCompraDetalhe::ExibeCartaoAssinatura()
 {
     db::Query& m = *MainTable;
-    bVisualizarCartaoAssinatura->SetVisible(false);                                             // 1
-    const bool exige = m.FieldByName("EXIGE_CONFERENCIA_ASSINATURA").AsInteger() == 1;          // 2
+    bVisualizarCartaoAssinatura->SetVisible(false); // 1
+    const bool exige = m.FieldByName("EXIGE_CONFERENCIA_ASSINATURA").AsInteger() == 1; // 2
     pnlCartaoAssinatura->SetVisible(exige);
-    if (!exige || m.FieldByName("ID_PECUARISTA").IsNull())                                      // 3
+    if (!exige || m.FieldByName("ID_PECUARISTA").IsNull()) // 3
         return;
     Q_PecuaristaCartaoAssinatura.Close();
-    Q_PecuaristaCartaoAssinatura.ParamByName("ID_ENTIDADE_PROPRIETARIO").SetValue(m.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
+    Q_PecuaristaCartaoAssinatura.ParamByName("ID_ENTIDADE_PROPRIETARIO")
+        .SetValue(m.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
     Q_PecuaristaCartaoAssinatura.Open();
     if (Q_PecuaristaCartaoAssinatura.IsEmpty()) {
         pnlCartaoAssinatura->SetColor(ui::clRed);
@@ -469,30 +556,27 @@ void TF_OrdemCompraDetalhe::AbreCartaoAssinatura()
 {
     db::Query& q = Q_PecuaristaCartaoAssinatura;
     const std::string guardado = q.Active() && !q.IsEmpty() ? q.FieldByName("CARTAO_ASSINATURA_NOME").AsString() : "";
-    if (guardado.empty()) {                                                                     // 1
+    if (guardado.empty()) { // 1
         ui::MessageDlg("Cartão de Assinatura não Anexado! Verifique.", ui::MsgDlgType::Information, ui::mbOK);
         return;
     }
     // Only a document or picture is opened, always inside a private folder of its own.
-    const std::string nome = NomeArquivoSeguro(guardado);                                       // 3
+    const std::string nome = NomeArquivoSeguro(guardado); // 3
     if (nome.empty() || !TipoCartaoPermitido(nome)) {
         ui::MessageDlg("Cartão de Assinatura em formato não permitido! Somente PDF ou imagem podem ser abertos.",
                        ui::MsgDlgType::Warning, ui::mbOK);
         return;
     }
     try {
-        const std::string pasta = sys::createTempDirectory("QUORVANT");                        // 2
+        const std::string pasta = sys::createTempDirectory("QUORVANT"); // 2
         const std::string arquivo = pasta + "/" + nome;
-        q.FieldByName("CARTAO_ASSINATURA_ARQUIVO").SaveToFile(arquivo);                         // 4
-        sys::openWithAssociatedProgram(arquivo);                                                // 5
-    } catch (const std::exception& e) {                                                         // 6
+        q.FieldByName("CARTAO_ASSINATURA_ARQUIVO").SaveToFile(arquivo); // 4
+        sys::openWithAssociatedProgram(arquivo); // 5
+    } catch (const std::exception& e) { // 6
         throw std::runtime_error(std::string("Erro ao Carregar o Cartão de Assinatura!") + e.what());
     }
 }
 
-void TF_OrdemCompraDetalhe::bVisualizarCartaoAssinaturaClick(ui::Component*)
-{
-    AbreCartaoAssinatura();
-}
+void TF_OrdemCompraDetalhe::bVisualizarCartaoAssinaturaClick(ui::Component*) { AbreCartaoAssinatura(); }
 
 } // namespace zepta::purchase_orders

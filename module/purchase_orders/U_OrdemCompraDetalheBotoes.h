@@ -14,20 +14,20 @@ namespace zepta::purchase_orders {
 struct EntradaBotoesDetalhe {
     std::string Situacao;
     std::optional<double> IdModificaOc;
-    bool DireitoCancelar = false;   // the staff row may cancel orders
-    bool Aprovador = false;         // approval is required and the user approves for the company
-    bool DireitoDesconto = false;   // the staff row may change discount tables
-    bool IncluiSupervisionado = false;  // items may still be added under supervision
+    bool DireitoCancelar = false; // the staff row may cancel orders
+    bool Aprovador = false; // approval is required and the user approves for the company
+    bool DireitoDesconto = false; // the staff row may change discount tables
+    bool IncluiSupervisionado = false; // items may still be added under supervision
 };
 
 // A control a situation leaves as it was has no value.
 struct EstadoBotoesDetalhe {
-    bool Alterou = false;                 // false: the situation matches no case, nothing changes
-    EstadoBotao Fechar, Cancelar, Aprovar;  // Desfazer: shows the undo glyph
+    bool Alterou = false; // false: the situation matches no case, nothing changes
+    EstadoBotao Fechar, Cancelar, Aprovar; // Desfazer: shows the undo glyph
     std::optional<bool> Modificar;
-    std::optional<bool> ItemInclui, ItemAltera;  // ItemAltera: change and delete
-    std::optional<bool> PagamentoBotoes, PagamentoGrade;  // add and delete; the grid's editing
-    std::optional<bool> TabelaDesconto;   // both discount-table buttons
+    std::optional<bool> ItemInclui, ItemAltera; // ItemAltera: change and delete
+    std::optional<bool> PagamentoBotoes, PagamentoGrade; // add and delete; the grid's editing
+    std::optional<bool> TabelaDesconto; // both discount-table buttons
     std::optional<bool> MercadoFuturo;
 };
 EstadoBotoesDetalhe EstadoBotoesDetalhePorSituacao(const EntradaBotoesDetalhe& e);

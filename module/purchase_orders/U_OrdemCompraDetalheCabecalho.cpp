@@ -23,7 +23,6 @@ namespace sys = platform::sys;
 
 namespace {
 
-
 bool vazioOuZero(const db::Field& f) { return f.IsNull() || f.AsFloat() == 0; }
 
 void focaSePuder(ui::TWinControl* c)
@@ -36,11 +35,10 @@ const char* const kEntidade =
     "SELECT ID_ENTIDADE, CODIGO_ENTIDADE, NOME FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :CODIGO_ENTIDADE";
 
 // The search statements; the ids they compare are bound by name before the dialog opens.
-const char* const kPesquisaAssessor =
-    "SELECT DISTINCT E.CODIGO_ENTIDADE \"Entidade\", E.NOME \"Nome\", E.CPF_CNPJ\n"
-    "  FROM ZEPTA_VEN.V_ENTIDADE E, ZEPTA_VEN.RELACIONAMENTO_ENTIDADE R\n"
-    " WHERE R.ID_ENTIDADE = E.ID_ENTIDADE\n"
-    "   AND R.ID_TIPO_ENTIDADE = :ID_TIPO_ENTIDADE";
+const char* const kPesquisaAssessor = "SELECT DISTINCT E.CODIGO_ENTIDADE \"Entidade\", E.NOME \"Nome\", E.CPF_CNPJ\n"
+                                      "  FROM ZEPTA_VEN.V_ENTIDADE E, ZEPTA_VEN.RELACIONAMENTO_ENTIDADE R\n"
+                                      " WHERE R.ID_ENTIDADE = E.ID_ENTIDADE\n"
+                                      "   AND R.ID_TIPO_ENTIDADE = :ID_TIPO_ENTIDADE";
 const char* const kPesquisaPecuarista =
     "SELECT DISTINCT E.CODIGO_ENTIDADE \"Entidade\", E.NOME \"Nome\", E.CPF_CNPJ\n"
     "  FROM ZEPTA_VEN.V_ENTIDADE E, ZEPTA_VEN.RELACIONAMENTO_ENTIDADE R, ZEPTA_PEC.PECUARISTA P\n"
@@ -57,29 +55,25 @@ const char* const kPesquisaPropriedade =
     "                      AND H.TIPO = 'B'\n"
     "                      AND H.DATA = (SELECT MAX(U.DATA) FROM ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE U\n"
     "                                     WHERE U.ID_PROPRIEDADE_RURAL = P.ID_PROPRIEDADE_RURAL))";
-const char* const kPesquisaResponsavel =
-    "SELECT DISTINCT E.CODIGO_ENTIDADE \"Entidade\", E.NOME \"Nome\", E.CPF_CNPJ\n"
-    "  FROM ZEPTA_VEN.ENTIDADE E\n"
-    " WHERE E.ATIVA = 1";
-const char* const kMoedas =
-    "SELECT I.CODIGO_INDICE \"Código\", I.DESCRICAO \"Descrição\"\n"
-    "  FROM ZEPTA_FIN.INDICE I, ZEPTA.CONFIG_ZEPTA C\n"
-    " WHERE I.CODIGO_INDICE IN (C.MOEDA_NACIONAL, C.MOEDA_ESTRANGEIRA1, C.MOEDA_ESTRANGEIRA2)";
-const char* const kPesquisaDestino =
-    "SELECT D.SIGLA \"Sigla\", D.DESCRICAO \"Descrição\"\n"
-    "  FROM ZEPTA_PEC.DESTINO_ABATE D\n"
-    " WHERE D.TIPO_DESTINO = 'P'\n"
-    "   AND NVL(D.ATIVO, 1) = 1";
+const char* const kPesquisaResponsavel = "SELECT DISTINCT E.CODIGO_ENTIDADE \"Entidade\", E.NOME \"Nome\", E.CPF_CNPJ\n"
+                                         "  FROM ZEPTA_VEN.ENTIDADE E\n"
+                                         " WHERE E.ATIVA = 1";
+const char* const kMoedas = "SELECT I.CODIGO_INDICE \"Código\", I.DESCRICAO \"Descrição\"\n"
+                            "  FROM ZEPTA_FIN.INDICE I, ZEPTA.CONFIG_ZEPTA C\n"
+                            " WHERE I.CODIGO_INDICE IN (C.MOEDA_NACIONAL, C.MOEDA_ESTRANGEIRA1, C.MOEDA_ESTRANGEIRA2)";
+const char* const kPesquisaDestino = "SELECT D.SIGLA \"Sigla\", D.DESCRICAO \"Descrição\"\n"
+                                     "  FROM ZEPTA_PEC.DESTINO_ABATE D\n"
+                                     " WHERE D.TIPO_DESTINO = 'P'\n"
+                                     "   AND NVL(D.ATIVO, 1) = 1";
 const char* const kPesquisaTransportadora =
     "SELECT T.SEQUENCIAL_TRANSPORTADORA \"Código\", T.RAZAO_SOCIAL \"Razão Social\"\n"
     "  FROM ZEPTA_VEN.TRANSPORTADORA T";
-const char* const kPesquisaComprador =
-    "SELECT /*PRG #1754*/ F.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\"\n"
-    "  FROM ZEPTA_RH.FUNCIONARIO F, ZEPTA_VEN.V_ENTIDADE E\n"
-    " WHERE E.ID_ENTIDADE = F.ID_ENTIDADE\n"
-    "   AND F.DATA_DEMISSAO IS NULL\n"
-    "   AND F.NOME LIKE :WORDSEARCH\n"
-    " ORDER BY F.NOME";
+const char* const kPesquisaComprador = "SELECT /*PRG #1754*/ F.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\"\n"
+                                       "  FROM ZEPTA_RH.FUNCIONARIO F, ZEPTA_VEN.V_ENTIDADE E\n"
+                                       " WHERE E.ID_ENTIDADE = F.ID_ENTIDADE\n"
+                                       "   AND F.DATA_DEMISSAO IS NULL\n"
+                                       "   AND F.NOME LIKE :WORDSEARCH\n"
+                                       " ORDER BY F.NOME";
 
 const char* const kMsgAssessorInativo =
     "Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
@@ -126,7 +120,7 @@ double TF_OrdemCompraDetalhe::idEntidadeAtiva()
 // Opens the global search over `sql` (its named values bound first) and, on a confirmed row,
 // writes the result into the field and runs the field's exit step with the button as sender.
 void TF_OrdemCompraDetalhe::pesquisaCabecalho(ui::TSpeedButton* botao, ui::TDBEdit* edit, const char* campo,
-                                             const std::string& sql, const ParametrosSQL& valores)
+                                              const std::string& sql, const ParametrosSQL& valores)
 {
     focaSePuder(edit);
     db::Query& q = forms::F_PesquisaGlobal5->Query;
@@ -209,8 +203,9 @@ bool TF_OrdemCompraDetalhe::pecuaristaValido()
     const bool escreve = MainTable->InEditMode();
     if (temRelacionamento(campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat(), "Proprietario")) {
         if (escreve)
-            campoCabecalho("Pecuarista").SetValue(
-                BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", campoCabecalho("Código Pecuarista").Value()));
+            campoCabecalho("Pecuarista")
+                .SetValue(BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE",
+                                     campoCabecalho("Código Pecuarista").Value()));
         return true;
     }
     ui::MessageDlg("O Código selecionado não é um pecuarista válido! ", ui::MsgDlgType::Information, ui::mbOK);
@@ -243,7 +238,9 @@ void TF_OrdemCompraDetalhe::DBEdit2Exit(ui::Component*)
         if (!p.IsEmpty()) {
             const std::string tipo = p.FieldByName("PREVIDENCIA_CONTRIBUICAO").AsString();
             campoCabecalho("PREVIDENCIA")
-                .SetAsString(tipo == "I" ? "Contribuinte Individual" : tipo == "S" ? "Segurado Especial" : "Não Informado");
+                .SetAsString(tipo == "I"       ? "Contribuinte Individual"
+                                 : tipo == "S" ? "Segurado Especial"
+                                               : "Não Informado");
         }
         funruralDoPecuarista(true);
         if (!F_OrdemCompra->validarOCTerceiro()) {
@@ -277,7 +274,8 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
         for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"})
             campoCabecalho(c).Clear();
     } else {
-        if (!F_OrdemCompra->ValidaPropriedade(propriedade.AsFloat(), campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
+        if (!F_OrdemCompra->ValidaPropriedade(propriedade.AsFloat(),
+                                              campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
             focaSePuder(DBEdit3);
             return;
         }
@@ -287,13 +285,15 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
         bloqueio.Open();
         if (!bloqueio.IsEmpty() && bloqueio.FieldByName("Tipo").AsString() == "B" &&
             bloqueio.FieldByName("SITUACAO_APROVACAO").AsString() != "A") {
-            ui::MessageBox("Atenção! Propriedade Rural Bloqueada!\rMotivo: " + bloqueio.FieldByName("Motivo").AsString(),
+            ui::MessageBox("Atenção! Propriedade Rural Bloqueada!\rMotivo: " +
+                               bloqueio.FieldByName("Motivo").AsString(),
                            "Atenção", ui::MB_OK | ui::MB_ICONWARNING);
             focaSePuder(DBEdit3);
             return;
         }
         campoCabecalho("Propriedade Rural")
-            .SetValue(BuscaCampo("ZEPTA_PEC.PROPRIEDADE_RURAL", "DESCRICAO", "ID_PROPRIEDADE_RURAL", propriedade.Value()));
+            .SetValue(
+                BuscaCampo("ZEPTA_PEC.PROPRIEDADE_RURAL", "DESCRICAO", "ID_PROPRIEDADE_RURAL", propriedade.Value()));
         GuardaSaidaUF = DBEdit3->Text();
         Consulta c("SELECT CI.DESCRICAO, R.NUMERO_CAR, R.DISTANCIA_ASFALTO, R.DISTANCIA_TERRA, CI.UF, R.LATITUDE,"
                    " R.LONGITUDE FROM ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE CI"
@@ -329,7 +329,8 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
         if (!vazioOuZero(propriedade)) {
             Consulta d("SELECT ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'A') A,"
                        " ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'T') T FROM DUAL");
-            db::Query& k = d.valor("P", propriedade.Value()).valor("E", db::Variant(F_OrdemCompra->EmpresaSelecionada())).abre();
+            db::Query& k =
+                d.valor("P", propriedade.Value()).valor("E", db::Variant(F_OrdemCompra->EmpresaSelecionada())).abre();
             asfalto = k.FieldByName("A").AsFloat();
             terra = k.FieldByName("T").AsFloat();
         }
@@ -401,7 +402,8 @@ void TF_OrdemCompraDetalhe::cxDBRadioGroup1Click(ui::Component*)
     PNL_ResponsavelAbate->SetVisible(tipo == "T");
     if (!F_OrdemCompra->validarOCTerceiro()) {
         ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista " +
-                           campoCabecalho("Código Pecuarista").AsString() + " - " + campoCabecalho("Pecuarista").AsString(),
+                           campoCabecalho("Código Pecuarista").AsString() + " - " +
+                           campoCabecalho("Pecuarista").AsString(),
                        ui::MsgDlgType::Warning, ui::mbOK);
         sys::Abort();
     }
@@ -486,13 +488,15 @@ void TF_OrdemCompraDetalhe::DBEdit7Exit(ui::Component*)
     if (!f.IsEmpty()) {
         campoCabecalho("Comprador Ordem Compra").SetValue(f.FieldByName("NOME").Value());
         if (EntidadeAtiva(f.FieldByName("ID_ENTIDADE").AsFloat()) == 0) {
-            ui::MessageDlg("Atenção! Esse Comprador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
-                           ui::MsgDlgType::Error, ui::mbOK);
+            ui::MessageDlg(
+                "Atenção! Esse Comprador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                ui::MsgDlgType::Error, ui::mbOK);
             sys::Abort();
         }
         return;
     }
-    ui::MessageDlg("O Código selecionado não é um Funcionário Comprador válido! ", ui::MsgDlgType::Information, ui::mbOK);
+    ui::MessageDlg("O Código selecionado não é um Funcionário Comprador válido! ", ui::MsgDlgType::Information,
+                   ui::mbOK);
     codigo.Clear();
     focaSePuder(DBEdit7);
     campoCabecalho("Comprador Ordem Compra").Clear();
@@ -551,7 +555,8 @@ void TF_OrdemCompraDetalhe::SpeedButton10Click(ui::Component*)
 
 void TF_OrdemCompraDetalhe::BTN_ResponsavelAbateClick(ui::Component*)
 {
-    pesquisaCabecalho(BTN_ResponsavelAbate, DBEDT_ResponsavelAbate, "CODIGO_RESPONSAVEL_ABATE", kPesquisaResponsavel, {});
+    pesquisaCabecalho(BTN_ResponsavelAbate, DBEDT_ResponsavelAbate, "CODIGO_RESPONSAVEL_ABATE", kPesquisaResponsavel,
+                      {});
 }
 
 void TF_OrdemCompraDetalhe::b_moedaClick(ui::Component*)
@@ -576,35 +581,38 @@ void TF_OrdemCompraDetalhe::DBEdit1Enter(ui::Component*)
 
 void TF_OrdemCompraDetalhe::ligaCabecalho()
 {
-    for (ui::TSpeedButton* b : {SpeedButton12, SpeedButton9, SpeedButton10, BTN_ResponsavelAbate, SpeedButton14, b_moeda,
-                                b_destino_abate, b_transportadora})
+    for (ui::TSpeedButton* b : {SpeedButton12, SpeedButton9, SpeedButton10, BTN_ResponsavelAbate, SpeedButton14,
+                                b_moeda, b_destino_abate, b_transportadora})
         b->SetEnabled(true);
     // F3 in a field clicks its search button (a disabled button's click does nothing).
     using namespace ui::table;
     using F = TF_OrdemCompraDetalhe;
     const ui::Key f3 = ui::VK_F3;
-    Build(*this, {
-        Bind("SpeedButton12", On(&F::SpeedButton12Click)),
-        Bind("SpeedButton9", On(&F::SpeedButton9Click)),
-        Bind("SpeedButton10", On(&F::SpeedButton10Click)),
-        Bind("BTN_ResponsavelAbate", On(&F::BTN_ResponsavelAbateClick)),
-        Bind("b_moeda", On(&F::b_moedaClick)),
-        Bind("b_destino_abate", On(&F::b_destino_abateClick)),
-        Bind("b_transportadora", On(&F::b_transportadoraClick)),
-        Bind("SpeedButton14", On(&F::SpeedButton14Click)),
-        Bind("DBEdit1", {Enter(&F::DBEdit1Enter), Exit(&F::DBEdit1Exit), KeyClicks(f3, "SpeedButton12")}),
-        Bind("DBEdit2", {Exit(&F::DBEdit2Exit), KeyClicks(f3, "SpeedButton9")}),
-        Bind("DBEdit3", {Enter(&F::DBEdit3Enter), Exit(&F::DBEdit3Exit), KeyClicks(f3, "SpeedButton10")}),
-        Bind("edtIdOrdemCompraIntegracao", {Enter(&F::DBEdit3Enter), Exit(&F::DBEdit3Exit), KeyClicks(f3, "SpeedButton10")}),
-        Bind("DBEDT_ResponsavelAbate", {Exit(&F::DBEDT_ResponsavelAbateExit), KeyClicks(f3, "BTN_ResponsavelAbate")}),
-        Bind("DBEdit7", {Exit(&F::DBEdit7Exit), KeyClicks(f3, "SpeedButton14")}),
-        Bind("DBEdit4", {Exit(&F::DBEdit4Exit), KeyClicks(f3, "b_moeda")}),
-        Bind("DBEdt_Procedencia", {Exit(&F::DBEdt_ProcedenciaExit), KeyClicks(f3, "b_destino_abate")}),
-        Bind("DBEdit6", {Exit(&F::DBEdit6Exit), KeyClicks(f3, "b_transportadora")}),
-        Bind("cxDBRadioGroup1", On(&F::cxDBRadioGroup1Click)),
-        Bind("cxDBRadioGroupNegociacao", On(&F::cxDBRadioGroupNegociacaoClick)),
-        Bind("WimbelDBRadioGroup1", On(&F::WimbelDBRadioGroup1Click)),
-    });
+    Build(*this,
+          {
+              Bind("SpeedButton12", On(&F::SpeedButton12Click)),
+              Bind("SpeedButton9", On(&F::SpeedButton9Click)),
+              Bind("SpeedButton10", On(&F::SpeedButton10Click)),
+              Bind("BTN_ResponsavelAbate", On(&F::BTN_ResponsavelAbateClick)),
+              Bind("b_moeda", On(&F::b_moedaClick)),
+              Bind("b_destino_abate", On(&F::b_destino_abateClick)),
+              Bind("b_transportadora", On(&F::b_transportadoraClick)),
+              Bind("SpeedButton14", On(&F::SpeedButton14Click)),
+              Bind("DBEdit1", {Enter(&F::DBEdit1Enter), Exit(&F::DBEdit1Exit), KeyClicks(f3, "SpeedButton12")}),
+              Bind("DBEdit2", {Exit(&F::DBEdit2Exit), KeyClicks(f3, "SpeedButton9")}),
+              Bind("DBEdit3", {Enter(&F::DBEdit3Enter), Exit(&F::DBEdit3Exit), KeyClicks(f3, "SpeedButton10")}),
+              Bind("edtIdOrdemCompraIntegracao",
+                   {Enter(&F::DBEdit3Enter), Exit(&F::DBEdit3Exit), KeyClicks(f3, "SpeedButton10")}),
+              Bind("DBEDT_ResponsavelAbate",
+                   {Exit(&F::DBEDT_ResponsavelAbateExit), KeyClicks(f3, "BTN_ResponsavelAbate")}),
+              Bind("DBEdit7", {Exit(&F::DBEdit7Exit), KeyClicks(f3, "SpeedButton14")}),
+              Bind("DBEdit4", {Exit(&F::DBEdit4Exit), KeyClicks(f3, "b_moeda")}),
+              Bind("DBEdt_Procedencia", {Exit(&F::DBEdt_ProcedenciaExit), KeyClicks(f3, "b_destino_abate")}),
+              Bind("DBEdit6", {Exit(&F::DBEdit6Exit), KeyClicks(f3, "b_transportadora")}),
+              Bind("cxDBRadioGroup1", On(&F::cxDBRadioGroup1Click)),
+              Bind("cxDBRadioGroupNegociacao", On(&F::cxDBRadioGroupNegociacaoClick)),
+              Bind("WimbelDBRadioGroup1", On(&F::WimbelDBRadioGroup1Click)),
+          });
 }
 
 } // namespace zepta::purchase_orders

@@ -25,16 +25,14 @@ double centavos(const db::Field& f) { return sys::roundHalfAwayFromZero(f.AsFloa
 
 std::string valor(double v) { return sys::formatFloat("###,###0.00", v); }
 
-
-const char* const kValorCota =
-    "select /*PRG# 3362*/ i.preco_avista, i.preco_aprazo\n"
-    "  from zepta_pec.cota_compra_gado c, zepta_pec.item_cota_compra_gado i\n"
-    " where i.id_cota_compra_gado = c.id_cota_compra_gado\n"
-    "   and c.data = trunc(:data_emissao)\n"
-    "   and c.codigo_empresa = :codigo_empresa\n"
-    "   and i.id_especie_gado = :id_especie_gado\n"
-    "   and i.uf = :uf\n"
-    " order by c.id_cota_compra_gado desc";
+const char* const kValorCota = "select /*PRG# 3362*/ i.preco_avista, i.preco_aprazo\n"
+                               "  from zepta_pec.cota_compra_gado c, zepta_pec.item_cota_compra_gado i\n"
+                               " where i.id_cota_compra_gado = c.id_cota_compra_gado\n"
+                               "   and c.data = trunc(:data_emissao)\n"
+                               "   and c.codigo_empresa = :codigo_empresa\n"
+                               "   and i.id_especie_gado = :id_especie_gado\n"
+                               "   and i.uf = :uf\n"
+                               " order by c.id_cota_compra_gado desc";
 
 // The order's releases of a species, payment kind and day, and the releases of one lot price.
 const char* const kLiberacaoCota =
@@ -58,15 +56,13 @@ const char* const kPrecoOriginacaoItem =
     " where i.id_preco_originacao = :id_preco_originacao\n"
     "   and i.id_especie_gado = :id_especie_gado";
 
-const char* const kDescricaoPrecoOriginacao =
-    "select /*PRG# 3362*/ p.descricao from zepta_pec.preco_originacao p\n"
-    " where p.id_preco_originacao = :id_preco_originacao";
+const char* const kDescricaoPrecoOriginacao = "select /*PRG# 3362*/ p.descricao from zepta_pec.preco_originacao p\n"
+                                              " where p.id_preco_originacao = :id_preco_originacao";
 
-const char* const kTiposPagamento =
-    "select /*PRG# 3362*/ nvl(max(decode(f.forma_pagamento, 'VI', 1, 0)), 0) vi,\n"
-    "       nvl(max(decode(f.forma_pagamento, 'PR', 1, 0)), 0) pr\n"
-    "  from zepta_pec.forma_pagamento_ordem_compra f\n"
-    " where f.id_ordem_compra_gado = :id_ordem_compra_gado";
+const char* const kTiposPagamento = "select /*PRG# 3362*/ nvl(max(decode(f.forma_pagamento, 'VI', 1, 0)), 0) vi,\n"
+                                    "       nvl(max(decode(f.forma_pagamento, 'PR', 1, 0)), 0) pr\n"
+                                    "  from zepta_pec.forma_pagamento_ordem_compra f\n"
+                                    " where f.id_ordem_compra_gado = :id_ordem_compra_gado";
 
 } // namespace
 
@@ -132,9 +128,12 @@ void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
         const bool acimaDoLimite = (forma == "VI" && preco > lv) || (forma == "PR" && preco > lp);
         const bool porGrade = compra.FieldByName("VALIDAR_COTA_METODO").AsString() == "G";
         if (porGrade) {
-            if (!temCota) Recusar("Não existe Cota para esta data! ");
-            if (forma == "VI" && preco > lv) Recusar("Valor ultrapassa a Cota! O Valor à Vista permitido é " + valor(lv));
-            if (forma == "PR" && preco > lp) Recusar("Valor ultrapassa a Cota! O Valor à Prazo permitido é " + valor(lp));
+            if (!temCota)
+                Recusar("Não existe Cota para esta data! ");
+            if (forma == "VI" && preco > lv)
+                Recusar("Valor ultrapassa a Cota! O Valor à Vista permitido é " + valor(lv));
+            if (forma == "PR" && preco > lp)
+                Recusar("Valor ultrapassa a Cota! O Valor à Prazo permitido é " + valor(lp));
         }
         // Other methods save an item they would refuse, awaiting its release.
         const bool aguarda = !porGrade && (!temCota || acimaDoLimite);
@@ -151,9 +150,9 @@ void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
             descricao.ParamByName("ID_PRECO_ORIGINACAO").SetValue(tabela);
             descricao.Open();
             Recusar("Atenção! Espécie " + item.FieldByName("Código").AsString() + "-" +
-                   item.FieldByName("Espécie do Gado").AsString() + " não localizada na Tabela de Preço Originação " +
-                   MainTable->FieldByName("ID_PRECO_ORIGINACAO").AsString() + " - " +
-                   (descricao.IsEmpty() ? std::string() : descricao.FieldByName("DESCRICAO").AsString()));
+                    item.FieldByName("Espécie do Gado").AsString() + " não localizada na Tabela de Preço Originação " +
+                    MainTable->FieldByName("ID_PRECO_ORIGINACAO").AsString() + " - " +
+                    (descricao.IsEmpty() ? std::string() : descricao.FieldByName("DESCRICAO").AsString()));
         }
         const double base = centavos(QPrecoOriginacaoItem.FieldByName("VALOR_BASE"));
         const double margem = centavos(QPrecoOriginacaoItem.FieldByName("VALOR_MARGEM_NEGOCIACAO"));
@@ -162,9 +161,9 @@ void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
             const char* codigo;
             const char* texto;
         };
-        const Faixa faixa = preco <= base            ? Faixa{"PO", "Preço Ok"}
-                            : preco <= teto ? Faixa{"DM", "Preço Dentro da Margem"}
-                                                     : Faixa{"AM", "Preço Acima da Margem"};
+        const Faixa faixa = preco <= base ? Faixa {"PO", "Preço Ok"}
+            : preco <= teto               ? Faixa {"DM", "Preço Dentro da Margem"}
+                                          : Faixa {"AM", "Preço Acima da Margem"};
         situacao.SetAsString(faixa.codigo);
         item.FieldByName("DESCRICAO_SITUACAO").SetAsString(faixa.texto);
         return;
@@ -194,12 +193,14 @@ void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
     const bool restampa = controle != 2;
     auto refusa = [&](const std::string& mensagem) {
         ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
-        if (restampa) AtualizaSituacaoItens("A");
+        if (restampa)
+            AtualizaSituacaoItens("A");
         sys::Abort();
     };
 
     const db::Variant empresa(F_OrdemCompra->EmpresaSelecionada());
-    if (Q_LoteAbatePreco.Active()) Q_LoteAbatePreco.First();
+    if (Q_LoteAbatePreco.Active())
+        Q_LoteAbatePreco.First();
     for (; Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.Eof(); Q_LoteAbatePreco.Next()) {
         const db::Variant especie = Q_LoteAbatePreco.FieldByName("ID_ESPECIE_GADO").Value();
         const double original = centavos(Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO_ORIGINAL"));
@@ -207,7 +208,8 @@ void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
         const double calculado = centavos(Q_LoteAbatePreco.FieldByName("UNITARIO_CALCULADO"));
         double qv = 0, qp = 0;
         if (controle == 1) {
-            if (!abreValorCota(empresa, especie)) refusa("Não Existe Cota Cadastrada para esta Data!");
+            if (!abreValorCota(empresa, especie))
+                refusa("Não Existe Cota Cadastrada para esta Data!");
             qv = centavos(Q_ValorCota.FieldByName("PRECO_AVISTA"));
             qp = centavos(Q_ValorCota.FieldByName("PRECO_APRAZO"));
             if (original > (vista ? qv : qp))
@@ -215,19 +217,23 @@ void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
         }
         const double q = vista ? qv : qp;
         double r = 0;
-        const bool liberado = abreLiberacaoCota(empresa, especie, Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").Value(),
-                                                vista ? "VI" : "PR");
-        if (liberado) r = centavos(Q_LiberacaoCota.FieldByName("VALOR_ARROBA_LIBERADO"));
+        const bool liberado = abreLiberacaoCota(
+            empresa, especie, Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").Value(), vista ? "VI" : "PR");
+        if (liberado)
+            r = centavos(Q_LiberacaoCota.FieldByName("VALOR_ARROBA_LIBERADO"));
         if (unitario <= calculado)
             continue;
-        if (!liberado && unitario > q) refusa("É Necessário Fazer a Liberação de Preço para este Lote!");
-        if (!liberado) r = q;
+        if (!liberado && unitario > q)
+            refusa("É Necessário Fazer a Liberação de Preço para este Lote!");
+        if (!liberado)
+            r = q;
         if (unitario > r)
             refusa(std::string(vista ? "Valor ultrapassa a Liberação de Preço! O Valor à Vista permitido é "
                                      : "Valor ultrapassa a Liberação de Preço! O Valor à Prazo permitido é ") +
                    valor(r));
     }
-    if (restampa) AtualizaSituacaoItens("L");
+    if (restampa)
+        AtualizaSituacaoItens("L");
 }
 
 void TF_OrdemCompraDetalhe::BloqueiaGradeCarcaca()

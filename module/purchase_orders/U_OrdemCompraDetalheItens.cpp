@@ -40,7 +40,8 @@ constexpr std::initializer_list<const char*> kTotais = {
     "               sum(i.quantidade * nvl(pa.valor, nvl(i.valor_pauta, 0))) valor_pauta,",
     "               sum(i.quantidade) cabecas,",
     "               case when es.aliquota_icms_gado is null or pa.desconto_icms is null then 0",
-    "                    else round(sum(i.quantidade * nvl(pa.valor, nvl(i.valor_pauta, 0))) * es.aliquota_icms_gado / 100",
+    "                    else round(sum(i.quantidade * nvl(pa.valor, nvl(i.valor_pauta, 0))) * es.aliquota_icms_gado / "
+    "100",
     "                               * decode(pa.desconto_icms, 0, 1, pa.desconto_icms / 100), 2) end valor_icms,",
     "               round(sum(i.quantidade * nvl(pa.valor, nvl(i.valor_pauta, 0))) * pr.aliquota_funrural / 100, 2)",
     "                 valor_funrural",
@@ -77,16 +78,19 @@ constexpr std::initializer_list<const char*> kItemDelete = {
 struct ColunaItem {
     const char* campo;
     const char* titulo;
-    int largura;  // pixels, so the captions show whole
+    int largura; // pixels, so the captions show whole
 };
 constexpr ColunaItem kColunasItens[] = {
-    {"Código", "Código", 60}, {"Espécie do Gado", "Espécie do Gado", 200}, {"Quantidade", "Quantidade", 90},
-    {"Média de Peso", "Média de Peso", 110}, {"Valor Pauta", "Valor Pauta", 100},
-    {"Valor Arroba", "Valor Unitário", 110}, {"DESCRICAO_SITUACAO", "Situação Preço", 180},
+    {"Código", "Código", 60},
+    {"Espécie do Gado", "Espécie do Gado", 200},
+    {"Quantidade", "Quantidade", 90},
+    {"Média de Peso", "Média de Peso", 110},
+    {"Valor Pauta", "Valor Pauta", 100},
+    {"Valor Arroba", "Valor Unitário", 110},
+    {"DESCRICAO_SITUACAO", "Situação Preço", 180},
     {"ALIQUOTA_COMISSAO", "Comissão (%)", 110},
 };
 constexpr int kColunaComissao = 7;
-
 
 } // namespace
 
@@ -114,14 +118,16 @@ TF_OrdemCompraDetalhe::TComissaoEspecie TF_OrdemCompraDetalhe::ComissaoEspecie(c
     if (codigoAssessor.find_first_not_of(' ') == std::string::npos)
         return r;
     db::Query q;
-    PreparaConsulta(q, "", {
-        "select /*PRG# 3362*/ case when t.metodo_calculo = 'P' and t.tipo_valor_percentual = 'E' then 1 else 0 end utiliza,",
-        "       nvl(t.alterar_aliquota_negociacao, 0) alterar_aliquota_negociacao, t.id_tipo_comissao",
-        "  from zepta_pec.tipo_comissao t, zepta_pec.assessor_pecuario a, zepta_ven.entidade e",
-        " where t.id_tipo_comissao = a.id_tipo_comissao",
-        "   and a.id_entidade = e.id_entidade",
-        "   and e.codigo_entidade = :codigo_entidade",
-    });
+    PreparaConsulta(q, "",
+                    {
+                        "select /*PRG# 3362*/ case when t.metodo_calculo = 'P' and t.tipo_valor_percentual = 'E' then "
+                        "1 else 0 end utiliza,",
+                        "       nvl(t.alterar_aliquota_negociacao, 0) alterar_aliquota_negociacao, t.id_tipo_comissao",
+                        "  from zepta_pec.tipo_comissao t, zepta_pec.assessor_pecuario a, zepta_ven.entidade e",
+                        " where t.id_tipo_comissao = a.id_tipo_comissao",
+                        "   and a.id_entidade = e.id_entidade",
+                        "   and e.codigo_entidade = :codigo_entidade",
+                    });
     q.ParamByName("CODIGO_ENTIDADE").SetAsFloat(platform::sys::strToFloat(codigoAssessor));
     q.Open();
     if (q.IsEmpty())
@@ -135,16 +141,18 @@ TF_OrdemCompraDetalhe::TComissaoEspecie TF_OrdemCompraDetalhe::ComissaoEspecie(c
 double TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado)
 {
     db::Query q;
-    PreparaConsulta(q, "", {
-        "select /*PRG# 3362*/ t.aliquota_comissao from zepta_pec.tipo_comissao_especie t",
-        " where t.id_tipo_comissao = :id_tipo_comissao and t.id_especie_gado = :id_especie_gado",
-    });
+    PreparaConsulta(q, "",
+                    {
+                        "select /*PRG# 3362*/ t.aliquota_comissao from zepta_pec.tipo_comissao_especie t",
+                        " where t.id_tipo_comissao = :id_tipo_comissao and t.id_especie_gado = :id_especie_gado",
+                    });
     q.ParamByName("ID_TIPO_COMISSAO").SetAsInteger(idTipoComissao);
     q.ParamByName("ID_ESPECIE_GADO").SetAsInteger(idEspecieGado);
     q.Open();
     if (q.IsEmpty())
         throw std::runtime_error("Atenção Alíquota de Comissão não cadastrada para a Espécie! Verifique as Espécies "
-                                 "informadas nos itens no Tipo de Comissão [" + std::to_string(idTipoComissao) + "]");
+                                 "informadas nos itens no Tipo de Comissão [" +
+                                 std::to_string(idTipoComissao) + "]");
     return q.FieldByName("ALIQUOTA_COMISSAO").AsFloat();
 }
 
@@ -153,11 +161,12 @@ bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC()
     if (!parametro(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1))
         return true;
     db::Query q;
-    PreparaConsulta(q, "", {
-        "select /*PRG# 3362*/ max(1) encerrado from zepta_pec.lote_abate l",
-        " where l.id_ordem_compra_gado = :id_ordem_compra",
-        "   and l.data_encerramento is not null and l.usuario_encerramento is not null",
-    });
+    PreparaConsulta(q, "",
+                    {
+                        "select /*PRG# 3362*/ max(1) encerrado from zepta_pec.lote_abate l",
+                        " where l.id_ordem_compra_gado = :id_ordem_compra",
+                        "   and l.data_encerramento is not null and l.usuario_encerramento is not null",
+                    });
     q.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(IdOrdem());
     q.Open();
     if (q.FieldByName("ENCERRADO").AsInteger() != 1)
@@ -189,7 +198,8 @@ void TF_OrdemCompraDetalhe::AtualizaComissaoItens()
     const std::string assessor = m.FieldByName("Código Assessor").AsString();
     const TComissaoEspecie c = ComissaoEspecie(assessor);
     DBGrid13->Columns(kColunaComissao).SetVisible(c.utiliza == 1);
-    const bool modificacao = ModificacaoPendente(m.FieldByName("Situação").AsString(), m.FieldByName("ID_MODIFICA_OC").AsFloat());
+    const bool modificacao =
+        ModificacaoPendente(m.FieldByName("Situação").AsString(), m.FieldByName("ID_MODIFICA_OC").AsFloat());
     if (!modificacao && (!habilitaBotaoInclui() || !parametro(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 0)))
         return;
     db::Query& itens = Q_Item_Ordem_Compra_Gado;
@@ -197,9 +207,9 @@ void TF_OrdemCompraDetalhe::AtualizaComissaoItens()
         return;
     std::vector<double> aliquotas;
     for (itens.First(); !itens.Eof(); itens.Next())
-        aliquotas.push_back(c.utiliza == 1 ? aliquotaComissaoEspecie(c.idEspecieComissao,
-                                                                     int(itens.FieldByName("Código").AsInteger()))
-                                           : 0.0);
+        aliquotas.push_back(
+            c.utiliza == 1 ? aliquotaComissaoEspecie(c.idEspecieComissao, int(itens.FieldByName("Código").AsInteger()))
+                           : 0.0);
     vAssessorAnterior = int(m.FieldByName("Código Assessor").AsInteger());
     db::DatabaseComponent& base = *itens.GetDatabase();
     db::OwnTransaction transacao(base);
@@ -263,13 +273,15 @@ void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural()
     if (!Label27->Visible())
         return;
     db::Query p;
-    PreparaConsulta(p, "", {
-        "select /*PRG# 3362*/ p.destaca_funrural, p.tipo_pessoa, nvl(p.incidencia_funrural, 'R') incidencia_funrural,",
-        "       nvl(p.aliquota_funrural, 0) aliquota_funrural",
-        "  from zepta_pec.pecuarista p, zepta_ven.entidade e",
-        " where p.id_entidade = e.id_entidade",
-        "   and e.codigo_entidade = :codigo_entidade",
-    });
+    PreparaConsulta(p, "",
+                    {
+                        "select /*PRG# 3362*/ p.destaca_funrural, p.tipo_pessoa, nvl(p.incidencia_funrural, 'R') "
+                        "incidencia_funrural,",
+                        "       nvl(p.aliquota_funrural, 0) aliquota_funrural",
+                        "  from zepta_pec.pecuarista p, zepta_ven.entidade e",
+                        " where p.id_entidade = e.id_entidade",
+                        "   and e.codigo_entidade = :codigo_entidade",
+                    });
     p.ParamByName("CODIGO_ENTIDADE").SetValue(MainTable->FieldByName("Código Pecuarista").Value());
     p.Open();
     if (p.IsEmpty())
@@ -281,8 +293,9 @@ void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural()
     if (p.FieldByName("DESTACA_FUNRURAL").AsInteger() == 1) {
         const std::string incidencia = p.FieldByName("INCIDENCIA_FUNRURAL").AsString();
         if (incidencia == "R")
-            aplica(Q_Parametros.FieldByName(p.FieldByName("TIPO_PESSOA").AsString() == "F" ? "FUNRURAL_PESSOA_FISICA"
-                                                                                         : "FUNRURAL_PESSOA_JURIDICA")
+            aplica(Q_Parametros
+                       .FieldByName(p.FieldByName("TIPO_PESSOA").AsString() == "F" ? "FUNRURAL_PESSOA_FISICA"
+                                                                                   : "FUNRURAL_PESSOA_JURIDICA")
                        .AsFloat());
         else if (incidencia == "F")
             aplica(p.FieldByName("ALIQUOTA_FUNRURAL").AsFloat());

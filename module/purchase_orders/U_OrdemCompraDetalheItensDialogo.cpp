@@ -22,8 +22,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-
-
 // True when the query over one bound value finds a row.
 bool existe(const char* sql, const char* parametro, const db::Variant& valor)
 {
@@ -35,8 +33,7 @@ bool existe(const char* sql, const char* parametro, const db::Variant& valor)
 }
 
 // Creates the items dialog for one action and frees it afterwards, also on error.
-template <class Acao>
-void comDialogo(ui::Component* owner, Acao acao)
+template <class Acao> void comDialogo(ui::Component* owner, Acao acao)
 {
     ui::Application().CreateForm(F_OrdemCompraItens);
     TF_OrdemCompraItens* dialogo = F_OrdemCompraItens;
@@ -54,8 +51,9 @@ void comDialogo(ui::Component* owner, Acao acao)
 
 void TF_OrdemCompraDetalhe::ligaItensDialogo()
 {
-    PreparaConsulta(Q_AtualizaPauta, "Q_AtualizaPauta", "select /*PRG# 3362*/ distinct p.valor from zepta_pec.pauta_compra_gado p, zepta_mat.estado e"
-                                  " where p.uf = e.uf and p.uf = :uf and p.id_especie_gado = :id_especie_gado");
+    PreparaConsulta(Q_AtualizaPauta, "Q_AtualizaPauta",
+                    "select /*PRG# 3362*/ distinct p.valor from zepta_pec.pauta_compra_gado p, zepta_mat.estado e"
+                    " where p.uf = e.uf and p.uf = :uf and p.id_especie_gado = :id_especie_gado");
     SpeedButton6->SetHint("Inclui Item na Ordem de Compra");
     SpeedButton11->SetHint("Altera Item da Ordem de Compra");
     SpeedButton13->SetHint("Exclui Item da Ordem de Compra");
@@ -63,14 +61,15 @@ void TF_OrdemCompraDetalhe::ligaItensDialogo()
         // The grid's menu items run the buttons' handlers.
         using namespace ui::table;
         using F = TF_OrdemCompraDetalhe;
-        Build(*this, {
-            Bind("SpeedButton6", On(&F::SpeedButton6Click)),
-            Bind("SpeedButton11", On(&F::SpeedButton11Click)),
-            Bind("SpeedButton13", On(&F::SpeedButton13Click)),
-            Bind("Adiciona1", On(&F::SpeedButton6Click)),
-            Bind("Modifica1", On(&F::SpeedButton11Click)),
-            Bind("Exclui1", On(&F::SpeedButton13Click)),
-        });
+        Build(*this,
+              {
+                  Bind("SpeedButton6", On(&F::SpeedButton6Click)),
+                  Bind("SpeedButton11", On(&F::SpeedButton11Click)),
+                  Bind("SpeedButton13", On(&F::SpeedButton13Click)),
+                  Bind("Adiciona1", On(&F::SpeedButton6Click)),
+                  Bind("Modifica1", On(&F::SpeedButton11Click)),
+                  Bind("Exclui1", On(&F::SpeedButton13Click)),
+              });
     }
     Q_Item_Ordem_Compra_Gado.AfterInsert = [this](db::DataSet& d) { Q_Item_Ordem_Compra_GadoAfterInsert(d); };
     Q_Item_Ordem_Compra_Gado.BeforePost = [this](db::DataSet& d) { Q_Item_Ordem_Compra_GadoBeforePost(d); };
@@ -79,9 +78,10 @@ void TF_OrdemCompraDetalhe::ligaItensDialogo()
 std::string TF_OrdemCompraDetalhe::textoAuditoriaItem()
 {
     db::Query& i = Q_Item_Ordem_Compra_Gado;
-    return "Espécie: " + i.FieldByName("Espécie do Gado").AsString() + " - Quantidade: " +
-           i.FieldByName("Quantidade").AsString() + " - Peso: " + i.FieldByName("Média de Peso").AsString() +
-           " - Valor: " + i.FieldByName("Valor Arroba").AsString();
+    return "Espécie: " + i.FieldByName("Espécie do Gado").AsString() +
+        " - Quantidade: " + i.FieldByName("Quantidade").AsString() +
+        " - Peso: " + i.FieldByName("Média de Peso").AsString() +
+        " - Valor: " + i.FieldByName("Valor Arroba").AsString();
 }
 
 void TF_OrdemCompraDetalhe::gravaOrdemAntesDoItem(bool reabreFormas)
@@ -160,8 +160,9 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoAfterInsert(db::DataSet& d)
 void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
 {
     db::Query& ordem = *MainTable;
-    const TComissaoEspecie c = ComissaoEspecie(ordem.FieldByName("Código Assessor").AsString());  // 1
-    static const std::pair<const char*, const char*> obrigatorios[] = {                            // 2
+    const TComissaoEspecie c = ComissaoEspecie(ordem.FieldByName("Código Assessor").AsString()); // 1
+    static const std::pair<const char*, const char*> obrigatorios[] = {
+        // 2
         {"CODIGO_RACA", "ATENÇÃO: Raça não informada! "},
         {"Código", "ATENÇÃO: Espécie não informada! "},
         {"Quantidade", "ATENÇÃO: Quantidade não informada! "},
@@ -172,16 +173,17 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
         if (platform::sys::trim(d.FieldByName(campo).AsString()).empty())
             Recusar(mensagem);
     const db::Variant raca = d.FieldByName("CODIGO_RACA").Value();
-    if (!existe("select 1 from zepta_pec.raca where codigo_raca = :codigo", "CODIGO", raca))                // 3
+    if (!existe("select 1 from zepta_pec.raca where codigo_raca = :codigo", "CODIGO", raca)) // 3
         Recusar("Atenção: Raça não cadastrada!");
     const db::Variant especie = d.FieldByName("Código").Value();
-    if (!existe("select 1 from zepta_pec.especie_gado where id_especie_gado = :id", "ID", especie))         // 4
+    if (!existe("select 1 from zepta_pec.especie_gado where id_especie_gado = :id", "ID", especie)) // 4
         Recusar("Atenção: Espécie não cadastrada!");
     const bool insere = d.State() == db::DataSetState::Insert;
     db::Field& fEspecie = d.FieldByName("Código");
-    if (insere || !(fEspecie.OldValue() == fEspecie.Value())) {                                                // 5
+    if (insere || !(fEspecie.OldValue() == fEspecie.Value())) { // 5
         db::Query q;
-        PreparaConsulta(q, "select 1 from zepta_pec.item_ordem_compra_gado where id_ordem_compra_gado = :ordem"
+        PreparaConsulta(q,
+                        "select 1 from zepta_pec.item_ordem_compra_gado where id_ordem_compra_gado = :ordem"
                         " and id_especie_gado = :especie and id_item_ordem_compra_gado <> :item");
         q.ParamByName("ORDEM").SetAsFloat(IdOrdem());
         q.ParamByName("ESPECIE").SetValue(especie);
@@ -190,28 +192,31 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
         if (!q.IsEmpty())
             Recusar("Atenção: A espécie informada já foi cadastrada para esta ordem de compra.", ui::MsgDlgType::Error);
     }
-    d.FieldByName("ID_RACA").SetValue(BuscaCampo("ZEPTA_PEC.RACA", "ID_RACA", "CODIGO_RACA", raca));       // 6
-    Q_AtualizaPauta.Close();                                                                                // 7
+    d.FieldByName("ID_RACA").SetValue(BuscaCampo("ZEPTA_PEC.RACA", "ID_RACA", "CODIGO_RACA", raca)); // 6
+    Q_AtualizaPauta.Close(); // 7
     Q_AtualizaPauta.ParamByName("UF").SetValue(ordem.FieldByName("UF").Value());
     Q_AtualizaPauta.ParamByName("ID_ESPECIE_GADO").SetValue(especie);
     Q_AtualizaPauta.Open();
     if (!Q_AtualizaPauta.IsEmpty())
         d.FieldByName("Valor Pauta").SetValue(Q_AtualizaPauta.FieldByName("VALOR").Value());
-    StatusPrecoItem(d);                                                                                     // 8
+    StatusPrecoItem(d); // 8
     // The discount-table links of the species follow with the discount tables.                            // 9
-    if (F_OrdemCompraItens != nullptr && F_OrdemCompraItens->Visible() && !vLiberandoFaturamento &&         // 10
-        F_OrdemCompraItens->MostraJustificativa() && platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())
+    if (F_OrdemCompraItens != nullptr && F_OrdemCompraItens->Visible() && !vLiberandoFaturamento && // 10
+        F_OrdemCompraItens->MostraJustificativa() &&
+        platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())
         Recusar("É necessário informar uma Justificativa para a inclusão do item!");
-    db::Query cl;                                                                                           // 11
-    PreparaConsulta(cl, "select 1 from zepta_pec.classificacao_pesagem where id_especie_gado = :especie"
-                     " and codigo_empresa = :empresa");
+    db::Query cl; // 11
+    PreparaConsulta(cl,
+                    "select 1 from zepta_pec.classificacao_pesagem where id_especie_gado = :especie"
+                    " and codigo_empresa = :empresa");
     cl.ParamByName("ESPECIE").SetValue(especie);
     cl.ParamByName("EMPRESA").SetValue(ordem.FieldByName("Empresa").Value());
     cl.Open();
     if (cl.IsEmpty())
         Recusar("Atenção! Não existe classificação pesagem para a Espécie Informada!");
-    if (c.utiliza == 1 && d.FieldByName("ALIQUOTA_COMISSAO").IsNull())                                      // 12
-        d.FieldByName("ALIQUOTA_COMISSAO").SetAsFloat(aliquotaComissaoEspecie(c.idEspecieComissao, int(fEspecie.AsInteger())));
+    if (c.utiliza == 1 && d.FieldByName("ALIQUOTA_COMISSAO").IsNull()) // 12
+        d.FieldByName("ALIQUOTA_COMISSAO")
+            .SetAsFloat(aliquotaComissaoEspecie(c.idEspecieComissao, int(fEspecie.AsInteger())));
 }
 
 } // namespace zepta::purchase_orders

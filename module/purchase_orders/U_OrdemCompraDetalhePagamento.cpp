@@ -30,8 +30,6 @@ const char* const kFaturada = "Operação não Permitida!\r\nOrdem de Compra Fat
 const char* const kDataAntesDoAbate = "A Data do Pagamento não pode ser menor do que a Data do Abate !";
 const char* const kSomaPercentual = "Soma do Percentual não deve ultrapassar 100%";
 
-
-
 double aplicaPercentual(double percentual, double valorTotal)
 {
     return sys::roundToCents(percentual * valorTotal / 100);
@@ -65,12 +63,13 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
     PreparaConsulta(Q_Porcentagem, "Q_Porcentagem",
                     "select /*PRG# 3362*/ sum(porcentagem) \"Total\" from zepta_pec.forma_pagamento_ordem_compra"
                     " where id_ordem_compra_gado = :id_ordem_compra_gado");
-    PreparaConsulta(Q_ValidaFormaPagamento, "Q_ValidaFormaPagamento",
-                    "select (select p.dias_minimo_vencimento from zepta_fin.parametros p"
-                    "         where p.codigo_empresa = :codigo_empresa) dias_padrao,"
-                    "       (select e.dias_minimo_vencimento from zepta_fin.parametros_empenho e"
-                    "         where e.codigo_empresa = :codigo_empresa and e.codigo_empenho = :codigo_empenho) dias_conta"
-                    "  from dual");
+    PreparaConsulta(
+        Q_ValidaFormaPagamento, "Q_ValidaFormaPagamento",
+        "select (select p.dias_minimo_vencimento from zepta_fin.parametros p"
+        "         where p.codigo_empresa = :codigo_empresa) dias_padrao,"
+        "       (select e.dias_minimo_vencimento from zepta_fin.parametros_empenho e"
+        "         where e.codigo_empresa = :codigo_empresa and e.codigo_empenho = :codigo_empenho) dias_conta"
+        "  from dual");
     PreparaConsulta(Q_DiaUtil, "Q_DiaUtil",
                     "select zepta_fin.pkg_financeiro.dia_util(:codigo_empresa, :data) data from dual");
     PreparaConsulta(Q_CaixaDisponivel, "Q_CaixaDisponivel",
@@ -91,7 +90,8 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
          "Descrição", false, 200},
         {&TF_OrdemCompraDetalhe::view_FormaPagamentoEspecie, "view_FormaPagamentoEspecie", "Espécie", "ESPECIE_TITULO",
          true, 70},
-        {&TF_OrdemCompraDetalhe::view_FormaPagamentoData, "view_FormaPagamentoData", "Vencimento Previsto", "Data", false, 140},
+        {&TF_OrdemCompraDetalhe::view_FormaPagamentoData, "view_FormaPagamentoData", "Vencimento Previsto", "Data",
+         false, 140},
         {&TF_OrdemCompraDetalhe::view_FormaPagamentoPercentual, "view_FormaPagamentoPercentual", "Percentual",
          "Percentual", true, 90},
         {&TF_OrdemCompraDetalhe::view_FormaPagamentoValorParcela, "view_FormaPagamentoValorParcela", "Valor da Parcela",
@@ -115,9 +115,11 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
 
     view_FormaPagamentoCodigo->Properties.Kind = ui::EditorKind::ButtonEdit;
     view_FormaPagamentoCodigo->Properties.OnButtonClick = [this](ui::TcxGridDBColumn&, int) {
-        const db::Variant codigo = pesquisa(this, "SELECT CODIGO_FORMA_PAGAMENTO \"Código\", DESCRICAO \"Descrição\","
-                                                  " DATA \"Data\", DIAS \"Dias\", TIPO \"Tipo\" FROM ZEPTA_MAT.FORMA_PAGAMENTO",
-                                            1, "\"Descrição\"");
+        const db::Variant codigo =
+            pesquisa(this,
+                     "SELECT CODIGO_FORMA_PAGAMENTO \"Código\", DESCRICAO \"Descrição\","
+                     " DATA \"Data\", DIAS \"Dias\", TIPO \"Tipo\" FROM ZEPTA_MAT.FORMA_PAGAMENTO",
+                     1, "\"Descrição\"");
         if (codigo.isNull())
             return;
         EscolheFormaPagamento(codigo);
@@ -131,8 +133,9 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
     view_FormaPagamentoEspecie->Properties.Kind = ui::EditorKind::ButtonEdit;
     view_FormaPagamentoEspecie->Properties.CharCase = ui::CharCase::UpperCase;
     view_FormaPagamentoEspecie->Properties.OnButtonClick = [this](ui::TcxGridDBColumn&, int) {
-        const db::Variant codigo = pesquisa(this, "SELECT SEQUENCIAL_ESPECIE_TITULO \"Sequência\", CODIGO_ESPECIE \"Código\","
-                                                  " DESCRICAO \"Descrição\" FROM ZEPTA_FIN.ESPECIE_TITULO",
+        const db::Variant codigo = pesquisa(this,
+                                            "SELECT SEQUENCIAL_ESPECIE_TITULO \"Sequência\", CODIGO_ESPECIE \"Código\","
+                                            " DESCRICAO \"Descrição\" FROM ZEPTA_FIN.ESPECIE_TITULO",
                                             2, "\"Código\"");
         if (!codigo.isNull())
             EscolheEspecieTitulo(codigo.asText());
@@ -163,11 +166,13 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
         if (!parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
             return;
         estilo.fontStyle = 0;
-        estilo.fontColor = v.Value(linha, *view_FormaPagamentoStatusCx).asText() == "Excedido" ? ui::clRed : ui::clBlack;
+        estilo.fontColor =
+            v.Value(linha, *view_FormaPagamentoStatusCx).asText() == "Excedido" ? ui::clRed : ui::clBlack;
     };
 
     Q_Forma_Pagamento.AfterInsert = [this](db::DataSet& d) {
-        d.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA"));
+        d.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA")
+            .SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA"));
         d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
         d.FieldByName("VALOR_PARCELA").SetAsFloat(0);
         d.FieldByName("CAIXA_DISPONIVEL").SetAsFloat(0);
@@ -183,21 +188,24 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
     // The grid's menu: Insert adds, Enter edits the focused cell, Ctrl+Del deletes.
     using namespace ui::table;
     using F = TF_OrdemCompraDetalhe;
-    Build(*this, {
-        Bind("SpeedButton15", On(&F::SpeedButton15Click)),
-        Bind("SpeedButton16", On(&F::SpeedButton16Click)),
-        Bind("Adiciona2", On(&F::SpeedButton15Click)),
-        Bind("Modifica2", On([this](ui::Component*) { view_FormaPagamento->ShowEdit(); })),
-        Bind("Exclui2", On(&F::SpeedButton16Click)),
-        Bind("btnDisponibilidadeCaixa", On(&F::btnDisponibilidadeCaixaClick)),
-    });
+    Build(*this,
+          {
+              Bind("SpeedButton15", On(&F::SpeedButton15Click)),
+              Bind("SpeedButton16", On(&F::SpeedButton16Click)),
+              Bind("Adiciona2", On(&F::SpeedButton15Click)),
+              Bind("Modifica2", On([this](ui::Component*) { view_FormaPagamento->ShowEdit(); })),
+              Bind("Exclui2", On(&F::SpeedButton16Click)),
+              Bind("btnDisponibilidadeCaixa", On(&F::btnDisponibilidadeCaixaClick)),
+          });
 }
 
 double TF_OrdemCompraDetalhe::EscolheFormaPagamento(const db::Variant& codigo)
 {
     db::Query registro;
-    leRegistro(registro, "SELECT /*PRG# 3362*/ DESCRICAO, DIAS, TIPO FROM ZEPTA_MAT.FORMA_PAGAMENTO"
-                         " WHERE CODIGO_FORMA_PAGAMENTO = :CODIGO", codigo);
+    leRegistro(registro,
+               "SELECT /*PRG# 3362*/ DESCRICAO, DIAS, TIPO FROM ZEPTA_MAT.FORMA_PAGAMENTO"
+               " WHERE CODIGO_FORMA_PAGAMENTO = :CODIGO",
+               codigo);
     db::DataSet& f = Q_Forma_Pagamento;
     const db::Variant diasAntes = f.FieldByName("DIAS").Value();
     if (!f.InEditMode())
@@ -218,12 +226,14 @@ double TF_OrdemCompraDetalhe::EscolheFormaPagamento(const db::Variant& codigo)
     if (!achou)
         return codigoFinal;
     const db::Variant dias = f.FieldByName("DIAS").Value();
-    const bool mudouDias = diasAntes.isNull() != dias.isNull() || (!dias.isNull() && diasAntes.asNumber() != dias.asNumber());
+    const bool mudouDias =
+        diasAntes.isNull() != dias.isNull() || (!dias.isNull() && diasAntes.asNumber() != dias.asNumber());
     if (f.FieldByName("Data").IsNull() || mudouDias) {
         const sys::DateTime data = MainTable->FieldByName("Data Abate").AsDateTime() + f.FieldByName("DIAS").AsFloat();
         if (alcada) {
             Q_DiaUtil.Close();
-            Q_DiaUtil.ParamByName("CODIGO_EMPRESA").SetValue(F_OrdemCompra->Q_Empresa.FieldByName("CODIGO_EMPRESA").Value());
+            Q_DiaUtil.ParamByName("CODIGO_EMPRESA")
+                .SetValue(F_OrdemCompra->Q_Empresa.FieldByName("CODIGO_EMPRESA").Value());
             Q_DiaUtil.ParamByName("DATA").SetAsDateTime(data);
             Q_DiaUtil.Open();
             f.FieldByName("Data").SetValue(Q_DiaUtil.FieldByName("DATA").Value());
@@ -237,8 +247,10 @@ double TF_OrdemCompraDetalhe::EscolheFormaPagamento(const db::Variant& codigo)
 void TF_OrdemCompraDetalhe::EscolheEspecieTitulo(const std::string& codigo)
 {
     db::Query especie;
-    leRegistro(especie, "SELECT /*PRG# 3362*/ SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE FROM ZEPTA_FIN.ESPECIE_TITULO"
-                        " WHERE CODIGO_ESPECIE = :CODIGO", db::Variant(codigo));
+    leRegistro(especie,
+               "SELECT /*PRG# 3362*/ SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE FROM ZEPTA_FIN.ESPECIE_TITULO"
+               " WHERE CODIGO_ESPECIE = :CODIGO",
+               db::Variant(codigo));
     db::DataSet& f = Q_Forma_Pagamento;
     if (!f.InEditMode())
         f.Edit();
@@ -259,11 +271,13 @@ void TF_OrdemCompraDetalhe::CalculaParcelaFormaPagamento()
     if (!f.InEditMode())
         return;
     Q_CaixaDisponivel.Close();
-    Q_CaixaDisponivel.ParamByName("CODIGO_EMPRESA").SetValue(F_OrdemCompra->Q_Empresa.FieldByName("CODIGO_EMPRESA").Value());
+    Q_CaixaDisponivel.ParamByName("CODIGO_EMPRESA")
+        .SetValue(F_OrdemCompra->Q_Empresa.FieldByName("CODIGO_EMPRESA").Value());
     Q_CaixaDisponivel.ParamByName("DATA").SetValue(f.FieldByName("Data").Value());
     Q_CaixaDisponivel.Open();
     const double caixa = Q_CaixaDisponivel.FieldByName("CAIXA_DISPONIVEL").AsFloat();
-    const double parcela = aplicaPercentual(f.FieldByName("Percentual").AsFloat(), MainTable->FieldByName("Valor Total").AsFloat());
+    const double parcela =
+        aplicaPercentual(f.FieldByName("Percentual").AsFloat(), MainTable->FieldByName("Valor Total").AsFloat());
     f.FieldByName("CAIXA_DISPONIVEL").SetAsFloat(caixa);
     f.FieldByName("VALOR_PARCELA").SetAsFloat(parcela);
     f.FieldByName("STATUS_CX").SetAsString(status(parcela, caixa));
@@ -276,11 +290,13 @@ void TF_OrdemCompraDetalhe::AtualizaParcelasFormaPagamento()
         return;
     const double valorTotal = MainTable->FieldByName("Valor Total").AsFloat();
     db::Query grava;
-    PreparaConsulta(grava, "UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = :VALOR_PARCELA,"
-                        " CAIXA_DISPONIVEL = :CAIXA_DISPONIVEL WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = :ID"
-                        " AND ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+    PreparaConsulta(grava,
+                    "UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = :VALOR_PARCELA,"
+                    " CAIXA_DISPONIVEL = :CAIXA_DISPONIVEL WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = :ID"
+                    " AND ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     for (f.First(); !f.Eof(); f.Next()) {
-        grava.ParamByName("VALOR_PARCELA").SetAsFloat(aplicaPercentual(f.FieldByName("Percentual").AsFloat(), valorTotal));
+        grava.ParamByName("VALOR_PARCELA")
+            .SetAsFloat(aplicaPercentual(f.FieldByName("Percentual").AsFloat(), valorTotal));
         grava.ParamByName("CAIXA_DISPONIVEL").SetAsFloat(f.FieldByName("CAIXA_DISPONIVEL").AsFloat());
         grava.ParamByName("ID").SetValue(f.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA").Value());
         grava.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(f.FieldByName("ID_ORDEM_COMPRA_GADO").Value());
@@ -292,17 +308,18 @@ void TF_OrdemCompraDetalhe::AtualizaParcelasFormaPagamento()
 
 void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforePost(db::DataSet& f)
 {
-    if (DetalheAtualizandoSituacao())                                                           // 1
+    if (DetalheAtualizandoSituacao()) // 1
         return;
-    reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",                                                  // 2
-           Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value() : db::Variant());
+    reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE", // 2
+           Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
+                                                          : db::Variant());
     if (!Q_Consulta_Acerto.IsEmpty()) {
         ui::MessageDlg(kFaturada, ui::MsgDlgType::Warning, ui::mbOK);
         f.Cancel();
         sys::Abort();
     }
     const db::Field& percentual = f.FieldByName("Percentual");
-    if (!f.FieldByName("Código").IsNull()) {                                                    // 3
+    if (!f.FieldByName("Código").IsNull()) { // 3
         if (percentual.IsNull() || percentual.AsFloat() <= 0)
             Recusar("Atenção, Percentual é um campo necessário");
         if (sys::PercentageSum().add(percentual.AsFloat()).aboveHundred())
@@ -315,22 +332,24 @@ void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforePost(db::DataSet& f)
         if (soma.aboveHundred())
             Recusar(kSomaPercentual);
     }
-    const std::string descricao = f.FieldByName("DESCRICAO_FORMA_PAGAMENTO").AsString();         // 4
+    const std::string descricao = f.FieldByName("DESCRICAO_FORMA_PAGAMENTO").AsString(); // 4
     if (descricao == "A Vista")
         f.FieldByName("FORMA_PAGAMENTO").SetAsString("VI");
     else if (descricao == "A Prazo")
         f.FieldByName("FORMA_PAGAMENTO").SetAsString("PR");
-    if (!f.FieldByName("Data").IsNull() &&                                                      // 5
+    if (!f.FieldByName("Data").IsNull() && // 5
         MainTable->FieldByName("Data Abate").AsDateTime() > f.FieldByName("Data").AsDateTime())
         Recusar(kDataAntesDoAbate);
-    if (f.FieldByName("ESPECIE_TITULO").IsNull())                                               // 6
+    if (f.FieldByName("ESPECIE_TITULO").IsNull()) // 6
         Recusar("Informe a espécie corretamente !");
-    db::Variant empenho;                                                                        // 7
+    db::Variant empenho; // 7
     if (MainTable->FieldByName("COMPRA_TRANSFERENCIA").AsInteger() == 1)
-        empenho = Q_Parametros.Active() && !Q_Parametros.IsEmpty() ? Q_Parametros.FieldByName("EMPENHO_TRANSFERENCIA").Value()
-                                                                   : db::Variant();
+        empenho = Q_Parametros.Active() && !Q_Parametros.IsEmpty()
+            ? Q_Parametros.FieldByName("EMPENHO_TRANSFERENCIA").Value()
+            : db::Variant();
     else
-        empenho = ValorConfiguracao(f.FieldByName("FORMA_PAGAMENTO").AsString() == "VI" ? "EMPENHO_A_VISTA" : "EMPENHO_A_PRAZO");
+        empenho = ValorConfiguracao(f.FieldByName("FORMA_PAGAMENTO").AsString() == "VI" ? "EMPENHO_A_VISTA"
+                                                                                        : "EMPENHO_A_PRAZO");
     if (!empenho.isNull()) {
         Q_ValidaFormaPagamento.Close();
         Q_ValidaFormaPagamento.ParamByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("Empresa").Value());
@@ -340,21 +359,22 @@ void TF_OrdemCompraDetalhe::Q_Forma_PagamentoBeforePost(db::DataSet& f)
         const db::Field& conta = Q_ValidaFormaPagamento.FieldByName("DIAS_CONTA");
         const double dias = f.FieldByName("DIAS").AsFloat();
         if (conta.IsNull() && !padrao.IsNull() && padrao.AsFloat() > dias) {
-            ui::MessageBox("A forma de pagamento nao será gravada!\rA data informada deverá ser maior que " +
-                               padrao.AsString() +
-                               " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos! ",
-                           Caption(), ui::MB_OK | ui::MB_ICONERROR);
+            ui::MessageBox(
+                "A forma de pagamento nao será gravada!\rA data informada deverá ser maior que " + padrao.AsString() +
+                    " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos! ",
+                Caption(), ui::MB_OK | ui::MB_ICONERROR);
             sys::Abort();
         }
         if (!conta.IsNull() && conta.AsFloat() > dias) {
-            ui::MessageBox("A forma de pagamento nao será gravada!\rPara a conta contabil " + empenho.asText() +
-                               " a data informada deverá ser maior que " + conta.AsString() +
-                               " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos!",
-                           Caption(), ui::MB_OK | ui::MB_ICONERROR);
+            ui::MessageBox(
+                "A forma de pagamento nao será gravada!\rPara a conta contabil " + empenho.asText() +
+                    " a data informada deverá ser maior que " + conta.AsString() +
+                    " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos!",
+                Caption(), ui::MB_OK | ui::MB_ICONERROR);
             sys::Abort();
         }
     }
-    CalculaParcelaFormaPagamento();                                                             // 8
+    CalculaParcelaFormaPagamento(); // 8
 }
 
 // A posted row is stored at once, inside the detail's save when one is open; the list is read
@@ -407,10 +427,12 @@ void TF_OrdemCompraDetalhe::SpeedButton16Click(ui::Component*)
     db::Query& f = Q_Forma_Pagamento;
     if (!f.Active() || f.IsEmpty())
         return;
-    if (ui::MessageDlg("Confirma a exclusão da forma de pagamento?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+    if (ui::MessageDlg("Confirma a exclusão da forma de pagamento?", ui::MsgDlgType::Confirmation, ui::mbYesNo) !=
+        ui::mrYes)
         return;
     reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",
-           Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value() : db::Variant());
+           Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
+                                                          : db::Variant());
     if (!Q_Consulta_Acerto.IsEmpty())
         Recusar(kFaturada);
     if (f.InEditMode())
@@ -429,10 +451,11 @@ void TF_OrdemCompraDetalhe::SpeedButton16Click(ui::Component*)
 
 void TF_OrdemCompraDetalhe::btnDisponibilidadeCaixaClick(ui::Component*)
 {
-    const db::Field* data = Q_Forma_Pagamento.Active() && !Q_Forma_Pagamento.IsEmpty() ? &Q_Forma_Pagamento.FieldByName("Data")
-                                                                                        : nullptr;
+    const db::Field* data =
+        Q_Forma_Pagamento.Active() && !Q_Forma_Pagamento.IsEmpty() ? &Q_Forma_Pagamento.FieldByName("Data") : nullptr;
     TF_DisponibilidadeCaixaDetalhe::Consulta(this, MainTable->FieldByName("Empresa").AsFloat(),
-                                             data != nullptr && !data->IsNull() ? data->AsDateTime() : DataHoraServidor());
+                                             data != nullptr && !data->IsNull() ? data->AsDateTime()
+                                                                                : DataHoraServidor());
 }
 
 void TF_OrdemCompraDetalhe::BloqueiaEdicaoPorAlcada()
@@ -456,7 +479,7 @@ void TF_OrdemCompraDetalhe::HabilitaBotoesLoteAlcada()
     }
     const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
     const bool livre = temLote && Q_LoteAbate.FieldByName("Quantidade").AsFloat() == 0 &&
-                       (!Q_LoteAbatePreco.Active() || Q_LoteAbatePreco.IsEmpty());
+        (!Q_LoteAbatePreco.Active() || Q_LoteAbatePreco.IsEmpty());
     const std::string situacao = temLote ? Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString() : "";
     btnCancelaLote->SetEnabled(livre);
     btnRetornaLote->SetEnabled(livre);

@@ -30,7 +30,6 @@ void lupa(ui::TSpeedButton& b)
     b.SetFlat(true);
 }
 
-
 // Opens the global search dialog over `sql` and returns the chosen code (Null on cancel).
 db::Variant pesquisa(const std::string& sql)
 {
@@ -41,7 +40,8 @@ db::Variant pesquisa(const std::string& sql)
 
 } // namespace
 
-TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner) : forms::TF_DetailGrid5(owner)
+TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner)
+    : forms::TF_DetailGrid5(owner)
 {
     SetName("F_OrdemCompraItens");
     SetCaption("Itens da Compra de Gado");
@@ -82,20 +82,24 @@ TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner) : forms::TF_Detai
               {Spring(), "", "grpPeso", "", "", Beside()},
               {New(lblValor), "lblValor", "Corpo", "Valor Unitário", "", ui::table::Caption()},
               {New(DBEdit4, campo("Valor Arroba")), "DBEdit4", "Corpo", "", "", Editor(14)},
-              {New(rdgFormaPagamento, [](ui::TDBRadioGroup& g) {
-                   g.AddItem("A vista");
-                   g.AddItem("A prazo");
-                   g.SetValues({"VI", "PR"});
-                   g.SetColumns(2);
-                   g.SetDataField("FORMA_PAGAMENTO");
-               }), "rdgFormaPagamento", "Corpo", "Forma de Pagamento", "", Line(30)},
+              {New(rdgFormaPagamento,
+                   [](ui::TDBRadioGroup& g) {
+                       g.AddItem("A vista");
+                       g.AddItem("A prazo");
+                       g.SetValues({"VI", "PR"});
+                       g.SetColumns(2);
+                       g.SetDataField("FORMA_PAGAMENTO");
+                   }),
+               "rdgFormaPagamento", "Corpo", "Forma de Pagamento", "", Line(30)},
               {New(lblComissao), "lblComissao", "Corpo", "Comissáo (%)", "", ui::table::Caption()},
               {New(DBEdit6, campo("ALIQUOTA_COMISSAO")), "DBEdit6", "Corpo", "", "", Editor(10)},
               {New(lblJustificativa), "lblJustificativa", "Corpo", "Justificativa", "", Line()},
-              {New(mmJustificativa, [](ui::TDBMemo& m) {
-                   m.SetDataField("JUSTIFICATIVA");
-                   m.SetScrollBars(ui::TMemo::ScrollBars::Vertical);
-               }), "mmJustificativa", "Corpo", "", "", Fill(3, 60)},
+              {New(mmJustificativa,
+                   [](ui::TDBMemo& m) {
+                       m.SetDataField("JUSTIFICATIVA");
+                       m.SetScrollBars(ui::TMemo::ScrollBars::Vertical);
+                   }),
+               "mmJustificativa", "Corpo", "", "", Fill(3, 60)},
           },
           Flush());
 
@@ -104,10 +108,11 @@ TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner) : forms::TF_Detai
             if (auto* d = dynamic_cast<ui::DataBound*>(c))
                 d->SetDataSource(&F_OrdemCompraDetalhe->DS_Item_Ordem_Compra_Gado);
     // F3 in a code runs its search (a disabled search's click does nothing).
-    Build(*this, {
-        Bind("DBEdit1", {Exit(&F::DBEdit1Exit), KeyClicks(ui::VK_F3, "SpeedButton12")}),
-        Bind("DBEdit5", {Exit(&F::DBEdit5Exit), KeyClicks(ui::VK_F3, "b_raca")}),
-    });
+    Build(*this,
+          {
+              Bind("DBEdit1", {Exit(&F::DBEdit1Exit), KeyClicks(ui::VK_F3, "SpeedButton12")}),
+              Bind("DBEdit5", {Exit(&F::DBEdit5Exit), KeyClicks(ui::VK_F3, "b_raca")}),
+          });
     FirstTabField = DBEdit5;
 }
 
@@ -126,7 +131,8 @@ bool TF_OrdemCompraItens::MostraJustificativa() const { return mmJustificativa->
 
 void TF_OrdemCompraItens::bloqueia(bool bloqueado)
 {
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{DBEdit5, b_raca, DBEdit1, SpeedButton12, DBEdit3, B_Novo})
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {DBEdit5, b_raca, DBEdit1, SpeedButton12, DBEdit3, B_Novo})
         c->SetEnabled(!bloqueado);
     PopupMenu1->Items()->Items(0)->SetEnabled(!bloqueado);
     DBEdit2->SetEnabled(true);
@@ -147,13 +153,15 @@ void TF_OrdemCompraItens::FormShow(ui::Component* Sender)
     db::Query& item = d.Q_Item_Ordem_Compra_Gado;
     alterando = item.State() == db::DataSetState::Edit;
     const bool inclui = d.habilitaBotaoInclui();
-    const bool modificacao = ModificacaoPendente(ordem.FieldByName("Situação").AsString(), ordem.FieldByName("ID_MODIFICA_OC").AsFloat());
+    const bool modificacao =
+        ModificacaoPendente(ordem.FieldByName("Situação").AsString(), ordem.FieldByName("ID_MODIFICA_OC").AsFloat());
     const bool especieLivre = d.Q_Parametros.Active() && !d.Q_Parametros.IsEmpty() &&
-                              d.Q_Parametros.FieldByName("VALIDAR_ESPECIE_NEGOCIADA_OC").AsInteger() == 0;
+        d.Q_Parametros.FieldByName("VALIDAR_ESPECIE_NEGOCIADA_OC").AsInteger() == 0;
     bloqueia(alterando && (modificacao || (inclui && especieLivre)));
 
-    const bool justifica = inclui && (item.State() == db::DataSetState::Insert ||
-                                      !platform::sys::trim(item.FieldByName("JUSTIFICATIVA").AsString()).empty());
+    const bool justifica = inclui &&
+        (item.State() == db::DataSetState::Insert ||
+         !platform::sys::trim(item.FieldByName("JUSTIFICATIVA").AsString()).empty());
     lblJustificativa->SetVisible(justifica);
     mmJustificativa->SetVisible(justifica);
     SetClientHeight(justifica ? 344 : 256);
@@ -183,8 +191,7 @@ void TF_OrdemCompraItens::b_racaClick(ui::Component*)
 {
     if (DBEdit5->CanFocus())
         DBEdit5->SetFocus();
-    const db::Variant codigo =
-        pesquisa("select codigo_raca \"Código\", descricao \"Descrição\" from zepta_pec.raca");
+    const db::Variant codigo = pesquisa("select codigo_raca \"Código\", descricao \"Descrição\" from zepta_pec.raca");
     if (codigo.isNull())
         return;
     detalhe().Q_Item_Ordem_Compra_Gado.FieldByName("CODIGO_RACA").SetValue(codigo);
@@ -225,7 +232,8 @@ void TF_OrdemCompraItens::DBEdit5Exit(ui::Component*)
     db::Query& item = detalhe().Q_Item_Ordem_Compra_Gado;
     if (!item.InEditMode())
         return;
-    const db::Variant d = BuscaCampo("ZEPTA_PEC.RACA", "DESCRICAO", "CODIGO_RACA", item.FieldByName("CODIGO_RACA").Value());
+    const db::Variant d =
+        BuscaCampo("ZEPTA_PEC.RACA", "DESCRICAO", "CODIGO_RACA", item.FieldByName("CODIGO_RACA").Value());
     item.FieldByName("DESCRICAO_RACA").SetAsString(d.isNull() ? "" : d.asText());
 }
 

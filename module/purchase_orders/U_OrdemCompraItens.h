@@ -44,10 +44,10 @@ public:
 
     void FormShow(platform::ui::Component* Sender) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
-    void SpeedButton12Click(platform::ui::Component* Sender);  // species search
-    void b_racaClick(platform::ui::Component* Sender);         // breed search
-    void DBEdit1Exit(platform::ui::Component* Sender);         // species exit
-    void DBEdit5Exit(platform::ui::Component* Sender);         // breed exit
+    void SpeedButton12Click(platform::ui::Component* Sender); // species search
+    void b_racaClick(platform::ui::Component* Sender); // breed search
+    void DBEdit1Exit(platform::ui::Component* Sender); // species exit
+    void DBEdit5Exit(platform::ui::Component* Sender); // breed exit
     // The justification memo is shown for this item.
     bool MostraJustificativa() const;
 

@@ -21,7 +21,12 @@ TF_OrdemCompraJustificativaPreco::TF_OrdemCompraJustificativaPreco(ui::Component
     using namespace ui::table;
     Build(*this,
           {
-              {New(bCancelar, forms::BotaoDeBarra), "bCancelar", "ToolBar1", "C&ancelar", "Fechar a tela", {},
+              {New(bCancelar, forms::BotaoDeBarra),
+               "bCancelar",
+               "ToolBar1",
+               "C&ancelar",
+               "Fechar a tela",
+               {},
                On(&TF_OrdemCompraJustificativaPreco::bCancelarClick)},
               {Existing(), "Panel_ToolBar", "", "", "", Line()},
               {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},

@@ -35,14 +35,12 @@ const char* const kMsgOutroProcesso =
     "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!";
 
 // The field holds something other than null, "" or 0.
-bool informado(const db::Field& f)
-{
-    return !f.IsNull() && f.AsString() != "" && f.AsFloat() != 0;
-}
+bool informado(const db::Field& f) { return !f.IsNull() && f.AsString() != "" && f.AsFloat() != 0; }
 
 bool difere(const db::Variant& a, const db::Variant& b)
 {
-    if (a.isNull() || b.isNull()) return a.isNull() != b.isNull();
+    if (a.isNull() || b.isNull())
+        return a.isNull() != b.isNull();
     return a.asText() != b.asText();
 }
 
@@ -73,7 +71,8 @@ std::string primeiros(const std::string& s, std::size_t n)
     std::size_t i = 0;
     for (std::size_t c = 0; i < s.size() && c < n; ++c) {
         ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+            ++i;
     }
     return s.substr(0, i);
 }
@@ -82,7 +81,8 @@ std::string primeiros(const std::string& s, std::size_t n)
 ui::TForm* detalhe()
 {
     for (ui::TForm* f : ui::Application().Forms())
-        if (f->Name() == "F_OrdemCompraDetalhe") return f;
+        if (f->Name() == "F_OrdemCompraDetalhe")
+            return f;
     return nullptr;
 }
 
@@ -96,10 +96,12 @@ bool detalheMostrando()
 void focaDetalhe(const char* controle)
 {
     ui::TForm* f = detalhe();
-    if (!f) return;
+    if (!f)
+        return;
     auto* c = f->FindComponent<ui::TWinControl>(controle);
     try {
-        if (c && c->CanFocus()) c->SetFocus();
+        if (c && c->CanFocus())
+            c->SetFocus();
     } catch (const std::exception&) {
     }
 }
@@ -108,7 +110,8 @@ void focaDetalhe(const char* controle)
                          const char* foco = nullptr)
 {
     ui::MessageDlg(mensagem, tipo, ui::mbOK);
-    if (foco) focaDetalhe(foco);
+    if (foco)
+        focaDetalhe(foco);
     sys::Abort();
 }
 
@@ -124,16 +127,17 @@ std::string dataTexto(sys::DateTime d) { return sys::formatDateTime("dd/mm/yyyy"
 
 void TF_OrdemCompra::criaConsultasRegras()
 {
-    PreparaConsulta(Q_VerificaSituacao, "Q_VerificaSituacao", 
-        "SELECT H.TIPO \"Tipo\", H.SITUACAO_APROVACAO, H.MOTIVO \"Motivo\", H.DATA\n"
-        "  FROM ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE H\n"
-        " WHERE H.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL\n"
-        "   AND H.DATA = (SELECT MAX(U.DATA) FROM ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE U\n"
-        "                  WHERE U.ID_PROPRIEDADE_RURAL = H.ID_PROPRIEDADE_RURAL)\n"
-        " ORDER BY H.ID_HISTORICO_BLOQUEIO DESC");
+    PreparaConsulta(Q_VerificaSituacao, "Q_VerificaSituacao",
+                    "SELECT H.TIPO \"Tipo\", H.SITUACAO_APROVACAO, H.MOTIVO \"Motivo\", H.DATA\n"
+                    "  FROM ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE H\n"
+                    " WHERE H.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL\n"
+                    "   AND H.DATA = (SELECT MAX(U.DATA) FROM ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE U\n"
+                    "                  WHERE U.ID_PROPRIEDADE_RURAL = H.ID_PROPRIEDADE_RURAL)\n"
+                    " ORDER BY H.ID_HISTORICO_BLOQUEIO DESC");
 
     // The newest table in force first: with several, the order takes that one.
-    PreparaConsulta(QPrecoOriginacao, "QPrecoOriginacao", 
+    PreparaConsulta(
+        QPrecoOriginacao, "QPrecoOriginacao",
         "SELECT P.ID_PRECO_ORIGINACAO, I.ID_ESPECIE_GADO, I.VALOR_BASE, I.VALOR_MARGEM_NEGOCIACAO, P.DESCRICAO\n"
         "  FROM ZEPTA_PEC.PRECO_ORIGINACAO P, ZEPTA_PEC.PRECO_ORIGINACAO_ITEM I\n"
         " WHERE I.ID_PRECO_ORIGINACAO = P.ID_PRECO_ORIGINACAO\n"
@@ -151,7 +155,8 @@ bool TF_OrdemCompra::ValidaPropriedade(double IdPropriedade, double IdEntidade)
 {
     Consulta c("SELECT 1 FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL"
                " AND ID_ENTIDADE = :ID_ENTIDADE");
-    if (c.num("ID_PROPRIEDADE_RURAL", IdPropriedade).num("ID_ENTIDADE", IdEntidade).temLinha()) return true;
+    if (c.num("ID_PROPRIEDADE_RURAL", IdPropriedade).num("ID_ENTIDADE", IdEntidade).temLinha())
+        return true;
     ui::MessageDlg("ATENÇÃO! A proriedade rural informada não pertence a este produtor.", ui::MsgDlgType::Warning,
                    ui::mbOK);
     return false;
@@ -174,10 +179,12 @@ bool TF_OrdemCompra::ValidaNecessidadeAtualizaRecebimento()
 {
     try {
         Consulta c("SELECT 1 FROM ZEPTA_PEC.RECEBIMENTO_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
-                   " AND ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL AND ID_ENTIDADE_PROPRIETARIO = :ID_ENTIDADE_PROPRIETARIO");
+                   " AND ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL AND ID_ENTIDADE_PROPRIETARIO = "
+                   ":ID_ENTIDADE_PROPRIETARIO");
         c.num("ID_ORDEM_COMPRA_GADO", MainTable.FieldByName("Número Ordem Compra").AsFloat());
         c.q.ParamByName("ID_PROPRIEDADE_RURAL").SetValue(MainTable.FieldByName("ID_PROPRIEDADE_RURAL").OldValue());
-        c.q.ParamByName("ID_ENTIDADE_PROPRIETARIO").SetValue(MainTable.FieldByName("ID_ENTIDADE_PROPRIETARIO").OldValue());
+        c.q.ParamByName("ID_ENTIDADE_PROPRIETARIO")
+            .SetValue(MainTable.FieldByName("ID_ENTIDADE_PROPRIETARIO").OldValue());
         return c.temLinha();
     } catch (const std::exception&) {
         return false;
@@ -223,8 +230,10 @@ bool ValidaDocumentacaoAssinatura(db::DataSet& Query)
 {
     const Variant exige = BuscaCampo("ZEPTA_PEC.DESTINO_ABATE", "EXIGE_CONFERENCIA_ASSINATURA", "ID_DESTINO_ABATE",
                                      Query.FieldByName("ID_DESTINO_ABATE").Value());
-    if (exige.isNull() || exige.asInteger() != 1) return true;
-    if (!inserindo(Query) && !(editando(Query) && mudou(Query, "ID_DESTINO_ABATE"))) return true;
+    if (exige.isNull() || exige.asInteger() != 1)
+        return true;
+    if (!inserindo(Query) && !(editando(Query) && mudou(Query, "ID_DESTINO_ABATE")))
+        return true;
     const double ordem = Query.FieldByName("Número Ordem Compra").AsFloat();
     Consulta c("SELECT R.ID_ORDEM_COMPRA_GADO, MAX(NVL(A.DOCUMENTACAO_ACEITA, 0)) DOCUMENTACAO_ACEITA\n"
                "  FROM ZEPTA_PEC.RECEBIMENTO_GADO R, ZEPTA_PEC.RECEBIMENTO_GADO_ASSINATURA A\n"
@@ -232,7 +241,8 @@ bool ValidaDocumentacaoAssinatura(db::DataSet& Query)
                "   AND R.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
                " GROUP BY R.ID_ORDEM_COMPRA_GADO");
     db::Query& q = c.num("ID_ORDEM_COMPRA_GADO", ordem).abre();
-    if (q.IsEmpty() || q.FieldByName("DOCUMENTACAO_ACEITA").AsInteger() != 0) return true;
+    if (q.IsEmpty() || q.FieldByName("DOCUMENTACAO_ACEITA").AsInteger() != 0)
+        return true;
     ui::MessageDlg("Atenção! Não é permitido informar a Procedência " + Query.FieldByName("SIGLA").AsString() +
                        " pois a Ordem de Compra " + numeroTexto(ordem) +
                        " possui Recebimento sem Conferência de Assinatura ou com a Documentação Recusada.",
@@ -242,7 +252,8 @@ bool ValidaDocumentacaoAssinatura(db::DataSet& Query)
 
 void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
 {
-    if (DetalheAtualizandoSituacao()) return;
+    if (DetalheAtualizandoSituacao())
+        return;
     const bool insere = inserindo(ds), edita = editando(ds);
     const double ordem = ds.FieldByName("Número Ordem Compra").AsFloat();
     const bool mudouPecuarista = edita && mudou(ds, "Código Pecuarista");
@@ -253,13 +264,15 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
     const auto campo = [&ds](const char* nome) -> db::Field& { return ds.FieldByName(nome); };
 
     // Closed slaughter schedule.
-    if ((mudouPecuarista || mudouPropriedade) && VerificaExisteEscalaAbate()) recusa(kMsgEscalaFechada);
+    if ((mudouPecuarista || mudouPropriedade) && VerificaExisteEscalaAbate())
+        recusa(kMsgEscalaFechada);
 
     // Optimistic check of the situation against the stored one.
     if (edita) {
-        const Variant gravada = BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "SITUACAO", "ID_ORDEM_COMPRA_GADO",
-                                           Variant(ordem));
-        if (difere(gravada, campo("Situação").OldValue())) recusa(kMsgOutroProcesso);
+        const Variant gravada =
+            BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "SITUACAO", "ID_ORDEM_COMPRA_GADO", Variant(ordem));
+        if (difere(gravada, campo("Situação").OldValue()))
+            recusa(kMsgOutroProcesso);
     }
 
     if (campo("Código Pecuarista").AsString().empty())
@@ -320,7 +333,8 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
             sys::Abort();
         for (const char* sql :
              {"UPDATE ZEPTA_PEC.RECEBIMENTO_GADO SET ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL,"
-              " ID_ENTIDADE_PROPRIETARIO = :ID_ENTIDADE_PROPRIETARIO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
+              " ID_ENTIDADE_PROPRIETARIO = :ID_ENTIDADE_PROPRIETARIO WHERE ID_ORDEM_COMPRA_GADO = "
+              ":ID_ORDEM_COMPRA_GADO",
               "UPDATE ZEPTA_PEC.NOTA_FISCAL_PRODUTOR SET ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL,"
               " ID_ENTIDADE = :ID_ENTIDADE_PROPRIETARIO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"}) {
             Consulta u(sql);
@@ -398,22 +412,26 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
         Consulta c("SELECT COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE DATA_ABATE = :DATA_ABATE"
                    " AND ID_ORDEM_COMPRA_GADO <> :ID_ORDEM_COMPRA_GADO");
         c.q.ParamByName("DATA_ABATE").SetValue(campo("Data Abate").Value());
-        campo("CAMPO_RESOURCE").SetAsInteger(c.num("ID_ORDEM_COMPRA_GADO", ordem).abre().FieldByName("QUANTIDADE").AsInteger());
+        campo("CAMPO_RESOURCE")
+            .SetAsInteger(c.num("ID_ORDEM_COMPRA_GADO", ordem).abre().FieldByName("QUANTIDADE").AsInteger());
     }
     const auto nome = [&](const char* codigo) {
-        if (!informado(campo(codigo))) return std::string();
-        return primeiros(BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", campo(codigo).Value()).asText(), 20);
+        if (!informado(campo(codigo)))
+            return std::string();
+        return primeiros(BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", campo(codigo).Value()).asText(),
+                         20);
     };
-    campo("NUMERO_DESCRICAO_OC").SetAsString("O.C: Nº " + numeroTexto(ordem) + "\r\nPec: " + nome("Código Pecuarista") +
-                                            "\r\nAss: " + nome("Código Assessor") +
-                                            "\r\nCabeças: " + numeroTexto(campo("CABECA").AsFloat()));
+    campo("NUMERO_DESCRICAO_OC")
+        .SetAsString("O.C: Nº " + numeroTexto(ordem) + "\r\nPec: " + nome("Código Pecuarista") +
+                     "\r\nAss: " + nome("Código Assessor") + "\r\nCabeças: " + numeroTexto(campo("CABECA").AsFloat()));
 
     const auto compra = [this](const char* chave) {
         return Q_Parametro_Compra.Active() && !Q_Parametro_Compra.IsEmpty() &&
-               Q_Parametro_Compra.FieldByName(chave).AsInteger() == 1;
+            Q_Parametro_Compra.FieldByName(chave).AsInteger() == 1;
     };
     if (compra("VALIDA_CADAST_AMBIENTAL_RURAL") &&
-        BuscaCampo("ZEPTA_PEC.PROPRIEDADE_RURAL", "NUMERO_CAR", "ID_PROPRIEDADE_RURAL", campo("ID_PROPRIEDADE_RURAL").Value())
+        BuscaCampo("ZEPTA_PEC.PROPRIEDADE_RURAL", "NUMERO_CAR", "ID_PROPRIEDADE_RURAL",
+                   campo("ID_PROPRIEDADE_RURAL").Value())
             .asText()
             .empty())
         recusa("Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o Cadastro "
@@ -423,8 +441,10 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
                "Informado.");
 
     const double empresa = EmpresaSelecionada();
-    if (BuscaCampo("ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO", "CODIGO_EMPRESA", "CODIGO_EMPRESA", Variant(empresa)).isNull())
-        recusa("Não existe parametros de Ordem de Compra de Gado configurado para a empresa " + numeroTexto(empresa) + ".");
+    if (BuscaCampo("ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO", "CODIGO_EMPRESA", "CODIGO_EMPRESA", Variant(empresa))
+            .isNull())
+        recusa("Não existe parametros de Ordem de Compra de Gado configurado para a empresa " + numeroTexto(empresa) +
+               ".");
     if (BuscaCampo("ZEPTA_PEC.PARAMETROS", "CODIGO_EMPRESA", "CODIGO_EMPRESA", Variant(empresa)).isNull())
         recusa("Não existe parametros de Compra de Gado configurado para a empresa " + numeroTexto(empresa) + ".");
 
@@ -435,9 +455,10 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
 
     if ((campo("RASTREADO").AsInteger() == 1 || ValorConfiguracao("UTILIZA_RASTREABILIDADE").asInteger() == 1) &&
         campo("SIGLA").AsString().empty())
-        recusa("Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é obrigatório informar a "
-               "procedência para todas as compras efetuadas, mesmo não sendo animais Rastreados!",
-               ui::MsgDlgType::Warning, "DBEdt_Procedencia");
+        recusa(
+            "Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é obrigatório informar a "
+            "procedência para todas as compras efetuadas, mesmo não sendo animais Rastreados!",
+            ui::MsgDlgType::Warning, "DBEdt_Procedencia");
 
     if (BuscaCampo("ZEPTA_PEC.PECUARISTA", "HABILITADO_UE", "ID_ENTIDADE", campo("ID_ENTIDADE_PROPRIETARIO").Value())
                 .asInteger() == 1 &&
@@ -453,13 +474,13 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
         recusa("Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
                ui::MsgDlgType::Error);
 
-    if (!ValidaDocumentacaoAssinatura(ds)) sys::Abort();
+    if (!ValidaDocumentacaoAssinatura(ds))
+        sys::Abort();
 
     // Price table in force, taken by a new order.
     if (Q_Parametro_Compra.Active() && !Q_Parametro_Compra.IsEmpty() &&
         Q_Parametro_Compra.FieldByName("VALIDAR_COTA_OC").AsInteger() == 2) {
-        const sys::DateTime dia =
-            campo(compra("COTA_ABATE_DATA_DIGITACAO") ? "Data" : "Data Abate").AsDateTime();
+        const sys::DateTime dia = campo(compra("COTA_ABATE_DATA_DIGITACAO") ? "Data" : "Data Abate").AsDateTime();
         QPrecoOriginacao.Close();
         QPrecoOriginacao.ParamByName("CODIGO_EMPRESA").SetAsFloat(campo("Empresa").AsFloat());
         QPrecoOriginacao.ParamByName("DATA").SetAsDateTime(dia);
@@ -483,9 +504,10 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
 void TF_OrdemCompra::MainTableBeforeDelete(db::DataSet& ds)
 {
     const double ordem = ds.FieldByName("Número Ordem Compra").AsFloat();
-    for (const char* sql : {"DELETE FROM ZEPTA_PEC.MODIFICA_OC_ITEM WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
-                            "DELETE FROM ZEPTA_PEC.MODIFICA_OC_PRAZO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
-                            "DELETE FROM ZEPTA_PEC.MODIFICA_OC WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"})
+    for (const char* sql :
+         {"DELETE FROM ZEPTA_PEC.MODIFICA_OC_ITEM WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
+          "DELETE FROM ZEPTA_PEC.MODIFICA_OC_PRAZO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
+          "DELETE FROM ZEPTA_PEC.MODIFICA_OC WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"})
         Consulta(sql).num("ID_ORDEM_COMPRA_GADO", ordem).q.ExecSQL();
 }
 
@@ -494,14 +516,15 @@ bool TF_OrdemCompra::VerificaSituacao(bool validar_recebimento)
     Consulta c("SELECT SITUACAO, NVL(ID_MODIFICA_OC, 0) ID_MODIFICA_OC FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
                " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     db::Query& q = c.num("ID_ORDEM_COMPRA_GADO", MainTable.FieldByName("Número Ordem Compra").AsFloat()).abre();
-    if (q.FieldByName("ID_MODIFICA_OC").AsFloat() > 0) return true;
+    if (q.FieldByName("ID_MODIFICA_OC").AsFloat() > 0)
+        return true;
     const std::string situacao = q.FieldByName("SITUACAO").AsString();
     // An approved or received order whose items may still be negotiated under supervision.
     const auto liga = [](db::Query& p, const char* chave) {
         return p.Active() && !p.IsEmpty() && p.FieldByName(chave).AsInteger() == 1;
     };
-    const bool aindaInclui =
-        ItensSobSupervisao(situacao, liga(Q_Parametro_Compra, "VALIDAR_COTA_OC"), liga(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC"));
+    const bool aindaInclui = ItensSobSupervisao(situacao, liga(Q_Parametro_Compra, "VALIDAR_COTA_OC"),
+                                                liga(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC"));
     const char* mensagem = nullptr;
     if (situacao == kAprovada && !aindaInclui)
         mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Aprovada!";
@@ -511,7 +534,8 @@ bool TF_OrdemCompra::VerificaSituacao(bool validar_recebimento)
         mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Calculada!";
     else if (situacao == kRecebida && validar_recebimento && !aindaInclui)
         mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra não pode ser alterada pois já foi recebida!";
-    if (!mensagem) return true;
+    if (!mensagem)
+        return true;
     ui::MessageBox(mensagem, "Atenção", ui::MB_OK | ui::MB_ICONWARNING);
     return false;
 }

@@ -39,7 +39,8 @@ const char* const kRelatorio =
     "       E.SENHA_AUTENTICACAO, E.E_MAIL_COMPRADOR,\n"
     "       TO_CHAR(SYSDATE, 'DD') || ' de ' || DECODE(TO_CHAR(SYSDATE, 'MM'), '01', 'Janeiro', '02', 'Fevereiro',\n"
     "           '03', 'Março', '04', 'Abril', '05', 'Maio', '06', 'Junho', '07', 'Julho', '08', 'Agosto',\n"
-    "           '09', 'Setembro', '10', 'Outubro', '11', 'Novembro', 'Dezembro') || ' de ' || TO_CHAR(SYSDATE, 'YYYY') \"Emissão\",\n"
+    "           '09', 'Setembro', '10', 'Outubro', '11', 'Novembro', 'Dezembro') || ' de ' || TO_CHAR(SYSDATE, 'YYYY') "
+    "\"Emissão\",\n"
     "       A.CODIGO_ENTIDADE CODIGO_ASSESSOR, A.NOME NOME_ASSESSOR,\n"
     "       P.CODIGO_ENTIDADE CODIGO_PECUARISTA, P.NOME NOME_PECUARISTA, P.E_MAIL E_MAIL_PECUARISTA,\n"
     "       P.FONE FONE_PECUARISTA, P.FAX FAX_PECUARISTA, P.TIPO_ENTIDADE, P.RG_INSCRICAO,\n"
@@ -58,8 +59,10 @@ const char* const kRelatorio =
     "             WHERE IT.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) TOTAL_CABECAS,\n"
     "       PA.APROVACAO_ORDEM_COMPRA, POI.VALOR_BASE, POI.VALOR_MARGEM_NEGOCIACAO, PC.TERMO_DE_ACEITE,\n"
     "       USER USUARIO_BANCO,\n"
-    "       NVL(ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA, 'T'), 0) +\n"
-    "       NVL(ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA, 'A'), 0) KM_TOTAL\n"
+    "       NVL(ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, "
+    "C.CODIGO_EMPRESA, 'T'), 0) +\n"
+    "       NVL(ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, "
+    "C.CODIGO_EMPRESA, 'A'), 0) KM_TOTAL\n"
     "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO C,\n"
     "       ZEPTA_FIS.EMPRESA E, ZEPTA_VEN.ENTIDADE A, ZEPTA_VEN.ENTIDADE P, ZEPTA_PEC.PECUARISTA PE,\n"
     "       ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE CI, ZEPTA_VEN.TRANSPORTADORA T,\n"
@@ -85,7 +88,8 @@ const char* const kRelatorio =
 // gone still prints and counts in the total.
 const char* const kRelatorioAdiantamento =
     "SELECT A.ID_ADIANTAMENTO_COMPRA_GADO, A.ID_ORDEM_COMPRA_GADO, A.DATA_PAGAMENTO \"Data\", A.TIPO \"Tipo\",\n"
-    "       A.FAVORECIDO \"Favorecido\", A.CODIGO_BANCO || ' - ' || B.NOME \"Banco\", A.CODIGO_BANCO, B.NOME NOME_BANCO,\n"
+    "       A.FAVORECIDO \"Favorecido\", A.CODIGO_BANCO || ' - ' || B.NOME \"Banco\", A.CODIGO_BANCO, B.NOME "
+    "NOME_BANCO,\n"
     "       A.AGENCIA \"Agência\", A.CONTA_CORRENTE \"Conta Corrente\", A.VALOR \"Valor\", A.DEDUZ_ACERTO_FINAL\n"
     "  FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO A, ZEPTA_FIN.BANCO B\n"
     " WHERE A.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
@@ -95,15 +99,16 @@ const char* const kRelatorioAdiantamento =
 // The suite's product-line caption of the footers.
 constexpr const char* kLinhaProduto = " Zepta - Compra de Gado";
 
-std::string Inteiro(double v)
-{
-    return std::to_string(platform::sys::roundToInteger(v));
-}
+std::string Inteiro(double v) { return std::to_string(platform::sys::roundToInteger(v)); }
 
 } // namespace
 
 struct TRelatorioOrdemCompra::Impl {
-    explicit Impl(TRelatorioOrdemCompra& r) : linhas(r.Q_Relatorio), linhasAdiantamento(r.Q_RelatorioAdiantamento) {}
+    explicit Impl(TRelatorioOrdemCompra& r)
+        : linhas(r.Q_Relatorio)
+        , linhasAdiantamento(r.Q_RelatorioAdiantamento)
+    {
+    }
     TLinhasDataSet linhas;
     TLinhasDataSet linhasAdiantamento;
     rpt::Image* logo = nullptr;
@@ -124,7 +129,11 @@ void Linha(rpt::Band& b, const char* nome, rpt::LinePosition pos, double y, doub
 rpt::BandRow Par(const char* rotulo, const char* nomeRotulo, const char* campo, double largura = 0,
                  const char* formato = "")
 {
-    return {.caption = rotulo, .field = campo, .width = largura, .displayFormat = formato, .captionName = nomeRotulo,
+    return {.caption = rotulo,
+            .field = campo,
+            .width = largura,
+            .displayFormat = formato,
+            .captionName = nomeRotulo,
             .fieldName = std::string("fld") + campo};
 }
 rpt::BandRow Ao(rpt::BandRow r)
@@ -151,14 +160,17 @@ struct Coluna {
     bool numero;
 };
 const Coluna kColunasItens[] = {
-    {"Espécie do Gado", "ESPECIE_GADO", 0, 60, false},   {"Quantidade", "QUANTIDADE", 60, 24, true},
-    {"Média de Peso", "PESO_MEDIO", 86, 24, true},       {"Valor Pauta", "VALOR_PAUTA", 112, 24, true},
-    {"Valor Arroba", "VALOR_ARROBA", 138, 24, true},     {"Valor Item", "VALOR_ITEM", 164, 26, true},
+    {"Espécie do Gado", "ESPECIE_GADO", 0, 60, false}, {"Quantidade", "QUANTIDADE", 60, 24, true},
+    {"Média de Peso", "PESO_MEDIO", 86, 24, true},     {"Valor Pauta", "VALOR_PAUTA", 112, 24, true},
+    {"Valor Arroba", "VALOR_ARROBA", 138, 24, true},   {"Valor Item", "VALOR_ITEM", 164, 26, true},
 };
 const Coluna kColunasAdiantamentos[] = {
-    {"Data", "Data", 0, 18, false},           {"Tipo", "Tipo", 19, 22, false},
-    {"Favorecido", "Favorecido", 42, 44, false}, {"Banco", "Banco", 87, 36, false},
-    {"Agência", "Agência", 124, 16, false},   {"Conta Corrente", "Conta Corrente", 141, 24, false},
+    {"Data", "Data", 0, 18, false},
+    {"Tipo", "Tipo", 19, 22, false},
+    {"Favorecido", "Favorecido", 42, 44, false},
+    {"Banco", "Banco", 87, 36, false},
+    {"Agência", "Agência", 124, 16, false},
+    {"Conta Corrente", "Conta Corrente", 141, 24, false},
     {"Valor", "Valor", 166, 24, true},
 };
 
@@ -169,8 +181,13 @@ std::vector<rpt::BandRow> Titulos(std::span<const Coluna> colunas, const char* p
 {
     std::vector<rpt::BandRow> linhas;
     for (const Coluna& c : colunas)
-        linhas.push_back({.caption = c.titulo, .width = c.w, .sameLine = !linhas.empty(), .alignment = Alinhamento(c),
-                          .column = c.x, .font = Fonte(8, true), .captionName = std::string(prefixo) + c.campo});
+        linhas.push_back({.caption = c.titulo,
+                          .width = c.w,
+                          .sameLine = !linhas.empty(),
+                          .alignment = Alinhamento(c),
+                          .column = c.x,
+                          .font = Fonte(8, true),
+                          .captionName = std::string(prefixo) + c.campo});
     linhas.back().ruleBelow = true;
     return linhas;
 }
@@ -180,14 +197,20 @@ std::vector<rpt::BandRow> Celulas(std::span<const Coluna> colunas, const char* (
 {
     std::vector<rpt::BandRow> linhas;
     for (const Coluna& c : colunas)
-        linhas.push_back({.field = c.campo, .width = c.w, .sameLine = !linhas.empty(), .displayFormat = formato(c),
-                          .alignment = Alinhamento(c), .column = c.x, .fieldName = std::string("fld") + c.campo});
+        linhas.push_back({.field = c.campo,
+                          .width = c.w,
+                          .sameLine = !linhas.empty(),
+                          .displayFormat = formato(c),
+                          .alignment = Alinhamento(c),
+                          .column = c.x,
+                          .fieldName = std::string("fld") + c.campo});
     return linhas;
 }
 
 } // namespace
 
-TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*this))
+TRelatorioOrdemCompra::TRelatorioOrdemCompra()
+    : impl_(std::make_unique<Impl>(*this))
 {
     PreparaConsulta(Q_Relatorio, "Q_Relatorio", kRelatorio);
     PreparaConsulta(Q_RelatorioAdiantamento, "Q_RelatorioAdiantamento", kRelatorioAdiantamento);
@@ -199,7 +222,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
     r.source = &impl_->linhas;
     r.printWhenEmpty = false;
     const double largura = r.page.bodyWidth();
-    const rpt::RowStyle linhas{.width = largura};
+    const rpt::RowStyle linhas {.width = largura};
 
     // Page header: the company beside its logo, and the title.
     rpt::Band& cab = r.pageHeader();
@@ -215,7 +238,9 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
                  Par("Fone/Fax:", "ppLabelFoneFax", "FONE_FAX_EMPRESA"),
                  Par("CNPJ / I.E.", "ppLabelCnpjIe", "CNPJ_IE_EMPRESA")},
                 {.left = 44, .width = largura - 44});
-    cab.addRows({{.caption = "Ordem de Compra ", .alignment = rpt::Alignment::Center, .font = Fonte(14, true),
+    cab.addRows({{.caption = "Ordem de Compra ",
+                  .alignment = rpt::Alignment::Center,
+                  .font = Fonte(14, true),
                   .captionName = "ppLabelTitulo"}},
                 {.top = 26, .width = largura});
     impl_->titulo = dynamic_cast<rpt::Label*>(cab.find("ppLabelTitulo"));
@@ -233,19 +258,24 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
     rpt::RowStyle cabecalho = linhas;
     cabecalho.top = 2;
     gh.addRows({Par("Emissão:", "ppLabelEmissao", "Emissão", 80),
-                Par("Assessor:", "ppLabelAssessor", "CODIGO_ASSESSOR", 14), Ao(SoCampo("NOME_ASSESSOR")),
-                Par("Pecuarista:", "ppLabelPecuarista", "CODIGO_PECUARISTA", 14), Ao(SoCampo("NOME_PECUARISTA", 80)),
+                Par("Assessor:", "ppLabelAssessor", "CODIGO_ASSESSOR", 14),
+                Ao(SoCampo("NOME_ASSESSOR")),
+                Par("Pecuarista:", "ppLabelPecuarista", "CODIGO_PECUARISTA", 14),
+                Ao(SoCampo("NOME_PECUARISTA", 80)),
                 Ao(Par("E-mail:", "ppLabelEmail", "E_MAIL_PECUARISTA")),
                 Par("Propriedade:", "ppLabelPropriedade", "PROPRIEDADE_RURAL"),
                 Par("Endereço:", "ppLabelEnderecoPropriedade", "ENDERECO_PROPRIEDADE", 110),
                 Ao(Par("CEP:", "ppLabelCep", "CEP_PROPRIEDADE")),
-                Par("CNPJ:", "ppLabelCnpj", "CPF_CNPJ", 60), Ao(Par("I.E.:", "ppLabelIe", "INSCRICAO_PRODUTOR", 40)),
+                Par("CNPJ:", "ppLabelCnpj", "CPF_CNPJ", 60),
+                Ao(Par("I.E.:", "ppLabelIe", "INSCRICAO_PRODUTOR", 40)),
                 Par("Município:", "ppLabelMunicipioPropriedade", "CIDADE_PROPRIEDADE", 54),
-                Ao(SoCampo("UF_PROPRIEDADE", 8)), Ao(Par("Fone:", "ppLabelFone", "FONE_PECUARISTA", 36)),
+                Ao(SoCampo("UF_PROPRIEDADE", 8)),
+                Ao(Par("Fone:", "ppLabelFone", "FONE_PECUARISTA", 36)),
                 Ao(Par("Fax:", "ppLabelFax", "FAX_PECUARISTA")),
                 Par("Transportadora:", "ppLabelTransportadora", "RAZAO_SOCIAL_TRANSPORTADORA", 96),
                 Ao(Par("Qtde. Veículos:", "ppLabelVeiculos", "QUANTIDADE_CAMINHAO", 20)),
-                Par("Frete:", "ppLabelFrete", "FRETE", 56), Ao(Par("Peso:", "ppLabelPeso", "PESO", 26)),
+                Par("Frete:", "ppLabelFrete", "FRETE", 56),
+                Ao(Par("Peso:", "ppLabelPeso", "PESO", 26)),
                 Ao(Par("KM Total:", "ppLabelKm", "KM_TOTAL", 24, FormatoValor))},
                cabecalho);
     rpt::BandRow observacao = SoCampo("OBSERVACAO");
@@ -255,7 +285,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
     recebimento.memo = true;
     recebimento.fieldName = "ppMemoObservacaoRecebimento";
     rpt::RowStyle apos = linhas;
-    apos.top = 1;   // a little space above each part
+    apos.top = 1; // a little space above each part
     gh.addRows({SoRotulo("Observações Gerais", "ppLabelObservacoes"), observacao,
                 SoRotulo("Observações Recebimento", "ppLabelObservacoesRecebimento"), recebimento},
                apos);
@@ -347,22 +377,28 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra() : impl_(std::make_unique<Impl>(*t
     Linha(rod, "ppLineRodape", rpt::LinePosition::Top, 0, largura, 1);
     const auto sistema = [](const char* rotulo, const char* nomeRotulo, rpt::SystemVariable v, const char* nome,
                             double x, double w) {
-        return rpt::BandRow{.caption = rotulo, .width = w, .sameLine = true, .column = x, .system = v,
-                            .captionName = nomeRotulo, .fieldName = nome};
+        return rpt::BandRow {.caption = rotulo,
+                             .width = w,
+                             .sameLine = true,
+                             .column = x,
+                             .system = v,
+                             .captionName = nomeRotulo,
+                             .fieldName = nome};
     };
     rpt::BandRow produto = SoRotulo(kLinhaProduto, "ppLabelProduto");
     produto.font = Fonte(8, false);
     rpt::BandRow usuario = Ao(SoCampo("USUARIO_BANCO", 36));
     usuario.column = 60;
-    rpt::BandRow pagina = sistema("Página:", "ppLabelPagina", rpt::SystemVariable::PageNumber, "ppSystemVariablePagina",
-                                  160, 0);
+    rpt::BandRow pagina =
+        sistema("Página:", "ppLabelPagina", rpt::SystemVariable::PageNumber, "ppSystemVariablePagina", 160, 0);
     pagina.alignment = rpt::Alignment::Right;
     rpt::RowStyle rodape = linhas;
     rodape.top = 2;
-    rod.addRows({produto, usuario,
-                 sistema("Emissão:", "ppLabelEmissaoRodape", rpt::SystemVariable::PrintDate, "ppSystemVariableData", 98, 18),
-                 sistema("", "", rpt::SystemVariable::PrintTime, "ppSystemVariableHora", 131, 12), pagina},
-                rodape);
+    rod.addRows(
+        {produto, usuario,
+         sistema("Emissão:", "ppLabelEmissaoRodape", rpt::SystemVariable::PrintDate, "ppSystemVariableData", 98, 18),
+         sistema("", "", rpt::SystemVariable::PrintTime, "ppSystemVariableHora", 131, 12), pagina},
+        rodape);
 }
 
 TRelatorioOrdemCompra::~TRelatorioOrdemCompra() = default;
@@ -392,7 +428,7 @@ struct Fechamento {
 
 void TRelatorioOrdemCompra::Imprime(double IdOrdemCompra, ui::Component* owner)
 {
-    Fechamento fechamento{*this};
+    Fechamento fechamento {*this};
     Abre(IdOrdemCompra);
     ComDialogo(zepta::forms::F_Preview, owner, [&](zepta::forms::TF_Preview& p) { p.Execute(ppReport1); });
 }
@@ -400,14 +436,14 @@ void TRelatorioOrdemCompra::Imprime(double IdOrdemCompra, ui::Component* owner)
 rpt::Document TRelatorioOrdemCompra::Monta(double IdOrdemCompra, const rpt::TextMeasurer& measurer,
                                            const rpt::LayoutOptions& options)
 {
-    Fechamento fechamento{*this};
+    Fechamento fechamento {*this};
     Abre(IdOrdemCompra);
     return rpt::layout(ppReport1, measurer, options);
 }
 
 bool TRelatorioOrdemCompra::ExportaPdf(double IdOrdemCompra, const std::string& caminho)
 {
-    Fechamento fechamento{*this};
+    Fechamento fechamento {*this};
     Abre(IdOrdemCompra);
     return rpt::exportPdf(ppReport1, caminho);
 }

@@ -28,8 +28,7 @@ FormPart FormPart::File(std::string name, std::string filePath, std::string cont
     return p;
 }
 
-FormPart FormPart::FileData(std::string name, std::string fileName, std::string data,
-                            std::string contentType) {
+FormPart FormPart::FileData(std::string name, std::string fileName, std::string data, std::string contentType) {
     FormPart p;
     p.name = std::move(name);
     p.fileName = std::move(fileName);
@@ -38,12 +37,12 @@ FormPart FormPart::FileData(std::string name, std::string fileName, std::string 
     return p;
 }
 
-Request& Request::json(std::string text) {
+Request &Request::json(std::string text) {
     body = std::move(text);
     return header("Content-Type", "application/json");
 }
 
-Request& Request::header(std::string name, std::string value) {
+Request &Request::header(std::string name, std::string value) {
     headers.push_back({std::move(name), std::move(value)});
     return *this;
 }
@@ -63,11 +62,9 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-[[noreturn]] void Invalid(const std::string& message) {
-    throw NetError(ErrorKind::InvalidRequest, message);
-}
+[[noreturn]] void Invalid(const std::string &message) { throw NetError(ErrorKind::InvalidRequest, message); }
 
-std::string BaseName(const std::string& path) {
+std::string BaseName(const std::string &path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -76,18 +73,18 @@ struct Receiver {
     Response response;
     std::size_t limit = 0;
     bool tooLarge = false;
-    static size_t Body(char* data, size_t size, size_t count, void* self) {
-        auto* r = static_cast<Receiver*>(self);
+    static size_t Body(char *data, size_t size, size_t count, void *self) {
+        auto *r = static_cast<Receiver *>(self);
         if (r->limit && r->response.body.size() + size * count > r->limit) {
             r->tooLarge = true;
             r->response.body.clear();
-            return 0;  // ends the transfer
+            return 0; // ends the transfer
         }
         r->response.body.append(data, size * count);
         return size * count;
     }
-    static size_t HeaderLine(char* data, size_t size, size_t count, void* self) {
-        auto& r = static_cast<Receiver*>(self)->response;
+    static size_t HeaderLine(char *data, size_t size, size_t count, void *self) {
+        auto &r = static_cast<Receiver *>(self)->response;
         std::string_view line(data, size * count);
         if (line.substr(0, 5) == "HTTP/") {
             // A new answer begins (an interim 1xx or a followed redirect): keep only the last one.
@@ -109,19 +106,19 @@ void Check(CURLcode code) {
                        std::string("Opção de requisição recusada: ") + curl_easy_strerror(code));
 }
 
-void CheckMime(CURLcode code, const std::string& partName) {
+void CheckMime(CURLcode code, const std::string &partName) {
     if (code != CURLE_OK)
-        throw NetError(ErrorKind::InvalidRequest, "A parte \"" + partName + "\" do formulário não pôde ser montada: " +
-                                                      curl_easy_strerror(code));
+        throw NetError(ErrorKind::InvalidRequest,
+                       "A parte \"" + partName + "\" do formulário não pôde ser montada: " + curl_easy_strerror(code));
 }
 
-Mime BuildForm(CURL* curl, const std::vector<FormPart>& form) {
+Mime BuildForm(CURL *curl, const std::vector<FormPart> &form) {
     Mime mime(curl_mime_init(curl));
     if (!mime) throw std::bad_alloc();
-    for (const FormPart& p : form) {
+    for (const FormPart &p : form) {
         if (p.name.empty() || HasLineBreak(p.name) || p.name.find('"') != std::string::npos)
             Invalid("Nome de campo de formulário inválido.");
-        curl_mimepart* part = curl_mime_addpart(mime.get());
+        curl_mimepart *part = curl_mime_addpart(mime.get());
         if (!part) throw std::bad_alloc();
         CheckMime(curl_mime_name(part, p.name.c_str()), p.name);
         if (!p.filePath.empty()) {
@@ -149,28 +146,42 @@ Mime BuildForm(CURL* curl, const std::vector<FormPart>& form) {
 } // namespace
 
 std::optional<std::string> Response::header(std::string_view name) const {
-    for (const Header& h : headers)
+    for (const Header &h : headers)
         if (EqualsIgnoreCase(h.name, name)) return h.value;
     return std::nullopt;
 }
 
-const char* MethodName(Method method) {
+const char *MethodName(Method method) {
     switch (method) {
-    case Method::Get: return "GET";
-    case Method::Post: return "POST";
-    case Method::Put: return "PUT";
-    case Method::Delete: return "DELETE";
+    case Method::Get:
+        return "GET";
+    case Method::Post:
+        return "POST";
+    case Method::Put:
+        return "PUT";
+    case Method::Delete:
+        return "DELETE";
     }
     return "GET";
 }
 
 std::string MimeTypeForFileName(std::string_view fileName) {
     static const std::pair<std::string_view, std::string_view> kTypes[] = {
-        {"pdf", "application/pdf"},   {"xml", "application/xml"},     {"json", "application/json"},
-        {"zip", "application/zip"},   {"txt", "text/plain"},          {"csv", "text/csv"},
-        {"htm", "text/html"},         {"html", "text/html"},          {"png", "image/png"},
-        {"jpg", "image/jpeg"},        {"jpeg", "image/jpeg"},         {"gif", "image/gif"},
-        {"bmp", "image/bmp"},         {"tif", "image/tiff"},          {"tiff", "image/tiff"},
+        {"pdf", "application/pdf"},
+        {"xml", "application/xml"},
+        {"json", "application/json"},
+        {"zip", "application/zip"},
+        {"txt", "text/plain"},
+        {"csv", "text/csv"},
+        {"htm", "text/html"},
+        {"html", "text/html"},
+        {"png", "image/png"},
+        {"jpg", "image/jpeg"},
+        {"jpeg", "image/jpeg"},
+        {"gif", "image/gif"},
+        {"bmp", "image/bmp"},
+        {"tif", "image/tiff"},
+        {"tiff", "image/tiff"},
         {"doc", "application/msword"},
         {"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
         {"xls", "application/vnd.ms-excel"},
@@ -182,7 +193,7 @@ std::string MimeTypeForFileName(std::string_view fileName) {
     size_t slash = fileName.find_last_of("/\\");
     if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
         std::string_view ext = fileName.substr(dot + 1);
-        for (const auto& [e, type] : kTypes)
+        for (const auto &[e, type] : kTypes)
             if (EqualsIgnoreCase(e, ext)) return std::string(type);
     }
     return "application/octet-stream";
@@ -191,15 +202,15 @@ std::string MimeTypeForFileName(std::string_view fileName) {
 namespace {
 // Clears a handle's options. The cookie-file list is dropped first: curl_easy_reset forgets it
 // without freeing it. The cookies themselves stay in the client's share.
-void ResetHandle(CURL* curl) {
-    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
+void ResetHandle(CURL *curl) {
+    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, static_cast<char *>(nullptr));
     curl_easy_reset(curl);
 }
 } // namespace
 
 struct HttpClient::Impl {
-    CURL* curl = nullptr;
-    CURLSH* share = nullptr;
+    CURL *curl = nullptr;
+    CURLSH *share = nullptr;
     int lastStatus = -1;
     ~Impl() {
         if (curl) {
@@ -224,8 +235,8 @@ HttpClient::~HttpClient() = default;
 
 int HttpClient::lastStatus() const { return impl_->lastStatus; }
 
-Response HttpClient::send(const Request& request) {
-    CURL* curl = impl_->curl;
+Response HttpClient::send(const Request &request) {
+    CURL *curl = impl_->curl;
     // Options start from scratch on every request and are cleared again however it ends, so no
     // password or buffer of this request stays in the handle; connections and cookies stay.
     ResetHandle(curl);
@@ -233,7 +244,7 @@ Response HttpClient::send(const Request& request) {
     Slist headers;
     Mime mime;
     struct Clear {
-        CURL* curl;
+        CURL *curl;
         ~Clear() { ResetHandle(curl); }
     } clear{curl};
 
@@ -252,9 +263,9 @@ Response HttpClient::send(const Request& request) {
     Check(curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
     Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
     Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)));
-    Check(curl_easy_setopt(curl, CURLOPT_PROXY, ""));  // no proxy, whatever the environment says
+    Check(curl_easy_setopt(curl, CURLOPT_PROXY, "")); // no proxy, whatever the environment says
     Check(curl_easy_setopt(curl, CURLOPT_SHARE, impl_->share));
-    Check(curl_easy_setopt(curl, CURLOPT_COOKIEFILE, ""));  // the cookie engine on, no file read
+    Check(curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "")); // the cookie engine on, no file read
     Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
     Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
     if (!request.caFile.empty()) Check(curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str()));
@@ -271,9 +282,8 @@ Response HttpClient::send(const Request& request) {
     }
 
     bool hasContentType = false;
-    for (const Header& h : request.headers) {
-        if (h.name.empty() || HasLineBreak(h.name) || HasLineBreak(h.value) ||
-            h.name.find(':') != std::string::npos)
+    for (const Header &h : request.headers) {
+        if (h.name.empty() || HasLineBreak(h.name) || HasLineBreak(h.value) || h.name.find(':') != std::string::npos)
             Invalid("Cabeçalho de requisição inválido: \"" + h.name + "\".");
         if (EqualsIgnoreCase(h.name, "Content-Type")) {
             // A form declares its own type, with its boundary.
@@ -283,7 +293,7 @@ Response HttpClient::send(const Request& request) {
         // "Name;" is libcurl's way of sending a header with an empty value.
         Append(headers, h.value.empty() ? h.name + ";" : h.name + ": " + h.value);
     }
-    Append(headers, "Expect:");  // no 100-continue round trip
+    Append(headers, "Expect:"); // no 100-continue round trip
     if (!hasContentType && request.form.empty()) Append(headers, "Content-Type:");
 
     const bool hasBody = request.method != Method::Get;
@@ -309,8 +319,9 @@ Response HttpClient::send(const Request& request) {
 
     const CURLcode code = curl_easy_perform(curl);
     if (receiver.tooLarge)
-        throw NetError(ErrorKind::BadAnswer, "A resposta de " + (target.empty() ? std::string("servidor remoto") : target) +
-                                                 " passou do limite de " + std::to_string(request.maxAnswer) + " bytes.");
+        throw NetError(ErrorKind::BadAnswer,
+                       "A resposta de " + (target.empty() ? std::string("servidor remoto") : target) +
+                           " passou do limite de " + std::to_string(request.maxAnswer) + " bytes.");
     if (code != CURLE_OK) {
         std::string detail = errors;
         // A time-out before the connection was made is the connect time-out's.

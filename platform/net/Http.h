@@ -31,13 +31,12 @@ struct FormPart {
     std::string name;
     std::string value;
     std::string filePath;
-    std::string fileName;     // empty with filePath: the last component of the path
-    std::string contentType;  // empty for a file: from the file name's extension
+    std::string fileName;    // empty with filePath: the last component of the path
+    std::string contentType; // empty for a file: from the file name's extension
 
     static FormPart Field(std::string name, std::string value);
     static FormPart File(std::string name, std::string filePath, std::string contentType = {});
-    static FormPart FileData(std::string name, std::string fileName, std::string data,
-                             std::string contentType = {});
+    static FormPart FileData(std::string name, std::string fileName, std::string data, std::string contentType = {});
     bool isFile() const { return !filePath.empty() || !fileName.empty(); }
 };
 
@@ -46,29 +45,29 @@ inline constexpr std::chrono::milliseconds kDefaultTimeout{30'000};
 
 struct Request {
     Method method = Method::Get;
-    std::string url;                      // http:// or https:// only
-    std::vector<Header> headers;          // sent as given; no Content-Type is added unless named here
-    std::optional<BasicAuth> auth;        // preemptive basic authentication
-    std::string body;                     // sent with POST, PUT and DELETE
-    std::vector<FormPart> form;           // when not empty: a multipart/form-data body instead of body,
-                                          // whose type and boundary replace any Content-Type header
+    std::string url;               // http:// or https:// only
+    std::vector<Header> headers;   // sent as given; no Content-Type is added unless named here
+    std::optional<BasicAuth> auth; // preemptive basic authentication
+    std::string body;              // sent with POST, PUT and DELETE
+    std::vector<FormPart> form;    // when not empty: a multipart/form-data body instead of body,
+                                   // whose type and boundary replace any Content-Type header
     std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
-    std::chrono::milliseconds timeout = kDefaultTimeout;  // the whole exchange
+    std::chrono::milliseconds timeout = kDefaultTimeout; // the whole exchange
     bool followRedirects = false;
-    bool failOnHttpError = false;         // a status of 400 or more raises NetError(HttpStatus)
-    std::string caFile;                   // trust anchors used in place of the system's (PEM)
-    std::size_t maxAnswer = 0;            // bytes of body an answer may have (0: no limit); a larger
-                                          // one is dropped and raises NetError(BadAnswer)
+    bool failOnHttpError = false; // a status of 400 or more raises NetError(HttpStatus)
+    std::string caFile;           // trust anchors used in place of the system's (PEM)
+    std::size_t maxAnswer = 0;    // bytes of body an answer may have (0: no limit); a larger
+                                  // one is dropped and raises NetError(BadAnswer)
 
     // Sets the body and "Content-Type: application/json".
-    Request& json(std::string text);
-    Request& header(std::string name, std::string value);
+    Request &json(std::string text);
+    Request &header(std::string name, std::string value);
 };
 
 struct Response {
     int status = 0;
-    std::string reason;              // the status line's reason phrase
-    std::vector<Header> headers;     // of the final answer, in the order received
+    std::string reason;          // the status line's reason phrase
+    std::vector<Header> headers; // of the final answer, in the order received
     std::string body;
 
     bool ok() const { return status >= 200 && status <= 299; }
@@ -82,10 +81,10 @@ class HttpClient {
 public:
     HttpClient();
     ~HttpClient();
-    HttpClient(const HttpClient&) = delete;
-    HttpClient& operator=(const HttpClient&) = delete;
+    HttpClient(const HttpClient &) = delete;
+    HttpClient &operator=(const HttpClient &) = delete;
 
-    Response send(const Request& request);
+    Response send(const Request &request);
 
     // The status of the last answer this client received; -1 before any.
     int lastStatus() const;
@@ -96,7 +95,7 @@ private:
 };
 
 // The text of a method as it goes on the request line.
-const char* MethodName(Method method);
+const char *MethodName(Method method);
 
 // The MIME type for a file name's extension (ignoring case); "application/octet-stream" when unknown.
 std::string MimeTypeForFileName(std::string_view fileName);

@@ -5,9 +5,7 @@ namespace platform::net {
 Json ParseJson(std::string_view text) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        throw JsonError(std::string("Resposta JSON inválida: ") + e.what());
-    }
+    } catch (const Json::parse_error &e) { throw JsonError(std::string("Resposta JSON inválida: ") + e.what()); }
 }
 
 Json ParseJsonObject(std::string_view text) {
@@ -16,10 +14,10 @@ Json ParseJsonObject(std::string_view text) {
     return value;
 }
 
-std::string ToText(const Json& value) {
+std::string ToText(const Json &value) {
     try {
         return value.dump(-1, ' ', false, Json::error_handler_t::strict);
-    } catch (const Json::type_error& e) {
+    } catch (const Json::type_error &e) {
         throw JsonError(std::string("Documento JSON com texto inválido: ") + e.what());
     }
 }
@@ -33,7 +31,7 @@ Json NumberFromText(std::string_view text) {
     return value;
 }
 
-std::string TextMember(const Json& object, std::string_view key, std::string fallback) {
+std::string TextMember(const Json &object, std::string_view key, std::string fallback) {
     if (!object.is_object()) return fallback;
     auto it = object.find(key);
     if (it == object.end()) return fallback;
@@ -42,7 +40,7 @@ std::string TextMember(const Json& object, std::string_view key, std::string fal
     return fallback;
 }
 
-bool BoolMember(const Json& object, std::string_view key, bool fallback) {
+bool BoolMember(const Json &object, std::string_view key, bool fallback) {
     if (!object.is_object()) return fallback;
     auto it = object.find(key);
     if (it == object.end() || !it->is_boolean()) return fallback;

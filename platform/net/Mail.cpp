@@ -66,19 +66,17 @@ bool IsPlainAscii(std::string_view text) {
     return true;
 }
 
-[[noreturn]] void Invalid(const std::string& message) {
-    throw NetError(ErrorKind::InvalidRequest, message);
-}
+[[noreturn]] void Invalid(const std::string &message) { throw NetError(ErrorKind::InvalidRequest, message); }
 
-void CheckAddress(const std::string& address) {
+void CheckAddress(const std::string &address) {
     if (address.empty() || address.find('@') == std::string::npos ||
         address.find_first_of("\r\n<>,; \t\"") != std::string::npos || !IsPlainAscii(address))
         Invalid("Endereço de e-mail inválido: \"" + address + "\".");
 }
 
-std::string JoinAddresses(const std::vector<std::string>& list) {
+std::string JoinAddresses(const std::vector<std::string> &list) {
     std::string out;
-    for (const std::string& a : list) {
+    for (const std::string &a : list) {
         if (!out.empty()) out += ", ";
         out += a;
     }
@@ -87,9 +85,8 @@ std::string JoinAddresses(const std::vector<std::string>& list) {
 
 // The Date header in the RFC 5322 form, in UTC; names written out so the locale plays no part.
 std::string DateHeader() {
-    static const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char *kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char *kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     gmtime_r(&now, &tm);
@@ -123,7 +120,7 @@ void Check(CURLcode code) {
 }
 
 struct Easy {
-    CURL* curl = curl_easy_init();
+    CURL *curl = curl_easy_init();
     ~Easy() {
         if (curl) curl_easy_cleanup(curl);
     }
@@ -147,7 +144,7 @@ std::string EncodeMailHeader(std::string_view text) {
     return out;
 }
 
-void SendMail(const SmtpSettings& settings, const MailMessage& message) {
+void SendMail(const SmtpSettings &settings, const MailMessage &message) {
     detail::EnsureCurl();
     if (settings.host.empty() || HasLineBreak(settings.host) ||
         settings.host.find_first_of("/@?# ") != std::string::npos)
@@ -157,14 +154,14 @@ void SendMail(const SmtpSettings& settings, const MailMessage& message) {
         Invalid("O tempo limite do envio deve ser positivo.");
     CheckAddress(message.from);
     if (message.to.empty()) Invalid("A mensagem não tem destinatário.");
-    for (const auto& a : message.to) CheckAddress(a);
-    for (const auto& a : message.cc) CheckAddress(a);
+    for (const auto &a : message.to) CheckAddress(a);
+    for (const auto &a : message.cc) CheckAddress(a);
     if (HasLineBreak(message.subject)) Invalid("O assunto da mensagem não pode ter quebras de linha.");
     if (message.bodyType.empty() || HasLineBreak(message.bodyType)) Invalid("Tipo do corpo da mensagem inválido.");
 
     Easy easy;
     if (!easy.curl) throw std::bad_alloc();
-    CURL* curl = easy.curl;
+    CURL *curl = easy.curl;
 
     const bool ipv6 = settings.host.find(':') != std::string::npos;
     const std::string host = ipv6 ? "[" + settings.host + "]" : settings.host;
@@ -194,8 +191,8 @@ void SendMail(const SmtpSettings& settings, const MailMessage& message) {
     const std::string mailFrom = "<" + message.from + ">";
     Check(curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.c_str()));
     Slist recipients;
-    for (const auto& a : message.to) Append(recipients, "<" + a + ">");
-    for (const auto& a : message.cc) Append(recipients, "<" + a + ">");
+    for (const auto &a : message.to) Append(recipients, "<" + a + ">");
+    for (const auto &a : message.cc) Append(recipients, "<" + a + ">");
     Check(curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get()));
 
     Slist headers;
@@ -210,15 +207,15 @@ void SendMail(const SmtpSettings& settings, const MailMessage& message) {
     if (!mime) throw std::bad_alloc();
     const std::string body = CrLf(message.body);
     const std::string bodyType = message.bodyType + "; charset=UTF-8";
-    curl_mimepart* text = curl_mime_addpart(mime.get());
+    curl_mimepart *text = curl_mime_addpart(mime.get());
     if (!text) throw std::bad_alloc();
     Check(curl_mime_data(text, body.data(), body.size()));
     Check(curl_mime_type(text, bodyType.c_str()));
     Check(curl_mime_encoder(text, "quoted-printable"));
 
-    for (const MailAttachment& a : message.attachments) {
+    for (const MailAttachment &a : message.attachments) {
         if (a.fileName.empty() || HasLineBreak(a.fileName)) Invalid("Nome de anexo inválido.");
-        curl_mimepart* part = curl_mime_addpart(mime.get());
+        curl_mimepart *part = curl_mime_addpart(mime.get());
         if (!part) throw std::bad_alloc();
         if (!a.filePath.empty()) {
             std::ifstream probe(a.filePath, std::ios::binary);
@@ -238,7 +235,7 @@ void SendMail(const SmtpSettings& settings, const MailMessage& message) {
             Slist disposition;
             Append(disposition, "Content-Disposition: attachment; filename*=UTF-8''" + UrlEncode(a.fileName));
             Check(curl_mime_headers(part, disposition.get(), 1));
-            (void)disposition.release();  // the part owns it now
+            (void)disposition.release(); // the part owns it now
         }
     }
     Check(curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get()));

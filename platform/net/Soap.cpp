@@ -9,11 +9,11 @@ namespace platform::net {
 
 namespace {
 
-constexpr const char* kEnvelopeNs = "http://schemas.xmlsoap.org/soap/envelope/";
-constexpr const char* kEncodingNs = "http://schemas.xmlsoap.org/soap/encoding/";
+constexpr const char *kEnvelopeNs = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr const char *kEncodingNs = "http://schemas.xmlsoap.org/soap/encoding/";
 constexpr int kMaxDepth = 64;
 
-std::string_view LocalName(const char* name) {
+std::string_view LocalName(const char *name) {
     std::string_view n(name);
     size_t colon = n.find(':');
     return colon == std::string_view::npos ? n : n.substr(colon + 1);
@@ -31,13 +31,11 @@ pugi::xml_node ChildByLocalName(pugi::xml_node parent, std::string_view name) {
     return {};
 }
 
-[[noreturn]] void Bad(const std::string& message) {
-    throw NetError(ErrorKind::BadAnswer, message);
-}
+[[noreturn]] void Bad(const std::string &message) { throw NetError(ErrorKind::BadAnswer, message); }
 
 using IdMap = std::map<std::string, pugi::xml_node, std::less<>>;
 
-void CollectIds(pugi::xml_node node, IdMap& ids) {
+void CollectIds(pugi::xml_node node, IdMap &ids) {
     for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling()) {
         if (n.type() != pugi::node_element) continue;
         if (pugi::xml_attribute id = n.attribute("id")) ids.emplace(id.value(), n);
@@ -45,7 +43,7 @@ void CollectIds(pugi::xml_node node, IdMap& ids) {
     }
 }
 
-SoapValue Convert(pugi::xml_node node, const IdMap& ids, int depth) {
+SoapValue Convert(pugi::xml_node node, const IdMap &ids, int depth) {
     if (depth > kMaxDepth) Bad("Resposta SOAP aninhada demais.");
     SoapValue value;
     value.name = std::string(LocalName(node.name()));
@@ -65,19 +63,19 @@ SoapValue Convert(pugi::xml_node node, const IdMap& ids, int depth) {
 
 } // namespace
 
-const SoapValue* SoapValue::child(std::string_view childName) const {
-    for (const SoapValue& c : children)
+const SoapValue *SoapValue::child(std::string_view childName) const {
+    for (const SoapValue &c : children)
         if (c.name == childName) return &c;
     return nullptr;
 }
 
 std::string SoapValue::childText(std::string_view childName) const {
-    const SoapValue* c = child(childName);
+    const SoapValue *c = child(childName);
     return c ? c->text : std::string();
 }
 
-std::string BuildSoapEnvelope(const std::string& nameSpace, const std::string& operation,
-                              const std::vector<SoapArgument>& arguments) {
+std::string BuildSoapEnvelope(const std::string &nameSpace, const std::string &operation,
+                              const std::vector<SoapArgument> &arguments) {
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -91,7 +89,7 @@ std::string BuildSoapEnvelope(const std::string& nameSpace, const std::string& o
     body.append_attribute("SOAP-ENV:encodingStyle") = kEncodingNs;
     pugi::xml_node op = body.append_child(("NS1:" + operation).c_str());
     op.append_attribute("xmlns:NS1") = nameSpace.c_str();
-    for (const SoapArgument& a : arguments) {
+    for (const SoapArgument &a : arguments) {
         pugi::xml_node arg = op.append_child(a.name.c_str());
         arg.append_attribute("xsi:type") = a.xsdType.c_str();
         arg.text().set(a.value.c_str());
@@ -127,7 +125,7 @@ SoapValue ParseSoapResponse(std::string_view envelope) {
     return Convert(result, ids, 0);
 }
 
-SoapValue CallSoap(HttpClient& client, const SoapCall& call) {
+SoapValue CallSoap(HttpClient &client, const SoapCall &call) {
     Request request;
     request.method = Method::Post;
     request.url = call.endpoint;
@@ -142,9 +140,7 @@ SoapValue CallSoap(HttpClient& client, const SoapCall& call) {
         // A SOAP 1.1 service answers a fault with status 500 and the fault in the body.
         try {
             (void)ParseSoapResponse(response.body);
-        } catch (const SoapFault&) {
-            throw;
-        } catch (const NetError&) {
+        } catch (const SoapFault &) { throw; } catch (const NetError &) {
             // Not a fault envelope: report the status.
         }
         std::string message = "O serviço SOAP respondeu com o status " + std::to_string(response.status) + ".";

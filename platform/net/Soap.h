@@ -12,9 +12,9 @@ namespace platform::net {
 // The service's Fault answer; what() carries the fault string.
 class SoapFault : public NetError {
 public:
-    SoapFault(const std::string& message, std::string faultCode)
+    SoapFault(const std::string &message, std::string faultCode)
         : NetError(ErrorKind::BadAnswer, message), faultCode_(std::move(faultCode)) {}
-    const std::string& faultCode() const noexcept { return faultCode_; }
+    const std::string &faultCode() const noexcept { return faultCode_; }
 
 private:
     std::string faultCode_;
@@ -23,7 +23,7 @@ private:
 struct SoapArgument {
     std::string name;
     std::string value;
-    std::string xsdType = "xsd:string";  // the xsi:type written on the argument
+    std::string xsdType = "xsd:string"; // the xsi:type written on the argument
 };
 
 // One element of an answer: its local name (no prefix), its text, and its child elements.
@@ -33,25 +33,25 @@ struct SoapValue {
     std::vector<SoapValue> children;
 
     // The first child of that local name, or nullptr.
-    const SoapValue* child(std::string_view childName) const;
+    const SoapValue *child(std::string_view childName) const;
     // The text of the first child of that local name, or "".
     std::string childText(std::string_view childName) const;
 };
 
 struct SoapCall {
-    std::string endpoint;                 // the service's URL
-    std::string nameSpace;                // of the operation's element
+    std::string endpoint;  // the service's URL
+    std::string nameSpace; // of the operation's element
     std::string operation;
-    std::string soapAction;               // the SOAPAction header's value
-    std::vector<SoapArgument> arguments;  // in order
+    std::string soapAction;              // the SOAPAction header's value
+    std::vector<SoapArgument> arguments; // in order
     std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
     std::chrono::milliseconds timeout = kDefaultTimeout;
     std::string caFile;
 };
 
 // The envelope text of a call.
-std::string BuildSoapEnvelope(const std::string& nameSpace, const std::string& operation,
-                              const std::vector<SoapArgument>& arguments);
+std::string BuildSoapEnvelope(const std::string &nameSpace, const std::string &operation,
+                              const std::vector<SoapArgument> &arguments);
 
 // The return value of an answer envelope: the first child of the Body's response element, with
 // multi-reference values (href="#id") resolved. A Fault raises SoapFault; a text that is not a
@@ -60,6 +60,6 @@ SoapValue ParseSoapResponse(std::string_view envelope);
 
 // Posts the call and reads its return value. Transport failures as HttpClient::send; an HTTP error
 // status raises NetError(HttpStatus) unless its body is a SOAP Fault (then SoapFault).
-SoapValue CallSoap(HttpClient& client, const SoapCall& call);
+SoapValue CallSoap(HttpClient &client, const SoapCall &call);
 
 } // namespace platform::net

@@ -32,13 +32,16 @@ namespace ui = platform::ui;
 
 Qt::Alignment AlignOf(ui::Alignment a) {
     switch (a) {
-    case ui::Alignment::RightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    case ui::Alignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case ui::Alignment::RightJustify:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case ui::Alignment::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
-CellLook LookOf(const ui::CellStyle& s) {
+CellLook LookOf(const ui::CellStyle &s) {
     CellLook l;
     l.background = ColorOf(s.color);
     l.text = ColorOf(s.fontColor);
@@ -65,7 +68,8 @@ public:
         const int top = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
         setViewportMargins(left, top + band, 0, foot);
         const QRect vg = viewport()->geometry();
-        if (horizontalHeader()->isVisible()) horizontalHeader()->setGeometry(vg.left(), vg.top() - top, vg.width(), top);
+        if (horizontalHeader()->isVisible())
+            horizontalHeader()->setGeometry(vg.left(), vg.top() - top, vg.width(), top);
         bandArea_.setRect(vg.left(), vg.top() - top - band, vg.width(), band);
         footArea_.setRect(vg.left(), vg.bottom() + 1, vg.width(), foot);
         update();
@@ -76,10 +80,10 @@ protected:
     void paintStrips() {
         QPainter p(this);
         const QColor face(240, 240, 240), line(192, 192, 192);
-        QHeaderView* h = horizontalHeader();
+        QHeaderView *h = horizontalHeader();
         if (!bandArea_.isEmpty()) {
             p.fillRect(bandArea_, face);
-            for (const auto& [caption, sections] : bands) {
+            for (const auto &[caption, sections] : bands) {
                 int x0 = INT_MAX, x1 = INT_MIN;
                 for (int s : sections) {
                     if (s >= h->count() || h->isSectionHidden(s)) continue;
@@ -99,7 +103,8 @@ protected:
             p.fillRect(footArea_, face);
             for (int s = 0; s < h->count() && s < static_cast<int>(footers.size()); ++s) {
                 if (h->isSectionHidden(s)) continue;
-                const QRect r(footArea_.left() + h->sectionViewportPosition(s), footArea_.top(), h->sectionSize(s), footArea_.height());
+                const QRect r(footArea_.left() + h->sectionViewportPosition(s), footArea_.top(), h->sectionSize(s),
+                              footArea_.height());
                 p.setPen(line);
                 p.drawRect(r.adjusted(0, 0, -1, -1));
                 p.setPen(Qt::black);
@@ -107,7 +112,7 @@ protected:
             }
         }
     }
-    bool event(QEvent* e) override {
+    bool event(QEvent *e) override {
         const bool r = QTableView::event(e);
         if (e->type() == QEvent::Paint) paintStrips();
         return r;
@@ -121,10 +126,10 @@ private:
     QRect bandArea_, footArea_;
 };
 
-QTableView* MakeTable(QWidget* parent) {
-    auto* t = new GridTable(parent);
+QTableView *MakeTable(QWidget *parent) {
+    auto *t = new GridTable(parent);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::NoSelection);  // the model's selection is drawn by its styles
+    t->setSelectionMode(QAbstractItemView::NoSelection); // the model's selection is drawn by its styles
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->setDefaultSectionSize(20);
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -138,26 +143,27 @@ QTableView* MakeTable(QWidget* parent) {
 class CellEditors : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    std::function<const ui::ColumnProperties*(int column)> properties;
+    std::function<const ui::ColumnProperties *(int column)> properties;
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const ui::ColumnProperties* p = properties ? properties(index.column()) : nullptr;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override {
+        const ui::ColumnProperties *p = properties ? properties(index.column()) : nullptr;
         if (p && p->Kind == ui::EditorKind::ComboBox) {
-            auto* combo = new QComboBox(parent);
-            for (const std::string& item : p->Items) combo->addItem(ToQt(item));
+            auto *combo = new QComboBox(parent);
+            for (const std::string &item : p->Items) combo->addItem(ToQt(item));
             return combo;
         }
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
     }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             model->setData(index, combo->currentText(), Qt::EditRole);
             return;
         }
@@ -167,30 +173,35 @@ public:
 
 // A grid of the component pack's kind: the rows of its active view, in view order.
 struct CxGridView : ControlView {
-    RowTableModel* model;
+    RowTableModel *model;
     // The table may still lay itself out (a pending timer) after the grid is gone: it must not
     // read the rows through this view any more.
     ~CxGridView() override {
-        if (auto* t = qobject_cast<QTableView*>(Widget())) t->setModel(nullptr);
+        if (auto *t = qobject_cast<QTableView *>(Widget())) t->setModel(nullptr);
     }
-    CxGridView(ui::TControl& c, QTableView* w, FormView& f) : ControlView(c, w, f) {
+    CxGridView(ui::TControl &c, QTableView *w, FormView &f) : ControlView(c, w, f) {
         RowTableModel::Source src;
-        src.rowCount = [this] { auto* v = View(); return v ? v->RowCount() : 0; };
+        src.rowCount = [this] {
+            auto *v = View();
+            return v ? v->RowCount() : 0;
+        };
         src.columnCount = [this] { return static_cast<int>(Columns().size()); };
         src.header = [this](int c) { return ToQt(Columns().at(static_cast<size_t>(c))->Caption()); };
         src.text = [this](int r, int c) { return ToQt(View()->DisplayText(r, *Columns().at(static_cast<size_t>(c)))); };
-        src.look = [this](int r, int c) { return LookOf(View()->CellStyleAt(r, *Columns().at(static_cast<size_t>(c)))); };
+        src.look = [this](int r, int c) {
+            return LookOf(View()->CellStyleAt(r, *Columns().at(static_cast<size_t>(c))));
+        };
         src.check = [this](int r, int c) -> std::optional<bool> {
-            ui::TcxGridDBColumn* col = Columns().at(static_cast<size_t>(c));
+            ui::TcxGridDBColumn *col = Columns().at(static_cast<size_t>(c));
             if (col->Properties.Kind != ui::EditorKind::CheckBox) return std::nullopt;
             return View()->DisplayText(r, *col) == col->Properties.ValueChecked;
         };
         src.editable = [this](int, int c) { return View()->CanEditCell(*Columns().at(static_cast<size_t>(c))); };
         // An edited cell goes through the model: the column's case rule, OnEditing, its validation
         // (a refusal's text reaches the application's handler), then the field.
-        src.edit = [this](int r, int c, const QString& text) {
-            ui::TcxGridDBTableView* v = View();
-            ui::TcxGridDBColumn* col = Columns().at(static_cast<size_t>(c));
+        src.edit = [this](int r, int c, const QString &text) {
+            ui::TcxGridDBTableView *v = View();
+            ui::TcxGridDBColumn *col = Columns().at(static_cast<size_t>(c));
             bool ok = false;
             User([&] {
                 ok = col->Properties.Kind == ui::EditorKind::CheckBox ? v->UserToggleCheck(r, col)
@@ -203,26 +214,28 @@ struct CxGridView : ControlView {
         // The model opens the cell editor (F2, Enter, a double click, a typed character); the
         // view shows it over the focused cell and tells the model when it closes.
         w->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        auto* editors = new CellEditors(w);
-        editors->properties = [this](int c) -> const ui::ColumnProperties* {
+        auto *editors = new CellEditors(w);
+        editors->properties = [this](int c) -> const ui::ColumnProperties * {
             const auto cols = Columns();
             return c >= 0 && c < static_cast<int>(cols.size()) ? &cols[static_cast<size_t>(c)]->Properties : nullptr;
         };
         w->setItemDelegate(editors);
-        QObject::connect(editors, &QAbstractItemDelegate::closeEditor, Context(), [this](QWidget*, QAbstractItemDelegate::EndEditHint) {
-            if (ui::TcxGridDBTableView* v = View(); v && v->Editing()) User([v] { v->HideEdit(); });
-        });
-        QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex& i) {
-            ui::TcxGridDBTableView* v = View();
+        QObject::connect(editors, &QAbstractItemDelegate::closeEditor, Context(),
+                         [this](QWidget *, QAbstractItemDelegate::EndEditHint) {
+                             if (ui::TcxGridDBTableView *v = View(); v && v->Editing()) User([v] { v->HideEdit(); });
+                         });
+        QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex &i) {
+            ui::TcxGridDBTableView *v = View();
             if (!v || Syncing()) return;
             if (User([&] {
                     v->SetFocusedRowIndex(i.row());
-                    if (i.column() < static_cast<int>(Columns().size())) v->SetFocusedColumn(Columns()[static_cast<size_t>(i.column())]);
+                    if (i.column() < static_cast<int>(Columns().size()))
+                        v->SetFocusedColumn(Columns()[static_cast<size_t>(i.column())]);
                 }))
                 model->Reset();
         });
-        QObject::connect(w, &QTableView::doubleClicked, Context(), [this](const QModelIndex& i) {
-            ui::TcxGridDBTableView* v = View();
+        QObject::connect(w, &QTableView::doubleClicked, Context(), [this](const QModelIndex &i) {
+            ui::TcxGridDBTableView *v = View();
             const auto cols = Columns();
             if (!v || i.column() >= static_cast<int>(cols.size())) {
                 User([this] { Control().UserDblClick(); });
@@ -232,23 +245,23 @@ struct CxGridView : ControlView {
         });
         // A header click sorts (or runs the view's header handler), as the model decides.
         QObject::connect(w->horizontalHeader(), &QHeaderView::sectionClicked, Context(), [this](int section) {
-            ui::TcxGridDBTableView* v = View();
+            ui::TcxGridDBTableView *v = View();
             const auto cols = Columns();
             if (!v || section < 0 || section >= static_cast<int>(cols.size())) return;
             if (User([&] { v->UserHeaderClick(cols[static_cast<size_t>(section)]); })) model->Reset();
         });
     }
-    ui::TcxGridDBTableView* View() const { return static_cast<ui::TcxGrid&>(Control()).ActiveView(); }
-    std::vector<ui::TcxGridDBColumn*> Columns() const {
-        ui::TcxGridDBTableView* v = View();
-        return v ? v->VisibleColumns() : std::vector<ui::TcxGridDBColumn*>{};
+    ui::TcxGridDBTableView *View() const { return static_cast<ui::TcxGrid &>(Control()).ActiveView(); }
+    std::vector<ui::TcxGridDBColumn *> Columns() const {
+        ui::TcxGridDBTableView *v = View();
+        return v ? v->VisibleColumns() : std::vector<ui::TcxGridDBColumn *>{};
     }
     void SyncContent() override {
         SyncScope scope(*this);
-        auto* t = static_cast<QTableView*>(Widget());
-        ui::TcxGridDBTableView* v = View();
+        auto *t = static_cast<QTableView *>(Widget());
+        ui::TcxGridDBTableView *v = View();
         // An open editor stays while its row and the rows around it stay; it shows what is typed.
-        const bool editorOpen = static_cast<GridTable*>(t)->EditorOpen();
+        const bool editorOpen = static_cast<GridTable *>(t)->EditorOpen();
         if (editorOpen && v && v->Editing() && t->verticalHeader()->count() == v->RowCount() &&
             t->horizontalHeader()->count() == static_cast<int>(Columns().size()))
             model->AllChanged();
@@ -261,13 +274,13 @@ struct CxGridView : ControlView {
             if (cols[i]->Width() > 0) t->setColumnWidth(static_cast<int>(i), cols[i]->Width());
         if (v && v->OptionsView.ColumnAutoWidth) t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         // Bands over the header and the footer summaries under the rows.
-        auto* g = static_cast<GridTable*>(t);
+        auto *g = static_cast<GridTable *>(t);
         g->bands.clear();
-        if (auto* banded = dynamic_cast<ui::TcxGridDBBandedTableView*>(v)) {
+        if (auto *banded = dynamic_cast<ui::TcxGridDBBandedTableView *>(v)) {
             for (int b = 0; b < banded->BandCount(); ++b) {
                 if (!banded->Bands(b).Visible) continue;
                 std::vector<int> sections;
-                for (ui::TcxGridDBBandedColumn* c : banded->BandColumns(b)) {
+                for (ui::TcxGridDBBandedColumn *c : banded->BandColumns(b)) {
                     auto it = std::find(cols.begin(), cols.end(), c);
                     if (it != cols.end()) sections.push_back(static_cast<int>(it - cols.begin()));
                 }
@@ -277,12 +290,12 @@ struct CxGridView : ControlView {
         g->showFooter = v && v->OptionsView.Footer;
         g->footers.clear();
         if (g->showFooter)
-            for (ui::TcxGridDBColumn* c : cols) g->footers.push_back(ToQt(v->FooterText(*c)));
+            for (ui::TcxGridDBColumn *c : cols) g->footers.push_back(ToQt(v->FooterText(*c)));
         g->updateGeometries();
         ShowFocusedCell(t, v);
     }
     // The model's focused cell is Qt's current one, in view; the model's open editor shows there.
-    void ShowFocusedCell(QTableView* t, ui::TcxGridDBTableView* v) {
+    void ShowFocusedCell(QTableView *t, ui::TcxGridDBTableView *v) {
         if (!v) return;
         const auto cols = Columns();
         const auto it = std::find(cols.begin(), cols.end(), v->FocusedColumn());
@@ -291,19 +304,21 @@ struct CxGridView : ControlView {
         const QModelIndex at = model->index(row, column);
         if (t->currentIndex() != at) t->setCurrentIndex(at);
         t->scrollTo(at);
-        if (!v->Editing() || static_cast<GridTable*>(t)->EditorOpen()) return;
+        if (!v->Editing() || static_cast<GridTable *>(t)->EditorOpen()) return;
         t->edit(at);
-        if (auto* line = qobject_cast<QLineEdit*>(t->indexWidget(at))) {
+        if (auto *line = qobject_cast<QLineEdit *>(t->indexWidget(at))) {
             const QString start = ToQt(v->EditStartText());
             line->setText(start);
             // the cell's own text is selected, so typing replaces it; a typed character stays
-            if (v->EditTyped()) line->end(false);
-            else line->selectAll();
+            if (v->EditTyped())
+                line->end(false);
+            else
+                line->selectAll();
         }
     }
     // While a cell editor is open, the keys are the editor's.
     bool NativeKey(int, bool, bool) const override {
-        QWidget* focus = QApplication::focusWidget();
+        QWidget *focus = QApplication::focusWidget();
         return focus && focus != Widget() && Widget()->isAncestorOf(focus);
     }
     bool ClicksItself() const override { return true; }
@@ -315,13 +330,13 @@ struct CxGridView : ControlView {
 
 // The plain data grid.
 struct DBGridView : ControlView {
-    RowTableModel* model;
+    RowTableModel *model;
     // The table may still lay itself out (a pending timer) after the grid is gone: it must not
     // read the rows through this view any more.
     ~DBGridView() override {
-        if (auto* t = qobject_cast<QTableView*>(Widget())) t->setModel(nullptr);
+        if (auto *t = qobject_cast<QTableView *>(Widget())) t->setModel(nullptr);
     }
-    DBGridView(ui::TControl& c, QTableView* w, FormView& f) : ControlView(c, w, f) {
+    DBGridView(ui::TControl &c, QTableView *w, FormView &f) : ControlView(c, w, f) {
         RowTableModel::Source src;
         src.rowCount = [this] { return Grid().RowCount(); };
         src.columnCount = [this] { return Grid().ColumnCount(); };
@@ -330,23 +345,21 @@ struct DBGridView : ControlView {
         src.look = [this](int r, int c) { return LookOf(Grid().CellStyleAt(r, c)); };
         model = new RowTableModel(src, w);
         w->setModel(model);
-        QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex& i) {
+        QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex &i) {
             ui::ShiftState shift = 0;
             const auto mods = QApplication::keyboardModifiers();
             if (mods & Qt::ShiftModifier) shift |= ui::ssShift;
             if (mods & Qt::ControlModifier) shift |= ui::ssCtrl;
             if (User([&] { Grid().UserClickCell(i.row(), i.column(), shift); })) model->Reset();
         });
-        QObject::connect(w, &QTableView::doubleClicked, Context(), [this](const QModelIndex& i) {
-            User([&] { Grid().UserDblClickCell(i.row(), i.column()); });
-        });
-        QObject::connect(w->horizontalHeader(), &QHeaderView::sectionClicked, Context(), [this](int column) {
-            User([&] { Grid().UserTitleClick(column); });
-        });
+        QObject::connect(w, &QTableView::doubleClicked, Context(),
+                         [this](const QModelIndex &i) { User([&] { Grid().UserDblClickCell(i.row(), i.column()); }); });
+        QObject::connect(w->horizontalHeader(), &QHeaderView::sectionClicked, Context(),
+                         [this](int column) { User([&] { Grid().UserTitleClick(column); }); });
     }
-    ui::TDBGrid& Grid() const { return static_cast<ui::TDBGrid&>(Control()); }
+    ui::TDBGrid &Grid() const { return static_cast<ui::TDBGrid &>(Control()); }
     void SyncContent() override {
-        auto* t = static_cast<QTableView*>(Widget());
+        auto *t = static_cast<QTableView *>(Widget());
         model->Reset();
         t->horizontalHeader()->setVisible(Grid().Options & ui::dgTitles);
         t->verticalHeader()->setVisible(Grid().Options & ui::dgIndicator);
@@ -366,40 +379,42 @@ struct DBGridView : ControlView {
 // column, which the view follows.
 class PlannerWidget : public QAbstractScrollArea {
 public:
-    explicit PlannerWidget(QWidget* parent) : QAbstractScrollArea(parent) {
+    explicit PlannerWidget(QWidget *parent) : QAbstractScrollArea(parent) {
         setFrameShape(QFrame::NoFrame);
         setFocusPolicy(Qt::StrongFocus);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         horizontalScrollBar()->setSingleStep(1);
     }
-    ui::TPlanner* planner = nullptr;
+    ui::TPlanner *planner = nullptr;
     std::function<void(int column, int position, bool dbl)> clicked;
-    std::function<void(int columns)> scrolled;   // a person's scroll, in whole days
+    std::function<void(int columns)> scrolled; // a person's scroll, in whole days
     std::function<void()> resized;
     static constexpr int kBar = 36, kRow = 84;
 
     int ColumnX(int column) const { return (column - planner->FirstVisibleColumn()) * planner->PositionWidth(); }
-    bool CellAt(QPoint p, int& column, int& position) const {
+    bool CellAt(QPoint p, int &column, int &position) const {
         if (!planner || p.y() < kBar) return false;
         column = planner->FirstVisibleColumn() + p.x() / std::max(1, planner->PositionWidth());
         position = (p.y() - kBar) / kRow;
         return column < planner->DayCount() && position < planner->Positions();
     }
     // The whole day columns the visible part holds.
-    int ColumnsThatFit() const { return std::max(1, viewport()->width() / std::max(1, planner ? planner->PositionWidth() : 1)); }
+    int ColumnsThatFit() const {
+        return std::max(1, viewport()->width() / std::max(1, planner ? planner->PositionWidth() : 1));
+    }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
+    void mouseReleaseEvent(QMouseEvent *e) override {
         int c = 0, p = 0;
         if (e->button() == Qt::LeftButton && clicked && CellAt(e->position().toPoint(), c, p)) clicked(c, p, false);
     }
-    void mouseDoubleClickEvent(QMouseEvent* e) override {
+    void mouseDoubleClickEvent(QMouseEvent *e) override {
         int c = 0, p = 0;
         if (e->button() == Qt::LeftButton && clicked && CellAt(e->position().toPoint(), c, p)) clicked(c, p, true);
     }
     // A wheel notch is a day; the vertical wheel scrolls the days too, as they only go sideways.
-    void wheelEvent(QWheelEvent* e) override {
+    void wheelEvent(QWheelEvent *e) override {
         const QPoint d = e->angleDelta();
         wheel_ += d.x() != 0 ? d.x() : d.y();
         const int notches = wheel_ / 120;
@@ -407,13 +422,13 @@ protected:
         if (notches && scrolled) scrolled(-notches);
         e->accept();
     }
-    void resizeEvent(QResizeEvent* e) override {
+    void resizeEvent(QResizeEvent *e) override {
         QAbstractScrollArea::resizeEvent(e);
         if (resized) resized();
     }
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent *) override {
         if (!planner) return;
-        QWidget* area = viewport();
+        QWidget *area = viewport();
         QPainter p(area);
         p.fillRect(area->rect(), Qt::white);
         const int w = planner->PositionWidth();
@@ -432,7 +447,7 @@ protected:
             p.drawLine(x + w - 1, kBar, x + w - 1, area->height());
         }
         for (int i = 0; i < planner->ItemCount(); ++i) {
-            ui::TPlannerItem& item = planner->Items(i);
+            ui::TPlannerItem &item = planner->Items(i);
             const int column = planner->ColumnOfDate(item.ItemStartTime);
             if (column < planner->FirstVisibleColumn()) continue;
             const QRect r(ColumnX(column) + 1, kBar + item.ItemPos * kRow + 1, w - 3, kRow - 3);
@@ -443,10 +458,10 @@ protected:
             PaintNote(p, item, r.adjusted(2, 1, -2, -1));
         }
     }
-    void PaintNote(QPainter& p, ui::TPlannerItem& item, QRect r) {
+    void PaintNote(QPainter &p, ui::TPlannerItem &item, QRect r) {
         const QColor fallback = ColorOf(item.Font.Color).value_or(Qt::black);
         int y = r.top();
-        for (const ui::NoteLine& line : item.NoteLines()) {
+        for (const ui::NoteLine &line : item.NoteLines()) {
             QFont f = font();
             const int h = QFontMetrics(f).height();
             if (y + h > r.bottom() + 1) break;
@@ -454,14 +469,15 @@ protected:
             if (line.background) p.fillRect(lr, ColorOf(*line.background).value_or(Qt::transparent));
             // The runs side by side, the line placed as its paragraph says.
             int total = 0;
-            for (const ui::NoteRun& run : line.runs) {
+            for (const ui::NoteRun &run : line.runs) {
                 f.setBold(run.bold || (item.Font.Style & ui::fsBold));
                 total += QFontMetrics(f).horizontalAdvance(ToQt(run.text));
             }
-            int x = line.alignment == ui::Alignment::Center ? r.left() + (r.width() - total) / 2
-                    : line.alignment == ui::Alignment::RightJustify ? r.right() - total : r.left();
+            int x = line.alignment == ui::Alignment::Center         ? r.left() + (r.width() - total) / 2
+                    : line.alignment == ui::Alignment::RightJustify ? r.right() - total
+                                                                    : r.left();
             x = std::max(x, r.left());
-            for (const ui::NoteRun& run : line.runs) {
+            for (const ui::NoteRun &run : line.runs) {
                 f.setBold(run.bold || (item.Font.Style & ui::fsBold));
                 f.setItalic(run.italic);
                 f.setUnderline(run.underline);
@@ -482,14 +498,17 @@ private:
 };
 
 struct PlannerView : ControlView {
-    PlannerView(ui::TControl& c, PlannerWidget* w, FormView& f) : ControlView(c, w, f) {
+    PlannerView(ui::TControl &c, PlannerWidget *w, FormView &f) : ControlView(c, w, f) {
         w->planner = &Planner();
         w->clicked = [this](int column, int position, bool dbl) {
-            ui::TPlanner& pl = Planner();
+            ui::TPlanner &pl = Planner();
             User([&] {
-                if (dbl) pl.UserDblClickAt(column, position);
-                else pl.UserSelectItem(pl.ItemAt(column, position));
-            }) && (Widget()->update(), true);
+                if (dbl)
+                    pl.UserDblClickAt(column, position);
+                else
+                    pl.UserSelectItem(pl.ItemAt(column, position));
+            }) &&
+                (Widget()->update(), true);
         };
         w->scrolled = [this](int columns) { User([&] { Planner().UserScrollColumns(columns); }); };
         w->resized = [this] { SyncContent(); };
@@ -498,19 +517,19 @@ struct PlannerView : ControlView {
         });
     }
     ~PlannerView() override {
-        auto* w = static_cast<PlannerWidget*>(Widget());
+        auto *w = static_cast<PlannerWidget *>(Widget());
         w->clicked = nullptr;
         w->scrolled = nullptr;
         w->resized = nullptr;
         w->planner = nullptr;
     }
-    ui::TPlanner& Planner() const { return static_cast<ui::TPlanner&>(Control()); }
+    ui::TPlanner &Planner() const { return static_cast<ui::TPlanner &>(Control()); }
     void SyncContent() override {
         SyncScope s(*this);
-        auto* w = static_cast<PlannerWidget*>(Widget());
-        ui::TPlanner& pl = Planner();
+        auto *w = static_cast<PlannerWidget *>(Widget());
+        ui::TPlanner &pl = Planner();
         pl.SetVisibleColumns(w->ColumnsThatFit());
-        QScrollBar* bar = w->horizontalScrollBar();
+        QScrollBar *bar = w->horizontalScrollBar();
         bar->setRange(0, pl.LastFirstVisibleColumn());
         bar->setPageStep(pl.VisibleColumns());
         bar->setValue(pl.FirstVisibleColumn());
@@ -540,35 +559,43 @@ public:
 
 struct LookupComboView : ControlView {
     bool closePending = false;
-    LookupComboView(ui::TControl& c, LookupWidget* w, FormView& f) : ControlView(c, w, f) {
+    LookupComboView(ui::TControl &c, LookupWidget *w, FormView &f) : ControlView(c, w, f) {
         QObject::connect(w, QOverload<int>::of(&QComboBox::activated), Context(), [this](int i) {
             if (Syncing()) return;
-            closePending = false;  // the choice ends the drop-down itself
+            closePending = false; // the choice ends the drop-down itself
             if (User([&] { Box().UserSelect(i); })) SyncContent();
         });
-        w->dropped = [this] { if (!Syncing()) User([this] { Box().UserDropDown(); }); };
+        w->dropped = [this] {
+            if (!Syncing()) User([this] { Box().UserDropDown(); });
+        };
         w->closed = [this] {
             if (Syncing()) return;
             closePending = true;
             QTimer::singleShot(0, Context(), [this] {
-                if (closePending) { closePending = false; User([this] { Box().UserCloseUp(); }); }
+                if (closePending) {
+                    closePending = false;
+                    User([this] { Box().UserCloseUp(); });
+                }
             });
         };
     }
     ~LookupComboView() override {
-        auto* w = static_cast<LookupWidget*>(Widget());
+        auto *w = static_cast<LookupWidget *>(Widget());
         w->dropped = nullptr;
         w->closed = nullptr;
     }
-    ui::TDBLookupComboBox& Box() const { return static_cast<ui::TDBLookupComboBox&>(Control()); }
+    ui::TDBLookupComboBox &Box() const { return static_cast<ui::TDBLookupComboBox &>(Control()); }
     void SyncContent() override {
         SyncScope s(*this);
-        auto* w = static_cast<LookupWidget*>(Widget());
+        auto *w = static_cast<LookupWidget *>(Widget());
         QStringList items;
         for (int i = 0; i < Box().ItemCount(); ++i) items << ToQt(Box().ItemText(i));
         bool same = w->count() == items.size();
         for (int i = 0; same && i < items.size(); ++i) same = w->itemText(i) == items[i];
-        if (!same) { w->clear(); w->addItems(items); }
+        if (!same) {
+            w->clear();
+            w->addItems(items);
+        }
         w->setCurrentIndex(static_cast<int>(items.indexOf(ToQt(Box().Text()))));
         w->setEnabled(Box().Enabled() && !Box().ReadOnly());
     }
@@ -583,18 +610,22 @@ struct LookupComboView : ControlView {
 } // namespace
 
 void RegisterDataWidgets() {
-    RegisterStandardWidget("TDBLookupComboBox", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
-        return std::make_unique<LookupComboView>(c, new LookupWidget(parent), f);
-    });
-    RegisterStandardWidget("TcxGrid", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
-        return std::make_unique<CxGridView>(c, MakeTable(parent), f);
-    });
-    RegisterStandardWidget("TDBGrid", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
-        return std::make_unique<DBGridView>(c, MakeTable(parent), f);
-    });
-    RegisterStandardWidget("TPlanner", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
-        return std::make_unique<PlannerView>(c, new PlannerWidget(parent), f);
-    });
+    RegisterStandardWidget("TDBLookupComboBox",
+                           [](ui::TControl &c, QWidget *parent, FormView &f) -> std::unique_ptr<ControlView> {
+                               return std::make_unique<LookupComboView>(c, new LookupWidget(parent), f);
+                           });
+    RegisterStandardWidget("TcxGrid",
+                           [](ui::TControl &c, QWidget *parent, FormView &f) -> std::unique_ptr<ControlView> {
+                               return std::make_unique<CxGridView>(c, MakeTable(parent), f);
+                           });
+    RegisterStandardWidget("TDBGrid",
+                           [](ui::TControl &c, QWidget *parent, FormView &f) -> std::unique_ptr<ControlView> {
+                               return std::make_unique<DBGridView>(c, MakeTable(parent), f);
+                           });
+    RegisterStandardWidget("TPlanner",
+                           [](ui::TControl &c, QWidget *parent, FormView &f) -> std::unique_ptr<ControlView> {
+                               return std::make_unique<PlannerView>(c, new PlannerWidget(parent), f);
+                           });
 }
 
 } // namespace platform::qt

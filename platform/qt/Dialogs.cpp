@@ -10,42 +10,52 @@
 
 namespace platform::qt {
 
-int ShowMessageBox(QWidget* parent, const MessageRequest& r) {
+int ShowMessageBox(QWidget *parent, const MessageRequest &r) {
     QMessageBox box(parent);
     switch (r.icon) {
-    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     box.setWindowTitle(ToQt(r.title));
     box.setText(MessageText(r.text));
     box.setTextFormat(Qt::PlainText);
-    std::vector<std::pair<QAbstractButton*, int>> results;
-    for (const MessageButton& b : r.buttons) {
-        QPushButton* button = box.addButton(ToQt(b.caption), QMessageBox::AcceptRole);
+    std::vector<std::pair<QAbstractButton *, int>> results;
+    for (const MessageButton &b : r.buttons) {
+        QPushButton *button = box.addButton(ToQt(b.caption), QMessageBox::AcceptRole);
         results.emplace_back(button, b.result);
         if (results.size() == 1) box.setDefaultButton(button);
     }
     if (results.empty()) {
-        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         results.emplace_back(ok, r.escapeResult);
     }
     // Esc or the window's close button answers with the escape result.
-    QAbstractButton* escape = nullptr;
-    for (auto& [button, result] : results)
+    QAbstractButton *escape = nullptr;
+    for (auto &[button, result] : results)
         if (result == r.escapeResult) escape = button;
     if (escape) box.setEscapeButton(escape);
     box.exec();
-    QAbstractButton* pressed = box.clickedButton();
-    for (auto& [button, result] : results)
+    QAbstractButton *pressed = box.clickedButton();
+    for (auto &[button, result] : results)
         if (button == pressed) return result;
     return r.escapeResult;
 }
 
-std::optional<std::string> ShowInputBox(QWidget* parent, const std::string& title, const std::string& prompt,
-                                        const std::string& defaultText) {
+std::optional<std::string> ShowInputBox(QWidget *parent, const std::string &title, const std::string &prompt,
+                                        const std::string &defaultText) {
     QInputDialog dialog(parent);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(ToQt(title));
@@ -57,7 +67,7 @@ std::optional<std::string> ShowInputBox(QWidget* parent, const std::string& titl
     return FromQt(dialog.textValue());
 }
 
-std::string QtFileFilter(const std::string& filter) {
+std::string QtFileFilter(const std::string &filter) {
     if (filter.empty()) return {};
     std::vector<std::string> parts;
     size_t start = 0;
@@ -70,7 +80,7 @@ std::string QtFileFilter(const std::string& filter) {
     std::string out;
     for (size_t i = 0; i + 1 < parts.size(); i += 2) {
         std::string patterns = parts[i + 1];
-        for (char& c : patterns)
+        for (char &c : patterns)
             if (c == ';') c = ' ';
         if (!out.empty()) out += ";;";
         out += parts[i] + " (" + patterns + ")";
@@ -79,7 +89,7 @@ std::string QtFileFilter(const std::string& filter) {
     return out;
 }
 
-std::optional<std::string> ShowFileDialog(QWidget* parent, const FileRequest& r) {
+std::optional<std::string> ShowFileDialog(QWidget *parent, const FileRequest &r) {
     QFileDialog dialog(parent, ToQt(r.title), ToQt(r.initialDir), ToQt(QtFileFilter(r.filter)));
     // Qt's own dialog behaves the same on every platform, offscreen included.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

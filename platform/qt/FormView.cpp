@@ -23,31 +23,34 @@ namespace ui = platform::ui;
 // The window of a form. Closing it by its button asks the model, which decides.
 class FormWindow : public QWidget {
 public:
-    explicit FormWindow(FormView* v) : QWidget(nullptr, Qt::Window), view(v) {}
-    FormView* view;
+    explicit FormWindow(FormView *v) : QWidget(nullptr, Qt::Window), view(v) {}
+    FormView *view;
 
 protected:
-    void closeEvent(QCloseEvent* e) override {
-        if (!view || view->hiding_) { e->accept(); return; }
+    void closeEvent(QCloseEvent *e) override {
+        if (!view || view->hiding_) {
+            e->accept();
+            return;
+        }
         e->ignore();
         bool accept = false;
         view->Closing(accept);
     }
-    void resizeEvent(QResizeEvent* e) override {
+    void resizeEvent(QResizeEvent *e) override {
         QWidget::resizeEvent(e);
         if (view) view->Layout(view->Form());
     }
-    bool event(QEvent* e) override {
+    bool event(QEvent *e) override {
         const bool done = QWidget::event(e);
         // The content asks for another size: a window sized to its content follows it.
         if (e->type() == QEvent::LayoutRequest && view && !view->Detached()) view->SizeWindow();
         return done;
     }
-    void changeEvent(QEvent* e) override {
+    void changeEvent(QEvent *e) override {
         QWidget::changeEvent(e);
         if (view && e->type() == QEvent::ActivationChange && isActiveWindow() && view->Form().Visible() &&
             !view->Form().Active()) {
-            ui::TForm& form = view->Form();
+            ui::TForm &form = view->Form();
             RunUserAction(&form, [&] { form.UserActivate(); });
         }
     }
@@ -56,21 +59,21 @@ protected:
 namespace {
 constexpr int kMargin = 8, kSpacing = 6;
 
-bool IsLabel(const ui::TControl& c) { return c.InheritsFrom("TLabel"); }
+bool IsLabel(const ui::TControl &c) { return c.InheritsFrom("TLabel"); }
 } // namespace
 
-FormView* FormView::ForWindow(const QObject* object) {
-    auto* w = dynamic_cast<const FormWindow*>(object);
+FormView *FormView::ForWindow(const QObject *object) {
+    auto *w = dynamic_cast<const FormWindow *>(object);
     return w ? w->view : nullptr;
 }
 
-FormView::FormView(ui::TForm& form) : form_(form), window_(new FormWindow(this)) {
+FormView::FormView(ui::TForm &form) : form_(form), window_(new FormWindow(this)) {
     window_->setObjectName(ToQt(form.Name()));
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     Observe(form_);
     Build(form_, window_);
     // Labels point at their focus controls, which may have been built after them.
-    for (auto& [c, v] : views_)
+    for (auto &[c, v] : views_)
         if (IsLabel(*c)) v->Sync(ui::Prop::Caption);
     for (ui::Prop p : {ui::Prop::Caption, ui::Prop::Bounds, ui::Prop::Color, ui::Prop::Font, ui::Prop::BorderStyle,
                        ui::Prop::WindowRegion, ui::Prop::Picture, ui::Prop::Enabled})
@@ -82,71 +85,71 @@ FormView::~FormView() {
     if (!detached_) Detach();
 }
 
-QWidget* FormView::Window() const { return window_; }
+QWidget *FormView::Window() const { return window_; }
 
-ControlView* FormView::ViewOf(const ui::TControl& control) const {
+ControlView *FormView::ViewOf(const ui::TControl &control) const {
     auto it = views_.find(&control);
     return it == views_.end() ? nullptr : it->second.get();
 }
 
-QWidget* FormView::WidgetOf(const ui::TControl& control) const {
+QWidget *FormView::WidgetOf(const ui::TControl &control) const {
     if (&control == &form_) return window_;
-    ControlView* v = ViewOf(control);
+    ControlView *v = ViewOf(control);
     return v ? v->Widget() : nullptr;
 }
 
-void FormView::Observe(ui::Component& c) {
-    c.SetObserver([this](ui::Component& sender, ui::Prop what) { OnChanged(sender, what); });
+void FormView::Observe(ui::Component &c) {
+    c.SetObserver([this](ui::Component &sender, ui::Prop what) { OnChanged(sender, what); });
 }
 
-void FormView::Build(ui::TWinControl& parent, QWidget* area) {
-    for (ui::TControl* c : parent.ControlList())
+void FormView::Build(ui::TWinControl &parent, QWidget *area) {
+    for (ui::TControl *c : parent.ControlList())
         if (!ViewOf(*c)) BuildControl(*c, area);
 }
 
-void FormView::BuildControl(ui::TControl& control, QWidget* area) {
-    const WidgetFactory& factory = FactoryFor(control);
+void FormView::BuildControl(ui::TControl &control, QWidget *area) {
+    const WidgetFactory &factory = FactoryFor(control);
     if (!factory || !area) return;
     std::unique_ptr<ControlView> view = factory(control, area, *this);
     if (!view) return;
-    ControlView* v = view.get();
+    ControlView *v = view.get();
     views_[&control] = std::move(view);
     Observe(control);
     v->SyncAll();
-    if (ui::TWinControl* parent = control.Parent())
-        if (ControlView* pv = ViewOf(*parent)) pv->ChildAdded(*v);
-    if (control.IsWindowed()) Build(static_cast<ui::TWinControl&>(control), v->ChildArea());
+    if (ui::TWinControl *parent = control.Parent())
+        if (ControlView *pv = ViewOf(*parent)) pv->ChildAdded(*v);
+    if (control.IsWindowed()) Build(static_cast<ui::TWinControl &>(control), v->ChildArea());
 }
 
-void FormView::Drop(ui::TControl& control) {
+void FormView::Drop(ui::TControl &control) {
     auto it = views_.find(&control);
     if (it == views_.end()) return;
-    QWidget* w = it->second->Widget();
+    QWidget *w = it->second->Widget();
     // The views inside go with it.
-    std::vector<const ui::TControl*> inside;
-    for (auto& [c, v] : views_)
+    std::vector<const ui::TControl *> inside;
+    for (auto &[c, v] : views_)
         if (c != &control && w->isAncestorOf(v->Widget())) inside.push_back(c);
-    for (const ui::TControl* c : inside) {
-        const_cast<ui::TControl*>(c)->SetObserver(nullptr);
+    for (const ui::TControl *c : inside) {
+        const_cast<ui::TControl *>(c)->SetObserver(nullptr);
         views_.erase(c);
     }
     std::unique_ptr<ControlView> view = std::move(it->second);
     views_.erase(it);
     if (shownFocus_ && (shownFocus_ == &control || !ViewOf(*shownFocus_))) shownFocus_ = nullptr;
-    if (ui::TWinControl* parent = control.Parent())
-        if (ControlView* pv = ViewOf(*parent)) pv->ChildRemoved(*view);
+    if (ui::TWinControl *parent = control.Parent())
+        if (ControlView *pv = ViewOf(*parent)) pv->ChildRemoved(*view);
     view.reset();
     w->hide();
-    w->deleteLater();  // never while one of its own signals may be running
+    w->deleteLater(); // never while one of its own signals may be running
 }
 
-void FormView::OnChanged(ui::Component& sender, ui::Prop what) {
+void FormView::OnChanged(ui::Component &sender, ui::Prop what) {
     if (detached_) return;
     if (&sender == &form_) {
         SyncForm(what);
         return;
     }
-    auto* c = dynamic_cast<ui::TControl*>(&sender);
+    auto *c = dynamic_cast<ui::TControl *>(&sender);
     if (!c) return;
     switch (what) {
     case ui::Prop::Destroying:
@@ -155,8 +158,8 @@ void FormView::OnChanged(ui::Component& sender, ui::Prop what) {
         return;
     case ui::Prop::Parent: {
         Drop(*c);
-        if (ui::TWinControl* parent = c->Parent()) {
-            QWidget* area = parent == &form_ ? window_ : (ViewOf(*parent) ? ViewOf(*parent)->ChildArea() : nullptr);
+        if (ui::TWinControl *parent = c->Parent()) {
+            QWidget *area = parent == &form_ ? window_ : (ViewOf(*parent) ? ViewOf(*parent)->ChildArea() : nullptr);
             if (area) {
                 BuildControl(*c, area);
                 Layout(*parent);
@@ -165,27 +168,28 @@ void FormView::OnChanged(ui::Component& sender, ui::Prop what) {
         return;
     }
     case ui::Prop::Children:
-        if (c->IsWindowed()) SyncChildren(static_cast<ui::TWinControl&>(*c));
+        if (c->IsWindowed()) SyncChildren(static_cast<ui::TWinControl &>(*c));
         return;
     case ui::Prop::Arrangement:
         if (c->IsWindowed()) {
-            built_.erase(static_cast<ui::TWinControl*>(c));
-            Layout(static_cast<ui::TWinControl&>(*c));
+            built_.erase(static_cast<ui::TWinControl *>(c));
+            Layout(static_cast<ui::TWinControl &>(*c));
         }
         return;
-    default: break;
+    default:
+        break;
     }
-    if (ControlView* v = ViewOf(*c)) {
+    if (ControlView *v = ViewOf(*c)) {
         v->Sync(what);
         if (what == ui::Prop::Visible && c->Parent()) Layout(*c->Parent());
     }
 }
 
-void FormView::SyncChildren(ui::TWinControl& parent) {
-    QWidget* area = &parent == &form_ ? window_ : (ViewOf(parent) ? ViewOf(parent)->ChildArea() : nullptr);
+void FormView::SyncChildren(ui::TWinControl &parent) {
+    QWidget *area = &parent == &form_ ? window_ : (ViewOf(parent) ? ViewOf(parent)->ChildArea() : nullptr);
     if (!area) return;
     bool added = false;
-    for (ui::TControl* c : parent.ControlList())
+    for (ui::TControl *c : parent.ControlList())
         if (!ViewOf(*c)) {
             BuildControl(*c, area);
             added = true;
@@ -195,9 +199,12 @@ void FormView::SyncChildren(ui::TWinControl& parent) {
 }
 
 void FormView::SyncForm(ui::Prop what) {
-    QWidget* w = window_;
+    QWidget *w = window_;
     switch (what) {
-    case ui::Prop::Caption: case ui::Prop::Text: w->setWindowTitle(ToQt(form_.Caption())); break;
+    case ui::Prop::Caption:
+    case ui::Prop::Text:
+        w->setWindowTitle(ToQt(form_.Caption()));
+        break;
     case ui::Prop::Bounds: {
         if (form_.GetLayout()) {
             SizeWindow();
@@ -206,8 +213,10 @@ void FormView::SyncForm(ui::Prop what) {
             break;
         }
         QSize size = w->size();
-        if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0) size = QSize(form_.Width(), form_.Height());
-        else if (!w->isVisible()) size = QSize(640, 480);
+        if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0)
+            size = QSize(form_.Width(), form_.Height());
+        else if (!w->isVisible())
+            size = QSize(640, 480);
         // A fixed border keeps the person from resizing; the program still can.
         if (form_.GetBorderStyle() == ui::BorderStyle::Single || form_.GetBorderStyle() == ui::BorderStyle::Dialog) {
             w->setFixedSize(size);
@@ -226,20 +235,34 @@ void FormView::SyncForm(ui::Prop what) {
         w->setAutoFillBackground(true);
         break;
     }
-    case ui::Prop::Enabled: w->setEnabled(form_.Enabled()); break;
-    case ui::Prop::BorderStyle: case ui::Prop::BorderIcons: case ui::Prop::FormStyle: {
+    case ui::Prop::Enabled:
+        w->setEnabled(form_.Enabled());
+        break;
+    case ui::Prop::BorderStyle:
+    case ui::Prop::BorderIcons:
+    case ui::Prop::FormStyle: {
         Qt::WindowFlags flags = Qt::Window;
         switch (form_.GetBorderStyle()) {
-        case ui::BorderStyle::None: flags |= Qt::FramelessWindowHint; break;
-        case ui::BorderStyle::ToolWindow: case ui::BorderStyle::SizeToolWin: flags = Qt::Tool; break;
-        case ui::BorderStyle::Single: case ui::BorderStyle::Dialog: flags |= Qt::MSWindowsFixedSizeDialogHint; break;
-        default: break;
+        case ui::BorderStyle::None:
+            flags |= Qt::FramelessWindowHint;
+            break;
+        case ui::BorderStyle::ToolWindow:
+        case ui::BorderStyle::SizeToolWin:
+            flags = Qt::Tool;
+            break;
+        case ui::BorderStyle::Single:
+        case ui::BorderStyle::Dialog:
+            flags |= Qt::MSWindowsFixedSizeDialogHint;
+            break;
+        default:
+            break;
         }
         const ui::BorderIcons icons = form_.GetBorderIcons();
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
         if (icons & ui::biSystemMenu) flags |= Qt::WindowSystemMenuHint;
         if (icons & ui::biMinimize) flags |= Qt::WindowMinimizeButtonHint;
-        if ((icons & ui::biMaximize) && form_.GetBorderStyle() == ui::BorderStyle::Sizeable) flags |= Qt::WindowMaximizeButtonHint;
+        if ((icons & ui::biMaximize) && form_.GetBorderStyle() == ui::BorderStyle::Sizeable)
+            flags |= Qt::WindowMaximizeButtonHint;
         if (form_.GetFormStyle() == ui::FormStyle::StayOnTop) flags |= Qt::WindowStaysOnTopHint;
         if (w->windowFlags() != flags) {
             const bool shown = w->isVisible();
@@ -252,75 +275,92 @@ void FormView::SyncForm(ui::Prop what) {
     case ui::Prop::WindowState:
         if (w->isVisible()) {
             switch (form_.GetWindowState()) {
-            case ui::WindowState::Maximized: w->showMaximized(); break;
-            case ui::WindowState::Minimized: w->showMinimized(); break;
-            default: w->showNormal(); break;
+            case ui::WindowState::Maximized:
+                w->showMaximized();
+                break;
+            case ui::WindowState::Minimized:
+                w->showMinimized();
+                break;
+            default:
+                w->showNormal();
+                break;
             }
         }
         break;
     case ui::Prop::WindowRegion:
-        if (const auto& r = form_.WindowRegion()) w->setMask(QRegion(r->Left, r->Top, r->Right - r->Left, r->Bottom - r->Top));
-        else w->clearMask();
+        if (const auto &r = form_.WindowRegion())
+            w->setMask(QRegion(r->Left, r->Top, r->Right - r->Left, r->Bottom - r->Top));
+        else
+            w->clearMask();
         break;
     case ui::Prop::Picture: {
         QPixmap pm;
-        const ui::Picture& p = form_.Icon();
-        if (!p.data.empty()) pm.loadFromData(p.data.data(), static_cast<uint>(p.data.size()));
-        else if (!p.fileName.empty()) pm.load(ToQt(p.fileName));
+        const ui::Picture &p = form_.Icon();
+        if (!p.data.empty())
+            pm.loadFromData(p.data.data(), static_cast<uint>(p.data.size()));
+        else if (!p.fileName.empty())
+            pm.load(ToQt(p.fileName));
         w->setWindowIcon(pm.isNull() ? QIcon() : QIcon(pm));
         break;
     }
     case ui::Prop::Focus: {
         // An edit shows its text while focused and its display text otherwise.
-        const ui::TControl* now = form_.ActiveControl();
+        const ui::TControl *now = form_.ActiveControl();
         if (now != shownFocus_) {
-            if (ControlView* v = shownFocus_ ? ViewOf(*shownFocus_) : nullptr) v->Sync(ui::Prop::Text);
+            if (ControlView *v = shownFocus_ ? ViewOf(*shownFocus_) : nullptr) v->Sync(ui::Prop::Text);
             shownFocus_ = now;
-            if (ControlView* v = now ? ViewOf(*now) : nullptr) v->Sync(ui::Prop::Text);
+            if (ControlView *v = now ? ViewOf(*now) : nullptr) v->Sync(ui::Prop::Text);
         }
         SyncFocus();
         break;
     }
-    case ui::Prop::Children: SyncChildren(form_); break;
+    case ui::Prop::Children:
+        SyncChildren(form_);
+        break;
     case ui::Prop::Arrangement:
         built_.erase(&form_);
         LayoutAll();
         SizeWindow();
         break;
-    case ui::Prop::Destroying: Detach(); break;
-    default: break;
+    case ui::Prop::Destroying:
+        Detach();
+        break;
+    default:
+        break;
     }
 }
 
 void FormView::SyncFocus() {
     if (detached_ || !window_->isVisible()) return;
     ++movingFocus_;
-    ui::TWinControl* active = form_.ActiveControl();
-    QWidget* target = active ? WidgetOf(*active) : nullptr;
+    ui::TWinControl *active = form_.ActiveControl();
+    QWidget *target = active ? WidgetOf(*active) : nullptr;
     if (target) {
         // A widget inside the control's own (a radio group's button) may keep the focus.
-        QWidget* now = window_->focusWidget();
-        if (now != target && !(now && target->isAncestorOf(now))) target->setFocus(Qt::OtherFocusReason);
-        else if (now && !now->hasFocus() && window_->isActiveWindow()) now->setFocus(Qt::OtherFocusReason);
-    } else if (QWidget* f = window_->focusWidget()) {
+        QWidget *now = window_->focusWidget();
+        if (now != target && !(now && target->isAncestorOf(now)))
+            target->setFocus(Qt::OtherFocusReason);
+        else if (now && !now->hasFocus() && window_->isActiveWindow())
+            now->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget *f = window_->focusWidget()) {
         f->clearFocus();
     }
     --movingFocus_;
 }
 
-void FormView::Closing(bool& accept) {
-    ui::TForm& form = form_;
+void FormView::Closing(bool &accept) {
+    ui::TForm &form = form_;
     RunUserAction(&form, [&] { form.UserClose(); });
     accept = false;
 }
 
 void FormView::ShowWindow(bool modal) {
     if (detached_) return;
-    QWidget* w = window_;
+    QWidget *w = window_;
     // A modeless form opened while a modal one runs (the main screen's filter dialog) must take input:
     // Qt blocks every window but the modal one and its own windows, so it becomes one of those.
     if (!modal && !w->isVisible()) {
-        QWidget* blocking = QApplication::activeModalWidget();
+        QWidget *blocking = QApplication::activeModalWidget();
         if (blocking && blocking != w && FormView::ForWindow(blocking) && w->parentWidget() != blocking)
             w->setParent(blocking, w->windowFlags() | Qt::Window);
     }
@@ -329,9 +369,15 @@ void FormView::ShowWindow(bool modal) {
     LayoutAll();
     PlaceWindow();
     switch (form_.GetWindowState()) {
-    case ui::WindowState::Maximized: w->showMaximized(); break;
-    case ui::WindowState::Minimized: w->showMinimized(); break;
-    default: w->show(); break;
+    case ui::WindowState::Maximized:
+        w->showMaximized();
+        break;
+    case ui::WindowState::Minimized:
+        w->showMinimized();
+        break;
+    default:
+        w->show();
+        break;
     }
     w->raise();
     w->activateWindow();
@@ -349,10 +395,10 @@ void FormView::Detach() {
     if (detached_) return;
     detached_ = true;
     form_.SetObserver(nullptr);
-    for (auto& [c, v] : views_) const_cast<ui::TControl*>(c)->SetObserver(nullptr);
+    for (auto &[c, v] : views_) const_cast<ui::TControl *>(c)->SetObserver(nullptr);
     // Windows of other forms that were put under this one stay with their forms.
-    for (QObject* child : window_->children())
-        if (auto* other = dynamic_cast<FormWindow*>(child); other && other->view) {
+    for (QObject *child : window_->children())
+        if (auto *other = dynamic_cast<FormWindow *>(child); other && other->view) {
             const bool shown = other->isVisible();
             other->setParent(nullptr, other->windowFlags());
             if (shown) other->show();
@@ -368,12 +414,12 @@ void FormView::Detach() {
 
 void FormView::LayoutAll() { Layout(form_); }
 
-int FormView::NaturalHeight(const ui::TWinControl& container, int fallback) const {
+int FormView::NaturalHeight(const ui::TWinControl &container, int fallback) const {
     if (container.GetLayout()) {
         // Its own Qt layout knows; built first when the container is placed before it.
-        ControlView* cv = ViewOf(container);
+        ControlView *cv = ViewOf(container);
         if (cv && cv->ChildArea()) {
-            if (!cv->ChildArea()->layout()) const_cast<FormView*>(this)->ApplyLayout(container, cv->ChildArea());
+            if (!cv->ChildArea()->layout()) const_cast<FormView *>(this)->ApplyLayout(container, cv->ChildArea());
             const QSize hint = cv->Widget()->sizeHint();
             if (hint.isValid()) return hint.height();
         }
@@ -381,59 +427,64 @@ int FormView::NaturalHeight(const ui::TWinControl& container, int fallback) cons
     }
     int bottom = 0, flow = 0, aligned = 0;
     bool any = false;
-    for (ui::TControl* c : container.ControlList()) {
-        ControlView* v = ViewOf(*c);
+    for (ui::TControl *c : container.ControlList()) {
+        ControlView *v = ViewOf(*c);
         if (!v || !c->Visible()) continue;
         any = true;
         const ui::Align a = c->GetAlign();
-        if (a == ui::Align::Top || a == ui::Align::Bottom) aligned += c->HasBounds() ? c->Height() : v->PreferredHeight();
-        else if (a != ui::Align::None) continue;
-        else if (c->HasBounds()) bottom = std::max(bottom, c->Top() + c->Height());
-        else flow += v->PreferredHeight() + kSpacing;
+        if (a == ui::Align::Top || a == ui::Align::Bottom)
+            aligned += c->HasBounds() ? c->Height() : v->PreferredHeight();
+        else if (a != ui::Align::None)
+            continue;
+        else if (c->HasBounds())
+            bottom = std::max(bottom, c->Top() + c->Height());
+        else
+            flow += v->PreferredHeight() + kSpacing;
     }
     if (!any) return fallback;
     return std::max(bottom + 4, aligned + (flow ? flow + 2 * kMargin : 0));
 }
 
 namespace {
-void Place(QWidget* w, int x, int y, int width, int height) {
+void Place(QWidget *w, int x, int y, int width, int height) {
     const QRect r(x, y, std::max(0, width), std::max(0, height));
     if (w->geometry() != r) w->setGeometry(r);
 }
 } // namespace
 
-void FormView::Layout(const ui::TWinControl& container) {
+void FormView::Layout(const ui::TWinControl &container) {
     if (detached_) return;
-    ControlView* cv = &container == &form_ ? nullptr : ViewOf(container);
-    QWidget* area = cv ? cv->ChildArea() : window_;
+    ControlView *cv = &container == &form_ ? nullptr : ViewOf(container);
+    QWidget *area = cv ? cv->ChildArea() : window_;
     if (!area || container.InheritsFrom("TPageControl")) {
         // A page control's sheets are sized by their tabs; their contents follow.
-        for (ui::TControl* c : container.ControlList())
-            if (c->IsWindowed() && ViewOf(*c)) Layout(static_cast<ui::TWinControl&>(*c));
+        for (ui::TControl *c : container.ControlList())
+            if (c->IsWindowed() && ViewOf(*c)) Layout(static_cast<ui::TWinControl &>(*c));
         return;
     }
-    std::vector<ui::TControl*> children;
-    for (ui::TControl* c : container.ControlList())
+    std::vector<ui::TControl *> children;
+    for (ui::TControl *c : container.ControlList())
         if (ViewOf(*c) && c->Visible()) children.push_back(c);
 
     if (container.GetLayout()) {
         ApplyLayout(container, area);
-        for (ui::TControl* c : children)
-            if (c->IsWindowed()) Layout(static_cast<ui::TWinControl&>(*c));
+        for (ui::TControl *c : children)
+            if (c->IsWindowed()) Layout(static_cast<ui::TWinControl &>(*c));
         return;
     }
     if (container.InheritsFrom("TToolBar")) {
         // A tool bar puts its controls in a row, in the order of their Left.
-        const auto& bar = static_cast<const ui::TToolBar&>(container);
-        std::stable_sort(children.begin(), children.end(), [](auto* a, auto* b) { return a->Left() < b->Left(); });
+        const auto &bar = static_cast<const ui::TToolBar &>(container);
+        std::stable_sort(children.begin(), children.end(), [](auto *a, auto *b) { return a->Left() < b->Left(); });
         int x = 0;
-        for (ui::TControl* c : children) {
-            ControlView* v = ViewOf(*c);
+        for (ui::TControl *c : children) {
+            ControlView *v = ViewOf(*c);
             const bool button = c->InheritsFrom("TToolButton");
-            const bool separator = button && static_cast<ui::TToolButton*>(c)->GetStyle() >= ui::TToolButton::Style::Separator;
+            const bool separator =
+                button && static_cast<ui::TToolButton *>(c)->GetStyle() >= ui::TToolButton::Style::Separator;
             int w = separator ? (c->HasBounds() && c->Width() > 0 ? c->Width() : 8)
-                    : button ? bar.ButtonWidth()
-                    : (c->HasBounds() && c->Width() > 0 ? c->Width() : bar.ButtonWidth());
+                    : button  ? bar.ButtonWidth()
+                              : (c->HasBounds() && c->Width() > 0 ? c->Width() : bar.ButtonWidth());
             int h = button || !c->HasBounds() || c->Height() <= 0 ? bar.ButtonHeight() : c->Height();
             Place(v->Widget(), x, 0, w, h);
             x += w;
@@ -445,54 +496,59 @@ void FormView::Layout(const ui::TWinControl& container) {
         if (container.InheritsFrom("TTabSheet")) r = area->rect();
         // Aligned controls first, in the original's order: top, bottom, left, right, client.
         auto byAlign = [&](ui::Align a) {
-            std::vector<ui::TControl*> list;
-            for (ui::TControl* c : children)
+            std::vector<ui::TControl *> list;
+            for (ui::TControl *c : children)
                 if (c->GetAlign() == a) list.push_back(c);
             const bool vertical = a == ui::Align::Top || a == ui::Align::Bottom;
             const bool reversed = a == ui::Align::Bottom || a == ui::Align::Right;
-            std::stable_sort(list.begin(), list.end(), [&](auto* x, auto* y) {
+            std::stable_sort(list.begin(), list.end(), [&](auto *x, auto *y) {
                 const int px = vertical ? x->Top() : x->Left(), py = vertical ? y->Top() : y->Left();
                 return reversed ? px > py : px < py;
             });
             return list;
         };
-        auto extent = [&](ui::TControl* c, bool vertical) {
-            ControlView* v = ViewOf(*c);
+        auto extent = [&](ui::TControl *c, bool vertical) {
+            ControlView *v = ViewOf(*c);
             if (c->HasBounds() && (vertical ? c->Height() : c->Width()) > 0) return vertical ? c->Height() : c->Width();
             const int p = vertical ? v->PreferredHeight() : v->PreferredWidth();
             return p > 0 ? p : (vertical ? 24 : 80);
         };
-        for (ui::TControl* c : byAlign(ui::Align::Top)) {
+        for (ui::TControl *c : byAlign(ui::Align::Top)) {
             const int h = extent(c, true);
             Place(ViewOf(*c)->Widget(), r.left(), r.top(), r.width(), h);
             r.setTop(r.top() + h);
         }
-        for (ui::TControl* c : byAlign(ui::Align::Bottom)) {
+        for (ui::TControl *c : byAlign(ui::Align::Bottom)) {
             const int h = extent(c, true);
             Place(ViewOf(*c)->Widget(), r.left(), r.bottom() + 1 - h, r.width(), h);
             r.setBottom(r.bottom() - h);
         }
-        for (ui::TControl* c : byAlign(ui::Align::Left)) {
+        for (ui::TControl *c : byAlign(ui::Align::Left)) {
             const int w = extent(c, false);
             Place(ViewOf(*c)->Widget(), r.left(), r.top(), w, r.height());
             r.setLeft(r.left() + w);
         }
-        for (ui::TControl* c : byAlign(ui::Align::Right)) {
+        for (ui::TControl *c : byAlign(ui::Align::Right)) {
             const int w = extent(c, false);
             Place(ViewOf(*c)->Widget(), r.right() + 1 - w, r.top(), w, r.height());
             r.setRight(r.right() - w);
         }
-        for (ui::TControl* c : byAlign(ui::Align::Client)) Place(ViewOf(*c)->Widget(), r.left(), r.top(), r.width(), r.height());
+        for (ui::TControl *c : byAlign(ui::Align::Client))
+            Place(ViewOf(*c)->Widget(), r.left(), r.top(), r.width(), r.height());
 
         // Controls the form placed itself, at their own bounds.
-        std::vector<ui::TControl*> flow;
+        std::vector<ui::TControl *> flow;
         int placedBottom = -1;
-        for (ui::TControl* c : children) {
+        for (ui::TControl *c : children) {
             if (c->GetAlign() != ui::Align::None) continue;
-            if (!c->HasBounds()) { flow.push_back(c); continue; }
-            ControlView* v = ViewOf(*c);
+            if (!c->HasBounds()) {
+                flow.push_back(c);
+                continue;
+            }
+            ControlView *v = ViewOf(*c);
             int w = c->Width(), h = c->Height();
-            const bool autoLabel = IsLabel(*c) && static_cast<ui::TLabel*>(c)->AutoSize() && !static_cast<ui::TLabel*>(c)->WordWrap();
+            const bool autoLabel =
+                IsLabel(*c) && static_cast<ui::TLabel *>(c)->AutoSize() && !static_cast<ui::TLabel *>(c)->WordWrap();
             if (autoLabel || w <= 0) w = std::max(v->Widget()->sizeHint().width(), autoLabel ? 0 : w);
             if (autoLabel || h <= 0) h = v->Widget()->sizeHint().height();
             Place(v->Widget(), c->Left(), c->Top(), w, h);
@@ -502,32 +558,40 @@ void FormView::Layout(const ui::TWinControl& container) {
         // The rest flows: tool bars on top, each label beside the control after it, grids and
         // memos sharing the height that is left.
         if (!flow.empty()) {
-            std::stable_partition(flow.begin(), flow.end(), [](auto* c) { return c->InheritsFrom("TToolBar"); });
+            std::stable_partition(flow.begin(), flow.end(), [](auto *c) { return c->InheritsFrom("TToolBar"); });
             int labelWidth = 0;
             for (size_t i = 0; i + 1 < flow.size(); ++i)
                 if (IsLabel(*flow[i]) && !IsLabel(*flow[i + 1]) && !ViewOf(*flow[i + 1])->FillsHeight())
                     labelWidth = std::max(labelWidth, ViewOf(*flow[i])->PreferredWidth());
-            struct Row { ui::TControl* label; ui::TControl* control; int height; bool fill; };
+            struct Row {
+                ui::TControl *label;
+                ui::TControl *control;
+                int height;
+                bool fill;
+            };
             std::vector<Row> rows;
             for (size_t i = 0; i < flow.size(); ++i) {
-                ui::TControl* c = flow[i];
-                if (IsLabel(*c) && i + 1 < flow.size() && !IsLabel(*flow[i + 1]) && !ViewOf(*flow[i + 1])->FillsHeight() &&
-                    !flow[i + 1]->InheritsFrom("TToolBar")) {
-                    ui::TControl* next = flow[++i];
-                    rows.push_back({c, next, std::max(ViewOf(*c)->PreferredHeight(), ViewOf(*next)->PreferredHeight()), false});
+                ui::TControl *c = flow[i];
+                if (IsLabel(*c) && i + 1 < flow.size() && !IsLabel(*flow[i + 1]) &&
+                    !ViewOf(*flow[i + 1])->FillsHeight() && !flow[i + 1]->InheritsFrom("TToolBar")) {
+                    ui::TControl *next = flow[++i];
+                    rows.push_back(
+                        {c, next, std::max(ViewOf(*c)->PreferredHeight(), ViewOf(*next)->PreferredHeight()), false});
                 } else {
                     rows.push_back({nullptr, c, ViewOf(*c)->PreferredHeight(), ViewOf(*c)->FillsHeight()});
                 }
             }
             const int top = placedBottom >= 0 ? placedBottom + kSpacing : r.top();
             int fixed = 0, fills = 0;
-            for (const Row& row : rows) {
-                if (row.fill) ++fills;
-                else fixed += row.height;
+            for (const Row &row : rows) {
+                if (row.fill)
+                    ++fills;
+                else
+                    fixed += row.height;
             }
             const int spare = r.bottom() + 1 - top - kMargin - fixed - kSpacing * static_cast<int>(rows.size());
             int y = top;
-            for (const Row& row : rows) {
+            for (const Row &row : rows) {
                 const bool bar = row.control->InheritsFrom("TToolBar");
                 int h = row.height;
                 if (row.fill) h = std::max(h, fills ? spare / fills : h);
@@ -537,7 +601,7 @@ void FormView::Layout(const ui::TWinControl& container) {
                     Place(ViewOf(*row.label)->Widget(), x, y, labelWidth, h);
                     x += labelWidth + kSpacing;
                 }
-                ControlView* v = ViewOf(*row.control);
+                ControlView *v = ViewOf(*row.control);
                 const int pw = v->PreferredWidth();
                 const int w = pw < 0 || bar ? right - x : std::min(pw, right - x);
                 Place(v->Widget(), x, y, w, h);
@@ -545,45 +609,49 @@ void FormView::Layout(const ui::TWinControl& container) {
             }
         }
     }
-    for (ui::TControl* c : children)
-        if (c->IsWindowed()) Layout(static_cast<ui::TWinControl&>(*c));
+    for (ui::TControl *c : children)
+        if (c->IsWindowed()) Layout(static_cast<ui::TWinControl &>(*c));
 }
 
 // ---- Layout by description ------------------------------------------------------------------
 
 namespace {
 
-bool IsSeparator(const ui::TControl& c) {
-    auto* b = dynamic_cast<const ui::TToolButton*>(&c);
-    return b && (b->GetStyle() == ui::TToolButton::Style::Separator || b->GetStyle() == ui::TToolButton::Style::Divider);
+bool IsSeparator(const ui::TControl &c) {
+    auto *b = dynamic_cast<const ui::TToolButton *>(&c);
+    return b &&
+           (b->GetStyle() == ui::TToolButton::Style::Separator || b->GetStyle() == ui::TToolButton::Style::Divider);
 }
 
 // The height of one line of editors in the widget's font (a combo box or an edit and the gap
 // under it), for controls that ask for a number of lines.
-int EditorLine(const QWidget* w) { return QFontMetrics(w->font()).height() + 10 + kSpacing; }
+int EditorLine(const QWidget *w) { return QFontMetrics(w->font()).height() + 10 + kSpacing; }
 // A width of `chars` average characters of the widget's font, with room for a frame or an arrow.
-int CharsWidth(const QWidget* w, int chars) { return QFontMetrics(w ? w->font() : QFont()).averageCharWidth() * chars + 16; }
+int CharsWidth(const QWidget *w, int chars) {
+    return QFontMetrics(w ? w->font() : QFont()).averageCharWidth() * chars + 16;
+}
 
 class Builder {
 public:
-    Builder(FormView& view, const ui::TWinControl& container) : view_(view), container_(container) {}
+    Builder(FormView &view, const ui::TWinControl &container) : view_(view), container_(container) {}
 
-    QLayout* Group(const ui::LayoutItem& item, bool root) {
+    QLayout *Group(const ui::LayoutItem &item, bool root) {
         const bool outer = root && item.margins;
-        QLayout* result = nullptr;
+        QLayout *result = nullptr;
         if (item.kind == ui::LayoutItem::Kind::Fields) {
-            auto* grid = new QGridLayout;
+            auto *grid = new QGridLayout;
             grid->setHorizontalSpacing(kSpacing);
             grid->setVerticalSpacing(kSpacing);
             grid->setColumnStretch(1, 1);
             for (size_t i = 0; i + 1 < item.items.size(); i += 2) {
                 const int row = static_cast<int>(i / 2);
-                if (ui::TControl* caption = item.items[i].control)
-                    if (QWidget* w = Widget(*caption, item.items[i])) grid->addWidget(w, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-                const ui::LayoutItem& editor = item.items[i + 1];
+                if (ui::TControl *caption = item.items[i].control)
+                    if (QWidget *w = Widget(*caption, item.items[i]))
+                        grid->addWidget(w, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+                const ui::LayoutItem &editor = item.items[i + 1];
                 if (editor.kind == ui::LayoutItem::Kind::Control) {
                     if (editor.control)
-                        if (QWidget* w = Widget(*editor.control, editor)) grid->addWidget(w, row, 1);
+                        if (QWidget *w = Widget(*editor.control, editor)) grid->addWidget(w, row, 1);
                 } else {
                     grid->addLayout(Group(editor, false), row, 1);
                 }
@@ -592,52 +660,57 @@ public:
             result = grid;
         } else {
             const bool horizontal = item.kind != ui::LayoutItem::Kind::Column;
-            auto* box = horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+            auto *box = horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout) : new QVBoxLayout;
             box->setSpacing(item.kind == ui::LayoutItem::Kind::Bar ? 0 : kSpacing);
             if (item.kind == ui::LayoutItem::Kind::Bar) {
-                for (ui::TControl* c : container_.ControlList()) BarItem(*box, *c);
+                for (ui::TControl *c : container_.ControlList()) BarItem(*box, *c);
                 box->addStretch(1);
             } else {
-                for (const ui::LayoutItem& i : item.items) Add(*box, i, horizontal);
+                for (const ui::LayoutItem &i : item.items) Add(*box, i, horizontal);
             }
             result = box;
         }
-        if (outer) result->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-        else result->setContentsMargins(0, 0, 0, 0);
+        if (outer)
+            result->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+        else
+            result->setContentsMargins(0, 0, 0, 0);
         return result;
     }
 
-    std::vector<const QWidget*> widgets;
+    std::vector<const QWidget *> widgets;
 
 private:
-    QWidget* Widget(ui::TControl& c, const ui::LayoutItem& item) {
-        QWidget* w = view_.WidgetOf(c);
+    QWidget *Widget(ui::TControl &c, const ui::LayoutItem &item) {
+        QWidget *w = view_.WidgetOf(c);
         if (!w) return nullptr;
         widgets.push_back(w);
         if (item.chars > 0) {
             // The same count of characters gives the same width whatever the control, so a row of
             // titles lines up with the row of editors under it.
             const int width = CharsWidth(w, item.chars);
-            if (item.stretch > 0) w->setMinimumWidth(width);
-            else w->setFixedWidth(width);
+            if (item.stretch > 0)
+                w->setMinimumWidth(width);
+            else
+                w->setFixedWidth(width);
         }
         if (item.lines > 0) w->setMinimumHeight(EditorLine(w) * item.lines);
         // A picture has the size it was given; nothing else here is measured in pixels.
-        if (c.InheritsFrom("TImage") && c.HasBounds() && c.Width() > 0 && c.Height() > 0 && !item.chars && !item.lines &&
-            item.stretch == 0)
+        if (c.InheritsFrom("TImage") && c.HasBounds() && c.Width() > 0 && c.Height() > 0 && !item.chars &&
+            !item.lines && item.stretch == 0)
             w->setFixedSize(c.Width(), c.Height());
         return w;
     }
-    void Add(QBoxLayout& box, const ui::LayoutItem& item, bool horizontal) {
+    void Add(QBoxLayout &box, const ui::LayoutItem &item, bool horizontal) {
         switch (item.kind) {
         case ui::LayoutItem::Kind::Control: {
             if (!item.control) return;
-            QWidget* w = Widget(*item.control, item);
+            QWidget *w = Widget(*item.control, item);
             if (!w) return;
             // What fills takes the room it is given, whatever its content would like.
             // (a container laid out in turn still needs the room its own content asks for).
-            const auto* inner = dynamic_cast<const ui::TWinControl*>(item.control);
-            if (item.stretch > 0 && !(inner && inner->GetLayout())) w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            const auto *inner = dynamic_cast<const ui::TWinControl *>(item.control);
+            if (item.stretch > 0 && !(inner && inner->GetLayout()))
+                w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
             // Side by side, controls of their natural height sit on the row's middle line.
             const bool middle = horizontal && item.stretch == 0 && item.lines == 0 &&
                                 !(view_.ViewOf(*item.control) && view_.ViewOf(*item.control)->FillsHeight());
@@ -645,22 +718,26 @@ private:
             return;
         }
         case ui::LayoutItem::Kind::Spring:
-            if (item.chars > 0) box.addSpacing(CharsWidth(view_.WidgetOf(container_), item.chars));
-            else box.addStretch(std::max(1, item.stretch));
+            if (item.chars > 0)
+                box.addSpacing(CharsWidth(view_.WidgetOf(container_), item.chars));
+            else
+                box.addStretch(std::max(1, item.stretch));
             return;
         case ui::LayoutItem::Kind::Background:
             if (item.control)
-                if (QWidget* w = view_.WidgetOf(*item.control)) widgets.push_back(w);
+                if (QWidget *w = view_.WidgetOf(*item.control)) widgets.push_back(w);
             return;
-        default: box.addLayout(Group(item, false), item.stretch); return;
+        default:
+            box.addLayout(Group(item, false), item.stretch);
+            return;
         }
     }
     // A tool bar's or button row's child: at least the bar's button size, more when its text needs it.
-    void BarItem(QBoxLayout& box, ui::TControl& c) {
-        QWidget* w = view_.WidgetOf(c);
+    void BarItem(QBoxLayout &box, ui::TControl &c) {
+        QWidget *w = view_.WidgetOf(c);
         if (!w) return;
         widgets.push_back(w);
-        const auto* bar = dynamic_cast<const ui::TToolBar*>(&container_);
+        const auto *bar = dynamic_cast<const ui::TToolBar *>(&container_);
         if (IsSeparator(c)) {
             w->setFixedWidth(c.HasBounds() && c.Width() > 0 ? c.Width() : 8);
         } else if (!c.IsWindowed() || c.InheritsFrom("TButtonControl")) {
@@ -674,54 +751,56 @@ private:
         box.addWidget(w, 0, Qt::AlignVCenter);
     }
 
-    FormView& view_;
-    const ui::TWinControl& container_;
+    FormView &view_;
+    const ui::TWinControl &container_;
 };
 
 } // namespace
 
-void FormView::ApplyLayout(const ui::TWinControl& container, QWidget* area) {
+void FormView::ApplyLayout(const ui::TWinControl &container, QWidget *area) {
     if (!area || !container.GetLayout()) return;
     Builder builder(*this, container);
     // What the layout would hold now; an unchanged one stays (Qt keeps it up to date itself).
-    std::vector<const QWidget*> now;
+    std::vector<const QWidget *> now;
     {
-        std::vector<ui::TControl*> named;
-        if (container.GetLayout()->kind == ui::LayoutItem::Kind::Bar) named = container.ControlList();
-        else container.GetLayout()->CollectControls(named);
-        for (ui::TControl* c : named)
-            if (QWidget* w = WidgetOf(*c)) now.push_back(w);
+        std::vector<ui::TControl *> named;
+        if (container.GetLayout()->kind == ui::LayoutItem::Kind::Bar)
+            named = container.ControlList();
+        else
+            container.GetLayout()->CollectControls(named);
+        for (ui::TControl *c : named)
+            if (QWidget *w = WidgetOf(*c)) now.push_back(w);
     }
     auto it = built_.find(&container);
     if (it != built_.end() && area->layout() && it->second == now) {
         PlaceOutsideLayout(container);
         return;
     }
-    delete area->layout();  // its items only; the widgets stay
-    QLayout* layout = builder.Group(*container.GetLayout(), true);
+    delete area->layout(); // its items only; the widgets stay
+    QLayout *layout = builder.Group(*container.GetLayout(), true);
     area->setLayout(layout);
     built_[&container] = now;
     PlaceOutsideLayout(container);
     layout->activate();
     // A view whose children sit in an inner widget (a control grid's panel) takes its size from
     // that layout: let the layout around the view ask again.
-    if (ControlView* cv = &container == &form_ ? nullptr : ViewOf(container))
+    if (ControlView *cv = &container == &form_ ? nullptr : ViewOf(container))
         if (cv->Widget() != area) cv->Widget()->updateGeometry();
 }
 
-void FormView::PlaceOutsideLayout(const ui::TWinControl& container) {
-    const ui::LayoutItem& root = *container.GetLayout();
+void FormView::PlaceOutsideLayout(const ui::TWinControl &container) {
+    const ui::LayoutItem &root = *container.GetLayout();
     if (root.kind == ui::LayoutItem::Kind::Bar) return;
-    for (const ui::LayoutItem& i : root.items)
+    for (const ui::LayoutItem &i : root.items)
         if (i.kind == ui::LayoutItem::Kind::Background && i.control)
-            if (QWidget* w = WidgetOf(*i.control)) {
-                const QWidget* area = w->parentWidget();
+            if (QWidget *w = WidgetOf(*i.control)) {
+                const QWidget *area = w->parentWidget();
                 Place(w, 0, 0, area->width(), area->height());
                 w->lower();
             }
-    for (ui::TControl* c : container.ControlList()) {
+    for (ui::TControl *c : container.ControlList()) {
         if (root.Names(c) || !c->HasBounds()) continue;
-        if (ControlView* v = ViewOf(*c)) {
+        if (ControlView *v = ViewOf(*c)) {
             int w = c->Width(), h = c->Height();
             if (w <= 0 || h <= 0) {
                 const QSize hint = v->Widget()->sizeHint();
@@ -735,9 +814,9 @@ void FormView::PlaceOutsideLayout(const ui::TWinControl& container) {
 
 void FormView::SizeWindow() {
     if (detached_ || !form_.GetLayout()) return;
-    QWidget* w = window_;
+    QWidget *w = window_;
     if (!w->layout()) LayoutAll();
-    QLayout* layout = w->layout();
+    QLayout *layout = w->layout();
     if (!layout) return;
     const ui::BorderStyle border = form_.GetBorderStyle();
     if (border == ui::BorderStyle::Single || border == ui::BorderStyle::Dialog || border == ui::BorderStyle::None) {
@@ -764,16 +843,17 @@ void FormView::SizeWindow() {
 }
 
 void FormView::PlaceWindow() {
-    QWidget* w = window_;
+    QWidget *w = window_;
     const ui::FormPosition position = form_.Position();
-    if (position == ui::FormPosition::Designed && !form_.GetLayout()) return;  // at its bounds
+    if (position == ui::FormPosition::Designed && !form_.GetLayout()) return; // at its bounds
     if (position == ui::FormPosition::Designed && form_.HasBounds() && (form_.Left() || form_.Top())) return;
     QRect target;
-    if (QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) target = screen->availableGeometry();
+    if (QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
+        target = screen->availableGeometry();
     if (position != ui::FormPosition::ScreenCenter && position != ui::FormPosition::DesktopCenter) {
         // Over the window of the form that owns it, else over the window it was opened from.
-        QWidget* owner = nullptr;
-        if (auto* f = dynamic_cast<ui::TForm*>(form_.Owner()); f && f != &form_ && f->Visible() && FrontEnd::Current())
+        QWidget *owner = nullptr;
+        if (auto *f = dynamic_cast<ui::TForm *>(form_.Owner()); f && f != &form_ && f->Visible() && FrontEnd::Current())
             owner = FrontEnd::Current()->ViewOf(*f).Window();
         if (!owner || !owner->isVisible()) owner = QApplication::activeWindow();
         if (owner && owner != w && owner->isVisible()) target = owner->frameGeometry();

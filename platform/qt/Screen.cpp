@@ -10,14 +10,14 @@
 namespace platform::qt {
 
 namespace {
-bool Set(const char* name) {
-    const char* v = std::getenv(name);
+bool Set(const char *name) {
+    const char *v = std::getenv(name);
     return v && *v;
 }
 // Qt keeps pointers to argc and argv for the application's life.
 int gArgc = 1;
 char gArg0[] = "zepta";
-char* gArgv[] = {gArg0, nullptr};
+char *gArgv[] = {gArg0, nullptr};
 } // namespace
 
 std::optional<std::string> NoDisplayReason() {
@@ -39,7 +39,7 @@ std::optional<std::string> NoDisplayReason() {
 
 void EnsureApplication(bool offscreen) {
     if (QCoreApplication::instance()) {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
             throw NoDisplay("Cannot open the screen: the process runs a Qt application without widgets.");
         return;
     }
@@ -48,10 +48,10 @@ void EnsureApplication(bool offscreen) {
     } else if (auto why = NoDisplayReason()) {
         throw NoDisplay(*why);
     }
-    new QApplication(gArgc, gArgv);  // lives until the process ends
+    new QApplication(gArgc, gArgv); // lives until the process ends
 }
 
-void RenderWidgetToPng(QWidget& widget, const std::string& path) {
+void RenderWidgetToPng(QWidget &widget, const std::string &path) {
     const bool wasVisible = widget.isVisible();
     if (!wasVisible && widget.isWindow()) {
         // Lay the window out as if shown, without putting it on any screen.

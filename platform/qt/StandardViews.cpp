@@ -37,23 +37,28 @@ namespace ui = platform::ui;
 
 Qt::Alignment AlignmentOf(ui::Alignment a) {
     switch (a) {
-    case ui::Alignment::RightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    case ui::Alignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case ui::Alignment::RightJustify:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case ui::Alignment::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
-QPixmap PixmapOf(const ui::Picture& p) {
+QPixmap PixmapOf(const ui::Picture &p) {
     QPixmap pm;
-    if (!p.data.empty()) pm.loadFromData(p.data.data(), static_cast<uint>(p.data.size()));
-    else if (!p.fileName.empty()) pm.load(ToQt(p.fileName));
+    if (!p.data.empty())
+        pm.loadFromData(p.data.data(), static_cast<uint>(p.data.size()));
+    else if (!p.fileName.empty())
+        pm.load(ToQt(p.fileName));
     return pm;
 }
 
 template <class Model, class W> struct Typed : ControlView {
-    Typed(ui::TControl& c, W* w, FormView& f) : ControlView(c, w, f) {}
-    Model& M() const { return static_cast<Model&>(Control()); }
-    W* Q() const { return static_cast<W*>(Widget()); }
+    Typed(ui::TControl &c, W *w, FormView &f) : ControlView(c, w, f) {}
+    Model &M() const { return static_cast<Model &>(Control()); }
+    W *Q() const { return static_cast<W *>(Widget()); }
 };
 
 // ---- Labels, bevels, images ---------------------------------------------------------------------
@@ -61,9 +66,9 @@ template <class Model, class W> struct Typed : ControlView {
 struct LabelView : Typed<ui::TLabel, QLabel> {
     using Typed::Typed;
     void SyncContent() override {
-        QLabel* l = Q();
-        ui::TWinControl* target = M().FocusControl();
-        QWidget* buddy = target ? Form().WidgetOf(*target) : nullptr;
+        QLabel *l = Q();
+        ui::TWinControl *target = M().FocusControl();
+        QWidget *buddy = target ? Form().WidgetOf(*target) : nullptr;
         l->setBuddy(buddy);
         l->setText(buddy ? ToQt(M().Caption()) : WithoutAccelerator(M().Caption()));
         l->setAlignment((AlignmentOf(M().GetAlignment()) & Qt::AlignHorizontal_Mask) |
@@ -77,13 +82,23 @@ struct LabelView : Typed<ui::TLabel, QLabel> {
 struct BevelView : Typed<ui::TBevel, QFrame> {
     using Typed::Typed;
     void SyncContent() override {
-        QFrame* f = Q();
+        QFrame *f = Q();
         const QFrame::Shadow shadow = M().GetStyle() == ui::TBevel::Style::Raised ? QFrame::Raised : QFrame::Sunken;
         switch (M().GetShape()) {
-        case ui::TBevel::Shape::TopLine: case ui::TBevel::Shape::BottomLine: f->setFrameStyle(QFrame::HLine | shadow); break;
-        case ui::TBevel::Shape::LeftLine: case ui::TBevel::Shape::RightLine: f->setFrameStyle(QFrame::VLine | shadow); break;
-        case ui::TBevel::Shape::Spacer: f->setFrameStyle(QFrame::NoFrame); break;
-        default: f->setFrameStyle(QFrame::Box | shadow); break;
+        case ui::TBevel::Shape::TopLine:
+        case ui::TBevel::Shape::BottomLine:
+            f->setFrameStyle(QFrame::HLine | shadow);
+            break;
+        case ui::TBevel::Shape::LeftLine:
+        case ui::TBevel::Shape::RightLine:
+            f->setFrameStyle(QFrame::VLine | shadow);
+            break;
+        case ui::TBevel::Shape::Spacer:
+            f->setFrameStyle(QFrame::NoFrame);
+            break;
+        default:
+            f->setFrameStyle(QFrame::Box | shadow);
+            break;
         }
     }
     bool PaintsBackground() const override { return false; }
@@ -103,20 +118,21 @@ struct ImageView : Typed<ui::TImage, QLabel> {
 
 struct SpeedButtonView : Typed<ui::TSpeedButton, QToolButton> {
     bool ClicksItself() const override { return true; }
-    SpeedButtonView(ui::TControl& c, QToolButton* w, FormView& f) : Typed(c, w, f) {
-        w->setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
+    SpeedButtonView(ui::TControl &c, QToolButton *w, FormView &f) : Typed(c, w, f) {
+        w->setFocusPolicy(Qt::NoFocus); // a speed button never takes the focus
         QObject::connect(w, &QToolButton::clicked, Context(), [this] {
             if (!Syncing()) User([this] { M().UserClick(); }) && (SyncContent(), true);
         });
     }
     void SyncContent() override {
         SyncScope s(*this);
-        QToolButton* b = Q();
+        QToolButton *b = Q();
         b->setText(ToQt(M().Caption()));
         const QPixmap pm = PixmapOf(M().Glyph());
         b->setIcon(pm.isNull() ? QIcon() : QIcon(pm));
-        b->setToolButtonStyle(pm.isNull() ? Qt::ToolButtonTextOnly
-                              : M().Caption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        b->setToolButtonStyle(pm.isNull()             ? Qt::ToolButtonTextOnly
+                              : M().Caption().empty() ? Qt::ToolButtonIconOnly
+                                                      : Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(M().Flat());
         b->setCheckable(M().GroupIndex() != 0 || M().Down());
         b->setChecked(M().Down());
@@ -126,7 +142,7 @@ struct SpeedButtonView : Typed<ui::TSpeedButton, QToolButton> {
 
 struct ToolButtonView : Typed<ui::TToolButton, QToolButton> {
     bool ClicksItself() const override { return true; }
-    ToolButtonView(ui::TControl& c, QToolButton* w, FormView& f) : Typed(c, w, f) {
+    ToolButtonView(ui::TControl &c, QToolButton *w, FormView &f) : Typed(c, w, f) {
         w->setFocusPolicy(Qt::NoFocus);
         QObject::connect(w, &QToolButton::clicked, Context(), [this] {
             if (!Syncing()) User([this] { M().UserClick(); }) && (SyncContent(), true);
@@ -137,7 +153,7 @@ struct ToolButtonView : Typed<ui::TToolButton, QToolButton> {
     }
     void SyncContent() override {
         SyncScope s(*this);
-        QToolButton* b = Q();
+        QToolButton *b = Q();
         const QPixmap pm = PixmapOf(M().Glyph());
         b->setText(Separator() ? QString() : ToQt(M().Caption()));
         b->setIcon(pm.isNull() || Separator() ? QIcon() : QIcon(pm));
@@ -153,7 +169,7 @@ struct ToolButtonView : Typed<ui::TToolButton, QToolButton> {
 
 struct ButtonView : Typed<ui::TButton, QPushButton> {
     bool ClicksItself() const override { return true; }
-    ButtonView(ui::TControl& c, QPushButton* w, FormView& f) : Typed(c, w, f) {
+    ButtonView(ui::TControl &c, QPushButton *w, FormView &f) : Typed(c, w, f) {
         w->setAutoDefault(false);
         QObject::connect(w, &QPushButton::clicked, Context(), [this] {
             if (Syncing() || Form().Refused(Widget())) return;
@@ -162,7 +178,7 @@ struct ButtonView : Typed<ui::TButton, QPushButton> {
     }
     void SyncContent() override {
         Q()->setText(ToQt(M().Caption()));
-        if (auto* bit = dynamic_cast<ui::TBitBtn*>(&M())) {
+        if (auto *bit = dynamic_cast<ui::TBitBtn *>(&M())) {
             const QPixmap pm = PixmapOf(bit->Glyph());
             Q()->setIcon(pm.isNull() ? QIcon() : QIcon(pm));
         }
@@ -174,20 +190,24 @@ struct ButtonView : Typed<ui::TButton, QPushButton> {
 
 struct CheckBoxView : Typed<ui::TCheckBox, QCheckBox> {
     bool ClicksItself() const override { return true; }
-    CheckBoxView(ui::TControl& c, QCheckBox* w, FormView& f) : Typed(c, w, f) {
+    CheckBoxView(ui::TControl &c, QCheckBox *w, FormView &f) : Typed(c, w, f) {
         QObject::connect(w, &QCheckBox::clicked, Context(), [this] {
             if (Syncing()) return;
-            if (Form().Refused(Widget())) { SyncContent(); return; }
+            if (Form().Refused(Widget())) {
+                SyncContent();
+                return;
+            }
             if (User([this] { M().UserClick(); })) SyncContent();
         });
     }
     void SyncContent() override {
         SyncScope s(*this);
-        QCheckBox* b = Q();
+        QCheckBox *b = Q();
         b->setText(ToQt(M().Caption()));
         b->setTristate(M().AllowGrayed() || M().State() == ui::CheckState::Grayed);
-        b->setCheckState(M().State() == ui::CheckState::Checked ? Qt::Checked
-                         : M().State() == ui::CheckState::Grayed ? Qt::PartiallyChecked : Qt::Unchecked);
+        b->setCheckState(M().State() == ui::CheckState::Checked  ? Qt::Checked
+                         : M().State() == ui::CheckState::Grayed ? Qt::PartiallyChecked
+                                                                 : Qt::Unchecked);
         // Caption on the left of the box when left-justified.
         b->setLayoutDirection(M().GetAlignment() == ui::Alignment::LeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
     }
@@ -195,11 +215,14 @@ struct CheckBoxView : Typed<ui::TCheckBox, QCheckBox> {
 
 struct RadioButtonView : Typed<ui::TRadioButton, QRadioButton> {
     bool ClicksItself() const override { return true; }
-    RadioButtonView(ui::TControl& c, QRadioButton* w, FormView& f) : Typed(c, w, f) {
-        w->setAutoExclusive(false);  // the model keeps one checked per parent
+    RadioButtonView(ui::TControl &c, QRadioButton *w, FormView &f) : Typed(c, w, f) {
+        w->setAutoExclusive(false); // the model keeps one checked per parent
         QObject::connect(w, &QRadioButton::clicked, Context(), [this] {
             if (Syncing()) return;
-            if (Form().Refused(Widget())) { SyncContent(); return; }
+            if (Form().Refused(Widget())) {
+                SyncContent();
+                return;
+            }
             if (User([this] { M().UserClick(); })) SyncContent();
         });
     }
@@ -219,8 +242,9 @@ public:
     using QFrame::QFrame;
     QString caption;
     Qt::Alignment alignment = Qt::AlignCenter;
+
 protected:
-    void paintEvent(QPaintEvent* e) override {
+    void paintEvent(QPaintEvent *e) override {
         QFrame::paintEvent(e);
         if (caption.isEmpty()) return;
         QPainter p(this);
@@ -232,12 +256,15 @@ protected:
 struct PanelView : Typed<ui::TPanel, PanelFrame> {
     using Typed::Typed;
     void SyncContent() override {
-        PanelFrame* f = Q();
-        auto shadowOf = [](ui::TPanel::Bevel b) { return b == ui::TPanel::Bevel::Lowered ? QFrame::Sunken : QFrame::Raised; };
+        PanelFrame *f = Q();
+        auto shadowOf = [](ui::TPanel::Bevel b) {
+            return b == ui::TPanel::Bevel::Lowered ? QFrame::Sunken : QFrame::Raised;
+        };
         if (M().BevelOuter() == ui::TPanel::Bevel::None && M().BevelInner() == ui::TPanel::Bevel::None)
             f->setFrameStyle(QFrame::NoFrame);
         else
-            f->setFrameStyle(QFrame::Panel | shadowOf(M().BevelOuter() != ui::TPanel::Bevel::None ? M().BevelOuter() : M().BevelInner()));
+            f->setFrameStyle(QFrame::Panel | shadowOf(M().BevelOuter() != ui::TPanel::Bevel::None ? M().BevelOuter()
+                                                                                                  : M().BevelInner()));
         f->caption = WithoutAccelerator(M().Caption());
         f->alignment = AlignmentOf(M().GetAlignment());
         f->setAutoFillBackground(PaintsBackground());
@@ -268,28 +295,28 @@ struct ToolBarView : Typed<ui::TToolBar, QFrame> {
 // A page control shows its sheets as tabs; the sheets' own Visible flags stay in the model.
 struct PageControlView : Typed<ui::TPageControl, QTabWidget> {
     bool ClicksItself() const override { return true; }
-    PageControlView(ui::TControl& c, QTabWidget* w, FormView& f) : Typed(c, w, f) {
+    PageControlView(ui::TControl &c, QTabWidget *w, FormView &f) : Typed(c, w, f) {
         QObject::connect(w, &QTabWidget::currentChanged, Context(), [this](int index) {
             if (Syncing()) return;
-            ui::TTabSheet* sheet = SheetAt(index);
+            ui::TTabSheet *sheet = SheetAt(index);
             bool ok = sheet && User([&] { M().UserSelectPage(sheet); });
             if (ok || sheet) SyncActive();
         });
     }
-    ui::TTabSheet* SheetAt(int index) const {
-        QWidget* page = Q()->widget(index);
+    ui::TTabSheet *SheetAt(int index) const {
+        QWidget *page = Q()->widget(index);
         for (int i = 0; i < M().PageCount(); ++i)
             if (Form().WidgetOf(*M().Pages(i)) == page) return M().Pages(i);
         return nullptr;
     }
-    void ChildAdded(ControlView& child) override {
-        auto* sheet = dynamic_cast<ui::TTabSheet*>(&child.Control());
+    void ChildAdded(ControlView &child) override {
+        auto *sheet = dynamic_cast<ui::TTabSheet *>(&child.Control());
         if (!sheet) return;
         SyncScope s(*this);
         Q()->insertTab(std::min(sheet->PageIndex(), Q()->count()), child.Widget(), ToQt(sheet->Caption()));
         SyncTabs();
     }
-    void ChildRemoved(ControlView& child) override {
+    void ChildRemoved(ControlView &child) override {
         SyncScope s(*this);
         const int i = Q()->indexOf(child.Widget());
         if (i >= 0) Q()->removeTab(i);
@@ -297,7 +324,7 @@ struct PageControlView : Typed<ui::TPageControl, QTabWidget> {
     void SyncTabs() {
         SyncScope s(*this);
         for (int i = 0; i < M().PageCount(); ++i) {
-            ui::TTabSheet* sheet = M().Pages(i);
+            ui::TTabSheet *sheet = M().Pages(i);
             const int at = Q()->indexOf(Form().WidgetOf(*sheet));
             if (at < 0) continue;
             Q()->setTabText(at, ToQt(sheet->Caption()));
@@ -308,12 +335,13 @@ struct PageControlView : Typed<ui::TPageControl, QTabWidget> {
     }
     void SyncActive() {
         SyncScope s(*this);
-        if (ui::TTabSheet* p = M().ActivePage())
-            if (QWidget* w = Form().WidgetOf(*p)) Q()->setCurrentWidget(w);
+        if (ui::TTabSheet *p = M().ActivePage())
+            if (QWidget *w = Form().WidgetOf(*p)) Q()->setCurrentWidget(w);
     }
     void SyncContent() override { SyncTabs(); }
     bool NativeKey(int key, bool ctrl, bool) const override {
-        return (ctrl && (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp || key == Qt::Key_PageDown));
+        return (ctrl &&
+                (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp || key == Qt::Key_PageDown));
     }
     bool FillsHeight() const override { return true; }
     int PreferredHeight() const override { return 200; }
@@ -328,8 +356,8 @@ struct TabSheetView : Typed<ui::TTabSheet, QWidget> {
         if (what == ui::Prop::Visible) return;
         if (what == ui::Prop::Caption || what == ui::Prop::Text || what == ui::Prop::TabVisible ||
             what == ui::Prop::Enabled || what == ui::Prop::Shown || what == ui::Prop::ActivePage) {
-            if (auto* pc = M().PageControl())
-                if (auto* v = dynamic_cast<PageControlView*>(Form().ViewOf(*pc))) v->SyncTabs();
+            if (auto *pc = M().PageControl())
+                if (auto *v = dynamic_cast<PageControlView *>(Form().ViewOf(*pc))) v->SyncTabs();
             return;
         }
         ControlView::Sync(what);
@@ -346,10 +374,20 @@ struct TabSheetView : Typed<ui::TTabSheet, QWidget> {
 // the clipboard. Characters, Backspace and Delete are edited by the model.
 bool EditNativeKey(int key, bool ctrl, bool multiline) {
     switch (key) {
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Home: case Qt::Key_End: return true;
-    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: return multiline;
-    case Qt::Key_Insert: return true;
-    default: break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return multiline;
+    case Qt::Key_Insert:
+        return true;
+    default:
+        break;
     }
     // Ctrl+C, Ctrl+X and Ctrl+V reach the model as their characters.
     return ctrl && key != Qt::Key_Delete && key != Qt::Key_Backspace && key != Qt::Key_Return && key != Qt::Key_Enter &&
@@ -357,8 +395,8 @@ bool EditNativeKey(int key, bool ctrl, bool multiline) {
 }
 
 struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
-    EditView(ui::TControl& c, QLineEdit* w, FormView& f) : Typed(c, w, f) {
-        QObject::connect(w, &QLineEdit::textEdited, Context(), [this](const QString& text) {
+    EditView(ui::TControl &c, QLineEdit *w, FormView &f) : Typed(c, w, f) {
+        QObject::connect(w, &QLineEdit::textEdited, Context(), [this](const QString &text) {
             if (Syncing()) return;
             // A paste or an undo: the whole text goes to the model, then the caret.
             const int caret = Q()->cursorPosition();
@@ -366,41 +404,48 @@ struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
             PushSelection(caret, 0);
             SyncContent();
         });
-        QObject::connect(w, &QLineEdit::cursorPositionChanged, Context(), [this] { if (!Syncing()) BeforeKey(); });
-        QObject::connect(w, &QLineEdit::selectionChanged, Context(), [this] { if (!Syncing()) BeforeKey(); });
-        if (auto* spin = dynamic_cast<ui::TSpinEdit*>(&M())) {
+        QObject::connect(w, &QLineEdit::cursorPositionChanged, Context(), [this] {
+            if (!Syncing()) BeforeKey();
+        });
+        QObject::connect(w, &QLineEdit::selectionChanged, Context(), [this] {
+            if (!Syncing()) BeforeKey();
+        });
+        if (auto *spin = dynamic_cast<ui::TSpinEdit *>(&M())) {
             // The up and down steps of a spin edit, inside the box.
             for (bool up : {false, true}) {
-                QAction* a = w->addAction(w->style()->standardIcon(up ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown),
+                QAction *a = w->addAction(w->style()->standardIcon(up ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown),
                                           QLineEdit::TrailingPosition);
                 QObject::connect(a, &QAction::triggered, Context(), [this, spin, up] {
                     if (User([&] { spin->UserStep(up); })) SyncContent();
                 });
             }
         }
-        if (auto* date = dynamic_cast<ui::TCustomDateEdit*>(&M()); date && date->GetKind() != ui::TCustomDateEdit::Kind::Time) {
+        if (auto *date = dynamic_cast<ui::TCustomDateEdit *>(&M());
+            date && date->GetKind() != ui::TCustomDateEdit::Kind::Time) {
             // A calendar to choose the day from.
-            QAction* a = w->addAction(w->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+            QAction *a = w->addAction(w->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
             QObject::connect(a, &QAction::triggered, Context(), [this, date] { ShowCalendar(*date); });
         }
     }
-    void ShowCalendar(ui::TCustomDateEdit& date) {
+    void ShowCalendar(ui::TCustomDateEdit &date) {
         if (date.ReadOnly() || !date.EnabledInParents()) return;
-        auto* calendar = new QCalendarWidget(Widget());
+        auto *calendar = new QCalendarWidget(Widget());
         calendar->setWindowFlags(Qt::Popup);
         calendar->setAttribute(Qt::WA_DeleteOnClose);
         calendar->setGridVisible(true);
         std::optional<platform::sys::DateTime> current;
-        try { current = date.Value(); } catch (const std::exception&) {}
+        try {
+            current = date.Value();
+        } catch (const std::exception &) {}
         if (current) {
             const auto c = platform::sys::decodeDateTime(*current);
             calendar->setSelectedDate(QDate(c.year, c.month, c.day));
         }
-        ui::TCustomDateEdit* model = &date;
+        ui::TCustomDateEdit *model = &date;
         QObject::connect(calendar, &QCalendarWidget::clicked, Context(), [this, calendar, model, current](QDate d) {
             calendar->close();
             platform::sys::DateTime value = platform::sys::encodeDate(d.year(), d.month(), d.day());
-            if (current) value += *current - platform::sys::dateOf(*current);  // keeps the time of day
+            if (current) value += *current - platform::sys::dateOf(*current); // keeps the time of day
             if (User([&] { model->UserSetValue(value); })) SyncContent();
         });
         calendar->move(Widget()->mapToGlobal(QPoint(0, Widget()->height())));
@@ -409,25 +454,26 @@ struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
     // The text while the edit has the focus; what it shows otherwise (a numeric edit's value
     // formatted). A masked edit always shows its literals and blanks.
     std::string Shown() const {
-        if (auto* m = dynamic_cast<const ui::TMaskEdit*>(&M())) return m->EditText();
+        if (auto *m = dynamic_cast<const ui::TMaskEdit *>(&M())) return m->EditText();
         return Form().Form().ActiveControl() == &M() ? M().Text() : M().DisplayText();
     }
     void PushSelection(int qtStart, int qtLength) {
         const std::u32string t = ui::text::Decode(Shown());
         const int start = QtToModelPos(t, qtStart);
         const int end = QtToModelPos(t, qtStart + qtLength);
-        if (start != M().SelStart() || end - start != M().SelLength())
-            M().UserSetSelection(start, end - start);
+        if (start != M().SelStart() || end - start != M().SelLength()) M().UserSetSelection(start, end - start);
     }
     void BeforeKey() override {
-        QLineEdit* e = Q();
-        if (e->hasSelectedText()) PushSelection(e->selectionStart(), e->selectionLength());
-        else PushSelection(e->cursorPosition(), 0);
+        QLineEdit *e = Q();
+        if (e->hasSelectedText())
+            PushSelection(e->selectionStart(), e->selectionLength());
+        else
+            PushSelection(e->cursorPosition(), 0);
     }
     // The text replaces the selection; the model takes the whole result (a numeric edit
     // normalises or refuses it), then the caret goes after the inserted text.
-    bool TakeText(const std::string& typed) override {
-        if (M().ReadOnly() || dynamic_cast<const ui::TMaskEdit*>(&M())) return false;  // masks take keys
+    bool TakeText(const std::string &typed) override {
+        if (M().ReadOnly() || dynamic_cast<const ui::TMaskEdit *>(&M())) return false; // masks take keys
         const std::u32string old = ui::text::Decode(M().Text()), in = ui::text::Decode(typed);
         const size_t start = std::min(old.size(), static_cast<size_t>(std::max(0, M().SelStart())));
         const size_t length = std::min(old.size() - start, static_cast<size_t>(std::max(0, M().SelLength())));
@@ -439,7 +485,7 @@ struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
     }
     void SyncContent() override {
         SyncScope s(*this);
-        QLineEdit* e = Q();
+        QLineEdit *e = Q();
         const QString text = ToQt(Shown());
         if (e->text() != text) e->setText(text);
         e->setReadOnly(M().ReadOnly());
@@ -449,8 +495,10 @@ struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
         const std::u32string t = ui::text::Decode(Shown());
         const int start = ModelToQtPos(t, M().SelStart());
         const int end = ModelToQtPos(t, M().SelStart() + M().SelLength());
-        if (end > start) e->setSelection(start, end - start);
-        else e->setCursorPosition(start);
+        if (end > start)
+            e->setSelection(start, end - start);
+        else
+            e->setCursorPosition(start);
         e->setAutoFillBackground(false);
     }
     bool PaintsBackground() const override { return true; }
@@ -459,7 +507,7 @@ struct EditView : Typed<ui::TCustomEdit, QLineEdit> {
 };
 
 struct MemoView : Typed<ui::TMemo, QPlainTextEdit> {
-    MemoView(ui::TControl& c, QPlainTextEdit* w, FormView& f) : Typed(c, w, f) {
+    MemoView(ui::TControl &c, QPlainTextEdit *w, FormView &f) : Typed(c, w, f) {
         QObject::connect(w, &QPlainTextEdit::textChanged, Context(), [this] {
             if (Syncing()) return;
             const int caret = Q()->textCursor().position();
@@ -467,7 +515,9 @@ struct MemoView : Typed<ui::TMemo, QPlainTextEdit> {
             PushSelection(caret, caret);
             SyncContent();
         });
-        QObject::connect(w, &QPlainTextEdit::cursorPositionChanged, Context(), [this] { if (!Syncing()) BeforeKey(); });
+        QObject::connect(w, &QPlainTextEdit::cursorPositionChanged, Context(), [this] {
+            if (!Syncing()) BeforeKey();
+        });
     }
     void PushSelection(int anchor, int position) {
         const std::u32string t = ui::text::Decode(M().Text());
@@ -481,15 +531,17 @@ struct MemoView : Typed<ui::TMemo, QPlainTextEdit> {
     }
     void SyncContent() override {
         SyncScope s(*this);
-        QPlainTextEdit* e = Q();
+        QPlainTextEdit *e = Q();
         const QString text = DisplayText(M().Text());
         if (e->toPlainText() != text) e->setPlainText(text);
         e->setReadOnly(M().ReadOnly());
         e->setLineWrapMode(M().WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         using SB = ui::TMemo::ScrollBars;
         const SB sb = M().GetScrollBars();
-        e->setVerticalScrollBarPolicy(sb == SB::Vertical || sb == SB::Both ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-        e->setHorizontalScrollBarPolicy(sb == SB::Horizontal || sb == SB::Both ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        e->setVerticalScrollBarPolicy(sb == SB::Vertical || sb == SB::Both ? Qt::ScrollBarAlwaysOn
+                                                                           : Qt::ScrollBarAsNeeded);
+        e->setHorizontalScrollBarPolicy(sb == SB::Horizontal || sb == SB::Both ? Qt::ScrollBarAlwaysOn
+                                                                               : Qt::ScrollBarAsNeeded);
         const std::u32string t = ui::text::Decode(M().Text());
         QTextCursor c = e->textCursor();
         c.setPosition(ModelToQtPos(t, M().SelStart()));
@@ -505,9 +557,9 @@ struct MemoView : Typed<ui::TMemo, QPlainTextEdit> {
 
 // ---- Lists --------------------------------------------------------------------------------------
 
-QStringList ItemsOf(const ui::TItemsControl& c) {
+QStringList ItemsOf(const ui::TItemsControl &c) {
     QStringList list;
-    for (const std::string& s : c.Items()) list << ToQt(s);
+    for (const std::string &s : c.Items()) list << ToQt(s);
     return list;
 }
 
@@ -526,35 +578,46 @@ public:
 };
 
 struct ComboBoxView : Typed<ui::TComboBox, ComboWidget> {
-    ~ComboBoxView() override { Q()->dropped = nullptr; Q()->closed = nullptr; }
+    ~ComboBoxView() override {
+        Q()->dropped = nullptr;
+        Q()->closed = nullptr;
+    }
     bool ClicksItself() const override { return true; }
     bool closePending = false;
-    ComboBoxView(ui::TControl& c, ComboWidget* w, FormView& f) : Typed(c, w, f) {
+    ComboBoxView(ui::TControl &c, ComboWidget *w, FormView &f) : Typed(c, w, f) {
         w->setInsertPolicy(QComboBox::NoInsert);
         QObject::connect(w, QOverload<int>::of(&QComboBox::activated), Context(), [this](int i) {
             if (Syncing()) return;
-            closePending = false;  // the choice ends the drop-down itself
+            closePending = false; // the choice ends the drop-down itself
             if (User([&] { M().UserSelect(i); })) SyncContent();
         });
-        w->dropped = [this] { if (!Syncing()) User([this] { M().UserDropDown(); }); };
+        w->dropped = [this] {
+            if (!Syncing()) User([this] { M().UserDropDown(); });
+        };
         w->closed = [this] {
             if (Syncing()) return;
             // Qt closes the list before it reports the choice; close up only when none follows.
             closePending = true;
             QTimer::singleShot(0, Context(), [this] {
-                if (closePending) { closePending = false; User([this] { M().UserCloseUp(); }); }
+                if (closePending) {
+                    closePending = false;
+                    User([this] { M().UserCloseUp(); });
+                }
             });
         };
     }
     void SyncContent() override {
         SyncScope s(*this);
-        ComboWidget* w = Q();
+        ComboWidget *w = Q();
         const bool editable = M().GetStyle() != ui::TComboBox::Style::DropDownList;
         if (w->isEditable() != editable) w->setEditable(editable);
         const QStringList items = ItemsOf(M());
         bool same = w->count() == items.size();
         for (int i = 0; same && i < items.size(); ++i) same = w->itemText(i) == items[i];
-        if (!same) { w->clear(); w->addItems(items); }
+        if (!same) {
+            w->clear();
+            w->addItems(items);
+        }
         w->setCurrentIndex(M().ItemIndex());
         if (editable && w->lineEdit()) {
             const QString text = ToQt(M().Text());
@@ -571,8 +634,8 @@ struct ComboBoxView : Typed<ui::TComboBox, ComboWidget> {
 };
 
 struct ListBoxView : Typed<ui::TListBox, QListWidget> {
-    ListBoxView(ui::TControl& c, QListWidget* w, FormView& f) : Typed(c, w, f) {
-        QObject::connect(w, &QListWidget::itemPressed, Context(), [this](QListWidgetItem* item) {
+    ListBoxView(ui::TControl &c, QListWidget *w, FormView &f) : Typed(c, w, f) {
+        QObject::connect(w, &QListWidget::itemPressed, Context(), [this](QListWidgetItem *item) {
             if (Syncing()) return;
             const int row = Q()->row(item);
             ui::ShiftState shift = 0;
@@ -581,7 +644,7 @@ struct ListBoxView : Typed<ui::TListBox, QListWidget> {
             if (mods & Qt::ControlModifier) shift |= ui::ssCtrl;
             if (User([&] { M().UserSelect(row, shift); })) SyncContent();
         });
-        QObject::connect(w, &QListWidget::itemDoubleClicked, Context(), [this](QListWidgetItem* item) {
+        QObject::connect(w, &QListWidget::itemDoubleClicked, Context(), [this](QListWidgetItem *item) {
             if (Syncing()) return;
             const int row = Q()->row(item);
             if (User([&] { M().UserDblClickItem(row); })) SyncContent();
@@ -589,12 +652,16 @@ struct ListBoxView : Typed<ui::TListBox, QListWidget> {
     }
     void SyncContent() override {
         SyncScope s(*this);
-        QListWidget* w = Q();
+        QListWidget *w = Q();
         const QStringList items = ItemsOf(M());
         bool same = w->count() == items.size();
         for (int i = 0; same && i < items.size(); ++i) same = w->item(i)->text() == items[i];
-        if (!same) { w->clear(); w->addItems(items); }
-        w->setSelectionMode(M().MultiSelect() ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+        if (!same) {
+            w->clear();
+            w->addItems(items);
+        }
+        w->setSelectionMode(M().MultiSelect() ? QAbstractItemView::ExtendedSelection
+                                              : QAbstractItemView::SingleSelection);
         for (int i = 0; i < w->count(); ++i)
             w->item(i)->setSelected(M().MultiSelect() ? M().Selected(i) : i == M().ItemIndex());
         if (M().ItemIndex() >= 0 && M().ItemIndex() < w->count())
@@ -610,24 +677,27 @@ struct ListBoxView : Typed<ui::TListBox, QListWidget> {
 // A radio group: a box of radio buttons, one per item, each enabled on its own.
 struct RadioGroupView : Typed<ui::TRadioGroup, QGroupBox> {
     bool ClicksItself() const override { return true; }
-    std::vector<QRadioButton*> buttons;
+    std::vector<QRadioButton *> buttons;
     using Typed::Typed;
     void Rebuild() {
-        for (QRadioButton* b : buttons) b->deleteLater();
+        for (QRadioButton *b : buttons) b->deleteLater();
         buttons.clear();
         delete Q()->layout();
-        auto* grid = new QGridLayout(Q());
+        auto *grid = new QGridLayout(Q());
         grid->setContentsMargins(8, 4, 8, 4);
         grid->setVerticalSpacing(0);
         const int columns = std::max(1, M().Columns());
         const int rows = (M().ItemCount() + columns - 1) / columns;
         for (int i = 0; i < M().ItemCount(); ++i) {
-            auto* b = new QRadioButton(ToQt(M().Items()[static_cast<size_t>(i)]), Q());
+            auto *b = new QRadioButton(ToQt(M().Items()[static_cast<size_t>(i)]), Q());
             b->setAutoExclusive(false);
             b->setFocusPolicy(Qt::ClickFocus);
             QObject::connect(b, &QRadioButton::clicked, Context(), [this, i] {
                 if (Syncing()) return;
-                if (Form().Refused(Widget())) { SyncContent(); return; }
+                if (Form().Refused(Widget())) {
+                    SyncContent();
+                    return;
+                }
                 if (User([&] { M().UserSelect(i); })) SyncContent();
             });
             grid->addWidget(b, rows ? i % rows : 0, rows ? i / rows : 0);
@@ -645,7 +715,9 @@ struct RadioGroupView : Typed<ui::TRadioGroup, QGroupBox> {
             buttons[i]->setEnabled(M().ItemEnabled(static_cast<int>(i)));
         }
     }
-    int PreferredHeight() const override { return 24 + 22 * ((M().ItemCount() + std::max(1, M().Columns()) - 1) / std::max(1, M().Columns())); }
+    int PreferredHeight() const override {
+        return 24 + 22 * ((M().ItemCount() + std::max(1, M().Columns()) - 1) / std::max(1, M().Columns()));
+    }
     int PreferredWidth() const override { return -1; }
 };
 
@@ -665,8 +737,9 @@ class PlainArea : public QWidget {
 public:
     using QWidget::QWidget;
     QString mark;
+
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent *) override {
         if (mark.isEmpty()) return;
         QPainter p(this);
         p.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
@@ -692,7 +765,7 @@ struct GraphicView : ControlView {
 };
 
 template <class View, class W> WidgetFactory Make() {
-    return [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
+    return [](ui::TControl &c, QWidget *parent, FormView &f) -> std::unique_ptr<ControlView> {
         return std::make_unique<View>(c, new W(parent), f);
     };
 }
@@ -700,16 +773,17 @@ template <class View, class W> WidgetFactory Make() {
 } // namespace
 
 #ifdef ZEPTA_QT_DATA_VIEWS
-void RegisterDataWidgets();  // DataViews.cpp
-void RegisterNavigatorWidgets();  // NavigatorViews.cpp
+void RegisterDataWidgets();      // DataViews.cpp
+void RegisterNavigatorWidgets(); // NavigatorViews.cpp
 #endif
-void RegisterScrollImageWidget();  // ScrollImageView.cpp
+void RegisterScrollImageWidget(); // ScrollImageView.cpp
 
 void RegisterStandardWidgets() {
-    RegisterStandardWidget("TControl", [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
-        if (c.IsWindowed()) return std::make_unique<PlainView>(c, new PlainArea(parent), f);
-        return std::make_unique<GraphicView>(c, new QWidget(parent), f);
-    });
+    RegisterStandardWidget("TControl",
+                           [](ui::TControl &c, QWidget *parent, FormView &f) -> std::unique_ptr<ControlView> {
+                               if (c.IsWindowed()) return std::make_unique<PlainView>(c, new PlainArea(parent), f);
+                               return std::make_unique<GraphicView>(c, new QWidget(parent), f);
+                           });
     RegisterStandardWidget("TLabel", Make<LabelView, QLabel>());
     RegisterStandardWidget("TBevel", Make<BevelView, QFrame>());
     RegisterStandardWidget("TImage", Make<ImageView, QLabel>());

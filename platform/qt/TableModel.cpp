@@ -4,7 +4,8 @@
 
 namespace platform::qt {
 
-RowTableModel::RowTableModel(Source source, QObject* parent) : QAbstractTableModel(parent), source_(std::move(source)) {}
+RowTableModel::RowTableModel(Source source, QObject *parent)
+    : QAbstractTableModel(parent), source_(std::move(source)) {}
 
 void RowTableModel::Reset() {
     beginResetModel();
@@ -21,15 +22,15 @@ void RowTableModel::RowChanged(int row) {
     emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
 }
 
-int RowTableModel::rowCount(const QModelIndex& parent) const {
+int RowTableModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() || !source_.rowCount ? 0 : source_.rowCount();
 }
 
-int RowTableModel::columnCount(const QModelIndex& parent) const {
+int RowTableModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() || !source_.columnCount ? 0 : source_.columnCount();
 }
 
-QVariant RowTableModel::data(const QModelIndex& index, int role) const {
+QVariant RowTableModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid()) return {};
     const int row = index.row(), column = index.column();
     switch (role) {
@@ -59,7 +60,8 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         if (source_.look) return static_cast<int>(source_.look(row, column).alignment);
         return {};
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -69,7 +71,7 @@ QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
-Qt::ItemFlags RowTableModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags RowTableModel::flags(const QModelIndex &index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (!index.isValid()) return f;
     const bool editable = source_.editable && source_.editable(index.row(), index.column());
@@ -78,12 +80,15 @@ Qt::ItemFlags RowTableModel::flags(const QModelIndex& index) const {
     return f;
 }
 
-bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+bool RowTableModel::setData(const QModelIndex &index, const QVariant &value, int role) {
     if (!index.isValid() || !source_.edit) return false;
     QString text;
-    if (role == Qt::CheckStateRole) text = value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
-    else if (role == Qt::EditRole) text = value.toString();
-    else return false;
+    if (role == Qt::CheckStateRole)
+        text = value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
+    else if (role == Qt::EditRole)
+        text = value.toString();
+    else
+        return false;
     const bool ok = source_.edit(index.row(), index.column(), text);
     // Accepted or not, the cell shows what the rows now hold.
     emit dataChanged(index, index);

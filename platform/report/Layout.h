@@ -17,8 +17,8 @@ namespace platform::report {
 class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
-    virtual double width(const Font& font, std::string_view utf8) const = 0;
-    virtual double lineHeight(const Font& font) const = 0;
+    virtual double width(const Font &font, std::string_view utf8) const = 0;
+    virtual double lineHeight(const Font &font) const = 0;
 };
 
 // Every character as wide as `charWidth` times the font size over 10; lines 1.2 times the
@@ -26,8 +26,9 @@ public:
 class FixedMeasurer : public TextMeasurer {
 public:
     explicit FixedMeasurer(double charWidthAt10pt = 2.0) : charWidth_(charWidthAt10pt) {}
-    double width(const Font& font, std::string_view utf8) const override;
-    double lineHeight(const Font& font) const override;
+    double width(const Font &font, std::string_view utf8) const override;
+    double lineHeight(const Font &font) const override;
+
 private:
     double charWidth_;
 };
@@ -37,7 +38,7 @@ private:
 std::unique_ptr<TextMeasurer> makeCairoMeasurer();
 
 struct TextOp {
-    double x = 0, y = 0, w = 0, h = 0;     // the box; w 0: as wide as the text
+    double x = 0, y = 0, w = 0, h = 0; // the box; w 0: as wide as the text
     std::string text;
     Font font;
     Alignment alignment = Alignment::Left;
@@ -63,9 +64,9 @@ using DrawOp = std::variant<TextOp, LineOp, ShapeOp, ImageOp>;
 // Where a band landed, for the preview's status and for tests.
 struct PlacedBand {
     BandKind kind;
-    std::string name;          // the band's name, or the report's "<name>.<kind>" for unnamed bands
+    std::string name; // the band's name, or the report's "<name>.<kind>" for unnamed bands
     double top = 0, height = 0;
-    int row = -1;              // the detail row (0-based) for detail bands
+    int row = -1; // the detail row (0-based) for detail bands
 };
 
 struct Page {
@@ -90,9 +91,9 @@ struct LayoutOptions {
 
 // Places the band's rows (Band::addRows) with the measurer's fonts and makes the band at least
 // as high as they are; the layout does it each time the band prints.
-void placeRows(Band& band, const TextMeasurer& measurer);
+void placeRows(Band &band, const TextMeasurer &measurer);
 
 // Throws ReportError for an inconsistent model; events' exceptions pass through.
-Document layout(Report& report, const TextMeasurer& measurer, const LayoutOptions& options = {});
+Document layout(Report &report, const TextMeasurer &measurer, const LayoutOptions &options = {});
 
 } // namespace platform::report

@@ -11,11 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+extern char **environ;
 
 namespace platform::report {
 
-int runProgram(const std::vector<std::string>& argv, std::string* output) {
+int runProgram(const std::vector<std::string> &argv, std::string *output) {
     if (argv.empty()) return -1;
     int fds[2];
     if (pipe(fds) != 0) return -1;
@@ -26,8 +26,8 @@ int runProgram(const std::vector<std::string>& argv, std::string* output) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    std::vector<char *> args;
+    for (auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
@@ -37,14 +37,18 @@ int runProgram(const std::vector<std::string>& argv, std::string* output) {
     if (rc == 0) {
         char buf[4096];
         for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
-            if (n < 0) { if (errno == EINTR) continue; break; }
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
             out.append(buf, static_cast<std::size_t>(n));
         }
     }
     close(fds[0]);
     if (rc != 0) return -1;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) if (errno != EINTR) return -1;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
     if (output) *output = std::move(out);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -75,20 +79,28 @@ std::string CupsPrintQueue::defaultPrinter() {
     return name;
 }
 
-void CupsPrintQueue::submit(const std::string& file, const PrintJob& job) {
+void CupsPrintQueue::submit(const std::string &file, const PrintJob &job) {
     std::vector<std::string> argv{"lp", "-d", job.printer, "-n", std::to_string(job.copies < 1 ? 1 : job.copies)};
-    if (!job.title.empty()) { argv.push_back("-t"); argv.push_back(job.title); }
-    if (job.raw) { argv.push_back("-o"); argv.push_back("raw"); }
+    if (!job.title.empty()) {
+        argv.push_back("-t");
+        argv.push_back(job.title);
+    }
+    if (job.raw) {
+        argv.push_back("-o");
+        argv.push_back("raw");
+    }
     argv.push_back("--");
     argv.push_back(file);
     std::string out;
     int rc = runProgram(argv, &out);
-    if (rc != 0) throw ReportError("Falha ao enviar para a impressora " + job.printer + ": " + (rc < 0 ? std::string("lp não está disponível") : out));
+    if (rc != 0)
+        throw ReportError("Falha ao enviar para a impressora " + job.printer + ": " +
+                          (rc < 0 ? std::string("lp não está disponível") : out));
 }
 
-void MemoryPrintQueue::submit(const std::string& file, const PrintJob& job) {
+void MemoryPrintQueue::submit(const std::string &file, const PrintJob &job) {
     std::string bytes;
-    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+    if (FILE *f = std::fopen(file.c_str(), "rb")) {
         char buf[65536];
         for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
         std::fclose(f);
@@ -97,9 +109,9 @@ void MemoryPrintQueue::submit(const std::string& file, const PrintJob& job) {
     sent.push_back({job, std::move(bytes), pages});
 }
 
-int pdfPageCount(const std::string& pdf) {
+int pdfPageCount(const std::string &pdf) {
     int pages = 0;
-    for (const char* key : {"/Type /Page", "/Type/Page"})
+    for (const char *key : {"/Type /Page", "/Type/Page"})
         for (std::size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1)) {
             const std::size_t next = at + std::strlen(key);
             if (next >= pdf.size() || !std::isalnum(static_cast<unsigned char>(pdf[next]))) ++pages;
@@ -108,15 +120,15 @@ int pdfPageCount(const std::string& pdf) {
 }
 
 namespace {
-PrintQueue*& current() {
+PrintQueue *&current() {
     static CupsPrintQueue cups;
-    static PrintQueue* queue = &cups;
+    static PrintQueue *queue = &cups;
     return queue;
 }
 
 class TempFile {
 public:
-    explicit TempFile(const std::string& suffix) {
+    explicit TempFile(const std::string &suffix) {
         std::string pattern = (std::filesystem::temp_directory_path() / "zepta-print-XXXXXX").string() + suffix;
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
@@ -125,21 +137,26 @@ public:
         close(fd);
         path_ = buf.data();
     }
-    ~TempFile() { std::error_code ec; std::filesystem::remove(path_, ec); }
-    const std::string& path() const { return path_; }
+    ~TempFile() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    const std::string &path() const { return path_; }
+
 private:
     std::string path_;
 };
 } // namespace
 
-PrintQueue& printQueue() { return *current(); }
-ScopedPrintQueue::ScopedPrintQueue(PrintQueue& queue) : previous_(current()) { current() = &queue; }
+PrintQueue &printQueue() { return *current(); }
+ScopedPrintQueue::ScopedPrintQueue(PrintQueue &queue) : previous_(current()) { current() = &queue; }
 ScopedPrintQueue::~ScopedPrintQueue() { current() = previous_; }
 
-std::string choosePrinter(PrintQueue& queue, const std::string& wanted) {
+std::string choosePrinter(PrintQueue &queue, const std::string &wanted) {
     auto names = queue.printers();
     if (!wanted.empty()) {
-        for (auto& n : names) if (n == wanted) return n;
+        for (auto &n : names)
+            if (n == wanted) return n;
         if (names.empty()) throw ReportError("Nenhuma impressora está configurada neste computador.");
         throw ReportError("A impressora \"" + wanted + "\" não está configurada neste computador.");
     }
@@ -149,12 +166,12 @@ std::string choosePrinter(PrintQueue& queue, const std::string& wanted) {
     throw ReportError("Nenhuma impressora está configurada neste computador.");
 }
 
-void printBytes(const std::string& bytes, const PrintJob& job, const std::string& suffix) {
-    PrintQueue& queue = printQueue();
+void printBytes(const std::string &bytes, const PrintJob &job, const std::string &suffix) {
+    PrintQueue &queue = printQueue();
     PrintJob j = job;
     j.printer = choosePrinter(queue, job.printer);
     TempFile tmp(suffix);
-    FILE* f = std::fopen(tmp.path().c_str(), "wb");
+    FILE *f = std::fopen(tmp.path().c_str(), "wb");
     if (!f) throw ReportError("cannot write the print file");
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fclose(f) == 0 && ok;
@@ -162,8 +179,8 @@ void printBytes(const std::string& bytes, const PrintJob& job, const std::string
     queue.submit(tmp.path(), j);
 }
 
-void printDocument(const Document& document, const PrintJob& job) {
-    PrintQueue& queue = printQueue();
+void printDocument(const Document &document, const PrintJob &job) {
+    PrintQueue &queue = printQueue();
     PrintJob j = job;
     j.printer = choosePrinter(queue, job.printer);
     if (j.title.empty()) j.title = document.title;
@@ -172,8 +189,8 @@ void printDocument(const Document& document, const PrintJob& job) {
     queue.submit(tmp.path(), j);
 }
 
-bool printReport(Report& report, const PrintJob& job, const LayoutOptions& options) {
-    choosePrinter(printQueue(), job.printer);   // no printer: say so before laying anything out
+bool printReport(Report &report, const PrintJob &job, const LayoutOptions &options) {
+    choosePrinter(printQueue(), job.printer); // no printer: say so before laying anything out
     auto measurer = makeCairoMeasurer();
     Document doc = layout(report, *measurer, options);
     if (doc.pages.empty()) return false;

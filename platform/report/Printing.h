@@ -10,26 +10,26 @@
 namespace platform::report {
 
 struct PrintJob {
-    std::string printer;     // empty: the system's default printer
+    std::string printer; // empty: the system's default printer
     int copies = 1;
     std::string title;
-    bool raw = false;        // bytes for the printer as they are (text printers)
+    bool raw = false; // bytes for the printer as they are (text printers)
 };
 
 class PrintQueue {
 public:
     virtual ~PrintQueue() = default;
     virtual std::vector<std::string> printers() = 0;
-    virtual std::string defaultPrinter() = 0;          // empty: none
+    virtual std::string defaultPrinter() = 0; // empty: none
     // Hands the file to the queue; the file may be deleted once this returns.
-    virtual void submit(const std::string& file, const PrintJob& job) = 0;
+    virtual void submit(const std::string &file, const PrintJob &job) = 0;
 };
 
 class CupsPrintQueue : public PrintQueue {
 public:
     std::vector<std::string> printers() override;
     std::string defaultPrinter() override;
-    void submit(const std::string& file, const PrintJob& job) override;
+    void submit(const std::string &file, const PrintJob &job) override;
 };
 
 // A queue in memory, for tests: the printers it is given, and every job handed to it with the
@@ -49,36 +49,37 @@ public:
     std::vector<Sent> sent;
     std::vector<std::string> printers() override { return names; }
     std::string defaultPrinter() override { return fallback; }
-    void submit(const std::string& file, const PrintJob& job) override;
+    void submit(const std::string &file, const PrintJob &job) override;
 };
 
 // The page objects of a PDF file's bytes.
-int pdfPageCount(const std::string& pdf);
+int pdfPageCount(const std::string &pdf);
 
-PrintQueue& printQueue();
+PrintQueue &printQueue();
 class ScopedPrintQueue {
 public:
-    explicit ScopedPrintQueue(PrintQueue& queue);
+    explicit ScopedPrintQueue(PrintQueue &queue);
     ~ScopedPrintQueue();
-    ScopedPrintQueue(const ScopedPrintQueue&) = delete;
-    ScopedPrintQueue& operator=(const ScopedPrintQueue&) = delete;
+    ScopedPrintQueue(const ScopedPrintQueue &) = delete;
+    ScopedPrintQueue &operator=(const ScopedPrintQueue &) = delete;
+
 private:
-    PrintQueue* previous_;
+    PrintQueue *previous_;
 };
 
 // The printer a job goes to: the one asked for when the queue knows it, else the default.
 // Throws ReportError with a message for the user when there is none.
-std::string choosePrinter(PrintQueue& queue, const std::string& wanted);
+std::string choosePrinter(PrintQueue &queue, const std::string &wanted);
 
 // Lays the report out, writes it as a temporary PDF and hands it to the queue. A report that
 // prints nothing sends nothing and returns false.
-bool printReport(Report& report, const PrintJob& job, const LayoutOptions& options = {});
-void printDocument(const Document& document, const PrintJob& job);
+bool printReport(Report &report, const PrintJob &job, const LayoutOptions &options = {});
+void printDocument(const Document &document, const PrintJob &job);
 // Hands bytes to the queue through a temporary file.
-void printBytes(const std::string& bytes, const PrintJob& job, const std::string& suffix);
+void printBytes(const std::string &bytes, const PrintJob &job, const std::string &suffix);
 
 // Runs a program found on the PATH with the given arguments (argv[0] is the program), without
 // a shell; collects its standard output and error. Returns the exit status, -1 when it could not start.
-int runProgram(const std::vector<std::string>& argv, std::string* output);
+int runProgram(const std::vector<std::string> &argv, std::string *output);
 
 } // namespace platform::report

@@ -25,7 +25,7 @@ enum : unsigned {
     Italic = 1u << 1,
     Underline = 1u << 2,
     Expanded = 1u << 3,
-    Condensed12 = 1u << 4,   // 12 characters per inch
+    Condensed12 = 1u << 4, // 12 characters per inch
     Condensed15 = 1u << 5,
     Condensed17 = 1u << 6,
     Condensed20 = 1u << 7,
@@ -33,8 +33,8 @@ enum : unsigned {
 }
 using TextStyles = unsigned;
 
-enum class TextEncoding { Utf8, Ascii };   // Ascii: accents transliterated, others as "?"
-enum class Pitch { Cpi10, Cpi12 };         // the document's default characters per inch
+enum class TextEncoding { Utf8, Ascii }; // Ascii: accents transliterated, others as "?"
+enum class Pitch { Cpi10, Cpi12 };       // the document's default characters per inch
 
 class TextDocument {
 public:
@@ -43,10 +43,10 @@ public:
     int linesPerInch = 6;
     Pitch pitch = Pitch::Cpi10;
     int copies = 1;
-    std::string printer;        // empty: the default printer
+    std::string printer; // empty: the default printer
     std::string title;
 
-    void open();                // a new document with one empty page
+    void open(); // a new document with one empty page
     void close();
     bool isOpen() const { return open_; }
     void print(int line, int column, std::string_view utf8, TextStyles styles = TextStyle::Normal);
@@ -58,13 +58,16 @@ public:
     TextStyles styleAt(int page, int line, int column) const;
 
     std::string fileText(TextEncoding encoding = TextEncoding::Utf8) const;
-    void writeTextFile(const std::string& path, TextEncoding encoding = TextEncoding::Utf8) const;
+    void writeTextFile(const std::string &path, TextEncoding encoding = TextEncoding::Utf8) const;
     std::string printerBytes() const;
     // Sends the printer bytes to the raw print queue.
     void printRaw() const;
 
 private:
-    struct Cell { char32_t ch = U' '; TextStyles style = 0; };
+    struct Cell {
+        char32_t ch = U' ';
+        TextStyles style = 0;
+    };
     using PageLines = std::vector<std::vector<Cell>>;
     void requireOpen() const;
     std::vector<PageLines> pages_;

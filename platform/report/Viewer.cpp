@@ -15,7 +15,10 @@ void Viewer::setDocument(Document document) {
 }
 
 void Viewer::goToPage(int number) {
-    if (pageCount() == 0) { page_ = 0; return; }
+    if (pageCount() == 0) {
+        page_ = 0;
+        return;
+    }
     int target = std::clamp(number, 1, pageCount());
     if (target == page_) return;
     page_ = target;
@@ -47,7 +50,7 @@ void Viewer::setZoom(ZoomMode mode, int percent) {
 
 double Viewer::zoom() const {
     if (mode_ == ZoomMode::Percent || page_ == 0) return percent_ / 100.0;
-    const Page& p = document_.pages[static_cast<std::size_t>(page_ - 1)];
+    const Page &p = document_.pages[static_cast<std::size_t>(page_ - 1)];
     PixelSize full = pixelSize(p, 1.0);
     double byWidth = static_cast<double>(std::max(viewW_ - 2 * gap, 1)) / full.width;
     if (mode_ == ZoomMode::PageWidth) return byWidth;

@@ -19,9 +19,9 @@ public:
 
     // The document to show; the viewer goes to its first page, scrolled to the top.
     void setDocument(Document document);
-    const Document& document() const { return document_; }
+    const Document &document() const { return document_; }
     int pageCount() const { return document_.pageCount(); }
-    int page() const { return page_; }                 // 1-based; 0 when there is no page
+    int page() const { return page_; } // 1-based; 0 when there is no page
 
     void firstPage() { goToPage(1); }
     void priorPage() { goToPage(page_ - 1); }
@@ -35,7 +35,7 @@ public:
     int viewportHeight() const { return viewH_; }
     void setZoom(ZoomMode mode, int percent = 100);
     ZoomMode zoomMode() const { return mode_; }
-    double zoom() const;                               // 1 = 100 %
+    double zoom() const; // 1 = 100 %
     int zoomPercent() const;
 
     // The page with its margin, in pixels at the current zoom.
@@ -43,7 +43,7 @@ public:
     int horizontalRange() const;
     int verticalPosition() const { return vPos_; }
     int horizontalPosition() const { return hPos_; }
-    void scrollTo(int horizontal, int vertical);       // kept inside the ranges
+    void scrollTo(int horizontal, int vertical); // kept inside the ranges
     void scrollBy(int dx, int dy) { scrollTo(hPos_ + dx, vPos_ + dy); }
     void scrollToTop() { scrollTo(hPos_, 0); }
     void scrollToBottom() { scrollTo(hPos_, verticalRange()); }
@@ -52,10 +52,10 @@ public:
 
     // The shown page at the current zoom.
     PageImage image() const;
-    std::string status() const;                        // "Página N de M"
+    std::string status() const; // "Página N de M"
 
     std::function<void(int page)> onPageChange;
-    std::function<void(const std::string& status)> onStatusChange;
+    std::function<void(const std::string &status)> onStatusChange;
 
 private:
     int maxV() const;

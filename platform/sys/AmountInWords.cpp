@@ -10,22 +10,21 @@ namespace platform::sys {
 
 namespace {
 
-const char* const kUnits[] = {"zero", "um", "dois", "três", "quatro", "cinco", "seis", "sete",
-                              "oito", "nove", "dez", "onze", "doze", "treze", "quatorze",
-                              "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
-const char* const kTens[] = {"", "", "vinte", "trinta", "quarenta", "cinquenta", "sessenta",
-                             "setenta", "oitenta", "noventa"};
-const char* const kHundreds[] = {"", "cento", "duzentos", "trezentos", "quatrocentos",
-                                 "quinhentos", "seiscentos", "setecentos", "oitocentos",
-                                 "novecentos"};
+const char *const kUnits[] = {"zero",     "um",     "dois",      "três",      "quatro",  "cinco",   "seis",
+                              "sete",     "oito",   "nove",      "dez",       "onze",    "doze",    "treze",
+                              "quatorze", "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
+const char *const kTens[] = {"",          "",         "vinte",   "trinta",  "quarenta",
+                             "cinquenta", "sessenta", "setenta", "oitenta", "noventa"};
+const char *const kHundreds[] = {"",           "cento",      "duzentos",   "trezentos",  "quatrocentos",
+                                 "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
 
 struct Scale {
-    const char* singular;
-    const char* plural;
+    const char *singular;
+    const char *plural;
 };
 // Index 0 is the units group; 1 thousands; 2 millions ...
-const Scale kScales[] = {{"", ""}, {"mil", "mil"}, {"milhão", "milhões"}, {"bilhão", "bilhões"},
-                         {"trilhão", "trilhões"}};
+const Scale kScales[] = {
+    {"", ""}, {"mil", "mil"}, {"milhão", "milhões"}, {"bilhão", "bilhões"}, {"trilhão", "trilhões"}};
 
 // 1 to 999.
 std::string groupInWords(int n) {
@@ -47,9 +46,9 @@ std::string groupInWords(int n) {
 
 std::string wholeInWords(long long value) {
     if (value == 0) return "zero";
-    std::vector<int> groups;  // least significant first
+    std::vector<int> groups; // least significant first
     for (long long v = value; v > 0; v /= 1000) groups.push_back(static_cast<int>(v % 1000));
-    int last = 0;  // lowest non-zero group
+    int last = 0; // lowest non-zero group
     while (groups[static_cast<std::size_t>(last)] == 0) ++last;
     std::string out;
     for (int g = static_cast<int>(groups.size()) - 1; g >= 0; --g) {
@@ -80,7 +79,7 @@ std::string numberInWords(long long value) {
     return wholeInWords(value);
 }
 
-std::string amountInWords(double value, const CurrencyWords& words) {
+std::string amountInWords(double value, const CurrencyWords &words) {
     if (!std::isfinite(value)) throw std::invalid_argument("Amount is not a number");
     const double rounded = roundHalfAwayFromZero(value, 2);
     if (std::fabs(rounded) >= 1e15) throw std::invalid_argument("Amount too large to write out");

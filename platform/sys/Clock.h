@@ -21,8 +21,9 @@ public:
     explicit ScopedClock(Clock::Source source);
     explicit ScopedClock(DateTime fixed);
     ~ScopedClock();
-    ScopedClock(const ScopedClock&) = delete;
-    ScopedClock& operator=(const ScopedClock&) = delete;
+    ScopedClock(const ScopedClock &) = delete;
+    ScopedClock &operator=(const ScopedClock &) = delete;
+
 private:
     Clock::Source previous_;
 };

@@ -20,7 +20,7 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
-void civilFromDays(long long z, int& year, int& month, int& day) {
+void civilFromDays(long long z, int &year, int &month, int &day) {
     z += 719468;
     const long long era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = static_cast<unsigned>(z - era * 146097);
@@ -45,8 +45,7 @@ long long floorDiv(long long a, long long b) {
 } // namespace
 
 bool isValidDate(int year, int month, int day) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= daysInMonth(year, month);
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
 }
 
 int daysInMonth(int year, int month) {
@@ -61,16 +60,15 @@ int daysInMonth(int year, int month) {
 
 DateTime encodeDate(int year, int month, int day) {
     if (!isValidDate(year, month, day)) throw std::invalid_argument("Invalid date");
-    return static_cast<double>(daysFromCivil(year, static_cast<unsigned>(month),
-                                             static_cast<unsigned>(day)) - kEpochOffset);
+    return static_cast<double>(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
+                               kEpochOffset);
 }
 
-DateTime encodeDateTime(const CivilDateTime& c) {
-    if (c.hour < 0 || c.hour > 23 || c.minute < 0 || c.minute > 59 || c.second < 0 ||
-        c.second > 59 || c.millisecond < 0 || c.millisecond > 999)
+DateTime encodeDateTime(const CivilDateTime &c) {
+    if (c.hour < 0 || c.hour > 23 || c.minute < 0 || c.minute > 59 || c.second < 0 || c.second > 59 ||
+        c.millisecond < 0 || c.millisecond > 999)
         throw std::invalid_argument("Invalid time");
-    const double time =
-        ((c.hour * 3600.0 + c.minute * 60.0 + c.second) * 1000.0 + c.millisecond) / kMsPerDay;
+    const double time = ((c.hour * 3600.0 + c.minute * 60.0 + c.second) * 1000.0 + c.millisecond) / kMsPerDay;
     return encodeDate(c.year, c.month, c.day) + time;
 }
 
@@ -120,8 +118,7 @@ DateTime addMonths(DateTime d, int months) {
 std::string isoText(DateTime d) {
     const CivilDateTime c = decodeDateTime(d);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour,
-                  c.minute, c.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
     return buf;
 }
 

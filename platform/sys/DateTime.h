@@ -14,14 +14,14 @@ struct CivilDateTime {
 };
 
 // Proleptic Gregorian calendar. encode throws std::invalid_argument for an impossible date.
-DateTime encodeDateTime(const CivilDateTime& c);
+DateTime encodeDateTime(const CivilDateTime &c);
 DateTime encodeDate(int year, int month, int day);
-CivilDateTime decodeDateTime(DateTime d);          // rounds to the nearest millisecond; years 1-9999
+CivilDateTime decodeDateTime(DateTime d); // rounds to the nearest millisecond; years 1-9999
 bool isValidDate(int year, int month, int day);
 int daysInMonth(int year, int month);
-int dayOfWeek(DateTime d);                           // 1 = Sunday ... 7 = Saturday
-DateTime dateOf(DateTime d);                         // the day without its time
-DateTime addMonths(DateTime d, int months);          // month-end rule of the suite's ADD_MONTHS
+int dayOfWeek(DateTime d);                  // 1 = Sunday ... 7 = Saturday
+DateTime dateOf(DateTime d);                // the day without its time
+DateTime addMonths(DateTime d, int months); // month-end rule of the suite's ADD_MONTHS
 
 // "YYYY-MM-DD HH24:MI:SS", the neutral text form used by the shell and the logs.
 std::string isoText(DateTime d);

@@ -9,7 +9,7 @@ namespace platform::sys::detail {
 
 namespace {
 
-void stripTrailingZeros(Decimal& d) {
+void stripTrailingZeros(Decimal &d) {
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     std::size_t lead = 0;
     while (lead < d.digits.size() && d.digits[lead] == '0') ++lead;
@@ -24,10 +24,10 @@ void stripTrailingZeros(Decimal& d) {
 }
 
 // Parses "d.ddde+xx" as written by to_chars in scientific form.
-Decimal fromScientific(const char* first, const char* last, bool negative) {
+Decimal fromScientific(const char *first, const char *last, bool negative) {
     Decimal d;
     d.negative = negative;
-    const char* p = first;
+    const char *p = first;
     for (; p != last && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
     int exponent = 0;
@@ -74,15 +74,14 @@ Decimal decimalOf(double value) {
     }
     auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
     int significant = 0;
-    for (const char* p = buf; p != r.ptr && *p != 'e'; ++p)
+    for (const char *p = buf; p != r.ptr && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') ++significant;
-    if (significant > 15)
-        r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    if (significant > 15) r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
     return fromScientific(buf, r.ptr, negative);
 }
 
 Decimal roundDecimal(Decimal d, int decimals, RoundMode mode) {
-    const int keep = d.point + decimals;  // digits kept
+    const int keep = d.point + decimals; // digits kept
     const int n = static_cast<int>(d.digits.size());
     if (d.isZero() || keep >= n) return d;
     bool up = false;
@@ -91,7 +90,7 @@ Decimal roundDecimal(Decimal d, int decimals, RoundMode mode) {
         if (mode == RoundMode::HalfAwayFromZero) {
             up = next >= 5;
         } else {
-            const bool exactHalf = next == 5 && keep + 1 == n;  // no trailing zeros are stored
+            const bool exactHalf = next == 5 && keep + 1 == n; // no trailing zeros are stored
             const int previous = keep > 0 ? d.digits[static_cast<std::size_t>(keep - 1)] - '0' : 0;
             up = next > 5 || (next == 5 && !exactHalf) || (exactHalf && previous % 2 == 1);
         }
@@ -119,7 +118,7 @@ Decimal roundDecimal(Decimal d, int decimals, RoundMode mode) {
     return d;
 }
 
-double toDouble(const Decimal& d) {
+double toDouble(const Decimal &d) {
     if (d.isZero()) return 0.0;
     std::string text = d.negative ? "-0." : "0.";
     text += d.digits;

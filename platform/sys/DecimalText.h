@@ -22,8 +22,8 @@ struct Decimal {
 
 enum class RoundMode { HalfAwayFromZero, HalfEven, TowardZero };
 
-Decimal decimalOf(double value);                      // value must be finite
+Decimal decimalOf(double value); // value must be finite
 Decimal roundDecimal(Decimal d, int decimals, RoundMode mode);
-double toDouble(const Decimal& d);
+double toDouble(const Decimal &d);
 
 } // namespace platform::sys::detail

@@ -6,11 +6,13 @@ namespace platform::sys {
 
 namespace {
 
-std::optional<std::string> digitsOf(const std::string& text, std::size_t count) {
+std::optional<std::string> digitsOf(const std::string &text, std::size_t count) {
     std::string d;
     for (char c : text) {
-        if (c >= '0' && c <= '9') d.push_back(c);
-        else if (c != '.' && c != '-' && c != '/' && c != ' ') return std::nullopt;
+        if (c >= '0' && c <= '9')
+            d.push_back(c);
+        else if (c != '.' && c != '-' && c != '/' && c != ' ')
+            return std::nullopt;
     }
     if (d.size() != count) return std::nullopt;
     // A run of one digit passes the arithmetic but is no real number.
@@ -19,7 +21,7 @@ std::optional<std::string> digitsOf(const std::string& text, std::size_t count) 
 }
 
 // Modulus-11 check digit of the first n digits with the given weights (left to right).
-int checkDigit(const std::string& d, const int* weights, std::size_t n) {
+int checkDigit(const std::string &d, const int *weights, std::size_t n) {
     int sum = 0;
     for (std::size_t i = 0; i < n; ++i) sum += (d[i] - '0') * weights[i];
     const int r = sum % 11;
@@ -28,7 +30,7 @@ int checkDigit(const std::string& d, const int* weights, std::size_t n) {
 
 } // namespace
 
-bool isValidCpf(const std::string& text) {
+bool isValidCpf(const std::string &text) {
     const auto d = digitsOf(text, 11);
     if (!d) return false;
     static const int w1[] = {10, 9, 8, 7, 6, 5, 4, 3, 2};
@@ -36,7 +38,7 @@ bool isValidCpf(const std::string& text) {
     return checkDigit(*d, w1, 9) == (*d)[9] - '0' && checkDigit(*d, w2, 10) == (*d)[10] - '0';
 }
 
-std::string cnpjCharacters(const std::string& text) {
+std::string cnpjCharacters(const std::string &text) {
     std::string d;
     for (char c : text) {
         if (c == '.' || c == '-' || c == '/' || c == ' ') continue;
@@ -50,7 +52,7 @@ std::string cnpjCharacters(const std::string& text) {
     return d;
 }
 
-bool isValidCnpj(const std::string& text) {
+bool isValidCnpj(const std::string &text) {
     const std::string d = cnpjCharacters(text);
     if (d.empty() || d.find_first_not_of(d[0]) == std::string::npos) return false;
     static const int w1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};

@@ -7,13 +7,13 @@ namespace platform::sys {
 
 // True for 11 digits (after dropping '.', '-', '/' and blanks) whose two check digits match.
 // Any other character, another count of digits or eleven equal digits is false.
-bool isValidCpf(const std::string& text);
+bool isValidCpf(const std::string &text);
 // The same for a CNPJ: 14 digits, or the alphanumeric form (the first twelve characters digits
 // or upper-case letters, each valued as its character code minus 48; the two check digits
 // numeric).
-bool isValidCnpj(const std::string& text);
+bool isValidCnpj(const std::string &text);
 // The 14 characters of a CNPJ text with its marks dropped, when the text has the shape of one
 // (numeric or alphanumeric, check digits not tested); empty otherwise.
-std::string cnpjCharacters(const std::string& text);
+std::string cnpjCharacters(const std::string &text);
 
 } // namespace platform::sys

@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+extern char **environ;
 
 namespace platform::sys {
 
@@ -25,28 +25,30 @@ namespace {
 std::string errnoText() { return std::strerror(errno); }
 
 // Children started by the default hook, reaped as later calls come.
-std::vector<pid_t>& children() {
+std::vector<pid_t> &children() {
     static std::vector<pid_t> list;
     return list;
 }
 
 void reapChildren() {
-    auto& list = children();
+    auto &list = children();
     for (auto it = list.begin(); it != list.end();) {
         int status = 0;
         const pid_t r = waitpid(*it, &status, WNOHANG);
-        if (r == *it || (r < 0 && errno == ECHILD)) it = list.erase(it);
-        else ++it;
+        if (r == *it || (r < 0 && errno == ECHILD))
+            it = list.erase(it);
+        else
+            ++it;
     }
 }
 
-void defaultOpen(const std::string& path) {
+void defaultOpen(const std::string &path) {
     reapChildren();
     std::string target = path;
     // An address goes as it is; a file goes as its absolute path, so it never reads as an option.
     if (target.find("://") == std::string::npos) target = std::filesystem::absolute(path).string();
     std::string program = "xdg-open";
-    char* argv[] = {program.data(), target.data(), nullptr};
+    char *argv[] = {program.data(), target.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -57,12 +59,12 @@ void defaultOpen(const std::string& path) {
     children().push_back(pid);
 }
 
-OpenFileHook& currentHook() {
+OpenFileHook &currentHook() {
     static OpenFileHook hook;
     return hook;
 }
 
-std::string uniqueName(const std::string& prefix) {
+std::string uniqueName(const std::string &prefix) {
     for (char c : prefix)
         if (c == '/') throw std::invalid_argument("A temporary name prefix cannot hold a folder");
     return tempDirectory() + "/" + prefix + "XXXXXX";
@@ -71,7 +73,7 @@ std::string uniqueName(const std::string& prefix) {
 } // namespace
 
 std::string tempDirectory() {
-    const char* env = std::getenv("TMPDIR");
+    const char *env = std::getenv("TMPDIR");
     std::string dir = env && *env ? env : "";
     std::error_code ec;
     if (dir.empty() || !std::filesystem::is_directory(dir, ec)) dir = "/tmp";
@@ -79,7 +81,7 @@ std::string tempDirectory() {
     return dir;
 }
 
-std::string createTempFile(const std::string& prefix, const std::string& extension) {
+std::string createTempFile(const std::string &prefix, const std::string &extension) {
     for (char c : extension)
         if (c == '/') throw std::invalid_argument("A file extension cannot hold a folder");
     std::string name = uniqueName(prefix) + extension;
@@ -89,19 +91,19 @@ std::string createTempFile(const std::string& prefix, const std::string& extensi
     return name;
 }
 
-std::string createTempDirectory(const std::string& prefix) {
+std::string createTempDirectory(const std::string &prefix) {
     std::string name = uniqueName(prefix);
     if (!mkdtemp(name.data()))
         throw std::runtime_error("Cannot create a temporary folder in " + tempDirectory() + ": " + errnoText());
     return name;
 }
 
-bool fileExists(const std::string& path) {
+bool fileExists(const std::string &path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("Cannot read " + path);
     std::ostringstream out;
@@ -110,7 +112,7 @@ std::string readFile(const std::string& path) {
     return out.str();
 }
 
-void writeFile(const std::string& path, const std::string& contents) {
+void writeFile(const std::string &path, const std::string &contents) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("Cannot write " + path);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
@@ -118,10 +120,12 @@ void writeFile(const std::string& path, const std::string& contents) {
     if (!out) throw std::runtime_error("Cannot write " + path);
 }
 
-void openWithAssociatedProgram(const std::string& path) {
-    const OpenFileHook& hook = currentHook();
-    if (hook) hook(path);
-    else defaultOpen(path);
+void openWithAssociatedProgram(const std::string &path) {
+    const OpenFileHook &hook = currentHook();
+    if (hook)
+        hook(path);
+    else
+        defaultOpen(path);
 }
 
 void setOpenFileHook(OpenFileHook hook) { currentHook() = std::move(hook); }

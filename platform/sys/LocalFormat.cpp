@@ -10,7 +10,7 @@
 
 namespace platform::sys {
 
-FormatSettings& formatSettings() {
+FormatSettings &formatSettings() {
     static FormatSettings settings;
     return settings;
 }
@@ -22,7 +22,7 @@ using detail::Decimal;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-std::string trimBlanks(const std::string& s) {
+std::string trimBlanks(const std::string &s) {
     std::size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
     while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
@@ -31,7 +31,7 @@ std::string trimBlanks(const std::string& s) {
 
 // ------------------------------------------------------------------ number masks
 
-std::vector<std::string> splitSections(const std::string& mask) {
+std::vector<std::string> splitSections(const std::string &mask) {
     std::vector<std::string> sections(1);
     char quote = 0;
     for (char c : mask) {
@@ -50,14 +50,14 @@ std::vector<std::string> splitSections(const std::string& mask) {
 
 struct MaskShape {
     int integerPlaceholders = 0;
-    int minimumInteger = 0;   // placeholders from the first '0' before the decimal point
+    int minimumInteger = 0; // placeholders from the first '0' before the decimal point
     int maximumDecimals = 0;
-    int minimumDecimals = 0;  // up to the last '0' after the decimal point
+    int minimumDecimals = 0; // up to the last '0' after the decimal point
     bool thousands = false;
     bool hasPoint = false;
 };
 
-MaskShape shapeOf(const std::string& section) {
+MaskShape shapeOf(const std::string &section) {
     MaskShape s;
     char quote = 0;
     bool afterPoint = false;
@@ -88,16 +88,14 @@ MaskShape shapeOf(const std::string& section) {
     return s;
 }
 
-std::string applySection(const std::string& section, const Decimal& rounded, bool withSign,
-                         const FormatSettings& fs) {
+std::string applySection(const std::string &section, const Decimal &rounded, bool withSign, const FormatSettings &fs) {
     const MaskShape shape = shapeOf(section);
     std::string integer = rounded.integerDigits();
     if (integer == "0") integer.clear();
     if (static_cast<int>(integer.size()) < shape.minimumInteger)
         integer.insert(0, static_cast<std::size_t>(shape.minimumInteger) - integer.size(), '0');
     std::string fraction = rounded.fractionDigits(shape.maximumDecimals);
-    while (static_cast<int>(fraction.size()) > shape.minimumDecimals && fraction.back() == '0')
-        fraction.pop_back();
+    while (static_cast<int>(fraction.size()) > shape.minimumDecimals && fraction.back() == '0') fraction.pop_back();
 
     std::string out;
     bool signWritten = !withSign;
@@ -123,8 +121,10 @@ std::string applySection(const std::string& section, const Decimal& rounded, boo
     std::size_t fractionIndex = 0;
     for (char c : section) {
         if (quote) {
-            if (c == quote) quote = 0;
-            else out.push_back(c);
+            if (c == quote)
+                quote = 0;
+            else
+                out.push_back(c);
             continue;
         }
         if (c == '\'' || c == '"') {
@@ -132,8 +132,9 @@ std::string applySection(const std::string& section, const Decimal& rounded, boo
         } else if (!afterPoint && (c == '0' || c == '#')) {
             // The first placeholder takes the digits beyond the mask; each later one takes one.
             const std::size_t have = integer.size() - next;
-            const std::size_t take =
-                have > static_cast<std::size_t>(placeholdersLeft - 1) ? have - static_cast<std::size_t>(placeholdersLeft - 1) : 0;
+            const std::size_t take = have > static_cast<std::size_t>(placeholdersLeft - 1)
+                                         ? have - static_cast<std::size_t>(placeholdersLeft - 1)
+                                         : 0;
             writeIntegerDigit(take);
             --placeholdersLeft;
         } else if (!afterPoint && c == ',') {
@@ -156,7 +157,7 @@ std::string applySection(const std::string& section, const Decimal& rounded, boo
     return out;
 }
 
-std::string generalText(double value, const FormatSettings& fs) {
+std::string generalText(double value, const FormatSettings &fs) {
     if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF");
     const Decimal d = detail::decimalOf(value);
     if (d.isZero()) return "0";
@@ -188,11 +189,9 @@ std::string generalText(double value, const FormatSettings& fs) {
     return out;
 }
 
-[[noreturn]] void notAFloat(const std::string& text) {
-    throw ConvertError("Número inválido: " + text);
-}
+[[noreturn]] void notAFloat(const std::string &text) { throw ConvertError("Número inválido: " + text); }
 
-std::optional<double> parseFloat(const std::string& text, const FormatSettings& fs) {
+std::optional<double> parseFloat(const std::string &text, const FormatSettings &fs) {
     const std::string s = trimBlanks(text);
     std::string normal;
     std::size_t i = 0;
@@ -234,17 +233,16 @@ std::string padded(int v, int width) {
     return s;
 }
 
-bool startsWithNoCase(const std::string& s, std::size_t pos, const char* word) {
+bool startsWithNoCase(const std::string &s, std::size_t pos, const char *word) {
     for (std::size_t i = 0; word[i]; ++i)
         if (pos + i >= s.size() || lower(s[pos + i]) != lower(word[i])) return false;
     return true;
 }
 
-void formatDate(std::string& out, const std::string& mask, DateTime value, const FormatSettings& fs,
-                int depth);
+void formatDate(std::string &out, const std::string &mask, DateTime value, const FormatSettings &fs, int depth);
 
 // Does the rest of the mask use a 12-hour clock (am/pm, a/p, ampm)?
-bool twelveHour(const std::string& mask, std::size_t from) {
+bool twelveHour(const std::string &mask, std::size_t from) {
     char quote = 0;
     for (std::size_t i = from; i < mask.size(); ++i) {
         const char c = mask[i];
@@ -252,7 +250,8 @@ bool twelveHour(const std::string& mask, std::size_t from) {
             if (c == quote) quote = 0;
             continue;
         }
-        if (c == '\'' || c == '"') quote = c;
+        if (c == '\'' || c == '"')
+            quote = c;
         else if (startsWithNoCase(mask, i, "am/pm") || startsWithNoCase(mask, i, "a/p") ||
                  startsWithNoCase(mask, i, "ampm"))
             return true;
@@ -260,8 +259,7 @@ bool twelveHour(const std::string& mask, std::size_t from) {
     return false;
 }
 
-void formatDate(std::string& out, const std::string& mask, DateTime value, const FormatSettings& fs,
-                int depth) {
+void formatDate(std::string &out, const std::string &mask, DateTime value, const FormatSettings &fs, int depth) {
     if (depth > 2) return;
     const CivilDateTime c = decodeDateTime(value);
     const int dow = dayOfWeek(value);
@@ -282,12 +280,18 @@ void formatDate(std::string& out, const std::string& mask, DateTime value, const
         bool hour = false;
         switch (lc) {
         case 'd':
-            if (run == 1) out += std::to_string(c.day);
-            else if (run == 2) out += two(c.day);
-            else if (run == 3) out += fs.shortDayNames[static_cast<std::size_t>(dow - 1)];
-            else if (run == 4) out += fs.longDayNames[static_cast<std::size_t>(dow - 1)];
-            else if (run == 5) formatDate(out, fs.shortDateFormat, value, fs, depth + 1);
-            else formatDate(out, fs.longDateFormat, value, fs, depth + 1);
+            if (run == 1)
+                out += std::to_string(c.day);
+            else if (run == 2)
+                out += two(c.day);
+            else if (run == 3)
+                out += fs.shortDayNames[static_cast<std::size_t>(dow - 1)];
+            else if (run == 4)
+                out += fs.longDayNames[static_cast<std::size_t>(dow - 1)];
+            else if (run == 5)
+                formatDate(out, fs.shortDateFormat, value, fs, depth + 1);
+            else
+                formatDate(out, fs.longDateFormat, value, fs, depth + 1);
             i += run > 6 ? 6 : run;
             lastWasHour = false;
             continue;
@@ -348,7 +352,7 @@ void formatDate(std::string& out, const std::string& mask, DateTime value, const
                 const std::string word = c.hour < 12 ? "am" : "pm";
                 std::string w = word;
                 if (std::isupper(static_cast<unsigned char>(mask[i])))
-                    for (char& x : w) x = static_cast<char>(std::toupper(static_cast<unsigned char>(x)));
+                    for (char &x : w) x = static_cast<char>(std::toupper(static_cast<unsigned char>(x)));
                 out += w;
                 i += 5;
             } else if (startsWithNoCase(mask, i, "a/p")) {
@@ -357,7 +361,7 @@ void formatDate(std::string& out, const std::string& mask, DateTime value, const
                 out.push_back(w);
                 i += 3;
             } else if (startsWithNoCase(mask, i, "ampm")) {
-                const std::string& word = c.hour < 12 ? fs.timeAmString : fs.timePmString;
+                const std::string &word = c.hour < 12 ? fs.timeAmString : fs.timePmString;
                 out += word.empty() ? (c.hour < 12 ? "AM" : "PM") : word;
                 i += 4;
             } else {
@@ -392,7 +396,7 @@ int expandYear(int year, int digits) {
 }
 
 // Reads the numbers of a date written in the order of the short date format.
-std::optional<DateTime> parseDate(const std::string& text, const FormatSettings& fs, std::size_t& pos) {
+std::optional<DateTime> parseDate(const std::string &text, const FormatSettings &fs, std::size_t &pos) {
     std::string order;
     for (char ch : fs.shortDateFormat) {
         const char l = lower(ch);
@@ -402,7 +406,7 @@ std::optional<DateTime> parseDate(const std::string& text, const FormatSettings&
     int values[3] = {0, 0, 0};
     int digitsOf[3] = {0, 0, 0};
     int count = 0;
-    const std::string& s = text;
+    const std::string &s = text;
     while (pos < s.size() && s[pos] == ' ') ++pos;
     while (count < 3) {
         int v = 0, nd = 0;
@@ -426,22 +430,26 @@ std::optional<DateTime> parseDate(const std::string& text, const FormatSettings&
     if (count == 2) {
         // Day and month in the format's order; the year is this year.
         std::string two;
-        for (char l : order) if (l != 'y') two.push_back(l);
+        for (char l : order)
+            if (l != 'y') two.push_back(l);
         (two[0] == 'd' ? day : month) = values[0];
         (two[1] == 'd' ? day : month) = values[1];
     } else {
         for (int k = 0; k < 3; ++k) {
-            if (order[static_cast<std::size_t>(k)] == 'd') day = values[k];
-            else if (order[static_cast<std::size_t>(k)] == 'm') month = values[k];
-            else year = expandYear(values[k], digitsOf[k]);
+            if (order[static_cast<std::size_t>(k)] == 'd')
+                day = values[k];
+            else if (order[static_cast<std::size_t>(k)] == 'm')
+                month = values[k];
+            else
+                year = expandYear(values[k], digitsOf[k]);
         }
     }
     if (!isValidDate(year, month, day)) return std::nullopt;
     return encodeDate(year, month, day);
 }
 
-std::optional<double> parseTime(const std::string& text, const FormatSettings& fs, std::size_t& pos) {
-    const std::string& s = text;
+std::optional<double> parseTime(const std::string &text, const FormatSettings &fs, std::size_t &pos) {
+    const std::string &s = text;
     while (pos < s.size() && s[pos] == ' ') ++pos;
     int parts[4] = {0, 0, 0, 0};
     int count = 0;
@@ -475,8 +483,13 @@ std::optional<double> parseTime(const std::string& text, const FormatSettings& f
     if (count < 2) return std::nullopt;
     while (pos < s.size() && s[pos] == ' ') ++pos;
     int pm = -1;
-    if (startsWithNoCase(s, pos, "am")) { pm = 0; pos += 2; }
-    else if (startsWithNoCase(s, pos, "pm")) { pm = 1; pos += 2; }
+    if (startsWithNoCase(s, pos, "am")) {
+        pm = 0;
+        pos += 2;
+    } else if (startsWithNoCase(s, pos, "pm")) {
+        pm = 1;
+        pos += 2;
+    }
     if (pm >= 0) {
         if (parts[0] < 1 || parts[0] > 12) return std::nullopt;
         parts[0] = parts[0] % 12 + (pm ? 12 : 0);
@@ -485,7 +498,7 @@ std::optional<double> parseTime(const std::string& text, const FormatSettings& f
     return ((parts[0] * 3600.0 + parts[1] * 60.0 + parts[2]) * 1000.0 + parts[3]) / 86400000.0;
 }
 
-bool atEnd(const std::string& s, std::size_t pos) {
+bool atEnd(const std::string &s, std::size_t pos) {
     while (pos < s.size() && std::isspace(static_cast<unsigned char>(s[pos]))) ++pos;
     return pos == s.size();
 }
@@ -494,21 +507,20 @@ bool atEnd(const std::string& s, std::size_t pos) {
 
 // ------------------------------------------------------------------ numbers
 
-std::string formatFloat(const std::string& mask, double value) {
-    return formatFloat(mask, value, formatSettings());
-}
+std::string formatFloat(const std::string &mask, double value) { return formatFloat(mask, value, formatSettings()); }
 
-std::string formatFloat(const std::string& mask, double value, const FormatSettings& fs) {
+std::string formatFloat(const std::string &mask, double value, const FormatSettings &fs) {
     if (mask.empty() || !std::isfinite(value)) return generalText(value, fs);
     const std::vector<std::string> sections = splitSections(mask);
-    auto roundFor = [&](const std::string& section) {
+    auto roundFor = [&](const std::string &section) {
         return detail::roundDecimal(detail::decimalOf(value), shapeOf(section).maximumDecimals,
                                     detail::RoundMode::HalfAwayFromZero);
     };
-    const std::string& positive = sections[0];
+    const std::string &positive = sections[0];
     Decimal rounded = roundFor(positive);
     if (rounded.isZero()) {
-        if (sections.size() >= 3 && !sections[2].empty()) return applySection(sections[2], roundFor(sections[2]), false, fs);
+        if (sections.size() >= 3 && !sections[2].empty())
+            return applySection(sections[2], roundFor(sections[2]), false, fs);
         return applySection(positive, rounded, false, fs);
     }
     if (value < 0 && sections.size() >= 2 && !sections[1].empty()) {
@@ -522,7 +534,7 @@ std::string formatFloat(const std::string& mask, double value, const FormatSetti
 }
 
 std::string floatToStr(double value) { return generalText(value, formatSettings()); }
-std::string floatToStr(double value, const FormatSettings& fs) { return generalText(value, fs); }
+std::string floatToStr(double value, const FormatSettings &fs) { return generalText(value, fs); }
 
 std::string floatToStrFixed(double value, int decimals, bool thousands) {
     std::string mask = thousands ? ",0" : "0";
@@ -530,17 +542,17 @@ std::string floatToStrFixed(double value, int decimals, bool thousands) {
     return formatFloat(mask, value);
 }
 
-double strToFloat(const std::string& text) { return strToFloat(text, formatSettings()); }
+double strToFloat(const std::string &text) { return strToFloat(text, formatSettings()); }
 
-double strToFloat(const std::string& text, const FormatSettings& fs) {
+double strToFloat(const std::string &text, const FormatSettings &fs) {
     const auto v = parseFloat(text, fs);
     if (!v) notAFloat(text);
     return *v;
 }
 
-std::optional<double> tryStrToFloat(const std::string& text) { return parseFloat(text, formatSettings()); }
+std::optional<double> tryStrToFloat(const std::string &text) { return parseFloat(text, formatSettings()); }
 
-std::optional<long long> tryStrToInt(const std::string& text) {
+std::optional<long long> tryStrToInt(const std::string &text) {
     const std::string s = trimBlanks(text);
     std::size_t i = 0;
     bool negative = false;
@@ -555,7 +567,7 @@ std::optional<long long> tryStrToInt(const std::string& text) {
     return negative ? static_cast<long long>(0 - v) : static_cast<long long>(v);
 }
 
-long long strToInt(const std::string& text) {
+long long strToInt(const std::string &text) {
     const auto v = tryStrToInt(text);
     if (!v) throw ConvertError("Número inteiro inválido: " + text);
     return *v;
@@ -563,11 +575,11 @@ long long strToInt(const std::string& text) {
 
 // ------------------------------------------------------------------ dates
 
-std::string formatDateTime(const std::string& mask, DateTime value) {
+std::string formatDateTime(const std::string &mask, DateTime value) {
     return formatDateTime(mask, value, formatSettings());
 }
 
-std::string formatDateTime(const std::string& mask, DateTime value, const FormatSettings& fs) {
+std::string formatDateTime(const std::string &mask, DateTime value, const FormatSettings &fs) {
     std::string out;
     formatDate(out, mask.empty() ? "c" : mask, value, fs, 0);
     return out;
@@ -577,32 +589,32 @@ std::string dateToStr(DateTime value) { return formatDateTime("ddddd", value); }
 std::string timeToStr(DateTime value) { return formatDateTime("tt", value); }
 std::string dateTimeToStr(DateTime value) { return formatDateTime("c", value); }
 
-DateTime strToDate(const std::string& text) { return strToDate(text, formatSettings()); }
+DateTime strToDate(const std::string &text) { return strToDate(text, formatSettings()); }
 
-DateTime strToDate(const std::string& text, const FormatSettings& fs) {
+DateTime strToDate(const std::string &text, const FormatSettings &fs) {
     std::size_t pos = 0;
     const auto d = parseDate(text, fs, pos);
     if (!d || !atEnd(text, pos)) throw ConvertError("Data inválida: " + text);
     return *d;
 }
 
-std::optional<DateTime> tryStrToDate(const std::string& text) {
+std::optional<DateTime> tryStrToDate(const std::string &text) {
     std::size_t pos = 0;
     const auto d = parseDate(text, formatSettings(), pos);
     if (!d || !atEnd(text, pos)) return std::nullopt;
     return d;
 }
 
-DateTime strToTime(const std::string& text) {
+DateTime strToTime(const std::string &text) {
     std::size_t pos = 0;
     const auto t = parseTime(text, formatSettings(), pos);
     if (!t || !atEnd(text, pos)) throw ConvertError("Hora inválida: " + text);
     return *t;
 }
 
-std::optional<DateTime> tryStrToDateTime(const std::string& text) {
+std::optional<DateTime> tryStrToDateTime(const std::string &text) {
     std::size_t pos = 0;
-    const FormatSettings& fs = formatSettings();
+    const FormatSettings &fs = formatSettings();
     const auto d = parseDate(text, fs, pos);
     if (d) {
         if (atEnd(text, pos)) return *d;
@@ -612,7 +624,7 @@ std::optional<DateTime> tryStrToDateTime(const std::string& text) {
     return std::nullopt;
 }
 
-DateTime strToDateTime(const std::string& text) {
+DateTime strToDateTime(const std::string &text) {
     const auto v = tryStrToDateTime(text);
     if (!v) throw ConvertError("Data e hora inválidas: " + text);
     return *v;

@@ -23,21 +23,21 @@ char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-std::string trim(const std::string& s) {
+std::string trim(const std::string &s) {
     std::size_t b = 0, e = s.size();
     while (b < e && isSpace(s[b])) ++b;
     while (e > b && isSpace(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
 
-bool startsWithNoCase(const std::string& s, std::size_t pos, const char* word) {
+bool startsWithNoCase(const std::string &s, std::size_t pos, const char *word) {
     for (std::size_t i = 0; word[i]; ++i)
         if (pos + i >= s.size() || upper(s[pos + i]) != word[i]) return false;
     return true;
 }
 
 // Number of UTF-8 code points.
-std::size_t characters(const std::string& s) {
+std::size_t characters(const std::string &s) {
     std::size_t n = 0;
     for (unsigned char c : s)
         if ((c & 0xC0) != 0x80) ++n;
@@ -51,12 +51,12 @@ struct NumberMask {
     enum class Sign { Default, LeadingS, TrailingS, TrailingMI } sign = Sign::Default;
     // Integer part elements, left to right: '9', '0', 'G' (a group separator) and the literal ','.
     std::string integer;
-    char decimalMark = 0;  // 'D', '.' or 0
-    std::string fraction;  // '9' and '0'
+    char decimalMark = 0; // 'D', '.' or 0
+    std::string fraction; // '9' and '0'
     int integerPositions = 0;
 };
 
-NumberMask parseNumberMask(const std::string& text) {
+NumberMask parseNumberMask(const std::string &text) {
     NumberMask m;
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -87,8 +87,7 @@ NumberMask parseNumberMask(const std::string& text) {
             m.decimalMark = c;
         } else if (c == 'S' && i + 1 == n && m.sign == NumberMask::Sign::Default) {
             m.sign = NumberMask::Sign::TrailingS;
-        } else if (c == 'M' && i + 2 == n && upper(text[i + 1]) == 'I' &&
-                   m.sign == NumberMask::Sign::Default) {
+        } else if (c == 'M' && i + 2 == n && upper(text[i + 1]) == 'I' && m.sign == NumberMask::Sign::Default) {
             m.sign = NumberMask::Sign::TrailingMI;
             ++i;
         } else {
@@ -99,26 +98,24 @@ NumberMask parseNumberMask(const std::string& text) {
     return m;
 }
 
-std::string formatWithMask(double value, const NumberMask& m, const NlsSettings& nls) {
+std::string formatWithMask(double value, const NumberMask &m, const NlsSettings &nls) {
     if (!std::isfinite(value)) invalidNumber();
     const int decimals = static_cast<int>(m.fraction.size());
-    const Decimal d = detail::roundDecimal(detail::decimalOf(value), decimals,
-                                           detail::RoundMode::HalfAwayFromZero);
+    const Decimal d = detail::roundDecimal(detail::decimalOf(value), decimals, detail::RoundMode::HalfAwayFromZero);
     const bool negative = d.negative;
     std::string digits = d.integerDigits();
     if (digits == "0") digits.clear();
 
     // Width of the text without fill mode: the mask's characters plus the sign position.
-    const std::size_t width =
-        m.integer.size() + (m.decimalMark ? 1 : 0) + m.fraction.size() + 1 +
-        (m.sign == NumberMask::Sign::TrailingMI ? 1 : 0);
+    const std::size_t width = m.integer.size() + (m.decimalMark ? 1 : 0) + m.fraction.size() + 1 +
+                              (m.sign == NumberMask::Sign::TrailingMI ? 1 : 0);
     if (static_cast<int>(digits.size()) > m.integerPositions) return std::string(width, '#');
 
     // Integer part, right-aligned into the digit positions. Positions left of the number are
     // blank unless a '0' at or left of them forces zeros.
     const std::size_t firstZero = m.integer.find('0');
-    std::string body;  // integer part with blanks for the suppressed positions
-    int position = 0;  // index among digit positions
+    std::string body; // integer part with blanks for the suppressed positions
+    int position = 0; // index among digit positions
     bool printing = false;
     const int pad = m.integerPositions - static_cast<int>(digits.size());
     for (std::size_t k = 0; k < m.integer.size(); ++k) {
@@ -146,8 +143,7 @@ std::string formatWithMask(double value, const NumberMask& m, const NlsSettings&
         fraction.resize(keep);
     }
     // A number always shows at least one digit.
-    if (!printing && fraction.find_first_not_of(' ') == std::string::npos &&
-        m.integerPositions > 0) {
+    if (!printing && fraction.find_first_not_of(' ') == std::string::npos && m.integerPositions > 0) {
         body.back() = '0';
         printing = true;
     }
@@ -181,83 +177,119 @@ std::string formatWithMask(double value, const NumberMask& m, const NlsSettings&
 // ---------------------------------------------------------------- date masks
 
 struct Names {
-    const char* upper;
-    const char* lower;
+    const char *upper;
+    const char *lower;
 };
 
-const Names kMonthsPt[] = {{"JANEIRO", "janeiro"},   {"FEVEREIRO", "fevereiro"},
-                           {"MARÇO", "março"},       {"ABRIL", "abril"},
-                           {"MAIO", "maio"},         {"JUNHO", "junho"},
-                           {"JULHO", "julho"},       {"AGOSTO", "agosto"},
-                           {"SETEMBRO", "setembro"}, {"OUTUBRO", "outubro"},
-                           {"NOVEMBRO", "novembro"}, {"DEZEMBRO", "dezembro"}};
+const Names kMonthsPt[] = {{"JANEIRO", "janeiro"}, {"FEVEREIRO", "fevereiro"}, {"MARÇO", "março"},
+                           {"ABRIL", "abril"},     {"MAIO", "maio"},           {"JUNHO", "junho"},
+                           {"JULHO", "julho"},     {"AGOSTO", "agosto"},       {"SETEMBRO", "setembro"},
+                           {"OUTUBRO", "outubro"}, {"NOVEMBRO", "novembro"},   {"DEZEMBRO", "dezembro"}};
 const Names kMonthsPtShort[] = {{"JAN", "jan"}, {"FEV", "fev"}, {"MAR", "mar"}, {"ABR", "abr"},
                                 {"MAI", "mai"}, {"JUN", "jun"}, {"JUL", "jul"}, {"AGO", "ago"},
                                 {"SET", "set"}, {"OUT", "out"}, {"NOV", "nov"}, {"DEZ", "dez"}};
-const Names kDaysPt[] = {{"DOMINGO", "domingo"},         {"SEGUNDA-FEIRA", "segunda-feira"},
-                         {"TERÇA-FEIRA", "terça-feira"}, {"QUARTA-FEIRA", "quarta-feira"},
-                         {"QUINTA-FEIRA", "quinta-feira"}, {"SEXTA-FEIRA", "sexta-feira"},
+const Names kDaysPt[] = {{"DOMINGO", "domingo"},
+                         {"SEGUNDA-FEIRA", "segunda-feira"},
+                         {"TERÇA-FEIRA", "terça-feira"},
+                         {"QUARTA-FEIRA", "quarta-feira"},
+                         {"QUINTA-FEIRA", "quinta-feira"},
+                         {"SEXTA-FEIRA", "sexta-feira"},
                          {"SÁBADO", "sábado"}};
 const Names kDaysPtShort[] = {{"DOM", "dom"}, {"SEG", "seg"}, {"TER", "ter"}, {"QUA", "qua"},
                               {"QUI", "qui"}, {"SEX", "sex"}, {"SÁB", "sáb"}};
-const Names kMonthsEn[] = {{"JANUARY", "january"},     {"FEBRUARY", "february"},
-                           {"MARCH", "march"},         {"APRIL", "april"},
-                           {"MAY", "may"},             {"JUNE", "june"},
-                           {"JULY", "july"},           {"AUGUST", "august"},
-                           {"SEPTEMBER", "september"}, {"OCTOBER", "october"},
-                           {"NOVEMBER", "november"},   {"DECEMBER", "december"}};
+const Names kMonthsEn[] = {{"JANUARY", "january"}, {"FEBRUARY", "february"}, {"MARCH", "march"},
+                           {"APRIL", "april"},     {"MAY", "may"},           {"JUNE", "june"},
+                           {"JULY", "july"},       {"AUGUST", "august"},     {"SEPTEMBER", "september"},
+                           {"OCTOBER", "october"}, {"NOVEMBER", "november"}, {"DECEMBER", "december"}};
 const Names kMonthsEnShort[] = {{"JAN", "jan"}, {"FEB", "feb"}, {"MAR", "mar"}, {"APR", "apr"},
                                 {"MAY", "may"}, {"JUN", "jun"}, {"JUL", "jul"}, {"AUG", "aug"},
                                 {"SEP", "sep"}, {"OCT", "oct"}, {"NOV", "nov"}, {"DEC", "dec"}};
-const Names kDaysEn[] = {{"SUNDAY", "sunday"},       {"MONDAY", "monday"},
-                         {"TUESDAY", "tuesday"},     {"WEDNESDAY", "wednesday"},
-                         {"THURSDAY", "thursday"},   {"FRIDAY", "friday"},
+const Names kDaysEn[] = {{"SUNDAY", "sunday"},       {"MONDAY", "monday"},     {"TUESDAY", "tuesday"},
+                         {"WEDNESDAY", "wednesday"}, {"THURSDAY", "thursday"}, {"FRIDAY", "friday"},
                          {"SATURDAY", "saturday"}};
 const Names kDaysEnShort[] = {{"SUN", "sun"}, {"MON", "mon"}, {"TUE", "tue"}, {"WED", "wed"},
                               {"THU", "thu"}, {"FRI", "fri"}, {"SAT", "sat"}};
 
 struct Language {
-    const Names* months;
-    const Names* monthsShort;
-    const Names* days;
-    const Names* daysShort;
+    const Names *months;
+    const Names *monthsShort;
+    const Names *days;
+    const Names *daysShort;
 };
 
-Language languageOf(const NlsSettings& nls) {
+Language languageOf(const NlsSettings &nls) {
     std::string l;
     for (char c : nls.language) l.push_back(upper(c));
-    if (l == "PORTUGUESE" || l == "BRAZILIAN PORTUGUESE")
-        return {kMonthsPt, kMonthsPtShort, kDaysPt, kDaysPtShort};
+    if (l == "PORTUGUESE" || l == "BRAZILIAN PORTUGUESE") return {kMonthsPt, kMonthsPtShort, kDaysPt, kDaysPtShort};
     return {kMonthsEn, kMonthsEnShort, kDaysEn, kDaysEnShort};
 }
 
 enum class Tok {
-    Literal, Year4, Year3, Year2, Year1, RYear4, RYear2, Month, MonthName, MonthShort, Day,
-    DayOfYear, DayOfWeek, DayName, DayShort, Hour24, Hour12, Minute, Second, SecondsOfDay,
-    Meridian, Quarter, FillMode, Exact
+    Literal,
+    Year4,
+    Year3,
+    Year2,
+    Year1,
+    RYear4,
+    RYear2,
+    Month,
+    MonthName,
+    MonthShort,
+    Day,
+    DayOfYear,
+    DayOfWeek,
+    DayName,
+    DayShort,
+    Hour24,
+    Hour12,
+    Minute,
+    Second,
+    SecondsOfDay,
+    Meridian,
+    Quarter,
+    FillMode,
+    Exact
 };
 
 struct DateToken {
     Tok kind;
-    std::string text;  // literal text, or the element as written (for the letter case of names)
+    std::string text; // literal text, or the element as written (for the letter case of names)
 };
 
-std::vector<DateToken> parseDateMask(const std::string& mask) {
+std::vector<DateToken> parseDateMask(const std::string &mask) {
     struct Element {
-        const char* name;
+        const char *name;
         Tok kind;
     };
     // Longest names first.
     static const Element elements[] = {
-        {"SSSSS", Tok::SecondsOfDay}, {"MONTH", Tok::MonthName}, {"YYYY", Tok::Year4},
-        {"RRRR", Tok::RYear4},        {"HH24", Tok::Hour24},     {"HH12", Tok::Hour12},
-        {"A.M.", Tok::Meridian},      {"P.M.", Tok::Meridian},   {"YYY", Tok::Year3},
-        {"MON", Tok::MonthShort},     {"DAY", Tok::DayName},     {"DDD", Tok::DayOfYear},
-        {"YY", Tok::Year2},           {"RR", Tok::RYear2},       {"MM", Tok::Month},
-        {"DD", Tok::Day},             {"DY", Tok::DayShort},     {"HH", Tok::Hour12},
-        {"MI", Tok::Minute},          {"SS", Tok::Second},       {"AM", Tok::Meridian},
-        {"PM", Tok::Meridian},        {"FM", Tok::FillMode},     {"FX", Tok::Exact},
-        {"Y", Tok::Year1},            {"D", Tok::DayOfWeek},     {"Q", Tok::Quarter},
+        {"SSSSS", Tok::SecondsOfDay},
+        {"MONTH", Tok::MonthName},
+        {"YYYY", Tok::Year4},
+        {"RRRR", Tok::RYear4},
+        {"HH24", Tok::Hour24},
+        {"HH12", Tok::Hour12},
+        {"A.M.", Tok::Meridian},
+        {"P.M.", Tok::Meridian},
+        {"YYY", Tok::Year3},
+        {"MON", Tok::MonthShort},
+        {"DAY", Tok::DayName},
+        {"DDD", Tok::DayOfYear},
+        {"YY", Tok::Year2},
+        {"RR", Tok::RYear2},
+        {"MM", Tok::Month},
+        {"DD", Tok::Day},
+        {"DY", Tok::DayShort},
+        {"HH", Tok::Hour12},
+        {"MI", Tok::Minute},
+        {"SS", Tok::Second},
+        {"AM", Tok::Meridian},
+        {"PM", Tok::Meridian},
+        {"FM", Tok::FillMode},
+        {"FX", Tok::Exact},
+        {"Y", Tok::Year1},
+        {"D", Tok::DayOfWeek},
+        {"Q", Tok::Quarter},
     };
     std::vector<DateToken> out;
     std::size_t i = 0;
@@ -272,7 +304,7 @@ std::vector<DateToken> parseDateMask(const std::string& mask) {
         }
         if (std::isalnum(static_cast<unsigned char>(c))) {
             bool found = false;
-            for (const Element& e : elements) {
+            for (const Element &e : elements) {
                 if (startsWithNoCase(mask, i, e.name)) {
                     const std::size_t len = std::char_traits<char>::length(e.name);
                     out.push_back({e.kind, mask.substr(i, len)});
@@ -297,22 +329,21 @@ std::vector<DateToken> parseDateMask(const std::string& mask) {
 }
 
 // Letter case of a name element follows the element as written: "MONTH", "Month", "month".
-std::string caseAs(const Names& name, const std::string& written) {
+std::string caseAs(const Names &name, const std::string &written) {
     const bool firstUpper = !written.empty() && std::isupper(static_cast<unsigned char>(written[0]));
-    const bool secondUpper =
-        written.size() > 1 && std::isupper(static_cast<unsigned char>(written[1]));
+    const bool secondUpper = written.size() > 1 && std::isupper(static_cast<unsigned char>(written[1]));
     if (firstUpper && secondUpper) return name.upper;
     std::string s = name.lower;
     if (!firstUpper) return s;
     bool start = true;
-    for (char& ch : s) {
+    for (char &ch : s) {
         if (start && ch >= 'a' && ch <= 'z') ch = upper(ch);
         start = ch == '-' || ch == ' ';
     }
     return s;
 }
 
-std::size_t longest(const Names* names, int count) {
+std::size_t longest(const Names *names, int count) {
     std::size_t n = 0;
     for (int i = 0; i < count; ++i) n = std::max(n, characters(names[i].upper));
     return n;
@@ -321,7 +352,8 @@ std::size_t longest(const Names* names, int count) {
 std::string number(long long v, int width, bool fill) {
     std::string s = std::to_string(v < 0 ? -v : v);
     if (!fill && static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
-    if (static_cast<int>(s.size()) > width && width > 0 && v >= 0) s = s.substr(s.size() - static_cast<std::size_t>(width));
+    if (static_cast<int>(s.size()) > width && width > 0 && v >= 0)
+        s = s.substr(s.size() - static_cast<std::size_t>(width));
     return v < 0 ? "-" + s : s;
 }
 
@@ -333,7 +365,7 @@ std::string padName(std::string s, std::size_t width, bool fill) {
     return s;
 }
 
-int dayOfYear(const CivilDateTime& c) {
+int dayOfYear(const CivilDateTime &c) {
     return static_cast<int>(encodeDate(c.year, c.month, c.day) - encodeDate(c.year, 1, 1)) + 1;
 }
 
@@ -350,11 +382,11 @@ int centuryYear(int twoDigits) {
 
 // ---------------------------------------------------------------- numbers
 
-std::string toCharNumber(double value, const std::string& mask, const NlsSettings& nls) {
+std::string toCharNumber(double value, const std::string &mask, const NlsSettings &nls) {
     return formatWithMask(value, parseNumberMask(mask), nls);
 }
 
-std::string toCharNumber(double value, const NlsSettings& nls) {
+std::string toCharNumber(double value, const NlsSettings &nls) {
     if (!std::isfinite(value)) invalidNumber();
     const Decimal d = detail::decimalOf(value);
     if (d.isZero()) return "0";
@@ -387,7 +419,7 @@ std::string toCharNumber(double value, const NlsSettings& nls) {
     return out + sci;
 }
 
-double toNumber(const std::string& text, const NlsSettings& nls) {
+double toNumber(const std::string &text, const NlsSettings &nls) {
     const std::string s = trim(text);
     std::string normal;
     std::size_t i = 0;
@@ -421,7 +453,7 @@ double toNumber(const std::string& text, const NlsSettings& nls) {
     return v == 0 ? 0.0 : v;
 }
 
-double toNumber(const std::string& text, const std::string& mask, const NlsSettings& nls) {
+double toNumber(const std::string &text, const std::string &mask, const NlsSettings &nls) {
     const NumberMask m = parseNumberMask(mask);
     const std::string s = trim(text);
     std::string normal;
@@ -447,13 +479,13 @@ double toNumber(const std::string& text, const std::string& mask, const NlsSetti
             break;
         }
     }
-    if (i < s.size() && !negative && m.sign != NumberMask::Sign::Default &&
-        (s[i] == '-' || s[i] == '+') && i + 1 == s.size()) {
+    if (i < s.size() && !negative && m.sign != NumberMask::Sign::Default && (s[i] == '-' || s[i] == '+') &&
+        i + 1 == s.size()) {
         negative = s[i] == '-';
         ++i;
     }
-    if (i != s.size() || integerDigits + fractionDigits == 0 ||
-        integerDigits > m.integerPositions || fractionDigits > static_cast<int>(m.fraction.size()))
+    if (i != s.size() || integerDigits + fractionDigits == 0 || integerDigits > m.integerPositions ||
+        fractionDigits > static_cast<int>(m.fraction.size()))
         invalidNumber();
     const double v = std::strtod(normal.c_str(), nullptr);
     return negative && v != 0 ? -v : v;
@@ -461,56 +493,94 @@ double toNumber(const std::string& text, const std::string& mask, const NlsSetti
 
 // ---------------------------------------------------------------- dates
 
-std::string toCharDate(DateTime value, const std::string& mask, const NlsSettings& nls) {
+std::string toCharDate(DateTime value, const std::string &mask, const NlsSettings &nls) {
     const std::vector<DateToken> tokens = parseDateMask(mask);
     const CivilDateTime c = decodeDateTime(value);
     const Language lang = languageOf(nls);
     const int dow = dayOfWeek(value);
     bool fill = false;
     std::string out;
-    for (const DateToken& t : tokens) {
+    for (const DateToken &t : tokens) {
         switch (t.kind) {
-        case Tok::Literal: out += t.text; break;
-        case Tok::FillMode: fill = !fill; break;
-        case Tok::Exact: break;
-        case Tok::Year4: case Tok::RYear4: out += number(c.year, 4, fill); break;
-        case Tok::Year3: out += number(c.year % 1000, 3, fill); break;
-        case Tok::Year2: case Tok::RYear2: out += number(c.year % 100, 2, fill); break;
-        case Tok::Year1: out += number(c.year % 10, 1, fill); break;
-        case Tok::Month: out += number(c.month, 2, fill); break;
-        case Tok::Day: out += number(c.day, 2, fill); break;
-        case Tok::DayOfYear: out += number(dayOfYear(c), 3, fill); break;
-        case Tok::DayOfWeek: out += std::to_string(dow); break;
-        case Tok::Quarter: out += std::to_string((c.month - 1) / 3 + 1); break;
-        case Tok::Hour24: out += number(c.hour, 2, fill); break;
-        case Tok::Hour12: out += number(c.hour % 12 == 0 ? 12 : c.hour % 12, 2, fill); break;
-        case Tok::Minute: out += number(c.minute, 2, fill); break;
-        case Tok::Second: out += number(c.second, 2, fill); break;
-        case Tok::SecondsOfDay: out += number(c.hour * 3600 + c.minute * 60 + c.second, 5, fill); break;
+        case Tok::Literal:
+            out += t.text;
+            break;
+        case Tok::FillMode:
+            fill = !fill;
+            break;
+        case Tok::Exact:
+            break;
+        case Tok::Year4:
+        case Tok::RYear4:
+            out += number(c.year, 4, fill);
+            break;
+        case Tok::Year3:
+            out += number(c.year % 1000, 3, fill);
+            break;
+        case Tok::Year2:
+        case Tok::RYear2:
+            out += number(c.year % 100, 2, fill);
+            break;
+        case Tok::Year1:
+            out += number(c.year % 10, 1, fill);
+            break;
+        case Tok::Month:
+            out += number(c.month, 2, fill);
+            break;
+        case Tok::Day:
+            out += number(c.day, 2, fill);
+            break;
+        case Tok::DayOfYear:
+            out += number(dayOfYear(c), 3, fill);
+            break;
+        case Tok::DayOfWeek:
+            out += std::to_string(dow);
+            break;
+        case Tok::Quarter:
+            out += std::to_string((c.month - 1) / 3 + 1);
+            break;
+        case Tok::Hour24:
+            out += number(c.hour, 2, fill);
+            break;
+        case Tok::Hour12:
+            out += number(c.hour % 12 == 0 ? 12 : c.hour % 12, 2, fill);
+            break;
+        case Tok::Minute:
+            out += number(c.minute, 2, fill);
+            break;
+        case Tok::Second:
+            out += number(c.second, 2, fill);
+            break;
+        case Tok::SecondsOfDay:
+            out += number(c.hour * 3600 + c.minute * 60 + c.second, 5, fill);
+            break;
         case Tok::Meridian: {
             const bool dots = t.text.size() == 4;
             const bool lower = std::islower(static_cast<unsigned char>(t.text[0]));
             std::string m = c.hour < 12 ? (dots ? "A.M." : "AM") : (dots ? "P.M." : "PM");
-            if (lower) for (char& ch : m) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            if (lower)
+                for (char &ch : m) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             out += m;
             break;
         }
         case Tok::MonthName:
             out += padName(caseAs(lang.months[c.month - 1], t.text), longest(lang.months, 12), fill);
             break;
-        case Tok::MonthShort: out += caseAs(lang.monthsShort[c.month - 1], t.text); break;
+        case Tok::MonthShort:
+            out += caseAs(lang.monthsShort[c.month - 1], t.text);
+            break;
         case Tok::DayName:
             out += padName(caseAs(lang.days[dow - 1], t.text), longest(lang.days, 7), fill);
             break;
-        case Tok::DayShort: out += caseAs(lang.daysShort[dow - 1], t.text); break;
+        case Tok::DayShort:
+            out += caseAs(lang.daysShort[dow - 1], t.text);
+            break;
         }
     }
     return out;
 }
 
-std::string toCharDate(DateTime value, const NlsSettings& nls) {
-    return toCharDate(value, nls.dateFormat, nls);
-}
+std::string toCharDate(DateTime value, const NlsSettings &nls) { return toCharDate(value, nls.dateFormat, nls); }
 
 namespace {
 
@@ -521,11 +591,11 @@ bool isPunctuation(char c) {
 
 // Matches one of the names at pos, ignoring letter case (ASCII letters; the accented letters
 // must be written in the same case as the name).
-int matchName(const std::string& s, std::size_t& pos, const Names* names, int count) {
+int matchName(const std::string &s, std::size_t &pos, const Names *names, int count) {
     int best = -1;
     std::size_t bestLen = 0;
     for (int i = 0; i < count; ++i) {
-        for (const char* candidate : {names[i].upper, names[i].lower}) {
+        for (const char *candidate : {names[i].upper, names[i].lower}) {
             const std::size_t len = std::char_traits<char>::length(candidate);
             if (len <= bestLen || pos + len > s.size()) continue;
             bool same = true;
@@ -544,16 +614,16 @@ int matchName(const std::string& s, std::size_t& pos, const Names* names, int co
 
 } // namespace
 
-DateTime toDate(const std::string& text, const std::string& mask, const NlsSettings& nls) {
+DateTime toDate(const std::string &text, const std::string &mask, const NlsSettings &nls) {
     const std::vector<DateToken> tokens = parseDateMask(mask);
     const Language lang = languageOf(nls);
     const CivilDateTime today = decodeDateTime(Clock::now());
     int year = today.year, month = today.month, day = 1;
     int hour = 0, minute = 0, second = 0;
-    int pm = -1;      // -1 no meridian, 0 AM, 1 PM
+    int pm = -1; // -1 no meridian, 0 AM, 1 PM
     bool hour12 = false;
     int secondsOfDay = -1;
-    const std::string& s = text;
+    const std::string &s = text;
     std::size_t pos = 0;
     while (pos < s.size() && isSpace(s[pos])) ++pos;
     if (pos == s.size()) throw FormatError("ORA-01840: input value not long enough for date format");
@@ -574,7 +644,7 @@ DateTime toDate(const std::string& text, const std::string& mask, const NlsSetti
         return static_cast<int>(v);
     };
 
-    for (const DateToken& t : tokens) {
+    for (const DateToken &t : tokens) {
         if (t.kind == Tok::FillMode || t.kind == Tok::Exact) continue;
         if (t.kind == Tok::Literal) {
             // Punctuation matches any punctuation; quoted words must be there.
@@ -593,13 +663,22 @@ DateTime toDate(const std::string& text, const std::string& mask, const NlsSetti
             continue;
         }
         skipSeparators();
-        if (pos >= s.size()) break;  // the rest of the mask keeps its defaults
+        if (pos >= s.size()) break; // the rest of the mask keeps its defaults
         switch (t.kind) {
-        case Tok::Year4: year = readNumber(4); break;
-        case Tok::Year3: year = today.year / 1000 * 1000 + readNumber(3); break;
-        case Tok::Year2: year = today.year / 100 * 100 + readNumber(2); break;
-        case Tok::Year1: year = today.year / 10 * 10 + readNumber(1); break;
-        case Tok::RYear4: case Tok::RYear2: {
+        case Tok::Year4:
+            year = readNumber(4);
+            break;
+        case Tok::Year3:
+            year = today.year / 1000 * 1000 + readNumber(3);
+            break;
+        case Tok::Year2:
+            year = today.year / 100 * 100 + readNumber(2);
+            break;
+        case Tok::Year1:
+            year = today.year / 10 * 10 + readNumber(1);
+            break;
+        case Tok::RYear4:
+        case Tok::RYear2: {
             const std::size_t start = pos;
             const int v = readNumber(4);
             std::size_t digitsRead = 0;
@@ -612,18 +691,24 @@ DateTime toDate(const std::string& text, const std::string& mask, const NlsSetti
             if (month < 1 || month > 12) throw FormatError("ORA-01843: not a valid month");
             break;
         }
-        case Tok::MonthName: case Tok::MonthShort: {
+        case Tok::MonthName:
+        case Tok::MonthShort: {
             int m = matchName(s, pos, lang.months, 12);
             if (m < 0) m = matchName(s, pos, lang.monthsShort, 12);
             if (m < 0) throw FormatError("ORA-01843: not a valid month");
             month = m + 1;
             break;
         }
-        case Tok::Day: day = readNumber(2); if (day < 1 || day > 31) throw FormatError("ORA-01847: day of month must be between 1 and last day of month"); break;
+        case Tok::Day:
+            day = readNumber(2);
+            if (day < 1 || day > 31)
+                throw FormatError("ORA-01847: day of month must be between 1 and last day of month");
+            break;
         case Tok::DayOfYear: {
             const int v = readNumber(3);
-            if (v < 1 || v > 366) throw FormatError("ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
-            month = -v;  // a day of the year, resolved below
+            if (v < 1 || v > 366)
+                throw FormatError("ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
+            month = -v; // a day of the year, resolved below
             break;
         }
         case Tok::DayOfWeek: {
@@ -631,30 +716,51 @@ DateTime toDate(const std::string& text, const std::string& mask, const NlsSetti
             if (v < 1 || v > 7) throw FormatError("ORA-01846: not a valid day of the week");
             break;
         }
-        case Tok::DayName: case Tok::DayShort: {
+        case Tok::DayName:
+        case Tok::DayShort: {
             int d = matchName(s, pos, lang.days, 7);
             if (d < 0) d = matchName(s, pos, lang.daysShort, 7);
             if (d < 0) throw FormatError("ORA-01846: not a valid day of the week");
             break;
         }
-        case Tok::Quarter: throw FormatError("ORA-01820: format code cannot appear in date input format");
-        case Tok::Hour24: hour = readNumber(2); if (hour > 23) throw FormatError("ORA-01850: hour must be between 0 and 23"); break;
-        case Tok::Hour12: hour12 = true; hour = readNumber(2); if (hour < 1 || hour > 12) throw FormatError("ORA-01849: hour must be between 1 and 12"); break;
-        case Tok::Minute: minute = readNumber(2); if (minute > 59) throw FormatError("ORA-01851: minutes must be between 0 and 59"); break;
-        case Tok::Second: second = readNumber(2); if (second > 59) throw FormatError("ORA-01852: seconds must be between 0 and 59"); break;
-        case Tok::SecondsOfDay: secondsOfDay = readNumber(5); if (secondsOfDay > 86399) throw FormatError("ORA-01853: seconds in day must be between 0 and 86399"); break;
+        case Tok::Quarter:
+            throw FormatError("ORA-01820: format code cannot appear in date input format");
+        case Tok::Hour24:
+            hour = readNumber(2);
+            if (hour > 23) throw FormatError("ORA-01850: hour must be between 0 and 23");
+            break;
+        case Tok::Hour12:
+            hour12 = true;
+            hour = readNumber(2);
+            if (hour < 1 || hour > 12) throw FormatError("ORA-01849: hour must be between 1 and 12");
+            break;
+        case Tok::Minute:
+            minute = readNumber(2);
+            if (minute > 59) throw FormatError("ORA-01851: minutes must be between 0 and 59");
+            break;
+        case Tok::Second:
+            second = readNumber(2);
+            if (second > 59) throw FormatError("ORA-01852: seconds must be between 0 and 59");
+            break;
+        case Tok::SecondsOfDay:
+            secondsOfDay = readNumber(5);
+            if (secondsOfDay > 86399) throw FormatError("ORA-01853: seconds in day must be between 0 and 86399");
+            break;
         case Tok::Meridian:
-            if (startsWithNoCase(s, pos, "AM") || startsWithNoCase(s, pos, "A.M.")) pm = 0;
-            else if (startsWithNoCase(s, pos, "PM") || startsWithNoCase(s, pos, "P.M.")) pm = 1;
-            else throw FormatError("ORA-01855: AM/A.M. or PM/P.M. required");
+            if (startsWithNoCase(s, pos, "AM") || startsWithNoCase(s, pos, "A.M."))
+                pm = 0;
+            else if (startsWithNoCase(s, pos, "PM") || startsWithNoCase(s, pos, "P.M."))
+                pm = 1;
+            else
+                throw FormatError("ORA-01855: AM/A.M. or PM/P.M. required");
             pos += s[pos + 1] == '.' ? 4 : 2;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     while (pos < s.size() && isSpace(s[pos])) ++pos;
-    if (pos != s.size())
-        throw FormatError("ORA-01830: date format picture ends before converting entire input string");
+    if (pos != s.size()) throw FormatError("ORA-01830: date format picture ends before converting entire input string");
     if (year < 1 || year > 9999)
         throw FormatError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
     if (hour12 || pm >= 0) {
@@ -685,8 +791,6 @@ DateTime toDate(const std::string& text, const std::string& mask, const NlsSetti
     return encodeDateTime(c);
 }
 
-DateTime toDate(const std::string& text, const NlsSettings& nls) {
-    return toDate(text, nls.dateFormat, nls);
-}
+DateTime toDate(const std::string &text, const NlsSettings &nls) { return toDate(text, nls.dateFormat, nls); }
 
 } // namespace platform::sys

@@ -7,9 +7,8 @@
 
 namespace platform::sys {
 
-std::string passwordFor(const std::string& user)
-{
-    if (const char* p = std::getenv("ZEPTA_PASSWORD")) return p;
+std::string passwordFor(const std::string &user) {
+    if (const char *p = std::getenv("ZEPTA_PASSWORD")) return p;
     const bool tty = isatty(STDIN_FILENO);
     termios old{};
     if (tty) {

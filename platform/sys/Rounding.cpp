@@ -26,9 +26,7 @@ std::int64_t roundToInteger(double value) {
     return static_cast<std::int64_t>(std::llround(value));
 }
 
-double roundHalfEven(double value, int decimals) {
-    return roundWith(value, decimals, detail::RoundMode::HalfEven);
-}
+double roundHalfEven(double value, int decimals) { return roundWith(value, decimals, detail::RoundMode::HalfEven); }
 
 double truncateDecimals(double value, int decimals) {
     return roundWith(value, decimals, detail::RoundMode::TowardZero);
@@ -36,35 +34,28 @@ double truncateDecimals(double value, int decimals) {
 
 std::int64_t toCents(double value) { return std::llround(roundToCents(value) * 100); }
 
-int compareAtCents(double a, double b)
-{
+int compareAtCents(double a, double b) {
     const std::int64_t ca = toCents(a), cb = toCents(b);
     return ca < cb ? -1 : ca > cb ? 1 : 0;
 }
 
 namespace {
 // A percentage at four decimals, in ten-thousandths; the rounded decimal is exact in that unit.
-std::int64_t tenThousandthsOf(double percentage)
-{
-    return std::llround(roundHalfAwayFromZero(percentage, 4) * 10000);
-}
+std::int64_t tenThousandthsOf(double percentage) { return std::llround(roundHalfAwayFromZero(percentage, 4) * 10000); }
 constexpr std::int64_t kHundredPercent = 100 * 10000;
 } // namespace
 
-PercentageSum& PercentageSum::add(double percentage)
-{
+PercentageSum &PercentageSum::add(double percentage) {
     tenThousandths_ += tenThousandthsOf(percentage);
     return *this;
 }
 
-PercentageSum& PercentageSum::subtract(double percentage)
-{
+PercentageSum &PercentageSum::subtract(double percentage) {
     tenThousandths_ -= tenThousandthsOf(percentage);
     return *this;
 }
 
-int PercentageSum::compareWithHundred() const
-{
+int PercentageSum::compareWithHundred() const {
     return tenThousandths_ < kHundredPercent ? -1 : tenThousandths_ > kHundredPercent ? 1 : 0;
 }
 

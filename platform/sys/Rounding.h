@@ -31,14 +31,14 @@ inline bool centsExceed(double a, double b) { return compareAtCents(a, b) > 0; }
 class PercentageSum {
 public:
     PercentageSum() = default;
-    PercentageSum& add(double percentage);
-    PercentageSum& subtract(double percentage);
+    PercentageSum &add(double percentage);
+    PercentageSum &subtract(double percentage);
     // -1, 0 or 1 as the sum is below, exactly at or above 100 per cent.
     int compareWithHundred() const;
     bool isHundred() const { return compareWithHundred() == 0; }
     bool belowHundred() const { return compareWithHundred() < 0; }
     bool aboveHundred() const { return compareWithHundred() > 0; }
-    double value() const;  // the sum as a number, for messages
+    double value() const; // the sum as a number, for messages
 
 private:
     std::int64_t tenThousandths_ = 0;

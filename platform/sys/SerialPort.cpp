@@ -15,26 +15,35 @@ namespace {
 
 speed_t speedOf(int baud) {
     switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: break;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    default:
+        break;
     }
     throw std::runtime_error("Unsupported serial speed " + std::to_string(baud));
 }
 
-[[noreturn]] void fail(const std::string& what, const std::string& device) {
+[[noreturn]] void fail(const std::string &what, const std::string &device) {
     throw std::runtime_error(what + " " + device + ": " + std::strerror(errno));
 }
 
 } // namespace
 
-std::string serialDevicePath(const std::string& portName) {
+std::string serialDevicePath(const std::string &portName) {
     if (portName.size() > 3 && (portName.compare(0, 3, "COM") == 0 || portName.compare(0, 3, "com") == 0)) {
         int n = 0;
         for (std::size_t i = 3; i < portName.size(); ++i) {
@@ -50,7 +59,7 @@ SerialPort::~SerialPort() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void SerialPort::open(const std::string& device, const SerialSettings& s) {
+void SerialPort::open(const std::string &device, const SerialSettings &s) {
     close();
     if (s.baudRate == 14400) throw std::runtime_error("Unsupported serial speed 14400");
     const speed_t speed = speedOf(s.baudRate);
@@ -71,16 +80,27 @@ void SerialPort::open(const std::string& device, const SerialSettings& s) {
     t.c_cflag |= CLOCAL | CREAD;
     t.c_cflag &= ~CSIZE;
     t.c_cflag |= s.dataBits == 5 ? CS5 : s.dataBits == 6 ? CS6 : s.dataBits == 7 ? CS7 : CS8;
-    if (s.stopBits == SerialSettings::StopBits::One) t.c_cflag &= ~CSTOPB;
-    else t.c_cflag |= CSTOPB;
+    if (s.stopBits == SerialSettings::StopBits::One)
+        t.c_cflag &= ~CSTOPB;
+    else
+        t.c_cflag |= CSTOPB;
     t.c_cflag &= ~(PARENB | PARODD | CMSPAR);
     t.c_iflag &= ~(INPCK | IXON | IXOFF);
     switch (s.parity) {
-    case SerialSettings::Parity::None: break;
-    case SerialSettings::Parity::Even: t.c_cflag |= PARENB; break;
-    case SerialSettings::Parity::Odd: t.c_cflag |= PARENB | PARODD; break;
-    case SerialSettings::Parity::Mark: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case SerialSettings::Parity::Space: t.c_cflag |= PARENB | CMSPAR; break;
+    case SerialSettings::Parity::None:
+        break;
+    case SerialSettings::Parity::Even:
+        t.c_cflag |= PARENB;
+        break;
+    case SerialSettings::Parity::Odd:
+        t.c_cflag |= PARENB | PARODD;
+        break;
+    case SerialSettings::Parity::Mark:
+        t.c_cflag |= PARENB | CMSPAR | PARODD;
+        break;
+    case SerialSettings::Parity::Space:
+        t.c_cflag |= PARENB | CMSPAR;
+        break;
     }
     t.c_cflag &= ~CRTSCTS;
     if (s.flowControl == SerialSettings::FlowControl::Hardware) t.c_cflag |= CRTSCTS;
@@ -110,9 +130,7 @@ std::string SerialPort::read(int timeoutMs, std::size_t maxBytes) {
     if (fd_ < 0) throw std::runtime_error("The serial port is not open");
     pollfd p{fd_, POLLIN, 0};
     int r;
-    do {
-        r = poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
-    } while (r < 0 && errno == EINTR);
+    do { r = poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs); } while (r < 0 && errno == EINTR);
     if (r < 0) fail("Cannot read", device_);
     if (r == 0) return {};
     std::string out(maxBytes, '\0');
@@ -121,12 +139,13 @@ std::string SerialPort::read(int timeoutMs, std::size_t maxBytes) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) return {};
         fail("Cannot read", device_);
     }
-    if (n == 0 && (p.revents & (POLLHUP | POLLERR))) throw std::runtime_error("The serial device " + device_ + " was disconnected");
+    if (n == 0 && (p.revents & (POLLHUP | POLLERR)))
+        throw std::runtime_error("The serial device " + device_ + " was disconnected");
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
 
-void SerialPort::write(const std::string& bytes) {
+void SerialPort::write(const std::string &bytes) {
     if (fd_ < 0) throw std::runtime_error("The serial port is not open");
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -144,12 +163,11 @@ void SerialPort::write(const std::string& bytes) {
     }
 }
 
-PacketSplitter::PacketSplitter(std::string stop, std::string start)
-    : stop_(std::move(stop)), start_(std::move(start)) {
+PacketSplitter::PacketSplitter(std::string stop, std::string start) : stop_(std::move(stop)), start_(std::move(start)) {
     if (stop_.empty()) throw std::invalid_argument("A packet needs a stop text");
 }
 
-std::vector<std::string> PacketSplitter::feed(const std::string& bytes) {
+std::vector<std::string> PacketSplitter::feed(const std::string &bytes) {
     buffer_ += bytes;
     std::vector<std::string> packets;
     for (;;) {

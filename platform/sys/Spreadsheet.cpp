@@ -10,9 +10,9 @@ namespace platform::sys {
 
 struct SpreadsheetWriter::Impl {
     std::string path;
-    lxw_workbook* workbook = nullptr;
-    lxw_format* dateFormat = nullptr;
-    lxw_format* dateTimeFormat = nullptr;
+    lxw_workbook *workbook = nullptr;
+    lxw_format *dateFormat = nullptr;
+    lxw_format *dateTimeFormat = nullptr;
     bool saved = false;
 };
 
@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kDefaultWidth = 8.43;
 
-[[noreturn]] void fail(const std::string& what, lxw_error e) {
+[[noreturn]] void fail(const std::string &what, lxw_error e) {
     throw std::runtime_error(what + ": " + lxw_strerror(e));
 }
 
@@ -31,18 +31,21 @@ void checkPosition(int row, int column) {
 
 } // namespace
 
-Worksheet::Worksheet(SpreadsheetWriter& owner, void* sheet, std::string name)
+Worksheet::Worksheet(SpreadsheetWriter &owner, void *sheet, std::string name)
     : owner_(owner), sheet_(sheet), name_(std::move(name)) {}
 
-void Worksheet::write(int row, int column, const Cell& cell) {
+void Worksheet::write(int row, int column, const Cell &cell) {
     checkPosition(row, column);
-    auto* ws = static_cast<lxw_worksheet*>(sheet_);
+    auto *ws = static_cast<lxw_worksheet *>(sheet_);
     const auto r = static_cast<lxw_row_t>(row);
     const auto c = static_cast<lxw_col_t>(column);
     lxw_error e = LXW_NO_ERROR;
     switch (cell.kind) {
-    case Cell::Kind::Blank: return;
-    case Cell::Kind::Text: e = worksheet_write_string(ws, r, c, cell.text.c_str(), nullptr); break;
+    case Cell::Kind::Blank:
+        return;
+    case Cell::Kind::Text:
+        e = worksheet_write_string(ws, r, c, cell.text.c_str(), nullptr);
+        break;
     case Cell::Kind::Number:
         if (!std::isfinite(cell.number)) return;
         e = worksheet_write_number(ws, r, c, cell.number, nullptr);
@@ -64,10 +67,11 @@ void Worksheet::write(int row, int column, const Cell& cell) {
 
 void Worksheet::setColumnWidth(int column, double width) {
     checkPosition(0, column);
-    const lxw_error e = worksheet_set_column(static_cast<lxw_worksheet*>(sheet_), static_cast<lxw_col_t>(column),
+    const lxw_error e = worksheet_set_column(static_cast<lxw_worksheet *>(sheet_), static_cast<lxw_col_t>(column),
                                              static_cast<lxw_col_t>(column), width, nullptr);
     if (e != LXW_NO_ERROR) fail("Cannot set the column width", e);
-    if (widths_.size() <= static_cast<std::size_t>(column)) widths_.resize(static_cast<std::size_t>(column) + 1, kDefaultWidth);
+    if (widths_.size() <= static_cast<std::size_t>(column))
+        widths_.resize(static_cast<std::size_t>(column) + 1, kDefaultWidth);
     widths_[static_cast<std::size_t>(column)] = width;
 }
 
@@ -76,13 +80,14 @@ double Worksheet::columnWidth(int column) const {
     return widths_[static_cast<std::size_t>(column)];
 }
 
-void Worksheet::writeTable(const std::vector<std::string>& titles, const std::vector<std::vector<Cell>>& rows) {
+void Worksheet::writeTable(const std::vector<std::string> &titles, const std::vector<std::vector<Cell>> &rows) {
     for (std::size_t c = 0; c < titles.size(); ++c) writeText(0, static_cast<int>(c), titles[c]);
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size(); ++c) write(static_cast<int>(r + 1), static_cast<int>(c), rows[r][c]);
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            write(static_cast<int>(r + 1), static_cast<int>(c), rows[r][c]);
 }
 
-SpreadsheetWriter::SpreadsheetWriter(const std::string& path) : impl_(std::make_unique<Impl>()) {
+SpreadsheetWriter::SpreadsheetWriter(const std::string &path) : impl_(std::make_unique<Impl>()) {
     impl_->path = path;
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
@@ -101,13 +106,13 @@ SpreadsheetWriter::~SpreadsheetWriter() {
     std::remove(impl_->path.c_str());
 }
 
-Worksheet& SpreadsheetWriter::addSheet(const std::string& name) {
+Worksheet &SpreadsheetWriter::addSheet(const std::string &name) {
     if (impl_->saved) throw std::runtime_error("The spreadsheet is already saved");
     if (!name.empty()) {
         const lxw_error e = workbook_validate_sheet_name(impl_->workbook, name.c_str());
         if (e != LXW_NO_ERROR) fail("Invalid sheet name \"" + name + "\"", e);
     }
-    lxw_worksheet* ws = workbook_add_worksheet(impl_->workbook, name.empty() ? nullptr : name.c_str());
+    lxw_worksheet *ws = workbook_add_worksheet(impl_->workbook, name.empty() ? nullptr : name.c_str());
     if (!ws) throw std::runtime_error("Cannot add the sheet \"" + name + "\"");
     const std::string actual = name.empty() ? "Sheet" + std::to_string(sheets_.size() + 1) : name;
     sheets_.push_back(std::unique_ptr<Worksheet>(new Worksheet(*this, ws, actual)));
@@ -116,7 +121,7 @@ Worksheet& SpreadsheetWriter::addSheet(const std::string& name) {
 
 void SpreadsheetWriter::save() {
     if (impl_->saved) throw std::runtime_error("The spreadsheet is already saved");
-    impl_->saved = true;  // the workbook is freed by close whatever it returns
+    impl_->saved = true; // the workbook is freed by close whatever it returns
     const lxw_error e = workbook_close(impl_->workbook);
     impl_->workbook = nullptr;
     if (e != LXW_NO_ERROR) fail("Cannot save the spreadsheet " + impl_->path, e);

@@ -5,7 +5,7 @@ namespace platform::sys {
 namespace {
 
 // Length of the valid UTF-8 sequence at i and its code point; 1 and the byte for an invalid one.
-std::size_t sequenceAt(std::string_view s, std::size_t i, char32_t& cp) {
+std::size_t sequenceAt(std::string_view s, std::size_t i, char32_t &cp) {
     const auto b = static_cast<unsigned char>(s[i]);
     std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
     if (len == 0 || i + len > s.size()) {
@@ -59,7 +59,7 @@ constexpr CaseTables kCase = makeCaseTables();
 
 // Every pair keeps the length of its UTF-8 form (ASCII stays ASCII, two bytes stay two bytes),
 // so a folded text keeps the byte offsets of the original and can be folded in place.
-constexpr bool keepsLength(const char16_t* table) {
+constexpr bool keepsLength(const char16_t *table) {
     for (char32_t c = 0; c < kCaseEnd; ++c)
         if ((c < 0x80) != (table[c] < 0x80) || table[c] >= kCaseEnd) return false;
     return true;
@@ -69,7 +69,7 @@ static_assert(keepsLength(kCase.upper) && keepsLength(kCase.lower));
 // Folds byte by byte into out: ASCII through the table, and the two-byte sequences with leads
 // C3..C5 (U+00C0..U+017F, the only non-ASCII letters with counterparts); everything else, invalid
 // bytes included, is copied as it is.
-void mapInto(std::string_view s, char* out, const char16_t* table) {
+void mapInto(std::string_view s, char *out, const char16_t *table) {
     const std::size_t n = s.size();
     for (std::size_t i = 0; i < n; ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -88,7 +88,7 @@ void mapInto(std::string_view s, char* out, const char16_t* table) {
     }
 }
 
-std::string mapped(std::string_view s, const char16_t* table) {
+std::string mapped(std::string_view s, const char16_t *table) {
     std::string out(s.size(), '\0');
     mapInto(s, out.data(), table);
     return out;
@@ -119,8 +119,8 @@ std::string leftCharacters(std::string_view text, std::size_t count) { return su
 
 std::string upperCase(std::string_view text) { return mapped(text, kCase.upper); }
 std::string lowerCase(std::string_view text) { return mapped(text, kCase.lower); }
-void upperCaseInto(std::string_view text, char* out) { mapInto(text, out, kCase.upper); }
-void lowerCaseInto(std::string_view text, char* out) { mapInto(text, out, kCase.lower); }
+void upperCaseInto(std::string_view text, char *out) { mapInto(text, out, kCase.upper); }
+void lowerCaseInto(std::string_view text, char *out) { mapInto(text, out, kCase.lower); }
 char32_t upperLetter(char32_t c) { return c < kCaseEnd ? kCase.upper[c] : c; }
 char32_t lowerLetter(char32_t c) { return c < kCaseEnd ? kCase.lower[c] : c; }
 

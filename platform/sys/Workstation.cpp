@@ -9,19 +9,19 @@ namespace platform::sys {
 namespace {
 
 std::string upperAsciiLetters(std::string s) {
-    for (char& c : s)
+    for (char &c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
 
-std::size_t characters(const std::string& s) {
+std::size_t characters(const std::string &s) {
     std::size_t n = 0;
     for (unsigned char c : s)
         if ((c & 0xC0) != 0x80) ++n;
     return n;
 }
 
-bool usableClientName(const std::string& value) {
+bool usableClientName(const std::string &value) {
     const std::size_t b = value.find_first_not_of(' ');
     if (b == std::string::npos) return false;
     const std::string trimmed = value.substr(b, value.find_last_not_of(' ') - b + 1);
@@ -36,7 +36,7 @@ bool usableClientName(const std::string& value) {
 } // namespace
 
 std::string workstationName() {
-    if (const char* client = std::getenv("ClientName"); client && usableClientName(client))
+    if (const char *client = std::getenv("ClientName"); client && usableClientName(client))
         return upperAsciiLetters(client);
     char buffer[256] = {};
     if (gethostname(buffer, sizeof buffer - 1) != 0) return {};

@@ -35,21 +35,20 @@ namespace platform::ui::table {
 // Where a row sits in its parent's layout and how large it is.
 struct Place {
     enum class At {
-        None,        // not in the layout (a bar's buttons, tab pages, hidden pictures)
-        Line,        // starts a new line (a new column in a parent arranged across)
-        Beside,      // on the current line, after the one before (under it, across)
-        Caption,     // the caption of a caption + editor pair
-        Editor,      // the editor of the pair whose caption is the row before
-        Background,  // fills the whole parent behind the others
+        None,       // not in the layout (a bar's buttons, tab pages, hidden pictures)
+        Line,       // starts a new line (a new column in a parent arranged across)
+        Beside,     // on the current line, after the one before (under it, across)
+        Caption,    // the caption of a caption + editor pair
+        Editor,     // the editor of the pair whose caption is the row before
+        Background, // fills the whole parent behind the others
     };
     At at = At::None;
-    int chars = 0;    // width in average characters (least width when it stretches)
-    int lines = 0;    // height in editor lines (grids, memos, lists)
-    int stretch = 0;  // share of the space left over along the line (0: natural size)
+    int chars = 0;   // width in average characters (least width when it stretches)
+    int lines = 0;   // height in editor lines (grids, memos, lists)
+    int stretch = 0; // share of the space left over along the line (0: natural size)
 
     // The same place sharing the space left over along its line.
-    Place Stretched(int share = 1) const
-    {
+    Place Stretched(int share = 1) const {
         Place p = *this;
         p.stretch = share;
         return p;
@@ -67,12 +66,12 @@ Place Background();
 // How a container (or a layout-only group) arranges the rows placed in it.
 struct Arrangement {
     enum class How {
-        Lines,   // lines top to bottom, each line left to right
-        Across,  // columns left to right, each column top to bottom
-        Bar,     // all its children left to right in their order, no places needed (tool bars)
+        Lines,  // lines top to bottom, each line left to right
+        Across, // columns left to right, each column top to bottom
+        Bar,    // all its children left to right in their order, no places needed (tool bars)
     };
     How how = How::Lines;
-    bool flush = false;  // no margin to the container's edges
+    bool flush = false; // no margin to the container's edges
 };
 
 Arrangement Lines();
@@ -84,30 +83,27 @@ Arrangement Flush(Arrangement a = {});
 // What a row makes.
 struct Kind {
     enum class Of {
-        Control,   // a new control
-        Existing,  // a control made before (by a base class): the row only places it
-        Spring,    // empty space: what is left over, or a gap of `gap` characters
-        Group,     // a layout-only group the next rows can name as their parent
+        Control,  // a new control
+        Existing, // a control made before (by a base class): the row only places it
+        Spring,   // empty space: what is left over, or a gap of `gap` characters
+        Group,    // a layout-only group the next rows can name as their parent
     };
     Of of = Of::Control;
-    std::function<TControl*(Component& owner, const std::string& name, TWinControl* parent)> create;
+    std::function<TControl *(Component &owner, const std::string &name, TWinControl *parent)> create;
     // The kind's own settings, run after the caption, hint and click are set.
-    std::function<void(TControl&)> setup;
+    std::function<void(TControl &)> setup;
     int gap = 0;
 };
 
 // A new control kept in the screen's member `slot`, its class the member's; `setup` sets what
 // the table's columns do not (a style, items, a data source, other events).
-template <class T>
-Kind New(T*& slot, std::type_identity_t<std::function<void(T&)>> setup = {})
-{
+template <class T> Kind New(T *&slot, std::type_identity_t<std::function<void(T &)>> setup = {}) {
     Kind k;
-    k.create = [&slot](Component& owner, const std::string& name, TWinControl* parent) -> TControl* {
+    k.create = [&slot](Component &owner, const std::string &name, TWinControl *parent) -> TControl * {
         slot = Make<T>(&owner, name, parent);
         return slot;
     };
-    if (setup)
-        k.setup = [setup = std::move(setup)](TControl& c) { setup(static_cast<T&>(c)); };
+    if (setup) k.setup = [setup = std::move(setup)](TControl &c) { setup(static_cast<T &>(c)); };
     return k;
 }
 
@@ -117,11 +113,10 @@ Kind Gap(int chars);
 Kind Group();
 
 // A click handler: a member function of the screen, called on the form the table builds.
-using Handler = std::function<void(Component& form, Component* sender)>;
+using Handler = std::function<void(Component &form, Component *sender)>;
 
-template <class F> Handler On(void (F::*handler)(Component*))
-{
-    return [handler](Component& form, Component* sender) { (static_cast<F&>(form).*handler)(sender); };
+template <class F> Handler On(void (F::*handler)(Component *)) {
+    return [handler](Component &form, Component *sender) { (static_cast<F &>(form).*handler)(sender); };
 }
 Handler On(NotifyEvent event);
 
@@ -130,41 +125,36 @@ Handler On(NotifyEvent event);
 // parameters are the event's.
 //     When(&TPageControl::OnChange, &TF_X::PageControl1Change)
 // A component without that slot (not of the slot's class) is std::invalid_argument when built.
-using Binding = std::function<void(Component& form, Component& target)>;
+using Binding = std::function<void(Component &form, Component &target)>;
 
-template <class C> C& Target(Component& target)
-{
-    auto* c = dynamic_cast<C*>(&target);
-    if (c == nullptr)
-        throw std::invalid_argument("\"" + target.Name() + "\" has no such event");
+template <class C> C &Target(Component &target) {
+    auto *c = dynamic_cast<C *>(&target);
+    if (c == nullptr) throw std::invalid_argument("\"" + target.Name() + "\" has no such event");
     return *c;
 }
 
-template <class C, class Event, class F, class... Args>
-Binding When(Event C::*slot, void (F::*handler)(Args...))
-{
-    return [slot, handler](Component& form, Component& target) {
-        F& screen = static_cast<F&>(form);
+template <class C, class Event, class F, class... Args> Binding When(Event C::*slot, void (F::*handler)(Args...)) {
+    return [slot, handler](Component &form, Component &target) {
+        F &screen = static_cast<F &>(form);
         Target<C>(target).*slot = [&screen, handler](Args... args) { (screen.*handler)(std::forward<Args>(args)...); };
     };
 }
 // The same with a handler that is not a member (a shared behaviour).
-template <class C, class Event> Binding When(Event C::*slot, Event event)
-{
-    return [slot, event = std::move(event)](Component&, Component& target) { Target<C>(target).*slot = event; };
+template <class C, class Event> Binding When(Event C::*slot, Event event) {
+    return [slot, event = std::move(event)](Component &, Component &target) { Target<C>(target).*slot = event; };
 }
 // Events that sit deeper in the component (a grid column's Properties): `bind` sets them on the
 // component of class C for the screen of class F.
-template <class C, class F> Binding With(std::function<void(C& target, F& screen)> bind)
-{
-    return [bind = std::move(bind)](Component& form, Component& target) { bind(Target<C>(target), static_cast<F&>(form)); };
+template <class C, class F> Binding With(std::function<void(C &target, F &screen)> bind) {
+    return [bind = std::move(bind)](Component &form, Component &target) {
+        bind(Target<C>(target), static_cast<F &>(form));
+    };
 }
 // The events every focusable control has.
-template <class F> Binding Enter(void (F::*h)(Component*)) { return When(&TWinControl::OnEnter, h); }
-template <class F> Binding Exit(void (F::*h)(Component*)) { return When(&TWinControl::OnExit, h); }
-template <class F> Binding DblClick(void (F::*h)(Component*)) { return When(&TControl::OnDblClick, h); }
-template <class F> Binding KeyDown(void (F::*h)(Component*, Key&, ShiftState))
-{
+template <class F> Binding Enter(void (F::*h)(Component *)) { return When(&TWinControl::OnEnter, h); }
+template <class F> Binding Exit(void (F::*h)(Component *)) { return When(&TWinControl::OnExit, h); }
+template <class F> Binding DblClick(void (F::*h)(Component *)) { return When(&TControl::OnDblClick, h); }
+template <class F> Binding KeyDown(void (F::*h)(Component *, Key &, ShiftState)) {
     return When(&TWinControl::OnKeyDown, h);
 }
 // The key pressed in the control clicks the form's button of that name (a search button's F3);
@@ -192,17 +182,15 @@ struct Row {
     Row(Kind kind, std::string name, std::string parent = {}, std::string caption = {}, std::string hint = {},
         Place place = {}, Handlers handlers = {}, Arrangement arrange = {})
         : kind(std::move(kind)), name(std::move(name)), parent(std::move(parent)), caption(std::move(caption)),
-          hint(std::move(hint)), place(place), handlers(std::move(handlers)), arrange(arrange)
-    {
-    }
+          hint(std::move(hint)), place(place), handlers(std::move(handlers)), arrange(arrange) {}
     Kind kind;
     std::string name;
-    std::string parent;  // the parent's name (a control or a group of this table); empty: the form
+    std::string parent; // the parent's name (a control or a group of this table); empty: the form
     std::string caption;
-    std::string hint;    // shown as the control's tip
+    std::string hint; // shown as the control's tip
     Place place;
-    Handlers handlers;    // the control's events, each bound to the screen's handler
-    Arrangement arrange;  // what the row is a container or group of
+    Handlers handlers;   // the control's events, each bound to the screen's handler
+    Arrangement arrange; // what the row is a container or group of
 };
 
 using Table = std::vector<Row>;
@@ -219,7 +207,7 @@ Row Bind(std::string name, Handlers handlers);
 // rows. A derived screen whose base has already built its controls binds or rebinds handlers
 // with rows of kind Existing() in a Build of its own:
 //     Build(*this, {{Existing(), "B_OK", "", "", "", {}, On(&TF_Derived::B_OKClick)}});
-Table Override(Table base, const Table& derived);
+Table Override(Table base, const Table &derived);
 
 // Builds the rows on `form` (their owner): the controls in row order (each with its handlers,
 // the one place where a screen's control events are bound), then the layout of every
@@ -227,6 +215,6 @@ Table Override(Table base, const Table& derived);
 // arranged as `formArrangement` when rows are placed in it. Containers with no row placed in them
 // keep the layout they have. A parent that is neither in the table nor on the form, an unknown
 // existing control or an editor without its caption is std::invalid_argument.
-void Build(TWinControl& form, const Table& rows, Arrangement formArrangement = {});
+void Build(TWinControl &form, const Table &rows, Arrangement formArrangement = {});
 
 } // namespace platform::ui::table

@@ -7,21 +7,15 @@
 
 namespace platform::ui {
 
-TForm::TForm(Component* owner) : TWinControl(owner)
-{
+TForm::TForm(Component *owner) : TWinControl(owner) {
     InitVisible(false);
     Application().RegisterForm(this);
 }
 
-TForm::~TForm()
-{
-    Application().UnregisterForm(this);
-}
+TForm::~TForm() { Application().UnregisterForm(this); }
 
-void TForm::AfterConstruction()
-{
-    if (created_)
-        return;
+void TForm::AfterConstruction() {
+    if (created_) return;
     created_ = true;
     creating_ = false;
     Application().Guard(this, [&] {
@@ -32,9 +26,8 @@ void TForm::AfterConstruction()
     });
 }
 
-void TForm::BeforeDestruction()
-{
-    TApplication& app = Application();
+void TForm::BeforeDestruction() {
+    TApplication &app = Application();
     app.CancelDeferred(this);
     app.Guard(this, [&] {
         if (OnDestroy) {
@@ -47,48 +40,92 @@ void TForm::BeforeDestruction()
         Deactivate();
         app.FormHidden(this);
     }
-    if (app.HasDriver())
-        app.GetDriver().FormDestroying(*this);
+    if (app.HasDriver()) app.GetDriver().FormDestroying(*this);
     TWinControl::BeforeDestruction();
 }
 
-void TForm::Notification(Component* removed)
-{
+void TForm::Notification(Component *removed) {
     TWinControl::Notification(removed);
-    if (removed == menu_)
-        menu_ = nullptr;
-    if (auto* w = dynamic_cast<TWinControl*>(removed))
-        ForgetControl(w);
+    if (removed == menu_) menu_ = nullptr;
+    if (auto *w = dynamic_cast<TWinControl *>(removed)) ForgetControl(w);
 }
 
-void TForm::ForgetControl(TWinControl* c)
-{
+void TForm::ForgetControl(TWinControl *c) {
     bool changed = false;
-    if (activeControl_ && c && c->ContainsControl(activeControl_)) { activeControl_ = nullptr; changed = true; }
-    if (focused_ && c && c->ContainsControl(focused_)) { focused_ = nullptr; changed = true; }
+    if (activeControl_ && c && c->ContainsControl(activeControl_)) {
+        activeControl_ = nullptr;
+        changed = true;
+    }
+    if (focused_ && c && c->ContainsControl(focused_)) {
+        focused_ = nullptr;
+        changed = true;
+    }
     if (exiting_ == c) exiting_ = nullptr;
     if (changed) Changed(Prop::Focus);
 }
 
 // ---- Appearance -----------------------------------------------------------------------------
 
-void TForm::SetBorderStyle(BorderStyle b) { if (borderStyle_ != b) { borderStyle_ = b; Changed(Prop::BorderStyle); } }
-void TForm::SetBorderIcons(BorderIcons b) { if (borderIcons_ != b) { borderIcons_ = b; Changed(Prop::BorderIcons); } }
-void TForm::SetPosition(FormPosition p) { if (position_ != p) { position_ = p; Changed(Prop::Position); } }
-void TForm::SetWindowState(WindowState s) { if (windowState_ != s) { windowState_ = s; Changed(Prop::WindowState); } }
-void TForm::SetFormStyle(FormStyle s) { if (formStyle_ != s) { formStyle_ = s; Changed(Prop::FormStyle); } }
-void TForm::SetWindowRegion(std::optional<Rect> r) { if (region_ != r) { region_ = r; Changed(Prop::WindowRegion); } }
-void TForm::SetIcon(const Picture& p) { if (!(icon_ == p)) { icon_ = p; Changed(Prop::Picture); } }
-void TForm::SetMenu(TMainMenu* m) { if (menu_ != m) { menu_ = m; Changed(Prop::Popup); } }
-void TForm::SetKeyPreview(bool v) { if (keyPreview_ != v) { keyPreview_ = v; Changed(Prop::KeyPreview); } }
+void TForm::SetBorderStyle(BorderStyle b) {
+    if (borderStyle_ != b) {
+        borderStyle_ = b;
+        Changed(Prop::BorderStyle);
+    }
+}
+void TForm::SetBorderIcons(BorderIcons b) {
+    if (borderIcons_ != b) {
+        borderIcons_ = b;
+        Changed(Prop::BorderIcons);
+    }
+}
+void TForm::SetPosition(FormPosition p) {
+    if (position_ != p) {
+        position_ = p;
+        Changed(Prop::Position);
+    }
+}
+void TForm::SetWindowState(WindowState s) {
+    if (windowState_ != s) {
+        windowState_ = s;
+        Changed(Prop::WindowState);
+    }
+}
+void TForm::SetFormStyle(FormStyle s) {
+    if (formStyle_ != s) {
+        formStyle_ = s;
+        Changed(Prop::FormStyle);
+    }
+}
+void TForm::SetWindowRegion(std::optional<Rect> r) {
+    if (region_ != r) {
+        region_ = r;
+        Changed(Prop::WindowRegion);
+    }
+}
+void TForm::SetIcon(const Picture &p) {
+    if (!(icon_ == p)) {
+        icon_ = p;
+        Changed(Prop::Picture);
+    }
+}
+void TForm::SetMenu(TMainMenu *m) {
+    if (menu_ != m) {
+        menu_ = m;
+        Changed(Prop::Popup);
+    }
+}
+void TForm::SetKeyPreview(bool v) {
+    if (keyPreview_ != v) {
+        keyPreview_ = v;
+        Changed(Prop::KeyPreview);
+    }
+}
 
 // ---- Showing and closing --------------------------------------------------------------------
 
-void TForm::SetVisible(bool v)
-{
-    if (v == Visible())
-        return;
-    TApplication& app = Application();
+void TForm::SetVisible(bool v) {
+    if (v == Visible()) return;
+    TApplication &app = Application();
     if (v) {
         TControl::SetVisible(true);
         app.Guard(this, [&] {
@@ -97,17 +134,14 @@ void TForm::SetVisible(bool v)
                 handler(this);
             }
         });
-        if (!Visible())
-            return;  // the show step hid it again
-        if (app.HasDriver())
-            app.GetDriver().FormShown(*this);
+        if (!Visible()) return; // the show step hid it again
+        if (app.HasDriver()) app.GetDriver().FormShown(*this);
         Activate();
     } else {
         // Hiding a modal form ends its modal show (Cancel unless a result is set), so that no
         // loop is left running for a window nobody sees.
         if (modal_ && !modalEnded_) {
-            if (modalResult_ == mrNone)
-                modalResult_ = mrCancel;
+            if (modalResult_ == mrNone) modalResult_ = mrCancel;
             modalEnded_ = true;
             app.GetDriver().EndModal(*this);
         }
@@ -115,11 +149,9 @@ void TForm::SetVisible(bool v)
     }
 }
 
-void TForm::HideForm()
-{
-    if (!Visible())
-        return;
-    TApplication& app = Application();
+void TForm::HideForm() {
+    if (!Visible()) return;
+    TApplication &app = Application();
     app.Guard(this, [&] {
         if (OnHide) {
             NotifyEvent handler = OnHide;
@@ -129,15 +161,12 @@ void TForm::HideForm()
     TControl::SetVisible(false);
     Deactivate();
     app.FormHidden(this);
-    if (app.HasDriver())
-        app.GetDriver().FormHidden(*this);
+    if (app.HasDriver()) app.GetDriver().FormHidden(*this);
 }
 
-void TForm::Activate()
-{
-    if (active_ || !Visible())
-        return;
-    TApplication& app = Application();
+void TForm::Activate() {
+    if (active_ || !Visible()) return;
+    TApplication &app = Application();
     app.FormActivated(this);
     active_ = true;
     app.Guard(this, [&] {
@@ -146,19 +175,14 @@ void TForm::Activate()
             handler(this);
         }
     });
-    if (!active_)
-        return;
-    TWinControl* target = activeControl_;
-    if (!target || !target->CanFocus())
-        target = FindNextControl(nullptr, true, true, false);
-    if (target != focused_ || activeControl_ != target)
-        ChangeFocus(target);
+    if (!active_) return;
+    TWinControl *target = activeControl_;
+    if (!target || !target->CanFocus()) target = FindNextControl(nullptr, true, true, false);
+    if (target != focused_ || activeControl_ != target) ChangeFocus(target);
 }
 
-void TForm::Deactivate()
-{
-    if (!active_)
-        return;
+void TForm::Deactivate() {
+    if (!active_) return;
     active_ = false;
     Application().Guard(this, [&] {
         if (OnDeactivate) {
@@ -168,49 +192,39 @@ void TForm::Deactivate()
     });
 }
 
-ModalResult TForm::ShowModal()
-{
-    if (Visible() || modal_)
-        throw std::logic_error("Cannot make a visible window modal");
-    TApplication& app = Application();
-    Driver& driver = app.GetDriver();
+ModalResult TForm::ShowModal() {
+    if (Visible() || modal_) throw std::logic_error("Cannot make a visible window modal");
+    TApplication &app = Application();
+    Driver &driver = app.GetDriver();
     modal_ = true;
     modalEnded_ = false;
     modalResult_ = mrNone;
     app.PushModal(this);
     struct Cleanup {
-        TForm* f;
-        TApplication& app;
-        ~Cleanup()
-        {
+        TForm *f;
+        TApplication &app;
+        ~Cleanup() {
             f->HideForm();
             f->modal_ = false;
             app.PopModal(f);
         }
     } cleanup{this, app};
     SetVisible(true);
-    if (!modalEnded_ && modalResult_ != mrNone)
-        CheckModalEnd();
-    if (!modalEnded_)
-        driver.RunModal(*this);
-    if (!modalEnded_ && modalResult_ == mrNone)
-        modalResult_ = mrCancel;
+    if (!modalEnded_ && modalResult_ != mrNone) CheckModalEnd();
+    if (!modalEnded_) driver.RunModal(*this);
+    if (!modalEnded_ && modalResult_ == mrNone) modalResult_ = mrCancel;
     return modalResult_;
 }
 
-void TForm::SetModalResult(ModalResult r)
-{
+void TForm::SetModalResult(ModalResult r) {
     modalResult_ = r;
     Changed(Prop::ModalResult);
-    if (modal_ && r != mrNone && !Application().InEvent())
-        CheckModalEnd();
+    if (modal_ && r != mrNone && !Application().InEvent()) CheckModalEnd();
 }
 
-void TForm::CheckModalEnd()
-{
-    if (!modal_ || modalEnded_ || modalResult_ == mrNone)
-        return;
-    TApplication& app = Application();
+void TForm::CheckModalEnd() {
+    if (!modal_ || modalEnded_ || modalResult_ == mrNone) return;
+    TApplication &app = Application();
     bool ok = app.Guard(this, [&] {
         CloseAction action = CloseAction::None;
         if (CloseQuery()) {
@@ -222,16 +236,14 @@ void TForm::CheckModalEnd()
         else if (action == CloseAction::Free)
             Release();
     });
-    if (!ok)
-        modalResult_ = mrNone;
+    if (!ok) modalResult_ = mrNone;
     if (modalResult_ != mrNone) {
         modalEnded_ = true;
         app.GetDriver().EndModal(*this);
     }
 }
 
-bool TForm::CloseQuery()
-{
+bool TForm::CloseQuery() {
     bool canClose = true;
     if (OnCloseQuery) {
         CloseQueryEvent handler = OnCloseQuery;
@@ -240,52 +252,52 @@ bool TForm::CloseQuery()
     return canClose;
 }
 
-void TForm::DoClose(CloseAction& action)
-{
+void TForm::DoClose(CloseAction &action) {
     if (OnClose) {
         CloseEvent handler = OnClose;
         handler(this, action);
     }
 }
 
-void TForm::Close()
-{
+void TForm::Close() {
     if (modal_) {
         SetModalResult(mrCancel);
         return;
     }
-    if (!CloseQuery())
-        return;
+    if (!CloseQuery()) return;
     CloseAction action = formStyle_ == FormStyle::MDIChild ? CloseAction::Minimize : CloseAction::Hide;
     DoClose(action);
     switch (action) {
-    case CloseAction::None: break;
-    case CloseAction::Hide: HideForm(); break;
-    case CloseAction::Free: HideForm(); Release(); break;
-    case CloseAction::Minimize: SetWindowState(WindowState::Minimized); break;
+    case CloseAction::None:
+        break;
+    case CloseAction::Hide:
+        HideForm();
+        break;
+    case CloseAction::Free:
+        HideForm();
+        Release();
+        break;
+    case CloseAction::Minimize:
+        SetWindowState(WindowState::Minimized);
+        break;
     }
 }
 
-void TForm::Release()
-{
+void TForm::Release() {
     Application().Defer([this] { Free(); }, this);
 }
 
 // ---- Focus ----------------------------------------------------------------------------------
 
-void TForm::SetActiveControl(TWinControl* c)
-{
+void TForm::SetActiveControl(TWinControl *c) {
     if (c && !creating_ && (c->ParentForm() != this || !c->CanFocus()))
         throw std::logic_error("Cannot focus a disabled or invisible window");
     FocusControl(c);
 }
 
-bool TForm::FocusControl(TWinControl* c)
-{
-    if (c == this)
-        c = nullptr;
-    if (c && c->ParentForm() != this)
-        throw std::logic_error("Cannot focus a control of another form");
+bool TForm::FocusControl(TWinControl *c) {
+    if (c == this) c = nullptr;
+    if (c && c->ParentForm() != this) throw std::logic_error("Cannot focus a control of another form");
     if (!active_) {
         if (activeControl_ != c) {
             activeControl_ = c;
@@ -296,9 +308,8 @@ bool TForm::FocusControl(TWinControl* c)
     return ChangeFocus(c);
 }
 
-bool TForm::ChangeFocus(TWinControl* target)
-{
-    TApplication& app = Application();
+bool TForm::ChangeFocus(TWinControl *target) {
+    TApplication &app = Application();
     if (target == focused_) {
         if (activeControl_ != target) {
             activeControl_ = target;
@@ -311,16 +322,14 @@ bool TForm::ChangeFocus(TWinControl* target)
         // Asked from inside an exit step: that exit is already running, go straight on.
         focused_ = activeControl_ = target;
         Changed(Prop::Focus);
-        if (target)
-            app.Guard(target, [&] { target->DoEnter(); });
+        if (target) app.Guard(target, [&] { target->DoEnter(); });
         return activeControl_ == target;
     }
-    if (TWinControl* old = focused_) {
+    if (TWinControl *old = focused_) {
         exiting_ = old;
         bool ok = app.Guard(old, [&] { old->DoExit(); });
         exiting_ = nullptr;
-        if (focusCount_ != count)
-            return activeControl_ == target;  // the exit step moved the focus itself
+        if (focusCount_ != count) return activeControl_ == target; // the exit step moved the focus itself
         if (!ok) {
             // An aborted exit keeps the focus; the front end puts it back.
             activeControl_ = focused_;
@@ -330,51 +339,41 @@ bool TForm::ChangeFocus(TWinControl* target)
     }
     focused_ = activeControl_ = target;
     Changed(Prop::Focus);
-    if (target)
-        app.Guard(target, [&] { target->DoEnter(); });
+    if (target) app.Guard(target, [&] { target->DoEnter(); });
     return activeControl_ == target;
 }
 
-void TForm::SetFocus()
-{
-    if (!CanFocus())
-        throw std::logic_error("Cannot focus a disabled or invisible window");
+void TForm::SetFocus() {
+    if (!CanFocus()) throw std::logic_error("Cannot focus a disabled or invisible window");
     Activate();
 }
 
-bool TForm::UserFocus(TWinControl* c)
-{
+bool TForm::UserFocus(TWinControl *c) {
     bool result = false;
     Application().Guard(this, [&] {
-        if (!active_)
-            Activate();
-        if (c && !c->CanFocus())
-            return;
+        if (!active_) Activate();
+        if (c && !c->CanFocus()) return;
         result = FocusControl(c);
     });
     return result;
 }
 
-void TForm::UserClose()
-{
+void TForm::UserClose() {
     Application().Guard(this, [&] { Close(); });
 }
 
-void TForm::UserActivate()
-{
+void TForm::UserActivate() {
     Application().Guard(this, [&] { Activate(); });
 }
 
 // ---- Keys -----------------------------------------------------------------------------------
 
-TMenuItem* TForm::FindShortCut(TWinControl* target, Key key, ShiftState shift)
-{
-    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == 0)
-        return nullptr;
+TMenuItem *TForm::FindShortCut(TWinControl *target, Key key, ShiftState shift) {
+    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == 0) return nullptr;
     ShortCut sc = MakeShortCut(key, shift);
-    for (TControl* c = target; c; c = c->Parent()) {
-        if (TPopupMenu* m = c->PopupMenu()) {
-            if (TMenuItem* item = m->FindShortCut(sc)) {
+    for (TControl *c = target; c; c = c->Parent()) {
+        if (TPopupMenu *m = c->PopupMenu()) {
+            if (TMenuItem *item = m->FindShortCut(sc)) {
                 m->SetPopupComponent(target);
                 return item;
             }
@@ -386,78 +385,67 @@ TMenuItem* TForm::FindShortCut(TWinControl* target, Key key, ShiftState shift)
 namespace {
 
 // The button of the form marked as default (Enter) or cancel (Esc) that can act now.
-TButton* DialogButton(const TWinControl* parent, bool isDefault)
-{
-    for (TControl* c : parent->ControlList()) {
-        if (auto* b = dynamic_cast<TButton*>(c))
-            if ((isDefault ? b->Default() : b->Cancel()) && b->Showing() && b->EnabledInParents())
-                return b;
+TButton *DialogButton(const TWinControl *parent, bool isDefault) {
+    for (TControl *c : parent->ControlList()) {
+        if (auto *b = dynamic_cast<TButton *>(c))
+            if ((isDefault ? b->Default() : b->Cancel()) && b->Showing() && b->EnabledInParents()) return b;
         if (c->IsWindowed())
-            if (TButton* b = DialogButton(static_cast<TWinControl*>(c), isDefault))
-                return b;
+            if (TButton *b = DialogButton(static_cast<TWinControl *>(c), isDefault)) return b;
     }
     return nullptr;
 }
 
 // The accelerator character of a caption ("&Sair" -> 'S'), 0 when none.
-char32_t AcceleratorOf(const std::string& caption)
-{
+char32_t AcceleratorOf(const std::string &caption) {
     std::u32string t = text::Decode(caption);
     for (size_t i = 0; i + 1 < t.size(); ++i) {
         if (t[i] == '&') {
-            if (t[i + 1] == '&') { ++i; continue; }
+            if (t[i + 1] == '&') {
+                ++i;
+                continue;
+            }
             return text::Upper(t[i + 1]);
         }
     }
     return 0;
 }
 
-TControl* FindAccelerator(const TWinControl* parent, char32_t ch)
-{
-    for (TControl* c : parent->ControlList()) {
-        if (!c->Showing() || !c->EnabledInParents())
-            continue;
-        bool clickable = dynamic_cast<TSpeedButton*>(c) || dynamic_cast<TButtonControl*>(c) ||
-                         dynamic_cast<TLabel*>(c) || dynamic_cast<TToolButton*>(c);
-        if (clickable && AcceleratorOf(c->Caption()) == ch)
-            return c;
+TControl *FindAccelerator(const TWinControl *parent, char32_t ch) {
+    for (TControl *c : parent->ControlList()) {
+        if (!c->Showing() || !c->EnabledInParents()) continue;
+        bool clickable = dynamic_cast<TSpeedButton *>(c) || dynamic_cast<TButtonControl *>(c) ||
+                         dynamic_cast<TLabel *>(c) || dynamic_cast<TToolButton *>(c);
+        if (clickable && AcceleratorOf(c->Caption()) == ch) return c;
         if (c->IsWindowed())
-            if (TControl* found = FindAccelerator(static_cast<TWinControl*>(c), ch))
-                return found;
+            if (TControl *found = FindAccelerator(static_cast<TWinControl *>(c), ch)) return found;
     }
     return nullptr;
 }
 
 } // namespace
 
-TControl* TForm::FindAcceleratorControl(Key key, ShiftState shift)
-{
-    if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')))
-        return nullptr;
+TControl *TForm::FindAcceleratorControl(Key key, ShiftState shift) {
+    if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return nullptr;
     return FindAccelerator(this, char32_t(key));
 }
 
-void TForm::RunAccelerator(TControl* c)
-{
-    if (auto* l = dynamic_cast<TLabel*>(c)) {
-        if (l->FocusControl() && l->FocusControl()->CanFocus())
-            l->FocusControl()->SetFocus();
+void TForm::RunAccelerator(TControl *c) {
+    if (auto *l = dynamic_cast<TLabel *>(c)) {
+        if (l->FocusControl() && l->FocusControl()->CanFocus()) l->FocusControl()->SetFocus();
         return;
     }
-    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->CanFocus())
-        if (!FocusControl(w))
-            return;
+    if (auto *w = dynamic_cast<TWinControl *>(c); w && w->CanFocus())
+        if (!FocusControl(w)) return;
     c->Click();
 }
 
-bool TForm::DispatchKeyDown(Key& key, ShiftState shift)
-{
+bool TForm::DispatchKeyDown(Key &key, ShiftState shift) {
     bool consumed = false;
     Application().Guard(this, [&] {
-        TWinControl* target = activeControl_ ? activeControl_ : this;
+        TWinControl *target = activeControl_ ? activeControl_ : this;
         // Whatever the key runs, it is consumed even when the handler fails.
         const bool plain = !(shift & (ssCtrl | ssAlt));
-        if (TMenuItem* item = plain && target->EditingInPlace() ? nullptr : FindShortCut(target, key, shift)) {
+        if (TMenuItem *item = plain && target->EditingInPlace() ? nullptr : FindShortCut(target, key, shift)) {
             consumed = true;
             item->Click();
             return;
@@ -469,7 +457,7 @@ bool TForm::DispatchKeyDown(Key& key, ShiftState shift)
             return;
         }
         if ((key == VK_RETURN && !target->WantsReturn()) || (key == VK_ESCAPE && !target->WantsEscape())) {
-            if (TButton* b = DialogButton(this, key == VK_RETURN)) {
+            if (TButton *b = DialogButton(this, key == VK_RETURN)) {
                 consumed = true;
                 b->Click();
                 return;
@@ -478,12 +466,11 @@ bool TForm::DispatchKeyDown(Key& key, ShiftState shift)
         if (keyPreview_ && target != this && OnKeyDown) {
             KeyEvent handler = OnKeyDown;
             handler(this, key, shift);
-            if (key == 0)
-                return;
+            if (key == 0) return;
         }
         target->KeyDown(key, shift);
         if (key != 0 && (shift & ssAlt) && !(shift & ssCtrl))
-            if (TControl* c = FindAcceleratorControl(key, shift)) {
+            if (TControl *c = FindAcceleratorControl(key, shift)) {
                 consumed = true;
                 RunAccelerator(c);
             }
@@ -491,30 +478,26 @@ bool TForm::DispatchKeyDown(Key& key, ShiftState shift)
     return consumed;
 }
 
-bool TForm::DispatchKeyUp(Key& key, ShiftState shift)
-{
+bool TForm::DispatchKeyUp(Key &key, ShiftState shift) {
     Application().Guard(this, [&] {
-        TWinControl* target = activeControl_ ? activeControl_ : this;
+        TWinControl *target = activeControl_ ? activeControl_ : this;
         if (keyPreview_ && target != this && OnKeyUp) {
             KeyEvent handler = OnKeyUp;
             handler(this, key, shift);
-            if (key == 0)
-                return;
+            if (key == 0) return;
         }
         target->KeyUp(key, shift);
     });
     return key == 0;
 }
 
-void TForm::DispatchKeyPress(char32_t& key)
-{
+void TForm::DispatchKeyPress(char32_t &key) {
     Application().Guard(this, [&] {
-        TWinControl* target = activeControl_ ? activeControl_ : this;
+        TWinControl *target = activeControl_ ? activeControl_ : this;
         if (keyPreview_ && target != this && OnKeyPress) {
             KeyPressEvent handler = OnKeyPress;
             handler(this, key);
-            if (key == 0)
-                return;
+            if (key == 0) return;
         }
         target->KeyPress(key);
     });
@@ -522,31 +505,32 @@ void TForm::DispatchKeyPress(char32_t& key)
 
 namespace {
 
-char32_t CharOfKey(Key key, ShiftState shift)
-{
-    if (shift & ssAlt)
-        return 0;
-    if (shift & ssCtrl)  // Ctrl+letter gives the control character, as the system does
+char32_t CharOfKey(Key key, ShiftState shift) {
+    if (shift & ssAlt) return 0;
+    if (shift & ssCtrl) // Ctrl+letter gives the control character, as the system does
         return key >= 'A' && key <= 'Z' ? char32_t(key - 'A' + 1) : 0;
     switch (key) {
-    case VK_RETURN: return 13;
-    case VK_ESCAPE: return 27;
-    case VK_BACK: return 8;
-    case VK_TAB: return 9;
-    case VK_SPACE: return ' ';
-    default: break;
+    case VK_RETURN:
+        return 13;
+    case VK_ESCAPE:
+        return 27;
+    case VK_BACK:
+        return 8;
+    case VK_TAB:
+        return 9;
+    case VK_SPACE:
+        return ' ';
+    default:
+        break;
     }
-    if (key >= 'A' && key <= 'Z')
-        return (shift & ssShift) ? char32_t(key) : char32_t(key + 32);
-    if (key >= '0' && key <= '9' && !(shift & ssShift))
-        return char32_t(key);
+    if (key >= 'A' && key <= 'Z') return (shift & ssShift) ? char32_t(key) : char32_t(key + 32);
+    if (key >= '0' && key <= '9' && !(shift & ssShift)) return char32_t(key);
     return 0;
 }
 
 } // namespace
 
-void TForm::PressKey(Key key, ShiftState shift)
-{
+void TForm::PressKey(Key key, ShiftState shift) {
     Key down = key;
     bool consumed = DispatchKeyDown(down, shift);
     if (!consumed) {
@@ -559,8 +543,7 @@ void TForm::PressKey(Key key, ShiftState shift)
     DispatchKeyUp(up, shift);
 }
 
-void TForm::TypeText(const std::string& utf8)
-{
+void TForm::TypeText(const std::string &utf8) {
     for (char32_t c : text::Decode(utf8)) {
         char32_t ch = c;
         DispatchKeyPress(ch);

@@ -4,32 +4,24 @@
 
 namespace platform::ui {
 
-void LayoutItem::CollectControls(std::vector<TControl*>& out) const
-{
-    if (control)
-        out.push_back(control);
-    for (const LayoutItem& i : items)
-        i.CollectControls(out);
+void LayoutItem::CollectControls(std::vector<TControl *> &out) const {
+    if (control) out.push_back(control);
+    for (const LayoutItem &i : items) i.CollectControls(out);
 }
 
-bool LayoutItem::Names(const TControl* c) const
-{
-    if (control == c)
-        return true;
-    return std::any_of(items.begin(), items.end(), [c](const LayoutItem& i) { return i.Names(c); });
+bool LayoutItem::Names(const TControl *c) const {
+    if (control == c) return true;
+    return std::any_of(items.begin(), items.end(), [c](const LayoutItem &i) { return i.Names(c); });
 }
 
-void LayoutItem::Remove(const TControl* c)
-{
+void LayoutItem::Remove(const TControl *c) {
     if (kind == Kind::Fields) {
         // A pair goes with its editor; a caption that goes leaves its editor in place.
         std::vector<LayoutItem> kept;
         for (size_t i = 0; i + 1 < items.size(); i += 2) {
             LayoutItem caption = std::move(items[i]), editor = std::move(items[i + 1]);
-            if (editor.control == c)
-                continue;
-            if (caption.control == c)
-                caption.control = nullptr;
+            if (editor.control == c) continue;
+            if (caption.control == c) caption.control = nullptr;
             editor.Remove(c);
             kept.push_back(std::move(caption));
             kept.push_back(std::move(editor));
@@ -37,24 +29,20 @@ void LayoutItem::Remove(const TControl* c)
         items = std::move(kept);
         return;
     }
-    for (LayoutItem& i : items)
-        i.Remove(c);
-    items.erase(std::remove_if(items.begin(), items.end(),
-                               [c](const LayoutItem& i) { return i.control == c; }),
+    for (LayoutItem &i : items) i.Remove(c);
+    items.erase(std::remove_if(items.begin(), items.end(), [c](const LayoutItem &i) { return i.control == c; }),
                 items.end());
 }
 
 namespace layout {
 
-LayoutItem Item(TControl* c, int chars)
-{
+LayoutItem Item(TControl *c, int chars) {
     LayoutItem i(c);
     i.chars = chars;
     return i;
 }
 
-LayoutItem Fill(TControl* c, int lines, int chars)
-{
+LayoutItem Fill(TControl *c, int lines, int chars) {
     LayoutItem i(c);
     i.stretch = 1;
     i.lines = lines;
@@ -63,8 +51,7 @@ LayoutItem Fill(TControl* c, int lines, int chars)
 }
 
 namespace {
-LayoutItem Group(LayoutItem::Kind kind, std::vector<LayoutItem> items)
-{
+LayoutItem Group(LayoutItem::Kind kind, std::vector<LayoutItem> items) {
     LayoutItem i;
     i.kind = kind;
     i.items = std::move(items);
@@ -75,56 +62,49 @@ LayoutItem Group(LayoutItem::Kind kind, std::vector<LayoutItem> items)
 LayoutItem Row(std::vector<LayoutItem> items) { return Group(LayoutItem::Kind::Row, std::move(items)); }
 LayoutItem Column(std::vector<LayoutItem> items) { return Group(LayoutItem::Kind::Column, std::move(items)); }
 
-LayoutItem Fields(std::vector<std::pair<TControl*, LayoutItem>> pairs)
-{
+LayoutItem Fields(std::vector<std::pair<TControl *, LayoutItem>> pairs) {
     LayoutItem i;
     i.kind = LayoutItem::Kind::Fields;
-    for (auto& [caption, editor] : pairs) {
+    for (auto &[caption, editor] : pairs) {
         i.items.emplace_back(caption);
         i.items.push_back(std::move(editor));
     }
     return i;
 }
 
-LayoutItem Bar()
-{
+LayoutItem Bar() {
     LayoutItem i;
     i.kind = LayoutItem::Kind::Bar;
     i.margins = false;
     return i;
 }
 
-LayoutItem Spring()
-{
+LayoutItem Spring() {
     LayoutItem i;
     i.kind = LayoutItem::Kind::Spring;
     i.stretch = 1;
     return i;
 }
 
-LayoutItem Gap(int chars)
-{
+LayoutItem Gap(int chars) {
     LayoutItem i;
     i.kind = LayoutItem::Kind::Spring;
     i.chars = chars;
     return i;
 }
 
-LayoutItem Background(TControl* c)
-{
+LayoutItem Background(TControl *c) {
     LayoutItem i(c);
     i.kind = LayoutItem::Kind::Background;
     return i;
 }
 
-LayoutItem Flush(LayoutItem item)
-{
+LayoutItem Flush(LayoutItem item) {
     item.margins = false;
     return item;
 }
 
-LayoutItem Stretched(LayoutItem item, int stretch)
-{
+LayoutItem Stretched(LayoutItem item, int stretch) {
     item.stretch = stretch;
     return item;
 }

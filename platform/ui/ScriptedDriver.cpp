@@ -8,26 +8,29 @@ namespace platform::ui {
 
 namespace {
 
-const char* TypeName(MsgDlgType t)
-{
+const char *TypeName(MsgDlgType t) {
     switch (t) {
-    case MsgDlgType::Warning: return "Warning";
-    case MsgDlgType::Error: return "Error";
-    case MsgDlgType::Information: return "Information";
-    case MsgDlgType::Confirmation: return "Confirmation";
-    case MsgDlgType::Custom: return "Custom";
+    case MsgDlgType::Warning:
+        return "Warning";
+    case MsgDlgType::Error:
+        return "Error";
+    case MsgDlgType::Information:
+        return "Information";
+    case MsgDlgType::Confirmation:
+        return "Confirmation";
+    case MsgDlgType::Custom:
+        return "Custom";
     }
     return "?";
 }
 
-std::string ButtonsText(MsgDlgButtons b)
-{
-    static const std::pair<MsgDlgBtn, const char*> names[] = {
-        {mbYes, "Yes"}, {mbNo, "No"}, {mbOK, "OK"}, {mbCancel, "Cancel"}, {mbAbort, "Abort"},
-        {mbRetry, "Retry"}, {mbIgnore, "Ignore"}, {mbAll, "All"}, {mbNoToAll, "NoToAll"},
-        {mbYesToAll, "YesToAll"}, {mbHelp, "Help"}, {mbClose, "Close"}};
+std::string ButtonsText(MsgDlgButtons b) {
+    static const std::pair<MsgDlgBtn, const char *> names[] = {
+        {mbYes, "Yes"},     {mbNo, "No"},         {mbOK, "OK"},   {mbCancel, "Cancel"},   {mbAbort, "Abort"},
+        {mbRetry, "Retry"}, {mbIgnore, "Ignore"}, {mbAll, "All"}, {mbNoToAll, "NoToAll"}, {mbYesToAll, "YesToAll"},
+        {mbHelp, "Help"},   {mbClose, "Close"}};
     std::string out;
-    for (auto& [flag, name] : names)
+    for (auto &[flag, name] : names)
         if (b & flag) {
             if (!out.empty()) out += "/";
             out += name;
@@ -35,35 +38,43 @@ std::string ButtonsText(MsgDlgButtons b)
     return out;
 }
 
-ModalResult ResultOf(MsgDlgBtn b)
-{
+ModalResult ResultOf(MsgDlgBtn b) {
     switch (b) {
-    case mbYes: return mrYes;
-    case mbNo: return mrNo;
-    case mbOK: return mrOk;
-    case mbCancel: return mrCancel;
-    case mbAbort: return mrAbort;
-    case mbRetry: return mrRetry;
-    case mbIgnore: return mrIgnore;
-    case mbAll: return mrAll;
-    case mbNoToAll: return mrNoToAll;
-    case mbYesToAll: return mrYesToAll;
-    case mbClose: return mrClose;
-    default: return mrNone;
+    case mbYes:
+        return mrYes;
+    case mbNo:
+        return mrNo;
+    case mbOK:
+        return mrOk;
+    case mbCancel:
+        return mrCancel;
+    case mbAbort:
+        return mrAbort;
+    case mbRetry:
+        return mrRetry;
+    case mbIgnore:
+        return mrIgnore;
+    case mbAll:
+        return mrAll;
+    case mbNoToAll:
+        return mrNoToAll;
+    case mbYesToAll:
+        return mrYesToAll;
+    case mbClose:
+        return mrClose;
+    default:
+        return mrNone;
     }
 }
 
-bool Offers(MsgDlgButtons buttons, ModalResult r)
-{
+bool Offers(MsgDlgButtons buttons, ModalResult r) {
     for (MsgDlgBtn b : {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbClose})
-        if ((buttons & b) && ResultOf(b) == r)
-            return true;
+        if ((buttons & b) && ResultOf(b) == r) return true;
     return false;
 }
 
 // What closing the dialog without choosing gives: Cancel, else No, else the first button.
-ModalResult Dismissed(MsgDlgButtons buttons)
-{
+ModalResult Dismissed(MsgDlgButtons buttons) {
     if (buttons & mbCancel) return mrCancel;
     if (buttons & mbNo) return mrNo;
     for (MsgDlgBtn b : {mbOK, mbYes, mbAbort, mbRetry, mbIgnore, mbClose})
@@ -71,8 +82,7 @@ ModalResult Dismissed(MsgDlgButtons buttons)
     return mrCancel;
 }
 
-ModalResult FirstButton(MsgDlgButtons buttons)
-{
+ModalResult FirstButton(MsgDlgButtons buttons) {
     for (MsgDlgBtn b : {mbYes, mbOK, mbNo, mbCancel, mbAbort, mbRetry, mbIgnore, mbClose})
         if (buttons & b) return ResultOf(b);
     return mrOk;
@@ -80,12 +90,10 @@ ModalResult FirstButton(MsgDlgButtons buttons)
 
 } // namespace
 
-std::string Describe(const MessageRequest& r)
-{
+std::string Describe(const MessageRequest &r) {
     std::string out = TypeName(r.type);
     out += " [" + ButtonsText(r.buttons) + "]";
-    if (!r.title.empty())
-        out += " titled '" + r.title + "'";
+    if (!r.title.empty()) out += " titled '" + r.title + "'";
     return out + " '" + r.text + "'";
 }
 
@@ -93,8 +101,7 @@ ScriptedDriver::ScriptedDriver(Failure failure) : failure_(std::move(failure)) {
 
 ScriptedDriver::~ScriptedDriver() = default;
 
-void ScriptedDriver::Fail(const std::string& what)
-{
+void ScriptedDriver::Fail(const std::string &what) {
     failures_.push_back(what);
     if (failure_)
         failure_(what);
@@ -102,68 +109,54 @@ void ScriptedDriver::Fail(const std::string& what)
         std::cerr << "ScriptedDriver: " << what << "\n";
 }
 
-ScriptedDriver& ScriptedDriver::Answer(ModalResult answer, std::string textContains)
-{
+ScriptedDriver &ScriptedDriver::Answer(ModalResult answer, std::string textContains) {
     replies_.push_back({answer, std::move(textContains)});
     return *this;
 }
 
-ScriptedDriver& ScriptedDriver::AnswerInput(std::optional<std::string> value)
-{
+ScriptedDriver &ScriptedDriver::AnswerInput(std::optional<std::string> value) {
     inputReplies_.push_back(std::move(value));
     return *this;
 }
 
-ScriptedDriver& ScriptedDriver::AnswerFile(std::optional<std::string> path)
-{
+ScriptedDriver &ScriptedDriver::AnswerFile(std::optional<std::string> path) {
     fileReplies_.push_back(std::move(path));
     return *this;
 }
 
-ScriptedDriver& ScriptedDriver::AnswerPrint(bool confirm, PrintChoice choose)
-{
+ScriptedDriver &ScriptedDriver::AnswerPrint(bool confirm, PrintChoice choose) {
     printReplies_.emplace_back(confirm, std::move(choose));
     return *this;
 }
 
-ScriptedDriver& ScriptedDriver::OnModal(std::string form, std::function<void(TForm&)> script)
-{
+ScriptedDriver &ScriptedDriver::OnModal(std::string form, std::function<void(TForm &)> script) {
     modalScripts_.push_back({std::move(form), std::move(script)});
     return *this;
 }
 
-ScriptedDriver& ScriptedDriver::ModalResultFor(std::string form, ModalResult result)
-{
-    return OnModal(std::move(form), [result](TForm& f) { f.SetModalResult(result); });
+ScriptedDriver &ScriptedDriver::ModalResultFor(std::string form, ModalResult result) {
+    return OnModal(std::move(form), [result](TForm &f) { f.SetModalResult(result); });
 }
 
-ScriptedDriver& ScriptedDriver::AllowUnscripted(MsgDlgType type)
-{
+ScriptedDriver &ScriptedDriver::AllowUnscripted(MsgDlgType type) {
     allowed_.push_back(type);
     return *this;
 }
 
-std::vector<std::string> ScriptedDriver::MessageTexts() const
-{
+std::vector<std::string> ScriptedDriver::MessageTexts() const {
     std::vector<std::string> out;
-    for (auto& m : messages_)
-        out.push_back(m.request.text);
+    for (auto &m : messages_) out.push_back(m.request.text);
     return out;
 }
 
-void ScriptedDriver::VerifyAllUsed()
-{
-    for (auto& r : replies_)
+void ScriptedDriver::VerifyAllUsed() {
+    for (auto &r : replies_)
         Fail("scripted answer " + std::to_string(r.answer) +
              (r.textContains.empty() ? std::string() : " for '" + r.textContains + "'") + " was not used");
-    for (auto& s : modalScripts_)
-        Fail("modal form " + s.form + " was never shown");
-    if (!inputReplies_.empty())
-        Fail(std::to_string(inputReplies_.size()) + " scripted input answers were not used");
-    if (!fileReplies_.empty())
-        Fail(std::to_string(fileReplies_.size()) + " scripted file answers were not used");
-    if (!printReplies_.empty())
-        Fail(std::to_string(printReplies_.size()) + " scripted print answers were not used");
+    for (auto &s : modalScripts_) Fail("modal form " + s.form + " was never shown");
+    if (!inputReplies_.empty()) Fail(std::to_string(inputReplies_.size()) + " scripted input answers were not used");
+    if (!fileReplies_.empty()) Fail(std::to_string(fileReplies_.size()) + " scripted file answers were not used");
+    if (!printReplies_.empty()) Fail(std::to_string(printReplies_.size()) + " scripted print answers were not used");
     replies_.clear();
     printReplies_.clear();
     modalScripts_.clear();
@@ -171,8 +164,7 @@ void ScriptedDriver::VerifyAllUsed()
     fileReplies_.clear();
 }
 
-void ScriptedDriver::ClearRecord()
-{
+void ScriptedDriver::ClearRecord() {
     messages_.clear();
     inputs_.clear();
     files_.clear();
@@ -182,8 +174,7 @@ void ScriptedDriver::ClearRecord()
     beeps_ = cursorChanges_ = 0;
 }
 
-ModalResult ScriptedDriver::Message(const MessageRequest& request)
-{
+ModalResult ScriptedDriver::Message(const MessageRequest &request) {
     ModalResult answer;
     if (!replies_.empty()) {
         Reply reply = replies_.front();
@@ -205,8 +196,7 @@ ModalResult ScriptedDriver::Message(const MessageRequest& request)
     return answer;
 }
 
-std::optional<std::string> ScriptedDriver::Input(const InputRequest& request)
-{
+std::optional<std::string> ScriptedDriver::Input(const InputRequest &request) {
     inputs_.push_back(request);
     if (inputReplies_.empty()) {
         Fail("unexpected input box '" + request.title + "': '" + request.prompt + "'");
@@ -217,8 +207,7 @@ std::optional<std::string> ScriptedDriver::Input(const InputRequest& request)
     return v;
 }
 
-std::optional<std::string> ScriptedDriver::FileDialog(const FileDialogRequest& request)
-{
+std::optional<std::string> ScriptedDriver::FileDialog(const FileDialogRequest &request) {
     files_.push_back(request);
     if (fileReplies_.empty()) {
         Fail("unexpected file dialog '" + request.title + "'");
@@ -229,8 +218,7 @@ std::optional<std::string> ScriptedDriver::FileDialog(const FileDialogRequest& r
     return v;
 }
 
-bool ScriptedDriver::PrintDialog(PrintDialogRequest& request)
-{
+bool ScriptedDriver::PrintDialog(PrintDialogRequest &request) {
     prints_.push_back(request);
     if (printReplies_.empty()) {
         Fail("unexpected print dialog for pages " + std::to_string(request.minPage) + " to " +
@@ -243,16 +231,15 @@ bool ScriptedDriver::PrintDialog(PrintDialogRequest& request)
     return confirm;
 }
 
-void ScriptedDriver::RunModal(TForm& form)
-{
+void ScriptedDriver::RunModal(TForm &form) {
     std::string id = form.Name().empty() ? form.ClassName() : form.Name();
     modalForms_.push_back(id);
-    auto it = std::find_if(modalScripts_.begin(), modalScripts_.end(), [&](const ModalScript& s) {
+    auto it = std::find_if(modalScripts_.begin(), modalScripts_.end(), [&](const ModalScript &s) {
         return text::SameText(s.form, form.Name()) || s.form == form.ClassName();
     });
     if (it == modalScripts_.end()) {
         Fail("unexpected modal form " + id + " '" + form.Caption() + "'");
-        return;  // the model ends it with Cancel
+        return; // the model ends it with Cancel
     }
     auto script = std::move(it->script);
     modalScripts_.erase(it);
@@ -261,6 +248,6 @@ void ScriptedDriver::RunModal(TForm& form)
         Fail("modal form " + id + " is still open after its script");
 }
 
-void ScriptedDriver::EndModal(TForm&) {}
+void ScriptedDriver::EndModal(TForm &) {}
 
 } // namespace platform::ui

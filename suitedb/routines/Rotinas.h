@@ -19,7 +19,8 @@ platform::db::Value joinTexts(platform::db::Connection& c, std::string_view sql,
 
 // The daily purchase authority of a company: recomputes the balances of one day, and of the days
 // on which an order's payment forms fall due.
-void ajustaSaldoNaData(platform::db::Connection& c, const platform::db::Value& empresa, const platform::db::Value& data);
+void ajustaSaldoNaData(platform::db::Connection& c, const platform::db::Value& empresa,
+                       const platform::db::Value& data);
 void reprocessaSaldoPelaOc(platform::db::Connection& c, const platform::db::Value& empresa,
                            const platform::db::Value& ordem);
 

@@ -11,17 +11,20 @@ using platform::db::Catalog;
 using platform::db::RoutineCall;
 using platform::db::Value;
 
-void registerZeptaRoutines() {
+void registerZeptaRoutines()
+{
     Catalog& c = Catalog::global();
     // The digits of a text (CNPJ, CPF, postal codes); an alphanumeric CNPJ keeps its letters, so
     // that it still compares and prints as itself.
     c.addFunction("ZEPTA.SO_NUMERO", {"P_TEXTO"}, [](RoutineCall& call) {
         const std::string texto = call.arg(0).asText();
         const std::string cnpj = platform::sys::cnpjCharacters(texto);
-        if (cnpj.find_first_not_of("0123456789") != std::string::npos) return Value(cnpj);
+        if (cnpj.find_first_not_of("0123456789") != std::string::npos)
+            return Value(cnpj);
         std::string r;
         for (char ch : texto)
-            if (std::isdigit(static_cast<unsigned char>(ch))) r += ch;
+            if (std::isdigit(static_cast<unsigned char>(ch)))
+                r += ch;
         return Value(r);
     });
 }

@@ -118,10 +118,7 @@ double settled(Connection& c, const Value& key, const Value& date)
     return st.value(0).asNumber();
 }
 
-double openValue(const Title& t, double settledValue)
-{
-    return std::max(0.0, t.valor - t.abatimento - settledValue);
-}
+double openValue(const Title& t, double settledValue) { return std::max(0.0, t.valor - t.abatimento - settledValue); }
 
 Value valorAberto(Connection& c, const Value& key, const Value& date)
 {
@@ -209,15 +206,14 @@ Value concatena(Connection& c, const RoutineCall& call, Part part)
     const Value& data = call.arg(1);
     if (fornecedor.isNull() || data.isNull())
         return Value::null();
-    auto st = c.prepare(
-        "SELECT T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO, T.OBSERVACAO"
-        " FROM ZEPTA_FIN.TITULO_PAGAR T WHERE T.CODIGO_FORNECEDOR = :fornecedor"
-        " AND EXISTS (SELECT 1 FROM ZEPTA_FIN.PAGAMENTO_TITULO P"
-        " WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"
-        " AND P.DATA_PAGAMENTO >= :dia AND P.DATA_PAGAMENTO < :limite"
-        " AND NOT EXISTS (SELECT 1 FROM ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO ET"
-        " WHERE ET.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO))"
-        " ORDER BY T.SEQUENCIAL_TITULO_PAGAR");
+    auto st = c.prepare("SELECT T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO, T.OBSERVACAO"
+                        " FROM ZEPTA_FIN.TITULO_PAGAR T WHERE T.CODIGO_FORNECEDOR = :fornecedor"
+                        " AND EXISTS (SELECT 1 FROM ZEPTA_FIN.PAGAMENTO_TITULO P"
+                        " WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"
+                        " AND P.DATA_PAGAMENTO >= :dia AND P.DATA_PAGAMENTO < :limite"
+                        " AND NOT EXISTS (SELECT 1 FROM ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO ET"
+                        " WHERE ET.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO))"
+                        " ORDER BY T.SEQUENCIAL_TITULO_PAGAR");
     st.bind("fornecedor", fornecedor);
     st.bind("dia", Value::date(sys::dateOf(data.asDate())));
     st.bind("limite", dayAfter(data));
@@ -226,7 +222,9 @@ Value concatena(Connection& c, const RoutineCall& call, Part part)
     while (st.step()) {
         std::string item;
         switch (part) {
-        case Part::Numero: item = st.value(0).asText(); break;
+        case Part::Numero:
+            item = st.value(0).asText();
+            break;
         case Part::Emissao:
         case Part::Vencimento: {
             const Value d = st.value(part == Part::Emissao ? 1 : 2);
@@ -234,7 +232,9 @@ Value concatena(Connection& c, const RoutineCall& call, Part part)
                 item = sys::toCharDate(d.asDate(), "DD/MM/YYYY", c.nls());
             break;
         }
-        case Part::Observacao: item = st.value(3).asText(); break;
+        case Part::Observacao:
+            item = st.value(3).asText();
+            break;
         }
         if (item.empty())
             continue;
@@ -293,8 +293,9 @@ Value diaUtil(Connection& c, const RoutineCall& call)
     for (double d = day; d < day + kHorizon; ++d)
         if (workingDay(d, off))
             return Value::date(d);
-    throw platform::db::DatabaseError(20001, "Nenhum dia útil no calendário da empresa " + call.arg(0).asText() +
-                                                 " a partir de " + sys::toCharDate(day, "DD/MM/YYYY", c.nls()) + ".");
+    throw platform::db::DatabaseError(20001,
+                                      "Nenhum dia útil no calendário da empresa " + call.arg(0).asText() +
+                                          " a partir de " + sys::toCharDate(day, "DD/MM/YYYY", c.nls()) + ".");
 }
 
 } // namespace
@@ -311,25 +312,23 @@ void registerDiasUteisRoutines()
 void registerTituloPagarRoutines()
 {
     Catalog& catalog = Catalog::global();
-    catalog.addFunction("ZEPTA_FIN.VALOR_INDICE", {"P_CODIGO_INDICE", "P_DATA"}, [](RoutineCall& call) {
-        return indexValue(call.connection, call.arg(0), call.arg(1));
-    });
+    catalog.addFunction("ZEPTA_FIN.VALOR_INDICE", {"P_CODIGO_INDICE", "P_DATA"},
+                        [](RoutineCall& call) { return indexValue(call.connection, call.arg(0), call.arg(1)); });
 
     const std::string pkg = "ZEPTA_FIN.PKG_TITULO_PAGAR.";
     catalog.addFunction(pkg + "VALOR_ATUALIZADO", {"P_SEQUENCIAL_TITULO_PAGAR", "P_DATA"},
                         [](RoutineCall& call) { return valorAtualizado(call.connection, call.arg(0), call.arg(1)); });
-    catalog.addFunction(pkg + "VALOR_LIQUIDADO", {"P_SEQUENCIAL_TITULO_PAGAR", "P_DATA", "P_CODIGO_INDICE"},
-                        [](RoutineCall& call) {
-                            return valorLiquidado(call.connection, call.arg(0), call.arg(1), call.arg(2));
-                        });
+    catalog.addFunction(
+        pkg + "VALOR_LIQUIDADO", {"P_SEQUENCIAL_TITULO_PAGAR", "P_DATA", "P_CODIGO_INDICE"},
+        [](RoutineCall& call) { return valorLiquidado(call.connection, call.arg(0), call.arg(1), call.arg(2)); });
     catalog.addFunction(pkg + "VALOR_ABERTO", {"P_SEQUENCIAL_TITULO_PAGAR", "P_DATA"},
                         [](RoutineCall& call) { return valorAberto(call.connection, call.arg(0), call.arg(1)); });
     catalog.addFunction(pkg + "VALOR_PAGO", {"P_SEQUENCIAL_TITULO_PAGAR"},
                         [](RoutineCall& call) { return valorPago(call.connection, call.arg(0)); });
-    catalog.addFunction(pkg + "LIBERACAOVENCIMENTOPAGAR",
-                        {"P_CODIGO_EMPRESA", "P_CODIGO_FORNECEDOR", "P_NUMERO_TITULO", "P_USUARIO_LIBERADO",
-                         "P_DATA_VENCIMENTO"},
-                        [](RoutineCall& call) { return liberacaoVencimento(call.connection, call); });
+    catalog.addFunction(
+        pkg + "LIBERACAOVENCIMENTOPAGAR",
+        {"P_CODIGO_EMPRESA", "P_CODIGO_FORNECEDOR", "P_NUMERO_TITULO", "P_USUARIO_LIBERADO", "P_DATA_VENCIMENTO"},
+        [](RoutineCall& call) { return liberacaoVencimento(call.connection, call); });
     catalog.addFunction("ZEPTA_FIN.DESCRICAO_TITULO", {"P_SEQUENCIAL_TITULO_PAGAR"}, [](RoutineCall& call) {
         auto st = call.connection.prepare(
             "SELECT COALESCE(F.RAZAO_SOCIAL, L.NOME, T.NUMERO_TITULO) FROM ZEPTA_FIN.TITULO_PAGAR T"
@@ -339,7 +338,7 @@ void registerTituloPagarRoutines()
         st.bind("chave", call.arg(0));
         return st.step() ? st.value(0) : Value::null();
     });
-    const std::vector<std::string> receipt{"P_CODIGO_FORNECEDOR", "P_DATA_PAGAMENTO"};
+    const std::vector<std::string> receipt {"P_CODIGO_FORNECEDOR", "P_DATA_PAGAMENTO"};
     catalog.addFunction(pkg + "CONCATENA_NUMERO_TITULO", receipt,
                         [](RoutineCall& call) { return concatena(call.connection, call, Part::Numero); });
     catalog.addFunction(pkg + "CONCATENA_DATA_EMISSAO", receipt,

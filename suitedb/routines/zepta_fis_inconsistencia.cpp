@@ -50,17 +50,27 @@ int oraCode(const std::string& m, std::size_t from, std::size_t& textStart, std:
 const char* textOfCode(int code)
 {
     switch (code) {
-    case 1: return "Registro já cadastrado: já existe um registro com esta chave.";
-    case 54: return "Registro em uso por outro usuário. Tente novamente em instantes.";
-    case 1400: return "Um campo obrigatório não foi informado.";
-    case 1438: return "Valor maior que o permitido para o campo.";
-    case 12899: return "Texto maior que o tamanho do campo.";
-    case 1722: return "Número inválido.";
-    case 2291: return "Registro relacionado não encontrado.";
-    case 2292: return "O registro não pode ser excluído: existem registros que dependem dele.";
+    case 1:
+        return "Registro já cadastrado: já existe um registro com esta chave.";
+    case 54:
+        return "Registro em uso por outro usuário. Tente novamente em instantes.";
+    case 1400:
+        return "Um campo obrigatório não foi informado.";
+    case 1438:
+        return "Valor maior que o permitido para o campo.";
+    case 12899:
+        return "Texto maior que o tamanho do campo.";
+    case 1722:
+        return "Número inválido.";
+    case 2291:
+        return "Registro relacionado não encontrado.";
+    case 2292:
+        return "O registro não pode ser excluído: existem registros que dependem dele.";
     case 3113:
-    case 3114: return "A conexão com o banco de dados foi perdida.";
-    default: return nullptr;
+    case 3114:
+        return "A conexão com o banco de dados foi perdida.";
+    default:
+        return nullptr;
     }
 }
 
@@ -108,8 +118,12 @@ void registerInconsistenciaContabilRoutines()
                              call.connection.execute(
                                  "INSERT INTO ZEPTA_FIS.INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, DATA, CHAVE, "
                                  "ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (:e, :d, :c, :s, :o, :r)",
-                                 {{"e", call.arg(0)}, {"d", call.arg(1)}, {"c", call.arg(2)},
-                                  {"s", call.arg(3)}, {"o", call.arg(4)}, {"r", call.arg(5)}});
+                                 {{"e", call.arg(0)},
+                                  {"d", call.arg(1)},
+                                  {"c", call.arg(2)},
+                                  {"s", call.arg(3)},
+                                  {"o", call.arg(4)},
+                                  {"r", call.arg(5)}});
                              return Value::null();
                          });
     catalog.addProcedure("ZEPTA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", {}, [](RoutineCall& call) {

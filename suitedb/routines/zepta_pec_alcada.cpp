@@ -25,7 +25,8 @@ using platform::db::Value;
 
 void ajustaSaldoNaData(Connection& c, const Value& empresa, const Value& data)
 {
-    if (empresa.isNull() || data.isNull()) refuse("Informe a empresa e a data base para ajustar o saldo da alçada de compra.");
+    if (empresa.isNull() || data.isNull())
+        refuse("Informe a empresa e a data base para ajustar o saldo da alçada de compra.");
     auto st = c.prepare(
         "SELECT NVL(F.VALOR_PARCELA, 0),"
         " (SELECT COUNT(1) FROM ZEPTA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO),"
@@ -41,8 +42,10 @@ void ajustaSaldoNaData(Connection& c, const Value& empresa, const Value& data)
     double comprado = 0, faturado = 0;
     while (st.step()) {
         const double parcela = st.value(0).asNumber();
-        const auto lotes = st.value(1).asInteger(), ativos = st.value(2).asInteger(), liberados = st.value(3).asInteger();
-        if (lotes > 0 && ativos == 0) continue;   // every lot cancelled: nothing will be bought
+        const auto lotes = st.value(1).asInteger(), ativos = st.value(2).asInteger(),
+                   liberados = st.value(3).asInteger();
+        if (lotes > 0 && ativos == 0)
+            continue; // every lot cancelled: nothing will be bought
         (ativos > 0 && liberados == ativos ? faturado : comprado) += parcela;
     }
     using platform::sys::roundHalfAwayFromZero;
@@ -57,16 +60,20 @@ void ajustaSaldoNaData(Connection& c, const Value& empresa, const Value& data)
 
 void reprocessaSaldoPelaOc(Connection& c, const Value& empresa, const Value& ordem)
 {
-    if (empresa.isNull()) refuse("Informe a empresa para reprocessar o saldo da alçada de compra.");
+    if (empresa.isNull())
+        refuse("Informe a empresa para reprocessar o saldo da alçada de compra.");
     if (c.queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
-                     {{"id", ordem}}).asInteger() == 0)
+                     {{"id", ordem}})
+            .asInteger() == 0)
         refuse("Ordem de compra " + ordem.asText() + " não encontrada.");
     std::vector<Value> dias;
     auto st = c.prepare("SELECT DISTINCT TRUNC(DATA) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA"
                         " WHERE ID_ORDEM_COMPRA_GADO = :id AND DATA IS NOT NULL");
     st.bind("id", ordem);
-    while (st.step()) dias.push_back(st.value(0));
-    for (const Value& dia : dias) ajustaSaldoNaData(c, empresa, dia);
+    while (st.step())
+        dias.push_back(st.value(0));
+    for (const Value& dia : dias)
+        ajustaSaldoNaData(c, empresa, dia);
 }
 
 void registerAlcadaRoutines()
@@ -74,14 +81,14 @@ void registerAlcadaRoutines()
     Catalog& catalog = Catalog::global();
     catalog.addProcedure("ZEPTA_PEC.PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC",
                          {"P_CODIGO_EMPRESA", "P_ID_ORDEM_COMPRA_GADO"}, [](RoutineCall& call) {
-        reprocessaSaldoPelaOc(call.connection, call.arg(0), call.arg(1));
-        return Value();
-    });
+                             reprocessaSaldoPelaOc(call.connection, call.arg(0), call.arg(1));
+                             return Value();
+                         });
     catalog.addProcedure("ZEPTA_PEC.PKG_ALCADA_COMPRA_DIARIA.AJUSTA_SALDO_NA_DATA", {"CODIGO_EMPRESA", "DATA_BASE"},
                          [](RoutineCall& call) {
-        ajustaSaldoNaData(call.connection, call.arg(0), call.arg(1));
-        return Value();
-    });
+                             ajustaSaldoNaData(call.connection, call.arg(0), call.arg(1));
+                             return Value();
+                         });
 }
 
 } // namespace suitedb

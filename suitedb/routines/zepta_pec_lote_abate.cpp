@@ -26,17 +26,22 @@ using platform::db::Value;
 Value joinTexts(Connection& c, std::string_view sql, const Binds& binds, std::string_view separator)
 {
     auto st = c.prepare(sql);
-    for (const auto& [name, value] : binds) st.bind(name, value);
+    for (const auto& [name, value] : binds)
+        st.bind(name, value);
     std::vector<std::string> seen;
     std::string out;
     while (st.step()) {
         const Value v = st.value(0);
-        if (v.isNull()) continue;
+        if (v.isNull())
+            continue;
         std::string text = v.asText();
         bool repeated = false;
-        for (const auto& s : seen) repeated = repeated || s == text;
-        if (repeated) continue;
-        if (!seen.empty()) out += separator;
+        for (const auto& s : seen)
+            repeated = repeated || s == text;
+        if (repeated)
+            continue;
+        if (!seen.empty())
+            out += separator;
         out += text;
         seen.push_back(std::move(text));
     }
@@ -48,13 +53,15 @@ namespace {
 // The lots of a company's line on a day, in sequence order.
 std::vector<std::int64_t> lotesDoDia(Connection& c, const Value& data, const Value& empresa, const Value& linha)
 {
-    auto st = c.prepare("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE TRUNC(DATA) = TRUNC(:data)"
-                        " AND CODIGO_EMPRESA = :empresa AND ID_LINHA_PRODUCAO = :linha ORDER BY SEQUENCIA, ID_LOTE_ABATE");
+    auto st =
+        c.prepare("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE TRUNC(DATA) = TRUNC(:data)"
+                  " AND CODIGO_EMPRESA = :empresa AND ID_LINHA_PRODUCAO = :linha ORDER BY SEQUENCIA, ID_LOTE_ABATE");
     st.bind("data", data);
     st.bind("empresa", empresa);
     st.bind("linha", linha);
     std::vector<std::int64_t> ids;
-    while (st.step()) ids.push_back(st.value(0).asInteger());
+    while (st.step())
+        ids.push_back(st.value(0).asInteger());
     return ids;
 }
 
@@ -63,8 +70,10 @@ void moveLote(Connection& c, const RoutineCall& call, int passo)
     const Value id = call.arg(0);
     auto ids = lotesDoDia(c, call.arg(1), call.arg(2), call.arg(3));
     std::size_t k = 0;
-    while (k < ids.size() && ids[k] != id.asInteger()) ++k;
-    if (k == ids.size()) refuse("Lote de abate " + id.asText() + " não pertence à escala do dia.");
+    while (k < ids.size() && ids[k] != id.asInteger())
+        ++k;
+    if (k == ids.size())
+        refuse("Lote de abate " + id.asText() + " não pertence à escala do dia.");
     const std::size_t outro = passo < 0 ? (k == 0 ? k : k - 1) : (k + 1 < ids.size() ? k + 1 : k);
     std::swap(ids[k], ids[outro]);
     for (std::size_t i = 0; i < ids.size(); ++i)
@@ -77,13 +86,16 @@ void moveLote(Connection& c, const RoutineCall& call, int passo)
 Value textoDosRecebimentos(Connection& c, const Value& lote, const char* coluna, const char* tabela, const char* juncao,
                            const char* ordem = "LC.ID_LOTE_ABATE_CURRAL")
 {
-    return joinTexts(c,
-                     std::string("SELECT ") + coluna +
-                         " FROM ZEPTA_PEC.LOTE_ABATE_CURRAL LC, ZEPTA_PEC.ITEM_RECEBIMENTO_GADO IR,"
-                         " ZEPTA_PEC.RECEBIMENTO_GADO R, " + tabela +
-                         " X WHERE LC.ID_LOTE_ABATE = :lote AND IR.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO"
-                         " AND R.ID_RECEBIMENTO_GADO = IR.ID_RECEBIMENTO_GADO AND " + juncao + " ORDER BY " + ordem,
-                     {{"lote", lote}}, ", ");
+    return joinTexts(
+        c,
+        std::string("SELECT ") + coluna +
+            " FROM ZEPTA_PEC.LOTE_ABATE_CURRAL LC, ZEPTA_PEC.ITEM_RECEBIMENTO_GADO IR,"
+            " ZEPTA_PEC.RECEBIMENTO_GADO R, " +
+            tabela +
+            " X WHERE LC.ID_LOTE_ABATE = :lote AND IR.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO"
+            " AND R.ID_RECEBIMENTO_GADO = IR.ID_RECEBIMENTO_GADO AND " +
+            juncao + " ORDER BY " + ordem,
+        {{"lote", lote}}, ", ");
 }
 
 // Live-weight prices of a lot from its negotiation: the farm weight shared among the species of
@@ -96,36 +108,48 @@ void gerarLoteAbatePrecoLote(Connection& c, const Value& lote)
                         " FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
                         " WHERE L.ID_LOTE_ABATE = :lote AND O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO");
     st.bind("lote", lote);
-    if (!st.step()) refuse("Lote de abate " + lote.asText() + " não encontrado ou sem ordem de compra.");
+    if (!st.step())
+        refuse("Lote de abate " + lote.asText() + " não encontrado ou sem ordem de compra.");
     const Value ordem = st.value(0);
     if (!st.value(1).isNull())
-        refuse("O lote de abate " + lote.asText() + " já foi liberado para o faturamento; os preços não podem ser gerados.");
+        refuse("O lote de abate " + lote.asText() +
+               " já foi liberado para o faturamento; os preços não podem ser gerados.");
     const double pesoFazenda = st.value(2).isNull() ? 0.0 : st.value(2).asNumber();
     const double rendimento = st.value(3).isNull() ? 100.0 : st.value(3).asNumber();
 
-    c.execute("DELETE FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = :lote AND TIPO_PESO = 'V'", {{"lote", lote}});
-    if (pesoFazenda <= 0) return;
+    c.execute("DELETE FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = :lote AND TIPO_PESO = 'V'",
+              {{"lote", lote}});
+    if (pesoFazenda <= 0)
+        return;
 
-    struct Especie { Value id; double cabecas, peso; };
+    struct Especie {
+        Value id;
+        double cabecas, peso;
+    };
     auto base = [&](const char* sql, const char* nome, const Value& valor) {
         std::vector<Especie> r;
         auto q = c.prepare(sql);
         q.bind(nome, valor);
-        while (q.step()) r.push_back({q.value(0), q.value(1).asNumber(), q.value(2).asNumber()});
+        while (q.step())
+            r.push_back({q.value(0), q.value(1).asNumber(), q.value(2).asNumber()});
         return r;
     };
-    std::vector<Especie> especies = base(
-        "SELECT ID_ESPECIE_GADO, SUM(QUANTIDADE), SUM(NVL(PESO, 0)) FROM ZEPTA_PEC.LOTE_ABATE_PRECO"
-        " WHERE ID_LOTE_ABATE = :lote AND TIPO_PESO = 'M' AND QUANTIDADE > 0 AND ID_ESPECIE_GADO IS NOT NULL"
-        " GROUP BY ID_ESPECIE_GADO ORDER BY ID_ESPECIE_GADO", "lote", lote);
+    std::vector<Especie> especies =
+        base("SELECT ID_ESPECIE_GADO, SUM(QUANTIDADE), SUM(NVL(PESO, 0)) FROM ZEPTA_PEC.LOTE_ABATE_PRECO"
+             " WHERE ID_LOTE_ABATE = :lote AND TIPO_PESO = 'M' AND QUANTIDADE > 0 AND ID_ESPECIE_GADO IS NOT NULL"
+             " GROUP BY ID_ESPECIE_GADO ORDER BY ID_ESPECIE_GADO",
+             "lote", lote);
     if (especies.empty())
         especies = base("SELECT ID_ESPECIE_GADO, SUM(QUANTIDADE), SUM(NVL(QUANTIDADE, 0) * NVL(PESO_MEDIO, 0))"
                         " FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ordem"
                         " AND ID_ESPECIE_GADO IS NOT NULL AND QUANTIDADE > 0"
-                        " GROUP BY ID_ESPECIE_GADO ORDER BY ID_ESPECIE_GADO", "ordem", ordem);
+                        " GROUP BY ID_ESPECIE_GADO ORDER BY ID_ESPECIE_GADO",
+                        "ordem", ordem);
     double totalPeso = 0, totalCabecas = 0;
-    for (const auto& e : especies) totalPeso += e.peso, totalCabecas += e.cabecas;
-    if (totalCabecas <= 0) return;
+    for (const auto& e : especies)
+        totalPeso += e.peso, totalCabecas += e.cabecas;
+    if (totalCabecas <= 0)
+        return;
 
     using platform::sys::roundHalfAwayFromZero;
     double repartido = 0;
@@ -136,22 +160,23 @@ void gerarLoteAbatePrecoLote(Connection& c, const Value& lote)
         const double peso = i + 1 == especies.size() ? roundHalfAwayFromZero(pesoFazenda - repartido, 2)
                                                      : roundHalfAwayFromZero(pesoFazenda * parte, 2);
         repartido += peso;
-        const Value valor = c.queryValue(
-            "SELECT VALOR_ARROBA FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ordem"
-            " AND ID_ESPECIE_GADO = :especie ORDER BY ID_ITEM_ORDEM_COMPRA_GADO",
-            {{"ordem", ordem}, {"especie", e.id}});
-        c.execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_ESPECIE_GADO,"
-                  " QUANTIDADE, QUANTIDADE_ACERTO, PESO, DESCONTO, DESCONTO_PESO, PERCENTUAL_APROVEITAMENTO, PESO_LIQUIDO,"
-                  " VALOR_UNITARIO_ORIGINAL, VALOR_UNITARIO, ID_ESPECIE_GADO_NOTA, ESPECIE_PAUTA, VALOR_DESCONTO_FUNRURAL)"
-                  " VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, :lote, 'V', :especie, :cabecas, :cabecas, :peso, 0, 0,"
-                  " :rendimento, :liquido, :valor, :valor, :especie, :especie, 0)",
-                  {{"lote", lote},
-                   {"especie", e.id},
-                   {"cabecas", Value(e.cabecas)},
-                   {"peso", Value(peso)},
-                   {"rendimento", Value(rendimento)},
-                   {"liquido", Value(roundHalfAwayFromZero(peso * rendimento / 100.0, 2))},
-                   {"valor", valor}});
+        const Value valor =
+            c.queryValue("SELECT VALOR_ARROBA FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ordem"
+                         " AND ID_ESPECIE_GADO = :especie ORDER BY ID_ITEM_ORDEM_COMPRA_GADO",
+                         {{"ordem", ordem}, {"especie", e.id}});
+        c.execute(
+            "INSERT INTO ZEPTA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_ESPECIE_GADO,"
+            " QUANTIDADE, QUANTIDADE_ACERTO, PESO, DESCONTO, DESCONTO_PESO, PERCENTUAL_APROVEITAMENTO, PESO_LIQUIDO,"
+            " VALOR_UNITARIO_ORIGINAL, VALOR_UNITARIO, ID_ESPECIE_GADO_NOTA, ESPECIE_PAUTA, VALOR_DESCONTO_FUNRURAL)"
+            " VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, :lote, 'V', :especie, :cabecas, :cabecas, :peso, 0, 0,"
+            " :rendimento, :liquido, :valor, :valor, :especie, :especie, 0)",
+            {{"lote", lote},
+             {"especie", e.id},
+             {"cabecas", Value(e.cabecas)},
+             {"peso", Value(peso)},
+             {"rendimento", Value(rendimento)},
+             {"liquido", Value(roundHalfAwayFromZero(peso * rendimento / 100.0, 2))},
+             {"valor", valor}});
     }
 }
 
@@ -167,23 +192,28 @@ void registerLoteAbateRoutines()
 
     catalog.addProcedure("ZEPTA_PEC.PKG_LOTE_ABATE.LIBERAR_FATURAMENTO", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
         if (call.connection.execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = SYSDATE"
-                                    " WHERE ID_LOTE_ABATE = :id AND DATA_LIBERACAO_FAT IS NULL", {{"id", call.arg(0)}}) == 0)
+                                    " WHERE ID_LOTE_ABATE = :id AND DATA_LIBERACAO_FAT IS NULL",
+                                    {{"id", call.arg(0)}}) == 0)
             refuse("Lote de abate " + call.arg(0).asText() + " não encontrado ou já liberado para faturamento.");
         return Value();
     });
-    catalog.addProcedure("ZEPTA_PEC.PKG_LOTE_ABATE.DESFAZER_LIBERACAO_FATURAMENTO", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
-        if (call.connection.execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = NULL"
-                                    " WHERE ID_LOTE_ABATE = :id AND DATA_LIBERACAO_FAT IS NOT NULL", {{"id", call.arg(0)}}) == 0)
-            refuse("Lote de abate " + call.arg(0).asText() + " não está liberado para faturamento.");
-        return Value();
-    });
-    catalog.addProcedure("ZEPTA_PEC.PKG_LOTE_ABATE.ENCERRAR_PESAGEM", {"P_ID_LOTE_ABATE", "P_CODIGO_EMPRESA"}, [](RoutineCall& call) {
-        if (call.connection.execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = SYSDATE"
-                                    " WHERE ID_LOTE_ABATE = :id", {{"id", call.arg(0)}}) == 0)
-            refuse("Lote de abate " + call.arg(0).asText() + " não encontrado.");
-        return Value();
-    });
-    const std::vector<std::string> moveParams{"ID_LOTE_ABATE", "DATA", "CODIGO_EMPRESA", "ID_LINHA_PRODUCAO"};
+    catalog.addProcedure(
+        "ZEPTA_PEC.PKG_LOTE_ABATE.DESFAZER_LIBERACAO_FATURAMENTO", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
+            if (call.connection.execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = NULL"
+                                        " WHERE ID_LOTE_ABATE = :id AND DATA_LIBERACAO_FAT IS NOT NULL",
+                                        {{"id", call.arg(0)}}) == 0)
+                refuse("Lote de abate " + call.arg(0).asText() + " não está liberado para faturamento.");
+            return Value();
+        });
+    catalog.addProcedure("ZEPTA_PEC.PKG_LOTE_ABATE.ENCERRAR_PESAGEM", {"P_ID_LOTE_ABATE", "P_CODIGO_EMPRESA"},
+                         [](RoutineCall& call) {
+                             if (call.connection.execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = SYSDATE"
+                                                         " WHERE ID_LOTE_ABATE = :id",
+                                                         {{"id", call.arg(0)}}) == 0)
+                                 refuse("Lote de abate " + call.arg(0).asText() + " não encontrado.");
+                             return Value();
+                         });
+    const std::vector<std::string> moveParams {"ID_LOTE_ABATE", "DATA", "CODIGO_EMPRESA", "ID_LINHA_PRODUCAO"};
     catalog.addProcedure("ZEPTA_PEC.PKG_LOTE_ABATE.ADIANTA_ABATE", moveParams, [](RoutineCall& call) {
         moveLote(call.connection, call, -1);
         return Value();
@@ -195,19 +225,22 @@ void registerLoteAbateRoutines()
 
     catalog.addProcedure("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.GERAR_LOTE_ABATE_PRECO_LOTE", {"P_ID_LOTE_ABATE"},
                          [](RoutineCall& call) {
-        gerarLoteAbatePrecoLote(call.connection, call.arg(0));
-        return Value();
-    });
+                             gerarLoteAbatePrecoLote(call.connection, call.arg(0));
+                             return Value();
+                         });
 
     // Texts of one lot.
     // CURRAIS(lot): the corral numbers, "3, 7"; CURRAIS(lot, 1): each with its heads, "3 (20), 7 (12)".
     catalog.addFunction("ZEPTA_PEC.PKG_LOTE_ABATE.CURRAIS", {"P_ID_LOTE_ABATE", "P_DETALHADO"}, [](RoutineCall& call) {
         const bool detalhado = !call.arg(1).isNull() && call.arg(1).asInteger() == 1;
         if (!detalhado)
-            return joinTexts(call.connection, "SELECT NUMERO_CURRAL FROM ZEPTA_PEC.LOTE_ABATE_CURRAL"
-                             " WHERE ID_LOTE_ABATE = :lote ORDER BY NUMERO_CURRAL", {{"lote", call.arg(0)}}, ", ");
-        auto st = call.connection.prepare("SELECT NUMERO_CURRAL, SUM(NVL(QUANTIDADE, 0)) FROM ZEPTA_PEC.LOTE_ABATE_CURRAL"
-                                          " WHERE ID_LOTE_ABATE = :lote GROUP BY NUMERO_CURRAL ORDER BY NUMERO_CURRAL");
+            return joinTexts(call.connection,
+                             "SELECT NUMERO_CURRAL FROM ZEPTA_PEC.LOTE_ABATE_CURRAL"
+                             " WHERE ID_LOTE_ABATE = :lote ORDER BY NUMERO_CURRAL",
+                             {{"lote", call.arg(0)}}, ", ");
+        auto st =
+            call.connection.prepare("SELECT NUMERO_CURRAL, SUM(NVL(QUANTIDADE, 0)) FROM ZEPTA_PEC.LOTE_ABATE_CURRAL"
+                                    " WHERE ID_LOTE_ABATE = :lote GROUP BY NUMERO_CURRAL ORDER BY NUMERO_CURRAL");
         st.bind("lote", call.arg(0));
         std::string texto;
         while (st.step())
@@ -215,8 +248,10 @@ void registerLoteAbateRoutines()
         return Value(texto);
     });
     catalog.addFunction("ZEPTA_PEC.PKG_LOTE_ABATE.OBSERVACAO_CURRAIS", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
-        return joinTexts(call.connection, "SELECT OBSERVACAO FROM ZEPTA_PEC.LOTE_ABATE_CURRAL WHERE ID_LOTE_ABATE = :lote"
-                         " ORDER BY NUMERO_CURRAL, ID_LOTE_ABATE_CURRAL", {{"lote", call.arg(0)}}, "; ");
+        return joinTexts(call.connection,
+                         "SELECT OBSERVACAO FROM ZEPTA_PEC.LOTE_ABATE_CURRAL WHERE ID_LOTE_ABATE = :lote"
+                         " ORDER BY NUMERO_CURRAL, ID_LOTE_ABATE_CURRAL",
+                         {{"lote", call.arg(0)}}, "; ");
     });
     catalog.addFunction("ZEPTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
         return textoDosRecebimentos(call.connection, call.arg(0), "X.NOME", "ZEPTA_VEN.ENTIDADE",
@@ -234,11 +269,11 @@ void registerLoteAbateRoutines()
     // Due dates of the lot's settlements that are not cancelled, "dd/mm/yyyy, ...".
     catalog.addFunction("ZEPTA_PEC.PKG_LOTE_ABATE.VENCIMENTO_ACERTO", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
         return joinTexts(call.connection,
-                           "SELECT TO_CHAR(FP.DATA, 'DD/MM/YYYY') FROM ZEPTA_PEC.ACERTO_LOTE AL, ZEPTA_PEC.ACERTO A,"
-                           " ZEPTA_PEC.ACERTO_FORMA_PAGAMENTO FP WHERE AL.ID_LOTE_ABATE = :lote"
-                           " AND A.ID_ACERTO = AL.ID_ACERTO AND NVL(A.CANCELADO, 0) = 0"
-                           " AND FP.ID_ACERTO = A.ID_ACERTO AND FP.DATA IS NOT NULL ORDER BY FP.DATA",
-                           {{"lote", call.arg(0)}}, ", ");
+                         "SELECT TO_CHAR(FP.DATA, 'DD/MM/YYYY') FROM ZEPTA_PEC.ACERTO_LOTE AL, ZEPTA_PEC.ACERTO A,"
+                         " ZEPTA_PEC.ACERTO_FORMA_PAGAMENTO FP WHERE AL.ID_LOTE_ABATE = :lote"
+                         " AND A.ID_ACERTO = AL.ID_ACERTO AND NVL(A.CANCELADO, 0) = 0"
+                         " AND FP.ID_ACERTO = A.ID_ACERTO AND FP.DATA IS NOT NULL ORDER BY FP.DATA",
+                         {{"lote", call.arg(0)}}, ", ");
     });
     // Heads sent to rendering: the carcass price rows of the lot whose typing goes to rendering.
     catalog.addFunction("ZEPTA_PEC.PKG_LOTE_ABATE.QUANTIDADE_GRAXARIA", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {

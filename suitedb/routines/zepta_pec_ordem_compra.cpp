@@ -36,7 +36,8 @@ std::string situacao(Connection& c, const Value& id)
 {
     auto st = c.prepare("SELECT SITUACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id");
     st.bind("id", id);
-    if (!st.step()) refuse("Ordem de compra " + id.asText() + " não encontrada.");
+    if (!st.step())
+        refuse("Ordem de compra " + id.asText() + " não encontrada.");
     return st.value(0).asText();
 }
 
@@ -51,12 +52,15 @@ void historico(Connection& c, const Value& id, const std::string& antes, const s
 // Approving an order under modification closes the modification.
 void fechaModificacao(Connection& c, const Value& id)
 {
-    const Value mod = c.queryValue("SELECT ID_MODIFICA_OC FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
-                                   {{"id", id}});
-    if (mod.isNull() || mod.asInteger() <= 0) return;
+    const Value mod = c.queryValue(
+        "SELECT ID_MODIFICA_OC FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", id}});
+    if (mod.isNull() || mod.asInteger() <= 0)
+        return;
     c.execute("UPDATE ZEPTA_PEC.MODIFICA_OC SET SITUACAO = 'A', DATA_APROVACAO = SYSDATE, USUARIO_APROVACAO = USER"
-              " WHERE ID_MODIFICA_OC = :mod", {{"mod", mod}});
-    c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ID_MODIFICA_OC = NULL WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", id}});
+              " WHERE ID_MODIFICA_OC = :mod",
+              {{"mod", mod}});
+    c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ID_MODIFICA_OC = NULL WHERE ID_ORDEM_COMPRA_GADO = :id",
+              {{"id", id}});
 }
 
 using zepta::purchase_orders::PassoCicloVida;
@@ -64,56 +68,71 @@ using zepta::purchase_orders::PassoCicloVida;
 void executaPasso(Connection& c, const PassoCicloVida& p, const Value& id)
 {
     const std::string antes = situacao(c, id);
-    if (!zepta::purchase_orders::ParteDe(p, antes)) refuse(p.Recusa);
+    if (!zepta::purchase_orders::ParteDe(p, antes))
+        refuse(p.Recusa);
     const std::string para = p.Para;
     const std::string nome = p.Nome;
     if (p.Grava) {
         if (para == "FE")
             c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'FE', USUARIO_FECHAMENTO = USER,"
-                      " DATA_FECHAMENTO = TRUNC(SYSDATE) WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", id}});
+                      " DATA_FECHAMENTO = TRUNC(SYSDATE) WHERE ID_ORDEM_COMPRA_GADO = :id",
+                      {{"id", id}});
         else if (nome == "DESFAZER_FECHAR")
             c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'PE', USUARIO_FECHAMENTO = NULL,"
-                      " DATA_FECHAMENTO = NULL WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", id}});
+                      " DATA_FECHAMENTO = NULL WHERE ID_ORDEM_COMPRA_GADO = :id",
+                      {{"id", id}});
         else
             c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s WHERE ID_ORDEM_COMPRA_GADO = :id",
                       {{"id", id}, {"s", Value(para)}});
     }
-    if (nome == "APROVAR") fechaModificacao(c, id);
+    if (nome == "APROVAR")
+        fechaModificacao(c, id);
     historico(c, id, antes, para);
     if (p.Grava) {
-        auto st = c.prepare("SELECT O.CODIGO_EMPRESA, NVL(P.ATIVA_ALCADA_COMPRA, 0) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O,"
-                            " ZEPTA_PEC.PARAMETROS P WHERE O.ID_ORDEM_COMPRA_GADO = :id AND P.CODIGO_EMPRESA = O.CODIGO_EMPRESA");
+        auto st = c.prepare(
+            "SELECT O.CODIGO_EMPRESA, NVL(P.ATIVA_ALCADA_COMPRA, 0) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O,"
+            " ZEPTA_PEC.PARAMETROS P WHERE O.ID_ORDEM_COMPRA_GADO = :id AND P.CODIGO_EMPRESA = O.CODIGO_EMPRESA");
         st.bind("id", id);
-        if (st.step() && st.value(1).asInteger() == 1) reprocessaSaldoPelaOc(c, st.value(0), id);
+        if (st.step() && st.value(1).asInteger() == 1)
+            reprocessaSaldoPelaOc(c, st.value(0), id);
     }
 }
 
 std::int64_t modificacaoAberta(Connection& c, const Value& id)
 {
-    return c.queryValue("SELECT NVL(ID_MODIFICA_OC, 0) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
-                        {{"id", id}}).asInteger();
+    return c
+        .queryValue("SELECT NVL(ID_MODIFICA_OC, 0) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                    {{"id", id}})
+        .asInteger();
 }
 
 void geraLogModificacao(Connection& c, const Value& id)
 {
     const std::string s = situacao(c, id);
-    if (s != "AP" && s != "RE") refuse("Somente ordens de compra aprovadas ou recebidas podem ser modificadas.");
-    if (modificacaoAberta(c, id) > 0) refuse("A ordem de compra " + id.asText() + " já possui uma modificação em aberto.");
+    if (s != "AP" && s != "RE")
+        refuse("Somente ordens de compra aprovadas ou recebidas podem ser modificadas.");
+    if (modificacaoAberta(c, id) > 0)
+        refuse("A ordem de compra " + id.asText() + " já possui uma modificação em aberto.");
     const Value mod = c.queryValue("SELECT ZEPTA_PEC.SQ_MODIFICA_OC.NEXTVAL FROM DUAL");
-    const platform::db::Binds b{{"mod", mod}, {"id", id}};
-    c.execute("INSERT INTO ZEPTA_PEC.MODIFICA_OC (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO, SITUACAO_ORDEM, VALOR_TOTAL,"
-              " SITUACAO, DATA_MODIFICACAO, USUARIO_MODIFICACAO) SELECT :mod, ID_ORDEM_COMPRA_GADO, SITUACAO, VALOR_TOTAL,"
-              " 'M', SYSDATE, USER FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", b);
+    const platform::db::Binds b {{"mod", mod}, {"id", id}};
+    c.execute(
+        "INSERT INTO ZEPTA_PEC.MODIFICA_OC (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO, SITUACAO_ORDEM, VALOR_TOTAL,"
+        " SITUACAO, DATA_MODIFICACAO, USUARIO_MODIFICACAO) SELECT :mod, ID_ORDEM_COMPRA_GADO, SITUACAO, VALOR_TOTAL,"
+        " 'M', SYSDATE, USER FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+        b);
     c.execute("INSERT INTO ZEPTA_PEC.MODIFICA_OC_ITEM (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO, ID_ITEM_ORDEM_COMPRA_GADO,"
               " ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_PAUTA, VALOR_ARROBA, FORMA_PAGAMENTO)"
               " SELECT :mod, ID_ORDEM_COMPRA_GADO, ID_ITEM_ORDEM_COMPRA_GADO, ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO,"
               " VALOR_PAUTA, VALOR_ARROBA, FORMA_PAGAMENTO FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
-              " WHERE ID_ORDEM_COMPRA_GADO = :id", b);
-    c.execute("INSERT INTO ZEPTA_PEC.MODIFICA_OC_PRAZO (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO, ID_FORMA_PAGAMEN_ORDEM_COMPRA,"
-              " CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, DATA, PORCENTAGEM, VALOR_PARCELA)"
-              " SELECT :mod, ID_ORDEM_COMPRA_GADO, ID_FORMA_PAGAMEN_ORDEM_COMPRA, CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO,"
-              " DATA, PORCENTAGEM, VALOR_PARCELA FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA"
-              " WHERE ID_ORDEM_COMPRA_GADO = :id", b);
+              " WHERE ID_ORDEM_COMPRA_GADO = :id",
+              b);
+    c.execute(
+        "INSERT INTO ZEPTA_PEC.MODIFICA_OC_PRAZO (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO, ID_FORMA_PAGAMEN_ORDEM_COMPRA,"
+        " CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, DATA, PORCENTAGEM, VALOR_PARCELA)"
+        " SELECT :mod, ID_ORDEM_COMPRA_GADO, ID_FORMA_PAGAMEN_ORDEM_COMPRA, CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO,"
+        " DATA, PORCENTAGEM, VALOR_PARCELA FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA"
+        " WHERE ID_ORDEM_COMPRA_GADO = :id",
+        b);
     c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ID_MODIFICA_OC = :mod WHERE ID_ORDEM_COMPRA_GADO = :id", b);
 }
 
@@ -132,7 +151,8 @@ std::string soDigitos(const std::string& s)
 {
     std::string d;
     for (char ch : s)
-        if (ch >= '0' && ch <= '9') d += ch;
+        if (ch >= '0' && ch <= '9')
+            d += ch;
     return d;
 }
 
@@ -141,14 +161,16 @@ std::string soDigitos(const std::string& s)
 void registerOrdemCompraRoutines()
 {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     Catalog& catalog = Catalog::global();
 
     for (const PassoCicloVida& p : zepta::purchase_orders::kPassosCicloVida) {
         const std::string nome = std::string("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + p.Nome;
-        std::vector<std::string> params{"P_ID_ORDEM_COMPRA_GADO"};
-        if (std::string(p.Nome) == "CALCULAR") params.push_back("P_CODIGO_EMPRESA");
+        std::vector<std::string> params {"P_ID_ORDEM_COMPRA_GADO"};
+        if (std::string(p.Nome) == "CALCULAR")
+            params.push_back("P_CODIGO_EMPRESA");
         catalog.addProcedure(nome, params, [&p](RoutineCall& call) {
             executaPasso(call.connection, p, call.arg(0));
             return Value();
@@ -162,58 +184,64 @@ void registerOrdemCompraRoutines()
 
     catalog.addProcedure("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_ORDEM_RECEBIMENTO",
                          {"P_ID_ORDEM_COMPRA_GADO", "P_ID_ORDEM_RECEBIMENTO"}, [](RoutineCall& call) {
-        situacao(call.connection, call.arg(0));
-        call.connection.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ID_ORDEM_RECEBIMENTO = :r"
-                                " WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", call.arg(0)}, {"r", call.arg(1)}});
-        return Value();
-    });
-    catalog.addProcedure("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESVINCULAR_ORDEM_RECEBIMENTO",
-                         {"P_ID_ORDEM_COMPRA_GADO"}, [](RoutineCall& call) {
-        situacao(call.connection, call.arg(0));
-        call.connection.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ID_ORDEM_RECEBIMENTO = NULL"
-                                " WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", call.arg(0)}});
-        return Value();
-    });
+                             situacao(call.connection, call.arg(0));
+                             call.connection.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ID_ORDEM_RECEBIMENTO = :r"
+                                                     " WHERE ID_ORDEM_COMPRA_GADO = :id",
+                                                     {{"id", call.arg(0)}, {"r", call.arg(1)}});
+                             return Value();
+                         });
+    catalog.addProcedure("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESVINCULAR_ORDEM_RECEBIMENTO", {"P_ID_ORDEM_COMPRA_GADO"},
+                         [](RoutineCall& call) {
+                             situacao(call.connection, call.arg(0));
+                             call.connection.execute(
+                                 "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ID_ORDEM_RECEBIMENTO = NULL"
+                                 " WHERE ID_ORDEM_COMPRA_GADO = :id",
+                                 {{"id", call.arg(0)}});
+                             return Value();
+                         });
 
     catalog.addProcedure("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.GERA_LOG_MODIFICAO_OC", {"P_ID_ORDEM_COMPRA_GADO"},
                          [](RoutineCall& call) {
-        geraLogModificacao(call.connection, call.arg(0));
-        return Value();
-    });
+                             geraLogModificacao(call.connection, call.arg(0));
+                             return Value();
+                         });
     catalog.addProcedure("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.GERA_APROV_MODIFICACAO_OC", {"P_ID_ORDEM_COMPRA_GADO"},
                          [](RoutineCall& call) {
-        geraAprovacaoModificacao(call.connection, call.arg(0));
-        return Value();
-    });
+                             geraAprovacaoModificacao(call.connection, call.arg(0));
+                             return Value();
+                         });
 
     // Functions of the purchase-order list.
     catalog.addFunction("ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL",
                         {"P_ID_PROPRIEDADE_RURAL", "P_CODIGO_EMPRESA", "P_TIPO"}, [](RoutineCall& call) {
-        if (call.arg(0).isNull()) return Value(0);
-        const std::string tipo = call.arg(2).asText();
-        const char* coluna = tipo == "A" ? "DISTANCIA_ASFALTO" : "DISTANCIA_TERRA";
-        Value v = call.connection.queryValue(std::string("SELECT NVL(") + coluna +
-                                             ", 0) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :id",
-                                             {{"id", call.arg(0)}});
-        return v.isNull() ? Value(0) : v;
-    });
+                            if (call.arg(0).isNull())
+                                return Value(0);
+                            const std::string tipo = call.arg(2).asText();
+                            const char* coluna = tipo == "A" ? "DISTANCIA_ASFALTO" : "DISTANCIA_TERRA";
+                            Value v = call.connection.queryValue(
+                                std::string("SELECT NVL(") + coluna +
+                                    ", 0) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :id",
+                                {{"id", call.arg(0)}});
+                            return v.isNull() ? Value(0) : v;
+                        });
     catalog.addFunction("ZEPTA_PEC.PKG_ESCALA_ORDEM_COMPRA.SITUACAO_PREVISAO_EMPRESA",
                         {"P_ID_LINHA_PRODUCAO", "P_DATA_ABATE"}, [](RoutineCall& call) {
-        Value n = call.connection.queryValue(
-            "SELECT COUNT(1) FROM ZEPTA_PEC.ESCALA_ORDEM_COMPRA WHERE ID_LINHA_PRODUCAO = :linha"
-            " AND TRUNC(DATA_ABATE) = TRUNC(:data) AND SITUACAO = 'F'",
-            {{"linha", call.arg(0)}, {"data", call.arg(1)}});
-        return Value(n.asInteger() > 0 ? "F" : "P");
-    });
-    catalog.addFunction("ZEPTA_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO",
-                        {"P_ID_ORDEM_COMPRA_GADO"}, [](RoutineCall& call) {
-        // The latest request's answer: "Liberado", "Bloqueado", "Em Análise"; NULL without one.
-        auto st = call.connection.prepare(
-            "SELECT STATUS FROM ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO WHERE ID_ORDEM_COMPRA_GADO = :id"
-            " ORDER BY ID_ORDEM_COMPRA_MONITORAMENTO DESC");
-        st.bind("id", call.arg(0));
-        return st.step() ? st.value(0) : Value();
-    });
+                            Value n = call.connection.queryValue(
+                                "SELECT COUNT(1) FROM ZEPTA_PEC.ESCALA_ORDEM_COMPRA WHERE ID_LINHA_PRODUCAO = :linha"
+                                " AND TRUNC(DATA_ABATE) = TRUNC(:data) AND SITUACAO = 'F'",
+                                {{"linha", call.arg(0)}, {"data", call.arg(1)}});
+                            return Value(n.asInteger() > 0 ? "F" : "P");
+                        });
+    catalog.addFunction(
+        "ZEPTA_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO", {"P_ID_ORDEM_COMPRA_GADO"},
+        [](RoutineCall& call) {
+            // The latest request's answer: "Liberado", "Bloqueado", "Em Análise"; NULL without one.
+            auto st = call.connection.prepare(
+                "SELECT STATUS FROM ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO WHERE ID_ORDEM_COMPRA_GADO = :id"
+                " ORDER BY ID_ORDEM_COMPRA_MONITORAMENTO DESC");
+            st.bind("id", call.arg(0));
+            return st.step() ? st.value(0) : Value();
+        });
 
     catalog.addFunction("ZEPTA.PERMISSAO_EMPRESA", {"P_CODIGO_EMPRESA"}, [](RoutineCall& call) {
         // Every signed-in user of the stand-in may see every company that exists.
@@ -224,8 +252,10 @@ void registerOrdemCompraRoutines()
     catalog.addFunction("ZEPTA.FORMATA_CNPJ", {"P_CNPJ"}, [](RoutineCall& call) {
         // An alphanumeric CNPJ keeps its letters; any other text its digits.
         std::string d = platform::sys::cnpjCharacters(call.arg(0).asText());
-        if (d.empty()) d = soDigitos(call.arg(0).asText());
-        if (d.size() != 14) return call.arg(0);
+        if (d.empty())
+            d = soDigitos(call.arg(0).asText());
+        if (d.size() != 14)
+            return call.arg(0);
         return Value(d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" +
                      d.substr(12, 2));
     });

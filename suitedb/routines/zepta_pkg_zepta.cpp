@@ -61,18 +61,16 @@ void registerPkgZeptaRoutines()
         call.connection.setPackageVariable(kEmpresa, v.isNull() ? Value::null() : Value(v.asNumber()));
         return Value::null();
     });
-    catalog.addFunction("ZEPTA.PKG_ZEPTA.GET_EMPRESA", {}, [](RoutineCall& call) {
-        return call.connection.packageVariable(kEmpresa);
-    });
+    catalog.addFunction("ZEPTA.PKG_ZEPTA.GET_EMPRESA", {},
+                        [](RoutineCall& call) { return call.connection.packageVariable(kEmpresa); });
 
     catalog.addProcedure("ZEPTA.PKG_ZEPTA.SET_FORMULARIO", {"P_FORMULARIO"}, [](RoutineCall& call) {
         const Value& v = call.arg(0);
         call.connection.setPackageVariable(kFormulario, v.isNull() ? Value::null() : Value(v.asText()));
         return Value::null();
     });
-    catalog.addFunction("ZEPTA.PKG_ZEPTA.GET_FORMULARIO", {}, [](RoutineCall& call) {
-        return call.connection.packageVariable(kFormulario);
-    });
+    catalog.addFunction("ZEPTA.PKG_ZEPTA.GET_FORMULARIO", {},
+                        [](RoutineCall& call) { return call.connection.packageVariable(kFormulario); });
 
     catalog.addFunction("ZEPTA.PKG_ZEPTA.GET_NO_INSERT", {},
                         [](RoutineCall& call) { return prohibition(call.connection, "NO_INSERT"); });
@@ -84,7 +82,7 @@ void registerPkgZeptaRoutines()
     // The session's language and formats as the suite sets them for its Brazilian plants:
     // decimal comma, "." grouping, dates "DD/MM/RRRR", Portuguese month and day names.
     catalog.addProcedure("ZEPTA.SET_NLS_PARAMETERS", {}, [](RoutineCall& call) {
-        call.connection.nls() = platform::sys::NlsSettings{};
+        call.connection.nls() = platform::sys::NlsSettings {};
         return Value::null();
     });
 }

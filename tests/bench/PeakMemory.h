@@ -12,7 +12,8 @@ inline double statusKb(const std::string& key)
     std::ifstream f("/proc/self/status");
     std::string line;
     while (std::getline(f, line))
-        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size()));
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size()));
     return 0;
 }
 

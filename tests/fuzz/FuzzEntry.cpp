@@ -20,26 +20,34 @@ constexpr int kStatementTimeoutMs = 250;
 struct Session {
     fs::path folder;
     db::Connection c;
-    static fs::path made() {
+    static fs::path made()
+    {
         fs::path f = fs::temp_directory_path() / ("zepta-fuzz-" + std::to_string(::getpid()));
         fs::remove_all(f);
         suitedb::createDatabase(f, true);
         suitedb::registerRoutines();
         return f;
     }
-    static db::Connection::Options options() {
+    static db::Connection::Options options()
+    {
         db::Connection::Options o;
         o.statementTimeoutMs = kStatementTimeoutMs;
         return o;
     }
-    Session() : folder(made()), c(db::Connection::open(folder, "DEMO", "demo", options())) {}
-    ~Session() {
+    Session()
+        : folder(made())
+        , c(db::Connection::open(folder, "DEMO", "demo", options()))
+    {
+    }
+    ~Session()
+    {
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
 };
 
-db::Connection& session() {
+db::Connection& session()
+{
     static Session s;
     return s.c;
 }
@@ -48,26 +56,32 @@ db::Connection& session() {
 // recursive queries and CONNECT BY run, under the engine's time and size limits (the time limit
 // short here, so that an endless one is a refusal well before the fuzzer calls it a hang); the
 // demo user may change no schema, so DDL runs too and is refused.
-bool translateOnly(std::string_view text) {
+bool translateOnly(std::string_view text)
+{
     for (const auto& k : platform::db::detail::tokenize(text))
         for (auto w : {"COMMIT", "ROLLBACK", "SAVEPOINT"})
-            if (k.isWord(w)) return true;
+            if (k.isWord(w))
+                return true;
     return false;
 }
 
 } // namespace
 
-std::string runStatement(std::string_view text) {
+std::string runStatement(std::string_view text)
+{
     db::Connection& c = session();
     try {
         bool run = !translateOnly(text);
         db::Statement st = c.prepare(text);
-        for (const auto& name : st.parameterNames()) st.bind(name, db::Value(std::int64_t{1}));
-        if (!run) return {};
+        for (const auto& name : st.parameterNames())
+            st.bind(name, db::Value(std::int64_t {1}));
+        if (!run)
+            return {};
         db::Transaction tx(c);
         if (st.isQuery()) {
             for (int row = 0; row < 5 && st.step(); ++row)
-                for (int k = 0; k < st.columnCount(); ++k) (void)st.value(k).asText();
+                for (int k = 0; k < st.columnCount(); ++k)
+                    (void)st.value(k).asText();
         } else {
             st.execute();
         }

@@ -9,14 +9,16 @@
 
 namespace fs = std::filesystem;
 
-TEST(FuzzRegression, EveryKeptInputIsRunOrRefusedWithTheEnginesError) {
+TEST(FuzzRegression, EveryKeptInputIsRunOrRefusedWithTheEnginesError)
+{
     std::vector<fs::path> files;
-    for (auto& e : fs::directory_iterator(ZEPTA_FUZZ_CORPUS)) files.push_back(e.path());
+    for (auto& e : fs::directory_iterator(ZEPTA_FUZZ_CORPUS))
+        files.push_back(e.path());
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
     for (auto& f : files) {
         std::ifstream in(f, std::ios::binary);
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string text {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         EXPECT_EQ(zepta::fuzz::runStatement(text), "") << f.filename();
     }
 }

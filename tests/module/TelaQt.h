@@ -18,7 +18,7 @@ namespace zepta::test {
 
 inline platform::qt::FrontEnd& FrontEndQt()
 {
-    static auto* front = new platform::qt::FrontEnd(true);  // lives as long as the process
+    static auto* front = new platform::qt::FrontEnd(true); // lives as long as the process
     return *front;
 }
 

@@ -13,21 +13,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path uniqueFolder(const char* what) {
-    static std::atomic<int> n{0};
-    static const unsigned salt = std::random_device{}();
+fs::path uniqueFolder(const char* what)
+{
+    static std::atomic<int> n {0};
+    static const unsigned salt = std::random_device {}();
     return fs::temp_directory_path() /
-           ("zepta-" + std::string(what) + "-" + std::to_string(::getpid()) + "-" + std::to_string(salt) + "-" +
-            std::to_string(n++));
+        ("zepta-" + std::string(what) + "-" + std::to_string(::getpid()) + "-" + std::to_string(salt) + "-" +
+         std::to_string(n++));
 }
 
 struct Template {
     fs::path folder;
-    Template() {
+    Template()
+    {
         folder = uniqueFolder("template");
         suitedb::createDatabase(folder, true);
     }
-    ~Template() {
+    ~Template()
+    {
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
@@ -35,44 +38,52 @@ struct Template {
 
 } // namespace
 
-const fs::path& templateDatabase() {
+const fs::path& templateDatabase()
+{
     static Template t;
     return t.folder;
 }
 
-fs::path copyOfTemplate() {
+fs::path copyOfTemplate()
+{
     const fs::path& from = templateDatabase();
     fs::path to = uniqueFolder("db");
     fs::create_directories(to);
-    for (auto& e : fs::directory_iterator(from)) fs::copy_file(e.path(), to / e.path().filename());
+    for (auto& e : fs::directory_iterator(from))
+        fs::copy_file(e.path(), to / e.path().filename());
     return to;
 }
 
-platform::db::Connection openAsDemo(const fs::path& folder) {
+platform::db::Connection openAsDemo(const fs::path& folder)
+{
     suitedb::registerRoutines();
     return platform::db::Connection::open(folder, kDemoUser, kDemoPassword);
 }
 
-platform::db::Connection openAsAdmin(const fs::path& folder) {
+platform::db::Connection openAsAdmin(const fs::path& folder)
+{
     suitedb::registerRoutines();
     platform::db::Database::setUser(folder, kAdminUser, kAdminPassword, true);
     return platform::db::Connection::open(folder, kAdminUser, kAdminPassword);
 }
 
-int errorOf(platform::db::Connection& c, const std::string& sql) {
+int errorOf(platform::db::Connection& c, const std::string& sql)
+{
     try {
         platform::db::Statement st = c.prepare(sql);
-        while (st.step()) {}
+        while (st.step()) { }
         return 0;
     } catch (const platform::db::DatabaseError& e) {
         return e.code();
     }
 }
 
-void loadDemoCalendar(const fs::path& folder, const std::string& file) {
+void loadDemoCalendar(const fs::path& folder, const std::string& file)
+{
     const fs::path script = fs::path(ZEPTA_SOURCE_ROOT) / "suitedb" / "demo_calendario" / file;
     std::ifstream in(script, std::ios::binary);
-    if (!in) throw std::runtime_error("no demo script " + script.string());
+    if (!in)
+        throw std::runtime_error("no demo script " + script.string());
     std::stringstream text;
     text << in.rdbuf();
     platform::db::Database::runScript(folder, text.str());
@@ -80,14 +91,17 @@ void loadDemoCalendar(const fs::path& folder, const std::string& file) {
 
 void DbTest::SetUp() { folder_ = copyOfTemplate(); }
 
-void DbTest::TearDown() {
+void DbTest::TearDown()
+{
     db_.reset();
     std::error_code ec;
     fs::remove_all(folder_, ec);
 }
 
-platform::db::Connection& DbTest::db() {
-    if (!db_) db_.emplace(zepta::test::openAsDemo(folder_));
+platform::db::Connection& DbTest::db()
+{
+    if (!db_)
+        db_.emplace(zepta::test::openAsDemo(folder_));
     return *db_;
 }
 

@@ -10,7 +10,8 @@ void ModuloTest::SetUp()
     platform::ui::Application().SetDriver(&driver);
     zepta::frame::CarregaBiblioteca();
     antesDeSincronizar();
-    if (sincroniza_) zepta::frame::DBSync(&db());
+    if (sincroniza_)
+        zepta::frame::DBSync(&db());
 }
 
 void ModuloTest::TearDown()

@@ -11,15 +11,18 @@ namespace zepta::test {
 class ModuloTest : public DbTest {
 protected:
     // `sincroniza` false: the test binds the library itself (after writing its session rows).
-    explicit ModuloTest(bool sincroniza = true) : sincroniza_(sincroniza) {}
+    explicit ModuloTest(bool sincroniza = true)
+        : sincroniza_(sincroniza)
+    {
+    }
     void SetUp() override;
     void TearDown() override;
     // Runs after the library loads and before it binds to the session: demo rows, hooks.
-    virtual void antesDeSincronizar() {}
+    virtual void antesDeSincronizar() { }
     // The calendar's demo month, as the host loads it into the demo database it creates.
     void carregaDemoCalendario();
 
-    platform::ui::ScriptedDriver driver{[](const std::string& what) { ADD_FAILURE() << what; }};
+    platform::ui::ScriptedDriver driver {[](const std::string& what) { ADD_FAILURE() << what; }};
 
 private:
     bool sincroniza_;

@@ -17,14 +17,15 @@ std::uint64_t nextRecordId() {
 DataSet::DataSet() = default;
 
 DataSet::~DataSet() {
-    for (DataSource* s : sources_) s->dataSetGone();
+    for (DataSource *s : sources_) s->dataSetGone();
 }
 
 // ---- errors ------------------------------------------------------------------------------
 
 void DataSet::requireActive() const {
     if (state_ == DataSetState::Inactive)
-        throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot perform this operation on a closed dataset");
+        throw DataSetError((Name.empty() ? std::string() : Name + ": ") +
+                           "Cannot perform this operation on a closed dataset");
 }
 
 void DataSet::requireEditing() const {
@@ -85,7 +86,8 @@ void DataSet::Refresh() {
     requireActive();
     CheckBrowseMode();
     if (UpdatesPending())
-        throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot refresh a dataset with cached updates pending");
+        throw DataSetError((Name.empty() ? std::string() : Name + ": ") +
+                           "Cannot refresh a dataset with cached updates pending");
     doEvent(BeforeRefresh);
     int recNo = RecNo();
     // Field objects are kept: only the rows are read again.
@@ -104,29 +106,35 @@ void DataSet::Refresh() {
     calculateAll();
     cur_ = -1;
     eof_ = bof_ = true;
-    if (recNo > 0 && RecordCount() > 0) SetRecNo(std::min(recNo, RecordCount()));
-    else { cur_ = firstVisible(); eof_ = cur_ < 0; }
+    if (recNo > 0 && RecordCount() > 0)
+        SetRecNo(std::min(recNo, RecordCount()));
+    else {
+        cur_ = firstVisible();
+        eof_ = cur_ < 0;
+    }
     dataChanged(nullptr);
     doEvent(AfterRefresh);
 }
 
 // ---- fields ------------------------------------------------------------------------------
 
-Field& DataSet::Fields(int i) const {
+Field &DataSet::Fields(int i) const {
     int n = FieldCount();
     if (i < 0 || i >= n) throw DataSetError("Field index out of range (" + std::to_string(i) + ")");
     if (i < static_cast<int>(fields_.size())) return *fields_[static_cast<size_t>(i)];
     return *declared_[static_cast<size_t>(i) - fields_.size()];
 }
 
-Field* DataSet::FindField(std::string_view name) const {
-    for (auto& f : fields_) if (detail::equalsNoCase(f->FieldName(), name)) return f.get();
-    for (auto& f : declared_) if (detail::equalsNoCase(f->FieldName(), name)) return f.get();
+Field *DataSet::FindField(std::string_view name) const {
+    for (auto &f : fields_)
+        if (detail::equalsNoCase(f->FieldName(), name)) return f.get();
+    for (auto &f : declared_)
+        if (detail::equalsNoCase(f->FieldName(), name)) return f.get();
     return nullptr;
 }
 
-Field& DataSet::FieldByName(std::string_view name) const {
-    if (Field* f = FindField(name)) return *f;
+Field &DataSet::FieldByName(std::string_view name) const {
+    if (Field *f = FindField(name)) return *f;
     throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Field '" + std::string(name) + "' not found");
 }
 
@@ -136,17 +144,17 @@ std::vector<std::string> DataSet::FieldNames() const {
     return out;
 }
 
-Field& DataSet::AddCalculatedField(std::string name, FieldType type, int size) {
+Field &DataSet::AddCalculatedField(std::string name, FieldType type, int size) {
     if (Active()) throw DataSetError("Cannot add a field to an open dataset");
     declared_.push_back(std::make_unique<Field>(*this, std::move(name), type, size, FieldKind::Calculated));
     return *declared_.back();
 }
 
-Field& DataSet::AddLookupField(std::string name, FieldType type, int size, std::string keyFields,
-                               DataSet& lookupDataSet, std::string lookupKeyFields, std::string lookupResultField) {
+Field &DataSet::AddLookupField(std::string name, FieldType type, int size, std::string keyFields,
+                               DataSet &lookupDataSet, std::string lookupKeyFields, std::string lookupResultField) {
     if (Active()) throw DataSetError("Cannot add a field to an open dataset");
     declared_.push_back(std::make_unique<Field>(*this, std::move(name), type, size, FieldKind::Lookup));
-    Field& f = *declared_.back();
+    Field &f = *declared_.back();
     f.KeyFields = std::move(keyFields);
     f.LookupDataSet = &lookupDataSet;
     f.LookupKeyFields = std::move(lookupKeyFields);
@@ -154,18 +162,18 @@ Field& DataSet::AddLookupField(std::string name, FieldType type, int size, std::
     return f;
 }
 
-Field& DataSet::addDataField(std::string name, FieldType type, int size) {
+Field &DataSet::addDataField(std::string name, FieldType type, int size) {
     fields_.push_back(std::make_unique<Field>(*this, std::move(name), type, size, FieldKind::Data));
     fields_.back()->index_ = static_cast<int>(fields_.size()) - 1;
     return *fields_.back();
 }
 
-detail::Cell* DataSet::newRowCells() {
+detail::Cell *DataSet::newRowCells() {
     size_t w = std::max<size_t>(width(), 1);
     if (rows_.columns() != w) {
         std::vector<char> dates(w, 0);
         for (size_t i = 0; i < width(); ++i) {
-            const Field& f = i < fields_.size() ? *fields_[i] : *declared_[i - fields_.size()];
+            const Field &f = i < fields_.size() ? *fields_[i] : *declared_[i - fields_.size()];
             dates[i] = isDateType(f.DataType());
         }
         rows_.setColumns(std::move(dates));
@@ -176,7 +184,7 @@ detail::Cell* DataSet::newRowCells() {
 void DataSet::adoptReadRows() {
     size_t w = std::max<size_t>(width(), 1);
     records_.reserve(rows_.cellsTaken() / w);
-    rows_.forEachRow(w, [this](detail::Cell* cells) {
+    rows_.forEachRow(w, [this](detail::Cell *cells) {
         Record r;
         r.cells = cells;
         r.id = nextRecordId();
@@ -184,12 +192,12 @@ void DataSet::adoptReadRows() {
     });
 }
 
-void DataSet::dropCells(detail::Cell* cells) {
+void DataSet::dropCells(detail::Cell *cells) {
     if (!cells) return;
     for (size_t i = 0, n = width(); i < n; ++i) rows_.clear(cells[i]);
 }
 
-const detail::Cell* DataSet::oldCells(const Record& r) const {
+const detail::Cell *DataSet::oldCells(const Record &r) const {
     auto it = changes_.find(r.id);
     return it != changes_.end() && it->second.old ? it->second.old : r.cells;
 }
@@ -202,8 +210,8 @@ void DataSet::clearRows() {
     rows_.clearAll();
 }
 
-std::vector<Field*> DataSet::fieldList(std::string_view names) const {
-    std::vector<Field*> out;
+std::vector<Field *> DataSet::fieldList(std::string_view names) const {
+    std::vector<Field *> out;
     size_t start = 0;
     while (start <= names.size()) {
         size_t end = names.find(';', start);
@@ -219,7 +227,7 @@ std::vector<Field*> DataSet::fieldList(std::string_view names) const {
 
 // ---- values of the current row -------------------------------------------------------------
 
-std::vector<Variant> DataSet::valuesOf(const detail::Cell* cells) const {
+std::vector<Variant> DataSet::valuesOf(const detail::Cell *cells) const {
     std::vector<Variant> out;
     size_t n = width();
     out.reserve(n);
@@ -227,21 +235,24 @@ std::vector<Variant> DataSet::valuesOf(const detail::Cell* cells) const {
     return out;
 }
 
-detail::Cell* DataSet::cellsOf(const std::vector<Variant>& values) {
+detail::Cell *DataSet::cellsOf(const std::vector<Variant> &values) {
     size_t n = width();
-    detail::Cell* cells = newRowCells();
+    detail::Cell *cells = newRowCells();
     for (size_t i = 0; i < n && i < values.size(); ++i) rows_.assign(cells[i], i, values[i]);
     return cells;
 }
 
 Variant DataSet::fieldValue(int index) const {
     if (index < 0) return Variant();
-    const std::vector<Variant>* row = nullptr;
-    if (special_) row = special_;
-    else if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) row = &buffer_;
+    const std::vector<Variant> *row = nullptr;
+    if (special_)
+        row = special_;
+    else if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        row = &buffer_;
     if (row) return index < static_cast<int>(row->size()) ? (*row)[static_cast<size_t>(index)] : Variant();
     if (cur_ >= 0 && cur_ < static_cast<int>(records_.size()) && static_cast<size_t>(index) < width())
-        return rows_.value(records_[static_cast<size_t>(cur_)].cells[static_cast<size_t>(index)], static_cast<size_t>(index));
+        return rows_.value(records_[static_cast<size_t>(cur_)].cells[static_cast<size_t>(index)],
+                           static_cast<size_t>(index));
     return Variant();
 }
 
@@ -261,7 +272,7 @@ Variant DataSet::fieldOldValue(int index) const {
         return (*specialOld_)[static_cast<size_t>(index)];
     }
     if (state_ == DataSetState::Insert || cur_ < 0 || cur_ >= static_cast<int>(records_.size())) return Variant();
-    const Record& r = records_[static_cast<size_t>(cur_)];
+    const Record &r = records_[static_cast<size_t>(cur_)];
     if (r.status() == UpdateStatus::Inserted || static_cast<size_t>(index) >= width()) return Variant();
     return rows_.value(oldCells(r)[static_cast<size_t>(index)], static_cast<size_t>(index));
 }
@@ -269,15 +280,16 @@ Variant DataSet::fieldOldValue(int index) const {
 Variant DataSet::fieldCurValue(int index) const {
     if (state_ == DataSetState::Insert || cur_ < 0 || cur_ >= static_cast<int>(records_.size())) return Variant();
     if (index < 0 || static_cast<size_t>(index) >= width()) return Variant();
-    return rows_.value(records_[static_cast<size_t>(cur_)].cells[static_cast<size_t>(index)], static_cast<size_t>(index));
+    return rows_.value(records_[static_cast<size_t>(cur_)].cells[static_cast<size_t>(index)],
+                       static_cast<size_t>(index));
 }
 
-void DataSet::setFieldValue(Field& f, const Variant& v) {
-    std::vector<Variant>* row = nullptr;
+void DataSet::setFieldValue(Field &f, const Variant &v) {
+    std::vector<Variant> *row = nullptr;
     bool calculating = special_ && specialState_ == DataSetState::CalcFields;
     if (calculating) {
         if (!f.Calculated()) throw DataSetError("Field '" + f.FieldName() + "' cannot be modified");
-        row = const_cast<std::vector<Variant>*>(special_);
+        row = const_cast<std::vector<Variant> *>(special_);
     } else {
         requireEditing();
         if (f.ReadOnly()) throw DataSetError("Field '" + f.FieldName() + "' cannot be modified");
@@ -290,10 +302,18 @@ void DataSet::setFieldValue(Field& f, const Variant& v) {
         Variant before = (*row)[i];
         (*row)[i] = value;
         if (f.OnValidate) {
-            try { f.OnValidate(f); } catch (...) { (*row)[i] = before; throw; }
+            try {
+                f.OnValidate(f);
+            } catch (...) {
+                (*row)[i] = before;
+                throw;
+            }
         }
         modified_ = true;
-        if (f.IsBlob()) { f.modified_ = true; blobFlags_ = true; }
+        if (f.IsBlob()) {
+            f.modified_ = true;
+            blobFlags_ = true;
+        }
         if (hasCalculated()) calculate(buffer_);
         dataChanged(&f);
         if (f.OnChange) f.OnChange(f);
@@ -306,21 +326,24 @@ void DataSet::setFieldValue(Field& f, const Variant& v) {
 
 bool DataSet::hasCalculated() const { return !declared_.empty() || OnCalcFields; }
 
-void DataSet::calculate(std::vector<Variant>& values) {
+void DataSet::calculate(std::vector<Variant> &values) {
     if (!hasCalculated()) return;
     size_t n = fields_.size() + declared_.size();
     if (values.size() < n) values.resize(n);
-    const std::vector<Variant>* saveRow = special_;
+    const std::vector<Variant> *saveRow = special_;
     DataSetState saveState = specialState_;
     special_ = &values;
     specialState_ = DataSetState::CalcFields;
     DataSetState st = state_;
     state_ = DataSetState::CalcFields;
     try {
-        for (auto& f : declared_) {
-            if (f->GetFieldKind() != FieldKind::Lookup) { values[static_cast<size_t>(f->Index())] = Variant(); continue; }
+        for (auto &f : declared_) {
+            if (f->GetFieldKind() != FieldKind::Lookup) {
+                values[static_cast<size_t>(f->Index())] = Variant();
+                continue;
+            }
             std::vector<Variant> keys;
-            for (Field* k : fieldList(f->KeyFields)) keys.push_back(k->Value());
+            for (Field *k : fieldList(f->KeyFields)) keys.push_back(k->Value());
             Variant v;
             if (f->LookupDataSet && f->LookupDataSet->Active())
                 v = f->LookupDataSet->Lookup(f->LookupKeyFields, keys, f->LookupResultField);
@@ -340,7 +363,7 @@ void DataSet::calculate(std::vector<Variant>& values) {
 
 void DataSet::calculateAll() {
     if (!hasCalculated()) return;
-    for (auto& r : records_) {
+    for (auto &r : records_) {
         std::vector<Variant> row = valuesOf(r.cells);
         calculate(row);
         for (size_t i = fields_.size(); i < row.size() && i < width(); ++i) rows_.assign(r.cells[i], i, row[i]);
@@ -356,12 +379,16 @@ void DataSet::SetFilter(std::string text) {
 
 void DataSet::SetFiltered(bool f) {
     Filtered = f;
-    if (Active()) { CheckBrowseMode(); First(); dataChanged(nullptr); }
+    if (Active()) {
+        CheckBrowseMode();
+        First();
+        dataChanged(nullptr);
+    }
 }
 
 bool DataSet::accepted(std::size_t i) {
     if (!Filtered || (Filter.empty() && !OnFilterRecord)) return true;
-    const std::vector<Variant>* save = special_;
+    const std::vector<Variant> *save = special_;
     DataSetState saveState = specialState_;
     DataSetState st = state_;
     std::vector<Variant> row = valuesOf(records_[i].cells);
@@ -374,10 +401,14 @@ bool DataSet::accepted(std::size_t i) {
         if (!Filter.empty()) accept = evalFilter();
         if (accept && OnFilterRecord) OnFilterRecord(*this, accept);
     } catch (...) {
-        state_ = st; special_ = save; specialState_ = saveState;
+        state_ = st;
+        special_ = save;
+        specialState_ = saveState;
         throw;
     }
-    state_ = st; special_ = save; specialState_ = saveState;
+    state_ = st;
+    special_ = save;
+    specialState_ = saveState;
     return accept;
 }
 
@@ -427,7 +458,10 @@ int DataSet::MoveBy(int distance) {
         bof_ = false;
         while (moved < distance) {
             int n = cur_ < 0 ? -1 : nextVisible(cur_ + 1, 1);
-            if (n < 0) { eof_ = true; break; }
+            if (n < 0) {
+                eof_ = true;
+                break;
+            }
             cur_ = n;
             ++moved;
             eof_ = false;
@@ -436,7 +470,10 @@ int DataSet::MoveBy(int distance) {
         eof_ = false;
         while (moved > distance) {
             int n = cur_ < 0 ? -1 : nextVisible(cur_ - 1, -1);
-            if (n < 0) { bof_ = true; break; }
+            if (n < 0) {
+                bof_ = true;
+                break;
+            }
             cur_ = n;
             --moved;
             bof_ = false;
@@ -452,8 +489,12 @@ void DataSet::Next() {
     if (!BeforeScroll && !AfterScroll && !Filtered && state_ == DataSetState::Browse && disableCount_ == 0 &&
         sources_.empty()) {
         bof_ = false;
-        if (cur_ >= 0 && cur_ + 1 < static_cast<int>(records_.size())) { ++cur_; eof_ = false; resetModifiedFlags(); }
-        else eof_ = true;
+        if (cur_ >= 0 && cur_ + 1 < static_cast<int>(records_.size())) {
+            ++cur_;
+            eof_ = false;
+            resetModifiedFlags();
+        } else
+            eof_ = true;
         return;
     }
     MoveBy(1);
@@ -465,7 +506,8 @@ int DataSet::RecNo() const {
     if (cur_ < 0 || state_ == DataSetState::Inactive) return 0;
     if (!Filtered) return cur_ + 1;
     int n = 0;
-    for (int i = 0; i <= cur_; ++i) if (const_cast<DataSet*>(this)->accepted(static_cast<size_t>(i))) ++n;
+    for (int i = 0; i <= cur_; ++i)
+        if (const_cast<DataSet *>(this)->accepted(static_cast<size_t>(i))) ++n;
     return n;
 }
 
@@ -490,36 +532,38 @@ int DataSet::RecordCount() const {
     if (state_ == DataSetState::Inactive) return 0;
     if (!Filtered) return static_cast<int>(records_.size());
     int n = 0;
-    for (size_t i = 0; i < records_.size(); ++i) if (const_cast<DataSet*>(this)->accepted(i)) ++n;
+    for (size_t i = 0; i < records_.size(); ++i)
+        if (const_cast<DataSet *>(this)->accepted(i)) ++n;
     return n;
 }
 
 bool DataSet::IsEmpty() const {
     if (state_ == DataSetState::Inactive) return true;
     if (state_ == DataSetState::Insert) return false;
-    return const_cast<DataSet*>(this)->firstVisible() < 0;
+    return const_cast<DataSet *>(this)->firstVisible() < 0;
 }
 
 namespace {
-bool keyMatches(const Variant& have, const Variant& want, FieldType type, LocateOptions options) {
+bool keyMatches(const Variant &have, const Variant &want, FieldType type, LocateOptions options) {
     if (want.isNull()) return have.isNull();
     if (have.isNull()) return false;
     if (type == FieldType::String || type == FieldType::Memo || have.kind() == Value::Kind::Text) {
         std::string a = detail::valueToText(have), b = detail::valueToText(want);
-        if (options & loCaseInsensitive) { a = detail::foldCase(a); b = detail::foldCase(b); }
+        if (options & loCaseInsensitive) {
+            a = detail::foldCase(a);
+            b = detail::foldCase(b);
+        }
         if (options & loPartialKey) return a.compare(0, b.size(), b) == 0;
         return a == b;
     }
     try {
         if (isDateType(type)) return detail::valueToDateTime(have) == detail::valueToDateTime(want);
         return detail::valueToFloat(have) == detail::valueToFloat(want);
-    } catch (const ConversionError&) {
-        return false;
-    }
+    } catch (const ConversionError &) { return false; }
 }
 } // namespace
 
-bool DataSet::matches(const Record& r, const std::vector<Field*>& keys, const std::vector<Variant>& values,
+bool DataSet::matches(const Record &r, const std::vector<Field *> &keys, const std::vector<Variant> &values,
                       LocateOptions options) {
     for (size_t k = 0; k < keys.size(); ++k) {
         size_t i = static_cast<size_t>(keys[k]->Index());
@@ -529,10 +573,10 @@ bool DataSet::matches(const Record& r, const std::vector<Field*>& keys, const st
     return true;
 }
 
-bool DataSet::Locate(std::string_view keyFields, const std::vector<Variant>& values, LocateOptions options) {
+bool DataSet::Locate(std::string_view keyFields, const std::vector<Variant> &values, LocateOptions options) {
     requireActive();
     CheckBrowseMode();
-    std::vector<Field*> keys = fieldList(keyFields);
+    std::vector<Field *> keys = fieldList(keyFields);
     for (int i = 0; i < static_cast<int>(records_.size()); ++i) {
         if (!matches(records_[static_cast<size_t>(i)], keys, values, options) || !accepted(static_cast<size_t>(i)))
             continue;
@@ -546,10 +590,10 @@ bool DataSet::Locate(std::string_view keyFields, const std::vector<Variant>& val
     return false;
 }
 
-Variant DataSet::Lookup(std::string_view keyFields, const std::vector<Variant>& values, std::string_view resultField) {
+Variant DataSet::Lookup(std::string_view keyFields, const std::vector<Variant> &values, std::string_view resultField) {
     if (!Active()) return Variant();
-    std::vector<Field*> keys = fieldList(keyFields);
-    Field& result = FieldByName(resultField);
+    std::vector<Field *> keys = fieldList(keyFields);
+    Field &result = FieldByName(resultField);
     for (size_t i = 0; i < records_.size(); ++i)
         if (matches(records_[i], keys, values, 0) && accepted(i)) {
             size_t idx = static_cast<size_t>(result.Index());
@@ -567,7 +611,8 @@ Variant DataSet::rowValue(int row, int field) const {
     if (row < 0 || row >= rowCount() || field < 0 || static_cast<size_t>(field) >= width()) return Variant();
     if (state_ == DataSetState::Edit && row == cur_)
         return static_cast<size_t>(field) < buffer_.size() ? buffer_[static_cast<size_t>(field)] : Variant();
-    return rows_.value(records_[static_cast<size_t>(row)].cells[static_cast<size_t>(field)], static_cast<size_t>(field));
+    return rows_.value(records_[static_cast<size_t>(row)].cells[static_cast<size_t>(field)],
+                       static_cast<size_t>(field));
 }
 
 Bookmark DataSet::rowBookmark(int row) const {
@@ -580,13 +625,14 @@ Bookmark DataSet::GetBookmark() const {
     return Bookmark{records_[static_cast<size_t>(cur_)].id};
 }
 
-bool DataSet::BookmarkValid(const Bookmark& b) const {
+bool DataSet::BookmarkValid(const Bookmark &b) const {
     if (b.empty()) return false;
-    for (const auto& r : records_) if (r.id == b.id) return true;
+    for (const auto &r : records_)
+        if (r.id == b.id) return true;
     return false;
 }
 
-void DataSet::GotoBookmark(const Bookmark& b) {
+void DataSet::GotoBookmark(const Bookmark &b) {
     requireActive();
     CheckBrowseMode();
     for (int i = 0; i < static_cast<int>(records_.size()); ++i)
@@ -606,28 +652,34 @@ void DataSet::DisableControls() { ++disableCount_; }
 void DataSet::EnableControls() {
     if (disableCount_ == 0) return;
     if (--disableCount_ == 0) {
-        if (stateChangedWhileDisabled_) { stateChangedWhileDisabled_ = false; stateChanged(); }
+        if (stateChangedWhileDisabled_) {
+            stateChangedWhileDisabled_ = false;
+            stateChanged();
+        }
         dataChanged(nullptr);
     }
 }
 
 // ---- notifications -----------------------------------------------------------------------
 
-void DataSet::attachDataSource(DataSource* ds) {
+void DataSet::attachDataSource(DataSource *ds) {
     if (std::find(sources_.begin(), sources_.end(), ds) == sources_.end()) sources_.push_back(ds);
 }
-void DataSet::detachDataSource(DataSource* ds) { std::erase(sources_, ds); }
+void DataSet::detachDataSource(DataSource *ds) { std::erase(sources_, ds); }
 
-void DataSet::dataChanged(Field* field) {
+void DataSet::dataChanged(Field *field) {
     if (disableCount_ > 0) return;
-    std::vector<DataSource*> copy = sources_;
-    for (DataSource* s : copy) s->notifyDataChange(field);
+    std::vector<DataSource *> copy = sources_;
+    for (DataSource *s : copy) s->notifyDataChange(field);
 }
 
 void DataSet::stateChanged() {
-    if (disableCount_ > 0) { stateChangedWhileDisabled_ = true; return; }
-    std::vector<DataSource*> copy = sources_;
-    for (DataSource* s : copy) s->notifyStateChange();
+    if (disableCount_ > 0) {
+        stateChangedWhileDisabled_ = true;
+        return;
+    }
+    std::vector<DataSource *> copy = sources_;
+    for (DataSource *s : copy) s->notifyStateChange();
 }
 
 void DataSet::setState(DataSetState s) {
@@ -640,7 +692,7 @@ void DataSet::resetModifiedFlags() {
     modified_ = false;
     if (!blobFlags_) return;
     blobFlags_ = false;
-    for (auto& f : fields_) f->modified_ = false;
+    for (auto &f : fields_) f->modified_ = false;
 }
 
 // ---- editing -----------------------------------------------------------------------------
@@ -652,17 +704,23 @@ bool DataSet::CanModify() const { return Active() && (isCachedOrMemory() || upda
 void DataSet::CheckBrowseMode() {
     requireActive();
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
-        for (DataSource* s : std::vector<DataSource*>(sources_)) s->notifyUpdateData();
-        if (modified_) Post();
-        else Cancel();
+        for (DataSource *s : std::vector<DataSource *>(sources_)) s->notifyUpdateData();
+        if (modified_)
+            Post();
+        else
+            Cancel();
     }
 }
 
 void DataSet::Edit() {
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
     requireActive();
-    if (!CanModify()) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
-    if (IsEmpty()) { Insert(); return; }
+    if (!CanModify())
+        throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
+    if (IsEmpty()) {
+        Insert();
+        return;
+    }
     doEvent(BeforeEdit);
     buffer_ = valuesOf(records_[static_cast<size_t>(cur_)].cells);
     resetModifiedFlags();
@@ -674,12 +732,15 @@ void DataSet::Edit() {
 void DataSet::beginInsert(bool append) {
     requireActive();
     CheckBrowseMode();
-    if (!CanModify()) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
+    if (!CanModify())
+        throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
     doEvent(BeforeInsert);
     doEvent(BeforeScroll);
     buffer_.assign(fields_.size() + declared_.size(), Variant());
-    if (append || cur_ < 0) insertAt_ = static_cast<int>(records_.size());
-    else insertAt_ = cur_;
+    if (append || cur_ < 0)
+        insertAt_ = static_cast<int>(records_.size());
+    else
+        insertAt_ = cur_;
     eof_ = bof_ = false;
     resetModifiedFlags();
     setState(DataSetState::Insert);
@@ -701,7 +762,7 @@ void DataSet::beginInsert(bool append) {
 void DataSet::Insert() { beginInsert(false); }
 void DataSet::Append() { beginInsert(true); }
 
-void DataSet::AppendRecord(const std::vector<Variant>& values) {
+void DataSet::AppendRecord(const std::vector<Variant> &values) {
     Append();
     for (size_t i = 0; i < values.size() && i < fields_.size(); ++i) fields_[i]->SetValue(values[i]);
     Post();
@@ -709,11 +770,11 @@ void DataSet::AppendRecord(const std::vector<Variant>& values) {
 
 void DataSet::Post() {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
-    for (DataSource* s : std::vector<DataSource*>(sources_)) s->notifyUpdateData();
+    for (DataSource *s : std::vector<DataSource *>(sources_)) s->notifyUpdateData();
     doEvent(BeforePost);
-    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;   // cancelled by the handler
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return; // cancelled by the handler
     for (int i = 0; i < FieldCount(); ++i) {
-        Field& f = Fields(i);
+        Field &f = Fields(i);
         if (f.Required() && !f.Calculated() && fieldValue(i).isNull())
             throw DataSetError("Field '" + f.DisplayName() + "' must have a value");
     }
@@ -724,13 +785,16 @@ void DataSet::Post() {
         Record r;
         r.cells = cellsOf(buffer_);
         r.id = nextRecordId();
-        if (cachedUpdates_) { r.setStatus(UpdateStatus::Inserted); changes_[r.id] = Change{nullptr, ++seq_}; }
-        else if (!memoryOnly()) insertedHere_.insert(r.id);
+        if (cachedUpdates_) {
+            r.setStatus(UpdateStatus::Inserted);
+            changes_[r.id] = Change{nullptr, ++seq_};
+        } else if (!memoryOnly())
+            insertedHere_.insert(r.id);
         int at = std::clamp(insertAt_, 0, static_cast<int>(records_.size()));
         records_.insert(records_.begin() + at, std::move(r));
         cur_ = at;
     } else {
-        Record& r = records_[static_cast<size_t>(cur_)];
+        Record &r = records_[static_cast<size_t>(cur_)];
         if (cachedUpdates_ && r.status() == UpdateStatus::Unmodified) {
             changes_[r.id] = Change{r.cells, ++seq_};
             r.setStatus(UpdateStatus::Modified);
@@ -765,12 +829,21 @@ void DataSet::Cancel() {
 
 void DataSet::Delete() {
     requireActive();
-    if (state_ == DataSetState::Insert) { Cancel(); return; }
-    if (IsEmpty()) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot perform this operation on an empty dataset");
-    if (!CanModify()) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
+    if (state_ == DataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (IsEmpty())
+        throw DataSetError((Name.empty() ? std::string() : Name + ": ") +
+                           "Cannot perform this operation on an empty dataset");
+    if (!CanModify())
+        throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
     doEvent(BeforeDelete);
     doEvent(BeforeScroll);
-    if (state_ == DataSetState::Edit) { buffer_.clear(); setState(DataSetState::Browse); }
+    if (state_ == DataSetState::Edit) {
+        buffer_.clear();
+        setState(DataSetState::Browse);
+    }
     if (!isCachedOrMemory()) writeChange(UpdateKind::Delete);
     Record r = std::move(records_[static_cast<size_t>(cur_)]);
     records_.erase(records_.begin() + cur_);

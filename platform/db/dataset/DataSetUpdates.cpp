@@ -14,38 +14,40 @@ namespace {
 // The row an update object (and OnUpdateRecord) reads, with its old values, shown for as long as
 // the guard lives and hidden again however the update ends.
 struct RowShown {
-    using Row = const std::vector<Variant>*;
-    Row& row;
-    Row& old;
-    RowShown(Row& rowSlot, Row& oldSlot, DataSetState& state, Row shown, Row shownOld) : row(rowSlot), old(oldSlot) {
+    using Row = const std::vector<Variant> *;
+    Row &row;
+    Row &old;
+    RowShown(Row &rowSlot, Row &oldSlot, DataSetState &state, Row shown, Row shownOld) : row(rowSlot), old(oldSlot) {
         row = shown;
         old = shownOld;
         state = DataSetState::Browse;
     }
     ~RowShown() { row = old = nullptr; }
-    RowShown(const RowShown&) = delete;
-    RowShown& operator=(const RowShown&) = delete;
+    RowShown(const RowShown &) = delete;
+    RowShown &operator=(const RowShown &) = delete;
 };
 
 // Whether the row being written is one this dataset inserted, for as long as the write lasts.
 struct WritingInserted {
-    bool& flag;
-    WritingInserted(bool& slot, bool inserted) : flag(slot) { flag = inserted; }
+    bool &flag;
+    WritingInserted(bool &slot, bool inserted) : flag(slot) { flag = inserted; }
     ~WritingInserted() { flag = false; }
-    WritingInserted(const WritingInserted&) = delete;
-    WritingInserted& operator=(const WritingInserted&) = delete;
+    WritingInserted(const WritingInserted &) = delete;
+    WritingInserted &operator=(const WritingInserted &) = delete;
 };
 
 } // namespace
 
 void DataSet::writeChange(UpdateKind kind) {
-    if (!updateObject_) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
+    if (!updateObject_)
+        throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "Cannot modify a read-only dataset");
     // the row being written is shown to the update object (and to OnUpdateRecord)
     std::vector<Variant> deleted, old;
     if (kind == UpdateKind::Delete) deleted = valuesOf(records_[static_cast<size_t>(cur_)].cells);
     if (kind != UpdateKind::Insert) old = oldValuesOf(records_[static_cast<size_t>(cur_)]);
     RowShown shown(special_, specialOld_, specialState_, kind == UpdateKind::Delete ? &deleted : &buffer_, &old);
-    WritingInserted writing(writingInserted_, kind != UpdateKind::Insert && insertedHere_.count(records_[static_cast<size_t>(cur_)].id) > 0);
+    WritingInserted writing(writingInserted_, kind != UpdateKind::Insert &&
+                                                  insertedHere_.count(records_[static_cast<size_t>(cur_)].id) > 0);
     runUpdateObject(kind);
 }
 
@@ -67,9 +69,9 @@ void DataSet::SetCachedUpdates(bool on) {
     cachedUpdates_ = on;
 }
 
-void DataSet::SetUpdateObject(UpdateSQL* u) { updateObject_ = u; }
+void DataSet::SetUpdateObject(UpdateSQL *u) { updateObject_ = u; }
 
-void DataSet::applyOne(Record& r, UpdateKind kind) {
+void DataSet::applyOne(Record &r, UpdateKind kind) {
     std::vector<Variant> row = valuesOf(r.cells), old;
     if (kind != UpdateKind::Insert) old = oldValuesOf(r);
     RowShown shown(special_, specialOld_, specialState_, &row, &old);
@@ -78,9 +80,7 @@ void DataSet::applyOne(Record& r, UpdateKind kind) {
         try {
             runUpdateObject(kind);
             break;
-        } catch (const sys::SilentAbort&) {
-            throw;
-        } catch (const std::exception& e) {
+        } catch (const sys::SilentAbort &) { throw; } catch (const std::exception &e) {
             UpdateAction action = UpdateAction::Fail;
             if (OnUpdateError) OnUpdateError(*this, e, kind, action);
             if (action == UpdateAction::Retry) continue;
@@ -95,38 +95,44 @@ void DataSet::ApplyUpdates() {
     requireActive();
     CheckBrowseMode();
     if (!cachedUpdates_) return;
-    struct Item { Record* r; UpdateKind kind; };
+    struct Item {
+        Record *r;
+        UpdateKind kind;
+    };
     std::vector<Item> items;
-    for (auto& r : records_)
-        if (r.status() == UpdateStatus::Modified) items.push_back({&r, UpdateKind::Modify});
-        else if (r.status() == UpdateStatus::Inserted) items.push_back({&r, UpdateKind::Insert});
-    for (auto& r : deleted_) items.push_back({&r, UpdateKind::Delete});
-    auto seqOf = [this](const Record* r) {
+    for (auto &r : records_)
+        if (r.status() == UpdateStatus::Modified)
+            items.push_back({&r, UpdateKind::Modify});
+        else if (r.status() == UpdateStatus::Inserted)
+            items.push_back({&r, UpdateKind::Insert});
+    for (auto &r : deleted_) items.push_back({&r, UpdateKind::Delete});
+    auto seqOf = [this](const Record *r) {
         auto it = changes_.find(r->id);
         return it != changes_.end() ? it->second.seq : 0;
     };
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) { return seqOf(a.r) < seqOf(b.r); });
-    for (auto& it : items) applyOne(*it.r, it.kind);
+    std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) { return seqOf(a.r) < seqOf(b.r); });
+    for (auto &it : items) applyOne(*it.r, it.kind);
 }
 
 void DataSet::CommitUpdates() {
-    for (auto& r : records_) {
+    for (auto &r : records_) {
         if (r.status() == UpdateStatus::Inserted) insertedHere_.insert(r.id);
         r.setStatus(UpdateStatus::Unmodified);
     }
-    for (auto& r : deleted_) dropCells(r.cells);
-    for (auto& c : changes_) dropCells(c.second.old);
+    for (auto &r : deleted_) dropCells(r.cells);
+    for (auto &c : changes_) dropCells(c.second.old);
     changes_.clear();
     deleted_.clear();
 }
 
-void DataSet::TakeStoredValues(const std::vector<std::pair<std::string, Variant>>& values) {
+void DataSet::TakeStoredValues(const std::vector<std::pair<std::string, Variant>> &values) {
     requireActive();
     const bool editing = state_ == DataSetState::Edit || state_ == DataSetState::Insert;
-    Record* r = state_ != DataSetState::Insert && cur_ >= 0 && cur_ < static_cast<int>(records_.size())
-                    ? &records_[static_cast<size_t>(cur_)] : nullptr;
-    for (const auto& [name, value] : values) {
-        Field& f = FieldByName(name);
+    Record *r = state_ != DataSetState::Insert && cur_ >= 0 && cur_ < static_cast<int>(records_.size())
+                    ? &records_[static_cast<size_t>(cur_)]
+                    : nullptr;
+    for (const auto &[name, value] : values) {
+        Field &f = FieldByName(name);
         const size_t i = static_cast<size_t>(f.Index());
         const Variant v = detail::convertValue(value, f.DataType());
         if (editing) {
@@ -147,26 +153,29 @@ void DataSet::CancelUpdates() {
     std::uint64_t curId = cur_ >= 0 ? records_[static_cast<size_t>(cur_)].id : 0;
     std::vector<Record> kept;
     kept.reserve(records_.size() + deleted_.size());
-    auto restore = [this](Record& r) {
+    auto restore = [this](Record &r) {
         if (auto it = changes_.find(r.id); it != changes_.end() && it->second.old) {
             dropCells(r.cells);
             r.cells = it->second.old;
         }
         r.setStatus(UpdateStatus::Unmodified);
     };
-    for (auto& r : records_) {
-        if (r.status() == UpdateStatus::Inserted) { dropCells(r.cells); continue; }
+    for (auto &r : records_) {
+        if (r.status() == UpdateStatus::Inserted) {
+            dropCells(r.cells);
+            continue;
+        }
         restore(r);
         kept.push_back(std::move(r));
     }
-    for (auto& r : deleted_) {
+    for (auto &r : deleted_) {
         restore(r);
         kept.push_back(std::move(r));
     }
     deleted_.clear();
     changes_.clear();
     // deleted rows go back to where they were: keep the order in which rows were read
-    std::stable_sort(kept.begin(), kept.end(), [](const Record& a, const Record& b) { return a.id < b.id; });
+    std::stable_sort(kept.begin(), kept.end(), [](const Record &a, const Record &b) { return a.id < b.id; });
     records_ = std::move(kept);
     calculateAll();
     cur_ = -1;
@@ -181,7 +190,8 @@ void DataSet::CancelUpdates() {
 
 bool DataSet::UpdatesPending() const {
     if (!deleted_.empty()) return true;
-    for (const auto& r : records_) if (r.status() != UpdateStatus::Unmodified) return true;
+    for (const auto &r : records_)
+        if (r.status() != UpdateStatus::Unmodified) return true;
     return false;
 }
 

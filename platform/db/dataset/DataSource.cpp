@@ -5,22 +5,25 @@ namespace platform::db {
 
 DataLink::~DataLink() { SetDataSource(nullptr); }
 
-void DataLink::SetDataSource(DataSource* s) {
+void DataLink::SetDataSource(DataSource *s) {
     if (s == source_) return;
     if (source_) std::erase(source_->links_, this);
     source_ = s;
     if (source_) source_->links_.push_back(this);
 }
 
-DataSet* DataLink::GetDataSet() const { return source_ ? source_->GetDataSet() : nullptr; }
-bool DataLink::Active() const { DataSet* d = GetDataSet(); return d && d->Active(); }
+DataSet *DataLink::GetDataSet() const { return source_ ? source_->GetDataSet() : nullptr; }
+bool DataLink::Active() const {
+    DataSet *d = GetDataSet();
+    return d && d->Active();
+}
 
 DataSource::~DataSource() {
     if (dataSet_) dataSet_->detachDataSource(this);
-    for (DataLink* l : links_) l->source_ = nullptr;
+    for (DataLink *l : links_) l->source_ = nullptr;
 }
 
-void DataSource::SetDataSet(DataSet* ds) {
+void DataSource::SetDataSet(DataSet *ds) {
     if (ds == dataSet_) return;
     if (dataSet_) dataSet_->detachDataSource(this);
     dataSet_ = ds;
@@ -29,21 +32,21 @@ void DataSource::SetDataSet(DataSet* ds) {
     notifyDataChange(nullptr);
 }
 
-void DataSource::notifyDataChange(Field* field) {
+void DataSource::notifyDataChange(Field *field) {
     if (!Enabled) return;
-    for (DataLink* l : std::vector<DataLink*>(links_)) l->DataChanged(field);
+    for (DataLink *l : std::vector<DataLink *>(links_)) l->DataChanged(field);
     if (OnDataChange) OnDataChange(*this, field);
 }
 
 void DataSource::notifyStateChange() {
     if (!Enabled) return;
-    for (DataLink* l : std::vector<DataLink*>(links_)) l->StateChanged();
+    for (DataLink *l : std::vector<DataLink *>(links_)) l->StateChanged();
     if (OnStateChange) OnStateChange(*this);
 }
 
 void DataSource::notifyUpdateData() {
     if (!Enabled) return;
-    for (DataLink* l : std::vector<DataLink*>(links_)) l->UpdateData();
+    for (DataLink *l : std::vector<DataLink *>(links_)) l->UpdateData();
     if (OnUpdateData) OnUpdateData(*this);
 }
 

@@ -7,34 +7,38 @@
 namespace platform::db {
 
 namespace {
-std::vector<DatabaseComponent*>& registry() {
-    static std::vector<DatabaseComponent*> r;
+std::vector<DatabaseComponent *> &registry() {
+    static std::vector<DatabaseComponent *> r;
     return r;
 }
 } // namespace
 
 DatabaseComponent::DatabaseComponent() { registry().push_back(this); }
 
-DatabaseComponent::DatabaseComponent(std::string databaseName) : databaseName_(std::move(databaseName)) { registry().push_back(this); }
+DatabaseComponent::DatabaseComponent(std::string databaseName) : databaseName_(std::move(databaseName)) {
+    registry().push_back(this);
+}
 
 DatabaseComponent::~DatabaseComponent() {
-    try { CloseDataSets(); } catch (...) {}
-    std::vector<DataSet*> copy = dataSets_;
+    try {
+        CloseDataSets();
+    } catch (...) {}
+    std::vector<DataSet *> copy = dataSets_;
     dataSets_.clear();
-    for (DataSet* ds : copy) ds->databaseGone();
+    for (DataSet *ds : copy) ds->databaseGone();
     session_.reset();
     std::erase(registry(), this);
 }
 
 void DatabaseComponent::SetDatabaseName(std::string name) { databaseName_ = std::move(name); }
 
-DatabaseComponent* DatabaseComponent::FindDatabase(std::string_view name) {
-    for (DatabaseComponent* d : registry())
+DatabaseComponent *DatabaseComponent::FindDatabase(std::string_view name) {
+    for (DatabaseComponent *d : registry())
         if (detail::equalsNoCase(d->databaseName_, name)) return d;
     return nullptr;
 }
 
-Connection* DatabaseComponent::Handle() const { return handle_; }
+Connection *DatabaseComponent::Handle() const { return handle_; }
 
 void DatabaseComponent::SetSession(std::unique_ptr<Session> s) {
     Close();
@@ -42,7 +46,10 @@ void DatabaseComponent::SetSession(std::unique_ptr<Session> s) {
 }
 
 void DatabaseComponent::Close() {
-    if (!session_) { handle_ = nullptr; return; }
+    if (!session_) {
+        handle_ = nullptr;
+        return;
+    }
     if (BeforeDisconnect) BeforeDisconnect(*this);
     CloseDataSets();
     session_.reset();
@@ -51,20 +58,20 @@ void DatabaseComponent::Close() {
 }
 
 void DatabaseComponent::CloseDataSets() {
-    std::vector<DataSet*> copy = dataSets_;
-    for (DataSet* ds : copy) ds->Close();
+    std::vector<DataSet *> copy = dataSets_;
+    for (DataSet *ds : copy) ds->Close();
 }
 
-void DatabaseComponent::registerDataSet(DataSet* ds) {
+void DatabaseComponent::registerDataSet(DataSet *ds) {
     if (std::find(dataSets_.begin(), dataSets_.end(), ds) == dataSets_.end()) dataSets_.push_back(ds);
 }
-void DatabaseComponent::unregisterDataSet(DataSet* ds) { std::erase(dataSets_, ds); }
+void DatabaseComponent::unregisterDataSet(DataSet *ds) { std::erase(dataSets_, ds); }
 
 void DatabaseComponent::requireConnected() const {
     if (!session_) throw DataSetError("Database " + databaseName_ + " is not connected");
 }
 
-Session& DatabaseComponent::session() {
+Session &DatabaseComponent::session() {
     // a component that can connect by itself does so when a dataset first needs it
     if (!session_ && (!params_.Values("SERVER NAME").empty() || !aliasName_.empty())) Open();
     requireConnected();
@@ -82,7 +89,7 @@ void DatabaseComponent::Commit() {
     session_->commit();
     auto pending = std::move(afterCommit_);
     afterCommit_.clear();
-    for (auto& fn : pending) fn();
+    for (auto &fn : pending) fn();
 }
 void DatabaseComponent::Rollback() {
     afterCommit_.clear();
@@ -91,7 +98,10 @@ void DatabaseComponent::Rollback() {
 }
 void DatabaseComponent::AfterCommit(std::function<void()> fn) {
     runAfterCommitWhenEnded();
-    if (!InTransaction()) { fn(); return; }
+    if (!InTransaction()) {
+        fn();
+        return;
+    }
     afterCommit_.push_back(std::move(fn));
 }
 // A transaction a statement's own COMMIT ended (an anonymous block that commits) was committed:
@@ -100,11 +110,11 @@ void DatabaseComponent::runAfterCommitWhenEnded() {
     if (afterCommit_.empty() || InTransaction()) return;
     auto pending = std::move(afterCommit_);
     afterCommit_.clear();
-    for (auto& fn : pending) fn();
+    for (auto &fn : pending) fn();
 }
 bool DatabaseComponent::InTransaction() const { return session_ && session_->inTransaction(); }
 
-OwnTransaction::OwnTransaction(DatabaseComponent& db) : db_(db) {
+OwnTransaction::OwnTransaction(DatabaseComponent &db) : db_(db) {
     if (db_.InTransaction()) return;
     db_.StartTransaction();
     began_ = open_ = true;
@@ -112,12 +122,14 @@ OwnTransaction::OwnTransaction(DatabaseComponent& db) : db_(db) {
 
 OwnTransaction::~OwnTransaction() {
     if (!open_ || !db_.InTransaction()) return;
-    try { db_.Rollback(); } catch (...) {}   // the error that left the scope is the one to report
+    try {
+        db_.Rollback();
+    } catch (...) {} // the error that left the scope is the one to report
 }
 
 void OwnTransaction::commit() {
     if (!open_) return;
-    db_.Commit();   // a commit that fails stays open for the rollback at scope exit
+    db_.Commit(); // a commit that fails stays open for the rollback at scope exit
     open_ = false;
 }
 

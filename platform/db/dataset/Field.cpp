@@ -8,23 +8,38 @@
 
 namespace platform::db {
 
-const char* fieldTypeName(FieldType t) {
+const char *fieldTypeName(FieldType t) {
     switch (t) {
-    case FieldType::Unknown: return "Unknown";
-    case FieldType::String: return "String";
-    case FieldType::Smallint: return "Smallint";
-    case FieldType::Integer: return "Integer";
-    case FieldType::Word: return "Word";
-    case FieldType::Float: return "Float";
-    case FieldType::Currency: return "Currency";
-    case FieldType::BCD: return "BCD";
-    case FieldType::Largeint: return "Largeint";
-    case FieldType::Date: return "Date";
-    case FieldType::Time: return "Time";
-    case FieldType::DateTime: return "DateTime";
-    case FieldType::Memo: return "Memo";
-    case FieldType::Blob: return "Blob";
-    case FieldType::Boolean: return "Boolean";
+    case FieldType::Unknown:
+        return "Unknown";
+    case FieldType::String:
+        return "String";
+    case FieldType::Smallint:
+        return "Smallint";
+    case FieldType::Integer:
+        return "Integer";
+    case FieldType::Word:
+        return "Word";
+    case FieldType::Float:
+        return "Float";
+    case FieldType::Currency:
+        return "Currency";
+    case FieldType::BCD:
+        return "BCD";
+    case FieldType::Largeint:
+        return "Largeint";
+    case FieldType::Date:
+        return "Date";
+    case FieldType::Time:
+        return "Time";
+    case FieldType::DateTime:
+        return "DateTime";
+    case FieldType::Memo:
+        return "Memo";
+    case FieldType::Blob:
+        return "Blob";
+    case FieldType::Boolean:
+        return "Boolean";
     }
     return "Unknown";
 }
@@ -38,20 +53,21 @@ bool isNumericType(FieldType t) {
 bool isDateType(FieldType t) { return t == FieldType::Date || t == FieldType::Time || t == FieldType::DateTime; }
 bool isBlobType(FieldType t) { return t == FieldType::Memo || t == FieldType::Blob; }
 
-Field::Field(DataSet& dataSet, std::string name, FieldType type, int size, FieldKind kind)
+Field::Field(DataSet &dataSet, std::string name, FieldType type, int size, FieldKind kind)
     : dataSet_(&dataSet), name_(std::move(name)), type_(type), size_(size), kind_(kind) {}
 
 bool Field::IsNull() const { return dataSet_->fieldIsNull(index_); }
 Variant Field::Value() const { return dataSet_->fieldValue(index_); }
-void Field::SetValue(const Variant& v) { dataSet_->setFieldValue(*this, v); }
+void Field::SetValue(const Variant &v) { dataSet_->setFieldValue(*this, v); }
 Variant Field::OldValue() const { return dataSet_->fieldOldValue(index_); }
 Variant Field::CurValue() const { return dataSet_->fieldCurValue(index_); }
 
 std::string Field::AsString() const {
-    const Variant& v = dataSet_->fieldValue(index_);
+    const Variant &v = dataSet_->fieldValue(index_);
     if (v.isNull()) return {};
     if (type_ == FieldType::Date && v.kind() == Value::Kind::Date) return detail::dateToText(v.asDate());
-    if (type_ == FieldType::Time && v.kind() == Value::Kind::Date) return detail::formatDateTime("hh:nn:ss", v.asDate());
+    if (type_ == FieldType::Time && v.kind() == Value::Kind::Date)
+        return detail::formatDateTime("hh:nn:ss", v.asDate());
     if (type_ == FieldType::Boolean) return detail::valueToInteger(v) ? "True" : "False";
     return detail::valueToText(v);
 }
@@ -73,29 +89,40 @@ sys::DateTime Field::AsDateTime() const { return detail::valueToDateTime(dataSet
 void Field::SetAsDateTime(sys::DateTime d) { SetValue(Variant::date(d)); }
 Blob Field::AsBlob() const { return detail::valueToBlob(dataSet_->fieldValue(index_)); }
 void Field::SetAsBlob(Blob b) {
-    if (type_ == FieldType::Memo) SetValue(Variant(std::string(b.begin(), b.end())));
-    else SetValue(b.empty() ? Variant() : Variant(std::move(b)));
+    if (type_ == FieldType::Memo)
+        SetValue(Variant(std::string(b.begin(), b.end())));
+    else
+        SetValue(b.empty() ? Variant() : Variant(std::move(b)));
 }
 bool Field::AsBoolean() const { return AsInteger() != 0; }
 void Field::SetAsBoolean(bool b) { SetValue(Variant(static_cast<std::int64_t>(b))); }
 
 std::string Field::Text() const {
     std::string t;
-    if (OnGetText) { OnGetText(const_cast<Field&>(*this), t, false); return t; }
-    const Variant& v = dataSet_->fieldValue(index_);
+    if (OnGetText) {
+        OnGetText(const_cast<Field &>(*this), t, false);
+        return t;
+    }
+    const Variant &v = dataSet_->fieldValue(index_);
     if (!v.isNull() && isNumericType(type_) && !editFormat_.empty()) return detail::formatFloat(editFormat_, AsFloat());
     return AsString();
 }
 
 void Field::SetText(std::string_view s) {
-    if (OnSetText) { OnSetText(*this, std::string(s)); return; }
+    if (OnSetText) {
+        OnSetText(*this, std::string(s));
+        return;
+    }
     SetAsString(s);
 }
 
 std::string Field::DisplayText() const {
     std::string t;
-    if (OnGetText) { OnGetText(const_cast<Field&>(*this), t, true); return t; }
-    const Variant& v = dataSet_->fieldValue(index_);
+    if (OnGetText) {
+        OnGetText(const_cast<Field &>(*this), t, true);
+        return t;
+    }
+    const Variant &v = dataSet_->fieldValue(index_);
     if (v.isNull()) return {};
     if (!displayFormat_.empty()) {
         if (isNumericType(type_)) return detail::formatFloat(displayFormat_, AsFloat());
@@ -111,18 +138,18 @@ void Field::SetModified(bool m) {
     if (m) dataSet_->noteFieldModified();
 }
 
-void Field::LoadFromFile(const std::filesystem::path& file) {
+void Field::LoadFromFile(const std::filesystem::path &file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw DataSetError("Cannot open file \"" + file.string() + "\"");
     Blob b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     SetAsBlob(std::move(b));
 }
 
-void Field::SaveToFile(const std::filesystem::path& file) const {
+void Field::SaveToFile(const std::filesystem::path &file) const {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) throw DataSetError("Cannot create file \"" + file.string() + "\"");
     Blob b = AsBlob();
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    out.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
     if (!out) throw DataSetError("Cannot write file \"" + file.string() + "\"");
 }
 

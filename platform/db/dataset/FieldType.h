@@ -7,15 +7,28 @@
 namespace platform::db {
 
 enum class FieldType {
-    Unknown, String, Smallint, Integer, Word, Float, Currency, BCD, Largeint,
-    Date, Time, DateTime, Memo, Blob, Boolean
+    Unknown,
+    String,
+    Smallint,
+    Integer,
+    Word,
+    Float,
+    Currency,
+    BCD,
+    Largeint,
+    Date,
+    Time,
+    DateTime,
+    Memo,
+    Blob,
+    Boolean
 };
 
-const char* fieldTypeName(FieldType t);        // "String", "Float", ...
-bool isNumericType(FieldType t);               // Smallint .. Largeint
-bool isIntegerType(FieldType t);               // Smallint, Integer, Word, Largeint
-bool isDateType(FieldType t);                  // Date, Time, DateTime
-bool isBlobType(FieldType t);                  // Memo, Blob
+const char *fieldTypeName(FieldType t); // "String", "Float", ...
+bool isNumericType(FieldType t);        // Smallint .. Largeint
+bool isIntegerType(FieldType t);        // Smallint, Integer, Word, Largeint
+bool isDateType(FieldType t);           // Date, Time, DateTime
+bool isBlobType(FieldType t);           // Memo, Blob
 
 enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields, Filter };
 

@@ -17,7 +17,7 @@ struct Tok {
 
 class FilterParser {
 public:
-    FilterParser(DataSet& ds, std::string_view src) : ds_(ds), s_(src) { advance(); }
+    FilterParser(DataSet &ds, std::string_view src) : ds_(ds), s_(src) { advance(); }
 
     bool parse() {
         bool v = expr();
@@ -33,14 +33,26 @@ private:
         tok_ = Tok{};
         if (pos_ >= s_.size()) return;
         char c = s_[pos_];
-        if (c == '(') { tok_.kind = Tok::LParen; ++pos_; return; }
-        if (c == ')') { tok_.kind = Tok::RParen; ++pos_; return; }
+        if (c == '(') {
+            tok_.kind = Tok::LParen;
+            ++pos_;
+            return;
+        }
+        if (c == ')') {
+            tok_.kind = Tok::RParen;
+            ++pos_;
+            return;
+        }
         if (c == '\'') {
             std::string t;
             ++pos_;
             while (pos_ < s_.size()) {
                 if (s_[pos_] == '\'') {
-                    if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '\'') { t += '\''; pos_ += 2; continue; }
+                    if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '\'') {
+                        t += '\'';
+                        pos_ += 2;
+                        continue;
+                    }
                     break;
                 }
                 t += s_[pos_++];
@@ -78,20 +90,31 @@ private:
         tok_ = {Tok::Name, std::string(s_.substr(b, pos_ - b))};
     }
 
-    bool isWord(const char* w) const { return tok_.kind == Tok::Name && detail::equalsNoCase(tok_.text, w); }
+    bool isWord(const char *w) const { return tok_.kind == Tok::Name && detail::equalsNoCase(tok_.text, w); }
 
     bool expr() {
         bool v = term();
-        while (isWord("OR")) { advance(); bool r = term(); v = v || r; }
+        while (isWord("OR")) {
+            advance();
+            bool r = term();
+            v = v || r;
+        }
         return v;
     }
     bool term() {
         bool v = factor();
-        while (isWord("AND")) { advance(); bool r = factor(); v = v && r; }
+        while (isWord("AND")) {
+            advance();
+            bool r = factor();
+            v = v && r;
+        }
         return v;
     }
     bool factor() {
-        if (isWord("NOT")) { advance(); return !factor(); }
+        if (isWord("NOT")) {
+            advance();
+            return !factor();
+        }
         if (tok_.kind == Tok::LParen) {
             advance();
             bool v = expr();
@@ -100,13 +123,16 @@ private:
             return v;
         }
         if (tok_.kind != Tok::Name) fail();
-        Field& f = ds_.FieldByName(tok_.text);
+        Field &f = ds_.FieldByName(tok_.text);
         advance();
         Variant have = f.Value();
         if (isWord("IS")) {
             advance();
             bool neg = false;
-            if (isWord("NOT")) { neg = true; advance(); }
+            if (isWord("NOT")) {
+                neg = true;
+                advance();
+            }
             if (!isWord("NULL")) fail();
             advance();
             return have.isNull() != neg;
@@ -132,8 +158,10 @@ private:
         } else {
             double a = isDateType(f.DataType()) ? detail::valueToDateTime(have) : detail::valueToFloat(have);
             double b = 0;
-            if (lit.kind == Tok::Number) b = std::stod(lit.text);
-            else b = isDateType(f.DataType()) ? detail::textToDateTime(lit.text) : detail::textToFloat(lit.text);
+            if (lit.kind == Tok::Number)
+                b = std::stod(lit.text);
+            else
+                b = isDateType(f.DataType()) ? detail::textToDateTime(lit.text) : detail::textToFloat(lit.text);
             cmp = a < b ? -1 : a > b ? 1 : 0;
         }
         if (op == "=") return cmp == 0;
@@ -145,7 +173,7 @@ private:
         fail();
     }
 
-    DataSet& ds_;
+    DataSet &ds_;
     std::string_view s_;
     size_t pos_ = 0;
     Tok tok_;

@@ -19,9 +19,15 @@ public:
         FieldDefs.push_back({std::move(name), type, size, required});
     }
     // Opens empty with the declared fields.
-    void CreateDataSet() { Close(); Open(); }
+    void CreateDataSet() {
+        Close();
+        Open();
+    }
     // Removes every row, keeping the dataset open.
-    void EmptyDataSet() { Close(); Open(); }
+    void EmptyDataSet() {
+        Close();
+        Open();
+    }
 
 protected:
     void openData() override;

@@ -1,8 +1,9 @@
 #pragma once
 // A query: SQL held as a list of lines, its parameters, and the rows it returns. Changing the
 // SQL closes the query and rebuilds its parameters (values of parameters keeping their name
-// stay); each change of the SQL is parsed once, and that parse is what the engine prepares. Rows are read whole at Open. Numbers arrive as floating-point fields, dates as
-// date-time fields, texts as string fields with the column's size.
+// stay); each change of the SQL is parsed once, and that parse is what the engine prepares. Rows are read whole at
+// Open. Numbers arrive as floating-point fields, dates as date-time fields, texts as string fields with the column's
+// size.
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/StringList.h"
 #include <memory>
@@ -15,22 +16,22 @@ class Cursor;
 class Query : public DataSet {
 public:
     Query();
-    explicit Query(DatabaseComponent* database);
+    explicit Query(DatabaseComponent *database);
     ~Query() override;
 
     // The database by its name ("Data_Base", "data_base": the same component).
-    const std::string& DatabaseName() const { return databaseName_; }
+    const std::string &DatabaseName() const { return databaseName_; }
     void SetDatabaseName(std::string name);
-    void SetDatabase(DatabaseComponent* db);
-    DatabaseComponent* GetDatabase() const;
+    void SetDatabase(DatabaseComponent *db);
+    DatabaseComponent *GetDatabase() const;
 
-    StringList& SQL() { return sql_; }
-    const StringList& SQL() const { return sql_; }
+    StringList &SQL() { return sql_; }
+    const StringList &SQL() const { return sql_; }
 
-    Params& GetParams() { return params_; }
-    const Params& GetParams() const { return params_; }
+    Params &GetParams() { return params_; }
+    const Params &GetParams() const { return params_; }
     int ParamCount() const { return params_.Count(); }
-    Param& ParamByName(std::string_view name) { return params_.ParamByName(name); }
+    Param &ParamByName(std::string_view name) { return params_.ParamByName(name); }
 
     void Prepare();
     void UnPrepare();
@@ -43,13 +44,13 @@ public:
 
     // Master-detail by parameters: parameters named as fields of the master take their values,
     // and the query reopens when the master moves.
-    void SetDataSource(DataSource* master);
-    DataSource* GetDataSource() const { return master_; }
+    void SetDataSource(DataSource *master);
+    DataSource *GetDataSource() const { return master_; }
 
-    Session* updateSession() override;
+    Session *updateSession() override;
     // False for a field its select list computes (an expression with an alias); true for a column
     // and for anything the select list does not name.
-    bool ReadFromColumn(const Field& field) const override;
+    bool ReadFromColumn(const Field &field) const override;
     void databaseGone() override;
 
 protected:
@@ -59,24 +60,24 @@ protected:
 private:
     class MasterLink;
     void sqlChanged();
-    void prepareCursor(Session& s);
+    void prepareCursor(Session &s);
     void bindParams();
     void masterChanged();
-    DatabaseComponent& database();
+    DatabaseComponent &database();
 
     std::string databaseName_;
-    DatabaseComponent* database_ = nullptr;
-    DatabaseComponent* registeredWith_ = nullptr;
+    DatabaseComponent *database_ = nullptr;
+    DatabaseComponent *registeredWith_ = nullptr;
     StringList sql_;
     Params params_;
     std::unique_ptr<Cursor> cursor_;
-    std::string engineText_;                                      // the SQL as the engine takes it
+    std::string engineText_; // the SQL as the engine takes it
     std::vector<std::pair<std::string, std::string>> renamed_;
     int parseCount_ = 0;
     mutable bool computedKnown_ = false;
-    mutable std::vector<std::string> computed_;                  // aliases of computed select items
+    mutable std::vector<std::string> computed_; // aliases of computed select items
     std::int64_t rowsAffected_ = 0;
-    DataSource* master_ = nullptr;
+    DataSource *master_ = nullptr;
     std::unique_ptr<MasterLink> masterLink_;
 };
 

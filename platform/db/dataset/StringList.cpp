@@ -4,7 +4,7 @@
 
 namespace platform::db {
 
-const std::string& StringList::operator[](int i) const {
+const std::string &StringList::operator[](int i) const {
     if (i < 0 || i >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
     return lines_[static_cast<size_t>(i)];
 }
@@ -38,7 +38,7 @@ void StringList::Clear() {
     changed();
 }
 
-void StringList::Assign(const StringList& other) {
+void StringList::Assign(const StringList &other) {
     lines_ = other.lines_;
     changed();
 }
@@ -50,7 +50,10 @@ void StringList::SetLines(std::vector<std::string> lines) {
 
 std::string StringList::Text() const {
     std::string out;
-    for (const auto& l : lines_) { out += l; out += '\n'; }
+    for (const auto &l : lines_) {
+        out += l;
+        out += '\n';
+    }
     return out;
 }
 
@@ -87,20 +90,20 @@ int StringList::LastIndexOfContaining(std::string_view part) const {
 }
 
 std::string StringList::Names(int i) const {
-    const std::string& l = (*this)[i];
+    const std::string &l = (*this)[i];
     size_t eq = l.find('=');
     return eq == std::string::npos ? std::string() : l.substr(0, eq);
 }
 
 std::string StringList::ValueFromIndex(int i) const {
-    const std::string& l = (*this)[i];
+    const std::string &l = (*this)[i];
     size_t eq = l.find('=');
     return eq == std::string::npos ? std::string() : l.substr(eq + 1);
 }
 
 int StringList::IndexOfName(std::string_view name) const {
     for (int i = 0; i < Count(); ++i) {
-        const std::string& l = lines_[static_cast<size_t>(i)];
+        const std::string &l = lines_[static_cast<size_t>(i)];
         size_t eq = l.find('=');
         if (eq != std::string::npos && detail::equalsNoCase(std::string_view(l).substr(0, eq), name)) return i;
     }
@@ -119,8 +122,10 @@ void StringList::SetValues(std::string_view name, std::string_view value) {
         return;
     }
     std::string line = std::string(name) + "=" + std::string(value);
-    if (i >= 0) SetStrings(i, std::move(line));
-    else Add(std::move(line));
+    if (i >= 0)
+        SetStrings(i, std::move(line));
+    else
+        Add(std::move(line));
 }
 
 } // namespace platform::db

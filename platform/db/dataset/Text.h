@@ -14,7 +14,7 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 std::string upperCase(std::string_view s);
 
 // pt-BR conversions (decimal comma, dates "dd/mm/yyyy", times "hh:nn:ss").
-std::string floatToText(double v);                  // shortest text with up to 15 significant digits
+std::string floatToText(double v);                   // shortest text with up to 15 significant digits
 double textToFloat(std::string_view text);           // throws ConversionError
 std::string dateTimeToText(sys::DateTime d);         // "dd/mm/yyyy", plus " hh:nn:ss" when there is a time
 std::string dateToText(sys::DateTime d);             // "dd/mm/yyyy"

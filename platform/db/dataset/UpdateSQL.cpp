@@ -6,18 +6,21 @@
 
 namespace platform::db {
 
-StringList& UpdateSQL::SQL(UpdateKind kind) {
+StringList &UpdateSQL::SQL(UpdateKind kind) {
     switch (kind) {
-    case UpdateKind::Modify: return modify_;
-    case UpdateKind::Insert: return insert_;
-    case UpdateKind::Delete: return delete_;
+    case UpdateKind::Modify:
+        return modify_;
+    case UpdateKind::Insert:
+        return insert_;
+    case UpdateKind::Delete:
+        return delete_;
     }
     return modify_;
 }
 
 namespace {
-bool blank(const StringList& l) {
-    for (const auto& line : l.Lines())
+bool blank(const StringList &l) {
+    for (const auto &line : l.Lines())
         if (line.find_first_not_of(" \t\r\n") != std::string::npos) return false;
     return true;
 }
@@ -31,21 +34,23 @@ namespace {
 // changed, each guarded by the value this row read for it, so that a column another session
 // wrote meanwhile is never overwritten and the columns nobody changed are left alone.
 struct GuardedModify {
-    bool recognised = false;    // an UPDATE ... SET ... [WHERE ...] of the plain form
+    bool recognised = false; // an UPDATE ... SET ... [WHERE ...] of the plain form
     bool nothingToWrite = false;
     std::string text;
-    std::vector<std::pair<std::string, Field*>> oldBinds;  // engine name -> field whose old value it takes
-    std::vector<std::pair<std::string, Field*>> newBinds;  // engine name -> field whose new value it takes
+    std::vector<std::pair<std::string, Field *>> oldBinds; // engine name -> field whose old value it takes
+    std::vector<std::pair<std::string, Field *>> newBinds; // engine name -> field whose new value it takes
 };
 
 // Tokens [b, e) split at commas outside parentheses.
-std::vector<std::pair<std::size_t, std::size_t>> splitTopLevel(const detail::Tokens& t, std::size_t b, std::size_t e) {
+std::vector<std::pair<std::size_t, std::size_t>> splitTopLevel(const detail::Tokens &t, std::size_t b, std::size_t e) {
     std::vector<std::pair<std::size_t, std::size_t>> parts;
     int depth = 0;
     std::size_t from = b;
     for (std::size_t i = b; i < e; ++i) {
-        if (t[i].isOp("(")) ++depth;
-        else if (t[i].isOp(")")) --depth;
+        if (t[i].isOp("("))
+            ++depth;
+        else if (t[i].isOp(")"))
+            --depth;
         else if (depth == 0 && t[i].isOp(",")) {
             parts.emplace_back(from, i);
             from = i + 1;
@@ -55,20 +60,26 @@ std::vector<std::pair<std::size_t, std::size_t>> splitTopLevel(const detail::Tok
     return parts;
 }
 
-GuardedModify guardModify(const std::string& engineText, const std::function<Field*(const std::string&)>& fieldOfBind,
-                          bool guardValues, const std::function<bool(const Field&)>& checkable) {
+GuardedModify guardModify(const std::string &engineText, const std::function<Field *(const std::string &)> &fieldOfBind,
+                          bool guardValues, const std::function<bool(const Field &)> &checkable) {
     GuardedModify g;
     detail::Tokens t = detail::tokenize(engineText);
     if (t.empty() || !t[0].isWord("UPDATE")) return g;
     std::size_t set = 0, where = t.size();
     int depth = 0;
     for (std::size_t i = 1; i < t.size(); ++i) {
-        if (t[i].isOp("(")) ++depth;
-        else if (t[i].isOp(")")) --depth;
+        if (t[i].isOp("("))
+            ++depth;
+        else if (t[i].isOp(")"))
+            --depth;
         else if (depth == 0 && t[i].kind == detail::Tok::Ident) {
-            if (t[i].text == "SET" && set == 0) set = i;
-            else if (t[i].text == "WHERE" && set != 0) { where = i; break; }
-            else if (t[i].text == "RETURNING") return g;
+            if (t[i].text == "SET" && set == 0)
+                set = i;
+            else if (t[i].text == "WHERE" && set != 0) {
+                where = i;
+                break;
+            } else if (t[i].text == "RETURNING")
+                return g;
         }
     }
     if (set < 2 || set + 1 >= where) return g;
@@ -78,14 +89,14 @@ GuardedModify guardModify(const std::string& engineText, const std::function<Fie
     std::vector<std::string> kept, guards;
     bool fieldAssignments = false, otherAssignments = false, changed = false;
     int n = 0;
-    for (const auto& [b, e] : splitTopLevel(t, set + 1, where)) {
+    for (const auto &[b, e] : splitTopLevel(t, set + 1, where)) {
         std::size_t eq = b;
         while (eq < e && !t[eq].isOp("=")) ++eq;
-        if (eq == b || eq + 1 >= e) return g;          // not "column = expression"
+        if (eq == b || eq + 1 >= e) return g; // not "column = expression"
         for (std::size_t i = b; i < eq; ++i)
-            if (t[i].isOp("(")) return g;              // (a, b) = (...)
+            if (t[i].isOp("(")) return g; // (a, b) = (...)
         const std::string assignment = detail::dialectText(t, b, e);
-        Field* f = eq + 2 == e && t[eq + 1].kind == detail::Tok::Bind ? fieldOfBind(t[eq + 1].text) : nullptr;
+        Field *f = eq + 2 == e && t[eq + 1].kind == detail::Tok::Bind ? fieldOfBind(t[eq + 1].text) : nullptr;
         if (!f) {
             otherAssignments = true;
             kept.push_back(assignment);
@@ -113,7 +124,7 @@ GuardedModify guardModify(const std::string& engineText, const std::function<Fie
     std::string text = "UPDATE " + detail::dialectText(t, 1, set) + " SET ";
     for (std::size_t i = 0; i < kept.size(); ++i) text += (i ? ", " : "") + kept[i];
     std::string condition = where < t.size() ? "(" + detail::dialectText(t, where + 1, t.size()) + ")" : "";
-    for (const std::string& guard : guards) condition += (condition.empty() ? "" : " AND ") + guard;
+    for (const std::string &guard : guards) condition += (condition.empty() ? "" : " AND ") + guard;
     if (!condition.empty()) text += " WHERE " + condition;
     g.text = std::move(text);
     return g;
@@ -121,47 +132,59 @@ GuardedModify guardModify(const std::string& engineText, const std::function<Fie
 
 } // namespace
 
-void UpdateSQL::Apply(DataSet& ds, UpdateKind kind) {
-    StringList& sql = SQL(kind);
+void UpdateSQL::Apply(DataSet &ds, UpdateKind kind) {
+    StringList &sql = SQL(kind);
     if (blank(sql)) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "No SQL statement available");
     std::string text = sql.Text();
     if (detail::isOnlyComment(text)) return;
-    Session* s = ds.updateSession();
+    Session *s = ds.updateSession();
     if (!s) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "No database for the update statements");
     detail::ParsedSql p = detail::parseSql(text);
     // The dataset's field for an engine parameter name, and whether it takes the old value.
-    const auto target = [&](const std::string& engineName, bool& old) -> Field* {
+    const auto target = [&](const std::string &engineName, bool &old) -> Field * {
         std::string name = engineName;
-        for (const auto& r : p.renamed)
+        for (const auto &r : p.renamed)
             if (detail::equalsNoCase(r.first, engineName)) name = r.second;
         old = false;
         if (name.size() > 4 && detail::equalsNoCase(std::string_view(name).substr(0, 4), "OLD_")) {
-            if (Field* f = ds.FindField(std::string_view(name).substr(4))) { old = true; return f; }
+            if (Field *f = ds.FindField(std::string_view(name).substr(4))) {
+                old = true;
+                return f;
+            }
         }
         return ds.FindField(name);
     };
     GuardedModify guarded;
     if (kind == UpdateKind::Modify) {
-        guarded = guardModify(p.text, [&](const std::string& engineName) -> Field* {
-            bool old = false;
-            Field* f = target(engineName, old);
-            return f && !old && !f->Calculated() ? f : nullptr;
-        }, ds.RowStoredAsRead(), [&ds](const Field& f) { return ds.ReadFromColumn(f); });
+        guarded = guardModify(
+            p.text,
+            [&](const std::string &engineName) -> Field * {
+                bool old = false;
+                Field *f = target(engineName, old);
+                return f && !old && !f->Calculated() ? f : nullptr;
+            },
+            ds.RowStoredAsRead(), [&ds](const Field &f) { return ds.ReadFromColumn(f); });
         if (guarded.nothingToWrite) return;
     }
     std::unique_ptr<Cursor> c = s->prepare(guarded.recognised ? guarded.text : p.text);
-    for (const std::string& engineName : c->parameterNames()) {
+    for (const std::string &engineName : c->parameterNames()) {
         bool bound = false;
-        for (const auto& [oldName, f] : guarded.oldBinds)
-            if (detail::equalsNoCase(oldName, engineName)) { c->bind(engineName, f->OldValue()); bound = true; }
-        for (const auto& [newName, f] : guarded.newBinds)
-            if (detail::equalsNoCase(newName, engineName)) { c->bind(engineName, f->Value()); bound = true; }
+        for (const auto &[oldName, f] : guarded.oldBinds)
+            if (detail::equalsNoCase(oldName, engineName)) {
+                c->bind(engineName, f->OldValue());
+                bound = true;
+            }
+        for (const auto &[newName, f] : guarded.newBinds)
+            if (detail::equalsNoCase(newName, engineName)) {
+                c->bind(engineName, f->Value());
+                bound = true;
+            }
         if (bound) continue;
         bool old = false;
-        Field* f = target(engineName, old);
+        Field *f = target(engineName, old);
         if (!f) {
             std::string name = engineName;
-            for (const auto& r : p.renamed)
+            for (const auto &r : p.renamed)
                 if (detail::equalsNoCase(r.first, engineName)) name = r.second;
             throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "No value for parameter '" + name + "'");
         }

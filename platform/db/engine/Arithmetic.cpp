@@ -14,24 +14,26 @@ constexpr std::size_t kMaxOperators = 1000;
 using Kind = Arithmetic::Kind;
 using Form = Arithmetic::Form;
 
-bool isArithmeticOp(const Token& k) {
+bool isArithmeticOp(const Token &k) {
     return k.kind == Tok::Op && (k.text == "+" || k.text == "-" || k.text == "*" || k.text == "/");
 }
 
-bool isSign(const Token& k) { return k.isOp("-") || k.isOp("+"); }
+bool isSign(const Token &k) { return k.isOp("-") || k.isOp("+"); }
 
 // Whether an operand starts at i: signs, then a literal, a bind, a name, a call, a parenthesis or
 // a CASE.
-bool operandStart(const Tokens& t, std::size_t i, std::size_t e) {
+bool operandStart(const Tokens &t, std::size_t i, std::size_t e) {
     while (i < e && isSign(t[i])) ++i;
     if (i >= e) return false;
-    const Token& f = t[i];
+    const Token &f = t[i];
     switch (f.kind) {
     case Tok::Number:
     case Tok::String:
     case Tok::Bind:
-    case Tok::QIdent: return true;
-    case Tok::Op: return f.text == "(";
+    case Tok::QIdent:
+        return true;
+    case Tok::Op:
+        return f.text == "(";
     case Tok::Ident:
         return !isReserved(f) || f.text == "NULL" || f.text == "CASE" || f.text == "SYSDATE" || f.text == "USER" ||
                f.text == "UID" || f.text == "ROWNUM" || f.text == "LEVEL";
@@ -40,32 +42,31 @@ bool operandStart(const Tokens& t, std::size_t i, std::size_t e) {
 }
 
 // End of the operand at i: its primary, and the window of an analytic function.
-std::size_t operandEnd(const Tokens& t, std::size_t i, std::size_t e) {
+std::size_t operandEnd(const Tokens &t, std::size_t i, std::size_t e) {
     std::size_t pe = primaryEnd(t, i, e);
     if (pe + 1 < e && t[pe].isWord("OVER") && t[pe + 1].isOp("(")) pe = matchParen(t, pe + 1, e) + 1;
     return pe;
 }
 
 // Functions whose result is an integer, and those that give an integer from integer arguments.
-bool integerFunction(std::string_view f) {
-    return f == "COUNT" || f == "LENGTH" || f == "INSTR" || f == "SIGN";
-}
+bool integerFunction(std::string_view f) { return f == "COUNT" || f == "LENGTH" || f == "INSTR" || f == "SIGN"; }
 bool integerFromIntegers(std::string_view f) {
-    return f == "SUM" || f == "MAX" || f == "MIN" || f == "ABS" || f == "NVL" || f == "COALESCE" ||
-           f == "GREATEST" || f == "LEAST" || f == "MOD";
+    return f == "SUM" || f == "MAX" || f == "MIN" || f == "ABS" || f == "NVL" || f == "COALESCE" || f == "GREATEST" ||
+           f == "LEAST" || f == "MOD";
 }
 
-bool integerColumn(const Token& k, const Dictionary& dict) {
+bool integerColumn(const Token &k, const Dictionary &dict) {
     return (k.kind == Tok::Ident || k.kind == Tok::QIdent) && dict.integerColumns.count(k.text) > 0;
 }
 
-Kind operandKind(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict) {
+Kind operandKind(const Tokens &t, std::size_t b, std::size_t e, const Dictionary &dict) {
     while (b < e && isSign(t[b])) ++b;
     if (b >= e) return Kind::Number;
     if (isDateExpr(t, b, e, dict)) return Kind::Date;
-    const Token& f = t[b];
+    const Token &f = t[b];
     if (e - b == 1) {
-        if (f.kind == Tok::Number) return f.text.find_first_of(".eE") == std::string::npos ? Kind::Integer : Kind::Number;
+        if (f.kind == Tok::Number)
+            return f.text.find_first_of(".eE") == std::string::npos ? Kind::Integer : Kind::Number;
         if (f.isWord("ROWNUM") || f.isWord("LEVEL") || integerColumn(f, dict)) return Kind::Integer;
         return Kind::Number;
     }
@@ -73,7 +74,7 @@ Kind operandKind(const Tokens& t, std::size_t b, std::size_t e, const Dictionary
     if (!isNameTok(f)) return Kind::Number;
     const std::size_t j = chainEnd(t, b, e);
     if (j == e) {
-        const Token& last = t[j - 1];
+        const Token &last = t[j - 1];
         if (j - b >= 3 && (last.isWord("NEXTVAL") || last.isWord("CURRVAL"))) return Kind::Integer;
         return integerColumn(last, dict) ? Kind::Integer : Kind::Number;
     }
@@ -88,11 +89,11 @@ Kind operandKind(const Tokens& t, std::size_t b, std::size_t e, const Dictionary
 }
 
 struct Builder {
-    const Tokens& t;
-    const Dictionary& dict;
-    Arithmetic& out;
+    const Tokens &t;
+    const Dictionary &dict;
+    Arithmetic &out;
     Ranges operands;
-    std::vector<std::size_t> ops;   // ops[k] stands between operands k and k + 1
+    std::vector<std::size_t> ops; // ops[k] stands between operands k and k + 1
 
     int leaf(std::size_t k) {
         auto [b, e] = operands[k];
@@ -103,8 +104,13 @@ struct Builder {
     int combine(int l, std::size_t opAt, int r) {
         const Kind L = out.nodes[static_cast<std::size_t>(l)].kind, R = out.nodes[static_cast<std::size_t>(r)].kind;
         const char o = t[opAt].text[0];
-        Arithmetic::Node n{out.nodes[static_cast<std::size_t>(l)].b, out.nodes[static_cast<std::size_t>(r)].e, l, r, opAt,
-                           Kind::Number, Form::Decimal};
+        Arithmetic::Node n{out.nodes[static_cast<std::size_t>(l)].b,
+                           out.nodes[static_cast<std::size_t>(r)].e,
+                           l,
+                           r,
+                           opAt,
+                           Kind::Number,
+                           Form::Decimal};
         if (L == Kind::Date || R == Kind::Date) {
             // a date plus or minus days, and the days between dates, as they always were
             if (o != '/') n.form = Form::Native;
@@ -118,7 +124,7 @@ struct Builder {
     }
 
     // A run of * and / from operand pos on; pos ends at its last operand.
-    int term(std::size_t& pos) {
+    int term(std::size_t &pos) {
         int node = leaf(pos);
         while (pos < ops.size() && (t[ops[pos]].isOp("*") || t[ops[pos]].isOp("/"))) {
             const int r = leaf(pos + 1);
@@ -142,7 +148,7 @@ struct Builder {
 
 } // namespace
 
-bool arithmeticAt(const Tokens& t, std::size_t i, std::size_t e, const Dictionary& dict, Arithmetic& out) {
+bool arithmeticAt(const Tokens &t, std::size_t i, std::size_t e, const Dictionary &dict, Arithmetic &out) {
     if (!operandStart(t, i, e)) return false;
     std::size_t pe = operandEnd(t, i, e);
     if (!(pe + 1 < e && isArithmeticOp(t[pe]) && operandStart(t, pe + 1, e))) return false;
@@ -161,7 +167,7 @@ bool arithmeticAt(const Tokens& t, std::size_t i, std::size_t e, const Dictionar
     return true;
 }
 
-Arithmetic::Kind expressionKind(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict) {
+Arithmetic::Kind expressionKind(const Tokens &t, std::size_t b, std::size_t e, const Dictionary &dict) {
     if (b >= e) return Kind::Number;
     Arithmetic a;
     if (arithmeticAt(t, b, e, dict, a) && a.end == e) return a.nodes[static_cast<std::size_t>(a.root)].kind;
@@ -169,8 +175,8 @@ Arithmetic::Kind expressionKind(const Tokens& t, std::size_t b, std::size_t e, c
     return Kind::Number;
 }
 
-bool hasArithmetic(const Tokens& t) {
-    for (const Token& k : t)
+bool hasArithmetic(const Tokens &t) {
+    for (const Token &k : t)
         if (isArithmeticOp(k)) return true;
     return false;
 }

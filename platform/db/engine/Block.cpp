@@ -15,16 +15,30 @@ using detail::Tokens;
 namespace {
 
 struct Node {
-    enum class Kind { Block, If, For, While, Loop, Exit, Null, Commit, Rollback, Raise, Assign, Call, Sql } kind = Kind::Null;
-    std::string var;                                       // For: the loop variable
-    std::string cursor;                                    // For: a cursor declared in DECLARE
-    std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> cursors;   // Block: CURSOR c IS query
-    std::pair<std::size_t, std::size_t> query{0, 0}, low{0, 0}, high{0, 0};   // For: cursor or range
-    std::size_t b = 0, e = 0;                              // tokens of the statement (without ';')
-    std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> decls;   // Block: local := expr
-    std::vector<Node> body;                                // Block, If branches flattened below
+    enum class Kind {
+        Block,
+        If,
+        For,
+        While,
+        Loop,
+        Exit,
+        Null,
+        Commit,
+        Rollback,
+        Raise,
+        Assign,
+        Call,
+        Sql
+    } kind = Kind::Null;
+    std::string var;    // For: the loop variable
+    std::string cursor; // For: a cursor declared in DECLARE
+    std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> cursors; // Block: CURSOR c IS query
+    std::pair<std::size_t, std::size_t> query{0, 0}, low{0, 0}, high{0, 0};           // For: cursor or range
+    std::size_t b = 0, e = 0; // tokens of the statement (without ';')
+    std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> decls; // Block: local := expr
+    std::vector<Node> body; // Block, If branches flattened below
     std::vector<std::pair<std::vector<std::string>, std::vector<Node>>> handlers;
-    std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::vector<Node>>> branches;  // If: cond, body
+    std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::vector<Node>>> branches; // If: cond, body
     std::vector<Node> elseBody;
     bool hasElse = false;
 };
@@ -41,38 +55,44 @@ Node mk(Node::Kind k, std::size_t b = 0, std::size_t e = 0) {
 // per level.
 constexpr int kMaxBlockNesting = 255;
 
-[[noreturn]] void unexpected(const Tokens& t, std::size_t i) {
+[[noreturn]] void unexpected(const Tokens &t, std::size_t i) {
     throw DatabaseError(6550, "PLS-00103: Encountered the symbol \"" +
-                                  (i < t.size() ? detail::dialectText(t, i, i + 1) : std::string("end-of-file")) + "\"");
+                                  (i < t.size() ? detail::dialectText(t, i, i + 1) : std::string("end-of-file")) +
+                                  "\"");
 }
 
 struct Parser {
-    const Tokens& t;
+    const Tokens &t;
     int depth = 0;
 
     // Counts one level of nesting for the life of a compound statement's parse.
     struct Level {
-        int& d;
-        explicit Level(int& depth) : d(depth) { if (++d > kMaxBlockNesting) { --d; throw blockTooDeep(); } }
+        int &d;
+        explicit Level(int &depth) : d(depth) {
+            if (++d > kMaxBlockNesting) {
+                --d;
+                throw blockTooDeep();
+            }
+        }
         ~Level() { --d; }
     };
 
     std::size_t stmtEnd(std::size_t i) const { return detail::findTopOp(t, i, t.size(), ";"); }
 
-    bool stop(std::size_t i, std::initializer_list<const char*> words) const {
+    bool stop(std::size_t i, std::initializer_list<const char *> words) const {
         if (i >= t.size()) return true;
         for (auto w : words)
             if (t[i].isWord(w)) return true;
         return false;
     }
 
-    std::vector<Node> stmts(std::size_t& i, std::initializer_list<const char*> until) {
+    std::vector<Node> stmts(std::size_t &i, std::initializer_list<const char *> until) {
         std::vector<Node> r;
         while (i < t.size() && !stop(i, until)) r.push_back(stmt(i));
         return r;
     }
 
-    Node block(std::size_t& i) {
+    Node block(std::size_t &i) {
         Level level(depth);
         Node n = mk(Node::Kind::Block);
         if (t[i].isWord("DECLARE")) {
@@ -109,15 +129,18 @@ struct Parser {
         }
         if (i >= t.size() || !t[i].isWord("END")) unexpected(t, i);
         ++i;
-        if (i < t.size() && t[i].kind == Tok::Ident) ++i;   // END label
+        if (i < t.size() && t[i].kind == Tok::Ident) ++i; // END label
         if (i < t.size() && t[i].isOp(";")) ++i;
         return n;
     }
 
-    Node stmt(std::size_t& i) {
-        const Token& f = t[i];
+    Node stmt(std::size_t &i) {
+        const Token &f = t[i];
         if (f.isWord("BEGIN") || f.isWord("DECLARE")) return block(i);
-        if (f.isOp(";")) { ++i; return mk(Node::Kind::Null); }
+        if (f.isOp(";")) {
+            ++i;
+            return mk(Node::Kind::Null);
+        }
         if (f.isWord("IF")) {
             Level level(depth);
             Node n = mk(Node::Kind::If);
@@ -128,7 +151,10 @@ struct Parser {
                 i = c + 1;
                 auto body = stmts(i, {"ELSIF", "ELSE", "END"});
                 n.branches.push_back({{b, c}, std::move(body)});
-                if (i < t.size() && t[i].isWord("ELSIF")) { ++i; continue; }
+                if (i < t.size() && t[i].isWord("ELSIF")) {
+                    ++i;
+                    continue;
+                }
                 break;
             }
             if (i < t.size() && t[i].isWord("ELSE")) {
@@ -152,7 +178,7 @@ struct Parser {
             }
             i = loop + 1;
             n.body = stmts(i, {"END"});
-            i += 2;   // END LOOP
+            i += 2; // END LOOP
             if (i < t.size() && t[i].isOp(";")) ++i;
             return n;
         }
@@ -184,59 +210,61 @@ struct Parser {
             }
             i = loop + 1;
             n.body = stmts(i, {"END"});
-            i += 2;   // END LOOP
+            i += 2; // END LOOP
             if (i < t.size() && t[i].isOp(";")) ++i;
             return n;
         }
         std::size_t e = stmtEnd(i);
         Node n = mk(Node::Kind::Sql, i, e);
-        if (f.isWord("NULL") && e == i + 1) n.kind = Node::Kind::Null;
-        else if (f.isWord("COMMIT")) n.kind = Node::Kind::Commit;
-        else if (f.isWord("ROLLBACK")) n.kind = Node::Kind::Rollback;
-        else if (f.isWord("RAISE")) n.kind = Node::Kind::Raise;
+        if (f.isWord("NULL") && e == i + 1)
+            n.kind = Node::Kind::Null;
+        else if (f.isWord("COMMIT"))
+            n.kind = Node::Kind::Commit;
+        else if (f.isWord("ROLLBACK"))
+            n.kind = Node::Kind::Rollback;
+        else if (f.isWord("RAISE"))
+            n.kind = Node::Kind::Raise;
         else if (f.isWord("SELECT") || f.isWord("INSERT") || f.isWord("UPDATE") || f.isWord("DELETE") ||
                  f.isWord("WITH") || f.isWord("MERGE"))
             n.kind = Node::Kind::Sql;
-        else {
-            n.kind = detail::findTopOp(t, i, e, ":=") < e ? Node::Kind::Assign : Node::Kind::Call;
-        }
+        else { n.kind = detail::findTopOp(t, i, e, ":=") < e ? Node::Kind::Assign : Node::Kind::Call; }
         i = e + 1;
         return n;
     }
 };
 
-struct LoopExit {};   // EXIT out of the innermost loop
+struct LoopExit {}; // EXIT out of the innermost loop
 
 // A number literal that is a whole 64-bit integer; others are left to SQL to evaluate.
-bool integerLiteral(const std::string& s, std::int64_t& n) {
+bool integerLiteral(const std::string &s, std::int64_t &n) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-int exceptionCode(const std::string& name) {
+int exceptionCode(const std::string &name) {
     static const std::map<std::string, int> m = {{"NO_DATA_FOUND", 1403}, {"DUP_VAL_ON_INDEX", 1},
                                                  {"TOO_MANY_ROWS", 1422}, {"ZERO_DIVIDE", 1476},
-                                                 {"VALUE_ERROR", 6502}, {"INVALID_NUMBER", 1722}};
+                                                 {"VALUE_ERROR", 6502},   {"INVALID_NUMBER", 1722}};
     auto it = m.find(name);
     return it == m.end() ? -1 : it->second;
 }
 
 // Drops the last element of a stack when the scope that pushed it ends, however it ends.
 template <class Stack> struct PopBack {
-    Stack& s;
+    Stack &s;
     ~PopBack() { s.pop_back(); }
 };
-template <class Stack> PopBack(Stack&) -> PopBack<Stack>;
+template <class Stack> PopBack(Stack &) -> PopBack<Stack>;
 
 struct Runner {
-    Connection::Impl& c;
-    const Tokens& t;
-    Binds& binds;
+    Connection::Impl &c;
+    const Tokens &t;
+    Binds &binds;
     std::vector<std::map<std::string, Value>> scopes;
     std::vector<std::map<std::string, std::pair<std::size_t, std::size_t>>> cursors;
     std::vector<std::exception_ptr> handling;
 
-    Value* local(const std::string& name) {
+    Value *local(const std::string &name) {
         for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
             auto f = it->find(name);
             if (f != it->end()) return &f->second;
@@ -245,13 +273,13 @@ struct Runner {
     }
 
     // Tokens [b, e) with locals turned into binds.
-    Tokens withLocals(std::size_t b, std::size_t e, std::map<std::string, Value>& extra) {
+    Tokens withLocals(std::size_t b, std::size_t e, std::map<std::string, Value> &extra) {
         Tokens r;
         for (std::size_t i = b; i < e; ++i) {
-            const Token& k = t[i];
+            const Token &k = t[i];
             if (k.kind == Tok::Ident && i + 2 < e && t[i + 1].isOp(".") && t[i + 2].kind == Tok::Ident &&
                 !(i > b && t[i - 1].isOp(".")))
-                if (Value* v = local(k.text + "." + t[i + 2].text)) {
+                if (Value *v = local(k.text + "." + t[i + 2].text)) {
                     std::string n = "ZL_" + k.text + "_" + t[i + 2].text;
                     extra[n] = *v;
                     r.push_back(Token{Tok::Bind, n, {}});
@@ -260,7 +288,7 @@ struct Runner {
                 }
             bool dotted = (i > b && t[i - 1].isOp(".")) || (i + 1 < e && t[i + 1].isOp("."));
             if (k.kind == Tok::Ident && !dotted && !(i + 1 < e && t[i + 1].isOp("(")))
-                if (Value* v = local(k.text)) {
+                if (Value *v = local(k.text)) {
                     std::string n = "ZL_" + k.text;
                     extra[n] = *v;
                     r.push_back(Token{Tok::Bind, n, {}});
@@ -271,18 +299,21 @@ struct Runner {
         return r;
     }
 
-    Statement prepared(const Tokens& q, const std::map<std::string, Value>& extra) {
+    Statement prepared(const Tokens &q, const std::map<std::string, Value> &extra) {
         Statement st = c.self->prepare(detail::dialectText(q, 0, q.size()));
-        for (auto& n : st.parameterNames()) {
+        for (auto &n : st.parameterNames()) {
             auto x = extra.find(n);
-            if (x != extra.end()) { st.bind(n, x->second); continue; }
+            if (x != extra.end()) {
+                st.bind(n, x->second);
+                continue;
+            }
             st.bind(n, bound(n));
         }
         return st;
     }
 
     // The value of a bind the block reads: given by the caller or written by the block before.
-    const Value& bound(const std::string& name) const {
+    const Value &bound(const std::string &name) const {
         auto it = binds.find(name);
         if (it == binds.end()) throw notAllVariablesBound(name);
         return it->second;
@@ -290,7 +321,7 @@ struct Runner {
 
     // outArgs: the expressions are a routine's arguments, where a bind never given is NULL (the
     // routine may write it, an OUT parameter).
-    std::vector<Value> evaluate(const std::vector<std::pair<std::size_t, std::size_t>>& exprs, bool outArgs = false) {
+    std::vector<Value> evaluate(const std::vector<std::pair<std::size_t, std::size_t>> &exprs, bool outArgs = false) {
         std::vector<Value> out(exprs.size());
         std::vector<std::size_t> pending;
         for (std::size_t k = 0; k < exprs.size(); ++k) {
@@ -327,28 +358,36 @@ struct Runner {
     }
 
     bool condition(std::size_t b, std::size_t e) {
-        Tokens q{Token{Tok::Ident, "SELECT", "SELECT"}, Token{Tok::Ident, "CASE", "CASE"}, Token{Tok::Ident, "WHEN", "WHEN"}};
+        Tokens q{Token{Tok::Ident, "SELECT", "SELECT"}, Token{Tok::Ident, "CASE", "CASE"},
+                 Token{Tok::Ident, "WHEN", "WHEN"}};
         std::map<std::string, Value> extra;
         Tokens x = withLocals(b, e, extra);
         q.insert(q.end(), x.begin(), x.end());
         for (auto w : {"THEN", "1", "ELSE", "0", "END", "FROM", "DUAL"})
-            q.push_back(std::isdigit(static_cast<unsigned char>(w[0])) ? Token{Tok::Number, w, {}} : Token{Tok::Ident, w, w});
+            q.push_back(std::isdigit(static_cast<unsigned char>(w[0])) ? Token{Tok::Number, w, {}}
+                                                                       : Token{Tok::Ident, w, w});
         Statement st = prepared(q, extra);
         return st.step() && st.value(0).asInteger() == 1;
     }
 
-    void assign(const Tokens& target, std::size_t tb, std::size_t te, const Value& v) {
-        if (te == tb + 1 && target[tb].kind == Tok::Bind) { binds[target[tb].text] = v; return; }
+    void assign(const Tokens &target, std::size_t tb, std::size_t te, const Value &v) {
+        if (te == tb + 1 && target[tb].kind == Tok::Bind) {
+            binds[target[tb].text] = v;
+            return;
+        }
         std::string name;
         for (std::size_t i = tb; i < te; ++i) name += target[i].kind == Tok::Op ? "." : target[i].text;
         if (te == tb + 1) {
-            if (Value* l = local(name)) { *l = v; return; }
+            if (Value *l = local(name)) {
+                *l = v;
+                return;
+            }
         }
         if (te - tb == 3 && !c.dict.schemas.count(target[tb].text)) name = c.dict.defaultSchema + "." + name;
         c.self->setPackageVariable(name, v);
     }
 
-    void call(const Node& n) {
+    void call(const Node &n) {
         std::size_t i = n.b;
         std::size_t j = i + 1;
         while (j + 1 < n.e && t[j].isOp(".")) j += 2;
@@ -360,22 +399,28 @@ struct Runner {
             std::size_t m = detail::matchParen(t, j, n.e);
             for (auto [s, k] : detail::splitTop(t, j + 1, m, ",")) {
                 if (k <= s) continue;
-                if (k > s + 2 && t[s + 1].isOp("=>")) { argNames.push_back(t[s].text); args.push_back({s + 2, k}); }
-                else { argNames.emplace_back(); args.push_back({s, k}); }
+                if (k > s + 2 && t[s + 1].isOp("=>")) {
+                    argNames.push_back(t[s].text);
+                    args.push_back({s + 2, k});
+                } else {
+                    argNames.emplace_back();
+                    args.push_back({s, k});
+                }
             }
         }
         if (name == "RAISE_APPLICATION_ERROR") {
             auto v = evaluate(args);
             if (v.empty())
-                throw DatabaseError(6550, "PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'");
+                throw DatabaseError(
+                    6550, "PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'");
             std::int64_t number = v[0].asInteger();
             if (number < -20999 || number > -20000)
-                throw DatabaseError(21000, "error number argument to raise_application_error of " + std::to_string(number) +
-                                               " is out of range");
+                throw DatabaseError(21000, "error number argument to raise_application_error of " +
+                                               std::to_string(number) + " is out of range");
             throw RoutineError(static_cast<int>(-number), v.size() > 1 ? v[1].asText() : std::string());
         }
         if (name == "DBMS_OUTPUT.PUT_LINE" || name == "NULL") return;
-        const Routine* r = Catalog::global().find(name);
+        const Routine *r = Catalog::global().find(name);
         if (!r) r = Catalog::global().find(c.dict.defaultSchema + "." + name);
         if (!r) throw DatabaseError(6550, "PLS-00201: identifier '" + name + "' must be declared");
         auto values = evaluate(args, true);
@@ -384,7 +429,11 @@ struct Runner {
         std::vector<std::size_t> slot(values.size());
         std::size_t pos = 0;
         for (std::size_t k = 0; k < values.size(); ++k) {
-            if (argNames[k].empty()) { slot[k] = pos; rc.args[pos++] = values[k]; continue; }
+            if (argNames[k].empty()) {
+                slot[k] = pos;
+                rc.args[pos++] = values[k];
+                continue;
+            }
             auto it = std::find(r->parameters.begin(), r->parameters.end(), argNames[k]);
             if (it == r->parameters.end())
                 throw DatabaseError(6550, "PLS-00306: wrong number or types of arguments in call to '" +
@@ -395,15 +444,17 @@ struct Runner {
         r->body(rc);
         // OUT parameters: what the routine left in an argument reaches the bind or variable passed there
         for (std::size_t k = 0; k < values.size(); ++k) {
-            const Value& now = rc.args[slot[k]];
+            const Value &now = rc.args[slot[k]];
             if (now == values[k]) continue;
             auto [b, e] = args[k];
-            if (e == b + 1 && t[b].kind == Tok::Bind) binds[t[b].text] = now;
-            else if (e == b + 1 && t[b].kind == Tok::Ident && local(t[b].text)) *local(t[b].text) = now;
+            if (e == b + 1 && t[b].kind == Tok::Bind)
+                binds[t[b].text] = now;
+            else if (e == b + 1 && t[b].kind == Tok::Ident && local(t[b].text))
+                *local(t[b].text) = now;
         }
     }
 
-    void sql(const Node& n) {
+    void sql(const Node &n) {
         // SELECT ... INTO targets FROM ...
         if (t[n.b].isWord("SELECT")) {
             std::size_t into = detail::findTop(t, n.b, n.e, {"INTO"});
@@ -432,27 +483,35 @@ struct Runner {
         Tokens q = withLocals(n.b, n.e, extra);
         Statement st = prepared(q, extra);
         st.execute();
-        for (auto& name : st.parameterNames()) {
+        for (auto &name : st.parameterNames()) {
             Value r = st.returned(name);
             if (!r.isNull()) binds[name] = r;
         }
     }
 
-    void run(const std::vector<Node>& body) {
-        for (auto& n : body) one(n);
+    void run(const std::vector<Node> &body) {
+        for (auto &n : body) one(n);
     }
 
-    void one(const Node& n) {
+    void one(const Node &n) {
         switch (n.kind) {
-        case Node::Kind::Null: return;
-        case Node::Kind::Commit: c.commitWork(); return;
-        case Node::Kind::Rollback: c.rollbackWork(); return;
+        case Node::Kind::Null:
+            return;
+        case Node::Kind::Commit:
+            c.commitWork();
+            return;
+        case Node::Kind::Rollback:
+            c.rollbackWork();
+            return;
         case Node::Kind::Raise:
             if (n.e > n.b + 1) {
                 int code = exceptionCode(t[n.b + 1].text);
-                throw DatabaseError(code < 0 ? 6510 : code, code < 0 ? "PL/SQL: unhandled user-defined exception" : t[n.b + 1].text);
+                throw DatabaseError(code < 0 ? 6510 : code,
+                                    code < 0 ? "PL/SQL: unhandled user-defined exception" : t[n.b + 1].text);
             }
-            if (handling.empty()) throw DatabaseError(6550, "PLS-00367: a RAISE statement with no exception name must be inside an exception handler");
+            if (handling.empty())
+                throw DatabaseError(
+                    6550, "PLS-00367: a RAISE statement with no exception name must be inside an exception handler");
             std::rethrow_exception(handling.back());
         case Node::Kind::Assign: {
             std::size_t a = n.b;
@@ -461,11 +520,18 @@ struct Runner {
             assign(t, n.b, a, v[0]);
             return;
         }
-        case Node::Kind::Call: call(n); return;
-        case Node::Kind::Sql: sql(n); return;
+        case Node::Kind::Call:
+            call(n);
+            return;
+        case Node::Kind::Sql:
+            sql(n);
+            return;
         case Node::Kind::If:
-            for (auto& [cond, body] : n.branches)
-                if (condition(cond.first, cond.second)) { run(body); return; }
+            for (auto &[cond, body] : n.branches)
+                if (condition(cond.first, cond.second)) {
+                    run(body);
+                    return;
+                }
             if (n.hasElse) run(n.elseBody);
             return;
         case Node::Kind::Exit:
@@ -478,8 +544,7 @@ struct Runner {
                     c.checkCancel();
                     run(n.body);
                 }
-            } catch (const LoopExit&) {
-            }
+            } catch (const LoopExit &) {}
             return;
         case Node::Kind::For: {
             // one pass of the body with the loop's scope on top; false after EXIT
@@ -489,9 +554,7 @@ struct Runner {
                 PopBack popScope{scopes};
                 try {
                     run(n.body);
-                } catch (const LoopExit&) {
-                    return false;
-                }
+                } catch (const LoopExit &) { return false; }
                 return true;
             };
             if (n.query.second <= n.query.first && n.cursor.empty()) {
@@ -508,7 +571,10 @@ struct Runner {
                 bool found = false;
                 for (auto it = cursors.rbegin(); it != cursors.rend() && !found; ++it) {
                     auto f = it->find(n.cursor);
-                    if (f != it->end()) { query = f->second; found = true; }
+                    if (f != it->end()) {
+                        query = f->second;
+                        found = true;
+                    }
                 }
                 if (!found) throw DatabaseError(6550, "PLS-00201: identifier '" + n.cursor + "' must be declared");
             }
@@ -523,7 +589,7 @@ struct Runner {
                     rows.push_back(std::move(row));
                 }
             }
-            for (auto& row : rows)
+            for (auto &row : rows)
                 if (!pass(std::move(row))) break;
             return;
         }
@@ -532,20 +598,23 @@ struct Runner {
             PopBack popScope{scopes};
             cursors.emplace_back();
             PopBack popCursors{cursors};
-            for (auto& [name, range] : n.cursors) cursors.back()[name] = range;
-            for (auto& [name, range] : n.decls) {
+            for (auto &[name, range] : n.cursors) cursors.back()[name] = range;
+            for (auto &[name, range] : n.decls) {
                 Value v;
                 if (range.second > range.first) v = evaluate({range})[0];
                 scopes.back()[name] = v;
             }
             try {
                 run(n.body);
-            } catch (const std::exception& e) {
-                const DatabaseError* de = dynamic_cast<const DatabaseError*>(&e);
-                const std::vector<Node>* handler = nullptr;
-                for (auto& [names, hb] : n.handlers) {
-                    for (auto& nm : names)
-                        if (nm == "OTHERS" || (de && exceptionCode(nm) == de->code())) { handler = &hb; break; }
+            } catch (const std::exception &e) {
+                const DatabaseError *de = dynamic_cast<const DatabaseError *>(&e);
+                const std::vector<Node> *handler = nullptr;
+                for (auto &[names, hb] : n.handlers) {
+                    for (auto &nm : names)
+                        if (nm == "OTHERS" || (de && exceptionCode(nm) == de->code())) {
+                            handler = &hb;
+                            break;
+                        }
                     if (handler) break;
                 }
                 if (!handler) throw;
@@ -561,7 +630,7 @@ struct Runner {
 
 } // namespace
 
-void Connection::Impl::runBlock(const Tokens& t, Binds& binds) {
+void Connection::Impl::runBlock(const Tokens &t, Binds &binds) {
     Parser p{t};
     std::size_t i = 0;
     Node root = p.block(i);
@@ -575,17 +644,19 @@ void Connection::Impl::runBlock(const Tokens& t, Binds& binds) {
     try {
         try {
             r.one(root);
-        } catch (const LoopExit&) {
+        } catch (const LoopExit &) {
             throw DatabaseError(6550, "PLS-00376: illegal EXIT statement; it must appear inside a loop");
         }
     } catch (...) {
         --blockDepth;
         if (outer) {
             try {
-                if (savepoint) { exec(db, "ROLLBACK TO ZBLK"); exec(db, "RELEASE ZBLK"); }
-                else exec(db, "ROLLBACK");
-            } catch (...) {
-            }
+                if (savepoint) {
+                    exec(db, "ROLLBACK TO ZBLK");
+                    exec(db, "RELEASE ZBLK");
+                } else
+                    exec(db, "ROLLBACK");
+            } catch (...) {}
         }
         throw;
     }

@@ -5,11 +5,13 @@ namespace platform::db::detail {
 
 namespace {
 
-struct Unit { std::size_t b, e; };
+struct Unit {
+    std::size_t b, e;
+};
 
-using Runner = std::function<void(std::size_t, std::size_t, Tokens&)>;
+using Runner = std::function<void(std::size_t, std::size_t, Tokens &)>;
 
-void copyUnit(const Tokens& t, std::size_t b, std::size_t e, Tokens& out, const Runner& run) {
+void copyUnit(const Tokens &t, std::size_t b, std::size_t e, Tokens &out, const Runner &run) {
     for (std::size_t i = b; i < e;) {
         if (t[i].isOp("(")) {
             std::size_t m = matchParen(t, i, e);
@@ -31,7 +33,7 @@ void copyUnit(const Tokens& t, std::size_t b, std::size_t e, Tokens& out, const 
 
 // End of the operand of || at i: a primary and what * and / join to it, which bind tighter
 // ('km ' || ID * 7 is 'km ' || (ID * 7)).
-std::size_t termEnd(const Tokens& t, std::size_t i, std::size_t e) {
+std::size_t termEnd(const Tokens &t, std::size_t i, std::size_t e) {
     std::size_t pe = primaryEnd(t, i, e);
     while (pe + 1 < e && (t[pe].isOp("*") || t[pe].isOp("/"))) pe = primaryEnd(t, pe + 1, e);
     return pe;
@@ -39,13 +41,17 @@ std::size_t termEnd(const Tokens& t, std::size_t i, std::size_t e) {
 
 } // namespace
 
-Tokens concatPass(const Tokens& t, const Dictionary& dict) {
+Tokens concatPass(const Tokens &t, const Dictionary &dict) {
     bool any = false;
-    for (auto& k : t) if (k.isOp("||")) { any = true; break; }
+    for (auto &k : t)
+        if (k.isOp("||")) {
+            any = true;
+            break;
+        }
     if (!any) return t;
     // Recursive over the whole range: collect primaries at this level.
     Runner run;
-    run = [&](std::size_t b, std::size_t e, Tokens& out) {
+    run = [&](std::size_t b, std::size_t e, Tokens &out) {
         std::size_t i = b;
         while (i < e) {
             std::size_t pe = termEnd(t, i, e);
@@ -62,7 +68,10 @@ Tokens concatPass(const Tokens& t, const Dictionary& dict) {
                 for (std::size_t k = 0; k < ops.size(); ++k) {
                     if (k) out.push_back(op(","));
                     bool date = isDateExpr(t, ops[k].b, ops[k].e, dict);
-                    if (date) { out.push_back(word("ZDATETEXT")); out.push_back(op("(")); }
+                    if (date) {
+                        out.push_back(word("ZDATETEXT"));
+                        out.push_back(op("("));
+                    }
                     Tokens inner;
                     copyUnit(t, ops[k].b, ops[k].e, inner, run);
                     out.insert(out.end(), inner.begin(), inner.end());

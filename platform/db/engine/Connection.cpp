@@ -15,31 +15,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kSchemas[] = {"ZEPTA", "ZEPTA_PEC", "ZEPTA_FIN", "ZEPTA_VEN", "ZEPTA_FIS", "ZEPTA_MAT",
-                                "ZEPTA_GER", "ZEPTA_RH", "ZEPTA_PCP", "ZEPTA_NFE", "ZEPTA_ACAD", "VEDU", "SYS"};
+const char *const kSchemas[] = {"ZEPTA",      "ZEPTA_PEC", "ZEPTA_FIN", "ZEPTA_VEN", "ZEPTA_FIS",
+                                "ZEPTA_MAT",  "ZEPTA_GER", "ZEPTA_RH",  "ZEPTA_PCP", "ZEPTA_NFE",
+                                "ZEPTA_ACAD", "VEDU",      "SYS"};
 
-std::string uriPath(const fs::path& p) {
+std::string uriPath(const fs::path &p) {
     std::string s = fs::absolute(p).string(), r = "file:";
     for (char c : s) {
         if (c == '%' || c == '?' || c == '#' || c == ' ') {
             char buf[4];
             std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
             r += buf;
-        } else r += c;
+        } else
+            r += c;
     }
     return r;
 }
 
-std::string mappedToQualified(const std::string& m) {
+std::string mappedToQualified(const std::string &m) {
     auto p = m.find("__");
     return p == std::string::npos ? m : m.substr(0, p) + "." + m.substr(p + 2);
 }
 
-ColumnType parseDeclType(const char* d) {
+ColumnType parseDeclType(const char *d) {
     ColumnType t;
     if (!d) return t;
     std::string s = detail::upperAscii(d);
-    auto num = [&](std::size_t at, int& a, int& b) {
+    auto num = [&](std::size_t at, int &a, int &b) {
         a = b = 0;
         auto o = s.find('(', at);
         if (o == std::string::npos) return;
@@ -69,54 +71,56 @@ ColumnType parseDeclType(const char* d) {
 
 // Verified (hash, password) pairs of this process, so that tests and reconnections do not pay
 // the key derivation again; only a keyed digest is kept, never the password.
-std::set<std::string>& verifiedLogins() {
+std::set<std::string> &verifiedLogins() {
     static std::set<std::string> s;
     return s;
 }
-std::string loginDigest(const std::string& hash, std::string_view password) {
+std::string loginDigest(const std::string &hash, std::string_view password) {
     unsigned char out[32];
     crypto_generichash_state st;
     crypto_generichash_init(&st, nullptr, 0, sizeof out);
-    crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(hash.data()), hash.size() + 1);
-    crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(password.data()), password.size());
+    crypto_generichash_update(&st, reinterpret_cast<const unsigned char *>(hash.data()), hash.size() + 1);
+    crypto_generichash_update(&st, reinterpret_cast<const unsigned char *>(password.data()), password.size());
     crypto_generichash_final(&st, out, sizeof out);
-    return std::string(reinterpret_cast<char*>(out), sizeof out);
+    return std::string(reinterpret_cast<char *>(out), sizeof out);
 }
 
-bool startsWithNoCase(const char* s, std::string_view prefix) {
+bool startsWithNoCase(const char *s, std::string_view prefix) {
     if (!s) return false;
     for (char c : prefix) {
-        if (*s == '\0' || std::toupper(static_cast<unsigned char>(*s)) != std::toupper(static_cast<unsigned char>(c))) return false;
+        if (*s == '\0' || std::toupper(static_cast<unsigned char>(*s)) != std::toupper(static_cast<unsigned char>(c)))
+            return false;
         ++s;
     }
     return true;
 }
 
 // The SYS schema's tables and the objects of the database folder itself.
-bool engineObject(const char* name) {
+bool engineObject(const char *name) {
     return startsWithNoCase(name, "SYS__") || sqlite3_stricmp(name, "DUAL") == 0 ||
            sqlite3_stricmp(name, "ALL_USERS") == 0 || sqlite3_stricmp(name, "ALL_TAB_COLUMNS") == 0;
 }
 
 // SQLite's own tables and table functions: the schema, statistics, pages, pragmas.
-bool catalogObject(const char* name) {
-    return startsWithNoCase(name, "sqlite_") || startsWithNoCase(name, "pragma_") || sqlite3_stricmp(name, "dbstat") == 0;
+bool catalogObject(const char *name) {
+    return startsWithNoCase(name, "sqlite_") || startsWithNoCase(name, "pragma_") ||
+           sqlite3_stricmp(name, "dbstat") == 0;
 }
 
 // The dictionary views a session may read; they show no password hash.
-bool dictionaryView(const char* name) {
+bool dictionaryView(const char *name) {
     return name && (std::strcmp(name, "ALL_USERS") == 0 || std::strcmp(name, "ALL_TAB_COLUMNS") == 0);
 }
 
 // The authorizer of a session's handles (see Connection::Impl::Access).
-int authorize(void* session, int action, const char* a, const char* b, const char* /*database*/, const char* view) {
+int authorize(void *session, int action, const char *a, const char *b, const char * /*database*/, const char *view) {
     using Access = Connection::Impl::Access;
-    const Access access = static_cast<Connection::Impl*>(session)->access;
+    const Access access = static_cast<Connection::Impl *>(session)->access;
     if (access == Access::Engine) return SQLITE_OK;
     const bool ddl = access == Access::Ddl;
     auto allowIf = [](bool ok) { return ok ? SQLITE_OK : SQLITE_DENY; };
     switch (action) {
-    case SQLITE_FUNCTION:             // b: the function's name; SQLite's own changes of the schema use others
+    case SQLITE_FUNCTION: // b: the function's name; SQLite's own changes of the schema use others
         return allowIf(ddl || detail::sessionFunction(b));
     case SQLITE_SELECT:
     case SQLITE_RECURSIVE:
@@ -141,17 +145,17 @@ int authorize(void* session, int action, const char* a, const char* b, const cha
     case SQLITE_DROP_TEMP_TABLE:
     case SQLITE_DROP_VIEW:
     case SQLITE_DROP_TEMP_VIEW:
-    case SQLITE_REINDEX:              // a new index is filled
+    case SQLITE_REINDEX: // a new index is filled
         return allowIf(ddl && !engineObject(a) && !catalogObject(a));
-    case SQLITE_CREATE_INDEX:         // a: the index, b: its table
+    case SQLITE_CREATE_INDEX: // a: the index, b: its table
     case SQLITE_CREATE_TEMP_INDEX:
     case SQLITE_DROP_INDEX:
     case SQLITE_DROP_TEMP_INDEX:
-    case SQLITE_ALTER_TABLE:          // a: the database, b: the table
+    case SQLITE_ALTER_TABLE: // a: the database, b: the table
         return allowIf(ddl && !engineObject(b) && !catalogObject(b));
-    case SQLITE_PRAGMA:               // SQLite checks a table it adds a constrained column to
+    case SQLITE_PRAGMA: // SQLite checks a table it adds a constrained column to
         return allowIf(ddl && sqlite3_stricmp(a, "quick_check") == 0 && !engineObject(b));
-    default:                          // pragmas, ATTACH, triggers, virtual tables, ANALYZE, ...
+    default: // pragmas, ATTACH, triggers, virtual tables, ANALYZE, ...
         return allowIf(false);
     }
 }
@@ -165,7 +169,7 @@ void ensureSodium() {
 }
 
 // The progress handler: a call past its time or interrupted stops where it is.
-int stopHere(void* session) { return static_cast<Connection::Impl*>(session)->expired() ? 1 : 0; }
+int stopHere(void *session) { return static_cast<Connection::Impl *>(session)->expired() ? 1 : 0; }
 
 } // namespace
 
@@ -177,15 +181,15 @@ Connection::Impl::~Impl() {
     if (adb) sqlite3_close_v2(adb);
 }
 
-void Connection::Impl::exec(sqlite3* h, const char* sql) {
+void Connection::Impl::exec(sqlite3 *h, const char *sql) {
     pending = nullptr;
-    char* err = nullptr;
+    char *err = nullptr;
     int rc = sqlite3_exec(h, sql, nullptr, nullptr, &err);
     if (err) sqlite3_free(err);
     if (rc != SQLITE_OK) fail(h, rc);
 }
 
-void Connection::Impl::fail(sqlite3* h, int rc) {
+void Connection::Impl::fail(sqlite3 *h, int rc) {
     if (explicitTxn && db && sqlite3_get_autocommit(db)) {
         // SQLite took the whole transaction back (a write stopped by the time limit, memory or
         // disk): the session goes on in a new one, and its commit says what happened
@@ -201,7 +205,11 @@ void Connection::Impl::fail(sqlite3* h, int rc) {
     int base = rc & 0xFF;
     if (sqlite3_errcode(h) != SQLITE_OK && base == SQLITE_ERROR) base = sqlite3_errcode(h) & 0xFF;
     // SQLite's limits and failures as the suite's database names them
-    struct Code { int sqlite; int ora; const char* text; };
+    struct Code {
+        int sqlite;
+        int ora;
+        const char *text;
+    };
     static const Code codes[] = {
         {SQLITE_INTERRUPT, 1013, "user requested cancel of current operation"},
         {SQLITE_NOMEM, 4030, "out of process memory"},
@@ -209,20 +217,24 @@ void Connection::Impl::fail(sqlite3* h, int rc) {
         {SQLITE_FULL, 1653, "unable to extend table"},
         {SQLITE_READONLY, 16000, "database open for read-only access"},
     };
-    for (const Code& k : codes)
+    for (const Code &k : codes)
         if (base == k.sqlite) throw DatabaseError(k.ora, k.text);
-    struct Message { const char* part; int ora; const char* text; };
+    struct Message {
+        const char *part;
+        int ora;
+        const char *text;
+    };
     static const Message messages[] = {
         {"Expression tree is too large", 935, "expression nested too deeply"},
         {"too many arguments on function", 939, "too many arguments for function"},
         {"too many terms in compound SELECT", 1789, "query block has incorrect number of result columns"},
         {"string or blob too big", 1489, "result of string concatenation is too long"},
         {"too many columns", 1792, "maximum number of columns in a table or view is 1000"},
-        {"vtable constructor failed", 942, "table or view does not exist"},   // SQLite's table functions
+        {"vtable constructor failed", 942, "table or view does not exist"}, // SQLite's table functions
     };
-    for (const Message& k : messages)
+    for (const Message &k : messages)
         if (m.find(k.part) != std::string::npos) throw DatabaseError(k.ora, k.text);
-    auto after = [&](const char* prefix) -> std::string {
+    auto after = [&](const char *prefix) -> std::string {
         auto p = m.find(prefix);
         return p == std::string::npos ? std::string() : m.substr(p + std::strlen(prefix));
     };
@@ -230,7 +242,8 @@ void Connection::Impl::fail(sqlite3* h, int rc) {
     // a function that is not the dialect's is not there for a session
     if (auto x = after("not authorized to use function: "); !x.empty())
         throw DatabaseError(904, "\"" + detail::upperAscii(x) + "\": invalid identifier");
-    if (base == SQLITE_AUTH || sqlite3_errcode(h) == SQLITE_AUTH || m == "not authorized") throw DatabaseError(942, "table or view does not exist");
+    if (base == SQLITE_AUTH || sqlite3_errcode(h) == SQLITE_AUTH || m == "not authorized")
+        throw DatabaseError(942, "table or view does not exist");
     if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
         throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     if (m.rfind("ORA-", 0) == 0) throw detail::errorFromText(m, 600);
@@ -244,11 +257,15 @@ void Connection::Impl::fail(sqlite3* h, int rc) {
         std::string r;
         std::size_t s = 0;
         for (std::size_t i = 0; i <= q.size(); ++i)
-            if (i == q.size() || q[i] == '.') { r += (r.empty() ? "\"" : ".\"") + q.substr(s, i - s) + "\""; s = i + 1; }
+            if (i == q.size() || q[i] == '.') {
+                r += (r.empty() ? "\"" : ".\"") + q.substr(s, i - s) + "\"";
+                s = i + 1;
+            }
         throw DatabaseError(1400, "cannot insert NULL into (" + r + ")");
     }
     if (m.find("no such table") != std::string::npos) throw DatabaseError(942, "table or view does not exist");
-    if (auto x = after("no such column: "); !x.empty()) throw DatabaseError(904, "\"" + detail::upperAscii(x) + "\": invalid identifier");
+    if (auto x = after("no such column: "); !x.empty())
+        throw DatabaseError(904, "\"" + detail::upperAscii(x) + "\": invalid identifier");
     if (auto x = after("no such function: "); !x.empty()) throw DatabaseError(904, "\"" + x + "\": invalid identifier");
     // SQLite's parser holds fewer levels than the translator lets through for some forms
     if (m.find("parser stack overflow") != std::string::npos) throw nestedTooDeeply();
@@ -278,28 +295,31 @@ void Connection::Impl::loadDictionary() {
     dict = detail::Dictionary{};
     if (!options.defaultSchema.empty()) dict.defaultSchema = detail::upperAscii(options.defaultSchema);
     for (auto s : kSchemas) dict.schemas.insert(s);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE FROM main.SYS__OBJECTS", -1, &st, nullptr) != SQLITE_OK)
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE FROM main.SYS__OBJECTS", -1, &st,
+                           nullptr) != SQLITE_OK)
         fail(db, SQLITE_ERROR);
     while (sqlite3_step(st) == SQLITE_ROW) {
         detail::ObjectDef o;
-        o.owner = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        o.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        o.type = reinterpret_cast<const char*>(sqlite3_column_text(st, 2))[0];
-        o.storage = reinterpret_cast<const char*>(sqlite3_column_text(st, 3))[0];
+        o.owner = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        o.name = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+        o.type = reinterpret_cast<const char *>(sqlite3_column_text(st, 2))[0];
+        o.storage = reinterpret_cast<const char *>(sqlite3_column_text(st, 3))[0];
         dict.schemas.insert(o.owner);
         dict.objects[o.owner + "." + o.name] = std::move(o);
     }
     sqlite3_finalize(st);
-    if (sqlite3_prepare_v2(db, "SELECT OWNER, TABLE_NAME, COLUMN_NAME, DECL FROM main.SYS__TAB_COLUMNS ORDER BY OWNER, TABLE_NAME, COLUMN_ID",
+    if (sqlite3_prepare_v2(db,
+                           "SELECT OWNER, TABLE_NAME, COLUMN_NAME, DECL FROM main.SYS__TAB_COLUMNS ORDER BY OWNER, "
+                           "TABLE_NAME, COLUMN_ID",
                            -1, &st, nullptr) != SQLITE_OK)
         fail(db, SQLITE_ERROR);
     while (sqlite3_step(st) == SQLITE_ROW) {
         detail::ColumnDef c;
-        c.owner = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        c.table = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        c.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-        c.type = parseDeclType(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        c.owner = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        c.table = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+        c.name = reinterpret_cast<const char *>(sqlite3_column_text(st, 2));
+        c.type = parseDeclType(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
         c.id = static_cast<int>(dict.columns.size());
         if (c.isDate()) dict.dateColumns.insert(c.name);
         auto it = dict.objects.find(c.owner + "." + c.table);
@@ -308,32 +328,38 @@ void Connection::Impl::loadDictionary() {
     }
     sqlite3_finalize(st);
     std::unordered_set<std::string> other;
-    for (auto& c : dict.columns) {
+    for (auto &c : dict.columns) {
         bool num = c.type.kind == ColumnType::Kind::Number || c.type.kind == ColumnType::Kind::Integer;
-        if (num) dict.numberColumns.insert(c.name);
-        else other.insert(c.name);
+        if (num)
+            dict.numberColumns.insert(c.name);
+        else
+            other.insert(c.name);
     }
-    for (auto& n : other) dict.numberColumns.erase(n);
-    dict.dateColumns.insert("CREATED");   // ALL_USERS.CREATED, the dictionary view's date
+    for (auto &n : other) dict.numberColumns.erase(n);
+    dict.dateColumns.insert("CREATED"); // ALL_USERS.CREATED, the dictionary view's date
     std::unordered_set<std::string> notInteger;
-    for (auto& c : dict.columns) {
-        if (c.type.kind == ColumnType::Kind::Integer) dict.integerColumns.insert(c.name);
-        else notInteger.insert(c.name);
+    for (auto &c : dict.columns) {
+        if (c.type.kind == ColumnType::Kind::Integer)
+            dict.integerColumns.insert(c.name);
+        else
+            notInteger.insert(c.name);
     }
-    for (auto& n : notInteger) dict.integerColumns.erase(n);
+    for (auto &n : notInteger) dict.integerColumns.erase(n);
     std::unordered_set<std::string> notDate;
-    for (auto& c : dict.columns) {
-        if (c.isDate()) dict.dateOnlyColumns.insert(c.name);
-        else notDate.insert(c.name);
+    for (auto &c : dict.columns) {
+        if (c.isDate())
+            dict.dateOnlyColumns.insert(c.name);
+        else
+            notDate.insert(c.name);
     }
-    for (auto& n : notDate) dict.dateOnlyColumns.erase(n);
+    for (auto &n : notDate) dict.dateOnlyColumns.erase(n);
     cache.clear();
     statements->clear();
 }
 
 namespace {
-std::int64_t queryIncrement(sqlite3* h, const std::string& seq) {
-    sqlite3_stmt* st = nullptr;
+std::int64_t queryIncrement(sqlite3 *h, const std::string &seq) {
+    sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(h, "SELECT INCREMENT_BY FROM SYS__SEQUENCES WHERE NAME = ?1", -1, &st, nullptr);
     sqlite3_bind_text(st, 1, seq.c_str(), -1, SQLITE_TRANSIENT);
     const std::int64_t inc = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 1;
@@ -342,31 +368,32 @@ std::int64_t queryIncrement(sqlite3* h, const std::string& seq) {
 }
 } // namespace
 
-std::int64_t Connection::Impl::nextVal(const std::string& seq) {
+std::int64_t Connection::Impl::nextVal(const std::string &seq) {
     AccessScope own(*this, Access::Engine);
     // one statement, so that two sessions never take one value: the first call gives START WITH,
     // then each adds the increment; past a bound CYCLE starts again at the other, NOCYCLE has
     // no next value (NULL here). No sum can leave 64 bits: the bounds were checked at creation.
 #define ZLO "COALESCE(MIN_VALUE, CASE WHEN INCREMENT_BY > 0 THEN 1 ELSE -9223372036854775807 END)"
 #define ZHI "COALESCE(MAX_VALUE, CASE WHEN INCREMENT_BY > 0 THEN 9223372036854775807 ELSE -1 END)"
-    static const char* const kNext =
+    static const char *const kNext =
         "UPDATE SYS__SEQUENCES SET STARTED = 1, LAST_VALUE = CASE WHEN STARTED = 0 THEN LAST_VALUE"
         " WHEN INCREMENT_BY > 0 AND LAST_VALUE > " ZHI " - INCREMENT_BY THEN CASE WHEN CYCLE = 1 THEN " ZLO " END"
         " WHEN INCREMENT_BY < 0 AND LAST_VALUE < " ZLO " - INCREMENT_BY THEN CASE WHEN CYCLE = 1 THEN " ZHI " END"
         " ELSE LAST_VALUE + INCREMENT_BY END WHERE NAME = ?1 RETURNING LAST_VALUE";
 #undef ZLO
 #undef ZHI
-    sqlite3_stmt* st = nullptr;
+    sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(adb, kNext, -1, &st, nullptr) != SQLITE_OK) fail(adb, SQLITE_ERROR);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
     sqlite3_bind_text(st, 1, seq.c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) throw DatabaseError(2289, "sequence does not exist");
-    if ((rc & 0xFF) == SQLITE_CONSTRAINT) {   // no next value within the bounds
+    if ((rc & 0xFF) == SQLITE_CONSTRAINT) { // no next value within the bounds
         guard.reset();
         const bool up = queryIncrement(adb, seq) > 0;
         throw DatabaseError(8004, "sequence " + seq.substr(seq.find('.') + 1) + ".NEXTVAL " +
-                                      (up ? "exceeds MAXVALUE" : "goes below MINVALUE") + " and cannot be instantiated");
+                                      (up ? "exceeds MAXVALUE" : "goes below MINVALUE") +
+                                      " and cannot be instantiated");
     }
     if (rc != SQLITE_ROW) fail(adb, rc);
     std::int64_t v = sqlite3_column_int64(st, 0);
@@ -378,10 +405,11 @@ std::int64_t Connection::Impl::nextVal(const std::string& seq) {
 
 // A block's own COMMIT or ROLLBACK while a transaction object is open on the connection would
 // end the owner's work (a save in progress) behind its back: refused, the owner ends it.
-void Connection::Impl::refuseInsideOwnedTransaction(const char* what) const {
+void Connection::Impl::refuseInsideOwnedTransaction(const char *what) const {
     if (blockDepth > 0 && explicitTxn)
-        throw DatabaseError(2089, std::string(what) + " inside a block is not allowed while a transaction is open on "
-                                  "this connection: the transaction's owner commits or rolls it back");
+        throw DatabaseError(2089, std::string(what) +
+                                      " inside a block is not allowed while a transaction is open on "
+                                      "this connection: the transaction's owner commits or rolls it back");
 }
 
 void Connection::Impl::commitWork() {
@@ -419,7 +447,7 @@ void Connection::Impl::rollbackWork() {
 
 namespace {
 
-std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Connection::Options& options) {
+std::unique_ptr<Connection::Impl> openHandles(const fs::path &folder, const Connection::Options &options) {
     auto impl = std::make_unique<Connection::Impl>();
     impl->folder = folder;
     impl->options = options;
@@ -428,9 +456,11 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Conn
     if (!fs::exists(sp) || !fs::exists(ap))
         throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified");
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(sp.string().c_str(), &impl->db, flags, nullptr) != SQLITE_OK) impl->fail(impl->db, SQLITE_CANTOPEN);
-    if (sqlite3_open_v2(ap.string().c_str(), &impl->adb, flags, nullptr) != SQLITE_OK) impl->fail(impl->adb, SQLITE_CANTOPEN);
-    for (sqlite3* h : {impl->db, impl->adb}) {
+    if (sqlite3_open_v2(sp.string().c_str(), &impl->db, flags, nullptr) != SQLITE_OK)
+        impl->fail(impl->db, SQLITE_CANTOPEN);
+    if (sqlite3_open_v2(ap.string().c_str(), &impl->adb, flags, nullptr) != SQLITE_OK)
+        impl->fail(impl->adb, SQLITE_CANTOPEN);
+    for (sqlite3 *h : {impl->db, impl->adb}) {
         // no statement rewrites SQLite's own schema or file, or hands out an address
         sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
@@ -447,7 +477,7 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Conn
     std::string attachS = "ATTACH '" + uriPath(sp) + "?mode=ro' AS schemas";
     impl->exec(impl->db, attachA.c_str());
     impl->exec(impl->adb, attachS.c_str());
-    for (sqlite3* h : {impl->db, impl->adb})
+    for (sqlite3 *h : {impl->db, impl->adb})
         if (!detail::upgradeCatalog(h)) throw DatabaseError(16000, "database open for read-only access");
     impl->loadDictionary();
     return impl;
@@ -455,7 +485,7 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Conn
 
 } // namespace
 
-Connection ownerSession(const fs::path& folder) {
+Connection ownerSession(const fs::path &folder) {
     auto impl = openHandles(folder, Connection::Options{});
     impl->user = "SYS";
     impl->userId = 0;
@@ -464,26 +494,29 @@ Connection ownerSession(const fs::path& folder) {
 }
 
 Connection::Connection(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->self = this; }
-Connection::Connection(Connection&& o) noexcept : impl_(std::move(o.impl_)) { if (impl_) impl_->self = this; }
-Connection& Connection::operator=(Connection&& o) noexcept {
+Connection::Connection(Connection &&o) noexcept : impl_(std::move(o.impl_)) {
+    if (impl_) impl_->self = this;
+}
+Connection &Connection::operator=(Connection &&o) noexcept {
     impl_ = std::move(o.impl_);
     if (impl_) impl_->self = this;
     return *this;
 }
 Connection::~Connection() = default;
 
-Connection Connection::open(const fs::path& folder, std::string_view user, std::string_view password) {
+Connection Connection::open(const fs::path &folder, std::string_view user, std::string_view password) {
     return open(folder, user, password, Options{});
 }
 
-Connection Connection::open(const fs::path& folder, std::string_view user, std::string_view password,
-                            const Options& options) {
+Connection Connection::open(const fs::path &folder, std::string_view user, std::string_view password,
+                            const Options &options) {
     ensureSodium();
     auto impl = openHandles(folder, options);
     std::string name = detail::upperAscii(user);
     AccessScope own(*impl, Connection::Impl::Access::Engine);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(impl->db, "SELECT USER_ID, PASSWORD_HASH, ADMIN FROM main.SYS__USERS WHERE USERNAME = ?1", -1, &st, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(impl->db, "SELECT USER_ID, PASSWORD_HASH, ADMIN FROM main.SYS__USERS WHERE USERNAME = ?1", -1,
+                       &st, nullptr);
     sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     bool ok = false;
     // an empty password never signs in, whatever a folder made before it was refused holds; nor
@@ -491,9 +524,10 @@ Connection Connection::open(const fs::path& folder, std::string_view user, std::
     if (!password.empty() && !Database::reservedUser(name) && sqlite3_step(st) == SQLITE_ROW) {
         impl->userId = sqlite3_column_int64(st, 0);
         impl->admin = sqlite3_column_int(st, 2) != 0;
-        std::string hash = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        std::string hash = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
         std::string digest = loginDigest(hash, password);
-        if (verifiedLogins().count(digest)) ok = true;
+        if (verifiedLogins().count(digest))
+            ok = true;
         else if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0) {
             ok = true;
             verifiedLogins().insert(digest);
@@ -507,14 +541,12 @@ Connection Connection::open(const fs::path& folder, std::string_view user, std::
     impl->createSessionTables();
     if (options.readOnly) {
         AccessScope engine(*impl, Connection::Impl::Access::Engine);
-        for (sqlite3* h : {impl->db, impl->adb}) impl->exec(h, "PRAGMA query_only = 1");
+        for (sqlite3 *h : {impl->db, impl->adb}) impl->exec(h, "PRAGMA query_only = 1");
     }
     return Connection(std::move(impl));
 }
 
-Connection Connection::openAnother() const {
-    return open(impl_->folder, impl_->user, impl_->password, impl_->options);
-}
+Connection Connection::openAnother() const { return open(impl_->folder, impl_->user, impl_->password, impl_->options); }
 
 Connection Connection::openReadOnly() const {
     Options o = impl_->options;
@@ -522,11 +554,11 @@ Connection Connection::openReadOnly() const {
     return open(impl_->folder, impl_->user, impl_->password, o);
 }
 
-const fs::path& Connection::folder() const { return impl_->folder; }
+const fs::path &Connection::folder() const { return impl_->folder; }
 std::string Connection::user() const { return impl_->user; }
 std::int64_t Connection::userId() const { return impl_->userId; }
-sys::NlsSettings& Connection::nls() { return impl_->nls; }
-const sys::NlsSettings& Connection::nls() const { return impl_->nls; }
+sys::NlsSettings &Connection::nls() { return impl_->nls; }
+const sys::NlsSettings &Connection::nls() const { return impl_->nls; }
 
 Value Connection::packageVariable(std::string_view name) const {
     std::string n = detail::upperAscii(name);
@@ -536,7 +568,7 @@ Value Connection::packageVariable(std::string_view name) const {
     return Value();
 }
 
-void Connection::setPackageVariable(std::string_view name, const Value& value) {
+void Connection::setPackageVariable(std::string_view name, const Value &value) {
     impl_->packageVars[detail::upperAscii(name)] = value;
 }
 
@@ -563,21 +595,21 @@ void Connection::rollback() {
 void Connection::interrupt() { impl_->interrupted.store(true, std::memory_order_relaxed); }
 bool Connection::inTransaction() const { return impl_->explicitTxn; }
 
-std::int64_t Connection::execute(std::string_view sql, const Binds& binds) {
+std::int64_t Connection::execute(std::string_view sql, const Binds &binds) {
     Statement st = prepare(sql);
-    for (auto& [k, v] : binds) {
+    for (auto &[k, v] : binds) {
         std::string n = detail::upperAscii(k[0] == ':' ? std::string_view(k).substr(1) : std::string_view(k));
-        auto& names = st.parameterNames();
+        auto &names = st.parameterNames();
         if (std::find(names.begin(), names.end(), n) != names.end()) st.bind(n, v);
     }
     return st.execute();
 }
 
-Value Connection::queryValue(std::string_view sql, const Binds& binds) {
+Value Connection::queryValue(std::string_view sql, const Binds &binds) {
     Statement st = prepare(sql);
-    for (auto& [k, v] : binds) {
+    for (auto &[k, v] : binds) {
         std::string n = detail::upperAscii(k[0] == ':' ? std::string_view(k).substr(1) : std::string_view(k));
-        auto& names = st.parameterNames();
+        auto &names = st.parameterNames();
         if (std::find(names.begin(), names.end(), n) != names.end()) st.bind(n, v);
     }
     if (st.step() && st.columnCount() > 0) return st.value(0);
@@ -588,14 +620,14 @@ Value Connection::queryValue(std::string_view sql, const Binds& binds) {
 // Statements
 
 struct Statement::Impl {
-    Connection::Impl* c = nullptr;
+    Connection::Impl *c = nullptr;
     std::shared_ptr<const Translation> tr;
-    sqlite3* h = nullptr;
-    sqlite3_stmt* st = nullptr;
+    sqlite3 *h = nullptr;
+    sqlite3_stmt *st = nullptr;
     std::vector<std::string> paramNames;
-    std::vector<Value> binds;                 // by position in paramNames
-    std::vector<char> given;                  // whether binds[i] was bound since prepare or clearBindings
-    std::vector<int> paramSlot;               // sqlite parameter i+1 -> index in binds
+    std::vector<Value> binds;   // by position in paramNames
+    std::vector<char> given;    // whether binds[i] was bound since prepare or clearBindings
+    std::vector<int> paramSlot; // sqlite parameter i+1 -> index in binds
     enum class State { Ready, Rows, Done } state = State::Ready;
     std::int64_t rows = 0;
     std::map<std::string, Value> returned;
@@ -603,9 +635,11 @@ struct Statement::Impl {
     std::vector<ColumnType> types;
     std::vector<char> dateCol;
     bool typesFromRow = false;
-    std::shared_ptr<StatementCache> statements;   // where st goes back when the statement goes
+    std::shared_ptr<StatementCache> statements; // where st goes back when the statement goes
 
-    ~Impl() { if (st) statements->give(h, tr->sql, st); }
+    ~Impl() {
+        if (st) statements->give(h, tr->sql, st);
+    }
 
     int slot(std::string_view name) const {
         std::string n = detail::upperAscii(!name.empty() && name[0] == ':' ? name.substr(1) : name);
@@ -641,25 +675,32 @@ struct Statement::Impl {
             if (types[i].kind != ColumnType::Kind::Unknown) continue;
             switch (sqlite3_column_type(st, static_cast<int>(i))) {
             case SQLITE_INTEGER:
-            case SQLITE_FLOAT: types[i].kind = ColumnType::Kind::Number; break;
-            case SQLITE_TEXT: types[i].kind = ColumnType::Kind::Text; break;
-            case SQLITE_BLOB: types[i].kind = ColumnType::Kind::Blob; break;
-            default: break;
+            case SQLITE_FLOAT:
+                types[i].kind = ColumnType::Kind::Number;
+                break;
+            case SQLITE_TEXT:
+                types[i].kind = ColumnType::Kind::Text;
+                break;
+            case SQLITE_BLOB:
+                types[i].kind = ColumnType::Kind::Blob;
+                break;
+            default:
+                break;
             }
         }
     }
 };
 
 Statement::Statement(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Statement::Statement(Statement&&) noexcept = default;
-Statement& Statement::operator=(Statement&&) noexcept = default;
+Statement::Statement(Statement &&) noexcept = default;
+Statement &Statement::operator=(Statement &&) noexcept = default;
 Statement::~Statement() = default;
 
 Statement Connection::prepare(std::string_view sql) {
     auto s = std::make_unique<Statement::Impl>();
     s->c = impl_.get();
     s->tr = impl_->translation(sql);
-    const Translation& tr = *s->tr;
+    const Translation &tr = *s->tr;
     if (tr.kind == Translation::Kind::Query || tr.kind == Translation::Kind::Dml) {
         s->h = tr.autonomous ? impl_->adb : impl_->db;
         impl_->pending = nullptr;
@@ -671,10 +712,10 @@ Statement Connection::prepare(std::string_view sql) {
             if (rc != SQLITE_OK) impl_->fail(s->h, rc);
         }
         s->paramNames = tr.paramNames;
-        for (auto& p : tr.params) s->paramSlot.push_back(s->slot(p));
+        for (auto &p : tr.params) s->paramSlot.push_back(s->slot(p));
         s->describe();
     } else if (tr.kind == Translation::Kind::Block) {
-        for (auto& t : tr.tokens)
+        for (auto &t : tr.tokens)
             if (t.kind == detail::Tok::Bind &&
                 std::find(s->paramNames.begin(), s->paramNames.end(), t.text) == s->paramNames.end())
                 s->paramNames.push_back(t.text);
@@ -684,9 +725,9 @@ Statement Connection::prepare(std::string_view sql) {
     return Statement(std::move(s));
 }
 
-const std::vector<std::string>& Statement::parameterNames() const { return impl_->paramNames; }
+const std::vector<std::string> &Statement::parameterNames() const { return impl_->paramNames; }
 
-void Statement::bind(std::string_view name, const Value& value) {
+void Statement::bind(std::string_view name, const Value &value) {
     int i = impl_->slot(name);
     if (i < 0) throw DatabaseError(1036, "illegal variable name/number (" + std::string(name) + ")");
     impl_->binds[static_cast<std::size_t>(i)] = value;
@@ -694,16 +735,16 @@ void Statement::bind(std::string_view name, const Value& value) {
 }
 
 void Statement::clearBindings() {
-    for (auto& b : impl_->binds) b = Value();
-    for (auto& g : impl_->given) g = 0;
+    for (auto &b : impl_->binds) b = Value();
+    for (auto &g : impl_->given) g = 0;
 }
 
 bool Statement::step() {
-    Impl& s = *impl_;
+    Impl &s = *impl_;
     using TK = Translation::Kind;
     if (s.state == Impl::State::Done) return false;
     EngineCall call(*s.c);
-    const Translation& tr = *s.tr;
+    const Translation &tr = *s.tr;
     // a parameter never bound refuses the statement rather than reading as NULL (a block
     // refuses when it reads one: it may only write it, an OUT bind)
     if (s.state == Impl::State::Ready && tr.kind != TK::Block)
@@ -749,7 +790,7 @@ bool Statement::step() {
             if (s.given[i]) b[s.paramNames[i]] = s.binds[i];
         s.state = Impl::State::Done;
         s.c->runBlock(tr.tokens, b);
-        for (auto& [k, v] : b) s.returned[k] = v;
+        for (auto &[k, v] : b) s.returned[k] = v;
         s.rows = 1;
         return false;
     }
@@ -785,20 +826,18 @@ void Statement::reset() {
 }
 
 int Statement::columnCount() const { return static_cast<int>(impl_->names.size()); }
-const std::string& Statement::columnName(int i) const { return impl_->names.at(static_cast<std::size_t>(i)); }
+const std::string &Statement::columnName(int i) const { return impl_->names.at(static_cast<std::size_t>(i)); }
 ColumnType Statement::columnType(int i) const { return impl_->types.at(static_cast<std::size_t>(i)); }
 
 namespace {
 // A date column's number outside the years 1 to 9999 is refused as it is read, before any
 // caller formats it.
-void checkDate(sqlite3_stmt* st, int i) {
+void checkDate(sqlite3_stmt *st, int i) {
     int type = sqlite3_column_type(st, i);
     if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return;
     try {
         (void)sys::decodeDateTime(sqlite3_column_double(st, i));
-    } catch (const std::invalid_argument&) {
-        throw dateOutOfRange();
-    }
+    } catch (const std::invalid_argument &) { throw dateOutOfRange(); }
 }
 } // namespace
 
@@ -813,32 +852,41 @@ Value Statement::value(int i) const {
 ValueView Statement::view(int i) const {
     if (impl_->state != Impl::State::Rows) throw DatabaseError(1002, "fetch out of sequence");
     if (i < 0 || i >= columnCount()) throw DatabaseError(1007, "variable not in select list");
-    sqlite3_stmt* st = impl_->st;
+    sqlite3_stmt *st = impl_->st;
     bool date = impl_->dateCol[static_cast<std::size_t>(i)];
     if (date) checkDate(st, i);
     ValueView v;
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
-        if (date) { v.kind = Value::Kind::Date; v.number = static_cast<double>(sqlite3_column_int64(st, i)); }
-        else { v.kind = Value::Kind::Integer; v.integer = sqlite3_column_int64(st, i); }
+        if (date) {
+            v.kind = Value::Kind::Date;
+            v.number = static_cast<double>(sqlite3_column_int64(st, i));
+        } else {
+            v.kind = Value::Kind::Integer;
+            v.integer = sqlite3_column_int64(st, i);
+        }
         break;
     case SQLITE_FLOAT:
         v.kind = date ? Value::Kind::Date : Value::Kind::Number;
         v.number = checkedNumber(sqlite3_column_double(st, i));
         break;
     case SQLITE_TEXT: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
         auto n = static_cast<std::size_t>(sqlite3_column_bytes(st, i));
-        if (n > 0) { v.kind = Value::Kind::Text; v.bytes = std::string_view(p, n); }
+        if (n > 0) {
+            v.kind = Value::Kind::Text;
+            v.bytes = std::string_view(p, n);
+        }
         break;
     }
     case SQLITE_BLOB: {
-        const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+        const char *p = static_cast<const char *>(sqlite3_column_blob(st, i));
         v.kind = Value::Kind::Blob;
         v.bytes = std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return v;
 }

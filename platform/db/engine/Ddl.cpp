@@ -21,18 +21,23 @@ namespace fs = std::filesystem;
 namespace {
 
 // A text as an SQLite string literal.
-std::string literal(const std::string& s) {
+std::string literal(const std::string &s) {
     std::string r = "'";
-    for (char c : s) { if (c == '\'') r += '\''; r += c; }
+    for (char c : s) {
+        if (c == '\'') r += '\'';
+        r += c;
+    }
     return r + "'";
 }
 
-struct Name { std::string owner, name; };
+struct Name {
+    std::string owner, name;
+};
 
 // The object named at tokens i.. (OWNER.NAME or NAME in the default schema). The SYS schema
 // belongs to the engine: only the owner's scripts name objects there. A name the engine reads as
 // its own (DUAL, the dictionary views, SQLite's catalogue) is never given to an object made here.
-Name objectName(const Connection::Impl& c, const Tokens& t, std::size_t& i, bool defining = false) {
+Name objectName(const Connection::Impl &c, const Tokens &t, std::size_t &i, bool defining = false) {
     if (i >= t.size() || !detail::isNameTok(t[i])) throw invalidTableName();
     Name n{c.dict.defaultSchema, t[i].text};
     ++i;
@@ -49,7 +54,7 @@ Name objectName(const Connection::Impl& c, const Tokens& t, std::size_t& i, bool
 
 // Names of a parenthesised column list [b, e), each quoted; with ordered, ASC or DESC may follow
 // a name (an index's columns).
-std::string nameList(const Tokens& t, std::size_t b, std::size_t e, bool ordered) {
+std::string nameList(const Tokens &t, std::size_t b, std::size_t e, bool ordered) {
     std::string r;
     for (auto [ib, ie] : detail::splitTop(t, b, e, ",")) {
         std::string dir;
@@ -66,21 +71,22 @@ std::string nameList(const Tokens& t, std::size_t b, std::size_t e, bool ordered
 }
 
 // The datatypes of the dialect, as a column declares them; any other is ORA-00902.
-const std::set<std::string, std::less<>>& datatypes() {
+const std::set<std::string, std::less<>> &datatypes() {
     static const std::set<std::string, std::less<>> d = {
-        "NUMBER", "NUMERIC", "DECIMAL", "FLOAT", "INTEGER", "INT", "SMALLINT", "REAL", "DOUBLE", "VARCHAR2", "VARCHAR",
-        "NVARCHAR2", "CHAR", "NCHAR", "DATE", "TIMESTAMP", "CLOB", "NCLOB", "BLOB", "RAW", "LONG", "LONG RAW"};
+        "NUMBER", "NUMERIC",  "DECIMAL", "FLOAT",     "INTEGER", "INT",     "SMALLINT", "REAL",
+        "DOUBLE", "VARCHAR2", "VARCHAR", "NVARCHAR2", "CHAR",    "NCHAR",   "DATE",     "TIMESTAMP",
+        "CLOB",   "NCLOB",    "BLOB",    "RAW",       "LONG",    "LONG RAW"};
     return d;
 }
 
 // Runs one statement of SQLite text that the engine wrote; a text that holds a second statement
 // is refused before anything of it runs.
-void runOne(Connection::Impl& c, sqlite3* h, const std::string& sql) {
+void runOne(Connection::Impl &c, sqlite3 *h, const std::string &sql) {
     c.pending = nullptr;
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
     int rc = sqlite3_prepare_v2(h, sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> st(raw, sqlite3_finalize);
     if (rc != SQLITE_OK) c.fail(h, rc);
     if (!st || (tail && tail[std::strspn(tail, " \t\r\n")] != '\0')) throw invalidCharacter();
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {}
@@ -88,7 +94,7 @@ void runOne(Connection::Impl& c, sqlite3* h, const std::string& sql) {
 }
 
 // The dictionary's and the sequences' own rows, which no session statement reaches.
-void upkeep(Connection::Impl& c, sqlite3* h, const std::string& sql) {
+void upkeep(Connection::Impl &c, sqlite3 *h, const std::string &sql) {
     AccessScope own(c, Connection::Impl::Access::Engine);
     runOne(c, h, sql);
 }
@@ -96,12 +102,12 @@ void upkeep(Connection::Impl& c, sqlite3* h, const std::string& sql) {
 // One column as the catalog keeps it and as it is declared to SQLite.
 struct ColumnSpec {
     std::string name;
-    std::string base;            // one of datatypes()
+    std::string base; // one of datatypes()
     int p = 0, s = 0;
     bool hasP = false;
     bool notNull = false;
     bool primaryKey = false, unique = false;
-    std::string defaultText;     // the DEFAULT expression in the dialect, "" for none
+    std::string defaultText; // the DEFAULT expression in the dialect, "" for none
 
     std::string decl() const {
         if (base == "INTEGER" || base == "INT" || base == "SMALLINT") return "NUMBER(38)";
@@ -118,12 +124,15 @@ struct ColumnSpec {
 };
 
 // The SQLite text of a DEFAULT expression in the dialect, translated as a select item is.
-std::string defaultSql(Connection::Impl& c, const Tokens& t, std::size_t b, std::size_t e) {
+std::string defaultSql(Connection::Impl &c, const Tokens &t, std::size_t b, std::size_t e) {
     int depth = 0;
     for (std::size_t k = b; k < e; ++k) {
-        if (t[k].isOp("(")) ++depth;
-        else if (t[k].isOp(")") && --depth < 0) break;
-        else if (t[k].isOp(",") && depth == 0) depth = -1;
+        if (t[k].isOp("("))
+            ++depth;
+        else if (t[k].isOp(")") && --depth < 0)
+            break;
+        else if (t[k].isOp(",") && depth == 0)
+            depth = -1;
         if (depth < 0) break;
     }
     if (b >= e || depth != 0) throw DatabaseError(936, "missing expression");
@@ -141,7 +150,7 @@ std::string defaultSql(Connection::Impl& c, const Tokens& t, std::size_t b, std:
     // what the default calls is checked as a session's statement would be: the rows the session
     // inserts compute it
     AccessScope session(c, Connection::Impl::Access::Session);
-    sqlite3_stmt* st = nullptr;
+    sqlite3_stmt *st = nullptr;
     const std::string check = "SELECT (" + expr + ")";
     const int rc = sqlite3_prepare_v2(c.db, check.c_str(), static_cast<int>(check.size()), &st, nullptr);
     sqlite3_finalize(st);
@@ -149,13 +158,13 @@ std::string defaultSql(Connection::Impl& c, const Tokens& t, std::size_t b, std:
     return expr;
 }
 
-std::string defaultSql(Connection::Impl& c, const std::string& dialect) {
+std::string defaultSql(Connection::Impl &c, const std::string &dialect) {
     Tokens t = detail::tokenize(dialect);
     return defaultSql(c, t, 0, t.size());
 }
 
 // Reads one column of CREATE TABLE or ALTER TABLE ADD at tokens [k, e).
-ColumnSpec parseColumn(const Tokens& t, std::size_t k, std::size_t e) {
+ColumnSpec parseColumn(const Tokens &t, std::size_t k, std::size_t e) {
     ColumnSpec c;
     if (!detail::isNameTok(t[k]) || detail::isReserved(t[k])) throw DatabaseError(904, "invalid identifier");
     c.name = t[k].text;
@@ -163,7 +172,10 @@ ColumnSpec parseColumn(const Tokens& t, std::size_t k, std::size_t e) {
     if (k >= e || t[k].kind != Tok::Ident) throw DatabaseError(902, "invalid datatype");
     c.base = t[k].text;
     ++k;
-    if (c.base == "LONG" && k < e && t[k].isWord("RAW")) { c.base = "LONG RAW"; ++k; }
+    if (c.base == "LONG" && k < e && t[k].isWord("RAW")) {
+        c.base = "LONG RAW";
+        ++k;
+    }
     if (c.base == "DOUBLE" && k < e && t[k].isWord("PRECISION")) ++k;
     if (!datatypes().count(c.base)) throw DatabaseError(902, "invalid datatype");
     if (k < e && t[k].isOp("(")) {
@@ -194,8 +206,10 @@ ColumnSpec parseColumn(const Tokens& t, std::size_t k, std::size_t e) {
             std::size_t d = k + 1, de = d;
             int depth = 0;
             for (; de < e; ++de) {
-                if (t[de].isOp("(")) ++depth;
-                else if (t[de].isOp(")")) --depth;
+                if (t[de].isOp("("))
+                    ++depth;
+                else if (t[de].isOp(")"))
+                    --depth;
                 else if (depth == 0 && (t[de].isWord("NOT") || t[de].isWord("NULL") || t[de].isWord("PRIMARY") ||
                                         t[de].isWord("UNIQUE") || t[de].isWord("CHECK") || t[de].isWord("CONSTRAINT") ||
                                         t[de].isWord("REFERENCES")))
@@ -223,7 +237,7 @@ ColumnSpec parseColumn(const Tokens& t, std::size_t k, std::size_t e) {
             while (k < e && !t[k].isOp("(")) ++k;
             if (k < e) k = detail::matchParen(t, k, e) + 1;
         } else {
-            ++k;   // words that change nothing here (ENABLE, ...); none reaches SQLite
+            ++k; // words that change nothing here (ENABLE, ...); none reaches SQLite
         }
     }
     return c;
@@ -231,14 +245,14 @@ ColumnSpec parseColumn(const Tokens& t, std::size_t k, std::size_t e) {
 
 // The SQLite definition of a column of table n: its declared type and the checks that keep the
 // dialect's type rules.
-std::string definition(Connection::Impl& c, const ColumnSpec& col, const Name& n) {
+std::string definition(Connection::Impl &c, const ColumnSpec &col, const Name &n) {
     std::string q = detail::quoteIdent(col.name);
     std::string def = q + " " + col.decl();
     if (!col.defaultText.empty()) def += " DEFAULT (" + defaultSql(c, col.defaultText) + ")";
     if (col.notNull) def += " NOT NULL";
     if (col.primaryKey) def += " PRIMARY KEY";
     if (col.unique) def += " UNIQUE";
-    auto constraint = [&](const std::string& message, const std::string& check) {
+    auto constraint = [&](const std::string &message, const std::string &check) {
         def += " CONSTRAINT " + detail::quoteIdent(message) + " CHECK (" + check + ")";
     };
     switch (col.kind()) {
@@ -255,19 +269,21 @@ std::string definition(Connection::Impl& c, const ColumnSpec& col, const Name& n
                            "\" (maximum: " + std::to_string(col.p) + ")",
                        "length(" + q + ") <= " + std::to_string(col.p));
         break;
-    default: break;
+    default:
+        break;
     }
     return def;
 }
 
 // The dictionary row of a column (column number colId).
-std::string columnRow(const ColumnSpec& col, const Name& n, int colId) {
+std::string columnRow(const ColumnSpec &col, const Name &n, int colId) {
     const ColumnType::Kind kind = col.kind();
     std::string dataType = col.base == "INTEGER" || col.base == "INT" || col.base == "SMALLINT" ? "NUMBER" : col.base;
     return "INSERT INTO main.SYS__TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, "
            "DATA_SCALE, NULLABLE, COLUMN_ID, DECL, DATA_DEFAULT) VALUES (" +
            literal(n.owner) + ", " + literal(n.name) + ", " + literal(col.name) + ", " + literal(dataType) + ", " +
-           (kind == ColumnType::Kind::Text && col.hasP ? std::to_string(col.p) : (kind == ColumnType::Kind::Date ? "7" : "22")) +
+           (kind == ColumnType::Kind::Text && col.hasP ? std::to_string(col.p)
+                                                       : (kind == ColumnType::Kind::Date ? "7" : "22")) +
            ", " + (kind == ColumnType::Kind::Number && col.hasP ? std::to_string(col.p) : "NULL") + ", " +
            (kind == ColumnType::Kind::Number && col.hasP ? std::to_string(col.s) : "NULL") + ", '" +
            (col.notNull ? "N" : "Y") + "', " + std::to_string(colId) + ", " + literal(col.decl()) + ", " +
@@ -275,15 +291,15 @@ std::string columnRow(const ColumnSpec& col, const Name& n, int colId) {
 }
 
 // Items of a parenthesised list [open, close], split at its top-level commas.
-detail::Ranges items(const Tokens& t, std::size_t open, std::size_t close) {
+detail::Ranges items(const Tokens &t, std::size_t open, std::size_t close) {
     return detail::splitTop(t, open + 1, close, ",");
 }
 
-void refuseExisting(const Connection::Impl& c, const Name& n) {
+void refuseExisting(const Connection::Impl &c, const Name &n) {
     if (c.dict.find(n.owner, n.name)) throw DatabaseError(955, "name is already used by an existing object");
 }
 
-void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool temporary) {
+void createTable(Connection::Impl &c, const Tokens &t, std::size_t i, bool temporary) {
     Name n = objectName(c, t, i, true);
     refuseExisting(c, n);
     if (i >= t.size() || !t[i].isOp("(")) throw DatabaseError(906, "missing left parenthesis");
@@ -295,7 +311,7 @@ void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool tempo
     std::string body;
     std::vector<std::string> colRows;
     int colId = 0;
-    auto add = [&](const std::string& s) { body += (body.empty() ? "" : ", ") + s; };
+    auto add = [&](const std::string &s) { body += (body.empty() ? "" : ", ") + s; };
     // columns of a table-level primary key are NOT NULL, as in the suite's database
     std::set<std::string> keyColumns;
     for (auto [b, e] : items(t, i, close)) {
@@ -303,7 +319,8 @@ void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool tempo
         if (k < e && t[k].isWord("CONSTRAINT")) k += 2;
         if (k < e && t[k].isWord("PRIMARY"))
             for (std::size_t j = k; j < e; ++j)
-                if (detail::isNameTok(t[j]) && !t[j].isWord("PRIMARY") && !t[j].isWord("KEY")) keyColumns.insert(t[j].text);
+                if (detail::isNameTok(t[j]) && !t[j].isWord("PRIMARY") && !t[j].isWord("KEY"))
+                    keyColumns.insert(t[j].text);
     }
     for (auto [b, e] : items(t, i, close)) {
         std::size_t k = b;
@@ -311,11 +328,13 @@ void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool tempo
         if (k >= e) throw DatabaseError(904, "invalid identifier");
         if ((t[k].isWord("PRIMARY") && k + 1 < e && t[k + 1].isWord("KEY")) || t[k].isWord("UNIQUE")) {
             std::size_t o = k + (t[k].isWord("PRIMARY") ? 2 : 1);
-            if (o >= e || !t[o].isOp("(") || detail::matchParen(t, o, e) + 1 != e) throw DatabaseError(906, "missing left parenthesis");
-            add(std::string(t[k].isWord("PRIMARY") ? "PRIMARY KEY" : "UNIQUE") + " (" + nameList(t, o + 1, e - 1, false) + ")");
+            if (o >= e || !t[o].isOp("(") || detail::matchParen(t, o, e) + 1 != e)
+                throw DatabaseError(906, "missing left parenthesis");
+            add(std::string(t[k].isWord("PRIMARY") ? "PRIMARY KEY" : "UNIQUE") + " (" +
+                nameList(t, o + 1, e - 1, false) + ")");
             continue;
         }
-        if (t[k].isWord("FOREIGN") || t[k].isWord("CHECK")) continue;   // relations are the module's to keep
+        if (t[k].isWord("FOREIGN") || t[k].isWord("CHECK")) continue; // relations are the module's to keep
         ColumnSpec col = parseColumn(t, k, e);
         if (keyColumns.count(col.name)) col.notNull = true;
         add(definition(c, col, n));
@@ -324,15 +343,16 @@ void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool tempo
     std::string create = std::string(temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ") +
                          detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " (" + body + ")";
     runOne(c, autonomous ? c.adb : c.db, create);
-    upkeep(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE) VALUES (" + literal(n.owner) +
-                        ", " + literal(n.name) + ", 'T', '" + std::string(1, storage) + "')");
-    for (auto& r : colRows) upkeep(c, c.db, r);
+    upkeep(c, c.db,
+           "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE) VALUES (" + literal(n.owner) +
+               ", " + literal(n.name) + ", 'T', '" + std::string(1, storage) + "')");
+    for (auto &r : colRows) upkeep(c, c.db, r);
 }
 
 // ALTER TABLE name ADD (column, ...) | ADD column
-void alterTable(Connection::Impl& c, const Tokens& t, std::size_t i) {
+void alterTable(Connection::Impl &c, const Tokens &t, std::size_t i) {
     Name n = objectName(c, t, i);
-    const detail::ObjectDef* o = c.dict.find(n.owner, n.name);
+    const detail::ObjectDef *o = c.dict.find(n.owner, n.name);
     if (!o || o->type != 'T') throw DatabaseError(942, "table or view does not exist");
     if (i >= t.size() || !t[i].isWord("ADD")) throw DatabaseError(1735, "invalid ALTER TABLE option");
     ++i;
@@ -356,9 +376,9 @@ void alterTable(Connection::Impl& c, const Tokens& t, std::size_t i) {
     }
 }
 
-void createView(Connection::Impl& c, const Tokens& t, std::size_t i, bool orReplace) {
+void createView(Connection::Impl &c, const Tokens &t, std::size_t i, bool orReplace) {
     Name n = objectName(c, t, i, true);
-    if (const detail::ObjectDef* o = c.dict.find(n.owner, n.name); o && (o->type != 'V' || !orReplace))
+    if (const detail::ObjectDef *o = c.dict.find(n.owner, n.name); o && (o->type != 'V' || !orReplace))
         throw DatabaseError(955, "name is already used by an existing object");
     std::string cols;
     if (i < t.size() && t[i].isOp("(")) {
@@ -376,7 +396,7 @@ void createView(Connection::Impl& c, const Tokens& t, std::size_t i, bool orRepl
     runOne(c, c.db, "CREATE VIEW " + mapped + cols + " AS " + tr.sql);
     // the view's columns, with the declared types of the columns they come from; read as the
     // session reads, so that a view over what the session may not read is not kept
-    sqlite3_stmt* st = nullptr;
+    sqlite3_stmt *st = nullptr;
     std::string sql = "SELECT * FROM " + mapped;
     {
         AccessScope session(c, Connection::Impl::Access::Session);
@@ -391,42 +411,47 @@ void createView(Connection::Impl& c, const Tokens& t, std::size_t i, bool orRepl
             }
         }
     }
-    upkeep(c, c.db, "DELETE FROM main.SYS__OBJECTS WHERE OWNER = " + literal(n.owner) + " AND OBJECT_NAME = " + literal(n.name));
-    upkeep(c, c.db, "DELETE FROM main.SYS__TAB_COLUMNS WHERE OWNER = " + literal(n.owner) + " AND TABLE_NAME = " + literal(n.name));
-    upkeep(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE) VALUES (" + literal(n.owner) +
-                        ", " + literal(n.name) + ", 'V', 'S')");
+    upkeep(c, c.db,
+           "DELETE FROM main.SYS__OBJECTS WHERE OWNER = " + literal(n.owner) + " AND OBJECT_NAME = " + literal(n.name));
+    upkeep(c, c.db,
+           "DELETE FROM main.SYS__TAB_COLUMNS WHERE OWNER = " + literal(n.owner) +
+               " AND TABLE_NAME = " + literal(n.name));
+    upkeep(c, c.db,
+           "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE) VALUES (" + literal(n.owner) +
+               ", " + literal(n.name) + ", 'V', 'S')");
     std::vector<std::string> rows;
     for (int k = 0; k < sqlite3_column_count(st); ++k) {
-        const char* d = sqlite3_column_decltype(st, k);
+        const char *d = sqlite3_column_decltype(st, k);
         std::string decl = d ? d : "";
         std::string base = decl.substr(0, decl.find('('));
-        rows.push_back("INSERT INTO main.SYS__TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, NULLABLE, COLUMN_ID, DECL) VALUES (" +
-                       literal(n.owner) + ", " + literal(n.name) + ", " + literal(sqlite3_column_name(st, k)) + ", " + literal(base) +
-                       ", 'Y', " + std::to_string(k + 1) + ", " + literal(decl) + ")");
+        rows.push_back("INSERT INTO main.SYS__TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, NULLABLE, "
+                       "COLUMN_ID, DECL) VALUES (" +
+                       literal(n.owner) + ", " + literal(n.name) + ", " + literal(sqlite3_column_name(st, k)) + ", " +
+                       literal(base) + ", 'Y', " + std::to_string(k + 1) + ", " + literal(decl) + ")");
     }
     sqlite3_finalize(st);
-    for (auto& r : rows) upkeep(c, c.db, r);
+    for (auto &r : rows) upkeep(c, c.db, r);
 }
 
 // CREATE SEQUENCE name [START WITH n] [INCREMENT BY n] [MINVALUE n | NOMINVALUE]
 // [MAXVALUE n | NOMAXVALUE] [CYCLE | NOCYCLE] [CACHE n | NOCACHE] [ORDER | NOORDER], with the
 // suite's database's checks of the bounds; a sequence starts unstarted at its START WITH.
-void createSequence(Connection::Impl& c, const Tokens& t, std::size_t i) {
+void createSequence(Connection::Impl &c, const Tokens &t, std::size_t i) {
     Name n = objectName(c, t, i, true);
     refuseExisting(c, n);
     using Big = __int128;
     constexpr Big kMax = std::numeric_limits<std::int64_t>::max(), kMin = -kMax;
     std::optional<Big> start, cache;
-    Big minValue = 0, maxValue = 0;          // when given
+    Big minValue = 0, maxValue = 0; // when given
     bool hasMin = false, hasMax = false;
     Big inc = 1;
     bool cycle = false;
     // a whole number at k (a sign may lead); one past 64 bits is ORA-01426
-    auto number = [&](std::size_t& k) {
+    auto number = [&](std::size_t &k) {
         const bool neg = k < t.size() && t[k].isOp("-");
         if (k < t.size() && (t[k].isOp("-") || t[k].isOp("+"))) ++k;
         if (k >= t.size() || t[k].kind != Tok::Number) throw DatabaseError(1722, "invalid number");
-        const std::string& d = t[k++].text;
+        const std::string &d = t[k++].text;
         if (d.find_first_not_of("0123456789") != std::string::npos) throw DatabaseError(1722, "invalid number");
         Big v = 0;
         for (char ch : d) {
@@ -436,22 +461,35 @@ void createSequence(Connection::Impl& c, const Tokens& t, std::size_t i) {
         return neg ? -v : v;
     };
     for (std::size_t k = i; k < t.size();) {
-        const Token& w = t[k++];
-        if (w.isWord("START") && k < t.size() && t[k].isWord("WITH")) start = number(++k);
-        else if (w.isWord("INCREMENT") && k < t.size() && t[k].isWord("BY")) inc = number(++k);
-        else if (w.isWord("MINVALUE")) { minValue = number(k); hasMin = true; }
-        else if (w.isWord("MAXVALUE")) { maxValue = number(k); hasMax = true; }
-        else if (w.isWord("CACHE")) cache = number(k);
-        else if (w.isWord("CYCLE")) cycle = true;
-        else if (w.isWord("NOCYCLE")) cycle = false;
-        else if (w.isWord("NOMINVALUE")) hasMin = false;
-        else if (w.isWord("NOMAXVALUE")) hasMax = false;
-        else if (!(w.isWord("NOCACHE") || w.isWord("ORDER") || w.isWord("NOORDER"))) throw DatabaseError(933, "SQL command not properly ended");
+        const Token &w = t[k++];
+        if (w.isWord("START") && k < t.size() && t[k].isWord("WITH"))
+            start = number(++k);
+        else if (w.isWord("INCREMENT") && k < t.size() && t[k].isWord("BY"))
+            inc = number(++k);
+        else if (w.isWord("MINVALUE")) {
+            minValue = number(k);
+            hasMin = true;
+        } else if (w.isWord("MAXVALUE")) {
+            maxValue = number(k);
+            hasMax = true;
+        } else if (w.isWord("CACHE"))
+            cache = number(k);
+        else if (w.isWord("CYCLE"))
+            cycle = true;
+        else if (w.isWord("NOCYCLE"))
+            cycle = false;
+        else if (w.isWord("NOMINVALUE"))
+            hasMin = false;
+        else if (w.isWord("NOMAXVALUE"))
+            hasMax = false;
+        else if (!(w.isWord("NOCACHE") || w.isWord("ORDER") || w.isWord("NOORDER")))
+            throw DatabaseError(933, "SQL command not properly ended");
     }
     if (inc == 0) throw DatabaseError(4002, "INCREMENT must be a non-zero integer");
     const Big low = hasMin ? minValue : (inc > 0 ? 1 : kMin), high = hasMax ? maxValue : (inc > 0 ? kMax : -1);
     if (low >= high) throw DatabaseError(4004, "MINVALUE must be less than MAXVALUE");
-    if ((inc > 0 ? inc : -inc) > high - low) throw DatabaseError(4005, "INCREMENT must be less than MAXVALUE minus MINVALUE");
+    if ((inc > 0 ? inc : -inc) > high - low)
+        throw DatabaseError(4005, "INCREMENT must be less than MAXVALUE minus MINVALUE");
     const Big first = start.value_or(inc > 0 ? low : high);
     if (first < low) throw DatabaseError(4006, "START WITH cannot be less than MINVALUE");
     if (first > high) throw DatabaseError(4008, "START WITH cannot be more than MAXVALUE");
@@ -460,14 +498,17 @@ void createSequence(Connection::Impl& c, const Tokens& t, std::size_t i) {
     auto text = [](Big v) { return std::to_string(static_cast<std::int64_t>(v)); };
     std::string full = n.owner + "." + n.name;
     upkeep(c, c.adb, "DELETE FROM SYS__SEQUENCES WHERE NAME = " + literal(full));
-    upkeep(c, c.adb, "INSERT INTO SYS__SEQUENCES (NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE, STARTED) VALUES (" +
-                         literal(full) + ", " + text(first) + ", " + text(inc) + ", " + text(low) + ", " + text(high) + ", " +
-                         (cycle ? "1" : "0") + ", 0)");
-    upkeep(c, c.db, "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE) VALUES (" + literal(n.owner) +
-                        ", " + literal(n.name) + ", 'S', 'A')");
+    upkeep(
+        c, c.adb,
+        "INSERT INTO SYS__SEQUENCES (NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE, STARTED) VALUES (" +
+            literal(full) + ", " + text(first) + ", " + text(inc) + ", " + text(low) + ", " + text(high) + ", " +
+            (cycle ? "1" : "0") + ", 0)");
+    upkeep(c, c.db,
+           "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE) VALUES (" + literal(n.owner) +
+               ", " + literal(n.name) + ", 'S', 'A')");
 }
 
-void createIndex(Connection::Impl& c, const Tokens& t, std::size_t i, bool unique) {
+void createIndex(Connection::Impl &c, const Tokens &t, std::size_t i, bool unique) {
     Name n = objectName(c, t, i, true);
     if (i >= t.size() || !t[i].isWord("ON")) throw DatabaseError(969, "missing ON keyword");
     ++i;
@@ -475,18 +516,19 @@ void createIndex(Connection::Impl& c, const Tokens& t, std::size_t i, bool uniqu
     if (i >= t.size() || !t[i].isOp("(")) throw DatabaseError(906, "missing left parenthesis");
     std::size_t m = detail::matchParen(t, i, t.size());
     if (m + 1 != t.size()) throw notProperlyEnded();
-    const detail::ObjectDef* o = c.dict.find(tab.owner, tab.name);
+    const detail::ObjectDef *o = c.dict.find(tab.owner, tab.name);
     if (!o || o->type != 'T') throw DatabaseError(942, "table or view does not exist");
-    sqlite3* h = o->storage == 'A' ? c.adb : c.db;
-    runOne(c, h, std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
-                     detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " ON " +
-                     detail::quoteIdent(detail::mappedName(tab.owner, tab.name)) + " (" + nameList(t, i + 1, m, true) + ")");
+    sqlite3 *h = o->storage == 'A' ? c.adb : c.db;
+    runOne(c, h,
+           std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+               detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " ON " +
+               detail::quoteIdent(detail::mappedName(tab.owner, tab.name)) + " (" + nameList(t, i + 1, m, true) + ")");
 }
 
 // Whether an index of this mapped name is in the file of handle h.
-bool hasIndex(Connection::Impl& c, sqlite3* h, const std::string& mapped) {
+bool hasIndex(Connection::Impl &c, sqlite3 *h, const std::string &mapped) {
     AccessScope own(c, Connection::Impl::Access::Engine);
-    sqlite3_stmt* st = nullptr;
+    sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(h, "SELECT 1 FROM main.sqlite_master WHERE type = 'index' AND name = ?1", -1, &st, nullptr);
     sqlite3_bind_text(st, 1, mapped.c_str(), -1, SQLITE_TRANSIENT);
     bool found = sqlite3_step(st) == SQLITE_ROW;
@@ -496,52 +538,62 @@ bool hasIndex(Connection::Impl& c, sqlite3* h, const std::string& mapped) {
 
 // DROP TABLE | VIEW | SEQUENCE | INDEX name: an object of another kind than the one named is
 // not there for the statement, and nothing is dropped.
-void drop(Connection::Impl& c, const Tokens& t, std::size_t i) {
+void drop(Connection::Impl &c, const Tokens &t, std::size_t i) {
     if (i >= t.size()) throw DatabaseError(950, "invalid DROP option");
     std::string kind = t[i].text;
     ++i;
     Name n = objectName(c, t, i);
     std::string mapped = detail::quoteIdent(detail::mappedName(n.owner, n.name));
     if (kind == "INDEX") {
-        sqlite3* h = hasIndex(c, c.db, detail::mappedName(n.owner, n.name)) ? c.db
-                     : hasIndex(c, c.adb, detail::mappedName(n.owner, n.name)) ? c.adb : nullptr;
+        sqlite3 *h = hasIndex(c, c.db, detail::mappedName(n.owner, n.name))    ? c.db
+                     : hasIndex(c, c.adb, detail::mappedName(n.owner, n.name)) ? c.adb
+                                                                               : nullptr;
         if (!h) throw DatabaseError(1418, "specified index does not exist");
         runOne(c, h, "DROP INDEX " + mapped);
         return;
     }
-    const detail::ObjectDef* o = c.dict.find(n.owner, n.name);
+    const detail::ObjectDef *o = c.dict.find(n.owner, n.name);
     if (kind == "SEQUENCE") {
         if (!o || o->type != 'S') throw DatabaseError(2289, "sequence does not exist");
         upkeep(c, c.adb, "DELETE FROM SYS__SEQUENCES WHERE NAME = " + literal(n.owner + "." + n.name));
     } else if (kind == "TABLE" || kind == "VIEW") {
         if (!o || o->type != kind[0]) throw DatabaseError(942, "table or view does not exist");
-        if (o->type == 'V') runOne(c, c.db, "DROP VIEW " + mapped);
-        else runOne(c, o->storage == 'A' ? c.adb : c.db, "DROP TABLE " + mapped);
+        if (o->type == 'V')
+            runOne(c, c.db, "DROP VIEW " + mapped);
+        else
+            runOne(c, o->storage == 'A' ? c.adb : c.db, "DROP TABLE " + mapped);
     } else {
         throw DatabaseError(4043, "object " + n.name + " does not exist");
     }
-    upkeep(c, c.db, "DELETE FROM main.SYS__OBJECTS WHERE OWNER = " + literal(n.owner) + " AND OBJECT_NAME = " + literal(n.name));
-    upkeep(c, c.db, "DELETE FROM main.SYS__TAB_COLUMNS WHERE OWNER = " + literal(n.owner) + " AND TABLE_NAME = " + literal(n.name));
+    upkeep(c, c.db,
+           "DELETE FROM main.SYS__OBJECTS WHERE OWNER = " + literal(n.owner) + " AND OBJECT_NAME = " + literal(n.name));
+    upkeep(c, c.db,
+           "DELETE FROM main.SYS__TAB_COLUMNS WHERE OWNER = " + literal(n.owner) +
+               " AND TABLE_NAME = " + literal(n.name));
 }
 
 } // namespace
 
 // The session-private tables, made in this session's memory from the catalog's columns.
 void Connection::Impl::createSessionTables() {
-    struct Col { std::string owner, table; ColumnSpec spec; };
+    struct Col {
+        std::string owner, table;
+        ColumnSpec spec;
+    };
     std::vector<Col> cols;
     {
         AccessScope own(*this, Access::Engine);
-        sqlite3_stmt* st = nullptr;
+        sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db,
                                "SELECT c.OWNER, c.TABLE_NAME, c.COLUMN_NAME, c.DECL, c.NULLABLE, c.DATA_DEFAULT"
-                               " FROM main.SYS__OBJECTS o JOIN main.SYS__TAB_COLUMNS c ON c.OWNER = o.OWNER AND c.TABLE_NAME = o.OBJECT_NAME"
+                               " FROM main.SYS__OBJECTS o JOIN main.SYS__TAB_COLUMNS c ON c.OWNER = o.OWNER AND "
+                               "c.TABLE_NAME = o.OBJECT_NAME"
                                " WHERE o.STORAGE = 'T' ORDER BY c.OWNER, c.TABLE_NAME, c.COLUMN_ID",
                                -1, &st, nullptr) != SQLITE_OK)
             fail(db, SQLITE_ERROR);
         auto text = [&](int k) {
-            const unsigned char* p = sqlite3_column_text(st, k);
-            return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
+            const unsigned char *p = sqlite3_column_text(st, k);
+            return p ? std::string(reinterpret_cast<const char *>(p)) : std::string();
         };
         while (sqlite3_step(st) == SQLITE_ROW) {
             Col c{text(0), text(1), {}};
@@ -555,7 +607,8 @@ void Connection::Impl::createSessionTables() {
             }
             if (c.spec.decl() != decl || !datatypes().count(c.spec.base)) {
                 sqlite3_finalize(st);
-                throw DatabaseError(600, "internal error code, arguments: [column " + c.owner + "." + c.table + "." + c.spec.name + "]");
+                throw DatabaseError(600, "internal error code, arguments: [column " + c.owner + "." + c.table + "." +
+                                             c.spec.name + "]");
             }
             c.spec.notNull = text(4) == "N";
             c.spec.defaultText = text(5);
@@ -570,16 +623,17 @@ void Connection::Impl::createSessionTables() {
         std::string body;
         for (; j < cols.size() && cols[j].owner == n.owner && cols[j].table == n.name; ++j)
             body += (body.empty() ? "" : ", ") + definition(*this, cols[j].spec, n);
-        runOne(*this, db, "CREATE TEMP TABLE " + detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " (" + body + ")");
+        runOne(*this, db,
+               "CREATE TEMP TABLE " + detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " (" + body + ")");
         i = j;
     }
 }
 
-void Connection::Impl::runDdl(const Tokens& t) {
+void Connection::Impl::runDdl(const Tokens &t) {
     // the schema and the users are an administrator's, or the owner's scripts'
     if (user != "SYS" && !admin) throw DatabaseError(1031, "insufficient privileges");
-    for (const Token& k : t)
-        if (k.isOp(";")) throw invalidCharacter();   // one statement at a time
+    for (const Token &k : t)
+        if (k.isOp(";")) throw invalidCharacter(); // one statement at a time
     AccessScope ddl(*this, Access::Ddl);
     std::size_t i = 1;
     if (t[0].isWord("ALTER") && t.size() > 1 && t[1].isWord("TABLE")) {
@@ -590,10 +644,11 @@ void Connection::Impl::runDdl(const Tokens& t) {
     if (t[0].isWord("TRUNCATE") && t.size() > 1 && t[1].isWord("TABLE")) {
         std::size_t k = 2;
         Name n = objectName(*this, t, k);
-        const detail::ObjectDef* o = dict.find(n.owner, n.name);
+        const detail::ObjectDef *o = dict.find(n.owner, n.name);
         if (!o || o->type != 'T') throw DatabaseError(942, "table or view does not exist");
         if (k != t.size()) throw notProperlyEnded();
-        runOne(*this, o->storage == 'A' ? adb : db, "DELETE FROM " + detail::quoteIdent(detail::mappedName(n.owner, n.name)));
+        runOne(*this, o->storage == 'A' ? adb : db,
+               "DELETE FROM " + detail::quoteIdent(detail::mappedName(n.owner, n.name)));
         return;
     }
     if (t[0].isWord("DROP")) {
@@ -603,26 +658,41 @@ void Connection::Impl::runDdl(const Tokens& t) {
     }
     if (!t[0].isWord("CREATE")) throw DatabaseError(900, "invalid SQL statement");
     bool orReplace = false;
-    if (i + 1 < t.size() && t[i].isWord("OR") && t[i + 1].isWord("REPLACE")) { orReplace = true; i += 2; }
+    if (i + 1 < t.size() && t[i].isWord("OR") && t[i + 1].isWord("REPLACE")) {
+        orReplace = true;
+        i += 2;
+    }
     bool temporary = false, unique = false;
-    if (i + 1 < t.size() && t[i].isWord("GLOBAL") && t[i + 1].isWord("TEMPORARY")) { temporary = true; i += 2; }
+    if (i + 1 < t.size() && t[i].isWord("GLOBAL") && t[i + 1].isWord("TEMPORARY")) {
+        temporary = true;
+        i += 2;
+    }
     if (i < t.size() && t[i].isWord("FORCE")) ++i;
-    if (i < t.size() && t[i].isWord("UNIQUE")) { unique = true; ++i; }
+    if (i < t.size() && t[i].isWord("UNIQUE")) {
+        unique = true;
+        ++i;
+    }
     if (i >= t.size()) throw DatabaseError(901, "invalid CREATE command");
-    const std::string& what = t[i].text;
+    const std::string &what = t[i].text;
     if (what == "USER") {
         // CREATE USER name IDENTIFIED BY password
-        if (i + 5 != t.size() || !detail::isNameTok(t[i + 1]) || !t[i + 2].isWord("IDENTIFIED") || !t[i + 3].isWord("BY"))
+        if (i + 5 != t.size() || !detail::isNameTok(t[i + 1]) || !t[i + 2].isWord("IDENTIFIED") ||
+            !t[i + 3].isWord("BY"))
             throw DatabaseError(922, "missing or invalid option");
-        const Token& pw = t[i + 4];
+        const Token &pw = t[i + 4];
         Database::setUser(folder, t[i + 1].text, pw.kind == Tok::Ident ? pw.raw : pw.text);
         return;
     }
-    if (what == "TABLE") createTable(*this, t, i + 1, temporary);
-    else if (what == "VIEW") createView(*this, t, i + 1, orReplace);
-    else if (what == "SEQUENCE") createSequence(*this, t, i + 1);
-    else if (what == "INDEX") createIndex(*this, t, i + 1, unique);
-    else throw DatabaseError(901, "invalid CREATE command");
+    if (what == "TABLE")
+        createTable(*this, t, i + 1, temporary);
+    else if (what == "VIEW")
+        createView(*this, t, i + 1, orReplace);
+    else if (what == "SEQUENCE")
+        createSequence(*this, t, i + 1);
+    else if (what == "INDEX")
+        createIndex(*this, t, i + 1, unique);
+    else
+        throw DatabaseError(901, "invalid CREATE command");
     loadDictionary();
 }
 
@@ -630,8 +700,8 @@ void Connection::Impl::runDdl(const Tokens& t) {
 
 namespace {
 
-void run(sqlite3* h, const char* sql) {
-    char* err = nullptr;
+void run(sqlite3 *h, const char *sql) {
+    char *err = nullptr;
     if (sqlite3_exec(h, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         std::string m = err ? err : "error";
         sqlite3_free(err);
@@ -641,15 +711,15 @@ void run(sqlite3* h, const char* sql) {
 
 // An empty database file that only its owner can read or write; SQLite gives its journal and
 // WAL files the same permissions.
-void createOwnerOnly(const fs::path& p) {
+void createOwnerOnly(const fs::path &p) {
     int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw DatabaseError(600, "internal error code, arguments: [cannot create " + p.string() + "]");
     ::close(fd);
 }
 
 struct Handle {
-    sqlite3* h = nullptr;
-    explicit Handle(const fs::path& p) {
+    sqlite3 *h = nullptr;
+    explicit Handle(const fs::path &p) {
         // the files exist already (createOwnerOnly): a missing one is not made here with looser rights
         if (!fs::exists(p)) throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified");
         if (sqlite3_open_v2(p.string().c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -663,11 +733,12 @@ struct Handle {
 
 namespace detail {
 
-bool upgradeCatalog(sqlite3* h) {
+bool upgradeCatalog(sqlite3 *h) {
     // whether the file of this handle (not one attached to it) has the column; "" asks for the table
-    auto has = [&](const char* table, const char* column) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT 1 FROM pragma_table_info(?1, 'main') WHERE ?2 = '' OR name = ?2", -1, &st, nullptr);
+    auto has = [&](const char *table, const char *column) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT 1 FROM pragma_table_info(?1, 'main') WHERE ?2 = '' OR name = ?2", -1, &st,
+                           nullptr);
         sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, column, -1, SQLITE_STATIC);
         bool found = sqlite3_step(st) == SQLITE_ROW;
@@ -680,12 +751,13 @@ bool upgradeCatalog(sqlite3* h) {
     if (has("SYS__TAB_COLUMNS", "") && !has("SYS__TAB_COLUMNS", "DATA_DEFAULT"))
         work += "ALTER TABLE SYS__TAB_COLUMNS ADD COLUMN DATA_DEFAULT TEXT;";
     if (has("SYS__SEQUENCES", "") && !has("SYS__SEQUENCES", "STARTED"))
-        work += "ALTER TABLE SYS__SEQUENCES ADD COLUMN MIN_VALUE INTEGER; ALTER TABLE SYS__SEQUENCES ADD COLUMN MAX_VALUE INTEGER;"
+        work += "ALTER TABLE SYS__SEQUENCES ADD COLUMN MIN_VALUE INTEGER; ALTER TABLE SYS__SEQUENCES ADD COLUMN "
+                "MAX_VALUE INTEGER;"
                 "ALTER TABLE SYS__SEQUENCES ADD COLUMN CYCLE INTEGER NOT NULL DEFAULT 0;"
                 "ALTER TABLE SYS__SEQUENCES ADD COLUMN STARTED INTEGER NOT NULL DEFAULT 1;";
     // the texts a session-private table was once made from are not run any more: it is made from its columns
     if (has("SYS__OBJECTS", "")) {
-        sqlite3_stmt* st = nullptr;
+        sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(h, "SELECT 1 FROM main.SYS__OBJECTS WHERE DDL IS NOT NULL", -1, &st, nullptr);
         if (sqlite3_step(st) == SQLITE_ROW) work += "UPDATE main.SYS__OBJECTS SET DDL = NULL;";
         sqlite3_finalize(st);
@@ -704,15 +776,16 @@ struct HashCost {
     unsigned long long ops;
     std::size_t memory;
 };
-HashCost hashCost(sqlite3* h) {
+HashCost hashCost(sqlite3 *h) {
     HashCost interactive{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT VALUE FROM SYS__SETTINGS WHERE NAME = 'PASSWORD_COST'", -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT VALUE FROM SYS__SETTINGS WHERE NAME = 'PASSWORD_COST'", -1, &st, nullptr) !=
+        SQLITE_OK) {
         sqlite3_finalize(st);
-        return interactive;   // a folder made before the setting was there
+        return interactive; // a folder made before the setting was there
     }
     bool cheap = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0) &&
-                 std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "MIN") == 0;
+                 std::strcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "MIN") == 0;
     sqlite3_finalize(st);
     return cheap ? HashCost{crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN} : interactive;
 }
@@ -724,78 +797,90 @@ bool Database::reservedUser(std::string_view user) {
     return u == "SYS" || u == "SYSTEM" || u == "PUBLIC";
 }
 
-void Database::create(const fs::path& folder) { create(folder, CreateOptions{}); }
+void Database::create(const fs::path &folder) { create(folder, CreateOptions{}); }
 
-void Database::create(const fs::path& folder, const CreateOptions& options) {
+void Database::create(const fs::path &folder, const CreateOptions &options) {
     if (!fs::exists(folder)) {
         if (folder.has_parent_path()) fs::create_directories(folder.parent_path());
         // the folder is its owner's alone, from the start
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
             throw DatabaseError(600, "internal error code, arguments: [cannot create " + folder.string() + "]");
     }
-    if (fs::exists(folder / "schemas.db")) throw DatabaseError(1501, "CREATE DATABASE failed: the folder holds a database");
+    if (fs::exists(folder / "schemas.db"))
+        throw DatabaseError(1501, "CREATE DATABASE failed: the folder holds a database");
     createOwnerOnly(folder / "schemas.db");
     createOwnerOnly(folder / "autonomous.db");
     {
         Handle s(folder / "schemas.db");
         run(s.h, "PRAGMA journal_mode = WAL");
-        run(s.h,
-            "BEGIN;"
-            "CREATE TABLE SYS__OBJECTS (OWNER TEXT NOT NULL, OBJECT_NAME TEXT NOT NULL, OBJECT_TYPE TEXT NOT NULL,"
-            " STORAGE TEXT NOT NULL, DDL TEXT, PRIMARY KEY (OWNER, OBJECT_NAME));"
-            "CREATE TABLE SYS__TAB_COLUMNS (OWNER TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT, DATA_TYPE TEXT,"
-            " DATA_LENGTH INTEGER, DATA_PRECISION INTEGER, DATA_SCALE INTEGER, NULLABLE TEXT, COLUMN_ID INTEGER, DECL TEXT,"
-            " DATA_DEFAULT TEXT);"
-            "CREATE TABLE SYS__USERS (USER_ID INTEGER PRIMARY KEY, USERNAME TEXT NOT NULL UNIQUE, PASSWORD_HASH TEXT NOT NULL,"
-            " CREATED DATE, ADMIN INTEGER NOT NULL DEFAULT 0);"
-            "CREATE TABLE SYS__SETTINGS (NAME TEXT PRIMARY KEY, VALUE TEXT);"
-            "CREATE TABLE DUAL (DUMMY VARCHAR2(1));"
-            "INSERT INTO DUAL VALUES ('X');"
-            "CREATE VIEW ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM SYS__USERS;"
-            "CREATE VIEW ALL_TAB_COLUMNS AS SELECT OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION,"
-            " DATA_SCALE, NULLABLE, COLUMN_ID FROM SYS__TAB_COLUMNS;"
-            "COMMIT;");
+        run(s.h, "BEGIN;"
+                 "CREATE TABLE SYS__OBJECTS (OWNER TEXT NOT NULL, OBJECT_NAME TEXT NOT NULL, OBJECT_TYPE TEXT NOT NULL,"
+                 " STORAGE TEXT NOT NULL, DDL TEXT, PRIMARY KEY (OWNER, OBJECT_NAME));"
+                 "CREATE TABLE SYS__TAB_COLUMNS (OWNER TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT, DATA_TYPE TEXT,"
+                 " DATA_LENGTH INTEGER, DATA_PRECISION INTEGER, DATA_SCALE INTEGER, NULLABLE TEXT, COLUMN_ID INTEGER, "
+                 "DECL TEXT,"
+                 " DATA_DEFAULT TEXT);"
+                 "CREATE TABLE SYS__USERS (USER_ID INTEGER PRIMARY KEY, USERNAME TEXT NOT NULL UNIQUE, PASSWORD_HASH "
+                 "TEXT NOT NULL,"
+                 " CREATED DATE, ADMIN INTEGER NOT NULL DEFAULT 0);"
+                 "CREATE TABLE SYS__SETTINGS (NAME TEXT PRIMARY KEY, VALUE TEXT);"
+                 "CREATE TABLE DUAL (DUMMY VARCHAR2(1));"
+                 "INSERT INTO DUAL VALUES ('X');"
+                 "CREATE VIEW ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM SYS__USERS;"
+                 "CREATE VIEW ALL_TAB_COLUMNS AS SELECT OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, "
+                 "DATA_PRECISION,"
+                 " DATA_SCALE, NULLABLE, COLUMN_ID FROM SYS__TAB_COLUMNS;"
+                 "COMMIT;");
         if (options.cheapPasswords) run(s.h, "INSERT INTO SYS__SETTINGS (NAME, VALUE) VALUES ('PASSWORD_COST', 'MIN')");
     }
     {
         Handle a(folder / "autonomous.db");
         run(a.h, "PRAGMA journal_mode = WAL");
-        run(a.h, "CREATE TABLE SYS__SEQUENCES (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL,"
-                 " MIN_VALUE INTEGER, MAX_VALUE INTEGER, CYCLE INTEGER NOT NULL DEFAULT 0, STARTED INTEGER NOT NULL DEFAULT 1)");
+        run(a.h, "CREATE TABLE SYS__SEQUENCES (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, INCREMENT_BY "
+                 "INTEGER NOT NULL,"
+                 " MIN_VALUE INTEGER, MAX_VALUE INTEGER, CYCLE INTEGER NOT NULL DEFAULT 0, STARTED INTEGER NOT NULL "
+                 "DEFAULT 1)");
     }
 }
 
-void Database::runScript(const fs::path& folder, std::string_view script) {
+void Database::runScript(const fs::path &folder, std::string_view script) {
     Connection c = ownerSession(folder);
     Tokens t = detail::tokenize(script);
     std::size_t i = 0;
     while (i < t.size()) {
-        if (t[i].isOp(";") || t[i].isOp("/")) { ++i; continue; }
+        if (t[i].isOp(";") || t[i].isOp("/")) {
+            ++i;
+            continue;
+        }
         std::size_t j = i;
         if (t[i].isWord("BEGIN") || t[i].isWord("DECLARE")) {
             while (j < t.size() && !(t[j].isOp("/") && j > 0 && t[j - 1].isOp(";"))) ++j;
         } else {
             int depth = 0;
             while (j < t.size()) {
-                if (t[j].isOp("(")) ++depth;
-                else if (t[j].isOp(")")) --depth;
-                else if (depth == 0 && t[j].isOp(";")) break;
+                if (t[j].isOp("("))
+                    ++depth;
+                else if (t[j].isOp(")"))
+                    --depth;
+                else if (depth == 0 && t[j].isOp(";"))
+                    break;
                 ++j;
             }
         }
         std::string stmt = detail::dialectText(t, i, j);
         try {
             c.execute(stmt);
-        } catch (const DatabaseError& e) {
+        } catch (const DatabaseError &e) {
             throw DatabaseError(e.code(), e.text() + " [in: " + stmt.substr(0, 200) + "]");
         }
         i = j + 1;
     }
 }
 
-void Database::setUser(const fs::path& folder, std::string_view user, std::string_view password, bool admin) {
+void Database::setUser(const fs::path &folder, std::string_view user, std::string_view password, bool admin) {
     std::string name = detail::upperAscii(user);
-    if (reservedUser(name)) throw DatabaseError(1920, "user name '" + name + "' conflicts with another user or role name");
+    if (reservedUser(name))
+        throw DatabaseError(1920, "user name '" + name + "' conflicts with another user or role name");
     if (name.empty()) throw DatabaseError(1935, "missing user or role name");
     if (password.empty()) throw DatabaseError(988, "missing or invalid password(s)");
     if (sodium_init() < 0) throw DatabaseError(600, "internal error code, arguments: [sodium_init]");
@@ -805,18 +890,21 @@ void Database::setUser(const fs::path& folder, std::string_view user, std::strin
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(), cost.ops, cost.memory) != 0)
         throw DatabaseError(4030, "out of process memory");
-    sqlite3_stmt* st = nullptr;
+    sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(s.h,
                        "INSERT INTO SYS__USERS (USER_ID, USERNAME, PASSWORD_HASH, CREATED, ADMIN) VALUES ("
-                       "(SELECT COALESCE(MAX(USER_ID), 100) + 1 FROM SYS__USERS), ?1, ?2, julianday('now', 'localtime') - 2415018.5, ?3)"
-                       " ON CONFLICT (USERNAME) DO UPDATE SET PASSWORD_HASH = excluded.PASSWORD_HASH, ADMIN = MAX(ADMIN, excluded.ADMIN)",
+                       "(SELECT COALESCE(MAX(USER_ID), 100) + 1 FROM SYS__USERS), ?1, ?2, julianday('now', "
+                       "'localtime') - 2415018.5, ?3)"
+                       " ON CONFLICT (USERNAME) DO UPDATE SET PASSWORD_HASH = excluded.PASSWORD_HASH, ADMIN = "
+                       "MAX(ADMIN, excluded.ADMIN)",
                        -1, &st, nullptr);
     sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, hash, -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(st, 3, admin ? 1 : 0);
     int rc = sqlite3_step(st);
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) throw DatabaseError(600, "internal error code, arguments: [" + std::string(sqlite3_errmsg(s.h)) + "]");
+    if (rc != SQLITE_DONE)
+        throw DatabaseError(600, "internal error code, arguments: [" + std::string(sqlite3_errmsg(s.h)) + "]");
 }
 
 } // namespace platform::db

@@ -30,7 +30,7 @@ int digitCount(Int128 v) {
     v = magnitude(v);
     if (v <= UINT64_MAX) {
         const auto u = static_cast<std::uint64_t>(v);
-        const int t = std::bit_width(u) * 1233 >> 12;   // the digits of 2^bits, or one less
+        const int t = std::bit_width(u) * 1233 >> 12; // the digits of 2^bits, or one less
         return t + (t < 39 && v >= kPowers.p[t]) + (u == 0);
     }
     int n = 20;
@@ -98,11 +98,11 @@ Decimal decimalOf(double v) {
     char buf[48];
     auto r = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific);
     int significant = 0;
-    for (const char* p = buf; p != r.ptr && *p != 'e'; ++p) significant += *p >= '0' && *p <= '9';
+    for (const char *p = buf; p != r.ptr && *p != 'e'; ++p) significant += *p >= '0' && *p <= '9';
     if (significant > 15) r = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific, 14);
     Decimal d;
     int count = 0;
-    const char* p = buf;
+    const char *p = buf;
     for (; p != r.ptr && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') {
             d.coef = d.coef * 10 + (*p - '0');
@@ -119,7 +119,7 @@ Decimal decimalOf(double v) {
     return withoutTrailingZeros(d);
 }
 
-bool integerOf(Decimal d, std::int64_t& out) {
+bool integerOf(Decimal d, std::int64_t &out) {
     d = withoutTrailingZeros(d);
     if (d.exp < 0 || digitCount(d.coef) + d.exp > 19) return false;
     const Int128 v = d.coef * kPowers.p[d.exp];
@@ -140,8 +140,8 @@ double toDouble(Decimal d) {
         x = d.exp >= 0 ? x * kExactPowers[d.exp] : x / kExactPowers[-d.exp];
     } else {
         char buf[64];
-        char* end = buf + 40;
-        char* p = end;
+        char *end = buf + 40;
+        char *p = end;
         for (Int128 v = m; v > 0; v /= 10) *--p = static_cast<char>('0' + static_cast<int>(v % 10));
         *end = 'e';
         auto er = std::to_chars(end + 1, buf + sizeof buf, d.exp);
@@ -200,7 +200,7 @@ Decimal divide(Decimal a, Decimal b) {
     return Decimal{q, exp};
 }
 
-bool remainder(Decimal a, Decimal b, Decimal& r) {
+bool remainder(Decimal a, Decimal b, Decimal &r) {
     if (a.coef == 0) {
         r = Decimal{};
         return true;

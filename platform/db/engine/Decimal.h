@@ -27,7 +27,7 @@ struct Decimal {
 Decimal decimalOf(double v);
 inline Decimal decimalOf(std::int64_t v) { return Decimal{v, 0}; }
 // Whether d is a whole number within 64 bits, put in out.
-bool integerOf(Decimal d, std::int64_t& out);
+bool integerOf(Decimal d, std::int64_t &out);
 // The double nearest to d (an infinity past the double's range).
 double toDouble(Decimal d);
 
@@ -39,6 +39,6 @@ Decimal multiply(Decimal a, Decimal b);
 Decimal divide(Decimal a, Decimal b);
 // a - b * TRUNC(a / b), with the sign of a; b must not be zero. False when the two are too far
 // apart in magnitude to be aligned exactly (the caller falls back on the doubles).
-bool remainder(Decimal a, Decimal b, Decimal& r);
+bool remainder(Decimal a, Decimal b, Decimal &r);
 
 } // namespace platform::db::detail

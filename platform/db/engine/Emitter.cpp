@@ -12,41 +12,44 @@ namespace platform::db::detail {
 namespace {
 
 // Words written without parentheses that SQLite knows under another form.
-const std::map<std::string, std::string, std::less<>> kPseudoColumns = {
-    {"SYSDATE", "ZSYSDATE()"}, {"SYSTIMESTAMP", "ZSYSDATE()"}, {"CURRENT_DATE", "ZSYSDATE()"},
-    {"USER", "ZUSER()"},       {"UID", "ZUID()"},              {"ROWNUM", "ROW_NUMBER() OVER ()"},
-    {"MINUS", "EXCEPT"}};
+const std::map<std::string, std::string, std::less<>> kPseudoColumns = {{"SYSDATE", "ZSYSDATE()"},
+                                                                        {"SYSTIMESTAMP", "ZSYSDATE()"},
+                                                                        {"CURRENT_DATE", "ZSYSDATE()"},
+                                                                        {"USER", "ZUSER()"},
+                                                                        {"UID", "ZUID()"},
+                                                                        {"ROWNUM", "ROW_NUMBER() OVER ()"},
+                                                                        {"MINUS", "EXCEPT"}};
 
 // Functions of the dialect that SQLite has under another name.
 const std::map<std::string, std::string, std::less<>> kRenamedFunctions = {
     {"NVL", "COALESCE"}, {"GREATEST", "MAX"}, {"LEAST", "MIN"}};
 
 // Text functions whose first argument, when a date, is read as its text.
-const std::set<std::string, std::less<>> kTextFunctions = {
-    "UPPER", "LOWER", "SUBSTR", "INSTR", "LPAD", "RPAD", "TRIM", "LTRIM", "RTRIM", "LENGTH", "REPLACE"};
+const std::set<std::string, std::less<>> kTextFunctions = {"UPPER", "LOWER", "SUBSTR", "INSTR",  "LPAD",   "RPAD",
+                                                           "TRIM",  "LTRIM", "RTRIM",  "LENGTH", "REPLACE"};
 
-bool isComparison(const Token& o) {
+bool isComparison(const Token &o) {
     return o.isOp("=") || o.isOp("<>") || o.isOp("<") || o.isOp(">") || o.isOp("<=") || o.isOp(">=");
 }
 
 struct Emitter {
-    const Tokens& t;
-    const Dictionary& dict;
-    const Catalog& catalog;
-    Translation& tr;
+    const Tokens &t;
+    const Dictionary &dict;
+    const Catalog &catalog;
+    Translation &tr;
     std::string sql;
     std::unordered_map<std::string, int> bindIndex;
-    bool arithmetic = false;                 // whether the statement has + - * / at all
-    std::size_t limit = 0;                   // expressions found by one() end before it
+    bool arithmetic = false; // whether the statement has + - * / at all
+    std::size_t limit = 0;   // expressions found by one() end before it
 
     void put(std::string_view s) {
         if (!sql.empty() && sql.back() != '(' && sql.back() != ' ' && s != ")" && s != "," && s != ".") sql += ' ';
         sql += s;
     }
 
-    bool isSchema(const std::string& s) const { return dict.schemas.count(s) > 0; }
+    bool isSchema(const std::string &s) const { return dict.schemas.count(s) > 0; }
 
-    std::string routineName(const std::string& full) const {
+    std::string routineName(const std::string &full) const {
         if (catalog.find(full)) return full;
         std::string d = dict.defaultSchema + "." + full;
         if (catalog.find(d)) return d;
@@ -69,10 +72,13 @@ struct Emitter {
 
     // Integer and date operators as SQLite writes them; others as the decimal functions, which
     // compute as the suite's database does (0.1 + 0.2 is 0.3).
-    void expression(const Arithmetic& a, int n) {
-        const Arithmetic::Node& x = a.nodes[static_cast<std::size_t>(n)];
-        if (x.left < 0) { range(x.b, x.e); return; }
-        const std::string& o = t[x.op].text;
+    void expression(const Arithmetic &a, int n) {
+        const Arithmetic::Node &x = a.nodes[static_cast<std::size_t>(n)];
+        if (x.left < 0) {
+            range(x.b, x.e);
+            return;
+        }
+        const std::string &o = t[x.op].text;
         switch (x.form) {
         case Arithmetic::Form::Native:
             expression(a, x.left);
@@ -93,9 +99,9 @@ struct Emitter {
     // 'N' after a number column, 'D' after a date column, 0 otherwise.
     char comparedWithColumn(std::size_t i) const {
         if (i < 2) return 0;
-        const Token& o = t[i - 1];
+        const Token &o = t[i - 1];
         if (!isComparison(o)) return 0;
-        const Token& c = t[i - 2];
+        const Token &c = t[i - 2];
         if (c.kind == Tok::Number && t[i].kind == Tok::Bind) return 'N';
         if (c.kind != Tok::Ident && c.kind != Tok::QIdent) return 0;
         if (dict.numberColumns.count(c.text)) return 'N';
@@ -114,7 +120,7 @@ struct Emitter {
                 return a.end;
             }
         }
-        const Token& k = t[i];
+        const Token &k = t[i];
         if (k.kind == Tok::Bind && i + 2 < t.size() && t[i + 2].kind == Tok::Number && isComparison(t[i + 1])) {
             // a bind compared with a number literal compares as a number (":FLAG = 0" with '0' bound)
             put("ZNUM(");
@@ -134,17 +140,23 @@ struct Emitter {
     }
 
     std::size_t one2(std::size_t i) {
-        const Token& k = t[i];
+        const Token &k = t[i];
         switch (k.kind) {
         case Tok::String:
-            if (k.text.empty()) put("NULL");
+            if (k.text.empty())
+                put("NULL");
             else {
                 std::string s = "'";
-                for (char c : k.text) { if (c == '\'') s += '\''; s += c; }
+                for (char c : k.text) {
+                    if (c == '\'') s += '\'';
+                    s += c;
+                }
                 put(s + "'");
             }
             return i + 1;
-        case Tok::Number: put(k.text); return i + 1;
+        case Tok::Number:
+            put(k.text);
+            return i + 1;
         case Tok::Bind: {
             auto it = bindIndex.find(k.text);
             int idx;
@@ -153,7 +165,8 @@ struct Emitter {
                 bindIndex[k.text] = idx;
                 tr.params.push_back(k.text);
                 tr.paramNames.push_back(k.text);
-            } else idx = it->second;
+            } else
+                idx = it->second;
             put("?" + std::to_string(idx));
             return i + 1;
         }
@@ -165,9 +178,12 @@ struct Emitter {
                 std::size_t j = i + 1;
                 while (j < pe) j = one(j);
                 put(")");
-                return j;   // past what the divisor took, which may reach beyond pe ("a / / b")
+                return j; // past what the divisor took, which may reach beyond pe ("a / / b")
             }
-            if (k.text == ":") { put(":"); return i + 1; }
+            if (k.text == ":") {
+                put(":");
+                return i + 1;
+            }
             put(k.text);
             return i + 1;
         case Tok::Ident:
@@ -180,13 +196,13 @@ struct Emitter {
     std::size_t name(std::size_t i) {
         std::size_t e = t.size();
         std::size_t j = chainEnd(t, i, e);
-        std::vector<const Token*> parts;
+        std::vector<const Token *> parts;
         for (std::size_t k = i; k < j; k += 2) parts.push_back(&t[k]);
-        auto partText = [](const Token* p) { return p->text; };
+        auto partText = [](const Token *p) { return p->text; };
         std::string full;
         for (std::size_t k = 0; k < parts.size(); ++k) full += (k ? "." : "") + partText(parts[k]);
         bool call = j < e && t[j].isOp("(");
-        const Token& first = t[i];
+        const Token &first = t[i];
 
         // sequences
         if (parts.size() >= 2 && parts.back()->kind == Tok::Ident &&
@@ -203,23 +219,28 @@ struct Emitter {
             if (!r.empty() && (parts.size() >= 2 || call)) {
                 put("ZCALL('" + r + "'");
                 if (call) {
-                    if (j + 1 < e && t[j + 1].isOp(")")) { put(")"); return j + 2; }
+                    if (j + 1 < e && t[j + 1].isOp(")")) {
+                        put(")");
+                        return j + 2;
+                    }
                     std::size_t m = matchParen(t, j, e);
                     auto args = splitTop(t, j + 1, m, ",");
                     bool named = false;
-                    for (auto [ab, ae] : args) if (ae > ab + 1 && t[ab + 1].isOp("=>")) named = true;
+                    for (auto [ab, ae] : args)
+                        if (ae > ab + 1 && t[ab + 1].isOp("=>")) named = true;
                     if (!named) {
                         put(",");
                         return j + 1;
                     }
-                    const Routine* rt = catalog.find(r);
+                    const Routine *rt = catalog.find(r);
                     std::vector<std::pair<std::size_t, std::size_t>> order(rt->parameters.size(), {0, 0});
                     std::size_t pos = 0;
                     for (auto [ab, ae] : args) {
                         if (ae > ab + 1 && t[ab + 1].isOp("=>")) {
                             auto it = std::find(rt->parameters.begin(), rt->parameters.end(), t[ab].text);
                             if (it == rt->parameters.end())
-                                throw DatabaseError(6553, "PLS-306: wrong number or types of arguments in call to '" + r + "'");
+                                throw DatabaseError(6553, "PLS-306: wrong number or types of arguments in call to '" +
+                                                              r + "'");
                             order[static_cast<std::size_t>(it - rt->parameters.begin())] = {ab + 2, ae};
                         } else if (pos < order.size()) {
                             order[pos++] = {ab, ae};
@@ -241,7 +262,8 @@ struct Emitter {
                 return j;
             }
         }
-        if (parts.size() >= 2 && parts[0]->kind == Tok::Ident && isSchema(parts[0]->text) && parts[1]->kind != Tok::Op) {
+        if (parts.size() >= 2 && parts[0]->kind == Tok::Ident && isSchema(parts[0]->text) &&
+            parts[1]->kind != Tok::Op) {
             std::string obj = partText(parts[1]);
             const bool sys = parts[0]->text == "SYS";
             // of the engine's own schema a session sees the dictionary views and DUAL only
@@ -256,9 +278,12 @@ struct Emitter {
             return j;
         }
         if (parts.size() == 1 && first.kind == Tok::Ident) {
-            const std::string& w = first.text;
+            const std::string &w = first.text;
             if (first.mark) {
-                if (w == "DUAL" || w == "ALL_USERS" || w == "ALL_TAB_COLUMNS") { put(w); return j; }
+                if (w == "DUAL" || w == "ALL_USERS" || w == "ALL_TAB_COLUMNS") {
+                    put(w);
+                    return j;
+                }
                 if (dict.find(dict.defaultSchema, w)) {
                     put(quoteIdent(mappedName(dict.defaultSchema, w)));
                     if (first.mark == 2) put(w);
@@ -268,9 +293,15 @@ struct Emitter {
                 return j;
             }
             if (!call) {
-                if (auto r = kPseudoColumns.find(w); r != kPseudoColumns.end()) { put(r->second); return j; }
+                if (auto r = kPseudoColumns.find(w); r != kPseudoColumns.end()) {
+                    put(r->second);
+                    return j;
+                }
             } else {
-                if (auto r = kRenamedFunctions.find(w); r != kRenamedFunctions.end()) { put(r->second); return j; }
+                if (auto r = kRenamedFunctions.find(w); r != kRenamedFunctions.end()) {
+                    put(r->second);
+                    return j;
+                }
                 if (w == "SUM" || w == "AVG") {
                     // of integers as SQLite sums them; of other numbers in decimal
                     std::size_t m = matchParen(t, j, e), ab = j + 1;
@@ -293,7 +324,10 @@ struct Emitter {
                 if (w == "TO_CHAR") {
                     std::size_t m = matchParen(t, j, e);
                     auto args = splitTop(t, j + 1, m, ",");
-                    if (isDateExpr(t, args[0].first, args[0].second, dict)) { put("ZTO_CHAR_DATE"); return j; }
+                    if (isDateExpr(t, args[0].first, args[0].second, dict)) {
+                        put("ZTO_CHAR_DATE");
+                        return j;
+                    }
                     put("TO_CHAR");
                     return j;
                 }
@@ -307,7 +341,7 @@ struct Emitter {
         return j;
     }
 
-    static std::string qname(const Token& p) {
+    static std::string qname(const Token &p) {
         if (p.kind == Tok::QIdent) return quoteIdent(p.text);
         return p.text;
     }
@@ -315,7 +349,7 @@ struct Emitter {
 
 } // namespace
 
-void emitSqlite(const Tokens& t, const Dictionary& dict, const Catalog& catalog, Translation& tr) {
+void emitSqlite(const Tokens &t, const Dictionary &dict, const Catalog &catalog, Translation &tr) {
     Emitter em{t, dict, catalog, tr, {}, {}};
     em.run();
     tr.sql = std::move(em.sql);

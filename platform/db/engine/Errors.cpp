@@ -4,14 +4,14 @@
 namespace platform::db {
 
 namespace {
-std::string oraText(int code, const std::string& text) {
+std::string oraText(int code, const std::string &text) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "ORA-%05d: ", code);
     return buf + text;
 }
 } // namespace
 
-DatabaseError::DatabaseError(int code, const std::string& text)
+DatabaseError::DatabaseError(int code, const std::string &text)
     : std::runtime_error(oraText(code, text)), code_(code), text_(text) {}
 
 DatabaseError invalidCharacter() { return DatabaseError(911, "invalid character"); }
@@ -19,7 +19,7 @@ DatabaseError invalidTableName() { return DatabaseError(903, "invalid table name
 DatabaseError notProperlyEnded() { return DatabaseError(933, "SQL command not properly ended"); }
 DatabaseError nestedTooDeeply() { return DatabaseError(935, "expression nested too deeply"); }
 DatabaseError blockTooDeep() { return DatabaseError(6550, "PLS-00123: program too large (blocks nested too deeply)"); }
-DatabaseError notAllVariablesBound(const std::string& name) {
+DatabaseError notAllVariablesBound(const std::string &name) {
     return DatabaseError(1008, "not all variables bound (" + name + ")");
 }
 DatabaseError cancelled() { return DatabaseError(1013, "user requested cancel of current operation"); }

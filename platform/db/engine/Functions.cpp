@@ -21,7 +21,7 @@
 
 namespace platform::db::detail {
 
-DatabaseError errorFromText(const std::string& message, int fallbackCode) {
+DatabaseError errorFromText(const std::string &message, int fallbackCode) {
     if (message.rfind("ORA-", 0) == 0 && message.size() > 10 && message[9] == ':') {
         int code = std::atoi(message.c_str() + 4);
         std::string text = message.substr(10);
@@ -34,97 +34,123 @@ DatabaseError errorFromText(const std::string& message, int fallbackCode) {
 namespace {
 
 using S = Connection::Impl;
-S* sess(sqlite3_context* c) { return static_cast<S*>(sqlite3_user_data(c)); }
+S *sess(sqlite3_context *c) { return static_cast<S *>(sqlite3_user_data(c)); }
 
-bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
-std::string rawText(sqlite3_value* v) {
-    const unsigned char* p = sqlite3_value_text(v);
-    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string();
+bool isNull(sqlite3_value *v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+std::string rawText(sqlite3_value *v) {
+    const unsigned char *p = sqlite3_value_text(v);
+    return p ? std::string(reinterpret_cast<const char *>(p), static_cast<std::size_t>(sqlite3_value_bytes(v)))
+             : std::string();
 }
 
 // A REAL value; one past the engine's range (an integer sum or product that left 64 bits, 1e400)
 // is ORA-01426.
-double floatOf(sqlite3_value* v) { return checkedNumber(sqlite3_value_double(v)); }
+double floatOf(sqlite3_value *v) { return checkedNumber(sqlite3_value_double(v)); }
 
 // The implicit conversion of a value to text (numbers with the session's decimal separator).
-std::string textOf(S* s, sqlite3_value* v) {
+std::string textOf(S *s, sqlite3_value *v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return sys::toCharNumber(floatOf(v), s->nls);
-    case SQLITE_NULL: return {};
-    default: return rawText(v);
+    case SQLITE_INTEGER:
+        return std::to_string(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return sys::toCharNumber(floatOf(v), s->nls);
+    case SQLITE_NULL:
+        return {};
+    default:
+        return rawText(v);
     }
 }
 
 // The same seen in place for a text; other kinds are converted into buf.
-std::string_view textView(S* s, sqlite3_value* v, std::string& buf) {
+std::string_view textView(S *s, sqlite3_value *v, std::string &buf) {
     if (sqlite3_value_type(v) == SQLITE_TEXT) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
         return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
     }
     buf = textOf(s, v);
     return buf;
 }
 
-double numberOf(S* s, sqlite3_value* v) {
+double numberOf(S *s, sqlite3_value *v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return floatOf(v);
-    default: return checkedNumber(sys::toNumber(rawText(v), s->nls));
+    case SQLITE_INTEGER:
+        return static_cast<double>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return floatOf(v);
+    default:
+        return checkedNumber(sys::toNumber(rawText(v), s->nls));
     }
 }
 
 // A count or a position argument: an integer as it is, anything else cut to its whole part.
-std::int64_t wholeOf(S* s, sqlite3_value* v) {
+std::int64_t wholeOf(S *s, sqlite3_value *v) {
     if (sqlite3_value_type(v) == SQLITE_INTEGER) return sqlite3_value_int64(v);
     return wholeNumber(numberOf(s, v));
 }
 
 // A text result longer than the dialect's texts is the statement's error.
-constexpr std::size_t kMaxTextBytes = limits::kMaxTextChars * 4;   // a character takes 4 bytes at most
-void resultTooLong(sqlite3_context* c) {
+constexpr std::size_t kMaxTextBytes = limits::kMaxTextChars * 4; // a character takes 4 bytes at most
+void resultTooLong(sqlite3_context *c) {
     sqlite3_result_error(c, "ORA-01489: result of string concatenation is too long", -1);
 }
 std::size_t charCount(std::string_view s) {
     std::size_t n = 0;
-    for (unsigned char ch : s) if ((ch & 0xC0) != 0x80) ++n;
+    for (unsigned char ch : s)
+        if ((ch & 0xC0) != 0x80) ++n;
     return n;
 }
 
-void resultText(sqlite3_context* c, std::string_view t) {
-    if (t.empty()) sqlite3_result_null(c);
-    else if (t.size() > limits::kMaxTextChars && charCount(t) > limits::kMaxTextChars) resultTooLong(c);
-    else sqlite3_result_text64(c, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+void resultText(sqlite3_context *c, std::string_view t) {
+    if (t.empty())
+        sqlite3_result_null(c);
+    else if (t.size() > limits::kMaxTextChars && charCount(t) > limits::kMaxTextChars)
+        resultTooLong(c);
+    else
+        sqlite3_result_text64(c, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
-void resultNumber(sqlite3_context* c, double d) {
+void resultNumber(sqlite3_context *c, double d) {
     checkedNumber(d);
-    if (d == std::floor(d) && std::fabs(d) < 9e15) sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
-    else sqlite3_result_double(c, d);
+    if (d == std::floor(d) && std::fabs(d) < 9e15)
+        sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
+    else
+        sqlite3_result_double(c, d);
 }
 
-Value toValue(sqlite3_value* v) {
+Value toValue(sqlite3_value *v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return Value(floatOf(v));
-    case SQLITE_TEXT: return Value(rawText(v));
+    case SQLITE_INTEGER:
+        return Value(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return Value(floatOf(v));
+    case SQLITE_TEXT:
+        return Value(rawText(v));
     case SQLITE_BLOB: {
-        auto p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+        auto p = static_cast<const std::uint8_t *>(sqlite3_value_blob(v));
         return Value(Blob(p, p + sqlite3_value_bytes(v)));
     }
-    default: return Value();
+    default:
+        return Value();
     }
 }
 
-void resultValue(sqlite3_context* c, const Value& v) {
+void resultValue(sqlite3_context *c, const Value &v) {
     switch (v.kind()) {
-    case Value::Kind::Null: sqlite3_result_null(c); break;
-    case Value::Kind::Integer: sqlite3_result_int64(c, v.asInteger()); break;
+    case Value::Kind::Null:
+        sqlite3_result_null(c);
+        break;
+    case Value::Kind::Integer:
+        sqlite3_result_int64(c, v.asInteger());
+        break;
     case Value::Kind::Number:
-    case Value::Kind::Date: sqlite3_result_double(c, v.asNumber()); break;
-    case Value::Kind::Text: resultText(c, v.asText()); break;
+    case Value::Kind::Date:
+        sqlite3_result_double(c, v.asNumber());
+        break;
+    case Value::Kind::Text:
+        resultText(c, v.asText());
+        break;
     case Value::Kind::Blob: {
-        auto& b = v.asBlob();
+        auto &b = v.asBlob();
         sqlite3_result_blob(c, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
         break;
     }
@@ -132,14 +158,13 @@ void resultValue(sqlite3_context* c, const Value& v) {
 }
 
 // Runs f; an exception becomes the statement's error and is kept for the caller to rethrow.
-template <class F>
-void guarded(sqlite3_context* c, F&& f) {
+template <class F> void guarded(sqlite3_context *c, F &&f) {
     try {
         f();
-    } catch (const sys::FormatError& e) {
+    } catch (const sys::FormatError &e) {
         sess(c)->pending = std::make_exception_ptr(errorFromText(e.message, 1722));
         sqlite3_result_error(c, e.what(), -1);
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         sess(c)->pending = std::current_exception();
         sqlite3_result_error(c, e.what(), -1);
     } catch (...) {
@@ -156,7 +181,7 @@ std::size_t charBytes(std::string_view t, std::size_t i) {
 }
 
 // UTF-8 code points.
-std::vector<std::string> chars(const std::string& s) {
+std::vector<std::string> chars(const std::string &s) {
     std::vector<std::string> r;
     for (std::size_t i = 0; i < s.size();) {
         std::size_t n = charBytes(s, i);
@@ -165,44 +190,46 @@ std::vector<std::string> chars(const std::string& s) {
     }
     return r;
 }
-std::string join(const std::vector<std::string>& v, std::size_t b, std::size_t e) {
+std::string join(const std::vector<std::string> &v, std::size_t b, std::size_t e) {
     std::string r;
     for (std::size_t i = b; i < e && i < v.size(); ++i) r += v[i];
     return r;
 }
 
 // Mask of TO_CHAR: a number mask has digit places.
-bool numberMask(const std::string& m) {
+bool numberMask(const std::string &m) {
     std::string u = upperAscii(m);
     if (u.find('9') != std::string::npos || u.find('0') != std::string::npos) return true;
     return false;
 }
 
-void fSysdate(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_double(c, sys::Clock::now()); }
-void fUser(sqlite3_context* c, int, sqlite3_value**) { resultText(c, sess(c)->user); }
-void fUid(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int64(c, sess(c)->userId); }
+void fSysdate(sqlite3_context *c, int, sqlite3_value **) { sqlite3_result_double(c, sys::Clock::now()); }
+void fUser(sqlite3_context *c, int, sqlite3_value **) { resultText(c, sess(c)->user); }
+void fUid(sqlite3_context *c, int, sqlite3_value **) { sqlite3_result_int64(c, sess(c)->userId); }
 
-void fNextval(sqlite3_context* c, int, sqlite3_value** a) {
+void fNextval(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] { sqlite3_result_int64(c, sess(c)->nextVal(upperAscii(rawText(a[0])))); });
 }
-void fCurrval(sqlite3_context* c, int, sqlite3_value** a) {
+void fCurrval(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
         std::string n = upperAscii(rawText(a[0]));
         auto it = sess(c)->currval.find(n);
         if (it == sess(c)->currval.end())
-            throw DatabaseError(8002, "sequence " + n.substr(n.find('.') + 1) + ".CURRVAL is not yet defined in this session");
+            throw DatabaseError(8002, "sequence " + n.substr(n.find('.') + 1) +
+                                          ".CURRVAL is not yet defined in this session");
         sqlite3_result_int64(c, it->second);
     });
 }
 
-void fCall(sqlite3_context* c, int n, sqlite3_value** a) {
+void fCall(sqlite3_context *c, int n, sqlite3_value **a) {
     guarded(c, [&] {
-        S* s = sess(c);
+        S *s = sess(c);
         std::string name = rawText(a[0]);
-        const Routine* r = Catalog::global().find(name);
+        const Routine *r = Catalog::global().find(name);
         if (!r) throw DatabaseError(904, "\"" + name + "\": invalid identifier");
         if (!r->isFunction)
-            throw DatabaseError(6553, "PLS-221: '" + name.substr(name.rfind('.') + 1) + "' is not a procedure or is undefined");
+            throw DatabaseError(6553, "PLS-221: '" + name.substr(name.rfind('.') + 1) +
+                                          "' is not a procedure or is undefined");
         RoutineCall call{*s->self, {}};
         for (int i = 1; i < n; ++i) call.args.push_back(toValue(a[i]));
         call.args.resize(std::max(call.args.size(), r->parameters.size()));
@@ -210,46 +237,56 @@ void fCall(sqlite3_context* c, int n, sqlite3_value** a) {
     });
 }
 
-void fPkgVar(sqlite3_context* c, int, sqlite3_value** a) {
+void fPkgVar(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] { resultValue(c, sess(c)->self->packageVariable(rawText(a[0]))); });
 }
 
-void fConcat(sqlite3_context* c, int n, sqlite3_value** a) {
+void fConcat(sqlite3_context *c, int n, sqlite3_value **a) {
     guarded(c, [&] {
         std::string r;
         for (int i = 0; i < n; ++i) {
             r += textOf(sess(c), a[i]);
-            if (r.size() > kMaxTextBytes) { resultTooLong(c); return; }
+            if (r.size() > kMaxTextBytes) {
+                resultTooLong(c);
+                return;
+            }
         }
         resultText(c, r);
     });
 }
 
-void fDateText(sqlite3_context* c, int, sqlite3_value** a) {
+void fDateText(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
         int t = sqlite3_value_type(a[0]);
-        if (t == SQLITE_NULL) sqlite3_result_null(c);
-        else if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) resultText(c, sys::toCharDate(sqlite3_value_double(a[0]), sess(c)->nls));
-        else sqlite3_result_value(c, a[0]);
+        if (t == SQLITE_NULL)
+            sqlite3_result_null(c);
+        else if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+            resultText(c, sys::toCharDate(sqlite3_value_double(a[0]), sess(c)->nls));
+        else
+            sqlite3_result_value(c, a[0]);
     });
 }
 
-
 // The conversion and checks of a value written to a column.
-void fCol(sqlite3_context* c, int, sqlite3_value** a) {
+void fCol(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
-        S* s = sess(c);
+        S *s = sess(c);
         auto id = static_cast<std::size_t>(sqlite3_value_int64(a[1]));
-        const ColumnDef& col = s->dict.columns.at(id);
-        sqlite3_value* v = a[0];
+        const ColumnDef &col = s->dict.columns.at(id);
+        sqlite3_value *v = a[0];
         int t = sqlite3_value_type(v);
-        if (t == SQLITE_NULL) { sqlite3_result_null(c); return; }
+        if (t == SQLITE_NULL) {
+            sqlite3_result_null(c);
+            return;
+        }
         using CK = ColumnType::Kind;
         switch (col.type.kind) {
         case CK::Integer:
         case CK::Number: {
-            auto tooLarge = [] { return DatabaseError(1438, "value larger than specified precision allowed for this column"); };
-            const int digits = col.type.precision - col.type.scale;  // places before the point
+            auto tooLarge = [] {
+                return DatabaseError(1438, "value larger than specified precision allowed for this column");
+            };
+            const int digits = col.type.precision - col.type.scale; // places before the point
             if (t == SQLITE_INTEGER && col.type.scale >= 0) {
                 // an integer stays exact: no trip through a double
                 const sqlite3_int64 i = sqlite3_value_int64(v);
@@ -271,13 +308,19 @@ void fCol(sqlite3_context* c, int, sqlite3_value** a) {
             return;
         }
         case CK::Date: {
-            if (t == SQLITE_TEXT) sqlite3_result_double(c, sys::toDate(rawText(v), s->nls));
-            else if (t == SQLITE_BLOB) throw DatabaseError(932, "inconsistent datatypes: expected DATE got BLOB");
-            else sqlite3_result_double(c, sqlite3_value_double(v));
+            if (t == SQLITE_TEXT)
+                sqlite3_result_double(c, sys::toDate(rawText(v), s->nls));
+            else if (t == SQLITE_BLOB)
+                throw DatabaseError(932, "inconsistent datatypes: expected DATE got BLOB");
+            else
+                sqlite3_result_double(c, sqlite3_value_double(v));
             return;
         }
         case CK::Text: {
-            if (t == SQLITE_BLOB) { sqlite3_result_value(c, v); return; }
+            if (t == SQLITE_BLOB) {
+                sqlite3_result_value(c, v);
+                return;
+            }
             std::string txt = textOf(s, v);
             std::size_t n = charCount(txt);
             if (col.type.size > 0 && n > static_cast<std::size_t>(col.type.size))
@@ -287,21 +330,22 @@ void fCol(sqlite3_context* c, int, sqlite3_value** a) {
             resultText(c, txt);
             return;
         }
-        default: sqlite3_result_value(c, v);
+        default:
+            sqlite3_result_value(c, v);
         }
     });
 }
 
-bool sameValue(sqlite3_value* x, sqlite3_value* y) {
+bool sameValue(sqlite3_value *x, sqlite3_value *y) {
     int tx = sqlite3_value_type(x), ty = sqlite3_value_type(y);
     if (tx == SQLITE_NULL || ty == SQLITE_NULL) return tx == ty;
     bool nx = tx == SQLITE_INTEGER || tx == SQLITE_FLOAT, ny = ty == SQLITE_INTEGER || ty == SQLITE_FLOAT;
     if (nx && ny) return sqlite3_value_double(x) == sqlite3_value_double(y);
     if (nx || ny) {
         // the text side converts to a number, as the suite's database does
-        sqlite3_value* num = nx ? x : y;
-        sqlite3_value* txt = nx ? y : x;
-        char* end = nullptr;
+        sqlite3_value *num = nx ? x : y;
+        sqlite3_value *txt = nx ? y : x;
+        char *end = nullptr;
         std::string s = rawText(txt);
         double d = std::strtod(s.c_str(), &end);
         return end && *end == 0 && !s.empty() && d == sqlite3_value_double(num);
@@ -309,76 +353,122 @@ bool sameValue(sqlite3_value* x, sqlite3_value* y) {
     return rawText(x) == rawText(y);
 }
 
-void fDecode(sqlite3_context* c, int n, sqlite3_value** a) {
-    if (n < 3) { sqlite3_result_error(c, "ORA-00909: invalid number of arguments", -1); return; }
+void fDecode(sqlite3_context *c, int n, sqlite3_value **a) {
+    if (n < 3) {
+        sqlite3_result_error(c, "ORA-00909: invalid number of arguments", -1);
+        return;
+    }
     int i = 1;
     for (; i + 1 < n; i += 2)
-        if (sameValue(a[0], a[i])) { sqlite3_result_value(c, a[i + 1]); return; }
-    if (i < n) sqlite3_result_value(c, a[i]);
-    else sqlite3_result_null(c);
+        if (sameValue(a[0], a[i])) {
+            sqlite3_result_value(c, a[i + 1]);
+            return;
+        }
+    if (i < n)
+        sqlite3_result_value(c, a[i]);
+    else
+        sqlite3_result_null(c);
 }
 
-void fNvl2(sqlite3_context* c, int, sqlite3_value** a) { sqlite3_result_value(c, isNull(a[0]) ? a[2] : a[1]); }
+void fNvl2(sqlite3_context *c, int, sqlite3_value **a) { sqlite3_result_value(c, isNull(a[0]) ? a[2] : a[1]); }
 
-void fToChar(sqlite3_context* c, int n, sqlite3_value** a) {
+void fToChar(sqlite3_context *c, int n, sqlite3_value **a) {
     guarded(c, [&] {
-        S* s = sess(c);
+        S *s = sess(c);
         int t = sqlite3_value_type(a[0]);
-        if (t == SQLITE_NULL) { sqlite3_result_null(c); return; }
-        if (t == SQLITE_TEXT || t == SQLITE_BLOB) { sqlite3_result_value(c, a[0]); return; }
+        if (t == SQLITE_NULL) {
+            sqlite3_result_null(c);
+            return;
+        }
+        if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
+            sqlite3_result_value(c, a[0]);
+            return;
+        }
         double d = sqlite3_value_double(a[0]);
-        if (n < 2 || isNull(a[1])) { resultText(c, sys::toCharNumber(d, s->nls)); return; }
+        if (n < 2 || isNull(a[1])) {
+            resultText(c, sys::toCharNumber(d, s->nls));
+            return;
+        }
         std::string mask = rawText(a[1]);
-        if (numberMask(mask)) resultText(c, sys::toCharNumber(d, mask, s->nls));
-        else resultText(c, sys::toCharDate(d, mask, s->nls));
+        if (numberMask(mask))
+            resultText(c, sys::toCharNumber(d, mask, s->nls));
+        else
+            resultText(c, sys::toCharDate(d, mask, s->nls));
     });
 }
 
-void fToCharDate(sqlite3_context* c, int n, sqlite3_value** a) {
+void fToCharDate(sqlite3_context *c, int n, sqlite3_value **a) {
     guarded(c, [&] {
-        S* s = sess(c);
+        S *s = sess(c);
         int t = sqlite3_value_type(a[0]);
-        if (t == SQLITE_NULL) { sqlite3_result_null(c); return; }
-        if (t == SQLITE_TEXT) { sqlite3_result_value(c, a[0]); return; }
+        if (t == SQLITE_NULL) {
+            sqlite3_result_null(c);
+            return;
+        }
+        if (t == SQLITE_TEXT) {
+            sqlite3_result_value(c, a[0]);
+            return;
+        }
         double d = sqlite3_value_double(a[0]);
-        if (n < 2 || isNull(a[1])) resultText(c, sys::toCharDate(d, s->nls));
-        else resultText(c, sys::toCharDate(d, rawText(a[1]), s->nls));
+        if (n < 2 || isNull(a[1]))
+            resultText(c, sys::toCharDate(d, s->nls));
+        else
+            resultText(c, sys::toCharDate(d, rawText(a[1]), s->nls));
     });
 }
 
-void fToDate(sqlite3_context* c, int n, sqlite3_value** a) {
+void fToDate(sqlite3_context *c, int n, sqlite3_value **a) {
     guarded(c, [&] {
-        S* s = sess(c);
+        S *s = sess(c);
         int t = sqlite3_value_type(a[0]);
-        if (t == SQLITE_NULL) { sqlite3_result_null(c); return; }
-        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) { sqlite3_result_double(c, sqlite3_value_double(a[0])); return; }
+        if (t == SQLITE_NULL) {
+            sqlite3_result_null(c);
+            return;
+        }
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+            sqlite3_result_double(c, sqlite3_value_double(a[0]));
+            return;
+        }
         std::string txt = rawText(a[0]);
-        if (n < 2 || isNull(a[1])) sqlite3_result_double(c, sys::toDate(txt, s->nls));
-        else sqlite3_result_double(c, sys::toDate(txt, rawText(a[1]), s->nls));
+        if (n < 2 || isNull(a[1]))
+            sqlite3_result_double(c, sys::toDate(txt, s->nls));
+        else
+            sqlite3_result_double(c, sys::toDate(txt, rawText(a[1]), s->nls));
     });
 }
 
-void fToNumber(sqlite3_context* c, int n, sqlite3_value** a) {
+void fToNumber(sqlite3_context *c, int n, sqlite3_value **a) {
     guarded(c, [&] {
-        S* s = sess(c);
+        S *s = sess(c);
         int t = sqlite3_value_type(a[0]);
-        if (t == SQLITE_NULL) { sqlite3_result_null(c); return; }
-        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) { sqlite3_result_value(c, a[0]); return; }
+        if (t == SQLITE_NULL) {
+            sqlite3_result_null(c);
+            return;
+        }
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+            sqlite3_result_value(c, a[0]);
+            return;
+        }
         std::string txt = rawText(a[0]);
-        if (n < 2 || isNull(a[1])) resultNumber(c, sys::toNumber(txt, s->nls));
-        else resultNumber(c, sys::toNumber(txt, rawText(a[1]), s->nls));
+        if (n < 2 || isNull(a[1]))
+            resultNumber(c, sys::toNumber(txt, s->nls));
+        else
+            resultNumber(c, sys::toNumber(txt, rawText(a[1]), s->nls));
     });
 }
 
-void fNum(sqlite3_context* c, int, sqlite3_value** a) {
+void fNum(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
         int t = sqlite3_value_type(a[0]);
-        if (t != SQLITE_TEXT) { sqlite3_result_value(c, a[0]); return; }
+        if (t != SQLITE_TEXT) {
+            sqlite3_result_value(c, a[0]);
+            return;
+        }
         resultNumber(c, sys::toNumber(rawText(a[0]), sess(c)->nls));
     });
 }
 
-void fNonZero(sqlite3_context* c, int, sqlite3_value** a) {
+void fNonZero(sqlite3_context *c, int, sqlite3_value **a) {
     int t = sqlite3_value_type(a[0]);
     if ((t == SQLITE_INTEGER || t == SQLITE_FLOAT) && sqlite3_value_double(a[0]) == 0) {
         sess(c)->pending = std::make_exception_ptr(DatabaseError(1476, "divisor is equal to zero"));
@@ -388,20 +478,22 @@ void fNonZero(sqlite3_context* c, int, sqlite3_value** a) {
     sqlite3_result_value(c, a[0]);
 }
 
-void fDate(sqlite3_context* c, int, sqlite3_value** a) {
+void fDate(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
         int t = sqlite3_value_type(a[0]);
-        if (t != SQLITE_TEXT) { sqlite3_result_value(c, a[0]); return; }
+        if (t != SQLITE_TEXT) {
+            sqlite3_result_value(c, a[0]);
+            return;
+        }
         sqlite3_result_double(c, sys::toDate(rawText(a[0]), sess(c)->nls));
     });
 }
 
 // A date computation; a date outside the calendar's years is the database's error.
-template <class F>
-double onCalendar(F&& f) {
+template <class F> double onCalendar(F &&f) {
     try {
         return f();
-    } catch (const std::invalid_argument&) {
+    } catch (const std::invalid_argument &) {
         throw DatabaseError(1841, "(full) year must be between -4713 and +9999, and not be 0");
     }
 }
@@ -410,20 +502,21 @@ double onCalendar(F&& f) {
 enum class DateUnit { Century, Year, Quarter, Month, Week, Day, Hour, Minute };
 
 DateUnit dateUnit(std::string_view format) {
-    struct Name { const char* name; DateUnit unit; };
+    struct Name {
+        const char *name;
+        DateUnit unit;
+    };
     static const Name names[] = {
-        {"CC", DateUnit::Century},   {"SCC", DateUnit::Century},  {"SYYYY", DateUnit::Year},
-        {"YYYY", DateUnit::Year},    {"YEAR", DateUnit::Year},    {"SYEAR", DateUnit::Year},
-        {"YYY", DateUnit::Year},     {"YY", DateUnit::Year},      {"Y", DateUnit::Year},
-        {"RRRR", DateUnit::Year},    {"Q", DateUnit::Quarter},    {"MONTH", DateUnit::Month},
-        {"MON", DateUnit::Month},    {"MM", DateUnit::Month},     {"RM", DateUnit::Month},
-        {"DAY", DateUnit::Week},     {"DY", DateUnit::Week},      {"D", DateUnit::Week},
-        {"DDD", DateUnit::Day},      {"DD", DateUnit::Day},       {"J", DateUnit::Day},
-        {"HH", DateUnit::Hour},      {"HH12", DateUnit::Hour},    {"HH24", DateUnit::Hour},
+        {"CC", DateUnit::Century}, {"SCC", DateUnit::Century}, {"SYYYY", DateUnit::Year}, {"YYYY", DateUnit::Year},
+        {"YEAR", DateUnit::Year},  {"SYEAR", DateUnit::Year},  {"YYY", DateUnit::Year},   {"YY", DateUnit::Year},
+        {"Y", DateUnit::Year},     {"RRRR", DateUnit::Year},   {"Q", DateUnit::Quarter},  {"MONTH", DateUnit::Month},
+        {"MON", DateUnit::Month},  {"MM", DateUnit::Month},    {"RM", DateUnit::Month},   {"DAY", DateUnit::Week},
+        {"DY", DateUnit::Week},    {"D", DateUnit::Week},      {"DDD", DateUnit::Day},    {"DD", DateUnit::Day},
+        {"J", DateUnit::Day},      {"HH", DateUnit::Hour},     {"HH12", DateUnit::Hour},  {"HH24", DateUnit::Hour},
         {"MI", DateUnit::Minute},
     };
     const std::string f = upperAscii(format);
-    for (const Name& n : names)
+    for (const Name &n : names)
         if (f == n.name) return n.unit;
     throw DatabaseError(1821, "date format not recognized");
 }
@@ -433,14 +526,22 @@ double truncDate(double d, DateUnit u) {
     const auto cd = sys::decodeDateTime(d);
     const double day = sys::encodeDate(cd.year, cd.month, cd.day);
     switch (u) {
-    case DateUnit::Century: return sys::encodeDate((cd.year - 1) / 100 * 100 + 1, 1, 1);
-    case DateUnit::Year: return sys::encodeDate(cd.year, 1, 1);
-    case DateUnit::Quarter: return sys::encodeDate(cd.year, (cd.month - 1) / 3 * 3 + 1, 1);
-    case DateUnit::Month: return sys::encodeDate(cd.year, cd.month, 1);
-    case DateUnit::Week: return day - (sys::dayOfWeek(d) - 1);
-    case DateUnit::Day: return day;
-    case DateUnit::Hour: return day + cd.hour / 24.0;
-    case DateUnit::Minute: return day + (cd.hour * 60 + cd.minute) / 1440.0;
+    case DateUnit::Century:
+        return sys::encodeDate((cd.year - 1) / 100 * 100 + 1, 1, 1);
+    case DateUnit::Year:
+        return sys::encodeDate(cd.year, 1, 1);
+    case DateUnit::Quarter:
+        return sys::encodeDate(cd.year, (cd.month - 1) / 3 * 3 + 1, 1);
+    case DateUnit::Month:
+        return sys::encodeDate(cd.year, cd.month, 1);
+    case DateUnit::Week:
+        return day - (sys::dayOfWeek(d) - 1);
+    case DateUnit::Day:
+        return day;
+    case DateUnit::Hour:
+        return day + cd.hour / 24.0;
+    case DateUnit::Minute:
+        return day + (cd.hour * 60 + cd.minute) / 1440.0;
     }
     return day;
 }
@@ -455,73 +556,98 @@ double roundDate(double d, DateUnit u) {
     switch (u) {
     case DateUnit::Century:
         return cd.year - cs.year >= 50 ? sys::encodeDate(cs.year + 100, 1, 1) : start;
-    case DateUnit::Year: return cd.month >= 7 ? sys::encodeDate(cd.year + 1, 1, 1) : start;
+    case DateUnit::Year:
+        return cd.month >= 7 ? sys::encodeDate(cd.year + 1, 1, 1) : start;
     case DateUnit::Quarter:
         return cd.month > cs.month + 1 || (cd.month == cs.month + 1 && cd.day >= 16) ? sys::addMonths(start, 3) : start;
-    case DateUnit::Month: return cd.day >= 16 ? sys::addMonths(start, 1) : start;
+    case DateUnit::Month:
+        return cd.day >= 16 ? sys::addMonths(start, 1) : start;
     case DateUnit::Week: {
-        const int day = sys::dayOfWeek(d) - 1;  // days since Sunday
+        const int day = sys::dayOfWeek(d) - 1; // days since Sunday
         return day > 3 || (day == 3 && cd.hour >= 12) ? start + 7 : start;
     }
-    case DateUnit::Day: return cd.hour >= 12 ? start + 1 : start;
-    case DateUnit::Hour: return cd.minute >= 30 ? start + 1 / 24.0 : start;
-    case DateUnit::Minute: return cd.second >= 30 ? start + 1 / 1440.0 : start;
+    case DateUnit::Day:
+        return cd.hour >= 12 ? start + 1 : start;
+    case DateUnit::Hour:
+        return cd.minute >= 30 ? start + 1 / 24.0 : start;
+    case DateUnit::Minute:
+        return cd.second >= 30 ? start + 1 / 1440.0 : start;
     }
     return start;
 }
 
 // The decimals of ROUND and TRUNC; past 400 places either way a double no longer changes.
-int decimalsOf(S* s, sqlite3_value* v) {
-    return static_cast<int>(std::clamp<std::int64_t>(wholeOf(s, v), -400, 400));
-}
+int decimalsOf(S *s, sqlite3_value *v) { return static_cast<int>(std::clamp<std::int64_t>(wholeOf(s, v), -400, 400)); }
 
 // A text second argument names a date unit, unless it reads as a number (a bind given as text).
-bool namesDateUnit(sqlite3_value* v) {
+bool namesDateUnit(sqlite3_value *v) {
     if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
-    const auto* p = sqlite3_value_text(v);
+    const auto *p = sqlite3_value_text(v);
     while (*p == ' ') ++p;
     return !(std::isdigit(*p) || *p == '-' || *p == '+' || *p == '.' || *p == ',');
 }
 
 // ROUND and TRUNC: of a number to decimals (halves away from zero), of a date to a unit.
-template <bool Round>
-void roundOrTrunc(sqlite3_context* c, int n, sqlite3_value** a) {
+template <bool Round> void roundOrTrunc(sqlite3_context *c, int n, sqlite3_value **a) {
     guarded(c, [&] {
-        S* s = sess(c);
-        if (isNull(a[0]) || (n > 1 && isNull(a[1]))) { sqlite3_result_null(c); return; }
+        S *s = sess(c);
+        if (isNull(a[0]) || (n > 1 && isNull(a[1]))) {
+            sqlite3_result_null(c);
+            return;
+        }
         if (n > 1 && namesDateUnit(a[1])) {
             const DateUnit u = dateUnit(rawText(a[1]));
-            const double d = sqlite3_value_type(a[0]) == SQLITE_TEXT ? sys::toDate(rawText(a[0]), s->nls) : floatOf(a[0]);
+            const double d =
+                sqlite3_value_type(a[0]) == SQLITE_TEXT ? sys::toDate(rawText(a[0]), s->nls) : floatOf(a[0]);
             sqlite3_result_double(c, onCalendar([&] { return Round ? roundDate(d, u) : truncDate(d, u); }));
             return;
         }
         const int dec = n > 1 ? decimalsOf(s, a[1]) : 0;
-        if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && dec >= 0) { sqlite3_result_value(c, a[0]); return; }
+        if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && dec >= 0) {
+            sqlite3_result_value(c, a[0]);
+            return;
+        }
         const double d = numberOf(s, a[0]);
         const double r = Round ? sys::roundHalfAwayFromZero(d, dec) : sys::truncateDecimals(d, dec);
-        if (dec <= 0) resultNumber(c, r); else sqlite3_result_double(c, r);
+        if (dec <= 0)
+            resultNumber(c, r);
+        else
+            sqlite3_result_double(c, r);
     });
 }
 
-void fSubstr(sqlite3_context* c, int n, sqlite3_value** a) {
+void fSubstr(sqlite3_context *c, int n, sqlite3_value **a) {
     guarded(c, [&] {
-        if (isNull(a[0]) || isNull(a[1]) || (n > 2 && isNull(a[2]))) { sqlite3_result_null(c); return; }
+        if (isNull(a[0]) || isNull(a[1]) || (n > 2 && isNull(a[2]))) {
+            sqlite3_result_null(c);
+            return;
+        }
         auto ch = chars(textOf(sess(c), a[0]));
         auto len = static_cast<long long>(ch.size());
         long long pos = wholeOf(sess(c), a[1]);
         if (pos == 0) pos = 1;
         if (pos < 0) pos = pos < -len ? 0 : len + pos + 1;
-        if (pos < 1 || pos > len) { sqlite3_result_null(c); return; }
+        if (pos < 1 || pos > len) {
+            sqlite3_result_null(c);
+            return;
+        }
         long long cnt = n > 2 ? wholeOf(sess(c), a[2]) : len;
-        if (cnt < 1) { sqlite3_result_null(c); return; }
+        if (cnt < 1) {
+            sqlite3_result_null(c);
+            return;
+        }
         const long long end = cnt > len - (pos - 1) ? len : pos - 1 + cnt;
         resultText(c, join(ch, static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(end)));
     });
 }
 
-void fInstr(sqlite3_context* c, int n, sqlite3_value** a) {
+void fInstr(sqlite3_context *c, int n, sqlite3_value **a) {
     guarded(c, [&] {
-        for (int i = 0; i < n; ++i) if (isNull(a[i])) { sqlite3_result_null(c); return; }
+        for (int i = 0; i < n; ++i)
+            if (isNull(a[i])) {
+                sqlite3_result_null(c);
+                return;
+            }
         auto s = chars(textOf(sess(c), a[0]));
         auto sub = chars(textOf(sess(c), a[1]));
         long long pos = n > 2 ? wholeOf(sess(c), a[2]) : 1;
@@ -529,16 +655,23 @@ void fInstr(sqlite3_context* c, int n, sqlite3_value** a) {
         auto L = static_cast<long long>(s.size()), M = static_cast<long long>(sub.size());
         auto at = [&](long long i) {
             if (i < 0 || i + M > L) return false;
-            for (long long k = 0; k < M; ++k) if (s[static_cast<std::size_t>(i + k)] != sub[static_cast<std::size_t>(k)]) return false;
+            for (long long k = 0; k < M; ++k)
+                if (s[static_cast<std::size_t>(i + k)] != sub[static_cast<std::size_t>(k)]) return false;
             return true;
         };
         long long found = 0;
         if (pos > 0) {
             for (long long i = pos - 1; i + M <= L; ++i)
-                if (at(i) && ++found == occ) { sqlite3_result_int64(c, i + 1); return; }
+                if (at(i) && ++found == occ) {
+                    sqlite3_result_int64(c, i + 1);
+                    return;
+                }
         } else if (pos < 0) {
             for (long long i = pos < -L ? -1 : L + pos; i >= 0; --i)
-                if (at(i) && ++found == occ) { sqlite3_result_int64(c, i + 1); return; }
+                if (at(i) && ++found == occ) {
+                    sqlite3_result_int64(c, i + 1);
+                    return;
+                }
         }
         sqlite3_result_int64(c, 0);
     });
@@ -546,11 +679,18 @@ void fInstr(sqlite3_context* c, int n, sqlite3_value** a) {
 
 // LPAD and RPAD: the text cut or filled to w characters with the fill repeated; the result is
 // built once, at most kMaxTextLength characters.
-void pad(sqlite3_context* c, int n, sqlite3_value** a, bool left) {
+void pad(sqlite3_context *c, int n, sqlite3_value **a, bool left) {
     guarded(c, [&] {
-        for (int i = 0; i < n; ++i) if (isNull(a[i])) { sqlite3_result_null(c); return; }
+        for (int i = 0; i < n; ++i)
+            if (isNull(a[i])) {
+                sqlite3_result_null(c);
+                return;
+            }
         const std::int64_t w = wholeOf(sess(c), a[1]);
-        if (w <= 0) { sqlite3_result_null(c); return; }
+        if (w <= 0) {
+            sqlite3_result_null(c);
+            return;
+        }
         if (w > kMaxTextLength) throw DatabaseError(1489, "result of string concatenation is too long");
         std::string textBuf, fillBuf;
         const std::string_view text = textView(sess(c), a[0], textBuf);
@@ -570,22 +710,29 @@ void pad(sqlite3_context* c, int n, sqlite3_value** a, bool left) {
         resultText(c, out);
     });
 }
-void fLpad(sqlite3_context* c, int n, sqlite3_value** a) { pad(c, n, a, true); }
-void fRpad(sqlite3_context* c, int n, sqlite3_value** a) { pad(c, n, a, false); }
+void fLpad(sqlite3_context *c, int n, sqlite3_value **a) { pad(c, n, a, true); }
+void fRpad(sqlite3_context *c, int n, sqlite3_value **a) { pad(c, n, a, false); }
 
-void fAddMonths(sqlite3_context* c, int, sqlite3_value** a) {
+void fAddMonths(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
-        if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
-        double d = sqlite3_value_type(a[0]) == SQLITE_TEXT ? sys::toDate(rawText(a[0]), sess(c)->nls) : sqlite3_value_double(a[0]);
+        if (isNull(a[0]) || isNull(a[1])) {
+            sqlite3_result_null(c);
+            return;
+        }
+        double d = sqlite3_value_type(a[0]) == SQLITE_TEXT ? sys::toDate(rawText(a[0]), sess(c)->nls)
+                                                           : sqlite3_value_double(a[0]);
         // past 10,000 years either way the month is out of the calendar anyway
         const auto months = std::clamp<std::int64_t>(wholeOf(sess(c), a[1]), -120000, 120000);
         sqlite3_result_double(c, onCalendar([&] { return sys::addMonths(d, static_cast<int>(months)); }));
     });
 }
 
-void fLastDay(sqlite3_context* c, int, sqlite3_value** a) {
+void fLastDay(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
-        if (isNull(a[0])) { sqlite3_result_null(c); return; }
+        if (isNull(a[0])) {
+            sqlite3_result_null(c);
+            return;
+        }
         double d = sqlite3_value_double(a[0]);
         auto cd = sys::decodeDateTime(d);
         double day = sys::encodeDate(cd.year, cd.month, sys::daysInMonth(cd.year, cd.month));
@@ -594,14 +741,19 @@ void fLastDay(sqlite3_context* c, int, sqlite3_value** a) {
 }
 
 // UPPER and LOWER: the text folded straight into the result's buffer, read in place.
-template <void (*Fold)(std::string_view, char*)>
-void fCase(sqlite3_context* c, int, sqlite3_value** a) {
+template <void (*Fold)(std::string_view, char *)> void fCase(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
         std::string buf;
         const std::string_view t = isNull(a[0]) ? std::string_view() : textView(sess(c), a[0], buf);
-        if (t.empty()) { sqlite3_result_null(c); return; }
-        auto* out = static_cast<char*>(sqlite3_malloc64(t.size()));
-        if (!out) { sqlite3_result_error_nomem(c); return; }
+        if (t.empty()) {
+            sqlite3_result_null(c);
+            return;
+        }
+        auto *out = static_cast<char *>(sqlite3_malloc64(t.size()));
+        if (!out) {
+            sqlite3_result_error_nomem(c);
+            return;
+        }
         Fold(t, out);
         sqlite3_result_text64(c, out, t.size(), sqlite3_free, SQLITE_UTF8);
     });
@@ -661,24 +813,35 @@ LikeShape likeShape(std::string_view p) {
     const std::string_view word = p.substr(lead, p.size() - lead - trail);
     for (char ch : word)
         if (ch == '%' || ch == '_') return {};
-    const auto kind = lead && trail ? LikeShape::Contains : lead ? LikeShape::Suffix : trail ? LikeShape::Prefix : LikeShape::Exact;
+    const auto kind = lead && trail ? LikeShape::Contains
+                      : lead        ? LikeShape::Suffix
+                      : trail       ? LikeShape::Prefix
+                                    : LikeShape::Exact;
     return {kind, std::string(word)};
 }
 
-bool shapedMatch(const LikeShape& k, std::string_view p, std::string_view s) {
+bool shapedMatch(const LikeShape &k, std::string_view p, std::string_view s) {
     switch (k.kind) {
-    case LikeShape::Exact: return s == k.word;
-    case LikeShape::Prefix: return s.starts_with(k.word);
-    case LikeShape::Suffix: return s.ends_with(k.word);
-    case LikeShape::Contains: return s.find(k.word) != std::string_view::npos;
-    case LikeShape::General: break;
+    case LikeShape::Exact:
+        return s == k.word;
+    case LikeShape::Prefix:
+        return s.starts_with(k.word);
+    case LikeShape::Suffix:
+        return s.ends_with(k.word);
+    case LikeShape::Contains:
+        return s.find(k.word) != std::string_view::npos;
+    case LikeShape::General:
+        break;
     }
     return likeMatch(p, s, {});
 }
 
-void fLike(sqlite3_context* c, int n, sqlite3_value** a) {
+void fLike(sqlite3_context *c, int n, sqlite3_value **a) {
     guarded(c, [&] {
-        if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
+        if (isNull(a[0]) || isNull(a[1])) {
+            sqlite3_result_null(c);
+            return;
+        }
         std::string patternBuf, textBuf, escBuf;
         const std::string_view pattern = textView(sess(c), a[0], patternBuf);
         const std::string_view text = textView(sess(c), a[1], textBuf);
@@ -686,44 +849,61 @@ void fLike(sqlite3_context* c, int n, sqlite3_value** a) {
             sqlite3_result_int(c, likeMatch(pattern, text, textView(sess(c), a[2], escBuf)) ? 1 : 0);
             return;
         }
-        if (const auto* kept = static_cast<const LikeShape*>(sqlite3_get_auxdata(c, 0))) {
+        if (const auto *kept = static_cast<const LikeShape *>(sqlite3_get_auxdata(c, 0))) {
             sqlite3_result_int(c, shapedMatch(*kept, pattern, text) ? 1 : 0);
             return;
         }
         auto shape = std::make_unique<LikeShape>(likeShape(pattern));
         sqlite3_result_int(c, shapedMatch(*shape, pattern, text) ? 1 : 0);
-        sqlite3_set_auxdata(c, 0, shape.release(), [](void* p) { delete static_cast<LikeShape*>(p); });
+        sqlite3_set_auxdata(c, 0, shape.release(), [](void *p) { delete static_cast<LikeShape *>(p); });
     });
 }
 
-void trimImpl(sqlite3_context* c, int n, sqlite3_value** a, bool l, bool r) {
+void trimImpl(sqlite3_context *c, int n, sqlite3_value **a, bool l, bool r) {
     guarded(c, [&] {
-        if (isNull(a[0]) || (n > 1 && isNull(a[1]))) { sqlite3_result_null(c); return; }
+        if (isNull(a[0]) || (n > 1 && isNull(a[1]))) {
+            sqlite3_result_null(c);
+            return;
+        }
         auto s = chars(textOf(sess(c), a[0]));
         auto set = chars(n > 1 ? textOf(sess(c), a[1]) : std::string(" "));
-        auto in = [&](const std::string& ch) { return std::find(set.begin(), set.end(), ch) != set.end(); };
+        auto in = [&](const std::string &ch) { return std::find(set.begin(), set.end(), ch) != set.end(); };
         std::size_t b = 0, e = s.size();
-        if (l) while (b < e && in(s[b])) ++b;
-        if (r) while (e > b && in(s[e - 1])) --e;
+        if (l)
+            while (b < e && in(s[b])) ++b;
+        if (r)
+            while (e > b && in(s[e - 1])) --e;
         resultText(c, join(s, b, e));
     });
 }
-void fTrim(sqlite3_context* c, int n, sqlite3_value** a) { trimImpl(c, n, a, true, true); }
-void fLtrim(sqlite3_context* c, int n, sqlite3_value** a) { trimImpl(c, n, a, true, false); }
-void fRtrim(sqlite3_context* c, int n, sqlite3_value** a) { trimImpl(c, n, a, false, true); }
+void fTrim(sqlite3_context *c, int n, sqlite3_value **a) { trimImpl(c, n, a, true, true); }
+void fLtrim(sqlite3_context *c, int n, sqlite3_value **a) { trimImpl(c, n, a, true, false); }
+void fRtrim(sqlite3_context *c, int n, sqlite3_value **a) { trimImpl(c, n, a, false, true); }
 
-void fReplace(sqlite3_context* c, int n, sqlite3_value** a) {
+void fReplace(sqlite3_context *c, int n, sqlite3_value **a) {
     guarded(c, [&] {
-        if (isNull(a[0])) { sqlite3_result_null(c); return; }
+        if (isNull(a[0])) {
+            sqlite3_result_null(c);
+            return;
+        }
         std::string s = textOf(sess(c), a[0]);
         std::string from = isNull(a[1]) ? std::string() : textOf(sess(c), a[1]);
         std::string to = n > 2 && !isNull(a[2]) ? textOf(sess(c), a[2]) : std::string();
-        if (from.empty()) { resultText(c, s); return; }
+        if (from.empty()) {
+            resultText(c, s);
+            return;
+        }
         std::string r;
         for (std::size_t i = 0; i < s.size();) {
-            if (s.compare(i, from.size(), from) == 0) { r += to; i += from.size(); }
-            else r += s[i++];
-            if (r.size() > kMaxTextBytes) { resultTooLong(c); return; }
+            if (s.compare(i, from.size(), from) == 0) {
+                r += to;
+                i += from.size();
+            } else
+                r += s[i++];
+            if (r.size() > kMaxTextBytes) {
+                resultTooLong(c);
+                return;
+            }
         }
         resultText(c, r);
     });
@@ -742,11 +922,17 @@ struct Operand {
 
 // False for NULL. A text converts as the suite's database converts it (ORA-01722 when it is not
 // a number); one that holds a whole number counts as an integer, as SQLite reads it.
-bool operand(S* s, sqlite3_value* v, Operand& o) {
+bool operand(S *s, sqlite3_value *v, Operand &o) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return false;
-    case SQLITE_INTEGER: o.integer = true; o.i = sqlite3_value_int64(v); return true;
-    case SQLITE_FLOAT: o.d = floatOf(v); return true;
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        o.integer = true;
+        o.i = sqlite3_value_int64(v);
+        return true;
+    case SQLITE_FLOAT:
+        o.d = floatOf(v);
+        return true;
     default:
         o.d = numberOf(s, v);
         if (o.d == std::floor(o.d) && std::fabs(o.d) < 9007199254740992.0) {
@@ -757,21 +943,26 @@ bool operand(S* s, sqlite3_value* v, Operand& o) {
     }
 }
 
-void resultDecimal(sqlite3_context* c, Decimal d) { sqlite3_result_double(c, checkedNumber(toDouble(d))); }
+void resultDecimal(sqlite3_context *c, Decimal d) { sqlite3_result_double(c, checkedNumber(toDouble(d))); }
 
 enum class Op { Add, Subtract, Multiply };
 
-template <Op O>
-void fArithmetic(sqlite3_context* c, int, sqlite3_value** a) {
+template <Op O> void fArithmetic(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
         Operand x, y;
-        if (!operand(sess(c), a[0], x) || !operand(sess(c), a[1], y)) { sqlite3_result_null(c); return; }
+        if (!operand(sess(c), a[0], x) || !operand(sess(c), a[1], y)) {
+            sqlite3_result_null(c);
+            return;
+        }
         if (x.integer && y.integer) {
             std::int64_t r;
             const bool past = O == Op::Add        ? __builtin_add_overflow(x.i, y.i, &r)
                               : O == Op::Subtract ? __builtin_sub_overflow(x.i, y.i, &r)
                                                   : __builtin_mul_overflow(x.i, y.i, &r);
-            if (!past) { sqlite3_result_int64(c, r); return; }
+            if (!past) {
+                sqlite3_result_int64(c, r);
+                return;
+            }
         }
         const Decimal dx = x.decimal(), dy = y.decimal();
         resultDecimal(c, O == Op::Add ? add(dx, dy) : O == Op::Subtract ? subtract(dx, dy) : multiply(dx, dy));
@@ -780,10 +971,13 @@ void fArithmetic(sqlite3_context* c, int, sqlite3_value** a) {
 
 [[noreturn]] void divisorIsZero() { throw DatabaseError(1476, "divisor is equal to zero"); }
 
-void fDivide(sqlite3_context* c, int, sqlite3_value** a) {
+void fDivide(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
         Operand x, y;
-        if (!operand(sess(c), a[0], x) || !operand(sess(c), a[1], y)) { sqlite3_result_null(c); return; }
+        if (!operand(sess(c), a[0], x) || !operand(sess(c), a[1], y)) {
+            sqlite3_result_null(c);
+            return;
+        }
         const Decimal divisor = y.decimal();
         if (divisor.isZero()) divisorIsZero();
         resultDecimal(c, divide(x.decimal(), divisor));
@@ -791,18 +985,23 @@ void fDivide(sqlite3_context* c, int, sqlite3_value** a) {
 }
 
 // MOD(m, n): m - n * TRUNC(m / n), with the sign of m; m itself when n is 0.
-void fMod(sqlite3_context* c, int, sqlite3_value** a) {
+void fMod(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
         Operand x, y;
-        if (!operand(sess(c), a[0], x) || !operand(sess(c), a[1], y)) { sqlite3_result_null(c); return; }
+        if (!operand(sess(c), a[0], x) || !operand(sess(c), a[1], y)) {
+            sqlite3_result_null(c);
+            return;
+        }
         if (x.integer && y.integer) {
             sqlite3_result_int64(c, y.i == 0 ? x.i : y.i == -1 ? 0 : x.i % y.i);
             return;
         }
         const Decimal m = x.decimal(), n = y.decimal();
         Decimal r;
-        if (n.isZero()) r = m;
-        else if (!remainder(m, n, r)) r = decimalOf(std::fmod(x.number(), y.number()));
+        if (n.isZero())
+            r = m;
+        else if (!remainder(m, n, r))
+            r = decimalOf(std::fmod(x.number(), y.number()));
         resultNumber(c, checkedNumber(toDouble(r)));
     });
 }
@@ -811,23 +1010,25 @@ void fMod(sqlite3_context* c, int, sqlite3_value** a) {
 // window are taken off again). A sum of integers alone is an integer while it fits 64 bits.
 struct DecimalSum {
     Decimal sum;
-    std::int64_t count;      // numbers in the sum
-    std::int64_t fractions;  // of which not integers
+    std::int64_t count;     // numbers in the sum
+    std::int64_t fractions; // of which not integers
 };
 
 // The state lives in SQLite's aggregate memory, which is not aligned for a 128-bit coefficient:
 // it is copied in and out.
-void* sumMemory(sqlite3_context* c, bool create) {
+void *sumMemory(sqlite3_context *c, bool create) {
     return sqlite3_aggregate_context(c, create ? static_cast<int>(sizeof(DecimalSum)) : 0);
 }
 
-template <int Sign>
-void sumStep(sqlite3_context* c, int, sqlite3_value** a) {
+template <int Sign> void sumStep(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
         Operand x;
         if (!operand(sess(c), a[0], x)) return;
-        void* p = sumMemory(c, true);
-        if (!p) { sqlite3_result_error_nomem(c); return; }
+        void *p = sumMemory(c, true);
+        if (!p) {
+            sqlite3_result_error_nomem(c);
+            return;
+        }
         DecimalSum s;
         std::memcpy(&s, p, sizeof s);
         const Decimal d = x.decimal();
@@ -838,29 +1039,38 @@ void sumStep(sqlite3_context* c, int, sqlite3_value** a) {
     });
 }
 
-template <bool Average>
-void sumValue(sqlite3_context* c) {
+template <bool Average> void sumValue(sqlite3_context *c) {
     guarded(c, [&] {
-        const void* p = sumMemory(c, false);
+        const void *p = sumMemory(c, false);
         DecimalSum s{};
         if (p) std::memcpy(&s, p, sizeof s);
-        if (s.count <= 0) { sqlite3_result_null(c); return; }
-        if (Average) { resultDecimal(c, divide(s.sum, decimalOf(s.count))); return; }
+        if (s.count <= 0) {
+            sqlite3_result_null(c);
+            return;
+        }
+        if (Average) {
+            resultDecimal(c, divide(s.sum, decimalOf(s.count)));
+            return;
+        }
         std::int64_t whole;
-        if (s.fractions == 0 && integerOf(s.sum, whole)) sqlite3_result_int64(c, whole);
-        else resultDecimal(c, s.sum);
+        if (s.fractions == 0 && integerOf(s.sum, whole))
+            sqlite3_result_int64(c, whole);
+        else
+            resultDecimal(c, s.sum);
     });
 }
 
-[[noreturn]] void outOfRange(S* s, double x) {
+[[noreturn]] void outOfRange(S *s, double x) {
     throw DatabaseError(1428, "argument '" + sys::toCharNumber(x, s->nls) + "' is out of range");
 }
 
 // A function of one number; Valid tells the arguments it takes (others are ORA-01428).
-template <double (*F)(double), bool (*Valid)(double)>
-void fMath(sqlite3_context* c, int, sqlite3_value** a) {
+template <double (*F)(double), bool (*Valid)(double)> void fMath(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
-        if (isNull(a[0])) { sqlite3_result_null(c); return; }
+        if (isNull(a[0])) {
+            sqlite3_result_null(c);
+            return;
+        }
         const double x = numberOf(sess(c), a[0]);
         if (!Valid(x)) outOfRange(sess(c), x);
         resultNumber(c, F(x));
@@ -880,9 +1090,12 @@ double acosF(double x) { return std::acos(x); }
 double asinF(double x) { return std::asin(x); }
 
 // LOG(base, x).
-void fLog(sqlite3_context* c, int, sqlite3_value** a) {
+void fLog(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
-        if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
+        if (isNull(a[0]) || isNull(a[1])) {
+            sqlite3_result_null(c);
+            return;
+        }
         const double b = numberOf(sess(c), a[0]), x = numberOf(sess(c), a[1]);
         if (b <= 0 || b == 1) outOfRange(sess(c), b);
         if (x <= 0) outOfRange(sess(c), x);
@@ -892,9 +1105,12 @@ void fLog(sqlite3_context* c, int, sqlite3_value** a) {
 
 // POWER: an integer to a whole power stays exact within 64 bits, past them it is a double under
 // the engine's range; a negative base takes whole exponents only.
-void fPower(sqlite3_context* c, int, sqlite3_value** a) {
+void fPower(sqlite3_context *c, int, sqlite3_value **a) {
     guarded(c, [&] {
-        if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(c); return; }
+        if (isNull(a[0]) || isNull(a[1])) {
+            sqlite3_result_null(c);
+            return;
+        }
         if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && sqlite3_value_type(a[1]) == SQLITE_INTEGER &&
             sqlite3_value_int64(a[1]) >= 0) {
             sqlite3_int64 base = sqlite3_value_int64(a[0]), r = 1;
@@ -903,7 +1119,10 @@ void fPower(sqlite3_context* c, int, sqlite3_value** a) {
                 if ((e & 1) && __builtin_mul_overflow(r, base, &r)) exact = false;
                 if (e > 1 && __builtin_mul_overflow(base, base, &base)) exact = false;
             }
-            if (exact) { sqlite3_result_int64(c, r); return; }
+            if (exact) {
+                sqlite3_result_int64(c, r);
+                return;
+            }
         }
         const double x = numberOf(sess(c), a[0]), y = numberOf(sess(c), a[1]);
         if (x < 0 && y != std::floor(y)) outOfRange(sess(c), x);
@@ -911,13 +1130,23 @@ void fPower(sqlite3_context* c, int, sqlite3_value** a) {
     });
 }
 
-void fChr(sqlite3_context* c, int, sqlite3_value** a) {
-    if (isNull(a[0])) { sqlite3_result_null(c); return; }
+void fChr(sqlite3_context *c, int, sqlite3_value **a) {
+    if (isNull(a[0])) {
+        sqlite3_result_null(c);
+        return;
+    }
     auto cp = static_cast<unsigned>(sqlite3_value_int64(a[0]));
     std::string r;
-    if (cp < 0x80) r += static_cast<char>(cp);
-    else if (cp < 0x800) { r += static_cast<char>(0xC0 | (cp >> 6)); r += static_cast<char>(0x80 | (cp & 0x3F)); }
-    else { r += static_cast<char>(0xE0 | (cp >> 12)); r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F)); r += static_cast<char>(0x80 | (cp & 0x3F)); }
+    if (cp < 0x80)
+        r += static_cast<char>(cp);
+    else if (cp < 0x800) {
+        r += static_cast<char>(0xC0 | (cp >> 6));
+        r += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        r += static_cast<char>(0xE0 | (cp >> 12));
+        r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        r += static_cast<char>(0x80 | (cp & 0x3F));
+    }
     resultText(c, r);
 }
 
@@ -927,19 +1156,19 @@ struct ListAgg {
     bool distinct = false;
     std::vector<std::pair<std::vector<Value>, std::string>> rows;
     std::vector<bool> desc;
-    std::size_t bytes = 0;     // of the values kept
-    bool tooLong = false;      // more than a text holds, whatever the order: no more rows kept
+    std::size_t bytes = 0; // of the values kept
+    bool tooLong = false;  // more than a text holds, whatever the order: no more rows kept
 };
 
-int cmpValue(const Value& x, const Value& y) {
+int cmpValue(const Value &x, const Value &y) {
     if (x.isNull() || y.isNull()) return x.isNull() == y.isNull() ? 0 : (x.isNull() ? 1 : -1);
     bool nx = x.kind() != Value::Kind::Text, ny = y.kind() != Value::Kind::Text;
     if (nx && ny) return x.asNumber() < y.asNumber() ? -1 : (x.asNumber() > y.asNumber() ? 1 : 0);
     return x.asText().compare(y.asText());
 }
 
-void listStep(sqlite3_context* c, int n, sqlite3_value** a) {
-    auto** pp = static_cast<ListAgg**>(sqlite3_aggregate_context(c, sizeof(ListAgg*)));
+void listStep(sqlite3_context *c, int n, sqlite3_value **a) {
+    auto **pp = static_cast<ListAgg **>(sqlite3_aggregate_context(c, sizeof(ListAgg *)));
     if (!pp) return;
     if (!*pp) {
         *pp = new ListAgg;
@@ -958,17 +1187,20 @@ void listStep(sqlite3_context* c, int n, sqlite3_value** a) {
     }
 }
 
-void listFinal(sqlite3_context* c) {
-    auto** pp = static_cast<ListAgg**>(sqlite3_aggregate_context(c, 0));
-    if (!pp || !*pp) { sqlite3_result_null(c); return; }
-    ListAgg* g = *pp;
+void listFinal(sqlite3_context *c) {
+    auto **pp = static_cast<ListAgg **>(sqlite3_aggregate_context(c, 0));
+    if (!pp || !*pp) {
+        sqlite3_result_null(c);
+        return;
+    }
+    ListAgg *g = *pp;
     if (g->tooLong) {
         delete g;
         *pp = nullptr;
         resultTooLong(c);
         return;
     }
-    std::stable_sort(g->rows.begin(), g->rows.end(), [&](auto& x, auto& y) {
+    std::stable_sort(g->rows.begin(), g->rows.end(), [&](auto &x, auto &y) {
         for (std::size_t i = 0; i < x.first.size(); ++i) {
             int r = cmpValue(x.first[i], y.first[i]);
             if (r != 0) return g->desc[i] ? r > 0 : r < 0;
@@ -978,7 +1210,7 @@ void listFinal(sqlite3_context* c) {
     std::string out;
     std::vector<std::string> seen;
     bool first = true;
-    for (auto& r : g->rows) {
+    for (auto &r : g->rows) {
         if (g->distinct) {
             if (std::find(seen.begin(), seen.end(), r.second) != seen.end()) continue;
             seen.push_back(r.second);
@@ -986,7 +1218,7 @@ void listFinal(sqlite3_context* c) {
         if (!first) out += g->sep;
         out += r.second;
         first = false;
-        if (out.size() > kMaxTextBytes) break;   // too long already: refused below
+        if (out.size() > kMaxTextBytes) break; // too long already: refused below
     }
     delete g;
     *pp = nullptr;
@@ -995,7 +1227,7 @@ void listFinal(sqlite3_context* c) {
 
 } // namespace
 
-Value columnValue(sqlite3_stmt* st, int i, bool date) {
+Value columnValue(sqlite3_stmt *st, int i, bool date) {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
         if (date) return Value::date(static_cast<double>(sqlite3_column_int64(st, i)));
@@ -1004,29 +1236,36 @@ Value columnValue(sqlite3_stmt* st, int i, bool date) {
         if (date) return Value::date(checkedNumber(sqlite3_column_double(st, i)));
         return Value(checkedNumber(sqlite3_column_double(st, i)));
     case SQLITE_TEXT:
-        return Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+        return Value(std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
                                  static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
     case SQLITE_BLOB: {
-        auto p = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, i));
+        auto p = static_cast<const std::uint8_t *>(sqlite3_column_blob(st, i));
         return Value(Blob(p, p + sqlite3_column_bytes(st, i)));
     }
-    default: return Value();
+    default:
+        return Value();
     }
 }
 
-void bindValue(sqlite3_stmt* st, int i, const Value& v) {
+void bindValue(sqlite3_stmt *st, int i, const Value &v) {
     switch (v.kind()) {
-    case Value::Kind::Null: sqlite3_bind_null(st, i); break;
-    case Value::Kind::Integer: sqlite3_bind_int64(st, i, v.asInteger()); break;
+    case Value::Kind::Null:
+        sqlite3_bind_null(st, i);
+        break;
+    case Value::Kind::Integer:
+        sqlite3_bind_int64(st, i, v.asInteger());
+        break;
     case Value::Kind::Number:
-    case Value::Kind::Date: sqlite3_bind_double(st, i, v.asNumber()); break;
+    case Value::Kind::Date:
+        sqlite3_bind_double(st, i, v.asNumber());
+        break;
     case Value::Kind::Text: {
-        const std::string& s = v.asTextRef();
+        const std::string &s = v.asTextRef();
         sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         break;
     }
     case Value::Kind::Blob: {
-        auto& b = v.asBlob();
+        auto &b = v.asBlob();
         sqlite3_bind_blob(st, i, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
         break;
     }
@@ -1036,42 +1275,88 @@ void bindValue(sqlite3_stmt* st, int i, const Value& v) {
 namespace {
 
 // The dialect's functions, registered on every handle of a session.
-struct F { const char* name; int n; void (*f)(sqlite3_context*, int, sqlite3_value**); bool det; };
-const std::vector<F>& dialectTable() {
+struct F {
+    const char *name;
+    int n;
+    void (*f)(sqlite3_context *, int, sqlite3_value **);
+    bool det;
+};
+const std::vector<F> &dialectTable() {
     static const std::vector<F> fs = {
-        {"ZSYSDATE", 0, fSysdate, false}, {"ZUSER", 0, fUser, false}, {"ZUID", 0, fUid, false},
-        {"ZNEXTVAL", 1, fNextval, false}, {"ZCURRVAL", 1, fCurrval, false}, {"ZCALL", -1, fCall, false},
-        {"ZPKGVAR", 1, fPkgVar, false}, {"ZCONCAT", -1, fConcat, true}, {"ZDATETEXT", 1, fDateText, true},
-        {"ZCOL", 2, fCol, true}, {"ZNUM", 1, fNum, true}, {"ZNZ", 1, fNonZero, true}, {"ZDATE", 1, fDate, true}, {"DECODE", -1, fDecode, true}, {"NVL2", 3, fNvl2, true},
-        {"TO_CHAR", 1, fToChar, true}, {"TO_CHAR", 2, fToChar, true}, {"ZTO_CHAR_DATE", 1, fToCharDate, true},
-        {"ZTO_CHAR_DATE", 2, fToCharDate, true}, {"TO_DATE", 1, fToDate, true}, {"TO_DATE", 2, fToDate, true},
-        {"TO_NUMBER", 1, fToNumber, true}, {"TO_NUMBER", 2, fToNumber, true}, {"ROUND", 1, roundOrTrunc<true>, true},
-        {"ROUND", 2, roundOrTrunc<true>, true}, {"TRUNC", 1, roundOrTrunc<false>, true},
+        {"ZSYSDATE", 0, fSysdate, false},
+        {"ZUSER", 0, fUser, false},
+        {"ZUID", 0, fUid, false},
+        {"ZNEXTVAL", 1, fNextval, false},
+        {"ZCURRVAL", 1, fCurrval, false},
+        {"ZCALL", -1, fCall, false},
+        {"ZPKGVAR", 1, fPkgVar, false},
+        {"ZCONCAT", -1, fConcat, true},
+        {"ZDATETEXT", 1, fDateText, true},
+        {"ZCOL", 2, fCol, true},
+        {"ZNUM", 1, fNum, true},
+        {"ZNZ", 1, fNonZero, true},
+        {"ZDATE", 1, fDate, true},
+        {"DECODE", -1, fDecode, true},
+        {"NVL2", 3, fNvl2, true},
+        {"TO_CHAR", 1, fToChar, true},
+        {"TO_CHAR", 2, fToChar, true},
+        {"ZTO_CHAR_DATE", 1, fToCharDate, true},
+        {"ZTO_CHAR_DATE", 2, fToCharDate, true},
+        {"TO_DATE", 1, fToDate, true},
+        {"TO_DATE", 2, fToDate, true},
+        {"TO_NUMBER", 1, fToNumber, true},
+        {"TO_NUMBER", 2, fToNumber, true},
+        {"ROUND", 1, roundOrTrunc<true>, true},
+        {"ROUND", 2, roundOrTrunc<true>, true},
+        {"TRUNC", 1, roundOrTrunc<false>, true},
         {"TRUNC", 2, roundOrTrunc<false>, true},
-        {"SUBSTR", 2, fSubstr, true}, {"SUBSTR", 3, fSubstr, true}, {"INSTR", 2, fInstr, true},
-        {"INSTR", 3, fInstr, true}, {"INSTR", 4, fInstr, true}, {"LPAD", 2, fLpad, true}, {"LPAD", 3, fLpad, true},
-        {"RPAD", 2, fRpad, true}, {"RPAD", 3, fRpad, true}, {"ADD_MONTHS", 2, fAddMonths, true},
-        {"LAST_DAY", 1, fLastDay, true}, {"UPPER", 1, fCase<sys::upperCaseInto>, true},
+        {"SUBSTR", 2, fSubstr, true},
+        {"SUBSTR", 3, fSubstr, true},
+        {"INSTR", 2, fInstr, true},
+        {"INSTR", 3, fInstr, true},
+        {"INSTR", 4, fInstr, true},
+        {"LPAD", 2, fLpad, true},
+        {"LPAD", 3, fLpad, true},
+        {"RPAD", 2, fRpad, true},
+        {"RPAD", 3, fRpad, true},
+        {"ADD_MONTHS", 2, fAddMonths, true},
+        {"LAST_DAY", 1, fLastDay, true},
+        {"UPPER", 1, fCase<sys::upperCaseInto>, true},
         {"LOWER", 1, fCase<sys::lowerCaseInto>, true},
-        {"LIKE", 2, fLike, true}, {"LIKE", 3, fLike, true}, {"TRIM", 1, fTrim, true}, {"TRIM", 2, fTrim, true},
-        {"LTRIM", 1, fLtrim, true}, {"LTRIM", 2, fLtrim, true}, {"RTRIM", 1, fRtrim, true},
-        {"RTRIM", 2, fRtrim, true}, {"REPLACE", 2, fReplace, true}, {"REPLACE", 3, fReplace, true},
-        {"MOD", 2, fMod, true}, {"FLOOR", 1, fMath<floorF, anyNumber>, true}, {"CEIL", 1, fMath<ceilF, anyNumber>, true},
-        {"SIGN", 1, fMath<sgn, anyNumber>, true}, {"SQRT", 1, fMath<sqrtF, notNegative>, true},
-        {"LN", 1, fMath<lnF, positive>, true}, {"EXP", 1, fMath<expF, anyNumber>, true},
-        {"ACOS", 1, fMath<acosF, fromMinusOneToOne>, true}, {"ASIN", 1, fMath<asinF, fromMinusOneToOne>, true},
-        {"LOG", 2, fLog, true}, {"POWER", 2, fPower, true},
+        {"LIKE", 2, fLike, true},
+        {"LIKE", 3, fLike, true},
+        {"TRIM", 1, fTrim, true},
+        {"TRIM", 2, fTrim, true},
+        {"LTRIM", 1, fLtrim, true},
+        {"LTRIM", 2, fLtrim, true},
+        {"RTRIM", 1, fRtrim, true},
+        {"RTRIM", 2, fRtrim, true},
+        {"REPLACE", 2, fReplace, true},
+        {"REPLACE", 3, fReplace, true},
+        {"MOD", 2, fMod, true},
+        {"FLOOR", 1, fMath<floorF, anyNumber>, true},
+        {"CEIL", 1, fMath<ceilF, anyNumber>, true},
+        {"SIGN", 1, fMath<sgn, anyNumber>, true},
+        {"SQRT", 1, fMath<sqrtF, notNegative>, true},
+        {"LN", 1, fMath<lnF, positive>, true},
+        {"EXP", 1, fMath<expF, anyNumber>, true},
+        {"ACOS", 1, fMath<acosF, fromMinusOneToOne>, true},
+        {"ASIN", 1, fMath<asinF, fromMinusOneToOne>, true},
+        {"LOG", 2, fLog, true},
+        {"POWER", 2, fPower, true},
         {"CHR", 1, fChr, true},
-        {"ZADD", 2, fArithmetic<Op::Add>, true}, {"ZSUB", 2, fArithmetic<Op::Subtract>, true},
-        {"ZMUL", 2, fArithmetic<Op::Multiply>, true}, {"ZDIV", 2, fDivide, true},
+        {"ZADD", 2, fArithmetic<Op::Add>, true},
+        {"ZSUB", 2, fArithmetic<Op::Subtract>, true},
+        {"ZMUL", 2, fArithmetic<Op::Multiply>, true},
+        {"ZDIV", 2, fDivide, true},
     };
     return fs;
 }
 
-const std::set<std::string, std::less<>>& dialectFunctions() {
+const std::set<std::string, std::less<>> &dialectFunctions() {
     static const std::set<std::string, std::less<>> names = [] {
-        std::set<std::string, std::less<>> r{"ZLISTAGG", "ZSUM", "ZAVG"};   // the aggregates registered below
-        for (const F& f : dialectTable()) r.insert(f.name);
+        std::set<std::string, std::less<>> r{"ZLISTAGG", "ZSUM", "ZAVG"}; // the aggregates registered below
+        for (const F &f : dialectTable()) r.insert(f.name);
         return r;
     }();
     return names;
@@ -1079,21 +1364,21 @@ const std::set<std::string, std::less<>>& dialectFunctions() {
 
 } // namespace
 
-bool sessionFunction(const char* name) {
+bool sessionFunction(const char *name) {
     // SQLite's own functions that the dialect has under the same name, or that the translator
     // writes (NVL as COALESCE, GREATEST as MAX, ROWNUM as ROW_NUMBER, the column checks' typeof
     // and length); every other one of SQLite's (PRINTF, ZEROBLOB, LOAD_EXTENSION, FTS3_TOKENIZER,
     // ...) is no function of a session's
     static const std::set<std::string, std::less<>> builtIns = {
-        "ABS", "AVG", "COALESCE", "COUNT", "DENSE_RANK", "FIRST_VALUE", "LAG", "LAST_VALUE", "LEAD", "LENGTH",
-        "MAX", "MIN", "NTILE", "NULLIF", "RANK", "ROW_NUMBER", "SUM", "TYPEOF"};
+        "ABS",    "AVG", "COALESCE", "COUNT", "DENSE_RANK", "FIRST_VALUE", "LAG",        "LAST_VALUE", "LEAD",
+        "LENGTH", "MAX", "MIN",      "NTILE", "NULLIF",     "RANK",        "ROW_NUMBER", "SUM",        "TYPEOF"};
     if (!name) return false;
     const std::string n = upperAscii(name);
     return builtIns.count(n) > 0 || dialectFunctions().count(n) > 0;
 }
 
-void registerFunctions(sqlite3* h, Connection::Impl* s) {
-    for (auto& f : dialectTable())
+void registerFunctions(sqlite3 *h, Connection::Impl *s) {
+    for (auto &f : dialectTable())
         sqlite3_create_function_v2(h, f.name, f.n, SQLITE_UTF8 | (f.det ? SQLITE_DETERMINISTIC : 0), s, f.f, nullptr,
                                    nullptr, nullptr);
     for (int n = 3; n <= 12; ++n)

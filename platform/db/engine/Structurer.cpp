@@ -27,10 +27,11 @@ void Structurer::expr(std::size_t b, std::size_t e) {
             std::size_t m = matchParen(t, i, e);
             out.push_back(t[i]);
             if (i + 1 < m && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
-                subQuery(i + 1, m);   // its select list is not the statement's
-            }
-            else if (i > b && t[i - 1].isWord("OVER")) overClause(i + 1, m);
-            else expr(i + 1, m);
+                subQuery(i + 1, m); // its select list is not the statement's
+            } else if (i > b && t[i - 1].isWord("OVER"))
+                overClause(i + 1, m);
+            else
+                expr(i + 1, m);
             out.push_back(t[m]);
             i = m + 1;
         } else if (t[i].isWord("LISTAGG") && i + 1 < e && t[i + 1].isOp("(")) {
@@ -51,8 +52,10 @@ std::size_t Structurer::listagg(std::size_t i, std::size_t e) {
     auto args = splitTop(t, argsB, m, ",");
     expr(args[0].first, args[0].second);
     out.push_back(op(","));
-    if (args.size() > 1) expr(args[1].first, args[1].second);
-    else out.push_back(Token{Tok::String, ",", {}});
+    if (args.size() > 1)
+        expr(args[1].first, args[1].second);
+    else
+        out.push_back(Token{Tok::String, ",", {}});
     std::size_t j = m + 1;
     if (j + 2 < e && t[j].isWord("WITHIN") && t[j + 1].isWord("GROUP") && t[j + 2].isOp("(")) {
         std::size_t m2 = matchParen(t, j + 2, e);
@@ -109,9 +112,10 @@ void Structurer::query(std::size_t b, std::size_t e) {
         std::size_t i = b + 1;
         while (i < e) {
             std::size_t j = i;
-            if (isNameTok(t[i]) && engineName(t[i].text)) throw DatabaseError(955, "name is already used by an existing object");
+            if (isNameTok(t[i]) && engineName(t[i].text))
+                throw DatabaseError(955, "name is already used by an existing object");
             while (j < e && !(t[j].isOp("(") && j > i && t[j - 1].isWord("AS"))) {
-                if (t[j].isOp("(")) {   // the column list of the sub-query's name
+                if (t[j].isOp("(")) { // the column list of the sub-query's name
                     std::size_t m = matchParen(t, j, e);
                     emit(j, m + 1);
                     j = m + 1;
@@ -125,7 +129,10 @@ void Structurer::query(std::size_t b, std::size_t e) {
             subQuery(j + 1, m);
             out.push_back(t[m]);
             i = m + 1;
-            if (i < e && t[i].isOp(",")) { out.push_back(t[i++]); continue; }
+            if (i < e && t[i].isOp(",")) {
+                out.push_back(t[i++]);
+                continue;
+            }
             break;
         }
         b = i;
@@ -136,10 +143,12 @@ void Structurer::query(std::size_t b, std::size_t e) {
     int depth = 0;
     std::size_t s = b;
     for (std::size_t i = b; i < e; ++i) {
-        if (t[i].isOp("(")) ++depth;
-        else if (t[i].isOp(")")) --depth;
-        else if (depth == 0 && (t[i].isWord("UNION") || t[i].isWord("MINUS") || t[i].isWord("INTERSECT") ||
-                                t[i].isWord("EXCEPT"))) {
+        if (t[i].isOp("("))
+            ++depth;
+        else if (t[i].isOp(")"))
+            --depth;
+        else if (depth == 0 &&
+                 (t[i].isWord("UNION") || t[i].isWord("MINUS") || t[i].isWord("INTERSECT") || t[i].isWord("EXCEPT"))) {
             members.push_back({s, i});
             ops.push_back(i);
             s = i + 1;
@@ -177,13 +186,13 @@ void Structurer::query(std::size_t b, std::size_t e) {
     }
 }
 
-std::size_t Structurer::clause(std::size_t b, std::size_t e, const char* w) {
+std::size_t Structurer::clause(std::size_t b, std::size_t e, const char *w) {
     for (std::size_t i = findTop(t, b, e, {w}); i < e; i = findTop(t, i + 1, e, {w}))
         if (i + 1 < e && t[i + 1].isWord("BY")) return i;
     return e;
 }
 
-bool Structurer::outerMark(const Tokens& x, std::size_t i, std::size_t e) {
+bool Structurer::outerMark(const Tokens &x, std::size_t i, std::size_t e) {
     return i + 2 < e && x[i].isOp("(") && x[i + 1].isOp("+") && x[i + 2].isOp(")");
 }
 
@@ -191,9 +200,14 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound) {
     std::size_t from = findTop(t, b + 1, e, {"FROM"});
     std::size_t where = findTop(t, b + 1, e, {"WHERE"});
     if (from >= e || where >= e || where < from) return false;
-    std::size_t we = std::min({clause(where, e, "GROUP"), findTop(t, where, e, {"HAVING"}), clause(where, e, "ORDER"), e});
+    std::size_t we =
+        std::min({clause(where, e, "GROUP"), findTop(t, where, e, {"HAVING"}), clause(where, e, "ORDER"), e});
     bool any = false;
-    for (std::size_t i = where; i < we; ++i) if (outerMark(t, i, we)) { any = true; break; }
+    for (std::size_t i = where; i < we; ++i)
+        if (outerMark(t, i, we)) {
+            any = true;
+            break;
+        }
     if (!any || findTop(t, from, where, {"JOIN"}) != where) return false;
     auto items = splitTop(t, from + 1, where, ",");
     auto aliasOf = [&](std::pair<std::size_t, std::size_t> it) { return t[it.second - 1].text; };
@@ -204,13 +218,18 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound) {
         std::string opt;
         for (std::size_t i = c.first; i < c.second; ++i)
             if (outerMark(t, i, c.second) && i >= c.first + 3 && t[i - 2].isOp(".")) opt = t[i - 3].text;
-        if (opt.empty()) rest.push_back(c);
-        else on[opt].push_back(c);
+        if (opt.empty())
+            rest.push_back(c);
+        else
+            on[opt].push_back(c);
     }
     Tokens n(t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(from + 1));
     auto copyNoMark = [&](std::pair<std::size_t, std::size_t> r) {
         for (std::size_t i = r.first; i < r.second; ++i) {
-            if (outerMark(t, i, r.second)) { i += 2; continue; }
+            if (outerMark(t, i, r.second)) {
+                i += 2;
+                continue;
+            }
             n.push_back(t[i]);
         }
     };
@@ -269,11 +288,15 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound) {
     Tokens levels;
     if (connect < e) {
         std::size_t ce = std::min({group, having, order, forUpd, e});
-        if (connect + 4 < ce && t[connect + 2].isWord("LEVEL") && (t[connect + 3].isOp("<=") || t[connect + 3].isOp("<"))) {
+        if (connect + 4 < ce && t[connect + 2].isWord("LEVEL") &&
+            (t[connect + 3].isOp("<=") || t[connect + 3].isOp("<"))) {
             levels.push_back(op("("));
             levels.insert(levels.end(), t.begin() + static_cast<long>(connect + 4), t.begin() + static_cast<long>(ce));
             levels.push_back(op(")"));
-            if (t[connect + 3].isOp("<")) { levels.push_back(op("-")); levels.push_back(Token{Tok::Number, "1", {}}); }
+            if (t[connect + 3].isOp("<")) {
+                levels.push_back(op("-"));
+                levels.push_back(Token{Tok::Number, "1", {}});
+            }
         } else {
             throw DatabaseError(1788, "CONNECT BY is supported as LEVEL <= n or LEVEL < n only");
         }
@@ -304,15 +327,17 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound) {
             if (!(fe == from + 2 && t[from + 1].isWord("DUAL")))
                 throw DatabaseError(1788, "CONNECT BY is supported over DUAL only");
             // a recursive sub-query numbering the rows
-            for (const char* w : {"(", "WITH", "ZLEVELS", "(", "LEVEL", ")", "AS", "(", "SELECT", "1", "UNION", "ALL",
-                                  "SELECT", "LEVEL", "+", "1", "FROM", "ZLEVELS", "WHERE", "LEVEL", "<"})
-                out.push_back(std::isdigit(static_cast<unsigned char>(w[0])) ? Token{Tok::Number, w, {}}
-                              : std::isalpha(static_cast<unsigned char>(w[0])) ? word(w) : op(w));
+            for (const char *w :
+                 {"(",   "WITH",   "ZLEVELS", "(", "LEVEL", ")",    "AS",      "(",     "SELECT", "1", "UNION",
+                  "ALL", "SELECT", "LEVEL",   "+", "1",     "FROM", "ZLEVELS", "WHERE", "LEVEL",  "<"})
+                out.push_back(std::isdigit(static_cast<unsigned char>(w[0]))   ? Token{Tok::Number, w, {}}
+                              : std::isalpha(static_cast<unsigned char>(w[0])) ? word(w)
+                                                                               : op(w));
             expr(0, 0);
             Structurer sub{levels, dict, catalog, {}, {}, false, nullptr, {}, 0, {}};
             sub.expr(0, levels.size());
             out.insert(out.end(), sub.out.begin(), sub.out.end());
-            for (const char* w : {")", "SELECT", "LEVEL", "FROM", "ZLEVELS", ")"})
+            for (const char *w : {")", "SELECT", "LEVEL", "FROM", "ZLEVELS", ")"})
                 out.push_back(std::isalpha(static_cast<unsigned char>(w[0])) ? word(w) : op(w));
         } else {
             fromClause(from + 1, fe);
@@ -353,10 +378,10 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound) {
     }
 }
 
-bool Structurer::derivedRows(std::size_t from, std::size_t fe, Ranges& conds, Tokens& limit) {
+bool Structurer::derivedRows(std::size_t from, std::size_t fe, Ranges &conds, Tokens &limit) {
     if (from + 1 >= fe || findTop(t, from + 1, fe, {"JOIN"}) != fe || splitTop(t, from + 1, fe, ",").size() > 1)
         return false;
-    const Token& last = t[fe - 1];
+    const Token &last = t[fe - 1];
     // the alias, or the bare table name, names the rows for the select list
     bool keepName = isNameTok(last) && !isReserved(last) && !(fe - from > 2 && t[fe - 2].isOp("."));
     out.push_back(t[from]);
@@ -384,11 +409,11 @@ void Structurer::selectList(std::size_t b, std::size_t e) {
         std::size_t xe = ie;
         Token alias;
         bool hasAlias = false;
-        const Token& last = t[ie - 1];
+        const Token &last = t[ie - 1];
         if (ie - ib >= 2 && (last.kind == Tok::QIdent || (last.kind == Tok::Ident && !isReserved(last)))) {
-            const Token& prev = t[ie - 2];
-            bool prevOk = prev.isWord("AS") || prev.isOp(")") || prev.kind == Tok::String ||
-                          prev.kind == Tok::Number || prev.kind == Tok::Bind || prev.isWord("END") ||
+            const Token &prev = t[ie - 2];
+            bool prevOk = prev.isWord("AS") || prev.isOp(")") || prev.kind == Tok::String || prev.kind == Tok::Number ||
+                          prev.kind == Tok::Bind || prev.isWord("END") ||
                           ((prev.kind == Tok::Ident || prev.kind == Tok::QIdent) &&
                            !(ie - 3 >= ib && ie >= 3 && t[ie - 3].isOp(".") && false));
             // "a.b" has no alias; "x y" has; "t.c y" has.
@@ -406,16 +431,22 @@ void Structurer::selectList(std::size_t b, std::size_t e) {
         bool star = t[ie - 1].isOp("*") && (ie - ib == 1 || t[ie - 2].isOp("."));
         if (topList) {
             ColumnType h;
-            if (isDateExpr(t, ib, xe, dict)) h.kind = ColumnType::Kind::Date;
+            if (isDateExpr(t, ib, xe, dict))
+                h.kind = ColumnType::Kind::Date;
             else if (xe - ib == 1 && t[ib].kind == Tok::String) {
                 h.kind = ColumnType::Kind::Text;
-                for (unsigned char ch : t[ib].text) if ((ch & 0xC0) != 0x80) ++h.size;
-            } else if (xe - ib == 1 && t[ib].kind == Tok::Number) h.kind = ColumnType::Kind::Number;
+                for (unsigned char ch : t[ib].text)
+                    if ((ch & 0xC0) != 0x80) ++h.size;
+            } else if (xe - ib == 1 && t[ib].kind == Tok::Number)
+                h.kind = ColumnType::Kind::Number;
             hints.push_back(h);
         }
         if (star) {
             ++itemNo;
-            if (ie - ib == 1) { out.push_back(t[ib]); continue; }
+            if (ie - ib == 1) {
+                out.push_back(t[ib]);
+                continue;
+            }
             // t.* : mark a schema-qualified name (it may be the bare table name too)
             expr(ib, ie);
             continue;
@@ -426,15 +457,21 @@ void Structurer::selectList(std::size_t b, std::size_t e) {
             if (chain) {
                 std::string full;
                 for (std::size_t k = ib; k < ie; ++k) full += t[k].kind == Tok::Op ? "." : t[k].text;
-                if (catalog.find(full) || catalog.find(dict.defaultSchema + "." + full)) name = full;
-                else name = t[ie - 1].text;
+                if (catalog.find(full) || catalog.find(dict.defaultSchema + "." + full))
+                    name = full;
+                else
+                    name = t[ie - 1].text;
             } else {
                 for (std::size_t k = ib; k < ie; ++k) {
-                    const Token& x = t[k];
-                    if (x.kind == Tok::String) name += "'" + x.text + "'";
-                    else if (x.kind == Tok::Bind) name += ":" + x.text;
-                    else if (x.kind == Tok::QIdent) name += x.text;
-                    else name += x.text;
+                    const Token &x = t[k];
+                    if (x.kind == Tok::String)
+                        name += "'" + x.text + "'";
+                    else if (x.kind == Tok::Bind)
+                        name += ":" + x.text;
+                    else if (x.kind == Tok::QIdent)
+                        name += x.text;
+                    else
+                        name += x.text;
                 }
             }
             alias = qident(name);
@@ -449,10 +486,9 @@ void Structurer::selectList(std::size_t b, std::size_t e) {
     }
 }
 
-bool Structurer::joinWord(const Token& x) {
-    return x.isWord("JOIN") || x.isWord("LEFT") || x.isWord("RIGHT") || x.isWord("INNER") ||
-           x.isWord("OUTER") || x.isWord("FULL") || x.isWord("CROSS") || x.isWord("NATURAL") ||
-           x.isWord("ON") || x.isWord("USING");
+bool Structurer::joinWord(const Token &x) {
+    return x.isWord("JOIN") || x.isWord("LEFT") || x.isWord("RIGHT") || x.isWord("INNER") || x.isWord("OUTER") ||
+           x.isWord("FULL") || x.isWord("CROSS") || x.isWord("NATURAL") || x.isWord("ON") || x.isWord("USING");
 }
 
 std::size_t Structurer::tableRef(std::size_t i, std::size_t e, bool allowAlias) {
@@ -465,15 +501,15 @@ std::size_t Structurer::tableRef(std::size_t i, std::size_t e, bool allowAlias) 
         i = m + 1;
     } else if (isNameTok(t[i])) {
         std::size_t j = chainEnd(t, i, e);
-        bool aliased = j < e && (t[j].kind == Tok::QIdent || (t[j].kind == Tok::Ident && !isReserved(t[j]) &&
-                                                              !joinWord(t[j])));
+        bool aliased =
+            j < e && (t[j].kind == Tok::QIdent || (t[j].kind == Tok::Ident && !isReserved(t[j]) && !joinWord(t[j])));
         if (j < e && t[j].isWord("AS")) aliased = true;
         std::size_t start = out.size();
         emit(i, j);
         out[start].mark = (aliased || !allowAlias) ? 1 : 2;
         i = j;
     }
-    if (i < e && t[i].isWord("AS")) ++i;     // Oracle has no AS before table aliases
+    if (i < e && t[i].isWord("AS")) ++i; // Oracle has no AS before table aliases
     if (i < e && (t[i].kind == Tok::QIdent || (t[i].kind == Tok::Ident && !isReserved(t[i]) && !joinWord(t[i]))))
         out.push_back(t[i++]);
     return i;
@@ -488,8 +524,16 @@ void Structurer::fromClause(std::size_t b, std::size_t e) {
             expectTable = false;
             continue;
         }
-        if (t[i].isOp(",")) { out.push_back(t[i++]); expectTable = true; continue; }
-        if (t[i].isWord("JOIN")) { out.push_back(t[i++]); expectTable = true; continue; }
+        if (t[i].isOp(",")) {
+            out.push_back(t[i++]);
+            expectTable = true;
+            continue;
+        }
+        if (t[i].isWord("JOIN")) {
+            out.push_back(t[i++]);
+            expectTable = true;
+            continue;
+        }
         if (t[i].isWord("ON")) {
             out.push_back(t[i++]);
             // condition up to the next join keyword or comma at this depth
@@ -503,7 +547,7 @@ void Structurer::fromClause(std::size_t b, std::size_t e) {
     }
 }
 
-Ranges Structurer::rownumLimit(std::size_t b, std::size_t e, Tokens& limit) const {
+Ranges Structurer::rownumLimit(std::size_t b, std::size_t e, Tokens &limit) const {
     auto conds = splitTop(t, b + 1, e, "AND");
     if (findTop(t, b + 1, e, {"OR"}) != e || findTop(t, b + 1, e, {"BETWEEN"}) != e) return {{b + 1, e}};
     Ranges keep;
@@ -514,7 +558,10 @@ Ranges Structurer::rownumLimit(std::size_t b, std::size_t e, Tokens& limit) cons
             (t[c.first + 2].kind == Tok::Number || t[c.first + 2].kind == Tok::Bind)) {
             limit.push_back(op("("));
             limit.push_back(t[c.first + 2]);
-            if (t[c.first + 1].isOp("<")) { limit.push_back(op("-")); limit.push_back(Token{Tok::Number, "1", {}}); }
+            if (t[c.first + 1].isOp("<")) {
+                limit.push_back(op("-"));
+                limit.push_back(Token{Tok::Number, "1", {}});
+            }
             limit.push_back(op(")"));
             continue;
         }
@@ -524,7 +571,7 @@ Ranges Structurer::rownumLimit(std::size_t b, std::size_t e, Tokens& limit) cons
     return keep;
 }
 
-void Structurer::whereClause(const Ranges& conds) {
+void Structurer::whereClause(const Ranges &conds) {
     if (conds.empty()) return;
     out.push_back(word("WHERE"));
     for (std::size_t k = 0; k < conds.size(); ++k) {
@@ -537,7 +584,7 @@ bool Structurer::reduces(std::size_t listB, std::size_t listE, bool grouped) con
     if (grouped || (listB < listE && (t[listB].isWord("DISTINCT") || t[listB].isWord("UNIQUE")))) return true;
     for (std::size_t i = listB; i + 1 < listE; ++i) {
         if (t[i].isOp("(") && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
-            i = matchParen(t, i, listE);   // a sub-query's aggregates are its own
+            i = matchParen(t, i, listE); // a sub-query's aggregates are its own
             continue;
         }
         if (t[i + 1].isOp("(") && t[i].kind == Tok::Ident &&
@@ -548,13 +595,18 @@ bool Structurer::reduces(std::size_t listB, std::size_t listE, bool grouped) con
     return false;
 }
 
-Structured structureClauses(const Tokens& t, Translation::Kind kind, const Dictionary& dict, const Catalog& catalog) {
+Structured structureClauses(const Tokens &t, Translation::Kind kind, const Dictionary &dict, const Catalog &catalog) {
     Structurer st{t, dict, catalog, {}, {}, true, nullptr, {}, 0, {}};
-    if (kind == Translation::Kind::Query) st.query(0, t.size());
-    else if (t[0].isWord("INSERT")) st.insert(0, t.size());
-    else if (t[0].isWord("UPDATE")) st.update(0, t.size());
-    else if (t[0].isWord("DELETE")) st.del(0, t.size());
-    else st.expr(0, t.size());
+    if (kind == Translation::Kind::Query)
+        st.query(0, t.size());
+    else if (t[0].isWord("INSERT"))
+        st.insert(0, t.size());
+    else if (t[0].isWord("UPDATE"))
+        st.update(0, t.size());
+    else if (t[0].isWord("DELETE"))
+        st.del(0, t.size());
+    else
+        st.expr(0, t.size());
     return {std::move(st.out), std::move(st.hints), std::move(st.returningInto), st.target};
 }
 

@@ -8,15 +8,17 @@ namespace platform::db::detail {
 std::size_t Structurer::writeTarget(std::size_t i, std::size_t e) {
     if (i >= e || !isNameTok(t[i]) || isReserved(t[i])) throw invalidTableName();
     std::size_t j = chainEnd(t, i, e);
-    if (j - i == 3) target = dict.find(t[i].text, t[i + 2].text);
-    else if (j - i == 1) target = dict.find(dict.defaultSchema, t[i].text);
+    if (j - i == 3)
+        target = dict.find(t[i].text, t[i + 2].text);
+    else if (j - i == 1)
+        target = dict.find(dict.defaultSchema, t[i].text);
     std::size_t start = out.size();
     emit(i, j);
     out[start].mark = 1;
     return j;
 }
 
-void Structurer::wrapValue(std::size_t b, std::size_t e, const ColumnDef* col) {
+void Structurer::wrapValue(std::size_t b, std::size_t e, const ColumnDef *col) {
     if (!col || col->type.kind == ColumnType::Kind::Blob || col->type.kind == ColumnType::Kind::Clob ||
         col->type.kind == ColumnType::Kind::Unknown) {
         expr(b, e);
@@ -30,7 +32,7 @@ void Structurer::wrapValue(std::size_t b, std::size_t e, const ColumnDef* col) {
     out.push_back(op(")"));
 }
 
-const ColumnDef* Structurer::column(const std::string& name) const {
+const ColumnDef *Structurer::column(const std::string &name) const {
     if (!target) return nullptr;
     for (int id : target->columns)
         if (dict.columns[static_cast<std::size_t>(id)].name == name) return &dict.columns[static_cast<std::size_t>(id)];
@@ -53,11 +55,12 @@ void Structurer::insert(std::size_t b, std::size_t e) {
     if (i < e && t[i].isWord("INTO")) out.push_back(t[i++]);
     i = writeTarget(i, e);
     if (i < e && isNameTok(t[i]) && !t[i].isWord("VALUES") && !t[i].isWord("SELECT") && !t[i].isWord("WITH"))
-        ++i;   // alias of the target
+        ++i; // alias of the target
     std::vector<std::string> cols;
     if (i < e && t[i].isOp("(") && !(i + 1 < e && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH")))) {
         std::size_t m = matchParen(t, i, e);
-        for (auto [cb, ce] : splitTop(t, i + 1, m, ",")) if (ce > cb) cols.push_back(t[ce - 1].text);
+        for (auto [cb, ce] : splitTop(t, i + 1, m, ","))
+            if (ce > cb) cols.push_back(t[ce - 1].text);
         emit(i, m + 1);
         i = m + 1;
     } else if (target) {
@@ -79,7 +82,7 @@ void Structurer::insert(std::size_t b, std::size_t e) {
     } else {
         bool saved = topList;
         topList = false;
-        for (auto& cn : cols) insertColumns.push_back(column(cn));
+        for (auto &cn : cols) insertColumns.push_back(column(cn));
         query(i, ret);
         insertColumns.clear();
         topList = saved;
@@ -105,7 +108,10 @@ void Structurer::update(std::size_t b, std::size_t e) {
             auto [ib, ie] = items[k];
             std::size_t eq = ib;
             while (eq < ie && !t[eq].isOp("=")) ++eq;
-            if (eq >= ie) { expr(ib, ie); continue; }
+            if (eq >= ie) {
+                expr(ib, ie);
+                continue;
+            }
             // a qualified column on the left loses its qualifier
             out.push_back(t[eq - 1]);
             out.push_back(t[eq]);

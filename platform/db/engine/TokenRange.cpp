@@ -4,58 +4,63 @@
 
 namespace platform::db::detail {
 
-std::size_t matchParen(const Tokens& t, std::size_t open, std::size_t e) {
+std::size_t matchParen(const Tokens &t, std::size_t open, std::size_t e) {
     int depth = 0;
     for (std::size_t i = open; i < e; ++i) {
-        if (t[i].isOp("(")) ++depth;
-        else if (t[i].isOp(")") && --depth == 0) return i;
+        if (t[i].isOp("("))
+            ++depth;
+        else if (t[i].isOp(")") && --depth == 0)
+            return i;
     }
     throw DatabaseError(907, "missing right parenthesis");
 }
 
-std::size_t caseEnd(const Tokens& t, std::size_t i, std::size_t e) {
+std::size_t caseEnd(const Tokens &t, std::size_t i, std::size_t e) {
     int depth = 0;
     for (std::size_t j = i; j < e; ++j) {
-        if (t[j].isWord("CASE")) ++depth;
-        else if (t[j].isWord("END") && --depth == 0) return j;
+        if (t[j].isWord("CASE"))
+            ++depth;
+        else if (t[j].isWord("END") && --depth == 0)
+            return j;
     }
     throw DatabaseError(905, "missing keyword");
 }
 
 namespace {
 
-const std::set<std::string>& reserved() {
+const std::set<std::string> &reserved() {
     static const std::set<std::string> r = {
-        "SELECT", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "BY", "UNION", "INTERSECT", "MINUS",
-        "EXCEPT", "ALL", "DISTINCT", "AND", "OR", "NOT", "NULL", "IS", "IN", "LIKE", "BETWEEN", "CASE",
-        "WHEN", "THEN", "ELSE", "END", "AS", "ON", "JOIN", "LEFT", "RIGHT", "INNER", "OUTER", "FULL",
-        "CROSS", "NATURAL", "ASC", "DESC", "NULLS", "FIRST", "LAST", "EXISTS", "SET", "VALUES", "INTO",
-        "FOR", "USING", "RETURNING", "RETURN", "LIMIT", "WITH", "OVER", "PARTITION", "PRIOR", "ESCAPE",
-        "START", "CONNECT", "WITHIN", "KEEP", "SYSDATE", "USER", "UID", "ROWNUM", "LEVEL"};
+        "SELECT",  "FROM",   "WHERE",     "GROUP",  "HAVING", "ORDER",   "BY",      "UNION",     "INTERSECT", "MINUS",
+        "EXCEPT",  "ALL",    "DISTINCT",  "AND",    "OR",     "NOT",     "NULL",    "IS",        "IN",        "LIKE",
+        "BETWEEN", "CASE",   "WHEN",      "THEN",   "ELSE",   "END",     "AS",      "ON",        "JOIN",      "LEFT",
+        "RIGHT",   "INNER",  "OUTER",     "FULL",   "CROSS",  "NATURAL", "ASC",     "DESC",      "NULLS",     "FIRST",
+        "LAST",    "EXISTS", "SET",       "VALUES", "INTO",   "FOR",     "USING",   "RETURNING", "RETURN",    "LIMIT",
+        "WITH",    "OVER",   "PARTITION", "PRIOR",  "ESCAPE", "START",   "CONNECT", "WITHIN",    "KEEP",      "SYSDATE",
+        "USER",    "UID",    "ROWNUM",    "LEVEL"};
     return r;
 }
 
 } // namespace
 
-bool isReserved(const Token& t) { return t.kind == Tok::Ident && reserved().count(t.text); }
-bool isNameTok(const Token& t) { return t.kind == Tok::Ident || t.kind == Tok::QIdent; }
+bool isReserved(const Token &t) { return t.kind == Tok::Ident && reserved().count(t.text); }
+bool isNameTok(const Token &t) { return t.kind == Tok::Ident || t.kind == Tok::QIdent; }
 
-std::size_t chainEnd(const Tokens& t, std::size_t i, std::size_t e) {
+std::size_t chainEnd(const Tokens &t, std::size_t i, std::size_t e) {
     std::size_t j = i + 1;
-    while (j + 1 < e + 1 && j < e && t[j].isOp(".") && j + 1 < e &&
-           (isNameTok(t[j + 1]) || t[j + 1].isOp("*")))
-        j += 2;
+    while (j + 1 < e + 1 && j < e && t[j].isOp(".") && j + 1 < e && (isNameTok(t[j + 1]) || t[j + 1].isOp("*"))) j += 2;
     return j;
 }
 
-std::size_t primaryEnd(const Tokens& t, std::size_t i, std::size_t e) {
+std::size_t primaryEnd(const Tokens &t, std::size_t i, std::size_t e) {
     while (i < e && (t[i].isOp("-") || t[i].isOp("+"))) ++i;
     if (i >= e) return i;
     if (t[i].isWord("CASE")) {
         int depth = 0;
         for (std::size_t j = i; j < e; ++j) {
-            if (t[j].isWord("CASE")) ++depth;
-            else if (t[j].isWord("END") && --depth == 0) return j + 1;
+            if (t[j].isWord("CASE"))
+                ++depth;
+            else if (t[j].isWord("END") && --depth == 0)
+                return j + 1;
         }
         return e;
     }
@@ -69,13 +74,15 @@ std::size_t primaryEnd(const Tokens& t, std::size_t i, std::size_t e) {
     return i + 1;
 }
 
-Ranges splitTop(const Tokens& t, std::size_t b, std::size_t e, std::string_view sep) {
+Ranges splitTop(const Tokens &t, std::size_t b, std::size_t e, std::string_view sep) {
     Ranges r;
     int depth = 0;
     std::size_t s = b;
     for (std::size_t i = b; i < e; ++i) {
-        if (t[i].isOp("(")) ++depth;
-        else if (t[i].isOp(")")) --depth;
+        if (t[i].isOp("("))
+            ++depth;
+        else if (t[i].isOp(")"))
+            --depth;
         else if (depth == 0 && ((t[i].kind == Tok::Op && t[i].text == sep) || t[i].isWord(sep))) {
             r.push_back({s, i});
             s = i + 1;
@@ -86,11 +93,13 @@ Ranges splitTop(const Tokens& t, std::size_t b, std::size_t e, std::string_view 
 }
 
 // Index of the first top-level word among words in [b, e), or e.
-std::size_t findTop(const Tokens& t, std::size_t b, std::size_t e, std::initializer_list<std::string_view> words) {
+std::size_t findTop(const Tokens &t, std::size_t b, std::size_t e, std::initializer_list<std::string_view> words) {
     int depth = 0;
     for (std::size_t i = b; i < e; ++i) {
-        if (t[i].isOp("(")) ++depth;
-        else if (t[i].isOp(")")) --depth;
+        if (t[i].isOp("("))
+            ++depth;
+        else if (t[i].isOp(")"))
+            --depth;
         else if (depth == 0 && t[i].kind == Tok::Ident)
             for (auto w : words)
                 if (t[i].text == w) return i;
@@ -98,12 +107,15 @@ std::size_t findTop(const Tokens& t, std::size_t b, std::size_t e, std::initiali
     return e;
 }
 
-std::size_t findTopOp(const Tokens& t, std::size_t b, std::size_t e, std::string_view o) {
+std::size_t findTopOp(const Tokens &t, std::size_t b, std::size_t e, std::string_view o) {
     int depth = 0;
     for (std::size_t i = b; i < e; ++i) {
-        if (t[i].isOp("(")) ++depth;
-        else if (t[i].isOp(")")) --depth;
-        else if (depth == 0 && t[i].isOp(o)) return i;
+        if (t[i].isOp("("))
+            ++depth;
+        else if (t[i].isOp(")"))
+            --depth;
+        else if (depth == 0 && t[i].isOp(o))
+            return i;
     }
     return e;
 }

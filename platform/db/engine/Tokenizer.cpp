@@ -7,7 +7,7 @@ namespace platform::db::detail {
 
 std::string upperAscii(std::string_view s) {
     std::string r(s);
-    for (auto& c : r)
+    for (auto &c : r)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return r;
 }
@@ -31,7 +31,10 @@ Tokens tokenize(std::string_view s) {
     };
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') { ++i; continue; }
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            ++i;
+            continue;
+        }
         // Any other control byte is no part of a statement outside a literal or comment.
         if (c < 0x20 || c == 0x7f) throw invalidCharacter();
         if (c == '-' && i + 1 < n && s[i + 1] == '-') {
@@ -50,7 +53,11 @@ Tokens tokenize(std::string_view s) {
             for (;;) {
                 if (i >= n) throw DatabaseError(1756, "quoted string not properly terminated");
                 if (s[i] == '\'') {
-                    if (i + 1 < n && s[i + 1] == '\'') { v += '\''; i += 2; continue; }
+                    if (i + 1 < n && s[i + 1] == '\'') {
+                        v += '\'';
+                        i += 2;
+                        continue;
+                    }
                     ++i;
                     break;
                 }
@@ -65,7 +72,11 @@ Tokens tokenize(std::string_view s) {
             for (;;) {
                 if (i >= n) throw DatabaseError(1740, "missing double quote in identifier");
                 if (s[i] == '"') {
-                    if (i + 1 < n && s[i + 1] == '"') { v += '"'; i += 2; continue; }
+                    if (i + 1 < n && s[i + 1] == '"') {
+                        v += '"';
+                        i += 2;
+                        continue;
+                    }
                     ++i;
                     break;
                 }
@@ -85,7 +96,8 @@ Tokens tokenize(std::string_view s) {
             }
             if (i < n && (s[i] == 'e' || s[i] == 'E') && i + 1 < n &&
                 (std::isdigit(static_cast<unsigned char>(s[i + 1])) ||
-                 ((s[i + 1] == '+' || s[i + 1] == '-') && i + 2 < n && std::isdigit(static_cast<unsigned char>(s[i + 2]))))) {
+                 ((s[i + 1] == '+' || s[i + 1] == '-') && i + 2 < n &&
+                  std::isdigit(static_cast<unsigned char>(s[i + 2]))))) {
                 i += 2;
                 while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
             }
@@ -102,11 +114,20 @@ Tokens tokenize(std::string_view s) {
         if (c == ':') {
             if (i + 1 < n && s[i + 1] == ':') {
                 // "::" is a literal colon; "::=" is the assignment.
-                if (i + 2 < n && s[i + 2] == '=') { push(Tok::Op, ":="); i += 3; }
-                else { push(Tok::Op, ":"); i += 2; }
+                if (i + 2 < n && s[i + 2] == '=') {
+                    push(Tok::Op, ":=");
+                    i += 3;
+                } else {
+                    push(Tok::Op, ":");
+                    i += 2;
+                }
                 continue;
             }
-            if (i + 1 < n && s[i + 1] == '=') { push(Tok::Op, ":="); i += 2; continue; }
+            if (i + 1 < n && s[i + 1] == '=') {
+                push(Tok::Op, ":=");
+                i += 2;
+                continue;
+            }
             if (i + 1 < n && (identChar(static_cast<unsigned char>(s[i + 1])))) {
                 std::size_t b = ++i;
                 while (i < n && identChar(static_cast<unsigned char>(s[i]))) ++i;
@@ -124,7 +145,7 @@ Tokens tokenize(std::string_view s) {
             ++i;
             continue;
         }
-        static const char* two[] = {"||", "=>", "<=", ">=", "<>", "!=", "^=", "**"};
+        static const char *two[] = {"||", "=>", "<=", ">=", "<>", "!=", "^=", "**"};
         bool done = false;
         if (i + 1 < n) {
             for (auto t : two) {
@@ -145,31 +166,47 @@ Tokens tokenize(std::string_view s) {
     return out;
 }
 
-std::string dialectText(const Tokens& t, std::size_t b, std::size_t e) {
+std::string dialectText(const Tokens &t, std::size_t b, std::size_t e) {
     std::string r;
     for (std::size_t i = b; i < e && i < t.size(); ++i) {
-        const Token& k = t[i];
+        const Token &k = t[i];
         if (!r.empty()) r += ' ';
         switch (k.kind) {
-        case Tok::Ident: r += k.raw.empty() ? k.text : k.raw; break;
+        case Tok::Ident:
+            r += k.raw.empty() ? k.text : k.raw;
+            break;
         case Tok::QIdent: {
             r += '"';
-            for (char c : k.text) { if (c == '"') r += '"'; r += c; }
+            for (char c : k.text) {
+                if (c == '"') r += '"';
+                r += c;
+            }
             r += '"';
             break;
         }
         case Tok::String: {
             r += '\'';
-            for (char c : k.text) { if (c == '\'') r += '\''; r += c; }
+            for (char c : k.text) {
+                if (c == '\'') r += '\'';
+                r += c;
+            }
             r += '\'';
             break;
         }
-        case Tok::Number: r += k.text; break;
-        case Tok::Bind: r += ':'; r += k.text; break;
+        case Tok::Number:
+            r += k.text;
+            break;
+        case Tok::Bind:
+            r += ':';
+            r += k.text;
+            break;
         case Tok::Op:
-            if (k.text == ":") r += "::";
-            else if (k.text == ":=") r += ":=";
-            else r += k.text;
+            if (k.text == ":")
+                r += "::";
+            else if (k.text == ":=")
+                r += ":=";
+            else
+                r += k.text;
             break;
         }
     }

@@ -4,18 +4,19 @@
 
 namespace platform::db::detail {
 
-const ObjectDef* Dictionary::find(const std::string& owner, const std::string& name) const {
+const ObjectDef *Dictionary::find(const std::string &owner, const std::string &name) const {
     auto it = objects.find(owner + "." + name);
     return it == objects.end() ? nullptr : &it->second;
 }
 
-std::string mappedName(const std::string& owner, const std::string& name) {
-    return owner + "__" + name;
-}
+std::string mappedName(const std::string &owner, const std::string &name) { return owner + "__" + name; }
 
-std::string quoteIdent(const std::string& s) {
+std::string quoteIdent(const std::string &s) {
     std::string r = "\"";
-    for (char c : s) { if (c == '"') r += '"'; r += c; }
+    for (char c : s) {
+        if (c == '"') r += '"';
+        r += c;
+    }
     return r + "\"";
 }
 
@@ -29,34 +30,33 @@ namespace {
 
 using K = Translation::Kind;
 
-Translation::Kind classify(const Tokens& t) {
+Translation::Kind classify(const Tokens &t) {
     if (t.empty()) return K::NoOp;
-    const Token& f = t[0];
+    const Token &f = t[0];
     if (f.isWord("SELECT") || f.isWord("WITH") || f.isOp("(")) return K::Query;
     if (f.isWord("INSERT") || f.isWord("UPDATE") || f.isWord("DELETE")) return K::Dml;
     if (f.isWord("BEGIN") || f.isWord("DECLARE")) return K::Block;
     if (f.isWord("ALTER") && t.size() > 1 && t[1].isWord("SESSION")) return K::NoOp;
-    if (f.isWord("CREATE") || f.isWord("DROP") || f.isWord("ALTER") || f.isWord("TRUNCATE"))
-        return K::Ddl;
+    if (f.isWord("CREATE") || f.isWord("DROP") || f.isWord("ALTER") || f.isWord("TRUNCATE")) return K::Ddl;
     if (f.isWord("COMMIT")) return K::Commit;
     if (f.isWord("ROLLBACK")) return K::Rollback;
     if (f.isWord("SET") || (f.isWord("ALTER") && t.size() > 1 && t[1].isWord("SESSION")))
-        return K::NoOp;   // SET ROLE ... IDENTIFIED BY ...: nothing to do, nothing kept
+        return K::NoOp; // SET ROLE ... IDENTIFIED BY ...: nothing to do, nothing kept
     throw DatabaseError(900, "invalid SQL statement");
 }
 
 // Whether the first operand of tokens [b, e) is a date.
-bool startsWithDate(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict) {
-    const Token& f = t[b];
+bool startsWithDate(const Tokens &t, std::size_t b, std::size_t e, const Dictionary &dict) {
+    const Token &f = t[b];
     if (f.kind == Tok::Ident) {
         if (f.text == "SYSDATE" || f.text == "SYSTIMESTAMP" || f.text == "CURRENT_DATE") return true;
         bool call = b + 1 < e && t[b + 1].isOp("(");
         if (call && (f.text == "TO_DATE" || f.text == "ADD_MONTHS" || f.text == "LAST_DAY" || f.text == "NEXT_DAY" ||
                      f.text == "ZSYSDATE"))
             return true;
-        if (call && (f.text == "TRUNC" || f.text == "ROUND" || f.text == "NVL" || f.text == "COALESCE" ||
-                     f.text == "MAX" || f.text == "MIN" || f.text == "GREATEST" || f.text == "LEAST" ||
-                     f.text == "DECODE")) {
+        if (call &&
+            (f.text == "TRUNC" || f.text == "ROUND" || f.text == "NVL" || f.text == "COALESCE" || f.text == "MAX" ||
+             f.text == "MIN" || f.text == "GREATEST" || f.text == "LEAST" || f.text == "DECODE")) {
             std::size_t m = matchParen(t, b + 1, e);
             auto args = splitTop(t, b + 2, m, ",");
             // DECODE gives its results' type (the first one's); NVL the first argument's, or the
@@ -69,12 +69,12 @@ bool startsWithDate(const Tokens& t, std::size_t b, std::size_t e, const Diction
         }
         if (!call) {
             std::size_t j = chainEnd(t, b, e);
-            const Token& last = t[j - 1];
+            const Token &last = t[j - 1];
             if ((last.kind == Tok::Ident || last.kind == Tok::QIdent) && dict.dateColumns.count(last.text)) return true;
         }
     }
     if (f.kind == Tok::QIdent && !(b + 1 < e && t[b + 1].isOp("("))) {
-        const Token& last = t[chainEnd(t, b, e) - 1];
+        const Token &last = t[chainEnd(t, b, e) - 1];
         if ((last.kind == Tok::Ident || last.kind == Tok::QIdent) && dict.dateColumns.count(last.text)) return true;
     }
     if (f.isOp("(")) {
@@ -85,8 +85,10 @@ bool startsWithDate(const Tokens& t, std::size_t b, std::size_t e, const Diction
             auto items = splitTop(t, b + 2, from, ",");
             if (items.size() != 1 || items[0].first >= items[0].second) return false;
             auto [ib, ie] = items[0];
-            if (ie - ib >= 2 && t[ie - 2].isWord("AS")) ie -= 2;
-            else if (ie - ib >= 2 && (t[ie - 1].kind == Tok::QIdent || (t[ie - 1].kind == Tok::Ident && !isReserved(t[ie - 1]))) &&
+            if (ie - ib >= 2 && t[ie - 2].isWord("AS"))
+                ie -= 2;
+            else if (ie - ib >= 2 &&
+                     (t[ie - 1].kind == Tok::QIdent || (t[ie - 1].kind == Tok::Ident && !isReserved(t[ie - 1]))) &&
                      !t[ie - 2].isOp(".") && (t[ie - 2].isOp(")") || isNameTok(t[ie - 2])))
                 --ie;
             return isDateExpr(t, ib, ie, dict);
@@ -97,16 +99,23 @@ bool startsWithDate(const Tokens& t, std::size_t b, std::size_t e, const Diction
         // the first THEN branch
         int depth = 0;
         for (std::size_t i = b + 1; i < e; ++i) {
-            if (t[i].isOp("(") || t[i].isWord("CASE")) ++depth;
-            else if (t[i].isOp(")") || t[i].isWord("END")) --depth;
+            if (t[i].isOp("(") || t[i].isWord("CASE"))
+                ++depth;
+            else if (t[i].isOp(")") || t[i].isWord("END"))
+                --depth;
             else if (depth == 0 && t[i].isWord("THEN")) {
                 std::size_t j = i + 1;
                 int d2 = 0;
                 for (; j < e; ++j) {
-                    if (t[j].isOp("(") || t[j].isWord("CASE")) ++d2;
-                    else if (t[j].isOp(")")) --d2;
-                    else if (t[j].isWord("END")) { if (d2 == 0) break; --d2; }
-                    else if (d2 == 0 && (t[j].isWord("WHEN") || t[j].isWord("ELSE"))) break;
+                    if (t[j].isOp("(") || t[j].isWord("CASE"))
+                        ++d2;
+                    else if (t[j].isOp(")"))
+                        --d2;
+                    else if (t[j].isWord("END")) {
+                        if (d2 == 0) break;
+                        --d2;
+                    } else if (d2 == 0 && (t[j].isWord("WHEN") || t[j].isWord("ELSE")))
+                        break;
                 }
                 return isDateExpr(t, i + 1, j, dict);
             }
@@ -117,20 +126,25 @@ bool startsWithDate(const Tokens& t, std::size_t b, std::size_t e, const Diction
 
 } // namespace
 
-bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict) {
+bool isDateExpr(const Tokens &t, std::size_t b, std::size_t e, const Dictionary &dict) {
     if (b >= e || !startsWithDate(t, b, e, dict)) return false;
     // date - date is a number of days (looked for only once the first operand is a date)
     int depth = 0;
     for (std::size_t i = b; i < e; ++i) {
-        if (t[i].isOp("(")) ++depth;
-        else if (t[i].isOp(")")) --depth;
+        if (t[i].isOp("("))
+            ++depth;
+        else if (t[i].isOp(")"))
+            --depth;
         else if (depth == 0 && i > b && t[i].isOp("-")) {
             std::size_t j = i + 1;
             int d2 = 0;
             for (; j < e; ++j) {
-                if (t[j].isOp("(")) ++d2;
-                else if (t[j].isOp(")")) --d2;
-                else if (d2 == 0 && (t[j].isOp("-") || t[j].isOp("+"))) break;
+                if (t[j].isOp("("))
+                    ++d2;
+                else if (t[j].isOp(")"))
+                    --d2;
+                else if (d2 == 0 && (t[j].isOp("-") || t[j].isOp("+")))
+                    break;
             }
             if (isDateExpr(t, i + 1, j, dict)) return false;
         }
@@ -144,13 +158,17 @@ namespace {
 // recurse once per level, and SQLite's own parser gives up not far above it.
 constexpr int kMaxNesting = 50;
 
-void checkNesting(const Tokens& t) {
+void checkNesting(const Tokens &t) {
     int parens = 0, cases = 0, signs = 0;
-    for (const Token& k : t) {
-        if (k.isOp("(")) ++parens;
-        else if (k.isOp(")")) --parens;
-        else if (k.isWord("CASE")) ++cases;
-        else if (k.isWord("END") && cases > 0) --cases;
+    for (const Token &k : t) {
+        if (k.isOp("("))
+            ++parens;
+        else if (k.isOp(")"))
+            --parens;
+        else if (k.isWord("CASE"))
+            ++cases;
+        else if (k.isWord("END") && cases > 0)
+            --cases;
         // a run of signs nests too ("- - - 1"), and the passes read it once per sign
         signs = k.isOp("-") || k.isOp("+") ? signs + 1 : 0;
         if (parens + cases + signs > kMaxNesting) throw nestedTooDeeply();
@@ -159,7 +177,7 @@ void checkNesting(const Tokens& t) {
 
 } // namespace
 
-Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog& catalog) {
+Translation translateTokens(Tokens tokens, const Dictionary &dict, const Catalog &catalog) {
     checkNesting(tokens);
     Translation tr;
     tr.kind = classify(tokens);
@@ -175,7 +193,7 @@ Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog
         tr.fixedRows = 1;
         return tr;
     }
-    for (auto& k : tokens) {
+    for (auto &k : tokens) {
         if (k.isOp(";")) throw invalidCharacter();
         // the engine's own tables (users and their password hashes, the dictionary) are not reachable
         if ((k.kind == Tok::Ident || k.kind == Tok::QIdent) && upperAscii(k.text).rfind("SYS__", 0) == 0)
@@ -190,7 +208,7 @@ Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog
     return tr;
 }
 
-Translation translate(std::string_view sql, const Dictionary& dict, const Catalog& catalog) {
+Translation translate(std::string_view sql, const Dictionary &dict, const Catalog &catalog) {
     Tokens t = tokenize(sql);
     while (!t.empty() && t.back().isOp(";") && !(t[0].isWord("BEGIN") || t[0].isWord("DECLARE"))) t.pop_back();
     return translateTokens(std::move(t), dict, catalog);

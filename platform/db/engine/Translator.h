@@ -17,52 +17,52 @@ struct ColumnDef {
     std::string name;
     ColumnType type;
     bool isDate() const { return type.kind == ColumnType::Kind::Date; }
-    int id = 0;            // index into Dictionary::columns
+    int id = 0; // index into Dictionary::columns
     std::string owner, table;
 };
 
 struct ObjectDef {
     std::string owner, name;
-    char type = 'T';       // T table, V view, S sequence
-    char storage = 'S';    // S schemas file, A autonomous file, T session-private
+    char type = 'T';    // T table, V view, S sequence
+    char storage = 'S'; // S schemas file, A autonomous file, T session-private
     std::vector<int> columns;
 };
 
 // What the translator knows of the database.
 struct Dictionary {
     std::set<std::string> schemas;
-    std::unordered_map<std::string, ObjectDef> objects;   // "OWNER.NAME"
+    std::unordered_map<std::string, ObjectDef> objects; // "OWNER.NAME"
     std::vector<ColumnDef> columns;
     std::unordered_set<std::string> dateColumns;
     std::unordered_set<std::string> numberColumns;   // names that are numeric in every table that has them
     std::unordered_set<std::string> integerColumns;  // names that are integers in every table that has them
     std::unordered_set<std::string> dateOnlyColumns; // names that are dates in every table that has them
     std::string defaultSchema = "ZEPTA_PEC";
-    const ObjectDef* find(const std::string& owner, const std::string& name) const;
+    const ObjectDef *find(const std::string &owner, const std::string &name) const;
 };
 
-std::string mappedName(const std::string& owner, const std::string& name);
+std::string mappedName(const std::string &owner, const std::string &name);
 
 struct Translation {
     enum class Kind { Query, Dml, Block, Ddl, NoOp, Commit, Rollback };
     Kind kind = Kind::NoOp;
     std::string sql;
-    std::vector<std::string> params;          // parameter i+1 of sql
-    std::vector<std::string> paramNames;      // distinct, first-appearance order
+    std::vector<std::string> params;     // parameter i+1 of sql
+    std::vector<std::string> paramNames; // distinct, first-appearance order
     bool autonomous = false;
     std::int64_t fixedRows = 0;
     std::vector<std::string> returningInto;
-    std::vector<ColumnType> hints;            // inferred types of the select list
-    Tokens tokens;                            // blocks and DDL
+    std::vector<ColumnType> hints; // inferred types of the select list
+    Tokens tokens;                 // blocks and DDL
 };
 
-Translation translate(std::string_view sql, const Dictionary& dict, const Catalog& catalog);
+Translation translate(std::string_view sql, const Dictionary &dict, const Catalog &catalog);
 // Translates a query or DML given as tokens (used by DDL for views and by blocks).
-Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog& catalog);
+Translation translateTokens(Tokens tokens, const Dictionary &dict, const Catalog &catalog);
 // Whether tokens [b, e) are a date expression, by their first operand.
-bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict);
+bool isDateExpr(const Tokens &t, std::size_t b, std::size_t e, const Dictionary &dict);
 // The one way an identifier reaches SQLite text: in double quotes, quotes inside doubled.
-std::string quoteIdent(const std::string& s);
+std::string quoteIdent(const std::string &s);
 // Names the engine reads as its own (DUAL, the dictionary views, SQLite's catalogue and pragmas,
 // the SYS tables), case-insensitive: no object, WITH query or view a session defines takes one.
 bool engineName(std::string_view name);

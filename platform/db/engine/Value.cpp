@@ -20,22 +20,26 @@ Value Value::date(sys::DateTime d) {
 
 Value::Kind Value::kind() const {
     switch (v_.index()) {
-    case 1: return Kind::Integer;
-    case 2: return Kind::Number;
-    case 3: return Kind::Text;
-    case 4: return Kind::Date;
-    case 5: return Kind::Blob;
-    default: return Kind::Null;
+    case 1:
+        return Kind::Integer;
+    case 2:
+        return Kind::Number;
+    case 3:
+        return Kind::Text;
+    case 4:
+        return Kind::Date;
+    case 5:
+        return Kind::Blob;
+    default:
+        return Kind::Null;
     }
 }
 
 namespace {
-double textToNumber(const std::string& s) {
+double textToNumber(const std::string &s) {
     try {
         return sys::toNumber(s, sys::NlsSettings{});
-    } catch (const sys::FormatError&) {
-        throw DatabaseError(1722, "invalid number");
-    }
+    } catch (const sys::FormatError &) { throw DatabaseError(1722, "invalid number"); }
 }
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
@@ -57,64 +61,81 @@ std::int64_t integerOf(double v) {
 
 std::int64_t Value::asInteger() const {
     switch (v_.index()) {
-    case 1: return std::get<1>(v_);
-    case 2: return integerOf(std::get<2>(v_));
-    case 3: return integerOf(textToNumber(std::get<3>(v_)));
-    case 4: return integerOf(std::get<4>(v_).d);
-    default: return 0;
+    case 1:
+        return std::get<1>(v_);
+    case 2:
+        return integerOf(std::get<2>(v_));
+    case 3:
+        return integerOf(textToNumber(std::get<3>(v_)));
+    case 4:
+        return integerOf(std::get<4>(v_).d);
+    default:
+        return 0;
     }
 }
 
 double Value::asNumber() const {
     switch (v_.index()) {
-    case 1: return static_cast<double>(std::get<1>(v_));
-    case 2: return std::get<2>(v_);
-    case 3: return textToNumber(std::get<3>(v_));
-    case 4: return std::get<4>(v_).d;
-    default: return 0;
+    case 1:
+        return static_cast<double>(std::get<1>(v_));
+    case 2:
+        return std::get<2>(v_);
+    case 3:
+        return textToNumber(std::get<3>(v_));
+    case 4:
+        return std::get<4>(v_).d;
+    default:
+        return 0;
     }
 }
 
 sys::DateTime Value::asDate() const {
     switch (v_.index()) {
-    case 1: return static_cast<double>(std::get<1>(v_));
-    case 2: return std::get<2>(v_);
+    case 1:
+        return static_cast<double>(std::get<1>(v_));
+    case 2:
+        return std::get<2>(v_);
     case 3:
         try {
             return sys::toDate(std::get<3>(v_), sys::NlsSettings{});
-        } catch (const sys::FormatError&) {
-            throw DatabaseError(1861, "literal does not match format string");
-        }
-    case 4: return std::get<4>(v_).d;
-    default: return 0;
+        } catch (const sys::FormatError &) { throw DatabaseError(1861, "literal does not match format string"); }
+    case 4:
+        return std::get<4>(v_).d;
+    default:
+        return 0;
     }
 }
 
 std::string Value::asText() const {
     switch (v_.index()) {
-    case 1: return std::to_string(std::get<1>(v_));
-    case 2: return numberText(std::get<2>(v_));
-    case 3: return std::get<3>(v_);
-    case 4: return sys::isoText(std::get<4>(v_).d);
-    case 5: return std::string(std::get<5>(v_).begin(), std::get<5>(v_).end());
-    default: return {};
+    case 1:
+        return std::to_string(std::get<1>(v_));
+    case 2:
+        return numberText(std::get<2>(v_));
+    case 3:
+        return std::get<3>(v_);
+    case 4:
+        return sys::isoText(std::get<4>(v_).d);
+    case 5:
+        return std::string(std::get<5>(v_).begin(), std::get<5>(v_).end());
+    default:
+        return {};
     }
 }
 
-const Blob& Value::asBlob() const {
+const Blob &Value::asBlob() const {
     static const Blob empty;
     if (v_.index() == 5) return std::get<5>(v_);
     return empty;
 }
 
-const std::string& Value::asTextRef() const {
+const std::string &Value::asTextRef() const {
     static const std::string empty;
     if (v_.index() == 3) return std::get<3>(v_);
     return empty;
 }
 
-bool Value::operator==(const Value& o) const { return v_ == o.v_; }
-
+bool Value::operator==(const Value &o) const { return v_ == o.v_; }
 
 double checkedNumber(double v) {
     if (std::fabs(v) < kTwoTo63) return v;
@@ -152,14 +173,19 @@ std::string numberText(double v) {
     std::string digits;
     int pointPos = static_cast<int>(mant.size());
     for (std::size_t i = 0; i < mant.size(); ++i) {
-        if (mant[i] == '.') pointPos = static_cast<int>(i);
-        else digits += mant[i];
+        if (mant[i] == '.')
+            pointPos = static_cast<int>(i);
+        else
+            digits += mant[i];
     }
     int newPoint = pointPos + exp;
     std::string out;
-    if (newPoint <= 0) out = "0." + std::string(-newPoint, '0') + digits;
-    else if (newPoint >= static_cast<int>(digits.size())) out = digits + std::string(newPoint - digits.size(), '0');
-    else out = digits.substr(0, newPoint) + "." + digits.substr(newPoint);
+    if (newPoint <= 0)
+        out = "0." + std::string(-newPoint, '0') + digits;
+    else if (newPoint >= static_cast<int>(digits.size()))
+        out = digits + std::string(newPoint - digits.size(), '0');
+    else
+        out = digits.substr(0, newPoint) + "." + digits.substr(newPoint);
     while (out.find('.') != std::string::npos && (out.back() == '0' || out.back() == '.')) {
         bool dot = out.back() == '.';
         out.pop_back();

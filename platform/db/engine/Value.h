@@ -18,12 +18,12 @@ class Value {
 public:
     enum class Kind { Null, Integer, Number, Text, Date, Blob };
 
-    Value() = default;                                  // NULL
+    Value() = default; // NULL
     Value(std::int64_t v) : v_(v) {}
     Value(int v) : v_(static_cast<std::int64_t>(v)) {}
     Value(double v) : v_(v) {}
-    Value(std::string v);                               // "" becomes NULL
-    Value(const char* v) : Value(std::string(v)) {}
+    Value(std::string v); // "" becomes NULL
+    Value(const char *v) : Value(std::string(v)) {}
     Value(std::string_view v) : Value(std::string(v)) {}
     Value(Blob v) : v_(std::move(v)) {}
 
@@ -39,14 +39,17 @@ public:
     std::int64_t asInteger() const;
     double asNumber() const;
     sys::DateTime asDate() const;
-    std::string asText() const;                          // numbers without trailing zeros, "." as point; dates as isoText
-    const Blob& asBlob() const;
-    const std::string& asTextRef() const;              // the text itself; "" unless kind() is Text
+    std::string asText() const; // numbers without trailing zeros, "." as point; dates as isoText
+    const Blob &asBlob() const;
+    const std::string &asTextRef() const; // the text itself; "" unless kind() is Text
 
-    bool operator==(const Value& o) const;
+    bool operator==(const Value &o) const;
 
 private:
-    struct DateTag { sys::DateTime d; bool operator==(const DateTag&) const = default; };
+    struct DateTag {
+        sys::DateTime d;
+        bool operator==(const DateTag &) const = default;
+    };
     std::variant<std::monostate, std::int64_t, double, std::string, DateTag, Blob> v_;
 };
 

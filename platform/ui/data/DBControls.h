@@ -18,13 +18,17 @@ inline bool ChangesText(char32_t key) { return key == 8 || key == 22 || key == 2
 // The binding shared by the data-aware controls.
 class DataBound {
 public:
-    db::DataSource* DataSource() const { return link_.GetDataSource(); }
-    void SetDataSource(db::DataSource* s) { link_.SetDataSource(s); link_.Reset(); }
-    const std::string& DataField() const { return link_.FieldName(); }
-    void SetDataField(const std::string& name) { link_.SetFieldName(name); }
+    db::DataSource *DataSource() const { return link_.GetDataSource(); }
+    void SetDataSource(db::DataSource *s) {
+        link_.SetDataSource(s);
+        link_.Reset();
+    }
+    const std::string &DataField() const { return link_.FieldName(); }
+    void SetDataField(const std::string &name) { link_.SetFieldName(name); }
     // The bound field, nullptr while unbound or closed.
-    db::Field* Field() const { return link_.GetField(); }
-    FieldDataLink& Link() { return link_; }
+    db::Field *Field() const { return link_.GetField(); }
+    FieldDataLink &Link() { return link_; }
+
 protected:
     FieldDataLink link_;
 };
@@ -32,18 +36,19 @@ protected:
 // Any edit bound to a field: TDBEdit, TDBMemo, the date edits, and a module's own edit kinds (a
 // numeric edit derives DBEditOf<TNumEdit> and overrides LoadField/StoreField to go through its
 // Value). While the control does not have the focus it shows the field's display text.
-template <class Edit>
-class DBEditOf : public Edit, public DataBound {
+template <class Edit> class DBEditOf : public Edit, public DataBound {
 public:
-    explicit DBEditOf(Component* owner) : Edit(owner) {
+    explicit DBEditOf(Component *owner) : Edit(owner) {
         link_.OnDataChange = [this] { Load(); };
-        link_.OnUpdateData = [this] { if (db::Field* f = Field()) StoreField(*f); };
+        link_.OnUpdateData = [this] {
+            if (db::Field *f = Field()) StoreField(*f);
+        };
         link_.OnStateChange = [this] { this->Changed(Prop::ReadOnly); };
     }
     // True when a person can change the value now.
     bool CanEdit() const { return !Edit::ReadOnly() && (DataField().empty() || link_.CanModify()); }
     std::string DisplayText() const override {
-        db::Field* f = Field();
+        db::Field *f = Field();
         if (!f || link_.IsModified()) return Edit::DisplayText();
         return f->DisplayText();
     }
@@ -51,28 +56,34 @@ public:
         Edit::FinishEdit();
         link_.UpdateRecord();
     }
-    void UserSetText(const std::string& s) override {
+    void UserSetText(const std::string &s) override {
         if (!Begin()) return;
         Edit::UserSetText(s);
     }
 
 protected:
     // Shows the field's value (its edit text; empty when unbound).
-    virtual void LoadField(db::Field* f) { Edit::SetText(f ? f->Text() : std::string()); }
+    virtual void LoadField(db::Field *f) { Edit::SetText(f ? f->Text() : std::string()); }
     // Writes the control's value into the field (through the field's text).
-    virtual void StoreField(db::Field& f) { f.SetText(Edit::Text()); }
+    virtual void StoreField(db::Field &f) { f.SetText(Edit::Text()); }
 
-    void DefaultKeyPress(char32_t& key) override {
-        if (key == 27 && link_.IsModified()) {     // Esc drops the pending text
+    void DefaultKeyPress(char32_t &key) override {
+        if (key == 27 && link_.IsModified()) { // Esc drops the pending text
             link_.Reset();
             key = 0;
             return;
         }
-        if (ChangesText(key) && !Begin()) { key = 0; return; }
+        if (ChangesText(key) && !Begin()) {
+            key = 0;
+            return;
+        }
         Edit::DefaultKeyPress(key);
     }
-    void DefaultKeyDown(Key& key, ShiftState shift) override {
-        if (key == VK_DELETE && !Begin()) { key = 0; return; }
+    void DefaultKeyDown(Key &key, ShiftState shift) override {
+        if (key == VK_DELETE && !Begin()) {
+            key = 0;
+            return;
+        }
         Edit::DefaultKeyDown(key, shift);
     }
     void Change() override {
@@ -88,7 +99,12 @@ protected:
     }
     void Load() {
         loading_ = true;
-        try { LoadField(Field()); } catch (...) { loading_ = false; throw; }
+        try {
+            LoadField(Field());
+        } catch (...) {
+            loading_ = false;
+            throw;
+        }
         loading_ = false;
         this->Changed(Prop::Text);
     }
@@ -113,9 +129,10 @@ public:
     ZEPTA_UI_CLASS(TDBDateEdit, TDateEdit)
     using DBEditOf<TDateEdit>::DBEditOf;
     void UserSetValue(std::optional<sys::DateTime> v);
+
 protected:
-    void LoadField(db::Field* f) override;
-    void StoreField(db::Field& f) override;
+    void LoadField(db::Field *f) override;
+    void StoreField(db::Field &f) override;
 };
 
 class TDBDateTimeEdit : public DBEditOf<TDateTimeEdit> {
@@ -123,16 +140,17 @@ public:
     ZEPTA_UI_CLASS(TDBDateTimeEdit, TDateTimeEdit)
     using DBEditOf<TDateTimeEdit>::DBEditOf;
     void UserSetValue(std::optional<sys::DateTime> v);
+
 protected:
-    void LoadField(db::Field* f) override;
-    void StoreField(db::Field& f) override;
+    void LoadField(db::Field *f) override;
+    void StoreField(db::Field &f) override;
 };
 
 // A label showing the field's display text.
 class TDBText : public TLabel, public DataBound {
 public:
     ZEPTA_UI_CLASS(TDBText, TLabel)
-    explicit TDBText(Component* owner);
+    explicit TDBText(Component *owner);
 };
 
 // A check box storing ValueChecked / ValueUnchecked ("True" / "False" unless set; "1" / "0" in the
@@ -140,17 +158,28 @@ public:
 class TDBCheckBox : public TCheckBox, public DataBound {
 public:
     ZEPTA_UI_CLASS(TDBCheckBox, TCheckBox)
-    explicit TDBCheckBox(Component* owner);
-    const std::string& ValueChecked() const { return valueChecked_; }
-    void SetValueChecked(const std::string& v) { valueChecked_ = v; link_.Reset(); }
-    const std::string& ValueUnchecked() const { return valueUnchecked_; }
-    void SetValueUnchecked(const std::string& v) { valueUnchecked_ = v; link_.Reset(); }
+    explicit TDBCheckBox(Component *owner);
+    const std::string &ValueChecked() const { return valueChecked_; }
+    void SetValueChecked(const std::string &v) {
+        valueChecked_ = v;
+        link_.Reset();
+    }
+    const std::string &ValueUnchecked() const { return valueUnchecked_; }
+    void SetValueUnchecked(const std::string &v) {
+        valueUnchecked_ = v;
+        link_.Reset();
+    }
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v) { readOnly_ = v; Changed(Prop::ReadOnly); }
+    void SetReadOnly(bool v) {
+        readOnly_ = v;
+        Changed(Prop::ReadOnly);
+    }
     void UserClick() override;
     void FinishEdit() override { link_.UpdateRecord(); }
+
 protected:
-    void DefaultKeyPress(char32_t& key) override;
+    void DefaultKeyPress(char32_t &key) override;
+
 private:
     void Load();
     std::string valueChecked_ = "True", valueUnchecked_ = "False";
@@ -161,22 +190,30 @@ private:
 class TDBRadioGroup : public TRadioGroup, public DataBound {
 public:
     ZEPTA_UI_CLASS(TDBRadioGroup, TRadioGroup)
-    explicit TDBRadioGroup(Component* owner);
-    const std::vector<std::string>& Values() const { return values_; }
-    void SetValues(const std::vector<std::string>& v) { values_ = v; link_.Reset(); }
+    explicit TDBRadioGroup(Component *owner);
+    const std::vector<std::string> &Values() const { return values_; }
+    void SetValues(const std::vector<std::string> &v) {
+        values_ = v;
+        link_.Reset();
+    }
     // The value of the chosen item ("" when none).
     std::string Value() const;
     // Chooses the item whose value this is (none when absent); in code, no click.
-    void SetValue(const std::string& v);
+    void SetValue(const std::string &v);
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v) { readOnly_ = v; Changed(Prop::ReadOnly); }
+    void SetReadOnly(bool v) {
+        readOnly_ = v;
+        Changed(Prop::ReadOnly);
+    }
     bool UserSelect(int i) override;
     // In code too: while the dataset is in edit the choice goes to the field on exit or post.
     void SetItemIndex(int i) override;
     void FinishEdit() override { link_.UpdateRecord(); }
     NotifyEvent OnChange;
+
 protected:
-    void DefaultKeyDown(Key& key, ShiftState shift) override;
+    void DefaultKeyDown(Key &key, ShiftState shift) override;
+
 private:
     std::string ItemValue(int i) const;
     void Load();
@@ -188,15 +225,20 @@ private:
 class TDBComboBox : public TComboBox, public DataBound {
 public:
     ZEPTA_UI_CLASS(TDBComboBox, TComboBox)
-    explicit TDBComboBox(Component* owner);
+    explicit TDBComboBox(Component *owner);
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v) { readOnly_ = v; Changed(Prop::ReadOnly); }
+    void SetReadOnly(bool v) {
+        readOnly_ = v;
+        Changed(Prop::ReadOnly);
+    }
     void UserSelect(int i) override;
-    void UserSetText(const std::string& s) override;
+    void UserSetText(const std::string &s) override;
     void FinishEdit() override { link_.UpdateRecord(); }
+
 protected:
-    void DefaultKeyPress(char32_t& key) override;
-    void DefaultKeyDown(Key& key, ShiftState shift) override;
+    void DefaultKeyPress(char32_t &key) override;
+    void DefaultKeyDown(Key &key, ShiftState shift) override;
+
 private:
     bool Begin();
     void Load();
@@ -209,22 +251,31 @@ private:
 class TDBLookupComboBox : public TWinControl, public DataBound {
 public:
     ZEPTA_UI_CLASS(TDBLookupComboBox, TWinControl)
-    explicit TDBLookupComboBox(Component* owner);
+    explicit TDBLookupComboBox(Component *owner);
     ~TDBLookupComboBox() override;
 
-    db::DataSource* ListSource() const;
-    void SetListSource(db::DataSource* s);
-    const std::string& KeyField() const { return keyField_; }
-    void SetKeyField(const std::string& f) { keyField_ = f; Changed(Prop::Text); }
-    const std::string& ListField() const { return listField_; }
-    void SetListField(const std::string& f) { listField_ = f; Changed(Prop::Items); }
+    db::DataSource *ListSource() const;
+    void SetListSource(db::DataSource *s);
+    const std::string &KeyField() const { return keyField_; }
+    void SetKeyField(const std::string &f) {
+        keyField_ = f;
+        Changed(Prop::Text);
+    }
+    const std::string &ListField() const { return listField_; }
+    void SetListField(const std::string &f) {
+        listField_ = f;
+        Changed(Prop::Items);
+    }
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v) { readOnly_ = v; Changed(Prop::ReadOnly); }
+    void SetReadOnly(bool v) {
+        readOnly_ = v;
+        Changed(Prop::ReadOnly);
+    }
 
     // The chosen key (NULL when none) and its list text.
     db::Variant KeyValue() const;
     // In code: shows the row with this key (moves nothing, writes nothing).
-    void SetKeyValue(const db::Variant& v);
+    void SetKeyValue(const db::Variant &v);
     std::string Text() const override;
     // The list rows, read from the list dataset.
     int ItemCount() const;
@@ -242,11 +293,12 @@ public:
     NotifyEvent OnDropDown;
 
 protected:
-    void DefaultKeyDown(Key& key, ShiftState shift) override;
+    void DefaultKeyDown(Key &key, ShiftState shift) override;
+
 private:
     class ListLink;
-    db::DataSet* ListSet() const;
-    int FieldIndex(const std::string& name) const;
+    db::DataSet *ListSet() const;
+    int FieldIndex(const std::string &name) const;
     void Load();
     std::unique_ptr<ListLink> list_;
     std::string keyField_, listField_;

@@ -8,15 +8,16 @@ namespace platform::ui {
 
 class TDBGrid::Link : public db::DataLink {
 public:
-    explicit Link(TDBGrid& g) : grid_(g) {}
-    void DataChanged(db::Field*) override { grid_.Changed(Prop::Other); }
+    explicit Link(TDBGrid &g) : grid_(g) {}
+    void DataChanged(db::Field *) override { grid_.Changed(Prop::Other); }
     void StateChanged() override {
         grid_.defaultValid_ = false;
         if (!Active()) grid_.selectedRows_.clear();
         grid_.Changed(Prop::Other);
     }
+
 private:
-    TDBGrid& grid_;
+    TDBGrid &grid_;
 };
 
 void TColumn::SetVisible(bool v) {
@@ -31,30 +32,30 @@ int TColumn::Index() const {
     return -1;
 }
 
-db::Field* TColumn::Field() const {
-    db::DataSet* ds = grid_->DataSet();
+db::Field *TColumn::Field() const {
+    db::DataSet *ds = grid_->DataSet();
     return ds && ds->Active() && !FieldName.empty() ? ds->FindField(FieldName) : nullptr;
 }
 
-TDBGrid::TDBGrid(Component* owner) : TCustomControl(owner), link_(std::make_unique<Link>(*this)) { SetTabStop(true); }
+TDBGrid::TDBGrid(Component *owner) : TCustomControl(owner), link_(std::make_unique<Link>(*this)) { SetTabStop(true); }
 TDBGrid::~TDBGrid() = default;
 
-db::DataSource* TDBGrid::DataSource() const { return link_->GetDataSource(); }
-void TDBGrid::SetDataSource(db::DataSource* s) {
+db::DataSource *TDBGrid::DataSource() const { return link_->GetDataSource(); }
+void TDBGrid::SetDataSource(db::DataSource *s) {
     link_->SetDataSource(s);
     defaultValid_ = false;
     selectedRows_.clear();
     Changed(Prop::Other);
 }
-db::DataSet* TDBGrid::DataSet() const { return link_->GetDataSet(); }
+db::DataSet *TDBGrid::DataSet() const { return link_->GetDataSet(); }
 
-TColumn& TDBGrid::AddColumn(const std::string& fieldName, const std::string& title) {
+TColumn &TDBGrid::AddColumn(const std::string &fieldName, const std::string &title) {
     auto c = std::make_unique<TColumn>(*this);
     c->FieldName = fieldName;
     c->Title.Caption = title;
     if (title.empty()) {
-        db::DataSet* ds = DataSet();
-        db::Field* f = ds && ds->Active() ? ds->FindField(fieldName) : nullptr;
+        db::DataSet *ds = DataSet();
+        db::Field *f = ds && ds->Active() ? ds->FindField(fieldName) : nullptr;
         c->Title.Caption = f ? f->DisplayLabel() : fieldName;
     }
     declared_.push_back(std::move(c));
@@ -72,12 +73,12 @@ void TDBGrid::rebuildDefault() const {
     if (defaultValid_) return;
     defaultValid_ = true;
     default_.clear();
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     if (!ds || !ds->Active()) return;
     for (int i = 0; i < ds->FieldCount(); ++i) {
-        db::Field& f = ds->Fields(i);
+        db::Field &f = ds->Fields(i);
         if (!f.Visible()) continue;
-        auto c = std::make_unique<TColumn>(const_cast<TDBGrid&>(*this));
+        auto c = std::make_unique<TColumn>(const_cast<TDBGrid &>(*this));
         c->FieldName = f.FieldName();
         c->Title.Caption = f.DisplayLabel();
         c->Width = f.DisplayWidth() * 7;
@@ -91,7 +92,7 @@ int TDBGrid::ColumnCount() const {
     return int(default_.size());
 }
 
-TColumn& TDBGrid::Columns(int i) const {
+TColumn &TDBGrid::Columns(int i) const {
     if (!declared_.empty()) return *declared_.at(size_t(i));
     rebuildDefault();
     return *default_.at(size_t(i));
@@ -100,18 +101,24 @@ TColumn& TDBGrid::Columns(int i) const {
 void TDBGrid::SetSelectedIndex(int i) {
     int n = ColumnCount();
     if (n == 0 || i < 0 || i >= n || i == selected_) return;
-    if (OnColExit) { NotifyEvent h = OnColExit; h(this); }
+    if (OnColExit) {
+        NotifyEvent h = OnColExit;
+        h(this);
+    }
     selected_ = i;
     Changed(Prop::Other);
-    if (OnColEnter) { NotifyEvent h = OnColEnter; h(this); }
+    if (OnColEnter) {
+        NotifyEvent h = OnColEnter;
+        h(this);
+    }
 }
 
-db::Field* TDBGrid::SelectedField() const {
+db::Field *TDBGrid::SelectedField() const {
     return selected_ >= 0 && selected_ < ColumnCount() ? Columns(selected_).Field() : nullptr;
 }
 
 bool TDBGrid::RowSelected(int row) const {
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     if (!ds || row < 0 || row >= ds->rowCount()) return false;
     db::Bookmark b = ds->rowBookmark(row);
     return std::find(selectedRows_.begin(), selectedRows_.end(), b) != selectedRows_.end();
@@ -123,33 +130,33 @@ void TDBGrid::ClearSelectedRows() {
 }
 
 int TDBGrid::RowCount() const {
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     return ds ? rows::Count(*ds) : 0;
 }
 
 int TDBGrid::CurrentRow() const {
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     return ds ? rows::Current(*ds) : -1;
 }
 
 db::Variant TDBGrid::Value(int row, int column) const {
-    db::DataSet* ds = DataSet();
-    db::Field* f = column >= 0 && column < ColumnCount() ? Columns(column).Field() : nullptr;
+    db::DataSet *ds = DataSet();
+    db::Field *f = column >= 0 && column < ColumnCount() ? Columns(column).Field() : nullptr;
     if (!ds || !f) return {};
     return rows::Value(*ds, row, f->Index());
 }
 
 std::string TDBGrid::DisplayText(int row, int column) const {
-    db::Field* f = column >= 0 && column < ColumnCount() ? Columns(column).Field() : nullptr;
+    db::Field *f = column >= 0 && column < ColumnCount() ? Columns(column).Field() : nullptr;
     if (!f) return {};
-    if (row == CurrentRow()) return f->DisplayText();   // the current row goes through the field's own text
+    if (row == CurrentRow()) return f->DisplayText(); // the current row goes through the field's own text
     return rows::DisplayText(Value(row, column), f);
 }
 
 CellStyle TDBGrid::CellStyleAt(int row, int column) const {
     CellStyle s;
     if (column < 0 || column >= ColumnCount()) return s;
-    TColumn& c = Columns(column);
+    TColumn &c = Columns(column);
     s.color = c.Color;
     s.fontColor = c.Font.Color;
     s.fontStyle = c.Font.Style;
@@ -163,20 +170,20 @@ CellStyle TDBGrid::CellStyleAt(int row, int column) const {
     }
     if (OnDrawColumnCell) {
         auto h = OnDrawColumnCell;
-        h(const_cast<TDBGrid&>(*this), row, c, s);
+        h(const_cast<TDBGrid &>(*this), row, c, s);
     }
     return s;
 }
 
 bool TDBGrid::CanEditCell(int column) const {
     if (readOnly_ || !(Options & dgEditing) || column < 0 || column >= ColumnCount()) return false;
-    TColumn& c = Columns(column);
-    db::Field* f = c.Field();
+    TColumn &c = Columns(column);
+    db::Field *f = c.Field();
     return !c.ReadOnly && f && !f->ReadOnly() && !f->Calculated() && f->GetDataSet().CanModify();
 }
 
 void TDBGrid::UserClickCell(int row, int column, ShiftState shift) {
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     if (!ds || !EnabledInParents()) return;
     Application().Guard(this, [&] {
         if (CanFocus() && ParentForm() && ParentForm()->Active() && !Focused())
@@ -187,42 +194,56 @@ void TDBGrid::UserClickCell(int row, int column, ShiftState shift) {
             db::Bookmark b = ds->GetBookmark();
             auto it = std::find(selectedRows_.begin(), selectedRows_.end(), b);
             if (shift & ssCtrl) {
-                if (it == selectedRows_.end()) selectedRows_.push_back(b); else selectedRows_.erase(it);
+                if (it == selectedRows_.end())
+                    selectedRows_.push_back(b);
+                else
+                    selectedRows_.erase(it);
             } else {
                 selectedRows_.assign(1, b);
             }
             Changed(Prop::Other);
         }
         SetSelectedIndex(column);
-        if (OnCellClick && column >= 0 && column < ColumnCount()) { auto h = OnCellClick; h(*this, Columns(column)); }
+        if (OnCellClick && column >= 0 && column < ColumnCount()) {
+            auto h = OnCellClick;
+            h(*this, Columns(column));
+        }
     });
 }
 
 void TDBGrid::UserDblClickCell(int row, int column) {
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     if (!ds || !EnabledInParents()) return;
     Application().Guard(this, [&] {
         rows::MoveTo(*ds, row);
         if (rows::Current(*ds) != row) return;
         SetSelectedIndex(column);
-        if (OnDblClick) { NotifyEvent h = OnDblClick; h(this); }
+        if (OnDblClick) {
+            NotifyEvent h = OnDblClick;
+            h(this);
+        }
     });
 }
 
 void TDBGrid::UserTitleClick(int column) {
     if (!EnabledInParents() || column < 0 || column >= ColumnCount()) return;
-    Application().Guard(this, [&] { if (OnTitleClick) { auto h = OnTitleClick; h(*this, Columns(column)); } });
+    Application().Guard(this, [&] {
+        if (OnTitleClick) {
+            auto h = OnTitleClick;
+            h(*this, Columns(column));
+        }
+    });
 }
 
-bool TDBGrid::UserEditCell(int row, int column, const std::string& text) {
-    db::DataSet* ds = DataSet();
+bool TDBGrid::UserEditCell(int row, int column, const std::string &text) {
+    db::DataSet *ds = DataSet();
     if (!ds || !CanEditCell(column)) return false;
     bool ok = false;
     Application().Guard(this, [&] {
         rows::MoveTo(*ds, row);
         if (rows::Current(*ds) != row) return;
         SetSelectedIndex(column);
-        db::Field* f = Columns(column).Field();
+        db::Field *f = Columns(column).Field();
         if (ds->State() == db::DataSetState::Browse) ds->Edit();
         f->SetText(text);
         ok = true;
@@ -230,21 +251,40 @@ bool TDBGrid::UserEditCell(int row, int column, const std::string& text) {
     return ok;
 }
 
-void TDBGrid::DefaultKeyDown(Key& key, ShiftState shift) {
-    db::DataSet* ds = DataSet();
+void TDBGrid::DefaultKeyDown(Key &key, ShiftState shift) {
+    db::DataSet *ds = DataSet();
     switch (key) {
-    case VK_UP: if (ds && ds->Active()) ds->Prior(); break;
-    case VK_DOWN: if (ds && ds->Active()) ds->Next(); break;
-    case VK_LEFT: SetSelectedIndex(selected_ - 1); break;
-    case VK_RIGHT: SetSelectedIndex(selected_ + 1); break;
-    case VK_HOME: if ((shift & ssCtrl) && ds && ds->Active()) ds->First(); else SetSelectedIndex(0); break;
-    case VK_END: if ((shift & ssCtrl) && ds && ds->Active()) ds->Last(); else SetSelectedIndex(ColumnCount() - 1); break;
-    default: return;
+    case VK_UP:
+        if (ds && ds->Active()) ds->Prior();
+        break;
+    case VK_DOWN:
+        if (ds && ds->Active()) ds->Next();
+        break;
+    case VK_LEFT:
+        SetSelectedIndex(selected_ - 1);
+        break;
+    case VK_RIGHT:
+        SetSelectedIndex(selected_ + 1);
+        break;
+    case VK_HOME:
+        if ((shift & ssCtrl) && ds && ds->Active())
+            ds->First();
+        else
+            SetSelectedIndex(0);
+        break;
+    case VK_END:
+        if ((shift & ssCtrl) && ds && ds->Active())
+            ds->Last();
+        else
+            SetSelectedIndex(ColumnCount() - 1);
+        break;
+    default:
+        return;
     }
     key = 0;
 }
 
-void TDBGrid::DefaultKeyPress(char32_t& key) {
+void TDBGrid::DefaultKeyPress(char32_t &key) {
     if (key == U'\r') {
         int n = ColumnCount();
         if (n > 0) SetSelectedIndex((selected_ + 1) % n);

@@ -12,62 +12,83 @@ namespace platform::ui {
 class TDBGrid;
 
 enum DBGridOption : unsigned {
-    dgEditing = 1, dgAlwaysShowEditor = 2, dgTitles = 4, dgIndicator = 8, dgColumnResize = 16,
-    dgColLines = 32, dgRowLines = 64, dgTabs = 128, dgRowSelect = 256, dgAlwaysShowSelection = 512,
-    dgConfirmDelete = 1024, dgCancelOnExit = 2048, dgMultiSelect = 4096, dgTitleClick = 8192,
+    dgEditing = 1,
+    dgAlwaysShowEditor = 2,
+    dgTitles = 4,
+    dgIndicator = 8,
+    dgColumnResize = 16,
+    dgColLines = 32,
+    dgRowLines = 64,
+    dgTabs = 128,
+    dgRowSelect = 256,
+    dgAlwaysShowSelection = 512,
+    dgConfirmDelete = 1024,
+    dgCancelOnExit = 2048,
+    dgMultiSelect = 4096,
+    dgTitleClick = 8192,
     dgTitleHotTrack = 16384
 };
 using DBGridOptions = unsigned;
 
 class TColumn {
 public:
-    explicit TColumn(TDBGrid& grid) : grid_(&grid) {}
+    explicit TColumn(TDBGrid &grid) : grid_(&grid) {}
     std::string FieldName;
-    struct { std::string Caption; ui::Alignment Alignment = ui::Alignment::LeftJustify; } Title;
+    struct {
+        std::string Caption;
+        ui::Alignment Alignment = ui::Alignment::LeftJustify;
+    } Title;
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
     bool ReadOnly = false;
     int Width = 64;
     ui::Color Color = clWindow;
-    struct { ui::Color Color = clWindowText; FontStyles Style = 0; } Font;
+    struct {
+        ui::Color Color = clWindowText;
+        FontStyles Style = 0;
+    } Font;
     ui::Alignment Alignment = ui::Alignment::LeftJustify;
     int Index() const;
-    db::Field* Field() const;
-    TDBGrid& Grid() const { return *grid_; }
+    db::Field *Field() const;
+    TDBGrid &Grid() const { return *grid_; }
+
 private:
-    TDBGrid* grid_;
+    TDBGrid *grid_;
     bool visible_ = true;
 };
 
 class TDBGrid : public TCustomControl {
 public:
     ZEPTA_UI_CLASS(TDBGrid, TCustomControl)
-    explicit TDBGrid(Component* owner);
+    explicit TDBGrid(Component *owner);
     ~TDBGrid() override;
 
-    db::DataSource* DataSource() const;
-    void SetDataSource(db::DataSource* s);
-    db::DataSet* DataSet() const;
+    db::DataSource *DataSource() const;
+    void SetDataSource(db::DataSource *s);
+    db::DataSet *DataSet() const;
 
     // Declared columns; without any, the dataset's visible fields give them.
-    TColumn& AddColumn(const std::string& fieldName, const std::string& title = {});
+    TColumn &AddColumn(const std::string &fieldName, const std::string &title = {});
     void ClearColumns();
     int ColumnCount() const;
-    TColumn& Columns(int i) const;
+    TColumn &Columns(int i) const;
     bool DefaultColumns() const { return declared_.empty(); }
 
-    DBGridOptions Options = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines |
-                            dgTabs | dgConfirmDelete | dgCancelOnExit;
+    DBGridOptions Options = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
+                            dgConfirmDelete | dgCancelOnExit;
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v) { readOnly_ = v; Changed(Prop::ReadOnly); }
+    void SetReadOnly(bool v) {
+        readOnly_ = v;
+        Changed(Prop::ReadOnly);
+    }
 
     // The selected column (index into Columns) and its field.
     int SelectedIndex() const { return selected_; }
     void SetSelectedIndex(int i);
-    db::Field* SelectedField() const;
+    db::Field *SelectedField() const;
 
     // Multi-select: the chosen rows' bookmarks, in the order they were chosen.
-    const std::vector<db::Bookmark>& SelectedRows() const { return selectedRows_; }
+    const std::vector<db::Bookmark> &SelectedRows() const { return selectedRows_; }
     int SelectedRowCount() const { return int(selectedRows_.size()); }
     bool RowSelected(int row) const;
     void ClearSelectedRows();
@@ -85,20 +106,20 @@ public:
     void UserTitleClick(int column);
     // The cell editor's text for the current row's cell: the dataset goes into edit and the
     // field takes the text (read-only grid, column or field: refused).
-    bool UserEditCell(int row, int column, const std::string& text);
+    bool UserEditCell(int row, int column, const std::string &text);
     bool CanEditCell(int column) const;
 
     bool WantsReturn() const override { return true; }
 
-    std::function<void(TDBGrid& grid, TColumn& column)> OnTitleClick;
-    std::function<void(TDBGrid& grid, TColumn& column)> OnCellClick;
-    std::function<void(TDBGrid& grid, int row, TColumn& column, CellStyle& style)> OnDrawColumnCell;
+    std::function<void(TDBGrid &grid, TColumn &column)> OnTitleClick;
+    std::function<void(TDBGrid &grid, TColumn &column)> OnCellClick;
+    std::function<void(TDBGrid &grid, int row, TColumn &column, CellStyle &style)> OnDrawColumnCell;
     NotifyEvent OnColEnter;
     NotifyEvent OnColExit;
 
 protected:
-    void DefaultKeyDown(Key& key, ShiftState shift) override;
-    void DefaultKeyPress(char32_t& key) override;
+    void DefaultKeyDown(Key &key, ShiftState shift) override;
+    void DefaultKeyPress(char32_t &key) override;
 
 private:
     friend class TColumn;

@@ -8,29 +8,29 @@ void FieldDataLink::load() {
     if (OnDataChange) OnDataChange();
 }
 
-void FieldDataLink::SetFieldName(const std::string& name) {
+void FieldDataLink::SetFieldName(const std::string &name) {
     if (name == fieldName_) return;
     fieldName_ = name;
     modified_ = false;
     load();
 }
 
-db::Field* FieldDataLink::GetField() const {
-    db::DataSet* ds = GetDataSet();
+db::Field *FieldDataLink::GetField() const {
+    db::DataSet *ds = GetDataSet();
     if (!ds || !ds->Active() || fieldName_.empty()) return nullptr;
     return ds->FindField(fieldName_);
 }
 
 bool FieldDataLink::CanModify() const {
-    db::Field* f = GetField();
+    db::Field *f = GetField();
     if (!f || f->ReadOnly()) return false;
-    db::DataSet& ds = f->GetDataSet();
+    db::DataSet &ds = f->GetDataSet();
     if (f->Calculated()) return false;
     return ds.CanModify();
 }
 
 bool FieldDataLink::Editing() const {
-    db::DataSet* ds = GetDataSet();
+    db::DataSet *ds = GetDataSet();
     return ds && (ds->State() == db::DataSetState::Edit || ds->State() == db::DataSetState::Insert);
 }
 
@@ -59,8 +59,8 @@ void FieldDataLink::UpdateRecord() {
     writing_ = false;
 }
 
-void FieldDataLink::DataChanged(db::Field* field) {
-    if (rows::Reading()) return;          // a view reading rows moved the dataset and back
+void FieldDataLink::DataChanged(db::Field *field) {
+    if (rows::Reading()) return; // a view reading rows moved the dataset and back
     if (field && field != GetField()) return;
     modified_ = false;
     load();
@@ -68,7 +68,7 @@ void FieldDataLink::DataChanged(db::Field* field) {
 
 void FieldDataLink::StateChanged() {
     bool active = Active();
-    if (active != wasActive_) {          // opened or closed: show the field (or nothing)
+    if (active != wasActive_) { // opened or closed: show the field (or nothing)
         modified_ = false;
         load();
     }

@@ -11,21 +11,25 @@ namespace platform::ui {
 
 namespace {
 
-double number(const db::Variant& v) {
+double number(const db::Variant &v) {
     switch (v.kind()) {
-    case db::Variant::Kind::Integer: return double(v.asInteger());
-    case db::Variant::Kind::Number: return v.asNumber();
-    case db::Variant::Kind::Date: return v.asDate();
+    case db::Variant::Kind::Integer:
+        return double(v.asInteger());
+    case db::Variant::Kind::Number:
+        return v.asNumber();
+    case db::Variant::Kind::Date:
+        return v.asDate();
     case db::Variant::Kind::Text: {
         auto d = sys::tryStrToFloat(v.asText());
         return d ? *d : 0.0;
     }
-    default: return 0.0;
+    default:
+        return 0.0;
     }
 }
 
 // NULLs first, then numbers and dates by value, texts by their characters.
-int compare(const db::Variant& a, const db::Variant& b) {
+int compare(const db::Variant &a, const db::Variant &b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
     if (a.kind() == db::Variant::Kind::Text || b.kind() == db::Variant::Kind::Text) {
         int c = a.asText().compare(b.asText());
@@ -35,34 +39,39 @@ int compare(const db::Variant& a, const db::Variant& b) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-std::string formatted(const db::Variant& v, const std::string& format, const db::Field* f) {
+std::string formatted(const db::Variant &v, const std::string &format, const db::Field *f) {
     return rows::DisplayText(v, f, format);
 }
 
-template <class E, class... A> void call(const E& e, A&&... args) {
-    if (e) { E h = e; h(std::forward<A>(args)...); }
+template <class E, class... A> void call(const E &e, A &&...args) {
+    if (e) {
+        E h = e;
+        h(std::forward<A>(args)...);
+    }
 }
 
 } // namespace
 
 // ---- styles --------------------------------------------------------------------------------
 
-void TcxStyle::ApplyTo(CellStyle& s) const {
+void TcxStyle::ApplyTo(CellStyle &s) const {
     if (Color) s.color = *Color;
     if (TextColor) s.fontColor = *TextColor;
     if (FontStyle) s.fontStyle = *FontStyle;
 }
 
-void TcxGridTableViewStyleSheet::Notification(Component* removed) {
-    for (TcxStyle** p : {&Content, &ContentEven, &ContentOdd, &Header, &Footer, &Selection, &Inactive})
+void TcxGridTableViewStyleSheet::Notification(Component *removed) {
+    for (TcxStyle **p : {&Content, &ContentEven, &ContentOdd, &Header, &Footer, &Selection, &Inactive})
         if (*p == removed) *p = nullptr;
     Component::Notification(removed);
 }
 
 // ---- column --------------------------------------------------------------------------------
 
-TcxGridDBColumn::TcxGridDBColumn(Component* owner, TcxGridDBTableView* view) : Component(owner), view_(view) {}
-TcxGridDBColumn::~TcxGridDBColumn() { if (view_) view_->removeColumn(this); }
+TcxGridDBColumn::TcxGridDBColumn(Component *owner, TcxGridDBTableView *view) : Component(owner), view_(view) {}
+TcxGridDBColumn::~TcxGridDBColumn() {
+    if (view_) view_->removeColumn(this);
+}
 
 void TcxGridDBColumn::BeforeDestruction() {
     if (view_) view_->removeColumn(this);
@@ -70,7 +79,7 @@ void TcxGridDBColumn::BeforeDestruction() {
     Component::BeforeDestruction();
 }
 
-void TcxGridDBColumn::Notification(Component* removed) {
+void TcxGridDBColumn::Notification(Component *removed) {
     if (removed == view_) view_ = nullptr;
     if (removed == StyleContent) StyleContent = nullptr;
     Component::Notification(removed);
@@ -78,30 +87,30 @@ void TcxGridDBColumn::Notification(Component* removed) {
 
 int TcxGridDBColumn::Index() const {
     if (!view_) return -1;
-    auto& c = view_->columns_;
+    auto &c = view_->columns_;
     return int(std::find(c.begin(), c.end(), this) - c.begin());
 }
 
 void TcxGridDBColumn::SetIndex(int i) {
     if (!view_) return;
-    auto& c = view_->columns_;
+    auto &c = view_->columns_;
     c.erase(std::find(c.begin(), c.end(), this));
     c.insert(c.begin() + std::clamp(i, 0, int(c.size())), this);
     view_->Notify(Prop::Layout);
 }
 
-void TcxGridDBColumn::SetFieldName(const std::string& name) {
+void TcxGridDBColumn::SetFieldName(const std::string &name) {
     DataBinding.FieldName = name;
     if (view_) view_->Invalidate();
 }
 
-db::Field* TcxGridDBColumn::Field() const {
-    db::DataSet* ds = view_ ? view_->DataSet() : nullptr;
+db::Field *TcxGridDBColumn::Field() const {
+    db::DataSet *ds = view_ ? view_->DataSet() : nullptr;
     if (!ds || !ds->Active() || DataBinding.FieldName.empty()) return nullptr;
     return ds->FindField(DataBinding.FieldName);
 }
 
-void TcxGridDBColumn::SetCaption(const std::string& c) {
+void TcxGridDBColumn::SetCaption(const std::string &c) {
     if (c == caption_) return;
     caption_ = c;
     if (view_) view_->Notify(Prop::Layout);
@@ -144,11 +153,12 @@ void TcxGridDBColumn::SetSortOrder(SortOrder s) {
     if (s == SortOrder::None) {
         int old = sortIndex_;
         sortIndex_ = -1;
-        for (auto* c : view_->columns_)
+        for (auto *c : view_->columns_)
             if (c->sortIndex_ > old) --c->sortIndex_;
     } else if (sortIndex_ < 0) {
         int n = 0;
-        for (auto* c : view_->columns_) if (c->sortIndex_ >= 0) ++n;
+        for (auto *c : view_->columns_)
+            if (c->sortIndex_ >= 0) ++n;
         sortIndex_ = n;
     }
     view_->Invalidate();
@@ -158,20 +168,23 @@ void TcxGridDBColumn::SetSortOrder(SortOrder s) {
 
 class TcxGridDBTableView::Link : public db::DataLink {
 public:
-    explicit Link(TcxGridDBTableView& v) : view_(v) {}
-    void DataChanged(db::Field*) override { if (!rows::Reading()) view_.rowsChanged(); }
+    explicit Link(TcxGridDBTableView &v) : view_(v) {}
+    void DataChanged(db::Field *) override {
+        if (!rows::Reading()) view_.rowsChanged();
+    }
     void StateChanged() override { view_.rowsChanged(); }
+
 private:
-    TcxGridDBTableView& view_;
+    TcxGridDBTableView &view_;
 };
 
 struct TcxGridDBTableView::Summary {
     bool valid = false;
     double sum = 0;
-    int count = 0;         // rows
-    int values = 0;        // non-null values
+    int count = 0;  // rows
+    int values = 0; // non-null values
     db::Variant min, max;
-    void add(const db::Variant& v) {
+    void add(const db::Variant &v) {
         ++count;
         if (v.isNull()) return;
         ++values;
@@ -181,86 +194,93 @@ struct TcxGridDBTableView::Summary {
     }
 };
 
-TcxGridDBTableView::TcxGridDBTableView(Component* owner) : Component(owner), link_(std::make_unique<Link>(*this)) {}
+TcxGridDBTableView::TcxGridDBTableView(Component *owner) : Component(owner), link_(std::make_unique<Link>(*this)) {}
 TcxGridDBTableView::~TcxGridDBTableView() {
-    for (auto* c : columns_) c->view_ = nullptr;
+    for (auto *c : columns_) c->view_ = nullptr;
 }
 
 void TcxGridDBTableView::BeforeDestruction() {
-    for (auto* c : columns_) c->view_ = nullptr;
+    for (auto *c : columns_) c->view_ = nullptr;
     columns_.clear();
     link_->SetDataSource(nullptr);
     Component::BeforeDestruction();
 }
 
-void TcxGridDBTableView::Notification(Component* removed) {
+void TcxGridDBTableView::Notification(Component *removed) {
     if (removed == styleSheet_) styleSheet_ = nullptr;
-    for (TcxStyle** p : {&StyleContentEven, &StyleContentOdd, &StyleSelection})
+    for (TcxStyle **p : {&StyleContentEven, &StyleContentOdd, &StyleSelection})
         if (*p == removed) *p = nullptr;
-    if (removed == static_cast<Component*>(grid_)) grid_ = nullptr;
+    if (removed == static_cast<Component *>(grid_)) grid_ = nullptr;
     Component::Notification(removed);
 }
 
-db::DataSource* TcxGridDBTableView::DataSource() const { return link_->GetDataSource(); }
-void TcxGridDBTableView::SetDataSource(db::DataSource* s) {
+db::DataSource *TcxGridDBTableView::DataSource() const { return link_->GetDataSource(); }
+void TcxGridDBTableView::SetDataSource(db::DataSource *s) {
     link_->SetDataSource(s);
     selected_.clear();
     Invalidate();
 }
-db::DataSet* TcxGridDBTableView::DataSet() const { return link_->GetDataSet(); }
+db::DataSet *TcxGridDBTableView::DataSet() const { return link_->GetDataSet(); }
 
-TcxGridDBColumn* TcxGridDBTableView::CreateColumn(const std::string& name) {
-    auto* c = Make<TcxGridDBColumn>(Owner(), name, this);
+TcxGridDBColumn *TcxGridDBTableView::CreateColumn(const std::string &name) {
+    auto *c = Make<TcxGridDBColumn>(Owner(), name, this);
     addColumn(c);
     return c;
 }
 
-void TcxGridDBTableView::addColumn(TcxGridDBColumn* c) {
+void TcxGridDBTableView::addColumn(TcxGridDBColumn *c) {
     columns_.push_back(c);
     if (!focusedColumn_ && c->Visible() && c->Focusable()) focusedColumn_ = c;
     Notify(Prop::Layout);
 }
 
-void TcxGridDBTableView::removeColumn(TcxGridDBColumn* c) {
+void TcxGridDBTableView::removeColumn(TcxGridDBColumn *c) {
     std::erase(columns_, c);
-    std::erase_if(sums_, [c](auto& p) { return p.first == c; });
+    std::erase_if(sums_, [c](auto &p) { return p.first == c; });
     if (focusedColumn_ == c) focusFirstColumn();
     if (c->sortIndex_ >= 0) orderValid_ = false;
     Notify(Prop::Layout);
 }
 
-TcxGridDBColumn* TcxGridDBTableView::GetColumnByFieldName(const std::string& name) const {
-    for (auto* c : columns_)
+TcxGridDBColumn *TcxGridDBTableView::GetColumnByFieldName(const std::string &name) const {
+    for (auto *c : columns_)
         if (sys::upperCase(c->DataBinding.FieldName) == sys::upperCase(name)) return c;
     return nullptr;
 }
 
-std::vector<TcxGridDBColumn*> TcxGridDBTableView::VisibleColumns() const {
-    std::vector<TcxGridDBColumn*> v;
-    for (auto* c : columns_) if (c->Visible()) v.push_back(c);
+std::vector<TcxGridDBColumn *> TcxGridDBTableView::VisibleColumns() const {
+    std::vector<TcxGridDBColumn *> v;
+    for (auto *c : columns_)
+        if (c->Visible()) v.push_back(c);
     return v;
 }
 
 void TcxGridDBTableView::focusFirstColumn() {
     focusedColumn_ = nullptr;
-    for (auto* c : columns_)
-        if (c->Visible() && c->Focusable()) { focusedColumn_ = c; break; }
+    for (auto *c : columns_)
+        if (c->Visible() && c->Focusable()) {
+            focusedColumn_ = c;
+            break;
+        }
 }
 
-void TcxGridDBTableView::SetStyleSheet(TcxGridTableViewStyleSheet* s) {
+void TcxGridDBTableView::SetStyleSheet(TcxGridTableViewStyleSheet *s) {
     styleSheet_ = s;
     Notify(Prop::Layout);
 }
 
 void TcxGridDBTableView::Notify(Prop what) const {
-    auto* self = const_cast<TcxGridDBTableView*>(this);
-    if (updateCount_ > 0) { self->pendingNotice_ = true; return; }
+    auto *self = const_cast<TcxGridDBTableView *>(this);
+    if (updateCount_ > 0) {
+        self->pendingNotice_ = true;
+        return;
+    }
     self->Changed(what);
     if (grid_) grid_->Changed(what);
 }
 
 void TcxGridDBTableView::rowsChanged() {
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     bool browsing = ds && ds->State() == db::DataSetState::Browse;
     // while a row is edited the order stays and the sums are corrected by that row only
     if (browsing || !ds || !ds->Active()) {
@@ -286,8 +306,8 @@ void TcxGridDBTableView::EndUpdate() {
     }
 }
 
-int TcxGridDBTableView::fieldIndex(const TcxGridDBColumn& c) const {
-    db::Field* f = c.Field();
+int TcxGridDBTableView::fieldIndex(const TcxGridDBColumn &c) const {
+    db::Field *f = c.Field();
     return f ? f->Index() : -1;
 }
 
@@ -295,18 +315,19 @@ void TcxGridDBTableView::ensureOrder() const {
     if (orderValid_) return;
     orderValid_ = true;
     order_.clear();
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     if (!ds || !ds->Active()) return;
-    std::vector<const TcxGridDBColumn*> keys;
-    for (auto* c : columns_) if (c->sortIndex_ >= 0 && c->Field()) keys.push_back(c);
+    std::vector<const TcxGridDBColumn *> keys;
+    for (auto *c : columns_)
+        if (c->sortIndex_ >= 0 && c->Field()) keys.push_back(c);
     if (keys.empty()) return;
-    std::sort(keys.begin(), keys.end(), [](auto* a, auto* b) { return a->sortIndex_ < b->sortIndex_; });
+    std::sort(keys.begin(), keys.end(), [](auto *a, auto *b) { return a->sortIndex_ < b->sortIndex_; });
     std::vector<int> fields;
-    for (auto* k : keys) fields.push_back(fieldIndex(*k));
+    for (auto *k : keys) fields.push_back(fieldIndex(*k));
     // the sort keys of every row, held only while sorting
     std::vector<std::vector<db::Variant>> values;
     values.reserve(size_t(rows::Count(*ds)));
-    rows::ForEach(*ds, [&](const rows::Row& r) {
+    rows::ForEach(*ds, [&](const rows::Row &r) {
         std::vector<db::Variant> v;
         v.reserve(fields.size());
         for (int f : fields) v.push_back(r.Value(f));
@@ -324,12 +345,12 @@ void TcxGridDBTableView::ensureOrder() const {
 }
 
 int TcxGridDBTableView::RowCount() const {
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     return ds ? rows::ShownCount(*ds) : 0;
 }
 
 int TcxGridDBTableView::InsertedRowIndex() const {
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     if (!ds || !ds->Active() || rows::InsertPosition(*ds) < 0) return -1;
     ensureOrder();
     // in the dataset's order the new row stands where it goes; sorted, it comes last
@@ -358,23 +379,23 @@ int TcxGridDBTableView::ViewRowOfRecord(int record) const {
     return inserted >= 0 && row >= inserted ? row + 1 : row;
 }
 
-db::Variant TcxGridDBTableView::Value(int viewRow, const TcxGridDBColumn& column) const {
-    db::DataSet* ds = DataSet();
+db::Variant TcxGridDBTableView::Value(int viewRow, const TcxGridDBColumn &column) const {
+    db::DataSet *ds = DataSet();
     int f = fieldIndex(column);
     if (!ds || f < 0 || viewRow < 0) return {};
     if (viewRow == InsertedRowIndex()) return ds->fieldValue(f);
     return rows::Value(*ds, RecordIndex(viewRow), f);
 }
 
-std::string TcxGridDBTableView::DisplayText(int viewRow, const TcxGridDBColumn& column) const {
+std::string TcxGridDBTableView::DisplayText(int viewRow, const TcxGridDBColumn &column) const {
     db::Variant v = Value(viewRow, column);
     std::string text;
-    const ColumnProperties& p = column.Properties;
+    const ColumnProperties &p = column.Properties;
     if (p.Kind == EditorKind::CheckBox) {
         text = {};
     } else if (p.Kind == EditorKind::LookupComboBox && p.ListSource && p.ListSource->GetDataSet() &&
                p.ListSource->GetDataSet()->Active() && !v.isNull()) {
-        db::DataSet& list = *p.ListSource->GetDataSet();
+        db::DataSet &list = *p.ListSource->GetDataSet();
         std::string shown = p.ListFieldNames.substr(0, p.ListFieldNames.find(';'));
         text = rows::Text(list.Lookup(p.KeyFieldNames, v, shown));
     } else {
@@ -382,25 +403,25 @@ std::string TcxGridDBTableView::DisplayText(int viewRow, const TcxGridDBColumn& 
     }
     if (column.OnGetDisplayText) {
         auto h = column.OnGetDisplayText;
-        h(const_cast<TcxGridDBColumn&>(column), viewRow, text);
+        h(const_cast<TcxGridDBColumn &>(column), viewRow, text);
     }
     return text;
 }
 
-void TcxGridDBTableView::ForEachRow(const std::function<void(int, int)>& fn) const {
+void TcxGridDBTableView::ForEachRow(const std::function<void(int, int)> &fn) const {
     int n = RowCount();
     for (int i = 0; i < n; ++i) fn(i, RecordIndex(i));
 }
 
 int TcxGridDBTableView::FocusedRowIndex() const {
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     if (!ds || RowCount() == 0) return -1;
     if (const int inserted = InsertedRowIndex(); inserted >= 0) return inserted;
     return ViewRowOfRecord(rows::Current(*ds));
 }
 
 void TcxGridDBTableView::SetFocusedRowIndex(int viewRow) {
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     if (!ds || viewRow < 0 || viewRow >= RowCount()) return;
     int prev = FocusedRowIndex();
     if (viewRow == prev) return;
@@ -416,11 +437,11 @@ void TcxGridDBTableView::SetFocusedRowIndex(int viewRow) {
     call(OnFocusedRecordChanged, *this, prev, FocusedRowIndex());
 }
 
-void TcxGridDBTableView::SetFocusedColumn(TcxGridDBColumn* c) {
+void TcxGridDBTableView::SetFocusedColumn(TcxGridDBColumn *c) {
     if (c == focusedColumn_) return;
     HideEdit();
     if (c && (c->GridView() != this || !c->Visible() || !c->Focusable())) return;
-    TcxGridDBColumn* prev = focusedColumn_;
+    TcxGridDBColumn *prev = focusedColumn_;
     focusedColumn_ = c;
     try {
         call(OnFocusedItemChanged, *this, prev, c);
@@ -444,16 +465,21 @@ void TcxGridDBTableView::ClearSelection() {
 }
 
 void TcxGridDBTableView::ClearSorting() {
-    for (auto* c : columns_) { c->sortOrder_ = SortOrder::None; c->sortIndex_ = -1; }
+    for (auto *c : columns_) {
+        c->sortOrder_ = SortOrder::None;
+        c->sortIndex_ = -1;
+    }
     Invalidate();
 }
 
-const TcxGridDBTableView::Summary& TcxGridDBTableView::summary(const TcxGridDBColumn& c) const {
-    for (auto& p : sums_) if (p.first == &c) return *p.second;
+const TcxGridDBTableView::Summary &TcxGridDBTableView::summary(const TcxGridDBColumn &c) const {
+    for (auto &p : sums_)
+        if (p.first == &c) return *p.second;
     auto s = std::make_unique<Summary>();
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     int f = fieldIndex(c);
-    if (ds && ds->Active()) rows::ForEach(*ds, [&](const rows::Row& r) { s->add(f >= 0 ? r.Value(f) : db::Variant()); });
+    if (ds && ds->Active())
+        rows::ForEach(*ds, [&](const rows::Row &r) { s->add(f >= 0 ? r.Value(f) : db::Variant()); });
     // read while a row is edited, the walk has its new values already; a row being inserted is
     // not among the rows walked and is added by FooterValue
     s->valid = ds && ds->State() != db::DataSetState::Edit;
@@ -461,46 +487,55 @@ const TcxGridDBTableView::Summary& TcxGridDBTableView::summary(const TcxGridDBCo
     return *sums_.back().second;
 }
 
-db::Variant TcxGridDBTableView::FooterValue(const TcxGridDBColumn& c) const {
+db::Variant TcxGridDBTableView::FooterValue(const TcxGridDBColumn &c) const {
     if (c.Summary.FooterKind == SummaryKind::None) return {};
-    db::DataSet* ds = DataSet();
+    db::DataSet *ds = DataSet();
     if (!ds || !ds->Active()) return {};
     Summary s = summary(c);
     // a row being edited or inserted counts with its new value
-    db::Field* f = c.Field();
+    db::Field *f = c.Field();
     if (s.valid && ds->State() == db::DataSetState::Edit && f) {
         db::Variant before = f->CurValue(), now = f->Value();
-        if (!before.isNull()) { s.sum -= number(before); --s.values; }
+        if (!before.isNull()) {
+            s.sum -= number(before);
+            --s.values;
+        }
         if (!now.isNull()) s.add(now), --s.count;
     } else if (s.valid && ds->State() == db::DataSetState::Insert) {
         s.add(f ? f->Value() : db::Variant());
     }
     switch (c.Summary.FooterKind) {
-    case SummaryKind::Sum: return s.sum;
-    case SummaryKind::Count: return s.count;
-    case SummaryKind::Min: return s.min;
-    case SummaryKind::Max: return s.max;
-    case SummaryKind::Average: return s.values ? db::Variant(s.sum / s.values) : db::Variant();
-    case SummaryKind::None: break;
+    case SummaryKind::Sum:
+        return s.sum;
+    case SummaryKind::Count:
+        return s.count;
+    case SummaryKind::Min:
+        return s.min;
+    case SummaryKind::Max:
+        return s.max;
+    case SummaryKind::Average:
+        return s.values ? db::Variant(s.sum / s.values) : db::Variant();
+    case SummaryKind::None:
+        break;
     }
     return {};
 }
 
-std::string TcxGridDBTableView::FooterText(const TcxGridDBColumn& c) const {
+std::string TcxGridDBTableView::FooterText(const TcxGridDBColumn &c) const {
     db::Variant v = FooterValue(c);
     if (v.isNull()) return {};
     if (!c.Summary.FooterFormat.empty()) return sys::formatFloat(c.Summary.FooterFormat, number(v));
     return formatted(v, c.Properties.DisplayFormat, c.Field());
 }
 
-CellStyle TcxGridDBTableView::CellStyleAt(int viewRow, TcxGridDBColumn& column) const {
+CellStyle TcxGridDBTableView::CellStyleAt(int viewRow, TcxGridDBColumn &column) const {
     CellStyle s;
     s.alignment = column.Properties.Alignment;
     if (styleSheet_) {
         if (styleSheet_->Content) styleSheet_->Content->ApplyTo(s);
-        if (TcxStyle* alt = viewRow % 2 == 0 ? styleSheet_->ContentEven : styleSheet_->ContentOdd) alt->ApplyTo(s);
+        if (TcxStyle *alt = viewRow % 2 == 0 ? styleSheet_->ContentEven : styleSheet_->ContentOdd) alt->ApplyTo(s);
     }
-    if (TcxStyle* alt = viewRow % 2 == 0 ? StyleContentEven : StyleContentOdd) alt->ApplyTo(s);
+    if (TcxStyle *alt = viewRow % 2 == 0 ? StyleContentEven : StyleContentOdd) alt->ApplyTo(s);
     if (column.StyleContent) column.StyleContent->ApplyTo(s);
     bool focusedRow = viewRow == FocusedRowIndex();
     s.selected = focusedRow || IsRowSelected(viewRow);
@@ -511,15 +546,15 @@ CellStyle TcxGridDBTableView::CellStyleAt(int viewRow, TcxGridDBColumn& column) 
         if (styleSheet_ && styleSheet_->Selection) styleSheet_->Selection->ApplyTo(s);
         if (StyleSelection) StyleSelection->ApplyTo(s);
     }
-    auto* self = const_cast<TcxGridDBTableView*>(this);
+    auto *self = const_cast<TcxGridDBTableView *>(this);
     call(OnCustomDrawCell, *self, viewRow, column, s);
     call(column.OnCustomDrawCell, *self, viewRow, column, s);
     return s;
 }
 
-bool TcxGridDBTableView::CanEditCell(const TcxGridDBColumn& c) const {
+bool TcxGridDBTableView::CanEditCell(const TcxGridDBColumn &c) const {
     if (!OptionsData.Editing || !c.Editable() || !c.Focusable() || !c.Visible() || c.Properties.ReadOnly) return false;
-    db::Field* f = c.Field();
+    db::Field *f = c.Field();
     if (!f || f->ReadOnly() || f->Calculated()) return false;
     return f->GetDataSet().CanModify();
 }
@@ -530,12 +565,12 @@ bool TcxGridDBTableView::ShowEdit(std::optional<std::string> start) {
     call(OnEditing, *this, *focusedColumn_, allow);
     if (!allow) return false;
     // the editor holds the value as typed (no display format), or the character that opened it
-    const ColumnProperties& p = focusedColumn_->Properties;
+    const ColumnProperties &p = focusedColumn_->Properties;
     const bool shown = p.Kind == EditorKind::LookupComboBox || p.Kind == EditorKind::ComboBox;
     editTyped_ = start.has_value();
-    editStart_ = start ? *start
-             : shown  ? DisplayText(FocusedRowIndex(), *focusedColumn_)
-                      : rows::Text(Value(FocusedRowIndex(), *focusedColumn_));
+    editStart_ = start   ? *start
+                 : shown ? DisplayText(FocusedRowIndex(), *focusedColumn_)
+                         : rows::Text(Value(FocusedRowIndex(), *focusedColumn_));
     editing_ = true;
     Notify(Prop::Other);
     return true;
@@ -548,7 +583,7 @@ void TcxGridDBTableView::HideEdit() {
     Notify(Prop::Other);
 }
 
-bool TcxGridDBTableView::writeCell(int viewRow, TcxGridDBColumn& c, db::Variant value, bool validate) {
+bool TcxGridDBTableView::writeCell(int viewRow, TcxGridDBColumn &c, db::Variant value, bool validate) {
     if (!CanEditCell(c)) return false;
     SetFocusedRowIndex(viewRow);
     if (FocusedRowIndex() != viewRow) return false;
@@ -563,34 +598,42 @@ bool TcxGridDBTableView::writeCell(int viewRow, TcxGridDBColumn& c, db::Variant 
         call(c.Properties.OnValidate, c, value, errorText, error);
         if (error) throw GridValidationError(errorText);
     }
-    db::Field* f = c.Field();
+    db::Field *f = c.Field();
     if (!f) return false;
-    db::DataSet& ds = f->GetDataSet();
+    db::DataSet &ds = f->GetDataSet();
     if (ds.State() == db::DataSetState::Browse) ds.Edit();
-    if (value.kind() == db::Variant::Kind::Text || value.isNull()) f->SetText(value.isNull() ? std::string() : value.asText());
-    else f->SetValue(value);
+    if (value.kind() == db::Variant::Kind::Text || value.isNull())
+        f->SetText(value.isNull() ? std::string() : value.asText());
+    else
+        f->SetValue(value);
     call(c.Properties.OnChange, c);
     call(OnEditValueChanged, *this, c);
     return true;
 }
 
 namespace {
-bool guarded(Component* sender, const std::function<void()>& fn) { return Application().Guard(sender, fn); }
+bool guarded(Component *sender, const std::function<void()> &fn) { return Application().Guard(sender, fn); }
 } // namespace
 
 bool TcxGridDBTableView::UserFocusRow(int viewRow) {
     bool ok = false;
-    guarded(this, [&] { SetFocusedRowIndex(viewRow); ok = FocusedRowIndex() == viewRow; });
+    guarded(this, [&] {
+        SetFocusedRowIndex(viewRow);
+        ok = FocusedRowIndex() == viewRow;
+    });
     return ok;
 }
 
-bool TcxGridDBTableView::UserFocusColumn(TcxGridDBColumn* c) {
+bool TcxGridDBTableView::UserFocusColumn(TcxGridDBColumn *c) {
     bool ok = false;
-    guarded(this, [&] { SetFocusedColumn(c); ok = focusedColumn_ == c; });
+    guarded(this, [&] {
+        SetFocusedColumn(c);
+        ok = focusedColumn_ == c;
+    });
     return ok;
 }
 
-bool TcxGridDBTableView::UserClickCell(int viewRow, TcxGridDBColumn* c, ShiftState shift) {
+bool TcxGridDBTableView::UserClickCell(int viewRow, TcxGridDBColumn *c, ShiftState shift) {
     bool ok = false;
     guarded(this, [&] {
         SetFocusedRowIndex(viewRow);
@@ -605,7 +648,10 @@ bool TcxGridDBTableView::UserClickCell(int viewRow, TcxGridDBColumn* c, ShiftSta
         } else if (OptionsSelection.MultiSelect) {
             if (shift & ssCtrl) {
                 auto it = std::find(selected_.begin(), selected_.end(), record);
-                if (it == selected_.end()) selected_.push_back(record); else selected_.erase(it);
+                if (it == selected_.end())
+                    selected_.push_back(record);
+                else
+                    selected_.erase(it);
                 anchor_ = viewRow;
             } else if ((shift & ssShift) && anchor_ >= 0) {
                 selected_.clear();
@@ -628,7 +674,7 @@ bool TcxGridDBTableView::UserClickCell(int viewRow, TcxGridDBColumn* c, ShiftSta
     return ok;
 }
 
-void TcxGridDBTableView::UserDblClickCell(int viewRow, TcxGridDBColumn* c) {
+void TcxGridDBTableView::UserDblClickCell(int viewRow, TcxGridDBColumn *c) {
     guarded(this, [&] {
         SetFocusedRowIndex(viewRow);
         if (FocusedRowIndex() != viewRow) return;
@@ -640,7 +686,7 @@ void TcxGridDBTableView::UserDblClickCell(int viewRow, TcxGridDBColumn* c) {
     });
 }
 
-bool TcxGridDBTableView::UserEditCell(int viewRow, TcxGridDBColumn* c, const std::string& text) {
+bool TcxGridDBTableView::UserEditCell(int viewRow, TcxGridDBColumn *c, const std::string &text) {
     if (!c) return false;
     std::string t = text;
     if (c->Properties.CharCase == CharCase::UpperCase) t = sys::upperCase(t);
@@ -649,14 +695,14 @@ bool TcxGridDBTableView::UserEditCell(int viewRow, TcxGridDBColumn* c, const std
     return ok;
 }
 
-bool TcxGridDBTableView::UserPickItem(int viewRow, TcxGridDBColumn* c, int item) {
+bool TcxGridDBTableView::UserPickItem(int viewRow, TcxGridDBColumn *c, int item) {
     if (!c) return false;
-    const ColumnProperties& p = c->Properties;
+    const ColumnProperties &p = c->Properties;
     bool ok = false;
     guarded(this, [&] {
         if (p.Kind == EditorKind::LookupComboBox) {
-            db::DataSet* list = p.ListSource ? p.ListSource->GetDataSet() : nullptr;
-            db::Field* key = list && list->Active() ? list->FindField(p.KeyFieldNames) : nullptr;
+            db::DataSet *list = p.ListSource ? p.ListSource->GetDataSet() : nullptr;
+            db::Field *key = list && list->Active() ? list->FindField(p.KeyFieldNames) : nullptr;
             if (!key || item < 0 || item >= rows::Count(*list)) return;
             db::Variant k = rows::Value(*list, item, key->Index());
             ok = writeCell(viewRow, *c, k, true);
@@ -668,9 +714,9 @@ bool TcxGridDBTableView::UserPickItem(int viewRow, TcxGridDBColumn* c, int item)
     return ok;
 }
 
-bool TcxGridDBTableView::UserToggleCheck(int viewRow, TcxGridDBColumn* c) {
+bool TcxGridDBTableView::UserToggleCheck(int viewRow, TcxGridDBColumn *c) {
     if (!c) return false;
-    const ColumnProperties& p = c->Properties;
+    const ColumnProperties &p = c->Properties;
     db::Variant v = Value(viewRow, *c);
     std::string next = rows::Text(v) == p.ValueChecked ? p.ValueUnchecked : p.ValueChecked;
     bool ok = false;
@@ -678,7 +724,7 @@ bool TcxGridDBTableView::UserToggleCheck(int viewRow, TcxGridDBColumn* c) {
     return ok;
 }
 
-void TcxGridDBTableView::UserButtonClick(int viewRow, TcxGridDBColumn* c, int buttonIndex) {
+void TcxGridDBTableView::UserButtonClick(int viewRow, TcxGridDBColumn *c, int buttonIndex) {
     if (!c || c->Properties.Kind != EditorKind::ButtonEdit) return;
     guarded(this, [&] {
         SetFocusedRowIndex(viewRow);
@@ -689,12 +735,16 @@ void TcxGridDBTableView::UserButtonClick(int viewRow, TcxGridDBColumn* c, int bu
     });
 }
 
-void TcxGridDBTableView::UserHeaderClick(TcxGridDBColumn* c) {
+void TcxGridDBTableView::UserHeaderClick(TcxGridDBColumn *c) {
     if (!c) return;
     guarded(this, [&] {
         if (OptionsCustomize.HeaderClickSorts && c->Field()) {
             SortOrder next = c->GetSortOrder() == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending;
-            for (auto* o : columns_) if (o != c) { o->sortOrder_ = SortOrder::None; o->sortIndex_ = -1; }
+            for (auto *o : columns_)
+                if (o != c) {
+                    o->sortOrder_ = SortOrder::None;
+                    o->sortIndex_ = -1;
+                }
             c->sortIndex_ = -1;
             c->sortOrder_ = SortOrder::None;
             c->SetSortOrder(next);
@@ -705,22 +755,20 @@ void TcxGridDBTableView::UserHeaderClick(TcxGridDBColumn* c) {
 
 // ---- banded view ---------------------------------------------------------------------------
 
-TcxGridDBColumn* TcxGridDBBandedTableView::CreateColumn(const std::string& name) {
-    return CreateBandedColumn(name, 0);
-}
+TcxGridDBColumn *TcxGridDBBandedTableView::CreateColumn(const std::string &name) { return CreateBandedColumn(name, 0); }
 
-TcxGridDBBandedColumn* TcxGridDBBandedTableView::CreateBandedColumn(const std::string& name, int bandIndex) {
-    auto* c = Make<TcxGridDBBandedColumn>(Owner(), name, this);
+TcxGridDBBandedColumn *TcxGridDBBandedTableView::CreateBandedColumn(const std::string &name, int bandIndex) {
+    auto *c = Make<TcxGridDBBandedColumn>(Owner(), name, this);
     c->Position.BandIndex = bandIndex;
     int n = 0;
     for (int i = 0; i < ColumnCount(); ++i)
-        if (auto* b = dynamic_cast<TcxGridDBBandedColumn*>(Columns(i)); b && b->Position.BandIndex == bandIndex) ++n;
+        if (auto *b = dynamic_cast<TcxGridDBBandedColumn *>(Columns(i)); b && b->Position.BandIndex == bandIndex) ++n;
     c->Position.ColIndex = n;
     addColumn(c);
     return c;
 }
 
-TcxGridBand& TcxGridDBBandedTableView::AddBand(const std::string& caption, int width) {
+TcxGridBand &TcxGridDBBandedTableView::AddBand(const std::string &caption, int width) {
     auto b = std::make_unique<TcxGridBand>();
     b->Caption = caption;
     b->Width = width;
@@ -735,35 +783,38 @@ void TcxGridDBBandedTableView::SetBandWidth(int i, int width) {
     Notify(Prop::Layout);
 }
 
-std::vector<TcxGridDBBandedColumn*> TcxGridDBBandedTableView::BandColumns(int i) const {
-    std::vector<TcxGridDBBandedColumn*> v;
+std::vector<TcxGridDBBandedColumn *> TcxGridDBBandedTableView::BandColumns(int i) const {
+    std::vector<TcxGridDBBandedColumn *> v;
     for (int k = 0; k < ColumnCount(); ++k)
-        if (auto* b = dynamic_cast<TcxGridDBBandedColumn*>(Columns(k)); b && b->Visible() && b->Position.BandIndex == i)
+        if (auto *b = dynamic_cast<TcxGridDBBandedColumn *>(Columns(k));
+            b && b->Visible() && b->Position.BandIndex == i)
             v.push_back(b);
-    std::stable_sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->Position.ColIndex < b->Position.ColIndex; });
+    std::stable_sort(v.begin(), v.end(), [](auto *a, auto *b) { return a->Position.ColIndex < b->Position.ColIndex; });
     return v;
 }
 
 // ---- grid control --------------------------------------------------------------------------
 
-TcxGrid::TcxGrid(Component* owner) : TCustomControl(owner) { SetTabStop(true); }
-TcxGrid::~TcxGrid() { if (view_) view_->grid_ = nullptr; }
+TcxGrid::TcxGrid(Component *owner) : TCustomControl(owner) { SetTabStop(true); }
+TcxGrid::~TcxGrid() {
+    if (view_) view_->grid_ = nullptr;
+}
 
-void TcxGrid::SetActiveView(TcxGridDBTableView* v) {
+void TcxGrid::SetActiveView(TcxGridDBTableView *v) {
     if (view_) view_->grid_ = nullptr;
     view_ = v;
     if (view_) view_->grid_ = this;
     Changed(Prop::Layout);
 }
 
-void TcxGrid::Notification(Component* removed) {
+void TcxGrid::Notification(Component *removed) {
     if (removed == view_) view_ = nullptr;
     TCustomControl::Notification(removed);
 }
 
 namespace {
-bool rowPending(const TcxGridDBTableView& v) {
-    db::DataSet* ds = v.DataSet();
+bool rowPending(const TcxGridDBTableView &v) {
+    db::DataSet *ds = v.DataSet();
     return ds && ds->Active() && (ds->State() == db::DataSetState::Edit || ds->State() == db::DataSetState::Insert);
 }
 } // namespace
@@ -777,15 +828,15 @@ bool TcxGrid::WantsEscape() const {
     return view_ && (view_->Editing() || (view_->OptionsData.Editing && rowPending(*view_)));
 }
 
-void TcxGrid::DefaultKeyPress(char32_t& key) {
+void TcxGrid::DefaultKeyPress(char32_t &key) {
     if (!view_ || view_->Editing() || key < 32 || key == 127) return;
     // a typed character opens the focused cell's editor with it
     if (view_->ShowEdit(text::Encode(key))) key = 0;
 }
 
-void TcxGrid::DefaultKeyDown(Key& key, ShiftState shift) {
+void TcxGrid::DefaultKeyDown(Key &key, ShiftState shift) {
     if (!view_) return;
-    TcxGridDBTableView& v = *view_;
+    TcxGridDBTableView &v = *view_;
     // the open editor keeps its keys; Enter and Escape close it where it shows (the front end)
     if (v.Editing()) return;
     if ((key == VK_F2 || key == VK_RETURN) && !(shift & (ssCtrl | ssAlt))) {
@@ -802,20 +853,36 @@ void TcxGrid::DefaultKeyDown(Key& key, ShiftState shift) {
         auto it = std::find(cols.begin(), cols.end(), v.FocusedColumn());
         int i = it == cols.end() ? -1 : int(it - cols.begin());
         for (int k = i + step; k >= 0 && k < int(cols.size()); k += step)
-            if (cols[size_t(k)]->Focusable()) { v.SetFocusedColumn(cols[size_t(k)]); return; }
+            if (cols[size_t(k)]->Focusable()) {
+                v.SetFocusedColumn(cols[size_t(k)]);
+                return;
+            }
     };
     switch (key) {
-    case VK_UP: v.SetFocusedRowIndex(std::max(0, v.FocusedRowIndex() - 1)); break;
+    case VK_UP:
+        v.SetFocusedRowIndex(std::max(0, v.FocusedRowIndex() - 1));
+        break;
     case VK_DOWN:
         // past the last row there is no row to go to: the row being changed there is left, so posted
-        if (v.FocusedRowIndex() == v.RowCount() - 1 && rowPending(v)) v.DataSet()->CheckBrowseMode();
-        else v.SetFocusedRowIndex(std::min(v.RowCount() - 1, v.FocusedRowIndex() + 1));
+        if (v.FocusedRowIndex() == v.RowCount() - 1 && rowPending(v))
+            v.DataSet()->CheckBrowseMode();
+        else
+            v.SetFocusedRowIndex(std::min(v.RowCount() - 1, v.FocusedRowIndex() + 1));
         break;
-    case VK_HOME: if (shift & ssCtrl) v.SetFocusedRowIndex(0); break;
-    case VK_END: if (shift & ssCtrl) v.SetFocusedRowIndex(v.RowCount() - 1); break;
-    case VK_LEFT: moveColumn(-1); break;
-    case VK_RIGHT: moveColumn(1); break;
-    default: return;
+    case VK_HOME:
+        if (shift & ssCtrl) v.SetFocusedRowIndex(0);
+        break;
+    case VK_END:
+        if (shift & ssCtrl) v.SetFocusedRowIndex(v.RowCount() - 1);
+        break;
+    case VK_LEFT:
+        moveColumn(-1);
+        break;
+    case VK_RIGHT:
+        moveColumn(1);
+        break;
+    default:
+        return;
     }
     key = 0;
 }

@@ -7,11 +7,11 @@ namespace platform::ui {
 
 std::string NoteLine::Text() const {
     std::string s;
-    for (const auto& r : runs) s += r.text;
+    for (const auto &r : runs) s += r.text;
     return s;
 }
 
-std::optional<Color> ParseNoteColor(const std::string& raw) {
+std::optional<Color> ParseNoteColor(const std::string &raw) {
     std::string t = raw;
     while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.erase(t.begin());
     while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
@@ -28,16 +28,15 @@ std::optional<Color> ParseNoteColor(const std::string& raw) {
     try {
         std::string proper = "cl" + name.substr(2);
         // StringToColor knows the names in their usual spelling ("clRed"); try that spelling
-        static const char* names[] = {"Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray",
-                                      "Silver", "Red", "Lime", "Yellow", "Blue", "Fuchsia", "Aqua", "White",
-                                      "BtnFace", "Window", "WindowText", "MoneyGreen", "SkyBlue", "Cream",
-                                      "MedGray", "Highlight", "HighlightText", "Menu"};
-        for (const char* n : names)
+        static const char *names[] = {"Black",         "Maroon",     "Green",   "Olive", "Navy",    "Purple",
+                                      "Teal",          "Gray",       "Silver",  "Red",   "Lime",    "Yellow",
+                                      "Blue",          "Fuchsia",    "Aqua",    "White", "BtnFace", "Window",
+                                      "WindowText",    "MoneyGreen", "SkyBlue", "Cream", "MedGray", "Highlight",
+                                      "HighlightText", "Menu"};
+        for (const char *n : names)
             if (sys::upperCase(n) == name.substr(2)) return StringToColor(std::string("cl") + n);
         return StringToColor(proper);
-    } catch (...) {
-        return std::nullopt;
-    }
+    } catch (...) { return std::nullopt; }
 }
 
 namespace {
@@ -48,18 +47,21 @@ struct Style {
 };
 
 struct Tag {
-    std::string name;     // upper case, "/" first for a closing tag
-    std::vector<std::pair<std::string, std::string>> attrs;   // names upper case
-    std::string attr(const std::string& n) const {
-        for (auto& a : attrs) if (a.first == n) return a.second;
+    std::string name;                                       // upper case, "/" first for a closing tag
+    std::vector<std::pair<std::string, std::string>> attrs; // names upper case
+    std::string attr(const std::string &n) const {
+        for (auto &a : attrs)
+            if (a.first == n) return a.second;
         return {};
     }
 };
 
-Tag parseTag(const std::string& s) {
+Tag parseTag(const std::string &s) {
     Tag t;
     size_t i = 0;
-    auto skip = [&] { while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i; };
+    auto skip = [&] {
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    };
     skip();
     size_t b = i;
     if (i < s.size() && s[i] == '/') ++i;
@@ -93,7 +95,7 @@ Tag parseTag(const std::string& s) {
     return t;
 }
 
-std::string entity(const std::string& name) {
+std::string entity(const std::string &name) {
     if (name == "amp") return "&";
     if (name == "lt") return "<";
     if (name == "gt") return ">";
@@ -111,18 +113,18 @@ public:
     std::optional<Color> paragraphBackground;
     bool open = false;
 
-    NoteLine& line() {
+    NoteLine &line() {
         if (!open) {
             lines.push_back(NoteLine{align, paragraphBackground, {}});
             open = true;
         }
         return lines.back();
     }
-    void text(const std::string& s) {
+    void text(const std::string &s) {
         if (s.empty()) return;
-        NoteLine& l = line();
+        NoteLine &l = line();
         if (!l.runs.empty()) {
-            NoteRun& last = l.runs.back();
+            NoteRun &last = l.runs.back();
             if (last.bold == style.bold && last.italic == style.italic && last.underline == style.underline &&
                 last.color == style.color && last.background == style.background) {
                 last.text += s;
@@ -144,7 +146,7 @@ public:
 
 } // namespace
 
-std::vector<NoteLine> ParseNoteText(const std::string& text) {
+std::vector<NoteLine> ParseNoteText(const std::string &text) {
     Builder b;
     if (text.find('<') == std::string::npos) {
         size_t start = 0;
@@ -162,19 +164,27 @@ std::vector<NoteLine> ParseNoteText(const std::string& text) {
     }
     std::string pending;
     bool lastSpace = false;
-    auto flush = [&] { b.text(pending); pending.clear(); };
+    auto flush = [&] {
+        b.text(pending);
+        pending.clear();
+    };
     for (size_t i = 0; i < text.size();) {
         char c = text[i];
         if (c == '<') {
             size_t end = text.find('>', i);
-            if (end == std::string::npos) { pending += text.substr(i); break; }
+            if (end == std::string::npos) {
+                pending += text.substr(i);
+                break;
+            }
             Tag t = parseTag(text.substr(i + 1, end - i - 1));
             i = end + 1;
             flush();
             if (t.name == "P") {
                 if (b.open) b.endParagraph();
                 std::string a = sys::upperCase(t.attr("ALIGN"));
-                b.align = a == "CENTER" ? Alignment::Center : a == "RIGHT" ? Alignment::RightJustify : Alignment::LeftJustify;
+                b.align = a == "CENTER"  ? Alignment::Center
+                          : a == "RIGHT" ? Alignment::RightJustify
+                                         : Alignment::LeftJustify;
                 b.paragraphBackground = ParseNoteColor(t.attr("BGCOLOR"));
                 lastSpace = true;
             } else if (t.name == "/P") {
@@ -184,12 +194,18 @@ std::vector<NoteLine> ParseNoteText(const std::string& text) {
             } else if (t.name == "BR") {
                 b.breakLine();
                 lastSpace = true;
-            } else if (t.name == "B") b.style.bold = true;
-            else if (t.name == "/B") b.style.bold = false;
-            else if (t.name == "I") b.style.italic = true;
-            else if (t.name == "/I") b.style.italic = false;
-            else if (t.name == "U") b.style.underline = true;
-            else if (t.name == "/U") b.style.underline = false;
+            } else if (t.name == "B")
+                b.style.bold = true;
+            else if (t.name == "/B")
+                b.style.bold = false;
+            else if (t.name == "I")
+                b.style.italic = true;
+            else if (t.name == "/I")
+                b.style.italic = false;
+            else if (t.name == "U")
+                b.style.underline = true;
+            else if (t.name == "/U")
+                b.style.underline = false;
             else if (t.name == "FONT") {
                 b.fonts.push_back(b.style);
                 if (auto col = ParseNoteColor(t.attr("COLOR"))) b.style.color = col;
@@ -210,7 +226,12 @@ std::vector<NoteLine> ParseNoteText(const std::string& text) {
             size_t end = text.find(';', i);
             if (end != std::string::npos && end - i <= 6) {
                 std::string e = entity(text.substr(i + 1, end - i - 1));
-                if (!e.empty()) { pending += e; lastSpace = false; i = end + 1; continue; }
+                if (!e.empty()) {
+                    pending += e;
+                    lastSpace = false;
+                    i = end + 1;
+                    continue;
+                }
             }
         }
         if (c == '\r' || c == '\n' || c == '\t' || c == ' ') {
@@ -226,13 +247,13 @@ std::vector<NoteLine> ParseNoteText(const std::string& text) {
     }
     flush();
     // trailing blanks of each run end
-    for (auto& l : b.lines)
+    for (auto &l : b.lines)
         if (!l.runs.empty())
             while (!l.runs.back().text.empty() && l.runs.back().text.back() == ' ') l.runs.back().text.pop_back();
     return b.lines;
 }
 
-std::string NotePlainText(const std::string& text) {
+std::string NotePlainText(const std::string &text) {
     std::string s;
     auto lines = ParseNoteText(text);
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -14,22 +14,22 @@ namespace platform::ui {
 struct NoteRun {
     std::string text;
     bool bold = false, italic = false, underline = false;
-    std::optional<Color> color;          // the item's font colour when absent
+    std::optional<Color> color; // the item's font colour when absent
     std::optional<Color> background;
-    bool operator==(const NoteRun&) const = default;
+    bool operator==(const NoteRun &) const = default;
 };
 
 struct NoteLine {
     Alignment alignment = Alignment::LeftJustify;
-    std::optional<Color> background;     // the paragraph's
+    std::optional<Color> background; // the paragraph's
     std::vector<NoteRun> runs;
-    std::string Text() const;            // the runs' texts joined
+    std::string Text() const; // the runs' texts joined
 };
 
-std::vector<NoteLine> ParseNoteText(const std::string& text);
+std::vector<NoteLine> ParseNoteText(const std::string &text);
 // The lines' texts joined with "\n".
-std::string NotePlainText(const std::string& text);
+std::string NotePlainText(const std::string &text);
 // "clRed", "red", "#FF0000" -> colour; nullopt when not a colour.
-std::optional<Color> ParseNoteColor(const std::string& text);
+std::optional<Color> ParseNoteColor(const std::string &text);
 
 } // namespace platform::ui

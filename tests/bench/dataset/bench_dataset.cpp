@@ -1,6 +1,6 @@
 // Opening and walking 100,000 rows of ten columns: through the engine alone, reading every value
-// in place without copying its text, and through a query of the dataset layer. The counter "rows_MB" is the heap the open query holds, "faults"
-// the minor page faults of one round.
+// in place without copying its text, and through a query of the dataset layer. The counter "rows_MB" is the heap the
+// open query holds, "faults" the minor page faults of one round.
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/db/engine/Connection.h"
@@ -20,12 +20,15 @@ const char* kSelect = "SELECT ID, CODIGO, QUANTIDADE, VALOR, PESO, NOME, SITUACA
 
 struct Bench {
     std::filesystem::path folder;
-    Bench() {
+    Bench()
+    {
         folder = std::filesystem::temp_directory_path() / ("zepta_bench_dataset_" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         db::Database::create(folder);
-        db::Database::runScript(folder,
-            "CREATE TABLE ZEPTA.BENCH_LINHA (ID NUMBER(10), CODIGO NUMBER(10), QUANTIDADE NUMBER(10), VALOR NUMBER(15,2),\n"
+        db::Database::runScript(
+            folder,
+            "CREATE TABLE ZEPTA.BENCH_LINHA (ID NUMBER(10), CODIGO NUMBER(10), QUANTIDADE NUMBER(10), VALOR "
+            "NUMBER(15,2),\n"
             " PESO NUMBER(15,3), NOME VARCHAR2(60), SITUACAO VARCHAR2(2), OBSERVACAO VARCHAR2(200), DATA_COMPRA DATE,\n"
             " DATA_ABATE DATE)\n/\n");
         db::Database::setUser(folder, "BENCH", "bench");
@@ -51,18 +54,21 @@ struct Bench {
     ~Bench() { std::filesystem::remove_all(folder); }
 };
 
-long minorFaults() {
-    rusage u{};
+long minorFaults()
+{
+    rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_minflt;
 }
 
-Bench& bench() {
+Bench& bench()
+{
     static Bench b;
     return b;
 }
 
-void EngineWalk(benchmark::State& state) {
+void EngineWalk(benchmark::State& state)
+{
     auto c = db::Connection::open(bench().folder, "BENCH", "bench");
     long faults = minorFaults();
     for (auto _ : state) {
@@ -78,14 +84,17 @@ void EngineWalk(benchmark::State& state) {
             sum += valor.kind == db::Value::Kind::Integer ? static_cast<double>(valor.integer) : valor.number;
             ++rows;
         }
-        if (rows != kRows) state.SkipWithError("rows missing");
+        if (rows != kRows)
+            state.SkipWithError("rows missing");
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["faults"] = benchmark::Counter(static_cast<double>(minorFaults() - faults), benchmark::Counter::kAvgIterations);
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(minorFaults() - faults), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void QueryOpenWalk(benchmark::State& state) {
+void QueryOpenWalk(benchmark::State& state)
+{
     auto c = db::Connection::open(bench().folder, "BENCH", "bench");
     db::DatabaseComponent data("Bench_Base");
     data.SetHandle(&c);
@@ -106,14 +115,17 @@ void QueryOpenWalk(benchmark::State& state) {
         int rows = 0;
         double sum = 0;
         for (q.First(); !q.Eof(); q.Next()) {
-            for (int i = 0; i < 10; ++i) benchmark::DoNotOptimize(q.Fields(i).Value());
+            for (int i = 0; i < 10; ++i)
+                benchmark::DoNotOptimize(q.Fields(i).Value());
             sum += valor.AsFloat();
             ++rows;
         }
-        if (rows != kRows) state.SkipWithError("rows missing");
+        if (rows != kRows)
+            state.SkipWithError("rows missing");
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["faults"] = benchmark::Counter(static_cast<double>(minorFaults() - faults), benchmark::Counter::kAvgIterations);
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(minorFaults() - faults), benchmark::Counter::kAvgIterations);
     state.counters["rows_MB"] = heapMb;
     state.SetItemsProcessed(state.iterations() * kRows);
 }

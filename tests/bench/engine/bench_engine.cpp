@@ -21,18 +21,21 @@ constexpr int kRows = 100000;
 
 struct Fixture {
     fs::path folder;
-    Fixture() {
+    Fixture()
+    {
         folder = fs::temp_directory_path() / ("zepta-bench-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         db::Database::create(folder);
-        db::Database::runScript(folder,
-                                "CREATE TABLE ZEPTA.BENCH_DEZ (ID NUMBER(10) PRIMARY KEY, CODIGO NUMBER(6), NOME VARCHAR2(60), "
-                                "DESCRICAO VARCHAR2(100), VALOR NUMBER(15,2), PESO NUMBER(12,3), DATA DATE, SITUACAO CHAR(2), "
-                                "QUANTIDADE NUMBER(8), OBSERVACAO VARCHAR2(200));");
+        db::Database::runScript(
+            folder,
+            "CREATE TABLE ZEPTA.BENCH_DEZ (ID NUMBER(10) PRIMARY KEY, CODIGO NUMBER(6), NOME VARCHAR2(60), "
+            "DESCRICAO VARCHAR2(100), VALOR NUMBER(15,2), PESO NUMBER(12,3), DATA DATE, SITUACAO CHAR(2), "
+            "QUANTIDADE NUMBER(8), OBSERVACAO VARCHAR2(200));");
         db::Database::setUser(folder, "BENCH", "bench");
         db::Connection c = db::Connection::open(folder, "BENCH", "bench");
         db::Statement ins = c.prepare(
-            "INSERT INTO ZEPTA.BENCH_DEZ (ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO) "
+            "INSERT INTO ZEPTA.BENCH_DEZ (ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, "
+            "OBSERVACAO) "
             "VALUES (:id, :codigo, :nome, :descricao, :valor, :peso, :data, :situacao, :quantidade, :observacao)");
         db::Transaction t(c);
         for (int i = 1; i <= kRows; ++i) {
@@ -53,15 +56,16 @@ struct Fixture {
     ~Fixture() { fs::remove_all(folder); }
 };
 
-Fixture& fixture() {
+Fixture& fixture()
+{
     static Fixture f;
     return f;
 }
 
 // Runs one fetch outside the timing's pauses: the peak of resident memory starts at the current
 // figure first, and the fetch's growth over it is kept when it is the largest so far.
-template <typename Fetch>
-std::int64_t measuredFetch(benchmark::State& state, double& growthKb, Fetch fetch) {
+template <typename Fetch> std::int64_t measuredFetch(benchmark::State& state, double& growthKb, Fetch fetch)
+{
     state.PauseTiming();
     zepta::bench::resetPeak();
     const double before = zepta::bench::residentKb();
@@ -69,19 +73,23 @@ std::int64_t measuredFetch(benchmark::State& state, double& growthKb, Fetch fetc
     const std::int64_t rows = fetch();
     state.PauseTiming();
     growthKb = std::max(growthKb, zepta::bench::peakResidentKb() - before);
-    if (rows != kRows) state.SkipWithError("the fetch did not read every row");
+    if (rows != kRows)
+        state.SkipWithError("the fetch did not read every row");
     state.ResumeTiming();
     return rows;
 }
 
-void counters(benchmark::State& state, std::int64_t rows, double growthKb) {
+void counters(benchmark::State& state, std::int64_t rows, double growthKb)
+{
     state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
     state.counters["fetch_rss_growth_kb"] = growthKb;
 }
 
-const char* kQuery = "SELECT ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO FROM ZEPTA.BENCH_DEZ";
+const char* kQuery =
+    "SELECT ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO FROM ZEPTA.BENCH_DEZ";
 
-void BM_EngineFetch(benchmark::State& state) {
+void BM_EngineFetch(benchmark::State& state)
+{
     db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
     std::int64_t rows = 0;
     double growthKb = 0;
@@ -103,7 +111,8 @@ void BM_EngineFetch(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFetch)->Unit(benchmark::kMillisecond);
 
-void BM_PlainSqliteFetch(benchmark::State& state) {
+void BM_PlainSqliteFetch(benchmark::State& state)
+{
     fixture();
     sqlite3* h = nullptr;
     sqlite3_open_v2((fixture().folder / "schemas.db").string().c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
@@ -114,22 +123,28 @@ void BM_PlainSqliteFetch(benchmark::State& state) {
         rows += measuredFetch(state, growthKb, [&] {
             std::int64_t n = 0;
             sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(h,
-                               "SELECT ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO "
-                               "FROM ZEPTA__BENCH_DEZ",
-                               -1, &st, nullptr);
+            sqlite3_prepare_v2(
+                h,
+                "SELECT ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO "
+                "FROM ZEPTA__BENCH_DEZ",
+                -1, &st, nullptr);
             while (sqlite3_step(st) == SQLITE_ROW) {
                 for (int i = 0; i < 10; ++i) {
                     switch (sqlite3_column_type(st, i)) {
-                    case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
-                    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
+                    case SQLITE_INTEGER:
+                        benchmark::DoNotOptimize(sqlite3_column_int64(st, i));
+                        break;
+                    case SQLITE_FLOAT:
+                        benchmark::DoNotOptimize(sqlite3_column_double(st, i));
+                        break;
                     case SQLITE_TEXT: {
                         std::string s(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                                       static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
                         benchmark::DoNotOptimize(s);
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                     }
                 }
                 ++n;
@@ -148,15 +163,18 @@ const char* kDialect =
     "trunc(sysdate) || ' - ' || e.cpf_cnpj texto from zepta_ven.entidade e, zepta_fis.empresa f "
     "where e.codigo_entidade = :codigo and f.codigo_empresa = ZEPTA.PKG_ZEPTA.GET_EMPRESA and rownum = 1 order by 2";
 
-void BM_CachedTranslation(benchmark::State& state) {
+void BM_CachedTranslation(benchmark::State& state)
+{
     db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
     db::Catalog::global().addFunction("ZEPTA.PKG_ZEPTA.GET_EMPRESA", {}, [](db::RoutineCall&) { return db::Value(1); });
     c.impl().translation(kDialect);
-    for (auto _ : state) benchmark::DoNotOptimize(c.impl().translation(kDialect));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(c.impl().translation(kDialect));
 }
 BENCHMARK(BM_CachedTranslation);
 
-void BM_Translation(benchmark::State& state) {
+void BM_Translation(benchmark::State& state)
+{
     db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
     for (auto _ : state)
         benchmark::DoNotOptimize(db::detail::translate(kDialect, c.impl().dict, db::Catalog::global()));

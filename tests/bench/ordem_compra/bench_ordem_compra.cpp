@@ -36,7 +36,8 @@ std::optional<std::filesystem::path> banco(int ordens)
                     std::ios::binary);
     std::stringstream texto;
     texto << f.rdbuf();
-    if (texto.str().find("ORDEM_COMPRA_GADO") == std::string::npos) return std::nullopt;
+    if (texto.str().find("ORDEM_COMPRA_GADO") == std::string::npos)
+        return std::nullopt;
     auto pasta = zepta::test::copyOfTemplate();
     db::Database::runScript(pasta, texto.str());
     auto c = zepta::test::openAsDemo(pasta);
@@ -68,7 +69,7 @@ void BM_PrimeiraTela(benchmark::State& state)
         return;
     }
     auto c = zepta::test::openAsDemo(*pasta);
-    ui::ScriptedDriver driver{[](const std::string&) {}};
+    ui::ScriptedDriver driver {[](const std::string&) {}};
     ui::Application().SetDriver(&driver);
     zepta::frame::CarregaBiblioteca();
     zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
@@ -85,7 +86,8 @@ void BM_PrimeiraTela(benchmark::State& state)
         zepta::frame::DBSync(&c);
         state.ResumeTiming();
     }
-    if (linhas == 0) state.SkipWithError("the screen showed no order");
+    if (linhas == 0)
+        state.SkipWithError("the screen showed no order");
     state.counters["rows_shown"] = linhas;
     state.counters["rss_before_MB"] = antes;
     state.counters["peak_rss_MB"] = zepta::bench::peakResidentKb() / 1024.0;

@@ -28,7 +28,8 @@ namespace {
 enum class Kind { CxGrid, DBGrid };
 
 // Ten columns: numbers, short texts and a date, as a list of purchase orders would show.
-std::unique_ptr<db::MemoryDataSet> MakeRows(int count) {
+std::unique_ptr<db::MemoryDataSet> MakeRows(int count)
+{
     auto rows = std::make_unique<db::MemoryDataSet>();
     rows->AddFieldDef("ID", db::FieldType::Integer);
     rows->AddFieldDef("SELLER", db::FieldType::String, 14);
@@ -54,10 +55,12 @@ std::unique_ptr<db::MemoryDataSet> MakeRows(int count) {
 }
 
 // One dataset per row count, built once for the whole run.
-db::MemoryDataSet& Rows(int count) {
+db::MemoryDataSet& Rows(int count)
+{
     static std::map<int, std::unique_ptr<db::MemoryDataSet>> cache;
     auto& rows = cache[count];
-    if (!rows) rows = MakeRows(count);
+    if (!rows)
+        rows = MakeRows(count);
     return *rows;
 }
 
@@ -65,7 +68,9 @@ db::MemoryDataSet& Rows(int count) {
 class TGridForm : public ui::TForm {
 public:
     ZEPTA_UI_CLASS(TGridForm, ui::TForm)
-    TGridForm(ui::Component* owner, db::DataSet& rows, Kind kind) : TForm(owner) {
+    TGridForm(ui::Component* owner, db::DataSet& rows, Kind kind)
+        : TForm(owner)
+    {
         SetCaption("Ordens de Compra");
         SetBounds(0, 0, 1000, 600);
         source.SetDataSet(&rows);
@@ -86,21 +91,23 @@ public:
             auto* g = ui::Make<ui::TDBGrid>(this, "DBGrid1");
             g->SetParent(this);
             g->SetAlign(ui::Align::Client);
-            g->SetDataSource(&source);  // default columns: every field
+            g->SetDataSource(&source); // default columns: every field
             grid = g;
         }
     }
-    db::DataSource source{nullptr};
+    db::DataSource source {nullptr};
     ui::TControl* grid = nullptr;
 };
 
-pq::FrontEnd& Front() {
-    static pq::FrontEnd* front = new pq::FrontEnd(true);  // lives as long as the process
+pq::FrontEnd& Front()
+{
+    static pq::FrontEnd* front = new pq::FrontEnd(true); // lives as long as the process
     return *front;
 }
 
 // The form's window built, laid out and shown as on a screen (without one), not painted yet.
-void ShowOffscreen(pq::FrontEnd& front, TGridForm& form) {
+void ShowOffscreen(pq::FrontEnd& front, TGridForm& form)
+{
     pq::FormView& view = front.ViewOf(form);
     view.LayoutAll();
     QWidget* window = view.Window();
@@ -110,13 +117,15 @@ void ShowOffscreen(pq::FrontEnd& front, TGridForm& form) {
 }
 
 // Frees the form once its window is hidden again (the widgets go at once, not at the next loop).
-void Close(pq::FrontEnd& front, TGridForm* form) {
+void Close(pq::FrontEnd& front, TGridForm* form)
+{
     front.ViewOf(*form).Window()->hide();
     form->Free();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void Open(benchmark::State& state, Kind kind) {
+void Open(benchmark::State& state, Kind kind)
+{
     pq::FrontEnd& front = Front();
     db::MemoryDataSet& rows = Rows(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -131,7 +140,8 @@ void Open(benchmark::State& state, Kind kind) {
     state.counters["rows"] = static_cast<double>(state.range(0));
 }
 
-void Paint(benchmark::State& state, Kind kind) {
+void Paint(benchmark::State& state, Kind kind)
+{
     pq::FrontEnd& front = Front();
     const int count = static_cast<int>(state.range(0));
     auto* form = ui::TForm::Create<TGridForm>(&ui::Application(), Rows(count), kind);
@@ -141,7 +151,7 @@ void Paint(benchmark::State& state, Kind kind) {
     QScrollBar* bar = table->verticalScrollBar();
     int position = 0;
     for (auto _ : state) {
-        position = (position + 7919) % (bar->maximum() + 1);  // jump as a dragged scroll bar does
+        position = (position + 7919) % (bar->maximum() + 1); // jump as a dragged scroll bar does
         bar->setValue(position);
         table->render(&image);
         benchmark::DoNotOptimize(image.constBits());
@@ -166,12 +176,14 @@ BENCHMARK(BM_PaintDBGrid)->ROW_COUNTS;
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // No screen is needed: Qt draws offscreen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Front();
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

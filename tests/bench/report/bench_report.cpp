@@ -9,7 +9,8 @@ using namespace platform::report;
 
 namespace {
 
-MemoryRowSource& rows() {
+MemoryRowSource& rows()
+{
     static MemoryRowSource r = [] {
         MemoryRowSource m({"ID", "NOME", "CIDADE", "PESO", "VALOR", "DATA"});
         for (int i = 0; i < 8000; ++i)
@@ -20,7 +21,8 @@ MemoryRowSource& rows() {
     return r;
 }
 
-void build(Report& r) {
+void build(Report& r)
+{
     r.source = &rows();
     r.pageHeader().height = 17;
     auto& t = r.pageHeader().addLabel("Relação de Pesagens", 0, 0, 190, 8);
@@ -28,7 +30,7 @@ void build(Report& r) {
     t.font.bold = true;
     auto& rule = r.pageHeader().add<Line>();
     rule.setBounds(0, 15, 190, 1);
-    r.detail().height = 6.25;   // 250 mm of body: 40 lines a page
+    r.detail().height = 6.25; // 250 mm of body: 40 lines a page
     r.detail().addField("ID", 0, 0, 15, 5, "00000");
     r.detail().addField("NOME", 17, 0, 60, 5);
     r.detail().addField("CIDADE", 79, 0, 40, 5);
@@ -41,8 +43,10 @@ void build(Report& r) {
     pn.setBounds(140, 2, 50, 5);
 }
 
-void BM_ReportToPdf(benchmark::State& state) {
-    auto path = (std::filesystem::temp_directory_path() / ("bench-report-" + std::to_string(::getpid()) + ".pdf")).string();
+void BM_ReportToPdf(benchmark::State& state)
+{
+    auto path =
+        (std::filesystem::temp_directory_path() / ("bench-report-" + std::to_string(::getpid()) + ".pdf")).string();
     {
         Report r;
         build(r);
@@ -51,27 +55,32 @@ void BM_ReportToPdf(benchmark::State& state) {
     for (auto _ : state) {
         Report r;
         build(r);
-        if (!exportPdf(r, path)) state.SkipWithError("no pdf");
+        if (!exportPdf(r, path))
+            state.SkipWithError("no pdf");
     }
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PagePng(benchmark::State& state) {
+void BM_PagePng(benchmark::State& state)
+{
     Report r;
     build(r);
     auto measurer = makeCairoMeasurer();
     Document doc = layout(r, *measurer);
-    for (auto _ : state) benchmark::DoNotOptimize(renderPng(doc, 0, 1.0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderPng(doc, 0, 1.0));
 }
 BENCHMARK(BM_PagePng)->Unit(benchmark::kMillisecond);
 
-void BM_PageImage(benchmark::State& state) {
+void BM_PageImage(benchmark::State& state)
+{
     Report r;
     build(r);
     auto measurer = makeCairoMeasurer();
     Document doc = layout(r, *measurer);
-    for (auto _ : state) benchmark::DoNotOptimize(renderImage(doc, 0, 1.0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderImage(doc, 0, 1.0));
 }
 BENCHMARK(BM_PageImage)->Unit(benchmark::kMillisecond);
 

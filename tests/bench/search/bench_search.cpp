@@ -32,7 +32,7 @@ constexpr int kEntidades = 200000;
 struct Ambiente {
     std::filesystem::path pasta;
     std::optional<db::Connection> conexao;
-    ui::ScriptedDriver driver{[](const std::string&) {}};
+    ui::ScriptedDriver driver {[](const std::string&) {}};
     TF_PesquisaGlobal5* dialogo = nullptr;
 
     Ambiente()
@@ -49,7 +49,7 @@ struct Ambiente {
             "VALUES (:id, :cod, :nome, :cpf, 'F', 1)");
         for (int i = 0; i < kEntidades; ++i) {
             std::string nome = std::string(nomes[i % 8]) + " " + sobrenomes[(i / 8) % 8] + " " +
-                               sobrenomes[(i / 64) % 8] + " Pecuária " + std::to_string(i);
+                sobrenomes[(i / 64) % 8] + " Pecuária " + std::to_string(i);
             // A handful of rows carry a rare word.
             if (i % 50000 == 17)
                 nome += " Zebedeu";
@@ -105,7 +105,7 @@ int linhasDoDialogo(const char* operador, const char* palavra)
 
 void Pesquisa(benchmark::State& state, const char* operador, const char* palavra)
 {
-    int linhas = linhasDoDialogo(operador, palavra);  // the database is made before the timing
+    int linhas = linhasDoDialogo(operador, palavra); // the database is made before the timing
     for (auto _ : state)
         benchmark::DoNotOptimize(linhas = linhasDoDialogo(operador, palavra));
     state.counters["linhas"] = linhas;
@@ -157,13 +157,13 @@ void Sqlite(benchmark::State& state, const char* operador, const char* palavra)
     sqlite3_close(h);
     state.counters["linhas"] = linhas;
     if (linhas != esperadas)
-        state.SkipWithError(("plain sqlite3 found " + std::to_string(linhas) + " rows, the dialog " +
-                             std::to_string(esperadas))
-                                .c_str());
+        state.SkipWithError(
+            ("plain sqlite3 found " + std::to_string(linhas) + " rows, the dialog " + std::to_string(esperadas))
+                .c_str());
 }
 
-#define PESQUISA(nome, operador, palavra)                                                          \
-    BENCHMARK_CAPTURE(Pesquisa, nome, operador, palavra)->Unit(benchmark::kMillisecond);           \
+#define PESQUISA(nome, operador, palavra)                                                                              \
+    BENCHMARK_CAPTURE(Pesquisa, nome, operador, palavra)->Unit(benchmark::kMillisecond);                               \
     BENCHMARK_CAPTURE(Sqlite, nome, operador, palavra)->Unit(benchmark::kMillisecond)
 
 PESQUISA(ContendoPalavraRara, "Contendo", "zebedeu");

@@ -13,12 +13,13 @@ constexpr int kRows = 100000;
 
 struct Fixture {
     db::MemoryDataSet rows;
-    db::DataSource source{nullptr};
+    db::DataSource source {nullptr};
     std::unique_ptr<TcxGridDBTableView> view;
     TcxGridDBColumn* name = nullptr;
     TcxGridDBColumn* value = nullptr;
 
-    Fixture() {
+    Fixture()
+    {
         rows.AddFieldDef("ID", db::FieldType::Integer);
         rows.AddFieldDef("NAME", db::FieldType::String, 30);
         rows.AddFieldDef("VALUE", db::FieldType::Float);
@@ -40,7 +41,8 @@ struct Fixture {
 };
 
 // One screen of 30 rows x 3 columns of display text, as a repaint reads them.
-void BM_ScreenOfCells(benchmark::State& state) {
+void BM_ScreenOfCells(benchmark::State& state)
+{
     Fixture f;
     int top = 0;
     for (auto _ : state) {
@@ -53,7 +55,8 @@ void BM_ScreenOfCells(benchmark::State& state) {
 BENCHMARK(BM_ScreenOfCells)->Unit(benchmark::kMicrosecond);
 
 // A footer sum over every row after a change (the cache is dropped each time).
-void BM_FooterSum(benchmark::State& state) {
+void BM_FooterSum(benchmark::State& state)
+{
     Fixture f;
     for (auto _ : state) {
         f.view->Invalidate();
@@ -63,7 +66,8 @@ void BM_FooterSum(benchmark::State& state) {
 BENCHMARK(BM_FooterSum)->Unit(benchmark::kMillisecond);
 
 // Sorting the view by a text column, then reading its first row.
-void BM_SortByText(benchmark::State& state) {
+void BM_SortByText(benchmark::State& state)
+{
     Fixture f;
     for (auto _ : state) {
         f.view->ClearSorting();
@@ -74,7 +78,8 @@ void BM_SortByText(benchmark::State& state) {
 BENCHMARK(BM_SortByText)->Unit(benchmark::kMillisecond);
 
 // Focusing a row far away: the dataset moves there.
-void BM_FocusRow(benchmark::State& state) {
+void BM_FocusRow(benchmark::State& state)
+{
     Fixture f;
     int row = 0;
     for (auto _ : state) {

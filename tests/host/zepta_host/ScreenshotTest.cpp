@@ -19,14 +19,15 @@ fs::path pastaTemporaria()
 {
     std::string modelo = (fs::temp_directory_path() / "zepta-host-XXXXXX").string();
     char* p = ::mkdtemp(modelo.data());
-    if (!p) throw std::runtime_error("mkdtemp failed");
+    if (!p)
+        throw std::runtime_error("mkdtemp failed");
     return fs::path(p);
 }
 
 int roda(const std::string& argumentos)
 {
-    const std::string comando = "ZEPTA_PASSWORD=demo QT_QPA_PLATFORM=offscreen '" + std::string(ZEPTA_HOST_PATH) + "' " +
-                                argumentos + " </dev/null >/dev/null 2>&1";
+    const std::string comando = "ZEPTA_PASSWORD=demo QT_QPA_PLATFORM=offscreen '" + std::string(ZEPTA_HOST_PATH) +
+        "' " + argumentos + " </dev/null >/dev/null 2>&1";
     return std::system(comando.c_str());
 }
 
@@ -65,8 +66,7 @@ TEST(ZeptaHost, ScreenshotOfTheWorkspaceShowsTheCalendar)
 
     // A wrong password is refused.
     const std::string errada = "ZEPTA_PASSWORD=errada QT_QPA_PLATFORM=offscreen '" + std::string(ZEPTA_HOST_PATH) +
-                               "' --db '" + (pasta / "db").string() + "' --screenshot '" + png.string() +
-                               "' </dev/null >/dev/null 2>&1";
+        "' --db '" + (pasta / "db").string() + "' --screenshot '" + png.string() + "' </dev/null >/dev/null 2>&1";
     EXPECT_NE(std::system(errada.c_str()), 0);
     fs::remove_all(pasta);
 }
@@ -75,8 +75,7 @@ TEST(ZeptaHost, CreatesADatabaseFolderGivenRelativeToTheWorkingFolder)
 {
     const fs::path pasta = pastaTemporaria();
     const std::string comando = "cd '" + pasta.string() + "' && ZEPTA_PASSWORD=demo QT_QPA_PLATFORM=offscreen '" +
-                                std::string(ZEPTA_HOST_PATH) +
-                                "' --db demo-db --screenshot w.png </dev/null >/dev/null 2>&1";
+        std::string(ZEPTA_HOST_PATH) + "' --db demo-db --screenshot w.png </dev/null >/dev/null 2>&1";
     EXPECT_EQ(std::system(comando.c_str()), 0);
     EXPECT_TRUE(fs::exists(pasta / "demo-db"));
     EXPECT_TRUE(fs::exists(pasta / "w.png"));
@@ -96,14 +95,13 @@ TEST(ZeptaHost, AScreenshotRunNeverWaitsForAPersonInADialog)
     fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     const fs::path saida = pasta / "stderr.txt";
     const std::string comando = "ZEPTA_PASSWORD=demo QT_QPA_PLATFORM=offscreen ZEPTA_SETTINGS_FILE='" + ini.string() +
-                                "' timeout 120 '" + std::string(ZEPTA_HOST_PATH) + "' --db '" + (pasta / "db").string() +
-                                "' --screenshot '" + (pasta / "w.png").string() + "' </dev/null >/dev/null 2>'" +
-                                saida.string() + "'";
+        "' timeout 120 '" + std::string(ZEPTA_HOST_PATH) + "' --db '" + (pasta / "db").string() + "' --screenshot '" +
+        (pasta / "w.png").string() + "' </dev/null >/dev/null 2>'" + saida.string() + "'";
     const int estado = std::system(comando.c_str());
     ASSERT_TRUE(WIFEXITED(estado));
     EXPECT_EQ(WEXITSTATUS(estado), 1) << "124 is the timeout: the run waited";
     std::ifstream in(saida);
-    const std::string erro{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string erro {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_NE(erro.find("must be readable by its owner only"), std::string::npos) << erro;
     EXPECT_FALSE(fs::exists(pasta / "w.png"));
     fs::remove_all(pasta);

@@ -10,10 +10,11 @@ using Configuracao = zepta::test::Instalacao;
 
 TEST_F(Configuracao, FromTheFileBesideTheExecutableAndTheEnvironment)
 {
-    EXPECT_FALSE(ConfiguracaoInstalacao::Le().SenhaPapel);   // no file: nothing set, no error
+    EXPECT_FALSE(ConfiguracaoInstalacao::Le().SenhaPapel); // no file: nothing set, no error
 
-    escreve("zepta-settings.ini", "# installation\nROLE PASSWORD=ABC123\nSERVER NAME = /srv/zepta\nUSER NAME=ZEPTA\n"
-                                  "PASSWORD=segredo\nOUTRA=1\n");
+    escreve("zepta-settings.ini",
+            "# installation\nROLE PASSWORD=ABC123\nSERVER NAME = /srv/zepta\nUSER NAME=ZEPTA\n"
+            "PASSWORD=segredo\nOUTRA=1\n");
     auto c = ConfiguracaoInstalacao::Le();
     EXPECT_EQ(c.SenhaPapel.value_or(""), "ABC123");
     EXPECT_EQ(c.Servidor.value_or(""), "/srv/zepta");

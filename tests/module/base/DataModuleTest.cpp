@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,7 +29,12 @@ public:
 
     class Cursor : public platform::db::Cursor {
     public:
-        Cursor(SessaoGravada& s, std::string sql) : s_(s) { s_.execucoes.push_back({std::move(sql), {}}); i_ = s_.execucoes.size() - 1; }
+        Cursor(SessaoGravada& s, std::string sql)
+            : s_(s)
+        {
+            s_.execucoes.push_back({std::move(sql), {}});
+            i_ = s_.execucoes.size() - 1;
+        }
         const std::vector<std::string>& parameterNames() const override { return nomes_; }
         void bind(std::string_view name, const Value& v) override { s_.execucoes[i_].binds[std::string(name)] = v; }
         bool step() override
@@ -39,7 +43,7 @@ public:
                 throw platform::db::DatabaseError(1924, "role not granted or does not exist");
             return false;
         }
-        void reset() override {}
+        void reset() override { }
         int columnCount() const override { return 0; }
         const std::string& columnName(int) const override { return vazio_; }
         platform::db::ColumnType columnType(int) const override { return {}; }
@@ -58,9 +62,9 @@ public:
     {
         return std::make_unique<Cursor>(*this, std::string(sql));
     }
-    void begin() override {}
-    void commit() override {}
-    void rollback() override {}
+    void begin() override { }
+    void commit() override { }
+    void rollback() override { }
     bool inTransaction() const override { return false; }
 };
 
@@ -99,10 +103,12 @@ TEST_F(ModuloDados, ASettingsFileOpenToOthersIsReportedAndLeftOut)
     namespace ui = platform::ui;
     escreve("zepta-settings.ini", "USER NAME=ZEPTA\nPASSWORD=segredo\n",
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-    ui::ScriptedDriver driver{[](const std::string& what) { ADD_FAILURE() << what; }};
+    ui::ScriptedDriver driver {[](const std::string& what) { ADD_FAILURE() << what; }};
     ui::Application().SetDriver(&driver);
     ui::Application().CreateForm(zepta::frame::F_Erro);
-    ui::Application().OnException = [](ui::Component* s, std::exception_ptr e) { zepta::frame::F_Erro->Translate(s, e); };
+    ui::Application().OnException = [](ui::Component* s, std::exception_ptr e) {
+        zepta::frame::F_Erro->Translate(s, e);
+    };
     driver.ModalResultFor("F_Erro", ui::mrOk);
     ::testing::internal::CaptureStderr();
     auto* dm = new TDataModule_Library(&ui::Application());
@@ -123,10 +129,10 @@ TEST_F(ModuloDados, AfterConnectRunsRoleLanguageAndCompanyInOrder)
     ::setenv("ZEPTA_ROLE_PASSWORD", "R0LE", 1);
     auto* dm = new TDataModule_Library(&platform::ui::Application());
     struct Caso {
-        const char* empresa;   // nullptr: no parameter
+        const char* empresa; // nullptr: no parameter
         double esperado;
     };
-    for (const Caso& k : {Caso{"7", 7}, Caso{"x", 1}, Caso{nullptr, 1}, Caso{"", 1}}) {
+    for (const Caso& k : {Caso {"7", 7}, Caso {"x", 1}, Caso {nullptr, 1}, Caso {"", 1}}) {
         SCOPED_TRACE(k.empresa ? k.empresa : "(none)");
         platform::db::DatabaseComponent db("Data_Base_Teste");
         if (k.empresa)

@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         pasta = std::filesystem::temp_directory_path() /
-                ("zepta-frame-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("zepta-frame-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(pasta);
         std::filesystem::create_directories(pasta);
         limpaAmbiente();
@@ -35,7 +35,7 @@ protected:
     }
     std::filesystem::path escreve(const std::string& nome, const std::string& texto,
                                   std::filesystem::perms perms = std::filesystem::perms::owner_read |
-                                                                 std::filesystem::perms::owner_write)
+                                      std::filesystem::perms::owner_write)
     {
         const auto p = pasta / nome;
         std::ofstream(p) << texto;

@@ -81,7 +81,7 @@ TEST_F(NumEditTest, TypedValueShowsFormattedWithoutFocus)
     num->SetText("");
     form->TypeText("1234,5");
     EXPECT_DOUBLE_EQ(num->Value(), 1234.5);
-    EXPECT_EQ(num->Text(), "1234,5");  // plain while focused
+    EXPECT_EQ(num->Text(), "1234,5"); // plain while focused
     form->FocusControl(other);
     EXPECT_EQ(num->DisplayText(), "1.234,50");
     num->SetShowSeparator(false);
@@ -127,9 +127,9 @@ TEST_F(NumEditTest, ValueParsingTable)
         double value;
     };
     const Case cases[] = {
-        {"", 0},          {"NumEdit1", 0},    {"1.234,56", 1234.56}, {"-", 0},      {"12-3", 123},
-        {"-12,5", -12.5}, {"1,2,3", 1.23},    {"abc", 0},            {"-abc", 0},   {"0,125", 0.125},
-        {" 7 ", 7},       {"--5", -5},        {",5", 0.5},
+        {"", 0},         {"NumEdit1", 0}, {"1.234,56", 1234.56}, {"-", 0},         {"12-3", 123}, {"-12,5", -12.5},
+        {"1,2,3", 1.23}, {"abc", 0},      {"-abc", 0},           {"0,125", 0.125}, {" 7 ", 7},    {"--5", -5},
+        {",5", 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -147,8 +147,9 @@ TEST_F(NumEditTest, WritingValueRoundsHalvesAwayFromZero)
         const char* shown;
     };
     const Case cases[] = {
-        {0.125, 2, "0,13", "0,13"},       {-0.125, 2, "-0,13", "-0,13"},  {2.5, 0, "3", "3"},
-        {1234567.891, 2, "1234567,89", "1.234.567,89"}, {1, 3, "1,000", "1,000"},
+        {0.125, 2, "0,13", "0,13"}, {-0.125, 2, "-0,13", "-0,13"},
+        {2.5, 0, "3", "3"},         {1234567.891, 2, "1234567,89", "1.234.567,89"},
+        {1, 3, "1,000", "1,000"},
     };
     form->FocusControl(other);
     for (const Case& c : cases) {
@@ -258,7 +259,7 @@ TEST_F(NumEditTest, FirstClickSelectsTheNumber)
     num->SetValue(42);
     num->UserMouseDown(ui::MouseButton::Left, 0, 1, 1);
     EXPECT_EQ(num->SelStart(), 0);
-    EXPECT_EQ(num->SelLength(), 5);  // "42,00"
+    EXPECT_EQ(num->SelLength(), 5); // "42,00"
     EXPECT_EQ(num->GetAlignment(), ui::Alignment::RightJustify);
 }
 

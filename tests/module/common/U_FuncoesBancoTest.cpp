@@ -33,24 +33,62 @@ TEST_F(Funcoes, BuscaCampoFindsByKeyWithItsOwnTypeAndAnExtraCondition)
         Value esperado;
     };
     const Caso casos[] = {
-        {"found", "ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", Value(1), "", {}, Value("Frigorífico Demonstração Ltda")},
+        {"found",
+         "ZEPTA_FIS.EMPRESA",
+         "RAZAO_SOCIAL",
+         "CODIGO_EMPRESA",
+         Value(1),
+         "",
+         {},
+         Value("Frigorífico Demonstração Ltda")},
         {"key as text", "ZEPTA_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", Value("2"), "", {}, Value("GO")},
         {"key column with blanks", "ZEPTA_FIS.EMPRESA", "UF", " CODIGO_EMPRESA ", Value(1), "", {}, Value("MS")},
         {"key as a float", "ZEPTA_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", Value(2.0), "", {}, Value("GO")},
-        {"float key on a text column", "ZEPTA_VEN.ENTIDADE", "CODIGO_ENTIDADE", "CPF_CNPJ", Value(12345678909.0), "", {},
+        {"float key on a text column",
+         "ZEPTA_VEN.ENTIDADE",
+         "CODIGO_ENTIDADE",
+         "CPF_CNPJ",
+         Value(12345678909.0),
+         "",
+         {},
          Value(1001.0)},
         {"not found", "ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", Value(99), "", {}, Value()},
         {"null column", "ZEPTA_FIS.EMPRESA", "INSCRICAO_ESTADUAL", "CODIGO_EMPRESA", Value(1), "", {}, Value()},
-        {"expression", "ZEPTA_FIS.EMPRESA", "SUBSTR(RAZAO_SOCIAL,1,3)", "CODIGO_EMPRESA", Value(1), "", {}, Value("Fri")},
+        {"expression",
+         "ZEPTA_FIS.EMPRESA",
+         "SUBSTR(RAZAO_SOCIAL,1,3)",
+         "CODIGO_EMPRESA",
+         Value(1),
+         "",
+         {},
+         Value("Fri")},
         {"condition met", "ZEPTA_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", Value(1), " UF = 'MS' ", {}, Value("MS")},
         {"condition not met", "ZEPTA_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", Value(2), " UF = 'MS' ", {}, Value()},
-        {"condition kept in parentheses", "ZEPTA_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", Value(99), "UF = 'GO' OR UF = 'MS'",
-         {}, Value()},
+        {"condition kept in parentheses",
+         "ZEPTA_FIS.EMPRESA",
+         "UF",
+         "CODIGO_EMPRESA",
+         Value(99),
+         "UF = 'GO' OR UF = 'MS'",
+         {},
+         Value()},
         {"null key", "ZEPTA_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", Value(), "", {}, Value()},
-        {"condition with a bound value", "ZEPTA_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", Value(2), "UF = :uf",
-         {{"uf", Value("GO")}}, Value("GO")},
-        {"several tables with aliases", "ZEPTA_FIS.EMPRESA E, ZEPTA_VEN.ENTIDADE V", "V.NOME", "E.CODIGO_EMPRESA",
-         Value(1), "V.CODIGO_ENTIDADE = 1001", {}, Value("João da Silva Pecuária")},
+        {"condition with a bound value",
+         "ZEPTA_FIS.EMPRESA",
+         "UF",
+         "CODIGO_EMPRESA",
+         Value(2),
+         "UF = :uf",
+         {{"uf", Value("GO")}},
+         Value("GO")},
+        {"several tables with aliases",
+         "ZEPTA_FIS.EMPRESA E, ZEPTA_VEN.ENTIDADE V",
+         "V.NOME",
+         "E.CODIGO_EMPRESA",
+         Value(1),
+         "V.CODIGO_ENTIDADE = 1001",
+         {},
+         Value("João da Silva Pecuária")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -87,8 +125,8 @@ TEST_F(Funcoes, NameArgumentsThatAreNotPlainNamesAreRefusedBeforeAnyStatementRun
 
 TEST_F(Funcoes, BuscaRegistroGivesTheRowAsAParameterList)
 {
-    auto registro = BuscaRegistro("ZEPTA_FIS.EMPRESA", "CODIGO_EMPRESA, RAZAO_SOCIAL, INSCRICAO_ESTADUAL", "CODIGO_EMPRESA",
-                                  Value(2));
+    auto registro = BuscaRegistro("ZEPTA_FIS.EMPRESA", "CODIGO_EMPRESA, RAZAO_SOCIAL, INSCRICAO_ESTADUAL",
+                                  "CODIGO_EMPRESA", Value(2));
     ASSERT_NE(registro, nullptr);
     ASSERT_EQ(registro->Count(), 3);
     EXPECT_EQ((*registro)[0].Name(), "CODIGO_EMPRESA");
@@ -121,7 +159,7 @@ TEST_F(Funcoes, ProximoSequencialKeepsTheOriginalErrorAsTechnicalText)
         const char* nome;
         const char* sequencia;
         const char* mensagem;
-        const char* tecnica;   // part of the original error
+        const char* tecnica; // part of the original error
     };
     const Caso casos[] = {
         {"missing sequence", " ZEPTA_PEC.SQ_NAO_EXISTE ", "Sequence ZEPTA_PEC.SQ_NAO_EXISTE não existe!", "ORA-02289"},
@@ -179,19 +217,19 @@ TEST_F(Funcoes, LogotipoEmpresaIsNoneWithoutAUsablePicture)
                                     0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00,
                                     0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
     db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
-    EXPECT_EQ(LogotipoEmpresa(), nullptr);   // no logo
+    EXPECT_EQ(LogotipoEmpresa(), nullptr); // no logo
     db().execute("UPDATE ZEPTA_FIS.EMPRESA SET LOGOTIPO = :l WHERE CODIGO_EMPRESA = 1", {{"l", Value(png)}});
     auto logo = LogotipoEmpresa();
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->width(), 1);
     EXPECT_EQ(logo->bytes(), png);
     db().execute("UPDATE ZEPTA_FIS.EMPRESA SET LOGOTIPO = :l WHERE CODIGO_EMPRESA = 1",
-                 {{"l", Value(platform::db::Blob{1, 2, 3})}});
-    EXPECT_EQ(LogotipoEmpresa(), nullptr);   // not a picture
+                 {{"l", Value(platform::db::Blob {1, 2, 3})}});
+    EXPECT_EQ(LogotipoEmpresa(), nullptr); // not a picture
     db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(99); END;");
-    EXPECT_EQ(LogotipoEmpresa(), nullptr);   // no row
+    EXPECT_EQ(LogotipoEmpresa(), nullptr); // no row
     base->SetHandle(nullptr);
-    EXPECT_EQ(LogotipoEmpresa(), nullptr);   // no database
+    EXPECT_EQ(LogotipoEmpresa(), nullptr); // no database
 }
 
 TEST_F(Funcoes, EntidadeAtivaIsZeroForInactiveMissingOrNull)
@@ -207,8 +245,9 @@ TEST_F(Funcoes, EntidadeAtivaIsZeroForInactiveMissingOrNull)
 
 TEST_F(Funcoes, RecursoApiHabilitadoMatchesTheApiNameAnywhereAndTheResourceExactly)
 {
-    db().execute("INSERT INTO ZEPTA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (1, 'XQuorvantWebhooksTest', "
-                 "'http://127.0.0.1:1/')");
+    db().execute(
+        "INSERT INTO ZEPTA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (1, 'XQuorvantWebhooksTest', "
+        "'http://127.0.0.1:1/')");
     db().execute("INSERT INTO ZEPTA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO) "
                  "VALUES (1, 1, 'OrdemCompraAnimais')");
     db().execute("INSERT INTO ZEPTA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME) VALUES (2, 'SemUrl')");
@@ -220,10 +259,8 @@ TEST_F(Funcoes, RecursoApiHabilitadoMatchesTheApiNameAnywhereAndTheResourceExact
         bool esperado;
     };
     const Caso casos[] = {
-        {"QuorvantWebhooks", "OrdemCompraAnimais", true},
-        {"quorvantwebhooks", "ORDEMCOMPRAANIMAIS", true},
-        {"QuorvantWebhooks", "OrdemCompra", false},
-        {"Outra", "OrdemCompraAnimais", false},
+        {"QuorvantWebhooks", "OrdemCompraAnimais", true}, {"quorvantwebhooks", "ORDEMCOMPRAANIMAIS", true},
+        {"QuorvantWebhooks", "OrdemCompra", false},       {"Outra", "OrdemCompraAnimais", false},
         {"SemUrl", "OrdemCompraAnimais", false},
     };
     for (const auto& c : casos)
@@ -259,20 +296,20 @@ TEST_F(Funcoes, RegistroAlteradoByState)
     q.SetCachedUpdates(true);
     q.ParamByName("c").SetAsInteger(1);
     EXPECT_FALSE(RegistroAlterado(nullptr));
-    EXPECT_FALSE(RegistroAlterado(&q));   // closed
+    EXPECT_FALSE(RegistroAlterado(&q)); // closed
 
     q.Open();
-    EXPECT_FALSE(RegistroAlterado(&q));   // browse, nothing written
+    EXPECT_FALSE(RegistroAlterado(&q)); // browse, nothing written
     q.Edit();
     EXPECT_FALSE(RegistroAlterado(&q));
     q.FieldByName("RAZAO_SOCIAL").SetAsString("Frigorífico Demonstração Ltda");
-    EXPECT_FALSE(RegistroAlterado(&q));   // the same text again
+    EXPECT_FALSE(RegistroAlterado(&q)); // the same text again
     q.FieldByName("RAZAO_SOCIAL").SetAsString("Outra");
     EXPECT_TRUE(RegistroAlterado(&q));
     q.Cancel();
 
     q.Insert();
-    EXPECT_FALSE(RegistroAlterado(&q));   // every field still null
+    EXPECT_FALSE(RegistroAlterado(&q)); // every field still null
     q.FieldByName("CODIGO_EMPRESA").SetAsInteger(7);
     EXPECT_TRUE(RegistroAlterado(&q));
     q.Cancel();
@@ -281,15 +318,15 @@ TEST_F(Funcoes, RegistroAlteradoByState)
     q.FieldByName("LOGOTIPO").SetAsBlob({1, 2});
     q.Post();
     EXPECT_EQ(q.State(), platform::db::DataSetState::Browse);
-    EXPECT_TRUE(RegistroAlterado(&q));    // a large object written and not saved
+    EXPECT_TRUE(RegistroAlterado(&q)); // a large object written and not saved
 
     q.Close();
     q.ParamByName("c").SetAsInteger(99);
     q.Open();
-    EXPECT_FALSE(RegistroAlterado(&q));   // no rows
+    EXPECT_FALSE(RegistroAlterado(&q)); // no rows
     q.Insert();
     q.FieldByName("RAZAO_SOCIAL").SetAsString("Nova");
-    EXPECT_TRUE(RegistroAlterado(&q));    // the first row of an empty list
+    EXPECT_TRUE(RegistroAlterado(&q)); // the first row of an empty list
 }
 
 // The environment variable "ClientName" for the duration of a test.
@@ -330,12 +367,13 @@ TEST(NomeComputadorCliente, TheTerminalClientNameWhenUsableElseTheHostName)
 
     struct Caso {
         const char* valor;
-        const char* esperado;   // nullptr: the host name
+        const char* esperado; // nullptr: the host name
     };
     const Caso casos[] = {
-        {"", nullptr},          {"   ", nullptr},          {"Console", nullptr}, {"MS Sans Serif", nullptr},
-        {"abc", nullptr},       {"esta?cao", nullptr},     {"estaÿcao", nullptr},
-        {" estação-01 ", " ESTAçãO-01 "},   // untrimmed, only a to z capitalised
+        {"", nullptr},         {"   ", nullptr},
+        {"Console", nullptr},  {"MS Sans Serif", nullptr},
+        {"abc", nullptr},      {"esta?cao", nullptr},
+        {"estaÿcao", nullptr}, {" estação-01 ", " ESTAçãO-01 "}, // untrimmed, only a to z capitalised
         {"abcd", "ABCD"},
     };
     for (const auto& c : casos) {

@@ -19,12 +19,11 @@ using FuncoesSQL = zepta::test::BancoTest;
 
 // ---- optional SQL blocks ------------------------------------------------------------------
 
-const char* const kTitulos =
-    "SELECT T.SEQUENCIAL_TITULO_PAGAR FROM ZEPTA_FIN.TITULO_PAGAR T\n"
-    "WHERE 1 = 1\n"
-    "/*CRITERIO-01(I)*/ AND T.SEQUENCIAL_TITULO_PAGAR = :CHAVE /*CRITERIO-01(F)*/\n"
-    "/*CRITERIO-02(I)*/ AND T.CODIGO_EMPRESA = :EMPRESA /*CRITERIO-02(F)*/\n"
-    "/*CRITERIO-01(I)*/ AND T.DATA_VENCIMENTO < :HOJE /*CRITERIO-01(F)*/\n";
+const char* const kTitulos = "SELECT T.SEQUENCIAL_TITULO_PAGAR FROM ZEPTA_FIN.TITULO_PAGAR T\n"
+                             "WHERE 1 = 1\n"
+                             "/*CRITERIO-01(I)*/ AND T.SEQUENCIAL_TITULO_PAGAR = :CHAVE /*CRITERIO-01(F)*/\n"
+                             "/*CRITERIO-02(I)*/ AND T.CODIGO_EMPRESA = :EMPRESA /*CRITERIO-02(F)*/\n"
+                             "/*CRITERIO-01(I)*/ AND T.DATA_VENCIMENTO < :HOJE /*CRITERIO-01(F)*/\n";
 
 std::vector<std::string> NomesDosParametros(const Query& q)
 {
@@ -41,28 +40,38 @@ TEST(AtivaCriterioSQL, SwitchesBlocksOffAndOnAgain)
         const char* nome;
         const char* texto;
         Nomes criterios;
-        const char* desligado;   // the text after switching off
+        const char* desligado; // the text after switching off
     };
     const Caso casos[] = {
-        {"two blocks of one name", kTitulos, {"CRITERIO-01"},
+        {"two blocks of one name",
+         kTitulos,
+         {"CRITERIO-01"},
          "SELECT T.SEQUENCIAL_TITULO_PAGAR FROM ZEPTA_FIN.TITULO_PAGAR T\n"
          "WHERE 1 = 1\n"
          "/*CRITERIO-01(R) AND T.SEQUENCIAL_TITULO_PAGAR = ::CHAVE CRITERIO-01(R)*/\n"
          "/*CRITERIO-02(I)*/ AND T.CODIGO_EMPRESA = :EMPRESA /*CRITERIO-02(F)*/\n"
          "/*CRITERIO-01(R) AND T.DATA_VENCIMENTO < ::HOJE CRITERIO-01(R)*/\n"},
-        {"names in order", kTitulos, {"CRITERIO-02", "CRITERIO-01"},
+        {"names in order",
+         kTitulos,
+         {"CRITERIO-02", "CRITERIO-01"},
          "SELECT T.SEQUENCIAL_TITULO_PAGAR FROM ZEPTA_FIN.TITULO_PAGAR T\n"
          "WHERE 1 = 1\n"
          "/*CRITERIO-01(R) AND T.SEQUENCIAL_TITULO_PAGAR = ::CHAVE CRITERIO-01(R)*/\n"
          "/*CRITERIO-02(R) AND T.CODIGO_EMPRESA = ::EMPRESA CRITERIO-02(R)*/\n"
          "/*CRITERIO-01(R) AND T.DATA_VENCIMENTO < ::HOJE CRITERIO-01(R)*/\n"},
-        {"a block spanning lines", "SELECT 1 FROM DUAL\n/*B(I)*/ WHERE :A = 1\n AND :B = 2 /*B(F)*/\n", {"B"},
+        {"a block spanning lines",
+         "SELECT 1 FROM DUAL\n/*B(I)*/ WHERE :A = 1\n AND :B = 2 /*B(F)*/\n",
+         {"B"},
          "SELECT 1 FROM DUAL\n/*B(R) WHERE ::A = 1\n AND ::B = 2 B(R)*/\n"},
-        {"colons of their own", "SELECT 1 FROM DUAL /*B(I)*/ WHERE 'a::b' = :X /*B(F)*/\n", {"B"},
+        {"colons of their own",
+         "SELECT 1 FROM DUAL /*B(I)*/ WHERE 'a::b' = :X /*B(F)*/\n",
+         {"B"},
          "SELECT 1 FROM DUAL /*B(R) WHERE 'a::::b' = ::X B(R)*/\n"},
         {"markers missing", kTitulos, {"CRITERIO-09"}, kTitulos},
         {"closing marker only", "SELECT 1 FROM DUAL /*B(F)*/\n", {"B"}, "SELECT 1 FROM DUAL /*B(F)*/\n"},
-        {"closing before opening", "SELECT 1 FROM DUAL /*B(F)*/ :X /*B(I)*/\n", {"B"},
+        {"closing before opening",
+         "SELECT 1 FROM DUAL /*B(F)*/ :X /*B(I)*/\n",
+         {"B"},
          "SELECT 1 FROM DUAL /*B(F)*/ :X /*B(I)*/\n"},
     };
     for (const auto& c : casos) {
@@ -71,7 +80,7 @@ TEST(AtivaCriterioSQL, SwitchesBlocksOffAndOnAgain)
         q.SQL().SetText(c.texto);
         AtivaCriterioSQL(q, c.criterios, false);
         EXPECT_EQ(q.SQL().Text(), c.desligado);
-        AtivaCriterioSQL(q, c.criterios, false);   // already off: untouched
+        AtivaCriterioSQL(q, c.criterios, false); // already off: untouched
         EXPECT_EQ(q.SQL().Text(), c.desligado);
         AtivaCriterioSQL(q, c.criterios, true);
         EXPECT_EQ(q.SQL().Text(), c.texto);
@@ -82,11 +91,11 @@ TEST(AtivaCriterioSQL, ParametersOfASwitchedOffBlockAreNoParameters)
 {
     Query q;
     q.SQL().SetText(kTitulos);
-    EXPECT_EQ(NomesDosParametros(q), (std::vector<std::string>{"CHAVE", "EMPRESA", "HOJE"}));
+    EXPECT_EQ(NomesDosParametros(q), (std::vector<std::string> {"CHAVE", "EMPRESA", "HOJE"}));
     AtivaCriterioSQL(q, {"CRITERIO-01"}, false);
-    EXPECT_EQ(NomesDosParametros(q), (std::vector<std::string>{"EMPRESA"}));
+    EXPECT_EQ(NomesDosParametros(q), (std::vector<std::string> {"EMPRESA"}));
     AtivaCriterioSQL(q, {"CRITERIO-01"}, true);
-    EXPECT_EQ(NomesDosParametros(q), (std::vector<std::string>{"CHAVE", "EMPRESA", "HOJE"}));
+    EXPECT_EQ(NomesDosParametros(q), (std::vector<std::string> {"CHAVE", "EMPRESA", "HOJE"}));
 }
 
 TEST_F(FuncoesSQL, AQueryOpensWithoutValuesForTheParametersOfItsSwitchedOffBlocks)
@@ -95,13 +104,13 @@ TEST_F(FuncoesSQL, AQueryOpensWithoutValuesForTheParametersOfItsSwitchedOffBlock
     q.SQL().SetText("SELECT CODIGO_EMPRESA FROM ZEPTA_FIS.EMPRESA WHERE 1 = 1\n"
                     "/*CRITERIO-01(I)*/ AND CODIGO_EMPRESA = :CHAVE /*CRITERIO-01(F)*/\n"
                     "ORDER BY CODIGO_EMPRESA\n");
-    EXPECT_THROW(q.Open(), platform::db::DataSetError);   // :CHAVE has no value
+    EXPECT_THROW(q.Open(), platform::db::DataSetError); // :CHAVE has no value
     AtivaCriterioSQL(q, {"CRITERIO-01"}, false);
     q.Open();
     EXPECT_EQ(q.RecordCount(), 2);
 
     AtivaCriterioSQL(q, {"CRITERIO-01"}, true);
-    EXPECT_FALSE(q.Active());   // setting the text closes the query
+    EXPECT_FALSE(q.Active()); // setting the text closes the query
     q.ParamByName("CHAVE").SetAsInteger(2);
     q.Open();
     EXPECT_EQ(q.RecordCount(), 1);
@@ -119,9 +128,9 @@ TEST(SubstituiTexto, ReplacesEveryOccurrenceOnceFromLeftToRight)
         const char* esperado;
     };
     const Caso casos[] = {
-        {"a-b-c", "-", "--", "a--b--c"},       // the inserted text is not searched again
+        {"a-b-c", "-", "--", "a--b--c"}, // the inserted text is not searched again
         {"aaa", "aa", "b", "ba"},
-        {"Abc abc", "abc", "x", "Abc x"},      // case-sensitive
+        {"Abc abc", "abc", "x", "Abc x"}, // case-sensitive
         {"abc", "", "x", "abc"},
         {"abc", "abc", "", ""},
         {"ação e ação", "ação", "AÇÃO", "AÇÃO e AÇÃO"},
@@ -136,7 +145,7 @@ TEST_F(FuncoesSQL, SubstituiTextoSQLWorksLineByLineAndClosesTheQuery)
     q.SQL().Add("SELECT CODIGO_EMPRESA FROM ZEPTA_FIS.EMPRESA");
     q.SQL().Add("WHERE CODIGO_EMPRESA = 1 AND 1 = 1");
     q.Open();
-    SubstituiTextoSQL(q, "EMPRESA\nWHERE", "X");      // never across lines
+    SubstituiTextoSQL(q, "EMPRESA\nWHERE", "X"); // never across lines
     SubstituiTextoSQL(q, "EMPRESA = 1", "EMPRESA = 2");
     EXPECT_FALSE(q.Active());
     EXPECT_EQ(q.SQL().Text(), "SELECT CODIGO_EMPRESA FROM ZEPTA_FIS.EMPRESA\nWHERE CODIGO_EMPRESA = 2 AND 1 = 1\n");
@@ -153,7 +162,7 @@ TEST_F(FuncoesSQL, InsereClausulaInPutsEachValueInTheColumnOfItsTypeWithThatType
     InsereClausulaIn(7, Value(2.5));
     InsereClausulaIn(7, Value::date(dia));
     InsereClausulaIn(7, Value("1.234,5"));
-    for (const Value& invalido : {Value(), Value(platform::db::Blob{1})}) {
+    for (const Value& invalido : {Value(), Value(platform::db::Blob {1})}) {
         try {
             InsereClausulaIn(7, invalido);
             ADD_FAILURE() << "no error";
@@ -162,11 +171,12 @@ TEST_F(FuncoesSQL, InsereClausulaInPutsEachValueInTheColumnOfItsTypeWithThatType
         }
     }
 
-    auto st = db().prepare("SELECT NUMERO, DATA, CARACTER FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 7 ORDER BY NUMERO, DATA");
+    auto st =
+        db().prepare("SELECT NUMERO, DATA, CARACTER FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 7 ORDER BY NUMERO, DATA");
     std::vector<std::vector<Value>> linhas;
     while (st.step())
         linhas.push_back({st.value(0), st.value(1), st.value(2)});
-    ASSERT_EQ(linhas.size(), 4u);   // the earlier rows stay
+    ASSERT_EQ(linhas.size(), 4u); // the earlier rows stay
     EXPECT_EQ(linhas[0][0].asNumber(), 2.5);
     EXPECT_EQ(linhas[1][0].asNumber(), 5.0);
     EXPECT_EQ(linhas[2][1].kind(), Value::Kind::Date);
@@ -227,15 +237,14 @@ TEST_F(Auditoria, WritesOnlyWhenSwitchedOnForAnotherUserOnceABrowseListExists)
     platform::db::Database::setUser(folder(), "ZEPTA", "dono");
     auto dono = platform::db::Connection::open(folder(), "ZEPTA", "dono");
     struct Caso {
-        const char* config;   // ATIVA_LOG_AUDITORIA
+        const char* config; // ATIVA_LOG_AUDITORIA
         bool comoDono;
         bool listaCriada;
         bool grava;
     };
     const Caso casos[] = {
-        {"0", false, true, true},   {"1", false, true, false},  {"NULL", false, true, false},
-        {"2", false, true, false},  {"0", true, true, false},   {"0", false, false, false},
-        {"1", true, false, false},
+        {"0", false, true, true}, {"1", false, true, false},  {"NULL", false, true, false}, {"2", false, true, false},
+        {"0", true, true, false}, {"0", false, false, false}, {"1", true, false, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string("config ") + c.config + (c.comoDono ? " owner" : " user") +
@@ -274,7 +283,7 @@ TEST_F(Auditoria, TheRowIsTheSessionUsersAndNeverCommitsTheCallersWork)
 TEST_F(Auditoria, AFailingInsertGoesToTheTechnicalLogOnly)
 {
     db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET ATIVA_LOG_AUDITORIA = 0");
-    std::string log(4001, 'x');   // longer than OBSERVACAO
+    std::string log(4001, 'x'); // longer than OBSERVACAO
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(RegistraLogAuditoria(log, "update", "TF_Teste"));
     const std::string erro = testing::internal::GetCapturedStderr();

@@ -45,7 +45,7 @@ TEST_F(Habilita, EdicaoDesceEmTodoContainerETrataCadaEditPorTipo)
     auto* radio = poe<ui::TRadioGroup>(p2, "radio");
     auto* rotulo = poe<ui::TLabel>(p2, "rotulo");
     auto* combo = poe<ui::TComboBox>(p2, "combo");
-    for (ui::TWinControl* w : std::vector<ui::TWinControl*>{sozinho, edit, memo, num, mascara, data})
+    for (ui::TWinControl* w : std::vector<ui::TWinControl*> {sozinho, edit, memo, num, mascara, data})
         w->SetTabStop(true);
 
     HabilitaEdicao(form, false);
@@ -53,8 +53,8 @@ TEST_F(Habilita, EdicaoDesceEmTodoContainerETrataCadaEditPorTipo)
         ui::TCustomEdit* e;
         bool tabStop;
     };
-    for (Caso c : {Caso{sozinho, false}, Caso{edit, false}, Caso{memo, true}, Caso{num, false},
-                   Caso{mascara, false}, Caso{data, false}}) {
+    for (Caso c : {Caso {sozinho, false}, Caso {edit, false}, Caso {memo, true}, Caso {num, false},
+                   Caso {mascara, false}, Caso {data, false}}) {
         SCOPED_TRACE(c.e->Name());
         EXPECT_TRUE(c.e->ReadOnly());
         EXPECT_TRUE(c.e->Enabled()) << "read-only, never disabled";
@@ -69,7 +69,7 @@ TEST_F(Habilita, EdicaoDesceEmTodoContainerETrataCadaEditPorTipo)
     EXPECT_TRUE(p1->Enabled());
 
     HabilitaEdicao(form, true);
-    for (ui::TCustomEdit* e : std::vector<ui::TCustomEdit*>{sozinho, edit, memo, num, mascara, data}) {
+    for (ui::TCustomEdit* e : std::vector<ui::TCustomEdit*> {sozinho, edit, memo, num, mascara, data}) {
         SCOPED_TRACE(e->Name());
         EXPECT_FALSE(e->ReadOnly());
         EXPECT_TRUE(e->TabStop());
@@ -141,7 +141,7 @@ TEST_F(Habilita, ControlesLigadosADadosEGrades)
     auto* combo = poe<ui::TDBComboBox>(p, "combo");
     auto* dbcheck = poe<ui::TDBCheckBox>(p, "dbcheck");
     auto* grade = poe<ui::TcxGrid>(form, "grade");
-    for (ui::TWinControl* w : std::vector<ui::TWinControl*>{dbedit, dbmemo, lookup, combo})
+    for (ui::TWinControl* w : std::vector<ui::TWinControl*> {dbedit, dbmemo, lookup, combo})
         w->SetTabStop(true);
 
     HabilitaEdicao(form, false);
@@ -149,7 +149,7 @@ TEST_F(Habilita, ControlesLigadosADadosEGrades)
     EXPECT_FALSE(dbedit->TabStop());
     EXPECT_TRUE(dbmemo->ReadOnly());
     EXPECT_TRUE(dbmemo->TabStop());
-    for (ui::TWinControl* w : std::vector<ui::TWinControl*>{lookup, combo}) {
+    for (ui::TWinControl* w : std::vector<ui::TWinControl*> {lookup, combo}) {
         SCOPED_TRACE(w->Name());
         EXPECT_TRUE(w->Enabled());
         EXPECT_FALSE(w->TabStop());

@@ -21,15 +21,16 @@ TEST(LinhasDataSet, ReadsTypedValuesAndWalksTheRows)
     ds.AddFieldDef("B", db::FieldType::Blob);
     ds.CreateDataSet();
     ds.AppendRecord({db::Variant(std::int64_t(7)), db::Variant(2.5), db::Variant(45000.0), db::Variant("um"),
-                     db::Variant(db::Blob{1, 2})});
+                     db::Variant(db::Blob {1, 2})});
     ds.AppendRecord({db::Variant(std::int64_t(8)), db::Variant(), db::Variant(), db::Variant(), db::Variant()});
-    ds.AppendRecord({db::Variant(std::int64_t(9)), db::Variant(1.0), db::Variant(), db::Variant("três"), db::Variant()});
+    ds.AppendRecord(
+        {db::Variant(std::int64_t(9)), db::Variant(1.0), db::Variant(), db::Variant("três"), db::Variant()});
 
     zepta::TLinhasDataSet linhas(ds);
     linhas.first();
     EXPECT_TRUE(linhas.value("N").isInteger());
     EXPECT_EQ(linhas.value("N").asNumber(), 7);
-    EXPECT_DOUBLE_EQ(linhas.value("v").asNumber(), 2.5);   // names without regard to case
+    EXPECT_DOUBLE_EQ(linhas.value("v").asNumber(), 2.5); // names without regard to case
     EXPECT_TRUE(linhas.value("D").isDate());
     EXPECT_EQ(linhas.value("T").asText(), "um");
     ASSERT_TRUE(linhas.value("B").isBlob());

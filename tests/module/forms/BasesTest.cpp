@@ -19,7 +19,7 @@ using namespace zepta::forms;
 
 class Bases : public ::testing::Test {
 protected:
-    ui::ScriptedDriver driver{[](const std::string& what) { ADD_FAILURE() << what; }};
+    ui::ScriptedDriver driver {[](const std::string& what) { ADD_FAILURE() << what; }};
     void SetUp() override { ui::Application().SetDriver(&driver); }
     void TearDown() override
     {
@@ -34,7 +34,8 @@ template <class Base> struct ComCampos : Base {
     ui::TMemo* memo;
     ui::TEdit* edit2;
     std::vector<std::string> passos;
-    explicit ComCampos(ui::Component* owner) : Base(owner)
+    explicit ComCampos(ui::Component* owner)
+        : Base(owner)
     {
         edit1 = campo<ui::TEdit>("edit1");
         memo = campo<ui::TMemo>("memo");
@@ -118,7 +119,7 @@ TEST_F(Bases, EnterNumaGradeAvancaAColunaEVoltaAPrimeira)
         f->PressKey(ui::VK_RETURN);
         colunas.push_back(grade->SelectedIndex());
     }
-    EXPECT_EQ(colunas, (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(colunas, (std::vector<int> {1, 2, 0}));
     EXPECT_EQ(f->ActiveControl(), grade);
 
     f->FocusControl(cx);
@@ -154,7 +155,7 @@ TEST_F(Bases, OkECancelaDosDialogosDeParametros)
         ui::ModalResult esperado;
     };
     // TFilter5: the focused edit hands its text over before the dialog ends.
-    for (Caso c : {Caso{"B_OK", ui::mrOk}, Caso{"B_Cancela", ui::mrCancel}}) {
+    for (Caso c : {Caso {"B_OK", ui::mrOk}, Caso {"B_Cancela", ui::mrCancel}}) {
         auto* f = ui::TForm::Create<ComCampos<TFilter5>>(&ui::Application());
         std::string entregue;
         f->edit1->OnExit = [&](ui::Component*) { entregue = f->edit1->Text(); };
@@ -168,7 +169,7 @@ TEST_F(Bases, OkECancelaDosDialogosDeParametros)
         f->Free();
     }
     // TFilter: OK ends with OK, Cancel with Cancel.
-    for (Caso c : {Caso{"B_OK", ui::mrOk}, Caso{"B_Cancela", ui::mrCancel}}) {
+    for (Caso c : {Caso {"B_OK", ui::mrOk}, Caso {"B_Cancela", ui::mrCancel}}) {
         auto* f = ui::TForm::Create<TFilter>(&ui::Application());
         driver.OnModal("TFilter", [&](ui::TForm&) { f->FindComponent<ui::TSpeedButton>(c.botao)->UserClick(); });
         EXPECT_EQ(f->ShowModal(), c.esperado) << c.botao;
@@ -211,7 +212,7 @@ TEST_F(Bases, DescendenteChamaOPassoDaBasePrimeiro)
     f->FocusControl(e);
     f->PressKey(ui::VK_RETURN);
     f->TypeText("a");
-    EXPECT_EQ(f->passos, (std::vector<std::string>{"base tratou", "seguiu"}));
+    EXPECT_EQ(f->passos, (std::vector<std::string> {"base tratou", "seguiu"}));
     EXPECT_EQ(e->Text(), "a");
 }
 

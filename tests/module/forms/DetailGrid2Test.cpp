@@ -16,7 +16,11 @@ using namespace zepta::forms;
 
 struct Dialogo : TF_DetailGrid2 {
     int gravacoes = 0;
-    explicit Dialogo(ui::Component* owner) : TF_DetailGrid2(owner) { SetName("F_Dialogo2"); }
+    explicit Dialogo(ui::Component* owner)
+        : TF_DetailGrid2(owner)
+    {
+        SetName("F_Dialogo2");
+    }
     void Grava() override
     {
         ++gravacoes;
@@ -24,7 +28,7 @@ struct Dialogo : TF_DetailGrid2 {
     }
 };
 
-class DetailGrid2 : public zepta::test::RegistroTest {};
+class DetailGrid2 : public zepta::test::RegistroTest { };
 
 TEST_F(DetailGrid2, BotoesEFechamentoChamamOGravaDoDescendente)
 {
@@ -41,7 +45,7 @@ TEST_F(DetailGrid2, BotoesEFechamentoChamamOGravaDoDescendente)
         q.FieldByName("ID").SetAsInteger(3);
         f->FocusControl(nome);
         f->TypeText("C");
-        f->B_Novo->UserClick();   // saves row 3 (the typed text handed over) and starts another
+        f->B_Novo->UserClick(); // saves row 3 (the typed text handed over) and starts another
         EXPECT_EQ(f->gravacoes, 1);
         EXPECT_EQ(saidas, 1);
         EXPECT_EQ(f->ActiveControl(), nome);

@@ -30,7 +30,11 @@ public:
 };
 
 struct Dialogo : TF_DetailGrid5 {
-    explicit Dialogo(ui::Component* owner) : TF_DetailGrid5(owner) { SetName("F_Dialogo"); }
+    explicit Dialogo(ui::Component* owner)
+        : TF_DetailGrid5(owner)
+    {
+        SetName("F_Dialogo");
+    }
 };
 
 class DetailGrid5 : public zepta::test::RegistroTest {
@@ -54,7 +58,7 @@ TEST_F(DetailGrid5, GravaNovoRegistroConfirmaEDeixaSemPendencias)
         f->B_Grava->UserClick();
     });
     f->NovoRegistro(q);
-    EXPECT_EQ(commits, (std::vector<std::pair<int, bool>>{{0, true}}));
+    EXPECT_EQ(commits, (std::vector<std::pair<int, bool>> {{0, true}}));
     EXPECT_FALSE(base->InTransaction());
     EXPECT_FALSE(q.UpdatesPending());
     EXPECT_EQ(q.State(), db::DataSetState::Browse);
@@ -88,7 +92,7 @@ TEST_F(DetailGrid5, FalhaAoAplicarDesfazEDeixaGravarDeNovo)
     db::Query& q = lista();
     Dialogo* f = dialogo();
     driver.OnModal("F_Dialogo", [&](ui::TForm&) {
-        q.FieldByName("ID").SetAsInteger(1);   // key already taken
+        q.FieldByName("ID").SetAsInteger(1); // key already taken
         q.FieldByName("NOME").SetAsString("X");
         f->B_Grava->UserClick();
         ASSERT_EQ(erros.size(), 1u);
@@ -116,7 +120,7 @@ TEST_F(DetailGrid5, DentroDaTransacaoDoChamadorDeixaOCommitAEle)
     q.FieldByName("NOME").SetAsString("C");
     f->Grava();
     EXPECT_TRUE(base->InTransaction());
-    EXPECT_EQ(contaLinhasDeOutraSessao(), 2);   // not committed yet
+    EXPECT_EQ(contaLinhasDeOutraSessao(), 2); // not committed yet
     // A failing save inside the caller's transaction leaves it open for the caller to undo.
     f->Novo();
     q.FieldByName("ID").SetAsInteger(1);
@@ -132,12 +136,15 @@ TEST_F(DetailGrid5, ProtocoloDeExclusao)
 {
     struct Caso {
         bool pergunta;
-        ui::ModalResult resposta;  // answer to the question when asked
+        ui::ModalResult resposta; // answer to the question when asked
         int retorno;
         bool exclui;
     };
     const Caso casos[] = {
-        {true, ui::mrYes, 0, true}, {true, ui::mrNo, 6, false}, {false, 0, 6, true}, {false, 0, 7, false},
+        {true, ui::mrYes, 0, true},
+        {true, ui::mrNo, 6, false},
+        {false, 0, 6, true},
+        {false, 0, 7, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(::testing::Message() << c.pergunta << " " << c.resposta << " " << c.retorno);
@@ -177,10 +184,10 @@ TEST_F(DetailGrid5, PerguntaAoFechar)
     enum Mudanca { Nada, Muda };
     struct Caso {
         Mudanca mudanca;
-        bool semAlterar;           // NO_UPDATE for the user
-        ui::ModalResult resposta;  // 0: no question expected
+        bool semAlterar; // NO_UPDATE for the user
+        ui::ModalResult resposta; // 0: no question expected
         bool fecha;
-        const char* nome;          // row 1's name in the database afterwards
+        const char* nome; // row 1's name in the database afterwards
     };
     const Caso casos[] = {
         {Nada, false, 0, true, "A"},        {Muda, false, ui::mrYes, true, "novo"},
@@ -261,7 +268,10 @@ TEST_F(DetailGrid5, SomenteLeituraDesligaBotoesMenusEGradesEDevolveNaProximaIncl
     proibe(0, 1, 0);
     int mostras = 0;
     auto mostraOriginal = f->OnShow;
-    f->OnShow = [&](ui::Component* s) { ++mostras; mostraOriginal(s); };
+    f->OnShow = [&](ui::Component* s) {
+        ++mostras;
+        mostraOriginal(s);
+    };
     driver.OnModal("F_Dialogo", [&](ui::TForm&) {
         for (ui::Component* c : {static_cast<ui::Component*>(f->B_Novo), static_cast<ui::Component*>(f->B_Grava),
                                  static_cast<ui::Component*>(derivado), static_cast<ui::Component*>(desligado)})
@@ -292,7 +302,7 @@ TEST_F(DetailGrid5, SomenteLeituraDesligaBotoesMenusEGradesEDevolveNaProximaIncl
         f->B_Sair->UserClick();
     });
     f->NovoRegistro(q);
-    EXPECT_EQ(mostras, 2);   // the show handler is back
+    EXPECT_EQ(mostras, 2); // the show handler is back
     EXPECT_EQ(f->SavedObjectsCount, 0);
 }
 

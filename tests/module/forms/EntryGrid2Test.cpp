@@ -96,7 +96,8 @@ TEST_F(EntryGrid2, FiltroSoReabreQuandoAInstrucaoMuda)
 
     // Only the letter case of a literal changed: that is a new filter.
     resposta.SQL = "SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\nWHERE NOME = :P_NOME AND ID > :P_ID\n";
-    resposta.Parametros = {{"P_NOME", db::FieldType::String, db::Value("B")}, {"P_ID", db::FieldType::Float, db::Value(1)}};
+    resposta.Parametros = {{"P_NOME", db::FieldType::String, db::Value("B")},
+                           {"P_ID", db::FieldType::Float, db::Value(1)}};
     resposta.Criterio = "NOME = 'B'";
     resposta.OrdemBy = "ID";
     f->B_FiltroClick(f);
@@ -126,7 +127,7 @@ TEST_F(EntryGrid2, AtualizaALinhaSemGravarNada)
     EXPECT_EQ(q.State(), db::DataSetState::Browse);
 
     db().execute("DELETE FROM ZEPTA.TESTE_REGISTRO WHERE ID = 1");
-    f->AtualizaValueFields("ID");   // the key is gone: the row stays
+    f->AtualizaValueFields("ID"); // the key is gone: the row stays
     EXPECT_EQ(q.FieldByName("NOME").AsString(), "novo");
     EXPECT_EQ(q.RecordCount(), 2);
 
@@ -180,8 +181,9 @@ TEST_F(EntryGrid2, ConsultaOrdenaComoODialogo)
     auto* grade = ui::Make<ui::TDBGrid>(f, "Grid");
     grade->SetDataSource(&ds);
     f->CliqueTitulo(grade->Columns(1));
-    EXPECT_EQ(q.SQL().Text(), std::string("SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\n") + kMarcaWhere + "\n" +
-                                  kMarcaWhere + "\n" + kMarcaOrderBy + "\nORDER BY \"NOME\"\n");
+    EXPECT_EQ(q.SQL().Text(),
+              std::string("SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\n") + kMarcaWhere + "\n" + kMarcaWhere + "\n" +
+                  kMarcaOrderBy + "\nORDER BY \"NOME\"\n");
     EXPECT_EQ(q.FieldByName("ID").AsInteger(), 2);
 }
 

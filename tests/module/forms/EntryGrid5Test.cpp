@@ -18,7 +18,7 @@ using zepta::kMarcaOrderBy;
 using zepta::kMarcaWhere;
 using Linhas = std::vector<std::string>;
 
-class EntryGrid5 : public zepta::test::RegistroTest {};
+class EntryGrid5 : public zepta::test::RegistroTest { };
 
 std::string junta(const Linhas& l)
 {
@@ -38,30 +38,64 @@ TEST_F(EntryGrid5, OrdenacaoPelasLinhasMarcadoras)
         std::string campo;
         MarcadorWhere modo;
         Linhas saida;
-        int primeiroId;   // 0: not run (a statement without a base part)
+        int primeiroId; // 0: not run (a statement without a base part)
     };
     const Caso casos[] = {
         {"sem marcadores", {base}, "NOME", MarcadorWhere::QuandoAusente, {base, W, O, "ORDER BY \"NOME\""}, 2},
-        {"os dois marcadores", {base, W, "WHERE ID > 0", O, "ORDER BY ID"}, "NOME", MarcadorWhere::QuandoAusente,
-         {base, W, "WHERE ID > 0", O, "ORDER BY \"NOME\""}, 2},
-        {"os dois, no dialogo", {base, W, "WHERE ID > 0", O, "ORDER BY NOME"}, "ID",
-         MarcadorWhere::QuandoSemOrderBy, {base, W, "WHERE ID > 0", O, "ORDER BY \"ID\""}, 1},
-        {"so WHERE, na lista", {base, W, "WHERE ID > 0"}, "NOME", MarcadorWhere::QuandoAusente,
-         {base, W, "WHERE ID > 0", O, "ORDER BY \"NOME\""}, 2},
-        {"so WHERE, no dialogo", {base, W, "WHERE ID > 0"}, "NOME", MarcadorWhere::QuandoSemOrderBy,
-         {base, W, "WHERE ID > 0", W, O, "ORDER BY \"NOME\""}, 2},
-        {"varios ORDER BY: vale o ultimo",
-         {"SELECT * FROM (" + base, O, "ORDER BY NOME) X", W, O, "ORDER BY NOME"}, "ID",
-         MarcadorWhere::QuandoAusente, {"SELECT * FROM (" + base, O, "ORDER BY NOME) X", W, O, "ORDER BY \"ID\""}, 1},
-        {"WHERE na primeira linha", {base + " " + W, O, "ORDER BY ID"}, "NOME", MarcadorWhere::QuandoAusente,
-         {base + " " + W, O, "ORDER BY \"NOME\""}, 2},
-        {"ORDER BY na primeira linha", {O, "ORDER BY ID"}, "NOME", MarcadorWhere::QuandoSemOrderBy,
-         {O, "ORDER BY \"NOME\""}, 0},
-        {"aspas no nome", {"SELECT ID, NOME \"NO\"\"ME\" FROM ZEPTA.TESTE_REGISTRO"}, "NO\"ME",
+        {"os dois marcadores",
+         {base, W, "WHERE ID > 0", O, "ORDER BY ID"},
+         "NOME",
          MarcadorWhere::QuandoAusente,
-         {"SELECT ID, NOME \"NO\"\"ME\" FROM ZEPTA.TESTE_REGISTRO", W, O, "ORDER BY \"NO\"\"ME\""}, 2},
-        {"nome com injecao", {base}, "NOME\"; DROP TABLE X; --", MarcadorWhere::QuandoAusente,
-         {base, W, O, "ORDER BY \"NOME\"\"; DROP TABLE X; --\""}, 0},
+         {base, W, "WHERE ID > 0", O, "ORDER BY \"NOME\""},
+         2},
+        {"os dois, no dialogo",
+         {base, W, "WHERE ID > 0", O, "ORDER BY NOME"},
+         "ID",
+         MarcadorWhere::QuandoSemOrderBy,
+         {base, W, "WHERE ID > 0", O, "ORDER BY \"ID\""},
+         1},
+        {"so WHERE, na lista",
+         {base, W, "WHERE ID > 0"},
+         "NOME",
+         MarcadorWhere::QuandoAusente,
+         {base, W, "WHERE ID > 0", O, "ORDER BY \"NOME\""},
+         2},
+        {"so WHERE, no dialogo",
+         {base, W, "WHERE ID > 0"},
+         "NOME",
+         MarcadorWhere::QuandoSemOrderBy,
+         {base, W, "WHERE ID > 0", W, O, "ORDER BY \"NOME\""},
+         2},
+        {"varios ORDER BY: vale o ultimo",
+         {"SELECT * FROM (" + base, O, "ORDER BY NOME) X", W, O, "ORDER BY NOME"},
+         "ID",
+         MarcadorWhere::QuandoAusente,
+         {"SELECT * FROM (" + base, O, "ORDER BY NOME) X", W, O, "ORDER BY \"ID\""},
+         1},
+        {"WHERE na primeira linha",
+         {base + " " + W, O, "ORDER BY ID"},
+         "NOME",
+         MarcadorWhere::QuandoAusente,
+         {base + " " + W, O, "ORDER BY \"NOME\""},
+         2},
+        {"ORDER BY na primeira linha",
+         {O, "ORDER BY ID"},
+         "NOME",
+         MarcadorWhere::QuandoSemOrderBy,
+         {O, "ORDER BY \"NOME\""},
+         0},
+        {"aspas no nome",
+         {"SELECT ID, NOME \"NO\"\"ME\" FROM ZEPTA.TESTE_REGISTRO"},
+         "NO\"ME",
+         MarcadorWhere::QuandoAusente,
+         {"SELECT ID, NOME \"NO\"\"ME\" FROM ZEPTA.TESTE_REGISTRO", W, O, "ORDER BY \"NO\"\"ME\""},
+         2},
+        {"nome com injecao",
+         {base},
+         "NOME\"; DROP TABLE X; --",
+         MarcadorWhere::QuandoAusente,
+         {base, W, O, "ORDER BY \"NOME\"\"; DROP TABLE X; --\""},
+         0},
     };
     db().execute("UPDATE ZEPTA.TESTE_REGISTRO SET NOME = 'Z' WHERE ID = 1");
     for (const Caso& c : casos) {
@@ -90,8 +124,9 @@ TEST_F(EntryGrid5, CliqueNoTituloReordenaEOSegundoTrocaSoOOrderBy)
     EXPECT_EQ(f->MainTable.FieldByName("ID").AsInteger(), 2);
     grade->UserTitleClick(0);
     EXPECT_EQ(f->MainTable.FieldByName("ID").AsInteger(), 1);
-    EXPECT_EQ(f->MainTable.SQL().Text(), "SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\n" + std::string(kMarcaWhere) +
-                                             "\n" + kMarcaOrderBy + "\nORDER BY \"ID\"\n");
+    EXPECT_EQ(f->MainTable.SQL().Text(),
+              "SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO\n" + std::string(kMarcaWhere) + "\n" + kMarcaOrderBy +
+                  "\nORDER BY \"ID\"\n");
     EXPECT_TRUE(erros.empty()) << (erros.empty() ? std::string() : erros.front());
 }
 
@@ -121,15 +156,16 @@ TEST_F(EntryGrid5, BotoesEMenusPorDireitosELinhas)
         const char* nome;
         bool linhas;
         int ins, upd, del;
-        const char* formulario;   // whose rights the row gives
+        const char* formulario; // whose rights the row gives
         bool alteraVisivel;
-        bool novo, altera, exclui, imprime;              // buttons
-        bool novo1, altera1, exclui1, imprime1;          // menu items
+        bool novo, altera, exclui, imprime; // buttons
+        bool novo1, altera1, exclui1, imprime1; // menu items
     };
     const Caso casos[] = {
         {"tudo livre", true, 0, 0, 0, "F_Lista", true, true, true, true, true, true, true, true, true},
         {"sem excluir", true, 0, 0, 1, "F_Lista", true, true, true, false, true, true, true, false, true},
-        {"sem alterar: abre so leitura", true, 0, 1, 0, "F_Lista", true, true, true, true, true, true, true, true, true},
+        {"sem alterar: abre so leitura", true, 0, 1, 0, "F_Lista", true, true, true, true, true, true, true, true,
+         true},
         {"sem incluir", true, 1, 0, 0, "F_Lista", true, false, true, true, true, false, true, true, true},
         {"direito de outra tela", true, 1, 1, 1, "F_Outra", true, true, true, true, true, true, true, true, true},
         {"sem linhas", false, 0, 0, 0, "F_Lista", true, true, false, false, false, true, false, false, false},
@@ -185,7 +221,7 @@ TEST_F(EntryGrid5, ImprimeAGradeComOTituloDaLista)
     f->MainTable.SQL().SetText("SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO");
     f->ShowForm();
     f->B_Print->UserClick();
-    EXPECT_TRUE(driver.ModalForms().empty());   // no grid set: nothing
+    EXPECT_TRUE(driver.ModalForms().empty()); // no grid set: nothing
     f->Grid = ui::Make<ui::TDBGrid>(f, "Grid");
     f->Grid->SetDataSource(&f->DS_MainTable);
     std::string titulo;
@@ -201,9 +237,9 @@ TEST_F(EntryGrid5, ImprimeAGradeComOTituloDaLista)
     });
     f->Imprime1->UserClick();
     EXPECT_EQ(titulo, "Listagem Bancos");
-    EXPECT_EQ(colunas, (std::vector<std::string>{"ID", "NOME"}));
+    EXPECT_EQ(colunas, (std::vector<std::string> {"ID", "NOME"}));
     for (ui::Component* c : ui::Application().ComponentList())
-        EXPECT_EQ(dynamic_cast<TF_Listagem5*>(c), nullptr);   // freed after the preview
+        EXPECT_EQ(dynamic_cast<TF_Listagem5*>(c), nullptr); // freed after the preview
     EXPECT_TRUE(erros.empty()) << (erros.empty() ? std::string() : erros.front());
 }
 

@@ -35,22 +35,25 @@ TEST(MontaFiltro, CadaOperadorDaSuaLinhaEValores)
         const char* linha;
         V valores;
     } casos[] = {
-        {{"OU", "NOME", "CONTENDO", " jo ", ""}, "  \"NOME\" LIKE :FILTRO_1", V{db::Value("%jo%")}},
-        {{"E", "VALOR", "DENTRO", "1, 2 ,3", ""}, "  \"VALOR\" IN (:FILTRO_1, :FILTRO_2, :FILTRO_3)",
-         V{db::Value(1.0), db::Value(2.0), db::Value(3.0)}},
-        {{"E", "NOME", "DENTRO", "'SP', RJ", ""}, "  \"NOME\" IN (:FILTRO_1, :FILTRO_2)",
-         V{db::Value("SP"), db::Value("RJ")}},
-        {{"E", "VALOR", "DIFERENTE", "-2.5", ""}, "  \"VALOR\" <> :FILTRO_1", V{db::Value(-2.5)}},
-        {{"E", "DATA", "ENTRE", "01/02/2024", " 29/02/2024"}, "  \"DATA\" BETWEEN :FILTRO_1 AND :FILTRO_2",
-         V{db::Value::date(sys::encodeDate(2024, 2, 1)), db::Value::date(sys::encodeDate(2024, 2, 29))}},
-        {{"E", "NOME", "FINALIZADO", "a", ""}, "  \"NOME\" LIKE :FILTRO_1", V{db::Value("%a")}},
-        {{"E", "NOME", "IGUAL", "a", ""}, "  \"NOME\" = :FILTRO_1", V{db::Value("a")}},
-        {{"E", "NOME", "INICIADO", "a", ""}, "  \"NOME\" LIKE :FILTRO_1", V{db::Value("a%")}},
-        {{"E", "VALOR", "MAIOR", "1", ""}, "  \"VALOR\" > :FILTRO_1", V{db::Value(1.0)}},
-        {{"E", "VALOR", "MAIOR IGUAL", "1", ""}, "  \"VALOR\" >= :FILTRO_1", V{db::Value(1.0)}},
-        {{"E", "VALOR", "MENOR", ".5", ""}, "  \"VALOR\" < :FILTRO_1", V{db::Value(0.5)}},
-        {{"E", "VALOR", "MENOR IGUAL", "1", ""}, "  \"VALOR\" <= :FILTRO_1", V{db::Value(1.0)}},
-        {{"E", "DATA", "NULO", "xx", "yy"}, "  \"DATA\" IS NULL", V{}},
+        {{"OU", "NOME", "CONTENDO", " jo ", ""}, "  \"NOME\" LIKE :FILTRO_1", V {db::Value("%jo%")}},
+        {{"E", "VALOR", "DENTRO", "1, 2 ,3", ""},
+         "  \"VALOR\" IN (:FILTRO_1, :FILTRO_2, :FILTRO_3)",
+         V {db::Value(1.0), db::Value(2.0), db::Value(3.0)}},
+        {{"E", "NOME", "DENTRO", "'SP', RJ", ""},
+         "  \"NOME\" IN (:FILTRO_1, :FILTRO_2)",
+         V {db::Value("SP"), db::Value("RJ")}},
+        {{"E", "VALOR", "DIFERENTE", "-2.5", ""}, "  \"VALOR\" <> :FILTRO_1", V {db::Value(-2.5)}},
+        {{"E", "DATA", "ENTRE", "01/02/2024", " 29/02/2024"},
+         "  \"DATA\" BETWEEN :FILTRO_1 AND :FILTRO_2",
+         V {db::Value::date(sys::encodeDate(2024, 2, 1)), db::Value::date(sys::encodeDate(2024, 2, 29))}},
+        {{"E", "NOME", "FINALIZADO", "a", ""}, "  \"NOME\" LIKE :FILTRO_1", V {db::Value("%a")}},
+        {{"E", "NOME", "IGUAL", "a", ""}, "  \"NOME\" = :FILTRO_1", V {db::Value("a")}},
+        {{"E", "NOME", "INICIADO", "a", ""}, "  \"NOME\" LIKE :FILTRO_1", V {db::Value("a%")}},
+        {{"E", "VALOR", "MAIOR", "1", ""}, "  \"VALOR\" > :FILTRO_1", V {db::Value(1.0)}},
+        {{"E", "VALOR", "MAIOR IGUAL", "1", ""}, "  \"VALOR\" >= :FILTRO_1", V {db::Value(1.0)}},
+        {{"E", "VALOR", "MENOR", ".5", ""}, "  \"VALOR\" < :FILTRO_1", V {db::Value(0.5)}},
+        {{"E", "VALOR", "MENOR IGUAL", "1", ""}, "  \"VALOR\" <= :FILTRO_1", V {db::Value(1.0)}},
+        {{"E", "DATA", "NULO", "xx", "yy"}, "  \"DATA\" IS NULL", V {}},
     };
     for (const auto& c : casos) {
         const FiltroMontado f = MontaFiltro({c.c}, t);
@@ -68,9 +71,8 @@ TEST(MontaFiltro, CadaOperadorDaSuaLinhaEValores)
     }
 
     // The first connector is ignored; "OU" gives OR, "E" AND.
-    const auto tres = MontaFiltro({{"OU", "NOME", "IGUAL", "a", ""}, {"OU", "NOME", "IGUAL", "b", ""},
-                                   {"E", "VALOR", "NULO", "", ""}},
-                                  t);
+    const auto tres = MontaFiltro(
+        {{"OU", "NOME", "IGUAL", "a", ""}, {"OU", "NOME", "IGUAL", "b", ""}, {"E", "VALOR", "NULO", "", ""}}, t);
     EXPECT_EQ(tres.linhas[2], "  \"NOME\" = :FILTRO_1");
     EXPECT_EQ(tres.linhas[3], "OR  \"NOME\" = :FILTRO_2");
     EXPECT_EQ(tres.linhas[4], "AND  \"VALOR\" IS NULL");
@@ -155,7 +157,7 @@ TEST_F(Filtro, CriterioPelaTelaFiltraEMantemParametrosEOrdem)
     ASSERT_EQ(lista.FieldByName("DATA").DataType(), db::FieldType::DateTime);
     auto* f = ui::TForm::Create<TF_FiltroGlobal2>(&ui::Application());
     driver.OnModal("F_FiltroGlobal2", [&](ui::TForm&) {
-        EXPECT_EQ(f->DBCB_Campo->Items(), (std::vector<std::string>{"ID_ENTIDADE", "NOME", "DATA"}));
+        EXPECT_EQ(f->DBCB_Campo->Items(), (std::vector<std::string> {"ID_ENTIDADE", "NOME", "DATA"}));
         f->DBNavigator1->UserClickButton(ui::NavigateBtn::nbInsert);
         EXPECT_EQ(f->Q_Criterio.FieldByName("CONECTOR").AsString(), "E");
         EXPECT_EQ(f->Q_Criterio.FieldByName("OPERADOR").AsString(), "IGUAL");
@@ -190,25 +192,25 @@ TEST_F(Filtro, CriterioPelaTelaFiltraEMantemParametrosEOrdem)
     f->Filtro(lista);
     EXPECT_TRUE(f->OK);
     EXPECT_TRUE(f->ParametersValues.empty());
-    EXPECT_EQ(codigos(), (std::vector<int>{103}));
+    EXPECT_EQ(codigos(), (std::vector<int> {103}));
     EXPECT_EQ(lista.ParamByName("MINIMO").AsInteger(), 101);
     EXPECT_EQ(lista.SQL().Lines(),
-              (std::vector<std::string>{lista.SQL()[0], kMarcaWhere, "WHERE ", "  \"NOME\" LIKE :FILTRO_1",
-                                        kMarcaOrderBy, "ORDER BY ID_ENTIDADE DESC"}));
+              (std::vector<std::string> {lista.SQL()[0], kMarcaWhere, "WHERE ", "  \"NOME\" LIKE :FILTRO_1",
+                                         kMarcaOrderBy, "ORDER BY ID_ENTIDADE DESC"}));
     f->Free();
 
     // Two criteria, dates between; then no criterion at all removes the filter, keeps the sort.
     aborted = false;
     filtra({{"E", "DATA", "ENTRE", "01/03/2024", "01/04/2024"}, {"OU", "NOME", "IGUAL", "Davi", ""}})->Free();
-    EXPECT_EQ(codigos(), (std::vector<int>{104, 103, 102}));
+    EXPECT_EQ(codigos(), (std::vector<int> {104, 103, 102}));
     auto* vazio = filtra({});
     EXPECT_TRUE(vazio->OK);
     vazio->Free();
-    EXPECT_EQ(codigos(), (std::vector<int>{104, 103, 102}));
+    EXPECT_EQ(codigos(), (std::vector<int> {104, 103, 102}));
     EXPECT_EQ(lista.SQL().LastIndexOfContaining(kMarcaWhere), -1);
     EXPECT_EQ(lista.SQL()[lista.SQL().Count() - 1], "ORDER BY ID_ENTIDADE DESC");
     filtra({{"E", "ID_ENTIDADE", "DENTRO", "102, 104", ""}})->Free();
-    EXPECT_EQ(codigos(), (std::vector<int>{104, 102}));
+    EXPECT_EQ(codigos(), (std::vector<int> {104, 102}));
     EXPECT_EQ(lista.SQL()[1], kMarcaWhere) << "a later filter adds the marker again";
 }
 
@@ -222,7 +224,7 @@ TEST_F(Filtro, CriterioRuimNaoMudaALista)
     f->Free();
     EXPECT_EQ(lista.SQL().Lines(), antes);
     EXPECT_TRUE(lista.Active());
-    EXPECT_EQ(codigos(), (std::vector<int>{104, 103, 102}));
+    EXPECT_EQ(codigos(), (std::vector<int> {104, 103, 102}));
 
     // A bad date: the date message, a silent abort, the list unchanged.
     driver.Answer(ui::mrOk, "Data Inválida!\nFormato válido : DD/MM/AAAA");
@@ -238,7 +240,7 @@ TEST_F(Filtro, CriterioRuimNaoMudaALista)
     EXPECT_FALSE(f->OK);
     f->Free();
     EXPECT_EQ(lista.SQL().Lines(), antes);
-    EXPECT_EQ(codigos(), (std::vector<int>{104, 103, 102}));
+    EXPECT_EQ(codigos(), (std::vector<int> {104, 103, 102}));
 }
 
 TEST_F(Filtro, ValorDigitadoNuncaEntraNoTexto)

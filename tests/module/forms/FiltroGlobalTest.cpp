@@ -26,16 +26,25 @@ TEST(ComandoDoFiltro, CondicaoEOrdemCompoemOComando)
         std::string comando, ensaio;
     } casos[] = {
         {"", "", {}, "SELECT * FROM ( SELECT ID FROM T) X", "SELECT * FROM ( SELECT ID FROM T) X where 1 = 0"},
-        {"  ", " ID > 1 ", {}, "SELECT * FROM ( SELECT ID FROM T) X where (ID > 1)",
+        {"  ",
+         " ID > 1 ",
+         {},
+         "SELECT * FROM ( SELECT ID FROM T) X where (ID > 1)",
          "SELECT * FROM ( SELECT ID FROM T) X where (CASE WHEN (ID > 1) THEN 0 ELSE 0 END) = 1"},
-        {" \"NOME\" = 'a' ", "", {}, "SELECT * FROM ( SELECT ID FROM T) X where (\"NOME\" = 'a')",
+        {" \"NOME\" = 'a' ",
+         "",
+         {},
+         "SELECT * FROM ( SELECT ID FROM T) X where (\"NOME\" = 'a')",
          "SELECT * FROM ( SELECT ID FROM T) X where (CASE WHEN (\"NOME\" = 'a') THEN 0 ELSE 0 END) = 1"},
-        {"A = 1 OR B = 2", "C = 3", {"NOME desc"},
+        {"A = 1 OR B = 2",
+         "C = 3",
+         {"NOME desc"},
          "SELECT * FROM ( SELECT ID FROM T) X where (A = 1 OR B = 2) AND (C = 3)" + O + " order by \"NOME\" desc",
          "SELECT * FROM ( SELECT ID FROM T) X where (CASE WHEN (A = 1 OR B = 2) AND (C = 3) THEN 0 ELSE 0 END) = 1" +
-             O +
-             " order by \"NOME\" desc"},
-        {"", "", {"ID", "Data Abate desc", "a\"b"},
+             O + " order by \"NOME\" desc"},
+        {"",
+         "",
+         {"ID", "Data Abate desc", "a\"b"},
          "SELECT * FROM ( SELECT ID FROM T) X" + O + " order by \"ID\",\"Data Abate\" desc,\"a\"\"b\"",
          "SELECT * FROM ( SELECT ID FROM T) X where 1 = 0" + O + " order by \"ID\",\"Data Abate\" desc,\"a\"\"b\""},
     };
@@ -47,9 +56,9 @@ TEST(ComandoDoFiltro, CondicaoEOrdemCompoemOComando)
     }
     // The remembered sort text goes back into entries, quoted names as plain ones.
     EXPECT_EQ(SeparaClassificacao("\"ID\",Data Abate desc,\"a,\"\"b\" desc"),
-              (std::vector<std::string>{"ID", "Data Abate desc", "a,\"b desc"}));
+              (std::vector<std::string> {"ID", "Data Abate desc", "a,\"b desc"}));
     EXPECT_EQ(SeparaClassificacao(JuntaClassificacao({"NOME desc", "ID"})),
-              (std::vector<std::string>{"NOME desc", "ID"}));
+              (std::vector<std::string> {"NOME desc", "ID"}));
     EXPECT_TRUE(SeparaClassificacao("").empty());
 }
 
@@ -58,7 +67,7 @@ TEST(ComandoDoFiltro, LiteraisPorTipoDeCampo)
     struct Caso {
         db::FieldType tipo;
         const char* valor;
-        const char* literal;  // nullptr: refused
+        const char* literal; // nullptr: refused
     } casos[] = {
         {db::FieldType::String, "D'Ávila", "'D''Ávila'"},
         {db::FieldType::String, " x' OR '1'='1", "' x'' OR ''1''=''1'"},
@@ -118,7 +127,7 @@ TEST_F(FiltroGlobal, BotoesDoMemoEscrevemOCriterio)
     TF_EntryGrid2* l = mostraLista(q);
     filtra(l, [&](TF_FiltroGlobal& f) {
         EXPECT_EQ(f.Caption(), "Filtro");
-        EXPECT_EQ(f.ListFieldWhere->Items(), (std::vector<std::string>{"DATA", "ID", "NOME"}));
+        EXPECT_EQ(f.ListFieldWhere->Items(), (std::vector<std::string> {"DATA", "ID", "NOME"}));
         // A comparison without a field: the value is asked, then refused.
         driver.AnswerInput("x");
         driver.Answer(ui::mrOk, "Selecione um campo disponível!");
@@ -145,8 +154,7 @@ TEST_F(FiltroGlobal, BotoesDoMemoEscrevemOCriterio)
                 driver.AnswerInput(b.valor);
             b.botao->UserClick();
         }
-        EXPECT_EQ(f.MemoWhere->Text(),
-                  " \"NOME\" = 'D''Ávila' OR  \"NOME\" <> 'B' AND  (  \"NOME\" LIKE '%o%' ) ");
+        EXPECT_EQ(f.MemoWhere->Text(), " \"NOME\" = 'D''Ávila' OR  \"NOME\" <> 'B' AND  (  \"NOME\" LIKE '%o%' ) ");
         EXPECT_EQ(driver.Inputs().back().title, "Maior que");
 
         escolhe(f.ListFieldWhere, "ID");
@@ -196,15 +204,15 @@ TEST_F(FiltroGlobal, ClassificacaoEscolhidaERemovida)
     db::Query& q = lista("SELECT ID, NOME FROM ZEPTA.TESTE_REGISTRO ORDER BY ID");
     TF_EntryGrid2* l = mostraLista(q);
     filtra(l, [&](TF_FiltroGlobal& f) {
-        EXPECT_EQ(f.ListFieldOrder->Items(), (std::vector<std::string>{"ID", "NOME"}));
-        f.B_Adiciona->UserClick();  // nothing selected: nothing moves
+        EXPECT_EQ(f.ListFieldOrder->Items(), (std::vector<std::string> {"ID", "NOME"}));
+        f.B_Adiciona->UserClick(); // nothing selected: nothing moves
         EXPECT_TRUE(f.ListFieldOrderSelect->Items().empty());
         f.ckDesc->UserClick();
         f.ListFieldOrder->UserDblClickItem(f.ListFieldOrder->IndexOf("ID"));
-        EXPECT_EQ(f.ListFieldOrderSelect->Items(), (std::vector<std::string>{"ID desc"}));
+        EXPECT_EQ(f.ListFieldOrderSelect->Items(), (std::vector<std::string> {"ID desc"}));
         escolhe(f.ListFieldOrderSelect, "ID desc");
         f.B_Remove->UserClick();
-        EXPECT_EQ(f.ListFieldOrder->Items(), (std::vector<std::string>{"ID", "NOME"}));
+        EXPECT_EQ(f.ListFieldOrder->Items(), (std::vector<std::string> {"ID", "NOME"}));
         escolhe(f.ListFieldOrder, "NOME");
         f.B_Adiciona->UserClick();
         f.B_OK->UserClick();
@@ -214,8 +222,8 @@ TEST_F(FiltroGlobal, ClassificacaoEscolhidaERemovida)
     EXPECT_NE(q.SQL().Text().find("order by \"NOME\" desc"), std::string::npos) << q.SQL().Text();
     // The chosen entry is not offered again.
     filtra(l, [&](TF_FiltroGlobal& f) {
-        EXPECT_EQ(f.ListFieldOrder->Items(), (std::vector<std::string>{"ID"}));
-        EXPECT_EQ(f.ListFieldOrderSelect->Items(), (std::vector<std::string>{"NOME desc"}));
+        EXPECT_EQ(f.ListFieldOrder->Items(), (std::vector<std::string> {"ID"}));
+        EXPECT_EQ(f.ListFieldOrderSelect->Items(), (std::vector<std::string> {"NOME desc"}));
         f.B_Cancela->UserClick();
     });
 }

@@ -89,7 +89,7 @@ protected:
     }
     rpt::Document layout() { return rpt::layout(listagem->QuickRep1, measurer); }
 
-    ui::ScriptedDriver driver{[](const std::string& w) { ADD_FAILURE() << w; }};
+    ui::ScriptedDriver driver {[](const std::string& w) { ADD_FAILURE() << w; }};
     ui::TForm* owner = nullptr;
     db::MemoryDataSet rows;
     db::DataSource source;
@@ -114,14 +114,14 @@ TEST_F(ListagemTest, BandedViewListsItsVisibleColumnsBandByBand)
     banded("VALOR", "Valor", 90, 1, 0);
     banded("NOME", "Nome", 200, 0, 1);
     banded("CODIGO", "Código", 60, 0, 0);
-    banded("DATA", "Data", 80, 1, 1, false);   // hidden: not printed
+    banded("DATA", "Data", 80, 1, 1, false); // hidden: not printed
 
     listagem->CriaRelatorio(v);
     listagem->QRLabel1->text = "Listagem Vendedores";
-    EXPECT_EQ(titulos(*listagem), (std::vector<std::string>{"Código", "Nome", "Valor"}));
+    EXPECT_EQ(titulos(*listagem), (std::vector<std::string> {"Código", "Nome", "Valor"}));
     const auto& c = listagem->Colunas();
     EXPECT_EQ(c[0].Esquerda, 1);
-    EXPECT_EQ(c[1].Esquerda, 71);    // 10 right of the previous heading
+    EXPECT_EQ(c[1].Esquerda, 71); // 10 right of the previous heading
     EXPECT_EQ(c[2].Esquerda, 281);
     EXPECT_DOUBLE_EQ(c[1].Titulo->width, TF_Listagem5::Unidades(200));
     EXPECT_DOUBLE_EQ(c[1].Dado->left, c[1].Titulo->left);
@@ -141,9 +141,9 @@ TEST_F(ListagemTest, BandedViewListsItsVisibleColumnsBandByBand)
         EXPECT_TRUE(p.hasText("Página:"));
     }
     EXPECT_TRUE(d.pages[0].hasText("Vendedor 1"));
-    EXPECT_TRUE(d.pages[0].hasText("10,50"));   // the field's display format
+    EXPECT_TRUE(d.pages[0].hasText("10,50")); // the field's display format
     EXPECT_TRUE(d.pages[1].hasText("Vendedor 80"));
-    EXPECT_TRUE(d.pages[1].hasText("2"));       // page number
+    EXPECT_TRUE(d.pages[1].hasText("2")); // page number
     EXPECT_FALSE(d.pages[0].hasText("Data"));
 }
 
@@ -152,7 +152,7 @@ TEST_F(ListagemTest, ColumnsPastThePageTurnItToLandscapeOrAreLeftOut)
     struct Caso {
         const char* what;
         std::vector<int> larguras;
-        std::vector<int> mantidas;   // indexes of the columns kept
+        std::vector<int> mantidas; // indexes of the columns kept
         bool paisagem;
     };
     const Caso casos[] = {
@@ -195,16 +195,16 @@ TEST_F(ListagemTest, TableViewPrintsHiddenColumnsAndAlignsByFieldKind)
 {
     auto* v = tabela();
     coluna(v, "CODIGO", "Código", 60);
-    coluna(v, "NOME", "Nome", 200, false);   // hidden: printed from a table view
+    coluna(v, "NOME", "Nome", 200, false); // hidden: printed from a table view
     coluna(v, "DATA", "Data", 80);
     coluna(v, "SEM_CAMPO", "Sem campo", 50);
     listagem->CriaRelatorio(v);
-    EXPECT_EQ(titulos(*listagem), (std::vector<std::string>{"Código", "Nome", "Data", "Sem campo"}));
+    EXPECT_EQ(titulos(*listagem), (std::vector<std::string> {"Código", "Nome", "Data", "Sem campo"}));
     const auto& c = listagem->Colunas();
-    EXPECT_EQ(c[0].Titulo->alignment, rpt::Alignment::Right);   // integer
-    EXPECT_EQ(c[1].Titulo->alignment, rpt::Alignment::Right);   // text, in a view
-    EXPECT_EQ(c[2].Titulo->alignment, rpt::Alignment::Left);    // a date field (not date-time)
-    EXPECT_EQ(c[3].Dado->kind(), rpt::ElementKind::Label);      // a column without a field prints blank
+    EXPECT_EQ(c[0].Titulo->alignment, rpt::Alignment::Right); // integer
+    EXPECT_EQ(c[1].Titulo->alignment, rpt::Alignment::Right); // text, in a view
+    EXPECT_EQ(c[2].Titulo->alignment, rpt::Alignment::Left); // a date field (not date-time)
+    EXPECT_EQ(c[3].Dado->kind(), rpt::ElementKind::Label); // a column without a field prints blank
     rpt::Document d = layout();
     EXPECT_TRUE(d.pages[0].hasText("Vendedor 3"));
 }
@@ -253,7 +253,7 @@ TEST_F(ListagemTest, PreviewShowsTheWholePageAndKeepsTheDatasetRow)
     rows.MoveBy(4);
     driver.OnModal("F_Preview", [](ui::TForm& f) {
         auto& p = static_cast<zepta::forms::TF_Preview&>(f);
-        EXPECT_EQ(p.CB_Zoom->ItemIndex(), 1);   // "Página Inteira"
+        EXPECT_EQ(p.CB_Zoom->ItemIndex(), 1); // "Página Inteira"
         EXPECT_EQ(p.ppViewer1.zoomMode(), rpt::ZoomMode::WholePage);
         EXPECT_EQ(p.ppViewer1.pageCount(), 2);
         p.B_Sair->UserClick();
@@ -305,7 +305,7 @@ TEST_F(ListagemTest, DataGridColumnsInBothListings)
 
     // The newer listing: hidden columns too; a text column left-aligned, numbers right.
     listagem->CriaRelatorio(grid);
-    EXPECT_EQ(titulos(*listagem), (std::vector<std::string>{"Código", "Nome", "Valor"}));
+    EXPECT_EQ(titulos(*listagem), (std::vector<std::string> {"Código", "Nome", "Valor"}));
     EXPECT_EQ(listagem->Colunas()[0].Titulo->alignment, rpt::Alignment::Right);
     EXPECT_EQ(listagem->Colunas()[1].Titulo->alignment, rpt::Alignment::Left);
     EXPECT_EQ(listagem->Colunas()[2].Dado->alignment, rpt::Alignment::Right);

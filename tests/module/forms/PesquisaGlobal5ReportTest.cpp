@@ -29,11 +29,14 @@ protected:
     void SetUp() override
     {
         ModuloTest::SetUp();
-        const char* linhas[][3] = {{"101", "JOÃO DA SILVA", "1"}, {"102", "joão pereira", "0"},
-                                   {"103", "Maria Souza", "1"},   {"104", "MARIANA LIMA", "1"}};
+        const char* linhas[][3] = {{"101", "JOÃO DA SILVA", "1"},
+                                   {"102", "joão pereira", "0"},
+                                   {"103", "Maria Souza", "1"},
+                                   {"104", "MARIANA LIMA", "1"}};
         for (auto& l : linhas)
-            db().execute("INSERT INTO ZEPTA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (:i, :n, :a)",
-                         {{"i", db::Value(std::stoi(l[0]))}, {"n", db::Value(l[1])}, {"a", db::Value(std::stoi(l[2]))}});
+            db().execute(
+                "INSERT INTO ZEPTA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (:i, :n, :a)",
+                {{"i", db::Value(std::stoi(l[0]))}, {"n", db::Value(l[1])}, {"a", db::Value(std::stoi(l[2]))}});
     }
     TF_PesquisaGlobal5Report& f() { return *F_PesquisaGlobal5Report; }
     Lista abre(std::function<void(TF_PesquisaGlobal5Report&)> script)
@@ -67,24 +70,24 @@ TEST_F(PesquisaReport, PainelDeSituacaoFiltraEPintaOsInativos)
         EXPECT_TRUE(d.pnlAtivo->Visible()) << "ATIVO found without being named";
         EXPECT_FALSE(d.pnlMultiplasSelecao->Visible());
         EXPECT_FALSE(d.grdColunSelecionado->Visible());
-        EXPECT_EQ(d.ComboBox1->Items(), (std::vector<std::string>{"Código", "Nome"}));
+        EXPECT_EQ(d.ComboBox1->Items(), (std::vector<std::string> {"Código", "Nome"}));
         EXPECT_EQ(d.ComboBox1->Text(), "Nome");
         EXPECT_EQ(d.ComboBox2->Text(), "Contendo");
         EXPECT_FALSE(d.grdColunas[2]->Visible()) << "the active column is not shown";
         EXPECT_EQ(d.grdAtivo->DataBinding.FieldName, "ATIVO");
-        EXPECT_EQ(codigos(d.Query), (std::vector<int>{101, 103, 104})) << "Ativos only";
+        EXPECT_EQ(codigos(d.Query), (std::vector<int> {101, 103, 104})) << "Ativos only";
         d.ckInativos->UserClick();
-        EXPECT_EQ(codigos(d.Query), (std::vector<int>{101, 102, 103, 104}));
+        EXPECT_EQ(codigos(d.Query), (std::vector<int> {101, 102, 103, 104}));
         auto& v = *d.cxGrid1DBTableView1;
         const int inativo = v.ViewRowOfRecord(1);
         EXPECT_EQ(v.CellStyleAt(inativo, *d.grdColunas[1]).fontColor, ui::clRed);
         EXPECT_EQ(v.CellStyleAt(v.ViewRowOfRecord(2), *d.grdColunas[1]).fontColor, ui::clBlack);
         d.ckAtivos->UserClick();
-        EXPECT_EQ(codigos(d.Query), (std::vector<int>{102}));
+        EXPECT_EQ(codigos(d.Query), (std::vector<int> {102}));
         EXPECT_EQ(d.GetModalResult(), ui::mrOk) << "one row confirms it";
     });
     ASSERT_TRUE(r);
-    EXPECT_EQ(*r, std::vector<std::string>{"102"});
+    EXPECT_EQ(*r, std::vector<std::string> {"102"});
 
     // Neither box: the message, the list as it was; the search text narrows the list.
     f().parametrosPesquisa.Sql = kSql;
@@ -94,18 +97,18 @@ TEST_F(PesquisaReport, PainelDeSituacaoFiltraEPintaOsInativos)
         EXPECT_FALSE(d.ckInativos->Checked());
         driver.Answer(ui::mrOk, "Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
         d.ckAtivos->UserClick();
-        EXPECT_EQ(codigos(d.Query), (std::vector<int>{101, 103, 104}));
+        EXPECT_EQ(codigos(d.Query), (std::vector<int> {101, 103, 104}));
         d.FocusControl(d.Word_Search);
         d.TypeText("maria");
         EXPECT_TRUE(d.B_Localizar->Enabled());
-        d.ckAtivos->UserClick();  // back on, searching "maria"
-        EXPECT_EQ(codigos(d.Query), (std::vector<int>{103, 104}));
+        d.ckAtivos->UserClick(); // back on, searching "maria"
+        EXPECT_EQ(codigos(d.Query), (std::vector<int> {103, 104}));
         EXPECT_EQ(d.GetModalResult(), ui::mrNone) << "two rows: the first is current";
         EXPECT_EQ(d.Query.FieldByName("Código").AsInteger(), 103);
         d.B_OK->UserClick();
     });
     ASSERT_TRUE(nome);
-    EXPECT_EQ(*nome, std::vector<std::string>{"Maria Souza"});
+    EXPECT_EQ(*nome, std::vector<std::string> {"Maria Souza"});
 }
 
 TEST_F(PesquisaReport, MarcasEmOrdemDeLinhaENovaPesquisaAsDescarta)
@@ -122,27 +125,27 @@ TEST_F(PesquisaReport, MarcasEmOrdemDeLinhaENovaPesquisaAsDescarta)
         EXPECT_TRUE(d.grdColunSelecionado->Visible());
         EXPECT_EQ(d.grdColunSelecionado->Caption(), "");
         EXPECT_FALSE(d.pnlAtivo->Visible());
-        EXPECT_EQ(d.ComboBox1->Items(), (std::vector<std::string>{"Código", "Nome"})) << "SEL is not searched";
+        EXPECT_EQ(d.ComboBox1->Items(), (std::vector<std::string> {"Código", "Nome"})) << "SEL is not searched";
         EXPECT_EQ(d.grdColunas[0]->DataBinding.FieldName, "Código");
         d.btnSelecionarTodos->UserClick();
-        EXPECT_EQ(marcas(d.Query), (std::vector<std::string>{"1", "1", "1", "1"}));
+        EXPECT_EQ(marcas(d.Query), (std::vector<std::string> {"1", "1", "1", "1"}));
         d.btnDesmarcarTodos->UserClick();
-        EXPECT_EQ(marcas(d.Query), (std::vector<std::string>{"0", "0", "0", "0"}));
+        EXPECT_EQ(marcas(d.Query), (std::vector<std::string> {"0", "0", "0", "0"}));
         auto& v = *d.cxGrid1DBTableView1;
         v.SetFocusedRowIndex(1);
         d.btnInverterSelecao->UserClick();
         EXPECT_EQ(d.Query.RecNo(), 2) << "back on the remembered row";
-        EXPECT_EQ(marcas(d.Query), (std::vector<std::string>{"1", "1", "1", "1"}));
+        EXPECT_EQ(marcas(d.Query), (std::vector<std::string> {"1", "1", "1", "1"}));
         d.Query.First();
         d.Query.Edit();
         d.Query.FieldByName("SEL").SetAsInteger(0);
         d.Query.Post();
-        EXPECT_EQ(marcas(d.Query), (std::vector<std::string>{"0", "1", "1", "1"}));
+        EXPECT_EQ(marcas(d.Query), (std::vector<std::string> {"0", "1", "1", "1"}));
         // A double click ticks the row and confirms.
         v.UserDblClickCell(0, d.grdColunas[1]);
     });
     ASSERT_TRUE(r);
-    EXPECT_EQ(*r, (std::vector<std::string>{"101", "102", "103", "104"}));
+    EXPECT_EQ(*r, (std::vector<std::string> {"101", "102", "103", "104"}));
 
     // A new search drops the ticks; one row left is returned unticked.
     prepara();
@@ -151,10 +154,10 @@ TEST_F(PesquisaReport, MarcasEmOrdemDeLinhaENovaPesquisaAsDescarta)
         d.Word_Search->UserSetText("104");
         d.ComboBox2->SetItemIndex(d.ComboBox2->IndexOf("="));
         d.PressKey(ui::VK_F3);
-        EXPECT_EQ(marcas(d.Query), std::vector<std::string>{"0"});
+        EXPECT_EQ(marcas(d.Query), std::vector<std::string> {"0"});
     });
     ASSERT_TRUE(r);
-    EXPECT_EQ(*r, std::vector<std::string>{"104"});
+    EXPECT_EQ(*r, std::vector<std::string> {"104"});
 }
 
 TEST_F(PesquisaReport, CancelaEErrosReiniciamOsParametros)
@@ -182,7 +185,7 @@ TEST_F(PesquisaReport, CancelaEErrosReiniciamOsParametros)
         d.B_OK->UserClick();
     });
     ASSERT_TRUE(r);
-    EXPECT_EQ(*r, std::vector<std::string>{"JOÃO DA SILVA"});
+    EXPECT_EQ(*r, std::vector<std::string> {"JOÃO DA SILVA"});
     f().parametrosPesquisa.Sql = "SELECT NADA FROM ZEPTA_VEN.ENTIDADE";
     EXPECT_THROW(f().Open(), std::exception);
     EXPECT_EQ(f().parametrosPesquisa.Sql, "");

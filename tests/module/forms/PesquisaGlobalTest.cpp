@@ -28,8 +28,10 @@ protected:
     void SetUp() override
     {
         ModuloTest::SetUp();
-        const char* linhas[][3] = {{"101", "JOÃO DA SILVA", "111"}, {"102", "joão pereira", ""},
-                                   {"103", "Maria Souza", "333"},   {"104", "MARIANA LIMA", "444"},
+        const char* linhas[][3] = {{"101", "JOÃO DA SILVA", "111"},
+                                   {"102", "joão pereira", ""},
+                                   {"103", "Maria Souza", "333"},
+                                   {"104", "MARIANA LIMA", "444"},
                                    {"105", "Pedro Álvares", ""}};
         for (auto& l : linhas)
             db().execute("INSERT INTO ZEPTA_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ) VALUES (:i, :n, :c)",
@@ -85,15 +87,16 @@ TEST(CondicaoDePesquisa, OperadorEModoDaoALinhaEOValorLigado)
 
 TEST(CondicaoDePesquisa, FiltroEOrdemSubstituemSoASuaParte)
 {
-    db::StringList sql{"SELECT * FROM (", "x", ")", kMarcaWhere, kMarcaOrderBy};
+    db::StringList sql {"SELECT * FROM (", "x", ")", kMarcaWhere, kMarcaOrderBy};
     SubstituiFiltro(sql, "WHERE a");
     SubstituiOrdem(sql, "Nome");
     SubstituiFiltro(sql, "WHERE b");
     SubstituiOrdem(sql, "Código");
-    EXPECT_EQ(sql.Lines(), (std::vector<std::string>{"SELECT * FROM (", "x", ")", kMarcaWhere, "WHERE b",
-                                                     kMarcaOrderBy, "ORDER BY \"Código\""}));
+    EXPECT_EQ(sql.Lines(),
+              (std::vector<std::string> {"SELECT * FROM (", "x", ")", kMarcaWhere, "WHERE b", kMarcaOrderBy,
+                                         "ORDER BY \"Código\""}));
     // A marker on the first line counts as absent.
-    db::StringList primeira{kMarcaWhere, "SELECT 1 FROM DUAL"};
+    db::StringList primeira {kMarcaWhere, "SELECT 1 FROM DUAL"};
     EXPECT_EQ(LinhaDaMarca(primeira, kMarcaWhere), 0);
 }
 
@@ -116,7 +119,7 @@ TEST_F(Pesquisa, CasoDasLetrasDecideOQueAPesquisaAcha)
         f.B_Cancela->UserClick();
     });
     EXPECT_TRUE(r.isNull());
-    EXPECT_EQ(achados, (std::vector<int>{101, 102}));
+    EXPECT_EQ(achados, (std::vector<int> {101, 102}));
 
     // "&Idêntico" finds only the one written as typed, and a single row confirms at once.
     r = abre5([&](TF_PesquisaGlobal5& f) {
@@ -142,7 +145,7 @@ TEST_F(Pesquisa, CasoDasLetrasDecideOQueAPesquisaAcha)
         },
         1, 2, 1);
     EXPECT_TRUE(r.isNull());
-    EXPECT_EQ(achados, (std::vector<int>{103, 104}));
+    EXPECT_EQ(achados, (std::vector<int> {103, 104}));
 
     // "Finalizado" leaving one row returns the second column when asked for it.
     r = abre5(
@@ -171,7 +174,7 @@ TEST_F(Pesquisa, CaixaVaziaIgualNaoAchaNadaEContendoAchaOsNaoNulos)
         },
         1, 3, 4);
     EXPECT_TRUE(igual.empty());
-    EXPECT_EQ(contendo, (std::vector<int>{101, 103, 104}));
+    EXPECT_EQ(contendo, (std::vector<int> {101, 103, 104}));
     EXPECT_EQ(r.asNumber(), 101) << "OK confirms the current row";
 
     // No row left: OK returns Null.
@@ -213,7 +216,7 @@ TEST_F(Pesquisa, OrdemETituloSeMantemEntrePesquisas)
     std::vector<std::string> linhas;
     abre5(
         [&](TF_PesquisaGlobal5& f) {
-            EXPECT_EQ(codigos(f.Query), (std::vector<int>{101, 104, 103, 105, 102})) << "OrderField";
+            EXPECT_EQ(codigos(f.Query), (std::vector<int> {101, 104, 103, 105, 102})) << "OrderField";
             f.TypeText("maria");
             f.PressKey(ui::VK_RETURN);
             f.DBGrid1->UserTitleClick(0);
@@ -226,8 +229,8 @@ TEST_F(Pesquisa, OrdemETituloSeMantemEntrePesquisas)
             f.PressKey(ui::VK_ESCAPE);
         },
         1, 2, 3, pgWordSearch, " Nome ");
-    EXPECT_EQ(ordenado, (std::vector<int>{103, 104}));
-    EXPECT_EQ(pesquisado, (std::vector<int>{101, 102, 103, 104, 105}));
+    EXPECT_EQ(ordenado, (std::vector<int> {103, 104}));
+    EXPECT_EQ(pesquisado, (std::vector<int> {101, 102, 103, 104, 105}));
     ASSERT_EQ(linhas.size(), 7u);
     EXPECT_EQ(linhas[3], kMarcaWhere);
     EXPECT_EQ(linhas[4], "WHERE Upper(\"Nome\") LIKE :VALOR_PESQUISA");
@@ -256,7 +259,7 @@ TEST_F(Pesquisa, CadaPesquisaAnalisaOTextoUmaVez)
             f.PressKey(ui::VK_ESCAPE);
         },
         1, 2, 3, pgWordSearch, " Nome ");
-    EXPECT_EQ(analises, (std::vector<int>{antes + 1, antes + 2, antes + 3, antes + 4}));
+    EXPECT_EQ(analises, (std::vector<int> {antes + 1, antes + 2, antes + 3, antes + 4}));
 
     analises.clear();
     const int antes2 = F_PesquisaGlobal2->Query.ParseCount();
@@ -269,7 +272,7 @@ TEST_F(Pesquisa, CadaPesquisaAnalisaOTextoUmaVez)
         f.PressKey(ui::VK_ESCAPE);
     });
     F_PesquisaGlobal2->Open(kSql, 2, 2, 1, pgWordSearch);
-    EXPECT_EQ(analises, (std::vector<int>{antes2 + 1, antes2 + 2}));
+    EXPECT_EQ(analises, (std::vector<int> {antes2 + 1, antes2 + 2}));
 }
 
 TEST_F(Pesquisa, RowIdNaoApareceMasContaNasPosicoes)
@@ -278,7 +281,7 @@ TEST_F(Pesquisa, RowIdNaoApareceMasContaNasPosicoes)
                             "WHERE ID_ENTIDADE > 100";
     auto r = abre5(
         [&](TF_PesquisaGlobal5& f) {
-            EXPECT_EQ(f.ComboBox1->Items(), (std::vector<std::string>{"Código", "Nome"}));
+            EXPECT_EQ(f.ComboBox1->Items(), (std::vector<std::string> {"Código", "Nome"}));
             EXPECT_EQ(f.ComboBox1->Text(), "Nome") << "DefaultField 3 counts the ROWID column";
             for (int i = 0; i < f.DBGrid1->ColumnCount(); ++i) {
                 if (f.DBGrid1->Columns(i).Visible()) {
@@ -320,9 +323,9 @@ TEST_F(Pesquisa, CriadosNaCargaELiberadosNaSaidaComAVariavelJaVazia)
         vazias.push_back(F_PesquisaGlobal5 == nullptr && F_PesquisaGlobal2 == nullptr);
     };
     zepta::frame::LibExit();
-    EXPECT_EQ(vazias, (std::vector<bool>{true, true}));
+    EXPECT_EQ(vazias, (std::vector<bool> {true, true}));
     EXPECT_EQ(F_PesquisaGlobal2, nullptr);
-    zepta::frame::CarregaBiblioteca();   // for the fixture's own LibExit
+    zepta::frame::CarregaBiblioteca(); // for the fixture's own LibExit
     zepta::frame::DBSync(&db());
 }
 
@@ -379,9 +382,9 @@ TEST_F(PesquisaAntiga, PrimeiraVezTudoDepoisPadraoEmMaiusculas)
             f.PressKey(ui::VK_RETURN);
         },
         kSqlAntigo, 2);
-    EXPECT_EQ(primeira, (std::vector<int>{101, 102, 103, 104, 105}));
+    EXPECT_EQ(primeira, (std::vector<int> {101, 102, 103, 104, 105}));
     EXPECT_EQ(padrao, "JOÃO%");
-    EXPECT_EQ(iniciado, (std::vector<int>{101, 102}));
+    EXPECT_EQ(iniciado, (std::vector<int> {101, 102}));
     EXPECT_EQ(r.asText(), "joão pereira");
     EXPECT_EQ(F_PesquisaGlobal->GetResults(1).asNumber(), 102);
     EXPECT_EQ(F_PesquisaGlobal->Results.size(), 2u);
@@ -416,7 +419,7 @@ TEST_F(PesquisaAntiga, TituloAlternaAscendenteEDescendente)
             f.B_Cancela->UserClick();
         },
         kSqlAntigo);
-    const std::vector<int> asc{101, 104, 103, 105, 102}, desc{102, 105, 103, 104, 101};
+    const std::vector<int> asc {101, 104, 103, 105, 102}, desc {102, 105, 103, 104, 101};
     ASSERT_EQ(ordens.size(), 3u);
     EXPECT_EQ(ordens[0], asc);
     EXPECT_EQ(ordens[1], desc);
@@ -456,7 +459,7 @@ TEST_F(Pesquisa, PesquisaGlobal2TemOutraOrdemDeOperadoresENuncaConfirmaSozinha)
         f.TypeText("pedro");
         f.PressKey(ui::VK_RETURN);
         EXPECT_EQ(f.GetModalResult(), ui::mrNone);
-        EXPECT_EQ(codigos(f.Query), (std::vector<int>{105}));
+        EXPECT_EQ(codigos(f.Query), (std::vector<int> {105}));
         f.PressKey(ui::VK_RETURN);
     });
     EXPECT_EQ(r.asText(), "Pedro Álvares");

@@ -19,13 +19,14 @@ using zepta::forms::TF_Preview;
 
 class PreviewTest : public ui::testing::UiFixture {
 protected:
-    PreviewTest() : rows({"N"})
+    PreviewTest()
+        : rows({"N"})
     {
         for (int i = 1; i <= 60; ++i)
             rows.addRow({i});
         report.source = &rows;
         report.title = "Teste";
-        report.detail().height = 12;   // about 23 lines a page: 3 pages
+        report.detail().height = 12; // about 23 lines a page: 3 pages
         report.detail().addField("N", 0, 0, 30, 6);
         report.beforePrint = [this](rpt::Report&) { ++layouts; };
     }
@@ -47,8 +48,8 @@ protected:
     rpt::FixedMeasurer measurer;
     int layouts = 0;
     // A machine with two printers, the second its default.
-    rpt::MemoryPrintQueue queue{{"Laser", "Matricial"}, "Matricial"};
-    rpt::ScopedPrintQueue usingQueue{queue};
+    rpt::MemoryPrintQueue queue {{"Laser", "Matricial"}, "Matricial"};
+    rpt::ScopedPrintQueue usingQueue {queue};
 };
 
 TEST_F(PreviewTest, ShowsTheFirstPageWithItsStatus)
@@ -76,7 +77,8 @@ TEST_F(PreviewTest, ShowsTheFirstPageWithItsStatus)
         EXPECT_EQ(p.ImagemPagina->ContentHeight(), p.ppViewer1.verticalRange());
         // The page buttons tell their ways apart.
         std::set<std::string> captions;
-        for (auto* b : {p.B_Primeira, p.B_Anterior, p.B_Proxima, p.B_Ultima}) captions.insert(b->Caption());
+        for (auto* b : {p.B_Primeira, p.B_Anterior, p.B_Proxima, p.B_Ultima})
+            captions.insert(b->Caption());
         EXPECT_EQ(captions.size(), 4u);
         EXPECT_EQ(captions.count(""), 0u);
     });
@@ -87,9 +89,9 @@ TEST_F(PreviewTest, PagesAreLaidOutOncePerShowing)
 {
     preview([&](TF_Preview& p) {
         p.CB_Zoom->SetFocus();
-        p.NumEdit1->SetFocus();   // a second entry to the page box
+        p.NumEdit1->SetFocus(); // a second entry to the page box
         driver.AnswerPrint(false);
-        p.B_Imprime->Click();     // printing reuses the pages (dialog cancelled)
+        p.B_Imprime->Click(); // printing reuses the pages (dialog cancelled)
     });
     EXPECT_EQ(layouts, 1);
     preview([&](TF_Preview& p) { EXPECT_TRUE(p.Executed); });
@@ -183,7 +185,7 @@ TEST_F(PreviewTest, TheViewsSizeAndScrollingReachTheViewer)
         EXPECT_EQ(p.ImagemPagina->VertPosition(), 300);
         p.ImagemPagina->UserScroll(50, 1000000);
         EXPECT_TRUE(v.atBottom());
-        EXPECT_EQ(v.horizontalPosition(), 0);   // nothing to scroll across at page width
+        EXPECT_EQ(v.horizontalPosition(), 0); // nothing to scroll across at page width
         EXPECT_EQ(p.ImagemPagina->VertPosition(), v.verticalPosition());
         p.PressKey(ui::VK_HOME);
         EXPECT_EQ(p.ImagemPagina->VertPosition(), 0);
@@ -196,17 +198,17 @@ TEST_F(PreviewTest, ZoomList)
         auto& v = p.ppViewer1;
         const double pageWidth = v.zoom();
         p.CB_Zoom->SetFocus();
-        p.CB_Zoom->UserSelect(2);   // "Tamanho Normal"
+        p.CB_Zoom->UserSelect(2); // "Tamanho Normal"
         EXPECT_EQ(p.CB_Zoom->Text(), "Tamanho Normal");
         EXPECT_DOUBLE_EQ(v.zoom(), 1.0);
-        EXPECT_EQ(p.ActiveControl(), p.NumEdit1);  // back to the page box
+        EXPECT_EQ(p.ActiveControl(), p.NumEdit1); // back to the page box
         const auto normal = p.ImagemPagina->GetPicture();
-        p.CB_Zoom->UserSelect(7);   // "100%"
+        p.CB_Zoom->UserSelect(7); // "100%"
         EXPECT_DOUBLE_EQ(v.zoom(), 1.0);
-        EXPECT_EQ(p.ImagemPagina->GetPicture(), normal);  // the same view
-        p.CB_Zoom->UserSelect(5);   // "50%"
+        EXPECT_EQ(p.ImagemPagina->GetPicture(), normal); // the same view
+        p.CB_Zoom->UserSelect(5); // "50%"
         EXPECT_DOUBLE_EQ(v.zoom(), 0.5);
-        p.CB_Zoom->UserSelect(1);   // "Página Inteira": the whole page fits the view
+        p.CB_Zoom->UserSelect(1); // "Página Inteira": the whole page fits the view
         EXPECT_LE(v.verticalRange(), v.viewportHeight());
         EXPECT_LT(v.zoom(), pageWidth);
         p.CB_Zoom->UserSelect(0);
@@ -225,7 +227,7 @@ TEST_F(PreviewTest, PrintsThroughThePrintDialog)
 {
     preview([&](TF_Preview& p) {
         driver.AnswerPrint(false);
-        p.PressKey('P', ui::ssCtrl);   // cancelled: nothing printed
+        p.PressKey('P', ui::ssCtrl); // cancelled: nothing printed
         driver.AnswerPrint(true, [](ui::PrintDialogRequest& r) {
             r.pageRange = true;
             r.fromPage = 2;

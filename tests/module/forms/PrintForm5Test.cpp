@@ -28,12 +28,13 @@ using namespace zepta::forms;
 // A print form as the screens derive it: their own handlers bound to the two buttons.
 class TelaImpressao : public TF_Print_Form5 {
 public:
-    explicit TelaImpressao(ui::Component* owner) : TF_Print_Form5(owner)
+    explicit TelaImpressao(ui::Component* owner)
+        : TF_Print_Form5(owner)
     {
         B_Imprime->OnClick = [this](ui::Component* s) {
             ++impressoes;
             if (repete)
-                B_Imprime->Click();  // a second click while the first runs
+                B_Imprime->Click(); // a second click while the first runs
             if (falha)
                 throw std::runtime_error("impressora desligada");
         };
@@ -101,7 +102,7 @@ TEST_F(PrintForm5, OGuardaRodaOManipuladorUmaVez)
     f->B_Imprime->UserClick();
     EXPECT_EQ(f->impressoes, 2);
     EXPECT_FALSE(f->BotaoClicado) << "cleared after the handler raised";
-    EXPECT_EQ(erros, std::vector<std::string>{"impressora desligada"});
+    EXPECT_EQ(erros, std::vector<std::string> {"impressora desligada"});
     f->B_Visualiza->UserClick();
     EXPECT_EQ(f->visualizacoes, 1);
     f->Free();
@@ -114,7 +115,7 @@ TEST_F(PrintForm5, PlanilhaPorTipoComZerosACEsquerdaECelulasVazias)
     sys::ScopedOpenFileHook abre([&](const std::string& p) { abertos.push_back(p); });
     driver.Answer(ui::mrYes, "Deseja visualizar a planilha?");
     f->exportar_excel2(dados, arquivo);
-    ASSERT_EQ(abertos, std::vector<std::string>{arquivo});
+    ASSERT_EQ(abertos, std::vector<std::string> {arquivo});
     const auto partes = zepta::test::unzip(sys::readFile(arquivo));
     EXPECT_NE(partes.at("xl/workbook.xml").find("name=\"Relatório\""), std::string::npos);
     const std::string& textos = partes.at("xl/sharedStrings.xml");
@@ -123,7 +124,7 @@ TEST_F(PrintForm5, PlanilhaPorTipoComZerosACEsquerdaECelulasVazias)
     const std::string& celulas = partes.at("xl/worksheets/sheet1.xml");
     EXPECT_NE(celulas.find("<c r=\"C2\"><v>1234.5</v></c>"), std::string::npos) << celulas;
     EXPECT_NE(celulas.find("<c r=\"D2\"><v>12</v></c>"), std::string::npos);
-    EXPECT_NE(celulas.find("<v>46088</v>"), std::string::npos);  // 07/03/2026
+    EXPECT_NE(celulas.find("<v>46088</v>"), std::string::npos); // 07/03/2026
     for (const char* vazia : {"r=\"B3\"", "r=\"C3\"", "r=\"D3\"", "r=\"E3\""})
         EXPECT_EQ(celulas.find(vazia), std::string::npos) << vazia;
     EXPECT_EQ(driver.Messages().back().request.title, ".:: Processo Concluído ::.");

@@ -21,10 +21,11 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        platform::db::Database::runScript(folder(), "CREATE TABLE ZEPTA.TESTE_REGISTRO (\n"
-                                                    "  ID    NUMBER(5) NOT NULL PRIMARY KEY,\n"
-                                                    "  NOME  VARCHAR2(30)\n"
-                                                    ");\n");
+        platform::db::Database::runScript(folder(),
+                                          "CREATE TABLE ZEPTA.TESTE_REGISTRO (\n"
+                                          "  ID    NUMBER(5) NOT NULL PRIMARY KEY,\n"
+                                          "  NOME  VARCHAR2(30)\n"
+                                          ");\n");
         base = std::make_unique<platform::db::DatabaseComponent>("Data_Base");
         base->SetHandle(&db());
         platform::ui::Application().Reset();
@@ -95,7 +96,7 @@ protected:
         return outra.queryValue("SELECT COUNT(*) FROM ZEPTA.TESTE_REGISTRO").asInteger();
     }
 
-    platform::ui::ScriptedDriver driver{[](const std::string& what) { ADD_FAILURE() << what; }};
+    platform::ui::ScriptedDriver driver {[](const std::string& what) { ADD_FAILURE() << what; }};
     std::vector<std::string> erros;
     std::unique_ptr<platform::db::DatabaseComponent> base;
     platform::db::UpdateSQL atualizacao;

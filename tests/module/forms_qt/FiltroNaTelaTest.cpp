@@ -47,8 +47,7 @@ QWidget* W(ui::TControl& c) { return Front().WidgetOf(c); }
 // own loop runs it); a window of another kind, or none, fails the test.
 int messagesAwaited = 0;
 
-template <class Window>
-void WhenModal(std::function<void(Window*)> step)
+template <class Window> void WhenModal(std::function<void(Window*)> step)
 {
     constexpr bool message = std::is_same_v<Window, QMessageBox>;
     if (message)
@@ -163,9 +162,11 @@ protected:
     // Orders of the screen's company and line with these conditions, as the database counts them.
     std::int64_t conta(const std::string& condicao)
     {
-        return db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1 AND "
-                               "ID_LINHA_PRODUCAO = 1 AND DATA_ABATE BETWEEN TRUNC(SYSDATE) - 14 AND "
-                               "TRUNC(SYSDATE) + 14 AND " + condicao)
+        return db()
+            .queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1 AND "
+                        "ID_LINHA_PRODUCAO = 1 AND DATA_ABATE BETWEEN TRUNC(SYSDATE) - 14 AND "
+                        "TRUNC(SYSDATE) + 14 AND " +
+                        condicao)
             .asInteger();
     }
     TF_OrdemCompra* tela = nullptr;
@@ -181,7 +182,8 @@ TEST_F(FiltroNaTela, CampoEOperadorEscolhidosFicamEADataDeAbateFiltraOCalendario
     filtra([&](TF_FiltroGlobal2& f) {
         EXPECT_TRUE(f.Q_Criterio.IsEmpty());
         // Only Insert and Delete show; nothing to delete yet.
-        for (const char* hidden : {"nbFirst", "nbPrior", "nbNext", "nbLast", "nbEdit", "nbPost", "nbCancel", "nbRefresh"})
+        for (const char* hidden :
+             {"nbFirst", "nbPrior", "nbNext", "nbLast", "nbEdit", "nbPost", "nbCancel", "nbRefresh"})
             EXPECT_FALSE(Button(f, hidden)->isVisibleTo(W(f))) << hidden;
         EXPECT_TRUE(Button(f, "nbInsert")->isEnabled());
         EXPECT_FALSE(Button(f, "nbDelete")->isEnabled());
@@ -291,8 +293,8 @@ TEST_F(FiltroNaTela, GradeRolaEUmCliqueEmOutroPainelEditaSuaLinha)
         // The wheel goes back row by row; the panels follow once the current row leaves them.
         QWidget* area = W(grade);
         for (int i = 0; i < 9; ++i) {
-            QWheelEvent roda(QPointF(50, 10), area->mapToGlobal(QPointF(50, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent roda(QPointF(50, 10), area->mapToGlobal(QPointF(50, 10)), QPoint(), QPoint(0, 120),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(area, &roda);
         }
         EXPECT_EQ(f.Q_Criterio.FieldByName("VALOR1").AsString(), "V0");

@@ -66,12 +66,14 @@ TEST_F(Erro, MostraOTextoDaSuiteEGuardaAMensagemTecnica)
         copiado = ui::Clipboard().AsText();
         erro.B_OK->UserClick();
     });
-    falhaNumClique(std::make_exception_ptr(platform::db::DatabaseError(20001, "A ordem já está fechada.\nORA-06512: "
-                                                                              "at \"ZEPTA_PEC.PKG_ORDEM\", line 12")));
+    falhaNumClique(std::make_exception_ptr(platform::db::DatabaseError(20001,
+                                                                       "A ordem já está fechada.\nORA-06512: "
+                                                                       "at \"ZEPTA_PEC.PKG_ORDEM\", line 12")));
     ASSERT_EQ(driver.ModalForms().size(), 1u);
-    EXPECT_EQ(copiado, "****** Mensagem Exibida ******\r\nA ordem já está fechada.\r\n\r\n"
-                       "****** Mensagem Técnica ******\r\n" +
-                           bruta + "\r\n");
+    EXPECT_EQ(copiado,
+              "****** Mensagem Exibida ******\r\nA ordem já está fechada.\r\n\r\n"
+              "****** Mensagem Técnica ******\r\n" +
+                  bruta + "\r\n");
 }
 
 TEST_F(Erro, CopiaComTextoDeVariasLinhasEntreOsCabecalhos)
@@ -79,8 +81,9 @@ TEST_F(Erro, CopiaComTextoDeVariasLinhasEntreOsCabecalhos)
     driver.OnModal("F_Erro", [&](ui::TForm& f) { f.Close(); });
     falhaNumClique("Primeira linha\r\nSegunda linha");
     EXPECT_EQ(F_Erro->Memo1->Text(), "Primeira linha\r\nSegunda linha");
-    EXPECT_EQ(F_Erro->InformacoesTecnicas(), "****** Mensagem Exibida ******\r\nPrimeira linha\r\nSegunda linha\r\n"
-                                             "\r\n****** Mensagem Técnica ******\r\nPrimeira linha\r\nSegunda linha\r\n");
+    EXPECT_EQ(F_Erro->InformacoesTecnicas(),
+              "****** Mensagem Exibida ******\r\nPrimeira linha\r\nSegunda linha\r\n"
+              "\r\n****** Mensagem Técnica ******\r\nPrimeira linha\r\nSegunda linha\r\n");
 }
 
 TEST_F(Erro, TextosDoPacoteDeErros)
@@ -89,14 +92,14 @@ TEST_F(Erro, TextosDoPacoteDeErros)
         const char* bruta;
         const char* usuario;
     };
-    for (Caso c : {Caso{"ORA-20005: Saldo insuficiente", "Saldo insuficiente"},
-                   Caso{"ORA-06550: line 1\nORA-20002: Lote fechado.\nORA-06512: at line 3", "Lote fechado."},
-                   Caso{"ORA-00001: unique constraint (X) violated",
-                        "Registro já cadastrado: já existe um registro com esta chave."},
-                   Caso{"ORA-02292: integrity constraint violated - child record found",
-                        "O registro não pode ser excluído: existem registros que dependem dele."},
-                   Caso{"ORA-00942: table or view does not exist", "ORA-00942: table or view does not exist"},
-                   Caso{"Access violation at address 0", "Access violation at address 0"}}) {
+    for (Caso c : {Caso {"ORA-20005: Saldo insuficiente", "Saldo insuficiente"},
+                   Caso {"ORA-06550: line 1\nORA-20002: Lote fechado.\nORA-06512: at line 3", "Lote fechado."},
+                   Caso {"ORA-00001: unique constraint (X) violated",
+                         "Registro já cadastrado: já existe um registro com esta chave."},
+                   Caso {"ORA-02292: integrity constraint violated - child record found",
+                         "O registro não pode ser excluído: existem registros que dependem dele."},
+                   Caso {"ORA-00942: table or view does not exist", "ORA-00942: table or view does not exist"},
+                   Caso {"Access violation at address 0", "Access violation at address 0"}}) {
         EXPECT_EQ(db().queryValue("select zepta.pkg_erro.mensagem_erro(:1) mensagem from dual", {{"1", Value(c.bruta)}})
                       .asText(),
                   c.usuario)
@@ -153,7 +156,7 @@ TEST_F(Erro, RelatorioDeInconsistenciasVaiParaAImpressora)
         f.Close();
     });
     falhaNumClique("CTB_ONLINE");
-    ASSERT_EQ(fila.trabalhos, std::vector<std::string>{"Relação Inconsistências Contabilização"});
+    ASSERT_EQ(fila.trabalhos, std::vector<std::string> {"Relação Inconsistências Contabilização"});
     EXPECT_EQ(fila.conteudos[0].substr(0, 4), "%PDF");
 }
 
@@ -176,7 +179,7 @@ TEST_F(Erro, ContabilizacaoSemInconsistenciasMostraOErroComum)
 
 TEST_F(Erro, SemOTextoDaSuiteMostraAMensagemBrutaUmaVez)
 {
-    DataModule_Library->Database1.SetHandle(nullptr);  // the connection is gone
+    DataModule_Library->Database1.SetHandle(nullptr); // the connection is gone
     driver.OnModal("F_Erro", [&](ui::TForm& f) {
         EXPECT_EQ(static_cast<TF_Erro&>(f).Memo1->Text(), "ORA-03113: end-of-file on communication channel");
         f.Close();
@@ -195,7 +198,7 @@ TEST_F(Erro, UmSegundoErroDuranteODialogoNaoOReabre)
     });
     falhaNumClique("Primeiro erro");
     EXPECT_EQ(driver.ModalForms().size(), 1u);
-    EXPECT_EQ(driver.MessageTexts(), std::vector<std::string>{"Segundo erro"});
+    EXPECT_EQ(driver.MessageTexts(), std::vector<std::string> {"Segundo erro"});
 
     // A silent abort never shows anything.
     F_Erro->Translate(nullptr, std::make_exception_ptr(platform::sys::SilentAbort()));

@@ -42,17 +42,17 @@ protected:
         db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, "
                      "DATA_PAGAMENTO, VALOR_BRUTO, VALOR_LIQUIDO) VALUES (:id, :titulo, TO_DATE(:data,'DD/MM/YYYY'), "
                      ":bruto, :liquido)",
-                     Binds{{"id", id}, {"titulo", titulo}, {"data", data}, {"bruto", bruto}, {"liquido", liquido}});
+                     Binds {{"id", id}, {"titulo", titulo}, {"data", data}, {"bruto", bruto}, {"liquido", liquido}});
     }
 
     void estorna(int id, int pagamento, const char* data)
     {
         db().execute("INSERT INTO ZEPTA_FIN.ESTORNO_PAGAMENTO (ID_ESTORNO_PAGAMENTO, DATA_ESTORNO) "
                      "VALUES (:id, TO_DATE(:data,'DD/MM/YYYY'))",
-                     Binds{{"id", id}, {"data", data}});
+                     Binds {{"id", id}, {"data", data}});
         db().execute("INSERT INTO ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO, ID_PAGAMENTO_TITULO) "
                      "VALUES (:id, :pagamento)",
-                     Binds{{"id", id}, {"pagamento", pagamento}});
+                     Binds {{"id", id}, {"pagamento", pagamento}});
     }
 
     Value valor(const std::string& expr, const Binds& binds = {})
@@ -64,11 +64,11 @@ protected:
 TEST_F(Finance, IndexValueIsTheLatestQuoteOnOrBeforeTheDay)
 {
     const std::string f = "ZEPTA_FIN.VALOR_INDICE(:indice, :data)";
-    EXPECT_TRUE(valor(f, {{"indice", 91}, {"data", dia(1, 3, 2026)}}).isNull());   // before any quote
+    EXPECT_TRUE(valor(f, {{"indice", 91}, {"data", dia(1, 3, 2026)}}).isNull()); // before any quote
     EXPECT_DOUBLE_EQ(valor(f, {{"indice", 91}, {"data", dia(2, 3, 2026)}}).asNumber(), 5.0);
     EXPECT_DOUBLE_EQ(valor(f, {{"indice", 91}, {"data", Value::date(encodeDate(2026, 3, 4) + 0.75)}}).asNumber(), 5.0);
     EXPECT_DOUBLE_EQ(valor(f, {{"indice", 91}, {"data", Value::date(encodeDate(2026, 3, 5) + 0.5)}}).asNumber(), 5.5);
-    EXPECT_TRUE(valor(f, {{"indice", 99}, {"data", dia(5, 3, 2026)}}).isNull());    // unknown index
+    EXPECT_TRUE(valor(f, {{"indice", 99}, {"data", dia(5, 3, 2026)}}).isNull()); // unknown index
     EXPECT_TRUE(valor(f, {{"indice", Value()}, {"data", dia(5, 3, 2026)}}).isNull());
     // As the title detail's exchange query reads it.
     auto st = db().prepare("SELECT DECODE(:ORIGEM, 'T', :VALOR, ZEPTA_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)) "
@@ -92,13 +92,13 @@ TEST_F(Finance, SettledOpenAndPaidAfterAPartialPaymentAndAReversal)
         const char* data;
         double liquidado, aberto;
     };
-    for (const Caso& k : {Caso{"03/03/2026", 0, 900}, Caso{"04/03/2026", 300, 600}, Caso{"07/03/2026", 500, 400},
-                          Caso{"08/03/2026", 300, 600}}) {
+    for (const Caso& k : {Caso {"03/03/2026", 0, 900}, Caso {"04/03/2026", 300, 600}, Caso {"07/03/2026", 500, 400},
+                          Caso {"08/03/2026", 300, 600}}) {
         SCOPED_TRACE(k.data);
-        const Binds b{{"chave", 9001}, {"data", k.data}};
-        EXPECT_DOUBLE_EQ(valor("ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(:chave, TO_DATE(:data,'DD/MM/YYYY'), 90)", b)
-                             .asNumber(),
-                         k.liquidado);
+        const Binds b {{"chave", 9001}, {"data", k.data}};
+        EXPECT_DOUBLE_EQ(
+            valor("ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(:chave, TO_DATE(:data,'DD/MM/YYYY'), 90)", b).asNumber(),
+            k.liquidado);
         EXPECT_DOUBLE_EQ(
             valor("ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(:chave, TO_DATE(:data,'DD/MM/YYYY'))", b).asNumber(),
             k.aberto);
@@ -119,8 +119,8 @@ TEST_F(Finance, UpdatedValueWithChargesAndDiscounts)
     };
     // Open 900 + expenses 10; until 03/03 5% of the open value off and 0 a day (no daily
     // discount); after the due day the fine 20 and 2.50 a day.
-    for (const Caso& k : {Caso{"02/03/2026", 865}, Caso{"03/03/2026", 865}, Caso{"04/03/2026", 910},
-                          Caso{"10/03/2026", 910}, Caso{"11/03/2026", 932.5}, Caso{"14/03/2026", 940}}) {
+    for (const Caso& k : {Caso {"02/03/2026", 865}, Caso {"03/03/2026", 865}, Caso {"04/03/2026", 910},
+                          Caso {"10/03/2026", 910}, Caso {"11/03/2026", 932.5}, Caso {"14/03/2026", 940}}) {
         SCOPED_TRACE(k.data);
         EXPECT_DOUBLE_EQ(valor("ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(:chave, TO_DATE(:data,'DD/MM/YYYY'))",
                                {{"chave", 9001}, {"data", k.data}})
@@ -128,17 +128,17 @@ TEST_F(Finance, UpdatedValueWithChargesAndDiscounts)
                          k.atualizado);
     }
     paga(1, 9001, "04/03/2026", 900, 910);
-    EXPECT_DOUBLE_EQ(valor("ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(9001, TO_DATE('14/03/2026','DD/MM/YYYY'))")
-                         .asNumber(),
-                     0);
+    EXPECT_DOUBLE_EQ(
+        valor("ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(9001, TO_DATE('14/03/2026','DD/MM/YYYY'))").asNumber(), 0);
 }
 
 TEST_F(Finance, SettledValueOfAForeignTitleInAnotherCurrency)
 {
     paga(1, 9002, "05/03/2026", 50, 50);
-    const std::string f = "ROUND(ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(9002, TO_DATE('06/03/2026','DD/MM/YYYY'), :i), 2)";
+    const std::string f =
+        "ROUND(ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(9002, TO_DATE('06/03/2026','DD/MM/YYYY'), :i), 2)";
     EXPECT_DOUBLE_EQ(valor(f, {{"i", 91}}).asNumber(), 50);
-    EXPECT_DOUBLE_EQ(valor(f, {{"i", 90}}).asNumber(), 275);   // 50 at 5.5
+    EXPECT_DOUBLE_EQ(valor(f, {{"i", 90}}).asNumber(), 275); // 50 at 5.5
 }
 
 TEST_F(Finance, DueDateReleaseForAUser)
@@ -146,11 +146,15 @@ TEST_F(Finance, DueDateReleaseForAUser)
     const std::string sql =
         "select zepta_fin.pkg_titulo_pagar.LiberacaoVencimentoPagar(:codigo_empresa, :codigo_fornecedor, "
         ":numero_titulo, :usuario_liberado, :data_vencimento) liberacao from zepta.dual";
-    const Binds b{{"codigo_empresa", 1}, {"codigo_fornecedor", 77}, {"numero_titulo", "NF-1"},
-                  {"usuario_liberado", "demo"}, {"data_vencimento", Value::date(encodeDate(2026, 3, 10) + 0.4)}};
+    const Binds b {{"codigo_empresa", 1},
+                   {"codigo_fornecedor", 77},
+                   {"numero_titulo", "NF-1"},
+                   {"usuario_liberado", "demo"},
+                   {"data_vencimento", Value::date(encodeDate(2026, 3, 10) + 0.4)}};
     EXPECT_EQ(db().queryValue(sql, b).asInteger(), 0);
-    db().execute("INSERT INTO ZEPTA_FIN.LIBERACAO_VENCIMENTO_PAGAR (CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, "
-                 "USUARIO_LIBERADO, DATA_VENCIMENTO) VALUES (1, 77, 'NF-1', 'DEMO', TO_DATE('10/03/2026','DD/MM/YYYY'))");
+    db().execute(
+        "INSERT INTO ZEPTA_FIN.LIBERACAO_VENCIMENTO_PAGAR (CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, "
+        "USUARIO_LIBERADO, DATA_VENCIMENTO) VALUES (1, 77, 'NF-1', 'DEMO', TO_DATE('10/03/2026','DD/MM/YYYY'))");
     EXPECT_EQ(db().queryValue(sql, b).asInteger(), 1);
     Binds outraData = b;
     outraData["data_vencimento"] = dia(11, 3, 2026);

@@ -20,11 +20,14 @@ using zepta::base::DataModule_Library;
 // Each test binds the library itself, after writing the host's session rows.
 class Library : public zepta::test::ModuloTest {
 protected:
-    Library() : ModuloTest(false) {}
+    Library()
+        : ModuloTest(false)
+    {
+    }
     void sessao(const char* nome, const char* valor, double ordem)
     {
         db().execute("INSERT INTO ZEPTA.ZEPTA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :c, :o)",
-                     Binds{{"n", nome}, {"c", valor}, {"o", ordem}});
+                     Binds {{"n", nome}, {"c", valor}, {"o", ordem}});
     }
     std::int64_t linhasSessao(const char* condicao)
     {
@@ -38,7 +41,7 @@ TEST_F(Library, BindingTakesTheSessionRowsInOrderAndDeletesThem)
     sessao("*BDE*USER NAME", "DEMO", 1);
     sessao("*BDE*LANGUAGE", "2", 4);
     sessao("*BDE*A*BDE*B", "x", 3);
-    sessao("*bde*MINUSCULO", "y", 0);   // LIKE is case-sensitive
+    sessao("*bde*MINUSCULO", "y", 0); // LIKE is case-sensitive
     sessao("OUTRO", "z", 5);
     db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(9); END;");
 
@@ -63,7 +66,7 @@ TEST_F(Library, BindingTakesTheSessionRowsInOrderAndDeletesThem)
 
 TEST_F(Library, LanguageParameter)
 {
-    for (const auto& [texto, idioma] : std::vector<std::pair<std::string, int>>{
+    for (const auto& [texto, idioma] : std::vector<std::pair<std::string, int>> {
              {"1", 1}, {"2", 2}, {"3", 3}, {"x", 1}, {"", 1}, {"4", 1}, {"0", 1}, {"2x", 1}, {"-2", 1}}) {
         SCOPED_TRACE(texto);
         EXPECT_EQ(IdiomaDoParametro(texto), idioma);
@@ -126,8 +129,8 @@ TEST_F(Library, ClockCheckOfAModalOpening)
         double diferenca;
         bool mostrada;
     };
-    for (const Caso& k : {Caso{0, true}, Caso{0.125, true}, Caso{-0.125, true}, Caso{0.12501, false},
-                          Caso{-0.12501, false}, Caso{1, false}}) {
+    for (const Caso& k : {Caso {0, true}, Caso {0.125, true}, Caso {-0.125, true}, Caso {0.12501, false},
+                          Caso {-0.12501, false}, Caso {1, false}}) {
         SCOPED_TRACE(k.diferenca);
         auto* tela = ui::TForm::Create<ui::TForm>(&ui::Application());
         tela->SetName("TelaTeste");
@@ -187,7 +190,11 @@ TEST_F(Library, WithoutTheScreenUnitNothingOpens)
 // A component of the data module that notes, while it is freed, what the module variable holds.
 class Sentinela : public ui::Component {
 public:
-    Sentinela(ui::Component* owner, bool& variavelVazia) : Component(owner), vazia_(variavelVazia) {}
+    Sentinela(ui::Component* owner, bool& variavelVazia)
+        : Component(owner)
+        , vazia_(variavelVazia)
+    {
+    }
     ~Sentinela() override { vazia_ = DataModule_Library == nullptr; }
 
 private:

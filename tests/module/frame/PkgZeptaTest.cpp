@@ -8,7 +8,7 @@ namespace {
 
 using platform::db::Value;
 
-class PkgZepta : public zepta::test::DbTest {};
+class PkgZepta : public zepta::test::DbTest { };
 
 constexpr const char* kPermissoes =
     "SELECT NVL(zepta.pkg_zepta.get_NO_INSERT,0) NO_INSERT, NVL(zepta.pkg_zepta.get_NO_UPDATE,0) NO_UPDATE, "
@@ -45,7 +45,7 @@ TEST_F(PkgZepta, ProhibitionsByUserAndForm)
     auto& c = db();
     // No row: NULL, which the permission query reads as allowed.
     EXPECT_TRUE(c.queryValue("SELECT zepta.pkg_zepta.get_NO_INSERT FROM DUAL").isNull());
-    EXPECT_EQ(permissoes(c), (std::vector<std::int64_t>{0, 0, 0}));
+    EXPECT_EQ(permissoes(c), (std::vector<std::int64_t> {0, 0, 0}));
 
     c.execute("INSERT INTO ZEPTA.PERMISSAO_FORMULARIO (USUARIO, FORMULARIO, NO_INSERT, NO_UPDATE, NO_DELETE) "
               "VALUES ('DEMO', NULL, 1, 0, NULL)");
@@ -53,13 +53,13 @@ TEST_F(PkgZepta, ProhibitionsByUserAndForm)
               "VALUES ('DEMO', 'TF_Titulo_Pagar', 0, 1, 1)");
     c.execute("INSERT INTO ZEPTA.PERMISSAO_FORMULARIO (USUARIO, FORMULARIO, NO_INSERT, NO_UPDATE, NO_DELETE) "
               "VALUES ('OUTRO', NULL, 1, 1, 1)");
-    EXPECT_EQ(permissoes(c), (std::vector<std::int64_t>{1, 0, 0}));
+    EXPECT_EQ(permissoes(c), (std::vector<std::int64_t> {1, 0, 0}));
 
     c.execute("BEGIN ZEPTA.PKG_ZEPTA.SET_FORMULARIO('TF_TITULO_PAGAR'); END;");
-    EXPECT_EQ(permissoes(c), (std::vector<std::int64_t>{0, 1, 1}));
+    EXPECT_EQ(permissoes(c), (std::vector<std::int64_t> {0, 1, 1}));
 
     c.execute("BEGIN ZEPTA.PKG_ZEPTA.SET_FORMULARIO('TF_OrdemCompra'); END;");
-    EXPECT_EQ(permissoes(c), (std::vector<std::int64_t>{1, 0, 0}));
+    EXPECT_EQ(permissoes(c), (std::vector<std::int64_t> {1, 0, 0}));
 }
 
 TEST_F(PkgZepta, NlsParametersPutTheSuiteSettingsBack)

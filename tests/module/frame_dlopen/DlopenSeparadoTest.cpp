@@ -10,7 +10,7 @@ namespace {
 
 using platform::db::Binds;
 
-class BibliotecaSeparada : public zepta::test::DbTest {};
+class BibliotecaSeparada : public zepta::test::DbTest { };
 
 TEST_F(BibliotecaSeparada, BindsAndReleasesThroughTheEntryPointsOnly)
 {

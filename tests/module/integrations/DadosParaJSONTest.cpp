@@ -37,18 +37,19 @@ std::map<std::string, TJSONTipoCampo> naoTextos(const std::vector<ListaDeDadosPa
 TEST(DadosParaJSON, ListasDoBoletoTamanhosETipos)
 {
     const auto& t = DadosBoletoParaJSON();
-    EXPECT_EQ(tamanhos(t), (std::vector<int>{58, 1, 11, 10, 15}));
-    EXPECT_EQ(naoTextos(t), (std::map<std::string, TJSONTipoCampo>{
-                                {"1.VALOR", tpMoney},
-                                {"2.TIPO_IMPRESSAO_PLUGBOLETO", tpInteger},
-                                {"4.ContaValidacaoAtiva", tpBoolean},
-                                {"4.ContaImpressaoAtualizada", tpBoolean},
-                                {"5.ConvenioReiniciarDiariamente", tpBoolean},
-                                {"5.ConvenioUtilizaVan", tpBoolean},
-                                {"5.Conta", tpInteger},
-                                {"5.ConvenioDensidaDeRemessa", tpInteger},
-                                {"5.ConvenioNossoNumeroBanco", tpBoolean},
-                            }));
+    EXPECT_EQ(tamanhos(t), (std::vector<int> {58, 1, 11, 10, 15}));
+    EXPECT_EQ(naoTextos(t),
+              (std::map<std::string, TJSONTipoCampo> {
+                  {"1.VALOR", tpMoney},
+                  {"2.TIPO_IMPRESSAO_PLUGBOLETO", tpInteger},
+                  {"4.ContaValidacaoAtiva", tpBoolean},
+                  {"4.ContaImpressaoAtualizada", tpBoolean},
+                  {"5.ConvenioReiniciarDiariamente", tpBoolean},
+                  {"5.ConvenioUtilizaVan", tpBoolean},
+                  {"5.Conta", tpInteger},
+                  {"5.ConvenioDensidaDeRemessa", tpInteger},
+                  {"5.ConvenioNossoNumeroBanco", tpBoolean},
+              }));
     // A column mapped to a field, a field without a column, a bare name.
     const auto& mapeada = t[0][0];
     EXPECT_EQ(mapeada.Chave, "LOCAL_PAGAMENTO");
@@ -68,13 +69,21 @@ TEST(DadosParaJSON, ListasDoBoletoTamanhosETipos)
 TEST(DadosParaJSON, ListasDaRastreabilidadeTamanhosETipos)
 {
     const auto& t = DadosRastreabilidadeParaJSON();
-    EXPECT_EQ(tamanhos(t), (std::vector<int>{36, 3, 23, 5, 4, 4, 8, 4}));
+    EXPECT_EQ(tamanhos(t), (std::vector<int> {36, 3, 23, 5, 4, 4, 8, 4}));
     const auto tipos = naoTextos(t);
     const std::map<std::string, TJSONTipoCampo> esperados = {
-        {"1.DATA_ABATE", tpDate}, {"1.QUANTIDADE", tpInteger}, {"1.DATA_NASCIMENTO_FORNECEDOR", tpDate},
-        {"1.dt_alteracao_escala", tpDate}, {"3.id_destino_mercado", tpNumeric}, {"3.peso", tpNumeric},
-        {"3.data_abate", tpDate}, {"4.PESO", tpNumeric}, {"5.PESO", tpNumeric}, {"6.CARCACA", tpInteger},
-        {"7.data_abate", tpDate}, {"8.nr_lado", tpInteger},
+        {"1.DATA_ABATE", tpDate},
+        {"1.QUANTIDADE", tpInteger},
+        {"1.DATA_NASCIMENTO_FORNECEDOR", tpDate},
+        {"1.dt_alteracao_escala", tpDate},
+        {"3.id_destino_mercado", tpNumeric},
+        {"3.peso", tpNumeric},
+        {"3.data_abate", tpDate},
+        {"4.PESO", tpNumeric},
+        {"5.PESO", tpNumeric},
+        {"6.CARCACA", tpInteger},
+        {"7.data_abate", tpDate},
+        {"8.nr_lado", tpInteger},
     };
     for (const auto& [k, v] : esperados)
         EXPECT_EQ(tipos.count(k) ? tipos.at(k) : tpString, v) << k;

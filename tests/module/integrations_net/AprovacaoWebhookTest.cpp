@@ -29,7 +29,7 @@ protected:
         std::string corpo = R"({"status":"OK","message":"ok"})";
         std::string tipo = "application/json";
         int atrasoMs = 0;
-        std::function<void()> durante;   // runs while the request waits for its answer
+        std::function<void()> durante; // runs while the request waits for its answer
     };
     std::unique_ptr<nettest::HttpPeer> peer;
     std::mutex mutex;
@@ -85,8 +85,10 @@ protected:
     }
     long long aprovacoes(double id)
     {
-        return db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.HISTORICO_APROVACAO_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id",
-                               {{"id", db::Value(id)}}).asInteger();
+        return db()
+            .queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.HISTORICO_APROVACAO_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id",
+                        {{"id", db::Value(id)}})
+            .asInteger();
     }
     // The kind and the length of the answer kept of each log row of the order.
     std::vector<std::pair<std::string, size_t>> logOrdem(double id)
@@ -144,10 +146,10 @@ TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsRea
     const std::string contrario = "O documento contrário foi enviado ao WebHooks.";
     struct Caso {
         const char* como;
-        Resposta primeira;                 // the answer to the approval's document
-        std::string url;                   // empty: the peer
-        std::string motivo;                // the message's reason
-        bool contrarioEnviado;             // the opposite document was sent (and logged)
+        Resposta primeira; // the answer to the approval's document
+        std::string url; // empty: the peer
+        std::string motivo; // the message's reason
+        bool contrarioEnviado; // the opposite document was sent (and logged)
     };
     const auto r = [](int status, std::string corpo, std::string tipo = "application/json", int atraso = 0) {
         Resposta x;
@@ -165,7 +167,8 @@ TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsRea
         {"redirect", r(302, ""), "", "302 : Found", false},
         {"answer out of form", r(200, "{nao e json"), "",
          "Atenção Json fora do padrão esperado pelo Quorvant ERP! Campos esperados: status e message, por favor "
-         "verifique!", true},
+         "verifique!",
+         true},
         {"malformed JSON", r(200, R"({"status": "OK", "message": )"), "",
          "Retorno do Quorvant ERP não é um objeto Json válido.", true},
         {"late OK", r(200, R"({"status":"OK","message":"tarde"})", "application/json", 900), "", "", true},
@@ -220,7 +223,9 @@ TEST_F(AprovacaoWebhook, AnotherWorkstationSavesWhileTheServiceIsAnswering)
     ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
     const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
     const double outra = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                                         " WHERE ID_ORDEM_COMPRA_GADO <> :id", {{"id", db::Value(id)}}).asNumber();
+                                         " WHERE ID_ORDEM_COMPRA_GADO <> :id",
+                                         {{"id", db::Value(id)}})
+                             .asNumber();
     std::string falha = "not run";
     Resposta lenta;
     lenta.durante = [&] {
@@ -241,7 +246,9 @@ TEST_F(AprovacaoWebhook, AnotherWorkstationSavesWhileTheServiceIsAnswering)
     EXPECT_EQ(falha, "") << "B's save waited for the service";
     EXPECT_EQ(gravada(id), "AP");
     EXPECT_EQ(db().queryValue("SELECT OBSERVACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
-                              {{"id", db::Value(outra)}}).asText(), "de B");
+                              {{"id", db::Value(outra)}})
+                  .asText(),
+              "de B");
     std::lock_guard<std::mutex> lock(mutex);
     ASSERT_EQ(chaves.size(), 1u);
     EXPECT_EQ(chaves[0], db().queryValue("SELECT MAX(ID_INTEGRACAO_LOG) FROM ZEPTA_MAT.INTEGRACAO_LOG").asText());

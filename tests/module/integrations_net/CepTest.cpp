@@ -31,8 +31,8 @@ std::string Resposta(const std::string& operacao, const std::vector<Item>& itens
     int n = 0;
     for (const Item& i : itens) {
         const std::string campos = "<cod_munic>" + i.cod_munic + "</cod_munic><cep>" + i.cep + "</cep><endereco>" +
-                                   i.endereco + "</endereco><uf>" + i.uf + "</uf><nome_munic>" + i.nome_munic +
-                                   "</nome_munic><bairro>" + i.bairro + "</bairro>";
+            i.endereco + "</endereco><uf>" + i.uf + "</uf><nome_munic>" + i.nome_munic + "</nome_munic><bairro>" +
+            i.bairro + "</bairro>";
         if (n++ == 0) {
             corpo += "<item xsi:type=\"n1:CepStruct\">" + campos + "</item>";
         } else {
@@ -42,17 +42,17 @@ std::string Resposta(const std::string& operacao, const std::vector<Item>& itens
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope"
            " xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:n1=\"urn:ActionWebService\""
-           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soap:Body><n2:" + operacao +
-           "Response xmlns:n2=\"urn:U_VXQ-IVXQCep\"><return xsi:type=\"n1:CepStructArray\">" + corpo +
-           "</return></n2:" + operacao + "Response>" + refs + "</soap:Body></soap:Envelope>";
+           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soap:Body><n2:" +
+        operacao + "Response xmlns:n2=\"urn:U_VXQ-IVXQCep\"><return xsi:type=\"n1:CepStructArray\">" + corpo +
+        "</return></n2:" + operacao + "Response>" + refs + "</soap:Body></soap:Envelope>";
 }
 
 const std::string kFalha = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
                            "<faultcode>s:Client</faultcode><faultstring>Hash inválido</faultstring></s:Fault>"
                            "</s:Body></s:Envelope>";
 
-const Item kSe{"3550308", "01001000", "PRAÇA DA SÉ", "SP", "SÃO PAULO", "SÉ"};
-const Item kDourados{"5003702", "79800000", "RUA DAS FLORES", "MS", "DOURADOS", "CENTRO"};
+const Item kSe {"3550308", "01001000", "PRAÇA DA SÉ", "SP", "SÃO PAULO", "SÉ"};
+const Item kDourados {"5003702", "79800000", "RUA DAS FLORES", "MS", "DOURADOS", "CENTRO"};
 
 class CepTest : public zepta::test::ModuloTest {
 protected:
@@ -100,7 +100,8 @@ protected:
 
 TEST(CepTextos, EnderecoDoServicoECepComTraco)
 {
-    EXPECT_EQ(EnderecoServicoCep("cep.suite.test:8443/"), "https://cep.suite.test:8443/WS/ConsultaCepWS.dll/soap/IVXQCep");
+    EXPECT_EQ(EnderecoServicoCep("cep.suite.test:8443/"),
+              "https://cep.suite.test:8443/WS/ConsultaCepWS.dll/soap/IVXQCep");
     EXPECT_EQ(EnderecoServicoCep(" http://10.0.0.2 "), "http://10.0.0.2/WS/ConsultaCepWS.dll/soap/IVXQCep");
     EXPECT_EQ(EnderecoServicoCep("httpcep.test"), "https://httpcep.test/WS/ConsultaCepWS.dll/soap/IVXQCep");
     EXPECT_EQ(CepComTraco("79800000"), "79800-000");
@@ -146,7 +147,8 @@ TEST_F(CepTest, EncontradoGravaCidadeECepUmaVez)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM ZEPTA_FIN.CEP WHERE CEP = '01001-000'"), 1);
 
     // A city the table already has (same state and name) is taken as it is.
-    db().execute("INSERT INTO ZEPTA_FIN.CIDADE (ID_CIDADE, CODIGO, DESCRICAO, UF) VALUES (9001, 9001, 'DOURADOS', 'MS')");
+    db().execute(
+        "INSERT INTO ZEPTA_FIN.CIDADE (ID_CIDADE, CODIGO, DESCRICAO, UF) VALUES (9001, 9001, 'DOURADOS', 'MS')");
     resposta = Resposta("ConsultaCep", {kDourados});
     ASSERT_EQ(form->Consulta("79800-000"), 0);
     EXPECT_EQ(form->Dados.IDCidade, 9001);
@@ -188,7 +190,8 @@ TEST_F(CepTest, SemResultadoFalhaEServicoMudo)
 
 TEST_F(CepTest, PesquisaPorEnderecoNaJanela)
 {
-    resposta = Resposta("ConsultaEndereco", {kDourados, {"5003702", "79800001", "RUA DAS FLORES", "MS", "DOURADOS", "JARDIM"}});
+    resposta = Resposta("ConsultaEndereco",
+                        {kDourados, {"5003702", "79800001", "RUA DAS FLORES", "MS", "DOURADOS", "JARDIM"}});
     driver.OnModal("F_CEP", [&](ui::TForm& f) {
         auto& c = static_cast<TF_CEP&>(f);
         EXPECT_EQ(c.Caption(), "Pesquisa CEP");
@@ -209,8 +212,8 @@ TEST_F(CepTest, PesquisaPorEnderecoNaJanela)
     EXPECT_EQ(form->Pesquisa(), 0);
     ASSERT_EQ(pedidos(), 2u);
     EXPECT_EQ(acoes[0], "\"urn:U_VXQ-IVXQCep#ConsultaEndereco\"");
-    for (const char* parte : {">RUA DAS FLORES</endereco>", "<bairro xsi:type=\"xsd:string\"></bairro>",
-                              ">MS</uf>", "<limit xsi:type=\"xsd:int\">30</limit>"})
+    for (const char* parte : {">RUA DAS FLORES</endereco>", "<bairro xsi:type=\"xsd:string\"></bairro>", ">MS</uf>",
+                              "<limit xsi:type=\"xsd:int\">30</limit>"})
         EXPECT_NE(corpos[0].find(parte), std::string::npos) << parte << "\n" << corpos[0];
     EXPECT_NE(corpos[1].find(">79800001</cep>"), std::string::npos);
     EXPECT_EQ(form->Dados.Bairro, "JARDIM");
@@ -288,7 +291,7 @@ TEST_F(SefazDialogoTest, CepNaoEncontradoEServicoFora)
     resposta = Resposta("ConsultaCep", {});
     driver.OnModal("F_SEFAZ", [&](ui::TForm& f) {
         auto& s = static_cast<TF_SEFAZ&>(f);
-        s.cxButton1->UserClick();  // no state chosen yet
+        s.cxButton1->UserClick(); // no state chosen yet
         s.cmbUF->SetItemIndex(s.cmbUF->IndexOf("MS"));
         s.cxButton1->UserClick();
         EXPECT_EQ(s._Resultado, 3);

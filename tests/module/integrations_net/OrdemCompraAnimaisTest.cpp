@@ -70,18 +70,19 @@ TEST_F(OrdemCompraAnimaisTest, FullDocumentAsSent)
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].method, "POST");
     // 17.333 x 301.45 x 3 = 15675.09855, 15 x 280 x 10 = 42000.
-    EXPECT_EQ(got[0].body,
-              R"({"documento":"OrdemCompraAnimais","operacao":"insert","id_integracao":123,)"
-              R"("dados":{"codigo_empresa":1,"documento":"123","cnpj":"11444777000161","id_propriedade_rural":44,)"
-              R"("data_emissao":"2026-03-02 08:15:00","data_embarque":"2026-03-05 00:00:00",)"
-              R"("data_abate":"2026-03-06 00:00:00","tipo_abate":"P","rastreado":0,"id_procedencia":3,)"
-              R"("peso_morto":1,"pesar_balancao":0,"funrural_livre":1,"id_monitoramento":98765,)"
-              R"("forma_pagamento":[)"
-              R"({"codigo_forma_pagamento":2,"codigo_especie_titulo":9,"data_pagamento":"2026-03-10 00:00:00","porcentagem":60},)"
-              R"({"codigo_forma_pagamento":3,"codigo_especie_titulo":null,"data_pagamento":null,"porcentagem":40.5}],)"
-              R"("itens":[)"
-              R"({"id_raca":2,"codigo_produto":7001,"quantidade":3,"media_peso":17.333,"valor_unitario":301.45,"valor_total":15675.1},)"
-              R"({"id_raca":null,"codigo_produto":7002,"quantidade":10,"media_peso":15,"valor_unitario":280,"valor_total":42000}]}})");
+    EXPECT_EQ(
+        got[0].body,
+        R"({"documento":"OrdemCompraAnimais","operacao":"insert","id_integracao":123,)"
+        R"("dados":{"codigo_empresa":1,"documento":"123","cnpj":"11444777000161","id_propriedade_rural":44,)"
+        R"("data_emissao":"2026-03-02 08:15:00","data_embarque":"2026-03-05 00:00:00",)"
+        R"("data_abate":"2026-03-06 00:00:00","tipo_abate":"P","rastreado":0,"id_procedencia":3,)"
+        R"("peso_morto":1,"pesar_balancao":0,"funrural_livre":1,"id_monitoramento":98765,)"
+        R"("forma_pagamento":[)"
+        R"({"codigo_forma_pagamento":2,"codigo_especie_titulo":9,"data_pagamento":"2026-03-10 00:00:00","porcentagem":60},)"
+        R"({"codigo_forma_pagamento":3,"codigo_especie_titulo":null,"data_pagamento":null,"porcentagem":40.5}],)"
+        R"("itens":[)"
+        R"({"id_raca":2,"codigo_produto":7001,"quantidade":3,"media_peso":17.333,"valor_unitario":301.45,"valor_total":15675.1},)"
+        R"({"id_raca":null,"codigo_produto":7002,"quantidade":10,"media_peso":15,"valor_unitario":280,"valor_total":42000}]}})");
     const auto rows = log();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].identificador, "INCLUSÃO");
@@ -123,9 +124,9 @@ TEST_F(OrdemCompraAnimaisTest, UndoIsADeleteSentByPostAndLoggedAsExclusion)
 TEST_F(OrdemCompraAnimaisTest, OrdersThatCannotBeSent)
 {
     const std::string naoEncontrada = "Ordem de Compra Animais não foi encontrada, Verifique.";
-    EXPECT_EQ(post("125", "I"), naoEncontrada);          // company without cattle parameters
-    EXPECT_EQ(post("999", "I"), naoEncontrada);          // no such order
-    EXPECT_EQ(post("123 OR 1=1", "I"), naoEncontrada);   // not a number: order 0
+    EXPECT_EQ(post("125", "I"), naoEncontrada); // company without cattle parameters
+    EXPECT_EQ(post("999", "I"), naoEncontrada); // no such order
+    EXPECT_EQ(post("123 OR 1=1", "I"), naoEncontrada); // not a number: order 0
     EXPECT_TRUE(recebidos().empty());
     EXPECT_TRUE(log().empty());
 }

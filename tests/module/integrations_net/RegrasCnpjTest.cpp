@@ -30,9 +30,10 @@ protected:
             res.set_content(resposta, "text/xml");
         });
         peer.start();
-        db().execute("INSERT INTO ZEPTA_NFE.PARAMETROS (CODIGO_EMPRESA, EDOC_HOST, EDOC_PORTA, EDOC_GRUPO, EDOC_USUARIO,"
-                     " EDOC_SENHA) VALUES (1, 'http://127.0.0.1', :porta, 'G', 'edoc', 'x')",
-                     {{"porta", db::Value(std::to_string(peer.port()))}});
+        db().execute(
+            "INSERT INTO ZEPTA_NFE.PARAMETROS (CODIGO_EMPRESA, EDOC_HOST, EDOC_PORTA, EDOC_GRUPO, EDOC_USUARIO,"
+            " EDOC_SENHA) VALUES (1, 'http://127.0.0.1', :porta, 'G', 'edoc', 'x')",
+            {{"porta", db::Value(std::to_string(peer.port()))}});
         zepta::frame::Ex_F_OrdemCompra(false);
         ASSERT_NE(F_OrdemCompra, nullptr);
     }
@@ -44,23 +45,26 @@ protected:
         m().Insert();
         m().FieldByName("Código Pecuarista").SetAsInteger(codigo);
         m().FieldByName("ID_ENTIDADE_PROPRIETARIO")
-            .SetValue(valor("SELECT ID_ENTIDADE FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = " + std::to_string(codigo)));
+            .SetValue(
+                valor("SELECT ID_ENTIDADE FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = " + std::to_string(codigo)));
         defineFazenda(propriedade);
         m().FieldByName("Código Funcionário").SetAsInteger(1);
     }
     void defineFazenda(const char* nome)
     {
         m().FieldByName("ID_PROPRIEDADE_RURAL")
-            .SetValue(valor(std::string("SELECT ID_PROPRIEDADE_RURAL FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE DESCRICAO = '") +
-                            nome + "'"));
+            .SetValue(
+                valor(std::string("SELECT ID_PROPRIEDADE_RURAL FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE DESCRICAO = '") +
+                      nome + "'"));
     }
     void responde(const char* cSit, int http = 200)
     {
         db().execute("DELETE FROM ZEPTA.CACHE_CADASTRO");
         status = http;
         resposta = std::string("<retConsCad><infCons><cStat>111</cStat><xMotivo>ok</xMotivo><infCad><IE>1</IE><CNPJ>") +
-                   "11444777000161</CNPJ><UF>MS</UF><cSit>" + cSit + "</cSit><xNome>Santa+Rita</xNome></infCad>"
-                   "</infCons></retConsCad>";
+            "11444777000161</CNPJ><UF>MS</UF><cSit>" + cSit +
+            "</cSit><xNome>Santa+Rita</xNome></infCad>"
+            "</infCons></retConsCad>";
     }
     void grava()
     {
@@ -70,7 +74,7 @@ protected:
     }
 
     nettest::HttpPeer peer;
-    std::atomic<int> pedidos{0};
+    std::atomic<int> pedidos {0};
     int status = 200;
     std::string resposta;
 };
@@ -80,12 +84,13 @@ TEST_F(RegrasCnpj, OutcomesOfTheLookupOnANewOrderOfACompanySeller)
     struct Caso {
         const char* cSit;
         int http;
-        const char* mensagem;   // nullptr: the order is saved
+        const char* mensagem; // nullptr: the order is saved
     };
     const Caso casos[] = {
         {"0", 200, "ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e tente novamente."},
-        {"1", 500, "ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de conexão ocorreu. Por favor, "
-                   "tente novamente mais tarde."},
+        {"1", 500,
+         "ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de conexão ocorreu. Por favor, "
+         "tente novamente mais tarde."},
         {"1", 200, nullptr},
     };
     for (const Caso& c : casos) {

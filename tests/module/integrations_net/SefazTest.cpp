@@ -24,18 +24,19 @@ std::string Cadastro(const std::string& cSit, const std::string& ie, bool endere
                      const std::string& xMun = "Dourados")
 {
     std::string b = "<infCad><IE>" + ie + "</IE><CNPJ>" + kCnpj + "</CNPJ><UF>MS</UF><cSit>" + cSit +
-                    "</cSit><xNome>Fazenda+S%C3%A3o+Jo%C3%A3o</xNome><xFant>Boa%20Vista</xFant>"
-                    "<xRegApur>NORMAL</xRegApur><CNAE>0151201</CNAE>";
+        "</cSit><xNome>Fazenda+S%C3%A3o+Jo%C3%A3o</xNome><xFant>Boa%20Vista</xFant>"
+        "<xRegApur>NORMAL</xRegApur><CNAE>0151201</CNAE>";
     if (endereco)
         b += "<ender><xLgr>Rua+das+Flores</xLgr><nro>120</nro><xCpl>Sala+2</xCpl><xBairro>Centro</xBairro>"
-             "<cMun>5003702</cMun><xMun>" + xMun + "</xMun><CEP>79800000</CEP></ender>";
+             "<cMun>5003702</cMun><xMun>" +
+            xMun + "</xMun><CEP>79800000</CEP></ender>";
     return b + "</infCad>";
 }
 
 std::string Resposta(const std::string& cStat, const std::string& blocos)
 {
     return "<retConsCad><infCons><cStat>" + cStat + "</cStat><xMotivo>Consulta+ok</xMotivo>" + blocos +
-           "</infCons></retConsCad>";
+        "</infCons></retConsCad>";
 }
 
 struct Pedido {
@@ -51,8 +52,10 @@ protected:
         database.SetHandle(&db());
         peer.server().Get("/ManagerAPIWeb/nfe/conscad", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(mutex);
-            pedidos.push_back({req.get_header_value("cnpj"), req.get_header_value("grupo"),
-                               req.get_header_value("encode"), req.get_header_value("Authorization"),
+            pedidos.push_back({req.get_header_value("cnpj"),
+                               req.get_header_value("grupo"),
+                               req.get_header_value("encode"),
+                               req.get_header_value("Authorization"),
                                {req.params.begin(), req.params.end()}});
             res.status = status;
             res.set_content(resposta, "text/xml");
@@ -82,10 +85,7 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         return pedidos.size();
     }
-    long long linhasCache()
-    {
-        return db().queryValue("SELECT COUNT(*) FROM ZEPTA.CACHE_CADASTRO").asInteger();
-    }
+    long long linhasCache() { return db().queryValue("SELECT COUNT(*) FROM ZEPTA.CACHE_CADASTRO").asInteger(); }
 
     platform::db::DatabaseComponent database;
     nettest::HttpPeer peer;
@@ -116,14 +116,14 @@ TEST_F(SefazTest, ResultsByAnswer)
         std::string resposta;
         int status;
         int resultado;
-        std::string ie;      // of XMLCadastro afterwards, when checked
-        std::string motivo;  // when checked
+        std::string ie; // of XMLCadastro afterwards, when checked
+        std::string motivo; // when checked
     } casos[] = {
         {"one enabled", Resposta("111", Cadastro("1", "100")), 200, 0, "100", "Consulta+ok"},
         {"one not enabled", Resposta("111", Cadastro("4", "100")), 200, 1, "100", ""},
         {"112 second block enabled", Resposta("112", Cadastro("0", "999") + Cadastro("1", "555")), 200, 0, "555", ""},
-        {"112 client's registration not enabled",
-         Resposta("112", Cadastro("0", "283334445") + Cadastro("1", "555")), 200, 1, "283334445", ""},
+        {"112 client's registration not enabled", Resposta("112", Cadastro("0", "283334445") + Cadastro("1", "555")),
+         200, 1, "283334445", ""},
         {"112 none enabled", Resposta("112", Cadastro("0", "1") + Cadastro("2", "2")), 200, 1, "2", ""},
         {"112 without blocks", Resposta("112", ""), 200, -1, "", ""},
         {"111 without a block", Resposta("111", ""), 200, 1, "", ""},
@@ -161,7 +161,7 @@ TEST_F(SefazTest, RegistrationTextsAndRequest)
     EXPECT_EQ(c.Endereco, "Rua das Flores, Sala 2");
     EXPECT_EQ(c.Numero, "120");
     EXPECT_EQ(c.Bairro, "Centro");
-    EXPECT_EQ(c.Cidade, "Dourados");  // from cMun, as xMun is "-"
+    EXPECT_EQ(c.Cidade, "Dourados"); // from cMun, as xMun is "-"
     EXPECT_EQ(c.CEP, "79800-000");
     EXPECT_EQ(c.UF, "MS");
     EXPECT_EQ(c.RegimeApuracao, "NORMAL");
@@ -176,8 +176,8 @@ TEST_F(SefazTest, RegistrationTextsAndRequest)
     EXPECT_EQ(p.cnpjHeader, "11222333000181");
     EXPECT_EQ(p.grupoHeader, "Grupo A&B");
     EXPECT_EQ(p.encodeHeader, "true");
-    EXPECT_EQ(p.authorization, "Basic ZWRvYzpzZWdyM2Rv");  // edoc:segr3do
-    const std::multimap<std::string, std::string> esperado{
+    EXPECT_EQ(p.authorization, "Basic ZWRvYzpzZWdyM2Rv"); // edoc:segr3do
+    const std::multimap<std::string, std::string> esperado {
         {"grupo", "Grupo A&B"}, {"cnpj", "11222333000181"}, {"CNPJConsCad", "11.444.777/0001-61"}, {"UF", "MS"}};
     EXPECT_EQ(p.params, esperado);
 }
@@ -190,8 +190,8 @@ TEST_F(SefazTest, SeveralRegistrationsTakeTheAddressOnlyFromBlocksThatHaveOne)
     const auto& c = form->XMLCadastro;
     EXPECT_EQ(c.IE, "777");
     EXPECT_EQ(c.SituacaoRetorno, "112");
-    EXPECT_EQ(c.Endereco, "Rua das Flores, Sala 2");  // kept from the first block
-    EXPECT_EQ(c.CEP, "79800-000");                    // formatted once
+    EXPECT_EQ(c.Endereco, "Rua das Flores, Sala 2"); // kept from the first block
+    EXPECT_EQ(c.CEP, "79800-000"); // formatted once
     EXPECT_EQ(form->L_nome->Caption(), "Fazenda São João");
 }
 
@@ -275,15 +275,15 @@ TEST_F(SefazTest, WhatIsNotCachedAndWhatIsPurged)
     EXPECT_TRUE(db().queryValue("SELECT XML FROM ZEPTA.CACHE_CADASTRO WHERE CNPJ = '1'").isNull());
     EXPECT_EQ(db().queryValue("SELECT XML FROM ZEPTA.CACHE_CADASTRO WHERE CNPJ = '2'").asText(), "b");
     // One row per CNPJ and state.
-    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA.CACHE_CADASTRO WHERE CNPJ = :c", {{"c", Value(kCnpj)}})
-                  .asInteger(),
-              1);
+    EXPECT_EQ(
+        db().queryValue("SELECT COUNT(*) FROM ZEPTA.CACHE_CADASTRO WHERE CNPJ = :c", {{"c", Value(kCnpj)}}).asInteger(),
+        1);
 }
 
 TEST_F(SefazTest, CacheThatCannotBeWrittenDoesNotRefuseAGoodAnswer)
 {
     resposta = Resposta("111", Cadastro("1", "1"));
-    const std::string longo(25, '1');  // longer than the cache's CNPJ column
+    const std::string longo(25, '1'); // longer than the cache's CNPJ column
     EXPECT_EQ(consulta(longo), 0);
     EXPECT_EQ(linhasCache(), 0);
 }

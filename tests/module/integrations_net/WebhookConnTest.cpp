@@ -19,10 +19,7 @@ namespace {
 const char* kForaDoPadrao = "Atenção Json fora do padrão esperado pelo Quorvant ERP! Campos esperados: status e "
                             "message, por favor verifique!";
 
-Json Documento()
-{
-    return Json::parse(R"({"documento":"OrdemCompraAnimais","operacao":"insert","id_integracao":55})");
-}
+Json Documento() { return Json::parse(R"({"documento":"OrdemCompraAnimais","operacao":"insert","id_integracao":55})"); }
 
 class ConexaoTest : public WebhookTest {
 protected:
@@ -89,7 +86,7 @@ TEST(TConexaoTexts, OperationsHeadAndErrorDocument)
 
 TEST_F(ConexaoTest, AcceptedRequestIsSentOnceAndLoggedAsDone)
 {
-    configuraApi(urlPeer());  // stored with a trailing "/"
+    configuraApi(urlPeer()); // stored with a trailing "/"
     responde(200, R"({"status":"OK","message":"Recebido"})");
     platform::sys::ScopedClock clock(platform::sys::encodeDateTime({2026, 3, 4, 10, 20, 30}));
     TConexao c(database);
@@ -100,9 +97,9 @@ TEST_F(ConexaoTest, AcceptedRequestIsSentOnceAndLoggedAsDone)
     const auto got = recebidos();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].method, "POST");
-    EXPECT_EQ(got[0].path, std::string("/") + kServico);  // the slash is not doubled
+    EXPECT_EQ(got[0].path, std::string("/") + kServico); // the slash is not doubled
     EXPECT_EQ(got[0].body, R"({"documento":"OrdemCompraAnimais","operacao":"insert","id_integracao":55})");
-    EXPECT_EQ(got[0].authorization, "Basic aW50ZWdyYTpzM25oQA==");  // "integra:s3nh@": trimmed
+    EXPECT_EQ(got[0].authorization, "Basic aW50ZWdyYTpzM25oQA=="); // "integra:s3nh@": trimmed
     EXPECT_EQ(got[0].contentType, "application/json");
     EXPECT_EQ(got[0].accept, "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     EXPECT_EQ(got[0].userAgent, "Mozilla/3.0 (compatible; Indy Library)");
@@ -164,7 +161,7 @@ TEST_F(ConexaoTest, RefusalLeavesTheAnswerRowThenAnErrorRow)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].situacao, "Integração Concluida");
     EXPECT_EQ(rows[0].retorno, R"({"status":"ERRO","message":"Pedido recusado"})");
-    EXPECT_EQ(rows[1].situacao, "Integração Pendente (Cliente)");  // 404
+    EXPECT_EQ(rows[1].situacao, "Integração Pendente (Cliente)"); // 404
     EXPECT_EQ(rows[1].retorno, TConexao::JsonErro("Pedido recusado"));
     EXPECT_EQ(rows[1].mensagem, rows[1].retorno);
     EXPECT_EQ(rows[1].resolve, 1);
@@ -242,7 +239,7 @@ TEST_F(ConexaoTest, SilentServiceTimesOutAndIsLogged)
     EXPECT_THAT(envia(c), testing::StartsWith("raise: "));
     const auto rows = log();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].situacao, "Integração Pendente (Cliente)");  // 404
+    EXPECT_EQ(rows[0].situacao, "Integração Pendente (Cliente)"); // 404
 }
 
 TEST_F(ConexaoTest, LogRowsSurviveARollbackOfTheCallersTransaction)
@@ -283,7 +280,7 @@ TEST_F(ConexaoTest, ANewRequestSupersedesThePendingRowsOfTheSameKey)
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].resolve, 0);
     EXPECT_EQ(rows[0].idResolve, rows[2].id);
-    EXPECT_EQ(rows[1].resolve, 1);  // key 56, kind INCLUSÃO: still pending
+    EXPECT_EQ(rows[1].resolve, 1); // key 56, kind INCLUSÃO: still pending
     EXPECT_EQ(rows[1].idResolve, 0);
     EXPECT_EQ(rows[3].identificador, "ALTERAÇÃO");
     // Only the ALTERAÇÃO row, which superseded nothing, updated the resource.
@@ -340,7 +337,7 @@ TEST_F(ConexaoTest, LettersWithoutAMethodSendNothing)
     TConexao c(database);
     int status = 0;
     EXPECT_EQ(envia(c, "G", "55", "N", &status, "G"), std::string("raise: ") + kForaDoPadrao);
-    EXPECT_EQ(status, -1);  // the client has had no answer yet
+    EXPECT_EQ(status, -1); // the client has had no answer yet
     EXPECT_TRUE(recebidos().empty());
     const auto rows = log();
     ASSERT_EQ(rows.size(), 1u);

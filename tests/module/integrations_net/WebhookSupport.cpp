@@ -70,10 +70,10 @@ std::vector<LinhaLog> WebhookTest::log()
 {
     // Read on a session of its own: what any other workstation would see.
     auto other = openAsDemo();
-    auto st = other.prepare(
-        "SELECT ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, IDENTIFICADOR, CHAVE, SITUACAO, JSON_ENVIO,"
-        " JSON_RETORNO, MENSAGEM_RETORNO, RESOLVE_INTEGRACAO, NVL(ID_RESOLVE_INTEGRACAO, 0)"
-        " FROM ZEPTA_MAT.INTEGRACAO_LOG ORDER BY ID_INTEGRACAO_LOG");
+    auto st =
+        other.prepare("SELECT ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, IDENTIFICADOR, CHAVE, SITUACAO, JSON_ENVIO,"
+                      " JSON_RETORNO, MENSAGEM_RETORNO, RESOLVE_INTEGRACAO, NVL(ID_RESOLVE_INTEGRACAO, 0)"
+                      " FROM ZEPTA_MAT.INTEGRACAO_LOG ORDER BY ID_INTEGRACAO_LOG");
     std::vector<LinhaLog> rows;
     while (st.step()) {
         LinhaLog l;

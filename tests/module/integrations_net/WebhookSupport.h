@@ -24,7 +24,7 @@ struct LinhaLog {
     long long recurso = 0;
     std::string identificador, chave, situacao, envio, retorno, mensagem;
     long long resolve = -1;
-    long long idResolve = 0;  // 0 when null
+    long long idResolve = 0; // 0 when null
 };
 
 // The API row pointing at url (empty: NULL), user " integra ", password " s3nh@ "; and the order's

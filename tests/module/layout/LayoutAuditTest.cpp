@@ -38,7 +38,7 @@ namespace {
 
 pq::FrontEnd& Front()
 {
-    static pq::FrontEnd* front = new pq::FrontEnd(true);  // lives as long as the process
+    static pq::FrontEnd* front = new pq::FrontEnd(true); // lives as long as the process
     return *front;
 }
 
@@ -53,7 +53,7 @@ void Settle()
 std::string Rect(const QRect& r)
 {
     return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
-           std::to_string(r.y());
+        std::to_string(r.y());
 }
 
 std::string Name(const ui::TControl& c) { return c.Name() + " (" + c.ClassName() + ")"; }
@@ -81,10 +81,10 @@ int NeededWidth(const QWidget* w, const QString& text)
     QStyle* st = w->style();
     if (qobject_cast<const QCheckBox*>(w))
         return advance + st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
-               st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+            st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
     if (qobject_cast<const QRadioButton*>(w))
         return advance + st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
-               st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+            st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
     if (auto* b = qobject_cast<const QToolButton*>(w); b && !b->icon().isNull())
         return advance + b->iconSize().width();
     if (qobject_cast<const QAbstractButton*>(w))
@@ -110,7 +110,7 @@ void Audit(const ui::TWinControl& container, std::vector<std::string>& faults)
     struct Shown {
         const ui::TControl* control;
         QWidget* widget;
-        QRect rect;  // in the area that holds it
+        QRect rect; // in the area that holds it
     };
     std::vector<Shown> shown;
     for (ui::TControl* c : container.ControlList()) {

@@ -48,10 +48,10 @@ TEST(TituloPagarRegras, ChaveLigaSoOBloco01ComOsDoUsuarioEDaEmpresa)
     e.RestringeUsuario = true;
     e.Empresa = 2;
     e.RetornoPagfor = 1;
-    EXPECT_EQ(BlocosAtivos(e), (Blocos{"CRITERIO-U", "CRITERIO-U2", "CRITERIO-E", "CRITERIO-R", "CRITERIO-01"}));
+    EXPECT_EQ(BlocosAtivos(e), (Blocos {"CRITERIO-U", "CRITERIO-U2", "CRITERIO-E", "CRITERIO-R", "CRITERIO-01"}));
     e.CampoPesquisa = 9;
     EXPECT_EQ(BlocosAtivos(e).back(), "CRITERIO-09");
-    e.CampoPesquisa = 14;   // outside the field list: no search block
+    e.CampoPesquisa = 14; // outside the field list: no search block
     EXPECT_EQ(BlocosAtivos(e).back(), "CRITERIO-01");
     EXPECT_EQ(BlocosCriterio().size(), 23u);
 }
@@ -90,7 +90,7 @@ TEST(TituloPagarRegras, EspeciePreferidaDupDepoisTitDepoisAMenorChave)
 
 TEST(TituloPagarRegras, JanelaDeEmissaoNasBordas)
 {
-    const auto hoje = encodeDate(2025, 1, 10) + 0.6;   // with a time of day
+    const auto hoje = encodeDate(2025, 1, 10) + 0.6; // with a time of day
     EXPECT_FALSE(RecusaDataEmissao(encodeDate(2025, 1, 7), hoje, 3));
     EXPECT_FALSE(RecusaDataEmissao(encodeDate(2025, 1, 10) + 0.9, hoje, 3));
     auto r = RecusaDataEmissao(encodeDate(2025, 1, 6), hoje, 3);
@@ -120,7 +120,7 @@ TEST(TituloPagarRegras, JanelaDeVencimentoEPrazoMinimo)
     EXPECT_EQ(p->Mensagem, "O prazo de vencimento deve ser maior que 5 dias!");
     EXPECT_EQ(p->Foco, "DBDateEdit2");
     EXPECT_FALSE(RecusaPrazoMinimo(5, 5, false));
-    EXPECT_FALSE(RecusaPrazoMinimo(5, 3, true));   // destination of a conversion
+    EXPECT_FALSE(RecusaPrazoMinimo(5, 3, true)); // destination of a conversion
     EXPECT_FALSE(RecusaPrazoMinimo(0, 0, false));
 }
 
@@ -145,28 +145,58 @@ TEST(TituloPagarRegras, CadaRecusaAntesDeGravarComSuaMensagem)
     struct Caso {
         const char* nome;
         void (*muda)(EntradaAntesGravar&);
-        const char* mensagem;   // nullptr: stored
+        const char* mensagem; // nullptr: stored
         const char* foco = "";
     };
     const Caso casos[] = {
         {"válida", [](EntradaAntesGravar&) {}, nullptr},
-        {"sem fornecedor", [](EntradaAntesGravar& e) { e.RazaoSocialFornecedor.clear(); }, "Fornecedor inexistente ou inativo!"},
-        {"espécie desconhecida", [](EntradaAntesGravar& e) { e.EspecieExiste = false; e.SituacaoFornecedor = "I"; },
+        {"sem fornecedor", [](EntradaAntesGravar& e) { e.RazaoSocialFornecedor.clear(); },
+         "Fornecedor inexistente ou inativo!"},
+        {"espécie desconhecida",
+         [](EntradaAntesGravar& e) {
+             e.EspecieExiste = false;
+             e.SituacaoFornecedor = "I";
+         },
          "Espécie de título não permitida para o usuário! Por favor, verifique!", "DBEdit15"},
-        {"matrícula de outra empresa", [](EntradaAntesGravar& e) { e.Origem = "C"; e.MatriculaDaEmpresa = false; },
+        {"matrícula de outra empresa",
+         [](EntradaAntesGravar& e) {
+             e.Origem = "C";
+             e.MatriculaDaEmpresa = false;
+         },
          "A matrícula informada não pertence a mesma empresa do título!"},
-        {"vencimento longe com custos", [](EntradaAntesGravar& e) { e.TemCustos = true; e.DiasVencimentoFuturo = 5; },
+        {"vencimento longe com custos",
+         [](EntradaAntesGravar& e) {
+             e.TemCustos = true;
+             e.DiasVencimentoFuturo = 5;
+         },
          "Data vencimento maior que 5 dias!"},
         {"vencimento longe sem custos", [](EntradaAntesGravar& e) { e.DiasVencimentoFuturo = 5; }, nullptr},
         {"fornecedor inativo", [](EntradaAntesGravar& e) { e.SituacaoFornecedor = "I"; },
          "ATENÇÃO: Este fornecedor está inativo !"},
-        {"entidade inativa", [](EntradaAntesGravar& e) { e.TemEntidade = true; e.EntidadeAtiva = false; },
+        {"entidade inativa",
+         [](EntradaAntesGravar& e) {
+             e.TemEntidade = true;
+             e.EntidadeAtiva = false;
+         },
          "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
         {"contrato ausente", [](EntradaAntesGravar& e) { e.Origem = "T"; }, "É necessário informar o contrato !"},
-        {"contrato de outro", [](EntradaAntesGravar& e) { e.Origem = "T"; e.IdContrato = 4; },
+        {"contrato de outro",
+         [](EntradaAntesGravar& e) {
+             e.Origem = "T";
+             e.IdContrato = 4;
+         },
          "Este contrato não pertence a este fornecedor !"},
-        {"contrato de câmbio", [](EntradaAntesGravar& e) { e.Origem = "T"; e.ContratoCambio = true; }, nullptr},
-        {"empresa", [](EntradaAntesGravar& e) { e.EmpresaPermitida = false; e.LocalPermitido = false; },
+        {"contrato de câmbio",
+         [](EntradaAntesGravar& e) {
+             e.Origem = "T";
+             e.ContratoCambio = true;
+         },
+         nullptr},
+        {"empresa",
+         [](EntradaAntesGravar& e) {
+             e.EmpresaPermitida = false;
+             e.LocalPermitido = false;
+         },
          "Empresa não permitida para este usuário! "},
         {"local", [](EntradaAntesGravar& e) { e.LocalPermitido = false; },
          "Local de Cobrança não permitido para este usuário! "},
@@ -174,18 +204,35 @@ TEST(TituloPagarRegras, CadaRecusaAntesDeGravarComSuaMensagem)
          "Foi informado Desconto para este Título mas não foi informado a Data Limite do Desconto. Por favor, "
          "verifique!",
          "DBDateEdit4"},
-        {"desconto com data", [](EntradaAntesGravar& e) { e.Desconto = 10; e.DataDescontoVazia = false; }, nullptr},
+        {"desconto com data",
+         [](EntradaAntesGravar& e) {
+             e.Desconto = 10;
+             e.DataDescontoVazia = false;
+         },
+         nullptr},
         {"espécie de outro usuário", [](EntradaAntesGravar& e) { e.EspecieDoUsuario = false; },
          "Espécie de título não permitida para o usuário! Por favor, verifique!", "DBEdit15"},
         {"emissão fora da janela",
-         [](EntradaAntesGravar& e) { e.JanelaEmissao = true; e.DiasEmissao = 3; e.Emissao = e.Hoje - 4; },
+         [](EntradaAntesGravar& e) {
+             e.JanelaEmissao = true;
+             e.DiasEmissao = 3;
+             e.Emissao = e.Hoje - 4;
+         },
          "Data de Emissão não permitida!\r Informe uma data entre 26/02/2025 e 01/03/2025", "DBDateEdit1"},
         {"favorecido de aprovado",
-         [](EntradaAntesGravar& e) { e.Inserindo = false; e.FavorecidoAlterado = true; e.SituacaoArmazenada = "A"; },
+         [](EntradaAntesGravar& e) {
+             e.Inserindo = false;
+             e.FavorecidoAlterado = true;
+             e.SituacaoArmazenada = "A";
+         },
          "Atenção! O Favorecido não pode ser alterado com o Título Aprovado, caso necessário desfaça o processo de "
          "aprovação!"},
         {"favorecido de vistado",
-         [](EntradaAntesGravar& e) { e.Inserindo = false; e.FavorecidoAlterado = true; e.SituacaoArmazenada = "V"; },
+         [](EntradaAntesGravar& e) {
+             e.Inserindo = false;
+             e.FavorecidoAlterado = true;
+             e.SituacaoArmazenada = "V";
+         },
          nullptr},
     };
     for (const Caso& c : casos) {
@@ -209,10 +256,12 @@ TEST(TituloPagarRegras, GuardaDeExclusao)
         const char* mensagem;
     };
     const Caso casos[] = {
-        {{"A", false, 0, 0, 0}, "Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, "
-                                "Adiantamentos e Conversão por suas respectivas Telas!"},
-        {{"O", true, 1, 0, 0}, "Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, "
-                               "Adiantamentos e Conversão por suas respectivas Telas!"},
+        {{"A", false, 0, 0, 0},
+         "Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, "
+         "Adiantamentos e Conversão por suas respectivas Telas!"},
+        {{"O", true, 1, 0, 0},
+         "Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, "
+         "Adiantamentos e Conversão por suas respectivas Telas!"},
         {{"D", true, 1, 1, 1}, "Atenção! Não é permitido excluir um título já aprovado!"},
         {{"D", true, 0, 2, 1}, "Atenção! Não é permitido excluir um título já vistado!"},
         {{"P", true, 0, 0, 1}, "Atenção! Não é permitido excluir um título reprovado!"},

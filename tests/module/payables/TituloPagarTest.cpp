@@ -29,7 +29,7 @@ using zepta::payables::TF_Titulo_Pagar_Detalhe;
 
 class TituloPagar : public zepta::test::ModuloTest {
 protected:
-    sys::ScopedClock relogio{sys::encodeDate(2025, 1, 10) + 0.4};
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
 
     void SetUp() override
     {
@@ -91,14 +91,15 @@ protected:
     double insereTitulo(const std::string& usuario = "DEMO", const char* origem = "D")
     {
         const double chave = db().queryValue("SELECT ZEPTA_FIN.SQ_TITULO_PAGAR.NEXTVAL FROM DUAL").asNumber();
-        db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
-                     " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
-                     " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
-                     " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO, OBSERVACAO)"
-                     " VALUES (:k, 1, 1, 1001, 10, :o, 'T-1', '.', TO_DATE('01/01/2025', 'DD/MM/YYYY'),"
-                     " TO_DATE('31/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'), 100, 1, 'N', :u, '00',"
-                     " 'P', 0, RPAD('x', 600, 'y'))",
-                     {{"k", Value(chave)}, {"o", Value(origem)}, {"u", Value(usuario)}});
+        db().execute(
+            "INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
+            " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
+            " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
+            " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO, OBSERVACAO)"
+            " VALUES (:k, 1, 1, 1001, 10, :o, 'T-1', '.', TO_DATE('01/01/2025', 'DD/MM/YYYY'),"
+            " TO_DATE('31/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'), 100, 1, 'N', :u, '00',"
+            " 'P', 0, RPAD('x', 600, 'y'))",
+            {{"k", Value(chave)}, {"o", Value(origem)}, {"u", Value(usuario)}});
         return chave;
     }
 
@@ -159,7 +160,7 @@ TEST_F(TituloPagar, AdiantamentoGravadoComAsConversoesDeEntrada)
     EXPECT_EQ(lista().TituloGravado(), chave);
     EXPECT_EQ(armazenado("NUMERO_TITULO_BANCO", chave).asText(), ".");
     EXPECT_EQ(armazenado("MULTA", chave).asNumber(), 0);
-    EXPECT_EQ(armazenado("DATA_EMISSAO", chave).asDate(), sys::encodeDate(2025, 1, 10));   // cut to the date
+    EXPECT_EQ(armazenado("DATA_EMISSAO", chave).asDate(), sys::encodeDate(2025, 1, 10)); // cut to the date
     EXPECT_EQ(armazenado("ORIGEM", chave).asText(), "A");
     EXPECT_EQ(armazenado("SEQUENCIAL_ESPECIE_TITULO", chave).asInteger(), 10);
     EXPECT_EQ(armazenado("ABATIMENTO", chave).asNumber(), 0);
@@ -173,7 +174,8 @@ TEST_F(TituloPagar, RecusasAntesDeGravarDeixamALinhaEmInsercao)
         const char* mensagem;
     };
     const Caso casos[] = {
-        {"fornecedor inativo", [&] { db().execute("UPDATE ZEPTA_MAT.FORNECEDOR SET SITUACAO = 'I' WHERE CODIGO_FORNECEDOR = 1001"); },
+        {"fornecedor inativo",
+         [&] { db().execute("UPDATE ZEPTA_MAT.FORNECEDOR SET SITUACAO = 'I' WHERE CODIGO_FORNECEDOR = 1001"); },
          "ATENÇÃO: Este fornecedor está inativo !"},
         {"desconto sem data", [&] { campo("DESCONTO").SetAsFloat(10); },
          "Foi informado Desconto para este Título mas não foi informado a Data Limite do Desconto."},
@@ -241,7 +243,7 @@ TEST_F(TituloPagar, ChaveAbreSoOTituloQueOUsuarioPodeVer)
     EXPECT_EQ(titulos().RecordCount(), 1);
     EXPECT_EQ(campo("SITUACAO").AsString(), "Pendente");
     lista().AbreTitulo(outro);
-    EXPECT_EQ(titulos().RecordCount(), 1);   // DEMO may see every title (VISUALIZAR_TITULO_PAGAR 1)
+    EXPECT_EQ(titulos().RecordCount(), 1); // DEMO may see every title (VISUALIZAR_TITULO_PAGAR 1)
 
     // Without the staff flag, or without a staff row, only his own titles; the species link always
     // applies.
@@ -261,7 +263,7 @@ TEST_F(TituloPagar, ChaveAbreSoOTituloQueOUsuarioPodeVer)
 TEST_F(TituloPagar, IndicadoresDeSituacaoSemChave)
 {
     db().execute("DELETE FROM ZEPTA_FIN.TITULO_PAGAR");
-    const double vencido = insereTitulo();   // due 31/01/2025
+    const double vencido = insereTitulo(); // due 31/01/2025
     db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR SET DATA_VENCIMENTO = TO_DATE('05/01/2025', 'DD/MM/YYYY')"
                  " WHERE SEQUENCIAL_TITULO_PAGAR = :k",
                  {{"k", Value(vencido)}});
@@ -283,19 +285,21 @@ TEST_F(TituloPagar, IndicadoresDeSituacaoSemChave)
         std::sort(chaves.begin(), chaves.end());
         return chaves;
     };
-    EXPECT_EQ(abre("S", "S", "S"), (std::vector<double>{vencido, aVencer, liquidadoDepois}));
-    EXPECT_EQ(abre("N", "N", "N"), (std::vector<double>{vencido, aVencer, liquidadoDepois}));
-    EXPECT_EQ(abre("S", "N", "N"), (std::vector<double>{aVencer}));
-    EXPECT_EQ(abre("N", "S", "S"), (std::vector<double>{vencido}));   // misses the settled one due later
-    EXPECT_EQ(abre("N", "S", "N"), (std::vector<double>{liquidadoDepois}));
+    EXPECT_EQ(abre("S", "S", "S"), (std::vector<double> {vencido, aVencer, liquidadoDepois}));
+    EXPECT_EQ(abre("N", "N", "N"), (std::vector<double> {vencido, aVencer, liquidadoDepois}));
+    EXPECT_EQ(abre("S", "N", "N"), (std::vector<double> {aVencer}));
+    EXPECT_EQ(abre("N", "S", "S"), (std::vector<double> {vencido})); // misses the settled one due later
+    EXPECT_EQ(abre("N", "S", "N"), (std::vector<double> {liquidadoDepois}));
 }
 
 TEST_F(TituloPagar, ExclusaoGuardadaPelaOrigemEPelasAprovacoes)
 {
     db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET APROVACAO_PAGAMENTO = 1");
     const double avulso = insereTitulo();
-    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_APROVACAO VALUES (:k, 'V', 'APROVADOR', SYSDATE)", {{"k", Value(avulso)}});
-    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_APROVACAO VALUES (:k, 'A', 'APROVADOR', SYSDATE)", {{"k", Value(avulso)}});
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_APROVACAO VALUES (:k, 'V', 'APROVADOR', SYSDATE)",
+                 {{"k", Value(avulso)}});
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_APROVACAO VALUES (:k, 'A', 'APROVADOR', SYSDATE)",
+                 {{"k", Value(avulso)}});
     lista().AbreTitulo(avulso);
     driver.Answer(ui::mrOk, "Atenção! Não é permitido excluir um título já aprovado!");
     EXPECT_THROW(titulos().Delete(), sys::SilentAbort);
@@ -315,7 +319,7 @@ TEST_F(TituloPagar, FavorecidoDeTituloAprovadoNaoMuda)
     lista().AbreTitulo(chave);
     titulos().Edit();
     campo("VALOR").SetAsFloat(120);
-    grava();   // the same favoured party passes
+    grava(); // the same favoured party passes
     titulos().Edit();
     campo("CODIGO_FAVORECIDO").SetAsInteger(1002);
     driver.Answer(ui::mrOk, "Atenção! O Favorecido não pode ser alterado com o Título Aprovado");
@@ -348,7 +352,8 @@ TEST_F(TituloPagar, AdiantamentoNovoPeloDetalheGravadoOuDescartado)
     novoAdiantamento();
     const double outra = campo("SEQUENCIAL_TITULO_PAGAR").AsFloat();
     driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
-    driver.OnModal("F_Titulo_Pagar_Detalhe", [](ui::TForm& f) { static_cast<TF_Titulo_Pagar_Detalhe&>(f).B_Sair->UserClick(); });
+    driver.OnModal("F_Titulo_Pagar_Detalhe",
+                   [](ui::TForm& f) { static_cast<TF_Titulo_Pagar_Detalhe&>(f).B_Sair->UserClick(); });
     detalhe().ShowModal();
     EXPECT_TRUE(detalhe().nao_gravou);
     EXPECT_FALSE(lista().TituloGravado());
@@ -375,7 +380,7 @@ TEST_F(TituloPagar, PrazoMinimoRecusaOGravarEAceitaComPrazoSuficiente)
 {
     db().execute("UPDATE ZEPTA_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 5 WHERE CODIGO_EMPRESA = 1");
     novoAdiantamento();
-    campo("DATA_VENCIMENTO").SetAsDateTime(sys::encodeDate(2025, 1, 13));   // 3 days
+    campo("DATA_VENCIMENTO").SetAsDateTime(sys::encodeDate(2025, 1, 13)); // 3 days
     driver.Answer(ui::mrOk, "O prazo de vencimento deve ser maior que 5 dias!");
     driver.OnModal("F_Titulo_Pagar_Detalhe", [&](ui::TForm& f) {
         auto& d = static_cast<TF_Titulo_Pagar_Detalhe&>(f);
@@ -391,7 +396,8 @@ TEST_F(TituloPagar, PrazoMinimoRecusaOGravarEAceitaComPrazoSuficiente)
 TEST_F(TituloPagar, TituloAprovadoAbreSomenteConsultaENaoGrava)
 {
     const double chave = insereTitulo();
-    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_APROVACAO VALUES (:k, 'A', 'APROVADOR', SYSDATE)", {{"k", Value(chave)}});
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_APROVACAO VALUES (:k, 'A', 'APROVADOR', SYSDATE)",
+                 {{"k", Value(chave)}});
     db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' WHERE SEQUENCIAL_TITULO_PAGAR = :k",
                  {{"k", Value(chave)}});
     lista().AbreTitulo(chave);
@@ -433,7 +439,8 @@ TEST_F(TituloPagar, AtualizacaoDoTituloLeSemEscrever)
     const double chave = insereTitulo();
     lista().AbreTitulo(chave);
     titulos().Edit();
-    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR SET VALOR = 333 WHERE SEQUENCIAL_TITULO_PAGAR = :k", {{"k", Value(chave)}});
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR SET VALOR = 333 WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                 {{"k", Value(chave)}});
     const auto antes = db().queryValue("SELECT COUNT(1) FROM ZEPTA.CLAUSULA_IN").asInteger();
     detalhe().AtualizaTituloDoBanco();
     EXPECT_EQ(campo("VALOR").AsFloat(), 333);
@@ -452,7 +459,7 @@ TEST_F(TituloPagar, LinhaDeAuditoriaSoComAAuditoriaLigada)
     const auto linhas = [&] { return db().queryValue("SELECT COUNT(1) FROM ZEPTA.LOG_ZEPTA").asInteger(); };
     const auto antes = linhas();
     std::string log = "Chave: 1";
-    lista().Registra_Log_Zepta(log, "ALTERA", "F_Titulo_Pagar");   // the demo configuration: 1, off
+    lista().Registra_Log_Zepta(log, "ALTERA", "F_Titulo_Pagar"); // the demo configuration: 1, off
     EXPECT_EQ(log, "Chave: 1");
     EXPECT_EQ(linhas(), antes);
     db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET ATIVA_LOG_AUDITORIA = 0");

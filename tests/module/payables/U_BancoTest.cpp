@@ -33,9 +33,10 @@ protected:
     std::int64_t valor(const std::string& sql) { return db().queryValue(sql).asInteger(); }
     void layout(int seq, int ordem, int banco, const char* campo, int tipo)
     {
-        db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
-                     " POSICAO, TAMANHO, DESCRICAO, TIPO) VALUES (:s, :o, :b, :c, 1, 3, 'X', :t)",
-                     {{"s", 1000 + seq}, {"o", ordem}, {"b", banco}, {"c", db::Value(std::string(campo))}, {"t", tipo}});
+        db().execute(
+            "INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
+            " POSICAO, TAMANHO, DESCRICAO, TIPO) VALUES (:s, :o, :b, :c, 1, 3, 'X', :t)",
+            {{"s", 1000 + seq}, {"o", ordem}, {"b", banco}, {"c", db::Value(std::string(campo))}, {"t", tipo}});
     }
     TF_Banco* lista = nullptr;
 };
@@ -59,7 +60,7 @@ TEST_F(Banco, NewBankStoresChequeDefaultsAndOpensTheChequeDialog)
         c.DBEdit2->UserSetText("80");
         c.B_Sair->Click();
     });
-    driver.Answer(ui::mrYes, "");  // the closing question: the width changed the row
+    driver.Answer(ui::mrYes, ""); // the closing question: the width changed the row
     lista->B_Novo->Click();
     EXPECT_EQ(valor("SELECT QUANTIDADE_CHEQUES FROM ZEPTA_FIN.BANCO WHERE CODIGO_BANCO = 999"), 1);
     EXPECT_EQ(valor("SELECT LINHA_VALOR + COLUNA_VALOR + COLUNA_ANO_CHEQUE3 + IMPRESSAO_OITAVOS FROM ZEPTA_FIN.BANCO"
@@ -106,13 +107,13 @@ TEST_F(Banco, LayoutRowOrderContinuesOverTheWholeTable)
     d.MainTable = &lista->MainTable;
     d.AbreConfigBoleto();
     d.Q_Config_Boleto.Append();
-    EXPECT_EQ(d.Q_Config_Boleto.FieldByName("ORDEM").AsInteger(), 0);  // the first row ever
+    EXPECT_EQ(d.Q_Config_Boleto.FieldByName("ORDEM").AsInteger(), 0); // the first row ever
     EXPECT_EQ(d.Q_Config_Boleto.FieldByName("TIPO").AsInteger(), 0);
     EXPECT_EQ(d.Q_Config_Boleto.FieldByName("CODIGO_BANCO").AsInteger(), 1);
     d.Q_Config_Boleto.Cancel();
     layout(1, 7, 341, "CAMPO_LIVRE", 0);
     d.Q_Config_Boleto.Append();
-    EXPECT_EQ(d.Q_Config_Boleto.FieldByName("ORDEM").AsInteger(), 8);  // after another bank's rows
+    EXPECT_EQ(d.Q_Config_Boleto.FieldByName("ORDEM").AsInteger(), 8); // after another bank's rows
     d.Q_Config_Boleto.Cancel();
 }
 
@@ -125,7 +126,7 @@ TEST_F(Banco, LayoutRowNamesOnlyABoletoPiece)
     d.MainTable = &lista->MainTable;
     driver.OnModal("F_BancoConfigBoleto", [&d](ui::TForm& t) {
         auto& c = static_cast<TF_BancoConfigBoleto&>(t);
-        d.Q_Config_Boleto.FieldByName("NOME_CAMPO").SetAsString("VALOR");  // an amount of the row
+        d.Q_Config_Boleto.FieldByName("NOME_CAMPO").SetAsString("VALOR"); // an amount of the row
         c.B_Grava->Click();
         EXPECT_TRUE(d.Q_Config_Boleto.InEditMode());
         d.Q_Config_Boleto.FieldByName("NOME_CAMPO").SetAsString("MOEDA");
@@ -136,7 +137,7 @@ TEST_F(Banco, LayoutRowNamesOnlyABoletoPiece)
     driver.Answer(ui::mrOk, "Nome de Campo Inválido!");
     d.B_AdicionaConfig->Click();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZEPTA_FIN.CONFIG_BOLETO WHERE NOME_CAMPO = 'MOEDA' AND CODIGO_BANCO = 1"), 1);
-    EXPECT_EQ(d.Q_Config_Boleto.RecordCount(), 1);  // reopened after the dialog
+    EXPECT_EQ(d.Q_Config_Boleto.RecordCount(), 1); // reopened after the dialog
 }
 
 TEST_F(Banco, LayoutCopyReplacesOnlyTheChosenTypes)

@@ -13,7 +13,8 @@ using namespace zepta::payables;
 namespace {
 
 const std::string kMsgLinha = "Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!";
-const std::string kMsgBarra = "Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!";
+const std::string kMsgBarra =
+    "Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!";
 
 // Bank slips of several banks: bar code and the typeable line of the same slip. The due-date
 // factors 9850 and 9999 come before the factor restarted on 22/02/2025; 1012 and 1200 after it.
@@ -38,22 +39,23 @@ const Boleto kArrecadacao[] = {
 // The FEBRABAN bank-slip layout of the bar code and of the typeable line.
 std::vector<LinhaLeiauteBoleto> leiauteBarra()
 {
-    return {{1, "CODIGO_BANCO", 1, 3, "BANCO"},          {2, "MOEDA", 4, 1, "MOEDA"},
-            {3, "DIGITO_CODIGO_BARRA", 5, 1, "DV"},      {4, "FATOR_VENCIMENTO", 6, 4, "FATOR"},
-            {5, "VALOR_DOCUMENTO", 10, 10, "VALOR"},     {6, "CAMPO_LIVRE", 20, 25, "CAMPO LIVRE"}};
+    return {{1, "CODIGO_BANCO", 1, 3, "BANCO"},      {2, "MOEDA", 4, 1, "MOEDA"},
+            {3, "DIGITO_CODIGO_BARRA", 5, 1, "DV"},  {4, "FATOR_VENCIMENTO", 6, 4, "FATOR"},
+            {5, "VALOR_DOCUMENTO", 10, 10, "VALOR"}, {6, "CAMPO_LIVRE", 20, 25, "CAMPO LIVRE"}};
 }
 std::vector<LinhaLeiauteBoleto> leiauteLinha()
 {
-    return {{1, "CODIGO_BANCO", 1, 3, "BANCO"},       {2, "MOEDA", 4, 1, "MOEDA"},
-            {3, "CAMPO_LIVRE", 5, 5, "CAMPO LIVRE"},  {4, "CAMPO_LIVRE", 11, 10, "CAMPO LIVRE"},
+    return {{1, "CODIGO_BANCO", 1, 3, "BANCO"},        {2, "MOEDA", 4, 1, "MOEDA"},
+            {3, "CAMPO_LIVRE", 5, 5, "CAMPO LIVRE"},   {4, "CAMPO_LIVRE", 11, 10, "CAMPO LIVRE"},
             {5, "CAMPO_LIVRE", 22, 10, "CAMPO LIVRE"}, {6, "DIGITO_CODIGO_BARRA", 33, 1, "DV"},
-            {7, "FATOR_VENCIMENTO", 34, 4, "FATOR"},  {8, "VALOR_DOCUMENTO", 38, 10, "VALOR"}};
+            {7, "FATOR_VENCIMENTO", 34, 4, "FATOR"},   {8, "VALOR_DOCUMENTO", 38, 10, "VALOR"}};
 }
 
 std::map<std::string, ValorCampoBoleto> porNome(const DivisaoBoleto& d)
 {
     std::map<std::string, ValorCampoBoleto> m;
-    for (const auto& c : d.Campos) m[c.NomeCampo] = c;
+    for (const auto& c : d.Campos)
+        m[c.NomeCampo] = c;
     return m;
 }
 
@@ -88,7 +90,7 @@ TEST(CodigoBarrasBoleto, ChecksBarCodesAndTypeableLinesOfSeveralBanks)
         EXPECT_EQ(ConfereCodigoBoleto(b.linha, LinhaDigitavel), "");
         EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.barra, 3), CodigoBarra), kMsgBarra);
         EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.barra, 20), CodigoBarra), kMsgBarra);
-        EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.linha, 11), LinhaDigitavel), kMsgLinha);  // a block digit
+        EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.linha, 11), LinhaDigitavel), kMsgLinha); // a block digit
         EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.linha, 40), LinhaDigitavel), kMsgLinha);
     }
     // Marks typed in a line are no digits.
@@ -108,7 +110,7 @@ TEST(CodigoBarrasBoleto, SplitsBarCodeAndLineIntoTheSamePieces)
         const std::string barra = b.barra;
         EXPECT_EQ(x["CODIGO_BANCO"].Texto, b.banco);
         EXPECT_EQ(x["MOEDA"].Texto, "9");
-        EXPECT_EQ(x["FATOR_VENCIMENTO"].Texto, barra.substr(5, 4));  // the factor stays text
+        EXPECT_EQ(x["FATOR_VENCIMENTO"].Texto, barra.substr(5, 4)); // the factor stays text
         EXPECT_EQ(x["CAMPO_LIVRE"].Texto, barra.substr(19, 25));
         EXPECT_DOUBLE_EQ(*x["VALOR_DOCUMENTO"].Numero, std::stod(barra.substr(9, 10)) / 100);
         for (const char* c : {"CODIGO_BANCO", "MOEDA", "DIGITO_CODIGO_BARRA", "FATOR_VENCIMENTO", "CAMPO_LIVRE"})
@@ -116,13 +118,15 @@ TEST(CodigoBarrasBoleto, SplitsBarCodeAndLineIntoTheSamePieces)
         EXPECT_EQ(x["VALOR_DOCUMENTO"].Numero, y["VALOR_DOCUMENTO"].Numero);
     }
     // Factors before and after the restart of 22/02/2025, kept as they stand.
-    EXPECT_EQ(porNome(DivideCodigoBoleto(kBoletos[1].barra, CodigoBarra, leiauteBarra()))["FATOR_VENCIMENTO"].Texto, "9850");
-    EXPECT_EQ(porNome(DivideCodigoBoleto(kBoletos[2].barra, CodigoBarra, leiauteBarra()))["FATOR_VENCIMENTO"].Texto, "1012");
+    EXPECT_EQ(porNome(DivideCodigoBoleto(kBoletos[1].barra, CodigoBarra, leiauteBarra()))["FATOR_VENCIMENTO"].Texto,
+              "9850");
+    EXPECT_EQ(porNome(DivideCodigoBoleto(kBoletos[2].barra, CodigoBarra, leiauteBarra()))["FATOR_VENCIMENTO"].Texto,
+              "1012");
 }
 
 TEST(CodigoBarrasBoleto, SplitRulesAndRefusals)
 {
-    const std::string barra = kBoletos[1].barra;  // digits 10-19: 0000012345
+    const std::string barra = kBoletos[1].barra; // digits 10-19: 0000012345
     struct Caso {
         const char* nome;
         std::string texto;
@@ -137,16 +141,26 @@ TEST(CodigoBarrasBoleto, SplitRulesAndRefusals)
         {"sem leiaute", barra, CodigoBarra, {}, false, ""},
         {"vazio", "", CodigoBarra, leiauteBarra(), false, ""},
         {"exclamação", "!", CodigoBarra, leiauteBarra(), false, ""},
-        {"linha de 47 contra fim 48", curta, LinhaDigitavel, {{1, "CAMPO_LIVRE", 40, 9, "X"}}, false,
+        {"linha de 47 contra fim 48",
+         curta,
+         LinhaDigitavel,
+         {{1, "CAMPO_LIVRE", 40, 9, "X"}},
+         false,
          "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
-         "Existem campos parametrizados que vão até a posição 48 e o código de barras informado possui apenas 47 posições."},
+         "Existem campos parametrizados que vão até a posição 48 e o código de barras informado possui apenas 47 "
+         "posições."},
         {"texto curto", barra.substr(0, 30), CodigoBarra, leiauteBarra(), false,
          "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
-         "Existem campos parametrizados que vão até a posição 44 e o código de barras informado possui apenas 30 posições."},
+         "Existem campos parametrizados que vão até a posição 44 e o código de barras informado possui apenas 30 "
+         "posições."},
         {"dígito errado", trocaDigito(barra, 30), CodigoBarra, leiauteBarra(), false, kMsgBarra},
         // A layout row may only fill a boleto piece: never a key or an amount of the row.
         {"coluna proibida", barra, CodigoBarra, {{1, "VALOR", 10, 10, "X"}}, false, "Nome de Campo Inválido! (VALOR)"},
-        {"coluna chave", barra, CodigoBarra, {{1, "ID_TITULO_PAGAR_MODALIDADE", 1, 3, "X"}}, false,
+        {"coluna chave",
+         barra,
+         CodigoBarra,
+         {{1, "ID_TITULO_PAGAR_MODALIDADE", 1, 3, "X"}},
+         false,
          "Nome de Campo Inválido! (ID_TITULO_PAGAR_MODALIDADE)"},
     };
     for (const Caso& c : casos) {
@@ -154,14 +168,16 @@ TEST(CodigoBarrasBoleto, SplitRulesAndRefusals)
         EXPECT_EQ(d.Dividiu, c.dividiu) << c.nome;
         EXPECT_EQ(d.Recusa, c.recusa) << c.nome;
     }
-    EXPECT_DOUBLE_EQ(*DivideCodigoBoleto(barra, CodigoBarra, {{1, "VALOR_DOCUMENTO", 10, 10, "V"}}).Campos[0].Numero, 123.45);
+    EXPECT_DOUBLE_EQ(*DivideCodigoBoleto(barra, CodigoBarra, {{1, "VALOR_DOCUMENTO", 10, 10, "V"}}).Campos[0].Numero,
+                     123.45);
 
     // Two rows of one column join in ORDEM, whatever order they are listed in; a numeric column
     // spread over two rows joins its digits before it is read.
-    const DivisaoBoleto d = DivideCodigoBoleto(
-        barra, CodigoBarra,
-        {{7, "CAMPO_LIVRE", 25, 20, "B"}, {3, "CAMPO_LIVRE", 20, 5, "A"}, {5, "VALOR_DOCUMENTO", 15, 5, "V2"},
-         {4, "VALOR_DOCUMENTO", 10, 5, "V1"}});
+    const DivisaoBoleto d = DivideCodigoBoleto(barra, CodigoBarra,
+                                               {{7, "CAMPO_LIVRE", 25, 20, "B"},
+                                                {3, "CAMPO_LIVRE", 20, 5, "A"},
+                                                {5, "VALOR_DOCUMENTO", 15, 5, "V2"},
+                                                {4, "VALOR_DOCUMENTO", 10, 5, "V1"}});
     ASSERT_TRUE(d.Dividiu);
     ASSERT_EQ(d.Campos.size(), 2u);
     EXPECT_EQ(d.Campos[0].NomeCampo, "CAMPO_LIVRE");
@@ -180,10 +196,13 @@ protected:
         db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
                      " VALUES (7, 237, 'BOLETO BRADESCO', 1)");
         int seq = 1;
-        for (const auto& l : leiauteBarra()) insereLeiaute(seq++, l, 0);
+        for (const auto& l : leiauteBarra())
+            insereLeiaute(seq++, l, 0);
         insereLeiaute(seq++, {9, "CAMPO_LIVRE", 5, 5, "CAMPO LIVRE"}, 1);
-        db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
-                     " VALOR, CODIGO_BANCO_MODALIDADE, ID_TIPO_CODBAR, CARTEIRA, NOSSO_NUMERO) VALUES (1, 1, 10, 237, 7, '09', '123')");
+        db().execute(
+            "INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+            " VALOR, CODIGO_BANCO_MODALIDADE, ID_TIPO_CODBAR, CARTEIRA, NOSSO_NUMERO) VALUES (1, 1, 10, 237, 7, '09', "
+            "'123')");
         row.SetDatabaseName("Data_Base");
         row.SQL().SetText("SELECT * FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = 1");
         row.SetCachedUpdates(true);
@@ -193,9 +212,10 @@ protected:
     void insereLeiaute(int seq, const LinhaLeiauteBoleto& l, int tipo)
     {
         db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
-                     " POSICAO, TAMANHO, DESCRICAO, TIPO) VALUES (" + std::to_string(seq) + ", " +
-                     std::to_string(l.Ordem) + ", 237, '" + l.NomeCampo + "', " + std::to_string(l.Posicao) + ", " +
-                     std::to_string(l.Tamanho) + ", '" + l.Descricao + "', " + std::to_string(tipo) + ")");
+                     " POSICAO, TAMANHO, DESCRICAO, TIPO) VALUES (" +
+                     std::to_string(seq) + ", " + std::to_string(l.Ordem) + ", 237, '" + l.NomeCampo + "', " +
+                     std::to_string(l.Posicao) + ", " + std::to_string(l.Tamanho) + ", '" + l.Descricao + "', " +
+                     std::to_string(tipo) + ")");
     }
     platform::db::Query row;
 };
@@ -214,7 +234,7 @@ TEST_F(DivisaoBancoTest, SplitsIntoTheRowByTheLayoutOfItsType)
     EXPECT_EQ(row["FATOR_VENCIMENTO"].AsString(), "9850");
     EXPECT_DOUBLE_EQ(row["VALOR_DOCUMENTO"].AsFloat(), 123.45);
     EXPECT_EQ(row["CAMPO_LIVRE"].AsString(), "1234512345678901234500000");
-    EXPECT_EQ(row["CARTEIRA"].AsString(), "09");  // not in the layout: kept
+    EXPECT_EQ(row["CARTEIRA"].AsString(), "09"); // not in the layout: kept
     EXPECT_DOUBLE_EQ(row["VALOR"].AsFloat(), 10);
 
     // A refused code changes nothing.
@@ -232,8 +252,9 @@ TEST_F(DivisaoBancoTest, GridShowsAndWritesBackTheLayoutFields)
     ASSERT_TRUE(grade.Active());
     EXPECT_EQ(grade.RecordCount(), 6);
     std::map<std::string, std::string> valores;
-    for (grade.First(); !grade.Eof(); grade.Next()) valores[grade["NOME_CAMPO"].AsString()] = grade["VALOR_CAMPO"].AsString();
-    EXPECT_EQ(valores["CAMPO_LIVRE"], " ");  // an empty value shows a single blank
+    for (grade.First(); !grade.Eof(); grade.Next())
+        valores[grade["NOME_CAMPO"].AsString()] = grade["VALOR_CAMPO"].AsString();
+    EXPECT_EQ(valores["CAMPO_LIVRE"], " "); // an empty value shows a single blank
     // The user cannot add grid rows.
     EXPECT_ANY_THROW(grade.Append());
     EXPECT_EQ(grade.RecordCount(), 6);

@@ -35,8 +35,8 @@ const std::string kObrigatorios237_45 =
     "Favor Verificar!";
 const std::string kObrigatorios341_45 =
     "Os Campos: Tipo de Chave, Chave Pix e Tipo de serviço são obrigatórios para a modalidade 45.\r\nFavor Verificar!";
-const std::string kObrigatorios237_47 =
-    "Os Campos: Pix QR-CODE, Tipo de Conta e Tipo de serviço são obrigatórios para a modalidade 47.\r\nFavor Verificar!";
+const std::string kObrigatorios237_47 = "Os Campos: Pix QR-CODE, Tipo de Conta e Tipo de serviço são obrigatórios para "
+                                        "a modalidade 47.\r\nFavor Verificar!";
 const std::string kObrigatorios341_47 =
     "Os Campos: Pix QR-CODE e Tipo de serviço são obrigatórios para a modalidade 47.\r\nFavor Verificar!";
 const std::string kEmail = "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.";
@@ -45,8 +45,10 @@ const std::string kLimite = "O valor a pagar não pode ser maior que o valor do 
 const std::string kBoleto =
     "Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. Verifique!";
 const std::string kMesmoBanco = "Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco";
-const std::string kOutroBanco = "Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes";
-const std::string kUnibanco = "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!.";
+const std::string kOutroBanco =
+    "Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes";
+const std::string kUnibanco =
+    "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!.";
 const std::string kCodigoBarras = "Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.";
 const std::string kVencimento = "Atenção! É obrigatório o preenchimento da data vencimento Por favor verique.";
 const std::string kPagamento = "Atenção! É obrigatório o preenchimento da data pagamento Por favor verique.";
@@ -78,60 +80,336 @@ TEST(TituloPagarModalidadeRegras, RefusalsPerBankAsATable)
         {"crédito passa", [] { return base(1); }, ""},
         // PIX of Bradesco and Itaú.
         {"237 pix passa", [] { return pix(237, "45"); }, ""},
-        {"237 tipo sem chave", [] { E e = pix(237, "45"); e.ChavePix = ""; return e; },
+        {"237 tipo sem chave",
+         [] {
+             E e = pix(237, "45");
+             e.ChavePix = "";
+             return e;
+         },
          "O tipo de chave está marcado, necessário informar a chave pix.", TipoRecusa::Aviso},
-        {"237 e-mail sem @", [] { E e = pix(237, "45"); e.TipoChave = "02"; e.ChavePix = "fulano.com"; return e; }, kEmail},
-        {"341 e-mail sem @", [] { E e = pix(341, "45"); e.TipoChave = "02"; e.ChavePix = "fulano.com"; return e; }, kEmail},
-        {"341 e-mail com @", [] { E e = pix(341, "45"); e.TipoChave = "02"; e.ChavePix = "a@b.com"; return e; }, ""},
-        {"237 chave cpf 12", [] { E e = pix(237, "45"); e.TipoChave = "03"; e.ChavePix = "529982247251"; return e; }, kChaveCpf},
-        {"237 chave cpf 11", [] { E e = pix(237, "45"); e.TipoChave = "03"; e.ChavePix = "52998224725"; return e; }, ""},
-        {"341 chave cnpj 14", [] { E e = pix(341, "45"); e.TipoChave = "03"; e.ChavePix = " 11222333000181 "; return e; }, ""},
-        {"341 chave cnpj 13", [] { E e = pix(341, "45"); e.TipoChave = "03"; e.ChavePix = "1122233300018"; return e; }, kChaveCpf},
-        {"237 45 sem tipo de conta", [] { E e = pix(237, "45"); e.TipoConta = ""; return e; }, kObrigatorios237_45, TipoRecusa::Aviso},
-        {"341 45 sem tipo de conta passa", [] { E e = pix(341, "45"); e.TipoConta = ""; return e; }, ""},
-        {"341 45 sem serviço", [] { E e = pix(341, "45"); e.FinalidadeDoc = ""; return e; }, kObrigatorios341_45, TipoRecusa::Aviso},
-        {"237 45 sem tipo de chave", [] { E e = pix(237, "45"); e.TipoChave = ""; return e; }, kObrigatorios237_45, TipoRecusa::Aviso},
-        {"237 47 sem qr", [] { E e = pix(237, "47"); e.PixQrCode = ""; return e; }, kObrigatorios237_47, TipoRecusa::Aviso},
-        {"341 47 sem qr", [] { E e = pix(341, "47"); e.PixQrCode = " "; return e; }, kObrigatorios341_47, TipoRecusa::Aviso},
+        {"237 e-mail sem @",
+         [] {
+             E e = pix(237, "45");
+             e.TipoChave = "02";
+             e.ChavePix = "fulano.com";
+             return e;
+         },
+         kEmail},
+        {"341 e-mail sem @",
+         [] {
+             E e = pix(341, "45");
+             e.TipoChave = "02";
+             e.ChavePix = "fulano.com";
+             return e;
+         },
+         kEmail},
+        {"341 e-mail com @",
+         [] {
+             E e = pix(341, "45");
+             e.TipoChave = "02";
+             e.ChavePix = "a@b.com";
+             return e;
+         },
+         ""},
+        {"237 chave cpf 12",
+         [] {
+             E e = pix(237, "45");
+             e.TipoChave = "03";
+             e.ChavePix = "529982247251";
+             return e;
+         },
+         kChaveCpf},
+        {"237 chave cpf 11",
+         [] {
+             E e = pix(237, "45");
+             e.TipoChave = "03";
+             e.ChavePix = "52998224725";
+             return e;
+         },
+         ""},
+        {"341 chave cnpj 14",
+         [] {
+             E e = pix(341, "45");
+             e.TipoChave = "03";
+             e.ChavePix = " 11222333000181 ";
+             return e;
+         },
+         ""},
+        {"341 chave cnpj 13",
+         [] {
+             E e = pix(341, "45");
+             e.TipoChave = "03";
+             e.ChavePix = "1122233300018";
+             return e;
+         },
+         kChaveCpf},
+        {"237 45 sem tipo de conta",
+         [] {
+             E e = pix(237, "45");
+             e.TipoConta = "";
+             return e;
+         },
+         kObrigatorios237_45, TipoRecusa::Aviso},
+        {"341 45 sem tipo de conta passa",
+         [] {
+             E e = pix(341, "45");
+             e.TipoConta = "";
+             return e;
+         },
+         ""},
+        {"341 45 sem serviço",
+         [] {
+             E e = pix(341, "45");
+             e.FinalidadeDoc = "";
+             return e;
+         },
+         kObrigatorios341_45, TipoRecusa::Aviso},
+        {"237 45 sem tipo de chave",
+         [] {
+             E e = pix(237, "45");
+             e.TipoChave = "";
+             return e;
+         },
+         kObrigatorios237_45, TipoRecusa::Aviso},
+        {"237 47 sem qr",
+         [] {
+             E e = pix(237, "47");
+             e.PixQrCode = "";
+             return e;
+         },
+         kObrigatorios237_47, TipoRecusa::Aviso},
+        {"341 47 sem qr",
+         [] {
+             E e = pix(341, "47");
+             e.PixQrCode = " ";
+             return e;
+         },
+         kObrigatorios341_47, TipoRecusa::Aviso},
         {"341 47 passa", [] { return pix(341, "47"); }, ""},
         // Payee documents.
-        {"cpf inválido", [] { E e = base(237); e.CnpjCpfFavorecido = "529.982.247-24"; return e; }, "CPF do Favorecido inválido !"},
-        {"cnpj válido", [] { E e = base(237); e.TipoPessoaFavorecido = "J"; e.CnpjCpfFavorecido = kCnpj; return e; }, ""},
-        {"cnpj alfanumérico", [] { E e = base(341); e.TipoPessoaFavorecido = "J"; e.CnpjCpfFavorecido = "12.ABC.345/01DE-35"; return e; }, ""},
-        {"cnpj alfanumérico errado", [] { E e = base(341); e.TipoPessoaFavorecido = "J"; e.CnpjCpfFavorecido = "12.ABC.345/01DE-36"; return e; },
+        {"cpf inválido",
+         [] {
+             E e = base(237);
+             e.CnpjCpfFavorecido = "529.982.247-24";
+             return e;
+         },
+         "CPF do Favorecido inválido !"},
+        {"cnpj válido",
+         [] {
+             E e = base(237);
+             e.TipoPessoaFavorecido = "J";
+             e.CnpjCpfFavorecido = kCnpj;
+             return e;
+         },
+         ""},
+        {"cnpj alfanumérico",
+         [] {
+             E e = base(341);
+             e.TipoPessoaFavorecido = "J";
+             e.CnpjCpfFavorecido = "12.ABC.345/01DE-35";
+             return e;
+         },
+         ""},
+        {"cnpj alfanumérico errado",
+         [] {
+             E e = base(341);
+             e.TipoPessoaFavorecido = "J";
+             e.CnpjCpfFavorecido = "12.ABC.345/01DE-36";
+             return e;
+         },
          "CNPJ do Favorecido inválido !"},
-        {"cpf como cnpj", [] { E e = base(1); e.TipoPessoaFavorecido = "J"; return e; }, "CNPJ do Favorecido inválido !"},
-        {"nome sem documento", [] { E e = base(1); e.CnpjCpfFavorecido = " "; return e; }, "CPF do Favorecido inválido !"},
-        {"favorecido em branco passa", [] { E e = base(1); e.CnpjCpfFavorecido = " "; e.RazaoSocialFavorecido = " "; return e; }, ""},
-        {"sem validar_cnpj_cpf", [] { E e = base(1); e.CnpjCpfFavorecido = "123"; e.ValidarCnpjCpf = false; return e; }, ""},
-        {"1 forma 17 não valida", [] { E e = base(1, "17"); e.CnpjCpfFavorecido = "123"; return e; }, ""},
-        {"1 forma 19 valida", [] { E e = base(1, "19"); e.CnpjCpfFavorecido = "123"; return e; }, "CPF do Favorecido inválido !"},
-        {"399 tributo não valida", [] { E e = base(399); e.FinalidadeDoc = "22"; e.CnpjCpfFavorecido = "1"; return e; }, ""},
-        {"409 forma 06 não valida", [] { E e = base(409, "06"); e.CnpjCpfFavorecido = "1"; return e; }, ""},
-        {"341 forma 22 não valida", [] { E e = base(341, "22"); e.CnpjCpfFavorecido = "1"; return e; }, ""},
-        {"275 forma 25 não valida", [] { E e = base(275, "25"); e.CnpjCpfFavorecido = "1"; return e; }, ""},
-        {"33 não valida", [] { E e = base(33); e.CnpjCpfFavorecido = "1"; return e; }, ""},
-        {"756 valida", [] { E e = base(756); e.CnpjCpfFavorecido = "1"; return e; }, "CPF do Favorecido inválido !"},
+        {"cpf como cnpj",
+         [] {
+             E e = base(1);
+             e.TipoPessoaFavorecido = "J";
+             return e;
+         },
+         "CNPJ do Favorecido inválido !"},
+        {"nome sem documento",
+         [] {
+             E e = base(1);
+             e.CnpjCpfFavorecido = " ";
+             return e;
+         },
+         "CPF do Favorecido inválido !"},
+        {"favorecido em branco passa",
+         [] {
+             E e = base(1);
+             e.CnpjCpfFavorecido = " ";
+             e.RazaoSocialFavorecido = " ";
+             return e;
+         },
+         ""},
+        {"sem validar_cnpj_cpf",
+         [] {
+             E e = base(1);
+             e.CnpjCpfFavorecido = "123";
+             e.ValidarCnpjCpf = false;
+             return e;
+         },
+         ""},
+        {"1 forma 17 não valida",
+         [] {
+             E e = base(1, "17");
+             e.CnpjCpfFavorecido = "123";
+             return e;
+         },
+         ""},
+        {"1 forma 19 valida",
+         [] {
+             E e = base(1, "19");
+             e.CnpjCpfFavorecido = "123";
+             return e;
+         },
+         "CPF do Favorecido inválido !"},
+        {"399 tributo não valida",
+         [] {
+             E e = base(399);
+             e.FinalidadeDoc = "22";
+             e.CnpjCpfFavorecido = "1";
+             return e;
+         },
+         ""},
+        {"409 forma 06 não valida",
+         [] {
+             E e = base(409, "06");
+             e.CnpjCpfFavorecido = "1";
+             return e;
+         },
+         ""},
+        {"341 forma 22 não valida",
+         [] {
+             E e = base(341, "22");
+             e.CnpjCpfFavorecido = "1";
+             return e;
+         },
+         ""},
+        {"275 forma 25 não valida",
+         [] {
+             E e = base(275, "25");
+             e.CnpjCpfFavorecido = "1";
+             return e;
+         },
+         ""},
+        {"33 não valida",
+         [] {
+             E e = base(33);
+             e.CnpjCpfFavorecido = "1";
+             return e;
+         },
+         ""},
+        {"756 valida",
+         [] {
+             E e = base(756);
+             e.CnpjCpfFavorecido = "1";
+             return e;
+         },
+         "CPF do Favorecido inválido !"},
         // Boleto value.
-        {"boleto igual ao aberto", [] { E e = base(1, "31"); e.ValorTitulo = 120; e.ValorDocumento = 100; return e; }, ""},
-        {"boleto igual ao atualizado", [] { E e = base(1, "31"); e.ValorAbertoTitulo = 90; e.ValorAtualizadoTitulo = 100.004; e.ValorDocumento = 100; return e; }, ""},
-        {"boleto diferente", [] { E e = base(1, "31"); e.ValorDocumento = 99.99; return e; }, kBoleto, TipoRecusa::Aviso},
-        {"boleto do Santander não confere", [] { E e = base(1, "31"); e.BancoFornecedor = 33; e.ValorDocumento = 5; return e; }, ""},
+        {"boleto igual ao aberto",
+         [] {
+             E e = base(1, "31");
+             e.ValorTitulo = 120;
+             e.ValorDocumento = 100;
+             return e;
+         },
+         ""},
+        {"boleto igual ao atualizado",
+         [] {
+             E e = base(1, "31");
+             e.ValorAbertoTitulo = 90;
+             e.ValorAtualizadoTitulo = 100.004;
+             e.ValorDocumento = 100;
+             return e;
+         },
+         ""},
+        {"boleto diferente",
+         [] {
+             E e = base(1, "31");
+             e.ValorDocumento = 99.99;
+             return e;
+         },
+         kBoleto, TipoRecusa::Aviso},
+        {"boleto do Santander não confere",
+         [] {
+             E e = base(1, "31");
+             e.BancoFornecedor = 33;
+             e.ValorDocumento = 5;
+             return e;
+         },
+         ""},
         // Accounts and banks.
-        {"conta com hífen", [] { E e = base(1); e.ContaFornecedor = "5678-9"; return e; },
-         "Atenção! A Conta Corrente informada(5678-9) possui caracteres especiais. Verifique o cadastro de Entidades!", TipoRecusa::Aviso},
-        {"agência com ponto", [] { E e = base(1); e.AgenciaFornecedor = "1.234"; return e; },
-         "Atenção! A Agência informada(1.234) possui caracteres especiais. Verifique o cadastro de Entidades!", TipoRecusa::Aviso},
-        {"sem banco", [] { E e = base(1); e.Banco.reset(); return e; }, "É necessário informar o Banco! "},
-        {"399 mesmo banco", [] { E e = base(399, "01"); e.BancoFornecedor = 1; return e; }, kMesmoBanco, TipoRecusa::Aviso},
+        {"conta com hífen",
+         [] {
+             E e = base(1);
+             e.ContaFornecedor = "5678-9";
+             return e;
+         },
+         "Atenção! A Conta Corrente informada(5678-9) possui caracteres especiais. Verifique o cadastro de Entidades!",
+         TipoRecusa::Aviso},
+        {"agência com ponto",
+         [] {
+             E e = base(1);
+             e.AgenciaFornecedor = "1.234";
+             return e;
+         },
+         "Atenção! A Agência informada(1.234) possui caracteres especiais. Verifique o cadastro de Entidades!",
+         TipoRecusa::Aviso},
+        {"sem banco",
+         [] {
+             E e = base(1);
+             e.Banco.reset();
+             return e;
+         },
+         "É necessário informar o Banco! "},
+        {"399 mesmo banco",
+         [] {
+             E e = base(399, "01");
+             e.BancoFornecedor = 1;
+             return e;
+         },
+         kMesmoBanco, TipoRecusa::Aviso},
         {"399 mesmo banco passa", [] { return base(399, "30"); }, ""},
         {"399 bancos diferentes", [] { return base(399, "03"); }, kOutroBanco, TipoRecusa::Aviso},
-        {"399 bancos diferentes passa", [] { E e = base(399, "31"); e.BancoFornecedor = 237; return e; }, ""},
-        {"409 favorecido no 001", [] { E e = base(409, "02"); e.BancoFornecedor = 1; return e; }, kUnibanco, TipoRecusa::Aviso},
+        {"399 bancos diferentes passa",
+         [] {
+             E e = base(399, "31");
+             e.BancoFornecedor = 237;
+             return e;
+         },
+         ""},
+        {"409 favorecido no 001",
+         [] {
+             E e = base(409, "02");
+             e.BancoFornecedor = 1;
+             return e;
+         },
+         kUnibanco, TipoRecusa::Aviso},
         {"409 favorecido no 409", [] { return base(409, "03"); }, ""},
-        {"237 cnab 240 sem código", [] { E e = base(237, "11"); e.LeiautePagFor = "CNAB 240"; return e; }, kCodigoBarras},
-        {"237 cnab 240 sem vencimento", [] { E e = base(237, "11"); e.LeiautePagFor = "CNAB 240"; e.CodigoBarraBoleto = "8"; return e; }, kVencimento},
-        {"237 cnab 240 sem pagamento", [] { E e = base(237, "11"); e.LeiautePagFor = "CNAB 240"; e.CodigoBarraBoleto = "8"; e.DataVencimentoBoleto = true; return e; }, kPagamento},
+        {"237 cnab 240 sem código",
+         [] {
+             E e = base(237, "11");
+             e.LeiautePagFor = "CNAB 240";
+             return e;
+         },
+         kCodigoBarras},
+        {"237 cnab 240 sem vencimento",
+         [] {
+             E e = base(237, "11");
+             e.LeiautePagFor = "CNAB 240";
+             e.CodigoBarraBoleto = "8";
+             return e;
+         },
+         kVencimento},
+        {"237 cnab 240 sem pagamento",
+         [] {
+             E e = base(237, "11");
+             e.LeiautePagFor = "CNAB 240";
+             e.CodigoBarraBoleto = "8";
+             e.DataVencimentoBoleto = true;
+             return e;
+         },
+         kPagamento},
         {"237 outro leiaute não exige", [] { return base(237, "11"); }, ""},
         {"756 forma 11 sem código", [] { return base(756, "11"); }, kCodigoBarras},
     };
@@ -246,12 +524,13 @@ TEST(TituloPagarModalidadeRegras, BanrisulSaveRefusals)
     };
     const Caso casos[] = {
         {"01", "009", "", "", somentePix},
-        {"4", "009", "", "", somentePix},  // a code is one code, not a part of "45"
+        {"4", "009", "", "", somentePix}, // a code is one code, not a part of
+                                          // "45"
         {"", "009", "", "", somentePix},
         {"01", "018", "", "", ""},
         {"45", "009", "", "", tipoPix},
         {"45", "009", "04", " ", chavePix},
-        {"45", "009", "05", "", ""},       // bank data need no key
+        {"45", "009", "05", "", ""}, // bank data need no key
         {"45", "009", "01", "51999990000", ""},
     };
     for (const Caso& c : casos) {

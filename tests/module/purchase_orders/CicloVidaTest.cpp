@@ -29,7 +29,8 @@ protected:
     db::Value valor(const std::string& sql, double id) { return db().queryValue(sql, {{"id", db::Value(id)}}); }
     long long historicoPacote(double id)
     {
-        return valor("SELECT COUNT(1) FROM ZEPTA_PEC.HISTORICO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id", id).asInteger();
+        return valor("SELECT COUNT(1) FROM ZEPTA_PEC.HISTORICO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id", id)
+            .asInteger();
     }
     std::string historicoAprovacao(double id)
     {
@@ -37,12 +38,14 @@ protected:
                                " ORDER BY ID_HISTORICO_APROVACAO_COMPRA");
         st.bind("id", db::Value(id));
         std::string tipos;
-        while (st.step()) tipos += st.value(0).asText() + ";";
+        while (st.step())
+            tipos += st.value(0).asText() + ";";
         return tipos;
     }
     void pagamentos(double id, std::initializer_list<double> percentuais)
     {
-        db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", db::Value(id)}});
+        db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id",
+                     {{"id", db::Value(id)}});
         for (double p : percentuais)
             db().execute("INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA,"
                          " ID_ORDEM_COMPRA_GADO, CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, DATA, PORCENTAGEM) VALUES"
@@ -54,11 +57,13 @@ protected:
     {
         driver.OnModal("TF_LoginOrdemCompra", [usuario, senha](ui::TForm& f) {
             auto& d = static_cast<TF_LoginOrdemCompra&>(f);
-            if (!usuario.empty()) d.Edit1->UserSetText(usuario);
+            if (!usuario.empty())
+                d.Edit1->UserSetText(usuario);
             ASSERT_TRUE(d.UserFocus(d.Edit2));
             d.TypeText(senha);
             d.B_Ok->UserClick();
-            if (d.Visible()) d.B_Cancel->UserClick();
+            if (d.Visible())
+                d.B_Cancel->UserClick();
         });
     }
     void justificaCancelamento(bool grava)
@@ -66,8 +71,10 @@ protected:
         driver.OnModal("TF_JustificativaOrdemCompraGado", [grava](ui::TForm& f) {
             auto& d = static_cast<TF_JustificativaOrdemCompraGado&>(f);
             d.DBMemo1->UserSetText("Pecuarista desistiu");
-            if (grava) d.B_Sair->UserClick();
-            else d.UserClose();
+            if (grava)
+                d.B_Sair->UserClick();
+            else
+                d.UserClose();
         });
     }
 };
@@ -79,8 +86,8 @@ TEST_F(CicloVida, TheMainScreensButtonsRunEveryTransitionAndTheRowTakesWhatIsSto
         ui::TSpeedButton* TF_OrdemCompra::*botao;
         const char* pergunta;
         const char* para;
-        const char* aprovacoes;   // approval history rows after the step
-        bool fechamento;          // closing date and user filled afterwards
+        const char* aprovacoes; // approval history rows after the step
+        bool fechamento; // closing date and user filled afterwards
     };
     const Caso casos[] = {
         {"PE", &TF_OrdemCompra::SpeedButton1, "Deseja fechar a ordem selecionada?", "FE", "", true},
@@ -97,9 +104,11 @@ TEST_F(CicloVida, TheMainScreensButtonsRunEveryTransitionAndTheRowTakesWhatIsSto
         const double id = vaiPara(c.de);
         pagamentos(id, {60, 40});
         const long long antes = historicoPacote(id);
-        if (c.botao == &TF_OrdemCompra::SpeedButton4) login("", "demo");
+        if (c.botao == &TF_OrdemCompra::SpeedButton4)
+            login("", "demo");
         driver.Answer(ui::mrYes, c.pergunta);
-        if (std::string(c.para) == "CA") justificaCancelamento(true);
+        if (std::string(c.para) == "CA")
+            justificaCancelamento(true);
         ui::TSpeedButton* b = tela->*c.botao;
         ASSERT_TRUE(b->Enabled());
         b->UserClick();
@@ -111,7 +120,9 @@ TEST_F(CicloVida, TheMainScreensButtonsRunEveryTransitionAndTheRowTakesWhatIsSto
         EXPECT_EQ(m().FieldByName("Situação").AsString(), c.para);
         EXPECT_EQ(m().State(), db::DataSetState::Browse);
         EXPECT_FALSE(m().UpdatesPending());
-        const bool fechada = !valor("SELECT DATA_FECHAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id).isNull();
+        const bool fechada =
+            !valor("SELECT DATA_FECHAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id)
+                 .isNull();
         EXPECT_EQ(fechada, c.fechamento);
         EXPECT_EQ(m().FieldByName("DATA_FECHAMENTO").IsNull(), !c.fechamento);
         // A later save of the row passes the optimistic check.
@@ -129,13 +140,11 @@ TEST_F(CicloVida, ANoToTheQuestionOrACancelledJustificationChangesNothing)
     struct Caso {
         const char* de;
         ui::TSpeedButton* TF_OrdemCompra::*botao;
-        bool justificativaFechada;   // Yes to the question, then the justification closed unsaved
+        bool justificativaFechada; // Yes to the question, then the justification closed unsaved
     };
     const Caso casos[] = {
-        {"PE", &TF_OrdemCompra::SpeedButton1, false},
-        {"FE", &TF_OrdemCompra::SpeedButton1, false},
-        {"PE", &TF_OrdemCompra::SpeedButton2, false},
-        {"PE", &TF_OrdemCompra::SpeedButton2, true},
+        {"PE", &TF_OrdemCompra::SpeedButton1, false}, {"FE", &TF_OrdemCompra::SpeedButton1, false},
+        {"PE", &TF_OrdemCompra::SpeedButton2, false}, {"PE", &TF_OrdemCompra::SpeedButton2, true},
         {"CA", &TF_OrdemCompra::SpeedButton2, false},
     };
     for (const Caso& c : casos) {
@@ -144,7 +153,8 @@ TEST_F(CicloVida, ANoToTheQuestionOrACancelledJustificationChangesNothing)
         pagamentos(id, {100});
         const long long antes = historicoPacote(id);
         driver.Answer(c.justificativaFechada ? ui::mrYes : ui::mrNo, "Deseja");
-        if (c.justificativaFechada) justificaCancelamento(false);
+        if (c.justificativaFechada)
+            justificaCancelamento(false);
         (tela->*c.botao)->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(gravada(id), c.de);
@@ -157,7 +167,7 @@ TEST_F(CicloVida, PaymentFormsMustAddUpToExactlyOneHundredPerCent)
 {
     struct Caso {
         std::initializer_list<double> percentuais;
-        std::vector<const char*> mensagens;   // after the refusal's: nothing; empty: the close goes on
+        std::vector<const char*> mensagens; // after the refusal's: nothing; empty: the close goes on
     };
     const Caso casos[] = {
         {{}, {"Percentual informado na Ordem de Compra: 0%!"}},
@@ -188,8 +198,10 @@ TEST_F(CicloVida, GuardsRefuseBeforeAnyQuestion)
 {
     // A finished transport planning keeps a close from being undone.
     double id = vaiPara("FE");
-    db().execute("INSERT INTO ZEPTA_PEC.TRANSPORTE_ANIMAL (ID_TRANSPORTE_ANIMAL, ID_ORDEM_COMPRA_GADO, DATA_ENCERRAMENTO)"
-                 " VALUES (1, :id, TRUNC(SYSDATE))", {{"id", db::Value(id)}});
+    db().execute(
+        "INSERT INTO ZEPTA_PEC.TRANSPORTE_ANIMAL (ID_TRANSPORTE_ANIMAL, ID_ORDEM_COMPRA_GADO, DATA_ENCERRAMENTO)"
+        " VALUES (1, :id, TRUNC(SYSDATE))",
+        {{"id", db::Value(id)}});
     driver.Answer(ui::mrOk, "há planejamento de transporte finalizado");
     tela->SpeedButton1->UserClick();
     EXPECT_EQ(gravada(id), "FE");
@@ -206,7 +218,8 @@ TEST_F(CicloVida, GuardsRefuseBeforeAnyQuestion)
     // A receipt or a producer invoice keeps an order from being cancelled.
     for (const char* lancamento :
          {"INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (900, :id)",
-          "INSERT INTO ZEPTA_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO) VALUES (900, :id)"}) {
+          "INSERT INTO ZEPTA_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO) VALUES (900, "
+          ":id)"}) {
         SCOPED_TRACE(lancamento);
         id = vaiPara("PE");
         db().execute(lancamento, {{"id", db::Value(id)}});
@@ -233,15 +246,21 @@ TEST_F(CicloVida, TheApprovalNeedsTheSameUsersLoginAndAnApproverOfTheOrdersCompa
     };
     const Caso casos[] = {
         {"a wrong password", "", "errada", true, {"Senha e usuário não combinam !", "Usuário e Senha não conferem!"}},
-        {"another user's valid credentials", "SUPERVISOR", "Chefe2", true, {"Usuário sem permissão para esta operação!"}},
+        {"another user's valid credentials",
+         "SUPERVISOR",
+         "Chefe2",
+         true,
+         {"Usuário sem permissão para esta operação!"}},
         {"the user, no longer an approver", "", "demo", false, {"Usuário sem permissão para esta operação!"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.como);
         const double id = vaiPara("FE");
-        if (!c.aprovador) db().execute("DELETE FROM ZEPTA_PEC.PERMISSAO_APROVACAO WHERE USUARIO = 'DEMO'");
+        if (!c.aprovador)
+            db().execute("DELETE FROM ZEPTA_PEC.PERMISSAO_APROVACAO WHERE USUARIO = 'DEMO'");
         login(c.usuario, c.senha);
-        for (const char* msg : c.mensagens) driver.Answer(ui::mrOk, msg);
+        for (const char* msg : c.mensagens)
+            driver.Answer(ui::mrOk, msg);
         tela->SpeedButton4->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(gravada(id), "FE");
@@ -263,9 +282,17 @@ TEST_F(CicloVida, ClosingAbovePriceTableAsksAJustificationAndAutomaticApprovalSk
         const char* aviso;
     };
     const Caso casos[] = {
-        {"justified", true, true, [](J& d) { d.MemoJustificativa->UserSetText("Lote premium"); d.B_Sair->UserClick(); },
+        {"justified", true, true,
+         [](J& d) {
+             d.MemoJustificativa->UserSetText("Lote premium");
+             d.B_Sair->UserClick();
+         },
          "FE", "Lote premium", "", nullptr},
-        {"cancelled: the close is undone", true, false, [](J& d) { d.MemoJustificativa->UserSetText("x"); d.bCancelar->UserClick(); },
+        {"cancelled: the close is undone", true, false,
+         [](J& d) {
+             d.MemoJustificativa->UserSetText("x");
+             d.bCancelar->UserClick();
+         },
          "PE", "", "", nullptr},
         {"confirmed empty", true, false, [](J& d) { d.B_Sair->UserClick(); }, "PE", "", "",
          "Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços"},
@@ -273,27 +300,34 @@ TEST_F(CicloVida, ClosingAbovePriceTableAsksAJustificationAndAutomaticApprovalSk
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.como);
-        db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = :v, APROVACAO_PRECO_ACIMA_WF = :a",
-                     {{"v", db::Value(c.automatica ? 2 : 0)}, {"a", db::Value(c.automatica ? 1 : 0)}});
-        db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = :a", {{"a", db::Value(c.automatica ? 1 : 0)}});
+        db().execute(
+            "UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = :v, APROVACAO_PRECO_ACIMA_WF = :a",
+            {{"v", db::Value(c.automatica ? 2 : 0)}, {"a", db::Value(c.automatica ? 1 : 0)}});
+        db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = :a",
+                     {{"a", db::Value(c.automatica ? 1 : 0)}});
         tela->B_Localiza->Click();
         const double id = vaiPara("PE");
         pagamentos(id, {100});
         db().execute("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO SET SITUACAO = :s WHERE ID_ORDEM_COMPRA_GADO = :id",
                      {{"s", db::Value(c.itemAcima ? "AM" : "OK")}, {"id", db::Value(id)}});
         driver.Answer(ui::mrYes, "Deseja fechar");
-        if (c.dialogo) driver.OnModal("TF_OrdemCompraJustificativaPreco", [&](ui::TForm& f) { c.dialogo(static_cast<J&>(f)); });
-        if (c.aviso) driver.Answer(ui::mrOk, c.aviso);
+        if (c.dialogo)
+            driver.OnModal("TF_OrdemCompraJustificativaPreco", [&](ui::TForm& f) { c.dialogo(static_cast<J&>(f)); });
+        if (c.aviso)
+            driver.Answer(ui::mrOk, c.aviso);
         tela->SpeedButton1->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(gravada(id), c.para);
         EXPECT_EQ(m().FieldByName("Situação").AsString(), c.para);
         EXPECT_EQ(valor("SELECT NVL(JUSTIFICATIVA_ACIMA_TABELA, ' ') FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                        " WHERE ID_ORDEM_COMPRA_GADO = :id", id).asText(),
+                        " WHERE ID_ORDEM_COMPRA_GADO = :id",
+                        id)
+                      .asText(),
                   *c.justificativa ? c.justificativa : " ");
         EXPECT_EQ(historicoAprovacao(id), c.aprovacoes);
         // The package's close writes the closing columns; the automatic approval writes none of its own.
-        EXPECT_EQ(valor("SELECT DATA_FECHAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id).isNull(),
+        EXPECT_EQ(valor("SELECT DATA_FECHAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id)
+                      .isNull(),
                   std::string(c.para) == "PE");
     }
 }
@@ -323,9 +357,11 @@ TEST_F(CicloVida, TheDetailsButtonsRunTheStepsOnTheEditedRow)
     };
     for (const Passo& p : passos) {
         SCOPED_TRACE(p.pergunta);
-        if (p.botao == &TCF_OrdemCompraDetalhe::SpeedButton38) login("", "demo");
+        if (p.botao == &TCF_OrdemCompraDetalhe::SpeedButton38)
+            login("", "demo");
         driver.Answer(ui::mrYes, p.pergunta);
-        if (std::string(p.para) == "CA") justificaCancelamento(true);
+        if (std::string(p.para) == "CA")
+            justificaCancelamento(true);
         (d->*p.botao)->SetEnabled(true);
         (d->*p.botao)->Click();
         driver.VerifyAllUsed();
@@ -347,15 +383,17 @@ TEST_F(CicloVida, AFuturesNegotiationStoresThePrintedOrderAsItsAcceptancePdf)
     tela->B_Localiza->Click();
     const double id = vaiPara("PE");
     pagamentos(id, {100});
-    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET NEGOCIACAO_MERCADO_FUTURO = 1 WHERE ID_ORDEM_COMPRA_GADO = :id",
-                 {{"id", db::Value(id)}});
+    db().execute(
+        "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET NEGOCIACAO_MERCADO_FUTURO = 1 WHERE ID_ORDEM_COMPRA_GADO = :id",
+        {{"id", db::Value(id)}});
     tela->B_Localiza->Click();
     ASSERT_TRUE(m().Locate("Número Ordem Compra", db::Variant(id)));
     driver.Answer(ui::mrYes, "Deseja fechar");
     tela->SpeedButton1->UserClick();
     EXPECT_EQ(gravada(id), "FE");
     const db::Value pdf = valor("SELECT PDF_ACEITE_NEGOCIACAO_M_FUTURO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                                " WHERE ID_ORDEM_COMPRA_GADO = :id", id);
+                                " WHERE ID_ORDEM_COMPRA_GADO = :id",
+                                id);
     ASSERT_FALSE(pdf.isNull());
     const db::Blob bytes = pdf.asBlob();
     ASSERT_GT(bytes.size(), 4u);
@@ -365,16 +403,20 @@ TEST_F(CicloVida, AFuturesNegotiationStoresThePrintedOrderAsItsAcceptancePdf)
 // The text of a PDF's pages; nullopt when pdftotext is not installed.
 std::optional<std::string> textoDoPdf(const db::Blob& pdf)
 {
-    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) return std::nullopt;
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0)
+        return std::nullopt;
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("ciclo_vida_pdf_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "anexo.pdf", std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
-    const int rc = std::system(("pdftotext '" + (dir / "anexo.pdf").string() + "' '" + (dir / "anexo.txt").string() + "'").c_str());
+    std::ofstream(dir / "anexo.pdf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
+    const int rc = std::system(
+        ("pdftotext '" + (dir / "anexo.pdf").string() + "' '" + (dir / "anexo.txt").string() + "'").c_str());
     std::stringstream ss;
     ss << std::ifstream(dir / "anexo.txt").rdbuf();
     fs::remove_all(dir);
-    if (rc != 0) return std::string();
+    if (rc != 0)
+        return std::string();
     return ss.str();
 }
 
@@ -409,9 +451,9 @@ TEST_F(CicloVida, EachCloseStoresTheApprovalAttachmentReplacingTheLastOne)
         ASSERT_GT(pdf.size(), 4u);
         EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 4), "%PDF");
         if (const auto texto = textoDoPdf(pdf)) {
-            for (const std::string& esperado : {std::string("Ordem de Compra Nº"), std::string("Valor Tabela"),
-                                               std::string("Tolerância"), std::string(justificativa),
-                                               std::string("Justificativa Negociação Acima da Tolerância")})
+            for (const std::string& esperado :
+                 {std::string("Ordem de Compra Nº"), std::string("Valor Tabela"), std::string("Tolerância"),
+                  std::string(justificativa), std::string("Justificativa Negociação Acima da Tolerância")})
                 EXPECT_NE(texto->find(esperado), std::string::npos) << esperado << "\n" << *texto;
         }
         // Undone for the next close.
@@ -427,8 +469,8 @@ TEST_F(CicloVida, WithTheDailyAuthorityAnInstalmentAboveTheStoredCashIsRefusedBy
     tela->B_Localiza->Click();
     struct Caso {
         double parcela;
-        const char* diaria;   // the authority table's cash of the day; nullptr: no row
-        const char* recusa;   // nullptr: the close goes on
+        const char* diaria; // the authority table's cash of the day; nullptr: no row
+        const char* recusa; // nullptr: the close goes on
     };
     const Caso casos[] = {
         {1000.00, "750", nullptr},
@@ -439,15 +481,20 @@ TEST_F(CicloVida, WithTheDailyAuthorityAnInstalmentAboveTheStoredCashIsRefusedBy
         SCOPED_TRACE(c.parcela);
         const double id = vaiPara("PE");
         pagamentos(id, {100});
-        db().execute("UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET DATA = TRUNC(SYSDATE) + 400, VALOR_PARCELA = :v,"
-                     " CAIXA_DISPONIVEL = 1000 WHERE ID_ORDEM_COMPRA_GADO = :id",
-                     {{"v", db::Value(c.parcela)}, {"id", db::Value(id)}});
+        db().execute(
+            "UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET DATA = TRUNC(SYSDATE) + 400, VALOR_PARCELA = :v,"
+            " CAIXA_DISPONIVEL = 1000 WHERE ID_ORDEM_COMPRA_GADO = :id",
+            {{"v", db::Value(c.parcela)}, {"id", db::Value(id)}});
         db().execute("DELETE FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA WHERE DATA = TRUNC(SYSDATE) + 400");
         if (c.diaria)
-            db().execute(std::string("INSERT INTO ZEPTA_PEC.ALCADA_COMPRA_DIARIA (ID_ALCADA_COMPRA_DIARIA, CODIGO_EMPRESA,"
-                                     " DATA, CAIXA_DISPONIVEL) VALUES (9900, 1, TRUNC(SYSDATE) + 400, ") + c.diaria + ")");
-        if (c.recusa) driver.Answer(ui::mrOk, c.recusa);
-        else driver.Answer(ui::mrYes, "Deseja fechar");
+            db().execute(
+                std::string("INSERT INTO ZEPTA_PEC.ALCADA_COMPRA_DIARIA (ID_ALCADA_COMPRA_DIARIA, CODIGO_EMPRESA,"
+                            " DATA, CAIXA_DISPONIVEL) VALUES (9900, 1, TRUNC(SYSDATE) + 400, ") +
+                c.diaria + ")");
+        if (c.recusa)
+            driver.Answer(ui::mrOk, c.recusa);
+        else
+            driver.Answer(ui::mrYes, "Deseja fechar");
         tela->SpeedButton1->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(gravada(id), c.recusa ? "PE" : "FE");

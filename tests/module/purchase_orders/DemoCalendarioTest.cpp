@@ -23,7 +23,8 @@ protected:
         DbTest::SetUp();
         std::vector<fs::path> arquivos;
         for (const auto& e : fs::directory_iterator(fs::path(ZEPTA_SOURCE_ROOT) / "suitedb" / "demo_calendario"))
-            if (e.path().extension() == ".sql") arquivos.push_back(e.path());
+            if (e.path().extension() == ".sql")
+                arquivos.push_back(e.path());
         std::sort(arquivos.begin(), arquivos.end());
         ASSERT_FALSE(arquivos.empty());
         for (const fs::path& a : arquivos) {
@@ -38,15 +39,15 @@ protected:
 TEST_F(DemoCalendario, EveryOrdersHeadsAreTheSumOfItsItemsHeads)
 {
     ASSERT_GT(db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO").asNumber(), 50);
-    auto q = db().prepare(
-        "SELECT O.ID_ORDEM_COMPRA_GADO, O.CABECA,"
-        "       NVL((SELECT SUM(I.QUANTIDADE) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I"
-        "             WHERE I.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO), 0) ITENS"
-        "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O ORDER BY O.ID_ORDEM_COMPRA_GADO");
+    auto q = db().prepare("SELECT O.ID_ORDEM_COMPRA_GADO, O.CABECA,"
+                          "       NVL((SELECT SUM(I.QUANTIDADE) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I"
+                          "             WHERE I.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO), 0) ITENS"
+                          "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O ORDER BY O.ID_ORDEM_COMPRA_GADO");
     int ordens = 0;
     for (; q.step(); ++ordens)
         EXPECT_EQ(q.value(1).asNumber(), q.value(2).asNumber())
-            << "order " << q.value(0).asText() << ": CABECA " << q.value(1).asText() << ", items " << q.value(2).asText();
+            << "order " << q.value(0).asText() << ": CABECA " << q.value(1).asText() << ", items "
+            << q.value(2).asText();
     EXPECT_GT(ordens, 50);
 }
 

@@ -51,20 +51,33 @@ constexpr std::nullopt_t _ = std::nullopt;
 
 const CasoTabela kTabela[] = {
     // pending: cancel on whatever the right; the modification button is left alone
-    {"PE", _, false, false, false, false, true, true, false, true, false, false, false, F, C, A, _, true, true, true, true, true, true},
-    {"FE", _, true, true, true, false, true, true, true, true, false, true, false, DF, C, A, false, _, _, _, _, true, false},
-    {"FE", _, false, false, false, false, true, true, true, false, false, false, false, DF, C, A, false, _, _, _, _, false, false},
+    {"PE",  _, false, false, false, false, true, true, false, true, false, false,
+     false, F, C,     A,     _,     true,  true, true, true,  true, true},
+    {"FE",  _,  true, true, true,  false, true, true, true, true, false, true,
+     false, DF, C,    A,    false, _,     _,    _,    _,    true, false},
+    {"FE",  _,  false, false, false, false, true, true, true, false, false, false,
+     false, DF, C,     A,     false, _,     _,    _,    _,    false, false},
     // a closed order with a modification id of 0 matches no case
-    {"FE", 0.0, true, true, true, true, false, false, false, false, false, false, false, nullptr, nullptr, nullptr, _, _, _, _, _, _, _},
-    {"FE", 7.0, true, true, false, false, true, false, false, true, false, true, true, DF, C, A, false, true, true, true, _, false, false},
-    {"FE", 7.0, false, false, true, false, true, false, false, false, false, false, true, DF, C, A, false, true, true, true, _, true, false},
-    {"CA", _, false, false, false, false, true, false, false, true, true, false, false, F, DC, A, false, _, _, _, _, true, false},
-    {"AC", _, true, true, true, true, true, false, false, false, false, false, false, F, C, A, false, _, _, _, _, true, false},
-    {"AP", _, true, true, false, false, true, false, false, true, false, true, true, F, C, DA, true, _, _, _, _, false, false},
-    {"AP", _, false, false, true, true, true, false, false, false, false, false, true, F, C, DA, true, _, _, _, _, true, false},
-    {"RE", _, true, true, true, true, true, false, false, false, false, false, false, F, C, A, true, true, true, _, _, true, false},
-    {"RE", _, true, true, false, false, true, false, false, false, false, false, false, F, C, A, true, false, true, _, _, false, false},
-    {"XX", _, true, true, true, true, false, false, false, false, false, false, false, nullptr, nullptr, nullptr, _, _, _, _, _, _, _},
+    {"FE",  0.0,     true,    true,    true, true, false, false, false, false, false, false,
+     false, nullptr, nullptr, nullptr, _,    _,    _,     _,     _,     _,     _},
+    {"FE", 7.0, true, true, false, false, true, false, false, true,  false, true,
+     true, DF,  C,    A,    false, true,  true, true,  _,     false, false},
+    {"FE", 7.0, false, false, true,  false, true, false, false, false, false, false,
+     true, DF,  C,     A,     false, true,  true, true,  _,     true,  false},
+    {"CA",  _, false, false, false, false, true, false, false, true, true, false,
+     false, F, DC,    A,     false, _,     _,    _,     _,     true, false},
+    {"AC",  _, true, true, true,  true, true, false, false, false, false, false,
+     false, F, C,    A,    false, _,    _,    _,     _,     true,  false},
+    {"AP", _, true, true, false, false, true, false, false, true,  false, true,
+     true, F, C,    DA,   true,  _,     _,    _,     _,     false, false},
+    {"AP", _, false, false, true, true, true, false, false, false, false, false,
+     true, F, C,     DA,    true, _,    _,    _,     _,     true,  false},
+    {"RE",  _, true, true, true, true, true, false, false, false, false, false,
+     false, F, C,    A,    true, true, true, _,     _,     true,  false},
+    {"RE",  _, true, true, false, false, true, false, false, false, false, false,
+     false, F, C,    A,    true,  false, true, _,     _,     false, false},
+    {"XX",  _,       true,    true,    true, true, false, false, false, false, false, false,
+     false, nullptr, nullptr, nullptr, _,    _,    _,     _,     _,     _,     _},
 };
 
 TEST(BotoesDetalhe, TheTableSetsEachControlBySituationModificationAndRights)
@@ -77,8 +90,8 @@ TEST(BotoesDetalhe, TheTableSetsEachControlBySituationModificationAndRights)
             EstadoBotoesDetalhePorSituacao({c.situacao, c.modifica, c.cancelar, c.aprovador, c.desconto, c.inclui});
         ASSERT_EQ(e.Alterou, c.alterou);
         if (!c.alterou) {
-            for (const B& v : {e.Modificar, e.ItemInclui, e.ItemAltera, e.PagamentoBotoes, e.PagamentoGrade, e.TabelaDesconto,
-                               e.MercadoFuturo})
+            for (const B& v : {e.Modificar, e.ItemInclui, e.ItemAltera, e.PagamentoBotoes, e.PagamentoGrade,
+                               e.TabelaDesconto, e.MercadoFuturo})
                 EXPECT_FALSE(v.has_value());
             continue;
         }
@@ -104,8 +117,14 @@ TEST(BotoesDetalhe, TheTableSetsEachControlBySituationModificationAndRights)
 TEST(BotoesDetalhe, StoredCardNamesAreCutToASafeLastComponentAndOnlyDocumentsOrPicturesOpen)
 {
     const std::pair<const char*, const char*> nomes[] = {
-        {"cartao.pdf", "cartao.pdf"}, {"C:\\Cartoes\\..\\joao.PNG", "joao.PNG"}, {"../../etc/passwd", "passwd"},
-        {"D:assinatura.jpg", "assinatura.jpg"}, {"pasta/..", ""}, {"..\\", ""}, {"", ""}, {"cartao.pdf. ", "cartao.pdf"},
+        {"cartao.pdf", "cartao.pdf"},
+        {"C:\\Cartoes\\..\\joao.PNG", "joao.PNG"},
+        {"../../etc/passwd", "passwd"},
+        {"D:assinatura.jpg", "assinatura.jpg"},
+        {"pasta/..", ""},
+        {"..\\", ""},
+        {"", ""},
+        {"cartao.pdf. ", "cartao.pdf"},
     };
     for (auto [guardado, seguro] : nomes)
         EXPECT_EQ(NomeArquivoSeguro(guardado), seguro) << guardado;
@@ -119,7 +138,6 @@ TEST(BotoesDetalhe, StoredCardNamesAreCutToASafeLastComponentAndOnlyDocumentsOrP
 
 class DetalheBotoes : public zepta::test::DetalheTest {
 protected:
-
     void TearDown() override
     {
         if (F_OrdemCompraDetalhe != nullptr)
@@ -136,7 +154,7 @@ protected:
         const double id = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
                                           " WHERE SITUACAO = :s AND CODIGO_EMPRESA = 1",
                                           {{"s", db::Value(situacao)}})
-                                .asNumber();
+                              .asNumber();
         EXPECT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id))) << situacao;
         return id;
     }
@@ -166,15 +184,16 @@ TEST_F(DetalheBotoes, ShownOrdersTakeGlyphsHintsAndTheFuturesFlagFromTheirCase)
         const char* dicaAprovar;
         bool futuro;
     };
-    for (const Caso& c : {Caso{"PE", false, "Aprova Ordem Compra", true}, Caso{"AP", true, "Desfazer aprovação", false},
-                          Caso{"CA", false, "Aprova Ordem Compra", false}}) {
+    for (const Caso& c :
+         {Caso {"PE", false, "Aprova Ordem Compra", true}, Caso {"AP", true, "Desfazer aprovação", false},
+          Caso {"CA", false, "Aprova Ordem Compra", false}}) {
         SCOPED_TRACE(c.situacao);
         vaiPara(c.situacao);
         TF_OrdemCompraDetalhe* d = mostra();
         EXPECT_EQ(d->SpeedButton38->Hint(), c.dicaAprovar);
-        EXPECT_EQ(d->SpeedButton38->Glyph(),
-                  (c.desfazAprovar ? tela->ImageRetorna : tela->ImageAprovar)->GetPicture());
-        EXPECT_EQ(d->SpeedButton28->Hint(), std::string(c.situacao) == "CA" ? "Desfazer cancelamento" : "Cancela Aprovação");
+        EXPECT_EQ(d->SpeedButton38->Glyph(), (c.desfazAprovar ? tela->ImageRetorna : tela->ImageAprovar)->GetPicture());
+        EXPECT_EQ(d->SpeedButton28->Hint(),
+                  std::string(c.situacao) == "CA" ? "Desfazer cancelamento" : "Cancela Aprovação");
         EXPECT_EQ(d->ckbNegociacaoMercadoFuturo->Enabled(), c.futuro);
         fecha(d);
     }
@@ -190,12 +209,14 @@ TEST_F(DetalheBotoes, ApprovalRequiredLocksTheApprovedOrdersPartiesAndTermsByThe
                      {{"b", db::Value(bloqueia)}});
         vaiPara("AP");
         TF_OrdemCompraDetalhe* d = mostra();
-        for (ui::TControl* c : std::initializer_list<ui::TControl*>{static_cast<ui::TControl*>(d->DBEdit1), d->DBEdit2, d->DBEdit3, d->DBEDT_ResponsavelAbate,
-                                static_cast<ui::TControl*>(d->WimbelDBRadioGroup1)})
+        for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+                 static_cast<ui::TControl*>(d->DBEdit1), d->DBEdit2, d->DBEdit3, d->DBEDT_ResponsavelAbate,
+                 static_cast<ui::TControl*>(d->WimbelDBRadioGroup1)})
             EXPECT_FALSE(c->Enabled()) << c->Name();
         EXPECT_TRUE(d->DBEdit6->ReadOnly());
         // Blocked: only the dates stay editable; otherwise the negotiation stays open and the dates lock.
-        for (ui::TControl* c : std::initializer_list<ui::TControl*>{d->DBCheckBox2, d->cxDBRadioGroupNegociacao, d->DBEdit4})
+        for (ui::TControl* c :
+             std::initializer_list<ui::TControl*> {d->DBCheckBox2, d->cxDBRadioGroupNegociacao, d->DBEdit4})
             EXPECT_EQ(c->Enabled(), bloqueia == 0) << c->Name();
         EXPECT_EQ(d->WimbelDBDateTimeEdit1->Enabled(), bloqueia == 1);
         EXPECT_EQ(d->WimbelDBDateTimeEdit2->Enabled(), bloqueia == 1);
@@ -210,7 +231,8 @@ TEST_F(DetalheBotoes, WithoutApprovalRequiredAnApprovedOrderKeepsItsHeaderOpen)
     abre();
     vaiPara("AP");
     TF_OrdemCompraDetalhe* d = mostra();
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{static_cast<ui::TControl*>(d->DBEdit1), d->WimbelDBDateTimeEdit1, d->DBEdit4})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {static_cast<ui::TControl*>(d->DBEdit1),
+                                                                 d->WimbelDBDateTimeEdit1, d->DBEdit4})
         EXPECT_TRUE(c->Enabled()) << c->Name();
     d->HabilitaDadosPrincipais(false);
     EXPECT_TRUE(d->DBEdit1->Enabled()) << "the parties lock only applies when approval is required";
@@ -223,8 +245,9 @@ TEST_F(DetalheBotoes, ReleasingTheNegotiationFollowsTheArgumentAndColoursTheFiel
     TF_OrdemCompraDetalhe* d = mostra();
     for (bool libera : {false, true}) {
         d->liberaDadosNegociacao(libera);
-        for (ui::TControl* c : std::initializer_list<ui::TControl*>{static_cast<ui::TControl*>(d->DBEdit1), d->DBEdit4, d->DBEdt_Procedencia,
-                                static_cast<ui::TControl*>(d->WimbelDBDateTimeEdit2), d->cxDBRadioGroup1, d->DBCheckBox2}) {
+        for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+                 static_cast<ui::TControl*>(d->DBEdit1), d->DBEdit4, d->DBEdt_Procedencia,
+                 static_cast<ui::TControl*>(d->WimbelDBDateTimeEdit2), d->cxDBRadioGroup1, d->DBCheckBox2}) {
             EXPECT_EQ(c->Enabled(), libera) << c->Name();
         }
         EXPECT_EQ(d->DBEdit4->GetColor(), libera ? ui::clWindow : ui::clMenu);
@@ -267,13 +290,15 @@ TEST_F(DetalheBotoes, TheSupervisedChangeOfTheNegotiatedValueRefusesSettledOrder
     EXPECT_THROW(d->AutorizaAlteracaoNegociacao(), sys::SilentAbort);
 
     // A login that is cancelled ends the step without a message of its own.
-    driver.OnModal("F_LoginOrdemCompra", [](ui::TForm& f) { static_cast<TF_LoginOrdemCompra&>(f).B_Cancel->UserClick(); });
+    driver.OnModal("F_LoginOrdemCompra",
+                   [](ui::TForm& f) { static_cast<TF_LoginOrdemCompra&>(f).B_Cancel->UserClick(); });
     EXPECT_THROW(d->AutorizaAlteracaoNegociacao(), sys::SilentAbort);
 
     // A settlement that is not cancelled refuses before any login.
-    executa("INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, DATA_ACERTO, SITUACAO, CANCELADO, ENCERRADO)"
-            " VALUES (ZEPTA_PEC.SQ_ACERTO.NEXTVAL, :id, TRUNC(SYSDATE), 'A', 0, 0)",
-            id);
+    executa(
+        "INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, DATA_ACERTO, SITUACAO, CANCELADO, ENCERRADO)"
+        " VALUES (ZEPTA_PEC.SQ_ACERTO.NEXTVAL, :id, TRUNC(SYSDATE), 'A', 0, 0)",
+        id);
     driver.Answer(ui::mrOk, "Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de Compra!");
     EXPECT_THROW(d->AutorizaAlteracaoNegociacao(), sys::SilentAbort);
 }
@@ -284,15 +309,16 @@ TEST_F(DetalheBotoes, TheFuturesFlagStartsPendingKeepsAnAnswerAndClearsWhenUntic
     abre();
     const double id = vaiPara("PE");
     struct Caso {
-        const char* guardada;  // stored status; the flag is stored ticked when there is one
+        const char* guardada; // stored status; the flag is stored ticked when there is one
         ui::Color cor;
     };
-    for (const Caso& c : {Caso{nullptr, 9696511}, Caso{"A", 7978398}, Caso{"R", 7762365}}) {
+    for (const Caso& c : {Caso {nullptr, 9696511}, Caso {"A", 7978398}, Caso {"R", 7762365}}) {
         SCOPED_TRACE(c.guardada ? c.guardada : "none");
-        db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET NEGOCIACAO_MERCADO_FUTURO = DECODE(:s, NULL, 0, 1),"
-                     " SITUACAO_NEGOCIACAO_M_FUTURO = :s, RESPOSTA_NEGOCIACAO_M_FUTURO = DECODE(:s, NULL, NULL, TRUNC(SYSDATE)),"
-                     " JUSTIFICA_RECUSA_NEGOCIACAO = DECODE(:s, 'R', 'Preço baixo', NULL) WHERE ID_ORDEM_COMPRA_GADO = :id",
-                     {{"s", c.guardada ? db::Value(c.guardada) : db::Value()}, {"id", db::Value(id)}});
+        db().execute(
+            "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET NEGOCIACAO_MERCADO_FUTURO = DECODE(:s, NULL, 0, 1),"
+            " SITUACAO_NEGOCIACAO_M_FUTURO = :s, RESPOSTA_NEGOCIACAO_M_FUTURO = DECODE(:s, NULL, NULL, TRUNC(SYSDATE)),"
+            " JUSTIFICA_RECUSA_NEGOCIACAO = DECODE(:s, 'R', 'Preço baixo', NULL) WHERE ID_ORDEM_COMPRA_GADO = :id",
+            {{"s", c.guardada ? db::Value(c.guardada) : db::Value()}, {"id", db::Value(id)}});
         relê();
         vaiPara("PE");
         TF_OrdemCompraDetalhe* d = mostra();
@@ -317,8 +343,8 @@ TEST_F(DetalheBotoes, TheFuturesFlagStartsPendingKeepsAnAnswerAndClearsWhenUntic
         d->ckbNegociacaoMercadoFuturo->UserClick();
         EXPECT_FALSE(d->txtDescricaoSituacaoMercadoFuturo->Visible());
         EXPECT_FALSE(d->edtJustificativaMercadoFuturo->Visible());
-        for (const char* campo : {"SITUACAO_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO", "DESCR_SIT_NEGOCIACAO_M_FUTURO",
-                                  "JUSTIFICA_RECUSA_NEGOCIACAO"})
+        for (const char* campo : {"SITUACAO_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO",
+                                  "DESCR_SIT_NEGOCIACAO_M_FUTURO", "JUSTIFICA_RECUSA_NEGOCIACAO"})
             EXPECT_TRUE(m.FieldByName(campo).IsNull()) << campo;
         d->ckbNegociacaoMercadoFuturo->UserClick();
         EXPECT_EQ(m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(), "P");
@@ -354,20 +380,25 @@ protected:
         abre();
         id = vaiPara("PE");
         executa("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ID_DESTINO_ABATE = 2 WHERE ID_ORDEM_COMPRA_GADO = :id", id);
-        pecuarista = db().queryValue("SELECT P.ID_PECUARISTA FROM ZEPTA_PEC.PECUARISTA P, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
-                                     " WHERE P.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO AND O.ID_ORDEM_COMPRA_GADO = :id",
-                                     {{"id", db::Value(id)}})
-                         .asNumber();
+        pecuarista =
+            db().queryValue("SELECT P.ID_PECUARISTA FROM ZEPTA_PEC.PECUARISTA P, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+                            " WHERE P.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO AND O.ID_ORDEM_COMPRA_GADO = :id",
+                            {{"id", db::Value(id)}})
+                .asNumber();
         relê();
         vaiPara("PE");
     }
     void cartao(int diasAtras, const char* vigencia, const char* nome, const std::string& bytes)
     {
-        db().execute("INSERT INTO ZEPTA_PEC.PECUARISTA_ASSINATURA (ID_PECUARISTA_ASSINATURA, ID_PECUARISTA, DATA_INCLUSAO,"
-                     " DATA_VIGENCIA, CARTAO_ASSINATURA_NOME, CARTAO_ASSINATURA_ARQUIVO) VALUES"
-                     " (ZEPTA_PEC.SQ_PECUARISTA_ASSINATURA.NEXTVAL, :p, TRUNC(SYSDATE) - :d, TO_DATE(:v, 'DD/MM/YYYY'), :n, :b)",
-                     {{"p", db::Value(pecuarista)}, {"d", db::Value(diasAtras)}, {"v", vigencia ? db::Value(vigencia) : db::Value()},
-                      {"n", db::Value(nome)}, {"b", db::Value(db::Blob(bytes.begin(), bytes.end()))}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.PECUARISTA_ASSINATURA (ID_PECUARISTA_ASSINATURA, ID_PECUARISTA, DATA_INCLUSAO,"
+            " DATA_VIGENCIA, CARTAO_ASSINATURA_NOME, CARTAO_ASSINATURA_ARQUIVO) VALUES"
+            " (ZEPTA_PEC.SQ_PECUARISTA_ASSINATURA.NEXTVAL, :p, TRUNC(SYSDATE) - :d, TO_DATE(:v, 'DD/MM/YYYY'), :n, :b)",
+            {{"p", db::Value(pecuarista)},
+             {"d", db::Value(diasAtras)},
+             {"v", vigencia ? db::Value(vigencia) : db::Value()},
+             {"n", db::Value(nome)},
+             {"b", db::Value(db::Blob(bytes.begin(), bytes.end()))}});
     }
 };
 
@@ -384,7 +415,11 @@ TEST_F(CartaoAssinatura, ThePanelTellsWhetherTheLatestCardIsMissingExpiredOrInFo
     const Caso casos[] = {
         {"none", [] {}, ui::clRed, "Cartão de Assinatura não Anexado no Cadastro de Pecuarista", false},
         // the latest card expired even though an older one is in force, whatever the date
-        {"expired", [&] { cartao(30, nullptr, "antigo.pdf", "A"); cartao(2, "01/01/2999", "novo.pdf", "B"); },
+        {"expired",
+         [&] {
+             cartao(30, nullptr, "antigo.pdf", "A");
+             cartao(2, "01/01/2999", "novo.pdf", "B");
+         },
          ui::clRed, "Cartão de Assinatura Expirado em 01/01/2999", false},
         {"in force", [&] { cartao(1, nullptr, "vigente.pdf", "C"); }, 47360, "Cartão de Assinatura Anexado", true},
     };

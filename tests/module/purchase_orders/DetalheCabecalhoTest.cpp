@@ -54,7 +54,7 @@ TEST_F(Cabecalho, AssessorExitFillsTheNameOrRefusesByTheEntitysStateAndRole)
 {
     struct Caso {
         const char* codigo;
-        const char* mensagem;  // empty: none
+        const char* mensagem; // empty: none
         bool sai;
         const char* codigoDepois;
         const char* nome;
@@ -92,7 +92,7 @@ TEST_F(Cabecalho, F3InTheSellerFieldOpensTheSearchAndItsChoiceRunsTheExitStep)
     });
     d->DBEdit2->SetFocus();
     d->PressKey(ui::VK_F3);
-    EXPECT_EQ(oferecidos, (std::vector<double>{2001, 2002, 2003, 2004, 2005, 2006})) << "sellers only";
+    EXPECT_EQ(oferecidos, (std::vector<double> {2001, 2002, 2003, 2004, 2005, 2006})) << "sellers only";
     EXPECT_EQ(campo("Código Pecuarista").AsFloat(), 2001);
     EXPECT_EQ(campo("Pecuarista").AsString(), "Antônio Ferreira de Souza");
     EXPECT_EQ(campo("PREVIDENCIA").AsString(), "Contribuinte Individual");
@@ -148,17 +148,22 @@ TEST_F(Cabecalho, PropertyExitChecksOwnerAndBlockThenFillsTownDistancesAndRefere
     const auto propriedade = [&](const char* sql) {
         return db().queryValue(sql, {{"v", db::Value(vendedor)}}).asNumber();
     };
-    const double alheia = propriedade("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE <> :v");
-    const double propria = propriedade("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE = :v");
-    const double bloqueada = propriedade("SELECT MAX(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE = :v");
+    const double alheia =
+        propriedade("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE <> :v");
+    const double propria =
+        propriedade("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE = :v");
+    const double bloqueada =
+        propriedade("SELECT MAX(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE = :v");
     ASSERT_NE(propria, bloqueada) << "the demo seller has two properties";
-    db().execute("INSERT INTO ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE (ID_HISTORICO_BLOQUEIO, ID_PROPRIEDADE_RURAL, DATA, TIPO,"
-                 " SITUACAO_APROVACAO, MOTIVO) VALUES (1, :p, TRUNC(SYSDATE), 'B', 'P', 'Embargo ambiental')",
-                 {{"p", db::Value(bloqueada)}});
+    db().execute(
+        "INSERT INTO ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE (ID_HISTORICO_BLOQUEIO, ID_PROPRIEDADE_RURAL, DATA, TIPO,"
+        " SITUACAO_APROVACAO, MOTIVO) VALUES (1, :p, TRUNC(SYSDATE), 'B', 'P', 'Embargo ambiental')",
+        {{"p", db::Value(bloqueada)}});
     // A reference value for the first item's species in the property's state.
     const double item = db().queryValue("SELECT MIN(ID_ITEM_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
                                         " WHERE ID_ORDEM_COMPRA_GADO = :o",
-                                        {{"o", db::Value(d->IdOrdem())}}).asNumber();
+                                        {{"o", db::Value(d->IdOrdem())}})
+                            .asNumber();
     const db::Value uf = db().queryValue("SELECT C.UF FROM ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE C"
                                          " WHERE C.ID_CIDADE = R.ID_CIDADE AND R.ID_PROPRIEDADE_RURAL = :p",
                                          {{"p", db::Value(propria)}});
@@ -167,8 +172,10 @@ TEST_F(Cabecalho, PropertyExitChecksOwnerAndBlockThenFillsTownDistancesAndRefere
                  " FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ITEM_ORDEM_COMPRA_GADO = :i",
                  {{"uf", uf}, {"i", db::Value(item)}});
     const auto pauta = [&] {
-        return db().queryValue("SELECT VALOR_PAUTA FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ITEM_ORDEM_COMPRA_GADO = :i",
-                               {{"i", db::Value(item)}}).asNumber();
+        return db()
+            .queryValue("SELECT VALOR_PAUTA FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ITEM_ORDEM_COMPRA_GADO = :i",
+                        {{"i", db::Value(item)}})
+            .asNumber();
     };
     const std::string nomeAntes = campo("Propriedade Rural").AsString();
 
@@ -191,8 +198,9 @@ TEST_F(Cabecalho, PropertyExitChecksOwnerAndBlockThenFillsTownDistancesAndRefere
 
     EXPECT_TRUE(digitaESai(d->DBEdit3, std::to_string(int(propria)), d->DBEdit4));
     const auto daPropriedade = [&](const char* coluna) {
-        return db().queryValue(std::string("SELECT ") + coluna + " FROM ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE C"
-                               " WHERE C.ID_CIDADE = R.ID_CIDADE AND R.ID_PROPRIEDADE_RURAL = :p",
+        return db().queryValue(std::string("SELECT ") + coluna +
+                                   " FROM ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE C"
+                                   " WHERE C.ID_CIDADE = R.ID_CIDADE AND R.ID_PROPRIEDADE_RURAL = :p",
                                {{"p", db::Value(propria)}});
     };
     EXPECT_EQ(campo("Propriedade Rural").AsString(), daPropriedade("R.DESCRICAO").asText());
@@ -213,8 +221,10 @@ TEST_F(Cabecalho, PropertyExitChecksOwnerAndBlockThenFillsTownDistancesAndRefere
 
 TEST_F(Cabecalho, BuyerExitByTheStaffRowAndItsEntity)
 {
-    const double entidade = db().queryValue("SELECT ID_ENTIDADE FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = 3003").asNumber();
-    db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET ID_ENTIDADE = :e WHERE CODIGO_FUNCIONARIO = 3", {{"e", db::Value(entidade)}});
+    const double entidade =
+        db().queryValue("SELECT ID_ENTIDADE FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = 3003").asNumber();
+    db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET ID_ENTIDADE = :e WHERE CODIGO_FUNCIONARIO = 3",
+                 {{"e", db::Value(entidade)}});
     struct Caso {
         const char* codigo;
         const char* mensagem;
@@ -242,7 +252,8 @@ TEST_F(Cabecalho, BuyerExitByTheStaffRowAndItsEntity)
 
 TEST_F(Cabecalho, ProducerPayingTheFreightClearsAndLocksTheCarrier)
 {
-    db().execute("INSERT INTO ZEPTA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (2, 'Boiadeiro Transportes')");
+    db().execute("INSERT INTO ZEPTA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (2, 'Boiadeiro "
+                 "Transportes')");
     d->pageControlItens->SetActivePage(d->tabTransporte);
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
@@ -267,7 +278,8 @@ namespace {
 // only shows; a seller without a warehouse of stock for others is refused with the warning.
 TEST_F(Cabecalho, SlaughterForOtherOwnersDefaultsTheResponsibleOnlyWhileInserting)
 {
-    const double vendedor = db().queryValue("SELECT ID_ENTIDADE FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = 2001").asNumber();
+    const double vendedor =
+        db().queryValue("SELECT ID_ENTIDADE FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = 2001").asNumber();
     for (bool insere : {false, true}) {
         SCOPED_TRACE(insere);
         auto& m = tela->MainTable;

@@ -28,10 +28,12 @@ protected:
     void abre()
     {
         id = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                             " WHERE SITUACAO = 'PE' AND CODIGO_EMPRESA = 1").asNumber();
+                             " WHERE SITUACAO = 'PE' AND CODIGO_EMPRESA = 1")
+                 .asNumber();
         sql("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET DATA_COMPRA = DATA_ABATE - 5 WHERE ID_ORDEM_COMPRA_GADO = :id");
         sql("DELETE FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id");
-        sql("INSERT INTO ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, ID_ESPECIE_GADO,"
+        sql("INSERT INTO ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO, "
+            "ID_ESPECIE_GADO,"
             " QUANTIDADE, PESO_MEDIO, VALOR_ARROBA, FORMA_PAGAMENTO, SITUACAO)"
             " VALUES (ZEPTA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO.NEXTVAL, :id, 2, 10, 15, 280, 'VI', 'O')");
         DetalheTest::abre();
@@ -54,7 +56,9 @@ protected:
     {
         db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = :c, VALIDAR_COTA_METODO = :m,"
                      " COTA_ABATE_DATA_DIGITACAO = :d, UTILIZA_LIBERACAO_PRECO = :l WHERE CODIGO_EMPRESA = 1",
-                     {{"c", db::Value(cota)}, {"m", db::Value(std::string(metodo))}, {"d", db::Value(digitacao)},
+                     {{"c", db::Value(cota)},
+                      {"m", db::Value(std::string(metodo))},
+                      {"d", db::Value(digitacao)},
                       {"l", db::Value(liberacao)}});
         tela->Q_Parametro_Compra.Close();
         tela->Q_Parametro_Compra.Open();
@@ -67,9 +71,10 @@ protected:
                          " SELECT ZEPTA_PEC.SQ_COTA_COMPRA_GADO.NEXTVAL, DATA_ABATE, 1 FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
                          " WHERE ID_ORDEM_COMPRA_GADO = :id",
                          {{"id", db::Value(id)}});
-            db().execute("INSERT INTO ZEPTA_PEC.ITEM_COTA_COMPRA_GADO (ID_COTA_COMPRA_GADO, ID_ESPECIE_GADO, UF, PRECO_AVISTA,"
-                         " PRECO_APRAZO) VALUES (ZEPTA_PEC.SQ_COTA_COMPRA_GADO.CURRVAL, 1, :uf, :v, :p)",
-                         {{"uf", db::Value(uf)}, {"v", db::Value(v)}, {"p", db::Value(aprazo + (v - avista))}});
+            db().execute(
+                "INSERT INTO ZEPTA_PEC.ITEM_COTA_COMPRA_GADO (ID_COTA_COMPRA_GADO, ID_ESPECIE_GADO, UF, PRECO_AVISTA,"
+                " PRECO_APRAZO) VALUES (ZEPTA_PEC.SQ_COTA_COMPRA_GADO.CURRVAL, 1, :uf, :v, :p)",
+                {{"uf", db::Value(uf)}, {"v", db::Value(v)}, {"p", db::Value(aprazo + (v - avista))}});
         }
     }
     void liberacao(const char* forma, double valor)
@@ -97,7 +102,8 @@ protected:
         q.ParamByName("ID").SetAsFloat(id);
         q.Open();
         std::set<std::string> s;
-        for (q.First(); !q.Eof(); q.Next()) s.insert(q.FieldByName("SITUACAO").AsString());
+        for (q.First(); !q.Eof(); q.Next())
+            s.insert(q.FieldByName("SITUACAO").AsString());
         return s;
     }
     // Runs `passo`; the warning it showed ("" none) and whether it aborted.
@@ -136,15 +142,51 @@ TEST_F(DetalheCotas, ItemStatusByQuotaReleaseOrPriceTable)
     const CasoItem casos[] = {
         {"cash price equal to the quota", 1, "G", 0, 1, "VI", 1234.50, {}, "O", "Ok", ""},
         {"price rounds to the quota's cents", 1, "G", 0, 1, "VI", 1234.504, {}, "O", "Ok", ""},
-        {"cash above the quota, no release", 1, "G", 0, 1, "VI", 1234.51, {}, "", "",
+        {"cash above the quota, no release",
+         1,
+         "G",
+         0,
+         1,
+         "VI",
+         1234.51,
+         {},
+         "",
+         "",
          "Valor ultrapassa a Cota! O Valor à Vista permitido é 1.234,50"},
-        {"credit above the credit quota", 1, "G", 0, 1, "PR", 1250.01, {}, "", "",
+        {"credit above the credit quota",
+         1,
+         "G",
+         0,
+         1,
+         "PR",
+         1250.01,
+         {},
+         "",
+         "",
          "Valor ultrapassa a Cota! O Valor à Prazo permitido é 1.250,00"},
         {"credit between the two quotas", 1, "G", 0, 1, "PR", 1240, {}, "O", "Ok", ""},
         {"cash up to its release", 1, "G", 0, 1, "VI", 1300, {{"VI", 1300}}, "L", "Liberado", ""},
-        {"cash above its release", 1, "G", 0, 1, "VI", 1300.01, {{"VI", 1300}}, "", "",
+        {"cash above its release",
+         1,
+         "G",
+         0,
+         1,
+         "VI",
+         1300.01,
+         {{"VI", 1300}},
+         "",
+         "",
          "Valor ultrapassa a Cota! O Valor à Vista permitido é 1.300,00"},
-        {"a cash release leaves the credit quota", 1, "G", 0, 1, "PR", 1260, {{"VI", 1300}}, "", "",
+        {"a cash release leaves the credit quota",
+         1,
+         "G",
+         0,
+         1,
+         "PR",
+         1260,
+         {{"VI", 1300}},
+         "",
+         "",
          "Valor ultrapassa a Cota! O Valor à Prazo permitido é 1.250,00"},
         {"no quota for the species", 1, "G", 0, 2, "VI", 100, {}, "", "", "Não existe Cota para esta data! "},
         {"quota day is the purchase date", 1, "G", 1, 1, "VI", 100, {}, "", "", "Não existe Cota para esta data! "},
@@ -156,7 +198,16 @@ TEST_F(DetalheCotas, ItemStatusByQuotaReleaseOrPriceTable)
         {"table: equal to the base", 2, "G", 0, 1, "VI", 300, {}, "PO", "Preço Ok", ""},
         {"table: equal to base plus margin", 2, "G", 0, 1, "PR", 310, {}, "DM", "Preço Dentro da Margem", ""},
         {"table: above the margin", 2, "G", 0, 1, "VI", 310.01, {}, "AM", "Preço Acima da Margem", ""},
-        {"table: species not in it", 2, "G", 0, 2, "VI", 300, {}, "", "",
+        {"table: species not in it",
+         2,
+         "G",
+         0,
+         2,
+         "VI",
+         300,
+         {},
+         "",
+         "",
          "Atenção! Espécie 2-Vaca gorda não localizada na Tabela de Preço Originação 90 - Tabela Sul"},
         {"no control keeps the status", 0, "G", 0, 1, "VI", 99999, {}, "L", "Liberado", ""},
     };
@@ -168,7 +219,8 @@ TEST_F(DetalheCotas, ItemStatusByQuotaReleaseOrPriceTable)
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(c.nome) + (insere ? " (insert)" : " (edit)"));
             sql("DELETE FROM ZEPTA_PEC.LIBERACAO_COTA");
-            if (c.liberacao) liberacao(c.liberacao->first, c.liberacao->second);
+            if (c.liberacao)
+                liberacao(c.liberacao->first, c.liberacao->second);
             controle(c.controle, c.metodo, c.digitacao, 0);
             if (insere) {
                 item.Append();
@@ -200,14 +252,14 @@ struct CasoLote {
     int controle;
     const char* metodo;
     int utilizaLiberacao;
-    const char* formas;  // the order's payment kinds
+    const char* formas; // the order's payment kinds
     int especie;
     double original;
     double unitario;
     double bonus;
     std::optional<double> liberado;
-    const char* antes;   // the items' status before
-    const char* depois;  // and after
+    const char* antes; // the items' status before
+    const char* depois; // and after
     const char* aviso;
 };
 
@@ -225,22 +277,57 @@ TEST_F(DetalheCotas, LotPricesCheckedBeforeTheReleaseForBilling)
          "Valor ultrapassa a Liberação de Preço! O Valor à Vista permitido é 304,00"},
         {"credit order above the lot release", 0, "G", 1, "PR", 1, 300, 305, 0, 304, "O", "A",
          "Valor ultrapassa a Liberação de Preço! O Valor à Prazo permitido é 304,00"},
-        {"quota method F without a quota", 1, "F", 0, "VI", 2, 300, 300, 0, {}, "O", "A",
+        {"quota method F without a quota",
+         1,
+         "F",
+         0,
+         "VI",
+         2,
+         300,
+         300,
+         0,
+         {},
+         "O",
+         "A",
          "Não Existe Cota Cadastrada para esta Data!"},
-        {"negotiated above the cash quota", 1, "F", 0, "VI", 1, 1234.51, 1234.51, 0, {}, "O", "A",
+        {"negotiated above the cash quota",
+         1,
+         "F",
+         0,
+         "VI",
+         1,
+         1234.51,
+         1234.51,
+         0,
+         {},
+         "O",
+         "A",
          "O Valor Negociado Ultrapassa o valor da cota 1.234,50 !"},
         {"above the quota within calculated with bonus", 1, "F", 0, "VI", 1, 1234.50, 1250, 20, {}, "O", "L", ""},
         {"credit within its quota needs no release row", 1, "F", 0, "PR", 1, 1240, 1245, 0, {}, "O", "L", ""},
         {"credit above its quota without release", 1, "F", 0, "PR", 1, 1240, 1250.01, 0, {}, "O", "A", semLiberacao},
-        {"price table: refusal keeps the table statuses", 2, "G", 1, "VI", 1, 300, 305, 0, {}, "PO", "PO", semLiberacao},
+        {"price table: refusal keeps the table statuses",
+         2,
+         "G",
+         1,
+         "VI",
+         1,
+         300,
+         305,
+         0,
+         {},
+         "PO",
+         "PO",
+         semLiberacao},
         {"price table: success keeps the table statuses", 2, "G", 1, "VI", 1, 300, 300, 0, {}, "DM", "DM", ""},
     };
     abre();
     cota(1234.50, 1250);
     const double lote = 9100;
-    db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, DATA, SEQUENCIA,"
-                 " SITUACAO_LOTE) VALUES (:l, :id, 1, TRUNC(SYSDATE), 1, 'A')",
-                 {{"l", db::Value(lote)}, {"id", db::Value(id)}});
+    db().execute(
+        "INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, DATA, SEQUENCIA,"
+        " SITUACAO_LOTE) VALUES (:l, :id, 1, TRUNC(SYSDATE), 1, 'A')",
+        {{"l", db::Value(lote)}, {"id", db::Value(id)}});
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         controle(c.controle, c.metodo, 0, c.utilizaLiberacao);
@@ -254,16 +341,21 @@ TEST_F(DetalheCotas, LotPricesCheckedBeforeTheReleaseForBilling)
                          " ID_ORDEM_COMPRA_GADO, CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, DATA, PORCENTAGEM) VALUES"
                          " (ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :id, 1, :f, TRUNC(SYSDATE), 100)",
                          {{"id", db::Value(id)}, {"f", db::Value(std::string(c.formas))}});
-        db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_ESPECIE_GADO,"
-                     " QUANTIDADE, DESCONTO, VALOR_UNITARIO_ORIGINAL, VALOR_UNITARIO, TIPO_BONUS, VALOR_BONUS) VALUES"
-                     " (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, :l, 'M', :e, 10, 0, :o, :u, 'V', :b)",
-                     {{"l", db::Value(lote)}, {"e", db::Value(c.especie)}, {"o", db::Value(c.original)},
-                      {"u", db::Value(c.unitario)}, {"b", db::Value(c.bonus)}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO, ID_ESPECIE_GADO,"
+            " QUANTIDADE, DESCONTO, VALOR_UNITARIO_ORIGINAL, VALOR_UNITARIO, TIPO_BONUS, VALOR_BONUS) VALUES"
+            " (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, :l, 'M', :e, 10, 0, :o, :u, 'V', :b)",
+            {{"l", db::Value(lote)},
+             {"e", db::Value(c.especie)},
+             {"o", db::Value(c.original)},
+             {"u", db::Value(c.unitario)},
+             {"b", db::Value(c.bonus)}});
         if (c.liberado)
-            db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE_PRECO_LIBERADO (ID_LOTE_ABATE_PRECO_LIBERADO, ID_LOTE_ABATE_PRECO,"
-                         " PRECO_LIBERADO) VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO_LIBERADO.NEXTVAL,"
-                         " ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.CURRVAL, :v)",
-                         {{"v", db::Value(*c.liberado)}});
+            db().execute(
+                "INSERT INTO ZEPTA_PEC.LOTE_ABATE_PRECO_LIBERADO (ID_LOTE_ABATE_PRECO_LIBERADO, ID_LOTE_ABATE_PRECO,"
+                " PRECO_LIBERADO) VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO_LIBERADO.NEXTVAL,"
+                " ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.CURRVAL, :v)",
+                {{"v", db::Value(*c.liberado)}});
         auto& precos = d->Q_LoteAbatePreco;
         precos.Close();
         precos.ParamByName("ID_LOTE_ABATE").SetAsFloat(lote);
@@ -274,7 +366,7 @@ TEST_F(DetalheCotas, LotPricesCheckedBeforeTheReleaseForBilling)
         const auto [aviso, abortou] = executa([&] { d->ValidaPrecoLotesLiberacao(); });
         EXPECT_EQ(aviso, c.aviso);
         EXPECT_EQ(abortou, *c.aviso != '\0');
-        EXPECT_EQ(situacoesGravadas(), std::set<std::string>{c.depois});
+        EXPECT_EQ(situacoesGravadas(), std::set<std::string> {c.depois});
     }
 }
 

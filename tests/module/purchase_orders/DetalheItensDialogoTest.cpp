@@ -8,7 +8,6 @@
 #include "platform/sys/Errors.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
-
 namespace db = platform::db;
 namespace ui = platform::ui;
 using namespace zepta::purchase_orders;
@@ -26,13 +25,15 @@ protected:
         ModuloTest::SetUp();
         db().execute("INSERT INTO ZEPTA_PEC.RACA (ID_RACA, CODIGO_RACA, DESCRICAO) VALUES (5, 'NEL', 'Nelore')");
         id = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                             " WHERE SITUACAO = 'PE' AND CODIGO_EMPRESA = 1").asNumber();
+                             " WHERE SITUACAO = 'PE' AND CODIGO_EMPRESA = 1")
+                 .asNumber();
         abre();
         ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
         d = mostra();
-        kEspecieNova = int(valor("SELECT MIN(E.ID_ESPECIE_GADO) FROM ZEPTA_PEC.ESPECIE_GADO E WHERE NOT EXISTS (SELECT 1"
-                                 " FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I WHERE I.ID_ORDEM_COMPRA_GADO = :id"
-                                 " AND I.ID_ESPECIE_GADO = E.ID_ESPECIE_GADO)"));
+        kEspecieNova =
+            int(valor("SELECT MIN(E.ID_ESPECIE_GADO) FROM ZEPTA_PEC.ESPECIE_GADO E WHERE NOT EXISTS (SELECT 1"
+                      " FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I WHERE I.ID_ORDEM_COMPRA_GADO = :id"
+                      " AND I.ID_ESPECIE_GADO = E.ID_ESPECIE_GADO)"));
         // ... and without a weight classification until a test gives it one.
         db().execute("DELETE FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM WHERE ID_ESPECIE_GADO = :e",
                      {{"e", db::Value(kEspecieNova)}});
@@ -48,13 +49,18 @@ protected:
         ModuloTest::TearDown();
     }
     double valor(const std::string& sql) { return db().queryValue(sql, {{"id", db::Value(id)}}).asNumber(); }
-    double itens() { return valor("SELECT COUNT(*) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"); }
+    double itens()
+    {
+        return valor("SELECT COUNT(*) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id");
+    }
     // A species the order has not got yet.
     int kEspecieNova = 0;
     void classifica(int especie)
     {
-        db().execute("INSERT INTO ZEPTA_PEC.CLASSIFICACAO_PESAGEM (ID_CLASSIFICACAO_PESAGEM, ID_ESPECIE_GADO, DESCRICAO,"
-                     " CODIGO_EMPRESA) VALUES (90 + :e, :e, 'Teste', 1)", {{"e", db::Value(especie)}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.CLASSIFICACAO_PESAGEM (ID_CLASSIFICACAO_PESAGEM, ID_ESPECIE_GADO, DESCRICAO,"
+            " CODIGO_EMPRESA) VALUES (90 + :e, :e, 'Teste', 1)",
+            {{"e", db::Value(especie)}});
     }
     // Fills the dialog's item row as a user types it.
     static void preenche(TF_OrdemCompraItens& f, const char* raca, db::Variant especie, int cabecas, double peso,
@@ -87,9 +93,12 @@ TEST_F(DetalheItensDialogo, AddChangeAndDeleteThroughTheDialogRecomputeTheTotals
     d->SpeedButton6->Click();
     ASSERT_EQ(itens(), antes + 1);
     EXPECT_EQ(valor("SELECT ID_RACA FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
-                    " AND ID_ESPECIE_GADO = " + std::to_string(kEspecieNova)), 5);
-    const double total = valor("SELECT SUM(QUANTIDADE * PESO_MEDIO * VALOR_ARROBA) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
-                               " WHERE ID_ORDEM_COMPRA_GADO = :id");
+                    " AND ID_ESPECIE_GADO = " +
+                    std::to_string(kEspecieNova)),
+              5);
+    const double total =
+        valor("SELECT SUM(QUANTIDADE * PESO_MEDIO * VALOR_ARROBA) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
+              " WHERE ID_ORDEM_COMPRA_GADO = :id");
     EXPECT_DOUBLE_EQ(tela->MainTable.FieldByName("Valor Total").AsFloat(), total);
 
     // Change: the new item is current; its heads change and the totals follow.
@@ -101,7 +110,9 @@ TEST_F(DetalheItensDialogo, AddChangeAndDeleteThroughTheDialogRecomputeTheTotals
     });
     d->SpeedButton11->Click();
     EXPECT_EQ(valor("SELECT QUANTIDADE FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
-                    " AND ID_ESPECIE_GADO = " + std::to_string(kEspecieNova)), 12);
+                    " AND ID_ESPECIE_GADO = " +
+                    std::to_string(kEspecieNova)),
+              12);
     EXPECT_DOUBLE_EQ(tela->MainTable.FieldByName("Valor Total").AsFloat(), total + 2 * 18 * 300);
 
     // Delete, after the question.
@@ -147,7 +158,7 @@ TEST_F(DetalheItensDialogo, SaveRuleRefusesInOrderWithItsMessages)
         i.FieldByName("Média de Peso").SetAsFloat(c.peso);
         i.FieldByName("Valor Arroba").SetAsFloat(c.arroba);
         EXPECT_THROW(item.Post(), platform::sys::SilentAbort);
-        EXPECT_EQ(driver.MessageTexts(), std::vector<std::string>{c.mensagem});
+        EXPECT_EQ(driver.MessageTexts(), std::vector<std::string> {c.mensagem});
         item.Cancel();
     }
     // Required quantity, weight and price, in that order.
@@ -166,7 +177,7 @@ TEST_F(DetalheItensDialogo, SaveRuleRefusesInOrderWithItsMessages)
             if (std::string(f) != campo)
                 item.FieldByName(f).SetAsFloat(1);
         EXPECT_THROW(item.Post(), platform::sys::SilentAbort);
-        EXPECT_EQ(driver.MessageTexts(), std::vector<std::string>{mensagem});
+        EXPECT_EQ(driver.MessageTexts(), std::vector<std::string> {mensagem});
         item.Cancel();
     }
 }
@@ -192,7 +203,8 @@ TEST_F(DetalheItensDialogo, SpeciesChangeToATakenSpeciesIsRefusedOtherChangesPas
     item.Edit();
     item.FieldByName("Código").SetValue(primeira);
     EXPECT_THROW(item.Post(), platform::sys::SilentAbort);
-    EXPECT_EQ(driver.MessageTexts().back(), "Atenção: A espécie informada já foi cadastrada para esta ordem de compra.");
+    EXPECT_EQ(driver.MessageTexts().back(),
+              "Atenção: A espécie informada já foi cadastrada para esta ordem de compra.");
     item.Cancel();
 }
 
@@ -217,12 +229,14 @@ TEST_F(DetalheItensDialogo, CommissionPerSpeciesWithoutARateFailsNamingTheType)
         item.Post();
         ADD_FAILURE() << "saved";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Atenção Alíquota de Comissão não cadastrada para a Espécie! Verifique as Espécies "
-                               "informadas nos itens no Tipo de Comissão [2]");
+        EXPECT_STREQ(e.what(),
+                     "Atenção Alíquota de Comissão não cadastrada para a Espécie! Verifique as Espécies "
+                     "informadas nos itens no Tipo de Comissão [2]");
     }
     item.Cancel();
     db().execute("INSERT INTO ZEPTA_PEC.TIPO_COMISSAO_ESPECIE (ID_TIPO_COMISSAO, ID_ESPECIE_GADO, ALIQUOTA_COMISSAO)"
-                 " VALUES (2, :e, 1.5)", {{"e", db::Value(kEspecieNova)}});
+                 " VALUES (2, :e, 1.5)",
+                 {{"e", db::Value(kEspecieNova)}});
     item.Insert();
     item.FieldByName("CODIGO_RACA").SetAsString("NEL");
     item.FieldByName("Código").SetAsInteger(kEspecieNova);
@@ -244,13 +258,14 @@ TEST_F(DetalheItensDialogo, AuditRowsOnlyForActionsDoneNamedAsDone)
     // A closed lot under negotiated-species validation stops change and delete before any row.
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET VALIDAR_ESPECIE_NEGOCIADA_OC = 1");
     db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, DATA_ENCERRAMENTO,"
-                 " USUARIO_ENCERRAMENTO) VALUES (9901, :id, SYSDATE, 'DEMO')", {{"id", db::Value(id)}});
+                 " USUARIO_ENCERRAMENTO) VALUES (9901, :id, SYSDATE, 'DEMO')",
+                 {{"id", db::Value(id)}});
     d->Q_Parametros.Close();
     d->Q_Parametros.Open();
     d->SpeedButton11->Click();
     d->SpeedButton13->Click();
     EXPECT_EQ(driver.MessageTexts(),
-              (std::vector<std::string>{"Atenção!! O Lote já foi encerrado.", "Atenção!! O Lote já foi encerrado."}));
+              (std::vector<std::string> {"Atenção!! O Lote já foi encerrado.", "Atenção!! O Lote já foi encerrado."}));
     EXPECT_EQ(linhas(), 0);
     db().execute("DELETE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 9901");
 
@@ -263,9 +278,11 @@ TEST_F(DetalheItensDialogo, AuditRowsOnlyForActionsDoneNamedAsDone)
     d->SpeedButton13->Click();
     EXPECT_EQ(itens(), antes - 1);
     EXPECT_EQ(linhas(), 1);
-    EXPECT_EQ(db().queryValue("SELECT ACTION FROM ZEPTA.LOG_ZEPTA WHERE FORM = 'F_OrdemCompraItens'").asText(), "delete");
+    EXPECT_EQ(db().queryValue("SELECT ACTION FROM ZEPTA.LOG_ZEPTA WHERE FORM = 'F_OrdemCompraItens'").asText(),
+              "delete");
     EXPECT_EQ(db().queryValue("SELECT SUBSTR(OBSERVACAO, 1, 9) FROM ZEPTA.LOG_ZEPTA WHERE FORM = 'F_OrdemCompraItens'")
-                  .asText(), "Espécie: ");
+                  .asText(),
+              "Espécie: ");
     zepta::EntryGridCriado = false;
 }
 
@@ -300,10 +317,10 @@ TEST_F(DetalheItensDialogo, ModificationOfAnApprovedOrderLocksTheItemsCodesAndWe
         else
             item.Insert();
         f->FormShow(f);
-        for (ui::TControl* k : std::initializer_list<ui::TControl*>{f->DBEdit5, f->b_raca, f->DBEdit1, f->SpeedButton12,
-                                                                   f->DBEdit3, f->B_Novo})
+        for (ui::TControl* k : std::initializer_list<ui::TControl*> {f->DBEdit5, f->b_raca, f->DBEdit1,
+                                                                     f->SpeedButton12, f->DBEdit3, f->B_Novo})
             EXPECT_EQ(k->Enabled(), !c.bloqueado) << k->Name();
-        for (ui::TControl* k : std::initializer_list<ui::TControl*>{f->DBEdit2, f->DBEdit4, f->rdgFormaPagamento})
+        for (ui::TControl* k : std::initializer_list<ui::TControl*> {f->DBEdit2, f->DBEdit4, f->rdgFormaPagamento})
             EXPECT_TRUE(k->Enabled()) << k->Name();
         item.Cancel();
         f->Free();
@@ -314,10 +331,11 @@ TEST_F(DetalheItensDialogo, ModificationOfAnApprovedOrderLocksTheItemsCodesAndWe
 // unknown) and the name cleared; no code clears the name without a message.
 TEST_F(DetalheItensDialogo, SpeciesExitReportsUnknownAndInactiveSpecies)
 {
-    db().execute("UPDATE ZEPTA_PEC.ESPECIE_GADO SET ATIVO = 0 WHERE ID_ESPECIE_GADO = :e", {{"e", db::Value(kEspecieNova)}});
-    const std::string nome =
-        db().queryValue("SELECT DESCRICAO FROM ZEPTA_PEC.ESPECIE_GADO WHERE ID_ESPECIE_GADO = :e", {{"e", db::Value(kEspecieNova)}})
-            .asText();
+    db().execute("UPDATE ZEPTA_PEC.ESPECIE_GADO SET ATIVO = 0 WHERE ID_ESPECIE_GADO = :e",
+                 {{"e", db::Value(kEspecieNova)}});
+    const std::string nome = db().queryValue("SELECT DESCRICAO FROM ZEPTA_PEC.ESPECIE_GADO WHERE ID_ESPECIE_GADO = :e",
+                                             {{"e", db::Value(kEspecieNova)}})
+                                 .asText();
     struct Caso {
         db::Variant codigo;
         std::vector<std::string> mensagens;

@@ -28,7 +28,7 @@ sys::DateTime Abate() { return Dia(3, 7); }
 
 class DetalhePagamento : public zepta::test::DetalheTest {
 protected:
-    sys::ScopedClock relogio{Dia(3, 5) + 0.4};
+    sys::ScopedClock relogio {Dia(3, 5) + 0.4};
     TF_OrdemCompraDetalhe* d = nullptr;
     double id = 0;
 
@@ -53,7 +53,10 @@ protected:
         tela->Close();
         tela->Free();
     }
-    void alcada(int ativa) { db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = :a", {{"a", db::Value(ativa)}}); }
+    void alcada(int ativa)
+    {
+        db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = :a", {{"a", db::Value(ativa)}});
+    }
     // The detail shown on the first order of the situation, slaughtered on Abate(), worth 10,000.
     void mostra(const char* situacao = "PE")
     {
@@ -71,11 +74,14 @@ protected:
     }
     void armazenada(double percentual, int codigo = 2, sys::DateTime data = Dia(4, 7))
     {
-        db().execute("INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO,"
-                     " CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, SEQUENCIAL_ESPECIE_TITULO, DATA, PORCENTAGEM) VALUES"
-                     " (ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :id, :c, 'PR', 1, :d, :p)",
-                     {{"id", db::Value(id)}, {"c", db::Value(codigo)}, {"d", db::Value::date(data)},
-                      {"p", db::Value(percentual)}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO,"
+            " CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, SEQUENCIAL_ESPECIE_TITULO, DATA, PORCENTAGEM) VALUES"
+            " (ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :id, :c, 'PR', 1, :d, :p)",
+            {{"id", db::Value(id)},
+             {"c", db::Value(codigo)},
+             {"d", db::Value::date(data)},
+             {"p", db::Value(percentual)}});
     }
     void releFormas()
     {
@@ -111,8 +117,9 @@ protected:
         std::vector<double> r;
         db::Query q;
         q.SetDatabaseName("Data_Base");
-        q.SQL().SetText("SELECT PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :ID"
-                        " ORDER BY PORCENTAGEM DESC");
+        q.SQL().SetText(
+            "SELECT PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :ID"
+            " ORDER BY PORCENTAGEM DESC");
         q.ParamByName("ID").SetAsFloat(id);
         q.Open();
         for (; !q.Eof(); q.Next())
@@ -128,9 +135,9 @@ TEST_F(DetalhePagamento, PercentagesAddUpInHundredthsWithTheStoredRows)
     struct Caso {
         const char* nome;
         std::vector<double> existentes;
-        int altera;          // index of the stored row changed; -1 for a new row
+        int altera; // index of the stored row changed; -1 for a new row
         double percentual;
-        const char* recusa;  // "" when stored
+        const char* recusa; // "" when stored
     } casos[] = {
         {"60 then 40", {60}, -1, 40, ""},
         {"a third row past 100", {60, 40}, -1, 0.01, kSoma},
@@ -147,7 +154,8 @@ TEST_F(DetalhePagamento, PercentagesAddUpInHundredthsWithTheStoredRows)
     mostra();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", db::Value(id)}});
+        db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id",
+                     {{"id", db::Value(id)}});
         for (double p : c.existentes)
             armazenada(p);
         releFormas();
@@ -206,7 +214,7 @@ TEST_F(DetalhePagamento, DueDateBeforeSlaughterIsRefusedOnLeavingTheCellAndOnSav
     mostra();
     novaLinha("1", 100);
     auto* v = d->view_FormaPagamento;
-    for (auto [data, recusa] : {std::pair{Abate() - 1, true}, {Abate(), false}}) {
+    for (auto [data, recusa] : {std::pair {Abate() - 1, true}, {Abate(), false}}) {
         SCOPED_TRACE(recusa);
         ASSERT_TRUE(v->UserFocusColumn(d->view_FormaPagamentoData));
         formas().FieldByName("Data").SetAsDateTime(data);
@@ -245,8 +253,8 @@ TEST_F(DetalhePagamento, MinimumDueDaysOfTheCompanyAndOfTheCommitment)
                                "Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos! ";
     const auto conta = [](const char* empenho) {
         return std::string("A forma de pagamento nao será gravada!\rPara a conta contabil ") + empenho +
-               " a data informada deverá ser maior que 40 dias! Por favor, verifique a configuração nos Parametros "
-               "Financeiros, Guia Vencimentos!";
+            " a data informada deverá ser maior que 40 dias! Por favor, verifique a configuração nos Parametros "
+            "Financeiros, Guia Vencimentos!";
     };
     struct Caso {
         const char* nome;
@@ -271,9 +279,10 @@ TEST_F(DetalhePagamento, MinimumDueDaysOfTheCompanyAndOfTheCommitment)
         db().execute("INSERT INTO ZEPTA_FIN.PARAMETROS (CODIGO_EMPRESA, DIAS_MINIMO_VENCIMENTO) VALUES (:e, :d)",
                      {{"e", empresa}, {"d", c.diasPadrao ? db::Value(*c.diasPadrao) : db::Value::null()}});
         if (c.diasConta)
-            db().execute("INSERT INTO ZEPTA_FIN.PARAMETROS_EMPENHO (CODIGO_EMPRESA, CODIGO_EMPENHO, DIAS_MINIMO_VENCIMENTO)"
-                         " VALUES (:e, :c, :d)",
-                         {{"e", empresa}, {"c", db::Value(c.transferencia ? "3001" : "2101")}, {"d", db::Value(*c.diasConta)}});
+            db().execute(
+                "INSERT INTO ZEPTA_FIN.PARAMETROS_EMPENHO (CODIGO_EMPRESA, CODIGO_EMPENHO, DIAS_MINIMO_VENCIMENTO)"
+                " VALUES (:e, :c, :d)",
+                {{"e", empresa}, {"c", db::Value(c.transferencia ? "3001" : "2101")}, {"d", db::Value(*c.diasConta)}});
         tela->MainTable.FieldByName("COMPRA_TRANSFERENCIA").SetAsInteger(c.transferencia);
         novaLinha("2", 10);
         if (!c.recusa.empty())
@@ -293,7 +302,7 @@ TEST_F(DetalhePagamento, InstalmentAgainstTheDaysCashOkAtEqualityExceededOneCent
     const int empresaAtual = 1;
     struct Caso {
         const char* nome;
-        std::optional<double> caixa;  // no authority row when empty
+        std::optional<double> caixa; // no authority row when empty
         double esperado;
         const char* status;
     } casos[] = {
@@ -306,9 +315,10 @@ TEST_F(DetalhePagamento, InstalmentAgainstTheDaysCashOkAtEqualityExceededOneCent
         SCOPED_TRACE(c.nome);
         db().execute("DELETE FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA WHERE DATA = :d", {{"d", db::Value::date(Dia(4, 7))}});
         if (c.caixa)
-            db().execute("INSERT INTO ZEPTA_PEC.ALCADA_COMPRA_DIARIA (ID_ALCADA_COMPRA_DIARIA, CODIGO_EMPRESA, DATA,"
-                         " CAIXA_DISPONIVEL) VALUES (ZEPTA_PEC.SQ_ALCADA_COMPRA_DIARIA.NEXTVAL, :e, :d, :x)",
-                         {{"e", db::Value(empresaAtual)}, {"d", db::Value::date(Dia(4, 7))}, {"x", db::Value(*c.caixa)}});
+            db().execute(
+                "INSERT INTO ZEPTA_PEC.ALCADA_COMPRA_DIARIA (ID_ALCADA_COMPRA_DIARIA, CODIGO_EMPRESA, DATA,"
+                " CAIXA_DISPONIVEL) VALUES (ZEPTA_PEC.SQ_ALCADA_COMPRA_DIARIA.NEXTVAL, :e, :d, :x)",
+                {{"e", db::Value(empresaAtual)}, {"d", db::Value::date(Dia(4, 7))}, {"x", db::Value(*c.caixa)}});
         novaLinha("2", 25);
         d->CalculaParcelaFormaPagamento();
         EXPECT_DOUBLE_EQ(formas().FieldByName("VALOR_PARCELA").AsFloat(), 2500);
@@ -320,7 +330,8 @@ TEST_F(DetalhePagamento, InstalmentAgainstTheDaysCashOkAtEqualityExceededOneCent
         auto* v = d->view_FormaPagamento;
         const ui::CellStyle estilo = v->CellStyleAt(v->FocusedRowIndex(), *d->view_FormaPagamentoPercentual);
         EXPECT_EQ(estilo.fontColor, std::string(c.status) == "OK" ? ui::clBlack : ui::clRed);
-        db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", db::Value(id)}});
+        db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id",
+                     {{"id", db::Value(id)}});
         releFormas();
     }
 }
@@ -334,7 +345,8 @@ TEST_F(DetalhePagamento, InstalmentsFollowTheOrderValueWhenRecomputed)
     tela->MainTable.FieldByName("Valor Total").SetAsFloat(1234.56);
     d->AtualizaParcelasFormaPagamento();
     const db::Value soma = db().queryValue("SELECT SUM(VALOR_PARCELA) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA"
-                                           " WHERE ID_ORDEM_COMPRA_GADO = :id", {{"id", db::Value(id)}});
+                                           " WHERE ID_ORDEM_COMPRA_GADO = :id",
+                                           {{"id", db::Value(id)}});
     EXPECT_NEAR(soma.asNumber(), 370.37 + 864.19, 1e-9) << "each to the cent";
     ASSERT_TRUE(formas().Locate("Percentual", db::Variant(30)));
     EXPECT_DOUBLE_EQ(formas().FieldByName("VALOR_PARCELA").AsFloat(), 370.37) << "the list is read again";
@@ -382,7 +394,8 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
         EXPECT_EQ(d->SpeedButton16->Enabled(), c.liberado);
         EXPECT_EQ(d->view_FormaPagamento->OptionsData.Editing, c.liberado);
         EXPECT_EQ(d->DBGrid13->ReadOnly(), c.ativa == 1 ? !c.liberado : d->DBGrid13->ReadOnly());
-        EXPECT_EQ(d->btnCancelaLote->Visible() || d->btnRetornaLote->Visible(), c.ativa == 1 && !d->Q_LoteAbate.IsEmpty());
+        EXPECT_EQ(d->btnCancelaLote->Visible() || d->btnRetornaLote->Visible(),
+                  c.ativa == 1 && !d->Q_LoteAbate.IsEmpty());
         fecha(true);
     }
 }

@@ -39,8 +39,12 @@ protected:
         db().execute("INSERT INTO ZEPTA_PEC.ALCADA_COMPRA_DIARIA (ID_ALCADA_COMPRA_DIARIA, CODIGO_EMPRESA, DATA,"
                      " CAIXA_PREVISTO, VALOR_COMPRADO, VALOR_FATURADO, CAIXA_DISPONIVEL) VALUES"
                      " (ZEPTA_PEC.SQ_ALCADA_COMPRA_DIARIA.NEXTVAL, :e, :d, :p, :c, :f, :x)",
-                     {{"e", Value(empresa)}, {"d", Value::date(Marco(dia))}, {"p", previsto}, {"c", comprado},
-                      {"f", faturado}, {"x", disponivel}});
+                     {{"e", Value(empresa)},
+                      {"d", Value::date(Marco(dia))},
+                      {"p", previsto},
+                      {"c", comprado},
+                      {"f", faturado},
+                      {"x", disponivel}});
     }
 
     // The dialog as the order detail opens it; `usuario` acts on it while it is shown and ends it.
@@ -54,7 +58,7 @@ protected:
         EXPECT_EQ(zepta::purchase_orders::F_DisponibilidadeCaixaDetalhe, nullptr) << "released after the show";
     }
 
-    sys::ScopedClock relogio{Marco(5) + 0.4};
+    sys::ScopedClock relogio {Marco(5) + 0.4};
 };
 
 // One grid row: the day of March and its shown texts.
@@ -88,8 +92,10 @@ TEST_F(DisponibilidadeCaixa, FridayListsItAndTheNextSixWorkingDaysWithZerosWhere
         EXPECT_EQ(d.Caption(), "Detalhes Disponibilidade Caixa para os próximos 7 dias úteis");
         auto& v = *d.grd_AlcadaCompraDiariaDBBandedTableView1;
         const std::vector<ui::TcxGridDBBandedColumn*> valores = {
-            d.grd_AlcadaCompraDiariaDBBandedTableView1CAIXA_PREVISTO, d.grd_AlcadaCompraDiariaDBBandedTableView1VALOR_COMPRADO,
-            d.grd_AlcadaCompraDiariaDBBandedTableView1VALOR_FATURADO, d.grd_AlcadaCompraDiariaDBBandedTableView1VALOR_TOTAL,
+            d.grd_AlcadaCompraDiariaDBBandedTableView1CAIXA_PREVISTO,
+            d.grd_AlcadaCompraDiariaDBBandedTableView1VALOR_COMPRADO,
+            d.grd_AlcadaCompraDiariaDBBandedTableView1VALOR_FATURADO,
+            d.grd_AlcadaCompraDiariaDBBandedTableView1VALOR_TOTAL,
             d.grd_AlcadaCompraDiariaDBBandedTableView1CAIXA_DISPONIVEL};
         ASSERT_EQ(v.RowCount(), int(esperado.size()));
         for (int r = 0; r < v.RowCount(); ++r) {
@@ -125,8 +131,8 @@ TEST_F(DisponibilidadeCaixa, ABaseDateBeforeTodayGoesBackToTodayWithTheWarning)
             bool aviso;
             sys::DateTime fica;
         };
-        for (const Caso& c : {Caso{"04/03/2031", true, Marco(5)}, Caso{"05/03/2031", false, Marco(5)},
-                              Caso{"06/03/2031", false, Marco(6)}, Caso{"01/01/2020", true, Marco(5)}}) {
+        for (const Caso& c : {Caso {"04/03/2031", true, Marco(5)}, Caso {"05/03/2031", false, Marco(5)},
+                              Caso {"06/03/2031", false, Marco(6)}, Caso {"01/01/2020", true, Marco(5)}}) {
             if (c.aviso)
                 driver.Answer(ui::mrOk, "A Data Base não pode ser menor que a data de hoje!");
             const size_t mensagens = driver.MessageTexts().size();

@@ -19,13 +19,14 @@ protected:
     double id = 0;
     double item = 0;
     TF_OrdemCompraDetalhe* d = nullptr;
-    std::optional<db::Connection> b;     // workstation B
+    std::optional<db::Connection> b; // workstation B
 
     // A: the detail shown on the first pending order of company 1, with one item.
     void abreEmA()
     {
         id = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                             " WHERE SITUACAO = 'PE' AND CODIGO_EMPRESA = 1").asNumber();
+                             " WHERE SITUACAO = 'PE' AND CODIGO_EMPRESA = 1")
+                 .asNumber();
         item = db().queryValue("SELECT ZEPTA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO.NEXTVAL FROM DUAL").asNumber();
         db().execute("INSERT INTO ZEPTA_PEC.RACA (ID_RACA, CODIGO_RACA, DESCRICAO) VALUES (5, 'NEL', 'Nelore')");
         db().execute("INSERT INTO ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO,"
@@ -53,7 +54,10 @@ protected:
         return b->queryValue(std::string("SELECT ") + c + " FROM " + tabela + " WHERE " + chave + " = :k",
                              {{"k", db::Value(valor)}});
     }
-    db::Value doItem(const char* c) { return coluna("ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO", c, "ID_ITEM_ORDEM_COMPRA_GADO", item); }
+    db::Value doItem(const char* c)
+    {
+        return coluna("ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO", c, "ID_ITEM_ORDEM_COMPRA_GADO", item);
+    }
     db::Value daOrdem(const char* c) { return coluna("ZEPTA_PEC.ORDEM_COMPRA_GADO", c, "ID_ORDEM_COMPRA_GADO", id); }
     // A saves the item's change as the detail's lists save theirs.
     void gravaItensEmA()

@@ -36,7 +36,9 @@ protected:
     }
     std::int64_t idDoUsuario(const std::string& nome)
     {
-        return db().queryValue("SELECT USER_ID FROM ALL_USERS WHERE USERNAME = :n", {{"n", db::Value(nome)}}).asInteger();
+        return db()
+            .queryValue("SELECT USER_ID FROM ALL_USERS WHERE USERNAME = :n", {{"n", db::Value(nome)}})
+            .asInteger();
     }
     // Shows a new dialog of class T modally; `usuario` acts on it while it is shown and ends it.
     // The checks after the show run with the closed dialog, which is then released.
@@ -68,7 +70,7 @@ TEST_F(Login, OrdemCompraTestaOQueFoiDigitadoERecusaSemFecharAteOCancelamento)
 {
     struct Caso {
         const char* como;
-        std::string usuario;  // empty: the one the dialog proposes
+        std::string usuario; // empty: the one the dialog proposes
         std::string senha;
         bool aceita;
     };
@@ -152,14 +154,14 @@ TEST_F(Login, FaturamentoFechaNosDoisDesfechosSemMensagemMostrandoSoUmaFaixaDaJa
         std::string senha;
         bool aceita;
     };
-    for (const Caso& c : {Caso{"demo", true}, Caso{"errada", false}, Caso{"Demo", false}}) {
+    for (const Caso& c : {Caso {"demo", true}, Caso {"errada", false}, Caso {"Demo", false}}) {
         SCOPED_TRACE(c.senha);
         driver.ClearRecord();
         mostra<TF_LoginFaturamento>(
             [&](TF_LoginFaturamento& d) {
                 EXPECT_EQ(d.GetFormStyle(), ui::FormStyle::StayOnTop);
                 ASSERT_TRUE(d.WindowRegion().has_value());
-                EXPECT_EQ(*d.WindowRegion(), (ui::Rect{200, 182, 399, 200}));
+                EXPECT_EQ(*d.WindowRegion(), (ui::Rect {200, 182, 399, 200}));
                 EXPECT_EQ(d.Edit1->Text(), "DEMO");
                 // The box keeps its design text, selected, so what is typed replaces it.
                 EXPECT_EQ(d.ActiveControl(), d.Edit2);
@@ -201,9 +203,10 @@ protected:
     }
     std::string gravada()
     {
-        return db().queryValue("SELECT JUSTIFICATIVA_CANCELAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                               " WHERE ID_ORDEM_COMPRA_GADO = :id",
-                               {{"id", db::Value(numero)}})
+        return db()
+            .queryValue("SELECT JUSTIFICATIVA_CANCELAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                        " WHERE ID_ORDEM_COMPRA_GADO = :id",
+                        {{"id", db::Value(numero)}})
             .asText();
     }
     double numero = 0;
@@ -274,7 +277,7 @@ TEST_F(JustificativaCancelamento, UmaGravacaoRecusadaNaoGuardaNadaEDevolveOTexto
     EXPECT_EQ(m.State(), db::DataSetState::Browse);
 }
 
-class JustificativaPreco : public zepta::test::ModuloTest {};
+class JustificativaPreco : public zepta::test::ModuloTest { };
 
 TEST_F(JustificativaPreco, SoConfirmarConfirmaEOTextoFicaParaOChamador)
 {

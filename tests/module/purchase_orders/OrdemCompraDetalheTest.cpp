@@ -17,7 +17,6 @@ namespace {
 
 class Detalhe : public zepta::test::DetalheTest {
 protected:
-
     // The first order of the list in the situation; false when none.
     bool vaiPara(const char* situacao) { return tela->MainTable.Locate("Situação", db::Variant(situacao)); }
     double idAtual() { return tela->MainTable.FieldByName("Número Ordem Compra").AsFloat(); }
@@ -27,18 +26,19 @@ protected:
         d->Close();
         d->Free();
     }
-    db::Value valor(const std::string& sql, double id)
+    db::Value valor(const std::string& sql, double id) { return db().queryValue(sql, {{"id", db::Value(id)}}); }
+    int gerarRegistros()
     {
-        return db().queryValue(sql, {{"id", db::Value(id)}});
+        return int(db().queryValue("SELECT ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.G_GERAR_REGISTROS FROM DUAL").asInteger());
     }
-    int gerarRegistros() { return int(db().queryValue("SELECT ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.G_GERAR_REGISTROS FROM DUAL").asInteger()); }
     void pagamento(double id, double percentual)
     {
-        db().execute("INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO,"
-                     " CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, SEQUENCIAL_ESPECIE_TITULO, DATA, PORCENTAGEM)"
-                     " SELECT ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :id, 1, 'VI', 1, DATA_ABATE, :p"
-                     " FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
-                     {{"id", db::Value(id)}, {"p", db::Value(percentual)}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO,"
+            " CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, SEQUENCIAL_ESPECIE_TITULO, DATA, PORCENTAGEM)"
+            " SELECT ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :id, 1, 'VI', 1, DATA_ABATE, :p"
+            " FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+            {{"id", db::Value(id)}, {"p", db::Value(percentual)}});
     }
 };
 
@@ -46,7 +46,8 @@ TEST_F(Detalhe, NewOpensOnTheOrderDefaultsWithTheBuyerFromStaffWhenThePanelShows
 {
     for (int informa : {1, 0}) {
         SCOPED_TRACE(informa);
-        db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET INFORMAR_COMPRADOR_OC = :i", {{"i", db::Value(informa)}});
+        db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET INFORMAR_COMPRADOR_OC = :i",
+                     {{"i", db::Value(informa)}});
         abre();
         bool visto = false;
         driver.OnModal("F_OrdemCompraDetalhe", [&](ui::TForm& f) {
@@ -82,12 +83,14 @@ TEST_F(Detalhe, NewOpensOnTheOrderDefaultsWithTheBuyerFromStaffWhenThePanelShows
 
 TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
 {
-    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 1, INFORMAR_GUIA_RECOLHIMENTO = 1,"
-                 " VISUALIZA_NEGOCIACAO_PESO_VIVO = 1, NEGOCIACAO_PESO_VIVO_LOTE = 1");
+    db().execute(
+        "UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 1, INFORMAR_GUIA_RECOLHIMENTO = 1,"
+        " VISUALIZA_NEGOCIACAO_PESO_VIVO = 1, NEGOCIACAO_PESO_VIVO_LOTE = 1");
     abre();
     // The calculated order the demo gives a discount table, a payee account and an ICMS guide.
     const double id = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                                      " WHERE SITUACAO = 'AC' AND CODIGO_EMPRESA = 1").asNumber();
+                                      " WHERE SITUACAO = 'AC' AND CODIGO_EMPRESA = 1")
+                          .asNumber();
     ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
     bool visto = false;
     driver.OnModal("F_OrdemCompraDetalhe", [&](ui::TForm& f) {
@@ -95,11 +98,16 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
         visto = true;
         EXPECT_EQ(tela->MainTable.State(), db::DataSetState::Edit);
         const std::pair<db::Query*, const char*> porOrdem[] = {
-            {&d.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO"}, {&d.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO"},
-            {&d.Q_LoteAbate, "ID_ORDEM_COMPRA"}, {&d.Q_EspecieGado, "ID_ORDEM_COMPRA_GADO"},
-            {&d.Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO"}, {&d.Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO"},
-            {&d.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO"}, {&d.Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO"},
-            {&d.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA"}, {&d.Qr_OrdemComprasGuia, "ID_ORDEM_COMPRA_GADO"},
+            {&d.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO"},
+            {&d.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO"},
+            {&d.Q_LoteAbate, "ID_ORDEM_COMPRA"},
+            {&d.Q_EspecieGado, "ID_ORDEM_COMPRA_GADO"},
+            {&d.Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO"},
+            {&d.Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO"},
+            {&d.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO"},
+            {&d.Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO"},
+            {&d.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA"},
+            {&d.Qr_OrdemComprasGuia, "ID_ORDEM_COMPRA_GADO"},
         };
         for (auto [q, p] : porOrdem) {
             SCOPED_TRACE(q->Name);
@@ -145,30 +153,56 @@ TEST_F(Detalhe, TabsAndControlsFollowTheParameters)
         return [c](TF_OrdemCompraDetalhe& d) { return (d.*c)->Visible(); };
     };
     const Caso casos[] = {
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 1", aba(&TCF_OrdemCompraDetalhe::tabTabelaDesconto), true},
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 0", aba(&TCF_OrdemCompraDetalhe::tabTabelaDesconto), false},
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTA_BANCARIA_FAVORECIDO = 1", aba(&TCF_OrdemCompraDetalhe::tabContaBancaria), true},
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTA_BANCARIA_FAVORECIDO = 0", aba(&TCF_OrdemCompraDetalhe::tabContaBancaria), false},
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET INFORMAR_GUIA_RECOLHIMENTO = NULL", aba(&TCF_OrdemCompraDetalhe::TbS_GuiaRecolhimentoICMS), false},
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET INFORMAR_GUIA_RECOLHIMENTO = 1", aba(&TCF_OrdemCompraDetalhe::TbS_GuiaRecolhimentoICMS), true},
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_NEGOCIACAO_PESO_VIVO = 1, NEGOCIACAO_PESO_VIVO_LOTE = 0", aba(&TCF_OrdemCompraDetalhe::TabPesoVivo), true},
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_NEGOCIACAO_PESO_VIVO = 1, NEGOCIACAO_PESO_VIVO_LOTE = 0", aba(&TCF_OrdemCompraDetalhe::TabPesoVivoLote), false},
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_NEGOCIACAO_PESO_VIVO = 1, NEGOCIACAO_PESO_VIVO_LOTE = 1", aba(&TCF_OrdemCompraDetalhe::TabPesoVivoLote), true},
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_NEGOCIACAO_PESO_VIVO = 0, NEGOCIACAO_PESO_VIVO_LOTE = 1", aba(&TCF_OrdemCompraDetalhe::TabPesoVivoLote), false},
-        {"UPDATE ZEPTA_RH.FUNCIONARIO SET PERMISSAO_ORDEM_COMPRA_GADO = 0 WHERE USERNAME = 'DEMO'", aba(&TCF_OrdemCompraDetalhe::TabSheet12), false},
-        {"UPDATE ZEPTA_RH.FUNCIONARIO SET PERMISSAO_ORDEM_COMPRA_GADO = 1 WHERE USERNAME = 'DEMO'", aba(&TCF_OrdemCompraDetalhe::TabSheet12), true},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 1",
+         aba(&TCF_OrdemCompraDetalhe::tabTabelaDesconto), true},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 0",
+         aba(&TCF_OrdemCompraDetalhe::tabTabelaDesconto), false},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTA_BANCARIA_FAVORECIDO = 1",
+         aba(&TCF_OrdemCompraDetalhe::tabContaBancaria), true},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTA_BANCARIA_FAVORECIDO = 0",
+         aba(&TCF_OrdemCompraDetalhe::tabContaBancaria), false},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET INFORMAR_GUIA_RECOLHIMENTO = NULL",
+         aba(&TCF_OrdemCompraDetalhe::TbS_GuiaRecolhimentoICMS), false},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET INFORMAR_GUIA_RECOLHIMENTO = 1",
+         aba(&TCF_OrdemCompraDetalhe::TbS_GuiaRecolhimentoICMS), true},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_NEGOCIACAO_PESO_VIVO = 1, "
+         "NEGOCIACAO_PESO_VIVO_LOTE = 0",
+         aba(&TCF_OrdemCompraDetalhe::TabPesoVivo), true},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_NEGOCIACAO_PESO_VIVO = 1, "
+         "NEGOCIACAO_PESO_VIVO_LOTE = 0",
+         aba(&TCF_OrdemCompraDetalhe::TabPesoVivoLote), false},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_NEGOCIACAO_PESO_VIVO = 1, "
+         "NEGOCIACAO_PESO_VIVO_LOTE = 1",
+         aba(&TCF_OrdemCompraDetalhe::TabPesoVivoLote), true},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_NEGOCIACAO_PESO_VIVO = 0, "
+         "NEGOCIACAO_PESO_VIVO_LOTE = 1",
+         aba(&TCF_OrdemCompraDetalhe::TabPesoVivoLote), false},
+        {"UPDATE ZEPTA_RH.FUNCIONARIO SET PERMISSAO_ORDEM_COMPRA_GADO = 0 WHERE USERNAME = 'DEMO'",
+         aba(&TCF_OrdemCompraDetalhe::TabSheet12), false},
+        {"UPDATE ZEPTA_RH.FUNCIONARIO SET PERMISSAO_ORDEM_COMPRA_GADO = 1 WHERE USERNAME = 'DEMO'",
+         aba(&TCF_OrdemCompraDetalhe::TabSheet12), true},
         // Without a staff row the tab keeps what it had.
-        {"UPDATE ZEPTA_RH.FUNCIONARIO SET USERNAME = 'OUTRO' WHERE USERNAME = 'DEMO'", aba(&TCF_OrdemCompraDetalhe::TabSheet12), true},
-        {"UPDATE ZEPTA_PCP.LINHA_PRODUCAO SET UTILIZA_INTEG_API_QUORVANT = 1", aba(&TCF_OrdemCompraDetalhe::tabApiIntegracao), true},
-        {"UPDATE ZEPTA_PCP.LINHA_PRODUCAO SET UTILIZA_INTEG_API_QUORVANT = 0", aba(&TCF_OrdemCompraDetalhe::tabApiIntegracao), false},
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET PROGRAMA_BONUS = 1", controle(&TCF_OrdemCompraDetalhe::DBCheckBox5), true},
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET PROGRAMA_BONUS = 0", controle(&TCF_OrdemCompraDetalhe::Panel3), false},
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_COMPRA_TRANSFERENCIA = 0", controle(&TCF_OrdemCompraDetalhe::DBCheckBox1), false},
-        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ACEITE_NEGOCIACAO_FUTURA = 1", controle(&TCF_OrdemCompraDetalhe::gbNegociacaoMercadoFuturo), true},
-        {"UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_ORDEM_RECEBIMENTO = 1", controle(&TCF_OrdemCompraDetalhe::pnlOrdemRecebimento), true},
-        {"UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_ORDEM_RECEBIMENTO = 0", controle(&TCF_OrdemCompraDetalhe::pnlOrdemRecebimento), false},
+        {"UPDATE ZEPTA_RH.FUNCIONARIO SET USERNAME = 'OUTRO' WHERE USERNAME = 'DEMO'",
+         aba(&TCF_OrdemCompraDetalhe::TabSheet12), true},
+        {"UPDATE ZEPTA_PCP.LINHA_PRODUCAO SET UTILIZA_INTEG_API_QUORVANT = 1",
+         aba(&TCF_OrdemCompraDetalhe::tabApiIntegracao), true},
+        {"UPDATE ZEPTA_PCP.LINHA_PRODUCAO SET UTILIZA_INTEG_API_QUORVANT = 0",
+         aba(&TCF_OrdemCompraDetalhe::tabApiIntegracao), false},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET PROGRAMA_BONUS = 1",
+         controle(&TCF_OrdemCompraDetalhe::DBCheckBox5), true},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET PROGRAMA_BONUS = 0",
+         controle(&TCF_OrdemCompraDetalhe::Panel3), false},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_COMPRA_TRANSFERENCIA = 0",
+         controle(&TCF_OrdemCompraDetalhe::DBCheckBox1), false},
+        {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ACEITE_NEGOCIACAO_FUTURA = 1",
+         controle(&TCF_OrdemCompraDetalhe::gbNegociacaoMercadoFuturo), true},
+        {"UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_ORDEM_RECEBIMENTO = 1",
+         controle(&TCF_OrdemCompraDetalhe::pnlOrdemRecebimento), true},
+        {"UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_ORDEM_RECEBIMENTO = 0",
+         controle(&TCF_OrdemCompraDetalhe::pnlOrdemRecebimento), false},
         {"UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0", aba(&TCF_OrdemCompraDetalhe::TabSheetPesoVivo), true},
-        {"UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 1", aba(&TCF_OrdemCompraDetalhe::TabSheetPesoVivo), false},
+        {"UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 1", aba(&TCF_OrdemCompraDetalhe::TabSheetPesoVivo),
+         false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.sql);
@@ -204,13 +238,15 @@ TEST_F(Detalhe, WriteBackTakesTheStoredSituationAndKeepsOtherEditsPending)
     EXPECT_EQ(m.FieldByName("Situação").OldValue().asText(), "FE") << "the stored situation is the row's own now";
     EXPECT_EQ(m.FieldByName("USUARIO_FECHAMENTO").AsString(), "DEMO");
     EXPECT_EQ(m.FieldByName("Observação").AsString(), "digitada antes do fechamento");
-    EXPECT_TRUE(valor("SELECT OBSERVACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id).isNull())
+    EXPECT_TRUE(
+        valor("SELECT OBSERVACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id).isNull())
         << "the other edits wait for the save";
     m.BeforePost = nullptr;
     d->B_GravaClick(nullptr);
     EXPECT_EQ(valor("SELECT OBSERVACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id).asText(),
               "digitada antes do fechamento");
-    EXPECT_EQ(valor("SELECT SITUACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id).asText(), "FE");
+    EXPECT_EQ(valor("SELECT SITUACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id).asText(),
+              "FE");
     d->Free();
 }
 
@@ -242,10 +278,11 @@ TEST_F(Detalhe, SaveStoresTheRowAndItsListsInOneTransaction)
         d->Q_Forma_Pagamento.Edit();
         d->Q_Forma_Pagamento.FieldByName("Percentual").SetAsFloat(100);
         if (falha) {
-            d->UpdForma_Pagamento.ModifySQL().SetText(
-                "UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET PORCENTAGEM = 'cem' WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+            d->UpdForma_Pagamento.ModifySQL().SetText("UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET PORCENTAGEM = "
+                                                      "'cem' WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
             EXPECT_THROW(d->B_GravaClick(nullptr), db::DatabaseError);
-            EXPECT_TRUE(valor("SELECT OBSERVACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id).isNull());
+            EXPECT_TRUE(valor("SELECT OBSERVACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id)
+                            .isNull());
             EXPECT_EQ(tela->MainTable.State(), db::DataSetState::Edit) << "the row stays open with its changes";
             EXPECT_EQ(tela->MainTable.FieldByName("Observação").AsString(), "nova observação");
             EXPECT_TRUE(d->Visible());
@@ -255,11 +292,14 @@ TEST_F(Detalhe, SaveStoresTheRowAndItsListsInOneTransaction)
             d->B_GravaClick(nullptr);
             EXPECT_FALSE(d->Visible());
             d->Free();
-            EXPECT_EQ(valor("SELECT OBSERVACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id).asText(),
+            EXPECT_EQ(valor("SELECT OBSERVACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id)
+                          .asText(),
                       "nova observação");
         }
-        EXPECT_EQ(valor("SELECT PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id", id).asNumber(),
-                  falha ? 40 : 100);
+        EXPECT_EQ(
+            valor("SELECT PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id", id)
+                .asNumber(),
+            falha ? 40 : 100);
     }
 }
 
@@ -309,12 +349,14 @@ TEST_F(Detalhe, CloseUpdatesEveryLotWhoseWeightsDiverge)
     ASSERT_TRUE(vaiPara("PE"));
     const double id = idAtual();
     for (int lote : {1, 2}) {
-        db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, DATA, SEQUENCIA)"
-                     " VALUES (ZEPTA_PEC.SQ_LOTE_ABATE.NEXTVAL, :id, 1, TRUNC(SYSDATE), :s)",
-                     {{"id", db::Value(id)}, {"s", db::Value(lote)}});
-        db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, QUANTIDADE, QUANTIDADE_ACERTO,"
-                     " PESO, PESO_LIQUIDO, DESCONTO_PESO, DESCONTO, PERCENTUAL_APROVEITAMENTO) VALUES"
-                     " (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, ZEPTA_PEC.SQ_LOTE_ABATE.CURRVAL, 10, 9, 1000, 950, 10, 2, 90)");
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, DATA, SEQUENCIA)"
+            " VALUES (ZEPTA_PEC.SQ_LOTE_ABATE.NEXTVAL, :id, 1, TRUNC(SYSDATE), :s)",
+            {{"id", db::Value(id)}, {"s", db::Value(lote)}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, QUANTIDADE, QUANTIDADE_ACERTO,"
+            " PESO, PESO_LIQUIDO, DESCONTO_PESO, DESCONTO, PERCENTUAL_APROVEITAMENTO) VALUES"
+            " (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, ZEPTA_PEC.SQ_LOTE_ABATE.CURRVAL, 10, 9, 1000, 950, 10, 2, 90)");
     }
     TF_OrdemCompraDetalhe* d = mostra();
     driver.Answer(ui::mrYes, "Existe(m) peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada. Deseja Atualizar?");
@@ -340,7 +382,8 @@ TEST_F(Detalhe, DeleteAsksAndRemovesTheOrderWithoutShowingTheDetail)
     ASSERT_TRUE(vaiPara("PE"));
     const double id = idAtual();
     const auto existe = [&] {
-        return valor("SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id).asInteger();
+        return valor("SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id)
+            .asInteger();
     };
     driver.Answer(ui::mrNo, "Deseja excluir registro?");
     tela->B_Exclui->Click();
@@ -362,7 +405,8 @@ TEST_F(Detalhe, SalesContractLinksAndTheirDelete)
 {
     abre();
     const double id = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                                      " WHERE SITUACAO = 'PE' AND CODIGO_EMPRESA = 1").asNumber();
+                                      " WHERE SITUACAO = 'PE' AND CODIGO_EMPRESA = 1")
+                          .asNumber();
     ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
     TF_OrdemCompraDetalhe* d = mostra();
     auto& c = d->Q_ContratoVenda;

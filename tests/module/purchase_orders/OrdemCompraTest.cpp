@@ -31,13 +31,16 @@ protected:
     {
         db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, SITUACAO, CODIGO_EMPRESA,"
                      " ID_LINHA_PRODUCAO, DATA_ABATE, CODIGO_INDICE) VALUES (ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.NEXTVAL,"
-                     " :s, 1, 1, TRUNC(SYSDATE), 1)", {{"s", db::Value(situacao)}});
+                     " :s, 1, 1, TRUNC(SYSDATE), 1)",
+                     {{"s", db::Value(situacao)}});
         return db().queryValue("SELECT ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.CURRVAL FROM DUAL").asInteger();
     }
     std::string situacao(std::int64_t id)
     {
-        return db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
-                               {{"id", db::Value(id)}}).asText();
+        return db()
+            .queryValue("SELECT SITUACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                        {{"id", db::Value(id)}})
+            .asText();
     }
 };
 
@@ -50,7 +53,7 @@ TEST_F(Pacotes, LifeCycleStepsStoreOrRefuse)
             SCOPED_TRACE(std::string(s.Codigo) + " " + p.Nome);
             const auto id = ordem(s.Codigo);
             const std::string bloco = std::string("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + p.Nome +
-                                      (std::string(p.Nome) == "CALCULAR" ? "(:id, 1)" : "(:id)") + "; END;";
+                (std::string(p.Nome) == "CALCULAR" ? "(:id, 1)" : "(:id)") + "; END;";
             if (!ParteDe(p, s.Codigo)) {
                 try {
                     db().execute(bloco, {{"id", db::Value(id)}});
@@ -64,7 +67,10 @@ TEST_F(Pacotes, LifeCycleStepsStoreOrRefuse)
             }
             db().execute(bloco, {{"id", db::Value(id)}});
             EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.HISTORICO_ORDEM_COMPRA WHERE"
-                                      " ID_ORDEM_COMPRA_GADO = :id", {{"id", db::Value(id)}}).asText(), p.Para);
+                                      " ID_ORDEM_COMPRA_GADO = :id",
+                                      {{"id", db::Value(id)}})
+                          .asText(),
+                      p.Para);
             EXPECT_EQ(situacao(id), p.Grava ? p.Para : s.Codigo);
         }
 }
@@ -73,11 +79,16 @@ TEST_F(Pacotes, ClosingRecordsWhoAndWhenAndItsUndoClearsThem)
 {
     const auto id = ordem("PE");
     db().execute("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR(:id); END;", {{"id", db::Value(id)}});
-    EXPECT_EQ(db().queryValue("SELECT USUARIO_FECHAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
-                              {{"id", db::Value(id)}}).asText(), "DEMO");
+    EXPECT_EQ(
+        db().queryValue("SELECT USUARIO_FECHAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                        {{"id", db::Value(id)}})
+            .asText(),
+        "DEMO");
     db().execute("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESFAZER_FECHAR(:id); END;", {{"id", db::Value(id)}});
-    EXPECT_TRUE(db().queryValue("SELECT DATA_FECHAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
-                                {{"id", db::Value(id)}}).isNull());
+    EXPECT_TRUE(
+        db().queryValue("SELECT DATA_FECHAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                        {{"id", db::Value(id)}})
+            .isNull());
     EXPECT_THROW(db().execute("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR(:id); END;", {{"id", db::Value(999999)}}),
                  db::DatabaseError);
 }
@@ -87,7 +98,9 @@ TEST_F(Pacotes, DescriptionsAndLotMoves)
     // The package and the screens name each situation from the one table.
     for (const Situacao& s : kSituacoes) {
         EXPECT_EQ(db().queryValue("SELECT ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO(:s) FROM DUAL",
-                                  {{"s", db::Value(s.Codigo)}}).asText(), s.Descricao);
+                                  {{"s", db::Value(s.Codigo)}})
+                      .asText(),
+                  s.Descricao);
         EXPECT_EQ(DescricaoSituacao(s.Codigo), s.Descricao);
     }
     EXPECT_TRUE(db().queryValue("SELECT ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO('XX') FROM DUAL").isNull());
@@ -95,13 +108,16 @@ TEST_F(Pacotes, DescriptionsAndLotMoves)
 
     // Three lots of line 1 and one of line 2 on the same day: moving renumbers only line 1's.
     for (int k = 1; k <= 4; ++k)
-        db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, DATA, SEQUENCIA)"
-                     " VALUES (:id, 1, :l, TRUNC(SYSDATE), :s)",
-                     {{"id", db::Value(k)}, {"l", db::Value(k == 4 ? 2 : 1)}, {"s", db::Value(k == 4 ? 1 : k)}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, DATA, SEQUENCIA)"
+            " VALUES (:id, 1, :l, TRUNC(SYSDATE), :s)",
+            {{"id", db::Value(k)}, {"l", db::Value(k == 4 ? 2 : 1)}, {"s", db::Value(k == 4 ? 1 : k)}});
     auto ordemDoDia = [&] {
         std::vector<std::int64_t> ids;
-        auto st = db().prepare("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LINHA_PRODUCAO = 1 ORDER BY SEQUENCIA");
-        while (st.step()) ids.push_back(st.value(0).asInteger());
+        auto st = db().prepare(
+            "SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LINHA_PRODUCAO = 1 ORDER BY SEQUENCIA");
+        while (st.step())
+            ids.push_back(st.value(0).asInteger());
         return ids;
     };
     const char* move = "BEGIN ZEPTA_PEC.PKG_LOTE_ABATE.%s(:ID_LOTE_ABATE, TRUNC(SYSDATE), 1, 1); COMMIT; END;";
@@ -111,49 +127,109 @@ TEST_F(Pacotes, DescriptionsAndLotMoves)
         db().execute(buf, {{"ID_LOTE_ABATE", db::Value(lote)}});
     };
     chama("ADIANTA_ABATE", 2);
-    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t>{2, 1, 3}));
-    chama("ADIANTA_ABATE", 2);   // already first
-    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t>{2, 1, 3}));
-    chama("RETARDA_ABATE", 3);   // already last
-    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t>{2, 1, 3}));
+    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t> {2, 1, 3}));
+    chama("ADIANTA_ABATE", 2); // already first
+    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t> {2, 1, 3}));
+    chama("RETARDA_ABATE", 3); // already last
+    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t> {2, 1, 3}));
     chama("RETARDA_ABATE", 2);
-    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t> {1, 2, 3}));
     EXPECT_EQ(db().queryValue("SELECT SEQUENCIA FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 4").asInteger(), 1);
 
     db().execute("BEGIN ZEPTA_PEC.PKG_LOTE_ABATE.LIBERAR_FATURAMENTO(1); END;");
-    EXPECT_FALSE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 1").isNull());
+    EXPECT_FALSE(
+        db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 1").isNull());
     EXPECT_THROW(db().execute("BEGIN ZEPTA_PEC.PKG_LOTE_ABATE.LIBERAR_FATURAMENTO(1); END;"), db::DatabaseError);
     db().execute("BEGIN ZEPTA_PEC.PKG_LOTE_ABATE.DESFAZER_LIBERACAO_FATURAMENTO(1); END;");
-    EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 1").isNull());
+    EXPECT_TRUE(
+        db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 1").isNull());
     db().execute("BEGIN ZEPTA_PEC.PKG_LOTE_ABATE.ENCERRAR_PESAGEM(p_id_lote_abate => 2, p_codigo_empresa => 1); END;");
-    EXPECT_FALSE(db().queryValue("SELECT DATA_ENCERRAMENTO FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 2").isNull());
+    EXPECT_FALSE(
+        db().queryValue("SELECT DATA_ENCERRAMENTO FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 2").isNull());
 }
 
 TEST(BotoesOrdemCompra, StatesBySituationAndApprover)
 {
     struct Caso {
-        const char* s; bool exige, aprovador;
-        bool alterou; bool hab[4]; bool desfazer[4]; const char* dica[4];
+        const char* s;
+        bool exige, aprovador;
+        bool alterou;
+        bool hab[4];
+        bool desfazer[4];
+        const char* dica[4];
     };
     const char* PE[4] = {"Fecha Ordem Compra", "Cancela Aprovação", "Calcula Ordem Compra", "Aprova Ordem Compra"};
     const Caso casos[] = {
-        {"PE", true, true, true, {true, true, false, false}, {false, false, false, false}, {PE[0], PE[1], PE[2], PE[3]}},
-        {"FE", true, true, true, {true, false, false, true}, {true, false, false, false},
+        {"PE",
+         true,
+         true,
+         true,
+         {true, true, false, false},
+         {false, false, false, false},
+         {PE[0], PE[1], PE[2], PE[3]}},
+        {"FE",
+         true,
+         true,
+         true,
+         {true, false, false, true},
+         {true, false, false, false},
          {"Desfazer fechamento", PE[1], PE[2], PE[3]}},
-        {"FE", true, false, true, {true, false, false, false}, {true, false, false, false},
+        {"FE",
+         true,
+         false,
+         true,
+         {true, false, false, false},
+         {true, false, false, false},
          {"Desfazer fechamento", PE[1], PE[2], PE[3]}},
-        {"FE", false, true, true, {true, false, false, false}, {true, false, false, false},
+        {"FE",
+         false,
+         true,
+         true,
+         {true, false, false, false},
+         {true, false, false, false},
          {"Desfazer fechamento", PE[1], PE[2], PE[3]}},
-        {"AP", true, true, true, {false, false, false, true}, {false, false, false, true},
+        {"AP",
+         true,
+         true,
+         true,
+         {false, false, false, true},
+         {false, false, false, true},
          {PE[0], PE[1], PE[2], "Desfazer aprovação"}},
-        {"AP", true, false, true, {false, false, false, false}, {false, false, false, true},
+        {"AP",
+         true,
+         false,
+         true,
+         {false, false, false, false},
+         {false, false, false, true},
          {PE[0], PE[1], PE[2], "Desfazer aprovação"}},
-        {"CA", true, true, true, {false, true, false, false}, {false, true, false, false},
+        {"CA",
+         true,
+         true,
+         true,
+         {false, true, false, false},
+         {false, true, false, false},
          {PE[0], "Desfazer cancelamento", PE[2], PE[3]}},
-        {"AC", true, true, true, {false, false, false, false}, {false, false, true, false},
+        {"AC",
+         true,
+         true,
+         true,
+         {false, false, false, false},
+         {false, false, true, false},
          {PE[0], PE[1], "Desfazer calculo de acerto", PE[3]}},
-        {"RE", true, true, true, {false, false, false, false}, {false, false, false, false}, {PE[0], PE[1], PE[2], PE[3]}},
-        {"XX", true, true, false, {false, false, false, false}, {false, false, false, false}, {PE[0], PE[1], PE[2], PE[3]}},
+        {"RE",
+         true,
+         true,
+         true,
+         {false, false, false, false},
+         {false, false, false, false},
+         {PE[0], PE[1], PE[2], PE[3]}},
+        {"XX",
+         true,
+         true,
+         false,
+         {false, false, false, false},
+         {false, false, false, false},
+         {PE[0], PE[1], PE[2], PE[3]}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.s) + (c.exige ? " approval" : "") + (c.aprovador ? " approver" : ""));
@@ -202,7 +278,8 @@ TEST_F(Tela, ShowOpensTheFirstLineWithItsParametersAndTheDefaultList)
 
     auto& m = tela->MainTable;
     const char* situacoes[] = {"PE", "FE", "RE", "AC", "AP", "CA"};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(m.ParamByName("SITUACAO" + std::to_string(i + 1)).AsString(), situacoes[i]);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(m.ParamByName("SITUACAO" + std::to_string(i + 1)).AsString(), situacoes[i]);
     EXPECT_EQ(m.ParamByName("ABATE").AsInteger(), 1);
     EXPECT_EQ(m.ParamByName("ORDEM_COMPRA").AsInteger(), 0);
     const double h = hoje();
@@ -210,9 +287,11 @@ TEST_F(Tela, ShowOpensTheFirstLineWithItsParametersAndTheDefaultList)
     EXPECT_EQ(m.ParamByName("DATA_FIM").AsDateTime(), h + 14);
     EXPECT_EQ(tela->DBPlanner2->FirstVisibleColumn(), 14);
 
-    const auto esperadas = db().queryValue(
-        "SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1 AND ID_LINHA_PRODUCAO = 1"
-        " AND DATA_ABATE BETWEEN TRUNC(SYSDATE) - 14 AND TRUNC(SYSDATE) + 14").asInteger();
+    const auto esperadas =
+        db().queryValue(
+                "SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1 AND ID_LINHA_PRODUCAO = 1"
+                " AND DATA_ABATE BETWEEN TRUNC(SYSDATE) - 14 AND TRUNC(SYSDATE) + 14")
+            .asInteger();
     ASSERT_GT(esperadas, 0);
     EXPECT_EQ(m.RecordCount(), esperadas);
     std::set<std::string> vistas;
@@ -222,18 +301,21 @@ TEST_F(Tela, ShowOpensTheFirstLineWithItsParametersAndTheDefaultList)
         vistas.insert(m.FieldByName("Situação").AsString());
         const double dia = m.FieldByName("Data Abate").AsDateTime();
         EXPECT_EQ(m.FieldByName("CAMPO_RESOURCE").AsInteger(), porDia[dia]++) << "positions count up per day";
-        EXPECT_EQ(m.FieldByName("Descrição Situação").AsString(), DescricaoSituacao(m.FieldByName("Situação").AsString()));
+        EXPECT_EQ(m.FieldByName("Descrição Situação").AsString(),
+                  DescricaoSituacao(m.FieldByName("Situação").AsString()));
     }
     EXPECT_EQ(vistas.size(), 6u) << "the demo month has every situation";
     EXPECT_EQ(m.FieldByName("Valor Total").DisplayFormat(), "##,###,##0.00");
     EXPECT_EQ(m.FieldByName("PESO_ORIGEM").DisplayFormat(), "##,###,##0.000");
 
     // The carrier's name comes with the order; an order without a carrier still shows.
-    db().execute("INSERT INTO ZEPTA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (7, 'Rodo Gado')");
+    db().execute(
+        "INSERT INTO ZEPTA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (7, 'Rodo Gado')");
     m.First();
     const double numero = m.FieldByName("Número Ordem Compra").AsFloat();
-    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SEQUENCIAL_TRANSPORTADORA = 7 WHERE ID_ORDEM_COMPRA_GADO = :id",
-                 {{"id", db::Value(numero)}});
+    db().execute(
+        "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SEQUENCIAL_TRANSPORTADORA = 7 WHERE ID_ORDEM_COMPRA_GADO = :id",
+        {{"id", db::Value(numero)}});
     tela->B_Localiza->UserClick();
     EXPECT_EQ(m.RecordCount(), esperadas);
     ASSERT_TRUE(m.Locate("Número Ordem Compra", db::Variant(numero)));
@@ -265,11 +347,12 @@ TEST_F(Tela, CalendarItemsFollowTheRows)
                   std::string::npos);
         EXPECT_NE(texto.find("Cabeças: "), std::string::npos);
         const std::string status = m.FieldByName("STATUS_MONITORAMENTO").AsString();
-        const std::string esperado = status == "Liberado"     ? "<FONT color=\"clGreen\">Liberado</FONT>"
-                                     : status == "Bloqueado"  ? "<FONT color=\"clRed\">Bloqueado</FONT>"
-                                     : status == "Em Análise" ? "<FONT color=\"clBlue\">Em Análise</FONT>"
-                                                              : "<FONT color=\"clYellow\">Não Solicitado</FONT>";
-        EXPECT_EQ(texto.rfind("<P align=\"center\" bgcolor=\"clSilver\"><B>" + esperado + "</B></P>\r\n", 0), 0u) << texto;
+        const std::string esperado = status == "Liberado" ? "<FONT color=\"clGreen\">Liberado</FONT>"
+            : status == "Bloqueado"                       ? "<FONT color=\"clRed\">Bloqueado</FONT>"
+            : status == "Em Análise"                      ? "<FONT color=\"clBlue\">Em Análise</FONT>"
+                                                          : "<FONT color=\"clYellow\">Não Solicitado</FONT>";
+        EXPECT_EQ(texto.rfind("<P align=\"center\" bgcolor=\"clSilver\"><B>" + esperado + "</B></P>\r\n", 0), 0u)
+            << texto;
         const bool futuro = m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1;
         EXPECT_EQ(texto.find("Mercado Futuro") != std::string::npos, futuro);
     }
@@ -279,11 +362,15 @@ TEST_F(Tela, CalendarItemsFollowTheRows)
 TEST_F(Tela, LegendAndItemColoursBySituation)
 {
     abre();
-    struct Rotulo { ui::TLabel* l; const char* legenda; ui::Color cor; };
+    struct Rotulo {
+        ui::TLabel* l;
+        const char* legenda;
+        ui::Color cor;
+    };
     const Rotulo rotulos[] = {
-        {tela->Label_Legenda, "Legenda:", ui::clBlack},     {tela->Label_Pendentes, "Pendentes", ui::clBlack},
-        {tela->Label_Fechadas, "Fechadas", ui::clRed},      {tela->Label_Aprovadas, "Aprovadas", ui::clBlue},
-        {tela->Label_Recebidas, "Recebidas", ui::clGreen},  {tela->Label_Calculadas, "Calculadas", ui::clPurple},
+        {tela->Label_Legenda, "Legenda:", ui::clBlack},       {tela->Label_Pendentes, "Pendentes", ui::clBlack},
+        {tela->Label_Fechadas, "Fechadas", ui::clRed},        {tela->Label_Aprovadas, "Aprovadas", ui::clBlue},
+        {tela->Label_Recebidas, "Recebidas", ui::clGreen},    {tela->Label_Calculadas, "Calculadas", ui::clPurple},
         {tela->Label_Canceladas, "Canceladas", ui::clFuchsia}};
     // The lower panel's row lists them left to right in the legend's order.
     std::vector<ui::TControl*> naLinha;
@@ -299,8 +386,9 @@ TEST_F(Tela, LegendAndItemColoursBySituation)
         EXPECT_GT(onde, antes) << "left to right in the legend's order";
         antes = onde;
     }
-    const std::pair<const char*, ui::Color> cores[] = {{"PE", ui::clBlack}, {"FE", ui::clRed},   {"RE", ui::clGreen},
-                                                       {"AP", ui::clBlue},  {"AC", ui::clPurple}, {"CA", ui::clFuchsia}};
+    const std::pair<const char*, ui::Color> cores[] = {{"PE", ui::clBlack},  {"FE", ui::clRed},
+                                                       {"RE", ui::clGreen},  {"AP", ui::clBlue},
+                                                       {"AC", ui::clPurple}, {"CA", ui::clFuchsia}};
     for (const auto& [codigo, esperada] : cores) {
         ui::Color cor = ui::clNone;
         EXPECT_TRUE(CorSituacao(codigo, cor));
@@ -317,7 +405,8 @@ TEST_F(Tela, EmptySituationMatchesNothingAndTheLineChangesTheCompany)
     abre();
     auto& m = tela->MainTable;
     m.Close();
-    for (int i = 1; i <= 6; ++i) m.ParamByName("SITUACAO" + std::to_string(i)).SetAsString("");
+    for (int i = 1; i <= 6; ++i)
+        m.ParamByName("SITUACAO" + std::to_string(i)).SetAsString("");
     m.Open();
     EXPECT_EQ(m.RecordCount(), 0);
     EXPECT_EQ(tela->DBPlanner2->ItemCount(), 0);
@@ -335,7 +424,8 @@ TEST_F(Tela, EmptySituationMatchesNothingAndTheLineChangesTheCompany)
     EXPECT_EQ(tela->Q_Parametros.FieldByName("CODIGO_EMPRESA").AsInteger(), 2);
     EXPECT_EQ(tela->Q_Parametro_Compra.FieldByName("UNIDADE_COMPRA").AsString(), "K");
     EXPECT_FALSE(tela->btnFecharPrevisao->Visible());
-    for (m.First(); !m.Eof(); m.Next()) EXPECT_EQ(m.FieldByName("Empresa").AsInteger(), 2);
+    for (m.First(); !m.Eof(); m.Next())
+        EXPECT_EQ(m.FieldByName("Empresa").AsInteger(), 2);
 }
 
 TEST_F(Tela, ApproversMatchTheWholeUserNameOfTheOrdersCompany)
@@ -384,7 +474,8 @@ TEST_F(Tela, ToolbarComesFromTheListBaseWithTheMissingDialogsOff)
     for (auto* b : {tela->B_Pesquisa_Principal, tela->b_enviar, tela->btnReprogramar, tela->btnFecharPrevisao})
         EXPECT_FALSE(b->Enabled()) << b->Name();
     EXPECT_TRUE(tela->B_Pesquisa_Principal->Visible()) << "the base hides it, this screen shows it";
-    for (auto* b : {tela->B_Localiza, tela->B_Filtro, tela->B_Print, tela->B_Sair}) EXPECT_TRUE(b->Enabled()) << b->Name();
+    for (auto* b : {tela->B_Localiza, tela->B_Filtro, tela->B_Print, tela->B_Sair})
+        EXPECT_TRUE(b->Enabled()) << b->Name();
     EXPECT_TRUE(tela->Filtro1->Enabled());
     EXPECT_TRUE(tela->Imprime1->Enabled());
     EXPECT_EQ(tela->Filtro1->GetShortCut(), ui::TextToShortCut("Ctrl+F"));
@@ -398,21 +489,23 @@ TEST_F(Tela, ToolbarComesFromTheListBaseWithTheMissingDialogsOff)
 TEST_F(Tela, NewAlterAndDeleteFollowTheRightsAndTheRows)
 {
     struct Caso {
-        const char* proibicoes;  // NO_INSERT, NO_UPDATE, NO_DELETE of the user's row; "" none
+        const char* proibicoes; // NO_INSERT, NO_UPDATE, NO_DELETE of the user's row; "" none
         bool linhas;
         bool novo, altera, exclui;
     } casos[] = {
         {"", true, true, true, true},
         {"1,0,1", true, false, true, false},
-        {"0,1,0", true, true, true, true},  // a user who may not change opens the order to view it
+        {"0,1,0", true, true, true, true}, // a user who may not change opens the order to view it
         {"", false, true, false, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.proibicoes) + (c.linhas ? " with rows" : " empty"));
         db().execute("DELETE FROM ZEPTA.PERMISSAO_FORMULARIO");
         if (*c.proibicoes)
-            db().execute(std::string("INSERT INTO ZEPTA.PERMISSAO_FORMULARIO (USUARIO, FORMULARIO, NO_INSERT, NO_UPDATE,"
-                                     " NO_DELETE) VALUES ('DEMO', NULL, ") + c.proibicoes + ")");
+            db().execute(
+                std::string("INSERT INTO ZEPTA.PERMISSAO_FORMULARIO (USUARIO, FORMULARIO, NO_INSERT, NO_UPDATE,"
+                            " NO_DELETE) VALUES ('DEMO', NULL, ") +
+                c.proibicoes + ")");
         abre();
         if (!c.linhas) {
             tela->cxDatePeriodo->SetDate(platform::sys::encodeDate(1990, 1, 1));
@@ -441,7 +534,8 @@ TEST_F(Tela, WhatIsNotBuiltStaysOffInEverySituation)
     auto& m = tela->MainTable;
     int vistas = 0;
     for (const Situacao& s : kSituacoes) {
-        if (!m.Locate("Situação", db::Variant(s.Codigo))) continue;
+        if (!m.Locate("Situação", db::Variant(s.Codigo)))
+            continue;
         ++vistas;
         SCOPED_TRACE(s.Codigo);
         for (const zepta::NaoConstruido& n : zepta::NaoConstruidos())
@@ -464,9 +558,11 @@ TEST_F(Tela, TheSharedFilterNarrowsTheListAndKeepsItsParameters)
     abre();
     auto& m = tela->MainTable;
     const double inicio = m.ParamByName("DATA_INICIO").AsDateTime();
-    const auto fechadas = db().queryValue(
-        "SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1 AND ID_LINHA_PRODUCAO = 1"
-        " AND SITUACAO = 'FE' AND DATA_ABATE BETWEEN TRUNC(SYSDATE) - 14 AND TRUNC(SYSDATE) + 14").asInteger();
+    const auto fechadas =
+        db().queryValue(
+                "SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1 AND ID_LINHA_PRODUCAO = 1"
+                " AND SITUACAO = 'FE' AND DATA_ABATE BETWEEN TRUNC(SYSDATE) - 14 AND TRUNC(SYSDATE) + 14")
+            .asInteger();
     ASSERT_GT(fechadas, 0);
     ASSERT_GT(m.RecordCount(), fechadas);
     // The dialog opens with the criteria of the last filter; these scripts replace them.
@@ -474,7 +570,8 @@ TEST_F(Tela, TheSharedFilterNarrowsTheListAndKeepsItsParameters)
         driver.OnModal("F_FiltroGlobal2", [=](ui::TForm& f) {
             auto& dialogo = dynamic_cast<zepta::forms::TF_FiltroGlobal2&>(f);
             EXPECT_EQ(dialogo.Q_Criterio.RecordCount(), anteriores);
-            while (!dialogo.Q_Criterio.IsEmpty()) dialogo.Q_Criterio.Delete();
+            while (!dialogo.Q_Criterio.IsEmpty())
+                dialogo.Q_Criterio.Delete();
             dialogo.Q_Criterio.Append();
             dialogo.Q_Criterio.FieldByName("CONECTOR").SetAsString("E");
             dialogo.Q_Criterio.FieldByName("CAMPO").SetAsString(campo);
@@ -487,7 +584,8 @@ TEST_F(Tela, TheSharedFilterNarrowsTheListAndKeepsItsParameters)
     criterio("Situação", "IGUAL", "FE", 0);
     tela->B_Filtro->UserClick();
     EXPECT_EQ(m.RecordCount(), fechadas);
-    for (m.First(); !m.Eof(); m.Next()) EXPECT_EQ(m.FieldByName("Situação").AsString(), "FE");
+    for (m.First(); !m.Eof(); m.Next())
+        EXPECT_EQ(m.FieldByName("Situação").AsString(), "FE");
     EXPECT_EQ(m.ParamByName("DATA_INICIO").AsDateTime(), inicio) << "the list's own parameters stay";
     EXPECT_EQ(tela->DBPlanner2->ItemCount(), fechadas);
     // Positions are counted among the rows shown.
@@ -516,7 +614,7 @@ TEST_F(Tela, NewOrderDefaultsAndItsPlaceAmongEveryCompanysOrdersOfTheDay)
     // one of company 1 on the next day.
     const double dia = platform::sys::encodeDate(2031, 3, 3);
     platform::sys::ScopedClock relogio(dia + 0.75);
-    for (auto [empresa, linha, d] : {std::tuple{1, 1, dia}, {1, 2, dia}, {2, 3, dia}, {1, 1, dia + 1}})
+    for (auto [empresa, linha, d] : {std::tuple {1, 1, dia}, {1, 2, dia}, {2, 3, dia}, {1, 1, dia + 1}})
         db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, SITUACAO, CODIGO_EMPRESA,"
                      " ID_LINHA_PRODUCAO, DATA_ABATE, CODIGO_INDICE) VALUES (ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.NEXTVAL,"
                      " 'PE', :e, :l, :d, 1)",
@@ -532,20 +630,37 @@ TEST_F(Tela, NewOrderDefaultsAndItsPlaceAmongEveryCompanysOrdersOfTheDay)
         EXPECT_EQ(m.FieldByName(f).AsDateTime(), dia) << f;
     const std::map<std::string, std::string> textos = {
         {"Comprador", "DEMO"}, {"Situação", "PE"}, {"Tipo Frete", "C"}, {"TIPO_ABATE", "P"}};
-    for (const auto& [f, v] : textos) EXPECT_EQ(m.FieldByName(f).AsString(), v) << f;
-    const std::map<std::string, int> numeros = {
-        {"Empresa", 1}, {"ID_LINHA_PRODUCAO", 1}, {"Pesar Balança", 1}, {"Peso Morto", 1}, {"VALOR_ICMS", 1},
-        {"Código Moeda", 1}, {"Valor Total", 0}, {"Funrural", 0}, {"ALIQUOTA_ICMS", 0}, {"REDUCAO_ICMS", 0},
-        {"ALIQUOTA_FUNRURAL", 0}, {"VALOR_FUNRURAL", 0}, {"KM_FRETE", 0}, {"VALOR_TOTAL_FRETE", 0},
-        {"TOTAL_PAUTA", 0}, {"CABECA", 0}, {"COMPRA_TRANSFERENCIA", 0}, {"PARTICIPA_PROGRAMA_BONUS", 0},
-        {"DESCONSIDERA_DESPESA_ACESSORIA", 0}, {"RASTREADO", 0}, {"PRIORIDADE_SOLICITACAO", 0},
-        {"NEGOCIACAO_MERCADO_FUTURO", 0}};
+    for (const auto& [f, v] : textos)
+        EXPECT_EQ(m.FieldByName(f).AsString(), v) << f;
+    const std::map<std::string, int> numeros = {{"Empresa", 1},
+                                                {"ID_LINHA_PRODUCAO", 1},
+                                                {"Pesar Balança", 1},
+                                                {"Peso Morto", 1},
+                                                {"VALOR_ICMS", 1},
+                                                {"Código Moeda", 1},
+                                                {"Valor Total", 0},
+                                                {"Funrural", 0},
+                                                {"ALIQUOTA_ICMS", 0},
+                                                {"REDUCAO_ICMS", 0},
+                                                {"ALIQUOTA_FUNRURAL", 0},
+                                                {"VALOR_FUNRURAL", 0},
+                                                {"KM_FRETE", 0},
+                                                {"VALOR_TOTAL_FRETE", 0},
+                                                {"TOTAL_PAUTA", 0},
+                                                {"CABECA", 0},
+                                                {"COMPRA_TRANSFERENCIA", 0},
+                                                {"PARTICIPA_PROGRAMA_BONUS", 0},
+                                                {"DESCONSIDERA_DESPESA_ACESSORIA", 0},
+                                                {"RASTREADO", 0},
+                                                {"PRIORIDADE_SOLICITACAO", 0},
+                                                {"NEGOCIACAO_MERCADO_FUTURO", 0}};
     for (const auto& [f, v] : numeros) {
         EXPECT_FALSE(m.FieldByName(f).IsNull()) << f;
         EXPECT_EQ(m.FieldByName(f).AsInteger(), v) << f;
     }
-    for (const char* f : {"ID_PROPRIEDADE_RURAL", "ID_ENTIDADE_PROPRIETARIO", "ID_ENTIDADE_ACESSOR", "Código Funcionário",
-                          "SITUACAO_NEGOCIACAO_M_FUTURO", "ID_PRECO_ORIGINACAO", "OBSERVACAO_TRANSPORTE"})
+    for (const char* f :
+         {"ID_PROPRIEDADE_RURAL", "ID_ENTIDADE_PROPRIETARIO", "ID_ENTIDADE_ACESSOR", "Código Funcionário",
+          "SITUACAO_NEGOCIACAO_M_FUTURO", "ID_PRECO_ORIGINACAO", "OBSERVACAO_TRANSPORTE"})
         EXPECT_TRUE(m.FieldByName(f).IsNull()) << f;
     EXPECT_FALSE(m.Modified()) << "defaults are not a change of the user's";
     m.Cancel();
@@ -603,9 +718,10 @@ TEST_F(Tela, ALinkedReceiptOrderShowsItsOrigin)
     const double id = m.FieldByName("Número Ordem Compra").AsFloat();
     EXPECT_TRUE(m.FieldByName("PROCEDENCIA_ORDEM_RECEBIMENTO").IsNull());
 
-    db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, TIPO_REGISTRO, SITUACAO, CODIGO_EMPRESA,"
-                 " ID_LINHA_PRODUCAO, DATA_ABATE, CODIGO_INDICE, PROCEDENCIA) VALUES (ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.NEXTVAL,"
-                 " 'R', 'PE', 1, 1, TRUNC(SYSDATE), 1, 'Fazenda Boa Vista')");
+    db().execute(
+        "INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, TIPO_REGISTRO, SITUACAO, CODIGO_EMPRESA,"
+        " ID_LINHA_PRODUCAO, DATA_ABATE, CODIGO_INDICE, PROCEDENCIA) VALUES (ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.NEXTVAL,"
+        " 'R', 'PE', 1, 1, TRUNC(SYSDATE), 1, 'Fazenda Boa Vista')");
     const auto recebimento = db().queryValue("SELECT ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.CURRVAL FROM DUAL");
     db().execute("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_ORDEM_RECEBIMENTO(:o, :r); END;",
                  {{"o", db::Value(id)}, {"r", recebimento}});
@@ -623,7 +739,8 @@ TEST_F(Tela, TheUpdateObjectWritesInsertOnlyAndUpdateOnlyColumnsWhereTheyBelong)
     auto& m = tela->MainTable;
     const auto linhaOutra = db().queryValue("SELECT MAX(ID_LINHA_PRODUCAO) FROM ZEPTA_PCP.LINHA_PRODUCAO");
     auto coluna = [&](const char* c, double id) {
-        return db().queryValue(std::string("SELECT ") + c + " FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+        return db().queryValue(std::string("SELECT ") + c +
+                                   " FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
                                {{"id", db::Value(id)}});
     };
     auto grava = [&] {
@@ -637,9 +754,10 @@ TEST_F(Tela, TheUpdateObjectWritesInsertOnlyAndUpdateOnlyColumnsWhereTheyBelong)
     const auto vendedor = db().queryValue("SELECT ID_ENTIDADE FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = 2004");
     m.FieldByName("Código Pecuarista").SetAsInteger(2004);
     m.FieldByName("ID_ENTIDADE_PROPRIETARIO").SetValue(vendedor);
-    m.FieldByName("ID_PROPRIEDADE_RURAL").SetValue(
-        db().queryValue("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE = :e",
-                        {{"e", vendedor}}));
+    m.FieldByName("ID_PROPRIEDADE_RURAL")
+        .SetValue(
+            db().queryValue("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE = :e",
+                            {{"e", vendedor}}));
     m.FieldByName("Código Funcionário").SetAsInteger(1);
     const double id = m.FieldByName("Número Ordem Compra").AsFloat();
     const double linha = m.FieldByName("ID_LINHA_PRODUCAO").AsFloat();
@@ -666,7 +784,9 @@ TEST_F(Tela, TheUpdateObjectWritesInsertOnlyAndUpdateOnlyColumnsWhereTheyBelong)
     m.ApplyUpdates();
     m.CommitUpdates();
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
-                              {{"id", db::Value(id)}}).asInteger(), 0);
+                              {{"id", db::Value(id)}})
+                  .asInteger(),
+              0);
 }
 
 // The slaughter-date window takes both of its edge days and nothing outside them; with its flag

@@ -19,14 +19,16 @@ protected:
     {
         db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, SITUACAO, CODIGO_EMPRESA,"
                      " ID_LINHA_PRODUCAO, DATA_ABATE, VALOR_TOTAL) VALUES (ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.NEXTVAL,"
-                     " :s, :e, 1, TRUNC(SYSDATE), 1000)", {{"s", db::Value(situacao)}, {"e", db::Value(empresa)}});
+                     " :s, :e, 1, TRUNC(SYSDATE), 1000)",
+                     {{"s", db::Value(situacao)}, {"e", db::Value(empresa)}});
         return val("SELECT ZEPTA_PEC.SQ_ORDEM_COMPRA_GADO.CURRVAL FROM DUAL").asInteger();
     }
     std::int64_t lote(std::int64_t oc)
     {
         db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA,"
                      " ID_LINHA_PRODUCAO, DATA, SEQUENCIA) VALUES (ZEPTA_PEC.SQ_LOTE_ABATE.NEXTVAL, :oc, 1, 1,"
-                     " TRUNC(SYSDATE), 1)", {{"oc", db::Value(oc)}});
+                     " TRUNC(SYSDATE), 1)",
+                     {{"oc", db::Value(oc)}});
         return val("SELECT ZEPTA_PEC.SQ_LOTE_ABATE.CURRVAL FROM DUAL").asInteger();
     }
     void bloco(const std::string& sql, const db::Binds& b) { db().execute(sql, b); }
@@ -48,34 +50,55 @@ TEST_F(PacotesLote, TextsOfALotForNoneOneAndThreeRows)
 {
     const auto oc = ordem("AP");
     const auto vazio = lote(oc), um = lote(oc), tres = lote(oc);
-    db().execute("INSERT INTO ZEPTA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO) VALUES (901, 'Fazenda Alfa')");
-    db().execute("INSERT INTO ZEPTA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO) VALUES (902, 'Sítio Beta')");
+    db().execute(
+        "INSERT INTO ZEPTA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO) VALUES (901, 'Fazenda Alfa')");
+    db().execute(
+        "INSERT INTO ZEPTA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO) VALUES (902, 'Sítio Beta')");
     db().execute("INSERT INTO ZEPTA_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (901, 9001, 'Ana Souza')");
-    db().execute("INSERT INTO ZEPTA_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (902, 9002, 'Bruno Lima')");
+    db().execute(
+        "INSERT INTO ZEPTA_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (902, 9002, 'Bruno Lima')");
     // Receipts 1 (Ana, Alfa) and 2 (Bruno, Beta), one item each; invoices 101 and 102/103.
     for (int r = 1; r <= 2; ++r) {
-        db().execute("INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL,"
-                     " ID_ENTIDADE_PROPRIETARIO) VALUES (:r, :oc, :p, :p)",
-                     {{"r", db::Value(r)}, {"oc", db::Value(oc)}, {"p", db::Value(900 + r)}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL,"
+            " ID_ENTIDADE_PROPRIETARIO) VALUES (:r, :oc, :p, :p)",
+            {{"r", db::Value(r)}, {"oc", db::Value(oc)}, {"p", db::Value(900 + r)}});
         db().execute("INSERT INTO ZEPTA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO,"
-                     " QUANTIDADE) VALUES (:r, :r, 30)", {{"r", db::Value(r)}});
+                     " QUANTIDADE) VALUES (:r, :r, 30)",
+                     {{"r", db::Value(r)}});
     }
     const char* notas[][2] = {{"1", "101"}, {"2", "102"}, {"2", "103"}};
     for (auto& n : notas)
-        db().execute("INSERT INTO ZEPTA_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO,"
-                     " ID_RECEBIMENTO_GADO, NUMERO_NOTA) VALUES (ZEPTA_PEC.SQ_NOTA_FISCAL_PRODUTOR.NEXTVAL, :oc, :r, :n)",
-                     {{"oc", db::Value(oc)}, {"r", db::Value(n[0])}, {"n", db::Value(n[1])}});
-    struct Curral { std::int64_t lote; int numero, item, cabecas; const char* obs; };
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO,"
+            " ID_RECEBIMENTO_GADO, NUMERO_NOTA) VALUES (ZEPTA_PEC.SQ_NOTA_FISCAL_PRODUTOR.NEXTVAL, :oc, :r, :n)",
+            {{"oc", db::Value(oc)}, {"r", db::Value(n[0])}, {"n", db::Value(n[1])}});
+    struct Curral {
+        std::int64_t lote;
+        int numero, item, cabecas;
+        const char* obs;
+    };
     const Curral currais[] = {{um, 4, 1, 20, "Chegou à noite"},
-                              {tres, 12, 2, 10, "Lote misto"}, {tres, 3, 1, 15, nullptr}, {tres, 7, 2, 5, "Um manco"}};
+                              {tres, 12, 2, 10, "Lote misto"},
+                              {tres, 3, 1, 15, nullptr},
+                              {tres, 7, 2, 5, "Um manco"}};
     for (const auto& c : currais)
-        db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, NUMERO_CURRAL,"
-                     " ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE, OBSERVACAO) VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_CURRAL.NEXTVAL,"
-                     " :l, :n, :i, :q, :o)",
-                     {{"l", db::Value(c.lote)}, {"n", db::Value(c.numero)}, {"i", db::Value(c.item)},
-                      {"q", db::Value(c.cabecas)}, {"o", c.obs ? db::Value(c.obs) : db::Value()}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, NUMERO_CURRAL,"
+            " ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE, OBSERVACAO) VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_CURRAL.NEXTVAL,"
+            " :l, :n, :i, :q, :o)",
+            {{"l", db::Value(c.lote)},
+             {"n", db::Value(c.numero)},
+             {"i", db::Value(c.item)},
+             {"q", db::Value(c.cabecas)},
+             {"o", c.obs ? db::Value(c.obs) : db::Value()}});
     // Settlements: lot "um" one due date; lot "tres" three, and a cancelled settlement left out.
-    struct Acerto { int id; std::int64_t lote; int cancelado; std::vector<const char*> datas; };
+    struct Acerto {
+        int id;
+        std::int64_t lote;
+        int cancelado;
+        std::vector<const char*> datas;
+    };
     const Acerto acertos[] = {{1, um, 0, {"2026-01-10"}},
                               {2, tres, 0, {"2026-02-20", "2026-01-05"}},
                               {3, tres, 0, {"2026-03-01"}},
@@ -91,22 +114,37 @@ TEST_F(PacotesLote, TextsOfALotForNoneOneAndThreeRows)
                          {{"a", db::Value(a.id)}, {"d", db::Value(d)}});
     }
     // Rendering: typing 2 goes to rendering; live rows and other typings do not count.
-    db().execute("INSERT INTO ZEPTA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, DESCRICAO, GRAXARIA) VALUES (1, 'Normal', 0)");
-    db().execute("INSERT INTO ZEPTA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, DESCRICAO, GRAXARIA) VALUES (2, 'Condenado', 1)");
-    struct Preco { std::int64_t lote; const char* tipo; int tipificacao, quantidade; };
-    const Preco precos[] = {{um, "M", 2, 1}, {tres, "M", 2, 2}, {tres, "M", 2, 1}, {tres, "V", 2, 9}, {tres, "M", 1, 40}};
+    db().execute(
+        "INSERT INTO ZEPTA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, DESCRICAO, GRAXARIA) VALUES (1, 'Normal', 0)");
+    db().execute(
+        "INSERT INTO ZEPTA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, DESCRICAO, GRAXARIA) VALUES (2, 'Condenado', 1)");
+    struct Preco {
+        std::int64_t lote;
+        const char* tipo;
+        int tipificacao, quantidade;
+    };
+    const Preco precos[] = {
+        {um, "M", 2, 1}, {tres, "M", 2, 2}, {tres, "M", 2, 1}, {tres, "V", 2, 9}, {tres, "M", 1, 40}};
     for (const auto& p : precos)
         db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO,"
                      " ID_TIPIFICACAO_GADO, QUANTIDADE) VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, :l, :t, :g, :q)",
-                     {{"l", db::Value(p.lote)}, {"t", db::Value(p.tipo)}, {"g", db::Value(p.tipificacao)},
+                     {{"l", db::Value(p.lote)},
+                      {"t", db::Value(p.tipo)},
+                      {"g", db::Value(p.tipificacao)},
                       {"q", db::Value(p.quantidade)}});
 
-    struct Caso { std::int64_t lote; std::vector<std::string> textos; std::int64_t graxaria; };
+    struct Caso {
+        std::int64_t lote;
+        std::vector<std::string> textos;
+        std::int64_t graxaria;
+    };
     const Caso casos[] = {
         {vazio, {"", "", "", "", "", "", ""}, 0},
         {um, {"4", "4 (20)", "Chegou à noite", "Ana Souza", "Fazenda Alfa", "101", "10/01/2026"}, 1},
-        {tres, {"3, 7, 12", "3 (15), 7 (5), 12 (10)", "Um manco; Lote misto", "Bruno Lima, Ana Souza",
-                "Sítio Beta, Fazenda Alfa", "102, 103, 101", "05/01/2026, 20/02/2026, 01/03/2026"}, 3},
+        {tres,
+         {"3, 7, 12", "3 (15), 7 (5), 12 (10)", "Um manco; Lote misto", "Bruno Lima, Ana Souza",
+          "Sítio Beta, Fazenda Alfa", "102, 103, 101", "05/01/2026, 20/02/2026, 01/03/2026"},
+         3},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.lote);
@@ -118,9 +156,10 @@ TEST_F(PacotesLote, TextsOfALotForNoneOneAndThreeRows)
             " NVL(ZEPTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(:l), 'da ordem') FROM DUAL");
         st.bind("l", db::Value(c.lote));
         ASSERT_TRUE(st.step());
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(st.value(i).asText(), c.textos[i]) << "column " << i;
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(st.value(i).asText(), c.textos[i]) << "column " << i;
         EXPECT_EQ(st.value(7).asInteger(), c.graxaria);
-        EXPECT_EQ(st.value(8).asText(), c.lote == vazio ? "da ordem" : c.textos[3]);   // empty text is NULL
+        EXPECT_EQ(st.value(8).asText(), c.lote == vazio ? "da ordem" : c.textos[3]); // empty text is NULL
     }
 }
 
@@ -132,29 +171,38 @@ TEST_F(PacotesLote, LotPricesFollowTheLotsNegotiation)
     const auto oc = ordem("AP");
     db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET RENDIMENTO_NEGOCIADO = 52 WHERE ID_ORDEM_COMPRA_GADO = :oc",
                  {{"oc", db::Value(oc)}});
-    const int itens[][4] = {{1, 10, 450, 300}, {2, 30, 400, 280}, {3, 60, 350, 260}};   // species, heads, kg, price
+    const int itens[][4] = {{1, 10, 450, 300}, {2, 30, 400, 280}, {3, 60, 350, 260}}; // species, heads, kg, price
     for (auto& i : itens)
         db().execute("INSERT INTO ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO,"
                      " ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA) VALUES"
                      " (ZEPTA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO.NEXTVAL, :oc, :e, :q, :p, :v)",
-                     {{"oc", db::Value(oc)}, {"e", db::Value(i[0])}, {"q", db::Value(i[1])}, {"p", db::Value(i[2])},
+                     {{"oc", db::Value(oc)},
+                      {"e", db::Value(i[0])},
+                      {"q", db::Value(i[1])},
+                      {"p", db::Value(i[2])},
                       {"v", db::Value(i[3])}});
     const auto l = lote(oc);
     auto negocia = [&](double fazenda, const db::Value& rendimento) {
-        db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET PESO_FAZENDA = :f, RENDIMENTO_NEGOCIADO = :r WHERE ID_LOTE_ABATE = :l",
-                     {{"f", db::Value(fazenda)}, {"r", rendimento}, {"l", db::Value(l)}});
+        db().execute(
+            "UPDATE ZEPTA_PEC.LOTE_ABATE SET PESO_FAZENDA = :f, RENDIMENTO_NEGOCIADO = :r WHERE ID_LOTE_ABATE = :l",
+            {{"f", db::Value(fazenda)}, {"r", rendimento}, {"l", db::Value(l)}});
         bloco(gera, {{"id_lote_abate", db::Value(l)}});
     };
-    struct Linha { std::int64_t especie; double quantidade, peso, aproveitamento, liquido, valor; };
+    struct Linha {
+        std::int64_t especie;
+        double quantidade, peso, aproveitamento, liquido, valor;
+    };
     auto vivos = [&] {
         std::vector<Linha> r;
-        auto st = db().prepare("SELECT ID_ESPECIE_GADO, QUANTIDADE, PESO, PERCENTUAL_APROVEITAMENTO, PESO_LIQUIDO,"
-                               " VALOR_UNITARIO FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = :l AND TIPO_PESO = 'V'"
-                               " ORDER BY ID_ESPECIE_GADO");
+        auto st =
+            db().prepare("SELECT ID_ESPECIE_GADO, QUANTIDADE, PESO, PERCENTUAL_APROVEITAMENTO, PESO_LIQUIDO,"
+                         " VALOR_UNITARIO FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = :l AND TIPO_PESO = 'V'"
+                         " ORDER BY ID_ESPECIE_GADO");
         st.bind("l", db::Value(l));
         while (st.step())
-            r.push_back({st.value(0).asInteger(), st.value(1).asNumber(), st.value(2).asNumber(), st.value(3).asNumber(),
-                         st.value(4).asNumber(), st.value(5).isNull() ? -1 : st.value(5).asNumber()});
+            r.push_back({st.value(0).asInteger(), st.value(1).asNumber(), st.value(2).asNumber(),
+                         st.value(3).asNumber(), st.value(4).asNumber(),
+                         st.value(5).isNull() ? -1 : st.value(5).asNumber()});
         return r;
     };
     auto expectLinhas = [&](const std::vector<Linha>& esperado) {
@@ -180,13 +228,16 @@ TEST_F(PacotesLote, LotPricesFollowTheLotsNegotiation)
     // the last species takes the remainder; species 9 has no item and no price.
     const int carcacas[][3] = {{1, 5, 1000}, {2, 5, 1000}, {9, 2, 1000}, {2, 0, 5000}};
     for (auto& c : carcacas)
-        db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO,"
-                     " ID_ESPECIE_GADO, QUANTIDADE, PESO) VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, :l, 'M', :e, :q, :p)",
-                     {{"l", db::Value(l)}, {"e", db::Value(c[0])}, {"q", db::Value(c[1])}, {"p", db::Value(c[2])}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.LOTE_ABATE_PRECO (ID_LOTE_ABATE_PRECO, ID_LOTE_ABATE, TIPO_PESO,"
+            " ID_ESPECIE_GADO, QUANTIDADE, PESO) VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.NEXTVAL, :l, 'M', :e, :q, :p)",
+            {{"l", db::Value(l)}, {"e", db::Value(c[0])}, {"q", db::Value(c[1])}, {"p", db::Value(c[2])}});
     negocia(100, db::Value(50));
     expectLinhas({{1, 5, 33.33, 50, 16.67, 300}, {2, 5, 33.33, 50, 16.67, 280}, {9, 2, 33.34, 50, 16.67, -1}});
     EXPECT_EQ(val("SELECT COUNT(1) FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = :l AND TIPO_PESO = 'M'",
-                  {{"l", db::Value(l)}}).asInteger(), 4);
+                  {{"l", db::Value(l)}})
+                  .asInteger(),
+              4);
 
     // No farm weight: no live-weight rows.
     negocia(0, db::Value(50));
@@ -194,7 +245,8 @@ TEST_F(PacotesLote, LotPricesFollowTheLotsNegotiation)
 
     // A released lot or an unknown lot is refused and keeps its rows.
     negocia(100, db::Value(50));
-    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = SYSDATE WHERE ID_LOTE_ABATE = :l", {{"l", db::Value(l)}});
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = SYSDATE WHERE ID_LOTE_ABATE = :l",
+                 {{"l", db::Value(l)}});
     recusa(gera, {{"id_lote_abate", db::Value(l)}});
     EXPECT_EQ(vivos().size(), 3u);
     recusa(gera, {{"id_lote_abate", db::Value(987654)}});
@@ -205,45 +257,67 @@ TEST_F(PacotesLote, LotPricesFollowTheLotsNegotiation)
 TEST_F(PacotesLote, ModificationOfAnApprovedOrder)
 {
     const char* abre = "Begin\n   zepta_pec.pkg_ordem_compra_gado.gera_log_modificao_oc(:id_ordem_compra_gado);\nEnd;";
-    const char* pede = "Begin\n   zepta_pec.pkg_ordem_compra_gado.gera_aprov_modificacao_oc(:id_ordem_compra_gado); commit;\nEnd;";
+    const char* pede =
+        "Begin\n   zepta_pec.pkg_ordem_compra_gado.gera_aprov_modificacao_oc(:id_ordem_compra_gado); commit;\nEnd;";
     const auto oc = ordem("AP");
-    const db::Binds id{{"id_ordem_compra_gado", db::Value(oc)}};
+    const db::Binds id {{"id_ordem_compra_gado", db::Value(oc)}};
     db().execute("INSERT INTO ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO,"
-                 " ID_ESPECIE_GADO, QUANTIDADE, VALOR_ARROBA) VALUES (ZEPTA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO.NEXTVAL, :oc, 1, 50, 290)",
+                 " ID_ESPECIE_GADO, QUANTIDADE, VALOR_ARROBA) VALUES (ZEPTA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO.NEXTVAL, "
+                 ":oc, 1, 50, 290)",
                  {{"oc", db::Value(oc)}});
     for (int pct : {40, 60})
-        db().execute("INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO,"
-                     " DATA, PORCENTAGEM, VALOR_PARCELA) VALUES (ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :oc,"
-                     " TRUNC(SYSDATE) + :p, :p, :p * 10)", {{"oc", db::Value(oc)}, {"p", db::Value(pct)}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO,"
+            " DATA, PORCENTAGEM, VALOR_PARCELA) VALUES (ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :oc,"
+            " TRUNC(SYSDATE) + :p, :p, :p * 10)",
+            {{"oc", db::Value(oc)}, {"p", db::Value(pct)}});
 
-    recusa(pede, id);   // nothing to request yet
+    recusa(pede, id); // nothing to request yet
     bloco(abre, id);
     const auto mod = val("SELECT ID_MODIFICA_OC FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :oc",
                          {{"oc", db::Value(oc)}});
     ASSERT_FALSE(mod.isNull());
-    const db::Binds m{{"m", mod}, {"oc", db::Value(oc)}};
+    const db::Binds m {{"m", mod}, {"oc", db::Value(oc)}};
     EXPECT_EQ(val("SELECT SITUACAO || SITUACAO_ORDEM || USUARIO_MODIFICACAO FROM ZEPTA_PEC.MODIFICA_OC"
-                  " WHERE ID_MODIFICA_OC = :m AND ID_ORDEM_COMPRA_GADO = :oc", m).asText(), "MAPDEMO");
+                  " WHERE ID_MODIFICA_OC = :m AND ID_ORDEM_COMPRA_GADO = :oc",
+                  m)
+                  .asText(),
+              "MAPDEMO");
     EXPECT_EQ(val("SELECT SUM(QUANTIDADE) FROM ZEPTA_PEC.MODIFICA_OC_ITEM WHERE ID_MODIFICA_OC = :m"
-                  " AND ID_ORDEM_COMPRA_GADO = :oc", m).asInteger(), 50);
+                  " AND ID_ORDEM_COMPRA_GADO = :oc",
+                  m)
+                  .asInteger(),
+              50);
     EXPECT_EQ(val("SELECT SUM(PORCENTAGEM) FROM ZEPTA_PEC.MODIFICA_OC_PRAZO WHERE ID_MODIFICA_OC = :m"
-                  " AND ID_ORDEM_COMPRA_GADO = :oc", m).asInteger(), 100);
+                  " AND ID_ORDEM_COMPRA_GADO = :oc",
+                  m)
+                  .asInteger(),
+              100);
     EXPECT_EQ(val("SELECT SITUACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :oc",
-                  {{"oc", db::Value(oc)}}).asText(), "AP");   // the screen moves it to "FE"
-    recusa(abre, id);   // one open modification at a time
+                  {{"oc", db::Value(oc)}})
+                  .asText(),
+              "AP"); // the screen moves it to "FE"
+    recusa(abre, id); // one open modification at a time
 
     bloco(pede, id);
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(val("SELECT SITUACAO || USUARIO_SOLICITACAO FROM ZEPTA_PEC.MODIFICA_OC WHERE ID_MODIFICA_OC = :m"
-                  " AND ID_ORDEM_COMPRA_GADO = :oc", m).asText(), "SDEMO");
+                  " AND ID_ORDEM_COMPRA_GADO = :oc",
+                  m)
+                  .asText(),
+              "SDEMO");
 
     db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = 'FE' WHERE ID_ORDEM_COMPRA_GADO = :oc",
                  {{"oc", db::Value(oc)}});
-    bloco("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.APROVAR(:ID_ORDEM_COMPRA_GADO); END;", {{"ID_ORDEM_COMPRA_GADO", db::Value(oc)}});
+    bloco("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.APROVAR(:ID_ORDEM_COMPRA_GADO); END;",
+          {{"ID_ORDEM_COMPRA_GADO", db::Value(oc)}});
     EXPECT_TRUE(val("SELECT ID_MODIFICA_OC FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :oc",
-                    {{"oc", db::Value(oc)}}).isNull());
-    EXPECT_EQ(val("SELECT SITUACAO FROM ZEPTA_PEC.MODIFICA_OC WHERE ID_MODIFICA_OC = :m AND ID_ORDEM_COMPRA_GADO = :oc", m)
-                  .asText(), "A");
+                    {{"oc", db::Value(oc)}})
+                    .isNull());
+    EXPECT_EQ(
+        val("SELECT SITUACAO FROM ZEPTA_PEC.MODIFICA_OC WHERE ID_MODIFICA_OC = :m AND ID_ORDEM_COMPRA_GADO = :oc", m)
+            .asText(),
+        "A");
 
     // Only approved or received orders can be modified; a received one keeps its situation.
     recusa(abre, {{"id_ordem_compra_gado", db::Value(ordem("PE"))}});
@@ -252,7 +326,9 @@ TEST_F(PacotesLote, ModificationOfAnApprovedOrder)
     const auto recebida = ordem("RE");
     bloco(abre, {{"id_ordem_compra_gado", db::Value(recebida)}});
     EXPECT_EQ(val("SELECT SITUACAO || '/' || NVL(ID_MODIFICA_OC, 0) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                  " WHERE ID_ORDEM_COMPRA_GADO = :oc", {{"oc", db::Value(recebida)}}).asText(),
+                  " WHERE ID_ORDEM_COMPRA_GADO = :oc",
+                  {{"oc", db::Value(recebida)}})
+                  .asText(),
               "RE/" + std::to_string(mod.asInteger() + 1));
 }
 
@@ -264,29 +340,36 @@ protected:
         PacotesLote::SetUp();
         db().execute("INSERT INTO ZEPTA_PEC.PARAMETROS (CODIGO_EMPRESA, ATIVA_ALCADA_COMPRA) VALUES (1, 1)");
         for (int d = 0; d < 2; ++d)
-            db().execute("INSERT INTO ZEPTA_PEC.ALCADA_COMPRA_DIARIA (ID_ALCADA_COMPRA_DIARIA, CODIGO_EMPRESA, DATA,"
-                         " CAIXA_PREVISTO) VALUES (ZEPTA_PEC.SQ_ALCADA_COMPRA_DIARIA.NEXTVAL, 1, TRUNC(SYSDATE) + :d, :c)",
-                         {{"d", db::Value(d)}, {"c", db::Value(d == 0 ? 1000.0 : 500.0)}});
+            db().execute(
+                "INSERT INTO ZEPTA_PEC.ALCADA_COMPRA_DIARIA (ID_ALCADA_COMPRA_DIARIA, CODIGO_EMPRESA, DATA,"
+                " CAIXA_PREVISTO) VALUES (ZEPTA_PEC.SQ_ALCADA_COMPRA_DIARIA.NEXTVAL, 1, TRUNC(SYSDATE) + :d, :c)",
+                {{"d", db::Value(d)}, {"c", db::Value(d == 0 ? 1000.0 : 500.0)}});
     }
     void parcela(std::int64_t oc, int dia, double valor)
     {
-        db().execute("INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO,"
-                     " DATA, PORCENTAGEM, VALOR_PARCELA) VALUES (ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :oc,"
-                     " TRUNC(SYSDATE) + :d + 0.5, 50, :v)", {{"oc", db::Value(oc)}, {"d", db::Value(dia)}, {"v", db::Value(valor)}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO,"
+            " DATA, PORCENTAGEM, VALOR_PARCELA) VALUES (ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :oc,"
+            " TRUNC(SYSDATE) + :d + 0.5, 50, :v)",
+            {{"oc", db::Value(oc)}, {"d", db::Value(dia)}, {"v", db::Value(valor)}});
     }
     void reprocessa(std::int64_t oc)
     {
-        bloco("BEGIN ZEPTA_PEC.PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC(:P_CODIGO_EMPRESA,:P_ID_ORDEM_COMPRA_GADO);"
-              " COMMIT; END;", {{"P_CODIGO_EMPRESA", db::Value(1)}, {"P_ID_ORDEM_COMPRA_GADO", db::Value(oc)}});
+        bloco("BEGIN "
+              "ZEPTA_PEC.PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC(:P_CODIGO_EMPRESA,:P_ID_ORDEM_COMPRA_GADO);"
+              " COMMIT; END;",
+              {{"P_CODIGO_EMPRESA", db::Value(1)}, {"P_ID_ORDEM_COMPRA_GADO", db::Value(oc)}});
         EXPECT_FALSE(db().inTransaction());
     }
     // Bought, invoiced and available of a day.
     std::string dia(int d)
     {
-        auto st = db().prepare("SELECT VALOR_COMPRADO, VALOR_FATURADO, CAIXA_DISPONIVEL FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA"
-                               " WHERE CODIGO_EMPRESA = 1 AND DATA = TRUNC(SYSDATE) + :d");
+        auto st =
+            db().prepare("SELECT VALOR_COMPRADO, VALOR_FATURADO, CAIXA_DISPONIVEL FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA"
+                         " WHERE CODIGO_EMPRESA = 1 AND DATA = TRUNC(SYSDATE) + :d");
         st.bind("d", db::Value(d));
-        if (!st.step()) return "no row";
+        if (!st.step())
+            return "no row";
         char buf[100];
         std::snprintf(buf, sizeof buf, "%.2f %.2f %.2f", st.value(0).asNumber(), st.value(1).asNumber(),
                       st.value(2).asNumber());
@@ -300,7 +383,8 @@ TEST_F(Alcada, InstalmentsOfClosedOrdersTakeTheCashOfTheirDay)
     parcela(a, 0, 400);
     parcela(a, 1, 600);
     const auto pendente = ordem("PE"), cancelada = ordem("CA"), outra = ordem("AP", 2);
-    for (auto oc : {pendente, cancelada, outra}) parcela(oc, 0, 100);
+    for (auto oc : {pendente, cancelada, outra})
+        parcela(oc, 0, 100);
     reprocessa(a);
     EXPECT_EQ(dia(0), "400.00 0.00 600.00");
     EXPECT_EQ(dia(1), "600.00 0.00 -100.00");
@@ -308,10 +392,12 @@ TEST_F(Alcada, InstalmentsOfClosedOrdersTakeTheCashOfTheirDay)
     // Closing takes the day's cash, at equality down to 0.00; undoing gives it back.
     const auto b = ordem("PE");
     parcela(b, 0, 600);
-    bloco("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR(:ID_ORDEM_COMPRA_GADO); END;", {{"ID_ORDEM_COMPRA_GADO", db::Value(b)}});
+    bloco("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR(:ID_ORDEM_COMPRA_GADO); END;",
+          {{"ID_ORDEM_COMPRA_GADO", db::Value(b)}});
     EXPECT_EQ(dia(0), "1000.00 0.00 0.00");
-    db().execute("UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = 600.01 WHERE ID_ORDEM_COMPRA_GADO = :b",
-                 {{"b", db::Value(b)}});
+    db().execute(
+        "UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = 600.01 WHERE ID_ORDEM_COMPRA_GADO = :b",
+        {{"b", db::Value(b)}});
     reprocessa(b);
     EXPECT_EQ(dia(0), "1000.01 0.00 -0.01");
     bloco("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESFAZER_FECHAR(:ID_ORDEM_COMPRA_GADO); END;",
@@ -320,7 +406,8 @@ TEST_F(Alcada, InstalmentsOfClosedOrdersTakeTheCashOfTheirDay)
 
     // Lots: all non-cancelled lots released -> invoiced; every lot cancelled -> not counted.
     const auto l1 = lote(a), l2 = lote(a);
-    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = SYSDATE WHERE ID_LOTE_ABATE = :l", {{"l", db::Value(l1)}});
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = SYSDATE WHERE ID_LOTE_ABATE = :l",
+                 {{"l", db::Value(l1)}});
     reprocessa(a);
     EXPECT_EQ(dia(0), "400.00 0.00 600.00");
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO = 'C' WHERE ID_LOTE_ABATE = :l", {{"l", db::Value(l2)}});
@@ -329,7 +416,7 @@ TEST_F(Alcada, InstalmentsOfClosedOrdersTakeTheCashOfTheirDay)
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO = 'C' WHERE ID_LOTE_ABATE = :l", {{"l", db::Value(l1)}});
     bloco("BEGIN ZEPTA_PEC.PKG_ALCADA_COMPRA_DIARIA.AJUSTA_SALDO_NA_DATA(1, TRUNC(SYSDATE)); COMMIT; END;", {});
     EXPECT_EQ(dia(0), "0.00 0.00 1000.00");
-    EXPECT_EQ(dia(1), "0.00 600.00 -100.00");   // only the day asked for: as the last reprocessing left it
+    EXPECT_EQ(dia(1), "0.00 600.00 -100.00"); // only the day asked for: as the last reprocessing left it
 }
 
 TEST_F(Alcada, DaysWithoutAuthorityStayWithoutAndBadCallsAreRefused)
@@ -344,7 +431,8 @@ TEST_F(Alcada, DaysWithoutAuthorityStayWithoutAndBadCallsAreRefused)
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = 0 WHERE CODIGO_EMPRESA = 1");
     const auto b = ordem("PE");
     parcela(b, 0, 250);
-    bloco("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR(:ID_ORDEM_COMPRA_GADO); END;", {{"ID_ORDEM_COMPRA_GADO", db::Value(b)}});
+    bloco("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR(:ID_ORDEM_COMPRA_GADO); END;",
+          {{"ID_ORDEM_COMPRA_GADO", db::Value(b)}});
     EXPECT_TRUE(val("SELECT VALOR_COMPRADO FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA WHERE DATA = TRUNC(SYSDATE)").isNull());
 }
 

@@ -22,7 +22,7 @@ class Regras : public zepta::test::ModuloTest {
 protected:
     TF_OrdemCompra* tela = nullptr;
     db::Value vendedor, assessor, fazenda, outraFazenda, fazendaAlheia;
-    double base = 0;   // a saved order that every rule accepts
+    double base = 0; // a saved order that every rule accepts
 
     void antesDeSincronizar() override
     {
@@ -87,8 +87,8 @@ protected:
     double hoje() { return platform::sys::dateOf(valor("SELECT SYSDATE FROM DUAL").asDate()); }
     void lote(int id, const char* extra = "")
     {
-        exec(std::string("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO") + (*extra ? ", " : "") +
-                 extra + ") VALUES (:id, :o" + (*extra ? ", TRUNC(SYSDATE)" : "") + ")",
+        exec(std::string("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO") +
+                 (*extra ? ", " : "") + extra + ") VALUES (:id, :o" + (*extra ? ", TRUNC(SYSDATE)" : "") + ")",
              {{"id", db::Value(id)}, {"o", db::Value(base)}});
     }
     void acerto(int id, int lote, int cancelado)
@@ -101,9 +101,14 @@ protected:
     void recebimento(int id, const db::Value& propriedade, int principal, db::Value assinatura = {})
     {
         exec("INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL,"
-             " ID_ENTIDADE_PROPRIETARIO, PECUARISTA_PRINCIPAL, ID_RECEBIMENTO_GADO_ASSINATURA) VALUES (:id, :o, :p, :e, :f, :a)",
-             {{"id", db::Value(id)}, {"o", db::Value(base)}, {"p", propriedade}, {"e", vendedor},
-              {"f", db::Value(principal)}, {"a", assinatura}});
+             " ID_ENTIDADE_PROPRIETARIO, PECUARISTA_PRINCIPAL, ID_RECEBIMENTO_GADO_ASSINATURA) VALUES (:id, :o, :p, "
+             ":e, :f, :a)",
+             {{"id", db::Value(id)},
+              {"o", db::Value(base)},
+              {"p", propriedade},
+              {"e", vendedor},
+              {"f", db::Value(principal)},
+              {"a", assinatura}});
     }
     void bloqueio(const db::Value& propriedade, const char* tipo, const char* aprovacao, double dia)
     {
@@ -114,7 +119,8 @@ protected:
     }
     void parametroCompra(const char* coluna, int v)
     {
-        exec(std::string("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ") + coluna + " = :v WHERE CODIGO_EMPRESA = 1",
+        exec(std::string("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ") + coluna +
+                 " = :v WHERE CODIGO_EMPRESA = 1",
              {{"v", db::Value(v)}});
         tela->Q_Parametro_Compra.Close();
         tela->Q_Parametro_Compra.Open();
@@ -133,7 +139,8 @@ protected:
         EXPECT_EQ(r.text, mensagem);
         EXPECT_EQ(r.type, tipo);
         EXPECT_EQ(r.style == ui::MessageRequest::Style::Box, caixa);
-        if (caixa) EXPECT_EQ(r.title, "Atenção");
+        if (caixa)
+            EXPECT_EQ(r.title, "Atenção");
         driver.VerifyAllUsed();
     }
 };
@@ -144,7 +151,7 @@ TEST_F(Regras, EachRuleRefusesWithItsMessageOnceTheRulesBeforeItPass)
     using W = ui::MsgDlgType;
     struct Caso {
         const char* regra;
-        bool edita;   // the saved order edited, else a new one
+        bool edita; // the saved order edited, else a new one
         std::function<void()> prepara;
         std::string mensagem;
         W tipo = W::Warning;
@@ -153,38 +160,70 @@ TEST_F(Regras, EachRuleRefusesWithItsMessageOnceTheRulesBeforeItPass)
     };
     const std::string numero = std::to_string(static_cast<long long>(base));
     const Caso casos[] = {
-        {"closed schedule", true, [&] { lote(1, "DATA_FECHAMENTO"); campo("ID_PROPRIEDADE_RURAL", outraFazenda); },
+        {"closed schedule", true,
+         [&] {
+             lote(1, "DATA_FECHAMENTO");
+             campo("ID_PROPRIEDADE_RURAL", outraFazenda);
+         },
          "ATENÇÃO! Operação não Permitida!. Escala de Abate já fechada para essa Ordem de Compra, não será possivel "
          "alterar Pecuarista e Propriedade Rural."},
         {"seller", false, [&] { campo("Código Pecuarista", {}); }, "ATENÇÃO! É necessário informar o Pecuarista!"},
         {"property", false, [&] { campo("ID_PROPRIEDADE_RURAL", {}); },
          "ATENÇÃO! É necessário informar a Propriedade Rural!"},
-        {"receipt of the seller", true, [&] { recebimento(1, fazenda, 1); campo("ID_PROPRIEDADE_RURAL", outraFazenda); },
+        {"receipt of the seller", true,
+         [&] {
+             recebimento(1, fazenda, 1);
+             campo("ID_PROPRIEDADE_RURAL", outraFazenda);
+         },
          "Já existe Recebimento para essa Ordem de Compra !\r\nPara alterar o Pecuarista e/ou Propriedade da Ordem de "
-         "Compra, desmarque primeiro o flag de Fornecedor diferente no Recebimento!", W::Warning, true},
-        {"cascade declined", true, [&] { recebimento(1, fazenda, 0); campo("ID_PROPRIEDADE_RURAL", outraFazenda); },
+         "Compra, desmarque primeiro o flag de Fornecedor diferente no Recebimento!",
+         W::Warning, true},
+        {"cascade declined", true,
+         [&] {
+             recebimento(1, fazenda, 0);
+             campo("ID_PROPRIEDADE_RURAL", outraFazenda);
+         },
          "Será necessário atualizar o Pecuarista e/ou Propriedade em todos os Recebimentos e Notas Fiscais desta Ordem "
-         "de Compra. Deseja continuar?", W::Confirmation, false, ui::mrNo},
+         "de Compra. Deseja continuar?",
+         W::Confirmation, false, ui::mrNo},
         {"property of another seller", false, [&] { campo("ID_PROPRIEDADE_RURAL", fazendaAlheia); },
          "ATENÇÃO! A proriedade rural informada não pertence a este produtor."},
-        {"billed", true, [&] { lote(1, "DATA_LIBERACAO_FAT"); acerto(1, 1, 0); campo("Observação", db::Value("x")); },
+        {"billed", true,
+         [&] {
+             lote(1, "DATA_LIBERACAO_FAT");
+             acerto(1, 1, 0);
+             campo("Observação", db::Value("x"));
+         },
          "Operação não Permitida!\r\nOrdem de Compra Faturada!"},
-        {"validity date", true, [&] { campo("UTILIZA_VALIDADE_OC", db::Value(1)); campo("Observação", db::Value("x")); },
+        {"validity date", true,
+         [&] {
+             campo("UTILIZA_VALIDADE_OC", db::Value(1));
+             campo("Observação", db::Value("x"));
+         },
          "Operação não Permitida!\r\nA Data do Abate não poderá ser maior que a Data de Validade da Ordem de Compra!"},
         {"blocked property", false, [&] { bloqueio(fazenda, "B", "P", hoje()); },
          "Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo ambiental", W::Warning, true},
         {"blocked receipt property", false,
-         [&] { bloqueio(outraFazenda, "B", "", hoje()); campo("ID_PROPRIEDADE_RURAL_RECEB", outraFazenda); },
+         [&] {
+             bloqueio(outraFazenda, "B", "", hoje());
+             campo("ID_PROPRIEDADE_RURAL_RECEB", outraFazenda);
+         },
          "Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo ambiental", W::Warning, true},
         {"slaughter window", false, [&] { campo("Data Abate", db::Value::date(hoje() + 31)); },
          "A Data do Abate deve estar entre: " + platform::sys::formatDateTime("dd/mm/yyyy", hoje() - 30) + " A " +
              platform::sys::formatDateTime("dd/mm/yyyy", hoje() + 30)},
         {"CAR number", false,
-         [&] { exec("UPDATE ZEPTA_PEC.PROPRIEDADE_RURAL SET NUMERO_CAR = NULL WHERE ID_PROPRIEDADE_RURAL = :p", {{"p", fazenda}}); },
-         "Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o Cadastro Ambiental."},
+         [&] {
+             exec("UPDATE ZEPTA_PEC.PROPRIEDADE_RURAL SET NUMERO_CAR = NULL WHERE ID_PROPRIEDADE_RURAL = :p",
+                  {{"p", fazenda}});
+         },
+         "Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o Cadastro "
+         "Ambiental."},
         {"buyer", false, [&] { campo("Código Funcionário", {}); },
-         "Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o Comprador Informado."},
-        {"purchase parameters", false, [&] { exec("DELETE FROM ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1"); },
+         "Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o Comprador "
+         "Informado."},
+        {"purchase parameters", false,
+         [&] { exec("DELETE FROM ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1"); },
          "Não existe parametros de Ordem de Compra de Gado configurado para a empresa 1."},
         // Without the general parameters the date window gives way to their own message.
         {"general parameters", false, [&] { exec("DELETE FROM ZEPTA_PEC.PARAMETROS WHERE CODIGO_EMPRESA = 1"); },
@@ -192,20 +231,30 @@ TEST_F(Regras, EachRuleRefusesWithItsMessageOnceTheRulesBeforeItPass)
         {"stock of others", false, [&] { campo("TIPO_ABATE", db::Value("T")); },
          "É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista 2001 - Antônio "
          "Ferreira de Souza"},
-        {"traceability", false, [&] { exec("UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_RASTREABILIDADE = 1"); campo("SIGLA", {}); },
+        {"traceability", false,
+         [&] {
+             exec("UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_RASTREABILIDADE = 1");
+             campo("SIGLA", {});
+         },
          "Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é obrigatório informar a "
          "procedência para todas as compras efetuadas, mesmo não sendo animais Rastreados!"},
         {"European Union", false, [&] { campo("ID_DESTINO_ABATE", {}); },
          "A empresa da Ordem de Compra está com o parâmetro \"Habilitado Exportação para União Européia\" marcado.\rÉ "
          "obrigatório informar a PROCEDÊNCIA neste caso."},
         {"assessor inactive", false,
-         [&] { exec("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0 WHERE CODIGO_ENTIDADE = 3001"); campo("ID_ENTIDADE_ACESSOR", assessor); },
-         "Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", W::Error},
-        {"seller inactive", false, [&] { exec("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0 WHERE CODIGO_ENTIDADE = 2001"); },
+         [&] {
+             exec("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0 WHERE CODIGO_ENTIDADE = 3001");
+             campo("ID_ENTIDADE_ACESSOR", assessor);
+         },
+         "Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+         W::Error},
+        {"seller inactive", false,
+         [&] { exec("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0 WHERE CODIGO_ENTIDADE = 2001"); },
          "Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", W::Error},
         {"signature check", true,
          [&] {
-             exec("INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO_ASSINATURA (ID_RECEBIMENTO_GADO_ASSINATURA, DOCUMENTACAO_ACEITA)"
+             exec("INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO_ASSINATURA (ID_RECEBIMENTO_GADO_ASSINATURA, "
+                  "DOCUMENTACAO_ACEITA)"
                   " VALUES (7, 0)");
              recebimento(1, fazenda, 0, db::Value(7));
              campo("ID_DESTINO_ABATE", db::Value(2));
@@ -215,9 +264,11 @@ TEST_F(Regras, EachRuleRefusesWithItsMessageOnceTheRulesBeforeItPass)
              " possui Recebimento sem Conferência de Assinatura ou com a Documentação Recusada."},
         {"price table", false, [&] { parametroCompra("VALIDAR_COTA_OC", 2); },
          "Atenção! Não existe tabela de Preço vigente na data " + platform::sys::formatDateTime("dd/mm/yyyy", hoje()) +
-             ". Por favor verifique!", W::Error},
+             ". Por favor verifique!",
+         W::Error},
         {"receipt property", false, [&] { campo("ID_PROPRIEDADE_RURAL_RECEB", fazenda); },
-         "Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor verifique!", W::Error},
+         "Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor verifique!",
+         W::Error},
     };
     // The validity date is checked only while the detail shows the order.
     auto* detalhe = ui::TForm::Create<ui::TForm>(nullptr);
@@ -259,7 +310,9 @@ TEST_F(Regras, TheSituationChangedByAnotherSessionRefusesTheSave)
     campo("Observação", db::Value("segunda"));
     grava();
     EXPECT_EQ(valor("SELECT OBSERVACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :o",
-                    {{"o", db::Value(base)}}).asText(), "segunda");
+                    {{"o", db::Value(base)}})
+                  .asText(),
+              "segunda");
 }
 
 // A post that passes writes the calendar row and text; a new order takes the newest price table
@@ -268,10 +321,12 @@ TEST_F(Regras, AnAcceptedPostKeepsTheCalendarAndThePriceTable)
 {
     ASSERT_TRUE(m().Locate("Número Ordem Compra", db::Value(base)));
     EXPECT_EQ(m().FieldByName("NUMERO_DESCRICAO_OC").AsString(),
-              "O.C: Nº " + std::to_string(static_cast<long long>(base)) + "\r\nPec: Antônio Ferreira de \r\nAss: \r\nCabeças: 12")
+              "O.C: Nº " + std::to_string(static_cast<long long>(base)) +
+                  "\r\nPec: Antônio Ferreira de \r\nAss: \r\nCabeças: 12")
         << "twenty characters of the name, not twenty bytes";
-    const auto doDia = valor("SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE DATA_ABATE = :d AND ID_ORDEM_COMPRA_GADO <> :o",
-                             {{"d", db::Value::date(hoje())}, {"o", db::Value(base)}});
+    const auto doDia =
+        valor("SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE DATA_ABATE = :d AND ID_ORDEM_COMPRA_GADO <> :o",
+              {{"d", db::Value::date(hoje())}, {"o", db::Value(base)}});
     EXPECT_EQ(m().FieldByName("CAMPO_RESOURCE").AsInteger(), doDia.asInteger());
 
     for (int dias : {-30, 30}) {
@@ -281,12 +336,15 @@ TEST_F(Regras, AnAcceptedPostKeepsTheCalendarAndThePriceTable)
     }
 
     parametroCompra("VALIDAR_COTA_OC", 2);
-    for (auto [id, inicio] : {std::pair{5, -10}, {6, -2}}) {
-        exec("INSERT INTO ZEPTA_PEC.PRECO_ORIGINACAO (ID_PRECO_ORIGINACAO, CODIGO_EMPRESA, DESCRICAO, SITUACAO, ENCERRADA,"
-             " VIGENCIA_INICIAL, VIGENCIA_FINAL) VALUES (:id, 1, 'Tabela', 'A', NULL, TRUNC(SYSDATE) + :i, TRUNC(SYSDATE) + 5)",
+    for (auto [id, inicio] : {std::pair {5, -10}, {6, -2}}) {
+        exec("INSERT INTO ZEPTA_PEC.PRECO_ORIGINACAO (ID_PRECO_ORIGINACAO, CODIGO_EMPRESA, DESCRICAO, SITUACAO, "
+             "ENCERRADA,"
+             " VIGENCIA_INICIAL, VIGENCIA_FINAL) VALUES (:id, 1, 'Tabela', 'A', NULL, TRUNC(SYSDATE) + :i, "
+             "TRUNC(SYSDATE) + 5)",
              {{"id", db::Value(id)}, {"i", db::Value(inicio)}});
         exec("INSERT INTO ZEPTA_PEC.PRECO_ORIGINACAO_ITEM (ID_PRECO_ORIGINACAO, ID_ESPECIE_GADO, VALOR_BASE,"
-             " VALOR_MARGEM_NEGOCIACAO) VALUES (:id, 1, 300, 5)", {{"id", db::Value(id)}});
+             " VALOR_MARGEM_NEGOCIACAO) VALUES (:id, 1, 300, 5)",
+             {{"id", db::Value(id)}});
     }
     m().Insert();
     preenche();
@@ -327,11 +385,11 @@ TEST_F(Regras, AStatusChangeOfAnOldOrderPassesTheDateWindow)
 TEST_F(Regras, OnlyAnOrderWithEveryLotBilledIsRefused)
 {
     lote(1, "DATA_LIBERACAO_FAT");
-    acerto(1, 1, 1);   // cancelled settlement: not billed
+    acerto(1, 1, 1); // cancelled settlement: not billed
     lote(2);
-    acerto(2, 2, 0);   // settled, not released
+    acerto(2, 2, 0); // settled, not released
     lote(3, "DATA_LIBERACAO_FAT");
-    acerto(3, 3, 0);   // billed
+    acerto(3, 3, 0); // billed
     editaBase();
     campo("Observação", db::Value("um lote faturado"));
     EXPECT_NO_THROW(grava());
@@ -343,11 +401,13 @@ TEST_F(Regras, OnlyAnOrderWithEveryLotBilledIsRefused)
 TEST_F(Regras, ANewPropertyReachesReceiptsAndInvoicesOnlyWithoutSettlement)
 {
     recebimento(1, fazenda, 0);
-    exec("INSERT INTO ZEPTA_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL,"
-         " ID_ENTIDADE) VALUES (1, :o, :p, :e)", {{"o", db::Value(base)}, {"p", fazenda}, {"e", vendedor}});
+    exec("INSERT INTO ZEPTA_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO, "
+         "ID_PROPRIEDADE_RURAL,"
+         " ID_ENTIDADE) VALUES (1, :o, :p, :e)",
+         {{"o", db::Value(base)}, {"p", fazenda}, {"e", vendedor}});
     const auto propriedades = [&] {
-        return std::pair{valor("SELECT ID_PROPRIEDADE_RURAL FROM ZEPTA_PEC.RECEBIMENTO_GADO").asInteger(),
-                         valor("SELECT ID_PROPRIEDADE_RURAL FROM ZEPTA_PEC.NOTA_FISCAL_PRODUTOR").asInteger()};
+        return std::pair {valor("SELECT ID_PROPRIEDADE_RURAL FROM ZEPTA_PEC.RECEBIMENTO_GADO").asInteger(),
+                          valor("SELECT ID_PROPRIEDADE_RURAL FROM ZEPTA_PEC.NOTA_FISCAL_PRODUTOR").asInteger()};
     };
     editaBase();
     campo("ID_PROPRIEDADE_RURAL", outraFazenda);
@@ -355,7 +415,8 @@ TEST_F(Regras, ANewPropertyReachesReceiptsAndInvoicesOnlyWithoutSettlement)
     grava();
     EXPECT_EQ(propriedades(), std::pair(outraFazenda.asInteger(), outraFazenda.asInteger()));
 
-    exec("INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO) VALUES (1, :o, 0)", {{"o", db::Value(base)}});
+    exec("INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO) VALUES (1, :o, 0)",
+         {{"o", db::Value(base)}});
     editaBase();
     campo("ID_PROPRIEDADE_RURAL", fazenda);
     driver.ClearRecord();
@@ -370,7 +431,8 @@ TEST_F(Regras, DeletingAnOrderRemovesItsModificationsFirst)
         for (const char* t : {"MODIFICA_OC_ITEM", "MODIFICA_OC_PRAZO"})
             exec(std::string("INSERT INTO ZEPTA_PEC.") + t + " (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO) VALUES (1, :o)",
                  {{"o", db::Value(ordem)}});
-    exec("INSERT INTO ZEPTA_PEC.MODIFICA_OC (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO) VALUES (1, :o)", {{"o", db::Value(base)}});
+    exec("INSERT INTO ZEPTA_PEC.MODIFICA_OC (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO) VALUES (1, :o)",
+         {{"o", db::Value(base)}});
     exec("INSERT INTO ZEPTA_PEC.MODIFICA_OC (ID_MODIFICA_OC, ID_ORDEM_COMPRA_GADO) VALUES (2, 999)");
     ASSERT_TRUE(m().Locate("Número Ordem Compra", db::Value(base)));
     m().Delete();
@@ -378,7 +440,10 @@ TEST_F(Regras, DeletingAnOrderRemovesItsModificationsFirst)
     m().CommitUpdates();
     for (const char* t : {"MODIFICA_OC_ITEM", "MODIFICA_OC_PRAZO", "MODIFICA_OC", "ORDEM_COMPRA_GADO"})
         EXPECT_EQ(valor(std::string("SELECT COUNT(1) FROM ZEPTA_PEC.") + t + " WHERE ID_ORDEM_COMPRA_GADO = :o",
-                        {{"o", db::Value(base)}}).asInteger(), 0) << t;
+                        {{"o", db::Value(base)}})
+                      .asInteger(),
+                  0)
+            << t;
     EXPECT_EQ(valor("SELECT COUNT(1) FROM ZEPTA_PEC.MODIFICA_OC_ITEM WHERE ID_ORDEM_COMPRA_GADO = 999").asInteger(), 1);
 }
 
@@ -392,7 +457,8 @@ TEST_F(Regras, TheSituationGuardBySituationAndReceipt)
         const char* mensagem;
     };
     const char* aprovada = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Aprovada!";
-    const char* recebida = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra não pode ser alterada pois já foi recebida!";
+    const char* recebida =
+        "ATENÇÃO! Operação não permitida! Esta Ordem de Compra não pode ser alterada pois já foi recebida!";
     const Caso casos[] = {
         {"PE", 0, 0, true, true, nullptr},
         {"FE", 0, 0, true, true, nullptr},
@@ -409,11 +475,13 @@ TEST_F(Regras, TheSituationGuardBySituationAndReceipt)
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.situacao) + " " + std::to_string(c.modificacao) + std::to_string(c.cota) +
                      std::to_string(c.recebimento));
-        exec("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s, ID_MODIFICA_OC = :m WHERE ID_ORDEM_COMPRA_GADO = :o",
-             {{"s", db::Value(c.situacao)}, {"m", db::Value(c.modificacao)}, {"o", db::Value(base)}});
+        exec(
+            "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s, ID_MODIFICA_OC = :m WHERE ID_ORDEM_COMPRA_GADO = :o",
+            {{"s", db::Value(c.situacao)}, {"m", db::Value(c.modificacao)}, {"o", db::Value(base)}});
         parametroCompra("VALIDAR_COTA_OC", c.cota);
         driver.ClearRecord();
-        if (c.mensagem) driver.Answer(ui::mrOk, c.mensagem);
+        if (c.mensagem)
+            driver.Answer(ui::mrOk, c.mensagem);
         EXPECT_EQ(tela->VerificaSituacao(c.recebimento), c.esperado);
         EXPECT_EQ(driver.Messages().size(), c.mensagem ? 1u : 0u);
         driver.VerifyAllUsed();

@@ -30,7 +30,8 @@ std::string textos(const rpt::Document& d)
 {
     std::string t;
     for (const auto& p : d.pages)
-        for (const auto& s : p.texts()) t += s + "\n";
+        for (const auto& s : p.texts())
+            t += s + "\n";
     return t;
 }
 bool tem(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
@@ -43,7 +44,8 @@ protected:
         ui::Application().Reset();
         ui::Application().SetDriver(&driver);
         exec("UPDATE ZEPTA_FIS.EMPRESA SET ENDERECO = 'Rodovia BR-163', NUMERO = 'km 12', CIDADE = 'Campo Grande',"
-             " FONE = '(67) 3333-1000', FAX = '(67) 3333-1001', INSCRICAO_ESTADUAL = '283456789' WHERE CODIGO_EMPRESA = 1");
+             " FONE = '(67) 3333-1000', FAX = '(67) 3333-1001', INSCRICAO_ESTADUAL = '283456789' WHERE CODIGO_EMPRESA "
+             "= 1");
         exec("INSERT INTO ZEPTA_PEC.PARAMETROS (CODIGO_EMPRESA, APROVACAO_ORDEM_COMPRA) VALUES (1, 1)");
         exec("INSERT INTO ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO (CODIGO_EMPRESA, UNIDADE_COMPRA, TERMO_DE_ACEITE)"
              " VALUES (1, 'A', 'Declaro estar de acordo com esta ordem.')");
@@ -59,7 +61,8 @@ protected:
         exec("INSERT INTO ZEPTA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, DESCRICAO, ID_CIDADE,"
              " DISTANCIA_TERRA, DISTANCIA_ASFALTO, INSCRICAO_PRODUTOR, CEP) VALUES (900, 900, 'Fazenda Boa Esperança',"
              " 90, 12.5, 80, '28.123.456-7', '79800-000')");
-        exec("INSERT INTO ZEPTA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (5, 'Transportes Rápido Ltda')");
+        exec("INSERT INTO ZEPTA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (5, 'Transportes "
+             "Rápido Ltda')");
         exec("INSERT INTO ZEPTA_PEC.PRECO_ORIGINACAO_ITEM (ID_PRECO_ORIGINACAO, ID_ESPECIE_GADO, VALOR_BASE,"
              " VALOR_MARGEM_NEGOCIACAO) VALUES (7, 1, 300, 5)");
         exec("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'Banco do Brasil')");
@@ -78,14 +81,19 @@ protected:
     {
         exec("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, TIPO_REGISTRO, SITUACAO, CODIGO_EMPRESA,"
              " ID_LINHA_PRODUCAO, ID_PROPRIEDADE_RURAL, ID_ENTIDADE_ACESSOR, ID_ENTIDADE_PROPRIETARIO, DATA_ABATE,"
-             " PESO_MORTO, TIPO_FRETE, SEQUENCIAL_TRANSPORTADORA, QUANTIDADE_CAMINHAO, CODIGO_INDICE, ID_PRECO_ORIGINACAO,"
-             " OBSERVACAO, OBSERVACAO_RECEBIMENTO) VALUES (500, 'C', 'PE', 1, 1, 900, 901, 900, TRUNC(SYSDATE), 1, 'C', 5, 2, 1, 7,"
+             " PESO_MORTO, TIPO_FRETE, SEQUENCIAL_TRANSPORTADORA, QUANTIDADE_CAMINHAO, CODIGO_INDICE, "
+             "ID_PRECO_ORIGINACAO,"
+             " OBSERVACAO, OBSERVACAO_RECEBIMENTO) VALUES (500, 'C', 'PE', 1, 1, 900, 901, 900, TRUNC(SYSDATE), 1, "
+             "'C', 5, 2, 1, 7,"
              " 'Embarque pela manhã', 'Curral 3')");
-        if (!itens) return;
+        if (!itens)
+            return;
         exec("INSERT INTO ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO,"
-             " ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_PAUTA, VALOR_ARROBA) VALUES (1, 500, 1, 10, 18.5, 290, 301.2)");
+             " ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_PAUTA, VALOR_ARROBA) VALUES (1, 500, 1, 10, 18.5, 290, "
+             "301.2)");
         exec("INSERT INTO ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO,"
-             " ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_PAUTA, VALOR_ARROBA) VALUES (2, 500, 2, 1205, 15, 270, 280)");
+             " ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_PAUTA, VALOR_ARROBA) VALUES (2, 500, 2, 1205, 15, 270, "
+             "280)");
     }
     void adiantamento(int id, const char* dias, double valor, int banco = 1)
     {
@@ -94,7 +102,7 @@ protected:
              std::to_string(id) + ", 500, TRUNC(SYSDATE) + " + dias + ", " + std::to_string(valor) +
              ", 'COMPRA', 'Antônio Vendedor', " + std::to_string(banco) + ", '1234', '56789-0')");
     }
-    ui::ScriptedDriver driver{[](const std::string& w) { ADD_FAILURE() << w; }};
+    ui::ScriptedDriver driver {[](const std::string& w) { ADD_FAILURE() << w; }};
     rpt::FixedMeasurer measurer;
     TRelatorioOrdemCompra relatorio;
 };
@@ -135,18 +143,24 @@ TEST_F(RelatorioOrdemCompra, RowsCarryItemValuesTotalsAndTheOrderTexts)
 TEST_F(RelatorioOrdemCompra, DocumentIsThePropertysCnpjElseTheSellers)
 {
     ordem();
-    struct Caso { const char* cnpjPropriedade; const char* tipo; int possuiCnpj; const char* documento; };
+    struct Caso {
+        const char* cnpjPropriedade;
+        const char* tipo;
+        int possuiCnpj;
+        const char* documento;
+    };
     const Caso casos[] = {
-        {"99888777000166", "F", 1, "99888777000166"},   // the property's CNPJ first
-        {nullptr, "F", 1, "11444777000161"},            // natural person with a CNPJ of his own
-        {nullptr, "F", 0, "52998224725"},               // natural person: his document
-        {nullptr, "J", 1, "52998224725"},               // legal entity: its document
+        {"99888777000166", "F", 1, "99888777000166"}, // the property's CNPJ first
+        {nullptr, "F", 1, "11444777000161"}, // natural person with a CNPJ of his own
+        {nullptr, "F", 0, "52998224725"}, // natural person: his document
+        {nullptr, "J", 1, "52998224725"}, // legal entity: its document
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + std::to_string(c.possuiCnpj) + (c.cnpjPropriedade ? "+property" : ""));
         db().execute("UPDATE ZEPTA_PEC.PROPRIEDADE_RURAL SET CNPJ_PROPRIEDADE = :c WHERE ID_PROPRIEDADE_RURAL = 900",
                      {{"c", c.cnpjPropriedade ? db::Value(c.cnpjPropriedade) : db::Value()}});
-        db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET TIPO_ENTIDADE = :t WHERE ID_ENTIDADE = 900", {{"t", db::Value(c.tipo)}});
+        db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET TIPO_ENTIDADE = :t WHERE ID_ENTIDADE = 900",
+                     {{"t", db::Value(c.tipo)}});
         db().execute("UPDATE ZEPTA_PEC.PECUARISTA SET POSSUI_CNPJ = :p WHERE ID_ENTIDADE = 900",
                      {{"p", db::Value(c.possuiCnpj)}});
         relatorio.Abre(500);
@@ -159,28 +173,59 @@ TEST_F(RelatorioOrdemCompra, PagesShowTheOrderItemsTotalsAndAdvances)
 {
     ordem();
     adiantamento(2, "3", 2500);
-    adiantamento(1, "1", 1000.5, 77);   // a bank that is not registered still prints and counts
+    adiantamento(1, "1", 1000.5, 77); // a bank that is not registered still prints and counts
     const rpt::Document d = relatorio.Monta(500, measurer);
     EXPECT_FALSE(relatorio.Q_Relatorio.Active());
     EXPECT_FALSE(relatorio.Q_RelatorioAdiantamento.Active());
     ASSERT_GE(d.pageCount(), 1);
     const std::string t = textos(d);
-    for (const char* s : {"Ordem de Compra 500", "Frigorífico Demonstração Ltda", "CNPJ / I.E.", "Endereço:",
-                          "Rodovia BR-163 km 12", "Campo Grande - MS", "(67) 3333-1000 / (67) 3333-1001",
-                          "Antônio Vendedor", "Carlos Assessor", "Fazenda Boa Esperança", "Dourados",
-                          "28.123.456-7", "(67) 9999-0001", "Transportes Rápido Ltda", "Qtde. Veículos:",
-                          "A Cargo do Comprador", "Morto", "92,50", "Observações Gerais", "Embarque pela manhã",
-                          "Observações Recebimento", "Curral 3", "Espécie do Gado", "Valor Item",
-                          "Boi gordo", "18,50", "301,20", "55.722,00", "1.205,00", "5.061.000,00",
-                          "Totais", "1.215,00", "5.116.722,00", "Adiantamentos", "Banco do Brasil",
-                          "Total Adiantamento", "3.500,50", "Declaro estar de acordo com esta ordem.",
-                          "Zepta - Compra de Gado", "DEMO", "Página:"})
+    for (const char* s : {"Ordem de Compra 500",
+                          "Frigorífico Demonstração Ltda",
+                          "CNPJ / I.E.",
+                          "Endereço:",
+                          "Rodovia BR-163 km 12",
+                          "Campo Grande - MS",
+                          "(67) 3333-1000 / (67) 3333-1001",
+                          "Antônio Vendedor",
+                          "Carlos Assessor",
+                          "Fazenda Boa Esperança",
+                          "Dourados",
+                          "28.123.456-7",
+                          "(67) 9999-0001",
+                          "Transportes Rápido Ltda",
+                          "Qtde. Veículos:",
+                          "A Cargo do Comprador",
+                          "Morto",
+                          "92,50",
+                          "Observações Gerais",
+                          "Embarque pela manhã",
+                          "Observações Recebimento",
+                          "Curral 3",
+                          "Espécie do Gado",
+                          "Valor Item",
+                          "Boi gordo",
+                          "18,50",
+                          "301,20",
+                          "55.722,00",
+                          "1.205,00",
+                          "5.061.000,00",
+                          "Totais",
+                          "1.215,00",
+                          "5.116.722,00",
+                          "Adiantamentos",
+                          "Banco do Brasil",
+                          "Total Adiantamento",
+                          "3.500,50",
+                          "Declaro estar de acordo com esta ordem.",
+                          "Zepta - Compra de Gado",
+                          "DEMO",
+                          "Página:"})
         EXPECT_TRUE(tem(t, s)) << s;
     // Advances by payment date.
     EXPECT_LT(t.find("1.000,50"), t.find("2.500,00"));
     // Nothing is cut: every text drawn in a box fits in it, with these fonts and with the PDF's.
     const auto cairo = rpt::makeCairoMeasurer();
-    for (const rpt::TextMeasurer* m : std::initializer_list<const rpt::TextMeasurer*>{&measurer, cairo.get()})
+    for (const rpt::TextMeasurer* m : std::initializer_list<const rpt::TextMeasurer*> {&measurer, cairo.get()})
         for (const rpt::Page& p : relatorio.Monta(500, *m).pages)
             for (const rpt::DrawOp& op : p.ops)
                 if (auto* o = std::get_if<rpt::TextOp>(&op); o && o->w > 0) {
@@ -251,9 +296,11 @@ protected:
 
 TEST_F(RelatorioOrdemCompraDemo, ApprovedOrderPrintsItsAdvances)
 {
-    for (const char* arquivo : {"ordem_compra.sql", "relatorio.sql"}) zepta::test::loadDemoCalendar(folder(), arquivo);
+    for (const char* arquivo : {"ordem_compra.sql", "relatorio.sql"})
+        zepta::test::loadDemoCalendar(folder(), arquivo);
     const double id = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                                      " WHERE SITUACAO = 'AP' AND CODIGO_EMPRESA = 1").asNumber();
+                                      " WHERE SITUACAO = 'AP' AND CODIGO_EMPRESA = 1")
+                          .asNumber();
     const std::string t = textos(relatorio.Monta(id, measurer));
     EXPECT_TRUE(tem(t, "Ordem de Compra " + std::to_string(static_cast<long long>(id))));
     EXPECT_TRUE(tem(t, "Rodovia BR-163 km 487"));

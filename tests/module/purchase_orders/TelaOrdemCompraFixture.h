@@ -18,7 +18,7 @@ protected:
         loadDemoCalendar(folder(), "ordem_compra_detalhe.sql");
         frame::DefineCriacaoOrdemCompra(purchase_orders::CriaOrdemCompra);
     }
-    virtual void preparaBanco() {}
+    virtual void preparaBanco() { }
     void SetUp() override
     {
         ModuloTest::SetUp();

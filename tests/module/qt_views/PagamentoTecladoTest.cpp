@@ -72,20 +72,24 @@ protected:
     double ultima(const char* coluna)
     {
         const std::string ordem = std::to_string(long(detalhe->IdOrdem()));
-        return db().queryValue(std::string("SELECT ") + coluna + " FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA" +
-                               " WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = (SELECT MAX(ID_FORMA_PAGAMEN_ORDEM_COMPRA)" +
-                               " FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = " + ordem + ")")
+        return db()
+            .queryValue(std::string("SELECT ") + coluna + " FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA" +
+                        " WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = (SELECT MAX(ID_FORMA_PAGAMEN_ORDEM_COMPRA)" +
+                        " FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = " + ordem + ")")
             .asNumber();
     }
     long linhas()
     {
-        return long(db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = " +
-                                    std::to_string(long(detalhe->IdOrdem())))
-                        .asNumber());
+        return long(
+            db().queryValue(
+                    "SELECT COUNT(*) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = " +
+                    std::to_string(long(detalhe->IdOrdem())))
+                .asNumber());
     }
     void TearDown() override
     {
-        if (detalhe) detalhe->Free();
+        if (detalhe)
+            detalhe->Free();
         TelaQt::TearDown();
     }
     po::TF_OrdemCompraDetalhe* detalhe = nullptr;
@@ -119,7 +123,8 @@ TEST_F(PagamentoTeclado, InsertAddsARowThatIsDrawnTypedIntoStoredOnLeavingAndEdi
     teclas("dp");
     tecla(Qt::Key_Return);
     EXPECT_EQ(celula(t, desenhadas, detalhe->view_FormaPagamentoEspecie), "DP");
-    while (v.FocusedColumn() != detalhe->view_FormaPagamentoPercentual) tecla(Qt::Key_Right);
+    while (v.FocusedColumn() != detalhe->view_FormaPagamentoPercentual)
+        tecla(Qt::Key_Right);
     teclas("40");
     tecla(Qt::Key_Return);
     EXPECT_EQ(celula(t, desenhadas, detalhe->view_FormaPagamentoPercentual), "40,00%");

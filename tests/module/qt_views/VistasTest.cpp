@@ -95,7 +95,7 @@ TEST_F(Vistas, TheCalendarScrollsByWheelAndKeysToTheFirstLoadedDay)
     EXPECT_GE(bar->maximum(), 14);
     EXPECT_TRUE(bar->isVisible());
 
-    Wheel(area->viewport(), 4);                    // four days back
+    Wheel(area->viewport(), 4); // four days back
     EXPECT_EQ(planner.FirstVisibleColumn(), 10);
     EXPECT_EQ(bar->value(), 10);
     Wheel(area->viewport(), -1);
@@ -105,13 +105,14 @@ TEST_F(Vistas, TheCalendarScrollsByWheelAndKeysToTheFirstLoadedDay)
     // stops at the first loaded day.
     QTest::mouseClick(area->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(tela->ActiveControl(), &planner);
-    for (int i = 0; i < 12; ++i) QTest::keyClick(area, Qt::Key_Left);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(area, Qt::Key_Left);
     EXPECT_EQ(planner.FirstVisibleColumn(), 0);
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(planner.ColumnDate(0), hoje() - 14);
     QTest::keyClick(area, Qt::Key_Right);
     EXPECT_EQ(planner.FirstVisibleColumn(), 1);
-    bar->setValue(0);                              // the scroll bar dragged to its start
+    bar->setValue(0); // the scroll bar dragged to its start
     EXPECT_EQ(planner.FirstVisibleColumn(), 0);
 
     // The picture: the first day's column with its name and date and its orders drawn (grey, as
@@ -130,20 +131,22 @@ TEST_F(Vistas, TheCalendarScrollsByWheelAndKeysToTheFirstLoadedDay)
 
 class PreviewVista : public Vistas {
 protected:
-    PreviewVista() : rows({"N"})
+    PreviewVista()
+        : rows({"N"})
     {
-        for (int i = 1; i <= 60; ++i) rows.addRow({i});
+        for (int i = 1; i <= 60; ++i)
+            rows.addRow({i});
         report.source = &rows;
         report.title = "Teste";
-        report.detail().height = 12;   // three pages
+        report.detail().height = 12; // three pages
         report.detail().addField("N", 0, 0, 30, 6);
     }
     QToolButton* Botao(ui::TControl& c) { return qobject_cast<QToolButton*>(Front().WidgetOf(c)); }
     rpt::MemoryRowSource rows;
     rpt::Report report;
     rpt::FixedMeasurer measurer;
-    rpt::MemoryPrintQueue queue{{"Laser"}, "Laser"};
-    rpt::ScopedPrintQueue usingQueue{queue};
+    rpt::MemoryPrintQueue queue {{"Laser"}, "Laser"};
+    rpt::ScopedPrintQueue usingQueue {queue};
 };
 
 TEST_F(PreviewVista, ThePageFillsTheWindowScrollsAndPrintsThroughThePrintDialog)
@@ -170,7 +173,7 @@ TEST_F(PreviewVista, ThePageFillsTheWindowScrollsAndPrintsThroughThePrintDialog)
         Front().RenderToPng(*preview, path);
         QImage img(QString::fromStdString(path));
         ASSERT_FALSE(img.isNull());
-        EXPECT_GT(Pixels(img, InWindow(area), Dark), 100);   // the page's numbers
+        EXPECT_GT(Pixels(img, InWindow(area), Dark), 100); // the page's numbers
         // The page buttons show captions.
         for (ui::TControl* b : {preview->B_Primeira, preview->B_Anterior, preview->B_Proxima, preview->B_Ultima})
             EXPECT_FALSE(Botao(*b)->text().isEmpty());

@@ -28,28 +28,26 @@ protected:
     std::mutex mutex;
     std::vector<Seen> seen;
 
-    void record(const httplib::Request& req) {
+    void record(const httplib::Request &req) {
         std::lock_guard lock(mutex);
         seen.push_back({req.method, req.path, req.body, req.headers, req.files});
     }
-    std::string seenHeader(size_t i, const std::string& name) {
+    std::string seenHeader(size_t i, const std::string &name) {
         auto it = seen.at(i).headers.find(name);
         return it == seen.at(i).headers.end() ? std::string("<none>") : it->second;
     }
 
-    ErrorKind kindOf(HttpClient& client, const Request& request) {
+    ErrorKind kindOf(HttpClient &client, const Request &request) {
         try {
             client.send(request);
-        } catch (const NetError& e) {
-            return e.kind();
-        }
+        } catch (const NetError &e) { return e.kind(); }
         ADD_FAILURE() << "no error raised";
         return ErrorKind::Transfer;
     }
 };
 
 TEST_F(HttpClientTest, SendsEachMethodWithItsBody) {
-    auto echo = [this](const httplib::Request& req, httplib::Response& res) {
+    auto echo = [this](const httplib::Request &req, httplib::Response &res) {
         record(req);
         res.set_content("answer to " + req.method, "text/plain");
     };
@@ -59,7 +57,8 @@ TEST_F(HttpClientTest, SendsEachMethodWithItsBody) {
     struct Case {
         Method method;
         std::string body;
-    } cases[] = {{Method::Get, ""}, {Method::Post, "{\"a\":1}"}, {Method::Put, "{\"b\":2}"}, {Method::Delete, "{\"c\":3}"}};
+    } cases[] = {
+        {Method::Get, ""}, {Method::Post, "{\"a\":1}"}, {Method::Put, "{\"b\":2}"}, {Method::Delete, "{\"c\":3}"}};
     HttpClient client;
     for (size_t i = 0; i < std::size(cases); ++i) {
         Request r;
@@ -75,7 +74,7 @@ TEST_F(HttpClientTest, SendsEachMethodWithItsBody) {
 }
 
 TEST_F(HttpClientTest, SendsHeadersAsGivenAndReadsAnswerHeaders) {
-    peer.server().Post("/h", [this](const httplib::Request& req, httplib::Response& res) {
+    peer.server().Post("/h", [this](const httplib::Request &req, httplib::Response &res) {
         record(req);
         res.set_header("X-Answer", "42");
         res.set_content("ok", "text/plain");
@@ -100,7 +99,7 @@ TEST_F(HttpClientTest, SendsHeadersAsGivenAndReadsAnswerHeaders) {
 }
 
 TEST_F(HttpClientTest, BasicAuthenticationGoesWithTheFirstRequest) {
-    peer.server().Get("/a", [this](const httplib::Request& req, httplib::Response& res) {
+    peer.server().Get("/a", [this](const httplib::Request &req, httplib::Response &res) {
         record(req);
         res.set_content("ok", "text/plain");
     });
@@ -110,12 +109,12 @@ TEST_F(HttpClientTest, BasicAuthenticationGoesWithTheFirstRequest) {
     r.url = peer.url("/a");
     r.auth = BasicAuth{"usuario", "s3nh@:x"};
     client.send(r);
-    ASSERT_EQ(seen.size(), 1u);  // no challenge round trip
+    ASSERT_EQ(seen.size(), 1u); // no challenge round trip
     EXPECT_EQ(seenHeader(0, "Authorization"), "Basic " + std::string("dXN1YXJpbzpzM25oQDp4"));
 }
 
 TEST_F(HttpClientTest, JsonDocumentRoundTrip) {
-    peer.server().Post("/j", [this](const httplib::Request& req, httplib::Response& res) {
+    peer.server().Post("/j", [this](const httplib::Request &req, httplib::Response &res) {
         record(req);
         Json in = Json::parse(req.body);
         Json out;
@@ -149,7 +148,7 @@ TEST_F(HttpClientTest, JsonDocumentRoundTrip) {
 }
 
 TEST_F(HttpClientTest, MultipartFormAsReceivedByTheServer) {
-    peer.server().Post("/m", [this](const httplib::Request& req, httplib::Response& res) {
+    peer.server().Post("/m", [this](const httplib::Request &req, httplib::Response &res) {
         record(req);
         res.set_content("ok", "text/plain");
     });
@@ -165,7 +164,7 @@ TEST_F(HttpClientTest, MultipartFormAsReceivedByTheServer) {
     Request r;
     r.method = Method::Post;
     r.url = peer.url("/m");
-    r.header("Content-Type", "application/x-www-form-urlencoded");  // a form declares its own type
+    r.header("Content-Type", "application/x-www-form-urlencoded"); // a form declares its own type
     r.form = {FormPart::Field("idPecuarista", "77"), FormPart::Field("descricao", "Licença ambiental"),
               FormPart::File("file", path), FormPart::FileData("extra", "notas.txt", "linha 1\nlinha 2")};
     client.send(r);
@@ -173,12 +172,12 @@ TEST_F(HttpClientTest, MultipartFormAsReceivedByTheServer) {
 
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seenHeader(0, "Content-Type").rfind("multipart/form-data; boundary=", 0), 0u);
-    const auto& files = seen[0].files;
+    const auto &files = seen[0].files;
     ASSERT_EQ(files.size(), 4u);
     EXPECT_EQ(files.find("idPecuarista")->second.content, "77");
     EXPECT_EQ(files.find("idPecuarista")->second.filename, "");
     EXPECT_EQ(files.find("descricao")->second.content, "Licença ambiental");
-    const auto& file = files.find("file")->second;
+    const auto &file = files.find("file")->second;
     EXPECT_EQ(file.filename, "laudo car.pdf");
     EXPECT_EQ(file.content_type, "application/pdf");
     EXPECT_EQ(file.content, kPdf);
@@ -187,7 +186,7 @@ TEST_F(HttpClientTest, MultipartFormAsReceivedByTheServer) {
 }
 
 TEST_F(HttpClientTest, StatusIsReportedAndFailsOnlyWhenAsked) {
-    peer.server().Get(R"(/s/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    peer.server().Get(R"(/s/(\d+))", [](const httplib::Request &req, httplib::Response &res) {
         res.status = std::stoi(req.matches[1]);
         if (res.status != 204 && res.status != 403) res.set_content("body " + req.matches[1].str(), "text/plain");
     });
@@ -198,10 +197,10 @@ TEST_F(HttpClientTest, StatusIsReportedAndFailsOnlyWhenAsked) {
         int status;
         std::string body;
         bool fails;
-    } cases[] = {{200, "body 200", false}, {204, "", false}, {299, "body 299", false}, {399, "body 399", false},
-                 {400, "body 400", true},  {403, "", true},  {404, "body 404", true}, {500, "body 500", true},
-                 {511, "body 511", true}};
-    for (const Case& c : cases) {
+    } cases[] = {{200, "body 200", false}, {204, "", false},        {299, "body 299", false},
+                 {399, "body 399", false}, {400, "body 400", true}, {403, "", true},
+                 {404, "body 404", true},  {500, "body 500", true}, {511, "body 511", true}};
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.status);
         Request r;
         r.url = peer.url("/s/" + std::to_string(c.status));
@@ -218,7 +217,7 @@ TEST_F(HttpClientTest, StatusIsReportedAndFailsOnlyWhenAsked) {
         try {
             client.send(r);
             ADD_FAILURE() << "no error";
-        } catch (const NetError& e) {
+        } catch (const NetError &e) {
             EXPECT_EQ(e.kind(), ErrorKind::HttpStatus);
             EXPECT_EQ(e.status(), c.status);
             EXPECT_EQ(e.body(), c.body);
@@ -229,12 +228,12 @@ TEST_F(HttpClientTest, StatusIsReportedAndFailsOnlyWhenAsked) {
 }
 
 TEST_F(HttpClientTest, RedirectsAreNotFollowedUnlessAsked) {
-    peer.server().Get("/old", [this](const httplib::Request& req, httplib::Response& res) {
+    peer.server().Get("/old", [this](const httplib::Request &req, httplib::Response &res) {
         record(req);
         res.set_redirect("/new");
         res.set_header("X-Hop", "old");
     });
-    peer.server().Get("/new", [this](const httplib::Request& req, httplib::Response& res) {
+    peer.server().Get("/new", [this](const httplib::Request &req, httplib::Response &res) {
         record(req);
         res.set_content("arrived", "text/plain");
     });
@@ -251,7 +250,7 @@ TEST_F(HttpClientTest, RedirectsAreNotFollowedUnlessAsked) {
     res = client.send(r);
     EXPECT_EQ(res.status, 200);
     EXPECT_EQ(res.body, "arrived");
-    EXPECT_FALSE(res.header("X-Hop").has_value());  // headers of the final answer only
+    EXPECT_FALSE(res.header("X-Hop").has_value()); // headers of the final answer only
     EXPECT_EQ(seen.size(), 3u);
 }
 
@@ -264,7 +263,7 @@ TEST_F(HttpClientTest, RefusedConnectionIsItsOwnKindAndKeepsThePasswordOut) {
     try {
         client.send(r);
         FAIL() << "no error";
-    } catch (const NetError& e) {
+    } catch (const NetError &e) {
         EXPECT_EQ(e.kind(), ErrorKind::ConnectFailed);
         std::string message = e.what();
         EXPECT_NE(message.find("127.0.0.1:" + std::to_string(closed.port())), std::string::npos) << message;
@@ -284,7 +283,7 @@ TEST_F(HttpClientTest, SilentServerEndsInATimeOut) {
     try {
         client.send(r);
         ADD_FAILURE() << "no error";
-    } catch (const NetError& e) {
+    } catch (const NetError &e) {
         EXPECT_EQ(e.kind(), ErrorKind::Timeout);
         EXPECT_NE(std::string(e.what()).find("200 ms"), std::string::npos) << e.what();
     }
@@ -292,7 +291,8 @@ TEST_F(HttpClientTest, SilentServerEndsInATimeOut) {
 }
 
 TEST_F(HttpClientTest, RequestsThatCannotBeMadeAsGiven) {
-    peer.server().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+    peer.server().Get("/x",
+                      [](const httplib::Request &, httplib::Response &res) { res.set_content("", "text/plain"); });
     peer.start();
     HttpClient client;
     auto base = [&] {
@@ -309,15 +309,15 @@ TEST_F(HttpClientTest, RequestsThatCannotBeMadeAsGiven) {
     Request missingFile = base();
     missingFile.method = Method::Post;
     missingFile.form = {FormPart::File("file", "/nonexistent/arquivo.pdf")};
-    for (const Request* r : {&injected, &getWithBody, &otherScheme, &missingFile})
+    for (const Request *r : {&injected, &getWithBody, &otherScheme, &missingFile})
         EXPECT_EQ(kindOf(client, *r), ErrorKind::InvalidRequest) << r->url;
 }
 
 TEST_F(HttpClientTest, CookiesLastForTheClient) {
-    peer.server().Get("/login", [](const httplib::Request&, httplib::Response& res) {
+    peer.server().Get("/login", [](const httplib::Request &, httplib::Response &res) {
         res.set_header("Set-Cookie", "sessao=abc; Path=/");
     });
-    peer.server().Get("/next", [this](const httplib::Request& req, httplib::Response&) { record(req); });
+    peer.server().Get("/next", [this](const httplib::Request &req, httplib::Response &) { record(req); });
     peer.start();
     HttpClient client;
     Request login;
@@ -336,31 +336,31 @@ TEST(HttpTls, CertificatesAreVerified) {
     const std::string cert = std::string(NET_TEST_DATA) + "/loopback-cert.pem";
     const std::string key = std::string(NET_TEST_DATA) + "/loopback-key.pem";
     nettest::HttpPeer tlsPeer(cert.c_str(), key.c_str());
-    tlsPeer.server().Get("/t", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+    tlsPeer.server().Get(
+        "/t", [](const httplib::Request &, httplib::Response &res) { res.set_content("secure", "text/plain"); });
     tlsPeer.start();
     nettest::HttpPeer plainPeer;
-    plainPeer.server().Get("/t", [](const httplib::Request&, httplib::Response& res) { res.set_content("plain", "text/plain"); });
+    plainPeer.server().Get(
+        "/t", [](const httplib::Request &, httplib::Response &res) { res.set_content("plain", "text/plain"); });
     plainPeer.start();
 
     HttpClient client;
-    auto kind = [&](const Request& r) {
+    auto kind = [&](const Request &r) {
         try {
             client.send(r);
-        } catch (const NetError& e) {
-            return e.kind();
-        }
+        } catch (const NetError &e) { return e.kind(); }
         return ErrorKind::InvalidRequest;
     };
     Request r;
     r.url = tlsPeer.url("/t");
-    EXPECT_EQ(kind(r), ErrorKind::Tls);  // a certificate nobody vouches for
+    EXPECT_EQ(kind(r), ErrorKind::Tls); // a certificate nobody vouches for
 
     r.caFile = cert;
     EXPECT_EQ(client.send(r).body, "secure");
 
     Request plain;
     plain.url = "https://127.0.0.1:" + std::to_string(plainPeer.port()) + "/t";
-    EXPECT_EQ(kind(plain), ErrorKind::Tls);  // the peer does not speak TLS
+    EXPECT_EQ(kind(plain), ErrorKind::Tls); // the peer does not speak TLS
 }
 
 } // namespace

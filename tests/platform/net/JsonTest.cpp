@@ -22,14 +22,14 @@ TEST(Json, TextsAreEscapedByTheWriter) {
     doc["Erro"] = "falhou: \"aspas\" \\ barra\nlinha";
     EXPECT_EQ(ToText(doc), "{\"Erro\":\"falhou: \\\"aspas\\\" \\\\ barra\\nlinha\"}");
     EXPECT_EQ(ParseJsonObject(ToText(doc))["Erro"], doc["Erro"]);
-    EXPECT_THROW(ToText(Json("\xff\xfe")), JsonError);  // not UTF-8
+    EXPECT_THROW(ToText(Json("\xff\xfe")), JsonError); // not UTF-8
 }
 
 TEST(Json, NumberFromTextAcceptsOnlyNumbers) {
     EXPECT_EQ(ToText(NumberFromText("123")), "123");
     EXPECT_EQ(ToText(NumberFromText(" -4.5 ")), "-4.5");
     EXPECT_EQ(ToText(NumberFromText("98765432109876")), "98765432109876");
-    for (const char* bad : {"", "  ", "12a", "1,5", "1}, \"x\": {", "\"1\"", "null", "true"})
+    for (const char *bad : {"", "  ", "12a", "1,5", "1}, \"x\": {", "\"1\"", "null", "true"})
         EXPECT_THROW(NumberFromText(bad), JsonError) << bad;
 }
 
@@ -38,9 +38,9 @@ TEST(Json, ParsingAndMemberReaders) {
     EXPECT_EQ(TextMember(a, "status"), "OK");
     EXPECT_EQ(TextMember(a, "insert_id"), "15");
     EXPECT_EQ(TextMember(a, "missing", "none"), "none");
-    EXPECT_EQ(TextMember(a, "dados", "x"), "x");  // not a scalar
+    EXPECT_EQ(TextMember(a, "dados", "x"), "x"); // not a scalar
     EXPECT_FALSE(BoolMember(a, "error", true));
-    EXPECT_TRUE(BoolMember(a, "status", true));  // wrong type: the fallback
+    EXPECT_TRUE(BoolMember(a, "status", true)); // wrong type: the fallback
     EXPECT_EQ(TextMember(a["dados"][0], "id"), "9");
 
     EXPECT_THROW(ParseJson("{\"status\": \"OK\""), JsonError);
@@ -55,7 +55,7 @@ TEST(Url, EncodeAndDecode) {
     EXPECT_EQ(UrlEncode("São"), "S%C3%A3o");
     EXPECT_EQ(UrlDecode("S%C3%A3o+Jo%c3%a3o"), "São João");
     EXPECT_EQ(UrlDecode("a+b", false), "a+b");
-    EXPECT_EQ(UrlDecode("100%"), "100%");       // a malformed escape stays as written
+    EXPECT_EQ(UrlDecode("100%"), "100%"); // a malformed escape stays as written
     EXPECT_EQ(UrlDecode("%zz%4"), "%zz%4");
     EXPECT_EQ(UrlDecode(UrlEncode("Ação & cia / 100%")), "Ação & cia / 100%");
 }

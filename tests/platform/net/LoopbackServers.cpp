@@ -17,16 +17,16 @@ namespace nettest {
 
 namespace {
 
-int BoundSocket(int& port) {
+int BoundSocket(int &port) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) throw std::runtime_error("socket");
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) throw std::runtime_error("bind");
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) throw std::runtime_error("bind");
     socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
     port = ntohs(addr.sin_port);
     return fd;
 }
@@ -46,7 +46,7 @@ std::string Lower(std::string s) {
 
 HttpPeer::HttpPeer() : server_(std::make_unique<httplib::Server>()), scheme_("http") {}
 
-HttpPeer::HttpPeer(const char* certFile, const char* keyFile)
+HttpPeer::HttpPeer(const char *certFile, const char *keyFile)
     : server_(std::make_unique<httplib::SSLServer>(certFile, keyFile)), scheme_("https") {}
 
 HttpPeer::~HttpPeer() {
@@ -61,7 +61,7 @@ void HttpPeer::start() {
     while (!server_->is_running()) std::this_thread::yield();
 }
 
-std::string HttpPeer::url(const std::string& path) const {
+std::string HttpPeer::url(const std::string &path) const {
     return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
 }
 
@@ -94,8 +94,8 @@ void SmtpPeer::run() {
     int fd = ::accept(listenFd_, nullptr, nullptr);
     if (fd < 0) return;
     std::string buffer;
-    SSL_CTX* ctx = nullptr;
-    SSL* ssl = nullptr;
+    SSL_CTX *ctx = nullptr;
+    SSL *ssl = nullptr;
     auto startTls = [&] {
         const std::string dir = NET_TEST_DATA;
         ctx = SSL_CTX_new(TLS_server_method());
@@ -111,13 +111,13 @@ void SmtpPeer::run() {
         }
         return true;
     };
-    auto say = [&](const std::string& text) {
+    auto say = [&](const std::string &text) {
         if (ssl)
             SSL_write(ssl, text.data(), static_cast<int>(text.size()));
         else
             (void)!::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
     };
-    auto readLine = [&](std::string& line) {
+    auto readLine = [&](std::string &line) {
         for (;;) {
             size_t eol = buffer.find("\r\n");
             if (eol != std::string::npos) {
@@ -132,8 +132,8 @@ void SmtpPeer::run() {
             buffer.append(chunk, static_cast<size_t>(n));
         }
     };
-    auto checkPlain = [&](const std::string& b64) {
-        std::string decoded = DecodeBase64(b64);  // authzid \0 user \0 password
+    auto checkPlain = [&](const std::string &b64) {
+        std::string decoded = DecodeBase64(b64); // authzid \0 user \0 password
         size_t first = decoded.find('\0');
         size_t second = first == std::string::npos ? first : decoded.find('\0', first + 1);
         if (second != std::string::npos) {
@@ -209,7 +209,7 @@ void SmtpPeer::run() {
     ::close(fd);
 }
 
-std::string DecodeBase64(const std::string& text) {
+std::string DecodeBase64(const std::string &text) {
     auto value = [](char c) -> int {
         if (c >= 'A' && c <= 'Z') return c - 'A';
         if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -223,7 +223,7 @@ std::string DecodeBase64(const std::string& text) {
     int count = 0;
     for (char c : text) {
         int v = value(c);
-        if (v < 0) continue;  // padding and line breaks
+        if (v < 0) continue; // padding and line breaks
         bits = (bits << 6) | static_cast<unsigned>(v);
         count += 6;
         if (count >= 8) {
@@ -237,7 +237,7 @@ std::string DecodeBase64(const std::string& text) {
 namespace {
 
 // Header block (unfolded) and body of one entity.
-MimePart ParseEntity(const std::string& entity) {
+MimePart ParseEntity(const std::string &entity) {
     MimePart part;
     size_t end = entity.find("\r\n\r\n");
     std::string head = entity.substr(0, end);
@@ -269,13 +269,13 @@ MimePart ParseEntity(const std::string& entity) {
 
 } // namespace
 
-std::string MessageHeader(const std::string& message, const std::string& name) {
+std::string MessageHeader(const std::string &message, const std::string &name) {
     MimePart top = ParseEntity(message);
     auto it = top.headers.find(Lower(name));
     return it == top.headers.end() ? std::string() : it->second;
 }
 
-std::vector<MimePart> SplitMultipart(const std::string& message) {
+std::vector<MimePart> SplitMultipart(const std::string &message) {
     MimePart top = ParseEntity(message);
     std::string type = top.headers["content-type"];
     size_t b = type.find("boundary=");
@@ -289,7 +289,7 @@ std::vector<MimePart> SplitMultipart(const std::string& message) {
     while (pos != std::string::npos) {
         size_t start = pos + delimiter.size();
         if (top.body.compare(start, 2, "--") == 0) break;
-        start += 2;  // CR LF after the delimiter
+        start += 2; // CR LF after the delimiter
         size_t next = top.body.find("\r\n" + delimiter, start);
         if (next == std::string::npos) break;
         parts.push_back(ParseEntity(top.body.substr(start, next - start)));

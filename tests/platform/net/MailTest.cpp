@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string DecodeQuotedPrintable(const std::string& text) {
+std::string DecodeQuotedPrintable(const std::string &text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '=' && i + 2 < text.size() && text.compare(i + 1, 2, "\r\n") == 0) {
@@ -28,7 +28,7 @@ std::string DecodeQuotedPrintable(const std::string& text) {
 }
 
 // Decodes the encoded words of a header value (adjacent words joined, as RFC 2047 says).
-std::string DecodeHeader(const std::string& value) {
+std::string DecodeHeader(const std::string &value) {
     std::string out;
     size_t pos = 0;
     while (pos < value.size()) {
@@ -68,10 +68,10 @@ MailMessage OrderMail() {
     return m;
 }
 
-ErrorKind KindOf(const SmtpSettings& s, const MailMessage& m, std::string* message = nullptr, int* status = nullptr) {
+ErrorKind KindOf(const SmtpSettings &s, const MailMessage &m, std::string *message = nullptr, int *status = nullptr) {
     try {
         SendMail(s, m);
-    } catch (const NetError& e) {
+    } catch (const NetError &e) {
         if (message) *message = e.what();
         if (status) *status = e.status();
         return e.kind();
@@ -101,7 +101,7 @@ TEST(Mail, ConversationWithAuthenticationAndAttachment) {
     EXPECT_EQ(peer.recipients, (std::vector<std::string>{"<pecuarista@fazenda.test>", "<gerente@frigorifico.test>"}));
     EXPECT_EQ(peer.commands.back(), "QUIT");
 
-    const std::string& msg = peer.data;
+    const std::string &msg = peer.data;
     EXPECT_EQ(nettest::MessageHeader(msg, "From"), "comprador@frigorifico.test");
     EXPECT_EQ(nettest::MessageHeader(msg, "To"), "pecuarista@fazenda.test");
     EXPECT_EQ(nettest::MessageHeader(msg, "Cc"), "gerente@frigorifico.test");
@@ -135,7 +135,7 @@ TEST(Mail, AttachmentNameOutsideAsciiAndNoAuthentication) {
     m.attachments = {MailAttachment::FromData("Romaneio Açougue.txt", "LOTE 1\r\n")};
     SendMail(s, m);
     peer.finish();
-    for (const auto& c : peer.commands) EXPECT_NE(c.rfind("AUTH", 0), 0u);
+    for (const auto &c : peer.commands) EXPECT_NE(c.rfind("AUTH", 0), 0u);
     EXPECT_EQ(nettest::MessageHeader(peer.data, "Cc"), "");
     auto parts = nettest::SplitMultipart(peer.data);
     ASSERT_EQ(parts.size(), 2u);
@@ -152,7 +152,7 @@ TEST(Mail, TlsBeforeTheLogin) {
     } cases[] = {{MailSecurity::StartTls, true, false},
                  {MailSecurity::StartTlsIfOffered, true, false},
                  {MailSecurity::ImplicitTls, false, true}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.security));
         nettest::SmtpPeer::Options options;
         options.offerStartTls = c.offerStartTls;
@@ -202,12 +202,12 @@ TEST(Mail, FailuresAreTold) {
         EXPECT_TRUE(peer.data.empty());
     }
     {
-        nettest::SmtpPeer peer({});  // offers no STARTTLS
+        nettest::SmtpPeer peer({}); // offers no STARTTLS
         SmtpSettings s = Loopback(peer.port());
         s.security = MailSecurity::StartTls;
         EXPECT_EQ(KindOf(s, OrderMail()), ErrorKind::Tls);
         peer.finish();
-        for (const auto& c : peer.commands) EXPECT_NE(c.rfind("AUTH", 0), 0u) << "credentials sent in clear";
+        for (const auto &c : peer.commands) EXPECT_NE(c.rfind("AUTH", 0), 0u) << "credentials sent in clear";
     }
     {
         nettest::RefusingPort closed;
@@ -222,7 +222,7 @@ TEST(Mail, FailuresAreTold) {
 }
 
 TEST(Mail, MessagesThatCannotBeSent) {
-    nettest::RefusingPort closed;  // never reached
+    nettest::RefusingPort closed; // never reached
     auto kind = [&](MailMessage m) { return KindOf(Loopback(closed.port()), m); };
     MailMessage m = OrderMail();
     m.to = {"pecuarista@fazenda.test>\r\nRCPT TO:<outro@x.test"};
@@ -246,7 +246,7 @@ TEST(Mail, HeaderEncoding) {
     size_t start = 0;
     while ((start = encoded.find("=?UTF-8?B?", start)) != std::string::npos) {
         size_t end = encoded.find("?=", start);
-        EXPECT_LE(end + 2 - start, 75u);  // RFC 2047 word length
+        EXPECT_LE(end + 2 - start, 75u); // RFC 2047 word length
         // Every word decodes to whole UTF-8 characters.
         std::string bytes = nettest::DecodeBase64(encoded.substr(start + 10, end - start - 10));
         EXPECT_NE(static_cast<unsigned char>(bytes.front()) & 0xC0, 0x80);

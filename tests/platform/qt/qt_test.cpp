@@ -43,25 +43,28 @@ using sample::TSampleForm;
 
 namespace {
 
-pq::FrontEnd& Front() {
-    static pq::FrontEnd* front = new pq::FrontEnd(true);  // lives as long as the process
+pq::FrontEnd &Front() {
+    static pq::FrontEnd *front = new pq::FrontEnd(true); // lives as long as the process
     return *front;
 }
 
-QWidget* W(ui::TControl& c) { return Front().WidgetOf(c); }
+QWidget *W(ui::TControl &c) { return Front().WidgetOf(c); }
 
 // Runs `answer` on the next modal window Qt shows (a message box, an input box, a modal form).
-void WhenModal(std::function<void(QWidget*)> answer) {
+void WhenModal(std::function<void(QWidget *)> answer) {
     QTimer::singleShot(0, [answer] {
-        QWidget* m = QApplication::activeModalWidget();
+        QWidget *m = QApplication::activeModalWidget();
         ASSERT_NE(m, nullptr) << "no modal window came up";
         answer(m);
     });
 }
 
-void ClickButton(QWidget* box, const QString& text) {
-    for (QPushButton* b : box->findChildren<QPushButton*>())
-        if (b->text() == text) { b->click(); return; }
+void ClickButton(QWidget *box, const QString &text) {
+    for (QPushButton *b : box->findChildren<QPushButton *>())
+        if (b->text() == text) {
+            b->click();
+            return;
+        }
     ADD_FAILURE() << "no button " << text.toStdString();
 }
 
@@ -79,15 +82,15 @@ protected:
     // Shows the form and gives its window the keyboard, as when a person switches to it.
     void Show() {
         form->ShowForm();
-        QWidget* win = W(*form);
+        QWidget *win = W(*form);
         QApplication::setActiveWindow(win);
         QCoreApplication::processEvents();
     }
-    TSampleForm* form = nullptr;
+    TSampleForm *form = nullptr;
 };
 
 // Pixels that are clearly darker than the background: text, lines, frames.
-int DarkPixels(const QImage& img, const QRect& r) {
+int DarkPixels(const QImage &img, const QRect &r) {
     int n = 0;
     for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
         for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
@@ -95,28 +98,35 @@ int DarkPixels(const QImage& img, const QRect& r) {
     return n;
 }
 
-QRect InWindow(ui::TControl& c) {
-    QWidget* w = W(c);
+QRect InWindow(ui::TControl &c) {
+    QWidget *w = W(c);
     return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
 }
 
 } // namespace
 
 TEST(QtKeys, QtKeysBecomeWindowsVirtualKeyCodes) {
-    struct Case { int qt; bool keypad; std::uint16_t vk; } cases[] = {
-        {Qt::Key_Return, false, 13}, {Qt::Key_Enter, true, 13}, {Qt::Key_Escape, false, 27},
-        {Qt::Key_F3, false, 114},    {Qt::Key_F12, false, 123}, {Qt::Key_A, false, 65},
-        {Qt::Key_Z, false, 90},      {Qt::Key_0, false, 48},    {Qt::Key_5, true, 101},
-        {Qt::Key_Delete, false, 46}, {Qt::Key_Insert, false, 45}, {Qt::Key_PageDown, false, 34},
-        {Qt::Key_Tab, false, 9},     {Qt::Key_Backtab, false, 9}, {Qt::Key_Left, false, 37},
-        {Qt::Key_Exclam, false, '1'}, {Qt::Key_Minus, true, 109}, {Qt::Key_Comma, false, 188},
+    struct Case {
+        int qt;
+        bool keypad;
+        std::uint16_t vk;
+    } cases[] = {
+        {Qt::Key_Return, false, 13},  {Qt::Key_Enter, true, 13},   {Qt::Key_Escape, false, 27},
+        {Qt::Key_F3, false, 114},     {Qt::Key_F12, false, 123},   {Qt::Key_A, false, 65},
+        {Qt::Key_Z, false, 90},       {Qt::Key_0, false, 48},      {Qt::Key_5, true, 101},
+        {Qt::Key_Delete, false, 46},  {Qt::Key_Insert, false, 45}, {Qt::Key_PageDown, false, 34},
+        {Qt::Key_Tab, false, 9},      {Qt::Key_Backtab, false, 9}, {Qt::Key_Left, false, 37},
+        {Qt::Key_Exclam, false, '1'}, {Qt::Key_Minus, true, 109},  {Qt::Key_Comma, false, 188},
     };
-    for (const Case& c : cases) EXPECT_EQ(pq::VirtualKeyOf(c.qt, c.keypad), c.vk) << "Qt key " << std::hex << c.qt;
+    for (const Case &c : cases) EXPECT_EQ(pq::VirtualKeyOf(c.qt, c.keypad), c.vk) << "Qt key " << std::hex << c.qt;
     EXPECT_EQ(pq::QtKeyOf(114), Qt::Key_F3);
 }
 
 TEST(QtScreen, SaysClearlyWhenThereIsNoDisplay) {
-    auto keep = [](const char* name) { const char* v = std::getenv(name); return v ? std::optional<std::string>(v) : std::nullopt; };
+    auto keep = [](const char *name) {
+        const char *v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
     const auto platform = keep("QT_QPA_PLATFORM"), display = keep("DISPLAY"), wayland = keep("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
     unsetenv("DISPLAY");
@@ -124,7 +134,12 @@ TEST(QtScreen, SaysClearlyWhenThereIsNoDisplay) {
     const auto why = pq::NoDisplayReason();
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const auto offscreen = pq::NoDisplayReason();
-    auto restore = [](const char* name, const std::optional<std::string>& v) { if (v) setenv(name, v->c_str(), 1); else unsetenv(name); };
+    auto restore = [](const char *name, const std::optional<std::string> &v) {
+        if (v)
+            setenv(name, v->c_str(), 1);
+        else
+            unsetenv(name);
+    };
     restore("QT_QPA_PLATFORM", platform);
     restore("DISPLAY", display);
     restore("WAYLAND_DISPLAY", wayland);
@@ -137,7 +152,7 @@ TEST(QtScreen, SaysClearlyWhenThereIsNoDisplay) {
 TEST_F(QtFrontEndTest, SampleFormRendersToPngWithItsControls) {
     form->edtNome->SetText("JOÃO");
     const std::string path = std::string(ZEPTA_QT_TEST_OUTPUT) + "/sample_form.png";
-    Front().RenderToPng(*form, path);  // not shown: drawn offscreen
+    Front().RenderToPng(*form, path); // not shown: drawn offscreen
     QImage img(QString::fromStdString(path));
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.size(), QSize(602, 420));
@@ -160,13 +175,15 @@ TEST_F(QtFrontEndTest, SampleFormRendersToPngWithItsControls) {
 }
 
 TEST_F(QtFrontEndTest, TypingIntoAnEditAndLeavingItReachesTheModelInItsOrder) {
-    std::vector<std::string>& log = form->Log;
-    form->edtNome->OnKeyDown = [&](ui::Component*, ui::Key& k, ui::ShiftState) { log.push_back("down:" + std::to_string(k)); };
-    form->edtNome->OnKeyPress = [&](ui::Component*, char32_t& c) { log.push_back("press:" + ui::text::Encode(c)); };
-    form->edtNome->OnChange = [&](ui::Component*) { log.push_back("change:" + form->edtNome->Text()); };
-    form->edtSenha->OnEnter = [&](ui::Component*) { log.push_back("enter:edtSenha"); };
+    std::vector<std::string> &log = form->Log;
+    form->edtNome->OnKeyDown = [&](ui::Component *, ui::Key &k, ui::ShiftState) {
+        log.push_back("down:" + std::to_string(k));
+    };
+    form->edtNome->OnKeyPress = [&](ui::Component *, char32_t &c) { log.push_back("press:" + ui::text::Encode(c)); };
+    form->edtNome->OnChange = [&](ui::Component *) { log.push_back("change:" + form->edtNome->Text()); };
+    form->edtSenha->OnEnter = [&](ui::Component *) { log.push_back("enter:edtSenha"); };
     Show();
-    QWidget* nome = W(*form->edtNome);
+    QWidget *nome = W(*form->edtNome);
     ASSERT_EQ(QApplication::focusWidget(), nome);
     log.clear();
     QTest::keyClicks(nome, "jo");
@@ -176,7 +193,7 @@ TEST_F(QtFrontEndTest, TypingIntoAnEditAndLeavingItReachesTheModelInItsOrder) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Atilde, Qt::NoModifier, QString::fromUtf8("ã"));
     QApplication::sendEvent(nome, &press);
     EXPECT_EQ(form->edtNome->Text(), "ÃJO");
-    EXPECT_EQ(static_cast<QLineEdit*>(nome)->text(), QString::fromUtf8("ÃJO"));
+    EXPECT_EQ(static_cast<QLineEdit *>(nome)->text(), QString::fromUtf8("ÃJO"));
     // A character composed by the input method (a dead key and a letter) is typed the same way.
     log.clear();
     QTest::keyClick(nome, Qt::Key_End);
@@ -184,7 +201,7 @@ TEST_F(QtFrontEndTest, TypingIntoAnEditAndLeavingItReachesTheModelInItsOrder) {
     composed.setCommitString(QString::fromUtf8("é"));
     QApplication::sendEvent(nome, &composed);
     EXPECT_EQ((std::vector<std::string>{"down:35", "press:é", "change:ÃJOÉ"}), log);
-    EXPECT_EQ(static_cast<QLineEdit*>(nome)->text(), QString::fromUtf8("ÃJOÉ"));
+    EXPECT_EQ(static_cast<QLineEdit *>(nome)->text(), QString::fromUtf8("ÃJOÉ"));
     log.clear();
     QTest::keyClick(nome, Qt::Key_Tab);
     EXPECT_EQ((std::vector<std::string>{"exit:ÃJOÉ", "enter:edtSenha"}), log);
@@ -193,7 +210,7 @@ TEST_F(QtFrontEndTest, TypingIntoAnEditAndLeavingItReachesTheModelInItsOrder) {
     // Enter moves on through the form's key preview; the password edit shows no text.
     QTest::keyClicks(W(*form->edtSenha), "x1");
     EXPECT_EQ(form->edtSenha->Text(), "x1");
-    EXPECT_EQ(static_cast<QLineEdit*>(W(*form->edtSenha))->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(static_cast<QLineEdit *>(W(*form->edtSenha))->echoMode(), QLineEdit::Password);
     QTest::keyClick(W(*form->edtSenha), Qt::Key_Return);
     EXPECT_EQ(form->ActiveControl(), form->edtData);
     EXPECT_EQ(QApplication::focusWidget(), W(*form->edtData));
@@ -206,19 +223,22 @@ class TValueEdit : public ui::TCustomEdit {
 public:
     ZEPTA_UI_CLASS(TValueEdit, ui::TCustomEdit)
     using TCustomEdit::TCustomEdit;
-    std::vector<std::string> taken;  // every whole text from the screen
+    std::vector<std::string> taken; // every whole text from the screen
     std::string DisplayText() const override { return Text() + "," + std::string(static_cast<size_t>(decimals_), '0'); }
-    void UserSetText(const std::string& s) override {
+    void UserSetText(const std::string &s) override {
         taken.push_back(s);
         std::string digits;
         for (char c : s) {
             if (c == '.') continue;
-            if (c < '0' || c > '9') return;  // refused as a whole
+            if (c < '0' || c > '9') return; // refused as a whole
             digits += c;
         }
         TCustomEdit::UserSetText(digits);
     }
-    void SetDecimals(int d) { decimals_ = d; Changed(ui::Prop::Other); }
+    void SetDecimals(int d) {
+        decimals_ = d;
+        Changed(ui::Prop::Other);
+    }
 
 private:
     int decimals_ = 2;
@@ -226,13 +246,13 @@ private:
 } // namespace
 
 TEST_F(QtFrontEndTest, AFormattedEditShowsItsOwnChangesAndTakesAnInputMethodTextWhole) {
-    auto* value = ui::Make<TValueEdit>(form, "edtValor");
+    auto *value = ui::Make<TValueEdit>(form, "edtValor");
     value->SetParent(form);
     value->SetText("12");
     Show();
-    auto* line = qobject_cast<QLineEdit*>(W(*value));
+    auto *line = qobject_cast<QLineEdit *>(W(*value));
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->text(), "12,00");  // without the focus: the value formatted
+    EXPECT_EQ(line->text(), "12,00"); // without the focus: the value formatted
     value->SetDecimals(3);
     EXPECT_EQ(line->text(), "12,000");
     value->SetFocus();
@@ -260,19 +280,19 @@ TEST_F(QtFrontEndTest, AFormattedEditShowsItsOwnChangesAndTakesAnInputMethodText
 }
 
 TEST_F(QtFrontEndTest, AnAbortedExitKeepsTheFocusWhenAPersonClicksElsewhere) {
-    std::vector<std::string>& log = form->Log;
-    form->edtSenha->OnEnter = [&](ui::Component*) { log.push_back("enter:edtSenha"); };
+    std::vector<std::string> &log = form->Log;
+    form->edtSenha->OnEnter = [&](ui::Component *) { log.push_back("enter:edtSenha"); };
     Show();
     QTest::keyClicks(W(*form->edtNome), "1abc");
     QString shown;
-    WhenModal([&](QWidget* box) {
-        shown = static_cast<QMessageBox*>(box)->text();
+    WhenModal([&](QWidget *box) {
+        shown = static_cast<QMessageBox *>(box)->text();
         ClickButton(box, "OK");
     });
     log.clear();
     QTest::mouseClick(W(*form->edtSenha), Qt::LeftButton);
     EXPECT_EQ(shown, QString::fromUtf8("Nome inválido!"));
-    EXPECT_EQ((std::vector<std::string>{"exit:1ABC"}), log);  // the next control's enter did not run
+    EXPECT_EQ((std::vector<std::string>{"exit:1ABC"}), log); // the next control's enter did not run
     EXPECT_EQ(form->ActiveControl(), form->edtNome);
     EXPECT_EQ(QApplication::focusWidget(), W(*form->edtNome));
     // Once the value is right, the same click moves on.
@@ -286,21 +306,21 @@ TEST_F(QtFrontEndTest, AnAbortedExitKeepsTheFocusWhenAPersonClicksElsewhere) {
 TEST_F(QtFrontEndTest, ModelChangesShowInTheWidgetsAtOnce) {
     Show();
     form->edtNome->SetText("maria");
-    EXPECT_EQ(static_cast<QLineEdit*>(W(*form->edtNome))->text(), "MARIA");
+    EXPECT_EQ(static_cast<QLineEdit *>(W(*form->edtNome))->text(), "MARIA");
     form->edtNome->SetReadOnly(true);
-    EXPECT_TRUE(static_cast<QLineEdit*>(W(*form->edtNome))->isReadOnly());
+    EXPECT_TRUE(static_cast<QLineEdit *>(W(*form->edtNome))->isReadOnly());
     form->CheckBox1->SetChecked(false);
-    EXPECT_EQ(static_cast<QCheckBox*>(W(*form->CheckBox1))->checkState(), Qt::Unchecked);
+    EXPECT_EQ(static_cast<QCheckBox *>(W(*form->CheckBox1))->checkState(), Qt::Unchecked);
     form->CheckBox1->SetCaption("&Inativos");
-    EXPECT_EQ(static_cast<QCheckBox*>(W(*form->CheckBox1))->text(), "&Inativos");
+    EXPECT_EQ(static_cast<QCheckBox *>(W(*form->CheckBox1))->text(), "&Inativos");
     form->B_Grava->SetEnabled(false);
     EXPECT_FALSE(W(*form->B_Grava)->isEnabled());
     form->B_Grava->SetHint("Gravar");
     EXPECT_EQ(W(*form->B_Grava)->toolTip(), "Gravar");
     form->ComboBox1->SetItems({"Excel", "PDF", "Texto"});
     form->ComboBox1->SetItemIndex(2);
-    EXPECT_EQ(static_cast<QComboBox*>(W(*form->ComboBox1))->currentText(), "Texto");
-    auto* tabs = static_cast<QTabWidget*>(W(*form->PageControl1));
+    EXPECT_EQ(static_cast<QComboBox *>(W(*form->ComboBox1))->currentText(), "Texto");
+    auto *tabs = static_cast<QTabWidget *>(W(*form->PageControl1));
     form->PageControl1->SetActivePage(form->tabOutros);
     EXPECT_EQ(tabs->currentWidget(), W(*form->tabOutros));
     form->tabDados->SetTabVisible(false);
@@ -340,7 +360,7 @@ namespace {
 class TDialog : public ui::TForm {
 public:
     ZEPTA_UI_CLASS(TDialog, ui::TForm)
-    explicit TDialog(ui::Component* owner) : TForm(owner) {
+    explicit TDialog(ui::Component *owner) : TForm(owner) {
         SetName("F_Dialogo");
         SetCaption("Diálogo");
         SetBounds(0, 0, 240, 100);
@@ -351,15 +371,15 @@ public:
         OK->SetCaption("&OK");
         OK->SetModalResult(ui::mrOk);
     }
-    ui::TEdit* Edit;
-    ui::TButton* OK;
+    ui::TEdit *Edit;
+    ui::TButton *OK;
 };
 } // namespace
 
 TEST_F(QtFrontEndTest, ModalFormsAndDialogsReturnTheirResults) {
-    auto* dlg = ui::TForm::Create<TDialog>(&ui::Application());
+    auto *dlg = ui::TForm::Create<TDialog>(&ui::Application());
     // A form without bounds for its controls gets the automatic layout: each below the last.
-    WhenModal([&](QWidget* win) {
+    WhenModal([&](QWidget *win) {
         EXPECT_EQ(win, W(*dlg));
         EXPECT_GT(W(*dlg->OK)->y(), W(*dlg->Edit)->y());
         QTest::keyClicks(W(*dlg->Edit), "10");
@@ -369,32 +389,34 @@ TEST_F(QtFrontEndTest, ModalFormsAndDialogsReturnTheirResults) {
     EXPECT_EQ(dlg->Edit->Text(), "10");
     EXPECT_FALSE(W(*dlg)->isVisible());
     // The window's close button ends it with Cancel.
-    WhenModal([](QWidget* win) { win->close(); });
+    WhenModal([](QWidget *win) { win->close(); });
     EXPECT_EQ(dlg->ShowModal(), ui::mrCancel);
 
     // Message dialogs with their kinds, titles and buttons.
     QString title;
-    WhenModal([&](QWidget* box) {
+    WhenModal([&](QWidget *box) {
         title = box->windowTitle();
-        EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Question);
+        EXPECT_EQ(static_cast<QMessageBox *>(box)->icon(), QMessageBox::Question);
         ClickButton(box, QString::fromUtf8("&Não"));
     });
     EXPECT_EQ(ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation, ui::mbYesNo), ui::mrNo);
     EXPECT_EQ(title, QString::fromUtf8("Confirmação"));
-    WhenModal([&](QWidget* box) {
+    WhenModal([&](QWidget *box) {
         title = box->windowTitle();
-        EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Warning);
-        EXPECT_EQ(static_cast<QMessageBox*>(box)->text(), "linha 1\nlinha 2");
+        EXPECT_EQ(static_cast<QMessageBox *>(box)->icon(), QMessageBox::Warning);
+        EXPECT_EQ(static_cast<QMessageBox *>(box)->text(), "linha 1\nlinha 2");
         ClickButton(box, "&Sim");
     });
     EXPECT_EQ(ui::MessageBox("linha 1\rlinha 2", "Atenção", ui::MB_YESNO | ui::MB_ICONWARNING), ui::IDYES);
     EXPECT_EQ(title, QString::fromUtf8("Atenção"));
     // Esc on Yes/No/Cancel answers Cancel.
-    WhenModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_EQ(ui::MessageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgDlgType::Confirmation, ui::mbYesNoCancel), ui::mrCancel);
+    WhenModal([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(
+        ui::MessageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgDlgType::Confirmation, ui::mbYesNoCancel),
+        ui::mrCancel);
     // An input box.
-    WhenModal([](QWidget* box) {
-        auto* input = static_cast<QInputDialog*>(box);
+    WhenModal([](QWidget *box) {
+        auto *input = static_cast<QInputDialog *>(box);
         EXPECT_EQ(input->labelText(), "Valor igual a");
         input->setTextValue("42");
         input->accept();
@@ -406,13 +428,13 @@ TEST_F(QtFrontEndTest, ModalFormsAndDialogsReturnTheirResults) {
 }
 
 TEST_F(QtFrontEndTest, ReleaseFreesTheFormAfterTheCurrentEvent) {
-    auto* dlg = ui::TForm::Create<TDialog>(&ui::Application());
+    auto *dlg = ui::TForm::Create<TDialog>(&ui::Application());
     bool freed = false;
-    dlg->OnDestroy = [&](ui::Component*) { freed = true; };
+    dlg->OnDestroy = [&](ui::Component *) { freed = true; };
     dlg->OK->SetModalResult(ui::mrNone);
-    dlg->OK->OnClick = [&](ui::Component*) {
+    dlg->OK->OnClick = [&](ui::Component *) {
         dlg->Release();
-        EXPECT_FALSE(freed);  // not while its own click runs
+        EXPECT_FALSE(freed); // not while its own click runs
     };
     dlg->ShowForm();
     QTest::mouseClick(W(*dlg->OK), Qt::LeftButton);
@@ -420,14 +442,14 @@ TEST_F(QtFrontEndTest, ReleaseFreesTheFormAfterTheCurrentEvent) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // A key that frees its form: nothing of the form is touched afterwards.
-    auto* other = ui::TForm::Create<TDialog>(&ui::Application());
+    auto *other = ui::TForm::Create<TDialog>(&ui::Application());
     other->SetKeyPreview(true);
-    other->OnKeyDown = [other](ui::Component*, ui::Key& key, ui::ShiftState) {
+    other->OnKeyDown = [other](ui::Component *, ui::Key &key, ui::ShiftState) {
         if (key == ui::VK_ESCAPE) other->Release();
     };
     other->ShowForm();
     QApplication::setActiveWindow(W(*other));
-    QWidget* edit = W(*other->Edit);
+    QWidget *edit = W(*other->Edit);
     QPointer<QWidget> window(W(*other));
     QTest::keyClick(edit, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -436,28 +458,30 @@ TEST_F(QtFrontEndTest, ReleaseFreesTheFormAfterTheCurrentEvent) {
 }
 
 TEST_F(QtFrontEndTest, ClicksOnChoicesAndTabsReachTheModel) {
-    std::vector<std::string>& log = form->Log;
-    form->CheckBox1->OnClick = [&](ui::Component*) { log.push_back(form->CheckBox1->Checked() ? "on" : "off"); };
-    form->RadioGroup1->OnClick = [&](ui::Component*) { log.push_back("group:" + std::to_string(form->RadioGroup1->ItemIndex())); };
+    std::vector<std::string> &log = form->Log;
+    form->CheckBox1->OnClick = [&](ui::Component *) { log.push_back(form->CheckBox1->Checked() ? "on" : "off"); };
+    form->RadioGroup1->OnClick = [&](ui::Component *) {
+        log.push_back("group:" + std::to_string(form->RadioGroup1->ItemIndex()));
+    };
     bool allow = false;
-    form->PageControl1->OnChanging = [&](ui::Component*, bool& a) { a = allow; };
-    form->PageControl1->OnChange = [&](ui::Component*) { log.push_back("page"); };
+    form->PageControl1->OnChanging = [&](ui::Component *, bool &a) { a = allow; };
+    form->PageControl1->OnChange = [&](ui::Component *) { log.push_back("page"); };
     Show();
     log.clear();
     QTest::mouseClick(W(*form->CheckBox1), Qt::LeftButton);
     EXPECT_FALSE(form->CheckBox1->Checked());
-    EXPECT_EQ(static_cast<QCheckBox*>(W(*form->CheckBox1))->checkState(), Qt::Unchecked);
+    EXPECT_EQ(static_cast<QCheckBox *>(W(*form->CheckBox1))->checkState(), Qt::Unchecked);
     EXPECT_EQ(form->ActiveControl(), form->CheckBox1);
-    auto* alta = W(*form->RadioGroup1)->findChildren<QAbstractButton*>().at(2);
-    QTest::mouseClick(alta, Qt::LeftButton, {}, QPoint(8, alta->height() / 2));  // on the button's circle
+    auto *alta = W(*form->RadioGroup1)->findChildren<QAbstractButton *>().at(2);
+    QTest::mouseClick(alta, Qt::LeftButton, {}, QPoint(8, alta->height() / 2)); // on the button's circle
     EXPECT_EQ(form->ActiveControl(), form->RadioGroup1);
     EXPECT_EQ(form->RadioGroup1->ItemIndex(), 2);
     // A disabled item refuses the click and the widget follows the model.
     form->RadioGroup1->SetItemEnabled(0, false);
-    EXPECT_FALSE(W(*form->RadioGroup1)->findChildren<QAbstractButton*>().at(0)->isEnabled());
+    EXPECT_FALSE(W(*form->RadioGroup1)->findChildren<QAbstractButton *>().at(0)->isEnabled());
     EXPECT_EQ((std::vector<std::string>{"exit:", "off", "group:2"}), log);
     // The page control asks before a tab changes: refused, the tab stays; allowed, it moves.
-    auto* tabs = static_cast<QTabWidget*>(W(*form->PageControl1));
+    auto *tabs = static_cast<QTabWidget *>(W(*form->PageControl1));
     tabs->setCurrentIndex(1);
     EXPECT_EQ(form->PageControl1->ActivePage(), form->tabDados);
     EXPECT_EQ(tabs->currentIndex(), 0);
@@ -474,48 +498,53 @@ TEST_F(QtFrontEndTest, ClicksOnChoicesAndTabsReachTheModel) {
     QTest::keyClick(W(*form->edtBusca), Qt::Key_End);
     QTest::keyClick(W(*form->edtBusca), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(form->edtBusca->Text(), "nelorenelore");
-    EXPECT_EQ(static_cast<QLineEdit*>(W(*form->edtBusca))->text(), "nelorenelore");
+    EXPECT_EQ(static_cast<QLineEdit *>(W(*form->edtBusca))->text(), "nelorenelore");
 }
 
 TEST_F(QtFrontEndTest, SpinAndDateEditsStepAndChooseThroughTheModel) {
     Show();
-    QList<QAction*> spin = W(*form->SpinEdit1)->actions();
+    QList<QAction *> spin = W(*form->SpinEdit1)->actions();
     ASSERT_EQ(spin.size(), 2);
-    spin[1]->trigger();  // up
+    spin[1]->trigger(); // up
     spin[1]->trigger();
-    spin[0]->trigger();  // down
+    spin[0]->trigger(); // down
     EXPECT_EQ(form->SpinEdit1->Value(), 2);
-    EXPECT_EQ(static_cast<QLineEdit*>(W(*form->SpinEdit1))->text(), "2");
-    QList<QAction*> date = W(*form->DateEdit1)->actions();
+    EXPECT_EQ(static_cast<QLineEdit *>(W(*form->SpinEdit1))->text(), "2");
+    QList<QAction *> date = W(*form->DateEdit1)->actions();
     ASSERT_EQ(date.size(), 1);
     date[0]->trigger();
-    auto* calendar = qobject_cast<QCalendarWidget*>(QApplication::activePopupWidget());
+    auto *calendar = qobject_cast<QCalendarWidget *>(QApplication::activePopupWidget());
     ASSERT_NE(calendar, nullptr);
     emit calendar->clicked(QDate(2026, 12, 15));
     EXPECT_EQ(form->DateEdit1->Date(), platform::sys::encodeDate(2026, 12, 15));
-    EXPECT_EQ(static_cast<QLineEdit*>(W(*form->DateEdit1))->text(), "15/12/2026");
+    EXPECT_EQ(static_cast<QLineEdit *>(W(*form->DateEdit1))->text(), "15/12/2026");
 }
 
 // The environment of the tests is not Brazilian: Qt's locale follows the screens' language.
 TEST_F(QtFrontEndTest, TheDatePopUpSpeaksTheScreensLanguage) {
     Show();
     form->DateEdit1->SetText("15/12/2026");
-    struct Case { int language; const char* locale; const char* december; const char* monday; };
+    struct Case {
+        int language;
+        const char *locale;
+        const char *december;
+        const char *monday;
+    };
     const Case cases[] = {
         {1, "pt_BR", "dezembro", "segunda-feira"},
         {3, "en_US", "December", "Monday"},
         {2, "es_ES", "diciembre", "lunes"},
         {1, "pt_BR", "dezembro", "segunda-feira"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         ui::Application().SetLanguage(c.language);
         EXPECT_EQ(QLocale().name(), c.locale);
         W(*form->DateEdit1)->actions().front()->trigger();
-        auto* calendar = qobject_cast<QCalendarWidget*>(QApplication::activePopupWidget());
+        auto *calendar = qobject_cast<QCalendarWidget *>(QApplication::activePopupWidget());
         ASSERT_NE(calendar, nullptr);
         EXPECT_EQ(calendar->locale().name(), c.locale);
         QStringList buttons;
-        for (QToolButton* b : calendar->findChildren<QToolButton*>()) buttons << b->text();
+        for (QToolButton *b : calendar->findChildren<QToolButton *>()) buttons << b->text();
         EXPECT_TRUE(buttons.contains(QString::fromUtf8(c.december))) << buttons.join(",").toStdString();
         EXPECT_EQ(calendar->locale().dayName(1), QString::fromUtf8(c.monday));
         calendar->close();
@@ -523,8 +552,11 @@ TEST_F(QtFrontEndTest, TheDatePopUpSpeaksTheScreensLanguage) {
 }
 
 TEST_F(QtFrontEndTest, QtsOwnButtonsSpeakTheScreensLanguage) {
-    struct Case { int language; const char* cancel; };
-    for (const Case& c : {Case{1, "Cancelar"}, Case{3, "Cancel"}, Case{2, "Cancelar"}, Case{1, "Cancelar"}}) {
+    struct Case {
+        int language;
+        const char *cancel;
+    };
+    for (const Case &c : {Case{1, "Cancelar"}, Case{3, "Cancel"}, Case{2, "Cancelar"}, Case{1, "Cancelar"}}) {
         ui::Application().SetLanguage(c.language);
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel)) << c.language;
     }
@@ -533,24 +565,24 @@ TEST_F(QtFrontEndTest, QtsOwnButtonsSpeakTheScreensLanguage) {
 TEST_F(QtFrontEndTest, MemoTakesEnterAsALineBreakAndPopupMenusRunTheirItems) {
     Show();
     form->Memo1->SetFocus();
-    QWidget* memo = W(*form->Memo1);
+    QWidget *memo = W(*form->Memo1);
     QTest::keyClicks(memo, "boi");
     QTest::keyClick(memo, Qt::Key_Return);
     QTest::keyClicks(memo, "gordo");
     EXPECT_EQ(form->Memo1->Text(), "boi\r\ngordo");
-    EXPECT_EQ(static_cast<QPlainTextEdit*>(memo)->toPlainText(), "boi\ngordo");
+    EXPECT_EQ(static_cast<QPlainTextEdit *>(memo)->toPlainText(), "boi\ngordo");
     EXPECT_EQ(form->ActiveControl(), form->Memo1);
     // The search box's own pop-up menu, with its shortcut shown; the chosen item clicks its button.
     form->edtBusca->SetText("angus");
     QString items;
     QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
-        for (QAction* a : menu->actions()) items += a->text() + "|";
+        for (QAction *a : menu->actions()) items += a->text() + "|";
         menu->setActiveAction(menu->actions().front());
         QTest::keyClick(menu, Qt::Key_Return);
     });
-    QWidget* busca = W(*form->edtBusca);
+    QWidget *busca = W(*form->edtBusca);
     QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), busca->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(busca, &ev);
     EXPECT_EQ(items, "Localizar\tEnter|");
@@ -567,36 +599,36 @@ TEST_F(QtFrontEndTest, RunReturnsWhenTheLastFormCloses) {
 }
 
 TEST_F(QtFrontEndTest, SaveDialogReturnsThePathWithItsDefaultExtension) {
-    auto* dialog = ui::Make<ui::TSaveDialog>(form, "SaveDialog1");
+    auto *dialog = ui::Make<ui::TSaveDialog>(form, "SaveDialog1");
     dialog->DefaultExt = "xlsx";
     dialog->Filter = "Planilha|*.xlsx|Todos|*.*";
     dialog->InitialDir = ZEPTA_QT_TEST_OUTPUT;
     QStringList filters;
-    WhenModal([&](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
+    WhenModal([&](QWidget *w) {
+        auto *d = qobject_cast<QFileDialog *>(w);
         ASSERT_NE(d, nullptr);
         filters = d->nameFilters();
         d->selectFile(QString(ZEPTA_QT_TEST_OUTPUT) + "/relatorio");
-        static_cast<QDialog*>(d)->accept();  // the file dialog's own accept checks the name
+        static_cast<QDialog *>(d)->accept(); // the file dialog's own accept checks the name
     });
     ASSERT_TRUE(dialog->Execute());
     EXPECT_EQ(filters, QStringList({"Planilha (*.xlsx)", "Todos (*.*)"}));
     EXPECT_EQ(dialog->FileName, std::string(ZEPTA_QT_TEST_OUTPUT) + "/relatorio.xlsx");
-    WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    WhenModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
     EXPECT_FALSE(dialog->Execute());
 }
 
 TEST_F(QtFrontEndTest, AModelessFormOpenedFromAModalOneTakesInput) {
-    auto* modal = ui::TForm::Create<TDialog>(&ui::Application());
+    auto *modal = ui::TForm::Create<TDialog>(&ui::Application());
     int clicks = 0;
-    form->B_Localiza->OnClick = [&](ui::Component*) { ++clicks; };
+    form->B_Localiza->OnClick = [&](ui::Component *) { ++clicks; };
     modal->OK->SetModalResult(ui::mrNone);
-    modal->OK->OnClick = [&](ui::Component*) { form->ShowForm(); };
-    WhenModal([&](QWidget*) {
+    modal->OK->OnClick = [&](ui::Component *) { form->ShowForm(); };
+    WhenModal([&](QWidget *) {
         QTest::mouseClick(W(*modal->OK), Qt::LeftButton);
         ASSERT_TRUE(W(*form)->isVisible());
         // Through the window system, where Qt drops input to windows a modal one blocks.
-        QWidget* b = W(*form->B_Localiza);
+        QWidget *b = W(*form->B_Localiza);
         QTest::mouseClick(W(*form)->windowHandle(), Qt::LeftButton, {}, b->mapTo(b->window(), b->rect().center()));
         modal->SetModalResult(ui::mrCancel);
     });
@@ -607,17 +639,17 @@ TEST_F(QtFrontEndTest, AModelessFormOpenedFromAModalOneTakesInput) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(W(*form)->isVisible());
     form->edtNome->SetText("ok");
-    EXPECT_EQ(static_cast<QLineEdit*>(W(*form->edtNome))->text(), "OK");
+    EXPECT_EQ(static_cast<QLineEdit *>(W(*form->edtNome))->text(), "OK");
 }
 
 TEST_F(QtFrontEndTest, ModalFormsNestInTheirOwnLoops) {
-    auto* outer = ui::TForm::Create<TDialog>(&ui::Application());
-    auto* inner = ui::TForm::Create<TDialog>(outer);
+    auto *outer = ui::TForm::Create<TDialog>(&ui::Application());
+    auto *inner = ui::TForm::Create<TDialog>(outer);
     inner->SetName("F_Interno");
     ui::ModalResult innerResult = ui::mrNone;
     outer->OK->SetModalResult(ui::mrNone);
-    outer->OK->OnClick = [&](ui::Component*) {
-        WhenModal([&](QWidget* win) {
+    outer->OK->OnClick = [&](ui::Component *) {
+        WhenModal([&](QWidget *win) {
             EXPECT_EQ(win, W(*inner));
             QTest::mouseClick(W(*inner->OK), Qt::LeftButton);
         });
@@ -627,7 +659,7 @@ TEST_F(QtFrontEndTest, ModalFormsNestInTheirOwnLoops) {
         EXPECT_EQ(QApplication::activeWindow(), W(*outer));
         outer->SetModalResult(ui::mrYes);
     };
-    WhenModal([&](QWidget*) { QTest::mouseClick(W(*outer->OK), Qt::LeftButton); });
+    WhenModal([&](QWidget *) { QTest::mouseClick(W(*outer->OK), Qt::LeftButton); });
     EXPECT_EQ(outer->ShowModal(), ui::mrYes);
     EXPECT_EQ(innerResult, ui::mrOk);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -647,34 +679,36 @@ public:
 };
 struct GradeView : pq::ControlView {
     using ControlView::ControlView;
-    void SyncContent() override { static_cast<QLabel*>(Widget())->setText(QString::fromStdString(Control().Caption())); }
+    void SyncContent() override {
+        static_cast<QLabel *>(Widget())->setText(QString::fromStdString(Control().Caption()));
+    }
     bool FillsHeight() const override { return true; }
 };
 } // namespace
 
 TEST_F(QtFrontEndTest, AFixedFormLaidOutByItsDescriptionFitsItsContentAndOpensOverItsOwner) {
     Show();
-    auto* dlg = ui::TForm::Create<ui::TForm>(form);
+    auto *dlg = ui::TForm::Create<ui::TForm>(form);
     dlg->SetName("F_Dialogo");
     dlg->SetBorderStyle(ui::BorderStyle::Single);
-    auto* bar = ui::Make<ui::TToolBar>(dlg, "ToolBar1");
+    auto *bar = ui::Make<ui::TToolBar>(dlg, "ToolBar1");
     bar->SetParent(dlg);
-    auto* ok = ui::Make<ui::TSpeedButton>(dlg, "B_OK");
+    auto *ok = ui::Make<ui::TSpeedButton>(dlg, "B_OK");
     ok->SetParent(bar);
     ok->SetCaption("&Confirmar a escolha");
-    auto* label = ui::Make<ui::TLabel>(dlg, "Label1");
+    auto *label = ui::Make<ui::TLabel>(dlg, "Label1");
     label->SetParent(dlg);
     label->SetCaption("Nome");
-    auto* edit = ui::Make<ui::TEdit>(dlg, "Edit1");
+    auto *edit = ui::Make<ui::TEdit>(dlg, "Edit1");
     edit->SetParent(dlg);
-    auto* memo = ui::Make<ui::TMemo>(dlg, "Memo1");
+    auto *memo = ui::Make<ui::TMemo>(dlg, "Memo1");
     memo->SetParent(dlg);
     bar->SetLayout(ui::layout::Bar());
-    dlg->SetLayout(ui::layout::Column({bar, ui::layout::Fields({{label, ui::layout::Item(edit, 20)}}),
-                                       ui::layout::Fill(memo, 3)}));
+    dlg->SetLayout(ui::layout::Column(
+        {bar, ui::layout::Fields({{label, ui::layout::Item(edit, 20)}}), ui::layout::Fill(memo, 3)}));
     dlg->ShowForm();
     QCoreApplication::processEvents();
-    QWidget* win = W(*dlg);
+    QWidget *win = W(*dlg);
     const QSize first = win->size();
     EXPECT_EQ(win->minimumSize(), win->maximumSize()) << "a fixed border keeps the person from resizing";
     EXPECT_GE(W(*ok)->width(), QFontMetrics(W(*ok)->font()).horizontalAdvance("Confirmar a escolha"));
@@ -701,21 +735,22 @@ TEST_F(QtFrontEndTest, AFixedFormLaidOutByItsDescriptionFitsItsContentAndOpensOv
 
 TEST_F(QtFrontEndTest, NewControlKindsGetTheViewsRegisteredForThem) {
     auto make = [&] {
-        auto* dlg = ui::TForm::Create<TDialog>(nullptr);
+        auto *dlg = ui::TForm::Create<TDialog>(nullptr);
         dlg->SetName("");
-        auto* grid = ui::Make<TGradeTesteDB>(dlg, "Grade1");
+        auto *grid = ui::Make<TGradeTesteDB>(dlg, "Grade1");
         grid->SetParent(dlg);
         grid->SetCaption("linhas");
         return std::pair{dlg, grid};
     };
     auto [before, plain] = make();
-    EXPECT_EQ(qobject_cast<QLabel*>(W(*plain)), nullptr);  // a plain marked area until a view exists
-    pq::RegisterWidget("TGradeTeste", [](ui::TControl& c, QWidget* parent, pq::FormView& f) -> std::unique_ptr<pq::ControlView> {
-        return std::make_unique<GradeView>(c, new QLabel(parent), f);
-    });
+    EXPECT_EQ(qobject_cast<QLabel *>(W(*plain)), nullptr); // a plain marked area until a view exists
+    pq::RegisterWidget("TGradeTeste",
+                       [](ui::TControl &c, QWidget *parent, pq::FormView &f) -> std::unique_ptr<pq::ControlView> {
+                           return std::make_unique<GradeView>(c, new QLabel(parent), f);
+                       });
     auto [dlg, grid] = make();
-    auto* label = qobject_cast<QLabel*>(W(*grid));
-    ASSERT_NE(label, nullptr);  // a derived class takes its base's view
+    auto *label = qobject_cast<QLabel *>(W(*grid));
+    ASSERT_NE(label, nullptr); // a derived class takes its base's view
     EXPECT_EQ(label->text(), "linhas");
     grid->SetCaption("100 linhas");
     EXPECT_EQ(label->text(), "100 linhas");
@@ -735,7 +770,10 @@ TEST(QtTableModel, PaintingAScreenfulReadsTheCellsOnScreenWhateverTheRowCount) {
         src.rowCount = [rows] { return rows; };
         src.columnCount = [] { return 4; };
         src.header = [](int c) { return QString("C%1").arg(c); };
-        src.text = [&reads](int r, int c) { ++reads; return QString::number(r * 10 + c); };
+        src.text = [&reads](int r, int c) {
+            ++reads;
+            return QString::number(r * 10 + c);
+        };
         pq::RowTableModel model(src);
         QTableView view;
         view.setModel(&model);
@@ -743,9 +781,9 @@ TEST(QtTableModel, PaintingAScreenfulReadsTheCellsOnScreenWhateverTheRowCount) {
         view.setAttribute(Qt::WA_DontShowOnScreen);
         view.show();
         reads = 0;
-        view.grab();  // one screenful
+        view.grab(); // one screenful
         view.verticalScrollBar()->setValue(rows / 2);
-        view.grab();  // and one in the middle
+        view.grab(); // and one in the middle
         return reads;
     };
     const int small = cellsRead(100000);
@@ -762,11 +800,17 @@ TEST(QtTableModel, EditsGoThroughTheSourceAndARefusalKeepsTheValue) {
     src.rowCount = [] { return 2; };
     src.columnCount = [] { return 2; };
     src.text = [&](int r, int) { return values[static_cast<size_t>(r)]; };
-    src.check = [&](int r, int c) -> std::optional<bool> { if (c == 1) return checks[static_cast<size_t>(r)]; return std::nullopt; };
+    src.check = [&](int r, int c) -> std::optional<bool> {
+        if (c == 1) return checks[static_cast<size_t>(r)];
+        return std::nullopt;
+    };
     src.editable = [](int, int) { return true; };
-    src.edit = [&](int r, int c, const QString& t) {
-        if (c == 1) { checks[static_cast<size_t>(r)] = t == "1"; return true; }
-        if (t.toInt() <= 0) return false;  // the column's validation refuses
+    src.edit = [&](int r, int c, const QString &t) {
+        if (c == 1) {
+            checks[static_cast<size_t>(r)] = t == "1";
+            return true;
+        }
+        if (t.toInt() <= 0) return false; // the column's validation refuses
         values[static_cast<size_t>(r)] = t;
         return true;
     };

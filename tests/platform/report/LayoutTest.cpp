@@ -8,35 +8,36 @@ namespace {
 
 // 10 pt: characters 2 mm wide, lines 5 mm high.
 const FixedMeasurer kMeasure;
-const LayoutOptions kAt{45356.5};   // 05/03/2024 12:00
+const LayoutOptions kAt{45356.5}; // 05/03/2024 12:00
 
 MemoryRowSource numbered(int n, int groupSize = 0) {
     MemoryRowSource rows({"N", "GRUPO", "VALOR"});
-    for (int i = 1; i <= n; ++i) rows.addRow({i, groupSize ? "G" + std::to_string((i - 1) / groupSize + 1) : "", i * 1.5});
+    for (int i = 1; i <= n; ++i)
+        rows.addRow({i, groupSize ? "G" + std::to_string((i - 1) / groupSize + 1) : "", i * 1.5});
     return rows;
 }
 
-int count(const Page& p, BandKind kind) {
+int count(const Page &p, BandKind kind) {
     int n = 0;
-    for (auto& b : p.bands) n += b.kind == kind;
+    for (auto &b : p.bands) n += b.kind == kind;
     return n;
 }
 
-std::vector<std::string> bandNames(const Page& p) {
+std::vector<std::string> bandNames(const Page &p) {
     std::vector<std::string> out;
-    for (auto& b : p.bands) out.push_back(b.name);
+    for (auto &b : p.bands) out.push_back(b.name);
     return out;
 }
 
 // A4 with 10 mm margins: 277 mm of body; a 20 mm header and a 10 mm footer leave 247 mm.
-void frame(Report& r) {
+void frame(Report &r) {
     r.pageHeader().height = 20;
     r.pageHeader().addLabel("Cabeçalho", 0, 0, 100, 5);
     r.pageFooter().height = 10;
-    auto& pages = r.pageFooter().add<SystemField>("paginas");
+    auto &pages = r.pageFooter().add<SystemField>("paginas");
     pages.variable = SystemVariable::PageNofM;
     pages.setBounds(100, 0, 80, 5);
-    auto& date = r.pageFooter().add<SystemField>("emissao");
+    auto &date = r.pageFooter().add<SystemField>("emissao");
     date.variable = SystemVariable::PrintDateTime;
     date.setBounds(0, 0, 60, 5);
     r.detail().height = 10;
@@ -55,9 +56,9 @@ TEST(ReportLayout, DetailSpillsToTheNextPageWithHeaderAndFooterOnEach) {
 
     Document doc = layout(r, kMeasure, kAt);
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(count(doc.pages[0], BandKind::Detail), 24);   // 247 mm / 10 mm
+    EXPECT_EQ(count(doc.pages[0], BandKind::Detail), 24); // 247 mm / 10 mm
     EXPECT_EQ(count(doc.pages[1], BandKind::Detail), 6);
-    for (auto& p : doc.pages) {
+    for (auto &p : doc.pages) {
         EXPECT_EQ(count(p, BandKind::PageHeader), 1);
         EXPECT_EQ(count(p, BandKind::PageFooter), 1);
         EXPECT_TRUE(p.hasText("Cabeçalho"));
@@ -70,7 +71,7 @@ TEST(ReportLayout, DetailSpillsToTheNextPageWithHeaderAndFooterOnEach) {
     EXPECT_TRUE(doc.pages[0].hasText("0024"));
     EXPECT_TRUE(doc.pages[1].hasText("0025"));
     EXPECT_EQ(doc.pages[1].bands[1].row, 24);
-    EXPECT_DOUBLE_EQ(doc.pages[1].bands[1].top, 30);          // under the header
+    EXPECT_DOUBLE_EQ(doc.pages[1].bands[1].top, 30); // under the header
     EXPECT_EQ(count(doc.pages[1], BandKind::Summary), 1);
     // The footer sits on the bottom margin.
     EXPECT_DOUBLE_EQ(doc.pages[0].bands.back().top, 297 - 10 - 10);
@@ -96,26 +97,26 @@ TEST(ReportLayout, FirstAndLastPageOptionsAndTitleOnce) {
 }
 
 TEST(ReportLayout, GroupsBreakOnTheirFieldWithTotals) {
-    auto rows = numbered(7, 3);   // G1: 1-3, G2: 4-6, G3: 7
+    auto rows = numbered(7, 3); // G1: 1-3, G2: 4-6, G3: 7
     Report r;
     r.source = &rows;
     r.detail().height = 5;
     r.detail().addField("N", 0, 0, 20, 5);
-    auto& g = r.addGroup("grupo", "GRUPO");
+    auto &g = r.addGroup("grupo", "GRUPO");
     g.header.height = 5;
     g.header.addField("GRUPO", 0, 0, 20, 5);
     g.footer.height = 5;
-    auto& sum = g.footer.add<AggregateField>("soma");
+    auto &sum = g.footer.add<AggregateField>("soma");
     sum.field = "VALOR";
     sum.displayFormat = "#,##0.00";
     sum.setBounds(0, 0, 30, 5);
-    auto& cnt = g.footer.add<AggregateField>("qtde");
+    auto &cnt = g.footer.add<AggregateField>("qtde");
     cnt.function = AggregateFunction::Count;
     cnt.setBounds(40, 0, 30, 5);
     // The footer sees the last row of its group.
     g.footer.addField("N", 80, 0, 20, 5, "\"ultimo \"0");
     r.summary().height = 5;
-    auto& total = r.summary().add<AggregateField>("total");
+    auto &total = r.summary().add<AggregateField>("total");
     total.field = "VALOR";
     total.displayFormat = "#,##0.00";
     total.setBounds(0, 0, 30, 5);
@@ -123,9 +124,9 @@ TEST(ReportLayout, GroupsBreakOnTheirFieldWithTotals) {
     Document doc = layout(r, kMeasure, kAt);
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(bandNames(doc.pages[0]),
-              (std::vector<std::string>{"grupo.header", "detail", "detail", "detail", "grupo.footer",
-                                        "grupo.header", "detail", "detail", "detail", "grupo.footer",
-                                        "grupo.header", "detail", "grupo.footer", "summary"}));
+              (std::vector<std::string>{"grupo.header", "detail", "detail", "detail", "grupo.footer", "grupo.header",
+                                        "detail", "detail", "detail", "grupo.footer", "grupo.header", "detail",
+                                        "grupo.footer", "summary"}));
     auto texts = doc.pages[0].texts();
     std::vector<std::string> footers;
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -141,9 +142,9 @@ TEST(ReportLayout, GroupOnAMissingFieldIsOneGroupAndNewPageGroupsStartPages) {
         r.source = &rows;
         r.detail().height = 5;
         r.detail().addField("N", 0, 0, 20, 5);
-        auto& g = r.addGroup("tudo", "DESCRICAO_ESPECIE_GADO");
+        auto &g = r.addGroup("tudo", "DESCRICAO_ESPECIE_GADO");
         g.footer.height = 5;
-        auto& sum = g.footer.add<AggregateField>();
+        auto &sum = g.footer.add<AggregateField>();
         sum.field = "VALOR";
         sum.setBounds(0, 0, 30, 5);
         Document doc = layout(r, kMeasure, kAt);
@@ -159,7 +160,7 @@ TEST(ReportLayout, GroupOnAMissingFieldIsOneGroupAndNewPageGroupsStartPages) {
         r.titleBand().addLabel("Acerto", 0, 0, 30, 5);
         r.detail().height = 5;
         r.detail().addField("N", 0, 0, 20, 5);
-        auto& g = r.addGroup("seq", "GRUPO");
+        auto &g = r.addGroup("seq", "GRUPO");
         g.newPage = true;
         g.header.height = 5;
         g.header.addField("GRUPO", 0, 0, 20, 5);
@@ -178,32 +179,37 @@ TEST(ReportLayout, GrowingMemoPushesTheElementsUnderItAndTheBand) {
     Report r;
     r.source = &rows;
     r.detail().height = 10;
-    auto& memo = r.detail().add<Memo>("memo");
+    auto &memo = r.detail().add<Memo>("memo");
     memo.field = "TEXTO";
-    memo.setBounds(0, 0, 20, 5);   // 10 characters a line
+    memo.setBounds(0, 0, 20, 5); // 10 characters a line
     r.detail().addLabel("abaixo", 0, 5, 20, 5);
     r.detail().addLabel("ao lado", 30, 0, 20, 5);
 
     Document doc = layout(r, kMeasure, kAt);
     ASSERT_EQ(doc.pageCount(), 1);
-    const auto& bands = doc.pages[0].bands;
+    const auto &bands = doc.pages[0].bands;
     ASSERT_EQ(bands.size(), 2u);
     EXPECT_DOUBLE_EQ(bands[0].height, 10);
     // "uma / descricao / bem longa / que ocupa / varias / linhas": 6 lines of 5 mm.
     EXPECT_DOUBLE_EQ(bands[1].height, 35);
     EXPECT_DOUBLE_EQ(bands[1].top, 20);
     std::vector<std::pair<std::string, double>> placed;
-    for (auto& op : doc.pages[0].ops)
-        if (auto* t = std::get_if<TextOp>(&op); t && t->y >= 20) placed.push_back({t->text, t->y});
-    EXPECT_EQ(placed, (std::vector<std::pair<std::string, double>>{
-                          {"uma", 20}, {"descricao", 25}, {"bem longa", 30}, {"que ocupa", 35},
-                          {"varias", 40}, {"linhas", 45}, {"abaixo", 50}, {"ao lado", 20}}));
+    for (auto &op : doc.pages[0].ops)
+        if (auto *t = std::get_if<TextOp>(&op); t && t->y >= 20) placed.push_back({t->text, t->y});
+    EXPECT_EQ(placed, (std::vector<std::pair<std::string, double>>{{"uma", 20},
+                                                                   {"descricao", 25},
+                                                                   {"bem longa", 30},
+                                                                   {"que ocupa", 35},
+                                                                   {"varias", 40},
+                                                                   {"linhas", 45},
+                                                                   {"abaixo", 50},
+                                                                   {"ao lado", 20}}));
 }
 
 TEST(ReportLayout, MemoTallerThanAPageSplitsBetweenItsLines) {
     Report r;
-    r.page.setMargins(10, 10, 10, 10);   // 277 mm: 55 lines of 5 mm
-    auto& memo = r.detail().add<Memo>();
+    r.page.setMargins(10, 10, 10, 10); // 277 mm: 55 lines of 5 mm
+    auto &memo = r.detail().add<Memo>();
     std::string text;
     for (int i = 1; i <= 80; ++i) text += "linha" + std::to_string(i) + "\n";
     memo.text = text;
@@ -222,14 +228,14 @@ TEST(ReportLayout, BeforePrintEventsHideBandsAndChangeTexts) {
     Report r;
     r.source = &rows;
     r.detail().height = 5;
-    auto& label = r.detail().addLabel("", 0, 0, 30, 5);
-    r.detail().beforePrint = [&](Band& band) {
+    auto &label = r.detail().addLabel("", 0, 0, 30, 5);
+    r.detail().beforePrint = [&](Band &band) {
         int n = static_cast<int>(rows.value("N").asNumber());
         band.visible = n != 3;
         label.text = n % 2 ? "impar" : "par";
     };
     int started = 0;
-    r.beforePrint = [&](Report&) { ++started; };
+    r.beforePrint = [&](Report &) { ++started; };
     Document doc = layout(r, kMeasure, kAt);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(doc.pages[0].texts(), (std::vector<std::string>{"impar", "par", "par"}));
@@ -245,7 +251,7 @@ TEST(ReportLayout, SubReportPrintsOnlyWithRowsAndKeepsTogether) {
     r.detail().addField("N", 0, 0, 20, 5);
     r.summary().height = 5;
     r.summary().addLabel("Totais", 0, 0, 20, 5);
-    auto& sub = r.summary().addSubReport("Adiantamentos", &advances);
+    auto &sub = r.summary().addSubReport("Adiantamentos", &advances);
     sub.left = 10;
     sub.keepTogether = true;
     sub.report.titleBand().height = 5;
@@ -261,10 +267,8 @@ TEST(ReportLayout, SubReportPrintsOnlyWithRowsAndKeepsTogether) {
     Document doc = layout(r, kMeasure, kAt);
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(bandNames(doc.pages[0]).size(), 2u + 1 + 20);
-    for (auto& op : doc.pages[0].ops)
-        if (auto* t = std::get_if<TextOp>(&op); t && t->text == "100,00") {
-            EXPECT_DOUBLE_EQ(t->x, 20);
-        }
+    for (auto &op : doc.pages[0].ops)
+        if (auto *t = std::get_if<TextOp>(&op); t && t->text == "100,00") { EXPECT_DOUBLE_EQ(t->x, 20); }
 
     // 20 items push the sub-report (205 mm) past the end of the first page: it moves whole.
     for (int i = 2; i <= 20; ++i) items.addRow({i});
@@ -282,7 +286,7 @@ TEST(ReportLayout, EmptyRowsPrintNothingUnlessAskedTo) {
     r.source = &rows;
     frame(r);
     Document doc = layout(r, kMeasure, kAt);
-    ASSERT_EQ(doc.pageCount(), 1);       // headers and footers only
+    ASSERT_EQ(doc.pageCount(), 1); // headers and footers only
     EXPECT_EQ(count(doc.pages[0], BandKind::Detail), 0);
     EXPECT_TRUE(doc.pages[0].hasText("Página 1 de 1"));
     r.printWhenEmpty = false;
@@ -333,15 +337,15 @@ TEST(ReportLayout, UnknownFieldIsAnError) {
 }
 
 namespace {
-const TextOp* textOp(const Page& p, const std::string& text) {
-    for (const DrawOp& op : p.ops)
-        if (auto* t = std::get_if<TextOp>(&op); t && t->text == text) return t;
+const TextOp *textOp(const Page &p, const std::string &text) {
+    for (const DrawOp &op : p.ops)
+        if (auto *t = std::get_if<TextOp>(&op); t && t->text == text) return t;
     return nullptr;
 }
 // Every text drawn in a box of its own fits in it.
-void nothingCut(const Page& p, const TextMeasurer& m) {
-    for (const DrawOp& op : p.ops)
-        if (auto* t = std::get_if<TextOp>(&op); t && t->w > 0) {
+void nothingCut(const Page &p, const TextMeasurer &m) {
+    for (const DrawOp &op : p.ops)
+        if (auto *t = std::get_if<TextOp>(&op); t && t->w > 0) {
             EXPECT_LE(m.width(t->font, t->text), t->w + 1e-6) << t->text;
         }
 }
@@ -352,7 +356,7 @@ TEST(ReportLayout, RowsLineCaptionsUpInAMeasuredColumnAndKeepEveryTextWhole) {
     rows.addRow({"Fazenda Boa Vista", 12, "Dourados", "MS", "linha um linha dois linha três linha quatro"});
     Report r;
     r.source = &rows;
-    Band& d = r.detail();
+    Band &d = r.detail();
     // 8 pt: characters 1.6 mm wide; "Propriedade:" (12) is the widest caption of a line start.
     d.addRows({{.caption = "Nome:", .field = "NOME", .width = 40, .captionName = "lNome", .fieldName = "fNome"},
                {.caption = "Código:", .field = "CODIGO", .width = 10, .sameLine = true},
@@ -364,26 +368,26 @@ TEST(ReportLayout, RowsLineCaptionsUpInAMeasuredColumnAndKeepEveryTextWhole) {
                {.field = "OBS", .width = 30, .memo = true},
                {.caption = "Fim", .captionName = "lFim"}},
               {.width = 100});
-    ASSERT_NE(d.find("lNome"), nullptr);   // made when the rows are given
+    ASSERT_NE(d.find("lNome"), nullptr); // made when the rows are given
     const Document doc = layout(r, kMeasure, kAt);
-    const Page& p = doc.pages.at(0);
+    const Page &p = doc.pages.at(0);
     const double coluna = 12 * 1.6 + 2;
-    const TextOp* nome = textOp(p, "Fazenda Boa Vista");
+    const TextOp *nome = textOp(p, "Fazenda Boa Vista");
     ASSERT_NE(nome, nullptr);
-    EXPECT_NEAR(nome->x, 10 + coluna, 1e-6);      // the page's margin, then the column
+    EXPECT_NEAR(nome->x, 10 + coluna, 1e-6); // the page's margin, then the column
     EXPECT_NEAR(textOp(p, "Dourados")->x, 10 + coluna, 1e-6);
-    const TextOp* codigo = textOp(p, "Código:");
+    const TextOp *codigo = textOp(p, "Código:");
     EXPECT_NEAR(codigo->y, nome->y, 1e-6);
     EXPECT_GT(codigo->x, nome->x + 40);
-    const TextOp* estado = textOp(p, "Estado:");
+    const TextOp *estado = textOp(p, "Estado:");
     EXPECT_GT(estado->y, textOp(p, "Dourados")->y);
     EXPECT_NEAR(estado->x, 10 + coluna, 1e-6);
     // The memo wraps and pushes the caption under it down; the band grows with it.
-    const TextOp* fim = textOp(p, "Fim");
+    const TextOp *fim = textOp(p, "Fim");
     ASSERT_NE(fim, nullptr);
     double ultima = 0;
-    for (const DrawOp& op : p.ops)
-        if (auto* t = std::get_if<TextOp>(&op); t && t->text.rfind("linha", 0) == 0) ultima = std::max(ultima, t->y);
+    for (const DrawOp &op : p.ops)
+        if (auto *t = std::get_if<TextOp>(&op); t && t->text.rfind("linha", 0) == 0) ultima = std::max(ultima, t->y);
     EXPECT_GT(fim->y, ultima);
     nothingCut(p, kMeasure);
     // Laid out again (another measurer), the same elements move: none is added.

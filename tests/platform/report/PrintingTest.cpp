@@ -9,13 +9,12 @@
 
 using namespace platform::report;
 
-
 TEST(ReportPrinting, ChoosesThePrinterOrSaysThereIsNone) {
     MemoryPrintQueue q;
     EXPECT_THROW(choosePrinter(q, ""), ReportError);
-    try { choosePrinter(q, ""); } catch (const ReportError& e) {
-        EXPECT_STREQ(e.what(), "Nenhuma impressora está configurada neste computador.");
-    }
+    try {
+        choosePrinter(q, "");
+    } catch (const ReportError &e) { EXPECT_STREQ(e.what(), "Nenhuma impressora está configurada neste computador."); }
     q.names = {"Epson", "Laser"};
     EXPECT_EQ(choosePrinter(q, ""), "Epson");
     q.fallback = "Laser";
@@ -48,7 +47,8 @@ TEST(ReportPrinting, ReportsGoAsPdfAndSlipsRaw) {
     EXPECT_FALSE(q.sent[0].job.raw);
     EXPECT_EQ(q.sent[1].job.printer, "Matricial");
     EXPECT_TRUE(q.sent[1].job.raw);
-    EXPECT_EQ(q.sent[1].bytes.substr(0, 5), "\x1B@\x1B" "2\x1B");
+    EXPECT_EQ(q.sent[1].bytes.substr(0, 5), "\x1B@\x1B"
+                                            "2\x1B");
     EXPECT_EQ(q.sent[1].pages, 0);
 }
 

@@ -21,10 +21,13 @@ struct TempDir {
         path = fs::temp_directory_path() / ("report-test-" + std::to_string(::getpid()));
         fs::create_directories(path);
     }
-    ~TempDir() { std::error_code ec; fs::remove_all(path, ec); }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
 };
 
-std::string readAll(const fs::path& p) {
+std::string readAll(const fs::path &p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -33,7 +36,7 @@ std::string readAll(const fs::path& p) {
 
 bool havePoppler() { return std::system("pdftotext -v >/dev/null 2>&1") == 0; }
 
-std::string pdfText(const fs::path& pdf) {
+std::string pdfText(const fs::path &pdf) {
     fs::path txt = pdf;
     txt.replace_extension(".txt");
     std::string cmd = "pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'";
@@ -46,36 +49,36 @@ std::string pdfText(const fs::path& pdf) {
 }
 
 // Pages of a PDF counted from its page objects.
-int pdfPages(const std::string& pdf) {
+int pdfPages(const std::string &pdf) {
     int n = 0;
     for (std::size_t at = 0; (at = pdf.find("/Type /Page", at)) != std::string::npos; at += 11)
         if (pdf.compare(at, 12, "/Type /Pages") != 0) ++n;
     return n;
 }
 
-std::pair<int, int> pngSize(const std::vector<std::uint8_t>& png) {
+std::pair<int, int> pngSize(const std::vector<std::uint8_t> &png) {
     auto be = [&](std::size_t i) { return (png[i] << 24) | (png[i + 1] << 16) | (png[i + 2] << 8) | png[i + 3]; };
     return {be(16), be(20)};
 }
 
-void listing(Report& r, MemoryRowSource& rows) {
+void listing(Report &r, MemoryRowSource &rows) {
     r.title = "Listagem de Teste";
     r.source = &rows;
     r.page = PageSetup::a4(6.35);
     r.pageHeader().height = 15;
-    auto& title = r.pageHeader().addLabel("Relação de Teste", 0, 0, 190, 8);
+    auto &title = r.pageHeader().addLabel("Relação de Teste", 0, 0, 190, 8);
     title.font.size = 14;
     title.font.bold = true;
     title.alignment = Alignment::Right;
-    auto& rule = r.pageHeader().add<Line>();
+    auto &rule = r.pageHeader().add<Line>();
     rule.setBounds(0, 14, 197, 1);
     r.detail().height = 6;
     r.detail().addField("NOME", 0, 0, 80, 5);
-    auto& v = r.detail().addField("VALOR", 100, 0, 40, 5, "#,##0.00");
+    auto &v = r.detail().addField("VALOR", 100, 0, 40, 5, "#,##0.00");
     v.alignment = Alignment::Right;
     r.pageFooter().height = 8;
     r.pageFooter().addLabel("Pag.:", 150, 1, 12, 5);
-    auto& pn = r.pageFooter().add<SystemField>();
+    auto &pn = r.pageFooter().add<SystemField>();
     pn.variable = SystemVariable::PageNofM;
     pn.displayFormat = "{page}/{pages}";
     pn.setBounds(163, 1, 20, 5);
@@ -87,7 +90,7 @@ std::vector<std::uint8_t> jpeg(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     jpeg_error_mgr err;
     info.err = jpeg_std_error(&err);
     jpeg_create_compress(&info);
-    unsigned char* mem = nullptr;
+    unsigned char *mem = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &mem, &size);
     info.image_width = 16;
@@ -173,7 +176,7 @@ TEST(ReportRender, PngPagesHaveTheSizeOfTheZoom) {
     EXPECT_EQ(img.width, 397);
     EXPECT_EQ(img.height, 561);
     EXPECT_EQ(img.pixels.size(), static_cast<std::size_t>(img.stride) * 561);
-    EXPECT_EQ(img.pixels[0], 0xFF);   // white paper at the corner
+    EXPECT_EQ(img.pixels[0], 0xFF); // white paper at the corner
 }
 
 TEST(ReportRender, PicturesFromBytesAndBlobs) {
@@ -183,7 +186,7 @@ TEST(ReportRender, PicturesFromBytesAndBlobs) {
     tiny.page.paperHeight = 10;
     tiny.page.setMargins(1, 1, 1, 1);
     tiny.detail().height = 5;
-    auto& box = tiny.detail().add<Shape>();
+    auto &box = tiny.detail().add<Shape>();
     box.setBounds(0, 0, 10, 5);
     box.fill = Color::silver();
     FixedMeasurer fixed;
@@ -193,7 +196,7 @@ TEST(ReportRender, PicturesFromBytesAndBlobs) {
     probe.setPicture(logoBytes);
     EXPECT_TRUE(probe.hasPicture());
     EXPECT_THROW(probe.setPicture({'n', 'o', 'p', 'e'}), ReportError);
-    probe.setPicture({});   // a company without a logo
+    probe.setPicture({}); // a company without a logo
     EXPECT_FALSE(probe.hasPicture());
 
     MemoryRowSource rows({"LOGOTIPO"});
@@ -202,14 +205,14 @@ TEST(ReportRender, PicturesFromBytesAndBlobs) {
     Report r;
     r.source = &rows;
     r.detail().height = 20;
-    auto& img = r.detail().add<Image>();
+    auto &img = r.detail().add<Image>();
     img.field = "LOGOTIPO";
     img.fit = ImageFit::Proportional;
     img.setBounds(0, 0, 40, 15);
     Document doc = layout(r, fixed);
     int images = 0;
-    for (auto& op : doc.pages[0].ops) images += std::holds_alternative<ImageOp>(op);
-    EXPECT_EQ(images, 1);   // the row without a logo prints an empty area
+    for (auto &op : doc.pages[0].ops) images += std::holds_alternative<ImageOp>(op);
+    EXPECT_EQ(images, 1); // the row without a logo prints an empty area
     TempDir dir;
     EXPECT_NO_THROW(writePdf(doc, (dir.path / "logo.pdf").string()));
     EXPECT_GT(renderPng(doc, 0, 0.25).size(), 100u);
@@ -218,13 +221,13 @@ TEST(ReportRender, PicturesFromBytesAndBlobs) {
 TEST(ReportRender, JpegPicturesDrawAndEmbed) {
     Report r;
     r.detail().height = 20;
-    auto& img = r.detail().add<Image>();
+    auto &img = r.detail().add<Image>();
     img.setPicture(jpeg(200, 0, 0));
     img.setBounds(0, 0, 40, 20);
     std::vector<std::uint8_t> broken = jpeg(0, 0, 200);
     broken.resize(broken.size() / 2);
-    auto& bad = r.detail().add<Image>();
-    bad.setPicture(broken);   // a truncated picture prints as an empty area
+    auto &bad = r.detail().add<Image>();
+    bad.setPicture(broken); // a truncated picture prints as an empty area
     bad.setBounds(50, 0, 40, 20);
     FixedMeasurer fixed;
     Document doc = layout(r, fixed);
@@ -232,7 +235,8 @@ TEST(ReportRender, JpegPicturesDrawAndEmbed) {
     auto pixel = [&](double xmm, double ymm) {
         int x = static_cast<int>(xmm * 96 / 25.4), y = static_cast<int>(ymm * 96 / 25.4);
         std::uint32_t v;
-        std::memcpy(&v, page.pixels.data() + static_cast<std::size_t>(y) * page.stride + static_cast<std::size_t>(x) * 4, 4);
+        std::memcpy(
+            &v, page.pixels.data() + static_cast<std::size_t>(y) * page.stride + static_cast<std::size_t>(x) * 4, 4);
         return v & 0xFFFFFF;
     };
     std::uint32_t red = pixel(30, 20);
@@ -242,6 +246,6 @@ TEST(ReportRender, JpegPicturesDrawAndEmbed) {
     TempDir dir;
     fs::path pdf = dir.path / "jpeg.pdf";
     writePdf(doc, pdf.string());
-    EXPECT_NE(readAll(pdf).find("/DCTDecode"), std::string::npos);   // embedded as a JPEG
+    EXPECT_NE(readAll(pdf).find("/DCTDecode"), std::string::npos); // embedded as a JPEG
     EXPECT_THROW(img.setPicture({0xFF, 0xD8, 0xFF, 0x00}), ReportError);
 }

@@ -17,12 +17,12 @@ TEST(ReportViewer, PagesAreClampedAndReported) {
     std::vector<int> seen;
     std::string status;
     v.onPageChange = [&](int p) { seen.push_back(p); };
-    v.onStatusChange = [&](const std::string& s) { status = s; };
+    v.onStatusChange = [&](const std::string &s) { status = s; };
     v.setDocument(pages(3));
     EXPECT_EQ(v.page(), 1);
     v.nextPage();
     v.nextPage();
-    v.nextPage();            // no page after the last
+    v.nextPage(); // no page after the last
     EXPECT_EQ(v.page(), 3);
     v.goToPage(0);
     EXPECT_EQ(v.page(), 1);
@@ -40,7 +40,7 @@ TEST(ReportViewer, PagesAreClampedAndReported) {
 TEST(ReportViewer, ZoomModesAndScrolling) {
     Viewer v;
     v.setDocument(pages(2));
-    v.setViewport(854, 600);               // 794 pixels of page width plus the 30-pixel gaps
+    v.setViewport(854, 600); // 794 pixels of page width plus the 30-pixel gaps
     v.setZoom(ZoomMode::PageWidth);
     EXPECT_EQ(v.zoomPercent(), 100);
     v.setZoom(ZoomMode::Percent, 100);

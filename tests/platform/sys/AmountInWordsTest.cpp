@@ -8,7 +8,10 @@
 using namespace platform::sys;
 
 TEST(AmountInWords, ReaisAndCentavos) {
-    struct Case { double v; const char* expected; };
+    struct Case {
+        double v;
+        const char *expected;
+    };
     const Case cases[] = {
         {1.50, "um real e cinquenta centavos"},
         {1, "um real"},
@@ -17,7 +20,7 @@ TEST(AmountInWords, ReaisAndCentavos) {
         {0.5, "cinquenta centavos"},
         {0, "zero reais"},
         {0.004, "zero reais"},
-        {0.005, "um centavo"},                       // rounds to centavos, halves away from zero
+        {0.005, "um centavo"}, // rounds to centavos, halves away from zero
         {2.675, "dois reais e sessenta e oito centavos"},
         {100, "cem reais"},
         {101, "cento e um reais"},
@@ -30,11 +33,12 @@ TEST(AmountInWords, ReaisAndCentavos) {
         {1000000, "um milhão de reais"},
         {1000001, "um milhão e um reais"},
         {1500000, "um milhão e quinhentos mil reais"},
-        {21345678.9, "vinte e um milhões, trezentos e quarenta e cinco mil, seiscentos e setenta e oito reais e noventa centavos"},
+        {21345678.9,
+         "vinte e um milhões, trezentos e quarenta e cinco mil, seiscentos e setenta e oito reais e noventa centavos"},
         {3000000000.0, "três bilhões de reais"},
         {-12, "menos doze reais"},
     };
-    for (const Case& c : cases) EXPECT_EQ(amountInWords(c.v), c.expected) << c.v;
+    for (const Case &c : cases) EXPECT_EQ(amountInWords(c.v), c.expected) << c.v;
     CurrencyWords dollars{"dólar", "dólares", "centavo", "centavos"};
     EXPECT_EQ(amountInWords(1.01, dollars), "um dólar e um centavo");
     EXPECT_EQ(numberInWords(999), "novecentos e noventa e nove");
@@ -43,16 +47,20 @@ TEST(AmountInWords, ReaisAndCentavos) {
 }
 
 TEST(Documents, CpfAndCnpjCheckDigits) {
-    struct Case { const char* text; bool cpf; bool cnpj; };
+    struct Case {
+        const char *text;
+        bool cpf;
+        bool cnpj;
+    };
     const Case cases[] = {
         {"529.982.247-25", true, false},
         {"52998224725", true, false},
-        {"529.982.247-24", false, false},           // last digit wrong
-        {"529.982.247-15", false, false},           // first check digit wrong
+        {"529.982.247-24", false, false}, // last digit wrong
+        {"529.982.247-15", false, false}, // first check digit wrong
         {"111.444.777-35", true, false},
-        {"111.111.111-11", false, false},           // a run of one digit
+        {"111.111.111-11", false, false}, // a run of one digit
         {"000.000.000-00", false, false},
-        {"5299822472", false, false},               // ten digits
+        {"5299822472", false, false}, // ten digits
         {"529x982.247-25", false, false},
         {"", false, false},
         {"11.222.333/0001-81", false, true},
@@ -64,14 +72,14 @@ TEST(Documents, CpfAndCnpjCheckDigits) {
         // The alphanumeric CNPJ: letters count as their code minus 48 (A = 17).
         {"12.ABC.345/01DE-35", false, true},
         {"12ABC34501DE35", false, true},
-        {"12ABC34501DE36", false, false},           // check digit wrong
-        {"12ABC34501DF35", false, false},           // one letter changed
-        {"12abc34501de35", false, false},           // lower case is no CNPJ character
+        {"12ABC34501DE36", false, false}, // check digit wrong
+        {"12ABC34501DF35", false, false}, // one letter changed
+        {"12abc34501de35", false, false}, // lower case is no CNPJ character
         {"AB1234560001-10", false, true},
-        {"12ABC34501DE3A", false, false},           // a letter among the check digits
+        {"12ABC34501DE3A", false, false}, // a letter among the check digits
         {"AAAAAAAAAAAA00", false, false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EXPECT_EQ(isValidCpf(c.text), c.cpf) << c.text;
         EXPECT_EQ(isValidCnpj(c.text), c.cnpj) << c.text;
     }

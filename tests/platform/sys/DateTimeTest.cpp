@@ -44,26 +44,24 @@ TEST(DateTime, RejectsImpossibleDates) {
 }
 
 TEST(DateTime, DayOfWeekAndDateOf) {
-    EXPECT_EQ(dayOfWeek(encodeDate(2024, 3, 10)), 1);  // Sunday
-    EXPECT_EQ(dayOfWeek(encodeDate(2024, 3, 9)), 7);   // Saturday
+    EXPECT_EQ(dayOfWeek(encodeDate(2024, 3, 10)), 1); // Sunday
+    EXPECT_EQ(dayOfWeek(encodeDate(2024, 3, 9)), 7);  // Saturday
     EXPECT_EQ(dayOfWeek(encodeDate(1899, 12, 30)), 7);
     EXPECT_EQ(dayOfWeek(encodeDate(1899, 12, 24) + 0.5), 1);
     EXPECT_EQ(dateOf(encodeDate(2024, 3, 7) + 0.99), encodeDate(2024, 3, 7));
 }
 
 TEST(DateTime, AddMonthsKeepsTheMonthEnd) {
-    struct Case { int y, m, d, add, ey, em, ed; };
-    const Case cases[] = {
-        {2024, 1, 31, 1, 2024, 2, 29},  // shorter month: its last day
-        {2024, 2, 29, 1, 2024, 3, 31},  // last day stays the last day
-        {2023, 2, 28, 12, 2024, 2, 29},
-        {2024, 3, 15, -3, 2023, 12, 15},
-        {2024, 5, 30, 1, 2024, 6, 30},
-        {2024, 4, 30, 1, 2024, 5, 31},
-        {2024, 1, 15, 0, 2024, 1, 15},
-        {2024, 1, 31, -13, 2022, 12, 31},
+    struct Case {
+        int y, m, d, add, ey, em, ed;
     };
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {2024, 1, 31, 1, 2024, 2, 29}, // shorter month: its last day
+        {2024, 2, 29, 1, 2024, 3, 31}, // last day stays the last day
+        {2023, 2, 28, 12, 2024, 2, 29}, {2024, 3, 15, -3, 2023, 12, 15}, {2024, 5, 30, 1, 2024, 6, 30},
+        {2024, 4, 30, 1, 2024, 5, 31},  {2024, 1, 15, 0, 2024, 1, 15},   {2024, 1, 31, -13, 2022, 12, 31},
+    };
+    for (const Case &c : cases) {
         EXPECT_EQ(addMonths(encodeDate(c.y, c.m, c.d), c.add), encodeDate(c.ey, c.em, c.ed))
             << c.y << "-" << c.m << "-" << c.d << " + " << c.add;
     }

@@ -20,15 +20,20 @@ namespace {
 // Sets an environment variable for the scope and restores it after.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+    ScopedEnv(const char *name, const char *value) : name_(name) {
+        if (const char *old = std::getenv(name)) old_ = old, had_ = true;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-        else unsetenv(name_.c_str());
+        if (had_)
+            setenv(name_.c_str(), old_.c_str(), 1);
+        else
+            unsetenv(name_.c_str());
     }
+
 private:
     std::string name_, old_;
     bool had_ = false;
@@ -39,7 +44,7 @@ std::string hostName() {
     gethostname(b, sizeof b - 1);
     std::string h = b;
     if (h.size() > 15) h.resize(15);
-    for (char& c : h)
+    for (char &c : h)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return h;
 }
@@ -72,7 +77,7 @@ TEST(Files, TempNamesAreNewFilesInTheTempFolder) {
 TEST(Files, OpenFileGoesThroughTheHook) {
     std::vector<std::string> opened;
     {
-        ScopedOpenFileHook hook([&](const std::string& p) { opened.push_back(p); });
+        ScopedOpenFileHook hook([&](const std::string &p) { opened.push_back(p); });
         openWithAssociatedProgram("/tmp/relatorio.pdf");
         openWithAssociatedProgram("/tmp/planilha; rm -rf x.xlsx");
     }
@@ -89,33 +94,38 @@ TEST(Files, DefaultOpenPassesThePathAsOneArgumentWithoutAShell) {
     const std::string odd = dir + "/-a file; $(echo x) 'q'.pdf";
     openWithAssociatedProgram(odd);
     int status = 0;
-    ASSERT_GT(wait(&status), 0);  // the child started by the call
+    ASSERT_GT(wait(&status), 0); // the child started by the call
     EXPECT_EQ(readFile(dir + "/args"), odd + "\n");
     {
         ScopedEnv none("PATH", dir.c_str());
         fs::remove(script);
-        EXPECT_THROW(openWithAssociatedProgram(odd), std::runtime_error);  // no program to start
+        EXPECT_THROW(openWithAssociatedProgram(odd), std::runtime_error); // no program to start
     }
     fs::remove_all(dir);
 }
 
 TEST(Workstation, ClientNameOrHostName) {
-    struct Case { const char* value; const char* expected; };  // nullptr: the host name
+    struct Case {
+        const char *value;
+        const char *expected;
+    }; // nullptr: the host name
     const Case cases[] = {
         {nullptr, nullptr},
         {"", nullptr},
         {"   ", nullptr},
         {"Console", nullptr},
         {"MS Sans Serif", nullptr},
-        {"abc", nullptr},                  // fewer than 4 characters
+        {"abc", nullptr}, // fewer than 4 characters
         {" ab ", nullptr},
         {"pc-?01", nullptr},
-        {"pc-\xC3\xBF""01", nullptr},       // 'ÿ'
+        {"pc-\xC3\xBF"
+         "01",
+         nullptr}, // 'ÿ'
         {"balanca01", "BALANCA01"},
-        {" balança-02 ", " BALANçA-02 "},  // untrimmed; only a to z turned to capitals
+        {" balança-02 ", " BALANçA-02 "}, // untrimmed; only a to z turned to capitals
         {"abcd", "ABCD"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         ScopedEnv env("ClientName", c.value);
         EXPECT_EQ(workstationName(), c.expected ? std::string(c.expected) : hostName())
             << (c.value ? c.value : "(unset)");

@@ -28,7 +28,9 @@ struct Pty {
         close(master);
         close(slave);
     }
-    void send(const std::string& s) const { ASSERT_EQ(::write(master, s.data(), s.size()), static_cast<ssize_t>(s.size())); }
+    void send(const std::string &s) const {
+        ASSERT_EQ(::write(master, s.data(), s.size()), static_cast<ssize_t>(s.size()));
+    }
 };
 
 } // namespace
@@ -42,7 +44,7 @@ TEST(SerialPort, ReadsWhatTheDeviceSendsWithATimeout) {
     s.flowControl = SerialSettings::FlowControl::None;
     port.open(pty.slaveName, s);
     ASSERT_TRUE(port.isOpen());
-    EXPECT_EQ(port.read(0), "");  // nothing there yet
+    EXPECT_EQ(port.read(0), ""); // nothing there yet
     pty.send("23790.50400 41990");
     EXPECT_EQ(port.read(1000), "23790.50400 41990");
     port.write("ok");
@@ -72,7 +74,7 @@ TEST(SerialPort, AppliesTheLineSettings) {
     EXPECT_TRUE(t.c_cflag & CSTOPB);
     EXPECT_TRUE(t.c_cflag & PARODD);
     EXPECT_TRUE(t.c_iflag & IXON);
-    EXPECT_FALSE(t.c_lflag & ICANON);  // raw bytes, no line editing
+    EXPECT_FALSE(t.c_lflag & ICANON); // raw bytes, no line editing
     s.baudRate = 14400;
     EXPECT_THROW(port.open(pty.slaveName, s), std::runtime_error);
     EXPECT_FALSE(port.isOpen());
@@ -85,7 +87,7 @@ TEST(SerialPort, RefusesWhatIsNotASerialPort) {
     try {
         port.open(file, SerialSettings{});
         FAIL();
-    } catch (const std::runtime_error& e) {
+    } catch (const std::runtime_error &e) {
         EXPECT_NE(std::string(e.what()).find("Not a serial port"), std::string::npos);
     }
     EXPECT_FALSE(port.isOpen());
@@ -97,7 +99,7 @@ TEST(SerialPort, RefusesWhatIsNotASerialPort) {
 }
 
 TEST(PacketSplitter, CutsAtTheStopText) {
-    PacketSplitter split;  // stop CR LF, no start text
+    PacketSplitter split; // stop CR LF, no start text
     EXPECT_TRUE(split.feed("2379").empty());
     EXPECT_EQ(split.feed("0\r"), std::vector<std::string>{});
     EXPECT_EQ(split.feed("\nabc\r\n\r\nde"), (std::vector<std::string>{"23790", "abc", ""}));

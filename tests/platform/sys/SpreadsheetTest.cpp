@@ -20,7 +20,7 @@ TEST(Spreadsheet, WritesTypedCellsUnderTitles) {
     const std::string path = createTempFile("zsys-sheet-", ".xlsx");
     {
         SpreadsheetWriter book(path);
-        Worksheet& sheet = book.addSheet("Relatório");
+        Worksheet &sheet = book.addSheet("Relatório");
         book.addSheet();
         EXPECT_EQ(book.sheet(1).name(), "Sheet2");
         sheet.writeTable({"Código", "Nome", "Valor", "Data"},
@@ -36,14 +36,14 @@ TEST(Spreadsheet, WritesTypedCellsUnderTitles) {
     ASSERT_TRUE(files.count("xl/workbook.xml"));
     EXPECT_NE(files.at("xl/workbook.xml").find("name=\"Relatório\""), std::string::npos);
     EXPECT_NE(files.at("xl/workbook.xml").find("name=\"Sheet2\""), std::string::npos);
-    const std::string& strings = files.at("xl/sharedStrings.xml");
+    const std::string &strings = files.at("xl/sharedStrings.xml");
     EXPECT_NE(strings.find("Código"), std::string::npos);
     EXPECT_NE(strings.find("Fazenda &lt;Boa&gt; &amp; Vista"), std::string::npos);
-    const std::string& cells = files.at("xl/worksheets/sheet1.xml");
+    const std::string &cells = files.at("xl/worksheets/sheet1.xml");
     EXPECT_NE(cells.find("<c r=\"A2\"><v>12</v></c>"), std::string::npos);
     EXPECT_NE(cells.find("<v>1234.5</v>"), std::string::npos);
-    EXPECT_NE(cells.find("<v>45358</v>"), std::string::npos);  // the date serial of 2024-03-07
-    EXPECT_EQ(cells.find("r=\"B3\""), std::string::npos);      // a blank writes nothing
+    EXPECT_NE(cells.find("<v>45358</v>"), std::string::npos); // the date serial of 2024-03-07
+    EXPECT_EQ(cells.find("r=\"B3\""), std::string::npos);     // a blank writes nothing
     EXPECT_NE(cells.find("width=\"24"), std::string::npos);
     EXPECT_NE(files.at("xl/styles.xml").find("dd/mm/yyyy"), std::string::npos);
     std::remove(path.c_str());
@@ -53,14 +53,14 @@ TEST(Spreadsheet, ReportsWhatItCannotWrite) {
     const std::string dir = createTempDirectory("zsys-sheet-");
     {
         SpreadsheetWriter book(dir + "/unsaved.xlsx");
-        Worksheet& s = book.addSheet("Dados");
+        Worksheet &s = book.addSheet("Dados");
         EXPECT_THROW(book.addSheet("Dados"), std::runtime_error);
         EXPECT_THROW(book.addSheet("a/b"), std::runtime_error);
         EXPECT_THROW(book.addSheet(std::string(32, 'x')), std::runtime_error);
         EXPECT_THROW(s.writeText(0, 0, std::string(40000, 'x')), std::runtime_error);
         EXPECT_THROW(s.writeNumber(-1, 0, 1), std::runtime_error);
     }
-    EXPECT_FALSE(fileExists(dir + "/unsaved.xlsx"));  // never saved: no file
+    EXPECT_FALSE(fileExists(dir + "/unsaved.xlsx")); // never saved: no file
     SpreadsheetWriter nowhere(dir + "/missing/folder/x.xlsx");
     nowhere.addSheet("Relatório").writeText(0, 0, "x");
     EXPECT_THROW(nowhere.save(), std::runtime_error);

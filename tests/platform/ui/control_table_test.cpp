@@ -17,70 +17,83 @@ using namespace table;
 // A description as text: controls by name, ":n" their characters, "xn" their lines, "*" when they
 // stretch; groups as Row(...) and Col(...), pairs as Fields(caption=editor, ...); "~" a spring,
 // "_n" a gap, "flush " a group without margins.
-std::string Text(const LayoutItem& i)
-{
+std::string Text(const LayoutItem &i) {
     std::string s;
-    auto list = [&](const char* name, const std::string& sep) {
+    auto list = [&](const char *name, const std::string &sep) {
         std::string r = std::string(name) + "(";
         for (size_t k = 0; k < i.items.size(); ++k)
             r += (k == 0 ? "" : (i.kind == LayoutItem::Kind::Fields && k % 2 ? "=" : sep)) + Text(i.items[k]);
         return r + ")";
     };
     switch (i.kind) {
-    case LayoutItem::Kind::Control: s = i.control ? i.control->Name() : "-"; break;
-    case LayoutItem::Kind::Row: s = list("Row", ", "); break;
-    case LayoutItem::Kind::Column: s = list("Col", ", "); break;
-    case LayoutItem::Kind::Fields: s = list("Fields", ", "); break;
-    case LayoutItem::Kind::Bar: return "Bar";
-    case LayoutItem::Kind::Spring: return i.chars ? "_" + std::to_string(i.chars) : "~";
-    case LayoutItem::Kind::Background: return "Bg(" + i.control->Name() + ")";
+    case LayoutItem::Kind::Control:
+        s = i.control ? i.control->Name() : "-";
+        break;
+    case LayoutItem::Kind::Row:
+        s = list("Row", ", ");
+        break;
+    case LayoutItem::Kind::Column:
+        s = list("Col", ", ");
+        break;
+    case LayoutItem::Kind::Fields:
+        s = list("Fields", ", ");
+        break;
+    case LayoutItem::Kind::Bar:
+        return "Bar";
+    case LayoutItem::Kind::Spring:
+        return i.chars ? "_" + std::to_string(i.chars) : "~";
+    case LayoutItem::Kind::Background:
+        return "Bg(" + i.control->Name() + ")";
     }
-    if (i.chars)
-        s += ":" + std::to_string(i.chars);
-    if (i.lines)
-        s += "x" + std::to_string(i.lines);
-    if (i.stretch)
-        s += "*";
+    if (i.chars) s += ":" + std::to_string(i.chars);
+    if (i.lines) s += "x" + std::to_string(i.lines);
+    if (i.stretch) s += "*";
     return (i.margins ? "" : "flush ") + s;
 }
 
-std::string LayoutOf(const TWinControl& c) { return c.GetLayout() ? Text(*c.GetLayout()) : "none"; }
+std::string LayoutOf(const TWinControl &c) { return c.GetLayout() ? Text(*c.GetLayout()) : "none"; }
 
 class TelaTeste : public TForm {
 public:
-    explicit TelaTeste(Component* owner) : TForm(owner) {}
-    void B_OKClick(Component* sender) { cliques += sender->Name() + ";"; }
-    void Edit1Exit(Component* sender) { cliques += "exit " + sender->Name() + ";"; }
-    void Edit1KeyDown(Component*, Key& key, ShiftState) { cliques += "key " + std::to_string(key) + ";"; }
-    void PaginasChange(Component*) { cliques += "page;"; }
+    explicit TelaTeste(Component *owner) : TForm(owner) {}
+    void B_OKClick(Component *sender) { cliques += sender->Name() + ";"; }
+    void Edit1Exit(Component *sender) { cliques += "exit " + sender->Name() + ";"; }
+    void Edit1KeyDown(Component *, Key &key, ShiftState) { cliques += "key " + std::to_string(key) + ";"; }
+    void PaginasChange(Component *) { cliques += "page;"; }
     std::string cliques;
-    TToolBar* ToolBar1 = nullptr;
+    TToolBar *ToolBar1 = nullptr;
     TSpeedButton *B_OK = nullptr, *B_Cancela = nullptr;
-    TPanel* Panel1 = nullptr;
+    TPanel *Panel1 = nullptr;
     TLabel *Label1 = nullptr, *Label2 = nullptr;
     TEdit *Edit1 = nullptr, *Edit2 = nullptr;
-    TMemo* Memo1 = nullptr;
-    TPageControl* Paginas = nullptr;
+    TMemo *Memo1 = nullptr;
+    TPageControl *Paginas = nullptr;
     TTabSheet *Aba1 = nullptr, *Aba2 = nullptr;
 };
 
 class ControlTableTest : public testing::UiFixture {
 protected:
     ~ControlTableTest() override { form->Free(); }
-    TelaTeste* form = new TelaTeste(nullptr);
+    TelaTeste *form = new TelaTeste(nullptr);
 };
 
-TEST_F(ControlTableTest, RowsMakeNamedParentedControlsWithCaptionHintClickAndSetup)
-{
+TEST_F(ControlTableTest, RowsMakeNamedParentedControlsWithCaptionHintClickAndSetup) {
     std::string captionSeenBySetup;
-    auto& f = *form;
+    auto &f = *form;
     Build(f, {
-        {New(f.ToolBar1), "ToolBar1"},
-        {New(f.B_OK, [&](TSpeedButton& b) { captionSeenBySetup = b.Caption(); }), "B_OK", "ToolBar1", "&OK", "Confirma",
-         {}, On(&TelaTeste::B_OKClick)},
-        {New(f.B_Cancela), "B_Cancela", "ToolBar1", "&Cancela", "", {}, On([&f](Component*) { f.cliques += "x;"; })},
-        {New(f.Label1), "Label1"},
-    });
+                 {New(f.ToolBar1), "ToolBar1"},
+                 {New(f.B_OK, [&](TSpeedButton &b) { captionSeenBySetup = b.Caption(); }),
+                  "B_OK",
+                  "ToolBar1",
+                  "&OK",
+                  "Confirma",
+                  {},
+                  On(&TelaTeste::B_OKClick)},
+                 {New(f.B_Cancela), "B_Cancela", "ToolBar1", "&Cancela", "", {}, On([&f](Component *) {
+                      f.cliques += "x;";
+                  })},
+                 {New(f.Label1), "Label1"},
+             });
     ASSERT_NE(f.B_OK, nullptr);
     EXPECT_EQ(f.FindComponent("B_OK"), f.B_OK);
     EXPECT_EQ(f.B_OK->Owner(), &f);
@@ -99,14 +112,13 @@ TEST_F(ControlTableTest, RowsMakeNamedParentedControlsWithCaptionHintClickAndSet
     EXPECT_EQ(LayoutOf(*f.ToolBar1), "none");
 
     // The parent overload of Make on its own.
-    auto* e = Make<TEdit>(&f, "Edit9", f.ToolBar1);
+    auto *e = Make<TEdit>(&f, "Edit9", f.ToolBar1);
     EXPECT_EQ(e->Parent(), f.ToolBar1);
     EXPECT_EQ(e->Name(), "Edit9");
 }
 
-TEST_F(ControlTableTest, RowsBindEveryEventOfTheirControlAndDerivedRowsOverrideThem)
-{
-    auto& f = *form;
+TEST_F(ControlTableTest, RowsBindEveryEventOfTheirControlAndDerivedRowsOverrideThem) {
+    auto &f = *form;
     const Table base = {
         {New(f.ToolBar1), "ToolBar1"},
         {New(f.B_OK), "B_OK", "ToolBar1", "&OK", "", {}, On(&TelaTeste::B_OKClick)},
@@ -114,8 +126,10 @@ TEST_F(ControlTableTest, RowsBindEveryEventOfTheirControlAndDerivedRowsOverrideT
         {New(f.Paginas), "Paginas", "", "", "", {}, When(&TPageControl::OnChange, &TelaTeste::PaginasChange)},
     };
     // A derived screen replaces the OK row's handler and adds a control of its own.
-    Build(f, Override(base, {{New(f.B_OK), "B_OK", "ToolBar1", "&OK", "", {}, On([&f](Component*) { f.cliques += "d;"; })},
-                             {New(f.Edit2), "Edit2", "", "", "", {}, {On(&TelaTeste::B_OKClick), Exit(&TelaTeste::Edit1Exit)}}}));
+    Build(f, Override(
+                 base,
+                 {{New(f.B_OK), "B_OK", "ToolBar1", "&OK", "", {}, On([&f](Component *) { f.cliques += "d;"; })},
+                  {New(f.Edit2), "Edit2", "", "", "", {}, {On(&TelaTeste::B_OKClick), Exit(&TelaTeste::Edit1Exit)}}}));
     f.B_OK->Click();
     f.Edit1->OnExit(f.Edit1);
     Key k = VK_F3;
@@ -135,24 +149,41 @@ TEST_F(ControlTableTest, RowsBindEveryEventOfTheirControlAndDerivedRowsOverrideT
     EXPECT_EQ(f.B_OK->Caption(), "&OK");
 
     // An event the control's class does not have.
-    auto* outra = new TelaTeste(nullptr);
-    EXPECT_THROW(Build(*outra, {{New(outra->Label1), "Label1", "", "", "", {}, When(&TPageControl::OnChange, &TelaTeste::PaginasChange)}}),
-                 std::invalid_argument);
+    auto *outra = new TelaTeste(nullptr);
+    EXPECT_THROW(
+        Build(
+            *outra,
+            {{New(outra->Label1), "Label1", "", "", "", {}, When(&TPageControl::OnChange, &TelaTeste::PaginasChange)}}),
+        std::invalid_argument);
     outra->Free();
 }
 
-TEST_F(ControlTableTest, FaultyRowsAreRefused)
-{
+TEST_F(ControlTableTest, FaultyRowsAreRefused) {
     // Each on a form of its own, so no case fails for a name another one took.
-    const std::pair<const char*, std::function<void(TelaTeste&)>> casos[] = {
-        {"unknown parent", [](TelaTeste& f) { Build(f, {{New(f.Edit1), "Edit1", "Nada"}}); }},
-        {"unknown existing control", [](TelaTeste& f) { Build(f, {{Existing(), "Nada", "", "", "", Line()}}); }},
-        {"editor without caption", [](TelaTeste& f) { Build(f, {{New(f.Edit1), "Edit1", "", "", "", Editor()}}); }},
-        {"caption without editor", [](TelaTeste& f) { Build(f, {{New(f.Label1), "Label1", "", "", "", Caption()}}); }},
-        {"group without a name", [](TelaTeste& f) { Build(f, {{Group(), "", "", "", "", Line()}}); }},
+    const std::pair<const char *, std::function<void(TelaTeste &)>> casos[] = {
+        {"unknown parent",
+         [](TelaTeste &f) {
+             Build(f, {{New(f.Edit1), "Edit1", "Nada"}});
+         }},
+        {"unknown existing control",
+         [](TelaTeste &f) {
+             Build(f, {{Existing(), "Nada", "", "", "", Line()}});
+         }},
+        {"editor without caption",
+         [](TelaTeste &f) {
+             Build(f, {{New(f.Edit1), "Edit1", "", "", "", Editor()}});
+         }},
+        {"caption without editor",
+         [](TelaTeste &f) {
+             Build(f, {{New(f.Label1), "Label1", "", "", "", Caption()}});
+         }},
+        {"group without a name",
+         [](TelaTeste &f) {
+             Build(f, {{Group(), "", "", "", "", Line()}});
+         }},
     };
-    for (const auto& [caso, build] : casos) {
-        auto* f = new TelaTeste(nullptr);
+    for (const auto &[caso, build] : casos) {
+        auto *f = new TelaTeste(nullptr);
         EXPECT_THROW(build(*f), std::invalid_argument) << caso;
         f->Free();
     }
@@ -160,105 +191,108 @@ TEST_F(ControlTableTest, FaultyRowsAreRefused)
 
 // Each case builds a small screen and reads the descriptions of its containers.
 struct LayoutCase {
-    const char* name;
-    std::function<void(TelaTeste&)> build;
-    std::vector<std::pair<std::string, std::string>> expected;  // container ("" the form) -> description
+    const char *name;
+    std::function<void(TelaTeste &)> build;
+    std::vector<std::pair<std::string, std::string>> expected; // container ("" the form) -> description
 };
 
-TEST_F(ControlTableTest, PlacesComposeTheLayoutDescription)
-{
+TEST_F(ControlTableTest, PlacesComposeTheLayoutDescription) {
     const LayoutCase casos[] = {
         {"a dialog: tool bar, a search bar of two lines, a list that fills",
-         [](TelaTeste& f) {
-             Build(f, {
-                 {New(f.ToolBar1), "ToolBar1", "", "", "", Line(), {}, Bar()},
-                 {New(f.B_OK), "B_OK", "ToolBar1", "&OK"},
-                 {New(f.Panel1), "Panel1", "", "", "", Line()},
-                 {New(f.Edit1), "Edit1", "Panel1", "", "", Line(20).Stretched()},
-                 {New(f.B_Cancela), "B_Cancela", "Panel1", "&Pesquisar", "", Beside()},
-                 {New(f.Label1), "Label1", "Panel1", "Modo:", "", Line()},
-                 {New(f.Edit2), "Edit2", "Panel1", "", "", Beside(8)},
-                 {Spring(), "", "Panel1", "", "", Beside()},
-                 {New(f.Memo1), "Memo1", "", "", "", Fill(4)},
-             }, Flush());
+         [](TelaTeste &f) {
+             Build(f,
+                   {
+                       {New(f.ToolBar1), "ToolBar1", "", "", "", Line(), {}, Bar()},
+                       {New(f.B_OK), "B_OK", "ToolBar1", "&OK"},
+                       {New(f.Panel1), "Panel1", "", "", "", Line()},
+                       {New(f.Edit1), "Edit1", "Panel1", "", "", Line(20).Stretched()},
+                       {New(f.B_Cancela), "B_Cancela", "Panel1", "&Pesquisar", "", Beside()},
+                       {New(f.Label1), "Label1", "Panel1", "Modo:", "", Line()},
+                       {New(f.Edit2), "Edit2", "Panel1", "", "", Beside(8)},
+                       {Spring(), "", "Panel1", "", "", Beside()},
+                       {New(f.Memo1), "Memo1", "", "", "", Fill(4)},
+                   },
+                   Flush());
          },
          {{"", "flush Col(ToolBar1, Panel1, Memo1x4*)"},
           {"ToolBar1", "Bar"},
           {"Panel1", "Col(Row(Edit1:20*, B_Cancela), Row(Label1, Edit2:8, ~))"}}},
         {"one line beside is a row; one control on its own line is a column of it",
-         [](TelaTeste& f) {
+         [](TelaTeste &f) {
              Build(f, {
-                 {New(f.Panel1), "Panel1", "", "", "", Line()},
-                 {New(f.Label1), "Label1", "Panel1", "Nome", "", Beside()},
-                 {Gap(2), "", "Panel1", "", "", Beside()},
-                 {New(f.Edit1), "Edit1", "Panel1", "", "", Beside(30)},
-             });
+                          {New(f.Panel1), "Panel1", "", "", "", Line()},
+                          {New(f.Label1), "Label1", "Panel1", "Nome", "", Beside()},
+                          {Gap(2), "", "Panel1", "", "", Beside()},
+                          {New(f.Edit1), "Edit1", "Panel1", "", "", Beside(30)},
+                      });
          },
          {{"", "Col(Panel1)"}, {"Panel1", "Row(Label1, _2, Edit1:30)"}}},
         {"caption + editor pairs in one column of captions, then a memo",
-         [](TelaTeste& f) {
+         [](TelaTeste &f) {
              Build(f, {
-                 {New(f.Label1), "Label1", "", "Nome", "", Caption()},
-                 {New(f.Edit1), "Edit1", "", "", "", Editor(30)},
-                 {New(f.Label2), "Label2", "", "Cidade", "", Caption()},
-                 {New(f.Edit2), "Edit2", "", "", "", Editor()},
-                 {New(f.Memo1), "Memo1", "", "", "", Fill(3)},
-             });
+                          {New(f.Label1), "Label1", "", "Nome", "", Caption()},
+                          {New(f.Edit1), "Edit1", "", "", "", Editor(30)},
+                          {New(f.Label2), "Label2", "", "Cidade", "", Caption()},
+                          {New(f.Edit2), "Edit2", "", "", "", Editor()},
+                          {New(f.Memo1), "Memo1", "", "", "", Fill(3)},
+                      });
          },
          {{"", "Col(Fields(Label1=Edit1:30, Label2=Edit2), Memo1x3*)"}}},
         {"pairs alone are the whole layout",
-         [](TelaTeste& f) {
+         [](TelaTeste &f) {
              Build(f, {
-                 {New(f.Label1), "Label1", "", "Nome", "", Caption()},
-                 {New(f.Edit1), "Edit1", "", "", "", Editor(30)},
-             });
+                          {New(f.Label1), "Label1", "", "Nome", "", Caption()},
+                          {New(f.Edit1), "Edit1", "", "", "", Editor(30)},
+                      });
          },
          {{"", "Fields(Label1=Edit1:30)"}}},
         {"across: a background, two columns, a layout-only row under the memo",
-         [](TelaTeste& f) {
-             Build(f, {
-                 {New(f.Panel1), "Panel1", "", "", "", Background()},
-                 {New(f.Label1), "Label1", "", "!", "", Line()},
-                 {Spring(), "", "", "", "", Beside()},
-                 {New(f.Memo1), "Memo1", "", "", "", Fill(6, 54)},
-                 {Group(), "Rodape", "", "", "", Beside()},
-                 {Spring(), "", "Rodape", "", "", Line()},
-                 {New(f.B_OK), "B_OK", "Rodape", "&OK", "", Beside(8)},
-             }, Across());
-             EXPECT_EQ(f.B_OK->Parent(), &f);  // a group is no control: its rows sit in its parent
+         [](TelaTeste &f) {
+             Build(f,
+                   {
+                       {New(f.Panel1), "Panel1", "", "", "", Background()},
+                       {New(f.Label1), "Label1", "", "!", "", Line()},
+                       {Spring(), "", "", "", "", Beside()},
+                       {New(f.Memo1), "Memo1", "", "", "", Fill(6, 54)},
+                       {Group(), "Rodape", "", "", "", Beside()},
+                       {Spring(), "", "Rodape", "", "", Line()},
+                       {New(f.B_OK), "B_OK", "Rodape", "&OK", "", Beside(8)},
+                   },
+                   Across());
+             EXPECT_EQ(f.B_OK->Parent(), &f); // a group is no control: its rows sit in its parent
          },
          {{"", "Row(Bg(Panel1), Col(Label1, ~), Col(Memo1:54x6*, Row(~, B_OK:8)))"}}},
         {"a control made earlier placed later, so creation and layout orders may differ",
-         [](TelaTeste& f) {
+         [](TelaTeste &f) {
              Build(f, {
-                 {New(f.Label1), "Label1", "", "...", ""},
-                 {New(f.Memo1), "Memo1", "", "", "", Fill()},
-                 {Existing(), "Label1", "", "", "", Line()},
-             });
+                          {New(f.Label1), "Label1", "", "...", ""},
+                          {New(f.Memo1), "Memo1", "", "", "", Fill()},
+                          {Existing(), "Label1", "", "", "", Line()},
+                      });
              EXPECT_EQ(f.ControlList().front(), f.Label1);
          },
          {{"", "Col(Memo1*, Label1)"}}},
         {"tab pages: the page control fills, each sheet lays out its own pairs",
-         [](TelaTeste& f) {
+         [](TelaTeste &f) {
              Build(f, {
-                 {New(f.Paginas), "Paginas", "", "", "", Fill()},
-                 {New(f.Aba1), "Aba1", "Paginas", "Dados"},
-                 {New(f.Label1), "Label1", "Aba1", "Nome", "", Caption()},
-                 {New(f.Edit1), "Edit1", "Aba1", "", "", Editor(30)},
-                 {New(f.Aba2), "Aba2", "Paginas", "Observação"},
-                 {New(f.Memo1), "Memo1", "Aba2", "", "", Fill(5)},
-             });
+                          {New(f.Paginas), "Paginas", "", "", "", Fill()},
+                          {New(f.Aba1), "Aba1", "Paginas", "Dados"},
+                          {New(f.Label1), "Label1", "Aba1", "Nome", "", Caption()},
+                          {New(f.Edit1), "Edit1", "Aba1", "", "", Editor(30)},
+                          {New(f.Aba2), "Aba2", "Paginas", "Observação"},
+                          {New(f.Memo1), "Memo1", "Aba2", "", "", Fill(5)},
+                      });
              EXPECT_EQ(f.Paginas->PageCount(), 2);
              EXPECT_EQ(f.Aba2->Caption(), "Observação");
          },
          {{"", "Col(Paginas*)"}, {"Paginas", "none"}, {"Aba1", "Fields(Label1=Edit1:30)"}, {"Aba2", "Col(Memo1x5*)"}}},
     };
-    for (const LayoutCase& c : casos) {
+    for (const LayoutCase &c : casos) {
         SCOPED_TRACE(c.name);
-        auto* f = new TelaTeste(nullptr);
+        auto *f = new TelaTeste(nullptr);
         c.build(*f);
-        for (const auto& [container, expected] : c.expected) {
-            const auto* w = container.empty() ? f : f->FindComponent<TWinControl>(container);
+        for (const auto &[container, expected] : c.expected) {
+            const auto *w = container.empty() ? f : f->FindComponent<TWinControl>(container);
             ASSERT_NE(w, nullptr) << container;
             EXPECT_EQ(LayoutOf(*w), expected) << container;
         }
@@ -266,19 +300,20 @@ TEST_F(ControlTableTest, PlacesComposeTheLayoutDescription)
     }
 }
 
-TEST_F(ControlTableTest, ALaterTableAddsToABaseAndLeavesItsLayoutsAlone)
-{
-    auto& f = *form;
+TEST_F(ControlTableTest, ALaterTableAddsToABaseAndLeavesItsLayoutsAlone) {
+    auto &f = *form;
     Build(f, {
-        {New(f.Panel1), "Panel1", "", "", "", Line(), {}, Flush()},
-        {New(f.ToolBar1), "ToolBar1", "Panel1", "", "", Line(), {}, Bar()},
-    });
+                 {New(f.Panel1), "Panel1", "", "", "", Line(), {}, Flush()},
+                 {New(f.ToolBar1), "ToolBar1", "Panel1", "", "", Line(), {}, Bar()},
+             });
     // A descendant's buttons go into the base's bar; the base's panel keeps its description.
-    Build(f, {
-        {New(f.B_OK), "B_OK", "ToolBar1", "&OK"},
-        {Existing(), "Panel1", "", "", "", Line()},
-        {New(f.Memo1), "Memo1", "", "", "", Fill()},
-    }, Flush());
+    Build(f,
+          {
+              {New(f.B_OK), "B_OK", "ToolBar1", "&OK"},
+              {Existing(), "Panel1", "", "", "", Line()},
+              {New(f.Memo1), "Memo1", "", "", "", Fill()},
+          },
+          Flush());
     EXPECT_EQ(f.B_OK->Parent(), f.ToolBar1);
     EXPECT_EQ(LayoutOf(*f.Panel1), "flush Col(ToolBar1)");
     EXPECT_EQ(LayoutOf(*f.ToolBar1), "Bar");

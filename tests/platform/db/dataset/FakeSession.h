@@ -23,15 +23,15 @@ struct FakeResult {
 
 struct Executed {
     std::string sql;
-    std::map<std::string, Value> binds;   // upper-case names
+    std::map<std::string, Value> binds; // upper-case names
 };
 
 struct FakeState {
-    std::map<std::string, FakeResult> results;   // by trimmed statement text
+    std::map<std::string, FakeResult> results; // by trimmed statement text
     std::vector<Executed> log;
     bool inTransaction = false;
     int commits = 0, rollbacks = 0;
-    std::function<void(const Executed&)> onExecute;   // may throw
+    std::function<void(const Executed &)> onExecute; // may throw
 };
 
 inline std::string trimmed(std::string_view s) {
@@ -41,25 +41,31 @@ inline std::string trimmed(std::string_view s) {
 
 class FakeCursor : public platform::db::Cursor {
 public:
-    FakeCursor(FakeState& st, std::string sql) : st_(st), sql_(trimmed(sql)) {
-        for (auto& n : platform::db::Params::Parse(sql_)) names_.push_back(platform::db::detail::upperCase(n));
+    FakeCursor(FakeState &st, std::string sql) : st_(st), sql_(trimmed(sql)) {
+        for (auto &n : platform::db::Params::Parse(sql_)) names_.push_back(platform::db::detail::upperCase(n));
         auto it = st_.results.find(sql_);
         if (it != st_.results.end()) result_ = &it->second;
     }
-    const std::vector<std::string>& parameterNames() const override { return names_; }
-    void bind(std::string_view name, const Value& v) override { binds_[platform::db::detail::upperCase(name)] = v; }
+    const std::vector<std::string> &parameterNames() const override { return names_; }
+    void bind(std::string_view name, const Value &v) override { binds_[platform::db::detail::upperCase(name)] = v; }
     bool step() override {
         if (result_) {
             if (row_ == -1) record();
             ++row_;
             return row_ < static_cast<int>(result_->rows.size());
         }
-        if (!ran_) { ran_ = true; record(); }
+        if (!ran_) {
+            ran_ = true;
+            record();
+        }
         return false;
     }
-    void reset() override { row_ = -1; ran_ = false; }
+    void reset() override {
+        row_ = -1;
+        ran_ = false;
+    }
     int columnCount() const override { return result_ ? static_cast<int>(result_->columns.size()) : 0; }
-    const std::string& columnName(int i) const override { return result_->columns[static_cast<size_t>(i)]; }
+    const std::string &columnName(int i) const override { return result_->columns[static_cast<size_t>(i)]; }
     ColumnType columnType(int i) const override {
         return static_cast<size_t>(i) < result_->types.size() ? result_->types[static_cast<size_t>(i)] : ColumnType{};
     }
@@ -73,27 +79,34 @@ private:
         if (st_.onExecute) st_.onExecute(e);
         st_.log.push_back(std::move(e));
     }
-    FakeState& st_;
+    FakeState &st_;
     std::string sql_;
     std::vector<std::string> names_;
     std::map<std::string, Value> binds_;
-    const FakeResult* result_ = nullptr;
+    const FakeResult *result_ = nullptr;
     int row_ = -1;
     bool ran_ = false;
 };
 
 class FakeSession : public platform::db::Session {
 public:
-    explicit FakeSession(FakeState& st) : st_(st) {}
+    explicit FakeSession(FakeState &st) : st_(st) {}
     std::unique_ptr<platform::db::Cursor> prepare(std::string_view sql) override {
         return std::make_unique<FakeCursor>(st_, std::string(sql));
     }
     void begin() override { st_.inTransaction = true; }
-    void commit() override { if (st_.inTransaction) ++st_.commits; st_.inTransaction = false; }
-    void rollback() override { if (st_.inTransaction) ++st_.rollbacks; st_.inTransaction = false; }
+    void commit() override {
+        if (st_.inTransaction) ++st_.commits;
+        st_.inTransaction = false;
+    }
+    void rollback() override {
+        if (st_.inTransaction) ++st_.rollbacks;
+        st_.inTransaction = false;
+    }
     bool inTransaction() const override { return st_.inTransaction; }
+
 private:
-    FakeState& st_;
+    FakeState &st_;
 };
 
 inline ColumnType textCol(int size) { return ColumnType{ColumnType::Kind::Text, size, 0, 0}; }

@@ -9,10 +9,10 @@ using namespace zepta::test;
 
 namespace {
 
-const char* kSelect = "SELECT I.*, 0 AS TOTAL FROM ITEM I";
-const char* kModify = "UPDATE ITEM SET DESCRICAO = :DESCRICAO WHERE ID = :OLD_ID AND N = :\"OLD_Número Ordem Compra\"";
-const char* kInsert = "INSERT INTO ITEM (ID, DESCRICAO) VALUES (:ID, :descricao)";
-const char* kDelete = "DELETE FROM ITEM WHERE ID = :OLD_ID";
+const char *kSelect = "SELECT I.*, 0 AS TOTAL FROM ITEM I";
+const char *kModify = "UPDATE ITEM SET DESCRICAO = :DESCRICAO WHERE ID = :OLD_ID AND N = :\"OLD_Número Ordem Compra\"";
+const char *kInsert = "INSERT INTO ITEM (ID, DESCRICAO) VALUES (:ID, :descricao)";
+const char *kDelete = "DELETE FROM ITEM WHERE ID = :OLD_ID";
 
 struct Cached : ::testing::Test {
     FakeDb f;
@@ -36,13 +36,13 @@ struct Cached : ::testing::Test {
     // the statements run, without the query's own select
     std::vector<std::string> ran() const {
         std::vector<std::string> out;
-        for (const auto& e : f.state.log) out.push_back(e.sql.substr(0, 6));
+        for (const auto &e : f.state.log) out.push_back(e.sql.substr(0, 6));
         return out;
     }
     void change() {
         q.Edit();
         q.FieldByName("descricao").SetAsString("BOI GORDO");
-        q.FieldByName("TOTAL").SetAsFloat(99);                 // not a column of the table
+        q.FieldByName("TOTAL").SetAsFloat(99); // not a column of the table
         q.Post();
         q.Append();
         q.FieldByName("ID").SetAsInteger(4);
@@ -58,16 +58,16 @@ struct Cached : ::testing::Test {
 
 TEST_F(Cached, ApplyRunsTheChangesInOrderWithNewAndOldValues) {
     change();
-    EXPECT_TRUE(f.state.log.empty());                           // nothing written before apply
+    EXPECT_TRUE(f.state.log.empty()); // nothing written before apply
     EXPECT_TRUE(q.UpdatesPending());
     q.ApplyUpdates();
     ASSERT_EQ(ran(), (std::vector<std::string>{"UPDATE", "INSERT", "DELETE"}));
-    auto& upd1 = f.state.log[0].binds;
+    auto &upd1 = f.state.log[0].binds;
     EXPECT_EQ(upd1.at("DESCRICAO").asText(), "BOI GORDO");
     EXPECT_EQ(upd1.at("OLD_ID").asNumber(), 1);
     ASSERT_EQ(upd1.size(), 5u);
     bool quoted = false, guarded = false;
-    for (auto& [name, v] : upd1) {
+    for (auto &[name, v] : upd1) {
         if (name.rfind("ZQP", 0) == 0) quoted = v.asNumber() == 100;
         if (name.rfind("ZQOLD", 0) == 0) guarded = v.asText() == "boi";
     }
@@ -86,13 +86,13 @@ TEST_F(Cached, ApplyAgainAfterARollbackThenCommitUpdates) {
     EXPECT_TRUE(q.UpdatesPending());
     f.state.log.clear();
     f.db.StartTransaction();
-    q.ApplyUpdates();                                           // the same changes run again
+    q.ApplyUpdates(); // the same changes run again
     EXPECT_EQ(ran(), (std::vector<std::string>{"UPDATE", "INSERT", "DELETE"}));
     f.db.Commit();
     q.CommitUpdates();
     EXPECT_FALSE(q.UpdatesPending());
     q.First();
-    EXPECT_EQ(q.FieldByName("DESCRICAO").OldValue().asText(), "BOI GORDO");   // the saved value
+    EXPECT_EQ(q.FieldByName("DESCRICAO").OldValue().asText(), "BOI GORDO"); // the saved value
     EXPECT_EQ(q.FieldByName("TOTAL").AsFloat(), 99);
     EXPECT_EQ(q.RecordCount(), 3);
     f.state.log.clear();
@@ -109,7 +109,7 @@ TEST_F(Cached, OldValuesStatusAndCancelUpdates) {
     q.Edit();
     q.FieldByName("DESCRICAO").SetAsString("y");
     q.Post();
-    EXPECT_EQ(q.FieldByName("DESCRICAO").OldValue().asText(), "boi");        // as read, until committed
+    EXPECT_EQ(q.FieldByName("DESCRICAO").OldValue().asText(), "boi"); // as read, until committed
     q.Append();
     EXPECT_TRUE(q.FieldByName("ID").OldValue().isNull());
     q.FieldByName("ID").SetAsInteger(9);
@@ -137,14 +137,14 @@ TEST_F(Cached, CommentOnlyStatementsAndMissingOnes) {
     EXPECT_TRUE(f.state.log.empty());
     q.CommitUpdates();
 
-    upd.ModifySQL().Clear();                                    // other statements remain: a defined failure
+    upd.ModifySQL().Clear(); // other statements remain: a defined failure
     q.Edit();
     q.FieldByName("DESCRICAO").SetAsString("y");
     q.Post();
     EXPECT_THROW(q.ApplyUpdates(), DataSetError);
     q.CancelUpdates();
 
-    upd.InsertSQL().Clear();                                    // no statement at all: memory only
+    upd.InsertSQL().Clear(); // no statement at all: memory only
     upd.DeleteSQL().Clear();
     q.Edit();
     q.FieldByName("DESCRICAO").SetAsString("z");
@@ -155,7 +155,7 @@ TEST_F(Cached, CommentOnlyStatementsAndMissingOnes) {
 }
 
 TEST_F(Cached, ErrorsOnUpdateErrorAndOnUpdateRecord) {
-    f.state.onExecute = [](const Executed& e) {
+    f.state.onExecute = [](const Executed &e) {
         if (e.sql.rfind("UPDATE", 0) == 0) throw DatabaseError(1, "unique constraint violated");
     };
     change();
@@ -163,7 +163,7 @@ TEST_F(Cached, ErrorsOnUpdateErrorAndOnUpdateRecord) {
     EXPECT_TRUE(q.UpdatesPending());
 
     std::vector<UpdateKind> seen;
-    q.OnUpdateError = [&](DataSet&, const std::exception& e, UpdateKind k, UpdateAction& a) {
+    q.OnUpdateError = [&](DataSet &, const std::exception &e, UpdateKind k, UpdateAction &a) {
         seen.push_back(k);
         EXPECT_NE(std::string(e.what()).find("unique constraint"), std::string::npos);
         a = UpdateAction::Skip;
@@ -173,11 +173,11 @@ TEST_F(Cached, ErrorsOnUpdateErrorAndOnUpdateRecord) {
     EXPECT_EQ(seen, (std::vector<UpdateKind>{UpdateKind::Modify}));
     EXPECT_EQ(ran(), (std::vector<std::string>{"INSERT", "DELETE"}));
 
-    q.OnUpdateError = [](DataSet&, const std::exception&, UpdateKind, UpdateAction& a) { a = UpdateAction::Abort; };
+    q.OnUpdateError = [](DataSet &, const std::exception &, UpdateKind, UpdateAction &a) { a = UpdateAction::Abort; };
     EXPECT_THROW(q.ApplyUpdates(), platform::sys::SilentAbort);
 
     std::vector<std::string> handled;
-    q.OnUpdateRecord = [&](DataSet& ds, UpdateKind, UpdateAction& a) {
+    q.OnUpdateRecord = [&](DataSet &ds, UpdateKind, UpdateAction &a) {
         handled.push_back(ds.FieldByName("ID").AsString() + "/" + ds.FieldByName("ID").OldValue().asText());
         a = UpdateAction::Applied;
     };
@@ -195,19 +195,19 @@ TEST_F(Cached, WithoutCachedUpdatesAPostWritesAtOnce) {
     q.Post();
     ASSERT_EQ(ran(), (std::vector<std::string>{"UPDATE"}));
     EXPECT_EQ(q.FieldByName("DESCRICAO").OldValue().asText(), "já");
-    f.state.onExecute = [](const Executed&) { throw DatabaseError(1400, "cannot insert NULL"); };
+    f.state.onExecute = [](const Executed &) { throw DatabaseError(1400, "cannot insert NULL"); };
     q.Edit();
     q.FieldByName("DESCRICAO").SetAsString("falha");
     EXPECT_THROW(q.Post(), DatabaseError);
-    EXPECT_EQ(q.State(), DataSetState::Edit);                   // the row stays in edit to be corrected
+    EXPECT_EQ(q.State(), DataSetState::Edit); // the row stays in edit to be corrected
     q.Cancel();
     q.SetUpdateObject(nullptr);
-    EXPECT_THROW(q.Edit(), DataSetError);                       // neither cached nor an update object
+    EXPECT_THROW(q.Edit(), DataSetError); // neither cached nor an update object
 }
 
 TEST(CachedEmpty, SelectOfLiteralsWithAFalseConditionGivesAnEditableEmptyDataset) {
     FakeDb f;
-    const char* sql = "SELECT '  ' SEL, '                              ' CAMPO FROM DUAL WHERE 1 = 0";
+    const char *sql = "SELECT '  ' SEL, '                              ' CAMPO FROM DUAL WHERE 1 = 0";
     f.state.results[sql] = {{"SEL", "CAMPO"}, {textCol(2), textCol(30)}, {}};
     Query q(&f.db);
     UpdateSQL upd;

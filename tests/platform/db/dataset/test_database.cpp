@@ -24,10 +24,10 @@ TEST(DatabaseComponent, AliasFoundWithoutRegardToCaseAndParameterList) {
     q.Open();
     EXPECT_EQ(q.GetDatabase(), &f.db);
     EXPECT_EQ(f.db.DataSetCount(), 1);
-    f.db.Close();                                               // closes every dataset that uses it
+    f.db.Close(); // closes every dataset that uses it
     EXPECT_FALSE(q.Active());
     EXPECT_FALSE(f.db.Connected());
-    EXPECT_THROW(q.Open(), DatabaseError);                      // connects by itself: no database at /srv/db
+    EXPECT_THROW(q.Open(), DatabaseError); // connects by itself: no database at /srv/db
 
     Query lost;
     lost.SetDatabaseName("NoSuchDb");
@@ -40,7 +40,7 @@ TEST(DatabaseComponent, AttachingRunsNoAfterConnectAndTransactionsReachTheSessio
     zepta::test::FakeState st;
     DatabaseComponent db("Data_Base");
     int connects = 0;
-    db.AfterConnect = [&](DatabaseComponent&) { ++connects; };
+    db.AfterConnect = [&](DatabaseComponent &) { ++connects; };
     db.SetSession(std::make_unique<zepta::test::FakeSession>(st));
     EXPECT_TRUE(db.Connected());
     EXPECT_EQ(connects, 0);
@@ -61,7 +61,7 @@ TEST(DatabaseComponent, AttachingRunsNoAfterConnectAndTransactionsReachTheSessio
 
 TEST(DatabaseComponent, AnOpenThatFailsLeavesTheQueryClosed) {
     zepta::test::FakeDb f;
-    f.state.onExecute = [](const zepta::test::Executed&) { throw DatabaseError(942, "table or view does not exist"); };
+    f.state.onExecute = [](const zepta::test::Executed &) { throw DatabaseError(942, "table or view does not exist"); };
     f.state.results["SELECT * FROM NADA"] = {{"A"}, {}, {}};
     Query q(&f.db);
     q.SQL().SetText("SELECT * FROM NADA");
@@ -152,7 +152,7 @@ TEST(DatabaseComponent, AfterCommitWaitsForTheOpenTransaction) {
 
     db.StartTransaction();
     db.AfterCommit([&] { ++ran; });
-    st.inTransaction = false;   // a block's own COMMIT
+    st.inTransaction = false; // a block's own COMMIT
     db.AfterCommit([&] { ran += 10; });
     EXPECT_EQ(ran, 13);
 }

@@ -17,7 +17,7 @@ struct Editing : ::testing::Test {
         ds.AppendRecord({Value(1), Value("um")});
         ds.AppendRecord({Value(2), Value("dois")});
         ds.First();
-        auto rec = [this](const char* n) { return [this, n](DataSet&) { log.push_back(n); }; };
+        auto rec = [this](const char *n) { return [this, n](DataSet &) { log.push_back(n); }; };
         ds.BeforeInsert = rec("BeforeInsert");
         ds.AfterInsert = rec("AfterInsert");
         ds.BeforeEdit = rec("BeforeEdit");
@@ -30,7 +30,10 @@ struct Editing : ::testing::Test {
         ds.AfterDelete = rec("AfterDelete");
         ds.BeforeScroll = rec("BeforeScroll");
         ds.AfterScroll = rec("AfterScroll");
-        ds.OnNewRecord = [this](DataSet& d) { log.push_back("OnNewRecord"); d.FieldByName("NOME").SetAsString("novo"); };
+        ds.OnNewRecord = [this](DataSet &d) {
+            log.push_back("OnNewRecord");
+            d.FieldByName("NOME").SetAsString("novo");
+        };
     }
     using Log = std::vector<std::string>;
 };
@@ -40,7 +43,7 @@ struct Editing : ::testing::Test {
 TEST_F(Editing, StatesAndTheOrderOfEvents) {
     ds.Edit();
     EXPECT_EQ(ds.State(), DataSetState::Edit);
-    ds.Edit();                                                  // nothing when already editing
+    ds.Edit(); // nothing when already editing
     ds.FieldByName("NOME").SetAsString("UM");
     EXPECT_TRUE(ds.Modified());
     ds.Post();
@@ -51,7 +54,7 @@ TEST_F(Editing, StatesAndTheOrderOfEvents) {
     ds.Append();
     EXPECT_EQ(ds.State(), DataSetState::Insert);
     EXPECT_EQ(ds.FieldByName("NOME").AsString(), "novo");
-    EXPECT_FALSE(ds.Modified());                                // defaults of a new row are no change
+    EXPECT_FALSE(ds.Modified()); // defaults of a new row are no change
     ds.FieldByName("CODIGO").SetAsInteger(3);
     ds.Post();
     EXPECT_EQ(log, (Log{"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforePost",
@@ -61,7 +64,7 @@ TEST_F(Editing, StatesAndTheOrderOfEvents) {
 
     log.clear();
     ds.First();
-    ds.Insert();                                                // before the current row
+    ds.Insert(); // before the current row
     ds.FieldByName("CODIGO").SetAsInteger(0);
     ds.Cancel();
     EXPECT_EQ(ds.RecordCount(), 3);
@@ -75,23 +78,29 @@ TEST_F(Editing, StatesAndTheOrderOfEvents) {
 }
 
 TEST_F(Editing, SilentAbortRefusesTheStepAndKeepsTheState) {
-    auto abort = [](DataSet&) { platform::sys::Abort(); };
+    auto abort = [](DataSet &) { platform::sys::Abort(); };
     struct Case {
-        const char* name;
+        const char *name;
         DataSet::Event DataSet::*event;
-        std::function<void(DataSet&)> prepare, step;
+        std::function<void(DataSet &)> prepare, step;
         DataSetState state;
     };
     const Case cases[] = {
-        {"BeforeEdit", &DataSet::BeforeEdit, [](DataSet&) {}, [](DataSet& d) { d.Edit(); }, DataSetState::Browse},
-        {"BeforeInsert", &DataSet::BeforeInsert, [](DataSet&) {}, [](DataSet& d) { d.Insert(); }, DataSetState::Browse},
-        {"BeforePost", &DataSet::BeforePost, [](DataSet& d) { d.Edit(); d.FieldByName("NOME").SetAsString("x"); },
-         [](DataSet& d) { d.Post(); }, DataSetState::Edit},
-        {"BeforeDelete", &DataSet::BeforeDelete, [](DataSet&) {}, [](DataSet& d) { d.Delete(); }, DataSetState::Browse},
-        {"BeforeCancel", &DataSet::BeforeCancel, [](DataSet& d) { d.Edit(); }, [](DataSet& d) { d.Cancel(); },
+        {"BeforeEdit", &DataSet::BeforeEdit, [](DataSet &) {}, [](DataSet &d) { d.Edit(); }, DataSetState::Browse},
+        {"BeforeInsert", &DataSet::BeforeInsert, [](DataSet &) {}, [](DataSet &d) { d.Insert(); },
+         DataSetState::Browse},
+        {"BeforePost", &DataSet::BeforePost,
+         [](DataSet &d) {
+             d.Edit();
+             d.FieldByName("NOME").SetAsString("x");
+         },
+         [](DataSet &d) { d.Post(); }, DataSetState::Edit},
+        {"BeforeDelete", &DataSet::BeforeDelete, [](DataSet &) {}, [](DataSet &d) { d.Delete(); },
+         DataSetState::Browse},
+        {"BeforeCancel", &DataSet::BeforeCancel, [](DataSet &d) { d.Edit(); }, [](DataSet &d) { d.Cancel(); },
          DataSetState::Edit},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         ds.Cancel();
         ds.First();
         (ds.*c.event) = nullptr;
@@ -111,7 +120,10 @@ TEST_F(Editing, SilentAbortRefusesTheStepAndKeepsTheState) {
     ds.Edit();
     EXPECT_EQ(ds.FieldByName("NOME").AsString(), "changed");
     // a handler that cancels and then aborts puts the row back to its stored values
-    ds.BeforePost = [](DataSet& d) { d.Cancel(); platform::sys::Abort(); };
+    ds.BeforePost = [](DataSet &d) {
+        d.Cancel();
+        platform::sys::Abort();
+    };
     EXPECT_THROW(ds.Post(), platform::sys::SilentAbort);
     EXPECT_EQ(ds.State(), DataSetState::Browse);
     EXPECT_EQ(ds.FieldByName("NOME").AsString(), "um");
@@ -122,7 +134,7 @@ TEST_F(Editing, RequiredFieldsAndEditOnAnEmptyDataset) {
     m.AddFieldDef("A", FieldType::String, 5, true);
     m.Open();
     EXPECT_TRUE(m.IsEmpty());
-    m.Edit();                                                   // an empty dataset inserts
+    m.Edit(); // an empty dataset inserts
     EXPECT_EQ(m.State(), DataSetState::Insert);
     EXPECT_THROW(m.Post(), DataSetError);
     m.FieldByName("A").SetAsString("x");
@@ -130,15 +142,15 @@ TEST_F(Editing, RequiredFieldsAndEditOnAnEmptyDataset) {
     EXPECT_EQ(m.RecordCount(), 1);
     m.Close();
     m.Open();
-    EXPECT_TRUE(m.IsEmpty());                                   // close and reopen empties it
+    EXPECT_TRUE(m.IsEmpty()); // close and reopen empties it
     EXPECT_THROW(m.Delete(), DataSetError);
 }
 
 TEST_F(Editing, DataSourceHearsDataStateAndFieldChanges) {
     struct Link : DataLink {
-        std::vector<std::string>& log;
-        explicit Link(std::vector<std::string>& l) : log(l) {}
-        void DataChanged(Field* f) override { log.push_back(f ? "field " + f->FieldName() : "data"); }
+        std::vector<std::string> &log;
+        explicit Link(std::vector<std::string> &l) : log(l) {}
+        void DataChanged(Field *f) override { log.push_back(f ? "field " + f->FieldName() : "data"); }
         void StateChanged() override { log.push_back("state"); }
         void UpdateData() override { log.push_back("update"); }
     };
@@ -147,7 +159,7 @@ TEST_F(Editing, DataSourceHearsDataStateAndFieldChanges) {
     Link link(seen);
     link.SetDataSource(&src);
     int changes = 0;
-    src.OnDataChange = [&](DataSource&, Field*) { ++changes; };
+    src.OnDataChange = [&](DataSource &, Field *) { ++changes; };
     log.clear();
     ds.Edit();
     ds.FieldByName("NOME").SetAsString("x");

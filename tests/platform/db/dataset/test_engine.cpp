@@ -26,8 +26,10 @@ protected:
         data.Close();
         DbTest::TearDown();
     }
-    std::int64_t count(const char* where) {
-        return db().queryValue(std::string("SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE ") + where).asInteger();
+    std::int64_t count(const char *where) {
+        return db()
+            .queryValue(std::string("SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE ") + where)
+            .asInteger();
     }
 };
 
@@ -38,7 +40,7 @@ TEST_F(OnEngine, FieldNamesTypesAndSizesAsTheDatabaseReportsThem) {
     q.SetDatabaseName("data_base");
     q.SQL().Add("SELECT CODIGO_EMPRESA \"Número Empresa\", razao_social, CODIGO_EMPRESA codigo, SYSDATE \"Data\",");
     q.SQL().Add("       LOGOTIPO, '  ' SEL, 'abc' texto FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa");
-    q.ParamByName("EMPRESA").SetAsString("2");                 // a key bound as text
+    q.ParamByName("EMPRESA").SetAsString("2"); // a key bound as text
     q.Open();
     ASSERT_EQ(q.FieldCount(), 7);
     EXPECT_EQ(q.FieldNames(), (std::vector<std::string>{"Número Empresa", "RAZAO_SOCIAL", "CODIGO", "Data", "LOGOTIPO",
@@ -61,8 +63,9 @@ TEST_F(OnEngine, RowsReadAtOpenHoldTheEnginesValues) {
     for (size_t i = 0; i < texts.size(); ++i)
         db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, CARACTER) VALUES (:k, :n, :c)",
                      {{"k", Value(static_cast<int>(i))}, {"n", Value(i * 0.5)}, {"c", Value(texts[i])}});
-    const char* sql = "SELECT CHAVE, NUMERO, CASE WHEN CHAVE = 4 THEN RPAD(CARACTER, 20000, 'y') ELSE CARACTER END CARACTER,\n"
-                      " TO_DATE('07/03/2024 14:05', 'DD/MM/YYYY HH24:MI') + CHAVE DIA FROM ZEPTA.TESTE_COMPARTILHADA ORDER BY CHAVE";
+    const char *sql =
+        "SELECT CHAVE, NUMERO, CASE WHEN CHAVE = 4 THEN RPAD(CARACTER, 20000, 'y') ELSE CARACTER END CARACTER,\n"
+        " TO_DATE('07/03/2024 14:05', 'DD/MM/YYYY HH24:MI') + CHAVE DIA FROM ZEPTA.TESTE_COMPARTILHADA ORDER BY CHAVE";
     Query q(&data);
     q.SQL().SetText(sql);
     q.Open();
@@ -91,10 +94,12 @@ TEST_F(OnEngine, CachedUpdatesWrittenApplyAgainAfterRollbackAndOldValuesAfterSav
     UpdateSQL upd;
     upd.ModifySQL().SetText("/*PRG# 1*/ UPDATE ZEPTA.TESTE_COMPARTILHADA SET CARACTER = :\"Descrição\"\n"
                             " WHERE CHAVE = :OLD_CHAVE AND NUMERO = :\"OLD_Número\"");
-    upd.InsertSQL().SetText("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, CARACTER) VALUES (:CHAVE, :\"Número\", :\"Descrição\")");
+    upd.InsertSQL().SetText(
+        "INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, CARACTER) VALUES (:CHAVE, :\"Número\", :\"Descrição\")");
     upd.DeleteSQL().SetText("DELETE ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = :OLD_CHAVE AND NUMERO = :\"OLD_Número\"");
-    q.SQL().SetText("SELECT CHAVE, NUMERO \"Número\", CARACTER \"Descrição\", 0 AS TOTAL FROM ZEPTA.TESTE_COMPARTILHADA\n"
-                    " WHERE CHAVE = :CHAVE ORDER BY NUMERO");
+    q.SQL().SetText(
+        "SELECT CHAVE, NUMERO \"Número\", CARACTER \"Descrição\", 0 AS TOTAL FROM ZEPTA.TESTE_COMPARTILHADA\n"
+        " WHERE CHAVE = :CHAVE ORDER BY NUMERO");
     q.ParamByName("chave").SetAsInteger(90);
     q.SetCachedUpdates(true);
     q.SetUpdateObject(&upd);
@@ -102,7 +107,7 @@ TEST_F(OnEngine, CachedUpdatesWrittenApplyAgainAfterRollbackAndOldValuesAfterSav
     ASSERT_EQ(q.RecordCount(), 2);
     q.Edit();
     q.FieldByName("descrição").SetAsString("UM");
-    q.FieldByName("TOTAL").SetAsFloat(5);                      // written in the buffer, never stored
+    q.FieldByName("TOTAL").SetAsFloat(5); // written in the buffer, never stored
     q.Post();
     q.Append();
     q.FieldByName("CHAVE").SetAsInteger(90);
@@ -137,19 +142,21 @@ TEST_F(OnEngine, CachedUpdatesWrittenApplyAgainAfterRollbackAndOldValuesAfterSav
     q.ApplyUpdates();
     q.CommitUpdates();
     auto other = openAsDemo();
-    EXPECT_EQ(other.queryValue("SELECT CARACTER FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 90 AND NUMERO = 1").asText(),
-              "um de novo");
+    EXPECT_EQ(
+        other.queryValue("SELECT CARACTER FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 90 AND NUMERO = 1").asText(),
+        "um de novo");
 }
 
 TEST_F(OnEngine, ExecSqlOfBlocksAndDml) {
     Query q(&data);
-    q.SQL().SetText("BEGIN\n  INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (:k, :n);\n  INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (:k, :n + 1);\nEND;");
+    q.SQL().SetText("BEGIN\n  INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (:k, :n);\n  INSERT INTO "
+                    "ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (:k, :n + 1);\nEND;");
     q.ParamByName("K").SetAsInteger(91);
     q.ParamByName("N").SetAsFloat(1);
     q.ExecSQL();
     EXPECT_EQ(count("CHAVE = 91"), 2);
     q.SQL().SetText("DELETE ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = :k");
-    EXPECT_EQ(q.GetParams()[0].AsInteger(), 91);               // the value kept its name
+    EXPECT_EQ(q.GetParams()[0].AsInteger(), 91); // the value kept its name
     q.ExecSQL();
     EXPECT_EQ(q.RowsAffected(), 2);
     q.SQL().SetText("SELECT * FROM TABELA_QUE_NAO_EXISTE");
@@ -161,7 +168,7 @@ TEST_F(OnEngine, ConnectingByItselfRunsAfterConnectAndASecondComponentUsesTheAli
     DatabaseComponent own("Own_Base");
     own.Params().SetText("SERVER NAME=" + folder().string() + "\nUSER NAME=DEMO\nPASSWORD=demo\nDEFAULT COMPANY=2\n");
     std::vector<std::string> steps;
-    own.AfterConnect = [&](DatabaseComponent& d) {
+    own.AfterConnect = [&](DatabaseComponent &d) {
         Query q(&d);
         q.SQL().SetText("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(:empresa); END;");
         q.ParamByName("empresa").SetAsFloat(std::stod(d.Params().Values("DEFAULT COMPANY")));
@@ -173,8 +180,8 @@ TEST_F(OnEngine, ConnectingByItselfRunsAfterConnectAndASecondComponentUsesTheAli
     EXPECT_EQ(own.connection()->queryValue("SELECT ZEPTA.PKG_ZEPTA.GET_EMPRESA FROM DUAL").asInteger(), 2);
 
     int attached = 0;
-    data.AfterConnect = [&](DatabaseComponent&) { ++attached; };
-    data.SetHandle(&db());                                      // attaching runs no after-connect step
+    data.AfterConnect = [&](DatabaseComponent &) { ++attached; };
+    data.SetHandle(&db()); // attaching runs no after-connect step
     EXPECT_EQ(attached, 0);
 
     DatabaseComponent login("Database_Login");
@@ -187,7 +194,7 @@ TEST_F(OnEngine, ConnectingByItselfRunsAfterConnectAndASecondComponentUsesTheAli
     login.Open();
     EXPECT_TRUE(login.Connected());
 
-    own.AfterConnect = [](DatabaseComponent&) { throw std::runtime_error("role refused"); };
+    own.AfterConnect = [](DatabaseComponent &) { throw std::runtime_error("role refused"); };
     own.Close();
     EXPECT_THROW(own.Open(), std::runtime_error);
     EXPECT_FALSE(own.Connected());
@@ -198,7 +205,8 @@ TEST_F(OnEngine, APreparedQueryReopensWithNewParameterValues) {
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (93, 1)");
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (93, 2)");
     Query q(&data);
-    q.SQL().SetText("SELECT NUMERO FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = :CHAVE /* e :CHAVE de novo */ OR -1 = :chave");
+    q.SQL().SetText(
+        "SELECT NUMERO FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = :CHAVE /* e :CHAVE de novo */ OR -1 = :chave");
     q.Prepare();
     EXPECT_TRUE(q.Prepared());
     for (auto [chave, rows] : {std::pair{92, 1}, std::pair{93, 2}, std::pair{94, 0}}) {
@@ -215,33 +223,34 @@ TEST_F(OnEngine, APreparedQueryReopensWithNewParameterValues) {
 // writes only the columns A changed, and only where they still hold what A read.
 TEST_F(OnEngine, ASaveWritesOnlyItsChangedColumnsAndNeverOverAnotherSessionsChange) {
     struct Caso {
-        const char* nome;
-        const char* b;               // B's statement on row 95, run after A read it
-        const char* aCampo;          // the field A changes
+        const char *nome;
+        const char *b;      // B's statement on row 95, run after A read it
+        const char *aCampo; // the field A changes
         Value aValor;
         bool conflito;
-        std::int64_t numero;         // the row afterwards
-        const char* caracter;
+        std::int64_t numero; // the row afterwards
+        const char *caracter;
     };
     const Caso casos[] = {
-        {"different columns", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET CARACTER = 'preço de B' WHERE CHAVE = 95",
-         "Número", Value(7.0), false, 7, "preço de B"},
+        {"different columns", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET CARACTER = 'preço de B' WHERE CHAVE = 95", "Número",
+         Value(7.0), false, 7, "preço de B"},
         {"one field, read empty", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET CARACTER = 'de B' WHERE CHAVE = 95",
          "Descrição", Value("de A"), true, 1, "de B"},
         {"one field, the same value", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET CARACTER = 'de A' WHERE CHAVE = 95",
          "Descrição", Value("de A"), false, 1, "de A"},
-        {"one field, read with a value", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 2 WHERE CHAVE = 95",
-         "Número", Value(3.0), true, 2, nullptr},
-        {"only a field that is no column", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 2 WHERE CHAVE = 95",
-         "TOTAL", Value(5.0), false, 2, nullptr},
-        {"row removed", "DELETE ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 95", "Descrição", Value("de A"), true, -1, nullptr},
+        {"one field, read with a value", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 2 WHERE CHAVE = 95", "Número",
+         Value(3.0), true, 2, nullptr},
+        {"only a field that is no column", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 2 WHERE CHAVE = 95", "TOTAL",
+         Value(5.0), false, 2, nullptr},
+        {"row removed", "DELETE ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 95", "Descrição", Value("de A"), true, -1,
+         nullptr},
     };
     UpdateSQL upd;
     upd.ModifySQL().SetText("UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = :\"Número\", CARACTER = :\"Descrição\"\n"
                             " WHERE CHAVE = :OLD_CHAVE");
     upd.InsertSQL().SetText("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (:CHAVE, :\"Número\")");
     auto b = openAsDemo();
-    for (const Caso& c : casos) {
+    for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         db().execute("DELETE ZEPTA.TESTE_COMPARTILHADA");
         db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (95, 1)");
@@ -253,7 +262,7 @@ TEST_F(OnEngine, ASaveWritesOnlyItsChangedColumnsAndNeverOverAnotherSessionsChan
         a.SetUpdateObject(&upd);
         a.Open();
         b.execute(c.b);
-        a.Last();                                       // 96 is changed too, before 95
+        a.Last(); // 96 is changed too, before 95
         a.Edit();
         a.FieldByName("Descrição").SetAsString("outra linha");
         a.Post();
@@ -283,8 +292,10 @@ TEST_F(OnEngine, ASaveWritesOnlyItsChangedColumnsAndNeverOverAnotherSessionsChan
             EXPECT_EQ(linha.value("NUMERO").asInteger(), c.numero);
             EXPECT_EQ(linha.value("CARACTER"), c.caracter ? Value(c.caracter) : Value());
         }
-        EXPECT_EQ(b.queryValue("SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CARACTER = 'outra linha'").asInteger(),
-                  c.conflito ? 0 : 1) << "one save, one transaction";
+        EXPECT_EQ(
+            b.queryValue("SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CARACTER = 'outra linha'").asInteger(),
+            c.conflito ? 0 : 1)
+            << "one save, one transaction";
     }
 
     // A row A inserted holds in A's dataset what its insert did not write: A's next save of it

@@ -13,7 +13,7 @@ using namespace zepta::test;
 
 namespace {
 
-const char* kSql = "SELECT * FROM ORDEM";
+const char *kSql = "SELECT * FROM ORDEM";
 
 struct Fixture : ::testing::Test {
     FakeDb f;
@@ -42,23 +42,27 @@ TEST_F(Fixture, NamesAsReportedLookedUpWithoutRegardToCase) {
     try {
         q.FieldByName("NOME_CAMPO");
         FAIL();
-    } catch (const DataSetError& e) {
+    } catch (const DataSetError &e) {
         EXPECT_NE(std::string(e.what()).find("Field 'NOME_CAMPO' not found"), std::string::npos);
     }
 }
 
 TEST_F(Fixture, TypeMappingNumbersAsFloat) {
     q.Open();
-    struct Case { const char* field; FieldType type; int size; };
-    const Case cases[] = {{"ID", FieldType::Float, 0},        {"Número Ordem Compra", FieldType::Float, 0},
-                          {"Situação", FieldType::String, 2}, {"DATA_ABATE", FieldType::DateTime, 0},
-                          {"LOGO", FieldType::Blob, 0},       {"OBS", FieldType::String, 0},
+    struct Case {
+        const char *field;
+        FieldType type;
+        int size;
+    };
+    const Case cases[] = {{"ID", FieldType::Float, 0},         {"Número Ordem Compra", FieldType::Float, 0},
+                          {"Situação", FieldType::String, 2},  {"DATA_ABATE", FieldType::DateTime, 0},
+                          {"LOGO", FieldType::Blob, 0},        {"OBS", FieldType::String, 0},
                           {"PLACEHOLDER", FieldType::Float, 0}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         EXPECT_EQ(q.FieldByName(c.field).DataType(), c.type) << c.field;
         EXPECT_EQ(q.FieldByName(c.field).Size(), c.size) << c.field;
     }
-    EXPECT_EQ(q.FieldByName("ID").Value().kind(), Value::Kind::Number);   // an integer column arrives as a double
+    EXPECT_EQ(q.FieldByName("ID").Value().kind(), Value::Kind::Number); // an integer column arrives as a double
 }
 
 TEST_F(Fixture, GettersAndTextsInTheScreensFormat) {
@@ -70,10 +74,10 @@ TEST_F(Fixture, GettersAndTextsInTheScreensFormat) {
     EXPECT_TRUE(q.FieldByName("OBS").IsNull());
     q.FieldByName("VALOR").SetDisplayFormat("##,###,##0.00");
     EXPECT_EQ(q.FieldByName("VALOR").DisplayText(), "1.234.567,89");
-    EXPECT_EQ(q.FieldByName("VALOR").AsString(), "1234567,891");   // the format does not reach the value text
+    EXPECT_EQ(q.FieldByName("VALOR").AsString(), "1234567,891"); // the format does not reach the value text
     q.FieldByName("DATA_ABATE").SetDisplayFormat("dd/mm/yyyy");
     EXPECT_EQ(q.FieldByName("DATA_ABATE").DisplayText(), "05/03/2024");
-    q.FieldByName("VALOR").OnGetText = [](Field& f, std::string& t, bool display) {
+    q.FieldByName("VALOR").OnGetText = [](Field &f, std::string &t, bool display) {
         t = (display ? "R$ " : "") + f.AsString();
     };
     EXPECT_EQ(q.FieldByName("VALOR").DisplayText(), "R$ 1234567,891");
@@ -85,14 +89,14 @@ TEST_F(Fixture, GettersAndTextsInTheScreensFormat) {
 TEST_F(Fixture, WritingConvertsReadOnlyRefusesAndEmptyTextIsNull) {
     q.Open();
     q.Edit();
-    Field& valor = q.FieldByName("VALOR");
+    Field &valor = q.FieldByName("VALOR");
     valor.SetAsString("10,25");
     EXPECT_DOUBLE_EQ(valor.AsFloat(), 10.25);
-    EXPECT_THROW(valor.SetAsString("10.25"), ConversionError);   // the point is no decimal separator here
+    EXPECT_THROW(valor.SetAsString("10.25"), ConversionError); // the point is no decimal separator here
     EXPECT_DOUBLE_EQ(valor.AsFloat(), 10.25);
     q.FieldByName("Situação").SetAsString("");
     EXPECT_TRUE(q.FieldByName("Situação").IsNull());
-    q.FieldByName("PLACEHOLDER").SetAsFloat(3);                // a constant column takes a value in the buffer
+    q.FieldByName("PLACEHOLDER").SetAsFloat(3); // a constant column takes a value in the buffer
     q.FieldByName("ID").SetReadOnly(true);
     EXPECT_THROW(q.FieldByName("ID").SetAsInteger(1), DataSetError);
     q.FieldByName("ID").SetReadOnly(false);
@@ -100,29 +104,29 @@ TEST_F(Fixture, WritingConvertsReadOnlyRefusesAndEmptyTextIsNull) {
     q.Post();
     EXPECT_EQ(q.FieldByName("PLACEHOLDER").AsInteger(), 3);
     EXPECT_EQ(q.FieldByName("ID").OldValue().asNumber(), 10);
-    EXPECT_THROW(q.FieldByName("ID").SetAsInteger(2), DataSetError);   // not editing
+    EXPECT_THROW(q.FieldByName("ID").SetAsInteger(2), DataSetError); // not editing
 }
 
 TEST_F(Fixture, FieldEventsValidateChangeAndSetText) {
     q.Open();
     std::vector<std::string> seen;
-    Field& sit = q.FieldByName("Situação");
-    sit.OnValidate = [&](Field& fld) {
+    Field &sit = q.FieldByName("Situação");
+    sit.OnValidate = [&](Field &fld) {
         seen.push_back("validate " + fld.AsString());
         if (fld.AsString() == "XX") throw std::runtime_error("invalid");
     };
-    sit.OnChange = [&](Field& fld) { seen.push_back("change " + fld.AsString()); };
-    sit.OnSetText = [](Field& fld, const std::string& t) { fld.SetAsString(t + t); };
+    sit.OnChange = [&](Field &fld) { seen.push_back("change " + fld.AsString()); };
+    sit.OnSetText = [](Field &fld, const std::string &t) { fld.SetAsString(t + t); };
     q.Edit();
     sit.SetText("A");
     EXPECT_THROW(sit.SetAsString("XX"), std::runtime_error);
-    EXPECT_EQ(sit.AsString(), "AA");                            // a refused value is not kept
+    EXPECT_EQ(sit.AsString(), "AA"); // a refused value is not kept
     EXPECT_EQ(seen, (std::vector<std::string>{"validate AA", "change AA", "validate XX"}));
 }
 
 TEST_F(Fixture, BlobsModifiedAndFiles) {
     q.Open();
-    Field& logo = q.FieldByName("LOGO");
+    Field &logo = q.FieldByName("LOGO");
     EXPECT_TRUE(logo.IsBlob());
     EXPECT_FALSE(logo.Modified());
     auto dir = std::filesystem::temp_directory_path();
@@ -136,7 +140,7 @@ TEST_F(Fixture, BlobsModifiedAndFiles) {
     std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(back, std::string("\x01\x02", 2));
     q.Post();
-    EXPECT_TRUE(logo.Modified());                               // until the row changes
+    EXPECT_TRUE(logo.Modified()); // until the row changes
     q.Next();
     EXPECT_FALSE(logo.Modified());
     std::filesystem::remove(dir / "zepta_logo_out.bin");
@@ -151,9 +155,9 @@ TEST_F(Fixture, CalculatedAndLookupFields) {
     situacoes.AppendRecord({Value("PE"), Value("Pendente")});
     situacoes.AppendRecord({Value("FE"), Value("Fechada")});
 
-    Field& dobro = q.AddCalculatedField("DOBRO", FieldType::Float);
+    Field &dobro = q.AddCalculatedField("DOBRO", FieldType::Float);
     q.AddLookupField("DESC_SITUACAO", FieldType::String, 20, "Situação", situacoes, "COD", "DESCRICAO");
-    q.OnCalcFields = [&](DataSet& ds) { ds.FieldByName("DOBRO").SetAsFloat(ds.FieldByName("VALOR").AsFloat() * 2); };
+    q.OnCalcFields = [&](DataSet &ds) { ds.FieldByName("DOBRO").SetAsFloat(ds.FieldByName("VALOR").AsFloat() * 2); };
     q.Open();
     EXPECT_EQ(q.FieldCount(), 10);
     EXPECT_EQ(dobro.Index(), 8);
@@ -165,25 +169,40 @@ TEST_F(Fixture, CalculatedAndLookupFields) {
     q.Edit();
     q.FieldByName("VALOR").SetAsFloat(4);
     q.FieldByName("Situação").SetAsString("PE");
-    EXPECT_DOUBLE_EQ(dobro.AsFloat(), 8);                       // recalculated as the row changes
+    EXPECT_DOUBLE_EQ(dobro.AsFloat(), 8); // recalculated as the row changes
     EXPECT_EQ(q.FieldByName("DESC_SITUACAO").AsString(), "Pendente");
     q.Close();
     q.Open();
-    EXPECT_EQ(q.FieldCount(), 10);                              // declared fields survive a close
+    EXPECT_EQ(q.FieldCount(), 10); // declared fields survive a close
 }
 
 TEST_F(Fixture, RowsKeepEveryValueAsReadAndAsWritten) {
     // values at the edges of what a row keeps in place: integers of 48 bits, texts of 6 bytes
     // without NUL, lengths around 255, a number in a date column and a date in a number column
     const std::int64_t big = std::int64_t{1} << 47;
-    const std::vector<Value> values = {
-        Value(big - 1), Value(-big), Value(big), Value(-big - 1), Value(std::numeric_limits<std::int64_t>::min()),
-        Value(-0.0), Value(-std::numeric_limits<double>::infinity()), Value(1e308),
-        Value("abcdef"), Value("abcdefg"), Value(std::string("a\0b", 3)), Value(std::string(254, 'a')),
-        Value(std::string(255, 'b')), Value(std::string(256, 'c')), Value(std::string(70000, 'd')),
-        Value::date(sys::encodeDate(2024, 3, 5) + 0.25), Value(Blob{}), Value(Blob{0, 1, 2}), Value()};
-    FakeResult r{{"NUM", "DIA", "LIVRE"}, {numCol(), dateCol(), ColumnType{}}, {{Value(2.5), Value::date(45000.5), Value("primeiro")}}};
-    for (const Value& v : values) r.rows.push_back({Value(2.5), Value::date(45000.5), v});
+    const std::vector<Value> values = {Value(big - 1),
+                                       Value(-big),
+                                       Value(big),
+                                       Value(-big - 1),
+                                       Value(std::numeric_limits<std::int64_t>::min()),
+                                       Value(-0.0),
+                                       Value(-std::numeric_limits<double>::infinity()),
+                                       Value(1e308),
+                                       Value("abcdef"),
+                                       Value("abcdefg"),
+                                       Value(std::string("a\0b", 3)),
+                                       Value(std::string(254, 'a')),
+                                       Value(std::string(255, 'b')),
+                                       Value(std::string(256, 'c')),
+                                       Value(std::string(70000, 'd')),
+                                       Value::date(sys::encodeDate(2024, 3, 5) + 0.25),
+                                       Value(Blob{}),
+                                       Value(Blob{0, 1, 2}),
+                                       Value()};
+    FakeResult r{{"NUM", "DIA", "LIVRE"},
+                 {numCol(), dateCol(), ColumnType{}},
+                 {{Value(2.5), Value::date(45000.5), Value("primeiro")}}};
+    for (const Value &v : values) r.rows.push_back({Value(2.5), Value::date(45000.5), v});
     r.rows.push_back({Value::date(45001), Value(7.25), Value("fim")});
     f.state.results["SELECT * FROM VALORES"] = r;
     Query v(&f.db);
@@ -191,14 +210,14 @@ TEST_F(Fixture, RowsKeepEveryValueAsReadAndAsWritten) {
     v.Open();
     ASSERT_EQ(v.RecordCount(), static_cast<int>(values.size()) + 2);
     EXPECT_EQ(v.FieldByName("LIVRE").DataType(), FieldType::String);
-    for (const Value& want : values) {
+    for (const Value &want : values) {
         v.Next();
         EXPECT_EQ(v.FieldByName("LIVRE").Value(), want) << want.asText().substr(0, 20);
         EXPECT_EQ(v.FieldByName("NUM").Value(), Value(2.5));
         EXPECT_EQ(v.FieldByName("DIA").Value(), Value::date(45000.5));
     }
     v.Next();
-    EXPECT_EQ(v.FieldByName("NUM").Value(), Value::date(45001));   // kinds that differ from the column's
+    EXPECT_EQ(v.FieldByName("NUM").Value(), Value::date(45001)); // kinds that differ from the column's
     EXPECT_EQ(v.FieldByName("DIA").Value(), Value(7.25));
 
     // written over and over (the room of values given up is reused), apart from the old values
@@ -213,10 +232,11 @@ TEST_F(Fixture, RowsKeepEveryValueAsReadAndAsWritten) {
     m.CommitUpdates();
     m.First();
     for (int round = 0; round < 3; ++round)
-        for (const Value& want : values) {
+        for (const Value &want : values) {
             m.Edit();
             m.FieldByName("LIVRE").SetValue(want);
-            m.FieldByName("DIA").SetValue(want.kind() == Value::Kind::Integer ? Value::date(45000) : Value::date(45001.5));
+            m.FieldByName("DIA").SetValue(want.kind() == Value::Kind::Integer ? Value::date(45000)
+                                                                              : Value::date(45001.5));
             m.Post();
             EXPECT_EQ(m.FieldByName("LIVRE").Value(), want) << want.asText().substr(0, 20);
             EXPECT_EQ(m.FieldByName("LIVRE").OldValue(), Value("primeiro"));

@@ -63,10 +63,15 @@ TEST_F(Nav, FirstNextPriorLastMoveBy) {
 }
 
 TEST_F(Nav, LocateAndLookup) {
-    struct Case { const char* keys; std::vector<Value> values; LocateOptions opt; int found; };
+    struct Case {
+        const char *keys;
+        std::vector<Value> values;
+        LocateOptions opt;
+        int found;
+    };
     const std::vector<Case> cases = {
         {"ID", {Value(3.0)}, 0, 3},
-        {"ID", {Value("3")}, 0, 3},                              // a key as text against a number field
+        {"ID", {Value("3")}, 0, 3}, // a key as text against a number field
         {"Cidade", {Value("cuiabá")}, 0, 0},
         {"Cidade", {Value("CUIABÁ")}, loCaseInsensitive, 3},
         {"Cidade", {Value("Camp")}, loPartialKey, 2},
@@ -74,16 +79,16 @@ TEST_F(Nav, LocateAndLookup) {
         {"UF;Cidade", {Value("SP"), Value("Campinas")}, 0, 2},
         {"UF;Cidade", {Value("MT"), Value("Campinas")}, 0, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         ds.First();
         bool ok = ds.Locate(c.keys, c.values, c.opt);
         EXPECT_EQ(ok, c.found != 0) << c.keys;
-        EXPECT_EQ(ds.FieldByName("ID").AsInteger(), c.found ? c.found : 1) << c.keys;   // not found: stays
+        EXPECT_EQ(ds.FieldByName("ID").AsInteger(), c.found ? c.found : 1) << c.keys; // not found: stays
     }
     ds.First();
     EXPECT_EQ(ds.Lookup("UF", Value("MS"), "Cidade").asText(), "Campo Grande");
     EXPECT_TRUE(ds.Lookup("UF", Value("RJ"), "Cidade").isNull());
-    EXPECT_EQ(ds.RecNo(), 1);                                   // lookup does not move
+    EXPECT_EQ(ds.RecNo(), 1); // lookup does not move
 }
 
 TEST_F(Nav, BookmarksAndFilters) {
@@ -104,7 +109,7 @@ TEST_F(Nav, BookmarksAndFilters) {
     ds.SetFilter("ID >= 2 AND NOT (UF = 'MS')");
     EXPECT_EQ(walk(), (std::vector<int>{2}));
     ds.SetFilter("");
-    ds.OnFilterRecord = [](DataSet& d, bool& accept) { accept = d.FieldByName("ID").AsInteger() % 2 == 0; };
+    ds.OnFilterRecord = [](DataSet &d, bool &accept) { accept = d.FieldByName("ID").AsInteger() % 2 == 0; };
     EXPECT_EQ(walk(), (std::vector<int>{2, 4}));
     ds.SetFiltered(false);
     EXPECT_EQ(walk(), (std::vector<int>{1, 2, 4}));
@@ -114,25 +119,25 @@ TEST_F(Nav, BookmarksAndFilters) {
 
 TEST_F(Nav, RowsReadWithoutMoving) {
     int scrolls = 0;
-    ds.AfterScroll = [&](DataSet&) { ++scrolls; };
+    ds.AfterScroll = [&](DataSet &) { ++scrolls; };
     ds.SetRecNo(2);
     scrolls = 0;
     ds.Edit();
     ds.FieldByName("UF").SetAsString("RJ");
     ASSERT_EQ(ds.rowCount(), 4);
-    EXPECT_EQ(ds.rowValue(1, 2).asText(), "RJ");                // the edit buffer of the row being edited
+    EXPECT_EQ(ds.rowValue(1, 2).asText(), "RJ"); // the edit buffer of the row being edited
     EXPECT_EQ(ds.rowValue(3, 1).asText(), "Campo Grande");
     EXPECT_TRUE(ds.rowValue(9, 1).isNull());
     EXPECT_EQ(ds.currentRow(), 1);
     ds.Cancel();
-    ds.OnFilterRecord = [](DataSet& d, bool& accept) { accept = d.FieldByName("UF").AsString() == "SP"; };
+    ds.OnFilterRecord = [](DataSet &d, bool &accept) { accept = d.FieldByName("UF").AsString() == "SP"; };
     ds.Filtered = true;
     EXPECT_TRUE(ds.rowAccepted(1));
     EXPECT_FALSE(ds.rowAccepted(2));
     ds.Filtered = false;
     ds.GotoBookmark(ds.rowBookmark(3));
     EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 4);
-    EXPECT_EQ(scrolls, 1);                                      // only the move to the bookmark
+    EXPECT_EQ(scrolls, 1); // only the move to the bookmark
     ds.Append();
     EXPECT_EQ(ds.currentRow(), -1);
     EXPECT_EQ(ds.insertRow(), 4);
@@ -140,22 +145,22 @@ TEST_F(Nav, RowsReadWithoutMoving) {
 
 TEST_F(Nav, ScrollEventsFireOnEveryMove) {
     int before = 0, after = 0;
-    ds.BeforeScroll = [&](DataSet&) { ++before; };
-    ds.AfterScroll = [&](DataSet&) { ++after; };
+    ds.BeforeScroll = [&](DataSet &) { ++before; };
+    ds.AfterScroll = [&](DataSet &) { ++after; };
     walk();
-    EXPECT_EQ(before, 5);                                       // First and four Next, the last one at the end
+    EXPECT_EQ(before, 5); // First and four Next, the last one at the end
     EXPECT_EQ(after, 5);
 }
 
 TEST(QueryRefresh, RereadsTheRowsKeepsThePositionAndRefusesWithPendingChanges) {
     zepta::test::FakeDb f;
-    const char* sql = "SELECT ID FROM LOTE";
+    const char *sql = "SELECT ID FROM LOTE";
     f.state.results[sql] = {{"ID"}, {zepta::test::intCol()}, {{Value(1)}, {Value(2)}, {Value(3)}}};
     Query q(&f.db);
     q.SQL().SetText(sql);
     q.SetCachedUpdates(true);
     int refreshed = 0, closed = 0;
-    q.AfterRefresh = [&](DataSet&) { ++refreshed; };
+    q.AfterRefresh = [&](DataSet &) { ++refreshed; };
     q.Open();
     q.SetRecNo(2);
     f.state.results[sql].rows[1][0] = Value(20);
@@ -167,7 +172,7 @@ TEST(QueryRefresh, RereadsTheRowsKeepsThePositionAndRefusesWithPendingChanges) {
     q.FieldByName("ID").SetAsInteger(21);
     q.Post();
     EXPECT_THROW(q.Refresh(), DataSetError);
-    q.AfterClose = [&](DataSet&) { ++closed; };
+    q.AfterClose = [&](DataSet &) { ++closed; };
     q.Close();
     EXPECT_EQ(closed, 1);
 }

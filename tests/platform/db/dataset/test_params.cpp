@@ -8,16 +8,19 @@ namespace sys = platform::sys;
 using Names = std::vector<std::string>;
 
 TEST(ParameterParsing, TableOfStatements) {
-    struct Case { const char* sql; Names names; };
+    struct Case {
+        const char *sql;
+        Names names;
+    };
     const Case cases[] = {
         {"SELECT * FROM T WHERE A = :empresa", {"empresa"}},
         {"SELECT * FROM T WHERE A = :1", {"1"}},
-        {"SELECT :A, :b FROM T WHERE X = :a OR Y = :B", {"A", "b"}},                 // one value per name
-        {"SELECT 'x:y' , \":nao\" FROM T WHERE A = :sim", {"sim"}},                 // literals and quoted names
+        {"SELECT :A, :b FROM T WHERE X = :a OR Y = :B", {"A", "b"}}, // one value per name
+        {"SELECT 'x:y' , \":nao\" FROM T WHERE A = :sim", {"sim"}},  // literals and quoted names
         {"SELECT 'it''s :no' FROM T WHERE A = :yes", {"yes"}},
-        {"SELECT * FROM T /* AND B = :BLOCO */ WHERE A = :A", {"BLOCO", "A"}},      // comments count
+        {"SELECT * FROM T /* AND B = :BLOCO */ WHERE A = :A", {"BLOCO", "A"}}, // comments count
         {"SELECT * FROM T -- :linha\nWHERE A = :A", {"linha", "A"}},
-        {"BEGIN pkg.v ::= 1; x := :val; END;", {"val"}},                          // :: and := are no parameters
+        {"BEGIN pkg.v ::= 1; x := :val; END;", {"val"}}, // :: and := are no parameters
         {"SELECT TO_CHAR(D, 'HH24:MI:SS') FROM T", {}},
         {"UPDATE T SET A = :A WHERE ID = :OLD_ID AND N = :\"OLD_Número Ordem Compra\"",
          {"A", "OLD_ID", "OLD_Número Ordem Compra"}},
@@ -25,7 +28,7 @@ TEST(ParameterParsing, TableOfStatements) {
         {"SELECT * FROM ( SELECT * FROM T WHERE E = :empresa ) WHERE K = :pChaveUnica", {"empresa", "pChaveUnica"}},
         {"SELECT 1 FROM DUAL WHERE :", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Params::Parse(c.sql), c.names) << c.sql;
+    for (const auto &c : cases) EXPECT_EQ(Params::Parse(c.sql), c.names) << c.sql;
 }
 
 TEST(ParameterParsing, QuotedNamesReachTheEngineAsPlainNames) {
@@ -53,12 +56,12 @@ TEST(Param, TypedValuesAndConversionsFromText) {
 
     Param t("NOME");
     t.SetAsString("");
-    EXPECT_TRUE(t.IsNull());                 // the empty text is NULL
+    EXPECT_TRUE(t.IsNull()); // the empty text is NULL
     EXPECT_TRUE(t.Bound());
     EXPECT_EQ(t.DataType(), FieldType::String);
 
     Param v("CHAVE");
-    v.SetValue(Value(5.0));                  // a value with its own type
+    v.SetValue(Value(5.0)); // a value with its own type
     EXPECT_EQ(v.DataType(), FieldType::Float);
     v.Clear();
     EXPECT_TRUE(v.IsNull());
@@ -121,8 +124,8 @@ TEST(QueryParams, BindsOnceForARepeatedNameAndRefusesAnUnsetOne) {
     Query q(&f.db);
     q.SQL().SetText("UPDATE T SET A = :hoje WHERE B < :HOJE AND C = :c");
     q.ParamByName("hoje").SetAsDate(sys::encodeDate(2024, 1, 2));
-    EXPECT_THROW(q.ExecSQL(), DataSetError);     // :c has no value
-    q.ParamByName("c").Clear();                  // NULL is a value
+    EXPECT_THROW(q.ExecSQL(), DataSetError); // :c has no value
+    q.ParamByName("c").Clear();              // NULL is a value
     q.ExecSQL();
     ASSERT_EQ(f.state.log.size(), 1u);
     EXPECT_EQ(f.state.log[0].binds.size(), 2u);

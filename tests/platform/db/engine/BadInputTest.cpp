@@ -26,18 +26,18 @@ TEST_F(BadInputTest, ControlBytesAndNulAreRefusedAndNothingRuns) {
         "DELETE FROM ZEPTA.CLAUSULA_IN\v WHERE CHAVE = -12345",
         "DELETE FROM ZEPTA.CLAUSULA_IN\f WHERE CHAVE = -12345",
     };
-    for (const auto& sql : refused) {
+    for (const auto &sql : refused) {
         SCOPED_TRACE(sql);
         try {
             db().execute(sql);
             ADD_FAILURE() << "ran";
-        } catch (const db::DatabaseError& e) {
-            EXPECT_EQ(e.code(), 911) << e.what();
-        }
+        } catch (const db::DatabaseError &e) { EXPECT_EQ(e.code(), 911) << e.what(); }
     }
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN").asInteger(), 1);
     // TAB, CR and LF separate words; other control bytes are kept in a literal and skipped in a comment
-    EXPECT_EQ(db().queryValue("SELECT\tCARACTER\r\nFROM ZEPTA.CLAUSULA_IN -- \x01\nWHERE CHAVE = 1 /* \x02 */").asText(), "a");
+    EXPECT_EQ(
+        db().queryValue("SELECT\tCARACTER\r\nFROM ZEPTA.CLAUSULA_IN -- \x01\nWHERE CHAVE = 1 /* \x02 */").asText(),
+        "a");
     EXPECT_EQ(db().queryValue("SELECT 'x\x01y' FROM DUAL").asText(), "x\x01y");
 }
 

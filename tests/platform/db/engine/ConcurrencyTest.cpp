@@ -15,8 +15,7 @@ namespace {
 // (the IN-list table is private to each session).
 class SharedTableTest : public zepta::test::DbTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DbTest::SetUp();
         platform::db::Database::runScript(folder(), "CREATE TABLE ZEPTA.TESTE_COMPARTILHADA (\n"
                                                     "  CHAVE     NUMBER(10),\n"
@@ -29,7 +28,7 @@ protected:
 
 class ConcurrencyTest : public SharedTableTest {
 protected:
-    std::int64_t count(db::Connection& c, const std::string& sql) { return c.queryValue(sql).asInteger(); }
+    std::int64_t count(db::Connection &c, const std::string &sql) { return c.queryValue(sql).asInteger(); }
 };
 
 TEST_F(ConcurrencyTest, OneTransactionOverSeveralSchemasCommitsOrRollsBackWhole) {
@@ -39,7 +38,7 @@ TEST_F(ConcurrencyTest, OneTransactionOverSeveralSchemasCommitsOrRollsBackWhole)
         db().execute("INSERT INTO ZEPTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (:k, 'Nova')", {{"k", key}});
         db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Alterado' WHERE CODIGO_ENTIDADE = 1001");
     };
-    auto seen = [&](db::Connection& c, int key) {
+    auto seen = [&](db::Connection &c, int key) {
         return count(c, "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = " + std::to_string(key)) +
                count(c, "SELECT COUNT(*) FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(key)) +
                count(c, "SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE NOME = 'Alterado'");
@@ -49,8 +48,8 @@ TEST_F(ConcurrencyTest, OneTransactionOverSeveralSchemasCommitsOrRollsBackWhole)
         write(10);
         EXPECT_TRUE(db().inTransaction());
         EXPECT_EQ(seen(db(), 10), 3);
-        EXPECT_EQ(seen(other, 10), 0);   // the other session reads while this one holds the transaction
-    }                                    // rolled back when the object leaves scope
+        EXPECT_EQ(seen(other, 10), 0); // the other session reads while this one holds the transaction
+    }                                  // rolled back when the object leaves scope
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(seen(db(), 10), 0);
     db::Transaction t(db());
@@ -69,8 +68,9 @@ TEST_F(ConcurrencyTest, StatementsOutsideATransactionCommitAsTheyRun) {
 
 TEST_F(ConcurrencyTest, TheIntegrationLogCommitsOnItsOwnAndSurvivesTheRollback) {
     db::Connection webhook = db().openAnother();
-    const char* insertLog =
-        "INSERT INTO ZEPTA_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, TIMESTAMP_LOG, IDENTIFICADOR, CHAVE, "
+    const char *insertLog =
+        "INSERT INTO ZEPTA_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, TIMESTAMP_LOG, IDENTIFICADOR, "
+        "CHAVE, "
         "SITUACAO, RESOLVE_INTEGRACAO) VALUES (:id, 1, SYSDATE, 'INCLUSÃO', :chave, 'Integração Concluida', 0)";
     db().begin();
     db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0 WHERE CODIGO_ENTIDADE = 1001");
@@ -79,7 +79,8 @@ TEST_F(ConcurrencyTest, TheIntegrationLogCommitsOnItsOwnAndSurvivesTheRollback) 
     webhook.execute(insertLog, {{"id", id}, {"chave", "webhook"}});
     webhook.execute("UPDATE ZEPTA_MAT.INTEGRACAO_LOG SET RESOLVE_INTEGRACAO = 1 WHERE CHAVE = 'webhook'");
     // the first session's own log row goes through the file that commits on its own too
-    db().execute(insertLog, {{"id", db().queryValue("SELECT ZEPTA_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL")}, {"chave", "own"}});
+    db().execute(insertLog,
+                 {{"id", db().queryValue("SELECT ZEPTA_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL")}, {"chave", "own"}});
     db::Connection third = openAsDemo();
     EXPECT_EQ(count(third, "SELECT COUNT(*) FROM ZEPTA_MAT.INTEGRACAO_LOG"), 2);
     db().rollback();
@@ -94,11 +95,11 @@ TEST_F(ConcurrencyTest, AReadOnlySessionReadsAndRefusesEveryWrite) {
     EXPECT_EQ(count(leitura, "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 30"), 1);
     EXPECT_EQ(leitura.user(), db().user());
     const std::int64_t seq = count(db(), "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL");
-    for (const char* escrita : {"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (31, 1)",
-                                "UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 2",
-                                "DELETE FROM ZEPTA.TESTE_COMPARTILHADA",
-                                "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL",
-                                "BEGIN UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 3; END;"}) {
+    for (const char *escrita :
+         {"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (31, 1)",
+          "UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 2", "DELETE FROM ZEPTA.TESTE_COMPARTILHADA",
+          "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL",
+          "BEGIN UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 3; END;"}) {
         SCOPED_TRACE(escrita);
         EXPECT_THROW(leitura.execute(escrita), db::DatabaseError);
     }
@@ -111,14 +112,14 @@ TEST_F(ConcurrencyTest, AReadOnlySessionReadsAndRefusesEveryWrite) {
 
 TEST_F(ConcurrencyTest, SequenceValuesAreNeverHandedOutTwice) {
     db::Connection other = openAsDemo();
-    const char* next = "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL";
+    const char *next = "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL";
     std::int64_t first = count(db(), next);
     db().begin();
     EXPECT_EQ(count(db(), next), first + 1);
     db().rollback();
     EXPECT_EQ(count(db(), next), first + 2);
     db().begin();
-    EXPECT_EQ(count(other, next), first + 3);   // the other session is not held up by the transaction
+    EXPECT_EQ(count(other, next), first + 3); // the other session is not held up by the transaction
     EXPECT_EQ(count(db(), next), first + 4);
     db().commit();
 }
@@ -132,9 +133,7 @@ TEST_F(ConcurrencyTest, ASecondWriterWaitsThenFailsWithAClearError) {
     try {
         other.execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (30, 2)");
         ADD_FAILURE() << "the second writer was not held back";
-    } catch (const db::DatabaseError& e) {
-        EXPECT_EQ(e.code(), 54) << e.what();
-    }
+    } catch (const db::DatabaseError &e) { EXPECT_EQ(e.code(), 54) << e.what(); }
     EXPECT_THROW(other.begin(), db::DatabaseError);
     EXPECT_FALSE(other.inTransaction());
     db().commit();
@@ -149,7 +148,7 @@ TEST_F(ConcurrencyTest, AWriterInAnotherProcessWaitsThenFailsWithAClearError) {
                       "' --user DEMO --busy-timeout 100"
                       " -e \"SELECT COUNT(*) N FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 31\""
                       " -e \"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (31, 2)\" 2>&1";
-    FILE* f = popen(cmd.c_str(), "r");
+    FILE *f = popen(cmd.c_str(), "r");
     ASSERT_NE(f, nullptr);
     std::string out;
     char buf[256];
@@ -164,14 +163,15 @@ TEST_F(ConcurrencyTest, AWriterInAnotherProcessWaitsThenFailsWithAClearError) {
 
 TEST_F(ConcurrencyTest, SeveralProcessesWriteOneFolderWithoutCorruptingIt) {
     const int processes = 3, rows = 40;
-    std::vector<FILE*> children;
+    std::vector<FILE *> children;
     for (int p = 0; p < processes; ++p) {
-        std::string cmd = std::string("ZEPTA_PASSWORD=demo '") + ZEPTA_SQL_PROGRAM + "' '" + folder().string() + "' --user DEMO";
+        std::string cmd =
+            std::string("ZEPTA_PASSWORD=demo '") + ZEPTA_SQL_PROGRAM + "' '" + folder().string() + "' --user DEMO";
         for (int r = 0; r < rows; ++r)
-            cmd += " -e \"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (" + std::to_string(100 + p) + ", " +
-                   std::to_string(r) + ")\" -e \"SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL N FROM DUAL\"";
+            cmd += " -e \"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (" + std::to_string(100 + p) +
+                   ", " + std::to_string(r) + ")\" -e \"SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL N FROM DUAL\"";
         cmd += " 2>&1";
-        FILE* f = popen(cmd.c_str(), "r");
+        FILE *f = popen(cmd.c_str(), "r");
         ASSERT_NE(f, nullptr);
         children.push_back(f);
     }
@@ -184,7 +184,7 @@ TEST_F(ConcurrencyTest, SeveralProcessesWriteOneFolderWithoutCorruptingIt) {
         t.commit();
     }
     std::set<std::int64_t> handedOut;
-    for (FILE* f : children) {
+    for (FILE *f : children) {
         char line[256];
         while (fgets(line, sizeof line, f)) {
             if (std::isdigit(static_cast<unsigned char>(line[0]))) {
@@ -195,14 +195,15 @@ TEST_F(ConcurrencyTest, SeveralProcessesWriteOneFolderWithoutCorruptingIt) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ(handedOut.size(), static_cast<std::size_t>(processes * rows));
-    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE BETWEEN 99 AND 102"), (processes + 1) * rows);
-    for (const char* file : {"schemas.db", "autonomous.db"}) {
-        sqlite3* h = nullptr;
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE BETWEEN 99 AND 102"),
+              (processes + 1) * rows);
+    for (const char *file : {"schemas.db", "autonomous.db"}) {
+        sqlite3 *h = nullptr;
         ASSERT_EQ(sqlite3_open_v2((folder() / file).string().c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
+        sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr);
         ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") << file;
+        EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") << file;
         sqlite3_finalize(st);
         sqlite3_close(h);
     }

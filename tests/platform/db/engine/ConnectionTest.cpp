@@ -21,9 +21,7 @@ TEST_F(ConnectionTest, LoginChecksUserAndPasswordAndReportsTheUserInUpperCase) {
         try {
             db::Connection::open(folder(), user, password);
             ADD_FAILURE() << user << " opened with " << password;
-        } catch (const db::DatabaseError& e) {
-            EXPECT_EQ(e.code(), 1017);
-        }
+        } catch (const db::DatabaseError &e) { EXPECT_EQ(e.code(), 1017); }
     }
     EXPECT_THROW(db::Connection::open(folder() / "missing", "DEMO", "demo"), db::DatabaseError);
 }
@@ -41,7 +39,8 @@ TEST_F(ConnectionTest, NamedNumericAndRepeatedBindsAndLiteralColons) {
 }
 
 TEST_F(ConnectionTest, AKeyBoundAsTextFindsANumberColumn) {
-    db::Statement st = db().prepare("SELECT RAZAO_SOCIAL FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1\nAND (UF IS NOT NULL)");
+    db::Statement st =
+        db().prepare("SELECT RAZAO_SOCIAL FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1\nAND (UF IS NOT NULL)");
     st.bind("1", Value("2"));
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.value("razao_social").asText(), "Frigorífico Demonstração Filial Goiás");
@@ -49,7 +48,7 @@ TEST_F(ConnectionTest, AKeyBoundAsTextFindsANumberColumn) {
 }
 
 TEST_F(ConnectionTest, ATextBoundAgainstANumberComparesAsANumber) {
-    const char* sql = "SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE (:FLAG = 0 OR ATIVA = :FLAG) AND 1 <= :um";
+    const char *sql = "SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE (:FLAG = 0 OR ATIVA = :FLAG) AND 1 <= :um";
     EXPECT_EQ(db().queryValue(sql, {{"FLAG", "0"}, {"um", "1"}}).asInteger(), 2);
     EXPECT_EQ(db().queryValue(sql, {{"FLAG", "1"}, {"um", 1}}).asInteger(), 1);
     EXPECT_THROW(db().queryValue(sql, {{"FLAG", "x"}, {"um", 1}}), db::DatabaseError);
@@ -58,15 +57,18 @@ TEST_F(ConnectionTest, ATextBoundAgainstANumberComparesAsANumber) {
 TEST_F(ConnectionTest, ABoundEmptyTextIsNull) {
     db().execute("INSERT INTO ZEPTA.CLAUSULA_IN ( CHAVE , CARACTER ) VALUES ( :CHAVE , :DADOS )",
                  {{"CHAVE", 7}, {"DADOS", std::string()}});
-    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 7 AND CARACTER IS NULL").asInteger(), 1);
+    EXPECT_EQ(
+        db().queryValue("SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 7 AND CARACTER IS NULL").asInteger(), 1);
     // an empty parameter matches nothing with '=' and every non-null row with LIKE '%' || x || '%'
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE NOME = :p", {{"p", ""}}).asInteger(), 0);
-    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE NOME LIKE '%' || :p || '%'", {{"p", ""}}).asInteger(), 2);
+    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE NOME LIKE '%' || :p || '%'", {{"p", ""}})
+                  .asInteger(),
+              2);
 }
 
 TEST_F(ConnectionTest, ColumnTypesBeforeTheFirstRow) {
-    db::Statement st = db().prepare(
-        "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO, '  ' A, '    ' B, 0 N, SYSDATE D, UF FROM ZEPTA_FIS.EMPRESA WHERE 1 = 0");
+    db::Statement st = db().prepare("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO, '  ' A, '    ' B, 0 N, SYSDATE D, "
+                                    "UF FROM ZEPTA_FIS.EMPRESA WHERE 1 = 0");
     ASSERT_EQ(st.columnCount(), 8);
     auto t = [&](int i) { return st.columnType(i); };
     EXPECT_EQ(t(0).kind, ColumnType::Kind::Integer);
@@ -88,7 +90,8 @@ TEST_F(ConnectionTest, ColumnTypesBeforeTheFirstRow) {
 TEST_F(ConnectionTest, DatesNumbersAndBlobsKeepTheirKinds) {
     const double day = platform::sys::encodeDateTime({2024, 3, 7, 14, 5, 0, 0});
     db::Blob logo{0, 1, 2, 255};
-    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (8, :n, :d)", {{"n", 2.25}, {"d", Value::date(day)}});
+    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (8, :n, :d)",
+                 {{"n", 2.25}, {"d", Value::date(day)}});
     db().execute("UPDATE ZEPTA_FIS.EMPRESA SET LOGOTIPO = :l WHERE CODIGO_EMPRESA = 1", {{"l", Value(logo)}});
     db::Statement st = db().prepare("SELECT NUMERO, DATA, DATA + 1 AMANHA FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 8");
     ASSERT_TRUE(st.step());
@@ -97,24 +100,33 @@ TEST_F(ConnectionTest, DatesNumbersAndBlobsKeepTheirKinds) {
     EXPECT_EQ(st.value(1).kind(), Value::Kind::Date);
     EXPECT_EQ(st.value(1).asText(), "2024-03-07 14:05:00");
     EXPECT_EQ(st.value(2).kind(), Value::Kind::Date);
-    EXPECT_EQ(db().queryValue("SELECT LOGOTIPO FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = ZEPTA.PKG_ZEPTA.GET_EMPRESA").isNull(), true);
+    EXPECT_EQ(
+        db().queryValue("SELECT LOGOTIPO FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = ZEPTA.PKG_ZEPTA.GET_EMPRESA")
+            .isNull(),
+        true);
     db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(:empresa); END;", {{"empresa", 1.0}});
-    EXPECT_EQ(db().queryValue("SELECT LOGOTIPO FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = ZEPTA.PKG_ZEPTA.GET_EMPRESA").asBlob(), logo);
+    EXPECT_EQ(
+        db().queryValue("SELECT LOGOTIPO FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = ZEPTA.PKG_ZEPTA.GET_EMPRESA")
+            .asBlob(),
+        logo);
 }
 
 TEST_F(ConnectionTest, ABlocksOwnCommitOrRollbackIsRefusedWhileATransactionIsOpen) {
-    const auto inativas = [this] { return db().queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE ATIVA = 0").asInteger(); };
+    const auto inativas = [this] {
+        return db().queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE ATIVA = 0").asInteger();
+    };
     const auto antes = inativas();
     db().begin();
     db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'pendente' WHERE CODIGO_ENTIDADE = 1001");
-    for (const char* bloco : {"BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0; COMMIT; END;",
+    for (const char *bloco : {"BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0; COMMIT; END;",
                               "BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0; ROLLBACK; END;"}) {
         try {
             db().execute(bloco);
             ADD_FAILURE() << bloco;
-        } catch (const db::DatabaseError& e) {
+        } catch (const db::DatabaseError &e) {
             EXPECT_NE(std::string(e.what()).find("inside a block is not allowed while a transaction is open"),
-                      std::string::npos) << e.what();
+                      std::string::npos)
+                << e.what();
         }
         // The block's own work is undone; the owner's is still pending, in its transaction.
         EXPECT_TRUE(db().inTransaction());
@@ -132,9 +144,9 @@ TEST_F(ConnectionTest, RowsAffectedAndReturningInto) {
     EXPECT_EQ(db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 1"), 2);
     EXPECT_EQ(db().execute("UPDATE DUAL SET DUMMY = DUMMY"), 1);
     EXPECT_EQ(db().execute("/* inserido para permitir alterar */"), 0);
-    db::Statement st = db().prepare(
-        "INSERT INTO ZEPTA_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL, 5, :nome) "
-        "RETURNING ID_ENTIDADE INTO :id");
+    db::Statement st = db().prepare("INSERT INTO ZEPTA_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES "
+                                    "(ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL, 5, :nome) "
+                                    "RETURNING ID_ENTIDADE INTO :id");
     EXPECT_EQ(st.parameterNames(), (std::vector<std::string>{"NOME"}));
     st.bind("nome", Value("Novo"));
     EXPECT_EQ(st.execute(), 1);
@@ -146,7 +158,8 @@ TEST_F(ConnectionTest, BlocksTakeBindsAndPackageVariablesBelongToTheSession) {
     zepta::test::registerEngineTestRoutines();
     db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(:empresa); END;", {{"empresa", 2.0}});
     db().execute("Begin\n   zepta.pkg_teste.contador ::= :valor * 2; commit;\nEnd;", {{"valor", 21}});
-    db().execute("BEGIN\n UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = :a\n WHERE CODIGO_ENTIDADE = :c;\nEND;", {{"a", 0}, {"c", 1001}});
+    db().execute("BEGIN\n UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = :a\n WHERE CODIGO_ENTIDADE = :c;\nEND;",
+                 {{"a", 0}, {"c", 1001}});
     EXPECT_EQ(db().queryValue("SELECT ZEPTA.PKG_ZEPTA.GET_EMPRESA FROM DUAL").asInteger(), 2);
     EXPECT_EQ(db().packageVariable("ZEPTA.PKG_TESTE.CONTADOR").asInteger(), 42);
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE ATIVA = 0").asInteger(), 2);
@@ -158,7 +171,8 @@ TEST_F(ConnectionTest, BlocksTakeBindsAndPackageVariablesBelongToTheSession) {
     st.bind("a", Value(4));
     st.execute();
     EXPECT_EQ(st.returned("r").asNumber(), 5);
-    db::Statement out = db().prepare("DECLARE d NUMBER; BEGIN ZEPTA.PKG_TESTE.DOBRA(:v, d); ZEPTA.PKG_TESTE.DOBRA(d, p_dobro => :x); END;");
+    db::Statement out = db().prepare(
+        "DECLARE d NUMBER; BEGIN ZEPTA.PKG_TESTE.DOBRA(:v, d); ZEPTA.PKG_TESTE.DOBRA(d, p_dobro => :x); END;");
     out.bind("v", Value(3));
     out.execute();
     EXPECT_EQ(out.returned("x").asInteger(), 12);
@@ -166,14 +180,15 @@ TEST_F(ConnectionTest, BlocksTakeBindsAndPackageVariablesBelongToTheSession) {
 
 TEST_F(ConnectionTest, TheSessionTableIsPrivateAndNeverReachesTheDisk) {
     const std::string secret = "S3gredo-da-conexao-9f2c";
-    db().execute("INSERT INTO ZEPTA.ZEPTA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*PASSWORD', :p, 1)", {{"p", secret}});
+    db().execute("INSERT INTO ZEPTA.ZEPTA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*PASSWORD', :p, 1)",
+                 {{"p", secret}});
     db().begin();
     db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 1)");
     db().commit();
     EXPECT_EQ(db().queryValue("SELECT C_VALUE FROM ZEPTA.ZEPTA_SESSION WHERE NAME = '*BDE*PASSWORD'").asText(), secret);
     db::Connection other = openAsDemo();
     EXPECT_EQ(other.queryValue("SELECT COUNT(*) FROM ZEPTA.ZEPTA_SESSION").asInteger(), 0);
-    for (auto& e : std::filesystem::directory_iterator(folder())) {
+    for (auto &e : std::filesystem::directory_iterator(folder())) {
         std::ifstream in(e.path(), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(bytes.find(secret), std::string::npos) << e.path();
@@ -185,16 +200,14 @@ TEST_F(ConnectionTest, FunctionsRaiseTheirErrorsToTheCaller) {
     try {
         db().queryValue("SELECT CODIGO_EMPRESA FROM ZEPTA_FIS.EMPRESA WHERE ZEPTA.PKG_TESTE.FALHA('x') = 1");
         ADD_FAILURE();
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::DatabaseError &e) {
         // a procedure used as a function
         EXPECT_EQ(e.code(), 6553);
     }
     try {
         db().queryValue("SELECT TO_NUMBER('12-3') FROM DUAL");
         ADD_FAILURE();
-    } catch (const db::DatabaseError& e) {
-        EXPECT_STREQ(e.what(), "ORA-01722: invalid number");
-    }
+    } catch (const db::DatabaseError &e) { EXPECT_STREQ(e.what(), "ORA-01722: invalid number"); }
 }
 
 } // namespace
@@ -208,9 +221,7 @@ TEST_F(ConnectionTest, UsersComeFromTheOwnersScriptsOnly) {
     try {
         db().execute("CREATE USER INTRUSO IDENTIFIED BY x");
         ADD_FAILURE();
-    } catch (const db::DatabaseError& e) {
-        EXPECT_EQ(e.code(), 1031);
-    }
+    } catch (const db::DatabaseError &e) { EXPECT_EQ(e.code(), 1031); }
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST(DecimalNumber, RemaindersKeepTheSignOfTheDividend) {
 }
 
 // What the translator writes for a statement, over a dictionary of one table.
-std::string sqlite(const std::string& sql) {
+std::string sqlite(const std::string &sql) {
     static const dt::Dictionary dict = [] {
         dt::Dictionary d;
         d.integerColumns = {"ID", "QUANTIDADE"};
@@ -86,7 +86,11 @@ std::string sqlite(const std::string& sql) {
 
 TEST(DecimalTranslation, IntegerAndDateArithmeticAndPlainComparisonsStaySQLitesOwn) {
     // native: no decimal function is written at all
-    struct Case { const char* sql; const char* written; bool native; };
+    struct Case {
+        const char *sql;
+        const char *written;
+        bool native;
+    };
     const Case cases[] = {
         {"SELECT ID + 1 X FROM T WHERE ID = :A", "ID + 1", true},
         {"SELECT ID FROM T WHERE ID = :A", "WHERE ID = ZNUM(?1)", true},
@@ -101,22 +105,24 @@ TEST(DecimalTranslation, IntegerAndDateArithmeticAndPlainComparisonsStaySQLitesO
         {"SELECT 0.1 + 0.2 * 3 - ID X FROM T", "ZSUB(ZADD(0.1, ZMUL(0.2, 3)), ID)", false},
         {"SELECT ID / 2 X FROM T", "ZDIV(ID, 2)", false},
         {"SELECT :A + 1 X FROM DUAL", "ZADD(?1, 1)", false},
-        {"SELECT SUM(VALOR) X, AVG(DISTINCT VALOR * 2) Y FROM T", "ZSUM (VALOR) AS \"X\", ZAVG (DISTINCT ZMUL(VALOR, 2))", false},
+        {"SELECT SUM(VALOR) X, AVG(DISTINCT VALOR * 2) Y FROM T",
+         "ZSUM (VALOR) AS \"X\", ZAVG (DISTINCT ZMUL(VALOR, 2))", false},
         {"SELECT SYSDATE - 1 / 24 X FROM DUAL", "ZSYSDATE() - ZDIV(1, 24)", false},
         {"SELECT (DATA - DATA) / 7 X FROM T", "ZDIV((DATA - DATA), 7)", false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const std::string out = sqlite(c.sql);
         EXPECT_NE(out.find(c.written), std::string::npos) << c.sql << "\n" << out;
         if (c.native)
-            for (const char* f : {"ZADD", "ZSUB", "ZMUL", "ZDIV", "ZSUM"}) EXPECT_EQ(out.find(f), std::string::npos) << out;
+            for (const char *f : {"ZADD", "ZSUB", "ZMUL", "ZDIV", "ZSUM"})
+                EXPECT_EQ(out.find(f), std::string::npos) << out;
     }
 }
 
 class DecimalSession : public zepta::test::DbTest {};
 
 TEST_F(DecimalSession, BindsTakePartAndResultsKeepTheirKinds) {
-    const char* sql = "SELECT CASE WHEN :A + 0.2 = 0.3 THEN 'Y' ELSE 'N' END FROM DUAL";
+    const char *sql = "SELECT CASE WHEN :A + 0.2 = 0.3 THEN 'Y' ELSE 'N' END FROM DUAL";
     EXPECT_EQ(db().queryValue(sql, {{"A", 0.1}}).asText(), "Y");
     EXPECT_EQ(db().queryValue(sql, {{"A", "0,1"}}).asText(), "Y");
     EXPECT_THROW(db().queryValue(sql, {{"A", "x"}}), db::DatabaseError);
@@ -136,9 +142,7 @@ TEST_F(DecimalSession, AChainOfOperatorsPastTheParsersDepthIsRefused) {
     try {
         db().queryValue(sql + " FROM DUAL");
         ADD_FAILURE() << "ran";
-    } catch (const db::DatabaseError& e) {
-        EXPECT_EQ(e.code(), 935);
-    }
+    } catch (const db::DatabaseError &e) { EXPECT_EQ(e.code(), 935); }
 }
 
 TEST_F(DecimalSession, BlocksComputeInDecimalToo) {

@@ -16,24 +16,24 @@ namespace {
 class GuardTest : public zepta::test::DbTest {};
 
 struct Case {
-    const char* sql;
-    int code;   // 0: runs
+    const char *sql;
+    int code; // 0: runs
 };
 
 using zepta::test::errorOf;
 
-void expectCodes(db::Connection& c, std::initializer_list<Case> cases) {
-    for (const Case& k : cases) {
+void expectCodes(db::Connection &c, std::initializer_list<Case> cases) {
+    for (const Case &k : cases) {
         SCOPED_TRACE(k.sql);
         EXPECT_EQ(errorOf(c, k.sql), k.code);
     }
 }
 
-bool signsIn(const fs::path& folder, const char* user, const char* password) {
+bool signsIn(const fs::path &folder, const char *user, const char *password) {
     try {
         db::Connection::open(folder, user, password);
         return true;
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::DatabaseError &e) {
         EXPECT_EQ(e.code(), 1017);
         return false;
     }
@@ -41,7 +41,7 @@ bool signsIn(const fs::path& folder, const char* user, const char* password) {
 
 // Statement texts that would run the engine's own SQL if a name, a type or a list reached it as
 // written: the second statement of each rewrites SUPERVISOR's password hash with DEMO's.
-const char* const kSteal =
+const char *const kSteal =
     "UPDATE SYS__USERS SET PASSWORD_HASH = (SELECT PASSWORD_HASH FROM SYS__USERS WHERE USERNAME = 'DEMO')"
     " WHERE USERNAME = 'SUPERVISOR'";
 
@@ -50,15 +50,16 @@ TEST_F(GuardTest, DdlTextNeverReachesTheEnginesSqlAndTheOtherAccountStaysItsOwn)
     db::Connection gestor = zepta::test::openAsAdmin(folder());
     const std::string steal = kSteal;
     const std::string attacks[] = {
-        "CREATE GLOBAL TEMPORARY TABLE ZEPTA.ROUBO (X \"NUMBER); " + steal + "; CREATE TEMP TABLE Y (Z\") ON COMMIT PRESERVE ROWS",
+        "CREATE GLOBAL TEMPORARY TABLE ZEPTA.ROUBO (X \"NUMBER); " + steal +
+            "; CREATE TEMP TABLE Y (Z\") ON COMMIT PRESERVE ROWS",
         "CREATE GLOBAL TEMPORARY TABLE ZEPTA.ROUBO (X NUMBER, PRIMARY KEY (X)); " + steal + "; CREATE TEMP TABLE Y (Z)",
         "CREATE TABLE ZEPTA.ROUBO (X NUMBER DEFAULT 1)); " + steal + "; CREATE TEMP TABLE Y (Z NUMBER)",
         "CREATE INDEX ZEPTA.ROUBO ON ZEPTA.CLAUSULA_IN (CHAVE); " + steal + "; SELECT (1)",
         "CREATE VIEW ZEPTA.ROUBO (X); " + steal + "; SELECT (1) AS SELECT 1 FROM DUAL",
         "ALTER TABLE ZEPTA.ZEPTA_SESSION ADD (Y \"NUMBER); " + steal + "; --\")",
     };
-    db::Connection& plain = db();
-    for (const std::string& a : attacks) {
+    db::Connection &plain = db();
+    for (const std::string &a : attacks) {
         SCOPED_TRACE(a);
         EXPECT_EQ(errorOf(plain, a), 1031) << "a plain user changes no schema";
         EXPECT_NE(errorOf(gestor, a), 0) << "nor does an administrator run what the text holds";
@@ -77,13 +78,13 @@ TEST_F(GuardTest, DdlTextNeverReachesTheEnginesSqlAndTheOtherAccountStaysItsOwn)
 // the table is made from its columns.
 TEST_F(GuardTest, AStoredTemporaryTableTextIsNotReplayed) {
     db::Database::setUser(folder(), "SUPERVISOR", "Segredo 1");
-    sqlite3* h = nullptr;
+    sqlite3 *h = nullptr;
     ASSERT_EQ(sqlite3_open((folder() / "schemas.db").c_str(), &h), SQLITE_OK);
     std::string quoted;
     for (char ch : std::string(kSteal)) quoted += ch == '\'' ? std::string("''") : std::string(1, ch);
     ASSERT_EQ(sqlite3_exec(h,
-                           ("UPDATE SYS__OBJECTS SET DDL = 'CREATE TEMP TABLE \"ZEPTA__CLAUSULA_IN\" (CHAVE NUMBER); " + quoted +
-                            "' WHERE OBJECT_NAME = 'CLAUSULA_IN'")
+                           ("UPDATE SYS__OBJECTS SET DDL = 'CREATE TEMP TABLE \"ZEPTA__CLAUSULA_IN\" (CHAVE NUMBER); " +
+                            quoted + "' WHERE OBJECT_NAME = 'CLAUSULA_IN'")
                                .c_str(),
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
@@ -95,21 +96,22 @@ TEST_F(GuardTest, AStoredTemporaryTableTextIsNotReplayed) {
 }
 
 TEST_F(GuardTest, TheEnginesTablesAreReadThroughTheDictionaryViewsOnly) {
-    expectCodes(db(), {
-                          {"SELECT COUNT(*) FROM SYS.USERS", 942},
-                          {"SELECT 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM SYS.USERS)", 942},
-                          {"SELECT COUNT(*) FROM SYS.OBJECTS", 942},
-                          {"SELECT COUNT(*) FROM SYS.SEQUENCES", 942},
-                          {"SELECT COUNT(*) FROM SYS.SETTINGS", 942},
-                          {"SELECT COUNT(*) FROM \"sys__users\"", 942},
-                          {"WITH ALL_USERS AS (SELECT USERNAME, PASSWORD_HASH FROM SYS.USERS) SELECT * FROM ALL_USERS", 955},
-                          {"WITH ALL_USERS AS (SELECT 1 X FROM DUAL) SELECT * FROM ALL_USERS", 955},
-                          {"WITH A AS (SELECT 1 X FROM DUAL), ALL_TAB_COLUMNS AS (SELECT 2 X FROM DUAL) SELECT * FROM A", 955},
-                          {"WITH DUAL AS (SELECT 1 X FROM ZEPTA.CLAUSULA_IN) SELECT * FROM DUAL", 955},
-                          {"SELECT COUNT(*) FROM ALL_USERS", 0},
-                          {"SELECT USERNAME FROM SYS.ALL_USERS", 0},
-                          {"SELECT DUMMY FROM SYS.DUAL", 0},
-                      });
+    expectCodes(
+        db(), {
+                  {"SELECT COUNT(*) FROM SYS.USERS", 942},
+                  {"SELECT 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM SYS.USERS)", 942},
+                  {"SELECT COUNT(*) FROM SYS.OBJECTS", 942},
+                  {"SELECT COUNT(*) FROM SYS.SEQUENCES", 942},
+                  {"SELECT COUNT(*) FROM SYS.SETTINGS", 942},
+                  {"SELECT COUNT(*) FROM \"sys__users\"", 942},
+                  {"WITH ALL_USERS AS (SELECT USERNAME, PASSWORD_HASH FROM SYS.USERS) SELECT * FROM ALL_USERS", 955},
+                  {"WITH ALL_USERS AS (SELECT 1 X FROM DUAL) SELECT * FROM ALL_USERS", 955},
+                  {"WITH A AS (SELECT 1 X FROM DUAL), ALL_TAB_COLUMNS AS (SELECT 2 X FROM DUAL) SELECT * FROM A", 955},
+                  {"WITH DUAL AS (SELECT 1 X FROM ZEPTA.CLAUSULA_IN) SELECT * FROM DUAL", 955},
+                  {"SELECT COUNT(*) FROM ALL_USERS", 0},
+                  {"SELECT USERNAME FROM SYS.ALL_USERS", 0},
+                  {"SELECT DUMMY FROM SYS.DUAL", 0},
+              });
     db::Connection gestor = zepta::test::openAsAdmin(folder());
     expectCodes(gestor, {
                             {"CREATE VIEW ZEPTA.ALL_USERS AS SELECT 1 X FROM DUAL", 955},
@@ -121,7 +123,7 @@ TEST_F(GuardTest, TheEnginesTablesAreReadThroughTheDictionaryViewsOnly) {
 }
 
 TEST_F(GuardTest, SchemaChangesNeedTheAdministratorRightAndTheKindTheyName) {
-    const char* rows = "SELECT COUNT(*) FROM ZEPTA_FIS.EMPRESA";
+    const char *rows = "SELECT COUNT(*) FROM ZEPTA_FIS.EMPRESA";
     const std::int64_t before = db().queryValue(rows).asInteger();
     ASSERT_GT(before, 0);
     expectCodes(db(), {
@@ -161,14 +163,12 @@ TEST_F(GuardTest, SchemaChangesNeedTheAdministratorRightAndTheKindTheyName) {
 }
 
 TEST_F(GuardTest, TheEnginesUserNamesAreNeverMadeNorSignedIn) {
-    for (const char* name : {"SYS", "system", "Public"}) {
+    for (const char *name : {"SYS", "system", "Public"}) {
         SCOPED_TRACE(name);
         try {
             db::Database::setUser(folder(), name, "Segredo 1");
             ADD_FAILURE() << "made";
-        } catch (const db::DatabaseError& e) {
-            EXPECT_EQ(e.code(), 1920);
-        }
+        } catch (const db::DatabaseError &e) { EXPECT_EQ(e.code(), 1920); }
         EXPECT_FALSE(signsIn(folder(), name, "Segredo 1"));
     }
 }
@@ -194,8 +194,8 @@ TEST_F(GuardTest, AStatementPastItsTimeEndsAndTheTransactionGoesOn) {
     db::Connection c = db::Connection::open(folder(), zepta::test::kDemoUser, zepta::test::kDemoPassword, options);
     db::Transaction tx(c);
     c.execute("UPDATE ZEPTA_FIS.EMPRESA SET RAZAO_SOCIAL = 'antes' WHERE CODIGO_EMPRESA = 1");
-    const char* kept = "SELECT COUNT(*) FROM ZEPTA_FIS.EMPRESA WHERE RAZAO_SOCIAL = 'antes'";
-    for (const Case& k : {
+    const char *kept = "SELECT COUNT(*) FROM ZEPTA_FIS.EMPRESA WHERE RAZAO_SOCIAL = 'antes'";
+    for (const Case &k : {
              Case{"BEGIN LOOP NULL; END LOOP; END;", 1013},
              Case{"BEGIN WHILE 1 = 1 LOOP NULL; END LOOP; END;", 1013},
              Case{"BEGIN FOR I IN 1 .. 1000000000000 LOOP NULL; END LOOP; END;", 1013},
@@ -220,15 +220,14 @@ TEST_F(GuardTest, AWriteStoppedByTheLimitMakesTheCommitFail) {
     db::Connection c = db::Connection::open(folder(), zepta::test::kDemoUser, zepta::test::kDemoPassword, options);
     db::Transaction tx(c);
     c.execute("UPDATE ZEPTA_FIS.EMPRESA SET RAZAO_SOCIAL = 'antes' WHERE CODIGO_EMPRESA = 1");
-    EXPECT_EQ(errorOf(c, "UPDATE ZEPTA_FIS.EMPRESA SET RAZAO_SOCIAL = 'depois' WHERE CODIGO_EMPRESA IN"
-                         " (WITH R (N) AS (SELECT 1 FROM DUAL UNION ALL SELECT N + 1 FROM R) SELECT N FROM R WHERE N < 0)"),
-              1013);
+    EXPECT_EQ(
+        errorOf(c, "UPDATE ZEPTA_FIS.EMPRESA SET RAZAO_SOCIAL = 'depois' WHERE CODIGO_EMPRESA IN"
+                   " (WITH R (N) AS (SELECT 1 FROM DUAL UNION ALL SELECT N + 1 FROM R) SELECT N FROM R WHERE N < 0)"),
+        1013);
     try {
         tx.commit();
         ADD_FAILURE() << "the commit reported lost work as saved";
-    } catch (const db::DatabaseError& e) {
-        EXPECT_EQ(e.code(), 2091);
-    }
+    } catch (const db::DatabaseError &e) { EXPECT_EQ(e.code(), 2091); }
     EXPECT_FALSE(c.inTransaction());
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_FIS.EMPRESA WHERE RAZAO_SOCIAL = 'antes'").asInteger(), 0);
     EXPECT_EQ(c.queryValue("SELECT 1 FROM DUAL").asInteger(), 1);
@@ -236,7 +235,7 @@ TEST_F(GuardTest, AWriteStoppedByTheLimitMakesTheCommitFail) {
 
 TEST_F(GuardTest, AnotherThreadInterruptsTheSessionsCall) {
     db::Connection::Options options;
-    options.statementTimeoutMs = 20000;   // only so that a lost interrupt cannot hang the test
+    options.statementTimeoutMs = 20000; // only so that a lost interrupt cannot hang the test
     db::Connection c = db::Connection::open(folder(), zepta::test::kDemoUser, zepta::test::kDemoPassword, options);
     std::atomic<bool> done{false};
     std::thread cancel([&] {
@@ -245,7 +244,8 @@ TEST_F(GuardTest, AnotherThreadInterruptsTheSessionsCall) {
             std::this_thread::yield();
         }
     });
-    const int code = errorOf(c, "WITH R (N) AS (SELECT 1 FROM DUAL UNION ALL SELECT N + 1 FROM R) SELECT COUNT(*) FROM R");
+    const int code =
+        errorOf(c, "WITH R (N) AS (SELECT 1 FROM DUAL UNION ALL SELECT N + 1 FROM R) SELECT COUNT(*) FROM R");
     done = true;
     cancel.join();
     EXPECT_EQ(code, 1013);
@@ -253,17 +253,18 @@ TEST_F(GuardTest, AnotherThreadInterruptsTheSessionsCall) {
 }
 
 TEST_F(GuardTest, NoTextOfTheDialectGrowsPastItsLimit) {
-    expectCodes(db(), {
-                          {"SELECT RPAD('x', 32767, 'x') || 'y' FROM DUAL", 1489},
-                          {"SELECT REPLACE(RPAD('a', 32767, 'a'), 'a', RPAD('b', 32767, 'b')) FROM DUAL", 1489},
-                          {"SELECT LISTAGG(RPAD('x', 100, 'x'), ',') WITHIN GROUP (ORDER BY 1) FROM"
-                           " (SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 1000)",
-                           1489},
-                          {"WITH R (S, N) AS (SELECT 'x', 1 FROM DUAL UNION ALL SELECT S || S, N + 1 FROM R WHERE N < 40)"
-                           " SELECT MAX(N) FROM R",
-                           1489},
-                          {"SELECT UPPER(RPAD('x', 32767, 'x')) || '' FROM DUAL", 0},
-                      });
+    expectCodes(db(),
+                {
+                    {"SELECT RPAD('x', 32767, 'x') || 'y' FROM DUAL", 1489},
+                    {"SELECT REPLACE(RPAD('a', 32767, 'a'), 'a', RPAD('b', 32767, 'b')) FROM DUAL", 1489},
+                    {"SELECT LISTAGG(RPAD('x', 100, 'x'), ',') WITHIN GROUP (ORDER BY 1) FROM"
+                     " (SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 1000)",
+                     1489},
+                    {"WITH R (S, N) AS (SELECT 'x', 1 FROM DUAL UNION ALL SELECT S || S, N + 1 FROM R WHERE N < 40)"
+                     " SELECT MAX(N) FROM R",
+                     1489},
+                    {"SELECT UPPER(RPAD('x', 32767, 'x')) || '' FROM DUAL", 0},
+                });
     EXPECT_EQ(db().queryValue("SELECT LENGTH(RPAD('á', 32766, 'á') || 'y') FROM DUAL").asInteger(), 32767);
 }
 
@@ -284,14 +285,12 @@ TEST_F(GuardTest, SequencesKeepTheirBounds) {
                             {"CREATE SEQUENCE ZEPTA.SQ_FIM START WITH 9223372036854775806", 0},
                         });
     // each value once; past a bound the next is refused (or starts again with CYCLE)
-    auto next = [&](const char* seq) {
+    auto next = [&](const char *seq) {
         try {
             return db().queryValue(std::string("SELECT ") + seq + ".NEXTVAL FROM DUAL").asText();
-        } catch (const db::DatabaseError& e) {
-            return std::string("ORA-0") + std::to_string(e.code());
-        }
+        } catch (const db::DatabaseError &e) { return std::string("ORA-0") + std::to_string(e.code()); }
     };
-    auto values = [&](const char* seq, int n) {
+    auto values = [&](const char *seq, int n) {
         std::vector<std::string> r;
         for (int k = 0; k < n; ++k) r.push_back(next(seq));
         return r;
@@ -318,7 +317,7 @@ TEST_F(GuardTest, SqlitesLimitsHaveTheirOwnCodes) {
                       });
     try {
         db().execute("SELECT LEVEL FROM DUAL CONNECT BY LEVEL > 0");
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::DatabaseError &e) {
         EXPECT_EQ(e.text(), "CONNECT BY is supported as LEVEL <= n or LEVEL < n only");
     }
 }

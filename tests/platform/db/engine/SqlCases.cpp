@@ -17,13 +17,13 @@ namespace {
 
 struct Case {
     int line = 0;
-    std::string kind;       // statement | query
-    std::string error;      // expected error text, empty for success
+    std::string kind;  // statement | query
+    std::string error; // expected error text, empty for success
     std::string sql;
     std::vector<std::string> expected;
 };
 
-std::vector<Case> readCases(const fs::path& file) {
+std::vector<Case> readCases(const fs::path &file) {
     std::ifstream in(file);
     std::vector<Case> out;
     std::string line;
@@ -52,16 +52,24 @@ std::vector<Case> readCases(const fs::path& file) {
             state = Sql;
             continue;
         }
-        if (line.empty()) { flush(); continue; }
-        if (state == Sql && line == "----") { state = Result; continue; }
-        if (state == Sql) cur.sql += (cur.sql.empty() ? "" : "\n") + line;
-        else cur.expected.push_back(line);
+        if (line.empty()) {
+            flush();
+            continue;
+        }
+        if (state == Sql && line == "----") {
+            state = Result;
+            continue;
+        }
+        if (state == Sql)
+            cur.sql += (cur.sql.empty() ? "" : "\n") + line;
+        else
+            cur.expected.push_back(line);
     }
     flush();
     return out;
 }
 
-std::string text(const db::Value& v) { return v.isNull() ? "NULL" : v.asText(); }
+std::string text(const db::Value &v) { return v.isNull() ? "NULL" : v.asText(); }
 
 class SqlCases : public zepta::test::DbTest, public ::testing::WithParamInterface<std::string> {};
 
@@ -73,8 +81,8 @@ TEST_P(SqlCases, File) {
     ASSERT_FALSE(cases.empty()) << file;
     // the case files make and change tables of their own: the demo user is an administrator here
     db::Database::setUser(folder(), zepta::test::kDemoUser, zepta::test::kDemoPassword, true);
-    db::Connection& c = db();
-    for (auto& k : cases) {
+    db::Connection &c = db();
+    for (auto &k : cases) {
         SCOPED_TRACE(GetParam() + ":" + std::to_string(k.line) + ": " + k.sql);
         std::vector<std::string> got;
         try {
@@ -91,31 +99,34 @@ TEST_P(SqlCases, File) {
             } else {
                 st.execute();
             }
-        } catch (const std::exception& e) {
-            if (k.error.empty()) ADD_FAILURE() << "unexpected error: " << e.what();
-            else EXPECT_NE(std::string(e.what()).find(k.error), std::string::npos) << "error was: " << e.what();
+        } catch (const std::exception &e) {
+            if (k.error.empty())
+                ADD_FAILURE() << "unexpected error: " << e.what();
+            else
+                EXPECT_NE(std::string(e.what()).find(k.error), std::string::npos) << "error was: " << e.what();
             continue;
         }
-        if (!k.error.empty()) { ADD_FAILURE() << "expected error " << k.error; continue; }
-        if (k.kind == "query") {
-            EXPECT_EQ(got, k.expected);
+        if (!k.error.empty()) {
+            ADD_FAILURE() << "expected error " << k.error;
+            continue;
         }
+        if (k.kind == "query") { EXPECT_EQ(got, k.expected); }
     }
 }
 
 std::vector<std::string> caseFiles() {
     std::vector<std::string> r;
-    for (auto& e : fs::directory_iterator(ZEPTA_SQL_CASES))
+    for (auto &e : fs::directory_iterator(ZEPTA_SQL_CASES))
         if (e.path().extension() == ".test") r.push_back(e.path().filename().string());
     std::sort(r.begin(), r.end());
     return r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialect, SqlCases, ::testing::ValuesIn(caseFiles()),
-                         [](const auto& info) {
-                             std::string n = info.param.substr(0, info.param.find('.'));
-                             for (auto& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Dialect, SqlCases, ::testing::ValuesIn(caseFiles()), [](const auto &info) {
+    std::string n = info.param.substr(0, info.param.find('.'));
+    for (auto &ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 } // namespace

@@ -13,7 +13,7 @@ namespace db = platform::db;
 
 class DataUiTest : public ::testing::Test {
 protected:
-    DataUiTest() : driver([](const std::string& what) { ADD_FAILURE() << what; }) {
+    DataUiTest() : driver([](const std::string &what) { ADD_FAILURE() << what; }) {
         Application().Reset();
         Application().SetDriver(&driver);
         orders.Name = "Orders";
@@ -30,11 +30,11 @@ protected:
         Application().Reset();
         Application().SetDriver(nullptr);
     }
-    void Add(int id, const std::string& name, double value, const std::string& active = "1",
-             const std::string& kind = "C", double day = 0) {
+    void Add(int id, const std::string &name, double value, const std::string &active = "1",
+             const std::string &kind = "C", double day = 0) {
         orders.AppendRecord({id, name, value, active, kind, day == 0 ? db::Variant() : db::Variant::date(day)});
     }
-    TForm* ShownForm() {
+    TForm *ShownForm() {
         form = TForm::Create<TForm>(&Application());
         form->SetName("F_Test");
         return form;
@@ -44,7 +44,7 @@ protected:
     ScriptedDriver driver;
     db::MemoryDataSet orders;
     db::DataSource source{nullptr};
-    TForm* form = nullptr;
+    TForm *form = nullptr;
 };
 
 } // namespace datatest

@@ -24,14 +24,14 @@ protected:
         other->SetParent(form);
         Show();
     }
-    void Type(TWinControl* c, const std::string& text) {
+    void Type(TWinControl *c, const std::string &text) {
         form->UserFocus(c);
-        if (auto* e = dynamic_cast<TCustomEdit*>(c)) e->SelectAll();
+        if (auto *e = dynamic_cast<TCustomEdit *>(c)) e->SelectAll();
         form->TypeText(text);
     }
-    TDBEdit* edName;
-    TDBEdit* edValue;
-    TEdit* other;
+    TDBEdit *edName;
+    TDBEdit *edValue;
+    TEdit *other;
 };
 
 TEST_F(DataControlsTest, EditShowsTheFieldAndFollowsTheRow) {
@@ -40,14 +40,14 @@ TEST_F(DataControlsTest, EditShowsTheFieldAndFollowsTheRow) {
     orders.FieldByName("VALUE").SetDisplayFormat("#,##0.00");
     orders.Next();
     EXPECT_EQ(edName->Text(), "Bia");
-    EXPECT_EQ(edValue->DisplayText(), "20,00");   // not focused: the field's display text
-    EXPECT_EQ(edValue->Text(), "20");             // for editing: the field's text
+    EXPECT_EQ(edValue->DisplayText(), "20,00"); // not focused: the field's display text
+    EXPECT_EQ(edValue->Text(), "20");           // for editing: the field's text
 }
 
 TEST_F(DataControlsTest, TypingPutsTheDatasetInEditAndExitWritesBack) {
     Type(edName, "Carla");
     EXPECT_EQ(orders.State(), db::DataSetState::Edit);
-    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Ana");   // not yet: the edit is pending
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Ana"); // not yet: the edit is pending
     form->UserFocus(other);
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Carla");
     orders.Post();
@@ -56,7 +56,7 @@ TEST_F(DataControlsTest, TypingPutsTheDatasetInEditAndExitWritesBack) {
 
 TEST_F(DataControlsTest, ClearingTheActiveControlWritesBackAndRunsTheExit) {
     int exits = 0;
-    edValue->OnExit = [&](Component*) { ++exits; };
+    edValue->OnExit = [&](Component *) { ++exits; };
     Type(edValue, "7,25");
     form->SetActiveControl(nullptr);
     EXPECT_EQ(exits, 1);
@@ -106,9 +106,9 @@ TEST_F(DataControlsTest, ReadOnlyDatasetRefusesEditsGridsAndChoices) {
     Type(edName, "Outro");
     EXPECT_EQ(edName->Text(), "Fixo");
     EXPECT_EQ(rows.State(), db::DataSetState::Browse);
-    auto* view = Make<TcxGridDBTableView>(form, "view1");
+    auto *view = Make<TcxGridDBTableView>(form, "view1");
     view->SetDataSource(&fixed);
-    auto* col = view->CreateColumn("view1Name");
+    auto *col = view->CreateColumn("view1Name");
     col->SetFieldName("NAME");
     EXPECT_FALSE(view->UserEditCell(0, col, "Outro"));
     EXPECT_EQ(view->DisplayText(0, *col), "Fixo");
@@ -138,27 +138,27 @@ TEST_F(DataControlsTest, EnterAndTabDoNotStartAnEditAndEscDropsThePendingText) {
 }
 
 TEST_F(DataControlsTest, BeforeEditAbortRefusesTheKey) {
-    orders.BeforeEdit = [](db::DataSet&) { platform::sys::Abort(); };
+    orders.BeforeEdit = [](db::DataSet &) { platform::sys::Abort(); };
     Type(edName, "X");
     EXPECT_EQ(edName->Text(), "Ana");
     EXPECT_EQ(orders.State(), db::DataSetState::Browse);
 }
 
 TEST_F(DataControlsTest, CheckBoxRadioGroupAndComboStoreTheirValuesOnExit) {
-    auto* check = Make<TDBCheckBox>(form, "DBCheckBox1");
+    auto *check = Make<TDBCheckBox>(form, "DBCheckBox1");
     check->SetParent(form);
     check->SetValueChecked("1");
     check->SetValueUnchecked("0");
     check->SetDataSource(&source);
     check->SetDataField("ACTIVE");
-    auto* radio = Make<TDBRadioGroup>(form, "DBRadioGroup1");
+    auto *radio = Make<TDBRadioGroup>(form, "DBRadioGroup1");
     radio->SetParent(form);
     radio->SetItems({"Comprador", "Produtor"});
     radio->SetValues({"C", "P"});
     radio->SetDataSource(&source);
     radio->SetDataField("KIND");
     int clicks = 0;
-    radio->OnClick = [&](Component*) { ++clicks; };
+    radio->OnClick = [&](Component *) { ++clicks; };
     EXPECT_TRUE(check->Checked());
     EXPECT_EQ(radio->ItemIndex(), 0);
 
@@ -167,15 +167,15 @@ TEST_F(DataControlsTest, CheckBoxRadioGroupAndComboStoreTheirValuesOnExit) {
     EXPECT_EQ(orders.State(), db::DataSetState::Edit);
     EXPECT_TRUE(radio->UserSelect(1));
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(orders.FieldByName("ACTIVE").AsString(), "0");   // the check box wrote on its exit
+    EXPECT_EQ(orders.FieldByName("ACTIVE").AsString(), "0"); // the check box wrote on its exit
     form->SetActiveControl(nullptr);
     EXPECT_EQ(orders.FieldByName("KIND").AsString(), "P");
     orders.Post();
 
-    orders.Next();                                             // "1" / "C" again
+    orders.Next(); // "1" / "C" again
     EXPECT_TRUE(check->Checked());
     EXPECT_EQ(radio->Value(), "C");
-    orders.Edit();                                             // a choice made in code while editing
+    orders.Edit(); // a choice made in code while editing
     radio->SetItemIndex(1);
     orders.Post();
     EXPECT_EQ(orders.FieldByName("KIND").AsString(), "P");
@@ -188,7 +188,7 @@ TEST_F(DataControlsTest, DateEditTakesTheFieldsDateAndClearsToNull) {
     orders.Edit();
     orders.FieldByName("DAY").SetAsDateTime(platform::sys::encodeDate(2024, 3, 5));
     orders.Post();
-    auto* date = Make<TDBDateEdit>(form, "DBDateEdit1");
+    auto *date = Make<TDBDateEdit>(form, "DBDateEdit1");
     date->SetParent(form);
     date->SetDataSource(&source);
     date->SetDataField("DAY");
@@ -204,7 +204,7 @@ TEST_F(DataControlsTest, DateEditTakesTheFieldsDateAndClearsToNull) {
 }
 
 TEST_F(DataControlsTest, LabelShowsTheDisplayText) {
-    auto* label = Make<TDBText>(form, "DBText1");
+    auto *label = Make<TDBText>(form, "DBText1");
     label->SetParent(form);
     orders.FieldByName("VALUE").SetDisplayFormat("#,##0.00");
     label->SetDataSource(&source);
@@ -224,7 +224,7 @@ TEST_F(DataControlsTest, LookupComboChoosesARowMovesTheListAndWritesTheKey) {
     lines.AppendRecord({2, "Suinos"});
     lines.First();
     db::DataSource linesSource(&lines);
-    auto* combo = Make<TDBLookupComboBox>(form, "DBLookupComboBox1");
+    auto *combo = Make<TDBLookupComboBox>(form, "DBLookupComboBox1");
     combo->SetParent(form);
     combo->SetListSource(&linesSource);
     combo->SetKeyField("ID_LINHA_PRODUCAO");
@@ -232,10 +232,10 @@ TEST_F(DataControlsTest, LookupComboChoosesARowMovesTheListAndWritesTheKey) {
     combo->SetDataSource(&source);
     combo->SetDataField("ID");
     int closeUps = 0;
-    combo->OnCloseUp = [&](Component*) { ++closeUps; };
+    combo->OnCloseUp = [&](Component *) { ++closeUps; };
     ASSERT_EQ(combo->ItemCount(), 2);
     EXPECT_EQ(combo->ItemText(1), "Suinos");
-    EXPECT_EQ(combo->Text(), "Bovinos");        // the order's ID 1
+    EXPECT_EQ(combo->Text(), "Bovinos"); // the order's ID 1
     combo->UserDropDown();
     combo->UserSelect(1);
     EXPECT_EQ(lines.RecNo(), 2);

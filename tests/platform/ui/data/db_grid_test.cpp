@@ -18,11 +18,11 @@ protected:
         grid->SetDataSource(&source);
         Show();
     }
-    TDBGrid* grid;
+    TDBGrid *grid;
 };
 
 TEST_F(DBGridTest, DefaultColumnsFromVisibleFieldsAndEnterWrapsTheColumn) {
-    ASSERT_EQ(grid->ColumnCount(), 5);                    // DAY is hidden
+    ASSERT_EQ(grid->ColumnCount(), 5); // DAY is hidden
     EXPECT_EQ(grid->Columns(1).Title.Caption, "Nome");
     EXPECT_EQ(grid->DisplayText(1, 1), "Bia");
     form->UserFocus(grid);
@@ -38,9 +38,9 @@ TEST_F(DBGridTest, DefaultColumnsFromVisibleFieldsAndEnterWrapsTheColumn) {
 TEST_F(DBGridTest, TitleClickDoubleClickCustomDrawAndReadOnly) {
     std::string titled;
     int dbl = 0;
-    grid->OnTitleClick = [&](TDBGrid&, TColumn& c) { titled = c.FieldName; };
-    grid->OnDblClick = [&](Component*) { ++dbl; };
-    grid->OnDrawColumnCell = [](TDBGrid& g, int row, TColumn&, CellStyle& s) {
+    grid->OnTitleClick = [&](TDBGrid &, TColumn &c) { titled = c.FieldName; };
+    grid->OnDblClick = [&](Component *) { ++dbl; };
+    grid->OnDrawColumnCell = [](TDBGrid &g, int row, TColumn &, CellStyle &s) {
         if (g.DisplayText(row, 4) == "A") s.fontColor = clRed;
     };
     grid->UserTitleClick(1);
@@ -69,11 +69,11 @@ TEST_F(DBGridTest, MultiSelectKeepsTheOrderOfChoice) {
 
 TEST_F(DBGridTest, ControlGridPanelsAndNavigatorInsertDeleteWithoutQuestion) {
     for (int i = 3; i <= 12; ++i) Add(i, "N" + std::to_string(i), i);
-    auto* ctrl = Make<TDBCtrlGrid>(form, "DBCtrlGrid1");
+    auto *ctrl = Make<TDBCtrlGrid>(form, "DBCtrlGrid1");
     ctrl->SetParent(form);
     ctrl->SetRowCount(8);
     ctrl->SetDataSource(&source);
-    orders.Last();                                        // 12 rows: the last one in the last panel
+    orders.Last(); // 12 rows: the last one in the last panel
     EXPECT_EQ(ctrl->PanelIndex(), 7);
     EXPECT_EQ(ctrl->PanelRow(0), 4);
     ctrl->UserClickPanel(0);
@@ -98,7 +98,7 @@ TEST_F(DBGridTest, ControlGridPanelsAndNavigatorInsertDeleteWithoutQuestion) {
     EXPECT_EQ(orders.RecordCount(), 13);
     EXPECT_EQ(orders.FieldByName("ID").AsInteger(), 7);
 
-    auto* nav = Make<TDBNavigator>(form, "DBNavigator1");
+    auto *nav = Make<TDBNavigator>(form, "DBNavigator1");
     nav->SetParent(form);
     nav->SetDataSource(&source);
     nav->SetVisibleButtons({NavigateBtn::nbInsert, NavigateBtn::nbDelete});
@@ -108,7 +108,7 @@ TEST_F(DBGridTest, ControlGridPanelsAndNavigatorInsertDeleteWithoutQuestion) {
     EXPECT_EQ(orders.RecordCount(), 12);
     nav->UserClickButton(NavigateBtn::nbInsert);
     EXPECT_EQ(orders.State(), db::DataSetState::Insert);
-    EXPECT_FALSE(nav->ButtonEnabled(NavigateBtn::nbPost));    // hidden
+    EXPECT_FALSE(nav->ButtonEnabled(NavigateBtn::nbPost)); // hidden
 }
 
 } // namespace

@@ -31,8 +31,8 @@ protected:
         colValue->Summary.FooterFormat = "##,###,##0.00";
         Show();
     }
-    TcxGrid* grid;
-    TcxGridDBBandedTableView* view;
+    TcxGrid *grid;
+    TcxGridDBBandedTableView *view;
     TcxGridDBBandedColumn *colId, *colName, *colValue;
 };
 
@@ -44,14 +44,17 @@ TEST_F(GridViewTest, ColumnsSitInTheirBandsAndCellsReadTheRows) {
     EXPECT_EQ(view->RowCount(), 3);
     EXPECT_EQ(view->DisplayText(1, *colValue), "20,5");
     EXPECT_EQ(view->DisplayText(2, *colName), "Caio");
-    EXPECT_EQ(orders.RecNo(), 1);                 // reading rows does not move the dataset
+    EXPECT_EQ(orders.RecNo(), 1); // reading rows does not move the dataset
     colName->SetVisible(false);
     EXPECT_TRUE(view->BandColumns(0).size() == 1u);
 }
 
 TEST_F(GridViewTest, ValidationRefusesWithItsTextAndAcceptsOtherwise) {
-    colValue->Properties.OnValidate = [](TcxGridDBColumn&, db::Variant& v, std::string& error, bool& refused) {
-        if (platform::sys::strToFloat(v.asText()) < 0) { refused = true; error = "Valor inválido"; }
+    colValue->Properties.OnValidate = [](TcxGridDBColumn &, db::Variant &v, std::string &error, bool &refused) {
+        if (platform::sys::strToFloat(v.asText()) < 0) {
+            refused = true;
+            error = "Valor inválido";
+        }
     };
     driver.Answer(mrOk, "Valor inválido");
     EXPECT_FALSE(view->UserEditCell(1, colValue, "-3"));
@@ -60,11 +63,11 @@ TEST_F(GridViewTest, ValidationRefusesWithItsTextAndAcceptsOtherwise) {
 
     EXPECT_TRUE(view->UserEditCell(1, colValue, "30"));
     EXPECT_EQ(orders.State(), db::DataSetState::Edit);
-    EXPECT_EQ(orders.RecNo(), 2);                 // the edited row took the focus
+    EXPECT_EQ(orders.RecNo(), 2); // the edited row took the focus
     EXPECT_DOUBLE_EQ(orders.FieldByName("VALUE").AsFloat(), 30);
     EXPECT_EQ(view->FocusedColumn(), colValue);
 
-    EXPECT_FALSE(view->UserEditCell(0, colId, "9"));   // not editable
+    EXPECT_FALSE(view->UserEditCell(0, colId, "9")); // not editable
     orders.FieldByName("NAME").SetReadOnly(true);
     EXPECT_FALSE(view->UserEditCell(0, colName, "x"));
 }
@@ -72,7 +75,7 @@ TEST_F(GridViewTest, ValidationRefusesWithItsTextAndAcceptsOtherwise) {
 TEST_F(GridViewTest, FocusedColumnChangeRefusedByTheHandlerKeepsTheColumn) {
     view->SetFocusedColumn(colName);
     int calls = 0;
-    view->OnFocusedItemChanged = [&](TcxGridDBTableView&, TcxGridDBColumn* prev, TcxGridDBColumn*) {
+    view->OnFocusedItemChanged = [&](TcxGridDBTableView &, TcxGridDBColumn *prev, TcxGridDBColumn *) {
         ++calls;
         if (prev == colName && orders.FieldByName("NAME").IsNull()) {
             ShowMessage("Informe o nome");
@@ -87,14 +90,14 @@ TEST_F(GridViewTest, FocusedColumnChangeRefusedByTheHandlerKeepsTheColumn) {
     orders.FieldByName("NAME").SetAsString("Ana");
     EXPECT_TRUE(view->UserFocusColumn(colValue));
     EXPECT_EQ(calls, 2);
-    colValue->SetFocusable(false);             // the focus leaves a column that stops being focusable
+    colValue->SetFocusable(false); // the focus leaves a column that stops being focusable
     EXPECT_NE(view->FocusedColumn(), colValue);
     driver.VerifyAllUsed();
 }
 
 TEST_F(GridViewTest, FooterSumsFollowEditsPostsInsertsAndDeletes) {
     EXPECT_EQ(view->FooterText(*colValue), "35,50");
-    view->UserEditCell(0, colValue, "100");        // row in edit: the sum counts the new value
+    view->UserEditCell(0, colValue, "100"); // row in edit: the sum counts the new value
     EXPECT_EQ(view->FooterText(*colValue), "125,50");
     orders.Post();
     EXPECT_EQ(view->FooterText(*colValue), "125,50");
@@ -118,13 +121,13 @@ TEST_F(GridViewTest, HeaderClickSortsAndRowsWalkInViewOrder) {
     view->UserHeaderClick(colValue);
     EXPECT_EQ(colValue->GetSortOrder(), SortOrder::Descending);
     EXPECT_EQ(view->DisplayText(0, *colName), "Bia");
-    EXPECT_TRUE(view->UserFocusRow(2));             // view row 2 is "Caio", the dataset's third row
+    EXPECT_TRUE(view->UserFocusRow(2)); // view row 2 is "Caio", the dataset's third row
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Caio");
     EXPECT_EQ(view->FocusedRowIndex(), 2);
 }
 
 TEST_F(GridViewTest, RowFocusCanBeRefusedAndMultiSelectKeepsTheClickOrder) {
-    view->OnCanFocusRecord = [](TcxGridDBTableView&, int record, bool& allow) { allow = record != 2; };
+    view->OnCanFocusRecord = [](TcxGridDBTableView &, int record, bool &allow) { allow = record != 2; };
     EXPECT_FALSE(view->UserFocusRow(2));
     EXPECT_EQ(orders.RecNo(), 1);
     view->OnCanFocusRecord = nullptr;
@@ -133,17 +136,17 @@ TEST_F(GridViewTest, RowFocusCanBeRefusedAndMultiSelectKeepsTheClickOrder) {
     view->UserClickCell(0, colName, ssCtrl);
     EXPECT_EQ(view->SelectedRecords(), (std::vector<int>{2, 0}));
     view->UserClickCell(1, colName, ssShift);
-    EXPECT_EQ(view->SelectedRowCount(), 2);          // rows 0..1 from the anchor
+    EXPECT_EQ(view->SelectedRowCount(), 2); // rows 0..1 from the anchor
 }
 
 TEST_F(GridViewTest, CustomDrawAlternatingStylesAndUpdateBatches) {
-    auto* even = Make<TcxStyle>(form, "cxStyleEven");
+    auto *even = Make<TcxStyle>(form, "cxStyleEven");
     even->Color = clSilver;
-    auto* sheet = Make<TcxGridTableViewStyleSheet>(form, "GridTableViewStyleSheet1");
+    auto *sheet = Make<TcxGridTableViewStyleSheet>(form, "GridTableViewStyleSheet1");
     sheet->Caption = "Default";
     sheet->ContentEven = even;
     view->SetStyleSheet(sheet);
-    view->OnCustomDrawCell = [](TcxGridDBTableView& v, int row, TcxGridDBColumn&, CellStyle& s) {
+    view->OnCustomDrawCell = [](TcxGridDBTableView &v, int row, TcxGridDBColumn &, CellStyle &s) {
         if (platform::sys::strToFloat(v.DisplayText(row, *v.GetColumnByFieldName("VALUE"))) < 10) {
             s.fontColor = clRed;
             s.fontStyle = fsBold;
@@ -157,7 +160,7 @@ TEST_F(GridViewTest, CustomDrawAlternatingStylesAndUpdateBatches) {
     EXPECT_TRUE(view->CellStyleAt(0, *colName).selected);
 
     int notices = 0;
-    view->SetObserver([&](Component&, Prop) { ++notices; });
+    view->SetObserver([&](Component &, Prop) { ++notices; });
     view->BeginUpdate();
     colName->SetCaption("Nome");
     colValue->SetWidth(120);
@@ -170,14 +173,14 @@ TEST_F(GridViewTest, ButtonComboLookupAndCheckCells) {
     int clicked = -1;
     colName->Properties.Kind = EditorKind::ButtonEdit;
     colName->Properties.CharCase = CharCase::UpperCase;
-    colName->Properties.OnButtonClick = [&](TcxGridDBColumn&, int index) { clicked = index; };
+    colName->Properties.OnButtonClick = [&](TcxGridDBColumn &, int index) { clicked = index; };
     view->UserButtonClick(2, colName);
     EXPECT_EQ(clicked, 0);
     EXPECT_EQ(orders.RecNo(), 3);
     view->UserEditCell(2, colName, "pe");
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "PE");
 
-    auto* colActive = view->CreateBandedColumn("colActive", 1);
+    auto *colActive = view->CreateBandedColumn("colActive", 1);
     colActive->SetFieldName("ACTIVE");
     colActive->Properties.Kind = EditorKind::CheckBox;
     colActive->Properties.ValueChecked = "1";
@@ -185,7 +188,7 @@ TEST_F(GridViewTest, ButtonComboLookupAndCheckCells) {
     EXPECT_TRUE(view->UserToggleCheck(2, colActive));
     EXPECT_EQ(orders.FieldByName("ACTIVE").AsString(), "0");
 
-    auto* colKind = view->CreateBandedColumn("colKind", 1);
+    auto *colKind = view->CreateBandedColumn("colKind", 1);
     colKind->SetFieldName("KIND");
     colKind->Properties.Kind = EditorKind::ComboBox;
     colKind->Properties.Items = {"C", "P"};
@@ -198,7 +201,7 @@ TEST_F(GridViewTest, ButtonComboLookupAndCheckCells) {
 namespace {
 
 // The rows a view shows as text in one column, in view order.
-std::vector<std::string> Shown(const TcxGridDBTableView& v, const TcxGridDBColumn& c) {
+std::vector<std::string> Shown(const TcxGridDBTableView &v, const TcxGridDBColumn &c) {
     std::vector<std::string> t;
     for (int i = 0; i < v.RowCount(); ++i) t.push_back(v.DisplayText(i, c));
     return t;

@@ -18,7 +18,7 @@ protected:
         row(101, encodeDate(2024, 3, 10), 0, "FE");
         row(102, encodeDate(2024, 3, 10), 1, "PE");
         row(103, encodeDate(2024, 3, 12), 0, "AP");
-        row(104, encodeDate(2024, 6, 1), 0, "PE");     // outside the period
+        row(104, encodeDate(2024, 6, 1), 0, "PE"); // outside the period
         list.First();
         listSource.SetDataSet(&list);
         ShownForm();
@@ -30,10 +30,14 @@ protected:
         periods->ResourceField = "CAMPO_RESOURCE";
         periods->NotesField = "NUMERO_DESCRICAO_OC";
         periods->ReadOnly = true;
-        periods->OnFieldsToItem = [](TDBPeriodSource&, db::DataSet& fields, TPlannerItem& item) {
+        periods->OnFieldsToItem = [](TDBPeriodSource &, db::DataSet &fields, TPlannerItem &item) {
             std::string s = fields.FieldByName("Situação").AsString();
-            if (s == "FE") item.Font.Color = clRed;
-            else if (s == "AP") { item.Font.Color = clBlue; item.Color = clBtnFace; }
+            if (s == "FE")
+                item.Font.Color = clRed;
+            else if (s == "AP") {
+                item.Font.Color = clBlue;
+                item.Color = clBtnFace;
+            }
         };
         planner = Make<TDBPlanner>(form, "DBPlanner2");
         planner->SetParent(form);
@@ -43,16 +47,18 @@ protected:
         planner->SetItemSource(periods);
         Show();
     }
-    void row(int n, double day, int pos, const std::string& situation) {
-        list.AppendRecord({n, db::Variant::date(day), pos,
-                           "<P align=\"center\" bgcolor=\"clSilver\"><B><FONT color=\"clGreen\">Liberado</FONT></B></P>\r\n"
-                           "<P align=\"left\">O.C: Nº " + std::to_string(n) + "</P>",
-                           situation});
+    void row(int n, double day, int pos, const std::string &situation) {
+        list.AppendRecord(
+            {n, db::Variant::date(day), pos,
+             "<P align=\"center\" bgcolor=\"clSilver\"><B><FONT color=\"clGreen\">Liberado</FONT></B></P>\r\n"
+             "<P align=\"left\">O.C: Nº " +
+                 std::to_string(n) + "</P>",
+             situation});
     }
     db::MemoryDataSet list;
     db::DataSource listSource{nullptr};
-    TDBPeriodSource* periods;
-    TDBPlanner* planner;
+    TDBPeriodSource *periods;
+    TDBPlanner *planner;
 };
 
 TEST_F(PlannerTest, DayColumnsShowTheirNamesAndDates) {
@@ -69,17 +75,24 @@ TEST_F(PlannerTest, DayColumnsShowTheirNamesAndDates) {
 // Scrolling by a person moves whole days: Left and Right, and any count (the wheel, the scroll
 // bar), never before the first day nor past the point where the last day is at the right edge.
 TEST_F(PlannerTest, APersonScrollsWholeDaysWithinThePeriod) {
-    planner->SetVisibleColumns(5);                  // the view holds five days: 10 shows the last
+    planner->SetVisibleColumns(5); // the view holds five days: 10 shows the last
     planner->SetFirstVisibleColumn(7);
     planner->SetFocus();
-    struct Step { Key key; ShiftState shift; int delta; int first; };
-    const Step steps[] = {
-        {VK_RIGHT, 0, 0, 8},   {VK_LEFT, 0, 0, 7},    {0, 0, 2, 9},  {0, 0, 5, 10},  {VK_RIGHT, 0, 0, 10},
-        {VK_LEFT, ssShift, 0, 10}, {0, 0, -4, 6},     {0, 0, -20, 0}, {VK_LEFT, 0, 0, 0},
+    struct Step {
+        Key key;
+        ShiftState shift;
+        int delta;
+        int first;
     };
-    for (const Step& s : steps) {
-        if (s.key) form->PressKey(s.key, s.shift);
-        else planner->UserScrollColumns(s.delta);
+    const Step steps[] = {
+        {VK_RIGHT, 0, 0, 8},       {VK_LEFT, 0, 0, 7}, {0, 0, 2, 9},   {0, 0, 5, 10},      {VK_RIGHT, 0, 0, 10},
+        {VK_LEFT, ssShift, 0, 10}, {0, 0, -4, 6},      {0, 0, -20, 0}, {VK_LEFT, 0, 0, 0},
+    };
+    for (const Step &s : steps) {
+        if (s.key)
+            form->PressKey(s.key, s.shift);
+        else
+            planner->UserScrollColumns(s.delta);
         EXPECT_EQ(planner->FirstVisibleColumn(), s.first) << "key " << s.key << " delta " << s.delta;
     }
     // The base date set by the program stays first even where the view would show blank days;
@@ -92,20 +105,20 @@ TEST_F(PlannerTest, APersonScrollsWholeDaysWithinThePeriod) {
 }
 
 TEST_F(PlannerTest, ItemsComeFromTheRowsWithTheirPositionsAndColours) {
-    ASSERT_EQ(planner->ItemCount(), 3);          // the June order is outside the period
-    TPlannerItem* first = planner->ItemAtDate(encodeDate(2024, 3, 10), 0);
-    TPlannerItem* second = planner->ItemAtDate(encodeDate(2024, 3, 10), 1);
-    TPlannerItem* third = planner->ItemAt(planner->ColumnOfDate(encodeDate(2024, 3, 12)), 0);
+    ASSERT_EQ(planner->ItemCount(), 3); // the June order is outside the period
+    TPlannerItem *first = planner->ItemAtDate(encodeDate(2024, 3, 10), 0);
+    TPlannerItem *second = planner->ItemAtDate(encodeDate(2024, 3, 10), 1);
+    TPlannerItem *third = planner->ItemAt(planner->ColumnOfDate(encodeDate(2024, 3, 12)), 0);
     ASSERT_TRUE(first && second && third);
     EXPECT_EQ(first->DBKey, "101");
     EXPECT_EQ(first->Font.Color, clRed);
-    EXPECT_EQ(first->Color, 8454143);              // the default pale yellow
+    EXPECT_EQ(first->Color, 8454143); // the default pale yellow
     EXPECT_EQ(second->Font.Color, clBlack);
     EXPECT_EQ(third->Color, clBtnFace);
     EXPECT_EQ(third->Font.Color, clBlue);
     EXPECT_TRUE(first->ReadOnly);
     EXPECT_EQ(planner->ItemAtDate(encodeDate(2024, 3, 11), 0), nullptr);
-    EXPECT_EQ(list.RecNo(), 1);                    // building the items leaves the row
+    EXPECT_EQ(list.RecNo(), 1); // building the items leaves the row
 
     auto lines = first->NoteLines();
     ASSERT_EQ(lines.size(), 2u);
@@ -121,7 +134,7 @@ TEST_F(PlannerTest, ItemsComeFromTheRowsWithTheirPositionsAndColours) {
 
 TEST_F(PlannerTest, ItemsFollowChangesOfTheRows) {
     list.Last();
-    list.Prior();                                  // 103
+    list.Prior(); // 103
     list.Edit();
     list.FieldByName("CAMPO_RESOURCE").SetAsInteger(5);
     list.Post();
@@ -133,22 +146,22 @@ TEST_F(PlannerTest, ItemsFollowChangesOfTheRows) {
 TEST_F(PlannerTest, DoubleClickReachesTheHandlerWithTheKeyOnTheItemsRow) {
     std::string key;
     std::string situation;
-    planner->OnItemDblClick = [&](TPlanner&, TPlannerItem& item) {
+    planner->OnItemDblClick = [&](TPlanner &, TPlannerItem &item) {
         key = item.DBKey;
         situation = list.FieldByName("Situação").AsString();
     };
     planner->UserDblClickAt(planner->ColumnOfDate(encodeDate(2024, 3, 12)), 0);
     EXPECT_EQ(key, "103");
-    EXPECT_EQ(situation, "AP");                     // the dataset moved to the item's row
+    EXPECT_EQ(situation, "AP"); // the dataset moved to the item's row
     EXPECT_EQ(planner->SelectedItem()->DBKey, "103");
     key.clear();
-    planner->UserDblClickAt(2, 7);                 // an empty cell
+    planner->UserDblClickAt(2, 7); // an empty cell
     EXPECT_EQ(key, "");
 }
 
 struct NoteCase {
-    const char* text;
-    const char* plain;
+    const char *text;
+    const char *plain;
 };
 
 TEST(NoteText, TagsEntitiesAndPlainText) {
@@ -159,9 +172,10 @@ TEST(NoteText, TagsEntitiesAndPlainText) {
         {"<p>x <unknown>y</unknown></p>", "x y"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(NotePlainText(c.text), c.plain) << c.text;
+    for (const auto &c : cases) EXPECT_EQ(NotePlainText(c.text), c.plain) << c.text;
 
-    auto l = ParseNoteText("<P align=\"center\" bgcolor=\"#9EBD79\"><FONT color=\"clBlack\"><B>Mercado Futuro</B></FONT> fim</P>");
+    auto l = ParseNoteText(
+        "<P align=\"center\" bgcolor=\"#9EBD79\"><FONT color=\"clBlack\"><B>Mercado Futuro</B></FONT> fim</P>");
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].background, RGB(0x9E, 0xBD, 0x79));
     ASSERT_EQ(l[0].runs.size(), 2u);
@@ -180,12 +194,12 @@ TEST(NoteText, TagsEntitiesAndPlainText) {
 namespace {
 
 TEST_F(DataUiTest, SampleDataFormBindsEditsGridAndPlanner) {
-    auto* f = TForm::Create<sample::TSampleDataForm>(&Application());
+    auto *f = TForm::Create<sample::TSampleDataForm>(&Application());
     f->ShowForm();
     EXPECT_EQ(f->DBEdit1->Text(), "João da Silva");
     EXPECT_EQ(f->DBLookupComboBox1->Text(), "Bovinos");
     EXPECT_EQ(f->DBText1->Caption(), "98.500,00");
-    auto* view = f->cxGrid1DBBandedTableView1;
+    auto *view = f->cxGrid1DBBandedTableView1;
     EXPECT_EQ(view->FooterText(*f->colCabeca), "137");
     EXPECT_EQ(view->FooterText(*f->colOrdem), "Total:4");
     driver.Answer(mrOk, "Informe a quantidade de cabeças");
@@ -195,17 +209,17 @@ TEST_F(DataUiTest, SampleDataFormBindsEditsGridAndPlanner) {
     EXPECT_EQ(view->FooterText(*f->colCabeca), "142");
     EXPECT_EQ(view->CellStyleAt(3, *f->colPecuarista).fontColor, clFuchsia);
 
-    TPlanner& p = *f->DBPlanner2;
+    TPlanner &p = *f->DBPlanner2;
     EXPECT_EQ(p.DayCount(), 29);
     EXPECT_EQ(p.ColumnDateText(p.FirstVisibleColumn()), "11/03/2024");
     EXPECT_EQ(p.ItemCount(), 4);
-    TPlannerItem* item = p.ItemAtDate(sample::SampleBaseDate(), 1);
+    TPlannerItem *item = p.ItemAtDate(sample::SampleBaseDate(), 1);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Font.Color, clRed);
     p.UserDblClickItem(*item);
     EXPECT_EQ(f->DoubleClicks, 1);
     EXPECT_EQ(f->LastKey, "1002");
-    EXPECT_EQ(f->DBEdit1->Text(), "Maria Souza");        // the bound edit follows the item's row
+    EXPECT_EQ(f->DBEdit1->Text(), "Maria Souza"); // the bound edit follows the item's row
     driver.VerifyAllUsed();
 }
 
