@@ -578,7 +578,7 @@ void drop(Connection::Impl &c, const Tokens &t, std::size_t i) {
 void Connection::Impl::createSessionTables() {
     struct Col {
         std::string owner, table;
-        ColumnSpec spec;
+        ColumnSpec column;
     };
     std::vector<Col> cols;
     {
@@ -597,21 +597,21 @@ void Connection::Impl::createSessionTables() {
         };
         while (sqlite3_step(st) == SQLITE_ROW) {
             Col c{text(0), text(1), {}};
-            c.spec.name = text(2);
+            c.column.name = text(2);
             std::string decl = text(3);
-            c.spec.base = decl.substr(0, decl.find('('));
+            c.column.base = decl.substr(0, decl.find('('));
             if (auto o = decl.find('('); o != std::string::npos) {
-                c.spec.hasP = true;
-                c.spec.p = std::atoi(decl.c_str() + o + 1);
-                if (auto k = decl.find(',', o); k != std::string::npos) c.spec.s = std::atoi(decl.c_str() + k + 1);
+                c.column.hasP = true;
+                c.column.p = std::atoi(decl.c_str() + o + 1);
+                if (auto k = decl.find(',', o); k != std::string::npos) c.column.s = std::atoi(decl.c_str() + k + 1);
             }
-            if (c.spec.decl() != decl || !datatypes().count(c.spec.base)) {
+            if (c.column.decl() != decl || !datatypes().count(c.column.base)) {
                 sqlite3_finalize(st);
                 throw DatabaseError(600, "internal error code, arguments: [column " + c.owner + "." + c.table + "." +
-                                             c.spec.name + "]");
+                                             c.column.name + "]");
             }
-            c.spec.notNull = text(4) == "N";
-            c.spec.defaultText = text(5);
+            c.column.notNull = text(4) == "N";
+            c.column.defaultText = text(5);
             cols.push_back(std::move(c));
         }
         sqlite3_finalize(st);
@@ -622,7 +622,7 @@ void Connection::Impl::createSessionTables() {
         Name n{cols[i].owner, cols[i].table};
         std::string body;
         for (; j < cols.size() && cols[j].owner == n.owner && cols[j].table == n.name; ++j)
-            body += (body.empty() ? "" : ", ") + definition(*this, cols[j].spec, n);
+            body += (body.empty() ? "" : ", ") + definition(*this, cols[j].column, n);
         runOne(*this, db,
                "CREATE TEMP TABLE " + detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " (" + body + ")");
         i = j;
