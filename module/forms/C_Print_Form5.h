@@ -60,20 +60,20 @@ public:
     // the longest text.
     void exportar_excel(platform::db::DataSet& Q_Registro, const std::string& caminho, int NumeroTotalColunas);
     // Every field to a spreadsheet at `caminho` (sheet "Relatório"), then offers to open it.
-    void exportar_excel2(platform::db::DataSet& Q_Registro, const std::string& caminho);
+    static void exportar_excel2(platform::db::DataSet& Q_Registro, const std::string& caminho);
     // The report to a PDF file at `caminho`, after asking before an existing file is replaced.
-    void exportar_pdf(platform::report::Report& ppRelatorio, const std::string& caminho);
+    static void exportar_pdf(platform::report::Report& ppRelatorio, const std::string& caminho);
     // The export dialog for the query and the report.
     void exportar_relatorio(platform::db::DataSet& Q_Registro, platform::report::Report& ppRelatorio,
                             int NumeroTotalColunas);
     // Opens a spreadsheet file with the desktop's program for it.
-    void AbrePlanilha(const std::string& caminho);
+    static void AbrePlanilha(const std::string& caminho);
 
 private:
     // Runs a button's kept handler unless one is already running.
     void Guarda(platform::ui::NotifyEvent& evento, platform::ui::Component* Sender);
     // Whether the file may be written: absent, or the user agreed to replace it.
-    bool PodeGravar(const std::string& caminho);
+    static bool PodeGravar(const std::string& caminho);
 };
 
 extern TF_Print_Form5* F_Print_Form5;

@@ -104,9 +104,9 @@ void TF_RelatorioExportar::B_LocalizaClick(ui::Component* Sender)
         // The extension is added only when the path does not already end with it.
         const bool temExtensao =
             sys::lowerCase(arquivo).size() >= 4 && sys::lowerCase(arquivo).compare(arquivo.size() - 4, 4, ".pdf") == 0;
-        F_Print_Form5->exportar_pdf(*ppRelatorio, temExtensao ? arquivo : arquivo + ".pdf");
+        TF_Print_Form5::exportar_pdf(*ppRelatorio, temExtensao ? arquivo : arquivo + ".pdf");
     } else if (Q_Registro != nullptr) {
-        F_Print_Form5->exportar_excel2(*Q_Registro, arquivo);
+        TF_Print_Form5::exportar_excel2(*Q_Registro, arquivo);
     }
 }
 
