@@ -13,6 +13,7 @@
 #include "module/frame/U_Erro.h"
 #include "module/integrations/U_CEP.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
+#include "module/integrations/U_SEFAZ.h"
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
@@ -158,6 +159,21 @@ ui::TForm* cep(ui::Component* owner)
     return f;
 }
 
+// The taxpayer dialog with a registration found and its postal code's address offered beside it.
+ui::TForm* sefaz(ui::Component* owner)
+{
+    auto* f = ui::TForm::Create<integrations::TF_SEFAZ>(owner);
+    f->LTipoDocumento->SetCaption("CNPJ");
+    f->edDocumento->SetText("11444777000161");
+    f->cmbUF->SetItemIndex(f->cmbUF->IndexOf("MS"));
+    f->LProgresso->SetCaption("Escolha o endereço e clique em \"Confirmar\".");
+    f->L_nome->SetCaption("FAZENDA BOA VISTA LTDA");
+    f->R_endereco1->SetCaption("RUA A 12 VILA VELHA DOURADOS-MS");
+    f->R_endereco2->SetCaption("RUA DAS FLORES CENTRO DOURADOS-MS");
+    f->L_cep->SetCaption("79800-000");
+    return f;
+}
+
 ui::TForm* erro(ui::Component* owner)
 {
     auto* f = ui::TForm::Create<TF_Erro>(owner);
@@ -192,6 +208,7 @@ void RegistraFormularios()
     RegistraFormulario("TF_Print_Form5", simples<forms::TF_Print_Form5>());
     RegistraFormulario("TF_RelatorioExportar", simples<forms::TF_RelatorioExportar>());
     RegistraFormulario("TF_CEP", cep);
+    RegistraFormulario("TF_SEFAZ", sefaz);
     RegistraFormulario("TF_Preview", simples<forms::TF_Preview>());
     RegistraFormulario("TF_OrdemCompra", simples<purchase_orders::TF_OrdemCompra>());
     RegistraFormulario("TF_OrdemCompraDetalhe", purchase_orders::DetalheDemonstracao);
