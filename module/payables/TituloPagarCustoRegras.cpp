@@ -33,8 +33,8 @@ std::optional<Recusa> VerificaRateio(const EntradaRateio& e)
         return std::nullopt;
     if (sys::compareAtCents(e.TotalCustos, e.ValorTitulo) == 0)
         return std::nullopt;
-    return Recusa {"O total do rateio custo ( " + valorTexto(e.TotalCustos) + " ) não confere com o \r\nvalor do título ( " +
-                       valorTexto(e.ValorTitulo) + " ) !",
+    return Recusa {"O total do rateio custo ( " + valorTexto(e.TotalCustos) +
+                       " ) não confere com o \r\nvalor do título ( " + valorTexto(e.ValorTitulo) + " ) !",
                    ui::MsgDlgType::Error};
 }
 

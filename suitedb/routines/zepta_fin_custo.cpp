@@ -47,8 +47,8 @@ void escreveCustos(Connection& c, const Value& titulo, const std::vector<Parte>&
     const double valor = valorDoTitulo(c, titulo);
     double restante = valor;
     for (std::size_t i = 0; i < partes.size(); ++i) {
-        const double parte =
-            i + 1 == partes.size() ? sys::roundToCents(restante) : sys::roundToCents(valor * partes[i].peso / pesoTotal);
+        const double parte = i + 1 == partes.size() ? sys::roundToCents(restante)
+                                                    : sys::roundToCents(valor * partes[i].peso / pesoTotal);
         restante -= parte;
         auto seq = c.prepare("SELECT ZEPTA_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL FROM DUAL");
         seq.step();
@@ -81,8 +81,7 @@ void registerCustoTituloPagarRoutines()
 {
     Catalog& catalog = Catalog::global();
     catalog.addFunction("ZEPTA_MAT.SITUACAO_FORNECEDOR", {"P_CODIGO_FORNECEDOR"}, [](RoutineCall& call) {
-        auto st =
-            call.connection.prepare("SELECT SITUACAO FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :f");
+        auto st = call.connection.prepare("SELECT SITUACAO FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :f");
         st.bind("f", call.arg(0));
         return st.step() ? st.value(0) : Value::null();
     });
@@ -98,14 +97,14 @@ void registerCustoTituloPagarRoutines()
             st.bind("o", call.arg(2));
             return st.step() ? st.value(0) : Value::null();
         });
-    catalog.addFunction("ZEPTA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", {"P_CODIGO_CONTA_CONTABIL"},
-                        [](RoutineCall& call) {
-                            auto st = call.connection.prepare(
-                                "SELECT COUNT(*) FROM ZEPTA_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_PAI = :c");
-                            st.bind("c", call.arg(0));
-                            st.step();
-                            return st.value(0);
-                        });
+    catalog.addFunction(
+        "ZEPTA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", {"P_CODIGO_CONTA_CONTABIL"}, [](RoutineCall& call) {
+            auto st =
+                call.connection.prepare("SELECT COUNT(*) FROM ZEPTA_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_PAI = :c");
+            st.bind("c", call.arg(0));
+            st.step();
+            return st.value(0);
+        });
     catalog.addProcedure(
         "ZEPTA_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR",
         {"P_SEQUENCIAL_NOTA_ENTRADA", "P_SEQUENCIAL_TITULO_PAGAR", "P_DATA_VENCIMENTO"}, [](RoutineCall& call) {

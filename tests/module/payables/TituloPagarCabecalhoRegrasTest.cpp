@@ -110,7 +110,8 @@ TEST(TituloPagarCabecalhoRegras, ValorLiquidoPorCaso)
          500},
         {"settled", {.Liquidado = true, .Valor = 1000, .Hoje = segunda}, 0},
         {"slip fee added", {.Valor = 1000, .TaxaBoleto = 3.5, .Hoje = segunda}, 1003.5},
-        {"interest always counts", {.Valor = 1000, .VencimentoOriginal = daqui5, .ValorJuros = 5, .Hoje = segunda},
+        {"interest always counts",
+         {.Valor = 1000, .VencimentoOriginal = daqui5, .ValorJuros = 5, .Hoje = segunda},
          1005},
         {"no due date: not late", {.Valor = 1000, .Multa = 20, .MoraDiaria = 1, .Hoje = segunda}, 1000},
     };

@@ -13,7 +13,8 @@ TEST(TituloPagarCustoRegras, RateioRecusadoAteFecharComOValor)
 {
     const auto recusa = VerificaRateio({.ValorTitulo = 1000, .EspecieObrigaRateio = true, .TotalCustos = 999.99});
     ASSERT_TRUE(recusa);
-    EXPECT_EQ(recusa->Mensagem, "O total do rateio custo ( 999,99 ) não confere com o \r\nvalor do título ( 1.000,00 ) !");
+    EXPECT_EQ(recusa->Mensagem,
+              "O total do rateio custo ( 999,99 ) não confere com o \r\nvalor do título ( 1.000,00 ) !");
     EXPECT_EQ(recusa->Tipo, MsgDlgType::Error);
     EXPECT_FALSE(VerificaRateio({.ValorTitulo = 1000, .EspecieObrigaRateio = true, .TotalCustos = 600.0 + 400.0}));
     // Sums that differ below a cent compare equal (the stored sum of binary fractions).
@@ -102,14 +103,20 @@ TEST(TituloPagarCustoRegras, PrazoMinimoDoEmpenhoPrevalece)
         bool liberacao;
     };
     const Caso casos[] = {
-        {"commitment 3 days wins over the local's 10", {.DiasMinimoLocal = 10, .DiasEntre = 5, .DiasMinimoEmpenho = 3},
-         3, false},
+        {"commitment 3 days wins over the local's 10",
+         {.DiasMinimoLocal = 10, .DiasEntre = 5, .DiasMinimoEmpenho = 3},
+         3,
+         false},
         {"no commitment parameter: the local's 10", {.DiasMinimoLocal = 10, .DiasEntre = 5}, 10, true},
-        {"commitment parameter 0 lifts the term", {.DiasMinimoLocal = 10, .DiasEntre = 5, .DiasMinimoEmpenho = 0}, 0,
+        {"commitment parameter 0 lifts the term",
+         {.DiasMinimoLocal = 10, .DiasEntre = 5, .DiasMinimoEmpenho = 0},
+         0,
          false},
         {"settled: only the commitment's", {.DiasMinimoLocal = 10, .DiasEntre = 5, .Liquidado = true}, 0, false},
         {"settled with a commitment parameter",
-         {.DiasMinimoLocal = 10, .DiasEntre = 5, .DiasMinimoEmpenho = 7, .Liquidado = true}, 7, true},
+         {.DiasMinimoLocal = 10, .DiasEntre = 5, .DiasMinimoEmpenho = 7, .Liquidado = true},
+         7,
+         true},
         {"long enough", {.DiasMinimoLocal = 10, .DiasEntre = 10}, 10, false},
     };
     for (const Caso& c : casos) {
