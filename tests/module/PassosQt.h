@@ -7,7 +7,9 @@
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace zepta::test {
 
@@ -29,6 +32,21 @@ inline void Digita(platform::ui::TControl& edit, const QString& text)
 {
     Clica(edit);
     QTest::keyClicks(WidgetQt(edit), text);
+}
+
+// A person picks an item of a drop-down list: a click opens it, the item is chosen in the open
+// list with the keyboard (Qt ignores a click on the list that follows the opening one at once).
+inline void EscolheItem(platform::ui::TComboBox& combo, const std::string& item)
+{
+    auto* box = qobject_cast<QComboBox*>(WidgetQt(combo));
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView* lista = box->view();
+    const int i = box->findText(QString::fromStdString(item));
+    ASSERT_GE(i, 0) << item;
+    lista->setCurrentIndex(lista->model()->index(i, 0));
+    QTest::keyClick(lista, Qt::Key_Return);
+    QCoreApplication::processEvents();
 }
 
 // Message boxes a step is waiting for (the watch leaves them alone).

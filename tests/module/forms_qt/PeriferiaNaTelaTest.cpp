@@ -41,6 +41,7 @@ namespace db = platform::db;
 namespace sys = platform::sys;
 using zepta::test::Clica;
 using zepta::test::Digita;
+using zepta::test::EscolheItem;
 using zepta::test::QuandoModal;
 using zepta::test::RespondeMensagem;
 using zepta::test::WidgetQt;
@@ -57,19 +58,6 @@ template <class Form> void NoDialogo(Form*& global, std::function<void(Form&)> p
             global->Close();
         }
     });
-}
-
-void EscolheItem(ui::TComboBox& combo, const std::string& item)
-{
-    auto* box = qobject_cast<QComboBox*>(WidgetQt(combo));
-    ASSERT_NE(box, nullptr);
-    QTest::mouseClick(box, Qt::LeftButton);
-    QAbstractItemView* lista = box->view();
-    const int i = box->findText(QString::fromStdString(item));
-    ASSERT_GE(i, 0) << item;
-    lista->setCurrentIndex(lista->model()->index(i, 0));
-    QTest::keyClick(lista, Qt::Key_Return);
-    QCoreApplication::processEvents();
 }
 
 // The form's picture in the build tree; on a display (ZEPTA_QT_ON_SCREEN), the screen's as well.
@@ -223,7 +211,7 @@ TEST_F(PeriferiaNaTela, ExportacaoPedeOCaminhoEGravaAPlanilha)
     db::Query q;
     zepta::PreparaConsulta(q, "SELECT '00123' CODIGO, 'JOÃO' NOME FROM DUAL");
     q.Open();
-    sys::ScopedOpenFileHook semPrograma([](const std::string&) { });
+    sys::ScopedOpenFileHook semPrograma([](const std::string&) {});
     auto*& f = zepta::forms::F_RelatorioExportar;
     ui::Application().CreateForm(f);
     f->Q_Registro = &q;
@@ -254,18 +242,17 @@ protected:
     void SetUp() override
     {
         PeriferiaNaTela::SetUp();
-        peer.server().Post(zepta::integrations::kCaminhoSoapIVXQCep,
-                           [](const httplib::Request&, httplib::Response& res) {
-                               res.set_content(
-                                   "<?xml version=\"1.0\"?><soap:Envelope"
-                                   " xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\""
-                                   " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soap:Body>"
-                                   "<n2:ConsultaCepResponse xmlns:n2=\"urn:U_VXQ-IVXQCep\"><return><item>"
-                                   "<cod_munic>5003702</cod_munic><cep>79800000</cep><endereco>RUA DAS FLORES"
-                                   "</endereco><uf>MS</uf><nome_munic>DOURADOS</nome_munic><bairro>CENTRO</bairro>"
-                                   "</item></return></n2:ConsultaCepResponse></soap:Body></soap:Envelope>",
-                                   "text/xml");
-                           });
+        peer.server().Post(
+            zepta::integrations::kCaminhoSoapIVXQCep, [](const httplib::Request&, httplib::Response& res) {
+                res.set_content("<?xml version=\"1.0\"?><soap:Envelope"
+                                " xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\""
+                                " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soap:Body>"
+                                "<n2:ConsultaCepResponse xmlns:n2=\"urn:U_VXQ-IVXQCep\"><return><item>"
+                                "<cod_munic>5003702</cod_munic><cep>79800000</cep><endereco>RUA DAS FLORES"
+                                "</endereco><uf>MS</uf><nome_munic>DOURADOS</nome_munic><bairro>CENTRO</bairro>"
+                                "</item></return></n2:ConsultaCepResponse></soap:Body></soap:Envelope>",
+                                "text/xml");
+            });
         peer.server().Get("/ManagerAPIWeb/nfe/conscad", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<retConsCad><infCons><cStat>111</cStat><xMotivo>ok</xMotivo><infCad><IE>1</IE>"
                             "<CNPJ>11444777000161</CNPJ><UF>MS</UF><cSit>1</cSit><xNome>Fazenda+Boa</xNome><ender>"
