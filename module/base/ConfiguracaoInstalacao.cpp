@@ -77,6 +77,8 @@ void leArquivo(const fs::path& arquivo, ConfiguracaoInstalacao& c)
             c.HashAutCep = std::move(valor);
         else if (nome == "CEP INFO")
             c.InfoCep = std::move(valor);
+        else if (nome == "MAIL KEY")
+            c.ChaveEmail = std::move(valor);
     }
 }
 
@@ -106,6 +108,8 @@ ConfiguracaoInstalacao ConfiguracaoInstalacao::Le(const fs::path& arquivo)
         c.HashAutCep = v;
     if (auto v = ambiente("ZEPTA_CEP_INFO"))
         c.InfoCep = v;
+    if (auto v = ambiente("ZEPTA_MAIL_KEY"))
+        c.ChaveEmail = v;
     if (c.SenhaPapel && !senhaPapelValida(*c.SenhaPapel))
         throw std::runtime_error("the role password setting must be upper-case letters and digits");
     return c;

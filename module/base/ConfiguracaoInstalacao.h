@@ -1,13 +1,16 @@
 #pragma once
 // Settings of the installation that must not live in the code: the password of the suite's
 // database role, the design defaults of the connection (server, login and its password) and the
-// postal-code service's address and the two values it checks on every call.
+// postal-code service's address and the two values it checks on every call, and the key the
+// remembered mailbox passwords are sealed with.
 //
 // They are read from the environment and from a settings file:
 //   ZEPTA_ROLE_PASSWORD, ZEPTA_SERVER_NAME, ZEPTA_USER_NAME, ZEPTA_PASSWORD,
 //   ZEPTA_CEP_HOST, ZEPTA_CEP_HASH_AUT, ZEPTA_CEP_INFO                       (environment)
+//   ZEPTA_MAIL_KEY                                                           (environment)
 //   ROLE PASSWORD=, SERVER NAME=, USER NAME=, PASSWORD=,
 //   CEP HOST=, CEP HASH AUT=, CEP INFO=                                      (file lines)
+//   MAIL KEY=                                                                (file line)
 // The file is the one named by ZEPTA_SETTINGS_FILE, else "zepta-settings.ini" in the host
 // executable's folder; a missing file is no error. A value in the environment wins over the
 // file. The file must not be readable by group or others. Values are never written anywhere.
@@ -25,6 +28,7 @@ struct ConfiguracaoInstalacao {
     std::optional<std::string> HostCep; // "CEP HOST": scheme, host and port of the postal-code service
     std::optional<std::string> HashAutCep; // "CEP HASH AUT": its authentication value (pHashAut)
     std::optional<std::string> InfoCep; // "CEP INFO": the client identification it expects (pInfo)
+    std::optional<std::string> ChaveEmail; // "MAIL KEY": the key the remembered mailbox passwords are sealed with
 
     // Reads the settings now (nothing is cached). Throws std::runtime_error for a settings file
     // that cannot be read, is open to group or others, or holds a role password that is not

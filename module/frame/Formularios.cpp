@@ -11,6 +11,7 @@
 #include "module/forms/U_RelatorioExportar.h"
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Erro.h"
+#include "module/integrations/U_AutenticaSenha.h"
 #include "module/integrations/U_CEP.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/integrations/U_SEFAZ.h"
@@ -25,6 +26,7 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
+#include "module/purchase_orders/U_OrdemCompraPesquisa.h"
 
 #include <algorithm>
 
@@ -174,6 +176,23 @@ ui::TForm* sefaz(ui::Component* owner)
     return f;
 }
 
+// The e-mail password prompt for the buyer's mailbox, with a remembered password.
+ui::TForm* autenticaSenha(ui::Component* owner)
+{
+    auto* f = ui::TForm::Create<integrations::TF_AutenticaSenha>(owner);
+    f->edtEmail->SetText("comprador@frigorifico.com.br");
+    f->SenhaLembrada = true;
+    f->cbGravaSenha->SetChecked(true);
+    return f;
+}
+
+// The main screen's filter dialog over the workspace on the demo data.
+ui::TForm* ordemCompraPesquisa(ui::Component* owner)
+{
+    auto* tela = ui::TForm::Create<purchase_orders::TF_OrdemCompra>(owner);
+    return ui::TForm::Create<purchase_orders::TF_OrdemCompraPesquisa>(tela, *tela);
+}
+
 ui::TForm* erro(ui::Component* owner)
 {
     auto* f = ui::TForm::Create<TF_Erro>(owner);
@@ -209,6 +228,8 @@ void RegistraFormularios()
     RegistraFormulario("TF_RelatorioExportar", simples<forms::TF_RelatorioExportar>());
     RegistraFormulario("TF_CEP", cep);
     RegistraFormulario("TF_SEFAZ", sefaz);
+    RegistraFormulario("TF_AutenticaSenha", autenticaSenha);
+    RegistraFormulario("TF_OrdemCompraPesquisa", ordemCompraPesquisa);
     RegistraFormulario("TF_Preview", simples<forms::TF_Preview>());
     RegistraFormulario("TF_OrdemCompra", simples<purchase_orders::TF_OrdemCompra>());
     RegistraFormulario("TF_OrdemCompraDetalhe", purchase_orders::DetalheDemonstracao);

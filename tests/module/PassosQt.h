@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QMessageBox>
 #include <QTest>
@@ -24,8 +26,16 @@ namespace zepta::test {
 
 inline QWidget* WidgetQt(platform::ui::TControl& c) { return platform::qt::FrontEnd::Current()->WidgetOf(c); }
 
-// A person clicks the control (a button, an edit, a check box) with the mouse.
-inline void Clica(platform::ui::TControl& c) { QTest::mouseClick(WidgetQt(c), Qt::LeftButton); }
+// A person clicks the control (a button, an edit, a check box) with the mouse: a check box or a
+// radio button on its box, which a wide one does not have in its middle.
+inline void Clica(platform::ui::TControl& c)
+{
+    QWidget* w = WidgetQt(c);
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+    else
+        QTest::mouseClick(w, Qt::LeftButton);
+}
 
 // A person clicks into an edit and types.
 inline void Digita(platform::ui::TControl& edit, const QString& text)
@@ -91,18 +101,22 @@ inline void QuandoModal(std::function<void(QWidget*)> passo, bool mensagem = fal
     vez->start(10);
 }
 
-// Answers the next message box with the button of `botao`'s role, checking its text starts so.
-inline void RespondeMensagem(const QString& inicio, QMessageBox::StandardButton botao)
+// Answers the next message box with a click on its button number `botao` (in the order the
+// message lists them: Yes before No), checking its text starts so.
+inline void RespondeMensagem(const QString& inicio, int botao = 0)
 {
     QuandoModal(
         [inicio, botao](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr) << w->metaObject()->className();
             EXPECT_TRUE(box->text().startsWith(inicio)) << box->text().toStdString();
-            if (QAbstractButton* b = box->button(botao))
-                b->click();
-            else
-                box->done(botao);
+            const auto botoes = box->buttons();
+            if (botao < botoes.size()) {
+                botoes[botao]->click();
+            } else {
+                ADD_FAILURE() << "the message has no button " << botao;
+                box->done(0);
+            }
         },
         true);
 }

@@ -35,10 +35,12 @@ TEST_F(Configuracao, FromTheFileBesideTheExecutableAndTheEnvironment)
 
 TEST_F(Configuracao, PostalCodeServiceFromTheFileAndTheEnvironment)
 {
-    escreve("zepta-settings.ini", "CEP HOST=https://cep.suite.test:8443\nCEP HASH AUT=h4sh\nCEP INFO=planta 7\n");
+    escreve("zepta-settings.ini",
+            "CEP HOST=https://cep.suite.test:8443\nCEP HASH AUT=h4sh\nCEP INFO=planta 7\nMAIL KEY=k3y\n");
     auto c = ConfiguracaoInstalacao::Le();
     EXPECT_EQ(c.HostCep.value_or(""), "https://cep.suite.test:8443");
     EXPECT_EQ(c.HashAutCep.value_or(""), "h4sh");
+    EXPECT_EQ(c.ChaveEmail.value_or(""), "k3y");
     EXPECT_EQ(c.InfoCep.value_or(""), "planta 7");
     ::setenv("ZEPTA_CEP_HASH_AUT", "outro", 1);
     ::setenv("ZEPTA_CEP_INFO", "i", 1);

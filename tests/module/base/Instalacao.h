@@ -46,8 +46,9 @@ protected:
 private:
     static void limpaAmbiente()
     {
-        for (const char* v : {"ZEPTA_SETTINGS_FILE", "ZEPTA_ROLE_PASSWORD", "ZEPTA_SERVER_NAME", "ZEPTA_USER_NAME",
-                              "ZEPTA_PASSWORD", "ZEPTA_CEP_HOST", "ZEPTA_CEP_HASH_AUT", "ZEPTA_CEP_INFO"})
+        for (const char* v :
+             {"ZEPTA_SETTINGS_FILE", "ZEPTA_ROLE_PASSWORD", "ZEPTA_SERVER_NAME", "ZEPTA_USER_NAME", "ZEPTA_PASSWORD",
+              "ZEPTA_CEP_HOST", "ZEPTA_CEP_HASH_AUT", "ZEPTA_CEP_INFO", "ZEPTA_MAIL_KEY"})
             ::unsetenv(v);
     }
 };

@@ -151,7 +151,7 @@ TEST_F(PeriferiaNaTela, FiltroPorExpressaoMontaACondicaoComOsBotoesERecusaUmaQue
         // A condition that would write is refused and the dialog stays.
         const std::string boa = d.MemoWhere->Text();
         d.MemoWhere->SetText("1 = (SELECT 1 FROM DUAL); DELETE FROM ZEPTA_PEC.ORDEM_COMPRA_GADO");
-        RespondeMensagem("Erro no filtro!", QMessageBox::Ok);
+        RespondeMensagem("Erro no filtro!");
         Clica(*d.B_OK);
         EXPECT_EQ(d.GetModalResult(), ui::mrNone);
         d.MemoWhere->SetText(boa);
@@ -219,11 +219,11 @@ TEST_F(PeriferiaNaTela, ExportacaoPedeOCaminhoEGravaAPlanilha)
     NoDialogo<zepta::forms::TF_RelatorioExportar>(f, [&arquivo](zepta::forms::TF_RelatorioExportar& d) {
         EXPECT_EQ(qobject_cast<QComboBox*>(WidgetQt(*d.cxComboFormaExportar))->currentText(), "Excel");
         // No path: said so, and the focus goes to it.
-        RespondeMensagem("Não foi informado o caminho", QMessageBox::Ok);
+        RespondeMensagem("Não foi informado o caminho");
         Clica(*d.B_Localiza);
         EXPECT_EQ(d.ActiveControl(), d.caminho);
         Digita(*d.caminho, QString::fromStdString(arquivo));
-        RespondeMensagem("Exportação concluída!", QMessageBox::No);
+        RespondeMensagem("Exportação concluída!", 1);
         Clica(*d.B_Localiza);
         EXPECT_TRUE(sys::fileExists(arquivo));
         Png(d, "exportar.png");
@@ -286,7 +286,7 @@ TEST_F(SefazNaTela, EstadoEscolhidoProsseguirEEnderecoDoCepConfirmado)
     NoDialogo<TF_SEFAZ>(dialogo, [](TF_SEFAZ& d) {
         EXPECT_FALSE(WidgetQt(*d.Panel1)->isVisible()) << "no answer yet";
         // Prosseguir before a state is chosen: said so, nothing asked.
-        RespondeMensagem("Selecione a UF", QMessageBox::Ok);
+        RespondeMensagem("Selecione a UF");
         Clica(*d.cxButton1);
         EscolheItem(*d.cmbUF, "MS");
         Clica(*d.cxButton1);
