@@ -34,7 +34,7 @@ TF_OrdemCompraDetalheJustificativa::TF_OrdemCompraDetalheJustificativa(ui::Compo
                        c.SetKeyField("ID_MOTIVO_RECLASSIFICACAO");
                        c.SetListField("DESCRICAO");
                    }),
-               "DBLookupComboBox1", "Corpo", "", "", Editor(50)},
+               "DBLookupComboBox1", "Corpo", "", "", Line()},
           },
           Flush());
     OnShow = [this](ui::Component* s) { FormShow(s); };

@@ -27,17 +27,18 @@ namespace {
 std::vector<std::string> curraisNaoAlocados(double ordem, const db::Variant& empresa, const db::Variant& dataAbate)
 {
     db::Query q;
-    PreparaConsulta(q, "select /*PRG# 3362*/ lc.numero_curral, e.descricao"
-                       "  from zepta_pec.lote_abate_curral lc, zepta_pec.item_recebimento_gado ir,"
-                       "       zepta_pec.recebimento_gado r, zepta_pec.ordem_compra_gado o, zepta_pec.especie_gado e"
-                       " where lc.id_lote_abate is null"
-                       "   and ir.id_item_recebimento_gado = lc.id_item_recebimento_gado"
-                       "   and r.id_recebimento_gado = ir.id_recebimento_gado"
-                       "   and o.id_ordem_compra_gado = r.id_ordem_compra_gado"
-                       "   and o.id_ordem_compra_gado = :ordem and o.codigo_empresa = :empresa"
-                       "   and trunc(o.data_abate) = trunc(:data_abate)"
-                       "   and e.id_especie_gado(+) = ir.id_especie_gado"
-                       " order by lc.numero_curral");
+    PreparaConsulta(q,
+                    "select /*PRG# 3362*/ lc.numero_curral, e.descricao"
+                    "  from zepta_pec.lote_abate_curral lc, zepta_pec.item_recebimento_gado ir,"
+                    "       zepta_pec.recebimento_gado r, zepta_pec.ordem_compra_gado o, zepta_pec.especie_gado e"
+                    " where lc.id_lote_abate is null"
+                    "   and ir.id_item_recebimento_gado = lc.id_item_recebimento_gado"
+                    "   and r.id_recebimento_gado = ir.id_recebimento_gado"
+                    "   and o.id_ordem_compra_gado = r.id_ordem_compra_gado"
+                    "   and o.id_ordem_compra_gado = :ordem and o.codigo_empresa = :empresa"
+                    "   and trunc(o.data_abate) = trunc(:data_abate)"
+                    "   and e.id_especie_gado(+) = ir.id_especie_gado"
+                    " order by lc.numero_curral");
     q.ParamByName("ordem").SetAsFloat(ordem);
     q.ParamByName("empresa").SetValue(empresa);
     q.ParamByName("data_abate").SetValue(dataAbate);
@@ -54,24 +55,25 @@ std::vector<std::string> curraisNaoAlocados(double ordem, const db::Variant& emp
 std::optional<DescontoSemTabela> semTabelaDesconto(double ordem)
 {
     db::Query q;
-    PreparaConsulta(q, "select /*PRG# 3362*/ e.descricao especie, c.descricao classificacao, t.descricao tipificacao,"
-                       "       qc.descricao qualidade"
-                       "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.especie_gado e,"
-                       "       zepta_pec.classificacao_pesagem c, zepta_pec.tipificacao_gado t,"
-                       "       zepta_pec.qualidade_carcaca qc"
-                       " where l.id_lote_abate = p.id_lote_abate and l.id_ordem_compra_gado = :ordem"
-                       "   and e.id_especie_gado(+) = p.id_especie_gado"
-                       "   and c.id_classificacao_pesagem(+) = p.id_classificacao_pesagem"
-                       "   and t.id_tipificacao_gado(+) = p.id_tipificacao_gado"
-                       "   and qc.id_qualidade_carcaca(+) = p.id_qualidade_carcaca"
-                       "   and not exists (select 1 from zepta_pec.ordem_compra_tabela_desconto o,"
-                       "                          zepta_pec.tabela_desconto d"
-                       "                    where o.id_ordem_compra_gado = l.id_ordem_compra_gado"
-                       "                      and d.id_tabela_desconto = o.id_tabela_desconto"
-                       "                      and nvl(d.id_classificacao_pesagem, 0) = nvl(p.id_classificacao_pesagem, 0)"
-                       "                      and nvl(d.id_tipificacao_gado, 0) = nvl(p.id_tipificacao_gado, 0)"
-                       "                      and nvl(d.id_qualidade_carcaca, 0) = nvl(p.id_qualidade_carcaca, 0))"
-                       " order by 1, 2, 3, 4");
+    PreparaConsulta(q,
+                    "select /*PRG# 3362*/ e.descricao especie, c.descricao classificacao, t.descricao tipificacao,"
+                    "       qc.descricao qualidade"
+                    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.especie_gado e,"
+                    "       zepta_pec.classificacao_pesagem c, zepta_pec.tipificacao_gado t,"
+                    "       zepta_pec.qualidade_carcaca qc"
+                    " where l.id_lote_abate = p.id_lote_abate and l.id_ordem_compra_gado = :ordem"
+                    "   and e.id_especie_gado(+) = p.id_especie_gado"
+                    "   and c.id_classificacao_pesagem(+) = p.id_classificacao_pesagem"
+                    "   and t.id_tipificacao_gado(+) = p.id_tipificacao_gado"
+                    "   and qc.id_qualidade_carcaca(+) = p.id_qualidade_carcaca"
+                    "   and not exists (select 1 from zepta_pec.ordem_compra_tabela_desconto o,"
+                    "                          zepta_pec.tabela_desconto d"
+                    "                    where o.id_ordem_compra_gado = l.id_ordem_compra_gado"
+                    "                      and d.id_tabela_desconto = o.id_tabela_desconto"
+                    "                      and nvl(d.id_classificacao_pesagem, 0) = nvl(p.id_classificacao_pesagem, 0)"
+                    "                      and nvl(d.id_tipificacao_gado, 0) = nvl(p.id_tipificacao_gado, 0)"
+                    "                      and nvl(d.id_qualidade_carcaca, 0) = nvl(p.id_qualidade_carcaca, 0))"
+                    " order by 1, 2, 3, 4");
     q.ParamByName("ordem").SetAsFloat(ordem);
     q.Open();
     if (q.IsEmpty())
@@ -85,19 +87,20 @@ std::optional<DescontoSemTabela> semTabelaDesconto(double ordem)
 void verificaPrecos(const db::Variant& lote, const char* tipoPeso, LiberacaoDepois& l)
 {
     db::Query q;
-    PreparaConsulta(q,
-                    "select /*PRG# 3362*/"
-                    "       nvl(sum(case when nvl(round(p.valor_unitario, 2), 0) <= 0 then 1 else 0 end), 0) valor_un_null,"
-                    "       nvl(sum(case when p.id_especie_gado_nota is null then 1 else 0 end), 0) especie_nota_null,"
-                    "       nvl(sum(case when p.especie_pauta is null then 1 else 0 end), 0) especie_pauta_null,"
-                    "       nvl(sum(case when p.desconto is null then 1 else 0 end), 0) desconto_null,"
-                    "       nvl(sum(case when nvl(trunc(p.peso_liquido), 0) <= 0 then 1 else 0 end), 0) peso_liquido_null,"
-                    "       (select nvl(x.situacao, 'A') from zepta_pec.lote_abate x where x.id_lote_abate = :lote)"
-                    "         situacao_lote"
-                    "  from zepta_pec.lote_abate_preco p, zepta_pec.tipificacao_gado t"
-                    " where p.id_lote_abate = :lote and p.tipo_peso = :tipo_peso and p.quantidade > 0"
-                    "   and t.id_tipificacao_gado = p.id_tipificacao_gado"
-                    "   and t.graxaria is not null and t.graxaria <> 1");
+    PreparaConsulta(
+        q,
+        "select /*PRG# 3362*/"
+        "       nvl(sum(case when nvl(round(p.valor_unitario, 2), 0) <= 0 then 1 else 0 end), 0) valor_un_null,"
+        "       nvl(sum(case when p.id_especie_gado_nota is null then 1 else 0 end), 0) especie_nota_null,"
+        "       nvl(sum(case when p.especie_pauta is null then 1 else 0 end), 0) especie_pauta_null,"
+        "       nvl(sum(case when p.desconto is null then 1 else 0 end), 0) desconto_null,"
+        "       nvl(sum(case when nvl(trunc(p.peso_liquido), 0) <= 0 then 1 else 0 end), 0) peso_liquido_null,"
+        "       (select nvl(x.situacao, 'A') from zepta_pec.lote_abate x where x.id_lote_abate = :lote)"
+        "         situacao_lote"
+        "  from zepta_pec.lote_abate_preco p, zepta_pec.tipificacao_gado t"
+        " where p.id_lote_abate = :lote and p.tipo_peso = :tipo_peso and p.quantidade > 0"
+        "   and t.id_tipificacao_gado = p.id_tipificacao_gado"
+        "   and t.graxaria is not null and t.graxaria <> 1");
     q.ParamByName("lote").SetValue(lote);
     q.ParamByName("tipo_peso").SetAsString(tipoPeso);
     q.Open();
@@ -113,19 +116,20 @@ void verificaPrecos(const db::Variant& lote, const char* tipoPeso, LiberacaoDepo
 std::vector<CabecasEspecie> cabecasPorEspecie(const db::Variant& lote)
 {
     db::Query q;
-    PreparaConsulta(q, "select /*PRG# 3362*/ e.descricao,"
-                       "       nvl(sum(case when p.tipo_peso = 'V' then p.quantidade else 0 end), 0) vivo,"
-                       "       nvl(sum(case when p.tipo_peso = 'M' and nvl(p.peso, 0) > 0 then p.quantidade"
-                       "                    else 0 end), 0) morto"
-                       "  from zepta_pec.lote_abate_preco p, zepta_pec.especie_gado e"
-                       " where p.id_lote_abate = :lote and e.id_especie_gado = p.id_especie_gado_nota"
-                       " group by e.descricao order by e.descricao");
+    PreparaConsulta(q,
+                    "select /*PRG# 3362*/ e.descricao,"
+                    "       nvl(sum(case when p.tipo_peso = 'V' then p.quantidade else 0 end), 0) vivo,"
+                    "       nvl(sum(case when p.tipo_peso = 'M' and nvl(p.peso, 0) > 0 then p.quantidade"
+                    "                    else 0 end), 0) morto"
+                    "  from zepta_pec.lote_abate_preco p, zepta_pec.especie_gado e"
+                    " where p.id_lote_abate = :lote and e.id_especie_gado = p.id_especie_gado_nota"
+                    " group by e.descricao order by e.descricao");
     q.ParamByName("lote").SetValue(lote);
     q.Open();
     std::vector<CabecasEspecie> c;
     for (; !q.Eof(); q.Next())
-        c.push_back({q.FieldByName("DESCRICAO").AsString(), q.FieldByName("VIVO").AsFloat(),
-                     q.FieldByName("MORTO").AsFloat()});
+        c.push_back(
+            {q.FieldByName("DESCRICAO").AsString(), q.FieldByName("VIVO").AsFloat(), q.FieldByName("MORTO").AsFloat()});
     return c;
 }
 

@@ -49,7 +49,8 @@ const char* const kLoteAbate[] = {
     "       nvl(l.data_liberacao_fat, l.data_liberacao_fat_wf) data_liberacao_fat,",
     "       l.data_encerramento, l.usuario_encerramento, l.observacoes_acerto, nvl(l.habilitado_ue, 0) habilitado_ue,",
     "       nvl(pr.habilitado_ue, 0) propriedade_habilitado_ue,",
-    "       nvl(l.situacao, 'A') situacao_lote, decode(nvl(l.situacao, 'A'), 'C', 'Sim', 'Não') situacao_lote_descricao,",
+    "       nvl(l.situacao, 'A') situacao_lote, decode(nvl(l.situacao, 'A'), 'C', 'Sim', 'Não') "
+    "situacao_lote_descricao,",
     "       l.peso_fazenda, l.rendimento_negociado,",
     "       decode((select count(1) from zepta_pec.acerto_lote al, zepta_pec.acerto a",
     "                where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
@@ -207,8 +208,7 @@ std::string campoDaRegra(const std::string& campoDaGrade)
 
 double numero(const db::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
 
-template <size_t N>
-void linhasSQL(db::StringList& sql, const char* const (&linhas)[N])
+template <size_t N> void linhasSQL(db::StringList& sql, const char* const (&linhas)[N])
 {
     sql.Clear();
     for (const char* l : linhas)
@@ -219,8 +219,9 @@ void linhasSQL(db::StringList& sql, const char* const (&linhas)[N])
 bool podeAlterarPrecos(const std::string& usuario)
 {
     db::Query funcionario;
-    PreparaConsulta(funcionario, "select nvl(f.permite_alterar_precos_lote, 0) permite from zepta_rh.funcionario f"
-                                 " where upper(trim(f.username)) = upper(trim(:username))");
+    PreparaConsulta(funcionario,
+                    "select nvl(f.permite_alterar_precos_lote, 0) permite from zepta_rh.funcionario f"
+                    " where upper(trim(f.username)) = upper(trim(:username))");
     funcionario.ParamByName("USERNAME").SetAsString(usuario);
     funcionario.Open();
     return !funcionario.IsEmpty() && funcionario.FieldByName("PERMITE").AsInteger() == 1;
@@ -233,8 +234,9 @@ db::Variant especieDigitada(const db::Variant& texto)
     if (texto.isNull() || sys::trim(texto.asText()).empty())
         return {};
     db::Query q;
-    PreparaConsulta(q, "select id_especie_gado from zepta_pec.especie_gado"
-                       " where to_char(id_especie_gado) = :texto or upper(descricao) = upper(:texto)");
+    PreparaConsulta(q,
+                    "select id_especie_gado from zepta_pec.especie_gado"
+                    " where to_char(id_especie_gado) = :texto or upper(descricao) = upper(:texto)");
     q.ParamByName("texto").SetAsString(sys::trim(texto.asText()));
     q.Open();
     return q.IsEmpty() ? db::Variant() : q.FieldByName("ID_ESPECIE_GADO").Value();
@@ -260,8 +262,8 @@ void TF_OrdemCompraDetalhe::criaConsultasLotes()
     DS_LoteAbatePreco.SetDataSet(&Q_LoteAbatePreco);
     Q_LoteAbatePreco.ParamByName("ADIANTAMENTO").SetAsFloat(0);
     Q_LoteAbatePreco.BeforeOpen = [this](db::DataSet&) {
-        Q_LoteAbatePreco.ParamByName("TIPO_PESO").SetAsString(
-            PageControlPrecosLote->ActivePage() == TabSheetPesoMorto ? "M" : "V");
+        Q_LoteAbatePreco.ParamByName("TIPO_PESO")
+            .SetAsString(PageControlPrecosLote->ActivePage() == TabSheetPesoMorto ? "M" : "V");
     };
     Q_LoteAbatePreco.AfterOpen = [](db::DataSet& d) {
         d.FieldByName("QUANTIDADE").SetDisplayFormat("##,###,##0.0");
@@ -354,13 +356,14 @@ void TF_OrdemCompraDetalhe::ligaLotes()
 
     using namespace ui::table;
     using F = TF_OrdemCompraDetalhe;
-    Build(*this, {
-                     Bind("SpeedButton1", On(&F::SpeedButton1Click)),
-                     Bind("Visualizar1", On(&F::Visualizar1Click)),
-                     Bind("b_LiberaFaturamento", On(&F::b_LiberaFaturamentoClick)),
-                     Bind("btnCancelaLote", On(&F::btnCancelaLoteClick)),
-                     Bind("btnRetornaLote", On(&F::btnRetornaLoteClick)),
-                 });
+    Build(*this,
+          {
+              Bind("SpeedButton1", On(&F::SpeedButton1Click)),
+              Bind("Visualizar1", On(&F::Visualizar1Click)),
+              Bind("b_LiberaFaturamento", On(&F::b_LiberaFaturamentoClick)),
+              Bind("btnCancelaLote", On(&F::btnCancelaLoteClick)),
+              Bind("btnRetornaLote", On(&F::btnRetornaLoteClick)),
+          });
     SpeedButton2->SetVisible(false);
     btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
     btnRetornaLote->SetHint("Retornar o Lote para o faturamento");
@@ -396,9 +399,10 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
             p.Edit();
         p.FieldByName("ID_CLASSIFICACAO_PESAGEM").SetValue(codigo);
         db::Query c;
-        PreparaConsulta(c, "select c.descricao, c.id_especie_gado, e.descricao especie"
-                           "  from zepta_pec.classificacao_pesagem c, zepta_pec.especie_gado e"
-                           " where e.id_especie_gado(+) = c.id_especie_gado and c.id_classificacao_pesagem = :id");
+        PreparaConsulta(c,
+                        "select c.descricao, c.id_especie_gado, e.descricao especie"
+                        "  from zepta_pec.classificacao_pesagem c, zepta_pec.especie_gado e"
+                        " where e.id_especie_gado(+) = c.id_especie_gado and c.id_classificacao_pesagem = :id");
         c.ParamByName("id").SetValue(codigo);
         c.Open();
         p.FieldByName("CLASSIFICACAO").SetValue(c.FieldByName("DESCRICAO").Value());
@@ -417,8 +421,9 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
                 if (!p.InEditMode())
                     p.Edit();
                 db::Query t;
-                PreparaConsulta(t, "select descricao, desconto from zepta_pec.tipificacao_gado"
-                                   " where id_tipificacao_gado = :id");
+                PreparaConsulta(t,
+                                "select descricao, desconto from zepta_pec.tipificacao_gado"
+                                " where id_tipificacao_gado = :id");
                 t.ParamByName("id").SetValue(codigo);
                 t.Open();
                 p.FieldByName("ID_TIPIFICACAO_GADO").SetValue(codigo);
@@ -442,14 +447,15 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
         if (!p.InEditMode())
             p.Edit();
         p.FieldByName("ID_QUALIDADE_CARCACA").SetValue(codigo);
-        p.FieldByName("DESCRICAO").SetAsString(sys::trim(
-            BuscaCampo("ZEPTA_PEC.QUALIDADE_CARCACA", "DESCRICAO", "ID_QUALIDADE_CARCACA", codigo).asText()));
+        p.FieldByName("DESCRICAO")
+            .SetAsString(sys::trim(
+                BuscaCampo("ZEPTA_PEC.QUALIDADE_CARCACA", "DESCRICAO", "ID_QUALIDADE_CARCACA", codigo).asText()));
     });
 
     // A validated cell puts its value in the row, then what follows from it.
     const auto valida = [&](const char* campo, std::function<void(const db::Variant&)> passo) {
-        coluna(campo)->Properties.OnValidate = [this, passo](ui::TcxGridDBColumn&, db::Variant& valor,
-                                                                    std::string&, bool&) {
+        coluna(campo)->Properties.OnValidate = [this, passo](ui::TcxGridDBColumn&, db::Variant& valor, std::string&,
+                                                             bool&) {
             if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
                 passo(valor);
         };
@@ -478,7 +484,7 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
         AtualizaPesoLiquido();
     });
     const auto mudaQuantidadeBase = [this, emEdicao, totalDoLote, totalEFunrural](const char* campo,
-                                                                                 const db::Variant& v) {
+                                                                                  const db::Variant& v) {
         db::Query& p = Q_LoteAbatePreco;
         if (emEdicao() && !(p.FieldByName(campo).Value() == v)) {
             p.FieldByName(campo).SetValue(v);
@@ -503,8 +509,8 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
         totalEFunrural();
     });
     // the species cells show descriptions and store codes
-    for (const auto& [mostrado, codigo] : {std::pair {"ESPECIE_NOTA", "ID_ESPECIE_GADO_NOTA"},
-                                           std::pair {"DESC_ESPECIE_PAUTA", "ESPECIE_PAUTA"}}) {
+    for (const auto& [mostrado, codigo] :
+         {std::pair {"ESPECIE_NOTA", "ID_ESPECIE_GADO_NOTA"}, std::pair {"DESC_ESPECIE_PAUTA", "ESPECIE_PAUTA"}}) {
         const std::string campoCodigo = codigo;
         coluna(mostrado)->Properties.OnValidate = [this, campoCodigo](ui::TcxGridDBColumn&, db::Variant& valor,
                                                                       std::string& erro, bool& recusado) {
@@ -523,10 +529,9 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
         };
     }
     // the settled heads before an edit are the base of the save's check
-    precos.OnFocusedItemChanged = [this](ui::TcxGridDBTableView& v, ui::TcxGridDBColumn*,
-                                         ui::TcxGridDBColumn* focada) {
-        if (focada != nullptr && focada == v.GetColumnByFieldName("QUANTIDADE_ACERTO") &&
-            Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty() && !Q_LoteAbatePreco.InEditMode())
+    precos.OnFocusedItemChanged = [this](ui::TcxGridDBTableView& v, ui::TcxGridDBColumn*, ui::TcxGridDBColumn* focada) {
+        if (focada != nullptr && focada == v.GetColumnByFieldName("QUANTIDADE_ACERTO") && Q_LoteAbatePreco.Active() &&
+            !Q_LoteAbatePreco.IsEmpty() && !Q_LoteAbatePreco.InEditMode())
             quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
     };
     // refused rows in red
@@ -539,8 +544,9 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
 bool TF_OrdemCompraDetalhe::AgruparPorIdade()
 {
     db::Query q;
-    PreparaConsulta(q, "select acerto_por_idade_animal from zepta_pec.parametro_ordem_compra_gado"
-                       " where codigo_empresa = :codigo_empresa");
+    PreparaConsulta(q,
+                    "select acerto_por_idade_animal from zepta_pec.parametro_ordem_compra_gado"
+                    " where codigo_empresa = :codigo_empresa");
     q.ParamByName("codigo_empresa")
         .SetValue(F_OrdemCompra->Q_Empresa.Active() && !F_OrdemCompra->Q_Empresa.IsEmpty()
                       ? F_OrdemCompra->Q_Empresa.FieldByName("CODIGO_EMPRESA").Value()
@@ -561,7 +567,10 @@ void TF_OrdemCompraDetalhe::abreTotalLote()
 {
     db::Query& t = Q_TotalLoteAbatePreco;
     t.Close();
-    t.ParamByName("ID_LOTE_ABATE").SetValue(Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE").Value());
+    // the focused lot's, also when the price list of the page shown is empty
+    t.ParamByName("ID_LOTE_ABATE")
+        .SetValue(Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
+                                                                 : db::Variant());
     t.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
     t.Open();
 }
@@ -617,20 +626,20 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
     db::Query& p = Q_LoteAbatePreco;
     db::Query& m = *MainTable;
     auto& compra = F_OrdemCompra->Q_Parametro_Compra;
-    const bool liberado = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() &&
-        !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull();
+    const bool liberado =
+        Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull();
     if (liberado) { // 1
         p.Cancel();
         RecusaSe(RegraGravaLotePreco({.LoteLiberado = true}));
     }
     const bool pesoMorto = m.FieldByName("Peso Morto").AsInteger() == 1;
     if (!pesoMorto) { // 2
-        const std::optional<double> peso = PesoLiquidoVivo(
-            {numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")), 0,
-             p.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull()
-                 ? std::nullopt
-                 : std::optional(numero(p.FieldByName("PERCENTUAL_APROVEITAMENTO"))),
-             numero(p.FieldByName("DESCONTO_PESO"))});
+        const std::optional<double> peso =
+            PesoLiquidoVivo({numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")), 0,
+                             p.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull()
+                                 ? std::nullopt
+                                 : std::optional(numero(p.FieldByName("PERCENTUAL_APROVEITAMENTO"))),
+                             numero(p.FieldByName("DESCONTO_PESO"))});
         if (!peso)
             Recusar(kAproveitamentoVazio);
         p.FieldByName("PESO_LIQUIDO").SetAsFloat(*peso);
@@ -647,18 +656,19 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
     const bool mudouNota = inteiro(nota.OldValue()) != inteiro(nota.Value());
     if (mudouNota || inteiro(pauta.OldValue()) != inteiro(pauta.Value())) { // 6
         db::Query item;
-        PreparaConsulta(item, "select valor_arroba from zepta_pec.item_ordem_compra_gado"
-                              " where id_ordem_compra_gado = :ordem and id_especie_gado = :especie"
-                              " order by id_item_ordem_compra_gado");
+        PreparaConsulta(item,
+                        "select valor_arroba from zepta_pec.item_ordem_compra_gado"
+                        " where id_ordem_compra_gado = :ordem and id_especie_gado = :especie"
+                        " order by id_item_ordem_compra_gado");
         item.ParamByName("ordem").SetAsFloat(IdOrdem());
         item.ParamByName("especie").SetValue(nota.IsNull() ? pauta.Value() : nota.Value());
         item.Open();
         if (!item.IsEmpty()) {
             const double original = item.FieldByName("VALOR_ARROBA").AsFloat();
             p.FieldByName("VALOR_UNITARIO_ORIGINAL").SetAsFloat(original);
-            const double calculado = UnitarioCalculado(original, numero(p.FieldByName("DESCONTO")),
-                                                       p.FieldByName("TIPO_BONUS").AsString(),
-                                                       numero(p.FieldByName("VALOR_BONUS")));
+            const double calculado =
+                UnitarioCalculado(original, numero(p.FieldByName("DESCONTO")), p.FieldByName("TIPO_BONUS").AsString(),
+                                  numero(p.FieldByName("VALOR_BONUS")));
             p.FieldByName("UNITARIO_CALCULADO").SetAsFloat(calculado);
             if (mudouNota && numero(p.FieldByName("VALOR_UNITARIO")) == 0)
                 p.FieldByName("VALOR_UNITARIO").SetAsFloat(calculado);
@@ -666,15 +676,15 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
     }
     { // 7
         db::Query liberacao;
-        PreparaConsulta(liberacao, "select count(1) n from zepta_pec.lote_abate_preco_liberado"
-                                   " where id_lote_abate_preco = :id");
+        PreparaConsulta(liberacao,
+                        "select count(1) n from zepta_pec.lote_abate_preco_liberado"
+                        " where id_lote_abate_preco = :id");
         liberacao.ParamByName("id").SetValue(p.FieldByName("ID_LOTE_ABATE_PRECO").Value());
         liberacao.Open();
-        if (ItensAguardamLiberacao({validarCota, parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
-                                    compra.FieldByName("VALIDAR_COTA_METODO").AsString(),
-                                    numero(p.FieldByName("VALOR_UNITARIO")),
-                                    numero(p.FieldByName("UNITARIO_CALCULADO")),
-                                    liberacao.FieldByName("N").AsInteger() > 0})) {
+        if (ItensAguardamLiberacao(
+                {validarCota, parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
+                 compra.FieldByName("VALIDAR_COTA_METODO").AsString(), numero(p.FieldByName("VALOR_UNITARIO")),
+                 numero(p.FieldByName("UNITARIO_CALCULADO")), liberacao.FieldByName("N").AsInteger() > 0})) {
             Q_AtualizaItem.ParamByName("SITUACAO").SetAsString("A");
             Q_AtualizaItem.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
             Q_AtualizaItem.ExecSQL();
@@ -697,8 +707,8 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
     const db::Field& unitario = p.FieldByName("VALOR_UNITARIO"); // 9
     const bool mudouUnitario = !(unitario.OldValue() == unitario.Value());
     if (PedeJustificativa(pesoMorto, parametro(Q_Parametros, "UTILIZA_MOTIVO_RECLASSIFICACAO", 1), mudouUnitario)) {
-        const db::Variant motivo = MostraDialogo<TF_OrdemCompraDetalheJustificativa>(
-            this, [](TF_OrdemCompraDetalheJustificativa& d) {
+        const db::Variant motivo =
+            MostraDialogo<TF_OrdemCompraDetalheJustificativa>(this, [](TF_OrdemCompraDetalheJustificativa& d) {
                 return d.GetModalResult() == ui::mrOk ? d.Motivo() : db::Variant();
             });
         if (motivo.isNull())
@@ -738,8 +748,9 @@ void TF_OrdemCompraDetalhe::ReprocessaAlcada()
     // the authority's balances are committed on their own, as the package does
     db::OwnTransaction transacao(BaseDados());
     db::Query bloco;
-    PreparaConsulta(bloco, "begin zepta_pec.pkg_alcada_compra_diaria.reprocessa_saldo_pela_oc(:p_codigo_empresa,"
-                           " :p_id_ordem_compra_gado); end;");
+    PreparaConsulta(bloco,
+                    "begin zepta_pec.pkg_alcada_compra_diaria.reprocessa_saldo_pela_oc(:p_codigo_empresa,"
+                    " :p_id_ordem_compra_gado); end;");
     bloco.ParamByName("P_CODIGO_EMPRESA").SetValue(MainTable->FieldByName("Empresa").Value());
     bloco.ParamByName("P_ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
     bloco.ExecSQL();
@@ -784,12 +795,12 @@ void TF_OrdemCompraDetalhe::cxGrid2DBTableView1FocusedRecordChanged()
 void TF_OrdemCompraDetalhe::AplicaEstadoBotoesLote(bool negociacao)
 {
     const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
-    const BotoesLote b = EstadoBotoesLote(
-        {.TemLote = temLote,
-         .ExisteAcerto = temLote && Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1,
-         .Encerrado = temLote && !Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull(),
-         .PesoMorto = MainTable->FieldByName("Peso Morto").AsInteger() == 1,
-         .Liberado = temLote && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull()});
+    const BotoesLote b =
+        EstadoBotoesLote({.TemLote = temLote,
+                          .ExisteAcerto = temLote && Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1,
+                          .Encerrado = temLote && !Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull(),
+                          .PesoMorto = MainTable->FieldByName("Peso Morto").AsInteger() == 1,
+                          .Liberado = temLote && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull()});
     SpeedButton1->SetEnabled(b.AlteraPrecos);
     b_LiberaFaturamento->SetEnabled(b.Liberacao);
     if (b.Libera) {
@@ -843,8 +854,8 @@ void TF_OrdemCompraDetalhe::AplicaRegrasColunasPreco(bool inicio)
         .LinhaVivo = p.FieldByName("TIPO_PESO").AsString() == "V",
         .Condenacao = !p.FieldByName("ID_LOTE_ABATE_PRECO_CONDENACAO").IsNull(),
         .ControleDesconto = parametro(compra, "CONTROLE_DESCONTO", 1),
-        .LoteLiberado = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() &&
-            !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull(),
+        .LoteLiberado =
+            Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull(),
         .ValidarCotaOC = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger()),
         .UtilizaLiberacaoPreco = parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
         .PermiteAlterarPrecos = permite_alterar_precos_lote,
@@ -871,8 +882,9 @@ void TF_OrdemCompraDetalhe::AplicaRegrasColunasPreco(bool inicio)
 
 bool TF_OrdemCompraDetalhe::SupervisorPodeAlterarPrecos(const char* acao)
 {
-    const auto [conectou, usuario] = MostraDialogo<TF_LoginOrdemCompra>(
-        this, [](TF_LoginOrdemCompra& d) { return std::pair {d.conectou, d.current_user}; });
+    const auto [conectou, usuario] = MostraDialogo<TF_LoginOrdemCompra>(this, [](TF_LoginOrdemCompra& d) {
+        return std::pair {d.conectou, d.current_user};
+    });
     if (!conectou)
         return false;
     // the right of the user who logged in
@@ -882,9 +894,8 @@ bool TF_OrdemCompraDetalhe::SupervisorPodeAlterarPrecos(const char* acao)
                        ui::MsgDlgType::Warning, ui::mbOK);
         return false;
     }
-    std::string log = "Lote " + (Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty()
-                                     ? Q_LoteAbate.FieldByName("Lote").AsString()
-                                     : std::string()) +
+    std::string log = "Lote " +
+        (Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("Lote").AsString() : std::string()) +
         " da ordem " + std::to_string(long(IdOrdem())) + " liberado por " + sys::upperCase(sys::trim(usuario));
     RegistraLogAuditoria(log, acao, Name());
     return true;
@@ -925,8 +936,9 @@ void TF_OrdemCompraDetalhe::SpeedButton1Click(ui::Component*)
 
 void TF_OrdemCompraDetalhe::Visualizar1Click(ui::Component*)
 {
-    const auto [conectou, usuario] = MostraDialogo<TF_LoginFaturamento>(
-        this, [](TF_LoginFaturamento& d) { return std::pair {d.conectou, d.current_user}; });
+    const auto [conectou, usuario] = MostraDialogo<TF_LoginFaturamento>(this, [](TF_LoginFaturamento& d) {
+        return std::pair {d.conectou, d.current_user};
+    });
     if (!conectou)
         return;
     if (!podeAlterarPrecos(usuario))

@@ -62,9 +62,21 @@ bool ItensAguardamLiberacao(const QuotaLotePreco& q)
 const std::vector<std::string>& CamposRegraPreco()
 {
     static const std::vector<std::string> campos = {
-        "ESPECIE PESAGEM", "DESCONTO",      "PESO_LIQUIDO",  "TOTAL",      "QUANTIDADE_ACERTO",
-        "VALOR_DESCONTO_FUNRURAL", "DESCONTO EFETUADO", "ID_ESPECIE_GADO_NOTA", "ESPECIE_PAUTA", "VALOR_UNITARIO",
-        "CLASSIFICACAO", "TIPIFICACAO",   "DESCRICAO",     "QUANTIDADE", "PESO",
+        "ESPECIE PESAGEM",
+        "DESCONTO",
+        "PESO_LIQUIDO",
+        "TOTAL",
+        "QUANTIDADE_ACERTO",
+        "VALOR_DESCONTO_FUNRURAL",
+        "DESCONTO EFETUADO",
+        "ID_ESPECIE_GADO_NOTA",
+        "ESPECIE_PAUTA",
+        "VALOR_UNITARIO",
+        "CLASSIFICACAO",
+        "TIPIFICACAO",
+        "DESCRICAO",
+        "QUANTIDADE",
+        "PESO",
     };
     return campos;
 }

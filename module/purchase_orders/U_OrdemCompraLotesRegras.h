@@ -61,10 +61,10 @@ struct GravaLotePreco {
     bool LoteLiberado = false;
     bool Alterada = false;
     int ValidarCotaOC = 0;
-    double QuantidadeAcerto = 0;   // the row's settled heads as edited
-    double AcertadasNoLote = 0;    // the lot's settled heads as stored
+    double QuantidadeAcerto = 0; // the row's settled heads as edited
+    double AcertadasNoLote = 0; // the lot's settled heads as stored
     double QuantidadeAnterior = 0; // the row's settled heads before the edit
-    double QuantidadeInicial = 0;  // the lot's heads
+    double QuantidadeInicial = 0; // the lot's heads
 };
 // The refusals of the save, in their order: a released lot, then (for a changed row outside the
 // price-table control) more settled heads than the lot holds.
@@ -96,17 +96,17 @@ inline bool PedeJustificativa(bool pesoMorto, bool utilizaMotivo, bool unitarioM
 // ---- the supervised price-edit mode ----
 
 struct ColunasPreco {
-    bool PesoMorto = false;          // the order is bought by carcass weight
-    bool LinhaVivo = false;          // the row's weight type is live ("V")
-    bool Condenacao = false;         // the row stands for condemned carcasses
-    bool ControleDesconto = false;   // the company controls discounts by table
-    bool LoteLiberado = false;       // the lot is released for billing
-    int ValidarCotaOC = 0;           // 1 quota, 2 price table
+    bool PesoMorto = false; // the order is bought by carcass weight
+    bool LinhaVivo = false; // the row's weight type is live ("V")
+    bool Condenacao = false; // the row stands for condemned carcasses
+    bool ControleDesconto = false; // the company controls discounts by table
+    bool LoteLiberado = false; // the lot is released for billing
+    int ValidarCotaOC = 0; // 1 quota, 2 price table
     bool UtilizaLiberacaoPreco = false;
     bool PermiteAlterarPrecos = false; // the supervisor may change carcass unit values
-    int PesagemItemRecebimento = 0;    // the production line weighs the received items
-    bool SegmentarAcertoVivo = false;  // live settlements segmented by destination
-    bool Inicio = false;               // the mode starts (rather than a move to another row)
+    int PesagemItemRecebimento = 0; // the production line weighs the received items
+    bool SegmentarAcertoVivo = false; // live settlements segmented by destination
+    bool Inicio = false; // the mode starts (rather than a move to another row)
 };
 // A column's state in the mode: editable, and able to take the focus.
 struct EstadoColuna {
@@ -125,20 +125,20 @@ enum class Mantem { Nao, Sim }; // "unchanged": the button keeps its state
 struct LoteFocado {
     bool TemLote = false;
     bool ExisteAcerto = false; // the lot has a settlement not cancelled
-    bool Encerrado = false;    // closed at slaughter
+    bool Encerrado = false; // closed at slaughter
     bool PesoMorto = false;
     bool Liberado = false; // released for billing
 };
 struct BotoesLote {
     bool AlteraPrecos = false;
     bool Liberacao = false;
-    std::optional<bool> Libera {};              // the release button releases (true) or undoes (false)
-    bool Comissao = false;                   // the commission value editable
-    std::optional<bool> Negociacao {};          // the negotiation data editable
-    bool Pesagem = false;                    // carcass-weighing generation
-    bool Romaneio = false;                   // weighing slip
-    std::optional<bool> Reclassificacao {};     // only ever disabled
-    std::optional<bool> RelatorioAcerto {};     // only ever enabled
+    std::optional<bool> Libera {}; // the release button releases (true) or undoes (false)
+    bool Comissao = false; // the commission value editable
+    std::optional<bool> Negociacao {}; // the negotiation data editable
+    bool Pesagem = false; // carcass-weighing generation
+    bool Romaneio = false; // weighing slip
+    std::optional<bool> Reclassificacao {}; // only ever disabled
+    std::optional<bool> RelatorioAcerto {}; // only ever enabled
     bool operator==(const BotoesLote&) const = default;
 };
 BotoesLote EstadoBotoesLote(const LoteFocado& l);
@@ -151,8 +151,8 @@ struct DescontoSemTabela {
     std::string Especie, Classificacao, Tipificacao, Qualidade;
 };
 struct PrecoLiberacao {
-    int EspeciePauta = 0;    // price-table species (0 when empty)
-    int EspecieAbatida = 0;  // weighed species
+    int EspeciePauta = 0; // price-table species (0 when empty)
+    int EspecieAbatida = 0; // weighed species
     std::string Tipificacao {}; // typing description, empty when none
 };
 struct CabecasEspecie {

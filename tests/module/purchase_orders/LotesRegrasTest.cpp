@@ -90,16 +90,26 @@ TEST(LotesRegras, SaveOfALotPriceRefusesAReleasedLotAndTooManySettledHeads)
         {"released lot", {.LoteLiberado = true, .Alterada = true}, liberado},
         {"released lot, even unchanged", {.LoteLiberado = true}, liberado},
         {"settled heads reach the lot's heads",
-         {.Alterada = true, .QuantidadeAcerto = 12, .AcertadasNoLote = 30, .QuantidadeAnterior = 10,
+         {.Alterada = true,
+          .QuantidadeAcerto = 12,
+          .AcertadasNoLote = 30,
+          .QuantidadeAnterior = 10,
           .QuantidadeInicial = 32},
          std::nullopt},
         {"one head more",
-         {.Alterada = true, .QuantidadeAcerto = 13, .AcertadasNoLote = 30, .QuantidadeAnterior = 10,
+         {.Alterada = true,
+          .QuantidadeAcerto = 13,
+          .AcertadasNoLote = 30,
+          .QuantidadeAnterior = 10,
           .QuantidadeInicial = 32},
          maior},
         {"one head more under the price-table control passes",
-         {.Alterada = true, .ValidarCotaOC = 2, .QuantidadeAcerto = 13, .AcertadasNoLote = 30,
-          .QuantidadeAnterior = 10, .QuantidadeInicial = 32},
+         {.Alterada = true,
+          .ValidarCotaOC = 2,
+          .QuantidadeAcerto = 13,
+          .AcertadasNoLote = 30,
+          .QuantidadeAnterior = 10,
+          .QuantidadeInicial = 32},
          std::nullopt},
         {"an unchanged row is not checked",
          {.QuantidadeAcerto = 13, .AcertadasNoLote = 30, .QuantidadeAnterior = 10, .QuantidadeInicial = 32},
@@ -130,26 +140,29 @@ TEST(LotesRegras, PriceEditModeColumns)
         ColunasPreco c;
         const char* editaveis; // the fields editable, in CamposRegraPreco's order
     } casos[] = {
-        {"live row of a live order",
-         vivo,
-         "QUANTIDADE_ACERTO VALOR_DESCONTO_FUNRURAL DESCONTO EFETUADO ID_ESPECIE_GADO_NOTA ESPECIE_PAUTA VALOR_UNITARIO "
+        {"live row of a live order", vivo,
+         "QUANTIDADE_ACERTO VALOR_DESCONTO_FUNRURAL DESCONTO EFETUADO ID_ESPECIE_GADO_NOTA ESPECIE_PAUTA "
+         "VALOR_UNITARIO "
          "CLASSIFICACAO TIPIFICACAO DESCRICAO QUANTIDADE PESO"},
-        {"live condemnation row: species, unit value, Funrural and the gross weight",
-         vivoCondenado, "VALOR_DESCONTO_FUNRURAL ID_ESPECIE_GADO_NOTA ESPECIE_PAUTA VALOR_UNITARIO PESO"},
+        {"live condemnation row: species, unit value, Funrural and the gross weight", vivoCondenado,
+         "VALOR_DESCONTO_FUNRURAL ID_ESPECIE_GADO_NOTA ESPECIE_PAUTA VALOR_UNITARIO PESO"},
         {"live condemnation row, the line weighs received items",
          {.LinhaVivo = true, .Condenacao = true, .PesagemItemRecebimento = 1},
          "VALOR_DESCONTO_FUNRURAL ID_ESPECIE_GADO_NOTA ESPECIE_PAUTA VALOR_UNITARIO"},
-        {"carcass order with the right",
-         morto, "QUANTIDADE_ACERTO VALOR_DESCONTO_FUNRURAL DESCONTO EFETUADO ID_ESPECIE_GADO_NOTA ESPECIE_PAUTA "
-                "VALOR_UNITARIO"},
-        {"carcass order without the right", {.PesoMorto = true},
+        {"carcass order with the right", morto,
+         "QUANTIDADE_ACERTO VALOR_DESCONTO_FUNRURAL DESCONTO EFETUADO ID_ESPECIE_GADO_NOTA ESPECIE_PAUTA "
+         "VALOR_UNITARIO"},
+        {"carcass order without the right",
+         {.PesoMorto = true},
          "QUANTIDADE_ACERTO VALOR_DESCONTO_FUNRURAL DESCONTO EFETUADO ID_ESPECIE_GADO_NOTA ESPECIE_PAUTA"},
         {"discount control closes the discount and the carcass unit value",
          {.PesoMorto = true, .ControleDesconto = true, .PermiteAlterarPrecos = true},
          "QUANTIDADE_ACERTO VALOR_DESCONTO_FUNRURAL ID_ESPECIE_GADO_NOTA ESPECIE_PAUTA"},
-        {"released carcass lot on a move", {.PesoMorto = true, .LoteLiberado = true},
+        {"released carcass lot on a move",
+         {.PesoMorto = true, .LoteLiberado = true},
          "QUANTIDADE_ACERTO VALOR_DESCONTO_FUNRURAL DESCONTO EFETUADO"},
-        {"released carcass lot at the start", {.PesoMorto = true, .LoteLiberado = true, .Inicio = true},
+        {"released carcass lot at the start",
+         {.PesoMorto = true, .LoteLiberado = true, .Inicio = true},
          "QUANTIDADE_ACERTO VALOR_DESCONTO_FUNRURAL DESCONTO EFETUADO ID_ESPECIE_GADO_NOTA ESPECIE_PAUTA"},
         {"quota without releases closes a live unit value",
          {.LinhaVivo = true, .ValidarCotaOC = 1, .PesagemItemRecebimento = 1},
@@ -159,7 +172,8 @@ TEST(LotesRegras, PriceEditModeColumns)
          {.LinhaVivo = true, .ValidarCotaOC = 2, .PesagemItemRecebimento = 1, .Inicio = true},
          "QUANTIDADE_ACERTO VALOR_DESCONTO_FUNRURAL DESCONTO EFETUADO ID_ESPECIE_GADO_NOTA ESPECIE_PAUTA CLASSIFICACAO "
          "TIPIFICACAO DESCRICAO QUANTIDADE"},
-        {"carcass row of a live order", {.LinhaVivo = false},
+        {"carcass row of a live order",
+         {.LinhaVivo = false},
          "QUANTIDADE_ACERTO VALOR_DESCONTO_FUNRURAL DESCONTO EFETUADO ID_ESPECIE_GADO_NOTA ESPECIE_PAUTA "
          "VALOR_UNITARIO"},
     };
@@ -194,17 +208,35 @@ TEST(LotesRegras, ButtonsOfAFocusedLot)
          {.Romaneio = true, .Reclassificacao = false, .RelatorioAcerto = true}},
         {"a closed lot not released",
          {.TemLote = true, .Encerrado = true, .PesoMorto = true},
-         {.AlteraPrecos = true, .Liberacao = true, .Libera = true, .Comissao = true, .Negociacao = true,
-          .Pesagem = true, .Romaneio = true, .RelatorioAcerto = true}},
+         {.AlteraPrecos = true,
+          .Liberacao = true,
+          .Libera = true,
+          .Comissao = true,
+          .Negociacao = true,
+          .Pesagem = true,
+          .Romaneio = true,
+          .RelatorioAcerto = true}},
         {"a released lot: the button undoes",
          {.TemLote = true, .Encerrado = true, .PesoMorto = true, .Liberado = true},
-         {.Liberacao = true, .Libera = false, .Negociacao = false, .Pesagem = true, .Romaneio = true,
+         {.Liberacao = true,
+          .Libera = false,
+          .Negociacao = false,
+          .Pesagem = true,
+          .Romaneio = true,
           .RelatorioAcerto = true}},
-        {"a carcass lot not closed", {.TemLote = true, .PesoMorto = true},
+        {"a carcass lot not closed",
+         {.TemLote = true, .PesoMorto = true},
          {.Pesagem = true, .Romaneio = true, .RelatorioAcerto = true}},
-        {"a live lot needs no closing", {.TemLote = true},
-         {.AlteraPrecos = true, .Liberacao = true, .Libera = B(true), .Comissao = true, .Negociacao = true,
-          .Pesagem = true, .Romaneio = true, .RelatorioAcerto = true}},
+        {"a live lot needs no closing",
+         {.TemLote = true},
+         {.AlteraPrecos = true,
+          .Liberacao = true,
+          .Libera = B(true),
+          .Comissao = true,
+          .Negociacao = true,
+          .Pesagem = true,
+          .Romaneio = true,
+          .RelatorioAcerto = true}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -221,9 +253,8 @@ TEST(LotesRegras, ReleaseChecksInTheirOrder)
               "Atenção!! \r\rEste lote não pode ser liberado para o faturamento, pois não foi encerrado no Abate.");
     EXPECT_EQ(RegraLiberacaoAntesDaConfirmacao({{}, true}), std::nullopt);
 
-    const LiberacaoDepois completo {.SituacaoLote = "A",
-                                    .Precos = {{1, 1, "TF"}, {2, 2, "CON"}},
-                                    .Cabecas = {{"NOVILLOS", 20, 20}}};
+    const LiberacaoDepois completo {
+        .SituacaoLote = "A", .Precos = {{1, 1, "TF"}, {2, 2, "CON"}}, .Cabecas = {{"NOVILLOS", 20, 20}}};
     const auto com = [&](auto muda) {
         LiberacaoDepois l = completo;
         muda(l);
@@ -244,9 +275,13 @@ TEST(LotesRegras, ReleaseChecksInTheirOrder)
              l.ValorUnNull = 1;
          },
          "Operação não permitida! Não existe negociação de desconto cadastrada para a \rEspécie: NOVILLOS\r"
-         "Classificação: ATE 200\rTipificação: TF\rQualidade: NORMAL" + fim},
+         "Classificação: ATE 200\rTipificação: TF\rQualidade: NORMAL" +
+             fim},
         {"discount row missing without the control",
-         [](LiberacaoDepois& l) { l.SemTabela = DescontoSemTabela {"N", "C", "T", "Q"}; }, ""},
+         [](LiberacaoDepois& l) {
+             l.SemTabela = DescontoSemTabela {"N", "C", "T", "Q"};
+         },
+         ""},
         {"unit value before the others",
          [](LiberacaoDepois& l) {
              l.ValorUnNull = 1;
@@ -267,12 +302,19 @@ TEST(LotesRegras, ReleaseChecksInTheirOrder)
         {"net weight", [](LiberacaoDepois& l) { l.PesoLiquidoNull = 1; },
          "Existe Classificação sem Peso Líquido Preenchido ou Peso Líquido menor ou igual a zero." + fim},
         {"price-table species other than the weighed one",
-         [](LiberacaoDepois& l) { l.Precos.push_back({3, 2, ""}); },
+         [](LiberacaoDepois& l) {
+             l.Precos.push_back({3, 2, ""});
+         },
          "Existe Espécie Pauta diferente da Espécie Abatida." + fim},
-        {"typing missing", [](LiberacaoDepois& l) { l.Precos.push_back({3, 3, ""}); },
+        {"typing missing",
+         [](LiberacaoDepois& l) {
+             l.Precos.push_back({3, 3, ""});
+         },
          "Tipificação das Pesagens não informada." + fim},
         {"21 carcass heads against 20 live",
-         [](LiberacaoDepois& l) { l.Cabecas = {{"NOVILLOS", 20, 20}, {"VACAS", 20, 21}, {"TOROS", 1, 2}}; },
+         [](LiberacaoDepois& l) {
+             l.Cabecas = {{"NOVILLOS", 20, 20}, {"VACAS", 20, 21}, {"TOROS", 1, 2}};
+         },
          "Quantidades divergentes entre peso vivo e peso morto da Espécie VACAS." + fim},
         {"heads are not compared on a carcass order",
          [](LiberacaoDepois& l) {
