@@ -109,23 +109,79 @@ std::string texto(db::DataSet& d, const char* campo) { return d.FieldByName(camp
 
 const std::vector<std::string>& ColunasModalidade()
 {
-    static const std::vector<std::string> c = {
-        "ID_TITULO_PAGAR_MODALIDADE", "SEQUENCIAL_TITULO_PAGAR", "VALOR", "MODALIDADE_PAGAMENTO",
-        "DESCRICAO_MODALIDADE", "CODIGO_BANCO_MODALIDADE", "RAZAO_SOCIAL_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO",
-        "CNPJ_CPF_FAVORECIDO", "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
-        "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR", "TIPO_CONTA", "TIPO_DOCUMENTO", "CAMPO_LIVRE",
-        "FINALIDADE_DOC", "INSTRUCAO", "CARTEIRA", "NOSSO_NUMERO", "FATOR_VENCIMENTO", "VALOR_DOCUMENTO",
-        "DIGITO_CODIGO_BARRA", "MOEDA", "CODIGO_BANCO", "CODIGO_EMPRESA_LOCAL", "HORA_CONSULTA_SALDO",
-        "CODIGO_COMPENSACAO", "ID_PARAMETRO_PAGAMENTO_INSS", "TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE",
-        "NOME_CONTRIBUINTE", "CODIGO_RECEITA_TRIBUTO", "NUMERO_REFERENCIA_TRIBUTO", "CODIGO_DIVIDA_ATIVA",
-        "INSCRICAO_ESTADUAL", "NUMERO_PARCELA_NOTIFICACAO", "EXERCICIO", "VALOR_RECEITA_BRUTA_ACUMULADA",
-        "VALOR_HONORARIO", "VALOR_OUTRAS_ENTIDADES", "RENAVAM", "NOVO_RENAVAM", "PLACA", "UNIDADE_FEDERATIVA",
-        "CODIGO_MUNICIPIO", "PAGAMENTO_FGTS", "ID_FGTS", "NUMERO_LACRE_CONECT_SOCIAL", "DIGITO_LACRE_CONECT_SOCIAL",
-        "CODIGO_FILIAL", "LINHA_DIGITAVEL_BOLETO", "CODIGO_BARRA_BOLETO", "ID_TIPO_CODBAR", "DATA_VENCIMENTO_BOLETO",
-        "DATA_PAGAMENTO_BOLETO", "CODIGO_RASTREAMENTO", "RECONHECIMENTO_DIVIDA", "CODIGO_MOTIVO_ALEGACAO",
-        "RAZAO_SOCIAL_PAGADOR", "TIPO_PESSOA_PAGADOR", "CNPJ_CPF_PAGADOR", "RAZAO_SOCIAL_SACADOR",
-        "TIPO_PESSOA_SACADOR", "CNPJ_CPF_SACADOR", "TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE",
-        "INDICATIVO_FORMA_PAGAMENTO", "COMP_TIPO_SERVICO", "FINALIDADE_TED", "CODIGO_INDICE"};
+    static const std::vector<std::string> c = {"ID_TITULO_PAGAR_MODALIDADE",
+                                               "SEQUENCIAL_TITULO_PAGAR",
+                                               "VALOR",
+                                               "MODALIDADE_PAGAMENTO",
+                                               "DESCRICAO_MODALIDADE",
+                                               "CODIGO_BANCO_MODALIDADE",
+                                               "RAZAO_SOCIAL_FAVORECIDO",
+                                               "TIPO_PESSOA_FAVORECIDO",
+                                               "CNPJ_CPF_FAVORECIDO",
+                                               "CODIGO_BANCO_FORNECEDOR",
+                                               "CODIGO_AGENCIA_FORNECEDOR",
+                                               "DIGITO_AGENCIA_FORNECEDOR",
+                                               "CONTA_CORRENTE_FORNECEDOR",
+                                               "DIGITO_CONTA_FORNECEDOR",
+                                               "TIPO_CONTA",
+                                               "TIPO_DOCUMENTO",
+                                               "CAMPO_LIVRE",
+                                               "FINALIDADE_DOC",
+                                               "INSTRUCAO",
+                                               "CARTEIRA",
+                                               "NOSSO_NUMERO",
+                                               "FATOR_VENCIMENTO",
+                                               "VALOR_DOCUMENTO",
+                                               "DIGITO_CODIGO_BARRA",
+                                               "MOEDA",
+                                               "CODIGO_BANCO",
+                                               "CODIGO_EMPRESA_LOCAL",
+                                               "HORA_CONSULTA_SALDO",
+                                               "CODIGO_COMPENSACAO",
+                                               "ID_PARAMETRO_PAGAMENTO_INSS",
+                                               "TIPO_CONTRIBUINTE",
+                                               "ID_CONTRIBUINTE",
+                                               "NOME_CONTRIBUINTE",
+                                               "CODIGO_RECEITA_TRIBUTO",
+                                               "NUMERO_REFERENCIA_TRIBUTO",
+                                               "CODIGO_DIVIDA_ATIVA",
+                                               "INSCRICAO_ESTADUAL",
+                                               "NUMERO_PARCELA_NOTIFICACAO",
+                                               "EXERCICIO",
+                                               "VALOR_RECEITA_BRUTA_ACUMULADA",
+                                               "VALOR_HONORARIO",
+                                               "VALOR_OUTRAS_ENTIDADES",
+                                               "RENAVAM",
+                                               "NOVO_RENAVAM",
+                                               "PLACA",
+                                               "UNIDADE_FEDERATIVA",
+                                               "CODIGO_MUNICIPIO",
+                                               "PAGAMENTO_FGTS",
+                                               "ID_FGTS",
+                                               "NUMERO_LACRE_CONECT_SOCIAL",
+                                               "DIGITO_LACRE_CONECT_SOCIAL",
+                                               "CODIGO_FILIAL",
+                                               "LINHA_DIGITAVEL_BOLETO",
+                                               "CODIGO_BARRA_BOLETO",
+                                               "ID_TIPO_CODBAR",
+                                               "DATA_VENCIMENTO_BOLETO",
+                                               "DATA_PAGAMENTO_BOLETO",
+                                               "CODIGO_RASTREAMENTO",
+                                               "RECONHECIMENTO_DIVIDA",
+                                               "CODIGO_MOTIVO_ALEGACAO",
+                                               "RAZAO_SOCIAL_PAGADOR",
+                                               "TIPO_PESSOA_PAGADOR",
+                                               "CNPJ_CPF_PAGADOR",
+                                               "RAZAO_SOCIAL_SACADOR",
+                                               "TIPO_PESSOA_SACADOR",
+                                               "CNPJ_CPF_SACADOR",
+                                               "TIPO_CHAVE",
+                                               "CHAVE_PIX",
+                                               "PIX_QRCODE",
+                                               "INDICATIVO_FORMA_PAGAMENTO",
+                                               "COMP_TIPO_SERVICO",
+                                               "FINALIDADE_TED",
+                                               "CODIGO_INDICE"};
     return c;
 }
 
@@ -205,7 +261,8 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(db::DataSet& DataSet)
     double liquido = 0;
     if (!vazio) {
         DataSet.First();
-        liquido = numero(DataSet.FieldByName("VALOR_TOTAL_LANCADO")) - numero(DataSet.FieldByName("VALOR_TOTAL_REJEITADO"));
+        liquido =
+            numero(DataSet.FieldByName("VALOR_TOTAL_LANCADO")) - numero(DataSet.FieldByName("VALOR_TOTAL_REJEITADO"));
     }
     Restante = devido - liquido;
     if (HabilitaAdiciona)
@@ -228,7 +285,8 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(db::DataSet& DataSet)
 void TModalidadesTitulo::Q_Titulo_ModalidadeAfterInsert(db::DataSet& DataSet)
 {
     db::Query& titulo = *detalhe_.MainTable;
-    DataSet.FieldByName("ID_TITULO_PAGAR_MODALIDADE").SetAsFloat(ProximoSequencial("ZEPTA_FIN.SQ_TITULO_PAGAR_MODALIDADE"));
+    DataSet.FieldByName("ID_TITULO_PAGAR_MODALIDADE")
+        .SetAsFloat(ProximoSequencial("ZEPTA_FIN.SQ_TITULO_PAGAR_MODALIDADE"));
     DataSet.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(titulo.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     DataSet.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("01");
     DataSet.FieldByName("DESCRICAO_MODALIDADE").SetAsString("Crédito Conta Corrente");
@@ -242,9 +300,8 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterInsert(db::DataSet& DataSet)
     Consulta tipo("SELECT TIPO_CONTA FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
     tipo.valor("FORNECEDOR", titulo.FieldByName("CODIGO_FORNECEDOR").Value());
     db::Query& t = tipo.abre();
-    DataSet.FieldByName("TIPO_CONTA").SetAsString(!t.IsEmpty() && sys::trim(t.FieldByName("TIPO_CONTA").AsString()) == "2"
-                                                      ? "2"
-                                                      : "1");
+    DataSet.FieldByName("TIPO_CONTA")
+        .SetAsString(!t.IsEmpty() && sys::trim(t.FieldByName("TIPO_CONTA").AsString()) == "2" ? "2" : "1");
 }
 
 EntradaModalidade TModalidadesTitulo::EntradaDaLinha()

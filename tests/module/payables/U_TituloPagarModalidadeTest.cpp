@@ -56,7 +56,9 @@ protected:
             " VALUES (:k, 1, 1, :f, :c, 10, 'D', 'T-1', '.', TO_DATE('01/01/2025', 'DD/MM/YYYY'),"
             " TO_DATE('31/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'), 1000, 1, 'N', 'DEMO',"
             " '00', 'P', 0)",
-            {{"k", Value(chave)}, {"f", cliente ? Value::null() : Value(1001)}, {"c", cliente ? Value(7) : Value::null()}});
+            {{"k", Value(chave)},
+             {"f", cliente ? Value::null() : Value(1001)},
+             {"c", cliente ? Value(7) : Value::null()}});
         return chave;
     }
     void modalidade(int id, double valor, const char* retorno = nullptr, bool paga = false)
@@ -74,10 +76,11 @@ protected:
     }
     void pagamento(int id, double valor, std::optional<int> modalidade = std::nullopt)
     {
-        db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR,"
-                     " DATA_PAGAMENTO, VALOR_BRUTO, ID_TITULO_PAGAR_MODALIDADE)"
-                     " VALUES (:i, :k, TO_DATE('05/01/2025', 'DD/MM/YYYY'), :v, :m)",
-                     {{"i", id}, {"k", Value(chave)}, {"v", valor}, {"m", modalidade ? Value(*modalidade) : Value::null()}});
+        db().execute(
+            "INSERT INTO ZEPTA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR,"
+            " DATA_PAGAMENTO, VALOR_BRUTO, ID_TITULO_PAGAR_MODALIDADE)"
+            " VALUES (:i, :k, TO_DATE('05/01/2025', 'DD/MM/YYYY'), :v, :m)",
+            {{"i", id}, {"k", Value(chave)}, {"v", valor}, {"m", modalidade ? Value(*modalidade) : Value::null()}});
     }
     TModalidadesTitulo& abre()
     {
@@ -130,7 +133,8 @@ TEST_F(ModalidadesTitulo, PagamentoSemModalidadeEstornadoNaoConta)
     titulo();
     pagamento(50, 100);
     pagamento(51, 250);
-    db().execute("INSERT INTO ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO, ID_PAGAMENTO_TITULO) VALUES (1, 51)");
+    db().execute(
+        "INSERT INTO ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO, ID_PAGAMENTO_TITULO) VALUES (1, 51)");
     pagamento(52, 70, 99); // carried by a modality row
     auto& m = abre();
     EXPECT_DOUBLE_EQ(m.TotalPagoSemModalidade(), 100);
@@ -182,9 +186,10 @@ TEST_F(ModalidadesTitulo, LimiteDoValorNaGravacao)
     q.Edit();
     q.FieldByName("VALOR").SetAsFloat(1000);
     grava();
-    EXPECT_EQ(db().queryValue("SELECT VALOR FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = 1")
-                  .asNumber(),
-              1000);
+    EXPECT_EQ(
+        db().queryValue("SELECT VALOR FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = 1")
+            .asNumber(),
+        1000);
     // Editing the rejected row: it is not among the others, so nothing is taken off for it.
     m.Reabre();
     ASSERT_TRUE(q.Locate("ID_TITULO_PAGAR_MODALIDADE", Value(2)));
