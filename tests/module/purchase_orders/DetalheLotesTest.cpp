@@ -35,10 +35,7 @@ protected:
                         " AND SITUACAO = 'PE'")
             .asNumber();
     }
-    double lote()
-    {
-        return db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
-    }
+    double lote() { return db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber(); }
     // The detail of the demo lot's order on its lots tab.
     void abreLotes()
     {
@@ -58,10 +55,7 @@ protected:
             l.B_Ok->UserClick();
         });
     }
-    bool editavel(const char* campo)
-    {
-        return d->cxGrid1DBBandedTableView1->GetColumnByFieldName(campo)->Editable();
-    }
+    bool editavel(const char* campo) { return d->cxGrid1DBBandedTableView1->GetColumnByFieldName(campo)->Editable(); }
     // Posts the price row; the message the post showed, empty when it was stored.
     std::string posta()
     {
@@ -75,7 +69,8 @@ protected:
     double gravado(const char* coluna)
     {
         return db()
-            .queryValue(std::string("SELECT ") + coluna + " FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = " +
+            .queryValue(std::string("SELECT ") + coluna +
+                        " FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = " +
                         std::to_string(long(d->Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat())))
             .asNumber();
     }
@@ -227,8 +222,9 @@ TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
                  " ID_ESPECIE_GADO, QUANTIDADE) VALUES (901, 900, 1, 30)");
     db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, NUMERO_CURRAL,"
                  " ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE) VALUES (902, NULL, 12, 901, 30)");
-    driver.Answer(ui::mrOk, "Atenção!\r\rExiste Curral não alocado para o Abate:\r12 - ( Boi gordo )\r\rVerifique a "
-                            "Escala do Abate!");
+    driver.Answer(ui::mrOk,
+                  "Atenção!\r\rExiste Curral não alocado para o Abate:\r12 - ( Boi gordo )\r\rVerifique a "
+                  "Escala do Abate!");
     EXPECT_THROW(d->b_LiberaFaturamentoClick(d->b_LiberaFaturamento), sys::SilentAbort);
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_CURRAL SET ID_LOTE_ABATE = :l", {{"l", db::Value(lote())}});
     // No at the confirmation changes nothing
