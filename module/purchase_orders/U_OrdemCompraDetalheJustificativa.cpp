@@ -25,7 +25,7 @@ TF_OrdemCompraDetalheJustificativa::TF_OrdemCompraDetalheJustificativa(ui::Compo
     using namespace ui::table;
     Build(*this,
           {
-              {Existing(), "ToolBar1", "", "", "", Line()},
+              {Existing(), "ToolBar1", "", "", "", Line(), {}, Bar()},
               {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
               {New(Label1), "Label1", "Corpo", "Informe a justificativa por modificar o valor unitário", "", Line()},
               {New(DBLookupComboBox1,
