@@ -33,7 +33,12 @@ TF_AutenticaSenha::TF_AutenticaSenha(ui::Component* owner)
                        b.Font().SetStyle(ui::fsBold);
                        b.Font().SetColor(ui::clNavy);
                    }),
-               "B_Confirma", "ToolBar1", "&Confirmar", "Confirmar a Senha", {}, On(&F::B_ConfirmaClick)},
+               "B_Confirma",
+               "ToolBar1",
+               "&Confirmar",
+               "Confirmar a Senha",
+               {},
+               On(&F::B_ConfirmaClick)},
               {Existing(), "Panel_ToolBar", "", "", "", Line()},
               {New(Panel1), "Panel1", "", "", "", Line()},
               {New(Label1), "Label1", "Panel1", "Email", "", ui::table::Caption()},

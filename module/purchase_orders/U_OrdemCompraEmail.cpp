@@ -71,8 +71,9 @@ struct SenhaEmUso {
 void GravaEscolha(double empresa, bool lembra, const std::optional<std::string>& selada)
 {
     db::Query q;
-    PreparaConsulta(q, "UPDATE ZEPTA_FIS.EMPRESA SET GRAVAR_SENHA_AUTENTICACAO = :GRAVAR,"
-                       " SENHA_AUTENTICACAO = :SENHA WHERE CODIGO_EMPRESA = :EMPRESA");
+    PreparaConsulta(q,
+                    "UPDATE ZEPTA_FIS.EMPRESA SET GRAVAR_SENHA_AUTENTICACAO = :GRAVAR,"
+                    " SENHA_AUTENTICACAO = :SENHA WHERE CODIGO_EMPRESA = :EMPRESA");
     q.ParamByName("GRAVAR").SetAsInteger(lembra && selada ? 1 : 0);
     if (lembra && selada)
         q.ParamByName("SENHA").SetAsString(*selada);
@@ -112,19 +113,20 @@ void TF_OrdemCompra::b_enviarClick(ui::Component*)
         if (d.lembra && !d.senhaGuardada.empty())
             guardada = sys::openSecret(chave, d.senhaGuardada);
         // The prompt is made without an owner and freed however the step ends.
-        const bool autenticou = ComDialogo(integrations::F_AutenticaSenha, nullptr, [&](integrations::TF_AutenticaSenha& p) {
-            p.edtEmail->SetText(d.comprador);
-            p.cbGravaSenha->SetChecked(lembra);
-            p.SenhaLembrada = guardada.has_value();
-            p.Autenticou = false;
-            p.ShowModal();
-            if (!p.Autenticou)
-                return false;
-            lembra = p.cbGravaSenha->Checked();
-            senha.texto = p.UsaSenhaLembrada() ? *guardada : p.edtSenha->Text();
-            p.edtSenha->SetText("");
-            return true;
-        });
+        const bool autenticou =
+            ComDialogo(integrations::F_AutenticaSenha, nullptr, [&](integrations::TF_AutenticaSenha& p) {
+                p.edtEmail->SetText(d.comprador);
+                p.cbGravaSenha->SetChecked(lembra);
+                p.SenhaLembrada = guardada.has_value();
+                p.Autenticou = false;
+                p.ShowModal();
+                if (!p.Autenticou)
+                    return false;
+                lembra = p.cbGravaSenha->Checked();
+                senha.texto = p.UsaSenhaLembrada() ? *guardada : p.edtSenha->Text();
+                p.edtSenha->SetText("");
+                return true;
+            });
         if (guardada)
             sys::wipe(*guardada);
         if (!autenticou)
@@ -132,8 +134,8 @@ void TF_OrdemCompra::b_enviarClick(ui::Component*)
     }
 
     if (d.pecuarista.empty()) {
-        ui::MessageDlg("É necessário configurar o mail do fornecedor " + d.nomePecuarista + ".",
-                       ui::MsgDlgType::Error, ui::mbOK);
+        ui::MessageDlg("É necessário configurar o mail do fornecedor " + d.nomePecuarista + ".", ui::MsgDlgType::Error,
+                       ui::mbOK);
         return;
     }
 

@@ -84,79 +84,87 @@ TF_OrdemCompraPesquisa::TF_OrdemCompraPesquisa(ui::Component* owner, TF_OrdemCom
     };
     using namespace ui::table;
     using F = TF_OrdemCompraPesquisa;
-    Build(
-        *this,
-        {
-            {New(ToolBar1, [](ui::TToolBar& t) { t.SetShowCaptions(true); }), "ToolBar1", "", "", "", Line(), {},
-             Flush(Bar())},
-            {New(SpeedButton1, forms::BotaoDeBarra), "SpeedButton1", "ToolBar1", "&Localizar",
-             "Localizar informações - Use F9", {}, On(&F::SpeedButton1Click)},
-            {New(PageControl1), "PageControl1", "", "", "", Fill()},
-            {New(TabDetalhes), "TabDetalhes", "PageControl1", "Detalhes"},
-            {Group(), "grpDetalhes", "TabDetalhes", "", "", Line()},
-            {New(Label1), "Label1", "grpDetalhes", "Número OC", "", ui::table::Caption()},
-            {New(NumEdit6, numero), "NumEdit6", "grpDetalhes", "", "", Editor(10)},
-            {New(Label2), "Label2", "grpDetalhes", "Assessor", "", ui::table::Caption()},
-            {Group(), "grpAssessor", "grpDetalhes", "", "", Editor()},
-            {New(NumEdit4, numero), "NumEdit4", "grpAssessor", "", "", Beside(8),
-             Exit(&F::NumEdit4Exit)},
-            {New(SpeedButton2), "SpeedButton2", "grpAssessor", "...", "Pesquisa assessores", Beside(),
-             On(&F::SpeedButton2Click)},
-            {New(Label6, nome), "Label6", "grpAssessor", "", "", Beside(30)},
-            {New(Label3), "Label3", "grpDetalhes", "Pecuarista OC", "", ui::table::Caption()},
-            {Group(), "grpPecuarista", "grpDetalhes", "", "", Editor()},
-            {New(NumEdit5, numero), "NumEdit5", "grpPecuarista", "", "", Beside(8),
-             Exit(&F::NumEdit5Exit)},
-            {New(SpeedButton3), "SpeedButton3", "grpPecuarista", "...", "Pesquisa proprietários", Beside(),
-             On(&F::SpeedButton3Click)},
-            {New(Label7, nome), "Label7", "grpPecuarista", "", "", Beside(30)},
-            {New(Label4), "Label4", "grpDetalhes", "Pecuarista Nota", "", ui::table::Caption()},
-            {Group(), "grpNota", "grpDetalhes", "", "", Editor()},
-            {New(NumEdit1, numero), "NumEdit1", "grpNota", "", "", Beside(8),
-             Exit(&F::NumEdit1Exit)},
-            {New(SpeedButton4), "SpeedButton4", "grpNota", "...", "Pesquisa proprietários", Beside(),
-             On(&F::SpeedButton4Click)},
-            {New(Label8, nome), "Label8", "grpNota", "", "", Beside(30)},
-            {New(Label5), "Label5", "grpDetalhes", "Espécie", "", ui::table::Caption()},
-            {New(DBLookupComboBox1,
-                 [this](ui::TDBLookupComboBox& c) {
-                     c.SetListSource(&DS_EspecieGado);
-                     c.SetKeyField("ID_ESPECIE_GADO");
-                     c.SetListField("DESCRICAO");
-                 }),
-             "DBLookupComboBox1", "grpDetalhes", "", "", Editor(24)},
-            {New(TabPeriodo), "TabPeriodo", "PageControl1", "Período"},
-            {Group(), "grpPeriodo", "TabPeriodo", "", "", Line()},
-            {New(CheckBox7), "CheckBox7", "grpPeriodo", "Selecionar Data", "", Line(), On(&F::CheckBox7Click)},
-            {New(RadioGroup1,
-                 [](ui::TRadioGroup& r) {
-                     r.SetItems({"Ordem de Compra", "Abate", "Fechamento", "Emissão"});
-                     r.SetColumns(2);
-                     r.SetItemIndex(1);
-                     r.SetEnabled(false);
-                 }),
-             "RadioGroup1", "grpPeriodo", "", "", Line(40)},
-            {New(Label9), "Label9", "grpPeriodo", "Data Inicial", "", ui::table::Caption()},
-            {New(WimbelDateTimeEdit1, [](ui::TDateEdit& d) { d.SetEnabled(false); }), "WimbelDateTimeEdit1",
-             "grpPeriodo", "", "", Editor(12)},
-            {New(Label10), "Label10", "grpPeriodo", "Data Final", "", ui::table::Caption()},
-            {New(WimbelDateTimeEdit2, [](ui::TDateEdit& d) { d.SetEnabled(false); }), "WimbelDateTimeEdit2",
-             "grpPeriodo", "", "", Editor(12)},
-            {New(TabSituacao), "TabSituacao", "PageControl1", "Situação"},
-            {Group(), "grpSituacao", "TabSituacao", "", "", Line()},
-            {New(CheckBox1), "CheckBox1", "grpSituacao", "Pendentes", "", Line()},
-            {New(CheckBox2), "CheckBox2", "grpSituacao", "Fechadas", "", Line()},
-            {New(CheckBox3, [](ui::TCheckBox& c) { c.SetChecked(true); }), "CheckBox3", "grpSituacao",
-             "Recebidas", "", Line()},
-            {New(CheckBox4), "CheckBox4", "grpSituacao", "Calculadas", "", Line()},
-            {New(CheckBox5), "CheckBox5", "grpSituacao", "Aprovadas", "", Line()},
-            {New(CheckBox6), "CheckBox6", "grpSituacao", "Canceladas", "", Line()},
-        },
-        Flush());
+    Build(*this,
+          {
+              {New(ToolBar1, [](ui::TToolBar& t) { t.SetShowCaptions(true); }),
+               "ToolBar1",
+               "",
+               "",
+               "",
+               Line(),
+               {},
+               Flush(Bar())},
+              {New(SpeedButton1, forms::BotaoDeBarra),
+               "SpeedButton1",
+               "ToolBar1",
+               "&Localizar",
+               "Localizar informações - Use F9",
+               {},
+               On(&F::SpeedButton1Click)},
+              {New(PageControl1), "PageControl1", "", "", "", Fill()},
+              {New(TabDetalhes), "TabDetalhes", "PageControl1", "Detalhes"},
+              {Group(), "grpDetalhes", "TabDetalhes", "", "", Line()},
+              {New(Label1), "Label1", "grpDetalhes", "Número OC", "", ui::table::Caption()},
+              {New(NumEdit6, numero), "NumEdit6", "grpDetalhes", "", "", Editor(10)},
+              {New(Label2), "Label2", "grpDetalhes", "Assessor", "", ui::table::Caption()},
+              {Group(), "grpAssessor", "grpDetalhes", "", "", Editor()},
+              {New(NumEdit4, numero), "NumEdit4", "grpAssessor", "", "", Beside(8), Exit(&F::NumEdit4Exit)},
+              {New(SpeedButton2), "SpeedButton2", "grpAssessor", "...", "Pesquisa assessores", Beside(),
+               On(&F::SpeedButton2Click)},
+              {New(Label6, nome), "Label6", "grpAssessor", "", "", Beside(30)},
+              {New(Label3), "Label3", "grpDetalhes", "Pecuarista OC", "", ui::table::Caption()},
+              {Group(), "grpPecuarista", "grpDetalhes", "", "", Editor()},
+              {New(NumEdit5, numero), "NumEdit5", "grpPecuarista", "", "", Beside(8), Exit(&F::NumEdit5Exit)},
+              {New(SpeedButton3), "SpeedButton3", "grpPecuarista", "...", "Pesquisa proprietários", Beside(),
+               On(&F::SpeedButton3Click)},
+              {New(Label7, nome), "Label7", "grpPecuarista", "", "", Beside(30)},
+              {New(Label4), "Label4", "grpDetalhes", "Pecuarista Nota", "", ui::table::Caption()},
+              {Group(), "grpNota", "grpDetalhes", "", "", Editor()},
+              {New(NumEdit1, numero), "NumEdit1", "grpNota", "", "", Beside(8), Exit(&F::NumEdit1Exit)},
+              {New(SpeedButton4), "SpeedButton4", "grpNota", "...", "Pesquisa proprietários", Beside(),
+               On(&F::SpeedButton4Click)},
+              {New(Label8, nome), "Label8", "grpNota", "", "", Beside(30)},
+              {New(Label5), "Label5", "grpDetalhes", "Espécie", "", ui::table::Caption()},
+              {New(DBLookupComboBox1,
+                   [this](ui::TDBLookupComboBox& c) {
+                       c.SetListSource(&DS_EspecieGado);
+                       c.SetKeyField("ID_ESPECIE_GADO");
+                       c.SetListField("DESCRICAO");
+                   }),
+               "DBLookupComboBox1", "grpDetalhes", "", "", Editor(24)},
+              {New(TabPeriodo), "TabPeriodo", "PageControl1", "Período"},
+              {Group(), "grpPeriodo", "TabPeriodo", "", "", Line()},
+              {New(CheckBox7), "CheckBox7", "grpPeriodo", "Selecionar Data", "", Line(), On(&F::CheckBox7Click)},
+              {New(RadioGroup1,
+                   [](ui::TRadioGroup& r) {
+                       r.SetItems({"Ordem de Compra", "Abate", "Fechamento", "Emissão"});
+                       r.SetColumns(2);
+                       r.SetItemIndex(1);
+                       r.SetEnabled(false);
+                   }),
+               "RadioGroup1", "grpPeriodo", "", "", Line(40)},
+              {New(Label9), "Label9", "grpPeriodo", "Data Inicial", "", ui::table::Caption()},
+              {New(WimbelDateTimeEdit1, [](ui::TDateEdit& d) { d.SetEnabled(false); }), "WimbelDateTimeEdit1",
+               "grpPeriodo", "", "", Editor(12)},
+              {New(Label10), "Label10", "grpPeriodo", "Data Final", "", ui::table::Caption()},
+              {New(WimbelDateTimeEdit2, [](ui::TDateEdit& d) { d.SetEnabled(false); }), "WimbelDateTimeEdit2",
+               "grpPeriodo", "", "", Editor(12)},
+              {New(TabSituacao), "TabSituacao", "PageControl1", "Situação"},
+              {Group(), "grpSituacao", "TabSituacao", "", "", Line()},
+              {New(CheckBox1), "CheckBox1", "grpSituacao", "Pendentes", "", Line()},
+              {New(CheckBox2), "CheckBox2", "grpSituacao", "Fechadas", "", Line()},
+              {New(CheckBox3, [](ui::TCheckBox& c) { c.SetChecked(true); }), "CheckBox3", "grpSituacao", "Recebidas",
+               "", Line()},
+              {New(CheckBox4), "CheckBox4", "grpSituacao", "Calculadas", "", Line()},
+              {New(CheckBox5), "CheckBox5", "grpSituacao", "Aprovadas", "", Line()},
+              {New(CheckBox6), "CheckBox6", "grpSituacao", "Canceladas", "", Line()},
+          },
+          Flush());
     // F3 in a code box presses its search button.
-    Build(*this, {Bind("NumEdit4", KeyClicks(ui::VK_F3, "SpeedButton2")),
-                  Bind("NumEdit5", KeyClicks(ui::VK_F3, "SpeedButton3")),
-                  Bind("NumEdit1", KeyClicks(ui::VK_F3, "SpeedButton4"))});
+    Build(*this,
+          {Bind("NumEdit4", KeyClicks(ui::VK_F3, "SpeedButton2")),
+           Bind("NumEdit5", KeyClicks(ui::VK_F3, "SpeedButton3")),
+           Bind("NumEdit1", KeyClicks(ui::VK_F3, "SpeedButton4"))});
     PageControl1->SetActivePageIndex(0);
     Localizar1->OnClick = [this](ui::Component* s) { SpeedButton1Click(s); };
     OnShow = [this](ui::Component* s) { FormShow(s); };
@@ -238,8 +246,9 @@ bool TF_OrdemCompraPesquisa::validaEntidade(TNumEdit& edit, ui::TLabel& nome, co
     id = Q_Entidade.IsEmpty() ? 0 : Q_Entidade.FieldByName("ID_ENTIDADE").AsFloat();
     nome.SetCaption(Q_Entidade.IsEmpty() ? "" : Q_Entidade.FieldByName("NOME").AsString());
     db::Query r;
-    PreparaConsulta(r, "SELECT 1 FROM ZEPTA_VEN.RELACIONAMENTO_ENTIDADE"
-                       " WHERE ID_ENTIDADE = :ID_ENTIDADE AND ID_TIPO_ENTIDADE = :ID_TIPO_ENTIDADE");
+    PreparaConsulta(r,
+                    "SELECT 1 FROM ZEPTA_VEN.RELACIONAMENTO_ENTIDADE"
+                    " WHERE ID_ENTIDADE = :ID_ENTIDADE AND ID_TIPO_ENTIDADE = :ID_TIPO_ENTIDADE");
     r.ParamByName("ID_ENTIDADE").SetAsFloat(id);
     r.ParamByName("ID_TIPO_ENTIDADE").SetAsFloat(tipo(tipoEntidade));
     r.Open();
@@ -282,8 +291,14 @@ void TF_OrdemCompraPesquisa::sairPecuarista(TNumEdit& edit, ui::TLabel& nome, TN
         libera(true);
 }
 
-void TF_OrdemCompraPesquisa::NumEdit5Exit(ui::Component*) { sairPecuarista(*NumEdit5, *Label7, *NumEdit1, *SpeedButton4); }
-void TF_OrdemCompraPesquisa::NumEdit1Exit(ui::Component*) { sairPecuarista(*NumEdit1, *Label8, *NumEdit5, *SpeedButton3); }
+void TF_OrdemCompraPesquisa::NumEdit5Exit(ui::Component*)
+{
+    sairPecuarista(*NumEdit5, *Label7, *NumEdit1, *SpeedButton4);
+}
+void TF_OrdemCompraPesquisa::NumEdit1Exit(ui::Component*)
+{
+    sairPecuarista(*NumEdit1, *Label8, *NumEdit5, *SpeedButton3);
+}
 
 void TF_OrdemCompraPesquisa::SpeedButton1Click(ui::Component*)
 {

@@ -100,7 +100,8 @@ private:
     void pesquisaEntidade(TNumEdit& edit, const char* tipoEntidade);
     // The exit check of a seller box: fills its label and the seller's id, and locks the other
     // seller box while a code is given.
-    void sairPecuarista(TNumEdit& edit, platform::ui::TLabel& nome, TNumEdit& outro, platform::ui::TSpeedButton& outroBotao);
+    void sairPecuarista(TNumEdit& edit, platform::ui::TLabel& nome, TNumEdit& outro,
+                        platform::ui::TSpeedButton& outroBotao);
     // The entity of the code: its name in `nome` and its id; refused (cleared, focused) when it
     // lacks the relationship of the type.
     bool validaEntidade(TNumEdit& edit, platform::ui::TLabel& nome, const char* tipoEntidade, const char* mensagem,

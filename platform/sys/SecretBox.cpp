@@ -20,8 +20,8 @@ std::vector<unsigned char> boxKey(std::string_view keyText) {
     if (keyText.empty()) throw std::invalid_argument("an empty key cannot seal a secret");
     static constexpr unsigned char context[] = "zepta secret box v1";
     std::vector<unsigned char> key(crypto_secretbox_KEYBYTES);
-    crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char *>(keyText.data()),
-                       keyText.size(), context, sizeof context - 1);
+    crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char *>(keyText.data()), keyText.size(),
+                       context, sizeof context - 1);
     return key;
 }
 

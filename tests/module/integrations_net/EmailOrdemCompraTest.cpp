@@ -116,8 +116,7 @@ TEST_F(EmailOrdemCompra, EnviaOPdfComALoginDigitadaELembraSelada)
     for (auto p = corpo.find("=\r\n"); p != std::string::npos; p = corpo.find("=\r\n", p))
         corpo.erase(p, 3);
     EXPECT_EQ(corpo.rfind("Prezado Fornecedor", 0), 0u) << corpo;
-    EXPECT_NE(corpo.find("ORDEM_COMPRA.PDF anexado referente a Ordem de Compra " + numero), std::string::npos)
-        << corpo;
+    EXPECT_NE(corpo.find("ORDEM_COMPRA.PDF anexado referente a Ordem de Compra " + numero), std::string::npos) << corpo;
     EXPECT_NE(partes[1].headers.at("content-disposition").find("ORDEM_COMPRA.PDF"), std::string::npos);
     EXPECT_EQ(partes[1].headers.at("content-type"), "application/pdf");
     EXPECT_EQ(nettest::DecodeBase64(partes[1].body).rfind("%PDF", 0), 0u);
