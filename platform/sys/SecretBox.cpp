@@ -46,6 +46,7 @@ std::optional<std::string> openSecret(std::string_view keyText, std::string_view
     if (keyText.empty() || sealed.substr(0, kVersion.size()) != kVersion) return std::nullopt;
     ensureSodium();
     sealed.remove_prefix(kVersion.size());
+    if (sealed.empty()) return std::nullopt;
     std::vector<unsigned char> box(sealed.size());
     std::size_t length = 0;
     if (sodium_base642bin(box.data(), box.size(), sealed.data(), sealed.size(), nullptr, &length, nullptr,
