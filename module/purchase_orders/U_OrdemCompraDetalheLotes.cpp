@@ -159,7 +159,7 @@ constexpr ColunaLote kColunasLote[] = {
     {"Data", "Data Abate", 90},
     {"Sequência", "Sequência", 70},
     {"Situação", "Situação", 80},
-    {"HABILITADO_UE", "Habilitado União Européia", 150},
+    {"HABILITADO_UE", "Habilitado União Européia", 180},
     {"SITUACAO_LOTE_DESCRICAO", "Cancelado", 70},
 };
 
@@ -338,6 +338,8 @@ void TF_OrdemCompraDetalhe::ligaLotes()
         col->SetEditable(false);
         col->SetFocusable(false);
     }
+    // the weight discount shows on the live-weight page only
+    precos.GetColumnByFieldName("DESCONTO_PESO")->SetVisible(false);
     precos.OptionsData.Inserting = false;
     precos.OptionsData.Deleting = false;
     precos.OptionsView.GroupByBox = false;
