@@ -365,8 +365,11 @@ void TF_OrdemCompraDetalhe::ligaLotes()
               Bind("b_LiberaFaturamento", On(&F::b_LiberaFaturamentoClick)),
               Bind("btnCancelaLote", On(&F::btnCancelaLoteClick)),
               Bind("btnRetornaLote", On(&F::btnRetornaLoteClick)),
+              Bind("SpeedButton3", On(&F::SpeedButton3Click)),
           });
     SpeedButton2->SetVisible(false);
+    SpeedButton3->SetHint("Imprime Romaneio de Abate");
+    SpeedButton3->SetHint("Imprime Romaneio de Abate");
     btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
     btnRetornaLote->SetHint("Retornar o Lote para o faturamento");
     b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");

@@ -29,10 +29,7 @@ protected:
     {
         return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "ordem_compra_lotes.sql"};
     }
-    QTableView* grade(ui::TcxGrid* g)
-    {
-        return qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*g));
-    }
+    QTableView* grade(ui::TcxGrid* g) { return qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*g)); }
     static void teclas(const QString& texto)
     {
         for (QChar c : texto) {
@@ -97,9 +94,9 @@ TEST_F(LotesTeclado, TheLotAndItsPricesAreDrawnAndATypedUnitValueGivesTheTotalAn
     tecla(Qt::Key_Return);
     EXPECT_EQ(celula(precos, v, 0, "TOTAL"), "156.000,0000"); // 9,000 kg at 260.00 per arroba
     tecla(Qt::Key_Down);
-    EXPECT_DOUBLE_EQ(db().queryValue("SELECT VALOR_UNITARIO FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_ESPECIE_GADO = 1")
-                         .asNumber(),
-                     260);
+    EXPECT_DOUBLE_EQ(
+        db().queryValue("SELECT VALOR_UNITARIO FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_ESPECIE_GADO = 1").asNumber(),
+        260);
     // a column the mode keeps closed takes no typing
     v.SetFocusedRowIndex(0);
     QCoreApplication::processEvents();
