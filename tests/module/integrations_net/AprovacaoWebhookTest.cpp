@@ -75,7 +75,7 @@ protected:
     void TearDown() override
     {
         TelaOrdemCompraTest::TearDown();
-        TF_OrdemCompraDetalhe::TempoLimiteWebhook = std::chrono::milliseconds(30'000);
+        TF_OrdemCompraDetalhe::TempoLimiteWebhook.reset();
         peer.reset();
     }
     size_t enviados()
