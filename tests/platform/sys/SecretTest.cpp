@@ -36,7 +36,7 @@ TEST(SecretTest, AKeyIsSixtyFourHexadecimalDigits) {
     EXPECT_TRUE(sys::SecretKeyFromHex(kHex));
     EXPECT_TRUE(sys::SecretKeyFromHex(std::string(64, 'A')));
     for (const std::string &bad : {std::string(), std::string(63, 'a'), std::string(65, 'a'), std::string(64, 'g'),
-                                  std::string(62, 'a') + " a"}) {
+                                   std::string(62, 'a') + " a"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(sys::SecretKeyFromHex(bad));
     }
