@@ -24,27 +24,28 @@ CabecalhoRomaneio cabecalhoDoLote(const db::Variant& lote)
 {
     db::Query q;
     PreparaConsulta(
-        q, "select /*PRG# 3362*/ l.numero_lote, l.sequencia, l.id_ordem_compra_gado \"Ordem Compra\", l.observacoes,"
-           "       d.sigla || ' - ' || nvl(d.descricao, d.descricao_destino_abate) descricao_destino,"
-           "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate), e.nome) \"Pecuarista\","
-           "       nvl(zepta_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate), p.descricao)"
-           "         \"Propriedade Rural\","
-           "       c.descricao \"Cidade\", c.uf,"
-           "       to_char(l.data_inicio, 'HH24:MI') hora_inicio, to_char(l.data_inicio, 'DD/MM/YYYY') data_inicio,"
-           "       to_char(o.data_abate, 'DD/MM/YYYY') data_abate,"
-           "       substr(zepta_pec.pkg_especie_gado.especie_gado(l.id_ordem_compra_gado, null, l.id_lote_abate), 1,"
-           "              200) \"Espécie\","
-           "       (select nvl(sum(lc.quantidade), 0) from zepta_pec.lote_abate_curral lc"
-           "         where lc.id_lote_abate = l.id_lote_abate) \"Cabeças\","
-           "       (select f.razao_social from zepta_fis.empresa f where f.codigo_empresa = o.codigo_empresa) empresa"
-           "  from zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o, zepta_pec.destino_abate d,"
-           "       zepta_ven.entidade e, zepta_pec.propriedade_rural p, zepta_fin.cidade c"
-           " where o.id_ordem_compra_gado = l.id_ordem_compra_gado"
-           "   and d.id_destino_abate(+) = o.id_destino_abate"
-           "   and e.id_entidade(+) = o.id_entidade_proprietario"
-           "   and p.id_propriedade_rural(+) = o.id_propriedade_rural"
-           "   and c.id_cidade(+) = p.id_cidade"
-           "   and l.id_lote_abate = :id_lote_abate");
+        q,
+        "select /*PRG# 3362*/ l.numero_lote, l.sequencia, l.id_ordem_compra_gado \"Ordem Compra\", l.observacoes,"
+        "       d.sigla || ' - ' || nvl(d.descricao, d.descricao_destino_abate) descricao_destino,"
+        "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate), e.nome) \"Pecuarista\","
+        "       nvl(zepta_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate), p.descricao)"
+        "         \"Propriedade Rural\","
+        "       c.descricao \"Cidade\", c.uf,"
+        "       to_char(l.data_inicio, 'HH24:MI') hora_inicio, to_char(l.data_inicio, 'DD/MM/YYYY') data_inicio,"
+        "       to_char(o.data_abate, 'DD/MM/YYYY') data_abate,"
+        "       substr(zepta_pec.pkg_especie_gado.especie_gado(l.id_ordem_compra_gado, null, l.id_lote_abate), 1,"
+        "              200) \"Espécie\","
+        "       (select nvl(sum(lc.quantidade), 0) from zepta_pec.lote_abate_curral lc"
+        "         where lc.id_lote_abate = l.id_lote_abate) \"Cabeças\","
+        "       (select f.razao_social from zepta_fis.empresa f where f.codigo_empresa = o.codigo_empresa) empresa"
+        "  from zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o, zepta_pec.destino_abate d,"
+        "       zepta_ven.entidade e, zepta_pec.propriedade_rural p, zepta_fin.cidade c"
+        " where o.id_ordem_compra_gado = l.id_ordem_compra_gado"
+        "   and d.id_destino_abate(+) = o.id_destino_abate"
+        "   and e.id_entidade(+) = o.id_entidade_proprietario"
+        "   and p.id_propriedade_rural(+) = o.id_propriedade_rural"
+        "   and c.id_cidade(+) = p.id_cidade"
+        "   and l.id_lote_abate = :id_lote_abate");
     q.ParamByName("id_lote_abate").SetValue(lote);
     q.Open();
     const auto t = [&q](const char* campo) { return q.FieldByName(campo).AsString(); };
@@ -72,22 +73,23 @@ std::vector<CarcacaRomaneio> carcacasDoLote(const db::Variant& lote)
 {
     db::Query q;
     PreparaConsulta(
-        q, "select /*PRG# 3362*/ c.id_carcaca_pesagem, c.id_especie_gado, e.descricao especie, e.pesagem_unica,"
-           "       c.carcaca1, c.peso1, c.carcaca2, c.peso2, t.sigla, cl.descricao classificacao,"
-           "       t.descricao tipificacao, tb.descricao tipificacao_b, q.descricao qualidade, qb.descricao qualidade_b,"
-           "       (select max(r.sequencia_abate) from zepta_pec.registro_abate r"
-           "         where r.id_carcaca_pesagem = c.id_carcaca_pesagem) sequencia_abate_registro"
-           "  from zepta_pec.carcaca_pesagem c, zepta_pec.especie_gado e, zepta_pec.tipificacao_gado t,"
-           "       zepta_pec.tipificacao_gado tb, zepta_pec.qualidade_carcaca q, zepta_pec.qualidade_carcaca qb,"
-           "       zepta_pec.classificacao_pesagem cl"
-           " where c.id_lote_abate = :id_lote_abate"
-           "   and e.id_especie_gado = c.id_especie_gado"
-           "   and t.id_tipificacao_gado = c.id_tipificacao_gado"
-           "   and tb.id_tipificacao_gado(+) = c.id_tipificacao_gado_b"
-           "   and q.id_qualidade_carcaca = c.id_qualidade_carcaca"
-           "   and qb.id_qualidade_carcaca(+) = c.id_qualidade_carcaca_b"
-           "   and cl.id_classificacao_pesagem = c.id_classificacao_pesagem"
-           " order by c.id_carcaca_pesagem");
+        q,
+        "select /*PRG# 3362*/ c.id_carcaca_pesagem, c.id_especie_gado, e.descricao especie, e.pesagem_unica,"
+        "       c.carcaca1, c.peso1, c.carcaca2, c.peso2, t.sigla, cl.descricao classificacao,"
+        "       t.descricao tipificacao, tb.descricao tipificacao_b, q.descricao qualidade, qb.descricao qualidade_b,"
+        "       (select max(r.sequencia_abate) from zepta_pec.registro_abate r"
+        "         where r.id_carcaca_pesagem = c.id_carcaca_pesagem) sequencia_abate_registro"
+        "  from zepta_pec.carcaca_pesagem c, zepta_pec.especie_gado e, zepta_pec.tipificacao_gado t,"
+        "       zepta_pec.tipificacao_gado tb, zepta_pec.qualidade_carcaca q, zepta_pec.qualidade_carcaca qb,"
+        "       zepta_pec.classificacao_pesagem cl"
+        " where c.id_lote_abate = :id_lote_abate"
+        "   and e.id_especie_gado = c.id_especie_gado"
+        "   and t.id_tipificacao_gado = c.id_tipificacao_gado"
+        "   and tb.id_tipificacao_gado(+) = c.id_tipificacao_gado_b"
+        "   and q.id_qualidade_carcaca = c.id_qualidade_carcaca"
+        "   and qb.id_qualidade_carcaca(+) = c.id_qualidade_carcaca_b"
+        "   and cl.id_classificacao_pesagem = c.id_classificacao_pesagem"
+        " order by c.id_carcaca_pesagem");
     q.ParamByName("id_lote_abate").SetValue(lote);
     q.Open();
     std::vector<CarcacaRomaneio> lista;
@@ -117,13 +119,14 @@ std::vector<CarcacaRomaneio> carcacasDoLote(const db::Variant& lote)
 std::vector<SanitarioRomaneio> sanitariosDoLote(const db::Variant& lote)
 {
     db::Query q;
-    PreparaConsulta(q, "select /*PRG# 3362*/ s.id_especie_gado, e.descricao especie, s.peso_medio,"
-                       "       t.descricao tipificacao, q.descricao qualidade"
-                       "  from zepta_pec.abate_sanitario s, zepta_pec.especie_gado e, zepta_pec.tipificacao_gado t,"
-                       "       zepta_pec.qualidade_carcaca q"
-                       " where s.id_lote_abate = :id_lote_abate and e.id_especie_gado(+) = s.id_especie_gado"
-                       "   and t.id_tipificacao_gado(+) = s.id_tipificacao_gado"
-                       "   and q.id_qualidade_carcaca(+) = s.id_qualidade_carcaca");
+    PreparaConsulta(q,
+                    "select /*PRG# 3362*/ s.id_especie_gado, e.descricao especie, s.peso_medio,"
+                    "       t.descricao tipificacao, q.descricao qualidade"
+                    "  from zepta_pec.abate_sanitario s, zepta_pec.especie_gado e, zepta_pec.tipificacao_gado t,"
+                    "       zepta_pec.qualidade_carcaca q"
+                    " where s.id_lote_abate = :id_lote_abate and e.id_especie_gado(+) = s.id_especie_gado"
+                    "   and t.id_tipificacao_gado(+) = s.id_tipificacao_gado"
+                    "   and q.id_qualidade_carcaca(+) = s.id_qualidade_carcaca");
     q.ParamByName("id_lote_abate").SetValue(lote);
     q.Open();
     std::vector<SanitarioRomaneio> lista;

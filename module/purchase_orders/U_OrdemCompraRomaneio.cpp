@@ -26,7 +26,7 @@ LayoutRomaneio LayoutDoRomaneio(const std::string& valor)
 
 std::optional<std::string> LayoutNaoDisponivel(LayoutRomaneio layout)
 {
-    static const char* const nomes[] = {"", "LAYOUT_G", "LAYOUT_H", "LAYOUT_I", "LAYOUT_J",
+    static const char* const nomes[] = {"",         "LAYOUT_G", "LAYOUT_H", "LAYOUT_I", "LAYOUT_J",
                                         "LAYOUT_K", "LAYOUT_L", "LAYOUT_M", "LAYOUT_N"};
     if (layout == LayoutRomaneio::Padrao)
         return std::nullopt;
@@ -322,8 +322,9 @@ void ImprimeRomaneioPadrao(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRo
     };
     if (v == V::D) {
         p.ProximaLinha();
-        p.Imp(1, AE("ESPECIE", 15) + AE("CLASSIFICACAO", 15) + AE("TIPIFICACAO", 12) + AE("QUALIDADE", 10) +
-                     AD("QTD.", 6) + AD("PESO", 10) + AD("MEDIA", 10));
+        p.Imp(1,
+              AE("ESPECIE", 15) + AE("CLASSIFICACAO", 15) + AE("TIPIFICACAO", 12) + AE("QUALIDADE", 10) +
+                  AD("QTD.", 6) + AD("PESO", 10) + AD("MEDIA", 10));
         p.ProximaLinha();
         p.VerificaQuebraPagina();
         p.Imp(1, regra);

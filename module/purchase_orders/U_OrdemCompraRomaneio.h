@@ -28,7 +28,7 @@ struct CabecalhoRomaneio {
     std::string Pecuarista, Propriedade, Cidade, Cabecas, Especie, Destino, Observacoes, Uf;
     std::string NumeroLote, Sequencia, OrdemCompra;
     std::string DataInicio, HoraInicio; // "DD/MM/YYYY", "HH:MM"; empty when the lot has not started
-    std::string DataAbate;              // "DD/MM/YYYY"
+    std::string DataAbate; // "DD/MM/YYYY"
 };
 // One carcass weighing: its two halves (side B may be missing), what it was classified as.
 struct CarcacaRomaneio {

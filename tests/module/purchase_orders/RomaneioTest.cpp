@@ -63,8 +63,7 @@ DadosRomaneio lote()
         c.Especie = "Boi gordo";
         c.Carcaca1 = c1, c.Peso1 = p1, c.Carcaca2 = c2, c.Peso2 = p2;
         c.Sigla = sigla, c.SequenciaAbate = seq;
-        c.Classificacao = classif, c.Tipificacao = tip, c.TipificacaoB = tipB, c.Qualidade = qual,
-        c.QualidadeB = qualB;
+        c.Classificacao = classif, c.Tipificacao = tip, c.TipificacaoB = tipB, c.Qualidade = qual, c.QualidadeB = qualB;
         return c;
     };
     d.Carcacas = {
@@ -108,12 +107,32 @@ std::vector<std::string> cabecalho()
 std::vector<std::string> listaUmaPorLinha()
 {
     return {
-        em({{1, "0001"}, {9, "130,50"}, {32, "0002"}, {40, "129,50"}, {47, "="}, {49, "260,00"}, {58, "Boi gordo"},
-            {68, "TD"}, {71, "0001"}}),
-        em({{1, "0003"}, {9, "140,25"}, {32, "0004"}, {40, "139,75"}, {47, "="}, {49, "280,00"}, {58, "Boi gordo"},
+        em({{1, "0001"},
+            {9, "130,50"},
+            {32, "0002"},
+            {40, "129,50"},
+            {47, "="},
+            {49, "260,00"},
+            {58, "Boi gordo"},
+            {68, "TD"},
+            {71, "0001"}}),
+        em({{1, "0003"},
+            {9, "140,25"},
+            {32, "0004"},
+            {40, "139,75"},
+            {47, "="},
+            {49, "280,00"},
+            {58, "Boi gordo"},
             {71, "0002"}}),
-        em({{1, "0005"}, {9, "120,00"}, {32, "0006"}, {40, "121,00"}, {47, "="}, {49, "241,00"}, {58, "Boi gordo"},
-            {68, "CO"}, {71, "0003"}}),
+        em({{1, "0005"},
+            {9, "120,00"},
+            {32, "0006"},
+            {40, "121,00"},
+            {47, "="},
+            {49, "241,00"},
+            {58, "Boi gordo"},
+            {68, "CO"},
+            {71, "0003"}}),
     };
 }
 const std::string totalGeral = std::string(34, ' ') + "TOTAL GERAL";
@@ -175,7 +194,8 @@ TEST(Romaneio, LayoutAndVariantFromTheInstallationValues)
     EXPECT_EQ(LayoutDoRomaneio(""), LayoutRomaneio::Padrao);
     EXPECT_EQ(LayoutDoRomaneio("LAYOUT_Z"), LayoutRomaneio::Padrao);
     EXPECT_EQ(LayoutNaoDisponivel(LayoutRomaneio::Padrao), std::nullopt);
-    EXPECT_EQ(*LayoutNaoDisponivel(LayoutRomaneio::H), "O romaneio LAYOUT_H ainda não está disponível nesta instalação.");
+    EXPECT_EQ(*LayoutNaoDisponivel(LayoutRomaneio::H),
+              "O romaneio LAYOUT_H ainda não está disponível nesta instalação.");
     EXPECT_EQ(VarianteDoRomaneio("LAYOUT_B"), VarianteRomaneio::B);
     EXPECT_EQ(VarianteDoRomaneio("layout_b"), VarianteRomaneio::Simples) << "compared as stored";
     EXPECT_EQ(VarianteDoRomaneio(""), VarianteRomaneio::Simples);
@@ -211,8 +231,8 @@ TEST(Romaneio, PlainVariant)
     EXPECT_EQ(doc.columns, 90);
     EXPECT_EQ(doc.lines, 66);
     EXPECT_EQ(doc.pageCount(), 1);
-    confere(linhas, junta({cabecalho(), {regra74}, listaUmaPorLinha(), {regra74, "", totalGeral, "", ""},
-                           resumosSimples()}));
+    confere(linhas,
+            junta({cabecalho(), {regra74}, listaUmaPorLinha(), {regra74, "", totalGeral, "", ""}, resumosSimples()}));
 }
 
 TEST(Romaneio, VariantAPrintsTheCompanyAndTwoWeighingsALine)
@@ -225,10 +245,28 @@ TEST(Romaneio, VariantAPrintsTheCompanyAndTwoWeighingsALine)
     confere(linhas,
             junta({cab,
                    {regra74,
-                    em({{1, "0001"}, {6, "130,50"}, {13, "0002"}, {18, "129,50"}, {25, "="}, {27, "260,00"}, {34, "Bo"},
-                        {37, "TD"}, {40, "0003"}, {45, "140,25"}, {52, "0004"}, {57, "139,75"}, {64, "="},
-                        {66, "280,00"}, {73, "Bo"}}),
-                    em({{1, "0005"}, {6, "120,00"}, {13, "0006"}, {18, "121,00"}, {25, "="}, {27, "241,00"}, {34, "Bo"},
+                    em({{1, "0001"},
+                        {6, "130,50"},
+                        {13, "0002"},
+                        {18, "129,50"},
+                        {25, "="},
+                        {27, "260,00"},
+                        {34, "Bo"},
+                        {37, "TD"},
+                        {40, "0003"},
+                        {45, "140,25"},
+                        {52, "0004"},
+                        {57, "139,75"},
+                        {64, "="},
+                        {66, "280,00"},
+                        {73, "Bo"}}),
+                    em({{1, "0005"},
+                        {6, "120,00"},
+                        {13, "0006"},
+                        {18, "121,00"},
+                        {25, "="},
+                        {27, "241,00"},
+                        {34, "Bo"},
                         {37, "CO"}}),
                     regra74, "", totalGeral, "", ""},
                    resumosSimples()}));
@@ -238,27 +276,49 @@ TEST(Romaneio, VariantCAddsTheItemsTotals)
 {
     report::TextDocument doc;
     confere(compoe(lote(), VarianteRomaneio::C, doc),
-            junta({cabecalho(), {regra74}, listaUmaPorLinha(), {regra74, totaisItens, "", totalGeral, "", ""},
+            junta({cabecalho(),
+                   {regra74},
+                   listaUmaPorLinha(),
+                   {regra74, totaisItens, "", totalGeral, "", ""},
                    resumosSimples()}));
 }
 
 TEST(Romaneio, VariantBHasWiderColumnsAndNoQuality)
 {
     report::TextDocument doc;
-    confere(compoe(lote(), VarianteRomaneio::B, doc),
-            junta({cabecalho(),
-                   {regra74},
-                   listaUmaPorLinha(),
-                   {regra74, totaisItens, "", totalGeral, "", "", "Boi gordo", regra74, totais, "",
-                    "CLASSIFICACAO          QTD.              PESO                MEDIA", regra74,
-                    em({{1, "Até 16 @"}, {16, "      0002,0"}, {28, "            501,00"},
-                        {46, "               250,50"}}),
-                    em({{1, "Acima de 16 @"}, {16, "      0001,0"}, {28, "            280,00"},
-                        {46, "               280,00"}}),
-                    "", "TIPIFICACAO            QTD.              PESO", regra74,
-                    em({{1, "TRÊS DENTES"}, {16, "      0001,5"}, {28, "            400,25"}}),
-                    em({{1, "CONSERVA"}, {16, "      0001,5"}, {28, "            380,75"}}), "", "", "", "RESUMO",
-                    regra74, totais}}));
+    confere(
+        compoe(lote(), VarianteRomaneio::B, doc),
+        junta({cabecalho(),
+               {regra74},
+               listaUmaPorLinha(),
+               {regra74,
+                totaisItens,
+                "",
+                totalGeral,
+                "",
+                "",
+                "Boi gordo",
+                regra74,
+                totais,
+                "",
+                "CLASSIFICACAO          QTD.              PESO                MEDIA",
+                regra74,
+                em({{1, "Até 16 @"}, {16, "      0002,0"}, {28, "            501,00"}, {46, "               250,50"}}),
+                em({{1, "Acima de 16 @"},
+                    {16, "      0001,0"},
+                    {28, "            280,00"},
+                    {46, "               280,00"}}),
+                "",
+                "TIPIFICACAO            QTD.              PESO",
+                regra74,
+                em({{1, "TRÊS DENTES"}, {16, "      0001,5"}, {28, "            400,25"}}),
+                em({{1, "CONSERVA"}, {16, "      0001,5"}, {28, "            380,75"}}),
+                "",
+                "",
+                "",
+                "RESUMO",
+                regra74,
+                totais}}));
 }
 
 TEST(Romaneio, VariantDHasOneTableAndWiderRules)
