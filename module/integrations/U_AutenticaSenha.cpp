@@ -1,7 +1,7 @@
 #include "module/integrations/U_AutenticaSenha.h"
 
 #include "module/forms/BarrasFerramentas.h"
-#include "platform/sys/SecretBox.h"
+#include "platform/sys/Secret.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
@@ -69,7 +69,7 @@ TF_AutenticaSenha::TF_AutenticaSenha(ui::Component* owner)
 TF_AutenticaSenha::~TF_AutenticaSenha()
 {
     std::string senha = edtSenha->Text();
-    sys::wipe(senha);
+    sys::WipeSecret(senha);
     if (F_AutenticaSenha == this)
         F_AutenticaSenha = nullptr;
 }

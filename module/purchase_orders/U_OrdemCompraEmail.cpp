@@ -10,7 +10,7 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/net/Mail.h"
 #include "platform/sys/LocalFormat.h"
-#include "platform/sys/SecretBox.h"
+#include "platform/sys/Secret.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -65,7 +65,7 @@ DadosEmail LeDados(TRelatorioOrdemCompra& relatorio, double ordem)
 // Overwrites the password's bytes however the send ends.
 struct SenhaEmUso {
     std::string texto;
-    ~SenhaEmUso() { sys::wipe(texto); }
+    ~SenhaEmUso() { sys::WipeSecret(texto); }
 };
 
 void GravaEscolha(double empresa, bool lembra, const std::optional<std::string>& selada)
@@ -105,13 +105,13 @@ void TF_OrdemCompra::b_enviarClick(ui::Component*)
         return;
     }
 
-    const std::string chave = base::ConfiguracaoInstalacao::Le().ChaveEmail.value_or("");
+    const std::optional<sys::SecretKey> chave = base::ConfiguracaoInstalacao::Le().ChaveCredenciais;
     bool lembra = d.lembra;
     SenhaEmUso senha;
     if (d.autentica) {
         std::optional<std::string> guardada;
-        if (d.lembra && !d.senhaGuardada.empty())
-            guardada = sys::openSecret(chave, d.senhaGuardada);
+        if (d.lembra && chave && !d.senhaGuardada.empty())
+            guardada = sys::OpenSecret(*chave, d.senhaGuardada);
         // The prompt is made without an owner and freed however the step ends.
         const bool autenticou =
             ComDialogo(integrations::F_AutenticaSenha, nullptr, [&](integrations::TF_AutenticaSenha& p) {
@@ -128,7 +128,7 @@ void TF_OrdemCompra::b_enviarClick(ui::Component*)
                 return true;
             });
         if (guardada)
-            sys::wipe(*guardada);
+            sys::WipeSecret(*guardada);
         if (!autenticou)
             return;
     }
@@ -165,22 +165,22 @@ void TF_OrdemCompra::b_enviarClick(ui::Component*)
     try {
         net::SendMail(s, m);
     } catch (const std::exception&) {
-        sys::wipe(s.password);
+        sys::WipeSecret(s.password);
         ui::MessageDlg("Problemas no envio do e-mail...", ui::MsgDlgType::Error, ui::mbOK);
         return;
     }
-    sys::wipe(s.password);
+    sys::WipeSecret(s.password);
 
     // The choice is stored only when the password was asked: a server without authentication
     // leaves the remembered one alone.
     if (!d.autentica)
         return;
     std::optional<std::string> selada;
-    if (lembra && !chave.empty())
-        selada = sys::sealSecret(chave, senha.texto);
+    if (lembra && chave)
+        selada = sys::SealSecret(*chave, senha.texto);
     GravaEscolha(d.empresa, lembra, selada);
     if (lembra && !selada)
-        ui::MessageDlg("A senha não foi lembrada: a instalação não tem a chave de e-mail (MAIL KEY).",
+        ui::MessageDlg("A senha não foi lembrada: a instalação não tem a chave das senhas (CREDENTIAL KEY).",
                        ui::MsgDlgType::Warning, ui::mbOK);
 }
 

@@ -2,8 +2,8 @@
 // The e-mail of the purchase order: the printed order as the attachment "ORDEM_COMPRA.PDF" sent to
 // the seller from the buyer's mailbox of the order's company, through the network layer's SMTP
 // sender. The mailbox password is asked when the server needs it; when the buyer asks to
-// remember it, it is kept sealed under the installation's mail key (never in clear, never shown
-// back).
+// remember it, it is kept sealed under the installation's credential key (never in clear, never
+// shown back).
 #include <string>
 
 namespace zepta::purchase_orders {

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(EnviaEPesquisaNaTela, EnviarPedeASenhaEMandaAOrdem)
 {
-    ::setenv("ZEPTA_MAIL_KEY", "k", 1);
+    ::setenv("ZEPTA_CREDENTIAL_KEY", "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff", 1);
     zepta::purchase_orders::CertificadosServidorEmail() = std::string(NET_TEST_DATA) + "/loopback-cert.pem";
     nettest::SmtpPeer::Options o;
     o.offerStartTls = true;
@@ -85,7 +85,7 @@ TEST_F(EnviaEPesquisaNaTela, EnviarPedeASenhaEMandaAOrdem)
     EXPECT_EQ(peer.authPassword, "s3gredo");
     EXPECT_FALSE(peer.data.empty());
     zepta::purchase_orders::CertificadosServidorEmail().clear();
-    ::unsetenv("ZEPTA_MAIL_KEY");
+    ::unsetenv("ZEPTA_CREDENTIAL_KEY");
 }
 
 TEST_F(EnviaEPesquisaNaTela, PesquisaFicaAoLadoENarraALista)

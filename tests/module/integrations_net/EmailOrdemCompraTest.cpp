@@ -4,7 +4,7 @@
 // a failed send that keeps the stored choice, and a server without login that leaves it alone.
 #include "module/integrations/U_AutenticaSenha.h"
 #include "module/purchase_orders/U_OrdemCompraEmail.h"
-#include "platform/sys/SecretBox.h"
+#include "platform/sys/Secret.h"
 #include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"
 #include "tests/platform/net/LoopbackServers.h"
 
@@ -20,13 +20,14 @@ namespace sys = platform::sys;
 using platform::db::Value;
 using zepta::integrations::TF_AutenticaSenha;
 
-constexpr const char* kChave = "chave da instalação";
+constexpr const char* kChave = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
+const sys::SecretKey kChaveBinaria = *sys::SecretKeyFromHex(kChave);
 
 class EmailOrdemCompra : public zepta::test::TelaOrdemCompraTest {
 protected:
     void SetUp() override
     {
-        ::setenv("ZEPTA_MAIL_KEY", kChave, 1);
+        ::setenv("ZEPTA_CREDENTIAL_KEY", kChave, 1);
         zepta::purchase_orders::CertificadosServidorEmail() = std::string(NET_TEST_DATA) + "/loopback-cert.pem";
         TelaOrdemCompraTest::SetUp();
         ordem = vaiPara("PE");
@@ -40,7 +41,7 @@ protected:
     {
         TelaOrdemCompraTest::TearDown();
         zepta::purchase_orders::CertificadosServidorEmail().clear();
-        ::unsetenv("ZEPTA_MAIL_KEY");
+        ::unsetenv("ZEPTA_CREDENTIAL_KEY");
     }
     // The company's mailbox on the loopback server.
     void caixa(int porta, int autentica, int lembra, std::optional<std::string> senha,
@@ -125,7 +126,7 @@ TEST_F(EmailOrdemCompra, EnviaOPdfComALoginDigitadaELembraSelada)
     const auto [lembra, selada] = guardada();
     EXPECT_EQ(lembra, 1);
     EXPECT_EQ(selada.find("s3gredo"), std::string::npos);
-    EXPECT_EQ(sys::openSecret(kChave, selada), "s3gredo");
+    EXPECT_EQ(sys::OpenSecret(kChaveBinaria, selada), "s3gredo");
 
     // The next send: the prompt shows that one is remembered, never the password itself; an
     // empty box sends with it.
@@ -149,7 +150,7 @@ TEST_F(EmailOrdemCompra, EnviaOPdfComALoginDigitadaELembraSelada)
 
 TEST_F(EmailOrdemCompra, SemEnderecoCanceladoOuFalhaNadaEnviaENadaMuda)
 {
-    const std::string selada = sys::sealSecret(kChave, "antiga");
+    const std::string selada = sys::SealSecret(kChaveBinaria, "antiga");
     // No buyer address: said so, nothing asked.
     caixa(1, 1, 1, selada, "");
     pergunta();
@@ -200,7 +201,7 @@ TEST_F(EmailOrdemCompra, SemEnderecoCanceladoOuFalhaNadaEnviaENadaMuda)
 
 TEST_F(EmailOrdemCompra, ServidorSemLoginNaoPedeSenhaENaoApagaALembrada)
 {
-    const std::string selada = sys::sealSecret(kChave, "antiga");
+    const std::string selada = sys::SealSecret(kChaveBinaria, "antiga");
     nettest::SmtpPeer::Options o = tls();
     o.offerAuth = false;
     nettest::SmtpPeer peer(o);
