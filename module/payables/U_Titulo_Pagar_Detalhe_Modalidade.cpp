@@ -48,23 +48,10 @@ template <class T> std::function<void(T&)> campo(std::string nome)
     return [nome = std::move(nome)](T& c) { c.SetDataField(nome); };
 }
 
-void lupa(ui::TSpeedButton& b)
-{
-    b.SetCaption("...");
-    b.SetFlat(true);
-}
-
-void semBorda(ui::TPanel& p)
-{
-    p.SetBevelOuter(ui::TPanel::Bevel::None);
-    p.SetCaption("");
-}
-
 // The payee's account fields of the title's own payee are read-only while it has one.
-const char* const kCamposFavorecido[] = {"CODIGO_BANCO_FORNECEDOR",   "CODIGO_AGENCIA_FORNECEDOR",
-                                         "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
-                                         "DIGITO_CONTA_FORNECEDOR",   "RAZAO_SOCIAL_FAVORECIDO",
-                                         "CNPJ_CPF_FAVORECIDO"};
+const char* const kCamposFavorecido[] = {
+    "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
+    "DIGITO_CONTA_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO",   "CNPJ_CPF_FAVORECIDO"};
 
 // The form-of-payment lists whose captions and codes this screen knows, by the list's name.
 struct ItemForma {
@@ -120,7 +107,10 @@ std::optional<int> inteiro(const db::Field& f)
     return static_cast<int>(f.AsFloat());
 }
 
-bool emEdicao(const db::DataSet& d) { return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert; }
+bool emEdicao(const db::DataSet& d)
+{
+    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
+}
 
 } // namespace
 
@@ -138,8 +128,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     PreparaConsulta(Q_ParametroPerifericos, "Q_ParametroPerifericos",
                     "SELECT /*PRG #6018 */ * FROM ZEPTA_PCP.PARAMETRO_BALANCA\n"
                     " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND ESTACAO = :ESTACAO");
-    PreparaConsulta(Q_EmpresaLocal, "Q_EmpresaLocal",
-                    "SELECT CGC, RAZAO_SOCIAL, TIPO_PESSOA FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    PreparaConsulta(
+        Q_EmpresaLocal, "Q_EmpresaLocal",
+        "SELECT CGC, RAZAO_SOCIAL, TIPO_PESSOA FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
     criaControles();
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
@@ -171,25 +162,30 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
     using namespace ui::table;
     using F = TF_Titulo_Pagar_Detalhe_Modalidade;
     Table t = {
-        {New(B_AtualizaFornecedor, forms::BotaoDeBarra), "B_AtualizaFornecedor", "ToolBar1", "&Atualizar Fornecedor",
-         "Atualizar dados de conta corrente no cadastro do fornecedor", {}, On(&F::B_AtualizaFornecedorClick)},
+        {New(B_AtualizaFornecedor, forms::BotaoDeBarra),
+         "B_AtualizaFornecedor",
+         "ToolBar1",
+         "&Atualizar Fornecedor",
+         "Atualizar dados de conta corrente no cadastro do fornecedor",
+         {},
+         On(&F::B_AtualizaFornecedorClick)},
         {New(B_Leitor, forms::BotaoDeBarra), "B_Leitor", "ToolBar1", "&Leitor",
          "Possibilita configurar o Dispositivo Óptico (Leitor CodBar)"},
         {Existing(), "Panel_ToolBar", "", "", "", Line()},
-        {New(pnlBanco, semBorda), "pnlBanco", "", "", "", Line()},
+        {New(pnlBanco, forms::PainelSemBorda), "pnlBanco", "", "", "", Line()},
         {New(lblBanco), "lblBanco", "pnlBanco", "Banco", "", ui::table::Caption()},
         {Group(), "grpBanco", "pnlBanco", "", "", Editor()},
         {New(DBEdit2, campo<ui::TDBEdit>("CODIGO_BANCO_MODALIDADE")), "DBEdit2", "grpBanco", "", "", Beside(6),
          Exit(&F::DBEdit2Exit)},
-        {New(SpeedButton6, lupa), "SpeedButton6", "grpBanco", "", "Pesquisa Banco", Beside()},
+        {New(SpeedButton6, forms::BotaoLupa), "SpeedButton6", "grpBanco", "", "Pesquisa Banco", Beside()},
         {New(dbtBanco,
              [](ui::TDBText& t) {
                  t.SetDataField("BANCO_MODALIDADE");
                  t.SetAutoSize(false);
              }),
          "dbtBanco", "grpBanco", "", "", Beside(34)},
-        {New(SpeedButton7, forms::BotaoDeBarra), "SpeedButton7", "grpBanco", "Cadastrar Bancos", "Cadastrar Bancos", Beside(),
-         On(&F::SpeedButton7Click)},
+        {New(SpeedButton7, forms::BotaoDeBarra), "SpeedButton7", "grpBanco", "Cadastrar Bancos", "Cadastrar Bancos",
+         Beside(), On(&F::SpeedButton7Click)},
         {Spring(), "", "grpBanco", "", "", Beside()},
         {New(lblValor), "lblValor", "pnlBanco", "Valor", "", ui::table::Caption()},
         {New(dbeValor, campo<ui::TDBEdit>("VALOR")), "dbeValor", "pnlBanco", "", "", Editor(14)},
@@ -208,15 +204,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                          c.SetDataField("DESCRICAO_MODALIDADE");
                          c.SetStyle(ui::TComboBox::Style::DropDownList);
                      }),
-                     a.FormaLancamento, a.Nome, "", "", Editor(60), When(&ui::TComboBox::OnChange, &F::FormaLancamentoChange)});
+                     a.FormaLancamento, a.Nome, "", "", Editor(60),
+                     When(&ui::TComboBox::OnChange, &F::FormaLancamentoChange)});
         // The payee, and inside it (or beside it, where the bank has one panel) the document.
-        t.push_back({Gerado<ui::TPanel>(semBorda), a.Favorecido, a.Nome, "", "", Line()});
+        t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), a.Favorecido, a.Nome, "", "", Line()});
         t.push_back({Gerado<ui::TLabel>(), "lblFavorecido" + s, a.Favorecido, "Favorecido", "", ui::table::Caption()});
         t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("RAZAO_SOCIAL_FAVORECIDO")), "dbeFavorecido" + s,
                      a.Favorecido, "", "", Editor(60)});
         const std::string dados = a.DadosFavorecido ? a.DadosFavorecido : a.Favorecido;
         if (a.DadosFavorecido)
-            t.push_back({Gerado<ui::TPanel>(semBorda), dados, a.Favorecido, "", "", Line()});
+            t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), dados, a.Favorecido, "", "", Line()});
         t.push_back({Gerado<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
                          r.AddItem("Física");
                          r.AddItem("Jurídica");
@@ -246,7 +243,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Group(), g, n, "", "", Editor()});
                 t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CODIGO_BANCO_FORNECEDOR")), "dbeBanco" + n, g, "",
                              "", Beside(6)});
-                t.push_back({Gerado<ui::TSpeedButton>(lupa), "psqBanco" + n, g, "", "Pesquisa Banco", Beside()});
+                t.push_back(
+                    {Gerado<ui::TSpeedButton>(forms::BotaoLupa), "psqBanco" + n, g, "", "Pesquisa Banco", Beside()});
                 t.push_back({Gerado<ui::TDBText>([](ui::TDBText& x) {
                                  x.SetDataField("BANCO_CREDITO");
                                  x.SetAutoSize(false);
@@ -256,8 +254,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 const std::string c = "grpConta" + n;
                 t.push_back({Gerado<ui::TLabel>(), "lblAgencia" + n, n, "Agência", "", ui::table::Caption()});
                 t.push_back({Group(), c, n, "", "", Editor()});
-                t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CODIGO_AGENCIA_FORNECEDOR")), "dbAgForn" + n, c, "",
-                             "", Beside(8)});
+                t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CODIGO_AGENCIA_FORNECEDOR")), "dbAgForn" + n, c,
+                             "", "", Beside(8)});
                 t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("DIGITO_AGENCIA_FORNECEDOR")), "dbDigAgForn" + n, c,
                              "", "", Beside(3)});
                 t.push_back({Gerado<ui::TLabel>(), "lblConta" + n, c, "Conta", "", Beside()});
@@ -272,40 +270,49 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
             case TipoPagina::Contas:
             case TipoPagina::Terceiro:
             case TipoPagina::Dda: {
-                t.push_back({Gerado<ui::TLabel>(), "lblCodigoBarras" + n, n, "Código de Barras", "", ui::table::Caption()});
+                t.push_back(
+                    {Gerado<ui::TLabel>(), "lblCodigoBarras" + n, n, "Código de Barras", "", ui::table::Caption()});
                 t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
-                t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }), "grdBoleto" + n,
-                             n, "", "", Fill(4)});
+                t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
+                             "grdBoleto" + n, n, "", "", Fill(4)});
                 break;
             }
             case TipoPagina::Tributo:
-                par("Código Receita", "dbeReceita" + n, "CODIGO_RECEITA_TRIBUTO", 10);
-                par("Referência", "dbeReferencia" + n, "NUMERO_REFERENCIA_TRIBUTO", 20);
-                par("Exercício", "dbeExercicio" + n, "EXERCICIO", 10);
-                par("Contribuinte", "dbeContribuinte" + n, "ID_CONTRIBUINTE", 18);
-                par("Nome Contribuinte", "dbeNomeContribuinte" + n, "NOME_CONTRIBUINTE", 50);
+            case TipoPagina::Ipva: {
+                struct Campo {
+                    const char *Rotulo, *Nome, *Coluna;
+                    int Largura;
+                };
+                static const std::vector<Campo> tributo = {
+                    {"Código Receita", "dbeReceita", "CODIGO_RECEITA_TRIBUTO", 10},
+                    {"Referência", "dbeReferencia", "NUMERO_REFERENCIA_TRIBUTO", 20},
+                    {"Exercício", "dbeExercicio", "EXERCICIO", 10},
+                    {"Contribuinte", "dbeContribuinte", "ID_CONTRIBUINTE", 18},
+                    {"Nome Contribuinte", "dbeNomeContribuinte", "NOME_CONTRIBUINTE", 50}};
+                static const std::vector<Campo> ipva = {{"Renavam", "dbeRenavam", "RENAVAM", 14},
+                                                        {"Placa", "dbePlaca", "PLACA", 10},
+                                                        {"UF", "dbeUF", "UNIDADE_FEDERATIVA", 4},
+                                                        {"Município", "dbeMunicipio", "CODIGO_MUNICIPIO", 10}};
+                for (const Campo& c : p.Tipo == TipoPagina::Tributo ? tributo : ipva)
+                    par(c.Rotulo, c.Nome + n, c.Coluna, c.Largura);
                 break;
-            case TipoPagina::Ipva:
-                par("Renavam", "dbeRenavam" + n, "RENAVAM", 14);
-                par("Placa", "dbePlaca" + n, "PLACA", 10);
-                par("UF", "dbeUF" + n, "UNIDADE_FEDERATIVA", 4);
-                par("Município", "dbeMunicipio" + n, "CODIGO_MUNICIPIO", 10);
-                break;
+            }
             case TipoPagina::Pix:
-                t.push_back({Gerado<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
-                                 for (const char* i : {"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória", "Dados Bancários"})
-                                     r.AddItem(i);
-                                 r.SetValues({"01", "02", "03", "04", "05"});
-                                 r.SetColumns(5);
-                                 r.SetDataField("TIPO_CHAVE");
-                             }),
-                             "rgTipoChave" + n, n, "Tipo de Chave", "", Line(80)});
+                t.push_back(
+                    {Gerado<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
+                         for (const char* i : {"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória", "Dados Bancários"})
+                             r.AddItem(i);
+                         r.SetValues({"01", "02", "03", "04", "05"});
+                         r.SetColumns(5);
+                         r.SetDataField("TIPO_CHAVE");
+                     }),
+                     "rgTipoChave" + n, n, "Tipo de Chave", "", Line(80)});
                 par("Chave Pix", "dbeChavePix" + n, "CHAVE_PIX", 60);
                 t.push_back({Gerado<ui::TLabel>(), "lblQRCode" + n, n, "Pix QR-CODE", "", ui::table::Caption()});
-                t.push_back({Gerado<ui::TDBMemo>(campo<ui::TDBMemo>("PIX_QRCODE")), "dbmQRCode" + n, n, "", "",
-                             Editor(60)});
+                t.push_back(
+                    {Gerado<ui::TDBMemo>(campo<ui::TDBMemo>("PIX_QRCODE")), "dbmQRCode" + n, n, "", "", Editor(60)});
                 break;
             }
             if (p.Tipo != TipoPagina::Boleto && p.Tipo != TipoPagina::Contas && p.Tipo != TipoPagina::Terceiro &&
@@ -388,8 +395,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!q.Active())
         return;
-    const std::optional<std::size_t> i =
-        AbaDoBanco(inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE")), LeiautePagFor);
+    const std::optional<std::size_t> i = AbaDoBanco(inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE")), LeiautePagFor);
     if (i) {
         AbaControles& a = Abas[*i];
         const AbaBanco& def = AbasBanco()[*i];
@@ -458,11 +464,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::valoresFavorecido()
     }
     // A title with a payee of its own pays that payee and its account.
     if (titulo.FieldByName("CODIGO_FAVORECIDO").AsFloat() != 0) {
-        const std::pair<const char*, const char*> de[] = {
-            {"TIPO_PESSOA_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO_CCE"}, {"CNPJ_CPF_FAVORECIDO", "CGC_FAVORECIDO"},
-            {"CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO_FAVORECIDO_CCE"}, {"CODIGO_AGENCIA_FORNECEDOR", "AGENCIA_FAVORECIDO_CCE"},
-            {"CONTA_CORRENTE_FORNECEDOR", "CONTA_FAVORECIDO_CCE"},     {"DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_CCE"},
-            {"DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_FAVORECIDO_CCE"}, {"RAZAO_SOCIAL_FAVORECIDO", "RAZAO_FAVORECIDO"}};
+        const std::pair<const char*, const char*> de[] = {{"TIPO_PESSOA_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO_CCE"},
+                                                          {"CNPJ_CPF_FAVORECIDO", "CGC_FAVORECIDO"},
+                                                          {"CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO_FAVORECIDO_CCE"},
+                                                          {"CODIGO_AGENCIA_FORNECEDOR", "AGENCIA_FAVORECIDO_CCE"},
+                                                          {"CONTA_CORRENTE_FORNECEDOR", "CONTA_FAVORECIDO_CCE"},
+                                                          {"DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_CCE"},
+                                                          {"DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_FAVORECIDO_CCE"},
+                                                          {"RAZAO_SOCIAL_FAVORECIDO", "RAZAO_FAVORECIDO"}};
         for (const auto& [para, origem] : de)
             if (db::Field* f = titulo.FindField(origem))
                 q.FieldByName(para).SetValue(f->Value());
@@ -528,11 +537,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
     const std::string forma = q.Active() ? sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString()) : "";
     db::Query& titulo = *modalidades_.Detalhe().MainTable;
     if (nova) {
-        const std::pair<const char*, const char*> padrao[] = {{"CODIGO_BANCO_FORNECEDOR", "codigo_banco"},
-                                                              {"CONTA_CORRENTE_FORNECEDOR", "conta_corrente_fornecedor"},
-                                                              {"DIGITO_CONTA_FORNECEDOR", "digito_conta_corrente"},
-                                                              {"CODIGO_AGENCIA_FORNECEDOR", "codigo_agencia"},
-                                                              {"DIGITO_AGENCIA_FORNECEDOR", "digito_agencia"}};
+        const std::pair<const char*, const char*> padrao[] = {
+            {"CODIGO_BANCO_FORNECEDOR", "codigo_banco"},
+            {"CONTA_CORRENTE_FORNECEDOR", "conta_corrente_fornecedor"},
+            {"DIGITO_CONTA_FORNECEDOR", "digito_conta_corrente"},
+            {"CODIGO_AGENCIA_FORNECEDOR", "codigo_agencia"},
+            {"DIGITO_AGENCIA_FORNECEDOR", "digito_agencia"}};
         for (const auto& [coluna, doFornecedor] : padrao) {
             if (!sys::trim(q.FieldByName(coluna).AsString()).empty())
                 continue;
@@ -698,18 +708,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
         db::Query u;
         std::string log = "Fornecedor: " + fornecedor.asText();
         if (*d.Atualiza == AtualizaFornecedor::Pix) {
-            PreparaConsulta(u, "UPDATE /*PRG #6018 */ ZEPTA_MAT.FORNECEDOR SET TIPO_CHAVE = :TIPO_CHAVE,"
-                               " CHAVE_PIX = :CHAVE_PIX WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
+            PreparaConsulta(u,
+                            "UPDATE /*PRG #6018 */ ZEPTA_MAT.FORNECEDOR SET TIPO_CHAVE = :TIPO_CHAVE,"
+                            " CHAVE_PIX = :CHAVE_PIX WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
             u.ParamByName("TIPO_CHAVE").SetValue(q.FieldByName("TIPO_CHAVE").Value());
             u.ParamByName("CHAVE_PIX").SetValue(q.FieldByName("CHAVE_PIX").Value());
             log += "; Tipo Chave: " + a.FieldByName("TIPO_CHAVE").AsString() + " -> " +
                 q.FieldByName("TIPO_CHAVE").AsString() + "; Chave Pix: " + a.FieldByName("CHAVE_PIX").AsString() +
                 " -> " + q.FieldByName("CHAVE_PIX").AsString();
         } else {
-            PreparaConsulta(u, "UPDATE ZEPTA_MAT.FORNECEDOR SET CODIGO_BANCO = :CODIGO_BANCO,"
-                               " CODIGO_AGENCIA = :CODIGO_AGENCIA, DIGITO_AGENCIA = :DIGITO_AGENCIA,"
-                               " CONTA_CORRENTE_FORNECEDOR = :CONTA, DIGITO_CONTA_CORRENTE = :DIGITO_CONTA"
-                               " WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
+            PreparaConsulta(u,
+                            "UPDATE ZEPTA_MAT.FORNECEDOR SET CODIGO_BANCO = :CODIGO_BANCO,"
+                            " CODIGO_AGENCIA = :CODIGO_AGENCIA, DIGITO_AGENCIA = :DIGITO_AGENCIA,"
+                            " CONTA_CORRENTE_FORNECEDOR = :CONTA, DIGITO_CONTA_CORRENTE = :DIGITO_CONTA"
+                            " WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
             u.ParamByName("CODIGO_BANCO").SetValue(q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
             u.ParamByName("CODIGO_AGENCIA").SetAsString(sys::trim(e.Agencia));
             u.ParamByName("DIGITO_AGENCIA").SetValue(q.FieldByName("DIGITO_AGENCIA_FORNECEDOR").Value());

@@ -114,6 +114,6 @@ extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;
 // The screen on a row of bank `banco` (kept in the dataset only) of a title being typed in the
 // demo database, ready to be shown (the layout name "CNAB 240" for the newer Bradesco tab).
 platform::ui::TForm* TituloPagarModalidadeDemonstracao(platform::ui::Component* owner, int banco,
-                                                      const std::string& leiaute = "");
+                                                       const std::string& leiaute = "");
 
 } // namespace zepta::payables

@@ -99,8 +99,10 @@ TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
     m.NovaModalidade();
     EXPECT_TRUE(agiu);
     const auto linha = [&](const char* coluna) {
-        return db().queryValue(std::string("SELECT ") + coluna + " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE"
-                               " WHERE SEQUENCIAL_TITULO_PAGAR = :k", {{"k", Value(chave)}});
+        return db().queryValue(std::string("SELECT ") + coluna +
+                                   " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE"
+                                   " WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                               {{"k", Value(chave)}});
     };
     EXPECT_EQ(linha("CODIGO_BANCO_MODALIDADE").asNumber(), 1);
     EXPECT_EQ(linha("MODALIDADE_PAGAMENTO").asText(), "01");
