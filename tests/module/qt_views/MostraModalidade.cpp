@@ -21,7 +21,7 @@ namespace ui = platform::ui;
 using platform::db::Value;
 using namespace zepta::payables;
 
-class MostraModalidade : public zepta::test::DbTest {};
+class MostraModalidade : public zepta::test::DbTest { };
 
 TEST_F(MostraModalidade, NaTela)
 {
@@ -31,7 +31,8 @@ TEST_F(MostraModalidade, NaTela)
     zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
     zepta::frame::DBSync(&db());
     db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
-    for (const char* b : {"(1, 'Banco do Brasil', 'CNAB 240')", "(237, 'Bradesco', 'CNAB 240')", "(341, 'Itaú', 'SISPAG')"})
+    for (const char* b :
+         {"(1, 'Banco do Brasil', 'CNAB 240')", "(237, 'Bradesco', 'CNAB 240')", "(341, 'Itaú', 'SISPAG')"})
         db().execute(std::string("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES ") + b);
     db().execute("UPDATE ZEPTA_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'REMESSA'");
     db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
