@@ -219,86 +219,81 @@ struct RegraPagina {
 
 constexpr std::optional<bool> sim = true, nao = false, igual = std::nullopt;
 
+PaginaDaForma pg(std::size_t pagina, std::optional<bool> favorecido, std::optional<bool> dados)
+{
+    PaginaDaForma p;
+    p.Pagina = pagina;
+    p.Favorecido = favorecido;
+    p.DadosFavorecido = dados;
+    return p;
+}
+PaginaDaForma fgts(PaginaDaForma p)
+{
+    p.TributoComFgts = true;
+    p.FinalidadeSemFgts = "98";
+    return p;
+}
+PaginaDaForma finalidade(PaginaDaForma p, const char* f)
+{
+    p.Finalidade = f;
+    return p;
+}
+PaginaDaForma titulo(PaginaDaForma p, const char* t)
+{
+    p.Titulo = t;
+    return p;
+}
+
 const std::vector<RegraPagina>& regras()
 {
     using L = LeiauteAba;
     static const std::vector<RegraPagina> r = {
         // Bradesco, "CNAB 240": credit, boleto, tax, vehicle, bills, PIX.
-        {237,
-         L::Cnab240,
-         {"01", "02", "03", "04", "05", "10", "41", "43"},
-         {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
-        {237, L::Cnab240, {"11"}, {.Pagina = 4, .Favorecido = sim, .DadosFavorecido = sim}},
-        {237, L::Cnab240, {"19", "30", "31"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
-        {237, L::Cnab240, {"16", "17", "18", "22"}, {.Pagina = 2, .Favorecido = sim, .DadosFavorecido = nao}},
-        {237, L::Cnab240, {"25", "27"}, {.Pagina = 3, .Favorecido = sim, .DadosFavorecido = nao}},
-        {237, L::Cnab240, {"45", "47"}, {.Pagina = 5, .Favorecido = igual, .DadosFavorecido = igual}},
+        {237, L::Cnab240, {"01", "02", "03", "04", "05", "10", "41", "43"}, pg(0, sim, sim)},
+        {237, L::Cnab240, {"11"}, pg(4, sim, sim)},
+        {237, L::Cnab240, {"19", "30", "31"}, pg(1, sim, sim)},
+        {237, L::Cnab240, {"16", "17", "18", "22"}, pg(2, sim, nao)},
+        {237, L::Cnab240, {"25", "27"}, pg(3, sim, nao)},
+        {237, L::Cnab240, {"45", "47"}, pg(5, igual, igual)},
         // Itaú: credit, boleto, tax, vehicle, PIX.
-        {341,
-         L::Qualquer,
-         {"01", "02", "03", "05", "06", "07", "10", "41", "43", "60"},
-         {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
-        {341, L::Qualquer, {"13", "19", "28", "30", "31"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
-        {341, L::Qualquer, {"16", "17", "18", "22"}, {.Pagina = 2, .Favorecido = sim, .DadosFavorecido = nao}},
-        {341, L::Qualquer, {"25", "27"}, {.Pagina = 3, .Favorecido = sim, .DadosFavorecido = nao}},
-        {341, L::Qualquer, {"45", "47"}, {.Pagina = 4, .Favorecido = igual, .DadosFavorecido = igual}},
+        {341, L::Qualquer, {"01", "02", "03", "05", "06", "07", "10", "41", "43", "60"}, pg(0, sim, sim)},
+        {341, L::Qualquer, {"13", "19", "28", "30", "31"}, pg(1, sim, sim)},
+        {341, L::Qualquer, {"16", "17", "18", "22"}, pg(2, sim, nao)},
+        {341, L::Qualquer, {"25", "27"}, pg(3, sim, nao)},
+        {341, L::Qualquer, {"45", "47"}, pg(4, igual, igual)},
         // Banco do Brasil: credit, boleto, tax.
-        {1,
-         L::Qualquer,
-         {"01", "02", "03", "04", "05", "10"},
-         {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
-        {1, L::Qualquer, {"30", "31"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
-        {1,
-         L::Qualquer,
-         {"11"},
-         {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = nao, .TributoComFgts = true, .FinalidadeSemFgts = "98"}},
-        {1,
-         L::Qualquer,
-         {"16", "17", "18", "21", "22", "23", "24"},
-         {.Pagina = 2, .Favorecido = nao, .DadosFavorecido = nao}},
+        {1, L::Qualquer, {"01", "02", "03", "04", "05", "10"}, pg(0, sim, sim)},
+        {1, L::Qualquer, {"30", "31"}, pg(1, sim, sim)},
+        {1, L::Qualquer, {"11"}, fgts(pg(1, sim, nao))},
+        {1, L::Qualquer, {"16", "17", "18", "21", "22", "23", "24"}, pg(2, nao, nao)},
         // Banco Real: credit, boleto, tax, vehicle.
-        {356,
-         L::Qualquer,
-         {"01", "02", "03", "10", "20", "41", "43"},
-         {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
-        {356,
-         L::Qualquer,
-         {"11"},
-         {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = nao, .TributoComFgts = true, .FinalidadeSemFgts = "98"}},
-        {356, L::Qualquer, {"30", "31"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
-        {356,
-         L::Qualquer,
-         {"16", "17", "18", "19", "22", "23", "24"},
-         {.Pagina = 2, .Favorecido = nao, .DadosFavorecido = nao}},
-        {356, L::Qualquer, {"25", "26", "27"}, {.Pagina = 3, .Favorecido = nao, .DadosFavorecido = nao}},
+        {356, L::Qualquer, {"01", "02", "03", "10", "20", "41", "43"}, pg(0, sim, sim)},
+        {356, L::Qualquer, {"11"}, fgts(pg(1, sim, nao))},
+        {356, L::Qualquer, {"30", "31"}, pg(1, sim, sim)},
+        {356, L::Qualquer, {"16", "17", "18", "19", "22", "23", "24"}, pg(2, nao, nao)},
+        {356, L::Qualquer, {"25", "26", "27"}, pg(3, nao, nao)},
         // Unibanco: credit, boleto, tax.
-        {409, L::Qualquer, {"01", "02", "03", "04"}, {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
-        {409, L::Qualquer, {"30", "31"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
-        {409, L::Qualquer, {"05", "06", "07"}, {.Pagina = 2, .Favorecido = sim, .DadosFavorecido = nao}},
+        {409, L::Qualquer, {"01", "02", "03", "04"}, pg(0, sim, sim)},
+        {409, L::Qualquer, {"30", "31"}, pg(1, sim, sim)},
+        {409, L::Qualquer, {"05", "06", "07"}, pg(2, sim, nao)},
         // Citibank: credit, boleto.
-        {745, L::Qualquer, {"071", "072", "073", "083"}, {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
-        {745, L::Qualquer, {"081"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
+        {745, L::Qualquer, {"071", "072", "073", "083"}, pg(0, sim, sim)},
+        {745, L::Qualquer, {"081"}, pg(1, sim, sim)},
         // Santander: credit, boleto, tax, vehicle, bills; the tax pages say what they are not.
-        {33,
-         L::Qualquer,
-         {"01", "03", "05", "10", "20", "35"},
-         {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
-        {33, L::Qualquer, {"11"}, {.Pagina = 4, .Favorecido = sim, .DadosFavorecido = sim, .Finalidade = "98"}},
-        {33,
-         L::Qualquer,
-         {"16", "17", "18", "22", "23", "24"},
-         {.Pagina = 2, .Favorecido = nao, .DadosFavorecido = nao}},
-        {33, L::Qualquer, {"25", "26", "27"}, {.Pagina = 3, .Favorecido = nao, .DadosFavorecido = nao}},
-        {33, L::Qualquer, {"30", "31"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
+        {33, L::Qualquer, {"01", "03", "05", "10", "20", "35"}, pg(0, sim, sim)},
+        {33, L::Qualquer, {"11"}, finalidade(pg(4, sim, sim), "98")},
+        {33, L::Qualquer, {"16", "17", "18", "22", "23", "24"}, pg(2, nao, nao)},
+        {33, L::Qualquer, {"25", "26", "27"}, pg(3, nao, nao)},
+        {33, L::Qualquer, {"30", "31"}, pg(1, sim, sim)},
         // Bradesco, older layout: the pages carry the payee.
-        {237, L::Outro, {"01"}, {.Pagina = 0, .Titulo = "Crédito em Conta Corrente"}},
-        {237, L::Outro, {"02"}, {.Pagina = 3}},
-        {237, L::Outro, {"03"}, {.Pagina = 1, .Titulo = "DOC - Documento de Ordem de Crédito"}},
-        {237, L::Outro, {"05"}, {.Pagina = 0, .Titulo = "Crédito em Conta Corrente Real Time"}},
-        {237, L::Outro, {"07"}, {.Pagina = 1, .Titulo = "TED CIP"}},
-        {237, L::Outro, {"08"}, {.Pagina = 1, .Titulo = "TED STR"}},
-        {237, L::Outro, {"31"}, {.Pagina = 2}},
-        {237, L::Outro, {"30"}, {.Pagina = 4, .Titulo = "Rastreamento de Titulos (DDA)"}},
+        {237, L::Outro, {"01"}, titulo(pg(0, igual, igual), "Crédito em Conta Corrente")},
+        {237, L::Outro, {"02"}, pg(3, igual, igual)},
+        {237, L::Outro, {"03"}, titulo(pg(1, igual, igual), "DOC - Documento de Ordem de Crédito")},
+        {237, L::Outro, {"05"}, titulo(pg(0, igual, igual), "Crédito em Conta Corrente Real Time")},
+        {237, L::Outro, {"07"}, titulo(pg(1, igual, igual), "TED CIP")},
+        {237, L::Outro, {"08"}, titulo(pg(1, igual, igual), "TED STR")},
+        {237, L::Outro, {"31"}, pg(2, igual, igual)},
+        {237, L::Outro, {"30"}, titulo(pg(4, igual, igual), "Rastreamento de Titulos (DDA)")},
     };
     return r;
 }
