@@ -243,7 +243,7 @@ void TF_OrdemCompraDetalhe::DBEdit2Exit(ui::Component*)
                                                : "Não Informado");
         }
         funruralDoPecuarista(true);
-        if (!F_OrdemCompra->validarOCTerceiro()) {
+        if (!contexto_.Lista.validarOCTerceiro()) {
             ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista " +
                                codigo.AsString() + " - " + campoCabecalho("Pecuarista").AsString(),
                            ui::MsgDlgType::Warning, ui::mbOK);
@@ -274,12 +274,12 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
         for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"})
             campoCabecalho(c).Clear();
     } else {
-        if (!F_OrdemCompra->ValidaPropriedade(propriedade.AsFloat(),
-                                              campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
+        if (!contexto_.Lista.ValidaPropriedade(propriedade.AsFloat(),
+                                               campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
             focaSePuder(DBEdit3);
             return;
         }
-        db::Query& bloqueio = F_OrdemCompra->Q_VerificaSituacao;
+        db::Query& bloqueio = contexto_.Lista.Q_VerificaSituacao;
         bloqueio.Close();
         bloqueio.ParamByName("ID_PROPRIEDADE_RURAL").SetValue(propriedade.Value());
         bloqueio.Open();
@@ -315,7 +315,7 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
 
     // A new property: the items' reference values follow its state, stored at once.
     if (GuardaEntradaUF != GuardaSaidaUF && Q_Item_Ordem_Compra_Gado.Active() && !Q_Item_Ordem_Compra_Gado.IsEmpty()) {
-        const db::Variant ordem = F_OrdemCompra->MainTable.FieldByName("Número Ordem Compra").Value();
+        const db::Variant ordem = contexto_.Ordem.FieldByName("Número Ordem Compra").Value();
         Consulta pauta("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I SET I.VALOR_PAUTA = NVL((SELECT MAX(P.VALOR)"
                        " FROM ZEPTA_PEC.PAUTA_COMPRA_GADO P, ZEPTA_MAT.ESTADO E WHERE E.UF = P.UF AND P.UF = :UF"
                        " AND P.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO), 0)"
@@ -330,7 +330,7 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
             Consulta d("SELECT ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'A') A,"
                        " ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'T') T FROM DUAL");
             db::Query& k =
-                d.valor("P", propriedade.Value()).valor("E", db::Variant(F_OrdemCompra->EmpresaSelecionada())).abre();
+                d.valor("P", propriedade.Value()).valor("E", db::Variant(contexto_.Lista.EmpresaSelecionada())).abre();
             asfalto = k.FieldByName("A").AsFloat();
             terra = k.FieldByName("T").AsFloat();
         }
@@ -400,7 +400,7 @@ void TF_OrdemCompraDetalhe::cxDBRadioGroup1Click(ui::Component*)
     if (MainTable->State() == db::DataSetState::Insert)
         HabilitaResponsavelAbate(tipo);
     PNL_ResponsavelAbate->SetVisible(tipo == "T");
-    if (!F_OrdemCompra->validarOCTerceiro()) {
+    if (!contexto_.Lista.validarOCTerceiro()) {
         ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista " +
                            campoCabecalho("Código Pecuarista").AsString() + " - " +
                            campoCabecalho("Pecuarista").AsString(),
@@ -517,7 +517,7 @@ void TF_OrdemCompraDetalhe::SpeedButton14Click(ui::Component*)
     if (r.isNull())
         return;
     editaCabecalho();
-    F_OrdemCompra->MainTable.FieldByName("Código Funcionário").SetValue(r);
+    contexto_.Ordem.FieldByName("Código Funcionário").SetValue(r);
     DBEdit7Exit(SpeedButton14);
 }
 
