@@ -7,6 +7,7 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraRegras.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/ControlTable.h"
@@ -74,11 +75,6 @@ const char* const kPesquisaComprador = "SELECT /*PRG #1754*/ F.NOME \"Nome\", F.
                                        "   AND F.DATA_DEMISSAO IS NULL\n"
                                        "   AND F.NOME LIKE :WORDSEARCH\n"
                                        " ORDER BY F.NOME";
-
-const char* const kMsgAssessorInativo =
-    "Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
-const char* const kMsgPecuaristaInativo =
-    "Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
 
 } // namespace
 
@@ -155,10 +151,8 @@ void TF_OrdemCompraDetalhe::DBEdit1Exit(ui::Component*)
         return;
     }
     const double id = campoCabecalho("ID_ENTIDADE_ACESSOR").AsFloat();
-    if (EntidadeAtiva(id) == 0) {
-        ui::MessageDlg(kMsgAssessorInativo, ui::MsgDlgType::Error, ui::mbOK);
-        sys::Abort();
-    }
+    if (EntidadeInativa(id))
+        Recusar(kRecusaAssessorInativo);
     if (temRelacionamento(id, "Assessor")) {
         campoCabecalho("Assessor Pecuário")
             .SetValue(BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", codigo.Value()));
@@ -228,10 +222,8 @@ void TF_OrdemCompraDetalhe::DBEdit2Exit(ui::Component*)
     if (vazioOuZero(codigo)) {
         campoCabecalho("Pecuarista").SetAsString("");
     } else {
-        if (EntidadeAtiva(campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat()) == 0) {
-            ui::MessageDlg(kMsgPecuaristaInativo, ui::MsgDlgType::Error, ui::mbOK);
-            sys::Abort();
-        }
+        if (EntidadeInativa(campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat()))
+            Recusar(kRecusaPecuaristaInativo);
         pecuaristaValido();
         Consulta c("SELECT PREVIDENCIA_CONTRIBUICAO FROM ZEPTA_PEC.PECUARISTA WHERE ID_ENTIDADE = :ID_ENTIDADE");
         db::Query& p = c.valor("ID_ENTIDADE", campoCabecalho("ID_ENTIDADE_PROPRIETARIO").Value()).abre();
@@ -279,15 +271,8 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
             focaSePuder(DBEdit3);
             return;
         }
-        db::Query& bloqueio = contexto_.Lista.Q_VerificaSituacao;
-        bloqueio.Close();
-        bloqueio.ParamByName("ID_PROPRIEDADE_RURAL").SetValue(propriedade.Value());
-        bloqueio.Open();
-        if (!bloqueio.IsEmpty() && bloqueio.FieldByName("Tipo").AsString() == "B" &&
-            bloqueio.FieldByName("SITUACAO_APROVACAO").AsString() != "A") {
-            ui::MessageBox("Atenção! Propriedade Rural Bloqueada!\rMotivo: " +
-                               bloqueio.FieldByName("Motivo").AsString(),
-                           "Atenção", ui::MB_OK | ui::MB_ICONWARNING);
+        if (const auto r = RecusaBloqueio(UltimoBloqueio(contexto_.Lista.Q_VerificaSituacao, propriedade.Value()))) {
+            MostraRecusa(*r);
             focaSePuder(DBEdit3);
             return;
         }
@@ -381,10 +366,8 @@ void TF_OrdemCompraDetalhe::DBEDT_ResponsavelAbateExit(ui::Component*)
         sys::Abort();
     }
     // The responsible entity's own active flag decides.
-    if (EntidadeAtiva(id) == 0) {
-        ui::MessageDlg(kMsgPecuaristaInativo, ui::MsgDlgType::Error, ui::mbOK);
-        sys::Abort();
-    }
+    if (EntidadeInativa(id))
+        Recusar(kRecusaPecuaristaInativo);
     campoCabecalho("RESPONSAVEL_ABATE").SetValue(Q_Entidade.FieldByName("NOME").Value());
 }
 
@@ -487,12 +470,9 @@ void TF_OrdemCompraDetalhe::DBEdit7Exit(ui::Component*)
     db::Query& f = c.valor("CODIGO_FUNCIONARIO", codigo.Value()).abre();
     if (!f.IsEmpty()) {
         campoCabecalho("Comprador Ordem Compra").SetValue(f.FieldByName("NOME").Value());
-        if (EntidadeAtiva(f.FieldByName("ID_ENTIDADE").AsFloat()) == 0) {
-            ui::MessageDlg(
-                "Atenção! Esse Comprador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
-                ui::MsgDlgType::Error, ui::mbOK);
-            sys::Abort();
-        }
+        if (EntidadeInativa(f.FieldByName("ID_ENTIDADE").AsFloat()))
+            Recusar("Atenção! Esse Comprador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                    ui::MsgDlgType::Error);
         return;
     }
     ui::MessageDlg("O Código selecionado não é um Funcionário Comprador válido! ", ui::MsgDlgType::Information,
