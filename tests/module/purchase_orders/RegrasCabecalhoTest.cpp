@@ -50,7 +50,9 @@ TEST(RegrasCabecalho, PartiesRefuseInTheirOrderAndOnlyOnAChangeWhereTheRuleSaysS
     };
     const Caso casos[] = {
         {"valid", kPartesValidas, {}},
-        {"closed schedule, no change", {.Edita = true, .EscalaFechada = true, .CodigoPecuarista = "10", .Propriedade = "7"}, {}},
+        {"closed schedule, no change",
+         {.Edita = true, .EscalaFechada = true, .CodigoPecuarista = "10", .Propriedade = "7"},
+         {}},
         {"closed schedule, seller changed",
          {.Edita = true, .MudouPecuarista = true, .EscalaFechada = true, .SituacaoMudou = true},
          {"ATENÇÃO! Operação não Permitida!. Escala de Abate"}},
@@ -60,7 +62,9 @@ TEST(RegrasCabecalho, PartiesRefuseInTheirOrderAndOnlyOnAChangeWhereTheRuleSaysS
         {"situation changed meanwhile, before the missing seller",
          {.Edita = true, .SituacaoMudou = true},
          {"ATENÇÃO! Operação Cancelada, a situação"}},
-        {"situation is not compared on insert", {.SituacaoMudou = true, .CodigoPecuarista = "10", .Propriedade = "7"}, {}},
+        {"situation is not compared on insert",
+         {.SituacaoMudou = true, .CodigoPecuarista = "10", .Propriedade = "7"},
+         {}},
         {"no seller, before no property", {.Edita = true}, {"ATENÇÃO! É necessário informar o Pecuarista!", "DBEdit2"}},
         {"no property", {.CodigoPecuarista = "10"}, {"ATENÇÃO! É necessário informar a Propriedade Rural!", "DBEdit3"}},
         {"principal receipt of the same seller, seller changed",
@@ -118,7 +122,9 @@ TEST(RegrasCabecalho, StateRefusesBilledValidityBlocksAndTheDateWindowInThatOrde
         {"billed, before the validity",
          {.Faturada = true, .ConfereValidade = true, .DataAbate = dia},
          {"Operação não Permitida!\r\nOrdem de Compra Faturada!"}},
-        {"validity missing", {.ConfereValidade = true, .DataAbate = dia}, {"Operação não Permitida!\r\nA Data do Abate"}},
+        {"validity missing",
+         {.ConfereValidade = true, .DataAbate = dia},
+         {"Operação não Permitida!\r\nA Data do Abate"}},
         {"slaughter after the validity",
          {.ConfereValidade = true, .Validade = dia - 1, .DataAbate = dia},
          {"Operação não Permitida!\r\nA Data do Abate"}},
@@ -151,7 +157,8 @@ TEST(RegrasCabecalho, StateRefusesBilledValidityBlocksAndTheDateWindowInThatOrde
 
 TEST(RegrasCabecalho, RegistrationsRefuseInTheirOrder)
 {
-    const EntradaCadastrosOrdem ok {.TemCar = true, .TemComprador = true, .Empresa = 1, .TemProcedencia = true, .TemDestino = true};
+    const EntradaCadastrosOrdem ok {
+        .TemCar = true, .TemComprador = true, .Empresa = 1, .TemProcedencia = true, .TemDestino = true};
     struct Caso {
         const char* nome;
         EntradaCadastrosOrdem e;
