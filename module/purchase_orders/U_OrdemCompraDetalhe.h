@@ -349,6 +349,8 @@ public:
     void b_LiberaFaturamentoClick(platform::ui::Component* Sender);
     void btnCancelaLoteClick(platform::ui::Component* Sender);
     void btnRetornaLoteClick(platform::ui::Component* Sender);
+    // ---- the weighing slip of the focused lot (U_OrdemCompraDetalheRomaneio.cpp) ----
+    void SpeedButton3Click(platform::ui::Component* Sender);
 
 private:
     ContextoDetalhe contexto_;
