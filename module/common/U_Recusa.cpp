@@ -1,21 +1,61 @@
 #include "module/common/U_Recusa.h"
 
 #include "platform/sys/Errors.h"
+#include "platform/ui/Control.h"
+
+#include <stdexcept>
 
 namespace zepta {
 
-void Recusar(const Recusa& recusa)
+namespace ui = platform::ui;
+
+namespace {
+
+unsigned icone(ui::MsgDlgType tipo)
 {
-    platform::ui::MessageDlg(recusa.Mensagem, recusa.Tipo, platform::ui::mbOK);
+    switch (tipo) {
+    case ui::MsgDlgType::Error:
+        return ui::MB_ICONERROR;
+    case ui::MsgDlgType::Information:
+        return ui::MB_ICONINFORMATION;
+    case ui::MsgDlgType::Confirmation:
+        return ui::MB_ICONQUESTION;
+    default:
+        return ui::MB_ICONWARNING;
+    }
+}
+
+} // namespace
+
+void MostraRecusa(const Recusa& recusa, ui::Component* tela)
+{
+    if (recusa.Caixa)
+        ui::MessageBox(recusa.Mensagem, "Atenção", ui::MB_OK | icone(recusa.Tipo));
+    else
+        ui::MessageDlg(recusa.Mensagem, recusa.Tipo, ui::mbOK);
+    if (tela == nullptr || recusa.Foco.empty())
+        return;
+    // A control that cannot take the focus now is left as it is.
+    try {
+        auto* c = tela->FindComponent<ui::TWinControl>(recusa.Foco);
+        if (c != nullptr && c->CanFocus())
+            c->SetFocus();
+    } catch (const std::exception&) {
+    }
+}
+
+void Recusar(const Recusa& recusa, ui::Component* tela)
+{
+    MostraRecusa(recusa, tela);
     platform::sys::Abort();
 }
 
-void Recusar(const std::string& mensagem, platform::ui::MsgDlgType tipo) { Recusar(Recusa {mensagem, tipo}); }
+void Recusar(const std::string& mensagem, ui::MsgDlgType tipo) { Recusar(Recusa {mensagem, tipo}); }
 
-void RecusaSe(const std::optional<Recusa>& recusa)
+void RecusaSe(const std::optional<Recusa>& recusa, ui::Component* tela)
 {
     if (recusa)
-        Recusar(*recusa);
+        Recusar(*recusa, tela);
 }
 
 } // namespace zepta

@@ -8,20 +8,31 @@
 #include <optional>
 #include <string>
 
+namespace platform::ui {
+class Component;
+}
+
 namespace zepta {
 
-// A refusal: the message as the user reads it and the kind of box that shows it.
+// A refusal: the message as the user reads it and the kind of box that shows it; Caixa: a message
+// box titled "Atenção" rather than a message dialog; Foco: the name of the control that takes
+// the focus once the message is read (empty: none).
 struct Recusa {
     std::string Mensagem;
     platform::ui::MsgDlgType Tipo = platform::ui::MsgDlgType::Warning;
+    bool Caixa = false;
+    std::string Foco;
     bool operator==(const Recusa&) const = default;
 };
 
-// Shows the message in a message box with OK and ends the event (a silent abort).
-[[noreturn]] void Recusar(const Recusa& recusa);
+// Shows the message and, when `tela` is given, puts the focus on the refusal's control of that
+// screen when it can take it. The event goes on.
+void MostraRecusa(const Recusa& recusa, platform::ui::Component* tela = nullptr);
+// Shows the refusal as MostraRecusa does and ends the event (a silent abort).
+[[noreturn]] void Recusar(const Recusa& recusa, platform::ui::Component* tela = nullptr);
 [[noreturn]] void Recusar(const std::string& mensagem,
                           platform::ui::MsgDlgType tipo = platform::ui::MsgDlgType::Warning);
 // Refuses when the rule gave a refusal; returns when it gave none.
-void RecusaSe(const std::optional<Recusa>& recusa);
+void RecusaSe(const std::optional<Recusa>& recusa, platform::ui::Component* tela = nullptr);
 
 } // namespace zepta

@@ -599,7 +599,7 @@ void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
 
 void TF_OrdemCompra::B_NovoClick(ui::Component* Sender)
 {
-    ui::Application().CreateForm(F_OrdemCompraDetalhe);
+    ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(*this));
     TF_OrdemCompraDetalhe* detalhe = F_OrdemCompraDetalhe;
     try {
         if (Sender == B_Novo || Sender == Novo1) {

@@ -151,9 +151,9 @@ sys::PercentageSum somaPercentuaisPagamento(double ordem, bool& temLinhas)
 }
 
 // The futures answer of the order back to pending, when the company takes futures acceptances.
-void reabreMercadoFuturo(db::DataSet& linha)
+void reabreMercadoFuturo(db::DataSet& linha, db::Query& parametroCompra)
 {
-    if (!parametro(F_OrdemCompra->Q_Parametro_Compra, "ACEITE_NEGOCIACAO_FUTURA", 1) ||
+    if (!parametro(parametroCompra, "ACEITE_NEGOCIACAO_FUTURA", 1) ||
         linha.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() != 1)
         return;
     gravaColunas(linha,
@@ -185,9 +185,9 @@ template <class Passo> auto naTransacao(db::DataSet& linha, Passo passo)
 }
 
 // The detail created without showing it, for one click of the main screen; released after it.
-template <class Passo> void comDetalheOculto(Passo passo)
+template <class Passo> void comDetalheOculto(const ContextoDetalhe& contexto, Passo passo)
 {
-    ui::Application().CreateForm(F_OrdemCompraDetalhe);
+    ui::Application().CreateForm(F_OrdemCompraDetalhe, contexto);
     TF_OrdemCompraDetalhe* detalhe = F_OrdemCompraDetalhe;
     try {
         passo(*detalhe);
@@ -351,7 +351,7 @@ bool TF_OrdemCompraDetalhe::Fechar(db::Query& Query)
             Recusar("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ", ui::MsgDlgType::Error);
         if (soma.aboveHundred())
             Recusar("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ", ui::MsgDlgType::Error);
-        if (parametro(F_OrdemCompra->Q_Parametro_Compra, "UTILIZA_INTEGRACAO_NICEPLANET", 1) &&
+        if (parametro(contexto_.ParametroCompra, "UTILIZA_INTEGRACAO_NICEPLANET", 1) &&
             sys::trim(Query.FieldByName("NUMERO_MONITORAMENTO_TAC").AsString()).empty()) {
             ui::MessageDlg("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" ", ui::MsgDlgType::Warning,
                            ui::mbOK);
@@ -477,7 +477,7 @@ bool TF_OrdemCompraDetalhe::Aprovar(db::Query& Query)
                 gravaColunas(Query, fechamentoAgora(situacao(kFechada)));
             else
                 gravaColunas(Query, situacao(kAprovada));
-            F_OrdemCompra->InsereLog(desfaz ? kHistoricoDesfazAprovacao : kHistoricoAprovacao, ordem);
+            contexto_.Lista.InsereLog(desfaz ? kHistoricoDesfazAprovacao : kHistoricoAprovacao, ordem);
             return true;
         });
     } catch (const std::exception& e) {
@@ -524,35 +524,35 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
         m.Edit();
     }
     const bool desfaz = m.FieldByName("Situação").AsString() == kFechada;
-    if (desfaz && !F_OrdemCompra->ValidaPlanejamentos()) {
+    if (desfaz && !contexto_.Lista.ValidaPlanejamentos()) {
         BloqueiaEdicaoPorAlcada();
         return;
     }
-    F_OrdemCompra->validaFormaPagamento(IdOrdem());
+    contexto_.Lista.validaFormaPagamento(IdOrdem());
     if (Q_LoteAbate.Active() && Q_LoteAbate.InEditMode()) {
         Q_LoteAbate.Post();
         Q_LoteAbate.ApplyUpdates();
         Q_LoteAbate.CommitUpdates();
     }
-    if (!desfaz && !F_OrdemCompra->validarParametrizacaoAprovacaoPrecoAcimaTabela())
+    if (!desfaz && !contexto_.Lista.validarParametrizacaoAprovacaoPrecoAcimaTabela())
         return;
     const bool feito = naTransacao(m, [&] {
         if (!Fechar(m))
             return false;
         if (m.FieldByName("Situação").AsString() == kPendente) {
-            reabreMercadoFuturo(m);
+            reabreMercadoFuturo(m, contexto_.ParametroCompra);
         } else {
-            F_OrdemCompra->fecharOrdemCompraGado();
-            F_OrdemCompra->gerarAnexoParaAprovacao();
+            contexto_.Lista.fecharOrdemCompraGado();
+            contexto_.Lista.gerarAnexoParaAprovacao();
         }
         return true;
     });
     if (!feito)
         return;
     if (m.FieldByName("Situação").AsString() != kPendente &&
-        parametro(F_OrdemCompra->Q_Parametro_Compra, "ACEITE_NEGOCIACAO_FUTURA", 1) &&
+        parametro(contexto_.ParametroCompra, "ACEITE_NEGOCIACAO_FUTURA", 1) &&
         m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1)
-        F_OrdemCompra->gravaPDFOrdemCompra(IdOrdem());
+        contexto_.Lista.gravaPDFOrdemCompra(IdOrdem());
     AtivaBotoes();
     const bool pendente = m.FieldByName("Situação").AsString() == kPendente;
     liberaDadosNegociacao(pendente);
@@ -569,12 +569,12 @@ void TF_OrdemCompraDetalhe::SpeedButton28Click(ui::Component*)
 
 void TF_OrdemCompraDetalhe::SpeedButton38Click(ui::Component*)
 {
-    if (!F_OrdemCompra->ConfirmaAprovador(MainTable->FieldByName("Empresa").AsFloat()))
+    if (!contexto_.Lista.ConfirmaAprovador(MainTable->FieldByName("Empresa").AsFloat()))
         return;
     if (!Aprovar(*MainTable))
         return;
     AtivaBotoes();
-    if (parametro(F_OrdemCompra->Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1))
+    if (parametro(contexto_.Parametros, "APROVACAO_ORDEM_COMPRA", 1))
         BloqueioAprovacao();
 }
 
@@ -781,7 +781,7 @@ void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
     const bool desfaz = MainTable.FieldByName("Situação").AsString() == kFechada;
     if (desfaz && !ValidaPlanejamentos())
         return;
-    comDetalheOculto([&](TF_OrdemCompraDetalhe& detalhe) {
+    comDetalheOculto(ContextoDaLista(*this), [&](TF_OrdemCompraDetalhe& detalhe) {
         const double ordem = ordemDe(MainTable);
         validaFormaPagamento(ordem);
         if (!desfaz && !validarParametrizacaoAprovacaoPrecoAcimaTabela())
@@ -791,7 +791,7 @@ void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
                 return false;
             tomaSituacaoGravada(MainTable);
             if (desfaz) {
-                reabreMercadoFuturo(MainTable);
+                reabreMercadoFuturo(MainTable, Q_Parametro_Compra);
             } else {
                 fecharOrdemCompraGado();
                 gerarAnexoParaAprovacao();
@@ -809,7 +809,7 @@ void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
 
 void TF_OrdemCompra::SpeedButton2Click(ui::Component*)
 {
-    comDetalheOculto([&](TF_OrdemCompraDetalhe& detalhe) {
+    comDetalheOculto(ContextoDaLista(*this), [&](TF_OrdemCompraDetalhe& detalhe) {
         const bool feito = naTransacao(MainTable, [&] {
             if (!detalhe.Cancelar(MainTable))
                 return false;
@@ -832,7 +832,7 @@ void TF_OrdemCompra::SpeedButton4Click(ui::Component*)
 {
     if (!ConfirmaAprovador(MainTable.FieldByName("Empresa").AsFloat()))
         return;
-    comDetalheOculto([&](TF_OrdemCompraDetalhe& detalhe) {
+    comDetalheOculto(ContextoDaLista(*this), [&](TF_OrdemCompraDetalhe& detalhe) {
         if (detalhe.Aprovar(MainTable))
             AtivaBotoes(MainTable);
     });

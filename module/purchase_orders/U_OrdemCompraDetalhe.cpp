@@ -297,8 +297,14 @@ constexpr const char* kItensBloqueioAcerto[] = {
 
 } // namespace
 
-TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner)
+ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
+{
+    return {lista.MainTable, lista.DS_MainTable, lista.Q_Empresa, lista.Q_Parametro_Compra, lista.Q_Parametros, lista};
+}
+
+TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
     : TCF_OrdemCompraDetalhe(owner)
+    , contexto_(contexto)
 {
     SetName("F_OrdemCompraDetalhe");
     SetCaption("Detalhe das Ordens de Compra de Matéria Prima");
@@ -410,13 +416,12 @@ void TF_OrdemCompraDetalhe::criaConsultas()
 
 void TF_OrdemCompraDetalhe::ligaControles()
 {
-    // The header controls show the main screen's order row.
-    if (F_OrdemCompra != nullptr)
-        for (ui::Component* c : ComponentList()) {
-            auto* d = dynamic_cast<ui::DataBound*>(c);
-            if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() && c != cxDBRoteiro)
-                d->SetDataSource(&F_OrdemCompra->DS_MainTable);
-        }
+    // The header controls show the order row.
+    for (ui::Component* c : ComponentList()) {
+        auto* d = dynamic_cast<ui::DataBound*>(c);
+        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() && c != cxDBRoteiro)
+            d->SetDataSource(&contexto_.FonteOrdem);
+    }
     cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
     DBGrid13->SetDataSource(&DS_Item_Ordem_Compra_Gado);
     view_FormaPagamento->SetDataSource(&DS_Forma_Pagamento);
@@ -518,7 +523,7 @@ void TF_OrdemCompraDetalhe::AtualizaSituacaoItens(const std::string& situacao)
 {
     Q_AtualizaItem.ParamByName("SITUACAO").SetAsString(situacao);
     Q_AtualizaItem.ParamByName("ID_ORDEM_COMPRA_GADO")
-        .SetAsFloat(F_OrdemCompra->MainTable.FieldByName("Número Ordem Compra").AsFloat());
+        .SetAsFloat(contexto_.Ordem.FieldByName("Número Ordem Compra").AsFloat());
     Q_AtualizaItem.ExecSQL();
 }
 
@@ -536,7 +541,7 @@ void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
     TCF_OrdemCompraDetalhe::FormCreate(Sender);
     // The advance payee dialog is created here once the advances are built.
     // The buyer of a new order is the database user's staff row.
-    if (Panel5->Visible() && F_OrdemCompra != nullptr && F_OrdemCompra->MainTable.State() == db::DataSetState::Insert)
+    if (Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
         presetComprador();
     prioridade_ = ui::TForm::Create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(this);
     integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = prioridade_;
@@ -544,7 +549,7 @@ void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
 
 void TF_OrdemCompraDetalhe::presetComprador()
 {
-    db::DataSet& m = F_OrdemCompra->MainTable;
+    db::DataSet& m = contexto_.Ordem;
     const db::Variant codigo =
         BuscaCampo("ZEPTA_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO", "USERNAME", db::Variant(UsuarioBanco()));
     m.FieldByName("Código Funcionário").SetValue(codigo);
@@ -569,7 +574,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
 {
     TCF_OrdemCompraDetalhe::FormShow(Sender);
     db::Query& m = *MainTable;
-    auto& compra = F_OrdemCompra->Q_Parametro_Compra;
+    auto& compra = contexto_.ParametroCompra;
     const db::Variant empresa = m.FieldByName("Empresa").Value();
     const db::Variant id = db::Variant(IdOrdem());
 
@@ -691,9 +696,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35
     ExibeCartaoAssinatura(); // 36
     AtivaMonitoramento();
-    tabApiIntegracao->SetTabVisible(F_OrdemCompra->Q_Empresa.Active() && !F_OrdemCompra->Q_Empresa.IsEmpty() && // 37
-                                    F_OrdemCompra->Q_Empresa.FieldByName("UTILIZA_INTEG_API_QUORVANT").AsInteger() ==
-                                        1);
+    tabApiIntegracao->SetTabVisible(parametro(contexto_.Empresa, "UTILIZA_INTEG_API_QUORVANT", 1)); // 37
     PageControl2->SetActivePage(TabSheet2); // 38
     gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
     HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
@@ -890,7 +893,7 @@ void TF_OrdemCompraDetalhe::pedeAprovacaoModificacao()
 
 void TF_OrdemCompraDetalhe::atualizaListaPrincipal()
 {
-    db::Query& lista = F_OrdemCompra->MainTable;
+    db::Query& lista = contexto_.Ordem;
     if (!lista.Active())
         return;
     const db::Variant atual = lista.IsEmpty() ? db::Variant() : lista.FieldByName("Número Ordem Compra").Value();
@@ -905,7 +908,7 @@ void TF_OrdemCompraDetalhe::b_exclui_contratoClick(ui::Component*)
 {
     if (!Q_ContratoVenda.Active() || Q_ContratoVenda.IsEmpty())
         return;
-    if (!F_OrdemCompra->VerificaSituacao(true))
+    if (!contexto_.Lista.VerificaSituacao(true))
         return;
     if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
@@ -980,8 +983,8 @@ void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento() { }
 void TF_OrdemCompraDetalhe::AtivaMonitoramento() { }
 void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() { }
 void TF_OrdemCompraDetalhe::AtualizaAdiantamentos() { }
-bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return F_OrdemCompra->VerificaExisteAbate(); }
-bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return F_OrdemCompra->VerificaExisteEscalaAbate(); }
+bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return contexto_.Lista.VerificaExisteAbate(); }
+bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return contexto_.Lista.VerificaExisteEscalaAbate(); }
 
 // ---- the host's view of one order, and the registry's ----
 
@@ -1005,7 +1008,7 @@ ui::TForm* DetalheDemonstracao(ui::Component* owner)
     m.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(id);
     m.ParamByName("ABATE").SetAsInteger(0);
     m.Open();
-    auto* d = ui::TForm::Create<TF_OrdemCompraDetalhe>(owner);
+    auto* d = ui::TForm::Create<TF_OrdemCompraDetalhe>(owner, ContextoDaLista(*F_OrdemCompra));
     F_OrdemCompraDetalhe = d;
     d->PreparaAlteracao(m);
     return d;
@@ -1022,7 +1025,7 @@ bool MostraDetalheDaOrdem(double idOrdem)
     m.Open();
     if (m.IsEmpty())
         return false;
-    ui::Application().CreateForm(F_OrdemCompraDetalhe);
+    ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(*F_OrdemCompra));
     F_OrdemCompraDetalhe->PreparaAlteracao(m);
     F_OrdemCompraDetalhe->ShowForm();
     return true;

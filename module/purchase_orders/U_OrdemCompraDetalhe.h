@@ -1,8 +1,8 @@
 #pragma once
 // The order detail screen: the record edit dialog of one purchase order of the main screen. It
-// edits the main screen's order row (F_OrdemCompra->MainTable, bound through its DS_MainTable)
-// and holds the order's lists in tabs. The main screen opens it for New, Alter and Delete, and
-// creates it without showing it for the life-cycle steps.
+// edits the order row it is given at creation (ContextoDetalhe: the list's row, company and
+// parameters) and holds the order's lists in tabs. The main screen opens it for New, Alter and
+// Delete, and creates it without showing it for the life-cycle steps.
 #include "module/purchase_orders/C_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatasetLayer.h"
 
@@ -25,6 +25,22 @@ class TF_OrdemCompraDetalhePrioridadeMonitoramento;
 namespace zepta::purchase_orders {
 
 class TF_OrdemCompraDetalhe;
+class TF_OrdemCompra;
+
+// What the detail works on, given by the screen that creates it: the order rows (the current one
+// is the order edited) with the data source its controls show, the selected company's row, the
+// company's purchase and general parameters, and the list whose checks and steps on the current
+// order the detail runs.
+struct ContextoDetalhe {
+    platform::db::Query& Ordem;
+    platform::db::DataSource& FonteOrdem;
+    platform::db::Query& Empresa;
+    platform::db::Query& ParametroCompra;
+    platform::db::Query& Parametros;
+    TF_OrdemCompra& Lista;
+};
+// The context of the detail opened from this list.
+ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista);
 
 // The module variable holding the order detail while it exists.
 extern TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe;
@@ -36,8 +52,9 @@ bool DetalheAtualizandoSituacao();
 class TF_OrdemCompraDetalhe : public TCF_OrdemCompraDetalhe {
 public:
     ZEPTA_UI_CLASS(TF_OrdemCompraDetalhe, TCF_OrdemCompraDetalhe)
-    explicit TF_OrdemCompraDetalhe(platform::ui::Component* owner);
+    TF_OrdemCompraDetalhe(platform::ui::Component* owner, const ContextoDetalhe& contexto);
     ~TF_OrdemCompraDetalhe() override;
+    const ContextoDetalhe& Contexto() const { return contexto_; }
 
     // ---- datasets, all on "Data_Base"; the order id is "Número Ordem Compra" of MainTable ----
     platform::db::Query Q_Item_Ordem_Compra_Gado;
@@ -336,6 +353,7 @@ public:
     void SpeedButton3Click(platform::ui::Component* Sender);
 
 private:
+    ContextoDetalhe contexto_;
     zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* prioridade_ = nullptr;
     void criaConsultas();
     void presetComprador();

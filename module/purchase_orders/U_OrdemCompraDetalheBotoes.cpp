@@ -308,10 +308,10 @@ void TF_OrdemCompraDetalhe::ligaBotoes()
 
 bool TF_OrdemCompraDetalhe::habilitaBotaoInclui()
 {
-    if (MainTable == nullptr || !MainTable->Active() || F_OrdemCompra == nullptr)
+    if (MainTable == nullptr || !MainTable->Active())
         return false;
     const std::string s = MainTable->FieldByName("Situação").AsString();
-    return ItensSobSupervisao(s, parametro(F_OrdemCompra->Q_Parametro_Compra, "VALIDAR_COTA_OC", 1),
+    return ItensSobSupervisao(s, parametro(contexto_.ParametroCompra, "VALIDAR_COTA_OC", 1),
                               parametro(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1));
 }
 
@@ -328,20 +328,19 @@ void TF_OrdemCompraDetalhe::AtivaBotoes()
             e.IdModificaOc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
         e.DireitoCancelar = parametro(Q_Funcionario, "CANCELAR_ORDEM_COMPRA_GADO", 1);
         // The approval right is judged for the order's own company, by the exact user name.
-        e.Aprovador = aprovacao && F_OrdemCompra != nullptr &&
-            F_OrdemCompra->UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
+        e.Aprovador = aprovacao && contexto_.Lista.UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
         e.DireitoDesconto = parametro(Q_Funcionario, "ALTERA_TAB_DESCONTO_GADO", 1);
         e.IncluiSupervisionado = habilitaBotaoInclui();
         const EstadoBotoesDetalhe r = EstadoBotoesDetalhePorSituacao(e);
         if (r.Alterou) { // 2, 3
-            const auto aplica = [](ui::TSpeedButton& b, const EstadoBotao& estado, ui::TImage& propria) {
+            const auto aplica = [this](ui::TSpeedButton& b, const EstadoBotao& estado, ui::TImage& propria) {
                 b.SetEnabled(estado.Habilitado);
-                b.SetGlyph(estado.Desfazer ? F_OrdemCompra->ImageRetorna->GetPicture() : propria.GetPicture());
+                b.SetGlyph(estado.Desfazer ? contexto_.Lista.ImageRetorna->GetPicture() : propria.GetPicture());
                 b.SetHint(estado.Dica);
             };
-            aplica(*SpeedButton25, r.Fechar, *F_OrdemCompra->ImageFechar);
-            aplica(*SpeedButton28, r.Cancelar, *F_OrdemCompra->ImageCancelar);
-            aplica(*SpeedButton38, r.Aprovar, *F_OrdemCompra->ImageAprovar);
+            aplica(*SpeedButton25, r.Fechar, *contexto_.Lista.ImageFechar);
+            aplica(*SpeedButton28, r.Cancelar, *contexto_.Lista.ImageCancelar);
+            aplica(*SpeedButton38, r.Aprovar, *contexto_.Lista.ImageAprovar);
             const auto define = [](std::initializer_list<ui::TControl*> cs, const std::optional<bool>& v) {
                 if (v)
                     habilita(cs, *v);

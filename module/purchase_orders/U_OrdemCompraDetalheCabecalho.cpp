@@ -7,6 +7,7 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraRegras.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/ControlTable.h"
@@ -74,11 +75,6 @@ const char* const kPesquisaComprador = "SELECT /*PRG #1754*/ F.NOME \"Nome\", F.
                                        "   AND F.DATA_DEMISSAO IS NULL\n"
                                        "   AND F.NOME LIKE :WORDSEARCH\n"
                                        " ORDER BY F.NOME";
-
-const char* const kMsgAssessorInativo =
-    "Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
-const char* const kMsgPecuaristaInativo =
-    "Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
 
 } // namespace
 
@@ -155,10 +151,8 @@ void TF_OrdemCompraDetalhe::DBEdit1Exit(ui::Component*)
         return;
     }
     const double id = campoCabecalho("ID_ENTIDADE_ACESSOR").AsFloat();
-    if (EntidadeAtiva(id) == 0) {
-        ui::MessageDlg(kMsgAssessorInativo, ui::MsgDlgType::Error, ui::mbOK);
-        sys::Abort();
-    }
+    if (EntidadeInativa(id))
+        Recusar(kRecusaAssessorInativo);
     if (temRelacionamento(id, "Assessor")) {
         campoCabecalho("Assessor Pecuário")
             .SetValue(BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", codigo.Value()));
@@ -228,10 +222,8 @@ void TF_OrdemCompraDetalhe::DBEdit2Exit(ui::Component*)
     if (vazioOuZero(codigo)) {
         campoCabecalho("Pecuarista").SetAsString("");
     } else {
-        if (EntidadeAtiva(campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat()) == 0) {
-            ui::MessageDlg(kMsgPecuaristaInativo, ui::MsgDlgType::Error, ui::mbOK);
-            sys::Abort();
-        }
+        if (EntidadeInativa(campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat()))
+            Recusar(kRecusaPecuaristaInativo);
         pecuaristaValido();
         Consulta c("SELECT PREVIDENCIA_CONTRIBUICAO FROM ZEPTA_PEC.PECUARISTA WHERE ID_ENTIDADE = :ID_ENTIDADE");
         db::Query& p = c.valor("ID_ENTIDADE", campoCabecalho("ID_ENTIDADE_PROPRIETARIO").Value()).abre();
@@ -243,7 +235,7 @@ void TF_OrdemCompraDetalhe::DBEdit2Exit(ui::Component*)
                                                : "Não Informado");
         }
         funruralDoPecuarista(true);
-        if (!F_OrdemCompra->validarOCTerceiro()) {
+        if (!contexto_.Lista.validarOCTerceiro()) {
             ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista " +
                                codigo.AsString() + " - " + campoCabecalho("Pecuarista").AsString(),
                            ui::MsgDlgType::Warning, ui::mbOK);
@@ -274,20 +266,13 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
         for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"})
             campoCabecalho(c).Clear();
     } else {
-        if (!F_OrdemCompra->ValidaPropriedade(propriedade.AsFloat(),
-                                              campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
+        if (!contexto_.Lista.ValidaPropriedade(propriedade.AsFloat(),
+                                               campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
             focaSePuder(DBEdit3);
             return;
         }
-        db::Query& bloqueio = F_OrdemCompra->Q_VerificaSituacao;
-        bloqueio.Close();
-        bloqueio.ParamByName("ID_PROPRIEDADE_RURAL").SetValue(propriedade.Value());
-        bloqueio.Open();
-        if (!bloqueio.IsEmpty() && bloqueio.FieldByName("Tipo").AsString() == "B" &&
-            bloqueio.FieldByName("SITUACAO_APROVACAO").AsString() != "A") {
-            ui::MessageBox("Atenção! Propriedade Rural Bloqueada!\rMotivo: " +
-                               bloqueio.FieldByName("Motivo").AsString(),
-                           "Atenção", ui::MB_OK | ui::MB_ICONWARNING);
+        if (const auto r = RecusaBloqueio(UltimoBloqueio(contexto_.Lista.Q_VerificaSituacao, propriedade.Value()))) {
+            MostraRecusa(*r);
             focaSePuder(DBEdit3);
             return;
         }
@@ -315,7 +300,7 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
 
     // A new property: the items' reference values follow its state, stored at once.
     if (GuardaEntradaUF != GuardaSaidaUF && Q_Item_Ordem_Compra_Gado.Active() && !Q_Item_Ordem_Compra_Gado.IsEmpty()) {
-        const db::Variant ordem = F_OrdemCompra->MainTable.FieldByName("Número Ordem Compra").Value();
+        const db::Variant ordem = contexto_.Ordem.FieldByName("Número Ordem Compra").Value();
         Consulta pauta("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I SET I.VALOR_PAUTA = NVL((SELECT MAX(P.VALOR)"
                        " FROM ZEPTA_PEC.PAUTA_COMPRA_GADO P, ZEPTA_MAT.ESTADO E WHERE E.UF = P.UF AND P.UF = :UF"
                        " AND P.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO), 0)"
@@ -330,7 +315,7 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
             Consulta d("SELECT ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'A') A,"
                        " ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'T') T FROM DUAL");
             db::Query& k =
-                d.valor("P", propriedade.Value()).valor("E", db::Variant(F_OrdemCompra->EmpresaSelecionada())).abre();
+                d.valor("P", propriedade.Value()).valor("E", db::Variant(contexto_.Lista.EmpresaSelecionada())).abre();
             asfalto = k.FieldByName("A").AsFloat();
             terra = k.FieldByName("T").AsFloat();
         }
@@ -381,10 +366,8 @@ void TF_OrdemCompraDetalhe::DBEDT_ResponsavelAbateExit(ui::Component*)
         sys::Abort();
     }
     // The responsible entity's own active flag decides.
-    if (EntidadeAtiva(id) == 0) {
-        ui::MessageDlg(kMsgPecuaristaInativo, ui::MsgDlgType::Error, ui::mbOK);
-        sys::Abort();
-    }
+    if (EntidadeInativa(id))
+        Recusar(kRecusaPecuaristaInativo);
     campoCabecalho("RESPONSAVEL_ABATE").SetValue(Q_Entidade.FieldByName("NOME").Value());
 }
 
@@ -400,7 +383,7 @@ void TF_OrdemCompraDetalhe::cxDBRadioGroup1Click(ui::Component*)
     if (MainTable->State() == db::DataSetState::Insert)
         HabilitaResponsavelAbate(tipo);
     PNL_ResponsavelAbate->SetVisible(tipo == "T");
-    if (!F_OrdemCompra->validarOCTerceiro()) {
+    if (!contexto_.Lista.validarOCTerceiro()) {
         ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista " +
                            campoCabecalho("Código Pecuarista").AsString() + " - " +
                            campoCabecalho("Pecuarista").AsString(),
@@ -487,12 +470,9 @@ void TF_OrdemCompraDetalhe::DBEdit7Exit(ui::Component*)
     db::Query& f = c.valor("CODIGO_FUNCIONARIO", codigo.Value()).abre();
     if (!f.IsEmpty()) {
         campoCabecalho("Comprador Ordem Compra").SetValue(f.FieldByName("NOME").Value());
-        if (EntidadeAtiva(f.FieldByName("ID_ENTIDADE").AsFloat()) == 0) {
-            ui::MessageDlg(
-                "Atenção! Esse Comprador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
-                ui::MsgDlgType::Error, ui::mbOK);
-            sys::Abort();
-        }
+        if (EntidadeInativa(f.FieldByName("ID_ENTIDADE").AsFloat()))
+            Recusar("Atenção! Esse Comprador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                    ui::MsgDlgType::Error);
         return;
     }
     ui::MessageDlg("O Código selecionado não é um Funcionário Comprador válido! ", ui::MsgDlgType::Information,
@@ -517,7 +497,7 @@ void TF_OrdemCompraDetalhe::SpeedButton14Click(ui::Component*)
     if (r.isNull())
         return;
     editaCabecalho();
-    F_OrdemCompra->MainTable.FieldByName("Código Funcionário").SetValue(r);
+    contexto_.Ordem.FieldByName("Código Funcionário").SetValue(r);
     DBEdit7Exit(SpeedButton14);
 }
 

@@ -75,7 +75,7 @@ void TF_OrdemCompraDetalhe::criaConsultasCotas()
 
 db::Variant TF_OrdemCompraDetalhe::diaCota()
 {
-    const bool digitacao = F_OrdemCompra->Q_Parametro_Compra.FieldByName("COTA_ABATE_DATA_DIGITACAO").AsInteger() != 0;
+    const bool digitacao = contexto_.ParametroCompra.FieldByName("COTA_ABATE_DATA_DIGITACAO").AsInteger() != 0;
     return MainTable->FieldByName(digitacao ? "Data" : "Data Abate").Value();
 }
 
@@ -108,7 +108,7 @@ bool TF_OrdemCompraDetalhe::abreLiberacaoCota(const db::Variant& empresa, const 
 
 void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
 {
-    auto& compra = F_OrdemCompra->Q_Parametro_Compra;
+    auto& compra = contexto_.ParametroCompra;
     const int controle = compra.FieldByName("VALIDAR_COTA_OC").AsInteger();
     const double preco = centavos(item.FieldByName("Valor Arroba"));
     const std::string forma = item.FieldByName("FORMA_PAGAMENTO").AsString();
@@ -174,7 +174,7 @@ void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
 
 void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
 {
-    auto& compra = F_OrdemCompra->Q_Parametro_Compra;
+    auto& compra = contexto_.ParametroCompra;
     const int controle = compra.FieldByName("VALIDAR_COTA_OC").AsInteger();
     const bool porCota = controle == 1 && compra.FieldByName("VALIDAR_COTA_METODO").AsString() == "F";
     if (compra.FieldByName("UTILIZA_LIBERACAO_PRECO").AsInteger() != 1 && !porCota)
@@ -198,7 +198,7 @@ void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
         sys::Abort();
     };
 
-    const db::Variant empresa(F_OrdemCompra->EmpresaSelecionada());
+    const db::Variant empresa(contexto_.Lista.EmpresaSelecionada());
     if (Q_LoteAbatePreco.Active())
         Q_LoteAbatePreco.First();
     for (; Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.Eof(); Q_LoteAbatePreco.Next()) {

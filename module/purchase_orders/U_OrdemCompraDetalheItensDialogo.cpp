@@ -97,7 +97,7 @@ void TF_OrdemCompraDetalhe::gravaOrdemAntesDoItem(bool reabreFormas)
 
 void TF_OrdemCompraDetalhe::SpeedButton6Click(ui::Component*)
 {
-    if (!F_OrdemCompra->VerificaSituacao(true))
+    if (!contexto_.Lista.VerificaSituacao(true))
         return;
     if (!SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
@@ -128,7 +128,7 @@ void TF_OrdemCompraDetalhe::SpeedButton11Click(ui::Component*)
 
 void TF_OrdemCompraDetalhe::SpeedButton13Click(ui::Component*)
 {
-    if (!F_OrdemCompra->VerificaSituacao(true))
+    if (!contexto_.Lista.VerificaSituacao(true))
         return;
     if (!SpeedButton13->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;

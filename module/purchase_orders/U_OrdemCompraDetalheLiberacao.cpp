@@ -170,8 +170,8 @@ void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(ui::Component*)
         cxGrid2DBTableView1FocusedRecordChanged();
     };
     if (liberado_faturamento) { // 2
-        const db::Variant empresa = F_OrdemCompra->Q_Empresa.Active() && !F_OrdemCompra->Q_Empresa.IsEmpty()
-            ? F_OrdemCompra->Q_Empresa.FieldByName("CODIGO_EMPRESA").Value()
+        const db::Variant empresa = contexto_.Empresa.Active() && !contexto_.Empresa.IsEmpty()
+            ? contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value()
             : m.FieldByName("Empresa").Value();
         RecusaSe(RegraLiberacaoAntesDaConfirmacao(
             {curraisNaoAlocados(IdOrdem(), empresa, m.FieldByName("Data Abate").Value()),
@@ -181,7 +181,7 @@ void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(ui::Component*)
                            ui::mbYesNo) != ui::mrYes)
             return;
         LiberacaoDepois l;
-        l.ControleDesconto = parametro(F_OrdemCompra->Q_Parametro_Compra, "CONTROLE_DESCONTO", 1);
+        l.ControleDesconto = parametro(contexto_.ParametroCompra, "CONTROLE_DESCONTO", 1);
         if (l.ControleDesconto)
             l.SemTabela = semTabelaDesconto(IdOrdem());
         verificaPrecos(lote, pesoMorto ? "M" : "V", l);

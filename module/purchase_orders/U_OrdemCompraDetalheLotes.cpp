@@ -553,8 +553,8 @@ bool TF_OrdemCompraDetalhe::AgruparPorIdade()
                     "select acerto_por_idade_animal from zepta_pec.parametro_ordem_compra_gado"
                     " where codigo_empresa = :codigo_empresa");
     q.ParamByName("codigo_empresa")
-        .SetValue(F_OrdemCompra->Q_Empresa.Active() && !F_OrdemCompra->Q_Empresa.IsEmpty()
-                      ? F_OrdemCompra->Q_Empresa.FieldByName("CODIGO_EMPRESA").Value()
+        .SetValue(contexto_.Empresa.Active() && !contexto_.Empresa.IsEmpty()
+                      ? contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value()
                       : MainTable->FieldByName("Empresa").Value());
     q.Open();
     return !q.IsEmpty() && !q.FieldByName("ACERTO_POR_IDADE_ANIMAL").IsNull() &&
@@ -563,9 +563,9 @@ bool TF_OrdemCompraDetalhe::AgruparPorIdade()
 
 bool TF_OrdemCompraDetalhe::porArroba()
 {
-    return F_OrdemCompra->Q_Parametro_Compra.Active() && !F_OrdemCompra->Q_Parametro_Compra.IsEmpty() &&
-        (F_OrdemCompra->Q_Parametro_Compra.FieldByName("UNIDADE_COMPRA").AsString() == "@" ||
-         F_OrdemCompra->Q_Parametro_Compra.FieldByName("UNIDADE_COMPRA").AsString() == "A");
+    return contexto_.ParametroCompra.Active() && !contexto_.ParametroCompra.IsEmpty() &&
+        (contexto_.ParametroCompra.FieldByName("UNIDADE_COMPRA").AsString() == "@" ||
+         contexto_.ParametroCompra.FieldByName("UNIDADE_COMPRA").AsString() == "A");
 }
 
 void TF_OrdemCompraDetalhe::abreTotalLote()
@@ -630,7 +630,7 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
 {
     db::Query& p = Q_LoteAbatePreco;
     db::Query& m = *MainTable;
-    auto& compra = F_OrdemCompra->Q_Parametro_Compra;
+    auto& compra = contexto_.ParametroCompra;
     const bool liberado =
         Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull();
     if (liberado) { // 1
@@ -853,7 +853,7 @@ void TF_OrdemCompraDetalhe::AplicaRegrasColunasPreco(bool inicio)
     db::Query& p = Q_LoteAbatePreco;
     if (!p.Active() || p.IsEmpty())
         return;
-    auto& compra = F_OrdemCompra->Q_Parametro_Compra;
+    auto& compra = contexto_.ParametroCompra;
     const ColunasPreco c {
         .PesoMorto = MainTable->FieldByName("Peso Morto").AsInteger() == 1,
         .LinhaVivo = p.FieldByName("TIPO_PESO").AsString() == "V",
@@ -864,8 +864,8 @@ void TF_OrdemCompraDetalhe::AplicaRegrasColunasPreco(bool inicio)
         .ValidarCotaOC = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger()),
         .UtilizaLiberacaoPreco = parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
         .PermiteAlterarPrecos = permite_alterar_precos_lote,
-        .PesagemItemRecebimento = F_OrdemCompra->Q_Empresa.Active() && !F_OrdemCompra->Q_Empresa.IsEmpty()
-            ? int(F_OrdemCompra->Q_Empresa.FieldByName("PESAGEM_ITEM_RECEBIMENTO").AsInteger())
+        .PesagemItemRecebimento = contexto_.Empresa.Active() && !contexto_.Empresa.IsEmpty()
+            ? int(contexto_.Empresa.FieldByName("PESAGEM_ITEM_RECEBIMENTO").AsInteger())
             : 0,
         .SegmentarAcertoVivo = parametro(compra, "SEGMENTAR_ACERTO_VIVO_DESTINO", 1),
         .Inicio = inicio,
@@ -926,7 +926,7 @@ void TF_OrdemCompraDetalhe::SpeedButton1Click(ui::Component*)
             reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
             permite_alterar_precos_lote = !Q_Funcionario.IsEmpty() &&
                 Q_Funcionario.FieldByName("PERMITE_ALTERAR_PRECOS_LOTE").AsInteger() == 1 &&
-                !parametro(F_OrdemCompra->Q_Parametro_Compra, "CONTROLE_DESCONTO", 1);
+                !parametro(contexto_.ParametroCompra, "CONTROLE_DESCONTO", 1);
         }
         if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
             Q_LoteAbatePreco.Edit();

@@ -232,8 +232,7 @@ double TF_OrdemCompraDetalhe::EscolheFormaPagamento(const db::Variant& codigo)
         const sys::DateTime data = MainTable->FieldByName("Data Abate").AsDateTime() + f.FieldByName("DIAS").AsFloat();
         if (alcada) {
             Q_DiaUtil.Close();
-            Q_DiaUtil.ParamByName("CODIGO_EMPRESA")
-                .SetValue(F_OrdemCompra->Q_Empresa.FieldByName("CODIGO_EMPRESA").Value());
+            Q_DiaUtil.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value());
             Q_DiaUtil.ParamByName("DATA").SetAsDateTime(data);
             Q_DiaUtil.Open();
             f.FieldByName("Data").SetValue(Q_DiaUtil.FieldByName("DATA").Value());
@@ -271,8 +270,7 @@ void TF_OrdemCompraDetalhe::CalculaParcelaFormaPagamento()
     if (!f.InEditMode())
         return;
     Q_CaixaDisponivel.Close();
-    Q_CaixaDisponivel.ParamByName("CODIGO_EMPRESA")
-        .SetValue(F_OrdemCompra->Q_Empresa.FieldByName("CODIGO_EMPRESA").Value());
+    Q_CaixaDisponivel.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value());
     Q_CaixaDisponivel.ParamByName("DATA").SetValue(f.FieldByName("Data").Value());
     Q_CaixaDisponivel.Open();
     const double caixa = Q_CaixaDisponivel.FieldByName("CAIXA_DISPONIVEL").AsFloat();
@@ -402,7 +400,7 @@ void TF_OrdemCompraDetalhe::Q_Forma_PagamentoAfterPost(db::DataSet& d)
 void TF_OrdemCompraDetalhe::SpeedButton15Click(ui::Component*)
 {
     view_FormaPagamento->OptionsData.Editing = true;
-    if (!F_OrdemCompra->VerificaSituacao(false))
+    if (!contexto_.Lista.VerificaSituacao(false))
         return;
     if (MainTable->State() == db::DataSetState::Insert) {
         Grava();
@@ -422,7 +420,7 @@ void TF_OrdemCompraDetalhe::SpeedButton15Click(ui::Component*)
 // Deleting asks first and is refused for an invoiced order, as a post is.
 void TF_OrdemCompraDetalhe::SpeedButton16Click(ui::Component*)
 {
-    if (!F_OrdemCompra->VerificaSituacao(false))
+    if (!contexto_.Lista.VerificaSituacao(false))
         return;
     db::Query& f = Q_Forma_Pagamento;
     if (!f.Active() || f.IsEmpty())

@@ -144,7 +144,7 @@ void TF_OrdemCompraItens::FormShow(ui::Component* Sender)
     forms::TF_DetailGrid5::FormShow(Sender);
     TF_OrdemCompraDetalhe& d = detalhe();
     db::Query& ordem = *d.MainTable;
-    db::Query& compra = F_OrdemCompra->Q_Parametro_Compra;
+    db::Query& compra = d.Contexto().ParametroCompra;
     Label7->SetCaption(compra.Active() && !compra.IsEmpty() ? compra.FieldByName("UNIDADE_COMPRA").AsString() : "");
     comissao = d.ComissaoEspecie(ordem.FieldByName("Código Assessor").AsString());
     lblComissao->SetVisible(comissao.utiliza == 1);

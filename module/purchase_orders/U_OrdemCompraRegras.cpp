@@ -92,38 +92,150 @@ bool detalheMostrando()
     return f && f->Showing();
 }
 
-// Puts the focus on a control of the order detail when it can take it; a failure is ignored.
-void focaDetalhe(const char* controle)
-{
-    ui::TForm* f = detalhe();
-    if (!f)
-        return;
-    auto* c = f->FindComponent<ui::TWinControl>(controle);
-    try {
-        if (c && c->CanFocus())
-            c->SetFocus();
-    } catch (const std::exception&) {
-    }
-}
-
-[[noreturn]] void recusa(const std::string& mensagem, ui::MsgDlgType tipo = ui::MsgDlgType::Warning,
-                         const char* foco = nullptr)
-{
-    ui::MessageDlg(mensagem, tipo, ui::mbOK);
-    if (foco)
-        focaDetalhe(foco);
-    sys::Abort();
-}
-
-[[noreturn]] void recusaCaixa(const std::string& mensagem)
-{
-    ui::MessageBox(mensagem, "Atenção", ui::MB_OK | ui::MB_ICONWARNING);
-    sys::Abort();
-}
-
 std::string dataTexto(sys::DateTime d) { return sys::formatDateTime("dd/mm/yyyy", d); }
 
 } // namespace
+
+// ---- the pure checks ----
+
+std::optional<Recusa> RecusaPartesOrdem(const EntradaPartesOrdem& e)
+{
+    const bool mudouParte = e.MudouPecuarista || e.MudouPropriedade;
+    if (mudouParte && e.EscalaFechada)
+        return Recusa {kMsgEscalaFechada};
+    if (e.Edita && e.SituacaoMudou)
+        return Recusa {kMsgOutroProcesso};
+    if (e.CodigoPecuarista.empty())
+        return Recusa {.Mensagem = "ATENÇÃO! É necessário informar o Pecuarista!", .Foco = "DBEdit2"};
+    if (e.Propriedade.empty())
+        return Recusa {.Mensagem = "ATENÇÃO! É necessário informar a Propriedade Rural!", .Foco = "DBEdit3"};
+    // A receipt whose different-supplier flag stands blocks a new seller or property.
+    if (mudouParte && e.PrimeiroRecebimento && e.PrimeiroRecebimento->Principal &&
+        e.PrimeiroRecebimento->CodigoProprietario == e.CodigoPecuarista)
+        return Recusa {.Mensagem = "Já existe Recebimento para essa Ordem de Compra !\r\nPara alterar o Pecuarista "
+                                   "e/ou Propriedade da Ordem de Compra, desmarque primeiro o flag de Fornecedor "
+                                   "diferente no Recebimento!",
+                       .Caixa = true};
+    return std::nullopt;
+}
+
+std::optional<Recusa> RecusaCnpjPecuarista(int resultado)
+{
+    if (resultado == 1)
+        return Recusa {.Mensagem =
+                           "ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e tente novamente.",
+                       .Foco = "DBEdit2"};
+    if (resultado == -1)
+        return Recusa {"ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de conexão ocorreu. "
+                       "Por favor, tente novamente mais tarde."};
+    return std::nullopt;
+}
+
+bool PropriedadeBloqueada(const BloqueioPropriedade& b) { return b.Tipo == "B" && b.SituacaoAprovacao != "A"; }
+
+std::optional<Recusa> RecusaBloqueio(const std::optional<BloqueioPropriedade>& ultimo)
+{
+    if (!ultimo || !PropriedadeBloqueada(*ultimo))
+        return std::nullopt;
+    return Recusa {.Mensagem = "Atenção! Propriedade Rural Bloqueada!\rMotivo: " + ultimo->Motivo, .Caixa = true};
+}
+
+std::optional<BloqueioPropriedade> UltimoBloqueio(db::Query& historico, const db::Variant& propriedade)
+{
+    historico.Close();
+    historico.ParamByName("ID_PROPRIEDADE_RURAL").SetValue(propriedade);
+    historico.Open();
+    if (historico.IsEmpty())
+        return std::nullopt;
+    historico.First();
+    return BloqueioPropriedade {historico.FieldByName("Tipo").AsString(),
+                                historico.FieldByName("SITUACAO_APROVACAO").AsString(),
+                                historico.FieldByName("Motivo").AsString()};
+}
+
+bool EntidadeInativa(double idEntidade) { return EntidadeAtiva(idEntidade) == 0; }
+
+const Recusa kRecusaPecuaristaInativo {
+    "Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+    ui::MsgDlgType::Error};
+const Recusa kRecusaAssessorInativo {
+    "Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+    ui::MsgDlgType::Error};
+
+std::optional<Recusa> RecusaEstadoOrdem(const EntradaEstadoOrdem& e)
+{
+    // An unsettled or cancelled settlement does not count as billed.
+    if (e.Faturada)
+        return Recusa {"Operação não Permitida!\r\nOrdem de Compra Faturada!"};
+    if (e.ConfereValidade && (!e.Validade || *e.Validade < e.DataAbate))
+        return Recusa {"Operação não Permitida!\r\nA Data do Abate não poderá ser maior que a Data de Validade da "
+                       "Ordem de Compra!"};
+    if (auto r = RecusaBloqueio(e.BloqueioNegociacao))
+        return r;
+    if (auto r = RecusaBloqueio(e.BloqueioRecebimento))
+        return r;
+    if (e.ConfereJanela) {
+        const sys::DateTime abate = sys::dateOf(e.DataAbate);
+        if (!e.Inicio || !e.Fim || abate < *e.Inicio || abate > *e.Fim)
+            return Recusa {.Mensagem = "A Data do Abate deve estar entre: " + (e.Inicio ? dataTexto(*e.Inicio) : "") +
+                               " A " + (e.Fim ? dataTexto(*e.Fim) : ""),
+                           .Foco = "WimbelDBDateTimeEdit2"};
+    }
+    return std::nullopt;
+}
+
+std::optional<Recusa> RecusaCadastrosOrdem(const EntradaCadastrosOrdem& e)
+{
+    if (e.ExigeCar && !e.TemCar)
+        return Recusa {"Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o "
+                       "Cadastro Ambiental."};
+    if (e.ExigeComprador && !e.TemComprador)
+        return Recusa {"Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o "
+                       "Comprador Informado."};
+    if (!e.TemParametroOrdemCompra)
+        return Recusa {"Não existe parametros de Ordem de Compra de Gado configurado para a empresa " +
+                       numeroTexto(e.Empresa) + "."};
+    if (!e.TemParametros)
+        return Recusa {"Não existe parametros de Compra de Gado configurado para a empresa " + numeroTexto(e.Empresa) +
+                       "."};
+    if (e.TerceiroSemAlmoxarifado)
+        return Recusa {.Mensagem = "É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o "
+                                   "Pecuarista " +
+                           e.CodigoPecuarista + " - " + e.NomePecuarista,
+                       .Foco = "DBEdit2"};
+    if (e.Rastreabilidade && !e.TemProcedencia)
+        return Recusa {.Mensagem = "Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é "
+                                   "obrigatório informar a procedência para todas as compras efetuadas, mesmo não "
+                                   "sendo animais Rastreados!",
+                       .Foco = "DBEdt_Procedencia"};
+    if (e.HabilitadoUE && !e.TemDestino)
+        return Recusa {.Mensagem = "A empresa da Ordem de Compra está com o parâmetro \"Habilitado Exportação para "
+                                   "União Européia\" marcado.\rÉ obrigatório informar a PROCEDÊNCIA neste caso.",
+                       .Foco = "DBEdt_Procedencia"};
+    if (e.AssessorInativo)
+        return kRecusaAssessorInativo;
+    if (e.PecuaristaInativo)
+        return kRecusaPecuaristaInativo;
+    return std::nullopt;
+}
+
+std::optional<Recusa> RecusaTabelaPreco(bool inserindo, bool haTabela, const std::string& dia)
+{
+    if (!inserindo || haTabela)
+        return std::nullopt;
+    return Recusa {"Atenção! Não existe tabela de Preço vigente na data " + dia + ". Por favor verifique!",
+                   ui::MsgDlgType::Error};
+}
+
+std::optional<Recusa> RecusaPropriedadeRecebimento(const std::optional<std::string>& recebimento,
+                                                   const std::string& negociacao)
+{
+    if (!recebimento || *recebimento != negociacao)
+        return std::nullopt;
+    return Recusa {"Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor "
+                   "verifique!",
+                   ui::MsgDlgType::Error};
+}
 
 void TF_OrdemCompra::criaConsultasRegras()
 {
@@ -262,37 +374,34 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
     // checks against today's date do not hold it back on an old order.
     const bool soSituacao = edita && mudou(ds, "Situação") && !mudou(ds, "Data Abate");
     const auto campo = [&ds](const char* nome) -> db::Field& { return ds.FieldByName(nome); };
+    // A refusal's control is on the order detail, when it exists.
+    ui::TForm* tela = detalhe();
 
-    // Closed slaughter schedule.
-    if ((mudouPecuarista || mudouPropriedade) && VerificaExisteEscalaAbate())
-        recusa(kMsgEscalaFechada);
-
-    // Optimistic check of the situation against the stored one.
-    if (edita) {
-        const Variant gravada =
-            BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "SITUACAO", "ID_ORDEM_COMPRA_GADO", Variant(ordem));
-        if (difere(gravada, campo("Situação").OldValue()))
-            recusa(kMsgOutroProcesso);
-    }
-
-    if (campo("Código Pecuarista").AsString().empty())
-        recusa("ATENÇÃO! É necessário informar o Pecuarista!", ui::MsgDlgType::Warning, "DBEdit2");
-    if (campo("ID_PROPRIEDADE_RURAL").AsString().empty())
-        recusa("ATENÇÃO! É necessário informar a Propriedade Rural!", ui::MsgDlgType::Warning, "DBEdit3");
-
-    // A receipt whose different-supplier flag stands blocks a new seller or property.
-    if (mudouPecuarista || mudouPropriedade) {
-        Consulta c("SELECT R.PECUARISTA_PRINCIPAL, E.CODIGO_ENTIDADE\n"
-                   "  FROM ZEPTA_PEC.RECEBIMENTO_GADO R, ZEPTA_VEN.ENTIDADE E\n"
-                   " WHERE E.ID_ENTIDADE(+) = R.ID_ENTIDADE_PROPRIETARIO\n"
-                   "   AND R.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
-                   " ORDER BY R.ID_RECEBIMENTO_GADO");
-        db::Query& q = c.num("ID_ORDEM_COMPRA_GADO", ordem).abre();
-        if (!q.IsEmpty() && q.FieldByName("PECUARISTA_PRINCIPAL").AsInteger() == 1 &&
-            q.FieldByName("CODIGO_ENTIDADE").AsString() == campo("Código Pecuarista").AsString())
-            recusaCaixa("Já existe Recebimento para essa Ordem de Compra !\r\nPara alterar o Pecuarista e/ou "
-                        "Propriedade da Ordem de Compra, desmarque primeiro o flag de Fornecedor diferente no "
-                        "Recebimento!");
+    {
+        EntradaPartesOrdem e {.Edita = edita,
+                              .MudouPecuarista = mudouPecuarista,
+                              .MudouPropriedade = mudouPropriedade,
+                              .CodigoPecuarista = campo("Código Pecuarista").AsString(),
+                              .Propriedade = campo("ID_PROPRIEDADE_RURAL").AsString()};
+        if (mudouPecuarista || mudouPropriedade)
+            e.EscalaFechada = VerificaExisteEscalaAbate();
+        // Optimistic check of the situation against the stored one.
+        if (edita)
+            e.SituacaoMudou =
+                difere(BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "SITUACAO", "ID_ORDEM_COMPRA_GADO", Variant(ordem)),
+                       campo("Situação").OldValue());
+        if (mudouPecuarista || mudouPropriedade) {
+            Consulta c("SELECT R.PECUARISTA_PRINCIPAL, E.CODIGO_ENTIDADE\n"
+                       "  FROM ZEPTA_PEC.RECEBIMENTO_GADO R, ZEPTA_VEN.ENTIDADE E\n"
+                       " WHERE E.ID_ENTIDADE(+) = R.ID_ENTIDADE_PROPRIETARIO\n"
+                       "   AND R.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
+                       " ORDER BY R.ID_RECEBIMENTO_GADO");
+            db::Query& q = c.num("ID_ORDEM_COMPRA_GADO", ordem).abre();
+            if (!q.IsEmpty())
+                e.PrimeiroRecebimento = {q.FieldByName("PECUARISTA_PRINCIPAL").AsInteger() == 1,
+                                         q.FieldByName("CODIGO_ENTIDADE").AsString()};
+        }
+        RecusaSe(RecusaPartesOrdem(e), tela);
     }
 
     // Taxpayer registration of a company seller, on a new order or a new property.
@@ -315,12 +424,7 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
             const int r = sefaz->ConsultaCNPJ(campo("Empresa").AsFloat(), q.FieldByName("DOCUMENTO").AsString(),
                                               q.FieldByName("UF").AsString());
             sefaz.reset();
-            if (r == 1)
-                recusa("ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e tente novamente.",
-                       ui::MsgDlgType::Warning, "DBEdit2");
-            if (r == -1)
-                recusa("ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de conexão ocorreu. "
-                       "Por favor, tente novamente mais tarde.");
+            RecusaSe(RecusaCnpjPecuarista(r), tela);
         }
     }
 
@@ -348,15 +452,10 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
         !ValidaPropriedade(campo("ID_PROPRIEDADE_RURAL").AsFloat(), campo("ID_ENTIDADE_PROPRIETARIO").AsFloat()))
         sys::Abort();
 
-    const auto abreBloqueio = [this](const db::Variant& propriedade) {
-        Q_VerificaSituacao.Close();
-        Q_VerificaSituacao.ParamByName("ID_PROPRIEDADE_RURAL").SetValue(propriedade);
-        Q_VerificaSituacao.Open();
-    };
-    abreBloqueio(campo("ID_PROPRIEDADE_RURAL").Value());
-
-    // Invoiced order: every lot billed (an unsettled or cancelled settlement does not count).
     {
+        EntradaEstadoOrdem e {.DataAbate = campo("Data Abate").AsDateTime()};
+        // The block history is read first: it stays open on the negotiation's property.
+        e.BloqueioNegociacao = UltimoBloqueio(Q_VerificaSituacao, campo("ID_PROPRIEDADE_RURAL").Value());
         Consulta c("SELECT CASE WHEN AC.ID_ACERTO IS NULL OR AC.CANCELADO = 1 THEN 0\n"
                    "            WHEN L.DATA_LIBERACAO_FAT IS NOT NULL THEN 1 ELSE 0 END FATURADA\n"
                    "  FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ACERTO_LOTE AL, ZEPTA_PEC.ACERTO AC\n"
@@ -364,47 +463,26 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
                    "   AND AL.ID_LOTE_ABATE(+) = L.ID_LOTE_ABATE\n"
                    "   AND AC.ID_ACERTO(+) = AL.ID_ACERTO\n"
                    " ORDER BY FATURADA");
-        db::Query& q = c.num("ID_ORDEM_COMPRA", ordem).abre();
-        if (!q.IsEmpty() && q.FieldByName("FATURADA").AsInteger() == 1)
-            recusa("Operação não Permitida!\r\nOrdem de Compra Faturada!");
-    }
-
-    // Validity date, while the detail edits the order.
-    if (edita && !soSituacao && campo("UTILIZA_VALIDADE_OC").AsInteger() == 1 && detalheMostrando()) {
-        const db::Field& validade = campo("DATA_VALIDADE");
-        if (validade.IsNull() || validade.AsDateTime() < campo("Data Abate").AsDateTime())
-            recusa("Operação não Permitida!\r\nA Data do Abate não poderá ser maior que a Data de Validade da "
-                   "Ordem de Compra!");
-    }
-
-    // Blocked property, of the negotiation and of the receipt.
-    const auto verificaBloqueio = [this] {
-        Q_VerificaSituacao.First();
-        if (!Q_VerificaSituacao.IsEmpty() && Q_VerificaSituacao.FieldByName("Tipo").AsString() == "B" &&
-            Q_VerificaSituacao.FieldByName("SITUACAO_APROVACAO").AsString() != "A")
-            recusaCaixa("Atenção! Propriedade Rural Bloqueada!\rMotivo: " +
-                        Q_VerificaSituacao.FieldByName("Motivo").AsString());
-    };
-    verificaBloqueio();
-    if (informado(campo("ID_PROPRIEDADE_RURAL_RECEB"))) {
-        abreBloqueio(campo("ID_PROPRIEDADE_RURAL_RECEB").Value());
-        verificaBloqueio();
-    }
-
-    // Slaughter-date window around the server's day. Without the company's parameter row the
-    // check is left to the parameters' own message below.
-    if (!soSituacao) {
-        Consulta c("SELECT TRUNC(SYSDATE) - DIAS_LIMITE_ABATE INICIO, TRUNC(SYSDATE) + DIAS_LIMITE_ABATE FIM\n"
-                   "  FROM ZEPTA_PEC.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
-        db::Query& q = c.num("CODIGO_EMPRESA", campo("Empresa").AsFloat()).abre();
-        if (!q.IsEmpty()) {
-            const db::Field &inicio = q.FieldByName("INICIO"), &fim = q.FieldByName("FIM");
-            const sys::DateTime abate = sys::dateOf(campo("Data Abate").AsDateTime());
-            if (inicio.IsNull() || fim.IsNull() || abate < inicio.AsDateTime() || abate > fim.AsDateTime())
-                recusa("A Data do Abate deve estar entre: " + (inicio.IsNull() ? "" : dataTexto(inicio.AsDateTime())) +
-                           " A " + (fim.IsNull() ? "" : dataTexto(fim.AsDateTime())),
-                       ui::MsgDlgType::Warning, "WimbelDBDateTimeEdit2");
+        db::Query& faturada = c.num("ID_ORDEM_COMPRA", ordem).abre();
+        e.Faturada = !faturada.IsEmpty() && faturada.FieldByName("FATURADA").AsInteger() == 1;
+        // Validity date, while the detail edits the order.
+        e.ConfereValidade = edita && !soSituacao && campo("UTILIZA_VALIDADE_OC").AsInteger() == 1 && detalheMostrando();
+        if (!campo("DATA_VALIDADE").IsNull())
+            e.Validade = campo("DATA_VALIDADE").AsDateTime();
+        if (informado(campo("ID_PROPRIEDADE_RURAL_RECEB")))
+            e.BloqueioRecebimento = UltimoBloqueio(Q_VerificaSituacao, campo("ID_PROPRIEDADE_RURAL_RECEB").Value());
+        // Without the company's parameter row the window is left to the parameters' own message.
+        if (!soSituacao) {
+            Consulta j("SELECT TRUNC(SYSDATE) - DIAS_LIMITE_ABATE INICIO, TRUNC(SYSDATE) + DIAS_LIMITE_ABATE FIM\n"
+                       "  FROM ZEPTA_PEC.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+            db::Query& q = j.num("CODIGO_EMPRESA", campo("Empresa").AsFloat()).abre();
+            e.ConfereJanela = !q.IsEmpty();
+            if (e.ConfereJanela && !q.FieldByName("INICIO").IsNull())
+                e.Inicio = q.FieldByName("INICIO").AsDateTime();
+            if (e.ConfereJanela && !q.FieldByName("FIM").IsNull())
+                e.Fim = q.FieldByName("FIM").AsDateTime();
         }
+        RecusaSe(RecusaEstadoOrdem(e), tela);
     }
 
     // Calendar row and text.
@@ -425,80 +503,62 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
         .SetAsString("O.C: Nº " + numeroTexto(ordem) + "\r\nPec: " + nome("Código Pecuarista") +
                      "\r\nAss: " + nome("Código Assessor") + "\r\nCabeças: " + numeroTexto(campo("CABECA").AsFloat()));
 
-    const auto compra = [this](const char* chave) {
-        return Q_Parametro_Compra.Active() && !Q_Parametro_Compra.IsEmpty() &&
-            Q_Parametro_Compra.FieldByName(chave).AsInteger() == 1;
-    };
-    if (compra("VALIDA_CADAST_AMBIENTAL_RURAL") &&
-        BuscaCampo("ZEPTA_PEC.PROPRIEDADE_RURAL", "NUMERO_CAR", "ID_PROPRIEDADE_RURAL",
-                   campo("ID_PROPRIEDADE_RURAL").Value())
-            .asText()
-            .empty())
-        recusa("Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o Cadastro "
-               "Ambiental.");
-    if (compra("INFORMAR_COMPRADOR_OC") && campo("Código Funcionário").AsString().empty())
-        recusa("Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não possui o Comprador "
-               "Informado.");
-
-    const double empresa = EmpresaSelecionada();
-    if (BuscaCampo("ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO", "CODIGO_EMPRESA", "CODIGO_EMPRESA", Variant(empresa))
-            .isNull())
-        recusa("Não existe parametros de Ordem de Compra de Gado configurado para a empresa " + numeroTexto(empresa) +
-               ".");
-    if (BuscaCampo("ZEPTA_PEC.PARAMETROS", "CODIGO_EMPRESA", "CODIGO_EMPRESA", Variant(empresa)).isNull())
-        recusa("Não existe parametros de Compra de Gado configurado para a empresa " + numeroTexto(empresa) + ".");
-
-    if (!validarOCTerceiro())
-        recusa("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista " +
-                   campo("Código Pecuarista").AsString() + " - " + campo("Pecuarista").AsString(),
-               ui::MsgDlgType::Warning, "DBEdit2");
-
-    if ((campo("RASTREADO").AsInteger() == 1 || ValorConfiguracao("UTILIZA_RASTREABILIDADE").asInteger() == 1) &&
-        campo("SIGLA").AsString().empty())
-        recusa(
-            "Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é obrigatório informar a "
-            "procedência para todas as compras efetuadas, mesmo não sendo animais Rastreados!",
-            ui::MsgDlgType::Warning, "DBEdt_Procedencia");
-
-    if (BuscaCampo("ZEPTA_PEC.PECUARISTA", "HABILITADO_UE", "ID_ENTIDADE", campo("ID_ENTIDADE_PROPRIETARIO").Value())
-                .asInteger() == 1 &&
-        campo("ID_DESTINO_ABATE").AsString().empty())
-        recusa("A empresa da Ordem de Compra está com o parâmetro \"Habilitado Exportação para União Européia\" "
-               "marcado.\rÉ obrigatório informar a PROCEDÊNCIA neste caso.",
-               ui::MsgDlgType::Warning, "DBEdt_Procedencia");
-
-    if (informado(campo("ID_ENTIDADE_ACESSOR")) && EntidadeAtiva(campo("ID_ENTIDADE_ACESSOR").AsFloat()) == 0)
-        recusa("Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
-               ui::MsgDlgType::Error);
-    if (informado(campo("Código Pecuarista")) && EntidadeAtiva(campo("ID_ENTIDADE_PROPRIETARIO").AsFloat()) == 0)
-        recusa("Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
-               ui::MsgDlgType::Error);
+    const auto compra = [this](const char* chave) { return parametro(Q_Parametro_Compra, chave, 1); };
+    {
+        const double empresa = EmpresaSelecionada();
+        EntradaCadastrosOrdem e {
+            .ExigeCar = compra("VALIDA_CADAST_AMBIENTAL_RURAL"),
+            .ExigeComprador = compra("INFORMAR_COMPRADOR_OC"),
+            .TemComprador = !campo("Código Funcionário").AsString().empty(),
+            .Empresa = empresa,
+            .TemParametroOrdemCompra = !BuscaCampo("ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO", "CODIGO_EMPRESA",
+                                                   "CODIGO_EMPRESA", Variant(empresa))
+                                            .isNull(),
+            .TemParametros =
+                !BuscaCampo("ZEPTA_PEC.PARAMETROS", "CODIGO_EMPRESA", "CODIGO_EMPRESA", Variant(empresa)).isNull(),
+            .TerceiroSemAlmoxarifado = !validarOCTerceiro(),
+            .CodigoPecuarista = campo("Código Pecuarista").AsString(),
+            .NomePecuarista = campo("Pecuarista").AsString(),
+            .Rastreabilidade =
+                campo("RASTREADO").AsInteger() == 1 || ValorConfiguracao("UTILIZA_RASTREABILIDADE").asInteger() == 1,
+            .HabilitadoUE = BuscaCampo("ZEPTA_PEC.PECUARISTA", "HABILITADO_UE", "ID_ENTIDADE",
+                                       campo("ID_ENTIDADE_PROPRIETARIO").Value())
+                                .asInteger() == 1,
+            .TemProcedencia = !campo("SIGLA").AsString().empty(),
+            .TemDestino = !campo("ID_DESTINO_ABATE").AsString().empty(),
+            .AssessorInativo =
+                informado(campo("ID_ENTIDADE_ACESSOR")) && EntidadeInativa(campo("ID_ENTIDADE_ACESSOR").AsFloat()),
+            .PecuaristaInativo =
+                informado(campo("Código Pecuarista")) && EntidadeInativa(campo("ID_ENTIDADE_PROPRIETARIO").AsFloat()),
+        };
+        if (e.ExigeCar)
+            e.TemCar = !BuscaCampo("ZEPTA_PEC.PROPRIEDADE_RURAL", "NUMERO_CAR", "ID_PROPRIEDADE_RURAL",
+                                   campo("ID_PROPRIEDADE_RURAL").Value())
+                            .asText()
+                            .empty();
+        RecusaSe(RecusaCadastrosOrdem(e), tela);
+    }
 
     if (!ValidaDocumentacaoAssinatura(ds))
         sys::Abort();
 
     // Price table in force, taken by a new order.
-    if (Q_Parametro_Compra.Active() && !Q_Parametro_Compra.IsEmpty() &&
-        Q_Parametro_Compra.FieldByName("VALIDAR_COTA_OC").AsInteger() == 2) {
+    if (parametro(Q_Parametro_Compra, "VALIDAR_COTA_OC", 2)) {
         const sys::DateTime dia = campo(compra("COTA_ABATE_DATA_DIGITACAO") ? "Data" : "Data Abate").AsDateTime();
         QPrecoOriginacao.Close();
         QPrecoOriginacao.ParamByName("CODIGO_EMPRESA").SetAsFloat(campo("Empresa").AsFloat());
         QPrecoOriginacao.ParamByName("DATA").SetAsDateTime(dia);
         QPrecoOriginacao.Open();
-        if (insere) {
-            if (QPrecoOriginacao.IsEmpty())
-                recusa("Atenção! Não existe tabela de Preço vigente na data " +
-                           sys::formatDateTime(ui::Application().Formats().shortDateFormat, dia) +
-                           ". Por favor verifique!",
-                       ui::MsgDlgType::Error);
+        RecusaSe(RecusaTabelaPreco(insere, !QPrecoOriginacao.IsEmpty(),
+                                   sys::formatDateTime(ui::Application().Formats().shortDateFormat, dia)));
+        if (insere)
             campo("ID_PRECO_ORIGINACAO").SetValue(QPrecoOriginacao.FieldByName("ID_PRECO_ORIGINACAO").Value());
-        }
     }
 
-    if (informado(campo("ID_PROPRIEDADE_RURAL_RECEB")) &&
-        !difere(campo("ID_PROPRIEDADE_RURAL_RECEB").Value(), campo("ID_PROPRIEDADE_RURAL").Value()))
-        recusa("Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor verifique!",
-               ui::MsgDlgType::Error);
+    RecusaSe(RecusaPropriedadeRecebimento(informado(campo("ID_PROPRIEDADE_RURAL_RECEB"))
+                                              ? std::optional(campo("ID_PROPRIEDADE_RURAL_RECEB").Value().asText())
+                                              : std::nullopt,
+                                          campo("ID_PROPRIEDADE_RURAL").Value().asText()));
 }
 
 void TF_OrdemCompra::MainTableBeforeDelete(db::DataSet& ds)

@@ -338,7 +338,7 @@ TEST_F(CicloVida, TheDetailsButtonsRunTheStepsOnTheEditedRow)
     tela->B_Localiza->Click();
     const double id = vaiPara("PE");
     pagamentos(id, {50, 50});
-    ui::Application().CreateForm(F_OrdemCompraDetalhe);
+    ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(*tela));
     TF_OrdemCompraDetalhe* d = F_OrdemCompraDetalhe;
     d->PreparaAlteracao(m());
     d->ShowForm();

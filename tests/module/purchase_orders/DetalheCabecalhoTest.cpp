@@ -26,7 +26,7 @@ protected:
         ASSERT_NE(F_OrdemCompra, nullptr);
         tela = F_OrdemCompra;
         ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("PE")));
-        ui::Application().CreateForm(F_OrdemCompraDetalhe);
+        ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(*tela));
         d = F_OrdemCompraDetalhe;
         d->PreparaAlteracao(tela->MainTable);
         d->ShowForm();

@@ -28,7 +28,8 @@ protected:
     }
     purchase_orders::TF_OrdemCompraDetalhe* mostra()
     {
-        platform::ui::Application().CreateForm(purchase_orders::F_OrdemCompraDetalhe);
+        platform::ui::Application().CreateForm(purchase_orders::F_OrdemCompraDetalhe,
+                                               purchase_orders::ContextoDaLista(*tela));
         purchase_orders::F_OrdemCompraDetalhe->PreparaAlteracao(tela->MainTable);
         purchase_orders::F_OrdemCompraDetalhe->ShowForm();
         return purchase_orders::F_OrdemCompraDetalhe;

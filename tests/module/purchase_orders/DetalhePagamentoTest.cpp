@@ -65,7 +65,7 @@ protected:
         tela = F_OrdemCompra;
         ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant(situacao)));
         id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
-        ui::Application().CreateForm(F_OrdemCompraDetalhe);
+        ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(*tela));
         d = F_OrdemCompraDetalhe;
         d->PreparaAlteracao(tela->MainTable);
         tela->MainTable.FieldByName("Data Abate").SetAsDateTime(Abate());
