@@ -12,6 +12,7 @@ void registerInconsistenciaContabilRoutines();
 void registerOrdemCompraRoutines();
 void registerLoteAbateRoutines();
 void registerAlcadaRoutines();
+void registerCustoTituloPagarRoutines();
 
 void registerRoutines()
 {
@@ -27,6 +28,7 @@ void registerRoutines()
     registerOrdemCompraRoutines();
     registerLoteAbateRoutines();
     registerAlcadaRoutines();
+    registerCustoTituloPagarRoutines();
 }
 
 void createDatabase(const std::filesystem::path& folder, bool demo)
