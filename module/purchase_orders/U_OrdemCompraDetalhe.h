@@ -334,6 +334,8 @@ public:
     void b_LiberaFaturamentoClick(platform::ui::Component* Sender);
     void btnCancelaLoteClick(platform::ui::Component* Sender);
     void btnRetornaLoteClick(platform::ui::Component* Sender);
+    // ---- the weighing slip of the focused lot (U_OrdemCompraDetalheRomaneio.cpp) ----
+    void SpeedButton3Click(platform::ui::Component* Sender);
 
 private:
     zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* prioridade_ = nullptr;
