@@ -11,6 +11,8 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
 
+#include <string_view>
+
 namespace zepta::purchase_orders {
 
 namespace db = platform::db;
@@ -581,6 +583,35 @@ void TF_OrdemCompra::parametrosPadrao(double empresa, double linha)
         MainTable.ParamByName("SITUACAO" + std::to_string(++n)).SetAsString(situacao.Codigo);
 }
 
+void TF_OrdemCompra::LeOrdem(double idOrdem)
+{
+    const double empresa = EmpresaSelecionada();
+    MainTable.Close();
+    if (!umaOrdem_) {
+        // The list's text with its filters replaced by the key's: the list's with its window
+        // opened to every date would read every order of the company.
+        MainTable.SQL().Clear();
+        bool filtros = false;
+        for (const char* l : kMainTable) {
+            const std::string_view linha(l);
+            if (linha.starts_with("   AND C.CODIGO_EMPRESA = :EMPRESA")) {
+                filtros = true;
+                MainTable.SQL().Add("   AND C.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+                MainTable.SQL().Add("   AND C.CODIGO_EMPRESA = :EMPRESA");
+                MainTable.SQL().Add("   AND C.TIPO_REGISTRO = 'C'");
+            } else if (linha == ") X") {
+                filtros = false;
+            }
+            if (!filtros)
+                MainTable.SQL().Add(l);
+        }
+        umaOrdem_ = true;
+    }
+    MainTable.ParamByName("EMPRESA").SetAsFloat(empresa);
+    MainTable.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(idOrdem);
+    MainTable.Open();
+}
+
 void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
 {
     TF_EntryGrid5::B_LocalizaClick(Sender);
@@ -588,6 +619,10 @@ void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
         DataBase = sys::dateOf(cxDatePeriodo->Date());
     abreParametros();
     MainTable.Close();
+    if (umaOrdem_) {
+        linhas(MainTable.SQL(), kMainTable);
+        umaOrdem_ = false;
+    }
     MainTable.Prepare();
     parametrosPadrao(EmpresaSelecionada(), LinhaSelecionada());
     ReposicionarCalendario();

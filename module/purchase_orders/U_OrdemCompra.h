@@ -94,6 +94,8 @@ public:
 
     // "O" once the screen is shown.
     std::string form;
+    // MainTable holds LeOrdem's text rather than the list's.
+    bool umaOrdem_ = false;
     // The calendar's base date (server date at show, or the date typed in cxDatePeriodo).
     platform::sys::DateTime DataBase = 0;
 
@@ -107,6 +109,9 @@ public:
     // Prints the current order through the preview dialog.
     void B_PrintClick(platform::ui::Component* Sender) override;
     void AtivaBotoes(platform::db::DataSet& Query);
+    // MainTable on one order read by its key, with the company's filter alone (the detail opened
+    // by its number, and the reloads of its saves); the next B_LocalizaClick puts the list back.
+    void LeOrdem(double idOrdem);
     void ReposicionarCalendario();
     void MainTableAfterOpen(platform::db::DataSet& ds);
     void MainTableAfterScroll(platform::db::DataSet& ds);

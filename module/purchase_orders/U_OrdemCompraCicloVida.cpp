@@ -553,18 +553,27 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
         parametro(contexto_.ParametroCompra, "ACEITE_NEGOCIACAO_FUTURA", 1) &&
         m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1)
         contexto_.Lista.gravaPDFOrdemCompra(IdOrdem());
+    mostraSituacao();
+}
+
+void TF_OrdemCompraDetalhe::mostraSituacao()
+{
     AtivaBotoes();
-    const bool pendente = m.FieldByName("Situação").AsString() == kPendente;
+    const std::string s = MainTable->FieldByName("Situação").AsString();
+    const bool pendente = s == kPendente;
     liberaDadosNegociacao(pendente);
-    // a closed order's parties stay as they were closed; an undo frees them again
+    // a closed, approved or cancelled order's parties stay as they were; an undo frees them again
     HabilitaDadosPrincipais(pendente);
     BloqueiaEdicaoPorAlcada();
+    // as the detail opens on an order the approval locks
+    if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1) && TravadaPelaAprovacao(s))
+        BloqueioAprovacao();
 }
 
 void TF_OrdemCompraDetalhe::SpeedButton28Click(ui::Component*)
 {
     if (Cancelar(*MainTable))
-        AtivaBotoes();
+        mostraSituacao();
 }
 
 void TF_OrdemCompraDetalhe::SpeedButton38Click(ui::Component*)
@@ -573,7 +582,7 @@ void TF_OrdemCompraDetalhe::SpeedButton38Click(ui::Component*)
         return;
     if (!Aprovar(*MainTable))
         return;
-    AtivaBotoes();
+    mostraSituacao();
     if (parametro(contexto_.Parametros, "APROVACAO_ORDEM_COMPRA", 1))
         BloqueioAprovacao();
 }

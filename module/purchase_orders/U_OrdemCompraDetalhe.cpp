@@ -488,11 +488,13 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
         lida.ParamByName("ID").SetAsFloat(id);
         lida.Open();
         if (!lida.IsEmpty()) {
+            const Situacao* descrita = BuscaSituacao(lida.FieldByName("SITUACAO").AsString());
             const std::vector<std::pair<std::string, db::Variant>> valores = {
                 {"Situação", lida.FieldByName("SITUACAO").Value()},
                 {"USUARIO_FECHAMENTO", lida.FieldByName("USUARIO_FECHAMENTO").Value()},
                 {"DATA_FECHAMENTO", lida.FieldByName("DATA_FECHAMENTO").Value()},
                 {"ID_MODIFICA_OC", lida.FieldByName("ID_MODIFICA_OC").Value()},
+                {"Descrição Situação", db::Variant(descrita != nullptr ? descrita->Descricao : "")},
             };
             // The stored values are the row's from now on; only they are written, by key.
             db::Query grava;
@@ -1002,12 +1004,8 @@ ui::TForm* DetalheDemonstracao(ui::Component* owner)
                     " WHERE CODIGO_EMPRESA = 1 AND SITUACAO = :SITUACAO");
     primeira.ParamByName("SITUACAO").SetAsString(kPendente);
     primeira.Open();
-    const double id = primeira.FieldByName("ID").AsFloat();
+    F_OrdemCompra->LeOrdem(primeira.FieldByName("ID").AsFloat());
     db::Query& m = F_OrdemCompra->MainTable;
-    m.Close();
-    m.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(id);
-    m.ParamByName("ABATE").SetAsInteger(0);
-    m.Open();
     auto* d = ui::TForm::Create<TF_OrdemCompraDetalhe>(owner, ContextoDaLista(*F_OrdemCompra));
     F_OrdemCompraDetalhe = d;
     d->PreparaAlteracao(m);
@@ -1018,11 +1016,8 @@ bool MostraDetalheDaOrdem(double idOrdem)
 {
     if (F_OrdemCompra == nullptr)
         return false;
+    F_OrdemCompra->LeOrdem(idOrdem);
     db::Query& m = F_OrdemCompra->MainTable;
-    m.Close();
-    m.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(idOrdem);
-    m.ParamByName("ABATE").SetAsInteger(0);
-    m.Open();
     if (m.IsEmpty())
         return false;
     ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(*F_OrdemCompra));

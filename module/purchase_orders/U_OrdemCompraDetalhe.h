@@ -172,6 +172,8 @@ public:
     void AtualizaComissaoItens(); // commission display and item commission rates
     void AtivaVinculoRecebimento(); // receipt-order link panel
     void AtivaBotoes(); // action buttons by situation and rights
+    // After a step of the life cycle: the buttons, glyphs and locks of the stored situation.
+    void mostraSituacao();
     void BloqueioAprovacao(); // header locked once approval is required
     void liberaDadosNegociacao(bool libera); // negotiation data editable or not
     void ExibeFunrural(); // Funrural check box, label and rate

@@ -264,6 +264,9 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
     if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
         throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     if (m.rfind("ORA-", 0) == 0) throw detail::errorFromText(m, 600);
+    // a table dropped or emptied while rows of another table refer to its rows
+    if (sqlite3_extended_errcode(h) == SQLITE_CONSTRAINT_FOREIGNKEY)
+        throw DatabaseError(2292, "integrity constraint violated - child record found");
     if (auto x = after("CHECK constraint failed: "); !x.empty()) throw detail::errorFromText(x, 2290);
     if (auto x = after("UNIQUE constraint failed: "); !x.empty()) {
         std::string table = x.substr(0, x.find('.'));
@@ -494,8 +497,10 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path &folder, const Conn
         sqlite3_extended_result_codes(h, 1);
         sqlite3_set_authorizer(h, authorize, impl.get());
         detail::registerFunctions(h, impl.get());
-        impl->exec(h, "PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = OFF; PRAGMA synchronous = NORMAL");
+        impl->exec(h, "PRAGMA temp_store = MEMORY; PRAGMA synchronous = NORMAL");
     }
+    // the keys between stored tables (all in the schemas file) hold on every write
+    impl->exec(impl->db, "PRAGMA foreign_keys = ON");
     if (uriOptions.empty()) uriOptions = "?mode=ro";
     std::string attachA = "ATTACH " + quoteLiteral(uriPath(ap) + uriOptions) + " AS auto";
     std::string attachS = "ATTACH " + quoteLiteral(uriPath(sp) + uriOptions) + " AS schemas";
@@ -588,6 +593,8 @@ Connection Connection::openReadOnly() const {
 }
 
 const fs::path &Connection::folder() const { return impl_->folder; }
+std::uint64_t Connection::statementCount() const { return impl_->statementsRun; }
+
 std::string Connection::user() const { return impl_->user; }
 std::int64_t Connection::userId() const { return impl_->userId; }
 sys::NlsSettings &Connection::nls() { return impl_->nls; }
@@ -787,6 +794,7 @@ bool Statement::step() {
     if (s.state == Impl::State::Ready && tr.kind != TK::Block)
         for (std::size_t i = 0; i < s.given.size(); ++i)
             if (!s.given[i]) throw notAllVariablesBound(s.paramNames[i]);
+    if (s.state == Impl::State::Ready) ++s.c->statementsRun;
     switch (tr.kind) {
     case TK::Query:
     case TK::Dml: {
@@ -818,6 +826,12 @@ bool Statement::step() {
             }
             s.state = Impl::State::Done;
             sqlite3_reset(s.st);
+            // a key of another table: a parent's delete finds its children, any other write no parent
+            if (rc == SQLITE_CONSTRAINT_FOREIGNKEY) {
+                if (startsWithNoCase(tr.sql.c_str(), "DELETE"))
+                    throw DatabaseError(2292, "integrity constraint violated - child record found");
+                throw DatabaseError(2291, "integrity constraint violated - parent key not found");
+            }
             s.c->fail(s.h, rc);
         }
     }

@@ -135,6 +135,10 @@ public:
     // the user without letting it change anything.
     Connection openReadOnly() const;
 
+    // The statements this session has run: each run of a query, DML, block or DDL counts once,
+    // and so does each statement a block or routine runs. For counting the work of a step.
+    std::uint64_t statementCount() const;
+
     const std::filesystem::path &folder() const;
     std::string user() const; // upper case
     std::int64_t userId() const;

@@ -108,6 +108,7 @@ struct ColumnSpec {
     bool notNull = false;
     bool primaryKey = false, unique = false;
     std::string defaultText; // the DEFAULT expression in the dialect, "" for none
+    std::string references;  // SQLite's REFERENCES clause, "" for none
 
     std::string decl() const {
         if (base == "INTEGER" || base == "INT" || base == "SMALLINT") return "NUMBER(38)";
@@ -163,8 +164,34 @@ std::string defaultSql(Connection::Impl &c, const std::string &dialect) {
     return defaultSql(c, t, 0, t.size());
 }
 
+// "REFERENCES owner.table [(columns)] [ON DELETE CASCADE | ON DELETE SET NULL]" at tokens k..e as
+// SQLite's clause on the stored table; k moves past it. SQLite keeps a key within one file, so
+// the referenced table is a stored table of the schemas file (or one a later script makes: a
+// write then fails while it is missing).
+std::string references(const Connection::Impl &c, const Tokens &t, std::size_t &k, std::size_t e) {
+    ++k;
+    Name p = objectName(c, t, k);
+    const detail::ObjectDef *o = c.dict.find(p.owner, p.name);
+    if (o && (o->type != 'T' || o->storage != 'S')) throw DatabaseError(942, "table or view does not exist");
+    std::string r = "REFERENCES " + detail::quoteIdent(detail::mappedName(p.owner, p.name));
+    if (k < e && t[k].isOp("(")) {
+        std::size_t m = detail::matchParen(t, k, e);
+        r += " (" + nameList(t, k + 1, m, false) + ")";
+        k = m + 1;
+    }
+    if (k + 2 < e && t[k].isWord("ON") && t[k + 1].isWord("DELETE") && t[k + 2].isWord("CASCADE")) {
+        r += " ON DELETE CASCADE";
+        k += 3;
+    } else if (k + 3 < e && t[k].isWord("ON") && t[k + 1].isWord("DELETE") && t[k + 2].isWord("SET") &&
+               t[k + 3].isWord("NULL")) {
+        r += " ON DELETE SET NULL";
+        k += 4;
+    }
+    return r;
+}
+
 // Reads one column of CREATE TABLE or ALTER TABLE ADD at tokens [k, e).
-ColumnSpec parseColumn(const Tokens &t, std::size_t k, std::size_t e) {
+ColumnSpec parseColumn(const Connection::Impl &db, const Tokens &t, std::size_t k, std::size_t e) {
     ColumnSpec c;
     if (!detail::isNameTok(t[k]) || detail::isReserved(t[k])) throw DatabaseError(904, "invalid identifier");
     c.name = t[k].text;
@@ -231,8 +258,10 @@ ColumnSpec parseColumn(const Tokens &t, std::size_t k, std::size_t e) {
             ++k;
         } else if (t[k].isWord("CONSTRAINT") && k + 1 < e && detail::isNameTok(t[k + 1])) {
             k += 2;
-        } else if (t[k].isWord("REFERENCES") || t[k].isWord("CHECK")) {
-            // relations and checks are the module's to keep
+        } else if (t[k].isWord("REFERENCES")) {
+            c.references = references(db, t, k, e);
+        } else if (t[k].isWord("CHECK")) {
+            // checks are the module's to keep
             ++k;
             while (k < e && !t[k].isOp("(")) ++k;
             if (k < e) k = detail::matchParen(t, k, e) + 1;
@@ -252,6 +281,7 @@ std::string definition(Connection::Impl &c, const ColumnSpec &col, const Name &n
     if (col.notNull) def += " NOT NULL";
     if (col.primaryKey) def += " PRIMARY KEY";
     if (col.unique) def += " UNIQUE";
+    if (!col.references.empty()) def += " " + col.references;
     auto constraint = [&](const std::string &message, const std::string &check) {
         def += " CONSTRAINT " + detail::quoteIdent(message) + " CHECK (" + check + ")";
     };
@@ -334,8 +364,17 @@ void createTable(Connection::Impl &c, const Tokens &t, std::size_t i, bool tempo
                 nameList(t, o + 1, e - 1, false) + ")");
             continue;
         }
-        if (t[k].isWord("FOREIGN") || t[k].isWord("CHECK")) continue; // relations are the module's to keep
-        ColumnSpec col = parseColumn(t, k, e);
+        if (t[k].isWord("FOREIGN") && k + 2 < e && t[k + 1].isWord("KEY") && t[k + 2].isOp("(")) {
+            std::size_t m = detail::matchParen(t, k + 2, e);
+            std::size_t r = m + 1;
+            if (r >= e || !t[r].isWord("REFERENCES")) throw DatabaseError(905, "missing keyword");
+            std::string clause = "FOREIGN KEY (" + nameList(t, k + 3, m, false) + ") " + references(c, t, r, e);
+            if (r != e) throw DatabaseError(907, "missing right parenthesis");
+            add(clause);
+            continue;
+        }
+        if (t[k].isWord("CHECK")) continue; // checks are the module's to keep
+        ColumnSpec col = parseColumn(c, t, k, e);
         if (keyColumns.count(col.name)) col.notNull = true;
         add(definition(c, col, n));
         colRows.push_back(columnRow(col, n, ++colId));
@@ -369,7 +408,7 @@ void alterTable(Connection::Impl &c, const Tokens &t, std::size_t i) {
     char storage = o->storage;
     for (auto [b, e] : list) {
         if (b >= e) throw DatabaseError(904, "invalid identifier");
-        ColumnSpec col = parseColumn(t, b, e);
+        ColumnSpec col = parseColumn(c, t, b, e);
         if (col.primaryKey || col.unique) throw DatabaseError(1735, "invalid ALTER TABLE option");
         runOne(c, storage == 'A' ? c.adb : c.db, "ALTER TABLE " + mapped + " ADD COLUMN " + definition(c, col, n));
         upkeep(c, c.db, columnRow(col, n, ++colId));

@@ -47,8 +47,9 @@ struct Connection::Impl {
     std::chrono::steady_clock::time_point deadline; // the epoch until the first look
     bool timed = false;
     std::atomic<bool> interrupted{false};
-    bool readOnlyMedia = false;   // the folder cannot be written: opened for reading
-    bool transactionLost = false; // SQLite took back the explicit transaction (a stopped write)
+    bool readOnlyMedia = false;      // the folder cannot be written: opened for reading
+    bool transactionLost = false;    // SQLite took back the explicit transaction (a stopped write)
+    std::uint64_t statementsRun = 0; // runs of statements, blocks and what they run included
     bool expired() {
         if (interrupted.load(std::memory_order_relaxed)) return true;
         if (!timed) return false;

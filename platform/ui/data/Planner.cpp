@@ -224,7 +224,6 @@ void TDBPlanner::ensureItems() {
     // a row being edited keeps the items as they were: reading the rows would post it
     if (ds && ds->Active() && ds->State() != db::DataSetState::Browse && !items_.empty()) return;
     dirty_ = false;
-    std::string selectedKey = selected_ ? selected_->DBKey : std::string();
     items_.clear();
     selected_ = nullptr;
     if (!ds || !ds->Active() || ds->State() != db::DataSetState::Browse) return;
@@ -271,9 +270,12 @@ void TDBPlanner::ensureItems() {
     ds->EnableControls();
     building_ = false;
     dirty_ = false;
-    if (!selectedKey.empty())
+    // The marked item is the current row's, whatever moved the row (a filter, a refresh, a
+    // delete, a search): what acts on the current row acts on the item that is marked.
+    const std::string currentKey = key && !ds->IsEmpty() ? key->AsString() : std::string();
+    if (!currentKey.empty())
         for (auto &it : items_)
-            if (it->DBKey == selectedKey) {
+            if (it->DBKey == currentKey) {
                 selected_ = it.get();
                 break;
             }

@@ -197,6 +197,14 @@ TEST_F(Pesquisa, EnterForaDaCaixaConfirmaEEscCancela)
         EXPECT_EQ(f.GetModalResult(), ui::mrOk);
     });
     EXPECT_EQ(r.asNumber(), 103);
+    // Enter in the grid picks its current row
+    r = abre5([&](TF_PesquisaGlobal5& f) {
+        f.Query.Locate("Código", db::Value(102));
+        f.FocusControl(f.DBGrid1);
+        f.PressKey(ui::VK_RETURN);
+        EXPECT_EQ(f.GetModalResult(), ui::mrOk);
+    });
+    EXPECT_EQ(r.asNumber(), 102);
     r = abre5([&](TF_PesquisaGlobal5& f) { f.DBGrid1->UserDblClickCell(3, 0); });
     EXPECT_EQ(r.asNumber(), 104);
     // Esc in the search box, or the window's close button: Null whatever row is current.

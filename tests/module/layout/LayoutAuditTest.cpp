@@ -1,7 +1,8 @@
 // The layout audit: every form of the module's registry, made on the demo database and shown
 // offscreen through the Qt front end at its own size, on each of its tab pages in turn. No two
 // visible sibling controls overlap, nothing sticks out of its parent, no caption or button text
-// is cut; a picture of each form is written to the build tree and shows its captions drawn.
+// is cut, the form fits a 1366 x 768 screen; a picture of each form is written to the build tree and shows its captions
+// drawn.
 #include "module/frame/Formularios.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -147,6 +148,21 @@ void Audit(const ui::TWinControl& container, std::vector<std::string>& faults)
             Audit(static_cast<const ui::TWinControl&>(*s.control), faults);
 }
 
+// The smallest screen a buyer works on: a form larger than it cannot be seen whole.
+constexpr int kTelaLargura = 1366, kTelaAltura = 768;
+
+void CheckFitsScreen(ui::TForm& form, std::vector<std::string>& faults)
+{
+    if (form.GetWindowState() == ui::WindowState::Maximized)
+        return; // it takes the screen it is on
+    const QWidget* w = Front().WidgetOf(form);
+    const QSize s = w->frameGeometry().size();
+    if (s.width() > kTelaLargura || s.height() > kTelaAltura)
+        faults.push_back(form.Name() + " is " + std::to_string(s.width()) + "x" + std::to_string(s.height()) +
+                         ", larger than a screen of " + std::to_string(kTelaLargura) + "x" +
+                         std::to_string(kTelaAltura));
+}
+
 void PageControls(const ui::TWinControl& container, std::vector<ui::TPageControl*>& out)
 {
     for (ui::TControl* c : container.ControlList()) {
@@ -241,6 +257,7 @@ TEST_F(LayoutAudit, EveryRegisteredFormShowsWithoutOverlapsCutTextsOrControlsOut
         ASSERT_TRUE(window->isVisible());
 
         std::vector<std::string> faults;
+        CheckFitsScreen(*form, faults);
         Audit(*form, faults);
         std::vector<ui::TPageControl*> pages;
         PageControls(*form, pages);
@@ -269,6 +286,30 @@ TEST_F(LayoutAudit, EveryRegisteredFormShowsWithoutOverlapsCutTextsOrControlsOut
         form->Free();
         Settle();
     }
+}
+
+// The rules themselves, on a small form made to break them.
+TEST_F(LayoutAudit, FailsOnAFormLargerThanTheScreen)
+{
+    ui::Component dono(nullptr);
+    auto* form = ui::TForm::Create<ui::TForm>(&dono);
+    form->SetName("FormGrande");
+    form->SetClientWidth(kTelaLargura + 40);
+    form->SetClientHeight(600);
+    form->ShowForm();
+    Settle();
+    std::vector<std::string> faults;
+    CheckFitsScreen(*form, faults);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("larger than a screen of 1366x768"), std::string::npos) << faults[0];
+    form->SetClientWidth(800);
+    Settle();
+    faults.clear();
+    CheckFitsScreen(*form, faults);
+    EXPECT_TRUE(faults.empty());
+    form->Close();
+    form->Free();
+    Settle();
 }
 
 } // namespace

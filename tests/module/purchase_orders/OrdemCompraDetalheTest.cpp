@@ -236,6 +236,7 @@ TEST_F(Detalhe, WriteBackTakesTheStoredSituationAndKeepsOtherEditsPending)
     EXPECT_EQ(m.State(), db::DataSetState::Edit);
     EXPECT_EQ(m.FieldByName("Situação").AsString(), "FE");
     EXPECT_EQ(m.FieldByName("Situação").OldValue().asText(), "FE") << "the stored situation is the row's own now";
+    EXPECT_EQ(m.FieldByName("Descrição Situação").AsString(), "Fechada") << "the label says what is stored";
     EXPECT_EQ(m.FieldByName("USUARIO_FECHAMENTO").AsString(), "DEMO");
     EXPECT_EQ(m.FieldByName("Observação").AsString(), "digitada antes do fechamento");
     EXPECT_TRUE(
@@ -256,7 +257,10 @@ TEST_F(Detalhe, WriteBackThatFailsClearsItsFlag)
     abre();
     ASSERT_TRUE(vaiPara("PE"));
     TF_OrdemCompraDetalhe* d = mostra();
-    db::Database::runScript(folder(), "DROP TABLE ZEPTA_PEC.ORDEM_COMPRA_GADO;");
+    // (the tables whose keys refuse the orders' delete go first)
+    db::Database::runScript(folder(),
+                            "DROP TABLE ZEPTA_PEC.LOTE_ABATE; DROP TABLE ZEPTA_PEC.ACERTO;"
+                            " DROP TABLE ZEPTA_PEC.RECEBIMENTO_GADO; DROP TABLE ZEPTA_PEC.ORDEM_COMPRA_GADO;");
     EXPECT_THROW(d->GravaSituacaoAtual(), db::DatabaseError);
     EXPECT_FALSE(d->v_atualizando_situacao);
     EXPECT_FALSE(DetalheAtualizandoSituacao());

@@ -3,6 +3,7 @@
 // buttons by situation and approver, and the parameter rows per company.
 #include "module/forms/U_FiltroGlobal2.h"
 #include "module/forms/U_Preview.h"
+#include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
 #include "module/common/U_NaoConstruidos.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
@@ -816,4 +817,50 @@ TEST_F(Tela, TheSlaughterDateWindowKeepsItsEdgesAndItsFlagOpensIt)
             EXPECT_GT(m.RecordCount(), 0) << "the demo month has orders there";
         }
     }
+}
+
+// Delete on the workspace: the order's own rows (items, payment forms) go with it in the same
+// transaction; an order a later process holds (a slaughter lot) refuses with the database's
+// message and keeps every row.
+TEST_F(Tela, DeleteTakesTheOrdersOwnRowsAndRefusesWhileALaterProcessHoldsIt)
+{
+    abre();
+    auto& m = tela->MainTable;
+    ASSERT_TRUE(m.Locate("Situação", db::Variant("PE")));
+    const double id = m.FieldByName("Número Ordem Compra").AsFloat();
+    auto conta = [&](const char* tabela, double ordem) {
+        return db()
+            .queryValue(std::string("SELECT COUNT(*) FROM ") + tabela + " WHERE ID_ORDEM_COMPRA_GADO = :id",
+                        {{"id", db::Value(ordem)}})
+            .asInteger();
+    };
+    db().execute("INSERT INTO ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO,"
+                 " QUANTIDADE) VALUES (ZEPTA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO.NEXTVAL, :id, 10)",
+                 {{"id", db::Value(id)}});
+    db().execute("INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA,"
+                 " ID_ORDEM_COMPRA_GADO, PORCENTAGEM) VALUES (ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :id, 100)",
+                 {{"id", db::Value(id)}});
+    driver.Answer(ui::mrYes, "Deseja excluir registro?");
+    tela->B_Exclui->Click();
+    EXPECT_EQ(conta("ZEPTA_PEC.ORDEM_COMPRA_GADO", id), 0);
+    EXPECT_EQ(conta("ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO", id), 0);
+    EXPECT_EQ(conta("ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA", id), 0);
+
+    ASSERT_TRUE(m.Locate("Situação", db::Variant("PE")));
+    const double outra = m.FieldByName("Número Ordem Compra").AsFloat();
+    db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO)"
+                 " VALUES (ZEPTA_PEC.SQ_LOTE_ABATE.NEXTVAL, :id)",
+                 {{"id", db::Value(outra)}});
+    const std::int64_t itens = conta("ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO", outra);
+    driver.Answer(ui::mrYes, "Deseja excluir registro?");
+    std::string mensagem;
+    driver.OnModal("F_Erro", [&](ui::TForm& f) {
+        mensagem = static_cast<zepta::frame::TF_Erro&>(f).sMensagemTecnica;
+        f.Close();
+    });
+    tela->B_Exclui->Click();
+    EXPECT_NE(mensagem.find("ORA-02292"), std::string::npos) << mensagem;
+    EXPECT_EQ(conta("ZEPTA_PEC.ORDEM_COMPRA_GADO", outra), 1);
+    EXPECT_EQ(conta("ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO", outra), itens);
+    EXPECT_FALSE(db().inTransaction());
 }

@@ -154,6 +154,23 @@ TEST_F(ConnectionTest, RowsAffectedAndReturningInto) {
     EXPECT_EQ(db().execute("DELETE ZEPTA_VEN.ENTIDADE WHERE ID_ENTIDADE = :id", {{"id", 3}}), 1);
 }
 
+// Every run counts once, a block's own statements included; fetching rows and preparing do not.
+TEST_F(ConnectionTest, TheSessionCountsTheStatementsItRuns) {
+    db::Connection other = openAsDemo();
+    const std::uint64_t antes = db().statementCount();
+    db::Statement st = db().prepare("SELECT CODIGO_ENTIDADE FROM ZEPTA_VEN.ENTIDADE");
+    EXPECT_EQ(db().statementCount(), antes);
+    int linhas = 0;
+    while (st.step()) ++linhas;
+    ASSERT_GT(linhas, 1);
+    EXPECT_EQ(db().statementCount(), antes + 1);
+    st.execute();
+    db().execute("BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 1 WHERE CODIGO_ENTIDADE = 1001;"
+                 " UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 1 WHERE CODIGO_ENTIDADE = 1002; END;");
+    EXPECT_EQ(db().statementCount(), antes + 2 + 3);
+    EXPECT_EQ(other.statementCount(), 0u);
+}
+
 TEST_F(ConnectionTest, BlocksTakeBindsAndPackageVariablesBelongToTheSession) {
     zepta::test::registerEngineTestRoutines();
     db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(:empresa); END;", {{"empresa", 2.0}});

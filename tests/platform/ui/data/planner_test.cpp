@@ -159,6 +159,27 @@ TEST_F(PlannerTest, DoubleClickReachesTheHandlerWithTheKeyOnTheItemsRow) {
     EXPECT_EQ(key, "");
 }
 
+// The marked item is always the current row's: after the rows move, are filtered or deleted,
+// what acts on the current row acts on the item the person sees marked.
+TEST_F(PlannerTest, TheMarkedItemIsTheCurrentRows) {
+    planner->ItemCount();
+    ASSERT_NE(planner->SelectedItem(), nullptr);
+    EXPECT_EQ(planner->SelectedItem()->DBKey, "101");
+    planner->UserSelectItem(planner->ItemAtDate(encodeDate(2024, 3, 12), 0));
+    EXPECT_EQ(list.FieldByName("Número Ordem Compra").AsInteger(), 103);
+    list.First(); // a refresh or a search puts the row elsewhere
+    planner->ItemCount();
+    ASSERT_NE(planner->SelectedItem(), nullptr);
+    EXPECT_EQ(planner->SelectedItem()->DBKey, "101");
+    list.Delete(); // the next row is the current one, and its item is marked
+    planner->ItemCount();
+    ASSERT_NE(planner->SelectedItem(), nullptr);
+    EXPECT_EQ(planner->SelectedItem()->DBKey, list.FieldByName("Número Ordem Compra").AsString());
+    list.Last(); // a row outside the period: no item is marked
+    planner->ItemCount();
+    EXPECT_EQ(planner->SelectedItem(), nullptr);
+}
+
 struct NoteCase {
     const char *text;
     const char *plain;
