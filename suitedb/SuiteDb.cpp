@@ -12,6 +12,7 @@ void registerInconsistenciaContabilRoutines();
 void registerOrdemCompraRoutines();
 void registerLoteAbateRoutines();
 void registerAlcadaRoutines();
+void registerIntegracaoLogRoutines();
 
 void registerRoutines()
 {
@@ -27,6 +28,7 @@ void registerRoutines()
     registerOrdemCompraRoutines();
     registerLoteAbateRoutines();
     registerAlcadaRoutines();
+    registerIntegracaoLogRoutines();
 }
 
 void createDatabase(const std::filesystem::path& folder, bool demo)
