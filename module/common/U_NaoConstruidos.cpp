@@ -10,7 +10,6 @@ namespace zepta {
 std::span<const NaoConstruido> NaoConstruidos()
 {
     static const NaoConstruido lista[] = {
-        {"socio-environmental monitoring", {{"F_OrdemCompraDetalhe", {"btnIntegracaoNicePlanet"}}}},
         {"slaughter lots and lot prices", {{"F_OrdemCompraDetalhe", {"SpeedButton39", "SpeedButton1"}}}},
         {"release for billing, lot return and cancellation, slips",
          {{"F_OrdemCompraDetalhe", {"btnCancelaLote", "btnRetornaLote", "b_LiberaFaturamento", "SpeedButton3"}}}},
@@ -25,8 +24,8 @@ std::span<const NaoConstruido> NaoConstruidos()
            {"btnIncluirTabelaDesconto", "btnAlterarTabelaDesconto", "bNegociacaoPesoVivoLote", "btnAcerto"}}}},
         {"receipt link, modification of an approved order, rescheduling and forecast closing",
          {{"F_OrdemCompraDetalhe",
-           {"btnModificar", "btnSolicitacaoReceb", "bNovaSolicitacao", "btnAtualizaSolicitacao",
-            "bPesquisaOrdemRecebimento", "b_vincularOrdemRecebimento", "btnPecuaristaReceb", "btnPropriedadeReceb"}},
+           {"btnModificar", "bPesquisaOrdemRecebimento", "b_vincularOrdemRecebimento", "btnPecuaristaReceb",
+            "btnPropriedadeReceb"}},
           // Their captions, hints and visibility follow the order and the parameters already.
           {"F_OrdemCompra", {"btnReprogramar", "btnFecharPrevisao"}}}},
         {"the order's e-mail, the workspace's filter dialog and the advance receipt",

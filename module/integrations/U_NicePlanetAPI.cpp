@@ -89,10 +89,7 @@ std::string SemBarras(std::string s)
 }
 
 // A number typed as text (an order or property id); 0 when it is not one.
-double Numero(const std::string& texto)
-{
-    return platform::sys::tryStrToFloat(platform::sys::trim(texto)).value_or(0);
-}
+double Numero(const std::string& texto) { return platform::sys::tryStrToFloat(platform::sys::trim(texto)).value_or(0); }
 
 } // namespace
 

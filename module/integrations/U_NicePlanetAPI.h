@@ -114,8 +114,8 @@ public:
     // exibirMensagem); only a failure to write the last log row raises.
     TMonitoramento obterMonitoramento(const std::string& car, const std::string& unidade_origem,
                                       const std::string& id_ordem_compra_gado, const std::string& idSolicitacao,
-                                      bool exibirMensagem, const std::string& prioridade,
-                                      const std::string& observacao, const std::string& id_propriedade_rural);
+                                      bool exibirMensagem, const std::string& prioridade, const std::string& observacao,
+                                      const std::string& id_propriedade_rural);
 
     // The service's ids of a property (and its link) and of its seller, as stored: the given
     // property's first, else the order's.
@@ -142,8 +142,8 @@ private:
     void RecursoObrigatorio(const std::string& nomeRecurso);
     std::string RequisicaoJson(const std::string& url, const std::string& json, tMetodo metodo,
                                const std::string& token);
-    void RegistraLogIntegracao(const std::string& chave, const std::string& identificador,
-                               const TResultado& resultado, int idRecurso);
+    void RegistraLogIntegracao(const std::string& chave, const std::string& identificador, const TResultado& resultado,
+                               int idRecurso);
 
     platform::db::Connection& FDataBase;
     std::string FHost;

@@ -5,42 +5,24 @@
 #include "platform/sys/LocalFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
-#include "tests/platform/net/LoopbackServers.h"
+#include "tests/module/integrations_net/MonitoramentoSupport.h"
 #include "tests/support/DbFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
-#include <mutex>
+#include <functional>
 
+using namespace monitoramentotest;
 using platform::db::Value;
 using testing::HasSubstr;
 using testing::Not;
-using zepta::integrations::tNicePlanetAPI;
 using zepta::integrations::TMonitoramento;
+using zepta::integrations::tNicePlanetAPI;
 
 namespace {
 
 namespace ui = platform::ui;
-
-constexpr const char* kToken = "tok-6f1c9a";
-constexpr const char* kSenha = "s3nh@-monit";
-constexpr const char* kCar = "MS-50001-ABCD";
-
-struct Pedido {
-    std::string method, target, body, token, contentType;
-};
-
-struct Resposta {
-    int status = 200;
-    std::string body;
-};
-
-struct LinhaLog {
-    long long recurso = 0;
-    std::string identificador, chave, situacao, envio, retorno, mensagem;
-};
 
 class MonitoramentoTest : public zepta::test::DbTest {
 protected:
@@ -53,25 +35,7 @@ protected:
         ui::Application().SetDriver(&driver);
         // The outcome's dialog: each test reads the texts shown.
         driver.AllowUnscripted(ui::MsgDlgType::Information).AllowUnscripted(ui::MsgDlgType::Warning);
-        respostas["/smgeo/auth"] = {200, std::string(R"({"X-Token":")") + kToken + R"(","message":"ok"})"};
-        const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(mutex);
-            pedidos.push_back({req.method, req.target, req.body, req.get_header_value("X-Token"),
-                               req.get_header_value("Content-Type")});
-            std::string chave = req.path;
-            if (const auto p = chave.find("/consulta/"); p != std::string::npos)
-                chave = chave.substr(0, p + 10);
-            else if (const auto m = chave.find("/monitoramento/"); m != std::string::npos)
-                chave = chave.substr(0, m + 15);
-            const Resposta r = respostas[chave];
-            res.status = r.status;
-            res.set_content(r.body, "application/json");
-        };
-        peer.server().Post(R"(/smgeo/.*)", handler);
-        peer.server().Get(R"(/smgeo/.*)", handler);
-        peer.start();
-        configuraApi(peer.url("/"));
-        db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET NICEPLANET_ID_API = 50");
+        servico.configura(db());
         ordem = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O,"
                                 " ZEPTA_PEC.PROPRIEDADE_RURAL P WHERE P.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL"
                                 " AND P.NUMERO_CAR = :car",
@@ -85,29 +49,10 @@ protected:
                 .asText();
         cadastra();
     }
-    // The resources of the API, the service's ids of the order's property and of its seller.
     void cadastra()
     {
-        const std::pair<int, const char*> recursos[] = {{51, "autenticacao"},
-                                                        {52, "solicitacao"},
-                                                        {53, "solicitacao_consulta"},
-                                                        {54, "monitoramento"}};
-        const char* caminhos[] = {"smgeo/auth", "smgeo/solicitacao", "smgeo/solicitacao/consulta",
-                                  "smgeo/monitoramento"};
-        db().execute("DELETE FROM ZEPTA_MAT.INTEGRACAO_RECURSO WHERE ID_INTEGRACAO_API = 50");
-        for (int i = 0; i < 4; ++i)
-            db().execute("INSERT INTO ZEPTA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API,"
-                         " NOME_RECURSO, STORED_PROCEDURE) VALUES (:id, 50, :nome, :sp)",
-                         {{"id", Value(recursos[i].first)},
-                          {"nome", Value(recursos[i].second)},
-                          {"sp", Value(caminhos[i])}});
-        db().execute("UPDATE ZEPTA_PEC.PROPRIEDADE_RURAL SET CODIGO_FAZENDA_INTEGRACAO = 'FAZ-9',"
-                     " ID_INTEGRACAO_VINCULO = 'V-3' WHERE ID_PROPRIEDADE_RURAL = :p",
-                     {{"p", Value(propriedade)}});
-        db().execute("UPDATE ZEPTA_PEC.PECUARISTA SET ID_INTEGRACAO = 'PEC-7' WHERE ID_ENTIDADE ="
-                     " (SELECT ID_ENTIDADE_PROPRIETARIO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE"
-                     " ID_ORDEM_COMPRA_GADO = :o)",
-                     {{"o", Value(ordem)}});
+        servico.configura(db());
+        CadastraIds(db(), ordem);
     }
     void TearDown() override
     {
@@ -120,23 +65,12 @@ protected:
         DbTest::TearDown();
     }
 
-    void configuraApi(const std::string& url)
-    {
-        db().execute("DELETE FROM ZEPTA_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = 50");
-        db().execute("INSERT INTO ZEPTA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA, DOMINIO)"
-                     " VALUES (50, 'SMGEO', :url, 'compras@frigorifico.test', :senha, 'frigorifico')",
-                     {{"url", Value(url)}, {"senha", Value(kSenha)}});
-    }
+    void configuraApi(const std::string& url) { servico.configura(db(), url); }
     void responde(const std::string& caminho, int status, std::string body)
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        respostas[caminho] = {status, std::move(body)};
+        servico.responde(caminho, status, std::move(body));
     }
-    std::vector<Pedido> recebidos()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return pedidos;
-    }
+    std::vector<Pedido> recebidos() { return servico.recebidos(); }
 
     TMonitoramento nova(const std::string& car = kCar, bool mensagem = false)
     {
@@ -153,14 +87,7 @@ protected:
     std::vector<LinhaLog> log()
     {
         auto other = openAsDemo();
-        auto st = other.prepare("SELECT NVL(ID_INTEGRACAO_RECURSO, 0), IDENTIFICADOR, CHAVE, SITUACAO, JSON_ENVIO,"
-                                " JSON_RETORNO, MENSAGEM_RETORNO FROM ZEPTA_MAT.INTEGRACAO_LOG"
-                                " ORDER BY ID_INTEGRACAO_LOG");
-        std::vector<LinhaLog> rows;
-        while (st.step())
-            rows.push_back({st.value(0).asInteger(), st.value(1).asText(), st.value(2).asText(), st.value(3).asText(),
-                            st.value(4).asText(), st.value(5).asText(), st.value(6).asText()});
-        return rows;
+        return LogIntegracao(other);
     }
     void semSegredosNoLog()
     {
@@ -173,10 +100,7 @@ protected:
 
     platform::db::DatabaseComponent database;
     ui::ScriptedDriver driver {[](const std::string& what) { ADD_FAILURE() << what; }};
-    nettest::HttpPeer peer;
-    std::mutex mutex;
-    std::vector<Pedido> pedidos;
-    std::map<std::string, Resposta> respostas;
+    ServicoMonitoramento servico;
     std::string ordem, propriedade;
 };
 
@@ -200,12 +124,14 @@ TEST_F(MonitoramentoTest, NovaSolicitacaoEnviaOPedidoComOTokenEGuardaOsCampos)
     const auto p = recebidos();
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].target, "/smgeo/auth"); // URL and path run together as stored
-    EXPECT_EQ(p[0].body, std::string(R"({"email":"compras@frigorifico.test","senha":")") + kSenha +
-                             R"(","dominio":"frigorifico"})");
+    EXPECT_EQ(p[0].body,
+              std::string(R"({"email":"compras@frigorifico.test","senha":")") + kSenha +
+                  R"(","dominio":"frigorifico"})");
     EXPECT_EQ(p[0].token, "");
     EXPECT_EQ(p[1].method, "POST");
-    EXPECT_EQ(p[1].body, R"({"pecuarista":"PEC-7","propriedade":"FAZ-9","unidade_origem":"UN01","prioridade":"1",)"
-                         R"("observacoes":"Lote de novilhas"})");
+    EXPECT_EQ(p[1].body,
+              R"({"pecuarista":"PEC-7","propriedade":"FAZ-9","unidade_origem":"UN01","prioridade":"1",)"
+              R"("observacoes":"Lote de novilhas"})");
     EXPECT_EQ(p[1].token, kToken);
     EXPECT_THAT(p[1].contentType, HasSubstr("application/json"));
 
@@ -272,10 +198,8 @@ TEST_F(MonitoramentoTest, FalhasDeUmaNovaSolicitacao)
     const Caso casos[] = {
         {"sem CAR", [] {}, " ", "Monitoramento Propriedade Rural - CAR não Informado", false},
         {"propriedade sem id do serviço",
-         [this] {
-             db().execute("UPDATE ZEPTA_PEC.PROPRIEDADE_RURAL SET CODIGO_FAZENDA_INTEGRACAO = NULL");
-         },
-         kCar, "Propriedade Rural não encontrado para este domínio!", false},
+         [this] { db().execute("UPDATE ZEPTA_PEC.PROPRIEDADE_RURAL SET CODIGO_FAZENDA_INTEGRACAO = NULL"); }, kCar,
+         "Propriedade Rural não encontrado para este domínio!", false},
         {"sem vínculo do pecuarista", [this] { db().execute("UPDATE ZEPTA_PEC.PECUARISTA SET ID_INTEGRACAO = NULL"); },
          kCar, std::string("Vínculo não localizado para a propriedade CAR ") + kCar, false},
         {"recurso não parametrizado",
@@ -367,16 +291,18 @@ TEST_F(MonitoramentoTest, ConsultaComDadosInsuficientesDevolveOParecer)
 
 TEST_F(MonitoramentoTest, ConsultaRespondidaPreencheOMonitoramento)
 {
-    responde("/smgeo/solicitacao/consulta/", 200,
-             R"([{"status":"Concluída","status_solicitacao":"2","parecer":"ok","data_conclusao":"2024-03-09 08:00:00"}])");
-    responde("/smgeo/monitoramento/", 200,
-             R"([{"id":9911,"situacao":"3","biomas":"Cerrado","latitude":"-20.1","longitude":"-54.1",)"
-             R"("coordenadas_alteradas":"N","tipo_monitoramento":"Completo","data_monitoramento":"2024-03-08 17:30:00",)"
-             R"("analista":"Ana","anotacoes":"Desmatamento","status":"Bloqueado","latitudeDecimal":"-20.10",)"
-             R"("longitudeDecimal":"-54.10","id_smba":"S1","nao_teve_comercializacao":"0",)"
-             R"("data_cadastro_partida":"2024-03-01 10:00:00","user_alteracao_partida":"joao",)"
-             R"("blockChainHash":"0xab","analise_cartografica_complemento":"c","analise_cartografica_parecer":"p",)"
-             R"("PDF":"https:\\/\\/laudos.test\\/9911.pdf","parecer":"Área embargada"}])");
+    responde(
+        "/smgeo/solicitacao/consulta/", 200,
+        R"([{"status":"Concluída","status_solicitacao":"2","parecer":"ok","data_conclusao":"2024-03-09 08:00:00"}])");
+    responde(
+        "/smgeo/monitoramento/", 200,
+        R"([{"id":9911,"situacao":"3","biomas":"Cerrado","latitude":"-20.1","longitude":"-54.1",)"
+        R"("coordenadas_alteradas":"N","tipo_monitoramento":"Completo","data_monitoramento":"2024-03-08 17:30:00",)"
+        R"("analista":"Ana","anotacoes":"Desmatamento","status":"Bloqueado","latitudeDecimal":"-20.10",)"
+        R"("longitudeDecimal":"-54.10","id_smba":"S1","nao_teve_comercializacao":"0",)"
+        R"("data_cadastro_partida":"2024-03-01 10:00:00","user_alteracao_partida":"joao",)"
+        R"("blockChainHash":"0xab","analise_cartografica_complemento":"c","analise_cartografica_parecer":"p",)"
+        R"("PDF":"https:\\/\\/laudos.test\\/9911.pdf","parecer":"Área embargada"}])");
     const TMonitoramento r = consulta("345", true);
 
     EXPECT_EQ(r.smessage, "");
