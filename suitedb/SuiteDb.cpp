@@ -13,6 +13,7 @@ void registerOrdemCompraRoutines();
 void registerLoteAbateRoutines();
 void registerAlcadaRoutines();
 void registerIntegracaoLogRoutines();
+void registerCustoTituloPagarRoutines();
 
 void registerRoutines()
 {
@@ -29,6 +30,7 @@ void registerRoutines()
     registerLoteAbateRoutines();
     registerAlcadaRoutines();
     registerIntegracaoLogRoutines();
+    registerCustoTituloPagarRoutines();
 }
 
 void createDatabase(const std::filesystem::path& folder, bool demo)

@@ -5,6 +5,7 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/payables/U_Titulo_Pagar.h"
+#include "module/payables/U_TituloPagarModalidade.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Field.h"
@@ -96,6 +97,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
                 d->SetDataSource(&lista->DS_TituloPagar);
         MainTable = &lista->Q_TituloPagar;
     }
+    PreparaModalidades(*this);
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()

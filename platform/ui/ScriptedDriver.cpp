@@ -238,7 +238,12 @@ void ScriptedDriver::RunModal(TForm &form) {
         return text::SameText(s.form, form.Name()) || s.form == form.ClassName();
     });
     if (it == modalScripts_.end()) {
-        Fail("unexpected modal form " + id + " '" + form.Caption() + "'");
+        // What the form says, so that a failure shows the message a test did not expect.
+        std::string texts;
+        for (int i = 0; i < form.ComponentCount() && texts.size() < 400; ++i)
+            if (auto *c = dynamic_cast<TControl *>(form.Components(i)); c && !c->Text().empty())
+                texts += " | " + c->Text();
+        Fail("unexpected modal form " + id + " '" + form.Caption() + "'" + texts.substr(0, 400));
         return; // the model ends it with Cancel
     }
     auto script = std::move(it->script);

@@ -52,3 +52,8 @@ ALTER TABLE ZEPTA.CONFIG_ZEPTA ADD (
   CALCULO_FATURAMENTO       VARCHAR2(20),
   PLANO_CONTAS_UNIFICADO    NUMBER(1) DEFAULT 0
 );
+
+-- From this date on, the cost rows of a title made from an entry invoice follow the invoice's.
+ALTER TABLE ZEPTA.CONFIG_ZEPTA ADD (
+  DATA_SISTEMA_CUSTO_NE  DATE
+);

@@ -1,0 +1,110 @@
+-- The cost distribution of payable titles: each row carries part of a title's value to a
+-- commitment (in the unified chart of accounts, a ledger account number) and, where asked, to a
+-- cost object; with what the rows are checked against: commitments and their groups, the
+-- commitments per company and object, the objects a staff member may use, the ledger accounts
+-- with their objects, branches and histories, the apportionment tables, and the collection local
+-- each user gets per company. The due dates of entry invoices link invoices and titles.
+
+CREATE SEQUENCE ZEPTA_FIN.SQ_CUSTO_TITULO_PAGAR START WITH 1 INCREMENT BY 1 NOCACHE;
+CREATE TABLE ZEPTA_FIN.CUSTO_TITULO_PAGAR (
+  ID_CUSTO_TITULO_PAGAR    NUMBER(10) PRIMARY KEY,
+  SEQUENCIAL_TITULO_PAGAR  NUMBER(10) NOT NULL,
+  CODIGO_EMPENHO           VARCHAR2(30),
+  CODIGO_OBJETO_CUSTO      NUMBER(10),
+  VALOR                    NUMBER(15,2) DEFAULT 0,
+  OBSERVACAO               VARCHAR2(500),
+  ID_HISTORICO             NUMBER(10),
+  ORIGEM                   VARCHAR2(1)
+);
+CREATE INDEX ZEPTA_FIN.IX_CUSTO_TITULO_PAGAR ON ZEPTA_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR);
+
+-- Groups of commitments: TIPO "D" expenses, "I" non-operating.
+CREATE TABLE ZEPTA_GER.GRUPO_EMPENHO (
+  CODIGO_GRUPO_EMPENHO  NUMBER(10) PRIMARY KEY,
+  DESCRICAO             VARCHAR2(100),
+  TIPO                  VARCHAR2(1)
+);
+CREATE TABLE ZEPTA_GER.EMPENHO (
+  CODIGO_EMPENHO            VARCHAR2(30) PRIMARY KEY,
+  DESCRICAO                 VARCHAR2(100),
+  ATIVO                     NUMBER(1) DEFAULT 1,
+  TIPO_EMPENHO_FINANCEIRO   NUMBER(1) DEFAULT 1,
+  CODIGO_GRUPO_EMPENHO      NUMBER(10)
+);
+CREATE TABLE ZEPTA_GER.OBJETO_CUSTO (
+  CODIGO_OBJETO_CUSTO  NUMBER(10) PRIMARY KEY,
+  DESCRICAO            VARCHAR2(100),
+  ATIVO                NUMBER(1) DEFAULT 1
+);
+-- A commitment per company and cost object (object 0: the commitment without an object).
+CREATE TABLE ZEPTA_GER.EMPENHO_CONTA (
+  CODIGO_EMPENHO       VARCHAR2(30) NOT NULL,
+  CODIGO_EMPRESA       NUMBER(4) NOT NULL,
+  CODIGO_OBJETO_CUSTO  NUMBER(10) DEFAULT 0 NOT NULL,
+  CODIGO_CONTA         VARCHAR2(30)
+);
+CREATE INDEX ZEPTA_GER.IX_EMPENHO_CONTA ON ZEPTA_GER.EMPENHO_CONTA (CODIGO_EMPENHO, CODIGO_EMPRESA);
+CREATE TABLE ZEPTA_GER.OBJETO_CUSTO_FUNCIONARIO (
+  CODIGO_OBJETO_CUSTO  NUMBER(10) NOT NULL,
+  CODIGO_FUNCIONARIO   NUMBER(10) NOT NULL,
+  PRIMARY KEY (CODIGO_OBJETO_CUSTO, CODIGO_FUNCIONARIO)
+);
+CREATE TABLE ZEPTA_GER.TABELA_RATEIO (
+  ID_TABELA_RATEIO  NUMBER(10) PRIMARY KEY,
+  DESCRICAO         VARCHAR2(100)
+);
+-- The shares of an apportionment table, in per cent of a title's value.
+CREATE TABLE ZEPTA_GER.TABELA_RATEIO_ITEM (
+  ID_TABELA_RATEIO     NUMBER(10) NOT NULL,
+  CODIGO_EMPENHO       VARCHAR2(30),
+  CODIGO_OBJETO_CUSTO  NUMBER(10),
+  PERCENTUAL           NUMBER(9,4)
+);
+
+CREATE TABLE ZEPTA_FIS.CONTA_CONTABIL (
+  CODIGO_CONTA_CONTABIL  NUMBER(10) PRIMARY KEY,
+  CONTA                  VARCHAR2(30),
+  DESCRICAO              VARCHAR2(100),
+  CODIGO_EMPRESA         NUMBER(4),
+  POSSUI_CENTRO_CUSTO    NUMBER(1) DEFAULT 0,
+  CODIGO_CONTA_PAI       NUMBER(10)
+);
+CREATE TABLE ZEPTA_FIS.CONTA_CONTABIL_OBJETO_CUSTO (
+  CODIGO_CONTA_CONTABIL  NUMBER(10) NOT NULL,
+  CODIGO_OBJETO_CUSTO    NUMBER(10) NOT NULL
+);
+-- CODIGO_EMPRESA_FILIAL is a branch of CODIGO_EMPRESA: it may use that company's accounts.
+CREATE TABLE ZEPTA_FIS.FILIAL (
+  CODIGO_EMPRESA         NUMBER(4) NOT NULL,
+  CODIGO_EMPRESA_FILIAL  NUMBER(4) NOT NULL
+);
+CREATE TABLE ZEPTA_FIS.HISTORICO (
+  ID_HISTORICO      NUMBER(10) PRIMARY KEY,
+  CODIGO_HISTORICO  NUMBER(10),
+  DESCRICAO         VARCHAR2(100)
+);
+
+-- The collection local of the titles a user enters for a company.
+CREATE TABLE ZEPTA_FIN.PARAMETRO_LOCAL_COBRANCA (
+  CODIGO_EMPRESA        NUMBER(4) NOT NULL,
+  USUARIO               VARCHAR2(30) NOT NULL,
+  CODIGO_EMPRESA_LOCAL  NUMBER(4)
+);
+
+-- The due dates of an entry invoice, each paid by a payable title.
+CREATE TABLE ZEPTA_MAT.VENCIMENTOS_NOTA (
+  SEQUENCIAL_NOTA_ENTRADA  NUMBER(10) NOT NULL,
+  SEQUENCIAL_TITULO_PAGAR  NUMBER(10),
+  DATA_VENCIMENTO          DATE,
+  VALOR                    NUMBER(15,2),
+  VALOR_PAGO               NUMBER(15,2)
+);
+CREATE INDEX ZEPTA_MAT.IX_VENCIMENTOS_NOTA_TITULO ON ZEPTA_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_TITULO_PAGAR);
+
+-- The cost distribution of an entry invoice, from which its titles' rows are generated.
+CREATE TABLE ZEPTA_MAT.NOTA_ENTRADA_CUSTO (
+  SEQUENCIAL_NOTA_ENTRADA  NUMBER(10) NOT NULL,
+  CODIGO_EMPENHO           VARCHAR2(30),
+  CODIGO_OBJETO_CUSTO      NUMBER(10),
+  VALOR                    NUMBER(15,2)
+);

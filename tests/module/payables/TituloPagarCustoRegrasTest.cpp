@@ -1,0 +1,165 @@
+// The cost distribution's rules as tables: the check that the rows add up, who may change them,
+// the minimum term a commitment asks, the lock of an invoice title's rows and a new row's amount.
+#include "module/payables/TituloPagarCustoRegras.h"
+
+#include <gtest/gtest.h>
+
+namespace zepta::payables {
+namespace {
+
+using platform::ui::MsgDlgType;
+
+TEST(TituloPagarCustoRegras, RateioRecusadoAteFecharComOValor)
+{
+    const auto recusa = VerificaRateio({.ValorTitulo = 1000, .EspecieObrigaRateio = true, .TotalCustos = 999.99});
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->Mensagem,
+              "O total do rateio custo ( 999,99 ) não confere com o \r\nvalor do título ( 1.000,00 ) !");
+    EXPECT_EQ(recusa->Tipo, MsgDlgType::Error);
+    EXPECT_FALSE(VerificaRateio({.ValorTitulo = 1000, .EspecieObrigaRateio = true, .TotalCustos = 600.0 + 400.0}));
+    // Sums that differ below a cent compare equal (the stored sum of binary fractions).
+    EXPECT_FALSE(VerificaRateio({.ValorTitulo = 0.3, .EspecieObrigaRateio = true, .TotalCustos = 0.1 + 0.2}));
+    // Never checked: a species without the flag, a title of value 0, the view-only mode.
+    EXPECT_FALSE(VerificaRateio({.ValorTitulo = 1000, .EspecieObrigaRateio = false, .TotalCustos = 0}));
+    EXPECT_FALSE(VerificaRateio({.ValorTitulo = 0, .EspecieObrigaRateio = true, .TotalCustos = 10}));
+    EXPECT_FALSE(
+        VerificaRateio({.ModoEdicao = false, .ValorTitulo = 1000, .EspecieObrigaRateio = true, .TotalCustos = 0}));
+    // No rows at all against a value.
+    const auto semLinhas = VerificaRateio({.ValorTitulo = 1000, .EspecieObrigaRateio = true});
+    ASSERT_TRUE(semLinhas);
+    EXPECT_NE(semLinhas->Mensagem.find("( 0,00 )"), std::string::npos);
+}
+
+TEST(TituloPagarCustoRegras, PermissaoDeAlterarDistribuicao)
+{
+    using A = AcaoDistribuicao;
+    struct Caso {
+        EntradaPermissaoDistribuicao e;
+        const char* mensagem; // nullptr: allowed
+    };
+    const Caso casos[] = {
+        {{.Acao = A::Adicionar}, "Usuário não possui permissão para adicionar a Distribuição Financeira !"},
+        {{.Acao = A::Alterar, .PermiteExcluirDistribFin = false},
+         "Usuário não possui permissão para alterar a Distribuição Financeira !"},
+        {{.Acao = A::Excluir, .PermiteExcluirDistribFin = true}, nullptr},
+        {{.Acao = A::Excluir,
+          .PermiteExcluirDistribFin = true,
+          .AlterarDistribuicao = false,
+          .AprovacaoPagamento = true,
+          .SituacaoAprovacao = "V",
+          .Origem = "D"},
+         "Usuário não possui permissão para excluir a Distribuição Financeira de Títulos Aprovados ou Vistados !"},
+        {{.Acao = A::Adicionar,
+          .PermiteExcluirDistribFin = true,
+          .AlterarDistribuicao = false,
+          .AprovacaoPagamento = true,
+          .SituacaoAprovacao = "A",
+          .Origem = "M"},
+         "Usuário não possui permissão para adicionar a Distribuição Financeira de Títulos Aprovados ou Vistados !"},
+        // A forecast, a pending title, the flag set or the workflow off are allowed.
+        {{.PermiteExcluirDistribFin = true,
+          .AlterarDistribuicao = false,
+          .AprovacaoPagamento = true,
+          .SituacaoAprovacao = "V",
+          .Origem = "P"},
+         nullptr},
+        {{.PermiteExcluirDistribFin = true,
+          .AlterarDistribuicao = false,
+          .AprovacaoPagamento = true,
+          .SituacaoAprovacao = "N",
+          .Origem = "D"},
+         nullptr},
+        {{.PermiteExcluirDistribFin = true,
+          .AlterarDistribuicao = true,
+          .AprovacaoPagamento = true,
+          .SituacaoAprovacao = "V",
+          .Origem = "D"},
+         nullptr},
+        {{.PermiteExcluirDistribFin = true,
+          .AlterarDistribuicao = false,
+          .AprovacaoPagamento = false,
+          .SituacaoAprovacao = "V",
+          .Origem = "D"},
+         nullptr},
+    };
+    for (const Caso& c : casos) {
+        const auto r = PermiteAlterarDistribuicao(c.e);
+        if (c.mensagem == nullptr) {
+            EXPECT_FALSE(r) << r->Mensagem;
+        } else {
+            ASSERT_TRUE(r) << c.mensagem;
+            EXPECT_EQ(r->Mensagem, c.mensagem);
+            EXPECT_EQ(r->Tipo, MsgDlgType::Information);
+        }
+    }
+}
+
+TEST(TituloPagarCustoRegras, PrazoMinimoDoEmpenhoPrevalece)
+{
+    struct Caso {
+        const char* nome;
+        EntradaPrazoCusto e;
+        int limite;
+        bool liberacao;
+    };
+    const Caso casos[] = {
+        {"commitment 3 days wins over the local's 10",
+         {.DiasMinimoLocal = 10, .DiasEntre = 5, .DiasMinimoEmpenho = 3},
+         3,
+         false},
+        {"no commitment parameter: the local's 10", {.DiasMinimoLocal = 10, .DiasEntre = 5}, 10, true},
+        {"commitment parameter 0 lifts the term",
+         {.DiasMinimoLocal = 10, .DiasEntre = 5, .DiasMinimoEmpenho = 0},
+         0,
+         false},
+        {"settled: only the commitment's", {.DiasMinimoLocal = 10, .DiasEntre = 5, .Liquidado = true}, 0, false},
+        {"settled with a commitment parameter",
+         {.DiasMinimoLocal = 10, .DiasEntre = 5, .DiasMinimoEmpenho = 7, .Liquidado = true},
+         7,
+         true},
+        {"long enough", {.DiasMinimoLocal = 10, .DiasEntre = 10}, 10, false},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(LimitePrazoCusto(c.e), c.limite) << c.nome;
+        EXPECT_EQ(PrazoCustoPedeLiberacao(c.e), c.liberacao) << c.nome;
+    }
+    EXPECT_EQ(RecusaPrazoCusto(10).Mensagem, "O prazo de vencimento deve ser maior que 10 dias!");
+}
+
+TEST(TituloPagarCustoRegras, LinhasDeTituloDeNotaSoMudamValor)
+{
+    const EntradaNotaCusto nota {
+        .TemNota = true, .OrigemTitulo = "M", .OrigemNota = "M", .DataSistemaCustoNE = 100, .DataEntrada = 100};
+    EXPECT_TRUE(VerificaCustoDaNota(nota, true, false));
+    EXPECT_TRUE(VerificaCustoDaNota(nota, false, true));
+    EXPECT_FALSE(VerificaCustoDaNota(nota, false, false)); // only the value changed
+    EXPECT_EQ(VerificaCustoDaNota(nota, true, false)->Mensagem, RecusaCustoDaNota().Mensagem);
+    // Entered before the configured date, no configured date, another origin: free.
+    auto antes = nota;
+    antes.DataEntrada = 99;
+    EXPECT_FALSE(VerificaCustoDaNota(antes, true, true));
+    auto semData = nota;
+    semData.DataSistemaCustoNE.reset();
+    EXPECT_FALSE(VerificaCustoDaNota(semData, true, true));
+    auto outraOrigem = nota;
+    outraOrigem.OrigemNota = "F";
+    EXPECT_FALSE(VerificaCustoDaNota(outraOrigem, true, true));
+    auto semNota = nota;
+    semNota.TemNota = false;
+    EXPECT_FALSE(CustosDaNota(semNota));
+}
+
+TEST(TituloPagarCustoRegras, NovaLinhaPropoeOQueFaltaEAvisoAposExcluir)
+{
+    EXPECT_DOUBLE_EQ(ValorNovoCusto(true, 400, 1000), 400);
+    EXPECT_DOUBLE_EQ(ValorNovoCusto(false, 0, 1000), 1000);
+    const auto falta = AvisoAposExcluirCusto(true, 400, 1000);
+    ASSERT_TRUE(falta);
+    EXPECT_EQ(falta->Mensagem, "Atenção! Faltam 400,00 a serem distribuídos na apuração dos custos!!!");
+    EXPECT_EQ(AvisoAposExcluirCusto(false, 0, 1000)->Mensagem,
+              "Atenção! Faltam 1.000,00 a serem distribuídos na apuração dos custos!!!");
+    EXPECT_FALSE(AvisoAposExcluirCusto(true, 0, 1000));
+}
+
+} // namespace
+} // namespace zepta::payables
