@@ -13,6 +13,8 @@ void registerOrdemCompraRoutines();
 void registerLoteAbateRoutines();
 void registerAlcadaRoutines();
 void registerIntegracaoLogRoutines();
+void registerEscalaRoutines();
+void registerRplRoutines();
 void registerCustoTituloPagarRoutines();
 
 void registerRoutines()
@@ -30,6 +32,8 @@ void registerRoutines()
     registerLoteAbateRoutines();
     registerAlcadaRoutines();
     registerIntegracaoLogRoutines();
+    registerEscalaRoutines();
+    registerRplRoutines();
     registerCustoTituloPagarRoutines();
 }
 

@@ -120,12 +120,6 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {Gap(2), "", "pnlCabecalho", "", "", Beside()},
         {New(lblValidadeOc), "lblValidadeOc", "pnlCabecalho", "Validade", "", Beside()},
         {New(DBTextValidade, nome("DATA_VALIDADE")), "DBTextValidade", "pnlCabecalho", "", "", Beside(10)},
-        {New(pnlNumeroMonitoramentoTac, semBorda), "pnlNumeroMonitoramentoTac", "pnlCabecalho", "", "", Beside()},
-        {New(lblNumeroTAC), "lblNumeroTAC", "pnlNumeroMonitoramentoTac", "Nº Monitoramento TAC", "", Beside()},
-        {New(DBEdtNumeroTAC, campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC", "pnlNumeroMonitoramentoTac", "", "",
-         Beside(14)},
-        {New(btnIntegracaoNicePlanet, botaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
-         "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade rural", Beside()},
         {Spring(), "", "pnlCabecalho", "", "", Beside()},
 
         {New(PageControl2), "PageControl2", "", "", "", Fill(20)},
@@ -184,6 +178,13 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(DBEdt_Procedencia, campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5)},
         {New(b_destino_abate, lupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências", Beside()},
         {New(DBTProcedencia, nome("DESCRICAO_DESTINO_ABATE")), "DBTProcedencia", "grpProcedencia", "", "", Beside(18)},
+        // The main property's monitoring: its TAC number and the request button.
+        {New(lblNumeroTAC), "lblNumeroTAC", "grpTermos2", "Nº Monitoramento TAC", "", ui::table::Caption()},
+        {New(pnlNumeroMonitoramentoTac, semBorda), "pnlNumeroMonitoramentoTac", "grpTermos2", "", "", Editor()},
+        {New(DBEdtNumeroTAC, campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC", "pnlNumeroMonitoramentoTac", "", "",
+         Beside(12)},
+        {New(btnIntegracaoNicePlanet, botaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
+         "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade rural", Beside()},
 
         // The property's route beside them.
         {New(gbRoteiro), "gbRoteiro", "grpGeral", "Roteiro", "", Line().Stretched()},

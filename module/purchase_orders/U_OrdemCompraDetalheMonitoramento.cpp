@@ -3,6 +3,8 @@
 // request of a property), the consult button, and the closing check on the TAC number.
 #include "module/purchase_orders/U_OrdemCompraDetalheMonitoramento.h"
 
+#include <algorithm>
+
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
@@ -22,8 +24,8 @@ namespace zepta::purchase_orders {
 namespace db = platform::db;
 namespace ui = platform::ui;
 namespace sys = platform::sys;
-using integrations::tNicePlanetAPI;
 using integrations::TMonitoramento;
+using integrations::tNicePlanetAPI;
 
 bool SolicitacaoPendente(const std::optional<UltimaSolicitacao>& ultima)
 {
@@ -104,8 +106,8 @@ const char* const kMonitoramento[] = {
 // The result columns of the monitoring table and the record's field that fills each.
 struct ColunaResultado {
     const char* coluna;
-    std::string TMonitoramento::* texto;
-    std::optional<sys::DateTime> TMonitoramento::* data;
+    std::string TMonitoramento::*texto;
+    std::optional<sys::DateTime> TMonitoramento::*data;
 };
 const ColunaResultado kResultado[] = {
     {"BIOMA", &TMonitoramento::bioma, nullptr},
@@ -189,13 +191,14 @@ void gravaSolicitacao(const db::Variant& linha, double ordem, const TMonitoramen
 void insereSolicitacao(double ordem, const db::Variant& propriedade, const TMonitoramento& r)
 {
     db::Query q;
-    PreparaConsulta(q, "INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO,"
-                       " ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL, ID_SOLICITACAO, DATA_SOLICITACAO,"
-                       " USUARIO_SOLICITACAO, SITUACAO_SOLICITACAO, MENSAGEM" +
-                           colunasResultado(false) +
-                           ") VALUES (:ID, :ORDEM, :PROPRIEDADE, :ID_SOLICITACAO, :DATA_SOLICITACAO, :USUARIO,"
-                           " :SITUACAO_SOLICITACAO, :MENSAGEM" +
-                           colunasResultado(false, ":") + ")");
+    PreparaConsulta(q,
+                    "INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO,"
+                    " ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL, ID_SOLICITACAO, DATA_SOLICITACAO,"
+                    " USUARIO_SOLICITACAO, SITUACAO_SOLICITACAO, MENSAGEM" +
+                        colunasResultado(false) +
+                        ") VALUES (:ID, :ORDEM, :PROPRIEDADE, :ID_SOLICITACAO, :DATA_SOLICITACAO, :USUARIO,"
+                        " :SITUACAO_SOLICITACAO, :MENSAGEM" +
+                        colunasResultado(false, ":") + ")");
     q.ParamByName("ID").SetAsFloat(ProximoSequencial("zepta_pec.sq_ordem_compra_monitoramento"));
     q.ParamByName("ORDEM").SetAsFloat(ordem);
     q.ParamByName("PROPRIEDADE").SetValue(propriedade);
@@ -246,6 +249,12 @@ void TF_OrdemCompraDetalhe::ligaMonitoramento()
         const char* campo;
         const char* titulo;
     };
+    // Wide enough for the title, a date with its time, or a message.
+    const auto largura = [](ui::TColumn& c) {
+        const std::string f = c.FieldName;
+        c.Width = f.rfind("DATA_", 0) == 0 ? 130 : f == "MENSAGEM" || f == "PARECER" ? 260 : 90;
+        c.Width = std::max<int>(c.Width, 8 * int(c.Title.Caption.size()) + 12);
+    };
     for (const Coluna& c : {Coluna {"ID_SOLICITACAO", "ID"},
                             {"DATA_SOLICITACAO", "Data"},
                             {"USUARIO_SOLICITACAO", "Usuário"},
@@ -253,7 +262,7 @@ void TF_OrdemCompraDetalhe::ligaMonitoramento()
                             {"PECUARISTA", "Pecuarista"},
                             {"PROPRIEDADE_RURAL", "Propriedade Rural"},
                             {"MENSAGEM", "Mensagem"}})
-        grdSolicitacao->AddColumn(c.campo, c.titulo);
+        largura(grdSolicitacao->AddColumn(c.campo, c.titulo));
     for (const Coluna& c : {Coluna {"ID_MONITORAMENTO", "ID"},
                             {"DATA_CONCLUSAO", "Data"},
                             {"DESCRICAO_MONITORAMENTO", "Situação"},
@@ -277,7 +286,7 @@ void TF_OrdemCompraDetalhe::ligaMonitoramento()
                             {"ANALISE_CARTOGRAFICA_COMPL", "Analise Cartográfica Complementar"},
                             {"ANALISE_CARTOGRAFICA_PARECER", "Analise Cartográfica Receber"},
                             {"LINK_PDF_RESULTADO", "Arquivo Retorno NicePlanet"}})
-        grdMonitoramento->AddColumn(c.campo, c.titulo);
+        largura(grdMonitoramento->AddColumn(c.campo, c.titulo));
 
     using namespace ui::table;
     using F = TF_OrdemCompraDetalhe;
@@ -324,6 +333,7 @@ void TF_OrdemCompraDetalhe::AtivaMonitoramento()
     db::Query& m = *MainTable;
     const bool ligada = integracaoLigada();
     pnlNumeroMonitoramentoTac->SetVisible(ligada);
+    lblNumeroTAC->SetVisible(ligada);
     tbPropriedadeRecebimento->SetTabVisible(ligada);
     const bool pendente = m.FieldByName("Situação").AsString() == kPendente;
     DBEdtNumeroTAC->SetEnabled(pendente);
@@ -346,7 +356,8 @@ void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento()
     if (!lista.Active())
         return;
     db::DataSet& m = *MainTable;
-    const db::Variant atual = lista.IsEmpty() ? db::Variant() : lista.FieldByName("ID_ORDEM_COMPRA_MONITORAMENTO").Value();
+    const db::Variant atual =
+        lista.IsEmpty() ? db::Variant() : lista.FieldByName("ID_ORDEM_COMPRA_MONITORAMENTO").Value();
     btnIntegracaoNicePlanet->SetCaption(
         LegendaBotaoMonitoramento(ultimaDaPropriedade(lista, m.FieldByName("ID_PROPRIEDADE_RURAL").Value())));
     btnSolicitacaoReceb->SetCaption(
@@ -439,13 +450,13 @@ void TF_OrdemCompraDetalhe::btnIntegracaoNicePlanetClick(ui::Component* Sender)
     m.FieldByName("PRIORIDADE_SOLICITACAO").SetAsInteger(dialogo.Prioridade());
     const std::string observacao = dialogo.edtObservacao->Text();
     const db::Variant propriedade = dialogo.Q_Propriedade->IsEmpty()
-                                        ? lembrada
-                                        : dialogo.Q_Propriedade->FieldByName("ID_PROPRIEDADE_RURAL").Value();
+        ? lembrada
+        : dialogo.Q_Propriedade->FieldByName("ID_PROPRIEDADE_RURAL").Value();
     RecusaSe(RecusaNovaSolicitacao({.TemCar = temCar(propriedade), // 10, 11
                                     .Ultima = ultimaDaPropriedade(lista, propriedade)}));
-    const TMonitoramento r = api.obterMonitoramento(carDe(propriedade), unidade, ordem, "", true, // 12
-                                                    std::to_string(dialogo.Prioridade()), observacao,
-                                                    textoDe(propriedade));
+    const TMonitoramento r =
+        api.obterMonitoramento(carDe(propriedade), unidade, ordem, "", true, // 12
+                               std::to_string(dialogo.Prioridade()), observacao, textoDe(propriedade));
     if (!r.status_solicitacao.empty() && r.idSolicitacao != "0") // 13
         insereSolicitacao(IdOrdem(), propriedade, r);
 }
@@ -475,17 +486,17 @@ void TF_OrdemCompraDetalhe::btnAtualizaSolicitacaoClick(ui::Component*)
     const bool principal = lista.FieldByName("PROPRIEDADE_PRINCIPAL").AsInteger() == 1;
     const TMonitoramento r = api.obterMonitoramento(
         m.FieldByName("NUMERO_CAR").AsString(),
-        compra.IsEmpty() ? "" : compra.FieldByName("NICEPLANET_CODIGO_UNIDADE").AsString(),
-        sys::floatToStr(IdOrdem()), solicitacao, true, std::to_string(m.FieldByName("PRIORIDADE_SOLICITACAO").AsInteger()),
-        " ", "0");
+        compra.IsEmpty() ? "" : compra.FieldByName("NICEPLANET_CODIGO_UNIDADE").AsString(), sys::floatToStr(IdOrdem()),
+        solicitacao, true, std::to_string(m.FieldByName("PRIORIDADE_SOLICITACAO").AsInteger()), " ", "0");
     if (!r.idSolicitacao.empty()) {
         if (!m.InEditMode())
             m.Edit();
         gravaSolicitacao(atual, IdOrdem(), r, false);
     }
     db::Query maior; // 3
-    PreparaConsulta(maior, "SELECT MAX(ID_MONITORAMENTO) ID_MONITORAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO"
-                           " WHERE ID_ORDEM_COMPRA_GADO = :ORDEM AND ID_SOLICITACAO = :SOLICITACAO");
+    PreparaConsulta(maior,
+                    "SELECT MAX(ID_MONITORAMENTO) ID_MONITORAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO"
+                    " WHERE ID_ORDEM_COMPRA_GADO = :ORDEM AND ID_SOLICITACAO = :SOLICITACAO");
     maior.ParamByName("ORDEM").SetAsFloat(IdOrdem());
     maior.ParamByName("SOLICITACAO").SetAsString(solicitacao);
     maior.Open();

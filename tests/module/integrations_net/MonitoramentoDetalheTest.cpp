@@ -76,9 +76,10 @@ protected:
     db::Query& lista() { return d->Q_OrdemCompraMonitoramento; }
     std::string gravado(const char* coluna)
     {
-        return db().queryValue(std::string("SELECT ") + coluna +
-                                   " FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :o",
-                               {{"o", db::Value(ordem)}})
+        return db()
+            .queryValue(std::string("SELECT ") + coluna +
+                            " FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :o",
+                        {{"o", db::Value(ordem)}})
             .asText();
     }
 
@@ -124,7 +125,8 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     d->bNovaSolicitacao->UserClick();
     driver.VerifyAllUsed();
     ASSERT_EQ(pedidosDe("/smgeo/solicitacao"), 1);
-    EXPECT_THAT(servico->recebidos().back().body, testing::HasSubstr(R"("prioridade":"1","observacoes":"Lote de novilhas")"));
+    EXPECT_THAT(servico->recebidos().back().body,
+                testing::HasSubstr(R"("prioridade":"1","observacoes":"Lote de novilhas")"));
     EXPECT_EQ(tela->MainTable.FieldByName("PRIORIDADE_SOLICITACAO").AsInteger(), 1);
     ASSERT_FALSE(lista().IsEmpty());
     EXPECT_EQ(lista().FieldByName("ID_SOLICITACAO").AsString(), "345");

@@ -9,8 +9,8 @@ ServicoMonitoramento::ServicoMonitoramento()
     respostas_["/smgeo/auth"] = {200, std::string(R"({"X-Token":")") + kToken + R"(","message":"ok"})"};
     const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mutex_);
-        pedidos_.push_back({req.method, req.target, req.body, req.get_header_value("X-Token"),
-                            req.get_header_value("Content-Type")});
+        pedidos_.push_back(
+            {req.method, req.target, req.body, req.get_header_value("X-Token"), req.get_header_value("Content-Type")});
         std::string chave = req.path;
         if (const auto p = chave.find("/consulta/"); p != std::string::npos)
             chave = chave.substr(0, p + 10);
