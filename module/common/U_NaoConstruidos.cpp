@@ -10,9 +10,8 @@ namespace zepta {
 std::span<const NaoConstruido> NaoConstruidos()
 {
     static const NaoConstruido lista[] = {
-        {"slaughter lots and lot prices", {{"F_OrdemCompraDetalhe", {"SpeedButton39", "SpeedButton1"}}}},
-        {"release for billing, lot return and cancellation, slips",
-         {{"F_OrdemCompraDetalhe", {"btnCancelaLote", "btnRetornaLote", "b_LiberaFaturamento", "SpeedButton3"}}}},
+        {"the slaughter-schedule change", {{"F_OrdemCompraDetalhe", {"SpeedButton39"}}}},
+        {"the weighing slips", {{"F_OrdemCompraDetalhe", {"SpeedButton3"}}}},
         {"advances and the payee bank accounts",
          {{"F_OrdemCompraDetalhe",
            {"SpeedButton18", "SpeedButton19", "SpeedButton20", "SpeedButton7", "btn_NovoContaBancaria",

@@ -24,6 +24,7 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
 #include "module/purchase_orders/U_OrdemCompraReprogramar.h"
 
@@ -208,6 +209,8 @@ void RegistraFormularios()
     RegistraFormulario("TF_OrdemCompraItens", purchase_orders::ItensDemonstracao);
     RegistraFormulario("TF_OrdemCompraJustificativaPreco",
                        simples<purchase_orders::TF_OrdemCompraJustificativaPreco>());
+    RegistraFormulario("TF_OrdemCompraDetalheJustificativa",
+                       simples<purchase_orders::TF_OrdemCompraDetalheJustificativa>());
     RegistraFormulario("TF_Banco", payables::BancoDemonstracao);
     RegistraFormulario("TF_BancoDetalhe", payables::BancoDetalheDemonstracao);
     RegistraFormulario("TF_BancoConfigBoleto", payables::BancoConfigBoletoDemonstracao);

@@ -118,49 +118,6 @@ const char* const kGadoRecebido[] = {
     " order by i.id_item_recebimento_gado",
 };
 
-const char* const kLoteAbate[] = {
-    "select /*PRG# 3362*/ l.id_lote_abate, l.id_ordem_compra_gado, l.codigo_empresa, l.data \"Data\",",
-    "       l.sequencia \"Sequência\", l.numero_lote \"Lote\", l.situacao_lote, l.data_fechamento,",
-    "       l.data_liberacao_fat, l.data_encerramento, l.usuario_encerramento, l.quantidade \"Quantidade\",",
-    "       l.peso_fazenda, l.rendimento_negociado,",
-    "       decode((select count(1) from zepta_pec.acerto_lote al, zepta_pec.acerto a",
-    "                where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
-    "                  and nvl(a.cancelado, 0) = 0), 0, 0, 1) existe_acerto",
-    "  from zepta_pec.lote_abate l",
-    " where l.id_ordem_compra_gado = :id_ordem_compra",
-    " order by l.data, l.sequencia",
-};
-const char* const kLoteAbateModify[] = {
-    "update zepta_pec.lote_abate set quantidade = :\"Quantidade\", peso_fazenda = :peso_fazenda,",
-    "  rendimento_negociado = :rendimento_negociado",
-    " where id_lote_abate = :old_id_lote_abate",
-};
-
-const char* const kLoteAbatePreco[] = {
-    "select /*PRG# 3362*/ p.id_lote_abate_preco, p.id_lote_abate, p.tipo_peso, p.id_especie_gado,",
-    "       e.descricao \"Espécie\", p.id_classificacao_pesagem, p.id_tipificacao_gado, p.id_qualidade_carcaca,",
-    "       p.id_idade, p.quantidade, p.quantidade_acerto, p.peso, p.peso_liquido, p.desconto_peso,",
-    "       p.percentual_aproveitamento, p.desconto, p.valor_unitario_original, p.valor_unitario, p.tipo_bonus,",
-    "       p.valor_bonus, p.id_especie_gado_nota, p.especie_pauta, p.valor_desconto_funrural, p.rastreado,",
-    "       p.situacao_aprovacao,",
-    "       nvl(p.valor_unitario_original, 0) - round(nvl(p.valor_unitario_original, 0) * nvl(p.desconto, 0) / 100, 2)",
-    "         + round(decode(p.tipo_bonus, 'V', nvl(p.valor_bonus, 0),",
-    "                        nvl(p.valor_unitario_original, 0) * nvl(p.valor_bonus, 0) / 100), 2) unitario_calculado",
-    "  from zepta_pec.lote_abate_preco p, zepta_pec.especie_gado e, zepta_pec.lote_abate l",
-    " where e.id_especie_gado(+) = p.id_especie_gado",
-    "   and l.id_lote_abate = p.id_lote_abate",
-    "   and l.codigo_empresa = :codigo_empresa",
-    "   and l.id_ordem_compra_gado = :id_ordem_compra_gado",
-    "   and p.id_lote_abate = :id_lote_abate",
-    " order by p.id_lote_abate_preco",
-};
-const char* const kLoteAbatePrecoModify[] = {
-    "update zepta_pec.lote_abate_preco set quantidade = :quantidade, quantidade_acerto = :quantidade_acerto,",
-    "  peso = :peso, peso_liquido = :peso_liquido, desconto_peso = :desconto_peso, desconto = :desconto,",
-    "  valor_unitario = :valor_unitario, valor_desconto_funrural = :valor_desconto_funrural",
-    " where id_lote_abate_preco = :old_id_lote_abate_preco",
-};
-
 const char* const kLoteAbateNegociacao[] = {
     "select /*PRG# 3362*/ l.id_lote_abate, l.data \"Data\", l.sequencia \"Sequência\", l.quantidade \"Quantidade\",",
     "       l.peso_fazenda \"Peso Fazenda\", l.rendimento_negociado \"Rendimento Negociado\"",
@@ -394,19 +351,7 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     PreparaConsulta(Q_GadoRecebido, "Q_GadoRecebido", kGadoRecebido);
     DS_GadoRecebido.SetDataSet(&Q_GadoRecebido);
 
-    PreparaConsulta(Q_LoteAbate, "Q_LoteAbate", kLoteAbate);
-    Q_LoteAbate.SetCachedUpdates(true);
-    Upd_LoteAbate_obsAcerto.Name = "Upd_LoteAbate_obsAcerto";
-    linhas(Upd_LoteAbate_obsAcerto.ModifySQL(), kLoteAbateModify);
-    Q_LoteAbate.SetUpdateObject(&Upd_LoteAbate_obsAcerto);
-    DS_LoteAbate.SetDataSet(&Q_LoteAbate);
-
-    PreparaConsulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", kLoteAbatePreco);
-    Q_LoteAbatePreco.SetCachedUpdates(true);
-    Upd_LoteAbatePreco.Name = "Upd_LoteAbatePreco";
-    linhas(Upd_LoteAbatePreco.ModifySQL(), kLoteAbatePrecoModify);
-    Q_LoteAbatePreco.SetUpdateObject(&Upd_LoteAbatePreco);
-    DS_LoteAbatePreco.SetDataSet(&Q_LoteAbatePreco);
+    criaConsultasLotes();
 
     PreparaConsulta(Q_LoteAbateNegociacao, "Q_LoteAbateNegociacao", kLoteAbateNegociacao);
     Q_LoteAbateNegociacao.SetCachedUpdates(true);
@@ -477,29 +422,7 @@ void TF_OrdemCompraDetalhe::ligaControles()
     DBGridContaBancaria->SetDataSource(&DS_AcertoContasBancarias);
     DBGridGuiaRecolhimento->SetDataSource(&DS_OrdemComprasGuia);
 
-    // The lot prices' columns the tabs show and hide.
-    struct Coluna {
-        const char* campo;
-        const char* titulo;
-    };
-    for (const Coluna& c : {Coluna {"Espécie", "Espécie"},
-                            {"QUANTIDADE", "Qtde"},
-                            {"PESO", "Peso Bruto"},
-                            {"ID_CLASSIFICACAO_PESAGEM", "Clas."},
-                            {"ID_TIPIFICACAO_GADO", "Tipif."},
-                            {"ID_QUALIDADE_CARCACA", "Qualid"},
-                            {"ID_IDADE", "Idade"},
-                            {"DESCONTO", "Desc"},
-                            {"DESCONTO_PESO", "Desc(Kg)"},
-                            {"RASTREADO", "Ras."},
-                            {"VALOR_BONUS", "Bônus"},
-                            {"VALOR_UNITARIO", "Unit. Ajustado"},
-                            {"VALOR_DESCONTO_FUNRURAL", "Vlr.Funrural"}}) {
-        auto* col = cxGrid1DBBandedTableView1->CreateColumn(std::string("cxGrid1DBBandedTableView1") + c.campo);
-        col->SetFieldName(c.campo);
-        col->SetCaption(c.titulo);
-    }
-    cxGrid1DBBandedTableView1->AddBand("Preços", 696);
+    ligaLotes();
 
     {
         using namespace ui::table;
@@ -1003,30 +926,7 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
     } else if (aba == TabSheet5) { // 4
         AtualizaAdiantamentos();
     } else if (aba == TabSheet12) { // 5
-        if (!existeAcertoAtivo() && MainTable->State() == db::DataSetState::Edit) {
-            Grava();
-            MainTable->Edit();
-        }
-        reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
-        if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("ID_IDADE"))
-            col->SetVisible(AgruparPorIdade());
-        if (!Q_LoteAbate.IsEmpty() && MainTable->FieldByName("Peso Morto").AsInteger() == 0) {
-            Q_LoteAbatePreco.Close();
-            Q_LoteAbatePreco.ParamByName("ID_LOTE_ABATE").SetValue(Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
-            Q_LoteAbatePreco.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(id);
-            Q_LoteAbatePreco.ParamByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("Empresa").Value());
-            Q_LoteAbatePreco.Open();
-            quantidade_anterior = Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO").AsFloat();
-        }
-        DigitaValorComissao();
-        for (const char* campo : {"VALOR_UNITARIO", "PESO", "ID_CLASSIFICACAO_PESAGEM", "ID_TIPIFICACAO_GADO",
-                                  "ID_QUALIDADE_CARCACA", "QUANTIDADE"})
-            if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName(campo)) {
-                col->SetEditable(false);
-                col->SetFocusable(false);
-            }
-        login_alteracao_LoteAbatePreco = false;
-        permite_alterar_precos_lote = false;
+        AbaLotes();
     }
     HabilitaControles(pnlTipoAbate, true); // 6
     HabilitaControles(pnlTipoAbate, !VerificaExisteAbate());
@@ -1049,8 +949,7 @@ void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(ui::Component*)
         Q_LoteAbatePreco.Open();
     }
     const bool vivo = PageControlPrecosLote->ActivePage() == TabSheetPesoVivo;
-    for (const char* campo :
-         {"ID_CLASSIFICACAO_PESAGEM", "DESCONTO", "ID_QUALIDADE_CARCACA", "ID_IDADE", "RASTREADO", "VALOR_BONUS"})
+    for (const char* campo : {"CLASSIFICACAO", "DESCONTO", "DESCRICAO", "ID_IDADE", "RASTREADO", "VALOR_BONUS"})
         if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
             col->SetVisible(!vivo);
     if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))
@@ -1070,7 +969,6 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 
 void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento() { }
 void TF_OrdemCompraDetalhe::AtualizaAdiantamentos() { }
-bool TF_OrdemCompraDetalhe::AgruparPorIdade() { return false; }
 bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return F_OrdemCompra->VerificaExisteAbate(); }
 bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return F_OrdemCompra->VerificaExisteEscalaAbate(); }
 

@@ -293,6 +293,42 @@ public:
     void gravaOrdemAntesDoItem(bool reabreFormas);
     void ligaItensDialogo();
 
+    // ---- slaughter lots and lot prices (U_OrdemCompraDetalheLotes.cpp) ----
+    platform::db::Query Q_TotalLoteAbatePreco; // QUANTIDADE (settled), PESO, QUANTIDADE_TOTAL of a lot
+    platform::db::Query Q_AdiantamentoAcerto; // VALOR_ADIANTAMENTO of a lot's settlements
+    platform::db::Query Q_BuscaPeso; // PESO of the carcass weighings of a lot-price row
+    bool liberado_faturamento = false; // the release button releases (rather than undoes)
+    double id_lote_abate = 0; // the lot last clicked alone
+    void criaConsultasLotes();
+    void ligaLotes();
+    void ligaCelulasPreco();
+    // The lots tab selected: the lots reread, the price-edit mode closed, the focused lot shown.
+    void AbaLotes();
+    // The focused lot's prices, with its settlements' advance.
+    void AbrePrecosLote();
+    void cxGrid2DBTableView1FocusedRecordChanged();
+    // The lot buttons by the focused lot; the negotiation data are opened only when `negociacao`.
+    void AplicaEstadoBotoesLote(bool negociacao);
+    // The price-edit mode's column rules on the current lot price (`inicio`: as the mode starts).
+    void AplicaRegrasColunasPreco(bool inicio);
+    // Recomputes the net weight of the current lot price.
+    void AtualizaPesoLiquido();
+    double CalculaDescontoFunrural();
+    void Q_LoteAbatePrecoBeforePost();
+    void Q_LoteAbatePrecoAfterPost();
+    void Q_LoteAbateAfterPost();
+    // The daily purchase authority of the order recomputed and committed.
+    void ReprocessaAlcada();
+    // The supervisor's re-login for lot prices: true after a good login of a user with the right,
+    // which leaves an audit row of `acao`.
+    bool SupervisorPodeAlterarPrecos(const char* acao);
+    void SpeedButton1Click(platform::ui::Component* Sender); // price-edit mode
+    void Visualizar1Click(platform::ui::Component* Sender); // shows or hides the weighing generation
+    // ---- release for billing, lot return and cancellation (U_OrdemCompraDetalheLiberacao.cpp) ----
+    void b_LiberaFaturamentoClick(platform::ui::Component* Sender);
+    void btnCancelaLoteClick(platform::ui::Component* Sender);
+    void btnRetornaLoteClick(platform::ui::Component* Sender);
+
     // ---- socio-environmental monitoring (U_OrdemCompraDetalheMonitoramento.cpp) ----
     // The requests of a monitoring by its id (the current request's), with their descriptions.
     platform::db::Query Q_Monitoramento;
@@ -323,6 +359,9 @@ private:
     void postaPendentes();
     void pedeAprovacaoModificacao();
     void atualizaListaPrincipal();
+    bool porArroba();
+    void abreTotalLote();
+    void mudaSituacaoLote(const char* situacao, const std::string& pergunta);
 };
 
 // Opens the main screen (not shown) and the detail of the order as Alter opens it, and shows the

@@ -275,6 +275,38 @@ void registerLoteAbateRoutines()
                          " AND FP.ID_ACERTO = A.ID_ACERTO AND FP.DATA IS NOT NULL ORDER BY FP.DATA",
                          {{"lote", call.arg(0)}}, ", ");
     });
+    // Species of a lot (or, without a lot, of the order's items; a property narrows the lot's
+    // received items): their descriptions, ", " between them.
+    catalog.addFunction(
+        "ZEPTA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO",
+        {"P_ID_ORDEM_COMPRA_GADO", "P_ID_PROPRIEDADE_RURAL", "P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
+            if (call.arg(2).isNull())
+                return joinTexts(call.connection,
+                                 "SELECT DISTINCT E.DESCRICAO FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I,"
+                                 " ZEPTA_PEC.ESPECIE_GADO E WHERE I.ID_ORDEM_COMPRA_GADO = :ordem"
+                                 " AND E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO ORDER BY 1",
+                                 {{"ordem", call.arg(0)}}, ", ");
+            return joinTexts(
+                call.connection,
+                "SELECT DISTINCT E.DESCRICAO FROM ZEPTA_PEC.LOTE_ABATE_CURRAL LC,"
+                " ZEPTA_PEC.ITEM_RECEBIMENTO_GADO IR, ZEPTA_PEC.RECEBIMENTO_GADO R, ZEPTA_PEC.ESPECIE_GADO E"
+                " WHERE LC.ID_LOTE_ABATE = :lote AND IR.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO"
+                " AND R.ID_RECEBIMENTO_GADO = IR.ID_RECEBIMENTO_GADO"
+                " AND (:propriedade IS NULL OR R.ID_PROPRIEDADE_RURAL = :propriedade)"
+                " AND E.ID_ESPECIE_GADO = IR.ID_ESPECIE_GADO"
+                " UNION SELECT E.DESCRICAO FROM ZEPTA_PEC.LOTE_ABATE_PRECO P, ZEPTA_PEC.ESPECIE_GADO E"
+                " WHERE P.ID_LOTE_ABATE = :lote AND E.ID_ESPECIE_GADO = P.ID_ESPECIE_GADO ORDER BY 1",
+                {{"lote", call.arg(2)}, {"propriedade", call.arg(1)}}, ", ");
+        });
+    // The company's purchase unit as shown: "@" for the stored arroba code "A".
+    catalog.addFunction(
+        "ZEPTA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA", {"P_CODIGO_EMPRESA"}, [](RoutineCall& call) {
+            const Value u =
+                call.connection.queryValue("SELECT UNIDADE_COMPRA FROM ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO"
+                                           " WHERE CODIGO_EMPRESA = :empresa",
+                                           {{"empresa", call.arg(0)}});
+            return u.isNull() ? u : Value(u.asText() == "A" ? std::string("@") : u.asText());
+        });
     // Heads sent to rendering: the carcass price rows of the lot whose typing goes to rendering.
     catalog.addFunction("ZEPTA_PEC.PKG_LOTE_ABATE.QUANTIDADE_GRAXARIA", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
         return call.connection.queryValue(

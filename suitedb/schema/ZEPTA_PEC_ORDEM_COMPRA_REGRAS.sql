@@ -3,11 +3,27 @@
 -- reference prices by state and species, the entities' relations, the
 -- states and postal codes, and the warehouses of stock held for others with their addresses.
 
--- Carcass weighings of a slaughter lot; LIBERADO_ENTRADA 1: released for entry.
+-- Carcass weighings of a slaughter lot: the two half carcasses (side B may be empty), their
+-- classification, typings and qualities; LIBERADO_ENTRADA 1: released for entry; ORIGEM "M":
+-- generated; MODIFICADO 1: reclassified.
+CREATE SEQUENCE ZEPTA_PEC.SQ_CARCACA_PESAGEM START WITH 1 INCREMENT BY 1 NOCACHE;
 CREATE TABLE ZEPTA_PEC.CARCACA_PESAGEM (
-  ID_CARCACA_PESAGEM  NUMBER(10) PRIMARY KEY,
-  ID_LOTE_ABATE       NUMBER(10) NOT NULL,
-  LIBERADO_ENTRADA    NUMBER(1) DEFAULT 0
+  ID_CARCACA_PESAGEM        NUMBER(10) PRIMARY KEY,
+  ID_LOTE_ABATE             NUMBER(10) NOT NULL,
+  LIBERADO_ENTRADA          NUMBER(1) DEFAULT 0,
+  ID_ESPECIE_GADO           NUMBER(10),
+  ID_CLASSIFICACAO_PESAGEM  NUMBER(10),
+  CARCACA1                  NUMBER(10),
+  CARCACA2                  NUMBER(10),
+  PESO1                     NUMBER(15,3),
+  PESO2                     NUMBER(15,3),
+  ID_TIPIFICACAO_GADO       NUMBER(10),
+  ID_TIPIFICACAO_GADO_B     NUMBER(10),
+  ID_QUALIDADE_CARCACA      NUMBER(10),
+  ID_QUALIDADE_CARCACA_B    NUMBER(10),
+  ORIGEM                    CHAR(1),
+  MODIFICADO                NUMBER(1) DEFAULT 0,
+  PERCENTUAL_DESCONTO_PESO  NUMBER(7,4)
 );
 CREATE INDEX ZEPTA_PEC.IX_CARCACA_PESAGEM_LOTE ON ZEPTA_PEC.CARCACA_PESAGEM (ID_LOTE_ABATE);
 

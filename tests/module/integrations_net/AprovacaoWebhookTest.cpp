@@ -20,6 +20,8 @@ namespace ui = platform::ui;
 using namespace zepta::purchase_orders;
 
 namespace {
+// The approval's time limit in use, which a test that reaches a limit shortens for its own case.
+constexpr std::chrono::milliseconds kLimite {30'000};
 
 class AprovacaoWebhook : public zepta::test::TelaOrdemCompraTest {
 protected:
@@ -70,12 +72,11 @@ protected:
         webhooktest::DefineApi(db(), peer->url("/"));
         webhooktest::DefineRecurso(db());
         db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1");
-        TF_OrdemCompraDetalhe::TempoLimiteWebhook = std::chrono::milliseconds(300);
     }
     void TearDown() override
     {
         TelaOrdemCompraTest::TearDown();
-        TF_OrdemCompraDetalhe::TempoLimiteWebhook = std::chrono::milliseconds(30'000);
+        TF_OrdemCompraDetalhe::TempoLimiteWebhook = kLimite;
         peer.reset();
     }
     size_t enviados()
@@ -150,6 +151,9 @@ TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsRea
         std::string url; // empty: the peer
         std::string motivo; // the message's reason
         bool contrarioEnviado; // the opposite document was sent (and logged)
+        // The client's limit: short only where the case is about reaching it, so that a slow
+        // machine does not turn a quick answer into a time-out.
+        std::chrono::milliseconds limite = kLimite;
     };
     const auto r = [](int status, std::string corpo, std::string tipo = "application/json", int atraso = 0) {
         Resposta x;
@@ -171,14 +175,17 @@ TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsRea
          true},
         {"malformed JSON", r(200, R"({"status": "OK", "message": )"), "",
          "Retorno do Quorvant ERP não é um objeto Json válido.", true},
-        {"late OK", r(200, R"({"status":"OK","message":"tarde"})", "application/json", 900), "", "", true},
+        {"late OK", r(200, R"({"status":"OK","message":"tarde"})", "application/json", 900), "", "", true,
+         std::chrono::milliseconds(300)},
         {"2 MB answer", r(200, R"({"status":"OK","message":")" + std::string(2 * 1024 * 1024, 'x') + "\"}"), "",
          "passou do limite de 1048576 bytes.", true},
         {"refused connection", r(200, ""), "http://127.0.0.1:" + std::to_string(recusa.port()), "", false},
-        {"hang", r(200, ""), "http://127.0.0.1:" + std::to_string(mudo.port()), "", true},
+        {"hang", r(200, ""), "http://127.0.0.1:" + std::to_string(mudo.port()), "", true,
+         std::chrono::milliseconds(300)},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.como);
+        TF_OrdemCompraDetalhe::TempoLimiteWebhook = c.limite;
         {
             std::lock_guard<std::mutex> lock(mutex);
             roteiro = {c.primeira};

@@ -326,7 +326,7 @@ TEST_F(DetalheCotas, LotPricesCheckedBeforeTheReleaseForBilling)
     const double lote = 9100;
     db().execute(
         "INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, DATA, SEQUENCIA,"
-        " SITUACAO_LOTE) VALUES (:l, :id, 1, TRUNC(SYSDATE), 1, 'A')",
+        " SITUACAO) VALUES (:l, :id, 1, TRUNC(SYSDATE), 1, 'A')",
         {{"l", db::Value(lote)}, {"id", db::Value(id)}});
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

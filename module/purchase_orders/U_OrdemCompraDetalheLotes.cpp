@@ -1,0 +1,951 @@
+// The order detail's slaughter lots and lot prices: the lot list and the focused lot's price list,
+// their save rules, the cells of the lot-price grid with net weight, total and Funrural recomputed,
+// the lot buttons a focused lot leaves usable and the supervised price-edit mode. The rules
+// themselves are pure functions (U_OrdemCompraLotesRegras.h).
+#include "module/common/U_Consulta.h"
+#include "module/common/U_Dialogo.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_FuncoesSQL.h"
+#include "module/common/U_NaoConstruidos.h"
+#include "module/common/U_Recusa.h"
+#include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/U_LoginFaturamento.h"
+#include "module/purchase_orders/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
+#include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
+#include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/data/GridView.h"
+
+#include <string>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+
+namespace {
+
+const char* const kLoteAbate[] = {
+    "select /*PRG# 3362*/ l.id_lote_abate, l.id_ordem_compra_gado, l.codigo_empresa, l.numero_lote \"Lote\",",
+    "       l.sequencia \"Sequência\", l.data \"Data\", l.data_inicio, l.data_fim, l.data_fechamento,",
+    "       substr(zepta_pec.pkg_lote_abate.currais(l.id_lote_abate), 1, 40) curral,",
+    "       o.peso_morto, o.situacao situacao_oc,",
+    "       substr(zepta_pec.pkg_especie_gado.especie_gado(l.id_ordem_compra_gado, null, l.id_lote_abate), 1, 200)",
+    "         \"Espécie(s)\",",
+    "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate), pe.nome) \"Pecuarista\",",
+    "       nvl(zepta_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate), pr.descricao) \"Procedência\",",
+    "       nvl(l.quantidade, 0) \"Quantidade\",",
+    "       zepta_pec.pkg_lote_abate.quantidade_graxaria(l.id_lote_abate) quantidade_graxaria,",
+    "       decode((select count(1) from zepta_pec.carcaca_pesagem c where c.id_lote_abate = l.id_lote_abate),",
+    "              0, 'CURRAL', 'ABATIDO') \"Situação\",",
+    "       nvl(l.data_liberacao_fat, l.data_liberacao_fat_wf) data_liberacao_fat,",
+    "       l.data_encerramento, l.usuario_encerramento, l.observacoes_acerto, nvl(l.habilitado_ue, 0) habilitado_ue,",
+    "       nvl(pr.habilitado_ue, 0) propriedade_habilitado_ue,",
+    "       nvl(l.situacao, 'A') situacao_lote, decode(nvl(l.situacao, 'A'), 'C', 'Sim', 'Não') "
+    "situacao_lote_descricao,",
+    "       l.peso_fazenda, l.rendimento_negociado,",
+    "       decode((select count(1) from zepta_pec.acerto_lote al, zepta_pec.acerto a",
+    "                where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
+    "                  and nvl(a.cancelado, 0) = 0), 0, 0, 1) existe_acerto",
+    "  from zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o, zepta_ven.entidade pe,",
+    "       zepta_pec.propriedade_rural pr",
+    " where o.id_ordem_compra_gado = l.id_ordem_compra_gado",
+    "   and pe.id_entidade(+) = o.id_entidade_proprietario",
+    "   and pr.id_propriedade_rural(+) = o.id_propriedade_rural",
+    "   and l.id_ordem_compra_gado = :id_ordem_compra",
+    "   and (nvl(o.peso_morto, 0) <> 1 or l.data_inicio is null or nvl(l.quantidade, 0) > 0)",
+    " order by l.sequencia, l.id_lote_abate",
+};
+const char* const kLoteAbateModify[] = {
+    "update zepta_pec.lote_abate set observacoes_acerto = :observacoes_acerto, habilitado_ue = :habilitado_ue",
+    " where id_lote_abate = :old_id_lote_abate",
+};
+
+const char* const kLoteAbatePreco[] = {
+    "select /*PRG# 3362*/ p.id_lote_abate_preco, p.id_lote_abate, p.tipo_peso,",
+    "       decode(p.tipo_peso, 'M', 'Morto', 'Vivo') \"Tipo Peso\",",
+    "       p.id_classificacao_pesagem, c.descricao classificacao, p.id_especie_gado, e.descricao \"ESPECIE PESAGEM\",",
+    "       p.id_tipificacao_gado, substr(t.descricao, 1, 3) tipificacao, t.descricao tipificacao_normal,",
+    "       decode(p.tipo_peso, 'V', 0, nvl(t.desconto, 0)) desconto, nvl(p.desconto, 0) \"DESCONTO EFETUADO\",",
+    "       p.id_qualidade_carcaca, q.descricao, p.id_idade,",
+    "       p.quantidade, nvl(p.quantidade_acerto, p.quantidade) quantidade_acerto,",
+    "       p.peso, p.peso_liquido, p.desconto_peso, p.percentual_aproveitamento,",
+    "       p.valor_unitario_original, p.valor_unitario,",
+    "       nvl(p.valor_unitario_original, 0) - round(nvl(p.valor_unitario_original, 0) * nvl(p.desconto, 0) / 100, 2)",
+    "         + round(decode(p.tipo_bonus, 'V', nvl(p.valor_bonus, 0),",
+    "                        nvl(p.valor_unitario_original, 0) * nvl(p.valor_bonus, 0) / 100), 2) unitario_calculado,",
+    "       p.tipo_bonus, p.valor_bonus, decode(p.tipo_bonus, 'P', '%', 'R$') unidade_bonus,",
+    "       round(nvl(p.peso_liquido, 0) * nvl(p.valor_unitario, 0)",
+    "         / decode(zepta_pec.pkg_param_ordem_compra_gado.unidade_compra(:codigo_empresa), '@', 15, 1), 4) total,",
+    "       p.id_especie_gado_nota, en.descricao especie_nota, p.especie_pauta, ep.descricao desc_especie_pauta,",
+    "       p.valor_desconto_funrural, decode(nvl(p.rastreado, 0), 0, 'N', 'S') rastreado,",
+    "       p.id_lote_abate_preco_condenacao, p.justificativa_alteracao_valor, p.situacao_aprovacao,",
+    "       p.id_motivo_reclassificacao, nvl(:adiantamento, 0) valor_adiantamento",
+    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o,",
+    "       zepta_pec.classificacao_pesagem c, zepta_pec.especie_gado e, zepta_pec.tipificacao_gado t,",
+    "       zepta_pec.qualidade_carcaca q, zepta_pec.especie_gado en, zepta_pec.especie_gado ep",
+    " where l.id_lote_abate = p.id_lote_abate",
+    "   and o.id_ordem_compra_gado = l.id_ordem_compra_gado",
+    "   and c.id_classificacao_pesagem(+) = p.id_classificacao_pesagem",
+    "   and e.id_especie_gado(+) = p.id_especie_gado",
+    "   and t.id_tipificacao_gado(+) = p.id_tipificacao_gado",
+    "   and q.id_qualidade_carcaca(+) = p.id_qualidade_carcaca",
+    "   and en.id_especie_gado(+) = p.id_especie_gado_nota",
+    "   and ep.id_especie_gado(+) = p.especie_pauta",
+    "   and l.codigo_empresa = :codigo_empresa",
+    "   and l.id_ordem_compra_gado = :id_ordem_compra_gado",
+    "   and p.id_lote_abate = :id_lote_abate",
+    "   and p.quantidade > 0",
+    "   and p.tipo_peso = nvl(:tipo_peso, p.tipo_peso)",
+    "   and (p.tipo_peso = decode(nvl(o.peso_morto, 0), 1, 'M', 'V') or p.tipo_peso = 'M')",
+    " order by p.tipo_peso, p.id_especie_gado, p.id_lote_abate_preco",
+};
+const char* const kLoteAbatePrecoModify[] = {
+    "update zepta_pec.lote_abate_preco set quantidade = :quantidade, desconto = :\"DESCONTO EFETUADO\",",
+    "  peso_liquido = :peso_liquido, id_especie_gado_nota = :id_especie_gado_nota, especie_pauta = :especie_pauta,",
+    "  valor_unitario = :valor_unitario, quantidade_acerto = :quantidade_acerto, peso = :peso,",
+    "  valor_desconto_funrural = nvl(:valor_desconto_funrural, 0),",
+    "  percentual_aproveitamento = :percentual_aproveitamento, id_classificacao_pesagem = :id_classificacao_pesagem,",
+    "  id_tipificacao_gado = :id_tipificacao_gado, id_qualidade_carcaca = :id_qualidade_carcaca,",
+    "  valor_unitario_original = :valor_unitario_original,",
+    "  justificativa_alteracao_valor = :justificativa_alteracao_valor,",
+    "  id_motivo_reclassificacao = :id_motivo_reclassificacao",
+    " where id_lote_abate_preco = :old_id_lote_abate_preco",
+};
+
+const char* const kTotalLoteAbatePreco =
+    "select /*PRG# 3362*/ nvl(sum(nvl(p.quantidade_acerto, p.quantidade)), 0) quantidade, nvl(sum(p.peso), 0) peso,"
+    "       nvl(sum(p.quantidade), 0) quantidade_total"
+    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o"
+    " where l.id_lote_abate = p.id_lote_abate and o.id_ordem_compra_gado = l.id_ordem_compra_gado"
+    "   and p.id_lote_abate = :id_lote_abate and l.id_ordem_compra_gado = :id_ordem_compra_gado"
+    "   and nvl(p.peso, 0) <> 0 and p.tipo_peso = decode(nvl(o.peso_morto, 0), 1, 'M', 'V')";
+
+const char* const kAdiantamentoAcerto =
+    "select /*PRG# 3362*/ nvl(sum(a.valor_adiantamento), 0) valor_adiantamento"
+    "  from zepta_pec.acerto a, zepta_pec.acerto_lote al"
+    " where al.id_lote_abate = :id_lote_abate and a.id_acerto = al.id_acerto and nvl(a.cancelado, 0) = 0";
+
+const char* const kBuscaPeso =
+    "select /*PRG# 3362*/ nvl(sum(nvl(c.peso1, 0)), 0) + nvl(sum(nvl(c.peso2, 0)), 0) peso, count(1) carcacas"
+    "  from zepta_pec.carcaca_pesagem c"
+    " where c.id_lote_abate = :id_lote_abate and c.id_especie_gado = :id_especie_gado"
+    "   and nvl(c.id_classificacao_pesagem, 0) = nvl(:id_classificacao_pesagem, 0)"
+    "   and nvl(c.id_tipificacao_gado, 0) = nvl(:id_tipificacao_gado, 0)"
+    "   and nvl(c.id_qualidade_carcaca, 0) = nvl(:id_qualidade_carcaca, 0)"
+    "   and rownum <= :quantidade_acerto";
+
+// The lot grid's columns, in their order.
+struct ColunaLote {
+    const char* campo;
+    const char* titulo;
+    int largura;
+};
+constexpr ColunaLote kColunasLote[] = {
+    {"Lote", "Lote", 60},
+    {"Pecuarista", "Pecuarista", 180},
+    {"Procedência", "Procedência", 160},
+    {"Espécie(s)", "Espécie(s)", 120},
+    {"Quantidade", "Qtde Recebida", 90},
+    {"QUANTIDADE_GRAXARIA", "Graxaria", 70},
+    {"Data", "Data Abate", 90},
+    {"Sequência", "Sequência", 70},
+    {"Situação", "Situação", 80},
+    {"HABILITADO_UE", "Habilitado União Européia", 150},
+    {"SITUACAO_LOTE_DESCRICAO", "Cancelado", 70},
+};
+
+// The lot-price grid's columns, in their order, with the band they sit in (0 "Pesagem", 1 "Nota
+// Fiscal de Entrada").
+struct ColunaPreco {
+    const char* campo;
+    const char* titulo;
+    int banda;
+    int largura;
+};
+constexpr ColunaPreco kColunasPreco[] = {
+    {"ESPECIE PESAGEM", "Espécie", 0, 90},
+    {"CLASSIFICACAO", "Clas.", 0, 90},
+    {"TIPIFICACAO", "Tipif.", 0, 50},
+    {"DESCONTO", "Desc(%)", 0, 55},
+    {"DESCRICAO", "Qualid", 0, 70},
+    {"ID_IDADE", "Idade", 0, 50},
+    {"QUANTIDADE", "Qtde", 0, 55},
+    {"PESO", "Peso Bruto", 0, 80},
+    {"RASTREADO", "Ras.", 0, 40},
+    {"DESCONTO_PESO", "Desc(Kg)", 0, 70},
+    {"DESC_ESPECIE_PAUTA", "Espécie Pauta", 1, 90},
+    {"ESPECIE_NOTA", "Espécie Nota", 1, 90},
+    {"QUANTIDADE_ACERTO", "Qtde", 1, 55},
+    {"DESCONTO EFETUADO", "Desc(%)", 1, 55},
+    {"VALOR_BONUS", "Bônus", 1, 60},
+    {"PESO_LIQUIDO", "Peso Líq.(Kg)", 1, 90},
+    {"VALOR_UNITARIO_ORIGINAL", "Unit. Negociado", 1, 90},
+    {"UNITARIO_CALCULADO", "Unit. Calculado", 1, 90},
+    {"VALOR_UNITARIO", "Unit. Ajustado", 1, 90},
+    {"TOTAL", "Total", 1, 100},
+    {"VALOR_DESCONTO_FUNRURAL", "Vlr.Funrural", 1, 80},
+};
+
+// The price-edit mode's fields as the grid shows them: the species columns show their
+// descriptions and are edited by their codes.
+std::string campoDaRegra(const std::string& campoDaGrade)
+{
+    if (campoDaGrade == "ESPECIE_NOTA")
+        return "ID_ESPECIE_GADO_NOTA";
+    if (campoDaGrade == "DESC_ESPECIE_PAUTA")
+        return "ESPECIE_PAUTA";
+    return campoDaGrade;
+}
+
+double numero(const db::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+
+template <size_t N> void linhasSQL(db::StringList& sql, const char* const (&linhas)[N])
+{
+    sql.Clear();
+    for (const char* l : linhas)
+        sql.Add(l);
+}
+
+// Whether the staff row of that user (by the exact name) may change lot prices.
+bool podeAlterarPrecos(const std::string& usuario)
+{
+    db::Query funcionario;
+    PreparaConsulta(funcionario,
+                    "select nvl(f.permite_alterar_precos_lote, 0) permite from zepta_rh.funcionario f"
+                    " where upper(trim(f.username)) = upper(trim(:username))");
+    funcionario.ParamByName("USERNAME").SetAsString(usuario);
+    funcionario.Open();
+    return !funcionario.IsEmpty() && funcionario.FieldByName("PERMITE").AsInteger() == 1;
+}
+
+// A species typed in a species cell: its code when it is a number of the species registry, the
+// code of the species of that description otherwise; Null when none matches.
+db::Variant especieDigitada(const db::Variant& texto)
+{
+    if (texto.isNull() || sys::trim(texto.asText()).empty())
+        return {};
+    db::Query q;
+    PreparaConsulta(q,
+                    "select id_especie_gado from zepta_pec.especie_gado"
+                    " where to_char(id_especie_gado) = :texto or upper(descricao) = upper(:texto)");
+    q.ParamByName("texto").SetAsString(sys::trim(texto.asText()));
+    q.Open();
+    return q.IsEmpty() ? db::Variant() : q.FieldByName("ID_ESPECIE_GADO").Value();
+}
+
+} // namespace
+
+void TF_OrdemCompraDetalhe::criaConsultasLotes()
+{
+    PreparaConsulta(Q_LoteAbate, "Q_LoteAbate", kLoteAbate);
+    Q_LoteAbate.SetCachedUpdates(true);
+    Upd_LoteAbate_obsAcerto.Name = "Upd_LoteAbate_obsAcerto";
+    linhasSQL(Upd_LoteAbate_obsAcerto.ModifySQL(), kLoteAbateModify);
+    Q_LoteAbate.SetUpdateObject(&Upd_LoteAbate_obsAcerto);
+    DS_LoteAbate.SetDataSet(&Q_LoteAbate);
+    Q_LoteAbate.AfterPost = [this](db::DataSet&) { Q_LoteAbateAfterPost(); };
+
+    PreparaConsulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", kLoteAbatePreco);
+    Q_LoteAbatePreco.SetCachedUpdates(true);
+    Upd_LoteAbatePreco.Name = "Upd_LoteAbatePreco";
+    linhasSQL(Upd_LoteAbatePreco.ModifySQL(), kLoteAbatePrecoModify);
+    Q_LoteAbatePreco.SetUpdateObject(&Upd_LoteAbatePreco);
+    DS_LoteAbatePreco.SetDataSet(&Q_LoteAbatePreco);
+    Q_LoteAbatePreco.ParamByName("ADIANTAMENTO").SetAsFloat(0);
+    Q_LoteAbatePreco.BeforeOpen = [this](db::DataSet&) {
+        Q_LoteAbatePreco.ParamByName("TIPO_PESO")
+            .SetAsString(PageControlPrecosLote->ActivePage() == TabSheetPesoMorto ? "M" : "V");
+    };
+    Q_LoteAbatePreco.AfterOpen = [](db::DataSet& d) {
+        d.FieldByName("QUANTIDADE").SetDisplayFormat("##,###,##0.0");
+        d.FieldByName("VALOR_UNITARIO").SetDisplayFormat("##,########,##0.00######");
+        d.FieldByName("TOTAL").SetDisplayFormat("##,###,##0.0000");
+        for (const char* c : {"PESO", "DESCONTO", "PERCENTUAL_APROVEITAMENTO", "PESO_LIQUIDO", "DESCONTO EFETUADO",
+                              "VALOR_DESCONTO_FUNRURAL", "VALOR_BONUS", "VALOR_UNITARIO_ORIGINAL", "UNITARIO_CALCULADO",
+                              "DESCONTO_PESO"})
+            d.FieldByName(c).SetDisplayFormat("##,###,##0.00");
+    };
+    // The grid never adds a row.
+    Q_LoteAbatePreco.BeforeInsert = [](db::DataSet&) { sys::Abort(); };
+    Q_LoteAbatePreco.BeforePost = [this](db::DataSet&) { Q_LoteAbatePrecoBeforePost(); };
+    Q_LoteAbatePreco.AfterPost = [this](db::DataSet&) { Q_LoteAbatePrecoAfterPost(); };
+    Q_LoteAbatePreco.AfterScroll = [this](db::DataSet& d) {
+        quantidade_anterior = d.IsEmpty() ? 0 : numero(d.FieldByName("QUANTIDADE_ACERTO"));
+        if (login_alteracao_LoteAbatePreco)
+            AplicaRegrasColunasPreco(false);
+    };
+
+    PreparaConsulta(Q_TotalLoteAbatePreco, "Q_TotalLoteAbatePreco", kTotalLoteAbatePreco);
+    PreparaConsulta(Q_AdiantamentoAcerto, "Q_AdiantamentoAcerto", kAdiantamentoAcerto);
+    PreparaConsulta(Q_BuscaPeso, "Q_BuscaPeso", kBuscaPeso);
+}
+
+void TF_OrdemCompraDetalhe::ligaLotes()
+{
+    ui::TcxGridDBTableView& lotes = *cxGrid2DBTableView1;
+    for (const ColunaLote& c : kColunasLote) {
+        ui::TcxGridDBColumn* col = lotes.CreateColumn(std::string("cxGrid2DBTableView1") + c.campo);
+        col->SetFieldName(c.campo);
+        col->SetCaption(c.titulo);
+        col->SetWidth(c.largura);
+        col->SetEditable(false);
+    }
+    lotes.OptionsData.Inserting = false;
+    lotes.OptionsData.Deleting = false;
+    lotes.OptionsView.GroupByBox = false;
+    if (ui::TcxGridDBColumn* ue = lotes.GetColumnByFieldName("HABILITADO_UE")) {
+        ue->SetEditable(true);
+        ue->Properties.Kind = ui::EditorKind::CheckBox;
+        ue->Properties.ValueChecked = "1";
+        ue->Properties.ValueUnchecked = "0";
+        // the flag is posted at once, so the after-post step stores it
+        ue->Properties.OnChange = [this](ui::TcxGridDBColumn&) {
+            if (Q_LoteAbate.InEditMode())
+                Q_LoteAbate.Post();
+        };
+    }
+    lotes.OnCustomDrawCell = [](ui::TcxGridDBTableView& v, int linha, ui::TcxGridDBColumn&, ui::CellStyle& e) {
+        if (ui::TcxGridDBColumn* s = v.GetColumnByFieldName("SITUACAO_LOTE_DESCRICAO"))
+            e.fontColor = v.Value(linha, *s).asText() == "Sim" ? ui::clRed : ui::clBlack;
+    };
+    lotes.OnFocusedRecordChanged = [this](ui::TcxGridDBTableView&, int, int) {
+        cxGrid2DBTableView1FocusedRecordChanged();
+    };
+    lotes.OnSelectionChanged = [this](ui::TcxGridDBTableView& v) {
+        if (v.SelectedRowCount() == 1 && Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty())
+            id_lote_abate = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
+    };
+
+    ui::TcxGridDBBandedTableView& precos = *cxGrid1DBBandedTableView1;
+    precos.AddBand("Pesagem", 696);
+    precos.AddBand("Nota Fiscal de Entrada", 700);
+    for (const ColunaPreco& c : kColunasPreco) {
+        ui::TcxGridDBBandedColumn* col =
+            precos.CreateBandedColumn(std::string("cxGrid1DBBandedTableView1") + c.campo, c.banda);
+        col->SetFieldName(c.campo);
+        col->SetCaption(c.titulo);
+        col->SetWidth(c.largura);
+        // nothing is editable until the price-edit mode opens
+        col->SetEditable(false);
+        col->SetFocusable(false);
+    }
+    precos.OptionsData.Inserting = false;
+    precos.OptionsData.Deleting = false;
+    precos.OptionsView.GroupByBox = false;
+    for (const char* c : {"PESO", "PESO_LIQUIDO", "TOTAL", "VALOR_DESCONTO_FUNRURAL", "QUANTIDADE_ACERTO"})
+        if (ui::TcxGridDBColumn* col = precos.GetColumnByFieldName(c)) {
+            col->Summary.FooterKind = ui::SummaryKind::Sum;
+            col->Summary.FooterFormat = "##,###,##0.00";
+        }
+    // the approval situation, not shown, colours the rows
+    ui::TcxGridDBColumn* aprovacao = precos.CreateColumn("cxGrid1DBBandedTableView1SITUACAO_APROVACAO");
+    aprovacao->SetFieldName("SITUACAO_APROVACAO");
+    aprovacao->SetVisible(false);
+    aprovacao->SetEditable(false);
+    aprovacao->SetFocusable(false);
+    ligaCelulasPreco();
+
+    using namespace ui::table;
+    using F = TF_OrdemCompraDetalhe;
+    Build(*this,
+          {
+              Bind("SpeedButton1", On(&F::SpeedButton1Click)),
+              Bind("Visualizar1", On(&F::Visualizar1Click)),
+              Bind("b_LiberaFaturamento", On(&F::b_LiberaFaturamentoClick)),
+              Bind("btnCancelaLote", On(&F::btnCancelaLoteClick)),
+              Bind("btnRetornaLote", On(&F::btnRetornaLoteClick)),
+          });
+    SpeedButton2->SetVisible(false);
+    btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
+    btnRetornaLote->SetHint("Retornar o Lote para o faturamento");
+    b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
+}
+
+// ---- the cells of the lot-price grid ----
+
+void TF_OrdemCompraDetalhe::ligaCelulasPreco()
+{
+    ui::TcxGridDBBandedTableView& precos = *cxGrid1DBBandedTableView1;
+    const auto coluna = [&precos](const char* campo) { return precos.GetColumnByFieldName(campo); };
+    const auto emEdicao = [this] { return Q_LoteAbatePreco.InEditMode(); };
+
+    // The pickers: classification, typing and quality of a live-weight order's row.
+    const auto picker = [this](ui::TcxGridDBColumn* col, auto escolhe) {
+        col->Properties.Kind = ui::EditorKind::ButtonEdit;
+        col->Properties.OnButtonClick = [this, escolhe](ui::TcxGridDBColumn&, int) { escolhe(); };
+    };
+    picker(coluna("CLASSIFICACAO"), [this] {
+        if (MainTable->FieldByName("Peso Morto").AsInteger() == 1)
+            return;
+        db::Query& p = Q_LoteAbatePreco;
+        const std::string sql = "SELECT ID_CLASSIFICACAO_PESAGEM \"Código\", DESCRICAO \"Descrição\""
+                                " FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM WHERE ID_ESPECIE_GADO = " +
+            std::to_string(p.FieldByName("ID_ESPECIE_GADO").AsInteger()) +
+            " AND CODIGO_EMPRESA = " + std::to_string(MainTable->FieldByName("Empresa").AsInteger());
+        const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(
+            this, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, 1, 2, 2, forms::pgWordSearch, ""); });
+        if (codigo.isNull())
+            return;
+        if (!p.InEditMode())
+            p.Edit();
+        p.FieldByName("ID_CLASSIFICACAO_PESAGEM").SetValue(codigo);
+        db::Query c;
+        PreparaConsulta(c,
+                        "select c.descricao, c.id_especie_gado, e.descricao especie"
+                        "  from zepta_pec.classificacao_pesagem c, zepta_pec.especie_gado e"
+                        " where e.id_especie_gado(+) = c.id_especie_gado and c.id_classificacao_pesagem = :id");
+        c.ParamByName("id").SetValue(codigo);
+        c.Open();
+        p.FieldByName("CLASSIFICACAO").SetValue(c.FieldByName("DESCRICAO").Value());
+        p.FieldByName("ID_ESPECIE_GADO").SetValue(c.FieldByName("ID_ESPECIE_GADO").Value());
+        p.FieldByName("ESPECIE PESAGEM").SetValue(c.FieldByName("ESPECIE").Value());
+    });
+    picker(coluna("TIPIFICACAO"), [this] {
+        db::Query& p = Q_LoteAbatePreco;
+        if (MainTable->FieldByName("Peso Morto").AsInteger() != 1) {
+            const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(this, [&](forms::TF_PesquisaGlobal5& f) {
+                return f.Open("SELECT ID_TIPIFICACAO_GADO \"Código\", DESCRICAO \"Descrição\""
+                              " FROM ZEPTA_PEC.TIPIFICACAO_GADO",
+                              1, 2, 2, forms::pgWordSearch, "");
+            });
+            if (!codigo.isNull()) {
+                if (!p.InEditMode())
+                    p.Edit();
+                db::Query t;
+                PreparaConsulta(t,
+                                "select descricao, desconto from zepta_pec.tipificacao_gado"
+                                " where id_tipificacao_gado = :id");
+                t.ParamByName("id").SetValue(codigo);
+                t.Open();
+                p.FieldByName("ID_TIPIFICACAO_GADO").SetValue(codigo);
+                p.FieldByName("TIPIFICACAO").SetAsString(t.FieldByName("DESCRICAO").AsString().substr(0, 3));
+                p.FieldByName("DESCONTO").SetValue(t.FieldByName("DESCONTO").Value());
+            }
+        }
+        AtualizaPesoLiquido();
+    });
+    picker(coluna("DESCRICAO"), [this] {
+        if (MainTable->FieldByName("Peso Morto").AsInteger() == 1)
+            return;
+        const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(this, [&](forms::TF_PesquisaGlobal5& f) {
+            return f.Open("SELECT ID_QUALIDADE_CARCACA \"Código\", DESCRICAO \"Descrição\""
+                          " FROM ZEPTA_PEC.QUALIDADE_CARCACA",
+                          1, 2, 2, forms::pgWordSearch, "");
+        });
+        if (codigo.isNull())
+            return;
+        db::Query& p = Q_LoteAbatePreco;
+        if (!p.InEditMode())
+            p.Edit();
+        p.FieldByName("ID_QUALIDADE_CARCACA").SetValue(codigo);
+        p.FieldByName("DESCRICAO")
+            .SetAsString(sys::trim(
+                BuscaCampo("ZEPTA_PEC.QUALIDADE_CARCACA", "DESCRICAO", "ID_QUALIDADE_CARCACA", codigo).asText()));
+    });
+
+    // A validated cell puts its value in the row, then what follows from it.
+    const auto valida = [&](const char* campo, std::function<void(const db::Variant&)> passo) {
+        coluna(campo)->Properties.OnValidate = [this, passo](ui::TcxGridDBColumn&, db::Variant& valor, std::string&,
+                                                             bool&) {
+            if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
+                passo(valor);
+        };
+    };
+    const auto totalEFunrural = [this] {
+        if (!Q_LoteAbatePreco.InEditMode())
+            return;
+        db::Query& p = Q_LoteAbatePreco;
+        p.FieldByName("TOTAL").SetAsFloat(TotalLotePreco(numero(p.FieldByName("PESO_LIQUIDO")),
+                                                         numero(p.FieldByName("VALOR_UNITARIO")), porArroba()));
+        p.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(CalculaDescontoFunrural());
+    };
+    const auto totalDoLote = [this] {
+        abreTotalLote();
+        quantidade_inicial = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
+    };
+    valida("CLASSIFICACAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
+    valida("TIPIFICACAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
+    valida("DESCRICAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
+    valida("QUANTIDADE", [this, emEdicao, totalDoLote](const db::Variant& v) {
+        if (emEdicao())
+            Q_LoteAbatePreco.FieldByName("QUANTIDADE").SetValue(v);
+        totalDoLote();
+        if (emEdicao())
+            Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO").SetValue(v);
+        AtualizaPesoLiquido();
+    });
+    const auto mudaQuantidadeBase = [this, emEdicao, totalDoLote, totalEFunrural](const char* campo,
+                                                                                  const db::Variant& v) {
+        db::Query& p = Q_LoteAbatePreco;
+        if (emEdicao() && !(p.FieldByName(campo).Value() == v)) {
+            p.FieldByName(campo).SetValue(v);
+            totalDoLote();
+            p.FieldByName("QUANTIDADE_ACERTO").SetValue(p.FieldByName("QUANTIDADE").Value());
+            AtualizaPesoLiquido();
+        }
+        totalEFunrural();
+    };
+    valida("PESO", [mudaQuantidadeBase](const db::Variant& v) { mudaQuantidadeBase("PESO", v); });
+    valida("DESCONTO EFETUADO",
+           [mudaQuantidadeBase](const db::Variant& v) { mudaQuantidadeBase("DESCONTO EFETUADO", v); });
+    valida("QUANTIDADE_ACERTO", [this, emEdicao, totalEFunrural](const db::Variant& v) {
+        if (emEdicao())
+            Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO").SetValue(v);
+        AtualizaPesoLiquido();
+        totalEFunrural();
+    });
+    valida("VALOR_UNITARIO", [this, emEdicao, totalEFunrural](const db::Variant& v) {
+        if (emEdicao())
+            Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO").SetValue(v);
+        totalEFunrural();
+    });
+    // the species cells show descriptions and store codes
+    for (const auto& [mostrado, codigo] :
+         {std::pair {"ESPECIE_NOTA", "ID_ESPECIE_GADO_NOTA"}, std::pair {"DESC_ESPECIE_PAUTA", "ESPECIE_PAUTA"}}) {
+        const std::string campoCodigo = codigo;
+        coluna(mostrado)->Properties.OnValidate = [this, campoCodigo](ui::TcxGridDBColumn&, db::Variant& valor,
+                                                                      std::string& erro, bool& recusado) {
+            const db::Variant especie = especieDigitada(valor);
+            if (especie.isNull() && !valor.isNull() && !sys::trim(valor.asText()).empty()) {
+                erro = "Espécie não cadastrada: " + valor.asText();
+                recusado = true;
+                return;
+            }
+            db::Query& p = Q_LoteAbatePreco;
+            if (!p.InEditMode())
+                p.Edit();
+            p.FieldByName(campoCodigo).SetValue(especie);
+            valor = especie.isNull() ? db::Variant()
+                                     : BuscaCampo("ZEPTA_PEC.ESPECIE_GADO", "DESCRICAO", "ID_ESPECIE_GADO", especie);
+        };
+    }
+    // the settled heads before an edit are the base of the save's check
+    precos.OnFocusedItemChanged = [this](ui::TcxGridDBTableView& v, ui::TcxGridDBColumn*, ui::TcxGridDBColumn* focada) {
+        if (focada != nullptr && focada == v.GetColumnByFieldName("QUANTIDADE_ACERTO") && Q_LoteAbatePreco.Active() &&
+            !Q_LoteAbatePreco.IsEmpty() && !Q_LoteAbatePreco.InEditMode())
+            quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
+    };
+    // refused rows in red
+    precos.OnCustomDrawCell = [](ui::TcxGridDBTableView& v, int linha, ui::TcxGridDBColumn&, ui::CellStyle& e) {
+        if (ui::TcxGridDBColumn* s = v.GetColumnByFieldName("SITUACAO_APROVACAO"))
+            e.fontColor = v.Value(linha, *s).asText() == "R" ? ui::clRed : ui::clBlack;
+    };
+}
+
+bool TF_OrdemCompraDetalhe::AgruparPorIdade()
+{
+    db::Query q;
+    PreparaConsulta(q,
+                    "select acerto_por_idade_animal from zepta_pec.parametro_ordem_compra_gado"
+                    " where codigo_empresa = :codigo_empresa");
+    q.ParamByName("codigo_empresa")
+        .SetValue(F_OrdemCompra->Q_Empresa.Active() && !F_OrdemCompra->Q_Empresa.IsEmpty()
+                      ? F_OrdemCompra->Q_Empresa.FieldByName("CODIGO_EMPRESA").Value()
+                      : MainTable->FieldByName("Empresa").Value());
+    q.Open();
+    return !q.IsEmpty() && !q.FieldByName("ACERTO_POR_IDADE_ANIMAL").IsNull() &&
+        q.FieldByName("ACERTO_POR_IDADE_ANIMAL").AsInteger() == 1;
+}
+
+bool TF_OrdemCompraDetalhe::porArroba()
+{
+    return F_OrdemCompra->Q_Parametro_Compra.Active() && !F_OrdemCompra->Q_Parametro_Compra.IsEmpty() &&
+        (F_OrdemCompra->Q_Parametro_Compra.FieldByName("UNIDADE_COMPRA").AsString() == "@" ||
+         F_OrdemCompra->Q_Parametro_Compra.FieldByName("UNIDADE_COMPRA").AsString() == "A");
+}
+
+void TF_OrdemCompraDetalhe::abreTotalLote()
+{
+    db::Query& t = Q_TotalLoteAbatePreco;
+    t.Close();
+    // the focused lot's, also when the price list of the page shown is empty
+    t.ParamByName("ID_LOTE_ABATE")
+        .SetValue(Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
+                                                                 : db::Variant());
+    t.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    t.Open();
+}
+
+void TF_OrdemCompraDetalhe::AtualizaPesoLiquido()
+{
+    db::Query& p = Q_LoteAbatePreco;
+    if (!p.Active() || p.IsEmpty())
+        return;
+    std::optional<double> peso;
+    if (MainTable->FieldByName("Peso Morto").AsInteger() != 1) {
+        // the weight the save stores, yield included
+        peso = PesoLiquidoVivo({numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")),
+                                numero(p.FieldByName("DESCONTO")),
+                                p.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull()
+                                    ? std::nullopt
+                                    : std::optional(numero(p.FieldByName("PERCENTUAL_APROVEITAMENTO"))),
+                                numero(p.FieldByName("DESCONTO_PESO"))});
+    } else {
+        db::Query& b = Q_BuscaPeso;
+        b.Close();
+        for (const char* c : {"ID_LOTE_ABATE", "ID_ESPECIE_GADO", "ID_CLASSIFICACAO_PESAGEM", "ID_TIPIFICACAO_GADO",
+                              "ID_QUALIDADE_CARCACA", "QUANTIDADE_ACERTO"})
+            b.ParamByName(c).SetValue(p.FieldByName(c).Value());
+        b.Open();
+        if (b.FieldByName("CARCACAS").AsInteger() > 0 && p.InEditMode()) {
+            const double bruto = b.FieldByName("PESO").AsFloat();
+            const double desconto = numero(p.FieldByName("DESCONTO EFETUADO"));
+            peso = (desconto == 0 ? bruto : bruto - bruto * desconto / 100) - numero(p.FieldByName("DESCONTO_PESO"));
+        }
+    }
+    if (!peso)
+        return;
+    if (!p.InEditMode())
+        p.Edit();
+    p.FieldByName("PESO_LIQUIDO").SetAsFloat(*peso);
+}
+
+double TF_OrdemCompraDetalhe::CalculaDescontoFunrural()
+{
+    db::Query& p = Q_LoteAbatePreco;
+    const db::Variant digita = BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA",
+                                          MainTable->FieldByName("Empresa").Value());
+    return DescontoFunrural({v_aliquota_funrural, !digita.isNull() && digita.asInteger() == 1,
+                             MainTable->FieldByName("Funrural").AsInteger() != 0, numero(p.FieldByName("TOTAL")),
+                             numero(p.FieldByName("VALOR_DESCONTO_FUNRURAL"))});
+}
+
+// ---- save of a lot price ----
+
+void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
+{
+    db::Query& p = Q_LoteAbatePreco;
+    db::Query& m = *MainTable;
+    auto& compra = F_OrdemCompra->Q_Parametro_Compra;
+    const bool liberado =
+        Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull();
+    if (liberado) { // 1
+        p.Cancel();
+        RecusaSe(RegraGravaLotePreco({.LoteLiberado = true}));
+    }
+    const bool pesoMorto = m.FieldByName("Peso Morto").AsInteger() == 1;
+    if (!pesoMorto) { // 2
+        const std::optional<double> peso =
+            PesoLiquidoVivo({numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")), 0,
+                             p.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull()
+                                 ? std::nullopt
+                                 : std::optional(numero(p.FieldByName("PERCENTUAL_APROVEITAMENTO"))),
+                             numero(p.FieldByName("DESCONTO_PESO"))});
+        if (!peso)
+            Recusar(kAproveitamentoVazio);
+        p.FieldByName("PESO_LIQUIDO").SetAsFloat(*peso);
+    }
+    p.FieldByName("TOTAL").SetAsFloat( // 3
+        TotalLotePreco(numero(p.FieldByName("PESO_LIQUIDO")), numero(p.FieldByName("VALOR_UNITARIO")), porArroba()));
+    abreTotalLote(); // 4
+    const int validarCota = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger());
+    if (!RegrasDePrecoAplicam(p.Modified(), validarCota)) // 5
+        return;
+    const auto inteiro = [](const db::Variant& v) { return v.isNull() ? 0 : v.asInteger(); };
+    const db::Field& nota = p.FieldByName("ID_ESPECIE_GADO_NOTA");
+    const db::Field& pauta = p.FieldByName("ESPECIE_PAUTA");
+    const bool mudouNota = inteiro(nota.OldValue()) != inteiro(nota.Value());
+    if (mudouNota || inteiro(pauta.OldValue()) != inteiro(pauta.Value())) { // 6
+        db::Query item;
+        PreparaConsulta(item,
+                        "select valor_arroba from zepta_pec.item_ordem_compra_gado"
+                        " where id_ordem_compra_gado = :ordem and id_especie_gado = :especie"
+                        " order by id_item_ordem_compra_gado");
+        item.ParamByName("ordem").SetAsFloat(IdOrdem());
+        item.ParamByName("especie").SetValue(nota.IsNull() ? pauta.Value() : nota.Value());
+        item.Open();
+        if (!item.IsEmpty()) {
+            const double original = item.FieldByName("VALOR_ARROBA").AsFloat();
+            p.FieldByName("VALOR_UNITARIO_ORIGINAL").SetAsFloat(original);
+            const double calculado =
+                UnitarioCalculado(original, numero(p.FieldByName("DESCONTO")), p.FieldByName("TIPO_BONUS").AsString(),
+                                  numero(p.FieldByName("VALOR_BONUS")));
+            p.FieldByName("UNITARIO_CALCULADO").SetAsFloat(calculado);
+            if (mudouNota && numero(p.FieldByName("VALOR_UNITARIO")) == 0)
+                p.FieldByName("VALOR_UNITARIO").SetAsFloat(calculado);
+        }
+    }
+    { // 7
+        db::Query liberacao;
+        PreparaConsulta(liberacao,
+                        "select count(1) n from zepta_pec.lote_abate_preco_liberado"
+                        " where id_lote_abate_preco = :id");
+        liberacao.ParamByName("id").SetValue(p.FieldByName("ID_LOTE_ABATE_PRECO").Value());
+        liberacao.Open();
+        if (ItensAguardamLiberacao(
+                {validarCota, parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
+                 compra.FieldByName("VALIDAR_COTA_METODO").AsString(), numero(p.FieldByName("VALOR_UNITARIO")),
+                 numero(p.FieldByName("UNITARIO_CALCULADO")), liberacao.FieldByName("N").AsInteger() > 0})) {
+            Q_AtualizaItem.ParamByName("SITUACAO").SetAsString("A");
+            Q_AtualizaItem.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+            Q_AtualizaItem.ExecSQL();
+        }
+    }
+    const std::optional<Recusa> cabecas = RegraGravaLotePreco( // 8
+        {.Alterada = true,
+         .ValidarCotaOC = validarCota,
+         .QuantidadeAcerto = numero(p.FieldByName("QUANTIDADE_ACERTO")),
+         .AcertadasNoLote = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE")),
+         .QuantidadeAnterior = quantidade_anterior,
+         .QuantidadeInicial = quantidade_inicial});
+    if (cabecas) {
+        if (cxGrid1->CanFocus())
+            cxGrid1->SetFocus();
+        cxGrid1DBBandedTableView1->SetFocusedColumn(
+            cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"));
+        RecusaSe(cabecas);
+    }
+    const db::Field& unitario = p.FieldByName("VALOR_UNITARIO"); // 9
+    const bool mudouUnitario = !(unitario.OldValue() == unitario.Value());
+    if (PedeJustificativa(pesoMorto, parametro(Q_Parametros, "UTILIZA_MOTIVO_RECLASSIFICACAO", 1), mudouUnitario)) {
+        const db::Variant motivo =
+            MostraDialogo<TF_OrdemCompraDetalheJustificativa>(this, [](TF_OrdemCompraDetalheJustificativa& d) {
+                return d.GetModalResult() == ui::mrOk ? d.Motivo() : db::Variant();
+            });
+        if (motivo.isNull())
+            Recusar(kJustificativaObrigatoria, ui::MsgDlgType::Error);
+        // the reason goes with the row, so a refused or abandoned save leaves none behind
+        p.FieldByName("ID_MOTIVO_RECLASSIFICACAO").SetValue(motivo);
+    }
+}
+
+void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoAfterPost()
+{
+    db::Query& p = Q_LoteAbatePreco;
+    db::DatabaseComponent& base = *p.GetDatabase();
+    db::OwnTransaction transacao(base);
+    p.ApplyUpdates();
+    transacao.commit();
+    base.AfterCommit([this] { Q_LoteAbatePreco.CommitUpdates(); });
+}
+
+void TF_OrdemCompraDetalhe::Q_LoteAbateAfterPost()
+{
+    db::Query& l = Q_LoteAbate;
+    db::DatabaseComponent& base = *l.GetDatabase();
+    {
+        db::OwnTransaction transacao(base);
+        l.ApplyUpdates();
+        transacao.commit();
+    }
+    base.AfterCommit([this] { Q_LoteAbate.CommitUpdates(); });
+    const std::string situacao = MainTable->FieldByName("Situação").AsString();
+    if (parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1) && situacao != kPendente && situacao != kCancelada)
+        ReprocessaAlcada();
+}
+
+void TF_OrdemCompraDetalhe::ReprocessaAlcada()
+{
+    // the authority's balances are committed on their own, as the package does
+    db::OwnTransaction transacao(BaseDados());
+    db::Query bloco;
+    PreparaConsulta(bloco,
+                    "begin zepta_pec.pkg_alcada_compra_diaria.reprocessa_saldo_pela_oc(:p_codigo_empresa,"
+                    " :p_id_ordem_compra_gado); end;");
+    bloco.ParamByName("P_CODIGO_EMPRESA").SetValue(MainTable->FieldByName("Empresa").Value());
+    bloco.ParamByName("P_ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    bloco.ExecSQL();
+    transacao.commit();
+}
+
+// ---- focusing a lot ----
+
+void TF_OrdemCompraDetalhe::AbrePrecosLote()
+{
+    db::Query& p = Q_LoteAbatePreco;
+    p.Close();
+    if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
+        return;
+    const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
+    Q_AdiantamentoAcerto.Close();
+    Q_AdiantamentoAcerto.ParamByName("ID_LOTE_ABATE").SetValue(lote);
+    Q_AdiantamentoAcerto.Open();
+    p.ParamByName("ID_LOTE_ABATE").SetValue(lote);
+    p.ParamByName("ADIANTAMENTO").SetValue(Q_AdiantamentoAcerto.FieldByName("VALOR_ADIANTAMENTO").Value());
+    p.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    p.ParamByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("Empresa").Value());
+    p.Open();
+}
+
+void TF_OrdemCompraDetalhe::cxGrid2DBTableView1FocusedRecordChanged()
+{
+    const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
+    AbrePrecosLote(); // 2, 3
+    AplicaEstadoBotoesLote(true); // 4
+    if (temLote && Q_LoteAbatePreco.Active()) { // 5
+        abreTotalLote();
+        const double total = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
+        if (total > 0)
+            quantidade_inicial = total;
+    }
+    if (ui::TcxGridDBColumn* ue = cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE")) // 6
+        ue->SetEditable(temLote && Q_LoteAbate.FieldByName("PROPRIEDADE_HABILITADO_UE").AsInteger() != 0);
+    HabilitaBotoesLoteAlcada(); // 7
+}
+
+void TF_OrdemCompraDetalhe::AplicaEstadoBotoesLote(bool negociacao)
+{
+    const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
+    const BotoesLote b =
+        EstadoBotoesLote({.TemLote = temLote,
+                          .ExisteAcerto = temLote && Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1,
+                          .Encerrado = temLote && !Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull(),
+                          .PesoMorto = MainTable->FieldByName("Peso Morto").AsInteger() == 1,
+                          .Liberado = temLote && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull()});
+    SpeedButton1->SetEnabled(b.AlteraPrecos);
+    b_LiberaFaturamento->SetEnabled(b.Liberacao);
+    if (b.Libera) {
+        liberado_faturamento = *b.Libera;
+        b_LiberaFaturamento->SetGlyph(*b.Libera ? FiguraLiberacao(true) : FiguraLiberacao(false));
+        b_LiberaFaturamento->SetHint(*b.Libera ? "Libera Ordem de Compra para o Faturamento."
+                                               : "Desfaz Liberação da Ordem de Compra para o Faturamento.");
+    }
+    HabilitaValorComissao(b.Comissao);
+    if (b.Negociacao && (negociacao || !*b.Negociacao))
+        liberaDadosNegociacao(*b.Negociacao);
+    SpeedButton2->SetEnabled(b.Pesagem);
+    SpeedButton3->SetEnabled(b.Romaneio);
+    if (b.Reclassificacao)
+        SpeedButton4->SetEnabled(*b.Reclassificacao);
+    if (b.RelatorioAcerto)
+        SpeedButton5->SetEnabled(*b.RelatorioAcerto);
+    desativaNaoConstruidos();
+}
+
+void TF_OrdemCompraDetalhe::AbaLotes()
+{
+    const db::Variant id = db::Variant(IdOrdem());
+    if (!existeAcertoAtivo() && MainTable->State() == db::DataSetState::Edit) {
+        Grava();
+        MainTable->Edit();
+    }
+    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
+    if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("ID_IDADE"))
+        col->SetVisible(AgruparPorIdade());
+    login_alteracao_LoteAbatePreco = false;
+    permite_alterar_precos_lote = false;
+    cxGrid2DBTableView1FocusedRecordChanged();
+    DigitaValorComissao();
+    for (int i = 0; i < cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
+        cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
+        cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
+    }
+}
+
+// ---- the price-edit mode ----
+
+void TF_OrdemCompraDetalhe::AplicaRegrasColunasPreco(bool inicio)
+{
+    db::Query& p = Q_LoteAbatePreco;
+    if (!p.Active() || p.IsEmpty())
+        return;
+    auto& compra = F_OrdemCompra->Q_Parametro_Compra;
+    const ColunasPreco c {
+        .PesoMorto = MainTable->FieldByName("Peso Morto").AsInteger() == 1,
+        .LinhaVivo = p.FieldByName("TIPO_PESO").AsString() == "V",
+        .Condenacao = !p.FieldByName("ID_LOTE_ABATE_PRECO_CONDENACAO").IsNull(),
+        .ControleDesconto = parametro(compra, "CONTROLE_DESCONTO", 1),
+        .LoteLiberado =
+            Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull(),
+        .ValidarCotaOC = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger()),
+        .UtilizaLiberacaoPreco = parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
+        .PermiteAlterarPrecos = permite_alterar_precos_lote,
+        .PesagemItemRecebimento = F_OrdemCompra->Q_Empresa.Active() && !F_OrdemCompra->Q_Empresa.IsEmpty()
+            ? int(F_OrdemCompra->Q_Empresa.FieldByName("PESAGEM_ITEM_RECEBIMENTO").AsInteger())
+            : 0,
+        .SegmentarAcertoVivo = parametro(compra, "SEGMENTAR_ACERTO_VIVO_DESTINO", 1),
+        .Inicio = inicio,
+    };
+    for (int i = 0; i < cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
+        ui::TcxGridDBColumn* col = cxGrid1DBBandedTableView1->Columns(i);
+        const std::string campo = campoDaRegra(col->DataBinding.FieldName);
+        const auto& cobertos = CamposRegraPreco();
+        if (std::find(cobertos.begin(), cobertos.end(), campo) == cobertos.end()) {
+            col->SetEditable(false);
+            col->SetFocusable(false);
+            continue;
+        }
+        const EstadoColuna e = ColunaPrecoEditavel(campo, c);
+        col->SetEditable(e.Editavel);
+        col->SetFocusable(e.Focavel);
+    }
+}
+
+bool TF_OrdemCompraDetalhe::SupervisorPodeAlterarPrecos(const char* acao)
+{
+    const auto [conectou, usuario] = MostraDialogo<TF_LoginOrdemCompra>(this, [](TF_LoginOrdemCompra& d) {
+        return std::pair {d.conectou, d.current_user};
+    });
+    if (!conectou)
+        return false;
+    // the right of the user who logged in
+    if (!podeAlterarPrecos(usuario)) {
+        ui::MessageDlg("Usuário sem permissão para alterar os preços do lote! Verifique as permissões no cadastro de "
+                       "funcionário.",
+                       ui::MsgDlgType::Warning, ui::mbOK);
+        return false;
+    }
+    std::string log = "Lote " +
+        (Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("Lote").AsString() : std::string()) +
+        " da ordem " + std::to_string(long(IdOrdem())) + " liberado por " + sys::upperCase(sys::trim(usuario));
+    RegistraLogAuditoria(log, acao, Name());
+    return true;
+}
+
+void TF_OrdemCompraDetalhe::SpeedButton1Click(ui::Component*)
+{
+    if (!SpeedButton1->Enabled())
+        return;
+    if (TabSheetPesoVivo->TabVisible() && PageControlPrecosLote->ActivePage() != TabSheetPesoVivo) { // 1
+        PageControlPrecosLote->SetActivePage(TabSheetPesoVivo);
+        PageControlPrecosLoteChange(PageControlPrecosLote);
+    }
+    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
+        if (q->Active() && q->InEditMode())
+            q->Post();
+    AbrePrecosLote();
+    if (!SupervisorPodeAlterarPrecos("Altera Preços do Lote")) { // 2
+        login_alteracao_LoteAbatePreco = false;
+    } else {
+        login_alteracao_LoteAbatePreco = true;
+        if (MainTable->FieldByName("Peso Morto").AsInteger() == 1) {
+            reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
+            permite_alterar_precos_lote = !Q_Funcionario.IsEmpty() &&
+                Q_Funcionario.FieldByName("PERMITE_ALTERAR_PRECOS_LOTE").AsInteger() == 1 &&
+                !parametro(F_OrdemCompra->Q_Parametro_Compra, "CONTROLE_DESCONTO", 1);
+        }
+        if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
+            Q_LoteAbatePreco.Edit();
+        AplicaRegrasColunasPreco(true);
+    }
+    if (cxGrid1->CanFocus()) // 3
+        cxGrid1->SetFocus();
+    if (login_alteracao_LoteAbatePreco)
+        if (ui::TcxGridDBColumn* r = cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"))
+            cxGrid1DBBandedTableView1->SetFocusedColumn(r);
+}
+
+void TF_OrdemCompraDetalhe::Visualizar1Click(ui::Component*)
+{
+    const auto [conectou, usuario] = MostraDialogo<TF_LoginFaturamento>(this, [](TF_LoginFaturamento& d) {
+        return std::pair {d.conectou, d.current_user};
+    });
+    if (!conectou)
+        return;
+    if (!podeAlterarPrecos(usuario))
+        return;
+    std::string log = "Visualizar Tudo por " + sys::upperCase(sys::trim(usuario));
+    RegistraLogAuditoria(log, "Visualizar Tudo", Name());
+    SpeedButton2->SetVisible(!SpeedButton2->Visible());
+}
+
+} // namespace zepta::purchase_orders

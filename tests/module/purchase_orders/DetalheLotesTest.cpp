@@ -1,0 +1,257 @@
+// The order detail's lots tab on the demo lot: the price-edit mode behind a supervisor with the
+// right, the lot-price save with its refusals, the reason asked for a changed carcass unit value,
+// a lot cancelled and returned, and the release for billing with its undo.
+#include "module/purchase_orders/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
+#include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
+#include "platform/sys/Errors.h"
+#include "platform/ui/data/GridView.h"
+#include "tests/module/purchase_orders/DetalheFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+using namespace zepta::purchase_orders;
+
+namespace {
+
+class DetalheLotes : public zepta::test::DetalheTest {
+protected:
+    TF_OrdemCompraDetalhe* d = nullptr;
+
+    void antesDeSincronizar() override
+    {
+        DetalheTest::antesDeSincronizar();
+        zepta::test::loadDemoCalendar(folder(), "ordem_compra_lotes.sql");
+    }
+    double ordem()
+    {
+        return db()
+            .queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1"
+                        " AND SITUACAO = 'PE'")
+            .asNumber();
+    }
+    double lote() { return db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber(); }
+    // The detail of the demo lot's order on its lots tab.
+    void abreLotes()
+    {
+        abre();
+        d = static_cast<TF_OrdemCompraDetalhe*>(DetalheDemonstracao(&ui::Application()));
+        d->ShowForm();
+        d->PageControl2->SetActivePage(d->TabSheet12);
+        d->PageControl2Change(d->PageControl2);
+    }
+    void loginComo(const char* usuario, const char* senha)
+    {
+        driver.OnModal("F_LoginOrdemCompra", [usuario, senha](ui::TForm& f) {
+            auto& l = static_cast<TF_LoginOrdemCompra&>(f);
+            l.Edit1->UserSetText(usuario);
+            ASSERT_TRUE(l.UserFocus(l.Edit2));
+            l.TypeText(senha);
+            l.B_Ok->UserClick();
+        });
+    }
+    bool editavel(const char* campo) { return d->cxGrid1DBBandedTableView1->GetColumnByFieldName(campo)->Editable(); }
+    // Posts the price row; the message the post showed, empty when it was stored.
+    std::string posta()
+    {
+        try {
+            d->Q_LoteAbatePreco.Post();
+        } catch (const sys::SilentAbort&) {
+            return "abortado";
+        }
+        return "";
+    }
+    double gravado(const char* coluna)
+    {
+        return db()
+            .queryValue(std::string("SELECT ") + coluna +
+                        " FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = " +
+                        std::to_string(long(d->Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat())))
+            .asNumber();
+    }
+};
+
+TEST_F(DetalheLotes, PriceEditModeNeedsASupervisorWithTheRight)
+{
+    abreLotes();
+    ASSERT_EQ(d->Q_LoteAbate.RecordCount(), 1);
+    ASSERT_EQ(d->Q_LoteAbatePreco.RecordCount(), 2);
+    EXPECT_TRUE(d->SpeedButton1->Enabled()) << "a closed lot not released";
+    EXPECT_TRUE(d->b_LiberaFaturamento->Enabled());
+    EXPECT_FALSE(editavel("VALOR_UNITARIO"));
+
+    // a good login of a user without the right opens nothing
+    db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 0 WHERE USERNAME = 'DEMO'");
+    loginComo("demo", "demo");
+    driver.Answer(ui::mrOk, "Usuário sem permissão para alterar os preços do lote!");
+    d->SpeedButton1->UserClick();
+    EXPECT_FALSE(d->login_alteracao_LoteAbatePreco);
+    EXPECT_FALSE(editavel("VALOR_UNITARIO"));
+
+    // a cancelled login neither
+    driver.OnModal("F_LoginOrdemCompra",
+                   [](ui::TForm& f) { static_cast<TF_LoginOrdemCompra&>(f).B_Cancel->UserClick(); });
+    d->SpeedButton1->UserClick();
+    EXPECT_FALSE(d->login_alteracao_LoteAbatePreco);
+
+    // with the right the live row's columns open
+    db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 1 WHERE USERNAME = 'DEMO'");
+    loginComo("demo", "demo");
+    d->SpeedButton1->UserClick();
+    EXPECT_TRUE(d->login_alteracao_LoteAbatePreco);
+    EXPECT_TRUE(d->Q_LoteAbatePreco.InEditMode());
+    EXPECT_TRUE(editavel("VALOR_UNITARIO"));
+    EXPECT_TRUE(editavel("QUANTIDADE_ACERTO"));
+    EXPECT_FALSE(editavel("TOTAL"));
+    EXPECT_FALSE(editavel("PESO_LIQUIDO"));
+}
+
+TEST_F(DetalheLotes, LotPriceSaveRecomputesAndRefusesBadRows)
+{
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0 WHERE ID_ORDEM_COMPRA_GADO = :id",
+                 {{"id", db::Value(ordem())}});
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V'");
+    abreLotes();
+    d->PageControlPrecosLote->SetActivePage(d->TabSheetPesoVivo);
+    d->PageControlPrecosLoteChange(d->PageControlPrecosLote);
+    db::Query& p = d->Q_LoteAbatePreco;
+    ASSERT_EQ(p.RecordCount(), 2);
+    // too many settled heads: refused, the row stays in edit
+    p.Edit();
+    p.FieldByName("QUANTIDADE_ACERTO").SetAsFloat(31);
+    driver.Answer(ui::mrOk, kQuantidadeMaior);
+    EXPECT_EQ(posta(), "abortado");
+    EXPECT_TRUE(p.InEditMode());
+    // every settled head of the lot is accepted; the unit value gives the total at the arroba
+    p.FieldByName("QUANTIDADE_ACERTO").SetAsFloat(18);
+    p.FieldByName("VALOR_UNITARIO").SetAsFloat(260);
+    EXPECT_EQ(posta(), "");
+    EXPECT_DOUBLE_EQ(gravado("VALOR_UNITARIO"), 260);
+    EXPECT_DOUBLE_EQ(p.FieldByName("TOTAL").AsFloat(), 9000.0 * 260 / 15);
+    // the net weight stored is the one the cells show: gross less discount, at the yield
+    p.Edit();
+    p.FieldByName("DESCONTO EFETUADO").SetAsFloat(10);
+    p.FieldByName("PERCENTUAL_APROVEITAMENTO").SetAsFloat(50);
+    p.FieldByName("DESCONTO_PESO").SetAsFloat(5);
+    d->AtualizaPesoLiquido();
+    EXPECT_DOUBLE_EQ(p.FieldByName("PESO_LIQUIDO").AsFloat(), 4045);
+    EXPECT_EQ(posta(), "");
+    EXPECT_DOUBLE_EQ(gravado("PESO_LIQUIDO"), 4045);
+    // an empty yield is refused rather than stored as a negative weight
+    p.Edit();
+    p.FieldByName("PERCENTUAL_APROVEITAMENTO").Clear();
+    driver.Answer(ui::mrOk, kAproveitamentoVazio);
+    EXPECT_EQ(posta(), "abortado");
+    p.Cancel();
+    EXPECT_DOUBLE_EQ(gravado("PESO_LIQUIDO"), 4045);
+    // a released lot's prices are not changed
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = SYSDATE");
+    d->PageControl2Change(d->PageControl2);
+    p.Edit();
+    p.FieldByName("VALOR_UNITARIO").SetAsFloat(999);
+    driver.Answer(ui::mrOk, kLoteLiberado);
+    EXPECT_EQ(posta(), "abortado");
+    EXPECT_FALSE(p.InEditMode());
+    EXPECT_DOUBLE_EQ(gravado("VALOR_UNITARIO"), 260);
+}
+
+TEST_F(DetalheLotes, AChangedCarcassUnitValueAsksItsReason)
+{
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 1 WHERE ID_ORDEM_COMPRA_GADO = :id",
+                 {{"id", db::Value(ordem())}});
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'M'");
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET UTILIZA_MOTIVO_RECLASSIFICACAO = 1 WHERE CODIGO_EMPRESA = 1");
+    abreLotes();
+    db::Query& p = d->Q_LoteAbatePreco;
+    ASSERT_EQ(p.RecordCount(), 2);
+    // OK without a reason keeps the dialog open; Cancel then refuses the save
+    p.Edit();
+    p.FieldByName("VALOR_UNITARIO").SetAsFloat(255);
+    driver.OnModal("F_OrdemCompraDetalheJustificativa", [this](ui::TForm& f) {
+        auto& j = static_cast<TF_OrdemCompraDetalheJustificativa&>(f);
+        driver.Answer(ui::mrOk, "É necessário informar a Justificativa! ");
+        j.B_OK->UserClick();
+        EXPECT_EQ(j.GetModalResult(), ui::mrNone) << "the dialog stays open";
+        driver.Answer(ui::mrOk, kJustificativaObrigatoria);
+        j.B_Cancela->UserClick();
+    });
+    EXPECT_EQ(posta(), "abortado");
+    EXPECT_TRUE(p.InEditMode());
+    // a reason chosen is stored with the row
+    driver.OnModal("F_OrdemCompraDetalheJustificativa", [](ui::TForm& f) {
+        auto& j = static_cast<TF_OrdemCompraDetalheJustificativa&>(f);
+        j.DBLookupComboBox1->SetKeyValue(db::Variant(2.0));
+        j.B_OK->UserClick();
+    });
+    EXPECT_EQ(posta(), "");
+    EXPECT_DOUBLE_EQ(gravado("VALOR_UNITARIO"), 255);
+    EXPECT_DOUBLE_EQ(gravado("ID_MOTIVO_RECLASSIFICACAO"), 2);
+}
+
+TEST_F(DetalheLotes, ACancelledLotIsCancelledForTheDetailAndTheAuthorityAlike)
+{
+    db().execute("DELETE FROM ZEPTA_PEC.LOTE_ABATE_PRECO");
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET QUANTIDADE = 0");
+    abreLotes();
+    driver.Answer(ui::mrYes, "Confirma o cancelamento do Lote 501?");
+    d->btnCancelaLoteClick(d->btnCancelaLote);
+    EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
+    EXPECT_EQ(d->Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString(), "C");
+    EXPECT_EQ(d->Q_LoteAbate.FieldByName("SITUACAO_LOTE_DESCRICAO").AsString(), "Sim");
+    driver.Answer(ui::mrNo, "Confirma o retono do Lote 501?");
+    d->btnRetornaLoteClick(d->btnRetornaLote);
+    EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
+    driver.Answer(ui::mrYes, "Confirma o retono do Lote 501?");
+    d->btnRetornaLoteClick(d->btnRetornaLote);
+    EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "A");
+}
+
+TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
+{
+    abreLotes();
+    ASSERT_TRUE(d->liberado_faturamento);
+    // a received corral without a lot refuses before the confirmation
+    db().execute("INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (900, :o)",
+                 {{"o", db::Value(ordem())}});
+    db().execute("INSERT INTO ZEPTA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO,"
+                 " ID_ESPECIE_GADO, QUANTIDADE) VALUES (901, 900, 1, 30)");
+    db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, NUMERO_CURRAL,"
+                 " ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE) VALUES (902, NULL, 12, 901, 30)");
+    driver.Answer(ui::mrOk,
+                  "Atenção!\r\rExiste Curral não alocado para o Abate:\r12 - ( Boi gordo )\r\rVerifique a "
+                  "Escala do Abate!");
+    EXPECT_THROW(d->b_LiberaFaturamentoClick(d->b_LiberaFaturamento), sys::SilentAbort);
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_CURRAL SET ID_LOTE_ABATE = :l", {{"l", db::Value(lote())}});
+    // No at the confirmation changes nothing
+    driver.Answer(ui::mrNo, "Deseja liberar a ordem de compra para o faturamento?");
+    d->b_LiberaFaturamentoClick(d->b_LiberaFaturamento);
+    EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
+    // a price row without a price-table species is refused
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET ESPECIE_PAUTA = NULL WHERE ID_ESPECIE_GADO = 2");
+    driver.Answer(ui::mrYes, "Deseja liberar a ordem de compra para o faturamento?");
+    driver.Answer(ui::mrOk, "Existe Classificação sem Espécie Pauta Preenchida.\rProcesso Interrompido");
+    EXPECT_THROW(d->b_LiberaFaturamentoClick(d->b_LiberaFaturamento), sys::SilentAbort);
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET ESPECIE_PAUTA = 2 WHERE ID_ESPECIE_GADO = 2");
+    // released: the grid locked, the button undoes
+    if (d->DBE_Comissao->Visible())
+        d->MainTable->FieldByName("VALOR_COMISSAO").SetAsFloat(100);
+    driver.Answer(ui::mrYes, "Deseja liberar a ordem de compra para o faturamento?");
+    d->b_LiberaFaturamentoClick(d->b_LiberaFaturamento);
+    EXPECT_FALSE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
+    EXPECT_FALSE(d->liberado_faturamento);
+    EXPECT_EQ(d->b_LiberaFaturamento->Hint(), "Desfaz Liberação da Ordem de Compra para o Faturamento.");
+    EXPECT_FALSE(d->SpeedButton1->Enabled());
+    // undone
+    driver.Answer(ui::mrYes, "Deseja desfazer a liberação da ordem de compra para o faturamento?");
+    d->b_LiberaFaturamentoClick(d->b_LiberaFaturamento);
+    EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
+    EXPECT_TRUE(d->liberado_faturamento);
+    EXPECT_TRUE(d->SpeedButton1->Enabled());
+}
+
+} // namespace
