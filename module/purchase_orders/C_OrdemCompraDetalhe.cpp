@@ -182,7 +182,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(lblNumeroTAC), "lblNumeroTAC", "grpTermos2", "Nº Monitoramento TAC", "", ui::table::Caption()},
         {New(pnlNumeroMonitoramentoTac, semBorda), "pnlNumeroMonitoramentoTac", "grpTermos2", "", "", Editor()},
         {New(DBEdtNumeroTAC, campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC", "pnlNumeroMonitoramentoTac", "", "",
-         Beside(12)},
+         Beside(8)},
         {New(btnIntegracaoNicePlanet, botaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
          "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade rural", Beside()},
 

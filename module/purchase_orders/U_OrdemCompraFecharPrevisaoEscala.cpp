@@ -2,6 +2,7 @@
 
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -52,8 +53,13 @@ TF_OrdemCompraFecharPrevisaoEscala::TF_OrdemCompraFecharPrevisaoEscala(ui::Compo
     using F = TF_OrdemCompraFecharPrevisaoEscala;
     Build(*this,
           {
-              {New(btnFechar, forms::BotaoDeBarra), "btnFechar", "ToolBar1", kLegendaFechar,
-               "Fechar previsão de Escala de Abate por linha", Line(), On(&F::btnFecharClick)},
+              {New(btnFechar, forms::BotaoDeBarra),
+               "btnFechar",
+               "ToolBar1",
+               kLegendaFechar,
+               "Fechar previsão de Escala de Abate por linha",
+               {},
+               On(&F::btnFecharClick)},
               {Existing(), "Panel_ToolBar", "", "", "", Line()},
               {Group(), "grpData", "", "", "", Line()},
               {New(lblDataAbate), "lblDataAbate", "grpData", "Data Abate", "", ui::table::Caption()},
@@ -72,6 +78,7 @@ TF_OrdemCompraFecharPrevisaoEscala::~TF_OrdemCompraFecharPrevisaoEscala()
 void TF_OrdemCompraFecharPrevisaoEscala::FormShow(ui::Component* Sender)
 {
     forms::TF_Single_Form5::FormShow(Sender);
+    OrganizaBarraFerramentas(ToolBar1);
     edtDataAbate->SetDate(vDataAbate);
 }
 
@@ -98,17 +105,20 @@ void TF_OrdemCompraFecharPrevisaoEscala::btnFecharClick(ui::Component*)
         Consulta lotes("SELECT COUNT(1) N FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
                        " WHERE O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO AND O.ID_LINHA_PRODUCAO = :LINHA"
                        " AND TRUNC(O.DATA_ABATE) = :DATA AND L.DATA_FECHAMENTO IS NOT NULL");
-        e.LoteFechado =
-            lotes.num("LINHA", vIdLinhaProducao).valor("DATA", db::Value::date(dia)).abre().FieldByName("N").AsInteger() >
-            0;
+        e.LoteFechado = lotes.num("LINHA", vIdLinhaProducao)
+                            .valor("DATA", db::Value::date(dia))
+                            .abre()
+                            .FieldByName("N")
+                            .AsInteger() > 0;
     }
     RecusaSe(RecusaPrevisaoEscala(e));
 
     try {
         db::Query bloco;
-        PreparaConsulta(bloco, std::string("BEGIN zepta_pec.pkg_escala_ordem_compra.") +
-                                   (fechar ? "fechar_previsao_escala" : "reabrir_previsao_escala") +
-                                   "( :id_linha_producao,:data_abate ) ; COMMIT; END;");
+        PreparaConsulta(bloco,
+                        std::string("BEGIN zepta_pec.pkg_escala_ordem_compra.") +
+                            (fechar ? "fechar_previsao_escala" : "reabrir_previsao_escala") +
+                            "( :id_linha_producao,:data_abate ) ; COMMIT; END;");
         bloco.ParamByName("id_linha_producao").SetAsFloat(vIdLinhaProducao);
         bloco.ParamByName("data_abate").SetValue(db::Value::date(dia));
         bloco.ExecSQL();

@@ -2,6 +2,7 @@
 
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -53,8 +54,9 @@ constexpr const char* kExecutaAlteracao =
 void ajustaSaldo(double empresa, const db::Variant& dia)
 {
     db::Query q;
-    PreparaConsulta(q, "BEGIN ZEPTA_PEC.PKG_ALCADA_COMPRA_DIARIA.AJUSTA_SALDO_NA_DATA(:CODIGO_EMPRESA, :DATA_BASE);"
-                       " END;");
+    PreparaConsulta(q,
+                    "BEGIN ZEPTA_PEC.PKG_ALCADA_COMPRA_DIARIA.AJUSTA_SALDO_NA_DATA(:CODIGO_EMPRESA, :DATA_BASE);"
+                    " END;");
     q.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa);
     q.ParamByName("DATA_BASE").SetValue(dia);
     db::OwnTransaction t(BaseDados()); // each day's adjustment commits by itself
@@ -103,8 +105,13 @@ TF_OrdemCompraReprogramar::TF_OrdemCompraReprogramar(ui::Component* owner, doubl
     using F = TF_OrdemCompraReprogramar;
     Build(*this,
           {
-              {New(btnReprogramar, forms::BotaoDeBarra), "btnReprogramar", "ToolBar1", "&Reprogramar",
-               "Reprogramar a ordem de compra para a nova data de abate", Line(), On(&F::btnReprogramarClick)},
+              {New(btnReprogramar, forms::BotaoDeBarra),
+               "btnReprogramar",
+               "ToolBar1",
+               "&Reprogramar",
+               "Reprogramar a ordem de compra para a nova data de abate",
+               {},
+               On(&F::btnReprogramarClick)},
               {Existing(), "Panel_ToolBar", "", "", "", Line()},
               {Group(), "grpDatas", "", "", "", Line()},
               {New(lblDataAbate), "lblDataAbate", "grpDatas", "Nova Data de Abate", "", ui::table::Caption()},
@@ -117,6 +124,12 @@ TF_OrdemCompraReprogramar::TF_OrdemCompraReprogramar(ui::Component* owner, doubl
 }
 
 TF_OrdemCompraReprogramar::~TF_OrdemCompraReprogramar() = default;
+
+void TF_OrdemCompraReprogramar::FormShow(ui::Component* Sender)
+{
+    forms::TF_Single_Form5::FormShow(Sender);
+    OrganizaBarraFerramentas(ToolBar1);
+}
 
 void TF_OrdemCompraReprogramar::btnReprogramarClick(ui::Component*)
 {

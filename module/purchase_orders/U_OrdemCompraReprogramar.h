@@ -53,6 +53,7 @@ public:
     // Opens the dialog on the main screen's current order, modally.
     static void Executa(platform::ui::Component* owner);
 
+    void FormShow(platform::ui::Component* Sender) override;
     void btnReprogramarClick(platform::ui::Component* Sender);
 
 private:
