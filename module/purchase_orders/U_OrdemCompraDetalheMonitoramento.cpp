@@ -252,7 +252,7 @@ void TF_OrdemCompraDetalhe::ligaMonitoramento()
     // Wide enough for the title, a date with its time, or a message.
     const auto largura = [](ui::TColumn& c) {
         const std::string f = c.FieldName;
-        c.Width = f.rfind("DATA_", 0) == 0 ? 130 : f == "MENSAGEM" || f == "PARECER" ? 260 : 90;
+        c.Width = f.rfind("DATA_", 0) == 0 ? 150 : f == "MENSAGEM" || f == "PARECER" ? 260 : 90;
         c.Width = std::max<int>(c.Width, 8 * int(c.Title.Caption.size()) + 12);
     };
     for (const Coluna& c : {Coluna {"ID_SOLICITACAO", "ID"},

@@ -11,10 +11,16 @@ namespace ui = platform::ui;
 
 namespace {
 
-// Reads the list again when it goes out of scope.
+// Reads the list again when it goes out of scope, back on the order that was current.
 struct Relista {
     TF_OrdemCompra& tela;
-    ~Relista() { tela.B_LocalizaClick(tela.B_Localiza); }
+    platform::db::Variant ordem = tela.MainTable.FieldByName("Número Ordem Compra").Value();
+    ~Relista()
+    {
+        tela.B_LocalizaClick(tela.B_Localiza);
+        if (tela.MainTable.Active())
+            tela.MainTable.Locate("Número Ordem Compra", ordem);
+    }
 };
 
 } // namespace
