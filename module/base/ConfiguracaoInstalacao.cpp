@@ -39,6 +39,28 @@ bool senhaPapelValida(const std::string& s)
     return true;
 }
 
+platform::sys::SecretKey chave(const std::string& hex)
+{
+    if (auto k = platform::sys::SecretKeyFromHex(hex))
+        return *k;
+    throw std::runtime_error("the credential key setting must be 64 hexadecimal digits");
+}
+
+std::chrono::milliseconds segundos(const std::string& valor, const char* nome)
+{
+    int s = 0;
+    for (char ch : valor) {
+        if (ch < '0' || ch > '9' || s > 3600) {
+            s = 0;
+            break;
+        }
+        s = s * 10 + (ch - '0');
+    }
+    if (s < 1 || s > 3600)
+        throw std::runtime_error(std::string("the ") + nome + " setting must be whole seconds from 1 to 3600");
+    return std::chrono::seconds(s);
+}
+
 void leArquivo(const fs::path& arquivo, ConfiguracaoInstalacao& c)
 {
     std::error_code ec;
@@ -77,6 +99,12 @@ void leArquivo(const fs::path& arquivo, ConfiguracaoInstalacao& c)
             c.HashAutCep = std::move(valor);
         else if (nome == "CEP INFO")
             c.InfoCep = std::move(valor);
+        else if (nome == "CREDENTIAL KEY")
+            c.ChaveCredenciais = chave(valor);
+        else if (nome == "WEBHOOK CONNECT TIMEOUT")
+            c.TempoConexaoWebhook = segundos(valor, "webhook connect timeout");
+        else if (nome == "WEBHOOK TIMEOUT")
+            c.TempoLimiteWebhook = segundos(valor, "webhook timeout");
     }
 }
 
@@ -106,6 +134,12 @@ ConfiguracaoInstalacao ConfiguracaoInstalacao::Le(const fs::path& arquivo)
         c.HashAutCep = v;
     if (auto v = ambiente("ZEPTA_CEP_INFO"))
         c.InfoCep = v;
+    if (auto v = ambiente("ZEPTA_CREDENTIAL_KEY"))
+        c.ChaveCredenciais = chave(*v);
+    if (auto v = ambiente("ZEPTA_WEBHOOK_CONNECT_TIMEOUT"))
+        c.TempoConexaoWebhook = segundos(*v, "webhook connect timeout");
+    if (auto v = ambiente("ZEPTA_WEBHOOK_TIMEOUT"))
+        c.TempoLimiteWebhook = segundos(*v, "webhook timeout");
     if (c.SenhaPapel && !senhaPapelValida(*c.SenhaPapel))
         throw std::runtime_error("the role password setting must be upper-case letters and digits");
     return c;

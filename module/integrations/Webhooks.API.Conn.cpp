@@ -1,12 +1,15 @@
 #include "module/integrations/Webhooks.API.Conn.h"
 
+#include "module/base/ConfiguracaoInstalacao.h"
 #include "module/base/U_Datamodule_Library.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/net/Errors.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Secret.h"
 #include "platform/sys/Text.h"
+#include "platform/ui/Application.h"
 
 #include <optional>
 #include <stdexcept>
@@ -61,12 +64,15 @@ platform::db::DatabaseComponent& Database1DaBiblioteca()
     return zepta::base::DataModule_Library->Database1;
 }
 
-// The API row by its upper-cased name, read on the log's session.
+// The API row by its upper-cased name, read on the log's session. Its password is kept sealed
+// with the installation's credential key; one still in the clear is sealed here the first time
+// it is read with a key set.
 struct DadosAPI {
-    std::string url, usuario, senha;
+    std::string nome, url, usuario, senha;
 };
 
-std::optional<DadosAPI> AbreDadosAPI(Connection& conexao, const std::string& nomeApi)
+std::optional<DadosAPI> AbreDadosAPI(Connection& conexao, const std::string& nomeApi,
+                                     const std::optional<platform::sys::SecretKey>& chave)
 {
     auto st = conexao.prepare("SELECT ID_INTEGRACAO_API, NOME, URL, TRIM(USUARIO) USUARIO, TRIM(SENHA) SENHA"
                               "  FROM ZEPTA_MAT.INTEGRACAO_API WHERE UPPER(NOME) = :nome_api");
@@ -74,13 +80,39 @@ std::optional<DadosAPI> AbreDadosAPI(Connection& conexao, const std::string& nom
     if (!st.step())
         return std::nullopt;
     DadosAPI d;
+    d.nome = st.value("NOME").asText();
     d.url = st.value("URL").asText();
     if (!d.url.empty() && d.url.back() == '/')
         d.url.pop_back();
     d.usuario = st.value("USUARIO").asText();
-    d.senha = st.value("SENHA").asText();
+    const std::string guardada = st.value("SENHA").asText();
+    const Value id = st.value("ID_INTEGRACAO_API");
     if (st.value("URL").isNull())
         return std::nullopt;
+    if (platform::sys::IsSealedSecret(guardada)) {
+        if (!chave)
+            throw std::runtime_error("A senha da API " + d.nome +
+                                     " está cifrada e esta instalação não tem a chave das credenciais"
+                                     " (CREDENTIAL KEY).");
+        auto aberta = platform::sys::OpenSecret(*chave, guardada);
+        if (!aberta)
+            throw std::runtime_error("A senha da API " + d.nome +
+                                     " não pôde ser decifrada com a chave das credenciais desta instalação.");
+        d.senha = std::move(*aberta);
+    } else {
+        d.senha = guardada;
+        if (chave && !guardada.empty()) {
+            try {
+                conexao.execute("UPDATE ZEPTA_MAT.INTEGRACAO_API SET SENHA = :cifrada"
+                                " WHERE ID_INTEGRACAO_API = :id AND TRIM(SENHA) = :clara",
+                                {{"cifrada", Value(platform::sys::SealSecret(*chave, guardada))},
+                                 {"id", id},
+                                 {"clara", Value(guardada)}});
+            } catch (const platform::db::DatabaseError&) {
+                // a database that cannot be written now keeps the row as it was: sealed next time
+            }
+        }
+    }
     return d;
 }
 
@@ -119,6 +151,10 @@ TConexao::TConexao(Connection& compartilhada)
     : compartilhada_(compartilhada)
     , conexao_(compartilhada.openAnother())
 {
+    const auto configuracao = zepta::base::ConfiguracaoInstalacao::Le();
+    TempoConexao = configuracao.TempoConexaoWebhook;
+    TempoLimite = configuracao.TempoLimiteWebhook;
+    chave_ = configuracao.ChaveCredenciais;
     ConexaoAfterConnect();
 }
 
@@ -226,9 +262,13 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
     }
 
     talvezAceito_ = false;
-    const auto api = AbreDadosAPI(conexao_, ANomeApi);
+    const auto api = AbreDadosAPI(conexao_, ANomeApi, chave_);
     if (!api || api->url.empty())
         return JsonErro("URL API não informado.");
+    const bool credencial = !api->usuario.empty() || !api->senha.empty();
+    if (metodo && credencial && !platform::net::SafeForCredentials(api->url))
+        throw std::runtime_error("A API " + api->nome + " está em http sem criptografia (" + api->url +
+                                 "): usuário e senha só vão por https. Corrija o endereço da API.");
     // The log row's key goes with the document, so that the service can tell a repeat.
     Value idLog = metodo ? ProximoIdLog() : Value();
 
@@ -244,10 +284,14 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
             req.header("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
             req.header("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
             req.header("Idempotency-Key", idLog.asText());
-            req.auth = platform::net::BasicAuth {api->usuario, api->senha};
+            if (credencial)
+                req.auth = platform::net::BasicAuth {api->usuario, api->senha};
             req.maxAnswer = kMaiorResposta;
             req.connectTimeout = TempoConexao;
             req.timeout = TempoLimite;
+            // the screen stays painted and says what it waits for
+            platform::ui::ScopedWait espera("Aguardando o serviço " + api->nome + "...");
+            req.onWait = [&espera] { espera.Tick(); };
             const platform::net::Response resp = idHTTP_.send(req);
             AStatusCode = resp.status;
             if (!resp.ok()) {

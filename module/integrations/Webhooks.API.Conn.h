@@ -1,14 +1,18 @@
 #pragma once
 // The connection to the product's webhook service: finds an outside API and its resources in
 // the integration tables, sends a JSON document to a resource over HTTP with basic
-// authentication, checks the answer and writes one integration-log row for every request.
+// authentication (over https, or to this machine), checks the answer and writes one
+// integration-log row for every request. The API's password is kept sealed with the
+// installation's credential key and opened only for the request.
 // The log is written through a second database session of its own, so that its rows stay when
 // the caller's transaction on the shared connection rolls back.
 #include "platform/db/engine/Connection.h"
 #include "platform/net/Http.h"
 #include "platform/net/Json.h"
+#include "platform/sys/Secret.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace platform::db {
@@ -71,7 +75,8 @@ public:
     // time-out, a dropped connection, an answer out of form): the service may have accepted it.
     bool TalvezAceito() const { return talvezAceito_; }
 
-    // Limits of every request: a silent service never holds the screen for ever.
+    // Limits of every request, from the installation settings (10 s to connect, 30 s for the
+    // whole request unless set): a silent service never holds the screen for ever.
     std::chrono::milliseconds TempoConexao {10'000};
     std::chrono::milliseconds TempoLimite {30'000};
 
@@ -87,6 +92,7 @@ private:
     platform::db::Connection conexao_;
     platform::net::HttpClient idHTTP_;
     bool talvezAceito_ = false;
+    std::optional<platform::sys::SecretKey> chave_; // the credential key of the installation
 };
 
 } // namespace zepta::integrations

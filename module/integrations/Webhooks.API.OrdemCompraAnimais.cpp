@@ -243,8 +243,10 @@ std::string TOrdemCompraAnimais::Post_OrdemCompraAnimais(const std::string& AId_
 {
     talvezAceito_ = false;
     TConexao conexao(compartilhada_);
-    conexao.TempoConexao = TempoConexao;
-    conexao.TempoLimite = TempoLimite;
+    if (TempoConexao)
+        conexao.TempoConexao = *TempoConexao;
+    if (TempoLimite)
+        conexao.TempoLimite = *TempoLimite;
     if (!conexao.RecursoHabilitado(kApi, kRecurso))
         return "OK";
     try {

@@ -2,6 +2,7 @@
 // The webhook document of one cattle purchase order (header, payment forms, items), sent to the
 // webhook service through TConexao when an order is approved or its approval undone.
 #include <chrono>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -35,9 +36,10 @@ public:
     // The text of the order's document as it is sent (raises when the order is not found).
     std::string MontaDocumento(const std::string& AId_OrdemCompraAnimais, const std::string& AOperacao);
 
-    // Applied to the webhook connection of each call (tests shorten them).
-    std::chrono::milliseconds TempoConexao {10'000};
-    std::chrono::milliseconds TempoLimite {30'000};
+    // In place of the installation's limits for the webhook connection of each call, when set
+    // (tests shorten them).
+    std::optional<std::chrono::milliseconds> TempoConexao;
+    std::optional<std::chrono::milliseconds> TempoLimite;
 
 private:
     platform::db::Connection& compartilhada_;

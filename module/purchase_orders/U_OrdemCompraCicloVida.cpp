@@ -417,7 +417,8 @@ struct EnvioWebhook {
     std::string retorno = "OK";
     bool talvezAceito = false;
 };
-EnvioWebhook enviaDocumento(const std::string& ordem, const std::string& operacao, std::chrono::milliseconds limite)
+EnvioWebhook enviaDocumento(const std::string& ordem, const std::string& operacao,
+                            std::optional<std::chrono::milliseconds> limite)
 {
     EnvioWebhook e;
     if (!RecursoApiHabilitado("QuorvantWebhooks", "OrdemCompraAnimais"))

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -202,8 +203,9 @@ public:
     // Sends the order's webhook document (operacao "I" or "D") when the resource is enabled;
     // raises "Erro ao comunicar com o WebHooks " and the reason on any failure.
     void EnviaWebhookOrdemCompra(const std::string& ordem, const std::string& operacao);
-    // The webhook connection's time limit (tests shorten it).
-    static inline std::chrono::milliseconds TempoLimiteWebhook {30'000};
+    // In place of the installation's time limit of the webhook connection, when set (tests
+    // shorten it).
+    static inline std::optional<std::chrono::milliseconds> TempoLimiteWebhook;
     void SpeedButton25Click(platform::ui::Component* Sender); // close or undo close
     void SpeedButton28Click(platform::ui::Component* Sender); // cancel or undo cancel
     void SpeedButton38Click(platform::ui::Component* Sender); // approve or undo approval

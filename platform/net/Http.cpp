@@ -208,18 +208,71 @@ void ResetHandle(CURL *curl) {
 }
 } // namespace
 
+bool SafeForCredentials(const std::string &url) {
+    detail::EnsureCurl();
+    std::unique_ptr<CURLU, void (*)(CURLU *)> u(curl_url(), curl_url_cleanup);
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+    char *scheme = nullptr, *host = nullptr;
+    if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return false;
+    const std::string s = scheme;
+    curl_free(scheme);
+    if (EqualsIgnoreCase(s, "https")) return true;
+    if (!EqualsIgnoreCase(s, "http") || curl_url_get(u.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) return false;
+    const std::string h = host;
+    curl_free(host);
+    if (EqualsIgnoreCase(h, "localhost") || h == "[::1]") return true;
+    // 127.a.b.c written as four decimal numbers
+    if (h.rfind("127.", 0) != 0) return false;
+    int parts = 1, digits = 0;
+    for (char c : h.substr(4)) {
+        if (c == '.') {
+            if (digits == 0) return false;
+            ++parts;
+            digits = 0;
+        } else if (c >= '0' && c <= '9' && ++digits <= 3) {
+        } else
+            return false;
+    }
+    return parts == 3 && digits > 0;
+}
+
 struct HttpClient::Impl {
     CURL *curl = nullptr;
     CURLSH *share = nullptr;
+    CURLM *multi = nullptr; // for requests that wait with onWait; keeps their connections
     int lastStatus = -1;
     ~Impl() {
         if (curl) {
             ResetHandle(curl);
             curl_easy_cleanup(curl);
         }
+        if (multi) curl_multi_cleanup(multi);
         if (share) curl_share_cleanup(share);
     }
 };
+
+namespace {
+// Runs a transfer on a multi handle, calling onWait between short polls.
+CURLcode PerformWaiting(CURLM *multi, CURL *curl, const std::function<void()> &onWait) {
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+    struct Remove {
+        CURLM *multi;
+        CURL *curl;
+        ~Remove() { curl_multi_remove_handle(multi, curl); }
+    } remove{multi, curl};
+    int running = 1;
+    while (running) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+        if (!running) break;
+        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+        onWait();
+    }
+    int left = 0;
+    while (CURLMsg *m = curl_multi_info_read(multi, &left))
+        if (m->msg == CURLMSG_DONE && m->easy_handle == curl) return m->data.result;
+    return CURLE_FAILED_INIT;
+}
+} // namespace
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
     detail::EnsureCurl();
@@ -256,6 +309,11 @@ Response HttpClient::send(const Request &request) {
         Invalid("O tempo limite da requisição deve ser positivo.");
     if (request.url.empty() || HasLineBreak(request.url)) Invalid("Endereço da requisição inválido.");
     const std::string target = detail::Target(request.url);
+    bool credential = request.auth.has_value();
+    for (const Header &h : request.headers) credential = credential || EqualsIgnoreCase(h.name, "Authorization");
+    if (credential && !SafeForCredentials(request.url))
+        Invalid("A senha não é enviada sem criptografia a " +
+                (target.empty() ? std::string("outro computador") : target) + ": use https.");
 
     Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors));
     Check(curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str()));
@@ -317,7 +375,12 @@ Response HttpClient::send(const Request &request) {
     Check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Receiver::HeaderLine));
     Check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &receiver));
 
-    const CURLcode code = curl_easy_perform(curl);
+    CURLcode code;
+    if (request.onWait) {
+        if (!impl_->multi && !(impl_->multi = curl_multi_init())) throw std::bad_alloc();
+        code = PerformWaiting(impl_->multi, curl, request.onWait);
+    } else
+        code = curl_easy_perform(curl);
     if (receiver.tooLarge)
         throw NetError(ErrorKind::BadAnswer,
                        "A resposta de " + (target.empty() ? std::string("servidor remoto") : target) +

@@ -1,10 +1,12 @@
 #pragma once
 // A synchronous HTTP client on libcurl. Every request has a connect and a total time-out, TLS
-// certificates are always verified, redirects are followed only when a request asks for it, and
-// no proxy from the environment is used. Failures are NetError (see Errors.h).
+// certificates are always verified, redirects are followed only when a request asks for it, no
+// proxy from the environment is used, and a credential never goes in the clear over the network.
+// Failures are NetError (see Errors.h).
 #include "platform/net/Errors.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +60,9 @@ struct Request {
     std::string caFile;           // trust anchors used in place of the system's (PEM)
     std::size_t maxAnswer = 0;    // bytes of body an answer may have (0: no limit); a larger
                                   // one is dropped and raises NetError(BadAnswer)
+    // Called on this thread about every 50 ms while the exchange runs (a screen repaints itself
+    // and shows that it waits); an exception from it ends the request and goes to the caller.
+    std::function<void()> onWait;
 
     // Sets the body and "Content-Type: application/json".
     Request &json(std::string text);
@@ -93,6 +98,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Whether a login or a token may go to this address: over https, or over http to this machine
+// (localhost, 127.0.0.0/8, ::1). A request with basic authentication or an Authorization header
+// to any other address is refused (NetError InvalidRequest) before anything is sent.
+bool SafeForCredentials(const std::string &url);
 
 // The text of a method as it goes on the request line.
 const char *MethodName(Method method);

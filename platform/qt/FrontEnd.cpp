@@ -19,6 +19,10 @@
 #include <QEventLoop>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <QFrame>
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
@@ -264,6 +268,59 @@ public:
             QApplication::setOverrideCursor(shape);
     }
 
+    // While a request to another computer runs: a panel over the window with what it waits for
+    // and a moving bar, a busy cursor, and paint events let through. A person's input, closing a
+    // window and the model's timers wait meanwhile (dropped: the call runs to its end first).
+    void WaitBegin(const std::string &text) override {
+        QWidget *host = DialogParent();
+        if (!host)
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->isWindow()) host = w;
+        if (!waitPanel_ || waitPanel_->parentWidget() != host) {
+            delete waitPanel_.data();
+            if (host) {
+                auto *panel = new QFrame(host);
+                panel->setObjectName(QStringLiteral("zeptaWaitPanel"));
+                panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+                panel->setLineWidth(2);
+                panel->setAutoFillBackground(true);
+                auto *layout = new QVBoxLayout(panel);
+                auto *label = new QLabel(panel);
+                label->setObjectName(QStringLiteral("zeptaWaitText"));
+                auto *bar = new QProgressBar(panel);
+                bar->setRange(0, 0);
+                bar->setTextVisible(false);
+                layout->addWidget(label);
+                layout->addWidget(bar);
+                waitPanel_ = panel;
+            }
+        }
+        if (waitPanel_) {
+            waitPanel_->findChild<QLabel *>(QStringLiteral("zeptaWaitText"))->setText(ToQt(text));
+            waitPanel_->adjustSize();
+            QWidget *p = waitPanel_->parentWidget();
+            waitPanel_->move(std::max(0, (p->width() - waitPanel_->width()) / 2),
+                             std::max(0, (p->height() - waitPanel_->height()) / 2));
+            waitPanel_->show();
+            waitPanel_->raise();
+        }
+        if (!waitFilter_) {
+            waitFilter_ = std::make_unique<WaitFilter>(timers_);
+            qApp->installEventFilter(waitFilter_.get());
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        }
+        WaitTick();
+    }
+    void WaitTick() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+    void WaitEnd() override {
+        delete waitPanel_.data();
+        if (waitFilter_) {
+            qApp->removeEventFilter(waitFilter_.get());
+            waitFilter_.reset();
+            QApplication::restoreOverrideCursor();
+        }
+    }
+
     void Beep() override { QApplication::beep(); }
     std::string ClipboardText() override { return FromQt(QGuiApplication::clipboard()->text()); }
     void SetClipboardText(const std::string &text) override { QGuiApplication::clipboard()->setText(ToQt(text)); }
@@ -291,11 +348,42 @@ public:
     }
 
 private:
+    // Holds back what must not run during a wait.
+    class WaitFilter : public QObject {
+    public:
+        explicit WaitFilter(const std::unordered_map<ui::TTimer *, QTimer *> &timers) : timers_(timers) {}
+        bool eventFilter(QObject *object, QEvent *event) override {
+            switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::InputMethod:
+            case QEvent::ContextMenu:
+            case QEvent::Close:
+                return true;
+            case QEvent::Timer:
+                for (const auto &t : timers_)
+                    if (t.second == object) return true;
+                return false;
+            default:
+                return false;
+            }
+        }
+
+    private:
+        const std::unordered_map<ui::TTimer *, QTimer *> &timers_;
+    };
     struct Loop {
         ui::TForm *form;
         QEventLoop *loop;
         bool ended;
     };
+    QPointer<QFrame> waitPanel_;
+    std::unique_ptr<WaitFilter> waitFilter_;
     FrontEnd::Impl &impl_;
     std::vector<Loop> loops_;
     std::unordered_map<ui::TTimer *, QTimer *> timers_;

@@ -210,4 +210,33 @@ ScopedCursor::ScopedCursor(Cursor c) : previous_(Application().ScreenCursor()) {
 
 ScopedCursor::~ScopedCursor() { Application().SetScreenCursor(previous_); }
 
+namespace {
+std::string &currentWait() {
+    static std::string text;
+    return text;
+}
+} // namespace
+
+ScopedWait::ScopedWait(const std::string &text) : previous_(currentWait()) {
+    if (!Application().HasDriver()) return;
+    currentWait() = text;
+    Application().GetDriver().WaitBegin(text);
+    shown_ = true;
+}
+
+ScopedWait::~ScopedWait() {
+    if (!shown_) return;
+    currentWait() = previous_;
+    try {
+        if (previous_.empty())
+            Application().GetDriver().WaitEnd();
+        else
+            Application().GetDriver().WaitBegin(previous_);
+    } catch (...) {}
+}
+
+void ScopedWait::Tick() {
+    if (shown_) Application().GetDriver().WaitTick();
+}
+
 } // namespace platform::ui

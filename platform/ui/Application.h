@@ -118,6 +118,22 @@ private:
     Cursor previous_;
 };
 
+// The screen waits for another computer while this lives: it says so with `text` (the service's
+// name) and stays painted as long as Tick is called (a request's wait call). Nested waits show
+// the innermost text. Without a driver nothing is shown.
+class ScopedWait {
+public:
+    explicit ScopedWait(const std::string &text);
+    ~ScopedWait();
+    void Tick();
+    ScopedWait(const ScopedWait &) = delete;
+    ScopedWait &operator=(const ScopedWait &) = delete;
+
+private:
+    bool shown_ = false;
+    std::string previous_;
+};
+
 } // namespace platform::ui
 
 #include "platform/ui/Form.h"

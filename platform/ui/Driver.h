@@ -95,6 +95,11 @@ public:
     virtual void LanguageChanged(int language) {}
 
     virtual void ProcessMessages() {}
+    // A request to another computer is running: the screen shows that it waits and for what
+    // (text), and WaitTick, called often meanwhile, lets it repaint without taking input.
+    virtual void WaitBegin(const std::string &text) {}
+    virtual void WaitTick() {}
+    virtual void WaitEnd() {}
     virtual void CursorChanged(int cursor) {}
     virtual void Beep() {}
     virtual std::string ClipboardText() { return clipboard_; }

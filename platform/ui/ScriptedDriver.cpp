@@ -171,7 +171,8 @@ void ScriptedDriver::ClearRecord() {
     prints_.clear();
     modalForms_.clear();
     failures_.clear();
-    beeps_ = cursorChanges_ = 0;
+    waits_.clear();
+    beeps_ = cursorChanges_ = waitTicks_ = 0;
 }
 
 ModalResult ScriptedDriver::Message(const MessageRequest &request) {

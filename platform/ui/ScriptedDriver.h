@@ -55,6 +55,11 @@ public:
     const std::vector<PrintDialogRequest> &PrintDialogs() const { return prints_; }
     // Names (or class names when unnamed) of the forms shown modally, in order.
     const std::vector<std::string> &ModalForms() const { return modalForms_; }
+    // The texts of the waits shown (a request to another computer), in order, and how often
+    // the screen was let repaint during them.
+    const std::vector<std::string> &Waits() const { return waits_; }
+    int WaitTicks() const { return waitTicks_; }
+    bool Waiting() const { return waiting_; }
     int Beeps() const { return beeps_; }
     int CursorChanges() const { return cursorChanges_; }
     const std::vector<std::string> &Failures() const { return failures_; }
@@ -72,6 +77,12 @@ public:
     void ProcessMessages() override {}
     void CursorChanged(int cursor) override { ++cursorChanges_; }
     void Beep() override { ++beeps_; }
+    void WaitBegin(const std::string &text) override {
+        waits_.push_back(text);
+        waiting_ = true;
+    }
+    void WaitTick() override { ++waitTicks_; }
+    void WaitEnd() override { waiting_ = false; }
 
 private:
     void Fail(const std::string &what);
@@ -95,7 +106,9 @@ private:
     std::vector<PrintDialogRequest> prints_;
     std::vector<std::string> modalForms_;
     std::vector<std::string> failures_;
-    int beeps_ = 0, cursorChanges_ = 0;
+    std::vector<std::string> waits_;
+    int beeps_ = 0, cursorChanges_ = 0, waitTicks_ = 0;
+    bool waiting_ = false;
 };
 
 // A short description of a message for failure texts: "Confirmation [Yes/No] 'Deseja ...'".

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <set>
 #include <sodium.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace platform::db {
 
@@ -30,6 +32,13 @@ std::string uriPath(const fs::path &p) {
             r += c;
     }
     return r;
+}
+
+// A text as an SQL literal.
+std::string quoteLiteral(const std::string &s) {
+    std::string r = "'";
+    for (char c : s) r += c == '\'' ? std::string("''") : std::string(1, c);
+    return r + "'";
 }
 
 std::string mappedToQualified(const std::string &m) {
@@ -177,6 +186,14 @@ int stopHere(void *session) { return static_cast<Connection::Impl *>(session)->e
 
 Connection::Impl::~Impl() {
     statements->close();
+    // Each file is attached to the other handle for reading; detached first, the handle that
+    // writes a file is its last connection in this process, and its close folds the WAL into
+    // the file (a folder left closed is whole in its two files, to copy or to burn on media).
+    access = Access::Engine;
+    if (db && adb) {
+        sqlite3_exec(db, "DETACH auto", nullptr, nullptr, nullptr);
+        sqlite3_exec(adb, "DETACH schemas", nullptr, nullptr, nullptr);
+    }
     if (db) sqlite3_close_v2(db);
     if (adb) sqlite3_close_v2(adb);
 }
@@ -455,10 +472,16 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path &folder, const Conn
     fs::path sp = folder / "schemas.db", ap = folder / "autonomous.db";
     if (!fs::exists(sp) || !fs::exists(ap))
         throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified");
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(sp.string().c_str(), &impl->db, flags, nullptr) != SQLITE_OK)
+    // A folder that cannot be written (read-only media or mount, no write right) is opened for
+    // reading, its files as unchanging: SQLite could not make the WAL's shared-memory file, and
+    // nobody can change them (a folder is its owner's alone, and not even the owner's now).
+    impl->readOnlyMedia = !detail::writableFolder(folder);
+    std::string uriOptions = impl->readOnlyMedia ? "?mode=ro&immutable=1" : "";
+    const int flags =
+        (impl->readOnlyMedia ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2((uriPath(sp) + uriOptions).c_str(), &impl->db, flags, nullptr) != SQLITE_OK)
         impl->fail(impl->db, SQLITE_CANTOPEN);
-    if (sqlite3_open_v2(ap.string().c_str(), &impl->adb, flags, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2((uriPath(ap) + uriOptions).c_str(), &impl->adb, flags, nullptr) != SQLITE_OK)
         impl->fail(impl->adb, SQLITE_CANTOPEN);
     for (sqlite3 *h : {impl->db, impl->adb}) {
         // no statement rewrites SQLite's own schema or file, or hands out an address
@@ -473,17 +496,27 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path &folder, const Conn
         detail::registerFunctions(h, impl.get());
         impl->exec(h, "PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = OFF; PRAGMA synchronous = NORMAL");
     }
-    std::string attachA = "ATTACH '" + uriPath(ap) + "?mode=ro' AS auto";
-    std::string attachS = "ATTACH '" + uriPath(sp) + "?mode=ro' AS schemas";
+    if (uriOptions.empty()) uriOptions = "?mode=ro";
+    std::string attachA = "ATTACH " + quoteLiteral(uriPath(ap) + uriOptions) + " AS auto";
+    std::string attachS = "ATTACH " + quoteLiteral(uriPath(sp) + uriOptions) + " AS schemas";
     impl->exec(impl->db, attachA.c_str());
     impl->exec(impl->adb, attachS.c_str());
     for (sqlite3 *h : {impl->db, impl->adb})
-        if (!detail::upgradeCatalog(h)) throw DatabaseError(16000, "database open for read-only access");
+        if (!detail::upgradeCatalog(h, impl->readOnlyMedia))
+            throw DatabaseError(16000, "database open for read-only access");
     impl->loadDictionary();
     return impl;
 }
 
 } // namespace
+
+// Whether a database folder can be written (its file system, its rights, its two files).
+bool detail::writableFolder(const fs::path &folder) {
+    struct statvfs vfs {};
+    if (::statvfs(folder.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY)) return false;
+    return ::access(folder.c_str(), W_OK) == 0 && ::access((folder / "schemas.db").c_str(), W_OK) == 0 &&
+           ::access((folder / "autonomous.db").c_str(), W_OK) == 0;
+}
 
 Connection ownerSession(const fs::path &folder) {
     auto impl = openHandles(folder, Connection::Options{});

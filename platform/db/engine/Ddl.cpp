@@ -733,7 +733,7 @@ struct Handle {
 
 namespace detail {
 
-bool upgradeCatalog(sqlite3 *h) {
+bool upgradeCatalog(sqlite3 *h, bool readOnly) {
     // whether the file of this handle (not one attached to it) has the column; "" asks for the table
     auto has = [&](const char *table, const char *column) {
         sqlite3_stmt *st = nullptr;
@@ -756,7 +756,7 @@ bool upgradeCatalog(sqlite3 *h) {
                 "ALTER TABLE SYS__SEQUENCES ADD COLUMN CYCLE INTEGER NOT NULL DEFAULT 0;"
                 "ALTER TABLE SYS__SEQUENCES ADD COLUMN STARTED INTEGER NOT NULL DEFAULT 1;";
     // the texts a session-private table was once made from are not run any more: it is made from its columns
-    if (has("SYS__OBJECTS", "")) {
+    if (has("SYS__OBJECTS", "") && !readOnly) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(h, "SELECT 1 FROM main.SYS__OBJECTS WHERE DDL IS NOT NULL", -1, &st, nullptr);
         if (sqlite3_step(st) == SQLITE_ROW) work += "UPDATE main.SYS__OBJECTS SET DDL = NULL;";
@@ -884,6 +884,8 @@ void Database::setUser(const fs::path &folder, std::string_view user, std::strin
     if (name.empty()) throw DatabaseError(1935, "missing user or role name");
     if (password.empty()) throw DatabaseError(988, "missing or invalid password(s)");
     if (sodium_init() < 0) throw DatabaseError(600, "internal error code, arguments: [sodium_init]");
+    if (fs::exists(folder / "schemas.db") && !detail::writableFolder(folder))
+        throw DatabaseError(16000, "database open for read-only access");
     Handle s(folder / "schemas.db");
     if (!detail::upgradeCatalog(s.h)) throw DatabaseError(16000, "database open for read-only access");
     const HashCost cost = hashCost(s.h);

@@ -47,6 +47,7 @@ struct Connection::Impl {
     std::chrono::steady_clock::time_point deadline; // the epoch until the first look
     bool timed = false;
     std::atomic<bool> interrupted{false};
+    bool readOnlyMedia = false;   // the folder cannot be written: opened for reading
     bool transactionLost = false; // SQLite took back the explicit transaction (a stopped write)
     bool expired() {
         if (interrupted.load(std::memory_order_relaxed)) return true;
@@ -116,8 +117,11 @@ void registerFunctions(sqlite3 *h, Connection::Impl *s);
 bool sessionFunction(const char *name);
 DatabaseError errorFromText(const std::string &message, int fallbackCode);
 // Brings the engine's tables of a folder made by an earlier version up to date (on the schemas
-// file's handle, with the engine's rights); false when the folder cannot be written.
-bool upgradeCatalog(sqlite3 *schemas);
+// file's handle, with the engine's rights); false when the folder cannot be written. On a folder
+// opened for reading only what reading needs is asked for.
+bool upgradeCatalog(sqlite3 *schemas, bool readOnly = false);
+// Whether a database folder can be written: its file system, its rights and its two files.
+bool writableFolder(const std::filesystem::path &folder);
 Value columnValue(sqlite3_stmt *st, int i, bool date);
 void bindValue(sqlite3_stmt *st, int i, const Value &v);
 } // namespace detail

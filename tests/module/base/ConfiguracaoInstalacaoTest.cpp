@@ -49,6 +49,41 @@ TEST_F(Configuracao, PostalCodeServiceFromTheFileAndTheEnvironment)
     EXPECT_EQ(c.InfoCep.value_or(""), "i");
 }
 
+TEST_F(Configuracao, CredentialKeyAndWebhookTimeLimits)
+{
+    auto c = ConfiguracaoInstalacao::Le();
+    EXPECT_FALSE(c.ChaveCredenciais);
+    EXPECT_EQ(c.TempoConexaoWebhook, std::chrono::seconds(10)); // the limits in use before the settings
+    EXPECT_EQ(c.TempoLimiteWebhook, std::chrono::seconds(30));
+    const std::string hex(64, 'a');
+    escreve("zepta-settings.ini", "CREDENTIAL KEY=" + hex + "\nWEBHOOK CONNECT TIMEOUT=3\nWEBHOOK TIMEOUT = 90\n");
+    c = ConfiguracaoInstalacao::Le();
+    ASSERT_TRUE(c.ChaveCredenciais);
+    EXPECT_EQ((*c.ChaveCredenciais)[0], 0xaa);
+    EXPECT_EQ(c.TempoConexaoWebhook, std::chrono::seconds(3));
+    EXPECT_EQ(c.TempoLimiteWebhook, std::chrono::seconds(90));
+    ::setenv("ZEPTA_WEBHOOK_TIMEOUT", "5", 1);
+    EXPECT_EQ(ConfiguracaoInstalacao::Le().TempoLimiteWebhook, std::chrono::seconds(5));
+    // a key that is not one and a limit that is not whole seconds are refused, without the value
+    for (const auto& [variavel, valor] : std::initializer_list<std::pair<const char*, const char*>> {
+             {"ZEPTA_CREDENTIAL_KEY", "abc123"},
+             {"ZEPTA_CREDENTIAL_KEY", "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdeZ"},
+             {"ZEPTA_WEBHOOK_TIMEOUT", "9999"},
+             {"ZEPTA_WEBHOOK_TIMEOUT", "1.5"},
+             {"ZEPTA_WEBHOOK_CONNECT_TIMEOUT", "99999999999"},
+             {"ZEPTA_WEBHOOK_CONNECT_TIMEOUT", "-3"}}) {
+        SCOPED_TRACE(valor);
+        ::setenv(variavel, valor, 1);
+        try {
+            ConfiguracaoInstalacao::Le();
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).find(valor), std::string::npos);
+        }
+        ::unsetenv(variavel);
+    }
+}
+
 TEST_F(Configuracao, FaultySettingsAreRefusedWithoutShowingValues)
 {
     const auto aberto = escreve("aberto.ini", "ROLE PASSWORD=ABC123\n",

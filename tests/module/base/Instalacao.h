@@ -47,7 +47,8 @@ private:
     static void limpaAmbiente()
     {
         for (const char* v : {"ZEPTA_SETTINGS_FILE", "ZEPTA_ROLE_PASSWORD", "ZEPTA_SERVER_NAME", "ZEPTA_USER_NAME",
-                              "ZEPTA_PASSWORD", "ZEPTA_CEP_HOST", "ZEPTA_CEP_HASH_AUT", "ZEPTA_CEP_INFO"})
+                              "ZEPTA_PASSWORD", "ZEPTA_CEP_HOST", "ZEPTA_CEP_HASH_AUT", "ZEPTA_CEP_INFO",
+                              "ZEPTA_CREDENTIAL_KEY", "ZEPTA_WEBHOOK_CONNECT_TIMEOUT", "ZEPTA_WEBHOOK_TIMEOUT"})
             ::unsetenv(v);
     }
 };

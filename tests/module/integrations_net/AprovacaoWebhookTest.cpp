@@ -76,7 +76,7 @@ protected:
     void TearDown() override
     {
         TelaOrdemCompraTest::TearDown();
-        TF_OrdemCompraDetalhe::TempoLimiteWebhook = kLimite;
+        TF_OrdemCompraDetalhe::TempoLimiteWebhook.reset();
         peer.reset();
     }
     size_t enviados()

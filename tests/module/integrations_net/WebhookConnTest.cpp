@@ -3,10 +3,15 @@
 #include "platform/net/Json.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
+#include "platform/sys/Secret.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScriptedDriver.h"
 #include "tests/module/integrations_net/WebhookSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using platform::db::Value;
 using platform::net::Json;
@@ -416,3 +421,112 @@ TEST_F(ConexaoTest, UntrustedCertificateIsAFailureNotASuccess)
 }
 
 } // namespace
+
+namespace {
+
+// The installation's credential key for a test (environment), put back afterwards.
+struct ChaveCredenciais {
+    explicit ChaveCredenciais(const std::string& hex) { ::setenv("ZEPTA_CREDENTIAL_KEY", hex.c_str(), 1); }
+    ~ChaveCredenciais() { ::unsetenv("ZEPTA_CREDENTIAL_KEY"); }
+};
+const std::string kChave(64, 'c');
+
+std::string senhaGuardada(platform::db::Connection& c)
+{
+    return c.queryValue("SELECT SENHA FROM ZEPTA_MAT.INTEGRACAO_API WHERE NOME = 'QuorvantWebhooks'").asText();
+}
+
+} // namespace
+
+TEST_F(ConexaoTest, APasswordInTheClearIsSealedTheFirstTimeItIsReadWithAKey)
+{
+    responde(200, R"({"status":"OK","message":"Recebido"})");
+    {
+        TConexao semChave(database); // without a key the row stays as it is and works
+        EXPECT_EQ(envia(semChave), "OK");
+        EXPECT_EQ(senhaGuardada(db()), " s3nh@ ");
+    }
+    ChaveCredenciais chave(kChave);
+    TConexao c(database);
+    EXPECT_EQ(envia(c), "OK");
+    const std::string guardada = senhaGuardada(db());
+    EXPECT_TRUE(platform::sys::IsSealedSecret(guardada)) << guardada;
+    EXPECT_EQ(guardada.find("s3nh@"), std::string::npos);
+    EXPECT_EQ(platform::sys::OpenSecret(*platform::sys::SecretKeyFromHex(kChave), guardada), "s3nh@");
+    // the sealed row is opened where it is used: the service gets the same login as before
+    EXPECT_EQ(envia(c), "OK");
+    EXPECT_EQ(senhaGuardada(db()), guardada);
+    const auto got = recebidos();
+    ASSERT_EQ(got.size(), 3u);
+    for (const auto& r : got)
+        EXPECT_EQ(r.authorization, "Basic aW50ZWdyYTpzM25oQA==");
+}
+
+TEST_F(ConexaoTest, ASealedPasswordWithoutItsKeyIsAClearRefusalAndNothingIsSent)
+{
+    const auto outra = platform::sys::SecretKeyFromHex(std::string(64, 'd'));
+    db().execute("UPDATE ZEPTA_MAT.INTEGRACAO_API SET SENHA = :s WHERE NOME = 'QuorvantWebhooks'",
+                 {{"s", Value(platform::sys::SealSecret(*outra, "s3nh@"))}});
+    {
+        TConexao c(database);
+        EXPECT_EQ(envia(c),
+                  "raise: A senha da API QuorvantWebhooks está cifrada e esta instalação não tem a chave "
+                  "das credenciais (CREDENTIAL KEY).");
+    }
+    ChaveCredenciais chave(kChave);
+    TConexao c(database);
+    EXPECT_EQ(envia(c),
+              "raise: A senha da API QuorvantWebhooks não pôde ser decifrada com a chave das credenciais "
+              "desta instalação.");
+    EXPECT_TRUE(recebidos().empty());
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(ConexaoTest, ALoginGoesOnlyOverHttpsOrToThisMachine)
+{
+    // plain http to another computer with a login: refused before anything is sent or logged
+    configuraApi("http://webhooks.example.invalid/");
+    TConexao c(database);
+    EXPECT_EQ(envia(c),
+              "raise: A API QuorvantWebhooks está em http sem criptografia "
+              "(http://webhooks.example.invalid): usuário e senha só vão por https. Corrija o endereço "
+              "da API.");
+    EXPECT_TRUE(log().empty());
+    EXPECT_FALSE(c.TalvezAceito());
+    EXPECT_TRUE(recebidos().empty());
+    // to this machine over http it goes (the loopback peer)
+    configuraApi("http://localhost:" + urlPeer().substr(urlPeer().rfind(':') + 1));
+    responde(200, R"({"status":"OK","message":"Recebido"})");
+    EXPECT_EQ(envia(c), "OK");
+}
+
+TEST_F(ConexaoTest, TheScreenShowsTheServiceItWaitsForAndRepaintsMeanwhile)
+{
+    platform::ui::ScriptedDriver driver([](const std::string& what) { ADD_FAILURE() << what; });
+    platform::ui::Application().SetDriver(&driver);
+    responde(200, R"({"status":"OK","message":"Recebido"})");
+    demora(300);
+    TConexao c(database);
+    EXPECT_EQ(envia(c), "OK");
+    platform::ui::Application().SetDriver(nullptr);
+    EXPECT_EQ(driver.Waits(), std::vector<std::string> {"Aguardando o serviço QuorvantWebhooks..."});
+    EXPECT_GE(driver.WaitTicks(), 3); // about every 50 ms of the 300
+    EXPECT_FALSE(driver.Waiting());
+}
+
+TEST_F(ConexaoTest, TheTimeLimitsAreTheInstallationsSettings)
+{
+    nettest::SilentListener silent;
+    configuraApi("http://127.0.0.1:" + std::to_string(silent.port()) + "/");
+    ::setenv("ZEPTA_WEBHOOK_TIMEOUT", "1", 1);
+    TConexao c(database);
+    ::unsetenv("ZEPTA_WEBHOOK_TIMEOUT");
+    EXPECT_EQ(c.TempoLimite, std::chrono::seconds(1));
+    EXPECT_EQ(c.TempoConexao, std::chrono::seconds(10));
+    const auto antes = std::chrono::steady_clock::now();
+    EXPECT_THAT(envia(c), testing::StartsWith("raise: "));
+    const auto passou = std::chrono::steady_clock::now() - antes;
+    EXPECT_GE(passou, std::chrono::milliseconds(900));
+    EXPECT_LT(passou, std::chrono::seconds(5));
+    EXPECT_TRUE(c.TalvezAceito());
+}

@@ -1,5 +1,8 @@
 #include "tests/module/integrations_net/WebhookSupport.h"
 
+#include <chrono>
+#include <thread>
+
 using platform::db::Value;
 
 namespace webhooktest {
@@ -16,6 +19,8 @@ void WebhookTest::SetUp()
                                   req.get_header_value("Content-Type"), req.get_header_value("Accept"),
                                   req.get_header_value("User-Agent"), req.get_header_value("Content-Encoding")});
         }
+        if (atrasoMs_ > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(atrasoMs_));
         res.status = status_;
         if (!body_.empty())
             res.set_content(body_, type_);

@@ -6,6 +6,7 @@
 #include "tests/platform/net/LoopbackServers.h"
 #include "tests/support/DbFixture.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ protected:
     // The peer answers every method on the service path with this status, type and body.
     void responde(int status, std::string body, std::string type = "application/json");
     std::string urlPeer() const { return peer_->url("/"); }
+    // The peer answers this long after a request came (a slow service).
+    void demora(int ms) { atrasoMs_ = ms; }
 
     std::vector<LinhaLog> log();
     std::string recursoColuna(const char* column);
@@ -55,6 +58,7 @@ private:
     std::mutex mutex_;
     std::vector<Recebido> recebidos_;
     int status_ = 200;
+    std::atomic<int> atrasoMs_ {0};
     std::string body_, type_;
 };
 

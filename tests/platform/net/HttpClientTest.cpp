@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 using namespace platform::net;
 using namespace std::chrono_literals;
@@ -311,6 +312,79 @@ TEST_F(HttpClientTest, RequestsThatCannotBeMadeAsGiven) {
     missingFile.form = {FormPart::File("file", "/nonexistent/arquivo.pdf")};
     for (const Request *r : {&injected, &getWithBody, &otherScheme, &missingFile})
         EXPECT_EQ(kindOf(client, *r), ErrorKind::InvalidRequest) << r->url;
+}
+
+// A login or a token never goes in the clear to another computer; to this machine it may.
+TEST_F(HttpClientTest, CredentialsGoOverHttpsOrToThisMachineOnly) {
+    struct Case {
+        const char *url;
+        bool safe;
+    } cases[] = {
+        {"https://api.example.com/x", true},
+        {"HTTPS://api.example.com", true},
+        {"http://127.0.0.1:8080/x", true},
+        {"http://127.1.2.3/", true},
+        {"http://localhost/x", true},
+        {"http://[::1]:9/x", true},
+        {"http://api.example.com/x", false},
+        {"http://127.0.0.1.example.com/", false},
+        {"http://127.0.0.1@api.example.com/", false},
+        {"http://1270.0.0.1/", false},
+        {"http://10.0.0.1/", false},
+        {"ftp://127.0.0.1/", false},
+        {"not a url", false},
+    };
+    for (const Case &c : cases) EXPECT_EQ(SafeForCredentials(c.url), c.safe) << c.url;
+
+    HttpClient client;
+    Request basic;
+    basic.url = "http://api.example.com/x";
+    basic.auth = BasicAuth{"usuario", "s3nh@"};
+    Request token;
+    token.url = "http://api.example.com/x";
+    token.header("Authorization", "Bearer abc");
+    for (const Request *r : {&basic, &token}) {
+        try {
+            client.send(*r);
+            ADD_FAILURE() << "sent";
+        } catch (const NetError &e) {
+            EXPECT_EQ(e.kind(), ErrorKind::InvalidRequest);
+            EXPECT_EQ(std::string(e.what()), "A senha não é enviada sem criptografia a api.example.com:80: use https.");
+        }
+    }
+}
+
+// While an answer is awaited the caller's wait call runs on its thread, often; one that raises
+// ends the request with its exception.
+TEST_F(HttpClientTest, TheWaitCallRunsWhileTheAnswerIsAwaited) {
+    std::mutex gate;
+    gate.lock();
+    peer.server().Get("/lento", [&](const httplib::Request &, httplib::Response &res) {
+        std::lock_guard lock(gate); // answers once the client has waited a few times
+        res.set_content("pronto", "text/plain");
+    });
+    peer.start();
+    HttpClient client;
+    Request r;
+    r.url = peer.url("/lento");
+    int calls = 0;
+    const auto thread = std::this_thread::get_id();
+    r.onWait = [&] {
+        EXPECT_EQ(std::this_thread::get_id(), thread);
+        if (++calls == 3) gate.unlock();
+    };
+    EXPECT_EQ(client.send(r).body, "pronto");
+    EXPECT_GE(calls, 3);
+    // the same client keeps working without a wait call, and a raising one ends the request
+    r.onWait = nullptr;
+    EXPECT_EQ(client.send(r).body, "pronto");
+    gate.lock();
+    r.onWait = [] { throw std::runtime_error("cancelado"); };
+    try {
+        client.send(r);
+        ADD_FAILURE() << "not ended";
+    } catch (const std::runtime_error &e) { EXPECT_EQ(std::string(e.what()), "cancelado"); }
+    gate.unlock();
 }
 
 TEST_F(HttpClientTest, CookiesLastForTheClient) {
