@@ -1,5 +1,6 @@
 #include "module/integrations/U_NicePlanetAPI.h"
 
+#include "module/base/ConfiguracaoInstalacao.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/net/Errors.h"
@@ -7,6 +8,7 @@
 #include "platform/net/Json.h"
 #include "platform/net/Url.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Secret.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Dialogs.h"
 
@@ -86,6 +88,23 @@ std::string SemBarras(std::string s)
 {
     std::erase(s, '\\');
     return s;
+}
+
+// The API's password as stored: kept sealed with the installation's credential key, or still in
+// the clear.
+std::string SenhaAberta(const std::string& guardada)
+{
+    if (!platform::sys::IsSealedSecret(guardada))
+        return guardada;
+    const auto chave = zepta::base::ConfiguracaoInstalacao::Le().ChaveCredenciais;
+    if (!chave)
+        throw std::runtime_error("A senha da API SMGEO está cifrada e esta instalação não tem a chave das"
+                                 " credenciais (CREDENTIAL KEY).");
+    auto aberta = platform::sys::OpenSecret(*chave, guardada);
+    if (!aberta)
+        throw std::runtime_error("A senha da API SMGEO não pôde ser decifrada com a chave das credenciais desta"
+                                 " instalação.");
+    return *aberta;
 }
 
 // A number typed as text (an order or property id); 0 when it is not one.
@@ -240,7 +259,7 @@ TAutenticacao tNicePlanetAPI::autenticacao(const std::string& chave, const std::
         RecursoObrigatorio("autenticacao");
         Json login = Json::object();
         login["email"] = FUsuario;
-        login["senha"] = FSenha;
+        login["senha"] = SenhaAberta(FSenha);
         login["dominio"] = FDominio;
         const std::string envio = platform::net::ToText(login);
         login.erase("senha");

@@ -3,6 +3,7 @@
 #include "module/integrations/U_NicePlanetAPI.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Secret.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "tests/module/integrations_net/MonitoramentoSupport.h"
@@ -11,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 using namespace monitoramentotest;
@@ -345,6 +347,28 @@ TEST_F(MonitoramentoTest, ServicoMudoTerminaNoTempoLimite)
     EXPECT_EQ(r.status_solicitacao, "3");
     EXPECT_EQ(r.idSolicitacao, "");
     EXPECT_EQ(log().back().situacao, "Falha");
+}
+
+TEST_F(MonitoramentoTest, SenhaCifradaEAbertaComAChaveDaInstalacao)
+{
+    const std::string hex(64, 'a');
+    const auto chave = platform::sys::SecretKeyFromHex(hex);
+    ASSERT_TRUE(chave.has_value());
+    db().execute("UPDATE ZEPTA_MAT.INTEGRACAO_API SET SENHA = :s WHERE ID_INTEGRACAO_API = 50",
+                 {{"s", Value(platform::sys::SealSecret(*chave, kSenha))}});
+    ::setenv("ZEPTA_CREDENTIAL_KEY", hex.c_str(), 1);
+    {
+        tNicePlanetAPI api(database);
+        EXPECT_EQ(api.autenticacao(ordem, "OC").token, kToken);
+    }
+    ::unsetenv("ZEPTA_CREDENTIAL_KEY");
+    EXPECT_THAT(recebidos().back().body, HasSubstr(std::string("\"senha\":\"") + kSenha + "\""));
+    // Without the key the login fails before anything is sent.
+    const std::size_t antes = recebidos().size();
+    const TMonitoramento r = nova();
+    EXPECT_THAT(r.smessage, HasSubstr("CREDENTIAL KEY"));
+    EXPECT_EQ(recebidos().size(), antes);
+    semSegredosNoLog();
 }
 
 TEST(MonitoramentoTexto, DataJsonParaTexto)
