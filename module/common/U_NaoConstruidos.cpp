@@ -11,7 +11,6 @@ std::span<const NaoConstruido> NaoConstruidos()
 {
     static const NaoConstruido lista[] = {
         {"the slaughter-schedule change", {{"F_OrdemCompraDetalhe", {"SpeedButton39"}}}},
-        {"the weighing slips", {{"F_OrdemCompraDetalhe", {"SpeedButton3"}}}},
         {"advances and the payee bank accounts",
          {{"F_OrdemCompraDetalhe",
            {"SpeedButton18", "SpeedButton19", "SpeedButton20", "SpeedButton7", "btn_NovoContaBancaria",

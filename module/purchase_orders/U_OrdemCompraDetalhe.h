@@ -330,6 +330,8 @@ public:
     void b_LiberaFaturamentoClick(platform::ui::Component* Sender);
     void btnCancelaLoteClick(platform::ui::Component* Sender);
     void btnRetornaLoteClick(platform::ui::Component* Sender);
+    // ---- the weighing slip of the focused lot (U_OrdemCompraDetalheRomaneio.cpp) ----
+    void SpeedButton3Click(platform::ui::Component* Sender);
 
     // ---- socio-environmental monitoring (U_OrdemCompraDetalheMonitoramento.cpp) ----
     // The requests of a monitoring by its id (the current request's), with their descriptions.

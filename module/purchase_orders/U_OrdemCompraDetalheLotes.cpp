@@ -159,7 +159,7 @@ constexpr ColunaLote kColunasLote[] = {
     {"Data", "Data Abate", 90},
     {"Sequência", "Sequência", 70},
     {"Situação", "Situação", 80},
-    {"HABILITADO_UE", "Habilitado União Européia", 150},
+    {"HABILITADO_UE", "Habilitado União Européia", 180},
     {"SITUACAO_LOTE_DESCRICAO", "Cancelado", 70},
 };
 
@@ -338,6 +338,8 @@ void TF_OrdemCompraDetalhe::ligaLotes()
         col->SetEditable(false);
         col->SetFocusable(false);
     }
+    // the weight discount shows on the live-weight page only
+    precos.GetColumnByFieldName("DESCONTO_PESO")->SetVisible(false);
     precos.OptionsData.Inserting = false;
     precos.OptionsData.Deleting = false;
     precos.OptionsView.GroupByBox = false;
@@ -363,8 +365,11 @@ void TF_OrdemCompraDetalhe::ligaLotes()
               Bind("b_LiberaFaturamento", On(&F::b_LiberaFaturamentoClick)),
               Bind("btnCancelaLote", On(&F::btnCancelaLoteClick)),
               Bind("btnRetornaLote", On(&F::btnRetornaLoteClick)),
+              Bind("SpeedButton3", On(&F::SpeedButton3Click)),
           });
     SpeedButton2->SetVisible(false);
+    SpeedButton3->SetHint("Imprime Romaneio de Abate");
+    SpeedButton3->SetHint("Imprime Romaneio de Abate");
     btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
     btnRetornaLote->SetHint("Retornar o Lote para o faturamento");
     b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");

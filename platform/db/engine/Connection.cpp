@@ -735,7 +735,11 @@ Statement Connection::prepare(std::string_view sql) {
     s->tr = impl_->translation(sql);
     const Translation &tr = *s->tr;
     if (tr.kind == Translation::Kind::Query || tr.kind == Translation::Kind::Dml) {
-        s->h = tr.autonomous ? impl_->adb : impl_->db;
+        // A query of the autonomous file alone runs on that file's own handle, which reads what
+        // has committed there up to now: inside a transaction the other handle would go on
+        // reading the file as it was when the transaction first read it.
+        const bool autonomousOnly = tr.kind == Translation::Kind::Query && tr.readsAutonomous && !tr.readsOther;
+        s->h = tr.autonomous || autonomousOnly ? impl_->adb : impl_->db;
         impl_->pending = nullptr;
         s->statements = impl_->statements;
         s->st = s->statements->take(s->h, tr.sql);

@@ -37,6 +37,13 @@ struct Emitter {
     const Dictionary &dict;
     const Catalog &catalog;
     Translation &tr;
+    // Which files the statement reads: an object of the autonomous file, or anything else.
+    void reads(const ObjectDef *o) {
+        if (o && o->storage == 'A')
+            tr.readsAutonomous = true;
+        else
+            tr.readsOther = true;
+    }
     std::string sql;
     std::unordered_map<std::string, int> bindIndex;
     bool arithmetic = false; // whether the statement has + - * / at all
@@ -270,6 +277,7 @@ struct Emitter {
             if (sys && obj != "DUAL" && obj != "ALL_USERS" && obj != "ALL_TAB_COLUMNS")
                 throw DatabaseError(942, "table or view does not exist");
             std::string mapped = obj == "DUAL" || sys ? obj : quoteIdent(mappedName(parts[0]->text, obj));
+            if (obj != "DUAL") reads(sys ? nullptr : dict.find(parts[0]->text, obj));
             std::string s = mapped;
             for (std::size_t k = 2; k < parts.size(); ++k)
                 s += "." + (parts[k]->kind == Tok::Op ? std::string("*") : qname(*parts[k]));
@@ -281,14 +289,17 @@ struct Emitter {
             const std::string &w = first.text;
             if (first.mark) {
                 if (w == "DUAL" || w == "ALL_USERS" || w == "ALL_TAB_COLUMNS") {
+                    if (w != "DUAL") reads(nullptr);
                     put(w);
                     return j;
                 }
-                if (dict.find(dict.defaultSchema, w)) {
+                if (const ObjectDef *o = dict.find(dict.defaultSchema, w)) {
+                    reads(o);
                     put(quoteIdent(mappedName(dict.defaultSchema, w)));
                     if (first.mark == 2) put(w);
                     return j;
                 }
+                reads(nullptr); // a WITH query's name, or one SQLite will not find
                 put(w);
                 return j;
             }

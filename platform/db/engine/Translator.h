@@ -50,6 +50,9 @@ struct Translation {
     std::vector<std::string> params;     // parameter i+1 of sql
     std::vector<std::string> paramNames; // distinct, first-appearance order
     bool autonomous = false;
+    // The objects named: of the autonomous file, and of any other (the schemas file, the
+    // session's own, a WITH query). DUAL is in neither.
+    bool readsAutonomous = false, readsOther = false;
     std::int64_t fixedRows = 0;
     std::vector<std::string> returningInto;
     std::vector<ColumnType> hints; // inferred types of the select list

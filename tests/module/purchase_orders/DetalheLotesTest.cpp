@@ -4,6 +4,7 @@
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
+#include "platform/report/Printing.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/data/GridView.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
@@ -252,6 +253,41 @@ TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
     EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     EXPECT_TRUE(d->liberado_faturamento);
     EXPECT_TRUE(d->SpeedButton1->Enabled());
+}
+
+TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured)
+{
+    abreLotes();
+    platform::report::MemoryPrintQueue fila({"Matricial"}, "Matricial");
+    platform::report::ScopedPrintQueue usa(fila);
+    ASSERT_TRUE(d->SpeedButton3->Enabled());
+    // no weighings: the message and nothing printed
+    driver.Answer(ui::mrOk, "Não há dados para impressão do relatório!");
+    d->SpeedButton3->UserClick();
+    EXPECT_TRUE(fila.sent.empty());
+
+    db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
+                 " ID_CLASSIFICACAO_PESAGEM, CARCACA1, PESO1, CARCACA2, PESO2, ID_TIPIFICACAO_GADO,"
+                 " ID_QUALIDADE_CARCACA) VALUES (1, :l, 1, 1, 1, 130.5, 2, 129.5, 101, 1)",
+                 {{"l", db::Value(lote())}});
+    // a layout not built yet says so
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'layout_h'");
+    driver.Answer(ui::mrOk, "O romaneio LAYOUT_H ainda não está disponível nesta instalação.");
+    d->SpeedButton3->UserClick();
+    EXPECT_TRUE(fila.sent.empty());
+
+    // an unknown layout prints the default slip; a lot price left in edit is stored first
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'LAYOUT_Z',"
+                 " LAYOUT_PESAGEM_CARCACA = 'LAYOUT_A'");
+    d->Q_LoteAbatePreco.Edit();
+    d->Q_LoteAbatePreco.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(12.5);
+    d->SpeedButton3->UserClick();
+    EXPECT_FALSE(d->Q_LoteAbatePreco.InEditMode());
+    EXPECT_DOUBLE_EQ(gravado("VALOR_DESCONTO_FUNRURAL"), 12.5);
+    ASSERT_EQ(fila.sent.size(), 1u);
+    EXPECT_TRUE(fila.sent[0].job.raw);
+    EXPECT_NE(fila.sent[0].bytes.find("PECUARISTA:"), std::string::npos);
+    EXPECT_NE(fila.sent[0].bytes.find("0001 130,50 0002 129,50 = 260,00 Bo"), std::string::npos) << "variant A";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFrame>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -172,6 +173,33 @@ TEST_F(QtFrontEndTest, SampleFormRendersToPngWithItsControls) {
     EXPECT_GT(DarkPixels(img, InWindow(*form->ListBox1)), 30);
     EXPECT_GT(DarkPixels(img, InWindow(*form->RadioGroup1)), 30);
     EXPECT_GT(DarkPixels(img, InWindow(*form->CheckBox1)), 10);
+}
+
+// While a request to another computer runs, the window shows what it waits for over its
+// controls and repaints, and takes no key meanwhile; afterwards it is as before.
+TEST_F(QtFrontEndTest, AWaitShowsItsPanelAndTakesNoInput) {
+    Show();
+    QWidget *win = W(*form);
+    QWidget *nome = W(*form->edtNome);
+    const std::string antes = form->edtNome->Text();
+    const QCursor *cursor = QApplication::overrideCursor();
+    {
+        ui::ScopedWait wait("Aguardando o serviço Teste...");
+        auto *panel = win->findChild<QFrame *>("zeptaWaitPanel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->findChild<QLabel *>("zeptaWaitText")->text(),
+                  QString::fromUtf8("Aguardando o serviço Teste..."));
+        EXPECT_TRUE(win->rect().contains(panel->geometry()));
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+        QTest::keyClicks(nome, "x");
+        wait.Tick();
+        EXPECT_EQ(form->edtNome->Text(), antes);
+    }
+    EXPECT_EQ(win->findChild<QFrame *>("zeptaWaitPanel"), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), cursor);
+    QTest::keyClicks(nome, "x");
+    EXPECT_NE(form->edtNome->Text(), antes);
 }
 
 TEST_F(QtFrontEndTest, TypingIntoAnEditAndLeavingItReachesTheModelInItsOrder) {

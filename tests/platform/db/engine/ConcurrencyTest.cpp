@@ -110,6 +110,25 @@ TEST_F(ConcurrencyTest, AReadOnlySessionReadsAndRefusesEveryWrite) {
     db().execute("UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 4 WHERE CHAVE = 30");
 }
 
+// What commits on its own is seen at once by the session inside its transaction, as the
+// suite's database shows a statement what was committed before it began: its own row, and the
+// second session's.
+TEST_F(ConcurrencyTest, ASessionInsideItsTransactionSeesTheRowsThatCommittedOnTheirOwn) {
+    db::Connection auditoria = db().openAnother();
+    const char *log = "INSERT INTO ZEPTA.LOG_ZEPTA (USUARIO, FORM, ACTION) VALUES (USER, 'T', :a)";
+    const char *conta = "SELECT COUNT(*) FROM ZEPTA.LOG_ZEPTA WHERE FORM = 'T'";
+    db().begin();
+    db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0 WHERE CODIGO_ENTIDADE = 1001");
+    EXPECT_EQ(count(db(), conta), 0);
+    db().execute(log, {{"a", "PROPRIA"}});
+    EXPECT_EQ(count(db(), conta), 1);
+    auditoria.execute(log, {{"a", "OUTRA"}});
+    EXPECT_EQ(count(db(), conta), 2);
+    EXPECT_EQ(count(auditoria, conta), 2);
+    db().rollback();
+    EXPECT_EQ(count(db(), conta), 2);
+}
+
 TEST_F(ConcurrencyTest, SequenceValuesAreNeverHandedOutTwice) {
     db::Connection other = openAsDemo();
     const char *next = "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL";

@@ -1,0 +1,429 @@
+#include "module/purchase_orders/U_OrdemCompraRomaneio.h"
+
+#include "module/common/U_FuncoesTexto.h"
+#include "platform/sys/LocalFormat.h"
+#include "platform/sys/Rounding.h"
+#include "platform/sys/Text.h"
+
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace zepta::purchase_orders {
+
+namespace sys = platform::sys;
+
+LayoutRomaneio LayoutDoRomaneio(const std::string& valor)
+{
+    static const std::map<std::string, LayoutRomaneio> layouts = {
+        {"LAYOUT_G", LayoutRomaneio::G}, {"LAYOUT_H", LayoutRomaneio::H}, {"LAYOUT_I", LayoutRomaneio::I},
+        {"LAYOUT_J", LayoutRomaneio::J}, {"LAYOUT_K", LayoutRomaneio::K}, {"LAYOUT_L", LayoutRomaneio::L},
+        {"LAYOUT_M", LayoutRomaneio::M}, {"LAYOUT_N", LayoutRomaneio::N},
+    };
+    const auto l = layouts.find(sys::upperCase(valor));
+    return l == layouts.end() ? LayoutRomaneio::Padrao : l->second;
+}
+
+std::optional<std::string> LayoutNaoDisponivel(LayoutRomaneio layout)
+{
+    static const char* const nomes[] = {"",         "LAYOUT_G", "LAYOUT_H", "LAYOUT_I", "LAYOUT_J",
+                                        "LAYOUT_K", "LAYOUT_L", "LAYOUT_M", "LAYOUT_N"};
+    if (layout == LayoutRomaneio::Padrao)
+        return std::nullopt;
+    return std::string("O romaneio ") + nomes[int(layout)] + " ainda não está disponível nesta instalação.";
+}
+
+VarianteRomaneio VarianteDoRomaneio(const std::string& valor)
+{
+    if (valor == "LAYOUT_A")
+        return VarianteRomaneio::A;
+    if (valor == "LAYOUT_B")
+        return VarianteRomaneio::B;
+    if (valor == "LAYOUT_C")
+        return VarianteRomaneio::C;
+    if (valor == "LAYOUT_D")
+        return VarianteRomaneio::D;
+    return VarianteRomaneio::Simples;
+}
+
+void PaginaRomaneio::VerificaQuebraPagina()
+{
+    if (Linha < 64)
+        return;
+    doc_.newPage();
+    Linha = 1;
+    Imp(1, "");
+    Linha = 2;
+}
+
+void ComPaginaRomaneio(platform::report::TextDocument& documento, int colunas,
+                       const std::function<void(PaginaRomaneio&)>& compoe)
+{
+    documento.lines = 66;
+    documento.columns = colunas;
+    documento.linesPerInch = 6;
+    documento.open();
+    struct Fecha {
+        platform::report::TextDocument& d;
+        ~Fecha() { d.close(); }
+    } fecha {documento};
+    PaginaRomaneio pagina(documento);
+    compoe(pagina);
+}
+
+namespace {
+
+std::string ff(const char* mascara, double valor) { return sys::formatFloat(mascara, valor); }
+std::string AD(const std::string& t, int n) { return AlinhaDireita(t, n); }
+std::string AE(const std::string& t, int n) { return AlinhaEsquerda(t, n); }
+// by characters: the texts may hold accents
+std::string primeiros(const std::string& t, size_t n) { return sys::leftCharacters(t, n); }
+double r2(double v) { return sys::roundHalfAwayFromZero(v, 2); }
+
+// The weight totals of the lot's weighings and sanitary slaughters of one species (0: all).
+struct Totais {
+    double TotalFinal = 0, QtdeCabecas = 0, Media = 0;
+    double QtdeItens = 0, TotalItens = 0, MediaArrobaItem = 0;
+};
+Totais totalizacao(const DadosRomaneio& d, int especie)
+{
+    Totais t;
+    for (const CarcacaRomaneio& c : d.Carcacas)
+        if (especie == 0 || c.IdEspecie == especie) {
+            t.QtdeItens += 1;
+            t.TotalItens += c.Total();
+        }
+    t.TotalFinal = t.TotalItens;
+    t.QtdeCabecas = t.QtdeItens;
+    for (const SanitarioRomaneio& s : d.Sanitarios)
+        if (especie == 0 || s.IdEspecie == especie) {
+            t.TotalFinal += s.PesoMedio;
+            t.QtdeCabecas += 1;
+        }
+    t.Media = t.QtdeCabecas > 0 ? r2(t.TotalFinal / t.QtdeCabecas) : 0;
+    t.MediaArrobaItem = r2(t.TotalItens / (t.QtdeItens > 0 ? t.QtdeItens : 1) / 15);
+    return t;
+}
+
+// A summary row: its description, heads and weight, in the order the rows first appear.
+struct Grupo {
+    std::string Descricao;
+    double Quantidade = 0, Peso = 0;
+    double Media() const { return Quantidade > 0 ? r2(Peso / Quantidade) : 0; }
+};
+struct Grupos {
+    std::vector<Grupo> itens;
+    void soma(const std::string& descricao, double quantidade, double peso)
+    {
+        for (Grupo& g : itens)
+            if (g.Descricao == descricao) {
+                g.Quantidade += quantidade;
+                g.Peso += peso;
+                return;
+            }
+        itens.push_back({descricao, quantidade, peso});
+    }
+};
+
+Grupos porClassificacao(const DadosRomaneio& d, int especie)
+{
+    Grupos g;
+    for (const CarcacaRomaneio& c : d.Carcacas)
+        if (c.IdEspecie == especie)
+            g.soma(c.Classificacao, 1, c.Total());
+    std::stable_sort(g.itens.begin(), g.itens.end(),
+                     [](const Grupo& a, const Grupo& b) { return a.Descricao > b.Descricao; });
+    return g;
+}
+// Each weighing counts as two halves of half a head; side B under its own typing (or quality)
+// when it has one; a sanitary slaughter is one head.
+Grupos porMetade(const DadosRomaneio& d, int especie, bool tipificacao)
+{
+    Grupos g;
+    for (const CarcacaRomaneio& c : d.Carcacas)
+        if (c.IdEspecie == especie) {
+            const std::string& a = tipificacao ? c.Tipificacao : c.Qualidade;
+            const std::string& b = tipificacao ? c.TipificacaoB : c.QualidadeB;
+            g.soma(a, 0.5, c.Peso1);
+            g.soma(b.empty() ? a : b, 0.5, c.Peso2.value_or(0));
+        }
+    for (const SanitarioRomaneio& s : d.Sanitarios)
+        if (s.IdEspecie == especie)
+            g.soma(tipificacao ? s.Tipificacao : s.Qualidade, 1, s.PesoMedio);
+    return g;
+}
+
+struct LinhaD {
+    std::string Especie, Classificacao, Tipificacao, Qualidade;
+    double Quantidade = 0, Peso = 0;
+};
+std::vector<LinhaD> layoutD(const DadosRomaneio& d)
+{
+    std::map<std::tuple<std::string, std::string, std::string, std::string>, LinhaD> grupos;
+    const auto soma = [&](const std::string& e, const std::string& c, const std::string& t, const std::string& q,
+                          double qtd, double peso) {
+        LinhaD& l = grupos[{e, c, t, q}];
+        l.Especie = e, l.Classificacao = c, l.Tipificacao = t, l.Qualidade = q;
+        l.Quantidade += qtd;
+        l.Peso += peso;
+    };
+    for (const CarcacaRomaneio& c : d.Carcacas) {
+        soma(c.Especie, c.Classificacao, c.Tipificacao, c.Qualidade, 0.5, c.Peso1);
+        soma(c.Especie, c.Classificacao, c.TipificacaoB.empty() ? c.Tipificacao : c.TipificacaoB, c.Qualidade, 0.5,
+             c.Peso2.value_or(0));
+    }
+    for (const SanitarioRomaneio& s : d.Sanitarios)
+        soma(s.Especie, "", s.Tipificacao, s.Qualidade, 1, s.PesoMedio);
+    std::vector<LinhaD> linhas;
+    for (auto& [chave, l] : grupos)
+        linhas.push_back(l);
+    return linhas;
+}
+
+// The species of the lot's weighings and sanitary slaughters, by their id.
+std::vector<std::pair<int, std::string>> especies(const DadosRomaneio& d)
+{
+    std::map<int, std::string> e;
+    for (const CarcacaRomaneio& c : d.Carcacas)
+        e.emplace(c.IdEspecie, c.Especie);
+    for (const SanitarioRomaneio& s : d.Sanitarios)
+        e.emplace(s.IdEspecie, s.Especie);
+    return {e.begin(), e.end()};
+}
+
+void linhaDeTotais(PaginaRomaneio& p, const Totais& t, const char* formatoTotal)
+{
+    p.Imp(1, "QUANT. DE ANIMAIS:");
+    p.Imp(20, AD(ff("00000.0", t.QtdeCabecas), 7));
+    p.Imp(29, "TOTAL:");
+    p.Imp(35, AD(ff(formatoTotal, t.TotalFinal), 10));
+    p.Imp(47, "Kg");
+    p.Imp(51, "MEDIA:");
+    p.Imp(57, AD(ff("########0.00", t.Media), 10));
+    p.Imp(69, "Kg");
+}
+
+} // namespace
+
+void ImprimeRomaneioPadrao(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio v)
+{
+    using V = VarianteRomaneio;
+    const CabecalhoRomaneio& h = d.Cabecalho;
+    const std::string regra = ReplicaCaracter('-', v == V::D ? 80 : 74);
+    const std::string regra74 = ReplicaCaracter('-', 74);
+    int contadorUnico = 0;
+
+    // 1. header
+    p.Linha = 1;
+    if (v == V::A) {
+        p.Imp(1, CentralizaTexto(primeiros(h.Empresa, 30), 80));
+        p.Linha = 2;
+    }
+    const auto cabecalho = [&p](const char* rotulo, const std::string& texto, const char* direita, int coluna,
+                                const std::string& valor) {
+        p.ProximaLinha();
+        p.Imp(1, rotulo);
+        p.Imp(14, texto);
+        if (direita) {
+            p.Imp(coluna, direita);
+            p.Imp(70, valor);
+        }
+    };
+    cabecalho("PECUARISTA:", h.Pecuarista, "LOTE:", 65, h.NumeroLote);
+    cabecalho("PROPRIEDADE:", h.Propriedade, "SEQUENCIA:", 60, h.Sequencia);
+    cabecalho("CIDADE:", h.Cidade, "OC:", 65, h.OrdemCompra);
+    cabecalho("QUANTIDADE:", h.Cabecas, "UF:", 65, h.Uf);
+    cabecalho("ESPECIE:", h.Especie, "DATA:", 65, sys::trim(h.DataInicio).empty() ? h.DataAbate : h.DataInicio);
+    cabecalho("DESTINO:", h.Destino, "HORA:", 65, sys::trim(h.HoraInicio).empty() ? "00:00" : h.HoraInicio);
+    cabecalho("OBS:", sys::leftCharacters(h.Observacoes, 75), nullptr, 0, "");
+    if (const std::string resto = sys::substrCharacters(h.Observacoes, 75, 150); !resto.empty()) {
+        p.ProximaLinha();
+        p.Imp(14, resto);
+    }
+    p.ProximaLinha();
+    p.Imp(1, regra);
+    p.ProximaLinha();
+
+    // 3. the carcass list
+    int deslocamento = 0;
+    bool primeiraMetade = false;
+    for (const CarcacaRomaneio& c : d.Carcacas) {
+        p.VerificaQuebraPagina();
+        const double numero = c.PesagemUnica ? ++contadorUnico : c.Carcaca1;
+        const std::string sigla = c.Sigla == "N" ? "" : c.Sigla;
+        if (v != V::A) {
+            p.Imp(1, ff("0000", numero));
+            p.Imp(9, ff("000.00", c.Peso1));
+            if (!c.PesagemUnica) {
+                p.Imp(32, ff("0000", c.Carcaca2.value_or(0)));
+                p.Imp(40, ff("000.00", c.Peso2.value_or(0)));
+            }
+            p.Imp(47, "=");
+            p.Imp(49, ff("000.00", c.Total()));
+            p.Imp(58, primeiros(c.Especie, 10));
+            p.Imp(68, primeiros(sigla, 10));
+            p.Imp(71, ff("0000", c.SequenciaAbate));
+            p.ProximaLinha();
+            continue;
+        }
+        const int o = deslocamento;
+        p.Imp(o + 1, ff("0000", numero));
+        p.Imp(o + 6, ff("000.00", c.Peso1));
+        if (!c.PesagemUnica) {
+            p.Imp(o + 13, ff("0000", c.Carcaca2.value_or(0)));
+            p.Imp(o + 18, ff("000.00", c.Peso2.value_or(0)));
+        }
+        p.Imp(o + 25, "=");
+        p.Imp(o + 27, ff("000.00", c.Total()));
+        p.Imp(o + 34, primeiros(c.Especie, 2));
+        p.Imp(o + 37, sigla);
+        if (!primeiraMetade) {
+            primeiraMetade = true;
+            deslocamento = 39;
+        } else {
+            primeiraMetade = false;
+            deslocamento = 0;
+            p.ProximaLinha();
+        }
+    }
+    if (primeiraMetade)
+        p.ProximaLinha();
+
+    // 4. close of the list
+    p.VerificaQuebraPagina();
+    p.Imp(1, regra);
+    p.VerificaQuebraPagina();
+
+    // 5. the items' totals
+    if (v == V::B || v == V::C || v == V::D) {
+        const Totais t = totalizacao(d, 0);
+        p.ProximaLinha();
+        p.Imp(1, "Total Pecas: " + ff("00000.0", t.QtdeItens * 2));
+        p.Imp(20, AD(ff("########0.00", t.TotalItens), 15) + "  Kg");
+        p.Imp(42, "Media Arroba: " + AD(ff("########0.00", t.MediaArrobaItem), 8));
+    }
+
+    // 6. title
+    p.ProximaLinha();
+    p.VerificaQuebraPagina();
+    p.ProximaLinha();
+    p.Imp(1, CentralizaTexto("TOTAL GERAL", 80));
+    p.ProximaLinha();
+    p.VerificaQuebraPagina();
+
+    // 7. summaries
+    const auto tabela = [&p, &regra74](const std::string& titulo) {
+        p.Imp(1, titulo);
+        p.ProximaLinha();
+        p.VerificaQuebraPagina();
+        p.Imp(1, regra74);
+        p.ProximaLinha();
+        p.VerificaQuebraPagina();
+    };
+    if (v == V::D) {
+        p.ProximaLinha();
+        p.Imp(1,
+              AE("ESPECIE", 15) + AE("CLASSIFICACAO", 15) + AE("TIPIFICACAO", 12) + AE("QUALIDADE", 10) +
+                  AD("QTD.", 6) + AD("PESO", 10) + AD("MEDIA", 10));
+        p.ProximaLinha();
+        p.VerificaQuebraPagina();
+        p.Imp(1, regra);
+        p.ProximaLinha();
+        p.VerificaQuebraPagina();
+        for (const LinhaD& l : layoutD(d)) {
+            p.Imp(1, AE(l.Especie, 15));
+            p.Imp(16, AE(l.Classificacao, 15));
+            p.Imp(31, AE(l.Tipificacao, 12));
+            p.Imp(43, AE(l.Qualidade, 10));
+            p.Imp(53, AD(ff("0000.0", l.Quantidade), 6));
+            p.Imp(59, AD(ff("########0.00", l.Peso), 10));
+            p.Imp(69, AD(ff("########0.00", r2(l.Peso / (l.Quantidade == 0.5 ? 1 : l.Quantidade))), 10));
+            p.ProximaLinha();
+            p.VerificaQuebraPagina();
+        }
+    } else {
+        const bool b = v == V::B;
+        for (const auto& [especie, descricao] : especies(d)) {
+            const Totais t = totalizacao(d, especie);
+            p.ProximaLinha(2);
+            p.VerificaQuebraPagina();
+            p.Imp(1, descricao);
+            p.VerificaQuebraPagina();
+            p.ProximaLinha();
+            p.Imp(1, regra74);
+            p.ProximaLinha();
+            p.VerificaQuebraPagina();
+            linhaDeTotais(p, t, b ? "########0.00" : "#,##0.00");
+            p.ProximaLinha(2);
+            p.VerificaQuebraPagina();
+            const Grupos classificacoes = porClassificacao(d, especie);
+            if (!classificacoes.itens.empty()) {
+                tabela(b ? AE("CLASSIFICACAO", 15) + AD("QTD.", 12) + AD("PESO", 18) + AD("MEDIA", 21)
+                         : AE("CLASSIFICACAO", 15) + AD("QTD.", 8) + AD("PESO", 15) + AD("MEDIA", 15));
+                for (const Grupo& g : classificacoes.itens) {
+                    p.Imp(1, AE(g.Descricao, 15));
+                    if (b) {
+                        p.Imp(16, AD(ff("0000.0", g.Quantidade), 12));
+                        p.Imp(28, AD(ff("########0.00", g.Peso), 18));
+                        p.Imp(46, AD(ff("########0.00", g.Media()), 21));
+                    } else {
+                        p.Imp(16, AD(ff("0000.0", g.Quantidade), 8));
+                        p.Imp(24, AD(ff("#,##0.00", g.Peso), 15));
+                        p.Imp(39, AD(ff("########0.00", g.Media()), 15));
+                    }
+                    p.ProximaLinha();
+                    p.VerificaQuebraPagina();
+                }
+                p.ProximaLinha();
+                p.VerificaQuebraPagina();
+            }
+            tabela(b ? AE("TIPIFICACAO", 15) + AD("QTD.", 12) + AD("PESO", 18)
+                     : AE("TIPIFICACAO", 15) + AD("QTD.", 8) + AD("PESO", 15));
+            for (const Grupo& g : porMetade(d, especie, true).itens) {
+                p.Imp(1, AE(g.Descricao, 15));
+                if (b) {
+                    p.Imp(16, AD(ff("0000.0", g.Quantidade), 12));
+                    p.Imp(28, AD(ff("########0.00", g.Peso), 18));
+                } else {
+                    p.Imp(16, AD(ff("0000.0", g.Quantidade), 8));
+                    p.Imp(24, AD(ff("#,##0.00", g.Peso), 15));
+                }
+                p.ProximaLinha();
+                p.VerificaQuebraPagina();
+            }
+            p.ProximaLinha();
+            p.VerificaQuebraPagina();
+            if (b)
+                continue;
+            tabela(AE("QUALIDADE", 15) + AD("QTD.", 8) + AD("PESO", 15) + AD("MEDIA", 15));
+            for (const Grupo& g : porMetade(d, especie, false).itens) {
+                p.Imp(1, AE(g.Descricao, 15));
+                p.Imp(16, AD(ff("0000.0", g.Quantidade), 8));
+                p.Imp(24, AD(ff("#,##0.00", g.Peso), 15));
+                p.Imp(39, AD(ff("########0.00", g.Media()), 15));
+                p.ProximaLinha();
+                p.VerificaQuebraPagina();
+            }
+        }
+    }
+
+    // 8. summary of the lot
+    p.ProximaLinha(2);
+    p.VerificaQuebraPagina();
+    std::set<int> especiesPesadas;
+    for (const CarcacaRomaneio& c : d.Carcacas)
+        especiesPesadas.insert(c.IdEspecie);
+    if (especiesPesadas.empty())
+        return;
+    const Totais t = totalizacao(d, 0);
+    p.Imp(1, "RESUMO");
+    p.ProximaLinha();
+    p.VerificaQuebraPagina();
+    p.Imp(1, regra);
+    p.VerificaQuebraPagina();
+    p.ProximaLinha();
+    p.VerificaQuebraPagina();
+    linhaDeTotais(p, t, "#,##0.00");
+}
+
+} // namespace zepta::purchase_orders

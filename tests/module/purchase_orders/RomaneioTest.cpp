@@ -1,0 +1,372 @@
+// The weighing slips: the layout chosen by the installation's values, the page check, and the
+// default slip of a small lot in its variants, each compared line by line with its page written
+// out from where the slip places every text.
+#include "module/purchase_orders/U_OrdemCompraRomaneio.h"
+#include "platform/sys/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace zepta::purchase_orders;
+namespace sys = platform::sys;
+namespace report = platform::report;
+
+namespace {
+
+// A line of the expected page: each text at its 1-based column, later ones over earlier ones.
+std::string em(std::initializer_list<std::pair<int, std::string>> textos)
+{
+    std::string linha;
+    for (const auto& [coluna, texto] : textos) {
+        const size_t antes = sys::characterCount(linha);
+        if (antes < size_t(coluna - 1))
+            linha += std::string(size_t(coluna - 1) - antes, ' ');
+        const size_t n = sys::characterCount(texto);
+        linha = sys::leftCharacters(linha, size_t(coluna - 1)) + texto + sys::substrCharacters(linha, coluna - 1 + n);
+    }
+    while (!linha.empty() && linha.back() == ' ')
+        linha.pop_back();
+    return linha;
+}
+
+const std::string regra74(74, '-');
+const std::string regra80(80, '-');
+
+DadosRomaneio lote()
+{
+    DadosRomaneio d;
+    d.Cabecalho = {.Empresa = "Frigorífico Zepta Alimentos S.A.",
+                   .Pecuarista = "João da Silva",
+                   .Propriedade = "Fazenda Boa Vista",
+                   .Cidade = "Campo Grande",
+                   .Cabecas = "3",
+                   .Especie = "Boi gordo",
+                   .Destino = "MI - Mercado Interno",
+                   .Observacoes = "Lote sem ocorrências",
+                   .Uf = "MS",
+                   .NumeroLote = "501",
+                   .Sequencia = "1",
+                   .OrdemCompra = "21",
+                   .DataInicio = "16/12/2026",
+                   .HoraInicio = "07:30",
+                   .DataAbate = "15/12/2026"};
+    const auto carcaca = [](double c1, double p1, double c2, double p2, const char* sigla, double seq,
+                            const char* classif, const char* tip, const char* tipB, const char* qual,
+                            const char* qualB) {
+        CarcacaRomaneio c;
+        c.IdEspecie = 1;
+        c.Especie = "Boi gordo";
+        c.Carcaca1 = c1, c.Peso1 = p1, c.Carcaca2 = c2, c.Peso2 = p2;
+        c.Sigla = sigla, c.SequenciaAbate = seq;
+        c.Classificacao = classif, c.Tipificacao = tip, c.TipificacaoB = tipB, c.Qualidade = qual, c.QualidadeB = qualB;
+        return c;
+    };
+    d.Carcacas = {
+        carcaca(1, 130.5, 2, 129.5, "TD", 1, "Até 16 @", "TRÊS DENTES", "", "Boa", ""),
+        carcaca(3, 140.25, 4, 139.75, "N", 2, "Acima de 16 @", "TRÊS DENTES", "CONSERVA", "Boa", "Regular"),
+        carcaca(5, 120, 6, 121, "CO", 3, "Até 16 @", "CONSERVA", "", "Regular", ""),
+    };
+    return d;
+}
+
+std::vector<std::string> compoe(const DadosRomaneio& d, VarianteRomaneio v, report::TextDocument& doc)
+{
+    ComPaginaRomaneio(doc, 90, [&](PaginaRomaneio& p) { ImprimeRomaneioPadrao(p, d, v); });
+    std::vector<std::string> linhas;
+    for (int i = 1; i <= 66; ++i)
+        linhas.push_back(doc.lineText(1, i));
+    return linhas;
+}
+
+void confere(const std::vector<std::string>& obtido, std::vector<std::string> esperado)
+{
+    esperado.resize(66);
+    for (size_t i = 0; i < 66; ++i)
+        EXPECT_EQ(obtido[i], esperado[i]) << "line " << i + 1;
+}
+
+// The header of the plain, B, C and D variants (lines 1 to 8).
+std::vector<std::string> cabecalho()
+{
+    return {
+        "",
+        em({{1, "PECUARISTA:"}, {14, "João da Silva"}, {65, "LOTE:"}, {70, "501"}}),
+        em({{1, "PROPRIEDADE:"}, {14, "Fazenda Boa Vista"}, {60, "SEQUENCIA:"}, {70, "1"}}),
+        em({{1, "CIDADE:"}, {14, "Campo Grande"}, {65, "OC:"}, {70, "21"}}),
+        em({{1, "QUANTIDADE:"}, {14, "3"}, {65, "UF:"}, {70, "MS"}}),
+        em({{1, "ESPECIE:"}, {14, "Boi gordo"}, {65, "DATA:"}, {70, "16/12/2026"}}),
+        em({{1, "DESTINO:"}, {14, "MI - Mercado Interno"}, {65, "HORA:"}, {70, "07:30"}}),
+        em({{1, "OBS:"}, {14, "Lote sem ocorrências"}}),
+    };
+}
+std::vector<std::string> listaUmaPorLinha()
+{
+    return {
+        em({{1, "0001"},
+            {9, "130,50"},
+            {32, "0002"},
+            {40, "129,50"},
+            {47, "="},
+            {49, "260,00"},
+            {58, "Boi gordo"},
+            {68, "TD"},
+            {71, "0001"}}),
+        em({{1, "0003"},
+            {9, "140,25"},
+            {32, "0004"},
+            {40, "139,75"},
+            {47, "="},
+            {49, "280,00"},
+            {58, "Boi gordo"},
+            {71, "0002"}}),
+        em({{1, "0005"},
+            {9, "120,00"},
+            {32, "0006"},
+            {40, "121,00"},
+            {47, "="},
+            {49, "241,00"},
+            {58, "Boi gordo"},
+            {68, "CO"},
+            {71, "0003"}}),
+    };
+}
+const std::string totalGeral = std::string(34, ' ') + "TOTAL GERAL";
+const std::string totais = em({{1, "QUANT. DE ANIMAIS:"},
+                               {20, "00003,0"},
+                               {29, "TOTAL:"},
+                               {35, "    781,00"},
+                               {47, "Kg"},
+                               {51, "MEDIA:"},
+                               {57, "    260,33"},
+                               {69, "Kg"}});
+const std::string totaisItens =
+    em({{1, "Total Pecas: 00006,0"}, {20, "         781,00  Kg"}, {42, "Media Arroba:    17,36"}});
+
+// Per species, as the plain, A and C variants print them, from the species line on.
+std::vector<std::string> resumosSimples()
+{
+    return {
+        "Boi gordo",
+        regra74,
+        totais,
+        "",
+        "CLASSIFICACAO      QTD.           PESO          MEDIA",
+        regra74,
+        em({{1, "Até 16 @"}, {16, "  0002,0"}, {24, "         501,00"}, {39, "         250,50"}}),
+        em({{1, "Acima de 16 @"}, {16, "  0001,0"}, {24, "         280,00"}, {39, "         280,00"}}),
+        "",
+        "TIPIFICACAO        QTD.           PESO",
+        regra74,
+        em({{1, "TRÊS DENTES"}, {16, "  0001,5"}, {24, "         400,25"}}),
+        em({{1, "CONSERVA"}, {16, "  0001,5"}, {24, "         380,75"}}),
+        "",
+        "QUALIDADE          QTD.           PESO          MEDIA",
+        regra74,
+        em({{1, "Boa"}, {16, "  0001,5"}, {24, "         400,25"}, {39, "         266,83"}}),
+        em({{1, "Regular"}, {16, "  0001,5"}, {24, "         380,75"}, {39, "         253,83"}}),
+        "",
+        "",
+        "RESUMO",
+        regra74,
+        totais,
+    };
+}
+
+std::vector<std::string> junta(std::initializer_list<std::vector<std::string>> partes)
+{
+    std::vector<std::string> r;
+    for (const auto& p : partes)
+        r.insert(r.end(), p.begin(), p.end());
+    return r;
+}
+
+} // namespace
+
+TEST(Romaneio, LayoutAndVariantFromTheInstallationValues)
+{
+    EXPECT_EQ(LayoutDoRomaneio("layout_k"), LayoutRomaneio::K) << "upper-cased";
+    EXPECT_EQ(LayoutDoRomaneio("LAYOUT_G"), LayoutRomaneio::G);
+    EXPECT_EQ(LayoutDoRomaneio(""), LayoutRomaneio::Padrao);
+    EXPECT_EQ(LayoutDoRomaneio("LAYOUT_Z"), LayoutRomaneio::Padrao);
+    EXPECT_EQ(LayoutNaoDisponivel(LayoutRomaneio::Padrao), std::nullopt);
+    EXPECT_EQ(*LayoutNaoDisponivel(LayoutRomaneio::H),
+              "O romaneio LAYOUT_H ainda não está disponível nesta instalação.");
+    EXPECT_EQ(VarianteDoRomaneio("LAYOUT_B"), VarianteRomaneio::B);
+    EXPECT_EQ(VarianteDoRomaneio("layout_b"), VarianteRomaneio::Simples) << "compared as stored";
+    EXPECT_EQ(VarianteDoRomaneio(""), VarianteRomaneio::Simples);
+}
+
+TEST(Romaneio, PageCheckStartsTheNextPageOnLineTwo)
+{
+    report::TextDocument doc;
+    ComPaginaRomaneio(doc, 90, [](PaginaRomaneio& p) {
+        p.Linha = 63;
+        p.VerificaQuebraPagina();
+        p.Imp(1, "linha 63");
+        p.Linha = 64;
+        p.VerificaQuebraPagina();
+        p.Imp(1, "depois");
+    });
+    EXPECT_FALSE(doc.isOpen()) << "the document is closed";
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.lineText(1, 63), "linha 63");
+    EXPECT_EQ(doc.lineText(2, 1), "");
+    EXPECT_EQ(doc.lineText(2, 2), "depois");
+    // the document is closed also when the composition fails
+    report::TextDocument falha;
+    EXPECT_THROW(ComPaginaRomaneio(falha, 90, [](PaginaRomaneio&) { throw std::runtime_error("x"); }),
+                 std::runtime_error);
+    EXPECT_FALSE(falha.isOpen());
+}
+
+TEST(Romaneio, PlainVariant)
+{
+    report::TextDocument doc;
+    const auto linhas = compoe(lote(), VarianteRomaneio::Simples, doc);
+    EXPECT_EQ(doc.columns, 90);
+    EXPECT_EQ(doc.lines, 66);
+    EXPECT_EQ(doc.pageCount(), 1);
+    confere(linhas,
+            junta({cabecalho(), {regra74}, listaUmaPorLinha(), {regra74, "", totalGeral, "", ""}, resumosSimples()}));
+}
+
+TEST(Romaneio, VariantAPrintsTheCompanyAndTwoWeighingsALine)
+{
+    report::TextDocument doc;
+    const auto linhas = compoe(lote(), VarianteRomaneio::A, doc);
+    std::vector<std::string> cab = cabecalho();
+    cab[0] = std::string(25, ' ') + "Frigorífico Zepta Alimentos S.";
+    cab.insert(cab.begin() + 1, "");
+    confere(linhas,
+            junta({cab,
+                   {regra74,
+                    em({{1, "0001"},
+                        {6, "130,50"},
+                        {13, "0002"},
+                        {18, "129,50"},
+                        {25, "="},
+                        {27, "260,00"},
+                        {34, "Bo"},
+                        {37, "TD"},
+                        {40, "0003"},
+                        {45, "140,25"},
+                        {52, "0004"},
+                        {57, "139,75"},
+                        {64, "="},
+                        {66, "280,00"},
+                        {73, "Bo"}}),
+                    em({{1, "0005"},
+                        {6, "120,00"},
+                        {13, "0006"},
+                        {18, "121,00"},
+                        {25, "="},
+                        {27, "241,00"},
+                        {34, "Bo"},
+                        {37, "CO"}}),
+                    regra74, "", totalGeral, "", ""},
+                   resumosSimples()}));
+}
+
+TEST(Romaneio, VariantCAddsTheItemsTotals)
+{
+    report::TextDocument doc;
+    confere(compoe(lote(), VarianteRomaneio::C, doc),
+            junta({cabecalho(),
+                   {regra74},
+                   listaUmaPorLinha(),
+                   {regra74, totaisItens, "", totalGeral, "", ""},
+                   resumosSimples()}));
+}
+
+TEST(Romaneio, VariantBHasWiderColumnsAndNoQuality)
+{
+    report::TextDocument doc;
+    confere(
+        compoe(lote(), VarianteRomaneio::B, doc),
+        junta({cabecalho(),
+               {regra74},
+               listaUmaPorLinha(),
+               {regra74,
+                totaisItens,
+                "",
+                totalGeral,
+                "",
+                "",
+                "Boi gordo",
+                regra74,
+                totais,
+                "",
+                "CLASSIFICACAO          QTD.              PESO                MEDIA",
+                regra74,
+                em({{1, "Até 16 @"}, {16, "      0002,0"}, {28, "            501,00"}, {46, "               250,50"}}),
+                em({{1, "Acima de 16 @"},
+                    {16, "      0001,0"},
+                    {28, "            280,00"},
+                    {46, "               280,00"}}),
+                "",
+                "TIPIFICACAO            QTD.              PESO",
+                regra74,
+                em({{1, "TRÊS DENTES"}, {16, "      0001,5"}, {28, "            400,25"}}),
+                em({{1, "CONSERVA"}, {16, "      0001,5"}, {28, "            380,75"}}),
+                "",
+                "",
+                "",
+                "RESUMO",
+                regra74,
+                totais}}));
+}
+
+TEST(Romaneio, VariantDHasOneTableAndWiderRules)
+{
+    report::TextDocument doc;
+    const auto linhaD = [](const char* clas, const char* tip, const char* qual, const char* qtd, const char* peso,
+                           const char* media) {
+        return em({{1, "Boi gordo"}, {16, clas}, {31, tip}, {43, qual}, {53, qtd}, {59, peso}, {69, media}});
+    };
+    confere(compoe(lote(), VarianteRomaneio::D, doc),
+            junta({cabecalho(),
+                   {regra80},
+                   listaUmaPorLinha(),
+                   {regra80, totaisItens, "", totalGeral, "",
+                    "ESPECIE        CLASSIFICACAO  TIPIFICACAO QUALIDADE   QTD.      PESO     MEDIA", regra80,
+                    linhaD("Acima de 16 @", "CONSERVA", "Boa", "0000,5", "    139,75", "    139,75"),
+                    linhaD("Acima de 16 @", "TRÊS DENTES", "Boa", "0000,5", "    140,25", "    140,25"),
+                    linhaD("Até 16 @", "CONSERVA", "Regular", "0001,0", "    241,00", "    241,00"),
+                    linhaD("Até 16 @", "TRÊS DENTES", "Boa", "0001,0", "    260,00", "    260,00"), "", "", "RESUMO",
+                    regra80, totais}}));
+}
+
+TEST(Romaneio, RemarksPastSeventyFiveCharactersGoOnASecondLine)
+{
+    DadosRomaneio d = lote();
+    d.Cabecalho.Observacoes = std::string(75, 'a') + "é" + std::string(10, 'b');
+    d.Cabecalho.DataInicio = " ";
+    d.Cabecalho.HoraInicio = "";
+    report::TextDocument doc;
+    const auto linhas = compoe(d, VarianteRomaneio::Simples, doc);
+    EXPECT_EQ(linhas[5], em({{1, "ESPECIE:"}, {14, "Boi gordo"}, {65, "DATA:"}, {70, "15/12/2026"}}));
+    EXPECT_EQ(linhas[6], em({{1, "DESTINO:"}, {14, "MI - Mercado Interno"}, {65, "HORA:"}, {70, "00:00"}}));
+    EXPECT_EQ(linhas[7], "OBS:" + std::string(9, ' ') + std::string(75, 'a'));
+    EXPECT_EQ(linhas[8], std::string(13, ' ') + "é" + std::string(10, 'b'));
+    EXPECT_EQ(linhas[9], regra74);
+}
+
+TEST(Romaneio, ALongListBreaksThePageWithoutRepeatingTheHeader)
+{
+    DadosRomaneio d = lote();
+    while (d.Carcacas.size() < 60)
+        d.Carcacas.push_back(d.Carcacas[d.Carcacas.size() % 3]);
+    report::TextDocument doc;
+    ComPaginaRomaneio(doc, 90, [&](PaginaRomaneio& p) { ImprimeRomaneioPadrao(p, d, VarianteRomaneio::Simples); });
+    ASSERT_GE(doc.pageCount(), 2);
+    // lines 10 to 63 of page 1 hold 54 weighings; the 55th is on line 2 of page 2
+    EXPECT_EQ(doc.lineText(1, 63).substr(0, 4), "0005"); // the 54th, a copy of the third
+    EXPECT_EQ(doc.lineText(1, 64), "");
+    EXPECT_EQ(doc.lineText(2, 1), "");
+    EXPECT_EQ(doc.lineText(2, 2).substr(0, 4), "0001");
+}

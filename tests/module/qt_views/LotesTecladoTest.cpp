@@ -1,0 +1,106 @@
+// The order detail's lots tab on real Qt widgets: the lot and its prices drawn, and in the
+// price-edit mode a unit value typed into its cell gives the row's total and is stored when the
+// row is left.
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/qt/FrontEnd.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/data/GridView.h"
+#include "tests/module/TelaQt.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace po = zepta::purchase_orders;
+
+class LotesTeclado : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override
+    {
+        return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "ordem_compra_lotes.sql"};
+    }
+    QTableView* grade(ui::TcxGrid* g) { return qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*g)); }
+    static void teclas(const QString& texto)
+    {
+        for (QChar c : texto) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+    }
+    static void tecla(Qt::Key k)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
+    }
+    QString celula(QTableView* t, ui::TcxGridDBTableView& v, int linha, const char* campo)
+    {
+        const auto cols = v.VisibleColumns();
+        const int col = int(std::find(cols.begin(), cols.end(), v.GetColumnByFieldName(campo)) - cols.begin());
+        return t->model()->data(t->model()->index(linha, col)).toString();
+    }
+    void TearDown() override
+    {
+        if (detalhe)
+            detalhe->Free();
+        TelaQt::TearDown();
+    }
+    po::TF_OrdemCompraDetalhe* detalhe = nullptr;
+};
+
+TEST_F(LotesTeclado, TheLotAndItsPricesAreDrawnAndATypedUnitValueGivesTheTotalAndIsStored)
+{
+    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+    detalhe->Show();
+    detalhe->PageControl2->SetActivePage(detalhe->TabSheet12);
+    detalhe->PageControl2Change(detalhe->PageControl2);
+    QCoreApplication::processEvents();
+    QTableView* lotes = grade(detalhe->cxGrid2);
+    QTableView* precos = grade(detalhe->cxGrid1);
+    ASSERT_NE(lotes, nullptr);
+    ASSERT_NE(precos, nullptr);
+    ASSERT_EQ(lotes->model()->rowCount(), 1);
+    EXPECT_EQ(celula(lotes, *detalhe->cxGrid2DBTableView1, 0, "Lote"), "501");
+    EXPECT_EQ(celula(lotes, *detalhe->cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"), "Não");
+    ASSERT_EQ(precos->model()->rowCount(), 2);
+    ui::TcxGridDBBandedTableView& v = *detalhe->cxGrid1DBBandedTableView1;
+    EXPECT_EQ(celula(precos, v, 0, "ESPECIE PESAGEM"), "Boi gordo");
+    EXPECT_EQ(celula(precos, v, 1, "TIPIFICACAO"), "CON");
+    EXPECT_TRUE(detalhe->SpeedButton1->Enabled());
+
+    // the price-edit mode as a supervisor with the right leaves it (the re-login itself is
+    // driven in the module's tests)
+    detalhe->permite_alterar_precos_lote = true;
+    detalhe->login_alteracao_LoteAbatePreco = true;
+    detalhe->Q_LoteAbatePreco.Edit();
+    detalhe->AplicaRegrasColunasPreco(true);
+    precos->window()->activateWindow();
+    detalhe->FocusControl(detalhe->cxGrid1);
+    v.SetFocusedRowIndex(0);
+    v.SetFocusedColumn(v.GetColumnByFieldName("VALOR_UNITARIO"));
+    QCoreApplication::processEvents();
+    teclas("260");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celula(precos, v, 0, "TOTAL"), "156.000,0000"); // 9,000 kg at 260.00 per arroba
+    tecla(Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(
+        db().queryValue("SELECT VALOR_UNITARIO FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_ESPECIE_GADO = 1").asNumber(),
+        260);
+    // a column the mode keeps closed takes no typing
+    v.SetFocusedRowIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(v.GetColumnByFieldName("TOTAL")->Editable());
+}
+
+} // namespace
