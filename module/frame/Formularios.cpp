@@ -15,6 +15,8 @@
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
@@ -219,6 +221,8 @@ void RegistraFormularios()
     RegistraFormulario("TF_BancoDetalheChequePosicao", payables::BancoDetalheChequePosicaoDemonstracao);
     RegistraFormulario("TF_BancoNomeProcedureBoleto", payables::BancoNomeProcedureBoletoDemonstracao);
     RegistraFormulario("TF_Titulo_Pagar_Detalhe", payables::TituloPagarDetalheDemonstracao);
+    RegistraFormulario("TF_Titulo_Pagar_Detalhe_Modalidade",
+                       [](ui::Component* o) { return payables::TituloPagarModalidadeDemonstracao(o, 1); });
 }
 
 } // namespace zepta::frame

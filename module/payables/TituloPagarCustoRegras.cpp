@@ -114,3 +114,43 @@ std::optional<Recusa> AvisoAposExcluirCusto(bool temLinhas, double aDistribuir, 
 }
 
 } // namespace zepta::payables
+
+namespace zepta::payables {
+
+std::optional<Recusa> VerificaLinhaCusto(const EntradaLinhaCusto& e)
+{
+    const auto aviso = [](const char* m) { return Recusa {m, ui::MsgDlgType::Warning}; };
+    const auto erro = [](const char* m) { return Recusa {m, ui::MsgDlgType::Error}; };
+    // In the unified chart the user and object tests refuse only an account with several objects.
+    const bool conta = !e.Unificado || e.VariosObjetos;
+    if (!e.MetodoC) {
+        if (!e.EmpenhoDoUsuario && conta)
+            return aviso(e.Unificado ? "Conta Contábil Inexistente ou não permitida para o usuário!"
+                                     : "Empenho Inexistente ou não permitido para o usuário!");
+        if (e.TemObjeto && !e.ObjetoDoUsuario && conta)
+            return aviso(e.Unificado ? "Objeto Custo não permitido para o usuário ou Objeto de Custo não configurado "
+                                       "para a conta, verifique no Plano de Contas Unificado, aba Objeto Custo!"
+                                     : "Objeto Custo Inexistente ou não permitido para o usuário!");
+    }
+    if (!e.EmpenhoDoObjeto && conta)
+        return aviso(e.Unificado ? "Conta Contábil não cadastrada ou não permitida para o objeto de custo!"
+                                 : "Empenho não cadastrado ou não permitido para o objeto de custo!");
+    if (e.TemObjeto && !e.ObjetoDoUsuario && conta)
+        return aviso("Objeto Custo não cadastrado ou não permitido para o usuário!");
+    if (!e.GrupoDespesa)
+        return erro("O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' !");
+    if (e.PrazoRecusado)
+        return RecusaPrazoCusto(*e.PrazoRecusado);
+    if (e.Unificado) {
+        if (e.ContaTemObjetos && !e.ObjetoDaConta)
+            return erro("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ");
+        if (!e.ContaVisivel)
+            return erro("Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário configurá-la no "
+                        "cadastro de Plano de Contas! ");
+    }
+    if (e.NotaBloqueia)
+        return RecusaCustoDaNota();
+    return std::nullopt;
+}
+
+} // namespace zepta::payables

@@ -67,3 +67,27 @@ double ValorNovoCusto(bool temLinhas, double aDistribuir, double valorTitulo);
 std::optional<Recusa> AvisoAposExcluirCusto(bool temLinhas, double aDistribuir, double valorTitulo);
 
 } // namespace zepta::payables
+
+namespace zepta::payables {
+
+// What the checks of a cost row found, in their order (the handler reads the database).
+struct EntradaLinhaCusto {
+    bool Unificado = false; // plano_contas_unificado = 1
+    bool MetodoC = false; // calculo_faturamento "METODO_C": the user tests 1.1 and 1.2 are skipped
+    bool TemObjeto = false;
+    bool VariosObjetos = false; // the ledger account has more than one cost object
+    bool EmpenhoDoUsuario = true; // commitment (account) allowed for the user
+    bool ObjetoDoUsuario = true; // the object allowed for the user with the commitment
+    bool EmpenhoDoObjeto = true; // the commitment (account) for the object
+    bool GrupoDespesa = true; // the commitment's group is "D" or "I"
+    std::optional<int> PrazoRecusado {}; // the minimum term not met and not released: its days
+    bool ContaTemObjetos = false; // unified: the account has linked objects
+    bool ObjetoDaConta = true; // unified: the object is active and linked to the account
+    bool ContaVisivel = true; // unified: the account is visible to the finance module
+    bool NotaBloqueia = false; // the invoice lock refuses the row
+};
+// The first refusal; a refusal of the unified chart's "several objects" tests applies only when
+// the account has several objects.
+std::optional<Recusa> VerificaLinhaCusto(const EntradaLinhaCusto& e);
+
+} // namespace zepta::payables

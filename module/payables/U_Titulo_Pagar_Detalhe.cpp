@@ -168,7 +168,8 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBText_CotacaoDia, texto("COTACAO_DIA")), "DBText_CotacaoDia", "pnlCabecalho", "", "", Editor(24)},
         {New(RG_Origem, campo("ORIGEM")), "RG_Origem", "pnlCabecalho", "Origem", "", Line(110)},
 
-        {New(PageControl1), "PageControl1", "", "", "", Fill(14)},
+        {New(PageControl1), "PageControl1", "", "", "", Fill(14),
+         When(&ui::TPageControl::OnChange, &TF_Titulo_Pagar_Detalhe::PageControl1Change)},
         {New(TS_Documento), "TS_Documento", "PageControl1", "Documento"},
         {New(Label_Emissao), "Label_Emissao", "TS_Documento", "Emissão", "", ui::table::Caption()},
         {Group(), "grpDatas", "TS_Documento", "", "", Editor()},
@@ -242,7 +243,10 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
              }),
          "edmObservacaoPagEletronico", "TS_Documento", "", "", umaLinha},
     };
+    for (Row& r : linhasCustos())
+        t.push_back(std::move(r));
     Build(*this, t, Flush());
+    criaCustos();
     ToolButton1->BringToFront();
     B_Sair->BringToFront();
     for (ui::Component* c : ComponentList())
@@ -419,6 +423,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
         ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !", ui::MsgDlgType::Information,
                        ui::mbOK);
     gerou_parcela = 0;
+    ReabreCustos();
+    const bool unificado = plano_contas_unificado == 1;
+    pnlTabelaRateio->SetVisible(unificado);
+    DBGridCusto->Columns(2).Title.Caption = unificado ? "Conta Contábil" : "Empenho";
     AtivaDesativaControle();
     // Contract titles make no new title from here.
     if (q.FieldByName("ORIGEM").AsString() == "T") {
@@ -466,6 +474,8 @@ void TF_Titulo_Pagar_Detalhe::AposGravarTitulo()
         b_Empresa->SetEnabled(false);
     }
     OrigensAposGravar();
+    // Inside the save: the generated rows go with the save's transaction.
+    GeraCustoTituloPagar(true);
 }
 
 void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo(bool sempre)
@@ -519,6 +529,8 @@ void TF_Titulo_Pagar_Detalhe::B_GravaClick(ui::Component* Sender) { TF_DetailGri
 
 void TF_Titulo_Pagar_Detalhe::B_NovoClick(ui::Component* Sender)
 {
+    GeraCustoTituloPagar();
+    Verifica_Rateio();
     if (!MainTable->InEditMode())
         MainTable->Edit();
     TF_DetailGrid2::B_NovoClick(Sender);
@@ -552,6 +564,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::Component* Sender, ui::CloseAction& 
     (void)Sender;
     if (AtivaOuDesativa) {
         try {
+            Verifica_Rateio();
             verificaPrazoMinimo(false);
         } catch (const sys::SilentAbort&) {
             Action = ui::CloseAction::None;

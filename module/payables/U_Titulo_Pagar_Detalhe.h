@@ -7,16 +7,17 @@
 #include "module/forms/C_DetailGrid2.h"
 #include "module/payables/TituloPagarBloqueios.h"
 
+#include "platform/db/dataset/DataSource.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/db/dataset/UpdateSQL.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/DBGrid.h"
 
 #include <functional>
 #include <map>
 #include <string>
-
-namespace platform::db {
-class Query;
-}
 
 namespace zepta::payables {
 
@@ -105,6 +106,29 @@ public:
     platform::ui::TDBMemo* edmObservacao;
     platform::ui::TLabel* Label_ObservacaoPagEletronico;
     platform::ui::TDBMemo* edmObservacaoPagEletronico;
+    // The cost distribution's tab.
+    platform::ui::TTabSheet* TS_Custo;
+    platform::ui::TSpeedButton* B_AdicionaCusto;
+    platform::ui::TSpeedButton* B_ModificaCusto;
+    platform::ui::TSpeedButton* B_ExcluiCusto;
+    platform::ui::TDBGrid* DBGridCusto;
+    platform::ui::TLabel* Label_ValorTitulo;
+    platform::ui::TLabel* lblValorTitulo;
+    platform::ui::TLabel* Label_Distribuido;
+    platform::ui::TLabel* lblDistribuido;
+    platform::ui::TLabel* Label_ADistribuir;
+    platform::ui::TLabel* lblADistribuir;
+    platform::ui::TPanel* pnlTabelaRateio;
+    platform::ui::TLabel* Label_TabelaRateio;
+    platform::ui::TEdit* edtTabelaRateio;
+    platform::ui::TSpeedButton* B_TabelaRateio;
+    platform::ui::TLabel* lblTabelaRateio;
+    platform::ui::TSpeedButton* B_AplicaTabelaRateio;
+
+    platform::db::Query Q_Custo_Titulo_Pagar;
+    platform::db::UpdateSQL Upd_Custo_Titulo_Pagar;
+    platform::db::DataSource DS_Custo_Titulo_Pagar;
+    platform::db::Query Q_Total_Custo;
 
     // State fields.
     bool AtivaOuDesativa = true;
@@ -134,8 +158,29 @@ public:
     void MostraSomenteConsulta(platform::db::Query& tabela);
     // The totals of the invoice tab, reopened after the list's alter action (its tab is not built).
     void ReabreTotais() { }
-    // Whether the cost distribution holds rows (its tab is not built: none).
-    bool TemCustos() const { return false; }
+    // Whether the title's cost distribution holds rows.
+    bool TemCustos();
+
+    // The cost distribution.
+    void Verifica_Rateio();
+    // Generates the cost rows of a title made from an entry invoice. Inside the title's save
+    // (`naGravacao`) the rows are written in its transaction; otherwise the title is stored first.
+    void GeraCustoTituloPagar(bool naGravacao = false);
+    void PermiteAlterarDistribuicao(int tipo);
+    void ReabreCustos();
+    void ReabreTotalCusto();
+    double ADistribuir();
+    void B_AdicionaCustoClick(platform::ui::Component* Sender);
+    void B_ModificaCustoClick(platform::ui::Component* Sender);
+    void B_ExcluiCustoClick(platform::ui::Component* Sender);
+    void B_TabelaRateioClick(platform::ui::Component* Sender);
+    void B_AplicaTabelaRateioClick(platform::ui::Component* Sender);
+    void edtTabelaRateioExit(platform::ui::Component* Sender);
+    void PageControl1Change(platform::ui::Component* Sender);
+    void Q_Custo_Titulo_PagarAfterInsert(platform::db::DataSet& DataSet);
+    void Q_Custo_Titulo_PagarBeforePost(platform::db::DataSet& DataSet);
+    void Q_Custo_Titulo_PagarAfterPost(platform::db::DataSet& DataSet);
+    void Q_Custo_Titulo_PagarBeforeDelete(platform::db::DataSet& DataSet);
 
     // Called by the list form's dataset events.
     void FocaCampo(const std::string& nome);
@@ -154,6 +199,9 @@ public:
 
 private:
     void criaControles();
+    void criaCustos();
+    platform::ui::table::Table linhasCustos();
+    bool custosDaNota();
     void aplica(const Controles& c);
     EntradaBloqueios entradaBloqueios();
     void liberaControles();

@@ -1,0 +1,92 @@
+#pragma once
+// The cost row dialog of a payable title ("Distribuição Financeira"): the record edit dialog of
+// one row of the title detail's Q_Custo_Titulo_Pagar. The row takes a value, a commitment (in the
+// unified chart of accounts a ledger account) and, where the commitment asks for it, a cost
+// object, an observation and an accounting history; its checks run before the row is posted
+// (TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost).
+#include "module/forms/C_DetailGrid2.h"
+
+#include "platform/db/dataset/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/data/DBControls.h"
+
+namespace zepta::payables {
+
+// The ledger account whose number is a commitment, of the title's company or of a company that has
+// it as a branch, with its cost objects.
+struct ContaContabil {
+    bool Encontrada = false;
+    double Codigo = 0; // CODIGO_CONTA_CONTABIL
+    std::string Conta;
+    int PossuiCentroCusto = 0;
+    int PossuiObjetoCusto = 0; // the number of cost objects linked to the account
+    platform::db::Variant ObjetoUnico; // the one linked object, when exactly one
+    std::string DescricaoObjeto;
+};
+ContaContabil LeContaContabil(const std::string& empenho, const platform::db::Variant& titulo);
+
+// The search lists of the row's cost object and commitment (parameters :CODIGO_CONTA,
+// :CODIGO_EMPENHO, :CODIGO_EMPRESA).
+std::string SqlObjetosDoUsuario(bool unificado, bool variosObjetos);
+std::string SqlEmpenhosDoUsuario(bool unificado);
+
+class TF_Titulo_Pagar_Detalhe_Custo : public forms::TF_DetailGrid2 {
+public:
+    ZEPTA_UI_CLASS(TF_Titulo_Pagar_Detalhe_Custo, forms::TF_DetailGrid2)
+    explicit TF_Titulo_Pagar_Detalhe_Custo(platform::ui::Component* owner);
+    ~TF_Titulo_Pagar_Detalhe_Custo() override;
+
+    platform::ui::TLabel* Label_Distribuido;
+    platform::ui::TLabel* lblDistribuido;
+    platform::ui::TLabel* Label_ADistribuir;
+    platform::ui::TLabel* lblADistribuir;
+    platform::ui::TLabel* Label_Valor;
+    platform::ui::TDBEdit* DBEdit1;
+    platform::ui::TGroupBox* GroupBox1;
+    platform::ui::TLabel* Label_Objeto;
+    platform::ui::TDBEdit* DBEdit2;
+    platform::ui::TSpeedButton* B_Objeto;
+    platform::ui::TDBText* DBText_Objeto;
+    platform::ui::TLabel* Label_Empenho;
+    platform::ui::TDBEdit* DBEdit3;
+    platform::ui::TSpeedButton* B_Empenho;
+    platform::ui::TDBText* DBText_Empenho;
+    platform::ui::TLabel* lblContaContabil;
+    platform::ui::TLabel* Label_Observacao;
+    platform::ui::TDBMemo* DBMemo1;
+    platform::ui::TPanel* pnlHistorico;
+    platform::ui::TLabel* Label_Historico;
+    platform::ui::TDBEdit* DBEdit4;
+    platform::ui::TSpeedButton* B_Historico;
+    platform::ui::TDBText* DBText_Historico;
+
+    int plano_contas_unificado = 0;
+
+    // Loads the commitment's ledger account and sets or locks the cost object.
+    void verifica_conta_contabil(const std::string& empenho);
+    // The account has several cost objects.
+    bool VariosObjetos();
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    void B_ObjetoClick(platform::ui::Component* Sender);
+    void B_EmpenhoClick(platform::ui::Component* Sender);
+    void B_HistoricoClick(platform::ui::Component* Sender);
+    void DBEdit2Exit(platform::ui::Component* Sender);
+    void DBEdit3Exit(platform::ui::Component* Sender);
+    void DBEdit4Exit(platform::ui::Component* Sender);
+
+private:
+    void mostraContaContabil();
+    ContaContabil LeConta(const std::string& empenho);
+    ContaContabil conta_;
+    platform::db::Query& linha() const { return *MainTable; }
+};
+
+extern TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo;
+
+// The dialog over a new cost row of a demo title, ready to be shown.
+platform::ui::TForm* CustoTituloDemonstracao(platform::ui::Component* owner);
+
+} // namespace zepta::payables
