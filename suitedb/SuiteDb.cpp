@@ -12,6 +12,9 @@ void registerInconsistenciaContabilRoutines();
 void registerOrdemCompraRoutines();
 void registerLoteAbateRoutines();
 void registerAlcadaRoutines();
+void registerIntegracaoLogRoutines();
+void registerEscalaRoutines();
+void registerRplRoutines();
 void registerCustoTituloPagarRoutines();
 
 void registerRoutines()
@@ -28,6 +31,9 @@ void registerRoutines()
     registerOrdemCompraRoutines();
     registerLoteAbateRoutines();
     registerAlcadaRoutines();
+    registerIntegracaoLogRoutines();
+    registerEscalaRoutines();
+    registerRplRoutines();
     registerCustoTituloPagarRoutines();
 }
 

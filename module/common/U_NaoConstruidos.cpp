@@ -10,7 +10,6 @@ namespace zepta {
 std::span<const NaoConstruido> NaoConstruidos()
 {
     static const NaoConstruido lista[] = {
-        {"socio-environmental monitoring", {{"F_OrdemCompraDetalhe", {"btnIntegracaoNicePlanet"}}}},
         {"the slaughter-schedule change", {{"F_OrdemCompraDetalhe", {"SpeedButton39"}}}},
         {"advances (with the advance receipt's button) and the payee bank accounts",
          {{"F_OrdemCompraDetalhe",
@@ -21,12 +20,10 @@ std::span<const NaoConstruido> NaoConstruidos()
         {"discount tables, live-weight negotiation and settlements",
          {{"F_OrdemCompraDetalhe",
            {"btnIncluirTabelaDesconto", "btnAlterarTabelaDesconto", "bNegociacaoPesoVivoLote", "btnAcerto"}}}},
-        {"receipt link, modification of an approved order, rescheduling and forecast closing",
+        {"receipt link and modification of an approved order",
          {{"F_OrdemCompraDetalhe",
-           {"btnModificar", "btnSolicitacaoReceb", "bNovaSolicitacao", "btnAtualizaSolicitacao",
-            "bPesquisaOrdemRecebimento", "b_vincularOrdemRecebimento", "btnPecuaristaReceb", "btnPropriedadeReceb"}},
-          // Their captions, hints and visibility follow the order and the parameters already.
-          {"F_OrdemCompra", {"btnReprogramar", "btnFecharPrevisao"}}}},
+           {"btnModificar", "bPesquisaOrdemRecebimento", "b_vincularOrdemRecebimento", "btnPecuaristaReceb",
+            "btnPropriedadeReceb"}}}},
         {"the payable title's header searches",
          {{"F_Titulo_Pagar_Detalhe",
            {"B_Local", "b_Empresa", "B_Especie", "b_Fornecedor", "B_Contrato", "b_Matricula", "B_Moeda", "B_Banco"}}}},

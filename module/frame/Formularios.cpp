@@ -26,10 +26,12 @@
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
 #include "module/purchase_orders/U_OrdemCompraPesquisa.h"
+#include "module/purchase_orders/U_OrdemCompraReprogramar.h"
 
 #include <algorithm>
 
@@ -239,6 +241,8 @@ void RegistraFormularios()
     RegistraFormulario("TF_OrdemCompraDetalhePrioridadeMonitoramento",
                        integrations::PrioridadeMonitoramentoDemonstracao);
     RegistraFormulario("TF_DisponibilidadeCaixaDetalhe", purchase_orders::DisponibilidadeCaixaDemonstracao);
+    RegistraFormulario("TF_OrdemCompraFecharPrevisaoEscala", purchase_orders::FecharPrevisaoEscalaDemonstracao);
+    RegistraFormulario("TF_OrdemCompraReprogramar", purchase_orders::ReprogramarDemonstracao);
     RegistraFormulario("TF_LoginOrdemCompra", simples<purchase_orders::TF_LoginOrdemCompra>());
     RegistraFormulario("TF_LoginFaturamento", simples<purchase_orders::TF_LoginFaturamento>());
     RegistraFormulario("TF_JustificativaOrdemCompraGado", simples<purchase_orders::TF_JustificativaOrdemCompraGado>());

@@ -178,9 +178,13 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(DBEdt_Procedencia, campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5)},
         {New(b_destino_abate, lupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências", Beside()},
         {New(DBTProcedencia, nome("DESCRICAO_DESTINO_ABATE")), "DBTProcedencia", "grpProcedencia", "", "", Beside(18)},
-        {New(lblMonitoramentoTac), "lblMonitoramentoTac", "grpTermos2", "Nº Monitoramento", "", ui::table::Caption()},
-        {New(DBEditMonitoramentoTac, campo("NUMERO_MONITORAMENTO_TAC")), "DBEditMonitoramentoTac", "grpTermos2", "", "",
-         Editor(16)},
+        // The main property's monitoring: its TAC number and the request button.
+        {New(lblNumeroTAC), "lblNumeroTAC", "grpTermos2", "Nº Monitoramento TAC", "", ui::table::Caption()},
+        {New(pnlNumeroMonitoramentoTac, semBorda), "pnlNumeroMonitoramentoTac", "grpTermos2", "", "", Editor()},
+        {New(DBEdtNumeroTAC, campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC", "pnlNumeroMonitoramentoTac", "", "",
+         Beside(8)},
+        {New(btnIntegracaoNicePlanet, botaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
+         "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade rural", Beside()},
 
         // The property's route beside them.
         {New(gbRoteiro), "gbRoteiro", "grpGeral", "Roteiro", "", Line().Stretched()},
@@ -284,6 +288,13 @@ void TCF_OrdemCompraDetalhe::criaControles()
          "Pesquisa Propriedades Rurais", Beside()},
         {New(DBTextPropriedadeReceb, nome("DESC_PROPRIEDADE_RECEBIMENTO")), "DBTextPropriedadeReceb",
          "grpPropriedadeReceb", "", "", Beside(30)},
+        {New(lblMonitTacReceb), "lblMonitTacReceb", "tbPropriedadeRecebimento", "Nº Monitoramento TAC", "",
+         ui::table::Caption()},
+        {Group(), "grpMonitTacReceb", "tbPropriedadeRecebimento", "", "", Editor()},
+        {New(edtMonitTacReceb, campo("NUMERO_MONIT_TAC_RECEB")), "edtMonitTacReceb", "grpMonitTacReceb", "", "",
+         Beside(14)},
+        {New(btnSolicitacaoReceb, botaoDeLista), "btnSolicitacaoReceb", "grpMonitTacReceb", "Solicitar Monitoramento",
+         "Solicitar o monitoramento socioambiental da propriedade de recebimento", Beside()},
 
         // The order's lists under the header, and its totals.
         {New(pageControlItens), "pageControlItens", "TabSheet2", "", "", Fill(7)},
@@ -444,18 +455,17 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(DBMemoTransporte, campo("OBSERVACAO_TRANSPORTE")), "DBMemoTransporte", "gbObsTransporte", "", "",
          Fill(3, 80)},
 
-        // ---- Monitoramento ----
-        {Group(), "grpBotoesMonitoramento", "tabMonitoramento", "", "", Line()},
-        {New(btnIntegracaoNicePlanet, botaoDeLista), "btnIntegracaoNicePlanet", "grpBotoesMonitoramento",
-         "Monitoramento", "Consultar o monitoramento socioambiental", Beside()},
+        // ---- Monitoramento: the requests over the monitoring of the current one ----
+        {New(gbSolicitacao), "gbSolicitacao", "tabMonitoramento", "Solicitação", "", Fill()},
+        {Group(), "grpBotoesMonitoramento", "gbSolicitacao", "", "", Line()},
         {New(bNovaSolicitacao, botaoDeLista), "bNovaSolicitacao", "grpBotoesMonitoramento", "Nova Solicitação",
-         "Nova solicitação de monitoramento", Beside()},
-        {New(btnAtualizaSolicitacao, botaoDeLista), "btnAtualizaSolicitacao", "grpBotoesMonitoramento",
-         "Atualizar Solicitação", "Atualizar a solicitação de monitoramento", Beside()},
-        {New(btnSolicitacaoReceb, botaoDeLista), "btnSolicitacaoReceb", "grpBotoesMonitoramento",
-         "Solicitação Recebimento", "Solicitar o monitoramento da propriedade de recebimento", Beside()},
+         "Inserir Solicitação de Monitoramento", Beside()},
+        {New(btnAtualizaSolicitacao, botaoDeLista), "btnAtualizaSolicitacao", "grpBotoesMonitoramento", "Consultar",
+         "Consultar Solicitação de Monitoramento", Beside()},
         {Spring(), "", "grpBotoesMonitoramento", "", "", Beside()},
-        {New(DBGridMonitoramento, somenteLeitura), "DBGridMonitoramento", "tabMonitoramento", "", "", Fill(8, 80)},
+        {New(grdSolicitacao, somenteLeitura), "grdSolicitacao", "gbSolicitacao", "", "", Fill(4, 80)},
+        {New(gbMonitoramento), "gbMonitoramento", "tabMonitoramento", "Monitoramento", "", Fill()},
+        {New(grdMonitoramento, somenteLeitura), "grdMonitoramento", "gbMonitoramento", "", "", Fill(4, 80)},
 
         // ---- Guia Recolhimento ICMS ----
         {New(DBGridGuiaRecolhimento, somenteLeitura), "DBGridGuiaRecolhimento", "TbS_GuiaRecolhimentoICMS", "", "",

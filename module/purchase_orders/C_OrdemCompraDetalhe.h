@@ -89,8 +89,6 @@ public:
     platform::ui::TDBDateEdit* WimbelDBDateTimeEdit1;
     platform::ui::TLabel* lblAbate;
     platform::ui::TDBDateEdit* WimbelDBDateTimeEdit2;
-    platform::ui::TLabel* lblMonitoramentoTac;
-    platform::ui::TDBEdit* DBEditMonitoramentoTac;
     platform::ui::TPanel* pnlTipoAbate;
     platform::ui::TDBRadioGroup* cxDBRadioGroup1;
     platform::ui::TDBRadioGroup* cxDBRadioGroupNegociacao;
@@ -230,11 +228,19 @@ public:
     platform::ui::TDBMemo* DBMemoTransporte;
 
     // ---- monitoring ----
-    platform::ui::TDBGrid* DBGridMonitoramento;
+    platform::ui::TPanel* pnlNumeroMonitoramentoTac; // the header's TAC number of the main property
+    platform::ui::TLabel* lblNumeroTAC;
+    platform::ui::TDBEdit* DBEdtNumeroTAC;
     platform::ui::TSpeedButton* btnIntegracaoNicePlanet;
+    platform::ui::TLabel* lblMonitTacReceb; // the receipt property's, on its tab
+    platform::ui::TDBEdit* edtMonitTacReceb;
     platform::ui::TSpeedButton* btnSolicitacaoReceb;
+    platform::ui::TGroupBox* gbSolicitacao;
     platform::ui::TSpeedButton* bNovaSolicitacao;
     platform::ui::TSpeedButton* btnAtualizaSolicitacao;
+    platform::ui::TDBGrid* grdSolicitacao;
+    platform::ui::TGroupBox* gbMonitoramento;
+    platform::ui::TDBGrid* grdMonitoramento;
 
     // ---- ICMS collection guides ----
     platform::ui::TDBGrid* DBGridGuiaRecolhimento;

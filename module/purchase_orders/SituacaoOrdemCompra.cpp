@@ -35,4 +35,9 @@ bool TravadaPelaAprovacao(std::string_view codigo)
     return AprovadaOuRecebida(codigo) || Eh(codigo, kFechada) || Eh(codigo, kCancelada);
 }
 
+bool ProntaParaFecharPrevisao(std::string_view codigo)
+{
+    return AprovadaOuRecebida(codigo) || Eh(codigo, kFechada) || Eh(codigo, kCancelada);
+}
+
 } // namespace zepta::purchase_orders

@@ -136,5 +136,8 @@ bool ModificacaoPendente(std::string_view codigo, double idModificaOc);
 // The situations whose orders the approval locks, where the company requires approval: closed,
 // approved, received or cancelled (every one but pending and calculated).
 bool TravadaPelaAprovacao(std::string_view codigo);
+// Settled enough for the day's slaughter forecast to close: closed, approved, received or
+// cancelled.
+bool ProntaParaFecharPrevisao(std::string_view codigo);
 
 } // namespace zepta::purchase_orders

@@ -508,6 +508,7 @@ void TF_OrdemCompra::criaControles()
     SpeedButton3->SetGlyph(ImageCalcular->GetPicture());
     SpeedButton4->SetGlyph(ImageAprovar->GetPicture());
     ligaCicloVida();
+    ligaEscala();
     desativaNaoConstruidos();
 }
 

@@ -197,6 +197,12 @@ private:
     // The save rules' queries and the MainTable events they hang on.
     void criaConsultasRegras();
     void ligaCicloVida();
+
+public:
+    // ---- the slaughter forecast and the rescheduling (U_OrdemCompraEscala.cpp) ----
+    void btnFecharPrevisaoClick(platform::ui::Component* Sender);
+    void btnReprogramarClick(platform::ui::Component* Sender);
+    void ligaEscala();
 };
 
 // The module variable holding the main purchase-order screen.

@@ -351,14 +351,8 @@ bool TF_OrdemCompraDetalhe::Fechar(db::Query& Query)
             Recusar("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ", ui::MsgDlgType::Error);
         if (soma.aboveHundred())
             Recusar("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ", ui::MsgDlgType::Error);
-        if (parametro(contexto_.ParametroCompra, "UTILIZA_INTEGRACAO_NICEPLANET", 1) &&
-            sys::trim(Query.FieldByName("NUMERO_MONITORAMENTO_TAC").AsString()).empty()) {
-            ui::MessageDlg("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" ", ui::MsgDlgType::Warning,
-                           ui::mbOK);
-            if (auto* tac = dynamic_cast<ui::TWinControl*>(FindComponent("DBEdtNumeroTAC")); tac && tac->CanFocus())
-                tac->SetFocus();
+        if (!ValidaNumeroMonitoramentoTAC())
             sys::Abort();
-        }
         executaPasso("FECHAR", ordem);
     }
     GravaSituacaoAtual();

@@ -219,13 +219,6 @@ const char* const kAdiantamento[] = {
     " order by a.data_pagamento, a.id_adiantamento_compra_gado",
 };
 
-const char* const kMonitoramento[] = {
-    "select /*PRG# 3362*/ m.*",
-    "  from zepta_pec.ordem_compra_monitoramento m",
-    " where m.id_ordem_compra_gado = :id_ordem_compra_gado",
-    " order by m.id_ordem_compra_monitoramento",
-};
-
 const char* const kPropriedadeRural[] = {
     "select /*PRG# 3362*/ p.id_propriedade_rural, p.roteiro",
     "  from zepta_pec.propriedade_rural p",
@@ -318,6 +311,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     ligaCabecalho();
     criaConsultasCotas();
     ligaItensDialogo();
+    ligaMonitoramento();
     OnDestroy = [this](ui::Component*) {
         if (prioridade_ != nullptr) {
             prioridade_->Free();
@@ -383,8 +377,6 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     DS_AcertoContasBancarias.SetDataSet(&Q_AcertoContasBancarias);
     PreparaConsulta(Q_Adiantamento, "Q_Adiantamento", kAdiantamento);
     DS_Adiantamento.SetDataSet(&Q_Adiantamento);
-    PreparaConsulta(Q_OrdemCompraMonitoramento, "Q_OrdemCompraMonitoramento", kMonitoramento);
-    DS_OrdemCompraMonitoramento.SetDataSet(&Q_OrdemCompraMonitoramento);
     PreparaConsulta(Q_PropriedadeRural, "Q_PropriedadeRural", kPropriedadeRural);
     DS_PropriedadeRural.SetDataSet(&Q_PropriedadeRural);
     PreparaConsulta(Q_ContratoVenda, "Q_ContratoVenda", kContratoVenda);
@@ -433,7 +425,6 @@ void TF_OrdemCompraDetalhe::ligaControles()
     DBGridRecebimento->SetDataSource(&DS_Recebimento);
     DBGridGadoRecebido->SetDataSource(&DS_GadoRecebido);
     DBGridContaBancaria->SetDataSource(&DS_AcertoContasBancarias);
-    DBGridMonitoramento->SetDataSource(&DS_OrdemCompraMonitoramento);
     DBGridGuiaRecolhimento->SetDataSource(&DS_OrdemComprasGuia);
 
     ligaLotes();
@@ -982,8 +973,6 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 // ---- the places of the later work ----
 
 void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento() { }
-void TF_OrdemCompraDetalhe::AtivaMonitoramento() { }
-void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento() { }
 void TF_OrdemCompraDetalhe::AtualizaAdiantamentos() { }
 bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return contexto_.Lista.VerificaExisteAbate(); }
 bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return contexto_.Lista.VerificaExisteEscalaAbate(); }

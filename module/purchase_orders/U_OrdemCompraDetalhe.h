@@ -179,8 +179,6 @@ public:
     void ExibeFunrural(); // Funrural check box, label and rate
     void VerificaPecuaristaAoMostrar(); // the seller's relationship and Funrural flag
     void ExibeCartaoAssinatura(); // signature-card panel
-    void AtivaMonitoramento(); // monitoring tabs and panel
-    void AtualizaBotoesMonitoramento(); // monitoring buttons' captions
     void HabilitaNegociacaoMercadoFuturo(bool habilitar); // futures negotiation display
     void BloqueiaEdicaoPorAlcada(); // items and payment forms locked by the authority
     void HabilitaBotoesLoteAlcada(); // lot cancel and return buttons by the authority
@@ -353,6 +351,23 @@ public:
     void btnRetornaLoteClick(platform::ui::Component* Sender);
     // ---- the weighing slip of the focused lot (U_OrdemCompraDetalheRomaneio.cpp) ----
     void SpeedButton3Click(platform::ui::Component* Sender);
+
+    // ---- socio-environmental monitoring (U_OrdemCompraDetalheMonitoramento.cpp) ----
+    // The requests of a monitoring by its id (the current request's), with their descriptions.
+    platform::db::Query Q_Monitoramento;
+    platform::db::DataSource DS_Monitoramento;
+    // The TAC panel, the receipt tab and the monitoring tab by the purchase parameters; the list
+    // of the order's requests reopened.
+    void AtivaMonitoramento();
+    // The captions of the two request buttons by the newest request of their property.
+    void AtualizaBotoesMonitoramento();
+    // True unless the integration is on and the order has no TAC number (after a warning).
+    bool ValidaNumeroMonitoramentoTAC();
+    // A new request, or the refresh of a pending one (btnIntegracaoNicePlanet, btnSolicitacaoReceb
+    // and bNovaSolicitacao).
+    void btnIntegracaoNicePlanetClick(platform::ui::Component* Sender);
+    void btnAtualizaSolicitacaoClick(platform::ui::Component* Sender);
+    void ligaMonitoramento();
 
 private:
     ContextoDetalhe contexto_;

@@ -1,0 +1,6 @@
+-- The lot of a slaughter record: an order's slaughter has started once a lot of it has one, and
+-- the order can no longer be moved to another day.
+ALTER TABLE ZEPTA_PEC.REGISTRO_ABATE ADD (
+  ID_LOTE_ABATE  NUMBER(10)
+);
+CREATE INDEX ZEPTA_PEC.IX_REGISTRO_ABATE_LOTE ON ZEPTA_PEC.REGISTRO_ABATE (ID_LOTE_ABATE);

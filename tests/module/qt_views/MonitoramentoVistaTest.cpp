@@ -1,0 +1,99 @@
+// The order detail's monitoring tab on real Qt widgets, with the monitoring service on a loopback
+// peer: the new-request button opens the priority dialog, "Solicitar" sends the request, the
+// outcome's message is answered, and the request is drawn in the grid with the header button
+// then reading "Consultar Monitoramento".
+#include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/ui/Application.h"
+#include "tests/module/TelaQt.h"
+#include "tests/module/integrations_net/MonitoramentoSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace po = zepta::purchase_orders;
+using namespace monitoramentotest;
+
+// Runs `answer` on the next modal window Qt shows.
+void QuandoModal(std::function<void(QWidget*)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        QWidget* m = QApplication::activeModalWidget();
+        ASSERT_NE(m, nullptr) << "no modal window came up";
+        answer(m);
+    });
+}
+
+class MonitoramentoVista : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override { return {"ordem_compra.sql", "ordem_compra_detalhe.sql"}; }
+    void TearDown() override
+    {
+        if (detalhe)
+            detalhe->Free();
+        TelaQt::TearDown();
+        servico.reset();
+    }
+    QAbstractButton* botao(ui::TControl& c)
+    {
+        return qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(c));
+    }
+    std::unique_ptr<ServicoMonitoramento> servico = std::make_unique<ServicoMonitoramento>();
+    po::TF_OrdemCompraDetalhe* detalhe = nullptr;
+};
+
+TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
+{
+    servico->configura(db());
+    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UTILIZA_INTEGRACAO_NICEPLANET = 1");
+    servico->responde("/smgeo/solicitacao", 200,
+                      R"({"error":false,"insert_id":345,"status_solicitacao":"1","status":"Recebida"})");
+    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+    CadastraIds(db(), std::to_string(static_cast<long long>(detalhe->IdOrdem())));
+    detalhe->Show();
+    detalhe->PageControl2->SetActivePage(detalhe->tabMonitoramento);
+    QCoreApplication::processEvents();
+    auto* grade = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->grdSolicitacao));
+    ASSERT_NE(grade, nullptr);
+    const int antes = grade->model()->rowCount();
+    EXPECT_EQ(botao(*detalhe->btnIntegracaoNicePlanet)->text(), QString::fromUtf8("Solicitar Monitoramento"));
+
+    QString mensagem;
+    bool dialogo = false;
+    QuandoModal([&](QWidget* m) {
+        auto* prioridade = zepta::integrations::F_OrdemCompraDetalhePrioridadeMonitoramento;
+        ASSERT_NE(prioridade, nullptr);
+        ASSERT_EQ(m, zepta::test::FrontEndQt().WidgetOf(*prioridade));
+        dialogo = true;
+        QuandoModal([&](QWidget* caixa) {
+            auto* box = qobject_cast<QMessageBox*>(caixa);
+            ASSERT_NE(box, nullptr);
+            mensagem = box->text();
+            box->buttons().front()->click();
+        });
+        botao(*prioridade->btnSolicitar)->click();
+    });
+    botao(*detalhe->bNovaSolicitacao)->click();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(dialogo);
+    EXPECT_EQ(mensagem, QString::fromUtf8("Operação realizada com sucesso!"));
+    ASSERT_EQ(grade->model()->rowCount(), antes + 1);
+    QStringList linha;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        linha << grade->model()->data(grade->model()->index(0, c)).toString();
+    EXPECT_TRUE(linha.contains("345")) << linha.join("|").toStdString();
+    EXPECT_TRUE(linha.contains(QString::fromUtf8("Em Análise"))) << linha.join("|").toStdString();
+    EXPECT_EQ(botao(*detalhe->btnIntegracaoNicePlanet)->text(), QString::fromUtf8("Consultar Monitoramento"));
+}
+
+} // namespace
