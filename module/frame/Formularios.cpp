@@ -216,6 +216,7 @@ void RegistraFormularios()
     RegistraFormulario("TF_BancoDetalheChequePosicao", payables::BancoDetalheChequePosicaoDemonstracao);
     RegistraFormulario("TF_BancoNomeProcedureBoleto", payables::BancoNomeProcedureBoletoDemonstracao);
     RegistraFormulario("TF_Titulo_Pagar_Detalhe", payables::TituloPagarDetalheDemonstracao);
+    RegistraFormulario("TF_Titulo_Pagar_Detalhe_Custo", payables::CustoTituloDemonstracao);
 }
 
 } // namespace zepta::frame
