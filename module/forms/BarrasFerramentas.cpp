@@ -14,6 +14,18 @@ void BotaoDeBarra(ui::TSpeedButton& b)
 
 void DivisorDeBarra(ui::TToolButton& t) { t.SetStyle(ui::TToolButton::Style::Divider); }
 
+void BotaoLupa(ui::TSpeedButton& b)
+{
+    b.SetCaption("...");
+    b.SetFlat(true);
+}
+
+void PainelSemBorda(ui::TPanel& p)
+{
+    p.SetBevelOuter(ui::TPanel::Bevel::None);
+    p.SetCaption("");
+}
+
 ui::table::Table BarraOKCancela(ui::TToolBar*& barra, ui::TSpeedButton*& ok, ui::TSpeedButton*& cancela,
                                 ui::table::Handler clicaOK, ui::table::Handler clicaCancela, ui::table::Place lugar)
 {

@@ -10,6 +10,9 @@ namespace zepta::forms {
 void BotaoDeBarra(platform::ui::TSpeedButton& b);
 // The divider between groups of a tool bar's buttons.
 void DivisorDeBarra(platform::ui::TToolButton& t);
+// A search button beside an edit ("...", flat), and a panel that only groups (no border, no caption).
+void BotaoLupa(platform::ui::TSpeedButton& b);
+void PainelSemBorda(platform::ui::TPanel& p);
 
 // The OK/Cancel tool bar: `barra` (named ToolBar1, showing captions) placed on the form at
 // `lugar`, with B_OK ("&OK") and B_Cancela ("&Cancela") tied to the dialog's handlers. A bar

@@ -16,6 +16,7 @@
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
@@ -217,6 +218,8 @@ void RegistraFormularios()
     RegistraFormulario("TF_BancoNomeProcedureBoleto", payables::BancoNomeProcedureBoletoDemonstracao);
     RegistraFormulario("TF_Titulo_Pagar_Detalhe", payables::TituloPagarDetalheDemonstracao);
     RegistraFormulario("TF_Titulo_Pagar_Detalhe_Custo", payables::CustoTituloDemonstracao);
+    RegistraFormulario("TF_Titulo_Pagar_Detalhe_Modalidade",
+                       [](ui::Component* o) { return payables::TituloPagarModalidadeDemonstracao(o, 1); });
 }
 
 } // namespace zepta::frame

@@ -24,12 +24,6 @@ auto campo(std::string nome)
     return [nome = std::move(nome)](auto& c) { c.SetDataField(nome); };
 }
 
-void lupa(ui::TSpeedButton& b)
-{
-    b.SetCaption("...");
-    b.SetFlat(true);
-}
-
 // A dialog made for one use and released after it.
 template <class F> struct Libera {
     F* f;
@@ -94,8 +88,8 @@ TF_BancoDetalhe::TF_BancoDetalhe(ui::Component* owner, TF_Banco& lista)
             {New(Label4), "Label4", "Corpo", "Conta Corrente Default", "", ui::table::Caption()},
             {Group(), "grpConta", "Corpo", "", "", Editor()},
             {New(DBEdit4, campo("NUMERO_CONTA")), "DBEdit4", "grpConta", "", "", Beside(14)},
-            {New(SpeedButton1, lupa), "SpeedButton1", "grpConta", "", "Pesquisa Número das Contas", Beside(),
-             On(&F::SpeedButton1Click)},
+            {New(SpeedButton1, forms::BotaoLupa), "SpeedButton1", "grpConta", "", "Pesquisa Número das Contas",
+             Beside(), On(&F::SpeedButton1Click)},
             {New(DBText1,
                  [](ui::TDBText& t) {
                      t.SetDataField("NOME_CONTA_CORRENTE");

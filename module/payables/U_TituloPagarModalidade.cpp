@@ -4,6 +4,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Field.h"
@@ -267,7 +268,7 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(db::DataSet& DataSet)
     Restante = devido - liquido;
     if (HabilitaAdiciona)
         HabilitaAdiciona(Restante > 0);
-    if (titulo.FieldByName("DATA_BAIXA").IsNull() && (vazio || devido > 0)) {
+    if (!titulo.IsEmpty() && titulo.FieldByName("DATA_BAIXA").IsNull() && (vazio || devido > 0)) {
         // Opening the rows stores the title's portfolio value: the title is put into edit,
         // saved with it in a transaction and left in edit.
         const double carteira = std::max(0.0, vazio ? devido : Restante);
@@ -395,10 +396,53 @@ TModalidadesTitulo& ModalidadesDoTitulo(TF_Titulo_Pagar_Detalhe& detalhe)
     return *m;
 }
 
+TF_Titulo_Pagar_Detalhe_Modalidade& TModalidadesTitulo::Tela()
+{
+    if (!tela_)
+        tela_ = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Modalidade>(&detalhe_, *this);
+    return *tela_;
+}
+
+void TModalidadesTitulo::NovaModalidade()
+{
+    try {
+        Tela().NovoRegistro(Q_Titulo_Modalidade);
+    } catch (...) {
+        Reabre();
+        throw;
+    }
+    Reabre();
+}
+
+void TModalidadesTitulo::AlteraModalidade()
+{
+    if (Q_Titulo_Modalidade.IsEmpty())
+        return;
+    try {
+        Tela().AlteraRegistro(Q_Titulo_Modalidade);
+    } catch (...) {
+        Reabre();
+        throw;
+    }
+    Reabre();
+}
+
+void TModalidadesTitulo::ExcluiModalidade()
+{
+    if (Q_Titulo_Modalidade.IsEmpty())
+        return;
+    Tela().ExcluiRegistro(Q_Titulo_Modalidade);
+    Reabre();
+}
+
 void PreparaModalidades(TF_Titulo_Pagar_Detalhe& detalhe)
 {
-    if (!detalhe.FindComponent("Modalidades"))
-        new TModalidadesTitulo(detalhe);
+    if (detalhe.FindComponent("Modalidades"))
+        return;
+    auto* m = new TModalidadesTitulo(detalhe);
+    detalhe.Dialogos["Modalidade"] = [m] { m->AlteraModalidade(); };
+    detalhe.Dialogos["Modalidade.Nova"] = [m] { m->NovaModalidade(); };
+    detalhe.Dialogos["Modalidade.Exclui"] = [m] { m->ExcluiModalidade(); };
 }
 
 } // namespace zepta::payables

@@ -19,6 +19,7 @@
 namespace zepta::payables {
 
 class TF_Titulo_Pagar_Detalhe;
+class TF_Titulo_Pagar_Detalhe_Modalidade;
 
 // The 73 columns a modality row is written with, in their order.
 const std::vector<std::string>& ColunasModalidade();
@@ -49,6 +50,14 @@ public:
     // The rules' input from the current row, its title and the other rows.
     EntradaModalidade EntradaDaLinha();
 
+    // The modality screen, made on first use and kept while the detail exists; the detail's
+    // modality buttons open it for a new row, on the current row, or delete that row (each
+    // reopens both queries afterwards).
+    TF_Titulo_Pagar_Detalhe_Modalidade& Tela();
+    void NovaModalidade();
+    void AlteraModalidade();
+    void ExcluiModalidade();
+
     // Set by the detail's modality tab: what the after-open step enables or disables there (the
     // "Ad&iciona" button; the payee code edit and its search button).
     std::function<void(bool)> HabilitaAdiciona;
@@ -64,6 +73,7 @@ public:
 
 private:
     TF_Titulo_Pagar_Detalhe& detalhe_;
+    TF_Titulo_Pagar_Detalhe_Modalidade* tela_ = nullptr;
 };
 
 // The detail's modality rows (made with the detail).

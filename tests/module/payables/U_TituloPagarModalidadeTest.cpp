@@ -5,6 +5,10 @@
 #include "module/common/U_Consulta.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "platform/sys/SerialPort.h"
+#include "platform/sys/Text.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Field.h"
@@ -217,6 +221,143 @@ TEST_F(ModalidadesTitulo, TituloDeClienteMostraSuasLinhas)
     auto& m = abre();
     EXPECT_EQ(m.Q_Titulo_Modalidade.RecordCount(), 1);
     EXPECT_TRUE(m.Q_Titulo_Modalidade.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull());
+}
+
+} // namespace
+
+namespace {
+
+// The modality screen on the rows of a stored title.
+class TelaModalidade : public ModalidadesTitulo {
+protected:
+    void pix(int id, const char* forma)
+    {
+        db().execute(
+            "INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES (237, 'BRADESCO', 'CNAB 240')");
+        db().execute(
+            "INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+            " VALOR, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, CODIGO_BANCO_MODALIDADE, CODIGO_BANCO_FORNECEDOR,"
+            " CODIGO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR, TIPO_CHAVE, CHAVE_PIX, PIX_QRCODE)"
+            " VALUES (:i, :k, 100, :f, 'PIX', 237, 1, 1234, 98765, '02', 'joao@fazenda.com.br', 'QR')",
+            {{"i", id}, {"k", Value(chave)}, {"f", Value(std::string(forma))}});
+    }
+    TF_Titulo_Pagar_Detalhe_Modalidade& tela() { return ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe).Tela(); }
+    std::string fornecedor(const char* coluna)
+    {
+        return db()
+            .queryValue(std::string("SELECT ") + coluna + " FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1001")
+            .asText();
+    }
+};
+
+TEST_F(TelaModalidade, LinhaPixGuardadaAbreSemMudarNada)
+{
+    titulo();
+    pix(1, "45");
+    auto& m = abre();
+    bool mostrou = false;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        mostrou = true;
+        auto& t = tela();
+        EXPECT_TRUE(t.Aba("TabBradescoCNAB240")->TabVisible());
+        EXPECT_FALSE(t.Aba("TabBradesco")->TabVisible());
+        EXPECT_EQ(t.PageControl1->ActivePage(), t.Aba("TabBradescoCNAB240"));
+        // Only the PIX page, and the stored account and QR code are not shown for a PIX transfer.
+        auto* pix = t.FindComponent<ui::TTabSheet>("TabPix");
+        EXPECT_TRUE(pix->TabVisible());
+        EXPECT_FALSE(t.FindComponent<ui::TTabSheet>("TabCreditoCCBradesco")->TabVisible());
+        EXPECT_EQ(pix->PageControl()->ActivePage(), pix);
+        db::Query& q = m.Q_Titulo_Modalidade;
+        EXPECT_TRUE(q.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull());
+        EXPECT_TRUE(q.FieldByName("PIX_QRCODE").IsNull());
+        EXPECT_EQ(q.FieldByName("CHAVE_PIX").AsString(), "joao@fazenda.com.br");
+        EXPECT_EQ(t.LeiautePagFor, "CNAB 240");
+        t.B_Sair->Click(); // no question: nothing was changed by the user
+    });
+    m.AlteraModalidade();
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(db().queryValue("SELECT CODIGO_AGENCIA_FORNECEDOR FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE").asNumber(),
+              1234);
+    EXPECT_EQ(db().queryValue("SELECT PIX_QRCODE FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE").asText(), "QR");
+}
+
+TEST_F(TelaModalidade, TituloComFavorecidoTravaAContaDoFavorecido)
+{
+    titulo();
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 1002");
+    modalidade(1, 100);
+    auto& m = abre();
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        EXPECT_FALSE(t.B_AtualizaFornecedor->Enabled());
+        auto* conta = t.FindComponent<ui::TDBEdit>("dbCcFornTabCreditoCCBB");
+        ASSERT_NE(conta, nullptr);
+        EXPECT_TRUE(conta->ReadOnly());
+        EXPECT_EQ(conta->GetColor(), ui::clBtnFace);
+        EXPECT_TRUE(t.FindComponent<ui::TDBRadioGroup>("rgTipoPessoaBB")->ReadOnly());
+        EXPECT_FALSE(t.dbeValor->ReadOnly());
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}
+
+TEST_F(TelaModalidade, AtualizaFornecedorComDireitoEAuditoria)
+{
+    titulo();
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET ATIVA_LOG_AUDITORIA = 0");
+    modalidade(1, 100);
+    db().execute(
+        "UPDATE ZEPTA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 341,"
+        " CODIGO_AGENCIA_FORNECEDOR = 4321, DIGITO_AGENCIA_FORNECEDOR = '1', CONTA_CORRENTE_FORNECEDOR = 55555,"
+        " DIGITO_CONTA_FORNECEDOR = '2'");
+    auto& m = abre();
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        // Without the right to change suppliers nothing is written.
+        db().execute("INSERT INTO ZEPTA.PERMISSAO_FORMULARIO (USUARIO, FORMULARIO, NO_INSERT, NO_UPDATE, NO_DELETE)"
+                     " VALUES ('DEMO', 'F_Fornecedor', 0, 1, 0)");
+        driver.Answer(ui::mrYes, "Confirma a atualização dos dados");
+        driver.Answer(ui::mrOk, "Usuário sem permissão para alterar o cadastro de fornecedores!");
+        t.B_AtualizaFornecedor->Click();
+        EXPECT_EQ(fornecedor("CODIGO_BANCO"), "1");
+        db().execute("DELETE FROM ZEPTA.PERMISSAO_FORMULARIO WHERE FORMULARIO = 'F_Fornecedor'");
+        // No answer, no change.
+        driver.Answer(ui::mrNo, "Confirma a atualização dos dados");
+        t.B_AtualizaFornecedor->Click();
+        EXPECT_EQ(fornecedor("CODIGO_BANCO"), "1");
+        driver.Answer(ui::mrYes, "Confirma a atualização dos dados");
+        driver.Answer(ui::mrOk, "Dados atualizados!");
+        t.B_AtualizaFornecedor->Click();
+        EXPECT_EQ(fornecedor("CODIGO_BANCO"), "341");
+        EXPECT_EQ(fornecedor("CODIGO_AGENCIA"), "4321");
+        EXPECT_EQ(fornecedor("DIGITO_AGENCIA"), "1");
+        EXPECT_EQ(fornecedor("CONTA_CORRENTE_FORNECEDOR"), "55555");
+        EXPECT_EQ(fornecedor("DIGITO_CONTA_CORRENTE"), "2");
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+    const std::string log =
+        db().queryValue("SELECT OBSERVACAO FROM ZEPTA.LOG_ZEPTA WHERE FORM = 'F_Fornecedor' AND ACTION = 'update'")
+            .asText();
+    EXPECT_NE(log.find("Banco: 1 -> 341"), std::string::npos) << log;
+    EXPECT_NE(log.find("Conta: 98765-0 -> 55555-2"), std::string::npos) << log;
+}
+
+TEST_F(TelaModalidade, LeitorQueNaoAbreAvisaEATelaSegue)
+{
+    titulo();
+    modalidade(1, 100);
+    db().execute("INSERT INTO ZEPTA_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR)"
+                 " VALUES (1, :e, '/dev/ttyZEPTA_AUSENTE', 57600)",
+                 {{"e", Value(sys::upperCase(zepta::NomeComputadorCliente()))}});
+    auto& m = abre();
+    driver.Answer(ui::mrOk, "Problemas ao abrir conexão com o leitor de CodBar!");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        EXPECT_FALSE(tela().ComPortLeitor->isOpen());
+        EXPECT_TRUE(tela().Aba("TabBrasil")->TabVisible());
+        tela().B_Sair->Click();
+    });
+    m.AlteraModalidade();
 }
 
 } // namespace

@@ -1,0 +1,404 @@
+#include "module/payables/ModalidadePaginas.h"
+
+#include "platform/sys/Text.h"
+
+#include <algorithm>
+
+namespace zepta::payables {
+
+namespace sys = platform::sys;
+using enum TipoPagina;
+
+namespace {
+
+const char* const kCredito = "Crédito em Conta Corrente";
+const char* const kBoleto = "Liquidação de Títulos em Carteira de Cobrança";
+const char* const kTributo = "Tributo ";
+const char* const kIpva = "Ipva";
+const char* const kContas = "Contas e Tributos com Código de Barras";
+const char* const kPix = "Pix";
+
+} // namespace
+
+const std::vector<AbaBanco>& AbasBanco()
+{
+    static const std::vector<AbaBanco> abas = {
+        {1,
+         LeiauteAba::Qualquer,
+         "TabBrasil",
+         "Banco do Brasil",
+         "BB",
+         "pgFormaLancBB",
+         "dbFormaLancamento",
+         "pnlFavorecidoBB",
+         "pnlDadosFavorecidoBB",
+         {{"TabCreditoCCBB", kCredito, Credito},
+          {"TabDupBancariaBB", kBoleto, Boleto},
+          {"TabTributoBB", kTributo, Tributo}}},
+        {33,
+         LeiauteAba::Qualquer,
+         "TabSantander",
+         "Santander",
+         "Santander",
+         "pgFormaLancSantander",
+         "dbFormaLancamentoSantander",
+         "pnlFavorecidoSantander",
+         "pnlDadosFavorecidoSantander",
+         {{"TabCreditoCCSantander", kCredito, Credito},
+          {"TabDupBancariaSantander", kBoleto, Boleto},
+          {"TabTributoSantander", kTributo, Tributo},
+          {"TabIpvaSantander", kIpva, Ipva},
+          {"TabContasTributosComCodigoBarrasSantander", kContas, Contas}}},
+        {41,
+         LeiauteAba::Qualquer,
+         "tabBanrisul",
+         "Banrisul",
+         "Banrisul",
+         "pgFormaLancBanrisul",
+         "cmbBanrisulModalidade",
+         "PnlBanrisulFavorecido",
+         nullptr,
+         {{"tabBanrisulContaCorrente", kCredito, Credito},
+          {"tabBanrisulTT", kBoleto, Boleto},
+          {"tabBanrisulContasTributosComCodigoBarras", kContas, Contas},
+          {"tabBanrisulTributo", kTributo, Tributo}}},
+        {237,
+         LeiauteAba::Outro,
+         "TabBradesco",
+         "Bradesco",
+         "TabBradesco",
+         "PageControl2",
+         "DBComboBox1",
+         "pnlFavorecidoTabBradesco",
+         "pnlDadosFavorecidoTabBradesco",
+         {{"TabSheet_cc", kCredito, Credito},
+          {"TabSheet_doc", "DOC - Documento de Ordem de Crédito", Doc},
+          {"TabSheet_terceiro", "Título de Terceiro (Boleto Bancário)", Terceiro},
+          {"TabSheet_ChequeOp", "Cheque OP - Ordem Pagamento", ChequeOp},
+          {"TabDDA", "Rastreamento de Titulos (DDA)", Dda}}},
+        {237,
+         LeiauteAba::Cnab240,
+         "TabBradescoCNAB240",
+         "Bradesco",
+         "Bradesco",
+         "pgFormaLancBradesco",
+         "DBCBFormaLancamentoBradesco",
+         "pnlFavorecidoBradesco",
+         "pnlDadosFavorecidoBradesco",
+         {{"TabCreditoCCBradesco", kCredito, Credito},
+          {"TabDupBancariaBradesco", kBoleto, Boleto},
+          {"TabTributoBradesco", kTributo, Tributo},
+          {"TabIpvaBradeco", kIpva, Ipva},
+          {"TabContasTributosComCodigoBarras", kContas, Contas},
+          {"TabPix", kPix, Pix}}},
+        {341,
+         LeiauteAba::Qualquer,
+         "TabItau",
+         "Itaú",
+         "Itau",
+         "pgFormaLancItau",
+         "dbFormaLancamentoItau",
+         "pnlFavorecidoItau",
+         "pnlDadosFavorecidoItau",
+         {{"TabCreditoCCItau", kCredito, Credito},
+          {"TabDupBancariaItau", kBoleto, Boleto},
+          {"TabTributoItau", kTributo, Tributo},
+          {"TabIpvaItau", kIpva, Ipva},
+          {"tbPIX", kPix, Pix}}},
+        {356,
+         LeiauteAba::Qualquer,
+         "TabReal",
+         "Banco Real",
+         "Real",
+         "pgFormaLancReal",
+         "dbFormaLancamentoReal",
+         "pnlFavorecidoReal",
+         "pnlDadosFavorecidoReal",
+         {{"TabCreditoCCReal", kCredito, Credito},
+          {"TabDupBancariaReal", kBoleto, Boleto},
+          {"TabTributoReal", kTributo, Tributo},
+          {"TabIpvaReal", kIpva, Ipva}}},
+        {399,
+         LeiauteAba::Qualquer,
+         "TabHSBC",
+         "HSBC",
+         "HSBC",
+         "PageControl3",
+         "DBComboBox2",
+         "pnlFavorecidoHSBC",
+         "pnlDadosFavorecidoHSBC",
+         {{"TabSheet1", kCredito, Credito}, {"TabSheet2", kBoleto, Boleto}}},
+        {409,
+         LeiauteAba::Qualquer,
+         "TabUnibanco",
+         "Unibanco",
+         "Unb",
+         "pgFormaLancUnb",
+         "dbFormaLancamentoUnb",
+         "pnlFavorecidoUnb",
+         "pnlDadosFavorecidoUnb",
+         {{"TabCreditoCCUnb", kCredito, Credito},
+          {"TabDupBancariaUnb", kBoleto, Boleto},
+          {"TabTributoUnb", kTributo, Tributo}}},
+        {422,
+         LeiauteAba::Qualquer,
+         "tabSafra",
+         "Safra",
+         "Safra",
+         "pgFormaLancSafra",
+         "cmbSafraModalidade",
+         "PnlSafraFavorecido",
+         nullptr,
+         {{"tabSafraContaCorrente", kCredito, Credito}, {"tabSafraTitulo", kBoleto, Boleto}}},
+        {637,
+         LeiauteAba::Qualquer,
+         "tabSofisa",
+         "Sofisa",
+         "Sofisa",
+         "pgFormaLancSofisa",
+         "cmbSofisaModalidade",
+         "pnlSofisaFavorecido",
+         nullptr,
+         {{"tabSofisaContaCorrente", kCredito, Credito},
+          {"tabSofisaTT", kBoleto, Boleto},
+          {"tabSofisaContasTributosComCodigoBarras", kContas, Contas},
+          {"tabSofisaTributo", kTributo, Tributo},
+          {"tabSofisaPIX", kPix, Pix}}},
+        {745,
+         LeiauteAba::Qualquer,
+         "TabCitibank",
+         "CitiBank",
+         "Ctb",
+         "pgFormaLancCtb",
+         "dbFormaLancamentoCtb",
+         "pnlFavorecidoCtb",
+         "pnlDadosFavorecidoCtb",
+         {{"TabCreditoCCCtb", kCredito, Credito}, {"TabDupBancariaCtb", kBoleto, Boleto}}},
+        {756,
+         LeiauteAba::Qualquer,
+         "TbSSicoob",
+         "SICOOB",
+         "Sicoob",
+         "pgFormaLancSicoob",
+         "DBLkC_ModalidadeSicoob",
+         "PnlFavorecidoSicoob",
+         "PnlFavorecidoCPF_CNPJSicoob",
+         {{"TbSCreditoCCSicoob", kCredito, Credito},
+          {"TbSDupBancariaSicoob", kBoleto, Boleto},
+          {"TbSContasTributosComCodigoBarrasSicoob", kContas, Contas},
+          {"TbSTributoSicoob", kTributo, Tributo}}},
+    };
+    return abas;
+}
+
+std::optional<std::size_t> AbaDoBanco(std::optional<int> Banco, const std::string& Leiaute)
+{
+    if (!Banco)
+        return std::nullopt;
+    const bool cnab = Leiaute == kLeiauteCnab240;
+    const auto& abas = AbasBanco();
+    for (std::size_t i = 0; i < abas.size(); ++i) {
+        const AbaBanco& a = abas[i];
+        if (a.Banco != *Banco)
+            continue;
+        if (a.Leiaute == LeiauteAba::Qualquer || (a.Leiaute == LeiauteAba::Cnab240) == cnab)
+            return i;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// One row of a bank's page table: the codes, then what they show.
+struct RegraPagina {
+    int Banco;
+    LeiauteAba Leiaute;
+    std::set<std::string> Codigos;
+    PaginaDaForma Pagina;
+};
+
+constexpr std::optional<bool> sim = true, nao = false, igual = std::nullopt;
+
+const std::vector<RegraPagina>& regras()
+{
+    using L = LeiauteAba;
+    static const std::vector<RegraPagina> r = {
+        // Bradesco, "CNAB 240": credit, boleto, tax, vehicle, bills, PIX.
+        {237,
+         L::Cnab240,
+         {"01", "02", "03", "04", "05", "10", "41", "43"},
+         {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
+        {237, L::Cnab240, {"11"}, {.Pagina = 4, .Favorecido = sim, .DadosFavorecido = sim}},
+        {237, L::Cnab240, {"19", "30", "31"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
+        {237, L::Cnab240, {"16", "17", "18", "22"}, {.Pagina = 2, .Favorecido = sim, .DadosFavorecido = nao}},
+        {237, L::Cnab240, {"25", "27"}, {.Pagina = 3, .Favorecido = sim, .DadosFavorecido = nao}},
+        {237, L::Cnab240, {"45", "47"}, {.Pagina = 5, .Favorecido = igual, .DadosFavorecido = igual}},
+        // Itaú: credit, boleto, tax, vehicle, PIX.
+        {341,
+         L::Qualquer,
+         {"01", "02", "03", "05", "06", "07", "10", "41", "43", "60"},
+         {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
+        {341, L::Qualquer, {"13", "19", "28", "30", "31"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
+        {341, L::Qualquer, {"16", "17", "18", "22"}, {.Pagina = 2, .Favorecido = sim, .DadosFavorecido = nao}},
+        {341, L::Qualquer, {"25", "27"}, {.Pagina = 3, .Favorecido = sim, .DadosFavorecido = nao}},
+        {341, L::Qualquer, {"45", "47"}, {.Pagina = 4, .Favorecido = igual, .DadosFavorecido = igual}},
+        // Banco do Brasil: credit, boleto, tax.
+        {1,
+         L::Qualquer,
+         {"01", "02", "03", "04", "05", "10"},
+         {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
+        {1, L::Qualquer, {"30", "31"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
+        {1,
+         L::Qualquer,
+         {"11"},
+         {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = nao, .TributoComFgts = true, .FinalidadeSemFgts = "98"}},
+        {1,
+         L::Qualquer,
+         {"16", "17", "18", "21", "22", "23", "24"},
+         {.Pagina = 2, .Favorecido = nao, .DadosFavorecido = nao}},
+        // Banco Real: credit, boleto, tax, vehicle.
+        {356,
+         L::Qualquer,
+         {"01", "02", "03", "10", "20", "41", "43"},
+         {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
+        {356,
+         L::Qualquer,
+         {"11"},
+         {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = nao, .TributoComFgts = true, .FinalidadeSemFgts = "98"}},
+        {356, L::Qualquer, {"30", "31"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
+        {356,
+         L::Qualquer,
+         {"16", "17", "18", "19", "22", "23", "24"},
+         {.Pagina = 2, .Favorecido = nao, .DadosFavorecido = nao}},
+        {356, L::Qualquer, {"25", "26", "27"}, {.Pagina = 3, .Favorecido = nao, .DadosFavorecido = nao}},
+        // Unibanco: credit, boleto, tax.
+        {409, L::Qualquer, {"01", "02", "03", "04"}, {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
+        {409, L::Qualquer, {"30", "31"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
+        {409, L::Qualquer, {"05", "06", "07"}, {.Pagina = 2, .Favorecido = sim, .DadosFavorecido = nao}},
+        // Citibank: credit, boleto.
+        {745, L::Qualquer, {"071", "072", "073", "083"}, {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
+        {745, L::Qualquer, {"081"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
+        // Santander: credit, boleto, tax, vehicle, bills; the tax pages say what they are not.
+        {33,
+         L::Qualquer,
+         {"01", "03", "05", "10", "20", "35"},
+         {.Pagina = 0, .Favorecido = sim, .DadosFavorecido = sim}},
+        {33, L::Qualquer, {"11"}, {.Pagina = 4, .Favorecido = sim, .DadosFavorecido = sim, .Finalidade = "98"}},
+        {33,
+         L::Qualquer,
+         {"16", "17", "18", "22", "23", "24"},
+         {.Pagina = 2, .Favorecido = nao, .DadosFavorecido = nao}},
+        {33, L::Qualquer, {"25", "26", "27"}, {.Pagina = 3, .Favorecido = nao, .DadosFavorecido = nao}},
+        {33, L::Qualquer, {"30", "31"}, {.Pagina = 1, .Favorecido = sim, .DadosFavorecido = sim}},
+        // Bradesco, older layout: the pages carry the payee.
+        {237, L::Outro, {"01"}, {.Pagina = 0, .Titulo = "Crédito em Conta Corrente"}},
+        {237, L::Outro, {"02"}, {.Pagina = 3}},
+        {237, L::Outro, {"03"}, {.Pagina = 1, .Titulo = "DOC - Documento de Ordem de Crédito"}},
+        {237, L::Outro, {"05"}, {.Pagina = 0, .Titulo = "Crédito em Conta Corrente Real Time"}},
+        {237, L::Outro, {"07"}, {.Pagina = 1, .Titulo = "TED CIP"}},
+        {237, L::Outro, {"08"}, {.Pagina = 1, .Titulo = "TED STR"}},
+        {237, L::Outro, {"31"}, {.Pagina = 2}},
+        {237, L::Outro, {"30"}, {.Pagina = 4, .Titulo = "Rastreamento de Titulos (DDA)"}},
+    };
+    return r;
+}
+
+} // namespace
+
+std::optional<PaginaDaForma> PaginaDaFormaLancamento(int Banco, bool Cnab240, const std::string& Codigo)
+{
+    const std::string codigo = sys::trim(Codigo);
+    if (codigo.empty())
+        return std::nullopt;
+    for (const RegraPagina& r : regras()) {
+        if (r.Banco != Banco)
+            continue;
+        if (Banco == 237 && (r.Leiaute == LeiauteAba::Cnab240) != Cnab240)
+            continue;
+        if (r.Codigos.count(codigo))
+            return r.Pagina;
+    }
+    return std::nullopt;
+}
+
+const char* const MsgErroLeitor = "Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações "
+                                  "no cadastro de parâmetros ou no botão \"Leitor\" desta Tela!";
+
+PortaLeitor ConfiguraLeitor(const ParametroLeitor& p)
+{
+    using S = platform::sys::SerialSettings;
+    PortaLeitor r;
+    const std::string porta = sys::trim(p.Porta);
+    const std::string maiuscula = sys::upperCase(porta);
+    const bool com = maiuscula.size() > 3 && maiuscula.size() <= 6 && maiuscula.compare(0, 3, "COM") == 0 &&
+        maiuscula.find_first_not_of("0123456789", 3) == std::string::npos && std::stoi(maiuscula.substr(3)) >= 1;
+    const bool tty =
+        porta.size() > 8 && porta.compare(0, 8, "/dev/tty") == 0 && porta.find('/', 5) == std::string::npos;
+    if (com)
+        r.Dispositivo = platform::sys::serialDevicePath(maiuscula);
+    else if (tty)
+        r.Dispositivo = porta;
+    S& s = r.Ajustes;
+    s.baudRate = 9600;
+    s.dataBits = 8;
+    if (p.Velocidade) {
+        const int v = static_cast<int>(*p.Velocidade);
+        // 14400 is in the reader's list but has no line speed here: the port keeps its design.
+        if (v == 2400 || v == 4800 || v == 9600 || v == 19200 || v == 38400)
+            s.baudRate = v;
+    }
+    if (p.BitsDados) {
+        const int b = static_cast<int>(*p.BitsDados);
+        if (b >= 5 && b <= 8)
+            s.dataBits = b;
+    }
+    const double parada = p.BitsParada.value_or(1);
+    s.stopBits = parada == 1 ? S::StopBits::One : parada == 1.5 ? S::StopBits::OneAndHalf : S::StopBits::Two;
+    const std::string par = sys::trim(p.Paridade);
+    s.parity = par == "Nenhum" ? S::Parity::None
+        : par == "Par"         ? S::Parity::Even
+        : par == "Ímpar"       ? S::Parity::Odd
+        : par == "Marca"       ? S::Parity::Mark
+                               : S::Parity::Space;
+    const std::string fluxo = sys::trim(p.ControleFluxo);
+    if (fluxo == "Nenhum")
+        s.flowControl = S::FlowControl::None;
+    else if (fluxo == "Hardware")
+        s.flowControl = S::FlowControl::Hardware;
+    else if (fluxo == "Software")
+        s.flowControl = S::FlowControl::Software;
+    return r;
+}
+
+const char* const MsgContaIncompleta = "Somente um crédito em conta com banco, agência e conta informados pode "
+                                       "atualizar o cadastro do fornecedor!";
+
+DecisaoAtualizaFornecedor DecideAtualizaFornecedor(const EntradaAtualizaFornecedor& e)
+{
+    DecisaoAtualizaFornecedor d;
+    if (!e.PodeAlterarFornecedor) {
+        d.Recusa = "Usuário sem permissão para alterar o cadastro de fornecedores!";
+        return d;
+    }
+    const int banco = e.Banco.value_or(0);
+    const std::string forma = sys::trim(e.Forma);
+    if ((banco == 341 || banco == 237 || banco == 41 || banco == 637) && (forma == "45" || forma == "47")) {
+        d.Atualiza = AtualizaFornecedor::Pix;
+        return d;
+    }
+    // Only the forms that credit an account carry the supplier's own account: a boleto's or a
+    // tax's bank is the issuer's.
+    static const std::set<std::string> credito = {"01", "03", "05", "07", "08", "41", "43", "071", "072", "073"};
+    const std::string agencia = sys::trim(e.Agencia), conta = sys::trim(e.Conta);
+    const auto numero = [](const std::string& s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!credito.count(forma) || e.BancoFornecedor.value_or(0) <= 0 || !numero(agencia) || !numero(conta)) {
+        d.Recusa = MsgContaIncompleta;
+        return d;
+    }
+    d.Atualiza = AtualizaFornecedor::Conta;
+    return d;
+}
+
+} // namespace zepta::payables

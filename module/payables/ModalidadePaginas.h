@@ -1,0 +1,95 @@
+#pragma once
+// The decision tables of the payment-modality screen, kept as data and read by small routines:
+// the bank tabs with their pages per form of payment, the page (and the payee panels) a form of
+// payment shows on each bank, the bar-code reader's port settings from its parameter row, and
+// whether the payee account or PIX key of a row may be written back to the supplier.
+#include "platform/sys/SerialPort.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zepta::payables {
+
+// What a page of a bank tab holds.
+enum class TipoPagina { Credito, Boleto, Tributo, Ipva, Contas, Pix, Doc, Terceiro, ChequeOp, Dda };
+
+struct PaginaBanco {
+    const char* Nome;
+    const char* Titulo;
+    TipoPagina Tipo;
+};
+
+// Which layouts of the bank a tab serves (only Bradesco, 237, has two tabs).
+enum class LeiauteAba { Qualquer, Cnab240, Outro };
+
+struct AbaBanco {
+    int Banco;
+    LeiauteAba Leiaute;
+    const char* Nome; // the tab
+    const char* Titulo;
+    const char* Sufixo; // of the names of the tab's controls
+    const char* Paginas; // the tab's page control
+    const char* FormaLancamento; // its list of forms of payment
+    const char* Favorecido; // payee panel
+    const char* DadosFavorecido; // document panel inside it
+    std::vector<PaginaBanco> Lista;
+};
+
+// The bank tabs, in the screen's order.
+const std::vector<AbaBanco>& AbasBanco();
+inline constexpr const char* kLeiauteCnab240 = "CNAB 240";
+// The tab of a modality bank and layout name (the position in AbasBanco), none for a bank without.
+std::optional<std::size_t> AbaDoBanco(std::optional<int> Banco, const std::string& Leiaute);
+
+// The page a form of payment shows on a bank's tab: the page (its position in the tab's list),
+// the payee and document panels (none: left as they are), a caption for the page, a further page
+// shown with it while the row pays FGTS, and the service-type code the row then gets.
+struct PaginaDaForma {
+    std::size_t Pagina = 0;
+    std::optional<bool> Favorecido, DadosFavorecido;
+    const char* Titulo = nullptr;
+    bool TributoComFgts = false; // the tax page shown as well while PAGAMENTO_FGTS is 1
+    const char* FinalidadeSemFgts = nullptr; // FINALIDADE_DOC while PAGAMENTO_FGTS is 0
+    const char* Finalidade = nullptr; // FINALIDADE_DOC always
+    bool SoEssaPagina = true; // false: the other pages' tabs are not hidden
+};
+// For the banks whose pages the screen sets up itself (1, 33, 237 in both layouts, 341, 356,
+// 409, 745); none when the code is not in the bank's table (its pages stay as they are).
+std::optional<PaginaDaForma> PaginaDaFormaLancamento(int Banco, bool Cnab240, const std::string& Codigo);
+
+// The reader's parameter row (ZEPTA_PCP.PARAMETRO_BALANCA) and the port it sets up.
+struct ParametroLeitor {
+    std::string Porta;
+    std::optional<double> Velocidade, BitsDados, BitsParada;
+    std::string Paridade, ControleFluxo;
+};
+struct PortaLeitor {
+    std::string Dispositivo; // empty: the port name is refused and the port stays closed
+    platform::sys::SerialSettings Ajustes;
+};
+// Speeds and data bits outside the lists keep the port's design (9600, 8 data bits). Only "COMn"
+// and /dev/tty* name a port.
+PortaLeitor ConfiguraLeitor(const ParametroLeitor& p);
+extern const char* const MsgErroLeitor;
+
+// Writing the row's payee account or PIX key back to the supplier.
+struct EntradaAtualizaFornecedor {
+    std::optional<int> Banco;
+    std::string Forma;
+    std::optional<int> BancoFornecedor;
+    std::string Agencia, Conta;
+    bool PodeAlterarFornecedor = false; // NO_UPDATE of the supplier registry not set
+};
+enum class AtualizaFornecedor { Pix, Conta };
+struct DecisaoAtualizaFornecedor {
+    std::optional<AtualizaFornecedor> Atualiza;
+    std::string Recusa; // when Atualiza is empty
+};
+DecisaoAtualizaFornecedor DecideAtualizaFornecedor(const EntradaAtualizaFornecedor& e);
+// The form whose change right counts for the suppliers.
+inline constexpr const char* kFormularioFornecedor = "F_Fornecedor";
+extern const char* const MsgContaIncompleta;
+
+} // namespace zepta::payables

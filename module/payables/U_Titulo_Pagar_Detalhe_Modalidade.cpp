@@ -1,0 +1,784 @@
+#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+
+#include "module/common/U_Consulta.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_FuncoesSQL.h"
+#include "module/common/U_NaoConstruidos.h"
+#include "module/forms/BarrasFerramentas.h"
+#include "module/forms/C_DetailGrid5.h"
+#include "module/payables/U_Banco.h"
+#include "module/payables/U_CodigoBarrasBoleto.h"
+#include "module/payables/U_TituloPagarModalidade.h"
+#include "module/payables/U_Titulo_Pagar.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+
+#include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/SerialPort.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/Dialogs.h"
+
+#include <iostream>
+
+namespace zepta::payables {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+namespace sys = platform::sys;
+
+TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
+
+namespace {
+
+// A control the table makes without a member of its own: the screen finds it by its name.
+template <class T> ui::table::Kind Gerado(std::function<void(T&)> setup = {})
+{
+    ui::table::Kind k;
+    k.create = [](ui::Component& owner, const std::string& name, ui::TWinControl* parent) -> ui::TControl* {
+        return ui::Make<T>(&owner, name, parent);
+    };
+    if (setup)
+        k.setup = [setup = std::move(setup)](ui::TControl& c) { setup(static_cast<T&>(c)); };
+    return k;
+}
+
+template <class T> std::function<void(T&)> campo(std::string nome)
+{
+    return [nome = std::move(nome)](T& c) { c.SetDataField(nome); };
+}
+
+// The payee's account fields of the title's own payee are read-only while it has one.
+const char* const kCamposFavorecido[] = {
+    "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
+    "DIGITO_CONTA_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO",   "CNPJ_CPF_FAVORECIDO"};
+
+// The form-of-payment lists whose captions and codes this screen knows, by the list's name.
+struct ItemForma {
+    const char* Titulo;
+    const char* Codigo;
+};
+const std::map<std::string, std::vector<ItemForma>>& listasFixas()
+{
+    static const std::map<std::string, std::vector<ItemForma>> l = {
+        {"dbFormaLancamento",
+         {{"Crédito em Conta Corrente", "01"},
+          {"Crédito Administrativo", "02"},
+          {"DOC/TED - Documento de Crédito", "03"},
+          {"Cartão Salário", "04"},
+          {"Crédito em Conta Poupança", "05"},
+          {"OP à disposição", "10"},
+          {"Liquidação de Títulos do próprio Banco", "30"},
+          {"Pagamento de Títulos de outros Bancos", "31"},
+          {"Pagamento de Contas e Tributos com Código de Barras", "11"},
+          {"Tributo - DARF Normal", "16"},
+          {"Tributo - GPS (Guia da Previdência Social)", "17"},
+          {"Tributo - DARF Simples", "18"},
+          {"Tributo - DARJ", "21"},
+          {"Tributo - GARE-SP ICMS", "22"},
+          {"Tributo - GARE-SP DR", "23"},
+          {"Tributo - GARE-SP ITCMD", "24"}}},
+        {"DBComboBox1",
+         {{"Crédito Conta Corrente", "01"},
+          {"Cheque OP - Ordem Pagamento", "02"},
+          {"DOC - Documento Ordem de Crédito", "03"},
+          {"Crédito Conta Corrente Real Time", "05"},
+          {"TED CIP", "07"},
+          {"TED STR", "08"},
+          {"Título de Terceiro (Boleto Bancário)", "31"},
+          {"Rastreamento de Titulo (DDA)", "30"}}},
+        {"DBComboBox2",
+         {{"Crédito Conta Corrente", "01"},
+          {"Crédito Administrativo", "02"},
+          {"DOC - Documento de Crédito", "03"},
+          {"Crédito em Conta Poupança", "05"},
+          {"Emissão de Cheque Salário", "07"},
+          {"Arrecadação de Tributos Federais", "34"},
+          {"Liquidação de Títulos em Carteira de Cobrança no HSBC", "30"},
+          {"Liquidação de Títulos em Carteira em outros Bancos", "31"}}},
+    };
+    return l;
+}
+
+std::optional<int> inteiro(const db::Field& f)
+{
+    if (f.IsNull() || sys::trim(f.AsString()).empty())
+        return std::nullopt;
+    return static_cast<int>(f.AsFloat());
+}
+
+bool emEdicao(const db::DataSet& d)
+{
+    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
+}
+
+} // namespace
+
+TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Component* owner,
+                                                                       TModalidadesTitulo& modalidades)
+    : TF_DetailGrid2(owner)
+    , ComPortLeitor(std::make_unique<sys::SerialPort>())
+    , modalidades_(modalidades)
+{
+    SetName("F_Titulo_Pagar_Detalhe_Modalidade");
+    SetCaption("Modalidade de Pagamento");
+    F_Titulo_Pagar_Detalhe_Modalidade = this;
+    PreparaGradeBoleto(Q_Grid, modalidades_.Q_Titulo_Modalidade);
+    DS_Grid.SetDataSet(&Q_Grid);
+    PreparaConsulta(Q_ParametroPerifericos, "Q_ParametroPerifericos",
+                    "SELECT /*PRG #6018 */ * FROM ZEPTA_PCP.PARAMETRO_BALANCA\n"
+                    " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND ESTACAO = :ESTACAO");
+    PreparaConsulta(
+        Q_EmpresaLocal, "Q_EmpresaLocal",
+        "SELECT CGC, RAZAO_SOCIAL, TIPO_PESSOA FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    criaControles();
+    for (ui::Component* c : ComponentList())
+        if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
+            d->SetDataSource(&modalidades_.DS_Titulo_Modalidade);
+    FirstTabField = DBEdit2;
+    MainTable = &modalidades_.Q_Titulo_Modalidade;
+    modalidades_.AntesDasRegras = [this](db::DataSet& d) {
+        if (Q_Grid.Active())
+            SetaValorCampoBoleto(d, Q_Grid, true);
+    };
+    modalidades_.FocaRecusa = [this](FocoRecusa f) {
+        if (f == FocoRecusa::Valor && dbeValor->CanFocus())
+            dbeValor->SetFocus();
+    };
+    modalidades_.LeiauteAtual = [this] { return LeiautePagFor; };
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade()
+{
+    modalidades_.AntesDasRegras = nullptr;
+    modalidades_.FocaRecusa = nullptr;
+    modalidades_.LeiauteAtual = nullptr;
+    if (F_Titulo_Pagar_Detalhe_Modalidade == this)
+        F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
+{
+    using namespace ui::table;
+    using F = TF_Titulo_Pagar_Detalhe_Modalidade;
+    Table t = {
+        {New(B_AtualizaFornecedor, forms::BotaoDeBarra),
+         "B_AtualizaFornecedor",
+         "ToolBar1",
+         "&Atualizar Fornecedor",
+         "Atualizar dados de conta corrente no cadastro do fornecedor",
+         {},
+         On(&F::B_AtualizaFornecedorClick)},
+        {New(B_Leitor, forms::BotaoDeBarra), "B_Leitor", "ToolBar1", "&Leitor",
+         "Possibilita configurar o Dispositivo Óptico (Leitor CodBar)"},
+        {Existing(), "Panel_ToolBar", "", "", "", Line()},
+        {New(pnlBanco, forms::PainelSemBorda), "pnlBanco", "", "", "", Line()},
+        {New(lblBanco), "lblBanco", "pnlBanco", "Banco", "", ui::table::Caption()},
+        {Group(), "grpBanco", "pnlBanco", "", "", Editor()},
+        {New(DBEdit2, campo<ui::TDBEdit>("CODIGO_BANCO_MODALIDADE")), "DBEdit2", "grpBanco", "", "", Beside(6),
+         Exit(&F::DBEdit2Exit)},
+        {New(SpeedButton6, forms::BotaoLupa), "SpeedButton6", "grpBanco", "", "Pesquisa Banco", Beside()},
+        {New(dbtBanco,
+             [](ui::TDBText& t) {
+                 t.SetDataField("BANCO_MODALIDADE");
+                 t.SetAutoSize(false);
+             }),
+         "dbtBanco", "grpBanco", "", "", Beside(34)},
+        {New(SpeedButton7, forms::BotaoDeBarra), "SpeedButton7", "grpBanco", "Cadastrar Bancos", "Cadastrar Bancos",
+         Beside(), On(&F::SpeedButton7Click)},
+        {Spring(), "", "grpBanco", "", "", Beside()},
+        {New(lblValor), "lblValor", "pnlBanco", "Valor", "", ui::table::Caption()},
+        {New(dbeValor, campo<ui::TDBEdit>("VALOR")), "dbeValor", "pnlBanco", "", "", Editor(14)},
+        {New(PageControl1), "PageControl1", "", "", "", Fill(18, 96),
+         When(&ui::TPageControl::OnChange, &F::PageControl1Change)},
+    };
+
+    const auto& abas = AbasBanco();
+    Abas.resize(abas.size());
+    for (const AbaBanco& a : abas) {
+        const std::string s = a.Sufixo;
+        t.push_back({Gerado<ui::TTabSheet>(), a.Nome, "PageControl1", a.Titulo});
+        t.push_back({Gerado<ui::TLabel>(), std::string("lblForma") + s, a.Nome, "Forma de Lançamento", "",
+                     ui::table::Caption()});
+        t.push_back({Gerado<ui::TDBComboBox>([](ui::TDBComboBox& c) {
+                         c.SetDataField("DESCRICAO_MODALIDADE");
+                         c.SetStyle(ui::TComboBox::Style::DropDownList);
+                     }),
+                     a.FormaLancamento, a.Nome, "", "", Editor(60),
+                     When(&ui::TComboBox::OnChange, &F::FormaLancamentoChange)});
+        // The payee, and inside it (or beside it, where the bank has one panel) the document.
+        t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), a.Favorecido, a.Nome, "", "", Line()});
+        t.push_back({Gerado<ui::TLabel>(), "lblFavorecido" + s, a.Favorecido, "Favorecido", "", ui::table::Caption()});
+        t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("RAZAO_SOCIAL_FAVORECIDO")), "dbeFavorecido" + s,
+                     a.Favorecido, "", "", Editor(60)});
+        const std::string dados = a.DadosFavorecido ? a.DadosFavorecido : a.Favorecido;
+        if (a.DadosFavorecido)
+            t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), dados, a.Favorecido, "", "", Line()});
+        t.push_back({Gerado<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
+                         r.AddItem("Física");
+                         r.AddItem("Jurídica");
+                         r.SetValues({"F", "J"});
+                         r.SetColumns(2);
+                         r.SetDataField("TIPO_PESSOA_FAVORECIDO");
+                     }),
+                     "rgTipoPessoa" + s, dados, "Tipo Pessoa", "", Line(24)});
+        t.push_back({Gerado<ui::TLabel>(), "lblCnpjCpf" + s, dados, "CNPJ/CPF", "", Beside()});
+        t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CNPJ_CPF_FAVORECIDO")), "dbeCnpjCpf" + s, dados, "", "",
+                     Beside(18)});
+        t.push_back({Spring(), "", dados, "", "", Beside()});
+        t.push_back({Gerado<ui::TPageControl>(), a.Paginas, a.Nome, "", "", Fill(10)});
+        for (const PaginaBanco& p : a.Lista) {
+            const std::string n = p.Nome;
+            t.push_back({Gerado<ui::TTabSheet>(), n, a.Paginas, p.Titulo});
+            auto par = [&](const std::string& rotulo, const std::string& nome, const char* coluna, int largura) {
+                t.push_back({Gerado<ui::TLabel>(), "lbl" + nome, n, rotulo, "", ui::table::Caption()});
+                t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>(coluna)), nome, n, "", "", Editor(largura)});
+            };
+            switch (p.Tipo) {
+            case TipoPagina::Credito:
+            case TipoPagina::Doc:
+            case TipoPagina::ChequeOp: {
+                const std::string g = "grpBanco" + n;
+                t.push_back({Gerado<ui::TLabel>(), "lblBanco" + n, n, "Banco", "", ui::table::Caption()});
+                t.push_back({Group(), g, n, "", "", Editor()});
+                t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CODIGO_BANCO_FORNECEDOR")), "dbeBanco" + n, g, "",
+                             "", Beside(6)});
+                t.push_back(
+                    {Gerado<ui::TSpeedButton>(forms::BotaoLupa), "psqBanco" + n, g, "", "Pesquisa Banco", Beside()});
+                t.push_back({Gerado<ui::TDBText>([](ui::TDBText& x) {
+                                 x.SetDataField("BANCO_CREDITO");
+                                 x.SetAutoSize(false);
+                             }),
+                             "dbtBanco" + n, g, "", "", Beside(34)});
+                t.push_back({Spring(), "", g, "", "", Beside()});
+                const std::string c = "grpConta" + n;
+                t.push_back({Gerado<ui::TLabel>(), "lblAgencia" + n, n, "Agência", "", ui::table::Caption()});
+                t.push_back({Group(), c, n, "", "", Editor()});
+                t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CODIGO_AGENCIA_FORNECEDOR")), "dbAgForn" + n, c,
+                             "", "", Beside(8)});
+                t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("DIGITO_AGENCIA_FORNECEDOR")), "dbDigAgForn" + n, c,
+                             "", "", Beside(3)});
+                t.push_back({Gerado<ui::TLabel>(), "lblConta" + n, c, "Conta", "", Beside()});
+                t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CONTA_CORRENTE_FORNECEDOR")), "dbCcForn" + n, c,
+                             "", "", Beside(14)});
+                t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("DIGITO_CONTA_FORNECEDOR")), "dbDigCcForn" + n, c,
+                             "", "", Beside(3)});
+                t.push_back({Spring(), "", c, "", "", Beside()});
+                break;
+            }
+            case TipoPagina::Boleto:
+            case TipoPagina::Contas:
+            case TipoPagina::Terceiro:
+            case TipoPagina::Dda: {
+                t.push_back(
+                    {Gerado<ui::TLabel>(), "lblCodigoBarras" + n, n, "Código de Barras", "", ui::table::Caption()});
+                t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
+                par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
+                par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
+                t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
+                             "grdBoleto" + n, n, "", "", Fill(4)});
+                break;
+            }
+            case TipoPagina::Tributo:
+            case TipoPagina::Ipva: {
+                struct Campo {
+                    const char *Rotulo, *Nome, *Coluna;
+                    int Largura;
+                };
+                static const std::vector<Campo> tributo = {
+                    {"Código Receita", "dbeReceita", "CODIGO_RECEITA_TRIBUTO", 10},
+                    {"Referência", "dbeReferencia", "NUMERO_REFERENCIA_TRIBUTO", 20},
+                    {"Exercício", "dbeExercicio", "EXERCICIO", 10},
+                    {"Contribuinte", "dbeContribuinte", "ID_CONTRIBUINTE", 18},
+                    {"Nome Contribuinte", "dbeNomeContribuinte", "NOME_CONTRIBUINTE", 50}};
+                static const std::vector<Campo> ipva = {{"Renavam", "dbeRenavam", "RENAVAM", 14},
+                                                        {"Placa", "dbePlaca", "PLACA", 10},
+                                                        {"UF", "dbeUF", "UNIDADE_FEDERATIVA", 4},
+                                                        {"Município", "dbeMunicipio", "CODIGO_MUNICIPIO", 10}};
+                for (const Campo& c : p.Tipo == TipoPagina::Tributo ? tributo : ipva)
+                    par(c.Rotulo, c.Nome + n, c.Coluna, c.Largura);
+                break;
+            }
+            case TipoPagina::Pix:
+                t.push_back(
+                    {Gerado<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
+                         for (const char* i : {"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória", "Dados Bancários"})
+                             r.AddItem(i);
+                         r.SetValues({"01", "02", "03", "04", "05"});
+                         r.SetColumns(5);
+                         r.SetDataField("TIPO_CHAVE");
+                     }),
+                     "rgTipoChave" + n, n, "Tipo de Chave", "", Line(80)});
+                par("Chave Pix", "dbeChavePix" + n, "CHAVE_PIX", 60);
+                t.push_back({Gerado<ui::TLabel>(), "lblQRCode" + n, n, "Pix QR-CODE", "", ui::table::Caption()});
+                t.push_back(
+                    {Gerado<ui::TDBMemo>(campo<ui::TDBMemo>("PIX_QRCODE")), "dbmQRCode" + n, n, "", "", Editor(60)});
+                break;
+            }
+            if (p.Tipo != TipoPagina::Boleto && p.Tipo != TipoPagina::Contas && p.Tipo != TipoPagina::Terceiro &&
+                p.Tipo != TipoPagina::Dda)
+                t.push_back({Spring(), "", n, "", "", Fill()});
+        }
+    }
+    Build(*this, t);
+
+    for (std::size_t i = 0; i < abas.size(); ++i) {
+        const AbaBanco& a = abas[i];
+        AbaControles& c = Abas[i];
+        c.Aba = FindComponent<ui::TTabSheet>(a.Nome);
+        c.FormaLancamento = FindComponent<ui::TDBComboBox>(a.FormaLancamento);
+        c.Favorecido = FindComponent<ui::TPanel>(a.Favorecido);
+        c.DadosFavorecido = FindComponent<ui::TPanel>(a.DadosFavorecido ? a.DadosFavorecido : a.Favorecido);
+        c.Paginas = FindComponent<ui::TPageControl>(a.Paginas);
+        if (auto l = listasFixas().find(a.FormaLancamento); l != listasFixas().end()) {
+            std::vector<std::string> itens;
+            for (const ItemForma& f : l->second)
+                itens.push_back(f.Titulo);
+            c.FormaLancamento->SetItems(itens);
+        }
+        for (const PaginaBanco& p : a.Lista) {
+            PaginaControles pc;
+            pc.Pagina = FindComponent<ui::TTabSheet>(p.Nome);
+            pc.Tipo = p.Tipo;
+            pc.PesquisaBanco = FindComponent<ui::TSpeedButton>(std::string("psqBanco") + p.Nome);
+            pc.CodigoBarras = FindComponent<ui::TEdit>(std::string("edtCodigoBarras") + p.Nome);
+            pc.Grade = FindComponent<ui::TDBGrid>(std::string("grdBoleto") + p.Nome);
+            c.Lista.push_back(pc);
+        }
+    }
+    DesligaNaoConstruidos(*this);
+}
+
+ui::TTabSheet* TF_Titulo_Pagar_Detalhe_Modalidade::Aba(const std::string& nome) const
+{
+    return FindComponent<ui::TTabSheet>(nome);
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::AbaControles* TF_Titulo_Pagar_Detalhe_Modalidade::abaVisivel()
+{
+    for (AbaControles& a : Abas)
+        if (a.Aba->TabVisible())
+            return &a;
+    return nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    std::optional<std::size_t> aba;
+    if (q.Active())
+        aba = AbaDoBanco(inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE")), LeiautePagFor);
+    for (std::size_t i = 0; i < Abas.size(); ++i)
+        Abas[i].Aba->SetTabVisible(aba == i);
+    if (aba)
+        PageControl1->SetActivePage(Abas[*aba].Aba);
+    UltimaFormaLancamento.clear();
+    // The lists of the banks that the database lists (41, 422, 637, 756) come with their own
+    // issue; the page set-up runs for every bank.
+    MostraFormaLancamento();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::mostraPagina(AbaControles& a, std::size_t pagina, bool soEla)
+{
+    if (pagina >= a.Lista.size())
+        return;
+    for (std::size_t i = 0; i < a.Lista.size(); ++i)
+        if (i == pagina)
+            a.Lista[i].Pagina->SetTabVisible(true);
+        else if (soEla)
+            a.Lista[i].Pagina->SetTabVisible(false);
+    a.Paginas->SetActivePage(a.Lista[pagina].Pagina);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!q.Active())
+        return;
+    const std::optional<std::size_t> i = AbaDoBanco(inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE")), LeiautePagFor);
+    if (i) {
+        AbaControles& a = Abas[*i];
+        const AbaBanco& def = AbasBanco()[*i];
+        const std::string codigo = q.FieldByName("MODALIDADE_PAGAMENTO").AsString();
+        if (auto p = PaginaDaFormaLancamento(def.Banco, LeiautePagFor == kLeiauteCnab240, codigo)) {
+            mostraPagina(a, p->Pagina, p->SoEssaPagina);
+            if (p->Titulo)
+                a.Lista[p->Pagina].Pagina->SetCaption(p->Titulo);
+            const bool fgts = q.FieldByName("PAGAMENTO_FGTS").AsFloat() == 1;
+            if (p->TributoComFgts && fgts)
+                for (PaginaControles& pc : a.Lista)
+                    if (pc.Tipo == TipoPagina::Tributo)
+                        pc.Pagina->SetTabVisible(true);
+            if (emEdicao(q)) {
+                if (p->FinalidadeSemFgts && !fgts)
+                    q.FieldByName("FINALIDADE_DOC").SetAsString(p->FinalidadeSemFgts);
+                if (p->Finalidade)
+                    q.FieldByName("FINALIDADE_DOC").SetAsString(p->Finalidade);
+            }
+            if (p->Favorecido && a.Favorecido != a.DadosFavorecido)
+                a.Favorecido->SetVisible(*p->Favorecido);
+            if (p->DadosFavorecido && a.Favorecido != a.DadosFavorecido)
+                a.DadosFavorecido->SetVisible(*p->DadosFavorecido);
+            if (a.Lista[p->Pagina].Tipo == TipoPagina::Boleto && q.FieldByName("ID_TIPO_CODBAR").AsFloat() > 0)
+                MontaGradeBoleto(q, CodigoBarra, Q_Grid);
+        } else if (a.Paginas->ActivePage() == nullptr || !a.Paginas->ActivePage()->TabVisible()) {
+            // A code the bank's table does not name: its first page, so the tab is never empty.
+            mostraPagina(a, 0, false);
+        }
+    }
+    valoresFavorecido();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::valoresFavorecido()
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (q.State() != db::DataSetState::Insert)
+        return;
+    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    AbaControles* a = abaVisivel();
+    const bool favorecido = a && a->Favorecido->Visible();
+    const bool dados = a && a->DadosFavorecido->Visible() && favorecido;
+    auto vazio = [&](const char* c) { return sys::trim(q.FieldByName(c).AsString()).empty(); };
+    if (favorecido && vazio("RAZAO_SOCIAL_FAVORECIDO"))
+        q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetValue(titulo.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Value());
+    if (dados && vazio("CNPJ_CPF_FAVORECIDO")) {
+        q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(titulo.FieldByName("TIPO_PESSOA_FORNECEDOR").Value());
+        q.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(titulo.FieldByName("CGC_FORNECEDOR").Value());
+    }
+    // The Itaú payer and drawer: only on that bank, on a new row.
+    if (a && AbasBanco()[static_cast<std::size_t>(a - Abas.data())].Banco == 341) {
+        Q_EmpresaLocal.Close();
+        Q_EmpresaLocal.ParamByName("CODIGO_EMPRESA").SetValue(titulo.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
+        Q_EmpresaLocal.Open();
+        if (vazio("RAZAO_SOCIAL_SACADOR"))
+            q.FieldByName("RAZAO_SOCIAL_SACADOR").SetValue(q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").Value());
+        if (!Q_EmpresaLocal.IsEmpty() && vazio("RAZAO_SOCIAL_PAGADOR")) {
+            q.FieldByName("RAZAO_SOCIAL_PAGADOR").SetValue(Q_EmpresaLocal.FieldByName("RAZAO_SOCIAL").Value());
+            q.FieldByName("TIPO_PESSOA_PAGADOR").SetValue(Q_EmpresaLocal.FieldByName("TIPO_PESSOA").Value());
+            q.FieldByName("CNPJ_CPF_PAGADOR").SetValue(Q_EmpresaLocal.FieldByName("CGC").Value());
+        }
+        if (vazio("CNPJ_CPF_SACADOR")) {
+            q.FieldByName("CNPJ_CPF_SACADOR").SetValue(q.FieldByName("CNPJ_CPF_FAVORECIDO").Value());
+            q.FieldByName("TIPO_PESSOA_SACADOR").SetValue(q.FieldByName("TIPO_PESSOA_FAVORECIDO").Value());
+        }
+    }
+    // A title with a payee of its own pays that payee and its account.
+    if (titulo.FieldByName("CODIGO_FAVORECIDO").AsFloat() != 0) {
+        const std::pair<const char*, const char*> de[] = {{"TIPO_PESSOA_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO_CCE"},
+                                                          {"CNPJ_CPF_FAVORECIDO", "CGC_FAVORECIDO"},
+                                                          {"CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO_FAVORECIDO_CCE"},
+                                                          {"CODIGO_AGENCIA_FORNECEDOR", "AGENCIA_FAVORECIDO_CCE"},
+                                                          {"CONTA_CORRENTE_FORNECEDOR", "CONTA_FAVORECIDO_CCE"},
+                                                          {"DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_CCE"},
+                                                          {"DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_FAVORECIDO_CCE"},
+                                                          {"RAZAO_SOCIAL_FAVORECIDO", "RAZAO_FAVORECIDO"}};
+        for (const auto& [para, origem] : de)
+            if (db::Field* f = titulo.FindField(origem))
+                q.FieldByName(para).SetValue(f->Value());
+    }
+    // The bank's own payee controls hidden: the row carries no payee.
+    if (a && !favorecido)
+        q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").Clear();
+    if (a && !dados) {
+        q.FieldByName("TIPO_PESSOA_FAVORECIDO").Clear();
+        q.FieldByName("CNPJ_CPF_FAVORECIDO").Clear();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::bloqueiaFavorecido()
+{
+    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    const bool temFavorecido = titulo.FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
+    B_AtualizaFornecedor->SetEnabled(!temFavorecido);
+    for (AbaControles& a : Abas)
+        for (PaginaControles& p : a.Lista)
+            if (p.PesquisaBanco)
+                p.PesquisaBanco->SetEnabled(false); // the payee-bank lookups come with their own issue
+    for (ui::Component* c : ComponentList()) {
+        if (auto* e = dynamic_cast<ui::TDBEdit*>(c)) {
+            for (const char* f : kCamposFavorecido)
+                if (e->DataField() == f) {
+                    e->SetReadOnly(temFavorecido);
+                    e->SetColor(temFavorecido ? ui::clBtnFace : ui::clWindow);
+                }
+        } else if (auto* r = dynamic_cast<ui::TDBRadioGroup*>(c); r && r->DataField() == "TIPO_PESSOA_FAVORECIDO") {
+            r->SetReadOnly(temFavorecido);
+        }
+    }
+}
+
+std::map<std::string, std::string> TF_Titulo_Pagar_Detalhe_Modalidade::valoresDaLinha() const
+{
+    std::map<std::string, std::string> v;
+    const db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!q.Active())
+        return v;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        v[q.Fields(i).FieldName()] = q.Fields(i).AsString();
+    return v;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    MainTable = &q;
+    const bool nova = q.State() == db::DataSetState::Insert;
+    if (!nova && q.Active())
+        LeiautePagFor = q.FieldByName("LEIAUTE_PAGFOR").AsString();
+    if (auto* p = FindComponent<ui::TPanel>("pnlPagadorItau"))
+        p->SetVisible(false);
+    MostraTabBanco();
+    TF_DetailGrid2::FormShow(Sender);
+    Q_Grid.Close();
+    for (AbaControles& a : Abas)
+        for (PaginaControles& p : a.Lista)
+            if (p.CodigoBarras)
+                p.CodigoBarras->SetText("");
+    const std::string forma = q.Active() ? sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString()) : "";
+    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    if (nova) {
+        const std::pair<const char*, const char*> padrao[] = {
+            {"CODIGO_BANCO_FORNECEDOR", "codigo_banco"},
+            {"CONTA_CORRENTE_FORNECEDOR", "conta_corrente_fornecedor"},
+            {"DIGITO_CONTA_FORNECEDOR", "digito_conta_corrente"},
+            {"CODIGO_AGENCIA_FORNECEDOR", "codigo_agencia"},
+            {"DIGITO_AGENCIA_FORNECEDOR", "digito_agencia"}};
+        for (const auto& [coluna, doFornecedor] : padrao) {
+            if (!sys::trim(q.FieldByName(coluna).AsString()).empty())
+                continue;
+            try {
+                q.FieldByName(coluna).SetValue(BuscaCampo("ZEPTA_MAT.Fornecedor", doFornecedor, "Codigo_Fornecedor",
+                                                          titulo.FieldByName("CODIGO_FORNECEDOR").Value()));
+            } catch (const std::exception& e) {
+                std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the supplier's " << doFornecedor
+                          << " was not read: " << e.what() << '\n';
+            }
+        }
+    }
+    if (emEdicao(q) && (forma == "45" || (forma == "47" && !nova))) {
+        for (const char* c : {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
+                              "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
+            q.FieldByName(c).Clear();
+        if (forma == "45")
+            q.FieldByName("PIX_QRCODE").Clear();
+        else {
+            q.FieldByName("TIPO_CHAVE").Clear();
+            q.FieldByName("CHAVE_PIX").Clear();
+        }
+    }
+    bloqueiaFavorecido();
+    ConfiguraPortaLeitor();
+    UltimoBancoFornecedor = q.Active() ? q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() : "";
+    aoMostrar_ = valoresDaLinha();
+    DesligaNaoConstruidos(*this);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormClose(ui::Component* Sender, ui::CloseAction& Action)
+{
+    // What the show steps cleared on a stored row is not the user's change: closing with nothing
+    // else changed asks nothing and leaves the row as stored.
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (q.State() == db::DataSetState::Edit && valoresDaLinha() == aoMostrar_)
+        q.Cancel();
+    TF_DetailGrid2::FormClose(Sender, Action);
+    if (Action != ui::CloseAction::None && ComPortLeitor->isOpen())
+        ComPortLeitor->close();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraPortaLeitor()
+{
+    try {
+        if (ComPortLeitor->isOpen())
+            ComPortLeitor->close();
+        Q_ParametroPerifericos.Close();
+        Q_ParametroPerifericos.ParamByName("CODIGO_EMPRESA").SetValue(EmpresaAtual());
+        Q_ParametroPerifericos.ParamByName("ESTACAO").SetAsString(sys::upperCase(NomeComputadorCliente()));
+        Q_ParametroPerifericos.Open();
+        if (Q_ParametroPerifericos.IsEmpty())
+            return;
+        auto numero = [&](const char* c) -> std::optional<double> {
+            const db::Field& f = Q_ParametroPerifericos.FieldByName(c);
+            return f.IsNull() ? std::nullopt : std::optional<double>(f.AsFloat());
+        };
+        ParametroLeitor p;
+        p.Porta = Q_ParametroPerifericos.FieldByName("PORTA_LEITOR").AsString();
+        p.Velocidade = numero("BITS_SEGUNDOS_LEITOR");
+        p.BitsDados = numero("BITS_DADOS_LEITOR");
+        p.BitsParada = numero("BITS_PARADA_LEITOR");
+        p.Paridade = Q_ParametroPerifericos.FieldByName("PARIDADE_LEITOR").AsString();
+        p.ControleFluxo = Q_ParametroPerifericos.FieldByName("CONTROLE_FLUXO_LEITOR").AsString();
+        const PortaLeitor porta = ConfiguraLeitor(p);
+        if (porta.Dispositivo.empty())
+            throw std::runtime_error("port name refused: " + p.Porta);
+        ComPortLeitor->open(porta.Dispositivo, porta.Ajustes);
+    } catch (const std::exception& e) {
+        std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the reader's port: " << e.what() << '\n';
+        ui::MessageDlg(MsgErroLeitor, ui::MsgDlgType::Error, ui::mbOK);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
+{
+    const std::string recusa = RecusaGravaBanrisul(modalidades_.EntradaDaLinha());
+    if (!recusa.empty()) {
+        ui::MessageBox(recusa, TituloOpcaoNaoDisponivel, ui::MB_OK | ui::MB_ICONINFORMATION);
+        sys::Abort();
+    }
+    TF_DetailGrid2::Grava();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(ui::Component* Sender)
+{
+    // The PIX key check of form "45" comes with the PIX key entry; then the base's save and close.
+    TF_DetailGrid2::B_GravaClick(Sender);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton7Click(ui::Component*) { CadastrarBancos(); }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!q.Active())
+        return;
+    const std::optional<int> banco = inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE"));
+    if (banco.value_or(0) != 0) {
+        // The payee's bank of the row is the payee-bank lookup's, which comes with its own issue.
+        const char* const condicao = " REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ";
+        const db::Variant nome = BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", db::Variant(*banco), condicao);
+        const db::Variant leiaute =
+            BuscaCampo("ZEPTA_FIN.BANCO", "LEIAUTE_PAGFOR", "CODIGO_BANCO", db::Variant(*banco), condicao);
+        if (emEdicao(q))
+            q.FieldByName("BANCO_MODALIDADE").SetValue(nome);
+        LeiautePagFor = leiaute.isNull() ? std::string() : sys::trim(leiaute.asText());
+        if (LeiautePagFor.empty()) {
+            for (AbaControles& a : Abas)
+                a.Aba->SetTabVisible(false);
+            ui::MessageDlg("Banco não Localizado! Por favor, verifique!", ui::MsgDlgType::Error, ui::mbOK);
+            sys::Abort();
+        }
+    }
+    MostraTabBanco();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(ui::Component*) { MostraFormaLancamento(); }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Sender)
+{
+    auto* lista = dynamic_cast<ui::TDBComboBox*>(Sender);
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!lista || !emEdicao(q))
+        return;
+    auto l = listasFixas().find(lista->Name());
+    const int i = lista->ItemIndex();
+    if (l == listasFixas().end() || i < 0 || i >= static_cast<int>(l->second.size()))
+        return;
+    q.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(l->second[static_cast<std::size_t>(i)].Codigo);
+    MostraFormaLancamento();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component*)
+{
+    if (ui::MessageDlg("Confirma a atualização dos dados referente \r a banco, agência e conta-corrente no cadastro "
+                       "do fornecedor?",
+                       ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+        return;
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    EntradaAtualizaFornecedor e;
+    e.Banco = inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE"));
+    e.Forma = q.FieldByName("MODALIDADE_PAGAMENTO").AsString();
+    e.BancoFornecedor = inteiro(q.FieldByName("CODIGO_BANCO_FORNECEDOR"));
+    e.Agencia = q.FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString();
+    e.Conta = q.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString();
+    e.PodeAlterarFornecedor = !forms::LePermissoesDoFormulario(kFormularioFornecedor).NO_Update;
+    const DecisaoAtualizaFornecedor d = DecideAtualizaFornecedor(e);
+    if (!d.Atualiza) {
+        ui::MessageDlg(d.Recusa, ui::MsgDlgType::Warning, ui::mbOK);
+        sys::Abort();
+    }
+    const db::Variant fornecedor = titulo.FieldByName("CODIGO_FORNECEDOR").Value();
+    try {
+        db::OwnTransaction transacao(BaseDados());
+        Consulta antes("SELECT CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA, CONTA_CORRENTE_FORNECEDOR,"
+                       " DIGITO_CONTA_CORRENTE, TIPO_CHAVE, CHAVE_PIX FROM ZEPTA_MAT.FORNECEDOR"
+                       " WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
+        db::Query& a = antes.valor("FORNECEDOR", fornecedor).abre();
+        if (a.IsEmpty())
+            throw std::runtime_error("supplier not found");
+        db::Query u;
+        std::string log = "Fornecedor: " + fornecedor.asText();
+        if (*d.Atualiza == AtualizaFornecedor::Pix) {
+            PreparaConsulta(u,
+                            "UPDATE /*PRG #6018 */ ZEPTA_MAT.FORNECEDOR SET TIPO_CHAVE = :TIPO_CHAVE,"
+                            " CHAVE_PIX = :CHAVE_PIX WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
+            u.ParamByName("TIPO_CHAVE").SetValue(q.FieldByName("TIPO_CHAVE").Value());
+            u.ParamByName("CHAVE_PIX").SetValue(q.FieldByName("CHAVE_PIX").Value());
+            log += "; Tipo Chave: " + a.FieldByName("TIPO_CHAVE").AsString() + " -> " +
+                q.FieldByName("TIPO_CHAVE").AsString() + "; Chave Pix: " + a.FieldByName("CHAVE_PIX").AsString() +
+                " -> " + q.FieldByName("CHAVE_PIX").AsString();
+        } else {
+            PreparaConsulta(u,
+                            "UPDATE ZEPTA_MAT.FORNECEDOR SET CODIGO_BANCO = :CODIGO_BANCO,"
+                            " CODIGO_AGENCIA = :CODIGO_AGENCIA, DIGITO_AGENCIA = :DIGITO_AGENCIA,"
+                            " CONTA_CORRENTE_FORNECEDOR = :CONTA, DIGITO_CONTA_CORRENTE = :DIGITO_CONTA"
+                            " WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
+            u.ParamByName("CODIGO_BANCO").SetValue(q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
+            u.ParamByName("CODIGO_AGENCIA").SetAsString(sys::trim(e.Agencia));
+            u.ParamByName("DIGITO_AGENCIA").SetValue(q.FieldByName("DIGITO_AGENCIA_FORNECEDOR").Value());
+            u.ParamByName("CONTA").SetAsString(sys::trim(e.Conta));
+            u.ParamByName("DIGITO_CONTA").SetValue(q.FieldByName("DIGITO_CONTA_FORNECEDOR").Value());
+            log += "; Banco: " + a.FieldByName("CODIGO_BANCO").AsString() + " -> " +
+                q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() +
+                "; Agência: " + a.FieldByName("CODIGO_AGENCIA").AsString() + "-" +
+                a.FieldByName("DIGITO_AGENCIA").AsString() + " -> " + sys::trim(e.Agencia) + "-" +
+                q.FieldByName("DIGITO_AGENCIA_FORNECEDOR").AsString() +
+                "; Conta: " + a.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString() + "-" +
+                a.FieldByName("DIGITO_CONTA_CORRENTE").AsString() + " -> " + sys::trim(e.Conta) + "-" +
+                q.FieldByName("DIGITO_CONTA_FORNECEDOR").AsString();
+        }
+        u.ParamByName("FORNECEDOR").SetValue(fornecedor);
+        u.ExecSQL();
+        RegistraLogAuditoria(log, "update", kFormularioFornecedor);
+        transacao.commit();
+    } catch (const sys::SilentAbort&) {
+        throw;
+    } catch (const std::exception& ex) {
+        std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: supplier write-back: " << ex.what() << '\n';
+        ui::MessageDlg("Não foi possível atualizar os dados no cad. do forncedor!", ui::MsgDlgType::Warning, ui::mbOK);
+        sys::Abort();
+    }
+    ui::MessageDlg("Dados atualizados!", ui::MsgDlgType::Warning, ui::mbOK);
+}
+
+ui::TForm* TituloPagarModalidadeDemonstracao(ui::Component* owner, int banco, const std::string& leiaute)
+{
+    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
+    lista->AbreVazio();
+    db::Query& titulo = lista->Q_TituloPagar;
+    titulo.Insert();
+    titulo.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(1001);
+    titulo.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("João da Silva Pecuária");
+    titulo.FieldByName("VALOR").SetAsFloat(1500);
+    auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
+    db::Query& q = m.Q_Titulo_Modalidade;
+    // The rows of the title being typed, in the dataset only: nothing is stored.
+    const auto abertura = q.AfterOpen;
+    q.AfterOpen = nullptr;
+    m.Reabre();
+    q.AfterOpen = abertura;
+    auto& tela = m.Tela();
+    q.Append();
+    q.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(banco);
+    q.FieldByName("LEIAUTE_PAGFOR").SetAsString(leiaute);
+    q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetAsString("João da Silva Pecuária");
+    q.FieldByName("CNPJ_CPF_FAVORECIDO").SetAsString("12345678909");
+    q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
+    const auto regras = q.BeforePost;
+    q.BeforePost = nullptr;
+    q.Post();
+    q.BeforePost = regras;
+    q.CommitUpdates();
+    return &tela;
+}
+
+} // namespace zepta::payables

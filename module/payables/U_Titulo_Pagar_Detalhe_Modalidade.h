@@ -1,0 +1,119 @@
+#pragma once
+// The payment-modality screen: one modality row of a payable title, edited on the tab of its
+// modality bank (one tab per bank, two for Bradesco by its layout), with a page per form of
+// payment. The title detail's modality rows (TModalidadesTitulo) make it once and open it for a
+// new row, an alteration or a deletion; its save runs the rows' before-post rules.
+#include "module/forms/C_DetailGrid2.h"
+#include "module/payables/ModalidadePaginas.h"
+
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/MemoryDataSet.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/DBGrid.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::sys {
+class SerialPort;
+}
+
+namespace zepta::payables {
+
+class TModalidadesTitulo;
+
+class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2 {
+public:
+    ZEPTA_UI_CLASS(TF_Titulo_Pagar_Detalhe_Modalidade, forms::TF_DetailGrid2)
+    TF_Titulo_Pagar_Detalhe_Modalidade(platform::ui::Component* owner, TModalidadesTitulo& modalidades);
+    ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
+
+    platform::ui::TSpeedButton* B_AtualizaFornecedor;
+    platform::ui::TSpeedButton* B_Leitor;
+    platform::ui::TPanel* pnlBanco;
+    platform::ui::TLabel* lblBanco;
+    platform::ui::TDBEdit* DBEdit2;
+    platform::ui::TSpeedButton* SpeedButton6;
+    platform::ui::TDBText* dbtBanco;
+    platform::ui::TSpeedButton* SpeedButton7;
+    platform::ui::TLabel* lblValor;
+    platform::ui::TDBEdit* dbeValor;
+    platform::ui::TPageControl* PageControl1;
+
+    // The controls of one bank tab, in the order of AbasBanco().
+    struct PaginaControles {
+        platform::ui::TTabSheet* Pagina = nullptr;
+        TipoPagina Tipo = TipoPagina::Credito;
+        std::vector<platform::ui::TControl*> Campos;
+        platform::ui::TSpeedButton* PesquisaBanco = nullptr;
+        platform::ui::TSpeedButton* CadastraBanco = nullptr;
+        platform::ui::TEdit* CodigoBarras = nullptr;
+        platform::ui::TDBGrid* Grade = nullptr;
+    };
+    struct AbaControles {
+        platform::ui::TTabSheet* Aba = nullptr;
+        platform::ui::TLabel* RotuloForma = nullptr;
+        platform::ui::TDBComboBox* FormaLancamento = nullptr;
+        platform::ui::TPanel* Favorecido = nullptr;
+        platform::ui::TPanel* DadosFavorecido = nullptr;
+        std::vector<platform::ui::TControl*> CamposFavorecido;
+        platform::ui::TPageControl* Paginas = nullptr;
+        std::vector<PaginaControles> Lista;
+    };
+    std::vector<AbaControles> Abas;
+    // The tab of a bank by its name (TabBrasil, TabItau ...).
+    platform::ui::TTabSheet* Aba(const std::string& nome) const;
+
+    // The layout grid of the boleto pages and the reader's port.
+    platform::db::MemoryDataSet Q_Grid;
+    platform::db::DataSource DS_Grid;
+    platform::db::Query Q_ParametroPerifericos;
+    platform::db::Query Q_EmpresaLocal;
+    std::unique_ptr<platform::sys::SerialPort> ComPortLeitor;
+
+    // The layout name of the modality bank ("CNAB 240" selects the newer Bradesco tab).
+    std::string LeiautePagFor;
+    std::string UltimoBancoFornecedor;
+    std::string UltimaFormaLancamento;
+
+    void MostraTabBanco();
+    void MostraFormaLancamento();
+    void ConfiguraPortaLeitor();
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    void Grava() override;
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    void B_AtualizaFornecedorClick(platform::ui::Component* Sender);
+    void SpeedButton7Click(platform::ui::Component* Sender);
+    void DBEdit2Exit(platform::ui::Component* Sender);
+    void PageControl1Change(platform::ui::Component* Sender);
+    void FormaLancamentoChange(platform::ui::Component* Sender);
+
+    TModalidadesTitulo& Modalidades() { return modalidades_; }
+
+private:
+    void criaControles();
+    AbaControles* abaVisivel();
+    void mostraPagina(AbaControles& a, std::size_t pagina, bool soEla);
+    void valoresFavorecido();
+    void bloqueiaFavorecido();
+    std::map<std::string, std::string> valoresDaLinha() const;
+    TModalidadesTitulo& modalidades_;
+    // The row as the show steps left it: closing with nothing else changed asks nothing.
+    std::map<std::string, std::string> aoMostrar_;
+};
+
+extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;
+
+// The screen on a row of bank `banco` (kept in the dataset only) of a title being typed in the
+// demo database, ready to be shown (the layout name "CNAB 240" for the newer Bradesco tab).
+platform::ui::TForm* TituloPagarModalidadeDemonstracao(platform::ui::Component* owner, int banco,
+                                                       const std::string& leiaute = "");
+
+} // namespace zepta::payables

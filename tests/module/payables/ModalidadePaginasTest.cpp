@@ -1,0 +1,177 @@
+// The modality screen's decision tables: the tab of a bank and layout, the page a form of payment
+// shows with its payee panels, the reader's port from its parameter row, and which rows may write
+// the payee account or PIX key back to the supplier.
+#include "module/payables/ModalidadePaginas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace zepta::payables;
+using S = platform::sys::SerialSettings;
+
+TEST(ModalidadePaginas, AbaDoBancoPeloLeiaute)
+{
+    const struct {
+        std::optional<int> banco;
+        const char* leiaute;
+        const char* aba;
+    } casos[] = {
+        {237, "CNAB 240", "TabBradescoCNAB240"},
+        {237, "PAGFOR", "TabBradesco"},
+        {237, "", "TabBradesco"},
+        {1, "", "TabBrasil"},
+        {341, "CNAB 240", "TabItau"},
+        {756, "", "TbSSicoob"},
+        {999, "", nullptr},
+        {std::nullopt, "", nullptr},
+    };
+    for (const auto& c : casos) {
+        const auto i = AbaDoBanco(c.banco, c.leiaute);
+        if (!c.aba)
+            EXPECT_FALSE(i) << c.banco.value_or(-1);
+        else
+            EXPECT_STREQ(i ? AbasBanco()[*i].Nome : "", c.aba) << c.banco.value_or(-1) << " " << c.leiaute;
+    }
+    EXPECT_EQ(AbasBanco().size(), 13u);
+}
+
+TEST(ModalidadePaginas, PaginaEPaineisDoFavorecidoPorForma)
+{
+    const std::optional<bool> sim = true, nao = false, igual = std::nullopt;
+    const struct {
+        int banco;
+        bool cnab;
+        const char* codigo;
+        const char* pagina; // none: the pages stay as they are
+        std::optional<bool> favorecido, dados;
+    } casos[] = {
+        {237, true, "01", "TabCreditoCCBradesco", sim, sim},
+        {237, true, "11", "TabContasTributosComCodigoBarras", sim, sim},
+        {237, true, "16", "TabTributoBradesco", sim, nao},
+        {237, true, "45", "TabPix", igual, igual},
+        {237, true, "50", nullptr, igual, igual}, // a statement: no page
+        {237, false, "07", "TabSheet_doc", igual, igual},
+        {237, false, "30", "TabDDA", igual, igual},
+        {341, false, "13", "TabDupBancariaItau", sim, sim},
+        {341, false, "47", "tbPIX", igual, igual},
+        {1, false, "11", "TabDupBancariaBB", sim, nao},
+        {1, false, "21", "TabTributoBB", nao, nao},
+        {33, false, "35", "TabCreditoCCSantander", sim, sim},
+        {33, false, "25", "TabIpvaSantander", nao, nao},
+        {409, false, "", nullptr, igual, igual},
+        {409, false, "07", "TabTributoUnb", sim, nao},
+        {745, false, "073", "TabCreditoCCCtb", sim, sim},
+        {745, false, "73", nullptr, igual, igual}, // whole codes only
+        {356, false, "26", "TabIpvaReal", nao, nao},
+        {399, false, "01", nullptr, igual, igual}, // HSBC sets its pages in its list handler
+    };
+    for (const auto& c : casos) {
+        const auto p = PaginaDaFormaLancamento(c.banco, c.cnab, c.codigo);
+        const std::string onde = std::to_string(c.banco) + " " + c.codigo;
+        if (!c.pagina) {
+            EXPECT_FALSE(p) << onde;
+            continue;
+        }
+        ASSERT_TRUE(p) << onde;
+        const auto aba = AbaDoBanco(c.banco, c.cnab ? kLeiauteCnab240 : "");
+        ASSERT_TRUE(aba) << onde;
+        EXPECT_STREQ(AbasBanco()[*aba].Lista.at(p->Pagina).Nome, c.pagina) << onde;
+        EXPECT_EQ(p->Favorecido, c.favorecido) << onde;
+        EXPECT_EQ(p->DadosFavorecido, c.dados) << onde;
+    }
+    // Banco do Brasil 11: the tax page joins while the row pays FGTS, "98" while it does not.
+    const auto bb = PaginaDaFormaLancamento(1, false, "11");
+    EXPECT_TRUE(bb->TributoComFgts);
+    EXPECT_STREQ(bb->FinalidadeSemFgts, "98");
+    EXPECT_STREQ(PaginaDaFormaLancamento(237, false, "05")->Titulo, "Crédito em Conta Corrente Real Time");
+}
+
+TEST(ModalidadePaginas, PortaDoLeitorPeloParametro)
+{
+    const struct {
+        ParametroLeitor p;
+        const char* dispositivo;
+        int velocidade, bits;
+        S::StopBits parada;
+        S::Parity paridade;
+        S::FlowControl fluxo;
+    } casos[] = {
+        {{"COM1", 57600, 8, 1, "Nenhum", "Nenhum"},
+         "/dev/ttyS0",
+         9600,
+         8,
+         S::StopBits::One,
+         S::Parity::None,
+         S::FlowControl::None},
+        {{"com3", 19200, 7, 1.5, "Par", "Software"},
+         "/dev/ttyS2",
+         19200,
+         7,
+         S::StopBits::OneAndHalf,
+         S::Parity::Even,
+         S::FlowControl::Software},
+        {{"/dev/ttyUSB0", 14400, 9, 2, "Ímpar", "Hardware"},
+         "/dev/ttyUSB0",
+         9600,
+         8,
+         S::StopBits::Two,
+         S::Parity::Odd,
+         S::FlowControl::Hardware},
+        {{"COM2", 2400, 5, 3, "Marca", "Outro"},
+         "/dev/ttyS1",
+         2400,
+         5,
+         S::StopBits::Two,
+         S::Parity::Mark,
+         S::FlowControl::Hardware},
+        {{"COM1", {}, {}, {}, "Espaço", ""},
+         "/dev/ttyS0",
+         9600,
+         8,
+         S::StopBits::One,
+         S::Parity::Space,
+         S::FlowControl::Hardware},
+        // A name that is no port never becomes a path.
+        {{"/etc/passwd"}, "", 9600, 8, S::StopBits::One, S::Parity::Space, S::FlowControl::Hardware},
+        {{"/dev/tty/../sda"}, "", 9600, 8, S::StopBits::One, S::Parity::Space, S::FlowControl::Hardware},
+        {{"COM0"}, "", 9600, 8, S::StopBits::One, S::Parity::Space, S::FlowControl::Hardware},
+        {{"COMX"}, "", 9600, 8, S::StopBits::One, S::Parity::Space, S::FlowControl::Hardware},
+    };
+    for (const auto& c : casos) {
+        const PortaLeitor r = ConfiguraLeitor(c.p);
+        EXPECT_EQ(r.Dispositivo, c.dispositivo) << c.p.Porta;
+        EXPECT_EQ(r.Ajustes.baudRate, c.velocidade) << c.p.Porta;
+        EXPECT_EQ(r.Ajustes.dataBits, c.bits) << c.p.Porta;
+        EXPECT_EQ(r.Ajustes.stopBits, c.parada) << c.p.Porta;
+        EXPECT_EQ(r.Ajustes.parity, c.paridade) << c.p.Porta;
+        EXPECT_EQ(r.Ajustes.flowControl, c.fluxo) << c.p.Porta;
+    }
+}
+
+TEST(ModalidadePaginas, AtualizacaoDoFornecedor)
+{
+    const struct {
+        EntradaAtualizaFornecedor e;
+        std::optional<AtualizaFornecedor> atualiza;
+    } casos[] = {
+        {{237, "45", {}, "", "", true}, AtualizaFornecedor::Pix},
+        {{637, "47", {}, "", "", true}, AtualizaFornecedor::Pix},
+        {{1, "45", 1, "1234", "98765", true}, std::nullopt}, // PIX only for its four banks
+        {{1, "01", 1, "1234", "98765", true}, AtualizaFornecedor::Conta},
+        {{745, "073", 745, "1", "2", true}, AtualizaFornecedor::Conta},
+        {{1, "01", 1, "1234", "98765", false}, std::nullopt}, // no right to change suppliers
+        {{1, "31", 237, "1234", "98765", true}, std::nullopt}, // a boleto's bank is the issuer's
+        {{1, "16", {}, "", "", true}, std::nullopt},
+        {{1, "01", 1, "", "98765", true}, std::nullopt},
+        {{1, "01", 1, "1234", "9876-5", true}, std::nullopt},
+        {{1, "01", {}, "1234", "98765", true}, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        const auto d = DecideAtualizaFornecedor(c.e);
+        EXPECT_EQ(d.Atualiza, c.atualiza) << c.e.Banco.value_or(0) << " " << c.e.Forma;
+        EXPECT_EQ(d.Recusa.empty(), c.atualiza.has_value());
+    }
+}
+
+} // namespace

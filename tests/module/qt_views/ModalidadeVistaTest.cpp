@@ -1,0 +1,118 @@
+// The payment-modality screen on real Qt widgets: a new row of a stored title, the modality bank
+// typed and left (its tab appears), the form of payment chosen from the bank's list, the agency
+// typed over the supplier's and "&Grava" clicked; the row is stored with what was chosen and typed.
+#include "module/payables/U_TituloPagarModalidade.h"
+#include "module/payables/U_Titulo_Pagar.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/DateTime.h"
+#include "tests/module/TelaQt.h"
+
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+using platform::db::Value;
+using namespace zepta::payables;
+
+class ModalidadeVista : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override { return {"titulo_pagar.sql"}; }
+};
+
+QWidget* widget(ui::TControl& c) { return zepta::test::FrontEndQt().WidgetOf(c); }
+
+TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (1, 'Banco do Brasil', 'CNAB 240', 'REMESSA')");
+    const double chave = 900001;
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
+                 " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
+                 " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
+                 " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO)"
+                 " VALUES (:k, 1, 1, 1001, 10, 'D', 'T-1', '.', TO_DATE('01/01/2025', 'DD/MM/YYYY'),"
+                 " TO_DATE('31/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'), 1000, 1, 'N', 'DEMO',"
+                 " '00', 'P', 0)",
+                 {{"k", Value(chave)}});
+    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
+    lista->Q_Empresa.Open();
+    lista->AbreTitulo(chave);
+    lista->Q_TituloPagar.Edit();
+    auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
+    m.Reabre();
+    auto& tela = m.Tela();
+    bool agiu = false;
+    QTimer::singleShot(0, [&] {
+        agiu = true;
+        QCoreApplication::processEvents();
+        // A message box that comes up would end the test as a failure, not a hang.
+        QTimer::singleShot(3000, [] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w->windowTitle() != "Modalidade de Pagamento") {
+                for (auto* l : w->findChildren<QLabel*>())
+                    ADD_FAILURE() << l->text().toStdString();
+                w->close();
+            }
+        });
+        EXPECT_FALSE(tela.Aba("TabBrasil")->TabVisible()); // no bank yet: no tab
+        auto* banco = qobject_cast<QLineEdit*>(widget(*tela.DBEdit2));
+        ASSERT_NE(banco, nullptr);
+        QTest::mouseClick(banco, Qt::LeftButton);
+        QTest::keyClicks(banco, "1");
+        QTest::keyClick(banco, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tela.Aba("TabBrasil")->TabVisible());
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("BANCO_MODALIDADE").AsString(), "Banco do Brasil");
+        // The supplier's account and name came with the new row.
+        auto* agencia = qobject_cast<QLineEdit*>(widget(*tela.FindComponent<ui::TDBEdit>("dbAgFornTabCreditoCCBB")));
+        ASSERT_NE(agencia, nullptr);
+        EXPECT_EQ(agencia->text().toStdString(), "1234");
+        auto* forma = qobject_cast<QComboBox*>(widget(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamento")));
+        ASSERT_NE(forma, nullptr);
+        forma->showPopup();
+        QAbstractItemView* itens = forma->view();
+        itens->setCurrentIndex(itens->model()->index(0, 0));
+        QTest::keyClick(itens, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(forma->currentText().toStdString(), "Crédito em Conta Corrente");
+        QTest::mouseClick(agencia, Qt::LeftButton);
+        agencia->selectAll();
+        QTest::keyClicks(agencia, "4321");
+        auto* grava = qobject_cast<QToolButton*>(widget(*tela.B_Grava));
+        ASSERT_NE(grava, nullptr);
+        grava->click();
+    });
+    m.NovaModalidade();
+    EXPECT_TRUE(agiu);
+    const auto linha = [&](const char* coluna) {
+        return db().queryValue(std::string("SELECT ") + coluna +
+                                   " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE"
+                                   " WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                               {{"k", Value(chave)}});
+    };
+    EXPECT_EQ(linha("CODIGO_BANCO_MODALIDADE").asNumber(), 1);
+    EXPECT_EQ(linha("MODALIDADE_PAGAMENTO").asText(), "01");
+    EXPECT_EQ(linha("DESCRICAO_MODALIDADE").asText(), "Crédito em Conta Corrente");
+    EXPECT_EQ(linha("CODIGO_AGENCIA_FORNECEDOR").asNumber(), 4321);
+    EXPECT_EQ(linha("CONTA_CORRENTE_FORNECEDOR").asNumber(), 98765);
+    EXPECT_EQ(linha("RAZAO_SOCIAL_FAVORECIDO").asText(), "João da Silva Pecuária");
+    EXPECT_EQ(linha("VALOR").asNumber(), 1000);
+    EXPECT_EQ(m.Q_Titulo_Modalidade.RecordCount(), 1); // reopened after the screen closed
+    lista->Free();
+}
+
+} // namespace
