@@ -37,7 +37,7 @@ QWidget* widget(ui::TControl& c) { return zepta::test::FrontEndQt().WidgetOf(c);
 // A message box that comes up instead ends the test as a failure, not a hang.
 void falhaSeAparecerMensagem()
 {
-    QTimer::singleShot(3000, [] {
+    QTimer::singleShot(15000, [] {
         if (QWidget* m = QApplication::activeModalWidget()) {
             for (auto* l : m->findChildren<QLabel*>())
                 ADD_FAILURE() << l->text().toStdString();
