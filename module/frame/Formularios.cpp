@@ -259,6 +259,7 @@ void RegistraFormularios()
     RegistraFormulario("TF_BancoDetalheChequePosicao", payables::BancoDetalheChequePosicaoDemonstracao);
     RegistraFormulario("TF_BancoNomeProcedureBoleto", payables::BancoNomeProcedureBoletoDemonstracao);
     RegistraFormulario("TF_Titulo_Pagar_Detalhe", payables::TituloPagarDetalheDemonstracao);
+    RegistraFormulario("TF_Titulo_Pagar_Detalhe_Custo", payables::CustoTituloDemonstracao);
     RegistraFormulario("TF_Titulo_Pagar_Detalhe_Modalidade",
                        [](ui::Component* o) { return payables::TituloPagarModalidadeDemonstracao(o, 1); });
 }

@@ -177,14 +177,16 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const std::string& e
 void TF_Titulo_Pagar_Detalhe_Custo::mostraContaContabil()
 {
     db::Query& q = linha();
-    const db::Variant empresa = F_Titulo_Pagar_Detalhe->MainTable->FieldByName("CODIGO_EMPRESA").AsVariant();
-    lblContaContabil->SetCaption(BuscaCampo("ZEPTA_FIS.CONTA_CONTABIL CC", "CC.CONTA || ' - ' || CC.DESCRICAO",
-                                            "CC.CODIGO_EMPRESA", empresa,
-                                            "CC.CONTA = ZEPTA_FIN.PROCURA_CONTA_EMPENHO(:empenho, :empresa, :objeto)",
-                                            {{"empenho", q.FieldByName("CODIGO_EMPENHO").AsVariant()},
-                                             {"empresa", empresa},
-                                             {"objeto", q.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant()}})
-                                     .asText());
+    db::Query c;
+    PreparaConsulta(c,
+                    "SELECT /*PRG #4045*/ CC.CONTA || ' - ' || CC.DESCRICAO CONTA FROM ZEPTA_FIS.CONTA_CONTABIL CC"
+                    " WHERE CC.CODIGO_EMPRESA = :EMPRESA"
+                    " AND CC.CONTA = ZEPTA_FIN.PROCURA_CONTA_EMPENHO(:EMPENHO, :EMPRESA, :OBJETO)");
+    c.ParamByName("EMPRESA").SetValue(F_Titulo_Pagar_Detalhe->MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    c.ParamByName("EMPENHO").SetValue(q.FieldByName("CODIGO_EMPENHO").AsVariant());
+    c.ParamByName("OBJETO").SetValue(q.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant());
+    c.Open();
+    lblContaContabil->SetCaption(c.IsEmpty() ? "" : c.Fields(0).AsString());
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::FormShow(ui::Component* Sender)
@@ -516,13 +518,9 @@ ui::TForm* CustoTituloDemonstracao(ui::Component* owner)
     auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
     lista->Q_Empresa.Open();
     lista->AbreVazio();
-    db::Query& t = lista->Q_TituloPagar;
-    t.Insert();
-    t.FieldByName("VALOR").SetAsFloat(1000);
     auto& detalhe = *F_Titulo_Pagar_Detalhe;
     detalhe.ReabreCustos();
     auto* dialogo = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Custo>(owner);
-    detalhe.Q_Custo_Titulo_Pagar.Insert();
     dialogo->MainTable = &detalhe.Q_Custo_Titulo_Pagar;
     return dialogo;
 }

@@ -86,7 +86,7 @@ private:
 
 extern TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo;
 
-// The dialog over a new cost row of a demo title, ready to be shown.
+// The dialog over the cost rows of the list's empty selection, ready to be shown.
 platform::ui::TForm* CustoTituloDemonstracao(platform::ui::Component* owner);
 
 } // namespace zepta::payables

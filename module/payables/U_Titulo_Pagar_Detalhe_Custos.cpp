@@ -362,8 +362,15 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::DataSet& d)
     const ContaContabil conta = LeContaContabil(empenho, t.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     e.VariosObjetos = conta.PossuiObjetoCusto > 1;
     const ParametrosSQL p = {{"empenho", Variant(empenho)}, {"empresa", empresa}, {"objeto", objeto}};
+    // Whether a row meets the condition; the values go as binds (only those the condition names).
     const auto existe = [](const std::string& tabelas, const std::string& condicao, const ParametrosSQL& p) {
-        return Numero(BuscaCampo(tabelas, "COUNT(1)", "1", Variant(1.0), condicao, p)) > 0;
+        db::Query c;
+        PreparaConsulta(c, "SELECT /*PRG #4044*/ COUNT(1) FROM " + tabelas + " WHERE " + condicao);
+        for (const auto& [nome, valor] : p)
+            if (c.GetParams().FindParam(nome) != nullptr)
+                c.ParamByName(nome).SetValue(valor);
+        c.Open();
+        return c.Fields(0).AsFloat() > 0;
     };
     const std::string doUsuario = "OF.CODIGO_FUNCIONARIO = F.CODIGO_FUNCIONARIO AND F.USERNAME = USER";
     if (e.Unificado) {

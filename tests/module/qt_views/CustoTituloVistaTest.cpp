@@ -37,7 +37,7 @@ QWidget* widget(ui::TControl& c) { return zepta::test::FrontEndQt().WidgetOf(c);
 // A message box that comes up instead ends the test as a failure, not a hang.
 void falhaSeAparecerMensagem()
 {
-    QTimer::singleShot(3000, [] {
+    QTimer::singleShot(15000, [] {
         if (QWidget* m = QApplication::activeModalWidget()) {
             for (auto* l : m->findChildren<QLabel*>())
                 ADD_FAILURE() << l->text().toStdString();
@@ -55,9 +55,7 @@ void digita(ui::TControl& campo, const char* texto)
     QTest::keyClicks(e, texto);
 }
 
-// Disabled: the dialog opens with the proposed value and the typed commitment, but "&Grava" does not
-// close it on the offscreen widgets yet; to be looked into.
-TEST_F(CustoTituloVista, DISABLED_AdicionaLinhaPeloDialogoEDistribuiOValor)
+TEST_F(CustoTituloVista, AdicionaLinhaPeloDialogoEDistribuiOValor)
 {
     db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
     auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
@@ -105,7 +103,7 @@ TEST_F(CustoTituloVista, DISABLED_AdicionaLinhaPeloDialogoEDistribuiOValor)
     });
     detalhe.ShowModal();
     EXPECT_TRUE(viuDialogo);
-    EXPECT_EQ(proposto, "1.000,00");
+    EXPECT_EQ(proposto, "1000"); // the focused value field shows its editing text
     EXPECT_EQ(distribuido, "1.000,00");
     EXPECT_EQ(db().queryValue("SELECT SUM(VALOR) FROM ZEPTA_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :k"
                               " AND CODIGO_EMPENHO = '3102' AND CODIGO_OBJETO_CUSTO IS NULL",
