@@ -86,7 +86,7 @@ void medeDetalhe(benchmark::State& state, Caminho caminho)
         } else {
             abriu = lista->MainTable.Locate("Número Ordem Compra", db::Variant(id));
             if (abriu) {
-                ui::Application().CreateForm(po::F_OrdemCompraDetalhe);
+                ui::Application().CreateForm(po::F_OrdemCompraDetalhe, po::ContextoDaLista(*lista));
                 po::F_OrdemCompraDetalhe->PreparaAlteracao(lista->MainTable);
                 po::F_OrdemCompraDetalhe->ShowForm();
             }
