@@ -50,6 +50,7 @@ std::optional<std::string> OpenSecret(const SecretKey &key, std::string_view sea
     ensureSodium();
     if (!IsSealedSecret(sealed)) return std::nullopt;
     const std::string_view text = sealed.substr(kPrefix.size());
+    if (text.empty()) return std::nullopt;
     std::vector<unsigned char> box(text.size());
     std::size_t n = 0;
     if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &n, nullptr, kBase64) != 0 ||

@@ -357,9 +357,10 @@ TEST_F(HttpClientTest, CredentialsGoOverHttpsOrToThisMachineOnly) {
 // While an answer is awaited the caller's wait call runs on its thread, often; one that raises
 // ends the request with its exception.
 TEST_F(HttpClientTest, TheWaitCallRunsWhileTheAnswerIsAwaited) {
-    std::mutex gate;
+    // outlives the test: the last request's handler may take it after the client gave up
+    static std::mutex gate;
     gate.lock();
-    peer.server().Get("/lento", [&](const httplib::Request &, httplib::Response &res) {
+    peer.server().Get("/lento", [](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(gate); // answers once the client has waited a few times
         res.set_content("pronto", "text/plain");
     });

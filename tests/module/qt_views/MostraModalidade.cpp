@@ -1,0 +1,65 @@
+// The payment-modality screen in a real window, for a person to use (not run by the test suite):
+//     DISPLAY=:N ZEPTA_TEST_DATA=tests/data build/tests/module/qt_views/mostra_modalidade
+// A stored title of 1000 of the demo supplier, banks 1, 237 ("CNAB 240") and 341 set up for
+// electronic payment, and the screen opened for a new row; the stored rows are printed at the end.
+#include "module/frame/U_Library.h"
+#include "module/payables/U_TituloPagarModalidade.h"
+#include "module/payables/U_Titulo_Pagar.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/qt/FrontEnd.h"
+#include "platform/ui/Application.h"
+#include "tests/support/DbFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::db::Value;
+using namespace zepta::payables;
+
+class MostraModalidade : public zepta::test::DbTest { };
+
+TEST_F(MostraModalidade, NaTela)
+{
+    platform::qt::FrontEnd fe(/*offscreen=*/false);
+    zepta::frame::CarregaBiblioteca();
+    zepta::test::loadDemoCalendar(folder(), "titulo_pagar.sql");
+    zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
+    zepta::frame::DBSync(&db());
+    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
+    for (const char* b :
+         {"(1, 'Banco do Brasil', 'CNAB 240')", "(237, 'Bradesco', 'CNAB 240')", "(341, 'Itaú', 'SISPAG')"})
+        db().execute(std::string("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES ") + b);
+    db().execute("UPDATE ZEPTA_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'REMESSA'");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
+                 " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
+                 " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
+                 " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO)"
+                 " VALUES (900001, 1, 1, 1001, 10, 'D', 'T-1', '.', SYSDATE, SYSDATE + 20, SYSDATE + 20, 1000, 1, 'N',"
+                 " 'DEMO', '00', 'P', 0)");
+    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
+    lista->Q_Empresa.Open();
+    lista->AbreTitulo(900001);
+    lista->Q_TituloPagar.Edit();
+    auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
+    m.Reabre();
+    m.NovaModalidade();
+    auto q = db().prepare("SELECT ID_TITULO_PAGAR_MODALIDADE, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO,"
+                          " DESCRICAO_MODALIDADE, VALOR, CODIGO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR,"
+                          " RAZAO_SOCIAL_FAVORECIDO FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE");
+    while (q.step()) {
+        for (int i = 0; i < 8; ++i)
+            std::cout << q.value(i).asText() << '\t';
+        std::cout << '\n';
+    }
+    lista->Free();
+    zepta::frame::LibExit();
+    zepta::frame::DefineCriacaoOrdemCompra(nullptr);
+    ui::Application().Reset();
+}
+
+} // namespace
