@@ -12,9 +12,9 @@ std::span<const NaoConstruido> NaoConstruidos()
     static const NaoConstruido lista[] = {
         {"socio-environmental monitoring", {{"F_OrdemCompraDetalhe", {"btnIntegracaoNicePlanet"}}}},
         {"the slaughter-schedule change", {{"F_OrdemCompraDetalhe", {"SpeedButton39"}}}},
-        {"advances and the payee bank accounts",
+        {"advances (with the advance receipt's button) and the payee bank accounts",
          {{"F_OrdemCompraDetalhe",
-           {"SpeedButton18", "SpeedButton19", "SpeedButton20", "SpeedButton7", "btn_NovoContaBancaria",
+           {"SpeedButton18", "SpeedButton19", "SpeedButton20", "SpeedButton7", "SpeedButton8", "btn_NovoContaBancaria",
             "btn_ExcluiContaBancaria"}}}},
         {"the settlement report", {{"F_OrdemCompraDetalhe", {"SpeedButton5"}}}},
         {"carcass weighings and reclassification", {{"F_OrdemCompraDetalhe", {"SpeedButton2", "SpeedButton4"}}}},
@@ -27,8 +27,6 @@ std::span<const NaoConstruido> NaoConstruidos()
             "bPesquisaOrdemRecebimento", "b_vincularOrdemRecebimento", "btnPecuaristaReceb", "btnPropriedadeReceb"}},
           // Their captions, hints and visibility follow the order and the parameters already.
           {"F_OrdemCompra", {"btnReprogramar", "btnFecharPrevisao"}}}},
-        {"the order's e-mail, the workspace's filter dialog and the advance receipt",
-         {{"F_OrdemCompra", {"b_enviar", "B_Pesquisa_Principal"}}, {"F_OrdemCompraDetalhe", {"SpeedButton8"}}}},
         {"the payable title's header searches",
          {{"F_Titulo_Pagar_Detalhe",
            {"B_Local", "b_Empresa", "B_Especie", "b_Fornecedor", "B_Contrato", "b_Matricula", "B_Moeda", "B_Banco"}}}},

@@ -111,7 +111,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner)
     grdColunSelecionado->Properties.Kind = ui::EditorKind::CheckBox;
     grdColunSelecionado->Properties.ValueChecked = "1";
     grdColunSelecionado->Properties.ValueUnchecked = "0";
-    grdColunSelecionado->SetEditable(false);
+    // The tick is the one cell a person changes (a click or the space bar on it).
+    grdColunSelecionado->SetEditable(true);
     for (std::size_t i = 0; i < grdColunas.size(); ++i) {
         grdColunas[i] = cxGrid1DBTableView1->CreateColumn("grdColuna" + std::to_string(i + 1));
         grdColunas[i]->SetEditable(false);

@@ -11,8 +11,10 @@
 #include "module/forms/U_RelatorioExportar.h"
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Erro.h"
+#include "module/integrations/U_AutenticaSenha.h"
 #include "module/integrations/U_CEP.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
+#include "module/integrations/U_SEFAZ.h"
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Custo.h"
@@ -27,6 +29,7 @@
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
+#include "module/purchase_orders/U_OrdemCompraPesquisa.h"
 
 #include <algorithm>
 
@@ -161,6 +164,38 @@ ui::TForm* cep(ui::Component* owner)
     return f;
 }
 
+// The taxpayer dialog with a registration found and its postal code's address offered beside it.
+ui::TForm* sefaz(ui::Component* owner)
+{
+    auto* f = ui::TForm::Create<integrations::TF_SEFAZ>(owner);
+    f->LTipoDocumento->SetCaption("CNPJ");
+    f->edDocumento->SetText("11444777000161");
+    f->cmbUF->SetItemIndex(f->cmbUF->IndexOf("MS"));
+    f->LProgresso->SetCaption("Escolha o endereço e clique em \"Confirmar\".");
+    f->L_nome->SetCaption("FAZENDA BOA VISTA LTDA");
+    f->R_endereco1->SetCaption("RUA A 12 VILA VELHA DOURADOS-MS");
+    f->R_endereco2->SetCaption("RUA DAS FLORES CENTRO DOURADOS-MS");
+    f->L_cep->SetCaption("79800-000");
+    return f;
+}
+
+// The e-mail password prompt for the buyer's mailbox, with a remembered password.
+ui::TForm* autenticaSenha(ui::Component* owner)
+{
+    auto* f = ui::TForm::Create<integrations::TF_AutenticaSenha>(owner);
+    f->edtEmail->SetText("comprador@frigorifico.com.br");
+    f->SenhaLembrada = true;
+    f->cbGravaSenha->SetChecked(true);
+    return f;
+}
+
+// The main screen's filter dialog over the workspace on the demo data.
+ui::TForm* ordemCompraPesquisa(ui::Component* owner)
+{
+    auto* tela = ui::TForm::Create<purchase_orders::TF_OrdemCompra>(owner);
+    return ui::TForm::Create<purchase_orders::TF_OrdemCompraPesquisa>(tela, *tela);
+}
+
 ui::TForm* erro(ui::Component* owner)
 {
     auto* f = ui::TForm::Create<TF_Erro>(owner);
@@ -195,6 +230,9 @@ void RegistraFormularios()
     RegistraFormulario("TF_Print_Form5", simples<forms::TF_Print_Form5>());
     RegistraFormulario("TF_RelatorioExportar", simples<forms::TF_RelatorioExportar>());
     RegistraFormulario("TF_CEP", cep);
+    RegistraFormulario("TF_SEFAZ", sefaz);
+    RegistraFormulario("TF_AutenticaSenha", autenticaSenha);
+    RegistraFormulario("TF_OrdemCompraPesquisa", ordemCompraPesquisa);
     RegistraFormulario("TF_Preview", simples<forms::TF_Preview>());
     RegistraFormulario("TF_OrdemCompra", simples<purchase_orders::TF_OrdemCompra>());
     RegistraFormulario("TF_OrdemCompraDetalhe", purchase_orders::DetalheDemonstracao);

@@ -10,6 +10,7 @@
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <stdexcept>
@@ -80,47 +81,41 @@ TF_SEFAZ::TF_SEFAZ(Component* owner, platform::db::DatabaseComponent& database)
 {
     SetName("F_SEFAZ");
     SetCaption("Consulta Cadastro");
-    SetBounds(0, 0, 520, 330);
     SetBorderStyle(BorderStyle::Dialog);
     SetPosition(FormPosition::ScreenCenter);
 
-    LTipoDocumento = Make<TLabel>(this, "LTipoDocumento", this);
-    LTipoDocumento->SetBounds(16, 16, 80, 16);
-    edDocumento = Make<TEdit>(this, "edDocumento", this);
-    edDocumento->SetBounds(16, 34, 180, 21);
-    edDocumento->SetReadOnly(true);
-    cmbUF = Make<TComboBox>(this, "cmbUF", this);
-    cmbUF->SetBounds(210, 34, 60, 21);
-    cmbUF->SetStyle(TComboBox::Style::DropDownList);
-    cmbUF->SetItems({"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
-                     "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"});
-    cxButton1 = Make<TButton>(this, "cxButton1", this);
-    cxButton1->SetBounds(284, 32, 100, 25);
-    cxButton1->SetCaption("&Prosseguir");
-    LProgresso = Make<TLabel>(this, "LProgresso", this);
-    LProgresso->SetBounds(16, 66, 480, 16);
-    LProgresso->SetCaption("Selecione a UF do cadastro que deseja consultar e clique em \"Prosseguir\".");
-
-    Panel1 = Make<TPanel>(this, "Panel1", this);
-    Panel1->SetBounds(0, 92, 520, 200);
-    L_nome = Make<TLabel>(this, "L_nome", Panel1);
-    L_nome->SetBounds(16, 8, 480, 16);
-    R_endereco1 = Make<TRadioButton>(this, "R_endereco1", Panel1);
-    R_endereco1->SetBounds(16, 32, 480, 17);
-    R_endereco1->SetChecked(true);
-    R_endereco2 = Make<TRadioButton>(this, "R_endereco2", Panel1);
-    R_endereco2->SetBounds(16, 56, 480, 17);
-    L_cep = Make<TLabel>(this, "L_cep", Panel1);
-    L_cep->SetBounds(16, 80, 200, 16);
-    b_confirmar = Make<TButton>(this, "b_confirmar", Panel1);
-    b_confirmar->SetBounds(400, 160, 100, 25);
-    b_confirmar->SetCaption("C&onfirmar");
-    cxButton1->OnClick = [this](Component* s) { cxButton1Click(s); };
-    b_confirmar->OnClick = [this](Component* s) { b_confirmarClick(s); };
+    using namespace platform::ui::table;
+    using F = TF_SEFAZ;
+    Build(
+        *this,
+        {
+            {New(LTipoDocumento), "LTipoDocumento", "", "CNPJ", "", Line()},
+            {Group(), "grpConsulta", "", "", "", Line()},
+            {New(edDocumento, [](TEdit& e) { e.SetReadOnly(true); }), "edDocumento", "grpConsulta", "", "", Beside(20)},
+            {New(cmbUF,
+                 [](TComboBox& c) {
+                     c.SetStyle(TComboBox::Style::DropDownList);
+                     c.SetItems({"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+                                 "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"});
+                     c.SetTabStop(true);
+                 }),
+             "cmbUF", "grpConsulta", "", "", Beside(5)},
+            {New(cxButton1), "cxButton1", "grpConsulta", "&Prosseguir", "", Beside(), On(&F::cxButton1Click)},
+            {Spring(), "", "grpConsulta", "", "", Beside()},
+            {New(LProgresso), "LProgresso", "",
+             "Selecione a UF do cadastro que deseja consultar e clique em \"Prosseguir\".", "", Line(60)},
+            {New(Panel1), "Panel1", "", "", "", Line()},
+            {New(L_nome), "L_nome", "Panel1", "", "", Line(60)},
+            {New(R_endereco1, [](TRadioButton& r) { r.SetChecked(true); }), "R_endereco1", "Panel1", "", "", Line(60)},
+            {New(R_endereco2), "R_endereco2", "Panel1", "", "", Line(60)},
+            {New(L_cep), "L_cep", "Panel1", "", "", Line(20)},
+            {Group(), "grpConfirmar", "Panel1", "", "", Line()},
+            {Spring(), "", "grpConfirmar", "", "", Beside()},
+            {New(b_confirmar), "b_confirmar", "grpConfirmar", "C&onfirmar", "", Beside(), On(&F::b_confirmarClick)},
+        });
     OnShow = [this](Component* s) { FormShow(s); };
 
     _F_CEP = TForm::Create<TF_CEP>(this);
-    v_Height = Height();
 }
 
 static platform::db::DatabaseComponent& Database1DaBiblioteca()
@@ -383,7 +378,7 @@ void TF_SEFAZ::FormShow(Component*)
 {
     LTipoDocumento->SetCaption(NomeDocumento());
     edDocumento->SetText(_Documento);
-    SetHeight(v_Height - Panel1->Height());
+    // The panel of the answer shows once there is one; the window follows its content's size.
     Panel1->SetVisible(false);
     b_confirmar->SetEnabled(false);
     R_endereco1->SetChecked(true);
@@ -427,7 +422,6 @@ void TF_SEFAZ::cxButton1Click(Component*)
         }
     }
     if (_Resultado == 0 || _Resultado == 1 || _Resultado == 3) {
-        SetHeight(v_Height);
         Panel1->SetVisible(true);
         b_confirmar->SetEnabled(true);
         return;

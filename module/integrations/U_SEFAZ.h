@@ -61,7 +61,6 @@ public:
     TTipoDocumentoConsulta _TipoDocumento = TTipoDocumentoConsulta::tdCNPJ;
     std::string _Documento;
     int _Resultado = -1;
-    int v_Height = 0;
 
     platform::ui::TComboBox* cmbUF = nullptr;
     platform::ui::TEdit* edDocumento = nullptr;

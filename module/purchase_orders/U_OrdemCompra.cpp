@@ -406,7 +406,13 @@ void TF_OrdemCompra::criaControles()
     };
     auto cor = [](ui::Color c) { return [c](ui::TLabel& l) { l.Font().SetColor(c); }; };
     Table controles = {
-        {New(b_enviar, zepta::forms::BotaoDeBarra), "b_enviar", "ToolBar1", "&Enviar"},
+        {New(b_enviar, zepta::forms::BotaoDeBarra),
+         "b_enviar",
+         "ToolBar1",
+         "&Enviar",
+         "",
+         {},
+         On(&TF_OrdemCompra::b_enviarClick)},
         {New(btnReprogramar, largura(100)), "btnReprogramar", "ToolBar1", "&Reprogramar",
          "Reprogramar ordem de compra para outra data de abate"},
         {New(btnFecharPrevisao, largura(170)), "btnFecharPrevisao", "ToolBar1", "&Fechar Previsão Abate",
@@ -487,6 +493,7 @@ void TF_OrdemCompra::criaControles()
     Build(*this,
           {
               Bind("B_Novo", On(&F::B_NovoClick)),
+              Bind("B_Pesquisa_Principal", On(&F::B_Pesquisa_PrincipalClick)),
               Bind("DBLookupComboBox1", When(&ui::TDBLookupComboBox::OnCloseUp, &F::B_LocalizaClick)),
               Bind("DBPeriodSource1", When(&ui::TDBPeriodSource::OnFieldsToItem, &F::DBPeriodSource1FieldsToItem)),
               Bind("DBPlanner2", When(&ui::TPlanner::OnItemDblClick, &F::DBPlanner2ItemDblClick)),

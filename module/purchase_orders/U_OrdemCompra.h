@@ -172,6 +172,10 @@ public:
     void gerarAnexoParaAprovacao();
     // Stores the printed order as the order's futures-acceptance PDF.
     void gravaPDFOrdemCompra(double ordem);
+    // "&Enviar": the current order's PDF by e-mail to its seller (U_OrdemCompraEmail.cpp).
+    void b_enviarClick(platform::ui::Component* Sender);
+    // "&Pesquisa": the screen's filter dialog, shown without blocking (U_OrdemCompraPesquisa.cpp).
+    void B_Pesquisa_PrincipalClick(platform::ui::Component* Sender);
     // The re-login of the current database user, who must approve orders of the company;
     // false after its warning otherwise.
     bool ConfirmaAprovador(double empresa);

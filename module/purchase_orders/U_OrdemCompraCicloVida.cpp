@@ -6,6 +6,7 @@
 // takes what the database holds into the order row (keyed writes, no post of the row), so that
 // the row and the database never disagree and no later save of the row trips its optimistic
 // check. A close and an approval run in one transaction with everything they write.
+#include "module/common/U_PastaPrivada.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
@@ -310,24 +311,6 @@ private:
     TLinhasDataSet linhas_;
     rpt::Label* justificativa_ = nullptr;
     rpt::Memo* justificativaTexto_ = nullptr;
-};
-
-// A folder of its own in the temporary folder, removed with everything in it at the end of the
-// scope: the order's PDFs stay on no shared disk place.
-class PastaPrivada {
-public:
-    PastaPrivada()
-        : caminho(sys::createTempDirectory("zepta-oc-"))
-    {
-    }
-    ~PastaPrivada()
-    {
-        std::error_code ignorado;
-        std::filesystem::remove_all(caminho, ignorado);
-    }
-    PastaPrivada(const PastaPrivada&) = delete;
-    PastaPrivada& operator=(const PastaPrivada&) = delete;
-    const std::filesystem::path caminho;
 };
 
 db::Blob bytesDe(const std::string& arquivo)

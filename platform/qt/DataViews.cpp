@@ -8,6 +8,7 @@
 #include "platform/ui/data/DBGrid.h"
 #include "platform/ui/data/GridView.h"
 #include "platform/ui/data/Planner.h"
+#include "platform/ui/data/RowAccess.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -194,7 +195,8 @@ struct CxGridView : ControlView {
         src.check = [this](int r, int c) -> std::optional<bool> {
             ui::TcxGridDBColumn *col = Columns().at(static_cast<size_t>(c));
             if (col->Properties.Kind != ui::EditorKind::CheckBox) return std::nullopt;
-            return View()->DisplayText(r, *col) == col->Properties.ValueChecked;
+            // A check box shows no text: it is ticked when its value is the checked one.
+            return ui::rows::Text(View()->Value(r, *col)) == col->Properties.ValueChecked;
         };
         src.editable = [this](int, int c) { return View()->CanEditCell(*Columns().at(static_cast<size_t>(c))); };
         // An edited cell goes through the model: the column's case rule, OnEditing, its validation

@@ -66,4 +66,9 @@ std::optional<std::string> OpenSecret(const SecretKey &key, std::string_view sea
     return secret;
 }
 
+void WipeSecret(std::string &secret) {
+    if (!secret.empty()) sodium_memzero(secret.data(), secret.size());
+    secret.clear();
+}
+
 } // namespace platform::sys

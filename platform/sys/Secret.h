@@ -21,4 +21,7 @@ std::string SealSecret(const SecretKey &key, std::string_view secret);
 // The secret again; nullopt when the text is not sealed with this key (another key, altered).
 std::optional<std::string> OpenSecret(const SecretKey &key, std::string_view sealed);
 
+// Overwrites a secret's bytes before the text is released (a password once used), and empties it.
+void WipeSecret(std::string &secret);
+
 } // namespace platform::sys

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace zepta::test {
 
 inline platform::qt::FrontEnd& FrontEndQt()
 {
-    static auto* front = new platform::qt::FrontEnd(true); // lives as long as the process
+    // Offscreen, unless ZEPTA_QT_ON_SCREEN asks for the display (a run under Xvfb to look at).
+    static auto* front = new platform::qt::FrontEnd(std::getenv("ZEPTA_QT_ON_SCREEN") == nullptr); // the process's
     return *front;
 }
 

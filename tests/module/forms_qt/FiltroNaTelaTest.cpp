@@ -10,6 +10,7 @@
 #include "platform/sys/DateTime.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/ui/Application.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QAbstractItemView>
@@ -81,20 +82,7 @@ template <class Window> void WhenModal(std::function<void(Window*)> step)
     poll->start(0);
 }
 
-// A person picks an item of a drop-down list: a click opens it, the item is chosen in the open
-// list with the keyboard (Qt ignores a click on the list that follows the opening one at once).
-void Pick(ui::TComboBox& combo, const std::string& item)
-{
-    auto* box = qobject_cast<QComboBox*>(W(combo));
-    ASSERT_NE(box, nullptr);
-    QTest::mouseClick(box, Qt::LeftButton);
-    QAbstractItemView* list = box->view();
-    const int i = box->findText(QString::fromStdString(item));
-    ASSERT_GE(i, 0) << item;
-    list->setCurrentIndex(list->model()->index(i, 0));
-    QTest::keyClick(list, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
+void Pick(ui::TComboBox& combo, const std::string& item) { zepta::test::EscolheItem(combo, item); }
 
 // A person clicks into an edit and types.
 void Type(ui::TControl& edit, const QString& text)

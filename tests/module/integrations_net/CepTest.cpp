@@ -261,12 +261,10 @@ TEST_F(SefazDialogoTest, EnderecoDoCepEscolhidoEConfirmado)
         EXPECT_EQ(s.LTipoDocumento->Caption(), "CNPJ");
         EXPECT_EQ(s.edDocumento->Text(), "11444777000161");
         EXPECT_FALSE(s.Panel1->Visible());
-        EXPECT_EQ(s.Height(), s.v_Height - s.Panel1->Height());
         s.cmbUF->SetItemIndex(s.cmbUF->IndexOf("MS"));
         s.cxButton1->UserClick();
         EXPECT_EQ(s._Resultado, 0);
         EXPECT_TRUE(s.Panel1->Visible());
-        EXPECT_EQ(s.Height(), s.v_Height);
         EXPECT_TRUE(s.b_confirmar->Enabled());
         EXPECT_EQ(s.LProgresso->Caption(), "Escolha o endereço e clique em \"Confirmar\".");
         EXPECT_EQ(s.R_endereco1->Caption(), "Rua A 12 Velho Dourados-MS");

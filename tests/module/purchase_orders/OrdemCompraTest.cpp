@@ -469,12 +469,12 @@ TEST_F(Tela, ToolbarComesFromTheListBaseWithTheMissingDialogsOff)
 {
     abre();
     ASSERT_GT(tela->MainTable.RecordCount(), 0);
-    // The filter dialog, the e-mail, rescheduling and forecast closing are not there yet: their
-    // buttons stay off.
-    for (auto* b : {tela->B_Pesquisa_Principal, tela->b_enviar, tela->btnReprogramar, tela->btnFecharPrevisao})
+    // Rescheduling and forecast closing are not there yet: their buttons stay off.
+    for (auto* b : {tela->btnReprogramar, tela->btnFecharPrevisao})
         EXPECT_FALSE(b->Enabled()) << b->Name();
     EXPECT_TRUE(tela->B_Pesquisa_Principal->Visible()) << "the base hides it, this screen shows it";
-    for (auto* b : {tela->B_Localiza, tela->B_Filtro, tela->B_Print, tela->B_Sair})
+    for (auto* b :
+         {tela->B_Localiza, tela->B_Filtro, tela->B_Print, tela->B_Sair, tela->B_Pesquisa_Principal, tela->b_enviar})
         EXPECT_TRUE(b->Enabled()) << b->Name();
     EXPECT_TRUE(tela->Filtro1->Enabled());
     EXPECT_TRUE(tela->Imprime1->Enabled());

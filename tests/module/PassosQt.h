@@ -1,0 +1,162 @@
+#pragma once
+// Steps for the tests that drive the module's dialogs on real Qt widgets: work a modal window once
+// its own loop shows it, and a watch that fails the test and closes any modal window left open or
+// any message box nobody waits for, so that no test hangs in a dialog's loop.
+#include "platform/qt/FrontEnd.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zepta::test {
+
+inline QWidget* WidgetQt(platform::ui::TControl& c) { return platform::qt::FrontEnd::Current()->WidgetOf(c); }
+
+// A person clicks the control (a button, an edit, a check box) with the mouse: a check box or a
+// radio button on its box, which a wide one does not have in its middle.
+inline void Clica(platform::ui::TControl& c)
+{
+    QWidget* w = WidgetQt(c);
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+    else
+        QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// A person clicks into an edit and types.
+inline void Digita(platform::ui::TControl& edit, const QString& text)
+{
+    Clica(edit);
+    QTest::keyClicks(WidgetQt(edit), text);
+}
+
+// A person picks an item of a drop-down list: a click opens it, the item is chosen in the open
+// list with the keyboard (Qt ignores a click on the list that follows the opening one at once).
+inline void EscolheItem(platform::ui::TComboBox& combo, const std::string& item)
+{
+    auto* box = qobject_cast<QComboBox*>(WidgetQt(combo));
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView* lista = box->view();
+    const int i = box->findText(QString::fromStdString(item));
+    ASSERT_GE(i, 0) << item;
+    lista->setCurrentIndex(lista->model()->index(i, 0));
+    QTest::keyClick(lista, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// Message boxes a step is waiting for (the watch leaves them alone).
+inline int& MensagensEsperadas()
+{
+    static int n = 0;
+    return n;
+}
+
+// Runs `passo` on the modal window the next modal loop shows (the window's own loop runs it); a
+// message box is expected by it. None within a few seconds fails the test.
+inline void QuandoModal(std::function<void(QWidget*)> passo, bool mensagem = false)
+{
+    if (mensagem)
+        ++MensagensEsperadas();
+    auto* atual = QApplication::activeModalWidget();
+    auto inicio = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    auto* vez = new QTimer;
+    QObject::connect(vez, &QTimer::timeout, [vez, inicio, atual, passo, mensagem] {
+        QWidget* w = QApplication::activeModalWidget();
+        const bool novo = w != nullptr && w != atual && w->isVisible();
+        if (!novo && std::chrono::steady_clock::now() - *inicio < std::chrono::seconds(5))
+            return;
+        vez->stop();
+        vez->deleteLater();
+        struct Fim {
+            bool mensagem;
+            ~Fim()
+            {
+                if (mensagem)
+                    --MensagensEsperadas();
+            }
+        } fim {mensagem};
+        if (!novo) {
+            ADD_FAILURE() << "no modal window came up";
+            return;
+        }
+        QApplication::setActiveWindow(w->window());
+        QCoreApplication::processEvents();
+        passo(w);
+    });
+    vez->start(10);
+}
+
+// Answers the next message box with a click on its button number `botao` (in the order the
+// message lists them: Yes before No), checking its text starts so.
+inline void RespondeMensagem(const QString& inicio, int botao = 0)
+{
+    QuandoModal(
+        [inicio, botao](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr) << w->metaObject()->className();
+            EXPECT_TRUE(box->text().startsWith(inicio)) << box->text().toStdString();
+            const auto botoes = box->buttons();
+            if (botao < botoes.size()) {
+                botoes[botao]->click();
+            } else {
+                ADD_FAILURE() << "the message has no button " << botao;
+                box->done(0);
+            }
+        },
+        true);
+}
+
+// The watch: a message box nobody waits for, or a modal window that stays open longer than
+// `limite`, fails the test and is closed.
+class VigiaModal {
+public:
+    explicit VigiaModal(std::chrono::seconds limite = std::chrono::seconds(20))
+        : limite_(limite)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { olha(); });
+        timer_.start(20);
+    }
+    ~VigiaModal() { timer_.stop(); }
+
+private:
+    void olha()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w != visto_) {
+            visto_ = w;
+            desde_ = std::chrono::steady_clock::now();
+        }
+        if (w == nullptr)
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && MensagensEsperadas() == 0) {
+            ADD_FAILURE() << "unexpected message: " << box->text().toStdString();
+            box->done(0);
+            return;
+        }
+        if (std::chrono::steady_clock::now() - desde_ > limite_) {
+            ADD_FAILURE() << "a modal window was left open: " << w->windowTitle().toStdString();
+            w->close();
+        }
+    }
+    QTimer timer_;
+    std::chrono::seconds limite_;
+    QWidget* visto_ = nullptr;
+    std::chrono::steady_clock::time_point desde_ {};
+};
+
+} // namespace zepta::test

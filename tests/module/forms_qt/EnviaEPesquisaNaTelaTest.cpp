@@ -1,0 +1,118 @@
+// The workspace's e-mail and filter dialog on real Qt widgets: "&Enviar" asked, the password typed
+// in its prompt and the order sent to a loopback SMTP server; "&Pesquisa" opened beside the
+// workspace, a situation ticked and the list narrowed with "&Localizar".
+#include "module/frame/U_Library.h"
+#include "module/integrations/U_AutenticaSenha.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraEmail.h"
+#include "module/purchase_orders/U_OrdemCompraPesquisa.h"
+#include "platform/db/dataset/Field.h"
+#include "tests/module/PassosQt.h"
+#include "tests/module/TelaQt.h"
+#include "tests/platform/net/LoopbackServers.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+using zepta::purchase_orders::F_OrdemCompra;
+using zepta::test::Clica;
+using zepta::test::Digita;
+using zepta::test::QuandoModal;
+using zepta::test::RespondeMensagem;
+using zepta::test::WidgetQt;
+
+void Foto(ui::TForm& f, const std::string& nome)
+{
+    const std::string arquivo = std::string(ZEPTA_QT_TEST_OUTPUT) + "/" + nome;
+    zepta::test::FrontEndQt().RenderToPng(f, arquivo);
+    if (std::getenv("ZEPTA_QT_ON_SCREEN") != nullptr) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(std::system(("import -window root '" + arquivo.substr(0, arquivo.size() - 4) + "_tela.png'").c_str()),
+                  0);
+    }
+}
+
+class EnviaEPesquisaNaTela : public zepta::test::TelaQt {
+protected:
+    void SetUp() override
+    {
+        TelaQt::SetUp();
+        zepta::frame::Ex_F_OrdemCompra(false);
+        ASSERT_NE(F_OrdemCompra, nullptr);
+        QApplication::setActiveWindow(WidgetQt(*F_OrdemCompra));
+        QCoreApplication::processEvents();
+    }
+    zepta::test::VigiaModal vigia;
+};
+
+TEST_F(EnviaEPesquisaNaTela, EnviarPedeASenhaEMandaAOrdem)
+{
+    ::setenv("ZEPTA_CREDENTIAL_KEY", "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff", 1);
+    zepta::purchase_orders::CertificadosServidorEmail() = std::string(NET_TEST_DATA) + "/loopback-cert.pem";
+    nettest::SmtpPeer::Options o;
+    o.offerStartTls = true;
+    nettest::SmtpPeer peer(o);
+    auto& m = F_OrdemCompra->MainTable;
+    ASSERT_FALSE(m.IsEmpty());
+    db().execute("UPDATE ZEPTA_FIS.EMPRESA SET SMTP = '127.0.0.1', PORTA = :p, POSSUI_CONEXAO_SEGURA_SSL = 0,"
+                 " UTILIZA_AUTENTICACAO_SERVIDOR = 1, GRAVAR_SENHA_AUTENTICACAO = 0,"
+                 " E_MAIL_COMPRADOR = 'comprador@frigorifico.test'",
+                 {{"p", db::Value(peer.port())}});
+    db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET E_MAIL = 'pecuarista@fazenda.test'");
+
+    RespondeMensagem("Deseja enviar a Ordem de Compra");
+    // After the question, the prompt; with the password typed, "Confirmar".
+    QuandoModal([](QWidget*) {
+        QuandoModal([](QWidget*) {
+            auto* p = zepta::integrations::F_AutenticaSenha;
+            ASSERT_NE(p, nullptr);
+            ASSERT_TRUE(WidgetQt(*p->edtSenha)->isVisible());
+            EXPECT_FALSE(WidgetQt(*p->edtEmail)->isEnabled());
+            Digita(*p->edtSenha, "s3gredo");
+            Foto(*p, "autentica_senha.png");
+            Clica(*p->B_Confirma);
+        });
+    });
+    Clica(*F_OrdemCompra->b_enviar);
+    peer.finish();
+    EXPECT_EQ(peer.authPassword, "s3gredo");
+    EXPECT_FALSE(peer.data.empty());
+    zepta::purchase_orders::CertificadosServidorEmail().clear();
+    ::unsetenv("ZEPTA_CREDENTIAL_KEY");
+}
+
+TEST_F(EnviaEPesquisaNaTela, PesquisaFicaAoLadoENarraALista)
+{
+    Clica(*F_OrdemCompra->B_Pesquisa_Principal);
+    QCoreApplication::processEvents();
+    auto* p = zepta::purchase_orders::F_OrdemCompraPesquisa;
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(WidgetQt(*p)->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "not modal";
+    // Only "Pendentes", on the situation page.
+    auto* abas = WidgetQt(*p->PageControl1)->findChild<QTabBar*>();
+    ASSERT_NE(abas, nullptr);
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(abas->currentIndex(), 2);
+    ASSERT_TRUE(WidgetQt(*p->CheckBox1)->isVisible());
+    Clica(*p->CheckBox1);
+    Clica(*p->CheckBox3);
+    EXPECT_TRUE(p->CheckBox1->Checked());
+    EXPECT_FALSE(p->CheckBox3->Checked());
+    Foto(*p, "pesquisa_ordem_compra.png");
+    Clica(*p->SpeedButton1);
+    auto& m = F_OrdemCompra->MainTable;
+    ASSERT_GT(m.RecordCount(), 0);
+    for (m.First(); !m.Eof(); m.Next())
+        EXPECT_EQ(m.FieldByName("Situação").AsString(), "PE");
+}
+
+} // namespace
