@@ -346,21 +346,11 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(pnlTotais, semBorda), "pnlTotais", "TabSheet2", "", "", Line()},
         {Group(), "grpTotais", "pnlTotais", "", "", Line()},
         {New(Label75), "Label75", "grpTotais", "Valor Total", "", Beside()},
-        {New(DBText18,
-             [](ui::TDBText& t) {
-                 negrito(t);
-                 t.SetDataField("Valor Total");
-             }),
-         "DBText18", "grpTotais", "", "", Beside(12)},
+        {New(DBText18, negrito), "DBText18", "grpTotais", "", "", Beside(12)},
         {New(Label26), "Label26", "grpTotais", "Valor Líquido", "", Beside()},
         {New(DBText19, negrito), "DBText19", "grpTotais", "", "", Beside(12)},
         {New(lblCabecas), "lblCabecas", "grpTotais", "Cabeças", "", Beside()},
-        {New(DBText23,
-             [](ui::TDBText& t) {
-                 negrito(t);
-                 t.SetDataField("CABECA");
-             }),
-         "DBText23", "grpTotais", "", "", Beside(6)},
+        {New(DBText23, negrito), "DBText23", "grpTotais", "", "", Beside(6)},
         {New(Label27), "Label27", "grpTotais", "Desconto", "", Beside()},
         {New(lblFunrural), "lblFunrural", "grpTotais", "2.3", "", Beside()},
         {New(Label31), "Label31", "grpTotais", "%", "", Beside()},

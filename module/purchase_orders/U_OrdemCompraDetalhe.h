@@ -318,6 +318,11 @@ public:
     platform::db::Query Q_TotalLoteAbatePreco; // QUANTIDADE (settled), PESO, QUANTIDADE_TOTAL of a lot
     platform::db::Query Q_AdiantamentoAcerto; // VALOR_ADIANTAMENTO of a lot's settlements
     platform::db::Query Q_BuscaPeso; // PESO of the carcass weighings of a lot-price row
+    // The focused lot's value panel: TOTAL_CABECAS, TOTAL_GERAL, VALOR_FUNRURAL, the fidelity, EU
+    // and quality bonuses with their percentages, VALOR_LIQUIDO (one row, computed here).
+    platform::db::MemoryDataSet Q_TotalLAPreco;
+    platform::db::DataSource DS_TotalLAPreco;
+    void AbreTotalLAPreco();
     bool liberado_faturamento = false; // the release button releases (rather than undoes)
     double id_lote_abate = 0; // the lot last clicked alone
     void criaConsultasLotes();

@@ -24,6 +24,7 @@
 #include "platform/ui/data/GridView.h"
 
 #include <string>
+#include <utility>
 
 namespace zepta::purchase_orders {
 
@@ -120,6 +121,31 @@ const char* const kLoteAbatePrecoModify[] = {
     "  id_motivo_reclassificacao = :id_motivo_reclassificacao",
     " where id_lote_abate_preco = :old_id_lote_abate_preco",
 };
+
+// The lot's prices of the order's weight type, the seller's and the lot's bonus percentages,
+// and the Funrural of the lot's settlements (each shared among the settlement's lots).
+const char* const kValorLotePrecos =
+    "select /*PRG# 3362*/ nvl(p.id_especie_gado_nota, 0) id_especie_gado_nota, nvl(p.peso_liquido, 0) peso_liquido,"
+    "       nvl(p.valor_unitario, 0) valor_unitario, nvl(p.quantidade_acerto, p.quantidade) quantidade_acerto"
+    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o"
+    " where l.id_lote_abate = p.id_lote_abate and o.id_ordem_compra_gado = l.id_ordem_compra_gado"
+    "   and p.id_lote_abate = :id_lote_abate and l.id_ordem_compra_gado = :id_ordem_compra_gado"
+    "   and p.quantidade > 0 and p.tipo_peso = decode(nvl(o.peso_morto, 0), 1, 'M', 'V')";
+const char* const kValorLoteBonus =
+    "select /*PRG# 3362*/ nvl((select b.percentual_fidelidade from zepta_pec.bonus_pecuarista b"
+    "                          where b.id_entidade = o.id_entidade_proprietario), 0) percentual_fidelidade,"
+    "       nvl((select b.percentual_ue from zepta_pec.bonus_pecuarista_lote b"
+    "             where b.id_lote_abate = l.id_lote_abate), 0) percentual_ue,"
+    "       nvl((select nvl(b.percentual_peso, 0) + nvl(b.percentual_acabamento, 0) + nvl(b.percentual_idade, 0)"
+    "              from zepta_pec.bonus_pecuarista_lote b where b.id_lote_abate = l.id_lote_abate), 0)"
+    "         percentual_qualidade"
+    "  from zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o"
+    " where o.id_ordem_compra_gado = l.id_ordem_compra_gado and l.id_lote_abate = :id_lote_abate";
+const char* const kValorLoteAcertos =
+    "select /*PRG# 3362*/ nvl(a.funrural, 0) funrural,"
+    "       (select count(1) from zepta_pec.acerto_lote x where x.id_acerto = a.id_acerto) lotes"
+    "  from zepta_pec.acerto a, zepta_pec.acerto_lote al"
+    " where al.id_lote_abate = :id_lote_abate and a.id_acerto = al.id_acerto and nvl(a.cancelado, 0) = 0";
 
 const char* const kTotalLoteAbatePreco =
     "select /*PRG# 3362*/ nvl(sum(nvl(p.quantidade_acerto, p.quantidade)), 0) quantidade, nvl(sum(p.peso), 0) peso,"
@@ -284,6 +310,17 @@ void TF_OrdemCompraDetalhe::criaConsultasLotes()
             AplicaRegrasColunasPreco(false);
     };
 
+    Q_TotalLAPreco.Name = "Q_TotalLAPreco";
+    for (const char* c : {"TOTAL_CABECAS", "TOTAL_GERAL", "VALOR_FUNRURAL", "PERCENTUAL_FIDELIDADE", "BONUS_FIDELIDADE",
+                          "PERCENTUAL_UE", "BONUS_UE", "PERCENTUAL_QUALIDADE", "BONUS_QUALIDADE", "VALOR_LIQUIDO"})
+        Q_TotalLAPreco.AddFieldDef(c, db::FieldType::Float);
+    Q_TotalLAPreco.AfterOpen = [](db::DataSet& d) {
+        for (const char* c : {"TOTAL_GERAL", "VALOR_FUNRURAL", "PERCENTUAL_FIDELIDADE", "BONUS_FIDELIDADE",
+                              "PERCENTUAL_UE", "BONUS_UE", "PERCENTUAL_QUALIDADE", "BONUS_QUALIDADE", "VALOR_LIQUIDO"})
+            d.FieldByName(c).SetDisplayFormat("##,###,##0.00");
+    };
+    Q_TotalLAPreco.CreateDataSet();
+    DS_TotalLAPreco.SetDataSet(&Q_TotalLAPreco);
     PreparaConsulta(Q_TotalLoteAbatePreco, "Q_TotalLoteAbatePreco", kTotalLoteAbatePreco);
     PreparaConsulta(Q_AdiantamentoAcerto, "Q_AdiantamentoAcerto", kAdiantamentoAcerto);
     PreparaConsulta(Q_BuscaPeso, "Q_BuscaPeso", kBuscaPeso);
@@ -291,6 +328,16 @@ void TF_OrdemCompraDetalhe::criaConsultasLotes()
 
 void TF_OrdemCompraDetalhe::ligaLotes()
 {
+    const std::pair<ui::TDBText*, const char*> painel[] = {
+        {DBText18, "TOTAL_GERAL"},           {DBText23, "TOTAL_CABECAS"},
+        {DBText20, "VALOR_FUNRURAL"},        {DBText19, "VALOR_LIQUIDO"},
+        {DBText21, "PERCENTUAL_FIDELIDADE"}, {DBText16, "BONUS_FIDELIDADE"},
+        {DBText22, "PERCENTUAL_UE"},         {DBText17, "BONUS_UE"},
+    };
+    for (const auto& [texto, campo] : painel) {
+        texto->SetDataSource(&DS_TotalLAPreco);
+        texto->SetDataField(campo);
+    }
     ui::TcxGridDBTableView& lotes = *cxGrid2DBTableView1;
     for (const ColunaLote& c : kColunasLote) {
         ui::TcxGridDBColumn* col = lotes.CreateColumn(std::string("cxGrid2DBTableView1") + c.campo);
@@ -580,6 +627,69 @@ void TF_OrdemCompraDetalhe::abreTotalLote()
     t.Open();
 }
 
+void TF_OrdemCompraDetalhe::AbreTotalLAPreco()
+{
+    db::MemoryDataSet& t = Q_TotalLAPreco;
+    t.EmptyDataSet();
+    if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
+        return;
+    const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
+    auto& m = *MainTable;
+    EntradaValorLote e;
+    e.PorArroba = porArroba();
+    e.Aliquota = v_aliquota_funrural;
+    e.FunruralLivre = m.FieldByName("Funrural").AsInteger() == 1;
+    e.ProgramaBonus = parametro(F_OrdemCompra->Q_Parametro_Compra, "PROGRAMA_BONUS", 1);
+    e.ParticipaBonus = m.FieldByName("PARTICIPA_PROGRAMA_BONUS").AsInteger() == 1;
+    e.HabilitadoUE = Q_LoteAbate.FieldByName("HABILITADO_UE").AsInteger() == 1;
+
+    db::Query precos;
+    PreparaConsulta(precos, kValorLotePrecos);
+    precos.ParamByName("ID_LOTE_ABATE").SetValue(lote);
+    precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    precos.Open();
+    for (precos.First(); !precos.Eof(); precos.Next())
+        e.Linhas.push_back({precos.FieldByName("ID_ESPECIE_GADO_NOTA").AsInteger(),
+                            numero(precos.FieldByName("PESO_LIQUIDO")), numero(precos.FieldByName("VALOR_UNITARIO")),
+                            numero(precos.FieldByName("QUANTIDADE_ACERTO"))});
+
+    db::Query bonus;
+    PreparaConsulta(bonus, kValorLoteBonus);
+    bonus.ParamByName("ID_LOTE_ABATE").SetValue(lote);
+    bonus.Open();
+    if (!bonus.IsEmpty()) {
+        e.PercentualFidelidade = numero(bonus.FieldByName("PERCENTUAL_FIDELIDADE"));
+        e.PercentualUE = numero(bonus.FieldByName("PERCENTUAL_UE"));
+        e.PercentualQualidade = numero(bonus.FieldByName("PERCENTUAL_QUALIDADE"));
+    }
+
+    // the settlements' Funrural counts only where the company prints the INSS
+    if (parametro(Q_Parametros, "IMPRIME_INSS", 1) && !e.FunruralLivre) {
+        db::Query acertos;
+        PreparaConsulta(acertos, kValorLoteAcertos);
+        acertos.ParamByName("ID_LOTE_ABATE").SetValue(lote);
+        acertos.Open();
+        for (acertos.First(); !acertos.Eof(); acertos.Next()) {
+            const double lotes = numero(acertos.FieldByName("LOTES"));
+            e.FunruralAcertos += numero(acertos.FieldByName("FUNRURAL")) / (lotes > 0 ? lotes : 1);
+        }
+    }
+
+    const ValorLote v = CalculaValorLote(e);
+    t.Append();
+    t.FieldByName("TOTAL_CABECAS").SetAsFloat(v.TotalCabecas);
+    t.FieldByName("TOTAL_GERAL").SetAsFloat(v.TotalGeral);
+    t.FieldByName("VALOR_FUNRURAL").SetAsFloat(v.ValorFunrural);
+    t.FieldByName("PERCENTUAL_FIDELIDADE").SetAsFloat(e.PercentualFidelidade);
+    t.FieldByName("BONUS_FIDELIDADE").SetAsFloat(v.BonusFidelidade);
+    t.FieldByName("PERCENTUAL_UE").SetAsFloat(e.PercentualUE);
+    t.FieldByName("BONUS_UE").SetAsFloat(v.BonusUE);
+    t.FieldByName("PERCENTUAL_QUALIDADE").SetAsFloat(e.PercentualQualidade);
+    t.FieldByName("BONUS_QUALIDADE").SetAsFloat(v.BonusQualidade);
+    t.FieldByName("VALOR_LIQUIDO").SetAsFloat(v.ValorLiquido);
+    t.Post();
+}
+
 void TF_OrdemCompraDetalhe::AtualizaPesoLiquido()
 {
     db::Query& p = Q_LoteAbatePreco;
@@ -731,6 +841,7 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoAfterPost()
     p.ApplyUpdates();
     transacao.commit();
     base.AfterCommit([this] { Q_LoteAbatePreco.CommitUpdates(); });
+    AbreTotalLAPreco();
 }
 
 void TF_OrdemCompraDetalhe::Q_LoteAbateAfterPost()
@@ -743,6 +854,7 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateAfterPost()
         transacao.commit();
     }
     base.AfterCommit([this] { Q_LoteAbate.CommitUpdates(); });
+    AbreTotalLAPreco();
     const std::string situacao = MainTable->FieldByName("Situação").AsString();
     if (parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1) && situacao != kPendente && situacao != kCancelada)
         ReprocessaAlcada();
@@ -786,6 +898,7 @@ void TF_OrdemCompraDetalhe::cxGrid2DBTableView1FocusedRecordChanged()
     const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
     AbrePrecosLote(); // 2, 3
     AplicaEstadoBotoesLote(true); // 4
+    AbreTotalLAPreco();
     if (temLote && Q_LoteAbatePreco.Active()) { // 5
         abreTotalLote();
         const double total = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));

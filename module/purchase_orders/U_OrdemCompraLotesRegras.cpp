@@ -32,6 +32,42 @@ double TotalLotePreco(double pesoLiquido, double valorUnitario, bool porArroba)
     return sys::roundHalfEven(total, 2);
 }
 
+ValorLote CalculaValorLote(const EntradaValorLote& e)
+{
+    // the panel's values come from the database, which rounds ties away from zero
+    const auto centavos = [](double v) { return sys::roundHalfAwayFromZero(v, 2); };
+    ValorLote v;
+    std::vector<int> especies;
+    for (const LinhaValorLote& l : e.Linhas)
+        if (std::find(especies.begin(), especies.end(), l.EspecieNota) == especies.end())
+            especies.push_back(l.EspecieNota);
+    double descontos = 0;
+    for (int especie : especies) {
+        double bruto = 0;
+        for (const LinhaValorLote& l : e.Linhas) {
+            if (l.EspecieNota != especie)
+                continue;
+            const double linha = l.PesoLiquido * l.ValorUnitario / (e.PorArroba ? 15 : 1);
+            bruto += linha;
+            v.TotalCabecas += l.QuantidadeAcerto;
+            if (!e.FunruralLivre)
+                descontos += centavos(linha * e.Aliquota / 100);
+        }
+        v.TotalGeral += centavos(bruto);
+    }
+    v.TotalGeral = centavos(v.TotalGeral);
+    v.ValorFunrural = centavos(e.FunruralAcertos != 0 ? e.FunruralAcertos : descontos);
+    if (e.ProgramaBonus && e.ParticipaBonus) {
+        const double base = v.TotalGeral - v.ValorFunrural;
+        v.BonusFidelidade = centavos(base * e.PercentualFidelidade / 100);
+        v.BonusQualidade = centavos(base * e.PercentualQualidade / 100);
+        if (e.HabilitadoUE)
+            v.BonusUE = centavos(base * e.PercentualUE / 100);
+    }
+    v.ValorLiquido = centavos(v.TotalGeral - v.ValorFunrural + v.BonusFidelidade + v.BonusUE + v.BonusQualidade);
+    return v;
+}
+
 double DescontoFunrural(const FunruralLinha& f)
 {
     const double taxa = f.Aliquota > 0 ? f.Aliquota / 100 : 0.023;

@@ -47,6 +47,38 @@ struct FunruralLinha {
 };
 double DescontoFunrural(const FunruralLinha& f);
 
+// ---- the lot's "Valor Total" panel ----
+
+struct LinhaValorLote {
+    int EspecieNota = 0; // species of the producer's invoice (0 when empty)
+    double PesoLiquido = 0;
+    double ValorUnitario = 0;
+    double QuantidadeAcerto = 0;
+};
+struct EntradaValorLote {
+    std::vector<LinhaValorLote> Linhas {};
+    bool PorArroba = false;
+    double Aliquota = 0; // Funrural rate, percent
+    bool FunruralLivre = false;
+    double FunruralAcertos = 0; // the lot's share of its settlements' Funrural (0 when none counts)
+    bool ProgramaBonus = false; // the company runs the bonus programme
+    bool ParticipaBonus = false; // the order takes part in it
+    bool HabilitadoUE = false; // the lot is enabled for the EU
+    double PercentualFidelidade = 0, PercentualUE = 0, PercentualQualidade = 0;
+};
+struct ValorLote {
+    double TotalCabecas = 0;
+    double TotalGeral = 0; // gross value
+    double ValorFunrural = 0;
+    double BonusFidelidade = 0, BonusUE = 0, BonusQualidade = 0;
+    double ValorLiquido = 0;
+    bool operator==(const ValorLote&) const = default;
+};
+// The gross value per invoice species (rounded to cents, as the database rounds), the Funrural
+// (the settlements' when any, else each row's share at the rate), the three bonuses over the
+// value net of Funrural, and the net value.
+ValorLote CalculaValorLote(const EntradaValorLote& e);
+
 // ---- save of a lot-price row ----
 
 inline const char* const kLoteLiberado = "Atenção! Não é possivel alterar as informações pois o lote ja foi liberado "

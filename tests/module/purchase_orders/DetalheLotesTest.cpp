@@ -291,3 +291,66 @@ TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured
 }
 
 } // namespace
+
+TEST_F(DetalheLotes, ValuePanelShowsTheLotsValueWithItsBonuses)
+{
+    const std::string oc = std::to_string(long(ordem()));
+    const std::string lt = std::to_string(long(lote()));
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET FUNRURAL_LIVRE = 1, PARTICIPA_PROGRAMA_BONUS = 1"
+                 " WHERE ID_ORDEM_COMPRA_GADO = " +
+                 oc);
+    db().execute("INSERT INTO ZEPTA_PEC.BONUS_PECUARISTA (ID_ENTIDADE, PERCENTUAL_FIDELIDADE)"
+                 " SELECT ID_ENTIDADE_PROPRIETARIO, 2 FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = " +
+                 oc);
+    db().execute("INSERT INTO ZEPTA_PEC.BONUS_PECUARISTA_LOTE (ID_LOTE_ABATE, PERCENTUAL_UE, PERCENTUAL_PESO,"
+                 " PERCENTUAL_ACABAMENTO, PERCENTUAL_IDADE) VALUES (" +
+                 lt + ", 1, 0.25, 0.25, NULL)");
+    abreLotes();
+    // 9,000 kg at 250.00 and 5,400 kg at 230.00 the arroba; a Funrural-free order
+    db::DataSet& t = d->Q_TotalLAPreco;
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(t.FieldByName("TOTAL_CABECAS").AsFloat(), 30);
+    EXPECT_DOUBLE_EQ(t.FieldByName("TOTAL_GERAL").AsFloat(), 232800);
+    EXPECT_DOUBLE_EQ(t.FieldByName("VALOR_FUNRURAL").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(t.FieldByName("BONUS_FIDELIDADE").AsFloat(), 4656);
+    EXPECT_DOUBLE_EQ(t.FieldByName("BONUS_UE").AsFloat(), 0) << "the lot is not enabled for the EU";
+    EXPECT_DOUBLE_EQ(t.FieldByName("BONUS_QUALIDADE").AsFloat(), 1164);
+    EXPECT_EQ(d->DBText18->Caption(), "232.800,00");
+    EXPECT_EQ(d->DBText19->Caption(), "238.620,00");
+    EXPECT_EQ(d->DBText21->Caption(), "2,00");
+
+    // ticking the EU box posts the lot and the EU bonus follows
+    db::Query& l = d->Q_LoteAbate;
+    l.Edit();
+    l.FieldByName("HABILITADO_UE").SetAsInteger(1);
+    l.Post();
+    EXPECT_DOUBLE_EQ(t.FieldByName("BONUS_UE").AsFloat(), 2328);
+    EXPECT_EQ(d->DBText19->Caption(), "240.948,00");
+    EXPECT_EQ(d->DBText17->Caption(), "2.328,00");
+}
+
+TEST_F(DetalheLotes, ValuePanelTakesTheSettlementsFunruralSharedAmongTheirLots)
+{
+    const std::string oc = std::to_string(long(ordem()));
+    const std::string lt = std::to_string(long(lote()));
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET FUNRURAL_LIVRE = 0, PARTICIPA_PROGRAMA_BONUS = 0"
+                 " WHERE ID_ORDEM_COMPRA_GADO = " +
+                 oc);
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET IMPRIME_INSS = 1");
+    // a settlement of this lot and another, and a cancelled one
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO, ENCERRADO, FUNRURAL)"
+                 " VALUES (9001, " +
+                 oc + ", 0, 0, 1000)");
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO, ENCERRADO, FUNRURAL)"
+                 " VALUES (9002, " +
+                 oc + ", 1, 0, 700)");
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (9001, " + lt + ")");
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (9001, 999999)");
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (9002, " + lt + ")");
+    abreLotes();
+    db::DataSet& t = d->Q_TotalLAPreco;
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(t.FieldByName("VALOR_FUNRURAL").AsFloat(), 500);
+    EXPECT_DOUBLE_EQ(t.FieldByName("VALOR_LIQUIDO").AsFloat(), 232300);
+    EXPECT_EQ(d->DBText20->Caption(), "500,00");
+}

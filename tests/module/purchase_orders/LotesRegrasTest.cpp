@@ -335,3 +335,49 @@ TEST(LotesRegras, ReleaseChecksInTheirOrder)
         EXPECT_EQ(com(c.muda), c.mensagem);
     }
 }
+
+TEST(LotesRegras, ValueTotalOfALotWithFunruralAndBonuses)
+{
+    // 450 kg and 225 kg at 300.00 the arroba: 9,000.00 + 4,500.00, Funrural at 2.3 % per row
+    const std::vector<LinhaValorLote> linhas = {{1, 450, 300, 30}, {1, 225, 300, 15}};
+    struct Caso {
+        const char* nome;
+        EntradaValorLote e;
+        ValorLote esperado;
+    } casos[] = {
+        {"row discounts, no bonus programme", {linhas, true, 2.3}, {45, 13500, 310.50, 0, 0, 0, 13189.50}},
+        {"the settlements' Funrural wins over the rows'",
+         {linhas, true, 2.3, false, 250},
+         {45, 13500, 250, 0, 0, 0, 13250}},
+        {"a Funrural-free order", {linhas, true, 2.3, true}, {45, 13500, 0, 0, 0, 0, 13500}},
+        {"the three bonuses over the value net of Funrural",
+         {linhas, true, 2.3, false, 0, true, true, true, 2, 1.5, 0.5},
+         {45, 13500, 310.50, 263.79, 197.84, 65.95, 13717.08}},
+        {"no EU bonus for a lot not enabled for the EU",
+         {linhas, true, 2.3, false, 0, true, true, false, 2, 1.5, 0.5},
+         {45, 13500, 310.50, 263.79, 0, 65.95, 13519.24}},
+        {"no bonus when the order stays out of the programme",
+         {linhas, true, 2.3, false, 0, true, false, true, 2, 1.5, 0.5},
+         {45, 13500, 310.50, 0, 0, 0, 13189.50}},
+        {"no bonus when the company runs no programme",
+         {linhas, true, 2.3, false, 0, false, true, true, 2, 1.5, 0.5},
+         {45, 13500, 310.50, 0, 0, 0, 13189.50}},
+        {"by the kilo", {{{1, 100, 20.5, 4}}, false, 0}, {4, 2050, 0, 0, 0, 0, 2050}},
+        {"each invoice species rounded on its own",
+         {{{1, 1, 0.005, 1}, {2, 1, 0.005, 1}}, false, 0},
+         {2, 0.02, 0, 0, 0, 0, 0.02}},
+        {"one species rounded once", {{{1, 1, 0.005, 1}, {1, 1, 0.005, 1}}, false, 0}, {2, 0.01, 0, 0, 0, 0, 0.01}},
+        {"no prices", {{}, true, 2.3}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ValorLote v = CalculaValorLote(c.e);
+        EXPECT_NEAR(v.TotalCabecas, c.esperado.TotalCabecas, 1e-9);
+        EXPECT_NEAR(v.TotalGeral, c.esperado.TotalGeral, 1e-9);
+        EXPECT_NEAR(v.ValorFunrural, c.esperado.ValorFunrural, 1e-9);
+        EXPECT_NEAR(v.BonusFidelidade, c.esperado.BonusFidelidade, 1e-9);
+        EXPECT_NEAR(v.BonusUE, c.esperado.BonusUE, 1e-9);
+        EXPECT_NEAR(v.BonusQualidade, c.esperado.BonusQualidade, 1e-9);
+        EXPECT_NEAR(v.ValorLiquido, c.esperado.ValorLiquido, 1e-9);
+    }
+}
