@@ -35,9 +35,9 @@ protected:
 QWidget* widget(ui::TControl& c) { return zepta::test::FrontEndQt().WidgetOf(c); }
 
 // A message box that comes up instead ends the test as a failure, not a hang.
-void falhaSeAparecerMensagem()
+void falhaSeAparecerMensagem(QObject& vigia)
 {
-    QTimer::singleShot(15000, [] {
+    QTimer::singleShot(15000, &vigia, [] {
         if (QWidget* m = QApplication::activeModalWidget()) {
             for (auto* l : m->findChildren<QLabel*>())
                 ADD_FAILURE() << l->text().toStdString();
@@ -73,6 +73,8 @@ TEST_F(CustoTituloVista, AdicionaLinhaPeloDialogoEDistribuiOValor)
     q.FieldByName("VALOR").SetAsFloat(1000);
     auto& detalhe = *F_Titulo_Pagar_Detalhe;
     detalhe.AtivaOuDesativa = true;
+    // The watch's timers die with the test, so none fires in the next one.
+    QObject vigia;
     bool viuDialogo = false;
     std::string proposto, distribuido;
     QTimer::singleShot(0, [&] {
@@ -90,10 +92,10 @@ TEST_F(CustoTituloVista, AdicionaLinhaPeloDialogoEDistribuiOValor)
             viuDialogo = true;
             proposto = qobject_cast<QLineEdit*>(widget(*custo.DBEdit1))->text().toStdString();
             digita(*custo.DBEdit3, "3102");
-            falhaSeAparecerMensagem();
+            falhaSeAparecerMensagem(vigia);
             qobject_cast<QToolButton*>(widget(*custo.B_Grava))->click();
         });
-        falhaSeAparecerMensagem();
+        falhaSeAparecerMensagem(vigia);
         auto* adiciona = qobject_cast<QToolButton*>(widget(*detalhe.B_AdicionaCusto));
         ASSERT_NE(adiciona, nullptr);
         adiciona->click();

@@ -56,12 +56,14 @@ TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
     auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
     m.Reabre();
     auto& tela = m.Tela();
+    // The watch's timers die with the test, so none fires in the next one.
+    QObject vigia;
     bool agiu = false;
     QTimer::singleShot(0, [&] {
         agiu = true;
         QCoreApplication::processEvents();
         // A message box that comes up would end the test as a failure, not a hang.
-        QTimer::singleShot(3000, [] {
+        QTimer::singleShot(3000, &vigia, [] {
             if (QWidget* w = QApplication::activeModalWidget(); w && w->windowTitle() != "Modalidade de Pagamento") {
                 for (auto* l : w->findChildren<QLabel*>())
                     ADD_FAILURE() << l->text().toStdString();

@@ -45,6 +45,8 @@ TEST_F(TituloPagarVista, NumeroDigitadoEGravaGuardamOAdiantamento)
     q.FieldByName("VALOR").SetAsFloat(1500);
     auto& detalhe = *F_Titulo_Pagar_Detalhe;
     detalhe.AtivaOuDesativa = true;
+    // The watch's timers die with the test, so none fires in the next one.
+    QObject vigia;
     bool agiu = false;
     QTimer::singleShot(0, [&] {
         agiu = true;
@@ -60,7 +62,7 @@ TEST_F(TituloPagarVista, NumeroDigitadoEGravaGuardamOAdiantamento)
         auto* grava = qobject_cast<QToolButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe.B_Grava));
         ASSERT_NE(grava, nullptr);
         // A message box that comes up instead would end the test as a failure, not a hang.
-        QTimer::singleShot(2000, [] {
+        QTimer::singleShot(2000, &vigia, [] {
             if (QWidget* m = QApplication::activeModalWidget()) {
                 for (auto* l : m->findChildren<QLabel*>())
                     ADD_FAILURE() << l->text().toStdString();
