@@ -6,6 +6,7 @@
 #include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
+#include "module/payables/ModalidadePaginasFormas.h"
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_CodigoBarrasBoleto.h"
 #include "module/payables/U_TituloPagarModalidade.h"
@@ -52,53 +53,6 @@ template <class T> std::function<void(T&)> campo(std::string nome)
 const char* const kCamposFavorecido[] = {
     "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
     "DIGITO_CONTA_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO",   "CNPJ_CPF_FAVORECIDO"};
-
-// The form-of-payment lists whose captions and codes this screen knows, by the list's name.
-struct ItemForma {
-    const char* Titulo;
-    const char* Codigo;
-};
-const std::map<std::string, std::vector<ItemForma>>& listasFixas()
-{
-    static const std::map<std::string, std::vector<ItemForma>> l = {
-        {"dbFormaLancamento",
-         {{"Crédito em Conta Corrente", "01"},
-          {"Crédito Administrativo", "02"},
-          {"DOC/TED - Documento de Crédito", "03"},
-          {"Cartão Salário", "04"},
-          {"Crédito em Conta Poupança", "05"},
-          {"OP à disposição", "10"},
-          {"Liquidação de Títulos do próprio Banco", "30"},
-          {"Pagamento de Títulos de outros Bancos", "31"},
-          {"Pagamento de Contas e Tributos com Código de Barras", "11"},
-          {"Tributo - DARF Normal", "16"},
-          {"Tributo - GPS (Guia da Previdência Social)", "17"},
-          {"Tributo - DARF Simples", "18"},
-          {"Tributo - DARJ", "21"},
-          {"Tributo - GARE-SP ICMS", "22"},
-          {"Tributo - GARE-SP DR", "23"},
-          {"Tributo - GARE-SP ITCMD", "24"}}},
-        {"DBComboBox1",
-         {{"Crédito Conta Corrente", "01"},
-          {"Cheque OP - Ordem Pagamento", "02"},
-          {"DOC - Documento Ordem de Crédito", "03"},
-          {"Crédito Conta Corrente Real Time", "05"},
-          {"TED CIP", "07"},
-          {"TED STR", "08"},
-          {"Título de Terceiro (Boleto Bancário)", "31"},
-          {"Rastreamento de Titulo (DDA)", "30"}}},
-        {"DBComboBox2",
-         {{"Crédito Conta Corrente", "01"},
-          {"Crédito Administrativo", "02"},
-          {"DOC - Documento de Crédito", "03"},
-          {"Crédito em Conta Poupança", "05"},
-          {"Emissão de Cheque Salário", "07"},
-          {"Arrecadação de Tributos Federais", "34"},
-          {"Liquidação de Títulos em Carteira de Cobrança no HSBC", "30"},
-          {"Liquidação de Títulos em Carteira em outros Bancos", "31"}}},
-    };
-    return l;
-}
 
 std::optional<int> inteiro(const db::Field& f)
 {
@@ -330,12 +284,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         c.Favorecido = FindComponent<ui::TPanel>(a.Favorecido);
         c.DadosFavorecido = FindComponent<ui::TPanel>(a.DadosFavorecido ? a.DadosFavorecido : a.Favorecido);
         c.Paginas = FindComponent<ui::TPageControl>(a.Paginas);
-        if (auto l = listasFixas().find(a.FormaLancamento); l != listasFixas().end()) {
-            std::vector<std::string> itens;
-            for (const ItemForma& f : l->second)
-                itens.push_back(f.Titulo);
+        if (auto itens = ItensFormaLancamento(a.FormaLancamento); !itens.empty())
             c.FormaLancamento->SetItems(itens);
-        }
         for (const PaginaBanco& p : a.Lista) {
             PaginaControles pc;
             pc.Pagina = FindComponent<ui::TTabSheet>(p.Nome);
@@ -668,12 +618,67 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!lista || !emEdicao(q))
         return;
-    auto l = listasFixas().find(lista->Name());
-    const int i = lista->ItemIndex();
-    if (l == listasFixas().end() || i < 0 || i >= static_cast<int>(l->second.size()))
+    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    LinhaForma linha;
+    linha.Inserindo = q.State() == db::DataSetState::Insert;
+    linha.Editando = true;
+    linha.Valor = [&q](const std::string& c) { return q.FieldByName(c).AsString(); };
+    if (db::Field* o = titulo.FindField("OBSERVACAO_PAGFOR"))
+        linha.TituloTemObservacao = !sys::trim(o->AsString()).empty();
+    const EscolhaForma e = EscolheFormaLancamento(lista->Name(), lista->ItemIndex(), linha);
+    if (!e.Conhecida)
         return;
-    q.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(l->second[static_cast<std::size_t>(i)].Codigo);
+    if (e.RestauraBancoFavorecido)
+        restauraBancoFavorecido();
+    for (const EscritaForma& w : e.Escritas) {
+        db::Field& f = q.FieldByName(w.Coluna);
+        if (w.DoFornecedor) {
+            if (!sys::trim(f.AsString()).empty())
+                continue;
+            const db::Variant v = BuscaCampo("ZEPTA_MAT.FORNECEDOR", w.DoFornecedor, "CODIGO_FORNECEDOR",
+                                             titulo.FieldByName("CODIGO_FORNECEDOR").Value());
+            if (v.isNull())
+                f.Clear();
+            else
+                f.SetValue(v);
+        } else if (w.Valor)
+            f.SetAsString(*w.Valor);
+        else
+            f.Clear();
+    }
+    if (!e.Mensagem.empty()) {
+        if (!e.TituloMensagem.empty())
+            ui::MessageBox(e.Mensagem, e.TituloMensagem, ui::MB_OK | ui::MB_ICONINFORMATION);
+        else
+            ui::MessageDlg(e.Mensagem, ui::MsgDlgType::Warning, ui::mbOK);
+    }
     MostraFormaLancamento();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::restauraBancoFavorecido()
+{
+    // The payee's own bank: the stored row's, else the supplier's, else an active account's.
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    Consulta c("SELECT NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE M\n"
+               "             WHERE M.ID_TITULO_PAGAR_MODALIDADE = :TITULO_MODALIDADE),\n"
+               "       NVL(F.CODIGO_BANCO, (SELECT C.CODIGO_BANCO FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C\n"
+               "             WHERE C.ID_CONTA_CORRENTE_ENTIDADE = (SELECT MIN(C2.ID_CONTA_CORRENTE_ENTIDADE)\n"
+               "               FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C2\n"
+               "              WHERE C2.ID_ENTIDADE = F.ID_ENTIDADE AND C2.ATIVA = 1)))) CODIGO_BANCO\n"
+               "  FROM ZEPTA_FIN.TITULO_PAGAR T\n"
+               "  LEFT JOIN ZEPTA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR\n"
+               " WHERE T.SEQUENCIAL_TITULO_PAGAR = :TITULO");
+    c.valor("TITULO", q.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+    c.valor("TITULO_MODALIDADE", q.FieldByName("ID_TITULO_PAGAR_MODALIDADE").Value());
+    db::Query& r = c.abre();
+    if (r.IsEmpty())
+        return;
+    const db::Variant banco = r.FieldByName("CODIGO_BANCO").Value();
+    q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(banco);
+    if (banco.isNull())
+        q.FieldByName("BANCO_CREDITO").Clear();
+    else
+        q.FieldByName("BANCO_CREDITO").SetValue(BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component*)

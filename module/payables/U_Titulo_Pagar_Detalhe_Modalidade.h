@@ -103,6 +103,7 @@ private:
     void mostraPagina(AbaControles& a, std::size_t pagina, bool soEla);
     void valoresFavorecido();
     void bloqueiaFavorecido();
+    void restauraBancoFavorecido();
     std::map<std::string, std::string> valoresDaLinha() const;
     TModalidadesTitulo& modalidades_;
     // The row as the show steps left it: closing with nothing else changed asks nothing.

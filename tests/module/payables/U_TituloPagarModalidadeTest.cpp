@@ -360,4 +360,67 @@ TEST_F(TelaModalidade, LeitorQueNaoAbreAvisaEATelaSegue)
     m.AlteraModalidade();
 }
 
+TEST_F(TelaModalidade, ListasFixasEscrevemCodigoEValoresDaForma)
+{
+    titulo();
+    db().execute(
+        "INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES (33, 'SANTANDER', 'CNAB 240')");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES (237, 'BRADESCO', 'PAGFOR')");
+    db().execute("UPDATE ZEPTA_MAT.FORNECEDOR SET CHAVE_PIX = 'joao@fazenda.com.br', TIPO_CHAVE = '02'"
+                 " WHERE CODIGO_FORNECEDOR = 1001");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE, CODIGO_BANCO_FORNECEDOR,"
+                 " CODIGO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR, ID_PARAMETRO_PAGAMENTO_INSS)"
+                 " VALUES (1, :k, 100, '16', 33, 237, 1234, 98765, 7)",
+                 {{"k", Value(chave)}});
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        ASSERT_TRUE(t.Aba("TabSantander")->TabVisible());
+        auto* lista = t.FindComponent<ui::TDBComboBox>("dbFormaLancamentoSantander");
+        ASSERT_EQ(lista->ItemCount(), 18);
+        // Credit in Santander with the payee elsewhere: the box, and the payee's bank becomes 33.
+        driver.Answer(ui::mrOk, "É necessário que o fornecedor, possua uma conta no Banco Santander");
+        lista->UserSelect(0);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "01");
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "33");
+        EXPECT_EQ(q.FieldByName("CODIGO_COMPENSACAO").AsString(), "000");
+        EXPECT_TRUE(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").IsNull());
+        EXPECT_TRUE(t.FindComponent<ui::TTabSheet>("TabCreditoCCSantander")->TabVisible());
+        // Savings: the payee's own bank, as the row stores it, comes back with its name.
+        lista->UserSelect(2);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "05");
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "237");
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "BRADESCO");
+        // A vehicle tax shows its page.
+        lista->UserSelect(12);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "25");
+        EXPECT_TRUE(t.FindComponent<ui::TTabSheet>("TabIpvaSantander")->TabVisible());
+        EXPECT_FALSE(t.FindComponent<ui::TTabSheet>("TabCreditoCCSantander")->TabVisible());
+        driver.Answer(ui::mrNo, "");
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+
+    // Itaú: a PIX transfer takes the supplier's key and empties the account.
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES (341, 'ITAU', 'CNAB 240')");
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_MODALIDADE = 341");
+    m.Reabre();
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        ASSERT_TRUE(t.Aba("TabItau")->TabVisible());
+        t.FindComponent<ui::TDBComboBox>("dbFormaLancamentoItau")->UserSelect(21);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "45");
+        EXPECT_EQ(q.FieldByName("CHAVE_PIX").AsString(), "joao@fazenda.com.br");
+        EXPECT_EQ(q.FieldByName("TIPO_CHAVE").AsString(), "02");
+        EXPECT_TRUE(q.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull());
+        EXPECT_TRUE(q.FieldByName("CONTA_CORRENTE_FORNECEDOR").IsNull());
+        EXPECT_TRUE(t.FindComponent<ui::TTabSheet>("tbPIX")->TabVisible());
+        driver.Answer(ui::mrNo, "");
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}
+
 } // namespace
