@@ -180,25 +180,24 @@ void CompoeRomaneioLayoutIJ(report::TextDocument& documento, const DadosRomaneio
     p.Imp(36, "RESUMO DO ROMANEIO", Bold);
     ++p.Linha;
     if (j) {
-        for (const auto& [coluna, titulo] : std::initializer_list<std::pair<int, const char*>> {
-                 {1, "ESPECIE"},
-                 {9, "DESTINO"},
-                 {19, "CLASSIFICACAO"},
-                 {37, "CBCS"},
-                 {42, "PESO BRUTO"},
-                 {54, "QUEBRA"},
-                 {62, "PESO LIQUIDO"},
-                 {76, "MED. KG"},
-                 {84, "MED. @"}})
+        for (const auto& [coluna, titulo] : std::initializer_list<std::pair<int, const char*>> {{1, "ESPECIE"},
+                                                                                                {9, "DESTINO"},
+                                                                                                {19, "CLASSIFICACAO"},
+                                                                                                {37, "CBCS"},
+                                                                                                {42, "PESO BRUTO"},
+                                                                                                {54, "QUEBRA"},
+                                                                                                {62, "PESO LIQUIDO"},
+                                                                                                {76, "MED. KG"},
+                                                                                                {84, "MED. @"}})
             p.Imp(coluna, titulo);
     } else {
         for (const auto& [coluna, titulo] : std::initializer_list<std::pair<int, const char*>> {{1, "ESPECIE"},
-                                                                                              {9, "CLASSIFICACAO"},
-                                                                                              {27, "CBCS"},
-                                                                                              {32, "PESO BRUTO"},
-                                                                                              {46, "@"},
-                                                                                              {54, "MED. KG"},
-                                                                                              {62, "MED. @"}})
+                                                                                                {9, "CLASSIFICACAO"},
+                                                                                                {27, "CBCS"},
+                                                                                                {32, "PESO BRUTO"},
+                                                                                                {46, "@"},
+                                                                                                {54, "MED. KG"},
+                                                                                                {62, "MED. @"}})
             p.Imp(coluna, titulo);
     }
     ++p.Linha;
@@ -254,25 +253,27 @@ DadosRomaneioIJ LeRomaneioLayoutIJ(double idLoteAbate, LayoutIJ layout)
     DadosRomaneioIJ d;
     {
         db::Query q;
-        PreparaConsulta(q, "select /*PRG# 3362*/ f.razao_social razao_empresa, l.numero_lote lote,"
-                   "       to_char(trunc(sysdate), 'DD/MM/YYYY') data_impressa,"
-                   "       to_char(o.data_abate, 'DD/MM/YYYY') data_abate, pe.nome pecuarista,"
-                   "       trim(user) usuario, a.nome assessor, p.descricao fazenda, ci.descricao cidade,"
-                   "       o.id_ordem_compra_gado contrato,"
-                   "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate), pe.nome) pecuarista_lote,"
-                   "       nvl(zepta_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate), p.descricao)"
-                   "         fazenda_lote"
-                   "  from zepta_pec.ordem_compra_gado o, zepta_pec.lote_abate l, zepta_fis.empresa f,"
-                   "       zepta_pec.propriedade_rural p, zepta_ven.entidade a, zepta_ven.entidade pe,"
-                   "       zepta_fin.cep cp, zepta_fin.cidade ci"
-                   " where o.id_ordem_compra_gado = l.id_ordem_compra_gado"
-                   "   and f.codigo_empresa = o.codigo_empresa"
-                   "   and p.id_propriedade_rural = o.id_propriedade_rural"
-                   "   and a.id_entidade(+) = o.id_entidade_acessor"
-                   "   and pe.id_entidade(+) = o.id_entidade_proprietario"
-                   "   and cp.cep(+) = p.cep"
-                   "   and ci.codigo(+) = cp.codigo_cidade"
-                   "   and l.id_lote_abate = :ID_LOTE_ABATE");
+        PreparaConsulta(
+            q,
+            "select /*PRG# 3362*/ f.razao_social razao_empresa, l.numero_lote lote,"
+            "       to_char(trunc(sysdate), 'DD/MM/YYYY') data_impressa,"
+            "       to_char(o.data_abate, 'DD/MM/YYYY') data_abate, pe.nome pecuarista,"
+            "       trim(user) usuario, a.nome assessor, p.descricao fazenda, ci.descricao cidade,"
+            "       o.id_ordem_compra_gado contrato,"
+            "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate), pe.nome) pecuarista_lote,"
+            "       nvl(zepta_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate), p.descricao)"
+            "         fazenda_lote"
+            "  from zepta_pec.ordem_compra_gado o, zepta_pec.lote_abate l, zepta_fis.empresa f,"
+            "       zepta_pec.propriedade_rural p, zepta_ven.entidade a, zepta_ven.entidade pe,"
+            "       zepta_fin.cep cp, zepta_fin.cidade ci"
+            " where o.id_ordem_compra_gado = l.id_ordem_compra_gado"
+            "   and f.codigo_empresa = o.codigo_empresa"
+            "   and p.id_propriedade_rural = o.id_propriedade_rural"
+            "   and a.id_entidade(+) = o.id_entidade_acessor"
+            "   and pe.id_entidade(+) = o.id_entidade_proprietario"
+            "   and cp.cep(+) = p.cep"
+            "   and ci.codigo(+) = cp.codigo_cidade"
+            "   and l.id_lote_abate = :ID_LOTE_ABATE");
         q.ParamByName("ID_LOTE_ABATE").SetAsFloat(idLoteAbate);
         q.Open();
         const auto t = [&q](const char* campo) { return q.FieldByName(campo).AsString(); };
@@ -290,18 +291,19 @@ DadosRomaneioIJ LeRomaneioLayoutIJ(double idLoteAbate, LayoutIJ layout)
         h.Fazenda = t(layout == LayoutIJ::I ? "FAZENDA_LOTE" : "FAZENDA");
     }
     db::Query q;
-    PreparaConsulta(q, "select /*PRG# 3362*/ r.sequencia_abate, e.descricao especie, c.peso1, nvl(c.peso2, 0) peso2,"
-               "       nvl(c.percentual_desconto_peso, 0) desconto, t.descricao classificacao,"
-               "       cl.descricao faixa_peso"
-               "  from zepta_pec.carcaca_pesagem c, zepta_pec.especie_gado e, zepta_pec.classificacao_pesagem cl,"
-               "       zepta_pec.qualidade_carcaca qc, zepta_pec.tipificacao_gado t, zepta_pec.registro_abate r"
-               " where c.id_lote_abate = :ID_LOTE_ABATE"
-               "   and e.id_especie_gado = c.id_especie_gado"
-               "   and cl.id_classificacao_pesagem = c.id_classificacao_pesagem"
-               "   and qc.id_qualidade_carcaca = c.id_qualidade_carcaca"
-               "   and t.id_tipificacao_gado = c.id_tipificacao_gado"
-               "   and r.id_carcaca_pesagem(+) = c.id_carcaca_pesagem"
-               " order by r.sequencia_abate, c.id_carcaca_pesagem");
+    PreparaConsulta(q,
+                    "select /*PRG# 3362*/ r.sequencia_abate, e.descricao especie, c.peso1, nvl(c.peso2, 0) peso2,"
+                    "       nvl(c.percentual_desconto_peso, 0) desconto, t.descricao classificacao,"
+                    "       cl.descricao faixa_peso"
+                    "  from zepta_pec.carcaca_pesagem c, zepta_pec.especie_gado e, zepta_pec.classificacao_pesagem cl,"
+                    "       zepta_pec.qualidade_carcaca qc, zepta_pec.tipificacao_gado t, zepta_pec.registro_abate r"
+                    " where c.id_lote_abate = :ID_LOTE_ABATE"
+                    "   and e.id_especie_gado = c.id_especie_gado"
+                    "   and cl.id_classificacao_pesagem = c.id_classificacao_pesagem"
+                    "   and qc.id_qualidade_carcaca = c.id_qualidade_carcaca"
+                    "   and t.id_tipificacao_gado = c.id_tipificacao_gado"
+                    "   and r.id_carcaca_pesagem(+) = c.id_carcaca_pesagem"
+                    " order by r.sequencia_abate, c.id_carcaca_pesagem");
     q.ParamByName("ID_LOTE_ABATE").SetAsFloat(idLoteAbate);
     q.Open();
     for (; !q.Eof(); q.Next()) {

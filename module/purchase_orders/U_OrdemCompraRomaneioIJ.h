@@ -32,8 +32,7 @@ enum class LayoutIJ { I, J };
 
 // Composes the slip on `documento` (66 lines by 90 columns at 12 cpi), which it opens and
 // closes, also on failure.
-void CompoeRomaneioLayoutIJ(platform::report::TextDocument& documento, const DadosRomaneioIJ& dados,
-                              LayoutIJ layout);
+void CompoeRomaneioLayoutIJ(platform::report::TextDocument& documento, const DadosRomaneioIJ& dados, LayoutIJ layout);
 
 // Reads the lot: layout J's header takes the order's seller, farm and city, layout I's the lot's
 // own (its settlement's or receipt's seller and property).

@@ -423,4 +423,57 @@ TEST_F(TelaModalidade, ListasFixasEscrevemCodigoEValoresDaForma)
     m.AlteraModalidade();
 }
 
+TEST_F(TelaModalidade, BancoComFormasListadasMostraAPaginaDoCodigo)
+{
+    titulo();
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (637, 'SOFISA', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE, CODIGO_COMPENSACAO)"
+                 " VALUES (1, :k, 100, '30', 637, '700')",
+                 {{"k", Value(chave)}});
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        ASSERT_TRUE(t.Aba("tabSofisa")->TabVisible());
+        auto* tt = t.FindComponent<ui::TTabSheet>("tabSofisaTT");
+        EXPECT_TRUE(tt->TabVisible());
+        EXPECT_FALSE(t.FindComponent<ui::TTabSheet>("tabSofisaContaCorrente")->TabVisible());
+        auto* lista = t.FindComponent<ui::TDBLookupComboBox>("cmbSofisaModalidade");
+        ASSERT_NE(lista, nullptr);
+        EXPECT_EQ(lista->Text(), "Liquidação de Títulos do Próprio Banco");
+        int ted = -1;
+        for (int i = 0; i < lista->ItemCount(); ++i)
+            if (lista->ItemText(i) == "TED - Outra Titularidade")
+                ted = i;
+        ASSERT_GE(ted, 0);
+        lista->UserSelect(ted);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "41");
+        EXPECT_EQ(q.FieldByName("DESCRICAO_MODALIDADE").AsString(), "TED - Outra Titularidade");
+        EXPECT_EQ(q.FieldByName("CODIGO_COMPENSACAO").AsString(), "018");
+        EXPECT_TRUE(t.FindComponent<ui::TTabSheet>("tabSofisaContaCorrente")->TabVisible());
+        EXPECT_FALSE(tt->TabVisible());
+        driver.Answer(ui::mrNo, "");
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+
+    // A bank whose list the database leaves empty: no form, no page.
+    db().execute("DELETE FROM ZEPTA_FIN.DESCRICAO_MODALIDADE_PAGTO WHERE CODIGO_BANCO = 756");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (756, 'SICOOB', 'CNAB 240', 'REMESSA')");
+    db().execute(
+        "UPDATE ZEPTA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_MODALIDADE = 756, MODALIDADE_PAGAMENTO = NULL");
+    m.Reabre();
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        ASSERT_TRUE(t.Aba("TbSSicoob")->TabVisible());
+        EXPECT_EQ(t.FindComponent<ui::TDBLookupComboBox>("DBLkC_ModalidadeSicoob")->ItemCount(), 0);
+        EXPECT_FALSE(t.FindComponent<ui::TPageControl>("pgFormaLancSicoob")->Visible());
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}
+
 } // namespace

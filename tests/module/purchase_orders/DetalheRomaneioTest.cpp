@@ -112,8 +112,7 @@ TEST_F(DetalheRomaneio, LayoutITextFileNamesTheLotItIsWrittenFor)
     const std::string s = texto.str();
     EXPECT_NE(s.find("ROMANEIO DE ABATE\r\n"), std::string::npos) << "CR LF lines";
     const std::string pecuarista =
-        db()
-            .queryValue("SELECT NVL(ZEPTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE), E.NOME)"
+        db().queryValue("SELECT NVL(ZEPTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE), E.NOME)"
                         "  FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_VEN.ENTIDADE E"
                         " WHERE O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
                         "   AND E.ID_ENTIDADE(+) = O.ID_ENTIDADE_PROPRIETARIO AND L.ID_LOTE_ABATE = :l",
