@@ -6,6 +6,7 @@
 #include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
+#include "module/forms/U_PesquisaGlobal.h"
 #include "module/payables/ModalidadePaginasListadas.h"
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_CodigoBarrasBoleto.h"
@@ -147,7 +148,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         {Group(), "grpBanco", "pnlBanco", "", "", Editor()},
         {New(DBEdit2, campo<ui::TDBEdit>("CODIGO_BANCO_MODALIDADE")), "DBEdit2", "grpBanco", "", "", Beside(6),
          Exit(&F::DBEdit2Exit)},
-        {New(SpeedButton6, forms::BotaoLupa), "SpeedButton6", "grpBanco", "", "Pesquisa Banco", Beside()},
+        {New(SpeedButton6, forms::BotaoLupa), "SpeedButton6", "grpBanco", "", "Pesquisa Banco", Beside(),
+         On(&F::SpeedButton6Click)},
+        Bind("DBEdit2", {KeyClicks(ui::VK_F3, "SpeedButton6")}),
         {New(dbtBanco,
              [](ui::TDBText& t) {
                  t.SetDataField("BANCO_MODALIDADE");
@@ -682,7 +685,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
         return;
     const std::optional<int> banco = inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE"));
     if (banco.value_or(0) != 0) {
-        // The payee's bank of the row is the payee-bank lookup's, which comes with its own issue.
+        if (emEdicao(q)) {
+            // The payee's own bank, over an empty one on a new row, always on a stored row; not
+            // where the title's payee locks the account.
+            db::Field& f = q.FieldByName("CODIGO_BANCO_FORNECEDOR");
+            const bool trava = modalidades_.Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
+            const bool nova = q.State() == db::DataSetState::Insert;
+            const db::Variant doFavorecido = bancoDoFavorecido();
+            if (!doFavorecido.isNull() && !f.ReadOnly() && !trava && (!nova || sys::trim(f.AsString()).empty()))
+                f.SetValue(doFavorecido);
+            nomeBancoCredito();
+        }
         const char* const condicao = " REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ";
         const db::Variant nome = BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", db::Variant(*banco), condicao);
         const db::Variant leiaute =
@@ -698,6 +711,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
         }
     }
     MostraTabBanco();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(ui::Component*)
+{
+    if (DBEdit2->CanFocus())
+        DBEdit2->SetFocus();
+    forms::TF_PesquisaGlobal& p = *forms::F_PesquisaGlobal;
+    p.Query.Close();
+    NaBaseDados(p.Query);
+    p.Query.SQL().SetText("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
+                          "  FROM Zepta_Fin.Banco\n"
+                          " WHERE REMESSA_PAGAMENTO_ELETRONICO is not null and Nome like :wordsearch");
+    p.ResultField = 2;
+    p.WordSearch = true;
+    const db::Variant r = p.Open();
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (r.isNull() || !q.Active())
+        return;
+    if (!emEdicao(q))
+        q.Edit();
+    q.FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(r);
+    DBEdit2Exit(SpeedButton6);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(ui::Component*) { MostraFormaLancamento(); }
@@ -755,7 +790,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscritas(const std::vector<Escrit
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::restauraBancoFavorecido()
+db::Variant TF_Titulo_Pagar_Detalhe_Modalidade::bancoDoFavorecido()
 {
     // The payee's own bank: the stored row's, else the supplier's, else an active account's.
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
@@ -772,13 +807,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::restauraBancoFavorecido()
     c.valor("TITULO_MODALIDADE", q.FieldByName("ID_TITULO_PAGAR_MODALIDADE").Value());
     db::Query& r = c.abre();
     if (r.IsEmpty())
-        return;
-    const db::Variant banco = r.FieldByName("CODIGO_BANCO").Value();
-    q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(banco);
+        return db::Variant();
+    return r.FieldByName("CODIGO_BANCO").Value();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::nomeBancoCredito()
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    const db::Variant banco = q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value();
     if (banco.isNull())
         q.FieldByName("BANCO_CREDITO").Clear();
     else
         q.FieldByName("BANCO_CREDITO").SetValue(BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::restauraBancoFavorecido()
+{
+    const db::Variant banco = bancoDoFavorecido();
+    if (banco.isNull())
+        return;
+    modalidades_.Q_Titulo_Modalidade.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(banco);
+    nomeBancoCredito();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component*)

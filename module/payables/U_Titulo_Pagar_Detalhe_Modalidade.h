@@ -97,6 +97,7 @@ public:
     void Grava() override;
     void B_GravaClick(platform::ui::Component* Sender) override;
     void B_AtualizaFornecedorClick(platform::ui::Component* Sender);
+    void SpeedButton6Click(platform::ui::Component* Sender);
     void SpeedButton7Click(platform::ui::Component* Sender);
     void DBEdit2Exit(platform::ui::Component* Sender);
     void PageControl1Change(platform::ui::Component* Sender);
@@ -113,6 +114,8 @@ private:
     void valoresFavorecido();
     void bloqueiaFavorecido();
     void restauraBancoFavorecido();
+    platform::db::Variant bancoDoFavorecido();
+    void nomeBancoCredito();
     void aplicaEscritas(const std::vector<EscritaForma>& escritas);
     std::map<std::string, std::string> valoresDaLinha() const;
     TModalidadesTitulo& modalidades_;

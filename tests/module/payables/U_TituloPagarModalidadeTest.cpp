@@ -1,6 +1,7 @@
 // The modality rows of a title in its detail: the portfolio value stored when they open, a new
 // row's defaults and the supplier's account behind an empty one, and the value limit of a row
 // edited or added, refused with the row left in edit.
+#include "module/forms/U_PesquisaGlobal.h"
 #include "module/payables/U_TituloPagarModalidade.h"
 #include "module/common/U_Consulta.h"
 #include "module/payables/U_Titulo_Pagar.h"
@@ -471,6 +472,49 @@ TEST_F(TelaModalidade, BancoComFormasListadasMostraAPaginaDoCodigo)
         ASSERT_TRUE(t.Aba("TbSSicoob")->TabVisible());
         EXPECT_EQ(t.FindComponent<ui::TDBLookupComboBox>("DBLkC_ModalidadeSicoob")->ItemCount(), 0);
         EXPECT_FALSE(t.FindComponent<ui::TPageControl>("pgFormaLancSicoob")->Visible());
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}
+
+TEST_F(TelaModalidade, PesquisaDoBancoDaModalidadeEscolheAAba)
+{
+    titulo();
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (341, 'ITAU UNIBANCO', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES (356, 'REAL', 'CNAB 240')");
+    modalidade(1, 100);
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 341");
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        EXPECT_TRUE(t.SpeedButton6->Enabled());
+        // The search lists only the banks set up for electronic payment.
+        std::vector<std::string> nomes;
+        driver.OnModal("F_PesquisaGlobal", [&](ui::TForm& d) {
+            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal&>(d);
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                nomes.push_back(p.Query.Fields(0).AsString());
+            p.Query.First();
+            p.B_OK->Click();
+        });
+        // F3 in the bank edit clicks the search.
+        ui::Key f3 = ui::VK_F3;
+        t.DBEdit2->KeyDown(f3, {});
+        EXPECT_EQ(nomes, std::vector<std::string> {"ITAU UNIBANCO"});
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_MODALIDADE").AsString(), "341");
+        EXPECT_EQ(q.FieldByName("BANCO_MODALIDADE").AsString(), "ITAU UNIBANCO");
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "ITAU UNIBANCO");
+        EXPECT_TRUE(t.Aba("TabItau")->TabVisible());
+        EXPECT_FALSE(t.Aba("TabBrasil")->TabVisible());
+        // A bank without electronic payment typed: not found, every tab hidden.
+        q.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(356);
+        driver.Answer(ui::mrOk, "Banco não Localizado! Por favor, verifique!");
+        EXPECT_THROW(t.DBEdit2Exit(t.DBEdit2), sys::SilentAbort);
+        for (const auto& a : t.Abas)
+            EXPECT_FALSE(a.Aba->TabVisible());
+        q.Cancel();
         t.B_Sair->Click();
     });
     m.AlteraModalidade();
