@@ -24,8 +24,7 @@ std::span<const NaoConstruido> NaoConstruidos()
          {{"F_OrdemCompraDetalhe",
            {"bPesquisaOrdemRecebimento", "b_vincularOrdemRecebimento", "btnPecuaristaReceb", "btnPropriedadeReceb"}}}},
         {"installment generation", {{"F_Titulo_Pagar_Detalhe", {"b_parcela"}}}},
-        {"the payment modality's bank search and bar-code reader set-up",
-         {{"F_Titulo_Pagar_Detalhe_Modalidade", {"SpeedButton6", "B_Leitor"}}}},
+        {"the payment modality's bar-code reader set-up", {{"F_Titulo_Pagar_Detalhe_Modalidade", {"B_Leitor"}}}},
     };
     return lista;
 }
