@@ -126,8 +126,7 @@ TEST_F(DetalheRecebimento, ReceiptSellerAndPropertyExits)
     EXPECT_EQ(campo("NOME_ENTIDADE_RECEB"), "");
 
     // the order's own seller and one of its properties are taken
-    const std::string codigo = db()
-                                   .queryValue("SELECT E.CODIGO_ENTIDADE FROM ZEPTA_VEN.ENTIDADE E,"
+    const std::string codigo = db().queryValue("SELECT E.CODIGO_ENTIDADE FROM ZEPTA_VEN.ENTIDADE E,"
                                                " ZEPTA_PEC.ORDEM_COMPRA_GADO O WHERE O.ID_ORDEM_COMPRA_GADO = :id"
                                                " AND E.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO",
                                                {{"id", db::Value(ordem)}})

@@ -8,6 +8,7 @@
 #include "tests/module/TelaQt.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -56,8 +57,10 @@ TEST_F(RecebimentoTeclado, ATypedReceiptOrderIsLinkedByTheDrawnButton)
     QTest::keyClicks(QApplication::focusWidget(), "880001");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCoreApplication::processEvents();
-    EXPECT_EQ(po::F_OrdemCompra->MainTable.FieldByName("PROCEDENCIA_ORDEM_RECEBIMENTO").AsString(),
-              "Fazenda São José");
+    EXPECT_EQ(po::F_OrdemCompra->MainTable.FieldByName("PROCEDENCIA_ORDEM_RECEBIMENTO").AsString(), "Fazenda São José");
+    auto* origem = qobject_cast<QLabel*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->DBTextOrdemRecebimento));
+    ASSERT_NE(origem, nullptr);
+    EXPECT_EQ(origem->text().toStdString(), "Fazenda São José") << "the origin drawn beside the field";
 
     QTest::mouseClick(botao, Qt::LeftButton);
     QCoreApplication::processEvents();
