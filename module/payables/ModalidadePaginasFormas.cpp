@@ -48,9 +48,8 @@ Efeitos vazios(std::initializer_list<const char*> colunas)
 Efeito val(const char* coluna, const char* valor) { return {coluna, valor}; }
 Efeito nova(const char* coluna, const char* valor) { return {coluna, valor, true}; }
 
-const Efeitos contaEDigitos =
-    vazios({"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
-            "DIGITO_CONTA_FORNECEDOR"});
+const Efeitos contaEDigitos = vazios(
+    {"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"});
 const Efeitos soConta = vazios({"CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"});
 const Efeitos contribuinte = vazios({"TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE"});
 const Efeitos pagamentoInss = vazios({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
@@ -173,10 +172,12 @@ const std::map<std::string, Lista>& listas()
             Efeitos {val("CODIGO_BANCO_FORNECEDOR", "409"), nova("FINALIDADE_DOC", "7")} + contribuinte},
            {"Liquidação de Títulos do Próprio Banco", "30", contribuinte},
            {"Pagamento de Títulos de Outros Bancos", "31", Efeitos {val("FINALIDADE_DOC", "9")} + contribuinte},
-           {"Tributo - DARF Simples", "05",
+           {"Tributo - DARF Simples",
+            "05",
             {val("TIPO_CONTRIBUINTE", "1"), val("FINALIDADE_DOC", "6"), nova("CODIGO_RECEITA_TRIBUTO", "6106")}},
            {"Tributo - DARF Normal", "06", {val("TIPO_CONTRIBUINTE", "1"), val("FINALIDADE_DOC", "6")}},
-           {"Tributo - GPS (Guia da Previdência Social)", "07",
+           {"Tributo - GPS (Guia da Previdência Social)",
+            "07",
             {val("TIPO_CONTRIBUINTE", "1"), val("FINALIDADE_DOC", "6")}}}}},
         {"dbFormaLancamentoCtb",
          {Membro::Citibank,

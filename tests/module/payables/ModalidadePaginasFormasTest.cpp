@@ -71,11 +71,16 @@ TEST(ModalidadePaginasFormas, CodigoECaptionDeCadaPosicao)
     const struct {
         const char* lista;
         std::size_t itens;
-    } tamanhos[] = {{"DBCBFormaLancamentoBradesco", 33}, {"dbFormaLancamentoItau", 23},
-                    {"dbFormaLancamentoReal", 19},       {"dbFormaLancamentoUnb", 9},
-                    {"dbFormaLancamentoCtb", 5},         {"dbFormaLancamentoSantander", 18},
-                    {"dbFormaLancamento", 16},           {"DBComboBox1", 8},
-                    {"DBComboBox2", 9},                  {"cmbSofisaModalidade", 0}};
+    } tamanhos[] = {{"DBCBFormaLancamentoBradesco", 33},
+                    {"dbFormaLancamentoItau", 23},
+                    {"dbFormaLancamentoReal", 19},
+                    {"dbFormaLancamentoUnb", 9},
+                    {"dbFormaLancamentoCtb", 5},
+                    {"dbFormaLancamentoSantander", 18},
+                    {"dbFormaLancamento", 16},
+                    {"DBComboBox1", 8},
+                    {"DBComboBox2", 9},
+                    {"cmbSofisaModalidade", 0}};
     for (const auto& t : tamanhos)
         EXPECT_EQ(ItensFormaLancamento(t.lista).size(), t.itens) << t.lista;
     EXPECT_FALSE(EscolheFormaLancamento("cmbSofisaModalidade", 0, {}).Conhecida);
@@ -84,14 +89,22 @@ TEST(ModalidadePaginasFormas, CodigoECaptionDeCadaPosicao)
 // A stored account, a payment code and a contributor, as a row may carry them.
 Linha cheia()
 {
-    return {{"CODIGO_BANCO_FORNECEDOR", "237"},    {"BANCO_CREDITO", "BRADESCO"},
-            {"CODIGO_AGENCIA_FORNECEDOR", "1234"}, {"DIGITO_AGENCIA_FORNECEDOR", "5"},
-            {"CONTA_CORRENTE_FORNECEDOR", "9876"}, {"DIGITO_CONTA_FORNECEDOR", "0"},
-            {"CODIGO_PARAMETRO_PAG_INSS", "2100"}, {"ID_PARAMETRO_PAGAMENTO_INSS", "7"},
-            {"TIPO_CONTRIBUINTE", "1"},            {"ID_CONTRIBUINTE", "12345678909"},
-            {"FINALIDADE_DOC", "10"},              {"CODIGO_COMPENSACAO", "018"},
-            {"CODIGO_FILIAL", "123"},              {"RAZAO_SOCIAL_FAVORECIDO", "Fazenda Boa Vista"},
-            {"TIPO_PESSOA_FAVORECIDO", "J"},       {"PIX_QRCODE", "000201"}};
+    return {{"CODIGO_BANCO_FORNECEDOR", "237"},
+            {"BANCO_CREDITO", "BRADESCO"},
+            {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
+            {"DIGITO_AGENCIA_FORNECEDOR", "5"},
+            {"CONTA_CORRENTE_FORNECEDOR", "9876"},
+            {"DIGITO_CONTA_FORNECEDOR", "0"},
+            {"CODIGO_PARAMETRO_PAG_INSS", "2100"},
+            {"ID_PARAMETRO_PAGAMENTO_INSS", "7"},
+            {"TIPO_CONTRIBUINTE", "1"},
+            {"ID_CONTRIBUINTE", "12345678909"},
+            {"FINALIDADE_DOC", "10"},
+            {"CODIGO_COMPENSACAO", "018"},
+            {"CODIGO_FILIAL", "123"},
+            {"RAZAO_SOCIAL_FAVORECIDO", "Fazenda Boa Vista"},
+            {"TIPO_PESSOA_FAVORECIDO", "J"},
+            {"PIX_QRCODE", "000201"}};
 }
 
 TEST(ModalidadePaginasFormas, ValoresQueCadaEscolhaDeixaNaLinha)

@@ -57,8 +57,9 @@ TEST_F(DetalheModificacao, AReceptionRefusesElseTheApprovedOrderGoesBackToClosed
     db().execute("INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO)"
                  " VALUES (990001, :id)",
                  {{"id", db::Value(id)}});
-    driver.Answer(ui::mrOk, "Operação não permitida. A ordem de compra já possui recebimento, exclua o recebimento "
-                            "para modificar!");
+    driver.Answer(ui::mrOk,
+                  "Operação não permitida. A ordem de compra já possui recebimento, exclua o recebimento "
+                  "para modificar!");
     d->btnModificar->UserClick();
     EXPECT_EQ(coluna("SITUACAO", id), "AP");
     EXPECT_EQ(coluna("ID_MODIFICA_OC", id), "");
