@@ -24,8 +24,7 @@ std::span<const NaoConstruido> NaoConstruidos()
          {{"F_Titulo_Pagar_Detalhe",
            {"B_Local", "b_Empresa", "B_Especie", "b_Fornecedor", "B_Contrato", "b_Matricula", "B_Moeda", "B_Banco"}}}},
         {"installment generation", {{"F_Titulo_Pagar_Detalhe", {"b_parcela"}}}},
-        {"the payment modality's bank search and bar-code reader set-up",
-         {{"F_Titulo_Pagar_Detalhe_Modalidade", {"SpeedButton6", "B_Leitor"}}}},
+        {"the payment modality's bar-code reader set-up", {{"F_Titulo_Pagar_Detalhe_Modalidade", {"B_Leitor"}}}},
     };
     return lista;
 }

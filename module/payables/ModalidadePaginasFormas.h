@@ -11,11 +11,13 @@
 namespace zepta::payables {
 
 // One write into the modality row: a value, an emptied column (no value), or, with
-// DoFornecedor, the supplier's column taken while the row's column is empty.
+// DoFornecedor, the supplier's column taken while the row's column is empty. SoSeVazio: the
+// value is written only while the column is empty.
 struct EscritaForma {
     std::string Coluna;
     std::optional<std::string> Valor;
     const char* DoFornecedor = nullptr;
+    bool SoSeVazio = false;
     bool operator==(const EscritaForma&) const = default;
 };
 

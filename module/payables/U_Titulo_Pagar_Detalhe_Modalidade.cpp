@@ -6,7 +6,8 @@
 #include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
-#include "module/payables/ModalidadePaginasFormas.h"
+#include "module/forms/U_PesquisaGlobal.h"
+#include "module/payables/ModalidadePaginasListadas.h"
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_CodigoBarrasBoleto.h"
 #include "module/payables/U_TituloPagarModalidade.h"
@@ -85,6 +86,22 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     PreparaConsulta(
         Q_EmpresaLocal, "Q_EmpresaLocal",
         "SELECT CGC, RAZAO_SOCIAL, TIPO_PESSOA FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    PreparaConsulta(Q_ModalidadePagFor, "Q_ModalidadePagFor",
+                    "SELECT MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, CODIGO_BANCO, TIPO, EVIAR_OBSERVACAO"
+                    " FROM ZEPTA_FIN.V_DESCRICAO_MODALIDADE_PAGTO WHERE CODIGO_BANCO = :CODIGO_BANCO"
+                    " ORDER BY DESCRICAO_MODALIDADE");
+    PreparaConsulta(
+        Q_FinalidadeDocPagto, "Q_FinalidadeDocPagto",
+        "SELECT FINALIDADE_DOC, DESCRICAO_FINALIDADE_DOC, CODIGO_BANCO FROM ZEPTA_FIN.V_FINALIDADE_DOC_PAGTO"
+        " WHERE CODIGO_BANCO = :CODIGO_BANCO");
+    PreparaConsulta(Q_CompTipoServicoPagto, "Q_CompTipoServicoPagto",
+                    "SELECT COMP_TIPO_SERVICO, DESCRICAO_COMP_TIPO_SERVICO, CODIGO_BANCO"
+                    " FROM ZEPTA_FIN.V_COMP_TIPO_SERVICO_PAGTO WHERE CODIGO_BANCO = :CODIGO_BANCO");
+    PreparaConsulta(
+        Q_FinalidadeTedPagto, "Q_FinalidadeTedPagto",
+        "SELECT FINALIDADE_TED, DESCRICAO_FINALIDADE_TED, CODIGO_BANCO FROM ZEPTA_FIN.V_FINALIDADE_TED_PAGTO"
+        " WHERE CODIGO_BANCO = :CODIGO_BANCO");
+    DS_ModalidadePagFor.SetDataSet(&Q_ModalidadePagFor);
     criaControles();
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
@@ -131,7 +148,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         {Group(), "grpBanco", "pnlBanco", "", "", Editor()},
         {New(DBEdit2, campo<ui::TDBEdit>("CODIGO_BANCO_MODALIDADE")), "DBEdit2", "grpBanco", "", "", Beside(6),
          Exit(&F::DBEdit2Exit)},
-        {New(SpeedButton6, forms::BotaoLupa), "SpeedButton6", "grpBanco", "", "Pesquisa Banco", Beside()},
+        {New(SpeedButton6, forms::BotaoLupa), "SpeedButton6", "grpBanco", "", "Pesquisa Banco", Beside(),
+         On(&F::SpeedButton6Click)},
+        Bind("DBEdit2", {KeyClicks(ui::VK_F3, "SpeedButton6")}),
         {New(dbtBanco,
              [](ui::TDBText& t) {
                  t.SetDataField("BANCO_MODALIDADE");
@@ -154,12 +173,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         t.push_back({Gerado<ui::TTabSheet>(), a.Nome, "PageControl1", a.Titulo});
         t.push_back({Gerado<ui::TLabel>(), std::string("lblForma") + s, a.Nome, "Forma de Lançamento", "",
                      ui::table::Caption()});
-        t.push_back({Gerado<ui::TDBComboBox>([](ui::TDBComboBox& c) {
-                         c.SetDataField("DESCRICAO_MODALIDADE");
-                         c.SetStyle(ui::TComboBox::Style::DropDownList);
-                     }),
-                     a.FormaLancamento, a.Nome, "", "", Editor(60),
-                     When(&ui::TComboBox::OnChange, &F::FormaLancamentoChange)});
+        if (BancoComFormasListadas(a.Banco))
+            // The forms the database lists for the bank, by their code.
+            t.push_back({Gerado<ui::TDBLookupComboBox>([this](ui::TDBLookupComboBox& c) {
+                             c.SetDataField("MODALIDADE_PAGAMENTO");
+                             c.SetListSource(&DS_ModalidadePagFor);
+                             c.SetKeyField("MODALIDADE_PAGAMENTO");
+                             c.SetListField("DESCRICAO_MODALIDADE");
+                         }),
+                         a.FormaLancamento, a.Nome, "", "", Editor(60),
+                         When(&ui::TControl::OnClick, &F::FormaListadaChange)});
+        else
+            t.push_back({Gerado<ui::TDBComboBox>([](ui::TDBComboBox& c) {
+                             c.SetDataField("DESCRICAO_MODALIDADE");
+                             c.SetStyle(ui::TComboBox::Style::DropDownList);
+                         }),
+                         a.FormaLancamento, a.Nome, "", "", Editor(60),
+                         When(&ui::TComboBox::OnChange, &F::FormaLancamentoChange)});
         // The payee, and inside it (or beside it, where the bank has one panel) the document.
         t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), a.Favorecido, a.Nome, "", "", Line()});
         t.push_back({Gerado<ui::TLabel>(), "lblFavorecido" + s, a.Favorecido, "Favorecido", "", ui::table::Caption()});
@@ -281,6 +311,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         AbaControles& c = Abas[i];
         c.Aba = FindComponent<ui::TTabSheet>(a.Nome);
         c.FormaLancamento = FindComponent<ui::TDBComboBox>(a.FormaLancamento);
+        c.FormaListada = FindComponent<ui::TDBLookupComboBox>(a.FormaLancamento);
         c.Favorecido = FindComponent<ui::TPanel>(a.Favorecido);
         c.DadosFavorecido = FindComponent<ui::TPanel>(a.DadosFavorecido ? a.DadosFavorecido : a.Favorecido);
         c.Paginas = FindComponent<ui::TPageControl>(a.Paginas);
@@ -323,8 +354,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
     if (aba)
         PageControl1->SetActivePage(Abas[*aba].Aba);
     UltimaFormaLancamento.clear();
-    // The lists of the banks that the database lists (41, 422, 637, 756) come with their own
-    // issue; the page set-up runs for every bank.
+    if (aba && BancoComFormasListadas(AbasBanco()[*aba].Banco))
+        AtualizaListasBanco();
     MostraFormaLancamento();
 }
 
@@ -350,7 +381,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
         AbaControles& a = Abas[*i];
         const AbaBanco& def = AbasBanco()[*i];
         const std::string codigo = q.FieldByName("MODALIDADE_PAGAMENTO").AsString();
-        if (auto p = PaginaDaFormaLancamento(def.Banco, LeiautePagFor == kLeiauteCnab240, codigo)) {
+        if (BancoComFormasListadas(def.Banco)) {
+            mostraFormaListada(a, def.Banco, codigo);
+        } else if (auto p = PaginaDaFormaLancamento(def.Banco, LeiautePagFor == kLeiauteCnab240, codigo)) {
             mostraPagina(a, p->Pagina, p->SoEssaPagina);
             if (p->Titulo)
                 a.Lista[p->Pagina].Pagina->SetCaption(p->Titulo);
@@ -377,6 +410,66 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
         }
     }
     valoresFavorecido();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaListasBanco()
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    const std::optional<int> banco = inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE"));
+    for (db::Query* l : {&Q_ModalidadePagFor, &Q_FinalidadeDocPagto, &Q_CompTipoServicoPagto, &Q_FinalidadeTedPagto}) {
+        l->Close();
+        l->ParamByName("CODIGO_BANCO").SetAsInteger(banco.value_or(0));
+        l->Open();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormaListadaChange(ui::Component* Sender)
+{
+    auto* lista = dynamic_cast<ui::TDBLookupComboBox*>(Sender);
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (lista && emEdicao(q))
+        q.FieldByName("DESCRICAO_MODALIDADE").SetAsString(lista->Text());
+    MostraFormaLancamento();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int banco, const std::string& codigo)
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    const bool inserindo = q.State() == db::DataSetState::Insert;
+    // Every page hidden, the payee shown; then the code's page alone.
+    a.Paginas->SetVisible(false);
+    for (PaginaControles& p : a.Lista)
+        p.Pagina->SetTabVisible(false);
+    a.Favorecido->SetVisible(true);
+    a.DadosFavorecido->SetVisible(true);
+    const PaginaListada p = PaginaDaFormaListada(banco, codigo, inserindo);
+    aplicaEscritas(p.Escritas);
+    if (p.Pagina && *p.Pagina < a.Lista.size()) {
+        PaginaControles& pc = a.Lista[*p.Pagina];
+        mostraPagina(a, *p.Pagina, true);
+        if (p.Titulo)
+            pc.Pagina->SetCaption(p.Titulo);
+        a.Paginas->SetVisible(true);
+        if (pc.Tipo == TipoPagina::Boleto && q.FieldByName("ID_TIPO_CODBAR").AsFloat() > 0)
+            MontaGradeBoleto(q, CodigoBarra, Q_Grid);
+    }
+    LinhaListada l;
+    l.Banco = banco;
+    l.Codigo = codigo;
+    l.Inserindo = inserindo;
+    l.UltimaForma = UltimaFormaLancamento;
+    l.TipoChave = q.FieldByName("TIPO_CHAVE").AsString();
+    l.BancoFornecedor = q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString();
+    const NovaLinhaListada n = PreparaFormaListada(l);
+    aplicaEscritas(n.Escritas);
+    if (n.LimpaCodigoBarras)
+        for (PaginaControles& pc : a.Lista)
+            if (pc.CodigoBarras && pc.Tipo == TipoPagina::Boleto)
+                pc.CodigoBarras->SetText("");
+    if (n.FechaGrade)
+        Q_Grid.Close();
+    if (n.UltimaForma)
+        UltimaFormaLancamento = *n.UltimaForma;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::valoresFavorecido()
@@ -592,7 +685,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
         return;
     const std::optional<int> banco = inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE"));
     if (banco.value_or(0) != 0) {
-        // The payee's bank of the row is the payee-bank lookup's, which comes with its own issue.
+        if (emEdicao(q)) {
+            // The payee's own bank, over an empty one on a new row, always on a stored row; not
+            // where the title's payee locks the account.
+            db::Field& f = q.FieldByName("CODIGO_BANCO_FORNECEDOR");
+            const bool trava = modalidades_.Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
+            const bool nova = q.State() == db::DataSetState::Insert;
+            const db::Variant doFavorecido = bancoDoFavorecido();
+            if (!doFavorecido.isNull() && !f.ReadOnly() && !trava && (!nova || sys::trim(f.AsString()).empty()))
+                f.SetValue(doFavorecido);
+            nomeBancoCredito();
+        }
         const char* const condicao = " REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ";
         const db::Variant nome = BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", db::Variant(*banco), condicao);
         const db::Variant leiaute =
@@ -608,6 +711,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
         }
     }
     MostraTabBanco();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(ui::Component*)
+{
+    if (DBEdit2->CanFocus())
+        DBEdit2->SetFocus();
+    forms::TF_PesquisaGlobal& p = *forms::F_PesquisaGlobal;
+    p.Query.Close();
+    NaBaseDados(p.Query);
+    p.Query.SQL().SetText("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
+                          "  FROM Zepta_Fin.Banco\n"
+                          " WHERE REMESSA_PAGAMENTO_ELETRONICO is not null and Nome like :wordsearch");
+    p.ResultField = 2;
+    p.WordSearch = true;
+    const db::Variant r = p.Open();
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (r.isNull() || !q.Active())
+        return;
+    if (!emEdicao(q))
+        q.Edit();
+    q.FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(r);
+    DBEdit2Exit(SpeedButton6);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(ui::Component*) { MostraFormaLancamento(); }
@@ -630,22 +755,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
         return;
     if (e.RestauraBancoFavorecido)
         restauraBancoFavorecido();
-    for (const EscritaForma& w : e.Escritas) {
-        db::Field& f = q.FieldByName(w.Coluna);
-        if (w.DoFornecedor) {
-            if (!sys::trim(f.AsString()).empty())
-                continue;
-            const db::Variant v = BuscaCampo("ZEPTA_MAT.FORNECEDOR", w.DoFornecedor, "CODIGO_FORNECEDOR",
-                                             titulo.FieldByName("CODIGO_FORNECEDOR").Value());
-            if (v.isNull())
-                f.Clear();
-            else
-                f.SetValue(v);
-        } else if (w.Valor)
-            f.SetAsString(*w.Valor);
-        else
-            f.Clear();
-    }
+    aplicaEscritas(e.Escritas);
     if (!e.Mensagem.empty()) {
         if (!e.TituloMensagem.empty())
             ui::MessageBox(e.Mensagem, e.TituloMensagem, ui::MB_OK | ui::MB_ICONINFORMATION);
@@ -655,7 +765,32 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
     MostraFormaLancamento();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::restauraBancoFavorecido()
+void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscritas(const std::vector<EscritaForma>& escritas)
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!emEdicao(q))
+        return;
+    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    for (const EscritaForma& w : escritas) {
+        db::Field& f = q.FieldByName(w.Coluna);
+        const bool vazio = sys::trim(f.AsString()).empty();
+        if ((w.DoFornecedor || w.SoSeVazio) && !vazio)
+            continue;
+        if (w.DoFornecedor) {
+            const db::Variant v = BuscaCampo("ZEPTA_MAT.FORNECEDOR", w.DoFornecedor, "CODIGO_FORNECEDOR",
+                                             titulo.FieldByName("CODIGO_FORNECEDOR").Value());
+            if (v.isNull())
+                f.Clear();
+            else
+                f.SetValue(v);
+        } else if (w.Valor)
+            f.SetAsString(*w.Valor);
+        else if (!f.IsNull())
+            f.Clear();
+    }
+}
+
+db::Variant TF_Titulo_Pagar_Detalhe_Modalidade::bancoDoFavorecido()
 {
     // The payee's own bank: the stored row's, else the supplier's, else an active account's.
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
@@ -672,13 +807,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::restauraBancoFavorecido()
     c.valor("TITULO_MODALIDADE", q.FieldByName("ID_TITULO_PAGAR_MODALIDADE").Value());
     db::Query& r = c.abre();
     if (r.IsEmpty())
-        return;
-    const db::Variant banco = r.FieldByName("CODIGO_BANCO").Value();
-    q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(banco);
+        return db::Variant();
+    return r.FieldByName("CODIGO_BANCO").Value();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::nomeBancoCredito()
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    const db::Variant banco = q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value();
     if (banco.isNull())
         q.FieldByName("BANCO_CREDITO").Clear();
     else
         q.FieldByName("BANCO_CREDITO").SetValue(BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::restauraBancoFavorecido()
+{
+    const db::Variant banco = bancoDoFavorecido();
+    if (banco.isNull())
+        return;
+    modalidades_.Q_Titulo_Modalidade.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(banco);
+    nomeBancoCredito();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component*)

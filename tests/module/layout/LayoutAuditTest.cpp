@@ -309,6 +309,7 @@ TEST_F(LayoutAudit, ModalityScreenOnEveryBankTabAndPage)
         ASSERT_NE(paginas, nullptr);
         std::vector<std::string> faults;
         CheckFitsScreen(*form, faults);
+        paginas->SetVisible(true); // a listed bank's tab hides it until a form is chosen
         for (int i = 0; i < paginas->PageCount(); ++i) {
             paginas->Pages(i)->SetTabVisible(true);
             paginas->SetActivePage(paginas->Pages(i));

@@ -24,6 +24,9 @@ Linha escolhe(const std::string& lista, int posicao, Linha linha, bool inserindo
         if (w.DoFornecedor) {
             if (linha[w.Coluna].empty())
                 linha[w.Coluna] = std::string("<fornecedor:") + w.DoFornecedor + ">";
+        } else if (w.SoSeVazio) {
+            if (linha[w.Coluna].empty())
+                linha[w.Coluna] = w.Valor.value_or("");
         } else
             linha[w.Coluna] = w.Valor.value_or("");
     }
