@@ -20,9 +20,6 @@ std::span<const NaoConstruido> NaoConstruidos()
         {"discount tables, live-weight negotiation and settlements",
          {{"F_OrdemCompraDetalhe",
            {"btnIncluirTabelaDesconto", "btnAlterarTabelaDesconto", "bNegociacaoPesoVivoLote", "btnAcerto"}}}},
-        {"receipt link",
-         {{"F_OrdemCompraDetalhe",
-           {"bPesquisaOrdemRecebimento", "b_vincularOrdemRecebimento", "btnPecuaristaReceb", "btnPropriedadeReceb"}}}},
         {"installment generation", {{"F_Titulo_Pagar_Detalhe", {"b_parcela"}}}},
         {"the payment modality's bar-code reader set-up", {{"F_Titulo_Pagar_Detalhe_Modalidade", {"B_Leitor"}}}},
     };
