@@ -35,7 +35,7 @@ protected:
     // What the stand-in host's demo database holds.
     std::vector<std::string> ArquivosDemo() const override
     {
-        return {"alcada.sql", "ordem_compra.sql", "ordem_compra_detalhe.sql", "ordem_compra_lotes.sql",
+        return {"alcada.sql",    "ordem_compra.sql", "ordem_compra_detalhe.sql", "ordem_compra_lotes.sql",
                 "relatorio.sql", "titulo_pagar.sql"};
     }
     // Keys go where the focus is, as the window system sends them.
@@ -94,8 +94,8 @@ protected:
     }
     // One item through its dialog, opened with Insert on the items' grid: each value typed in
     // its field, Tab to the next, "&Grava" with Alt+G.
-    static void item(const QString& raca, const QString& especie, const QString& cabecas,
-                     const QString& peso, const QString& valor)
+    static void item(const QString& raca, const QString& especie, const QString& cabecas, const QString& peso,
+                     const QString& valor)
     {
         QuandoModal([&](QWidget*) {
             auto* f = po::F_OrdemCompraItens;
@@ -129,10 +129,7 @@ protected:
         tecla(Qt::Key_Return);
         tecla(Qt::Key_Down);
     }
-    db::Value gravado(const std::string& sql, double ordem)
-    {
-        return db().queryValue(sql, {{"id", db::Value(ordem)}});
-    }
+    db::Value gravado(const std::string& sql, double ordem) { return db().queryValue(sql, {{"id", db::Value(ordem)}}); }
 };
 
 TEST_F(CaminhoTeclado, NewHeaderItemsPaymentsSaveCloseAndApproveWithTheKeyboardAlone)
