@@ -228,6 +228,7 @@ public:
     void SpeedButton25Click(platform::ui::Component* Sender); // close or undo close
     void SpeedButton28Click(platform::ui::Component* Sender); // cancel or undo cancel
     void SpeedButton38Click(platform::ui::Component* Sender); // approve or undo approval
+    void btnModificarClick(platform::ui::Component* Sender); // modification of an approved order
     void ligaCicloVida();
     // ---- action buttons and locks, futures flag, signature card ----
     platform::db::Query Q_PecuaristaCartaoAssinatura;
