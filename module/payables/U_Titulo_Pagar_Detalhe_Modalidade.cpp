@@ -275,6 +275,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                          "",
                          Editor(56),
                          {Exit(&F::CodigoBarrasExit), When(&ui::TWinControl::OnKeyDown, &F::CodigoBarrasKeyDown)}});
+                else if (p.Tipo == TipoPagina::Contas)
+                    // A collection slip's bar code, read into the row as it is left.
+                    t.push_back({Gerado<ui::TDBEdit>([](ui::TDBEdit& e) {
+                                     e.SetDataField("CODIGO_BARRA_BOLETO");
+                                     e.SetMaxLength(44);
+                                 }),
+                                 "dbeCodigoBarras" + n, n, "", "", Editor(56), Exit(&F::CodigoArrecadacaoExit)});
                 else
                     t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
@@ -312,8 +319,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                          r.SetColumns(5);
                          r.SetDataField("TIPO_CHAVE");
                      }),
-                     "rgTipoChave" + n, n, "Tipo de Chave", "", Line(80)});
-                par("Chave Pix", "dbeChavePix" + n, "CHAVE_PIX", 60);
+                     "rgTipoChave" + n, n, "Tipo de Chave", "", Line(80), On(&F::TipoChavePixClick)});
+                t.push_back({Gerado<ui::TLabel>(), "lbldbeChavePix" + n, n, "Chave Pix", "", ui::table::Caption()});
+                t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CHAVE_PIX")),
+                             "dbeChavePix" + n,
+                             n,
+                             "",
+                             "",
+                             Editor(60),
+                             {When(&ui::TWinControl::OnKeyPress, &F::ChavePixKeyPress), Exit(&F::ChavePixExit)}});
                 t.push_back({Gerado<ui::TLabel>(), "lblQRCode" + n, n, "Pix QR-CODE", "", ui::table::Caption()});
                 t.push_back(
                     {Gerado<ui::TDBMemo>(campo<ui::TDBMemo>("PIX_QRCODE")), "dbmQRCode" + n, n, "", "", Editor(60)});
@@ -692,9 +706,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
     TF_DetailGrid2::Grava();
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::conferePixBradesco()
+{
+    if (Aba("TabBradescoCNAB240")->TabVisible())
+        if (auto* r = FindComponent<ui::TDBRadioGroup>("rgTipoChaveTabPix"))
+            conferePix(*r);
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(ui::Component* Sender)
 {
-    // The PIX key check of form "45" comes with the PIX key entry; then the base's save and close.
+    // The Bradesco PIX key is checked as when it is left; then the base's save and close.
+    conferePixBradesco();
     TF_DetailGrid2::B_GravaClick(Sender);
 }
 
@@ -853,6 +875,108 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasKeyDown(ui::Component* Send
     MontaGradeBoleto(q, e.Tipo, Q_Grid);
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoArrecadacaoExit(ui::Component* Sender)
+{
+    auto* edit = dynamic_cast<ui::TDBEdit*>(Sender);
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!edit || !emEdicao(q))
+        return;
+    edit->FinishEdit();
+    const std::string codigo = edit->Text();
+    if (codigo.empty())
+        return;
+    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    const CodBarFEBRABAN r = LeCodBarFEBRABAN(codigo, titulo.FieldByName("DATA_EMISSAO").AsFloat());
+    if (!r.Recusa.empty()) {
+        ui::MessageDlg(r.Recusa, ui::MsgDlgType::Error, ui::mbOK);
+        sys::Abort();
+    }
+    if (r.DataVencimento > 0)
+        q.FieldByName("DATA_VENCIMENTO_BOLETO").SetAsFloat(r.DataVencimento);
+    std::string linha;
+    for (int i = 0; i < 4; ++i) {
+        q.FieldByName("LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1)).SetAsString(r.linhaDigitavelBloco[i]);
+        linha += r.linhaDigitavelBloco[i];
+    }
+    q.FieldByName("LINHA_DIGITAVEL_BOLETO").SetAsString(linha);
+    // The value only when the slip carries one: a reference quantity or zeros keep the row's.
+    const bool moeda = codigo[2] == '6' || codigo[2] == '8';
+    if (moeda && r.Valor > 0) {
+        q.FieldByName("VALOR").SetAsFloat(r.Valor);
+        if (inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE")).value_or(0) == 33)
+            q.FieldByName("VALOR_DOCUMENTO").SetAsFloat(r.Valor);
+    }
+    // The due date the slip carries is not typed over.
+    if (auto* pagina = dynamic_cast<ui::TWinControl*>(edit->Parent()))
+        for (ui::Component* c : ComponentList())
+            if (auto* v = dynamic_cast<ui::TDBEdit*>(c);
+                v && v->Parent() == pagina && v->DataField() == "DATA_VENCIMENTO_BOLETO")
+                v->SetReadOnly(r.DataVencimento > 0);
+}
+
+namespace {
+
+// The key-type radio of a PIX page's key edit, and the other way round, by their names.
+std::string pixPar(const std::string& nome, const char* de, const char* para)
+{
+    return nome.rfind(de, 0) == 0 ? para + nome.substr(std::string(de).size()) : std::string();
+}
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixKeyPress(ui::Component* Sender, char32_t& Key)
+{
+    auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
+    auto* r = e ? FindComponent<ui::TDBRadioGroup>(pixPar(e->Name(), "dbeChavePix", "rgTipoChave")) : nullptr;
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!r || !emEdicao(q))
+        return;
+    const TeclaChavePix t = TeclaDaChavePix(r->ItemIndex(), e->Text(), Key);
+    if (t.Texto != e->Text()) {
+        q.FieldByName("CHAVE_PIX").SetAsString(t.Texto);
+        e->SetSelStart(static_cast<int>(t.Texto.size()));
+    }
+    if (!t.Aceita)
+        Key = 0;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::conferePix(ui::TDBRadioGroup& tipo)
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!q.Active())
+        return;
+    const std::string chave = q.FieldByName("CHAVE_PIX").AsString();
+    if (const std::string r = ConfereChavePix(tipo.ItemIndex(), chave); !r.empty()) {
+        ui::MessageDlg(r, ui::MsgDlgType::Error, ui::mbOK);
+        sys::Abort();
+    }
+    if (emEdicao(q) && sys::upperCase(chave) != chave)
+        q.FieldByName("CHAVE_PIX").SetAsString(sys::upperCase(chave));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixExit(ui::Component* Sender)
+{
+    auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
+    auto* r = e ? FindComponent<ui::TDBRadioGroup>(pixPar(e->Name(), "dbeChavePix", "rgTipoChave")) : nullptr;
+    if (!r)
+        return;
+    e->FinishEdit();
+    conferePix(*r);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoChavePixClick(ui::Component* Sender)
+{
+    auto* r = dynamic_cast<ui::TDBRadioGroup*>(Sender);
+    auto* e = r ? FindComponent<ui::TDBEdit>(pixPar(r->Name(), "rgTipoChave", "dbeChavePix")) : nullptr;
+    if (!e)
+        return;
+    e->SetMaxLength(TamanhoChavePix(r->ItemIndex()));
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    // Itaú starts the key again with every change of its type.
+    if (r->Name() == "rgTipoChavetbPIX" && emEdicao(q))
+        q.FieldByName("CHAVE_PIX").Clear();
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(ui::Component*) { MostraFormaLancamento(); }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Sender)
@@ -954,6 +1078,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
                        "do fornecedor?",
                        ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
+    conferePixBradesco();
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     db::Query& titulo = *modalidades_.Detalhe().MainTable;
     EntradaAtualizaFornecedor e;
