@@ -115,6 +115,11 @@ TF_GeraPesagemCarcaca::TF_GeraPesagemCarcaca(ui::Component* owner)
         l.Font().SetStyle(ui::fsBold);
         l.Font().SetColor(ui::clNavy);
     };
+    // a value in the editors' column, from its left edge
+    const auto campo = [valor](ui::TLabel& l) {
+        valor(l);
+        l.SetAutoSize(false);
+    };
     using namespace ui::table;
     using F = TF_GeraPesagemCarcaca;
     Build(*this,
@@ -135,14 +140,13 @@ TF_GeraPesagemCarcaca::TF_GeraPesagemCarcaca(ui::Component* owner)
                {},
                On(&F::SpeedButton1Click)},
               {Existing(), "Panel_ToolBar", "", "", "", Line()},
-              {Group(), "grpLote", "", "", "", Line()},
-              {New(Label1), "Label1", "grpLote", "Ordem de Compra", "", ui::table::Caption()},
-              {New(lblOrdem, valor), "lblOrdem", "grpLote", "", "", Editor(12)},
-              {New(Label2), "Label2", "grpLote", "Data Abate", "", ui::table::Caption()},
-              {New(lblDataAbate, valor), "lblDataAbate", "grpLote", "", "", Editor(12)},
-              {New(Label3), "Label3", "grpLote", "Lote", "", ui::table::Caption()},
-              {New(lblLote, valor), "lblLote", "grpLote", "", "", Editor(12)},
               {Group(), "grpGeracao", "", "", "", Line()},
+              {New(Label1), "Label1", "grpGeracao", "Ordem de Compra", "", ui::table::Caption()},
+              {New(lblOrdem, campo), "lblOrdem", "grpGeracao", "", "", Editor(12)},
+              {New(Label2), "Label2", "grpGeracao", "Data Abate", "", ui::table::Caption()},
+              {New(lblDataAbate, campo), "lblDataAbate", "grpGeracao", "", "", Editor(12)},
+              {New(Label3), "Label3", "grpGeracao", "Lote", "", ui::table::Caption()},
+              {New(lblLote, campo), "lblLote", "grpGeracao", "", "", Editor(12)},
               {New(Label4), "Label4", "grpGeracao", "Quantidade Cabeças", "", ui::table::Caption()},
               {New(NumEdit1, numero(0)), "NumEdit1", "grpGeracao", "", "", Editor(8), Exit(&F::NumEdit1Exit)},
               {New(Label5), "Label5", "grpGeracao", "Espécie", "", ui::table::Caption()},
@@ -154,7 +158,7 @@ TF_GeraPesagemCarcaca::TF_GeraPesagemCarcaca(ui::Component* owner)
               {New(Label6), "Label6", "grpGeracao", "Média", "", ui::table::Caption()},
               {Group(), "grpMedia", "grpGeracao", "", "", Editor()},
               {New(NumEdit2, numero(2)), "NumEdit2", "grpMedia", "", "", Beside(10)},
-              {New(Label7), "Label7", "grpMedia", "Kg", "", Beside(4)},
+              {New(Label7), "Label7", "grpMedia", "Kg", "", Beside(24)},
               {New(Label8), "Label8", "grpGeracao", "Data Abate", "", ui::table::Caption()},
               {New(WimbelDateTimeEdit1), "WimbelDateTimeEdit1", "grpGeracao", "", "", Editor(18)},
           },
@@ -192,8 +196,8 @@ void TF_GeraPesagemCarcaca::FormShow(ui::Component* Sender)
 void TF_GeraPesagemCarcaca::NumEdit1Exit(ui::Component*)
 {
     if (NumEdit1->Value() > lote_.QuantidadePrevista) {
-        MostraRecusa(*RecusaLimiteGeracao({.Cabecas = inteiro(NumEdit1->Value()), .Prevista = lote_.QuantidadePrevista}),
-                     this);
+        MostraRecusa(
+            *RecusaLimiteGeracao({.Cabecas = inteiro(NumEdit1->Value()), .Prevista = lote_.QuantidadePrevista}), this);
     }
 }
 
@@ -233,9 +237,8 @@ double TF_GeraPesagemCarcaca::classe(double pesoTotal)
     db::Query& q = c.num("ESPECIE", NumEdit3->Value()).num("EMPRESA", lote_.Empresa).num("PESO", pesoTotal).abre();
     if (q.FieldByName("ID").IsNull())
         // a weighing without a class could never be reclassified: the run stops and is undone
-        Recusar(Recusa {"Atenção! Classificação Pesagem não localizada! Espécie: " + Label9->Caption() +
-                            " Peso: " + sys::formatFloat("0.00", pesoTotal) +
-                            " Empresa: " + sys::formatFloat("0", lote_.Empresa),
+        Recusar(Recusa {"Atenção! Classificação Pesagem não localizada! Espécie: " + Label9->Caption() + " Peso: " +
+                            sys::formatFloat("0.00", pesoTotal) + " Empresa: " + sys::formatFloat("0", lote_.Empresa),
                         kErro, false, ""});
     return q.FieldByName("ID").AsFloat();
 }
@@ -266,7 +269,7 @@ void TF_GeraPesagemCarcaca::gera(ModoGeracao modo, int cabecas, double media, in
     std::vector<double> inseridas;
     for (int i = 0; i < cabecas; ++i) {
         const PesoCabeca p = cabecas == 1 && modo != ModoGeracao::Substitui ? PesoCabeca {media, media}
-                                                                             : PesosDaCabeca(media, *aleatorio_);
+                                                                            : PesosDaCabeca(media, *aleatorio_);
         const bool rescreve = i < int(existentes.size());
         db::Query& q = rescreve ? reescreve : insere;
         const double id = rescreve ? existentes[size_t(i)] : ProximoSequencial("ZEPTA_PEC.SQ_CARCACA_PESAGEM");
@@ -334,8 +337,8 @@ void TF_GeraPesagemCarcaca::B_SairClick(ui::Component*)
         n.PrimeiraCarcaca2 = int(primeira.FieldByName("C2").AsInteger());
     }
 
-    if (ui::MessageDlg("Deseja Gerar Pesagens para o Lote selecionado?", ui::MsgDlgType::Confirmation,
-                       ui::mbYesNo) != ui::mrYes)
+    if (ui::MessageDlg("Deseja Gerar Pesagens para o Lote selecionado?", ui::MsgDlgType::Confirmation, ui::mbYesNo) !=
+        ui::mrYes)
         return;
     ModoGeracao modo = ModoGeracao::Nova;
     if (existentes > 0)
