@@ -261,7 +261,7 @@ bool Vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).em
 double Numero(const Variant& v) { return v.isNull() ? 0.0 : v.asNumber(); }
 
 // Shows a refusal the way its kind asks and ends the event; its field takes the focus.
-[[noreturn]] void MostraRecusa(const RecusaTitulo& r, TF_Titulo_Pagar_Detalhe* detalhe)
+[[noreturn]] void RecusaNoDetalhe(const RecusaTitulo& r, TF_Titulo_Pagar_Detalhe* detalhe)
 {
     if (detalhe != nullptr && !r.Foco.empty())
         detalhe->FocaCampo(r.Foco);
@@ -736,7 +736,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
     if (auto r = VerificaAntesGravar(e)) {
         if (r->Caixa && F_Titulo_Pagar_Detalhe != nullptr)
             F_Titulo_Pagar_Detalhe->MarcaDataEmissao(false);
-        MostraRecusa(*r, F_Titulo_Pagar_Detalhe);
+        RecusaNoDetalhe(*r, F_Titulo_Pagar_Detalhe);
     }
     AjustaTipoDesconto();
     if (e.JanelaEmissao && F_Titulo_Pagar_Detalhe != nullptr)
@@ -780,7 +780,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(db::DataSet& d)
     e.Vistos = conta("V");
     e.Reprovacoes = conta("R");
     if (auto r = VerificaAntesExcluir(e))
-        MostraRecusa(*r, nullptr);
+        RecusaNoDetalhe(*r, nullptr);
 }
 
 bool AlteraTitulosAprovados(const Variant& empresa)

@@ -23,29 +23,12 @@ TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo = nullptr;
 
 namespace {
 
-auto campo(std::string nome)
-{
-    return [nome = std::move(nome)](auto& c) { c.SetDataField(nome); };
-}
-
 auto texto(std::string nome)
 {
     return [nome = std::move(nome)](ui::TDBText& t) {
         t.SetDataField(nome);
         t.SetAutoSize(false);
     };
-}
-
-void lupa(ui::TSpeedButton& b)
-{
-    b.SetCaption("...");
-    b.SetFlat(true);
-}
-
-void semBorda(ui::TPanel& p)
-{
-    p.SetBevelOuter(ui::TPanel::Bevel::None);
-    p.SetCaption("");
 }
 
 db::Variant pesquisa2(const std::string& sql, int coluna, int campo, int operador)
@@ -71,55 +54,55 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(ui::Component* owne
     SetCaption("Distribuição Financeira");
     using namespace ui::table;
     using F = TF_Titulo_Pagar_Detalhe_Custo;
-    Build(
-        *this,
-        {
-            {Existing(), "Panel_ToolBar", "", "", "", Line()},
-            {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
-            {New(Label_Distribuido), "Label_Distribuido", "Corpo", "Distribuído", "", ui::table::Caption()},
-            {Group(), "grpTotais", "Corpo", "", "", Editor()},
-            {New(lblDistribuido), "lblDistribuido", "grpTotais", "", "", Beside(14)},
-            {New(Label_ADistribuir), "Label_ADistribuir", "grpTotais", "A Distribuir", "", Beside()},
-            {New(lblADistribuir), "lblADistribuir", "grpTotais", "", "", Beside(14)},
-            {Spring(), "", "grpTotais", "", "", Beside()},
-            {New(Label_Valor), "Label_Valor", "Corpo", "Valor", "", ui::table::Caption()},
-            {New(DBEdit1, campo("VALOR")), "DBEdit1", "Corpo", "", "", Editor(14)},
-            {New(GroupBox1), "GroupBox1", "Corpo", "Destino", "", Line(), {}, Lines()},
-            {New(Label_Objeto), "Label_Objeto", "GroupBox1", "Objeto Custo", "", ui::table::Caption()},
-            {Group(), "grpObjeto", "GroupBox1", "", "", Editor()},
-            {New(DBEdit2, campo("CODIGO_OBJETO_CUSTO")), "DBEdit2", "grpObjeto", "", "", Beside(8),
-             Exit(&F::DBEdit2Exit)},
-            {New(B_Objeto, lupa), "B_Objeto", "grpObjeto", "", "Pesquisa Objetos de Custo", Beside(),
-             On(&F::B_ObjetoClick)},
-            {New(DBText_Objeto, texto("DESCRICAO_OBJETO_CUSTO")), "DBText_Objeto", "grpObjeto", "", "", Beside(34)},
-            {Spring(), "", "grpObjeto", "", "", Beside()},
-            {New(Label_Empenho), "Label_Empenho", "GroupBox1", "Empenho", "", ui::table::Caption()},
-            {Group(), "grpEmpenho", "GroupBox1", "", "", Editor()},
-            {New(DBEdit3, campo("CODIGO_EMPENHO")), "DBEdit3", "grpEmpenho", "", "", Beside(12), Exit(&F::DBEdit3Exit)},
-            {New(B_Empenho, lupa), "B_Empenho", "grpEmpenho", "", "Pesquisa Empenhos", Beside(),
-             On(&F::B_EmpenhoClick)},
-            {New(DBText_Empenho, texto("DESCRICAO_EMPENHO")), "DBText_Empenho", "grpEmpenho", "", "", Beside(30)},
-            {Spring(), "", "grpEmpenho", "", "", Beside()},
-            {New(lblContaContabil), "lblContaContabil", "GroupBox1", "", "", Line(50)},
-            {New(Label_Observacao), "Label_Observacao", "Corpo", "Observaçâo", "", Line()},
-            {New(DBMemo1,
-                 [](ui::TDBMemo& m) {
-                     m.SetDataField("OBSERVACAO");
-                     m.SetMaxLength(500);
-                 }),
-             "DBMemo1", "Corpo", "", "", Fill(3, 60)},
-            {New(pnlHistorico, semBorda), "pnlHistorico", "Corpo", "", "", Line(), {}, Lines()},
-            {New(Label_Historico), "Label_Historico", "pnlHistorico", "Histórico Contábil", "", ui::table::Caption()},
-            {Group(), "grpHistorico", "pnlHistorico", "", "", Editor()},
-            {New(DBEdit4, campo("CODIGO_HISTORICO")), "DBEdit4", "grpHistorico", "", "", Beside(8),
-             Exit(&F::DBEdit4Exit)},
-            {New(B_Historico, lupa), "B_Historico", "grpHistorico", "", "Pesquisa Históricos", Beside(),
-             On(&F::B_HistoricoClick)},
-            {New(DBText_Historico, texto("DESCRICAO_HISTORICO")), "DBText_Historico", "grpHistorico", "", "",
-             Beside(30)},
-            {Spring(), "", "grpHistorico", "", "", Beside()},
-        },
-        Flush());
+    Build(*this,
+          {
+              {Existing(), "Panel_ToolBar", "", "", "", Line()},
+              {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
+              {New(Label_Distribuido), "Label_Distribuido", "Corpo", "Distribuído", "", ui::table::Caption()},
+              {Group(), "grpTotais", "Corpo", "", "", Editor()},
+              {New(lblDistribuido), "lblDistribuido", "grpTotais", "", "", Beside(14)},
+              {New(Label_ADistribuir), "Label_ADistribuir", "grpTotais", "A Distribuir", "", Beside()},
+              {New(lblADistribuir), "lblADistribuir", "grpTotais", "", "", Beside(14)},
+              {Spring(), "", "grpTotais", "", "", Beside()},
+              {New(Label_Valor), "Label_Valor", "Corpo", "Valor", "", ui::table::Caption()},
+              {New(DBEdit1, forms::Campo("VALOR")), "DBEdit1", "Corpo", "", "", Editor(14)},
+              {New(GroupBox1), "GroupBox1", "Corpo", "Destino", "", Line(), {}, Lines()},
+              {New(Label_Objeto), "Label_Objeto", "GroupBox1", "Objeto Custo", "", ui::table::Caption()},
+              {Group(), "grpObjeto", "GroupBox1", "", "", Editor()},
+              {New(DBEdit2, forms::Campo("CODIGO_OBJETO_CUSTO")), "DBEdit2", "grpObjeto", "", "", Beside(8),
+               Exit(&F::DBEdit2Exit)},
+              {New(B_Objeto, forms::BotaoLupa), "B_Objeto", "grpObjeto", "", "Pesquisa Objetos de Custo", Beside(),
+               On(&F::B_ObjetoClick)},
+              {New(DBText_Objeto, texto("DESCRICAO_OBJETO_CUSTO")), "DBText_Objeto", "grpObjeto", "", "", Beside(34)},
+              {Spring(), "", "grpObjeto", "", "", Beside()},
+              {New(Label_Empenho), "Label_Empenho", "GroupBox1", "Empenho", "", ui::table::Caption()},
+              {Group(), "grpEmpenho", "GroupBox1", "", "", Editor()},
+              {New(DBEdit3, forms::Campo("CODIGO_EMPENHO")), "DBEdit3", "grpEmpenho", "", "", Beside(12),
+               Exit(&F::DBEdit3Exit)},
+              {New(B_Empenho, forms::BotaoLupa), "B_Empenho", "grpEmpenho", "", "Pesquisa Empenhos", Beside(),
+               On(&F::B_EmpenhoClick)},
+              {New(DBText_Empenho, texto("DESCRICAO_EMPENHO")), "DBText_Empenho", "grpEmpenho", "", "", Beside(30)},
+              {Spring(), "", "grpEmpenho", "", "", Beside()},
+              {New(lblContaContabil), "lblContaContabil", "GroupBox1", "", "", Line(50)},
+              {New(Label_Observacao), "Label_Observacao", "Corpo", "Observaçâo", "", Line()},
+              {New(DBMemo1,
+                   [](ui::TDBMemo& m) {
+                       m.SetDataField("OBSERVACAO");
+                       m.SetMaxLength(500);
+                   }),
+               "DBMemo1", "Corpo", "", "", Fill(3, 60)},
+              {New(pnlHistorico, forms::PainelSemBorda), "pnlHistorico", "Corpo", "", "", Line(), {}, Lines()},
+              {New(Label_Historico), "Label_Historico", "pnlHistorico", "Histórico Contábil", "", ui::table::Caption()},
+              {Group(), "grpHistorico", "pnlHistorico", "", "", Editor()},
+              {New(DBEdit4, forms::Campo("CODIGO_HISTORICO")), "DBEdit4", "grpHistorico", "", "", Beside(8),
+               Exit(&F::DBEdit4Exit)},
+              {New(B_Historico, forms::BotaoLupa), "B_Historico", "grpHistorico", "", "Pesquisa Históricos", Beside(),
+               On(&F::B_HistoricoClick)},
+              {New(DBText_Historico, texto("DESCRICAO_HISTORICO")), "DBText_Historico", "grpHistorico", "", "",
+               Beside(30)},
+              {Spring(), "", "grpHistorico", "", "", Beside()},
+          },
+          Flush());
     // F3 in a code clicks its search button (a disabled button's click does nothing).
     Build(*this,
           {
