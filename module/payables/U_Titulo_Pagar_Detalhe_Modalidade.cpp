@@ -254,9 +254,29 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
             case TipoPagina::Contas:
             case TipoPagina::Terceiro:
             case TipoPagina::Dda: {
-                t.push_back(
-                    {Gerado<ui::TLabel>(), "lblCodigoBarras" + n, n, "Código de Barras", "", ui::table::Caption()});
-                t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
+                const bool boleto = p.Tipo == TipoPagina::Boleto || p.Tipo == TipoPagina::Terceiro;
+                if (boleto)
+                    // The slip's code as its bar code or as its typeable line.
+                    t.push_back({Gerado<ui::TRadioGroup>([](ui::TRadioGroup& r) {
+                                     r.AddItem("Código de Barra");
+                                     r.AddItem("Linha Digitável");
+                                     r.SetColumns(2);
+                                     r.SetItemIndex(0);
+                                 }),
+                                 "rgTipoLayout" + n, n, " Tipo Lay-Out ", "", Line(40), On(&F::TipoLeiauteClick)});
+                t.push_back({Gerado<ui::TLabel>(), "lblCodigoBarras" + n, n,
+                             boleto ? "Código de Barra" : "Código de Barras", "", ui::table::Caption()});
+                if (boleto)
+                    t.push_back(
+                        {Gerado<ui::TEdit>([](ui::TEdit& e) { e.SetMaxLength(47); }),
+                         "edtCodigoBarras" + n,
+                         n,
+                         "",
+                         "",
+                         Editor(56),
+                         {Exit(&F::CodigoBarrasExit), When(&ui::TWinControl::OnKeyDown, &F::CodigoBarrasKeyDown)}});
+                else
+                    t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
                 t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
@@ -323,6 +343,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
             pc.Tipo = p.Tipo;
             pc.PesquisaBanco = FindComponent<ui::TSpeedButton>(std::string("psqBanco") + p.Nome);
             pc.CodigoBarras = FindComponent<ui::TEdit>(std::string("edtCodigoBarras") + p.Nome);
+            pc.TipoLeiaute = FindComponent<ui::TRadioGroup>(std::string("rgTipoLayout") + p.Nome);
+            pc.RotuloCodigo = FindComponent<ui::TLabel>(std::string("lblCodigoBarras") + p.Nome);
             pc.Grade = FindComponent<ui::TDBGrid>(std::string("grdBoleto") + p.Nome);
             c.Lista.push_back(pc);
         }
@@ -733,6 +755,102 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(ui::Component*)
         q.Edit();
     q.FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(r);
     DBEdit2Exit(SpeedButton6);
+}
+
+std::pair<std::size_t, TF_Titulo_Pagar_Detalhe_Modalidade::PaginaControles*>
+TF_Titulo_Pagar_Detalhe_Modalidade::paginaDoBoleto(ui::Component* controle)
+{
+    for (std::size_t i = 0; i < Abas.size(); ++i)
+        for (PaginaControles& p : Abas[i].Lista)
+            if (controle && (p.CodigoBarras == controle || p.TipoLeiaute == controle))
+                return {i, &p};
+    return {0, nullptr};
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLeiauteClick(ui::Component* Sender)
+{
+    auto [aba, p] = paginaDoBoleto(Sender);
+    if (!p || !p->TipoLeiaute)
+        return;
+    const int i = p->TipoLeiaute->ItemIndex();
+    if (p->RotuloCodigo)
+        p->RotuloCodigo->SetCaption(i == 1 ? "Linha Digitável" : "Código de Barra");
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (q.Active())
+        MontaGradeBoleto(q, i == 1 ? LinhaDigitavel : CodigoBarra, Q_Grid);
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::EntradaBoleto
+TF_Titulo_Pagar_Detalhe_Modalidade::entradaBoleto(ui::Component* Sender)
+{
+    EntradaBoleto e;
+    auto [aba, p] = paginaDoBoleto(Sender);
+    if (!p || !modalidades_.Q_Titulo_Modalidade.Active())
+        return e;
+    const AbaBanco& def = AbasBanco()[aba];
+    e.Pagina = p;
+    e.Membro = MembroBoletoDoBanco(def.Banco, def.Leiaute == LeiauteAba::Cnab240);
+    e.Tipo = p->TipoLeiaute && p->TipoLeiaute->ItemIndex() == 1 ? LinhaDigitavel : CodigoBarra;
+    const std::string forma =
+        sys::trim(modalidades_.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString());
+    e.Confere = e.Membro && e.Membro->Formas.count(forma);
+    return e;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::recusaCodigo(PaginaControles& p, const std::string& msg, const char* titulo)
+{
+    if (titulo)
+        ui::MessageBox(msg, titulo, ui::MB_OK | ui::MB_ICONWARNING);
+    else
+        ui::MessageDlg(msg, ui::MsgDlgType::Error, ui::mbOK);
+    if (p.CodigoBarras->CanFocus())
+        p.CodigoBarras->SetFocus();
+    sys::Abort();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasExit(ui::Component* Sender)
+{
+    const EntradaBoleto e = entradaBoleto(Sender);
+    if (!e.Pagina)
+        return;
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    const std::string texto = e.Pagina->CodigoBarras->Text();
+    if (e.Membro && e.Membro->BancoPrimeiro && sys::trim(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()).empty() &&
+        !sys::trim(texto).empty())
+        recusaCodigo(*e.Pagina, MsgBancoPrimeiro, TituloBancoPrimeiro);
+    if (e.Confere && !texto.empty()) {
+        if (const std::string r = ConfereEntradaBoleto(texto, e.Tipo); !r.empty())
+            recusaCodigo(*e.Pagina, r);
+        if (e.Membro->GuardaCodigo && emEdicao(q))
+            q.FieldByName("CODIGO_BARRA_BOLETO")
+                .SetAsString(e.Tipo == LinhaDigitavel ? ConverteLinhaDigitavel(texto) : texto);
+    }
+    if (e.Tipo == LinhaDigitavel) {
+        ui::Key enter = ui::VK_RETURN;
+        CodigoBarrasKeyDown(Sender, enter, {});
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasKeyDown(ui::Component* Sender, ui::Key& Key, ui::ShiftState)
+{
+    if (Key != ui::VK_RETURN)
+        return;
+    const EntradaBoleto e = entradaBoleto(Sender);
+    if (!e.Pagina)
+        return;
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    std::string texto = e.Pagina->CodigoBarras->Text();
+    if (e.Membro && e.Membro->Apara)
+        texto = sys::trim(texto);
+    if (texto.empty() || texto == "!")
+        return;
+    // The check digits before anything is split: a code that fails them leaves the row as it is.
+    std::string r = e.Confere ? ConfereEntradaBoleto(texto, e.Tipo) : std::string();
+    if (r.empty())
+        r = SetarCodBarraBoleto(q, texto, e.Tipo);
+    if (!r.empty())
+        recusaCodigo(*e.Pagina, r);
+    MontaGradeBoleto(q, e.Tipo, Q_Grid);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(ui::Component*) { MostraFormaLancamento(); }

@@ -6,6 +6,7 @@
 #include "module/forms/C_DetailGrid2.h"
 #include "module/payables/ModalidadePaginas.h"
 #include "module/payables/ModalidadePaginasFormas.h"
+#include "module/payables/U_CodigoBarrasBoleto.h"
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/MemoryDataSet.h"
@@ -54,6 +55,8 @@ public:
         platform::ui::TSpeedButton* PesquisaBanco = nullptr;
         platform::ui::TSpeedButton* CadastraBanco = nullptr;
         platform::ui::TEdit* CodigoBarras = nullptr;
+        platform::ui::TRadioGroup* TipoLeiaute = nullptr; // bar code or typeable line
+        platform::ui::TLabel* RotuloCodigo = nullptr;
         platform::ui::TDBGrid* Grade = nullptr;
     };
     struct AbaControles {
@@ -103,6 +106,9 @@ public:
     void PageControl1Change(platform::ui::Component* Sender);
     void FormaLancamentoChange(platform::ui::Component* Sender);
     void FormaListadaChange(platform::ui::Component* Sender);
+    void TipoLeiauteClick(platform::ui::Component* Sender);
+    void CodigoBarrasExit(platform::ui::Component* Sender);
+    void CodigoBarrasKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key, platform::ui::ShiftState Shift);
 
     TModalidadesTitulo& Modalidades() { return modalidades_; }
 
@@ -114,6 +120,18 @@ private:
     void valoresFavorecido();
     void bloqueiaFavorecido();
     void restauraBancoFavorecido();
+    // The bank tab (its position) and page of a boleto page's control.
+    std::pair<std::size_t, PaginaControles*> paginaDoBoleto(platform::ui::Component* controle);
+    // A boleto page's code edit: its page, the bank's member, the layout chosen and whether the
+    // row's form of payment has its code checked.
+    struct EntradaBoleto {
+        PaginaControles* Pagina = nullptr;
+        const MembroBoleto* Membro = nullptr;
+        TipoLeiauteBoleto Tipo = CodigoBarra;
+        bool Confere = false;
+    };
+    EntradaBoleto entradaBoleto(platform::ui::Component* Sender);
+    [[noreturn]] void recusaCodigo(PaginaControles& p, const std::string& msg, const char* titulo = nullptr);
     platform::db::Variant bancoDoFavorecido();
     void nomeBancoCredito();
     void aplicaEscritas(const std::vector<EscritaForma>& escritas);

@@ -520,4 +520,73 @@ TEST_F(TelaModalidade, PesquisaDoBancoDaModalidadeEscolheAAba)
     m.AlteraModalidade();
 }
 
+TEST_F(TelaModalidade, CodigoDoBoletoConferidoAoSairDaEdicao)
+{
+    titulo();
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (33, 'SANTANDER', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE) VALUES (1, :k, 100, '31', 33)",
+                 {{"k", Value(chave)}});
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    const std::string barra = "03394120000000999909123456700000123456780101";
+    const std::string linha = "03399123475670000012034567801013412000000099990";
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        auto* pagina = t.FindComponent<ui::TTabSheet>("TabDupBancariaSantander");
+        ASSERT_TRUE(pagina->TabVisible());
+        auto* codigo = t.FindComponent<ui::TEdit>("edtCodigoBarrasTabDupBancariaSantander");
+        auto* leiaute = t.FindComponent<ui::TRadioGroup>("rgTipoLayoutTabDupBancariaSantander");
+        ASSERT_NE(codigo, nullptr);
+        ASSERT_NE(leiaute, nullptr);
+        EXPECT_EQ(codigo->MaxLength(), 47);
+        // A typeable line with one digit of its amount changed: refused, the row unchanged.
+        leiaute->UserSelect(1);
+        EXPECT_EQ(t.FindComponent<ui::TLabel>("lblCodigoBarrasTabDupBancariaSantander")->Caption(), "Linha Digitável");
+        std::string errada = linha;
+        errada[40] = errada[40] == '9' ? '0' : static_cast<char>(errada[40] + 1);
+        codigo->SetText(errada);
+        driver.Answer(ui::mrOk, "Atenção! Linha Digitável Incorreta!");
+        EXPECT_THROW(t.CodigoBarrasExit(codigo), sys::SilentAbort);
+        EXPECT_TRUE(q.FieldByName("CODIGO_BARRA_BOLETO").IsNull());
+        // The right line is kept as the slip's bar code.
+        codigo->SetText(linha);
+        t.CodigoBarrasExit(codigo);
+        EXPECT_EQ(q.FieldByName("CODIGO_BARRA_BOLETO").AsString(), barra);
+        // 45 digits of a bar code: the count message.
+        leiaute->UserSelect(0);
+        codigo->SetText("0" + barra);
+        driver.Answer(ui::mrOk, "Atenção! Quantidade de dígitos do Código de Barra Incorreta!");
+        ui::Key enter = ui::VK_RETURN;
+        EXPECT_THROW(t.CodigoBarrasKeyDown(codigo, enter, {}), sys::SilentAbort);
+        // "!" is no code.
+        codigo->SetText("!");
+        t.CodigoBarrasKeyDown(codigo, enter, {});
+        q.Cancel();
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+
+    // Sofisa needs the payee's bank before the code.
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (637, 'SOFISA', 'CNAB 240', 'REMESSA')");
+    db().execute(
+        "UPDATE ZEPTA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_MODALIDADE = 637, MODALIDADE_PAGAMENTO = '30'");
+    m.Reabre();
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        auto* codigo = t.FindComponent<ui::TEdit>("edtCodigoBarrastabSofisaTT");
+        ASSERT_NE(codigo, nullptr);
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+        t.CodigoBarrasExit(codigo); // nothing typed: no warning
+        codigo->SetText(barra);
+        driver.Answer(ui::mrOk, "Informe o banco do fornecedor/pagamento para continuar!");
+        EXPECT_THROW(t.CodigoBarrasExit(codigo), sys::SilentAbort);
+        q.Cancel();
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}
+
 } // namespace

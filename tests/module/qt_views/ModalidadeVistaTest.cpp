@@ -11,6 +11,7 @@
 #include "tests/module/TelaQt.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -100,19 +103,29 @@ void escolheItem(QComboBox& lista, int item)
     QCoreApplication::processEvents();
 }
 
-TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
+// A new row's screen shown, and the steps run on it once it is up; the watch's timers die with
+// the test, so none fires in the next one.
+void novaNaTela(TModalidadesTitulo& m, const std::function<void()>& passos)
 {
-    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
-    const double chave = 900001;
-    auto& m = abre(chave, 1, "Banco do Brasil");
-    auto& tela = m.Tela();
-    // The watch's timers die with the test, so none fires in the next one.
     QObject vigia;
     bool agiu = false;
     QTimer::singleShot(0, [&] {
         agiu = true;
         QCoreApplication::processEvents();
         vigiaMensagens(vigia);
+        passos();
+    });
+    m.NovaModalidade();
+    EXPECT_TRUE(agiu);
+}
+
+TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900001;
+    auto& m = abre(chave, 1, "Banco do Brasil");
+    auto& tela = m.Tela();
+    novaNaTela(m, [&] {
         EXPECT_FALSE(tela.Aba("TabBrasil")->TabVisible()); // no bank yet: no tab
         digitaBanco(tela, "1");
         EXPECT_TRUE(tela.Aba("TabBrasil")->TabVisible());
@@ -132,8 +145,6 @@ TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
         ASSERT_NE(grava, nullptr);
         grava->click();
     });
-    m.NovaModalidade();
-    EXPECT_TRUE(agiu);
     const auto linha = [&](const char* coluna) {
         return db().queryValue(std::string("SELECT ") + coluna +
                                    " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE"
@@ -156,12 +167,7 @@ TEST_F(ModalidadeVista, BradescoCnab240TributoIpvaEscolhidoNaLista)
     const double chave = 900002;
     auto& m = abre(chave, 237, "Bradesco");
     auto& tela = m.Tela();
-    QObject vigia;
-    bool agiu = false;
-    QTimer::singleShot(0, [&] {
-        agiu = true;
-        QCoreApplication::processEvents();
-        vigiaMensagens(vigia);
+    novaNaTela(m, [&] {
         digitaBanco(tela, "237");
         ASSERT_TRUE(tela.Aba("TabBradescoCNAB240")->TabVisible());
         EXPECT_FALSE(tela.Aba("TabBradesco")->TabVisible());
@@ -184,8 +190,6 @@ TEST_F(ModalidadeVista, BradescoCnab240TributoIpvaEscolhidoNaLista)
         ASSERT_NE(grava, nullptr);
         grava->click();
     });
-    m.NovaModalidade();
-    EXPECT_TRUE(agiu);
     const auto linha = [&](const char* coluna) {
         return db().queryValue(std::string("SELECT ") + coluna +
                                    " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :k",
@@ -196,6 +200,48 @@ TEST_F(ModalidadeVista, BradescoCnab240TributoIpvaEscolhidoNaLista)
     EXPECT_EQ(linha("DESCRICAO_MODALIDADE").asText(), "Tributo - IPVA\t");
     EXPECT_EQ(linha("RENAVAM").asText(), "12345678901");
     EXPECT_EQ(linha("FINALIDADE_DOC").asText(), "01");
+}
+
+TEST_F(ModalidadeVista, SantanderLinhaDigitavelDigitadaGuardaOCodigoDeBarras)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900003;
+    auto& m = abre(chave, 33, "Santander");
+    auto& tela = m.Tela();
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "33");
+        ASSERT_TRUE(tela.Aba("TabSantander")->TabVisible());
+        auto* forma =
+            qobject_cast<QComboBox*>(widget(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamentoSantander")));
+        ASSERT_NE(forma, nullptr);
+        escolheItem(*forma, 15); // "30": the bank's own slip
+        ASSERT_TRUE(tela.FindComponent<ui::TTabSheet>("TabDupBancariaSantander")->TabVisible());
+        auto* leiaute = widget(*tela.FindComponent<ui::TRadioGroup>("rgTipoLayoutTabDupBancariaSantander"));
+        ASSERT_NE(leiaute, nullptr);
+        auto botoes = leiaute->findChildren<QAbstractButton*>();
+        ASSERT_EQ(botoes.size(), 2);
+        QTest::mouseClick(botoes[1], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto* codigo =
+            qobject_cast<QLineEdit*>(widget(*tela.FindComponent<ui::TEdit>("edtCodigoBarrasTabDupBancariaSantander")));
+        ASSERT_NE(codigo, nullptr);
+        QTest::mouseClick(codigo, Qt::LeftButton);
+        // The line typed with a 48th digit: the edit holds 47.
+        QTest::keyClicks(codigo, "033991234756700000120345678010134120000000999907");
+        EXPECT_EQ(codigo->text().size(), 47);
+        QTest::keyClick(codigo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("CODIGO_BARRA_BOLETO").AsString(),
+                  "03394120000000999909123456700000123456780101");
+        auto* grava = qobject_cast<QToolButton*>(widget(*tela.B_Grava));
+        ASSERT_NE(grava, nullptr);
+        grava->click();
+    });
+    EXPECT_EQ(db().queryValue("SELECT CODIGO_BARRA_BOLETO FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE"
+                              " WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                              {{"k", Value(chave)}})
+                  .asText(),
+              "03394120000000999909123456700000123456780101");
 }
 
 } // namespace
