@@ -16,7 +16,7 @@ std::span<const NaoConstruido> NaoConstruidos()
            {"SpeedButton18", "SpeedButton19", "SpeedButton20", "SpeedButton7", "SpeedButton8", "btn_NovoContaBancaria",
             "btn_ExcluiContaBancaria"}}}},
         {"the settlement report", {{"F_OrdemCompraDetalhe", {"SpeedButton5"}}}},
-        {"carcass weighings and reclassification", {{"F_OrdemCompraDetalhe", {"SpeedButton2", "SpeedButton4"}}}},
+        {"reclassification of weighings and lot closing", {{"F_OrdemCompraDetalhe", {"SpeedButton4"}}}},
         {"discount tables, live-weight negotiation and settlements",
          {{"F_OrdemCompraDetalhe",
            {"btnIncluirTabelaDesconto", "btnAlterarTabelaDesconto", "bNegociacaoPesoVivoLote", "btnAcerto"}}}},
