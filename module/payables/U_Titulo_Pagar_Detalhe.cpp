@@ -1,3 +1,4 @@
+#include "module/payables/TituloPagarControles.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "module/common/U_FuncoesBanco.h"
@@ -80,6 +81,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
         MainTable = &lista->Q_TituloPagar;
     }
     PreparaModalidades(*this);
+    ligaModalidades();
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
@@ -244,6 +246,8 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     for (Row& r : linhasCustos())
         t.push_back(std::move(r));
     for (Row& r : linhasNotas())
+        t.push_back(std::move(r));
+    for (Row& r : linhasFavorecido())
         t.push_back(std::move(r));
     Build(*this, t, Flush());
     criaCustos();
@@ -428,6 +432,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     desvinculaNotas_ = false;
     ReabreCustos();
     ReabreNotasEntrada();
+    rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
     MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
     MostraFechamentoCambio();
     const bool unificado = plano_contas_unificado == 1;

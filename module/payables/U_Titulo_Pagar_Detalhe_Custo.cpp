@@ -1,3 +1,4 @@
+#include "module/payables/TituloPagarControles.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 
 #include "module/common/U_FuncoesBanco.h"
@@ -22,14 +23,6 @@ namespace sys = platform::sys;
 TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo = nullptr;
 
 namespace {
-
-auto texto(std::string nome)
-{
-    return [nome = std::move(nome)](ui::TDBText& t) {
-        t.SetDataField(nome);
-        t.SetAutoSize(false);
-    };
-}
 
 db::Variant pesquisa2(const std::string& sql, int coluna, int campo, int operador)
 {

@@ -6,6 +6,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/payables/TituloPagarControles.h"
 #include "module/payables/TituloPagarCustoRegras.h"
 #include "module/payables/TituloPagarSql.h"
 #include "module/payables/U_Titulo_Pagar.h"
@@ -29,10 +30,6 @@ namespace db = platform::db;
 namespace sys = platform::sys;
 
 namespace {
-
-void botaoDeLista(ui::TSpeedButton& b) { b.SetFlat(true); }
-
-void somenteLeitura(ui::TDBGrid& g) { g.SetReadOnly(true); }
 
 std::optional<double> dataOuNada(const Variant& v)
 {
@@ -506,6 +503,11 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
 {
     if (PageControl1->ActivePage() == TS_Custo && AtivaOuDesativa)
         GeraCustoTituloPagar();
+    // Opening the modality rows stores the title's portfolio value: only for a stored title that
+    // may change.
+    if (PageControl1->ActivePage() == TS_Modalidade && AtivaOuDesativa &&
+        MainTable->State() != db::DataSetState::Insert)
+        ReabreModalidades();
 }
 
 } // namespace zepta::payables
