@@ -61,6 +61,31 @@ std::chrono::milliseconds segundos(const std::string& valor, const char* nome)
     return std::chrono::seconds(s);
 }
 
+// The settings: each one's name in the settings file, its environment variable (which wins over
+// the file) and how its text is taken. An empty value is no setting.
+struct Ajuste {
+    const char* arquivo;
+    const char* ambiente;
+    void (*define)(ConfiguracaoInstalacao& c, std::string valor);
+};
+constexpr Ajuste kAjustes[] = {
+    {"ROLE PASSWORD", "ZEPTA_ROLE_PASSWORD",
+     [](ConfiguracaoInstalacao& c, std::string v) { c.SenhaPapel = std::move(v); }},
+    {"SERVER NAME", "ZEPTA_SERVER_NAME", [](ConfiguracaoInstalacao& c, std::string v) { c.Servidor = std::move(v); }},
+    {"USER NAME", "ZEPTA_USER_NAME", [](ConfiguracaoInstalacao& c, std::string v) { c.Usuario = std::move(v); }},
+    {"PASSWORD", "ZEPTA_PASSWORD", [](ConfiguracaoInstalacao& c, std::string v) { c.Senha = std::move(v); }},
+    {"CEP HOST", "ZEPTA_CEP_HOST", [](ConfiguracaoInstalacao& c, std::string v) { c.HostCep = std::move(v); }},
+    {"CEP HASH AUT", "ZEPTA_CEP_HASH_AUT",
+     [](ConfiguracaoInstalacao& c, std::string v) { c.HashAutCep = std::move(v); }},
+    {"CEP INFO", "ZEPTA_CEP_INFO", [](ConfiguracaoInstalacao& c, std::string v) { c.InfoCep = std::move(v); }},
+    {"CREDENTIAL KEY", "ZEPTA_CREDENTIAL_KEY",
+     [](ConfiguracaoInstalacao& c, std::string v) { c.ChaveCredenciais = chave(v); }},
+    {"WEBHOOK CONNECT TIMEOUT", "ZEPTA_WEBHOOK_CONNECT_TIMEOUT",
+     [](ConfiguracaoInstalacao& c, std::string v) { c.TempoConexaoWebhook = segundos(v, "webhook connect timeout"); }},
+    {"WEBHOOK TIMEOUT", "ZEPTA_WEBHOOK_TIMEOUT",
+     [](ConfiguracaoInstalacao& c, std::string v) { c.TempoLimiteWebhook = segundos(v, "webhook timeout"); }},
+};
+
 void leArquivo(const fs::path& arquivo, ConfiguracaoInstalacao& c)
 {
     std::error_code ec;
@@ -85,26 +110,9 @@ void leArquivo(const fs::path& arquivo, ConfiguracaoInstalacao& c)
         std::string valor = trim(std::string_view(t).substr(eq + 1));
         if (valor.empty())
             continue;
-        if (nome == "ROLE PASSWORD")
-            c.SenhaPapel = std::move(valor);
-        else if (nome == "SERVER NAME")
-            c.Servidor = std::move(valor);
-        else if (nome == "USER NAME")
-            c.Usuario = std::move(valor);
-        else if (nome == "PASSWORD")
-            c.Senha = std::move(valor);
-        else if (nome == "CEP HOST")
-            c.HostCep = std::move(valor);
-        else if (nome == "CEP HASH AUT")
-            c.HashAutCep = std::move(valor);
-        else if (nome == "CEP INFO")
-            c.InfoCep = std::move(valor);
-        else if (nome == "CREDENTIAL KEY")
-            c.ChaveCredenciais = chave(valor);
-        else if (nome == "WEBHOOK CONNECT TIMEOUT")
-            c.TempoConexaoWebhook = segundos(valor, "webhook connect timeout");
-        else if (nome == "WEBHOOK TIMEOUT")
-            c.TempoLimiteWebhook = segundos(valor, "webhook timeout");
+        for (const Ajuste& a : kAjustes)
+            if (nome == a.arquivo)
+                a.define(c, std::move(valor));
     }
 }
 
@@ -120,26 +128,9 @@ ConfiguracaoInstalacao ConfiguracaoInstalacao::Le(const fs::path& arquivo)
 {
     ConfiguracaoInstalacao c;
     leArquivo(arquivo, c);
-    if (auto v = ambiente("ZEPTA_ROLE_PASSWORD"))
-        c.SenhaPapel = v;
-    if (auto v = ambiente("ZEPTA_SERVER_NAME"))
-        c.Servidor = v;
-    if (auto v = ambiente("ZEPTA_USER_NAME"))
-        c.Usuario = v;
-    if (auto v = ambiente("ZEPTA_PASSWORD"))
-        c.Senha = v;
-    if (auto v = ambiente("ZEPTA_CEP_HOST"))
-        c.HostCep = v;
-    if (auto v = ambiente("ZEPTA_CEP_HASH_AUT"))
-        c.HashAutCep = v;
-    if (auto v = ambiente("ZEPTA_CEP_INFO"))
-        c.InfoCep = v;
-    if (auto v = ambiente("ZEPTA_CREDENTIAL_KEY"))
-        c.ChaveCredenciais = chave(*v);
-    if (auto v = ambiente("ZEPTA_WEBHOOK_CONNECT_TIMEOUT"))
-        c.TempoConexaoWebhook = segundos(*v, "webhook connect timeout");
-    if (auto v = ambiente("ZEPTA_WEBHOOK_TIMEOUT"))
-        c.TempoLimiteWebhook = segundos(*v, "webhook timeout");
+    for (const Ajuste& a : kAjustes)
+        if (auto v = ambiente(a.ambiente))
+            a.define(c, std::move(*v));
     if (c.SenhaPapel && !senhaPapelValida(*c.SenhaPapel))
         throw std::runtime_error("the role password setting must be upper-case letters and digits");
     return c;

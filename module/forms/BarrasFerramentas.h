@@ -4,6 +4,9 @@
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Controls.h"
 
+#include <string>
+#include <utility>
+
 namespace zepta::forms {
 
 // A button of a record dialog's tool bar: flat, 70 by 26, bold navy text.
@@ -13,6 +16,11 @@ void DivisorDeBarra(platform::ui::TToolButton& t);
 // A search button beside an edit ("...", flat), and a panel that only groups (no border, no caption).
 void BotaoLupa(platform::ui::TSpeedButton& b);
 void PainelSemBorda(platform::ui::TPanel& p);
+// A data-aware control's field, as the setting of its row (the screen gives the data source).
+inline auto Campo(std::string nome)
+{
+    return [nome = std::move(nome)](auto& c) { c.SetDataField(nome); };
+}
 
 // The OK/Cancel tool bar: `barra` (named ToolBar1, showing captions) placed on the form at
 // `lugar`, with B_OK ("&OK") and B_Cancela ("&Cancela") tied to the dialog's handlers. A bar

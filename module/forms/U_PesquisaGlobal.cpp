@@ -183,7 +183,7 @@ void TF_PesquisaGlobal::B_PesquisarClick(ui::Component*)
 
 void TF_PesquisaGlobal::DBGrid1TitleClick(ui::TColumn& Column)
 {
-    const std::string& campo = Column.FieldName;
+    const std::string campo = Column.FieldName; // a copy: closing the query drops the grid's columns
     ui::ScopedCursor ampulheta(ui::crHourGlass);
     const std::string anterior = Query.SQL().Text();
     const db::Params parametros = Query.GetParams();

@@ -158,7 +158,7 @@ void TF_PesquisaGlobal2::DBGrid1KeyPress(char32_t& Key)
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(ui::TColumn& Column)
 {
-    const std::string& campo = Column.FieldName;
+    const std::string campo = Column.FieldName; // a copy: closing the query drops the grid's columns
     ui::ScopedCursor ampulheta(ui::crHourGlass);
     Query.Close();
     SubstituiOrdem(Query.SQL(), campo);

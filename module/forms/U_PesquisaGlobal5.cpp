@@ -307,7 +307,7 @@ void TF_PesquisaGlobal5::Word_SearchKeyPress(ui::Component* Sender, char32_t& Ke
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(ui::TColumn& Column)
 {
-    const std::string& campo = Column.FieldName;
+    const std::string campo = Column.FieldName; // a copy: closing the query drops the grid's columns
     ui::ScopedCursor ampulheta(ui::crHourGlass);
     Query.Close();
     SubstituiOrdem(Query.SQL(), campo);

@@ -48,12 +48,9 @@ struct EspecieLigada {
 // the lowest key. None when the user has no species.
 std::optional<EspecieLigada> EspeciePreferida(const std::vector<EspecieLigada>& ligadas);
 
-// A refusal of the title's rules: besides the message and its box, the field that takes the focus
-// (empty: none) and whether it shows in a message box titled "Atenção".
-struct RecusaTitulo : Recusa {
-    std::string Foco;
-    bool Caixa = false;
-};
+// A refusal of the title's rules: the message, its box, the field that takes the focus (empty:
+// none) and whether it shows in a message box titled "Atenção".
+using RecusaTitulo = Recusa;
 
 // Whether a new stand-alone title ("Outras Despesas") has an emission window of N days.
 bool HabilitarDataEmissao(bool inserindo, const std::string& origem, int diasEmissao);

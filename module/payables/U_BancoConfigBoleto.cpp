@@ -1,4 +1,5 @@
 #include "module/payables/U_BancoConfigBoleto.h"
+#include "module/forms/BarrasFerramentas.h"
 
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/U_BancoDetalhe.h"
@@ -15,11 +16,6 @@ namespace db = platform::db;
 namespace ui = platform::ui;
 
 namespace {
-
-auto campo(std::string nome)
-{
-    return [nome = std::move(nome)](auto& c) { c.SetDataField(nome); };
-}
 
 } // namespace
 
@@ -39,7 +35,7 @@ TF_BancoConfigBoleto::TF_BancoConfigBoleto(ui::Component* owner, TF_BancoDetalhe
               {Existing(), "Panel_ToolBar", "", "", "", Line()},
               {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
               {New(Label1), "Label1", "Corpo", "Ordem", "", ui::table::Caption()},
-              {New(DBEdit1, campo("ORDEM")), "DBEdit1", "Corpo", "", "", Editor(8)},
+              {New(DBEdit1, forms::Campo("ORDEM")), "DBEdit1", "Corpo", "", "", Editor(8)},
               {New(Label2), "Label2", "Corpo", "Campo", "", ui::table::Caption()},
               {Group(), "grpCampo", "Corpo", "", "", Editor()},
               {New(DBEdit2,
@@ -48,12 +44,8 @@ TF_BancoConfigBoleto::TF_BancoConfigBoleto(ui::Component* owner, TF_BancoDetalhe
                        e.SetCharCase(ui::CharCase::UpperCase);
                    }),
                "DBEdit2", "grpCampo", "", "", Beside(30)},
-              {New(SpeedButton1,
-                   [](ui::TSpeedButton& b) {
-                       b.SetCaption("...");
-                       b.SetFlat(true);
-                   }),
-               "SpeedButton1", "grpCampo", "", "Pesquisa Proprietário", Beside(), On(&F::SpeedButton1Click)},
+              {New(SpeedButton1, forms::BotaoLupa), "SpeedButton1", "grpCampo", "", "Pesquisa Proprietário", Beside(),
+               On(&F::SpeedButton1Click)},
               {Spring(), "", "grpCampo", "", "", Beside()},
               {New(Label3), "Label3", "Corpo", "Descrição", "", ui::table::Caption()},
               {New(DBEdit3,
@@ -63,9 +55,9 @@ TF_BancoConfigBoleto::TF_BancoConfigBoleto(ui::Component* owner, TF_BancoDetalhe
                    }),
                "DBEdit3", "Corpo", "", "", Editor(40)},
               {New(Label4), "Label4", "Corpo", "Posição", "", ui::table::Caption()},
-              {New(DBEdit4, campo("POSICAO")), "DBEdit4", "Corpo", "", "", Editor(6)},
+              {New(DBEdit4, forms::Campo("POSICAO")), "DBEdit4", "Corpo", "", "", Editor(6)},
               {New(Label5), "Label5", "Corpo", "Tamanho", "", ui::table::Caption()},
-              {New(DBEdit5, campo("TAMANHO")), "DBEdit5", "Corpo", "", "", Editor(6)},
+              {New(DBEdit5, forms::Campo("TAMANHO")), "DBEdit5", "Corpo", "", "", Editor(6)},
               {New(DBRadioGroup1,
                    [](ui::TDBRadioGroup& g) {
                        g.AddItem("Código Barra");

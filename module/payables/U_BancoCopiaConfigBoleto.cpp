@@ -135,12 +135,8 @@ TF_BancoCopiaConfigBoleto::TF_BancoCopiaConfigBoleto(ui::Component* owner)
             {New(Label2), "Label2", "GroupBox3", "Banco", "", ui::table::Caption()},
             {Group(), "grpDestino", "GroupBox3", "", "", Editor()},
             {New(edtBancoDestino), "edtBancoDestino", "grpDestino", "", "", Beside(8)},
-            {New(SpeedButton1,
-                 [](ui::TSpeedButton& b) {
-                     b.SetCaption("...");
-                     b.SetFlat(true);
-                 }),
-             "SpeedButton1", "grpDestino", "", "Pesquisa Banco", Beside(), On(&F::SpeedButton1Click)},
+            {New(SpeedButton1, forms::BotaoLupa), "SpeedButton1", "grpDestino", "", "Pesquisa Banco", Beside(),
+             On(&F::SpeedButton1Click)},
             {New(lblNomeBancoDestino), "lblNomeBancoDestino", "grpDestino", "", "", Beside(30).Stretched()},
             // F3 in the bank presses its search button, made after it.
             Bind("edtBancoDestino", {Exit(&F::edtBancoDestinoExit), KeyClicks(ui::VK_F3, "SpeedButton1")}),

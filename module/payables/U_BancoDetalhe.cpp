@@ -19,11 +19,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-auto campo(std::string nome)
-{
-    return [nome = std::move(nome)](auto& c) { c.SetDataField(nome); };
-}
-
 // A dialog made for one use and released after it.
 template <class F> struct Libera {
     F* f;
@@ -75,7 +70,7 @@ TF_BancoDetalhe::TF_BancoDetalhe(ui::Component* owner, TF_Banco& lista)
             {Existing(), "Panel_ToolBar", "", "", "", Line()},
             {Group(), "Corpo", "", "", "", Line(), {}, Lines()},
             {New(Label1), "Label1", "Corpo", "Banco", "", ui::table::Caption()},
-            {New(DBEdit1, campo("CODIGO_BANCO")), "DBEdit1", "Corpo", "", "", Editor(8)},
+            {New(DBEdit1, forms::Campo("CODIGO_BANCO")), "DBEdit1", "Corpo", "", "", Editor(8)},
             {New(Label2), "Label2", "Corpo", "Nome", "", ui::table::Caption()},
             {New(DBEdit2,
                  [](ui::TDBEdit& e) {
@@ -84,10 +79,10 @@ TF_BancoDetalhe::TF_BancoDetalhe(ui::Component* owner, TF_Banco& lista)
                  }),
              "DBEdit2", "Corpo", "", "", Editor(50)},
             {New(Label3), "Label3", "Corpo", "Página Web", "", ui::table::Caption()},
-            {New(DBEdit3, campo("HOME_PAGE")), "DBEdit3", "Corpo", "", "", Editor(50)},
+            {New(DBEdit3, forms::Campo("HOME_PAGE")), "DBEdit3", "Corpo", "", "", Editor(50)},
             {New(Label4), "Label4", "Corpo", "Conta Corrente Default", "", ui::table::Caption()},
             {Group(), "grpConta", "Corpo", "", "", Editor()},
-            {New(DBEdit4, campo("NUMERO_CONTA")), "DBEdit4", "grpConta", "", "", Beside(14)},
+            {New(DBEdit4, forms::Campo("NUMERO_CONTA")), "DBEdit4", "grpConta", "", "", Beside(14)},
             {New(SpeedButton1, forms::BotaoLupa), "SpeedButton1", "grpConta", "", "Pesquisa Número das Contas",
              Beside(), On(&F::SpeedButton1Click)},
             {New(DBText1,

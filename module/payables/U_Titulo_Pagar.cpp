@@ -260,7 +260,7 @@ const char* const kValidaEmpresa =
 
 bool Vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
 // Shows a refusal the way its kind asks and ends the event; its field takes the focus.
-[[noreturn]] void MostraRecusa(const RecusaTitulo& r, TF_Titulo_Pagar_Detalhe* detalhe)
+[[noreturn]] void RecusaNoDetalhe(const RecusaTitulo& r, TF_Titulo_Pagar_Detalhe* detalhe)
 {
     if (detalhe != nullptr && !r.Foco.empty())
         detalhe->FocaCampo(r.Foco);
@@ -735,7 +735,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
     if (auto r = VerificaAntesGravar(e)) {
         if (r->Caixa && F_Titulo_Pagar_Detalhe != nullptr)
             F_Titulo_Pagar_Detalhe->MarcaDataEmissao(false);
-        MostraRecusa(*r, F_Titulo_Pagar_Detalhe);
+        RecusaNoDetalhe(*r, F_Titulo_Pagar_Detalhe);
     }
     AjustaTipoDesconto();
     if (e.JanelaEmissao && F_Titulo_Pagar_Detalhe != nullptr)
@@ -779,7 +779,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(db::DataSet& d)
     e.Vistos = conta("V");
     e.Reprovacoes = conta("R");
     if (auto r = VerificaAntesExcluir(e))
-        MostraRecusa(*r, nullptr);
+        RecusaNoDetalhe(*r, nullptr);
 }
 
 bool AlteraTitulosAprovados(const Variant& empresa)

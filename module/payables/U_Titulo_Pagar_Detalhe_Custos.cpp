@@ -2,6 +2,7 @@
 // and apportionment table, the cost row's defaults and checks, the check that the rows add up to
 // the title's value and the generation of the rows of a title made from an entry invoice.
 #include "module/common/U_Dialogo.h"
+#include "module/forms/BarrasFerramentas.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
@@ -85,11 +86,11 @@ ui::table::Table TF_Titulo_Pagar_Detalhe::linhasCustos()
         {New(Label_ADistribuir), "Label_ADistribuir", "grpTotaisCusto", "A Distribuir", "", Beside()},
         {New(lblADistribuir), "lblADistribuir", "grpTotaisCusto", "", "", Beside(14)},
         {Spring(), "", "grpTotaisCusto", "", "", Beside()},
-        {New(pnlTabelaRateio, semBorda), "pnlTabelaRateio", "TS_Custo", "", "", Line(), {}, Across()},
+        {New(pnlTabelaRateio, forms::PainelSemBorda), "pnlTabelaRateio", "TS_Custo", "", "", Line(), {}, Across()},
         {New(Label_TabelaRateio), "Label_TabelaRateio", "pnlTabelaRateio", "Tabela", "", Beside()},
         {New(edtTabelaRateio), "edtTabelaRateio", "pnlTabelaRateio", "", "", Beside(8), Exit(&F::edtTabelaRateioExit)},
-        {New(B_TabelaRateio, lupa), "B_TabelaRateio", "pnlTabelaRateio", "", "Pesquisa Tabelas de Rateio", Beside(),
-         On(&F::B_TabelaRateioClick)},
+        {New(B_TabelaRateio, forms::BotaoLupa), "B_TabelaRateio", "pnlTabelaRateio", "", "Pesquisa Tabelas de Rateio",
+         Beside(), On(&F::B_TabelaRateioClick)},
         {New(lblTabelaRateio), "lblTabelaRateio", "pnlTabelaRateio", "", "", Beside(30)},
         {New(B_AplicaTabelaRateio, botaoDeLista), "B_AplicaTabelaRateio", "pnlTabelaRateio", "Aplicar",
          "Inclui a Distribuição Financeira pela Tabela de Rateio", Beside(), On(&F::B_AplicaTabelaRateioClick)},

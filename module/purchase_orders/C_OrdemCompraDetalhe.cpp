@@ -14,12 +14,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-// A data-aware control's field of the order row (the screen gives them their data source).
-auto campo(std::string nome)
-{
-    return [nome = std::move(nome)](auto& c) { c.SetDataField(nome); };
-}
-
 // A check box of the order row: "1" checked, "0" unchecked.
 auto marca(std::string nome)
 {
@@ -45,19 +39,7 @@ auto opcoes(std::string nome, std::vector<std::pair<std::string, std::string>> i
     };
 }
 
-void lupa(ui::TSpeedButton& b)
-{
-    b.SetCaption("...");
-    b.SetFlat(true);
-}
-
 void botaoDeLista(ui::TSpeedButton& b) { b.SetFlat(true); }
-
-void semBorda(ui::TPanel& p)
-{
-    p.SetBevelOuter(ui::TPanel::Bevel::None);
-    p.SetCaption("");
-}
 
 void somenteLeitura(ui::TDBGrid& g) { g.SetReadOnly(true); }
 
@@ -101,7 +83,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {Existing(), "Panel_ToolBar", "", "", "", Line()},
 
         // Order number, situation and validity.
-        {New(pnlCabecalho, semBorda), "pnlCabecalho", "", "", "", Line()},
+        {New(pnlCabecalho, forms::PainelSemBorda), "pnlCabecalho", "", "", "", Line()},
         {New(lblNumero), "lblNumero", "pnlCabecalho", "Ordem de Compra", "", Beside()},
         {New(DBTextNumero,
              [](ui::TDBText& t) {
@@ -143,30 +125,30 @@ void TCF_OrdemCompraDetalhe::criaControles()
         // The buyer first (the detail opens on it), then the responsible for a third party's slaughter:
         // the buyer keeps its place whether or not the responsible shows.
         {Group(), "grpPessoas", "TabGeral", "", "", Line()},
-        {New(Panel5, semBorda), "Panel5", "grpPessoas", "", "", Beside()},
+        {New(Panel5, forms::PainelSemBorda), "Panel5", "grpPessoas", "", "", Beside()},
         {New(lblComprador), "lblComprador", "Panel5", "Comprador", "", ui::table::Caption()},
         {Group(), "grpComprador", "Panel5", "", "", Editor()},
-        {New(DBEdit7, campo("Código Funcionário")), "DBEdit7", "grpComprador", "", "", Beside(8)},
-        {New(SpeedButton14, lupa), "SpeedButton14", "grpComprador", "", "Pesquisa Acessores", Beside()},
+        {New(DBEdit7, forms::Campo("Código Funcionário")), "DBEdit7", "grpComprador", "", "", Beside(8)},
+        {New(SpeedButton14, forms::BotaoLupa), "SpeedButton14", "grpComprador", "", "Pesquisa Acessores", Beside()},
         {New(DBText26, nome("Comprador Ordem Compra")), "DBText26", "grpComprador", "", "", Beside(28).Stretched()},
 
-        {New(PNL_ResponsavelAbate, semBorda), "PNL_ResponsavelAbate", "grpPessoas", "", "", Beside()},
+        {New(PNL_ResponsavelAbate, forms::PainelSemBorda), "PNL_ResponsavelAbate", "grpPessoas", "", "", Beside()},
         {New(lblResponsavelAbate), "lblResponsavelAbate", "PNL_ResponsavelAbate", "Responsável Abate", "",
          ui::table::Caption()},
         {Group(), "grpResponsavel", "PNL_ResponsavelAbate", "", "", Editor()},
-        {New(DBEDT_ResponsavelAbate, campo("CODIGO_RESPONSAVEL_ABATE")), "DBEDT_ResponsavelAbate", "grpResponsavel", "",
+        {New(DBEDT_ResponsavelAbate, forms::Campo("CODIGO_RESPONSAVEL_ABATE")), "DBEDT_ResponsavelAbate", "grpResponsavel", "",
          "", Beside(8)},
-        {New(BTN_ResponsavelAbate, lupa), "BTN_ResponsavelAbate", "grpResponsavel", "", "Pesquisa Propriedades Rurais",
+        {New(BTN_ResponsavelAbate, forms::BotaoLupa), "BTN_ResponsavelAbate", "grpResponsavel", "", "Pesquisa Propriedades Rurais",
          Beside()},
         {New(DBTXT_ResponsavelAbate, nome("RESPONSAVEL_ABATE")), "DBTXT_ResponsavelAbate", "grpResponsavel", "", "",
          Beside(28).Stretched()},
-        {New(pnlCartaoAssinatura, semBorda), "pnlCartaoAssinatura", "grpPessoas", "", "", Line()},
+        {New(pnlCartaoAssinatura, forms::PainelSemBorda), "pnlCartaoAssinatura", "grpPessoas", "", "", Line()},
         {New(lblCartaoAssinatura), "lblCartaoAssinatura", "pnlCartaoAssinatura", "Cartão de Assinatura", "", Line()},
-        {New(pnlOrdemRecebimento, semBorda), "pnlOrdemRecebimento", "grpPessoas", "", "", Beside()},
+        {New(pnlOrdemRecebimento, forms::PainelSemBorda), "pnlOrdemRecebimento", "grpPessoas", "", "", Beside()},
         {New(lblOrdemRecebimento), "lblOrdemRecebimento", "pnlOrdemRecebimento", "Ordem Recebimento", "", Beside()},
-        {New(DBEditOrdemRecebimento, campo("ID_ORDEM_RECEBIMENTO")), "DBEditOrdemRecebimento", "pnlOrdemRecebimento",
+        {New(DBEditOrdemRecebimento, forms::Campo("ID_ORDEM_RECEBIMENTO")), "DBEditOrdemRecebimento", "pnlOrdemRecebimento",
          "", "", Beside(8)},
-        {New(bPesquisaOrdemRecebimento, lupa), "bPesquisaOrdemRecebimento", "pnlOrdemRecebimento", "",
+        {New(bPesquisaOrdemRecebimento, forms::BotaoLupa), "bPesquisaOrdemRecebimento", "pnlOrdemRecebimento", "",
          "Pesquisa Ordens de Recebimento", Beside()},
         {New(DBTextOrdemRecebimento, nome("PROCEDENCIA_ORDEM_RECEBIMENTO")), "DBTextOrdemRecebimento",
          "pnlOrdemRecebimento", "", "", Beside(20)},
@@ -179,44 +161,49 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {Group(), "grpPartes", "grpGeral", "", "", Line().Stretched()},
         {New(lblAssessor), "lblAssessor", "grpPartes", "Assessor Pecuário", "", ui::table::Caption()},
         {Group(), "grpAssessor", "grpPartes", "", "", Editor()},
-        {New(DBEdit1, campo("Código Assessor")), "DBEdit1", "grpAssessor", "", "", Beside(8)},
-        {New(SpeedButton12, lupa), "SpeedButton12", "grpAssessor", "", "Pesquisa Acessores", Beside()},
+        {New(DBEdit1, forms::Campo("Código Assessor")), "DBEdit1", "grpAssessor", "", "", Beside(8)},
+        {New(SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpAssessor", "", "Pesquisa Acessores", Beside()},
         {New(DBText3, nome("Assessor Pecuário")), "DBText3", "grpAssessor", "", "", Beside(28).Stretched()},
         {New(lblPecuarista), "lblPecuarista", "grpPartes", "Pecuarista", "", ui::table::Caption()},
         {Group(), "grpPecuarista", "grpPartes", "", "", Editor()},
-        {New(DBEdit2, campo("Código Pecuarista")), "DBEdit2", "grpPecuarista", "", "", Beside(8)},
-        {New(SpeedButton9, lupa), "SpeedButton9", "grpPecuarista", "", "Pesquisa Proprietários", Beside()},
+        {New(DBEdit2, forms::Campo("Código Pecuarista")), "DBEdit2", "grpPecuarista", "", "", Beside(8)},
+        {New(SpeedButton9, forms::BotaoLupa), "SpeedButton9", "grpPecuarista", "", "Pesquisa Proprietários", Beside()},
         {New(DBText4, nome("Pecuarista")), "DBText4", "grpPecuarista", "", "", Beside(28).Stretched()},
         {New(lblPropriedade), "lblPropriedade", "grpPartes", "Propriedade Rural", "", ui::table::Caption()},
         {Group(), "grpPropriedade", "grpPartes", "", "", Editor()},
-        {New(DBEdit3, campo("ID_PROPRIEDADE_RURAL")), "DBEdit3", "grpPropriedade", "", "", Beside(8)},
-        {New(SpeedButton10, lupa), "SpeedButton10", "grpPropriedade", "", "Pesquisa Propriedades Rurais", Beside()},
+        {New(DBEdit3, forms::Campo("ID_PROPRIEDADE_RURAL")), "DBEdit3", "grpPropriedade", "", "", Beside(8)},
+        {New(SpeedButton10, forms::BotaoLupa), "SpeedButton10", "grpPropriedade", "", "Pesquisa Propriedades Rurais",
+         Beside()},
         {New(DBText5, nome("Propriedade Rural")), "DBText5", "grpPropriedade", "", "", Beside(28).Stretched()},
         {New(LbCar), "LbCar", "grpPartes", "CAR", "", ui::table::Caption()},
         {New(DBCar, nome("NUMERO_CAR")), "DBCar", "grpPartes", "", "", Editor(40)},
         {Group(), "grpTermos", "grpGeral", "", "", Line()},
         {New(lblData), "lblData", "grpTermos", "Data", "", ui::table::Caption()},
-        {New(DBDateData, campo("Data")), "DBDateData", "grpTermos", "", "", Editor(14)},
+        {New(DBDateData, forms::Campo("Data")), "DBDateData", "grpTermos", "", "", Editor(14)},
         {New(lblEmbarque), "lblEmbarque", "grpTermos", "Embarque", "", ui::table::Caption()},
-        {New(WimbelDBDateTimeEdit1, campo("Data Embarque")), "WimbelDBDateTimeEdit1", "grpTermos", "", "", Editor(14)},
+        {New(WimbelDBDateTimeEdit1, forms::Campo("Data Embarque")), "WimbelDBDateTimeEdit1", "grpTermos", "", "",
+         Editor(14)},
         {New(lblAbate), "lblAbate", "grpTermos", "Abate", "", ui::table::Caption()},
-        {New(WimbelDBDateTimeEdit2, campo("Data Abate")), "WimbelDBDateTimeEdit2", "grpTermos", "", "", Editor(14)},
+        {New(WimbelDBDateTimeEdit2, forms::Campo("Data Abate")), "WimbelDBDateTimeEdit2", "grpTermos", "", "",
+         Editor(14)},
         {Group(), "grpTermos2", "grpGeral", "", "", Line()},
         {New(lblMoeda), "lblMoeda", "grpTermos2", "Moeda", "", ui::table::Caption()},
         {Group(), "grpMoeda", "grpTermos2", "", "", Editor()},
-        {New(DBEdit4, campo("Código Moeda")), "DBEdit4", "grpMoeda", "", "", Beside(5)},
-        {New(b_moeda, lupa), "b_moeda", "grpMoeda", "", "Pesquisa Moedas", Beside()},
+        {New(DBEdit4, forms::Campo("Código Moeda")), "DBEdit4", "grpMoeda", "", "", Beside(5)},
+        {New(b_moeda, forms::BotaoLupa), "b_moeda", "grpMoeda", "", "Pesquisa Moedas", Beside()},
         {New(DBText12, nome("Descrição Moeda")), "DBText12", "grpMoeda", "", "", Beside(18)},
         {New(lblProcedencia), "lblProcedencia", "grpTermos2", "Procedência", "", ui::table::Caption()},
         {Group(), "grpProcedencia", "grpTermos2", "", "", Editor()},
-        {New(DBEdt_Procedencia, campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5)},
-        {New(b_destino_abate, lupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências", Beside()},
+        {New(DBEdt_Procedencia, forms::Campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5)},
+        {New(b_destino_abate, forms::BotaoLupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências",
+         Beside()},
         {New(DBTProcedencia, nome("DESCRICAO_DESTINO_ABATE")), "DBTProcedencia", "grpProcedencia", "", "", Beside(18)},
         // The main property's monitoring: its TAC number and the request button.
         {New(lblNumeroTAC), "lblNumeroTAC", "grpTermos2", "Nº Monitoramento TAC", "", ui::table::Caption()},
-        {New(pnlNumeroMonitoramentoTac, semBorda), "pnlNumeroMonitoramentoTac", "grpTermos2", "", "", Editor()},
-        {New(DBEdtNumeroTAC, campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC", "pnlNumeroMonitoramentoTac", "", "",
-         Beside(8)},
+        {New(pnlNumeroMonitoramentoTac, forms::PainelSemBorda), "pnlNumeroMonitoramentoTac", "grpTermos2", "", "",
+         Editor()},
+        {New(DBEdtNumeroTAC, forms::Campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC", "pnlNumeroMonitoramentoTac",
+         "", "", Beside(8)},
         {New(btnIntegracaoNicePlanet, botaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
          "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade rural", Beside()},
 
@@ -232,7 +219,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
 
         // Kinds of slaughter and negotiation, the order's flags and the property's route.
         {Group(), "grpOpcoes", "TabGeral", "", "", Line()},
-        {New(pnlTipoAbate, semBorda), "pnlTipoAbate", "grpOpcoes", "", "", Beside()},
+        {New(pnlTipoAbate, forms::PainelSemBorda), "pnlTipoAbate", "grpOpcoes", "", "", Beside()},
         {New(cxDBRadioGroup1, opcoes("TIPO_ABATE", {{"Próprio", "P"}, {"Terceiros", "T"}}, 1)), "cxDBRadioGroup1",
          "pnlTipoAbate", "Tipo Abate", "", Line()},
         {New(cxDBRadioGroupNegociacao, opcoes("Peso Morto", {{"Peso de Carcaça (Morto)", "1"}, {"Peso Vivo", "0"}}, 1)),
@@ -276,25 +263,25 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(lblPecuaristaReceb), "lblPecuaristaReceb", "tbPropriedadeRecebimento", "Pecuarista", "",
          ui::table::Caption()},
         {Group(), "grpPecuaristaReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(DBEditPecuaristaReceb, campo("CODIGO_ENTIDADE_RECEB")), "DBEditPecuaristaReceb", "grpPecuaristaReceb", "",
-         "", Beside(8)},
-        {New(btnPecuaristaReceb, lupa), "btnPecuaristaReceb", "grpPecuaristaReceb", "", "Pesquisa Proprietários",
-         Beside()},
+        {New(DBEditPecuaristaReceb, forms::Campo("CODIGO_ENTIDADE_RECEB")), "DBEditPecuaristaReceb",
+         "grpPecuaristaReceb", "", "", Beside(8)},
+        {New(btnPecuaristaReceb, forms::BotaoLupa), "btnPecuaristaReceb", "grpPecuaristaReceb", "",
+         "Pesquisa Proprietários", Beside()},
         {New(DBTextPecuaristaReceb, nome("NOME_ENTIDADE_RECEB")), "DBTextPecuaristaReceb", "grpPecuaristaReceb", "", "",
          Beside(30)},
         {New(lblPropriedadeReceb), "lblPropriedadeReceb", "tbPropriedadeRecebimento", "Propriedade Rural", "",
          ui::table::Caption()},
         {Group(), "grpPropriedadeReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(DBEditPropriedadeReceb, campo("ID_PROPRIEDADE_RURAL_RECEB")), "DBEditPropriedadeReceb",
+        {New(DBEditPropriedadeReceb, forms::Campo("ID_PROPRIEDADE_RURAL_RECEB")), "DBEditPropriedadeReceb",
          "grpPropriedadeReceb", "", "", Beside(8)},
-        {New(btnPropriedadeReceb, lupa), "btnPropriedadeReceb", "grpPropriedadeReceb", "",
+        {New(btnPropriedadeReceb, forms::BotaoLupa), "btnPropriedadeReceb", "grpPropriedadeReceb", "",
          "Pesquisa Propriedades Rurais", Beside()},
         {New(DBTextPropriedadeReceb, nome("DESC_PROPRIEDADE_RECEBIMENTO")), "DBTextPropriedadeReceb",
          "grpPropriedadeReceb", "", "", Beside(30)},
         {New(lblMonitTacReceb), "lblMonitTacReceb", "tbPropriedadeRecebimento", "Nº Monitoramento TAC", "",
          ui::table::Caption()},
         {Group(), "grpMonitTacReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(edtMonitTacReceb, campo("NUMERO_MONIT_TAC_RECEB")), "edtMonitTacReceb", "grpMonitTacReceb", "", "",
+        {New(edtMonitTacReceb, forms::Campo("NUMERO_MONIT_TAC_RECEB")), "edtMonitTacReceb", "grpMonitTacReceb", "", "",
          Beside(14)},
         {New(btnSolicitacaoReceb, botaoDeLista), "btnSolicitacaoReceb", "grpMonitTacReceb", "Solicitar Monitoramento",
          "Solicitar o monitoramento socioambiental da propriedade de recebimento", Beside()},
@@ -327,16 +314,18 @@ void TCF_OrdemCompraDetalhe::criaControles()
          "WimbelDBRadioGroup1", "tabTransporte", "Frete a Cargo", "", Line()},
         {New(lblTransportadora), "lblTransportadora", "tabTransporte", "Transportadora", "", ui::table::Caption()},
         {Group(), "grpTransportadora", "tabTransporte", "", "", Editor()},
-        {New(DBEdit6, campo("Código Transportadora")), "DBEdit6", "grpTransportadora", "", "", Beside(8)},
-        {New(b_transportadora, lupa), "b_transportadora", "grpTransportadora", "", "Pesquisa Transportadoras",
-         Beside()},
+        {New(DBEdit6, forms::Campo("Código Transportadora")), "DBEdit6", "grpTransportadora", "", "", Beside(8)},
+        {New(b_transportadora, forms::BotaoLupa), "b_transportadora", "grpTransportadora", "",
+         "Pesquisa Transportadoras", Beside()},
         {New(DBText13, nome("Razão Social Transportadora")), "DBText13", "grpTransportadora", "", "", Beside(36)},
         {New(lblCaminhoes), "lblCaminhoes", "tabTransporte", "Caminhões", "", ui::table::Caption()},
-        {New(DBEditCaminhoes, campo("Quantidade Caminhão")), "DBEditCaminhoes", "tabTransporte", "", "", Editor(8)},
+        {New(DBEditCaminhoes, forms::Campo("Quantidade Caminhão")), "DBEditCaminhoes", "tabTransporte", "", "",
+         Editor(8)},
         {New(lblKmFrete), "lblKmFrete", "tabTransporte", "Km Frete", "", ui::table::Caption()},
-        {New(DBEditKmFrete, campo("KM_FRETE")), "DBEditKmFrete", "tabTransporte", "", "", Editor(10)},
+        {New(DBEditKmFrete, forms::Campo("KM_FRETE")), "DBEditKmFrete", "tabTransporte", "", "", Editor(10)},
         {New(lblValorFrete), "lblValorFrete", "tabTransporte", "Valor Total Frete", "", ui::table::Caption()},
-        {New(DBEditValorFrete, campo("VALOR_TOTAL_FRETE")), "DBEditValorFrete", "tabTransporte", "", "", Editor(14)},
+        {New(DBEditValorFrete, forms::Campo("VALOR_TOTAL_FRETE")), "DBEditValorFrete", "tabTransporte", "", "",
+         Editor(14)},
 
         {Group(), "grpBotoesDesconto", "tabTabelaDesconto", "", "", Line()},
         {New(btnIncluirTabelaDesconto, botaoDeLista), "btnIncluirTabelaDesconto", "grpBotoesDesconto", "Incluir",
@@ -346,7 +335,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {Spring(), "", "grpBotoesDesconto", "", "", Beside()},
         {New(DBGridTabelaDesconto, somenteLeitura), "DBGridTabelaDesconto", "tabTabelaDesconto", "", "", Fill(5, 80)},
 
-        {New(pnlTotais, semBorda), "pnlTotais", "TabSheet2", "", "", Line()},
+        {New(pnlTotais, forms::PainelSemBorda), "pnlTotais", "TabSheet2", "", "", Line()},
         {Group(), "grpTotais", "pnlTotais", "", "", Line()},
         {New(Label75), "Label75", "grpTotais", "Valor Total", "", Beside()},
         {New(DBText18, negrito), "DBText18", "grpTotais", "", "", Beside(12)},
@@ -359,9 +348,9 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(Label31), "Label31", "grpTotais", "%", "", Beside()},
         {New(DBText20, negrito), "DBText20", "grpTotais", "", "", Beside(10)},
         {New(lb_Comissao), "lb_Comissao", "grpTotais", "Valor Comissão", "", Beside()},
-        {New(DBE_Comissao, campo("VALOR_COMISSAO")), "DBE_Comissao", "grpTotais", "", "", Beside(10)},
+        {New(DBE_Comissao, forms::Campo("VALOR_COMISSAO")), "DBE_Comissao", "grpTotais", "", "", Beside(10)},
         {Spring(), "", "grpTotais", "", "", Beside()},
-        {New(Panel3, semBorda), "Panel3", "pnlTotais", "", "", Line()},
+        {New(Panel3, forms::PainelSemBorda), "Panel3", "pnlTotais", "", "", Line()},
         {New(Label21), "Label21", "Panel3", "Bônus Fidelidade", "", Beside()},
         {New(DBText21, texto), "DBText21", "Panel3", "", "", Beside(8)},
         {New(Label28), "Label28", "Panel3", "%", "", Beside()},
@@ -434,18 +423,18 @@ void TCF_OrdemCompraDetalhe::criaControles()
         // ---- API Integração ----
         {New(lblOrdemCompraOrigem), "lblOrdemCompraOrigem", "tabApiIntegracao", "Ordem Compra Origem", "",
          ui::table::Caption()},
-        {New(edtIdOrdemCompraIntegracao, campo("ID_ORDEM_COMPRA_INTEGRACAO")), "edtIdOrdemCompraIntegracao",
+        {New(edtIdOrdemCompraIntegracao, forms::Campo("ID_ORDEM_COMPRA_INTEGRACAO")), "edtIdOrdemCompraIntegracao",
          "tabApiIntegracao", "", "", Editor(16)},
         {Spring(), "", "tabApiIntegracao", "", "", Fill()},
 
         // ---- Observação ----
         {New(gbObsRecebimento), "gbObsRecebimento", "TabSheet3", "Recebimento", "", Fill()},
-        {New(DBMemoRecebimento, campo("Observação Recebimento")), "DBMemoRecebimento", "gbObsRecebimento", "", "",
-         Fill(3, 80)},
+        {New(DBMemoRecebimento, forms::Campo("Observação Recebimento")), "DBMemoRecebimento", "gbObsRecebimento", "",
+         "", Fill(3, 80)},
         {New(gbObsGeral), "gbObsGeral", "TabSheet3", "Geral", "", Fill()},
-        {New(DBMemoGeral, campo("Observação")), "DBMemoGeral", "gbObsGeral", "", "", Fill(3, 80)},
+        {New(DBMemoGeral, forms::Campo("Observação")), "DBMemoGeral", "gbObsGeral", "", "", Fill(3, 80)},
         {New(gbObsTransporte), "gbObsTransporte", "TabSheet3", "Transporte", "", Fill()},
-        {New(DBMemoTransporte, campo("OBSERVACAO_TRANSPORTE")), "DBMemoTransporte", "gbObsTransporte", "", "",
+        {New(DBMemoTransporte, forms::Campo("OBSERVACAO_TRANSPORTE")), "DBMemoTransporte", "gbObsTransporte", "", "",
          Fill(3, 80)},
 
         // ---- Monitoramento: the requests over the monitoring of the current one ----

@@ -310,6 +310,15 @@ public:
     void Q_Forma_PagamentoBeforePost(platform::db::DataSet& DataSet);
     void Q_Forma_PagamentoAfterPost(platform::db::DataSet& DataSet);
     void ligaPagamento();
+    // The payment grid's events.
+    void view_FormaPagamentoCodigoButtonClick();
+    void view_FormaPagamentoCodigoValidate(platform::db::Variant& Valor, std::string& Erro, bool& Recusado);
+    void view_FormaPagamentoEspecieButtonClick();
+    void view_FormaPagamentoEspecieValidate(platform::db::Variant& Valor, std::string& Erro, bool& Recusado);
+    void view_FormaPagamentoFocusedItemChanged(platform::ui::TcxGridDBColumn* Anterior,
+                                               platform::ui::TcxGridDBColumn* Focada);
+    void view_FormaPagamentoCustomDrawCell(platform::ui::TcxGridDBTableView& View, int Linha,
+                                           platform::ui::TcxGridDBColumn& Column, platform::ui::CellStyle& Estilo);
 
     // ---- items dialog: the item buttons and the item row's defaults and save rule ----
     platform::db::Query Q_AtualizaPauta;
@@ -347,6 +356,18 @@ public:
     // The focused lot's prices, with its settlements' advance.
     void AbrePrecosLote();
     void cxGrid2DBTableView1FocusedRecordChanged();
+    // The lot and lot-price grids' events.
+    void cxGrid2DBTableView1HABILITADO_UEChange();
+    void cxGrid2DBTableView1SelectionChanged(platform::ui::TcxGridDBTableView& View);
+    void cxGrid2DBTableView1CustomDrawCell(platform::ui::TcxGridDBTableView& View, int Linha,
+                                           platform::ui::TcxGridDBColumn& Column, platform::ui::CellStyle& Estilo);
+    void EscolheClassificacao(); // the pickers of a live-weight order's row
+    void EscolheTipificacao();
+    void EscolheQualidade();
+    void cxGrid1DBBandedTableView1FocusedItemChanged(platform::ui::TcxGridDBColumn* Focada);
+    void cxGrid1DBBandedTableView1CustomDrawCell(platform::ui::TcxGridDBTableView& View, int Linha,
+                                                 platform::ui::TcxGridDBColumn& Column,
+                                                 platform::ui::CellStyle& Estilo);
     // The lot buttons by the focused lot; the negotiation data are opened only when `negociacao`.
     void AplicaEstadoBotoesLote(bool negociacao);
     // The price-edit mode's column rules on the current lot price (`inicio`: as the mode starts).

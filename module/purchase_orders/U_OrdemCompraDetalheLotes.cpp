@@ -446,23 +446,7 @@ void TF_OrdemCompraDetalhe::ligaLotes()
         ue->Properties.Kind = ui::EditorKind::CheckBox;
         ue->Properties.ValueChecked = "1";
         ue->Properties.ValueUnchecked = "0";
-        // the flag is posted at once, so the after-post step stores it
-        ue->Properties.OnChange = [this](ui::TcxGridDBColumn&) {
-            if (Q_LoteAbate.InEditMode())
-                Q_LoteAbate.Post();
-        };
     }
-    lotes.OnCustomDrawCell = [](ui::TcxGridDBTableView& v, int linha, ui::TcxGridDBColumn&, ui::CellStyle& e) {
-        if (ui::TcxGridDBColumn* s = v.GetColumnByFieldName("SITUACAO_LOTE_DESCRICAO"))
-            e.fontColor = v.Value(linha, *s).asText() == "Sim" ? ui::clRed : ui::clBlack;
-    };
-    lotes.OnFocusedRecordChanged = [this](ui::TcxGridDBTableView&, int, int) {
-        cxGrid2DBTableView1FocusedRecordChanged();
-    };
-    lotes.OnSelectionChanged = [this](ui::TcxGridDBTableView& v) {
-        if (v.SelectedRowCount() == 1 && Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty())
-            id_lote_abate = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
-    };
 
     ui::TcxGridDBBandedTableView& precos = *cxGrid1DBBandedTableView1;
     precos.AddBand("Pesagem", 696);
@@ -499,6 +483,13 @@ void TF_OrdemCompraDetalhe::ligaLotes()
     using F = TF_OrdemCompraDetalhe;
     Build(*this,
           {
+              Bind("cxGrid2DBTableView1",
+                   {When(&ui::TcxGridDBTableView::OnCustomDrawCell, &F::cxGrid2DBTableView1CustomDrawCell),
+                    When(&ui::TcxGridDBTableView::OnFocusedRecordChanged, &F::cxGrid2DBTableView1FocusedRecordChanged),
+                    When(&ui::TcxGridDBTableView::OnSelectionChanged, &F::cxGrid2DBTableView1SelectionChanged)}),
+              Bind("cxGrid2DBTableView1HABILITADO_UE",
+                   When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnChange,
+                        &F::cxGrid2DBTableView1HABILITADO_UEChange)),
               Bind("SpeedButton1", On(&F::SpeedButton1Click)),
               Bind("Visualizar1", On(&F::Visualizar1Click)),
               Bind("b_LiberaFaturamento", On(&F::b_LiberaFaturamentoClick)),
@@ -524,86 +515,19 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
     const auto emEdicao = [this] { return Q_LoteAbatePreco.InEditMode(); };
 
     // The pickers: classification, typing and quality of a live-weight order's row.
-    const auto picker = [this](ui::TcxGridDBColumn* col, auto escolhe) {
-        col->Properties.Kind = ui::EditorKind::ButtonEdit;
-        col->Properties.OnButtonClick = [this, escolhe](ui::TcxGridDBColumn&, int) { escolhe(); };
-    };
-    picker(coluna("CLASSIFICACAO"), [this] {
-        if (MainTable->FieldByName("Peso Morto").AsInteger() == 1)
-            return;
-        db::Query& p = Q_LoteAbatePreco;
-        const std::string sql = "SELECT ID_CLASSIFICACAO_PESAGEM \"Código\", DESCRICAO \"Descrição\""
-                                " FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM WHERE ID_ESPECIE_GADO = " +
-            std::to_string(p.FieldByName("ID_ESPECIE_GADO").AsInteger()) +
-            " AND CODIGO_EMPRESA = " + std::to_string(MainTable->FieldByName("Empresa").AsInteger());
-        const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(
-            this, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, 1, 2, 2, forms::pgWordSearch, ""); });
-        if (codigo.isNull())
-            return;
-        if (!p.InEditMode())
-            p.Edit();
-        p.FieldByName("ID_CLASSIFICACAO_PESAGEM").SetValue(codigo);
-        db::Query c;
-        PreparaConsulta(c,
-                        "select c.descricao, c.id_especie_gado, e.descricao especie"
-                        "  from zepta_pec.classificacao_pesagem c, zepta_pec.especie_gado e"
-                        " where e.id_especie_gado(+) = c.id_especie_gado and c.id_classificacao_pesagem = :id");
-        c.ParamByName("id").SetValue(codigo);
-        c.Open();
-        p.FieldByName("CLASSIFICACAO").SetValue(c.FieldByName("DESCRICAO").Value());
-        p.FieldByName("ID_ESPECIE_GADO").SetValue(c.FieldByName("ID_ESPECIE_GADO").Value());
-        p.FieldByName("ESPECIE PESAGEM").SetValue(c.FieldByName("ESPECIE").Value());
-    });
-    picker(coluna("TIPIFICACAO"), [this] {
-        db::Query& p = Q_LoteAbatePreco;
-        if (MainTable->FieldByName("Peso Morto").AsInteger() != 1) {
-            const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(this, [&](forms::TF_PesquisaGlobal5& f) {
-                return f.Open("SELECT ID_TIPIFICACAO_GADO \"Código\", DESCRICAO \"Descrição\""
-                              " FROM ZEPTA_PEC.TIPIFICACAO_GADO",
-                              1, 2, 2, forms::pgWordSearch, "");
-            });
-            if (!codigo.isNull()) {
-                if (!p.InEditMode())
-                    p.Edit();
-                db::Query t;
-                PreparaConsulta(t,
-                                "select descricao, desconto from zepta_pec.tipificacao_gado"
-                                " where id_tipificacao_gado = :id");
-                t.ParamByName("id").SetValue(codigo);
-                t.Open();
-                p.FieldByName("ID_TIPIFICACAO_GADO").SetValue(codigo);
-                p.FieldByName("TIPIFICACAO").SetAsString(t.FieldByName("DESCRICAO").AsString().substr(0, 3));
-                p.FieldByName("DESCONTO").SetValue(t.FieldByName("DESCONTO").Value());
-            }
-        }
-        AtualizaPesoLiquido();
-    });
-    picker(coluna("DESCRICAO"), [this] {
-        if (MainTable->FieldByName("Peso Morto").AsInteger() == 1)
-            return;
-        const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(this, [&](forms::TF_PesquisaGlobal5& f) {
-            return f.Open("SELECT ID_QUALIDADE_CARCACA \"Código\", DESCRICAO \"Descrição\""
-                          " FROM ZEPTA_PEC.QUALIDADE_CARCACA",
-                          1, 2, 2, forms::pgWordSearch, "");
-        });
-        if (codigo.isNull())
-            return;
-        db::Query& p = Q_LoteAbatePreco;
-        if (!p.InEditMode())
-            p.Edit();
-        p.FieldByName("ID_QUALIDADE_CARCACA").SetValue(codigo);
-        p.FieldByName("DESCRICAO")
-            .SetAsString(sys::trim(
-                BuscaCampo("ZEPTA_PEC.QUALIDADE_CARCACA", "DESCRICAO", "ID_QUALIDADE_CARCACA", codigo).asText()));
-    });
+    for (const char* c : {"CLASSIFICACAO", "TIPIFICACAO", "DESCRICAO"})
+        coluna(c)->Properties.Kind = ui::EditorKind::ButtonEdit;
 
     // A validated cell puts its value in the row, then what follows from it.
+    std::vector<ui::table::Row> linhas;
     const auto valida = [&](const char* campo, std::function<void(const db::Variant&)> passo) {
-        coluna(campo)->Properties.OnValidate = [this, passo](ui::TcxGridDBColumn&, db::Variant& valor, std::string&,
-                                                             bool&) {
-            if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
-                passo(valor);
-        };
+        linhas.push_back(ui::table::Bind(
+            coluna(campo)->Name(),
+            ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate,
+                            [this, passo](ui::TcxGridDBColumn&, db::Variant& valor, std::string&, bool&) {
+                                if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
+                                    passo(valor);
+                            })));
     };
     const auto totalEFunrural = [this] {
         if (!Q_LoteAbatePreco.InEditMode())
@@ -657,8 +581,8 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
     for (const auto& [mostrado, codigo] :
          {std::pair {"ESPECIE_NOTA", "ID_ESPECIE_GADO_NOTA"}, std::pair {"DESC_ESPECIE_PAUTA", "ESPECIE_PAUTA"}}) {
         const std::string campoCodigo = codigo;
-        coluna(mostrado)->Properties.OnValidate = [this, campoCodigo](ui::TcxGridDBColumn&, db::Variant& valor,
-                                                                      std::string& erro, bool& recusado) {
+        const auto especie = [this, campoCodigo](ui::TcxGridDBColumn&, db::Variant& valor, std::string& erro,
+                                                 bool& recusado) {
             const db::Variant especie = especieDigitada(valor);
             if (especie.isNull() && !valor.isNull() && !sys::trim(valor.asText()).empty()) {
                 erro = "Espécie não cadastrada: " + valor.asText();
@@ -672,18 +596,133 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
             valor = especie.isNull() ? db::Variant()
                                      : BuscaCampo("ZEPTA_PEC.ESPECIE_GADO", "DESCRICAO", "ID_ESPECIE_GADO", especie);
         };
+        linhas.push_back(ui::table::Bind(
+            coluna(mostrado)->Name(),
+            ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate, especie)));
     }
-    // the settled heads before an edit are the base of the save's check
-    precos.OnFocusedItemChanged = [this](ui::TcxGridDBTableView& v, ui::TcxGridDBColumn*, ui::TcxGridDBColumn* focada) {
-        if (focada != nullptr && focada == v.GetColumnByFieldName("QUANTIDADE_ACERTO") && Q_LoteAbatePreco.Active() &&
-            !Q_LoteAbatePreco.IsEmpty() && !Q_LoteAbatePreco.InEditMode())
-            quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
-    };
-    // refused rows in red
-    precos.OnCustomDrawCell = [](ui::TcxGridDBTableView& v, int linha, ui::TcxGridDBColumn&, ui::CellStyle& e) {
-        if (ui::TcxGridDBColumn* s = v.GetColumnByFieldName("SITUACAO_APROVACAO"))
-            e.fontColor = v.Value(linha, *s).asText() == "R" ? ui::clRed : ui::clBlack;
-    };
+    using namespace ui::table;
+    using F = TF_OrdemCompraDetalhe;
+    for (auto [campo, passo] : {std::pair {"CLASSIFICACAO", &F::EscolheClassificacao},
+                                {"TIPIFICACAO", &F::EscolheTipificacao},
+                                {"DESCRICAO", &F::EscolheQualidade}})
+        linhas.push_back(Bind(coluna(campo)->Name(),
+                              When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnButtonClick, passo)));
+    linhas.push_back(
+        Bind("cxGrid1DBBandedTableView1",
+             {When(&ui::TcxGridDBTableView::OnFocusedItemChanged, &F::cxGrid1DBBandedTableView1FocusedItemChanged),
+              When(&ui::TcxGridDBTableView::OnCustomDrawCell, &F::cxGrid1DBBandedTableView1CustomDrawCell)}));
+    Build(*this, linhas);
+}
+
+void TF_OrdemCompraDetalhe::EscolheClassificacao()
+{
+    if (MainTable->FieldByName("Peso Morto").AsInteger() == 1)
+        return;
+    db::Query& p = Q_LoteAbatePreco;
+    const std::string sql = "SELECT ID_CLASSIFICACAO_PESAGEM \"Código\", DESCRICAO \"Descrição\""
+                            " FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM WHERE ID_ESPECIE_GADO = " +
+        std::to_string(p.FieldByName("ID_ESPECIE_GADO").AsInteger()) +
+        " AND CODIGO_EMPRESA = " + std::to_string(MainTable->FieldByName("Empresa").AsInteger());
+    const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(
+        this, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, 1, 2, 2, forms::pgWordSearch, ""); });
+    if (codigo.isNull())
+        return;
+    if (!p.InEditMode())
+        p.Edit();
+    p.FieldByName("ID_CLASSIFICACAO_PESAGEM").SetValue(codigo);
+    db::Query c;
+    PreparaConsulta(c,
+                    "select c.descricao, c.id_especie_gado, e.descricao especie"
+                    "  from zepta_pec.classificacao_pesagem c, zepta_pec.especie_gado e"
+                    " where e.id_especie_gado(+) = c.id_especie_gado and c.id_classificacao_pesagem = :id");
+    c.ParamByName("id").SetValue(codigo);
+    c.Open();
+    p.FieldByName("CLASSIFICACAO").SetValue(c.FieldByName("DESCRICAO").Value());
+    p.FieldByName("ID_ESPECIE_GADO").SetValue(c.FieldByName("ID_ESPECIE_GADO").Value());
+    p.FieldByName("ESPECIE PESAGEM").SetValue(c.FieldByName("ESPECIE").Value());
+}
+
+void TF_OrdemCompraDetalhe::EscolheTipificacao()
+{
+    db::Query& p = Q_LoteAbatePreco;
+    if (MainTable->FieldByName("Peso Morto").AsInteger() != 1) {
+        const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(this, [&](forms::TF_PesquisaGlobal5& f) {
+            return f.Open("SELECT ID_TIPIFICACAO_GADO \"Código\", DESCRICAO \"Descrição\""
+                          " FROM ZEPTA_PEC.TIPIFICACAO_GADO",
+                          1, 2, 2, forms::pgWordSearch, "");
+        });
+        if (!codigo.isNull()) {
+            if (!p.InEditMode())
+                p.Edit();
+            db::Query t;
+            PreparaConsulta(t,
+                            "select descricao, desconto from zepta_pec.tipificacao_gado"
+                            " where id_tipificacao_gado = :id");
+            t.ParamByName("id").SetValue(codigo);
+            t.Open();
+            p.FieldByName("ID_TIPIFICACAO_GADO").SetValue(codigo);
+            p.FieldByName("TIPIFICACAO").SetAsString(t.FieldByName("DESCRICAO").AsString().substr(0, 3));
+            p.FieldByName("DESCONTO").SetValue(t.FieldByName("DESCONTO").Value());
+        }
+    }
+    AtualizaPesoLiquido();
+}
+
+void TF_OrdemCompraDetalhe::EscolheQualidade()
+{
+    if (MainTable->FieldByName("Peso Morto").AsInteger() == 1)
+        return;
+    const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(this, [&](forms::TF_PesquisaGlobal5& f) {
+        return f.Open("SELECT ID_QUALIDADE_CARCACA \"Código\", DESCRICAO \"Descrição\""
+                      " FROM ZEPTA_PEC.QUALIDADE_CARCACA",
+                      1, 2, 2, forms::pgWordSearch, "");
+    });
+    if (codigo.isNull())
+        return;
+    db::Query& p = Q_LoteAbatePreco;
+    if (!p.InEditMode())
+        p.Edit();
+    p.FieldByName("ID_QUALIDADE_CARCACA").SetValue(codigo);
+    p.FieldByName("DESCRICAO")
+        .SetAsString(
+            sys::trim(BuscaCampo("ZEPTA_PEC.QUALIDADE_CARCACA", "DESCRICAO", "ID_QUALIDADE_CARCACA", codigo).asText()));
+}
+
+// The settled heads before an edit are the base of the save's check.
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1FocusedItemChanged(ui::TcxGridDBColumn* Focada)
+{
+    if (Focada != nullptr && Focada == cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO") &&
+        Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty() && !Q_LoteAbatePreco.InEditMode())
+        quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
+}
+
+// Refused lot prices in red.
+void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CustomDrawCell(ui::TcxGridDBTableView& View, int Linha,
+                                                                    ui::TcxGridDBColumn&, ui::CellStyle& Estilo)
+{
+    if (ui::TcxGridDBColumn* s = View.GetColumnByFieldName("SITUACAO_APROVACAO"))
+        Estilo.fontColor = View.Value(Linha, *s).asText() == "R" ? ui::clRed : ui::clBlack;
+}
+
+// The EU flag is posted at once, so the after-post step stores it.
+void TF_OrdemCompraDetalhe::cxGrid2DBTableView1HABILITADO_UEChange()
+{
+    if (Q_LoteAbate.InEditMode())
+        Q_LoteAbate.Post();
+}
+
+void TF_OrdemCompraDetalhe::cxGrid2DBTableView1SelectionChanged(ui::TcxGridDBTableView& View)
+{
+    if (View.SelectedRowCount() == 1 && Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty())
+        id_lote_abate = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
+}
+
+// Lots whose situation column reads "Sim" in red.
+void TF_OrdemCompraDetalhe::cxGrid2DBTableView1CustomDrawCell(ui::TcxGridDBTableView& View, int Linha,
+                                                              ui::TcxGridDBColumn&, ui::CellStyle& Estilo)
+{
+    if (ui::TcxGridDBColumn* s = View.GetColumnByFieldName("SITUACAO_LOTE_DESCRICAO"))
+        Estilo.fontColor = View.Value(Linha, *s).asText() == "Sim" ? ui::clRed : ui::clBlack;
 }
 
 bool TF_OrdemCompraDetalhe::AgruparPorIdade()
@@ -732,7 +771,7 @@ void TF_OrdemCompraDetalhe::AbreTotalLAPreco()
     e.PorArroba = porArroba();
     e.Aliquota = v_aliquota_funrural;
     e.FunruralLivre = m.FieldByName("Funrural").AsInteger() == 1;
-    e.ProgramaBonus = parametro(F_OrdemCompra->Q_Parametro_Compra, "PROGRAMA_BONUS", 1);
+    e.ProgramaBonus = parametro(contexto_.ParametroCompra, "PROGRAMA_BONUS", 1);
     e.ParticipaBonus = m.FieldByName("PARTICIPA_PROGRAMA_BONUS").AsInteger() == 1;
     e.HabilitadoUE = Q_LoteAbate.FieldByName("HABILITADO_UE").AsInteger() == 1;
 

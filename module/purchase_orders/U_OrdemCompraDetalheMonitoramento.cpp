@@ -301,7 +301,7 @@ void TF_OrdemCompraDetalhe::ligaMonitoramento()
 
 namespace {
 
-bool integracaoLigada() { return parametro(F_OrdemCompra->Q_Parametro_Compra, "UTILIZA_INTEGRACAO_NICEPLANET", 1); }
+bool integracaoLigada(db::Query& compra) { return parametro(compra, "UTILIZA_INTEGRACAO_NICEPLANET", 1); }
 
 // Key 25: the order's main property and, when set, its receipt property.
 void preencheChavePropriedadesOrdem(db::DataSet& m)
@@ -331,7 +331,7 @@ std::optional<UltimaSolicitacao> ultimaDaPropriedade(db::Query& lista, const db:
 void TF_OrdemCompraDetalhe::AtivaMonitoramento()
 {
     db::Query& m = *MainTable;
-    const bool ligada = integracaoLigada();
+    const bool ligada = integracaoLigada(contexto_.ParametroCompra);
     pnlNumeroMonitoramentoTac->SetVisible(ligada);
     lblNumeroTAC->SetVisible(ligada);
     tbPropriedadeRecebimento->SetTabVisible(ligada);
@@ -368,9 +368,9 @@ void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento()
 
 bool TF_OrdemCompraDetalhe::ValidaNumeroMonitoramentoTAC()
 {
-    if (!integracaoLigada())
+    if (!integracaoLigada(contexto_.ParametroCompra))
         return true;
-    if (!sys::trim(F_OrdemCompra->MainTable.FieldByName("NUMERO_MONITORAMENTO_TAC").AsString()).empty())
+    if (!sys::trim(contexto_.Ordem.FieldByName("NUMERO_MONITORAMENTO_TAC").AsString()).empty())
         return true;
     ui::MessageDlg("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" ", ui::MsgDlgType::Warning,
                    ui::mbOK);
@@ -383,7 +383,7 @@ void TF_OrdemCompraDetalhe::btnIntegracaoNicePlanetClick(ui::Component* Sender)
 {
     db::Query& m = *MainTable;
     auto& lista = Q_OrdemCompraMonitoramento;
-    auto& compra = F_OrdemCompra->Q_Parametro_Compra;
+    auto& compra = contexto_.ParametroCompra;
     const bool nova = Sender == bNovaSolicitacao;
     const bool receb = Sender == btnSolicitacaoReceb;
     if (m.InEditMode()) { // 1
@@ -465,7 +465,7 @@ void TF_OrdemCompraDetalhe::btnAtualizaSolicitacaoClick(ui::Component*)
 {
     db::Query& m = *MainTable;
     auto& lista = Q_OrdemCompraMonitoramento;
-    auto& compra = F_OrdemCompra->Q_Parametro_Compra;
+    auto& compra = contexto_.ParametroCompra;
     tNicePlanetAPI api(BaseDados()); // 1
     const db::Variant atual =
         lista.Active() && !lista.IsEmpty() ? lista.FieldByName("ID_ORDEM_COMPRA_MONITORAMENTO").Value() : db::Variant();

@@ -114,61 +114,8 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
     view_FormaPagamento->OptionsView.GroupByBox = false;
 
     view_FormaPagamentoCodigo->Properties.Kind = ui::EditorKind::ButtonEdit;
-    view_FormaPagamentoCodigo->Properties.OnButtonClick = [this](ui::TcxGridDBColumn&, int) {
-        const db::Variant codigo =
-            pesquisa(this,
-                     "SELECT CODIGO_FORMA_PAGAMENTO \"Código\", DESCRICAO \"Descrição\","
-                     " DATA \"Data\", DIAS \"Dias\", TIPO \"Tipo\" FROM ZEPTA_MAT.FORMA_PAGAMENTO",
-                     1, "\"Descrição\"");
-        if (codigo.isNull())
-            return;
-        EscolheFormaPagamento(codigo);
-        CalculaParcelaFormaPagamento();
-    };
-    // A typed code is looked up as the chosen one; its instalment follows when the cell is left.
-    view_FormaPagamentoCodigo->Properties.OnValidate = [this](ui::TcxGridDBColumn&, db::Variant& valor, std::string&,
-                                                              bool&) {
-        valor = db::Variant(EscolheFormaPagamento(valor));
-    };
     view_FormaPagamentoEspecie->Properties.Kind = ui::EditorKind::ButtonEdit;
     view_FormaPagamentoEspecie->Properties.CharCase = ui::CharCase::UpperCase;
-    view_FormaPagamentoEspecie->Properties.OnButtonClick = [this](ui::TcxGridDBColumn&, int) {
-        const db::Variant codigo = pesquisa(this,
-                                            "SELECT SEQUENCIAL_ESPECIE_TITULO \"Sequência\", CODIGO_ESPECIE \"Código\","
-                                            " DESCRICAO \"Descrição\" FROM ZEPTA_FIN.ESPECIE_TITULO",
-                                            2, "\"Código\"");
-        if (!codigo.isNull())
-            EscolheEspecieTitulo(codigo.asText());
-    };
-    view_FormaPagamentoEspecie->Properties.OnValidate = [this](ui::TcxGridDBColumn&, db::Variant& valor, std::string&,
-                                                               bool&) {
-        if (valor.isNull() || valor.asText().empty())
-            return;
-        EscolheEspecieTitulo(valor.asText());
-        valor = Q_Forma_Pagamento.FieldByName("ESPECIE_TITULO").Value();
-    };
-
-    view_FormaPagamento->OnFocusedItemChanged = [this](ui::TcxGridDBTableView&, ui::TcxGridDBColumn* anterior,
-                                                       ui::TcxGridDBColumn*) {
-        if (anterior == nullptr || !Q_Forma_Pagamento.Active() || Q_Forma_Pagamento.IsEmpty())
-            return;
-        if (anterior == view_FormaPagamentoData) {
-            const db::Field& data = Q_Forma_Pagamento.FieldByName("Data");
-            if (!data.IsNull() && data.AsDateTime() < MainTable->FieldByName("Data Abate").AsDateTime())
-                Recusar(kDataAntesDoAbate);
-        } else if (anterior == view_FormaPagamentoPercentual || anterior == view_FormaPagamentoCodigo) {
-            CalculaParcelaFormaPagamento();
-        }
-    };
-    // With the authority on, an instalment beyond the day's cash is drawn in red.
-    view_FormaPagamento->OnCustomDrawCell = [this](ui::TcxGridDBTableView& v, int linha, ui::TcxGridDBColumn&,
-                                                   ui::CellStyle& estilo) {
-        if (!parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
-            return;
-        estilo.fontStyle = 0;
-        estilo.fontColor =
-            v.Value(linha, *view_FormaPagamentoStatusCx).asText() == "Excedido" ? ui::clRed : ui::clBlack;
-    };
 
     Q_Forma_Pagamento.AfterInsert = [this](db::DataSet& d) {
         d.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA")
@@ -190,6 +137,19 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
     using F = TF_OrdemCompraDetalhe;
     Build(*this,
           {
+              Bind("view_FormaPagamento",
+                   {When(&ui::TcxGridDBTableView::OnFocusedItemChanged, &F::view_FormaPagamentoFocusedItemChanged),
+                    When(&ui::TcxGridDBTableView::OnCustomDrawCell, &F::view_FormaPagamentoCustomDrawCell)}),
+              Bind("view_FormaPagamentoCodigo",
+                   {When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnButtonClick,
+                         &F::view_FormaPagamentoCodigoButtonClick),
+                    When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate,
+                         &F::view_FormaPagamentoCodigoValidate)}),
+              Bind("view_FormaPagamentoEspecie",
+                   {When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnButtonClick,
+                         &F::view_FormaPagamentoEspecieButtonClick),
+                    When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate,
+                         &F::view_FormaPagamentoEspecieValidate)}),
               Bind("SpeedButton15", On(&F::SpeedButton15Click)),
               Bind("SpeedButton16", On(&F::SpeedButton16Click)),
               Bind("Adiciona2", On(&F::SpeedButton15Click)),
@@ -197,6 +157,65 @@ void TF_OrdemCompraDetalhe::ligaPagamento()
               Bind("Exclui2", On(&F::SpeedButton16Click)),
               Bind("btnDisponibilidadeCaixa", On(&F::btnDisponibilidadeCaixaClick)),
           });
+}
+
+void TF_OrdemCompraDetalhe::view_FormaPagamentoCodigoButtonClick()
+{
+    const db::Variant codigo = pesquisa(this,
+                                        "SELECT CODIGO_FORMA_PAGAMENTO \"Código\", DESCRICAO \"Descrição\","
+                                        " DATA \"Data\", DIAS \"Dias\", TIPO \"Tipo\" FROM ZEPTA_MAT.FORMA_PAGAMENTO",
+                                        1, "\"Descrição\"");
+    if (codigo.isNull())
+        return;
+    EscolheFormaPagamento(codigo);
+    CalculaParcelaFormaPagamento();
+}
+
+// A typed code is looked up as the chosen one; its instalment follows when the cell is left.
+void TF_OrdemCompraDetalhe::view_FormaPagamentoCodigoValidate(db::Variant& Valor, std::string&, bool&)
+{
+    Valor = db::Variant(EscolheFormaPagamento(Valor));
+}
+
+void TF_OrdemCompraDetalhe::view_FormaPagamentoEspecieButtonClick()
+{
+    const db::Variant codigo = pesquisa(this,
+                                        "SELECT SEQUENCIAL_ESPECIE_TITULO \"Sequência\", CODIGO_ESPECIE \"Código\","
+                                        " DESCRICAO \"Descrição\" FROM ZEPTA_FIN.ESPECIE_TITULO",
+                                        2, "\"Código\"");
+    if (!codigo.isNull())
+        EscolheEspecieTitulo(codigo.asText());
+}
+
+void TF_OrdemCompraDetalhe::view_FormaPagamentoEspecieValidate(db::Variant& Valor, std::string&, bool&)
+{
+    if (Valor.isNull() || Valor.asText().empty())
+        return;
+    EscolheEspecieTitulo(Valor.asText());
+    Valor = Q_Forma_Pagamento.FieldByName("ESPECIE_TITULO").Value();
+}
+
+void TF_OrdemCompraDetalhe::view_FormaPagamentoFocusedItemChanged(ui::TcxGridDBColumn* Anterior, ui::TcxGridDBColumn*)
+{
+    if (Anterior == nullptr || !Q_Forma_Pagamento.Active() || Q_Forma_Pagamento.IsEmpty())
+        return;
+    if (Anterior == view_FormaPagamentoData) {
+        const db::Field& data = Q_Forma_Pagamento.FieldByName("Data");
+        if (!data.IsNull() && data.AsDateTime() < MainTable->FieldByName("Data Abate").AsDateTime())
+            Recusar(kDataAntesDoAbate);
+    } else if (Anterior == view_FormaPagamentoPercentual || Anterior == view_FormaPagamentoCodigo) {
+        CalculaParcelaFormaPagamento();
+    }
+}
+
+// With the authority on, an instalment beyond the day's cash is drawn in red.
+void TF_OrdemCompraDetalhe::view_FormaPagamentoCustomDrawCell(ui::TcxGridDBTableView& View, int Linha,
+                                                              ui::TcxGridDBColumn&, ui::CellStyle& Estilo)
+{
+    if (!parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
+        return;
+    Estilo.fontStyle = 0;
+    Estilo.fontColor = View.Value(Linha, *view_FormaPagamentoStatusCx).asText() == "Excedido" ? ui::clRed : ui::clBlack;
 }
 
 double TF_OrdemCompraDetalhe::EscolheFormaPagamento(const db::Variant& codigo)
