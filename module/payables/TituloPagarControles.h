@@ -1,7 +1,8 @@
 #pragma once
-// The settings the title's control tables give their controls: a field bound to a column, a
-// read-only text of a column, a search button, a panel without border, a list button and a
-// read-only grid.
+// The settings the title's control tables give their controls beside the shared ones of
+// module/forms/BarrasFerramentas.h (field, search button, plain panel): a read-only text of a
+// column, a list button and a read-only grid.
+#include "module/forms/BarrasFerramentas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/DBGrid.h"
@@ -10,29 +11,12 @@
 
 namespace zepta::payables {
 
-inline auto campo(std::string nome)
-{
-    return [nome = std::move(nome)](auto& c) { c.SetDataField(nome); };
-}
-
 inline auto texto(std::string nome)
 {
     return [nome = std::move(nome)](platform::ui::TDBText& t) {
         t.SetDataField(nome);
         t.SetAutoSize(false);
     };
-}
-
-inline void lupa(platform::ui::TSpeedButton& b)
-{
-    b.SetCaption("...");
-    b.SetFlat(true);
-}
-
-inline void semBorda(platform::ui::TPanel& p)
-{
-    p.SetBevelOuter(platform::ui::TPanel::Bevel::None);
-    p.SetCaption("");
 }
 
 inline void botaoDeLista(platform::ui::TSpeedButton& b) { b.SetFlat(true); }

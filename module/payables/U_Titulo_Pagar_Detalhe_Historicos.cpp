@@ -53,8 +53,8 @@ ui::table::Table TF_Titulo_Pagar_Detalhe::linhasHistoricos()
     using namespace ui::table;
     return {
         {New(TS_TitulosAdiantamento), "TS_TitulosAdiantamento", "PageControl1", "Títulos de Adiantamento"},
-        {New(DBGridTitulosAdiantamento, somenteLeitura), "DBGridTitulosAdiantamento", "TS_TitulosAdiantamento", "",
-         "", Fill(6, 80)},
+        {New(DBGridTitulosAdiantamento, somenteLeitura), "DBGridTitulosAdiantamento", "TS_TitulosAdiantamento", "", "",
+         Fill(6, 80)},
         {Group(), "grpTotalAdiantamento", "TS_TitulosAdiantamento", "", "", Line()},
         {Spring(), "", "grpTotalAdiantamento", "", "", Beside()},
         {New(Label_TotalPagoAdiantamento), "Label_TotalPagoAdiantamento", "grpTotalAdiantamento", "Total Pago", "",
@@ -80,31 +80,36 @@ void TF_Titulo_Pagar_Detalhe::criaHistoricos()
     };
     DS_TitulosAdiantamento.SetDataSet(&Q_TitulosAdiantamento);
     DBGridTitulosAdiantamento->SetDataSource(&DS_TitulosAdiantamento);
-    colunas(*DBGridTitulosAdiantamento, {{"CHAVE", "Chave", 70},
-                                         {"NUMERO_TITULO", "Número Título", 100},
-                                         {"VALOR_TITULO", "Valor Título", 90},
-                                         {"DATA_BAIXA", "Data Baixa", 90},
-                                         {"FORNECEDOR", "Fornecedor", 200},
-                                         {"VALOR_PAGO", "Valor Pago", 90}});
+    colunas(*DBGridTitulosAdiantamento,
+            {{"CHAVE", "Chave", 70},
+             {"NUMERO_TITULO", "Número Título", 100},
+             {"VALOR_TITULO", "Valor Título", 90},
+             {"DATA_BAIXA", "Data Baixa", 90},
+             {"FORNECEDOR", "Fornecedor", 200},
+             {"VALOR_PAGO", "Valor Pago", 90}});
     PreparaConsulta(Q_HistoricoCancelamentoPagFor, "Q_HistoricoCancelamentoPagFor", kCancelamentoPagFor);
     DS_HistoricoCancelamentoPagFor.SetDataSet(&Q_HistoricoCancelamentoPagFor);
     DBGridCancelamentoPagFor->SetDataSource(&DS_HistoricoCancelamentoPagFor);
-    colunas(*DBGridCancelamentoPagFor, {{"CHAVE", "Chave", 70},
-                                        {"NUMERO_PAGAMENTO", "Número Pagamento", 110},
-                                        {"DATA_PAGAMENTO", "Data Pagamento", 100},
-                                        {"MODALIDADE", "Modalidade", 140},
-                                        {"RETORNO", "Retorno", 80},
-                                        {"DATA_BAIXA", "Data Baixa", 90},
-                                        {"USUARIO", "Usuário", 90},
-                                        {"DATA", "Data", 90}});
+    colunas(*DBGridCancelamentoPagFor,
+            {{"CHAVE", "Chave", 70},
+             {"NUMERO_PAGAMENTO", "Número Pagamento", 110},
+             {"DATA_PAGAMENTO", "Data Pagamento", 100},
+             {"MODALIDADE", "Modalidade", 140},
+             {"RETORNO", "Retorno", 80},
+             {"DATA_BAIXA", "Data Baixa", 90},
+             {"USUARIO", "Usuário", 90},
+             {"DATA", "Data", 90}});
     PreparaConsulta(Q_HistoricoCancelamento, "Q_HistoricoCancelamento", kCancelamentoBaixa);
-    Q_HistoricoCancelamento.AfterOpen = [](db::DataSet& d) { d.FieldByName("VALOR").SetDisplayFormat("##,###,##0.00"); };
+    Q_HistoricoCancelamento.AfterOpen = [](db::DataSet& d) {
+        d.FieldByName("VALOR").SetDisplayFormat("##,###,##0.00");
+    };
     DS_HistoricoCancelamento.SetDataSet(&Q_HistoricoCancelamento);
     DBGridCancelamentoBaixa->SetDataSource(&DS_HistoricoCancelamento);
-    colunas(*DBGridCancelamentoBaixa, {{"DATA_CRIACAO", "Cancelamento", 130},
-                                       {"USUARIO", "Usuário", 100},
-                                       {"DATA", "Baixa", 90},
-                                       {"VALOR", "Valor", 100}});
+    colunas(*DBGridCancelamentoBaixa,
+            {{"DATA_CRIACAO", "Cancelamento", 130},
+             {"USUARIO", "Usuário", 100},
+             {"DATA", "Baixa", 90},
+             {"VALOR", "Valor", 100}});
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreHistoricos()

@@ -163,10 +163,9 @@ TF_GeraPesagemCarcaca::TF_GeraPesagemCarcaca(ui::Component* owner)
               {New(WimbelDateTimeEdit1), "WimbelDateTimeEdit1", "grpGeracao", "", "", Editor(18)},
           },
           Flush());
-    Build(*this, {Bind("NumEdit3", KeyClicks(ui::VK_F3, "SpeedButton12"))});
+    // Escape (the base's Sair1) closes rather than running the generation the first button now does.
+    Build(*this, {Bind("NumEdit3", KeyClicks(ui::VK_F3, "SpeedButton12")), Bind("Sair1", On(&F::SpeedButton1Click))});
     B_Sair->SetCaption("&Executa");
-    // Escape closes rather than running the generation the first button now does.
-    Sair1->OnClick = [this](ui::Component* s) { SpeedButton1Click(s); };
     // The undo is offered only after a run that added weighings.
     SpeedButton2->SetEnabled(false);
 }

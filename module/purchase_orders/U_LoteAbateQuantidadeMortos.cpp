@@ -8,7 +8,10 @@
 namespace zepta::purchase_orders {
 
 namespace {
-Recusa aviso(std::string mensagem) { return Recusa {std::move(mensagem), platform::ui::MsgDlgType::Warning, false, ""}; }
+Recusa aviso(std::string mensagem)
+{
+    return Recusa {std::move(mensagem), platform::ui::MsgDlgType::Warning, false, ""};
+}
 } // namespace
 
 std::optional<Recusa> RecusaMortosLote(const MortosLote& m)
