@@ -4,6 +4,8 @@
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Controls.h"
 
+#include <string>
+
 namespace zepta::forms {
 
 // A button of a record dialog's tool bar: flat, 70 by 26, bold navy text.
@@ -13,6 +15,19 @@ void DivisorDeBarra(platform::ui::TToolButton& t);
 // A search button beside an edit ("...", flat), and a panel that only groups (no border, no caption).
 void BotaoLupa(platform::ui::TSpeedButton& b);
 void PainelSemBorda(platform::ui::TPanel& p);
+// A data-aware control's settings: bound to the field `nome`; a label of a field that keeps its
+// width (no auto size).
+inline auto CampoDe(std::string nome)
+{
+    return [nome = std::move(nome)](auto& c) { c.SetDataField(nome); };
+}
+inline auto TextoDe(std::string nome)
+{
+    return [nome = std::move(nome)](auto& t) {
+        t.SetDataField(nome);
+        t.SetAutoSize(false);
+    };
+}
 
 // The OK/Cancel tool bar: `barra` (named ToolBar1, showing captions) placed on the form at
 // `lugar`, with B_OK ("&OK") and B_Cancela ("&Cancela") tied to the dialog's handlers. A bar
