@@ -18,16 +18,11 @@ std::span<const NaoConstruido> NaoConstruidos()
         {"discount tables, live-weight negotiation and settlements",
          {{"F_OrdemCompraDetalhe",
            {"btnIncluirTabelaDesconto", "btnAlterarTabelaDesconto", "bNegociacaoPesoVivoLote", "btnAcerto"}}}},
-        {"receipt link and modification of an approved order",
-         {{"F_OrdemCompraDetalhe",
-           {"btnModificar", "bPesquisaOrdemRecebimento", "b_vincularOrdemRecebimento", "btnPecuaristaReceb",
-            "btnPropriedadeReceb"}}}},
         {"the payable title's header searches",
          {{"F_Titulo_Pagar_Detalhe",
            {"B_Local", "b_Empresa", "B_Especie", "b_Fornecedor", "B_Contrato", "b_Matricula", "B_Moeda", "B_Banco"}}}},
         {"installment generation", {{"F_Titulo_Pagar_Detalhe", {"b_parcela"}}}},
-        {"the payment modality's bank search and bar-code reader set-up",
-         {{"F_Titulo_Pagar_Detalhe_Modalidade", {"SpeedButton6", "B_Leitor"}}}},
+        {"the payment modality's bar-code reader set-up", {{"F_Titulo_Pagar_Detalhe_Modalidade", {"B_Leitor"}}}},
     };
     return lista;
 }

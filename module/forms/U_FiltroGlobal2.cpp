@@ -251,7 +251,6 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner)
     DBCB_Campo = combo("DBCB_Campo", "CAMPO");
     DBCB_Operador = combo("DBCB_Operador", "OPERADOR");
     DBCB_Operador->SetItems(OperadoresFiltro());
-    DBCB_Operador->OnChange = [this](ui::Component*) { OperadorMudou(); };
     auto edit = [this](const char* nome, const char* campo) {
         auto* e = ui::Make<ui::TDBEdit>(this, nome);
         e->SetParent(DBCtrlGrid1);
@@ -261,12 +260,21 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner)
         return e;
     };
     DBE_Valor1 = edit("DBE_Valor1", "VALOR1");
-    DBE_Valor1->OnClick = [this](ui::Component*) { Valor1Clique(); };
     DBE_Valor2 = edit("DBE_Valor2", "VALOR2");
     DBE_Valor2->SetCursor(ui::crNo);
-    DBE_Valor2->OnClick = [this](ui::Component*) { Valor2Clique(); };
-    DBE_Valor2->OnDblClick = [this](ui::Component*) { Valor2Clique(); };
-    DBE_Valor2->OnEnter = [this](ui::Component*) { Valor2Clique(); };
+    {
+        using namespace ui::table;
+        using F = TF_FiltroGlobal2;
+        Build(*this,
+              {
+                  Bind("DBCB_Operador", When(&ui::TComboBox::OnChange, &F::OperadorMudou)),
+                  Bind("DBE_Valor1", When(&ui::TControl::OnClick, &F::Valor1Clique)),
+                  // the second value opens its dialog however the box is reached
+                  Bind("DBE_Valor2",
+                       {When(&ui::TControl::OnClick, &F::Valor2Clique), DblClick(&F::Valor2Clique),
+                        Enter(&F::Valor2Clique)}),
+              });
+    }
 
     // The tool bar, the header (title and navigator over the column titles, each title over
     // its column) and the control grid with its eight rows below.

@@ -108,12 +108,16 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner)
                     {New(RB_Finalizado), "RB_Finalizado", "Panel1", "Finalizado por",
                      "Considera o final do campo para executar a pesquisa", Beside()},
                     {Spring(), "", "Panel1", "", "", Beside()},
-                    {New(DBGrid1), "DBGrid1", "", "", "", Fill()},
+                    {New(DBGrid1),
+                     "DBGrid1",
+                     "",
+                     "",
+                     "",
+                     Fill(),
+                     {DblClicks("B_OK"), When(&ui::TDBGrid::OnTitleClick, &F::DBGrid1TitleClick)}},
                 }}),
           Flush());
     ConfiguraListaPesquisa(*DBGrid1, DataSource1, PopupMenu1);
-    DBGrid1->OnDblClick = [this](ui::Component*) { B_OK->Click(); };
-    DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { Ordena(c.FieldName); };
     OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
@@ -177,8 +181,9 @@ void TF_PesquisaGlobal::B_PesquisarClick(ui::Component*)
     Query.Open();
 }
 
-void TF_PesquisaGlobal::Ordena(const std::string& campo)
+void TF_PesquisaGlobal::DBGrid1TitleClick(ui::TColumn& Column)
 {
+    const std::string& campo = Column.FieldName;
     ui::ScopedCursor ampulheta(ui::crHourGlass);
     const std::string anterior = Query.SQL().Text();
     const db::Params parametros = Query.GetParams();

@@ -53,7 +53,7 @@ public:
 private:
     void FormShow(platform::ui::Component* Sender);
     void DefineParametro();
-    void Ordena(const std::string& campo);
+    void DBGrid1TitleClick(platform::ui::TColumn& Column);
 };
 
 extern TF_PesquisaGlobal* F_PesquisaGlobal;

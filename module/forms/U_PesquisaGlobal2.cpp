@@ -51,30 +51,23 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner)
                     {New(ComboBox1, ListaDaBarra), "ComboBox1", "Panel1", "", "", Beside(20)},
                     {New(ComboBox2, ListaDaBarra), "ComboBox2", "Panel1", "", "", Beside(14)},
                     {New(Word_Search, [](ui::TEdit& e) { e.SetTabStop(true); }), "Word_Search", "Panel1", "", "",
-                     Beside(12).Stretched()},
+                     Beside(12).Stretched(), When(&ui::TWinControl::OnKeyPress, &F::Word_SearchKeyPress)},
                     {New(RB_Minusculas), "RB_Minusculas", "Panel1", "Mi&núsculas", "", Beside()},
                     {New(RB_Maiusculas, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RB_Maiusculas", "Panel1",
                      "&Maiúsculas", "", Beside()},
                     {New(RB_Identico), "RB_Identico", "Panel1", "&Idêntico", "", Beside()},
-                    {New(DBGrid1), "DBGrid1", "", "", "", Fill()},
+                    {New(DBGrid1),
+                     "DBGrid1",
+                     "",
+                     "",
+                     "",
+                     Fill(),
+                     {DblClicks("B_OK"), When(&ui::TDBGrid::OnTitleClick, &F::DBGrid1TitleClick),
+                      When(&ui::TWinControl::OnKeyPress, &F::DBGrid1KeyPress)}},
                 }}),
           Flush());
     ComboBox2->SetItems({"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"});
-    Word_Search->OnKeyPress = [this](ui::Component* s, char32_t& k) {
-        if (k == 13) {
-            k = 0;
-            B_PesquisarClick(s);
-        }
-    };
     ConfiguraListaPesquisa(*DBGrid1, DataSource1, PopupMenu1);
-    DBGrid1->OnDblClick = [this](ui::Component*) { B_OK->Click(); };
-    DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { Ordena(c.FieldName); };
-    DBGrid1->OnKeyPress = [this](ui::Component*, char32_t& k) {
-        if (k == 13) {
-            k = 0;
-            B_OK->Click();
-        }
-    };
     OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
@@ -146,8 +139,26 @@ void TF_PesquisaGlobal2::B_PesquisarClick(ui::Component*)
     Query.Open();
 }
 
-void TF_PesquisaGlobal2::Ordena(const std::string& campo)
+// Enter in the search box searches; in the list it picks the row.
+void TF_PesquisaGlobal2::Word_SearchKeyPress(ui::Component* Sender, char32_t& Key)
 {
+    if (Key == 13) {
+        Key = 0;
+        B_PesquisarClick(Sender);
+    }
+}
+
+void TF_PesquisaGlobal2::DBGrid1KeyPress(char32_t& Key)
+{
+    if (Key == 13) {
+        Key = 0;
+        B_OK->Click();
+    }
+}
+
+void TF_PesquisaGlobal2::DBGrid1TitleClick(ui::TColumn& Column)
+{
+    const std::string& campo = Column.FieldName;
     ui::ScopedCursor ampulheta(ui::crHourGlass);
     Query.Close();
     SubstituiOrdem(Query.SQL(), campo);

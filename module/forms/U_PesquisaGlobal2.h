@@ -47,7 +47,9 @@ public:
 
 private:
     void FormShow(platform::ui::Component* Sender);
-    void Ordena(const std::string& campo);
+    void Word_SearchKeyPress(platform::ui::Component* Sender, char32_t& Key);
+    void DBGrid1KeyPress(char32_t& Key);
+    void DBGrid1TitleClick(platform::ui::TColumn& Column);
     ModoCaixa Modo() const;
 };
 

@@ -144,27 +144,31 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner)
                     {New(Panel1), "Panel1", "", "", "", Line()},
                     {New(ComboBox1, ListaDaBarra), "ComboBox1", "Panel1", "", "", Beside(20)},
                     {New(ComboBox2, ListaDaBarra), "ComboBox2", "Panel1", "", "", Beside(14)},
-                    {New(Word_Search), "Word_Search", "Panel1", "", "", Beside(12).Stretched()},
+                    {New(Word_Search),
+                     "Word_Search",
+                     "Panel1",
+                     "",
+                     "",
+                     Beside(12).Stretched(),
+                     {When(&ui::TEdit::OnChange, &F::Word_SearchChange),
+                      When(&ui::TWinControl::OnKeyPress, &F::Word_SearchKeyPress)}},
                     {New(RB_Maiusculas, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RB_Maiusculas", "Panel1",
                      "&Maiúsculas", "", Beside()},
                     {New(RB_Minusculas), "RB_Minusculas", "Panel1", "Mi&núsculas", "", Beside()},
                     {New(RB_Identico), "RB_Identico", "Panel1", "&Idêntico", "", Beside()},
-                    {New(DBGrid1), "DBGrid1", "", "", "", Fill()},
+                    {New(DBGrid1),
+                     "DBGrid1",
+                     "",
+                     "",
+                     "",
+                     Fill(),
+                     {DblClicks("B_OK"), When(&ui::TDBGrid::OnTitleClick, &F::DBGrid1TitleClick)}},
                 }}),
           Flush());
     ComboBox2->SetItems({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
     Word_Search->SetTabStop(true);
     Word_Search->SetPopupMenu(PopupMenu2);
-    Word_Search->OnChange = [this](ui::Component*) { B_Localizar->SetEnabled(!Word_Search->Text().empty()); };
-    Word_Search->OnKeyPress = [this](ui::Component* s, char32_t& k) {
-        if (k == 13) {
-            k = 0;
-            B_LocalizarClick(s);
-        }
-    };
     ConfiguraListaPesquisa(*DBGrid1, DataSource1, PopupMenu1);
-    DBGrid1->OnDblClick = [this](ui::Component*) { B_OK->Click(); };
-    DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { Ordena(c.FieldName); };
 
     Query.AfterOpen = [this](db::DataSet&) { OcultaRowId(); };
     OnShow = [this](ui::Component* s) { FormShow(s); };
@@ -290,8 +294,20 @@ void TF_PesquisaGlobal5::B_LocalizarClick(ui::Component*)
     B_OK->Click();
 }
 
-void TF_PesquisaGlobal5::Ordena(const std::string& campo)
+// The search button follows the typed word; Enter searches even without one.
+void TF_PesquisaGlobal5::Word_SearchChange() { B_Localizar->SetEnabled(!Word_Search->Text().empty()); }
+
+void TF_PesquisaGlobal5::Word_SearchKeyPress(ui::Component* Sender, char32_t& Key)
 {
+    if (Key == 13) {
+        Key = 0;
+        B_LocalizarClick(Sender);
+    }
+}
+
+void TF_PesquisaGlobal5::DBGrid1TitleClick(ui::TColumn& Column)
+{
+    const std::string& campo = Column.FieldName;
     ui::ScopedCursor ampulheta(ui::crHourGlass);
     Query.Close();
     SubstituiOrdem(Query.SQL(), campo);

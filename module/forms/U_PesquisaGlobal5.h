@@ -102,7 +102,9 @@ public:
 private:
     void FormShow(platform::ui::Component* Sender);
     void OcultaRowId();
-    void Ordena(const std::string& campo);
+    void Word_SearchChange();
+    void Word_SearchKeyPress(platform::ui::Component* Sender, char32_t& Key);
+    void DBGrid1TitleClick(platform::ui::TColumn& Column);
     ModoCaixa Modo() const;
 };
 

@@ -121,21 +121,25 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner)
     }
     grdAtivo = cxGrid1DBTableView1->CreateColumn("grdAtivo");
     grdAtivo->SetVisible(false);
-    cxGrid1DBTableView1->OnCellDblClick = [this](ui::TcxGridDBTableView&, int, ui::TcxGridDBColumn*) {
-        LinhaDuploClique();
-    };
-    cxGrid1DBTableView1->OnCustomDrawCell = [this](ui::TcxGridDBTableView& v, int linha, ui::TcxGridDBColumn&,
-                                                   ui::CellStyle& estilo) {
-        if (estilo.selected) {
-            estilo.color = kAzulSelecao;
-            estilo.fontColor = ui::clWhite;
-            return;
-        }
-        estilo.fontColor = ui::clBlack;
-        if (pnlAtivo->Visible() && !campoAtivo_.empty() && v.Value(linha, *grdAtivo).asText() != "1")
-            estilo.fontColor = ui::clRed;
-    };
+    Build(*this,
+          {Bind("cxGrid1DBTableView1",
+                {When(&ui::TcxGridDBTableView::OnCellDblClick, &F::LinhaDuploClique),
+                 When(&ui::TcxGridDBTableView::OnCustomDrawCell, &F::cxGrid1DBTableView1CustomDrawCell)})});
     OnShow = [this](ui::Component* s) { FormShow(s); };
+}
+
+// Selected rows in the selection blue; with the active filter shown, inactive rows in red.
+void TF_PesquisaGlobal5Report::cxGrid1DBTableView1CustomDrawCell(ui::TcxGridDBTableView& View, int Linha,
+                                                                 ui::TcxGridDBColumn&, ui::CellStyle& Estilo)
+{
+    if (Estilo.selected) {
+        Estilo.color = kAzulSelecao;
+        Estilo.fontColor = ui::clWhite;
+        return;
+    }
+    Estilo.fontColor = ui::clBlack;
+    if (pnlAtivo->Visible() && !campoAtivo_.empty() && View.Value(Linha, *grdAtivo).asText() != "1")
+        Estilo.fontColor = ui::clRed;
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()

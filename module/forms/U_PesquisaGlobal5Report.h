@@ -97,6 +97,8 @@ private:
     void AbreComando(const std::string& linhaWhere);
     void MarcaTodas(int modo);
     void LinhaDuploClique();
+    void cxGrid1DBTableView1CustomDrawCell(platform::ui::TcxGridDBTableView& View, int Linha,
+                                           platform::ui::TcxGridDBColumn& Column, platform::ui::CellStyle& Estilo);
     std::vector<std::string> Resultado();
     ModoCaixa Modo() const;
 

@@ -125,7 +125,12 @@ TF_Preview::TF_Preview(ui::Component* owner)
                        e.SetValue(1);
                        e.SetTabOrder(0);
                    }),
-               "NumEdit1", "GB_Paginacao", "", "Ir para a página ...", Beside(8)},
+               "NumEdit1",
+               "GB_Paginacao",
+               "",
+               "Ir para a página ...",
+               Beside(8),
+               {Enter(&F::NumEdit1Enter), Exit(&F::NumEdit1Exit), ui::table::KeyDown(&F::NumEdit1KeyDown)}},
               {New(B_Proxima), "B_Proxima", "GB_Paginacao", "▶", "Próxima página", Beside(),
                pagina(&rpt::Viewer::nextPage)},
               {New(B_Ultima), "B_Ultima", "GB_Paginacao", "▶|", "Última página", Beside(),
@@ -140,24 +145,21 @@ TF_Preview::TF_Preview(ui::Component* owner)
                            items.push_back(z.caption);
                        c.SetItems(items);
                    }),
-               "CB_Zoom", "GB_Zoom", "", "Zoom", Beside(22)},
+               "CB_Zoom", "GB_Zoom", "", "Zoom", Beside(22), When(&ui::TComboBox::OnChange, &F::CB_ZoomChange)},
               {New(L_Status), "L_Status", "", "...", "", {}},
-              {New(ImagemPagina, [](ui::TScrollImage& i) { i.SetBounds(0, 44, 800, 536); }), "ImagemPagina", "", "", "",
-               Fill()},
+              // The view's size sets the zoom of "Largura da Página" and "Página Inteira"; a person's
+              // scrolling moves the viewer.
+              {New(ImagemPagina, [](ui::TScrollImage& i) { i.SetBounds(0, 44, 800, 536); }),
+               "ImagemPagina",
+               "",
+               "",
+               "",
+               Fill(),
+               {When(&ui::TScrollImage::OnResize, &F::MostraPagina),
+                When(&ui::TScrollImage::OnScroll, &F::ImagemPaginaScroll)}},
               {Existing(), "L_Status", "", "", "", Line()},
           },
           Flush());
-    NumEdit1->OnEnter = [this](ui::Component* s) { NumEdit1Enter(s); };
-    NumEdit1->OnExit = [this](ui::Component* s) { NumEdit1Exit(s); };
-    NumEdit1->OnKeyDown = [this](ui::Component* s, ui::Key& k, ui::ShiftState sh) { NumEdit1KeyDown(s, k, sh); };
-    CB_Zoom->OnChange = [this](ui::Component* s) { CB_ZoomChange(s); };
-    // The view's size sets the zoom of "Largura da Página" and "Página Inteira"; a person's
-    // scrolling moves the viewer.
-    ImagemPagina->OnResize = [this](ui::Component*) { MostraPagina(); };
-    ImagemPagina->OnScroll = [this](ui::Component*) {
-        ppViewer1.scrollTo(ImagemPagina->HorzPosition(), ImagemPagina->VertPosition());
-        MostraPagina();
-    };
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
     Imprime1 = PopupMenu1->AddItem("Imprime1", "Imprime", ui::TextToShortCut("Ctrl+P"),
@@ -209,6 +211,12 @@ void TF_Preview::GeraPaginas()
     rpt::Document document = rpt::layout(*report_, *m);
     cachedPage_ = 0;
     ppViewer1.setDocument(std::move(document));
+    MostraPagina();
+}
+
+void TF_Preview::ImagemPaginaScroll()
+{
+    ppViewer1.scrollTo(ImagemPagina->HorzPosition(), ImagemPagina->VertPosition());
     MostraPagina();
 }
 

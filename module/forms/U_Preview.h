@@ -70,6 +70,7 @@ public:
     // Shows the viewer's page at its zoom and scroll position in ImagemPagina (after every
     // move, zoom, scroll or change of the view's size).
     void MostraPagina();
+    void ImagemPaginaScroll();
 
 private:
     void GeraPaginas();

@@ -316,6 +316,41 @@ std::optional<PaginaDaForma> PaginaDaFormaLancamento(int Banco, bool Cnab240, co
     return std::nullopt;
 }
 
+const char* const MsgBancoPrimeiro = "Informe o banco do fornecedor/pagamento para continuar!";
+const char* const TituloBancoPrimeiro = ".:: Advertência ::.";
+
+const MembroBoleto* MembroBoletoDoBanco(int Banco, bool Cnab240)
+{
+    static const MembroBoleto bradesco {{"31"}}, hsbc {{"31"}}, tresZeroUm {{"30", "31"}},
+        citibank {{"081"}, false, true}, itau {{"13", "19", "28", "30", "31"}},
+        santander {{"11", "30", "31"}, false, false, true}, bradescoCnab {{"19", "30", "31"}},
+        bancoPrimeiro {{"30", "31"}, true}, safra {{"CAB", "COB"}, true};
+    switch (Banco) {
+    case 237:
+        return Cnab240 ? &bradescoCnab : &bradesco;
+    case 399:
+        return &hsbc;
+    case 1:
+    case 356:
+    case 409:
+        return &tresZeroUm;
+    case 745:
+        return &citibank;
+    case 341:
+        return &itau;
+    case 33:
+        return &santander;
+    case 756:
+    case 41:
+    case 637:
+        return &bancoPrimeiro;
+    case 422:
+        return &safra;
+    default:
+        return nullptr;
+    }
+}
+
 const char* const MsgErroLeitor = "Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações "
                                   "no cadastro de parâmetros ou no botão \"Leitor\" desta Tela!";
 

@@ -59,6 +59,19 @@ struct PaginaDaForma {
 // 409, 745); none when the code is not in the bank's table (its pages stay as they are).
 std::optional<PaginaDaForma> PaginaDaFormaLancamento(int Banco, bool Cnab240, const std::string& Codigo);
 
+// The bank-slip code edit of a bank's boleto page: the forms of payment whose code is checked,
+// whether the payee's bank must come first, whether Enter trims blanks (Citibank) and whether
+// the checked code is also kept in CODIGO_BARRA_BOLETO (Santander, a line as its bar code).
+struct MembroBoleto {
+    std::set<std::string> Formas;
+    bool BancoPrimeiro = false;
+    bool Apara = false;
+    bool GuardaCodigo = false;
+};
+const MembroBoleto* MembroBoletoDoBanco(int Banco, bool Cnab240);
+extern const char* const MsgBancoPrimeiro;
+extern const char* const TituloBancoPrimeiro;
+
 // The reader's parameter row (ZEPTA_PCP.PARAMETRO_BALANCA) and the port it sets up.
 struct ParametroLeitor {
     std::string Porta;

@@ -113,11 +113,12 @@ TF_Banco::TF_Banco(ui::Component* owner)
 
     B_Filtro->SetVisible(false);
     Filtro1->SetVisible(false);
-    B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
 
     using namespace ui::table;
+    using F = TF_Banco;
     Build(*this,
           {
+              Bind("B_Novo", On(&F::B_NovoClick)),
               {Existing(), "Panel_ToolBar", "", "", "", Line()},
               {New(DBGrid1,
                    [this](ui::TDBGrid& g) {
@@ -127,14 +128,14 @@ TF_Banco::TF_Banco(ui::Component* owner)
                        g.AddColumn("NOME", "Nome").Width = 300;
                        g.AddColumn("HOME_PAGE", "Home Page").Width = 220;
                    }),
-               "DBGrid1", "", "", "", Fill(12, 70)},
+               "DBGrid1",
+               "",
+               "",
+               "",
+               Fill(12, 70),
+               {When(&ui::TDBGrid::OnTitleClick, &F::CliqueTitulo), DblClicks("B_Altera")}},
           },
           Flush());
-    DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { CliqueTitulo(c); };
-    DBGrid1->OnDblClick = [this](ui::Component*) {
-        if (B_Altera->Enabled())
-            B_Altera->Click();
-    };
     DBGrid1->SetPopupMenu(PopupMenu1);
 
     F_BancoDetalhe = ui::TForm::Create<TF_BancoDetalhe>(this, *this);

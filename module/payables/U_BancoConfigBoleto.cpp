@@ -75,17 +75,14 @@ TF_BancoConfigBoleto::TF_BancoConfigBoleto(ui::Component* owner, TF_BancoDetalhe
                        g.SetDataField("TIPO");
                    }),
                "DBRadioGroup1", "Corpo", " Tipo ", "", Line(40)},
+              // F3 in the field name presses its search button, made after it.
+              Bind("DBEdit2", {Exit(&F::DBEdit2Exit), KeyClicks(ui::VK_F3, "SpeedButton1")}),
           },
           Flush());
 
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c))
             d->SetDataSource(&BancoDetalhe.DS_Config_Boleto);
-    DBEdit2->OnExit = [this](ui::Component* s) { DBEdit2Exit(s); };
-    DBEdit2->OnKeyDown = [this](ui::Component*, ui::Key& key, ui::ShiftState) {
-        if (key == ui::VK_F3 && SpeedButton1->Enabled())
-            SpeedButton1->Click();
-    };
     FirstTabField = DBEdit1;
 }
 

@@ -142,13 +142,10 @@ TF_BancoCopiaConfigBoleto::TF_BancoCopiaConfigBoleto(ui::Component* owner)
                  }),
              "SpeedButton1", "grpDestino", "", "Pesquisa Banco", Beside(), On(&F::SpeedButton1Click)},
             {New(lblNomeBancoDestino), "lblNomeBancoDestino", "grpDestino", "", "", Beside(30).Stretched()},
+            // F3 in the bank presses its search button, made after it.
+            Bind("edtBancoDestino", {Exit(&F::edtBancoDestinoExit), KeyClicks(ui::VK_F3, "SpeedButton1")}),
         },
         Flush());
-    edtBancoDestino->OnExit = [this](ui::Component* s) { edtBancoDestinoExit(s); };
-    edtBancoDestino->OnKeyDown = [this](ui::Component*, ui::Key& key, ui::ShiftState) {
-        if (key == ui::VK_F3)
-            SpeedButton1->Click();
-    };
     OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 

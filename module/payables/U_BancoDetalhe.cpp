@@ -118,37 +118,34 @@ TF_BancoDetalhe::TF_BancoDetalhe(ui::Component* owner, TF_Banco& lista)
                      g.AddColumn("TAMANHO", "Tamanho").Width = 60;
                      g.AddColumn("TIPO", "Tipo").Width = 40;
                  }),
-             "DBGrid1", "TabSheet1", "", "", Fill(5, 70)},
+             "DBGrid1",
+             "TabSheet1",
+             "",
+             "",
+             Fill(5, 70),
+             {DblClicks("B_ModificaConfig"), When(&ui::TDBGrid::OnTitleClick, &F::CliqueTitulo)}},
             {New(B_Cheque, forms::BotaoDeBarra), "B_Cheque", "TabSheet2", "C&heque", "", Line(), On(&F::B_GravaClick)},
             {New(B_Boleto, forms::BotaoDeBarra), "B_Boleto", "TabSheet2", "&Boleto", "", Beside(),
              On(&F::B_BoletoClick)},
             {Spring(), "", "TabSheet2", "", "", Beside()},
+            // F3 in the account presses its search button, made after it.
+            Bind("DBEdit4", {Exit(&F::DBEdit4Exit), KeyClicks(ui::VK_F3, "SpeedButton1")}),
+            // The layout rows' context menu: the base's second menu, with the copy added.
+            Bind("Adiciona1", Clicks("B_AdicionaConfig")),
+            Bind("Modifica1", Clicks("B_ModificaConfig")),
+            Bind("Exclui1", Clicks("B_ExcluiConfig")),
         },
         Flush());
-
-    // The layout rows' context menu: the base's second menu, with the copy added.
     Adiciona1->SetCaption("Adiciona Pagamento Eletrônico");
-    Adiciona1->OnClick = [this](ui::Component*) { B_AdicionaConfig->Click(); };
     Modifica1->SetCaption("Modifica Pagamento Eletrônico");
-    Modifica1->OnClick = [this](ui::Component*) { B_ModificaConfig->Click(); };
     Exclui1->SetCaption("Exclui Pagamento Eletrônico");
-    Exclui1->OnClick = [this](ui::Component*) { B_ExcluiConfig->Click(); };
-    Copia1 = PopupMenu2->AddItem("Copia1", "Cópia", 0, [this](ui::Component*) { B_Copia->Click(); });
+    Copia1 = PopupMenu2->AddItem("Copia1", "Cópia");
+    Build(*this, {Bind("Copia1", Clicks("B_Copia"))});
     DBGrid1->SetPopupMenu(PopupMenu2);
-    DBGrid1->OnDblClick = [this](ui::Component*) {
-        if (B_ModificaConfig->Enabled())
-            B_ModificaConfig->Click();
-    };
-    DBGrid1->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { CliqueTitulo(c); };
 
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && c != DBGrid1)
             d->SetDataSource(&Lista.DS_MainTable);
-    DBEdit4->OnExit = [this](ui::Component* s) { DBEdit4Exit(s); };
-    DBEdit4->OnKeyDown = [this](ui::Component*, ui::Key& key, ui::ShiftState) {
-        if (key == ui::VK_F3 && SpeedButton1->Enabled())
-            SpeedButton1->Click();
-    };
     FirstTabField = DBEdit1;
 
     F_BancoConfigBoleto = ui::TForm::Create<TF_BancoConfigBoleto>(this, *this);

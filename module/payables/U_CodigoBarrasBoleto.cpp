@@ -14,6 +14,8 @@ namespace zepta::payables {
 namespace db = platform::db;
 
 const char* const MsgNomeCampoInvalido = "Nome de Campo Inválido!";
+const char* const MsgQuantidadeLinha = "Atenção! Quantidade de dígitos da Linha Digitável Incorreta!";
+const char* const MsgQuantidadeCodigo = "Atenção! Quantidade de dígitos do Código de Barra Incorreta!";
 
 namespace {
 
@@ -89,6 +91,22 @@ std::string ConfereCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo
     if (Texto.size() == 47 && !ValidaDVCodigoBarras(ConverteLinhaDigitavel(Texto)))
         return recusa(Tipo);
     return {};
+}
+
+std::string ConfereEntradaBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo)
+{
+    if (Tipo == LinhaDigitavel) {
+        if (Texto.size() >= 48)
+            return MsgQuantidadeLinha;
+        if (Texto.size() != 47)
+            return kMsgLinhaIncorreta;
+    } else {
+        if (Texto.size() > 44)
+            return MsgQuantidadeCodigo;
+        if (Texto.size() != 44)
+            return kMsgCodigoIncorreto;
+    }
+    return ConfereCodigoBoleto(Texto, Tipo);
 }
 
 DivisaoBoleto DivideCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo,

@@ -43,6 +43,14 @@ std::string ConverteLinhaDigitavel(const std::string& Linha);
 // 48-digit line. A character that is not a digit refuses the code.
 std::string ConfereCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo);
 
+// The checks of a bank-slip code as the user leaves its edit or presses Enter: empty when it
+// passes, else the refusal to show. A typeable line has 47 digits (48 or more: the count
+// message), a bar code 44 (more: the count message); a shorter code, or one with a character
+// that is not a digit, fails its check digits.
+std::string ConfereEntradaBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo);
+extern const char* const MsgQuantidadeLinha;
+extern const char* const MsgQuantidadeCodigo;
+
 // A column and what the split gives it: a number (VALOR_DOCUMENTO, in currency units), a text,
 // or nothing (an empty text).
 struct ValorCampoBoleto {

@@ -6,6 +6,8 @@
 #include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
+#include "module/forms/U_PesquisaGlobal.h"
+#include "module/payables/ModalidadePaginasListadas.h"
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_CodigoBarrasBoleto.h"
 #include "module/payables/U_TituloPagarModalidade.h"
@@ -53,53 +55,6 @@ const char* const kCamposFavorecido[] = {
     "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
     "DIGITO_CONTA_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO",   "CNPJ_CPF_FAVORECIDO"};
 
-// The form-of-payment lists whose captions and codes this screen knows, by the list's name.
-struct ItemForma {
-    const char* Titulo;
-    const char* Codigo;
-};
-const std::map<std::string, std::vector<ItemForma>>& listasFixas()
-{
-    static const std::map<std::string, std::vector<ItemForma>> l = {
-        {"dbFormaLancamento",
-         {{"Crédito em Conta Corrente", "01"},
-          {"Crédito Administrativo", "02"},
-          {"DOC/TED - Documento de Crédito", "03"},
-          {"Cartão Salário", "04"},
-          {"Crédito em Conta Poupança", "05"},
-          {"OP à disposição", "10"},
-          {"Liquidação de Títulos do próprio Banco", "30"},
-          {"Pagamento de Títulos de outros Bancos", "31"},
-          {"Pagamento de Contas e Tributos com Código de Barras", "11"},
-          {"Tributo - DARF Normal", "16"},
-          {"Tributo - GPS (Guia da Previdência Social)", "17"},
-          {"Tributo - DARF Simples", "18"},
-          {"Tributo - DARJ", "21"},
-          {"Tributo - GARE-SP ICMS", "22"},
-          {"Tributo - GARE-SP DR", "23"},
-          {"Tributo - GARE-SP ITCMD", "24"}}},
-        {"DBComboBox1",
-         {{"Crédito Conta Corrente", "01"},
-          {"Cheque OP - Ordem Pagamento", "02"},
-          {"DOC - Documento Ordem de Crédito", "03"},
-          {"Crédito Conta Corrente Real Time", "05"},
-          {"TED CIP", "07"},
-          {"TED STR", "08"},
-          {"Título de Terceiro (Boleto Bancário)", "31"},
-          {"Rastreamento de Titulo (DDA)", "30"}}},
-        {"DBComboBox2",
-         {{"Crédito Conta Corrente", "01"},
-          {"Crédito Administrativo", "02"},
-          {"DOC - Documento de Crédito", "03"},
-          {"Crédito em Conta Poupança", "05"},
-          {"Emissão de Cheque Salário", "07"},
-          {"Arrecadação de Tributos Federais", "34"},
-          {"Liquidação de Títulos em Carteira de Cobrança no HSBC", "30"},
-          {"Liquidação de Títulos em Carteira em outros Bancos", "31"}}},
-    };
-    return l;
-}
-
 std::optional<int> inteiro(const db::Field& f)
 {
     if (f.IsNull() || sys::trim(f.AsString()).empty())
@@ -131,6 +86,22 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     PreparaConsulta(
         Q_EmpresaLocal, "Q_EmpresaLocal",
         "SELECT CGC, RAZAO_SOCIAL, TIPO_PESSOA FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    PreparaConsulta(Q_ModalidadePagFor, "Q_ModalidadePagFor",
+                    "SELECT MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, CODIGO_BANCO, TIPO, EVIAR_OBSERVACAO"
+                    " FROM ZEPTA_FIN.V_DESCRICAO_MODALIDADE_PAGTO WHERE CODIGO_BANCO = :CODIGO_BANCO"
+                    " ORDER BY DESCRICAO_MODALIDADE");
+    PreparaConsulta(
+        Q_FinalidadeDocPagto, "Q_FinalidadeDocPagto",
+        "SELECT FINALIDADE_DOC, DESCRICAO_FINALIDADE_DOC, CODIGO_BANCO FROM ZEPTA_FIN.V_FINALIDADE_DOC_PAGTO"
+        " WHERE CODIGO_BANCO = :CODIGO_BANCO");
+    PreparaConsulta(Q_CompTipoServicoPagto, "Q_CompTipoServicoPagto",
+                    "SELECT COMP_TIPO_SERVICO, DESCRICAO_COMP_TIPO_SERVICO, CODIGO_BANCO"
+                    " FROM ZEPTA_FIN.V_COMP_TIPO_SERVICO_PAGTO WHERE CODIGO_BANCO = :CODIGO_BANCO");
+    PreparaConsulta(
+        Q_FinalidadeTedPagto, "Q_FinalidadeTedPagto",
+        "SELECT FINALIDADE_TED, DESCRICAO_FINALIDADE_TED, CODIGO_BANCO FROM ZEPTA_FIN.V_FINALIDADE_TED_PAGTO"
+        " WHERE CODIGO_BANCO = :CODIGO_BANCO");
+    DS_ModalidadePagFor.SetDataSet(&Q_ModalidadePagFor);
     criaControles();
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
@@ -177,7 +148,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         {Group(), "grpBanco", "pnlBanco", "", "", Editor()},
         {New(DBEdit2, campo<ui::TDBEdit>("CODIGO_BANCO_MODALIDADE")), "DBEdit2", "grpBanco", "", "", Beside(6),
          Exit(&F::DBEdit2Exit)},
-        {New(SpeedButton6, forms::BotaoLupa), "SpeedButton6", "grpBanco", "", "Pesquisa Banco", Beside()},
+        {New(SpeedButton6, forms::BotaoLupa), "SpeedButton6", "grpBanco", "", "Pesquisa Banco", Beside(),
+         On(&F::SpeedButton6Click)},
+        Bind("DBEdit2", {KeyClicks(ui::VK_F3, "SpeedButton6")}),
         {New(dbtBanco,
              [](ui::TDBText& t) {
                  t.SetDataField("BANCO_MODALIDADE");
@@ -200,12 +173,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         t.push_back({Gerado<ui::TTabSheet>(), a.Nome, "PageControl1", a.Titulo});
         t.push_back({Gerado<ui::TLabel>(), std::string("lblForma") + s, a.Nome, "Forma de Lançamento", "",
                      ui::table::Caption()});
-        t.push_back({Gerado<ui::TDBComboBox>([](ui::TDBComboBox& c) {
-                         c.SetDataField("DESCRICAO_MODALIDADE");
-                         c.SetStyle(ui::TComboBox::Style::DropDownList);
-                     }),
-                     a.FormaLancamento, a.Nome, "", "", Editor(60),
-                     When(&ui::TComboBox::OnChange, &F::FormaLancamentoChange)});
+        if (BancoComFormasListadas(a.Banco))
+            // The forms the database lists for the bank, by their code.
+            t.push_back({Gerado<ui::TDBLookupComboBox>([this](ui::TDBLookupComboBox& c) {
+                             c.SetDataField("MODALIDADE_PAGAMENTO");
+                             c.SetListSource(&DS_ModalidadePagFor);
+                             c.SetKeyField("MODALIDADE_PAGAMENTO");
+                             c.SetListField("DESCRICAO_MODALIDADE");
+                         }),
+                         a.FormaLancamento, a.Nome, "", "", Editor(60),
+                         When(&ui::TControl::OnClick, &F::FormaListadaChange)});
+        else
+            t.push_back({Gerado<ui::TDBComboBox>([](ui::TDBComboBox& c) {
+                             c.SetDataField("DESCRICAO_MODALIDADE");
+                             c.SetStyle(ui::TComboBox::Style::DropDownList);
+                         }),
+                         a.FormaLancamento, a.Nome, "", "", Editor(60),
+                         When(&ui::TComboBox::OnChange, &F::FormaLancamentoChange)});
         // The payee, and inside it (or beside it, where the bank has one panel) the document.
         t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), a.Favorecido, a.Nome, "", "", Line()});
         t.push_back({Gerado<ui::TLabel>(), "lblFavorecido" + s, a.Favorecido, "Favorecido", "", ui::table::Caption()});
@@ -270,9 +254,29 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
             case TipoPagina::Contas:
             case TipoPagina::Terceiro:
             case TipoPagina::Dda: {
-                t.push_back(
-                    {Gerado<ui::TLabel>(), "lblCodigoBarras" + n, n, "Código de Barras", "", ui::table::Caption()});
-                t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
+                const bool boleto = p.Tipo == TipoPagina::Boleto || p.Tipo == TipoPagina::Terceiro;
+                if (boleto)
+                    // The slip's code as its bar code or as its typeable line.
+                    t.push_back({Gerado<ui::TRadioGroup>([](ui::TRadioGroup& r) {
+                                     r.AddItem("Código de Barra");
+                                     r.AddItem("Linha Digitável");
+                                     r.SetColumns(2);
+                                     r.SetItemIndex(0);
+                                 }),
+                                 "rgTipoLayout" + n, n, " Tipo Lay-Out ", "", Line(40), On(&F::TipoLeiauteClick)});
+                t.push_back({Gerado<ui::TLabel>(), "lblCodigoBarras" + n, n,
+                             boleto ? "Código de Barra" : "Código de Barras", "", ui::table::Caption()});
+                if (boleto)
+                    t.push_back(
+                        {Gerado<ui::TEdit>([](ui::TEdit& e) { e.SetMaxLength(47); }),
+                         "edtCodigoBarras" + n,
+                         n,
+                         "",
+                         "",
+                         Editor(56),
+                         {Exit(&F::CodigoBarrasExit), When(&ui::TWinControl::OnKeyDown, &F::CodigoBarrasKeyDown)}});
+                else
+                    t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
                 t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
@@ -327,21 +331,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         AbaControles& c = Abas[i];
         c.Aba = FindComponent<ui::TTabSheet>(a.Nome);
         c.FormaLancamento = FindComponent<ui::TDBComboBox>(a.FormaLancamento);
+        c.FormaListada = FindComponent<ui::TDBLookupComboBox>(a.FormaLancamento);
         c.Favorecido = FindComponent<ui::TPanel>(a.Favorecido);
         c.DadosFavorecido = FindComponent<ui::TPanel>(a.DadosFavorecido ? a.DadosFavorecido : a.Favorecido);
         c.Paginas = FindComponent<ui::TPageControl>(a.Paginas);
-        if (auto l = listasFixas().find(a.FormaLancamento); l != listasFixas().end()) {
-            std::vector<std::string> itens;
-            for (const ItemForma& f : l->second)
-                itens.push_back(f.Titulo);
+        if (auto itens = ItensFormaLancamento(a.FormaLancamento); !itens.empty())
             c.FormaLancamento->SetItems(itens);
-        }
         for (const PaginaBanco& p : a.Lista) {
             PaginaControles pc;
             pc.Pagina = FindComponent<ui::TTabSheet>(p.Nome);
             pc.Tipo = p.Tipo;
             pc.PesquisaBanco = FindComponent<ui::TSpeedButton>(std::string("psqBanco") + p.Nome);
             pc.CodigoBarras = FindComponent<ui::TEdit>(std::string("edtCodigoBarras") + p.Nome);
+            pc.TipoLeiaute = FindComponent<ui::TRadioGroup>(std::string("rgTipoLayout") + p.Nome);
+            pc.RotuloCodigo = FindComponent<ui::TLabel>(std::string("lblCodigoBarras") + p.Nome);
             pc.Grade = FindComponent<ui::TDBGrid>(std::string("grdBoleto") + p.Nome);
             c.Lista.push_back(pc);
         }
@@ -373,8 +376,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
     if (aba)
         PageControl1->SetActivePage(Abas[*aba].Aba);
     UltimaFormaLancamento.clear();
-    // The lists of the banks that the database lists (41, 422, 637, 756) come with their own
-    // issue; the page set-up runs for every bank.
+    if (aba && BancoComFormasListadas(AbasBanco()[*aba].Banco))
+        AtualizaListasBanco();
     MostraFormaLancamento();
 }
 
@@ -400,7 +403,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
         AbaControles& a = Abas[*i];
         const AbaBanco& def = AbasBanco()[*i];
         const std::string codigo = q.FieldByName("MODALIDADE_PAGAMENTO").AsString();
-        if (auto p = PaginaDaFormaLancamento(def.Banco, LeiautePagFor == kLeiauteCnab240, codigo)) {
+        if (BancoComFormasListadas(def.Banco)) {
+            mostraFormaListada(a, def.Banco, codigo);
+        } else if (auto p = PaginaDaFormaLancamento(def.Banco, LeiautePagFor == kLeiauteCnab240, codigo)) {
             mostraPagina(a, p->Pagina, p->SoEssaPagina);
             if (p->Titulo)
                 a.Lista[p->Pagina].Pagina->SetCaption(p->Titulo);
@@ -427,6 +432,66 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
         }
     }
     valoresFavorecido();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaListasBanco()
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    const std::optional<int> banco = inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE"));
+    for (db::Query* l : {&Q_ModalidadePagFor, &Q_FinalidadeDocPagto, &Q_CompTipoServicoPagto, &Q_FinalidadeTedPagto}) {
+        l->Close();
+        l->ParamByName("CODIGO_BANCO").SetAsInteger(banco.value_or(0));
+        l->Open();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormaListadaChange(ui::Component* Sender)
+{
+    auto* lista = dynamic_cast<ui::TDBLookupComboBox*>(Sender);
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (lista && emEdicao(q))
+        q.FieldByName("DESCRICAO_MODALIDADE").SetAsString(lista->Text());
+    MostraFormaLancamento();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int banco, const std::string& codigo)
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    const bool inserindo = q.State() == db::DataSetState::Insert;
+    // Every page hidden, the payee shown; then the code's page alone.
+    a.Paginas->SetVisible(false);
+    for (PaginaControles& p : a.Lista)
+        p.Pagina->SetTabVisible(false);
+    a.Favorecido->SetVisible(true);
+    a.DadosFavorecido->SetVisible(true);
+    const PaginaListada p = PaginaDaFormaListada(banco, codigo, inserindo);
+    aplicaEscritas(p.Escritas);
+    if (p.Pagina && *p.Pagina < a.Lista.size()) {
+        PaginaControles& pc = a.Lista[*p.Pagina];
+        mostraPagina(a, *p.Pagina, true);
+        if (p.Titulo)
+            pc.Pagina->SetCaption(p.Titulo);
+        a.Paginas->SetVisible(true);
+        if (pc.Tipo == TipoPagina::Boleto && q.FieldByName("ID_TIPO_CODBAR").AsFloat() > 0)
+            MontaGradeBoleto(q, CodigoBarra, Q_Grid);
+    }
+    LinhaListada l;
+    l.Banco = banco;
+    l.Codigo = codigo;
+    l.Inserindo = inserindo;
+    l.UltimaForma = UltimaFormaLancamento;
+    l.TipoChave = q.FieldByName("TIPO_CHAVE").AsString();
+    l.BancoFornecedor = q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString();
+    const NovaLinhaListada n = PreparaFormaListada(l);
+    aplicaEscritas(n.Escritas);
+    if (n.LimpaCodigoBarras)
+        for (PaginaControles& pc : a.Lista)
+            if (pc.CodigoBarras && pc.Tipo == TipoPagina::Boleto)
+                pc.CodigoBarras->SetText("");
+    if (n.FechaGrade)
+        Q_Grid.Close();
+    if (n.UltimaForma)
+        UltimaFormaLancamento = *n.UltimaForma;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::valoresFavorecido()
@@ -642,7 +707,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
         return;
     const std::optional<int> banco = inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE"));
     if (banco.value_or(0) != 0) {
-        // The payee's bank of the row is the payee-bank lookup's, which comes with its own issue.
+        if (emEdicao(q)) {
+            // The payee's own bank, over an empty one on a new row, always on a stored row; not
+            // where the title's payee locks the account.
+            db::Field& f = q.FieldByName("CODIGO_BANCO_FORNECEDOR");
+            const bool trava = modalidades_.Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
+            const bool nova = q.State() == db::DataSetState::Insert;
+            const db::Variant doFavorecido = bancoDoFavorecido();
+            if (!doFavorecido.isNull() && !f.ReadOnly() && !trava && (!nova || sys::trim(f.AsString()).empty()))
+                f.SetValue(doFavorecido);
+            nomeBancoCredito();
+        }
         const char* const condicao = " REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ";
         const db::Variant nome = BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", db::Variant(*banco), condicao);
         const db::Variant leiaute =
@@ -660,6 +735,124 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
     MostraTabBanco();
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(ui::Component*)
+{
+    if (DBEdit2->CanFocus())
+        DBEdit2->SetFocus();
+    forms::TF_PesquisaGlobal& p = *forms::F_PesquisaGlobal;
+    p.Query.Close();
+    NaBaseDados(p.Query);
+    p.Query.SQL().SetText("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
+                          "  FROM Zepta_Fin.Banco\n"
+                          " WHERE REMESSA_PAGAMENTO_ELETRONICO is not null and Nome like :wordsearch");
+    p.ResultField = 2;
+    p.WordSearch = true;
+    const db::Variant r = p.Open();
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (r.isNull() || !q.Active())
+        return;
+    if (!emEdicao(q))
+        q.Edit();
+    q.FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(r);
+    DBEdit2Exit(SpeedButton6);
+}
+
+std::pair<std::size_t, TF_Titulo_Pagar_Detalhe_Modalidade::PaginaControles*>
+TF_Titulo_Pagar_Detalhe_Modalidade::paginaDoBoleto(ui::Component* controle)
+{
+    for (std::size_t i = 0; i < Abas.size(); ++i)
+        for (PaginaControles& p : Abas[i].Lista)
+            if (controle && (p.CodigoBarras == controle || p.TipoLeiaute == controle))
+                return {i, &p};
+    return {0, nullptr};
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLeiauteClick(ui::Component* Sender)
+{
+    auto [aba, p] = paginaDoBoleto(Sender);
+    if (!p || !p->TipoLeiaute)
+        return;
+    const int i = p->TipoLeiaute->ItemIndex();
+    if (p->RotuloCodigo)
+        p->RotuloCodigo->SetCaption(i == 1 ? "Linha Digitável" : "Código de Barra");
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (q.Active())
+        MontaGradeBoleto(q, i == 1 ? LinhaDigitavel : CodigoBarra, Q_Grid);
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::EntradaBoleto
+TF_Titulo_Pagar_Detalhe_Modalidade::entradaBoleto(ui::Component* Sender)
+{
+    EntradaBoleto e;
+    auto [aba, p] = paginaDoBoleto(Sender);
+    if (!p || !modalidades_.Q_Titulo_Modalidade.Active())
+        return e;
+    const AbaBanco& def = AbasBanco()[aba];
+    e.Pagina = p;
+    e.Membro = MembroBoletoDoBanco(def.Banco, def.Leiaute == LeiauteAba::Cnab240);
+    e.Tipo = p->TipoLeiaute && p->TipoLeiaute->ItemIndex() == 1 ? LinhaDigitavel : CodigoBarra;
+    const std::string forma =
+        sys::trim(modalidades_.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString());
+    e.Confere = e.Membro && e.Membro->Formas.count(forma);
+    return e;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::recusaCodigo(PaginaControles& p, const std::string& msg, const char* titulo)
+{
+    if (titulo)
+        ui::MessageBox(msg, titulo, ui::MB_OK | ui::MB_ICONWARNING);
+    else
+        ui::MessageDlg(msg, ui::MsgDlgType::Error, ui::mbOK);
+    if (p.CodigoBarras->CanFocus())
+        p.CodigoBarras->SetFocus();
+    sys::Abort();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasExit(ui::Component* Sender)
+{
+    const EntradaBoleto e = entradaBoleto(Sender);
+    if (!e.Pagina)
+        return;
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    const std::string texto = e.Pagina->CodigoBarras->Text();
+    if (e.Membro && e.Membro->BancoPrimeiro && sys::trim(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()).empty() &&
+        !sys::trim(texto).empty())
+        recusaCodigo(*e.Pagina, MsgBancoPrimeiro, TituloBancoPrimeiro);
+    if (e.Confere && !texto.empty()) {
+        if (const std::string r = ConfereEntradaBoleto(texto, e.Tipo); !r.empty())
+            recusaCodigo(*e.Pagina, r);
+        if (e.Membro->GuardaCodigo && emEdicao(q))
+            q.FieldByName("CODIGO_BARRA_BOLETO")
+                .SetAsString(e.Tipo == LinhaDigitavel ? ConverteLinhaDigitavel(texto) : texto);
+    }
+    if (e.Tipo == LinhaDigitavel) {
+        ui::Key enter = ui::VK_RETURN;
+        CodigoBarrasKeyDown(Sender, enter, {});
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasKeyDown(ui::Component* Sender, ui::Key& Key, ui::ShiftState)
+{
+    if (Key != ui::VK_RETURN)
+        return;
+    const EntradaBoleto e = entradaBoleto(Sender);
+    if (!e.Pagina)
+        return;
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    std::string texto = e.Pagina->CodigoBarras->Text();
+    if (e.Membro && e.Membro->Apara)
+        texto = sys::trim(texto);
+    if (texto.empty() || texto == "!")
+        return;
+    // The check digits before anything is split: a code that fails them leaves the row as it is.
+    std::string r = e.Confere ? ConfereEntradaBoleto(texto, e.Tipo) : std::string();
+    if (r.empty())
+        r = SetarCodBarraBoleto(q, texto, e.Tipo);
+    if (!r.empty())
+        recusaCodigo(*e.Pagina, r);
+    MontaGradeBoleto(q, e.Tipo, Q_Grid);
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(ui::Component*) { MostraFormaLancamento(); }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Sender)
@@ -668,12 +861,91 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!lista || !emEdicao(q))
         return;
-    auto l = listasFixas().find(lista->Name());
-    const int i = lista->ItemIndex();
-    if (l == listasFixas().end() || i < 0 || i >= static_cast<int>(l->second.size()))
+    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    LinhaForma linha;
+    linha.Inserindo = q.State() == db::DataSetState::Insert;
+    linha.Editando = true;
+    linha.Valor = [&q](const std::string& c) { return q.FieldByName(c).AsString(); };
+    if (db::Field* o = titulo.FindField("OBSERVACAO_PAGFOR"))
+        linha.TituloTemObservacao = !sys::trim(o->AsString()).empty();
+    const EscolhaForma e = EscolheFormaLancamento(lista->Name(), lista->ItemIndex(), linha);
+    if (!e.Conhecida)
         return;
-    q.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(l->second[static_cast<std::size_t>(i)].Codigo);
+    if (e.RestauraBancoFavorecido)
+        restauraBancoFavorecido();
+    aplicaEscritas(e.Escritas);
+    if (!e.Mensagem.empty()) {
+        if (!e.TituloMensagem.empty())
+            ui::MessageBox(e.Mensagem, e.TituloMensagem, ui::MB_OK | ui::MB_ICONINFORMATION);
+        else
+            ui::MessageDlg(e.Mensagem, ui::MsgDlgType::Warning, ui::mbOK);
+    }
     MostraFormaLancamento();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscritas(const std::vector<EscritaForma>& escritas)
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!emEdicao(q))
+        return;
+    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    for (const EscritaForma& w : escritas) {
+        db::Field& f = q.FieldByName(w.Coluna);
+        const bool vazio = sys::trim(f.AsString()).empty();
+        if ((w.DoFornecedor || w.SoSeVazio) && !vazio)
+            continue;
+        if (w.DoFornecedor) {
+            const db::Variant v = BuscaCampo("ZEPTA_MAT.FORNECEDOR", w.DoFornecedor, "CODIGO_FORNECEDOR",
+                                             titulo.FieldByName("CODIGO_FORNECEDOR").Value());
+            if (v.isNull())
+                f.Clear();
+            else
+                f.SetValue(v);
+        } else if (w.Valor)
+            f.SetAsString(*w.Valor);
+        else if (!f.IsNull())
+            f.Clear();
+    }
+}
+
+db::Variant TF_Titulo_Pagar_Detalhe_Modalidade::bancoDoFavorecido()
+{
+    // The payee's own bank: the stored row's, else the supplier's, else an active account's.
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    Consulta c("SELECT NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE M\n"
+               "             WHERE M.ID_TITULO_PAGAR_MODALIDADE = :TITULO_MODALIDADE),\n"
+               "       NVL(F.CODIGO_BANCO, (SELECT C.CODIGO_BANCO FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C\n"
+               "             WHERE C.ID_CONTA_CORRENTE_ENTIDADE = (SELECT MIN(C2.ID_CONTA_CORRENTE_ENTIDADE)\n"
+               "               FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C2\n"
+               "              WHERE C2.ID_ENTIDADE = F.ID_ENTIDADE AND C2.ATIVA = 1)))) CODIGO_BANCO\n"
+               "  FROM ZEPTA_FIN.TITULO_PAGAR T\n"
+               "  LEFT JOIN ZEPTA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR\n"
+               " WHERE T.SEQUENCIAL_TITULO_PAGAR = :TITULO");
+    c.valor("TITULO", q.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+    c.valor("TITULO_MODALIDADE", q.FieldByName("ID_TITULO_PAGAR_MODALIDADE").Value());
+    db::Query& r = c.abre();
+    if (r.IsEmpty())
+        return db::Variant();
+    return r.FieldByName("CODIGO_BANCO").Value();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::nomeBancoCredito()
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    const db::Variant banco = q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value();
+    if (banco.isNull())
+        q.FieldByName("BANCO_CREDITO").Clear();
+    else
+        q.FieldByName("BANCO_CREDITO").SetValue(BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::restauraBancoFavorecido()
+{
+    const db::Variant banco = bancoDoFavorecido();
+    if (banco.isNull())
+        return;
+    modalidades_.Q_Titulo_Modalidade.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(banco);
+    nomeBancoCredito();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component*)

@@ -5,6 +5,8 @@
 // new row, an alteration or a deletion; its save runs the rows' before-post rules.
 #include "module/forms/C_DetailGrid2.h"
 #include "module/payables/ModalidadePaginas.h"
+#include "module/payables/ModalidadePaginasFormas.h"
+#include "module/payables/U_CodigoBarrasBoleto.h"
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/MemoryDataSet.h"
@@ -53,12 +55,15 @@ public:
         platform::ui::TSpeedButton* PesquisaBanco = nullptr;
         platform::ui::TSpeedButton* CadastraBanco = nullptr;
         platform::ui::TEdit* CodigoBarras = nullptr;
+        platform::ui::TRadioGroup* TipoLeiaute = nullptr; // bar code or typeable line
+        platform::ui::TLabel* RotuloCodigo = nullptr;
         platform::ui::TDBGrid* Grade = nullptr;
     };
     struct AbaControles {
         platform::ui::TTabSheet* Aba = nullptr;
         platform::ui::TLabel* RotuloForma = nullptr;
-        platform::ui::TDBComboBox* FormaLancamento = nullptr;
+        platform::ui::TDBComboBox* FormaLancamento = nullptr; // a fixed list
+        platform::ui::TDBLookupComboBox* FormaListada = nullptr; // or the forms the database lists
         platform::ui::TPanel* Favorecido = nullptr;
         platform::ui::TPanel* DadosFavorecido = nullptr;
         std::vector<platform::ui::TControl*> CamposFavorecido;
@@ -74,6 +79,10 @@ public:
     platform::db::DataSource DS_Grid;
     platform::db::Query Q_ParametroPerifericos;
     platform::db::Query Q_EmpresaLocal;
+    // The forms of payment, purposes, service-type complements and TED purposes the database
+    // lists for the banks 41, 422, 637 and 756.
+    platform::db::Query Q_ModalidadePagFor, Q_FinalidadeDocPagto, Q_CompTipoServicoPagto, Q_FinalidadeTedPagto;
+    platform::db::DataSource DS_ModalidadePagFor;
     std::unique_ptr<platform::sys::SerialPort> ComPortLeitor;
 
     // The layout name of the modality bank ("CNAB 240" selects the newer Bradesco tab).
@@ -84,16 +93,22 @@ public:
     void MostraTabBanco();
     void MostraFormaLancamento();
     void ConfiguraPortaLeitor();
+    void AtualizaListasBanco();
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void Grava() override;
     void B_GravaClick(platform::ui::Component* Sender) override;
     void B_AtualizaFornecedorClick(platform::ui::Component* Sender);
+    void SpeedButton6Click(platform::ui::Component* Sender);
     void SpeedButton7Click(platform::ui::Component* Sender);
     void DBEdit2Exit(platform::ui::Component* Sender);
     void PageControl1Change(platform::ui::Component* Sender);
     void FormaLancamentoChange(platform::ui::Component* Sender);
+    void FormaListadaChange(platform::ui::Component* Sender);
+    void TipoLeiauteClick(platform::ui::Component* Sender);
+    void CodigoBarrasExit(platform::ui::Component* Sender);
+    void CodigoBarrasKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key, platform::ui::ShiftState Shift);
 
     TModalidadesTitulo& Modalidades() { return modalidades_; }
 
@@ -101,8 +116,25 @@ private:
     void criaControles();
     AbaControles* abaVisivel();
     void mostraPagina(AbaControles& a, std::size_t pagina, bool soEla);
+    void mostraFormaListada(AbaControles& a, int banco, const std::string& codigo);
     void valoresFavorecido();
     void bloqueiaFavorecido();
+    void restauraBancoFavorecido();
+    // The bank tab (its position) and page of a boleto page's control.
+    std::pair<std::size_t, PaginaControles*> paginaDoBoleto(platform::ui::Component* controle);
+    // A boleto page's code edit: its page, the bank's member, the layout chosen and whether the
+    // row's form of payment has its code checked.
+    struct EntradaBoleto {
+        PaginaControles* Pagina = nullptr;
+        const MembroBoleto* Membro = nullptr;
+        TipoLeiauteBoleto Tipo = CodigoBarra;
+        bool Confere = false;
+    };
+    EntradaBoleto entradaBoleto(platform::ui::Component* Sender);
+    [[noreturn]] void recusaCodigo(PaginaControles& p, const std::string& msg, const char* titulo = nullptr);
+    platform::db::Variant bancoDoFavorecido();
+    void nomeBancoCredito();
+    void aplicaEscritas(const std::vector<EscritaForma>& escritas);
     std::map<std::string, std::string> valoresDaLinha() const;
     TModalidadesTitulo& modalidades_;
     // The row as the show steps left it: closing with nothing else changed asks nothing.

@@ -232,6 +232,8 @@ void TCF_OrdemCompraDetalhe::criaControles()
          "", "", Beside(8)},
         {New(bPesquisaOrdemRecebimento, lupa), "bPesquisaOrdemRecebimento", "pnlOrdemRecebimento", "",
          "Pesquisa Ordens de Recebimento", Beside()},
+        {New(DBTextOrdemRecebimento, nome("PROCEDENCIA_ORDEM_RECEBIMENTO")), "DBTextOrdemRecebimento",
+         "pnlOrdemRecebimento", "", "", Beside(20)},
         {New(b_vincularOrdemRecebimento, botaoDeLista), "b_vincularOrdemRecebimento", "pnlOrdemRecebimento", "Vincular",
          "Vincular a ordem de recebimento", Beside()},
         {Spring(), "", "grpPessoas", "", "", Beside()},

@@ -106,6 +106,7 @@ public:
     platform::ui::TLabel* lblOrdemRecebimento;
     platform::ui::TDBEdit* DBEditOrdemRecebimento;
     platform::ui::TSpeedButton* bPesquisaOrdemRecebimento;
+    platform::ui::TDBText* DBTextOrdemRecebimento;
     platform::ui::TSpeedButton* b_vincularOrdemRecebimento;
     platform::ui::TPanel* pnlCartaoAssinatura;
     platform::ui::TLabel* lblCartaoAssinatura;

@@ -71,6 +71,7 @@ TF_DisponibilidadeCaixaDetalhe::TF_DisponibilidadeCaixaDetalhe(ui::Component* ow
     criaConsulta();
 
     using namespace ui::table;
+    using F = TF_DisponibilidadeCaixaDetalhe;
     Build(*this,
           {
               {Existing(), "Panel_ToolBar", "", "", "", Line()},
@@ -82,16 +83,14 @@ TF_DisponibilidadeCaixaDetalhe::TF_DisponibilidadeCaixaDetalhe(ui::Component* ow
                "Panel_DataBase", "", "", "", Line()},
               {Gap(1), "", "Panel_DataBase", "", "", Beside()},
               {New(lblDataBase), "lblDataBase", "Panel_DataBase", "Data Base", "", Beside()},
-              {New(cxDatalInicioVigencia,
-                   [this](ui::TDateEdit& e) {
-                       e.OnExit = [this](ui::Component* s) { cxDatalInicioVigenciaPropertiesEditValueChanged(s); };
-                       // A date chosen on the calendar while the field is not being typed in.
-                       e.OnChange = [this](ui::Component* s) {
-                           if (Visible() && ActiveControl() != cxDatalInicioVigencia)
-                               cxDatalInicioVigenciaPropertiesEditValueChanged(s);
-                       };
-                   }),
-               "cxDatalInicioVigencia", "Panel_DataBase", "", "", Beside(14)},
+              {New(cxDatalInicioVigencia),
+               "cxDatalInicioVigencia",
+               "Panel_DataBase",
+               "",
+               "",
+               Beside(14),
+               {Exit(&F::cxDatalInicioVigenciaPropertiesEditValueChanged),
+                When(&ui::TCustomEdit::OnChange, &F::cxDatalInicioVigenciaChange)}},
               {Spring(), "", "Panel_DataBase", "", "", Beside()},
               {New(grd_AlcadaCompraDiaria), "grd_AlcadaCompraDiaria", "", "", "", Fill(9)},
           },
@@ -177,6 +176,13 @@ void TF_DisponibilidadeCaixaDetalhe::B_LocalizaClick(ui::Component* Sender)
     Q_AlcadaCompraDiaria.ParamByName("CODIGO_EMPRESA").SetAsFloat(vCodigoEmpresa);
     Q_AlcadaCompraDiaria.ParamByName("DATA_BASE").SetAsDateTime(sys::dateOf(cxDatalInicioVigencia->Date()));
     Q_AlcadaCompraDiaria.Open();
+}
+
+// A date chosen on the calendar while the field is not being typed in.
+void TF_DisponibilidadeCaixaDetalhe::cxDatalInicioVigenciaChange(ui::Component* Sender)
+{
+    if (Visible() && ActiveControl() != cxDatalInicioVigencia)
+        cxDatalInicioVigenciaPropertiesEditValueChanged(Sender);
 }
 
 void TF_DisponibilidadeCaixaDetalhe::cxDatalInicioVigenciaPropertiesEditValueChanged(ui::Component*)

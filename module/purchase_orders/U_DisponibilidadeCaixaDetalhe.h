@@ -52,6 +52,7 @@ public:
     void B_LocalizaClick(platform::ui::Component* Sender) override;
     // The base date the user left in the field: a day before today goes back to today.
     void cxDatalInicioVigenciaPropertiesEditValueChanged(platform::ui::Component* Sender);
+    void cxDatalInicioVigenciaChange(platform::ui::Component* Sender);
 
 private:
     void criaGrade();

@@ -7,6 +7,7 @@
 // the row and the database never disagree and no later save of the row trips its optimistic
 // check. A close and an approval run in one transaction with everything they write.
 #include "module/common/U_PastaPrivada.h"
+#include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
@@ -502,7 +503,49 @@ void TF_OrdemCompraDetalhe::ligaCicloVida()
               Bind("SpeedButton25", On(&F::SpeedButton25Click)),
               Bind("SpeedButton28", On(&F::SpeedButton28Click)),
               Bind("SpeedButton38", On(&F::SpeedButton38Click)),
+              Bind("btnModificar", On(&F::btnModificarClick)),
           });
+}
+
+// A modification of an approved (or received) order: the package records it and sets the
+// order's modification id; an approved order goes back to closed, to be edited and approved
+// again. The step and the row's columns are written in one transaction.
+void TF_OrdemCompraDetalhe::btnModificarClick(ui::Component*)
+{
+    db::Query& m = *MainTable;
+    const double ordem = ordemDe(m);
+    if (Consulta("SELECT 1 FROM ZEPTA_PEC.RECEBIMENTO_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID")
+            .num("ID", ordem)
+            .temLinha()) {
+        ui::MessageBox("Operação não permitida. A ordem de compra já possui recebimento, exclua o recebimento para "
+                       "modificar!",
+                       Caption(), ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
+    AutorizaAlteracaoNegociacao();
+    try {
+        naTransacao(m, [&] {
+            executaPasso("GERA_LOG_MODIFICAO_OC", ordem);
+            std::vector<Coluna> colunas = {{"ID_MODIFICA_OC", nullptr,
+                                            BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "ID_MODIFICA_OC",
+                                                       "ID_ORDEM_COMPRA_GADO", db::Variant(ordem))}};
+            const bool aprovada = m.FieldByName("Situação").AsString() == kAprovada;
+            if (aprovada)
+                for (Coluna& c : fechamentoAgora(situacao(kFechada)))
+                    colunas.push_back(c);
+            gravaColunas(m, colunas);
+            if (aprovada)
+                contexto_.Lista.InsereLog(kHistoricoDesfazAprovacao, ordem);
+            return true;
+        });
+    } catch (const sys::SilentAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        ui::MessageDlg("Operação Cancelada! Falha ao habilitar Ordem de Compra para modificação.",
+                       ui::MsgDlgType::Error, ui::mbOK);
+        return;
+    }
+    AtivaBotoes();
 }
 
 void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)

@@ -171,7 +171,16 @@ public:
     // ---- steps of the later work on the detail: each does nothing until it is built ----
     void WimbelDBRadioGroup1Click(platform::ui::Component* Sender); // freight payer locks the carrier
     void AtualizaComissaoItens(); // commission display and item commission rates
-    void AtivaVinculoRecebimento(); // receipt-order link panel
+    void AtivaVinculoRecebimento(bool MostraMensagem = false); // receipt-order link panel
+    void VinculaOrdemRecebimento(const platform::db::Variant& IdOrdemCompra,
+                                 const platform::db::Variant& IdOrdemRecebimento);
+    void DBEditOrdemRecebimentoExit(platform::ui::Component* Sender);
+    void bPesquisaOrdemRecebimentoClick(platform::ui::Component* Sender);
+    void b_vincularOrdemRecebimentoClick(platform::ui::Component* Sender);
+    void btnPecuaristaRecebClick(platform::ui::Component* Sender);
+    void DBEditPecuaristaRecebExit(platform::ui::Component* Sender);
+    void btnPropriedadeRecebClick(platform::ui::Component* Sender);
+    void DBEditPropriedadeRecebExit(platform::ui::Component* Sender);
     void AtivaBotoes(); // action buttons by situation and rights
     // After a step of the life cycle: the buttons, glyphs and locks of the stored situation.
     void mostraSituacao();
@@ -229,6 +238,7 @@ public:
     void SpeedButton25Click(platform::ui::Component* Sender); // close or undo close
     void SpeedButton28Click(platform::ui::Component* Sender); // cancel or undo cancel
     void SpeedButton38Click(platform::ui::Component* Sender); // approve or undo approval
+    void btnModificarClick(platform::ui::Component* Sender); // modification of an approved order
     void ligaCicloVida();
     // ---- action buttons and locks, futures flag, signature card ----
     platform::db::Query Q_PecuaristaCartaoAssinatura;

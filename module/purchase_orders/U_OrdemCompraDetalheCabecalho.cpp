@@ -8,6 +8,8 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRegras.h"
+#include "module/common/U_Consulta.h"
+#include "module/common/U_Recusa.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/ControlTable.h"
@@ -592,7 +594,185 @@ void TF_OrdemCompraDetalhe::ligaCabecalho()
               Bind("cxDBRadioGroup1", On(&F::cxDBRadioGroup1Click)),
               Bind("cxDBRadioGroupNegociacao", On(&F::cxDBRadioGroupNegociacaoClick)),
               Bind("WimbelDBRadioGroup1", On(&F::WimbelDBRadioGroup1Click)),
+              Bind("DBEditOrdemRecebimento", Exit(&F::DBEditOrdemRecebimentoExit)),
+              Bind("bPesquisaOrdemRecebimento", On(&F::bPesquisaOrdemRecebimentoClick)),
+              Bind("b_vincularOrdemRecebimento", On(&F::b_vincularOrdemRecebimentoClick)),
+              Bind("btnPecuaristaReceb", On(&F::btnPecuaristaRecebClick)),
+              Bind("btnPropriedadeReceb", On(&F::btnPropriedadeRecebClick)),
+              Bind("DBEditPecuaristaReceb", {Exit(&F::DBEditPecuaristaRecebExit), KeyClicks(f3, "btnPecuaristaReceb")}),
+              Bind("DBEditPropriedadeReceb",
+                   {Exit(&F::DBEditPropriedadeRecebExit), KeyClicks(f3, "btnPropriedadeReceb")}),
           });
+}
+
+// ---- the receipt order's link ----
+
+namespace {
+
+const char* const kVincular = "Vincular Recebimento";
+const char* const kDesfazerVinculo = "Desfazer Vínculo";
+
+} // namespace
+
+// The link controls follow the order's stored link; a lot released for billing closes both
+// directions.
+void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento(bool MostraMensagem)
+{
+    if (!pnlOrdemRecebimento->Visible())
+        return;
+    const std::vector<ui::TControl*> controles = {b_vincularOrdemRecebimento, DBEditOrdemRecebimento,
+                                                  bPesquisaOrdemRecebimento};
+    for (ui::TControl* c : controles)
+        c->SetEnabled(true);
+    const db::Variant ordem(IdOrdem());
+    const bool vinculada =
+        !BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "ID_ORDEM_RECEBIMENTO", "ID_ORDEM_COMPRA_GADO", ordem).isNull();
+    b_vincularOrdemRecebimento->SetCaption(vinculada ? kDesfazerVinculo : kVincular);
+    if (Consulta("SELECT 1 FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :ID"
+                 " AND DATA_LIBERACAO_FAT IS NOT NULL")
+            .valor("ID", ordem)
+            .temLinha()) {
+        for (ui::TControl* c : controles)
+            c->SetEnabled(false);
+        if (MostraMensagem)
+            ui::MessageDlg("Operação não permitida! Ordem de Compra Liberada para Faturamento!",
+                           ui::MsgDlgType::Warning, ui::mbOK);
+    }
+}
+
+void TF_OrdemCompraDetalhe::DBEditOrdemRecebimentoExit(ui::Component*)
+{
+    editaCabecalho();
+    db::Field& recebimento = campoCabecalho("ID_ORDEM_RECEBIMENTO");
+    if (vazioOuZero(recebimento))
+        campoCabecalho("PROCEDENCIA_ORDEM_RECEBIMENTO").Clear();
+    const db::Variant procedencia =
+        BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "PROCEDENCIA", "ID_ORDEM_COMPRA_GADO", recebimento.Value());
+    if (!procedencia.isNull())
+        campoCabecalho("PROCEDENCIA_ORDEM_RECEBIMENTO").SetValue(procedencia);
+}
+
+void TF_OrdemCompraDetalhe::bPesquisaOrdemRecebimentoClick(ui::Component*)
+{
+    // receipt orders that no order is linked to yet
+    pesquisaCabecalho(bPesquisaOrdemRecebimento, DBEditOrdemRecebimento, "ID_ORDEM_RECEBIMENTO",
+                      "SELECT O.ID_ORDEM_COMPRA_GADO \"Código\","
+                      "       DECODE(O.TIPO_PROCEDENCIA, 'C', E.NOME, O.PROCEDENCIA) \"Procedência\""
+                      "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_VEN.ENTIDADE E"
+                      " WHERE E.ID_ENTIDADE(+) = O.ID_ENTIDADE_PROPRIETARIO"
+                      "   AND O.TIPO_REGISTRO = 'R'"
+                      "   AND NOT EXISTS (SELECT 1 FROM ZEPTA_PEC.ORDEM_COMPRA_GADO V"
+                      "                    WHERE V.ID_ORDEM_RECEBIMENTO = O.ID_ORDEM_COMPRA_GADO)",
+                      {});
+}
+
+void TF_OrdemCompraDetalhe::VinculaOrdemRecebimento(const db::Variant&, const db::Variant& IdOrdemRecebimento)
+{
+    const double ordem = IdOrdem();
+    if (b_vincularOrdemRecebimento->Caption() == kDesfazerVinculo) {
+        Consulta("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESVINCULAR_ORDEM_RECEBIMENTO(:P_ID_ORDEM_COMPRA_GADO); END;")
+            .num("P_ID_ORDEM_COMPRA_GADO", ordem)
+            .q.ExecSQL();
+        b_vincularOrdemRecebimento->SetCaption(kVincular);
+        editaCabecalho();
+        campoCabecalho("ID_ORDEM_RECEBIMENTO").Clear();
+        DBEditOrdemRecebimentoExit(DBEditOrdemRecebimento);
+        return;
+    }
+    if (IdOrdemRecebimento.isNull() || IdOrdemRecebimento.asText().empty()) {
+        ui::MessageDlg("Informe a Ordem de Recebimento!", ui::MsgDlgType::Warning, ui::mbOK);
+        focaSePuder(DBEditOrdemRecebimento);
+        return;
+    }
+    Consulta("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_ORDEM_RECEBIMENTO(:P_ID_ORDEM_COMPRA_GADO,"
+             " :P_ID_ORDEM_RECEBIMENTO); END;")
+        .num("P_ID_ORDEM_COMPRA_GADO", ordem)
+        .num("P_ID_ORDEM_RECEBIMENTO", IdOrdemRecebimento.asNumber())
+        .q.ExecSQL();
+    b_vincularOrdemRecebimento->SetCaption(kDesfazerVinculo);
+}
+
+void TF_OrdemCompraDetalhe::b_vincularOrdemRecebimentoClick(ui::Component*)
+{
+    AtivaVinculoRecebimento(true);
+    if (!b_vincularOrdemRecebimento->Enabled())
+        return;
+    VinculaOrdemRecebimento(db::Variant(IdOrdem()), campoCabecalho("ID_ORDEM_RECEBIMENTO").Value());
+    const db::Variant ordem(IdOrdem());
+    reabre(Q_Recebimento, "ID_ORDEM_COMPRA_GADO", ordem);
+    reabre(Q_GadoRecebido, "ID_RECEBIMENTO_GADO",
+           Q_Recebimento.IsEmpty() ? db::Variant() : Q_Recebimento.FieldByName("ID_RECEBIMENTO_GADO").Value());
+    if (Q_EspecieGado.Active()) {
+        Q_EspecieGado.Close();
+        Q_EspecieGado.Open();
+    }
+}
+
+// ---- the receipt's own seller and property ----
+
+void TF_OrdemCompraDetalhe::btnPecuaristaRecebClick(ui::Component*)
+{
+    pesquisaCabecalho(btnPecuaristaReceb, DBEditPecuaristaReceb, "CODIGO_ENTIDADE_RECEB", kPesquisaPecuarista,
+                      {{"ID_TIPO_ENTIDADE", tipoEntidade("Proprietario")}});
+}
+
+void TF_OrdemCompraDetalhe::DBEditPecuaristaRecebExit(ui::Component*)
+{
+    editaCabecalho();
+    db::Field& codigo = campoCabecalho("CODIGO_ENTIDADE_RECEB");
+    if (!codigo.IsNull()) {
+        AtivaEntidade(codigo.Value());
+        campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").SetAsFloat(idEntidadeAtiva());
+    }
+    if (vazioOuZero(codigo)) {
+        campoCabecalho("NOME_ENTIDADE_RECEB").SetAsString("");
+        campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").Clear();
+        return;
+    }
+    const double id = campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat();
+    if (EntidadeInativa(id))
+        Recusar(kRecusaPecuaristaInativo);
+    if (temRelacionamento(id, "Proprietario")) {
+        campoCabecalho("NOME_ENTIDADE_RECEB")
+            .SetValue(BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", codigo.Value()));
+    } else {
+        ui::MessageDlg("O Código selecionado não é um pecuarista válido! ", ui::MsgDlgType::Information, ui::mbOK);
+        focaSePuder(DBEditPecuaristaReceb);
+        campoCabecalho("NOME_ENTIDADE_RECEB").SetAsString("");
+    }
+}
+
+void TF_OrdemCompraDetalhe::btnPropriedadeRecebClick(ui::Component*)
+{
+    focaSePuder(DBEditPropriedadeReceb);
+    if (vazioOuZero(campoCabecalho("CODIGO_ENTIDADE_RECEB"))) {
+        ui::MessageDlg("Informe o pecuarista!!", ui::MsgDlgType::Warning, ui::mbOK);
+        return;
+    }
+    pesquisaCabecalho(btnPropriedadeReceb, DBEditPropriedadeReceb, "ID_PROPRIEDADE_RURAL_RECEB", kPesquisaPropriedade,
+                      {{"ID_ENTIDADE", campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").Value()}});
+}
+
+void TF_OrdemCompraDetalhe::DBEditPropriedadeRecebExit(ui::Component*)
+{
+    editaCabecalho();
+    db::Field& propriedade = campoCabecalho("ID_PROPRIEDADE_RURAL_RECEB");
+    if (vazioOuZero(propriedade)) {
+        campoCabecalho("DESC_PROPRIEDADE_RECEBIMENTO").SetAsString("");
+        return;
+    }
+    if (!contexto_.Lista.ValidaPropriedade(propriedade.AsFloat(),
+                                           campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
+        focaSePuder(DBEditPropriedadeReceb);
+        return;
+    }
+    if (const auto r = RecusaBloqueio(UltimoBloqueio(contexto_.Lista.Q_VerificaSituacao, propriedade.Value()))) {
+        MostraRecusa(*r);
+        focaSePuder(DBEditPropriedadeReceb);
+        return;
+    }
+    campoCabecalho("DESC_PROPRIEDADE_RECEBIMENTO")
+        .SetValue(BuscaCampo("ZEPTA_PEC.PROPRIEDADE_RURAL", "DESCRICAO", "ID_PROPRIEDADE_RURAL", propriedade.Value()));
 }
 
 } // namespace zepta::purchase_orders

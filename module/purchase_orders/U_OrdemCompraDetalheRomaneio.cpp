@@ -5,6 +5,7 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
+#include "module/purchase_orders/U_OrdemCompraRomaneioIJ.h"
 #include "platform/report/TextPrinter.h"
 #include "platform/ui/Dialogs.h"
 
@@ -75,7 +76,8 @@ std::vector<CarcacaRomaneio> carcacasDoLote(const db::Variant& lote)
     PreparaConsulta(
         q,
         "select /*PRG# 3362*/ c.id_carcaca_pesagem, c.id_especie_gado, e.descricao especie, e.pesagem_unica,"
-        "       c.carcaca1, c.peso1, c.carcaca2, c.peso2, t.sigla, cl.descricao classificacao,"
+        "       c.id_classificacao_pesagem, c.carcaca1, c.peso1, c.carcaca2, c.peso2, t.sigla, cl.descricao "
+        "classificacao,"
         "       t.descricao tipificacao, tb.descricao tipificacao_b, q.descricao qualidade, qb.descricao qualidade_b,"
         "       (select max(r.sequencia_abate) from zepta_pec.registro_abate r"
         "         where r.id_carcaca_pesagem = c.id_carcaca_pesagem) sequencia_abate_registro"
@@ -98,6 +100,7 @@ std::vector<CarcacaRomaneio> carcacasDoLote(const db::Variant& lote)
         c.IdEspecie = int(q.FieldByName("ID_ESPECIE_GADO").AsInteger());
         c.Especie = q.FieldByName("ESPECIE").AsString();
         c.PesagemUnica = q.FieldByName("PESAGEM_UNICA").AsString() == "U";
+        c.IdClassificacao = int(q.FieldByName("ID_CLASSIFICACAO_PESAGEM").AsInteger());
         c.Carcaca1 = q.FieldByName("CARCACA1").AsFloat();
         c.Peso1 = q.FieldByName("PESO1").AsFloat();
         if (!q.FieldByName("CARCACA2").IsNull())
@@ -137,6 +140,23 @@ std::vector<SanitarioRomaneio> sanitariosDoLote(const db::Variant& lote)
     return lista;
 }
 
+// The lot's prices per weight classification, for layout L's priced table.
+std::vector<PrecoClassificacaoRomaneio> precosDoLote(const db::Variant& lote)
+{
+    db::Query q;
+    PreparaConsulta(q,
+                    "select /*PRG# 3362*/ distinct p.id_classificacao_pesagem, p.valor_unitario"
+                    "  from zepta_pec.lote_abate_preco p"
+                    " where p.id_lote_abate = :id_lote_abate and p.id_classificacao_pesagem is not null");
+    q.ParamByName("id_lote_abate").SetValue(lote);
+    q.Open();
+    std::vector<PrecoClassificacaoRomaneio> lista;
+    for (; !q.Eof(); q.Next())
+        lista.push_back(
+            {int(q.FieldByName("ID_CLASSIFICACAO_PESAGEM").AsInteger()), q.FieldByName("VALOR_UNITARIO").AsFloat()});
+    return lista;
+}
+
 } // namespace
 
 void TF_OrdemCompraDetalhe::SpeedButton3Click(ui::Component*)
@@ -158,13 +178,36 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(ui::Component*)
         ui::MessageDlg(kSemDados, ui::MsgDlgType::Information, ui::mbOK);
         return;
     }
+    if (layout == LayoutRomaneio::I || layout == LayoutRomaneio::J) {
+        // layout I lists only the weighings with a slaughter record
+        if (layout == LayoutRomaneio::I &&
+            !Consulta("select /*PRG# 3362*/ 1 from zepta_pec.carcaca_pesagem c, zepta_pec.registro_abate r"
+                      " where c.id_lote_abate = :ID_LOTE_ABATE and r.id_carcaca_pesagem = c.id_carcaca_pesagem")
+                 .valor("ID_LOTE_ABATE", lote)
+                 .temLinha()) {
+            ui::MessageDlg(kSemDados, ui::MsgDlgType::Information, ui::mbOK);
+            return;
+        }
+        platform::report::TextDocument romaneio;
+        romaneio.title = "Romaneio de Abate";
+        (layout == LayoutRomaneio::I ? ImprimeRomaneioLayoutI : ImprimeRomaneioLayoutJ)(romaneio, true, "",
+                                                                                        lote.asNumber());
+        return;
+    }
     dados.Cabecalho = cabecalhoDoLote(lote);
     dados.Sanitarios = sanitariosDoLote(lote);
+    if (layout == LayoutRomaneio::L)
+        dados.Precos = precosDoLote(lote);
     const VarianteRomaneio variante = VarianteDoRomaneio(ValorConfiguracao("layout_pesagem_carcaca").asText());
     platform::report::TextDocument romaneio;
     romaneio.title = "Romaneio de Abate";
     ComPaginaRomaneio(romaneio, 90, [&](PaginaRomaneio& p) {
-        ImprimeRomaneioPadrao(p, dados, variante);
+        if (layout == LayoutRomaneio::K)
+            ImprimeRomaneioLayoutK(p, dados, variante);
+        else if (layout == LayoutRomaneio::L)
+            ImprimeRomaneioLayoutL(p, dados);
+        else
+            ImprimeRomaneioPadrao(p, dados, variante);
         romaneio.printRaw();
     });
 }

@@ -9,10 +9,9 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Rounding.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
-
-#include <cmath>
 
 namespace zepta::purchase_orders {
 
@@ -164,9 +163,9 @@ TF_OrdemCompraPesquisa::TF_OrdemCompraPesquisa(ui::Component* owner, TF_OrdemCom
     Build(*this,
           {Bind("NumEdit4", KeyClicks(ui::VK_F3, "SpeedButton2")),
            Bind("NumEdit5", KeyClicks(ui::VK_F3, "SpeedButton3")),
-           Bind("NumEdit1", KeyClicks(ui::VK_F3, "SpeedButton4"))});
+           Bind("NumEdit1", KeyClicks(ui::VK_F3, "SpeedButton4")),
+           Bind("Localizar1", On(&TF_OrdemCompraPesquisa::SpeedButton1Click))});
     PageControl1->SetActivePageIndex(0);
-    Localizar1->OnClick = [this](ui::Component* s) { SpeedButton1Click(s); };
     OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
@@ -224,7 +223,7 @@ void TF_OrdemCompraPesquisa::pesquisaEntidade(TNumEdit& edit, const char* tipoEn
     const std::string sql = " Select distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ "
                             " from zepta_ven.entidade e, zepta_ven.relacionamento_entidade r "
                             " where e.id_entidade = r.id_entidade and r.id_tipo_entidade = " +
-        std::to_string(std::llround(tipo(tipoEntidade)));
+        std::to_string(sys::roundToInteger(tipo(tipoEntidade)));
     const db::Variant r = forms::F_PesquisaGlobal5->Open(sql, 1, 2, 1, forms::pgWordSearch, "");
     if (r.isNull())
         return;

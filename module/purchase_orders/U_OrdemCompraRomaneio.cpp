@@ -28,8 +28,16 @@ std::optional<std::string> LayoutNaoDisponivel(LayoutRomaneio layout)
 {
     static const char* const nomes[] = {"",         "LAYOUT_G", "LAYOUT_H", "LAYOUT_I", "LAYOUT_J",
                                         "LAYOUT_K", "LAYOUT_L", "LAYOUT_M", "LAYOUT_N"};
-    if (layout == LayoutRomaneio::Padrao)
+    switch (layout) {
+    case LayoutRomaneio::Padrao:
+    case LayoutRomaneio::I:
+    case LayoutRomaneio::J:
+    case LayoutRomaneio::K:
+    case LayoutRomaneio::L:
         return std::nullopt;
+    default:
+        break;
+    }
     return std::string("O romaneio ") + nomes[int(layout)] + " ainda não está disponível nesta instalação.";
 }
 
@@ -82,7 +90,7 @@ double r2(double v) { return sys::roundHalfAwayFromZero(v, 2); }
 
 // The weight totals of the lot's weighings and sanitary slaughters of one species (0: all).
 struct Totais {
-    double TotalFinal = 0, QtdeCabecas = 0, Media = 0;
+    double TotalFinal = 0, QtdeCabecas = 0, Media = 0, MediaArroba = 0, TotalArroba = 0;
     double QtdeItens = 0, TotalItens = 0, MediaArrobaItem = 0;
 };
 Totais totalizacao(const DadosRomaneio& d, int especie)
@@ -101,6 +109,8 @@ Totais totalizacao(const DadosRomaneio& d, int especie)
             t.QtdeCabecas += 1;
         }
     t.Media = t.QtdeCabecas > 0 ? r2(t.TotalFinal / t.QtdeCabecas) : 0;
+    t.MediaArroba = t.QtdeCabecas > 0 ? r2(t.TotalFinal / t.QtdeCabecas / 15) : 0;
+    t.TotalArroba = sys::truncateDecimals(t.TotalFinal / 15, 2);
     t.MediaArrobaItem = r2(t.TotalItens / (t.QtdeItens > 0 ? t.QtdeItens : 1) / 15);
     return t;
 }
@@ -135,6 +145,36 @@ Grupos porClassificacao(const DadosRomaneio& d, int especie)
                      [](const Grupo& a, const Grupo& b) { return a.Descricao > b.Descricao; });
     return g;
 }
+// Layout L's classification table: the weighings of a classification that has a price row for
+// the lot, per description and price, by description.
+struct GrupoPreco {
+    std::string Descricao;
+    double ValorArroba = 0, Quantidade = 0, Peso = 0;
+};
+std::vector<GrupoPreco> porClassificacaoComPreco(const DadosRomaneio& d, int especie)
+{
+    std::map<std::pair<std::string, double>, GrupoPreco> grupos;
+    for (const CarcacaRomaneio& c : d.Carcacas) {
+        if (c.IdEspecie != especie)
+            continue;
+        std::set<double> precos;
+        for (const PrecoClassificacaoRomaneio& preco : d.Precos)
+            if (preco.IdClassificacao == c.IdClassificacao)
+                precos.insert(preco.ValorArroba);
+        for (double valor : precos) {
+            GrupoPreco& g = grupos[{c.Classificacao, valor}];
+            g.Descricao = c.Classificacao;
+            g.ValorArroba = valor;
+            g.Quantidade += 1;
+            g.Peso += c.Total();
+        }
+    }
+    std::vector<GrupoPreco> linhas;
+    for (auto& [chave, g] : grupos)
+        linhas.push_back(g);
+    return linhas;
+}
+
 // Each weighing counts as two halves of half a head; side B under its own typing (or quality)
 // when it has one; a sanitary slaughter is one head.
 Grupos porMetade(const DadosRomaneio& d, int especie, bool tipificacao)
@@ -203,19 +243,22 @@ void linhaDeTotais(PaginaRomaneio& p, const Totais& t, const char* formatoTotal)
     p.Imp(69, "Kg");
 }
 
-} // namespace
+// What sets the default slip, layout K and layout L apart; everything else they share.
+enum class Modelo { Padrao, K, L };
 
-void ImprimeRomaneioPadrao(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio v)
+void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio v, Modelo m)
 {
     using V = VarianteRomaneio;
     const CabecalhoRomaneio& h = d.Cabecalho;
     const std::string regra = ReplicaCaracter('-', v == V::D ? 80 : 74);
     const std::string regra74 = ReplicaCaracter('-', 74);
+    // layouts K and L print every weight without thousands separators
+    const char* const peso = m == Modelo::Padrao ? "#,##0.00" : "########0.00";
     int contadorUnico = 0;
 
     // 1. header
     p.Linha = 1;
-    if (v == V::A) {
+    if (v == V::A || m == Modelo::L) {
         p.Imp(1, CentralizaTexto(primeiros(h.Empresa, 30), 80));
         p.Linha = 2;
     }
@@ -229,12 +272,28 @@ void ImprimeRomaneioPadrao(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRo
             p.Imp(70, valor);
         }
     };
-    cabecalho("PECUARISTA:", h.Pecuarista, "LOTE:", 65, h.NumeroLote);
-    cabecalho("PROPRIEDADE:", h.Propriedade, "SEQUENCIA:", 60, h.Sequencia);
-    cabecalho("CIDADE:", h.Cidade, "OC:", 65, h.OrdemCompra);
-    cabecalho("QUANTIDADE:", h.Cabecas, "UF:", 65, h.Uf);
-    cabecalho("ESPECIE:", h.Especie, "DATA:", 65, sys::trim(h.DataInicio).empty() ? h.DataAbate : h.DataInicio);
-    cabecalho("DESTINO:", h.Destino, "HORA:", 65, sys::trim(h.HoraInicio).empty() ? "00:00" : h.HoraInicio);
+    const bool semInicio = sys::trim(h.DataInicio).empty();
+    // layout K prints the lot's own start only: blank while the lot has not started
+    const std::string data = m == Modelo::K || !semInicio ? h.DataInicio : h.DataAbate;
+    const std::string hora = m == Modelo::K || !sys::trim(h.HoraInicio).empty() ? h.HoraInicio : "00:00";
+    if (m == Modelo::Padrao) {
+        cabecalho("PECUARISTA:", h.Pecuarista, "LOTE:", 65, h.NumeroLote);
+        cabecalho("PROPRIEDADE:", h.Propriedade, "SEQUENCIA:", 60, h.Sequencia);
+        cabecalho("CIDADE:", h.Cidade, "OC:", 65, h.OrdemCompra);
+        cabecalho("QUANTIDADE:", h.Cabecas, "UF:", 65, h.Uf);
+        cabecalho("ESPECIE:", h.Especie, "DATA:", 65, data);
+        cabecalho("DESTINO:", h.Destino, "HORA:", 65, hora);
+    } else {
+        cabecalho("PECUARISTA:", h.Pecuarista, "LOTE:", 65, h.NumeroLote);
+        cabecalho("PROPRIEDADE:", h.Propriedade, "OC:", 65, h.OrdemCompra);
+        cabecalho("CIDADE:", h.Cidade, "UF:", 65, h.Uf);
+        cabecalho("QUANTIDADE:", h.Cabecas, "HORA:", 65, hora);
+        p.Imp(35, "DATA:");
+        p.Imp(41, data);
+        cabecalho("ESPECIE:", h.Especie, nullptr, 0, "");
+        if (m == Modelo::L)
+            cabecalho("DESTINO:", h.Destino, nullptr, 0, "");
+    }
     cabecalho("OBS:", sys::leftCharacters(h.Observacoes, 75), nullptr, 0, "");
     if (const std::string resto = sys::substrCharacters(h.Observacoes, 75, 150); !resto.empty()) {
         p.ProximaLinha();
@@ -245,12 +304,44 @@ void ImprimeRomaneioPadrao(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRo
     p.ProximaLinha();
 
     // 3. the carcass list
+    if (m == Modelo::L) {
+        p.Imp(1, "Seq.");
+        p.Imp(7, "Especie");
+        p.Imp(20, "Banda A");
+        p.Imp(29, "Peso A");
+        p.Imp(38, "Banda B");
+        p.Imp(46, "Peso B");
+        p.Imp(53, "=");
+        p.Imp(56, "Total(KG)");
+        p.Imp(68, "Peso @");
+        p.ProximaLinha();
+        p.Imp(1, regra74);
+        p.ProximaLinha();
+    }
     int deslocamento = 0;
     bool primeiraMetade = false;
+    int item = 0;
     for (const CarcacaRomaneio& c : d.Carcacas) {
         p.VerificaQuebraPagina();
+        ++item;
         const double numero = c.PesagemUnica ? ++contadorUnico : c.Carcaca1;
         const std::string sigla = c.Sigla == "N" ? "" : c.Sigla;
+        if (m == Modelo::L) {
+            // a single weighing keeps the row number and species, its counter and weight under side A
+            p.Imp(1, CompletaDireita(ff("0", item), 5));
+            p.Imp(7, primeiros(c.Especie, 10));
+            p.Imp(20, ff("0000", numero));
+            p.Imp(29, ff("000.00", c.Peso1));
+            if (!c.PesagemUnica) {
+                p.Imp(38, ff("0000", c.Carcaca2.value_or(0)));
+                p.Imp(46, ff("000.00", c.Peso2.value_or(0)));
+            }
+            p.Imp(53, "=");
+            p.Imp(56, ff("000.00", c.Total()));
+            p.Imp(68, ff("00.00", r2(c.Total() / 15)) + " @");
+            p.ProximaLinha();
+            continue;
+        }
         if (v != V::A) {
             p.Imp(1, ff("0000", numero));
             p.Imp(9, ff("000.00", c.Peso1));
@@ -261,8 +352,12 @@ void ImprimeRomaneioPadrao(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRo
             p.Imp(47, "=");
             p.Imp(49, ff("000.00", c.Total()));
             p.Imp(58, primeiros(c.Especie, 10));
-            p.Imp(68, primeiros(sigla, 10));
-            p.Imp(71, ff("0000", c.SequenciaAbate));
+            if (m == Modelo::K) {
+                p.Imp(69, primeiros(sigla, 10));
+            } else {
+                p.Imp(68, primeiros(sigla, 10));
+                p.Imp(71, ff("0000", c.SequenciaAbate));
+            }
             p.ProximaLinha();
             continue;
         }
@@ -353,22 +448,47 @@ void ImprimeRomaneioPadrao(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRo
             p.Imp(1, regra74);
             p.ProximaLinha();
             p.VerificaQuebraPagina();
-            linhaDeTotais(p, t, b ? "########0.00" : "#,##0.00");
+            linhaDeTotais(p, t, b ? "########0.00" : peso);
+            if (m == Modelo::L) {
+                p.ProximaLinha();
+                p.Imp(29, "TOTAL@:");
+                p.Imp(35, AD(ff("########0.00", t.TotalArroba), 10));
+                p.Imp(47, "@");
+                p.Imp(51, "MÉDIA POR CAB.:");
+                p.Imp(63, AD(ff("########0.00", t.MediaArroba), 10) + "@");
+            }
             p.ProximaLinha(2);
             p.VerificaQuebraPagina();
-            const Grupos classificacoes = porClassificacao(d, especie);
-            if (!classificacoes.itens.empty()) {
+            if (m == Modelo::L) {
+                const std::vector<GrupoPreco> precos = porClassificacaoComPreco(d, especie);
+                if (!precos.empty()) {
+                    tabela(AE("CLASSIFICACAO", 15) + AD("QTD.", 8) + AD("PESO", 12) + AD("MEDIA", 12) +
+                           AD("MEDIA@", 12) + AD("VALOR@", 12));
+                    for (const GrupoPreco& g : precos) {
+                        p.Imp(1, AE(g.Descricao, 15));
+                        p.Imp(16, AD(ff("0000", g.Quantidade), 8));
+                        p.Imp(24, AD(ff("########0.00", g.Peso), 12));
+                        p.Imp(36, AD(ff("########0.00", r2(g.Peso / g.Quantidade)), 12));
+                        p.Imp(48, AD(ff("########0.00", sys::truncateDecimals(g.Peso / 15 / g.Quantidade, 3)), 12));
+                        p.Imp(60, AD(ff("########0.00", g.ValorArroba), 12));
+                        p.ProximaLinha();
+                        p.VerificaQuebraPagina();
+                    }
+                    p.ProximaLinha();
+                    p.VerificaQuebraPagina();
+                }
+            } else if (const Grupos classificacoes = porClassificacao(d, especie); !classificacoes.itens.empty()) {
                 tabela(b ? AE("CLASSIFICACAO", 15) + AD("QTD.", 12) + AD("PESO", 18) + AD("MEDIA", 21)
                          : AE("CLASSIFICACAO", 15) + AD("QTD.", 8) + AD("PESO", 15) + AD("MEDIA", 15));
                 for (const Grupo& g : classificacoes.itens) {
                     p.Imp(1, AE(g.Descricao, 15));
                     if (b) {
-                        p.Imp(16, AD(ff("0000.0", g.Quantidade), 12));
+                        p.Imp(16, AD(ff(m == Modelo::K ? "0000" : "0000.0", g.Quantidade), 12));
                         p.Imp(28, AD(ff("########0.00", g.Peso), 18));
                         p.Imp(46, AD(ff("########0.00", g.Media()), 21));
                     } else {
                         p.Imp(16, AD(ff("0000.0", g.Quantidade), 8));
-                        p.Imp(24, AD(ff("#,##0.00", g.Peso), 15));
+                        p.Imp(24, AD(ff(peso, g.Peso), 15));
                         p.Imp(39, AD(ff("########0.00", g.Media()), 15));
                     }
                     p.ProximaLinha();
@@ -386,7 +506,7 @@ void ImprimeRomaneioPadrao(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRo
                     p.Imp(28, AD(ff("########0.00", g.Peso), 18));
                 } else {
                     p.Imp(16, AD(ff("0000.0", g.Quantidade), 8));
-                    p.Imp(24, AD(ff("#,##0.00", g.Peso), 15));
+                    p.Imp(24, AD(ff(peso, g.Peso), 15));
                 }
                 p.ProximaLinha();
                 p.VerificaQuebraPagina();
@@ -399,7 +519,7 @@ void ImprimeRomaneioPadrao(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRo
             for (const Grupo& g : porMetade(d, especie, false).itens) {
                 p.Imp(1, AE(g.Descricao, 15));
                 p.Imp(16, AD(ff("0000.0", g.Quantidade), 8));
-                p.Imp(24, AD(ff("#,##0.00", g.Peso), 15));
+                p.Imp(24, AD(ff(peso, g.Peso), 15));
                 p.Imp(39, AD(ff("########0.00", g.Media()), 15));
                 p.ProximaLinha();
                 p.VerificaQuebraPagina();
@@ -423,7 +543,24 @@ void ImprimeRomaneioPadrao(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRo
     p.VerificaQuebraPagina();
     p.ProximaLinha();
     p.VerificaQuebraPagina();
-    linhaDeTotais(p, t, "#,##0.00");
+    linhaDeTotais(p, t, peso);
+}
+
+} // namespace
+
+void ImprimeRomaneioPadrao(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio v)
+{
+    compoeRomaneio(p, d, v, Modelo::Padrao);
+}
+
+void ImprimeRomaneioLayoutK(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio v)
+{
+    compoeRomaneio(p, d, v, Modelo::K);
+}
+
+void ImprimeRomaneioLayoutL(PaginaRomaneio& p, const DadosRomaneio& d)
+{
+    compoeRomaneio(p, d, VarianteRomaneio::Simples, Modelo::L);
 }
 
 } // namespace zepta::purchase_orders

@@ -35,6 +35,7 @@ struct CarcacaRomaneio {
     int IdEspecie = 0;
     std::string Especie;
     bool PesagemUnica = false; // one weighing per animal
+    int IdClassificacao = 0;
     double Carcaca1 = 0, Peso1 = 0;
     std::optional<double> Carcaca2, Peso2;
     std::string Sigla; // the typing's abbreviation
@@ -49,10 +50,16 @@ struct SanitarioRomaneio {
     double PesoMedio = 0;
     std::string Tipificacao, Qualidade;
 };
+// A price row of the lot: the price per arroba of one weight classification (layout L).
+struct PrecoClassificacaoRomaneio {
+    int IdClassificacao = 0;
+    double ValorArroba = 0;
+};
 struct DadosRomaneio {
     CabecalhoRomaneio Cabecalho;
     std::vector<CarcacaRomaneio> Carcacas; // in weighing order
     std::vector<SanitarioRomaneio> Sanitarios;
+    std::vector<PrecoClassificacaoRomaneio> Precos;
 };
 
 // The page frame of a slip: texts at a line and column of the current page, the current line
@@ -80,5 +87,11 @@ void ComPaginaRomaneio(platform::report::TextDocument& documento, int colunas,
 
 // The default slip of one lot.
 void ImprimeRomaneioPadrao(PaginaRomaneio& pagina, const DadosRomaneio& dados, VarianteRomaneio variante);
+// Layout K: the default slip with a compact header (the lot's own start date and time, blank
+// when it has not started), no slaughter sequence and no thousands separators.
+void ImprimeRomaneioLayoutK(PaginaRomaneio& pagina, const DadosRomaneio& dados, VarianteRomaneio variante);
+// Layout L: the company on top, a headed list with the arroba weight of each carcass, arroba
+// totals per species and the classification table priced from the lot's prices.
+void ImprimeRomaneioLayoutL(PaginaRomaneio& pagina, const DadosRomaneio& dados);
 
 } // namespace zepta::purchase_orders

@@ -40,16 +40,33 @@ Handlers::Entry::Entry(Handler click)
               Target<TControl>(target).OnClick = std::move(event);
       }) {}
 
+TControl *ButtonOf(Component &form, Component &target, const std::string &button) {
+    auto *b = dynamic_cast<TControl *>(form.FindComponent(button));
+    if (b == nullptr) throw std::invalid_argument("no button \"" + button + "\" for \"" + target.Name() + "\"");
+    return b;
+}
+
 Binding KeyClicks(Key key, std::string button) {
     return [key, button = std::move(button)](Component &form, Component &target) {
-        auto *botao = dynamic_cast<TControl *>(form.FindComponent(button));
-        if (botao == nullptr)
-            throw std::invalid_argument("no button \"" + button + "\" for the key of \"" + target.Name() + "\"");
+        TControl *botao = ButtonOf(form, target, button);
         Target<TWinControl>(target).OnKeyDown = [key, botao](Component *, Key &k, ShiftState) {
             if (k == key) botao->Click();
         };
     };
 }
+
+Binding Clicks(std::string button) {
+    return [button = std::move(button)](Component &form, Component &target) {
+        TControl *b = ButtonOf(form, target, button);
+        NotifyEvent event = [b](Component *) { b->Click(); };
+        if (auto *item = dynamic_cast<TMenuItem *>(&target))
+            item->OnClick = std::move(event);
+        else
+            Target<TControl>(target).OnClick = std::move(event);
+    };
+}
+
+Binding DblClicks(std::string button) { return Clicks(&TControl::OnDblClick, std::move(button)); }
 
 Row Bind(std::string name, Handlers handlers) {
     return Row(Existing(), std::move(name), {}, {}, {}, {}, std::move(handlers));

@@ -27,7 +27,9 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace platform::ui::table {
@@ -121,9 +123,10 @@ template <class F> Handler On(void (F::*handler)(Component *)) {
 Handler On(NotifyEvent event);
 
 // Any other event of the row's control (or of a component the screen made, a grid view or column)
-// tied to a member of the screen: the event slot of the component's class and the handler, whose
-// parameters are the event's.
+// tied to a member of the screen: the event slot of the component's class and the handler. The
+// handler takes the event's parameters, only its last ones, or none:
 //     When(&TPageControl::OnChange, &TF_X::PageControl1Change)
+//     When(&TDBGrid::OnTitleClick, &TF_X::CliqueTitulo)         // (TColumn&) of (TDBGrid&, TColumn&)
 // A component without that slot (not of the slot's class) is std::invalid_argument when built.
 using Binding = std::function<void(Component &form, Component &target)>;
 
@@ -133,33 +136,77 @@ template <class C> C &Target(Component &target) {
     return *c;
 }
 
+namespace detail {
+template <class Event> struct EventOf;
+template <class... E> struct EventOf<std::function<void(E...)>> {
+    // The event calling the screen's handler with the event's last sizeof...(Args) parameters.
+    template <class F, class... Args> static std::function<void(E...)> Calling(F &screen, void (F::*handler)(Args...)) {
+        static_assert(sizeof...(Args) <= sizeof...(E), "the handler takes more parameters than the event has");
+        return [&screen, handler](E... ev) {
+            auto all = std::forward_as_tuple(std::forward<E>(ev)...);
+            constexpr std::size_t skip = sizeof...(E) - sizeof...(Args);
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                (screen.*handler)(std::get<skip + I>(std::move(all))...);
+            }
+            (std::index_sequence_for<Args...>{});
+        };
+    }
+};
+} // namespace detail
+
 template <class C, class Event, class F, class... Args> Binding When(Event C::*slot, void (F::*handler)(Args...)) {
     return [slot, handler](Component &form, Component &target) {
-        F &screen = static_cast<F &>(form);
-        Target<C>(target).*slot = [&screen, handler](Args... args) { (screen.*handler)(std::forward<Args>(args)...); };
+        Target<C>(target).*slot = detail::EventOf<Event>::Calling(static_cast<F &>(form), handler);
     };
 }
 // The same with a handler that is not a member (a shared behaviour).
-template <class C, class Event> Binding When(Event C::*slot, Event event) {
+template <class C, class Event> Binding When(Event C::*slot, std::type_identity_t<Event> event) {
     return [slot, event = std::move(event)](Component &, Component &target) { Target<C>(target).*slot = event; };
 }
-// Events that sit deeper in the component (a grid column's Properties): `bind` sets them on the
-// component of class C for the screen of class F.
+// An event one level deeper, in a part of the component (a grid column's Properties):
+//     When(&TcxGridDBColumn::Properties, &ColumnProperties::OnValidate, &TF_X::CodigoValidate)
+template <class C, class Part, class Event, class F, class... Args>
+Binding When(Part C::*part, Event Part::*slot, void (F::*handler)(Args...)) {
+    return [part, slot, handler](Component &form, Component &target) {
+        (Target<C>(target).*part).*slot = detail::EventOf<Event>::Calling(static_cast<F &>(form), handler);
+    };
+}
+template <class C, class Part, class Event>
+Binding When(Part C::*part, Event Part::*slot, std::type_identity_t<Event> event) {
+    return [part, slot, event = std::move(event)](Component &, Component &target) {
+        (Target<C>(target).*part).*slot = event;
+    };
+}
+// Events that sit deeper in the component: `bind` sets them on the component of class C for the
+// screen of class F.
 template <class C, class F> Binding With(std::function<void(C &target, F &screen)> bind) {
     return [bind = std::move(bind)](Component &form, Component &target) {
         bind(Target<C>(target), static_cast<F &>(form));
     };
 }
 // The events every focusable control has.
-template <class F> Binding Enter(void (F::*h)(Component *)) { return When(&TWinControl::OnEnter, h); }
-template <class F> Binding Exit(void (F::*h)(Component *)) { return When(&TWinControl::OnExit, h); }
-template <class F> Binding DblClick(void (F::*h)(Component *)) { return When(&TControl::OnDblClick, h); }
-template <class F> Binding KeyDown(void (F::*h)(Component *, Key &, ShiftState)) {
-    return When(&TWinControl::OnKeyDown, h);
-}
-// The key pressed in the control clicks the form's button of that name (a search button's F3);
-// a disabled button's click does nothing.
+template <class F, class... A> Binding Enter(void (F::*h)(A...)) { return When(&TWinControl::OnEnter, h); }
+template <class F, class... A> Binding Exit(void (F::*h)(A...)) { return When(&TWinControl::OnExit, h); }
+template <class F, class... A> Binding DblClick(void (F::*h)(A...)) { return When(&TControl::OnDblClick, h); }
+template <class F, class... A> Binding KeyDown(void (F::*h)(A...)) { return When(&TWinControl::OnKeyDown, h); }
+
+// Controls that run a button of the form (named; found when the table is built, so a wrong name
+// fails there). The button's Click runs, so a disabled button does nothing.
+// The key pressed in the control clicks the button (a search button's F3).
 Binding KeyClicks(Key key, std::string button);
+// The row's click (a control's or a menu item's) clicks the button (a menu entry for a bar button).
+Binding Clicks(std::string button);
+// The row's double click clicks the button (a list's double click is its OK or Alter).
+Binding DblClicks(std::string button);
+// Any event of the row's component clicks the button, whatever its parameters:
+//     Clicks(&TcxGridDBTableView::OnCellDblClick, "B_OK")
+TControl *ButtonOf(Component &form, Component &target, const std::string &button);
+template <class C, class Event> Binding Clicks(Event C::*slot, std::string button) {
+    return [slot, button = std::move(button)](Component &form, Component &target) {
+        TControl *b = ButtonOf(form, target, button);
+        Target<C>(target).*slot = [b](auto &&...) { b->Click(); };
+    };
+}
 
 // The handlers column of a row: a click handler alone (the usual case), or a list of the click
 // and other events, `{On(&TF_X::B_OKClick), Exit(&TF_X::B_OKExit)}`.

@@ -5,6 +5,8 @@
 // drawn.
 #include "module/frame/Formularios.h"
 #include "module/frame/U_Library.h"
+#include "module/payables/ModalidadePaginas.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/qt/FrontEnd.h"
@@ -282,6 +284,47 @@ TEST_F(LayoutAudit, EveryRegisteredFormShowsWithoutOverlapsCutTextsOrControlsOut
         for (const std::string& f : blank)
             ADD_FAILURE() << f;
 
+        form->Close();
+        form->Free();
+        Settle();
+    }
+}
+
+// The modality screen shows only its bank's tab: each bank's tab, on every one of its pages.
+TEST_F(LayoutAudit, ModalityScreenOnEveryBankTabAndPage)
+{
+    namespace pay = zepta::payables;
+    for (const pay::AbaBanco& a : pay::AbasBanco()) {
+        SCOPED_TRACE(a.Nome);
+        ui::Component dono(nullptr);
+        ui::TForm* form = pay::TituloPagarModalidadeDemonstracao(
+            &dono, a.Banco, a.Leiaute == pay::LeiauteAba::Cnab240 ? pay::kLeiauteCnab240 : "PAGFOR");
+        ASSERT_NE(form, nullptr);
+        form->ShowForm();
+        Settle();
+        auto* aba = form->FindComponent<ui::TTabSheet>(a.Nome);
+        ASSERT_NE(aba, nullptr);
+        EXPECT_TRUE(aba->TabVisible());
+        auto* paginas = form->FindComponent<ui::TPageControl>(a.Paginas);
+        ASSERT_NE(paginas, nullptr);
+        std::vector<std::string> faults;
+        CheckFitsScreen(*form, faults);
+        paginas->SetVisible(true); // a listed bank's tab hides it until a form is chosen
+        for (int i = 0; i < paginas->PageCount(); ++i) {
+            paginas->Pages(i)->SetTabVisible(true);
+            paginas->SetActivePage(paginas->Pages(i));
+            Settle();
+            Audit(*form, faults);
+        }
+        for (const std::string& f : faults)
+            ADD_FAILURE() << f;
+        const std::string png =
+            std::string(ZEPTA_LAYOUT_OUTPUT) + "/TF_Titulo_Pagar_Detalhe_Modalidade." + a.Nome + ".png";
+        Front().RenderToPng(*form, png);
+        std::vector<std::string> blank;
+        CheckDrawn(*form, QImage(QString::fromStdString(png)), blank);
+        for (const std::string& f : blank)
+            ADD_FAILURE() << f;
         form->Close();
         form->Free();
         Settle();

@@ -284,3 +284,36 @@ TEST_F(DivisaoBancoTest, GridShowsAndWritesBackTheLayoutFields)
     MontaGradeBoleto(row, CodigoBarra, grade);
     EXPECT_FALSE(grade.Active());
 }
+
+namespace {
+
+TEST(EntradaBoleto, ContagemEDigitosAoSairOuNoEnter)
+{
+    const std::string qtdLinha = MsgQuantidadeLinha, qtdBarra = MsgQuantidadeCodigo;
+    for (const Boleto& b : kBoletos) {
+        SCOPED_TRACE(b.banco);
+        const std::string barra = b.barra, linha = b.linha;
+        const struct {
+            std::string texto;
+            TipoLeiauteBoleto tipo;
+            std::string recusa;
+        } casos[] = {
+            {barra, CodigoBarra, ""},
+            {linha, LinhaDigitavel, ""},
+            {trocaDigito(barra, 10), CodigoBarra, kMsgBarra}, // the amount
+            {trocaDigito(linha, 40), LinhaDigitavel, kMsgLinha}, // field 5 has no digit of its own
+            {trocaDigito(linha, 12), LinhaDigitavel, kMsgLinha},
+            {"0" + barra, CodigoBarra, qtdBarra}, // a reader's leading zero too many: 45 digits
+            {linha + "0", LinhaDigitavel, qtdLinha},
+            {barra.substr(0, 43), CodigoBarra, kMsgBarra}, // short: no padding to pass
+            {linha.substr(0, 46), LinhaDigitavel, kMsgLinha},
+            {barra, LinhaDigitavel, kMsgLinha}, // a bar code under the line layout
+            {barra.substr(0, 20) + "A" + barra.substr(21), CodigoBarra, kMsgBarra},
+            {linha.substr(0, 5) + "." + linha.substr(6), LinhaDigitavel, kMsgLinha},
+        };
+        for (const auto& c : casos)
+            EXPECT_EQ(ConfereEntradaBoleto(c.texto, c.tipo), c.recusa) << c.texto;
+    }
+}
+
+} // namespace

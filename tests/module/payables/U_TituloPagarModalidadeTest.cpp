@@ -1,6 +1,7 @@
 // The modality rows of a title in its detail: the portfolio value stored when they open, a new
 // row's defaults and the supplier's account behind an empty one, and the value limit of a row
 // edited or added, refused with the row left in edit.
+#include "module/forms/U_PesquisaGlobal.h"
 #include "module/payables/U_TituloPagarModalidade.h"
 #include "module/common/U_Consulta.h"
 #include "module/payables/U_Titulo_Pagar.h"
@@ -356,6 +357,234 @@ TEST_F(TelaModalidade, LeitorQueNaoAbreAvisaEATelaSegue)
         EXPECT_FALSE(tela().ComPortLeitor->isOpen());
         EXPECT_TRUE(tela().Aba("TabBrasil")->TabVisible());
         tela().B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}
+
+TEST_F(TelaModalidade, ListasFixasEscrevemCodigoEValoresDaForma)
+{
+    titulo();
+    db().execute(
+        "INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES (33, 'SANTANDER', 'CNAB 240')");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES (237, 'BRADESCO', 'PAGFOR')");
+    db().execute("UPDATE ZEPTA_MAT.FORNECEDOR SET CHAVE_PIX = 'joao@fazenda.com.br', TIPO_CHAVE = '02'"
+                 " WHERE CODIGO_FORNECEDOR = 1001");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE, CODIGO_BANCO_FORNECEDOR,"
+                 " CODIGO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR, ID_PARAMETRO_PAGAMENTO_INSS)"
+                 " VALUES (1, :k, 100, '16', 33, 237, 1234, 98765, 7)",
+                 {{"k", Value(chave)}});
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        ASSERT_TRUE(t.Aba("TabSantander")->TabVisible());
+        auto* lista = t.FindComponent<ui::TDBComboBox>("dbFormaLancamentoSantander");
+        ASSERT_EQ(lista->ItemCount(), 18);
+        // Credit in Santander with the payee elsewhere: the box, and the payee's bank becomes 33.
+        driver.Answer(ui::mrOk, "É necessário que o fornecedor, possua uma conta no Banco Santander");
+        lista->UserSelect(0);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "01");
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "33");
+        EXPECT_EQ(q.FieldByName("CODIGO_COMPENSACAO").AsString(), "000");
+        EXPECT_TRUE(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").IsNull());
+        EXPECT_TRUE(t.FindComponent<ui::TTabSheet>("TabCreditoCCSantander")->TabVisible());
+        // Savings: the payee's own bank, as the row stores it, comes back with its name.
+        lista->UserSelect(2);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "05");
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "237");
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "BRADESCO");
+        // A vehicle tax shows its page.
+        lista->UserSelect(12);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "25");
+        EXPECT_TRUE(t.FindComponent<ui::TTabSheet>("TabIpvaSantander")->TabVisible());
+        EXPECT_FALSE(t.FindComponent<ui::TTabSheet>("TabCreditoCCSantander")->TabVisible());
+        driver.Answer(ui::mrNo, "");
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+
+    // Itaú: a PIX transfer takes the supplier's key and empties the account.
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES (341, 'ITAU', 'CNAB 240')");
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_MODALIDADE = 341");
+    m.Reabre();
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        ASSERT_TRUE(t.Aba("TabItau")->TabVisible());
+        t.FindComponent<ui::TDBComboBox>("dbFormaLancamentoItau")->UserSelect(21);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "45");
+        EXPECT_EQ(q.FieldByName("CHAVE_PIX").AsString(), "joao@fazenda.com.br");
+        EXPECT_EQ(q.FieldByName("TIPO_CHAVE").AsString(), "02");
+        EXPECT_TRUE(q.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull());
+        EXPECT_TRUE(q.FieldByName("CONTA_CORRENTE_FORNECEDOR").IsNull());
+        EXPECT_TRUE(t.FindComponent<ui::TTabSheet>("tbPIX")->TabVisible());
+        driver.Answer(ui::mrNo, "");
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}
+
+TEST_F(TelaModalidade, BancoComFormasListadasMostraAPaginaDoCodigo)
+{
+    titulo();
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (637, 'SOFISA', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE, CODIGO_COMPENSACAO)"
+                 " VALUES (1, :k, 100, '30', 637, '700')",
+                 {{"k", Value(chave)}});
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        ASSERT_TRUE(t.Aba("tabSofisa")->TabVisible());
+        auto* tt = t.FindComponent<ui::TTabSheet>("tabSofisaTT");
+        EXPECT_TRUE(tt->TabVisible());
+        EXPECT_FALSE(t.FindComponent<ui::TTabSheet>("tabSofisaContaCorrente")->TabVisible());
+        auto* lista = t.FindComponent<ui::TDBLookupComboBox>("cmbSofisaModalidade");
+        ASSERT_NE(lista, nullptr);
+        EXPECT_EQ(lista->Text(), "Liquidação de Títulos do Próprio Banco");
+        int ted = -1;
+        for (int i = 0; i < lista->ItemCount(); ++i)
+            if (lista->ItemText(i) == "TED - Outra Titularidade")
+                ted = i;
+        ASSERT_GE(ted, 0);
+        lista->UserSelect(ted);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "41");
+        EXPECT_EQ(q.FieldByName("DESCRICAO_MODALIDADE").AsString(), "TED - Outra Titularidade");
+        EXPECT_EQ(q.FieldByName("CODIGO_COMPENSACAO").AsString(), "018");
+        EXPECT_TRUE(t.FindComponent<ui::TTabSheet>("tabSofisaContaCorrente")->TabVisible());
+        EXPECT_FALSE(tt->TabVisible());
+        driver.Answer(ui::mrNo, "");
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+
+    // A bank whose list the database leaves empty: no form, no page.
+    db().execute("DELETE FROM ZEPTA_FIN.DESCRICAO_MODALIDADE_PAGTO WHERE CODIGO_BANCO = 756");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (756, 'SICOOB', 'CNAB 240', 'REMESSA')");
+    db().execute(
+        "UPDATE ZEPTA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_MODALIDADE = 756, MODALIDADE_PAGAMENTO = NULL");
+    m.Reabre();
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        ASSERT_TRUE(t.Aba("TbSSicoob")->TabVisible());
+        EXPECT_EQ(t.FindComponent<ui::TDBLookupComboBox>("DBLkC_ModalidadeSicoob")->ItemCount(), 0);
+        EXPECT_FALSE(t.FindComponent<ui::TPageControl>("pgFormaLancSicoob")->Visible());
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}
+
+TEST_F(TelaModalidade, PesquisaDoBancoDaModalidadeEscolheAAba)
+{
+    titulo();
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (341, 'ITAU UNIBANCO', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES (356, 'REAL', 'CNAB 240')");
+    modalidade(1, 100);
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 341");
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        EXPECT_TRUE(t.SpeedButton6->Enabled());
+        // The search lists only the banks set up for electronic payment.
+        std::vector<std::string> nomes;
+        driver.OnModal("F_PesquisaGlobal", [&](ui::TForm& d) {
+            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal&>(d);
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                nomes.push_back(p.Query.Fields(0).AsString());
+            p.Query.First();
+            p.B_OK->Click();
+        });
+        // F3 in the bank edit clicks the search.
+        ui::Key f3 = ui::VK_F3;
+        t.DBEdit2->KeyDown(f3, {});
+        EXPECT_EQ(nomes, std::vector<std::string> {"ITAU UNIBANCO"});
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_MODALIDADE").AsString(), "341");
+        EXPECT_EQ(q.FieldByName("BANCO_MODALIDADE").AsString(), "ITAU UNIBANCO");
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "ITAU UNIBANCO");
+        EXPECT_TRUE(t.Aba("TabItau")->TabVisible());
+        EXPECT_FALSE(t.Aba("TabBrasil")->TabVisible());
+        // A bank without electronic payment typed: not found, every tab hidden.
+        q.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(356);
+        driver.Answer(ui::mrOk, "Banco não Localizado! Por favor, verifique!");
+        EXPECT_THROW(t.DBEdit2Exit(t.DBEdit2), sys::SilentAbort);
+        for (const auto& a : t.Abas)
+            EXPECT_FALSE(a.Aba->TabVisible());
+        q.Cancel();
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}
+
+TEST_F(TelaModalidade, CodigoDoBoletoConferidoAoSairDaEdicao)
+{
+    titulo();
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (33, 'SANTANDER', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE) VALUES (1, :k, 100, '31', 33)",
+                 {{"k", Value(chave)}});
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    const std::string barra = "03394120000000999909123456700000123456780101";
+    const std::string linha = "03399123475670000012034567801013412000000099990";
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        auto* pagina = t.FindComponent<ui::TTabSheet>("TabDupBancariaSantander");
+        ASSERT_TRUE(pagina->TabVisible());
+        auto* codigo = t.FindComponent<ui::TEdit>("edtCodigoBarrasTabDupBancariaSantander");
+        auto* leiaute = t.FindComponent<ui::TRadioGroup>("rgTipoLayoutTabDupBancariaSantander");
+        ASSERT_NE(codigo, nullptr);
+        ASSERT_NE(leiaute, nullptr);
+        EXPECT_EQ(codigo->MaxLength(), 47);
+        // A typeable line with one digit of its amount changed: refused, the row unchanged.
+        leiaute->UserSelect(1);
+        EXPECT_EQ(t.FindComponent<ui::TLabel>("lblCodigoBarrasTabDupBancariaSantander")->Caption(), "Linha Digitável");
+        std::string errada = linha;
+        errada[40] = errada[40] == '9' ? '0' : static_cast<char>(errada[40] + 1);
+        codigo->SetText(errada);
+        driver.Answer(ui::mrOk, "Atenção! Linha Digitável Incorreta!");
+        EXPECT_THROW(t.CodigoBarrasExit(codigo), sys::SilentAbort);
+        EXPECT_TRUE(q.FieldByName("CODIGO_BARRA_BOLETO").IsNull());
+        // The right line is kept as the slip's bar code.
+        codigo->SetText(linha);
+        t.CodigoBarrasExit(codigo);
+        EXPECT_EQ(q.FieldByName("CODIGO_BARRA_BOLETO").AsString(), barra);
+        // 45 digits of a bar code: the count message.
+        leiaute->UserSelect(0);
+        codigo->SetText("0" + barra);
+        driver.Answer(ui::mrOk, "Atenção! Quantidade de dígitos do Código de Barra Incorreta!");
+        ui::Key enter = ui::VK_RETURN;
+        EXPECT_THROW(t.CodigoBarrasKeyDown(codigo, enter, {}), sys::SilentAbort);
+        // "!" is no code.
+        codigo->SetText("!");
+        t.CodigoBarrasKeyDown(codigo, enter, {});
+        q.Cancel();
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+
+    // Sofisa needs the payee's bank before the code.
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (637, 'SOFISA', 'CNAB 240', 'REMESSA')");
+    db().execute(
+        "UPDATE ZEPTA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_MODALIDADE = 637, MODALIDADE_PAGAMENTO = '30'");
+    m.Reabre();
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        auto* codigo = t.FindComponent<ui::TEdit>("edtCodigoBarrastabSofisaTT");
+        ASSERT_NE(codigo, nullptr);
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+        t.CodigoBarrasExit(codigo); // nothing typed: no warning
+        codigo->SetText(barra);
+        driver.Answer(ui::mrOk, "Informe o banco do fornecedor/pagamento para continuar!");
+        EXPECT_THROW(t.CodigoBarrasExit(codigo), sys::SilentAbort);
+        q.Cancel();
+        t.B_Sair->Click();
     });
     m.AlteraModalidade();
 }

@@ -2,10 +2,13 @@
 // default slip of a small lot in its variants, each compared line by line with its page written
 // out from where the slip places every text.
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
+#include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -369,4 +372,205 @@ TEST(Romaneio, ALongListBreaksThePageWithoutRepeatingTheHeader)
     EXPECT_EQ(doc.lineText(1, 64), "");
     EXPECT_EQ(doc.lineText(2, 1), "");
     EXPECT_EQ(doc.lineText(2, 2).substr(0, 4), "0001");
+}
+
+namespace {
+
+std::vector<std::string> compoeCom(const std::function<void(PaginaRomaneio&)>& layout, report::TextDocument& doc)
+{
+    ComPaginaRomaneio(doc, 90, layout);
+    std::vector<std::string> linhas;
+    for (int i = 1; i <= 66; ++i)
+        linhas.push_back(doc.lineText(1, i));
+    return linhas;
+}
+
+// Layout K's header: no sequence, no destination, the start on the heads line.
+std::vector<std::string> cabecalhoK(const char* data, const char* hora)
+{
+    return {
+        "",
+        em({{1, "PECUARISTA:"}, {14, "João da Silva"}, {65, "LOTE:"}, {70, "501"}}),
+        em({{1, "PROPRIEDADE:"}, {14, "Fazenda Boa Vista"}, {65, "OC:"}, {70, "21"}}),
+        em({{1, "CIDADE:"}, {14, "Campo Grande"}, {65, "UF:"}, {70, "MS"}}),
+        em({{1, "QUANTIDADE:"}, {14, "3"}, {35, "DATA:"}, {41, data}, {65, "HORA:"}, {70, hora}}),
+        em({{1, "ESPECIE:"}, {14, "Boi gordo"}}),
+        em({{1, "OBS:"}, {14, "Lote sem ocorrências"}}),
+    };
+}
+
+// A heavy lot: 12,345.67 kg in all, over two classifications.
+DadosRomaneio lotePesado()
+{
+    DadosRomaneio d = lote();
+    d.Carcacas.resize(1);
+    d.Carcacas[0].Peso1 = 6000, d.Carcacas[0].Peso2 = 6345.67;
+    return d;
+}
+
+} // namespace
+
+TEST(RomaneioLayoutK, CompactHeaderNoSequenceAndNoThousandsSeparators)
+{
+    report::TextDocument doc;
+    const DadosRomaneio d = lotePesado();
+    const auto linhas =
+        compoeCom([&](PaginaRomaneio& p) { ImprimeRomaneioLayoutK(p, d, VarianteRomaneio::Simples); }, doc);
+    const std::string totaisK = em({{1, "QUANT. DE ANIMAIS:"},
+                                    {20, "00001,0"},
+                                    {29, "TOTAL:"},
+                                    {35, "  12345,67"},
+                                    {47, "Kg"},
+                                    {51, "MEDIA:"},
+                                    {57, "  12345,67"},
+                                    {69, "Kg"}});
+    confere(linhas,
+            junta({cabecalhoK("16/12/2026", "07:30"),
+                   {regra74,
+                    em({{1, "0001"},
+                        {9, "6000,00"},
+                        {32, "0002"},
+                        {40, "6345,67"},
+                        {47, "="},
+                        {49, "12345,67"},
+                        {58, "Boi gordo"},
+                        {69, "TD"}}),
+                    regra74,
+                    "",
+                    totalGeral,
+                    "",
+                    "",
+                    "Boi gordo",
+                    regra74,
+                    totaisK,
+                    "",
+                    "CLASSIFICACAO      QTD.           PESO          MEDIA",
+                    regra74,
+                    em({{1, "Até 16 @"}, {16, "  0001,0"}, {24, "       12345,67"}, {39, "       12345,67"}}),
+                    "",
+                    "TIPIFICACAO        QTD.           PESO",
+                    regra74,
+                    em({{1, "TRÊS DENTES"}, {16, "  0001,0"}, {24, "       12345,67"}}),
+                    "",
+                    "QUALIDADE          QTD.           PESO          MEDIA",
+                    regra74,
+                    em({{1, "Boa"}, {16, "  0001,0"}, {24, "       12345,67"}, {39, "       12345,67"}}),
+                    "",
+                    "",
+                    "RESUMO",
+                    regra74,
+                    totaisK}}));
+    // the default slip prints the same weights with the separator
+    report::TextDocument padrao;
+    const auto linhasPadrao = compoe(d, VarianteRomaneio::Simples, padrao);
+    EXPECT_EQ(linhasPadrao[17].substr(34, 10), " 12.345,67");
+}
+
+TEST(RomaneioLayoutK, VariantBCountsClassesWholeAndALotNotStartedPrintsBlanks)
+{
+    DadosRomaneio d = lote();
+    for (int i = 0; i < 6; ++i)
+        d.Carcacas.push_back(d.Carcacas[0]); // eight "Até 16 @" weighings in all
+    d.Cabecalho.DataInicio = "";
+    d.Cabecalho.HoraInicio = "";
+    report::TextDocument doc;
+    const auto linhas = compoeCom([&](PaginaRomaneio& p) { ImprimeRomaneioLayoutK(p, d, VarianteRomaneio::B); }, doc);
+    EXPECT_EQ(linhas[4], em({{1, "QUANTIDADE:"}, {14, "3"}, {35, "DATA:"}, {65, "HORA:"}}))
+        << "no fallback to the order's date, and no failure";
+    const auto classe =
+        std::find_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.rfind("Até 16 @", 0) == 0; });
+    ASSERT_NE(classe, linhas.end());
+    EXPECT_EQ(sys::substrCharacters(*classe, 15, 12), "        0008");
+    const auto tipificacao =
+        std::find_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.rfind("TRÊS DENTES", 0) == 0; });
+    ASSERT_NE(tipificacao, linhas.end());
+    EXPECT_NE(tipificacao->find("0007,5"), std::string::npos) << "the typing counts keep their decimal";
+}
+
+TEST(RomaneioLayoutL, PricedClassesArrobasAndTheCompanyOnTop)
+{
+    DadosRomaneio d = lote();
+    for (CarcacaRomaneio& c : d.Carcacas)
+        c.IdClassificacao = c.Classificacao == "Até 16 @" ? 1 : 2;
+    d.Carcacas[2].Peso1 = 251.7, d.Carcacas[2].Peso2 = 251.7; // 503.4 kg: 33.56 @
+    d.Precos = {{1, 310.5}, {3, 999}}; // "Acima de 16 @" has no price row
+    report::TextDocument doc;
+    const auto linhas = compoeCom([&](PaginaRomaneio& p) { ImprimeRomaneioLayoutL(p, d); }, doc);
+    const auto linha = [](const char* item, double c1, const char* p1, double c2, const char* p2, const char* total,
+                          const char* arroba) {
+        return em({{1, item},
+                   {7, "Boi gordo"},
+                   {20, sys::formatFloat("0000", c1)},
+                   {29, p1},
+                   {38, sys::formatFloat("0000", c2)},
+                   {46, p2},
+                   {53, "="},
+                   {56, total},
+                   {68, arroba}});
+    };
+    const std::string totaisL = em({{1, "QUANT. DE ANIMAIS:"},
+                                    {20, "00003,0"},
+                                    {29, "TOTAL:"},
+                                    {35, "   1043,40"},
+                                    {47, "Kg"},
+                                    {51, "MEDIA:"},
+                                    {57, "    347,80"},
+                                    {69, "Kg"}});
+    confere(linhas,
+            {std::string(25, ' ') + "Frigorífico Zepta Alimentos S.",
+             "",
+             em({{1, "PECUARISTA:"}, {14, "João da Silva"}, {65, "LOTE:"}, {70, "501"}}),
+             em({{1, "PROPRIEDADE:"}, {14, "Fazenda Boa Vista"}, {65, "OC:"}, {70, "21"}}),
+             em({{1, "CIDADE:"}, {14, "Campo Grande"}, {65, "UF:"}, {70, "MS"}}),
+             em({{1, "QUANTIDADE:"}, {14, "3"}, {35, "DATA:"}, {41, "16/12/2026"}, {65, "HORA:"}, {70, "07:30"}}),
+             em({{1, "ESPECIE:"}, {14, "Boi gordo"}}),
+             em({{1, "DESTINO:"}, {14, "MI - Mercado Interno"}}),
+             em({{1, "OBS:"}, {14, "Lote sem ocorrências"}}),
+             regra74,
+             em({{1, "Seq."},
+                 {7, "Especie"},
+                 {20, "Banda A"},
+                 {29, "Peso A"},
+                 {38, "Banda B"},
+                 {46, "Peso B"},
+                 {53, "="},
+                 {56, "Total(KG)"},
+                 {68, "Peso @"}}),
+             regra74,
+             linha("1", 1, "130,50", 2, "129,50", "260,00", "17,33 @"),
+             linha("2", 3, "140,25", 4, "139,75", "280,00", "18,67 @"),
+             linha("3", 5, "251,70", 6, "251,70", "503,40", "33,56 @"),
+             regra74,
+             "",
+             totalGeral,
+             "",
+             "",
+             "Boi gordo",
+             regra74,
+             totaisL,
+             em({{29, "TOTAL@:"}, {35, "     69,56"}, {47, "@"}, {51, "MÉDIA POR CAB.:"}, {63, "     23,19@"}}),
+             "",
+             "CLASSIFICACAO      QTD.        PESO       MEDIA      MEDIA@      VALOR@",
+             regra74,
+             em({{1, "Até 16 @"},
+                 {16, "    0002"},
+                 {24, "      763,40"},
+                 {36, "      381,70"},
+                 {48, "       25,45"},
+                 {60, "      310,50"}}),
+             "",
+             "TIPIFICACAO        QTD.           PESO",
+             regra74,
+             em({{1, "TRÊS DENTES"}, {16, "  0001,5"}, {24, "         400,25"}}),
+             em({{1, "CONSERVA"}, {16, "  0001,5"}, {24, "         643,15"}}),
+             "",
+             "QUALIDADE          QTD.           PESO          MEDIA",
+             regra74,
+             em({{1, "Boa"}, {16, "  0001,5"}, {24, "         400,25"}, {39, "         266,83"}}),
+             em({{1, "Regular"}, {16, "  0001,5"}, {24, "         643,15"}, {39, "         428,77"}}),
+             "",
+             "",
+             "RESUMO",
+             regra74,
+             totaisL});
 }

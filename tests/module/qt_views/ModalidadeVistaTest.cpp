@@ -11,6 +11,7 @@
 #include "tests/module/TelaQt.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -30,53 +33,101 @@ using namespace zepta::payables;
 class ModalidadeVista : public zepta::test::TelaQt {
 protected:
     std::vector<std::string> ArquivosDemo() const override { return {"titulo_pagar.sql"}; }
+    // A stored title of 1000 of supplier 1001 with no modality row, the modality bank set up for
+    // electronic payment, and the title's modality rows opened.
+    TModalidadesTitulo& abre(double chave, int banco, const char* nome)
+    {
+        db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
+        db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                     " VALUES (:b, :n, 'CNAB 240', 'REMESSA')",
+                     {{"b", banco}, {"n", Value(std::string(nome))}});
+        db().execute(
+            "INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
+            " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
+            " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
+            " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO)"
+            " VALUES (:k, 1, 1, 1001, 10, 'D', 'T-1', '.', TO_DATE('01/01/2025', 'DD/MM/YYYY'),"
+            " TO_DATE('31/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'), 1000, 1, 'N', 'DEMO',"
+            " '00', 'P', 0)",
+            {{"k", Value(chave)}});
+        lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
+        lista->Q_Empresa.Open();
+        lista->AbreTitulo(chave);
+        lista->Q_TituloPagar.Edit();
+        auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
+        m.Reabre();
+        return m;
+    }
+    void TearDown() override
+    {
+        if (lista)
+            lista->Free();
+        TelaQt::TearDown();
+    }
+    TF_Titulo_Pagar* lista = nullptr;
 };
+
+// A message box that comes up ends the test as a failure, not a hang; the watch's timer dies
+// with the test's QObject.
+void vigiaMensagens(QObject& vigia)
+{
+    QTimer::singleShot(3000, &vigia, [] {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w->windowTitle() != "Modalidade de Pagamento") {
+            for (auto* l : w->findChildren<QLabel*>())
+                ADD_FAILURE() << l->text().toStdString();
+            w->close();
+        }
+    });
+}
 
 QWidget* widget(ui::TControl& c) { return zepta::test::FrontEndQt().WidgetOf(c); }
 
-TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
+// The modality bank typed and left, as a user does.
+void digitaBanco(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const char* banco)
 {
-    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
-    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
-    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
-                 " VALUES (1, 'Banco do Brasil', 'CNAB 240', 'REMESSA')");
-    const double chave = 900001;
-    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
-                 " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
-                 " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
-                 " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO)"
-                 " VALUES (:k, 1, 1, 1001, 10, 'D', 'T-1', '.', TO_DATE('01/01/2025', 'DD/MM/YYYY'),"
-                 " TO_DATE('31/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'), 1000, 1, 'N', 'DEMO',"
-                 " '00', 'P', 0)",
-                 {{"k", Value(chave)}});
-    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
-    lista->Q_Empresa.Open();
-    lista->AbreTitulo(chave);
-    lista->Q_TituloPagar.Edit();
-    auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
-    m.Reabre();
-    auto& tela = m.Tela();
-    // The watch's timers die with the test, so none fires in the next one.
+    auto* e = qobject_cast<QLineEdit*>(widget(*tela.DBEdit2));
+    ASSERT_NE(e, nullptr);
+    QTest::mouseClick(e, Qt::LeftButton);
+    QTest::keyClicks(e, banco);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+// An item of a drop-down chosen from its open list.
+void escolheItem(QComboBox& lista, int item)
+{
+    lista.showPopup();
+    QAbstractItemView* itens = lista.view();
+    itens->setCurrentIndex(itens->model()->index(item, 0));
+    QTest::keyClick(itens, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// A new row's screen shown, and the steps run on it once it is up; the watch's timers die with
+// the test, so none fires in the next one.
+void novaNaTela(TModalidadesTitulo& m, const std::function<void()>& passos)
+{
     QObject vigia;
     bool agiu = false;
     QTimer::singleShot(0, [&] {
         agiu = true;
         QCoreApplication::processEvents();
-        // A message box that comes up would end the test as a failure, not a hang.
-        QTimer::singleShot(3000, &vigia, [] {
-            if (QWidget* w = QApplication::activeModalWidget(); w && w->windowTitle() != "Modalidade de Pagamento") {
-                for (auto* l : w->findChildren<QLabel*>())
-                    ADD_FAILURE() << l->text().toStdString();
-                w->close();
-            }
-        });
+        vigiaMensagens(vigia);
+        passos();
+    });
+    m.NovaModalidade();
+    EXPECT_TRUE(agiu);
+}
+
+TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900001;
+    auto& m = abre(chave, 1, "Banco do Brasil");
+    auto& tela = m.Tela();
+    novaNaTela(m, [&] {
         EXPECT_FALSE(tela.Aba("TabBrasil")->TabVisible()); // no bank yet: no tab
-        auto* banco = qobject_cast<QLineEdit*>(widget(*tela.DBEdit2));
-        ASSERT_NE(banco, nullptr);
-        QTest::mouseClick(banco, Qt::LeftButton);
-        QTest::keyClicks(banco, "1");
-        QTest::keyClick(banco, Qt::Key_Tab);
-        QCoreApplication::processEvents();
+        digitaBanco(tela, "1");
         EXPECT_TRUE(tela.Aba("TabBrasil")->TabVisible());
         EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("BANCO_MODALIDADE").AsString(), "Banco do Brasil");
         // The supplier's account and name came with the new row.
@@ -85,11 +136,7 @@ TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
         EXPECT_EQ(agencia->text().toStdString(), "1234");
         auto* forma = qobject_cast<QComboBox*>(widget(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamento")));
         ASSERT_NE(forma, nullptr);
-        forma->showPopup();
-        QAbstractItemView* itens = forma->view();
-        itens->setCurrentIndex(itens->model()->index(0, 0));
-        QTest::keyClick(itens, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        escolheItem(*forma, 0);
         EXPECT_EQ(forma->currentText().toStdString(), "Crédito em Conta Corrente");
         QTest::mouseClick(agencia, Qt::LeftButton);
         agencia->selectAll();
@@ -98,8 +145,6 @@ TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
         ASSERT_NE(grava, nullptr);
         grava->click();
     });
-    m.NovaModalidade();
-    EXPECT_TRUE(agiu);
     const auto linha = [&](const char* coluna) {
         return db().queryValue(std::string("SELECT ") + coluna +
                                    " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE"
@@ -114,7 +159,89 @@ TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
     EXPECT_EQ(linha("RAZAO_SOCIAL_FAVORECIDO").asText(), "João da Silva Pecuária");
     EXPECT_EQ(linha("VALOR").asNumber(), 1000);
     EXPECT_EQ(m.Q_Titulo_Modalidade.RecordCount(), 1); // reopened after the screen closed
-    lista->Free();
+}
+
+TEST_F(ModalidadeVista, BradescoCnab240TributoIpvaEscolhidoNaLista)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900002;
+    auto& m = abre(chave, 237, "Bradesco");
+    auto& tela = m.Tela();
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "237");
+        ASSERT_TRUE(tela.Aba("TabBradescoCNAB240")->TabVisible());
+        EXPECT_FALSE(tela.Aba("TabBradesco")->TabVisible());
+        auto* forma =
+            qobject_cast<QComboBox*>(widget(*tela.FindComponent<ui::TDBComboBox>("DBCBFormaLancamentoBradesco")));
+        ASSERT_NE(forma, nullptr);
+        ASSERT_EQ(forma->count(), 33);
+        escolheItem(*forma, 31);
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "25");
+        // The vehicle-tax page alone, with its fields on screen.
+        auto* ipva = tela.FindComponent<ui::TTabSheet>("TabIpvaBradeco");
+        EXPECT_TRUE(ipva->TabVisible());
+        EXPECT_FALSE(tela.FindComponent<ui::TTabSheet>("TabCreditoCCBradesco")->TabVisible());
+        auto* renavam = qobject_cast<QLineEdit*>(widget(*tela.FindComponent<ui::TDBEdit>("dbeRenavamTabIpvaBradeco")));
+        ASSERT_NE(renavam, nullptr);
+        EXPECT_TRUE(renavam->isVisible());
+        QTest::mouseClick(renavam, Qt::LeftButton);
+        QTest::keyClicks(renavam, "12345678901");
+        auto* grava = qobject_cast<QToolButton*>(widget(*tela.B_Grava));
+        ASSERT_NE(grava, nullptr);
+        grava->click();
+    });
+    const auto linha = [&](const char* coluna) {
+        return db().queryValue(std::string("SELECT ") + coluna +
+                                   " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                               {{"k", Value(chave)}});
+    };
+    EXPECT_EQ(linha("MODALIDADE_PAGAMENTO").asText(), "25");
+    // The stored caption keeps the list's trailing tab.
+    EXPECT_EQ(linha("DESCRICAO_MODALIDADE").asText(), "Tributo - IPVA\t");
+    EXPECT_EQ(linha("RENAVAM").asText(), "12345678901");
+    EXPECT_EQ(linha("FINALIDADE_DOC").asText(), "01");
+}
+
+TEST_F(ModalidadeVista, SantanderLinhaDigitavelDigitadaGuardaOCodigoDeBarras)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900003;
+    auto& m = abre(chave, 33, "Santander");
+    auto& tela = m.Tela();
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "33");
+        ASSERT_TRUE(tela.Aba("TabSantander")->TabVisible());
+        auto* forma =
+            qobject_cast<QComboBox*>(widget(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamentoSantander")));
+        ASSERT_NE(forma, nullptr);
+        escolheItem(*forma, 15); // "30": the bank's own slip
+        ASSERT_TRUE(tela.FindComponent<ui::TTabSheet>("TabDupBancariaSantander")->TabVisible());
+        auto* leiaute = widget(*tela.FindComponent<ui::TRadioGroup>("rgTipoLayoutTabDupBancariaSantander"));
+        ASSERT_NE(leiaute, nullptr);
+        auto botoes = leiaute->findChildren<QAbstractButton*>();
+        ASSERT_EQ(botoes.size(), 2);
+        QTest::mouseClick(botoes[1], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto* codigo =
+            qobject_cast<QLineEdit*>(widget(*tela.FindComponent<ui::TEdit>("edtCodigoBarrasTabDupBancariaSantander")));
+        ASSERT_NE(codigo, nullptr);
+        QTest::mouseClick(codigo, Qt::LeftButton);
+        // The line typed with a 48th digit: the edit holds 47.
+        QTest::keyClicks(codigo, "033991234756700000120345678010134120000000999907");
+        EXPECT_EQ(codigo->text().size(), 47);
+        QTest::keyClick(codigo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("CODIGO_BARRA_BOLETO").AsString(),
+                  "03394120000000999909123456700000123456780101");
+        auto* grava = qobject_cast<QToolButton*>(widget(*tela.B_Grava));
+        ASSERT_NE(grava, nullptr);
+        grava->click();
+    });
+    EXPECT_EQ(db().queryValue("SELECT CODIGO_BARRA_BOLETO FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE"
+                              " WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                              {{"k", Value(chave)}})
+                  .asText(),
+              "03394120000000999909123456700000123456780101");
 }
 
 } // namespace

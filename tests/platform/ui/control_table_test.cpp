@@ -3,6 +3,7 @@
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Menus.h"
 #include "tests/platform/ui/UiFixture.h"
 
 #include <functional>
@@ -156,6 +157,105 @@ TEST_F(ControlTableTest, RowsBindEveryEventOfTheirControlAndDerivedRowsOverrideT
             {{New(outra->Label1), "Label1", "", "", "", {}, When(&TPageControl::OnChange, &TelaTeste::PaginasChange)}}),
         std::invalid_argument);
     outra->Free();
+}
+
+// A component that is no control, with its events one level deep (as a grid column's).
+struct Partes {
+    std::function<void(Component &dono, int botao, std::string &texto)> OnButtonClick;
+};
+class Coluna : public Component {
+public:
+    using Component::Component;
+    Partes Properties;
+    std::function<void(Coluna &coluna, int linha)> OnCellDblClick;
+};
+
+class TelaEventos : public TelaTeste {
+public:
+    using TelaTeste::TelaTeste;
+    // The whole event, its last parameters, or none.
+    void Todos(Component &dono, int botao, std::string &texto) {
+        cliques += "todos " + dono.Name() + " " + std::to_string(botao) + ";";
+        texto = "trocado";
+    }
+    void Ultimos(int botao, std::string &) { cliques += "ultimos " + std::to_string(botao) + ";"; }
+    void Nenhum() { cliques += "nenhum;"; }
+    void Tecla(char32_t &k) {
+        cliques += "tecla;";
+        k = 0;
+    }
+};
+
+TEST_F(ControlTableTest, HandlersTakeTheEventsLastParametersAndEventsSitOneLevelDeep) {
+    auto *f = new TelaEventos(nullptr);
+    auto *col = new Coluna(f);
+    col->SetName("Coluna1");
+    Build(*f, {
+                  {New(f->Edit1),
+                   "Edit1",
+                   "",
+                   "",
+                   "",
+                   {},
+                   {When(&TWinControl::OnKeyPress, &TelaEventos::Tecla), Exit(&TelaEventos::Nenhum)}},
+                  Bind("Coluna1", {When(&Coluna::Properties, &Partes::OnButtonClick, &TelaEventos::Todos),
+                                   When(&Coluna::OnCellDblClick, &TelaEventos::Nenhum)}),
+              });
+    std::string texto;
+    col->Properties.OnButtonClick(*f, 2, texto);
+    EXPECT_EQ(texto, "trocado"); // the reference reaches the handler
+    col->OnCellDblClick(*col, 5);
+    char32_t k = 'a';
+    f->Edit1->OnKeyPress(f->Edit1, k);
+    EXPECT_EQ(k, U'\0');
+    f->Edit1->OnExit(f->Edit1);
+    // Rebinding the part's event to another member replaces it.
+    Build(*f, {Bind("Coluna1", When(&Coluna::Properties, &Partes::OnButtonClick, &TelaEventos::Ultimos))});
+    col->Properties.OnButtonClick(*f, 3, texto);
+    // A shared behaviour, not a member, in the part.
+    Build(*f,
+          {Bind("Coluna1", When(&Coluna::Properties, &Partes::OnButtonClick, [f](Component &, int b, std::string &) {
+                    f->cliques += "livre " + std::to_string(b) + ";";
+                }))});
+    col->Properties.OnButtonClick(*f, 4, texto);
+    EXPECT_EQ(f->cliques, "todos  2;nenhum;tecla;nenhum;ultimos 3;livre 4;");
+    // A component without that part.
+    EXPECT_THROW(Build(*f, {Bind("Edit1", When(&Coluna::Properties, &Partes::OnButtonClick, &TelaEventos::Todos))}),
+                 std::invalid_argument);
+    f->Free();
+}
+
+TEST_F(ControlTableTest, ClicksDoubleClicksAndEventsRunTheNamedButton) {
+    auto &f = *form;
+    auto *menu = Make<TPopupMenu>(&f, "PopupMenu1");
+    menu->AddItem("Altera1", "Altera");
+    auto *col = new Coluna(&f);
+    col->SetName("Coluna1");
+    Build(f, {
+                 {New(f.ToolBar1), "ToolBar1"},
+                 {New(f.B_OK), "B_OK", "ToolBar1", "&OK", "", {}, On(&TelaTeste::B_OKClick)},
+                 {New(f.Memo1), "Memo1", "", "", "", {}, DblClicks("B_OK")},
+                 {New(f.Label1), "Label1", "", "", "", {}, Clicks("B_OK")},
+                 Bind("Altera1", Clicks("B_OK")),
+                 Bind("Coluna1", Clicks(&Coluna::OnCellDblClick, "B_OK")),
+                 {New(f.Edit1), "Edit1", "", "", "", {}, KeyClicks(VK_F3, "B_OK")},
+             });
+    f.Memo1->OnDblClick(f.Memo1);
+    f.Label1->Click();
+    f.FindComponent<TMenuItem>("Altera1")->Click();
+    col->OnCellDblClick(*col, 1);
+    Key k = VK_F3;
+    f.Edit1->OnKeyDown(f.Edit1, k, {});
+    // Each of the five runs the button's own click.
+    EXPECT_EQ(f.cliques, "B_OK;B_OK;B_OK;B_OK;B_OK;");
+    // A disabled button does nothing.
+    f.B_OK->SetEnabled(false);
+    f.Memo1->OnDblClick(f.Memo1);
+    col->OnCellDblClick(*col, 1);
+    EXPECT_EQ(f.cliques, "B_OK;B_OK;B_OK;B_OK;B_OK;");
+    // A button that is not there fails when the table is built.
+    EXPECT_THROW(Build(f, {Bind("Memo1", DblClicks("B_Nada"))}), std::invalid_argument);
+    EXPECT_THROW(Build(f, {Bind("Coluna1", Clicks(&Coluna::OnCellDblClick, "B_Nada"))}), std::invalid_argument);
 }
 
 TEST_F(ControlTableTest, FaultyRowsAreRefused) {

@@ -1,0 +1,52 @@
+#pragma once
+// The fixed form-of-payment lists of the modality screen's bank tabs, kept as data: each item's
+// caption and code and the values choosing it writes into the row, and per list the steps that
+// run around the item (new-row values, the payment code emptied, the PIX key rules). One routine
+// turns a choice into the ordered writes the screen then applies.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zepta::payables {
+
+// One write into the modality row: a value, an emptied column (no value), or, with
+// DoFornecedor, the supplier's column taken while the row's column is empty. SoSeVazio: the
+// value is written only while the column is empty.
+struct EscritaForma {
+    std::string Coluna;
+    std::optional<std::string> Valor;
+    const char* DoFornecedor = nullptr;
+    bool SoSeVazio = false;
+    bool operator==(const EscritaForma&) const = default;
+};
+
+// The row the choice is made on.
+struct LinhaForma {
+    bool Inserindo = false;
+    bool Editando = false; // edited or inserted
+    std::function<std::string(const std::string&)> Valor; // a column's current text
+    bool TituloTemObservacao = false; // the title's OBSERVACAO_PAGFOR is not empty
+};
+
+struct EscolhaForma {
+    bool Conhecida = false; // false: the list is not one of these, nothing to do
+    std::string Codigo; // empty: no item chosen, the code stays
+    std::vector<EscritaForma> Escritas; // in order
+    // Santander: the payee's own bank read again before the writes.
+    bool RestauraBancoFavorecido = false;
+    // A message shown, the change going on: text, box title (empty: a warning dialog).
+    std::string Mensagem, TituloMensagem;
+};
+
+// The choice of position Posicao (-1: none) in the list named Lista.
+EscolhaForma EscolheFormaLancamento(const std::string& Lista, int Posicao, const LinhaForma& Linha);
+
+// The captions of a fixed list, in order (empty for a list that is not fixed).
+std::vector<std::string> ItensFormaLancamento(const std::string& Lista);
+
+extern const char* const MsgSomenteSantander;
+extern const char* const TituloSomenteSantander;
+extern const char* const MsgObservacaoSantander;
+
+} // namespace zepta::payables

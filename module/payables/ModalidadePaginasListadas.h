@@ -1,0 +1,42 @@
+#pragma once
+// The banks whose forms of payment the database lists (Banrisul 41, Safra 422, Sofisa 637,
+// Sicoob 756): the page a code shows with the values its page writes, and the values a new row
+// takes for its code. Kept as code lists per bank, read by two routines.
+#include "module/payables/ModalidadePaginasFormas.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zepta::payables {
+
+// Banrisul, Safra, Sofisa or Sicoob.
+bool BancoComFormasListadas(int Banco);
+
+struct PaginaListada {
+    std::optional<std::size_t> Pagina; // none: every page of the tab hidden
+    const char* Titulo = nullptr; // the page's caption, where the code sets one
+    std::vector<EscritaForma> Escritas; // written while the row is edited or inserted
+};
+// The page routine of a listed bank for the row's code.
+PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool Inserindo);
+
+struct NovaLinhaListada {
+    std::vector<EscritaForma> Escritas;
+    bool LimpaCodigoBarras = false; // the boleto page's bar-code edit emptied
+    bool LimpaRotulosBoleto = false; // its bank-name and bar-code-type labels blanked
+    bool FechaGrade = false; // the field grid closed
+    std::optional<std::string> UltimaForma; // the screen's remembered code, when it changes
+};
+struct LinhaListada {
+    int Banco = 0;
+    std::string Codigo;
+    bool Inserindo = false;
+    std::string UltimaForma; // the code the last new-row routine applied
+    std::string TipoChave; // the row's PIX key type
+    std::string BancoFornecedor; // the row's payee bank
+};
+// The new-row routine: nothing unless the row is being inserted.
+NovaLinhaListada PreparaFormaListada(const LinhaListada& Linha);
+
+} // namespace zepta::payables

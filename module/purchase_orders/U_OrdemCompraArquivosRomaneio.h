@@ -1,0 +1,18 @@
+#pragma once
+// The weighing slip of a lot as a text file, per slip layout: the settlement e-mail attaches one
+// such file per chosen lot, written by the writer of the installation's layout. A layout without
+// a text file has no writer.
+#include "module/purchase_orders/U_OrdemCompraRomaneio.h"
+
+#include <functional>
+#include <string>
+
+namespace zepta::purchase_orders {
+
+// Writes the slip of lot `idLoteAbate` to the file `arquivo`.
+using EscritorArquivoRomaneio = std::function<void(double idLoteAbate, const std::string& arquivo)>;
+
+// The writer of `layout`, or an empty function when the layout writes no text file.
+EscritorArquivoRomaneio ArquivoRomaneioDoLayout(LayoutRomaneio layout);
+
+} // namespace zepta::purchase_orders

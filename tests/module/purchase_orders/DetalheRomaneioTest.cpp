@@ -1,0 +1,126 @@
+// The slip button of the lots tab on the demo lot for layouts I, J, K and L, and layout I's text
+// file written for the settlement e-mail: a weighing without a slaughter record listed last,
+// the lot's own seller in the file's header.
+#include "module/purchase_orders/U_OrdemCompraArquivosRomaneio.h"
+#include "platform/report/Printing.h"
+#include "tests/module/purchase_orders/DetalheFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+using namespace zepta::purchase_orders;
+
+namespace {
+
+class DetalheRomaneio : public zepta::test::DetalheTest {
+protected:
+    TF_OrdemCompraDetalhe* d = nullptr;
+
+    void antesDeSincronizar() override
+    {
+        DetalheTest::antesDeSincronizar();
+        zepta::test::loadDemoCalendar(folder(), "ordem_compra_lotes.sql");
+    }
+    double lote() { return db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber(); }
+    void abreLotes()
+    {
+        abre();
+        d = static_cast<TF_OrdemCompraDetalhe*>(DetalheDemonstracao(&ui::Application()));
+        d->ShowForm();
+        d->PageControl2->SetActivePage(d->TabSheet12);
+        d->PageControl2Change(d->PageControl2);
+    }
+    // Two weighings of the lot; only the second has a slaughter record.
+    void pesagens()
+    {
+        db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
+                     " ID_CLASSIFICACAO_PESAGEM, CARCACA1, PESO1, CARCACA2, PESO2, ID_TIPIFICACAO_GADO,"
+                     " ID_QUALIDADE_CARCACA, PERCENTUAL_DESCONTO_PESO) VALUES"
+                     " (1, :l, 1, 1, 1, 120, 2, 118, 101, 1, 2)",
+                     {{"l", db::Value(lote())}});
+        db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
+                     " ID_CLASSIFICACAO_PESAGEM, CARCACA1, PESO1, CARCACA2, PESO2, ID_TIPIFICACAO_GADO,"
+                     " ID_QUALIDADE_CARCACA) VALUES (2, :l, 1, 1, 3, 100.5, 4, 99.5, 101, 1)",
+                     {{"l", db::Value(lote())}});
+    }
+    void layout(const char* valor)
+    {
+        db().execute(std::string("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = '") + valor + "'");
+    }
+};
+
+TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButton)
+{
+    abreLotes();
+    platform::report::MemoryPrintQueue fila({"Matricial"}, "Matricial");
+    platform::report::ScopedPrintQueue usa(fila);
+    pesagens();
+
+    // layout I lists only recorded weighings: none yet
+    layout("layout_i");
+    driver.Answer(ui::mrOk, "Não há dados para impressão do relatório!");
+    d->SpeedButton3->UserClick();
+    EXPECT_TRUE(fila.sent.empty());
+
+    db().execute("INSERT INTO ZEPTA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_CARCACA_PESAGEM, SEQUENCIA_ABATE)"
+                 " VALUES (1, 2, 7)");
+    d->SpeedButton3->UserClick();
+    ASSERT_EQ(fila.sent.size(), 1u);
+    EXPECT_NE(fila.sent[0].bytes.find("ROMANEIO DE ABATE"), std::string::npos);
+
+    layout("LAYOUT_J");
+    d->SpeedButton3->UserClick();
+    ASSERT_EQ(fila.sent.size(), 2u);
+    const std::string& j = fila.sent[1].bytes;
+    const size_t gravado = j.find("007 ");
+    const size_t semRegistro = j.find("000 ");
+    ASSERT_NE(gravado, std::string::npos);
+    ASSERT_NE(semRegistro, std::string::npos);
+    EXPECT_LT(gravado, semRegistro) << "a weighing without a slaughter record comes last";
+    EXPECT_NE(j.find("233,24"), std::string::npos) << "the discounted weight";
+
+    layout("LAYOUT_K");
+    d->SpeedButton3->UserClick();
+    ASSERT_EQ(fila.sent.size(), 3u);
+    EXPECT_EQ(fila.sent[2].bytes.find("SEQUENCIA:"), std::string::npos);
+    EXPECT_NE(fila.sent[2].bytes.find("PECUARISTA:"), std::string::npos);
+
+    layout("LAYOUT_L");
+    d->SpeedButton3->UserClick();
+    ASSERT_EQ(fila.sent.size(), 4u);
+    EXPECT_NE(fila.sent[3].bytes.find("Total(KG)"), std::string::npos);
+    EXPECT_NE(fila.sent[3].bytes.find("15,87 @"), std::string::npos) << "238 kg in arrobas";
+}
+
+TEST_F(DetalheRomaneio, LayoutITextFileNamesTheLotItIsWrittenFor)
+{
+    abreLotes();
+    pesagens();
+    const std::string arquivo = (std::filesystem::path(folder()) / "romaneio_i.txt").string();
+    const auto escritor = ArquivoRomaneioDoLayout(LayoutRomaneio::I);
+    ASSERT_TRUE(escritor);
+    escritor(lote(), arquivo);
+    std::ifstream in(arquivo, std::ios::binary);
+    std::stringstream texto;
+    texto << in.rdbuf();
+    const std::string s = texto.str();
+    EXPECT_NE(s.find("ROMANEIO DE ABATE\r\n"), std::string::npos) << "CR LF lines";
+    const std::string pecuarista =
+        db().queryValue("SELECT NVL(ZEPTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE), E.NOME)"
+                        "  FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_VEN.ENTIDADE E"
+                        " WHERE O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
+                        "   AND E.ID_ENTIDADE(+) = O.ID_ENTIDADE_PROPRIETARIO AND L.ID_LOTE_ABATE = :l",
+                        {{"l", db::Value(lote())}})
+            .asText();
+    ASSERT_FALSE(pecuarista.empty());
+    EXPECT_NE(s.find("PECUARISTA: " + pecuarista.substr(0, 20)), std::string::npos);
+    EXPECT_NE(s.find("000 "), std::string::npos) << "the text file lists every weighing";
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+// The receipt-order link of the order detail on real Qt widgets: a receipt order typed into its
+// drawn field shows its origin when the field is left, and a click on the drawn link button
+// links it through the package and turns the button into its undo.
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/qt/FrontEnd.h"
+#include "platform/ui/Application.h"
+#include "tests/module/TelaQt.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+namespace po = zepta::purchase_orders;
+
+class RecebimentoTeclado : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override { return {"ordem_compra.sql", "ordem_compra_detalhe.sql"}; }
+    void TearDown() override
+    {
+        if (detalhe)
+            detalhe->Free();
+        TelaQt::TearDown();
+    }
+    po::TF_OrdemCompraDetalhe* detalhe = nullptr;
+};
+
+TEST_F(RecebimentoTeclado, ATypedReceiptOrderIsLinkedByTheDrawnButton)
+{
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_ORDEM_RECEBIMENTO = 1");
+    db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, TIPO_REGISTRO,"
+                 " PROCEDENCIA, SITUACAO) VALUES (880001, 1, 'R', 'Fazenda São José', 'PE')");
+    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+    detalhe->Show();
+    QCoreApplication::processEvents();
+    auto* campo = qobject_cast<QLineEdit*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->DBEditOrdemRecebimento));
+    auto* botao =
+        qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->b_vincularOrdemRecebimento));
+    ASSERT_NE(campo, nullptr);
+    ASSERT_NE(botao, nullptr);
+    ASSERT_TRUE(campo->isVisible());
+    EXPECT_EQ(botao->text().toStdString(), "Vincular Recebimento");
+
+    campo->window()->activateWindow();
+    detalhe->FocusControl(detalhe->DBEditOrdemRecebimento);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), "880001");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(po::F_OrdemCompra->MainTable.FieldByName("PROCEDENCIA_ORDEM_RECEBIMENTO").AsString(), "Fazenda São José");
+    auto* origem = qobject_cast<QLabel*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->DBTextOrdemRecebimento));
+    ASSERT_NE(origem, nullptr);
+    EXPECT_EQ(origem->text().toStdString(), "Fazenda São José") << "the origin drawn beside the field";
+
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const double ordem = po::F_OrdemCompra->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+    EXPECT_EQ(db().queryValue("SELECT ID_ORDEM_RECEBIMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                              " WHERE ID_ORDEM_COMPRA_GADO = :id",
+                              {{"id", db::Value(ordem)}})
+                  .asNumber(),
+              880001);
+    EXPECT_EQ(botao->text().toStdString(), "Desfazer Vínculo");
+    po::F_OrdemCompra->MainTable.Cancel();
+}
+
+} // namespace

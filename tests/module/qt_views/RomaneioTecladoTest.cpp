@@ -1,0 +1,67 @@
+// The slip button of the order detail's lots tab on real Qt widgets: with layout J configured, a
+// click on the drawn button sends the lot's "ROMANEIO DE ABATE" to the print queue.
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/qt/FrontEnd.h"
+#include "platform/report/Printing.h"
+#include "platform/ui/Application.h"
+#include "tests/module/TelaQt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+namespace po = zepta::purchase_orders;
+
+class RomaneioTeclado : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override
+    {
+        return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "ordem_compra_lotes.sql"};
+    }
+    void TearDown() override
+    {
+        if (detalhe)
+            detalhe->Free();
+        TelaQt::TearDown();
+    }
+    po::TF_OrdemCompraDetalhe* detalhe = nullptr;
+};
+
+TEST_F(RomaneioTeclado, TheDrawnSlipButtonPrintsLayoutJ)
+{
+    const double lote = db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
+    db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
+                 " ID_CLASSIFICACAO_PESAGEM, CARCACA1, PESO1, CARCACA2, PESO2, ID_TIPIFICACAO_GADO,"
+                 " ID_QUALIDADE_CARCACA, PERCENTUAL_DESCONTO_PESO) VALUES (1, :l, 1, 1, 1, 120, 2, 118, 101, 1, 2)",
+                 {{"l", db::Value(lote)}});
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'LAYOUT_J'");
+    platform::report::MemoryPrintQueue fila({"Matricial"}, "Matricial");
+    platform::report::ScopedPrintQueue usa(fila);
+
+    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+    detalhe->Show();
+    detalhe->PageControl2->SetActivePage(detalhe->TabSheet12);
+    detalhe->PageControl2Change(detalhe->PageControl2);
+    QCoreApplication::processEvents();
+    auto* botao = qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->SpeedButton3));
+    ASSERT_NE(botao, nullptr);
+    ASSERT_TRUE(botao->isVisible());
+    ASSERT_TRUE(botao->isEnabled());
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fila.sent.size(), 1u);
+    const std::string& bytes = fila.sent[0].bytes;
+    EXPECT_NE(bytes.find("ROMANEIO DE ABATE"), std::string::npos);
+    EXPECT_NE(bytes.find("233,24"), std::string::npos) << "the weighing after its 2 % discount";
+}
+
+} // namespace
