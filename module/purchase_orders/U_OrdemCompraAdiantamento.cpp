@@ -62,105 +62,109 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(ui::Component* owner, TF_
 
     using namespace ui::table;
     using F = TF_OrdemCompraAdiantamento;
-    Build(*this,
-          {
-              {New(B_Imprimir, forms::BotaoDeBarra), "B_Imprimir", "ToolBar1", "&Imprimir",
-               "Imprimir o adiantamento", {}, On(&F::B_ImprimirClick)},
-              {Existing(), "Panel_ToolBar", "", "", "", Line()},
-              {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
-              {New(Label1), "Label1", "Corpo", "Data Pagamento", "", ui::table::Caption()},
-              {New(WimbelDBDateTimeEdit1, campo("Data Pagamento")), "WimbelDBDateTimeEdit1", "Corpo", "", "",
-               Editor(16)},
-              {New(Label2), "Label2", "Corpo", "Tipo", "", ui::table::Caption()},
-              {New(DBComboBox1,
-                   [](ui::TDBComboBox& c) {
-                       c.SetDataField("Tipo");
-                       c.SetStyle(ui::TComboBox::Style::DropDownList);
-                       c.SetItems({std::begin(kTiposAdiantamento), std::end(kTiposAdiantamento)});
-                   }),
-               "DBComboBox1", "Corpo", "", "", Editor(16), Exit(&F::DBComboBox1Exit)},
-              {New(Label3), "Label3", "Corpo", "Valor", "", ui::table::Caption()},
-              {New(DBEdit1, campo("Valor")), "DBEdit1", "Corpo", "", "", Editor(14)},
-              {New(Label4), "Label4", "Corpo", "Espécie Título", "", ui::table::Caption()},
-              {New(DBLookupComboBox1,
-                   [this](ui::TDBLookupComboBox& c) {
-                       c.SetListSource(&DS_Especie_Titulo);
-                       c.SetKeyField("SEQUENCIAL_ESPECIE_TITULO");
-                       c.SetListField("DESCRICAO");
-                   }),
-               "DBLookupComboBox1", "Corpo", "", "", Editor(30)},
-              {New(lblEmpenho), "lblEmpenho", "Corpo", "Empenho", "", ui::table::Caption()},
-              {Group(), "grpEmpenho", "Corpo", "", "", Editor()},
-              {New(DBEdit6, campo("CODIGO_EMPENHO")), "DBEdit6", "grpEmpenho", "", "", Beside(10),
-               Exit(&F::DBEdit6Exit)},
-              {New(SpeedButton1, forms::BotaoLupa), "SpeedButton1", "grpEmpenho", "", "Pesquisa Empenho", Beside(),
-               On(&F::SpeedButton1Click)},
-              {New(DBText1, forms::TextoDe("DESCRICAO_EMPENHO")), "DBText1", "grpEmpenho", "", "", Beside(44)},
-              {Spring(), "", "grpEmpenho", "", "", Beside()},
-              {New(Label5), "Label5", "Corpo", "Local", "", ui::table::Caption()},
-              {Group(), "grpLocal", "Corpo", "", "", Editor()},
-              {New(DBEdit7, campo("CODIGO_EMPRESA_LOCAL")), "DBEdit7", "grpLocal", "", "", Beside(10),
-               Exit(&F::DBEdit7Exit)},
-              {New(SpeedButton2, forms::BotaoLupa), "SpeedButton2", "grpLocal", "", "Pesquisa Empresa", Beside(),
-               On(&F::SpeedButton2Click)},
-              {New(DBText3, forms::TextoDe("RAZAO_SOCIAL_EMPRESA")), "DBText3", "grpLocal", "", "", Beside(44)},
-              {Spring(), "", "grpLocal", "", "", Beside()},
-              {New(DBCheckBox1,
-                   [](ui::TDBCheckBox& c) {
-                       c.SetDataField("DEDUZ_ACERTO_FINAL");
-                       c.SetValueChecked("1");
-                       c.SetValueUnchecked("0");
-                   }),
-               "DBCheckBox1", "Corpo", "Deduzir do Acerto Final", "", Line()},
+    Build(
+        *this,
+        {
+            {New(B_Imprimir, forms::BotaoDeBarra),
+             "B_Imprimir",
+             "ToolBar1",
+             "&Imprimir",
+             "Imprimir o adiantamento",
+             {},
+             On(&F::B_ImprimirClick)},
+            {Existing(), "Panel_ToolBar", "", "", "", Line()},
+            {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
+            {New(Label1), "Label1", "Corpo", "Data Pagamento", "", ui::table::Caption()},
+            {New(WimbelDBDateTimeEdit1, campo("Data Pagamento")), "WimbelDBDateTimeEdit1", "Corpo", "", "", Editor(16)},
+            {New(Label2), "Label2", "Corpo", "Tipo", "", ui::table::Caption()},
+            {New(DBComboBox1,
+                 [](ui::TDBComboBox& c) {
+                     c.SetDataField("Tipo");
+                     c.SetStyle(ui::TComboBox::Style::DropDownList);
+                     c.SetItems({std::begin(kTiposAdiantamento), std::end(kTiposAdiantamento)});
+                 }),
+             "DBComboBox1", "Corpo", "", "", Editor(16), Exit(&F::DBComboBox1Exit)},
+            {New(Label3), "Label3", "Corpo", "Valor", "", ui::table::Caption()},
+            {New(DBEdit1, campo("Valor")), "DBEdit1", "Corpo", "", "", Editor(14)},
+            {New(Label4), "Label4", "Corpo", "Espécie Título", "", ui::table::Caption()},
+            {New(DBLookupComboBox1,
+                 [this](ui::TDBLookupComboBox& c) {
+                     c.SetListSource(&DS_Especie_Titulo);
+                     c.SetKeyField("SEQUENCIAL_ESPECIE_TITULO");
+                     c.SetListField("DESCRICAO");
+                 }),
+             "DBLookupComboBox1", "Corpo", "", "", Editor(30)},
+            {New(lblEmpenho), "lblEmpenho", "Corpo", "Empenho", "", ui::table::Caption()},
+            {Group(), "grpEmpenho", "Corpo", "", "", Editor()},
+            {New(DBEdit6, campo("CODIGO_EMPENHO")), "DBEdit6", "grpEmpenho", "", "", Beside(10), Exit(&F::DBEdit6Exit)},
+            {New(SpeedButton1, forms::BotaoLupa), "SpeedButton1", "grpEmpenho", "", "Pesquisa Empenho", Beside(),
+             On(&F::SpeedButton1Click)},
+            {New(DBText1, forms::TextoDe("DESCRICAO_EMPENHO")), "DBText1", "grpEmpenho", "", "", Beside(44)},
+            {Spring(), "", "grpEmpenho", "", "", Beside()},
+            {New(Label5), "Label5", "Corpo", "Local", "", ui::table::Caption()},
+            {Group(), "grpLocal", "Corpo", "", "", Editor()},
+            {New(DBEdit7, campo("CODIGO_EMPRESA_LOCAL")), "DBEdit7", "grpLocal", "", "", Beside(10),
+             Exit(&F::DBEdit7Exit)},
+            {New(SpeedButton2, forms::BotaoLupa), "SpeedButton2", "grpLocal", "", "Pesquisa Empresa", Beside(),
+             On(&F::SpeedButton2Click)},
+            {New(DBText3, forms::TextoDe("RAZAO_SOCIAL_EMPRESA")), "DBText3", "grpLocal", "", "", Beside(44)},
+            {Spring(), "", "grpLocal", "", "", Beside()},
+            {New(DBCheckBox1,
+                 [](ui::TDBCheckBox& c) {
+                     c.SetDataField("DEDUZ_ACERTO_FINAL");
+                     c.SetValueChecked("1");
+                     c.SetValueUnchecked("0");
+                 }),
+             "DBCheckBox1", "Corpo", "Deduzir do Acerto Final", "", Line()},
 
-              {New(GroupBox1), "GroupBox1", "Corpo", "Favorecido", "", Line()},
-              {New(Label6), "Label6", "GroupBox1", "Favorecido", "", ui::table::Caption()},
-              {New(DBEdit2, campo("Favorecido")), "DBEdit2", "GroupBox1", "", "", Editor(40)},
-              {New(rdgTipoFavorecido,
-                   [](ui::TDBRadioGroup& g) {
-                       g.AddItem("Pessoa Jurídica");
-                       g.AddItem("Pessoa Física");
-                       g.SetValues({"J", "F"});
-                       g.SetColumns(2);
-                       g.SetDataField("TIPO_PESSOA_FAVORECIDO");
-                   }),
-               "rdgTipoFavorecido", "GroupBox1", "Tipo Favorecido", "", Line(50), On(&F::rdgTipoFavorecidoClick)},
-              {New(lblCnpjCpf), "lblCnpjCpf", "GroupBox1", "CNPJ/CPF", "", ui::table::Caption()},
-              {New(edtCnpjCpf, campo("CNPJ_CPF_FAVORECIDO")), "edtCnpjCpf", "GroupBox1", "", "", Editor(22)},
-              {New(Label7), "Label7", "GroupBox1", "Banco", "", ui::table::Caption()},
-              {Group(), "grpBanco", "GroupBox1", "", "", Editor()},
-              {New(DBEdit3, campo("Banco")), "DBEdit3", "grpBanco", "", "", Beside(8), Exit(&F::DBEdit3Exit)},
-              {New(SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpBanco", "", "Pesquisa Banco", Beside(),
-               On(&F::SpeedButton12Click)},
-              {New(DBText2, forms::TextoDe("Nome Banco")), "DBText2", "grpBanco", "", "", Beside(28)},
-              {New(SpeedButton3, forms::BotaoDeBarra), "SpeedButton3", "grpBanco", "Contas", "Pesquisa Bancos",
-               Beside(), On(&F::SpeedButton3Click)},
-              {Spring(), "", "grpBanco", "", "", Beside()},
-              {New(Label8), "Label8", "GroupBox1", "Agência", "", ui::table::Caption()},
-              {Group(), "grpAgencia", "GroupBox1", "", "", Editor()},
-              {New(DBEdit4, campo("Agência")), "DBEdit4", "grpAgencia", "", "", Beside(10)},
-              {New(Label9), "Label9", "grpAgencia", "Dígito", "", Beside()},
-              {New(DBEdit8, campo("DIGITO_AGENCIA")), "DBEdit8", "grpAgencia", "", "", Beside(3)},
-              {Spring(), "", "grpAgencia", "", "", Beside()},
-              {New(Label10), "Label10", "GroupBox1", "Conta Corrente", "", ui::table::Caption()},
-              {Group(), "grpConta", "GroupBox1", "", "", Editor()},
-              {New(DBEdit5, campo("Conta Corrente")), "DBEdit5", "grpConta", "", "", Beside(16)},
-              {New(Label11), "Label11", "grpConta", "Dígito", "", Beside()},
-              {New(DBEdit9, campo("DIGITO_CONTA_CORRENTE")), "DBEdit9", "grpConta", "", "", Beside(3)},
-              {Spring(), "", "grpConta", "", "", Beside()},
-              {New(DBRadioGroup1,
-                   [](ui::TDBRadioGroup& g) {
-                       g.AddItem("Conta Corrente");
-                       g.AddItem("Conta Poupança");
-                       g.SetValues({"1", "2"});
-                       g.SetColumns(2);
-                       g.SetDataField("TIPO_CONTA");
-                   }),
-               "DBRadioGroup1", "GroupBox1", "Tipo", "", Line(50)},
-              {New(ChkBxIncluirContaCorrenteEntidade), "ChkBxIncluirContaCorrenteEntidade", "GroupBox1",
-               "Atualizar Conta no Cadastro do Fornecedor", "", Line()},
-          },
-          Flush());
+            {New(GroupBox1), "GroupBox1", "Corpo", "Favorecido", "", Line()},
+            {New(Label6), "Label6", "GroupBox1", "Favorecido", "", ui::table::Caption()},
+            {New(DBEdit2, campo("Favorecido")), "DBEdit2", "GroupBox1", "", "", Editor(40)},
+            {New(rdgTipoFavorecido,
+                 [](ui::TDBRadioGroup& g) {
+                     g.AddItem("Pessoa Jurídica");
+                     g.AddItem("Pessoa Física");
+                     g.SetValues({"J", "F"});
+                     g.SetColumns(2);
+                     g.SetDataField("TIPO_PESSOA_FAVORECIDO");
+                 }),
+             "rdgTipoFavorecido", "GroupBox1", "Tipo Favorecido", "", Line(50), On(&F::rdgTipoFavorecidoClick)},
+            {New(lblCnpjCpf), "lblCnpjCpf", "GroupBox1", "CNPJ/CPF", "", ui::table::Caption()},
+            {New(edtCnpjCpf, campo("CNPJ_CPF_FAVORECIDO")), "edtCnpjCpf", "GroupBox1", "", "", Editor(22)},
+            {New(Label7), "Label7", "GroupBox1", "Banco", "", ui::table::Caption()},
+            {Group(), "grpBanco", "GroupBox1", "", "", Editor()},
+            {New(DBEdit3, campo("Banco")), "DBEdit3", "grpBanco", "", "", Beside(8), Exit(&F::DBEdit3Exit)},
+            {New(SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpBanco", "", "Pesquisa Banco", Beside(),
+             On(&F::SpeedButton12Click)},
+            {New(DBText2, forms::TextoDe("Nome Banco")), "DBText2", "grpBanco", "", "", Beside(28)},
+            {New(SpeedButton3, forms::BotaoDeBarra), "SpeedButton3", "grpBanco", "Contas", "Pesquisa Bancos", Beside(),
+             On(&F::SpeedButton3Click)},
+            {Spring(), "", "grpBanco", "", "", Beside()},
+            {New(Label8), "Label8", "GroupBox1", "Agência", "", ui::table::Caption()},
+            {Group(), "grpAgencia", "GroupBox1", "", "", Editor()},
+            {New(DBEdit4, campo("Agência")), "DBEdit4", "grpAgencia", "", "", Beside(10)},
+            {New(Label9), "Label9", "grpAgencia", "Dígito", "", Beside()},
+            {New(DBEdit8, campo("DIGITO_AGENCIA")), "DBEdit8", "grpAgencia", "", "", Beside(3)},
+            {Spring(), "", "grpAgencia", "", "", Beside()},
+            {New(Label10), "Label10", "GroupBox1", "Conta Corrente", "", ui::table::Caption()},
+            {Group(), "grpConta", "GroupBox1", "", "", Editor()},
+            {New(DBEdit5, campo("Conta Corrente")), "DBEdit5", "grpConta", "", "", Beside(16)},
+            {New(Label11), "Label11", "grpConta", "Dígito", "", Beside()},
+            {New(DBEdit9, campo("DIGITO_CONTA_CORRENTE")), "DBEdit9", "grpConta", "", "", Beside(3)},
+            {Spring(), "", "grpConta", "", "", Beside()},
+            {New(DBRadioGroup1,
+                 [](ui::TDBRadioGroup& g) {
+                     g.AddItem("Conta Corrente");
+                     g.AddItem("Conta Poupança");
+                     g.SetValues({"1", "2"});
+                     g.SetColumns(2);
+                     g.SetDataField("TIPO_CONTA");
+                 }),
+             "DBRadioGroup1", "GroupBox1", "Tipo", "", Line(50)},
+            {New(ChkBxIncluirContaCorrenteEntidade), "ChkBxIncluirContaCorrenteEntidade", "GroupBox1",
+             "Atualizar Conta no Cadastro do Fornecedor", "", Line()},
+        },
+        Flush());
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && c != DBLookupComboBox1)
             d->SetDataSource(&detalhe_.DS_Adiantamento);
@@ -183,8 +187,7 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(ui::Component* owner, TF_
                     "select /*PRG# 3357*/ p.empenho_adiantamento_icms,"
                     " zepta_pec.pkg_adiantamento_compra_gado.valor_adiantamento_icms(:id_ordem_compra_gado) valor_icms"
                     " from zepta_pec.parametros p where p.codigo_empresa = :codigo_empresa");
-    PreparaConsulta(Q_Aux, "Q_Aux",
-                    "select /*PRG# 3357*/ mascara_cnpj, mascara_cpf from zepta.config_zepta");
+    PreparaConsulta(Q_Aux, "Q_Aux", "select /*PRG# 3357*/ mascara_cnpj, mascara_cpf from zepta.config_zepta");
     const db::Variant plano = ValorConfiguracao("PLANO_CONTAS_UNIFICADO");
     plano_contas_unificado = plano.isNull() ? 0 : int(plano.asNumber());
 }
@@ -278,7 +281,8 @@ void TF_OrdemCompraAdiantamento::DBComboBox1Exit(ui::Component*)
         Q_AdiantamentoICMS.Open();
         if (!Q_AdiantamentoICMS.IsEmpty()) {
             a.FieldByName("Valor").SetValue(Q_AdiantamentoICMS.FieldByName("VALOR_ICMS").Value());
-            a.FieldByName("CODIGO_EMPENHO").SetValue(Q_AdiantamentoICMS.FieldByName("EMPENHO_ADIANTAMENTO_ICMS").Value());
+            a.FieldByName("CODIGO_EMPENHO")
+                .SetValue(Q_AdiantamentoICMS.FieldByName("EMPENHO_ADIANTAMENTO_ICMS").Value());
             DBEdit6Exit(DBEdit6);
         }
     }
@@ -340,8 +344,9 @@ void TF_OrdemCompraAdiantamento::SpeedButton1Click(ui::Component*)
           "  where e.ativo = 1 and e.tipo_empenho_financeiro = 1 and e.codigo_empenho = cc.conta"
           "    and co.codigo_conta_contabil(+) = cc.codigo_conta_contabil"
           "    and (cc.codigo_empresa = " +
-            empresa + " or cc.codigo_empresa in (select f.codigo_empresa from zepta_fis.filial f"
-                      " where f.codigo_empresa_filial = " +
+            empresa +
+            " or cc.codigo_empresa in (select f.codigo_empresa from zepta_fis.filial f"
+            " where f.codigo_empresa_filial = " +
             empresa + "))    and zepta_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0 "
         : " select /*PRG# 3357*/ distinct e.descricao \"Descrição\", e.codigo_empenho \"Código Empenho\""
           "   from zepta_ger.empenho e, zepta_ger.empenho_conta ec, zepta_ger.grupo_empenho g,"
@@ -380,7 +385,8 @@ void TF_OrdemCompraAdiantamento::SpeedButton3Click(ui::Component*)
         " select /*PRG# 3357*/ c.codigo_banco \"Banco\", b.nome \"Descrição\", c.agencia \"Agência\","
         " c.digito_agencia \"Dígito Agência\", c.conta \"Conta\", c.digito_conta \"Dígito Conta\","
         " c.nome \"Favorecido\", en.cpf_cnpj \"CNPJ/CPF\", c.id_entidade \"Código Favorecido\","
-        " c.tipo_conta \"Tipo Conta\", c.tipo_pessoa_favorecido \"Tipo Pessoa\", 'C' || c.id_conta_corrente_entidade \"Seq\""
+        " c.tipo_conta \"Tipo Conta\", c.tipo_pessoa_favorecido \"Tipo Pessoa\", 'C' || c.id_conta_corrente_entidade "
+        "\"Seq\""
         " from zepta_fin.conta_corrente_entidade c, zepta_fin.banco b, zepta_ven.entidade en"
         " where b.codigo_banco(+) = c.codigo_banco and en.id_entidade = c.id_entidade and c.ativa = 1"
         " and c.id_entidade = " +
@@ -439,11 +445,11 @@ void TF_OrdemCompraAdiantamento::B_GravaClick(ui::Component*)
     const bool fornecedor = ChkBxIncluirContaCorrenteEntidade->Checked();
     if (fornecedor) {
         const db::Field& banco = a.FieldByName("Banco");
-        RecusaSe(RegraAtualizaFornecedor({a.FieldByName("Favorecido").AsString(),
-                                          vazio(banco) ? std::nullopt : std::optional<double>(banco.AsFloat()), false,
-                                          a.FieldByName("Agência").AsString(),
-                                          a.FieldByName("Conta Corrente").AsString()}),
-                 this);
+        RecusaSe(
+            RegraAtualizaFornecedor({a.FieldByName("Favorecido").AsString(),
+                                     vazio(banco) ? std::nullopt : std::optional<double>(banco.AsFloat()), false,
+                                     a.FieldByName("Agência").AsString(), a.FieldByName("Conta Corrente").AsString()}),
+            this);
         if (forms::DireitosDoFormulario(payables::kFormularioFornecedor).NO_Update)
             Recusar("Usuário sem permissão para alterar o cadastro de fornecedores!");
     }
@@ -471,20 +477,26 @@ std::unique_ptr<TFolhaAdiantamento> TF_OrdemCompraAdiantamento::FolhaAdiantament
         {"ORDEM", a.FieldByName("ID_ORDEM_COMPRA_GADO").AsString()},
         {"ASSESSOR", par(o.FieldByName("Código Assessor").AsString(), o.FieldByName("Assessor Pecuário").AsString())},
         {"PECUARISTA", par(o.FieldByName("Código Pecuarista").AsString(), o.FieldByName("Pecuarista").AsString())},
-        {"PROPRIEDADE", par(o.FieldByName("ID_PROPRIEDADE_RURAL").AsString(), o.FieldByName("Propriedade Rural").AsString())},
+        {"PROPRIEDADE",
+         par(o.FieldByName("ID_PROPRIEDADE_RURAL").AsString(), o.FieldByName("Propriedade Rural").AsString())},
         {"DATA", a.FieldByName("Data Pagamento").DisplayText()},
         {"TIPO", a.FieldByName("Tipo").AsString()},
         {"VALOR", a.FieldByName("Valor").DisplayText()},
         {"ESPECIE", especie},
-        {"CONTA_CONTABIL", par(a.FieldByName("CODIGO_EMPENHO").AsString(), a.FieldByName("DESCRICAO_EMPENHO").AsString())},
-        {"LOCAL", par(a.FieldByName("CODIGO_EMPRESA_LOCAL").AsString(), a.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString())},
+        {"CONTA_CONTABIL",
+         par(a.FieldByName("CODIGO_EMPENHO").AsString(), a.FieldByName("DESCRICAO_EMPENHO").AsString())},
+        {"LOCAL",
+         par(a.FieldByName("CODIGO_EMPRESA_LOCAL").AsString(), a.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString())},
         {"NOME", a.FieldByName("Favorecido").AsString()},
         {"BANCO", par(a.FieldByName("Banco").AsString(), a.FieldByName("Nome Banco").AsString())},
         {"AGENCIA", a.FieldByName("Agência").AsString()},
         {"DIGITO_AGENCIA", a.FieldByName("DIGITO_AGENCIA").AsString()},
         {"CONTA", a.FieldByName("Conta Corrente").AsString()},
         {"DIGITO_CONTA", a.FieldByName("DIGITO_CONTA_CORRENTE").AsString()},
-        {"TIPO_CONTA", DBRadioGroup1->ItemIndex() == 1 ? "Conta Poupança" : DBRadioGroup1->ItemIndex() == 0 ? "Conta Corrente" : ""},
+        {"TIPO_CONTA",
+         DBRadioGroup1->ItemIndex() == 1       ? "Conta Poupança"
+             : DBRadioGroup1->ItemIndex() == 0 ? "Conta Corrente"
+                                               : ""},
         {"DOCUMENTO", edtCnpjCpf->EditText()},
         {"USUARIO", UsuarioBanco()},
     };

@@ -14,7 +14,10 @@ bool vazio(const std::string& s) { return platform::sys::trim(s).empty(); }
 
 Recusa aviso(std::string texto) { return {std::move(texto), ui::MsgDlgType::Warning}; }
 
-Recusa caixa(std::string texto, std::string foco) { return {std::move(texto), ui::MsgDlgType::Warning, true, std::move(foco)}; }
+Recusa caixa(std::string texto, std::string foco)
+{
+    return {std::move(texto), ui::MsgDlgType::Warning, true, std::move(foco)};
+}
 
 } // namespace
 
@@ -38,8 +41,9 @@ std::optional<Recusa> RegraGravaAdiantamento(const EntradaGravaAdiantamento& e)
                      "modificar Adiantamento(s)! ");
     const DadosFavorecido& f = e.Favorecido;
     if (e.Tipo == kAdiantamentoIcmsCompra && (vazio(f.Favorecido) || !f.Banco || vazio(f.Agencia) || vazio(f.Conta)))
-        return Recusa {"Para ICMS de COMPRA, é necessário que os dados do Favorecido estejam preenchidos corretamente! ",
-                       ui::MsgDlgType::Error};
+        return Recusa {
+            "Para ICMS de COMPRA, é necessário que os dados do Favorecido estejam preenchidos corretamente! ",
+            ui::MsgDlgType::Error};
     if (e.PlanoContasUnificado && e.TemEmpenho && !e.ContaContabilValida)
         return Recusa {"Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É "
                        "necessário configurá-la no cadastro de Plano de Contas! ",
@@ -79,9 +83,8 @@ std::optional<Recusa> RegraExcluiAdiantamento(const EntradaExcluiAdiantamento& e
                          "Baixado(Liquidado)." +
                              chave,
                          "");
-        return caixa("Este adiantamento não pode ser excluído, pois está vinculado a um Título a Pagar em aberto." +
-                         chave,
-                     "");
+        return caixa(
+            "Este adiantamento não pode ser excluído, pois está vinculado a um Título a Pagar em aberto." + chave, "");
     }
     if (e.AcertoComAdiantamento)
         return aviso("ATENÇÃO: É necessário desfazer os acertos referentes à esta Ordem de Compra para excluir "
@@ -127,8 +130,8 @@ std::string MascaraDocumento(const std::string& tipoPessoa, const std::string& m
         }
         if (c == ';')
             fim = true;
-        const bool lugar = c == '0' || c == '9' || c == '#' || c == 'A' || c == 'a' || c == 'L' || c == 'l' ||
-            c == 'C' || c == 'c';
+        const bool lugar =
+            c == '0' || c == '9' || c == '#' || c == 'A' || c == 'a' || c == 'L' || c == 'l' || c == 'C' || c == 'c';
         if (!fim && lugar && lugares++ < 12)
             c = (c == '9' || c == '#' || c == 'a' || c == 'l' || c == 'c') ? 'a' : 'A';
         m.push_back(c);

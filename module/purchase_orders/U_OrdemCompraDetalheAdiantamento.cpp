@@ -342,8 +342,9 @@ void TF_OrdemCompraDetalhe::Q_AdiantamentoAfterPost(db::DataSet& d)
     if (!q.IsEmpty()) {
         if (!documento.isNull() && !sys::trim(documento.asText()).empty()) {
             db::Query u;
-            PreparaConsulta(u, "update /*PRG# 3362*/ zepta_fin.conta_corrente_entidade"
-                               " set cnpj_cpf_favorecido = :doc where id_conta_corrente_entidade = :id");
+            PreparaConsulta(u,
+                            "update /*PRG# 3362*/ zepta_fin.conta_corrente_entidade"
+                            " set cnpj_cpf_favorecido = :doc where id_conta_corrente_entidade = :id");
             u.ParamByName("DOC").SetValue(documento);
             u.ParamByName("ID").SetValue(q.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").Value());
             u.ExecSQL();
@@ -354,10 +355,11 @@ void TF_OrdemCompraDetalhe::Q_AdiantamentoAfterPost(db::DataSet& d)
         ui::mrYes)
         return;
     db::Query i;
-    PreparaConsulta(i, "insert /*PRG# 3362*/ into zepta_fin.conta_corrente_entidade (id_conta_corrente_entidade,"
-                       " codigo_banco, id_entidade, conta, agencia, nome, ativa, tipo, cnpj_cpf_favorecido,"
-                       " tipo_pessoa_favorecido, digito_agencia, digito_conta, tipo_conta)"
-                       " values (:id, :b, :e, :c, :a, :nome, 1, :tipo, :doc, :pessoa, :da, :dc, :tc)");
+    PreparaConsulta(i,
+                    "insert /*PRG# 3362*/ into zepta_fin.conta_corrente_entidade (id_conta_corrente_entidade,"
+                    " codigo_banco, id_entidade, conta, agencia, nome, ativa, tipo, cnpj_cpf_favorecido,"
+                    " tipo_pessoa_favorecido, digito_agencia, digito_conta, tipo_conta)"
+                    " values (:id, :b, :e, :c, :a, :nome, 1, :tipo, :doc, :pessoa, :da, :dc, :tc)");
     i.ParamByName("ID").SetAsFloat(ProximoSequencial("ZEPTA_FIN.SQ_CONTA_CORRENTE_ENTIDADE"));
     i.ParamByName("B").SetValue(d.FieldByName("Banco").Value());
     i.ParamByName("E").SetValue(vendedor);
@@ -410,9 +412,10 @@ void TF_OrdemCompraDetalhe::GravaContaNoFornecedor(db::DataSet& d, const std::st
     db::Query& a = antes.valor("E", vendedor).abre();
     if (!a.IsEmpty()) {
         db::Query u;
-        PreparaConsulta(u, "update /*PRG# 3357*/ zepta_mat.fornecedor set codigo_banco = :b, codigo_agencia = :a,"
-                           " digito_agencia = :da, conta_corrente_fornecedor = :c, digito_conta_corrente = :dc,"
-                           " tipo_conta = :tc where id_entidade = :e");
+        PreparaConsulta(u,
+                        "update /*PRG# 3357*/ zepta_mat.fornecedor set codigo_banco = :b, codigo_agencia = :a,"
+                        " digito_agencia = :da, conta_corrente_fornecedor = :c, digito_conta_corrente = :dc,"
+                        " tipo_conta = :tc where id_entidade = :e");
         u.ParamByName("B").SetValue(d.FieldByName("Banco").Value());
         u.ParamByName("A").SetValue(d.FieldByName("Agência").Value());
         u.ParamByName("DA").SetValue(d.FieldByName("DIGITO_AGENCIA").Value());
@@ -423,9 +426,9 @@ void TF_OrdemCompraDetalhe::GravaContaNoFornecedor(db::DataSet& d, const std::st
         u.ExecSQL();
         std::string log = "Fornecedor: " + a.FieldByName("CODIGO_FORNECEDOR").AsString() +
             "; Banco: " + a.FieldByName("CODIGO_BANCO").AsString() + " -> " + texto(d, "Banco") +
-            "; Agência: " + a.FieldByName("CODIGO_AGENCIA").AsString() + "-" + a.FieldByName("DIGITO_AGENCIA").AsString() +
-            " -> " + texto(d, "Agência") + "-" + texto(d, "DIGITO_AGENCIA") +
-            "; Conta: " + a.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString() + "-" +
+            "; Agência: " + a.FieldByName("CODIGO_AGENCIA").AsString() + "-" +
+            a.FieldByName("DIGITO_AGENCIA").AsString() + " -> " + texto(d, "Agência") + "-" +
+            texto(d, "DIGITO_AGENCIA") + "; Conta: " + a.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString() + "-" +
             a.FieldByName("DIGITO_CONTA_CORRENTE").AsString() + " -> " + texto(d, "Conta Corrente") + "-" +
             texto(d, "DIGITO_CONTA_CORRENTE") + "; Tipo Conta: " + a.FieldByName("TIPO_CONTA").AsString() + " -> " +
             texto(d, "TIPO_CONTA");
@@ -433,8 +436,9 @@ void TF_OrdemCompraDetalhe::GravaContaNoFornecedor(db::DataSet& d, const std::st
     }
     // Only the payee's own account takes the person type.
     db::Query p;
-    PreparaConsulta(p, "update /*PRG# 3357*/ zepta_fin.conta_corrente_entidade set tipo_pessoa_favorecido = :t"
-                       " where id_entidade = :e and codigo_banco = :b and agencia = :a and conta = :c");
+    PreparaConsulta(p,
+                    "update /*PRG# 3357*/ zepta_fin.conta_corrente_entidade set tipo_pessoa_favorecido = :t"
+                    " where id_entidade = :e and codigo_banco = :b and agencia = :a and conta = :c");
     p.ParamByName("T").SetAsString(tipoPessoa);
     p.ParamByName("E").SetValue(vendedor);
     p.ParamByName("B").SetValue(d.FieldByName("Banco").Value());
@@ -462,8 +466,8 @@ void TF_OrdemCompraDetalhe::geraTituloAdiantamento()
 {
     db::DataSet& o = *MainTable;
     db::Query& a = Q_Adiantamento;
-    const db::Variant fornecedorLido =
-        BuscaCampo("ZEPTA_MAT.FORNECEDOR", "CODIGO_FORNECEDOR", "ID_ENTIDADE", o.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
+    const db::Variant fornecedorLido = BuscaCampo("ZEPTA_MAT.FORNECEDOR", "CODIGO_FORNECEDOR", "ID_ENTIDADE",
+                                                  o.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
     const double fornecedor = fornecedorLido.isNull() ? 0 : fornecedorLido.asNumber();
     const std::string usuario = sys::upperCase(sys::trim(UsuarioBanco()));
     if (!Consulta("select /*PRG# 3362*/ 1 from zepta_fin.especie_titulo_usuario"
@@ -487,7 +491,8 @@ void TF_OrdemCompraDetalhe::geraTituloAdiantamento()
         if (fornecedor != 0) {
             t.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(fornecedor);
             t.FieldByName("RAZAO_SOCIAL_FORNECEDOR")
-                .SetValue(BuscaCampo("ZEPTA_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", db::Variant(fornecedor)));
+                .SetValue(
+                    BuscaCampo("ZEPTA_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", db::Variant(fornecedor)));
         }
         t.FieldByName("DATA_EMISSAO").SetAsDateTime(DataHoraServidor());
         t.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetValue(a.FieldByName("Data Pagamento").Value());
@@ -549,15 +554,17 @@ void TF_OrdemCompraDetalhe::geraTituloAdiantamento()
     AtualizaAdiantamentos();
     Q_Adiantamento.Locate("ID_ADIANTAMENTO_COMPRA_GADO", db::Variant(ordemAdiantamento));
     // The finance schema's supplier advance of this title, when there is one.
-    const db::Variant fornecedorAdiantamento = BuscaCampo("ZEPTA_FIN.ADIANTAMENTO_FORNECEDOR", "ID_ADIANTAMENTO_FORNECEDOR",
-                                                          "SEQUENCIAL_TITULO_PAGAR", db::Variant(*gravado));
+    const db::Variant fornecedorAdiantamento =
+        BuscaCampo("ZEPTA_FIN.ADIANTAMENTO_FORNECEDOR", "ID_ADIANTAMENTO_FORNECEDOR", "SEQUENCIAL_TITULO_PAGAR",
+                   db::Variant(*gravado));
     if (!fornecedorAdiantamento.isNull()) {
         db::Query b;
-        PreparaConsulta(b, "Begin\n"
-                           "UPDATE zepta_fin.titulo_pagar \n"
-                           "   SET id_adiantamento_fornecedor = :id_adiantamento_fornecedor \n"
-                           " WHERE sequencial_titulo_pagar = :sequencial_titulo_pagar; \n"
-                           "End;");
+        PreparaConsulta(b,
+                        "Begin\n"
+                        "UPDATE zepta_fin.titulo_pagar \n"
+                        "   SET id_adiantamento_fornecedor = :id_adiantamento_fornecedor \n"
+                        " WHERE sequencial_titulo_pagar = :sequencial_titulo_pagar; \n"
+                        "End;");
         b.ParamByName("ID_ADIANTAMENTO_FORNECEDOR").SetValue(fornecedorAdiantamento);
         b.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(*gravado);
         b.ExecSQL();

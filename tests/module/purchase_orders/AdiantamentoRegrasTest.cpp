@@ -12,7 +12,8 @@ using namespace zepta::purchase_orders;
 
 namespace {
 
-const DadosFavorecido kCompleto {.Favorecido = "JOAO", .Banco = 1, .BancoExiste = true, .Agencia = "0012", .Conta = "998"};
+const DadosFavorecido kCompleto {
+    .Favorecido = "JOAO", .Banco = 1, .BancoExiste = true, .Agencia = "0012", .Conta = "998"};
 
 DadosFavorecido com(DadosFavorecido f, void (*muda)(DadosFavorecido&))
 {
@@ -107,8 +108,9 @@ TEST(AdiantamentoRegras, DeleteGuardSaysWhy)
     EXPECT_FALSE(RegraExcluiAdiantamento({.Titulo = 1200, .TituloExiste = false}));
     const auto baixado = RegraExcluiAdiantamento({.Titulo = 1200, .TituloExiste = true, .TituloBaixado = true});
     ASSERT_TRUE(baixado);
-    EXPECT_EQ(baixado->Mensagem, "Este adiantamento não pode ser excluído, pois está vinculado a um Título a Pagar "
-                                 "Baixado(Liquidado).\rTitulo a Pagar Chave: 1200");
+    EXPECT_EQ(baixado->Mensagem,
+              "Este adiantamento não pode ser excluído, pois está vinculado a um Título a Pagar "
+              "Baixado(Liquidado).\rTitulo a Pagar Chave: 1200");
     EXPECT_TRUE(baixado->Caixa);
     EXPECT_EQ(mensagem(RegraExcluiAdiantamento({.Titulo = 1201, .TituloExiste = true})),
               "Este adiantamento não pode ser excluído, pois está vinculado a um Título a Pagar em aberto.\rTitulo "
@@ -124,9 +126,9 @@ TEST(AdiantamentoRegras, ButtonsBySituationAndApproval)
         const char* situacao;
         bool aprovacao, editavel;
     } casos[] = {
-        {kPendente, false, true},  {kPendente, true, true},    {kFechada, true, true},
-        {kAprovada, true, false},  {kAprovada, false, true},   {kRecebida, false, false},
-        {kRecebida, true, false},  {kCancelada, false, false}, {kCalculada, true, true},
+        {kPendente, false, true}, {kPendente, true, true},    {kFechada, true, true},
+        {kAprovada, true, false}, {kAprovada, false, true},   {kRecebida, false, false},
+        {kRecebida, true, false}, {kCancelada, false, false}, {kCalculada, true, true},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(AdiantamentosEditaveis(c.situacao, c.aprovacao), c.editavel) << c.situacao << c.aprovacao;

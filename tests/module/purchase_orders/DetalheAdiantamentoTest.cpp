@@ -40,7 +40,8 @@ protected:
         id = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
                              " WHERE SITUACAO = 'PE' AND CODIGO_EMPRESA = 1")
                  .asNumber();
-        vendedor = valor("SELECT ID_ENTIDADE_PROPRIETARIO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id");
+        vendedor =
+            valor("SELECT ID_ENTIDADE_PROPRIETARIO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id");
         // The seller is a supplier with bank data of its own.
         db().execute("UPDATE ZEPTA_MAT.FORNECEDOR SET ID_ENTIDADE = :e WHERE CODIGO_FORNECEDOR = 1001",
                      {{"e", db::Value(vendedor)}});
@@ -67,9 +68,10 @@ protected:
     double contas(const char* condicao = "1 = 1")
     {
         return db()
-            .queryValue(std::string("SELECT COUNT(*) FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE WHERE ID_ENTIDADE = :e AND ") +
-                            condicao,
-                        {{"e", db::Value(vendedor)}})
+            .queryValue(
+                std::string("SELECT COUNT(*) FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE WHERE ID_ENTIDADE = :e AND ") +
+                    condicao,
+                {{"e", db::Value(vendedor)}})
             .asNumber();
     }
     static db::Query& a() { return F_OrdemCompraDetalhe->Q_Adiantamento; }
@@ -90,15 +92,15 @@ protected:
     // A stored advance of the order, with its title key when given.
     double insereAdiantamento(std::optional<double> titulo = std::nullopt)
     {
-        const double chave = db().queryValue("SELECT ZEPTA_PEC.SQ_ADIANTAMENTO_COMPRA_GADO.NEXTVAL FROM DUAL").asNumber();
-        db().execute("INSERT INTO ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO (ID_ADIANTAMENTO_COMPRA_GADO, ID_ORDEM_COMPRA_GADO,"
-                     " DATA_PAGAMENTO, VALOR, TIPO, FAVORECIDO, TIPO_PESSOA_FAVORECIDO, CODIGO_BANCO, AGENCIA,"
-                     " CONTA_CORRENTE, TIPO_CONTA, DEDUZ_ACERTO_FINAL, SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPRESA_LOCAL,"
-                     " SEQUENCIAL_TITULO_PAGAR) VALUES (:k, :id, TO_DATE('20/01/2025', 'DD/MM/YYYY'), 750, 'FRETE',"
-                     " 'TRANSPORTES X', 'J', 1, '0001', '1234', 1, 1, 10, 1, :t)",
-                     {{"k", db::Value(chave)},
-                      {"id", db::Value(id)},
-                      {"t", titulo ? db::Value(*titulo) : db::Value::null()}});
+        const double chave =
+            db().queryValue("SELECT ZEPTA_PEC.SQ_ADIANTAMENTO_COMPRA_GADO.NEXTVAL FROM DUAL").asNumber();
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO (ID_ADIANTAMENTO_COMPRA_GADO, ID_ORDEM_COMPRA_GADO,"
+            " DATA_PAGAMENTO, VALOR, TIPO, FAVORECIDO, TIPO_PESSOA_FAVORECIDO, CODIGO_BANCO, AGENCIA,"
+            " CONTA_CORRENTE, TIPO_CONTA, DEDUZ_ACERTO_FINAL, SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPRESA_LOCAL,"
+            " SEQUENCIAL_TITULO_PAGAR) VALUES (:k, :id, TO_DATE('20/01/2025', 'DD/MM/YYYY'), 750, 'FRETE',"
+            " 'TRANSPORTES X', 'J', 1, '0001', '1234', 1, 1, 10, 1, :t)",
+            {{"k", db::Value(chave)}, {"id", db::Value(id)}, {"t", titulo ? db::Value(*titulo) : db::Value::null()}});
         d->AtualizaAdiantamentos();
         EXPECT_TRUE(a().Locate("ID_ADIANTAMENTO_COMPRA_GADO", db::Variant(chave)));
         return chave;
@@ -153,10 +155,11 @@ TEST_F(DetalheAdiantamento, NewAdvanceDefaultsRulesInOrderAndTheAccountRegistere
     });
     d->SpeedButton18->Click();
     ASSERT_EQ(adiantamentos(), antes + 1);
-    EXPECT_EQ(coluna("SELECT CNPJ_CPF_FAVORECIDO FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
-                     " AND AGENCIA = '0042'")
-                  .asText(),
-              "12.ABC.345/01DE-35");
+    EXPECT_EQ(
+        coluna("SELECT CNPJ_CPF_FAVORECIDO FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
+               " AND AGENCIA = '0042'")
+            .asText(),
+        "12.ABC.345/01DE-35");
     EXPECT_EQ(valor("SELECT SEQUENCIAL_ESPECIE_TITULO FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO"
                     " WHERE ID_ORDEM_COMPRA_GADO = :id AND AGENCIA = '0042'"),
               10);
@@ -167,8 +170,9 @@ TEST_F(DetalheAdiantamento, NewAdvanceDefaultsRulesInOrderAndTheAccountRegistere
     // The totals and the buttons follow.
     EXPECT_TRUE(d->SpeedButton7->Enabled());
     EXPECT_EQ(d->SpeedButton7->Hint(), "Gera Título");
-    EXPECT_DOUBLE_EQ(d->Q_Total_Adiantamento.FieldByName("Valor Total").AsFloat(),
-                     valor("SELECT SUM(VALOR) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"));
+    EXPECT_DOUBLE_EQ(
+        d->Q_Total_Adiantamento.FieldByName("Valor Total").AsFloat(),
+        valor("SELECT SUM(VALOR) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"));
 
     // Changed: the account is found again (no second one), its document follows the advance; the
     // paying company is locked and the sheet can be printed.
@@ -224,8 +228,9 @@ TEST_F(DetalheAdiantamento, NoToTheRegistryStillSavesAndASettlementBlocks)
     driver.OnModal("F_OrdemCompraAdiantamento", [this](ui::TForm& t) {
         auto& f = static_cast<TF_OrdemCompraAdiantamento&>(t);
         a().FieldByName("Valor").SetAsFloat(700);
-        driver.Answer(ui::mrOk, "É necessário desfazer os acertos referentes à esta Ordem de Compra para incluir ou "
-                                "modificar");
+        driver.Answer(ui::mrOk,
+                      "É necessário desfazer os acertos referentes à esta Ordem de Compra para incluir ou "
+                      "modificar");
         f.B_Grava->Click();
         driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
         f.B_Sair->Click();
@@ -296,9 +301,11 @@ TEST_F(DetalheAdiantamento, SupplierBankDataOnlyWithTheRightInTheAdvanceTransact
     });
     d->SpeedButton18->Click();
     EXPECT_EQ(adiantamentos(), antes + 1);
-    EXPECT_EQ(coluna("SELECT CONTA_CORRENTE_FORNECEDOR FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1001").asText(),
-              "445566");
-    EXPECT_EQ(coluna("SELECT CODIGO_AGENCIA FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1001").asText(), "0042");
+    EXPECT_EQ(
+        coluna("SELECT CONTA_CORRENTE_FORNECEDOR FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1001").asText(),
+        "445566");
+    EXPECT_EQ(coluna("SELECT CODIGO_AGENCIA FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1001").asText(),
+              "0042");
     EXPECT_EQ(coluna("SELECT TIPO_PESSOA_FAVORECIDO FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE"
                      " WHERE ID_CONTA_CORRENTE_ENTIDADE = 501")
                   .asText(),
@@ -328,8 +335,9 @@ TEST_F(DetalheAdiantamento, SupplierBankDataOnlyWithTheRightInTheAdvanceTransact
     });
     d->SpeedButton18->Click();
     EXPECT_EQ(adiantamentos(), depois);
-    EXPECT_EQ(coluna("SELECT CONTA_CORRENTE_FORNECEDOR FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1001").asText(),
-              "1");
+    EXPECT_EQ(
+        coluna("SELECT CONTA_CORRENTE_FORNECEDOR FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1001").asText(),
+        "1");
 }
 
 TEST_F(DetalheAdiantamento, InactiveAccountRefusedWhateverTheTick)
