@@ -4,9 +4,11 @@
 #include "module/common/U_FuncoesTexto.h"
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/db/dataset/Query.h"
+#include "platform/sys/DateTime.h"
 #include "platform/sys/Errors.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace zepta::payables {
@@ -107,6 +109,62 @@ std::string ConfereEntradaBoleto(const std::string& Texto, TipoLeiauteBoleto Tip
             return kMsgCodigoIncorreto;
     }
     return ConfereCodigoBoleto(Texto, Tipo);
+}
+
+const char* const MsgDigitoArrecadacao = "Atenção! Dígito Verificador não confere!";
+const char* const MsgBloco12Digitos =
+    "Atenção! O Bloco da Linha digitável deverá conter 12 dígitos. Por favor verifique.";
+const char* const MsgBloco1Primeiro =
+    "Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais blocos. Por favor verifique.";
+const char* const MsgDigitoBloco = "Atenção! Dígito Verificardo não confere!";
+
+CodBarFEBRABAN LeCodBarFEBRABAN(const std::string& Codigo, double EmissaoTitulo)
+{
+    CodBarFEBRABAN r;
+    if (Codigo.size() > 44) {
+        r.Recusa = MsgQuantidadeCodigo;
+        return r;
+    }
+    if (Codigo.size() != 44 || !soDigitos(Codigo)) {
+        r.Recusa = MsgDigitoArrecadacao;
+        return r;
+    }
+    const int modulo = moduloArrecadacao(Codigo);
+    if (DigitoVerificador(Codigo.substr(0, 3) + Codigo.substr(4), modulo) != Codigo[3] - '0') {
+        r.Recusa = MsgDigitoArrecadacao;
+        return r;
+    }
+    r.codigoBarra = Codigo;
+    for (std::size_t b = 0; b < 4; ++b) {
+        const std::string bloco = Codigo.substr(b * 11, 11);
+        r.linhaDigitavelBloco[b] = bloco + std::to_string(DigitoVerificador(bloco, modulo));
+    }
+    r.Valor = std::stod(Codigo.substr(4, 11)) / 100;
+    // The free field starts at 24 for segment 6, at 20 otherwise; a date heads it as YYYYMMDD.
+    const std::string data = Codigo.substr(Codigo[1] == '6' ? 23 : 19, 8);
+    const int ano = std::stoi(data.substr(0, 4)), mes = std::stoi(data.substr(4, 2)),
+              dia = std::stoi(data.substr(6, 2));
+    if (platform::sys::isValidDate(ano, mes, dia)) {
+        const double d = platform::sys::encodeDate(ano, mes, dia);
+        if (d >= static_cast<double>(static_cast<long long>(EmissaoTitulo)))
+            r.DataVencimento = d;
+    }
+    return r;
+}
+
+std::string ConfereBlocoLinhaDigitavel(const std::string& Bloco, const std::string& Bloco1)
+{
+    if (Bloco.empty())
+        return {};
+    if (Bloco.size() != 12)
+        return MsgBloco12Digitos;
+    if (Bloco1.size() < 12)
+        return MsgBloco1Primeiro;
+    const int modulo = Bloco1[2] == '6' || Bloco1[2] == '7' ? 10 : 11;
+    if (!std::isdigit(static_cast<unsigned char>(Bloco[11])) ||
+        DigitoVerificador(Bloco.substr(0, 11), modulo) != Bloco[11] - '0')
+        return MsgDigitoBloco;
+    return {};
 }
 
 DivisaoBoleto DivideCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo,

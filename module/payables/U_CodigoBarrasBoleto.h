@@ -51,6 +51,29 @@ std::string ConfereEntradaBoleto(const std::string& Texto, TipoLeiauteBoleto Tip
 extern const char* const MsgQuantidadeLinha;
 extern const char* const MsgQuantidadeCodigo;
 
+// The reading of a collection slip's 44-digit bar code (utility bills and taxes): its four
+// blocks of the typeable line (11 digits and the block's check digit each), the due date it
+// carries (0: none, or one before the title's emission) and its value.
+struct CodBarFEBRABAN {
+    std::string Recusa; // empty: read
+    std::string codigoBarra;
+    std::string linhaDigitavelBloco[4];
+    double DataVencimento = 0;
+    double Valor = 0;
+};
+// EmissaoTitulo: the payable title's emission date (0: none). A code over 44 characters gets the
+// count message; one of other length or with a character that is not a digit, or whose general
+// check digit fails, the check-digit message.
+CodBarFEBRABAN LeCodBarFEBRABAN(const std::string& Codigo, double EmissaoTitulo);
+extern const char* const MsgDigitoArrecadacao;
+
+// One block of a collection slip's typeable line as it is left: empty when it passes (or is
+// empty), else the refusal. Block1 is the first block as typed; Modulo from its third digit.
+std::string ConfereBlocoLinhaDigitavel(const std::string& Bloco, const std::string& Bloco1);
+extern const char* const MsgBloco12Digitos;
+extern const char* const MsgBloco1Primeiro;
+extern const char* const MsgDigitoBloco;
+
 // A column and what the split gives it: a number (VALOR_DOCUMENTO, in currency units), a text,
 // or nothing (an empty text).
 struct ValorCampoBoleto {

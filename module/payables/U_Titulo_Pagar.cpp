@@ -2,6 +2,7 @@
 
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/payables/TituloPagarSql.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/C_DetailGrid5.h"
@@ -258,8 +259,6 @@ const char* const kValidaEmpresa =
     "SELECT /*PRG #4043*/ COUNT(1) QTDE FROM ZEPTA.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
 
 bool Vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
-double Numero(const Variant& v) { return v.isNull() ? 0.0 : v.asNumber(); }
-
 // Shows a refusal the way its kind asks and ends the event; its field takes the focus.
 [[noreturn]] void MostraRecusa(const RecusaTitulo& r, TF_Titulo_Pagar_Detalhe* detalhe)
 {

@@ -1,6 +1,7 @@
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "module/common/U_FuncoesBanco.h"
+#include "module/payables/TituloPagarSql.h"
 #include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
@@ -44,8 +45,6 @@ void semBorda(ui::TPanel& p)
     p.SetBevelOuter(ui::TPanel::Bevel::None);
     p.SetCaption("");
 }
-
-double Numero(const Variant& v) { return v.isNull() ? 0.0 : v.asNumber(); }
 
 ui::Color CorDe(Cor c)
 {
@@ -173,11 +172,11 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(TS_Documento), "TS_Documento", "PageControl1", "Documento"},
         {New(Label_Emissao), "Label_Emissao", "TS_Documento", "Emissão", "", ui::table::Caption()},
         {Group(), "grpDatas", "TS_Documento", "", "", Editor()},
-        {New(DBDateEdit1, campo("DATA_EMISSAO")), "DBDateEdit1", "grpDatas", "", "", Beside(10)},
+        {New(DBDateEdit1, campo("DATA_EMISSAO")), "DBDateEdit1", "grpDatas", "", "", Beside(14)},
         {New(Label_VencimentoOriginal), "Label_VencimentoOriginal", "grpDatas", "Vencimento Original", "", Beside()},
-        {New(DBDateEdit2, campo("DATA_VENCIMENTO_ORIGINAL")), "DBDateEdit2", "grpDatas", "", "", Beside(10)},
+        {New(DBDateEdit2, campo("DATA_VENCIMENTO_ORIGINAL")), "DBDateEdit2", "grpDatas", "", "", Beside(14)},
         {New(Label_Vencimento), "Label_Vencimento", "grpDatas", "Vencimento", "", Beside()},
-        {New(DBDateEdit3, campo("DATA_VENCIMENTO")), "DBDateEdit3", "grpDatas", "", "", Beside(10)},
+        {New(DBDateEdit3, campo("DATA_VENCIMENTO")), "DBDateEdit3", "grpDatas", "", "", Beside(14)},
         {Spring(), "", "grpDatas", "", "", Beside()},
         {New(Label_Valor), "Label_Valor", "TS_Documento", "Valor", "", ui::table::Caption()},
         {Group(), "grpValor", "TS_Documento", "", "", Editor()},
@@ -189,7 +188,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {Spring(), "", "grpValor", "", "", Beside()},
         {New(Label_Desconto), "Label_Desconto", "TS_Documento", "Desconto", "", ui::table::Caption()},
         {Group(), "grpDesconto", "TS_Documento", "", "", Editor()},
-        {New(WimbelDBCalcEdit4, campo("DESCONTO")), "WimbelDBCalcEdit4", "grpDesconto", "", "", Beside(12)},
+        {New(WimbelDBCalcEdit4, campo("DESCONTO")), "WimbelDBCalcEdit4", "grpDesconto", "", "", Beside(14)},
         {New(DBComboBox1,
              [](ui::TDBComboBox& c) {
                  c.SetItems({"%", "$"});
@@ -197,7 +196,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
              }),
          "DBComboBox1", "grpDesconto", "", "", Beside(4)},
         {New(Label_Ate), "Label_Ate", "grpDesconto", "Até", "", Beside()},
-        {New(DBDateEdit4, campo("DATA_DESCONTO")), "DBDateEdit4", "grpDesconto", "", "", Beside(10)},
+        {New(DBDateEdit4, campo("DATA_DESCONTO")), "DBDateEdit4", "grpDesconto", "", "", Beside(14)},
         {New(Label_DescontoDiario), "Label_DescontoDiario", "grpDesconto", "Desconto Diário", "", Beside()},
         {New(DBEdit16, campo("DESCONTO_DIARIO")), "DBEdit16", "grpDesconto", "", "", Beside(10)},
         {Spring(), "", "grpDesconto", "", "", Beside()},
@@ -227,6 +226,15 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(Label_NumeroBanco), "Label_NumeroBanco", "grpBanco", "Nº Título Banco", "", Beside()},
         {New(DBEdit11, campo("NUMERO_TITULO_BANCO")), "DBEdit11", "grpBanco", "", "", Beside(14)},
         {Spring(), "", "grpBanco", "", "", Beside()},
+        {New(pnlFechamentoCambio, semBorda), "pnlFechamentoCambio", "TS_Documento", "", "", Line(), {}, Across()},
+        {New(Label_FechamentoCambio), "Label_FechamentoCambio", "pnlFechamentoCambio", "Fechamento Câmbio", "",
+         Beside()},
+        {New(DBDateEdit_FechamentoCambio, campo("DATA_FECHAMENTO_CAMBIO")), "DBDateEdit_FechamentoCambio",
+         "pnlFechamentoCambio", "", "", Beside(14)},
+        {New(Label_ValorCambio), "Label_ValorCambio", "pnlFechamentoCambio", "Valor", "", Beside()},
+        {New(DBEdit_ValorCambio, campo("VALOR_FECHAMENTO_CAMBIO")), "DBEdit_ValorCambio", "pnlFechamentoCambio", "", "",
+         Beside(14)},
+        {Spring(), "", "pnlFechamentoCambio", "", "", Beside()},
         {New(Label_Observacao), "Label_Observacao", "TS_Documento", "Observação", "", Line()},
         {New(edmObservacao,
              [](ui::TDBMemo& m) {
@@ -245,8 +253,12 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     };
     for (Row& r : linhasCustos())
         t.push_back(std::move(r));
+    for (Row& r : linhasNotas())
+        t.push_back(std::move(r));
     Build(*this, t, Flush());
     criaCustos();
+    criaNotas();
+    criaCabecalho();
     ToolButton1->BringToFront();
     B_Sair->BringToFront();
     for (ui::Component* c : ComponentList())
@@ -423,7 +435,11 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
         ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !", ui::MsgDlgType::Information,
                        ui::mbOK);
     gerou_parcela = 0;
+    desvinculaNotas_ = false;
     ReabreCustos();
+    ReabreNotasEntrada();
+    MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
+    MostraFechamentoCambio();
     const bool unificado = plano_contas_unificado == 1;
     pnlTabelaRateio->SetVisible(unificado);
     DBGridCusto->Columns(2).Title.Caption = unificado ? "Conta Contábil" : "Empenho";
@@ -474,7 +490,8 @@ void TF_Titulo_Pagar_Detalhe::AposGravarTitulo()
         b_Empresa->SetEnabled(false);
     }
     OrigensAposGravar();
-    // Inside the save: the generated rows go with the save's transaction.
+    // Inside the save: the unlinking and the generated rows go with the save's transaction.
+    DesvinculaNotasNaGravacao();
     GeraCustoTituloPagar(true);
 }
 
@@ -523,6 +540,9 @@ void TF_Titulo_Pagar_Detalhe::Grava()
     if (AtivaOuDesativa)
         verificaPrazoMinimo(true);
     TF_DetailGrid2::Grava();
+    // Stored: the unlinking confirmed on a change of origin is done.
+    desvinculaNotas_ = false;
+    ReabreNotasEntrada();
 }
 
 void TF_Titulo_Pagar_Detalhe::B_GravaClick(ui::Component* Sender) { TF_DetailGrid2::B_GravaClick(Sender); }

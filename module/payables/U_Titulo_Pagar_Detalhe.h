@@ -5,7 +5,9 @@
 // (TituloPagarBloqueios), its save stores the title in the save's transaction, and its close asks
 // about unsaved changes and checks the minimum term.
 #include "module/forms/C_DetailGrid2.h"
+#include "module/common/U_FuncoesBanco.h"
 #include "module/payables/TituloPagarBloqueios.h"
+#include "module/payables/TituloPagarCabecalhoRegras.h"
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/ui/ControlTable.h"
@@ -106,6 +108,17 @@ public:
     platform::ui::TDBMemo* edmObservacao;
     platform::ui::TLabel* Label_ObservacaoPagEletronico;
     platform::ui::TDBMemo* edmObservacaoPagEletronico;
+    // The exchange closing, shown for a title in a currency other than the national one.
+    platform::ui::TPanel* pnlFechamentoCambio;
+    platform::ui::TLabel* Label_FechamentoCambio;
+    platform::ui::TDBDateEdit* DBDateEdit_FechamentoCambio;
+    platform::ui::TLabel* Label_ValorCambio;
+    platform::ui::TDBEdit* DBEdit_ValorCambio;
+    // The entry invoices behind the title.
+    platform::ui::TTabSheet* TS_NotaEntrada;
+    platform::ui::TDBGrid* DBGridNotaEntrada;
+    platform::db::Query Q_NotaEntrada;
+    platform::db::DataSource DS_NotaEntrada;
     // The cost distribution's tab.
     platform::ui::TTabSheet* TS_Custo;
     platform::ui::TSpeedButton* B_AdicionaCusto;
@@ -182,6 +195,55 @@ public:
     void Q_Custo_Titulo_PagarAfterPost(platform::db::DataSet& DataSet);
     void Q_Custo_Titulo_PagarBeforeDelete(platform::db::DataSet& DataSet);
 
+    // The header's searches and exit rules.
+    void B_LocalClick(platform::ui::Component* Sender);
+    void b_EmpresaClick(platform::ui::Component* Sender);
+    void B_EspecieClick(platform::ui::Component* Sender);
+    void b_FornecedorClick(platform::ui::Component* Sender);
+    void B_ContratoClick(platform::ui::Component* Sender);
+    void b_MatriculaClick(platform::ui::Component* Sender);
+    void B_BancoClick(platform::ui::Component* Sender);
+    void B_MoedaClick(platform::ui::Component* Sender);
+    void DBEdit13Exit(platform::ui::Component* Sender);
+    void DBEdit20Exit(platform::ui::Component* Sender);
+    void DBEdit15Exit(platform::ui::Component* Sender);
+    void DBEdit1Exit(platform::ui::Component* Sender);
+    void DBEdit2Exit(platform::ui::Component* Sender);
+    void DBEdit18Exit(platform::ui::Component* Sender);
+    void RG_OrigemEnter(platform::ui::Component* Sender);
+    void RG_OrigemChange(platform::ui::Component* Sender);
+    // What the origin shows: the invoice tab, the contract and the enrolment fields.
+    void MostraPorOrigem(const std::string& origem);
+    void RG_OrigemClick(platform::ui::Component* Sender);
+    void RG_OrigemExit(platform::ui::Component* Sender);
+    void DBEdit10Exit(platform::ui::Component* Sender);
+    void DBEdit4Exit(platform::ui::Component* Sender);
+    void DBDateEdit2Exit(platform::ui::Component* Sender);
+    void DBDateEdit3Exit(platform::ui::Component* Sender);
+    void DBDateEdit4Exit(platform::ui::Component* Sender);
+    void DBEdit7Exit(platform::ui::Component* Sender);
+    void dbMultaPercExit(platform::ui::Component* Sender);
+    void dbMoraPercExit(platform::ui::Component* Sender);
+    void DBEdit12Exit(platform::ui::Component* Sender);
+    void DBEdit9Exit(platform::ui::Component* Sender);
+    void dbEdtTaxaBoletoExit(platform::ui::Component* Sender);
+    void WimbelDBCalcEdit4Exit(platform::ui::Component* Sender);
+    void DBComboBox1Exit(platform::ui::Component* Sender);
+    void DBEdit16Exit(platform::ui::Component* Sender);
+    // Raises "Empresa não permitida!" (focus on `campo`) for a company the session may not use.
+    void VerificaEmpresaPermitida(const Variant& codigo, platform::ui::TWinControl* campo);
+    void LocalCobrancaPadrao();
+    void MostraFechamentoCambio();
+    void Calcula_Valor_Liquido();
+    // The currency panels of the payment history, after a change of currency.
+    void MostraPaineisMoeda();
+    // Whether the title has entry invoices (its own or due dates it pays), a pending unlink aside.
+    bool TemNotasEntrada();
+    void ReabreNotasEntrada();
+    // Inside the title's save: the unlinking of its entry invoices the user confirmed on a change
+    // of origin.
+    void DesvinculaNotasNaGravacao();
+
     // Called by the list form's dataset events.
     void FocaCampo(const std::string& nome);
     void MarcaDataEmissao(bool aceita);
@@ -199,6 +261,20 @@ public:
 
 private:
     void criaControles();
+    void criaCabecalho();
+    platform::ui::table::Table linhasNotas();
+    void criaNotas();
+    void editaTitulo();
+    void regraEmpresa();
+    void recusaDataDesconto();
+    void habilitaDataDesconto(bool desconto, platform::ui::TWinControl* foco);
+    Encargos leEncargos();
+    void escreveEncargos(const Encargos& antes, const Encargos& depois);
+    void pesquisa5(platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit, const std::string& sql,
+                   int resultado, const ParametrosSQL& valores, bool executaSaida);
+    void pesquisaAntiga(platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit, const std::string& sql,
+                        bool palavra, const ParametrosSQL& valores);
+    bool desvinculaNotas_ = false;
     void criaCustos();
     platform::ui::table::Table linhasCustos();
     bool custosDaNota();

@@ -6,6 +6,7 @@
 #include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/TituloPagarCustoRegras.h"
+#include "module/payables/TituloPagarSql.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Custo.h"
@@ -27,8 +28,6 @@ namespace db = platform::db;
 namespace sys = platform::sys;
 
 namespace {
-
-double Numero(const Variant& v) { return v.isNull() ? 0.0 : v.asNumber(); }
 
 void botaoDeLista(ui::TSpeedButton& b) { b.SetFlat(true); }
 
@@ -72,16 +71,6 @@ const char* const kTotalCusto = "SELECT /*PRG #4044*/ SUM(C.VALOR) VALOR_DISTRIB
                                 " WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR"
                                 " AND T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR"
                                 " GROUP BY C.SEQUENCIAL_TITULO_PAGAR";
-
-// Runs one statement with its values bound.
-void executa(const std::string& sql, const ParametrosSQL& valores)
-{
-    db::Query q;
-    PreparaConsulta(q, sql);
-    for (const auto& [nome, valor] : valores)
-        q.ParamByName(nome).SetValue(valor);
-    q.ExecSQL();
-}
 
 std::string valorTexto(double v) { return sys::formatFloat("##,###,###,##0.00", v); }
 
@@ -271,16 +260,16 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar(bool naGravacao)
     // Inside the title's save the rows go into its transaction; otherwise the title is stored first.
     db::OwnTransaction tx(BaseDados());
     if (q.State() == db::DataSetState::Edit) {
-        executa("UPDATE ZEPTA_FIN.TITULO_PAGAR SET VALOR = :VALOR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
-                {{"VALOR", q.FieldByName("VALOR").AsVariant()}, {"CHAVE", chave}});
+        ExecutaSQL("UPDATE ZEPTA_FIN.TITULO_PAGAR SET VALOR = :VALOR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+                   {{"VALOR", q.FieldByName("VALOR").AsVariant()}, {"CHAVE", chave}});
         if (!naGravacao)
             Gravar(q);
     }
-    executa("BEGIN ZEPTA_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:SEQUENCIAL_NOTA_ENTRADA,"
-            ":SEQUENCIAL_TITULO_PAGAR,:DATA_VENCIMENTO); END;",
-            {{"SEQUENCIAL_NOTA_ENTRADA", nota},
-             {"SEQUENCIAL_TITULO_PAGAR", chave},
-             {"DATA_VENCIMENTO", q.FieldByName("DATA_VENCIMENTO").AsVariant()}});
+    ExecutaSQL("BEGIN ZEPTA_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:SEQUENCIAL_NOTA_ENTRADA,"
+               ":SEQUENCIAL_TITULO_PAGAR,:DATA_VENCIMENTO); END;",
+               {{"SEQUENCIAL_NOTA_ENTRADA", nota},
+                {"SEQUENCIAL_TITULO_PAGAR", chave},
+                {"DATA_VENCIMENTO", q.FieldByName("DATA_VENCIMENTO").AsVariant()}});
     tx.commit();
     ReabreCustos();
 }
@@ -516,10 +505,10 @@ void TF_Titulo_Pagar_Detalhe::B_AplicaTabelaRateioClick(ui::Component*)
                        ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
     db::OwnTransaction tx(BaseDados());
-    executa("BEGIN zepta_ger.pkg_tabela_rateio_item.incluir_custo_titulo_pagar(:p_id_tabela_rateio,"
-            " :p_sequencial_titulo_pagar); END;",
-            {{"p_id_tabela_rateio", Variant(id)},
-             {"p_sequencial_titulo_pagar", q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
+    ExecutaSQL("BEGIN zepta_ger.pkg_tabela_rateio_item.incluir_custo_titulo_pagar(:p_id_tabela_rateio,"
+               " :p_sequencial_titulo_pagar); END;",
+               {{"p_id_tabela_rateio", Variant(id)},
+                {"p_sequencial_titulo_pagar", q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
     tx.commit();
     ReabreCustos();
 }

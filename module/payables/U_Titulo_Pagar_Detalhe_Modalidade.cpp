@@ -275,6 +275,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                          "",
                          Editor(56),
                          {Exit(&F::CodigoBarrasExit), When(&ui::TWinControl::OnKeyDown, &F::CodigoBarrasKeyDown)}});
+                else if (p.Tipo == TipoPagina::Contas)
+                    // A collection slip's bar code, read into the row as it is left.
+                    t.push_back({Gerado<ui::TDBEdit>([](ui::TDBEdit& e) {
+                                     e.SetDataField("CODIGO_BARRA_BOLETO");
+                                     e.SetMaxLength(44);
+                                 }),
+                                 "dbeCodigoBarras" + n, n, "", "", Editor(56), Exit(&F::CodigoArrecadacaoExit)});
                 else
                     t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
@@ -851,6 +858,45 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasKeyDown(ui::Component* Send
     if (!r.empty())
         recusaCodigo(*e.Pagina, r);
     MontaGradeBoleto(q, e.Tipo, Q_Grid);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoArrecadacaoExit(ui::Component* Sender)
+{
+    auto* edit = dynamic_cast<ui::TDBEdit*>(Sender);
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!edit || !emEdicao(q))
+        return;
+    edit->FinishEdit();
+    const std::string codigo = edit->Text();
+    if (codigo.empty())
+        return;
+    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    const CodBarFEBRABAN r = LeCodBarFEBRABAN(codigo, titulo.FieldByName("DATA_EMISSAO").AsFloat());
+    if (!r.Recusa.empty()) {
+        ui::MessageDlg(r.Recusa, ui::MsgDlgType::Error, ui::mbOK);
+        sys::Abort();
+    }
+    if (r.DataVencimento > 0)
+        q.FieldByName("DATA_VENCIMENTO_BOLETO").SetAsFloat(r.DataVencimento);
+    std::string linha;
+    for (int i = 0; i < 4; ++i) {
+        q.FieldByName("LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1)).SetAsString(r.linhaDigitavelBloco[i]);
+        linha += r.linhaDigitavelBloco[i];
+    }
+    q.FieldByName("LINHA_DIGITAVEL_BOLETO").SetAsString(linha);
+    // The value only when the slip carries one: a reference quantity or zeros keep the row's.
+    const bool moeda = codigo[2] == '6' || codigo[2] == '8';
+    if (moeda && r.Valor > 0) {
+        q.FieldByName("VALOR").SetAsFloat(r.Valor);
+        if (inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE")).value_or(0) == 33)
+            q.FieldByName("VALOR_DOCUMENTO").SetAsFloat(r.Valor);
+    }
+    // The due date the slip carries is not typed over.
+    if (auto* pagina = dynamic_cast<ui::TWinControl*>(edit->Parent()))
+        for (ui::Component* c : ComponentList())
+            if (auto* v = dynamic_cast<ui::TDBEdit*>(c);
+                v && v->Parent() == pagina && v->DataField() == "DATA_VENCIMENTO_BOLETO")
+                v->SetReadOnly(r.DataVencimento > 0);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(ui::Component*) { MostraFormaLancamento(); }

@@ -108,6 +108,7 @@ public:
     void FormaListadaChange(platform::ui::Component* Sender);
     void TipoLeiauteClick(platform::ui::Component* Sender);
     void CodigoBarrasExit(platform::ui::Component* Sender);
+    void CodigoArrecadacaoExit(platform::ui::Component* Sender);
     void CodigoBarrasKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key, platform::ui::ShiftState Shift);
 
     TModalidadesTitulo& Modalidades() { return modalidades_; }

@@ -946,7 +946,8 @@ void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(ui::Component*)
         Q_LoteAbatePreco.Open();
     }
     const bool vivo = PageControlPrecosLote->ActivePage() == TabSheetPesoVivo;
-    for (const char* campo : {"CLASSIFICACAO", "DESCONTO", "DESCRICAO", "ID_IDADE", "RASTREADO", "VALOR_BONUS"})
+    for (const char* campo : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCONTO", "DESCRICAO",
+                              "DESC_IDADE", "RASTREADO", "VALOR_BONUS", "UNIDADE_BONUS"})
         if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
             col->SetVisible(!vivo);
     if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))

@@ -329,6 +329,10 @@ public:
     platform::db::Query Q_TotalLoteAbatePreco; // QUANTIDADE (settled), PESO, QUANTIDADE_TOTAL of a lot
     platform::db::Query Q_AdiantamentoAcerto; // VALOR_ADIANTAMENTO of a lot's settlements
     platform::db::Query Q_BuscaPeso; // PESO of the carcass weighings of a lot-price row
+    // The order's items with a tolerance reclassification still to do.
+    platform::db::Query Q_ConsultaTolerancia;
+    // The current tolerance item's heaviest weighings of the focused lot moved to its target class.
+    void AtualizaCarcaca_Pesagem();
     // The focused lot's value panel: TOTAL_CABECAS, TOTAL_GERAL, VALOR_FUNRURAL, the fidelity, EU
     // and quality bonuses with their percentages, VALOR_LIQUIDO (one row, computed here).
     platform::db::MemoryDataSet Q_TotalLAPreco;
@@ -361,6 +365,7 @@ public:
     bool SupervisorPodeAlterarPrecos(const char* acao);
     void SpeedButton1Click(platform::ui::Component* Sender); // price-edit mode
     void Visualizar1Click(platform::ui::Component* Sender); // shows or hides the weighing generation
+    void SpeedButton2Click(platform::ui::Component* Sender); // carcass-weighing generation
     // ---- release for billing, lot return and cancellation (U_OrdemCompraDetalheLiberacao.cpp) ----
     void b_LiberaFaturamentoClick(platform::ui::Component* Sender);
     void btnCancelaLoteClick(platform::ui::Component* Sender);

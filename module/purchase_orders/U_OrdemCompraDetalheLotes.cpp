@@ -9,6 +9,7 @@
 #include "module/common/U_NaoConstruidos.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/U_GeraPesagemCarcaca.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_LoginFaturamento.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
@@ -25,6 +26,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zepta::purchase_orders {
 
@@ -44,6 +46,8 @@ const char* const kLoteAbate[] = {
     "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate), pe.nome) \"Pecuarista\",",
     "       nvl(zepta_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate), pr.descricao) \"Procedência\",",
     "       nvl(l.quantidade, 0) \"Quantidade\",",
+    "       (select nvl(sum(i.quantidade), 0) from zepta_pec.item_ordem_compra_gado i",
+    "         where i.id_ordem_compra_gado = l.id_ordem_compra_gado) quantidade_prevista,",
     "       zepta_pec.pkg_lote_abate.quantidade_graxaria(l.id_lote_abate) quantidade_graxaria,",
     "       decode((select count(1) from zepta_pec.carcaca_pesagem c where c.id_lote_abate = l.id_lote_abate),",
     "              0, 'CURRAL', 'ABATIDO') \"Situação\",",
@@ -70,29 +74,67 @@ const char* const kLoteAbateModify[] = {
     " where id_lote_abate = :old_id_lote_abate",
 };
 
+// The rows of the lot and, repeated on each, the list's totals and the lot's settlement values:
+// expenses, Funrural (none on a Funrural-free order), withheld income tax (tax type 5) and CSLL
+// (tax type 11) credited on the settlements' entry invoices.
 const char* const kLoteAbatePreco[] = {
-    "select /*PRG# 3362*/ p.id_lote_abate_preco, p.id_lote_abate, p.tipo_peso,",
+    "select /*PRG# 3362*/ x.*, round(sum(x.total) over (), 2) total_geral, sum(x.quantidade) over () quantidade_total,",
+    "       decode(x.funrural, 0, sum(nvl(x.valor_desconto_funrural, 0)) over (), x.funrural) valor_funrural,",
+    "       round(sum(x.total) over (), 2) - x.despesas - x.valor_adiantamento",
+    "         - decode(x.funrural, 0, sum(nvl(x.valor_desconto_funrural, 0)) over (), x.funrural)",
+    "         - x.valor_irrf - x.valor_csll valor_total_geral,",
+    "       case when sum(x.total) over () = 0 then 0",
+    "            else round(sum(x.total) over (partition by x.id_especie_gado) * 100 / sum(x.total) over (), 2)",
+    "       end percentual_especie,",
+    "       case when sum(x.total) over () = 0 then 0",
+    "            else round(x.total * 100 / sum(x.total) over (), 2) end percentual_total",
+    "  from (",
+    "select p.id_lote_abate_preco, p.id_lote_abate, p.tipo_peso,",
     "       decode(p.tipo_peso, 'M', 'Morto', 'Vivo') \"Tipo Peso\",",
     "       p.id_classificacao_pesagem, c.descricao classificacao, p.id_especie_gado, e.descricao \"ESPECIE PESAGEM\",",
+    "       decode(c.tipo_desconto, 'P', c.valor_desconto,",
+    "              zepta_pec.pkg_classificacao_pesagem.valor_desconto_por_indice(c.id_classificacao_pesagem,",
+    "                                                                            o.codigo_indice)) "
+    "desconto_classificacao,",
+    "       case when c.tipo_desconto = 'P' then '%' when c.valor_desconto is not null",
+    "            then zepta_fin.pkg_indice.cifra_moeda(o.codigo_indice) end unidade_desconto,",
     "       p.id_tipificacao_gado, substr(t.descricao, 1, 3) tipificacao, t.descricao tipificacao_normal,",
     "       decode(p.tipo_peso, 'V', 0, nvl(t.desconto, 0)) desconto, nvl(p.desconto, 0) \"DESCONTO EFETUADO\",",
-    "       p.id_qualidade_carcaca, q.descricao, p.id_idade,",
+    "       p.id_qualidade_carcaca, q.descricao, p.id_idade, p.id_idade faixa_idade, i.descricao desc_idade,",
     "       p.quantidade, nvl(p.quantidade_acerto, p.quantidade) quantidade_acerto,",
     "       p.peso, p.peso_liquido, p.desconto_peso, p.percentual_aproveitamento,",
     "       p.valor_unitario_original, p.valor_unitario,",
     "       nvl(p.valor_unitario_original, 0) - round(nvl(p.valor_unitario_original, 0) * nvl(p.desconto, 0) / 100, 2)",
     "         + round(decode(p.tipo_bonus, 'V', nvl(p.valor_bonus, 0),",
     "                        nvl(p.valor_unitario_original, 0) * nvl(p.valor_bonus, 0) / 100), 2) unitario_calculado,",
-    "       p.tipo_bonus, p.valor_bonus, decode(p.tipo_bonus, 'P', '%', 'R$') unidade_bonus,",
+    "       p.tipo_bonus, p.valor_bonus,",
+    "       decode(p.tipo_bonus, 'P', '%', zepta_fin.pkg_indice.cifra_moeda(o.codigo_indice)) unidade_bonus,",
     "       round(nvl(p.peso_liquido, 0) * nvl(p.valor_unitario, 0)",
     "         / decode(zepta_pec.pkg_param_ordem_compra_gado.unidade_compra(:codigo_empresa), '@', 15, 1), 4) total,",
     "       p.id_especie_gado_nota, en.descricao especie_nota, p.especie_pauta, ep.descricao desc_especie_pauta,",
     "       p.valor_desconto_funrural, decode(nvl(p.rastreado, 0), 0, 'N', 'S') rastreado,",
     "       p.id_lote_abate_preco_condenacao, p.justificativa_alteracao_valor, p.situacao_aprovacao,",
-    "       p.id_motivo_reclassificacao, nvl(:adiantamento, 0) valor_adiantamento",
+    "       p.id_motivo_reclassificacao, nvl(:adiantamento, 0) valor_adiantamento,",
+    "       nvl((select sum(nvl(a.despesas, 0)) from zepta_pec.acerto_lote al, zepta_pec.acerto a",
+    "             where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
+    "               and nvl(a.cancelado, 0) = 0), 0) despesas,",
+    "       decode(nvl(o.funrural_livre, 0), 1, 0,",
+    "              nvl((select sum(nvl(a.funrural, 0)) from zepta_pec.acerto_lote al, zepta_pec.acerto a",
+    "                    where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
+    "                      and nvl(a.cancelado, 0) = 0), 0)) funrural,",
+    "       nvl((select sum(nvl(te.imposto_creditado, 0))",
+    "              from zepta_pec.acerto_lote al, zepta_pec.acerto_nota_fiscal an, zepta_mat.tributacao_entrada te",
+    "             where al.id_lote_abate = l.id_lote_abate and an.id_acerto = al.id_acerto",
+    "               and nvl(an.tipo_nota, ' ') <> 'C' and te.sequencial_nota_entrada = an.sequencial_nota_entrada",
+    "               and te.tipo_imposto = 5 and te.tipo_tributacao = 1), 0) valor_irrf,",
+    "       nvl((select sum(nvl(te.imposto_creditado, 0))",
+    "              from zepta_pec.acerto_lote al, zepta_pec.acerto_nota_fiscal an, zepta_mat.tributacao_entrada te",
+    "             where al.id_lote_abate = l.id_lote_abate and an.id_acerto = al.id_acerto",
+    "               and nvl(an.tipo_nota, ' ') <> 'C' and te.sequencial_nota_entrada = an.sequencial_nota_entrada",
+    "               and te.tipo_imposto = 11 and te.tipo_tributacao = 1), 0) valor_csll",
     "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o,",
     "       zepta_pec.classificacao_pesagem c, zepta_pec.especie_gado e, zepta_pec.tipificacao_gado t,",
-    "       zepta_pec.qualidade_carcaca q, zepta_pec.especie_gado en, zepta_pec.especie_gado ep",
+    "       zepta_pec.qualidade_carcaca q, zepta_pec.especie_gado en, zepta_pec.especie_gado ep, zepta_pec.idade i",
     " where l.id_lote_abate = p.id_lote_abate",
     "   and o.id_ordem_compra_gado = l.id_ordem_compra_gado",
     "   and c.id_classificacao_pesagem(+) = p.id_classificacao_pesagem",
@@ -101,13 +143,15 @@ const char* const kLoteAbatePreco[] = {
     "   and q.id_qualidade_carcaca(+) = p.id_qualidade_carcaca",
     "   and en.id_especie_gado(+) = p.id_especie_gado_nota",
     "   and ep.id_especie_gado(+) = p.especie_pauta",
+    "   and i.id_idade(+) = p.id_idade",
     "   and l.codigo_empresa = :codigo_empresa",
     "   and l.id_ordem_compra_gado = :id_ordem_compra_gado",
     "   and p.id_lote_abate = :id_lote_abate",
     "   and p.quantidade > 0",
     "   and p.tipo_peso = nvl(:tipo_peso, p.tipo_peso)",
     "   and (p.tipo_peso = decode(nvl(o.peso_morto, 0), 1, 'M', 'V') or p.tipo_peso = 'M')",
-    " order by p.tipo_peso, p.id_especie_gado, p.id_lote_abate_preco",
+    "       ) x",
+    " order by x.tipo_peso, x.id_especie_gado, x.id_lote_abate_preco",
 };
 const char* const kLoteAbatePrecoModify[] = {
     "update zepta_pec.lote_abate_preco set quantidade = :quantidade, desconto = :\"DESCONTO EFETUADO\",",
@@ -200,10 +244,12 @@ struct ColunaPreco {
 constexpr ColunaPreco kColunasPreco[] = {
     {"ESPECIE PESAGEM", "Espécie", 0, 90},
     {"CLASSIFICACAO", "Clas.", 0, 90},
+    {"DESCONTO_CLASSIFICACAO", "Desc", 0, 55},
+    {"UNIDADE_DESCONTO", "", 0, 30},
     {"TIPIFICACAO", "Tipif.", 0, 50},
     {"DESCONTO", "Desc(%)", 0, 55},
     {"DESCRICAO", "Qualid", 0, 70},
-    {"ID_IDADE", "Idade", 0, 50},
+    {"DESC_IDADE", "Idade", 0, 70},
     {"QUANTIDADE", "Qtde", 0, 55},
     {"PESO", "Peso Bruto", 0, 80},
     {"RASTREADO", "Ras.", 0, 40},
@@ -213,12 +259,15 @@ constexpr ColunaPreco kColunasPreco[] = {
     {"QUANTIDADE_ACERTO", "Qtde", 1, 55},
     {"DESCONTO EFETUADO", "Desc(%)", 1, 55},
     {"VALOR_BONUS", "Bônus", 1, 60},
+    {"UNIDADE_BONUS", "", 1, 30},
     {"PESO_LIQUIDO", "Peso Líq.(Kg)", 1, 90},
     {"VALOR_UNITARIO_ORIGINAL", "Unit. Negociado", 1, 90},
     {"UNITARIO_CALCULADO", "Unit. Calculado", 1, 90},
     {"VALOR_UNITARIO", "Unit. Ajustado", 1, 90},
     {"TOTAL", "Total", 1, 100},
     {"VALOR_DESCONTO_FUNRURAL", "Vlr.Funrural", 1, 80},
+    {"PERCENTUAL_ESPECIE", "% Esp.", 1, 55},
+    {"PERCENTUAL_TOTAL", "% Total", 1, 55},
 };
 
 // The price-edit mode's fields as the grid shows them: the species columns show their
@@ -295,9 +344,10 @@ void TF_OrdemCompraDetalhe::criaConsultasLotes()
         d.FieldByName("QUANTIDADE").SetDisplayFormat("##,###,##0.0");
         d.FieldByName("VALOR_UNITARIO").SetDisplayFormat("##,########,##0.00######");
         d.FieldByName("TOTAL").SetDisplayFormat("##,###,##0.0000");
-        for (const char* c : {"PESO", "DESCONTO", "PERCENTUAL_APROVEITAMENTO", "PESO_LIQUIDO", "DESCONTO EFETUADO",
-                              "VALOR_DESCONTO_FUNRURAL", "VALOR_BONUS", "VALOR_UNITARIO_ORIGINAL", "UNITARIO_CALCULADO",
-                              "DESCONTO_PESO"})
+        for (const char* c :
+             {"PESO", "TOTAL_GERAL", "DESPESAS", "VALOR_TOTAL_GERAL", "DESCONTO", "DESCONTO_CLASSIFICACAO",
+              "PERCENTUAL_APROVEITAMENTO", "PESO_LIQUIDO", "DESCONTO EFETUADO", "VALOR_DESCONTO_FUNRURAL",
+              "VALOR_BONUS", "VALOR_UNITARIO_ORIGINAL", "UNITARIO_CALCULADO", "DESCONTO_PESO"})
             d.FieldByName(c).SetDisplayFormat("##,###,##0.00");
     };
     // The grid never adds a row.
@@ -324,6 +374,48 @@ void TF_OrdemCompraDetalhe::criaConsultasLotes()
     PreparaConsulta(Q_TotalLoteAbatePreco, "Q_TotalLoteAbatePreco", kTotalLoteAbatePreco);
     PreparaConsulta(Q_AdiantamentoAcerto, "Q_AdiantamentoAcerto", kAdiantamentoAcerto);
     PreparaConsulta(Q_BuscaPeso, "Q_BuscaPeso", kBuscaPeso);
+    PreparaConsulta(Q_ConsultaTolerancia, "Q_ConsultaTolerancia",
+                    "select /*PRG# 3362*/ i.id_item_ordem_compra_gado, i.id_especie_gado, i.quantidade_tolerancia,"
+                    "       i.de_classificacao, i.para_classificacao"
+                    "  from zepta_pec.item_ordem_compra_gado i"
+                    " where i.id_ordem_compra_gado = :id_ordem_compra_gado and i.quantidade_tolerancia is not null"
+                    "   and i.de_classificacao is not null and i.para_classificacao is not null"
+                    "   and nvl(i.modificado, 0) <> 1"
+                    " order by i.id_item_ordem_compra_gado");
+}
+
+void TF_OrdemCompraDetalhe::AtualizaCarcaca_Pesagem()
+{
+    db::Query& t = Q_ConsultaTolerancia;
+    if (!t.Active() || t.IsEmpty() || !Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
+        return;
+    db::Query carcacas;
+    PreparaConsulta(carcacas,
+                    "select id_carcaca_pesagem, nvl(peso1, 0) + nvl(peso2, 0) peso from zepta_pec.carcaca_pesagem"
+                    " where id_lote_abate = :lote and id_especie_gado = :especie"
+                    "   and id_classificacao_pesagem = :classificacao"
+                    " order by nvl(peso1, 0) + nvl(peso2, 0) desc, id_carcaca_pesagem");
+    carcacas.ParamByName("lote").SetValue(Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
+    carcacas.ParamByName("especie").SetValue(t.FieldByName("ID_ESPECIE_GADO").Value());
+    carcacas.ParamByName("classificacao").SetValue(t.FieldByName("DE_CLASSIFICACAO").Value());
+    carcacas.Open();
+    std::vector<CarcacaPeso> lidas;
+    for (carcacas.First(); !carcacas.Eof(); carcacas.Next())
+        lidas.push_back({carcacas.FieldByName("ID_CARCACA_PESAGEM").AsFloat(), carcacas.FieldByName("PESO").AsFloat()});
+    const std::vector<double> ids =
+        CarcacasDaTolerancia(std::move(lidas), int(t.FieldByName("QUANTIDADE_TOLERANCIA").AsInteger()));
+    // all of them or none
+    db::OwnTransaction transacao(BaseDados());
+    db::Query atualiza;
+    PreparaConsulta(atualiza,
+                    "update zepta_pec.carcaca_pesagem set id_classificacao_pesagem = :para, modificado = 1"
+                    " where id_carcaca_pesagem = :id");
+    for (double id : ids) {
+        atualiza.ParamByName("para").SetValue(t.FieldByName("PARA_CLASSIFICACAO").Value());
+        atualiza.ParamByName("id").SetAsFloat(id);
+        atualiza.ExecSQL();
+    }
+    transacao.commit();
 }
 
 void TF_OrdemCompraDetalhe::ligaLotes()
@@ -413,6 +505,7 @@ void TF_OrdemCompraDetalhe::ligaLotes()
               Bind("btnCancelaLote", On(&F::btnCancelaLoteClick)),
               Bind("btnRetornaLote", On(&F::btnRetornaLoteClick)),
               Bind("SpeedButton3", On(&F::SpeedButton3Click)),
+              Bind("SpeedButton2", On(&F::SpeedButton2Click)),
           });
     SpeedButton2->SetVisible(false);
     SpeedButton3->SetHint("Imprime Romaneio de Abate");
@@ -649,7 +742,7 @@ void TF_OrdemCompraDetalhe::AbreTotalLAPreco()
     precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
     precos.Open();
     for (precos.First(); !precos.Eof(); precos.Next())
-        e.Linhas.push_back({precos.FieldByName("ID_ESPECIE_GADO_NOTA").AsInteger(),
+        e.Linhas.push_back({int(precos.FieldByName("ID_ESPECIE_GADO_NOTA").AsInteger()),
                             numero(precos.FieldByName("PESO_LIQUIDO")), numero(precos.FieldByName("VALOR_UNITARIO")),
                             numero(precos.FieldByName("QUANTIDADE_ACERTO"))});
 
@@ -947,7 +1040,7 @@ void TF_OrdemCompraDetalhe::AbaLotes()
         MainTable->Edit();
     }
     reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
-    if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("ID_IDADE"))
+    if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("DESC_IDADE"))
         col->SetVisible(AgruparPorIdade());
     login_alteracao_LoteAbatePreco = false;
     permite_alterar_precos_lote = false;
@@ -1064,6 +1157,33 @@ void TF_OrdemCompraDetalhe::Visualizar1Click(ui::Component*)
     std::string log = "Visualizar Tudo por " + sys::upperCase(sys::trim(usuario));
     RegistraLogAuditoria(log, "Visualizar Tudo", Name());
     SpeedButton2->SetVisible(!SpeedButton2->Visible());
+}
+
+void TF_OrdemCompraDetalhe::SpeedButton2Click(ui::Component*)
+{
+    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
+        if (q->Active() && q->InEditMode())
+            q->Post();
+    const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
+    if (temLote) {
+        const db::Query& l = Q_LoteAbate;
+        const LoteGeracao lote {.IdLote = l.FieldByName("ID_LOTE_ABATE").AsFloat(),
+                                .NumeroOrdem = IdOrdem(),
+                                .DataAbate = DataOuNada(MainTable->FieldByName("Data Abate")),
+                                .DataInicio = DataOuNada(l.FieldByName("DATA_INICIO")),
+                                .QuantidadePrevista = numero(l.FieldByName("QUANTIDADE_PREVISTA")),
+                                .Empresa = l.FieldByName("CODIGO_EMPRESA").AsFloat()};
+        ComDialogo<TF_GeraPesagemCarcaca>(this, [&lote](TF_GeraPesagemCarcaca& g) {
+            g.Prepara(lote);
+            g.ShowModal();
+        });
+    }
+    AbrePrecosLote();
+    AplicaEstadoBotoesLote(false);
+    if (temLote) {
+        SpeedButton2->SetEnabled(true);
+        SpeedButton3->SetEnabled(true);
+    }
 }
 
 } // namespace zepta::purchase_orders

@@ -248,4 +248,17 @@ std::optional<Recusa> RegraLiberacaoDepoisDaConfirmacao(const LiberacaoDepois& l
     return std::nullopt;
 }
 
+std::vector<double> CarcacasDaTolerancia(std::vector<CarcacaPeso> carcacas, int quantidade)
+{
+    std::stable_sort(carcacas.begin(), carcacas.end(),
+                     [](const CarcacaPeso& a, const CarcacaPeso& b) { return a.Peso > b.Peso; });
+    std::vector<double> ids;
+    for (const CarcacaPeso& c : carcacas) {
+        if (int(ids.size()) >= quantidade)
+            break;
+        ids.push_back(c.Id);
+    }
+    return ids;
+}
+
 } // namespace zepta::purchase_orders

@@ -79,6 +79,16 @@ struct ValorLote {
 // value net of Funrural, and the net value.
 ValorLote CalculaValorLote(const EntradaValorLote& e);
 
+// ---- tolerance reclassification ----
+
+struct CarcacaPeso {
+    double Id = 0;
+    double Peso = 0; // both halves
+};
+// The weighings that move to the other class: the `quantidade` heaviest (all when there are
+// fewer), heaviest first; equal weights keep their order.
+std::vector<double> CarcacasDaTolerancia(std::vector<CarcacaPeso> carcacas, int quantidade);
+
 // ---- save of a lot-price row ----
 
 inline const char* const kLoteLiberado = "Atenção! Não é possivel alterar as informações pois o lote ja foi liberado "

@@ -32,6 +32,14 @@ double truncateDecimals(double value, int decimals) {
     return roundWith(value, decimals, detail::RoundMode::TowardZero);
 }
 
+double roundUpToHalf(double value) {
+    const double v = roundHalfAwayFromZero(value, 6);
+    const double whole = std::trunc(v);
+    const double fraction = v - whole;
+    if (fraction == 0) return v;
+    return fraction <= 0.5 ? whole + 0.5 : whole + 1;
+}
+
 std::int64_t toCents(double value) { return std::llround(roundToCents(value) * 100); }
 
 int compareAtCents(double a, double b) {

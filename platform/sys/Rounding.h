@@ -17,6 +17,10 @@ std::int64_t roundToInteger(double value);
 double roundHalfEven(double value, int decimals = 0);
 // The suite's SQL TRUNC on numbers: drops digits towards zero.
 double truncateDecimals(double value, int decimals = 0);
+// A weight up to the next half kilo: a whole number stays, a fraction up to a half gives the half,
+// above it the next whole number (101.0, 101.3 -> 101.5, 101.6 -> 102). Read at six decimals, so
+// the remainder of a binary sum does not lift an exact half.
+double roundUpToHalf(double value);
 
 // Money compared at cents: both sides rounded to cents (halves away from zero) and compared as
 // whole numbers of cents, so no binary remainder decides. -1, 0 or 1 as a is below, equal to or

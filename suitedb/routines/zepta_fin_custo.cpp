@@ -1,5 +1,7 @@
 // Routines of the cost distribution of payable titles:
-// - ZEPTA_MAT.SITUACAO_FORNECEDOR: the supplier's situation letter (NULL for an unknown supplier);
+// - ZEPTA_MAT.SITUACAO_FORNECEDOR: the supplier's situation letter, "B" for a blocked one (NULL for
+//   an unknown supplier);
+// - ZEPTA_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA: the purchase order of an invoice;
 // - ZEPTA_FIN.PROCURA_CONTA_EMPENHO: the ledger account of a commitment for a company and cost
 //   object (the EMPENHO_CONTA row of that object, else of object 0); NULL without one;
 // - ZEPTA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS: the number of accounts under an account (0 = leaf);
@@ -81,10 +83,19 @@ void registerCustoTituloPagarRoutines()
 {
     Catalog& catalog = Catalog::global();
     catalog.addFunction("ZEPTA_MAT.SITUACAO_FORNECEDOR", {"P_CODIGO_FORNECEDOR"}, [](RoutineCall& call) {
-        auto st = call.connection.prepare("SELECT SITUACAO FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :f");
+        auto st = call.connection.prepare("SELECT DECODE(NVL(BLOQUEADO, 0), 1, 'B', SITUACAO)"
+                                          " FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :f");
         st.bind("f", call.arg(0));
         return st.step() ? st.value(0) : Value::null();
     });
+    catalog.addFunction("ZEPTA_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA", {"P_SEQUENCIAL_NOTA_ENTRADA"},
+                        [](RoutineCall& call) {
+                            auto st = call.connection.prepare(
+                                "SELECT TO_CHAR(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_MAT.NOTA_ENTRADA"
+                                " WHERE SEQUENCIAL_NOTA_ENTRADA = :n");
+                            st.bind("n", call.arg(0));
+                            return st.step() ? st.value(0) : Value::null();
+                        });
     catalog.addFunction(
         "ZEPTA_FIN.PROCURA_CONTA_EMPENHO", {"P_CODIGO_EMPENHO", "P_CODIGO_EMPRESA", "P_CODIGO_OBJETO_CUSTO"},
         [](RoutineCall& call) {

@@ -314,6 +314,11 @@ void registerTituloPagarRoutines()
     Catalog& catalog = Catalog::global();
     catalog.addFunction("ZEPTA_FIN.VALOR_INDICE", {"P_CODIGO_INDICE", "P_DATA"},
                         [](RoutineCall& call) { return indexValue(call.connection, call.arg(0), call.arg(1)); });
+    // The currency symbol of an index ("R$"); NULL for an unknown index.
+    catalog.addFunction("ZEPTA_FIN.PKG_INDICE.CIFRA_MOEDA", {"P_CODIGO_INDICE"}, [](RoutineCall& call) {
+        return call.connection.queryValue("SELECT CIFRA FROM ZEPTA_FIN.INDICE WHERE CODIGO_INDICE = :indice",
+                                          {{"indice", call.arg(0)}});
+    });
 
     const std::string pkg = "ZEPTA_FIN.PKG_TITULO_PAGAR.";
     catalog.addFunction(pkg + "VALOR_ATUALIZADO", {"P_SEQUENCIAL_TITULO_PAGAR", "P_DATA"},

@@ -307,6 +307,27 @@ void registerLoteAbateRoutines()
                                            {{"empresa", call.arg(0)}});
             return u.isNull() ? u : Value(u.asText() == "A" ? std::string("@") : u.asText());
         });
+    // The value discount of a weight class in a currency index: the class's value (held in the
+    // national currency) as is for the national currency, else at the index's latest quote; NULL
+    // for a percentage class or when the index has no quote.
+    catalog.addFunction(
+        "ZEPTA_PEC.PKG_CLASSIFICACAO_PESAGEM.VALOR_DESCONTO_POR_INDICE",
+        {"P_ID_CLASSIFICACAO_PESAGEM", "P_CODIGO_INDICE"}, [](RoutineCall& call) {
+            Connection& c = call.connection;
+            const Value valor = c.queryValue("SELECT VALOR_DESCONTO FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM"
+                                             " WHERE ID_CLASSIFICACAO_PESAGEM = :id AND NVL(TIPO_DESCONTO, 'V') <> 'P'",
+                                             {{"id", call.arg(0)}});
+            if (valor.isNull() || call.arg(1).isNull())
+                return valor;
+            const Value nacional = c.queryValue("SELECT MAX(MOEDA_NACIONAL) FROM ZEPTA.CONFIG_ZEPTA");
+            if (nacional.isNull() || nacional.asInteger() == call.arg(1).asInteger())
+                return valor;
+            const Value cotacao =
+                c.queryValue("SELECT ZEPTA_FIN.VALOR_INDICE(:indice, SYSDATE) FROM DUAL", {{"indice", call.arg(1)}});
+            if (cotacao.isNull() || cotacao.asNumber() == 0)
+                return Value::null();
+            return Value(platform::sys::roundHalfAwayFromZero(valor.asNumber() / cotacao.asNumber(), 4));
+        });
     // Heads sent to rendering: the carcass price rows of the lot whose typing goes to rendering.
     catalog.addFunction("ZEPTA_PEC.PKG_LOTE_ABATE.QUANTIDADE_GRAXARIA", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
         return call.connection.queryValue(

@@ -172,6 +172,8 @@ CREATE TABLE ZEPTA_MAT.NOTA_ENTRADA (
   CODIGO_FORNECEDOR        NUMBER(10),
   ID_ORDEM_COMPRA_GADO     NUMBER(10),
   NUMERO_NOTA              NUMBER(10),
+  ESPECIE                  VARCHAR2(5),
+  SERIE                    VARCHAR2(5),
   DATA_EMISSAO             DATE,
   DATA_ENTRADA             DATE,
   VALOR_TOTAL              NUMBER(15,2),

@@ -95,7 +95,12 @@ CREATE TABLE ZEPTA_PEC.CLASSIFICACAO_PESAGEM (
   DESCRICAO                 VARCHAR2(100),
   PESO_INICIAL              NUMBER(15,3),
   PESO_FINAL                NUMBER(15,3),
-  CODIGO_EMPRESA            NUMBER(4)
+  CODIGO_EMPRESA            NUMBER(4),
+  ATIVO                     NUMBER(1) DEFAULT 1,
+  -- the class's discount on a lot price: "P" a percentage, otherwise a value in the national
+  -- currency (shown in the order's currency)
+  TIPO_DESCONTO             CHAR(1),
+  VALOR_DESCONTO            NUMBER(15,4)
 );
 CREATE TABLE ZEPTA_PEC.QUALIDADE_CARCACA (
   ID_QUALIDADE_CARCACA  NUMBER(10) PRIMARY KEY,

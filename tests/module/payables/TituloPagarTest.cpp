@@ -10,7 +10,7 @@
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/Application.h"
-#include "tests/support/ModuloFixture.h"
+#include "tests/module/payables/TituloPagarFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,32 +27,8 @@ using zepta::payables::F_Titulo_Pagar_Detalhe;
 using zepta::payables::TF_Titulo_Pagar;
 using zepta::payables::TF_Titulo_Pagar_Detalhe;
 
-class TituloPagar : public zepta::test::ModuloTest {
+class TituloPagar : public zepta::test::TituloPagarTeste {
 protected:
-    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
-
-    void SetUp() override
-    {
-        ModuloTest::SetUp();
-        zepta::test::loadDemoCalendar(folder(), "titulo_pagar.sql");
-        db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
-        db().execute("INSERT INTO ZEPTA_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, VISUALIZAR_TITULO_PAGAR)"
-                     " VALUES (1, 'Comprador', 'DEMO', 1)");
-        lista_ = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
-        lista_->Q_Empresa.Open();
-    }
-    void TearDown() override
-    {
-        if (F_Titulo_Pagar != nullptr)
-            F_Titulo_Pagar->Free();
-        ModuloTest::TearDown();
-    }
-
-    TF_Titulo_Pagar& lista() { return *lista_; }
-    db::Query& titulos() { return lista_->Q_TituloPagar; }
-    TF_Titulo_Pagar_Detalhe& detalhe() { return *F_Titulo_Pagar_Detalhe; }
-    db::Field& campo(const char* nome) { return titulos().FieldByName(nome); }
-
     // A new advance title as the purchase orders fill it.
     void novoAdiantamento(double valor = 1500)
     {
@@ -102,9 +78,6 @@ protected:
             {{"k", Value(chave)}, {"o", Value(origem)}, {"u", Value(usuario)}});
         return chave;
     }
-
-private:
-    TF_Titulo_Pagar* lista_ = nullptr;
 };
 
 TEST_F(TituloPagar, NovoTituloRecebeChaveNovaEOsValoresPadrao)

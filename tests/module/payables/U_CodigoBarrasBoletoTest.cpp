@@ -1,5 +1,8 @@
 #include "module/payables/U_CodigoBarrasBoleto.h"
 
+#include "module/common/U_FuncoesTexto.h"
+#include "platform/sys/DateTime.h"
+
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/db/dataset/Query.h"
 #include "tests/module/common/BancoFixture.h"
@@ -314,6 +317,70 @@ TEST(EntradaBoleto, ContagemEDigitosAoSairOuNoEnter)
         for (const auto& c : casos)
             EXPECT_EQ(ConfereEntradaBoleto(c.texto, c.tipo), c.recusa) << c.texto;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A collection slip's bar code with its general check digit put in place.
+std::string arrecadacao(const std::string& semDigito)
+{
+    const int modulo = semDigito[2] == '6' || semDigito[2] == '7' ? 10 : 11;
+    const std::string corpo = semDigito.substr(0, 3) + semDigito.substr(4);
+    std::string c = semDigito;
+    c[3] = static_cast<char>('0' + zepta::DigitoVerificador(corpo, modulo));
+    return c;
+}
+
+TEST(ArrecadacaoFEBRABAN, BlocosValorEVencimentoDoCodigo)
+{
+    namespace sys = platform::sys;
+    const double emissao = sys::encodeDate(2025, 1, 10);
+    for (const Boleto& b : kArrecadacao) {
+        SCOPED_TRACE(b.banco);
+        const CodBarFEBRABAN r = LeCodBarFEBRABAN(b.barra, emissao);
+        ASSERT_EQ(r.Recusa, "");
+        const std::string linha = b.linha;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(r.linhaDigitavelBloco[i], linha.substr(i * 12, 12));
+        EXPECT_EQ(LeCodBarFEBRABAN(trocaDigito(b.barra, 20), emissao).Recusa, MsgDigitoArrecadacao);
+        EXPECT_EQ(LeCodBarFEBRABAN(std::string("0") + b.barra, emissao).Recusa, MsgQuantidadeCodigo);
+        // Each block of the slip's own line passes; one digit changed does not.
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(ConfereBlocoLinhaDigitavel(linha.substr(i * 12, 12), linha.substr(0, 12)), "") << i;
+            EXPECT_EQ(ConfereBlocoLinhaDigitavel(trocaDigito(linha.substr(i * 12, 12), 3), linha.substr(0, 12)),
+                      MsgDigitoBloco)
+                << i;
+        }
+        EXPECT_EQ(ConfereBlocoLinhaDigitavel(linha.substr(12, 11), linha.substr(0, 12)), MsgBloco12Digitos);
+        EXPECT_EQ(ConfereBlocoLinhaDigitavel(linha.substr(12, 12), linha.substr(0, 5)), MsgBloco1Primeiro);
+        EXPECT_EQ(ConfereBlocoLinhaDigitavel("", ""), "");
+    }
+    EXPECT_DOUBLE_EQ(LeCodBarFEBRABAN(kArrecadacao[0].barra, emissao).Valor, 123.45);
+    EXPECT_DOUBLE_EQ(LeCodBarFEBRABAN(kArrecadacao[1].barra, emissao).Valor, 1000);
+
+    // The due date heads the free field: from position 24 on segment 6, from 20 on the others;
+    // one before the title's emission, or no date at all, gives none.
+    const struct {
+        std::string codigo;
+        double vencimento;
+    } datas[] = {
+        {arrecadacao("86600000001234512345678202502150000000000000"), sys::encodeDate(2025, 2, 15)},
+        {arrecadacao("86600000001234512345678202412310000000000000"), 0},
+        {arrecadacao("86600000001234512345678202513150000000000000"), 0},
+        {arrecadacao("82600000001234500012025021012345678901234567"), sys::encodeDate(2025, 2, 10)},
+        {arrecadacao("82600000001234500012025011012345678901234567"), sys::encodeDate(2025, 1, 10)},
+        {arrecadacao("82600000001234500010000000012345678901234567"), 0},
+    };
+    for (const auto& d : datas) {
+        ASSERT_EQ(d.codigo.size(), 44u);
+        const CodBarFEBRABAN r = LeCodBarFEBRABAN(d.codigo, emissao + 0.6);
+        EXPECT_EQ(r.Recusa, "") << d.codigo;
+        EXPECT_EQ(r.DataVencimento, d.vencimento) << d.codigo;
+    }
+    EXPECT_EQ(LeCodBarFEBRABAN("8266000000123450001012345678901234567890123X", emissao).Recusa, MsgDigitoArrecadacao);
+    EXPECT_EQ(LeCodBarFEBRABAN("826600000012345", emissao).Recusa, MsgDigitoArrecadacao);
 }
 
 } // namespace

@@ -589,4 +589,38 @@ TEST_F(TelaModalidade, CodigoDoBoletoConferidoAoSairDaEdicao)
     m.AlteraModalidade();
 }
 
+TEST_F(TelaModalidade, CodigoDeArrecadacaoLidoParaALinha)
+{
+    titulo(); // emitted on 01/01/2025
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (33, 'SANTANDER', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE) VALUES (1, :k, 100, '11', 33)",
+                 {{"k", Value(chave)}});
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        ASSERT_TRUE(t.FindComponent<ui::TTabSheet>("TabContasTributosComCodigoBarrasSantander")->TabVisible());
+        auto* codigo = t.FindComponent<ui::TDBEdit>("dbeCodigoBarrasTabContasTributosComCodigoBarrasSantander");
+        ASSERT_NE(codigo, nullptr);
+        // One digit changed: refused, nothing read.
+        q.FieldByName("CODIGO_BARRA_BOLETO").SetAsString("82660000001234500010123456789012345678901235");
+        driver.Answer(ui::mrOk, "Atenção! Dígito Verificador não confere!");
+        EXPECT_THROW(t.CodigoArrecadacaoExit(codigo), sys::SilentAbort);
+        EXPECT_TRUE(q.FieldByName("LINHA_DIGITAVEL_BLOCO1").AsString().empty());
+        q.FieldByName("CODIGO_BARRA_BOLETO").SetAsString("82660000001234500010123456789012345678901234");
+        t.CodigoArrecadacaoExit(codigo);
+        EXPECT_EQ(q.FieldByName("LINHA_DIGITAVEL_BOLETO").AsString(),
+                  "826600000010234500010124345678901231456789012345");
+        EXPECT_EQ(q.FieldByName("LINHA_DIGITAVEL_BLOCO4").AsString(), "456789012345");
+        EXPECT_DOUBLE_EQ(q.FieldByName("VALOR").AsFloat(), 123.45);
+        EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_DOCUMENTO").AsFloat(), 123.45);
+        EXPECT_TRUE(q.FieldByName("DATA_VENCIMENTO_BOLETO").IsNull()); // its free field holds no date
+        q.Cancel();
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}
+
 } // namespace

@@ -354,3 +354,133 @@ TEST_F(DetalheLotes, ValuePanelTakesTheSettlementsFunruralSharedAmongTheirLots)
     EXPECT_DOUBLE_EQ(t.FieldByName("VALOR_LIQUIDO").AsFloat(), 232300);
     EXPECT_EQ(d->DBText20->Caption(), "500,00");
 }
+
+// The lot-price list shows each class's discount with its unit, the age band's description, the
+// bonus unit, the rows' shares, and the lot's settlement values with what is left to pay.
+TEST_F(DetalheLotes, LotPriceListShowsDiscountsAgeAndTheLotsSettlementValues)
+{
+    const db::Value oc(ordem()), lt(lote());
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET CODIGO_INDICE = 1, FUNRURAL_LIVRE = 0"
+                 " WHERE ID_ORDEM_COMPRA_GADO = :oc",
+                 {{"oc", oc}});
+    db().execute("UPDATE ZEPTA_PEC.CLASSIFICACAO_PESAGEM SET TIPO_DESCONTO = 'P', VALOR_DESCONTO = 2"
+                 " WHERE ID_CLASSIFICACAO_PESAGEM = 1");
+    db().execute("UPDATE ZEPTA_PEC.CLASSIFICACAO_PESAGEM SET TIPO_DESCONTO = 'V', VALOR_DESCONTO = 5"
+                 " WHERE ID_CLASSIFICACAO_PESAGEM = 3");
+    db().execute("INSERT INTO ZEPTA_PEC.IDADE (ID_IDADE, DESCRICAO, MESES_INICIO, MESES_FIM)"
+                 " VALUES (1, '24 a 36 meses', 24, 36)");
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET ID_IDADE = 1, VALOR_DESCONTO_FUNRURAL = 10"
+                 " WHERE ID_CLASSIFICACAO_PESAGEM = 1");
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_BONUS = 'P', VALOR_DESCONTO_FUNRURAL = 20"
+                 " WHERE ID_CLASSIFICACAO_PESAGEM = 3");
+    // one settlement counts; the cancelled one and the other tax kinds and invoice types do not
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO, VALOR_ADIANTAMENTO,"
+                 " DESPESAS, FUNRURAL) VALUES (901, :oc, 0, 1000, 100, 300)",
+                 {{"oc", oc}});
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO, VALOR_ADIANTAMENTO,"
+                 " DESPESAS, FUNRURAL) VALUES (902, :oc, 1, 5000, 5000, 5000)",
+                 {{"oc", oc}});
+    for (int acerto : {901, 902})
+        db().execute("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (:a, :l)",
+                     {{"a", db::Value(acerto)}, {"l", lt}});
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, SEQUENCIAL_NOTA_ENTRADA, TIPO_NOTA)"
+                 " VALUES (901, 7001, 'E')");
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO, SEQUENCIAL_NOTA_ENTRADA, TIPO_NOTA)"
+                 " VALUES (901, 7002, 'C')");
+    const char* tributo = "INSERT INTO ZEPTA_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA,"
+                          " SEQUENCIAL_NOTA_ENTRADA, TIPO_IMPOSTO, TIPO_TRIBUTACAO, IMPOSTO_CREDITADO)"
+                          " VALUES (:s, :n, :i, :t, :v)";
+    const int tributos[][5] = {{1, 7001, 5, 1, 40}, {2, 7001, 11, 1, 25}, {3, 7001, 5, 2, 999}, {4, 7002, 5, 1, 999}};
+    for (const auto& t : tributos)
+        db().execute(tributo,
+                     {{"s", db::Value(t[0])},
+                      {"n", db::Value(t[1])},
+                      {"i", db::Value(t[2])},
+                      {"t", db::Value(t[3])},
+                      {"v", db::Value(t[4])}});
+    abreLotes();
+    db::Query& p = d->Q_LoteAbatePreco;
+    ASSERT_EQ(p.RecordCount(), 2);
+    p.First();
+    EXPECT_DOUBLE_EQ(p.FieldByName("DESCONTO_CLASSIFICACAO").AsFloat(), 2);
+    EXPECT_EQ(p.FieldByName("UNIDADE_DESCONTO").AsString(), "%");
+    EXPECT_EQ(p.FieldByName("DESC_IDADE").AsString(), "24 a 36 meses");
+    EXPECT_EQ(p.FieldByName("UNIDADE_BONUS").AsString(), "R$");
+    // 150,000.00 of 232,800.00, the row alone in its species
+    EXPECT_NEAR(p.FieldByName("PERCENTUAL_TOTAL").AsFloat(), 64.43, 1e-9);
+    EXPECT_NEAR(p.FieldByName("PERCENTUAL_ESPECIE").AsFloat(), 64.43, 1e-9);
+    const struct {
+        const char* campo;
+        double valor;
+    } doLote[] = {
+        {"TOTAL_GERAL", 232800},      {"DESPESAS", 100},
+        {"VALOR_ADIANTAMENTO", 1000}, {"FUNRURAL", 300},
+        {"VALOR_FUNRURAL", 300},      {"VALOR_IRRF", 40},
+        {"VALOR_CSLL", 25},           {"VALOR_TOTAL_GERAL", 232800 - 100 - 1000 - 300 - 40 - 25},
+    };
+    for (const auto& c : doLote)
+        EXPECT_DOUBLE_EQ(p.FieldByName(c.campo).AsFloat(), c.valor) << c.campo;
+    p.Next();
+    EXPECT_DOUBLE_EQ(p.FieldByName("DESCONTO_CLASSIFICACAO").AsFloat(), 5);
+    EXPECT_EQ(p.FieldByName("UNIDADE_DESCONTO").AsString(), "R$");
+    EXPECT_EQ(p.FieldByName("UNIDADE_BONUS").AsString(), "%");
+    EXPECT_TRUE(p.FieldByName("DESC_IDADE").IsNull());
+    EXPECT_NEAR(p.FieldByName("PERCENTUAL_TOTAL").AsFloat(), 35.57, 1e-9);
+    EXPECT_NEAR(p.FieldByName("PERCENTUAL_ESPECIE").AsFloat(), 35.57, 1e-9);
+    EXPECT_DOUBLE_EQ(p.FieldByName("VALOR_TOTAL_GERAL").AsFloat(), 231335) << "the lot's values repeat";
+
+    // a Funrural-free order withholds no settlement Funrural: the rows' discounts count instead
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET FUNRURAL_LIVRE = 1 WHERE ID_ORDEM_COMPRA_GADO = :oc",
+                 {{"oc", oc}});
+    d->AbrePrecosLote();
+    EXPECT_DOUBLE_EQ(p.FieldByName("FUNRURAL").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(p.FieldByName("VALOR_FUNRURAL").AsFloat(), 30);
+    EXPECT_DOUBLE_EQ(p.FieldByName("VALOR_TOTAL_GERAL").AsFloat(), 232800 - 100 - 1000 - 30 - 40 - 25);
+}
+
+// The tolerance reclassification moves the heaviest weighings of the item's species and class,
+// as many as its tolerance, and marks them changed; the others stay.
+TEST_F(DetalheLotes, ToleranceMovesTheHeaviestWeighingsOfTheClass)
+{
+    const db::Value oc(ordem()), lt(lote());
+    db().execute("INSERT INTO ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO,"
+                 " ID_ESPECIE_GADO, QUANTIDADE, QUANTIDADE_TOLERANCIA, DE_CLASSIFICACAO, PARA_CLASSIFICACAO)"
+                 " VALUES (9901, :oc, 1, 30, 2, 1, 2)",
+                 {{"oc", oc}});
+    const struct {
+        int id, especie, classe;
+        double peso1, peso2;
+        int classeDepois;
+    } carcacas[] = {
+        {9001, 1, 1, 120, 120, 1}, {9002, 1, 1, 130, 131, 2}, {9003, 1, 1, 125, 125, 1},
+        {9004, 1, 1, 131, 130, 2}, {9005, 2, 1, 150, 150, 1}, // another species
+        {9006, 1, 2, 160, 160, 2}, // already in the target class
+    };
+    for (const auto& c : carcacas)
+        db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
+                     " ID_CLASSIFICACAO_PESAGEM, PESO1, PESO2, MODIFICADO) VALUES (:i, :l, :e, :c, :p1, :p2, 0)",
+                     {{"i", db::Value(c.id)},
+                      {"l", lt},
+                      {"e", db::Value(c.especie)},
+                      {"c", db::Value(c.classe)},
+                      {"p1", db::Value(c.peso1)},
+                      {"p2", db::Value(c.peso2)}});
+    abreLotes();
+    d->Q_ConsultaTolerancia.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(oc);
+    d->Q_ConsultaTolerancia.Open();
+    ASSERT_EQ(d->Q_ConsultaTolerancia.RecordCount(), 1);
+    d->AtualizaCarcaca_Pesagem();
+    for (const auto& c : carcacas) {
+        const db::Binds id {{"i", db::Value(c.id)}};
+        EXPECT_EQ(db().queryValue("SELECT ID_CLASSIFICACAO_PESAGEM FROM ZEPTA_PEC.CARCACA_PESAGEM"
+                                  " WHERE ID_CARCACA_PESAGEM = :i",
+                                  id)
+                      .asInteger(),
+                  c.classeDepois)
+            << c.id;
+        EXPECT_EQ(db().queryValue("SELECT MODIFICADO FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE ID_CARCACA_PESAGEM = :i", id)
+                      .asInteger(),
+                  c.classe != c.classeDepois ? 1 : 0)
+            << c.id;
+    }
+}

@@ -381,3 +381,21 @@ TEST(LotesRegras, ValueTotalOfALotWithFunruralAndBonuses)
         EXPECT_NEAR(v.ValorLiquido, c.esperado.ValorLiquido, 1e-9);
     }
 }
+
+TEST(LotesRegras, ToleranceTakesTheHeaviestWeighingsFirst)
+{
+    const std::vector<CarcacaPeso> carcacas = {{1, 240}, {2, 265.5}, {3, 251}, {4, 265.5}, {5, 230}};
+    struct Caso {
+        int quantidade;
+        std::vector<double> ids;
+    };
+    const Caso casos[] = {
+        {0, {}},
+        {1, {2}},
+        {3, {2, 4, 3}}, // equal weights keep their order
+        {9, {2, 4, 3, 1, 5}}, // fewer weighings than the tolerance: all of them
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(CarcacasDaTolerancia(carcacas, c.quantidade), c.ids) << c.quantidade;
+    EXPECT_TRUE(CarcacasDaTolerancia({}, 3).empty());
+}

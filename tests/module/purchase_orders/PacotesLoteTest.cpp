@@ -163,6 +163,35 @@ TEST_F(PacotesLote, TextsOfALotForNoneOneAndThreeRows)
     }
 }
 
+// A weight class's discount as the lot-price list shows it: a value class in the national
+// currency as is, in another currency at its latest quote, none without a quote or for a
+// percentage class; the currency symbol of an index.
+TEST_F(PacotesLote, ClassDiscountInTheOrdersCurrency)
+{
+    db().execute("INSERT INTO ZEPTA_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (91, 'Real', 'R$')");
+    db().execute("INSERT INTO ZEPTA_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (92, 'Guarani', 'GS')");
+    db().execute("INSERT INTO ZEPTA_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (93, 'Peso', '$')");
+    db().execute(
+        "INSERT INTO ZEPTA_FIN.COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES (92, TRUNC(SYSDATE) - 9, 0.5)");
+    db().execute(
+        "INSERT INTO ZEPTA_FIN.COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES (92, TRUNC(SYSDATE) - 1, 0.8)");
+    db().execute("DELETE FROM ZEPTA.CONFIG_ZEPTA");
+    db().execute("INSERT INTO ZEPTA.CONFIG_ZEPTA (ATIVA_LOG_AUDITORIA, MOEDA_NACIONAL) VALUES (0, 91)");
+    db().execute("INSERT INTO ZEPTA_PEC.CLASSIFICACAO_PESAGEM (ID_CLASSIFICACAO_PESAGEM, ID_ESPECIE_GADO, DESCRICAO,"
+                 " CODIGO_EMPRESA, TIPO_DESCONTO, VALOR_DESCONTO) VALUES (901, 1, 'Leve', 1, 'V', 12)");
+    db().execute("INSERT INTO ZEPTA_PEC.CLASSIFICACAO_PESAGEM (ID_CLASSIFICACAO_PESAGEM, ID_ESPECIE_GADO, DESCRICAO,"
+                 " CODIGO_EMPRESA, TIPO_DESCONTO, VALOR_DESCONTO) VALUES (902, 1, 'Pesada', 1, 'P', 3)");
+    const char* valor = "SELECT ZEPTA_PEC.PKG_CLASSIFICACAO_PESAGEM.VALOR_DESCONTO_POR_INDICE(:c, :i) FROM DUAL";
+    EXPECT_DOUBLE_EQ(val(valor, {{"c", db::Value(901)}, {"i", db::Value(91)}}).asNumber(), 12);
+    EXPECT_DOUBLE_EQ(val(valor, {{"c", db::Value(901)}, {"i", db::Value(92)}}).asNumber(), 15) << "latest quote";
+    EXPECT_TRUE(val(valor, {{"c", db::Value(901)}, {"i", db::Value(93)}}).isNull()) << "no quote";
+    EXPECT_TRUE(val(valor, {{"c", db::Value(902)}, {"i", db::Value(91)}}).isNull()) << "a percentage class";
+    EXPECT_TRUE(val(valor, {{"c", db::Value(999)}, {"i", db::Value(91)}}).isNull());
+    const char* cifra = "SELECT ZEPTA_FIN.PKG_INDICE.CIFRA_MOEDA(:i) FROM DUAL";
+    EXPECT_EQ(val(cifra, {{"i", db::Value(92)}}).asText(), "GS");
+    EXPECT_TRUE(val(cifra, {{"i", db::Value(99)}}).isNull());
+}
+
 // gerar_lote_abate_preco_lote after a lot's negotiation: live-weight rows replace the earlier ones,
 // share the farm weight among the species and take the order item's price; carcass rows stay.
 TEST_F(PacotesLote, LotPricesFollowTheLotsNegotiation)

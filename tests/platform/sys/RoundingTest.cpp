@@ -121,3 +121,25 @@ TEST(Rounding, PercentageSumsComparedExactlyWithHundred) {
     EXPECT_EQ(s.value(), 100);
     EXPECT_EQ(PercentageSum().add(33.335).add(33.335).value(), 66.67);
 }
+
+TEST(Rounding, UpToTheHalfKilo) {
+    struct Case {
+        double value, expected;
+    };
+    const Case cases[] = {
+        {101.0, 101},
+        {101.3, 101.5},
+        {101.5, 101.5},
+        {101.6, 102},
+        {101.51, 102},
+        {101.01, 101.5},
+        {0.2, 0.5},
+        {0, 0},
+        {139.1, 139.5},
+        {96.0, 96},
+        {96.0 + 5.5, 101.5},        // a half made of a binary sum
+        {0.1 + 0.2 + 101.2, 101.5}, // 101.50000000000001 is still the half
+        {101.0 + 1e-9, 101},        // a remainder below the sixth decimal is none
+    };
+    for (const Case &c : cases) EXPECT_DOUBLE_EQ(roundUpToHalf(c.value), c.expected) << c.value;
+}

@@ -1,0 +1,70 @@
+// The payable-title detail in a real window, for a person to use (not run by the test suite):
+//     DISPLAY=:N ZEPTA_TEST_DATA=tests/data build/tests/module/qt_views/mostra_titulo
+// A new title of other expenses opened in the detail (an entry invoice behind a stored one of
+// origin "M" with ZEPTA_TITULO=M); the stored titles are printed at the end.
+#include "module/frame/U_Library.h"
+#include "module/payables/U_Titulo_Pagar.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/qt/FrontEnd.h"
+#include "platform/ui/Application.h"
+#include "tests/support/DbFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace zepta::payables;
+
+class MostraTitulo : public zepta::test::DbTest { };
+
+TEST_F(MostraTitulo, NaTela)
+{
+    platform::qt::FrontEnd fe(/*offscreen=*/false);
+    zepta::frame::CarregaBiblioteca();
+    zepta::test::loadDemoCalendar(folder(), "titulo_pagar.sql");
+    zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
+    zepta::frame::DBSync(&db());
+    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
+    db().execute("INSERT INTO ZEPTA_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, VISUALIZAR_TITULO_PAGAR)"
+                 " VALUES (1, 'Comprador', 'DEMO', 1)");
+    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
+    lista->Q_Empresa.Open();
+    const char* origem = std::getenv("ZEPTA_TITULO");
+    if (origem != nullptr && std::string(origem) == "M") {
+        db().execute("INSERT INTO ZEPTA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NUMERO_NOTA, ESPECIE, SERIE,"
+                     " DATA_ENTRADA, DATA_EMISSAO, VALOR_TOTAL, ORIGEM) VALUES (501, 4501, 'NF', '1', SYSDATE - 3,"
+                     " SYSDATE - 4, 1000, 'M')");
+        db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA,"
+                     " CODIGO_EMPRESA_LOCAL, CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO,"
+                     " NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR,"
+                     " CODIGO_INDICE, SITUACAO_APROVACAO, USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO,"
+                     " DESCONTO, SEQUENCIAL_NOTA_ENTRADA) VALUES (900001, 1, 1, 1001, 10, 'M', 'T-1', '.', SYSDATE,"
+                     " SYSDATE + 20, SYSDATE + 20, 1000, 1, 'N', 'DEMO', '00', 'P', 0, 501)");
+        lista->AbreTitulo(900001);
+        lista->Q_TituloPagar.Edit();
+    } else {
+        lista->AbreVazio();
+        lista->Q_TituloPagar.Insert();
+    }
+    F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
+    F_Titulo_Pagar_Detalhe->ShowModal();
+    auto q = db().prepare("SELECT SEQUENCIAL_TITULO_PAGAR, ORIGEM, CODIGO_FORNECEDOR, NUMERO_TITULO, VALOR,"
+                          " SEQUENCIAL_NOTA_ENTRADA FROM ZEPTA_FIN.TITULO_PAGAR");
+    while (q.step()) {
+        for (int i = 0; i < 6; ++i)
+            std::cout << q.value(i).asText() << '\t';
+        std::cout << '\n';
+    }
+    lista->Free();
+    zepta::frame::LibExit();
+    zepta::frame::DefineCriacaoOrdemCompra(nullptr);
+    ui::Application().Reset();
+}
+
+} // namespace
