@@ -40,8 +40,9 @@ void focaSePuder(ui::TWinControl* c)
         c->SetFocus();
 }
 
-const char* const kEmpresas = "select /*PRG #4044*/ codigo_empresa \"Código Empresa\", razao_social \"Razão Social\""
-                              " from zepta_fis.empresa where codigo_empresa in (select * from zepta.empresas_permitidas)";
+const char* const kEmpresas =
+    "select /*PRG #4044*/ codigo_empresa \"Código Empresa\", razao_social \"Razão Social\""
+    " from zepta_fis.empresa where codigo_empresa in (select * from zepta.empresas_permitidas)";
 
 const char* const kEspecies = "SELECT /*PRG #4044*/ E.DESCRICAO \"Descrição\", E.CODIGO_ESPECIE \"Código\""
                               " FROM ZEPTA_FIN.ESPECIE_TITULO E WHERE EXISTS (SELECT 1"
@@ -102,9 +103,10 @@ void TF_Titulo_Pagar_Detalhe::criaCabecalho()
               Bind("B_Contrato", On(&F::B_ContratoClick)),
               Bind("dbdtDocumento", KeyClicks(f3, "b_Matricula")),
               Bind("b_Matricula", On(&F::b_MatriculaClick)),
-              Bind("RG_Origem", {Enter(&F::RG_OrigemEnter), Exit(&F::RG_OrigemExit),
-                                 When(&ui::TRadioGroup::OnClick, &F::RG_OrigemClick),
-                                 When(&ui::TDBRadioGroup::OnChange, &F::RG_OrigemChange)}),
+              Bind("RG_Origem",
+                   {Enter(&F::RG_OrigemEnter), Exit(&F::RG_OrigemExit),
+                    When(&ui::TRadioGroup::OnClick, &F::RG_OrigemClick),
+                    When(&ui::TDBRadioGroup::OnChange, &F::RG_OrigemChange)}),
               Bind("DBEdit10", {Exit(&F::DBEdit10Exit), KeyClicks(f3, "B_Banco")}),
               Bind("B_Banco", On(&F::B_BancoClick)),
               Bind("DBEdit4", {Exit(&F::DBEdit4Exit), KeyClicks(f3, "B_Moeda")}),
@@ -215,8 +217,8 @@ void TF_Titulo_Pagar_Detalhe::B_MoedaClick(ui::Component*) { pesquisaAntiga(B_Mo
 void TF_Titulo_Pagar_Detalhe::VerificaEmpresaPermitida(const Variant& codigo, ui::TWinControl* campo)
 {
     const Variant achou = ValorSQL("select codigo_empresa from zepta.empresas_permitidas where codigo_empresa = "
-                                  ":codigo_empresa",
-                                  {{"codigo_empresa", codigo}});
+                                   ":codigo_empresa",
+                                   {{"codigo_empresa", codigo}});
     if (achou.isNull()) {
         focaSePuder(campo);
         throw std::runtime_error("Empresa não permitida!");
@@ -229,10 +231,11 @@ void TF_Titulo_Pagar_Detalhe::LocalCobrancaPadrao()
     if (t.FieldByName("ORIGEM").AsString() != "M")
         return;
     db::Query q;
-    PreparaConsulta(q, "SELECT /*PRG #4044*/ p.codigo_empresa_local, e.razao_social"
-                       " FROM zepta_fin.parametro_local_cobranca p, zepta_fis.empresa e"
-                       " WHERE e.codigo_empresa = p.codigo_empresa_local AND p.codigo_empresa = :codigo_empresa"
-                       " AND upper(p.usuario) = upper(USER)");
+    PreparaConsulta(q,
+                    "SELECT /*PRG #4044*/ p.codigo_empresa_local, e.razao_social"
+                    " FROM zepta_fin.parametro_local_cobranca p, zepta_fis.empresa e"
+                    " WHERE e.codigo_empresa = p.codigo_empresa_local AND p.codigo_empresa = :codigo_empresa"
+                    " AND upper(p.usuario) = upper(USER)");
     q.ParamByName("codigo_empresa").SetValue(t.FieldByName("CODIGO_EMPRESA").AsVariant());
     q.Open();
     if (!q.IsEmpty()) {
@@ -258,7 +261,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit13Exit(ui::Component*)
         return;
     const Variant codigo = t.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant();
     VerificaEmpresaPermitida(codigo, DBEdit13);
-    t.FieldByName("RAZAO_SOCIAL_LOCAL").SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", codigo));
+    t.FieldByName("RAZAO_SOCIAL_LOCAL")
+        .SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", codigo));
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit20Exit(ui::Component*)
@@ -269,7 +273,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit20Exit(ui::Component*)
     const Variant codigo = t.FieldByName("CODIGO_EMPRESA").AsVariant();
     VerificaEmpresaPermitida(codigo, DBEdit20);
     LocalCobrancaPadrao();
-    t.FieldByName("RAZAO_SOCIAL_EMPRESA").SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", codigo));
+    t.FieldByName("RAZAO_SOCIAL_EMPRESA")
+        .SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", codigo));
 }
 
 // ---- species, number, supplier, contract ----
@@ -282,12 +287,12 @@ void TF_Titulo_Pagar_Detalhe::DBEdit15Exit(ui::Component*)
     const std::string codigo = sys::trim(t.FieldByName("CODIGO_ESPECIE").AsString());
     Variant descricao;
     if (!codigo.empty())
-        descricao = ValorSQL("SELECT /*PRG #4044*/ E.DESCRICAO FROM ZEPTA_FIN.ESPECIE_TITULO E"
-                            " WHERE E.CODIGO_ESPECIE = :CODIGO AND EXISTS (SELECT 1"
-                            " FROM ZEPTA_FIN.ESPECIE_TITULO_USUARIO U"
-                            " WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = :USUARIO)",
-                            {{"CODIGO", Variant(codigo)},
-                             {"USUARIO", Variant(sys::upperCase(sys::trim(UsuarioBanco())))}});
+        descricao =
+            ValorSQL("SELECT /*PRG #4044*/ E.DESCRICAO FROM ZEPTA_FIN.ESPECIE_TITULO E"
+                     " WHERE E.CODIGO_ESPECIE = :CODIGO AND EXISTS (SELECT 1"
+                     " FROM ZEPTA_FIN.ESPECIE_TITULO_USUARIO U"
+                     " WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = :USUARIO)",
+                     {{"CODIGO", Variant(codigo)}, {"USUARIO", Variant(sys::upperCase(sys::trim(UsuarioBanco())))}});
     if (descricao.isNull() || sys::trim(descricao.asText()).empty()) {
         ui::MessageDlg("Espécie de título não permitida para o usuário! Por favor, verifique!",
                        ui::MsgDlgType::Information, ui::mbOK);
@@ -316,9 +321,10 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(ui::Component*)
     if (sys::trim(DBEdit2->Text()).empty() || !t.InEditMode())
         return;
     db::Query q;
-    PreparaConsulta(q, "SELECT /*PRG #4044*/ F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, F.CGC,"
-                       " ZEPTA_MAT.SITUACAO_FORNECEDOR(F.CODIGO_FORNECEDOR) SITUACAO, F.TIPO_PESSOA, F.ID_ENTIDADE"
-                       " FROM ZEPTA_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :CODIGO AND F.SITUACAO = 'A'");
+    PreparaConsulta(q,
+                    "SELECT /*PRG #4044*/ F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, F.CGC,"
+                    " ZEPTA_MAT.SITUACAO_FORNECEDOR(F.CODIGO_FORNECEDOR) SITUACAO, F.TIPO_PESSOA, F.ID_ENTIDADE"
+                    " FROM ZEPTA_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :CODIGO AND F.SITUACAO = 'A'");
     q.ParamByName("CODIGO").SetValue(t.FieldByName("CODIGO_FORNECEDOR").AsVariant());
     q.Open();
     if (q.IsEmpty()) {
@@ -349,10 +355,10 @@ void TF_Titulo_Pagar_Detalhe::DBEdit18Exit(ui::Component*)
         return;
     const Variant achou =
         ValorSQL("SELECT /*PRG #4044*/ C.ID_CONTRATO FROM ZEPTA_FIN.CONTRATO C, ZEPTA_FIN.TIPO_CONTRATO T"
-                " WHERE T.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO AND T.TIPO IN ('FO', 'DP', 'CG')"
-                " AND C.ID_CONTRATO = :p_id_contrato AND NVL(C.CODIGO_FORNECEDOR, :p_fornecedor) = :p_fornecedor",
-                {{"p_id_contrato", t.FieldByName("ID_CONTRATO").AsVariant()},
-                 {"p_fornecedor", t.FieldByName("CODIGO_FORNECEDOR").AsVariant()}});
+                 " WHERE T.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO AND T.TIPO IN ('FO', 'DP', 'CG')"
+                 " AND C.ID_CONTRATO = :p_id_contrato AND NVL(C.CODIGO_FORNECEDOR, :p_fornecedor) = :p_fornecedor",
+                 {{"p_id_contrato", t.FieldByName("ID_CONTRATO").AsVariant()},
+                  {"p_fornecedor", t.FieldByName("CODIGO_FORNECEDOR").AsVariant()}});
     if (achou.isNull()) {
         ui::MessageDlg("Este contrato não pertence a este fornecedor !", ui::MsgDlgType::Warning, ui::mbOK);
         focaSePuder(DBEdit18);
@@ -369,8 +375,7 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemChange(ui::Component*) { MostraPorOrigem(
 void TF_Titulo_Pagar_Detalhe::MostraPorOrigem(const std::string& origem)
 {
     TS_NotaEntrada->SetTabVisible(origem == "M" || origem == "T" || origem == "A");
-    const bool contrato =
-        origem == "T" && Numero(MainTable->FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0;
+    const bool contrato = origem == "T" && Numero(MainTable->FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0;
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {Label_Contrato, DBEdit18, B_Contrato})
         c->SetVisible(contrato);
     const bool documento = origem == "C";
@@ -454,8 +459,9 @@ void TF_Titulo_Pagar_Detalhe::DesvinculaNotasNaGravacao()
     if (!desvinculaNotas_)
         return;
     const Variant chave = MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
-    ExecutaSQL("UPDATE ZEPTA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
-            {{"CHAVE", chave}});
+    ExecutaSQL(
+        "UPDATE ZEPTA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+        {{"CHAVE", chave}});
     ExecutaSQL("DELETE FROM ZEPTA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE", {{"CHAVE", chave}});
 }
 
@@ -466,8 +472,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit10Exit(ui::Component*)
     db::Query& t = *MainTable;
     if (!t.InEditMode())
         return;
-    t.FieldByName("NOME_BANCO").SetValue(
-        BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", t.FieldByName("CODIGO_BANCO").AsVariant()));
+    t.FieldByName("NOME_BANCO")
+        .SetValue(BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", t.FieldByName("CODIGO_BANCO").AsVariant()));
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(ui::Component*)
@@ -475,8 +481,9 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(ui::Component*)
     db::Query& t = *MainTable;
     if (t.InEditMode()) {
         if (!sys::trim(DBEdit4->Text()).empty()) {
-            t.FieldByName("DESCRICAO_INDICE").SetValue(
-                BuscaCampo("ZEPTA_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE", t.FieldByName("CODIGO_INDICE").AsVariant()));
+            t.FieldByName("DESCRICAO_INDICE")
+                .SetValue(BuscaCampo("ZEPTA_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE",
+                                     t.FieldByName("CODIGO_INDICE").AsVariant()));
         } else {
             ui::MessageDlg("Moeda Inválida", ui::MsgDlgType::Warning, ui::mbOK);
             focaSePuder(DBEdit4);
@@ -487,12 +494,13 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(ui::Component*)
     }
     const double indice = Numero(t.FieldByName("CODIGO_INDICE").AsVariant());
     const bool cotacao = !t.FieldByName("CODIGO_INDICE").IsNull() &&
-        indice != Numero(ValorConfiguracao("MOEDA_NACIONAL")) && indice != Numero(ValorConfiguracao("MOEDA_ESTRANGEIRA1"));
+        indice != Numero(ValorConfiguracao("MOEDA_NACIONAL")) &&
+        indice != Numero(ValorConfiguracao("MOEDA_ESTRANGEIRA1"));
     if (cotacao) {
         const Variant dia = ValorSQL("SELECT /*PRG #4044*/ trunc(sysdate) || ' - ' ||"
-                                    " TO_CHAR(zepta_fin.valor_indice(:codigo_indice,TRUNC(SYSDATE)),'FM9990D000')"
-                                    " Cotacao_Dia From dual",
-                                    {{"codigo_indice", t.FieldByName("CODIGO_INDICE").AsVariant()}});
+                                     " TO_CHAR(zepta_fin.valor_indice(:codigo_indice,TRUNC(SYSDATE)),'FM9990D000')"
+                                     " Cotacao_Dia From dual",
+                                     {{"codigo_indice", t.FieldByName("CODIGO_INDICE").AsVariant()}});
         t.FieldByName("COTACAO_DIA").SetValue(dia);
     }
     Label_CotacaoDia->SetVisible(cotacao);
@@ -584,14 +592,13 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(ui::Component*)
         return;
     const Variant indice = t.FieldByName("CODIGO_INDICE").AsVariant();
     const Variant hoje = Variant::date(sys::dateOf(DataHoraServidor()));
-    const double r = IndiceHojeOuUm(
-        [&]() -> std::optional<double> {
-            const Variant v = ValorSQL("SELECT ZEPTA_FIN.VALOR_INDICE(:INDICE, :DATA) FROM DUAL",
-                                      {{"INDICE", indice}, {"DATA", hoje}});
-            if (v.isNull())
-                return std::nullopt;
-            return v.asNumber();
-        }());
+    const double r = IndiceHojeOuUm([&]() -> std::optional<double> {
+        const Variant v =
+            ValorSQL("SELECT ZEPTA_FIN.VALOR_INDICE(:INDICE, :DATA) FROM DUAL", {{"INDICE", indice}, {"DATA", hoje}});
+        if (v.isNull())
+            return std::nullopt;
+        return v.asNumber();
+    }());
     const double valor = t.FieldByName("VALOR").AsFloat();
     const ValoresMoeda v = ValoresDoTituloNovo(valor, Numero(indice), r);
     t.FieldByName("VALOR_TOTAL").SetAsFloat(v.ValorTotal);
@@ -730,8 +737,8 @@ void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
     if (!t.InEditMode())
         return;
     const Variant atualizado = ValorSQL("SELECT ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(:CHAVE, TRUNC(SYSDATE))"
-                                       " valor_atualizado FROM DUAL",
-                                       {{"CHAVE", t.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
+                                        " valor_atualizado FROM DUAL",
+                                        {{"CHAVE", t.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
     t.FieldByName("VALOR_ATUALIZADO").SetValue(atualizado);
     EntradaValorLiquido e;
     e.Liquidado = !t.FieldByName("DATA_BAIXA").IsNull();

@@ -15,7 +15,8 @@ namespace {
 
 void somenteLeitura(ui::TDBGrid& g) { g.SetReadOnly(true); }
 
-const char* const kNotaEntrada = R"(SELECT /*PRG #4044*/ N.SEQUENCIAL_NOTA_ENTRADA, N.NUMERO_NOTA NOTA_ENTRADA, N.ESPECIE,
+const char* const kNotaEntrada =
+    R"(SELECT /*PRG #4044*/ N.SEQUENCIAL_NOTA_ENTRADA, N.NUMERO_NOTA NOTA_ENTRADA, N.ESPECIE,
   N.SERIE, N.DATA_ENTRADA, N.DATA_EMISSAO, CAST(NULL AS VARCHAR2(100)) DESC_CATEGORIA, N.VALOR_TOTAL,
   N.VALOR_TOTAL VALOR_PAGO, DECODE(T.ORIGEM, 'A', T.VALOR, 0) ADIANTAMENTO,
   SUBSTR(ZEPTA_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA(N.SEQUENCIAL_NOTA_ENTRADA), 1, 250) ORDEM_COMPRA
@@ -72,11 +73,16 @@ void TF_Titulo_Pagar_Detalhe::criaNotas()
         const char* titulo;
         int largura;
     } colunas[] = {
-        {"NOTA_ENTRADA", "Nota Entrada", 80},   {"ESPECIE", "Espécie", 50},
-        {"SERIE", "Série", 40},                 {"DATA_ENTRADA", "Data Entrada", 80},
-        {"DATA_EMISSAO", "Data Emissão", 80},   {"DESC_CATEGORIA", "Categoria", 120},
-        {"VALOR_TOTAL", "Valor Total", 90},     {"VALOR_PAGO", "Valor Pago", 90},
-        {"ADIANTAMENTO", "Valor Adiantamento", 110}, {"ORDEM_COMPRA", "Ordem Compra", 160},
+        {"NOTA_ENTRADA", "Nota Entrada", 80},
+        {"ESPECIE", "Espécie", 50},
+        {"SERIE", "Série", 40},
+        {"DATA_ENTRADA", "Data Entrada", 80},
+        {"DATA_EMISSAO", "Data Emissão", 80},
+        {"DESC_CATEGORIA", "Categoria", 120},
+        {"VALOR_TOTAL", "Valor Total", 90},
+        {"VALOR_PAGO", "Valor Pago", 90},
+        {"ADIANTAMENTO", "Valor Adiantamento", 110},
+        {"ORDEM_COMPRA", "Ordem Compra", 160},
     };
     for (const auto& c : colunas)
         DBGridNotaEntrada->AddColumn(c.campo, c.titulo).Width = c.largura;

@@ -192,8 +192,8 @@ void TF_GeraPesagemCarcaca::FormShow(ui::Component* Sender)
 void TF_GeraPesagemCarcaca::NumEdit1Exit(ui::Component*)
 {
     if (NumEdit1->Value() > lote_.QuantidadePrevista) {
-        MostraRecusa(*RecusaLimiteGeracao({.Cabecas = inteiro(NumEdit1->Value()), .Prevista = lote_.QuantidadePrevista}),
-                     this);
+        MostraRecusa(
+            *RecusaLimiteGeracao({.Cabecas = inteiro(NumEdit1->Value()), .Prevista = lote_.QuantidadePrevista}), this);
     }
 }
 
@@ -233,9 +233,8 @@ double TF_GeraPesagemCarcaca::classe(double pesoTotal)
     db::Query& q = c.num("ESPECIE", NumEdit3->Value()).num("EMPRESA", lote_.Empresa).num("PESO", pesoTotal).abre();
     if (q.FieldByName("ID").IsNull())
         // a weighing without a class could never be reclassified: the run stops and is undone
-        Recusar(Recusa {"Atenção! Classificação Pesagem não localizada! Espécie: " + Label9->Caption() +
-                            " Peso: " + sys::formatFloat("0.00", pesoTotal) +
-                            " Empresa: " + sys::formatFloat("0", lote_.Empresa),
+        Recusar(Recusa {"Atenção! Classificação Pesagem não localizada! Espécie: " + Label9->Caption() + " Peso: " +
+                            sys::formatFloat("0.00", pesoTotal) + " Empresa: " + sys::formatFloat("0", lote_.Empresa),
                         kErro, false, ""});
     return q.FieldByName("ID").AsFloat();
 }
@@ -266,7 +265,7 @@ void TF_GeraPesagemCarcaca::gera(ModoGeracao modo, int cabecas, double media, in
     std::vector<double> inseridas;
     for (int i = 0; i < cabecas; ++i) {
         const PesoCabeca p = cabecas == 1 && modo != ModoGeracao::Substitui ? PesoCabeca {media, media}
-                                                                             : PesosDaCabeca(media, *aleatorio_);
+                                                                            : PesosDaCabeca(media, *aleatorio_);
         const bool rescreve = i < int(existentes.size());
         db::Query& q = rescreve ? reescreve : insere;
         const double id = rescreve ? existentes[size_t(i)] : ProximoSequencial("ZEPTA_PEC.SQ_CARCACA_PESAGEM");
@@ -334,8 +333,8 @@ void TF_GeraPesagemCarcaca::B_SairClick(ui::Component*)
         n.PrimeiraCarcaca2 = int(primeira.FieldByName("C2").AsInteger());
     }
 
-    if (ui::MessageDlg("Deseja Gerar Pesagens para o Lote selecionado?", ui::MsgDlgType::Confirmation,
-                       ui::mbYesNo) != ui::mrYes)
+    if (ui::MessageDlg("Deseja Gerar Pesagens para o Lote selecionado?", ui::MsgDlgType::Confirmation, ui::mbYesNo) !=
+        ui::mrYes)
         return;
     ModoGeracao modo = ModoGeracao::Nova;
     if (existentes > 0)

@@ -270,9 +270,9 @@ TEST_F(TituloCabecalho, MudarOrigemDesvinculaAsNotasSoAoGravar)
     EXPECT_EQ(armazenado(vencimentos, chave).asNumber(), 1);
     d().B_Grava->UserClick();
     EXPECT_EQ(armazenado(vencimentos, chave).asNumber(), 0);
-    EXPECT_EQ(armazenado("SELECT ORIGEM FROM ZEPTA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :k", chave)
-                  .asText(),
-              "D");
+    EXPECT_EQ(
+        armazenado("SELECT ORIGEM FROM ZEPTA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :k", chave).asText(),
+        "D");
 }
 
 TEST_F(TituloCabecalho, MudancaDeOrigemDescartadaMantemAsNotas)
@@ -287,10 +287,11 @@ TEST_F(TituloCabecalho, MudancaDeOrigemDescartadaMantemAsNotas)
     driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
     d().B_Sair->UserClick();
     driver.VerifyAllUsed();
-    EXPECT_EQ(armazenado("SELECT SEQUENCIAL_NOTA_ENTRADA FROM ZEPTA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :k",
-                         chave)
-                  .asNumber(),
-              502);
+    EXPECT_EQ(
+        armazenado("SELECT SEQUENCIAL_NOTA_ENTRADA FROM ZEPTA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                   chave)
+            .asNumber(),
+        502);
 }
 
 TEST_F(TituloCabecalho, GravacaoRecusadaNaoDeixaCustosGerados)

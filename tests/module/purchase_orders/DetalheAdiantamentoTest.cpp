@@ -8,6 +8,7 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/report/Layout.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
@@ -17,6 +18,7 @@
 namespace db = platform::db;
 namespace ui = platform::ui;
 namespace sys = platform::sys;
+namespace rpt = platform::report;
 using namespace zepta::purchase_orders;
 using zepta::payables::TF_Titulo_Pagar_Detalhe;
 
@@ -492,6 +494,58 @@ TEST_F(DetalheAdiantamento, SpeciesTheUserMayNotUseStopsBeforeAnyForm)
     insereAdiantamento(titulo);
     driver.Answer(ui::mrOk, "Usuário não possui direitos para alterar este vencimento !");
     d->SpeedButton7->Click();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DetalheAdiantamento, AdvanceSheetShowsTheLabelledFieldsUncut)
+{
+    insereAdiantamento();
+    std::string textos;
+    std::vector<std::string> cortados;
+    driver.OnModal("F_OrdemCompraAdiantamento", [&](ui::TForm& t) {
+        auto& f = static_cast<TF_OrdemCompraAdiantamento&>(t);
+        EXPECT_TRUE(f.B_Imprimir->Enabled());
+        std::unique_ptr<TFolhaAdiantamento> folha = f.FolhaAdiantamento();
+        const auto cairo = rpt::makeCairoMeasurer();
+        const rpt::Document doc = rpt::layout(folha->ppReport1, *cairo);
+        ASSERT_EQ(doc.pages.size(), 1u);
+        for (const std::string& s : doc.pages[0].texts())
+            textos += s + "\n";
+        for (const rpt::DrawOp& op : doc.pages[0].ops)
+            if (auto* o = std::get_if<rpt::TextOp>(&op); o && o->w > 0 && cairo->width(o->font, o->text) > o->w + 1e-6)
+                cortados.push_back(o->text);
+        f.B_Sair->Click();
+    });
+    driver.AllowUnscripted(ui::MsgDlgType::Confirmation);
+    d->SpeedButton19->Click();
+    for (const char* s : {"Adiantamento Ordem Compra Matéria-Prima",
+                          "Adiantamento da Ordem de Compra:",
+                          "Pecuarista:",
+                          "Data Pagamentoto:",
+                          "20/01/2025",
+                          "FRETE",
+                          "Valor:",
+                          "750,00",
+                          "Espécie Título:",
+                          "Duplicata Mercantil",
+                          "Local:",
+                          "Favorecido",
+                          "TRANSPORTES X",
+                          "Banco:",
+                          "1 - Banco do Brasil",
+                          "Agência:",
+                          "0001",
+                          "Conta:",
+                          "1234",
+                          "Conta Corrente",
+                          "CNPJ/CPF:",
+                          "Emissão",
+                          "Página:"})
+        EXPECT_NE(textos.find(s), std::string::npos) << s << "\n" << textos;
+    EXPECT_TRUE(cortados.empty()) << cortados.front();
 }
 
 } // namespace

@@ -49,9 +49,8 @@ TEST(GeraPesagemRegras, HalfWeightsAroundTheAverageUpToTheHalfKilo)
     };
     // average 120: the first half is 96.0 plus tenths, the second the first plus hundredths
     const Caso casos[] = {
-        {0, 0, {96, 96}},           {53, 0, {101.5, 101.5}},      {56, 0, {102, 102}},
-        {50, 0, {101, 101}},        {53, 20, {101.5, 101.5}},     {53, 21, {101.5, 102}},
-        {431, 139, {139.5, 140.5}}, // the largest first half: 139.1
+        {0, 0, {96, 96}},         {53, 0, {101.5, 101.5}}, {56, 0, {102, 102}},        {50, 0, {101, 101}},
+        {53, 20, {101.5, 101.5}}, {53, 21, {101.5, 102}},  {431, 139, {139.5, 140.5}}, // the largest first half: 139.1
     };
     for (const Caso& c : casos) {
         Roteiro r({c.primeiro, c.segundo});
@@ -90,9 +89,8 @@ TEST(GeraPesagemRegras, ChecksNumberingAndQualitiesOfARun)
         bool recusa;
     };
     const Limite limites[] = {
-        {{M::Nova, 30, 0, 30}, false},      {{M::Nova, 31, 0, 30}, true},
-        {{M::Acrescenta, 28, 2, 30}, false}, {{M::Acrescenta, 29, 2, 30}, true},
-        {{M::Substitui, 30, 2, 30}, false}, {{M::Substitui, 31, 40, 30}, true},
+        {{M::Nova, 30, 0, 30}, false},      {{M::Nova, 31, 0, 30}, true},       {{M::Acrescenta, 28, 2, 30}, false},
+        {{M::Acrescenta, 29, 2, 30}, true}, {{M::Substitui, 30, 2, 30}, false}, {{M::Substitui, 31, 40, 30}, true},
     };
     for (const Limite& c : limites) {
         const auto r = RecusaLimiteGeracao(c.l);
@@ -110,8 +108,7 @@ TEST(GeraPesagemRegras, ChecksNumberingAndQualitiesOfARun)
     std::vector<CarcacaGerada> dez;
     for (int i = 0; i < 10; ++i)
         dez.push_back({double(100 + i), 130.0 - i}); // the last ones are the lightest
-    EXPECT_EQ(QualidadesDaGeracao(dez, 10, {1, 2}),
-              (std::vector<QualidadeCarcaca> {{109, 1}, {108, 2}, {107, 2}}))
+    EXPECT_EQ(QualidadesDaGeracao(dez, 10, {1, 2}), (std::vector<QualidadeCarcaca> {{109, 1}, {108, 2}, {107, 2}}))
         << "three of ten, the last quality repeating";
     EXPECT_TRUE(QualidadesDaGeracao(dez, 3, {1, 2}).empty()) << "Trunc(0.9) is none";
     EXPECT_TRUE(QualidadesDaGeracao(dez, 10, {}).empty());
@@ -147,7 +144,11 @@ protected:
     TF_GeraPesagemCarcaca* dialogo(double cabecas, double media, double especie = 1)
     {
         auto* g = ui::TForm::Create<TF_GeraPesagemCarcaca>(&ui::Application());
-        g->Prepara({.IdLote = lote, .NumeroOrdem = 1, .DataAbate = std::nullopt, .DataInicio = 46000.5, .QuantidadePrevista = prevista,
+        g->Prepara({.IdLote = lote,
+                    .NumeroOrdem = 1,
+                    .DataAbate = std::nullopt,
+                    .DataInicio = 46000.5,
+                    .QuantidadePrevista = prevista,
                     .Empresa = empresa});
         g->UsaAleatorio(roteiro);
         g->NumEdit1->SetValue(cabecas);
@@ -167,8 +168,8 @@ protected:
                                " FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :l ORDER BY ID_CARCACA_PESAGEM");
         st.bind("l", db::Value(lote));
         while (st.step())
-            r.push_back({st.value(0).asNumber(), st.value(1).asNumber(), st.value(2).asNumber(),
-                         st.value(3).asNumber(), int(st.value(4).asInteger()), st.value(5).asText()});
+            r.push_back({st.value(0).asNumber(), st.value(1).asNumber(), st.value(2).asNumber(), st.value(3).asNumber(),
+                         int(st.value(4).asInteger()), st.value(5).asText()});
         return r;
     }
     void executa(TF_GeraPesagemCarcaca& g, bool substitui)
@@ -291,11 +292,12 @@ TEST_F(GeraPesagem, TheLotButtonOpensTheDialogOnTheFocusedLot)
     });
     d->SpeedButton2->UserClick();
     EXPECT_EQ(loteMostrado, std::to_string(long(lote)));
-    EXPECT_EQ(cabecas, db().queryValue("SELECT NVL(SUM(QUANTIDADE), 0) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
-                                       " WHERE ID_ORDEM_COMPRA_GADO = (SELECT ID_ORDEM_COMPRA_GADO"
-                                       " FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :l)",
-                                       {{"l", db::Value(lote)}})
-                           .asNumber());
+    EXPECT_EQ(cabecas,
+              db().queryValue("SELECT NVL(SUM(QUANTIDADE), 0) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
+                              " WHERE ID_ORDEM_COMPRA_GADO = (SELECT ID_ORDEM_COMPRA_GADO"
+                              " FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :l)",
+                              {{"l", db::Value(lote)}})
+                  .asNumber());
     EXPECT_TRUE(d->Q_LoteAbatePreco.Active()) << "the prices are read again";
 }
 

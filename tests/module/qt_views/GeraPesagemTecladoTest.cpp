@@ -80,9 +80,10 @@ protected:
 TEST_F(GeraPesagemTeclado, TypedParametersGenerateTheLotsWeighings)
 {
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_INICIO = SYSDATE");
-    const double prevista = db().queryValue("SELECT NVL(SUM(I.QUANTIDADE), 0) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I,"
-                                            " ZEPTA_PEC.LOTE_ABATE L WHERE I.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO")
-                                  .asNumber();
+    const double prevista =
+        db().queryValue("SELECT NVL(SUM(I.QUANTIDADE), 0) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I,"
+                        " ZEPTA_PEC.LOTE_ABATE L WHERE I.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO")
+            .asNumber();
     ASSERT_GE(prevista, 4);
     dialogo = static_cast<po::TF_GeraPesagemCarcaca*>(po::GeraPesagemDemonstracao(&ui::Application()));
     dialogo->Show();
