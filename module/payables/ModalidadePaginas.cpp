@@ -351,6 +351,35 @@ const MembroBoleto* MembroBoletoDoBanco(int Banco, bool Cnab240)
     }
 }
 
+const char* const MsgChavePixEmail = "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.";
+const char* const MsgChavePixCpfCnpj = "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.";
+
+TeclaChavePix TeclaDaChavePix(int Tipo, const std::string& Texto, char32_t Tecla)
+{
+    TeclaChavePix t;
+    t.Texto = Texto;
+    const bool digito = Tecla >= U'0' && Tecla <= U'9';
+    if ((Tipo == 0 || Tipo == 2) && !digito && Tecla != 8)
+        t.Aceita = false;
+    if (Tipo == 0 && Texto.size() == 1 && Texto[0] >= '0' && Texto[0] <= '9')
+        t.Texto = "+55" + Texto;
+    return t;
+}
+
+std::string ConfereChavePix(int Tipo, const std::string& Chave)
+{
+    const std::string c = sys::trim(Chave);
+    if (c.empty())
+        return {};
+    if (Tipo == 1 && c.find('@') == std::string::npos)
+        return MsgChavePixEmail;
+    if (Tipo == 2 && c.size() != 11 && c.size() != 14)
+        return MsgChavePixCpfCnpj;
+    return {};
+}
+
+int TamanhoChavePix(int Tipo) { return Tipo == 0 || Tipo == 2 ? 14 : Tipo == 1 ? 77 : 40; }
+
 const char* const MsgErroLeitor = "Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações "
                                   "no cadastro de parâmetros ou no botão \"Leitor\" desta Tela!";
 

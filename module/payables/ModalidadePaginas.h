@@ -72,6 +72,20 @@ const MembroBoleto* MembroBoletoDoBanco(int Banco, bool Cnab240);
 extern const char* const MsgBancoPrimeiro;
 extern const char* const TituloBancoPrimeiro;
 
+// The PIX key by its type (the radio's index: 0 telephone, 1 e-mail, 2 CPF/CNPJ, 3 random,
+// 4 bank data; -1 none). A key press: the character kept or dropped, and the text before it is
+// inserted (a telephone's first digit gets "+55" in front).
+struct TeclaChavePix {
+    bool Aceita = true;
+    std::string Texto;
+};
+TeclaChavePix TeclaDaChavePix(int Tipo, const std::string& Texto, char32_t Tecla);
+// The check as the key is left: empty when it passes, else the refusal.
+std::string ConfereChavePix(int Tipo, const std::string& Chave);
+int TamanhoChavePix(int Tipo);
+extern const char* const MsgChavePixEmail;
+extern const char* const MsgChavePixCpfCnpj;
+
 // The reader's parameter row (ZEPTA_PCP.PARAMETRO_BALANCA) and the port it sets up.
 struct ParametroLeitor {
     std::string Porta;

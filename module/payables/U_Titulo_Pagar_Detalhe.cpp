@@ -1,3 +1,4 @@
+#include "module/payables/TituloPagarControles.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "module/common/U_FuncoesBanco.h"
@@ -28,23 +29,6 @@ namespace sys = platform::sys;
 TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
 
 namespace {
-
-auto campo(std::string nome)
-{
-    return [nome = std::move(nome)](auto& c) { c.SetDataField(nome); };
-}
-
-void lupa(ui::TSpeedButton& b)
-{
-    b.SetCaption("...");
-    b.SetFlat(true);
-}
-
-void semBorda(ui::TPanel& p)
-{
-    p.SetBevelOuter(ui::TPanel::Bevel::None);
-    p.SetCaption("");
-}
 
 ui::Color CorDe(Cor c)
 {
@@ -97,6 +81,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
         MainTable = &lista->Q_TituloPagar;
     }
     PreparaModalidades(*this);
+    ligaModalidades();
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
@@ -254,6 +239,8 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     for (Row& r : linhasCustos())
         t.push_back(std::move(r));
     for (Row& r : linhasNotas())
+        t.push_back(std::move(r));
+    for (Row& r : linhasFavorecido())
         t.push_back(std::move(r));
     Build(*this, t, Flush());
     criaCustos();
@@ -438,6 +425,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     desvinculaNotas_ = false;
     ReabreCustos();
     ReabreNotasEntrada();
+    rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
     MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
     MostraFechamentoCambio();
     const bool unificado = plano_contas_unificado == 1;

@@ -119,6 +119,33 @@ public:
     platform::ui::TDBGrid* DBGridNotaEntrada;
     platform::db::Query Q_NotaEntrada;
     platform::db::DataSource DS_NotaEntrada;
+    // The favoured party.
+    platform::ui::TTabSheet* TS_Favorecido;
+    platform::ui::TLabel* Label_Favorecido;
+    platform::ui::TDBEdit* DBEdit_Favorecido;
+    platform::ui::TSpeedButton* B_Favorecido;
+    platform::ui::TLabel* Label_RazaoFavorecido;
+    platform::ui::TDBText* DBText_RazaoFavorecido;
+    platform::ui::TLabel* Label_CnpjFavorecido;
+    platform::ui::TDBText* DBText_CnpjFavorecido;
+    platform::ui::TLabel* Label_BancoFavorecido;
+    platform::ui::TDBText* DBText_BancoFavorecido;
+    platform::ui::TLabel* Label_AgenciaFavorecido;
+    platform::ui::TDBText* DBText_AgenciaFavorecido;
+    platform::ui::TLabel* Label_ContaFavorecido;
+    platform::ui::TDBText* DBText_ContaFavorecido;
+    // The payment modalities.
+    platform::ui::TTabSheet* TS_Modalidade;
+    platform::ui::TSpeedButton* B_AdicionaModalidade;
+    platform::ui::TSpeedButton* B_ModificaModalidade;
+    platform::ui::TSpeedButton* B_ExcluiModalidade;
+    platform::ui::TDBGrid* DBGridModalidade;
+    platform::ui::TLabel* Label_ValorCarteira;
+    platform::ui::TDBEdit* DBEdit_ValorCarteira;
+    platform::ui::TLabel* Label_TotalModalidade;
+    platform::ui::TLabel* lblTotalModalidade;
+    platform::ui::TLabel* Label_ModalidadeBaixada;
+    platform::ui::TLabel* lblModalidadeBaixada;
     // The cost distribution's tab.
     platform::ui::TTabSheet* TS_Custo;
     platform::ui::TSpeedButton* B_AdicionaCusto;
@@ -244,6 +271,16 @@ public:
     // of origin.
     void DesvinculaNotasNaGravacao();
 
+    // The favoured party and the modality buttons.
+    void B_FavorecidoClick(platform::ui::Component* Sender);
+    void DBEdit_FavorecidoExit(platform::ui::Component* Sender);
+    void B_AdicionaModalidadeClick(platform::ui::Component* Sender);
+    void B_ModificaModalidadeClick(platform::ui::Component* Sender);
+    void B_ExcluiModalidadeClick(platform::ui::Component* Sender);
+    void DBGridModalidadeDblClick(platform::ui::Component* Sender);
+    // Reopens the modality rows and their totals.
+    void ReabreModalidades();
+
     // Called by the list form's dataset events.
     void FocaCampo(const std::string& nome);
     void MarcaDataEmissao(bool aceita);
@@ -263,6 +300,10 @@ private:
     void criaControles();
     void criaCabecalho();
     platform::ui::table::Table linhasNotas();
+    platform::ui::table::Table linhasFavorecido();
+    void ligaModalidades();
+    void abreDialogo(const char* nome);
+    void rotuloDocumentoFavorecido(const std::string& tipoPessoa);
     void criaNotas();
     void editaTitulo();
     void regraEmpresa();

@@ -1,3 +1,4 @@
+#include "module/payables/TituloPagarControles.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 
 #include "module/common/U_FuncoesBanco.h"
@@ -22,31 +23,6 @@ namespace sys = platform::sys;
 TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo = nullptr;
 
 namespace {
-
-auto campo(std::string nome)
-{
-    return [nome = std::move(nome)](auto& c) { c.SetDataField(nome); };
-}
-
-auto texto(std::string nome)
-{
-    return [nome = std::move(nome)](ui::TDBText& t) {
-        t.SetDataField(nome);
-        t.SetAutoSize(false);
-    };
-}
-
-void lupa(ui::TSpeedButton& b)
-{
-    b.SetCaption("...");
-    b.SetFlat(true);
-}
-
-void semBorda(ui::TPanel& p)
-{
-    p.SetBevelOuter(ui::TPanel::Bevel::None);
-    p.SetCaption("");
-}
 
 db::Variant pesquisa2(const std::string& sql, int coluna, int campo, int operador)
 {

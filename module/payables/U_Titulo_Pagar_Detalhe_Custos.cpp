@@ -5,6 +5,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/payables/TituloPagarControles.h"
 #include "module/payables/TituloPagarCustoRegras.h"
 #include "module/payables/TituloPagarSql.h"
 #include "module/payables/U_Titulo_Pagar.h"
@@ -28,22 +29,6 @@ namespace db = platform::db;
 namespace sys = platform::sys;
 
 namespace {
-
-void botaoDeLista(ui::TSpeedButton& b) { b.SetFlat(true); }
-
-void lupa(ui::TSpeedButton& b)
-{
-    b.SetCaption("...");
-    b.SetFlat(true);
-}
-
-void semBorda(ui::TPanel& p)
-{
-    p.SetBevelOuter(ui::TPanel::Bevel::None);
-    p.SetCaption("");
-}
-
-void somenteLeitura(ui::TDBGrid& g) { g.SetReadOnly(true); }
 
 std::optional<double> dataOuNada(const Variant& v)
 {
@@ -517,6 +502,11 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
 {
     if (PageControl1->ActivePage() == TS_Custo && AtivaOuDesativa)
         GeraCustoTituloPagar();
+    // Opening the modality rows stores the title's portfolio value: only for a stored title that
+    // may change.
+    if (PageControl1->ActivePage() == TS_Modalidade && AtivaOuDesativa &&
+        MainTable->State() != db::DataSetState::Insert)
+        ReabreModalidades();
 }
 
 } // namespace zepta::payables

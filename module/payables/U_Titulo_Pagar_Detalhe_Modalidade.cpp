@@ -319,8 +319,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                          r.SetColumns(5);
                          r.SetDataField("TIPO_CHAVE");
                      }),
-                     "rgTipoChave" + n, n, "Tipo de Chave", "", Line(80)});
-                par("Chave Pix", "dbeChavePix" + n, "CHAVE_PIX", 60);
+                     "rgTipoChave" + n, n, "Tipo de Chave", "", Line(80), On(&F::TipoChavePixClick)});
+                t.push_back({Gerado<ui::TLabel>(), "lbldbeChavePix" + n, n, "Chave Pix", "", ui::table::Caption()});
+                t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CHAVE_PIX")),
+                             "dbeChavePix" + n,
+                             n,
+                             "",
+                             "",
+                             Editor(60),
+                             {When(&ui::TWinControl::OnKeyPress, &F::ChavePixKeyPress), Exit(&F::ChavePixExit)}});
                 t.push_back({Gerado<ui::TLabel>(), "lblQRCode" + n, n, "Pix QR-CODE", "", ui::table::Caption()});
                 t.push_back(
                     {Gerado<ui::TDBMemo>(campo<ui::TDBMemo>("PIX_QRCODE")), "dbmQRCode" + n, n, "", "", Editor(60)});
@@ -699,9 +706,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
     TF_DetailGrid2::Grava();
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::conferePixBradesco()
+{
+    if (Aba("TabBradescoCNAB240")->TabVisible())
+        if (auto* r = FindComponent<ui::TDBRadioGroup>("rgTipoChaveTabPix"))
+            conferePix(*r);
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(ui::Component* Sender)
 {
-    // The PIX key check of form "45" comes with the PIX key entry; then the base's save and close.
+    // The Bradesco PIX key is checked as when it is left; then the base's save and close.
+    conferePixBradesco();
     TF_DetailGrid2::B_GravaClick(Sender);
 }
 
@@ -899,6 +914,69 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoArrecadacaoExit(ui::Component* Se
                 v->SetReadOnly(r.DataVencimento > 0);
 }
 
+namespace {
+
+// The key-type radio of a PIX page's key edit, and the other way round, by their names.
+std::string pixPar(const std::string& nome, const char* de, const char* para)
+{
+    return nome.rfind(de, 0) == 0 ? para + nome.substr(std::string(de).size()) : std::string();
+}
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixKeyPress(ui::Component* Sender, char32_t& Key)
+{
+    auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
+    auto* r = e ? FindComponent<ui::TDBRadioGroup>(pixPar(e->Name(), "dbeChavePix", "rgTipoChave")) : nullptr;
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!r || !emEdicao(q))
+        return;
+    const TeclaChavePix t = TeclaDaChavePix(r->ItemIndex(), e->Text(), Key);
+    if (t.Texto != e->Text()) {
+        q.FieldByName("CHAVE_PIX").SetAsString(t.Texto);
+        e->SetSelStart(static_cast<int>(t.Texto.size()));
+    }
+    if (!t.Aceita)
+        Key = 0;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::conferePix(ui::TDBRadioGroup& tipo)
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!q.Active())
+        return;
+    const std::string chave = q.FieldByName("CHAVE_PIX").AsString();
+    if (const std::string r = ConfereChavePix(tipo.ItemIndex(), chave); !r.empty()) {
+        ui::MessageDlg(r, ui::MsgDlgType::Error, ui::mbOK);
+        sys::Abort();
+    }
+    if (emEdicao(q) && sys::upperCase(chave) != chave)
+        q.FieldByName("CHAVE_PIX").SetAsString(sys::upperCase(chave));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixExit(ui::Component* Sender)
+{
+    auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
+    auto* r = e ? FindComponent<ui::TDBRadioGroup>(pixPar(e->Name(), "dbeChavePix", "rgTipoChave")) : nullptr;
+    if (!r)
+        return;
+    e->FinishEdit();
+    conferePix(*r);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoChavePixClick(ui::Component* Sender)
+{
+    auto* r = dynamic_cast<ui::TDBRadioGroup*>(Sender);
+    auto* e = r ? FindComponent<ui::TDBEdit>(pixPar(r->Name(), "rgTipoChave", "dbeChavePix")) : nullptr;
+    if (!e)
+        return;
+    e->SetMaxLength(TamanhoChavePix(r->ItemIndex()));
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    // Itaú starts the key again with every change of its type.
+    if (r->Name() == "rgTipoChavetbPIX" && emEdicao(q))
+        q.FieldByName("CHAVE_PIX").Clear();
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(ui::Component*) { MostraFormaLancamento(); }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Sender)
@@ -1000,6 +1078,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
                        "do fornecedor?",
                        ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
+    conferePixBradesco();
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     db::Query& titulo = *modalidades_.Detalhe().MainTable;
     EntradaAtualizaFornecedor e;

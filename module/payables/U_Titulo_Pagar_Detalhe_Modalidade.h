@@ -109,6 +109,9 @@ public:
     void TipoLeiauteClick(platform::ui::Component* Sender);
     void CodigoBarrasExit(platform::ui::Component* Sender);
     void CodigoArrecadacaoExit(platform::ui::Component* Sender);
+    void ChavePixKeyPress(platform::ui::Component* Sender, char32_t& Key);
+    void ChavePixExit(platform::ui::Component* Sender);
+    void TipoChavePixClick(platform::ui::Component* Sender);
     void CodigoBarrasKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key, platform::ui::ShiftState Shift);
 
     TModalidadesTitulo& Modalidades() { return modalidades_; }
@@ -121,6 +124,8 @@ private:
     void valoresFavorecido();
     void bloqueiaFavorecido();
     void restauraBancoFavorecido();
+    void conferePix(platform::ui::TDBRadioGroup& tipo);
+    void conferePixBradesco();
     // The bank tab (its position) and page of a boleto page's control.
     std::pair<std::size_t, PaginaControles*> paginaDoBoleto(platform::ui::Component* controle);
     // A boleto page's code edit: its page, the bank's member, the layout chosen and whether the

@@ -2,6 +2,7 @@
 // the invoices whose due dates it pays, and those of the cattle settlements it is a form of
 // payment of).
 #include "module/common/U_FuncoesBanco.h"
+#include "module/payables/TituloPagarControles.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
@@ -12,8 +13,6 @@ namespace ui = platform::ui;
 namespace db = platform::db;
 
 namespace {
-
-void somenteLeitura(ui::TDBGrid& g) { g.SetReadOnly(true); }
 
 const char* const kNotaEntrada =
     R"(SELECT /*PRG #4044*/ N.SEQUENCIAL_NOTA_ENTRADA, N.NUMERO_NOTA NOTA_ENTRADA, N.ESPECIE,

@@ -115,6 +115,11 @@ TF_GeraPesagemCarcaca::TF_GeraPesagemCarcaca(ui::Component* owner)
         l.Font().SetStyle(ui::fsBold);
         l.Font().SetColor(ui::clNavy);
     };
+    // a value in the editors' column, from its left edge
+    const auto campo = [valor](ui::TLabel& l) {
+        valor(l);
+        l.SetAutoSize(false);
+    };
     using namespace ui::table;
     using F = TF_GeraPesagemCarcaca;
     Build(*this,
@@ -135,14 +140,13 @@ TF_GeraPesagemCarcaca::TF_GeraPesagemCarcaca(ui::Component* owner)
                {},
                On(&F::SpeedButton1Click)},
               {Existing(), "Panel_ToolBar", "", "", "", Line()},
-              {Group(), "grpLote", "", "", "", Line()},
-              {New(Label1), "Label1", "grpLote", "Ordem de Compra", "", ui::table::Caption()},
-              {New(lblOrdem, valor), "lblOrdem", "grpLote", "", "", Editor(12)},
-              {New(Label2), "Label2", "grpLote", "Data Abate", "", ui::table::Caption()},
-              {New(lblDataAbate, valor), "lblDataAbate", "grpLote", "", "", Editor(12)},
-              {New(Label3), "Label3", "grpLote", "Lote", "", ui::table::Caption()},
-              {New(lblLote, valor), "lblLote", "grpLote", "", "", Editor(12)},
               {Group(), "grpGeracao", "", "", "", Line()},
+              {New(Label1), "Label1", "grpGeracao", "Ordem de Compra", "", ui::table::Caption()},
+              {New(lblOrdem, campo), "lblOrdem", "grpGeracao", "", "", Editor(12)},
+              {New(Label2), "Label2", "grpGeracao", "Data Abate", "", ui::table::Caption()},
+              {New(lblDataAbate, campo), "lblDataAbate", "grpGeracao", "", "", Editor(12)},
+              {New(Label3), "Label3", "grpGeracao", "Lote", "", ui::table::Caption()},
+              {New(lblLote, campo), "lblLote", "grpGeracao", "", "", Editor(12)},
               {New(Label4), "Label4", "grpGeracao", "Quantidade Cabeças", "", ui::table::Caption()},
               {New(NumEdit1, numero(0)), "NumEdit1", "grpGeracao", "", "", Editor(8), Exit(&F::NumEdit1Exit)},
               {New(Label5), "Label5", "grpGeracao", "Espécie", "", ui::table::Caption()},
@@ -154,7 +158,7 @@ TF_GeraPesagemCarcaca::TF_GeraPesagemCarcaca(ui::Component* owner)
               {New(Label6), "Label6", "grpGeracao", "Média", "", ui::table::Caption()},
               {Group(), "grpMedia", "grpGeracao", "", "", Editor()},
               {New(NumEdit2, numero(2)), "NumEdit2", "grpMedia", "", "", Beside(10)},
-              {New(Label7), "Label7", "grpMedia", "Kg", "", Beside(4)},
+              {New(Label7), "Label7", "grpMedia", "Kg", "", Beside(24)},
               {New(Label8), "Label8", "grpGeracao", "Data Abate", "", ui::table::Caption()},
               {New(WimbelDateTimeEdit1), "WimbelDateTimeEdit1", "grpGeracao", "", "", Editor(18)},
           },

@@ -175,3 +175,58 @@ TEST(ModalidadePaginas, AtualizacaoDoFornecedor)
 }
 
 } // namespace
+
+namespace {
+
+using namespace zepta::payables;
+
+TEST(ModalidadePaginas, ChavePixPorTipo)
+{
+    // Typing: what is kept and the text the key is inserted after.
+    const struct {
+        int tipo;
+        const char* texto;
+        char32_t tecla;
+        bool aceita;
+        const char* depois;
+    } teclas[] = {
+        {0, "", U'1', true, ""},
+        {0, "1", U'1', true, "+551"}, // the second digit: the prefix before the first
+        {0, "1", U'a', false, "+551"}, // a letter dropped, the prefix added all the same
+        {0, "1", 8, true, "+551"}, // Backspace then leaves "+55"
+        {0, "+5511", U'x', false, "+5511"},
+        {2, "123", U'.', false, "123"},
+        {2, "123", U'4', true, "123"},
+        {1, "fazenda", U'@', true, "fazenda"},
+        {3, "", U'z', true, ""},
+    };
+    for (const auto& t : teclas) {
+        const TeclaChavePix r = TeclaDaChavePix(t.tipo, t.texto, t.tecla);
+        EXPECT_EQ(r.Aceita, t.aceita) << t.tipo << " " << t.texto;
+        EXPECT_EQ(r.Texto, t.depois) << t.tipo << " " << t.texto;
+    }
+    const struct {
+        int tipo;
+        const char* chave;
+        const char* recusa;
+    } chaves[] = {
+        {1, "fazenda.exemplo.com.br", MsgChavePixEmail},
+        {1, "joao@fazenda.com.br", ""},
+        {1, "  ", ""},
+        {2, "12345678909", ""},
+        {2, "123456789012", MsgChavePixCpfCnpj},
+        {2, "1234567890123", MsgChavePixCpfCnpj},
+        {2, "12345678000195", ""},
+        {0, "+5511987654321", ""},
+        {3, "123e4567-e89b-12d3-a456-426614174000", ""},
+    };
+    for (const auto& c : chaves)
+        EXPECT_EQ(ConfereChavePix(c.tipo, c.chave), c.recusa) << c.tipo << " " << c.chave;
+    EXPECT_EQ(TamanhoChavePix(0), 14);
+    EXPECT_EQ(TamanhoChavePix(1), 77);
+    EXPECT_EQ(TamanhoChavePix(2), 14);
+    EXPECT_EQ(TamanhoChavePix(3), 40);
+    EXPECT_EQ(TamanhoChavePix(4), 40);
+}
+
+} // namespace

@@ -32,27 +32,12 @@ class TituloCabecalho : public zepta::test::TituloPagarTeste {
 protected:
     void TearDown() override
     {
-        if (F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar_Detalhe->Visible())
-            F_Titulo_Pagar_Detalhe->SetVisible(false);
-        if (titulos().Active() && titulos().InEditMode())
-            titulos().Cancel();
+        fechaDetalhe();
         TituloPagarTeste::TearDown();
     }
     TF_Titulo_Pagar_Detalhe& d() { return detalhe(); }
 
     // A new title of other expenses, shown in the detail.
-    void novoTitulo()
-    {
-        lista().AbreVazio();
-        titulos().Insert();
-        campo("CODIGO_FORNECEDOR").SetAsInteger(1001);
-        campo("RAZAO_SOCIAL_FORNECEDOR").SetAsString("João da Silva Pecuária");
-        campo("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(sys::encodeDate(2025, 1, 31));
-        campo("DATA_VENCIMENTO").SetAsDateTime(sys::encodeDate(2025, 1, 31));
-        campo("NUMERO_TITULO").SetAsString("T-9");
-        campo("VALOR").SetAsFloat(1000);
-        abre();
-    }
     // A stored title of the given origin, opened for change in the detail.
     double tituloGravado(const char* origem, Value nota = Value())
     {
@@ -69,21 +54,8 @@ protected:
         lista().AbreVazio();
         lista().AbreTitulo(chave);
         titulos().Edit();
-        abre();
+        mostraDetalhe();
         return chave;
-    }
-    void abre()
-    {
-        d().AtivaOuDesativa = true;
-        d().ShowForm();
-    }
-    // Types the text into the edit and leaves it for `proximo`; true when the focus left.
-    bool digitaESai(ui::TCustomEdit* edit, const std::string& texto, ui::TWinControl* proximo)
-    {
-        edit->SetFocus();
-        edit->UserSetText(texto);
-        proximo->SetFocus();
-        return !edit->Focused();
     }
     Value armazenado(const std::string& sql, double chave) { return db().queryValue(sql, {{"k", Value(chave)}}); }
 };

@@ -38,6 +38,42 @@ protected:
     payables::TF_Titulo_Pagar_Detalhe& detalhe() { return *payables::F_Titulo_Pagar_Detalhe; }
     platform::db::Field& campo(const char* nome) { return titulos().FieldByName(nome); }
 
+    // A new title of other expenses of 1000 from supplier 1001, shown in the detail.
+    void novoTitulo()
+    {
+        lista().AbreVazio();
+        titulos().Insert();
+        campo("CODIGO_FORNECEDOR").SetAsInteger(1001);
+        campo("RAZAO_SOCIAL_FORNECEDOR").SetAsString("João da Silva Pecuária");
+        campo("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(platform::sys::encodeDate(2025, 1, 31));
+        campo("DATA_VENCIMENTO").SetAsDateTime(platform::sys::encodeDate(2025, 1, 31));
+        campo("NUMERO_TITULO").SetAsString("T-9");
+        campo("VALOR").SetAsFloat(1000);
+        mostraDetalhe();
+    }
+    void mostraDetalhe()
+    {
+        detalhe().AtivaOuDesativa = true;
+        detalhe().ShowForm();
+    }
+    // Types the text into the edit and leaves it for `proximo`; true when the focus left.
+    static bool digitaESai(platform::ui::TCustomEdit* edit, const std::string& texto,
+                           platform::ui::TWinControl* proximo)
+    {
+        edit->SetFocus();
+        edit->UserSetText(texto);
+        proximo->SetFocus();
+        return !edit->Focused();
+    }
+    // Hides the detail and cancels an edit left open (a refused save leaves one).
+    void fechaDetalhe()
+    {
+        if (payables::F_Titulo_Pagar_Detalhe != nullptr && detalhe().Visible())
+            detalhe().SetVisible(false);
+        if (titulos().Active() && titulos().InEditMode())
+            titulos().Cancel();
+    }
+
 private:
     payables::TF_Titulo_Pagar* lista_ = nullptr;
 };

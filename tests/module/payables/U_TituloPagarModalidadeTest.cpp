@@ -623,4 +623,44 @@ TEST_F(TelaModalidade, CodigoDeArrecadacaoLidoParaALinha)
     m.AlteraModalidade();
 }
 
+TEST_F(TelaModalidade, ChavePixConferidaAoSairEAoGravar)
+{
+    titulo();
+    pix(1, "45");
+    db().execute("UPDATE ZEPTA_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'REMESSA'");
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        auto* tipo = t.FindComponent<ui::TDBRadioGroup>("rgTipoChaveTabPix");
+        auto* chave = t.FindComponent<ui::TDBEdit>("dbeChavePixTabPix");
+        ASSERT_NE(tipo, nullptr);
+        ASSERT_NE(chave, nullptr);
+        // E-mail: the key leaves upper-cased.
+        t.ChavePixExit(chave);
+        EXPECT_EQ(q.FieldByName("CHAVE_PIX").AsString(), "JOAO@FAZENDA.COM.BR");
+        tipo->UserSelect(2);
+        EXPECT_EQ(chave->MaxLength(), 14);
+        q.FieldByName("CHAVE_PIX").SetAsString("1234567890123");
+        driver.Answer(ui::mrOk, "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!");
+        EXPECT_THROW(t.ChavePixExit(chave), sys::SilentAbort);
+        // The save checks it too, and stores nothing.
+        driver.Answer(ui::mrOk, "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!");
+        t.B_Grava->Click();
+        EXPECT_EQ(q.State(), db::DataSetState::Edit);
+        // Telephone: the prefix before the first digit, letters dropped.
+        tipo->UserSelect(0);
+        q.FieldByName("CHAVE_PIX").SetAsString("1");
+        char32_t letra = U'a';
+        t.ChavePixKeyPress(chave, letra);
+        EXPECT_EQ(letra, 0u);
+        EXPECT_EQ(q.FieldByName("CHAVE_PIX").AsString(), "+551");
+        q.Cancel();
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+    EXPECT_EQ(db().queryValue("SELECT CHAVE_PIX FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE").asText(),
+              "joao@fazenda.com.br");
+}
+
 } // namespace

@@ -1,0 +1,100 @@
+// The title detail's other tabs on the demo database: the favoured party chosen among the
+// supplier's accounts, and the modality buttons opening the modality screen through the detail's
+// named places, a new title stored first.
+#include "module/forms/U_PesquisaGlobal5.h"
+#include "tests/module/payables/TituloPagarFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+namespace sys = platform::sys;
+using platform::db::Value;
+using zepta::payables::TF_Titulo_Pagar_Detalhe;
+
+class TituloAbas : public zepta::test::TituloPagarTeste {
+protected:
+    void TearDown() override
+    {
+        fechaDetalhe();
+        TituloPagarTeste::TearDown();
+    }
+    bool digitaESai(ui::TCustomEdit* edit, const std::string& texto)
+    {
+        return TituloPagarTeste::digitaESai(edit, texto, detalhe().DBEdit1);
+    }
+};
+
+TEST_F(TituloAbas, FavorecidoSoEntreAsContasDoFornecedor)
+{
+    novoTitulo();
+    detalhe().PageControl1->SetActivePage(detalhe().TS_Favorecido);
+    EXPECT_TRUE(digitaESai(detalhe().DBEdit_Favorecido, "1001"));
+    EXPECT_EQ(campo("RAZAO_FAVORECIDO").AsString(), "João da Silva Pecuária");
+    EXPECT_EQ(campo("CONTA_CORRENTE_FAV").AsString(), "98765-0");
+    EXPECT_EQ(campo("CODIGO_AGENCIA_FAV").AsString(), "1234-5");
+    EXPECT_EQ(campo("AGENCIA_FAVORECIDO_CCE").AsString(), "1234");
+    EXPECT_EQ(detalhe().Label_CnpjFavorecido->Caption(), "CPF");
+
+    // Another supplier, not favoured by any account of this one: refused and emptied.
+    driver.Answer(ui::mrOk, "Favorecido inválido, ou não ativo no Sistema!");
+    EXPECT_FALSE(digitaESai(detalhe().DBEdit_Favorecido, "1002"));
+    driver.VerifyAllUsed();
+    for (const char* c : {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV", "CONTA_CORRENTE_FAV"})
+        EXPECT_TRUE(campo(c).IsNull()) << c;
+}
+
+TEST_F(TituloAbas, PesquisaDeFavorecidoPedeOFornecedorEOfereceSoOsDeSuasContas)
+{
+    novoTitulo();
+    detalhe().PageControl1->SetActivePage(detalhe().TS_Favorecido);
+    std::vector<double> oferecidos;
+    driver.OnModal("F_PesquisaGlobal5", [&](ui::TForm& f) {
+        auto& p = static_cast<zepta::forms::TF_PesquisaGlobal5&>(f);
+        for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+            oferecidos.push_back(p.Query.FieldByName("Código").AsFloat());
+        p.B_OK->UserClick();
+    });
+    detalhe().DBEdit_Favorecido->SetFocus();
+    detalhe().PressKey(ui::VK_F3);
+    driver.VerifyAllUsed();
+    EXPECT_EQ(oferecidos, (std::vector<double> {1001}));
+    EXPECT_EQ(campo("RAZAO_FAVORECIDO").AsString(), "João da Silva Pecuária");
+
+    campo("CODIGO_FORNECEDOR").Clear();
+    driver.Answer(ui::mrOk, "Informe o Fornecedor!");
+    detalhe().B_Favorecido->UserClick();
+    driver.VerifyAllUsed();
+}
+
+TEST_F(TituloAbas, BotoesDeModalidadeAbremATelaPeloNomeEGravamOTituloNovo)
+{
+    novoTitulo();
+    const double chave = campo("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+    std::vector<std::string> abertos;
+    for (const char* nome : {"Modalidade", "Modalidade.Nova", "Modalidade.Exclui"})
+        detalhe().Dialogos[nome] = [&abertos, nome] { abertos.emplace_back(nome); };
+    detalhe().PageControl1->SetActivePage(detalhe().TS_Modalidade);
+    EXPECT_EQ(titulos().State(), db::DataSetState::Insert) << "showing a new title stores nothing";
+    ASSERT_TRUE(detalhe().B_AdicionaModalidade->Enabled());
+    detalhe().B_AdicionaModalidade->UserClick();
+    EXPECT_EQ(db().queryValue("SELECT VALOR FROM ZEPTA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                              {{"k", Value(chave)}})
+                  .asNumber(),
+              1000)
+        << "the title is stored before its first modality";
+    EXPECT_EQ(titulos().State(), db::DataSetState::Edit);
+    // Stored, with its value still to pay: the buttons open their places.
+    EXPECT_TRUE(detalhe().B_AdicionaModalidade->Enabled());
+    detalhe().B_ModificaModalidade->UserClick();
+    detalhe().B_ExcluiModalidade->UserClick();
+    EXPECT_EQ(abertos, (std::vector<std::string> {"Modalidade.Nova", "Modalidade", "Modalidade.Exclui"}));
+    EXPECT_EQ(titulos().State(), db::DataSetState::Edit);
+}
+
+} // namespace
