@@ -21,7 +21,7 @@ struct Recusa {
     std::string Mensagem;
     platform::ui::MsgDlgType Tipo = platform::ui::MsgDlgType::Warning;
     bool Caixa = false;
-    std::string Foco;
+    std::string Foco {}; // the control to focus; empty: none
     bool operator==(const Recusa&) const = default;
 };
 

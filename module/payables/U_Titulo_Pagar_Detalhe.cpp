@@ -242,9 +242,12 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         t.push_back(std::move(r));
     for (Row& r : linhasFavorecido())
         t.push_back(std::move(r));
+    for (Row& r : linhasHistoricos())
+        t.push_back(std::move(r));
     Build(*this, t, Flush());
     criaCustos();
     criaNotas();
+    criaHistoricos();
     criaCabecalho();
     ToolButton1->BringToFront();
     B_Sair->BringToFront();
@@ -425,6 +428,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     desvinculaNotas_ = false;
     ReabreCustos();
     ReabreNotasEntrada();
+    ReabreHistoricos();
     rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
     MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
     MostraFechamentoCambio();

@@ -119,6 +119,22 @@ public:
     platform::ui::TDBGrid* DBGridNotaEntrada;
     platform::db::Query Q_NotaEntrada;
     platform::db::DataSource DS_NotaEntrada;
+    // The advances that paid the title, its cancelled electronic payments and settlements.
+    platform::ui::TTabSheet* TS_TitulosAdiantamento;
+    platform::ui::TDBGrid* DBGridTitulosAdiantamento;
+    platform::ui::TLabel* Label_TotalPagoAdiantamento;
+    platform::ui::TLabel* lblTotalPagoAdiantamento;
+    platform::ui::TTabSheet* TS_CancelamentoPagFor;
+    platform::ui::TLabel* Label_CancelamentoPagFor;
+    platform::ui::TDBGrid* DBGridCancelamentoPagFor;
+    platform::ui::TTabSheet* TS_CancelamentoBaixa;
+    platform::ui::TDBGrid* DBGridCancelamentoBaixa;
+    platform::db::Query Q_TitulosAdiantamento;
+    platform::db::DataSource DS_TitulosAdiantamento;
+    platform::db::Query Q_HistoricoCancelamentoPagFor;
+    platform::db::DataSource DS_HistoricoCancelamentoPagFor;
+    platform::db::Query Q_HistoricoCancelamento;
+    platform::db::DataSource DS_HistoricoCancelamento;
     // The favoured party.
     platform::ui::TTabSheet* TS_Favorecido;
     platform::ui::TLabel* Label_Favorecido;
@@ -278,6 +294,8 @@ public:
     void B_ModificaModalidadeClick(platform::ui::Component* Sender);
     void B_ExcluiModalidadeClick(platform::ui::Component* Sender);
     void DBGridModalidadeDblClick(platform::ui::Component* Sender);
+    // Reopens the read-only lists (advances used, cancelled electronic payments and settlements).
+    void ReabreHistoricos();
     // Reopens the modality rows and their totals.
     void ReabreModalidades();
 
@@ -301,6 +319,8 @@ private:
     void criaCabecalho();
     platform::ui::table::Table linhasNotas();
     platform::ui::table::Table linhasFavorecido();
+    platform::ui::table::Table linhasHistoricos();
+    void criaHistoricos();
     void ligaModalidades();
     void abreDialogo(const char* nome);
     void rotuloDocumentoFavorecido(const std::string& tipoPessoa);

@@ -53,7 +53,8 @@ ui::table::Table TF_Titulo_Pagar_Detalhe::linhasFavorecido()
         {New(B_Favorecido, lupa), "B_Favorecido", "grpFavorecido", "", "Pesquisa Favorecidos", Beside(),
          On(&F::B_FavorecidoClick)},
         {Spring(), "", "grpFavorecido", "", "", Beside()},
-        {New(Label_RazaoFavorecido), "Label_RazaoFavorecido", "TS_Favorecido", "Razão Social", "", ui::table::Caption()},
+        {New(Label_RazaoFavorecido), "Label_RazaoFavorecido", "TS_Favorecido", "Razão Social", "",
+         ui::table::Caption()},
         {New(DBText_RazaoFavorecido, texto("RAZAO_FAVORECIDO")), "DBText_RazaoFavorecido", "TS_Favorecido", "", "",
          Editor(50)},
         {New(Label_CnpjFavorecido), "Label_CnpjFavorecido", "TS_Favorecido", "CNPJ", "", ui::table::Caption()},
@@ -62,8 +63,7 @@ ui::table::Table TF_Titulo_Pagar_Detalhe::linhasFavorecido()
         {New(Label_BancoFavorecido), "Label_BancoFavorecido", "TS_Favorecido", "Banco", "", ui::table::Caption()},
         {New(DBText_BancoFavorecido, texto("BANCO_FAV")), "DBText_BancoFavorecido", "TS_Favorecido", "", "",
          Editor(40)},
-        {New(Label_AgenciaFavorecido), "Label_AgenciaFavorecido", "TS_Favorecido", "Agência", "",
-         ui::table::Caption()},
+        {New(Label_AgenciaFavorecido), "Label_AgenciaFavorecido", "TS_Favorecido", "Agência", "", ui::table::Caption()},
         {New(DBText_AgenciaFavorecido, texto("CODIGO_AGENCIA_FAV")), "DBText_AgenciaFavorecido", "TS_Favorecido", "",
          "", Editor(12)},
         {New(Label_ContaFavorecido), "Label_ContaFavorecido", "TS_Favorecido", "Conta", "", ui::table::Caption()},
@@ -240,7 +240,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit_FavorecidoExit(ui::Component*)
     q.Open();
     editaTitulo();
     if (q.IsEmpty()) {
-        for (const char* c : {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV", "CONTA_CORRENTE_FAV"})
+        for (const char* c :
+             {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV", "CONTA_CORRENTE_FAV"})
             t.FieldByName(c).Clear();
         ui::MessageDlg("Favorecido inválido, ou não ativo no Sistema!", ui::MsgDlgType::Warning, ui::mbOK);
         sys::Abort();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -45,7 +46,8 @@ TEST_F(TituloAbas, FavorecidoSoEntreAsContasDoFornecedor)
     driver.Answer(ui::mrOk, "Favorecido inválido, ou não ativo no Sistema!");
     EXPECT_FALSE(digitaESai(detalhe().DBEdit_Favorecido, "1002"));
     driver.VerifyAllUsed();
-    for (const char* c : {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV", "CONTA_CORRENTE_FAV"})
+    for (const char* c :
+         {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV", "CONTA_CORRENTE_FAV"})
         EXPECT_TRUE(campo(c).IsNull()) << c;
 }
 
@@ -95,6 +97,50 @@ TEST_F(TituloAbas, BotoesDeModalidadeAbremATelaPeloNomeEGravamOTituloNovo)
     detalhe().B_ExcluiModalidade->UserClick();
     EXPECT_EQ(abertos, (std::vector<std::string> {"Modalidade.Nova", "Modalidade", "Modalidade.Exclui"}));
     EXPECT_EQ(titulos().State(), db::DataSetState::Edit);
+}
+
+TEST_F(TituloAbas, AdiantamentosUsadosECancelamentosDoTitulo)
+{
+    const double chave = db().queryValue("SELECT ZEPTA_FIN.SQ_TITULO_PAGAR.NEXTVAL FROM DUAL").asNumber();
+    for (const auto& [k, origem, valor] : {std::tuple {chave, "D", 1000}, {chave + 1, "A", 300}, {chave + 2, "A", 500}})
+        db().execute(
+            "INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
+            " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
+            " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
+            " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO) VALUES (:k, 1, 1, 1001, 10, :o, 'T-1',"
+            " '.', TO_DATE('05/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'),"
+            " TO_DATE('31/01/2025', 'DD/MM/YYYY'), :v, 1, 'N', 'DEMO', '00', 'P', 0)",
+            {{"k", Value(k)}, {"o", Value(origem)}, {"v", Value(valor)}});
+    db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO VALUES (:a, :k, 300)",
+                 {{"a", Value(chave + 1)}, {"k", Value(chave)}});
+    db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO VALUES (:a, :k, 200.5)",
+                 {{"a", Value(chave + 2)}, {"k", Value(chave)}});
+    // Another title's rows stay out.
+    db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO VALUES (:a, :k, 99)",
+                 {{"a", Value(chave + 2)}, {"k", Value(chave + 1)}});
+    for (const char* d : {"01/01/2025", "03/01/2025"})
+        db().execute("INSERT INTO ZEPTA_FIN.HISTORICO_CANCELAMENTO_LIQUIDA VALUES ('P', :k, TO_DATE(:d, 'DD/MM/YYYY'),"
+                     " TO_DATE(:d, 'DD/MM/YYYY'), 'DEMO', 1000)",
+                     {{"k", Value(chave)}, {"d", Value(d)}});
+    db().execute("INSERT INTO ZEPTA_FIN.HISTORICO_CANCELAMENTO_LIQUIDA VALUES ('R', :k, SYSDATE, SYSDATE, 'DEMO', 5)",
+                 {{"k", Value(chave)}});
+    db().execute(
+        "INSERT INTO ZEPTA_FIN.HISTORICO_CANCELAMENTO_PAGFOR VALUES (:k, 77, SYSDATE, 'Crédito Conta Corrente',"
+        " 'R', NULL, 'DEMO', SYSDATE)",
+        {{"k", Value(chave)}});
+    lista().AbreVazio();
+    lista().AbreTitulo(chave);
+    titulos().Edit();
+    mostraDetalhe();
+    auto& d = detalhe();
+    EXPECT_EQ(d.Q_TitulosAdiantamento.RecordCount(), 2);
+    EXPECT_EQ(d.lblTotalPagoAdiantamento->Caption(), "500,50");
+    ASSERT_EQ(d.Q_HistoricoCancelamento.RecordCount(), 2) << "settlements of payable titles only";
+    EXPECT_EQ(d.Q_HistoricoCancelamento.FieldByName("VALOR").DisplayText(), "1.000,00");
+    EXPECT_EQ(d.Q_HistoricoCancelamento.FieldByName("DATA").AsDateTime(), sys::encodeDate(2025, 1, 3))
+        << "newest first";
+    ASSERT_EQ(d.Q_HistoricoCancelamentoPagFor.RecordCount(), 1);
+    EXPECT_EQ(d.Q_HistoricoCancelamentoPagFor.FieldByName("RETORNO").AsString(), "Rejeitado");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The order detail's receipt-order link and the receipt's own seller and property: the link and
 // its undo through the package, the empty receipt order, the lock after a release for billing,
 // and the seller and property exits with their refusals.
+#include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/Application.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace db = platform::db;
 namespace ui = platform::ui;
@@ -141,6 +143,31 @@ TEST_F(DetalheRecebimento, ReceiptSellerAndPropertyExits)
     poe("ID_PROPRIEDADE_RURAL_RECEB", "");
     d->DBEditPropriedadeRecebExit(d->DBEditPropriedadeReceb);
     EXPECT_EQ(campo("DESC_PROPRIEDADE_RECEBIMENTO"), "");
+    tela->MainTable.Cancel();
+}
+
+TEST_F(DetalheRecebimento, TheSearchOffersOnlyReceiptOrdersNotLinkedYet)
+{
+    db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, TIPO_REGISTRO,"
+                 " PROCEDENCIA, SITUACAO) VALUES (880001, 1, 'R', 'Fazenda São José', 'PE')");
+    db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, TIPO_REGISTRO,"
+                 " PROCEDENCIA, SITUACAO) VALUES (880003, 1, 'R', 'Sítio Já Vinculado', 'PE')");
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ID_ORDEM_RECEBIMENTO = 880003"
+                 " WHERE ID_ORDEM_COMPRA_GADO = (SELECT MAX(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                 " WHERE TIPO_REGISTRO = 'C')");
+    abreNaPendente();
+    std::vector<double> oferecidos;
+    driver.OnModal("F_PesquisaGlobal5", [&](ui::TForm& f) {
+        auto& p = static_cast<zepta::forms::TF_PesquisaGlobal5&>(f);
+        for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+            oferecidos.push_back(p.Query.FieldByName("Código").AsFloat());
+        ASSERT_TRUE(p.Query.Locate("Código", db::Variant(880001.0)));
+        p.B_OK->UserClick();
+    });
+    d->bPesquisaOrdemRecebimento->UserClick();
+    EXPECT_EQ(oferecidos, std::vector<double> {880001});
+    EXPECT_EQ(tela->MainTable.FieldByName("ID_ORDEM_RECEBIMENTO").AsFloat(), 880001);
+    EXPECT_EQ(campo("PROCEDENCIA_ORDEM_RECEBIMENTO"), "Fazenda São José");
     tela->MainTable.Cancel();
 }
 
