@@ -595,6 +595,10 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
 
 void TF_OrdemCompraDetalhe::mostraSituacao()
 {
+    // A row saved and not edited since (a new order after "Grava") is not written back by the
+    // step: it takes what the step stored, so that labels and buttons follow it.
+    if (MainTable->State() == db::DataSetState::Browse)
+        tomaSituacaoGravada(*MainTable);
     AtivaBotoes();
     const std::string s = MainTable->FieldByName("Situação").AsString();
     const bool pendente = s == kPendente;

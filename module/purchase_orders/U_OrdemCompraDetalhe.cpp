@@ -653,12 +653,17 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Panel5->SetVisible(parametro(compra, "INFORMAR_COMPRADOR_OC", 1)); // 28
     if (Panel5->Visible() && m.State() == db::DataSetState::Insert && m.FieldByName("Código Funcionário").IsNull())
         presetComprador();
-    if (DBEdit7->CanFocus())
-        DBEdit7->SetFocus();
-    else if (DBEdit1->CanFocus())
-        DBEdit1->SetFocus();
+    const auto primeiroCampo = [this] {
+        if (DBEdit7->CanFocus())
+            DBEdit7->SetFocus();
+        else if (DBEdit1->CanFocus())
+            DBEdit1->SetFocus();
+    };
+    primeiroCampo();
     if (!m.FieldByName("Código Pecuarista").IsNull() && m.FieldByName("Código Pecuarista").AsFloat() != 0) // 29
         VerificaPecuaristaAoMostrar();
+    // the responsible's panel shows exactly for a third party's slaughter, from the start
+    PNL_ResponsavelAbate->SetVisible(m.FieldByName("TIPO_ABATE").AsString() == "T");
     const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1); // 30
     tabTabelaDesconto->SetTabVisible(desconto);
     if (desconto)
@@ -705,6 +710,8 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         reabre(Qr_OrdemComprasGuia, "ID_ORDEM_COMPRA_GADO", id);
     BloqueiaEdicaoPorAlcada(); // 46
     HabilitaBotoesLoteAlcada();
+    // the page switches above took the focus off their pages: it goes back to the first field
+    primeiroCampo();
 }
 
 bool TF_OrdemCompraDetalhe::existeAcertoAtivo()

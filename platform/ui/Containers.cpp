@@ -149,6 +149,21 @@ bool TPageControl::UserSelectPage(TTabSheet *p) {
     return changed;
 }
 
+bool TPageControl::UserSelectNextPage(bool forward) {
+    const int n = PageCount();
+    if (n == 0) return false;
+    const int start = std::max(ActivePageIndex(), 0);
+    for (int step = 1; step < n; ++step) {
+        TTabSheet *p = Pages((start + (forward ? step : n - step)) % n);
+        if (!p->TabVisible()) continue;
+        if (!UserSelectPage(p)) return false;
+        if (activePage_ == p)
+            if (TWinControl *first = p->FindNextControl(nullptr, true, true, false)) first->SetFocus();
+        return true;
+    }
+    return false;
+}
+
 void TPageControl::Notification(Component *removed) {
     TWinControl::Notification(removed);
     if (removed == activePage_) activePage_ = nullptr;

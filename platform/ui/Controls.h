@@ -223,6 +223,9 @@ public:
     void SetActivePageIndex(int i);
     // A person clicked a tab: OnChanging may refuse, then the page changes and OnChange runs.
     bool UserSelectPage(TTabSheet *p);
+    // Ctrl+Tab (Ctrl+Shift+Tab back): the next page whose tab shows, chosen as a person's click;
+    // the focus goes to the first control of the page that can take it.
+    bool UserSelectNextPage(bool forward);
 
     NotifyEvent OnChange;
     TabChangingEvent OnChanging;

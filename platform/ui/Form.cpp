@@ -456,6 +456,15 @@ bool TForm::DispatchKeyDown(Key &key, ShiftState shift) {
             consumed = true;
             return;
         }
+        // Ctrl+Tab turns the pages of the innermost page control around the focus.
+        if (key == VK_TAB && (shift & ssCtrl) && !(shift & ssAlt)) {
+            for (TControl *c = activeControl_; c; c = c->Parent())
+                if (auto *pc = dynamic_cast<TPageControl *>(c)) {
+                    consumed = true;
+                    pc->UserSelectNextPage(!(shift & ssShift));
+                    return;
+                }
+        }
         if ((key == VK_RETURN && !target->WantsReturn()) || (key == VK_ESCAPE && !target->WantsEscape())) {
             if (TButton *b = DialogButton(this, key == VK_RETURN)) {
                 consumed = true;
