@@ -11,10 +11,8 @@ std::span<const NaoConstruido> NaoConstruidos()
 {
     static const NaoConstruido lista[] = {
         {"the slaughter-schedule change", {{"F_OrdemCompraDetalhe", {"SpeedButton39"}}}},
-        {"advances (with the advance receipt's button) and the payee bank accounts",
-         {{"F_OrdemCompraDetalhe",
-           {"SpeedButton18", "SpeedButton19", "SpeedButton20", "SpeedButton7", "SpeedButton8", "btn_NovoContaBancaria",
-            "btn_ExcluiContaBancaria"}}}},
+        {"the advance receipt and the payee bank accounts",
+         {{"F_OrdemCompraDetalhe", {"SpeedButton8", "btn_NovoContaBancaria", "btn_ExcluiContaBancaria"}}}},
         {"the settlement report", {{"F_OrdemCompraDetalhe", {"SpeedButton5"}}}},
         {"reclassification of weighings and lot closing", {{"F_OrdemCompraDetalhe", {"SpeedButton4"}}}},
         {"discount tables, live-weight negotiation and settlements",

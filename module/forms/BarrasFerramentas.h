@@ -16,10 +16,18 @@ void DivisorDeBarra(platform::ui::TToolButton& t);
 // A search button beside an edit ("...", flat), and a panel that only groups (no border, no caption).
 void BotaoLupa(platform::ui::TSpeedButton& b);
 void PainelSemBorda(platform::ui::TPanel& p);
-// A data-aware control's field, as the setting of its row (the screen gives the data source).
+// A data-aware control's settings: bound to the field `nome`; a label of a field that keeps its
+// width (no auto size).
 inline auto Campo(std::string nome)
 {
     return [nome = std::move(nome)](auto& c) { c.SetDataField(nome); };
+}
+inline auto TextoDe(std::string nome)
+{
+    return [nome = std::move(nome)](auto& t) {
+        t.SetDataField(nome);
+        t.SetAutoSize(false);
+    };
 }
 
 // The OK/Cancel tool bar: `barra` (named ToolBar1, showing captions) placed on the form at

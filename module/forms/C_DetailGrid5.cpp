@@ -66,6 +66,22 @@ Permissoes LePermissoesDoFormulario(const std::string& formulario)
     return LePermissoes();
 }
 
+Permissoes DireitosDoFormulario(const std::string& formulario)
+{
+    db::Query q;
+    NaBaseDados(q);
+    q.SQL().Add("SELECT ZEPTA.PKG_ZEPTA.GET_FORMULARIO FORMULARIO FROM DUAL");
+    q.Open();
+    const std::string anterior = q.Fields(0).AsString();
+    q.Close();
+    const Permissoes p = LePermissoesDoFormulario(formulario);
+    q.SQL().Clear();
+    q.SQL().Add("BEGIN ZEPTA.PKG_ZEPTA.SET_FORMULARIO(:nome); END;");
+    q.ParamByName("nome").SetAsString(anterior);
+    q.ExecSQL();
+    return p;
+}
+
 void EnterDoDialogo(ui::TForm& form, char32_t& Key)
 {
     if (Key != 13)

@@ -54,6 +54,9 @@ void RecusaGravacaoSemPermissao(const platform::db::DataSet& tabela, bool noInse
 
 // Rights of the named form: makes it the package's current form, then reads them.
 Permissoes LePermissoesDoFormulario(const std::string& formulario);
+// The same rights, read without changing the session's current form (a screen asking for
+// another form's right keeps its own).
+Permissoes DireitosDoFormulario(const std::string& formulario);
 
 // Enter in a dialog: a grid moves its selected column, a memo keeps the key, elsewhere the focus
 // moves to the next control.

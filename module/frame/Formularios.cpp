@@ -27,6 +27,7 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
+#include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
@@ -249,6 +250,7 @@ void RegistraFormularios()
     RegistraFormulario("TF_LoginFaturamento", simples<purchase_orders::TF_LoginFaturamento>());
     RegistraFormulario("TF_JustificativaOrdemCompraGado", simples<purchase_orders::TF_JustificativaOrdemCompraGado>());
     RegistraFormulario("TF_OrdemCompraItens", purchase_orders::ItensDemonstracao);
+    RegistraFormulario("TF_OrdemCompraAdiantamento", purchase_orders::AdiantamentoDemonstracao);
     RegistraFormulario("TF_OrdemCompraJustificativaPreco",
                        simples<purchase_orders::TF_OrdemCompraJustificativaPreco>());
     RegistraFormulario("TF_OrdemCompraDetalheJustificativa",

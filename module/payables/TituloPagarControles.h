@@ -1,7 +1,7 @@
 #pragma once
 // The settings the title's control tables give their controls beside the shared ones of
-// module/forms/BarrasFerramentas.h (field, search button, plain panel): a read-only text of a
-// column, a list button and a read-only grid.
+// module/forms/BarrasFerramentas.h (field, text of a field, search button, plain panel): a list
+// button and a read-only grid.
 #include "module/forms/BarrasFerramentas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/DBControls.h"
@@ -10,14 +10,6 @@
 #include <string>
 
 namespace zepta::payables {
-
-inline auto texto(std::string nome)
-{
-    return [nome = std::move(nome)](platform::ui::TDBText& t) {
-        t.SetDataField(nome);
-        t.SetAutoSize(false);
-    };
-}
 
 inline void botaoDeLista(platform::ui::TSpeedButton& b) { b.SetFlat(true); }
 

@@ -272,19 +272,7 @@ bool Vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).em
 
 // The user's rights on the title list, read without changing the session's current form (the
 // order screens that make the title read their own rights after it).
-forms::Permissoes DireitosDoTitulo(const std::string& formulario)
-{
-    db::Query q;
-    PreparaConsulta(q, "SELECT ZEPTA.PKG_ZEPTA.GET_FORMULARIO FORMULARIO FROM DUAL");
-    q.Open();
-    const std::string anterior = q.Fields(0).AsString();
-    q.Close();
-    const forms::Permissoes p = forms::LePermissoesDoFormulario(formulario);
-    PreparaConsulta(q, "BEGIN ZEPTA.PKG_ZEPTA.SET_FORMULARIO(:nome); END;");
-    q.ParamByName("nome").SetAsString(anterior);
-    q.ExecSQL();
-    return p;
-}
+forms::Permissoes DireitosDoTitulo(const std::string& formulario) { return forms::DireitosDoFormulario(formulario); }
 
 } // namespace
 

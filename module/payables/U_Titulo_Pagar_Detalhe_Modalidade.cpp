@@ -1087,7 +1087,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
     e.BancoFornecedor = inteiro(q.FieldByName("CODIGO_BANCO_FORNECEDOR"));
     e.Agencia = q.FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString();
     e.Conta = q.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString();
-    e.PodeAlterarFornecedor = !forms::LePermissoesDoFormulario(kFormularioFornecedor).NO_Update;
+    e.PodeAlterarFornecedor = !forms::DireitosDoFormulario(kFormularioFornecedor).NO_Update;
     const DecisaoAtualizaFornecedor d = DecideAtualizaFornecedor(e);
     if (!d.Atualiza) {
         ui::MessageDlg(d.Recusa, ui::MsgDlgType::Warning, ui::mbOK);

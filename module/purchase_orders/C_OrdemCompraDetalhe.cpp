@@ -70,6 +70,15 @@ void TCF_OrdemCompraDetalhe::criaControles()
             t.SetAutoSize(false);
         };
     };
+    const auto rotuloNegrito = [](ui::TLabel& l) { l.Font().SetStyle(ui::fsBold); };
+    const auto totalAdiantamento = [](std::string f) {
+        return [f = std::move(f)](ui::TDBText& t) {
+            t.SetDataField(f);
+            t.SetAutoSize(false);
+            t.SetAlignment(ui::Alignment::RightJustify);
+            t.Font().SetStyle(ui::fsBold);
+        };
+    };
 
     Table t = {
         // The order's own actions after the base's New, Save and Leave.
@@ -376,6 +385,16 @@ void TCF_OrdemCompraDetalhe::criaControles()
          Beside()},
         {Spring(), "", "grpBotoesAdiantamento", "", "", Beside()},
         {New(DBGridAdiantamento, somenteLeitura), "DBGridAdiantamento", "TabSheet5", "", "", Fill(8, 80)},
+        {Group(), "grpTotaisAdiantamento", "TabSheet5", "", "", Line()},
+        {Spring(), "", "grpTotaisAdiantamento", "", "", Beside()},
+        {New(lblTotalAdiantamento, rotuloNegrito), "lblTotalAdiantamento", "grpTotaisAdiantamento", "Valor Total", "",
+         Beside()},
+        {New(DBTextTotalAdiantamento, totalAdiantamento("Valor Total")), "DBTextTotalAdiantamento",
+         "grpTotaisAdiantamento", "", "", Beside(14)},
+        {New(lblTotalDeducao, rotuloNegrito), "lblTotalDeducao", "grpTotaisAdiantamento", "Dedução no Acerto", "",
+         Beside()},
+        {New(DBTextTotalDeducao, totalAdiantamento("TOTAL SIM")), "DBTextTotalDeducao", "grpTotaisAdiantamento", "", "",
+         Beside(14)},
 
         // ---- Lotes Abate: the lots over their prices ----
         {Group(), "grpBotoesLote", "TabSheet12", "", "", Line()},

@@ -187,6 +187,10 @@ public:
     platform::ui::TSpeedButton* SpeedButton20;
     platform::ui::TSpeedButton* SpeedButton7;
     platform::ui::TSpeedButton* SpeedButton8;
+    platform::ui::TLabel* lblTotalAdiantamento;
+    platform::ui::TDBText* DBTextTotalAdiantamento;
+    platform::ui::TLabel* lblTotalDeducao;
+    platform::ui::TDBText* DBTextTotalDeducao;
 
     // ---- slaughter lots and their prices ----
     platform::ui::TcxGrid* cxGrid2;

@@ -40,4 +40,9 @@ bool ProntaParaFecharPrevisao(std::string_view codigo)
     return AprovadaOuRecebida(codigo) || Eh(codigo, kFechada) || Eh(codigo, kCancelada);
 }
 
+bool AdiantamentosTravados(std::string_view codigo, bool aprovacaoOrdemCompra)
+{
+    return (aprovacaoOrdemCompra && Eh(codigo, kAprovada)) || Eh(codigo, kRecebida) || Eh(codigo, kCancelada);
+}
+
 } // namespace zepta::purchase_orders

@@ -139,5 +139,8 @@ bool TravadaPelaAprovacao(std::string_view codigo);
 // Settled enough for the day's slaughter forecast to close: closed, approved, received or
 // cancelled.
 bool ProntaParaFecharPrevisao(std::string_view codigo);
+// The order's advances can no longer be added, changed or deleted: approved where the company
+// requires approval, or received or cancelled.
+bool AdiantamentosTravados(std::string_view codigo, bool aprovacaoOrdemCompra);
 
 } // namespace zepta::purchase_orders

@@ -211,14 +211,6 @@ const char* const kContasBancarias[] = {
     " order by a.id_acerto_conta_bancaria",
 };
 
-const char* const kAdiantamento[] = {
-    "select /*PRG# 3362*/ a.id_adiantamento_compra_gado, a.id_ordem_compra_gado, a.data_pagamento \"Data\",",
-    "       a.valor \"Valor\", a.tipo \"Tipo\", a.favorecido \"Favorecido\", a.sequencial_titulo_pagar",
-    "  from zepta_pec.adiantamento_compra_gado a",
-    " where a.id_ordem_compra_gado = :id_ordem_compra_gado",
-    " order by a.data_pagamento, a.id_adiantamento_compra_gado",
-};
-
 const char* const kPropriedadeRural[] = {
     "select /*PRG# 3362*/ p.id_propriedade_rural, p.roteiro",
     "  from zepta_pec.propriedade_rural p",
@@ -312,7 +304,9 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     criaConsultasCotas();
     ligaItensDialogo();
     ligaMonitoramento();
+    ligaAdiantamentos();
     OnDestroy = [this](ui::Component*) {
+        liberaDialogoAdiantamento();
         if (prioridade_ != nullptr) {
             prioridade_->Free();
             prioridade_ = nullptr;
@@ -375,8 +369,6 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     DS_TabelaDesconto.SetDataSet(&Q_TabelaDesconto);
     PreparaConsulta(Q_AcertoContasBancarias, "Q_AcertoContasBancarias", kContasBancarias);
     DS_AcertoContasBancarias.SetDataSet(&Q_AcertoContasBancarias);
-    PreparaConsulta(Q_Adiantamento, "Q_Adiantamento", kAdiantamento);
-    DS_Adiantamento.SetDataSet(&Q_Adiantamento);
     PreparaConsulta(Q_PropriedadeRural, "Q_PropriedadeRural", kPropriedadeRural);
     DS_PropriedadeRural.SetDataSet(&Q_PropriedadeRural);
     PreparaConsulta(Q_ContratoVenda, "Q_ContratoVenda", kContratoVenda);
@@ -532,7 +524,7 @@ void TF_OrdemCompraDetalhe::HabilitaContasBancarias()
 void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
 {
     TCF_OrdemCompraDetalhe::FormCreate(Sender);
-    // The advance payee dialog is created here once the advances are built.
+    criaDialogoAdiantamento();
     // The buyer of a new order is the database user's staff row.
     if (Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
         presetComprador();
@@ -980,7 +972,6 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 
 // ---- the places of the later work ----
 
-void TF_OrdemCompraDetalhe::AtualizaAdiantamentos() { }
 bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return contexto_.Lista.VerificaExisteAbate(); }
 bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return contexto_.Lista.VerificaExisteEscalaAbate(); }
 

@@ -26,6 +26,7 @@ namespace zepta::purchase_orders {
 
 class TF_OrdemCompraDetalhe;
 class TF_OrdemCompra;
+class TF_OrdemCompraAdiantamento;
 
 // What the detail works on, given by the screen that creates it: the order rows (the current one
 // is the order edited) with the data source its controls show, the selected company's row, the
@@ -410,7 +411,33 @@ public:
     void btnAtualizaSolicitacaoClick(platform::ui::Component* Sender);
     void ligaMonitoramento();
 
+    // ---- advances and their payable titles (U_OrdemCompraDetalheAdiantamento.cpp) ----
+    platform::db::UpdateSQL UpdAdiantamento;
+    platform::db::Query Q_Total_Adiantamento; // "Valor Total" and "TOTAL SIM" (the deducted ones)
+    platform::db::DataSource DS_Total_Adiantamento;
+    // True unless the seller has the account (bank, branch, account) registered as inactive.
+    bool ValidaContaFavorecido(double CodEntidade, double Banco, const std::string& Agencia, const std::string& Conta);
+    // Add, change or delete of an advance (SpeedButton18-20, the grid's menu and double click).
+    void AdiantamentoClick(platform::ui::Component* Sender);
+    void SpeedButton7Click(platform::ui::Component* Sender); // the advance's payable title
+    void Q_AdiantamentoNewRecord(platform::db::DataSet& DataSet);
+    void Q_AdiantamentoBeforePost(platform::db::DataSet& DataSet);
+    void Q_AdiantamentoAfterPost(platform::db::DataSet& DataSet);
+    void Q_AdiantamentoBeforeDelete(platform::db::DataSet& DataSet);
+    // The advance's bank data into the seller's supplier row (with an audit row) and the person
+    // type into the payee's own account; inside the caller's transaction.
+    void GravaContaNoFornecedor(platform::db::DataSet& adiantamento, const std::string& tipoPessoa);
+    bool aprovacaoOrdemCompra();
+    void ligaAdiantamentos();
+
 private:
+    TF_OrdemCompraAdiantamento* adiantamento_ = nullptr;
+    void criaDialogoAdiantamento();
+    void liberaDialogoAdiantamento();
+    void dicaTitulo();
+    bool acertoComAdiantamento();
+    void geraTituloAdiantamento();
+    void abreTituloAdiantamento(double chave);
     ContextoDetalhe contexto_;
     zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* prioridade_ = nullptr;
     void criaConsultas();

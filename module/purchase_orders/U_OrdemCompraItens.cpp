@@ -39,58 +39,53 @@ TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner)
 
     using namespace ui::table;
     using F = TF_OrdemCompraItens;
-    const auto texto = [](std::string f) {
-        return [f = std::move(f)](ui::TDBText& t) {
-            t.SetDataField(f);
-            t.SetAutoSize(false);
-        };
-    };
-    Build(*this,
-          {
-              {Existing(), "Panel_ToolBar", "", "", "", Line()},
-              {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
-              {New(lblRaca), "lblRaca", "Corpo", "Raça", "", ui::table::Caption()},
-              {Group(), "grpRaca", "Corpo", "", "", Editor()},
-              {New(DBEdit5, forms::Campo("CODIGO_RACA")), "DBEdit5", "grpRaca", "", "", Beside(8)},
-              {New(b_raca, forms::BotaoLupa), "b_raca", "grpRaca", "", "Pesquisa Raça", Beside(), On(&F::b_racaClick)},
-              {New(DBTextRaca, texto("DESCRICAO_RACA")), "DBTextRaca", "grpRaca", "", "", Beside(30)},
-              {Spring(), "", "grpRaca", "", "", Beside()},
-              {New(lblEspecie), "lblEspecie", "Corpo", "Espécie", "", ui::table::Caption()},
-              {Group(), "grpEspecie", "Corpo", "", "", Editor()},
-              {New(DBEdit1, forms::Campo("Código")), "DBEdit1", "grpEspecie", "", "", Beside(8)},
-              {New(SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpEspecie", "", "Pesquisa Espécie", Beside(),
-               On(&F::SpeedButton12Click)},
-              {New(DBTextEspecie, texto("Espécie do Gado")), "DBTextEspecie", "grpEspecie", "", "", Beside(30)},
-              {Spring(), "", "grpEspecie", "", "", Beside()},
-              {New(lblQuantidade), "lblQuantidade", "Corpo", "Quantidade", "", ui::table::Caption()},
-              {New(DBEdit2, forms::Campo("Quantidade")), "DBEdit2", "Corpo", "", "", Editor(10)},
-              {New(lblPeso), "lblPeso", "Corpo", "Média de Peso", "", ui::table::Caption()},
-              {Group(), "grpPeso", "Corpo", "", "", Editor()},
-              {New(DBEdit3, forms::Campo("Média de Peso")), "DBEdit3", "grpPeso", "", "", Beside(14)},
-              {New(Label7), "Label7", "grpPeso", "", "", Beside(4)},
-              {Spring(), "", "grpPeso", "", "", Beside()},
-              {New(lblValor), "lblValor", "Corpo", "Valor Unitário", "", ui::table::Caption()},
-              {New(DBEdit4, forms::Campo("Valor Arroba")), "DBEdit4", "Corpo", "", "", Editor(14)},
-              {New(rdgFormaPagamento,
-                   [](ui::TDBRadioGroup& g) {
-                       g.AddItem("A vista");
-                       g.AddItem("A prazo");
-                       g.SetValues({"VI", "PR"});
-                       g.SetColumns(2);
-                       g.SetDataField("FORMA_PAGAMENTO");
-                   }),
-               "rdgFormaPagamento", "Corpo", "Forma de Pagamento", "", Line(30)},
-              {New(lblComissao), "lblComissao", "Corpo", "Comissáo (%)", "", ui::table::Caption()},
-              {New(DBEdit6, forms::Campo("ALIQUOTA_COMISSAO")), "DBEdit6", "Corpo", "", "", Editor(10)},
-              {New(lblJustificativa), "lblJustificativa", "Corpo", "Justificativa", "", Line()},
-              {New(mmJustificativa,
-                   [](ui::TDBMemo& m) {
-                       m.SetDataField("JUSTIFICATIVA");
-                       m.SetScrollBars(ui::TMemo::ScrollBars::Vertical);
-                   }),
-               "mmJustificativa", "Corpo", "", "", Fill(3, 60)},
-          },
-          Flush());
+    Build(
+        *this,
+        {
+            {Existing(), "Panel_ToolBar", "", "", "", Line()},
+            {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
+            {New(lblRaca), "lblRaca", "Corpo", "Raça", "", ui::table::Caption()},
+            {Group(), "grpRaca", "Corpo", "", "", Editor()},
+            {New(DBEdit5, forms::Campo("CODIGO_RACA")), "DBEdit5", "grpRaca", "", "", Beside(8)},
+            {New(b_raca, forms::BotaoLupa), "b_raca", "grpRaca", "", "Pesquisa Raça", Beside(), On(&F::b_racaClick)},
+            {New(DBTextRaca, forms::TextoDe("DESCRICAO_RACA")), "DBTextRaca", "grpRaca", "", "", Beside(30)},
+            {Spring(), "", "grpRaca", "", "", Beside()},
+            {New(lblEspecie), "lblEspecie", "Corpo", "Espécie", "", ui::table::Caption()},
+            {Group(), "grpEspecie", "Corpo", "", "", Editor()},
+            {New(DBEdit1, forms::Campo("Código")), "DBEdit1", "grpEspecie", "", "", Beside(8)},
+            {New(SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpEspecie", "", "Pesquisa Espécie", Beside(),
+             On(&F::SpeedButton12Click)},
+            {New(DBTextEspecie, forms::TextoDe("Espécie do Gado")), "DBTextEspecie", "grpEspecie", "", "", Beside(30)},
+            {Spring(), "", "grpEspecie", "", "", Beside()},
+            {New(lblQuantidade), "lblQuantidade", "Corpo", "Quantidade", "", ui::table::Caption()},
+            {New(DBEdit2, forms::Campo("Quantidade")), "DBEdit2", "Corpo", "", "", Editor(10)},
+            {New(lblPeso), "lblPeso", "Corpo", "Média de Peso", "", ui::table::Caption()},
+            {Group(), "grpPeso", "Corpo", "", "", Editor()},
+            {New(DBEdit3, forms::Campo("Média de Peso")), "DBEdit3", "grpPeso", "", "", Beside(14)},
+            {New(Label7), "Label7", "grpPeso", "", "", Beside(4)},
+            {Spring(), "", "grpPeso", "", "", Beside()},
+            {New(lblValor), "lblValor", "Corpo", "Valor Unitário", "", ui::table::Caption()},
+            {New(DBEdit4, forms::Campo("Valor Arroba")), "DBEdit4", "Corpo", "", "", Editor(14)},
+            {New(rdgFormaPagamento,
+                 [](ui::TDBRadioGroup& g) {
+                     g.AddItem("A vista");
+                     g.AddItem("A prazo");
+                     g.SetValues({"VI", "PR"});
+                     g.SetColumns(2);
+                     g.SetDataField("FORMA_PAGAMENTO");
+                 }),
+             "rdgFormaPagamento", "Corpo", "Forma de Pagamento", "", Line(30)},
+            {New(lblComissao), "lblComissao", "Corpo", "Comissáo (%)", "", ui::table::Caption()},
+            {New(DBEdit6, forms::Campo("ALIQUOTA_COMISSAO")), "DBEdit6", "Corpo", "", "", Editor(10)},
+            {New(lblJustificativa), "lblJustificativa", "Corpo", "Justificativa", "", Line()},
+            {New(mmJustificativa,
+                 [](ui::TDBMemo& m) {
+                     m.SetDataField("JUSTIFICATIVA");
+                     m.SetScrollBars(ui::TMemo::ScrollBars::Vertical);
+                 }),
+             "mmJustificativa", "Corpo", "", "", Fill(3, 60)},
+        },
+        Flush());
 
     if (F_OrdemCompraDetalhe != nullptr)
         for (ui::Component* c : ComponentList())

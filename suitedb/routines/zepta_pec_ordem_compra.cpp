@@ -259,6 +259,17 @@ void registerOrdemCompraRoutines()
         return Value(d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" +
                      d.substr(12, 2));
     });
+    // The ICMS of the order's purchase still to be advanced: the order's ICMS less the ICMS
+    // advances already entered, never below 0.
+    catalog.addFunction("ZEPTA_PEC.PKG_ADIANTAMENTO_COMPRA_GADO.VALOR_ADIANTAMENTO_ICMS", {"P_ID_ORDEM_COMPRA_GADO"},
+                        [](RoutineCall& call) {
+                            return call.connection.queryValue(
+                                "SELECT GREATEST(NVL(O.VALOR_ICMS, 0) - NVL((SELECT SUM(A.VALOR)"
+                                " FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO A WHERE A.ID_ORDEM_COMPRA_GADO ="
+                                " O.ID_ORDEM_COMPRA_GADO AND A.TIPO = 'ICMS COMPRA'), 0), 0)"
+                                " FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O WHERE O.ID_ORDEM_COMPRA_GADO = :id",
+                                {{"id", call.arg(0)}});
+                        });
 }
 
 } // namespace suitedb

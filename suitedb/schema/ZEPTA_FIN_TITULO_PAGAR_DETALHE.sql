@@ -143,3 +143,13 @@ CREATE TABLE ZEPTA_ACAD.MATRICULA (
   ALUNO             VARCHAR2(100),
   SITUACAO          VARCHAR2(1)
 );
+
+-- The payee of an account (its own name and document), the advance type it was registered for
+-- and its kind (1 current, 2 savings); accounts are numbered from their sequence.
+CREATE SEQUENCE ZEPTA_FIN.SQ_CONTA_CORRENTE_ENTIDADE START WITH 100 INCREMENT BY 1 NOCACHE;
+ALTER TABLE ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE ADD (
+  NOME                 VARCHAR2(100),
+  TIPO                 VARCHAR2(20),
+  TIPO_CONTA           NUMBER(1),
+  CNPJ_CPF_FAVORECIDO  VARCHAR2(20)
+);

@@ -118,3 +118,10 @@ ALTER TABLE ZEPTA_FIS.EMPRESA ADD (
   SENHA_AUTENTICACAO             VARCHAR2(200),
   E_MAIL_COMPRADOR               VARCHAR2(200)
 );
+
+-- The edit masks of a payee's CNPJ and CPF, and the commitment group of the advances.
+ALTER TABLE ZEPTA.CONFIG_ZEPTA ADD (
+  MASCARA_CNPJ   VARCHAR2(30),
+  MASCARA_CPF    VARCHAR2(30),
+  GRUPO_EMPENHO  NUMBER(10)
+);

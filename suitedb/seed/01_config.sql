@@ -1,2 +1,3 @@
 -- The one row of the global configuration (audit log off: only 0 switches it on).
 INSERT INTO ZEPTA.CONFIG_ZEPTA (ATIVA_LOG_AUDITORIA, MOEDA_NACIONAL) VALUES (1, 1);
+UPDATE ZEPTA.CONFIG_ZEPTA SET MASCARA_CNPJ = '00.000.000/0000-00;1;_', MASCARA_CPF = '000.000.000-00;1;_';

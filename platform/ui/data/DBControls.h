@@ -117,6 +117,14 @@ public:
     using DBEditOf<TCustomEdit>::DBEditOf;
 };
 
+// An edit with an input mask (TMaskEdit) bound to a field: the field takes the text the mask
+// gives (with or without its literals, as the mask says).
+class TDBMaskEdit : public DBEditOf<TMaskEdit> {
+public:
+    ZEPTA_UI_CLASS(TDBMaskEdit, TMaskEdit)
+    using DBEditOf<TMaskEdit>::DBEditOf;
+};
+
 class TDBMemo : public DBEditOf<TMemo> {
 public:
     ZEPTA_UI_CLASS(TDBMemo, TMemo)

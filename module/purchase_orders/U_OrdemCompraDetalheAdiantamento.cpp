@@ -1,0 +1,599 @@
+// The order detail's advances: the advances tab with its datasets and totals, the add, change and
+// delete of an advance through the advance dialog, the defaults, save rules and delete guard of an
+// advance, the registering of its payee account, the payable title of an advance (made or opened
+// in the payable-title screens), and the check that refuses accounts registered as inactive.
+#include "module/common/U_Consulta.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_FuncoesSQL.h"
+#include "module/common/U_NaoConstruidos.h"
+#include "module/common/U_Recusa.h"
+#include "module/forms/U_PesquisaGlobal5.h"
+#include "module/payables/ModalidadePaginas.h"
+#include "module/payables/U_Titulo_Pagar.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
+#include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/DateTime.h"
+#include "platform/sys/Documents.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/data/DBGrid.h"
+
+#include <string>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+
+namespace {
+
+const char* const kAdiantamento[] = {
+    "select /*PRG# 3362*/ a.id_adiantamento_compra_gado, a.id_ordem_compra_gado, a.data_pagamento \"Data Pagamento\",",
+    "       a.valor \"Valor\", a.tipo \"Tipo\", a.favorecido \"Favorecido\", a.cnpj_cpf_favorecido,",
+    "       a.tipo_pessoa_favorecido, a.codigo_banco \"Banco\", b.nome \"Nome Banco\", a.agencia \"Agência\",",
+    "       a.digito_agencia, a.conta_corrente \"Conta Corrente\", a.digito_conta_corrente, a.tipo_conta,",
+    "       a.deduz_acerto_final, decode(a.deduz_acerto_final, 1, 'Sim', 'Não') \"Deduzir\",",
+    "       a.sequencial_especie_titulo, a.codigo_empenho, e.descricao descricao_empenho, a.codigo_empresa_local,",
+    "       emp.razao_social razao_social_empresa, a.sequencial_titulo_pagar",
+    "  from zepta_pec.adiantamento_compra_gado a",
+    "  join zepta_fin.banco b on b.codigo_banco = a.codigo_banco",
+    "  left join zepta_ger.empenho e on e.codigo_empenho = a.codigo_empenho",
+    "  left join zepta_fis.empresa emp on emp.codigo_empresa = a.codigo_empresa_local",
+    " where a.id_ordem_compra_gado = :id_ordem_compra_gado",
+    "/* Clausula ORDER BY */",
+    " order by a.data_pagamento, a.id_adiantamento_compra_gado",
+};
+const char* const kAdiantamentoInsert[] = {
+    "insert into zepta_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado,",
+    "  data_pagamento, valor, tipo, favorecido, cnpj_cpf_favorecido, tipo_pessoa_favorecido, codigo_banco, agencia,",
+    "  digito_agencia, conta_corrente, digito_conta_corrente, tipo_conta, deduz_acerto_final,",
+    "  sequencial_especie_titulo, codigo_empenho, codigo_empresa_local)",
+    "values (:id_adiantamento_compra_gado, :id_ordem_compra_gado, :\"Data Pagamento\", :\"Valor\", :\"Tipo\",",
+    "  :\"Favorecido\", :cnpj_cpf_favorecido, :tipo_pessoa_favorecido, :\"Banco\", :\"Agência\", :digito_agencia,",
+    "  :\"Conta Corrente\", :digito_conta_corrente, :tipo_conta, :deduz_acerto_final, :sequencial_especie_titulo,",
+    "  :codigo_empenho, :codigo_empresa_local)",
+};
+const char* const kAdiantamentoModify[] = {
+    "update zepta_pec.adiantamento_compra_gado set data_pagamento = :\"Data Pagamento\", valor = :\"Valor\",",
+    "  tipo = :\"Tipo\", favorecido = :\"Favorecido\", cnpj_cpf_favorecido = :cnpj_cpf_favorecido,",
+    "  tipo_pessoa_favorecido = :tipo_pessoa_favorecido, codigo_banco = :\"Banco\", agencia = :\"Agência\",",
+    "  digito_agencia = :digito_agencia, conta_corrente = :\"Conta Corrente\",",
+    "  digito_conta_corrente = :digito_conta_corrente, tipo_conta = :tipo_conta,",
+    "  deduz_acerto_final = :deduz_acerto_final, sequencial_especie_titulo = :sequencial_especie_titulo,",
+    "  codigo_empenho = :codigo_empenho, codigo_empresa_local = :codigo_empresa_local,",
+    "  sequencial_titulo_pagar = :sequencial_titulo_pagar",
+    " where id_adiantamento_compra_gado = :old_id_adiantamento_compra_gado",
+};
+const char* const kAdiantamentoDelete[] = {
+    "delete from zepta_pec.adiantamento_compra_gado",
+    " where id_adiantamento_compra_gado = :old_id_adiantamento_compra_gado",
+};
+const char* const kTotalAdiantamento[] = {
+    "select /*PRG# 3362*/ nvl(sum(a.valor), 0) \"Valor Total\",",
+    "       nvl(sum(decode(a.deduz_acerto_final, 1, a.valor, 0)), 0) \"TOTAL SIM\"",
+    "  from zepta_pec.adiantamento_compra_gado a",
+    " where a.id_ordem_compra_gado = :id_ordem_compra_gado",
+};
+
+template <std::size_t N> void linhas(db::StringList& sql, const char* const (&texto)[N])
+{
+    sql.Clear();
+    for (const char* l : texto)
+        sql.Add(l);
+}
+
+std::string texto(const db::DataSet& d, const char* campo) { return d.FieldByName(campo).AsString(); }
+
+std::optional<double> numero(const db::Field& f)
+{
+    if (f.IsNull() || sys::trim(f.AsString()).empty())
+        return std::nullopt;
+    return f.AsFloat();
+}
+
+bool bancoExiste(const std::optional<double>& banco)
+{
+    return Consulta("select /*PRG# 3362*/ 1 from zepta_fin.banco where codigo_banco = :b")
+        .num("B", banco.value_or(0))
+        .temLinha();
+}
+
+} // namespace
+
+// ---- set-up ----
+
+void TF_OrdemCompraDetalhe::ligaAdiantamentos()
+{
+    PreparaConsulta(Q_Adiantamento, "Q_Adiantamento", kAdiantamento);
+    Q_Adiantamento.SetCachedUpdates(true);
+    UpdAdiantamento.Name = "UpdAdiantamento";
+    linhas(UpdAdiantamento.InsertSQL(), kAdiantamentoInsert);
+    linhas(UpdAdiantamento.ModifySQL(), kAdiantamentoModify);
+    linhas(UpdAdiantamento.DeleteSQL(), kAdiantamentoDelete);
+    Q_Adiantamento.SetUpdateObject(&UpdAdiantamento);
+    Q_Adiantamento.AfterOpen = [](db::DataSet& d) { d.FieldByName("Valor").SetDisplayFormat("##,###,##0.00"); };
+    Q_Adiantamento.OnNewRecord = [this](db::DataSet& d) { Q_AdiantamentoNewRecord(d); };
+    Q_Adiantamento.BeforePost = [this](db::DataSet& d) { Q_AdiantamentoBeforePost(d); };
+    Q_Adiantamento.AfterPost = [this](db::DataSet& d) { Q_AdiantamentoAfterPost(d); };
+    Q_Adiantamento.BeforeDelete = [this](db::DataSet& d) { Q_AdiantamentoBeforeDelete(d); };
+    Q_Adiantamento.AfterScroll = [this](db::DataSet&) { dicaTitulo(); };
+    DS_Adiantamento.SetDataSet(&Q_Adiantamento);
+
+    PreparaConsulta(Q_Total_Adiantamento, "Q_Total_Adiantamento", kTotalAdiantamento);
+    Q_Total_Adiantamento.AfterOpen = [](db::DataSet& d) {
+        d.FieldByName("Valor Total").SetDisplayFormat("##,###,##0.00");
+        d.FieldByName("TOTAL SIM").SetDisplayFormat("##,###,##0.00");
+    };
+    DS_Total_Adiantamento.SetDataSet(&Q_Total_Adiantamento);
+    DBTextTotalAdiantamento->SetDataSource(&DS_Total_Adiantamento);
+    DBTextTotalDeducao->SetDataSource(&DS_Total_Adiantamento);
+
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+        int largura;
+    };
+    for (const Coluna& c : {Coluna {"Data Pagamento", "Data", 80},
+                            {"Tipo", "Tipo", 100},
+                            {"Favorecido", "Favorecido", 200},
+                            {"Banco", "Banco", 50},
+                            {"Agência", "Agência", 60},
+                            {"Conta Corrente", "Conta Corrente", 100},
+                            {"Valor", "Valor", 100},
+                            {"Deduzir", "Deduzir", 60},
+                            {"SEQUENCIAL_TITULO_PAGAR", "Chave", 70}}) {
+        ui::TColumn& col = DBGridAdiantamento->AddColumn(c.campo, c.titulo);
+        col.Width = c.largura;
+        if (std::string(c.campo) == "Valor") {
+            col.Font.Style = ui::fsBold;
+            col.Color = ui::clInfoBk;
+            col.Alignment = ui::Alignment::RightJustify;
+        }
+    }
+    DBGridAdiantamento->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { CliqueTitulo(c); };
+
+    SpeedButton18->SetHint("Inclui Adiantamento na Ordem de Compra");
+    SpeedButton19->SetHint("Altera Adiantamento da Ordem de Compra");
+    SpeedButton20->SetHint("Exclui Adiantamento da Ordem de Compra");
+    SpeedButton8->SetHint("Imprimir Recibo");
+    using namespace ui::table;
+    using F = TF_OrdemCompraDetalhe;
+    Build(*this,
+          {
+              Bind("SpeedButton18", On(&F::AdiantamentoClick)),
+              Bind("SpeedButton19", On(&F::AdiantamentoClick)),
+              Bind("SpeedButton20", On(&F::AdiantamentoClick)),
+              Bind("Adiciona4", On(&F::AdiantamentoClick)),
+              Bind("Modifica4", On(&F::AdiantamentoClick)),
+              Bind("Exclui4", On(&F::AdiantamentoClick)),
+              Bind("DBGridAdiantamento", DblClick(&F::AdiantamentoClick)),
+              Bind("SpeedButton7", On(&F::SpeedButton7Click)),
+          });
+}
+
+void TF_OrdemCompraDetalhe::criaDialogoAdiantamento()
+{
+    adiantamento_ = ui::TForm::Create<TF_OrdemCompraAdiantamento>(this, *this);
+    F_OrdemCompraAdiantamento = adiantamento_;
+}
+
+void TF_OrdemCompraDetalhe::liberaDialogoAdiantamento()
+{
+    if (adiantamento_ != nullptr) {
+        adiantamento_->Free();
+        adiantamento_ = nullptr;
+    }
+}
+
+// ---- the tab ----
+
+bool TF_OrdemCompraDetalhe::aprovacaoOrdemCompra()
+{
+    db::Query& p = Q_Parametros.Active() ? Q_Parametros : contexto_.Parametros;
+    return p.Active() && !p.IsEmpty() && p.FieldByName("APROVACAO_ORDEM_COMPRA").AsInteger() == 1;
+}
+
+void TF_OrdemCompraDetalhe::AtualizaAdiantamentos()
+{
+    const db::Variant id(IdOrdem());
+    reabre(Q_Adiantamento, "ID_ORDEM_COMPRA_GADO", id);
+    reabre(Q_Total_Adiantamento, "ID_ORDEM_COMPRA_GADO", id);
+    const std::string situacao = MainTable != nullptr && MainTable->Active() ? texto(*MainTable, "Situação") : "";
+    const bool editaveis = AdiantamentosEditaveis(situacao, aprovacaoOrdemCompra());
+    for (ui::TSpeedButton* b : {SpeedButton18, SpeedButton19, SpeedButton20})
+        b->SetEnabled(editaveis);
+    const bool tem = !Q_Adiantamento.IsEmpty();
+    SpeedButton7->SetEnabled(tem);
+    SpeedButton8->SetEnabled(tem);
+    dicaTitulo();
+    desativaNaoConstruidos();
+}
+
+void TF_OrdemCompraDetalhe::dicaTitulo()
+{
+    const bool titulo = Q_Adiantamento.Active() && !Q_Adiantamento.IsEmpty() &&
+        !Q_Adiantamento.FieldByName("SEQUENCIAL_TITULO_PAGAR").IsNull();
+    SpeedButton7->SetHint(titulo ? "Modifica Título" : "Gera Título");
+}
+
+void TF_OrdemCompraDetalhe::AdiantamentoClick(ui::Component* Sender)
+{
+    if (!contexto_.Lista.VerificaSituacao(false))
+        return;
+    if (!SpeedButton18->Enabled())
+        return;
+    if (!Q_Adiantamento.Active())
+        AtualizaAdiantamentos();
+    if (MainTable->State() == db::DataSetState::Insert) {
+        Grava();
+        MainTable->Edit();
+        AtualizaAdiantamentos();
+    }
+    const bool novo = Sender == SpeedButton18 || Sender == Adiciona4;
+    const bool exclui = Sender == SpeedButton20 || Sender == Exclui4;
+    try {
+        if (novo)
+            adiantamento_->NovoRegistro(Q_Adiantamento);
+        else if (!Q_Adiantamento.IsEmpty()) {
+            if (exclui)
+                adiantamento_->ExcluiRegistro(Q_Adiantamento, true, 0);
+            else
+                adiantamento_->AlteraRegistro(Q_Adiantamento);
+        }
+    } catch (...) {
+        AtualizaAdiantamentos();
+        throw;
+    }
+    AtualizaAdiantamentos();
+}
+
+// ---- the advance row ----
+
+void TF_OrdemCompraDetalhe::Q_AdiantamentoNewRecord(db::DataSet& d)
+{
+    db::DataSet& o = *MainTable;
+    d.FieldByName("ID_ADIANTAMENTO_COMPRA_GADO").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_ADIANTAMENTO_COMPRA_GADO"));
+    d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    d.FieldByName("Data Pagamento").SetAsDateTime(sys::dateOf(sys::Clock::now()));
+    d.FieldByName("DEDUZ_ACERTO_FINAL").SetAsInteger(1);
+    d.FieldByName("Deduzir").SetAsString("Sim");
+    const db::Variant empresa = o.FieldByName("Empresa").Value();
+    d.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(empresa);
+    d.FieldByName("RAZAO_SOCIAL_EMPRESA")
+        .SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", empresa));
+    d.FieldByName("Favorecido").SetValue(o.FieldByName("Pecuarista").Value());
+    const db::Variant documento =
+        BuscaCampo("ZEPTA_VEN.ENTIDADE", "CPF_CNPJ", "CODIGO_ENTIDADE", o.FieldByName("Código Pecuarista").Value());
+    d.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(documento);
+    d.FieldByName("TIPO_CONTA").SetAsInteger(1);
+    // A legal person, unless the seller's document is a CPF (its mask and check then fit it).
+    const bool cpf = !documento.isNull() && sys::isValidCpf(documento.asText());
+    d.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString(cpf ? "F" : "J");
+}
+
+bool TF_OrdemCompraDetalhe::acertoComAdiantamento()
+{
+    return Consulta("select /*PRG# 3362*/ 1 from zepta_pec.acerto where id_ordem_compra_gado = :id"
+                    " and valor_adiantamento > 0 and cancelado = 0")
+        .num("ID", IdOrdem())
+        .temLinha();
+}
+
+void TF_OrdemCompraDetalhe::Q_AdiantamentoBeforePost(db::DataSet& d)
+{
+    // The species chosen in the dialog while it is shown; otherwise the advance keeps its own.
+    if (adiantamento_ != nullptr && adiantamento_->Visible()) {
+        const db::Variant especie = adiantamento_->EspecieEscolhida();
+        if (!especie.isNull())
+            d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie);
+    }
+    const bool deduz = d.FieldByName("DEDUZ_ACERTO_FINAL").AsInteger() == 1;
+    d.FieldByName("DEDUZ_ACERTO_FINAL").SetAsInteger(deduz ? 1 : 0);
+    d.FieldByName("Deduzir").SetAsString(deduz ? "Sim" : "Não");
+    if (DocumentoSemMarcas(texto(d, "CNPJ_CPF_FAVORECIDO")).empty())
+        d.FieldByName("CNPJ_CPF_FAVORECIDO").Clear();
+
+    EntradaGravaAdiantamento e;
+    e.AcertoComAdiantamento = acertoComAdiantamento();
+    e.Tipo = texto(d, "Tipo");
+    e.Favorecido = {texto(d, "Favorecido"), numero(d.FieldByName("Banco")), false, texto(d, "Agência"),
+                    texto(d, "Conta Corrente")};
+    e.Favorecido.BancoExiste = bancoExiste(e.Favorecido.Banco);
+    e.PlanoContasUnificado = adiantamento_ != nullptr && adiantamento_->plano_contas_unificado == 1;
+    e.TemEmpenho = numero(d.FieldByName("CODIGO_EMPENHO")).has_value();
+    if (e.PlanoContasUnificado && e.TemEmpenho) {
+        e.ContaContabilValida =
+            Consulta("select /*PRG# 3362*/ 1 from zepta_ger.empenho e, zepta_fis.conta_contabil cc"
+                     " where e.codigo_empenho = :c and e.ativo = 1 and e.tipo_empenho_financeiro = 1"
+                     "   and e.codigo_empenho = cc.conta"
+                     "   and (cc.codigo_empresa = :emp or cc.codigo_empresa in (select f.codigo_empresa"
+                     "        from zepta_fis.filial f where f.codigo_empresa_filial = :emp))"
+                     "   and zepta_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0")
+                .valor("C", d.FieldByName("CODIGO_EMPENHO").Value())
+                .valor("EMP", MainTable->FieldByName("Empresa").Value())
+                .temLinha();
+    }
+    e.TipoPessoa = texto(d, "TIPO_PESSOA_FAVORECIDO");
+    e.Documento = texto(d, "CNPJ_CPF_FAVORECIDO");
+    RecusaSe(RegraGravaAdiantamento(e));
+}
+
+void TF_OrdemCompraDetalhe::Q_AdiantamentoAfterPost(db::DataSet& d)
+{
+    // The payee's account in the seller's registry, inside the save's transaction.
+    const db::Variant vendedor = MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
+    Consulta conta("select /*PRG# 3362*/ id_conta_corrente_entidade from zepta_fin.conta_corrente_entidade"
+                   " where codigo_banco = :b and conta = :c and agencia = :a and id_entidade = :e"
+                   " order by id_conta_corrente_entidade");
+    db::Query& q = conta.valor("B", d.FieldByName("Banco").Value())
+                       .valor("C", d.FieldByName("Conta Corrente").Value())
+                       .valor("A", d.FieldByName("Agência").Value())
+                       .valor("E", vendedor)
+                       .abre();
+    const db::Variant documento = d.FieldByName("CNPJ_CPF_FAVORECIDO").Value();
+    if (!q.IsEmpty()) {
+        if (!documento.isNull() && !sys::trim(documento.asText()).empty()) {
+            db::Query u;
+            PreparaConsulta(u,
+                            "update /*PRG# 3362*/ zepta_fin.conta_corrente_entidade"
+                            " set cnpj_cpf_favorecido = :doc where id_conta_corrente_entidade = :id");
+            u.ParamByName("DOC").SetValue(documento);
+            u.ParamByName("ID").SetValue(q.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").Value());
+            u.ExecSQL();
+        }
+        return;
+    }
+    if (ui::MessageDlg("Deseja incluir no cadastro de contas correntes?", ui::MsgDlgType::Confirmation, ui::mbYesNo) !=
+        ui::mrYes)
+        return;
+    db::Query i;
+    PreparaConsulta(i,
+                    "insert /*PRG# 3362*/ into zepta_fin.conta_corrente_entidade (id_conta_corrente_entidade,"
+                    " codigo_banco, id_entidade, conta, agencia, nome, ativa, tipo, cnpj_cpf_favorecido,"
+                    " tipo_pessoa_favorecido, digito_agencia, digito_conta, tipo_conta)"
+                    " values (:id, :b, :e, :c, :a, :nome, 1, :tipo, :doc, :pessoa, :da, :dc, :tc)");
+    i.ParamByName("ID").SetAsFloat(ProximoSequencial("ZEPTA_FIN.SQ_CONTA_CORRENTE_ENTIDADE"));
+    i.ParamByName("B").SetValue(d.FieldByName("Banco").Value());
+    i.ParamByName("E").SetValue(vendedor);
+    i.ParamByName("C").SetValue(d.FieldByName("Conta Corrente").Value());
+    i.ParamByName("A").SetValue(d.FieldByName("Agência").Value());
+    i.ParamByName("NOME").SetValue(d.FieldByName("Favorecido").Value());
+    i.ParamByName("TIPO").SetValue(d.FieldByName("Tipo").Value());
+    i.ParamByName("DOC").SetValue(documento);
+    i.ParamByName("PESSOA").SetValue(d.FieldByName("TIPO_PESSOA_FAVORECIDO").Value());
+    i.ParamByName("DA").SetValue(d.FieldByName("DIGITO_AGENCIA").Value());
+    i.ParamByName("DC").SetValue(d.FieldByName("DIGITO_CONTA_CORRENTE").Value());
+    i.ParamByName("TC").SetValue(d.FieldByName("TIPO_CONTA").Value());
+    i.ExecSQL();
+}
+
+void TF_OrdemCompraDetalhe::Q_AdiantamentoBeforeDelete(db::DataSet& d)
+{
+    EntradaExcluiAdiantamento e;
+    e.Titulo = numero(d.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
+    if (e.Titulo) {
+        Consulta titulo("select /*PRG# 3362*/ data_baixa from zepta_fin.titulo_pagar"
+                        " where sequencial_titulo_pagar = :k");
+        db::Query& t = titulo.num("K", *e.Titulo).abre();
+        e.TituloExiste = !t.IsEmpty();
+        e.TituloBaixado = e.TituloExiste && !t.FieldByName("DATA_BAIXA").IsNull();
+    }
+    e.AcertoComAdiantamento = acertoComAdiantamento();
+    RecusaSe(RegraExcluiAdiantamento(e));
+}
+
+bool TF_OrdemCompraDetalhe::ValidaContaFavorecido(double CodEntidade, double Banco, const std::string& Agencia,
+                                                  const std::string& Conta)
+{
+    return !Consulta("select /*PRG# 3362*/ 1 from zepta_fin.conta_corrente_entidade c, zepta_ven.entidade e"
+                     " where e.id_entidade = c.id_entidade and nvl(c.ativa, 1) = 0 and c.codigo_banco = :b"
+                     "   and c.agencia = :a and c.conta = :c and e.id_entidade = :e")
+                .num("B", Banco)
+                .valor("A", db::Variant(Agencia))
+                .valor("C", db::Variant(Conta))
+                .num("E", CodEntidade)
+                .temLinha();
+}
+
+void TF_OrdemCompraDetalhe::GravaContaNoFornecedor(db::DataSet& d, const std::string& tipoPessoa)
+{
+    const db::Variant vendedor = MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
+    Consulta antes("select /*PRG# 3357*/ codigo_fornecedor, codigo_banco, codigo_agencia, digito_agencia,"
+                   " conta_corrente_fornecedor, digito_conta_corrente, tipo_conta from zepta_mat.fornecedor"
+                   " where id_entidade = :e");
+    db::Query& a = antes.valor("E", vendedor).abre();
+    if (!a.IsEmpty()) {
+        db::Query u;
+        PreparaConsulta(u,
+                        "update /*PRG# 3357*/ zepta_mat.fornecedor set codigo_banco = :b, codigo_agencia = :a,"
+                        " digito_agencia = :da, conta_corrente_fornecedor = :c, digito_conta_corrente = :dc,"
+                        " tipo_conta = :tc where id_entidade = :e");
+        u.ParamByName("B").SetValue(d.FieldByName("Banco").Value());
+        u.ParamByName("A").SetValue(d.FieldByName("Agência").Value());
+        u.ParamByName("DA").SetValue(d.FieldByName("DIGITO_AGENCIA").Value());
+        u.ParamByName("C").SetValue(d.FieldByName("Conta Corrente").Value());
+        u.ParamByName("DC").SetValue(d.FieldByName("DIGITO_CONTA_CORRENTE").Value());
+        u.ParamByName("TC").SetValue(d.FieldByName("TIPO_CONTA").Value());
+        u.ParamByName("E").SetValue(vendedor);
+        u.ExecSQL();
+        std::string log = "Fornecedor: " + a.FieldByName("CODIGO_FORNECEDOR").AsString() +
+            "; Banco: " + a.FieldByName("CODIGO_BANCO").AsString() + " -> " + texto(d, "Banco") +
+            "; Agência: " + a.FieldByName("CODIGO_AGENCIA").AsString() + "-" +
+            a.FieldByName("DIGITO_AGENCIA").AsString() + " -> " + texto(d, "Agência") + "-" +
+            texto(d, "DIGITO_AGENCIA") + "; Conta: " + a.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString() + "-" +
+            a.FieldByName("DIGITO_CONTA_CORRENTE").AsString() + " -> " + texto(d, "Conta Corrente") + "-" +
+            texto(d, "DIGITO_CONTA_CORRENTE") + "; Tipo Conta: " + a.FieldByName("TIPO_CONTA").AsString() + " -> " +
+            texto(d, "TIPO_CONTA");
+        RegistraLogAuditoria(log, "update", payables::kFormularioFornecedor);
+    }
+    // Only the payee's own account takes the person type.
+    db::Query p;
+    PreparaConsulta(p,
+                    "update /*PRG# 3357*/ zepta_fin.conta_corrente_entidade set tipo_pessoa_favorecido = :t"
+                    " where id_entidade = :e and codigo_banco = :b and agencia = :a and conta = :c");
+    p.ParamByName("T").SetAsString(tipoPessoa);
+    p.ParamByName("E").SetValue(vendedor);
+    p.ParamByName("B").SetValue(d.FieldByName("Banco").Value());
+    p.ParamByName("A").SetValue(d.FieldByName("Agência").Value());
+    p.ParamByName("C").SetValue(d.FieldByName("Conta Corrente").Value());
+    p.ExecSQL();
+}
+
+// ---- the payable title of an advance ----
+
+void TF_OrdemCompraDetalhe::SpeedButton7Click(ui::Component*)
+{
+    if (!contexto_.Lista.VerificaSituacao(false))
+        return;
+    if (!Q_Adiantamento.Active() || Q_Adiantamento.IsEmpty())
+        return;
+    const std::optional<double> chave = numero(Q_Adiantamento.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
+    if (chave)
+        abreTituloAdiantamento(*chave);
+    else
+        geraTituloAdiantamento();
+}
+
+void TF_OrdemCompraDetalhe::geraTituloAdiantamento()
+{
+    db::DataSet& o = *MainTable;
+    db::Query& a = Q_Adiantamento;
+    const db::Variant fornecedorLido = BuscaCampo("ZEPTA_MAT.FORNECEDOR", "CODIGO_FORNECEDOR", "ID_ENTIDADE",
+                                                  o.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
+    const double fornecedor = fornecedorLido.isNull() ? 0 : fornecedorLido.asNumber();
+    const std::string usuario = sys::upperCase(sys::trim(UsuarioBanco()));
+    if (!Consulta("select /*PRG# 3362*/ 1 from zepta_fin.especie_titulo_usuario"
+                  " where usuario = :u and id_especie_titulo = :e")
+             .valor("U", db::Variant(usuario))
+             .valor("E", a.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value())
+             .temLinha())
+        Recusar("Espécie de Título não permitida para o usuário! Por favor, verifique!");
+
+    auto* lista = ui::TForm::Create<payables::TF_Titulo_Pagar>(this);
+    std::optional<double> gravado;
+    try {
+        lista->Q_Empresa.Open();
+        lista->AbreVazio();
+        lista->titulo = 1;
+        db::Query& t = lista->Q_TituloPagar;
+        t.Insert();
+        const db::Variant especie = a.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value();
+        t.FieldByName("CODIGO_EMPRESA").SetValue(o.FieldByName("Empresa").Value());
+        t.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(a.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
+        if (fornecedor != 0) {
+            t.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(fornecedor);
+            t.FieldByName("RAZAO_SOCIAL_FORNECEDOR")
+                .SetValue(
+                    BuscaCampo("ZEPTA_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", db::Variant(fornecedor)));
+        }
+        t.FieldByName("DATA_EMISSAO").SetAsDateTime(DataHoraServidor());
+        t.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetValue(a.FieldByName("Data Pagamento").Value());
+        t.FieldByName("DATA_VENCIMENTO").SetValue(a.FieldByName("Data Pagamento").Value());
+        t.FieldByName("CODIGO_INDICE").SetAsInteger(1);
+        t.FieldByName("ORIGEM").SetAsString("A");
+        t.FieldByName("VALOR").SetValue(a.FieldByName("Valor").Value());
+        t.FieldByName("NUMERO_TITULO").SetAsString(std::to_string(static_cast<long long>(IdOrdem())));
+        t.FieldByName("NUMERO_TITULO_BANCO").SetAsString(".");
+        const std::optional<double> empenho = numero(a.FieldByName("CODIGO_EMPENHO"));
+        t.FieldByName("CODIGO_EMPENHO").SetAsString(std::to_string(static_cast<long long>(empenho.value_or(0))));
+        t.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie);
+        t.FieldByName("COMPRA_GADO_APROVADA").SetAsInteger(aprovacaoOrdemCompra() ? 0 : 1);
+        t.FieldByName("DESCRICAO_ESPECIE_TITULO")
+            .SetValue(BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO", "DESCRICAO", "SEQUENCIAL_ESPECIE_TITULO", especie));
+        t.FieldByName("CODIGO_ESPECIE")
+            .SetValue(BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE", "SEQUENCIAL_ESPECIE_TITULO", especie));
+        if (!t.FieldByName("CODIGO_FORNECEDOR").IsNull())
+            t.FieldByName("RAZAO_SOCIAL_FORNECEDOR")
+                .SetValue(BuscaCampo("ZEPTA_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR",
+                                     t.FieldByName("CODIGO_FORNECEDOR").Value()));
+
+        payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
+        d.AtivaOuDesativa = true;
+        d.RG_Origem->SetReadOnly(true);
+        d.RG_Origem->SetEnabled(false);
+        d.DBEdit2->SetEnabled(false);
+        d.b_Fornecedor->SetEnabled(false);
+        d.B_Novo->SetEnabled(false);
+        d.Novo1->SetEnabled(false);
+        d.DBEdit7->SetReadOnly(true);
+        d.ShowModal();
+        // Only the title stored for this advance is linked, never the dataset's current row.
+        gravado = lista->TituloGravado();
+    } catch (...) {
+        lista->Free();
+        throw;
+    }
+    lista->Free();
+    if (!gravado)
+        return;
+    const double ordemAdiantamento = a.FieldByName("ID_ADIANTAMENTO_COMPRA_GADO").AsFloat();
+    {
+        db::OwnTransaction transacao(BaseDados());
+        a.Edit();
+        a.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(*gravado);
+        try {
+            a.Post();
+            a.ApplyUpdates();
+        } catch (...) {
+            if (a.InEditMode())
+                a.Cancel();
+            a.CancelUpdates();
+            throw;
+        }
+        transacao.commit();
+        a.CommitUpdates();
+    }
+    AtualizaAdiantamentos();
+    Q_Adiantamento.Locate("ID_ADIANTAMENTO_COMPRA_GADO", db::Variant(ordemAdiantamento));
+    // The finance schema's supplier advance of this title, when there is one.
+    const db::Variant fornecedorAdiantamento =
+        BuscaCampo("ZEPTA_FIN.ADIANTAMENTO_FORNECEDOR", "ID_ADIANTAMENTO_FORNECEDOR", "SEQUENCIAL_TITULO_PAGAR",
+                   db::Variant(*gravado));
+    if (!fornecedorAdiantamento.isNull()) {
+        db::Query b;
+        PreparaConsulta(b,
+                        "Begin\n"
+                        "UPDATE zepta_fin.titulo_pagar \n"
+                        "   SET id_adiantamento_fornecedor = :id_adiantamento_fornecedor \n"
+                        " WHERE sequencial_titulo_pagar = :sequencial_titulo_pagar; \n"
+                        "End;");
+        b.ParamByName("ID_ADIANTAMENTO_FORNECEDOR").SetValue(fornecedorAdiantamento);
+        b.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(*gravado);
+        b.ExecSQL();
+    }
+}
+
+void TF_OrdemCompraDetalhe::abreTituloAdiantamento(double chave)
+{
+    auto* lista = ui::TForm::Create<payables::TF_Titulo_Pagar>(this);
+    try {
+        lista->Q_Empresa.Open();
+        lista->AbreTitulo(chave);
+        if (lista->Q_TituloPagar.IsEmpty()) {
+            ui::MessageDlg("Usuário não possui direitos para alterar este vencimento !", ui::MsgDlgType::Information,
+                           ui::mbOK);
+        } else {
+            payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
+            d.B_Novo->SetVisible(false);
+            d.B_Novo->SetCaption("");
+            d.Novo1->SetVisible(false);
+            d.Novo1->SetEnabled(false);
+            d.RG_Origem->SetReadOnly(true);
+            lista->B_Altera->Click();
+        }
+    } catch (...) {
+        lista->Free();
+        throw;
+    }
+    lista->Free();
+}
+
+} // namespace zepta::purchase_orders

@@ -1,0 +1,98 @@
+// The advances tab of the order detail on real Qt widgets: "Adicionar" opens the advance dialog,
+// the type is chosen from its list, the value, payee, bank, branch and account are typed, "&Grava"
+// stores the advance (registering the payee's account on Yes) and the grid and totals show it.
+#include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/ui/Application.h"
+#include "tests/module/PassosQt.h"
+#include "tests/module/TelaQt.h"
+
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace po = zepta::purchase_orders;
+using zepta::test::Clica;
+using zepta::test::QuandoModal;
+using zepta::test::RespondeMensagem;
+using zepta::test::WidgetQt;
+
+class AdiantamentoVista : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override
+    {
+        return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "titulo_pagar.sql", "relatorio.sql"};
+    }
+    void TearDown() override
+    {
+        if (detalhe)
+            detalhe->Free();
+        TelaQt::TearDown();
+    }
+    po::TF_OrdemCompraDetalhe* detalhe = nullptr;
+};
+
+void digita(ui::TControl& campo, const char* texto)
+{
+    auto* e = qobject_cast<QLineEdit*>(WidgetQt(campo));
+    ASSERT_NE(e, nullptr) << campo.Name();
+    QTest::mouseClick(e, Qt::LeftButton);
+    e->selectAll();
+    QTest::keyClicks(e, QString::fromUtf8(texto));
+}
+
+TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
+{
+    zepta::test::VigiaModal vigia;
+    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+    const double id = detalhe->IdOrdem();
+    detalhe->Show();
+    detalhe->PageControl2->SetActivePage(detalhe->TabSheet5);
+    QCoreApplication::processEvents();
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->DBGridAdiantamento));
+    ASSERT_NE(grade, nullptr);
+    const int antes = grade->model()->rowCount();
+
+    bool viu = false;
+    QuandoModal([&](QWidget*) {
+        auto& f = *po::F_OrdemCompraAdiantamento;
+        viu = true;
+        zepta::test::EscolheItem(*f.DBComboBox1, "FRETE");
+        digita(*f.DBEdit1, "1250,40");
+        digita(*f.DBEdit2, "Transportes Rio Verde");
+        digita(*f.DBEdit3, "237");
+        digita(*f.DBEdit4, "0042");
+        digita(*f.DBEdit8, "1");
+        digita(*f.DBEdit5, "445566");
+        digita(*f.DBEdit9, "7");
+        Clica(*f.rdgTipoFavorecido);
+        RespondeMensagem(QString::fromUtf8("Deseja incluir no cadastro de contas correntes?"));
+        Clica(*f.B_Grava);
+    });
+    Clica(*detalhe->SpeedButton18);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(viu);
+
+    EXPECT_EQ(grade->model()->rowCount(), antes + 1);
+    const auto guardado = [&](const char* coluna) {
+        return db().queryValue(std::string("SELECT ") + coluna +
+                                   " FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
+                                   " AND AGENCIA = '0042'",
+                               {{"id", platform::db::Value(id)}});
+    };
+    EXPECT_DOUBLE_EQ(guardado("VALOR").asNumber(), 1250.40);
+    EXPECT_EQ(guardado("TIPO").asText(), "FRETE");
+    EXPECT_EQ(guardado("FAVORECIDO").asText(), "TRANSPORTES RIO VERDE");
+    EXPECT_EQ(guardado("CODIGO_BANCO").asNumber(), 237);
+    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE WHERE AGENCIA = '0042'"
+                              " AND CONTA = '445566' AND TIPO = 'FRETE'")
+                  .asNumber(),
+              1);
+    EXPECT_FALSE(detalhe->DBTextTotalAdiantamento->Caption().empty());
+}
+
+} // namespace
