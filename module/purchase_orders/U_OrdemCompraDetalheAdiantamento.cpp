@@ -158,7 +158,6 @@ void TF_OrdemCompraDetalhe::ligaAdiantamentos()
             col.Alignment = ui::Alignment::RightJustify;
         }
     }
-    DBGridAdiantamento->OnTitleClick = [this](ui::TDBGrid&, ui::TColumn& c) { CliqueTitulo(c); };
 
     SpeedButton18->SetHint("Inclui Adiantamento na Ordem de Compra");
     SpeedButton19->SetHint("Altera Adiantamento da Ordem de Compra");
@@ -174,7 +173,8 @@ void TF_OrdemCompraDetalhe::ligaAdiantamentos()
               Bind("Adiciona4", On(&F::AdiantamentoClick)),
               Bind("Modifica4", On(&F::AdiantamentoClick)),
               Bind("Exclui4", On(&F::AdiantamentoClick)),
-              Bind("DBGridAdiantamento", DblClick(&F::AdiantamentoClick)),
+              Bind("DBGridAdiantamento",
+                   {DblClick(&F::AdiantamentoClick), When(&ui::TDBGrid::OnTitleClick, &F::CliqueTitulo)}),
               Bind("SpeedButton7", On(&F::SpeedButton7Click)),
           });
 }
