@@ -5,13 +5,13 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,7 +32,6 @@ protected:
             po::F_OrdemCompraDetalhe->Free();
         TelaQt::TearDown();
     }
-    QObject vigia; // the timers of this test live with it
 };
 
 TEST_F(ModificacaoTeclado, TheDrawnButtonReopensTheApprovedOrderAfterTheLogin)
@@ -53,19 +52,20 @@ TEST_F(ModificacaoTeclado, TheDrawnButtonReopensTheApprovedOrderAfterTheLogin)
     ASSERT_NE(botao, nullptr);
     ASSERT_TRUE(botao->isEnabled());
 
-    // the login comes up modal: answered once it is the active modal window
+    // the login comes up modal: the password typed into it once it is active (the user is preset)
     bool login = false;
-    QTimer espera(&vigia);
-    QObject::connect(&espera, &QTimer::timeout, [&] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (m == nullptr || login || QApplication::focusWidget() == nullptr)
-            return;
+    zepta::test::QuandoModal([&](QWidget* w) {
         login = true;
-        espera.stop();
-        QTest::keyClicks(QApplication::focusWidget(), "demo"); // the password; the user is preset
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(w->windowTitle(), "Login");
+        QWidget* foco = QApplication::focusWidget();
+        if (foco == nullptr || foco->window() != w->window()) {
+            ADD_FAILURE() << "the focus is not in the login";
+            w->close();
+            return;
+        }
+        QTest::keyClicks(foco, "demo");
+        QTest::keyClick(foco, Qt::Key_Return);
     });
-    espera.start(20);
     QTest::mouseClick(botao, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_TRUE(login);
