@@ -78,23 +78,43 @@ TF_LoteAbateQuantidadeMortos::TF_LoteAbateQuantidadeMortos(ui::Component* owner)
               {Group(), "Corpo", "", "", "", Fill(), {}, Across()},
               {New(grpQuantidade), "grpQuantidade", "Corpo", "Quantidade Animais", "", Line()},
               {New(Label1), "Label1", "grpQuantidade", "Mortos Viagem", "", ui::table::Caption()},
-              {New(DBEdit1, [&](ui::TDBEdit& e) { e.SetDataField("QTDE_MORTOS_VIAGEM"); somenteLeitura(e); }),
+              {New(DBEdit1,
+                   [&](ui::TDBEdit& e) {
+                       e.SetDataField("QTDE_MORTOS_VIAGEM");
+                       somenteLeitura(e);
+                   }),
                "DBEdit1", "grpQuantidade", "", "", Editor(10)},
               {New(Label2), "Label2", "grpQuantidade", "Mortos Sequestro", "", ui::table::Caption()},
               {New(DBEdit9, forms::Campo("QTDE_MORTOS_SEQUESTRO")), "DBEdit9", "grpQuantidade", "", "", Editor(10),
                Exit(&F::DBEdit9Exit)},
               {New(Label3), "Label3", "grpQuantidade", "Total Mortos", "", ui::table::Caption()},
-              {New(DBEdit3, [&](ui::TDBEdit& e) { e.SetDataField("TOTAL_MORTOS"); somenteLeitura(e); }), "DBEdit3",
-               "grpQuantidade", "", "", Editor(10)},
+              {New(DBEdit3,
+                   [&](ui::TDBEdit& e) {
+                       e.SetDataField("TOTAL_MORTOS");
+                       somenteLeitura(e);
+                   }),
+               "DBEdit3", "grpQuantidade", "", "", Editor(10)},
               {New(grpPeso), "grpPeso", "Corpo", "Peso", "", Line()},
               {New(Label4), "Label4", "grpPeso", "Mortos Viagem", "", ui::table::Caption()},
-              {New(DBEdit4, [&](ui::TDBEdit& e) { e.SetDataField("PESO_MORTOS_VIAGEM"); somenteLeitura(e); }),
+              {New(DBEdit4,
+                   [&](ui::TDBEdit& e) {
+                       e.SetDataField("PESO_MORTOS_VIAGEM");
+                       somenteLeitura(e);
+                   }),
                "DBEdit4", "grpPeso", "", "", Editor(14)},
               {New(Label5), "Label5", "grpPeso", "Mortos Sequestro", "", ui::table::Caption()},
-              {New(DBEdit5, [&](ui::TDBEdit& e) { e.SetDataField("PESO_MORTOS_SEQUESTRO"); somenteLeitura(e); }),
+              {New(DBEdit5,
+                   [&](ui::TDBEdit& e) {
+                       e.SetDataField("PESO_MORTOS_SEQUESTRO");
+                       somenteLeitura(e);
+                   }),
                "DBEdit5", "grpPeso", "", "", Editor(14)},
               {New(Label6), "Label6", "grpPeso", "Total Mortos", "", ui::table::Caption()},
-              {New(DBEdit6, [&](ui::TDBEdit& e) { e.SetDataField("PESO_TOTAL_MORTOS"); somenteLeitura(e); }),
+              {New(DBEdit6,
+                   [&](ui::TDBEdit& e) {
+                       e.SetDataField("PESO_TOTAL_MORTOS");
+                       somenteLeitura(e);
+                   }),
                "DBEdit6", "grpPeso", "", "", Editor(14)},
           },
           Flush());
@@ -103,8 +123,9 @@ TF_LoteAbateQuantidadeMortos::TF_LoteAbateQuantidadeMortos(ui::Component* owner)
 
     PreparaConsulta(Q_Lote, "MainTable", kLote);
     Q_Lote.SetCachedUpdates(true);
-    Upd_Lote.ModifySQL().Add("UPDATE ZEPTA_PEC.LOTE_ABATE SET QTDE_MORTOS_VIAGEM = :QTDE_MORTOS_VIAGEM,"
-                             " QTDE_MORTOS_SEQUESTRO = :QTDE_MORTOS_SEQUESTRO WHERE ID_LOTE_ABATE = :OLD_ID_LOTE_ABATE");
+    Upd_Lote.ModifySQL().Add(
+        "UPDATE ZEPTA_PEC.LOTE_ABATE SET QTDE_MORTOS_VIAGEM = :QTDE_MORTOS_VIAGEM,"
+        " QTDE_MORTOS_SEQUESTRO = :QTDE_MORTOS_SEQUESTRO WHERE ID_LOTE_ABATE = :OLD_ID_LOTE_ABATE");
     Q_Lote.SetUpdateObject(&Upd_Lote);
     Q_Lote.BeforePost = [this](db::DataSet& d) { MainTableBeforePost(d); };
     Q_Lote.AfterOpen = [](db::DataSet& d) {

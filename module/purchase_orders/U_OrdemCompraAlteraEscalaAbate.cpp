@@ -93,10 +93,10 @@ struct Coluna {
     int Largura;
 };
 const Coluna kColunas[] = {
-    {"SEQUENCIA", "Sequência", 70},   {"NUMERO_LOTE", "Lote", 60},
-    {"CURRAL", "Curral", 80},         {"ID_ORDEM_COMPRA_GADO", "O. Compra", 70},
+    {"SEQUENCIA", "Sequência", 70},    {"NUMERO_LOTE", "Lote", 60},
+    {"CURRAL", "Curral", 80},          {"ID_ORDEM_COMPRA_GADO", "O. Compra", 70},
     {"PECUARISTA", "Pecuarista", 200}, {"OBSERVACAO_RECEBIMENTO", "Observação", 200},
-    {"ESPECIE", "Espécie", 150},      {"QUANTIDADE_PREVISTA", "Qtd. Prevista", 85},
+    {"ESPECIE", "Espécie", 150},       {"QUANTIDADE_PREVISTA", "Qtd. Prevista", 85},
     {"QUANTIDADE", "Quantidade", 80},
 };
 
@@ -116,10 +116,11 @@ std::optional<Recusa> RecusaLancarLote(const LancamentoLote& l)
                            kPrograma,
                        ui::MsgDlgType::Warning, true, ""};
     if (l.TemLote)
-        return Recusa {std::string("Já existe um Lote Abate lançado para esta Ordem de Compra\rCaso deseje incluir um "
-                                   "novo lote, somente será possível após o Recebimento do Gado, através do programa ") +
-                           kPrograma,
-                       ui::MsgDlgType::Warning, true, ""};
+        return Recusa {
+            std::string("Já existe um Lote Abate lançado para esta Ordem de Compra\rCaso deseje incluir um "
+                        "novo lote, somente será possível após o Recebimento do Gado, através do programa ") +
+                kPrograma,
+            ui::MsgDlgType::Warning, true, ""};
     return std::nullopt;
 }
 
@@ -262,13 +263,13 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(ui::Component* 
 
     using namespace ui::table;
     using F = TF_OrdemCompraAlteraEscalaAbate;
-    Build(*this, {
-                     Bind("B_Novo", On(&F::B_NovoClick)),
-                     Bind("SpeedButton1", On(&F::SpeedButton1Click)),
-                     Bind("SpeedButton3", On(&F::SpeedButton3Click)),
-                     Bind("cxGrid1DBTableView1",
-                          When(&ui::TcxGridDBTableView::OnColumnHeaderClick, &F::CliqueTituloCxGrid)),
-                 });
+    Build(*this,
+          {
+              Bind("B_Novo", On(&F::B_NovoClick)),
+              Bind("SpeedButton1", On(&F::SpeedButton1Click)),
+              Bind("SpeedButton3", On(&F::SpeedButton3Click)),
+              Bind("cxGrid1DBTableView1", When(&ui::TcxGridDBTableView::OnColumnHeaderClick, &F::CliqueTituloCxGrid)),
+          });
 }
 
 TF_OrdemCompraAlteraEscalaAbate::~TF_OrdemCompraAlteraEscalaAbate()

@@ -1249,11 +1249,11 @@ void TF_OrdemCompraDetalhe::SpeedButton39Click(ui::Component*)
     }
     const db::Query& lote = Q_LoteAbate;
     const bool comData = lote.Active() && !lote.IsEmpty() && !lote.FieldByName("DATA").IsNull();
-    const EscalaDaOrdem ordem {
-        .Ordem = IdOrdem(),
-        .Pecuarista = MainTable->FieldByName("Pecuarista").AsString(),
-        .Linha = MainTable->FieldByName("ID_LINHA_PRODUCAO").AsFloat(),
-        .Data = comData ? DataOuNada(lote.FieldByName("DATA")) : DataOuNada(MainTable->FieldByName("Data Abate"))};
+    const EscalaDaOrdem ordem {.Ordem = IdOrdem(),
+                               .Pecuarista = MainTable->FieldByName("Pecuarista").AsString(),
+                               .Linha = MainTable->FieldByName("ID_LINHA_PRODUCAO").AsFloat(),
+                               .Data = comData ? DataOuNada(lote.FieldByName("DATA"))
+                                               : DataOuNada(MainTable->FieldByName("Data Abate"))};
     const db::Variant id = db::Variant(IdOrdem());
     try {
         ComDialogo<TF_OrdemCompraAlteraEscalaAbate>(this, [&](TF_OrdemCompraAlteraEscalaAbate& e) {

@@ -141,8 +141,7 @@ LoteReclassificacao LoteReclassificacaoDoDetalhe(TF_OrdemCompraDetalhe& detalhe)
         l.IdLote = detalhe.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
     l.Empresa = detalhe.MainTable->FieldByName("Empresa").AsFloat();
     const db::Query& p = detalhe.Q_Parametros;
-    l.InformarAnimaisMortos =
-        p.Active() && !p.IsEmpty() && p.FieldByName("INFORMAR_ANIMAIS_MORTOS").AsInteger() == 1;
+    l.InformarAnimaisMortos = p.Active() && !p.IsEmpty() && p.FieldByName("INFORMAR_ANIMAIS_MORTOS").AsInteger() == 1;
     return l;
 }
 
@@ -158,10 +157,20 @@ TF_ReclassificacaoPesagens::TF_ReclassificacaoPesagens(ui::Component* owner)
     using F = TF_ReclassificacaoPesagens;
     Build(*this,
           {
-              {New(B_Confirma, forms::BotaoDeBarra), "B_Confirma", "ToolBar1", "&Confirmar Alterações",
-               "Gravar as alterações das pesagens", {}, On(&F::B_ConfirmaClick)},
-              {New(btnEncerrarLote, forms::BotaoDeBarra), "btnEncerrarLote", "ToolBar1", "&Encerrar Lote",
-               "Encerrar a pesagem do lote", {}, On(&F::btnEncerrarLoteClick)},
+              {New(B_Confirma, forms::BotaoDeBarra),
+               "B_Confirma",
+               "ToolBar1",
+               "&Confirmar Alterações",
+               "Gravar as alterações das pesagens",
+               {},
+               On(&F::B_ConfirmaClick)},
+              {New(btnEncerrarLote, forms::BotaoDeBarra),
+               "btnEncerrarLote",
+               "ToolBar1",
+               "&Encerrar Lote",
+               "Encerrar a pesagem do lote",
+               {},
+               On(&F::btnEncerrarLoteClick)},
               {Existing(), "Panel_ToolBar", "", "", "", Line()},
               {New(CXG_Pesagens), "CXG_Pesagens", "", "", "", Fill(12, 120)},
           },
@@ -189,8 +198,8 @@ TF_ReclassificacaoPesagens::TF_ReclassificacaoPesagens(ui::Component* owner)
                     "SELECT ID_CLASSIFICACAO_PESAGEM, DESCRICAO FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM"
                     " WHERE ATIVO = 1 AND CODIGO_EMPRESA = :CODIGO_EMPRESA ORDER BY ID_CLASSIFICACAO_PESAGEM");
     const std::pair<db::DataSource*, db::Query*> listas[] = {
-        {&DS_Especie, &Q_Especie},         {&DS_TipificacaoA, &Q_TipificacaoA}, {&DS_TipificacaoB, &Q_TipificacaoB},
-        {&DS_QualidadeA, &Q_QualidadeA},   {&DS_QualidadeB, &Q_QualidadeB},     {&DS_Classificacao, &Q_Classificacao},
+        {&DS_Especie, &Q_Especie},       {&DS_TipificacaoA, &Q_TipificacaoA}, {&DS_TipificacaoB, &Q_TipificacaoB},
+        {&DS_QualidadeA, &Q_QualidadeA}, {&DS_QualidadeB, &Q_QualidadeB},     {&DS_Classificacao, &Q_Classificacao},
     };
     for (auto [fonte, q] : listas)
         fonte->SetDataSet(q);
@@ -222,10 +231,10 @@ TF_ReclassificacaoPesagens::TF_ReclassificacaoPesagens(ui::Component* owner)
             col->Properties.ListSource = l->second.first;
             col->Properties.KeyFieldNames = l->second.second;
             col->Properties.ListFieldNames = "DESCRICAO";
-            eventos.push_back(Bind(c.Nome, {When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate,
-                                                 &F::ColunaValidate),
-                                            When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnChange,
-                                                 &F::ColunaChange)}));
+            eventos.push_back(
+                Bind(c.Nome,
+                     {When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate, &F::ColunaValidate),
+                      When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnChange, &F::ColunaChange)}));
         }
         // sequence, weights, total and class are shown only
         const bool editavel = l != lookups.end() && std::string(c.Campo) != "CLASSIFICACAO";
@@ -290,8 +299,8 @@ void TF_ReclassificacaoPesagens::Q_PesagensAfterOpen()
     btnEncerrarLote->SetEnabled(!l.IsEmpty() && l.FieldByName("DATA_ENCERRAMENTO").IsNull());
 }
 
-void TF_ReclassificacaoPesagens::ColunaValidate(ui::TcxGridDBColumn& Column, db::Variant& Value,
-                                                std::string& ErrorText, bool& Error)
+void TF_ReclassificacaoPesagens::ColunaValidate(ui::TcxGridDBColumn& Column, db::Variant& Value, std::string& ErrorText,
+                                                bool& Error)
 {
     if (!Column.Visible())
         return;
@@ -364,8 +373,9 @@ void TF_ReclassificacaoPesagens::reclassifica(double empresaOrdem)
         bloco.ParamByName("QUALIDADE_B").SetValue(bandaB ? p.FieldByName("QUALIDADE_B").Value() : db::Variant());
         bloco.ParamByName("ID_CARCACA_PESAGEM").SetValue(p.FieldByName("ID_CARCACA_PESAGEM").Value());
         bloco.ExecSQL();
-        std::string log = "Reclassificada a pesagem " + sys::formatFloat("0", p.FieldByName("ID_CARCACA_PESAGEM").AsFloat()) +
-            " do lote " + sys::formatFloat("0", lote_.IdLote);
+        std::string log = "Reclassificada a pesagem " +
+            sys::formatFloat("0", p.FieldByName("ID_CARCACA_PESAGEM").AsFloat()) + " do lote " +
+            sys::formatFloat("0", lote_.IdLote);
         RegistraLogAuditoria(log, "Reclassificação Pesagens", Name());
         transacao.commit();
     }
@@ -392,8 +402,8 @@ void TF_ReclassificacaoPesagens::btnEncerrarLoteClick(ui::Component*)
                               .PesoSequestro = p.FieldByName("PESO_MORTOS_SEQUESTRO").AsFloat(),
                               .Empresa = lote_.Empresa,
                               .Pesadas = p.FieldByName("Pesadas").AsFloat()};
-        confirmado =
-            ComDialogo<TF_LoteAbateQuantidadeMortos>(this, [&m](TF_LoteAbateQuantidadeMortos& d) { return d.Executa(m); });
+        confirmado = ComDialogo<TF_LoteAbateQuantidadeMortos>(
+            this, [&m](TF_LoteAbateQuantidadeMortos& d) { return d.Executa(m); });
     }
     if (!confirmado)
         return;
@@ -436,8 +446,8 @@ ui::TForm* ReclassificacaoDemonstracao(ui::Component* owner)
                " WHERE O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO ORDER BY L.ID_LOTE_ABATE");
     db::Query& q = c.abre();
     if (!q.IsEmpty())
-        f->Prepara({.IdLote = q.FieldByName("ID_LOTE_ABATE").AsFloat(),
-                    .Empresa = q.FieldByName("CODIGO_EMPRESA").AsFloat()});
+        f->Prepara(
+            {.IdLote = q.FieldByName("ID_LOTE_ABATE").AsFloat(), .Empresa = q.FieldByName("CODIGO_EMPRESA").AsFloat()});
     return f;
 }
 

@@ -34,10 +34,11 @@ protected:
     double pesagem(double peso1, double peso2, const char* sequencia)
     {
         const double id = db().queryValue("SELECT ZEPTA_PEC.SQ_CARCACA_PESAGEM.NEXTVAL FROM DUAL").asNumber();
-        db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
-                     " ID_CLASSIFICACAO_PESAGEM, CARCACA1, CARCACA2, PESO1, PESO2, ID_TIPIFICACAO_GADO,"
-                     " ID_QUALIDADE_CARCACA, MODIFICADO) VALUES (:id, :l, 1, 1, 1, 2, :p1, :p2, 101, 1, 0)",
-                     {{"id", db::Value(id)}, {"l", db::Value(lote)}, {"p1", db::Value(peso1)}, {"p2", db::Value(peso2)}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
+            " ID_CLASSIFICACAO_PESAGEM, CARCACA1, CARCACA2, PESO1, PESO2, ID_TIPIFICACAO_GADO,"
+            " ID_QUALIDADE_CARCACA, MODIFICADO) VALUES (:id, :l, 1, 1, 1, 2, :p1, :p2, 101, 1, 0)",
+            {{"id", db::Value(id)}, {"l", db::Value(lote)}, {"p1", db::Value(peso1)}, {"p2", db::Value(peso2)}});
         if (sequencia)
             db().execute("INSERT INTO ZEPTA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_CARCACA_PESAGEM, ID_LOTE_ABATE,"
                          " SEQUENCIA_ABATE, ID_QUALIDADE) VALUES (:id, :id, :l, " +
@@ -87,17 +88,18 @@ protected:
         int linha = -1;
         for (int i = 0; i < v.RowCount(); ++i)
             if (r->Q_Pesagens.rowValue(v.RecordIndex(i), r->Q_Pesagens.FieldByName("ID_CARCACA_PESAGEM").Index())
-                        .asNumber() == pesagem)
+                    .asNumber() == pesagem)
                 linha = i;
         ASSERT_GE(linha, 0);
         ASSERT_TRUE(v.UserPickItem(linha, c, item));
     }
     db::Value coluna(double pesagem, const char* expressao)
     {
-        return db().queryValue(std::string("SELECT ") + expressao +
-                                   " FROM ZEPTA_PEC.CARCACA_PESAGEM C, ZEPTA_PEC.REGISTRO_ABATE R"
-                                   " WHERE R.ID_CARCACA_PESAGEM(+) = C.ID_CARCACA_PESAGEM AND C.ID_CARCACA_PESAGEM = :id",
-                               {{"id", db::Value(pesagem)}});
+        return db().queryValue(
+            std::string("SELECT ") + expressao +
+                " FROM ZEPTA_PEC.CARCACA_PESAGEM C, ZEPTA_PEC.REGISTRO_ABATE R"
+                " WHERE R.ID_CARCACA_PESAGEM(+) = C.ID_CARCACA_PESAGEM AND C.ID_CARCACA_PESAGEM = :id",
+            {{"id", db::Value(pesagem)}});
     }
     bool encerrado()
     {
@@ -148,7 +150,8 @@ TEST_F(Reclassificacao, ASpeciesWithoutAClassStopsAtThatCarcassAndKeepsTheOnesBe
     escolhe(w2, "QUALIDADE_A", 2);
     escolhe(w1, "ESPECIE_A", 9);
     escolhe(w3, "QUALIDADE_A", 2);
-    driver.Answer(ui::mrOk, "Atenção! Classificação Pesagem não localizada! Espécie: 1 - Boi gordo Peso: 201,00 Empresa: ");
+    driver.Answer(ui::mrOk,
+                  "Atenção! Classificação Pesagem não localizada! Espécie: 1 - Boi gordo Peso: 201,00 Empresa: ");
     EXPECT_THROW(t.ConfirmaReclassificacao(), sys::SilentAbort);
     EXPECT_EQ(coluna(w2, "C.ID_QUALIDADE_CARCACA").asInteger(), 2) << "committed before the error";
     EXPECT_EQ(coluna(w1, "C.ID_ESPECIE_GADO").asInteger(), 1);
@@ -218,10 +221,11 @@ TEST_F(Reclassificacao, ClosingWithAnEditNotConfirmedAsks)
 
 TEST_F(Reclassificacao, ClosesTheLotWithTheTypingBonusesAndRefusesItOnce)
 {
-    db().execute("INSERT INTO ZEPTA_PEC.BONUS_TIPIFICACAO (CODIGO_EMPRESA, ID_TIPIFICACAO_GADO, TIPO_BONUS, VALOR_BONUS)"
-                 " SELECT O.CODIGO_EMPRESA, 101, 'V', 2.5 FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
-                 " WHERE O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO AND L.ID_LOTE_ABATE = :l",
-                 {{"l", db::Value(lote)}});
+    db().execute(
+        "INSERT INTO ZEPTA_PEC.BONUS_TIPIFICACAO (CODIGO_EMPRESA, ID_TIPIFICACAO_GADO, TIPO_BONUS, VALOR_BONUS)"
+        " SELECT O.CODIGO_EMPRESA, 101, 'V', 2.5 FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+        " WHERE O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO AND L.ID_LOTE_ABATE = :l",
+        {{"l", db::Value(lote)}});
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET ID_TIPIFICACAO_GADO = 101, TIPO_PESO = 'M', VALOR_BONUS = NULL"
                  " WHERE ID_LOTE_ABATE = :l",
                  {{"l", db::Value(lote)}});
@@ -258,7 +262,8 @@ TEST_F(Reclassificacao, ALotWithoutWeighingsIsNotClosed)
 TEST_F(Reclassificacao, DeadAnimalCountsAreCheckedStoredAndThenTheLotIsClosed)
 {
     // in transit typed 102 on one weighing and one dead head in the corrals; sequestration 103
-    db().execute("INSERT INTO ZEPTA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, DESCRICAO, ATIVO) VALUES (103, 'SEQ', 1)");
+    db().execute(
+        "INSERT INTO ZEPTA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, DESCRICAO, ATIVO) VALUES (103, 'SEQ', 1)");
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET TIPIFICACAO_MORTOS = 102, TIPIFICACAO_SEQUESTRO = 103");
     db().execute("UPDATE ZEPTA_PEC.CARCACA_PESAGEM SET ID_TIPIFICACAO_GADO = 102 WHERE ID_CARCACA_PESAGEM = :id",
                  {{"id", db::Value(w3)}});
@@ -296,7 +301,8 @@ TEST_F(Reclassificacao, DeadAnimalCountsAreCheckedStoredAndThenTheLotIsClosed)
                               " WHERE ID_LOTE_ABATE = :l",
                               {{"l", db::Value(lote)}})
                   .asText(),
-              "1/0") << "an untouched count stays as read (empty is none)";
+              "1/0")
+        << "an untouched count stays as read (empty is none)";
 }
 
 } // namespace
