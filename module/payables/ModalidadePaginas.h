@@ -101,7 +101,8 @@ struct PortaLeitor {
 bool DispositivoSerial(const std::string& Caminho);
 // Speeds and data bits outside the lists keep the port's design (9600, 8 data bits). A port is
 // "COMn" or a path that `Aceita` takes (a serial device); anything else leaves it closed.
-PortaLeitor ConfiguraLeitor(const ParametroLeitor& p, const std::function<bool(const std::string&)>& Aceita = DispositivoSerial);
+PortaLeitor ConfiguraLeitor(const ParametroLeitor& p,
+                            const std::function<bool(const std::string&)>& Aceita = DispositivoSerial);
 extern const char* const MsgErroLeitor;
 extern const char* const MsgLeitorParada15; // added to it when the parameters ask for 1.5 stop bits
 

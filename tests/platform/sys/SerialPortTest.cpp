@@ -84,9 +84,7 @@ TEST(SerialPort, AppliesTheLineSettings) {
     try {
         port.open(pty.slaveName, s);
         FAIL();
-    } catch (const std::runtime_error &e) {
-        EXPECT_NE(std::string(e.what()).find("stop bits 1.5"), std::string::npos);
-    }
+    } catch (const std::runtime_error &e) { EXPECT_NE(std::string(e.what()).find("stop bits 1.5"), std::string::npos); }
     EXPECT_FALSE(port.isOpen());
 }
 
