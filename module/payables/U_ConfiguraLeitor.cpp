@@ -59,12 +59,7 @@ TF_ConfiguraLeitor::TF_ConfiguraLeitor(ui::Component* owner)
     using F = TF_ConfiguraLeitor;
     Build(*this,
           {
-              {New(B_Confirma,
-                   [](ui::TSpeedButton& b) {
-                       forms::BotaoDeBarra(b);
-                       b.Font().SetStyle(ui::fsBold);
-                       b.Font().SetColor(ui::clNavy);
-                   }),
+              {New(B_Confirma, forms::BotaoDeBarra),
                "B_Confirma",
                "ToolBar1",
                "&Confirmar",
