@@ -46,8 +46,8 @@ double LiquidadoEstrangeiro(int contaMoedaInternacional, double naMoedaDaConfigu
     return naMoedaDoPagamento;
 }
 
-ResumoRelatorio LinhasResumoRelatorio(bool nacionalVisivel, const std::string& captionNacional,
-                                      bool estrangeiroVisivel, const std::string& captionEstrangeiro)
+ResumoRelatorio LinhasResumoRelatorio(bool nacionalVisivel, const std::string& captionNacional, bool estrangeiroVisivel,
+                                      const std::string& captionEstrangeiro)
 {
     ResumoRelatorio r;
     r.CaptionEstrangeira = captionEstrangeiro;

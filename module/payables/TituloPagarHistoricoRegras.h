@@ -11,14 +11,14 @@ namespace zepta::payables {
 // What the currency panels are laid out from (the title, the configuration and the title's
 // payments).
 struct EntradaPaineisMoeda {
-    bool TemLinha = true;             // the title's currency row was read
-    bool MoedaEstrangeira = false;    // the title's index differs from the national currency
-    std::string CifraNacional = {};        // symbol of the configuration's national currency
-    std::string CifraEstrangeira1 = {};    // symbol of the configuration's MOEDA_ESTRANGEIRA1
-    std::string CifraTitulo = {};          // symbol of the title's own index
-    int ContaMoedaInternacional = 0;  // conta_moeda_internacional
-    std::string CifraPagamento1 = {};      // first foreign currency the title was paid in
-    std::string CifraPagamento2 = {};      // second one
+    bool TemLinha = true; // the title's currency row was read
+    bool MoedaEstrangeira = false; // the title's index differs from the national currency
+    std::string CifraNacional = {}; // symbol of the configuration's national currency
+    std::string CifraEstrangeira1 = {}; // symbol of the configuration's MOEDA_ESTRANGEIRA1
+    std::string CifraTitulo = {}; // symbol of the title's own index
+    int ContaMoedaInternacional = 0; // conta_moeda_internacional
+    std::string CifraPagamento1 = {}; // first foreign currency the title was paid in
+    std::string CifraPagamento2 = {}; // second one
 };
 
 struct PaineisMoeda {
@@ -47,8 +47,8 @@ struct ResumoRelatorio {
     bool LinhaEstrangeira = true;
     std::string CaptionEstrangeira = "Liquidado";
 };
-ResumoRelatorio LinhasResumoRelatorio(bool nacionalVisivel, const std::string& captionNacional,
-                                      bool estrangeiroVisivel, const std::string& captionEstrangeiro);
+ResumoRelatorio LinhasResumoRelatorio(bool nacionalVisivel, const std::string& captionNacional, bool estrangeiroVisivel,
+                                      const std::string& captionEstrangeiro);
 
 // The compensation of an advance ("Compensação"): what was refunded through receivable titles,
 // what invoices and payments compensated, and what is left.
@@ -58,8 +58,8 @@ struct EntradaCompensacao {
     double CompensadoPorVencimentos = 0; // the invoices' due dates paid with the advance
     bool TemOcorrenciaAdiantamento = false;
     std::optional<double> TotalNotaUnica; // an invoice linked to the advance without due dates
-    double CompensadoPorPagamentos = 0;   // titles paid with the advance
-    bool AdiantamentoValido = true;       // origin "A", not "R", with a commitment, no travel advance
+    double CompensadoPorPagamentos = 0; // titles paid with the advance
+    bool AdiantamentoValido = true; // origin "A", not "R", with a commitment, no travel advance
 };
 struct Compensacao {
     double Valor = 0, Compensado = 0, Resarcido = 0, Saldo = 0;

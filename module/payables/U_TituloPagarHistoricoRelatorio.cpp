@@ -155,11 +155,11 @@ THistoricoPagamentoRelatorio::THistoricoPagamentoRelatorio(platform::db::DataSet
     pagina.alignment = rpt::Alignment::Right;
     rpt::RowStyle rodape = linhas;
     rodape.top = 2;
-    rod.addRows({produto,
-                 sistema("Emissão :", "ppLabelEmissao", rpt::SystemVariable::PrintDateTime, "ppSystemVariableData",
-                         90, 40),
-                 pagina},
-                rodape);
+    rod.addRows(
+        {produto,
+         sistema("Emissão :", "ppLabelEmissao", rpt::SystemVariable::PrintDateTime, "ppSystemVariableData", 90, 40),
+         pagina},
+        rodape);
 }
 
 } // namespace zepta::payables

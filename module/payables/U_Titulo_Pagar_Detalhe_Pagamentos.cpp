@@ -93,9 +93,10 @@ std::string FonteFatura(const char* tabela, const char* situacao, const char* co
 // its reversal (dated by the reversal). The open value and the settled sum stand on every row.
 std::string SqlBaixa()
 {
-    const std::string reverso = "  JOIN ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO ET ON ET.ID_PAGAMENTO_TITULO = "
-                                "P.ID_PAGAMENTO_TITULO\n"
-                                "  JOIN ZEPTA_FIN.ESTORNO_PAGAMENTO E ON E.ID_ESTORNO_PAGAMENTO = ET.ID_ESTORNO_PAGAMENTO\n";
+    const std::string reverso =
+        "  JOIN ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO ET ON ET.ID_PAGAMENTO_TITULO = "
+        "P.ID_PAGAMENTO_TITULO\n"
+        "  JOIN ZEPTA_FIN.ESTORNO_PAGAMENTO E ON E.ID_ESTORNO_PAGAMENTO = ET.ID_ESTORNO_PAGAMENTO\n";
     return "SELECT /*PRG #4044*/ X.*,\n"
            "  SUM(CASE WHEN X.SITUACAO = 'Aprovado' THEN DECODE(X.ESTORNO, 0, 1, -1) * NVL(X.VALOR_LIQUIDO, 0)"
            " ELSE 0 END) OVER () VALOR_LIQUIDADO,\n"
@@ -117,12 +118,13 @@ std::string SqlBaixa()
         "                   WHERE ET.ID_PAGAMENTO_TITULO = PAGAMENTO_TITULO.ID_PAGAMENTO_TITULO)\n"
         "UNION ALL\n" +
         FonteFatura("ZEPTA_FIN.PAGAMENTO_FATURA", "Aprovado", "") + "UNION ALL\n" +
-        FonteFatura("ZEPTA_GER.PAGAMENTO_FATURA_WF", "Aguardando Aprovação", " AND F.SITUACAO = 'P'") +
-        "UNION ALL\n" + ColunasPagamento("P", "0", "P.DATA_PAGAMENTO", "P.USUARIO", "P.DATA_CRIACAO") +
+        FonteFatura("ZEPTA_GER.PAGAMENTO_FATURA_WF", "Aguardando Aprovação", " AND F.SITUACAO = 'P'") + "UNION ALL\n" +
+        ColunasPagamento("P", "0", "P.DATA_PAGAMENTO", "P.USUARIO", "P.DATA_CRIACAO") +
         "FROM ZEPTA_FIN.PAGAMENTO_TITULO P\n" + reverso + JuncoesPagamento("P", "E.ID_MOVIMENTO_ESTORNADO") +
         "WHERE P.SEQUENCIAL_TITULO_PAGAR = :CHAVE\n"
         "UNION ALL\n" +
-        ColunasPagamento("P", "1", "E.DATA_ESTORNO", "NVL(E.USUARIO, P.USUARIO)", "NVL(E.DATA_CRIACAO, E.DATA_ESTORNO)") +
+        ColunasPagamento("P", "1", "E.DATA_ESTORNO", "NVL(E.USUARIO, P.USUARIO)",
+                         "NVL(E.DATA_CRIACAO, E.DATA_ESTORNO)") +
         "FROM ZEPTA_FIN.PAGAMENTO_TITULO P\n" + reverso + JuncoesPagamento("P", "E.ID_MOVIMENTO_GERADO") +
         "WHERE P.SEQUENCIAL_TITULO_PAGAR = :CHAVE\n"
         ") X\n"
@@ -226,22 +228,14 @@ void TF_Titulo_Pagar_Detalhe::criaPagamentos()
         const char* titulo;
         int largura;
     } colunas[] = {
-        {"CONCILIADO", "Conc.", 35},
-        {"DATA", "Data", 75},
-        {"CODIGO_TIPO_BAIXA", "Tipo", 40},
-        {"CIFRA", "Moeda", 45},
-        {"VALOR_BRUTO", "Bruto", 85},
-        {"ACRESCIMOS", "Acréscimos", 80},
-        {"DESCONTOS", "Descontos", 80},
-        {"VALOR_LIQUIDO", "Líquido", 85},
-        {"VALOR_COTACAO", "Cotação", 70},
-        {"CODIGO_BANCO", "Banco", 45},
-        {"CODIGO_AGENCIA", "Agência", 55},
-        {"NUMERO_CONTA", "Conta", 70},
-        {"SITUACAO", "Situação", 130},
-        {"DOCUMENTO", "Documento", 110},
-        {"OBSERVACAO", "Observações", 160},
-        {"USUARIO", "Usuário", 70},
+        {"CONCILIADO", "Conc.", 35},           {"DATA", "Data", 75},
+        {"CODIGO_TIPO_BAIXA", "Tipo", 40},     {"CIFRA", "Moeda", 45},
+        {"VALOR_BRUTO", "Bruto", 85},          {"ACRESCIMOS", "Acréscimos", 80},
+        {"DESCONTOS", "Descontos", 80},        {"VALOR_LIQUIDO", "Líquido", 85},
+        {"VALOR_COTACAO", "Cotação", 70},      {"CODIGO_BANCO", "Banco", 45},
+        {"CODIGO_AGENCIA", "Agência", 55},     {"NUMERO_CONTA", "Conta", 70},
+        {"SITUACAO", "Situação", 130},         {"DOCUMENTO", "Documento", 110},
+        {"OBSERVACAO", "Observações", 160},    {"USUARIO", "Usuário", 70},
         {"DATA_CRIACAO", "Data Criação", 120},
     };
     for (const auto& c : colunas)
@@ -259,7 +253,8 @@ void TF_Titulo_Pagar_Detalhe::criaPagamentos()
 
 std::string TF_Titulo_Pagar_Detalhe::CifraMoeda(const Variant& codigo)
 {
-    return ValorSQL("SELECT CIFRA FROM ZEPTA_FIN.INDICE WHERE CODIGO_INDICE = :CODIGO_MOEDA", {{"CODIGO_MOEDA", codigo}})
+    return ValorSQL("SELECT CIFRA FROM ZEPTA_FIN.INDICE WHERE CODIGO_INDICE = :CODIGO_MOEDA",
+                    {{"CODIGO_MOEDA", codigo}})
         .asText();
 }
 
@@ -304,7 +299,8 @@ void TF_Titulo_Pagar_Detalhe::CaptionsMoeda()
     e.CifraNacional = Q_ConfigZepta.FieldByName("CIFRA_NACIONAL").AsString();
     e.CifraEstrangeira1 = Q_ConfigZepta.FieldByName("CIFRA_ESTRANGEIRA1").AsString();
     e.CifraTitulo = Q_ConfigZepta.FieldByName("CIFRA_TITULO").AsString();
-    e.ContaMoedaInternacional = static_cast<int>(Numero(Q_ConfigZepta.FieldByName("CONTA_MOEDA_INTERNACIONAL").AsVariant()));
+    e.ContaMoedaInternacional =
+        static_cast<int>(Numero(Q_ConfigZepta.FieldByName("CONTA_MOEDA_INTERNACIONAL").AsVariant()));
 
     // The settled totals per currency over the history's approved rows (a reversal takes its
     // payment back), and the title's foreign payment currencies in the order of their movements.
@@ -321,8 +317,8 @@ void TF_Titulo_Pagar_Detalhe::CaptionsMoeda()
             const Variant movimento = Q_Baixa.FieldByName("ID_MOVIMENTO_BANCARIO").AsVariant();
             if (moeda == Numero(nacional) || movimento.isNull())
                 continue;
-            auto [it, novo] = primeiroMovimento.try_emplace(
-                moeda, Numero(movimento), Q_Baixa.FieldByName("CIFRA").AsString());
+            auto [it, novo] =
+                primeiroMovimento.try_emplace(moeda, Numero(movimento), Q_Baixa.FieldByName("CIFRA").AsString());
             if (!novo && Numero(movimento) < it->second.first)
                 it->second.first = Numero(movimento);
         }
