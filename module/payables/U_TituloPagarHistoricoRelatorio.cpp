@@ -138,16 +138,7 @@ THistoricoPagamentoRelatorio::THistoricoPagamentoRelatorio(platform::db::DataSet
     // Footer: the product, the print date and time, the page.
     rpt::Band& rod = r.pageFooter();
     rod.name = "ppFooterBand1";
-    const auto sistema = [](const char* rotulo, const char* nomeRotulo, rpt::SystemVariable v, const char* nome,
-                            double x, double w) {
-        return rpt::BandRow {.caption = rotulo,
-                             .width = w,
-                             .sameLine = true,
-                             .column = x,
-                             .system = v,
-                             .captionName = nomeRotulo,
-                             .fieldName = nome};
-    };
+    const auto sistema = zepta::forms::LinhaSistema;
     rpt::BandRow produto {.caption = kLinhaProduto, .font = Fonte(8, false), .captionName = "ppLabelProduto"};
     produto.ruleBelow = false;
     rpt::BandRow pagina =
