@@ -29,8 +29,8 @@ public:
     using ui::TDBGrid::TDBGrid;
 };
 
-struct Dialogo : TF_DetailGrid5 {
-    explicit Dialogo(ui::Component* owner)
+struct Dialogo5 : TF_DetailGrid5 {
+    explicit Dialogo5(ui::Component* owner)
         : TF_DetailGrid5(owner)
     {
         SetName("F_Dialogo");
@@ -39,9 +39,9 @@ struct Dialogo : TF_DetailGrid5 {
 
 class DetailGrid5 : public zepta::test::RegistroTest {
 protected:
-    Dialogo* dialogo()
+    Dialogo5* dialogo()
     {
-        auto* f = ui::TForm::Create<Dialogo>(&ui::Application());
+        auto* f = ui::TForm::Create<Dialogo5>(&ui::Application());
         return f;
     }
 };
@@ -49,7 +49,7 @@ protected:
 TEST_F(DetailGrid5, GravaNovoRegistroConfirmaEDeixaSemPendencias)
 {
     db::Query& q = lista();
-    Dialogo* f = dialogo();
+    Dialogo5* f = dialogo();
     std::vector<std::pair<int, bool>> commits;
     f->OnCommit = [&](int k) { commits.emplace_back(k, base->InTransaction()); };
     driver.OnModal("F_Dialogo", [&](ui::TForm&) {
@@ -72,7 +72,7 @@ TEST_F(DetailGrid5, RecusaAntesDoPostMantemDialogoAbertoSemTransacao)
         if (d.FieldByName("NOME").IsNull())
             platform::sys::Abort();
     };
-    Dialogo* f = dialogo();
+    Dialogo5* f = dialogo();
     driver.OnModal("F_Dialogo", [&](ui::TForm&) {
         q.FieldByName("ID").SetAsInteger(3);
         f->B_Grava->UserClick();
@@ -90,7 +90,7 @@ TEST_F(DetailGrid5, RecusaAntesDoPostMantemDialogoAbertoSemTransacao)
 TEST_F(DetailGrid5, FalhaAoAplicarDesfazEDeixaGravarDeNovo)
 {
     db::Query& q = lista();
-    Dialogo* f = dialogo();
+    Dialogo5* f = dialogo();
     driver.OnModal("F_Dialogo", [&](ui::TForm&) {
         q.FieldByName("ID").SetAsInteger(1); // key already taken
         q.FieldByName("NOME").SetAsString("X");
@@ -112,7 +112,7 @@ TEST_F(DetailGrid5, FalhaAoAplicarDesfazEDeixaGravarDeNovo)
 TEST_F(DetailGrid5, DentroDaTransacaoDoChamadorDeixaOCommitAEle)
 {
     db::Query& q = lista();
-    Dialogo* f = dialogo();
+    Dialogo5* f = dialogo();
     f->MainTable = &q;
     base->StartTransaction();
     f->Novo();
@@ -150,7 +150,7 @@ TEST_F(DetailGrid5, ProtocoloDeExclusao)
         SCOPED_TRACE(::testing::Message() << c.pergunta << " " << c.resposta << " " << c.retorno);
         reinicia();
         db::Query& q = lista();
-        Dialogo* f = dialogo();
+        Dialogo5* f = dialogo();
         int commits = 0;
         f->OnCommit = [&](int k) { commits += k == 1; };
         if (c.pergunta)
@@ -171,7 +171,7 @@ TEST_F(DetailGrid5, ExclusaoQueFalhaDesfazECancelaOCache)
     q.Post();
     atualizacao.DeleteSQL().Clear();
     atualizacao.DeleteSQL().Add("DELETE FROM ZEPTA.TABELA_QUE_NAO_EXISTE WHERE ID = :OLD_ID");
-    Dialogo* f = dialogo();
+    Dialogo5* f = dialogo();
     EXPECT_THROW(f->ExcluiRegistro(q, false, 6), platform::db::DatabaseError);
     EXPECT_FALSE(base->InTransaction());
     EXPECT_FALSE(q.UpdatesPending());
@@ -200,7 +200,7 @@ TEST_F(DetailGrid5, PerguntaAoFechar)
         if (c.semAlterar)
             proibe(0, 1, 0);
         db::Query& q = lista();
-        Dialogo* f = dialogo();
+        Dialogo5* f = dialogo();
         bool ficouAberto = false;
         driver.OnModal("F_Dialogo", [&](ui::TForm&) {
             if (c.mudanca == Muda)
@@ -227,7 +227,7 @@ TEST_F(DetailGrid5, DireitosRecusadosOndeAAcaoRoda)
 {
     proibe(1, 0, 1);
     db::Query& q = lista();
-    Dialogo* f = dialogo();
+    Dialogo5* f = dialogo();
     driver.Answer(ui::mrOk, "incluir");
     EXPECT_THROW(f->NovoRegistro(q), platform::sys::SilentAbort);
     EXPECT_TRUE(driver.ModalForms().empty());
@@ -251,7 +251,7 @@ TEST_F(DetailGrid5, DireitosRecusadosOndeAAcaoRoda)
 TEST_F(DetailGrid5, SomenteLeituraDesligaBotoesMenusEGradesEDevolveNaProximaInclusao)
 {
     db::Query& q = lista();
-    Dialogo* f = dialogo();
+    Dialogo5* f = dialogo();
     auto* derivado = ui::Make<TSpeedButtonDerivado>(f, "B_Derivado");
     derivado->SetParent(f->ToolBar1);
     auto* desligado = ui::Make<ui::TSpeedButton>(f, "B_Desligado");
@@ -309,7 +309,7 @@ TEST_F(DetailGrid5, SomenteLeituraDesligaBotoesMenusEGradesEDevolveNaProximaIncl
 TEST_F(DetailGrid5, ConsultaDesligaGravarENovoEDevolveOsEstados)
 {
     db::Query& q = lista();
-    Dialogo* f = dialogo();
+    Dialogo5* f = dialogo();
     f->Novo1->SetEnabled(false);
     driver.OnModal("F_Dialogo", [&](ui::TForm&) {
         EXPECT_FALSE(f->B_Grava->Enabled());

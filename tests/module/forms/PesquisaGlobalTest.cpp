@@ -20,8 +20,8 @@ using namespace zepta::forms;
 using zepta::kMarcaOrderBy;
 using zepta::kMarcaWhere;
 
-const char* kSql = "SELECT ID_ENTIDADE \"Código\", NOME \"Nome\", CPF_CNPJ \"CPF\" FROM ZEPTA_VEN.ENTIDADE "
-                   "WHERE ID_ENTIDADE > 100";
+const char* kSqlPesquisa = "SELECT ID_ENTIDADE \"Código\", NOME \"Nome\", CPF_CNPJ \"CPF\" FROM ZEPTA_VEN.ENTIDADE "
+                           "WHERE ID_ENTIDADE > 100";
 
 class Pesquisa : public zepta::test::ModuloTest {
 protected:
@@ -39,7 +39,7 @@ protected:
     }
 
     db::Value abre5(std::function<void(TF_PesquisaGlobal5&)> script, int result = 1, int field = 2, int op = 3,
-                    pgStyle style = pgWordSearch, const std::string& order = "", const std::string& sql = kSql)
+                    pgStyle style = pgWordSearch, const std::string& order = "", const std::string& sql = kSqlPesquisa)
     {
         driver.OnModal("F_PesquisaGlobal5", [script](ui::TForm& f) { script(static_cast<TF_PesquisaGlobal5&>(f)); });
         return F_PesquisaGlobal5->Open(sql, result, field, op, style, order);
@@ -279,7 +279,7 @@ TEST_F(Pesquisa, CadaPesquisaAnalisaOTextoUmaVez)
         analises.push_back(f.Query.ParseCount());
         f.PressKey(ui::VK_ESCAPE);
     });
-    F_PesquisaGlobal2->Open(kSql, 2, 2, 1, pgWordSearch);
+    F_PesquisaGlobal2->Open(kSqlPesquisa, 2, 2, 1, pgWordSearch);
     EXPECT_EQ(analises, (std::vector<int> {antes2 + 1, antes2 + 2}));
 }
 
@@ -459,7 +459,7 @@ TEST_F(Pesquisa, PesquisaGlobal2TemOutraOrdemDeOperadoresENuncaConfirmaSozinha)
 {
     auto abre2 = [&](int op, std::function<void(TF_PesquisaGlobal2&)> script) {
         driver.OnModal("F_PesquisaGlobal2", [script](ui::TForm& f) { script(static_cast<TF_PesquisaGlobal2&>(f)); });
-        return F_PesquisaGlobal2->Open(kSql, 2, 2, op, pgWordSearch);
+        return F_PesquisaGlobal2->Open(kSqlPesquisa, 2, 2, op, pgWordSearch);
     };
     auto r = abre2(1, [&](TF_PesquisaGlobal2& f) {
         EXPECT_EQ(f.ComboBox2->Text(), "Contendo");

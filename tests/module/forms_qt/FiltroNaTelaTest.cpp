@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
+#include "tests/support/Pixels.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -93,16 +94,7 @@ void Type(ui::TControl& edit, const QString& text)
 
 QToolButton* Button(TF_FiltroGlobal2& f, const char* name) { return W(*f.DBNavigator1)->findChild<QToolButton*>(name); }
 
-// Pixels that are clearly darker than the background: text, lines, frames.
-int DarkPixels(const QImage& img, const QRect& r)
-{
-    int n = 0;
-    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
-        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
-            if (qGray(img.pixel(x, y)) < 110)
-                ++n;
-    return n;
-}
+using zepta::test::DarkPixels;
 
 class FiltroNaTela : public zepta::test::TelaQt {
 protected:

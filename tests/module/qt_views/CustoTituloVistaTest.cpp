@@ -7,6 +7,7 @@
 #include "module/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QApplication>
@@ -26,13 +27,12 @@ using platform::db::Value;
 using zepta::payables::F_Titulo_Pagar_Detalhe;
 using zepta::payables::F_Titulo_Pagar_Detalhe_Custo;
 using zepta::payables::TF_Titulo_Pagar;
+using zepta::test::WidgetQt;
 
 class CustoTituloVista : public zepta::test::TelaQt {
 protected:
     std::vector<std::string> ArquivosDemo() const override { return {"ordem_compra.sql", "titulo_pagar.sql"}; }
 };
-
-QWidget* widget(ui::TControl& c) { return zepta::test::FrontEndQt().WidgetOf(c); }
 
 // A message box that comes up instead ends the test as a failure, not a hang.
 void falhaSeAparecerMensagem(QObject& vigia)
@@ -48,7 +48,7 @@ void falhaSeAparecerMensagem(QObject& vigia)
 
 void digita(ui::TControl& campo, const char* texto)
 {
-    auto* e = qobject_cast<QLineEdit*>(widget(campo));
+    auto* e = qobject_cast<QLineEdit*>(WidgetQt(campo));
     ASSERT_NE(e, nullptr);
     QTest::mouseClick(e, Qt::LeftButton);
     e->selectAll();
@@ -79,9 +79,9 @@ TEST_F(CustoTituloVista, AdicionaLinhaPeloDialogoEDistribuiOValor)
     std::string proposto, distribuido;
     QTimer::singleShot(0, [&] {
         QCoreApplication::processEvents();
-        auto* abas = widget(*detalhe.PageControl1)->findChild<QTabWidget*>();
+        auto* abas = WidgetQt(*detalhe.PageControl1)->findChild<QTabWidget*>();
         if (abas == nullptr)
-            abas = qobject_cast<QTabWidget*>(widget(*detalhe.PageControl1));
+            abas = qobject_cast<QTabWidget*>(WidgetQt(*detalhe.PageControl1));
         ASSERT_NE(abas, nullptr);
         abas->setCurrentIndex(1);
         QCoreApplication::processEvents();
@@ -90,17 +90,17 @@ TEST_F(CustoTituloVista, AdicionaLinhaPeloDialogoEDistribuiOValor)
             ASSERT_NE(F_Titulo_Pagar_Detalhe_Custo, nullptr);
             auto& custo = *F_Titulo_Pagar_Detalhe_Custo;
             viuDialogo = true;
-            proposto = qobject_cast<QLineEdit*>(widget(*custo.DBEdit1))->text().toStdString();
+            proposto = qobject_cast<QLineEdit*>(WidgetQt(*custo.DBEdit1))->text().toStdString();
             digita(*custo.DBEdit3, "3102");
             falhaSeAparecerMensagem(vigia);
-            qobject_cast<QToolButton*>(widget(*custo.B_Grava))->click();
+            qobject_cast<QToolButton*>(WidgetQt(*custo.B_Grava))->click();
         });
         falhaSeAparecerMensagem(vigia);
-        auto* adiciona = qobject_cast<QToolButton*>(widget(*detalhe.B_AdicionaCusto));
+        auto* adiciona = qobject_cast<QToolButton*>(WidgetQt(*detalhe.B_AdicionaCusto));
         ASSERT_NE(adiciona, nullptr);
         adiciona->click();
         QCoreApplication::processEvents();
-        distribuido = qobject_cast<QLabel*>(widget(*detalhe.lblDistribuido))->text().toStdString();
+        distribuido = qobject_cast<QLabel*>(WidgetQt(*detalhe.lblDistribuido))->text().toStdString();
         detalhe.Close();
     });
     detalhe.ShowModal();

@@ -8,6 +8,7 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ namespace {
 namespace ui = platform::ui;
 namespace sys = platform::sys;
 using platform::db::Value;
+using zepta::test::WidgetQt;
 using namespace zepta::payables;
 
 class ModalidadeVista : public zepta::test::TelaQt {
@@ -80,12 +82,10 @@ void vigiaMensagens(QObject& vigia)
     });
 }
 
-QWidget* widget(ui::TControl& c) { return zepta::test::FrontEndQt().WidgetOf(c); }
-
 // The modality bank typed and left, as a user does.
 void digitaBanco(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const char* banco)
 {
-    auto* e = qobject_cast<QLineEdit*>(widget(*tela.DBEdit2));
+    auto* e = qobject_cast<QLineEdit*>(WidgetQt(*tela.DBEdit2));
     ASSERT_NE(e, nullptr);
     QTest::mouseClick(e, Qt::LeftButton);
     QTest::keyClicks(e, banco);
@@ -131,17 +131,17 @@ TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
         EXPECT_TRUE(tela.Aba("TabBrasil")->TabVisible());
         EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("BANCO_MODALIDADE").AsString(), "Banco do Brasil");
         // The supplier's account and name came with the new row.
-        auto* agencia = qobject_cast<QLineEdit*>(widget(*tela.FindComponent<ui::TDBEdit>("dbAgFornTabCreditoCCBB")));
+        auto* agencia = qobject_cast<QLineEdit*>(WidgetQt(*tela.FindComponent<ui::TDBEdit>("dbAgFornTabCreditoCCBB")));
         ASSERT_NE(agencia, nullptr);
         EXPECT_EQ(agencia->text().toStdString(), "1234");
-        auto* forma = qobject_cast<QComboBox*>(widget(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamento")));
+        auto* forma = qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamento")));
         ASSERT_NE(forma, nullptr);
         escolheItem(*forma, 0);
         EXPECT_EQ(forma->currentText().toStdString(), "Crédito em Conta Corrente");
         QTest::mouseClick(agencia, Qt::LeftButton);
         agencia->selectAll();
         QTest::keyClicks(agencia, "4321");
-        auto* grava = qobject_cast<QToolButton*>(widget(*tela.B_Grava));
+        auto* grava = qobject_cast<QToolButton*>(WidgetQt(*tela.B_Grava));
         ASSERT_NE(grava, nullptr);
         grava->click();
     });
@@ -172,7 +172,7 @@ TEST_F(ModalidadeVista, BradescoCnab240TributoIpvaEscolhidoNaLista)
         ASSERT_TRUE(tela.Aba("TabBradescoCNAB240")->TabVisible());
         EXPECT_FALSE(tela.Aba("TabBradesco")->TabVisible());
         auto* forma =
-            qobject_cast<QComboBox*>(widget(*tela.FindComponent<ui::TDBComboBox>("DBCBFormaLancamentoBradesco")));
+            qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("DBCBFormaLancamentoBradesco")));
         ASSERT_NE(forma, nullptr);
         ASSERT_EQ(forma->count(), 33);
         escolheItem(*forma, 31);
@@ -181,12 +181,13 @@ TEST_F(ModalidadeVista, BradescoCnab240TributoIpvaEscolhidoNaLista)
         auto* ipva = tela.FindComponent<ui::TTabSheet>("TabIpvaBradeco");
         EXPECT_TRUE(ipva->TabVisible());
         EXPECT_FALSE(tela.FindComponent<ui::TTabSheet>("TabCreditoCCBradesco")->TabVisible());
-        auto* renavam = qobject_cast<QLineEdit*>(widget(*tela.FindComponent<ui::TDBEdit>("dbeRenavamTabIpvaBradeco")));
+        auto* renavam =
+            qobject_cast<QLineEdit*>(WidgetQt(*tela.FindComponent<ui::TDBEdit>("dbeRenavamTabIpvaBradeco")));
         ASSERT_NE(renavam, nullptr);
         EXPECT_TRUE(renavam->isVisible());
         QTest::mouseClick(renavam, Qt::LeftButton);
         QTest::keyClicks(renavam, "12345678901");
-        auto* grava = qobject_cast<QToolButton*>(widget(*tela.B_Grava));
+        auto* grava = qobject_cast<QToolButton*>(WidgetQt(*tela.B_Grava));
         ASSERT_NE(grava, nullptr);
         grava->click();
     });
@@ -212,18 +213,18 @@ TEST_F(ModalidadeVista, SantanderLinhaDigitavelDigitadaGuardaOCodigoDeBarras)
         digitaBanco(tela, "33");
         ASSERT_TRUE(tela.Aba("TabSantander")->TabVisible());
         auto* forma =
-            qobject_cast<QComboBox*>(widget(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamentoSantander")));
+            qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamentoSantander")));
         ASSERT_NE(forma, nullptr);
         escolheItem(*forma, 15); // "30": the bank's own slip
         ASSERT_TRUE(tela.FindComponent<ui::TTabSheet>("TabDupBancariaSantander")->TabVisible());
-        auto* leiaute = widget(*tela.FindComponent<ui::TRadioGroup>("rgTipoLayoutTabDupBancariaSantander"));
+        auto* leiaute = WidgetQt(*tela.FindComponent<ui::TRadioGroup>("rgTipoLayoutTabDupBancariaSantander"));
         ASSERT_NE(leiaute, nullptr);
         auto botoes = leiaute->findChildren<QAbstractButton*>();
         ASSERT_EQ(botoes.size(), 2);
         QTest::mouseClick(botoes[1], Qt::LeftButton);
         QCoreApplication::processEvents();
-        auto* codigo =
-            qobject_cast<QLineEdit*>(widget(*tela.FindComponent<ui::TEdit>("edtCodigoBarrasTabDupBancariaSantander")));
+        auto* codigo = qobject_cast<QLineEdit*>(
+            WidgetQt(*tela.FindComponent<ui::TEdit>("edtCodigoBarrasTabDupBancariaSantander")));
         ASSERT_NE(codigo, nullptr);
         QTest::mouseClick(codigo, Qt::LeftButton);
         // The line typed with a 48th digit: the edit holds 47.
@@ -233,7 +234,7 @@ TEST_F(ModalidadeVista, SantanderLinhaDigitavelDigitadaGuardaOCodigoDeBarras)
         QCoreApplication::processEvents();
         EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("CODIGO_BARRA_BOLETO").AsString(),
                   "03394120000000999909123456700000123456780101");
-        auto* grava = qobject_cast<QToolButton*>(widget(*tela.B_Grava));
+        auto* grava = qobject_cast<QToolButton*>(WidgetQt(*tela.B_Grava));
         ASSERT_NE(grava, nullptr);
         grava->click();
     });

@@ -3,6 +3,7 @@
 #include "platform/ui/UI.h"
 #include "platform/ui/data/Data.h"
 #include "tests/platform/ui/data/SampleDataForm.h"
+#include "tests/support/Pixels.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,13 +32,7 @@ int PixelsOf(const QImage &img, const QRect &r, QColor c) {
             if (QColor(img.pixel(x, y)) == c) ++n;
     return n;
 }
-int DarkPixels(const QImage &img, const QRect &r) {
-    int n = 0;
-    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
-        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
-            if (qGray(img.pixel(x, y)) < 110) ++n;
-    return n;
-}
+using zepta::test::DarkPixels;
 } // namespace
 
 TEST(QtDataViews, TheDataSampleFormRendersItsBoundControlsGridAndPlanner) {

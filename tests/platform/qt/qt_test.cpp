@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "tests/platform/ui/SampleForm.h"
+#include "tests/support/Pixels.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -90,14 +91,7 @@ protected:
     TSampleForm *form = nullptr;
 };
 
-// Pixels that are clearly darker than the background: text, lines, frames.
-int DarkPixels(const QImage &img, const QRect &r) {
-    int n = 0;
-    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
-        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
-            if (qGray(img.pixel(x, y)) < 110) ++n;
-    return n;
-}
+using zepta::test::DarkPixels;
 
 QRect InWindow(ui::TControl &c) {
     QWidget *w = W(c);
