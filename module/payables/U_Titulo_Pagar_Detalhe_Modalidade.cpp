@@ -307,6 +307,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                     t.push_back({Gerado<ui::TLabel>(), "lblTipoCodBar" + n, gt, "", "", Beside(34)});
                     t.push_back({Spring(), "", gt, "", "", Beside()});
                 }
+                const bool lampada = PaginaComLampada(p.Nome);
+                // The layout choice and the reader's lamp share a row.
+                const std::string gl = "grpLeitor" + n;
+                if (boleto || lampada)
+                    t.push_back({Group(), gl, n, "", "", Line()});
                 if (boleto)
                     // The slip's code as its bar code or as its typeable line.
                     t.push_back({Gerado<ui::TRadioGroup>([](ui::TRadioGroup& r) {
@@ -315,7 +320,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                                      r.SetColumns(2);
                                      r.SetItemIndex(0);
                                  }),
-                                 "rgTipoLayout" + n, n, " Tipo Lay-Out ", "", Line(40), On(&F::TipoLeiauteClick)});
+                                 "rgTipoLayout" + n, gl, " Tipo Lay-Out ", "", Beside(40), On(&F::TipoLeiauteClick)});
+                if (lampada) {
+                    // The reader's lamp: lit while its port is open.
+                    t.push_back({Gerado<ui::TLabel>([](ui::TLabel& l) { l.Font().SetColor(ui::clGray); }), "ComLed" + n,
+                                 gl, "●", "", Beside()});
+                    // The Bradesco slip's label names the state from the start, the others the reader.
+                    t.push_back({Gerado<ui::TLabel>(), "lblLeitor" + n, gl,
+                                 p.Tipo == TipoPagina::Terceiro ? kLeitorDesativado : "Leitor CodBar", "", Beside()});
+                }
+                if (boleto || lampada)
+                    t.push_back({Spring(), "", gl, "", "", Beside()});
                 t.push_back({Gerado<ui::TLabel>(), "lblCodigoBarras" + n, n,
                              boleto ? "Código de Barra" : "Código de Barras", "", ui::table::Caption()});
                 if (boleto)
@@ -336,21 +351,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                                  "dbeCodigoBarras" + n, n, "", "", Editor(56), Exit(&F::CodigoArrecadacaoExit)});
                 else
                     t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
-                if (PaginaComLampada(p.Nome)) {
-                    // The reader's lamp: lit while its port is open.
-                    const std::string g = "grpLeitor" + n;
-                    t.push_back({Group(), g, n, "", "", Line()});
-                    t.push_back({Gerado<ui::TLabel>([](ui::TLabel& l) { l.Font().SetColor(ui::clGray); }), "ComLed" + n,
-                                 g, "●", "", Beside()});
-                    // The Bradesco slip's label names the state from the start, the others the reader.
-                    t.push_back({Gerado<ui::TLabel>(), "lblLeitor" + n, g,
-                                 p.Tipo == TipoPagina::Terceiro ? kLeitorDesativado : "Leitor CodBar", "", Beside()});
-                    t.push_back({Spring(), "", g, "", "", Beside()});
-                }
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
                 t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
-                             "grdBoleto" + n, n, "", "", Fill(4)});
+                             "grdBoleto" + n, n, "", "", Fill(3)});
                 break;
             }
             case TipoPagina::Tributo:
