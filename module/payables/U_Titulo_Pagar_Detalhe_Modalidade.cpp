@@ -63,6 +63,21 @@ std::optional<int> inteiro(const db::Field& f)
     return static_cast<int>(f.AsFloat());
 }
 
+// The oldest global search on a statement of the screen: the column `resultado` of the chosen
+// row, Null when nothing was chosen. The bank of a type search travels bound.
+db::Variant pesquisa(const std::string& sql, int resultado, bool palavras, const ParametrosSQL& parametros = {})
+{
+    forms::TF_PesquisaGlobal& d = *forms::F_PesquisaGlobal;
+    d.Query.Close();
+    NaBaseDados(d.Query);
+    d.Query.SQL().SetText(sql);
+    for (const auto& [nome, valor] : parametros)
+        d.Query.ParamByName(nome).SetValue(valor);
+    d.ResultField = resultado;
+    d.WordSearch = palavras;
+    return d.Open();
+}
+
 bool emEdicao(const db::DataSet& d)
 {
     return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
@@ -934,15 +949,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(ui::Component*)
 {
     if (DBEdit2->CanFocus())
         DBEdit2->SetFocus();
-    forms::TF_PesquisaGlobal& p = *forms::F_PesquisaGlobal;
-    p.Query.Close();
-    NaBaseDados(p.Query);
-    p.Query.SQL().SetText("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
-                          "  FROM Zepta_Fin.Banco\n"
-                          " WHERE REMESSA_PAGAMENTO_ELETRONICO is not null and Nome like :wordsearch");
-    p.ResultField = 2;
-    p.WordSearch = true;
-    const db::Variant r = p.Open();
+    const db::Variant r = pesquisa("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
+                                   "  FROM Zepta_Fin.Banco\n"
+                                   " WHERE REMESSA_PAGAMENTO_ELETRONICO is not null and Nome like :wordsearch",
+                                   2, true);
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (r.isNull() || !q.Active())
         return;
@@ -1102,15 +1112,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBancoClick(ui::Component* Sende
         return;
     if (p->BancoFornecedor->CanFocus())
         p->BancoFornecedor->SetFocus();
-    forms::TF_PesquisaGlobal& d = *forms::F_PesquisaGlobal;
-    d.Query.Close();
-    NaBaseDados(d.Query);
-    d.Query.SQL().SetText("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
-                          "  FROM Zepta_Fin.Banco\n"
-                          " WHERE Nome like :wordsearch");
-    d.ResultField = 2;
-    d.WordSearch = true;
-    const db::Variant r = d.Open();
+    const db::Variant r = pesquisa("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
+                                   "  FROM Zepta_Fin.Banco\n"
+                                   " WHERE Nome like :wordsearch",
+                                   2, true);
     if (r.isNull())
         return;
     if (!emEdicao(q))
@@ -1133,16 +1138,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaTipoCodBarClick(ui::Component* 
             p->BancoFornecedor->SetFocus();
         sys::Abort();
     }
-    forms::TF_PesquisaGlobal& d = *forms::F_PesquisaGlobal;
-    d.Query.Close();
-    NaBaseDados(d.Query);
-    d.Query.SQL().SetText("SELECT /*PRG #6018 */ descricao \"Descrição\", id_tipo_codbar \"Código\"\n"
-                          "  FROM ZEPTA_FIN.TIPO_CODBAR\n"
-                          " WHERE Codigo_Banco = :CODIGO_BANCO and descricao like :wordsearch");
-    d.Query.ParamByName("CODIGO_BANCO").SetValue(banco);
-    d.ResultField = 2;
-    d.WordSearch = true;
-    const db::Variant r = d.Open();
+    const db::Variant r = pesquisa("SELECT /*PRG #6018 */ descricao \"Descrição\", id_tipo_codbar \"Código\"\n"
+                                   "  FROM ZEPTA_FIN.TIPO_CODBAR\n"
+                                   " WHERE Codigo_Banco = :CODIGO_BANCO and descricao like :wordsearch",
+                                   2, true, {{"CODIGO_BANCO", banco}});
     if (r.isNull())
         return;
     if (!emEdicao(q))
@@ -1173,13 +1172,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick(ui::Component*)
     for (const FilialCitibank& f : FiliaisCitibank())
         sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT '" + f.Codigo + "' \"Código\", '" + f.Filial +
             "' \"Filial\" FROM DUAL";
-    forms::TF_PesquisaGlobal& d = *forms::F_PesquisaGlobal;
-    d.Query.Close();
-    NaBaseDados(d.Query);
-    d.Query.SQL().SetText(sql);
-    d.ResultField = 1;
-    d.WordSearch = false;
-    const db::Variant r = d.Open();
+    const db::Variant r = pesquisa(sql, 1, false);
     if (r.isNull())
         return;
     if (!emEdicao(q))
