@@ -42,7 +42,8 @@ rpt::Value TLinhasDataSet::value(std::string_view name) const
     case db::FieldType::Blob:
         return rpt::Value(std::make_shared<const std::vector<std::uint8_t>>(f->AsBlob()));
     default:
-        return rpt::Value(f->AsString());
+        // a field that gives its own text prints it
+        return rpt::Value(f->OnGetText ? f->DisplayText() : f->AsString());
     }
 }
 

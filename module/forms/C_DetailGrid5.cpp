@@ -205,8 +205,15 @@ void GravaNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommi
 
 void ExcluiNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommit)
 {
+    // A delete that fails leaves the row in place and current, not the one after it.
+    const db::Bookmark linha = tabela.GetBookmark();
     aplicaNaTransacao(
-        tabela, [&] { tabela.Delete(); }, onCommit, 1, [&] { tabela.CancelUpdates(); });
+        tabela, [&] { tabela.Delete(); }, onCommit, 1,
+        [&] {
+            tabela.CancelUpdates();
+            if (tabela.BookmarkValid(linha))
+                tabela.GotoBookmark(linha);
+        });
 }
 
 TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner)

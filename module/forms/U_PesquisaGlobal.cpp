@@ -76,20 +76,12 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner)
     NaBaseDados(Query);
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
-    Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", ui::MakeShortCut(ui::VK_F3, 0),
-                                     [this](ui::Component* s) { B_PesquisarClick(s); });
-    OK1 =
-        PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component*) { B_OK->Click(); });
-    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0),
-                                   [this](ui::Component*) { B_Cancela->Click(); });
+    Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", ui::MakeShortCut(ui::VK_F3, 0));
+    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0));
+    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0));
 
     PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
-    Localizar1 =
-        PopupMenu2->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component* s) {
-            B_PesquisarClick(s);
-            if (Showing() && DBGrid1->CanFocus())
-                DBGrid1->SetFocus();
-        });
+    Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_RETURN, 0));
 
     using namespace ui::table;
     using F = TF_PesquisaGlobal;
@@ -115,6 +107,10 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner)
                      "",
                      Fill(),
                      {DblClicks("B_OK"), When(&ui::TDBGrid::OnTitleClick, &F::DBGrid1TitleClick)}},
+                    Bind("Pesquisar1", Clicks("B_Pesquisar")),
+                    Bind("OK1", Clicks("B_OK")),
+                    Bind("Cancela1", Clicks("B_Cancela")),
+                    Bind("Localizar1", On(&F::Localizar1Click)),
                 }}),
           Flush());
     ConfiguraListaPesquisa(*DBGrid1, DataSource1, PopupMenu1);
@@ -172,6 +168,14 @@ void TF_PesquisaGlobal::FormShow(ui::Component*)
     }
     Query.Close();
     Query.Open();
+}
+
+// Enter in the search bar: the search, then the list takes the keyboard.
+void TF_PesquisaGlobal::Localizar1Click(ui::Component* Sender)
+{
+    B_PesquisarClick(Sender);
+    if (Showing() && DBGrid1->CanFocus())
+        DBGrid1->SetFocus();
 }
 
 void TF_PesquisaGlobal::B_PesquisarClick(ui::Component*)

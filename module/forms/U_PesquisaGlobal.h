@@ -47,6 +47,7 @@ public:
     platform::ui::TMenuItem* Localizar1;
 
     void B_PesquisarClick(platform::ui::Component* Sender);
+    void Localizar1Click(platform::ui::Component* Sender);
     void B_OKClick(platform::ui::Component* Sender);
     void B_CancelaClick(platform::ui::Component* Sender);
 

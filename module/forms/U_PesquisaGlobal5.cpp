@@ -113,21 +113,13 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner)
     NaBaseDados(Query);
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
-    Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_F3, 0),
-                                     [this](ui::Component* s) { B_LocalizarClick(s); });
-    OK1 =
-        PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component*) { B_OK->Click(); });
-    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0),
-                                   [this](ui::Component*) { B_Cancela->Click(); });
+    Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_F3, 0));
+    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0));
+    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0));
     SetPopupMenu(PopupMenu1);
 
     PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
-    Localizar2 =
-        PopupMenu2->AddItem("Localizar2", "Localizar", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component* s) {
-            B_LocalizarClick(s);
-            if (Showing() && DBGrid1->CanFocus())
-                DBGrid1->SetFocus();
-        });
+    Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", ui::MakeShortCut(ui::VK_RETURN, 0));
 
     using namespace ui::table;
     using F = TF_PesquisaGlobal5;
@@ -163,6 +155,11 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner)
                      "",
                      Fill(),
                      {DblClicks("B_OK"), When(&ui::TDBGrid::OnTitleClick, &F::DBGrid1TitleClick)}},
+                    // F3 searches even while the bar's button is off.
+                    Bind("Localizar1", On(&F::B_LocalizarClick)),
+                    Bind("OK1", Clicks("B_OK")),
+                    Bind("Cancela1", Clicks("B_Cancela")),
+                    Bind("Localizar2", On(&F::Localizar2Click)),
                 }}),
           Flush());
     ComboBox2->SetItems({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
@@ -265,6 +262,14 @@ void TF_PesquisaGlobal5::FormShow(ui::Component*)
     } else {
         FocusControl(DBGrid1);
     }
+}
+
+// Enter in the search text: the search, then the list takes the keyboard.
+void TF_PesquisaGlobal5::Localizar2Click(ui::Component* Sender)
+{
+    B_LocalizarClick(Sender);
+    if (Showing() && DBGrid1->CanFocus())
+        DBGrid1->SetFocus();
 }
 
 void TF_PesquisaGlobal5::B_LocalizarClick(ui::Component*)

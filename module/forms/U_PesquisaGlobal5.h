@@ -96,6 +96,7 @@ public:
 
     // The search of the search bar (the "&Localizar" button, F3, Enter in the search box).
     void B_LocalizarClick(platform::ui::Component* Sender);
+    void Localizar2Click(platform::ui::Component* Sender);
     void B_OKClick(platform::ui::Component* Sender);
     void B_CancelaClick(platform::ui::Component* Sender);
 

@@ -42,16 +42,12 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner)
     Query.SetUpdateObject(&UpdateSQL1);
 
     PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
-    Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_F3, 0),
-                                     [this](ui::Component* s) { B_LocalizarClick(s); });
-    OK1 =
-        PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0), [this](ui::Component*) { B_OK->Click(); });
-    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0),
-                                   [this](ui::Component*) { B_Cancela->Click(); });
+    Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_F3, 0));
+    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0));
+    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0));
     SetPopupMenu(PopupMenu1);
     PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
-    Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", ui::MakeShortCut(ui::VK_RETURN, 0),
-                                     [this](ui::Component* s) { B_LocalizarClick(s); });
+    Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", ui::MakeShortCut(ui::VK_RETURN, 0));
 
     using namespace ui::table;
     using F = TF_PesquisaGlobal5Report;
@@ -94,6 +90,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner)
                     {New(btnInverterSelecao, botao), "btnInverterSelecao", "pnlMultiplasSelecao", "Inverter Seleção",
                      "Inverter Seleção", Beside(), On(&F::btnInverterSelecaoClick)},
                     {Spring(), "", "pnlMultiplasSelecao", "", "", Beside()},
+                    // F3 and Enter in the text search even while the bar's button is off.
+                    Bind("Localizar1", On(&F::B_LocalizarClick)),
+                    Bind("OK1", Clicks("B_OK")),
+                    Bind("Cancela1", Clicks("B_Cancela")),
+                    Bind("Localizar2", On(&F::B_LocalizarClick)),
                 }}),
           Flush());
     ComboBox2->SetItems({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});

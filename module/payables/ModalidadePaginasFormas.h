@@ -15,7 +15,7 @@ namespace zepta::payables {
 // value is written only while the column is empty.
 struct EscritaForma {
     std::string Coluna;
-    std::optional<std::string> Valor;
+    std::optional<std::string> Valor {};
     const char* DoFornecedor = nullptr;
     bool SoSeVazio = false;
     bool operator==(const EscritaForma&) const = default;

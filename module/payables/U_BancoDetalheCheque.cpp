@@ -30,7 +30,6 @@ TF_BancoDetalheCheque::TF_BancoDetalheCheque(ui::Component* owner, db::DataSourc
     SetClientHeight(330);
 
     using namespace ui::table;
-    using F = TF_BancoDetalheCheque;
     const auto campo = [this](std::string nome) {
         return [this, nome = std::move(nome)](ui::TDBEdit& e) {
             e.SetDataField(nome);

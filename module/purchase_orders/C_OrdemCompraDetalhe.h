@@ -122,7 +122,10 @@ public:
     platform::ui::TSpeedButton* btnPropriedadeReceb;
     platform::ui::TDBText* DBTextPropriedadeReceb;
     // live-weight negotiation
-    platform::ui::TDBGrid* DBGridPesoVivo;
+    platform::ui::TLabel *lblPesoOrigem, *lblPesoLiquidoBalancao, *lblRendimentoNegociado, *lblRendimentoReal,
+        *lblQuebraPesoViagem, *lblQuebraSobra, *lblLucroLote, *lblReducaoCusto;
+    platform::ui::TDBEdit *edtPesoOrigem, *edtRendimentoNegociado, *edtLucroLote, *edtReducaoCusto;
+    platform::ui::TDBText *txtPesoLiquidoBalancao, *txtRendimentoReal, *txtQuebraPesoViagem, *txtQuebraSobra;
     platform::ui::TDBGrid* DBGridPesoVivoLote;
     platform::ui::TSpeedButton* bNegociacaoPesoVivoLote;
 

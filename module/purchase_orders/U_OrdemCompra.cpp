@@ -10,6 +10,7 @@
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
+#include "platform/ui/StandardPictures.h"
 
 #include <string_view>
 
@@ -454,19 +455,25 @@ void TF_OrdemCompra::criaControles()
                 controles.push_back({New(*legendas[posicao], cor(CorSituacao(s))), std::string("Label_") + s.Legenda,
                                      "Panel_Botoes", s.Legenda, "", Beside()});
     controles.push_back({Spring(), "", "Panel_Botoes", "", "", Beside()});
-    // The undo glyphs, never shown: pictures the situation buttons take.
-    auto oculta = [](ui::TImage& i) {
-        i.SetVisible(false);
-        ui::Picture p;
-        p.fileName = i.Name();
-        i.SetPicture(p);
+    // The life-cycle glyphs, never shown: pictures the situation buttons take (the undo one
+    // for a button that undoes its step).
+    struct Figura {
+        ui::TImage** imagem;
+        const char* nome;
+        const char* padrao;
     };
-    for (auto [imagem, nome] : {std::pair {&ImageFechar, "ImageFechar"},
-                                {&ImageCancelar, "ImageCancelar"},
-                                {&ImageCalcular, "ImageCalcular"},
-                                {&ImageAprovar, "ImageAprovar"},
-                                {&ImageRetorna, "ImageRetorna"}})
-        controles.push_back({New(*imagem, oculta), nome, "Panel_Botoes"});
+    for (const Figura& f :
+         {Figura {&ImageFechar, "ImageFechar", "apply"}, Figura {&ImageCancelar, "ImageCancelar", "cancel"},
+          Figura {&ImageCalcular, "ImageCalcular", "calculate"}, Figura {&ImageAprovar, "ImageAprovar", "ok"},
+          Figura {&ImageRetorna, "ImageRetorna", "back"}}) {
+        const std::string padrao = f.padrao;
+        controles.push_back({New(*f.imagem,
+                                 [padrao](ui::TImage& i) {
+                                     i.SetVisible(false);
+                                     i.SetPicture(ui::StandardPicture(padrao));
+                                 }),
+                             f.nome, "Panel_Botoes"});
+    }
     // The calendar takes the rest; the lower buttons with the legend under it.
     controles.push_back({New(DBPlanner2), "DBPlanner2", "", "", "", Fill()});
     controles.push_back({Existing(), "Panel_Botoes", "", "", "", Line()});

@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <initializer_list>
 #include <stdexcept>
+#include <system_error>
 
 namespace zepta::purchase_orders {
 
@@ -566,12 +568,18 @@ void TF_OrdemCompraDetalhe::AbreCartaoAssinatura()
                        ui::MsgDlgType::Warning, ui::mbOK);
         return;
     }
+    // The folder stays for the viewer once it opened; a card that did not open leaves none behind.
+    std::string pasta;
     try {
-        const std::string pasta = sys::createTempDirectory("QUORVANT"); // 2
+        pasta = sys::createTempDirectory("QUORVANT"); // 2
         const std::string arquivo = pasta + "/" + nome;
         q.FieldByName("CARTAO_ASSINATURA_ARQUIVO").SaveToFile(arquivo); // 4
         sys::openWithAssociatedProgram(arquivo); // 5
     } catch (const std::exception& e) { // 6
+        if (!pasta.empty()) {
+            std::error_code ignorado;
+            std::filesystem::remove_all(pasta, ignorado);
+        }
         throw std::runtime_error(std::string("Erro ao Carregar o Cartão de Assinatura!") + e.what());
     }
 }

@@ -35,7 +35,7 @@ struct EntradaPartesOrdem {
         bool Principal = false;
         std::string CodigoProprietario;
     };
-    std::optional<Recebimento> PrimeiroRecebimento;
+    std::optional<Recebimento> PrimeiroRecebimento {};
 };
 std::optional<Recusa> RecusaPartesOrdem(const EntradaPartesOrdem& e);
 
@@ -70,13 +70,13 @@ struct EntradaEstadoOrdem {
     // The validity date is checked (an edit of the header while the detail shows it, on a
     // company that uses validity dates): the slaughter date must not pass it.
     bool ConfereValidade = false;
-    std::optional<platform::sys::DateTime> Validade;
+    std::optional<platform::sys::DateTime> Validade {};
     platform::sys::DateTime DataAbate = 0;
-    std::optional<BloqueioPropriedade> BloqueioNegociacao, BloqueioRecebimento;
+    std::optional<BloqueioPropriedade> BloqueioNegociacao {}, BloqueioRecebimento {};
     // The slaughter-date window around the server's day, when checked (not on a post that only
     // changes the situation, and only with the company's parameter row); its ends may be null.
     bool ConfereJanela = false;
-    std::optional<platform::sys::DateTime> Inicio, Fim;
+    std::optional<platform::sys::DateTime> Inicio {}, Fim {};
 };
 std::optional<Recusa> RecusaEstadoOrdem(const EntradaEstadoOrdem& e);
 

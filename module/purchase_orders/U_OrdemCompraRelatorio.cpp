@@ -7,6 +7,7 @@
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_SaidaRelatorio.h"
 #include "platform/report/Render.h"
+#include "platform/sys/Documents.h"
 #include "platform/sys/Rounding.h"
 #include "platform/ui/Form.h"
 
@@ -399,6 +400,10 @@ void TRelatorioOrdemCompra::Abre(double IdOrdemCompra)
     Fecha();
     Q_Relatorio.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdemCompra);
     Q_Relatorio.Open();
+    // the document prints as a CPF or a CNPJ
+    Q_Relatorio.FieldByName("CPF_CNPJ").OnGetText = [](db::Field& f, std::string& texto, bool) {
+        texto = platform::sys::formatCpfCnpj(f.AsString());
+    };
     Q_RelatorioAdiantamento.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdemCompra);
     Q_RelatorioAdiantamento.Open();
 }

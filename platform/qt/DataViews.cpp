@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
@@ -126,6 +127,20 @@ protected:
 private:
     QRect bandArea_, footArea_;
 };
+
+// A column's width: the one asked for, widened where its header caption needs more, so that no
+// caption shows cut.
+void SetColumnWidth(QTableView *t, int section, int width) {
+    QHeaderView *h = t->horizontalHeader();
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    opt.section = section;
+    opt.text = t->model() ? t->model()->headerData(section, Qt::Horizontal).toString() : QString();
+    // room for the sort mark a title click may show
+    opt.sortIndicator = QStyleOptionHeader::SortDown;
+    const int need = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width();
+    t->setColumnWidth(section, std::max(width > 0 ? width : h->sectionSize(section), need));
+}
 
 QTableView *MakeTable(QWidget *parent) {
     auto *t = new GridTable(parent);
@@ -272,8 +287,7 @@ struct CxGridView : ControlView {
         t->horizontalHeader()->setVisible(!v || v->OptionsView.Header);
         t->verticalHeader()->setVisible(v && v->OptionsView.Indicator);
         const auto cols = Columns();
-        for (size_t i = 0; i < cols.size(); ++i)
-            if (cols[i]->Width() > 0) t->setColumnWidth(static_cast<int>(i), cols[i]->Width());
+        for (size_t i = 0; i < cols.size(); ++i) SetColumnWidth(t, static_cast<int>(i), cols[i]->Width());
         if (v && v->OptionsView.ColumnAutoWidth) t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         // Bands over the header and the footer summaries under the rows.
         auto *g = static_cast<GridTable *>(t);
@@ -366,7 +380,7 @@ struct DBGridView : ControlView {
         t->horizontalHeader()->setVisible(Grid().Options & ui::dgTitles);
         t->verticalHeader()->setVisible(Grid().Options & ui::dgIndicator);
         t->setShowGrid(Grid().Options & (ui::dgColLines | ui::dgRowLines));
-        for (int i = 0; i < Grid().ColumnCount(); ++i) t->setColumnWidth(i, Grid().Columns(i).Width);
+        for (int i = 0; i < Grid().ColumnCount(); ++i) SetColumnWidth(t, i, Grid().Columns(i).Width);
     }
     bool ClicksItself() const override { return true; }
     bool FillsHeight() const override { return true; }
@@ -387,6 +401,20 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         horizontalScrollBar()->setSingleStep(1);
+        // The thumb stands out from its trough, so that a person grabs it and not the trough
+        // (a click there pages).
+        horizontalScrollBar()->setStyleSheet(
+            "QScrollBar:horizontal { background: #f4f4f4; height: 16px; margin: 0 16px; border: 1px solid #c8c8c8; }"
+            "QScrollBar::handle:horizontal { background: #8c8c8c; border: 1px solid #606060; border-radius: 3px;"
+            " min-width: 24px; margin: 2px 0; }"
+            "QScrollBar::handle:horizontal:hover, QScrollBar::handle:horizontal:pressed { background: #6e6e6e; }"
+            "QScrollBar::add-line:horizontal { width: 16px; subcontrol-position: right; subcontrol-origin: margin;"
+            " background: #e0e0e0; border: 1px solid #c8c8c8; }"
+            "QScrollBar::sub-line:horizontal { width: 16px; subcontrol-position: left; subcontrol-origin: margin;"
+            " background: #e0e0e0; border: 1px solid #c8c8c8; }"
+            "QScrollBar::left-arrow:horizontal, QScrollBar::right-arrow:horizontal { width: 6px; height: 6px;"
+            " background: #505050; }"
+            "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }");
     }
     ui::TPlanner *planner = nullptr;
     std::function<void(int column, int position, bool dbl)> clicked;
@@ -394,17 +422,27 @@ public:
     std::function<void()> resized;
     static constexpr int kBar = 36, kRow = 84;
 
-    int ColumnX(int column) const { return (column - planner->FirstVisibleColumn()) * planner->PositionWidth(); }
+    // A day's width: the planner's, or more where a card's title line (its first) needs it.
+    int ColumnWidth() const { return std::max(planner ? planner->PositionWidth() : 1, titleWidth_); }
+    void MeasureTitles() {
+        titleWidth_ = 0;
+        if (!planner) return;
+        for (int i = 0; i < planner->ItemCount(); ++i) {
+            ui::TPlannerItem &item = planner->Items(i);
+            const auto lines = item.NoteLines();
+            // the card's frame and the note's margins: 3 + 4 px
+            if (!lines.empty()) titleWidth_ = std::max(titleWidth_, LineAdvance(item, lines.front()) + 8);
+        }
+    }
+    int ColumnX(int column) const { return (column - planner->FirstVisibleColumn()) * ColumnWidth(); }
     bool CellAt(QPoint p, int &column, int &position) const {
         if (!planner || p.y() < kBar) return false;
-        column = planner->FirstVisibleColumn() + p.x() / std::max(1, planner->PositionWidth());
+        column = planner->FirstVisibleColumn() + p.x() / std::max(1, ColumnWidth());
         position = (p.y() - kBar) / kRow;
         return column < planner->DayCount() && position < planner->Positions();
     }
     // The whole day columns the visible part holds.
-    int ColumnsThatFit() const {
-        return std::max(1, viewport()->width() / std::max(1, planner ? planner->PositionWidth() : 1));
-    }
+    int ColumnsThatFit() const { return std::max(1, viewport()->width() / std::max(1, ColumnWidth())); }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override {
@@ -433,7 +471,7 @@ protected:
         QWidget *area = viewport();
         QPainter p(area);
         p.fillRect(area->rect(), Qt::white);
-        const int w = planner->PositionWidth();
+        const int w = ColumnWidth();
         const QColor line(192, 192, 192);
         for (int c = planner->FirstVisibleColumn(); c < planner->DayCount(); ++c) {
             const int x = ColumnX(c);
@@ -470,11 +508,7 @@ protected:
             const QRect lr(r.left(), y, r.width(), h);
             if (line.background) p.fillRect(lr, ColorOf(*line.background).value_or(Qt::transparent));
             // The runs side by side, the line placed as its paragraph says.
-            int total = 0;
-            for (const ui::NoteRun &run : line.runs) {
-                f.setBold(run.bold || (item.Font.Style & ui::fsBold));
-                total += QFontMetrics(f).horizontalAdvance(ToQt(run.text));
-            }
+            const int total = LineAdvance(item, line);
             int x = line.alignment == ui::Alignment::Center         ? r.left() + (r.width() - total) / 2
                     : line.alignment == ui::Alignment::RightJustify ? r.right() - total
                                                                     : r.left();
@@ -496,7 +530,19 @@ protected:
     }
 
 private:
+    // The width of a note line's runs side by side in their fonts.
+    int LineAdvance(const ui::TPlannerItem &item, const ui::NoteLine &line) const {
+        QFont f = font();
+        int total = 0;
+        for (const ui::NoteRun &run : line.runs) {
+            f.setBold(run.bold || (item.Font.Style & ui::fsBold));
+            f.setItalic(run.italic);
+            total += QFontMetrics(f).horizontalAdvance(ToQt(run.text));
+        }
+        return total;
+    }
     int wheel_ = 0;
+    int titleWidth_ = 0;
 };
 
 struct PlannerView : ControlView {
@@ -530,6 +576,7 @@ struct PlannerView : ControlView {
         SyncScope s(*this);
         auto *w = static_cast<PlannerWidget *>(Widget());
         ui::TPlanner &pl = Planner();
+        w->MeasureTitles();
         pl.SetVisibleColumns(w->ColumnsThatFit());
         QScrollBar *bar = w->horizontalScrollBar();
         bar->setRange(0, pl.LastFirstVisibleColumn());

@@ -631,6 +631,10 @@ int CharsWidth(const QWidget *w, int chars) {
     return QFontMetrics(w ? w->font() : QFont()).averageCharWidth() * chars + 16;
 }
 
+// The share of a caption and editor group's spare room that its stretching editors take, against 1
+// for the room past them.
+constexpr int kEditorStretch = 1000;
+
 class Builder {
 public:
     Builder(FormView &view, const ui::TWinControl &container) : view_(view), container_(container) {}
@@ -642,7 +646,14 @@ public:
             auto *grid = new QGridLayout;
             grid->setHorizontalSpacing(kSpacing);
             grid->setVerticalSpacing(kSpacing);
-            grid->setColumnStretch(1, 1);
+            // Room left over goes to the editors that stretch, then past the editors (never between
+            // a caption and its editor), and under the last line (never between the lines).
+            grid->setColumnStretch(1, kEditorStretch);
+            grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 2);
+            grid->setColumnStretch(2, 1);
+            const int lines = static_cast<int>(item.items.size() / 2);
+            grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), lines, 0);
+            grid->setRowStretch(lines, 1);
             for (size_t i = 0; i + 1 < item.items.size(); i += 2) {
                 const int row = static_cast<int>(i / 2);
                 if (ui::TControl *caption = item.items[i].control)
@@ -655,7 +666,7 @@ public:
                 } else {
                     grid->addLayout(Group(editor, false), row, 1);
                 }
-                if (editor.stretch > 0) grid->setRowStretch(row, editor.stretch);
+                if (editor.stretch > 0) grid->setRowStretch(row, editor.stretch * kEditorStretch);
             }
             result = grid;
         } else {

@@ -4,6 +4,7 @@
 #include "platform/qt/Internal.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/StandardPictures.h"
 #include "platform/ui/Text.h"
 
 #include <QApplication>
@@ -46,7 +47,21 @@ Qt::Alignment AlignmentOf(ui::Alignment a) {
     }
 }
 
+// A picture of the toolkit's own set (platform/ui/StandardPictures.h), from the style's icons.
+QPixmap StandardPixmap(const std::string &name) {
+    static const std::pair<const char *, QStyle::StandardPixmap> kSet[] = {
+        {"apply", QStyle::SP_DialogApplyButton}, {"cancel", QStyle::SP_DialogCancelButton},
+        {"ok", QStyle::SP_DialogOkButton},       {"calculate", QStyle::SP_FileDialogDetailedView},
+        {"back", QStyle::SP_ArrowBack},
+    };
+    for (const auto &[n, sp] : kSet)
+        if (name == n) return QApplication::style()->standardIcon(sp).pixmap(16, 16);
+    return {};
+}
+
 QPixmap PixmapOf(const ui::Picture &p) {
+    const std::string prefix = ui::kPrefixoFiguraPadrao;
+    if (p.data.empty() && p.fileName.rfind(prefix, 0) == 0) return StandardPixmap(p.fileName.substr(prefix.size()));
     QPixmap pm;
     if (!p.data.empty())
         pm.loadFromData(p.data.data(), static_cast<uint>(p.data.size()));

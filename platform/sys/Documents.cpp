@@ -61,4 +61,30 @@ bool isValidCnpj(const std::string &text) {
     return checkDigit(d, w1, 12) == d[12] - '0' && checkDigit(d, w2, 13) == d[13] - '0';
 }
 
+namespace {
+
+std::string onlyDigits(const std::string &text) {
+    std::string d;
+    for (char c : text)
+        if (c >= '0' && c <= '9') d += c;
+    return d;
+}
+
+} // namespace
+
+std::string formatCnpj(const std::string &text) {
+    std::string d = cnpjCharacters(text);
+    if (d.empty()) d = onlyDigits(text);
+    if (d.size() != 14) return text;
+    return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" + d.substr(12, 2);
+}
+
+std::string formatCpfCnpj(const std::string &text) {
+    const std::string d = onlyDigits(text);
+    if (d.empty()) return text;
+    if (d.size() > 11 || cnpjCharacters(text).size() == 14) return formatCnpj(text);
+    const std::string c = std::string(11 - d.size(), '0') + d;
+    return c.substr(0, 3) + "." + c.substr(3, 3) + "." + c.substr(6, 3) + "-" + c.substr(9, 2);
+}
+
 } // namespace platform::sys

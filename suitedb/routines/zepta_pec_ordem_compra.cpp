@@ -147,15 +147,6 @@ void geraAprovacaoModificacao(Connection& c, const Value& id)
         refuse("A ordem de compra " + id.asText() + " não possui modificação em aberto.");
 }
 
-std::string soDigitos(const std::string& s)
-{
-    std::string d;
-    for (char ch : s)
-        if (ch >= '0' && ch <= '9')
-            d += ch;
-    return d;
-}
-
 } // namespace
 
 void registerOrdemCompraRoutines()
@@ -251,13 +242,9 @@ void registerOrdemCompraRoutines()
     });
     catalog.addFunction("ZEPTA.FORMATA_CNPJ", {"P_CNPJ"}, [](RoutineCall& call) {
         // An alphanumeric CNPJ keeps its letters; any other text its digits.
-        std::string d = platform::sys::cnpjCharacters(call.arg(0).asText());
-        if (d.empty())
-            d = soDigitos(call.arg(0).asText());
-        if (d.size() != 14)
-            return call.arg(0);
-        return Value(d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" +
-                     d.substr(12, 2));
+        const std::string texto = call.arg(0).asText();
+        const std::string f = platform::sys::formatCnpj(texto);
+        return f == texto ? call.arg(0) : Value(f);
     });
     // The ICMS of the order's purchase still to be advanced: the order's ICMS less the ICMS
     // advances already entered, never below 0.

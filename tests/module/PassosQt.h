@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -72,12 +73,14 @@ inline void QuandoModal(std::function<void(QWidget*)> passo, bool mensagem = fal
 {
     if (mensagem)
         ++MensagensEsperadas();
-    auto* atual = QApplication::activeModalWidget();
+    // The modal window up now, followed to its end: a new window made where a freed one was is
+    // still a new one.
+    QPointer<QWidget> atual = QApplication::activeModalWidget();
     auto inicio = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
     auto* vez = new QTimer;
     QObject::connect(vez, &QTimer::timeout, [vez, inicio, atual, passo, mensagem] {
         QWidget* w = QApplication::activeModalWidget();
-        const bool novo = w != nullptr && w != atual && w->isVisible();
+        const bool novo = w != nullptr && w != atual.data() && w->isVisible();
         if (!novo && std::chrono::steady_clock::now() - *inicio < std::chrono::seconds(5))
             return;
         vez->stop();

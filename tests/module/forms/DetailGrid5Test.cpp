@@ -171,12 +171,14 @@ TEST_F(DetailGrid5, ExclusaoQueFalhaDesfazECancelaOCache)
     q.Post();
     atualizacao.DeleteSQL().Clear();
     atualizacao.DeleteSQL().Add("DELETE FROM ZEPTA.TABELA_QUE_NAO_EXISTE WHERE ID = :OLD_ID");
+    const auto atual = q.FieldByName("ID").AsInteger();
     Dialogo5* f = dialogo();
     EXPECT_THROW(f->ExcluiRegistro(q, false, 6), platform::db::DatabaseError);
     EXPECT_FALSE(base->InTransaction());
     EXPECT_FALSE(q.UpdatesPending());
     EXPECT_EQ(q.RecordCount(), 2);
     EXPECT_EQ(nomeNoBanco(1), "A");
+    EXPECT_EQ(q.FieldByName("ID").AsInteger(), atual) << "the row it tried to delete is current again";
 }
 
 TEST_F(DetailGrid5, PerguntaAoFechar)

@@ -12,23 +12,33 @@
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/data/DBControls.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/StandardPictures.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/data/DBGrid.h"
 #include "tests/support/DbFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTableView>
 #include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -150,6 +160,189 @@ void Audit(const ui::TWinControl& container, std::vector<std::string>& faults)
             Audit(static_cast<const ui::TWinControl&>(*s.control), faults);
 }
 
+// Where a widget stands in its window.
+QRect InWindow(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+// The widget that shows a control (the front end's lookup takes no const).
+QWidget* WidgetOf(const ui::TControl& c) { return Front().WidgetOf(const_cast<ui::TControl&>(c)); }
+
+bool Shows(const ui::TControl* c)
+{
+    const QWidget* w = c ? WidgetOf(*c) : nullptr;
+    return w && w->isVisible();
+}
+
+// Caption and editor pairs: the editor starts beside the longest caption of its column, not far
+// to the right of it (a buyer reads a caption as the name of what stands next to it).
+void CheckCaptionsBesideEditors(const ui::TWinControl& container, std::vector<std::string>& faults)
+{
+    std::function<void(const ui::LayoutItem&)> walk = [&](const ui::LayoutItem& item) {
+        if (item.kind == ui::LayoutItem::Kind::Fields) {
+            int column = 0;
+            for (size_t i = 0; i + 1 < item.items.size(); i += 2)
+                if (const ui::TControl* c = item.items[i].control; Shows(c)) {
+                    const QWidget* w = WidgetOf(*c);
+                    const QString text = ShownText(*c, w);
+                    column =
+                        std::max(column, text.isEmpty() ? w->width() : QFontMetrics(w->font()).horizontalAdvance(text));
+                }
+            for (size_t i = 0; i + 1 < item.items.size(); i += 2) {
+                const ui::TControl* caption = item.items[i].control;
+                if (!Shows(caption))
+                    continue;
+                std::vector<ui::TControl*> editor;
+                item.items[i + 1].CollectControls(editor);
+                int left = INT_MAX;
+                for (const ui::TControl* e : editor)
+                    if (Shows(e))
+                        left = std::min(left, InWindow(WidgetOf(*e)).left());
+                if (left == INT_MAX)
+                    continue;
+                const QWidget* w = WidgetOf(*caption);
+                const int gap = left - (InWindow(w).left() + column);
+                const int allowed = 4 * QFontMetrics(w->font()).averageCharWidth();
+                if (gap > allowed)
+                    faults.push_back(Name(*caption) + " stands " + std::to_string(gap) +
+                                     " px before its editor (at most " + std::to_string(allowed) + ")");
+            }
+        }
+        for (const ui::LayoutItem& i : item.items)
+            walk(i);
+    };
+    if (container.GetLayout())
+        walk(*container.GetLayout());
+    for (ui::TControl* c : container.ControlList())
+        if (c->IsWindowed() && Shows(c))
+            CheckCaptionsBesideEditors(static_cast<const ui::TWinControl&>(*c), faults);
+}
+
+// Every shown grid's header captions show whole.
+void CheckGridHeaders(const ui::TWinControl& container, std::vector<std::string>& faults)
+{
+    for (ui::TControl* c : container.ControlList()) {
+        if (!Shows(c))
+            continue;
+        if (auto* t = qobject_cast<QTableView*>(Front().WidgetOf(*c));
+            t && t->model() && t->horizontalHeader()->isVisible()) {
+            QHeaderView* h = t->horizontalHeader();
+            const int margins = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int s = 0; s < h->count(); ++s) {
+                if (h->isSectionHidden(s))
+                    continue;
+                const QString text = t->model()->headerData(s, Qt::Horizontal).toString();
+                const int need = QFontMetrics(h->font()).horizontalAdvance(text) + margins;
+                if (h->sectionSize(s) < need)
+                    faults.push_back(Name(*c) + " cuts its header \"" + text.toStdString() +
+                                     "\": " + std::to_string(h->sectionSize(s)) + " px for " + std::to_string(need));
+            }
+        }
+        if (c->IsWindowed())
+            CheckGridHeaders(static_cast<const ui::TWinControl&>(*c), faults);
+    }
+}
+
+// A control shows something: a grid without columns is an empty box.
+bool ShowsSomething(const ui::TWinControl& container)
+{
+    for (ui::TControl* c : container.ControlList()) {
+        if (!Shows(c))
+            continue;
+        if (auto* t = qobject_cast<QTableView*>(Front().WidgetOf(*c));
+            t && (!t->model() || t->model()->columnCount() == 0))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// A tab page a buyer turns to shows something.
+void CheckPageNotEmpty(const ui::TPageControl& pc, std::vector<std::string>& faults)
+{
+    if (ui::TTabSheet* page = pc.ActivePage(); page && Shows(&pc) && !ShowsSomething(*page))
+        faults.push_back("the page \"" + page->Caption() + "\" (" + page->Name() + ") of " + pc.Name() +
+                         " shows nothing");
+}
+
+// A button given a glyph shows it beside or instead of its caption.
+void CheckGlyphsShown(const ui::TWinControl& container, std::vector<std::string>& faults)
+{
+    for (ui::TControl* c : container.ControlList()) {
+        if (!Shows(c))
+            continue;
+        const ui::Picture* glyph = nullptr;
+        if (auto* b = dynamic_cast<ui::TSpeedButton*>(c))
+            glyph = &b->Glyph();
+        else if (auto* t = dynamic_cast<ui::TToolButton*>(c))
+            glyph = &t->Glyph();
+        else if (auto* bb = dynamic_cast<ui::TBitBtn*>(c))
+            glyph = &bb->Glyph();
+        if (glyph && !glyph->Empty()) {
+            auto* w = qobject_cast<QAbstractButton*>(Front().WidgetOf(*c));
+            auto* t = qobject_cast<QToolButton*>(w);
+            if (!w || w->icon().isNull() || (t && t->toolButtonStyle() == Qt::ToolButtonTextOnly))
+                faults.push_back(Name(*c) + " does not show its glyph " + glyph->fileName);
+        }
+        if (c->IsWindowed())
+            CheckGlyphsShown(static_cast<const ui::TWinControl&>(*c), faults);
+    }
+}
+
+// Where each shown control stands, to see what moves.
+std::map<const ui::TControl*, QRect> Places(const ui::TWinControl& container)
+{
+    std::map<const ui::TControl*, QRect> out;
+    for (ui::TControl* c : container.ControlList()) {
+        if (!Shows(c))
+            continue;
+        out[c] = InWindow(Front().WidgetOf(*c));
+        if (c->IsWindowed())
+            out.merge(Places(static_cast<const ui::TWinControl&>(*c)));
+    }
+    return out;
+}
+
+void DataTexts(const ui::TWinControl& container, std::vector<ui::TDBText*>& out)
+{
+    for (ui::TControl* c : container.ControlList()) {
+        if (!Shows(c))
+            continue;
+        if (auto* t = dynamic_cast<ui::TDBText*>(c))
+            out.push_back(t);
+        if (c->IsWindowed())
+            DataTexts(static_cast<const ui::TWinControl&>(*c), out);
+    }
+}
+
+// Every name a lookup shows filled with a long one, as picking a party does: no other control
+// moves, grows or goes. The names go back afterwards.
+void CheckNothingMovesOnLookup(ui::TWinControl& container, std::vector<std::string>& faults)
+{
+    std::vector<ui::TDBText*> textos;
+    DataTexts(container, textos);
+    if (textos.empty())
+        return;
+    const auto antes = Places(container);
+    std::vector<std::string> guardados;
+    for (ui::TDBText* t : textos) {
+        guardados.push_back(t->Caption());
+        t->SetCaption("Agropecuária Nome Comprido de Cadastro Ltda");
+    }
+    Settle();
+    const auto depois = Places(container);
+    for (const auto& [c, r] : antes) {
+        if (std::find(textos.begin(), textos.end(), c) != textos.end())
+            continue;
+        const auto it = depois.find(c);
+        if (it == depois.end())
+            faults.push_back(Name(*c) + " goes when a lookup fills");
+        else if (it->second.topLeft() != r.topLeft())
+            faults.push_back(Name(*c) + " moves when a lookup fills: " + Rect(r) + " to " + Rect(it->second));
+    }
+    for (size_t i = 0; i < textos.size(); ++i)
+        textos[i]->SetCaption(guardados[i]);
+    Settle();
+}
+
 // The smallest screen a buyer works on: a form larger than it cannot be seen whole.
 constexpr int kTelaLargura = 1366, kTelaAltura = 768;
 
@@ -260,16 +453,26 @@ TEST_F(LayoutAudit, EveryRegisteredFormShowsWithoutOverlapsCutTextsOrControlsOut
 
         std::vector<std::string> faults;
         CheckFitsScreen(*form, faults);
-        Audit(*form, faults);
+        CheckNothingMovesOnLookup(*form, faults);
+        const auto audita = [&] {
+            Audit(*form, faults);
+            CheckCaptionsBesideEditors(*form, faults);
+            CheckGridHeaders(*form, faults);
+            CheckGlyphsShown(*form, faults);
+        };
+        audita();
         std::vector<ui::TPageControl*> pages;
         PageControls(*form, pages);
         for (ui::TPageControl* pc : pages)
             for (int i = 0; i < pc->PageCount(); ++i) {
                 if (!pc->Pages(i)->TabVisible())
                     continue;
-                pc->SetActivePage(pc->Pages(i));
+                // turned as a buyer turns it (its change handlers run), or set where it is off
+                if (pc->ActivePage() != pc->Pages(i) && !pc->UserSelectPage(pc->Pages(i)))
+                    pc->SetActivePage(pc->Pages(i));
                 Settle();
-                Audit(*form, faults);
+                audita();
+                CheckPageNotEmpty(*pc, faults);
             }
         for (const std::string& f : faults)
             ADD_FAILURE() << f;
@@ -350,6 +553,103 @@ TEST_F(LayoutAudit, FailsOnAFormLargerThanTheScreen)
     faults.clear();
     CheckFitsScreen(*form, faults);
     EXPECT_TRUE(faults.empty());
+    form->Close();
+    form->Free();
+    Settle();
+}
+
+// A small form that breaks each of the other rules once: a caption far from its editor, a cut
+// grid header, a tab page with nothing on it, a name whose lookup pushes its neighbour away, a
+// button whose glyph does not show.
+TEST_F(LayoutAudit, FailsOnAFarCaptionACutHeaderAnEmptyPageAMoveOnALookupAndAHiddenGlyph)
+{
+    using namespace ui::table;
+    ui::Component dono(nullptr);
+    auto* form = ui::TForm::Create<ui::TForm>(&dono);
+    form->SetName("FormQuebrada");
+    form->SetClientWidth(900);
+    form->SetClientHeight(500);
+    ui::TLabel *longe = nullptr, *perto = nullptr;
+    ui::TEdit *editorLonge = nullptr, *editorPerto = nullptr, *vizinho = nullptr;
+    ui::TDBText* nome = nullptr;
+    ui::TPageControl* paginas = nullptr;
+    ui::TTabSheet *cheia = nullptr, *vazia = nullptr;
+    ui::TDBGrid* grade = nullptr;
+    ui::TSpeedButton *comFigura = nullptr, *semFigura = nullptr;
+    Build(*form,
+          {
+              {New(comFigura, [](ui::TSpeedButton& b) { b.SetGlyph(ui::StandardPicture("back")); }), "ComFigura", "",
+               "Fechar", "", Line()},
+              {New(semFigura,
+                   [](ui::TSpeedButton& b) {
+                       ui::Picture p;
+                       p.fileName = "figura-que-nao-existe.png";
+                       b.SetGlyph(p);
+                   }),
+               "SemFigura", "", "Aprovar", "", Beside()},
+              {New(perto), "Perto", "", "Caminhões", "", ui::table::Caption()},
+              {New(editorPerto), "EditorPerto", "", "", "", Editor(8)},
+              {New(longe), "Longe", "", "Transportadora", "", ui::table::Caption()},
+              {Group(), "grpLonge", "", "", "", Editor()},
+              {Gap(60), "", "grpLonge", "", "", Beside()},
+              {New(editorLonge), "EditorLonge", "grpLonge", "", "", Beside(8)},
+              {Group(), "grpNome", "", "", "", Line()},
+              {New(nome), "Nome", "grpNome", "", "", Beside()},
+              {New(vizinho), "Vizinho", "grpNome", "", "", Beside(8)},
+              {Spring(), "", "grpNome", "", "", Beside()},
+              {New(paginas), "Paginas", "", "", "", Fill(6)},
+              {New(cheia), "Cheia", "Paginas", "Cheia"},
+              {New(vazia), "Vazia", "Paginas", "Vazia"},
+              {New(grade, [](ui::TDBGrid& g) { g.AddColumn("DESC_PROPRIEDADE", "Propriedade Rural").Width = 30; }),
+               "Grade", "Cheia", "", "", Fill(4, 40)},
+          },
+          Flush());
+    nome->SetCaption("Ana");
+    form->ShowForm();
+    Settle();
+    auto* tabela = qobject_cast<QTableView*>(Front().WidgetOf(*grade));
+    ASSERT_NE(tabela, nullptr);
+
+    std::vector<std::string> faults;
+    CheckGlyphsShown(*form, faults);
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults[0], "SemFigura (TSpeedButton) does not show its glyph figura-que-nao-existe.png");
+
+    faults.clear();
+    CheckCaptionsBesideEditors(*form, faults);
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find("Longe (TLabel) stands"), std::string::npos) << faults[0];
+
+    // The grid layer widens a column to its header caption; one narrowed by hand is cut.
+    faults.clear();
+    CheckGridHeaders(*form, faults);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    EXPECT_GE(tabela->columnWidth(0),
+              QFontMetrics(tabela->horizontalHeader()->font()).horizontalAdvance("Propriedade Rural"));
+    tabela->setColumnWidth(0, 40);
+    CheckGridHeaders(*form, faults);
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find("cuts its header \"Propriedade Rural\""), std::string::npos) << faults[0];
+
+    faults.clear();
+    CheckPageNotEmpty(*paginas, faults);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    paginas->SetActivePage(vazia);
+    Settle();
+    CheckPageNotEmpty(*paginas, faults);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0], "the page \"Vazia\" (Vazia) of Paginas shows nothing");
+    paginas->SetActivePage(cheia);
+    Settle();
+
+    // The name grows with what the lookup fills in and pushes its neighbour; it shows its old
+    // name again afterwards.
+    faults.clear();
+    CheckNothingMovesOnLookup(*form, faults);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults[0].find("Vizinho (TEdit) moves when a lookup fills"), std::string::npos) << faults[0];
+    EXPECT_EQ(nome->Caption(), "Ana");
+
     form->Close();
     form->Free();
     Settle();

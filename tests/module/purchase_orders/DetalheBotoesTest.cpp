@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -481,12 +483,20 @@ TEST_F(CartaoAssinatura, AFailureToOpenTheCardNamesItsCause)
     sys::ScopedOpenFileHook gancho([](const std::string&) { throw std::runtime_error(" sem programa associado"); });
     cartao(1, nullptr, "joao.png", "PNG");
     TF_OrdemCompraDetalhe* d = mostra();
+    const auto pastas = [] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(sys::tempDirectory()))
+            n += e.path().filename().string().rfind("QUORVANT", 0) == 0;
+        return n;
+    };
+    const int antes = pastas();
     try {
         d->AbreCartaoAssinatura();
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Erro ao Carregar o Cartão de Assinatura! sem programa associado");
     }
+    EXPECT_EQ(pastas(), antes) << "the card that did not open leaves no folder behind";
 }
 
 TEST_F(CartaoAssinatura, ACardWithoutAFileNameIsReportedAsMissing)

@@ -148,12 +148,13 @@ TEST_F(RelatorioOrdemCompra, DocumentIsThePropertysCnpjElseTheSellers)
         const char* tipo;
         int possuiCnpj;
         const char* documento;
+        const char* impresso;
     };
     const Caso casos[] = {
-        {"99888777000166", "F", 1, "99888777000166"}, // the property's CNPJ first
-        {nullptr, "F", 1, "11444777000161"}, // natural person with a CNPJ of his own
-        {nullptr, "F", 0, "52998224725"}, // natural person: his document
-        {nullptr, "J", 1, "52998224725"}, // legal entity: its document
+        {"99888777000166", "F", 1, "99888777000166", "99.888.777/0001-66"}, // the property's CNPJ first
+        {nullptr, "F", 1, "11444777000161", "11.444.777/0001-61"}, // natural person with a CNPJ of his own
+        {nullptr, "F", 0, "52998224725", "529.982.247-25"}, // natural person: his document, a CPF
+        {nullptr, "J", 1, "52998224725", "529.982.247-25"}, // legal entity: its document
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + std::to_string(c.possuiCnpj) + (c.cnpjPropriedade ? "+property" : ""));
@@ -165,6 +166,7 @@ TEST_F(RelatorioOrdemCompra, DocumentIsThePropertysCnpjElseTheSellers)
                      {{"p", db::Value(c.possuiCnpj)}});
         relatorio.Abre(500);
         EXPECT_EQ(relatorio.Q_Relatorio.FieldByName("CPF_CNPJ").AsString(), c.documento);
+        EXPECT_EQ(relatorio.Q_Relatorio.FieldByName("CPF_CNPJ").DisplayText(), c.impresso);
         relatorio.Fecha();
     }
 }
@@ -191,6 +193,7 @@ TEST_F(RelatorioOrdemCompra, PagesShowTheOrderItemsTotalsAndAdvances)
                           "Fazenda Boa Esperança",
                           "Dourados",
                           "28.123.456-7",
+                          "529.982.247-25", // the seller's CPF, under "CNPJ:"
                           "(67) 9999-0001",
                           "Transportes Rápido Ltda",
                           "Qtde. Veículos:",

@@ -4,6 +4,7 @@
 // repeated header and an empty lot.
 #include "module/purchase_orders/U_OrdemCompraArquivosRomaneio.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioIJ.h"
+#include "tests/module/purchase_orders/PaginaTexto.h"
 #include "platform/sys/Text.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +17,13 @@
 using namespace zepta::purchase_orders;
 namespace sys = platform::sys;
 namespace report = platform::report;
+using zepta::test::confere;
+using zepta::test::em;
+using zepta::test::junta;
+using zepta::test::pagina;
 
 namespace {
 
-// A line of the expected page: each text at its 1-based column.
-std::string em(std::initializer_list<std::pair<int, std::string>> textos)
-{
-    std::string linha;
-    for (const auto& [coluna, texto] : textos) {
-        const size_t antes = sys::characterCount(linha);
-        if (antes < size_t(coluna - 1))
-            linha += std::string(size_t(coluna - 1) - antes, ' ');
-        linha = sys::leftCharacters(linha, size_t(coluna - 1)) + texto;
-    }
-    return linha;
-}
 const std::string regra90(90, '-');
 
 DadosRomaneioIJ lote()
@@ -70,29 +63,6 @@ std::vector<std::string> cabecalho()
         em({{1, "COMPRADOR.:"}, {13, "Antônio Corretor"}, {50, "CONTRATO...:"}, {63, "21"}}),
         regra90,
     };
-}
-
-std::vector<std::string> pagina(const report::TextDocument& doc, int numero)
-{
-    std::vector<std::string> linhas;
-    for (int i = 1; i <= 66; ++i)
-        linhas.push_back(doc.lineText(numero, i));
-    return linhas;
-}
-
-void confere(const std::vector<std::string>& obtido, std::vector<std::string> esperado)
-{
-    esperado.resize(66);
-    for (size_t i = 0; i < 66; ++i)
-        EXPECT_EQ(obtido[i], esperado[i]) << "line " << i + 1;
-}
-
-std::vector<std::string> junta(std::initializer_list<std::vector<std::string>> partes)
-{
-    std::vector<std::string> r;
-    for (const auto& p : partes)
-        r.insert(r.end(), p.begin(), p.end());
-    return r;
 }
 
 } // namespace

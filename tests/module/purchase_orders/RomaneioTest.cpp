@@ -2,6 +2,7 @@
 // default slip of a small lot in its variants, each compared line by line with its page written
 // out from where the slip places every text.
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
+#include "tests/module/purchase_orders/PaginaTexto.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"
 
@@ -18,24 +19,12 @@
 using namespace zepta::purchase_orders;
 namespace sys = platform::sys;
 namespace report = platform::report;
+using zepta::test::confere;
+using zepta::test::em;
+using zepta::test::junta;
+using zepta::test::pagina;
 
 namespace {
-
-// A line of the expected page: each text at its 1-based column, later ones over earlier ones.
-std::string em(std::initializer_list<std::pair<int, std::string>> textos)
-{
-    std::string linha;
-    for (const auto& [coluna, texto] : textos) {
-        const size_t antes = sys::characterCount(linha);
-        if (antes < size_t(coluna - 1))
-            linha += std::string(size_t(coluna - 1) - antes, ' ');
-        const size_t n = sys::characterCount(texto);
-        linha = sys::leftCharacters(linha, size_t(coluna - 1)) + texto + sys::substrCharacters(linha, coluna - 1 + n);
-    }
-    while (!linha.empty() && linha.back() == ' ')
-        linha.pop_back();
-    return linha;
-}
 
 const std::string regra74(74, '-');
 const std::string regra80(80, '-');
@@ -80,17 +69,7 @@ DadosRomaneio lote()
 std::vector<std::string> compoe(const DadosRomaneio& d, VarianteRomaneio v, report::TextDocument& doc)
 {
     ComPaginaRomaneio(doc, 90, [&](PaginaRomaneio& p) { ImprimeRomaneioPadrao(p, d, v); });
-    std::vector<std::string> linhas;
-    for (int i = 1; i <= 66; ++i)
-        linhas.push_back(doc.lineText(1, i));
-    return linhas;
-}
-
-void confere(const std::vector<std::string>& obtido, std::vector<std::string> esperado)
-{
-    esperado.resize(66);
-    for (size_t i = 0; i < 66; ++i)
-        EXPECT_EQ(obtido[i], esperado[i]) << "line " << i + 1;
+    return pagina(doc, 1);
 }
 
 // The header of the plain, B, C and D variants (lines 1 to 8).
@@ -178,14 +157,6 @@ std::vector<std::string> resumosSimples()
         regra74,
         totais,
     };
-}
-
-std::vector<std::string> junta(std::initializer_list<std::vector<std::string>> partes)
-{
-    std::vector<std::string> r;
-    for (const auto& p : partes)
-        r.insert(r.end(), p.begin(), p.end());
-    return r;
 }
 
 } // namespace

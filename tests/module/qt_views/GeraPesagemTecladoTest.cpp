@@ -3,6 +3,7 @@
 #include "module/purchase_orders/U_GeraPesagemCarcaca.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QAbstractButton>
@@ -11,10 +12,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,16 +21,6 @@ namespace {
 
 namespace ui = platform::ui;
 namespace po = zepta::purchase_orders;
-
-// Runs `answer` on the next modal window Qt shows.
-void QuandoModal(std::function<void(QWidget*)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        QWidget* m = QApplication::activeModalWidget();
-        ASSERT_NE(m, nullptr) << "no modal window came up";
-        answer(m);
-    });
-}
 
 // Clicks the box's button of that role; the box's text.
 QString responde(QWidget* caixa, QMessageBox::ButtonRole papel)
@@ -74,7 +63,6 @@ protected:
         QCoreApplication::processEvents();
     }
     po::TF_GeraPesagemCarcaca* dialogo = nullptr;
-    QObject vigia;
 };
 
 TEST_F(GeraPesagemTeclado, TypedParametersGenerateTheLotsWeighings)
@@ -92,13 +80,7 @@ TEST_F(GeraPesagemTeclado, TypedParametersGenerateTheLotsWeighings)
     EXPECT_DOUBLE_EQ(dialogo->NumEdit1->Value(), prevista) << "the planned heads are offered";
 
     // a message box that comes up unanswered ends the test as a failure, not a hang
-    QTimer::singleShot(20000, &vigia, [] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            for (auto* l : m->findChildren<QLabel*>())
-                ADD_FAILURE() << l->text().toStdString();
-            m->close();
-        }
-    });
+    zepta::test::VigiaModal vigia;
     digita(*dialogo->NumEdit1, "4");
     digita(*dialogo->NumEdit3, "1");
     EXPECT_EQ(qobject_cast<QLabel*>(widget(*dialogo->Label9))->text(), QString::fromUtf8("Boi gordo"));
@@ -106,10 +88,12 @@ TEST_F(GeraPesagemTeclado, TypedParametersGenerateTheLotsWeighings)
     EXPECT_DOUBLE_EQ(dialogo->NumEdit2->Value(), 120);
 
     QString pergunta, fim;
-    QuandoModal([&](QWidget* m) {
-        QuandoModal([&](QWidget* caixa) { fim = responde(caixa, QMessageBox::AcceptRole); });
-        pergunta = responde(m, QMessageBox::YesRole);
-    });
+    zepta::test::QuandoModal(
+        [&](QWidget* m) {
+            zepta::test::QuandoModal([&](QWidget* caixa) { fim = responde(caixa, QMessageBox::AcceptRole); }, true);
+            pergunta = responde(m, QMessageBox::YesRole);
+        },
+        true);
     qobject_cast<QAbstractButton*>(widget(*dialogo->B_Sair))->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(pergunta, QString::fromUtf8("Deseja Gerar Pesagens para o Lote selecionado?"));

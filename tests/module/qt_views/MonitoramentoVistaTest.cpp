@@ -5,6 +5,7 @@
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/ui/Application.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 #include "tests/module/integrations_net/MonitoramentoSupport.h"
 
@@ -12,26 +13,13 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTableView>
-#include <QTimer>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
 namespace ui = platform::ui;
 namespace po = zepta::purchase_orders;
 using namespace monitoramentotest;
-
-// Runs `answer` on the next modal window Qt shows.
-void QuandoModal(std::function<void(QWidget*)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        QWidget* m = QApplication::activeModalWidget();
-        ASSERT_NE(m, nullptr) << "no modal window came up";
-        answer(m);
-    });
-}
 
 class MonitoramentoVista : public zepta::test::TelaQt {
 protected:
@@ -69,17 +57,19 @@ TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
 
     QString mensagem;
     bool dialogo = false;
-    QuandoModal([&](QWidget* m) {
+    zepta::test::QuandoModal([&](QWidget* m) {
         auto* prioridade = zepta::integrations::F_OrdemCompraDetalhePrioridadeMonitoramento;
         ASSERT_NE(prioridade, nullptr);
         ASSERT_EQ(m, zepta::test::FrontEndQt().WidgetOf(*prioridade));
         dialogo = true;
-        QuandoModal([&](QWidget* caixa) {
-            auto* box = qobject_cast<QMessageBox*>(caixa);
-            ASSERT_NE(box, nullptr);
-            mensagem = box->text();
-            box->buttons().front()->click();
-        });
+        zepta::test::QuandoModal(
+            [&](QWidget* caixa) {
+                auto* box = qobject_cast<QMessageBox*>(caixa);
+                ASSERT_NE(box, nullptr);
+                mensagem = box->text();
+                box->buttons().front()->click();
+            },
+            true);
         botao(*prioridade->btnSolicitar)->click();
     });
     botao(*detalhe->bNovaSolicitacao)->click();

@@ -2,35 +2,22 @@
 //     DISPLAY=:N ZEPTA_TEST_DATA=tests/data build/tests/module/qt_views/mostra_modalidade
 // A stored title of 1000 of the demo supplier, banks 1, 33, 237 ("CNAB 240"), 341, 356 and 637 set up for
 // electronic payment, and the screen opened for a new row; the stored rows are printed at the end.
-#include "module/frame/U_Library.h"
 #include "module/payables/U_TituloPagarModalidade.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "platform/qt/FrontEnd.h"
-#include "platform/ui/Application.h"
-#include "tests/support/DbFixture.h"
+#include "tests/module/qt_views/MostraNaTela.h"
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 namespace {
 
 namespace ui = platform::ui;
-using platform::db::Value;
 using namespace zepta::payables;
 
-class MostraModalidade : public zepta::test::DbTest { };
+class MostraModalidade : public zepta::test::MostraNaTela { };
 
 TEST_F(MostraModalidade, NaTela)
 {
-    platform::qt::FrontEnd fe(/*offscreen=*/false);
-    zepta::frame::CarregaBiblioteca();
-    zepta::test::loadDemoCalendar(folder(), "titulo_pagar.sql");
-    zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
-    zepta::frame::DBSync(&db());
-    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
     for (const char* b :
          {"(1, 'Banco do Brasil', 'CNAB 240')", "(33, 'Santander', 'CNAB 240')", "(237, 'Bradesco', 'CNAB 240')",
           "(341, 'Itaú', 'SISPAG')", "(356, 'Banco Real', 'CNAB 240')", "(637, 'Sofisa', 'CNAB 240')"})
@@ -49,18 +36,10 @@ TEST_F(MostraModalidade, NaTela)
     auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
     m.Reabre();
     m.NovaModalidade();
-    auto q = db().prepare("SELECT ID_TITULO_PAGAR_MODALIDADE, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO,"
-                          " DESCRICAO_MODALIDADE, VALOR, CODIGO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR,"
-                          " RAZAO_SOCIAL_FAVORECIDO FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE");
-    while (q.step()) {
-        for (int i = 0; i < 8; ++i)
-            std::cout << q.value(i).asText() << '\t';
-        std::cout << '\n';
-    }
+    Imprime("SELECT ID_TITULO_PAGAR_MODALIDADE, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO,"
+            " DESCRICAO_MODALIDADE, VALOR, CODIGO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR,"
+            " RAZAO_SOCIAL_FAVORECIDO FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE");
     lista->Free();
-    zepta::frame::LibExit();
-    zepta::frame::DefineCriacaoOrdemCompra(nullptr);
-    ui::Application().Reset();
 }
 
 } // namespace

@@ -2,18 +2,13 @@
 //     DISPLAY=:N ZEPTA_TEST_DATA=tests/data build/tests/module/qt_views/mostra_titulo
 // A new title of other expenses opened in the detail (an entry invoice behind a stored one of
 // origin "M" with ZEPTA_TITULO=M); the stored titles are printed at the end.
-#include "module/frame/U_Library.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "platform/qt/FrontEnd.h"
-#include "platform/ui/Application.h"
-#include "tests/support/DbFixture.h"
+#include "tests/module/qt_views/MostraNaTela.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 namespace {
@@ -21,16 +16,10 @@ namespace {
 namespace ui = platform::ui;
 using namespace zepta::payables;
 
-class MostraTitulo : public zepta::test::DbTest { };
+class MostraTitulo : public zepta::test::MostraNaTela { };
 
 TEST_F(MostraTitulo, NaTela)
 {
-    platform::qt::FrontEnd fe(/*offscreen=*/false);
-    zepta::frame::CarregaBiblioteca();
-    zepta::test::loadDemoCalendar(folder(), "titulo_pagar.sql");
-    zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
-    zepta::frame::DBSync(&db());
-    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
     db().execute("INSERT INTO ZEPTA_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, VISUALIZAR_TITULO_PAGAR)"
                  " VALUES (1, 'Comprador', 'DEMO', 1)");
     auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
@@ -54,17 +43,9 @@ TEST_F(MostraTitulo, NaTela)
     }
     F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
     F_Titulo_Pagar_Detalhe->ShowModal();
-    auto q = db().prepare("SELECT SEQUENCIAL_TITULO_PAGAR, ORIGEM, CODIGO_FORNECEDOR, NUMERO_TITULO, VALOR,"
-                          " SEQUENCIAL_NOTA_ENTRADA FROM ZEPTA_FIN.TITULO_PAGAR");
-    while (q.step()) {
-        for (int i = 0; i < 6; ++i)
-            std::cout << q.value(i).asText() << '\t';
-        std::cout << '\n';
-    }
+    Imprime("SELECT SEQUENCIAL_TITULO_PAGAR, ORIGEM, CODIGO_FORNECEDOR, NUMERO_TITULO, VALOR,"
+            " SEQUENCIAL_NOTA_ENTRADA FROM ZEPTA_FIN.TITULO_PAGAR");
     lista->Free();
-    zepta::frame::LibExit();
-    zepta::frame::DefineCriacaoOrdemCompra(nullptr);
-    ui::Application().Reset();
 }
 
 } // namespace

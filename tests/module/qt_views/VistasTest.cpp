@@ -10,6 +10,7 @@
 #include "platform/report/Report.h"
 #include "platform/sys/DateTime.h"
 #include "platform/ui/Application.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QAbstractScrollArea>
@@ -20,6 +21,8 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -62,31 +65,30 @@ void Wheel(QWidget* w, int notches)
     QApplication::sendEvent(w, &e);
 }
 
-// Runs `answer` on the next modal window Qt shows.
-void WhenModal(std::function<void(QWidget*)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        QWidget* m = QApplication::activeModalWidget();
-        ASSERT_NE(m, nullptr) << "no modal window came up";
-        answer(m);
-    });
-}
-
 class Vistas : public zepta::test::TelaQt {
 protected:
     std::vector<std::string> ArquivosDemo() const override { return {"ordem_compra.sql", "relatorio.sql"}; }
     double hoje() { return platform::sys::dateOf(db().queryValue("SELECT SYSDATE FROM DUAL").asDate()); }
+    // The workspace shown, its calendar and the calendar's scroll area.
+    void abreCalendario()
+    {
+        zepta::frame::Ex_F_OrdemCompra(false);
+        tela = zepta::purchase_orders::F_OrdemCompra;
+        ASSERT_NE(tela, nullptr);
+        QCoreApplication::processEvents();
+        calendario = tela->DBPlanner2;
+        area = qobject_cast<QAbstractScrollArea*>(Front().WidgetOf(*calendario));
+        ASSERT_NE(area, nullptr);
+    }
+    zepta::purchase_orders::TF_OrdemCompra* tela = nullptr;
+    ui::TPlanner* calendario = nullptr;
+    QAbstractScrollArea* area = nullptr;
 };
 
 TEST_F(Vistas, TheCalendarScrollsByWheelAndKeysToTheFirstLoadedDay)
 {
-    zepta::frame::Ex_F_OrdemCompra(false);
-    auto* tela = zepta::purchase_orders::F_OrdemCompra;
-    ASSERT_NE(tela, nullptr);
-    QCoreApplication::processEvents();
-    ui::TPlanner& planner = *tela->DBPlanner2;
-    auto* area = qobject_cast<QAbstractScrollArea*>(Front().WidgetOf(planner));
-    ASSERT_NE(area, nullptr);
+    ASSERT_NO_FATAL_FAILURE(abreCalendario());
+    ui::TPlanner& planner = *calendario;
     QScrollBar* bar = area->horizontalScrollBar();
     // Shown with the base date first, the fourteen days before it reachable.
     EXPECT_EQ(planner.FirstVisibleColumn(), 14);
@@ -129,6 +131,72 @@ TEST_F(Vistas, TheCalendarScrollsByWheelAndKeysToTheFirstLoadedDay)
     EXPECT_GT(Pixels(img, firstDay, Dark), 100);
 }
 
+// Where the scroll bar's thumb is drawn.
+QRect Thumb(QScrollBar* bar)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    if (bar->orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+}
+
+TEST_F(Vistas, TheCalendarsCardsShowTheirTitleAndItsThumbIsDraggedWhereItShows)
+{
+    ASSERT_NO_FATAL_FAILURE(abreCalendario());
+    ui::TPlanner& planner = *calendario;
+
+    // A day is as wide as the card title "Não Solicitado" in bold needs.
+    bool solicitado = false;
+    for (int i = 0; i < planner.ItemCount(); ++i)
+        solicitado |= planner.Items(i).Text.find("Não Solicitado") != std::string::npos;
+    ASSERT_TRUE(solicitado) << "the demo month has a card of a monitoring not requested";
+    QFont negrito = area->font();
+    negrito.setBold(true);
+    const int titulo = QFontMetrics(negrito).horizontalAdvance(QString::fromUtf8("Não Solicitado")) + 7;
+    EXPECT_GT(titulo, planner.PositionWidth()) << "the title does not fit the planner's own width";
+    EXPECT_LE(planner.VisibleColumns(), area->viewport()->width() / titulo);
+
+    // The thumb stands out from its trough.
+    QScrollBar* bar = area->horizontalScrollBar();
+    const int primeiro = planner.FirstVisibleColumn();
+    ASSERT_GT(primeiro, 0);
+    ASSERT_LT(primeiro, bar->maximum());
+    const QRect thumb = Thumb(bar);
+    ASSERT_FALSE(thumb.isEmpty());
+    const QImage barra = bar->grab().toImage();
+    const QRgb noThumb = barra.pixel(thumb.center());
+    const QRgb naCalha = barra.pixel(QPoint((16 + thumb.left()) / 2, thumb.center().y())); // past the arrow
+    EXPECT_GT(std::abs(qGray(noThumb) - qGray(naCalha)), 40) << qGray(noThumb) << " " << qGray(naCalha);
+
+    // Dragged to the right, the days move on; the thumb stays under the pointer's move.
+    QPoint em = thumb.center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, em);
+    for (int i = 0; i < 10; ++i) {
+        em.rx() += 10;
+        QMouseEvent move(QEvent::MouseMove, em, bar->mapToGlobal(em), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, em);
+    EXPECT_GT(planner.FirstVisibleColumn(), primeiro);
+    EXPECT_EQ(bar->value(), planner.FirstVisibleColumn());
+    EXPECT_GT(Thumb(bar).left(), thumb.left());
+
+    // A click in the trough before the thumb goes back a page.
+    const int depois = planner.FirstVisibleColumn();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(Thumb(bar).left() - 4, em.y()));
+    EXPECT_EQ(planner.FirstVisibleColumn(), std::max(0, depois - planner.VisibleColumns()));
+    EXPECT_EQ(bar->value(), planner.FirstVisibleColumn());
+}
+
 class PreviewVista : public Vistas {
 protected:
     PreviewVista()
@@ -156,7 +224,7 @@ TEST_F(PreviewVista, ThePageFillsTheWindowScrollsAndPrintsThroughThePrintDialog)
     preview->SetMeasurer(&measurer);
     bool ran = false;
     QString semImpressora;
-    QTimer::singleShot(0, [&] {
+    zepta::test::QuandoModal([&](QWidget*) {
         ran = true;
         QCoreApplication::processEvents();
         QWidget* window = Front().WidgetOf(*preview);
@@ -184,7 +252,7 @@ TEST_F(PreviewVista, ThePageFillsTheWindowScrollsAndPrintsThroughThePrintDialog)
         EXPECT_EQ(area->verticalScrollBar()->value(), preview->ppViewer1.verticalPosition());
 
         // Imprime: Qt's print dialog, answered with OK; the three pages reach the queue.
-        WhenModal([](QWidget* m) {
+        zepta::test::QuandoModal([](QWidget* m) {
             auto* dialog = qobject_cast<QPrintDialog*>(m);
             ASSERT_NE(dialog, nullptr) << m->metaObject()->className();
             dialog->accept();
@@ -198,7 +266,7 @@ TEST_F(PreviewVista, ThePageFillsTheWindowScrollsAndPrintsThroughThePrintDialog)
         // Without a printer: a message says so, and nothing is printed.
         queue.names.clear();
         queue.fallback.clear();
-        WhenModal([&](QWidget* m) {
+        zepta::test::QuandoModal([&](QWidget* m) {
             auto* box = qobject_cast<QMessageBox*>(m);
             ASSERT_NE(box, nullptr);
             semImpressora = box->text();

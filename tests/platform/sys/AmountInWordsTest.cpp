@@ -88,3 +88,21 @@ TEST(Documents, CpfAndCnpjCheckDigits) {
     EXPECT_EQ(cnpjCharacters("ISENTO"), "");
     EXPECT_EQ(cnpjCharacters("529.982.247-25"), "");
 }
+
+TEST(Documents, CpfAndCnpjAsPrinted) {
+    const struct {
+        const char *text, *printed;
+    } cases[] = {
+        {"52998224725", "529.982.247-25"},
+        {"529.982.247-25", "529.982.247-25"},
+        {"1234567890", "012.345.678-90"}, // a CPF that lost its leading zero
+        {"11444777000161", "11.444.777/0001-61"},
+        {"11.444.777/0001-61", "11.444.777/0001-61"},
+        {"12ABC34501DE35", "12.ABC.345/01DE-35"}, // the alphanumeric CNPJ keeps its letters
+        {"1234567890123", "1234567890123"},       // neither: as it is
+        {"ISENTO", "ISENTO"},
+        {"", ""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(formatCpfCnpj(c.text), c.printed) << c.text;
+    EXPECT_EQ(formatCnpj("52998224725"), "52998224725");
+}
