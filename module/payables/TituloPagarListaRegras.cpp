@@ -20,14 +20,10 @@ const std::vector<std::string>& OperadoresDoCampo(int campo)
 OperadorPesquisa OperadorDoTexto(const std::string& texto)
 {
     static const std::pair<const char*, OperadorPesquisa> tabela[] = {
-        {"Contendo", OperadorPesquisa::Contendo},
-        {"Iniciado", OperadorPesquisa::Iniciado},
-        {"Finalizado", OperadorPesquisa::Finalizado},
-        {"<", OperadorPesquisa::Menor},
-        {"<=", OperadorPesquisa::MenorIgual},
-        {">", OperadorPesquisa::Maior},
-        {">=", OperadorPesquisa::MaiorIgual},
-        {"<>", OperadorPesquisa::Diferente},
+        {"Contendo", OperadorPesquisa::Contendo},     {"Iniciado", OperadorPesquisa::Iniciado},
+        {"Finalizado", OperadorPesquisa::Finalizado}, {"<", OperadorPesquisa::Menor},
+        {"<=", OperadorPesquisa::MenorIgual},         {">", OperadorPesquisa::Maior},
+        {">=", OperadorPesquisa::MaiorIgual},         {"<>", OperadorPesquisa::Diferente},
     };
     for (const auto& [t, op] : tabela)
         if (texto == t)

@@ -83,17 +83,15 @@ ContagemParcelas VerificaParcelas(const EntradaParcelas& e)
     ContagemParcelas c;
     const std::string texto = sys::trim(e.Quantidade);
     if (texto.empty()) {
-        c.Recusada = Recusa {.Mensagem = "Digite a quantidade de parcelas !",
-                             .Tipo = platform::ui::MsgDlgType::Error,
-                             .Foco = "Edit1"};
+        c.Recusada = Recusa {
+            .Mensagem = "Digite a quantidade de parcelas !", .Tipo = platform::ui::MsgDlgType::Error, .Foco = "Edit1"};
         return c;
     }
     // A text that is not a whole number fails with the conversion error.
     c.Quantidade = static_cast<int>(sys::strToInt(texto));
     if (c.Quantidade < 1) {
-        c.Recusada = Recusa {.Mensagem = "Digite a quantidade de parcelas !",
-                             .Tipo = platform::ui::MsgDlgType::Error,
-                             .Foco = "Edit1"};
+        c.Recusada = Recusa {
+            .Mensagem = "Digite a quantidade de parcelas !", .Tipo = platform::ui::MsgDlgType::Error, .Foco = "Edit1"};
         return c;
     }
     if (!e.Previsao)

@@ -72,9 +72,10 @@ db::Query& Titulos() { return F_Titulo_Pagar->Q_TituloPagar; }
 void CopiaCustoTitulo(const Variant& fonte, double novo, double valor)
 {
     db::Query q;
-    PreparaConsulta(q, "SELECT /*PRG#6123*/ CODIGO_OBJETO_CUSTO, VALOR, CODIGO_EMPENHO, ORIGEM, ID_HISTORICO"
-                       "  FROM ZEPTA_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :FONTE"
-                       " ORDER BY ID_CUSTO_TITULO_PAGAR");
+    PreparaConsulta(q,
+                    "SELECT /*PRG#6123*/ CODIGO_OBJETO_CUSTO, VALOR, CODIGO_EMPENHO, ORIGEM, ID_HISTORICO"
+                    "  FROM ZEPTA_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :FONTE"
+                    " ORDER BY ID_CUSTO_TITULO_PAGAR");
     q.ParamByName("FONTE").SetValue(fonte);
     q.Open();
     struct Linha {
@@ -109,57 +110,56 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(ui::Component* owner)
 {
     SetName("F_GerarParcelasContasPagar");
     SetCaption("Gerar Parcelas Contas Pagar");
-    SetClientWidth(470);
-    SetClientHeight(300);
+    SetClientWidth(520);
+    SetClientHeight(380);
     F_GerarParcelasContasPagar = this;
     using namespace ui::table;
     using F = TF_GerarParcelasContasPagar;
-    Build(*this,
-          {
-              {New(B_OK, forms::BotaoDeBarra), "B_OK", "ToolBar1", "&OK", "Grava e fecha a tela", {},
-               On(&F::B_OKClick)},
-              {Existing(), "Panel_ToolBar", "", "", "", Line()},
-              {New(Panel1, forms::PainelSemBorda), "Panel1", "", "", "", Line()},
-              {New(Label1), "Label1", "Panel1", "Parcelas", "", ui::table::Caption()},
-              {New(Edit1), "Edit1", "Panel1", "", "", Editor(6), Exit(&F::Edit1Exit)},
-              {New(WimbelRadioGroup1,
-                   [](ui::TRadioGroup& g) {
-                       g.SetItems({"Data Fixa", "Dia Fixo", "Projeção Dias"});
-                       g.SetColumns(3);
-                   }),
-               "WimbelRadioGroup1", "Panel1", "Vencimento", "", Line(40), On(&F::WimbelRadioGroup1Click)},
-              {New(Label2), "Label2", "Panel1", "Data Base", "", ui::table::Caption()},
-              {New(cxDateEdit1), "cxDateEdit1", "Panel1", "", "", Editor(12)},
-              {New(Label3), "Label3", "Panel1", "Prazo", "", ui::table::Caption()},
-              {New(Edit2, [](ui::TEdit& e) { e.SetText("30"); }), "Edit2", "Panel1", "", "", Editor(6)},
-              {New(Label9), "Label9", "Panel1", "Dia", "", ui::table::Caption()},
-              {New(edtDiaFixo, [](TNumEdit& n) { n.SetDecimals(0); }), "edtDiaFixo", "Panel1", "", "", Editor(4)},
-              {New(Label4), "Label4", "Panel1", "Valor Parcela", "", ui::table::Caption()},
-              {New(Label7), "Label7", "Panel1", "0,00", "", Editor(16)},
-              {New(Label5), "Label5", "Panel1", "Valor Total Parcela", "", ui::table::Caption()},
-              {New(Label8), "Label8", "Panel1", "0,00", "", Editor(16)},
-              {New(Label6), "Label6", "Panel1", "Valor Contrato", "", ui::table::Caption()},
-              {New(DBText1, forms::TextoDe("VALOR")), "DBText1", "Panel1", "", "", Editor(16)},
-              {New(cxRadioGroup1,
-                   [](ui::TRadioGroup& g) {
-                       g.SetItems({"Manter  Origem", "Previsão"});
-                       g.SetColumns(2);
-                   }),
-               "cxRadioGroup1", "Panel1", "Origem", "", Line(30), On(&F::cxRadioGroup1Click)},
-              {New(Panel2, forms::PainelSemBorda), "Panel2", "", "", "", Line()},
-              {New(Label_Local), "Label_Local", "Panel2", "Local", "", ui::table::Caption()},
-              {Group(), "grpLocal", "Panel2", "", "", Editor()},
-              {New(EditEmpresaLocal), "EditEmpresaLocal", "grpLocal", "", "", Beside(6),
-               Exit(&F::EditEmpresaLocalExit)},
-              {New(B_Local, forms::BotaoLupa), "B_Local", "grpLocal", "", "Pesquisa Empresas", Beside(),
-               On(&F::B_LocalClick)},
-              Bind("EditEmpresaLocal", KeyClicks(ui::VK_F3, "B_Local")),
-              {New(Label10), "Label10", "grpLocal", "", "", Beside(30)},
-              {Spring(), "", "grpLocal", "", "", Beside()},
-              {New(Label_Emissao), "Label_Emissao", "Panel2", "Emissão", "", ui::table::Caption()},
-              {New(cxDateEdit2), "cxDateEdit2", "Panel2", "", "", Editor(12)},
-          },
-          Flush());
+    Build(
+        *this,
+        {
+            {New(B_OK, forms::BotaoDeBarra), "B_OK", "ToolBar1", "&OK", "Grava e fecha a tela", {}, On(&F::B_OKClick)},
+            {Existing(), "Panel_ToolBar", "", "", "", Line()},
+            {New(Panel1, forms::PainelSemBorda), "Panel1", "", "", "", Fill()},
+            {New(Label1), "Label1", "Panel1", "Parcelas", "", ui::table::Caption()},
+            {New(Edit1), "Edit1", "Panel1", "", "", Editor(6), Exit(&F::Edit1Exit)},
+            {New(WimbelRadioGroup1,
+                 [](ui::TRadioGroup& g) {
+                     g.SetItems({"Data Fixa", "Dia Fixo", "Projeção Dias"});
+                     g.SetColumns(3);
+                 }),
+             "WimbelRadioGroup1", "Panel1", "Vencimento", "", Line(56), On(&F::WimbelRadioGroup1Click)},
+            {New(Label2), "Label2", "Panel1", "Data Base", "", ui::table::Caption()},
+            {New(cxDateEdit1), "cxDateEdit1", "Panel1", "", "", Editor(12)},
+            {New(Label3), "Label3", "Panel1", "Prazo", "", ui::table::Caption()},
+            {New(Edit2, [](ui::TEdit& e) { e.SetText("30"); }), "Edit2", "Panel1", "", "", Editor(6)},
+            {New(Label9), "Label9", "Panel1", "Dia", "", ui::table::Caption()},
+            {New(edtDiaFixo, [](TNumEdit& n) { n.SetDecimals(0); }), "edtDiaFixo", "Panel1", "", "", Editor(4)},
+            {New(Label4), "Label4", "Panel1", "Valor Parcela", "", ui::table::Caption()},
+            {New(Label7), "Label7", "Panel1", "0,00", "", Editor(16)},
+            {New(Label5), "Label5", "Panel1", "Valor Total Parcela", "", ui::table::Caption()},
+            {New(Label8), "Label8", "Panel1", "0,00", "", Editor(16)},
+            {New(Label6), "Label6", "Panel1", "Valor Contrato", "", ui::table::Caption()},
+            {New(DBText1, forms::TextoDe("VALOR")), "DBText1", "Panel1", "", "", Editor(16)},
+            {New(cxRadioGroup1,
+                 [](ui::TRadioGroup& g) {
+                     g.SetItems({"Manter  Origem", "Previsão"});
+                     g.SetColumns(2);
+                 }),
+             "cxRadioGroup1", "Panel1", "Origem", "", Line(44), On(&F::cxRadioGroup1Click)},
+            {New(Panel2, forms::PainelSemBorda), "Panel2", "", "", "", Line()},
+            {New(Label_Local), "Label_Local", "Panel2", "Local", "", ui::table::Caption()},
+            {Group(), "grpLocal", "Panel2", "", "", Editor()},
+            {New(EditEmpresaLocal), "EditEmpresaLocal", "grpLocal", "", "", Beside(6), Exit(&F::EditEmpresaLocalExit)},
+            {New(B_Local, forms::BotaoLupa), "B_Local", "grpLocal", "", "Pesquisa Empresas", Beside(),
+             On(&F::B_LocalClick)},
+            Bind("EditEmpresaLocal", KeyClicks(ui::VK_F3, "B_Local")),
+            {New(Label10), "Label10", "grpLocal", "", "", Beside(30)},
+            {Spring(), "", "grpLocal", "", "", Beside()},
+            {New(Label_Emissao), "Label_Emissao", "Panel2", "Emissão", "", ui::table::Caption()},
+            {New(cxDateEdit2), "cxDateEdit2", "Panel2", "", "", Editor(12)},
+        },
+        Flush());
     B_Sair->BringToFront();
     if (F_Titulo_Pagar != nullptr)
         DBText1->SetDataSource(&F_Titulo_Pagar->DS_TituloPagar);
@@ -197,8 +197,8 @@ void TF_GerarParcelasContasPagar::WimbelRadioGroup1Click(ui::Component*)
     const bool diaFixo = modo == static_cast<int>(ModoVencimento::DiaFixo);
     Label2->SetVisible(dataFixa);
     cxDateEdit1->SetVisible(dataFixa);
-    if (dataFixa && F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar != nullptr &&
-        Titulos().Active() && !Titulos().FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
+    if (dataFixa && F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar != nullptr && Titulos().Active() &&
+        !Titulos().FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
         cxDateEdit1->SetDate(Titulos().FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime());
     Label3->SetVisible(!dataFixa && !diaFixo);
     Edit2->SetVisible(!dataFixa && !diaFixo);
@@ -263,10 +263,11 @@ void TF_GerarParcelasContasPagar::B_OKClick(ui::Component*)
     e.EmissaoVazia = cxDateEdit2->Empty();
     if (previsao) {
         const auto local = sys::tryStrToInt(sys::trim(e.Local));
-        e.LocalPermitido = local && !ValorSQL("SELECT CODIGO_EMPRESA FROM ZEPTA.EMPRESAS_PERMITIDAS"
-                                              " WHERE CODIGO_EMPRESA = :CODIGO",
-                                              {{"CODIGO", Variant(static_cast<double>(*local))}})
-                                         .isNull();
+        e.LocalPermitido = local &&
+            !ValorSQL("SELECT CODIGO_EMPRESA FROM ZEPTA.EMPRESAS_PERMITIDAS"
+                      " WHERE CODIGO_EMPRESA = :CODIGO",
+                      {{"CODIGO", Variant(static_cast<double>(*local))}})
+                 .isNull();
     }
     const ContagemParcelas c = VerificaParcelas(e);
     if (c.Recusada)
@@ -301,28 +302,27 @@ void TF_GerarParcelasContasPagar::gera(int quantidade)
     const bool previsao = cxRadioGroup1->ItemIndex() == 1;
     const bool contrato = ModoContrato();
     const double valor = Numero(campo("VALOR"));
-    const double resto = contrato && F_Titulo_Pagar != nullptr
-        ? F_Titulo_Pagar->v_ValorContrato - (quantidade + 1) * valor
-        : 0.0;
+    const double resto =
+        contrato && F_Titulo_Pagar != nullptr ? F_Titulo_Pagar->v_ValorContrato - (quantidade + 1) * valor : 0.0;
     const std::string origem = previsao ? "P" : campo("ORIGEM").asText();
     const Variant emissao = previsao ? Variant(cxDateEdit2->Date()) : campo("DATA_EMISSAO");
-    const Variant local = previsao
-        ? Variant(static_cast<double>(sys::strToInt(sys::trim(EditEmpresaLocal->Text()))))
-        : campo("CODIGO_EMPRESA_LOCAL");
+    const Variant local = previsao ? Variant(static_cast<double>(sys::strToInt(sys::trim(EditEmpresaLocal->Text()))))
+                                   : campo("CODIGO_EMPRESA_LOCAL");
     const ModoVencimento modo = static_cast<ModoVencimento>(WimbelRadioGroup1->ItemIndex());
     const double base = modo == ModoVencimento::DataFixa
         ? cxDateEdit1->Date()
         : sys::dateOf(q.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime());
-    const int prazo = modo == ModoVencimento::ProjecaoDias ? static_cast<int>(sys::strToInt(sys::trim(Edit2->Text())))
-                                                           : 0;
+    const int prazo =
+        modo == ModoVencimento::ProjecaoDias ? static_cast<int>(sys::strToInt(sys::trim(Edit2->Text()))) : 0;
     const std::vector<std::string> numeros = NumerosDasParcelas(campo("NUMERO_TITULO").asText(), quantidade, contrato);
 
     // Every number is checked before anything is written: a duplicate stops the whole series.
     for (const std::string& n : numeros)
-        if (Numero(ValorSQL(kDuplicado, {{"NUMERO", Variant(n)},
-                                         {"EMPRESA", campo("CODIGO_EMPRESA")},
-                                         {"ESPECIE", campo("SEQUENCIAL_ESPECIE_TITULO")},
-                                         {"FORNECEDOR", campo("CODIGO_FORNECEDOR")}})) > 0) {
+        if (Numero(ValorSQL(kDuplicado,
+                            {{"NUMERO", Variant(n)},
+                             {"EMPRESA", campo("CODIGO_EMPRESA")},
+                             {"ESPECIE", campo("SEQUENCIAL_ESPECIE_TITULO")},
+                             {"FORNECEDOR", campo("CODIGO_FORNECEDOR")}})) > 0) {
             ui::MessageDlg("Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
                            "espécie e empresa!",
                            ui::MsgDlgType::Warning, ui::mbOK);
@@ -393,7 +393,6 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(ui::Component*)
     });
     if (chave == 0)
         chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
-    numero = q.FieldByName("NUMERO_TITULO").AsString();
     F_Titulo_Pagar->AbreTitulo(chave);
     if (!q.IsEmpty())
         q.Edit();

@@ -85,7 +85,8 @@ const char* const kRecibo =
     "   AND V.CODIGO_EMPRESA IN (SELECT * FROM ZEPTA.EMPRESAS_PERMITIDAS)\n"
     "   AND E.CODIGO_EMPRESA = V.CODIGO_EMPRESA\n"
     "   AND (:DO_DIA = 0 OR EXISTS (SELECT 1 FROM ZEPTA_FIN.PAGAMENTO_TITULO P\n"
-    "         WHERE P.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR AND TRUNC(P.DATA_PAGAMENTO) = TRUNC(:DATA)))\n"
+    "         WHERE P.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR AND TRUNC(P.DATA_PAGAMENTO) = "
+    "TRUNC(:DATA)))\n"
     " GROUP BY V.CODIGO_EMPRESA, V.CODIGO_CREDOR, V.TIPO_PESSOA, V.RAZAO_SOCIAL_FORNECEDOR, V.ENDERECO_FORNECEDOR,\n"
     "       V.UF, V.CIDADE_FORNECEDOR, V.CNPJ, V.FONE, V.CODIGO_BANCO, V.CODIGO_AGENCIA, V.CONTA_CORRENTE_FORNECEDOR,\n"
     "       E.RAZAO_SOCIAL, E.CIDADE, E.UF, E.ENDERECO, E.NUMERO, E.CEP, E.FONE, E.FAX, E.CGC, E.INSCRICAO_ESTADUAL,\n"
@@ -120,8 +121,9 @@ const char* const kPagamento =
     "                    WHERE ET.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO)";
 
 constexpr const char* kFormatoValor = "#,0.00;-#,0.00";
-constexpr const char* kQuitacao = "Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, "
-                                  "nada mais tendo a receber. ";
+constexpr const char* kQuitacao =
+    "Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, "
+    "nada mais tendo a receber. ";
 
 rpt::Font Fonte(double tamanho, bool negrito)
 {
@@ -162,10 +164,7 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
     std::optional<sys::DateTime> data;
     std::unique_ptr<rpt::Report> relatorio;
 
-    std::string dataDoRecibo() const
-    {
-        return DataPorExtenso(data.value_or(sys::dateOf(sys::Clock::now())));
-    }
+    std::string dataDoRecibo() const { return DataPorExtenso(data.value_or(sys::dateOf(sys::Clock::now()))); }
 
     // Layouts B, E and F: one page per creditor with two copies of the receipt.
     void porFornecedor()
@@ -199,8 +198,8 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
                 linhas.push_back(Par("Empresa", "RAZAO_SOCIAL_EMPRESA"));
                 linhas.push_back(Par("Inscrição Estadual", "INSCRICAO_ESTADUAL", 40));
                 linhas.push_back(Par("CNPJ", "CGC", 0, true));
-                linhas.push_back(Rotulo("DECLARO, para os devidos fins de direito, ter recebido da empresa ",
-                                        "lblDeclaro" + n));
+                linhas.push_back(
+                    Rotulo("DECLARO, para os devidos fins de direito, ter recebido da empresa ", "lblDeclaro" + n));
             } else {
                 linhas.push_back(Par("Empresa", "RAZAO_SOCIAL_EMPRESA"));
                 linhas.push_back(Par("Filial", "FILIAL"));
@@ -208,8 +207,8 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
                 linhas.push_back(Par("Fone/Fax", "FONE_FAX", 50));
                 linhas.push_back(Par("Inscr. Est.", "INSCRICAO_ESTADUAL", 40, true));
                 linhas.push_back(Par("CNPJ", "CGC", 0, true));
-                linhas.push_back(Rotulo("DECLARO, para os devidos fins de direito, ter recebido da firma",
-                                        "lblDeclaro" + n));
+                linhas.push_back(
+                    Rotulo("DECLARO, para os devidos fins de direito, ter recebido da firma", "lblDeclaro" + n));
             }
             linhas.push_back(Par("", "RAZAO_SOCIAL_EMPRESA", 0, true));
             linhas.push_back(Rotulo("a importância líquida de R$", "lblImportancia" + n));
@@ -235,8 +234,9 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
             for (rpt::BandRow& l : linhas)
                 if (!l.field.empty())
                     l.fieldName += n;
-            det.addRows(linhas, {.top = via == 1 ? 0.0 : 8.0, .width = largura, .caption = Fonte(9, true),
-                                 .field = Fonte(9, false)});
+            det.addRows(
+                linhas,
+                {.top = via == 1 ? 0.0 : 8.0, .width = largura, .caption = Fonte(9, true), .field = Fonte(9, false)});
         }
         det.beforePrint = [this, f](rpt::Band& b) {
             // The paid value of this receipt's creditor, read for each receipt.
@@ -273,25 +273,16 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
         rpt::BandRow titulo = Rotulo("R E C I B O", "lblRecibo");
         titulo.font = Fonte(16, true);
         titulo.alignment = rpt::Alignment::Center;
-        det.addRows({titulo,
-                     Par("VALOR .....................", "VALOR", 40, false, kFormatoValor),
+        det.addRows({titulo, Par("VALOR .....................", "VALOR", 40, false, kFormatoValor),
                      Par("ACRÉSCIMOS..........", "ACRESCIMOS", 40, false, kFormatoValor),
                      Par("DESCONTOS...........", "DESCONTOS", 40, false, kFormatoValor),
                      Par("LÍQUIDO...................", "VALOR_LIQUIDO", 40, false, kFormatoValor),
-                     Par("", "RECEBEMOS_DE"),
-                     Rotulo("A Importância de :", "lblImportancia"),
-                     Rotulo(" ", "lblExtenso", true),
-                     Par("Referente a:", "NUMERO_TITULO"),
-                     Par("BANCO", "CODIGO_BANCO", 20),
-                     Par("AGENCIA", "CODIGO_AGENCIA", 24, true),
-                     Par("C/ CORRENTE", "CONTA_CORRENTE_FORNECEDOR", 0, true),
-                     Par("", "RAZAO_SOCIAL_FORNECEDOR"),
-                     Par("", "ENDERECO_FORNECEDOR"),
-                     Par("", "CIDADE_FORNECEDOR", 60),
-                     Par("", "UF", 10, true),
-                     Par("CNPJ/CPF:", "CGC", 60),
-                     Par("FONE:", "FONE", 0, true),
-                     Rotulo(" ", "lblVencimento")},
+                     Par("", "RECEBEMOS_DE"), Rotulo("A Importância de :", "lblImportancia"),
+                     Rotulo(" ", "lblExtenso", true), Par("Referente a:", "NUMERO_TITULO"),
+                     Par("BANCO", "CODIGO_BANCO", 20), Par("AGENCIA", "CODIGO_AGENCIA", 24, true),
+                     Par("C/ CORRENTE", "CONTA_CORRENTE_FORNECEDOR", 0, true), Par("", "RAZAO_SOCIAL_FORNECEDOR"),
+                     Par("", "ENDERECO_FORNECEDOR"), Par("", "CIDADE_FORNECEDOR", 60), Par("", "UF", 10, true),
+                     Par("CNPJ/CPF:", "CGC", 60), Par("FONE:", "FONE", 0, true), Rotulo(" ", "lblVencimento")},
                     {.width = largura, .caption = Fonte(10, true), .field = Fonte(10, false)});
         // "R$" before each amount.
         for (rpt::Band::RowBlock& bloco : det.rowBlocks())
@@ -300,10 +291,11 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
                     bloco.cells[i].caption->text += " R$";
         det.beforePrint = [this](rpt::Band& b) {
             const rpt::Value valor = titulos.value("VALOR");
-            dynamic_cast<rpt::Label*>(b.find("lblExtenso"))->text = ValorPorExtenso(valor.isNull() ? 0 : valor.asNumber());
+            dynamic_cast<rpt::Label*>(b.find("lblExtenso"))->text =
+                ValorPorExtenso(valor.isNull() ? 0 : valor.asNumber());
             const rpt::Value vencimento = titulos.value("DATA_VENCIMENTO");
-            dynamic_cast<rpt::Label*>(b.find("lblVencimento"))->text = titulos.value("CIDADE_EMPRESA").asText() +
-                ", " + (vencimento.isNull() ? std::string() : DataPorExtenso(vencimento.asNumber()));
+            dynamic_cast<rpt::Label*>(b.find("lblVencimento"))->text = titulos.value("CIDADE_EMPRESA").asText() + ", " +
+                (vencimento.isNull() ? std::string() : DataPorExtenso(vencimento.asNumber()));
         };
     }
 };

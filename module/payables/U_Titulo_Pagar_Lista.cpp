@@ -56,11 +56,11 @@ struct ColunaGrade {
     int largura;
 };
 const ColunaGrade kColunas[] = {
-    {"CODIGO_EMPRESA", "Empresa", 50},
+    {"CODIGO_EMPRESA", "Empresa", 60},
     {"SEQUENCIAL_TITULO_PAGAR", "Chave", 60},
     {"CODIGO_ESPECIE", "Espécie", 50},
     {"NUMERO_TITULO", "Número", 90},
-    {"CODIGO_FORNECEDOR", "Fornecedor", 70},
+    {"CODIGO_FORNECEDOR", "Fornecedor", 76},
     {"RAZAO_SOCIAL_FORNECEDOR", "Favorecido", 220},
     {"DATA_VENCIMENTO", "Vencimento", 80},
     {"CIFRA", "Moeda", 45},
@@ -143,7 +143,8 @@ struct ListagemTitulos {
         : linhas(titulos)
     {
         rpt::Report& r = ppRelatorio;
-        forms::PaginaBase base = forms::MontaPaginaBase(r, "Arial", 30, " Zepta - Contas a Pagar", "ppLine1", "ppLine2");
+        forms::PaginaBase base =
+            forms::MontaPaginaBase(r, "Arial", 30, " Zepta - Contas a Pagar", "ppLine1", "ppLine2");
         r.name = "ppRelatorio";
         r.title = "Listagem de Títulos a Pagar";
         r.page = rpt::PageSetup::a4(6.35);
@@ -259,13 +260,12 @@ struct RelatorioSolicitacaoCheque {
         };
         rpt::Band& det = r.detail();
         det.name = "ppDetailBand1";
-        det.addRows({par("Chave:", "SEQUENCIAL_TITULO_PAGAR", 20, false), par("Número:", "NUMERO_TITULO", 30, true),
-                     par("Vencimento:", "DATA_VENCIMENTO", 22, true),
-                     par("Favorecido:", "RAZAO_SOCIAL_FORNECEDOR", 0, false),
-                     par("Valor:", "VALOR", 26, false, kFormatoValor),
-                     par("Mora:", "VALOR_MORA", 22, true, kFormatoValor),
-                     par("Desconto:", "VALOR_DESCONTO", 22, true, kFormatoValor)},
-                    {.top = 1, .width = largura});
+        det.addRows(
+            {par("Chave:", "SEQUENCIAL_TITULO_PAGAR", 20, false), par("Número:", "NUMERO_TITULO", 30, true),
+             par("Vencimento:", "DATA_VENCIMENTO", 22, true), par("Favorecido:", "RAZAO_SOCIAL_FORNECEDOR", 0, false),
+             par("Valor:", "VALOR", 26, false, kFormatoValor), par("Mora:", "VALOR_MORA", 22, true, kFormatoValor),
+             par("Desconto:", "VALOR_DESCONTO", 22, true, kFormatoValor)},
+            {.top = 1, .width = largura});
         det.rowBlocks().back().rows.back().ruleBelow = true;
     }
     db::Query Q_Relatorio;
@@ -282,42 +282,57 @@ void TF_Titulo_Pagar::criaTela()
     Build(*this,
           {
               Bind("B_Novo", On(&F::B_NovoClick)),
-              {New(B_Recibo, forms::BotaoDeBarra), "B_Recibo", "ToolBar1", "&Recibo", "Imprime o recibo de pagamento",
-               {}, On(&F::B_ReciboClick)},
-              {New(b_solicitacao, forms::BotaoDeBarra), "b_solicitacao", "ToolBar1", "Solicitação de C&heque", "", {},
+              {New(B_Recibo, forms::BotaoDeBarra),
+               "B_Recibo",
+               "ToolBar1",
+               "&Recibo",
+               "Imprime o recibo de pagamento",
+               {},
+               On(&F::B_ReciboClick)},
+              {New(b_solicitacao, forms::BotaoDeBarra),
+               "b_solicitacao",
+               "ToolBar1",
+               "Solicitação de C&heque",
+               "",
+               {},
                On(&F::b_solicitacaoClick)},
               {Existing(), "Panel_ToolBar", "", "", "", Line()},
               {New(pnlPesquisa, forms::PainelSemBorda), "pnlPesquisa", "", "", "", Line()},
-              {New(Label_Empresa), "Label_Empresa", "pnlPesquisa", "E&mpresa", "", ui::table::Caption()},
+              {Group(), "grpEmpresa", "pnlPesquisa", "", "", Line()},
+              {New(Label_Empresa), "Label_Empresa", "grpEmpresa", "E&mpresa", "", Beside()},
               {New(Combo_Empresa,
                    [this](ui::TDBLookupComboBox& c) {
                        c.SetListSource(&DS_Empresa);
                        c.SetKeyField("CODIGO_EMPRESA");
                        c.SetListField("RAZAO_SOCIAL");
                    }),
-               "Combo_Empresa", "pnlPesquisa", "", "", Editor(50),
+               "Combo_Empresa", "grpEmpresa", "", "", Beside(50),
                When(&ui::TDBLookupComboBox::OnCloseUp, &F::Combo_EmpresaCloseUp)},
-              {New(GroupBox1), "GroupBox1", "pnlPesquisa", "Pesquisa", "", Line(), {}, Across()},
-              {New(Label_Campo), "Label_Campo", "GroupBox1", "&Campo", "", Beside()},
+              {Spring(), "", "grpEmpresa", "", "", Beside()},
+              {New(GroupBox1), "GroupBox1", "pnlPesquisa", "Pesquisa", "", Line()},
+              {Group(), "grpPesquisa", "GroupBox1", "", "", Line()},
+              {New(Label_Campo), "Label_Campo", "grpPesquisa", "&Campo", "", Beside()},
               {New(ComboBox1,
                    [](ui::TComboBox& c) {
                        c.SetStyle(ui::TComboBox::Style::DropDownList);
                        c.SetItems(kCampos);
                        c.SetDropDownCount(14);
                    }),
-               "ComboBox1", "GroupBox1", "", "", Beside(24), When(&ui::TComboBox::OnChange, &F::ComboBox1Change)},
-              {New(Label_Operador), "Label_Operador", "GroupBox1", "&Operador", "", Beside()},
+               "ComboBox1", "grpPesquisa", "", "", Beside(26), When(&ui::TComboBox::OnChange, &F::ComboBox1Change)},
+              {New(Label_Operador), "Label_Operador", "grpPesquisa", "&Operador", "", Beside()},
               {New(ComboBox2, [](ui::TComboBox& c) { c.SetStyle(ui::TComboBox::Style::DropDownList); }), "ComboBox2",
-               "GroupBox1", "", "", Beside(10)},
-              {New(Label_Conteudo), "Label_Conteudo", "GroupBox1", "Co&nteúdo", "", Beside()},
-              {New(Word_Search), "Word_Search", "GroupBox1", "", "", Beside(28)},
-              {New(RadioMaiuscula, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RadioMaiuscula", "GroupBox1",
-               "&Maiúsculas", "", Beside()},
-              {New(RadioMinuscula), "RadioMinuscula", "GroupBox1", "Mi&núsculas", "", Beside()},
-              {New(RadioIdentico), "RadioIdentico", "GroupBox1", "&Idêntico", "", Beside()},
-              {New(B_Pesquisa, forms::BotaoDeBarra), "B_Pesquisa", "GroupBox1", "&Pesquisa", "Pesquisa (F9)",
+               "grpPesquisa", "", "", Beside(14)},
+              {New(Label_Conteudo), "Label_Conteudo", "grpPesquisa", "Co&nteúdo", "", Beside()},
+              {New(Word_Search), "Word_Search", "grpPesquisa", "", "", Beside(28)},
+              {New(B_Pesquisa, forms::BotaoDeBarra), "B_Pesquisa", "grpPesquisa", "&Pesquisa", "Pesquisa (F9)",
                Beside(), On(&F::B_PesquisaClick)},
-              {Spring(), "", "GroupBox1", "", "", Beside()},
+              {Spring(), "", "grpPesquisa", "", "", Beside()},
+              {Group(), "grpCaixa", "GroupBox1", "", "", Line()},
+              {New(RadioMaiuscula, [](ui::TRadioButton& r) { r.SetChecked(true); }), "RadioMaiuscula", "grpCaixa",
+               "&Maiúsculas", "", Beside()},
+              {New(RadioMinuscula), "RadioMinuscula", "grpCaixa", "Mi&núsculas", "", Beside()},
+              {New(RadioIdentico), "RadioIdentico", "grpCaixa", "&Idêntico", "", Beside()},
+              {Spring(), "", "grpCaixa", "", "", Beside()},
               {Group(), "grpStatus", "pnlPesquisa", "", "", Line()},
               {New(CheckBox1, [](ui::TCheckBox& c) { c.SetChecked(true); }), "CheckBox1", "grpStatus", "Abertos", "",
                Beside()},

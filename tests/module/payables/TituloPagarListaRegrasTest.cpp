@@ -31,9 +31,9 @@ TEST(ListaTitulosRegras, OperadoresPorCampoEOperadorSoDaLista)
         OperadorPesquisa op;
         const char* sql;
     } casos[] = {
-        {"Contendo", OperadorPesquisa::Contendo, "LIKE"},   {"Iniciado", OperadorPesquisa::Iniciado, "LIKE"},
+        {"Contendo", OperadorPesquisa::Contendo, "LIKE"},     {"Iniciado", OperadorPesquisa::Iniciado, "LIKE"},
         {"Finalizado", OperadorPesquisa::Finalizado, "LIKE"}, {"=", OperadorPesquisa::Igual, "="},
-        {"<=", OperadorPesquisa::MenorIgual, "<="},         {"<>", OperadorPesquisa::Diferente, "<>"},
+        {"<=", OperadorPesquisa::MenorIgual, "<="},           {"<>", OperadorPesquisa::Diferente, "<>"},
         {"; DROP TABLE X", OperadorPesquisa::Igual, "="},
     };
     for (const auto& c : casos) {

@@ -103,8 +103,8 @@ TEST_F(ListaTitulos, CriteriosDaPesquisa)
         bool identico;
         std::vector<double> achados;
     } casos[] = {
-        {0, "Contendo", "nf", false, {7001, 7002}},  // upper case: NF
-        {0, "Contendo", "nf", true, {}},             // identical: no "nf"
+        {0, "Contendo", "nf", false, {7001, 7002}}, // upper case: NF
+        {0, "Contendo", "nf", true, {}}, // identical: no "nf"
         {0, "Iniciado", "REC", false, {7003}},
         {0, "Finalizado", "-20", false, {7002}},
         {7, "<", "10/01/2025", false, {7001, 7003}}, // due before today
@@ -165,8 +165,8 @@ TEST_F(ListaTitulos, ListagemPelaPrevia)
         auto& p = static_cast<zepta::forms::TF_Preview&>(f);
         ASSERT_GE(p.ppViewer1.pageCount(), 1);
         const auto& pagina = p.ppViewer1.document().pages[0];
-        for (const char* t : {"Listagem de Títulos a Pagar", "[X] Abertos", "[ ] Liquidados", "[X] Vencidos",
-                              "<Todas>", "NF-10", "NF-20", "Vr. Atualizado", "Total", "300,00", "Usuário: DEMO"})
+        for (const char* t : {"Listagem de Títulos a Pagar", "[X] Abertos", "[ ] Liquidados", "[X] Vencidos", "<Todas>",
+                              "NF-10", "NF-20", "Vr. Atualizado", "Total", "300,00", "Usuário: DEMO"})
             EXPECT_TRUE(pagina.hasText(t)) << t << "\n" << textos(pagina);
         EXPECT_FALSE(pagina.hasText("REC-30"));
         mostrou = true;
@@ -184,8 +184,9 @@ TEST_F(ListaTitulos, SolicitacaoDeChequeSoDosSelecionadosEDepoisDeImpressa)
     rpt::ScopedPrintQueue usa(fila);
     mostra();
     const auto pedidos = [&] {
-        return db().queryValue("SELECT NVL(SUM(SEQUENCIAL_TITULO_PAGAR), 0) FROM ZEPTA_FIN.TITULO_PAGAR"
-                               " WHERE PEDIDO_CHEQUE = 1")
+        return db()
+            .queryValue("SELECT NVL(SUM(SEQUENCIAL_TITULO_PAGAR), 0) FROM ZEPTA_FIN.TITULO_PAGAR"
+                        " WHERE PEDIDO_CHEQUE = 1")
             .asNumber();
     };
     // No row selected: nothing printed, nothing marked.

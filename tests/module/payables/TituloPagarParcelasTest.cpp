@@ -100,8 +100,9 @@ TEST_F(Parcelas, TresParcelasPorProjecaoCopiamOTituloEOsCustos)
     fonte();
     auto& d = dialogo("3");
     confirma(d);
-    EXPECT_EQ(parcelas(), (std::vector<std::string> {"55-2 09/02/2025 250.00 D 250.00", "55-3 11/03/2025 250.00 D 250.00",
-                                                     "55-4 10/04/2025 250.00 D 250.00"}));
+    EXPECT_EQ(parcelas(),
+              (std::vector<std::string> {"55-2 09/02/2025 250.00 D 250.00", "55-3 11/03/2025 250.00 D 250.00",
+                                         "55-4 10/04/2025 250.00 D 250.00"}));
     EXPECT_GT(d.v_new_sequencial, 0);
     EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_FIN.TITULO_PAGAR WHERE OBSERVACAO = 'Fornecimento'"
                               " AND CODIGO_FORNECEDOR = 1001 AND SEQUENCIAL_ESPECIE_TITULO = 10")
@@ -120,8 +121,9 @@ TEST_F(Parcelas, DiaFixoDoDia31EDataFixa)
     db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR SET DATA_VENCIMENTO_ORIGINAL = TO_DATE('31/01/2025', 'DD/MM/YYYY')");
     lista().AbreTitulo(900001);
     confirma(dialogo("3", 1));
-    EXPECT_EQ(parcelas(), (std::vector<std::string> {"55-2 28/02/2025 250.00 D 250.00", "55-3 31/03/2025 250.00 D 250.00",
-                                                     "55-4 30/04/2025 250.00 D 250.00"}));
+    EXPECT_EQ(parcelas(),
+              (std::vector<std::string> {"55-2 28/02/2025 250.00 D 250.00", "55-3 31/03/2025 250.00 D 250.00",
+                                         "55-4 30/04/2025 250.00 D 250.00"}));
     db().execute("DELETE FROM ZEPTA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR <> 900001");
     auto& fixa = dialogo("2", 0);
     fixa.cxDateEdit1->SetDate(sys::encodeDate(2025, 2, 15));
