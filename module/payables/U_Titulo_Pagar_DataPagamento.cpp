@@ -125,13 +125,7 @@ constexpr const char* kQuitacao =
     "Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, "
     "nada mais tendo a receber. ";
 
-rpt::Font Fonte(double tamanho, bool negrito)
-{
-    rpt::Font f;
-    f.size = tamanho;
-    f.bold = negrito;
-    return f;
-}
+rpt::Font Fonte(double tamanho, bool negrito) { return FonteRelatorio(tamanho, negrito); }
 rpt::BandRow Rotulo(std::string texto, std::string nome, bool mesma = false)
 {
     return {.caption = std::move(texto), .sameLine = mesma, .captionName = std::move(nome)};

@@ -105,13 +105,7 @@ const char* const kMarcaCheque = "UPDATE /*PRG #4043*/ ZEPTA_FIN.TITULO_PAGAR\n"
                                  " WHERE SEQUENCIAL_TITULO_PAGAR IN\n"
                                  "       (SELECT C.NUMERO FROM ZEPTA.CLAUSULA_IN C WHERE C.CHAVE = :CHAVE)";
 
-rpt::Font Fonte(double tamanho, bool negrito)
-{
-    rpt::Font f;
-    f.size = tamanho;
-    f.bold = negrito;
-    return f;
-}
+rpt::Font Fonte(double tamanho, bool negrito) { return FonteRelatorio(tamanho, negrito); }
 
 struct ColunaListagem {
     const char* titulo;
