@@ -218,7 +218,8 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
                 linhas.push_back(Par("Observação:", "OBSERVACAO"));
             rpt::BandRow quitacao = Rotulo(kQuitacao, "lblQuitacao" + n);
             linhas.push_back(quitacao);
-            linhas.push_back(Rotulo(" ", "lblCidadeData" + n));
+            linhas.push_back(Par("", "CIDADE_EMPRESA", 35));
+            linhas.push_back(Rotulo(" ", "lblCidadeData" + n, true));
             linhas.push_back(Rotulo("Assinatura", "lblAssinatura" + n));
             linhas.push_back(Rotulo("______________________________________________", "lblLinha" + n, true));
             linhas.push_back(Par("Nome", "RAZAO_SOCIAL_FORNECEDOR"));
@@ -237,7 +238,6 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
             const double pago = dialogo.ValorPago();
             const std::string valor = sys::formatFloat(kFormatoValor, pago);
             const bool liquidada = recibos.value("BAIXA_LIQUIDADA").asText() != "0";
-            const std::string cidade = recibos.value("CIDADE_EMPRESA").asText();
             for (const char* n : {"1", "2"}) {
                 auto label = [&](const std::string& nome) -> rpt::Label& {
                     return *dynamic_cast<rpt::Label*>(b.find(nome + n));
@@ -245,7 +245,7 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
                 label("lblValorPago").text = valor;
                 label("lblValor").text = valor;
                 label("lblExtenso").text = ValorPorExtenso(pago);
-                label("lblCidadeData").text = cidade + ", " + dataDoRecibo();
+                label("lblCidadeData").text = ", " + dataDoRecibo();
                 if (f)
                     label("lblQuitacao").text = liquidada ? kQuitacao : "Por ser verdade, firmo o presente recibo. ";
             }
