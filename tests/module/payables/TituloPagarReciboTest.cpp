@@ -148,8 +148,8 @@ TEST_F(Recibos, ReciboDeUmTituloPorTituloSelecionado)
     const std::string texto = recibos(paginas);
     EXPECT_EQ(paginas, 2);
     EXPECT_TRUE(texto.find("RECIBO") != std::string::npos || texto.find("R E C I B O") != std::string::npos);
-    for (const char* t : {"Recebemos de FRIGORÍFICO DEMONSTRAÇÃO LTDA", "(cem reais)",
-                          "(trezentos reais)", "NF-10", "FR-30", "Transportes Rio Verde", "20 de Janeiro de 2025"})
+    for (const char* t : {"Recebemos de FRIGORÍFICO DEMONSTRAÇÃO LTDA", "(cem reais)", "(trezentos reais)", "NF-10",
+                          "FR-30", "Transportes Rio Verde", "20 de Janeiro de 2025"})
         EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
     EXPECT_EQ(texto.find("NF-20"), std::string::npos);
 }
