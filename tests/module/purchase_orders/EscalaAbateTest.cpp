@@ -63,18 +63,21 @@ protected:
         ordem = db().queryValue("SELECT ID_ORDEM_COMPRA_GADO FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :l",
                                 {{"l", db::Value(lote)}})
                     .asNumber();
-        linha = db().queryValue("SELECT ID_LINHA_PRODUCAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :o",
-                                {{"o", db::Value(ordem)}})
-                    .asNumber();
-        empresa = db().queryValue("SELECT CODIGO_EMPRESA FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :o",
-                                  {{"o", db::Value(ordem)}})
-                      .asNumber();
+        linha =
+            db().queryValue("SELECT ID_LINHA_PRODUCAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :o",
+                            {{"o", db::Value(ordem)}})
+                .asNumber();
+        empresa =
+            db().queryValue("SELECT CODIGO_EMPRESA FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :o",
+                            {{"o", db::Value(ordem)}})
+                .asNumber();
         // the demo lot on its order's line and the order's slaughter day, with two other lots of the day
         db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE L SET CODIGO_EMPRESA = :e, ID_LINHA_PRODUCAO = :li, SEQUENCIA = 1,"
                      " DATA = (SELECT TRUNC(O.DATA_ABATE) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O"
                      "  WHERE O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO) WHERE ID_LOTE_ABATE = :l",
                      {{"e", db::Value(empresa)}, {"li", db::Value(linha)}, {"l", db::Value(lote)}});
-        dia = db().queryValue("SELECT DATA FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :l", {{"l", db::Value(lote)}});
+        dia =
+            db().queryValue("SELECT DATA FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :l", {{"l", db::Value(lote)}});
         // other orders of the same company and line
         auto st = db().prepare("SELECT ID_ORDEM_COMPRA_GADO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = :e"
                                " AND ID_LINHA_PRODUCAO = :li AND ID_ORDEM_COMPRA_GADO <> :o ORDER BY 1");
@@ -95,7 +98,8 @@ protected:
                           {"d", dia},
                           {"s", db::Value(double(i + 2))}});
         outraOrdem = outras[2];
-        db().execute("DELETE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :o", {{"o", db::Value(outraOrdem)}});
+        db().execute("DELETE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :o",
+                     {{"o", db::Value(outraOrdem)}});
     }
     void TearDown() override
     {
@@ -167,9 +171,10 @@ TEST_F(EscalaAbate, ANewLotOnAnEmptyDayIsTheFirst)
 
 TEST_F(EscalaAbate, DeletesOnlyALotNothingHangsOnAfterTheQuestion)
 {
-    db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, NUMERO_CURRAL, QUANTIDADE)"
-                 " VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_CURRAL.NEXTVAL, :l, 3, 10)",
-                 {{"l", db::Value(lote)}});
+    db().execute(
+        "INSERT INTO ZEPTA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, NUMERO_CURRAL, QUANTIDADE)"
+        " VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_CURRAL.NEXTVAL, :l, 3, 10)",
+        {{"l", db::Value(lote)}});
     TF_OrdemCompraAlteraEscalaAbate& t = tela(ordem);
     const auto antes = sequencia();
     t.MainTable.Locate("ID_LOTE_ABATE", db::Variant(lote));
