@@ -10,6 +10,14 @@ namespace zepta {
 namespace db = platform::db;
 namespace rpt = platform::report;
 
+rpt::Font FonteRelatorio(double tamanho, bool negrito)
+{
+    rpt::Font f;
+    f.size = tamanho;
+    f.bold = negrito;
+    return f;
+}
+
 void TLinhasDataSet::first() { ds_->First(); }
 void TLinhasDataSet::next() { ds_->Next(); }
 void TLinhasDataSet::prior() { ds_->Prior(); }

@@ -1,6 +1,7 @@
 #pragma once
 // A dataset as the rows of a page report: the report's cursor moves the dataset itself, and the
 // fields are read by name with their types (numbers, dates, texts, pictures).
+#include "platform/report/Report.h"
 #include "platform/report/RowSource.h"
 
 namespace platform::db {
@@ -8,6 +9,9 @@ class DataSet;
 }
 
 namespace zepta {
+
+// A report font of the given size (points), bold or not, in the report's family.
+platform::report::Font FonteRelatorio(double tamanho, bool negrito);
 
 class TLinhasDataSet : public platform::report::RowSource {
 public:

@@ -15,7 +15,6 @@ std::span<const NaoConstruido> NaoConstruidos()
         {"discount tables, live-weight negotiation and settlements",
          {{"F_OrdemCompraDetalhe",
            {"btnIncluirTabelaDesconto", "btnAlterarTabelaDesconto", "bNegociacaoPesoVivoLote", "btnAcerto"}}}},
-        {"installment generation", {{"F_Titulo_Pagar_Detalhe", {"b_parcela"}}}},
     };
     return lista;
 }

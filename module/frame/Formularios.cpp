@@ -16,6 +16,8 @@
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/integrations/U_SEFAZ.h"
 #include "module/payables/U_Banco.h"
+#include "module/payables/U_GerarParcelasContasPagar.h"
+#include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "module/payables/U_ConfiguraLeitor.h"
@@ -269,7 +271,9 @@ void RegistraFormularios()
     RegistraFormulario("TF_BancoDetalheCheque", payables::BancoDetalheChequeDemonstracao);
     RegistraFormulario("TF_BancoDetalheChequePosicao", payables::BancoDetalheChequePosicaoDemonstracao);
     RegistraFormulario("TF_BancoNomeProcedureBoleto", payables::BancoNomeProcedureBoletoDemonstracao);
+    RegistraFormulario("TF_Titulo_Pagar", payables::TituloPagarListaDemonstracao);
     RegistraFormulario("TF_Titulo_Pagar_Detalhe", payables::TituloPagarDetalheDemonstracao);
+    RegistraFormulario("TF_GerarParcelasContasPagar", payables::GerarParcelasDemonstracao);
     RegistraFormulario("TF_Titulo_Pagar_Detalhe_Custo", payables::CustoTituloDemonstracao);
     RegistraFormulario("TF_Titulo_Pagar_Detalhe_Modalidade",
                        [](ui::Component* o) { return payables::TituloPagarModalidadeDemonstracao(o, 1); });

@@ -311,6 +311,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner)
     PreparaConsulta(Q_Ocorrencias, "Q_Ocorrencias", kOcorrencias);
     PreparaConsulta(Q_ValidaEmpresa, "Q_ValidaEmpresa", kValidaEmpresa);
     MainTable = &Q_TituloPagar;
+    criaTela();
 }
 
 TF_Titulo_Pagar::~TF_Titulo_Pagar()
@@ -460,9 +461,11 @@ void TF_Titulo_Pagar::B_AlteraClick(ui::Component* Sender)
 {
     TF_Titulo_Pagar_Detalhe& detalhe = *F_Titulo_Pagar_Detalhe;
     db::DataSet& d = Q_TituloPagar;
-    const bool semAprovacao =
-        d.FieldByName("EXISTE_APROVACAO").AsInteger() <= 0 && d.FieldByName("EXISTE_VISTO").AsInteger() <= 0;
-    if (semAprovacao || AlteraTitulosAprovados(d.FieldByName("CODIGO_EMPRESA").AsVariant())) {
+    const int aprovacoes = d.FieldByName("EXISTE_APROVACAO").AsInteger();
+    const int vistos = d.FieldByName("EXISTE_VISTO").AsInteger();
+    const bool semAprovacao = aprovacoes <= 0 && vistos <= 0;
+    if (AbreParaEdicao(aprovacoes, vistos,
+                       !semAprovacao && AlteraTitulosAprovados(d.FieldByName("CODIGO_EMPRESA").AsVariant()))) {
         detalhe.AtivaOuDesativa = true;
         Log_Zepta = TextoAuditoriaAlteracao();
         TF_EntryGrid2::B_AlteraClick(Sender);
@@ -480,6 +483,7 @@ void TF_Titulo_Pagar::B_AlteraClick(ui::Component* Sender)
 void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(db::DataSet&)
 {
     db::Query& q = Q_TituloPagar;
+    leCriterioDaTela();
     AtivaCriterioSQL(q, BlocosCriterio(), false);
     q.ParamByName("HOJE").SetAsDateTime(sys::dateOf(DataHoraServidor()));
     q.ParamByName("USUARIO").SetAsString(sys::trim(UsuarioBanco()));
@@ -491,7 +495,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(db::DataSet&)
     e.RestringeUsuario = RestringeTitulosUsuario();
     e.Empresa = Numero(q.ParamByName("EMPRESA").Value());
     e.RetornoPagfor = static_cast<int>(Numero(q.ParamByName("RETORNO_PAGFOR").Value()));
-    const std::string pesquisa = sys::trim(TextoPesquisa);
+    const std::string pesquisa = TextoNaCaixa(TextoPesquisa, Caixa);
     if (!pesquisa.empty() && CampoPesquisa >= 0 && CampoPesquisa <= 13)
         e.CampoPesquisa = CampoPesquisa;
     const std::vector<std::string> on = BlocosAtivos(e);

@@ -4,9 +4,15 @@
 // checks before a title is stored, the steps after an edit and after a post, the delete guard),
 // of the state fields the title detail reads, and of the alter action that opens a stored title
 // for editing or view only. The module uses it hidden: the purchase orders create it to make or
-// reopen the payable title of an advance. Its list screen is not built.
+// reopen the payable title of an advance. Shown, it is the list screen of the titles: the search
+// panel, the grid, the listing, the receipts and the cheque request (U_Titulo_Pagar_Lista).
 #include "module/forms/C_EntryGrid2.h"
+#include "module/payables/TituloPagarListaRegras.h"
 #include "module/payables/TituloPagarRegras.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/DBGrid.h"
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Query.h"
@@ -14,6 +20,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zepta::payables {
 
@@ -42,10 +49,58 @@ public:
     int v_CadastroContrato = 0;
     double v_ValorContrato = 0;
     int vCapitalGiro = 0;
-    // The list screen's search (its screen is not built: the text stays empty).
+    // The list screen's search, read from its controls before the dataset opens (hidden, the
+    // text stays empty).
     std::string TextoPesquisa;
     int CampoPesquisa = 0;
     OperadorPesquisa Operador = OperadorPesquisa::Contendo;
+    CaixaPesquisa Caixa = CaixaPesquisa::Maiusculas;
+
+    // The list screen.
+    platform::ui::TSpeedButton* B_Recibo;
+    platform::ui::TSpeedButton* b_solicitacao;
+    platform::ui::TPanel* pnlPesquisa;
+    platform::ui::TLabel* Label_Empresa;
+    platform::ui::TDBLookupComboBox* Combo_Empresa;
+    platform::ui::TGroupBox* GroupBox1;
+    platform::ui::TLabel* Label_Campo;
+    platform::ui::TComboBox* ComboBox1;
+    platform::ui::TLabel* Label_Operador;
+    platform::ui::TComboBox* ComboBox2;
+    platform::ui::TLabel* Label_Conteudo;
+    platform::ui::TEdit* Word_Search;
+    platform::ui::TRadioButton* RadioMaiuscula;
+    platform::ui::TRadioButton* RadioMinuscula;
+    platform::ui::TRadioButton* RadioIdentico;
+    platform::ui::TSpeedButton* B_Pesquisa;
+    platform::ui::TCheckBox* CheckBox1;
+    platform::ui::TCheckBox* CheckBox2;
+    platform::ui::TCheckBox* CheckBox3;
+    platform::ui::TCheckBox* CheckBox4;
+    platform::ui::TDBGrid* DBGrid1;
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormKeyPress(platform::ui::Component* Sender, char32_t& Key) override;
+    void FormKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key, platform::ui::ShiftState Shift);
+    void B_PesquisaClick(platform::ui::Component* Sender);
+    void Combo_EmpresaCloseUp(platform::ui::Component* Sender);
+    void ComboBox1Change(platform::ui::Component* Sender);
+    void CheckBox4Click(platform::ui::Component* Sender);
+    void CheckBox2Click(platform::ui::Component* Sender);
+    void DBGrid1DrawColumnCell(int Row, platform::ui::TColumn& Column, platform::ui::CellStyle& Style);
+    void DBGrid1TitleClick(platform::ui::TColumn& Column);
+    void B_NovoClick(platform::ui::Component* Sender);
+    void B_ExcluiClick(platform::ui::Component* Sender) override;
+    void B_PrintClick(platform::ui::Component* Sender) override;
+    void B_ReciboClick(platform::ui::Component* Sender);
+    void b_solicitacaoClick(platform::ui::Component* Sender);
+    // The status boxes as they stand.
+    StatusLista Status() const;
+    void MostraStatus(const StatusLista& s);
+    // The keys of the grid's selected rows, in the order they were chosen.
+    std::vector<double> ChavesSelecionadas();
+    // After installments were made from a title: the list's default selection searched by `numero`.
+    void PesquisaNumero(const std::string& numero);
 
     // The key the last new title took when it was inserted.
     std::optional<double> ChaveInserida;
@@ -89,9 +144,14 @@ public:
 
 private:
     void origensAposGravar();
+    void criaTela();
+    void leCriterioDaTela();
 };
 
 extern TF_Titulo_Pagar* F_Titulo_Pagar;
+
+// The list screen on the demo data, ready to be shown (its show step runs the search).
+platform::ui::TForm* TituloPagarListaDemonstracao(platform::ui::Component* owner);
 
 // Whether the company's finance parameters allow changing approved and vistado titles.
 bool AlteraTitulosAprovados(const platform::db::Variant& empresa);

@@ -103,7 +103,13 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     umaLinha.lines = 1;
     Table t = {
         {New(ToolButton2, forms::DivisorDeBarra), "ToolButton2", "ToolBar1"},
-        {New(b_parcela, forms::BotaoDeBarra), "b_parcela", "ToolBar1", "G&erar Parcelas", "Gera as parcelas do Título"},
+        {New(b_parcela, forms::BotaoDeBarra),
+         "b_parcela",
+         "ToolBar1",
+         "G&erar Parcelas",
+         "Gera as parcelas do Título",
+         {},
+         On(&TF_Titulo_Pagar_Detalhe::b_parcelaClick)},
         {Existing(), "Panel_ToolBar", "", "", "", Line()},
 
         {New(pnlCabecalho, forms::PainelSemBorda), "pnlCabecalho", "", "", "", Line()},
@@ -592,6 +598,8 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::Component* Sender, ui::CloseAction& 
     if (AtivaOuDesativa) {
         try {
             Verifica_Rateio();
+            if (gerou_parcela == 1 && F_Titulo_Pagar != nullptr)
+                F_Titulo_Pagar->PesquisaNumero(numero);
             verificaPrazoMinimo(false);
         } catch (const sys::SilentAbort&) {
             Action = ui::CloseAction::None;

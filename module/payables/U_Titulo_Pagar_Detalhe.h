@@ -243,6 +243,8 @@ public:
     // Posts the row and applies the title's cached updates in the caller's transaction, then puts
     // the row into edit again (also when a step fails, the error going on).
     void Gravar(platform::db::Query& tabela);
+    // "G&erar Parcelas": the installment dialog over the stored title (U_GerarParcelasContasPagar).
+    void b_parcelaClick(platform::ui::Component* Sender);
     // Re-reads the stored title into the current row without writing anything, then locks the
     // header.
     void AtualizaTituloDoBanco();

@@ -145,13 +145,7 @@ rpt::BandRow Ao(rpt::BandRow r)
 rpt::BandRow SoCampo(const char* campo, double largura = 0) { return Par("", "", campo, largura); }
 rpt::BandRow SoRotulo(const char* rotulo, const char* nome) { return {.caption = rotulo, .captionName = nome}; }
 
-rpt::Font Fonte(double tamanho, bool negrito)
-{
-    rpt::Font f;
-    f.size = tamanho;
-    f.bold = negrito;
-    return f;
-}
+rpt::Font Fonte(double tamanho, bool negrito) { return FonteRelatorio(tamanho, negrito); }
 
 // Column positions of the items and of the advances (millimetres from the left margin).
 struct Coluna {

@@ -204,19 +204,22 @@ Value concatena(Connection& c, const RoutineCall& call, Part part)
 {
     const Value& fornecedor = call.arg(0);
     const Value& data = call.arg(1);
-    if (fornecedor.isNull() || data.isNull())
+    if (fornecedor.isNull())
         return Value::null();
+    // The receipt's titles are those of key 0 of the session's IN-list; with a date, those of
+    // them with a counting payment on the day.
     auto st = c.prepare("SELECT T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO, T.OBSERVACAO"
-                        " FROM ZEPTA_FIN.TITULO_PAGAR T WHERE T.CODIGO_FORNECEDOR = :fornecedor"
-                        " AND EXISTS (SELECT 1 FROM ZEPTA_FIN.PAGAMENTO_TITULO P"
+                        " FROM ZEPTA_FIN.TITULO_PAGAR T WHERE NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :fornecedor"
+                        " AND T.SEQUENCIAL_TITULO_PAGAR IN (SELECT C.NUMERO FROM ZEPTA.CLAUSULA_IN C WHERE C.CHAVE = 0)"
+                        " AND (:dia IS NULL OR EXISTS (SELECT 1 FROM ZEPTA_FIN.PAGAMENTO_TITULO P"
                         " WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"
                         " AND P.DATA_PAGAMENTO >= :dia AND P.DATA_PAGAMENTO < :limite"
                         " AND NOT EXISTS (SELECT 1 FROM ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO ET"
-                        " WHERE ET.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO))"
+                        " WHERE ET.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO)))"
                         " ORDER BY T.SEQUENCIAL_TITULO_PAGAR");
     st.bind("fornecedor", fornecedor);
-    st.bind("dia", Value::date(sys::dateOf(data.asDate())));
-    st.bind("limite", dayAfter(data));
+    st.bind("dia", data.isNull() ? Value::null() : Value::date(sys::dateOf(data.asDate())));
+    st.bind("limite", data.isNull() ? Value::null() : dayAfter(data));
     const std::string separator = part == Part::Observacao ? "; " : ", ";
     std::string text;
     while (st.step()) {
@@ -342,6 +345,10 @@ void registerTituloPagarRoutines()
             " WHERE T.SEQUENCIAL_TITULO_PAGAR = :chave");
         st.bind("chave", call.arg(0));
         return st.step() ? st.value(0) : Value::null();
+    });
+    // The net value of a title today: its updated value.
+    catalog.addFunction("ZEPTA_FIN.VALOR_LIQUIDO_PAGAR", {"P_SEQUENCIAL_TITULO_PAGAR"}, [](RoutineCall& call) {
+        return valorAtualizado(call.connection, call.arg(0), Value::date(sys::dateOf(sys::Clock::now())));
     });
     const std::vector<std::string> receipt {"P_CODIGO_FORNECEDOR", "P_DATA_PAGAMENTO"};
     catalog.addFunction(pkg + "CONCATENA_NUMERO_TITULO", receipt,

@@ -240,6 +240,22 @@ void registerOrdemCompraRoutines()
                                              {{"e", call.arg(0)}});
         return Value(n.asInteger() > 0 ? 1 : 0);
     });
+    catalog.addFunction("ZEPTA.FORMATA_CPF", {"P_CPF"}, [](RoutineCall& call) {
+        const std::string d = soDigitos(call.arg(0).asText());
+        if (d.size() != 11)
+            return call.arg(0);
+        return Value(d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9, 2));
+    });
+    // A state registration or identity number in groups of three digits from the left.
+    catalog.addFunction("ZEPTA.FORMATA_RG_INSCRICAO", {"P_NUMERO"}, [](RoutineCall& call) {
+        const std::string d = soDigitos(call.arg(0).asText());
+        if (d.empty())
+            return call.arg(0);
+        std::string r;
+        for (std::size_t i = 0; i < d.size(); ++i)
+            r += (i > 0 && i % 3 == 0 ? "." : "") + d.substr(i, 1);
+        return Value(r);
+    });
     catalog.addFunction("ZEPTA.FORMATA_CNPJ", {"P_CNPJ"}, [](RoutineCall& call) {
         // An alphanumeric CNPJ keeps its letters; any other text its digits.
         const std::string texto = call.arg(0).asText();

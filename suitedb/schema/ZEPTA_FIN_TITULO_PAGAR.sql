@@ -163,3 +163,10 @@ CREATE TABLE ZEPTA_FIN.LIBERACAO_VENCIMENTO_PAGAR (
     USUARIO_LIBERACAO              VARCHAR2(30),
     DATA_LIBERACAO                 DATE
 );
+
+-- Whether the list shows its receipt button (1), and the receipt layout it prints ("LAYOUT_B" ...
+-- "LAYOUT_F"; any other value, the receipt of one title).
+ALTER TABLE ZEPTA.CONFIG_ZEPTA ADD (
+  RECIBO_TITULO_PAGAR   NUMBER(1) DEFAULT 0,
+  IMPRIME_RECIBO_PAGAR  VARCHAR2(20)
+);

@@ -208,6 +208,14 @@ CREATE TABLE ZEPTA_FIN.CLIENTE (
   INSCRICAO_ESTADUAL  VARCHAR2(20),
   TIPO_PESSOA         VARCHAR2(1)
 );
+-- The client's address and phone, printed on a receipt when the client is the title's creditor.
+ALTER TABLE ZEPTA_FIN.CLIENTE ADD (
+  ENDERECO            VARCHAR2(100),
+  NUMERO              VARCHAR2(10),
+  UF                  VARCHAR2(2),
+  CIDADE              VARCHAR2(100),
+  FONE                VARCHAR2(20)
+);
 
 CREATE SEQUENCE ZEPTA_FIN.SQ_CIDADE START WITH 1 INCREMENT BY 1 NOCACHE;
 CREATE TABLE ZEPTA_FIN.CIDADE (

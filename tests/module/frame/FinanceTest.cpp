@@ -161,11 +161,14 @@ TEST_F(Finance, DueDateReleaseForAUser)
     EXPECT_EQ(db().queryValue(sql, outraData).asInteger(), 0);
 }
 
-TEST_F(Finance, ReceiptTextsJoinTheTitlesPaidOnTheDay)
+TEST_F(Finance, ReceiptTextsJoinTheTitlesOfTheReceiptPaidOnTheDay)
 {
     paga(1, 9001, "06/03/2026", 100, 100);
     paga(2, 9002, "06/03/2026", 10, 10);
     paga(3, 9002, "07/03/2026", 10, 10);
+    // The receipt's titles: key 0 of the session's IN-list.
+    for (int t : {9001, 9002})
+        db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, :t)", Binds {{"t", t}});
     auto st = db().prepare("SELECT ZEPTA_FIN.PKG_TITULO_PAGAR.concatena_numero_titulo(:f, :d) N, "
                            "ZEPTA_FIN.PKG_TITULO_PAGAR.concatena_data_emissao(:f, :d) E, "
                            "ZEPTA_FIN.PKG_TITULO_PAGAR.concatena_data_vencimento(:f, :d) V, "
@@ -181,6 +184,12 @@ TEST_F(Finance, ReceiptTextsJoinTheTitlesPaidOnTheDay)
     st.bind("d", dia(8, 3, 2026));
     ASSERT_TRUE(st.step());
     EXPECT_TRUE(st.value("N").isNull());
+    // Without a date: every title of the receipt; a title outside key 0 is not one of them.
+    db().execute("DELETE FROM ZEPTA.CLAUSULA_IN WHERE NUMERO = 9002");
+    st.reset();
+    st.bind("d", Value::null());
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.value("N").asText(), "NF-1");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The payable-title detail in a real window, for a person to use (not run by the test suite):
 //     DISPLAY=:N ZEPTA_TEST_DATA=tests/data build/tests/module/qt_views/mostra_titulo
 // A new title of other expenses opened in the detail (an entry invoice behind a stored one of
-// origin "M" with ZEPTA_TITULO=M); the stored titles are printed at the end.
+// origin "M" with ZEPTA_TITULO=M; the list screen over a few stored titles with ZEPTA_TITULO=L);
+// the stored titles are printed at the end.
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "tests/module/qt_views/MostraNaTela.h"
@@ -25,7 +26,21 @@ TEST_F(MostraTitulo, NaTela)
     auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
     lista->Q_Empresa.Open();
     const char* origem = std::getenv("ZEPTA_TITULO");
-    if (origem != nullptr && std::string(origem) == "M") {
+    if (origem != nullptr && std::string(origem) == "L") {
+        const char* numeros[] = {"NF-10", "NF-20", "REC-30", "55-1"};
+        for (int i = 0; i < 4; ++i)
+            db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA,"
+                         " CODIGO_EMPRESA_LOCAL, CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO,"
+                         " NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR,"
+                         " CODIGO_INDICE, SITUACAO_APROVACAO, USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO,"
+                         " DESCONTO) VALUES (:k, 1, 1, 1001, 10, 'D', :n, '.', TRUNC(SYSDATE) - 20,"
+                         " TRUNC(SYSDATE) + :d, TRUNC(SYSDATE) + :d, :v, 1, 'N', 'DEMO', '00', 'P', 0)",
+                         {{"k", platform::db::Value(900001.0 + i)},
+                          {"n", platform::db::Value(numeros[i])},
+                          {"d", platform::db::Value(i == 0 ? -3.0 : 10.0 * i)},
+                          {"v", platform::db::Value(100.0 * (i + 1))}});
+        lista->ShowModal();
+    } else if (origem != nullptr && std::string(origem) == "M") {
         db().execute("INSERT INTO ZEPTA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NUMERO_NOTA, ESPECIE, SERIE,"
                      " DATA_ENTRADA, DATA_EMISSAO, VALOR_TOTAL, ORIGEM) VALUES (501, 4501, 'NF', '1', SYSDATE - 3,"
                      " SYSDATE - 4, 1000, 'M')");
@@ -41,8 +56,10 @@ TEST_F(MostraTitulo, NaTela)
         lista->AbreVazio();
         lista->Q_TituloPagar.Insert();
     }
-    F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
-    F_Titulo_Pagar_Detalhe->ShowModal();
+    if (origem == nullptr || std::string(origem) != "L") {
+        F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
+        F_Titulo_Pagar_Detalhe->ShowModal();
+    }
     Imprime("SELECT SEQUENCIAL_TITULO_PAGAR, ORIGEM, CODIGO_FORNECEDOR, NUMERO_TITULO, VALOR,"
             " SEQUENCIAL_NOTA_ENTRADA FROM ZEPTA_FIN.TITULO_PAGAR");
     lista->Free();

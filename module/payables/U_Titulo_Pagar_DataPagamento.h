@@ -1,0 +1,61 @@
+#pragma once
+// The payment receipts of the titles chosen in the list: the small dialog that asks the payment
+// date of the layouts that print one day's payments, the receipt datasets and the page report of
+// each layout the configuration chooses.
+#include "module/forms/C_Filter.h"
+
+#include "platform/db/dataset/Query.h"
+#include "platform/report/Report.h"
+#include "platform/sys/DateTime.h"
+#include "platform/ui/Controls.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zepta::payables {
+
+// "10 de Janeiro de 2025".
+std::string DataPorExtenso(platform::sys::DateTime data);
+// An amount in words between parentheses, in reais and centavos.
+std::string ValorPorExtenso(double valor);
+// The run date of a receipt: the date asked when it lies between 01/01/1970 and today + 3650
+// days; none otherwise (the receipt prints today).
+std::optional<platform::sys::DateTime> DataDoRecibo(std::optional<platform::sys::DateTime> data,
+                                                    platform::sys::DateTime hoje);
+
+class TF_Titulo_Pagar_DataPagamento : public forms::TFilter {
+public:
+    ZEPTA_UI_CLASS(TF_Titulo_Pagar_DataPagamento, forms::TFilter)
+    explicit TF_Titulo_Pagar_DataPagamento(platform::ui::Component* owner);
+    ~TF_Titulo_Pagar_DataPagamento() override;
+
+    platform::ui::TLabel* Label1;
+    platform::ui::TDateEdit* data_pagamento;
+
+    // "N": receipts of titles (the only kind this module asks for).
+    std::string v_lista_valor_liquidado = "N";
+    double v_valor_titulo = 0;
+
+    platform::db::Query Q_Recibo;
+    platform::db::Query Q_Recibo_layoutA;
+    platform::db::Query Q_Pagamento;
+    platform::db::Query Q_HistoricoPagamento;
+
+    void B_OKClick(platform::ui::Component* Sender) override;
+
+    // Opens the receipt rows of the titles of key 0 for the layout and the date given; the report
+    // of that layout over them (the one of one title for any layout but "LAYOUT_B" ... "LAYOUT_F").
+    void AbreRecibos(const std::string& layout, std::optional<platform::sys::DateTime> data);
+    platform::report::Report& Relatorio(const std::string& layout);
+    // The paid value of the current receipt row's supplier.
+    double ValorPago();
+
+private:
+    struct Relatorios;
+    std::unique_ptr<Relatorios> relatorios_;
+};
+
+extern TF_Titulo_Pagar_DataPagamento* F_Titulo_Pagar_DataPagamento;
+
+} // namespace zepta::payables

@@ -1,0 +1,150 @@
+// The payable-title list and the installments on real Qt widgets: a search text typed and F9
+// fill the grid with the titles found; on the detail of a stored title, "G&erar Parcelas" opens the
+// installment dialog, the count typed, "&OK" and "Yes" store the series and the detail shows the
+// last installment.
+#include "module/payables/U_GerarParcelasContasPagar.h"
+#include "module/payables/U_Titulo_Pagar.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/sys/Clock.h"
+#include "tests/module/PassosQt.h"
+#include "tests/module/TelaQt.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+using platform::db::Value;
+using zepta::payables::F_GerarParcelasContasPagar;
+using zepta::payables::F_Titulo_Pagar_Detalhe;
+using zepta::payables::TF_Titulo_Pagar;
+using zepta::test::Clica;
+using zepta::test::QuandoModal;
+using zepta::test::WidgetQt;
+
+// Clicks the first button of the message box with this text as soon as it shows (the platform may
+// show it in the box it used for the message before); none within a few seconds fails the test.
+void RespondeQuandoAparecer(const QString& texto)
+{
+    ++zepta::test::MensagensEsperadas();
+    auto inicio = std::chrono::steady_clock::now();
+    auto* vez = new QTimer;
+    QObject::connect(vez, &QTimer::timeout, [vez, inicio, texto] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const bool achou = box != nullptr && box->isVisible() && box->text().startsWith(texto);
+        if (!achou && std::chrono::steady_clock::now() - inicio < std::chrono::seconds(5))
+            return;
+        vez->stop();
+        vez->deleteLater();
+        --zepta::test::MensagensEsperadas();
+        if (!achou) {
+            ADD_FAILURE() << "no message " << texto.toStdString();
+            return;
+        }
+        box->buttons()[0]->click();
+    });
+    vez->start(10);
+}
+
+class TituloListaVista : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override { return {"titulo_pagar.sql"}; }
+    void SetUp() override
+    {
+        TelaQt::SetUp();
+        db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
+        db().execute("INSERT INTO ZEPTA_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, VISUALIZAR_TITULO_PAGAR)"
+                     " VALUES (1, 'Comprador', 'DEMO', 1)");
+        for (const auto& [chave, numero] : {std::pair {7001.0, "NF-10"}, std::pair {7002.0, "REC-20"}})
+            db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA,"
+                         " CODIGO_EMPRESA_LOCAL, CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO,"
+                         " NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR,"
+                         " CODIGO_INDICE, SITUACAO_APROVACAO, USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO,"
+                         " DESCONTO) VALUES (:k, 1, 1, 1001, 10, 'D', :n, '.', TRUNC(SYSDATE), TRUNC(SYSDATE) + 20,"
+                         " TRUNC(SYSDATE) + 20, 250, 1, 'N', 'DEMO', '00', 'P', 0)",
+                         {{"k", Value(chave)}, {"n", Value(numero)}});
+        lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
+    }
+    void TearDown() override
+    {
+        if (lista != nullptr)
+            lista->Free();
+        TelaQt::TearDown();
+    }
+    TF_Titulo_Pagar* lista = nullptr;
+};
+
+TEST_F(TituloListaVista, TextoDigitadoEF9MostramOsTitulosAchados)
+{
+    zepta::test::VigiaModal vigia;
+    lista->Show();
+    QCoreApplication::processEvents();
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*lista->DBGrid1));
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->model()->rowCount(), 2);
+    auto* busca = qobject_cast<QLineEdit*>(WidgetQt(*lista->Word_Search));
+    ASSERT_NE(busca, nullptr);
+    QTest::mouseClick(busca, Qt::LeftButton);
+    QTest::keyClicks(busca, "rec");
+    QTest::keyClick(busca, Qt::Key_F9);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grade->model()->rowCount(), 1);
+    EXPECT_EQ(lista->Q_TituloPagar.FieldByName("NUMERO_TITULO").AsString(), "REC-20");
+    lista->Hide();
+}
+
+TEST_F(TituloListaVista, ParcelasDigitadasEConfirmadasPeloBotaoDoDetalhe)
+{
+    zepta::test::VigiaModal vigia;
+    lista->Q_Empresa.Open();
+    lista->AbreTitulo(7001);
+    lista->Q_TituloPagar.Edit();
+    auto& detalhe = *F_Titulo_Pagar_Detalhe;
+    detalhe.AtivaOuDesativa = true;
+    bool viu = false;
+    std::string mostrado;
+    QuandoModal([&](QWidget*) {
+        QuandoModal([&](QWidget*) {
+            auto& d = *F_GerarParcelasContasPagar;
+            viu = true;
+            auto* quantidade = qobject_cast<QLineEdit*>(WidgetQt(*d.Edit1));
+            ASSERT_NE(quantidade, nullptr);
+            QTest::mouseClick(quantidade, Qt::LeftButton);
+            quantidade->selectAll();
+            QTest::keyClicks(quantidade, "3");
+            QuandoModal(
+                [&](QWidget* w) {
+                    auto* box = qobject_cast<QMessageBox*>(w);
+                    ASSERT_NE(box, nullptr);
+                    EXPECT_TRUE(box->text().startsWith(QString::fromUtf8("Confirma a criação das parcelas?")));
+                    RespondeQuandoAparecer("Parcelas geradas com sucesso !");
+                    box->buttons()[0]->click();
+                },
+                true);
+            Clica(*d.B_OK);
+            Clica(*d.B_Sair);
+        });
+        Clica(*detalhe.b_parcela);
+        QCoreApplication::processEvents();
+        mostrado = qobject_cast<QLineEdit*>(WidgetQt(*detalhe.DBEdit1))->text().toStdString();
+        detalhe.Close();
+    });
+    detalhe.ShowModal();
+    EXPECT_TRUE(viu);
+    EXPECT_EQ(mostrado, "NF-13");
+    EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_FIN.TITULO_PAGAR WHERE NUMERO_TITULO IN ('NF-11', 'NF-12',"
+                              " 'NF-13') AND VALOR = 250")
+                  .asInteger(),
+              3);
+}
+
+} // namespace
