@@ -33,6 +33,7 @@
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
 #include "module/purchase_orders/U_OrdemCompraPesquisa.h"
 #include "module/purchase_orders/U_GeraPesagemCarcaca.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraReprogramar.h"
 
 #include <algorithm>
@@ -246,6 +247,8 @@ void RegistraFormularios()
     RegistraFormulario("TF_OrdemCompraFecharPrevisaoEscala", purchase_orders::FecharPrevisaoEscalaDemonstracao);
     RegistraFormulario("TF_OrdemCompraReprogramar", purchase_orders::ReprogramarDemonstracao);
     RegistraFormulario("TF_GeraPesagemCarcaca", purchase_orders::GeraPesagemDemonstracao);
+    RegistraFormulario("TF_OrdemCompraDetalheRelAdiantamento",
+                       simples<purchase_orders::TF_OrdemCompraDetalheRelAdiantamento>());
     RegistraFormulario("TF_LoginOrdemCompra", simples<purchase_orders::TF_LoginOrdemCompra>());
     RegistraFormulario("TF_LoginFaturamento", simples<purchase_orders::TF_LoginFaturamento>());
     RegistraFormulario("TF_JustificativaOrdemCompraGado", simples<purchase_orders::TF_JustificativaOrdemCompraGado>());
