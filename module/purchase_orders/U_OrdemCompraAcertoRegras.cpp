@@ -56,8 +56,7 @@ TotaisAcertoA CalculaTotaisAcertoA(const EntradaAcertoA& e)
     t.ValorTotalGeral = r2(total - e.DescontoTfsa) - e.Fundepec - t.Fundesa - e.Fundeinfra;
     t.Funrural += e.DescontoTfsa;
     if (e.PesoLiquido > 0)
-        t.ValorUnitarioMedio =
-            sys::roundHalfAwayFromZero(t.TotalGeral * (e.PorArroba ? 15 : 1) / e.PesoLiquido, 4);
+        t.ValorUnitarioMedio = sys::roundHalfAwayFromZero(t.TotalGeral * (e.PorArroba ? 15 : 1) / e.PesoLiquido, 4);
     return t;
 }
 

@@ -404,7 +404,8 @@ bool TF_OrdemCompraDetalhe::Calcular(db::Query& Query)
         if (!confirma("Deseja calcular a ordem selecionada?"))
             return false;
         db::Query q;
-        PreparaConsulta(q, "BEGIN\nZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.CALCULAR(:ID_ORDEM_COMPRA_GADO,:CODIGO_EMPRESA);\nEND;");
+        PreparaConsulta(
+            q, "BEGIN\nZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.CALCULAR(:ID_ORDEM_COMPRA_GADO,:CODIGO_EMPRESA);\nEND;");
         q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
         q.ParamByName("CODIGO_EMPRESA").SetAsFloat(Query.FieldByName("Empresa").AsFloat());
         q.ExecSQL();

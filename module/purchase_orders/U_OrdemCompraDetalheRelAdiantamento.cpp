@@ -48,9 +48,8 @@ const char* const kValor =
     " DECODE(ZEPTA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(O.CODIGO_EMPRESA), '@', 15, 1)";
 
 // The lot's seller, its first receipt's property, city and state (empty without allocations).
-const char* const kPecuaristaLote =
-    "NVL(ZEPTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE),"
-    "    DECODE(O.ID_ENTIDADE_PROPRIETARIO, NULL, A.NOME, E.NOME))";
+const char* const kPecuaristaLote = "NVL(ZEPTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE),"
+                                    "    DECODE(O.ID_ENTIDADE_PROPRIETARIO, NULL, A.NOME, E.NOME))";
 std::string recebimentoLote(const char* coluna)
 {
     return std::string("(SELECT ") + coluna +
@@ -120,17 +119,16 @@ std::string sqlRelatorioA()
 // company's unit.
 std::string sqlRelatorioB()
 {
-    return std::string(
-               "SELECT /*PRG# 3362*/ DECODE(:IMPRIME_RECIBO_UNICO, 1, 0, L.SEQUENCIA) SEQUENCIA,"
-               "       DECODE(:IMPRIME_RECIBO_UNICO, 1, TO_CHAR(L.NUMERO_LOTE),"
-               "              L.NUMERO_LOTE || ' / ' || L.SEQUENCIA) LOTE, L.ID_LOTE_ABATE,"
-               "       A.NOME ASSESSOR, E.NOME PECUARISTA, PR.DESCRICAO PROPRIEDADE, C.DESCRICAO CIDADE, C.UF,"
-               "       TO_CHAR(O.DATA_ABATE, 'DD/MM/YYYY') DATA_ABATE, TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA,"
-               "       EG.DESCRICAO ESPECIE, CL.DESCRICAO CLASSIFICACAO, CL.PERCENTUAL_DESCONTO,"
-               "       CL.PESO_INICIAL, T.DESCRICAO TIPIFICACAO, Q.DESCRICAO QUALIDADE, I.DESCRICAO IDADE,"
-               "       P.QUANTIDADE, P.PESO_LIQUIDO, ROUND(P.PESO_LIQUIDO / 15, 2) ARROBA,"
-               "       ROUND(P.PESO_LIQUIDO / 15 / P.QUANTIDADE, 2) ARROBA_MEDIA, P.VALOR_UNITARIO,"
-               "       ROUND(") +
+    return std::string("SELECT /*PRG# 3362*/ DECODE(:IMPRIME_RECIBO_UNICO, 1, 0, L.SEQUENCIA) SEQUENCIA,"
+                       "       DECODE(:IMPRIME_RECIBO_UNICO, 1, TO_CHAR(L.NUMERO_LOTE),"
+                       "              L.NUMERO_LOTE || ' / ' || L.SEQUENCIA) LOTE, L.ID_LOTE_ABATE,"
+                       "       A.NOME ASSESSOR, E.NOME PECUARISTA, PR.DESCRICAO PROPRIEDADE, C.DESCRICAO CIDADE, C.UF,"
+                       "       TO_CHAR(O.DATA_ABATE, 'DD/MM/YYYY') DATA_ABATE, TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA,"
+                       "       EG.DESCRICAO ESPECIE, CL.DESCRICAO CLASSIFICACAO, CL.PERCENTUAL_DESCONTO,"
+                       "       CL.PESO_INICIAL, T.DESCRICAO TIPIFICACAO, Q.DESCRICAO QUALIDADE, I.DESCRICAO IDADE,"
+                       "       P.QUANTIDADE, P.PESO_LIQUIDO, ROUND(P.PESO_LIQUIDO / 15, 2) ARROBA,"
+                       "       ROUND(P.PESO_LIQUIDO / 15 / P.QUANTIDADE, 2) ARROBA_MEDIA, P.VALOR_UNITARIO,"
+                       "       ROUND(") +
         kValor +
         ", 4) VALOR_TOTAL, USER \"USER\", L.OBSERVACOES_ACERTO OBSERVACAO,"
         "       (SELECT TO_CHAR(MAX(F.DATA), 'DD/MM/YYYY') FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"
@@ -294,21 +292,32 @@ const char* const kQuatroCasas = "#,0.0000;-#,0.0000";
 
 // Layout A's columns.
 const ColunaAcerto kColunasA[] = {
-    {"Espécie", "ESPECIE PESAGEM", 0, 22, ""},    {"Classificação", "CLASSIFICACAO", 23, 25, ""},
-    {"Tipificação", "TIPIFICACAO", 49, 22, ""},   {"Qualidade", "QUALIDADE", 72, 16, ""},
-    {"Idade", "IDADE", 89, 14, ""},               {"Qtde.", "QUANTIDADE", 104, 11, kUmaCasa},
+    {"Espécie", "ESPECIE PESAGEM", 0, 22, ""},
+    {"Classificação", "CLASSIFICACAO", 23, 25, ""},
+    {"Tipificação", "TIPIFICACAO", 49, 22, ""},
+    {"Qualidade", "QUALIDADE", 72, 16, ""},
+    {"Idade", "IDADE", 89, 14, ""},
+    {"Qtde.", "QUANTIDADE", 104, 11, kUmaCasa},
     {"Desconto(%)", "DESCONTO EFETUADO", 116, 14, kDuasCasas},
-    {"Bruto", "PESO", 131, 14, kDuasCasas},       {"Líquido", "PESO_LIQUIDO", 146, 14, kDuasCasas},
-    {"Unitário", "VALOR_UNITARIO", 161, 13, kDuasCasas}, {"Total", "TOTAL", 175, 15, ",#0.00##"},
+    {"Bruto", "PESO", 131, 14, kDuasCasas},
+    {"Líquido", "PESO_LIQUIDO", 146, 14, kDuasCasas},
+    {"Unitário", "VALOR_UNITARIO", 161, 13, kDuasCasas},
+    {"Total", "TOTAL", 175, 15, ",#0.00##"},
 };
 // Layout B's columns.
 const ColunaAcerto kColunasB[] = {
-    {"Espécie", "ESPECIE", 0, 20, ""},          {"Classificação", "CLASSIFICACAO", 21, 22, ""},
-    {"Tipificação", "TIPIFICACAO", 44, 20, ""}, {"Qualidade", "QUALIDADE", 65, 14, ""},
-    {"Idade", "IDADE", 80, 12, ""},             {"Qtde.", "QUANTIDADE", 93, 10, kUmaCasa},
-    {"Líquido", "PESO_LIQUIDO", 104, 15, kDuasCasas}, {"Unitário", "VALOR_UNITARIO", 120, 14, kQuatroCasas},
-    {"@ Total", "ARROBA", 135, 13, kDuasCasas}, {"Total", "VALOR_TOTAL", 149, 16, kDuasCasas},
-    {"@ Média", "ARROBA_MEDIA", 166, 11, kDuasCasas}, {"Desc.", "PERCENTUAL_DESCONTO", 178, 12, "0 %"},
+    {"Espécie", "ESPECIE", 0, 20, ""},
+    {"Classificação", "CLASSIFICACAO", 21, 22, ""},
+    {"Tipificação", "TIPIFICACAO", 44, 20, ""},
+    {"Qualidade", "QUALIDADE", 65, 14, ""},
+    {"Idade", "IDADE", 80, 12, ""},
+    {"Qtde.", "QUANTIDADE", 93, 10, kUmaCasa},
+    {"Líquido", "PESO_LIQUIDO", 104, 15, kDuasCasas},
+    {"Unitário", "VALOR_UNITARIO", 120, 14, kQuatroCasas},
+    {"@ Total", "ARROBA", 135, 13, kDuasCasas},
+    {"Total", "VALOR_TOTAL", 149, 16, kDuasCasas},
+    {"@ Média", "ARROBA_MEDIA", 166, 11, kDuasCasas},
+    {"Desc.", "PERCENTUAL_DESCONTO", 178, 12, "0 %"},
 };
 
 // One row of values a band prints beside its captions (summaries and footers).
@@ -373,8 +382,7 @@ TF_OrdemCompraDetalheRelAdiantamento::TF_OrdemCompraDetalheRelAdiantamento(ui::C
               {New(ckbImprimirGraxaria), "ckbImprimirGraxaria", "", "Imprimir Graxaria", "", Line()},
               {New(ckbImprimirContasBancarias), "ckbImprimirContasBancarias", "",
                "Imprimir Contas Bancárias do Pecuarista no Cabeçalho", "", Line()},
-              {New(chkRomaneioDoAbate), "chkRomaneioDoAbate", "", "Enviar o Romaneio do Abate por e-mail", "",
-               Line()},
+              {New(chkRomaneioDoAbate), "chkRomaneioDoAbate", "", "Enviar o Romaneio do Abate por e-mail", "", Line()},
               Bind("B_Visualiza", On(&F::B_VisualizaClick)),
               Bind("B_Imprime", On(&F::B_VisualizaClick)),
               Bind("B_Envia", On(&F::B_EnviaClick)),
@@ -494,14 +502,13 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
     cabecalho.top = 18;
     cab.addRows({par("Ordem Compra:", "ppLabelOrdem", "ORDEM_COMPRA", 30),
                  ao(par("Assessor Pecuário:", "ppLabelAssessor", "ASSESSOR")),
-                 par("Pecuarista:", "ppLabelPecuarista", "PECUARISTA", 90),
-                 ao(par("Data:", "ppLabelData", "DATA", 24)), ao(par("Hora:", "ppLabelHora", "HORA")),
-                 par("Propriedade:", "ppLabelPropriedade", "PROPRIEDADE", 90),
+                 par("Pecuarista:", "ppLabelPecuarista", "PECUARISTA", 90), ao(par("Data:", "ppLabelData", "DATA", 24)),
+                 ao(par("Hora:", "ppLabelHora", "HORA")), par("Propriedade:", "ppLabelPropriedade", "PROPRIEDADE", 90),
                  ao(par("Lote:", "ppLabelLote", "LOTES")), par("Cidade:", "ppLabelCidade", "CIDADE", 90),
                  ao(par("UF:", "ppLabelUf", "ESTADO", 40)), ao(par("Moneda:", "ppLabelMoeda", "DESCRICAO_MOEDA"))},
                 cabecalho);
-    for (const char* campo : {"fldORDEM_COMPRA", "fldASSESSOR", "fldPECUARISTA", "fldDATA", "fldHORA",
-                              "fldPROPRIEDADE", "fldLOTES", "fldCIDADE", "fldESTADO", "fldDESCRICAO_MOEDA"})
+    for (const char* campo : {"fldORDEM_COMPRA", "fldASSESSOR", "fldPECUARISTA", "fldDATA", "fldHORA", "fldPROPRIEDADE",
+                              "fldLOTES", "fldCIDADE", "fldESTADO", "fldDESCRICAO_MOEDA"})
         pega<rpt::DataField>(cab, campo).source = &impl_->cabecalhoA;
     impl_->contasCabecalho = &cab.addSubReport("ppSubReportContasCabecalho", &impl_->contas);
     impl_->contasCabecalho->setBounds(0, 42, largura, 0);
@@ -530,14 +537,30 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
         return b;
     };
     sum.addRows({{.caption = "Totais", .captionName = "ppLabelTotais"},
-                 ao({.field = "QUANTIDADE_TOTAL", .width = 11, .displayFormat = kUmaCasa,
-                     .alignment = rpt::Alignment::Right, .column = 104, .fieldName = "fldQUANTIDADE_TOTAL"}),
-                 ao({.field = "PESO_TOTAL", .width = 14, .displayFormat = ",#0.00##",
-                     .alignment = rpt::Alignment::Right, .column = 131, .fieldName = "fldPESO_TOTAL"}),
-                 ao({.field = "PESO_LIQUIDO_TOTAL", .width = 14, .displayFormat = ",#0.00##",
-                     .alignment = rpt::Alignment::Right, .column = 146, .fieldName = "fldPESO_LIQUIDO_TOTAL"}),
-                 ao({.field = "TOTAL_GERAL", .width = 15, .displayFormat = ",#0.00##",
-                     .alignment = rpt::Alignment::Right, .column = 175, .fieldName = "fldTOTAL_GERAL"})},
+                 ao({.field = "QUANTIDADE_TOTAL",
+                     .width = 11,
+                     .displayFormat = kUmaCasa,
+                     .alignment = rpt::Alignment::Right,
+                     .column = 104,
+                     .fieldName = "fldQUANTIDADE_TOTAL"}),
+                 ao({.field = "PESO_TOTAL",
+                     .width = 14,
+                     .displayFormat = ",#0.00##",
+                     .alignment = rpt::Alignment::Right,
+                     .column = 131,
+                     .fieldName = "fldPESO_TOTAL"}),
+                 ao({.field = "PESO_LIQUIDO_TOTAL",
+                     .width = 14,
+                     .displayFormat = ",#0.00##",
+                     .alignment = rpt::Alignment::Right,
+                     .column = 146,
+                     .fieldName = "fldPESO_LIQUIDO_TOTAL"}),
+                 ao({.field = "TOTAL_GERAL",
+                     .width = 15,
+                     .displayFormat = ",#0.00##",
+                     .alignment = rpt::Alignment::Right,
+                     .column = 175,
+                     .fieldName = "fldTOTAL_GERAL"})},
                 resumo);
     sum.addRows({valorA("Despesas", "ppLabelDespesas", "DESPESAS"),
                  ao(valorA("Adiantamento", "ppLabelAdiantamento", "VALOR_ADIANTAMENTO")),
@@ -557,10 +580,11 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
                  par("Observações:", "ppLabelObservacoes", "OBSERVACOES")},
                 resumo);
     for (const char* campo :
-         {"fldQUANTIDADE_TOTAL", "fldPESO_TOTAL", "fldPESO_LIQUIDO_TOTAL", "fldTOTAL_GERAL", "fldDESPESAS",
-          "fldVALOR_ADIANTAMENTO", "fldVALOR_IRRF", "fldVALOR_CSLL", "fldVALOR_FUNRURAL", "fldVALOR_FUNDEPEC",
-          "fldVALOR_FUNDEINFRA", "fldBONUS_UE", "fldBONUS_QUALIDADE", "fldBONUS_FIDELIDADE", "fldVALOR_GTA",
-          "fldVALOR_COMISSAO", "fldVALOR_FRETE", "fldVALOR_UNITARIO_MEDIO", "fldVALOR_TOTAL_GERAL", "fldVENCIMENTOS",
+         {"fldQUANTIDADE_TOTAL", "fldPESO_TOTAL",           "fldPESO_LIQUIDO_TOTAL", "fldTOTAL_GERAL",
+          "fldDESPESAS",         "fldVALOR_ADIANTAMENTO",   "fldVALOR_IRRF",         "fldVALOR_CSLL",
+          "fldVALOR_FUNRURAL",   "fldVALOR_FUNDEPEC",       "fldVALOR_FUNDEINFRA",   "fldBONUS_UE",
+          "fldBONUS_QUALIDADE",  "fldBONUS_FIDELIDADE",     "fldVALOR_GTA",          "fldVALOR_COMISSAO",
+          "fldVALOR_FRETE",      "fldVALOR_UNITARIO_MEDIO", "fldVALOR_TOTAL_GERAL",  "fldVENCIMENTOS",
           "fldOBSERVACOES"})
         pega<rpt::DataField>(sum, campo).source = &impl_->totaisA;
     // The fetus weighings of the smallest chosen lot, and the payee accounts.
@@ -575,14 +599,20 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
         return &s;
     };
     static const ColunaAcerto kFeto[] = {
-        {"Sequência Carcaça", "SEQUENCIA_ABATE", 0, 30, "0"}, {"Peso Líquido", "PESO", 32, 25, "#,0.000"},
-        {"Peso Bruto", "PESO_BRUTO", 59, 25, "#,0.000"},      {"Tara", "TARA", 86, 25, "#,0.000"},
+        {"Sequência Carcaça", "SEQUENCIA_ABATE", 0, 30, "0"},
+        {"Peso Líquido", "PESO", 32, 25, "#,0.000"},
+        {"Peso Bruto", "PESO_BRUTO", 59, 25, "#,0.000"},
+        {"Tara", "TARA", 86, 25, "#,0.000"},
     };
     static const ColunaAcerto kContas[] = {
-        {"Banco", "BANCO", 0, 40, ""},          {"Agência", "AGENCIA", 41, 14, ""},
-        {"DV", "DIGITO_AGENCIA", 56, 8, ""},    {"Conta", "CONTA", 65, 20, ""},
-        {"DV", "DIGITO_CONTA", 86, 8, ""},      {"Tipo", "TIPO_CONTA", 95, 18, ""},
-        {"Favorecido", "FAVORECIDO", 114, 46, ""}, {"CNPJ/CPF", "CNPJ_CPF_FAVORECIDO", 161, 29, ""},
+        {"Banco", "BANCO", 0, 40, ""},
+        {"Agência", "AGENCIA", 41, 14, ""},
+        {"DV", "DIGITO_AGENCIA", 56, 8, ""},
+        {"Conta", "CONTA", 65, 20, ""},
+        {"DV", "DIGITO_CONTA", 86, 8, ""},
+        {"Tipo", "TIPO_CONTA", 95, 18, ""},
+        {"Favorecido", "FAVORECIDO", 114, 46, ""},
+        {"CNPJ/CPF", "CNPJ_CPF_FAVORECIDO", 161, 29, ""},
     };
     impl_->fetoA = subTabela(sum, "ppSubReportFeto", &impl_->feto, "Pesagem Feto", kFeto);
     impl_->contasResumo = subTabela(sum, "ppSubReportContas", &impl_->contas, "Contas Bancárias", kContas);
@@ -606,8 +636,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
                 "ppLabelBonusFidelidade", "fldBONUS_FIDELIDADE", "ppLabelTotalGeral", "fldVALOR_TOTAL_GERAL"},
                bonus);
         mostra({"ppLabelFunrural", "fldVALOR_FUNRURAL"}, inss);
-        mostra({"ppLabelGta", "fldVALOR_GTA", "ppLabelComissao", "fldVALOR_COMISSAO", "ppLabelFrete",
-                "fldVALOR_FRETE"},
+        mostra({"ppLabelGta", "fldVALOR_GTA", "ppLabelComissao", "fldVALOR_COMISSAO", "ppLabelFrete", "fldVALOR_FRETE"},
                despesasGta);
     };
     r.beforePrint = [this](rpt::Report& rel) {
@@ -621,8 +650,8 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
         rel.get<rpt::Label>("ppLabelMoeda").visible = moeda;
         rel.get<rpt::DataField>("fldDESCRICAO_MOEDA").visible = moeda;
         impl_->contasCabecalho->visible = ckbImprimirContasBancarias->Checked();
-        const bool favorecido = !ckbImprimirContasBancarias->Checked() &&
-            Q_Parametro_Compra.Active() && !Q_Parametro_Compra.IsEmpty() &&
+        const bool favorecido = !ckbImprimirContasBancarias->Checked() && Q_Parametro_Compra.Active() &&
+            !Q_Parametro_Compra.IsEmpty() &&
             Q_Parametro_Compra.FieldByName("CONTA_BANCARIA_FAVORECIDO").AsInteger() == 1;
         impl_->contasAcertoResumo->visible = favorecido && impl_->somenteAcerto;
         impl_->contasResumo->visible = favorecido && !impl_->somenteAcerto;
@@ -631,14 +660,28 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
     rpt::Band& rod = r.pageFooter();
     rod.name = "ppFooterBand1";
     rod.addRows({{.caption = kProduto, .captionName = "ppLabelProduto"},
-                 {.caption = "Emissão:", .sameLine = true, .column = 70, .system = rpt::SystemVariable::PrintDate,
-                  .captionName = "ppLabelEmissao", .fieldName = "ppSystemVariableData"},
-                 {.sameLine = true, .column = 110, .system = rpt::SystemVariable::PrintTime,
+                 {.caption = "Emissão:",
+                  .sameLine = true,
+                  .column = 70,
+                  .system = rpt::SystemVariable::PrintDate,
+                  .captionName = "ppLabelEmissao",
+                  .fieldName = "ppSystemVariableData"},
+                 {.sameLine = true,
+                  .column = 110,
+                  .system = rpt::SystemVariable::PrintTime,
                   .fieldName = "ppSystemVariableHora"},
-                 {.caption = "Pag.:", .sameLine = true, .column = 130, .system = rpt::SystemVariable::PageNumber,
-                  .captionName = "ppLabelPagina", .fieldName = "ppSystemVariablePagina"},
-                 {.field = "USUARIO", .width = 40, .sameLine = true, .alignment = rpt::Alignment::Right,
-                  .column = 150, .fieldName = "fldUSUARIO"}},
+                 {.caption = "Pag.:",
+                  .sameLine = true,
+                  .column = 130,
+                  .system = rpt::SystemVariable::PageNumber,
+                  .captionName = "ppLabelPagina",
+                  .fieldName = "ppSystemVariablePagina"},
+                 {.field = "USUARIO",
+                  .width = 40,
+                  .sameLine = true,
+                  .alignment = rpt::Alignment::Right,
+                  .column = 150,
+                  .fieldName = "fldUSUARIO"}},
                 {.top = 1, .width = largura});
     pega<rpt::DataField>(rod, "fldUSUARIO").source = &impl_->cabecalhoA;
 }
@@ -675,8 +718,8 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioB()
                 par("Pecuarista:", "ppLabelPecuaristaB", "PECUARISTA", 100),
                 ao(par("Data:", "ppLabelDataB", "DATA_ABATE", 24)), ao(par("Hora:", "ppLabelHoraB", "HORA")),
                 par("Propriedade:", "ppLabelPropriedadeB", "PROPRIEDADE", 100),
-                ao(par("Lote / Sequencia:", "ppLabelLoteB", "LOTE")),
-                par("Cidade:", "ppLabelCidadeB", "CIDADE", 100), ao(par("UF:", "ppLabelUfB", "UF"))},
+                ao(par("Lote / Sequencia:", "ppLabelLoteB", "LOTE")), par("Cidade:", "ppLabelCidadeB", "CIDADE", 100),
+                ao(par("UF:", "ppLabelUfB", "UF"))},
                {.top = 1, .width = largura});
     rpt::RowStyle colunas = linhas;
     colunas.top = 2;
@@ -687,8 +730,12 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioB()
     rpt::Band& gf = g.footer;
     gf.name = "ppGroupFooterBand1";
     const auto soma = [](const char* campo, const ColunaAcerto& c) {
-        return ao({.field = campo, .width = c.w, .displayFormat = c.formato, .alignment = rpt::Alignment::Right,
-                   .column = c.x, .fieldName = std::string("fldB") + campo});
+        return ao({.field = campo,
+                   .width = c.w,
+                   .displayFormat = c.formato,
+                   .alignment = rpt::Alignment::Right,
+                   .column = c.x,
+                   .fieldName = std::string("fldB") + campo});
     };
     const auto valorB = [](const char* rotulo, const std::string& nome, const char* campo) {
         rpt::BandRow b = par(rotulo, nome, campo, 30, kDuasCasas);
@@ -696,9 +743,13 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioB()
         b.alignment = rpt::Alignment::Right;
         return b;
     };
-    gf.addRows({{.caption = "Totais", .captionName = "ppLabelTotaisB"}, soma("QUANTIDADE", kColunasB[5]),
-                soma("PESO_LIQUIDO", kColunasB[6]), soma("MEDIA_VALOR_UNITARIO", kColunasB[7]),
-                soma("ARROBA", kColunasB[8]), soma("VALOR_TOTAL", kColunasB[9]), soma("TOTAL_ARROBA", kColunasB[10])},
+    gf.addRows({{.caption = "Totais", .captionName = "ppLabelTotaisB"},
+                soma("QUANTIDADE", kColunasB[5]),
+                soma("PESO_LIQUIDO", kColunasB[6]),
+                soma("MEDIA_VALOR_UNITARIO", kColunasB[7]),
+                soma("ARROBA", kColunasB[8]),
+                soma("VALOR_TOTAL", kColunasB[9]),
+                soma("TOTAL_ARROBA", kColunasB[10])},
                {.top = 1, .width = largura});
     gf.addRows({valorB("Valor Líquido:", "ppLabelLiquidoB", "VALOR_LIQUIDO"),
                 ao(valorB("Funrural:", "ppLabelFunruralB", "FUNRURAL")),
@@ -707,18 +758,22 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioB()
                 ao(valorB("FundeInfra", "ppLabelFundeinfraB", "VALOR_FUNDEINFRA"))},
                {.top = 2, .width = largura});
     static const ColunaAcerto kQualidade[] = {
-        {"Qualidade", "QUALIDADE", 0, 40, ""},         {"Qtde.", "QUANTIDADE", 41, 18, kUmaCasa},
+        {"Qualidade", "QUALIDADE", 0, 40, ""},           {"Qtde.", "QUANTIDADE", 41, 18, kUmaCasa},
         {"Líquido", "PESO_LIQUIDO", 60, 25, kDuasCasas}, {"%", "PERCENTUAL", 86, 12, "0"},
-        {"Média kg", "MEDIA_PESO", 99, 20, kDuasCasas}, {"Média @", "MEDIA_ARROBA", 120, 20, kDuasCasas},
+        {"Média kg", "MEDIA_PESO", 99, 20, kDuasCasas},  {"Média @", "MEDIA_ARROBA", 120, 20, kDuasCasas},
     };
     static const ColunaAcerto kIdade[] = {
-        {"Idade", "IDADE", 0, 40, ""},               {"Qtde.", "QUANTIDADE", 41, 18, "0"},
-        {"Líquido", "PESO", 60, 25, kDuasCasas},     {"Média kg", "MEDIA_PESO", 99, 20, kDuasCasas},
+        {"Idade", "IDADE", 0, 40, ""},
+        {"Qtde.", "QUANTIDADE", 41, 18, "0"},
+        {"Líquido", "PESO", 60, 25, kDuasCasas},
+        {"Média kg", "MEDIA_PESO", 99, 20, kDuasCasas},
         {"Média @", "MEDIA_ARROBA", 120, 20, kDuasCasas},
     };
     static const ColunaAcerto kFeto[] = {
-        {"Sequência Carcaça", "SEQUENCIA_ABATE", 0, 30, "0"}, {"Peso Líquido", "PESO", 32, 25, "#,0.000"},
-        {"Peso Bruto", "PESO_BRUTO", 59, 25, "#,0.000"},      {"Tara", "TARA", 86, 25, "#,0.000"},
+        {"Sequência Carcaça", "SEQUENCIA_ABATE", 0, 30, "0"},
+        {"Peso Líquido", "PESO", 32, 25, "#,0.000"},
+        {"Peso Bruto", "PESO_BRUTO", 59, 25, "#,0.000"},
+        {"Tara", "TARA", 86, 25, "#,0.000"},
     };
     const auto subTabela = [&](const char* nome, rpt::RowSource* fonteDados, const char* tituloTabela,
                                std::span<const ColunaAcerto> cols) {
@@ -745,7 +800,8 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioB()
                                   "fldBVALOR_TOTAL", "fldBTOTAL_ARROBA", "fldBVALOR_LIQUIDO", "fldBFUNRURAL",
                                   "fldBADIANTAMENTO", "fldBVALOR_FUNDEPEC", "fldBVALOR_FUNDEINFRA"})
             pega<rpt::DataField>(b, campo).source = &v;
-        pega<rpt::Label>(b, "ppLabelFundepecB").text = v.value("VALOR_FUNDESA").asNumber() > 0 ? "Fundesa" : "FundePec:";
+        pega<rpt::Label>(b, "ppLabelFundepecB").text =
+            v.value("VALOR_FUNDESA").asNumber() > 0 ? "Fundesa" : "FundePec:";
         const double ordem = vORDEM_COMPRA;
         for (db::Query* q : {&Q_ResumoQualidadeB, &Q_ResumoIdadeB}) {
             q->Close();
@@ -771,12 +827,20 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioB()
     rod.name = "ppFooterBandB";
     rod.addRows({{.caption = kProduto, .captionName = "ppLabelProdutoB"},
                  {.field = "USER", .width = 40, .sameLine = true, .column = 50, .fieldName = "fldBUSER"},
-                 {.sameLine = true, .column = 95, .system = rpt::SystemVariable::PrintDate,
+                 {.sameLine = true,
+                  .column = 95,
+                  .system = rpt::SystemVariable::PrintDate,
                   .fieldName = "ppSystemVariableDataB"},
-                 {.sameLine = true, .column = 120, .system = rpt::SystemVariable::PrintTime,
+                 {.sameLine = true,
+                  .column = 120,
+                  .system = rpt::SystemVariable::PrintTime,
                   .fieldName = "ppSystemVariableHoraB"},
-                 {.caption = "Pag.:", .sameLine = true, .column = 150, .system = rpt::SystemVariable::PageNumber,
-                  .captionName = "ppLabelPaginaB", .fieldName = "ppSystemVariablePaginaB"}},
+                 {.caption = "Pag.:",
+                  .sameLine = true,
+                  .column = 150,
+                  .system = rpt::SystemVariable::PageNumber,
+                  .captionName = "ppLabelPaginaB",
+                  .fieldName = "ppSystemVariablePaginaB"}},
                 {.top = 1, .width = largura});
 }
 
@@ -863,7 +927,8 @@ bool TF_OrdemCompraDetalheRelAdiantamento::PreparaRelatorio()
     Q_Parametro_Compra.Close();
     Q_Parametro_Compra.ParamByName("CODIGO_EMPRESA").SetAsFloat(Q_Parametros.FieldByName("CODIGO_EMPRESA").AsFloat());
     Q_Parametro_Compra.Open();
-    const std::string layout = sys::leftCharacters(sys::upperCase(Q_Parametros.FieldByName("LAYOUT_ACERTO").AsString()), 1);
+    const std::string layout =
+        sys::leftCharacters(sys::upperCase(Q_Parametros.FieldByName("LAYOUT_ACERTO").AsString()), 1);
     layout_ = layout == "A" ? 'A' : layout == "B" ? 'B' : 0;
     if (layout_ == 'A')
         preparaA();
@@ -872,8 +937,9 @@ bool TF_OrdemCompraDetalheRelAdiantamento::PreparaRelatorio()
     else
         return false;
     // the seller's recipients: the entity's e-mail and its personal ones
-    Consulta email("SELECT E.E_MAIL FROM ZEPTA_VEN.ENTIDADE E, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
-                   " WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND E.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO");
+    Consulta email(
+        "SELECT E.E_MAIL FROM ZEPTA_VEN.ENTIDADE E, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+        " WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND E.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO");
     db::Query& e = email.num("ID_ORDEM_COMPRA_GADO", vORDEM_COMPRA).abre();
     Consulta pessoais("SELECT EE.E_MAIL FROM ZEPTA_VEN.ENTIDADE_EMAIL EE, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
                       " WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
@@ -893,7 +959,8 @@ struct AcertosDaOrdem {
     std::map<double, double> funrural, despesas, fundesa, irrf, csll;
 };
 
-AcertosDaOrdem acertosDaOrdem(double ordem, bool funruralLivre, const std::map<double, std::pair<double, double>>& lotes)
+AcertosDaOrdem acertosDaOrdem(double ordem, bool funruralLivre,
+                              const std::map<double, std::pair<double, double>>& lotes)
 {
     AcertosDaOrdem a;
     a.algum = Consulta("SELECT 1 FROM ZEPTA_PEC.ACERTO WHERE ID_ORDEM_COMPRA_GADO = :ID AND NVL(CANCELADO, 0) = 0")
@@ -932,7 +999,8 @@ AcertosDaOrdem acertosDaOrdem(double ordem, bool funruralLivre, const std::map<d
                "   AND TE.TIPO_IMPOSTO IN (5, 11)"
                " GROUP BY AL.ID_LOTE_ABATE, TE.TIPO_IMPOSTO");
     for (db::Query& tq = t.num("ID", ordem).abre(); !tq.Eof(); tq.Next())
-        (tq.FieldByName("TIPO_IMPOSTO").AsInteger() == 5 ? a.irrf : a.csll)[tq.FieldByName("ID_LOTE_ABATE").AsFloat()] +=
+        (tq.FieldByName("TIPO_IMPOSTO").AsInteger() == 5 ? a.irrf
+                                                         : a.csll)[tq.FieldByName("ID_LOTE_ABATE").AsFloat()] +=
             tq.FieldByName("VALOR").AsFloat();
     return a;
 }
@@ -971,7 +1039,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::preparaA()
         Consulta v(sqlValorLotes());
         for (db::Query& q = v.num("ID_ORDEM_COMPRA_GADO", ordem).abre(); !q.Eof(); q.Next()) {
             lotesOrdem[q.FieldByName("ID_LOTE_ABATE").AsFloat()] = {q.FieldByName("VALOR").AsFloat(),
-                                                                     q.FieldByName("QUANTIDADE").AsFloat()};
+                                                                    q.FieldByName("QUANTIDADE").AsFloat()};
             habilitadoUe[q.FieldByName("ID_LOTE_ABATE").AsFloat()] = q.FieldByName("HABILITADO_UE").AsInteger() == 1;
         }
     }
@@ -1037,8 +1105,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::preparaA()
                       " WHERE R.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
                       "   AND G.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO",
                       ordem);
-    e.ProgramaBonus = programaBonus() &&
-        o.FieldByName("PARTICIPA_PROGRAMA_BONUS").AsInteger() == 1;
+    e.ProgramaBonus = programaBonus() && o.FieldByName("PARTICIPA_PROGRAMA_BONUS").AsInteger() == 1;
     e.ImprimeInss = Q_Parametros.FieldByName("IMPRIME_INSS").AsInteger() == 1;
     totaisA_ = CalculaTotaisAcertoA(e);
 
@@ -1083,11 +1150,12 @@ void TF_OrdemCompraDetalheRelAdiantamento::preparaA()
     t.campos["VENCIMENTOS"] = sys::leftCharacters(vencimentos, 1000);
 
     // the header: the first row's texts, the chosen lots' numbers and their first start
-    Consulta lotesEscolhidos(std::string("SELECT DISTINCT L.NUMERO_LOTE, L.ID_LOTE_ABATE,"
-                                         " TO_CHAR(L.DATA_INICIO, 'DD/MM/YYYY HH24:MI:SS') INICIO, L.DATA_INICIO"
-                                         "  FROM ZEPTA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
-                                         "   AND ") +
-                             kLotesEscolhidos + " ORDER BY L.NUMERO_LOTE");
+    Consulta lotesEscolhidos(
+        std::string("SELECT DISTINCT L.NUMERO_LOTE, L.ID_LOTE_ABATE,"
+                    " TO_CHAR(L.DATA_INICIO, 'DD/MM/YYYY HH24:MI:SS') INICIO, L.DATA_INICIO"
+                    "  FROM ZEPTA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
+                    "   AND ") +
+        kLotesEscolhidos + " ORDER BY L.NUMERO_LOTE");
     lotesEscolhidos.num("ID_ORDEM_COMPRA_GADO", ordem).num("FILTRA_LOTE_ABATE", vFILTRA_LOTE_ABATE);
     std::set<std::string> numeros;
     std::string numerosTexto, inicio;
@@ -1127,7 +1195,8 @@ void TF_OrdemCompraDetalheRelAdiantamento::preparaA()
     Q_PesagemFeto.ParamByName("ID_LOTE_ABATE").SetAsFloat(menorLote);
     Q_PesagemFeto.Open();
     Q_ContasBancariasEntidade.Close();
-    Q_ContasBancariasEntidade.ParamByName("id_entidade").SetAsFloat(o.FieldByName("ID_ENTIDADE_PROPRIETARIO").AsFloat());
+    Q_ContasBancariasEntidade.ParamByName("id_entidade")
+        .SetAsFloat(o.FieldByName("ID_ENTIDADE_PROPRIETARIO").AsFloat());
     Q_ContasBancariasEntidade.Open();
     Q_AcertoContasBancarias.Close();
     Q_AcertoContasBancarias.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
@@ -1150,7 +1219,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::preparaB()
         Consulta v(sqlValorLotes());
         for (db::Query& q = v.num("ID_ORDEM_COMPRA_GADO", ordem).abre(); !q.Eof(); q.Next())
             lotesOrdem[q.FieldByName("ID_LOTE_ABATE").AsFloat()] = {q.FieldByName("VALOR").AsFloat(),
-                                                                     q.FieldByName("QUANTIDADE").AsFloat()};
+                                                                    q.FieldByName("QUANTIDADE").AsFloat()};
     }
     // the settled Funrural as layout A's without the remainder and the free-of-Funrural test
     AcertosDaOrdem acertos = acertosDaOrdem(ordem, false, lotesOrdem);
@@ -1284,12 +1353,13 @@ void TF_OrdemCompraDetalheRelAdiantamento::EnviarEmail()
         db::OwnTransaction transacao(BaseDados());
         const double notificacao = ProximoSequencial("ZEPTA.SQ_NOTIFICACAO");
         db::Query n;
-        PreparaConsulta(n, "BEGIN\n"
-                           "INSERT INTO ZEPTA.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO,"
-                           " USUARIO_CRIACAO, TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE,"
-                           " CODIGO_EMPRESA) VALUES (:ID_NOTIFICACAO, 8, TRUNC(SYSDATE), :USUARIO, 'E', :REMETENTE,"
-                           " :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0, 'ZEPTA_PEC.LOTE_ABATE', 0, :CODIGO_EMPRESA);\n"
-                           "END;");
+        PreparaConsulta(n,
+                        "BEGIN\n"
+                        "INSERT INTO ZEPTA.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO,"
+                        " USUARIO_CRIACAO, TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE,"
+                        " CODIGO_EMPRESA) VALUES (:ID_NOTIFICACAO, 8, TRUNC(SYSDATE), :USUARIO, 'E', :REMETENTE,"
+                        " :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0, 'ZEPTA_PEC.LOTE_ABATE', 0, :CODIGO_EMPRESA);\n"
+                        "END;");
         n.ParamByName("ID_NOTIFICACAO").SetAsFloat(notificacao);
         n.ParamByName("USUARIO").SetAsString(sys::trim(UsuarioBanco()));
         n.ParamByName("REMETENTE").SetAsString(remetente);
@@ -1301,11 +1371,12 @@ void TF_OrdemCompraDetalheRelAdiantamento::EnviarEmail()
         for (const Anexo& a : anexos) {
             const std::string bytes = sys::readFile(a.caminho);
             db::Query q;
-            PreparaConsulta(q, "BEGIN\n"
-                               "INSERT INTO ZEPTA.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO,"
-                               " NOME_ARQUIVO) VALUES (ZEPTA.SQ_NOTIFICACAO_ANEXO.NEXTVAL, :ID_NOTIFICACAO, :ANEXO,"
-                               " :NOME_ARQUIVO);\n"
-                               "END;");
+            PreparaConsulta(q,
+                            "BEGIN\n"
+                            "INSERT INTO ZEPTA.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO,"
+                            " NOME_ARQUIVO) VALUES (ZEPTA.SQ_NOTIFICACAO_ANEXO.NEXTVAL, :ID_NOTIFICACAO, :ANEXO,"
+                            " :NOME_ARQUIVO);\n"
+                            "END;");
             q.ParamByName("ID_NOTIFICACAO").SetAsFloat(notificacao);
             q.ParamByName("ANEXO").SetAsBlob(db::Blob(bytes.begin(), bytes.end()));
             q.ParamByName("NOME_ARQUIVO").SetAsString(a.nome);

@@ -63,8 +63,8 @@ TEST(AcertoRegras, LayoutASummary)
         {"computed Funrural deducted", inss, 3492, 120, 232800 - 10000 - 3492 - 120, 0},
         // a lot without a settled value counts 0 once another lot has one
         {"settled Funrural, expenses, IRRF", liquidado, 2000, 120, 232800 - 300 - 10000 - 2000 - 50 - 120, 0},
-        {"Fundesa replaces the shown Fundepec; both are deducted", fundesa, 3492, 45,
-         232800 - 10000 - 3492 - 120 - 45, 0},
+        {"Fundesa replaces the shown Fundepec; both are deducted", fundesa, 3492, 45, 232800 - 10000 - 3492 - 120 - 45,
+         0},
         {"bonus on the amount net of the lot's Funrural", bonus, 3492, 120, 232800 - 10000 - 3492 + 1477.5 - 120,
          1477.5},
         {"TFSA goes with the Funrural", tfsa, 3492 + 10.5, 120, 232800 - 10000 - 3492 - 10.5 - 120, 0},

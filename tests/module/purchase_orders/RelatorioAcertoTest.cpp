@@ -51,10 +51,7 @@ protected:
         exec("UPDATE ZEPTA_PEC.PARAMETROS SET IMPRIME_INSS = 1 WHERE CODIGO_EMPRESA = 1");
         exec("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET PROGRAMA_BONUS = 1 WHERE CODIGO_EMPRESA = 1");
     }
-    void exec(const std::string& sql)
-    {
-        db().execute(sql, {{"o", db::Value(ordem)}, {"l", db::Value(lote1)}});
-    }
+    void exec(const std::string& sql) { db().execute(sql, {{"o", db::Value(ordem)}, {"l", db::Value(lote1)}}); }
     // A lot more of the order, with one price row.
     double novoLote(int numero)
     {
@@ -107,7 +104,8 @@ TEST_F(RelatorioAcerto, ImprimirAcertoPutsTheChosenLotsAndTheirSettlementPartner
     const double lote2 = novoLote(502), lote3 = novoLote(503);
     exec("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (901, " + std::to_string(lote2) + ")");
     // a lot whose only settlement is calculated ("C") goes in by itself
-    exec("INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, SITUACAO, CANCELADO) VALUES (902, :o, 'C', 0)");
+    exec(
+        "INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, SITUACAO, CANCELADO) VALUES (902, :o, 'C', 0)");
     exec("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (902, " + std::to_string(lote3) + ")");
     abre();
     ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(ordem)));
