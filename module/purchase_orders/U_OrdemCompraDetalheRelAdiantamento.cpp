@@ -386,7 +386,8 @@ TF_OrdemCompraDetalheRelAdiantamento::TF_OrdemCompraDetalheRelAdiantamento(ui::C
               Bind("B_Visualiza", On(&F::B_VisualizaClick)),
               Bind("B_Imprime", On(&F::B_VisualizaClick)),
               Bind("B_Envia", On(&F::B_EnviaClick)),
-          });
+          },
+          Flush());
     B_Envia->SetVisible(true);
 
     PreparaConsulta(Q_Parametros, "Q_Parametros",
