@@ -285,6 +285,7 @@ rpt::BandRow ao(rpt::BandRow r)
 }
 
 const char* const kProduto = "QUORVANT Software";
+const char* const kSemLayout = "A empresa da ordem de compra não tem um layout de acerto (A ou B) configurado.";
 const char* const kDescontos = "#,0.00;(#,0.00)";
 const char* const kUmaCasa = "#,0.0;-#,0.0";
 const char* const kDuasCasas = "#,0.00;-#,0.00";
@@ -369,6 +370,7 @@ TF_OrdemCompraDetalheRelAdiantamento::TF_OrdemCompraDetalheRelAdiantamento(ui::C
     using F = TF_OrdemCompraDetalheRelAdiantamento;
     Build(*this,
           {
+              {Existing(), "Panel_ToolBar", "", "", "", Line()},
               {Group(), "grpAdiantamento", "", "", "", Line()},
               {New(ckbInformaValorAdiantamento), "ckbInformaValorAdiantamento", "grpAdiantamento",
                "Valor do Adiantamento", "", Beside(), On(&F::ckbInformaValorAdiantamentoClick)},
@@ -383,6 +385,7 @@ TF_OrdemCompraDetalheRelAdiantamento::TF_OrdemCompraDetalheRelAdiantamento(ui::C
               {New(ckbImprimirContasBancarias), "ckbImprimirContasBancarias", "",
                "Imprimir Contas Bancárias do Pecuarista no Cabeçalho", "", Line()},
               {New(chkRomaneioDoAbate), "chkRomaneioDoAbate", "", "Enviar o Romaneio do Abate por e-mail", "", Line()},
+              {Spring(), "", "", "", "", Fill()},
               Bind("B_Visualiza", On(&F::B_VisualizaClick)),
               Bind("B_Imprime", On(&F::B_VisualizaClick)),
               Bind("B_Envia", On(&F::B_EnviaClick)),
@@ -899,7 +902,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::B_VisualizaClick(ui::Component* Sende
     TF_Print_Form5::B_VisualizaClick(Sender);
     tomaValoresDaTela();
     if (!PreparaRelatorio())
-        return;
+        Recusar(kSemLayout, ui::MsgDlgType::Information);
     rpt::Report& r = *Relatorio();
     if (Sender == B_Imprime)
         forms::ImprimeRelatorio(r);
@@ -1288,8 +1291,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::EnviarEmail()
     Q_ParametrosEmail.Close();
     Q_ParametrosEmail.Open();
     if (!PreparaRelatorio())
-        Recusar("A empresa da ordem de compra não tem um layout de acerto (A ou B) configurado.",
-                ui::MsgDlgType::Warning);
+        Recusar(kSemLayout, ui::MsgDlgType::Information);
     db::Query& rel = layout_ == 'A' ? Q_RelatorioA : Q_RelatorioB;
     const auto primeira = [&rel](const char* campo) {
         return rel.IsEmpty() ? std::string() : rel.FieldByName(campo).AsString();

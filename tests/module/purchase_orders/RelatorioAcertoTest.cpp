@@ -33,7 +33,7 @@ protected:
     {
         DetalheTest::antesDeSincronizar();
         zepta::test::loadDemoCalendar(folder(), "ordem_compra_lotes.sql");
-        zepta::test::loadDemoCalendar(folder(), "acerto.sql");
+        zepta::test::loadDemoCalendar(folder(), "relatorio_acerto.sql");
     }
     void SetUp() override
     {
