@@ -11,7 +11,6 @@ std::span<const NaoConstruido> NaoConstruidos()
 {
     static const NaoConstruido lista[] = {
         {"the payee bank accounts", {{"F_OrdemCompraDetalhe", {"btn_NovoContaBancaria", "btn_ExcluiContaBancaria"}}}},
-        {"the settlement report", {{"F_OrdemCompraDetalhe", {"SpeedButton5"}}}},
         {"discount tables, live-weight negotiation and settlements",
          {{"F_OrdemCompraDetalhe",
            {"btnIncluirTabelaDesconto", "btnAlterarTabelaDesconto", "bNegociacaoPesoVivoLote", "btnAcerto"}}}},

@@ -36,6 +36,7 @@
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
 #include "module/purchase_orders/U_OrdemCompraPesquisa.h"
 #include "module/purchase_orders/U_GeraPesagemCarcaca.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
 #include "module/purchase_orders/U_ReclassificacaoPesagens.h"
@@ -252,6 +253,8 @@ void RegistraFormularios()
     RegistraFormulario("TF_OrdemCompraFecharPrevisaoEscala", purchase_orders::FecharPrevisaoEscalaDemonstracao);
     RegistraFormulario("TF_OrdemCompraReprogramar", purchase_orders::ReprogramarDemonstracao);
     RegistraFormulario("TF_GeraPesagemCarcaca", purchase_orders::GeraPesagemDemonstracao);
+    RegistraFormulario("TF_OrdemCompraDetalheRelAdiantamento",
+                       simples<purchase_orders::TF_OrdemCompraDetalheRelAdiantamento>());
     RegistraFormulario("TF_ReclassificacaoPesagens", purchase_orders::ReclassificacaoDemonstracao);
     RegistraFormulario("TF_LoteAbateQuantidadeMortos", purchase_orders::MortosLoteDemonstracao);
     RegistraFormulario("TF_OrdemCompraAlteraEscalaAbate", purchase_orders::EscalaAbateDemonstracao);

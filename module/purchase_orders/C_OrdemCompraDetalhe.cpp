@@ -433,6 +433,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(btnAcerto, botaoDeLista), "btnAcerto", "grpBotoesLote", "Acerto", "Acerto", Beside()},
         {New(SpeedButton5, botaoDeLista), "SpeedButton5", "grpBotoesLote", "Imprimir Acerto", "Imprimir Acerto",
          Beside()},
+        {New(chkReciboUnico), "chkReciboUnico", "grpBotoesLote", "Imprimir recibo único", "", Beside()},
         {Spring(), "", "grpBotoesLote", "", "", Beside()},
         {New(cxGrid2), "cxGrid2", "TabSheet12", "", "", Fill(4, 80)},
         {Group(), "grpBotoesPreco", "TabSheet12", "", "", Line()},

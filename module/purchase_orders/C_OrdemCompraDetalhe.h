@@ -207,6 +207,7 @@ public:
     platform::ui::TSpeedButton* SpeedButton4;
     platform::ui::TSpeedButton* SpeedButton3;
     platform::ui::TSpeedButton* SpeedButton5;
+    platform::ui::TCheckBox* chkReciboUnico; // "Imprimir recibo único"
     platform::ui::TSpeedButton* btnAcerto;
     platform::ui::TPageControl* PageControlPrecosLote;
     platform::ui::TTabSheet* TabSheetPesoMorto;

@@ -55,8 +55,8 @@ inline constexpr Situacao kSituacoes[] = {
      "Fechadas",
      1,
      {{Habilitacao::Sempre, true, "Desfazer fechamento"}, {}, {}, {Habilitacao::Aprovador}}},
-    {kRecebida, "Recebida", "Recebidas", 3, {{}, {}, {}, {}}},
-    {kCalculada, "Calculada", "Calculadas", 4, {{}, {}, {Habilitacao::Nunca, true, "Desfazer calculo de acerto"}, {}}},
+    {kRecebida, "Recebida", "Recebidas", 3, {{}, {}, {Habilitacao::Sempre}, {}}},
+    {kCalculada, "Calculada", "Calculadas", 4, {{}, {}, {Habilitacao::Sempre, true, "Desfazer calculo de acerto"}, {}}},
     {kAprovada, "Aprovada", "Aprovadas", 2, {{}, {}, {}, {Habilitacao::Aprovador, true, "Desfazer aprovação"}}},
     {kCancelada, "Cancelada", "Canceladas", 5, {{}, {Habilitacao::Sempre, true, "Desfazer cancelamento"}, {}, {}}},
 };

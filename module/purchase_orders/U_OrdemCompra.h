@@ -160,6 +160,7 @@ public:
     // each through a detail screen created hidden for the click.
     void SpeedButton1Click(platform::ui::Component* Sender);
     void SpeedButton2Click(platform::ui::Component* Sender);
+    void SpeedButton3Click(platform::ui::Component* Sender); // calculate, or undo it
     void SpeedButton4Click(platform::ui::Component* Sender);
     // Adds a row of the approval history: tipo kHistoricoAprovacao or kHistoricoDesfazAprovacao.
     void InsereLog(const std::string& tipo, double ordem);

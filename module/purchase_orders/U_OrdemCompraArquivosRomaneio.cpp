@@ -1,5 +1,7 @@
 #include "module/purchase_orders/U_OrdemCompraArquivosRomaneio.h"
 
+#include "module/common/U_FuncoesBanco.h"
+#include "module/purchase_orders/U_OrdemCompraRomaneioDados.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioIJ.h"
 #include "platform/report/TextPrinter.h"
 
@@ -19,14 +21,29 @@ void grava(double idLoteAbate, const std::string& arquivo)
 
 } // namespace
 
+void GeraArquivoRomaneioPadrao(double idLoteAbate, const std::string& arquivo)
+{
+    // read in full before the page opens: a failed read writes no file
+    const DadosRomaneio dados = LeDadosRomaneio(platform::db::Variant(idLoteAbate));
+    const VarianteRomaneio variante = VarianteDoRomaneio(ValorConfiguracao("layout_pesagem_carcaca").asText());
+    platform::report::TextDocument documento;
+    ComPaginaRomaneio(documento, 90, [&](PaginaRomaneio& p) {
+        CompoeArquivoRomaneioPadrao(p, dados, variante);
+        documento.writeTextFile(arquivo);
+    });
+}
+
 EscritorArquivoRomaneio ArquivoRomaneioDoLayout(LayoutRomaneio layout)
 {
     static const std::map<LayoutRomaneio, EscritorArquivoRomaneio> escritores = {
         {LayoutRomaneio::I, grava<ImprimeRomaneioLayoutI>},
         {LayoutRomaneio::J, grava<ImprimeRomaneioLayoutJ>},
     };
+    // the page-report slips have no text file
+    if (layout == LayoutRomaneio::H || layout == LayoutRomaneio::G)
+        return {};
     const auto e = escritores.find(layout);
-    return e == escritores.end() ? EscritorArquivoRomaneio() : e->second;
+    return e == escritores.end() ? EscritorArquivoRomaneio(GeraArquivoRomaneioPadrao) : e->second;
 }
 
 } // namespace zepta::purchase_orders

@@ -393,6 +393,27 @@ bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
     return true;
 }
 
+bool TF_OrdemCompraDetalhe::Calcular(db::Query& Query)
+{
+    const double ordem = ordemDe(Query);
+    if (Query.FieldByName("Situação").AsString() == kCalculada) {
+        if (!confirma("Deseja desfazer o calculo de acerto?"))
+            return false;
+        executaPasso("DESFAZER_CALCULAR", ordem);
+    } else {
+        if (!confirma("Deseja calcular a ordem selecionada?"))
+            return false;
+        db::Query q;
+        PreparaConsulta(
+            q, "BEGIN\nZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.CALCULAR(:ID_ORDEM_COMPRA_GADO,:CODIGO_EMPRESA);\nEND;");
+        q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
+        q.ParamByName("CODIGO_EMPRESA").SetAsFloat(Query.FieldByName("Empresa").AsFloat());
+        q.ExecSQL();
+    }
+    GravaSituacaoAtual();
+    return true;
+}
+
 namespace {
 
 // The order's webhook document for an operation, sent with no transaction open. `talvezAceito`
@@ -638,6 +659,7 @@ void TF_OrdemCompra::ligaCicloVida()
           {
               Bind("SpeedButton1", On(&F::SpeedButton1Click)),
               Bind("SpeedButton2", On(&F::SpeedButton2Click)),
+              Bind("SpeedButton3", On(&F::SpeedButton3Click)),
               Bind("SpeedButton4", On(&F::SpeedButton4Click)),
           });
 }
@@ -871,6 +893,21 @@ void TF_OrdemCompra::SpeedButton2Click(ui::Component*)
             // The justification's save leaves the row in edit with nothing pending.
             if (MainTable.State() == db::DataSetState::Edit)
                 MainTable.Cancel();
+            return true;
+        });
+        if (feito)
+            AtivaBotoes(MainTable);
+    });
+}
+
+// Calculates a received order's settlement, or undoes it; the package stores the situation.
+void TF_OrdemCompra::SpeedButton3Click(ui::Component*)
+{
+    comDetalheOculto(ContextoDaLista(*this), [&](TF_OrdemCompraDetalhe& detalhe) {
+        const bool feito = naTransacao(MainTable, [&] {
+            if (!detalhe.Calcular(MainTable))
+                return false;
+            tomaSituacaoGravada(MainTable);
             return true;
         });
         if (feito)

@@ -420,6 +420,7 @@ void TF_OrdemCompraDetalhe::ligaControles()
     DBGridGuiaRecolhimento->SetDataSource(&DS_OrdemComprasGuia);
 
     ligaLotes();
+    ligaAcerto();
 
     {
         using namespace ui::table;

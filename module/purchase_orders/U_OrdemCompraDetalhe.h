@@ -226,6 +226,7 @@ public:
     // on a No. Each runs the package's procedure and writes back the stored situation.
     bool Fechar(platform::db::Query& Query); // close, or undo it on a closed order
     bool Cancelar(platform::db::Query& Query); // cancel, or undo it on a cancelled order
+    bool Calcular(platform::db::Query& Query); // calculate the settlement, or undo it on a calculated order
     bool Aprovar(platform::db::Query& Query); // approve, or undo it on an approved order, with the webhook
     // The order's SITUACAO as stored.
     std::string situacao_ordem_compra(double ordem);
@@ -395,6 +396,11 @@ public:
     void btnRetornaLoteClick(platform::ui::Component* Sender);
     // ---- the weighing slip of the focused lot (U_OrdemCompraDetalheRomaneio.cpp) ----
     void SpeedButton3Click(platform::ui::Component* Sender);
+    // ---- the settlement report of the chosen lots (U_OrdemCompraDetalheAcerto.cpp) ----
+    // The lots of every settlement, not calculated ("C"), that includes the lot (ID_LOTE_ABATE).
+    platform::db::Query Q_AcertoLote;
+    void ligaAcerto();
+    void SpeedButton5Click(platform::ui::Component* Sender);
 
     // ---- socio-environmental monitoring (U_OrdemCompraDetalheMonitoramento.cpp) ----
     // The requests of a monitoring by its id (the current request's), with their descriptions.

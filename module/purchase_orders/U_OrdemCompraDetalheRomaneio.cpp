@@ -5,6 +5,7 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
+#include "module/purchase_orders/U_OrdemCompraRomaneioDados.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioIJ.h"
 #include "platform/report/TextPrinter.h"
 #include "platform/ui/Dialogs.h"
@@ -20,8 +21,10 @@ namespace {
 
 const char* const kSemDados = "Não há dados para impressão do relatório!";
 
+} // namespace
+
 // The lot's header as the slip prints it.
-CabecalhoRomaneio cabecalhoDoLote(const db::Variant& lote)
+CabecalhoRomaneio CabecalhoDoLote(const db::Variant& lote)
 {
     db::Query q;
     PreparaConsulta(
@@ -70,7 +73,7 @@ CabecalhoRomaneio cabecalhoDoLote(const db::Variant& lote)
 }
 
 // The lot's carcass weighings in weighing order, with their slaughter sequence.
-std::vector<CarcacaRomaneio> carcacasDoLote(const db::Variant& lote)
+std::vector<CarcacaRomaneio> CarcacasDoLote(const db::Variant& lote)
 {
     db::Query q;
     PreparaConsulta(
@@ -119,7 +122,7 @@ std::vector<CarcacaRomaneio> carcacasDoLote(const db::Variant& lote)
     return lista;
 }
 
-std::vector<SanitarioRomaneio> sanitariosDoLote(const db::Variant& lote)
+std::vector<SanitarioRomaneio> SanitariosDoLote(const db::Variant& lote)
 {
     db::Query q;
     PreparaConsulta(q,
@@ -141,7 +144,7 @@ std::vector<SanitarioRomaneio> sanitariosDoLote(const db::Variant& lote)
 }
 
 // The lot's prices per weight classification, for layout L's priced table.
-std::vector<PrecoClassificacaoRomaneio> precosDoLote(const db::Variant& lote)
+std::vector<PrecoClassificacaoRomaneio> PrecosDoLote(const db::Variant& lote)
 {
     db::Query q;
     PreparaConsulta(q,
@@ -157,7 +160,14 @@ std::vector<PrecoClassificacaoRomaneio> precosDoLote(const db::Variant& lote)
     return lista;
 }
 
-} // namespace
+DadosRomaneio LeDadosRomaneio(const db::Variant& lote)
+{
+    DadosRomaneio dados;
+    dados.Cabecalho = CabecalhoDoLote(lote);
+    dados.Carcacas = CarcacasDoLote(lote);
+    dados.Sanitarios = SanitariosDoLote(lote);
+    return dados;
+}
 
 void TF_OrdemCompraDetalhe::SpeedButton3Click(ui::Component*)
 {
@@ -173,7 +183,7 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(ui::Component*)
     }
     const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
     DadosRomaneio dados; // 4
-    dados.Carcacas = carcacasDoLote(lote);
+    dados.Carcacas = CarcacasDoLote(lote);
     if (dados.Carcacas.empty()) {
         ui::MessageDlg(kSemDados, ui::MsgDlgType::Information, ui::mbOK);
         return;
@@ -194,10 +204,10 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(ui::Component*)
                                                                                         lote.asNumber());
         return;
     }
-    dados.Cabecalho = cabecalhoDoLote(lote);
-    dados.Sanitarios = sanitariosDoLote(lote);
+    dados.Cabecalho = CabecalhoDoLote(lote);
+    dados.Sanitarios = SanitariosDoLote(lote);
     if (layout == LayoutRomaneio::L)
-        dados.Precos = precosDoLote(lote);
+        dados.Precos = PrecosDoLote(lote);
     const VarianteRomaneio variante = VarianteDoRomaneio(ValorConfiguracao("layout_pesagem_carcaca").asText());
     platform::report::TextDocument romaneio;
     romaneio.title = "Romaneio de Abate";

@@ -193,11 +193,25 @@ Grupos porMetade(const DadosRomaneio& d, int especie, bool tipificacao)
     return g;
 }
 
+// Each weighing counts once, whole, under side A's typing (or quality); a sanitary slaughter is
+// one head.
+Grupos porInteira(const DadosRomaneio& d, int especie, bool tipificacao)
+{
+    Grupos g;
+    for (const CarcacaRomaneio& c : d.Carcacas)
+        if (c.IdEspecie == especie)
+            g.soma(tipificacao ? c.Tipificacao : c.Qualidade, 1, c.Total());
+    for (const SanitarioRomaneio& s : d.Sanitarios)
+        if (s.IdEspecie == especie)
+            g.soma(tipificacao ? s.Tipificacao : s.Qualidade, 1, s.PesoMedio);
+    return g;
+}
+
 struct LinhaD {
     std::string Especie, Classificacao, Tipificacao, Qualidade;
     double Quantidade = 0, Peso = 0;
 };
-std::vector<LinhaD> layoutD(const DadosRomaneio& d)
+std::vector<LinhaD> layoutD(const DadosRomaneio& d, bool inteiras)
 {
     std::map<std::tuple<std::string, std::string, std::string, std::string>, LinhaD> grupos;
     const auto soma = [&](const std::string& e, const std::string& c, const std::string& t, const std::string& q,
@@ -208,6 +222,10 @@ std::vector<LinhaD> layoutD(const DadosRomaneio& d)
         l.Peso += peso;
     };
     for (const CarcacaRomaneio& c : d.Carcacas) {
+        if (inteiras) {
+            soma(c.Especie, c.Classificacao, c.Tipificacao, c.Qualidade, 1, c.Total());
+            continue;
+        }
         soma(c.Especie, c.Classificacao, c.Tipificacao, c.Qualidade, 0.5, c.Peso1);
         soma(c.Especie, c.Classificacao, c.TipificacaoB.empty() ? c.Tipificacao : c.TipificacaoB, c.Qualidade, 0.5,
              c.Peso2.value_or(0));
@@ -231,10 +249,10 @@ std::vector<std::pair<int, std::string>> especies(const DadosRomaneio& d)
     return {e.begin(), e.end()};
 }
 
-void linhaDeTotais(PaginaRomaneio& p, const Totais& t, const char* formatoTotal)
+void linhaDeTotais(PaginaRomaneio& p, const Totais& t, const char* formatoTotal, const char* formatoCabecas)
 {
     p.Imp(1, "QUANT. DE ANIMAIS:");
-    p.Imp(20, AD(ff("00000.0", t.QtdeCabecas), 7));
+    p.Imp(20, AD(ff(formatoCabecas, t.QtdeCabecas), 7));
     p.Imp(29, "TOTAL:");
     p.Imp(35, AD(ff(formatoTotal, t.TotalFinal), 10));
     p.Imp(47, "Kg");
@@ -243,8 +261,9 @@ void linhaDeTotais(PaginaRomaneio& p, const Totais& t, const char* formatoTotal)
     p.Imp(69, "Kg");
 }
 
-// What sets the default slip, layout K and layout L apart; everything else they share.
-enum class Modelo { Padrao, K, L };
+// What sets the default slip, layout K, layout L and the default slip's text file apart;
+// everything else they share.
+enum class Modelo { Padrao, K, L, Arquivo };
 
 void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio v, Modelo m)
 {
@@ -254,6 +273,10 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
     const std::string regra74 = ReplicaCaracter('-', 74);
     // layouts K and L print every weight without thousands separators
     const char* const peso = m == Modelo::Padrao ? "#,##0.00" : "########0.00";
+    // the text file counts whole heads in its totals and tables
+    const bool arquivo = m == Modelo::Arquivo;
+    const char* const cabecas = arquivo ? "00000" : "00000.0";
+    const char* const quantidade = arquivo ? "0000" : "0000.0";
     int contadorUnico = 0;
 
     // 1. header
@@ -291,7 +314,7 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
         p.Imp(35, "DATA:");
         p.Imp(41, data);
         cabecalho("ESPECIE:", h.Especie, nullptr, 0, "");
-        if (m == Modelo::L)
+        if (m != Modelo::K)
             cabecalho("DESTINO:", h.Destino, nullptr, 0, "");
     }
     cabecalho("OBS:", sys::leftCharacters(h.Observacoes, 75), nullptr, 0, "");
@@ -352,7 +375,7 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
             p.Imp(47, "=");
             p.Imp(49, ff("000.00", c.Total()));
             p.Imp(58, primeiros(c.Especie, 10));
-            if (m == Modelo::K) {
+            if (m == Modelo::K || arquivo) {
                 p.Imp(69, primeiros(sigla, 10));
             } else {
                 p.Imp(68, primeiros(sigla, 10));
@@ -425,12 +448,12 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
         p.Imp(1, regra);
         p.ProximaLinha();
         p.VerificaQuebraPagina();
-        for (const LinhaD& l : layoutD(d)) {
+        for (const LinhaD& l : layoutD(d, arquivo)) {
             p.Imp(1, AE(l.Especie, 15));
             p.Imp(16, AE(l.Classificacao, 15));
             p.Imp(31, AE(l.Tipificacao, 12));
             p.Imp(43, AE(l.Qualidade, 10));
-            p.Imp(53, AD(ff("0000.0", l.Quantidade), 6));
+            p.Imp(53, AD(ff(quantidade, l.Quantidade), 6));
             p.Imp(59, AD(ff("########0.00", l.Peso), 10));
             p.Imp(69, AD(ff("########0.00", r2(l.Peso / (l.Quantidade == 0.5 ? 1 : l.Quantidade))), 10));
             p.ProximaLinha();
@@ -448,7 +471,7 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
             p.Imp(1, regra74);
             p.ProximaLinha();
             p.VerificaQuebraPagina();
-            linhaDeTotais(p, t, b ? "########0.00" : peso);
+            linhaDeTotais(p, t, b ? "########0.00" : peso, cabecas);
             if (m == Modelo::L) {
                 p.ProximaLinha();
                 p.Imp(29, "TOTAL@:");
@@ -483,11 +506,11 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
                 for (const Grupo& g : classificacoes.itens) {
                     p.Imp(1, AE(g.Descricao, 15));
                     if (b) {
-                        p.Imp(16, AD(ff(m == Modelo::K ? "0000" : "0000.0", g.Quantidade), 12));
+                        p.Imp(16, AD(ff(m == Modelo::K || arquivo ? "0000" : "0000.0", g.Quantidade), 12));
                         p.Imp(28, AD(ff("########0.00", g.Peso), 18));
                         p.Imp(46, AD(ff("########0.00", g.Media()), 21));
                     } else {
-                        p.Imp(16, AD(ff("0000.0", g.Quantidade), 8));
+                        p.Imp(16, AD(ff(quantidade, g.Quantidade), 8));
                         p.Imp(24, AD(ff(peso, g.Peso), 15));
                         p.Imp(39, AD(ff("########0.00", g.Media()), 15));
                     }
@@ -499,13 +522,16 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
             }
             tabela(b ? AE("TIPIFICACAO", 15) + AD("QTD.", 12) + AD("PESO", 18)
                      : AE("TIPIFICACAO", 15) + AD("QTD.", 8) + AD("PESO", 15));
-            for (const Grupo& g : porMetade(d, especie, true).itens) {
+            const auto grupos = [&](bool tipificacao) {
+                return arquivo ? porInteira(d, especie, tipificacao) : porMetade(d, especie, tipificacao);
+            };
+            for (const Grupo& g : grupos(true).itens) {
                 p.Imp(1, AE(g.Descricao, 15));
                 if (b) {
-                    p.Imp(16, AD(ff("0000.0", g.Quantidade), 12));
+                    p.Imp(16, AD(ff(quantidade, g.Quantidade), 12));
                     p.Imp(28, AD(ff("########0.00", g.Peso), 18));
                 } else {
-                    p.Imp(16, AD(ff("0000.0", g.Quantidade), 8));
+                    p.Imp(16, AD(ff(quantidade, g.Quantidade), 8));
                     p.Imp(24, AD(ff(peso, g.Peso), 15));
                 }
                 p.ProximaLinha();
@@ -516,9 +542,9 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
             if (b)
                 continue;
             tabela(AE("QUALIDADE", 15) + AD("QTD.", 8) + AD("PESO", 15) + AD("MEDIA", 15));
-            for (const Grupo& g : porMetade(d, especie, false).itens) {
+            for (const Grupo& g : grupos(false).itens) {
                 p.Imp(1, AE(g.Descricao, 15));
-                p.Imp(16, AD(ff("0000.0", g.Quantidade), 8));
+                p.Imp(16, AD(ff(quantidade, g.Quantidade), 8));
                 p.Imp(24, AD(ff(peso, g.Peso), 15));
                 p.Imp(39, AD(ff("########0.00", g.Media()), 15));
                 p.ProximaLinha();
@@ -543,7 +569,7 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
     p.VerificaQuebraPagina();
     p.ProximaLinha();
     p.VerificaQuebraPagina();
-    linhaDeTotais(p, t, peso);
+    linhaDeTotais(p, t, peso, cabecas);
 }
 
 } // namespace
@@ -561,6 +587,11 @@ void ImprimeRomaneioLayoutK(PaginaRomaneio& p, const DadosRomaneio& d, VarianteR
 void ImprimeRomaneioLayoutL(PaginaRomaneio& p, const DadosRomaneio& d)
 {
     compoeRomaneio(p, d, VarianteRomaneio::Simples, Modelo::L);
+}
+
+void CompoeArquivoRomaneioPadrao(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio v)
+{
+    compoeRomaneio(p, d, v, Modelo::Arquivo);
 }
 
 } // namespace zepta::purchase_orders

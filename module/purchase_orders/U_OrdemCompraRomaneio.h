@@ -93,5 +93,10 @@ void ImprimeRomaneioLayoutK(PaginaRomaneio& pagina, const DadosRomaneio& dados, 
 // Layout L: the company on top, a headed list with the arroba weight of each carcass, arroba
 // totals per species and the classification table priced from the lot's prices.
 void ImprimeRomaneioLayoutL(PaginaRomaneio& pagina, const DadosRomaneio& dados);
+// The default slip as the settlement e-mail's text file: the compact header of layout L (no
+// sequence, the date on the quantity line), the typing at column 69 without the slaughter
+// sequence, whole heads in the totals and tables, and typing and quality counted per whole
+// weighing under side A's.
+void CompoeArquivoRomaneioPadrao(PaginaRomaneio& pagina, const DadosRomaneio& dados, VarianteRomaneio variante);
 
 } // namespace zepta::purchase_orders

@@ -256,6 +256,62 @@ CREATE TABLE ZEPTA_MAT.TRIBUTACAO_ENTRADA (
   IMPOSTO_CREDITADO              NUMBER(15,2)
 );
 CREATE INDEX ZEPTA_MAT.IX_TRIBUTACAO_ENTRADA_NOTA ON ZEPTA_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA);
+-- What the settlement report reads of a settlement: its Funrural rate (FUNRURAL holds its value,
+-- DESPESAS its expenses), the state funds' rates and the Fundesa per head, the kind of person it
+-- was made for and the entry invoice of a natural person's settlement.
+ALTER TABLE ZEPTA_PEC.ACERTO ADD (
+  ALIQUOTA_FUNRURAL        NUMBER(7,4),
+  ALIQUOTA_FUNDEPEC        NUMBER(7,4),
+  ALIQUOTA_FUNDEINFRA      NUMBER(7,4),
+  VALOR_FUNDESA_CABECA     NUMBER(15,4),
+  ACERTO_PESSOA_JURIDICA   NUMBER(1) DEFAULT 0,
+  SEQUENCIAL_NOTA_ENTRADA  NUMBER(10)
+);
+-- The settlement report's layout ('A' or 'B') and the state funds' rates.
+ALTER TABLE ZEPTA_PEC.PARAMETROS ADD (
+  LAYOUT_ACERTO         VARCHAR2(1),
+  ALIQUOTA_FUNDEPEC     NUMBER(7,4),
+  ALIQUOTA_FUNDEINFRA   NUMBER(7,4)
+);
+-- An entry invoice's state, its TFSA discount, and its items per species with the reference
+-- prices of the state funds.
+ALTER TABLE ZEPTA_MAT.NOTA_ENTRADA ADD (
+  SITUACAO        VARCHAR2(1),
+  DESCONTO_TFSA   NUMBER(15,2)
+);
+CREATE TABLE ZEPTA_PEC.ITEM_ESPECIE_NOTA (
+  SEQUENCIAL_NOTA_ENTRADA       NUMBER(10) NOT NULL,
+  ID_ESPECIE_GADO               NUMBER(10),
+  QUANTIDADE                    NUMBER(10,1),
+  VALOR_UNIT_PAUTA_FUNDEPEC     NUMBER(15,4),
+  VALOR_UNIT_PAUTA_FUNDEINFRA   NUMBER(15,4)
+);
+CREATE INDEX ZEPTA_PEC.IX_ITEM_ESPECIE_NOTA ON ZEPTA_PEC.ITEM_ESPECIE_NOTA (SEQUENCIAL_NOTA_ENTRADA);
+-- Fetus weighings of a slaughter record (DATA_ESTORNO set: reversed) and the transit documents
+-- of a cattle receipt.
+CREATE TABLE ZEPTA_PEC.PESAGEM_FETO (
+  ID_PESAGEM_FETO    NUMBER(10) PRIMARY KEY,
+  ID_REGISTRO_ABATE  NUMBER(10) NOT NULL,
+  PESO               NUMBER(15,3),
+  TARA               NUMBER(15,3),
+  DATA_ESTORNO       DATE
+);
+CREATE TABLE ZEPTA_PEC.GTA (
+  ID_GTA               NUMBER(10) PRIMARY KEY,
+  ID_RECEBIMENTO_GADO  NUMBER(10) NOT NULL,
+  VALOR_GTA            NUMBER(15,2)
+);
+-- An entity's further e-mails; type 'PE' is personal.
+CREATE TABLE ZEPTA_VEN.ENTIDADE_EMAIL (
+  ID_ENTIDADE  NUMBER(10) NOT NULL,
+  E_MAIL       VARCHAR2(200),
+  TIPO         VARCHAR2(2)
+);
+CREATE INDEX ZEPTA_VEN.IX_ENTIDADE_EMAIL ON ZEPTA_VEN.ENTIDADE_EMAIL (ID_ENTIDADE);
+-- The company's country code (55: Brazil, whose settlement report shows no currency).
+ALTER TABLE ZEPTA.CONFIG_ZEPTA ADD (
+  CODIGO_PAIS_EMPRESA  NUMBER(4)
+);
 
 -- The animals of a lot counted dead when its weighing is closed: in transit and in sequestration.
 ALTER TABLE ZEPTA_PEC.LOTE_ABATE ADD (

@@ -96,6 +96,8 @@ TEST_F(CicloVida, TheMainScreensButtonsRunEveryTransitionAndTheRowTakesWhatIsSto
         {"CA", &TF_OrdemCompra::SpeedButton2, "Deseja desfazer o cancelamento?", "PE", "", false},
         {"FE", &TF_OrdemCompra::SpeedButton4, "Deseja aprovar a ordem selecionada?", "AP", "AP;", true},
         {"AP", &TF_OrdemCompra::SpeedButton4, "Deseja desfazer aprovação?", "FE", "CA;", true},
+        {"RE", &TF_OrdemCompra::SpeedButton3, "Deseja calcular a ordem selecionada?", "AC", "", true},
+        {"AC", &TF_OrdemCompra::SpeedButton3, "Deseja desfazer o calculo de acerto?", "RE", "", true},
     };
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1");
     tela->B_Localiza->Click();

@@ -231,8 +231,9 @@ TEST(RomaneioLayoutIJ, ALongListGoesOnAtLineEightUnderTheRepeatedHeader)
 
 TEST(RomaneioLayoutIJ, TheTextFileWritersOfTheLayouts)
 {
-    EXPECT_TRUE(ArquivoRomaneioDoLayout(LayoutRomaneio::I));
-    EXPECT_TRUE(ArquivoRomaneioDoLayout(LayoutRomaneio::J));
-    for (LayoutRomaneio sem : {LayoutRomaneio::K, LayoutRomaneio::L, LayoutRomaneio::H, LayoutRomaneio::N})
-        EXPECT_FALSE(ArquivoRomaneioDoLayout(sem));
+    for (LayoutRomaneio com : {LayoutRomaneio::Padrao, LayoutRomaneio::I, LayoutRomaneio::J, LayoutRomaneio::K,
+                               LayoutRomaneio::L, LayoutRomaneio::M, LayoutRomaneio::N})
+        EXPECT_TRUE(ArquivoRomaneioDoLayout(com)) << int(com);
+    // the page-report slip is attached as a PDF
+    EXPECT_FALSE(ArquivoRomaneioDoLayout(LayoutRomaneio::H));
 }

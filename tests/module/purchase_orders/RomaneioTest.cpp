@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -544,4 +547,65 @@ TEST(RomaneioLayoutL, PricedClassesArrobasAndTheCompanyOnTop)
              "RESUMO",
              regra74,
              totaisL});
+}
+
+namespace {
+
+std::string arquivoDe(const DadosRomaneio& d, VarianteRomaneio v)
+{
+    report::TextDocument doc;
+    std::string texto;
+    ComPaginaRomaneio(doc, 90, [&](PaginaRomaneio& p) {
+        CompoeArquivoRomaneioPadrao(p, d, v);
+        texto = doc.fileText();
+    });
+    return texto;
+}
+
+std::string leArquivo(const std::string& caminho)
+{
+    std::ifstream in(caminho, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+// The settlement e-mail's text file of the default slip against its expected file: the compact
+// header with the date on the quantity line, the typing at 69 and no slaughter sequence, whole
+// heads ("00003", "0002") and typing and quality per whole weighing under side A's.
+TEST(RomaneioArquivo, PlainVariantAgainstItsExpectedFile)
+{
+    const std::string obtido = arquivoDe(lote(), VarianteRomaneio::Simples);
+    const std::string caminho = std::string(ZEPTA_MODULE_TESTS_DIR) + "/purchase_orders/esperado/romaneio_padrao.txt";
+    if (const char* grava = std::getenv("ZEPTA_GRAVA_ESPERADO"); grava && *grava)
+        std::ofstream(caminho, std::ios::binary) << obtido;
+    EXPECT_EQ(obtido, leArquivo(caminho));
+    EXPECT_EQ(obtido.find("SEQUENCIA:"), std::string::npos);
+    EXPECT_EQ(obtido.find('\t'), std::string::npos);
+    EXPECT_EQ(obtido.find(" \r\n"), std::string::npos) << "trailing blanks cut";
+}
+
+TEST(RomaneioArquivo, AnEmptyLotHasTheFrameTheItemTotalsAndNoSummary)
+{
+    DadosRomaneio vazio = lote();
+    vazio.Carcacas.clear();
+    const std::string simples = arquivoDe(vazio, VarianteRomaneio::Simples);
+    EXPECT_NE(simples.find("TOTAL GERAL"), std::string::npos);
+    EXPECT_EQ(simples.find("RESUMO"), std::string::npos);
+    EXPECT_EQ(simples.find("Total Pecas"), std::string::npos);
+    for (VarianteRomaneio v : {VarianteRomaneio::B, VarianteRomaneio::C, VarianteRomaneio::D}) {
+        const std::string t = arquivoDe(vazio, v);
+        EXPECT_NE(t.find("Total Pecas: 00000,"), std::string::npos) << int(v);
+        EXPECT_EQ(t.find("RESUMO"), std::string::npos) << int(v);
+    }
+}
+
+TEST(RomaneioArquivo, VariantDGroupsWholeWeighingsUnderTheirOwnTyping)
+{
+    const std::string t = arquivoDe(lote(), VarianteRomaneio::D);
+    // the second weighing stays whole under TRÊS DENTES, although its side B is CONSERVA
+    EXPECT_NE(t.find("Acima de 16 @  TRÊS DENTES Boa         0001    280,00    280,00"), std::string::npos) << t;
+    EXPECT_EQ(t.find(",5 "), std::string::npos) << "no half heads";
 }

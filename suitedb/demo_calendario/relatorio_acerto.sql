@@ -1,0 +1,5 @@
+-- Demo data of the settlement report, loaded after ordem_compra.sql: company 1 prints layout A
+-- and its buyers' e-mail, company 2 layout B.
+UPDATE ZEPTA_PEC.PARAMETROS SET LAYOUT_ACERTO = 'A', DESCRICAO_FUNRURAL = 'Funrural', DESCRICAO_CAMPO_FUNDEPEC = 'FundePec' WHERE CODIGO_EMPRESA = 1;
+UPDATE ZEPTA_PEC.PARAMETROS SET LAYOUT_ACERTO = 'B', DESCRICAO_FUNRURAL = 'Funrural', DESCRICAO_CAMPO_FUNDEPEC = 'FundePec' WHERE CODIGO_EMPRESA = 2;
+UPDATE ZEPTA_FIS.EMPRESA SET E_MAIL_COMPRADOR = 'compras@zepta.com.br' WHERE CODIGO_EMPRESA = 1;
