@@ -61,59 +61,63 @@ TF_OrdemCompraContaFavorecido::TF_OrdemCompraContaFavorecido(ui::Component* owne
 
     using namespace ui::table;
     using F = TF_OrdemCompraContaFavorecido;
-    Build(
-        *this,
-        {
-            {New(B_Grava, forms::BotaoDeBarra), "B_Grava", "ToolBar1", "&Grava", "Gravar e fechar a tela", {},
-             On(&F::B_GravaClick)},
-            {Existing(), "Panel_ToolBar", "", "", "", Line()},
-            {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
-            {New(GroupBox1), "GroupBox1", "Corpo", " Favorecido ", "", Line()},
-            {New(Label6), "Label6", "GroupBox1", "Nome", "", ui::table::Caption()},
-            {New(DBEdit2, campo("FAVORECIDO")), "DBEdit2", "GroupBox1", "", "", Editor(40)},
-            {New(rdgTipoFavorecido,
-                 [](ui::TDBRadioGroup& g) {
-                     g.AddItem("Pessoa Jurídica");
-                     g.AddItem("Pessoa Física");
-                     g.SetValues({"J", "F"});
-                     g.SetColumns(2);
-                     g.SetDataField("TIPO_PESSOA_FAVORECIDO");
-                 }),
-             "rdgTipoFavorecido", "GroupBox1", "Tipo Favorecido", "", Line(50), On(&F::rdgTipoFavorecidoClick)},
-            {New(lblCnpjCpf), "lblCnpjCpf", "GroupBox1", "CNPJ/CPF", "", ui::table::Caption()},
-            {New(edtCnpjCpf, campo("CNPJ_CPF_FAVORECIDO")), "edtCnpjCpf", "GroupBox1", "", "", Editor(22)},
-            {New(Label7), "Label7", "GroupBox1", "Banco", "", ui::table::Caption()},
-            {Group(), "grpBanco", "GroupBox1", "", "", Editor()},
-            {New(DBEdit3, campo("CODIGO_BANCO")), "DBEdit3", "grpBanco", "", "", Beside(8)},
-            {New(SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpBanco", "", "Pesquisa Banco", Beside(),
-             On(&F::SpeedButton12Click)},
-            {New(DBText2, forms::TextoDe("DESCRICAO")), "DBText2", "grpBanco", "", "", Beside(28)},
-            {New(SpeedButton3, forms::BotaoDeBarra), "SpeedButton3", "grpBanco", "Contas", "Pesquisa Bancos", Beside(),
-             On(&F::SpeedButton3Click)},
-            {Spring(), "", "grpBanco", "", "", Beside()},
-            {New(Label8), "Label8", "GroupBox1", "Agência", "", ui::table::Caption()},
-            {Group(), "grpAgencia", "GroupBox1", "", "", Editor()},
-            {New(DBEdit4, campo("AGENCIA")), "DBEdit4", "grpAgencia", "", "", Beside(10)},
-            {New(Label9), "Label9", "grpAgencia", "Dígito", "", Beside()},
-            {New(DBEdit8, campo("DIGITO_AGENCIA")), "DBEdit8", "grpAgencia", "", "", Beside(3)},
-            {Spring(), "", "grpAgencia", "", "", Beside()},
-            {New(Label10), "Label10", "GroupBox1", "Conta", "", ui::table::Caption()},
-            {Group(), "grpConta", "GroupBox1", "", "", Editor()},
-            {New(DBEdit5, campo("CONTA")), "DBEdit5", "grpConta", "", "", Beside(16)},
-            {New(Label11), "Label11", "grpConta", "Dígito", "", Beside()},
-            {New(DBEdit9, campo("DIGITO_CONTA")), "DBEdit9", "grpConta", "", "", Beside(3)},
-            {Spring(), "", "grpConta", "", "", Beside()},
-            {New(DBRadioGroup1,
-                 [](ui::TDBRadioGroup& g) {
-                     g.AddItem("Conta Corrente");
-                     g.AddItem("Conta Poupança");
-                     g.SetValues({"1", "2"});
-                     g.SetColumns(2);
-                     g.SetDataField("TIPO_CONTA");
-                 }),
-             "DBRadioGroup1", "GroupBox1", "Tipo", "", Line(50)},
-        },
-        Flush());
+    Build(*this,
+          {
+              {New(B_Grava, forms::BotaoDeBarra),
+               "B_Grava",
+               "ToolBar1",
+               "&Grava",
+               "Gravar e fechar a tela",
+               {},
+               On(&F::B_GravaClick)},
+              {Existing(), "Panel_ToolBar", "", "", "", Line()},
+              {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
+              {New(GroupBox1), "GroupBox1", "Corpo", " Favorecido ", "", Line()},
+              {New(Label6), "Label6", "GroupBox1", "Nome", "", ui::table::Caption()},
+              {New(DBEdit2, campo("FAVORECIDO")), "DBEdit2", "GroupBox1", "", "", Editor(40)},
+              {New(rdgTipoFavorecido,
+                   [](ui::TDBRadioGroup& g) {
+                       g.AddItem("Pessoa Jurídica");
+                       g.AddItem("Pessoa Física");
+                       g.SetValues({"J", "F"});
+                       g.SetColumns(2);
+                       g.SetDataField("TIPO_PESSOA_FAVORECIDO");
+                   }),
+               "rdgTipoFavorecido", "GroupBox1", "Tipo Favorecido", "", Line(50), On(&F::rdgTipoFavorecidoClick)},
+              {New(lblCnpjCpf), "lblCnpjCpf", "GroupBox1", "CNPJ/CPF", "", ui::table::Caption()},
+              {New(edtCnpjCpf, campo("CNPJ_CPF_FAVORECIDO")), "edtCnpjCpf", "GroupBox1", "", "", Editor(22)},
+              {New(Label7), "Label7", "GroupBox1", "Banco", "", ui::table::Caption()},
+              {Group(), "grpBanco", "GroupBox1", "", "", Editor()},
+              {New(DBEdit3, campo("CODIGO_BANCO")), "DBEdit3", "grpBanco", "", "", Beside(8)},
+              {New(SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpBanco", "", "Pesquisa Banco", Beside(),
+               On(&F::SpeedButton12Click)},
+              {New(DBText2, forms::TextoDe("DESCRICAO")), "DBText2", "grpBanco", "", "", Beside(28)},
+              {New(SpeedButton3, forms::BotaoDeBarra), "SpeedButton3", "grpBanco", "Contas", "Pesquisa Bancos",
+               Beside(), On(&F::SpeedButton3Click)},
+              {Spring(), "", "grpBanco", "", "", Beside()},
+              {New(Label8), "Label8", "GroupBox1", "Agência", "", ui::table::Caption()},
+              {Group(), "grpAgencia", "GroupBox1", "", "", Editor()},
+              {New(DBEdit4, campo("AGENCIA")), "DBEdit4", "grpAgencia", "", "", Beside(10)},
+              {New(Label9), "Label9", "grpAgencia", "Dígito", "", Beside()},
+              {New(DBEdit8, campo("DIGITO_AGENCIA")), "DBEdit8", "grpAgencia", "", "", Beside(3)},
+              {Spring(), "", "grpAgencia", "", "", Beside()},
+              {New(Label10), "Label10", "GroupBox1", "Conta", "", ui::table::Caption()},
+              {Group(), "grpConta", "GroupBox1", "", "", Editor()},
+              {New(DBEdit5, campo("CONTA")), "DBEdit5", "grpConta", "", "", Beside(16)},
+              {New(Label11), "Label11", "grpConta", "Dígito", "", Beside()},
+              {New(DBEdit9, campo("DIGITO_CONTA")), "DBEdit9", "grpConta", "", "", Beside(3)},
+              {Spring(), "", "grpConta", "", "", Beside()},
+              {New(DBRadioGroup1,
+                   [](ui::TDBRadioGroup& g) {
+                       g.AddItem("Conta Corrente");
+                       g.AddItem("Conta Poupança");
+                       g.SetValues({"1", "2"});
+                       g.SetColumns(2);
+                       g.SetDataField("TIPO_CONTA");
+                   }),
+               "DBRadioGroup1", "GroupBox1", "Tipo", "", Line(50)},
+          },
+          Flush());
     // F3 in the bank code runs its search.
     Build(*this, {Bind("DBEdit3", {Exit(&F::DBEdit3Exit), KeyClicks(ui::VK_F3, "SpeedButton12")})});
     // The bar's order: "&Grava", then "&Sair".
@@ -218,8 +222,11 @@ double TF_OrdemCompraContaFavorecido::resolveConta()
     Consulta existente("select /*PRG# 3357*/ id_conta_corrente_entidade from zepta_fin.conta_corrente_entidade"
                        " where id_entidade = :e and codigo_banco = :b and conta = :c and agencia = :a"
                        " order by id_conta_corrente_entidade");
-    db::Query& q =
-        existente.valor("E", vendedor).valor("B", v("CODIGO_BANCO")).valor("C", v("CONTA")).valor("A", v("AGENCIA")).abre();
+    db::Query& q = existente.valor("E", vendedor)
+                       .valor("B", v("CODIGO_BANCO"))
+                       .valor("C", v("CONTA"))
+                       .valor("A", v("AGENCIA"))
+                       .abre();
     if (!q.IsEmpty()) {
         const double id = q.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").AsFloat();
         if (!vazio(c.FieldByName("CNPJ_CPF_FAVORECIDO")))
@@ -308,8 +315,10 @@ ui::TForm* ContaFavorecidoDemonstracao(ui::Component* owner)
     if (F_OrdemCompraDetalhe == nullptr)
         DetalheDemonstracao(owner);
     TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
-    if (!d.Q_AcertoContasBancarias.Active())
+    if (!d.Q_AcertoContasBancarias.Active()) {
+        d.Q_AcertoContasBancarias.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(d.IdOrdem());
         d.Q_AcertoContasBancarias.Open();
+    }
     if (!d.Q_AcertoContasBancarias.InEditMode())
         d.Q_AcertoContasBancarias.Append();
     return ui::TForm::Create<TF_OrdemCompraContaFavorecido>(owner, d);

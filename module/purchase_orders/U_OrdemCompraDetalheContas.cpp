@@ -87,10 +87,11 @@ void TF_OrdemCompraDetalhe::ligaContasBancarias()
     btn_ExcluiContaBancaria->SetHint("Exclui Conta Bancária da Ordem de Compra");
     using namespace ui::table;
     using F = TF_OrdemCompraDetalhe;
-    Build(*this, {
-                     Bind("btn_NovoContaBancaria", On(&F::btn_NovoContaBancariaClick)),
-                     Bind("btn_ExcluiContaBancaria", On(&F::btn_ExcluiContaBancariaClick)),
-                 });
+    Build(*this,
+          {
+              Bind("btn_NovoContaBancaria", On(&F::btn_NovoContaBancariaClick)),
+              Bind("btn_ExcluiContaBancaria", On(&F::btn_ExcluiContaBancariaClick)),
+          });
 }
 
 void TF_OrdemCompraDetalhe::Q_AcertoContasBancariasNewRecord(db::DataSet& d)
@@ -132,8 +133,7 @@ void TF_OrdemCompraDetalhe::btn_NovoContaBancariaClick(ui::Component*)
 
 void TF_OrdemCompraDetalhe::btn_ExcluiContaBancariaClick(ui::Component*)
 {
-    if (!btn_ExcluiContaBancaria->Enabled() || !Q_AcertoContasBancarias.Active() ||
-        Q_AcertoContasBancarias.IsEmpty())
+    if (!btn_ExcluiContaBancaria->Enabled() || !Q_AcertoContasBancarias.Active() || Q_AcertoContasBancarias.IsEmpty())
         return;
     if (ui::MessageDlg("Deseja reamlmente excluir a conta bancária do favorecido selecionada?",
                        ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)

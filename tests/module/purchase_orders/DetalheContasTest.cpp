@@ -70,7 +70,10 @@ protected:
         return conta(std::string("SELECT COUNT(*) FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE WHERE ID_ENTIDADE = :e AND ") +
                      condicao);
     }
-    double links() { return conta("SELECT COUNT(*) FROM ZEPTA_PEC.ACERTO_CONTA_BANCARIA WHERE ID_ORDEM_COMPRA_GADO = :id"); }
+    double links()
+    {
+        return conta("SELECT COUNT(*) FROM ZEPTA_PEC.ACERTO_CONTA_BANCARIA WHERE ID_ORDEM_COMPRA_GADO = :id");
+    }
     std::string fornecedor(const char* coluna)
     {
         return db()
