@@ -73,13 +73,14 @@ TEST_F(ContasVista, NovaContaDigitadaEGravadaApareceNaGrade)
     ASSERT_TRUE(viu);
 
     EXPECT_EQ(grade->model()->rowCount(), antes + 1);
-    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ACERTO_CONTA_BANCARIA A, ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C"
-                              " WHERE C.ID_CONTA_CORRENTE_ENTIDADE = A.ID_CONTA_CORRENTE_ENTIDADE"
-                              " AND A.ID_ORDEM_COMPRA_GADO = :id AND C.CODIGO_BANCO = 237 AND C.AGENCIA = '0777'"
-                              " AND C.CONTA = '5544332' AND C.DIGITO_CONTA = '1' AND C.ATIVA = 1",
-                              {{"id", platform::db::Value(id)}})
-                  .asNumber(),
-              1);
+    EXPECT_EQ(
+        db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ACERTO_CONTA_BANCARIA A, ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C"
+                        " WHERE C.ID_CONTA_CORRENTE_ENTIDADE = A.ID_CONTA_CORRENTE_ENTIDADE"
+                        " AND A.ID_ORDEM_COMPRA_GADO = :id AND C.CODIGO_BANCO = 237 AND C.AGENCIA = '0777'"
+                        " AND C.CONTA = '5544332' AND C.DIGITO_CONTA = '1' AND C.ATIVA = 1",
+                        {{"id", platform::db::Value(id)}})
+            .asNumber(),
+        1);
 }
 
 } // namespace
