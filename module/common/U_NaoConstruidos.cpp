@@ -10,7 +10,6 @@ namespace zepta {
 std::span<const NaoConstruido> NaoConstruidos()
 {
     static const NaoConstruido lista[] = {
-        {"the payee bank accounts", {{"F_OrdemCompraDetalhe", {"btn_NovoContaBancaria", "btn_ExcluiContaBancaria"}}}},
         {"discount tables, live-weight negotiation and settlements",
          {{"F_OrdemCompraDetalhe",
            {"btnIncluirTabelaDesconto", "btnAlterarTabelaDesconto", "bNegociacaoPesoVivoLote", "btnAcerto"}}}},

@@ -31,6 +31,7 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
+#include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
@@ -263,6 +264,7 @@ void RegistraFormularios()
     RegistraFormulario("TF_JustificativaOrdemCompraGado", simples<purchase_orders::TF_JustificativaOrdemCompraGado>());
     RegistraFormulario("TF_OrdemCompraItens", purchase_orders::ItensDemonstracao);
     RegistraFormulario("TF_OrdemCompraAdiantamento", purchase_orders::AdiantamentoDemonstracao);
+    RegistraFormulario("TF_OrdemCompraContaFavorecido", purchase_orders::ContaFavorecidoDemonstracao);
     RegistraFormulario("TF_OrdemCompraJustificativaPreco",
                        simples<purchase_orders::TF_OrdemCompraJustificativaPreco>());
     RegistraFormulario("TF_OrdemCompraDetalheJustificativa",

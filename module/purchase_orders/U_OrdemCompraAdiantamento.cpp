@@ -51,6 +51,21 @@ db::Variant pesquisa(const std::string& sql, int coluna)
 
 bool vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
 
+ContaFavorecido ContaDoAdiantamento(const db::DataSet& a)
+{
+    const auto f = [&a](const char* nome) { return a.FieldByName(nome).Value(); };
+    return {.Favorecido = f("Favorecido"),
+            .Documento = f("CNPJ_CPF_FAVORECIDO"),
+            .Banco = f("Banco"),
+            .Agencia = f("Agência"),
+            .DigitoAgencia = f("DIGITO_AGENCIA"),
+            .Conta = f("Conta Corrente"),
+            .DigitoConta = f("DIGITO_CONTA_CORRENTE"),
+            .TipoConta = f("TIPO_CONTA"),
+            .TipoPessoa = f("TIPO_PESSOA_FAVORECIDO"),
+            .IdConta = {}};
+}
+
 } // namespace
 
 TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(ui::Component* owner, TF_OrdemCompraDetalhe& detalhe)
@@ -377,10 +392,10 @@ void TF_OrdemCompraAdiantamento::SpeedButton2Click(ui::Component*)
     DBEdit7Exit(DBEdit7);
 }
 
-void TF_OrdemCompraAdiantamento::SpeedButton3Click(ui::Component*)
+std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedorId)
 {
     // The pick answers the account's key ("C" and its id) or the supplier row ("F" and its code).
-    const std::string vendedor = inteiro(detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").AsFloat());
+    const std::string vendedor = inteiro(vendedorId.isNull() ? 0 : vendedorId.asNumber());
     const std::string sql =
         " select /*PRG# 3357*/ c.codigo_banco \"Banco\", b.nome \"Descrição\", c.agencia \"Agência\","
         " c.digito_agencia \"Dígito Agência\", c.conta \"Conta\", c.digito_conta \"Dígito Conta\","
@@ -403,30 +418,47 @@ void TF_OrdemCompraAdiantamento::SpeedButton3Click(ui::Component*)
         " and nvl(c.digito_conta, ' ') = nvl(f.digito_conta_corrente, ' ')) ";
     const db::Variant v = pesquisa(sql, 12);
     const std::string chave = v.isNull() ? "" : v.asText();
-    if (chave.size() > 1) {
-        const bool conta = chave[0] == 'C';
-        Consulta c(conta ? "select /*PRG# 3357*/ c.nome favorecido, c.cnpj_cpf_favorecido documento, c.codigo_banco,"
-                           " c.agencia, c.digito_agencia, c.conta, c.digito_conta, c.tipo_conta,"
-                           " c.tipo_pessoa_favorecido tipo_pessoa"
-                           " from zepta_fin.conta_corrente_entidade c where c.id_conta_corrente_entidade = :k"
-                         : "select /*PRG# 3357*/ f.razao_social favorecido, f.cgc documento, f.codigo_banco,"
-                           " f.codigo_agencia agencia, f.digito_agencia, f.conta_corrente_fornecedor conta,"
-                           " f.digito_conta_corrente digito_conta, f.tipo_conta, 'J' tipo_pessoa"
-                           " from zepta_mat.fornecedor f where f.codigo_fornecedor = :k");
-        db::Query& q = c.valor("K", db::Variant(chave.substr(1))).abre();
-        if (!q.IsEmpty()) {
-            db::Query& a = adiantamento();
-            a.FieldByName("Favorecido").SetValue(q.FieldByName("FAVORECIDO").Value());
-            a.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(q.FieldByName("DOCUMENTO").Value());
-            a.FieldByName("Banco").SetValue(q.FieldByName("CODIGO_BANCO").Value());
-            DBEdit3Exit(DBEdit3);
-            a.FieldByName("Agência").SetValue(q.FieldByName("AGENCIA").Value());
-            a.FieldByName("DIGITO_AGENCIA").SetValue(q.FieldByName("DIGITO_AGENCIA").Value());
-            a.FieldByName("Conta Corrente").SetValue(q.FieldByName("CONTA").Value());
-            a.FieldByName("DIGITO_CONTA_CORRENTE").SetValue(q.FieldByName("DIGITO_CONTA").Value());
-            a.FieldByName("TIPO_CONTA").SetValue(q.FieldByName("TIPO_CONTA").Value());
-            a.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(q.FieldByName("TIPO_PESSOA").Value());
-        }
+    if (chave.size() < 2)
+        return std::nullopt;
+    const bool conta = chave[0] == 'C';
+    Consulta c(conta ? "select /*PRG# 3357*/ c.nome favorecido, c.cnpj_cpf_favorecido documento, c.codigo_banco,"
+                       " c.agencia, c.digito_agencia, c.conta, c.digito_conta, c.tipo_conta,"
+                       " c.tipo_pessoa_favorecido tipo_pessoa, c.id_conta_corrente_entidade id_conta"
+                       " from zepta_fin.conta_corrente_entidade c where c.id_conta_corrente_entidade = :k"
+                     : "select /*PRG# 3357*/ f.razao_social favorecido, f.cgc documento, f.codigo_banco,"
+                       " f.codigo_agencia agencia, f.digito_agencia, f.conta_corrente_fornecedor conta,"
+                       " f.digito_conta_corrente digito_conta, f.tipo_conta, 'J' tipo_pessoa, null id_conta"
+                       " from zepta_mat.fornecedor f where f.codigo_fornecedor = :k");
+    db::Query& q = c.valor("K", db::Variant(chave.substr(1))).abre();
+    if (q.IsEmpty())
+        return std::nullopt;
+    const auto f = [&q](const char* nome) { return q.FieldByName(nome).Value(); };
+    return ContaFavorecido {.Favorecido = f("FAVORECIDO"),
+                            .Documento = f("DOCUMENTO"),
+                            .Banco = f("CODIGO_BANCO"),
+                            .Agencia = f("AGENCIA"),
+                            .DigitoAgencia = f("DIGITO_AGENCIA"),
+                            .Conta = f("CONTA"),
+                            .DigitoConta = f("DIGITO_CONTA"),
+                            .TipoConta = f("TIPO_CONTA"),
+                            .TipoPessoa = f("TIPO_PESSOA"),
+                            .IdConta = f("ID_CONTA")};
+}
+
+void TF_OrdemCompraAdiantamento::SpeedButton3Click(ui::Component*)
+{
+    if (auto c = EscolheContaFavorecido(detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value())) {
+        db::Query& a = adiantamento();
+        a.FieldByName("Favorecido").SetValue(c->Favorecido);
+        a.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(c->Documento);
+        a.FieldByName("Banco").SetValue(c->Banco);
+        DBEdit3Exit(DBEdit3);
+        a.FieldByName("Agência").SetValue(c->Agencia);
+        a.FieldByName("DIGITO_AGENCIA").SetValue(c->DigitoAgencia);
+        a.FieldByName("Conta Corrente").SetValue(c->Conta);
+        a.FieldByName("DIGITO_CONTA_CORRENTE").SetValue(c->DigitoConta);
+        a.FieldByName("TIPO_CONTA").SetValue(c->TipoConta);
+        a.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(c->TipoPessoa);
     }
     AplicaTipoPessoa();
 }
@@ -457,7 +489,7 @@ void TF_OrdemCompraAdiantamento::B_GravaClick(ui::Component*)
         // The supplier's bank data are written with the advance, or not at all.
         db::OwnTransaction transacao(BaseDados());
         if (fornecedor)
-            detalhe_.GravaContaNoFornecedor(a, rdgTipoFavorecido->Value());
+            detalhe_.GravaContaNoFornecedor(ContaDoAdiantamento(a), rdgTipoFavorecido->Value());
         Grava();
         transacao.commit();
     }

@@ -13,11 +13,22 @@
 #include "platform/ui/data/DBControls.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zepta::purchase_orders {
 
 class TF_OrdemCompraDetalhe;
+
+// A payee's bank account, as a pick or a row gives it.
+struct ContaFavorecido {
+    platform::db::Variant Favorecido, Documento, Banco, Agencia, DigitoAgencia, Conta, DigitoConta, TipoConta,
+        TipoPessoa;
+    platform::db::Variant IdConta; // the registered account's key; none for the supplier's own data
+};
+// The global search over the seller's active registered accounts and the supplier's own bank data
+// (when no registered account has them); the account chosen, read again by its key.
+std::optional<ContaFavorecido> EscolheContaFavorecido(const platform::db::Variant& vendedor);
 
 // The advance sheet: one row of the texts it prints, and its page report.
 struct TFolhaAdiantamento {

@@ -204,13 +204,6 @@ const char* const kTabelaDesconto[] = {
     " order by o.id_oc_tabela_desconto",
 };
 
-const char* const kContasBancarias[] = {
-    "select /*PRG# 3362*/ a.id_acerto_conta_bancaria, a.id_ordem_compra_gado, a.id_conta_corrente_entidade",
-    "  from zepta_pec.acerto_conta_bancaria a",
-    " where a.id_ordem_compra_gado = :id_ordem_compra_gado",
-    " order by a.id_acerto_conta_bancaria",
-};
-
 const char* const kPropriedadeRural[] = {
     "select /*PRG# 3362*/ p.id_propriedade_rural, p.roteiro",
     "  from zepta_pec.propriedade_rural p",
@@ -305,6 +298,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     ligaItensDialogo();
     ligaMonitoramento();
     ligaAdiantamentos();
+    ligaContasBancarias();
     OnDestroy = [this](ui::Component*) {
         liberaDialogoAdiantamento();
         if (prioridade_ != nullptr) {
@@ -367,8 +361,6 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     PreparaConsulta(Q_Atualiza_Pesos, "Q_Atualiza_Pesos", kAtualizaPesos);
     PreparaConsulta(Q_TabelaDesconto, "Q_TabelaDesconto", kTabelaDesconto);
     DS_TabelaDesconto.SetDataSet(&Q_TabelaDesconto);
-    PreparaConsulta(Q_AcertoContasBancarias, "Q_AcertoContasBancarias", kContasBancarias);
-    DS_AcertoContasBancarias.SetDataSet(&Q_AcertoContasBancarias);
     PreparaConsulta(Q_PropriedadeRural, "Q_PropriedadeRural", kPropriedadeRural);
     DS_PropriedadeRural.SetDataSet(&Q_PropriedadeRural);
     PreparaConsulta(Q_ContratoVenda, "Q_ContratoVenda", kContratoVenda);

@@ -27,6 +27,7 @@ namespace zepta::purchase_orders {
 class TF_OrdemCompraDetalhe;
 class TF_OrdemCompra;
 class TF_OrdemCompraAdiantamento;
+struct ContaFavorecido;
 
 // What the detail works on, given by the screen that creates it: the order rows (the current one
 // is the order edited) with the data source its controls show, the selected company's row, the
@@ -436,9 +437,16 @@ public:
     // CIDADE, FAX (the phone), CGC, INSCRICAO_ESTADUAL, ID_PAIS; reopened by the receipt.
     platform::db::Query Q_Empresa;
     void SpeedButton8Click(platform::ui::Component* Sender); // the advance receipt
-    // The advance's bank data into the seller's supplier row (with an audit row) and the person
-    // type into the payee's own account; inside the caller's transaction.
-    void GravaContaNoFornecedor(platform::db::DataSet& adiantamento, const std::string& tipoPessoa);
+    // ---- the settlement's payee bank accounts (U_OrdemCompraDetalheContas.cpp) ----
+    platform::db::UpdateSQL UpdAcertoContasBancarias;
+    void btn_NovoContaBancariaClick(platform::ui::Component* Sender);
+    void btn_ExcluiContaBancariaClick(platform::ui::Component* Sender);
+    void Q_AcertoContasBancariasNewRecord(platform::db::DataSet& DataSet);
+    void ligaContasBancarias();
+    // The payee's bank data into the seller's supplier row (with an audit row; only when
+    // `fornecedor`) and the person type into the payee's own account; inside the caller's
+    // transaction.
+    void GravaContaNoFornecedor(const ContaFavorecido& conta, const std::string& tipoPessoa, bool fornecedor = true);
     bool aprovacaoOrdemCompra();
     void ligaAdiantamentos();
 

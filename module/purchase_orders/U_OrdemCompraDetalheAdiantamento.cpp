@@ -419,35 +419,36 @@ bool TF_OrdemCompraDetalhe::ValidaContaFavorecido(double CodEntidade, double Ban
                 .temLinha();
 }
 
-void TF_OrdemCompraDetalhe::GravaContaNoFornecedor(db::DataSet& d, const std::string& tipoPessoa)
+void TF_OrdemCompraDetalhe::GravaContaNoFornecedor(const ContaFavorecido& c, const std::string& tipoPessoa,
+                                                   bool fornecedor)
 {
     const db::Variant vendedor = MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
+    const auto txt = [](const db::Variant& v) { return v.isNull() ? std::string() : v.asText(); };
     Consulta antes("select /*PRG# 3357*/ codigo_fornecedor, codigo_banco, codigo_agencia, digito_agencia,"
                    " conta_corrente_fornecedor, digito_conta_corrente, tipo_conta from zepta_mat.fornecedor"
                    " where id_entidade = :e");
     db::Query& a = antes.valor("E", vendedor).abre();
-    if (!a.IsEmpty()) {
+    if (fornecedor && !a.IsEmpty()) {
         db::Query u;
         PreparaConsulta(u,
                         "update /*PRG# 3357*/ zepta_mat.fornecedor set codigo_banco = :b, codigo_agencia = :a,"
                         " digito_agencia = :da, conta_corrente_fornecedor = :c, digito_conta_corrente = :dc,"
                         " tipo_conta = :tc where id_entidade = :e");
-        u.ParamByName("B").SetValue(d.FieldByName("Banco").Value());
-        u.ParamByName("A").SetValue(d.FieldByName("Agência").Value());
-        u.ParamByName("DA").SetValue(d.FieldByName("DIGITO_AGENCIA").Value());
-        u.ParamByName("C").SetValue(d.FieldByName("Conta Corrente").Value());
-        u.ParamByName("DC").SetValue(d.FieldByName("DIGITO_CONTA_CORRENTE").Value());
-        u.ParamByName("TC").SetValue(d.FieldByName("TIPO_CONTA").Value());
+        u.ParamByName("B").SetValue(c.Banco);
+        u.ParamByName("A").SetValue(c.Agencia);
+        u.ParamByName("DA").SetValue(c.DigitoAgencia);
+        u.ParamByName("C").SetValue(c.Conta);
+        u.ParamByName("DC").SetValue(c.DigitoConta);
+        u.ParamByName("TC").SetValue(c.TipoConta);
         u.ParamByName("E").SetValue(vendedor);
         u.ExecSQL();
         std::string log = "Fornecedor: " + a.FieldByName("CODIGO_FORNECEDOR").AsString() +
-            "; Banco: " + a.FieldByName("CODIGO_BANCO").AsString() + " -> " + texto(d, "Banco") +
+            "; Banco: " + a.FieldByName("CODIGO_BANCO").AsString() + " -> " + txt(c.Banco) +
             "; Agência: " + a.FieldByName("CODIGO_AGENCIA").AsString() + "-" +
-            a.FieldByName("DIGITO_AGENCIA").AsString() + " -> " + texto(d, "Agência") + "-" +
-            texto(d, "DIGITO_AGENCIA") + "; Conta: " + a.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString() + "-" +
-            a.FieldByName("DIGITO_CONTA_CORRENTE").AsString() + " -> " + texto(d, "Conta Corrente") + "-" +
-            texto(d, "DIGITO_CONTA_CORRENTE") + "; Tipo Conta: " + a.FieldByName("TIPO_CONTA").AsString() + " -> " +
-            texto(d, "TIPO_CONTA");
+            a.FieldByName("DIGITO_AGENCIA").AsString() + " -> " + txt(c.Agencia) + "-" + txt(c.DigitoAgencia) +
+            "; Conta: " + a.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString() + "-" +
+            a.FieldByName("DIGITO_CONTA_CORRENTE").AsString() + " -> " + txt(c.Conta) + "-" + txt(c.DigitoConta) +
+            "; Tipo Conta: " + a.FieldByName("TIPO_CONTA").AsString() + " -> " + txt(c.TipoConta);
         RegistraLogAuditoria(log, "update", payables::kFormularioFornecedor);
     }
     // Only the payee's own account takes the person type.
@@ -457,9 +458,9 @@ void TF_OrdemCompraDetalhe::GravaContaNoFornecedor(db::DataSet& d, const std::st
                     " where id_entidade = :e and codigo_banco = :b and agencia = :a and conta = :c");
     p.ParamByName("T").SetAsString(tipoPessoa);
     p.ParamByName("E").SetValue(vendedor);
-    p.ParamByName("B").SetValue(d.FieldByName("Banco").Value());
-    p.ParamByName("A").SetValue(d.FieldByName("Agência").Value());
-    p.ParamByName("C").SetValue(d.FieldByName("Conta Corrente").Value());
+    p.ParamByName("B").SetValue(c.Banco);
+    p.ParamByName("A").SetValue(c.Agencia);
+    p.ParamByName("C").SetValue(c.Conta);
     p.ExecSQL();
 }
 
