@@ -255,6 +255,10 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         t.push_back(std::move(r));
     for (Row& r : linhasPagamentos())
         t.push_back(std::move(r));
+    for (Row& r : linhasOcorrencias())
+        t.push_back(std::move(r));
+    for (Row& r : linhasAnexos())
+        t.push_back(std::move(r));
     for (Row& r : linhasHistoricos())
         t.push_back(std::move(r));
     Build(*this, t, Flush());
@@ -262,6 +266,8 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     criaNotas();
     criaHistoricos();
     criaPagamentos();
+    criaOcorrencias();
+    criaAnexos();
     criaCabecalho();
     ToolButton1->BringToFront();
     B_Sair->BringToFront();
@@ -444,6 +450,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     ReabreNotasEntrada();
     ReabreHistoricos();
     ReabreHistoricoPagamento();
+    ReabreOcorrencias();
+    ReabreAnexos();
     rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
     MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
     MostraFechamentoCambio();
