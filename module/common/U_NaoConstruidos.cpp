@@ -13,7 +13,6 @@ std::span<const NaoConstruido> NaoConstruidos()
         {"the slaughter-schedule change", {{"F_OrdemCompraDetalhe", {"SpeedButton39"}}}},
         {"the payee bank accounts", {{"F_OrdemCompraDetalhe", {"btn_NovoContaBancaria", "btn_ExcluiContaBancaria"}}}},
         {"the settlement report", {{"F_OrdemCompraDetalhe", {"SpeedButton5"}}}},
-        {"reclassification of weighings and lot closing", {{"F_OrdemCompraDetalhe", {"SpeedButton4"}}}},
         {"discount tables, live-weight negotiation and settlements",
          {{"F_OrdemCompraDetalhe",
            {"btnIncluirTabelaDesconto", "btnAlterarTabelaDesconto", "bNegociacaoPesoVivoLote", "btnAcerto"}}}},
