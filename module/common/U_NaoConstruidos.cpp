@@ -10,7 +10,6 @@ namespace zepta {
 std::span<const NaoConstruido> NaoConstruidos()
 {
     static const NaoConstruido lista[] = {
-        {"the slaughter-schedule change", {{"F_OrdemCompraDetalhe", {"SpeedButton39"}}}},
         {"the payee bank accounts", {{"F_OrdemCompraDetalhe", {"btn_NovoContaBancaria", "btn_ExcluiContaBancaria"}}}},
         {"the settlement report", {{"F_OrdemCompraDetalhe", {"SpeedButton5"}}}},
         {"discount tables, live-weight negotiation and settlements",
