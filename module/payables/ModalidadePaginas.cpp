@@ -495,6 +495,53 @@ bool PaginaComLampada(const char* Pagina)
     return false;
 }
 
+const char* const MsgBancoNaoEncontrado = "Banco não encontrado. Verifique!";
+const char* const MsgBancoFornecedorNaoLocalizado = "Banco do Fornecedor não Localizado! Por favor, verifique!";
+
+RegraBancoFornecedor RegraBancoFornecedorDoBanco(int Banco, bool Cnab240)
+{
+    RegraBancoFornecedor r;
+    switch (Banco) {
+    case 1:
+        r.VazioMantemNome = true;
+        r.BancoUmSemCompensacao = true;
+        break;
+    case 237:
+        r.AvisaSemNome = Cnab240;
+        break;
+    case 756:
+        r.ErrosDaConsulta = true;
+        r.F3NoTipo = false;
+        break;
+    case 41:
+    case 422:
+    case 637:
+        r.ErrosDaConsulta = true;
+        r.RecusaDesconhecido = true;
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+const std::vector<FilialCitibank>& FiliaisCitibank()
+{
+    static const std::vector<FilialCitibank> f = {
+        {"001", "SÃO PAULO"},    {"003", "RIO DE JANEIRO"}, {"004", "CAMPINAS"},       {"006", "RECIFE"},
+        {"007", "SALVADOR"},     {"008", "BRASILIA"},       {"009", "BELO HORIZONTE"}, {"010", "CURITUBA"},
+        {"011", "PORTO ALEGRE"}, {"016", "RIBEIRÃO PRETO"}, {"021", "CAMPO GRANDE"}};
+    return f;
+}
+
+std::string FilialCitibankDoCodigo(const std::string& Codigo)
+{
+    for (const FilialCitibank& f : FiliaisCitibank())
+        if (Codigo == f.Codigo)
+            return f.Filial;
+    return {};
+}
+
 const char* const MsgContaIncompleta = "Somente um crédito em conta com banco, agência e conta informados pode "
                                        "atualizar o cadastro do fornecedor!";
 

@@ -115,6 +115,29 @@ extern const char* const MsgLeitorSemBanco;
 inline constexpr const char* kLeitorAtivado = "Leitor CodBar ativado";
 inline constexpr const char* kLeitorDesativado = "Leitor CodBar desativado";
 
+// The payee-bank lookups of a bank tab's pages (the bank-slip page's bank and bar-code type, the
+// account-credit page's bank): how the tab differs from the common rule.
+struct RegraBancoFornecedor {
+    bool AvisaSemNome = false; // a number not in the registry: an error, the focus back, no abort
+    bool RecusaDesconhecido = false; // account credit: a number not in the registry is refused
+    bool VazioMantemNome = false; // account credit: an empty bank leaves BANCO_CREDITO as it is
+    bool BancoUmSemCompensacao = false; // account credit: bank 1 empties CODIGO_COMPENSACAO
+    bool ErrosDaConsulta = false; // a lookup that fails is an error (elsewhere: logged, empty)
+    bool F3NoTipo = true; // F3 in the bar-code-type edit clicks its search
+};
+RegraBancoFornecedor RegraBancoFornecedorDoBanco(int Banco, bool Cnab240);
+extern const char* const MsgBancoNaoEncontrado;
+extern const char* const MsgBancoFornecedorNaoLocalizado;
+
+// The Citibank branches: code and city.
+struct FilialCitibank {
+    const char* Codigo;
+    const char* Filial;
+};
+const std::vector<FilialCitibank>& FiliaisCitibank();
+// The city of a branch code, empty when none has it.
+std::string FilialCitibankDoCodigo(const std::string& Codigo);
+
 // Writing the row's payee account or PIX key back to the supplier.
 struct EntradaAtualizaFornecedor {
     std::optional<int> Banco;

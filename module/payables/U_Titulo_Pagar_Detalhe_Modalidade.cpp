@@ -63,6 +63,21 @@ std::optional<int> inteiro(const db::Field& f)
     return static_cast<int>(f.AsFloat());
 }
 
+// The oldest global search on a statement of the screen: the column `resultado` of the chosen
+// row, Null when nothing was chosen. The bank of a type search travels bound.
+db::Variant pesquisa(const std::string& sql, int resultado, bool palavras, const ParametrosSQL& parametros = {})
+{
+    forms::TF_PesquisaGlobal& d = *forms::F_PesquisaGlobal;
+    d.Query.Close();
+    NaBaseDados(d.Query);
+    d.Query.SQL().SetText(sql);
+    for (const auto& [nome, valor] : parametros)
+        d.Query.ParamByName(nome).SetValue(valor);
+    d.ResultField = resultado;
+    d.WordSearch = palavras;
+    return d.Open();
+}
+
 bool emEdicao(const db::DataSet& d)
 {
     return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
@@ -240,9 +255,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Gerado<ui::TLabel>(), "lblBanco" + n, n, "Banco", "", ui::table::Caption()});
                 t.push_back({Group(), g, n, "", "", Editor()});
                 t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CODIGO_BANCO_FORNECEDOR")), "dbeBanco" + n, g, "",
-                             "", Beside(6)});
-                t.push_back(
-                    {Gerado<ui::TSpeedButton>(forms::BotaoLupa), "psqBanco" + n, g, "", "Pesquisa Banco", Beside()});
+                             "", Beside(6), Exit(&F::BancoFornecedorExit)});
+                t.push_back({Gerado<ui::TSpeedButton>(forms::BotaoLupa), "psqBanco" + n, g, "", "Pesquisa Banco",
+                             Beside(), On(&F::PesquisaBancoClick)});
+                t.push_back(Bind("dbeBanco" + n, {KeyClicks(ui::VK_F3, "psqBanco" + n)}));
                 t.push_back({Gerado<ui::TDBText>([](ui::TDBText& x) {
                                  x.SetDataField("BANCO_CREDITO");
                                  x.SetAutoSize(false);
@@ -262,6 +278,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("DIGITO_CONTA_FORNECEDOR")), "dbDigCcForn" + n, c,
                              "", "", Beside(3)});
                 t.push_back({Spring(), "", c, "", "", Beside()});
+                if (n == "TabCreditoCCCtb") {
+                    // The Citibank branch, for its form "073".
+                    t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), "pnlFilialCCCtb", n, "", "", Line()});
+                    t.push_back({Gerado<ui::TLabel>(), "lblCodigoFilialCtb", "pnlFilialCCCtb", "Código Filial", "",
+                                 ui::table::Caption()});
+                    t.push_back({Group(), "grpFilialCtb", "pnlFilialCCCtb", "", "", Editor()});
+                    t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CODIGO_FILIAL")), "dbeFilialCitiBank",
+                                 "grpFilialCtb", "", "", Beside(6), Exit(&F::dbeFilialCitiBankExit)});
+                    t.push_back({Gerado<ui::TSpeedButton>(forms::BotaoLupa), "psqFilialCitiBank", "grpFilialCtb", "",
+                                 "Pesquisa Filial", Beside(), On(&F::psqFilialCitiBankClick)});
+                    t.push_back(Bind("dbeFilialCitiBank", {KeyClicks(ui::VK_F3, "psqFilialCitiBank")}));
+                    t.push_back({Gerado<ui::TLabel>(), "lblFilialCitiBank", "grpFilialCtb", "", "", Beside(30)});
+                    t.push_back({Spring(), "", "grpFilialCtb", "", "", Beside()});
+                }
                 break;
             }
             case TipoPagina::Boleto:
@@ -269,6 +299,34 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
             case TipoPagina::Terceiro:
             case TipoPagina::Dda: {
                 const bool boleto = p.Tipo == TipoPagina::Boleto || p.Tipo == TipoPagina::Terceiro;
+                if (boleto) {
+                    // The slip's issuing bank and its bar-code type, each with its search.
+                    const std::string g = "grpBanco" + n, gt = "grpTipoCodBar" + n;
+                    t.push_back({Gerado<ui::TLabel>(), "lblBanco" + n, n, "Banco", "", ui::table::Caption()});
+                    t.push_back({Group(), g, n, "", "", Editor()});
+                    t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CODIGO_BANCO_FORNECEDOR")), "dbeBanco" + n, g,
+                                 "", "", Beside(6), Exit(&F::BancoFornecedorExit)});
+                    t.push_back({Gerado<ui::TSpeedButton>(forms::BotaoLupa), "psqBanco" + n, g, "", "Pesquisa Banco",
+                                 Beside(), On(&F::PesquisaBancoClick)});
+                    t.push_back(Bind("dbeBanco" + n, {KeyClicks(ui::VK_F3, "psqBanco" + n)}));
+                    t.push_back({Gerado<ui::TLabel>(), "lblBancoForn" + n, g, "", "", Beside(34)});
+                    t.push_back({Spring(), "", g, "", "", Beside()});
+                    t.push_back({Gerado<ui::TLabel>(), "lblTipo" + n, n, "Tipo Cód. Barra", "", ui::table::Caption()});
+                    t.push_back({Group(), gt, n, "", "", Editor()});
+                    t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("ID_TIPO_CODBAR")), "dbeTipoCodBar" + n, gt, "",
+                                 "", Beside(6), Exit(&F::TipoCodBarExit)});
+                    t.push_back({Gerado<ui::TSpeedButton>(forms::BotaoLupa), "psqTipoCodBar" + n, gt, "",
+                                 "Pesquisa Tipo de Código de Barra", Beside(), On(&F::PesquisaTipoCodBarClick)});
+                    if (RegraBancoFornecedorDoBanco(a.Banco, a.Leiaute == LeiauteAba::Cnab240).F3NoTipo)
+                        t.push_back(Bind("dbeTipoCodBar" + n, {KeyClicks(ui::VK_F3, "psqTipoCodBar" + n)}));
+                    t.push_back({Gerado<ui::TLabel>(), "lblTipoCodBar" + n, gt, "", "", Beside(34)});
+                    t.push_back({Spring(), "", gt, "", "", Beside()});
+                }
+                const bool lampada = PaginaComLampada(p.Nome);
+                // The layout choice and the reader's lamp share a row.
+                const std::string gl = "grpLeitor" + n;
+                if (boleto || lampada)
+                    t.push_back({Group(), gl, n, "", "", Line()});
                 if (boleto)
                     // The slip's code as its bar code or as its typeable line.
                     t.push_back({Gerado<ui::TRadioGroup>([](ui::TRadioGroup& r) {
@@ -277,7 +335,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                                      r.SetColumns(2);
                                      r.SetItemIndex(0);
                                  }),
-                                 "rgTipoLayout" + n, n, " Tipo Lay-Out ", "", Line(40), On(&F::TipoLeiauteClick)});
+                                 "rgTipoLayout" + n, gl, " Tipo Lay-Out ", "", Beside(40), On(&F::TipoLeiauteClick)});
+                if (lampada) {
+                    // The reader's lamp: lit while its port is open.
+                    t.push_back({Gerado<ui::TLabel>([](ui::TLabel& l) { l.Font().SetColor(ui::clGray); }), "ComLed" + n,
+                                 gl, "●", "", Beside()});
+                    // The Bradesco slip's label names the state from the start, the others the reader.
+                    t.push_back({Gerado<ui::TLabel>(), "lblLeitor" + n, gl,
+                                 p.Tipo == TipoPagina::Terceiro ? kLeitorDesativado : "Leitor CodBar", "", Beside()});
+                }
+                if (boleto || lampada)
+                    t.push_back({Spring(), "", gl, "", "", Beside()});
                 t.push_back({Gerado<ui::TLabel>(), "lblCodigoBarras" + n, n,
                              boleto ? "Código de Barra" : "Código de Barras", "", ui::table::Caption()});
                 if (boleto)
@@ -298,21 +366,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                                  "dbeCodigoBarras" + n, n, "", "", Editor(56), Exit(&F::CodigoArrecadacaoExit)});
                 else
                     t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
-                if (PaginaComLampada(p.Nome)) {
-                    // The reader's lamp: lit while its port is open.
-                    const std::string g = "grpLeitor" + n;
-                    t.push_back({Group(), g, n, "", "", Line()});
-                    t.push_back({Gerado<ui::TLabel>([](ui::TLabel& l) { l.Font().SetColor(ui::clGray); }), "ComLed" + n,
-                                 g, "●", "", Beside()});
-                    // The Bradesco slip's label names the state from the start, the others the reader.
-                    t.push_back({Gerado<ui::TLabel>(), "lblLeitor" + n, g,
-                                 p.Tipo == TipoPagina::Terceiro ? kLeitorDesativado : "Leitor CodBar", "", Beside()});
-                    t.push_back({Spring(), "", g, "", "", Beside()});
-                }
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
                 t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
-                             "grdBoleto" + n, n, "", "", Fill(4)});
+                             "grdBoleto" + n, n, "", "", Fill(3)});
                 break;
             }
             case TipoPagina::Tributo:
@@ -380,7 +437,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
             PaginaControles pc;
             pc.Pagina = FindComponent<ui::TTabSheet>(p.Nome);
             pc.Tipo = p.Tipo;
+            pc.BancoFornecedor = FindComponent<ui::TDBEdit>(std::string("dbeBanco") + p.Nome);
             pc.PesquisaBanco = FindComponent<ui::TSpeedButton>(std::string("psqBanco") + p.Nome);
+            pc.RotuloBanco = FindComponent<ui::TLabel>(std::string("lblBancoForn") + p.Nome);
+            pc.TipoCodBar = FindComponent<ui::TDBEdit>(std::string("dbeTipoCodBar") + p.Nome);
+            pc.PesquisaTipoCodBar = FindComponent<ui::TSpeedButton>(std::string("psqTipoCodBar") + p.Nome);
+            pc.RotuloTipoCodBar = FindComponent<ui::TLabel>(std::string("lblTipoCodBar") + p.Nome);
             pc.CodigoBarras = FindComponent<ui::TEdit>(std::string("edtCodigoBarras") + p.Nome);
             pc.TipoLeiaute = FindComponent<ui::TRadioGroup>(std::string("rgTipoLayout") + p.Nome);
             pc.RotuloCodigo = FindComponent<ui::TLabel>(std::string("lblCodigoBarras") + p.Nome);
@@ -471,6 +533,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
             // A code the bank's table does not name: its first page, so the tab is never empty.
             mostraPagina(a, 0, false);
         }
+        if (def.Banco == 745)
+            if (auto* filial = FindComponent<ui::TPanel>("pnlFilialCCCtb")) {
+                // The branch only for form "073"; its label read when the credit page shows.
+                filial->SetVisible(sys::trim(codigo) == "073");
+                if (a.Lista[0].Pagina->TabVisible())
+                    dbeFilialCitiBankExit(filial);
+            }
     }
     valoresFavorecido();
 }
@@ -599,7 +668,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::bloqueiaFavorecido()
     for (AbaControles& a : Abas)
         for (PaginaControles& p : a.Lista)
             if (p.PesquisaBanco)
-                p.PesquisaBanco->SetEnabled(false); // the payee-bank lookups come with their own issue
+                p.PesquisaBanco->SetEnabled(!temFavorecido);
     for (ui::Component* c : ComponentList()) {
         if (auto* e = dynamic_cast<ui::TDBEdit*>(c)) {
             for (const char* f : kCamposFavorecido)
@@ -880,15 +949,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(ui::Component*)
 {
     if (DBEdit2->CanFocus())
         DBEdit2->SetFocus();
-    forms::TF_PesquisaGlobal& p = *forms::F_PesquisaGlobal;
-    p.Query.Close();
-    NaBaseDados(p.Query);
-    p.Query.SQL().SetText("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
-                          "  FROM Zepta_Fin.Banco\n"
-                          " WHERE REMESSA_PAGAMENTO_ELETRONICO is not null and Nome like :wordsearch");
-    p.ResultField = 2;
-    p.WordSearch = true;
-    const db::Variant r = p.Open();
+    const db::Variant r = pesquisa("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
+                                   "  FROM Zepta_Fin.Banco\n"
+                                   " WHERE REMESSA_PAGAMENTO_ELETRONICO is not null and Nome like :wordsearch",
+                                   2, true);
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (r.isNull() || !q.Active())
         return;
@@ -896,6 +960,225 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(ui::Component*)
         q.Edit();
     q.FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(r);
     DBEdit2Exit(SpeedButton6);
+}
+
+int TipoCodBarPadrao(const db::Variant& Banco)
+{
+    if (Banco.isNull())
+        return 0;
+    Consulta c("SELECT ID_TIPO_CODBAR FROM ZEPTA_FIN.TIPO_CODBAR"
+               " WHERE CODIGO_BANCO = :CODIGO_BANCO AND CODIGO_BARRA_PADRAO = 1 ORDER BY ID_TIPO_CODBAR");
+    c.valor("CODIGO_BANCO", Banco);
+    db::Query& r = c.abre();
+    return r.IsEmpty() ? 0 : static_cast<int>(r.Fields(0).AsFloat());
+}
+
+std::pair<std::size_t, TF_Titulo_Pagar_Detalhe_Modalidade::PaginaControles*>
+TF_Titulo_Pagar_Detalhe_Modalidade::paginaDe(ui::Component* controle)
+{
+    for (std::size_t i = 0; i < Abas.size(); ++i)
+        for (PaginaControles& p : Abas[i].Lista)
+            if (controle &&
+                (p.BancoFornecedor == controle || p.PesquisaBanco == controle || p.TipoCodBar == controle ||
+                 p.PesquisaTipoCodBar == controle))
+                return {i, &p};
+    return {0, nullptr};
+}
+
+std::string TF_Titulo_Pagar_Detalhe_Modalidade::nomeDoBanco(const db::Variant& banco, bool erros)
+{
+    if (banco.isNull() || sys::trim(banco.asText()).empty())
+        return {};
+    try {
+        const db::Variant nome = BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco);
+        return nome.isNull() ? std::string() : nome.asText();
+    } catch (const std::exception& e) {
+        if (erros)
+            throw;
+        std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the name of bank " << banco.asText()
+                  << " was not read: " << e.what() << '\n';
+        return {};
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(ui::Component* Sender)
+{
+    auto [aba, p] = paginaDe(Sender);
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!p || !p->BancoFornecedor || !q.Active())
+        return;
+    const AbaBanco& def = AbasBanco()[aba];
+    const RegraBancoFornecedor regra = RegraBancoFornecedorDoBanco(def.Banco, def.Leiaute == LeiauteAba::Cnab240);
+    db::Field& banco = q.FieldByName("CODIGO_BANCO_FORNECEDOR");
+    const bool semBanco = sys::trim(banco.AsString()).empty();
+    auto foca = [&] {
+        if (p->BancoFornecedor->CanFocus())
+            p->BancoFornecedor->SetFocus();
+    };
+    if (!p->TipoCodBar) {
+        // Account credit: the bank's name kept on the row.
+        db::Field& credito = q.FieldByName("BANCO_CREDITO");
+        if (regra.RecusaDesconhecido) {
+            if (sys::trim(p->BancoFornecedor->Text()).empty())
+                return;
+            const std::string nome = nomeDoBanco(banco.Value(), true);
+            if (nome.empty()) {
+                ui::MessageDlg(MsgBancoFornecedorNaoLocalizado, ui::MsgDlgType::Error, ui::mbOK);
+                if (emEdicao(q))
+                    credito.Clear();
+                foca();
+                sys::Abort();
+            }
+            if (emEdicao(q))
+                credito.SetAsString(nome);
+            return;
+        }
+        if (!emEdicao(q))
+            return;
+        if (!semBanco)
+            credito.SetAsString(nomeDoBanco(banco.Value(), regra.ErrosDaConsulta));
+        else if (!regra.VazioMantemNome)
+            credito.Clear();
+        if (regra.BancoUmSemCompensacao && !semBanco && banco.AsFloat() == 1)
+            q.FieldByName("CODIGO_COMPENSACAO").SetAsString("");
+        if (regra.AvisaSemNome && !semBanco && sys::trim(credito.AsString()).empty()) {
+            ui::MessageDlg(MsgBancoNaoEncontrado, ui::MsgDlgType::Error, ui::mbOK);
+            foca();
+        }
+        return;
+    }
+    // Bank slip: the issuer's name, then its bar-code type.
+    const std::string nome = nomeDoBanco(banco.Value(), regra.ErrosDaConsulta);
+    if (p->RotuloBanco)
+        p->RotuloBanco->SetCaption(nome);
+    if (regra.AvisaSemNome && nome.empty() && !semBanco) {
+        ui::MessageDlg(MsgBancoNaoEncontrado, ui::MsgDlgType::Error, ui::mbOK);
+        foca();
+    }
+    const bool outroBanco = !sys::trim(p->BancoFornecedor->Text()).empty() && banco.AsString() != UltimoBancoFornecedor;
+    db::Field& tipo = q.FieldByName("ID_TIPO_CODBAR");
+    if (!outroBanco && !sys::trim(tipo.AsString()).empty()) {
+        TipoCodBarExit(p->TipoCodBar);
+        return;
+    }
+    // A new bank brings its default type; one without keeps the type there was.
+    const int padrao = TipoCodBarPadrao(banco.Value());
+    UltimoBancoFornecedor = banco.AsString();
+    if (padrao > 0 && emEdicao(q))
+        tipo.SetAsInteger(padrao);
+    TipoCodBarExit(p->TipoCodBar);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(ui::Component* Sender)
+{
+    auto [aba, p] = paginaDe(Sender);
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!p || !p->TipoCodBar || !q.Active())
+        return;
+    const AbaBanco& def = AbasBanco()[aba];
+    const db::Variant banco = q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value();
+    if (banco.isNull() || sys::trim(banco.asText()).empty()) {
+        ui::MessageBox(MsgBancoPrimeiro, TituloBancoPrimeiro, ui::MB_OK | ui::MB_ICONWARNING);
+        if (p->BancoFornecedor && p->BancoFornecedor->CanFocus())
+            p->BancoFornecedor->SetFocus();
+        sys::Abort();
+    }
+    std::string descricao;
+    const db::Variant tipo = q.FieldByName("ID_TIPO_CODBAR").Value();
+    if (!tipo.isNull() && !sys::trim(tipo.asText()).empty()) {
+        try {
+            // The type of the row's bank only: the bank travels bound.
+            const db::Variant d = BuscaCampo("ZEPTA_FIN.TIPO_CODBAR", "DESCRICAO", "ID_TIPO_CODBAR", tipo,
+                                             "CODIGO_BANCO = :CODIGO_BANCO", {{"CODIGO_BANCO", banco}});
+            descricao = d.isNull() ? std::string() : d.asText();
+        } catch (const std::exception& e) {
+            if (RegraBancoFornecedorDoBanco(def.Banco, def.Leiaute == LeiauteAba::Cnab240).ErrosDaConsulta)
+                throw;
+            std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the bar-code type " << tipo.asText()
+                      << " was not read: " << e.what() << '\n';
+        }
+    }
+    if (p->RotuloTipoCodBar)
+        p->RotuloTipoCodBar->SetCaption(descricao);
+    MontaGradeBoleto(q, p->TipoLeiaute && p->TipoLeiaute->ItemIndex() == 1 ? LinhaDigitavel : CodigoBarra, Q_Grid);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBancoClick(ui::Component* Sender)
+{
+    auto [aba, p] = paginaDe(Sender);
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    // F3 reaches a search only while its button may be clicked.
+    if (!p || !p->BancoFornecedor || !p->PesquisaBanco->Enabled() || !q.Active())
+        return;
+    if (p->BancoFornecedor->CanFocus())
+        p->BancoFornecedor->SetFocus();
+    const db::Variant r = pesquisa("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
+                                   "  FROM Zepta_Fin.Banco\n"
+                                   " WHERE Nome like :wordsearch",
+                                   2, true);
+    if (r.isNull())
+        return;
+    if (!emEdicao(q))
+        q.Edit();
+    q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(r.asNumber());
+    BancoFornecedorExit(p->BancoFornecedor);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaTipoCodBarClick(ui::Component* Sender)
+{
+    auto [aba, p] = paginaDe(Sender);
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!p || !p->TipoCodBar || !p->PesquisaTipoCodBar->Enabled() || !q.Active())
+        return;
+    if (p->TipoCodBar->CanFocus())
+        p->TipoCodBar->SetFocus();
+    const db::Variant banco = q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value();
+    if (banco.isNull() || sys::trim(banco.asText()).empty()) {
+        if (p->BancoFornecedor->CanFocus())
+            p->BancoFornecedor->SetFocus();
+        sys::Abort();
+    }
+    const db::Variant r = pesquisa("SELECT /*PRG #6018 */ descricao \"Descrição\", id_tipo_codbar \"Código\"\n"
+                                   "  FROM ZEPTA_FIN.TIPO_CODBAR\n"
+                                   " WHERE Codigo_Banco = :CODIGO_BANCO and descricao like :wordsearch",
+                                   2, true, {{"CODIGO_BANCO", banco}});
+    if (r.isNull())
+        return;
+    if (!emEdicao(q))
+        q.Edit();
+    q.FieldByName("ID_TIPO_CODBAR").SetValue(r);
+    TipoCodBarExit(p->TipoCodBar);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit(ui::Component*)
+{
+    auto* rotulo = FindComponent<ui::TLabel>("lblFilialCitiBank");
+    const db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!rotulo)
+        return;
+    rotulo->SetCaption(q.Active() ? FilialCitibankDoCodigo(sys::trim(q.FieldByName("CODIGO_FILIAL").AsString())) : "");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick(ui::Component*)
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    auto* edicao = FindComponent<ui::TDBEdit>("dbeFilialCitiBank");
+    if (!q.Active() || !edicao)
+        return;
+    if (edicao->CanFocus())
+        edicao->SetFocus();
+    // The branch list as the search's rows (constants of the screen, no typed value in them).
+    std::string sql;
+    for (const FilialCitibank& f : FiliaisCitibank())
+        sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT '" + f.Codigo + "' \"Código\", '" + f.Filial +
+            "' \"Filial\" FROM DUAL";
+    const db::Variant r = pesquisa(sql, 1, false);
+    if (r.isNull())
+        return;
+    if (!emEdicao(q))
+        q.Edit();
+    q.FieldByName("CODIGO_FILIAL").SetAsString(r.asText());
+    dbeFilialCitiBankExit(edicao);
 }
 
 std::pair<std::size_t, TF_Titulo_Pagar_Detalhe_Modalidade::PaginaControles*>

@@ -53,7 +53,14 @@ public:
         platform::ui::TTabSheet* Pagina = nullptr;
         TipoPagina Tipo = TipoPagina::Credito;
         std::vector<platform::ui::TControl*> Campos;
+        // The payee's bank (account credit: the credit's bank; bank slip: the slip's issuer) and,
+        // on a bank-slip page, its bar-code type, each with its search and label.
+        platform::ui::TDBEdit* BancoFornecedor = nullptr;
         platform::ui::TSpeedButton* PesquisaBanco = nullptr;
+        platform::ui::TLabel* RotuloBanco = nullptr;
+        platform::ui::TDBEdit* TipoCodBar = nullptr;
+        platform::ui::TSpeedButton* PesquisaTipoCodBar = nullptr;
+        platform::ui::TLabel* RotuloTipoCodBar = nullptr;
         platform::ui::TSpeedButton* CadastraBanco = nullptr;
         platform::ui::TEdit* CodigoBarras = nullptr;
         platform::ui::TRadioGroup* TipoLeiaute = nullptr; // bar code or typeable line
@@ -129,6 +136,13 @@ public:
     void ChavePixKeyPress(platform::ui::Component* Sender, char32_t& Key);
     void ChavePixExit(platform::ui::Component* Sender);
     void TipoChavePixClick(platform::ui::Component* Sender);
+    // The payee-bank edit of a page left: the bank's name, and on a bank slip its bar-code type.
+    void BancoFornecedorExit(platform::ui::Component* Sender);
+    void TipoCodBarExit(platform::ui::Component* Sender);
+    void PesquisaBancoClick(platform::ui::Component* Sender);
+    void PesquisaTipoCodBarClick(platform::ui::Component* Sender);
+    void dbeFilialCitiBankExit(platform::ui::Component* Sender);
+    void psqFilialCitiBankClick(platform::ui::Component* Sender);
     void CodigoBarrasKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key, platform::ui::ShiftState Shift);
 
     TModalidadesTitulo& Modalidades() { return modalidades_; }
@@ -157,6 +171,9 @@ private:
     [[noreturn]] void recusaCodigo(PaginaControles& p, const std::string& msg, const char* titulo = nullptr);
     platform::db::Variant bancoDoFavorecido();
     void nomeBancoCredito();
+    // The page (and its tab's position) one of whose controls is `controle`.
+    std::pair<std::size_t, PaginaControles*> paginaDe(platform::ui::Component* controle);
+    std::string nomeDoBanco(const platform::db::Variant& banco, bool erros);
     void abrePortaLeitor(const ParametroLeitor& p);
     void aplicaEscritas(const std::vector<EscritaForma>& escritas);
     std::map<std::string, std::string> valoresDaLinha() const;
@@ -166,6 +183,9 @@ private:
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;
+
+// The bank's default bar-code type (CODIGO_BARRA_PADRAO 1), 0 when it has none.
+int TipoCodBarPadrao(const platform::db::Variant& Banco);
 
 // The screen on a row of bank `banco` (kept in the dataset only) of a title being typed in the
 // demo database, ready to be shown (the layout name "CNAB 240" for the newer Bradesco tab).

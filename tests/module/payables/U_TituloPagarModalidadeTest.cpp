@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <pty.h>
 #include <unistd.h>
 
@@ -793,6 +795,124 @@ TEST_F(TelaModalidade, LeitorComUmBitEMeioDeParadaDizPorQue)
     });
     m.AlteraModalidade();
     EXPECT_EQ(driver.MessageTexts().back().rfind("Problemas ao abrir conexão com o leitor de CodBar!", 0), 0u);
+}
+
+TEST_F(TelaModalidade, BancoETipoDeCodigoDeBarraDoFornecedorPorPagina)
+{
+    titulo();
+    for (const char* b : {"(1, 'BANCO DO BRASIL', 'CNAB 240', 'REMESSA')", "(237, 'BRADESCO', 'CNAB 240', NULL)",
+                          "(341, 'ITAU', 'CNAB 240', NULL)"})
+        db().execute(std::string("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR,"
+                                 " REMESSA_PAGAMENTO_ELETRONICO) VALUES ") +
+                     b);
+    for (const char* t : {"(10, 341, 'ITAU PADRAO', 1)", "(11, 341, 'ITAU OUTRO', 0)", "(20, 237, 'BRADESCO', 1)",
+                          "(30, 104, 'CAIXA', 0)"})
+        db().execute(std::string("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO,"
+                                 " CODIGO_BARRA_PADRAO) VALUES ") +
+                     t);
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE, CODIGO_COMPENSACAO)"
+                 " VALUES (1, :k, 100, '31', 1, '018')",
+                 {{"k", Value(chave)}});
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        ASSERT_TRUE(t.FindComponent<ui::TTabSheet>("TabDupBancariaBB")->TabVisible());
+        auto* banco = t.FindComponent<ui::TDBEdit>("dbeBancoTabDupBancariaBB");
+        auto* tipo = t.FindComponent<ui::TDBEdit>("dbeTipoCodBarTabDupBancariaBB");
+        auto* nome = t.FindComponent<ui::TLabel>("lblBancoFornTabDupBancariaBB");
+        auto* descricao = t.FindComponent<ui::TLabel>("lblTipoCodBarTabDupBancariaBB");
+        ASSERT_TRUE(banco && tipo && nome && descricao);
+        auto sai = [&](const Value& b) {
+            q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(b);
+            t.BancoFornecedorExit(banco);
+        };
+        // A new payee bank brings its default type.
+        sai(341);
+        EXPECT_EQ(nome->Caption(), "ITAU");
+        EXPECT_EQ(q.FieldByName("ID_TIPO_CODBAR").AsString(), "10");
+        EXPECT_EQ(descricao->Caption(), "ITAU PADRAO");
+        // The same bank keeps a type the user changed.
+        q.FieldByName("ID_TIPO_CODBAR").SetAsInteger(11);
+        t.TipoCodBarExit(tipo);
+        EXPECT_EQ(descricao->Caption(), "ITAU OUTRO");
+        sai(341);
+        EXPECT_EQ(q.FieldByName("ID_TIPO_CODBAR").AsString(), "11");
+        // A bank without a default (and not in the registry) keeps the type, shown as none of its own.
+        sai(104);
+        EXPECT_EQ(nome->Caption(), "");
+        EXPECT_EQ(q.FieldByName("ID_TIPO_CODBAR").AsString(), "11");
+        EXPECT_EQ(descricao->Caption(), "");
+        // An empty bank cannot be left.
+        driver.Answer(ui::mrOk, "Informe o banco do fornecedor/pagamento para continuar!");
+        EXPECT_THROW(sai(Value::null()), sys::SilentAbort);
+        // The type search does not open without a bank either (the focus left the modality bank,
+        // whose exit brought the supplier's bank back).
+        // Moving to the type edit leaves the empty bank edit: its warning, and no search.
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+        driver.Answer(ui::mrOk, "Informe o banco do fornecedor/pagamento para continuar!");
+        EXPECT_THROW(t.PesquisaTipoCodBarClick(t.FindComponent<ui::TSpeedButton>("psqTipoCodBarTabDupBancariaBB")),
+                     sys::SilentAbort);
+        // F3 in the bank edit: the search, then the same as typing.
+        driver.OnModal("F_PesquisaGlobal", [&](ui::TForm& d) {
+            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal&>(d);
+            ASSERT_TRUE(p.Query.Locate("Código", db::Variant(237.0)));
+            p.B_OK->Click();
+        });
+        ui::Key f3 = ui::VK_F3;
+        banco->KeyDown(f3, {});
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "237");
+        EXPECT_EQ(nome->Caption(), "BRADESCO");
+        EXPECT_EQ(q.FieldByName("ID_TIPO_CODBAR").AsString(), "20");
+        // The type search lists the bank's own types only.
+        std::vector<std::string> tipos;
+        sai(341);
+        driver.OnModal("F_PesquisaGlobal", [&](ui::TForm& d) {
+            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal&>(d);
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                tipos.push_back(p.Query.Fields(0).AsString());
+            ASSERT_TRUE(p.Query.Locate("Código", db::Variant(11.0)));
+            p.B_OK->Click();
+        });
+        tipo->KeyDown(f3, {});
+        std::sort(tipos.begin(), tipos.end());
+        EXPECT_EQ(tipos, (std::vector<std::string> {"ITAU OUTRO", "ITAU PADRAO"}));
+        EXPECT_EQ(descricao->Caption(), "ITAU OUTRO");
+
+        // Account credit, Banco do Brasil: bank 1 empties the clearing house; an empty bank keeps the name.
+        auto* credito = t.FindComponent<ui::TDBEdit>("dbeBancoTabCreditoCCBB");
+        sai(1);
+        t.BancoFornecedorExit(credito);
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "BANCO DO BRASIL");
+        EXPECT_EQ(q.FieldByName("CODIGO_COMPENSACAO").AsString(), "");
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+        t.BancoFornecedorExit(credito);
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "BANCO DO BRASIL");
+        // Itaú: an unknown bank stores an empty name; Bradesco CNAB 240 adds its message, no abort.
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(999);
+        t.BancoFornecedorExit(t.FindComponent<ui::TDBEdit>("dbeBancoTabCreditoCCItau"));
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "");
+        driver.Answer(ui::mrOk, "Banco não encontrado. Verifique!");
+        t.BancoFornecedorExit(t.FindComponent<ui::TDBEdit>("dbeBancoTabCreditoCCBradesco"));
+        // Banrisul refuses it.
+        q.FieldByName("BANCO_CREDITO").SetAsString("X");
+        driver.Answer(ui::mrOk, "Banco do Fornecedor não Localizado! Por favor, verifique!");
+        EXPECT_THROW(t.BancoFornecedorExit(t.FindComponent<ui::TDBEdit>("dbeBancotabBanrisulContaCorrente")),
+                     sys::SilentAbort);
+        EXPECT_TRUE(q.FieldByName("BANCO_CREDITO").IsNull());
+        // The Citibank branch label.
+        auto* filial = t.FindComponent<ui::TDBEdit>("dbeFilialCitiBank");
+        q.FieldByName("CODIGO_FILIAL").SetAsString("003");
+        t.dbeFilialCitiBankExit(filial);
+        EXPECT_EQ(t.FindComponent<ui::TLabel>("lblFilialCitiBank")->Caption(), "RIO DE JANEIRO");
+        q.FieldByName("CODIGO_FILIAL").SetAsString("002");
+        t.dbeFilialCitiBankExit(filial);
+        EXPECT_EQ(t.FindComponent<ui::TLabel>("lblFilialCitiBank")->Caption(), "");
+        q.Cancel();
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
 }
 
 } // namespace
