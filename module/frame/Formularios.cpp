@@ -20,6 +20,9 @@
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "module/payables/U_ConfiguraLeitor.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
@@ -280,6 +283,23 @@ void RegistraFormularios()
     RegistraFormulario("TF_Titulo_Pagar_Detalhe", payables::TituloPagarDetalheDemonstracao);
     RegistraFormulario("TF_GerarParcelasContasPagar", payables::GerarParcelasDemonstracao);
     RegistraFormulario("TF_Titulo_Pagar_Detalhe_Custo", payables::CustoTituloDemonstracao);
+    RegistraFormulario("TF_Titulo_Pagar_Detalhe_Ocorrencia", payables::OcorrenciaTituloDemonstracao);
+    RegistraFormulario("TF_Titulo_Pagar_Detalhe_Anexos", payables::AnexoTituloDemonstracao);
+    RegistraFormulario("TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada", [](ui::Component* o) -> ui::TForm* {
+        auto* v = ui::TForm::Create<payables::TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(o);
+        v->AbreAnexos(platform::db::Value(1));
+        return v;
+    });
+    RegistraFormulario("TF_Titulo_Pagar_Vencimentos_Notas_Entrada", [](ui::Component* o) -> ui::TForm* {
+        auto* v = ui::TForm::Create<payables::TF_Titulo_Pagar_Vencimentos_Notas_Entrada>(o);
+        v->pb_Sequencial_Nota_Entrada = 1;
+        return v;
+    });
+    RegistraFormulario("TF_Titulo_Pagar_Ocorrencia", [](ui::Component* o) -> ui::TForm* {
+        auto* v = ui::TForm::Create<payables::TF_Titulo_Pagar_Ocorrencia>(o);
+        v->Memo1->SetText("Boleto reenviado ao fornecedor.");
+        return v;
+    });
     RegistraFormulario("TF_Titulo_Pagar_Detalhe_Modalidade",
                        [](ui::Component* o) { return payables::TituloPagarModalidadeDemonstracao(o, 1); });
     RegistraFormulario("TF_ConfiguraLeitor", [](ui::Component* o) -> ui::TForm* {

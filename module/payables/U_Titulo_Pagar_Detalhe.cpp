@@ -261,6 +261,10 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         t.push_back(std::move(r));
     for (Row& r : linhasPagamentos())
         t.push_back(std::move(r));
+    for (Row& r : linhasOcorrencias())
+        t.push_back(std::move(r));
+    for (Row& r : linhasAnexos())
+        t.push_back(std::move(r));
     for (Row& r : linhasHistoricos())
         t.push_back(std::move(r));
     Build(*this, t, Flush());
@@ -268,6 +272,8 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     criaNotas();
     criaHistoricos();
     criaPagamentos();
+    criaOcorrencias();
+    criaAnexos();
     criaCabecalho();
     ToolButton1->BringToFront();
     B_Sair->BringToFront();
@@ -450,6 +456,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     ReabreNotasEntrada();
     ReabreHistoricos();
     ReabreHistoricoPagamento();
+    ReabreOcorrencias();
+    ReabreAnexos();
     rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
     MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
     MostraFechamentoCambio();

@@ -173,6 +173,34 @@ public:
     platform::db::DataSource DS_Baixa;
     platform::db::Query Q_ConfigZepta;
     platform::db::Query Q_Resumo;
+    // The occurrences.
+    platform::ui::TTabSheet* TS_Ocorrencias;
+    platform::ui::TSpeedButton* B_AdicionaOcorrencia;
+    platform::ui::TSpeedButton* B_ExcluiOcorrencia;
+    platform::ui::TDBGrid* DBGridOcorrencia;
+    platform::ui::TPopupMenu* PopupOcorrencia;
+    platform::ui::TMenuItem* AdicionaOcorrencia1;
+    platform::ui::TMenuItem* ExcluiOcorrencia1;
+    platform::db::Query Q_HistoricoOcorrencia;
+    platform::db::UpdateSQL Upd_HistoricoOcorrencia;
+    platform::db::DataSource DS_HistoricoOcorrencia;
+    // The attachments, and the invoice tab's buttons.
+    platform::ui::TTabSheet* TS_Anexos;
+    platform::ui::TSpeedButton* B_AdicionaAnexo;
+    platform::ui::TSpeedButton* B_ModificaAnexo;
+    platform::ui::TSpeedButton* B_ExcluiAnexo;
+    platform::ui::TDBGrid* DBGridAnexos;
+    platform::ui::TPopupMenu* PopupAnexos;
+    platform::ui::TMenuItem* AdicionaAnexo1;
+    platform::ui::TMenuItem* ModificaAnexo1;
+    platform::ui::TMenuItem* ExcluiAnexo1;
+    platform::db::Query Q_TituloPagarAnexos;
+    platform::db::UpdateSQL Upd_TituloPagarAnexos;
+    platform::db::DataSource DS_TituloPagarAnexos;
+    platform::ui::TSpeedButton* B_Vencimentos;
+    platform::ui::TSpeedButton* B_AnexosNota;
+    platform::ui::TPopupMenu* PopupNotaEntrada;
+    platform::ui::TMenuItem* Vencimentos1;
     // The favoured party.
     platform::ui::TTabSheet* TS_Favorecido;
     platform::ui::TLabel* Label_Favorecido;
@@ -337,6 +365,29 @@ public:
     // The printed history's header and summary, as the tab shows them (its rows are Q_Baixa).
     DadosHistoricoPagamento DadosRelatorioHistorico();
 
+    // The occurrences: their rows reopened for the title, the tab's buttons, the observation
+    // viewer and the dataset's events.
+    void ReabreOcorrencias();
+    void B_AdicionaOcorrenciaClick(platform::ui::Component* Sender);
+    void B_ExcluiOcorrenciaClick(platform::ui::Component* Sender);
+    void DBGridOcorrenciaCellClick(platform::ui::TColumn& Column);
+    void Q_HistoricoOcorrenciaAfterInsert(platform::db::DataSet& DataSet);
+    void Q_HistoricoOcorrenciaBeforePost(platform::db::DataSet& DataSet);
+    void Q_HistoricoOcorrenciaAfterPost(platform::db::DataSet& DataSet);
+    void Q_HistoricoOcorrenciaBeforeDelete(platform::db::DataSet& DataSet);
+
+    // The attachments: their rows reopened for the title, the tab's buttons, the file's link, the
+    // file stored after its row, and the invoice tab's due dates and attachments.
+    void ReabreAnexos();
+    void MostraAbaAnexos();
+    void GravaArquivoAnexo(platform::db::DataSet& DataSet);
+    void B_AdicionaAnexoClick(platform::ui::Component* Sender);
+    void B_ModificaAnexoClick(platform::ui::Component* Sender);
+    void B_ExcluiAnexoClick(platform::ui::Component* Sender);
+    void DBGridAnexosCellClick(platform::ui::TColumn& Column);
+    void B_VencimentosClick(platform::ui::Component* Sender);
+    void B_AnexosNotaClick(platform::ui::Component* Sender);
+
     // The favoured party and the modality buttons.
     void B_FavorecidoClick(platform::ui::Component* Sender);
     void DBEdit_FavorecidoExit(platform::ui::Component* Sender);
@@ -371,6 +422,10 @@ private:
     platform::ui::table::Table linhasFavorecido();
     platform::ui::table::Table linhasHistoricos();
     platform::ui::table::Table linhasPagamentos();
+    platform::ui::table::Table linhasOcorrencias();
+    platform::ui::table::Table linhasAnexos();
+    void criaAnexos();
+    void criaOcorrencias();
     void criaPagamentos();
     std::string sqlBaixa_;
     void criaHistoricos();

@@ -510,6 +510,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
         ReabreModalidades();
     if (PageControl1->ActivePage() == TS_HistoricoPagamento)
         MostraPaineisMoeda();
+    if (PageControl1->ActivePage() == TS_Anexos)
+        MostraAbaAnexos();
 }
 
 } // namespace zepta::payables

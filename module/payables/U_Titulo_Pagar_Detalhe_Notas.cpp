@@ -6,6 +6,7 @@
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/Menus.h"
 
 namespace zepta::payables {
 
@@ -52,6 +53,12 @@ ui::table::Table TF_Titulo_Pagar_Detalhe::linhasNotas()
     using namespace ui::table;
     return {
         {New(TS_NotaEntrada), "TS_NotaEntrada", "PageControl1", "Nota Entrada"},
+        {Group(), "grpBotoesNota", "TS_NotaEntrada", "", "", Line()},
+        {New(B_Vencimentos, botaoDeLista), "B_Vencimentos", "grpBotoesNota", "&Vencimentos",
+         "Vencimentos da Nota de Entrada", Beside(), On(&TF_Titulo_Pagar_Detalhe::B_VencimentosClick)},
+        {New(B_AnexosNota, botaoDeLista), "B_AnexosNota", "grpBotoesNota", " &Anexos", "Anexos da Nota de Entrada",
+         Beside(), On(&TF_Titulo_Pagar_Detalhe::B_AnexosNotaClick)},
+        {Spring(), "", "grpBotoesNota", "", "", Beside()},
         {New(DBGridNotaEntrada, somenteLeitura), "DBGridNotaEntrada", "TS_NotaEntrada", "", "", Fill(6, 80)},
     };
 }
@@ -59,7 +66,10 @@ ui::table::Table TF_Titulo_Pagar_Detalhe::linhasNotas()
 void TF_Titulo_Pagar_Detalhe::criaNotas()
 {
     PreparaConsulta(Q_NotaEntrada, "Q_NotaEntrada", kNotaEntrada);
-    Q_NotaEntrada.AfterOpen = [](db::DataSet& d) {
+    // " &Anexos" exactly while there are invoices, set again after every move.
+    Q_NotaEntrada.AfterScroll = [this](db::DataSet& d) { B_AnexosNota->SetEnabled(!d.IsEmpty()); };
+    Q_NotaEntrada.AfterOpen = [this](db::DataSet& d) {
+        B_AnexosNota->SetEnabled(!d.IsEmpty());
         for (const char* c : {"VALOR_TOTAL", "VALOR_PAGO", "ADIANTAMENTO"})
             d.FieldByName(c).SetDisplayFormat(",0.00");
         for (const char* c : {"DATA_ENTRADA", "DATA_EMISSAO"})
@@ -85,6 +95,11 @@ void TF_Titulo_Pagar_Detalhe::criaNotas()
     };
     for (const auto& c : colunas)
         DBGridNotaEntrada->AddColumn(c.campo, c.titulo).Width = c.largura;
+    PopupNotaEntrada = ui::Make<ui::TPopupMenu>(this, "PopupNotaEntrada");
+    Vencimentos1 = PopupNotaEntrada->AddItem("Vencimentos1", "&Vencimentos", ui::TextToShortCut("Alt+V"));
+    DBGridNotaEntrada->SetPopupMenu(PopupNotaEntrada);
+    using namespace ui::table;
+    Build(*this, {Bind("Vencimentos1", Clicks("B_Vencimentos"))});
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreNotasEntrada()

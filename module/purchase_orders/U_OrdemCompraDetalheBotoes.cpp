@@ -265,30 +265,6 @@ EstadoBotoesDetalhe EstadoBotoesDetalhePorSituacao(const EntradaBotoesDetalhe& e
     return r;
 }
 
-std::string NomeArquivoSeguro(const std::string& nome)
-{
-    const std::size_t corte = nome.find_last_of("\\/:");
-    std::string ultimo = corte == std::string::npos ? nome : nome.substr(corte + 1);
-    while (!ultimo.empty() && (ultimo.back() == ' ' || ultimo.back() == '.'))
-        ultimo.pop_back();
-    if (ultimo.empty() || ultimo == "." || ultimo == "..")
-        return {};
-    return ultimo;
-}
-
-bool TipoCartaoPermitido(const std::string& nome)
-{
-    const std::size_t ponto = nome.rfind('.');
-    if (ponto == std::string::npos)
-        return false;
-    std::string ext = nome.substr(ponto + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-    for (const char* permitido : {"pdf", "png", "jpg", "jpeg", "gif", "bmp", "tif", "tiff"})
-        if (ext == permitido)
-            return true;
-    return false;
-}
-
 // ---- wiring ----
 
 void TF_OrdemCompraDetalhe::ligaBotoes()

@@ -2,6 +2,7 @@
 // The order detail's action buttons by the order's situation and the user's rights, kept as data:
 // the life-cycle buttons (state, glyph, hint), the item, payment-form, discount-table and futures
 // controls. The detail's AtivaBotoes applies what this table decides.
+#include "module/common/U_ArquivoSeguro.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 
 #include <optional>
@@ -32,10 +33,8 @@ struct EstadoBotoesDetalhe {
 };
 EstadoBotoesDetalhe EstadoBotoesDetalhePorSituacao(const EntradaBotoesDetalhe& e);
 
-// The name of a stored file reduced to its last component ("\" and "/" both separate); empty when
-// nothing safe is left.
-std::string NomeArquivoSeguro(const std::string& nome);
-// A document or picture type that may be opened with its program.
-bool TipoCartaoPermitido(const std::string& nome);
+// The stored card's name and type are judged as every stored file's (module/common/U_ArquivoSeguro.h).
+using zepta::NomeArquivoSeguro;
+using zepta::TipoCartaoPermitido;
 
 } // namespace zepta::purchase_orders

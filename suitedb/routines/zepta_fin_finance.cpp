@@ -337,6 +337,29 @@ void registerTituloPagarRoutines()
         pkg + "LIBERACAOVENCIMENTOPAGAR",
         {"P_CODIGO_EMPRESA", "P_CODIGO_FORNECEDOR", "P_NUMERO_TITULO", "P_USUARIO_LIBERADO", "P_DATA_VENCIMENTO"},
         [](RoutineCall& call) { return liberacaoVencimento(call.connection, call); });
+    // 1 when the session user may use the kind of occurrence: a kind without user rows is open to
+    // everyone, else only to the users it lists; 0 for an unknown kind.
+    catalog.addFunction(
+        "ZEPTA_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO", {"P_ID_OCORRENCIA_PAGAR"}, [](RoutineCall& call) {
+            Connection& c = call.connection;
+            if (c.queryValue("SELECT COUNT(1) FROM ZEPTA_FIN.OCORRENCIA_PAGAR"
+                             " WHERE ID_OCORRENCIA_PAGAR = :id",
+                             {{"id", call.arg(0)}})
+                    .asNumber() == 0)
+                return Value(0);
+            const double listados = c.queryValue("SELECT COUNT(1) FROM ZEPTA_FIN.OCORRENCIA_PAGAR_USUARIO"
+                                                 " WHERE ID_OCORRENCIA_PAGAR = :id",
+                                                 {{"id", call.arg(0)}})
+                                        .asNumber();
+            if (listados == 0)
+                return Value(1);
+            const double meu = c.queryValue("SELECT COUNT(1) FROM ZEPTA_FIN.OCORRENCIA_PAGAR_USUARIO"
+                                            " WHERE ID_OCORRENCIA_PAGAR = :id"
+                                            " AND UPPER(USUARIO) = UPPER(:usuario)",
+                                            {{"id", call.arg(0)}, {"usuario", Value(c.user())}})
+                                   .asNumber();
+            return Value(meu > 0 ? 1 : 0);
+        });
     catalog.addFunction("ZEPTA_FIN.DESCRICAO_TITULO", {"P_SEQUENCIAL_TITULO_PAGAR"}, [](RoutineCall& call) {
         auto st = call.connection.prepare(
             "SELECT COALESCE(F.RAZAO_SOCIAL, L.NOME, T.NUMERO_TITULO) FROM ZEPTA_FIN.TITULO_PAGAR T"

@@ -153,3 +153,25 @@ ALTER TABLE ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE ADD (
   TIPO_CONTA           NUMBER(1),
   CNPJ_CPF_FAVORECIDO  VARCHAR2(20)
 );
+
+-- When an occurrence was made, and the entry invoice and origin of the occurrences other screens
+-- generate (the fixed-day due-date rule writes origin "A" with an observation beginning "(CVF)").
+ALTER TABLE ZEPTA_FIN.HISTORICO_OCORRENCIA ADD (
+  DATA_CRIACAO             DATE,
+  SEQUENCIAL_NOTA_ENTRADA  NUMBER(10),
+  ORIGEM                   VARCHAR2(1)
+);
+CREATE SEQUENCE ZEPTA_FIN.SQ_HISTORICO_OCORRENCIA START WITH 1 INCREMENT BY 1 NOCACHE;
+-- The users who may use a kind of occurrence (user name in capitals); a kind without rows is
+-- open to every user.
+CREATE TABLE ZEPTA_FIN.OCORRENCIA_PAGAR_USUARIO (
+  ID_OCORRENCIA_PAGAR  NUMBER(10)   NOT NULL,
+  USUARIO              VARCHAR2(30) NOT NULL,
+  PRIMARY KEY (ID_OCORRENCIA_PAGAR, USUARIO)
+);
+-- The occurrences of a title that belong to a logistics occurrence (managed on its own screen).
+CREATE TABLE ZEPTA_FIN.OCORRENCIA_LOGISTICA (
+  ID_OCORRENCIA_LOGISTICA  NUMBER(10) NOT NULL,
+  ID_HISTORICO_OCORRENCIA  NUMBER(10) NOT NULL
+);
+CREATE INDEX ZEPTA_FIN.IX_OCORRENCIA_LOGISTICA ON ZEPTA_FIN.OCORRENCIA_LOGISTICA (ID_HISTORICO_OCORRENCIA);

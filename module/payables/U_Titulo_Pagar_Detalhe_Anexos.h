@@ -1,0 +1,51 @@
+#pragma once
+// The attachments of a payable title: the entry dialog of one row of the title detail's
+// Q_TituloPagarAnexos ("Título Pagar Detalhe Anexos": the chosen file and its description), and
+// the opening of a stored attachment with the program of its type.
+#include "module/forms/C_DetailGrid5.h"
+
+#include "platform/db/dataset/Params.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/data/DBControls.h"
+
+#include <string>
+
+namespace zepta::payables {
+
+class TF_Titulo_Pagar_Detalhe_Anexos : public forms::TF_DetailGrid5 {
+public:
+    ZEPTA_UI_CLASS(TF_Titulo_Pagar_Detalhe_Anexos, forms::TF_DetailGrid5)
+    explicit TF_Titulo_Pagar_Detalhe_Anexos(platform::ui::Component* owner);
+    ~TF_Titulo_Pagar_Detalhe_Anexos() override;
+
+    platform::ui::TLabel* Label_Arquivo;
+    platform::ui::TDBEdit* edtArquivo;
+    platform::ui::TSpeedButton* B_Anexo;
+    platform::ui::TOpenDialog* OpenDialog1;
+    platform::ui::TLabel* Label_Descricao;
+    platform::ui::TDBMemo* DBMemo1;
+
+    // The full path of the file chosen since the dialog was shown; empty when none.
+    std::string arquivoAnexado;
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void B_NovoClick(platform::ui::Component* Sender) override;
+    void B_AnexoClick(platform::ui::Component* Sender);
+};
+
+extern TF_Titulo_Pagar_Detalhe_Anexos* F_Titulo_Pagar_Detalhe_Anexos;
+
+// Reads the attachment `id` with `sql` (its NOME_ARQUIVO and ARQUIVO, the key bound as :ID),
+// writes it under its safe name into a private temporary folder and opens it with the program of
+// its type. A name with nothing safe left opens nothing; a type off the list and a failure to
+// write or open are told with a message.
+void AbreArquivoAnexo(const std::string& sql, const platform::db::Variant& id);
+
+// The attachment statements of a payable title and of an entry invoice (key :ID).
+extern const char* const kArquivoAnexoTitulo;
+extern const char* const kArquivoAnexoNota;
+
+// The entry dialog over the attachments of the list's empty selection, ready to be shown.
+platform::ui::TForm* AnexoTituloDemonstracao(platform::ui::Component* owner);
+
+} // namespace zepta::payables
