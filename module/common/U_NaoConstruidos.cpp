@@ -15,9 +15,7 @@ std::span<const NaoConstruido> NaoConstruidos()
          {{"F_OrdemCompraDetalhe", {"SpeedButton8", "btn_NovoContaBancaria", "btn_ExcluiContaBancaria"}}}},
         {"the settlement report", {{"F_OrdemCompraDetalhe", {"SpeedButton5"}}}},
         {"reclassification of weighings and lot closing", {{"F_OrdemCompraDetalhe", {"SpeedButton4"}}}},
-        {"discount tables, live-weight negotiation and settlements",
-         {{"F_OrdemCompraDetalhe",
-           {"btnIncluirTabelaDesconto", "btnAlterarTabelaDesconto", "bNegociacaoPesoVivoLote", "btnAcerto"}}}},
+        {"the settlements opener of the lots tab", {{"F_OrdemCompraDetalhe", {"btnAcerto"}}}},
         {"installment generation", {{"F_Titulo_Pagar_Detalhe", {"b_parcela"}}}},
         {"the payment modality's bar-code reader set-up", {{"F_Titulo_Pagar_Detalhe_Modalidade", {"B_Leitor"}}}},
     };
