@@ -36,21 +36,11 @@ const char* const kFormaPagamento =
     "   and f.situacao_pagamento = 'C'"
     " order by f.data, f.id_acerto_forma_pagamento";
 
-// A control of no member of its own: a caption, or a field of the settlement shown.
-template <class T> ui::table::Kind semMembro(std::function<void(T&)> setup = {})
-{
-    ui::table::Kind k;
-    k.create = [](ui::Component& owner, const std::string& name, ui::TWinControl* parent) -> ui::TControl* {
-        return ui::Make<T>(&owner, name, parent);
-    };
-    if (setup)
-        k.setup = [setup = std::move(setup)](ui::TControl& c) { setup(static_cast<T&>(c)); };
-    return k;
-}
-ui::table::Kind rotulo() { return semMembro<ui::TLabel>(); }
+// Captions and the settlement's fields shown: controls of no member of their own.
+ui::table::Kind rotulo() { return ui::table::NewByName<ui::TLabel>(); }
 ui::table::Kind campo(std::string nome)
 {
-    return semMembro<ui::TDBText>([nome = std::move(nome)](ui::TDBText& t) {
+    return ui::table::NewByName<ui::TDBText>([nome = std::move(nome)](ui::TDBText& t) {
         t.SetDataField(nome);
         t.SetAutoSize(false);
     });

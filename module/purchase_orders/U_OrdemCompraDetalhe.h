@@ -351,6 +351,9 @@ public:
     void btnIncluirTabelaDescontoClick(platform::ui::Component* Sender);
     void btnAlterarTabelaDescontoClick(platform::ui::Component* Sender);
     void ligaTabelaDesconto();
+    // Q_ConsultaTabelaDesconto opened for the kind ('I' or 'D') and keys.
+    platform::db::Query& consultaTabelaDesconto(const char* tipo, double empresa, double especie, double ordem,
+                                                double item);
     struct VinculoDescontoPendente {
         double Item = 0;
         double EspecieAnterior = 0; // 0: a new item

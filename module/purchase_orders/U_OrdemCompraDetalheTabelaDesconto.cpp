@@ -123,16 +123,23 @@ void TF_OrdemCompraDetalhe::AbreTabelaDesconto()
     reabre(Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
 }
 
-void TF_OrdemCompraDetalhe::InsereTabelaDescontoEspecie(double empresa, double especie, double ordem)
+db::Query& TF_OrdemCompraDetalhe::consultaTabelaDesconto(const char* tipo, double empresa, double especie,
+                                                         double ordem, double item)
 {
     db::Query& q = Q_ConsultaTabelaDesconto;
     q.Close();
-    q.ParamByName("TIPO").SetAsString("I");
+    q.ParamByName("TIPO").SetAsString(tipo);
     q.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa);
     q.ParamByName("ID_ESPECIE_GADO").SetAsFloat(especie);
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
-    q.ParamByName("ID_ITEM_ORDEM_COMPRA_GADO").SetAsFloat(0);
+    q.ParamByName("ID_ITEM_ORDEM_COMPRA_GADO").SetAsFloat(item);
     q.Open();
+    return q;
+}
+
+void TF_OrdemCompraDetalhe::InsereTabelaDescontoEspecie(double empresa, double especie, double ordem)
+{
+    db::Query& q = consultaTabelaDesconto("I", empresa, especie, ordem, 0);
     for (q.First(); !q.Eof(); q.Next())
         VinculaTabelaDesconto(ordem, q.FieldByName("ID_TABELA_DESCONTO").Value(),
                               q.FieldByName("PERCENTUAL_DESCONTO").Value());
@@ -142,14 +149,7 @@ void TF_OrdemCompraDetalhe::InsereTabelaDescontoEspecie(double empresa, double e
 
 void TF_OrdemCompraDetalhe::RemoveTabelaDescontoEspecie(double empresa, double especie, double ordem, double item)
 {
-    db::Query& q = Q_ConsultaTabelaDesconto;
-    q.Close();
-    q.ParamByName("TIPO").SetAsString("D");
-    q.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa);
-    q.ParamByName("ID_ESPECIE_GADO").SetAsFloat(especie);
-    q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
-    q.ParamByName("ID_ITEM_ORDEM_COMPRA_GADO").SetAsFloat(item);
-    q.Open();
+    db::Query& q = consultaTabelaDesconto("D", empresa, especie, ordem, item);
     const bool outroItem = !q.IsEmpty();
     q.Close();
     if (!outroItem) {
