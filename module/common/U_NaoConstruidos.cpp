@@ -11,13 +11,11 @@ std::span<const NaoConstruido> NaoConstruidos()
 {
     static const NaoConstruido lista[] = {
         {"the slaughter-schedule change", {{"F_OrdemCompraDetalhe", {"SpeedButton39"}}}},
-        {"the advance receipt and the payee bank accounts",
-         {{"F_OrdemCompraDetalhe", {"SpeedButton8", "btn_NovoContaBancaria", "btn_ExcluiContaBancaria"}}}},
+        {"the payee bank accounts", {{"F_OrdemCompraDetalhe", {"btn_NovoContaBancaria", "btn_ExcluiContaBancaria"}}}},
         {"the settlement report", {{"F_OrdemCompraDetalhe", {"SpeedButton5"}}}},
         {"reclassification of weighings and lot closing", {{"F_OrdemCompraDetalhe", {"SpeedButton4"}}}},
         {"the settlements opener of the lots tab", {{"F_OrdemCompraDetalhe", {"btnAcerto"}}}},
         {"installment generation", {{"F_Titulo_Pagar_Detalhe", {"b_parcela"}}}},
-        {"the payment modality's bar-code reader set-up", {{"F_Titulo_Pagar_Detalhe_Modalidade", {"B_Leitor"}}}},
     };
     return lista;
 }

@@ -18,6 +18,7 @@
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "module/payables/U_ConfiguraLeitor.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
@@ -275,6 +276,13 @@ void RegistraFormularios()
     RegistraFormulario("TF_Titulo_Pagar_Detalhe_Custo", payables::CustoTituloDemonstracao);
     RegistraFormulario("TF_Titulo_Pagar_Detalhe_Modalidade",
                        [](ui::Component* o) { return payables::TituloPagarModalidadeDemonstracao(o, 1); });
+    RegistraFormulario("TF_ConfiguraLeitor", [](ui::Component* o) -> ui::TForm* {
+        auto* f = ui::TForm::Create<payables::TF_ConfiguraLeitor>(o);
+        f->edtPorta->SetText("COM2");
+        for (ui::TComboBox* c : {f->cbVelocidade, f->cbBitsDados, f->cbBitsParada, f->cbParidade, f->cbFluxo})
+            c->SetItemIndex(c->ItemCount() - 1);
+        return f;
+    });
 }
 
 } // namespace zepta::frame

@@ -383,7 +383,18 @@ int TamanhoChavePix(int Tipo) { return Tipo == 0 || Tipo == 2 ? 14 : Tipo == 1 ?
 const char* const MsgErroLeitor = "Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações "
                                   "no cadastro de parâmetros ou no botão \"Leitor\" desta Tela!";
 
-PortaLeitor ConfiguraLeitor(const ParametroLeitor& p)
+bool DispositivoSerial(const std::string& Caminho)
+{
+    for (const char* prefixo : {"/dev/ttyS", "/dev/ttyUSB", "/dev/ttyACM"}) {
+        const std::string f = prefixo;
+        if (Caminho.size() > f.size() && Caminho.compare(0, f.size(), f) == 0 &&
+            Caminho.find_first_not_of("0123456789", f.size()) == std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+PortaLeitor ConfiguraLeitor(const ParametroLeitor& p, const std::function<bool(const std::string&)>& Aceita)
 {
     using S = platform::sys::SerialSettings;
     PortaLeitor r;
@@ -391,11 +402,9 @@ PortaLeitor ConfiguraLeitor(const ParametroLeitor& p)
     const std::string maiuscula = sys::upperCase(porta);
     const bool com = maiuscula.size() > 3 && maiuscula.size() <= 6 && maiuscula.compare(0, 3, "COM") == 0 &&
         maiuscula.find_first_not_of("0123456789", 3) == std::string::npos && std::stoi(maiuscula.substr(3)) >= 1;
-    const bool tty =
-        porta.size() > 8 && porta.compare(0, 8, "/dev/tty") == 0 && porta.find('/', 5) == std::string::npos;
     if (com)
         r.Dispositivo = platform::sys::serialDevicePath(maiuscula);
-    else if (tty)
+    else if (!porta.empty() && Aceita && Aceita(porta))
         r.Dispositivo = porta;
     S& s = r.Ajustes;
     s.baudRate = 9600;
@@ -427,6 +436,63 @@ PortaLeitor ConfiguraLeitor(const ParametroLeitor& p)
     else if (fluxo == "Software")
         s.flowControl = S::FlowControl::Software;
     return r;
+}
+
+const char* const MsgLeitorParada15 = "Esta estação não aceita 1,5 bits de parada: informe 1 ou 2.";
+const char* const MsgLeitorSemBanco = "Atenção!\rInforme o Banco da Modalidade para Ler o Codbar!";
+
+namespace {
+
+// Per modality bank (and Bradesco's layout): the page whose code edit takes a scanned collection
+// slip (form "11") and the one that takes any other code; whether the collection-slip page shows
+// the reader's lamp (the bank-slip page always does).
+struct DestinoLeitor {
+    int Banco;
+    LeiauteAba Leiaute;
+    const char* Arrecadacao;
+    const char* Boleto;
+    bool LampadaArrecadacao = false;
+};
+const DestinoLeitor kDestinosLeitor[] = {
+    {1, LeiauteAba::Qualquer, "TabDupBancariaBB", "TabDupBancariaBB"},
+    {33, LeiauteAba::Qualquer, "TabContasTributosComCodigoBarrasSantander", "TabDupBancariaSantander", true},
+    {41, LeiauteAba::Qualquer, "tabBanrisulContasTributosComCodigoBarras", "tabBanrisulTT"},
+    {237, LeiauteAba::Cnab240, "TabContasTributosComCodigoBarras", "TabDupBancariaBradesco", true},
+    {237, LeiauteAba::Outro, "TabSheet_terceiro", "TabSheet_terceiro"},
+    {341, LeiauteAba::Qualquer, "TabDupBancariaItau", "TabDupBancariaItau"},
+    {356, LeiauteAba::Qualquer, "TabDupBancariaReal", "TabDupBancariaReal"},
+    {399, LeiauteAba::Qualquer, "TabSheet2", "TabSheet2"},
+    {409, LeiauteAba::Qualquer, "TabDupBancariaUnb", "TabDupBancariaUnb"},
+    {422, LeiauteAba::Qualquer, "tabSafraTitulo", "tabSafraTitulo"},
+    {637, LeiauteAba::Qualquer, "tabSofisaContasTributosComCodigoBarras", "tabSofisaTT"},
+    {745, LeiauteAba::Qualquer, "TabDupBancariaCtb", "TabDupBancariaCtb"},
+    {756, LeiauteAba::Qualquer, "TbSContasTributosComCodigoBarrasSicoob", "TbSDupBancariaSicoob", true},
+};
+
+} // namespace
+
+const char* PaginaDoLeitor(std::optional<int> Banco, const std::string& Leiaute, const std::string& Forma)
+{
+    if (!Banco)
+        return nullptr;
+    const bool cnab = Leiaute == kLeiauteCnab240;
+    for (const DestinoLeitor& d : kDestinosLeitor) {
+        if (d.Banco != *Banco)
+            continue;
+        if ((d.Leiaute == LeiauteAba::Cnab240 && !cnab) || (d.Leiaute == LeiauteAba::Outro && cnab))
+            continue;
+        return sys::trim(Forma) == "11" ? d.Arrecadacao : d.Boleto;
+    }
+    return nullptr;
+}
+
+bool PaginaComLampada(const char* Pagina)
+{
+    const std::string p = Pagina;
+    for (const DestinoLeitor& d : kDestinosLeitor)
+        if (p == d.Boleto || (p == d.Arrecadacao && d.LampadaArrecadacao))
+            return true;
+    return false;
 }
 
 const char* const MsgContaIncompleta = "Somente um crédito em conta com banco, agência e conta informados pode "

@@ -5,6 +5,7 @@
 // whether the payee account or PIX key of a row may be written back to the supplier.
 #include "platform/sys/SerialPort.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -96,10 +97,23 @@ struct PortaLeitor {
     std::string Dispositivo; // empty: the port name is refused and the port stays closed
     platform::sys::SerialSettings Ajustes;
 };
-// Speeds and data bits outside the lists keep the port's design (9600, 8 data bits). Only "COMn"
-// and /dev/tty* name a port.
-PortaLeitor ConfiguraLeitor(const ParametroLeitor& p);
+// Whether a path names a serial device: /dev/ttyS<n>, /dev/ttyUSB<n> or /dev/ttyACM<n>.
+bool DispositivoSerial(const std::string& Caminho);
+// Speeds and data bits outside the lists keep the port's design (9600, 8 data bits). A port is
+// "COMn" or a path that `Aceita` takes (a serial device); anything else leaves it closed.
+PortaLeitor ConfiguraLeitor(const ParametroLeitor& p,
+                            const std::function<bool(const std::string&)>& Aceita = DispositivoSerial);
 extern const char* const MsgErroLeitor;
+extern const char* const MsgLeitorParada15; // added to it when the parameters ask for 1.5 stop bits
+
+// The page of a bank tab whose code edit receives what the reader sends: by the modality bank,
+// its layout and the form of payment ("11" is a collection slip). None for a bank without.
+const char* PaginaDoLeitor(std::optional<int> Banco, const std::string& Leiaute, const std::string& Forma);
+// The pages that show the reader's lamp.
+bool PaginaComLampada(const char* Pagina);
+extern const char* const MsgLeitorSemBanco;
+inline constexpr const char* kLeitorAtivado = "Leitor CodBar ativado";
+inline constexpr const char* kLeitorDesativado = "Leitor CodBar desativado";
 
 // Writing the row's payee account or PIX key back to the supplier.
 struct EntradaAtualizaFornecedor {

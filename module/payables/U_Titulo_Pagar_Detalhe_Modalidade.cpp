@@ -10,6 +10,7 @@
 #include "module/payables/ModalidadePaginasListadas.h"
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_CodigoBarrasBoleto.h"
+#include "module/payables/U_ConfiguraLeitor.h"
 #include "module/payables/U_TituloPagarModalidade.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
@@ -96,6 +97,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
         "SELECT FINALIDADE_TED, DESCRICAO_FINALIDADE_TED, CODIGO_BANCO FROM ZEPTA_FIN.V_FINALIDADE_TED_PAGTO"
         " WHERE CODIGO_BANCO = :CODIGO_BANCO");
     DS_ModalidadePagFor.SetDataSet(&Q_ModalidadePagFor);
+    // The reader's packets are taken on this thread while its port is open.
+    TimerLeitor = ui::Make<ui::TTimer>(this, "TimerLeitor");
+    TimerLeitor->SetEnabled(false);
+    TimerLeitor->SetInterval(50);
+    TimerLeitor->OnTimer = [this](ui::Component* s) { TimerLeitorTimer(s); };
+    ComPortLeitor->setStateListener([this](bool ligado) { ComLedChange(ligado); });
     criaControles();
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
@@ -115,6 +122,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade()
 {
+    ComPortLeitor->setStateListener(nullptr);
+    ComPortLeitor->close();
     modalidades_.AntesDasRegras = nullptr;
     modalidades_.FocaRecusa = nullptr;
     modalidades_.LeiauteAtual = nullptr;
@@ -134,8 +143,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
          "Atualizar dados de conta corrente no cadastro do fornecedor",
          {},
          On(&F::B_AtualizaFornecedorClick)},
-        {New(B_Leitor, forms::BotaoDeBarra), "B_Leitor", "ToolBar1", "&Leitor",
-         "Possibilita configurar o Dispositivo Óptico (Leitor CodBar)"},
+        {New(B_Leitor, forms::BotaoDeBarra),
+         "B_Leitor",
+         "ToolBar1",
+         "&Leitor",
+         "Possibilita configurar o Dispositivo Óptico (Leitor CodBar)",
+         {},
+         On(&F::B_LeitorClick)},
         {Existing(), "Panel_ToolBar", "", "", "", Line()},
         {New(pnlBanco, forms::PainelSemBorda), "pnlBanco", "", "", "", Line()},
         {New(lblBanco), "lblBanco", "pnlBanco", "Banco", "", ui::table::Caption()},
@@ -278,6 +292,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                                  "dbeCodigoBarras" + n, n, "", "", Editor(56), Exit(&F::CodigoArrecadacaoExit)});
                 else
                     t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
+                if (PaginaComLampada(p.Nome)) {
+                    // The reader's lamp: lit while its port is open.
+                    const std::string g = "grpLeitor" + n;
+                    t.push_back({Group(), g, n, "", "", Line()});
+                    t.push_back({Gerado<ui::TLabel>([](ui::TLabel& l) { l.Font().SetColor(ui::clGray); }), "ComLed" + n,
+                                 g, "●", "", Beside()});
+                    // The Bradesco slip's label names the state from the start, the others the reader.
+                    t.push_back({Gerado<ui::TLabel>(), "lblLeitor" + n, g,
+                                 p.Tipo == TipoPagina::Terceiro ? kLeitorDesativado : "Leitor CodBar", "", Beside()});
+                    t.push_back({Spring(), "", g, "", "", Beside()});
+                }
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
                 t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
@@ -354,6 +379,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
             pc.TipoLeiaute = FindComponent<ui::TRadioGroup>(std::string("rgTipoLayout") + p.Nome);
             pc.RotuloCodigo = FindComponent<ui::TLabel>(std::string("lblCodigoBarras") + p.Nome);
             pc.Grade = FindComponent<ui::TDBGrid>(std::string("grdBoleto") + p.Nome);
+            pc.Lampada = FindComponent<ui::TLabel>(std::string("ComLed") + p.Nome);
+            pc.RotuloLeitor = FindComponent<ui::TLabel>(std::string("lblLeitor") + p.Nome);
             c.Lista.push_back(pc);
         }
     }
@@ -660,6 +687,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormClose(ui::Component* Sender, ui::Cl
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraPortaLeitor()
 {
+    // Every show starts from the port's design and the workstation's parameters.
+    ParametroAtualLeitor = ParametroLeitor {"COM2", 9600, 8, 1, "Nenhum", "Hardware"};
+    ComDataPacketLeitor.clear();
+    PortaLeitor porta;
     try {
         if (ComPortLeitor->isOpen())
             ComPortLeitor->close();
@@ -673,20 +704,108 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraPortaLeitor()
             const db::Field& f = Q_ParametroPerifericos.FieldByName(c);
             return f.IsNull() ? std::nullopt : std::optional<double>(f.AsFloat());
         };
-        ParametroLeitor p;
+        ParametroLeitor& p = ParametroAtualLeitor;
         p.Porta = Q_ParametroPerifericos.FieldByName("PORTA_LEITOR").AsString();
         p.Velocidade = numero("BITS_SEGUNDOS_LEITOR");
         p.BitsDados = numero("BITS_DADOS_LEITOR");
         p.BitsParada = numero("BITS_PARADA_LEITOR");
         p.Paridade = Q_ParametroPerifericos.FieldByName("PARIDADE_LEITOR").AsString();
         p.ControleFluxo = Q_ParametroPerifericos.FieldByName("CONTROLE_FLUXO_LEITOR").AsString();
-        const PortaLeitor porta = ConfiguraLeitor(p);
-        if (porta.Dispositivo.empty())
-            throw std::runtime_error("port name refused: " + p.Porta);
-        ComPortLeitor->open(porta.Dispositivo, porta.Ajustes);
+        porta = ConfiguraLeitor(p, AceitaDispositivoLeitor);
+        abrePortaLeitor(p);
     } catch (const std::exception& e) {
         std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the reader's port: " << e.what() << '\n';
-        ui::MessageDlg(MsgErroLeitor, ui::MsgDlgType::Error, ui::mbOK);
+        std::string msg = MsgErroLeitor;
+        if (porta.Ajustes.stopBits == sys::SerialSettings::StopBits::OneAndHalf)
+            msg += std::string("\r") + MsgLeitorParada15;
+        ui::MessageDlg(msg, ui::MsgDlgType::Error, ui::mbOK);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::abrePortaLeitor(const ParametroLeitor& p)
+{
+    const PortaLeitor porta = ConfiguraLeitor(p, AceitaDispositivoLeitor);
+    if (porta.Dispositivo.empty())
+        throw std::runtime_error("port name refused: " + p.Porta);
+    ComDataPacketLeitor.clear();
+    ComPortLeitor->open(porta.Dispositivo, porta.Ajustes);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ComLedChange(bool Ligado)
+{
+    TimerLeitor->SetEnabled(Ligado);
+    for (AbaControles& a : Abas)
+        for (PaginaControles& p : a.Lista) {
+            if (p.Lampada)
+                p.Lampada->Font().SetColor(Ligado ? ui::clGreen : ui::clGray);
+            if (p.RotuloLeitor)
+                p.RotuloLeitor->SetCaption(Ligado ? kLeitorAtivado : kLeitorDesativado);
+        }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TimerLeitorTimer(ui::Component*)
+{
+    if (!ComPortLeitor->isOpen())
+        return;
+    std::vector<std::string> pacotes;
+    try {
+        for (std::string b = ComPortLeitor->read(0); !b.empty(); b = ComPortLeitor->read(0))
+            for (std::string& pacote : ComDataPacketLeitor.feed(b))
+                pacotes.push_back(std::move(pacote));
+    } catch (const std::exception& e) {
+        // A reader pulled out: the port closes and the lamps go off.
+        std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the reader's port: " << e.what() << '\n';
+        ComPortLeitor->close();
+    }
+    for (const std::string& pacote : pacotes)
+        ComDataPacketLeitorPacket(this, pacote);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(ui::Component*, const std::string& Str)
+{
+    std::size_t i = 0, f = Str.size();
+    while (i < f && static_cast<unsigned char>(Str[i]) <= ' ')
+        ++i;
+    while (f > i && static_cast<unsigned char>(Str[f - 1]) <= ' ')
+        --f;
+    const std::string texto = Str.substr(i, f - i);
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!q.Active())
+        return;
+    const char* pagina = PaginaDoLeitor(inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE")), LeiautePagFor,
+                                        q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
+    ui::TCustomEdit* destino = nullptr;
+    if (pagina)
+        for (const char* prefixo : {"edtCodigoBarras", "dbeCodigoBarras"})
+            if (!destino)
+                destino = FindComponent<ui::TCustomEdit>(prefixo + std::string(pagina));
+    if (!destino) {
+        ui::MessageDlg(MsgLeitorSemBanco, ui::MsgDlgType::Error, ui::mbOK);
+        return;
+    }
+    destino->UserSetText(texto);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick(ui::Component*)
+{
+    // The port's set-up: closed while it is changed, opened again with what was chosen (or with
+    // what it had). A failure here is not a message: the lamps show it.
+    try {
+        if (ComPortLeitor->isOpen())
+            ComPortLeitor->close();
+        auto* d = ui::TForm::Create<TF_ConfiguraLeitor>(this);
+        d->Parametro = ParametroAtualLeitor;
+        d->Aceita = AceitaDispositivoLeitor;
+        d->ShowModal();
+        const bool confirmou = d->Confirmou;
+        const ParametroLeitor escolhido = d->Parametro;
+        d->Free();
+        if (confirmou)
+            ParametroAtualLeitor = escolhido;
+        if (!ComPortLeitor->isOpen())
+            abrePortaLeitor(ParametroAtualLeitor);
+    } catch (const std::exception& e) {
+        std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the reader's set-up: " << e.what() << '\n';
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/data/DBGrid.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,9 @@ public:
         platform::ui::TRadioGroup* TipoLeiaute = nullptr; // bar code or typeable line
         platform::ui::TLabel* RotuloCodigo = nullptr;
         platform::ui::TDBGrid* Grade = nullptr;
+        // The reader's lamp and its status text (slip pages the reader fills).
+        platform::ui::TLabel* Lampada = nullptr;
+        platform::ui::TLabel* RotuloLeitor = nullptr;
     };
     struct AbaControles {
         platform::ui::TTabSheet* Aba = nullptr;
@@ -84,6 +88,13 @@ public:
     platform::db::Query Q_ModalidadePagFor, Q_FinalidadeDocPagto, Q_CompTipoServicoPagto, Q_FinalidadeTedPagto;
     platform::db::DataSource DS_ModalidadePagFor;
     std::unique_ptr<platform::sys::SerialPort> ComPortLeitor;
+    // Cuts what the reader sends into CR LF packets; the timer takes them on this thread.
+    platform::sys::PacketSplitter ComDataPacketLeitor {"\r\n"};
+    platform::ui::TTimer* TimerLeitor;
+    // The port settings in use: the workstation's parameters, or what "&Leitor" chose since.
+    ParametroLeitor ParametroAtualLeitor;
+    // Which paths name a serial device.
+    std::function<bool(const std::string&)> AceitaDispositivoLeitor = DispositivoSerial;
 
     // The layout name of the modality bank ("CNAB 240" selects the newer Bradesco tab).
     std::string LeiautePagFor;
@@ -93,6 +104,12 @@ public:
     void MostraTabBanco();
     void MostraFormaLancamento();
     void ConfiguraPortaLeitor();
+    // A packet from the reader, put into the code edit of the slip the row shows.
+    void ComDataPacketLeitorPacket(platform::ui::Component* Sender, const std::string& Str);
+    void B_LeitorClick(platform::ui::Component* Sender);
+    void TimerLeitorTimer(platform::ui::Component* Sender);
+    // The lamps follow the port's state.
+    void ComLedChange(bool Ligado);
     void AtualizaListasBanco();
 
     void FormShow(platform::ui::Component* Sender) override;
@@ -140,6 +157,7 @@ private:
     [[noreturn]] void recusaCodigo(PaginaControles& p, const std::string& msg, const char* titulo = nullptr);
     platform::db::Variant bancoDoFavorecido();
     void nomeBancoCredito();
+    void abrePortaLeitor(const ParametroLeitor& p);
     void aplicaEscritas(const std::vector<EscritaForma>& escritas);
     std::map<std::string, std::string> valoresDaLinha() const;
     TModalidadesTitulo& modalidades_;

@@ -465,6 +465,10 @@ public:
     void Q_AdiantamentoBeforePost(platform::db::DataSet& DataSet);
     void Q_AdiantamentoAfterPost(platform::db::DataSet& DataSet);
     void Q_AdiantamentoBeforeDelete(platform::db::DataSet& DataSet);
+    // The order's company (parameter CODIGO_EMPRESA): RAZAO_SOCIAL, UF, "Filial", "Endereço",
+    // CIDADE, FAX (the phone), CGC, INSCRICAO_ESTADUAL, ID_PAIS; reopened by the receipt.
+    platform::db::Query Q_Empresa;
+    void SpeedButton8Click(platform::ui::Component* Sender); // the advance receipt
     // The advance's bank data into the seller's supplier row (with an audit row) and the person
     // type into the payee's own account; inside the caller's transaction.
     void GravaContaNoFornecedor(platform::db::DataSet& adiantamento, const std::string& tipoPessoa);

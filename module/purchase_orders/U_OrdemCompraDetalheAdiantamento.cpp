@@ -15,6 +15,7 @@
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_RAdiantamentoRecibo.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
@@ -76,6 +77,12 @@ const char* const kAdiantamentoDelete[] = {
     "delete from zepta_pec.adiantamento_compra_gado",
     " where id_adiantamento_compra_gado = :old_id_adiantamento_compra_gado",
 };
+const char* const kEmpresa[] = {
+    "select /*PRG# 3362*/ e.codigo_empresa, e.razao_social, e.uf, e.endereco || ' ' || e.numero \"Filial\",",
+    "       e.cidade || '-' || e.cep \"Endereço\", e.cidade, e.fone fax, e.cgc, e.inscricao_estadual, e.id_pais",
+    "  from zepta_fis.empresa e",
+    " where e.codigo_empresa = :codigo_empresa",
+};
 const char* const kTotalAdiantamento[] = {
     "select /*PRG# 3362*/ nvl(sum(a.valor), 0) \"Valor Total\",",
     "       nvl(sum(decode(a.deduz_acerto_final, 1, a.valor, 0)), 0) \"TOTAL SIM\"",
@@ -133,6 +140,7 @@ void TF_OrdemCompraDetalhe::ligaAdiantamentos()
         d.FieldByName("TOTAL SIM").SetDisplayFormat("##,###,##0.00");
     };
     DS_Total_Adiantamento.SetDataSet(&Q_Total_Adiantamento);
+    PreparaConsulta(Q_Empresa, "Q_Empresa", kEmpresa);
     DBTextTotalAdiantamento->SetDataSource(&DS_Total_Adiantamento);
     DBTextTotalDeducao->SetDataSource(&DS_Total_Adiantamento);
 
@@ -176,6 +184,7 @@ void TF_OrdemCompraDetalhe::ligaAdiantamentos()
               Bind("DBGridAdiantamento",
                    {DblClick(&F::AdiantamentoClick), When(&ui::TDBGrid::OnTitleClick, &F::CliqueTitulo)}),
               Bind("SpeedButton7", On(&F::SpeedButton7Click)),
+              Bind("SpeedButton8", On(&F::SpeedButton8Click)),
           });
 }
 
@@ -253,6 +262,13 @@ void TF_OrdemCompraDetalhe::AdiantamentoClick(ui::Component* Sender)
         throw;
     }
     AtualizaAdiantamentos();
+}
+
+void TF_OrdemCompraDetalhe::SpeedButton8Click(ui::Component*)
+{
+    if (!SpeedButton8->Enabled())
+        return;
+    MostraReciboAdiantamento(*this);
 }
 
 // ---- the advance row ----

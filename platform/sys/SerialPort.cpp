@@ -64,6 +64,8 @@ void SerialPort::open(const std::string &device, const SerialSettings &s) {
     if (s.baudRate == 14400) throw std::runtime_error("Unsupported serial speed 14400");
     const speed_t speed = speedOf(s.baudRate);
     if (s.dataBits < 5 || s.dataBits > 8) throw std::runtime_error("Unsupported data bits");
+    if (s.stopBits == SerialSettings::StopBits::OneAndHalf)
+        throw std::runtime_error("Unsupported stop bits 1.5 (a serial line here has 1 or 2)");
     const std::string path = serialDevicePath(device);
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) fail("Cannot open", path);

@@ -15,7 +15,7 @@ struct SerialSettings {
     // 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200; 14400 has no line speed here.
     int baudRate = 9600;
     int dataBits = 8;                  // 5 to 8
-    StopBits stopBits = StopBits::One; // one and a half is sent as two on this system
+    StopBits stopBits = StopBits::One; // one and a half has no line setting here: open refuses it
     Parity parity = Parity::None;
     FlowControl flowControl = FlowControl::Hardware;
 };

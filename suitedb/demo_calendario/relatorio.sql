@@ -1,8 +1,8 @@
 -- Demo data of the printed purchase order, loaded after ordem_compra.sql: the companies'
 -- addresses and phones, banks, carriers, the properties' addresses, the sellers' phones and
 -- advances on a few orders of the demo month.
-UPDATE ZEPTA_FIS.EMPRESA SET ENDERECO = 'Rodovia BR-163', NUMERO = 'km 487', CIDADE = 'Campo Grande', CEP = '79100-000', FONE = '(67) 3321-4000', FAX = '(67) 3321-4001', INSCRICAO_ESTADUAL = '283001234' WHERE CODIGO_EMPRESA = 1;
-UPDATE ZEPTA_FIS.EMPRESA SET ENDERECO = 'Avenida Presidente Vargas', NUMERO = '1500', CIDADE = 'Rio Verde', CEP = '75901-000', FONE = '(64) 3620-1000', FAX = '(64) 3620-1001', INSCRICAO_ESTADUAL = '104556677' WHERE CODIGO_EMPRESA = 2;
+UPDATE ZEPTA_FIS.EMPRESA SET ENDERECO = 'Rodovia BR-163', NUMERO = 'km 487', CIDADE = 'Campo Grande', CEP = '79100-000', FONE = '(67) 3321-4000', FAX = '(67) 3321-4001', INSCRICAO_ESTADUAL = '283001234', ID_PAIS = 55 WHERE CODIGO_EMPRESA = 1;
+UPDATE ZEPTA_FIS.EMPRESA SET ENDERECO = 'Avenida Presidente Vargas', NUMERO = '1500', CIDADE = 'Rio Verde', CEP = '75901-000', FONE = '(64) 3620-1000', FAX = '(64) 3620-1001', INSCRICAO_ESTADUAL = '104556677', ID_PAIS = 55 WHERE CODIGO_EMPRESA = 2;
 INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'Banco do Brasil');
 INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (104, 'Caixa Econômica Federal');
 INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (237, 'Bradesco');

@@ -101,7 +101,7 @@ CREATE TABLE ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO (
 );
 CREATE INDEX ZEPTA_PEC.IX_ADIANTAMENTO_COMPRA_GADO_OC ON ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO (ID_ORDEM_COMPRA_GADO);
 
--- The company's address and phones, and the e-mail settings the order is sent with.
+-- The company's address, phones and country, and the e-mail settings the order is sent with.
 ALTER TABLE ZEPTA_FIS.EMPRESA ADD (
   ENDERECO                       VARCHAR2(100),
   NUMERO                         VARCHAR2(10),
@@ -116,7 +116,8 @@ ALTER TABLE ZEPTA_FIS.EMPRESA ADD (
   UTILIZA_AUTENTICACAO_SERVIDOR  NUMBER(1),
   GRAVAR_SENHA_AUTENTICACAO      NUMBER(1),
   SENHA_AUTENTICACAO             VARCHAR2(200),
-  E_MAIL_COMPRADOR               VARCHAR2(200)
+  E_MAIL_COMPRADOR               VARCHAR2(200),
+  ID_PAIS                        NUMBER(4)
 );
 
 -- The edit masks of a payee's CNPJ and CPF, and the commitment group of the advances.

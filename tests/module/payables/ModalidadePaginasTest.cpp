@@ -137,6 +137,12 @@ TEST(ModalidadePaginas, PortaDoLeitorPeloParametro)
         {{"/dev/tty/../sda"}, "", 9600, 8, S::StopBits::One, S::Parity::Space, S::FlowControl::Hardware},
         {{"COM0"}, "", 9600, 8, S::StopBits::One, S::Parity::Space, S::FlowControl::Hardware},
         {{"COMX"}, "", 9600, 8, S::StopBits::One, S::Parity::Space, S::FlowControl::Hardware},
+        // Only serial devices: a console, a pseudo-terminal or the controlling terminal are not.
+        {{"/dev/ttyACM1"}, "/dev/ttyACM1", 9600, 8, S::StopBits::One, S::Parity::Space, S::FlowControl::Hardware},
+        {{"/dev/tty0"}, "", 9600, 8, S::StopBits::One, S::Parity::Space, S::FlowControl::Hardware},
+        {{"/dev/tty"}, "", 9600, 8, S::StopBits::One, S::Parity::Space, S::FlowControl::Hardware},
+        {{"/dev/pts/3"}, "", 9600, 8, S::StopBits::One, S::Parity::Space, S::FlowControl::Hardware},
+        {{"/dev/ttyS1x"}, "", 9600, 8, S::StopBits::One, S::Parity::Space, S::FlowControl::Hardware},
     };
     for (const auto& c : casos) {
         const PortaLeitor r = ConfiguraLeitor(c.p);
@@ -147,6 +153,81 @@ TEST(ModalidadePaginas, PortaDoLeitorPeloParametro)
         EXPECT_EQ(r.Ajustes.parity, c.paridade) << c.p.Porta;
         EXPECT_EQ(r.Ajustes.flowControl, c.fluxo) << c.p.Porta;
     }
+}
+
+TEST(ModalidadePaginas, PortaDoLeitorPelaVerificacaoDaTela)
+{
+    // The device check is the screen's: one that takes a pseudo-terminal opens it; COM names
+    // stay serial ports whatever it says.
+    auto pts = [](const std::string& c) { return c.rfind("/dev/pts/", 0) == 0; };
+    EXPECT_EQ(ConfiguraLeitor({"/dev/pts/3"}, pts).Dispositivo, "/dev/pts/3");
+    EXPECT_EQ(ConfiguraLeitor({"/dev/ttyS0"}, pts).Dispositivo, "");
+    EXPECT_EQ(ConfiguraLeitor({"COM4"}, pts).Dispositivo, "/dev/ttyS3");
+    EXPECT_EQ(ConfiguraLeitor({"  "}, [](const std::string&) { return true; }).Dispositivo, "");
+}
+
+TEST(ModalidadePaginas, EdicaoQueRecebeOLeitor)
+{
+    const struct {
+        std::optional<int> banco;
+        const char* leiaute;
+        const char* forma;
+        const char* pagina;
+    } casos[] = {
+        {1, "", "11", "TabDupBancariaBB"},
+        {1, "", "31", "TabDupBancariaBB"},
+        {33, "", "11", "TabContasTributosComCodigoBarrasSantander"},
+        {33, "", "30", "TabDupBancariaSantander"},
+        {33, "", "31", "TabDupBancariaSantander"},
+        {41, "", "11", "tabBanrisulContasTributosComCodigoBarras"},
+        {41, "", "", "tabBanrisulTT"},
+        {237, "CNAB 240", "31", "TabDupBancariaBradesco"},
+        {237, "CNAB 240", "11", "TabContasTributosComCodigoBarras"},
+        {237, "PAGFOR", "11", "TabSheet_terceiro"},
+        {237, "", "31", "TabSheet_terceiro"},
+        {341, "", "11", "TabDupBancariaItau"},
+        {356, "", "31", "TabDupBancariaReal"},
+        {399, "", "31", "TabSheet2"},
+        {409, "", "31", "TabDupBancariaUnb"},
+        {422, "", "11", "tabSafraTitulo"},
+        {637, "", "11", "tabSofisaContasTributosComCodigoBarras"},
+        {637, "", "30", "tabSofisaTT"},
+        {745, "", "11 ", "TabDupBancariaCtb"},
+        {756, "", "11", "TbSContasTributosComCodigoBarrasSicoob"},
+        {756, "", "30", "TbSDupBancariaSicoob"},
+        {104, "", "11", nullptr},
+        {std::nullopt, "", "11", nullptr},
+    };
+    for (const auto& c : casos) {
+        const char* p = PaginaDoLeitor(c.banco, c.leiaute, c.forma);
+        const std::string onde = std::to_string(c.banco.value_or(0)) + " " + c.leiaute + " " + c.forma;
+        if (!c.pagina) {
+            EXPECT_EQ(p, nullptr) << onde;
+            continue;
+        }
+        ASSERT_NE(p, nullptr) << onde;
+        EXPECT_STREQ(p, c.pagina) << onde;
+        // Every target is a page of the bank's own tab.
+        const auto aba = AbaDoBanco(c.banco, c.leiaute);
+        ASSERT_TRUE(aba) << onde;
+        bool achou = false;
+        for (const PaginaBanco& pg : AbasBanco()[*aba].Lista)
+            achou = achou || std::string(pg.Nome) == p;
+        EXPECT_TRUE(achou) << onde;
+    }
+    // Lamps: every bank-slip page the reader fills, and the collection-slip pages of Bradesco
+    // CNAB 240, Santander and Sicoob.
+    EXPECT_TRUE(PaginaComLampada("TabSheet_terceiro"));
+    EXPECT_TRUE(PaginaComLampada("tabSafraTitulo"));
+    EXPECT_TRUE(PaginaComLampada("TabContasTributosComCodigoBarrasSantander"));
+    EXPECT_FALSE(PaginaComLampada("tabBanrisulContasTributosComCodigoBarras"));
+    EXPECT_FALSE(PaginaComLampada("tabSofisaContasTributosComCodigoBarras"));
+    EXPECT_FALSE(PaginaComLampada("TabCreditoCCBB"));
+    int lampadas = 0;
+    for (const AbaBanco& a : AbasBanco())
+        for (const PaginaBanco& pg : a.Lista)
+            lampadas += PaginaComLampada(pg.Nome) ? 1 : 0;
+    EXPECT_EQ(lampadas, 16);
 }
 
 TEST(ModalidadePaginas, AtualizacaoDoFornecedor)

@@ -6,6 +6,7 @@
 #include "module/common/U_Consulta.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/U_ConfiguraLeitor.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "platform/sys/SerialPort.h"
@@ -20,6 +21,9 @@
 #include "tests/support/ModuloFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 
@@ -661,6 +665,134 @@ TEST_F(TelaModalidade, ChavePixConferidaAoSairEAoGravar)
     m.AlteraModalidade();
     EXPECT_EQ(db().queryValue("SELECT CHAVE_PIX FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE").asText(),
               "joao@fazenda.com.br");
+}
+
+// A pseudo-terminal standing in for the reader: the test writes on its master side.
+struct Leitor {
+    int mestre = -1, escravo = -1;
+    std::string nome;
+    Leitor()
+    {
+        char n[128] = {};
+        if (openpty(&mestre, &escravo, n, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty");
+        nome = n;
+    }
+    ~Leitor()
+    {
+        ::close(mestre);
+        ::close(escravo);
+    }
+    void envia(const std::string& s) const { ASSERT_EQ(::write(mestre, s.data(), s.size()), ssize_t(s.size())); }
+};
+
+TEST_F(TelaModalidade, LeitorEntregaOCodigoNaEdicaoDoBancoEForma)
+{
+    titulo();
+    Leitor leitor;
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (33, 'SANTANDER', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE) VALUES (1, :k, 100, '31', 33)",
+                 {{"k", Value(chave)}});
+    db().execute("INSERT INTO ZEPTA_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR,"
+                 " CONTROLE_FLUXO_LEITOR) VALUES (1, :e, :p, 9600, 'Nenhum')",
+                 {{"e", Value(sys::upperCase(zepta::NomeComputadorCliente()))}, {"p", Value(leitor.nome)}});
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    const std::string barra = "03394120000000999909123456700000123456780101";
+    auto& t = tela();
+    // The product takes serial devices only; this test's device is a pseudo-terminal.
+    t.AceitaDispositivoLeitor = [&](const std::string& c) { return c == leitor.nome; };
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        ASSERT_TRUE(t.ComPortLeitor->isOpen());
+        auto* boleto = t.FindComponent<ui::TEdit>("edtCodigoBarrasTabDupBancariaSantander");
+        auto* arrecadacao = t.FindComponent<ui::TDBEdit>("dbeCodigoBarrasTabContasTributosComCodigoBarrasSantander");
+        auto* lampada = t.FindComponent<ui::TLabel>("ComLedTabDupBancariaSantander");
+        auto* rotulo = t.FindComponent<ui::TLabel>("lblLeitorTabDupBancariaSantander");
+        ASSERT_TRUE(boleto && arrecadacao && lampada && rotulo);
+        EXPECT_EQ(rotulo->Caption(), "Leitor CodBar ativado");
+        EXPECT_EQ(lampada->Font().GetColor(), ui::clGreen);
+        EXPECT_TRUE(t.TimerLeitor->Enabled());
+        // A scan in two pieces, CR LF at its end: the 44 digits in the bank-slip edit, unsplit.
+        leitor.envia(barra.substr(0, 20));
+        t.TimerLeitor->Fire();
+        EXPECT_EQ(boleto->Text(), "");
+        leitor.envia(barra.substr(20) + "\r\n");
+        t.TimerLeitor->Fire();
+        EXPECT_EQ(boleto->Text(), barra);
+        EXPECT_TRUE(q.FieldByName("CODIGO_BARRA_BOLETO").IsNull());
+        // Enter then checks it as a typed code (it passes: no message).
+        ui::Key enter = ui::VK_RETURN;
+        t.CodigoBarrasKeyDown(boleto, enter, {});
+        // Form "11": the collection-slip edit; two packets in one read arrive in order.
+        q.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("11");
+        leitor.envia(" 8581\r\n858200000001\r\n");
+        t.TimerLeitor->Fire();
+        EXPECT_EQ(arrecadacao->Text(), "858200000001");
+        EXPECT_EQ(boleto->Text(), barra);
+        // No modality bank: the error, and no edit changes.
+        q.FieldByName("CODIGO_BANCO_MODALIDADE").Clear();
+        driver.Answer(ui::mrOk, "Atenção!\rInforme o Banco da Modalidade para Ler o Codbar!");
+        leitor.envia("123\r\n");
+        t.TimerLeitor->Fire();
+        EXPECT_EQ(arrecadacao->Text(), "858200000001");
+        EXPECT_EQ(boleto->Text(), barra);
+        q.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(33);
+
+        // "&Leitor": a port that does not open is silent and the lamps stay off.
+        driver.OnModal("F_ConfiguraLeitor", [&](ui::TForm& f) {
+            auto& d = static_cast<TF_ConfiguraLeitor&>(f);
+            EXPECT_EQ(d.edtPorta->Text(), leitor.nome);
+            EXPECT_EQ(d.cbFluxo->Text(), "Nenhum");
+            d.edtPorta->UserSetText("/dev/ttyS97");
+            d.B_Confirma->Click();
+        });
+        t.AceitaDispositivoLeitor = DispositivoSerial;
+        t.B_Leitor->Click();
+        EXPECT_FALSE(t.ComPortLeitor->isOpen());
+        EXPECT_EQ(rotulo->Caption(), "Leitor CodBar desativado");
+        EXPECT_EQ(lampada->Font().GetColor(), ui::clGray);
+        EXPECT_FALSE(t.TimerLeitor->Enabled());
+        // A name that is no serial port is refused in the dialog, and cancelling keeps the settings.
+        t.AceitaDispositivoLeitor = [&](const std::string& c) { return c == leitor.nome; };
+        driver.OnModal("F_ConfiguraLeitor", [&](ui::TForm& f) {
+            auto& d = static_cast<TF_ConfiguraLeitor&>(f);
+            EXPECT_EQ(d.edtPorta->Text(), "/dev/ttyS97");
+            d.edtPorta->UserSetText("/etc/passwd");
+            driver.Answer(ui::mrOk, "Informe uma porta serial");
+            d.B_Confirma->Click();
+            EXPECT_FALSE(d.Confirmou);
+            d.edtPorta->UserSetText(leitor.nome);
+            d.B_Confirma->Click();
+        });
+        t.B_Leitor->Click();
+        EXPECT_TRUE(t.ComPortLeitor->isOpen());
+        EXPECT_EQ(rotulo->Caption(), "Leitor CodBar ativado");
+        q.Cancel();
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+    EXPECT_FALSE(t.ComPortLeitor->isOpen());
+}
+
+TEST_F(TelaModalidade, LeitorComUmBitEMeioDeParadaDizPorQue)
+{
+    titulo();
+    Leitor leitor;
+    modalidade(1, 100);
+    db().execute("INSERT INTO ZEPTA_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_PARADA_LEITOR)"
+                 " VALUES (1, :e, :p, 1.5)",
+                 {{"e", Value(sys::upperCase(zepta::NomeComputadorCliente()))}, {"p", Value(leitor.nome)}});
+    auto& m = abre();
+    tela().AceitaDispositivoLeitor = [&](const std::string& c) { return c == leitor.nome; };
+    driver.Answer(ui::mrOk, "1,5 bits de parada");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        EXPECT_FALSE(tela().ComPortLeitor->isOpen());
+        tela().B_Sair->Click();
+    });
+    m.AlteraModalidade();
+    EXPECT_EQ(driver.MessageTexts().back().rfind("Problemas ao abrir conexão com o leitor de CodBar!", 0), 0u);
 }
 
 } // namespace

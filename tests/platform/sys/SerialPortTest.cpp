@@ -78,6 +78,14 @@ TEST(SerialPort, AppliesTheLineSettings) {
     s.baudRate = 14400;
     EXPECT_THROW(port.open(pty.slaveName, s), std::runtime_error);
     EXPECT_FALSE(port.isOpen());
+    // One and a half stop bits has no line setting: refused by name, not sent as two.
+    s.baudRate = 9600;
+    s.stopBits = SerialSettings::StopBits::OneAndHalf;
+    try {
+        port.open(pty.slaveName, s);
+        FAIL();
+    } catch (const std::runtime_error &e) { EXPECT_NE(std::string(e.what()).find("stop bits 1.5"), std::string::npos); }
+    EXPECT_FALSE(port.isOpen());
 }
 
 TEST(SerialPort, RefusesWhatIsNotASerialPort) {
