@@ -255,8 +255,7 @@ void RegistraFormularios()
     RegistraFormulario("TF_JustificativaOrdemCompraGado", simples<purchase_orders::TF_JustificativaOrdemCompraGado>());
     RegistraFormulario("TF_OrdemCompraItens", purchase_orders::ItensDemonstracao);
     RegistraFormulario("TF_OrdemCompraAdiantamento", purchase_orders::AdiantamentoDemonstracao);
-    RegistraFormulario("TF_OrdemCompraDetalheInsereTabelaDesconto",
-                       purchase_orders::InsereTabelaDescontoDemonstracao);
+    RegistraFormulario("TF_OrdemCompraDetalheInsereTabelaDesconto", purchase_orders::InsereTabelaDescontoDemonstracao);
     RegistraFormulario("TF_TabelaDescontoDetalhe", purchase_orders::TabelaDescontoDetalheDemonstracao);
     RegistraFormulario("TF_Acerto", purchase_orders::AcertoDemonstracao);
     RegistraFormulario("TF_AcertoDetalhe", purchase_orders::AcertoDetalheDemonstracao);

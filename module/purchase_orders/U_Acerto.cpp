@@ -23,7 +23,8 @@ std::string selecao()
 {
     return "SELECT * FROM (\n"
            "select /*PRG# 3374*/ a.id_acerto, a.id_ordem_compra_gado, a.data, a.usuario, a.id_propriedade_rural,\n"
-           "       a.sequencial_nota_entrada, a.valor_bruto, a.icms_origem, a.aliquota_funrural, a.valor_adiantamento,\n"
+           "       a.sequencial_nota_entrada, a.valor_bruto, a.icms_origem, a.aliquota_funrural, "
+           "a.valor_adiantamento,\n"
            "       a.valor_funrural, a.valor_liquido, a.valor_despesas, a.encerrado, a.situacao_acerto, a.cancelado,\n"
            "       a.data_icms, a.cidade_icms, a.especie_icms, substr(a.documento_icms, 1, 400) documento_icms,\n"
            "       a.serie_icms, e.codigo_entidade, e.nome proprietario, p.inscricao_produtor,\n"

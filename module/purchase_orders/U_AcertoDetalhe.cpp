@@ -67,8 +67,8 @@ TF_AcertoDetalhe::TF_AcertoDetalhe(ui::Component* owner, TF_Acerto& lista)
         " sequencial_especie_titulo, data, percentagem, valor, codigo_empenho, situacao_pagamento)"
         " values (:id_acerto_forma_pagamento, :id_acerto, :codigo_forma_pagamento, :sequencial_especie_titulo,"
         " :data, :percentagem, :valor, :codigo_empenho, :situacao_pagamento)");
-    Upd_FormaPagamento.DeleteSQL().SetText(
-        "delete from zepta_pec.acerto_forma_pagamento where id_acerto_forma_pagamento = :old_id_acerto_forma_pagamento");
+    Upd_FormaPagamento.DeleteSQL().SetText("delete from zepta_pec.acerto_forma_pagamento where "
+                                           "id_acerto_forma_pagamento = :old_id_acerto_forma_pagamento");
     Q_FormaPagamento.SetUpdateObject(&Upd_FormaPagamento);
     DS_FormaPagamento.SetDataSet(&Q_FormaPagamento);
     Q_FormaPagamento.AfterOpen = [this](db::DataSet& d) { Q_FormaPagamentoAfterOpen(d); };

@@ -129,14 +129,14 @@ void TF_AcertoDetalheItem::DBEdit1Exit(ui::Component*)
     db::Query& lista = Acerto.Lista.MainTable;
     db::Variant empenho;
     if (!lista.FieldByName("COMPRA_TRANSFERENCIA").IsNull() && lista.FieldByName("COMPRA_TRANSFERENCIA").AsFloat() != 0)
-        empenho = Acerto.Lista.Q_Parametros.IsEmpty() ? db::Variant()
-                                                      : Acerto.Lista.Q_Parametros.FieldByName("EMPENHO_TRANSFERENCIA").Value();
+        empenho = Acerto.Lista.Q_Parametros.IsEmpty()
+            ? db::Variant()
+            : Acerto.Lista.Q_Parametros.FieldByName("EMPENHO_TRANSFERENCIA").Value();
     else
         empenho = ValorConfiguracao(!dias.isNull() && dias.asNumber() > 10 ? "EMPENHO_A_PRAZO" : "EMPENHO_A_VISTA");
     f.FieldByName("CODIGO_EMPENHO").SetValue(empenho);
-    f.FieldByName("Empenho")
-        .SetValue(empenho.isNull() ? db::Variant()
-                                   : BuscaCampo("ZEPTA_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", empenho));
+    f.FieldByName("Empenho").SetValue(
+        empenho.isNull() ? db::Variant() : BuscaCampo("ZEPTA_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", empenho));
 }
 
 void TF_AcertoDetalheItem::DBEdit2Exit(ui::Component*)
@@ -146,13 +146,12 @@ void TF_AcertoDetalheItem::DBEdit2Exit(ui::Component*)
         return;
     const db::Field& codigo = f.FieldByName("CODIGO_EMPENHO");
     if (!vazio(codigo) && codigo.AsString() != "0")
-        f.FieldByName("Empenho")
-            .SetValue(BuscaCampo("ZEPTA_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", codigo.Value()));
+        f.FieldByName("Empenho").SetValue(
+            BuscaCampo("ZEPTA_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", codigo.Value()));
     if (sys::trim(DBEdit2->Text()).empty() && vazio(codigo))
         return;
     db::Query e;
-    PreparaConsulta(e,
-                    "select ativo, tipo_empenho_financeiro from zepta_ger.empenho where codigo_empenho = :codigo");
+    PreparaConsulta(e, "select ativo, tipo_empenho_financeiro from zepta_ger.empenho where codigo_empenho = :codigo");
     e.ParamByName("CODIGO").SetAsString(sys::trim(codigo.AsString()));
     e.Open();
     if (e.IsEmpty())

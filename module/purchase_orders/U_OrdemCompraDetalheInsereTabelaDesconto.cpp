@@ -81,56 +81,56 @@ TF_OrdemCompraDetalheInsereTabelaDesconto::TF_OrdemCompraDetalheInsereTabelaDesc
     };
     using namespace ui::table;
     using F = TF_OrdemCompraDetalheInsereTabelaDesconto;
-    Build(*this,
-          {
-              {New(btnConfirma, forms::BotaoDeBarra),
-               "btnConfirma",
-               "ToolBar1",
-               "&Confirma",
-               "Vincular as linhas da tabela de descontos à ordem",
-               {},
-               On(&F::btnConfirmaClick)},
-              {Existing(), "Panel_ToolBar", "", "", "", Line()},
-              {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
-              {New(lblEmpresa), "lblEmpresa", "Corpo", "Empresa", "", ui::table::Caption()},
-              {New(txtEmpresa, [](ui::TLabel& l) { l.Font().SetStyle(ui::fsBold); }), "txtEmpresa", "Corpo", "", "",
-               Editor(40)},
-              {New(lblEspecie), "lblEspecie", "Corpo", "Espécie", "", ui::table::Caption()},
-              {Group(), "grpEspecie", "Corpo", "", "", Editor()},
-              {New(nedtEspecie, filtro), "nedtEspecie", "grpEspecie", "", "", Beside(8), Exit(&F::nedtEspecieExit)},
-              {New(btnEspecie, forms::BotaoLupa), "btnEspecie", "grpEspecie", "", "Pesquisa Espécies", Beside(),
-               On(&F::btnEspecieClick)},
-              {New(txtEspecie, descricao), "txtEspecie", "grpEspecie", "", "", Beside(30)},
-              {New(lblClassificacao), "lblClassificacao", "Corpo", "Classificação", "", ui::table::Caption()},
-              {Group(), "grpClassificacao", "Corpo", "", "", Editor()},
-              {New(nedtClassificacao, filtro), "nedtClassificacao", "grpClassificacao", "", "", Beside(8),
-               Exit(&F::nedtClassificacaoExit)},
-              {New(btnClassificacao, forms::BotaoLupa), "btnClassificacao", "grpClassificacao", "",
-               "Pesquisa Classificações", Beside(), On(&F::btnClassificacaoClick)},
-              {New(txtClassificacao, descricao), "txtClassificacao", "grpClassificacao", "", "", Beside(30)},
-              {New(lblTipificacao), "lblTipificacao", "Corpo", "Tipificação", "", ui::table::Caption()},
-              {Group(), "grpTipificacao", "Corpo", "", "", Editor()},
-              {New(nedtTipificacao, filtro), "nedtTipificacao", "grpTipificacao", "", "", Beside(8),
-               Exit(&F::nedtTipificacaoExit)},
-              {New(btnTipificacao, forms::BotaoLupa), "btnTipificacao", "grpTipificacao", "", "Pesquisa Tipificações",
-               Beside(), On(&F::btnTipificacaoClick)},
-              {New(txtTipificacao, descricao), "txtTipificacao", "grpTipificacao", "", "", Beside(30)},
-              {New(lblQualidade), "lblQualidade", "Corpo", "Qualidade", "", ui::table::Caption()},
-              {Group(), "grpQualidade", "Corpo", "", "", Editor()},
-              {New(nedtQualidade, filtro), "nedtQualidade", "grpQualidade", "", "", Beside(8),
-               Exit(&F::nedtQualidadeExit)},
-              {New(btnQualidade, forms::BotaoLupa), "btnQualidade", "grpQualidade", "", "Pesquisa Qualidades",
-               Beside(), On(&F::btnQualidadeClick)},
-              {New(txtQualidade, descricao), "txtQualidade", "grpQualidade", "", "", Beside(30)},
-              {New(barraDeProgresso, [](ui::TProgressBar& b) { b.SetMax(100); }), "barraDeProgresso", "", "", "",
-               Line()},
-              // F3 in a filter presses its search button.
-              Bind("nedtEspecie", KeyClicks(ui::VK_F3, "btnEspecie")),
-              Bind("nedtClassificacao", KeyClicks(ui::VK_F3, "btnClassificacao")),
-              Bind("nedtTipificacao", KeyClicks(ui::VK_F3, "btnTipificacao")),
-              Bind("nedtQualidade", KeyClicks(ui::VK_F3, "btnQualidade")),
-          },
-          Flush());
+    Build(
+        *this,
+        {
+            {New(btnConfirma, forms::BotaoDeBarra),
+             "btnConfirma",
+             "ToolBar1",
+             "&Confirma",
+             "Vincular as linhas da tabela de descontos à ordem",
+             {},
+             On(&F::btnConfirmaClick)},
+            {Existing(), "Panel_ToolBar", "", "", "", Line()},
+            {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
+            {New(lblEmpresa), "lblEmpresa", "Corpo", "Empresa", "", ui::table::Caption()},
+            {New(txtEmpresa, [](ui::TLabel& l) { l.Font().SetStyle(ui::fsBold); }), "txtEmpresa", "Corpo", "", "",
+             Editor(40)},
+            {New(lblEspecie), "lblEspecie", "Corpo", "Espécie", "", ui::table::Caption()},
+            {Group(), "grpEspecie", "Corpo", "", "", Editor()},
+            {New(nedtEspecie, filtro), "nedtEspecie", "grpEspecie", "", "", Beside(8), Exit(&F::nedtEspecieExit)},
+            {New(btnEspecie, forms::BotaoLupa), "btnEspecie", "grpEspecie", "", "Pesquisa Espécies", Beside(),
+             On(&F::btnEspecieClick)},
+            {New(txtEspecie, descricao), "txtEspecie", "grpEspecie", "", "", Beside(30)},
+            {New(lblClassificacao), "lblClassificacao", "Corpo", "Classificação", "", ui::table::Caption()},
+            {Group(), "grpClassificacao", "Corpo", "", "", Editor()},
+            {New(nedtClassificacao, filtro), "nedtClassificacao", "grpClassificacao", "", "", Beside(8),
+             Exit(&F::nedtClassificacaoExit)},
+            {New(btnClassificacao, forms::BotaoLupa), "btnClassificacao", "grpClassificacao", "",
+             "Pesquisa Classificações", Beside(), On(&F::btnClassificacaoClick)},
+            {New(txtClassificacao, descricao), "txtClassificacao", "grpClassificacao", "", "", Beside(30)},
+            {New(lblTipificacao), "lblTipificacao", "Corpo", "Tipificação", "", ui::table::Caption()},
+            {Group(), "grpTipificacao", "Corpo", "", "", Editor()},
+            {New(nedtTipificacao, filtro), "nedtTipificacao", "grpTipificacao", "", "", Beside(8),
+             Exit(&F::nedtTipificacaoExit)},
+            {New(btnTipificacao, forms::BotaoLupa), "btnTipificacao", "grpTipificacao", "", "Pesquisa Tipificações",
+             Beside(), On(&F::btnTipificacaoClick)},
+            {New(txtTipificacao, descricao), "txtTipificacao", "grpTipificacao", "", "", Beside(30)},
+            {New(lblQualidade), "lblQualidade", "Corpo", "Qualidade", "", ui::table::Caption()},
+            {Group(), "grpQualidade", "Corpo", "", "", Editor()},
+            {New(nedtQualidade, filtro), "nedtQualidade", "grpQualidade", "", "", Beside(8),
+             Exit(&F::nedtQualidadeExit)},
+            {New(btnQualidade, forms::BotaoLupa), "btnQualidade", "grpQualidade", "", "Pesquisa Qualidades", Beside(),
+             On(&F::btnQualidadeClick)},
+            {New(txtQualidade, descricao), "txtQualidade", "grpQualidade", "", "", Beside(30)},
+            {New(barraDeProgresso, [](ui::TProgressBar& b) { b.SetMax(100); }), "barraDeProgresso", "", "", "", Line()},
+            // F3 in a filter presses its search button.
+            Bind("nedtEspecie", KeyClicks(ui::VK_F3, "btnEspecie")),
+            Bind("nedtClassificacao", KeyClicks(ui::VK_F3, "btnClassificacao")),
+            Bind("nedtTipificacao", KeyClicks(ui::VK_F3, "btnTipificacao")),
+            Bind("nedtQualidade", KeyClicks(ui::VK_F3, "btnQualidade")),
+        },
+        Flush());
 }
 
 TF_OrdemCompraDetalheInsereTabelaDesconto::~TF_OrdemCompraDetalheInsereTabelaDesconto() = default;
@@ -147,8 +147,8 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::FormShow(ui::Component* Sender)
     barraDeProgresso->SetPosition(0);
 }
 
-void TF_OrdemCompraDetalheInsereTabelaDesconto::saiDoFiltro(TNumEdit& filtro, ui::TLabel& descricao,
-                                                            const char* tabela, const char* chave)
+void TF_OrdemCompraDetalheInsereTabelaDesconto::saiDoFiltro(TNumEdit& filtro, ui::TLabel& descricao, const char* tabela,
+                                                            const char* chave)
 {
     if (filtro.Value() <= 0) {
         descricao.SetCaption(kTodas);

@@ -162,8 +162,8 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoAfterPost(db::DataSet& d)
     base.AfterCommit([this] { Q_LoteAbateNegociacao.CommitUpdates(); });
     db::OwnTransaction transacao(base);
     db::Query bloco;
-    PreparaConsulta(bloco, "",
-                    {"begin", "  zepta_pec.pkg_ordem_compra_gado.gerar_lote_abate_preco_lote(:id_lote_abate);", "end;"});
+    PreparaConsulta(
+        bloco, "", {"begin", "  zepta_pec.pkg_ordem_compra_gado.gerar_lote_abate_preco_lote(:id_lote_abate);", "end;"});
     bloco.ParamByName("ID_LOTE_ABATE").SetValue(lote);
     bloco.ExecSQL();
     transacao.commit();

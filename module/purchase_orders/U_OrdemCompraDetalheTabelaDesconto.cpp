@@ -89,18 +89,12 @@ void TF_OrdemCompraDetalhe::ligaTabelaDesconto()
         const char* titulo;
         int largura;
     } colunas[] = {
-        {"DESC_ESPECIE_GADO", "Espécie", 110},
-        {"DESC_CLASSIFICACAO_PESAGEM", "Classificação", 130},
-        {"PESO_INICIAL", "Peso Inicial", 80},
-        {"PESO_FINAL", "Peso Final", 80},
-        {"ID_TIPIFICACAO_GADO", "Tipificação", 70},
-        {"DESC_TIPIFICACAO_GADO", "Descrição Tipificação", 130},
-        {"DESC_QUALIDADE_CARCACA", "Qualidade", 100},
-        {"PERCENTUAL_DESCONTO", "% Desconto", 75},
-        {"DATA_ALTERACAO", "Data Alteração", 90},
-        {"USUARIO_ALTERACAO", "Usuário Alteração", 100},
-        {"DATA_CRIACAO", "Data Criação", 90},
-        {"USUARIO_CRIACAO", "Usuário Criação", 100},
+        {"DESC_ESPECIE_GADO", "Espécie", 110},        {"DESC_CLASSIFICACAO_PESAGEM", "Classificação", 130},
+        {"PESO_INICIAL", "Peso Inicial", 80},         {"PESO_FINAL", "Peso Final", 80},
+        {"ID_TIPIFICACAO_GADO", "Tipificação", 70},   {"DESC_TIPIFICACAO_GADO", "Descrição Tipificação", 130},
+        {"DESC_QUALIDADE_CARCACA", "Qualidade", 100}, {"PERCENTUAL_DESCONTO", "% Desconto", 75},
+        {"DATA_ALTERACAO", "Data Alteração", 90},     {"USUARIO_ALTERACAO", "Usuário Alteração", 100},
+        {"DATA_CRIACAO", "Data Criação", 90},         {"USUARIO_CRIACAO", "Usuário Criação", 100},
     };
     for (const auto& c : colunas)
         g.AddColumn(c.campo, c.titulo).Width = c.largura;
@@ -123,8 +117,8 @@ void TF_OrdemCompraDetalhe::AbreTabelaDesconto()
     reabre(Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
 }
 
-db::Query& TF_OrdemCompraDetalhe::consultaTabelaDesconto(const char* tipo, double empresa, double especie,
-                                                         double ordem, double item)
+db::Query& TF_OrdemCompraDetalhe::consultaTabelaDesconto(const char* tipo, double empresa, double especie, double ordem,
+                                                         double item)
 {
     db::Query& q = Q_ConsultaTabelaDesconto;
     q.Close();
@@ -193,8 +187,8 @@ void TF_OrdemCompraDetalhe::VinculaDescontoDoItem()
     const std::optional<VinculoDescontoPendente> p = std::exchange(descontoPendente_, std::nullopt);
     if (!p)
         return;
-    const db::Variant guardada =
-        BuscaCampo("ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO", "ID_ESPECIE_GADO", "ID_ITEM_ORDEM_COMPRA_GADO", db::Variant(p->Item));
+    const db::Variant guardada = BuscaCampo("ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO", "ID_ESPECIE_GADO",
+                                            "ID_ITEM_ORDEM_COMPRA_GADO", db::Variant(p->Item));
     if (guardada.isNull() || guardada.asNumber() != p->Especie)
         return;
     const double empresa = MainTable->FieldByName("Empresa").AsFloat();

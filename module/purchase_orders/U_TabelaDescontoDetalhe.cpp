@@ -14,27 +14,27 @@ TF_TabelaDescontoDetalhe::TF_TabelaDescontoDetalhe(ui::Component* owner)
     SetName("F_TabelaDescontoDetalhe");
     SetCaption("Tabela Desconto Detalhe");
     using namespace ui::table;
-    Build(*this,
-          {
-              {Existing(), "Panel_ToolBar", "", "", "", Line()},
-              {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
-              {New(lblEmpresa), "lblEmpresa", "Corpo", "Empresa", "", ui::table::Caption()},
-              {New(txtEmpresa, forms::TextoDe("DESC_EMPRESA")), "txtEmpresa", "Corpo", "", "", Editor(40)},
-              {New(lblEspecie), "lblEspecie", "Corpo", "Espécie", "", ui::table::Caption()},
-              {New(txtEspecie, forms::TextoDe("DESC_ESPECIE_GADO")), "txtEspecie", "Corpo", "", "", Editor(40)},
-              {New(lblClassificacao), "lblClassificacao", "Corpo", "Classificação", "", ui::table::Caption()},
-              {New(txtClassificacao, forms::TextoDe("DESC_CLASSIFICACAO_PESAGEM")), "txtClassificacao", "Corpo", "",
-               "", Editor(40)},
-              {New(lblTipificacao), "lblTipificacao", "Corpo", "Tipificação", "", ui::table::Caption()},
-              {New(txtTipificacao, forms::TextoDe("DESC_TIPIFICACAO_GADO")), "txtTipificacao", "Corpo", "", "",
-               Editor(40)},
-              {New(lblQualidade), "lblQualidade", "Corpo", "Qualidade", "", ui::table::Caption()},
-              {New(txtQualidade, forms::TextoDe("DESC_QUALIDADE_CARCACA")), "txtQualidade", "Corpo", "", "",
-               Editor(40)},
-              {New(lblDesconto), "lblDesconto", "Corpo", "% Desconto", "", ui::table::Caption()},
-              {New(edtDesconto, forms::Campo("PERCENTUAL_DESCONTO")), "edtDesconto", "Corpo", "", "", Editor(12)},
-          },
-          Flush());
+    Build(
+        *this,
+        {
+            {Existing(), "Panel_ToolBar", "", "", "", Line()},
+            {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
+            {New(lblEmpresa), "lblEmpresa", "Corpo", "Empresa", "", ui::table::Caption()},
+            {New(txtEmpresa, forms::TextoDe("DESC_EMPRESA")), "txtEmpresa", "Corpo", "", "", Editor(40)},
+            {New(lblEspecie), "lblEspecie", "Corpo", "Espécie", "", ui::table::Caption()},
+            {New(txtEspecie, forms::TextoDe("DESC_ESPECIE_GADO")), "txtEspecie", "Corpo", "", "", Editor(40)},
+            {New(lblClassificacao), "lblClassificacao", "Corpo", "Classificação", "", ui::table::Caption()},
+            {New(txtClassificacao, forms::TextoDe("DESC_CLASSIFICACAO_PESAGEM")), "txtClassificacao", "Corpo", "", "",
+             Editor(40)},
+            {New(lblTipificacao), "lblTipificacao", "Corpo", "Tipificação", "", ui::table::Caption()},
+            {New(txtTipificacao, forms::TextoDe("DESC_TIPIFICACAO_GADO")), "txtTipificacao", "Corpo", "", "",
+             Editor(40)},
+            {New(lblQualidade), "lblQualidade", "Corpo", "Qualidade", "", ui::table::Caption()},
+            {New(txtQualidade, forms::TextoDe("DESC_QUALIDADE_CARCACA")), "txtQualidade", "Corpo", "", "", Editor(40)},
+            {New(lblDesconto), "lblDesconto", "Corpo", "% Desconto", "", ui::table::Caption()},
+            {New(edtDesconto, forms::Campo("PERCENTUAL_DESCONTO")), "edtDesconto", "Corpo", "", "", Editor(12)},
+        },
+        Flush());
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c))
             d->SetDataSource(&DS_TabelaDesconto);

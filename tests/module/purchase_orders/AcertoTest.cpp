@@ -49,8 +49,10 @@ protected:
             const char* codigo;
             const char* descricao;
             int ativo;
-        } empenhos[] = {{"3101", "Compra de Gado", 1}, {"3102", "Compra de Gado a Prazo", 1},
-                        {"4101", "Transferência", 1}, {"3901", "Inativo", 0}};
+        } empenhos[] = {{"3101", "Compra de Gado", 1},
+                        {"3102", "Compra de Gado a Prazo", 1},
+                        {"4101", "Transferência", 1},
+                        {"3901", "Inativo", 0}};
         for (const auto& e : empenhos)
             db().execute("INSERT INTO ZEPTA_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO,"
                          " CODIGO_GRUPO_EMPENHO) VALUES (:c, :d, :a, 1, 1)",
@@ -86,8 +88,9 @@ protected:
     }
     double formas()
     {
-        return db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ACERTO_FORMA_PAGAMENTO WHERE ID_ACERTO = :a",
-                               {{"a", db::Value(acerto)}})
+        return db()
+            .queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ACERTO_FORMA_PAGAMENTO WHERE ID_ACERTO = :a",
+                        {{"a", db::Value(acerto)}})
             .asNumber();
     }
 };
@@ -107,7 +110,7 @@ TEST_F(Acertos, PaymentFormChosenGivesDueDateAndDefaultCommitment)
     } casos[] = {
         {10, true, hoje + 10, "3101"}, // exactly 10 days: cash
         {11, true, hoje + 11, "3102"}, // 11 days: term
-        {99, false, 0, "3101"},        // typed by hand: the date stays editable
+        {99, false, 0, "3101"}, // typed by hand: the date stays editable
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.forma);

@@ -40,14 +40,16 @@ protected:
         for (int e : {especieA, especieB}) {
             db().execute("DELETE FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM WHERE ID_ESPECIE_GADO = :e",
                          {{"e", db::Value(e)}});
-            db().execute("INSERT INTO ZEPTA_PEC.CLASSIFICACAO_PESAGEM (ID_CLASSIFICACAO_PESAGEM, ID_ESPECIE_GADO,"
-                         " DESCRICAO, PESO_INICIAL, PESO_FINAL, CODIGO_EMPRESA) VALUES (90 + :e, :e, 'Teste', 0, 300, 1)",
-                         {{"e", db::Value(e)}});
+            db().execute(
+                "INSERT INTO ZEPTA_PEC.CLASSIFICACAO_PESAGEM (ID_CLASSIFICACAO_PESAGEM, ID_ESPECIE_GADO,"
+                " DESCRICAO, PESO_INICIAL, PESO_FINAL, CODIGO_EMPRESA) VALUES (90 + :e, :e, 'Teste', 0, 300, 1)",
+                {{"e", db::Value(e)}});
             for (int k = 0; k < 2; ++k)
-                db().execute("INSERT INTO ZEPTA_PEC.TABELA_DESCONTO (ID_TABELA_DESCONTO, CODIGO_EMPRESA,"
-                             " ID_CLASSIFICACAO_PESAGEM, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, PERCENTUAL_DESCONTO)"
-                             " VALUES (200 + 10 * :e + :k, 1, 90 + :e, 1, 1 + :k, 2.5 + :k)",
-                             {{"e", db::Value(e)}, {"k", db::Value(k)}});
+                db().execute(
+                    "INSERT INTO ZEPTA_PEC.TABELA_DESCONTO (ID_TABELA_DESCONTO, CODIGO_EMPRESA,"
+                    " ID_CLASSIFICACAO_PESAGEM, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, PERCENTUAL_DESCONTO)"
+                    " VALUES (200 + 10 * :e + :k, 1, 90 + :e, 1, 1 + :k, 2.5 + :k)",
+                    {{"e", db::Value(e)}, {"k", db::Value(k)}});
         }
         db().execute("DELETE FROM ZEPTA_PEC.ORDEM_COMPRA_TABELA_DESCONTO WHERE ID_ORDEM_COMPRA_GADO = :id",
                      {{"id", db::Value(id)}});
@@ -150,8 +152,9 @@ TEST_F(DetalheTabelaDesconto, WithoutTheDiscountControlTheItemsLeaveTheLinks)
 
 TEST_F(DetalheTabelaDesconto, LinkingDialogLinksOnceByFilterAndCountsInItsQuestion)
 {
-    const int linhas = int(valor("SELECT COUNT(*) FROM ZEPTA_PEC.TABELA_DESCONTO D, ZEPTA_PEC.CLASSIFICACAO_PESAGEM C"
-                                 " WHERE D.CODIGO_EMPRESA = 1 AND C.ID_CLASSIFICACAO_PESAGEM = D.ID_CLASSIFICACAO_PESAGEM"));
+    const int linhas =
+        int(valor("SELECT COUNT(*) FROM ZEPTA_PEC.TABELA_DESCONTO D, ZEPTA_PEC.CLASSIFICACAO_PESAGEM C"
+                  " WHERE D.CODIGO_EMPRESA = 1 AND C.ID_CLASSIFICACAO_PESAGEM = D.ID_CLASSIFICACAO_PESAGEM"));
     // A species filter: only its rows; then all filters at 0: every row not linked yet.
     driver.OnModal("F_OrdemCompraDetalheInsereTabelaDesconto", [this](ui::TForm& t) {
         auto& f = static_cast<TF_OrdemCompraDetalheInsereTabelaDesconto&>(t);

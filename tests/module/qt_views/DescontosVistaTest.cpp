@@ -82,10 +82,11 @@ TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
     ASSERT_TRUE(viu);
     EXPECT_EQ(grade->model()->rowCount(), 3);
     const auto vinculos = [&](const std::string& condicao) {
-        return db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_TABELA_DESCONTO"
-                               " WHERE ID_ORDEM_COMPRA_GADO = :id" +
-                                   condicao,
-                               {{"id", db::Value(id)}})
+        return db()
+            .queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_TABELA_DESCONTO"
+                        " WHERE ID_ORDEM_COMPRA_GADO = :id" +
+                            condicao,
+                        {{"id", db::Value(id)}})
             .asNumber();
     };
     EXPECT_EQ(vinculos(""), 3);
@@ -109,12 +110,14 @@ TEST_F(DescontosVista, SettlementPaymentFormTypedAndStored)
 {
     zepta::test::VigiaModal vigia;
     const double ordem =
-        db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ACERTO WHERE SITUACAO_ACERTO = 'C'").asNumber();
-    const double acerto = db().queryValue("SELECT MIN(ID_ACERTO) FROM ZEPTA_PEC.ACERTO WHERE SITUACAO_ACERTO = 'C'")
-                              .asNumber();
+        db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ACERTO WHERE SITUACAO_ACERTO = 'C'")
+            .asNumber();
+    const double acerto =
+        db().queryValue("SELECT MIN(ID_ACERTO) FROM ZEPTA_PEC.ACERTO WHERE SITUACAO_ACERTO = 'C'").asNumber();
     const auto formas = [&](const std::string& condicao) {
-        return db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ACERTO_FORMA_PAGAMENTO WHERE ID_ACERTO = :a" + condicao,
-                               {{"a", db::Value(acerto)}})
+        return db()
+            .queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ACERTO_FORMA_PAGAMENTO WHERE ID_ACERTO = :a" + condicao,
+                        {{"a", db::Value(acerto)}})
             .asNumber();
     };
     db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET EMPENHO_A_VISTA = '3101', EMPENHO_A_PRAZO = '3102'");
