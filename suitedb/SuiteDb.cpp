@@ -16,6 +16,7 @@ void registerIntegracaoLogRoutines();
 void registerEscalaRoutines();
 void registerRplRoutines();
 void registerCustoTituloPagarRoutines();
+void registerCarcacaPesagemRoutines();
 
 void registerRoutines()
 {
@@ -35,6 +36,7 @@ void registerRoutines()
     registerEscalaRoutines();
     registerRplRoutines();
     registerCustoTituloPagarRoutines();
+    registerCarcacaPesagemRoutines();
 }
 
 void createDatabase(const std::filesystem::path& folder, bool demo)

@@ -10,10 +10,8 @@ namespace zepta {
 std::span<const NaoConstruido> NaoConstruidos()
 {
     static const NaoConstruido lista[] = {
-        {"the slaughter-schedule change", {{"F_OrdemCompraDetalhe", {"SpeedButton39"}}}},
         {"the payee bank accounts", {{"F_OrdemCompraDetalhe", {"btn_NovoContaBancaria", "btn_ExcluiContaBancaria"}}}},
         {"the settlement report", {{"F_OrdemCompraDetalhe", {"SpeedButton5"}}}},
-        {"reclassification of weighings and lot closing", {{"F_OrdemCompraDetalhe", {"SpeedButton4"}}}},
         {"the settlements opener of the lots tab", {{"F_OrdemCompraDetalhe", {"btnAcerto"}}}},
         {"installment generation", {{"F_Titulo_Pagar_Detalhe", {"b_parcela"}}}},
     };

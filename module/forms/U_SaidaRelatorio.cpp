@@ -100,4 +100,16 @@ PaginaBase MontaPaginaBase(rpt::Report& r, const char* fonteTitulo, double altur
     return p;
 }
 
+rpt::BandRow LinhaSistema(const char* rotulo, const char* nomeRotulo, rpt::SystemVariable v, const char* nome, double x,
+                          double w)
+{
+    return rpt::BandRow {.caption = rotulo,
+                         .width = w,
+                         .sameLine = true,
+                         .column = x,
+                         .system = v,
+                         .captionName = nomeRotulo,
+                         .fieldName = nome};
+}
+
 } // namespace zepta::forms

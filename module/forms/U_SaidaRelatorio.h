@@ -1,6 +1,8 @@
 #pragma once
 // Showing, printing and exporting the page report of a report base page, and the company logo
 // those pages carry.
+#include "platform/report/Report.h"
+
 #include <string>
 
 namespace platform::report {
@@ -17,6 +19,10 @@ namespace zepta::forms {
 void VisualizaRelatorio(platform::report::Report& relatorio, int zoomInicial);
 // To the default printer; false when the report prints nothing.
 bool ImprimeRelatorio(platform::report::Report& relatorio);
+// A system field (page number, print date) of a footer line: its caption, at a fixed column, on
+// the line of the row before.
+platform::report::BandRow LinhaSistema(const char* rotulo, const char* nomeRotulo, platform::report::SystemVariable v,
+                                       const char* nome, double x, double w);
 // To a PDF file; whether a file was produced.
 bool ExportaRelatorioPdf(platform::report::Report& relatorio, const std::string& caminho);
 // The logo step: once per report (the element's tag marks it loaded), the current company's

@@ -34,6 +34,9 @@
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
 #include "module/purchase_orders/U_OrdemCompraPesquisa.h"
 #include "module/purchase_orders/U_GeraPesagemCarcaca.h"
+#include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
+#include "module/purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
+#include "module/purchase_orders/U_ReclassificacaoPesagens.h"
 #include "module/purchase_orders/U_OrdemCompraReprogramar.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "module/purchase_orders/U_TabelaDescontoDetalhe.h"
@@ -250,6 +253,9 @@ void RegistraFormularios()
     RegistraFormulario("TF_OrdemCompraFecharPrevisaoEscala", purchase_orders::FecharPrevisaoEscalaDemonstracao);
     RegistraFormulario("TF_OrdemCompraReprogramar", purchase_orders::ReprogramarDemonstracao);
     RegistraFormulario("TF_GeraPesagemCarcaca", purchase_orders::GeraPesagemDemonstracao);
+    RegistraFormulario("TF_ReclassificacaoPesagens", purchase_orders::ReclassificacaoDemonstracao);
+    RegistraFormulario("TF_LoteAbateQuantidadeMortos", purchase_orders::MortosLoteDemonstracao);
+    RegistraFormulario("TF_OrdemCompraAlteraEscalaAbate", purchase_orders::EscalaAbateDemonstracao);
     RegistraFormulario("TF_LoginOrdemCompra", simples<purchase_orders::TF_LoginOrdemCompra>());
     RegistraFormulario("TF_LoginFaturamento", simples<purchase_orders::TF_LoginFaturamento>());
     RegistraFormulario("TF_JustificativaOrdemCompraGado", simples<purchase_orders::TF_JustificativaOrdemCompraGado>());

@@ -235,19 +235,7 @@ void TModalidadesTitulo::Reabre()
     AbreTotal();
 }
 
-double TModalidadesTitulo::TotalPagoSemModalidade()
-{
-    // A reversed payment stands in the history twice (the payment and its reversal): it pays
-    // nothing.
-    Consulta c("SELECT NVL(SUM(P.VALOR_BRUTO), 0) VALOR FROM ZEPTA_FIN.PAGAMENTO_TITULO P\n"
-               " WHERE P.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL AND P.ID_TITULO_PAGAR_MODALIDADE IS NULL\n"
-               "   AND P.DATA_PAGAMENTO < :HOJE + 1\n"
-               "   AND NOT EXISTS (SELECT 1 FROM ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO E\n"
-               "                    WHERE E.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO)");
-    c.valor("SEQUENCIAL", detalhe_.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
-    c.num("HOJE", sys::dateOf(DataHoraServidor()));
-    return numero(c.abre().FieldByName("VALOR"));
-}
+double TModalidadesTitulo::TotalPagoSemModalidade() { return detalhe_.TotalPagoSemModalidade(); }
 
 void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(db::DataSet& DataSet)
 {

@@ -253,12 +253,15 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         t.push_back(std::move(r));
     for (Row& r : linhasFavorecido())
         t.push_back(std::move(r));
+    for (Row& r : linhasPagamentos())
+        t.push_back(std::move(r));
     for (Row& r : linhasHistoricos())
         t.push_back(std::move(r));
     Build(*this, t, Flush());
     criaCustos();
     criaNotas();
     criaHistoricos();
+    criaPagamentos();
     criaCabecalho();
     ToolButton1->BringToFront();
     B_Sair->BringToFront();
@@ -440,6 +443,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     ReabreCustos();
     ReabreNotasEntrada();
     ReabreHistoricos();
+    ReabreHistoricoPagamento();
     rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
     MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
     MostraFechamentoCambio();

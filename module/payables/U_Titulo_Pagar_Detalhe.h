@@ -23,6 +23,8 @@
 
 namespace zepta::payables {
 
+struct DadosHistoricoPagamento;
+
 class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2 {
 public:
     ZEPTA_UI_CLASS(TF_Titulo_Pagar_Detalhe, forms::TF_DetailGrid2)
@@ -135,6 +137,42 @@ public:
     platform::db::DataSource DS_HistoricoCancelamentoPagFor;
     platform::db::Query Q_HistoricoCancelamento;
     platform::db::DataSource DS_HistoricoCancelamento;
+    // The payment history with its currency panels and print.
+    platform::ui::TTabSheet* TS_HistoricoPagamento;
+    platform::ui::TSpeedButton* B_ImprimeHistorico;
+    platform::ui::TDBGrid* DBGridBaixa;
+    platform::ui::TGroupBox* GB_Legenda;
+    platform::ui::TLabel* Label_LegendaLiquidacao;
+    platform::ui::TLabel* Label_LegendaEstorno;
+    platform::ui::TGroupBox* GB_MoedaNacional;
+    platform::ui::TLabel* Label_Original;
+    platform::ui::TDBText* DBText_ValorTitulo;
+    platform::ui::TLabel* Label_Atualizado;
+    platform::ui::TDBText* DBText_ValorAtualizado;
+    platform::ui::TLabel* Label_Liquidado;
+    platform::ui::TLabel* lblLiquidadoN;
+    platform::ui::TLabel* Label_Liquidado1;
+    platform::ui::TLabel* lblLiquidado1;
+    platform::ui::TLabel* Label_Liquidado2;
+    platform::ui::TLabel* lblLiquidado2;
+    platform::ui::TLabel* Label_EmAberto;
+    platform::ui::TLabel* lblEmAberto;
+    platform::ui::TGroupBox* GB_Cotacao;
+    platform::ui::TLabel* Label_ValorCambioHistorico;
+    platform::ui::TDBText* DBText_ValorCambio;
+    platform::ui::TLabel* Label_CotacaoHoje;
+    platform::ui::TLabel* lblCotacaoHoje;
+    platform::ui::TGroupBox* GB_MoedaEstrangeira;
+    platform::ui::TLabel* Label_OriginalEstrangeiro;
+    platform::ui::TDBText* DBText_ValorTotal;
+    platform::ui::TLabel* Label_AtualizadoEstrangeiro;
+    platform::ui::TDBText* DBText_ValorAtualizadoDolar;
+    platform::ui::TLabel* Label_LiquidadoEstrangeiro;
+    platform::ui::TDBText* DBText_ValorLiquidoDolar;
+    platform::db::Query Q_Baixa;
+    platform::db::DataSource DS_Baixa;
+    platform::db::Query Q_ConfigZepta;
+    platform::db::Query Q_Resumo;
     // The favoured party.
     platform::ui::TTabSheet* TS_Favorecido;
     platform::ui::TLabel* Label_Favorecido;
@@ -287,6 +325,16 @@ public:
     // of origin.
     void DesvinculaNotasNaGravacao();
 
+    // The payment history: its queries reopened for the title, the currency captions of the
+    // show, the tab's entry, the print and the payments no modality row carries.
+    void ReabreHistoricoPagamento();
+    void CaptionsMoeda();
+    std::string CifraMoeda(const Variant& codigo);
+    double TotalPagoSemModalidade();
+    void B_ImprimeHistoricoClick(platform::ui::Component* Sender);
+    // The printed history's header and summary, as the tab shows them (its rows are Q_Baixa).
+    DadosHistoricoPagamento DadosRelatorioHistorico();
+
     // The favoured party and the modality buttons.
     void B_FavorecidoClick(platform::ui::Component* Sender);
     void DBEdit_FavorecidoExit(platform::ui::Component* Sender);
@@ -320,6 +368,9 @@ private:
     platform::ui::table::Table linhasNotas();
     platform::ui::table::Table linhasFavorecido();
     platform::ui::table::Table linhasHistoricos();
+    platform::ui::table::Table linhasPagamentos();
+    void criaPagamentos();
+    std::string sqlBaixa_;
     void criaHistoricos();
     void ligaModalidades();
     void abreDialogo(const char* nome);

@@ -530,8 +530,6 @@ void TF_Titulo_Pagar_Detalhe::MostraFechamentoCambio()
     t.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
 }
 
-void TF_Titulo_Pagar_Detalhe::MostraPaineisMoeda() { }
-
 // ---- dates ----
 
 void TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit(ui::Component*)

@@ -508,6 +508,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
     if (PageControl1->ActivePage() == TS_Modalidade && AtivaOuDesativa &&
         MainTable->State() != db::DataSetState::Insert)
         ReabreModalidades();
+    if (PageControl1->ActivePage() == TS_HistoricoPagamento)
+        MostraPaineisMoeda();
 }
 
 } // namespace zepta::payables

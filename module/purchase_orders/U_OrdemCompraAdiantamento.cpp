@@ -571,16 +571,7 @@ std::unique_ptr<TFolhaAdiantamento> TF_OrdemCompraAdiantamento::FolhaAdiantament
     rpt::Band& rod = r.pageFooter();
     rod.name = "ppFooterBand1";
     rod.height = 8;
-    const auto sistema = [](const char* rotulo, const char* nomeRotulo, rpt::SystemVariable v, const char* nome,
-                            double x, double w) {
-        return rpt::BandRow {.caption = rotulo,
-                             .width = w,
-                             .sameLine = true,
-                             .column = x,
-                             .system = v,
-                             .captionName = nomeRotulo,
-                             .fieldName = nome};
-    };
+    const auto sistema = zepta::forms::LinhaSistema;
     rpt::BandRow produto {.caption = " Zepta - Compra de Gado", .captionName = "ppLabelProduto"};
     rpt::BandRow usuario {.field = "USUARIO", .width = 36, .sameLine = true, .column = 60, .fieldName = "ppDBUsuario"};
     rpt::BandRow pagina =

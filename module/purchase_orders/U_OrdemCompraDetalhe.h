@@ -428,6 +428,8 @@ public:
     void SpeedButton1Click(platform::ui::Component* Sender); // price-edit mode
     void Visualizar1Click(platform::ui::Component* Sender); // shows or hides the weighing generation
     void SpeedButton2Click(platform::ui::Component* Sender); // carcass-weighing generation
+    void SpeedButton4Click(platform::ui::Component* Sender); // reclassification of the weighings
+    void SpeedButton39Click(platform::ui::Component* Sender); // the slaughter schedule of the day
     // ---- release for billing, lot return and cancellation (U_OrdemCompraDetalheLiberacao.cpp) ----
     void b_LiberaFaturamentoClick(platform::ui::Component* Sender);
     void btnCancelaLoteClick(platform::ui::Component* Sender);

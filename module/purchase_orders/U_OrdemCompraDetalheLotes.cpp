@@ -10,6 +10,8 @@
 #include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/U_GeraPesagemCarcaca.h"
+#include "module/purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
+#include "module/purchase_orders/U_ReclassificacaoPesagens.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_LoginFaturamento.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
@@ -497,6 +499,9 @@ void TF_OrdemCompraDetalhe::ligaLotes()
               Bind("btnRetornaLote", On(&F::btnRetornaLoteClick)),
               Bind("SpeedButton3", On(&F::SpeedButton3Click)),
               Bind("SpeedButton2", On(&F::SpeedButton2Click)),
+              Bind("SpeedButton4", On(&F::SpeedButton4Click)),
+              Bind("SpeedButton39", On(&F::SpeedButton39Click)),
+              Bind("cxGrid2DBTableView1", Clicks(&ui::TcxGridDBTableView::OnCellDblClick, "SpeedButton39")),
           });
     SpeedButton2->SetVisible(false);
     SpeedButton3->SetHint("Imprime Romaneio de Abate");
@@ -1223,6 +1228,46 @@ void TF_OrdemCompraDetalhe::SpeedButton2Click(ui::Component*)
         SpeedButton2->SetEnabled(true);
         SpeedButton3->SetEnabled(true);
     }
+}
+
+void TF_OrdemCompraDetalhe::SpeedButton4Click(ui::Component*)
+{
+    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
+        if (q->Active() && q->InEditMode())
+            q->Post();
+    const LoteReclassificacao lote = LoteReclassificacaoDoDetalhe(*this);
+    if (lote.IdLote != 0)
+        MostraReclassificacaoPesagens(this, lote);
+    AbrePrecosLote();
+}
+
+void TF_OrdemCompraDetalhe::SpeedButton39Click(ui::Component*)
+{
+    if (MainTable->InEditMode()) {
+        Grava();
+        MainTable->Edit();
+    }
+    const db::Query& lote = Q_LoteAbate;
+    const bool comData = lote.Active() && !lote.IsEmpty() && !lote.FieldByName("DATA").IsNull();
+    const EscalaDaOrdem ordem {.Ordem = IdOrdem(),
+                               .Pecuarista = MainTable->FieldByName("Pecuarista").AsString(),
+                               .Linha = MainTable->FieldByName("ID_LINHA_PRODUCAO").AsFloat(),
+                               .Data = comData ? DataOuNada(lote.FieldByName("DATA"))
+                                               : DataOuNada(MainTable->FieldByName("Data Abate"))};
+    const db::Variant id = db::Variant(IdOrdem());
+    try {
+        ComDialogo<TF_OrdemCompraAlteraEscalaAbate>(this, [&](TF_OrdemCompraAlteraEscalaAbate& e) {
+            e.Prepara(ordem);
+            e.AoExcluirLote = [this, &id] { reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id); };
+            e.ShowModal();
+        });
+    } catch (...) {
+        reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
+        AbrePrecosLote();
+        throw;
+    }
+    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
+    AbrePrecosLote();
 }
 
 } // namespace zepta::purchase_orders

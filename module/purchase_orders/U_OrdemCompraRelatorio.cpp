@@ -375,16 +375,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     rod.name = "ppFooterBand1";
     rod.height = 8;
     Linha(rod, "ppLineRodape", rpt::LinePosition::Top, 0, largura, 1);
-    const auto sistema = [](const char* rotulo, const char* nomeRotulo, rpt::SystemVariable v, const char* nome,
-                            double x, double w) {
-        return rpt::BandRow {.caption = rotulo,
-                             .width = w,
-                             .sameLine = true,
-                             .column = x,
-                             .system = v,
-                             .captionName = nomeRotulo,
-                             .fieldName = nome};
-    };
+    const auto sistema = zepta::forms::LinhaSistema;
     rpt::BandRow produto = SoRotulo(kLinhaProduto, "ppLabelProduto");
     produto.font = Fonte(8, false);
     rpt::BandRow usuario = Ao(SoCampo("USUARIO_BANCO", 36));

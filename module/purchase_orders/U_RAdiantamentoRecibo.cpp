@@ -123,12 +123,17 @@ TF_RAdiantamentoRecibo::TF_RAdiantamentoRecibo(TF_OrdemCompraDetalhe& detalhe)
         valor.displayFormat = FormatoValor;
         valor.alignment = rpt::Alignment::Right;
         valor.font = Fonte(11, true);
-        b.addRows({titulo, {.caption = "Valor Recebido", .captionName = "ppLabelValorRecebido" + via}, valor,
-                   Par("Empresa:", "Empresa" + via, "RAZAO_SOCIAL"), Par("Filial:", "Filial" + via, "FILIAL", 70),
-                   Par("", "Endereco" + via, "ENDERECO", 0, true),
-                   Par("Inscr. Est.", "InscricaoEstadual" + via, "INSCRICAO_ESTADUAL", 36),
-                   Par("Fone/Fax", "Fone" + via, "FONE", 36, true), Par("CNPJ", "Cnpj" + via, "CGC", 0, true)},
-                  {.left = 44, .top = topo, .width = largura - 44, .caption = Fonte(9, true), .field = Fonte(9, false)});
+        b.addRows(
+            {titulo,
+             {.caption = "Valor Recebido", .captionName = "ppLabelValorRecebido" + via},
+             valor,
+             Par("Empresa:", "Empresa" + via, "RAZAO_SOCIAL"),
+             Par("Filial:", "Filial" + via, "FILIAL", 70),
+             Par("", "Endereco" + via, "ENDERECO", 0, true),
+             Par("Inscr. Est.", "InscricaoEstadual" + via, "INSCRICAO_ESTADUAL", 36),
+             Par("Fone/Fax", "Fone" + via, "FONE", 36, true),
+             Par("CNPJ", "Cnpj" + via, "CGC", 0, true)},
+            {.left = 44, .top = topo, .width = largura - 44, .caption = Fonte(9, true), .field = Fonte(9, false)});
         return &logo;
     };
     const auto corpo = [&](rpt::Band& b, const std::string& via, std::vector<rpt::BandRow> vias) {
@@ -146,13 +151,15 @@ TF_RAdiantamentoRecibo::TF_RAdiantamentoRecibo(TF_OrdemCompraDetalhe& detalhe)
                    Texto("referente ao pagamento de:", "Referente" + via),
                    Texto("adiantamento para compras futuras", "CompraFutura" + via, true),
                    Texto("relativo ao negócio de compra de gado de", "Relativo" + via),
-                   Par("", "Vendedor" + via, "PECUARISTA", 70, true), Par("I.E. Nº", "IE" + via, "RG_INSCRICAO", 30, true),
-                   Par("UF", "UF" + via, "UF", 0, true), Preenchido("ppQuitacao" + via), Preenchido("ppLocal" + via)},
+                   Par("", "Vendedor" + via, "PECUARISTA", 70, true),
+                   Par("I.E. Nº", "IE" + via, "RG_INSCRICAO", 30, true), Par("UF", "UF" + via, "UF", 0, true),
+                   Preenchido("ppQuitacao" + via), Preenchido("ppLocal" + via)},
                   estilo);
         // The signature line, centred, and the seller under it.
-        b.addRows({{.caption = " ", .ruleBelow = true, .captionName = "ppLabelLinhaAssinatura" + via},
-                   {.caption = "Assinatura", .alignment = rpt::Alignment::Center, .captionName = "ppLabelAssinatura" + via}},
-                  {.left = largura / 2 - 40, .top = 2, .width = 80, .lineHeight = 8});
+        b.addRows(
+            {{.caption = " ", .ruleBelow = true, .captionName = "ppLabelLinhaAssinatura" + via},
+             {.caption = "Assinatura", .alignment = rpt::Alignment::Center, .captionName = "ppLabelAssinatura" + via}},
+            {.left = largura / 2 - 40, .top = 2, .width = 80, .lineHeight = 8});
         b.addRows({Par("Nome:", "Nome" + via, "PECUARISTA"), Par("Endereço:", "Propriedade" + via, "PROPRIEDADE", 90),
                    Par("Cidade:", "Cidade" + via, "CIDADE", 0, true), Par("CPF/CNPJ:", "CpfCnpj" + via, "CPF_CNPJ")},
                   estilo);
@@ -185,8 +192,8 @@ TF_RAdiantamentoRecibo::TF_RAdiantamentoRecibo(TF_OrdemCompraDetalhe& detalhe)
     r.beforePrint = [this](rpt::Report& rel) {
         carregaLogotipos();
         const std::string firma = Recibo.FieldByName("RAZAO_SOCIAL").AsString();
-        const std::string local = Recibo.FieldByName("CIDADE_EMPRESA").AsString() + ", " +
-            Recibo.FieldByName("EMISSAO").AsString();
+        const std::string local =
+            Recibo.FieldByName("CIDADE_EMPRESA").AsString() + ", " + Recibo.FieldByName("EMISSAO").AsString();
         for (const char* via : {"1", "2"}) {
             rel.get<rpt::Memo>(std::string("ppFirma") + via).text = firma;
             rel.get<rpt::Memo>(std::string("ppLocal") + via).text = local;

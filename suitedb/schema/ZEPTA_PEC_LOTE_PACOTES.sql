@@ -177,3 +177,18 @@ CREATE TABLE ZEPTA_PEC.IDADE (
   MESES_INICIO  NUMBER(4),
   MESES_FIM     NUMBER(4)
 );
+
+-- The bonus a company pays on a carcass typing ("V" a value per unit, else a percentage of the
+-- negotiated value), which the closing of a lot's weighing writes into its carcass lot prices.
+CREATE TABLE ZEPTA_PEC.BONUS_TIPIFICACAO (
+  CODIGO_EMPRESA       NUMBER(4) NOT NULL,
+  ID_TIPIFICACAO_GADO  NUMBER(10) NOT NULL,
+  TIPO_BONUS           CHAR(1),
+  VALOR_BONUS          NUMBER(15,4)
+);
+CREATE UNIQUE INDEX ZEPTA_PEC.UX_BONUS_TIPIFICACAO ON ZEPTA_PEC.BONUS_TIPIFICACAO (CODIGO_EMPRESA, ID_TIPIFICACAO_GADO);
+
+-- The note written when the cattle of a receipt arrived.
+ALTER TABLE ZEPTA_PEC.RECEBIMENTO_GADO ADD (
+  OBSERVACAO  VARCHAR2(4000)
+);

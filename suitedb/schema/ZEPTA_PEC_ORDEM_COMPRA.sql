@@ -239,3 +239,13 @@ ALTER TABLE ZEPTA_PEC.PARAMETROS ADD (
   INFORMAR_ANIMAIS_MORTOS         NUMBER(1),
   DIGITA_FUNRURAL_ORDEM_COMPRA    NUMBER(1)
 );
+
+-- The reclassification of weighings and the lot closing: the two halves graded apart (1), the
+-- typings given to animals dead in transit and in sequestration; and the slaughter schedule
+-- closed once the day's carcasses are weighed (FECHAMENTO_ESCALA_ABATE 1).
+ALTER TABLE ZEPTA_PEC.PARAMETROS ADD (
+  UTILIZA_DESCLASSIFICACAO_BANDA  NUMBER(1),
+  TIPIFICACAO_MORTOS              NUMBER(10),
+  TIPIFICACAO_SEQUESTRO           NUMBER(10),
+  FECHAMENTO_ESCALA_ABATE         NUMBER(1)
+);

@@ -276,3 +276,23 @@ CREATE TABLE ZEPTA_MAT.TRIBUTACAO_ENTRADA (
   IMPOSTO_CREDITADO              NUMBER(15,2)
 );
 CREATE INDEX ZEPTA_MAT.IX_TRIBUTACAO_ENTRADA_NOTA ON ZEPTA_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA);
+
+-- The animals of a lot counted dead when its weighing is closed: in transit and in sequestration.
+ALTER TABLE ZEPTA_PEC.LOTE_ABATE ADD (
+  QTDE_MORTOS_VIAGEM     NUMBER(10),
+  QTDE_MORTOS_SEQUESTRO  NUMBER(10)
+);
+
+-- The slaughter schedule: a lot's traceability, a receipt's note, the sex of a species ("F"
+-- female), and the days whose schedule was exported to the plant floor's system (one row per day
+-- and company; a day listed there no longer changes here).
+ALTER TABLE ZEPTA_PEC.LOTE_ABATE ADD (
+  RASTREADO  NUMBER(1) DEFAULT 0
+);
+ALTER TABLE ZEPTA_PEC.ESPECIE_GADO ADD (
+  SEXO  CHAR(1)
+);
+CREATE TABLE VEDU.HISTORICO_EXPORTACAO_ESCALA (
+  DATA_ABATE      DATE NOT NULL,
+  CODIGO_EMPRESA  NUMBER(4) NOT NULL
+);

@@ -121,3 +121,13 @@ CREATE TABLE ZEPTA_MAT.ENDERECO_ALMOXARIFADO (
   CODIGO_ALMOXARIFADO       NUMBER(10) NOT NULL,
   DESCRICAO                 VARCHAR2(100)
 );
+
+-- What a reclassification of the weighings writes to a carcass's slaughter record: its species,
+-- and the typing and quality of each half (B: the second half, when graded apart).
+ALTER TABLE ZEPTA_PEC.REGISTRO_ABATE ADD (
+  ID_ESPECIE        NUMBER(10),
+  ID_QUALIDADE      NUMBER(10),
+  ID_QUALIDADE_B    NUMBER(10),
+  ID_TIPIFICACAO    NUMBER(10),
+  ID_TIPIFICACAO_B  NUMBER(10)
+);

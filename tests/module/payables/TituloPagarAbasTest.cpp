@@ -101,16 +101,9 @@ TEST_F(TituloAbas, BotoesDeModalidadeAbremATelaPeloNomeEGravamOTituloNovo)
 
 TEST_F(TituloAbas, AdiantamentosUsadosECancelamentosDoTitulo)
 {
-    const double chave = db().queryValue("SELECT ZEPTA_FIN.SQ_TITULO_PAGAR.NEXTVAL FROM DUAL").asNumber();
+    const double chave = novaChave();
     for (const auto& [k, origem, valor] : {std::tuple {chave, "D", 1000}, {chave + 1, "A", 300}, {chave + 2, "A", 500}})
-        db().execute(
-            "INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
-            " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
-            " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
-            " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO) VALUES (:k, 1, 1, 1001, 10, :o, 'T-1',"
-            " '.', TO_DATE('05/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'),"
-            " TO_DATE('31/01/2025', 'DD/MM/YYYY'), :v, 1, 'N', 'DEMO', '00', 'P', 0)",
-            {{"k", Value(k)}, {"o", Value(origem)}, {"v", Value(valor)}});
+        tituloGravado(k, origem, valor);
     db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO VALUES (:a, :k, 300)",
                  {{"a", Value(chave + 1)}, {"k", Value(chave)}});
     db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO VALUES (:a, :k, 200.5)",
@@ -128,10 +121,7 @@ TEST_F(TituloAbas, AdiantamentosUsadosECancelamentosDoTitulo)
         "INSERT INTO ZEPTA_FIN.HISTORICO_CANCELAMENTO_PAGFOR VALUES (:k, 77, SYSDATE, 'Crédito Conta Corrente',"
         " 'R', NULL, 'DEMO', SYSDATE)",
         {{"k", Value(chave)}});
-    lista().AbreVazio();
-    lista().AbreTitulo(chave);
-    titulos().Edit();
-    mostraDetalhe();
+    abreTitulo(chave);
     auto& d = detalhe();
     EXPECT_EQ(d.Q_TitulosAdiantamento.RecordCount(), 2);
     EXPECT_EQ(d.lblTotalPagoAdiantamento->Caption(), "500,50");

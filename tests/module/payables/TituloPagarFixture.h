@@ -51,6 +51,29 @@ protected:
         campo("VALOR").SetAsFloat(1000);
         mostraDetalhe();
     }
+    // A stored title of company 1 and supplier 1001 due on 31/01/2025, of origin `origem`, value
+    // `valor` and index `indice`.
+    void tituloGravado(double chave, const char* origem, double valor, int indice = 1)
+    {
+        using platform::db::Value;
+        db().execute(
+            "INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
+            " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
+            " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
+            " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO) VALUES (:k, 1, 1, 1001, 10, :o, 'T-1',"
+            " '.', TO_DATE('05/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'),"
+            " TO_DATE('31/01/2025', 'DD/MM/YYYY'), :v, :i, 'N', 'DEMO', '00', 'P', 0)",
+            {{"k", Value(chave)}, {"o", Value(origem)}, {"v", Value(valor)}, {"i", Value(indice)}});
+    }
+    double novaChave() { return db().queryValue("SELECT ZEPTA_FIN.SQ_TITULO_PAGAR.NEXTVAL FROM DUAL").asNumber(); }
+    // The stored title opened in the list's dataset, put into edit and shown in the detail.
+    void abreTitulo(double chave)
+    {
+        lista().AbreVazio();
+        lista().AbreTitulo(chave);
+        titulos().Edit();
+        mostraDetalhe();
+    }
     void mostraDetalhe()
     {
         detalhe().AtivaOuDesativa = true;
