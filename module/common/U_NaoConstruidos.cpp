@@ -10,9 +10,7 @@ namespace zepta {
 std::span<const NaoConstruido> NaoConstruidos()
 {
     static const NaoConstruido lista[] = {
-        {"discount tables, live-weight negotiation and settlements",
-         {{"F_OrdemCompraDetalhe",
-           {"btnIncluirTabelaDesconto", "btnAlterarTabelaDesconto", "bNegociacaoPesoVivoLote", "btnAcerto"}}}},
+        {"the settlements opener of the lots tab", {{"F_OrdemCompraDetalhe", {"btnAcerto"}}}},
     };
     return lista;
 }

@@ -45,6 +45,9 @@
 #include "module/purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
 #include "module/purchase_orders/U_ReclassificacaoPesagens.h"
 #include "module/purchase_orders/U_OrdemCompraReprogramar.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheInsereTabelaDesconto.h"
+#include "module/purchase_orders/U_TabelaDescontoDetalhe.h"
+#include "module/purchase_orders/U_Acerto.h"
 
 #include <algorithm>
 
@@ -268,6 +271,11 @@ void RegistraFormularios()
     RegistraFormulario("TF_OrdemCompraItens", purchase_orders::ItensDemonstracao);
     RegistraFormulario("TF_OrdemCompraAdiantamento", purchase_orders::AdiantamentoDemonstracao);
     RegistraFormulario("TF_OrdemCompraContaFavorecido", purchase_orders::ContaFavorecidoDemonstracao);
+    RegistraFormulario("TF_OrdemCompraDetalheInsereTabelaDesconto", purchase_orders::InsereTabelaDescontoDemonstracao);
+    RegistraFormulario("TF_TabelaDescontoDetalhe", purchase_orders::TabelaDescontoDetalheDemonstracao);
+    RegistraFormulario("TF_Acerto", purchase_orders::AcertoDemonstracao);
+    RegistraFormulario("TF_AcertoDetalhe", purchase_orders::AcertoDetalheDemonstracao);
+    RegistraFormulario("TF_AcertoDetalheItem", purchase_orders::AcertoDetalheItemDemonstracao);
     RegistraFormulario("TF_OrdemCompraJustificativaPreco",
                        simples<purchase_orders::TF_OrdemCompraJustificativaPreco>());
     RegistraFormulario("TF_OrdemCompraDetalheJustificativa",

@@ -37,13 +37,7 @@ namespace {
 // A control the table makes without a member of its own: the screen finds it by its name.
 template <class T> ui::table::Kind Gerado(std::function<void(T&)> setup = {})
 {
-    ui::table::Kind k;
-    k.create = [](ui::Component& owner, const std::string& name, ui::TWinControl* parent) -> ui::TControl* {
-        return ui::Make<T>(&owner, name, parent);
-    };
-    if (setup)
-        k.setup = [setup = std::move(setup)](ui::TControl& c) { setup(static_cast<T&>(c)); };
-    return k;
+    return ui::table::NewByName<T>(std::move(setup));
 }
 
 template <class T> std::function<void(T&)> campo(std::string nome)

@@ -45,6 +45,17 @@ void somenteLeitura(ui::TDBGrid& g) { g.SetReadOnly(true); }
 
 void negrito(ui::TDBText& t) { t.Font().SetStyle(ui::fsBold); }
 
+// A field of the order row that is computed, shown only.
+auto calculado(std::string nome)
+{
+    return [nome = std::move(nome)](ui::TDBEdit& e) {
+        e.SetDataField(nome);
+        e.SetReadOnly(true);
+        e.SetTabStop(false);
+        e.SetColor(ui::clMenu);
+    };
+}
+
 } // namespace
 
 TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(ui::Component* owner)
@@ -263,30 +274,30 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {Spring(), "", "grpOpcoes", "", "", Beside()},
 
         // Live-weight negotiation of the order and of its lots.
-        // the order's own: typed origin weight and yields, and what the weighings give
-        {New(lblPesoOrigem), "lblPesoOrigem", "TabPesoVivo", "Peso Origem", "", ui::table::Caption()},
-        {New(edtPesoOrigem, forms::Campo("PESO_ORIGEM")), "edtPesoOrigem", "TabPesoVivo", "", "", Editor(14)},
-        {New(lblPesoLiquidoBalancao), "lblPesoLiquidoBalancao", "TabPesoVivo", "Peso Líquido Balanção", "",
+        {Group(), "grpPesoVivo", "TabPesoVivo", "", "", Line(), {}, Lines()},
+        {New(lblPesoOrigem), "lblPesoOrigem", "grpPesoVivo", "Peso Origem", "", ui::table::Caption()},
+        {New(edtPesoOrigem, forms::Campo("PESO_ORIGEM")), "edtPesoOrigem", "grpPesoVivo", "", "", Editor(14)},
+        {New(lblPesoLiquidoBalancao), "lblPesoLiquidoBalancao", "grpPesoVivo", "Peso Líquido Balanção", "",
          ui::table::Caption()},
-        {New(txtPesoLiquidoBalancao, nome("PESO_LIQUIDO_BALANCAO")), "txtPesoLiquidoBalancao", "TabPesoVivo", "", "",
-         Editor(14)},
-        {New(lblRendimentoNegociado), "lblRendimentoNegociado", "TabPesoVivo", "Rendimento Negociado", "",
-         ui::table::Caption()},
-        {New(edtRendimentoNegociado, forms::Campo("RENDIMENTO_NEGOCIADO")), "edtRendimentoNegociado", "TabPesoVivo", "",
+        {New(edtPesoLiquidoBalancao, calculado("PESO_LIQUIDO_BALANCAO")), "edtPesoLiquidoBalancao", "grpPesoVivo", "",
          "", Editor(14)},
-        {New(lblRendimentoReal), "lblRendimentoReal", "TabPesoVivo", "Rendimento Real", "", ui::table::Caption()},
-        {New(txtRendimentoReal, nome("RENDIMENTO_REAL")), "txtRendimentoReal", "TabPesoVivo", "", "", Editor(14)},
-        {New(lblQuebraPesoViagem), "lblQuebraPesoViagem", "TabPesoVivo", "Quebra de Peso em Viagem por Cb", "",
+        {New(lblRendimentoNegociado), "lblRendimentoNegociado", "grpPesoVivo", "Rendimento Negociado (%)", "",
          ui::table::Caption()},
-        {New(txtQuebraPesoViagem, nome("QUEBRA_PESO_VIAGEM_CB")), "txtQuebraPesoViagem", "TabPesoVivo", "", "",
+        {New(edtRendimentoNegociado, forms::Campo("RENDIMENTO_NEGOCIADO")), "edtRendimentoNegociado", "grpPesoVivo", "",
+         "", Editor(14)},
+        {New(lblRendimentoReal), "lblRendimentoReal", "grpPesoVivo", "Rendimento Real (%)", "", ui::table::Caption()},
+        {New(edtRendimentoReal, calculado("RENDIMENTO_REAL")), "edtRendimentoReal", "grpPesoVivo", "", "", Editor(14)},
+        {New(lblQuebraPesoViagem), "lblQuebraPesoViagem", "grpPesoVivo", "Quebra de Peso em Viagem por Cb", "",
+         ui::table::Caption()},
+        {New(edtQuebraPesoViagem, calculado("QUEBRA_PESO_VIAGEM_CB")), "edtQuebraPesoViagem", "grpPesoVivo", "", "",
          Editor(14)},
-        {New(lblQuebraSobra), "lblQuebraSobra", "TabPesoVivo", "Quebra / Sobra por Cabeça", "", ui::table::Caption()},
-        {New(txtQuebraSobra, nome("QUEBRA_SOBRA_CB")), "txtQuebraSobra", "TabPesoVivo", "", "", Editor(14)},
-        {New(lblLucroLote), "lblLucroLote", "TabPesoVivo", "Prejuízo / Lucro no Lote", "", ui::table::Caption()},
-        {New(edtLucroLote, forms::Campo("PREJUIZO_LUCRO_LOTE")), "edtLucroLote", "TabPesoVivo", "", "", Editor(14)},
-        {New(lblReducaoCusto), "lblReducaoCusto", "TabPesoVivo", "Aumento / Redução do Custo", "",
+        {New(lblQuebraSobra), "lblQuebraSobra", "grpPesoVivo", "Quebra / Sobra por Cabeça", "", ui::table::Caption()},
+        {New(edtQuebraSobra, calculado("QUEBRA_SOBRA_CB")), "edtQuebraSobra", "grpPesoVivo", "", "", Editor(14)},
+        {New(lblLucroLote), "lblLucroLote", "grpPesoVivo", "Prejuízo / Lucro no Lote", "", ui::table::Caption()},
+        {New(edtLucroLote, forms::Campo("PREJUIZO_LUCRO_LOTE")), "edtLucroLote", "grpPesoVivo", "", "", Editor(14)},
+        {New(lblReducaoCusto), "lblReducaoCusto", "grpPesoVivo", "Aumento / Redução do Custo", "",
          ui::table::Caption()},
-        {New(edtReducaoCusto, forms::Campo("AUMENTO_DIMINUICAO_CUSTO")), "edtReducaoCusto", "TabPesoVivo", "", "",
+        {New(edtReducaoCusto, forms::Campo("AUMENTO_DIMINUICAO_CUSTO")), "edtReducaoCusto", "grpPesoVivo", "", "",
          Editor(14)},
         {New(DBGridPesoVivoLote), "DBGridPesoVivoLote", "TabPesoVivoLote", "", "", Fill(6, 60)},
         {New(bNegociacaoPesoVivoLote, botaoDeLista), "bNegociacaoPesoVivoLote", "TabPesoVivoLote", "Negociar",

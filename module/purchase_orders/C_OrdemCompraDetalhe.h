@@ -121,11 +121,23 @@ public:
     platform::ui::TDBEdit* DBEditPropriedadeReceb;
     platform::ui::TSpeedButton* btnPropriedadeReceb;
     platform::ui::TDBText* DBTextPropriedadeReceb;
-    // live-weight negotiation
-    platform::ui::TLabel *lblPesoOrigem, *lblPesoLiquidoBalancao, *lblRendimentoNegociado, *lblRendimentoReal,
-        *lblQuebraPesoViagem, *lblQuebraSobra, *lblLucroLote, *lblReducaoCusto;
-    platform::ui::TDBEdit *edtPesoOrigem, *edtRendimentoNegociado, *edtLucroLote, *edtReducaoCusto;
-    platform::ui::TDBText *txtPesoLiquidoBalancao, *txtRendimentoReal, *txtQuebraPesoViagem, *txtQuebraSobra;
+    // live-weight negotiation: the order's (its fields) and its lots' (a list)
+    platform::ui::TLabel* lblPesoOrigem;
+    platform::ui::TDBEdit* edtPesoOrigem;
+    platform::ui::TLabel* lblPesoLiquidoBalancao;
+    platform::ui::TDBEdit* edtPesoLiquidoBalancao;
+    platform::ui::TLabel* lblRendimentoNegociado;
+    platform::ui::TDBEdit* edtRendimentoNegociado;
+    platform::ui::TLabel* lblRendimentoReal;
+    platform::ui::TDBEdit* edtRendimentoReal;
+    platform::ui::TLabel* lblQuebraPesoViagem;
+    platform::ui::TDBEdit* edtQuebraPesoViagem;
+    platform::ui::TLabel* lblQuebraSobra;
+    platform::ui::TDBEdit* edtQuebraSobra;
+    platform::ui::TLabel* lblLucroLote;
+    platform::ui::TDBEdit* edtLucroLote;
+    platform::ui::TLabel* lblReducaoCusto;
+    platform::ui::TDBEdit* edtReducaoCusto;
     platform::ui::TDBGrid* DBGridPesoVivoLote;
     platform::ui::TSpeedButton* bNegociacaoPesoVivoLote;
 

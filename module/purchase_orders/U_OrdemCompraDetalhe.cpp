@@ -118,19 +118,6 @@ const char* const kGadoRecebido[] = {
     " order by i.id_item_recebimento_gado",
 };
 
-const char* const kLoteAbateNegociacao[] = {
-    "select /*PRG# 3362*/ l.id_lote_abate, l.data \"Data\", l.sequencia \"Sequência\", l.quantidade \"Quantidade\",",
-    "       l.peso_fazenda \"Peso Fazenda\", l.rendimento_negociado \"Rendimento Negociado\"",
-    "  from zepta_pec.lote_abate l",
-    " where l.id_ordem_compra_gado = :id_ordem_compra",
-    " order by l.data, l.sequencia",
-};
-const char* const kLoteAbateNegociacaoModify[] = {
-    "update zepta_pec.lote_abate set peso_fazenda = :\"Peso Fazenda\",",
-    "  rendimento_negociado = :\"Rendimento Negociado\"",
-    " where id_lote_abate = :old_id_lote_abate",
-};
-
 const char* const kConsultaAcerto[] = {
     "select /*PRG# 3362*/ a.encerrado",
     "  from zepta_pec.acerto a, zepta_pec.acerto_lote al",
@@ -190,18 +177,6 @@ const char* const kAtualizaPesos[] = {
     " where p.id_lote_abate = :id_lote_abate",
 };
 
-const char* const kTabelaDesconto[] = {
-    "select /*PRG# 3362*/ o.id_oc_tabela_desconto, o.id_ordem_compra_gado, o.id_tabela_desconto,",
-    "       c.descricao \"Classificação\", t.descricao \"Tipificação\", q.descricao \"Qualidade\",",
-    "       o.percentual_desconto \"Desconto (%)\"",
-    "  from zepta_pec.ordem_compra_tabela_desconto o, zepta_pec.tabela_desconto d,",
-    "       zepta_pec.classificacao_pesagem c, zepta_pec.tipificacao_gado t, zepta_pec.qualidade_carcaca q",
-    " where d.id_tabela_desconto = o.id_tabela_desconto",
-    "   and c.id_classificacao_pesagem(+) = d.id_classificacao_pesagem",
-    "   and t.id_tipificacao_gado(+) = d.id_tipificacao_gado",
-    "   and q.id_qualidade_carcaca(+) = d.id_qualidade_carcaca",
-    "   and o.id_ordem_compra_gado = :id_ordem_compra_gado",
-    " order by o.id_oc_tabela_desconto",
 };
 
 const char* const kPropriedadeRural[] = {
@@ -299,6 +274,8 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     ligaMonitoramento();
     ligaAdiantamentos();
     ligaContasBancarias();
+    ligaTabelaDesconto();
+    ligaNegociacao();
     OnDestroy = [this](ui::Component*) {
         liberaDialogoAdiantamento();
         if (prioridade_ != nullptr) {
@@ -347,20 +324,11 @@ void TF_OrdemCompraDetalhe::criaConsultas()
 
     criaConsultasLotes();
 
-    PreparaConsulta(Q_LoteAbateNegociacao, "Q_LoteAbateNegociacao", kLoteAbateNegociacao);
-    Q_LoteAbateNegociacao.SetCachedUpdates(true);
-    UPDSQL_LoteAbateNefociacao.Name = "UPDSQL_LoteAbateNefociacao";
-    linhas(UPDSQL_LoteAbateNefociacao.ModifySQL(), kLoteAbateNegociacaoModify);
-    Q_LoteAbateNegociacao.SetUpdateObject(&UPDSQL_LoteAbateNefociacao);
-    DS_LoteAbateNegociacao.SetDataSet(&Q_LoteAbateNegociacao);
-
     PreparaConsulta(Q_Consulta_Acerto, "Q_Consulta_Acerto", kConsultaAcerto);
     PreparaConsulta(Q_EspecieGado, "Q_EspecieGado", kEspecieGado);
     PreparaConsulta(Q_EspecieGadoPauta, "Q_EspecieGadoPauta", kEspecieGadoPauta);
     PreparaConsulta(Q_AtualizaItem, "Q_AtualizaItem", kAtualizaItem);
     PreparaConsulta(Q_Atualiza_Pesos, "Q_Atualiza_Pesos", kAtualizaPesos);
-    PreparaConsulta(Q_TabelaDesconto, "Q_TabelaDesconto", kTabelaDesconto);
-    DS_TabelaDesconto.SetDataSet(&Q_TabelaDesconto);
     PreparaConsulta(Q_PropriedadeRural, "Q_PropriedadeRural", kPropriedadeRural);
     DS_PropriedadeRural.SetDataSet(&Q_PropriedadeRural);
     PreparaConsulta(Q_ContratoVenda, "Q_ContratoVenda", kContratoVenda);

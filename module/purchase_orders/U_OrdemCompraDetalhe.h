@@ -85,6 +85,7 @@ public:
     platform::db::Query Q_AtualizaItem;
     platform::db::Query Q_Atualiza_Pesos;
     platform::db::Query Q_TabelaDesconto;
+    platform::db::UpdateSQL UDT_TabelaDesconto;
     platform::db::DataSource DS_TabelaDesconto;
     platform::db::Query Q_AcertoContasBancarias;
     platform::db::DataSource DS_AcertoContasBancarias;
@@ -335,6 +336,46 @@ public:
     // Saves the order row being inserted or edited and puts it back in edit.
     void gravaOrdemAntesDoItem(bool reabreFormas);
     void ligaItensDialogo();
+
+    // ---- discount tables (U_OrdemCompraDetalheTabelaDesconto.cpp) ----
+    platform::db::Query Q_ConsultaTabelaDesconto;
+    // Links every company row of the species not yet linked to the order; reloads the list.
+    void InsereTabelaDescontoEspecie(double empresa, double especie, double ordem);
+    // Unlinks the order's rows of the species and company unless another item of the order has
+    // the species; reloads the list.
+    void RemoveTabelaDescontoEspecie(double empresa, double especie, double ordem, double item);
+    // The item being saved asks for its species' links (the discount control on, a new item or
+    // a changed species); they are made by VinculaDescontoDoItem once the item is stored.
+    void AnotaDescontoDoItem(platform::db::DataSet& item);
+    void VinculaDescontoDoItem();
+    bool ControleDesconto();
+    void AbreTabelaDesconto();
+    void btnIncluirTabelaDescontoClick(platform::ui::Component* Sender);
+    void btnAlterarTabelaDescontoClick(platform::ui::Component* Sender);
+    void ligaTabelaDesconto();
+    // Q_ConsultaTabelaDesconto opened for the kind ('I' or 'D') and keys.
+    platform::db::Query& consultaTabelaDesconto(const char* tipo, double empresa, double especie, double ordem,
+                                                double item);
+    struct VinculoDescontoPendente {
+        double Item = 0;
+        double EspecieAnterior = 0; // 0: a new item
+        double Especie = 0;
+    };
+    std::optional<VinculoDescontoPendente> descontoPendente_;
+
+    // ---- live-weight negotiation (U_OrdemCompraDetalheNegociacao.cpp) ----
+    // The order's carcasses against the typed origin weight and negotiated yield.
+    platform::db::Query Q_TotaisNegociacaoPesoVivo;
+    void bNegociacaoPesoVivoLoteClick(platform::ui::Component* Sender);
+    void Q_LoteAbateNegociacaoBeforePost(platform::db::DataSet& DataSet);
+    void Q_LoteAbateNegociacaoAfterPost(platform::db::DataSet& DataSet);
+    // The order row's real yield, scale net weight and losses per head from its carcasses.
+    void CalculaNegociacaoPesoVivo();
+    void edtPesoOrigemExit(platform::ui::Component* Sender);
+    void edtRendimentoNegociadoExit(platform::ui::Component* Sender);
+    void edtLucroLoteExit(platform::ui::Component* Sender);
+    void edtReducaoCustoExit(platform::ui::Component* Sender);
+    void ligaNegociacao();
 
     // ---- slaughter lots and lot prices (U_OrdemCompraDetalheLotes.cpp) ----
     platform::db::Query Q_TotalLoteAbatePreco; // QUANTIDADE (settled), PESO, QUANTIDADE_TOTAL of a lot

@@ -411,7 +411,7 @@ void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool libera)
     habilita({DBEdit2, SpeedButton9, DBEDT_ResponsavelAbate, BTN_ResponsavelAbate, DBEdit3, SpeedButton10}, semEscala);
     habilita({DBEdit4, b_moeda, WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2, cxDBRadioGroup1, DBEdt_Procedencia, // 3
               b_destino_abate, DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4, DBCheckBox1, SpeedButton15,
-              SpeedButton16},
+              SpeedButton16, edtPesoOrigem, edtRendimentoNegociado, edtLucroLote, edtReducaoCusto},
              libera);
     for (ui::TControl* c :
          std::initializer_list<ui::TControl*> {DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3, DBEdit4, // 4

@@ -102,7 +102,9 @@ void TF_OrdemCompraDetalhe::SpeedButton6Click(ui::Component*)
     if (!SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     gravaOrdemAntesDoItem(true);
+    descontoPendente_.reset();
     comDialogo(this, [this](TF_OrdemCompraItens& d) { d.NovoRegistro(Q_Item_Ordem_Compra_Gado); });
+    VinculaDescontoDoItem();
     AtualizaAdiantamentos();
     CalculaTotais();
 }
@@ -115,6 +117,7 @@ void TF_OrdemCompraDetalhe::SpeedButton11Click(ui::Component*)
     if (!Q_Item_Ordem_Compra_Gado.Active() || Q_Item_Ordem_Compra_Gado.IsEmpty())
         return;
     gravaOrdemAntesDoItem(true);
+    descontoPendente_.reset();
     comDialogo(this, [this](TF_OrdemCompraItens& d) {
         if ((!SpeedButton6->Enabled() || habilitaBotaoInclui()) && !AutorizaAlteracaoNegociacao())
             return;
@@ -122,6 +125,7 @@ void TF_OrdemCompraDetalhe::SpeedButton11Click(ui::Component*)
         RegistraLogAuditoria(log, "update", "F_OrdemCompraItens");
         d.AlteraRegistro(Q_Item_Ordem_Compra_Gado);
     });
+    VinculaDescontoDoItem();
     AtualizaAdiantamentos();
     CalculaTotais();
 }
@@ -137,11 +141,15 @@ void TF_OrdemCompraDetalhe::SpeedButton13Click(ui::Component*)
     gravaOrdemAntesDoItem(false);
     const std::string texto = textoAuditoriaItem();
     const double chave = Q_Item_Ordem_Compra_Gado.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat();
+    const double especie = Q_Item_Ordem_Compra_Gado.FieldByName("Código").AsFloat();
     comDialogo(this, [this](TF_OrdemCompraItens& d) { d.ExcluiRegistro(Q_Item_Ordem_Compra_Gado, true, 0); });
     if (!existe("select 1 from zepta_pec.item_ordem_compra_gado where id_item_ordem_compra_gado = :id", "ID",
                 db::Variant(chave))) {
         std::string log = texto;
         RegistraLogAuditoria(log, "delete", "F_OrdemCompraItens");
+        // The species' discount rows go with its last item, once that item is deleted.
+        if (ControleDesconto())
+            RemoveTabelaDescontoEspecie(MainTable->FieldByName("Empresa").AsFloat(), especie, IdOrdem(), chave);
     }
     AtualizaAdiantamentos();
     CalculaTotais();
@@ -200,7 +208,7 @@ void TF_OrdemCompraDetalhe::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
     if (!Q_AtualizaPauta.IsEmpty())
         d.FieldByName("Valor Pauta").SetValue(Q_AtualizaPauta.FieldByName("VALOR").Value());
     StatusPrecoItem(d); // 8
-    // The discount-table links of the species follow with the discount tables.                            // 9
+    AnotaDescontoDoItem(d); // 9
     if (F_OrdemCompraItens != nullptr && F_OrdemCompraItens->Visible() && !vLiberandoFaturamento && // 10
         F_OrdemCompraItens->MostraJustificativa() &&
         platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())

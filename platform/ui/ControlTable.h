@@ -109,6 +109,17 @@ template <class T> Kind New(T *&slot, std::type_identity_t<std::function<void(T 
     return k;
 }
 
+// A new control with no member of its own (a caption, a field shown): the screen finds it by
+// its name.
+template <class T> Kind NewByName(std::type_identity_t<std::function<void(T &)>> setup = {}) {
+    Kind k;
+    k.create = [](Component &owner, const std::string &name, TWinControl *parent) -> TControl * {
+        return Make<T>(&owner, name, parent);
+    };
+    if (setup) k.setup = [setup = std::move(setup)](TControl &c) { setup(static_cast<T &>(c)); };
+    return k;
+}
+
 Kind Existing();
 Kind Spring();
 Kind Gap(int chars);

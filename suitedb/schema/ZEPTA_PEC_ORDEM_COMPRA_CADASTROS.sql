@@ -237,6 +237,26 @@ ALTER TABLE ZEPTA_PEC.ACERTO ADD (
   DESPESAS  NUMBER(15,2),
   FUNRURAL  NUMBER(15,2)
 );
+-- The settlement's own account, as the order's calculation writes it and its list shows it:
+-- SITUACAO_ACERTO "C" calculated; the ICMS demonstration of the entry.
+ALTER TABLE ZEPTA_PEC.ACERTO ADD (
+  DATA                     DATE,
+  USUARIO                  VARCHAR2(30),
+  ID_PROPRIEDADE_RURAL     NUMBER(10),
+  SEQUENCIAL_NOTA_ENTRADA  NUMBER(10),
+  VALOR_BRUTO              NUMBER(15,2),
+  ICMS_ORIGEM              NUMBER(15,2),
+  ALIQUOTA_FUNRURAL        NUMBER(9,4),
+  VALOR_FUNRURAL           NUMBER(15,2),
+  VALOR_LIQUIDO            NUMBER(15,2),
+  VALOR_DESPESAS           NUMBER(15,2),
+  SITUACAO_ACERTO          CHAR(1),
+  DATA_ICMS                DATE,
+  CIDADE_ICMS              VARCHAR2(60),
+  ESPECIE_ICMS             VARCHAR2(10),
+  DOCUMENTO_ICMS           VARCHAR2(4000),
+  SERIE_ICMS               VARCHAR2(10)
+);
 CREATE TABLE ZEPTA_PEC.BONUS_PECUARISTA (
   ID_ENTIDADE            NUMBER(10) PRIMARY KEY,
   PERCENTUAL_FIDELIDADE  NUMBER(7,4)

@@ -1,0 +1,161 @@
+// The discount tables of the order detail and the settlements of an order on real Qt widgets:
+// the linking dialog and the percentage dialog from the tab's buttons; the settlement list, its
+// dialog and a payment form typed and stored.
+#include "module/purchase_orders/U_Acerto.h"
+#include "module/purchase_orders/U_AcertoDetalhe.h"
+#include "module/purchase_orders/U_AcertoDetalheItem.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheInsereTabelaDesconto.h"
+#include "module/purchase_orders/U_TabelaDescontoDetalhe.h"
+#include "platform/ui/Application.h"
+#include "tests/module/PassosQt.h"
+#include "tests/module/TelaQt.h"
+
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+namespace po = zepta::purchase_orders;
+using zepta::test::Clica;
+using zepta::test::QuandoModal;
+using zepta::test::RespondeMensagem;
+using zepta::test::WidgetQt;
+
+class DescontosVista : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override
+    {
+        return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "titulo_pagar.sql"};
+    }
+    void TearDown() override
+    {
+        if (detalhe)
+            detalhe->Free();
+        TelaQt::TearDown();
+    }
+    po::TF_OrdemCompraDetalhe* detalhe = nullptr;
+};
+
+// A person clicks into an edit, replaces its text and leaves it with Tab.
+void digita(ui::TControl& campo, const char* texto)
+{
+    auto* e = qobject_cast<QLineEdit*>(WidgetQt(campo));
+    ASSERT_NE(e, nullptr) << campo.Name();
+    QTest::mouseClick(e, Qt::LeftButton);
+    e->selectAll();
+    QTest::keyClicks(e, QString::fromUtf8(texto));
+    QTest::keyClick(e, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
+{
+    zepta::test::VigiaModal vigia;
+    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 1 WHERE CODIGO_EMPRESA = 1");
+    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+    const double id = detalhe->IdOrdem();
+    detalhe->Show();
+    detalhe->pageControlItens->SetActivePage(detalhe->tabTabelaDesconto);
+    QCoreApplication::processEvents();
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->DBGridTabelaDesconto));
+    ASSERT_NE(grade, nullptr);
+    ASSERT_EQ(grade->model()->rowCount(), 0);
+
+    bool viu = false;
+    QuandoModal([&](QWidget*) {
+        auto* f = dynamic_cast<po::TF_OrdemCompraDetalheInsereTabelaDesconto*>(ui::Application().ActiveForm());
+        ASSERT_NE(f, nullptr);
+        viu = true;
+        digita(*f->nedtEspecie, "1");
+        EXPECT_EQ(f->txtEspecie->Caption(), "Boi gordo");
+        EXPECT_EQ(f->txtQualidade->Caption(), "< Todas > ");
+        RespondeMensagem(QString::fromUtf8("Existem 3 registro(s) a ser(em) gerados."));
+        Clica(*f->btnConfirma);
+    });
+    Clica(*detalhe->btnIncluirTabelaDesconto);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(viu);
+    EXPECT_EQ(grade->model()->rowCount(), 3);
+    const auto vinculos = [&](const std::string& condicao) {
+        return db()
+            .queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_TABELA_DESCONTO"
+                        " WHERE ID_ORDEM_COMPRA_GADO = :id" +
+                            condicao,
+                        {{"id", db::Value(id)}})
+            .asNumber();
+    };
+    EXPECT_EQ(vinculos(""), 3);
+
+    viu = false;
+    QuandoModal([&](QWidget*) {
+        auto* f = dynamic_cast<po::TF_TabelaDescontoDetalhe*>(ui::Application().ActiveForm());
+        ASSERT_NE(f, nullptr);
+        viu = true;
+        EXPECT_FALSE(f->txtEspecie->Caption().empty());
+        digita(*f->edtDesconto, "1,75");
+        Clica(*f->B_Grava);
+    });
+    Clica(*detalhe->btnAlterarTabelaDesconto);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(viu);
+    EXPECT_EQ(vinculos(" AND PERCENTUAL_DESCONTO = 1.75 AND USUARIO_ALTERACAO = USER"), 1);
+}
+
+TEST_F(DescontosVista, SettlementPaymentFormTypedAndStored)
+{
+    zepta::test::VigiaModal vigia;
+    const double ordem =
+        db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ACERTO WHERE SITUACAO_ACERTO = 'C'")
+            .asNumber();
+    const double acerto =
+        db().queryValue("SELECT MIN(ID_ACERTO) FROM ZEPTA_PEC.ACERTO WHERE SITUACAO_ACERTO = 'C'").asNumber();
+    const auto formas = [&](const std::string& condicao) {
+        return db()
+            .queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ACERTO_FORMA_PAGAMENTO WHERE ID_ACERTO = :a" + condicao,
+                        {{"a", db::Value(acerto)}})
+            .asNumber();
+    };
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET EMPENHO_A_VISTA = '3101', EMPENHO_A_PRAZO = '3102'");
+    const double antes = formas("");
+    int passos = 0;
+    QuandoModal([&](QWidget*) {
+        ASSERT_NE(po::F_Acerto, nullptr);
+        auto& lista = *po::F_Acerto;
+        ++passos;
+        QuandoModal([&](QWidget*) {
+            auto& d = *po::F_AcertoDetalhe;
+            ++passos;
+            auto* grade = qobject_cast<QTableView*>(WidgetQt(*d.DBGrid1));
+            ASSERT_NE(grade, nullptr);
+            const int linhas = grade->model()->rowCount();
+            QuandoModal([&](QWidget*) {
+                ASSERT_NE(po::F_AcertoDetalheItem, nullptr);
+                auto& i = *po::F_AcertoDetalheItem;
+                ++passos;
+                digita(*i.DBEdit1, "3");
+                EXPECT_FALSE(i.DBDateEdit1->Enabled());
+                digita(*i.DBEdit3, "40");
+                Clica(*i.B_Grava);
+            });
+            Clica(*d.SpeedButton1);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(grade->model()->rowCount(), linhas + 1);
+            Clica(*d.B_Sair);
+        });
+        Clica(*lista.B_Altera);
+        Clica(*lista.B_Sair);
+    });
+    po::MostraAcertos(ordem);
+    EXPECT_EQ(passos, 3);
+    EXPECT_EQ(formas(""), antes + 1);
+    EXPECT_EQ(formas(" AND CODIGO_FORMA_PAGAMENTO = 3 AND SITUACAO_PAGAMENTO = 'C' AND PERCENTAGEM = 40"
+                     " AND VALOR = 71885.3 AND CODIGO_EMPENHO = '3102' AND DATA = TRUNC(SYSDATE) + 60"),
+              1);
+}
+
+} // namespace
