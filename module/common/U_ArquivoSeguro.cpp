@@ -33,7 +33,8 @@ std::string NomeArquivoSeguro(const std::string& nome)
 {
     std::string ultimo = UltimoComponente(nome);
     for (char& c : ultimo)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || std::string_view("\"<>|?*").find(c) != std::string::npos)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f ||
+            std::string_view("\"<>|?*").find(c) != std::string::npos)
             c = '_';
     while (!ultimo.empty() && (ultimo.back() == ' ' || ultimo.back() == '.'))
         ultimo.pop_back();
@@ -47,8 +48,9 @@ bool TipoCartaoPermitido(const std::string& nome)
 
 bool TipoAnexoPermitido(const std::string& nome)
 {
-    return TipoNaLista(nome, {"pdf", "png", "jpg", "jpeg", "gif", "bmp", "tif", "tiff", "txt", "xml", "csv", "docx",
-                              "xlsx", "odt", "ods"});
+    return TipoNaLista(
+        nome,
+        {"pdf", "png", "jpg", "jpeg", "gif", "bmp", "tif", "tiff", "txt", "xml", "csv", "docx", "xlsx", "odt", "ods"});
 }
 
 } // namespace zepta

@@ -10,9 +10,9 @@ namespace zepta::payables {
 
 // The type of an occurrence as the entry dialog reads it.
 struct TipoOcorrencia {
-    std::string TipoComplemento;  // "D" date, "C" text, "N" number, "V", "U"
+    std::string TipoComplemento; // "D" date, "C" text, "N" number, "V", "U"
     std::string CampoModificacao; // "U" title number, "R" bank number, "G" fixed, "A" rebate
-    bool TemComplemento = false;  // COMPLEMENTO 1
+    bool TemComplemento = false; // COMPLEMENTO 1
     std::string NumeroTitulo = {};
     std::string NumeroTituloBanco = {};
 };
@@ -23,9 +23,9 @@ enum class CorComplemento { Janela, Botao, Menu, Mantem };
 struct Complemento {
     bool Habilitado = true;
     CorComplemento Cor = CorComplemento::Mantem;
-    std::string Mascara = {};                // "" removes the mask
-    std::optional<std::string> Texto = {};   // the edit's text, when the type sets it
-    std::optional<std::string> Valor = {};   // COMPLEMENTO, when the type sets it
+    std::string Mascara = {}; // "" removes the mask
+    std::optional<std::string> Texto = {}; // the edit's text, when the type sets it
+    std::optional<std::string> Valor = {}; // COMPLEMENTO, when the type sets it
 };
 Complemento ComplementoDoTipo(const TipoOcorrencia& t);
 
@@ -35,8 +35,8 @@ std::string SemPermissaoNoTipo(const std::string& usuario, const std::string& de
 
 // What the delete of an occurrence is judged on.
 struct EntradaExclusaoOcorrencia {
-    bool PermiteExcluir = false;      // the staff member's PERMITE_EXCLUIR_OCORRENCIA (no row: false)
-    bool PermissaoTipo = true;        // the type's permission for the session user
+    bool PermiteExcluir = false; // the staff member's PERMITE_EXCLUIR_OCORRENCIA (no row: false)
+    bool PermissaoTipo = true; // the type's permission for the session user
     std::string Usuario = {};
     double IdOcorrenciaLogistica = 0; // the logistics occurrence it belongs to (0: none)
     bool TemNotaEntrada = false;

@@ -43,7 +43,12 @@ ui::table::Table TF_Titulo_Pagar_Detalhe::linhasAnexos()
         {New(B_ExcluiAnexo, botaoDeLista), "B_ExcluiAnexo", "grpBotoesAnexos", "E&xclui   ", "Exclui Anexo", Beside(),
          On(&F::B_ExcluiAnexoClick)},
         {Spring(), "", "grpBotoesAnexos", "", "", Beside()},
-        {New(DBGridAnexos, somenteLeitura), "DBGridAnexos", "TS_Anexos", "", "", Fill(6, 80),
+        {New(DBGridAnexos, somenteLeitura),
+         "DBGridAnexos",
+         "TS_Anexos",
+         "",
+         "",
+         Fill(6, 80),
          {DblClicks("B_ModificaAnexo"), When(&ui::TDBGrid::OnCellClick, &F::DBGridAnexosCellClick)}},
     };
 }
@@ -79,8 +84,9 @@ void TF_Titulo_Pagar_Detalhe::criaAnexos()
             sys::Abort();
         }
         if (d.FieldByName("DESCRICAO").AsString().empty()) {
-            ui::MessageDlg("OPERAÇÃO NÃO PERMITIDA! É Obrigatório informar a Descrição do Arquivo. Por favor verifique.",
-                           ui::MsgDlgType::Error, ui::mbOK);
+            ui::MessageDlg(
+                "OPERAÇÃO NÃO PERMITIDA! É Obrigatório informar a Descrição do Arquivo. Por favor verifique.",
+                ui::MsgDlgType::Error, ui::mbOK);
             sys::Abort();
         }
     };
@@ -97,11 +103,12 @@ void TF_Titulo_Pagar_Detalhe::criaAnexos()
 
     // The invoice tab's buttons.
     using namespace ui::table;
-    Build(*this, {
-                     Bind("AdicionaAnexo1", Clicks("B_AdicionaAnexo")),
-                     Bind("ModificaAnexo1", Clicks("B_ModificaAnexo")),
-                     Bind("ExcluiAnexo1", Clicks("B_ExcluiAnexo")),
-                 });
+    Build(*this,
+          {
+              Bind("AdicionaAnexo1", Clicks("B_AdicionaAnexo")),
+              Bind("ModificaAnexo1", Clicks("B_ModificaAnexo")),
+              Bind("ExcluiAnexo1", Clicks("B_ExcluiAnexo")),
+          });
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreAnexos()
@@ -121,9 +128,10 @@ void TF_Titulo_Pagar_Detalhe::GravaArquivoAnexo(db::DataSet& d)
     if (F_Titulo_Pagar_Detalhe_Anexos == nullptr || F_Titulo_Pagar_Detalhe_Anexos->arquivoAnexado.empty())
         return;
     db::Query u;
-    PreparaConsulta(u, "UPDATE ZEPTA_FIN.TITULO_PAGAR_ANEXOS\n"
-                       "   SET ARQUIVO = :ARQUIVO\n"
-                       "WHERE ID_TITULO_PAGAR_ANEXOS = :ID_TITULO_PAGAR_ANEXOS");
+    PreparaConsulta(u,
+                    "UPDATE ZEPTA_FIN.TITULO_PAGAR_ANEXOS\n"
+                    "   SET ARQUIVO = :ARQUIVO\n"
+                    "WHERE ID_TITULO_PAGAR_ANEXOS = :ID_TITULO_PAGAR_ANEXOS");
     u.ParamByName("ARQUIVO").LoadFromFile(F_Titulo_Pagar_Detalhe_Anexos->arquivoAnexado);
     u.ParamByName("ID_TITULO_PAGAR_ANEXOS").SetValue(q.FieldByName("ID_TITULO_PAGAR_ANEXOS").AsVariant());
     u.ExecSQL();

@@ -157,8 +157,8 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit(ui::Component*)
     q.FieldByName("DESCRICAO_OCORRENCIA").SetAsString(t.FieldByName("DESCRICAO").AsString());
     WimbelMaskEdit1->SetEditMask("");
     if (Numero(t.FieldByName("PERMISSAO").AsVariant()) == 0) {
-        ui::MessageDlg(SemPermissaoNoTipo(UsuarioBanco(), t.FieldByName("DESCRICAO").AsString()),
-                       ui::MsgDlgType::Error, ui::mbOK);
+        ui::MessageDlg(SemPermissaoNoTipo(UsuarioBanco(), t.FieldByName("DESCRICAO").AsString()), ui::MsgDlgType::Error,
+                       ui::mbOK);
         if (DBEdit1->CanFocus())
             DBEdit1->SetFocus();
         sys::Abort();

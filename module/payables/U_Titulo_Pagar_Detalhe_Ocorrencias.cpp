@@ -49,9 +49,10 @@ Tipo LeTipo(const Variant& id)
 {
     Tipo t;
     db::Query q;
-    PreparaConsulta(q, "SELECT O.DESCRICAO, O.ATUALIZA_TITULO,"
-                       " ZEPTA_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(O.ID_OCORRENCIA_PAGAR) PERMISSAO"
-                       " FROM ZEPTA_FIN.OCORRENCIA_PAGAR O WHERE O.ID_OCORRENCIA_PAGAR = :ID");
+    PreparaConsulta(q,
+                    "SELECT O.DESCRICAO, O.ATUALIZA_TITULO,"
+                    " ZEPTA_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(O.ID_OCORRENCIA_PAGAR) PERMISSAO"
+                    " FROM ZEPTA_FIN.OCORRENCIA_PAGAR O WHERE O.ID_OCORRENCIA_PAGAR = :ID");
     q.ParamByName("ID").SetValue(id);
     q.Open();
     if (q.IsEmpty())
@@ -121,9 +122,12 @@ void TF_Titulo_Pagar_Detalhe::criaOcorrencias()
         const char* titulo;
         int largura;
     } colunas[] = {
-        {"ID_HISTORICO_OCORRENCIA", "Id", 50},   {"DATA", "Data", 80},
-        {"USUARIO", "Usuário", 80},              {"ID_OCORRENCIA_PAGAR", "Ocorrência", 70},
-        {"DESCRICAO_OCORRENCIA", "Descrição", 180}, {"COMPLEMENTO", "Complemento", 110},
+        {"ID_HISTORICO_OCORRENCIA", "Id", 50},
+        {"DATA", "Data", 80},
+        {"USUARIO", "Usuário", 80},
+        {"ID_OCORRENCIA_PAGAR", "Ocorrência", 70},
+        {"DESCRICAO_OCORRENCIA", "Descrição", 180},
+        {"COMPLEMENTO", "Complemento", 110},
         {"OBSERVACAO_MOSTRAR", "Observação", 260},
     };
     for (const auto& c : colunas)
@@ -133,10 +137,11 @@ void TF_Titulo_Pagar_Detalhe::criaOcorrencias()
     ExcluiOcorrencia1 = PopupOcorrencia->AddItem("ExcluiOcorrencia1", "Exclui", ui::TextToShortCut("Ctrl+Del"));
     DBGridOcorrencia->SetPopupMenu(PopupOcorrencia);
     using namespace ui::table;
-    Build(*this, {
-                     Bind("AdicionaOcorrencia1", Clicks("B_AdicionaOcorrencia")),
-                     Bind("ExcluiOcorrencia1", Clicks("B_ExcluiOcorrencia")),
-                 });
+    Build(*this,
+          {
+              Bind("AdicionaOcorrencia1", Clicks("B_AdicionaOcorrencia")),
+              Bind("ExcluiOcorrencia1", Clicks("B_ExcluiOcorrencia")),
+          });
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreOcorrencias()
@@ -179,7 +184,8 @@ void TF_Titulo_Pagar_Detalhe::B_ExcluiOcorrenciaClick(ui::Component*)
     EntradaExclusaoOcorrencia e;
     const Variant usuario(sys::trim(UsuarioBanco()));
     e.Usuario = UsuarioBanco();
-    e.PermiteExcluir = Numero(BuscaCampo("ZEPTA_RH.FUNCIONARIO", "PERMITE_EXCLUIR_OCORRENCIA", "USERNAME", usuario)) != 0;
+    e.PermiteExcluir =
+        Numero(BuscaCampo("ZEPTA_RH.FUNCIONARIO", "PERMITE_EXCLUIR_OCORRENCIA", "USERNAME", usuario)) != 0;
     e.PermissaoTipo = LeTipo(o.FieldByName("ID_OCORRENCIA_PAGAR").AsVariant()).Permissao;
     e.IdOcorrenciaLogistica = Numero(o.FieldByName("ID_OCORRENCIA_LOGISTICA").AsVariant());
     RecusaSe(RecusaPermissaoExclusao(e));

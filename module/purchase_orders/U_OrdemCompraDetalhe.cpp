@@ -177,8 +177,6 @@ const char* const kAtualizaPesos[] = {
     " where p.id_lote_abate = :id_lote_abate",
 };
 
-};
-
 const char* const kPropriedadeRural[] = {
     "select /*PRG# 3362*/ p.id_propriedade_rural, p.roteiro",
     "  from zepta_pec.propriedade_rural p",

@@ -147,6 +147,15 @@ void geraAprovacaoModificacao(Connection& c, const Value& id)
         refuse("A ordem de compra " + id.asText() + " não possui modificação em aberto.");
 }
 
+std::string soDigitos(const std::string& s)
+{
+    std::string d;
+    for (char ch : s)
+        if (ch >= '0' && ch <= '9')
+            d += ch;
+    return d;
+}
+
 } // namespace
 
 void registerOrdemCompraRoutines()

@@ -276,16 +276,14 @@ CREATE TABLE ZEPTA_MAT.TRIBUTACAO_ENTRADA (
   IMPOSTO_CREDITADO              NUMBER(15,2)
 );
 CREATE INDEX ZEPTA_MAT.IX_TRIBUTACAO_ENTRADA_NOTA ON ZEPTA_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA);
--- What the settlement report reads of a settlement: its Funrural rate (FUNRURAL holds its value,
--- DESPESAS its expenses), the state funds' rates and the Fundesa per head, the kind of person it
--- was made for and the entry invoice of a natural person's settlement.
+-- What the settlement report reads of a settlement besides its account above (its Funrural rate
+-- and entry invoice are there): the state funds' rates and the Fundesa per head, and the kind of
+-- person it was made for.
 ALTER TABLE ZEPTA_PEC.ACERTO ADD (
-  ALIQUOTA_FUNRURAL        NUMBER(7,4),
   ALIQUOTA_FUNDEPEC        NUMBER(7,4),
   ALIQUOTA_FUNDEINFRA      NUMBER(7,4),
   VALOR_FUNDESA_CABECA     NUMBER(15,4),
-  ACERTO_PESSOA_JURIDICA   NUMBER(1) DEFAULT 0,
-  SEQUENCIAL_NOTA_ENTRADA  NUMBER(10)
+  ACERTO_PESSOA_JURIDICA   NUMBER(1) DEFAULT 0
 );
 -- The settlement report's layout ('A' or 'B') and the state funds' rates.
 ALTER TABLE ZEPTA_PEC.PARAMETROS ADD (

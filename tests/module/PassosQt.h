@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -43,6 +44,16 @@ inline void Digita(platform::ui::TControl& edit, const QString& text)
 {
     Clica(edit);
     QTest::keyClicks(WidgetQt(edit), text);
+}
+
+// A person clicks into an edit, selects what it holds and types over it.
+inline void DigitaSobre(platform::ui::TControl& edit, const char* text)
+{
+    auto* e = qobject_cast<QLineEdit*>(WidgetQt(edit));
+    ASSERT_NE(e, nullptr) << edit.Name();
+    QTest::mouseClick(e, Qt::LeftButton);
+    e->selectAll();
+    QTest::keyClicks(e, QString::fromUtf8(text));
 }
 
 // A person picks an item of a drop-down list: a click opens it, the item is chosen in the open

@@ -114,7 +114,7 @@ TEST_F(TituloAnexos, ArquivoGuardadoLidoDeVoltaEAbertoNumaPastaPrivada)
     const fs::path aberto = abertos[0];
     EXPECT_EQ(aberto.filename(), "nota 123.pdf");
     EXPECT_EQ(sys::readFile(aberto), bytes);
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(aberto.parent_path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "a private folder";
     fs::remove_all(aberto.parent_path());
@@ -126,10 +126,11 @@ TEST_F(TituloAnexos, ArquivoGuardadoLidoDeVoltaEAbertoNumaPastaPrivada)
         d.B_Grava->UserClick();
     });
     detalhe().B_ModificaAnexo->UserClick();
-    const auto depois = db().queryValue("SELECT ARQUIVO FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR"
-                                        " = :k",
-                                        {{"k", Value(chave)}})
-                            .asBlob();
+    const auto depois =
+        db().queryValue("SELECT ARQUIVO FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR"
+                        " = :k",
+                        {{"k", Value(chave)}})
+            .asBlob();
     EXPECT_EQ(std::string(depois.begin(), depois.end()), bytes);
 }
 
@@ -138,8 +139,9 @@ TEST_F(TituloAnexos, SemArquivoOuSemDescricaoRecusadoETipoForaDaListaNaoAbre)
     novoTitulo();
     driver.Answer(ui::mrOk, "OPERAÇÃO NÃO PERMITIDA! É Obrigatório anexar um arquivo. Por favor verifique.");
     adiciona(std::nullopt, "Sem arquivo");
-    driver.Answer(ui::mrOk, "OPERAÇÃO NÃO PERMITIDA! É Obrigatório informar a Descrição do Arquivo. Por favor "
-                            "verifique.");
+    driver.Answer(ui::mrOk,
+                  "OPERAÇÃO NÃO PERMITIDA! É Obrigatório informar a Descrição do Arquivo. Por favor "
+                  "verifique.");
     adiciona(arquivo("recibo.pdf", "x"), "");
     driver.VerifyAllUsed();
     EXPECT_EQ(detalhe().Q_TituloPagarAnexos.RecordCount(), 0);

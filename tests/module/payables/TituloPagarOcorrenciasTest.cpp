@@ -98,7 +98,10 @@ protected:
         db().execute("INSERT INTO ZEPTA_FIN.HISTORICO_OCORRENCIA (ID_HISTORICO_OCORRENCIA, SEQUENCIAL_TITULO_PAGAR,"
                      " ID_OCORRENCIA_PAGAR, COMPLEMENTO, DATA, USUARIO, DATA_CRIACAO) VALUES (:id, :k, :t, :c,"
                      " TO_DATE('09/01/2025', 'DD/MM/YYYY'), 'DEMO', TO_DATE(:d, 'DD/MM/YYYY HH24:MI'))",
-                     {{"id", Value(id)}, {"k", Value(chave)}, {"t", Value(kind)}, {"c", Value(complemento)},
+                     {{"id", Value(id)},
+                      {"k", Value(chave)},
+                      {"t", Value(kind)},
+                      {"c", Value(complemento)},
                       {"d", Value(criada)}});
     }
     bool existe(double id)
@@ -151,10 +154,10 @@ TEST_F(TituloOcorrencias, AdicionarNumTituloNovoGravaOTituloEOAbatimentoValeNaPr
                               {{"k", Value(chave)}})
                   .asNumber(),
               50);
-    EXPECT_EQ(db().queryValue("SELECT ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(:k, SYSDATE) FROM DUAL",
-                              {{"k", Value(chave)}})
-                  .asNumber(),
-              950);
+    EXPECT_EQ(
+        db().queryValue("SELECT ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(:k, SYSDATE) FROM DUAL", {{"k", Value(chave)}})
+            .asNumber(),
+        950);
 }
 
 TEST_F(TituloOcorrencias, ComplementoPorTipoNoDialogo)
@@ -242,14 +245,16 @@ TEST_F(TituloOcorrencias, ExclusaoRecusadaPorPermissaoLogisticaERegraDeDiasFixos
     db().execute("UPDATE ZEPTA_FIN.HISTORICO_OCORRENCIA SET SEQUENCIAL_NOTA_ENTRADA = 7, ORIGEM = 'A',"
                  " OBSERVACAO = '(CVF) vencimento fixo' WHERE ID_HISTORICO_OCORRENCIA = 2");
     abreTitulo(chave);
-    driver.Answer(ui::mrOk, "Operação não permitida! A Ocorrência pertence a Ocorrência de Logística (88). Por favor, "
-                            "efetue a exclusão pela tela de Ocorrência de Logística.");
+    driver.Answer(ui::mrOk,
+                  "Operação não permitida! A Ocorrência pertence a Ocorrência de Logística (88). Por favor, "
+                  "efetue a exclusão pela tela de Ocorrência de Logística.");
     exclui(1, false);
     exclui(2, true,
            "Operação não Permitida. A Ocorrência foi gerada automaticamente conforme Regra de Vencimento em dias "
            "Fixo. Por favor verifique.");
-    driver.Answer(ui::mrOk, "Operação não permitida! Usuário: \"DEMO\", não tem permissão na Ocorrência à pagar.  Por "
-                            "favor, verifique!");
+    driver.Answer(ui::mrOk,
+                  "Operação não permitida! Usuário: \"DEMO\", não tem permissão na Ocorrência à pagar.  Por "
+                  "favor, verifique!");
     exclui(3, false);
     db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_EXCLUIR_OCORRENCIA = 0 WHERE USERNAME = 'DEMO'");
     driver.Answer(ui::mrOk, "Usuário não possui permissão para excluir a Ocorrência !");

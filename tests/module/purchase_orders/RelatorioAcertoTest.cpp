@@ -25,7 +25,7 @@ using namespace zepta::purchase_orders;
 
 namespace {
 
-bool tem(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
+bool contem(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
 
 class RelatorioAcerto : public zepta::test::DetalheTest {
 protected:
@@ -167,7 +167,7 @@ TEST_F(RelatorioAcerto, LayoutAToPdfWithItsTotals)
         GTEST_SKIP() << "pdftotext not installed: texts not read back";
     for (const char* texto : {"Acerto", "Ordem Compra:", "501", "232.800,00", "219.308,00", "3.492,00", "10.000,00",
                               "Total Geral", "Funrural", "Adiantamento", "QUORVANT Software"})
-        EXPECT_TRUE(tem(t, texto)) << texto << "\n" << t;
+        EXPECT_TRUE(contem(t, texto)) << texto << "\n" << t;
     delete r;
 }
 
@@ -190,7 +190,7 @@ TEST_F(RelatorioAcerto, LayoutBToPdfOneReceiptPerSequence)
     // the typed advance (10 000,00 shown at opening), 1,5 % Funrural of 232 800,00
     for (const char* texto :
          {"Lote / Sequencia:", "501", "232.800,00", "Valor Líquido:", "219.308,00", "3.492,00", "Resumo por"})
-        EXPECT_TRUE(tem(t, texto)) << texto << "\n" << t;
+        EXPECT_TRUE(contem(t, texto)) << texto << "\n" << t;
     delete r;
 }
 
@@ -215,9 +215,9 @@ TEST_F(RelatorioAcerto, TheEmailIsQueuedWithThePdfAndTheLotsSlipFilesAndNothingL
     EXPECT_EQ(n.value(1).asText(), "E");
     EXPECT_EQ(n.value(2).asText(), "compras@zepta.com.br") << "no process sender: the company's";
     EXPECT_EQ(n.value(3).asText(), "vendedor@fazenda.com.br");
-    EXPECT_FALSE(tem(n.value(4).asText(), "<")) << n.value(4).asText();
-    EXPECT_TRUE(tem(n.value(5).asText(), "Prezado(a) ")) << n.value(5).asText();
-    EXPECT_FALSE(tem(n.value(5).asText(), "<NOME_PECUARISTA>"));
+    EXPECT_FALSE(contem(n.value(4).asText(), "<")) << n.value(4).asText();
+    EXPECT_TRUE(contem(n.value(5).asText(), "Prezado(a) ")) << n.value(5).asText();
+    EXPECT_FALSE(contem(n.value(5).asText(), "<NOME_PECUARISTA>"));
     EXPECT_EQ(n.value(6).asInteger(), 0);
     EXPECT_EQ(n.value(7).asText(), "ZEPTA_PEC.LOTE_ABATE");
     EXPECT_EQ(n.value(9).asInteger(), 1);
@@ -236,7 +236,7 @@ TEST_F(RelatorioAcerto, TheEmailIsQueuedWithThePdfAndTheLotsSlipFilesAndNothingL
         if (nomes.size() == 1)
             EXPECT_EQ(bytes.substr(0, 4), "%PDF");
         else
-            EXPECT_TRUE(tem(bytes, "TOTAL GERAL\r\n")) << "the default slip's text file";
+            EXPECT_TRUE(contem(bytes, "TOTAL GERAL\r\n")) << "the default slip's text file";
     }
     // a lot twice under key 1 gives one file
     const std::vector<std::string> esperados = {

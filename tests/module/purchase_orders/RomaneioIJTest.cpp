@@ -26,7 +26,7 @@ namespace {
 
 const std::string regra90(90, '-');
 
-DadosRomaneioIJ lote()
+DadosRomaneioIJ loteIJ()
 {
     DadosRomaneioIJ d;
     d.Cabecalho = {.Empresa = "Frigorífico Zepta Alimentos S.A.",
@@ -47,7 +47,7 @@ DadosRomaneioIJ lote()
     return d;
 }
 
-std::vector<std::string> cabecalho()
+std::vector<std::string> cabecalhoIJ()
 {
     return {
         em({{2, "Frigorífico Zepta Alimentos S.A."}}),
@@ -70,7 +70,7 @@ std::vector<std::string> cabecalho()
 TEST(RomaneioLayoutJ, DiscountedWeightsInBoldAndTheSummaryPerClass)
 {
     report::TextDocument doc;
-    CompoeRomaneioLayoutIJ(doc, lote(), LayoutIJ::J);
+    CompoeRomaneioLayoutIJ(doc, loteIJ(), LayoutIJ::J);
     EXPECT_FALSE(doc.isOpen());
     EXPECT_EQ(doc.pitch, report::Pitch::Cpi12);
     EXPECT_EQ(doc.columns, 90);
@@ -105,7 +105,7 @@ TEST(RomaneioLayoutJ, DiscountedWeightsInBoldAndTheSummaryPerClass)
     confere(
         pagina(doc, 1),
         junta(
-            {cabecalho(),
+            {cabecalhoIJ(),
              {em({{1, "SEQ"},
                   {5, "DESCRICAO"},
                   {15, "BANDA1"},
@@ -148,7 +148,7 @@ TEST(RomaneioLayoutJ, DiscountedWeightsInBoldAndTheSummaryPerClass)
 
 TEST(RomaneioLayoutJ, TenHeadsAtTwoPerCentAndAnEmptyLot)
 {
-    DadosRomaneioIJ d = lote();
+    DadosRomaneioIJ d = loteIJ();
     d.Pesagens.assign(10, {7, "Boi gordo", 120, 120, 2, "TRÊS DENTES", "Até 16 @"});
     report::TextDocument doc;
     CompoeRomaneioLayoutIJ(doc, d, LayoutIJ::J);
@@ -176,7 +176,7 @@ TEST(RomaneioLayoutJ, TenHeadsAtTwoPerCentAndAnEmptyLot)
 TEST(RomaneioLayoutI, GrossWeightsOnlyAndArrobasFromTheGrossWeight)
 {
     report::TextDocument doc;
-    CompoeRomaneioLayoutIJ(doc, lote(), LayoutIJ::I);
+    CompoeRomaneioLayoutIJ(doc, loteIJ(), LayoutIJ::I);
     const auto linha = [](const char* seq, const char* especie, const char* p1, const char* p2, const char* t,
                           const char* arroba, const char* faixa) {
         return em({{1, seq}, {5, especie}, {15, p1}, {22, p2}, {29, t}, {36, arroba}, {44, faixa}});
@@ -187,7 +187,7 @@ TEST(RomaneioLayoutI, GrossWeightsOnlyAndArrobasFromTheGrossWeight)
     };
     confere(
         pagina(doc, 1),
-        junta({cabecalho(),
+        junta({cabecalhoIJ(),
                {em({{1, "SEQ"},
                     {5, "DESCRICAO"},
                     {15, "BANDA1"},
@@ -214,7 +214,7 @@ TEST(RomaneioLayoutI, GrossWeightsOnlyAndArrobasFromTheGrossWeight)
 
 TEST(RomaneioLayoutIJ, ALongListGoesOnAtLineEightUnderTheRepeatedHeader)
 {
-    DadosRomaneioIJ d = lote();
+    DadosRomaneioIJ d = loteIJ();
     d.Pesagens.clear();
     for (int i = 1; i <= 60; ++i)
         d.Pesagens.push_back({double(i), "Boi gordo", 120, 118, 0, "TRÊS DENTES", "Até 16 @"});
@@ -223,7 +223,7 @@ TEST(RomaneioLayoutIJ, ALongListGoesOnAtLineEightUnderTheRepeatedHeader)
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(doc.lineText(1, 63).substr(0, 3), "054") << "rows on lines 10 to 63 of page 1";
     EXPECT_EQ(doc.lineText(1, 64), "");
-    const std::vector<std::string> cab = cabecalho();
+    const std::vector<std::string> cab = cabecalhoIJ();
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(doc.lineText(2, i + 1), cab[size_t(i)]) << "header line " << i + 1;
     EXPECT_EQ(doc.lineText(2, 8).substr(0, 3), "055") << "no titles on page 2";

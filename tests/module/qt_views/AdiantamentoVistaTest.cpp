@@ -17,6 +17,7 @@ namespace {
 namespace ui = platform::ui;
 namespace po = zepta::purchase_orders;
 using zepta::test::Clica;
+using zepta::test::DigitaSobre;
 using zepta::test::QuandoModal;
 using zepta::test::RespondeMensagem;
 using zepta::test::WidgetQt;
@@ -36,15 +37,6 @@ protected:
     po::TF_OrdemCompraDetalhe* detalhe = nullptr;
 };
 
-void digita(ui::TControl& campo, const char* texto)
-{
-    auto* e = qobject_cast<QLineEdit*>(WidgetQt(campo));
-    ASSERT_NE(e, nullptr) << campo.Name();
-    QTest::mouseClick(e, Qt::LeftButton);
-    e->selectAll();
-    QTest::keyClicks(e, QString::fromUtf8(texto));
-}
-
 TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
 {
     zepta::test::VigiaModal vigia;
@@ -62,13 +54,13 @@ TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
         auto& f = *po::F_OrdemCompraAdiantamento;
         viu = true;
         zepta::test::EscolheItem(*f.DBComboBox1, "FRETE");
-        digita(*f.DBEdit1, "1250,40");
-        digita(*f.DBEdit2, "Transportes Rio Verde");
-        digita(*f.DBEdit3, "237");
-        digita(*f.DBEdit4, "0042");
-        digita(*f.DBEdit8, "1");
-        digita(*f.DBEdit5, "445566");
-        digita(*f.DBEdit9, "7");
+        DigitaSobre(*f.DBEdit1, "1250,40");
+        DigitaSobre(*f.DBEdit2, "Transportes Rio Verde");
+        DigitaSobre(*f.DBEdit3, "237");
+        DigitaSobre(*f.DBEdit4, "0042");
+        DigitaSobre(*f.DBEdit8, "1");
+        DigitaSobre(*f.DBEdit5, "445566");
+        DigitaSobre(*f.DBEdit9, "7");
         Clica(*f.rdgTipoFavorecido);
         RespondeMensagem(QString::fromUtf8("Deseja incluir no cadastro de contas correntes?"));
         Clica(*f.B_Grava);

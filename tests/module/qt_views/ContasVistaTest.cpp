@@ -17,6 +17,7 @@ namespace {
 namespace ui = platform::ui;
 namespace po = zepta::purchase_orders;
 using zepta::test::Clica;
+using zepta::test::DigitaSobre;
 using zepta::test::QuandoModal;
 using zepta::test::WidgetQt;
 
@@ -35,15 +36,6 @@ protected:
     po::TF_OrdemCompraDetalhe* detalhe = nullptr;
 };
 
-void digita(ui::TControl& campo, const char* texto)
-{
-    auto* e = qobject_cast<QLineEdit*>(WidgetQt(campo));
-    ASSERT_NE(e, nullptr) << campo.Name();
-    QTest::mouseClick(e, Qt::LeftButton);
-    e->selectAll();
-    QTest::keyClicks(e, QString::fromUtf8(texto));
-}
-
 TEST_F(ContasVista, NovaContaDigitadaEGravadaApareceNaGrade)
 {
     zepta::test::VigiaModal vigia;
@@ -61,11 +53,11 @@ TEST_F(ContasVista, NovaContaDigitadaEGravadaApareceNaGrade)
     QuandoModal([&](QWidget*) {
         auto& f = *po::F_OrdemCompraContaFavorecido;
         viu = true;
-        digita(*f.DBEdit3, "237");
-        digita(*f.DBEdit4, "0777");
-        digita(*f.DBEdit8, "3");
-        digita(*f.DBEdit5, "5544332");
-        digita(*f.DBEdit9, "1");
+        DigitaSobre(*f.DBEdit3, "237");
+        DigitaSobre(*f.DBEdit4, "0777");
+        DigitaSobre(*f.DBEdit8, "3");
+        DigitaSobre(*f.DBEdit5, "5544332");
+        DigitaSobre(*f.DBEdit9, "1");
         Clica(*f.B_Grava);
     });
     Clica(*detalhe->btn_NovoContaBancaria);

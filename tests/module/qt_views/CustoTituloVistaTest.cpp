@@ -27,6 +27,7 @@ using platform::db::Value;
 using zepta::payables::F_Titulo_Pagar_Detalhe;
 using zepta::payables::F_Titulo_Pagar_Detalhe_Custo;
 using zepta::payables::TF_Titulo_Pagar;
+using zepta::test::DigitaSobre;
 using zepta::test::WidgetQt;
 
 class CustoTituloVista : public zepta::test::TelaQt {
@@ -44,15 +45,6 @@ void falhaSeAparecerMensagem(QObject& vigia)
             m->close();
         }
     });
-}
-
-void digita(ui::TControl& campo, const char* texto)
-{
-    auto* e = qobject_cast<QLineEdit*>(WidgetQt(campo));
-    ASSERT_NE(e, nullptr);
-    QTest::mouseClick(e, Qt::LeftButton);
-    e->selectAll();
-    QTest::keyClicks(e, texto);
 }
 
 TEST_F(CustoTituloVista, AdicionaLinhaPeloDialogoEDistribuiOValor)
@@ -91,7 +83,7 @@ TEST_F(CustoTituloVista, AdicionaLinhaPeloDialogoEDistribuiOValor)
             auto& custo = *F_Titulo_Pagar_Detalhe_Custo;
             viuDialogo = true;
             proposto = qobject_cast<QLineEdit*>(WidgetQt(*custo.DBEdit1))->text().toStdString();
-            digita(*custo.DBEdit3, "3102");
+            DigitaSobre(*custo.DBEdit3, "3102");
             falhaSeAparecerMensagem(vigia);
             qobject_cast<QToolButton*>(WidgetQt(*custo.B_Grava))->click();
         });

@@ -42,14 +42,10 @@ protected:
 };
 
 // A person clicks into an edit, replaces its text and leaves it with Tab.
-void digita(ui::TControl& campo, const char* texto)
+void digitaESai(ui::TControl& campo, const char* texto)
 {
-    auto* e = qobject_cast<QLineEdit*>(WidgetQt(campo));
-    ASSERT_NE(e, nullptr) << campo.Name();
-    QTest::mouseClick(e, Qt::LeftButton);
-    e->selectAll();
-    QTest::keyClicks(e, QString::fromUtf8(texto));
-    QTest::keyClick(e, Qt::Key_Tab);
+    zepta::test::DigitaSobre(campo, texto);
+    QTest::keyClick(WidgetQt(campo), Qt::Key_Tab);
     QCoreApplication::processEvents();
 }
 
@@ -71,7 +67,7 @@ TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
         auto* f = dynamic_cast<po::TF_OrdemCompraDetalheInsereTabelaDesconto*>(ui::Application().ActiveForm());
         ASSERT_NE(f, nullptr);
         viu = true;
-        digita(*f->nedtEspecie, "1");
+        digitaESai(*f->nedtEspecie, "1");
         EXPECT_EQ(f->txtEspecie->Caption(), "Boi gordo");
         EXPECT_EQ(f->txtQualidade->Caption(), "< Todas > ");
         RespondeMensagem(QString::fromUtf8("Existem 3 registro(s) a ser(em) gerados."));
@@ -97,7 +93,7 @@ TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
         ASSERT_NE(f, nullptr);
         viu = true;
         EXPECT_FALSE(f->txtEspecie->Caption().empty());
-        digita(*f->edtDesconto, "1,75");
+        digitaESai(*f->edtDesconto, "1,75");
         Clica(*f->B_Grava);
     });
     Clica(*detalhe->btnAlterarTabelaDesconto);
@@ -137,9 +133,9 @@ TEST_F(DescontosVista, SettlementPaymentFormTypedAndStored)
                 ASSERT_NE(po::F_AcertoDetalheItem, nullptr);
                 auto& i = *po::F_AcertoDetalheItem;
                 ++passos;
-                digita(*i.DBEdit1, "3");
+                digitaESai(*i.DBEdit1, "3");
                 EXPECT_FALSE(i.DBDateEdit1->Enabled());
-                digita(*i.DBEdit3, "40");
+                digitaESai(*i.DBEdit3, "40");
                 Clica(*i.B_Grava);
             });
             Clica(*d.SpeedButton1);

@@ -37,8 +37,8 @@ protected:
 TEST_F(EscalaAbateVista, RetardaMovesTheFirstLotAfterTheSecond)
 {
     const double lote = db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
-    for (const char* c : {"CODIGO_EMPRESA = (SELECT O.CODIGO_EMPRESA", "ID_LINHA_PRODUCAO = (SELECT O.ID_LINHA_PRODUCAO",
-                          "DATA = (SELECT TRUNC(O.DATA_ABATE)"})
+    for (const char* c : {"CODIGO_EMPRESA = (SELECT O.CODIGO_EMPRESA",
+                          "ID_LINHA_PRODUCAO = (SELECT O.ID_LINHA_PRODUCAO", "DATA = (SELECT TRUNC(O.DATA_ABATE)"})
         db().execute(std::string("UPDATE ZEPTA_PEC.LOTE_ABATE L SET SEQUENCIA = 1, ") + c +
                          " FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O WHERE O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO)"
                          " WHERE ID_LOTE_ABATE = :l",
@@ -61,10 +61,10 @@ TEST_F(EscalaAbateVista, RetardaMovesTheFirstLotAfterTheSecond)
     tela->MainTable.Locate("ID_LOTE_ABATE", db::Variant(lote));
     qobject_cast<QAbstractButton*>(widget(*tela->SpeedButton1))->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(db().queryValue("SELECT SEQUENCIA FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :l",
-                              {{"l", db::Value(lote)}})
-                  .asInteger(),
-              2);
+    EXPECT_EQ(
+        db().queryValue("SELECT SEQUENCIA FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :l", {{"l", db::Value(lote)}})
+            .asInteger(),
+        2);
     EXPECT_EQ(tela->MainTable.FieldByName("ID_LOTE_ABATE").AsFloat(), lote) << "the moved lot stays current";
 }
 
