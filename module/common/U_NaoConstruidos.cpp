@@ -9,10 +9,9 @@ namespace zepta {
 
 std::span<const NaoConstruido> NaoConstruidos()
 {
-    static const NaoConstruido lista[] = {
-        {"the settlements opener of the lots tab", {{"F_OrdemCompraDetalhe", {"btnAcerto"}}}},
-    };
-    return lista;
+    // Empty while every control of the module is built; a piece of work that leaves controls for
+    // a later one lists them here, one entry a piece.
+    return {};
 }
 
 void DesligaNaoConstruidos(platform::ui::Component& tela)

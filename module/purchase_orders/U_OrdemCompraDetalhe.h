@@ -431,6 +431,7 @@ public:
     void Visualizar1Click(platform::ui::Component* Sender); // shows or hides the weighing generation
     void SpeedButton2Click(platform::ui::Component* Sender); // carcass-weighing generation
     void SpeedButton4Click(platform::ui::Component* Sender); // reclassification of the weighings
+    void btnAcertoClick(platform::ui::Component* Sender); // the order's settlements
     void SpeedButton39Click(platform::ui::Component* Sender); // the slaughter schedule of the day
     // ---- release for billing, lot return and cancellation (U_OrdemCompraDetalheLiberacao.cpp) ----
     void b_LiberaFaturamentoClick(platform::ui::Component* Sender);

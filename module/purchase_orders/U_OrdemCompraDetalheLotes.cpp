@@ -9,6 +9,7 @@
 #include "module/common/U_NaoConstruidos.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/U_Acerto.h"
 #include "module/purchase_orders/U_GeraPesagemCarcaca.h"
 #include "module/purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
 #include "module/purchase_orders/U_ReclassificacaoPesagens.h"
@@ -500,6 +501,7 @@ void TF_OrdemCompraDetalhe::ligaLotes()
               Bind("SpeedButton3", On(&F::SpeedButton3Click)),
               Bind("SpeedButton2", On(&F::SpeedButton2Click)),
               Bind("SpeedButton4", On(&F::SpeedButton4Click)),
+              Bind("btnAcerto", On(&F::btnAcertoClick)),
               Bind("SpeedButton39", On(&F::SpeedButton39Click)),
               Bind("cxGrid2DBTableView1", Clicks(&ui::TcxGridDBTableView::OnCellDblClick, "SpeedButton39")),
           });
@@ -1239,6 +1241,15 @@ void TF_OrdemCompraDetalhe::SpeedButton4Click(ui::Component*)
     if (lote.IdLote != 0)
         MostraReclassificacaoPesagens(this, lote);
     AbrePrecosLote();
+}
+
+// The order's settlements, with the lot edits posted first so that the list reads them.
+void TF_OrdemCompraDetalhe::btnAcertoClick(ui::Component*)
+{
+    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
+        if (q->Active() && q->InEditMode())
+            q->Post();
+    MostraAcertos(IdOrdem());
 }
 
 void TF_OrdemCompraDetalhe::SpeedButton39Click(ui::Component*)

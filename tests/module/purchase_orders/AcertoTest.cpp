@@ -231,4 +231,24 @@ TEST_F(Acertos, AddThenDeleteOnlyOnYesThroughTheScreens)
     EXPECT_EQ(formas(), antes);
 }
 
+// The lots tab's "Acerto" opens the list of the detail's own order.
+TEST_F(Acertos, TheLotsTabButtonListsTheOrdersSettlements)
+{
+    abre();
+    ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(ordem)));
+    TF_OrdemCompraDetalhe* d = mostra();
+    bool listou = false;
+    driver.OnModal("F_Acerto", [&](ui::TForm& t) {
+        auto& l = static_cast<TF_Acerto&>(t);
+        listou = true;
+        EXPECT_EQ(l.FIdOrdemCompraGado, ordem);
+        EXPECT_EQ(l.MainTable.RecordCount(), 1);
+        l.Close();
+    });
+    d->btnAcertoClick(d->btnAcerto);
+    EXPECT_TRUE(listou);
+    tela->MainTable.Cancel();
+    d->Free();
+}
+
 } // namespace
