@@ -7,8 +7,10 @@
 #include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_SaidaRelatorio.h"
+#include "module/purchase_orders/U_ColunasRelatorio.h"
 #include "module/purchase_orders/U_OrdemCompraArquivosRomaneio.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
+#include "module/purchase_orders/U_OrdemCompraRomaneioHM.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/report/Render.h"
 #include "platform/sys/Errors.h"
@@ -205,6 +207,9 @@ std::string sqlFundoNotas(const char* unitario, const char* aliquota, bool cance
         std::string(canceladasTambem ? " AND NVL(N.SITUACAO, ' ') NOT IN ('C', 'R')" : "");
 }
 
+// Credits minus debits of current-account rows, by the operation of their commission species.
+const char* const kSaldoContaCorrente = "NVL(SUM(DECODE(EC.OPERACAO, 'C', CC.VALOR, 'D', -CC.VALOR, 0)), 0)";
+
 double valor(const std::string& sql, double ordem)
 {
     Consulta c(sql);
@@ -221,69 +226,6 @@ template <class T> T& pega(const rpt::Band& banda, std::string_view nome)
     return *e;
 }
 
-rpt::Font fonte(double tamanho, bool negrito)
-{
-    rpt::Font f;
-    f.size = tamanho;
-    f.bold = negrito;
-    return f;
-}
-
-// A table's column: title, field, place and format.
-struct ColunaAcerto {
-    const char* titulo;
-    const char* campo;
-    double x, w;
-    const char* formato; // empty: a text
-};
-
-std::vector<rpt::BandRow> titulos(std::span<const ColunaAcerto> colunas, const std::string& prefixo)
-{
-    std::vector<rpt::BandRow> linhas;
-    for (const ColunaAcerto& c : colunas)
-        linhas.push_back({.caption = c.titulo,
-                          .width = c.w,
-                          .sameLine = !linhas.empty(),
-                          .alignment = *c.formato ? rpt::Alignment::Right : rpt::Alignment::Left,
-                          .column = c.x,
-                          .font = fonte(7, true),
-                          .captionName = prefixo + c.campo});
-    linhas.back().ruleBelow = true;
-    return linhas;
-}
-
-std::vector<rpt::BandRow> celulas(std::span<const ColunaAcerto> colunas, const std::string& prefixo)
-{
-    std::vector<rpt::BandRow> linhas;
-    for (const ColunaAcerto& c : colunas)
-        linhas.push_back({.field = c.campo,
-                          .width = c.w,
-                          .sameLine = !linhas.empty(),
-                          .displayFormat = c.formato,
-                          .alignment = *c.formato ? rpt::Alignment::Right : rpt::Alignment::Left,
-                          .column = c.x,
-                          .font = fonte(7, false),
-                          .fieldName = prefixo + c.campo});
-    return linhas;
-}
-
-// A caption and its field on a line; Ao: on the line before.
-rpt::BandRow par(const char* rotulo, const std::string& nomeRotulo, const char* campo, double largura = 0,
-                 const char* formato = "")
-{
-    return {.caption = rotulo,
-            .field = campo,
-            .width = largura,
-            .displayFormat = formato,
-            .captionName = nomeRotulo,
-            .fieldName = std::string("fld") + campo};
-}
-rpt::BandRow ao(rpt::BandRow r)
-{
-    r.sameLine = true;
-    return r;
-}
-
 const char* const kProduto = "QUORVANT Software";
 const char* const kSemLayout = "A empresa da ordem de compra não tem um layout de acerto (A ou B) configurado.";
 const char* const kDescontos = "#,0.00;(#,0.00)";
@@ -292,7 +234,7 @@ const char* const kDuasCasas = "#,0.00;-#,0.00";
 const char* const kQuatroCasas = "#,0.0000;-#,0.0000";
 
 // Layout A's columns.
-const ColunaAcerto kColunasA[] = {
+const ColunaRelatorio kColunasA[] = {
     {"Espécie", "ESPECIE PESAGEM", 0, 22, ""},
     {"Classificação", "CLASSIFICACAO", 23, 25, ""},
     {"Tipificação", "TIPIFICACAO", 49, 22, ""},
@@ -306,7 +248,7 @@ const ColunaAcerto kColunasA[] = {
     {"Total", "TOTAL", 175, 15, ",#0.00##"},
 };
 // Layout B's columns.
-const ColunaAcerto kColunasB[] = {
+const ColunaRelatorio kColunasB[] = {
     {"Espécie", "ESPECIE", 0, 20, ""},
     {"Classificação", "CLASSIFICACAO", 21, 22, ""},
     {"Tipificação", "TIPIFICACAO", 44, 20, ""},
@@ -321,22 +263,7 @@ const ColunaAcerto kColunasB[] = {
     {"Desc.", "PERCENTUAL_DESCONTO", 178, 12, "0 %"},
 };
 
-// One row of values a band prints beside its captions (summaries and footers).
-class Valores : public rpt::RowSource {
-public:
-    std::map<std::string, rpt::Value, std::less<>> campos;
-    void first() override { }
-    void next() override { }
-    void prior() override { }
-    bool eof() const override { return false; }
-    bool isEmpty() const override { return false; }
-    bool hasField(std::string_view n) const override { return campos.count(n) > 0; }
-    rpt::Value value(std::string_view n) const override
-    {
-        const auto c = campos.find(n);
-        return c == campos.end() ? rpt::Value() : c->second;
-    }
-};
+using Valores = ValoresRelatorio;
 
 } // namespace
 
@@ -499,17 +426,21 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
     logo.fit = rpt::ImageFit::Proportional;
     cab.addRows({{.caption = "Acerto",
                   .alignment = rpt::Alignment::Center,
-                  .font = fonte(14, true),
+                  .font = FonteTabela(14, true),
                   .captionName = "ppLabelTitulo"}},
                 {.left = 40, .width = largura - 80});
     rpt::RowStyle cabecalho = linhas;
     cabecalho.top = 18;
-    cab.addRows({par("Ordem Compra:", "ppLabelOrdem", "ORDEM_COMPRA", 30),
-                 ao(par("Assessor Pecuário:", "ppLabelAssessor", "ASSESSOR")),
-                 par("Pecuarista:", "ppLabelPecuarista", "PECUARISTA", 90), ao(par("Data:", "ppLabelData", "DATA", 24)),
-                 ao(par("Hora:", "ppLabelHora", "HORA")), par("Propriedade:", "ppLabelPropriedade", "PROPRIEDADE", 90),
-                 ao(par("Lote:", "ppLabelLote", "LOTES")), par("Cidade:", "ppLabelCidade", "CIDADE", 90),
-                 ao(par("UF:", "ppLabelUf", "ESTADO", 40)), ao(par("Moneda:", "ppLabelMoeda", "DESCRICAO_MOEDA"))},
+    cab.addRows({ParRelatorio("Ordem Compra:", "ppLabelOrdem", "ORDEM_COMPRA", 30),
+                 NaMesmaLinha(ParRelatorio("Assessor Pecuário:", "ppLabelAssessor", "ASSESSOR")),
+                 ParRelatorio("Pecuarista:", "ppLabelPecuarista", "PECUARISTA", 90),
+                 NaMesmaLinha(ParRelatorio("Data:", "ppLabelData", "DATA", 24)),
+                 NaMesmaLinha(ParRelatorio("Hora:", "ppLabelHora", "HORA")),
+                 ParRelatorio("Propriedade:", "ppLabelPropriedade", "PROPRIEDADE", 90),
+                 NaMesmaLinha(ParRelatorio("Lote:", "ppLabelLote", "LOTES")),
+                 ParRelatorio("Cidade:", "ppLabelCidade", "CIDADE", 90),
+                 NaMesmaLinha(ParRelatorio("UF:", "ppLabelUf", "ESTADO", 40)),
+                 NaMesmaLinha(ParRelatorio("Moneda:", "ppLabelMoeda", "DESCRICAO_MOEDA"))},
                 cabecalho);
     for (const char* campo : {"fldORDEM_COMPRA", "fldASSESSOR", "fldPECUARISTA", "fldDATA", "fldHORA", "fldPROPRIEDADE",
                               "fldLOTES", "fldCIDADE", "fldESTADO", "fldDESCRICAO_MOEDA"})
@@ -519,69 +450,69 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
     {
         rpt::Report& s = impl_->contasCabecalho->report;
         s.page = r.page;
-        s.titleBand().addRows({{.caption = "CONTAS BANCÁRIAS", .font = fonte(8, true)}}, linhas);
-        s.detail().addRows({par("Banco:", "ppLabelBancoCab", "BANCO", 70),
-                            ao(par("Agência:", "ppLabelAgenciaCab", "AGENCIA_DIGITO", 30)),
-                            ao(par("Conta Corrente:", "ppLabelContaCab", "CONTA_DIGITO"))},
+        s.titleBand().addRows({{.caption = "CONTAS BANCÁRIAS", .font = FonteTabela(8, true)}}, linhas);
+        s.detail().addRows({ParRelatorio("Banco:", "ppLabelBancoCab", "BANCO", 70),
+                            NaMesmaLinha(ParRelatorio("Agência:", "ppLabelAgenciaCab", "AGENCIA_DIGITO", 30)),
+                            NaMesmaLinha(ParRelatorio("Conta Corrente:", "ppLabelContaCab", "CONTA_DIGITO"))},
                            linhas);
     }
     rpt::RowStyle colunas = linhas;
     colunas.top = 2;
     r.detail().name = "ppDetailBand1";
-    cab.addRows(titulos(kColunasA, "ppLabelColuna"), colunas);
-    r.detail().addRows(celulas(kColunasA, "ppDBText"), {.width = largura, .lineHeight = 4, .lineGap = 0.2});
+    cab.addRows(TitulosColunas(kColunasA, "ppLabelColuna"), colunas);
+    r.detail().addRows(CelulasColunas(kColunasA, "ppDBText"), {.width = largura, .lineHeight = 4, .lineGap = 0.2});
 
     rpt::Band& sum = r.summary();
     sum.name = "ppSummaryBand1";
     rpt::RowStyle resumo = linhas;
     resumo.top = 2;
     const auto valorA = [](const char* rotulo, const std::string& nome, const char* campo) {
-        rpt::BandRow b = par(rotulo, nome, campo, 30, kDescontos);
+        rpt::BandRow b = ParRelatorio(rotulo, nome, campo, 30, kDescontos);
         b.alignment = rpt::Alignment::Right;
         return b;
     };
     sum.addRows({{.caption = "Totais", .captionName = "ppLabelTotais"},
-                 ao({.field = "QUANTIDADE_TOTAL",
-                     .width = 11,
-                     .displayFormat = kUmaCasa,
-                     .alignment = rpt::Alignment::Right,
-                     .column = 104,
-                     .fieldName = "fldQUANTIDADE_TOTAL"}),
-                 ao({.field = "PESO_TOTAL",
-                     .width = 14,
-                     .displayFormat = ",#0.00##",
-                     .alignment = rpt::Alignment::Right,
-                     .column = 131,
-                     .fieldName = "fldPESO_TOTAL"}),
-                 ao({.field = "PESO_LIQUIDO_TOTAL",
-                     .width = 14,
-                     .displayFormat = ",#0.00##",
-                     .alignment = rpt::Alignment::Right,
-                     .column = 146,
-                     .fieldName = "fldPESO_LIQUIDO_TOTAL"}),
-                 ao({.field = "TOTAL_GERAL",
-                     .width = 15,
-                     .displayFormat = ",#0.00##",
-                     .alignment = rpt::Alignment::Right,
-                     .column = 175,
-                     .fieldName = "fldTOTAL_GERAL"})},
+                 NaMesmaLinha({.field = "QUANTIDADE_TOTAL",
+                               .width = 11,
+                               .displayFormat = kUmaCasa,
+                               .alignment = rpt::Alignment::Right,
+                               .column = 104,
+                               .fieldName = "fldQUANTIDADE_TOTAL"}),
+                 NaMesmaLinha({.field = "PESO_TOTAL",
+                               .width = 14,
+                               .displayFormat = ",#0.00##",
+                               .alignment = rpt::Alignment::Right,
+                               .column = 131,
+                               .fieldName = "fldPESO_TOTAL"}),
+                 NaMesmaLinha({.field = "PESO_LIQUIDO_TOTAL",
+                               .width = 14,
+                               .displayFormat = ",#0.00##",
+                               .alignment = rpt::Alignment::Right,
+                               .column = 146,
+                               .fieldName = "fldPESO_LIQUIDO_TOTAL"}),
+                 NaMesmaLinha({.field = "TOTAL_GERAL",
+                               .width = 15,
+                               .displayFormat = ",#0.00##",
+                               .alignment = rpt::Alignment::Right,
+                               .column = 175,
+                               .fieldName = "fldTOTAL_GERAL"})},
                 resumo);
     sum.addRows({valorA("Despesas", "ppLabelDespesas", "DESPESAS"),
-                 ao(valorA("Adiantamento", "ppLabelAdiantamento", "VALOR_ADIANTAMENTO")),
-                 valorA("IRRF", "ppLabelIrrf", "VALOR_IRRF"), ao(valorA("CSLL", "ppLabelCsll", "VALOR_CSLL")),
+                 NaMesmaLinha(valorA("Adiantamento", "ppLabelAdiantamento", "VALOR_ADIANTAMENTO")),
+                 valorA("IRRF", "ppLabelIrrf", "VALOR_IRRF"), NaMesmaLinha(valorA("CSLL", "ppLabelCsll", "VALOR_CSLL")),
                  valorA("Funrural", "ppLabelFunrural", "VALOR_FUNRURAL"),
-                 ao(valorA("FundePec", "ppLabelFundepec", "VALOR_FUNDEPEC")),
-                 ao(valorA("Fundeinfra", "ppLabelFundeinfra", "VALOR_FUNDEINFRA")),
+                 NaMesmaLinha(valorA("FundePec", "ppLabelFundepec", "VALOR_FUNDEPEC")),
+                 NaMesmaLinha(valorA("Fundeinfra", "ppLabelFundeinfra", "VALOR_FUNDEINFRA")),
                  valorA("Bônus U.E.", "ppLabelBonusUe", "BONUS_UE"),
-                 ao(valorA("Bônus Qualidade", "ppLabelBonusQualidade", "BONUS_QUALIDADE")),
-                 ao(valorA("Bônus Fidelidade", "ppLabelBonusFidelidade", "BONUS_FIDELIDADE")),
+                 NaMesmaLinha(valorA("Bônus Qualidade", "ppLabelBonusQualidade", "BONUS_QUALIDADE")),
+                 NaMesmaLinha(valorA("Bônus Fidelidade", "ppLabelBonusFidelidade", "BONUS_FIDELIDADE")),
                  valorA("Valor GTA", "ppLabelGta", "VALOR_GTA"),
-                 ao(valorA("Valor Comissão", "ppLabelComissao", "VALOR_COMISSAO")),
-                 ao(valorA("Valor Frete", "ppLabelFrete", "VALOR_FRETE")),
-                 par("Valor Unitário Médio", "ppLabelUnitarioMedio", "VALOR_UNITARIO_MEDIO", 30, ",#0.00##"),
-                 par("Total Geral", "ppLabelTotalGeral", "VALOR_TOTAL_GERAL", 40, kDescontos),
-                 par("Vencimento(s):", "ppLabelVencimento", "VENCIMENTOS"),
-                 par("Observações:", "ppLabelObservacoes", "OBSERVACOES")},
+                 NaMesmaLinha(valorA("Valor Comissão", "ppLabelComissao", "VALOR_COMISSAO")),
+                 NaMesmaLinha(valorA("Valor Frete", "ppLabelFrete", "VALOR_FRETE")),
+                 ParRelatorio("Valor Unitário Médio", "ppLabelUnitarioMedio", "VALOR_UNITARIO_MEDIO", 30, ",#0.00##"),
+                 ParRelatorio("Total Geral", "ppLabelTotalGeral", "VALOR_TOTAL_GERAL", 40, kDescontos),
+                 ParRelatorio("Vencimento(s):", "ppLabelVencimento", "VENCIMENTOS"),
+                 ParRelatorio("Observações:", "ppLabelObservacoes", "OBSERVACOES")},
                 resumo);
     for (const char* campo :
          {"fldQUANTIDADE_TOTAL", "fldPESO_TOTAL",           "fldPESO_LIQUIDO_TOTAL", "fldTOTAL_GERAL",
@@ -593,22 +524,22 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
         pega<rpt::DataField>(sum, campo).source = &impl_->totaisA;
     // The fetus weighings of the smallest chosen lot, and the payee accounts.
     const auto subTabela = [&](rpt::Band& banda, const char* nome, rpt::RowSource* fonteDados, const char* titulo,
-                               std::span<const ColunaAcerto> cols) {
+                               std::span<const ColunaRelatorio> cols) {
         rpt::SubReport& s = banda.addSubReport(nome, fonteDados);
         s.setBounds(0, 0, largura, 0);
         s.report.page = r.page;
-        s.report.titleBand().addRows({{.caption = titulo, .font = fonte(8, true)}}, linhas);
-        s.report.titleBand().addRows(titulos(cols, std::string(nome) + "Titulo"), linhas);
-        s.report.detail().addRows(celulas(cols, std::string(nome) + "Campo"), linhas);
+        s.report.titleBand().addRows({{.caption = titulo, .font = FonteTabela(8, true)}}, linhas);
+        s.report.titleBand().addRows(TitulosColunas(cols, std::string(nome) + "Titulo"), linhas);
+        s.report.detail().addRows(CelulasColunas(cols, std::string(nome) + "Campo"), linhas);
         return &s;
     };
-    static const ColunaAcerto kFeto[] = {
+    static const ColunaRelatorio kFeto[] = {
         {"Sequência Carcaça", "SEQUENCIA_ABATE", 0, 30, "0"},
         {"Peso Líquido", "PESO", 32, 25, "#,0.000"},
         {"Peso Bruto", "PESO_BRUTO", 59, 25, "#,0.000"},
         {"Tara", "TARA", 86, 25, "#,0.000"},
     };
-    static const ColunaAcerto kContas[] = {
+    static const ColunaRelatorio kContas[] = {
         {"Banco", "BANCO", 0, 40, ""},
         {"Agência", "AGENCIA", 41, 14, ""},
         {"DV", "DIGITO_AGENCIA", 56, 8, ""},
@@ -644,7 +575,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
                despesasGta);
     };
     r.beforePrint = [this](rpt::Report& rel) {
-        for (const ColunaAcerto& c : kColunasA)
+        for (const ColunaRelatorio& c : kColunasA)
             if (std::string_view(c.campo) == "IDADE") {
                 rel.get<rpt::Label>("ppLabelColunaIDADE").visible = vEXIBE_IDADE;
                 rel.get<rpt::DataField>("ppDBTextIDADE").visible = vEXIBE_IDADE;
@@ -708,7 +639,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioB()
     logo.fit = rpt::ImageFit::Proportional;
     titulo.addRows({{.caption = "Acerto",
                      .alignment = rpt::Alignment::Center,
-                     .font = fonte(14, true),
+                     .font = FonteTabela(14, true),
                      .captionName = "ppLabelTituloB"}},
                    {.left = 40, .width = largura - 80});
     titulo.height = 18;
@@ -717,32 +648,34 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioB()
     g.newPage = true;
     rpt::Band& gh = g.header;
     gh.name = "ppGroupHeaderBand1";
-    gh.addRows({par("Ordem Compra:", "ppLabelOrdemB", "ID_ORDEM_COMPRA_GADO", 30),
-                ao(par("Assessor Pecuário:", "ppLabelAssessorB", "ASSESSOR")),
-                par("Pecuarista:", "ppLabelPecuaristaB", "PECUARISTA", 100),
-                ao(par("Data:", "ppLabelDataB", "DATA_ABATE", 24)), ao(par("Hora:", "ppLabelHoraB", "HORA")),
-                par("Propriedade:", "ppLabelPropriedadeB", "PROPRIEDADE", 100),
-                ao(par("Lote / Sequencia:", "ppLabelLoteB", "LOTE")), par("Cidade:", "ppLabelCidadeB", "CIDADE", 100),
-                ao(par("UF:", "ppLabelUfB", "UF"))},
+    gh.addRows({ParRelatorio("Ordem Compra:", "ppLabelOrdemB", "ID_ORDEM_COMPRA_GADO", 30),
+                NaMesmaLinha(ParRelatorio("Assessor Pecuário:", "ppLabelAssessorB", "ASSESSOR")),
+                ParRelatorio("Pecuarista:", "ppLabelPecuaristaB", "PECUARISTA", 100),
+                NaMesmaLinha(ParRelatorio("Data:", "ppLabelDataB", "DATA_ABATE", 24)),
+                NaMesmaLinha(ParRelatorio("Hora:", "ppLabelHoraB", "HORA")),
+                ParRelatorio("Propriedade:", "ppLabelPropriedadeB", "PROPRIEDADE", 100),
+                NaMesmaLinha(ParRelatorio("Lote / Sequencia:", "ppLabelLoteB", "LOTE")),
+                ParRelatorio("Cidade:", "ppLabelCidadeB", "CIDADE", 100),
+                NaMesmaLinha(ParRelatorio("UF:", "ppLabelUfB", "UF"))},
                {.top = 1, .width = largura});
     rpt::RowStyle colunas = linhas;
     colunas.top = 2;
-    gh.addRows(titulos(kColunasB, "ppLabelColunaB"), colunas);
+    gh.addRows(TitulosColunas(kColunasB, "ppLabelColunaB"), colunas);
     r.detail().name = "ppDetailBandB";
-    r.detail().addRows(celulas(kColunasB, "ppDBTextB"), {.width = largura, .lineHeight = 4, .lineGap = 0.2});
+    r.detail().addRows(CelulasColunas(kColunasB, "ppDBTextB"), {.width = largura, .lineHeight = 4, .lineGap = 0.2});
 
     rpt::Band& gf = g.footer;
     gf.name = "ppGroupFooterBand1";
-    const auto soma = [](const char* campo, const ColunaAcerto& c) {
-        return ao({.field = campo,
-                   .width = c.w,
-                   .displayFormat = c.formato,
-                   .alignment = rpt::Alignment::Right,
-                   .column = c.x,
-                   .fieldName = std::string("fldB") + campo});
+    const auto soma = [](const char* campo, const ColunaRelatorio& c) {
+        return NaMesmaLinha({.field = campo,
+                             .width = c.w,
+                             .displayFormat = c.formato,
+                             .alignment = rpt::Alignment::Right,
+                             .column = c.x,
+                             .fieldName = std::string("fldB") + campo});
     };
     const auto valorB = [](const char* rotulo, const std::string& nome, const char* campo) {
-        rpt::BandRow b = par(rotulo, nome, campo, 30, kDuasCasas);
+        rpt::BandRow b = ParRelatorio(rotulo, nome, campo, 30, kDuasCasas);
         b.fieldName = std::string("fldB") + campo;
         b.alignment = rpt::Alignment::Right;
         return b;
@@ -756,37 +689,38 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioB()
                 soma("TOTAL_ARROBA", kColunasB[10])},
                {.top = 1, .width = largura});
     gf.addRows({valorB("Valor Líquido:", "ppLabelLiquidoB", "VALOR_LIQUIDO"),
-                ao(valorB("Funrural:", "ppLabelFunruralB", "FUNRURAL")),
+                NaMesmaLinha(valorB("Funrural:", "ppLabelFunruralB", "FUNRURAL")),
                 valorB("Adiantamento", "ppLabelAdiantamentoB", "ADIANTAMENTO"),
-                ao(valorB("FundePec:", "ppLabelFundepecB", "VALOR_FUNDEPEC")),
-                ao(valorB("FundeInfra", "ppLabelFundeinfraB", "VALOR_FUNDEINFRA"))},
+                NaMesmaLinha(valorB("FundePec:", "ppLabelFundepecB", "VALOR_FUNDEPEC")),
+                NaMesmaLinha(valorB("FundeInfra", "ppLabelFundeinfraB", "VALOR_FUNDEINFRA"))},
                {.top = 2, .width = largura});
-    static const ColunaAcerto kQualidade[] = {
+    static const ColunaRelatorio kQualidade[] = {
         {"Qualidade", "QUALIDADE", 0, 40, ""},           {"Qtde.", "QUANTIDADE", 41, 18, kUmaCasa},
         {"Líquido", "PESO_LIQUIDO", 60, 25, kDuasCasas}, {"%", "PERCENTUAL", 86, 12, "0"},
         {"Média kg", "MEDIA_PESO", 99, 20, kDuasCasas},  {"Média @", "MEDIA_ARROBA", 120, 20, kDuasCasas},
     };
-    static const ColunaAcerto kIdade[] = {
+    static const ColunaRelatorio kIdade[] = {
         {"Idade", "IDADE", 0, 40, ""},
         {"Qtde.", "QUANTIDADE", 41, 18, "0"},
         {"Líquido", "PESO", 60, 25, kDuasCasas},
         {"Média kg", "MEDIA_PESO", 99, 20, kDuasCasas},
         {"Média @", "MEDIA_ARROBA", 120, 20, kDuasCasas},
     };
-    static const ColunaAcerto kFeto[] = {
+    static const ColunaRelatorio kFeto[] = {
         {"Sequência Carcaça", "SEQUENCIA_ABATE", 0, 30, "0"},
         {"Peso Líquido", "PESO", 32, 25, "#,0.000"},
         {"Peso Bruto", "PESO_BRUTO", 59, 25, "#,0.000"},
         {"Tara", "TARA", 86, 25, "#,0.000"},
     };
     const auto subTabela = [&](const char* nome, rpt::RowSource* fonteDados, const char* tituloTabela,
-                               std::span<const ColunaAcerto> cols) {
+                               std::span<const ColunaRelatorio> cols) {
         rpt::SubReport& s = gf.addSubReport(nome, fonteDados);
         s.setBounds(0, 0, largura, 0);
         s.report.page = r.page;
-        s.report.titleBand().addRows({{.caption = tituloTabela, .font = fonte(8, true)}}, {.top = 2, .width = largura});
-        s.report.titleBand().addRows(titulos(cols, std::string(nome) + "Titulo"), linhas);
-        s.report.detail().addRows(celulas(cols, std::string(nome) + "Campo"), linhas);
+        s.report.titleBand().addRows({{.caption = tituloTabela, .font = FonteTabela(8, true)}},
+                                     {.top = 2, .width = largura});
+        s.report.titleBand().addRows(TitulosColunas(cols, std::string(nome) + "Titulo"), linhas);
+        s.report.detail().addRows(CelulasColunas(cols, std::string(nome) + "Campo"), linhas);
         return &s;
     };
     impl_->fetoB = subTabela("ppSubReportFetoB", &impl_->feto, "Pesagem Feto", kFeto);
@@ -819,8 +753,8 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioB()
     };
     rpt::Band& sum = r.summary();
     sum.name = "ppSummaryBandB";
-    sum.addRows({par("Vencimento:", "ppLabelVencimentoB", "VENCIMENTO"),
-                 par("Observações:", "ppLabelObservacoesB", "OBSERVACAO")},
+    sum.addRows({ParRelatorio("Vencimento:", "ppLabelVencimentoB", "VENCIMENTO"),
+                 ParRelatorio("Observações:", "ppLabelObservacoesB", "OBSERVACAO")},
                 {.top = 2, .width = largura});
     r.beforePrint = [this](rpt::Report& rel) {
         rel.get<rpt::Label>("ppLabelColunaBIDADE").visible = vEXIBE_IDADE;
@@ -1104,11 +1038,35 @@ void TF_OrdemCompraDetalheRelAdiantamento::preparaA()
                            "        N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NF.SEQUENCIAL_NOTA_ENTRADA"
                            "          FROM ZEPTA_PEC.ACERTO_NOTA_FISCAL NF WHERE NF.ID_ACERTO = A.ID_ACERTO))",
                            ordem);
-    if (Q_Parametros.FieldByName("IMPR_FRETE_COMISS_DESPESA_GTA").AsInteger() == 1)
+    if (Q_Parametros.FieldByName("IMPR_FRETE_COMISS_DESPESA_GTA").AsInteger() == 1) {
         e.Gta = valor("SELECT NVL(SUM(G.VALOR_GTA), 0) FROM ZEPTA_PEC.GTA G, ZEPTA_PEC.RECEBIMENTO_GADO R"
                       " WHERE R.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
                       "   AND G.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO",
                       ordem);
+        // the freight not yet invoiced of the order's receipts and settlement invoices
+        e.Frete = valor(std::string("SELECT ") + kSaldoContaCorrente +
+                            " FROM ZEPTA_VEN.CONTA_CORRENTE_ENTIDADE CC, ZEPTA_FIN.ESPECIE_COMISSAO EC"
+                            " WHERE CC.TIPO_ENTIDADE = 7 AND CC.TIPO = 'FG' AND CC.SEQUENCIAL_NOTA_SAIDA IS NULL"
+                            "   AND EC.ID_ESPECIE_COMISSAO = CC.ID_ESPECIE_COMISSAO"
+                            "   AND (CC.DOCUMENTO IN (SELECT R.ID_RECEBIMENTO_GADO FROM ZEPTA_PEC.RECEBIMENTO_GADO R"
+                            "                          WHERE R.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO)"
+                            "     OR CC.DOCUMENTO IN (SELECT N.NUMERO_NOTA FROM ZEPTA_PEC.ACERTO A,"
+                            "          ZEPTA_PEC.ACERTO_NOTA_FISCAL NF, ZEPTA_MAT.NOTA_ENTRADA N"
+                            "          WHERE A.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND NVL(A.CANCELADO, 0) = 0"
+                            "            AND NF.ID_ACERTO = A.ID_ACERTO AND NVL(NF.TIPO_NOTA, ' ') <> 'C'"
+                            "            AND N.SEQUENCIAL_NOTA_ENTRADA = NF.SEQUENCIAL_NOTA_ENTRADA))",
+                        ordem);
+    }
+    // the commission not yet invoiced of the order's settlements, where the company of the
+    // account's row prints it
+    e.Comissao = valor(std::string("SELECT ") + kSaldoContaCorrente +
+                           " FROM ZEPTA_VEN.CONTA_CORRENTE_ENTIDADE CC, ZEPTA_FIN.ESPECIE_COMISSAO EC,"
+                           "      ZEPTA_PEC.ACERTO A, ZEPTA_PEC.PARAMETROS P"
+                           " WHERE A.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND CC.ID_ACERTO = A.ID_ACERTO"
+                           "   AND CC.TIPO_ENTIDADE = 10 AND CC.TIPO = 'CG' AND CC.SEQUENCIAL_NOTA_SAIDA IS NULL"
+                           "   AND EC.ID_ESPECIE_COMISSAO = CC.ID_ESPECIE_COMISSAO"
+                           "   AND P.CODIGO_EMPRESA = CC.CODIGO_EMPRESA AND P.IMPR_FRETE_COMISS_DESPESA_GTA = 1",
+                       ordem);
     e.ProgramaBonus = programaBonus() && o.FieldByName("PARTICIPA_PROGRAMA_BONUS").AsInteger() == 1;
     e.ImprimeInss = Q_Parametros.FieldByName("IMPRIME_INSS").AsInteger() == 1;
     totaisA_ = CalculaTotaisAcertoA(e);
@@ -1397,8 +1355,18 @@ void TF_OrdemCompraDetalheRelAdiantamento::GeraArquivosRomaneio(const std::strin
 {
     const std::string id = sys::formatFloat("0", vORDEM_COMPRA);
     const LayoutRomaneio layout = LayoutDoRomaneio(ValorConfiguracao("LAYOUT_ROMANEIO_ORDEM_COMPRA").asText());
-    if (layout == LayoutRomaneio::H)
-        Recusar("O romaneio LAYOUT_H ainda não está disponível nesta instalação.", ui::MsgDlgType::Information);
+    if (layout == LayoutRomaneio::H) {
+        // one PDF of the chosen lots' carcasses, its summaries over the same carcasses; chosen
+        // lots without weighings give no slip to attach
+        TRomaneioAbateH romaneio;
+        romaneio.Titulo("Romaneo de Faena");
+        if (!romaneio.AbreOrdem(vORDEM_COMPRA, vFILTRA_LOTE_ABATE))
+            return;
+        const std::string nome = "ROMANEIO_DE_ABATE_ACERTO_OC" + id + ".PDF";
+        if (rpt::exportPdf(romaneio.rbRelatorioRomaneioAbate, (std::filesystem::path(pasta) / nome).string()))
+            nomeArquivoRomaneio = nome;
+        return;
+    }
     const EscritorArquivoRomaneio escritor = ArquivoRomaneioDoLayout(layout);
     if (!escritor)
         Recusar(*LayoutNaoDisponivel(layout), ui::MsgDlgType::Information);

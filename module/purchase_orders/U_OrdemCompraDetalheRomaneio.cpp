@@ -6,6 +6,7 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioDados.h"
+#include "module/purchase_orders/U_OrdemCompraRomaneioHM.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioIJ.h"
 #include "platform/report/TextPrinter.h"
 #include "platform/ui/Dialogs.h"
@@ -177,6 +178,11 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(ui::Component*)
     if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
         return;
     const LayoutRomaneio layout = LayoutDoRomaneio(ValorConfiguracao("LAYOUT_ROMANEIO_ORDEM_COMPRA").asText()); // 2
+    // the page reports: layout H reads no carcass list (3), layout M its own rows
+    if (layout == LayoutRomaneio::H || layout == LayoutRomaneio::M) {
+        VisualizaRomaneioPaginas(layout, Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat(), this);
+        return;
+    }
     if (const std::optional<std::string> falta = LayoutNaoDisponivel(layout)) {
         ui::MessageDlg(*falta, ui::MsgDlgType::Information, ui::mbOK);
         return;

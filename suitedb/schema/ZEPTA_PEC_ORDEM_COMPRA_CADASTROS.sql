@@ -326,6 +326,28 @@ CREATE TABLE ZEPTA_VEN.ENTIDADE_EMAIL (
   TIPO         VARCHAR2(2)
 );
 CREATE INDEX ZEPTA_VEN.IX_ENTIDADE_EMAIL ON ZEPTA_VEN.ENTIDADE_EMAIL (ID_ENTIDADE);
+-- The current accounts of the entities paid besides the seller: commissions (TIPO_ENTIDADE 10,
+-- TIPO 'CG') and freight (TIPO_ENTIDADE 7, TIPO 'FG'), each row a credit or a debit by the
+-- OPERACAO ('C'/'D') of its commission species; SEQUENCIAL_NOTA_SAIDA set once invoiced. A
+-- freight row's DOCUMENTO is the cattle receipt's id or the entry invoice's number.
+CREATE TABLE ZEPTA_FIN.ESPECIE_COMISSAO (
+  ID_ESPECIE_COMISSAO  NUMBER(10) PRIMARY KEY,
+  DESCRICAO            VARCHAR2(100),
+  OPERACAO             CHAR(1)
+);
+CREATE TABLE ZEPTA_VEN.CONTA_CORRENTE_ENTIDADE (
+  ID_CONTA_CORRENTE_ENTIDADE  NUMBER(10) PRIMARY KEY,
+  ID_ENTIDADE                 NUMBER(10),
+  TIPO_ENTIDADE               NUMBER(4),
+  TIPO                        VARCHAR2(2),
+  ID_ESPECIE_COMISSAO         NUMBER(10),
+  VALOR                       NUMBER(15,2),
+  DOCUMENTO                   NUMBER(15),
+  SEQUENCIAL_NOTA_SAIDA       NUMBER(10),
+  CODIGO_EMPRESA              NUMBER(4),
+  ID_ACERTO                   NUMBER(10)
+);
+CREATE INDEX ZEPTA_VEN.IX_CONTA_CORRENTE_ACERTO ON ZEPTA_VEN.CONTA_CORRENTE_ENTIDADE (ID_ACERTO);
 -- The company's country code (55: Brazil, whose settlement report shows no currency).
 ALTER TABLE ZEPTA.CONFIG_ZEPTA ADD (
   CODIGO_PAIS_EMPRESA  NUMBER(4)

@@ -171,6 +171,37 @@ TEST_F(RelatorioAcerto, LayoutAToPdfWithItsTotals)
     delete r;
 }
 
+TEST_F(RelatorioAcerto, LayoutAAddsTheCommissionAndFreightNotYetInvoiced)
+{
+    exec("UPDATE ZEPTA_PEC.PARAMETROS SET IMPR_FRETE_COMISS_DESPESA_GTA = 1 WHERE CODIGO_EMPRESA = 1");
+    exec(
+        "INSERT INTO ZEPTA_FIN.ESPECIE_COMISSAO (ID_ESPECIE_COMISSAO, DESCRICAO, OPERACAO) VALUES (1, 'Crédito', 'C')");
+    exec("INSERT INTO ZEPTA_FIN.ESPECIE_COMISSAO (ID_ESPECIE_COMISSAO, DESCRICAO, OPERACAO) VALUES (2, 'Débito', 'D')");
+    exec("INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (9901, :o)");
+    // commission of the settlement: 500 credited, 100 debited, 999 already invoiced
+    const char* const linha = "INSERT INTO ZEPTA_VEN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE,"
+                              " TIPO_ENTIDADE, TIPO, ID_ESPECIE_COMISSAO, VALOR, DOCUMENTO, SEQUENCIAL_NOTA_SAIDA,"
+                              " CODIGO_EMPRESA, ID_ACERTO) VALUES ";
+    for (const char* valores :
+         {"(1, 10, 'CG', 1, 500, NULL, NULL, 1, 901)", "(2, 10, 'CG', 2, 100, NULL, NULL, 1, 901)",
+          "(3, 10, 'CG', 1, 999, NULL, 77, 1, 901)",
+          // freight of the order's receipt; another receipt's is not this order's
+          "(4, 7, 'FG', 1, 300, 9901, NULL, 1, NULL)", "(5, 7, 'FG', 1, 800, 9902, NULL, 1, NULL)"})
+        exec(std::string(linha) + valores);
+    abre();
+    auto* r = relatorio();
+    r->ckbInformaValorAdiantamento->UserClick();
+    ASSERT_TRUE(r->PreparaRelatorio());
+    EXPECT_DOUBLE_EQ(r->TotaisA().ValorTotalGeral, 232800 - 10000 - 3492 + 400 + 300);
+    int paginas = 0;
+    const std::string t = pdfLido(*r, paginas);
+    delete r;
+    if (t.empty())
+        GTEST_SKIP() << "pdftotext not installed: texts not read back";
+    for (const char* texto : {"Valor Comissão", "400,00", "Valor Frete", "300,00", "220.008,00"})
+        EXPECT_TRUE(contem(t, texto)) << texto << "\n" << t;
+}
+
 TEST_F(RelatorioAcerto, LayoutBToPdfOneReceiptPerSequence)
 {
     exec("UPDATE ZEPTA_PEC.PARAMETROS SET LAYOUT_ACERTO = 'B' WHERE CODIGO_EMPRESA = 1");
@@ -245,6 +276,47 @@ TEST_F(RelatorioAcerto, TheEmailIsQueuedWithThePdfAndTheLotsSlipFilesAndNothingL
         "ROMANEIO_DE_ABATE_ACERTO_OC" + id + "LOTE_" + std::to_string(static_cast<long long>(lote2)) + ".txt"};
     EXPECT_EQ(nomes, esperados);
     delete r;
+}
+
+TEST_F(RelatorioAcerto, WithLayoutHTheSlipIsOnePdfOfTheChosenLotsTitledRomaneoDeFaena)
+{
+    exec("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
+         " ID_CLASSIFICACAO_PESAGEM, CARCACA1, PESO1, CARCACA2, PESO2, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA)"
+         " VALUES (1, :l, 1, 1, 1, 120, 2, 118, 101, 1)");
+    exec("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'layout_h'");
+    abre();
+    auto* r = relatorio();
+    r->chkRomaneioDoAbate->SetChecked(true);
+    driver.Answer(ui::mrYes, "Deseja enviar o acerto para o email do Pecuarista?");
+    r->B_Envia->UserClick();
+    driver.VerifyAllUsed();
+    const std::string id = std::to_string(static_cast<long long>(ordem));
+    auto a = db().prepare("SELECT NOME_ARQUIVO, ANEXO FROM ZEPTA.NOTIFICACAO_ANEXO ORDER BY ID_NOTIFICACAO_ANEXO");
+    std::vector<std::string> nomes;
+    std::string romaneio;
+    while (a.step()) {
+        nomes.push_back(a.value(0).asText());
+        const db::Value anexo = a.value(1);
+        romaneio.assign(anexo.asBlob().begin(), anexo.asBlob().end());
+        EXPECT_EQ(romaneio.substr(0, 4), "%PDF") << nomes.back();
+    }
+    EXPECT_EQ(nomes,
+              (std::vector<std::string> {"ACERTO_OC" + id + ".PDF", "ROMANEIO_DE_ABATE_ACERTO_OC" + id + ".PDF"}));
+    EXPECT_FALSE(fs::exists("ROMANEIO_DE_ABATE_ACERTO_OC" + id + ".PDF")) << "not left in the current folder";
+    delete r;
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext not installed: texts not read back";
+    const fs::path dir = fs::temp_directory_path() / ("relatorio-acerto-h-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "h.pdf", std::ios::binary) << romaneio;
+    ASSERT_EQ(std::system(
+                  ("pdftotext -layout '" + (dir / "h.pdf").string() + "' '" + (dir / "h.txt").string() + "'").c_str()),
+              0);
+    std::stringstream t;
+    t << std::ifstream(dir / "h.txt").rdbuf();
+    fs::remove_all(dir);
+    for (const char* texto : {"Romaneo de Faena", "501", "120,00", "118,00", "238,00"})
+        EXPECT_TRUE(contem(t.str(), texto)) << texto << "\n" << t.str();
 }
 
 TEST_F(RelatorioAcerto, AMissingSenderOrRecipientIsRefusedAndNothingIsWritten)

@@ -171,8 +171,8 @@ TEST(Romaneio, LayoutAndVariantFromTheInstallationValues)
     EXPECT_EQ(LayoutDoRomaneio(""), LayoutRomaneio::Padrao);
     EXPECT_EQ(LayoutDoRomaneio("LAYOUT_Z"), LayoutRomaneio::Padrao);
     EXPECT_EQ(LayoutNaoDisponivel(LayoutRomaneio::Padrao), std::nullopt);
-    EXPECT_EQ(*LayoutNaoDisponivel(LayoutRomaneio::H),
-              "O romaneio LAYOUT_H ainda não está disponível nesta instalação.");
+    EXPECT_EQ(LayoutNaoDisponivel(LayoutRomaneio::H), std::nullopt);
+    EXPECT_EQ(LayoutNaoDisponivel(LayoutRomaneio::M), std::nullopt);
     EXPECT_EQ(VarianteDoRomaneio("LAYOUT_B"), VarianteRomaneio::B);
     EXPECT_EQ(VarianteDoRomaneio("layout_b"), VarianteRomaneio::Simples) << "compared as stored";
     EXPECT_EQ(VarianteDoRomaneio(""), VarianteRomaneio::Simples);
