@@ -4,14 +4,6 @@ namespace zepta::purchase_orders {
 
 namespace rpt = platform::report;
 
-rpt::Font FonteTabela(double tamanho, bool negrito)
-{
-    rpt::Font f;
-    f.size = tamanho;
-    f.bold = negrito;
-    return f;
-}
-
 std::vector<rpt::BandRow> TitulosColunas(std::span<const ColunaRelatorio> colunas, const std::string& prefixo,
                                          double tamanho)
 {
@@ -22,7 +14,7 @@ std::vector<rpt::BandRow> TitulosColunas(std::span<const ColunaRelatorio> coluna
                           .sameLine = !linhas.empty(),
                           .alignment = *c.formato ? rpt::Alignment::Right : rpt::Alignment::Left,
                           .column = c.x,
-                          .font = FonteTabela(tamanho, true),
+                          .font = FonteRelatorio(tamanho, true),
                           .captionName = prefixo + c.campo});
     linhas.back().ruleBelow = true;
     return linhas;
@@ -39,7 +31,7 @@ std::vector<rpt::BandRow> CelulasColunas(std::span<const ColunaRelatorio> coluna
                           .displayFormat = c.formato,
                           .alignment = *c.formato ? rpt::Alignment::Right : rpt::Alignment::Left,
                           .column = c.x,
-                          .font = FonteTabela(tamanho, false),
+                          .font = FonteRelatorio(tamanho, false),
                           .fieldName = prefixo + c.campo});
     return linhas;
 }

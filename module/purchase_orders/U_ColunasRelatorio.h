@@ -1,6 +1,7 @@
 #pragma once
 // The tables of the settlement report and of the slaughter slips: column titles and cells at
 // fixed places, and captions with their fields, as band rows.
+#include "module/common/U_LinhasRelatorio.h"
 #include "platform/report/Report.h"
 
 #include <map>
@@ -18,7 +19,6 @@ struct ColunaRelatorio {
     const char* formato;
 };
 
-platform::report::Font FonteTabela(double tamanho, bool negrito);
 // The titles on one line with a rule under it; the cells on one line. Elements are named
 // prefix + field.
 std::vector<platform::report::BandRow> TitulosColunas(std::span<const ColunaRelatorio> colunas,

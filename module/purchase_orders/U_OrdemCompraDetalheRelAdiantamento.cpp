@@ -426,7 +426,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
     logo.fit = rpt::ImageFit::Proportional;
     cab.addRows({{.caption = "Acerto",
                   .alignment = rpt::Alignment::Center,
-                  .font = FonteTabela(14, true),
+                  .font = FonteRelatorio(14, true),
                   .captionName = "ppLabelTitulo"}},
                 {.left = 40, .width = largura - 80});
     rpt::RowStyle cabecalho = linhas;
@@ -450,7 +450,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
     {
         rpt::Report& s = impl_->contasCabecalho->report;
         s.page = r.page;
-        s.titleBand().addRows({{.caption = "CONTAS BANCÁRIAS", .font = FonteTabela(8, true)}}, linhas);
+        s.titleBand().addRows({{.caption = "CONTAS BANCÁRIAS", .font = FonteRelatorio(8, true)}}, linhas);
         s.detail().addRows({ParRelatorio("Banco:", "ppLabelBancoCab", "BANCO", 70),
                             NaMesmaLinha(ParRelatorio("Agência:", "ppLabelAgenciaCab", "AGENCIA_DIGITO", 30)),
                             NaMesmaLinha(ParRelatorio("Conta Corrente:", "ppLabelContaCab", "CONTA_DIGITO"))},
@@ -528,7 +528,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
         rpt::SubReport& s = banda.addSubReport(nome, fonteDados);
         s.setBounds(0, 0, largura, 0);
         s.report.page = r.page;
-        s.report.titleBand().addRows({{.caption = titulo, .font = FonteTabela(8, true)}}, linhas);
+        s.report.titleBand().addRows({{.caption = titulo, .font = FonteRelatorio(8, true)}}, linhas);
         s.report.titleBand().addRows(TitulosColunas(cols, std::string(nome) + "Titulo"), linhas);
         s.report.detail().addRows(CelulasColunas(cols, std::string(nome) + "Campo"), linhas);
         return &s;
@@ -639,7 +639,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioB()
     logo.fit = rpt::ImageFit::Proportional;
     titulo.addRows({{.caption = "Acerto",
                      .alignment = rpt::Alignment::Center,
-                     .font = FonteTabela(14, true),
+                     .font = FonteRelatorio(14, true),
                      .captionName = "ppLabelTituloB"}},
                    {.left = 40, .width = largura - 80});
     titulo.height = 18;
@@ -717,7 +717,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioB()
         rpt::SubReport& s = gf.addSubReport(nome, fonteDados);
         s.setBounds(0, 0, largura, 0);
         s.report.page = r.page;
-        s.report.titleBand().addRows({{.caption = tituloTabela, .font = FonteTabela(8, true)}},
+        s.report.titleBand().addRows({{.caption = tituloTabela, .font = FonteRelatorio(8, true)}},
                                      {.top = 2, .width = largura});
         s.report.titleBand().addRows(TitulosColunas(cols, std::string(nome) + "Titulo"), linhas);
         s.report.detail().addRows(CelulasColunas(cols, std::string(nome) + "Campo"), linhas);

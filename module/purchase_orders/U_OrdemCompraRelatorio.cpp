@@ -6,6 +6,7 @@
 #include "module/common/U_LinhasRelatorio.h"
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_SaidaRelatorio.h"
+#include "module/purchase_orders/U_ColunasRelatorio.h"
 #include "platform/report/Render.h"
 #include "platform/sys/Documents.h"
 #include "platform/sys/Rounding.h"
@@ -126,23 +127,7 @@ void Linha(rpt::Band& b, const char* nome, rpt::LinePosition pos, double y, doub
     l.setBounds(0, y, w, h);
 }
 
-// A caption and its field on a new line; Ao: on the line of the row before.
-rpt::BandRow Par(const char* rotulo, const char* nomeRotulo, const char* campo, double largura = 0,
-                 const char* formato = "")
-{
-    return {.caption = rotulo,
-            .field = campo,
-            .width = largura,
-            .displayFormat = formato,
-            .captionName = nomeRotulo,
-            .fieldName = std::string("fld") + campo};
-}
-rpt::BandRow Ao(rpt::BandRow r)
-{
-    r.sameLine = true;
-    return r;
-}
-rpt::BandRow SoCampo(const char* campo, double largura = 0) { return Par("", "", campo, largura); }
+rpt::BandRow SoCampo(const char* campo, double largura = 0) { return ParRelatorio("", "", campo, largura); }
 rpt::BandRow SoRotulo(const char* rotulo, const char* nome) { return {.caption = rotulo, .captionName = nome}; }
 
 rpt::Font Fonte(double tamanho, bool negrito) { return FonteRelatorio(tamanho, negrito); }
@@ -228,10 +213,10 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     impl_->logo->fit = rpt::ImageFit::Proportional;
     rpt::BandRow empresa = SoCampo("RAZAO_SOCIAL_EMPRESA");
     empresa.font = Fonte(11, true);
-    cab.addRows({empresa, Par("Endereço:", "ppLabelEndereco", "ENDERECO_EMPRESA"),
-                 Par("Município:", "ppLabelMunicipio", "MUNICIPIO_EMPRESA"),
-                 Par("Fone/Fax:", "ppLabelFoneFax", "FONE_FAX_EMPRESA"),
-                 Par("CNPJ / I.E.", "ppLabelCnpjIe", "CNPJ_IE_EMPRESA")},
+    cab.addRows({empresa, ParRelatorio("Endereço:", "ppLabelEndereco", "ENDERECO_EMPRESA"),
+                 ParRelatorio("Município:", "ppLabelMunicipio", "MUNICIPIO_EMPRESA"),
+                 ParRelatorio("Fone/Fax:", "ppLabelFoneFax", "FONE_FAX_EMPRESA"),
+                 ParRelatorio("CNPJ / I.E.", "ppLabelCnpjIe", "CNPJ_IE_EMPRESA")},
                 {.left = 44, .width = largura - 44});
     cab.addRows({{.caption = "Ordem de Compra ",
                   .alignment = rpt::Alignment::Center,
@@ -252,26 +237,26 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     gh.name = "ppGroupHeaderBand1";
     rpt::RowStyle cabecalho = linhas;
     cabecalho.top = 2;
-    gh.addRows({Par("Emissão:", "ppLabelEmissao", "Emissão", 80),
-                Par("Assessor:", "ppLabelAssessor", "CODIGO_ASSESSOR", 14),
-                Ao(SoCampo("NOME_ASSESSOR")),
-                Par("Pecuarista:", "ppLabelPecuarista", "CODIGO_PECUARISTA", 14),
-                Ao(SoCampo("NOME_PECUARISTA", 80)),
-                Ao(Par("E-mail:", "ppLabelEmail", "E_MAIL_PECUARISTA")),
-                Par("Propriedade:", "ppLabelPropriedade", "PROPRIEDADE_RURAL"),
-                Par("Endereço:", "ppLabelEnderecoPropriedade", "ENDERECO_PROPRIEDADE", 110),
-                Ao(Par("CEP:", "ppLabelCep", "CEP_PROPRIEDADE")),
-                Par("CNPJ:", "ppLabelCnpj", "CPF_CNPJ", 60),
-                Ao(Par("I.E.:", "ppLabelIe", "INSCRICAO_PRODUTOR", 40)),
-                Par("Município:", "ppLabelMunicipioPropriedade", "CIDADE_PROPRIEDADE", 54),
-                Ao(SoCampo("UF_PROPRIEDADE", 8)),
-                Ao(Par("Fone:", "ppLabelFone", "FONE_PECUARISTA", 36)),
-                Ao(Par("Fax:", "ppLabelFax", "FAX_PECUARISTA")),
-                Par("Transportadora:", "ppLabelTransportadora", "RAZAO_SOCIAL_TRANSPORTADORA", 96),
-                Ao(Par("Qtde. Veículos:", "ppLabelVeiculos", "QUANTIDADE_CAMINHAO", 20)),
-                Par("Frete:", "ppLabelFrete", "FRETE", 56),
-                Ao(Par("Peso:", "ppLabelPeso", "PESO", 26)),
-                Ao(Par("KM Total:", "ppLabelKm", "KM_TOTAL", 24, FormatoValor))},
+    gh.addRows({ParRelatorio("Emissão:", "ppLabelEmissao", "Emissão", 80),
+                ParRelatorio("Assessor:", "ppLabelAssessor", "CODIGO_ASSESSOR", 14),
+                NaMesmaLinha(SoCampo("NOME_ASSESSOR")),
+                ParRelatorio("Pecuarista:", "ppLabelPecuarista", "CODIGO_PECUARISTA", 14),
+                NaMesmaLinha(SoCampo("NOME_PECUARISTA", 80)),
+                NaMesmaLinha(ParRelatorio("E-mail:", "ppLabelEmail", "E_MAIL_PECUARISTA")),
+                ParRelatorio("Propriedade:", "ppLabelPropriedade", "PROPRIEDADE_RURAL"),
+                ParRelatorio("Endereço:", "ppLabelEnderecoPropriedade", "ENDERECO_PROPRIEDADE", 110),
+                NaMesmaLinha(ParRelatorio("CEP:", "ppLabelCep", "CEP_PROPRIEDADE")),
+                ParRelatorio("CNPJ:", "ppLabelCnpj", "CPF_CNPJ", 60),
+                NaMesmaLinha(ParRelatorio("I.E.:", "ppLabelIe", "INSCRICAO_PRODUTOR", 40)),
+                ParRelatorio("Município:", "ppLabelMunicipioPropriedade", "CIDADE_PROPRIEDADE", 54),
+                NaMesmaLinha(SoCampo("UF_PROPRIEDADE", 8)),
+                NaMesmaLinha(ParRelatorio("Fone:", "ppLabelFone", "FONE_PECUARISTA", 36)),
+                NaMesmaLinha(ParRelatorio("Fax:", "ppLabelFax", "FAX_PECUARISTA")),
+                ParRelatorio("Transportadora:", "ppLabelTransportadora", "RAZAO_SOCIAL_TRANSPORTADORA", 96),
+                NaMesmaLinha(ParRelatorio("Qtde. Veículos:", "ppLabelVeiculos", "QUANTIDADE_CAMINHAO", 20)),
+                ParRelatorio("Frete:", "ppLabelFrete", "FRETE", 56),
+                NaMesmaLinha(ParRelatorio("Peso:", "ppLabelPeso", "PESO", 26)),
+                NaMesmaLinha(ParRelatorio("KM Total:", "ppLabelKm", "KM_TOTAL", 24, FormatoValor))},
                cabecalho);
     rpt::BandRow observacao = SoCampo("OBSERVACAO");
     observacao.memo = true;
@@ -303,9 +288,9 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     gf.name = "ppGroupFooterBand1";
     gf.height = 8;
     Linha(gf, "ppLineTotais", rpt::LinePosition::Top, 0, largura, 1);
-    rpt::BandRow cabecas = Ao(SoCampo("TOTAL_CABECAS", kColunasItens[1].w));
+    rpt::BandRow cabecas = NaMesmaLinha(SoCampo("TOTAL_CABECAS", kColunasItens[1].w));
     cabecas.column = kColunasItens[1].x;
-    rpt::BandRow total = Ao(SoCampo("TOTAL_ORDEM", kColunasItens[5].w));
+    rpt::BandRow total = NaMesmaLinha(SoCampo("TOTAL_ORDEM", kColunasItens[5].w));
     total.column = kColunasItens[5].x;
     for (rpt::BandRow* t : {&cabecas, &total}) {
         t->displayFormat = FormatoValor;
@@ -373,7 +358,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     const auto sistema = zepta::forms::LinhaSistema;
     rpt::BandRow produto = SoRotulo(kLinhaProduto, "ppLabelProduto");
     produto.font = Fonte(8, false);
-    rpt::BandRow usuario = Ao(SoCampo("USUARIO_BANCO", 36));
+    rpt::BandRow usuario = NaMesmaLinha(SoCampo("USUARIO_BANCO", 36));
     usuario.column = 60;
     rpt::BandRow pagina =
         sistema("Página:", "ppLabelPagina", rpt::SystemVariable::PageNumber, "ppSystemVariablePagina", 160, 0);

@@ -172,7 +172,8 @@ std::string sqlLayoutM()
         total + " TOTAL,\n       " + arroba("NVL(C.PESO1, 0)") + " PESO_ARROBA, " + arroba("NVL(C.PESO2, 0)") +
         " PESO_ARROBA2, " + arroba(total) +
         " TOTAL_ARROBA,\n"
-        "       E.DESCRICAO DESCRICAO_ESPECIE, C.ID_CARCACA_PESAGEM, L.NUMERO_LOTE, C.ID_ESPECIE_GADO, L.ID_LOTE_ABATE,\n"
+        "       E.DESCRICAO DESCRICAO_ESPECIE, C.ID_CARCACA_PESAGEM, L.NUMERO_LOTE, C.ID_ESPECIE_GADO, "
+        "L.ID_LOTE_ABATE,\n"
         "       MIN(C.ID_CARCACA_PESAGEM) OVER () PRIMEIRA_CABECA, MAX(C.ID_CARCACA_PESAGEM) OVER () ULTIMA_CABECA,\n"
         "       ROW_NUMBER() OVER (ORDER BY C.ID_CARCACA_PESAGEM) NUMERO_CARCACA, COUNT(*) OVER () CABECAS,\n"
         "       SUM(" +
@@ -184,7 +185,8 @@ std::string sqlLayoutM()
         ") OVER (PARTITION BY C.ID_ESPECIE_GADO) PESO_KG_ESP\n"
         "  FROM ZEPTA_PEC.CARCACA_PESAGEM C, ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ORDEM_COMPRA_GADO O,"
         " ZEPTA_VEN.ENTIDADE EN,\n"
-        "       ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE CI, ZEPTA_PEC.DESTINO_ABATE D, ZEPTA_PEC.ESPECIE_GADO E\n"
+        "       ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE CI, ZEPTA_PEC.DESTINO_ABATE D, ZEPTA_PEC.ESPECIE_GADO "
+        "E\n"
         " WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND L.ID_LOTE_ABATE = C.ID_LOTE_ABATE\n"
         "   AND O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO AND EN.ID_ENTIDADE(+) = O.ID_ENTIDADE_PROPRIETARIO\n"
         "   AND R.ID_PROPRIEDADE_RURAL(+) = O.ID_PROPRIEDADE_RURAL AND CI.ID_CIDADE(+) = R.ID_CIDADE\n"
@@ -216,7 +218,8 @@ std::string sqlMetadesM(bool comIntervalo)
 std::string sqlTotalGeral()
 {
     return "SELECT X.ID_ESPECIE_GADO, E.DESCRICAO ESPECIE, SUM(X.PESO) TOTAL_PESO,\n"
-           "       TO_CHAR(SUM(X.QUANTIDADE), '0000.0') QUANTIDADE, ROUND(SUM(X.PESO) / SUM(X.QUANTIDADE), 2) MEDIA_KG,\n"
+           "       TO_CHAR(SUM(X.QUANTIDADE), '0000.0') QUANTIDADE, ROUND(SUM(X.PESO) / SUM(X.QUANTIDADE), 2) "
+           "MEDIA_KG,\n"
            "       " +
         arroba("SUM(X.PESO) / SUM(X.QUANTIDADE)") + " MEDIA_ARROBA, " + arroba("SUM(X.PESO)") +
         " TOTAL_ARROBA\n"
@@ -231,14 +234,15 @@ std::string sqlTotalGeral()
 }
 
 // The lot's price rows of the order's weight type, with their species.
-const char* const kPrecosM = "  FROM ZEPTA_PEC.LOTE_ABATE_PRECO P, ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ORDEM_COMPRA_GADO O,\n"
-                             "       ZEPTA_PEC.CLASSIFICACAO_PESAGEM CL, ZEPTA_PEC.TIPIFICACAO_GADO T, ZEPTA_PEC.ESPECIE_GADO E\n"
-                             " WHERE P.ID_LOTE_ABATE = :ID_LOTE_ABATE AND L.ID_LOTE_ABATE = P.ID_LOTE_ABATE\n"
-                             "   AND O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
-                             "   AND P.TIPO_PESO = DECODE(O.PESO_MORTO, 1, 'M', 'V')\n"
-                             "   AND CL.ID_CLASSIFICACAO_PESAGEM(+) = P.ID_CLASSIFICACAO_PESAGEM\n"
-                             "   AND T.ID_TIPIFICACAO_GADO(+) = P.ID_TIPIFICACAO_GADO\n"
-                             "   AND E.ID_ESPECIE_GADO(+) = CL.ID_ESPECIE_GADO\n";
+const char* const kPrecosM =
+    "  FROM ZEPTA_PEC.LOTE_ABATE_PRECO P, ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ORDEM_COMPRA_GADO O,\n"
+    "       ZEPTA_PEC.CLASSIFICACAO_PESAGEM CL, ZEPTA_PEC.TIPIFICACAO_GADO T, ZEPTA_PEC.ESPECIE_GADO E\n"
+    " WHERE P.ID_LOTE_ABATE = :ID_LOTE_ABATE AND L.ID_LOTE_ABATE = P.ID_LOTE_ABATE\n"
+    "   AND O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
+    "   AND P.TIPO_PESO = DECODE(O.PESO_MORTO, 1, 'M', 'V')\n"
+    "   AND CL.ID_CLASSIFICACAO_PESAGEM(+) = P.ID_CLASSIFICACAO_PESAGEM\n"
+    "   AND T.ID_TIPIFICACAO_GADO(+) = P.ID_TIPIFICACAO_GADO\n"
+    "   AND E.ID_ESPECIE_GADO(+) = CL.ID_ESPECIE_GADO\n";
 
 std::string sqlTotalGeralClassi()
 {
@@ -314,7 +318,7 @@ void Linha(rpt::Band& b, const char* nome, rpt::LinePosition pos, double y, doub
 
 rpt::BandRow Rotulo(const char* texto, const char* nome, double tamanho = 8, bool negrito = true)
 {
-    return {.caption = texto, .font = FonteTabela(tamanho, negrito), .captionName = nome};
+    return {.caption = texto, .font = FonteRelatorio(tamanho, negrito), .captionName = nome};
 }
 
 // A caption and its field, both in a column of a table line.
@@ -332,7 +336,7 @@ rpt::BandRow Valor(const char* campo, const char* formato, const char* nome, con
     rpt::BandRow r {.field = campo,
                     .displayFormat = formato,
                     .alignment = rpt::Alignment::Right,
-                    .font = FonteTabela(7, true),
+                    .font = FonteRelatorio(7, true),
                     .fieldName = nome};
     return NaColuna(r, coluna.x, coluna.w);
 }
@@ -367,17 +371,20 @@ rpt::Report& SubTabela(rpt::Band& b, const char* nome, rpt::RowSource& linhas, s
 
 // The columns of layout H's lines and summaries.
 const ColunaRelatorio kColunasH[] = {
-    {"Categoria", "ESPÉCIE", 0, 40, ""},         {"CG", "SIGLA", 41, 12, ""},
-    {"Banda Um", "SEQBANDA1", 54, 16, ""},       {"Kilos", "PESO", 71, 18, kKg},
-    {"Banda Dois", "SEQBANDA2", 91, 18, ""},     {"Kilos", "PESO2", 110, 18, kKg},
-    {"Total", "TOTAL", 129, 20, kKg},            {"Desde", "PESO_INICIAL", 151, 18, kKg},
+    {"Categoria", "ESPÉCIE", 0, 40, ""},     {"CG", "SIGLA", 41, 12, ""},
+    {"Banda Um", "SEQBANDA1", 54, 16, ""},   {"Kilos", "PESO", 71, 18, kKg},
+    {"Banda Dois", "SEQBANDA2", 91, 18, ""}, {"Kilos", "PESO2", 110, 18, kKg},
+    {"Total", "TOTAL", 129, 20, kKg},        {"Desde", "PESO_INICIAL", 151, 18, kKg},
     {"Até", "PESO_FINAL", 171, 19, kKg},
 };
 const ColunaRelatorio kColunasResumoH[] = {
-    {"Espécie", "ESPECIE", 0, 36, ""},     {"Classificação Kg", "CLASSIFICACAO", 37, 40, ""},
-    {"CG", "SIGLA", 78, 16, ""},           {"Tipificação", "TIPIFICACAO", 95, 30, ""},
+    {"Espécie", "ESPECIE", 0, 36, ""},
+    {"Classificação Kg", "CLASSIFICACAO", 37, 40, ""},
+    {"CG", "SIGLA", 78, 16, ""},
+    {"Tipificação", "TIPIFICACAO", 95, 30, ""},
     {"Quantidade", "QUANTIDADE", 126, 20, "##,###,##0.0"},
-    {"Peso", "PESO", 147, 22, kKg},        {"Média", "MEDIA", 170, 20, kKg},
+    {"Peso", "PESO", 147, 22, kKg},
+    {"Média", "MEDIA", 170, 20, kKg},
 };
 const ColunaRelatorio kColunasResumo2H[] = {
     {"Espécie", "ESPECIE", 0, 60, ""},
@@ -393,9 +400,12 @@ const ColunaRelatorio kColunasM[] = {
     {"Peso Liquído", "TOTAL", 126, 26, kKg}, {"Peso @", "TOTAL_ARROBA", 153, 24, kArroba},
 };
 const ColunaRelatorio kColunasClassificacaoM[] = {
-    {"Classificação", "CLASSIFICACAO", 0, 50, ""}, {"Qtd", "QUANTIDADE", 51, 16, "##,###,##0.0"},
-    {"Peso", "PESO", 68, 22, kKg},                 {"Média", "MEDIA", 91, 20, kKg},
-    {"Média@", "MEDIA_ARROBA", 112, 20, kArroba},  {"Valor@", "VALOR_UNITARIO", 133, 20, kArroba},
+    {"Classificação", "CLASSIFICACAO", 0, 50, ""},
+    {"Qtd", "QUANTIDADE", 51, 16, "##,###,##0.0"},
+    {"Peso", "PESO", 68, 22, kKg},
+    {"Média", "MEDIA", 91, 20, kKg},
+    {"Média@", "MEDIA_ARROBA", 112, 20, kArroba},
+    {"Valor@", "VALOR_UNITARIO", 133, 20, kArroba},
     {"Total@", "ARROBA", 154, 22, kArroba},
 };
 const ColunaRelatorio kColunasTipificacaoM[] = {
@@ -414,9 +424,12 @@ const ColunaRelatorio kColunasAnimaisM[] = {
     {"Valor T.", "VALOR_TOTAL_ARROBA", 61, 30, kArroba},
 };
 const ColunaRelatorio kColunasCondenadosM[] = {
-    {"Classificação", "CLASSIFICACAO", 0, 40, ""}, {"Espécie", "ESPECIE", 41, 34, ""},
-    {"Tipificação", "TIPIFICACAO", 76, 34, ""},    {"Qtd", "QTD", 111, 16, kCondenados},
-    {"Peso", "PESO", 128, 22, kKg},                {"Média@", "MEDIA_ARROBA", 151, 22, kArroba},
+    {"Classificação", "CLASSIFICACAO", 0, 40, ""},
+    {"Espécie", "ESPECIE", 41, 34, ""},
+    {"Tipificação", "TIPIFICACAO", 76, 34, ""},
+    {"Qtd", "QTD", 111, 16, kCondenados},
+    {"Peso", "PESO", 128, 22, kKg},
+    {"Média@", "MEDIA_ARROBA", 151, 22, kArroba},
 };
 
 // The page footer of both slips: product, the user (a caption, then the label that gets the
@@ -430,17 +443,16 @@ void Rodape(rpt::Report& r, const char* rotuloUsuario, const char* nomeUsuario, 
     std::vector<rpt::BandRow> linhas {Rotulo(kProdutoRomaneio, "ppLabelProduto", 8, false),
                                       NaColuna(Rotulo(rotuloUsuario, nomeUsuario, 8, false), 45)};
     if (!*nomeValor) // the label's own text then carries the user
-        linhas.back() = NaColuna(
-            {.field = "USUARIO", .font = FonteTabela(8, false), .fieldName = nomeUsuario}, 45, 70);
+        linhas.back() =
+            NaColuna({.field = "USUARIO", .font = FonteRelatorio(8, false), .fieldName = nomeUsuario}, 45, 70);
     if (*nomeValor)
-        linhas.push_back(NaColuna(
-            {.field = "USUARIO", .font = FonteTabela(8, false), .fieldName = nomeValor}, 68, 40));
+        linhas.push_back(
+            NaColuna({.field = "USUARIO", .font = FonteRelatorio(8, false), .fieldName = nomeValor}, 68, 40));
     linhas.push_back(forms::LinhaSistema("Emissão:", "ppLabelEmissao", rpt::SystemVariable::PrintDateTime,
                                          "ppSystemVariableEmissao", 120, 30));
     if (comPagina)
-        linhas.push_back(
-            forms::LinhaSistema("Pag.:", "ppLabelPagina", rpt::SystemVariable::PageNumber, "ppSystemVariablePagina",
-                                r.page.bodyWidth() - 22, 0));
+        linhas.push_back(forms::LinhaSistema("Pag.:", "ppLabelPagina", rpt::SystemVariable::PageNumber,
+                                             "ppSystemVariablePagina", r.page.bodyWidth() - 22, 0));
     rod.addRows(linhas, {.top = 1.5, .width = largura});
 }
 
@@ -484,7 +496,7 @@ TRomaneioAbateH::TRomaneioAbateH()
     impl_->logo->fit = rpt::ImageFit::Proportional;
     cab.addRows({{.caption = "Romaneio de Abate",
                   .alignment = rpt::Alignment::Center,
-                  .font = FonteTabela(14, true),
+                  .font = FonteRelatorio(14, true),
                   .captionName = "ppLabelTitulo"}},
                 {.top = 4, .width = largura});
     impl_->titulo = dynamic_cast<rpt::Label*>(cab.find("ppLabelTitulo"));
@@ -493,10 +505,10 @@ TRomaneioAbateH::TRomaneioAbateH()
     };
     cab.addRows({par("Pecuarista:", "PECUARISTA", 110), NaMesmaLinha(par("Lote:", "NUMERO_LOTE", 20)),
                  NaMesmaLinha(par("OC:", "ID_ORDEM_COMPRA_GADO")), par("Propriedade:", "PROPRIEDADE", 110),
-                 NaMesmaLinha(par("Data de Abate:", "DATA_ABATE", 0, "dd/mm/yyyy")),
-                 par("Endereço:", "ENDERECO", 110), NaMesmaLinha(par("Moeda:", "MOEDA")),
-                 par("Cidade:", "CIDADE", 110), NaMesmaLinha(par("Quantidade:", "QUANTIDADE_CABECA", 0, "0")),
-                 par("Curral:", "CURRAL", 110), NaMesmaLinha(par("Estabelecimento:", "ESTABELECIMENTO"))},
+                 NaMesmaLinha(par("Data de Abate:", "DATA_ABATE", 0, "dd/mm/yyyy")), par("Endereço:", "ENDERECO", 110),
+                 NaMesmaLinha(par("Moeda:", "MOEDA")), par("Cidade:", "CIDADE", 110),
+                 NaMesmaLinha(par("Quantidade:", "QUANTIDADE_CABECA", 0, "0")), par("Curral:", "CURRAL", 110),
+                 NaMesmaLinha(par("Estabelecimento:", "ESTABELECIMENTO"))},
                 {.top = 18, .width = largura});
     cab.addRows(TitulosColunas(kColunasH, "ppLabel", 8), {.top = 1, .width = largura});
 
@@ -509,17 +521,17 @@ TRomaneioAbateH::TRomaneioAbateH()
     sum.name = "ppSummaryBand1";
     Linha(sum, "ppLineTotal", rpt::LinePosition::Top, 0, largura);
     const auto total = [](const char* campo, const ColunaRelatorio& c) {
-        rpt::BandRow t = NaColuna({.field = campo, .displayFormat = kKg, .fieldName = std::string("ppDB") + campo},
-                                  c.x, c.w);
+        rpt::BandRow t =
+            NaColuna({.field = campo, .displayFormat = kKg, .fieldName = std::string("ppDB") + campo}, c.x, c.w);
         t.alignment = rpt::Alignment::Right;
-        t.font = FonteTabela(8, true);
+        t.font = FonteRelatorio(8, true);
         return t;
     };
     sum.addRows({Rotulo("TOTAL", "ppLabelTotal"), total("PESO_TOTAL1", kColunasH[3]),
                  total("PESO_TOTAL2", kColunasH[5]), total("TOTAL_GERAL", kColunasH[6])},
                 {.top = 1, .width = largura});
-    rpt::Report& resumo = SubTabela(sum, "ppSubReportResumo", impl_->resumo, kColunasResumoH, "ppResumo", r.page,
-                                    largura, "");
+    rpt::Report& resumo =
+        SubTabela(sum, "ppSubReportResumo", impl_->resumo, kColunasResumoH, "ppResumo", r.page, largura, "");
     rpt::Group& g = resumo.addGroup("ppGroupEspecie", "ESPECIE");
     g.footer.name = "ppGroupFooterEspecie";
     g.footer.addRows({Rotulo("Total Geral", "ppLabelTotalEspecie"),
@@ -527,15 +539,14 @@ TRomaneioAbateH::TRomaneioAbateH()
                       Valor("PESO_ESPECIE", kKg, "ppResumoPesoEspecie", kColunasResumoH[5]),
                       Valor("MEDIA_ESPECIE", kKg, "ppResumoMediaEspecie", kColunasResumoH[6])},
                      {.top = 0.5, .width = largura});
-    rpt::Report& resumo2 = SubTabela(sum, "ppSubReportResumo2", impl_->resumo2, kColunasResumo2H, "ppResumo2",
-                                     r.page, largura, "");
-    resumo2.summary().addRows({Rotulo("Quantidade de Animais", "ppLabelQtdAnimais"),
-                               Valor("QTD_TOTAL", "##,###,##0", "ppResumo2QtdTotal", kColunasResumo2H[1]),
-                               Rotulo("Total", "ppLabelResumo2Total"),
-                               Valor("PESO_TOTAL", kKg, "ppResumo2PesoTotal", kColunasResumo2H[2]),
-                               Rotulo("Média", "ppLabelResumo2Media"),
-                               Valor("MEDIA_TOTAL", kKg, "ppResumo2MediaTotal", kColunasResumo2H[3])},
-                              {.top = 1, .width = largura});
+    rpt::Report& resumo2 =
+        SubTabela(sum, "ppSubReportResumo2", impl_->resumo2, kColunasResumo2H, "ppResumo2", r.page, largura, "");
+    resumo2.summary().addRows(
+        {Rotulo("Quantidade de Animais", "ppLabelQtdAnimais"),
+         Valor("QTD_TOTAL", "##,###,##0", "ppResumo2QtdTotal", kColunasResumo2H[1]),
+         Rotulo("Total", "ppLabelResumo2Total"), Valor("PESO_TOTAL", kKg, "ppResumo2PesoTotal", kColunasResumo2H[2]),
+         Rotulo("Média", "ppLabelResumo2Media"), Valor("MEDIA_TOTAL", kKg, "ppResumo2MediaTotal", kColunasResumo2H[3])},
+        {.top = 1, .width = largura});
 
     Rodape(r, "Usuário:", "ppLabel106", "", false);
     DaFonte(r.pageFooter(), "ppLabel106", impl_->usuario);
@@ -556,10 +567,10 @@ bool TRomaneioAbateH::abre(double lote, double ordem, double filtra)
 {
     Fecha();
     Consulta parametro("SELECT DISTINCT NVL(P.UTILIZA_DESCLASSIFICACAO_BANDA, 0) B FROM ZEPTA_PEC.PARAMETROS P,"
-                                  " ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_PEC.LOTE_ABATE L"
-                                  " WHERE P.CODIGO_EMPRESA = O.CODIGO_EMPRESA"
-                                  "   AND ((L.ID_LOTE_ABATE = :L AND O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO)"
-                                  "     OR (:L = 0 AND O.ID_ORDEM_COMPRA_GADO = :O))");
+                       " ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_PEC.LOTE_ABATE L"
+                       " WHERE P.CODIGO_EMPRESA = O.CODIGO_EMPRESA"
+                       "   AND ((L.ID_LOTE_ABATE = :L AND O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO)"
+                       "     OR (:L = 0 AND O.ID_ORDEM_COMPRA_GADO = :O))");
     db::Query& p = parametro.num("L", lote).num("O", ordem).abre();
     const double banda = p.IsEmpty() ? 0 : p.FieldByName("B").AsFloat();
     for (db::Query* q : {&Q_RomaneioAbate, &Q_ResumoRomaneioAbate, &Q_ResumoRomaneioAbate2}) {
@@ -647,7 +658,7 @@ TRomaneioAbateM::TRomaneioAbateM()
     impl_->logo->fit = rpt::ImageFit::Proportional;
     tit.addRows({{.caption = "Romaneio de Abate",
                   .alignment = rpt::Alignment::Center,
-                  .font = FonteTabela(14, true),
+                  .font = FonteRelatorio(14, true),
                   .captionName = "ppLabelTitulo"}},
                 {.top = 4, .width = largura});
     tit.addRows({par("Pecuarista:", "PECUARISTA", 110), NaMesmaLinha(par("Lote:", "NUMERO_LOTE", 20)),
@@ -686,7 +697,7 @@ TRomaneioAbateM::TRomaneioAbateM()
     rpt::Group& ge = re.addGroup("ppGroup2", "ID_ESPECIE_GADO");
     rpt::Band& gh2 = ge.header;
     gh2.name = "ppGroupHeaderBand2";
-    gh2.addRows({{.field = "ESPECIE", .font = FonteTabela(10, true), .fieldName = "ppDBEspecieResumo"}},
+    gh2.addRows({{.field = "ESPECIE", .font = FonteRelatorio(10, true), .fieldName = "ppDBEspecieResumo"}},
                 {.top = 3, .width = largura});
     rpt::Report& cl = SubTabela(gh2, "ppSubReportClassificacao", impl_->classificacao, kColunasClassificacaoM,
                                 "ppClassi", r.page, largura, "Classificação");
@@ -727,8 +738,8 @@ TRomaneioAbateM::TRomaneioAbateM()
                                 Valor("TOTAL_GERAL_ARROBA", kArroba, "ppDBTotalGeralArroba", {"", "", 98, 30, ""})},
                                {.top = 3, .width = largura});
 
-    rpt::Report& an = SubTabela(sum, "ppSubReportAnimais", impl_->animais, kColunasAnimaisM, "ppAnimais", r.page,
-                                largura, "");
+    rpt::Report& an =
+        SubTabela(sum, "ppSubReportAnimais", impl_->animais, kColunasAnimaisM, "ppAnimais", r.page, largura, "");
     an.summary().addRows({Rotulo("Total Romaneio", "ppLabelTotalRomaneio"),
                           Valor("TOTAL_GERAL_ARROBA", kArroba, "ppAnimaisTotal", kColunasAnimaisM[1])},
                          {.top = 0.5, .width = largura});
@@ -753,12 +764,12 @@ TRomaneioAbateM::TRomaneioAbateM()
         {.top = 1, .width = largura});
     for (const char* nome : {"ppDBQtdCondenados", "ppDBPesoCondenados"})
         DaFonte(*impl_->totalCondenados, nome, impl_->condenados);
-    impl_->totalCondenados->addRows(
-        {par("Qtd. de Animais:", "CABECAS", 20, "0"), NaMesmaLinha(par("Total Kg:", "TOTAL_GERAL", 30, kKg)),
-         NaMesmaLinha(par("Total @:", "TOTAL_GERAL_ARROBA", 30, kArroba)),
-         par("Média por cabeça @:", "TOTAL_MEDIA_ARROBA", 30, kArroba),
-         NaMesmaLinha(par("Média Kg:", "TOTAL_GERAL_MEDIA", 30, kKg))},
-        {.top = 3, .width = largura});
+    impl_->totalCondenados->addRows({par("Qtd. de Animais:", "CABECAS", 20, "0"),
+                                     NaMesmaLinha(par("Total Kg:", "TOTAL_GERAL", 30, kKg)),
+                                     NaMesmaLinha(par("Total @:", "TOTAL_GERAL_ARROBA", 30, kArroba)),
+                                     par("Média por cabeça @:", "TOTAL_MEDIA_ARROBA", 30, kArroba),
+                                     NaMesmaLinha(par("Média Kg:", "TOTAL_GERAL_MEDIA", 30, kKg))},
+                                    {.top = 3, .width = largura});
     for (const char* nome :
          {"fldCABECAS", "fldTOTAL_GERAL", "fldTOTAL_GERAL_ARROBA", "fldTOTAL_MEDIA_ARROBA", "fldTOTAL_GERAL_MEDIA"})
         DaFonte(*impl_->totalCondenados, nome, impl_->linhas);
@@ -822,8 +833,7 @@ void VisualizaRomaneioPaginas(LayoutRomaneio layout, double IdLoteAbate, ui::Com
         TRomaneioAbateH h;
         if (!h.AbreLote(IdLoteAbate))
             Recusar(semDados, ui::MsgDlgType::Information);
-        ComDialogo(forms::F_Preview, owner,
-                   [&](forms::TF_Preview& p) { p.Execute(h.rbRelatorioRomaneioAbate); });
+        ComDialogo(forms::F_Preview, owner, [&](forms::TF_Preview& p) { p.Execute(h.rbRelatorioRomaneioAbate); });
         return;
     }
     TRomaneioAbateM m;

@@ -7,15 +7,12 @@
 #include "platform/report/Render.h"
 #include "platform/sys/Files.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
+#include "tests/module/purchase_orders/PdfLido.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
-#include <unistd.h>
 
 namespace db = platform::db;
 namespace rpt = platform::report;
@@ -71,25 +68,11 @@ protected:
         r->ShowForm();
         return r;
     }
-    // The report as PDF, read back as text ("" when pdftotext is missing).
+    // The report as PDF, read back as text ("" when pdftotext is missing), and its pages.
     std::string pdfLido(TF_OrdemCompraDetalheRelAdiantamento& r, int& paginas)
     {
-        const fs::path dir = fs::temp_directory_path() / ("relatorio-acerto-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        const fs::path pdf = dir / "acerto.pdf";
-        EXPECT_TRUE(rpt::exportPdf(*r.Relatorio(), pdf.string()));
         paginas = r.Monta(measurer).pages.size();
-        std::string t;
-        if (std::system("pdftotext -v >/dev/null 2>&1") == 0) {
-            const fs::path txt = dir / "acerto.txt";
-            EXPECT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
-            std::ifstream in(txt);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            t = ss.str();
-        }
-        fs::remove_all(dir);
-        return t;
+        return zepta::test::TextoDoPdf(*r.Relatorio());
     }
     long long linhas(const char* tabela)
     {
@@ -304,19 +287,11 @@ TEST_F(RelatorioAcerto, WithLayoutHTheSlipIsOnePdfOfTheChosenLotsTitledRomaneoDe
               (std::vector<std::string> {"ACERTO_OC" + id + ".PDF", "ROMANEIO_DE_ABATE_ACERTO_OC" + id + ".PDF"}));
     EXPECT_FALSE(fs::exists("ROMANEIO_DE_ABATE_ACERTO_OC" + id + ".PDF")) << "not left in the current folder";
     delete r;
-    if (std::system("pdftotext -v >/dev/null 2>&1") != 0)
+    const std::string t = zepta::test::TextoDoPdf(romaneio);
+    if (t.empty())
         GTEST_SKIP() << "pdftotext not installed: texts not read back";
-    const fs::path dir = fs::temp_directory_path() / ("relatorio-acerto-h-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "h.pdf", std::ios::binary) << romaneio;
-    ASSERT_EQ(std::system(
-                  ("pdftotext -layout '" + (dir / "h.pdf").string() + "' '" + (dir / "h.txt").string() + "'").c_str()),
-              0);
-    std::stringstream t;
-    t << std::ifstream(dir / "h.txt").rdbuf();
-    fs::remove_all(dir);
     for (const char* texto : {"Romaneo de Faena", "501", "120,00", "118,00", "238,00"})
-        EXPECT_TRUE(contem(t.str(), texto)) << texto << "\n" << t.str();
+        EXPECT_TRUE(contem(t, texto)) << texto << "\n" << t;
 }
 
 TEST_F(RelatorioAcerto, AMissingSenderOrRecipientIsRefusedAndNothingIsWritten)

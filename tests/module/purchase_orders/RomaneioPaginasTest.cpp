@@ -6,20 +6,15 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/report/Render.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
+#include "tests/module/purchase_orders/PdfLido.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
-#include <unistd.h>
 
 namespace db = platform::db;
 namespace rpt = platform::report;
 namespace ui = platform::ui;
-namespace fs = std::filesystem;
 using namespace zepta::purchase_orders;
 
 namespace romaneio_paginas_test {
@@ -73,25 +68,7 @@ protected:
     {
         db().execute(std::string("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = '") + valor + "'");
     }
-    // The report as PDF read back as text ("" when pdftotext is missing).
-    std::string pdfLido(rpt::Report& r)
-    {
-        const fs::path dir = fs::temp_directory_path() / ("romaneio-paginas-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        const fs::path pdf = dir / "romaneio.pdf";
-        EXPECT_TRUE(rpt::exportPdf(r, pdf.string()));
-        std::string t;
-        if (std::system("pdftotext -v >/dev/null 2>&1") == 0) {
-            const fs::path txt = dir / "romaneio.txt";
-            EXPECT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
-            std::ifstream in(txt);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            t = ss.str();
-        }
-        fs::remove_all(dir);
-        return t;
-    }
+    std::string pdfLido(rpt::Report& r) { return zepta::test::TextoDoPdf(r); }
     // Every text drawn in a box fits in it, with the fixed fonts and with the PDF's.
     template <class R> void nadaCortado(R& romaneio)
     {
@@ -128,8 +105,8 @@ TEST_F(RomaneioPaginas, LayoutHPrintsBothSidesTheirTotalsAndTheSummaries)
     if (t.empty())
         GTEST_SKIP() << "pdftotext not installed: texts not read back";
     for (const char* texto : {"Romaneio de Abate", "Pecuarista:", "Banda Um", "Banda Dois", "0001", "0004", "120,00",
-                              "99,50", "TOTAL", "220,50", "217,50", "438,00", "Classificação Kg", "Quantidade de Animais",
-                              "219,00", "Usuário: ", "QUORVANT Software"})
+                              "99,50", "TOTAL", "220,50", "217,50", "438,00", "Classificação Kg",
+                              "Quantidade de Animais", "219,00", "Usuário: ", "QUORVANT Software"})
         EXPECT_TRUE(contem(t, texto)) << texto << "\n" << t;
 }
 
