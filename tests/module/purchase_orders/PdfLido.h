@@ -24,10 +24,10 @@ inline std::string TextoDoPdf(const std::string& bytes)
     const fs::path dir = fs::temp_directory_path() / ("pdf-lido-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "lido.pdf", std::ios::binary) << bytes;
-    EXPECT_EQ(std::system(("pdftotext -layout '" + (dir / "lido.pdf").string() + "' '" + (dir / "lido.txt").string() +
-                           "'")
-                              .c_str()),
-              0);
+    EXPECT_EQ(
+        std::system(
+            ("pdftotext -layout '" + (dir / "lido.pdf").string() + "' '" + (dir / "lido.txt").string() + "'").c_str()),
+        0);
     std::stringstream t;
     t << std::ifstream(dir / "lido.txt").rdbuf();
     fs::remove_all(dir);

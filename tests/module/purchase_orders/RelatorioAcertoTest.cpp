@@ -269,22 +269,29 @@ TEST_F(RelatorioAcerto, WithLayoutHTheSlipIsOnePdfOfTheChosenLotsTitledRomaneoDe
     exec("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'layout_h'");
     abre();
     auto* r = relatorio();
-    r->chkRomaneioDoAbate->SetChecked(true);
-    driver.Answer(ui::mrYes, "Deseja enviar o acerto para o email do Pecuarista?");
-    r->B_Envia->UserClick();
-    driver.VerifyAllUsed();
     const std::string id = std::to_string(static_cast<long long>(ordem));
-    auto a = db().prepare("SELECT NOME_ARQUIVO, ANEXO FROM ZEPTA.NOTIFICACAO_ANEXO ORDER BY ID_NOTIFICACAO_ANEXO");
-    std::vector<std::string> nomes;
+    // the slip box off: the settlement's PDF only; on: the slip's PDF too
     std::string romaneio;
-    while (a.step()) {
-        nomes.push_back(a.value(0).asText());
-        const db::Value anexo = a.value(1);
-        romaneio.assign(anexo.asBlob().begin(), anexo.asBlob().end());
-        EXPECT_EQ(romaneio.substr(0, 4), "%PDF") << nomes.back();
+    for (const bool comRomaneio : {false, true}) {
+        SCOPED_TRACE(comRomaneio);
+        r->chkRomaneioDoAbate->SetChecked(comRomaneio);
+        driver.Answer(ui::mrYes, "Deseja enviar o acerto para o email do Pecuarista?");
+        r->B_Envia->UserClick();
+        driver.VerifyAllUsed();
+        auto a = db().prepare("SELECT NOME_ARQUIVO, ANEXO FROM ZEPTA.NOTIFICACAO_ANEXO WHERE ID_NOTIFICACAO ="
+                              " (SELECT MAX(ID_NOTIFICACAO) FROM ZEPTA.NOTIFICACAO) ORDER BY ID_NOTIFICACAO_ANEXO");
+        std::vector<std::string> nomes;
+        while (a.step()) {
+            nomes.push_back(a.value(0).asText());
+            const db::Value anexo = a.value(1);
+            romaneio.assign(anexo.asBlob().begin(), anexo.asBlob().end());
+            EXPECT_EQ(romaneio.substr(0, 4), "%PDF") << nomes.back();
+        }
+        std::vector<std::string> esperados {"ACERTO_OC" + id + ".PDF"};
+        if (comRomaneio)
+            esperados.push_back("ROMANEIO_DE_ABATE_ACERTO_OC" + id + ".PDF");
+        EXPECT_EQ(nomes, esperados);
     }
-    EXPECT_EQ(nomes,
-              (std::vector<std::string> {"ACERTO_OC" + id + ".PDF", "ROMANEIO_DE_ABATE_ACERTO_OC" + id + ".PDF"}));
     EXPECT_FALSE(fs::exists("ROMANEIO_DE_ABATE_ACERTO_OC" + id + ".PDF")) << "not left in the current folder";
     delete r;
     const std::string t = zepta::test::TextoDoPdf(romaneio);
