@@ -28,13 +28,13 @@ const char* const kArroba = "##,###,##0.000";
 const char* const kCondenados = "##,###,##0.0";
 
 // The carcasses of the slip: one lot, or (lot 0) the order's lots under key 1 or all of them.
-const char* const kCarcacasH =
-    "  FROM ZEPTA_PEC.CARCACA_PESAGEM C, ZEPTA_PEC.LOTE_ABATE L\n"
-    " WHERE L.ID_LOTE_ABATE = C.ID_LOTE_ABATE\n"
-    "   AND (L.ID_LOTE_ABATE = :ID_LOTE_ABATE OR (:ID_LOTE_ABATE = 0 AND L.ID_ORDEM_COMPRA_GADO = "
-    ":ID_ORDEM_COMPRA_GADO\n"
-    "        AND (:FILTRA_LOTE_ABATE = 0 OR L.ID_LOTE_ABATE IN (SELECT NUMERO FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = "
-    "1))))\n";
+const std::string kLotesH = "   AND (L.ID_LOTE_ABATE = :ID_LOTE_ABATE OR (:ID_LOTE_ABATE = 0 AND "
+                            "L.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO\n"
+                            "        AND (:FILTRA_LOTE_ABATE = 0 OR L.ID_LOTE_ABATE IN (SELECT NUMERO FROM "
+                            "ZEPTA.CLAUSULA_IN WHERE CHAVE = 1))))\n";
+const std::string kCarcacasH = "  FROM ZEPTA_PEC.CARCACA_PESAGEM C, ZEPTA_PEC.LOTE_ABATE L\n"
+                               " WHERE L.ID_LOTE_ABATE = C.ID_LOTE_ABATE\n" +
+    kLotesH;
 
 // A typing that is a condemnation with a discount.
 const char* const kCondenacao = "NVL(T.CONDENACAO, 0) = 1 AND NVL(T.DESCONTO, 0) <> 0";
@@ -79,11 +79,8 @@ std::string sqlRomaneioAbate()
         " ZEPTA_VEN.ENTIDADE EN,\n"
         "       ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE CI, ZEPTA_FIN.INDICE IX, ZEPTA_PEC.ESPECIE_GADO E,\n"
         "       ZEPTA_PEC.TIPIFICACAO_GADO T, ZEPTA_PEC.QUALIDADE_CARCACA Q, ZEPTA_PEC.CLASSIFICACAO_PESAGEM CL\n"
-        " WHERE L.ID_LOTE_ABATE = C.ID_LOTE_ABATE AND O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
-        "   AND (L.ID_LOTE_ABATE = :ID_LOTE_ABATE OR (:ID_LOTE_ABATE = 0 AND L.ID_ORDEM_COMPRA_GADO = "
-        ":ID_ORDEM_COMPRA_GADO\n"
-        "        AND (:FILTRA_LOTE_ABATE = 0 OR L.ID_LOTE_ABATE IN (SELECT NUMERO FROM ZEPTA.CLAUSULA_IN WHERE CHAVE ="
-        " 1))))\n"
+        " WHERE L.ID_LOTE_ABATE = C.ID_LOTE_ABATE AND O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n" +
+        kLotesH +
         "   AND EN.ID_ENTIDADE(+) = O.ID_ENTIDADE_PROPRIETARIO AND R.ID_PROPRIEDADE_RURAL(+) = "
         "O.ID_PROPRIEDADE_RURAL\n"
         "   AND CI.ID_CIDADE(+) = R.ID_CIDADE AND IX.CODIGO_INDICE(+) = O.CODIGO_INDICE\n"
@@ -322,11 +319,11 @@ rpt::BandRow Rotulo(const char* texto, const char* nome, double tamanho = 8, boo
 }
 
 // A caption and its field, both in a column of a table line.
-rpt::BandRow NaColuna(rpt::BandRow r, double x, double w = 0, bool mesmaLinha = true)
+rpt::BandRow NaColuna(rpt::BandRow r, double x, double w = 0)
 {
     r.column = x;
     r.width = w;
-    r.sameLine = mesmaLinha;
+    r.sameLine = true;
     return r;
 }
 

@@ -1,6 +1,7 @@
 // The order detail's lots tab on the demo lot: the price-edit mode behind a supervisor with the
 // right, the lot-price save with its refusals, the reason asked for a changed carcass unit value,
 // a lot cancelled and returned, and the release for billing with its undo.
+#include "module/forms/U_Preview.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
@@ -270,10 +271,11 @@ TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured
                  " ID_CLASSIFICACAO_PESAGEM, CARCACA1, PESO1, CARCACA2, PESO2, ID_TIPIFICACAO_GADO,"
                  " ID_QUALIDADE_CARCACA) VALUES (1, :l, 1, 1, 1, 130.5, 2, 129.5, 101, 1)",
                  {{"l", db::Value(lote())}});
-    // a layout not built yet says so
+    // a page-report layout is previewed, not sent to the text printer
     db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'layout_h'");
-    driver.Answer(ui::mrOk, "O romaneio LAYOUT_H ainda não está disponível nesta instalação.");
+    driver.OnModal("F_Preview", [](ui::TForm& f) { static_cast<zepta::forms::TF_Preview&>(f).B_Sair->UserClick(); });
     d->SpeedButton3->UserClick();
+    driver.VerifyAllUsed();
     EXPECT_TRUE(fila.sent.empty());
 
     // an unknown layout prints the default slip; a lot price left in edit is stored first
