@@ -213,10 +213,16 @@ const char* const kContratoVendaDelete[] = {
     " where id_ordem_compra_gado_contrato = :old_id_ordem_compra_gado_contrato",
 };
 
+// The order's ICMS collection guides with their entry invoice, its supplier and operation code.
 const char* const kGuias[] = {
-    "select /*PRG# 3362*/ g.*",
-    "  from zepta_pec.ordem_compra_guia_rec_icms g",
+    "select /*PRG# 3362*/ g.*, n.numero_nota nota_entrada, n.valor_icms, e.codigo_entidade, e.nome, e.uf,",
+    "       trunc(n.codigo_natureza_operacao) cfop",
+    "  from zepta_pec.ordem_compra_guia_rec_icms g, zepta_mat.nota_entrada n, zepta_mat.fornecedor f,",
+    "       zepta_ven.entidade e",
     " where g.id_ordem_compra_gado = :id_ordem_compra_gado",
+    "   and n.sequencial_nota_entrada(+) = g.sequencial_nota_entrada",
+    "   and f.codigo_fornecedor(+) = n.codigo_fornecedor and e.id_entidade(+) = f.id_entidade",
+    " order by n.numero_nota, g.sequencial_nota_entrada",
 };
 
 const char* const kParametros[] = {

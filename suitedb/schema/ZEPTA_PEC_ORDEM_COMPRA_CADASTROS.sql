@@ -297,6 +297,12 @@ ALTER TABLE ZEPTA_MAT.NOTA_ENTRADA ADD (
   SITUACAO        VARCHAR2(1),
   DESCONTO_TFSA   NUMBER(15,2)
 );
+-- The entry invoice's ICMS and its operation code (the CFOP is its whole part), listed with the
+-- order's ICMS collection guides.
+ALTER TABLE ZEPTA_MAT.NOTA_ENTRADA ADD (
+  VALOR_ICMS                 NUMBER(15,2),
+  CODIGO_NATUREZA_OPERACAO   NUMBER(7,3)
+);
 CREATE TABLE ZEPTA_PEC.ITEM_ESPECIE_NOTA (
   SEQUENCIAL_NOTA_ENTRADA       NUMBER(10) NOT NULL,
   ID_ESPECIE_GADO               NUMBER(10),

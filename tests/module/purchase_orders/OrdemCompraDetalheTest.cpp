@@ -126,6 +126,8 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
         EXPECT_EQ(d.Q_TabelaDesconto.RecordCount(), 0);
         EXPECT_EQ(d.Q_AcertoContasBancarias.RecordCount(), 1);
         EXPECT_EQ(d.Qr_OrdemComprasGuia.RecordCount(), 1);
+        EXPECT_EQ(d.Qr_OrdemComprasGuia.FieldByName("NOTA_ENTRADA").AsInteger(), 45871) << "the guide's invoice";
+        EXPECT_EQ(d.Qr_OrdemComprasGuia.FieldByName("VALOR_PAGAMENTO").DisplayText(), "3.412,80");
         EXPECT_EQ(d.PageControl2->ActivePage(), d.TabSheet2);
         EXPECT_EQ(d.PageControl1->ActivePage(), d.TabGeral);
         EXPECT_EQ(d.pageControlItens->ActivePage(), d.tabItens);
