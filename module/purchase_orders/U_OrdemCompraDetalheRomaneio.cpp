@@ -6,6 +6,7 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioDados.h"
+#include "module/purchase_orders/U_OrdemCompraRomaneioG.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioIJ.h"
 #include "platform/report/TextPrinter.h"
 #include "platform/ui/Dialogs.h"
@@ -186,6 +187,12 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(ui::Component*)
     dados.Carcacas = CarcacasDoLote(lote);
     if (dados.Carcacas.empty()) {
         ui::MessageDlg(kSemDados, ui::MsgDlgType::Information, ui::mbOK);
+        return;
+    }
+    if (layout == LayoutRomaneio::G) {
+        platform::report::TextDocument romaneio;
+        romaneio.title = "Romaneio de Abate";
+        ImprimeRomaneioLayoutG(romaneio, lote.asNumber());
         return;
     }
     if (layout == LayoutRomaneio::I || layout == LayoutRomaneio::J) {

@@ -30,6 +30,7 @@ std::optional<std::string> LayoutNaoDisponivel(LayoutRomaneio layout)
                                         "LAYOUT_K", "LAYOUT_L", "LAYOUT_M", "LAYOUT_N"};
     switch (layout) {
     case LayoutRomaneio::Padrao:
+    case LayoutRomaneio::G:
     case LayoutRomaneio::I:
     case LayoutRomaneio::J:
     case LayoutRomaneio::K:

@@ -1,4 +1,4 @@
-// The slip button of the lots tab on the demo lot for layouts I, J, K and L, and layout I's text
+// The slip button of the lots tab on the demo lot for layouts G, I, J, K and L, layout G's and I's text
 // file written for the settlement e-mail: a weighing without a slaughter record listed last,
 // the lot's own seller in the file's header.
 #include "module/purchase_orders/U_OrdemCompraArquivosRomaneio.h"
@@ -49,6 +49,20 @@ protected:
                      " ID_QUALIDADE_CARCACA) VALUES (2, :l, 1, 1, 3, 100.5, 4, 99.5, 101, 1)",
                      {{"l", db::Value(lote())}});
     }
+    // The lot's slip as the text-file writer of the layout writes it (empty without a writer).
+    std::string arquivoDoLayout(LayoutRomaneio com)
+    {
+        const auto escritor = ArquivoRomaneioDoLayout(com);
+        EXPECT_TRUE(escritor);
+        if (!escritor)
+            return {};
+        const std::string arquivo = (std::filesystem::path(folder()) / "romaneio.txt").string();
+        escritor(lote(), arquivo);
+        std::ifstream in(arquivo, std::ios::binary);
+        std::stringstream texto;
+        texto << in.rdbuf();
+        return texto.str();
+    }
     void layout(const char* valor)
     {
         db().execute(std::string("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = '") + valor + "'");
@@ -98,18 +112,33 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButton)
     EXPECT_NE(fila.sent[3].bytes.find("15,87 @"), std::string::npos) << "238 kg in arrobas";
 }
 
+TEST_F(DetalheRomaneio, LayoutGPrintsALotNotYetStartedAndWritesItsTextFile)
+{
+    abreLotes();
+    platform::report::MemoryPrintQueue fila({"Matricial"}, "Matricial");
+    platform::report::ScopedPrintQueue usa(fila);
+    pesagens();
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_INICIO = NULL, DATA_FIM = NULL WHERE ID_LOTE_ABATE = :l",
+                 {{"l", db::Value(lote())}});
+    layout("layout_g");
+    d->SpeedButton3->UserClick();
+    ASSERT_EQ(fila.sent.size(), 1u);
+    const std::string& g = fila.sent[0].bytes;
+    EXPECT_NE(g.find("RELATORIO DE PESAGENS"), std::string::npos);
+    EXPECT_NE(g.find("INICIO.:"), std::string::npos) << "blank start time, no error";
+    EXPECT_EQ(g.find("TERMINO:"), std::string::npos);
+    EXPECT_NE(g.find("0002,0"), std::string::npos) << "the count of the printed summary";
+
+    const std::string s = arquivoDoLayout(LayoutRomaneio::G);
+    EXPECT_NE(s.find("RELATORIO DE PESAGENS\r\n"), std::string::npos);
+    EXPECT_NE(s.find("TOTAL GERAL:            0002 "), std::string::npos) << s;
+}
+
 TEST_F(DetalheRomaneio, LayoutITextFileNamesTheLotItIsWrittenFor)
 {
     abreLotes();
     pesagens();
-    const std::string arquivo = (std::filesystem::path(folder()) / "romaneio_i.txt").string();
-    const auto escritor = ArquivoRomaneioDoLayout(LayoutRomaneio::I);
-    ASSERT_TRUE(escritor);
-    escritor(lote(), arquivo);
-    std::ifstream in(arquivo, std::ios::binary);
-    std::stringstream texto;
-    texto << in.rdbuf();
-    const std::string s = texto.str();
+    const std::string s = arquivoDoLayout(LayoutRomaneio::I);
     EXPECT_NE(s.find("ROMANEIO DE ABATE\r\n"), std::string::npos) << "CR LF lines";
     const std::string pecuarista =
         db().queryValue("SELECT NVL(ZEPTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE), E.NOME)"
