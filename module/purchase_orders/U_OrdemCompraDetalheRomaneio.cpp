@@ -8,6 +8,7 @@
 #include "module/purchase_orders/U_OrdemCompraRomaneioDados.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioG.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioIJ.h"
+#include "module/purchase_orders/U_OrdemCompraRomaneioN.h"
 #include "platform/report/TextPrinter.h"
 #include "platform/ui/Dialogs.h"
 
@@ -187,6 +188,10 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(ui::Component*)
     dados.Carcacas = CarcacasDoLote(lote);
     if (dados.Carcacas.empty()) {
         ui::MessageDlg(kSemDados, ui::MsgDlgType::Information, ui::mbOK);
+        return;
+    }
+    if (layout == LayoutRomaneio::N) {
+        VisualizaRomaneioLayoutN(this, lote.asNumber());
         return;
     }
     if (layout == LayoutRomaneio::G) {

@@ -31,6 +31,7 @@ std::optional<std::string> LayoutNaoDisponivel(LayoutRomaneio layout)
     switch (layout) {
     case LayoutRomaneio::Padrao:
     case LayoutRomaneio::G:
+    case LayoutRomaneio::N:
     case LayoutRomaneio::I:
     case LayoutRomaneio::J:
     case LayoutRomaneio::K:

@@ -34,10 +34,7 @@ bool comDesconto(const PesagemRomaneioG& p) { return p.Condenacao == 1 && p.Desc
 bool ordinaria(const PesagemRomaneioG& p) { return p.Condenacao == 0 || p.Desconto == 0; }
 
 // The weight class of a NORMAL carcass, the quality of any other.
-std::string palavraClasse(const PesagemRomaneioG& p)
-{
-    return p.Qualidade == "NORMAL" ? p.Classificacao : p.Qualidade;
-}
+std::string palavraClasse(const PesagemRomaneioG& p) { return p.Qualidade == "NORMAL" ? p.Classificacao : p.Qualidade; }
 
 std::string especieClasse(const PesagemRomaneioG& p)
 {
@@ -223,8 +220,8 @@ void CompoeRomaneioLayoutG(report::TextDocument& documento, const DadosRomaneioG
                 p.Linha = 9;
             }
             p.Imp(p.Deslocamento + 1,
-                  ff("000", l.Numero) + "  " + l.Produto + ff("000.0", l.Peso1) + " + " + ff("000.0", l.Peso2) +
-                      " = " + ff("000.0", l.Total),
+                  ff("000", l.Numero) + "  " + l.Produto + ff("000.0", l.Peso1) + " + " + ff("000.0", l.Peso2) + " = " +
+                      ff("000.0", l.Total),
                   Condensed17);
             ++p.LinhasColuna;
             if (!p.ColunaDireita && (p.Linha >= 64 || i == troca)) {
@@ -314,18 +311,17 @@ DadosRomaneioG LeRomaneioLayoutG(double idLoteAbate)
     DadosRomaneioG d;
     {
         db::Query q;
-        PreparaConsulta(
-            q,
-            "select /*PRG# 3362*/ to_char(o.data_abate, 'DD/MM/YYYY') data_abate, a.nome assessor,"
-            "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate), p.nome) pecuarista,"
-            "       l.numero_lote lote, to_char(l.data_inicio, 'HH24:MI') hora_inicio,"
-            "       to_char(l.data_fim, 'HH24:MI') hora_fim"
-            "  from zepta_pec.ordem_compra_gado o, zepta_pec.lote_abate l, zepta_ven.entidade a,"
-            "       zepta_ven.entidade p"
-            " where o.id_ordem_compra_gado = l.id_ordem_compra_gado"
-            "   and a.id_entidade(+) = o.id_entidade_acessor"
-            "   and p.id_entidade(+) = o.id_entidade_proprietario"
-            "   and l.id_lote_abate = :ID_LOTE_ABATE");
+        PreparaConsulta(q,
+                        "select /*PRG# 3362*/ to_char(o.data_abate, 'DD/MM/YYYY') data_abate, a.nome assessor,"
+                        "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate), p.nome) pecuarista,"
+                        "       l.numero_lote lote, to_char(l.data_inicio, 'HH24:MI') hora_inicio,"
+                        "       to_char(l.data_fim, 'HH24:MI') hora_fim"
+                        "  from zepta_pec.ordem_compra_gado o, zepta_pec.lote_abate l, zepta_ven.entidade a,"
+                        "       zepta_ven.entidade p"
+                        " where o.id_ordem_compra_gado = l.id_ordem_compra_gado"
+                        "   and a.id_entidade(+) = o.id_entidade_acessor"
+                        "   and p.id_entidade(+) = o.id_entidade_proprietario"
+                        "   and l.id_lote_abate = :ID_LOTE_ABATE");
         q.ParamByName("ID_LOTE_ABATE").SetAsFloat(idLoteAbate);
         q.Open();
         const auto t = [&q](const char* campo) { return q.FieldByName(campo).AsString(); };

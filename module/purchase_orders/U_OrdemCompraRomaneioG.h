@@ -22,7 +22,7 @@ struct CabecalhoRomaneioG {
 struct PesagemRomaneioG {
     std::string Especie, Classificacao, Qualidade, Tipificacao;
     double Condenacao = 0, Desconto = 0, Graxaria = 0; // the typing's flags
-    double Peso1 = 0, Peso2 = 0;                       // a missing half weighs 0
+    double Peso1 = 0, Peso2 = 0; // a missing half weighs 0
     double Total() const { return Peso1 + Peso2; }
 };
 struct DadosRomaneioG {

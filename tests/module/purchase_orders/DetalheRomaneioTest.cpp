@@ -1,6 +1,7 @@
-// The slip button of the lots tab on the demo lot for layouts G, I, J, K and L, layout G's and I's text
+// The slip button of the lots tab on the demo lot for layouts G, I, J, K, L and N, layout G's and I's text
 // file written for the settlement e-mail: a weighing without a slaughter record listed last,
 // the lot's own seller in the file's header.
+#include "module/forms/U_Preview.h"
 #include "module/purchase_orders/U_OrdemCompraArquivosRomaneio.h"
 #include "platform/report/Printing.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
@@ -132,6 +133,22 @@ TEST_F(DetalheRomaneio, LayoutGPrintsALotNotYetStartedAndWritesItsTextFile)
     const std::string s = arquivoDoLayout(LayoutRomaneio::G);
     EXPECT_NE(s.find("RELATORIO DE PESAGENS\r\n"), std::string::npos);
     EXPECT_NE(s.find("TOTAL GERAL:            0002 "), std::string::npos) << s;
+}
+
+TEST_F(DetalheRomaneio, LayoutNPreviewsTheSlaughterSlipAndReleasesItsForm)
+{
+    abreLotes();
+    pesagens();
+    layout("LAYOUT_N");
+    const int antes = d->ComponentCount();
+    driver.OnModal("F_Preview", [&](ui::TForm& f) {
+        auto& p = static_cast<zepta::forms::TF_Preview&>(f);
+        EXPECT_EQ(p.Owner()->Name(), "F_OrdemCompraDetalheRomaneioAbate");
+        EXPECT_GE(p.ppViewer1.pageCount(), 1);
+        p.B_Sair->UserClick();
+    });
+    d->SpeedButton3->UserClick();
+    EXPECT_EQ(d->ComponentCount(), antes) << "the slip's form is released";
 }
 
 TEST_F(DetalheRomaneio, LayoutITextFileNamesTheLotItIsWrittenFor)

@@ -177,7 +177,7 @@ TEST(RomaneioLayoutG, ColumnsBalanceAtThePageBoundaries)
 {
     struct Caso {
         int n;
-        int paginas;                       // of the list and its closing rule
+        int paginas; // of the list and its closing rule
         std::vector<std::pair<int, int>> colunas; // left and right rows per page
         int paginaFecho, linhaFecho;
     };
