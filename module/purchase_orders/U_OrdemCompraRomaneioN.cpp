@@ -19,7 +19,9 @@ namespace ui = platform::ui;
 namespace {
 
 // One row per slaughter record of the lot with the lot's header, and the lot's weights, counts
-// and yields repeated on every row. A yield whose divisor is 0 (no net weight) is 0 %.
+// and yields repeated on every row. A yield whose divisor is 0 (no net weight) is 0 %. The
+// supplier is the lot's own seller (the one owner of the receipts in its corrals), else the
+// order's.
 const char* const kRelatorio =
     "SELECT /*PRG# 3362*/ X.*,\n"
     "       CASE WHEN X.PESO_FRIGORIFICO_LIQUIDO > 0\n"
@@ -77,7 +79,14 @@ const char* const kRelatorio =
     "           AND C.ID_LOTE_ABATE = L.ID_LOTE_ABATE\n"
     "           AND R.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"
     "           AND V.ID_CARCACA_PESAGEM(+) = C.ID_CARCACA_PESAGEM\n"
-    "           AND P.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO\n"
+    "           AND P.ID_ENTIDADE = NVL((SELECT MIN(RG.ID_ENTIDADE_PROPRIETARIO)\n"
+    "                                      FROM ZEPTA_PEC.LOTE_ABATE_CURRAL LC, ZEPTA_PEC.ITEM_RECEBIMENTO_GADO IR,\n"
+    "                                           ZEPTA_PEC.RECEBIMENTO_GADO RG\n"
+    "                                     WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE\n"
+    "                                       AND IR.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO\n"
+    "                                       AND RG.ID_RECEBIMENTO_GADO = IR.ID_RECEBIMENTO_GADO\n"
+    "                                    HAVING COUNT(DISTINCT RG.ID_ENTIDADE_PROPRIETARIO) = 1),\n"
+    "                                   O.ID_ENTIDADE_PROPRIETARIO)\n"
     "           AND A.ID_ENTIDADE(+) = O.ID_ENTIDADE_ACESSOR\n"
     "           AND I.ID_IDADE = R.ID_IDADE\n"
     "           AND TC.ID_TIPIFICACAO_CARCACA = R.ID_TIPIFICACAO_CARCACA\n"
@@ -183,8 +192,10 @@ const ColunaN kAnimais[] = {
     {"Câmara", "CAMARA", 174.6, 17.5},
 };
 const ColunaN kOcorrenciasCol[] = {
-    {"Seq.", "SEQUENCIA_ABATE", 0, 12, C},        {"Espécie", "DESCRICAO_ESPECIE", 14, 40},
-    {"Ocorrência", "CODIGO", 56, 25},             {"Descrição", "DESCRICAO", 83, 80},
+    {"Seq.", "SEQUENCIA_ABATE", 0, 12, C},
+    {"Espécie", "DESCRICAO_ESPECIE", 14, 40},
+    {"Ocorrência", "CODIGO", 56, 25},
+    {"Descrição", "DESCRICAO", 83, 80},
     {"Desconto (Kg)", "DESCONTO_QUILOS", 165, 30, D, kPeso},
 };
 const ColunaN kResumoCol[] = {
@@ -349,11 +360,8 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(ui::Compo
     r.page = rpt::PageSetup::a4(6.35);
     r.source = &impl_->linhas;
     const double largura = r.page.bodyWidth();
-    const rpt::RowStyle base {.width = largura,
-                              .caption = Fonte(7, true),
-                              .field = Fonte(7, false),
-                              .lineHeight = 3.5,
-                              .lineGap = 0.3};
+    const rpt::RowStyle base {
+        .width = largura, .caption = Fonte(7, true), .field = Fonte(7, false), .lineHeight = 3.5, .lineGap = 0.3};
     r.beforePrint = [this](rpt::Report&) {
         forms::CarregaLogotipo(*impl_->logo);
         impl_->usuario->text = UsuarioBanco();
@@ -521,8 +529,8 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(ui::Compo
     rpt::BandRow emissao = forms::LinhaSistema("Emissão:", "ppLabelEmissao", rpt::SystemVariable::PrintDateTime,
                                                "ppSystemVariableData", 120, 26);
     emissao.displayFormat = "dd/mm/yyyy h:nn";
-    rpt::BandRow pagina =
-        forms::LinhaSistema("Pag.:", "ppLabelPagina", rpt::SystemVariable::PageNumber, "ppSystemVariablePagina", 170, 0);
+    rpt::BandRow pagina = forms::LinhaSistema("Pag.:", "ppLabelPagina", rpt::SystemVariable::PageNumber,
+                                              "ppSystemVariablePagina", 170, 0);
     pagina.alignment = D;
     rod.addRows({produto, usuario, emissao, pagina}, rodape);
     impl_->usuario = dynamic_cast<rpt::Label*>(rod.find("ppNomeUsuario"));

@@ -21,10 +21,10 @@ public:
     ~TF_OrdemCompraDetalheRomaneioAbate() override;
 
     // Each with the one parameter id_lote_abate.
-    platform::db::Query QRelatorio;    // one row per slaughter record, with the lot's values
+    platform::db::Query QRelatorio; // one row per slaughter record, with the lot's values
     platform::db::Query Q_Ocorrencias; // occurrences that take weight off
     platform::db::Query Q_ResumoAbate; // the lot's carcass prices
-    platform::db::Query Q_Negociacao;  // the negotiation by species, destination and unit value
+    platform::db::Query Q_Negociacao; // the negotiation by species, destination and unit value
     platform::report::Report ppReport;
 
     // Opens the four queries for the lot and shows the report in the preview dialog (F_Preview,

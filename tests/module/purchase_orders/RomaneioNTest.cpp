@@ -177,6 +177,20 @@ TEST_F(RomaneioN, RowsPerAnimalWithTheLotsHeaderAndSummary)
     EXPECT_EQ(romaneio->Q_Ocorrencias.FieldByName("CODIGO").AsString(), "H01");
     EXPECT_EQ(romaneio->Q_Ocorrencias.FieldByName("DESCRICAO").AsString(), "Hematoma");
     EXPECT_EQ(romaneio->Q_ResumoAbate.RecordCount(), 2);
+
+    // the lot's own seller, from the receipt in its corral, with its GTA
+    for (const char* sql : {"INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO,"
+                            " ID_ENTIDADE_PROPRIETARIO) VALUES (1, 500, 901)",
+                            "INSERT INTO ZEPTA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO,"
+                            " ID_RECEBIMENTO_GADO, ID_ESPECIE_GADO, QUANTIDADE) VALUES (1, 1, 1, 3)",
+                            "INSERT INTO ZEPTA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE,"
+                            " NUMERO_CURRAL, ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE) VALUES (1, 700, 4, 1, 3)",
+                            "INSERT INTO ZEPTA_PEC.GTA (ID_GTA, ID_RECEBIMENTO_GADO, NUMERO_GTA)"
+                            " VALUES (1, 1, 'MS-123456')"})
+        db().execute(sql);
+    romaneio->Abre(700);
+    EXPECT_EQ(campo("NOME_FORNECEDOR"), "00000077 - Carlos Assessor");
+    EXPECT_EQ(campo("GTAS"), "MS-123456");
 }
 
 TEST_F(RomaneioN, FarmWeightCasesGiveBreakageAndYields)
