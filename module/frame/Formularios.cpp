@@ -41,6 +41,7 @@
 #include "module/purchase_orders/U_OrdemCompraPesquisa.h"
 #include "module/purchase_orders/U_GeraPesagemCarcaca.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheRelAdiantamento.h"
+#include "module/purchase_orders/U_OrdemCompraRomaneioN.h"
 #include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
 #include "module/purchase_orders/U_ReclassificacaoPesagens.h"
@@ -263,6 +264,8 @@ void RegistraFormularios()
     RegistraFormulario("TF_OrdemCompraDetalheRelAdiantamento",
                        simples<purchase_orders::TF_OrdemCompraDetalheRelAdiantamento>());
     RegistraFormulario("TF_ReclassificacaoPesagens", purchase_orders::ReclassificacaoDemonstracao);
+    RegistraFormulario("TF_OrdemCompraDetalheRomaneioAbate",
+                       simples<purchase_orders::TF_OrdemCompraDetalheRomaneioAbate>());
     RegistraFormulario("TF_LoteAbateQuantidadeMortos", purchase_orders::MortosLoteDemonstracao);
     RegistraFormulario("TF_OrdemCompraAlteraEscalaAbate", purchase_orders::EscalaAbateDemonstracao);
     RegistraFormulario("TF_LoginOrdemCompra", simples<purchase_orders::TF_LoginOrdemCompra>());

@@ -2,6 +2,7 @@
 
 #include "module/common/U_FuncoesBanco.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioDados.h"
+#include "module/purchase_orders/U_OrdemCompraRomaneioG.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioIJ.h"
 #include "platform/report/TextPrinter.h"
 
@@ -38,9 +39,10 @@ EscritorArquivoRomaneio ArquivoRomaneioDoLayout(LayoutRomaneio layout)
     static const std::map<LayoutRomaneio, EscritorArquivoRomaneio> escritores = {
         {LayoutRomaneio::I, grava<ImprimeRomaneioLayoutI>},
         {LayoutRomaneio::J, grava<ImprimeRomaneioLayoutJ>},
+        {LayoutRomaneio::G, grava<GeraArquivoRomaneioLayoutG>},
     };
     // the page-report slips have no text file
-    if (layout == LayoutRomaneio::H || layout == LayoutRomaneio::G)
+    if (layout == LayoutRomaneio::H)
         return {};
     const auto e = escritores.find(layout);
     return e == escritores.end() ? EscritorArquivoRomaneio(GeraArquivoRomaneioPadrao) : e->second;

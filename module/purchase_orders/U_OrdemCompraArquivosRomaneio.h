@@ -1,6 +1,6 @@
 #pragma once
 // The weighing slip of a lot as a text file, per slip layout: the settlement e-mail attaches one
-// such file per chosen lot, written by the writer of the installation's layout: layouts I and J
+// such file per chosen lot, written by the writer of the installation's layout: layouts G, I and J
 // their own, layout H (a page report) none, every other layout the default slip's.
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
 

@@ -1368,8 +1368,6 @@ void TF_OrdemCompraDetalheRelAdiantamento::GeraArquivosRomaneio(const std::strin
         return;
     }
     const EscritorArquivoRomaneio escritor = ArquivoRomaneioDoLayout(layout);
-    if (!escritor)
-        Recusar(*LayoutNaoDisponivel(layout), ui::MsgDlgType::Information);
     QLotes.Close();
     QLotes.Open();
     for (; !QLotes.Eof(); QLotes.Next()) {

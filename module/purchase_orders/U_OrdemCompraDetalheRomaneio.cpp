@@ -6,8 +6,10 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioDados.h"
+#include "module/purchase_orders/U_OrdemCompraRomaneioG.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioHM.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioIJ.h"
+#include "module/purchase_orders/U_OrdemCompraRomaneioN.h"
 #include "platform/report/TextPrinter.h"
 #include "platform/ui/Dialogs.h"
 
@@ -183,15 +185,21 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(ui::Component*)
         VisualizaRomaneioPaginas(layout, Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat(), this);
         return;
     }
-    if (const std::optional<std::string> falta = LayoutNaoDisponivel(layout)) {
-        ui::MessageDlg(*falta, ui::MsgDlgType::Information, ui::mbOK);
-        return;
-    }
     const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
     DadosRomaneio dados; // 4
     dados.Carcacas = CarcacasDoLote(lote);
     if (dados.Carcacas.empty()) {
         ui::MessageDlg(kSemDados, ui::MsgDlgType::Information, ui::mbOK);
+        return;
+    }
+    if (layout == LayoutRomaneio::N) {
+        VisualizaRomaneioLayoutN(this, lote.asNumber());
+        return;
+    }
+    if (layout == LayoutRomaneio::G) {
+        platform::report::TextDocument romaneio;
+        romaneio.title = "Romaneio de Abate";
+        ImprimeRomaneioLayoutG(romaneio, lote.asNumber());
         return;
     }
     if (layout == LayoutRomaneio::I || layout == LayoutRomaneio::J) {

@@ -24,25 +24,6 @@ LayoutRomaneio LayoutDoRomaneio(const std::string& valor)
     return l == layouts.end() ? LayoutRomaneio::Padrao : l->second;
 }
 
-std::optional<std::string> LayoutNaoDisponivel(LayoutRomaneio layout)
-{
-    static const char* const nomes[] = {"",         "LAYOUT_G", "LAYOUT_H", "LAYOUT_I", "LAYOUT_J",
-                                        "LAYOUT_K", "LAYOUT_L", "LAYOUT_M", "LAYOUT_N"};
-    switch (layout) {
-    case LayoutRomaneio::Padrao:
-    case LayoutRomaneio::H:
-    case LayoutRomaneio::M:
-    case LayoutRomaneio::I:
-    case LayoutRomaneio::J:
-    case LayoutRomaneio::K:
-    case LayoutRomaneio::L:
-        return std::nullopt;
-    default:
-        break;
-    }
-    return std::string("O romaneio ") + nomes[int(layout)] + " ainda não está disponível nesta instalação.";
-}
-
 VarianteRomaneio VarianteDoRomaneio(const std::string& valor)
 {
     if (valor == "LAYOUT_A")

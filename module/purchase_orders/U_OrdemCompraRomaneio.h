@@ -16,8 +16,6 @@ namespace zepta::purchase_orders {
 // default slip.
 enum class LayoutRomaneio { Padrao, G, H, I, J, K, L, M, N };
 LayoutRomaneio LayoutDoRomaneio(const std::string& valor);
-// Whether this installation can print that layout yet; the message when it cannot.
-std::optional<std::string> LayoutNaoDisponivel(LayoutRomaneio layout);
 // The variants of layout_pesagem_carcaca, compared exactly as stored.
 enum class VarianteRomaneio { Simples, A, B, C, D };
 VarianteRomaneio VarianteDoRomaneio(const std::string& valor);

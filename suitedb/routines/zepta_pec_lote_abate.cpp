@@ -336,6 +336,37 @@ void registerLoteAbateRoutines()
             " AND T.GRAXARIA = 1",
             {{"lote", call.arg(0)}});
     });
+    // The slaughter slip's texts and rates.
+    // GTA_LOTE_ABATE(order, lot, 0): the GTA numbers of the receipts whose cattle are in the lot.
+    catalog.addFunction("ZEPTA_PEC.PKG_REGISTRO_ABATE.GTA_LOTE_ABATE",
+                        {"P_ID_ORDEM_COMPRA_GADO", "P_ID_LOTE_ABATE", "P_DETALHADO"}, [](RoutineCall& call) {
+                            return textoDosRecebimentos(call.connection, call.arg(1), "X.NUMERO_GTA", "ZEPTA_PEC.GTA",
+                                                        "X.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO",
+                                                        "LC.ID_LOTE_ABATE_CURRAL, X.ID_GTA");
+                        });
+    // The seller's Funrural rate on the order (per cent): none for an order free of it, else the
+    // order's own rate, else the company's for the seller's kind of person ("J" a legal one).
+    catalog.addFunction(
+        "ZEPTA_PEC.PKG_PARAMETROS.ALIQUTA_FUNRURAL_PECUARISTA", {"P_ID_ORDEM_COMPRA_GADO"}, [](RoutineCall& call) {
+            return call.connection.queryValue(
+                "SELECT CASE WHEN NVL(O.FUNRURAL_LIVRE, 0) = 1 THEN 0"
+                "            ELSE NVL(O.ALIQUOTA_FUNRURAL, NVL(DECODE(E.TIPO_ENTIDADE, 'J', P.FUNRURAL_PESSOA_JURIDICA,"
+                "                                                     P.FUNRURAL_PESSOA_FISICA), 0)) END"
+                "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_VEN.ENTIDADE E, ZEPTA_PEC.PARAMETROS P"
+                " WHERE O.ID_ORDEM_COMPRA_GADO = :ordem AND E.ID_ENTIDADE(+) = O.ID_ENTIDADE_PROPRIETARIO"
+                "   AND P.CODIGO_EMPRESA(+) = O.CODIGO_EMPRESA",
+                {{"ordem", call.arg(0)}});
+        });
+    // The Fundesa per head of the order: that of its latest settlement not cancelled, else 0.
+    catalog.addFunction("ZEPTA_PEC.PKG_PARAMETROS.VALOR_FUNDESA_CABECA", {"P_ID_ORDEM_COMPRA_GADO", "P_ID_ESPECIE"},
+                        [](RoutineCall& call) {
+                            return call.connection.queryValue(
+                                "SELECT NVL((SELECT A.VALOR_FUNDESA_CABECA FROM ZEPTA_PEC.ACERTO A"
+                                "             WHERE A.ID_ACERTO = (SELECT MAX(B.ID_ACERTO) FROM ZEPTA_PEC.ACERTO B"
+                                "                                   WHERE B.ID_ORDEM_COMPRA_GADO = :ordem"
+                                "                                     AND NVL(B.CANCELADO, 0) = 0)), 0) FROM DUAL",
+                                {{"ordem", call.arg(0)}});
+                        });
 }
 
 } // namespace suitedb

@@ -257,3 +257,10 @@ ALTER TABLE ZEPTA_PEC.PARAMETROS ADD (
   TIPIFICACAO_SEQUESTRO           NUMBER(10),
   FECHAMENTO_ESCALA_ABATE         NUMBER(1)
 );
+
+-- The slaughter slip's negotiation: the lot prices grouped by unit value (1), and the unit of
+-- the entry invoice.
+ALTER TABLE ZEPTA_PEC.PARAMETROS ADD (
+  AGRUPAR_ITENS_VALOR_UNITARIO  NUMBER(1),
+  UNIDADE_MEDIDA_NOTA_ENTRADA   VARCHAR2(10)
+);

@@ -131,3 +131,17 @@ ALTER TABLE ZEPTA_PEC.REGISTRO_ABATE ADD (
   ID_TIPIFICACAO    NUMBER(10),
   ID_TIPIFICACAO_B  NUMBER(10)
 );
+
+-- The slaughter slip's data of a record: the carcass typing, the sex ("F" female), the storage
+-- address the carcass went to; an occurrence's kind; an address's cold chamber.
+ALTER TABLE ZEPTA_PEC.REGISTRO_ABATE ADD (
+  ID_TIPIFICACAO_CARCACA    NUMBER(10),
+  SEXO                      CHAR(1),
+  ID_ENDERECO_ALMOXARIFADO  NUMBER(10)
+);
+ALTER TABLE ZEPTA_PEC.REGISTRO_ABATE_OCORRENCIA ADD (
+  ID_OCORRENCIA_QUALIDADE  NUMBER(10)
+);
+ALTER TABLE ZEPTA_MAT.ENDERECO_ALMOXARIFADO ADD (
+  ID_CAMARA  NUMBER(10)
+);

@@ -1,6 +1,7 @@
-// The slip button of the lots tab on the demo lot for layouts I, J, K and L, and layout I's text
+// The slip button of the lots tab on the demo lot for layouts G, I, J, K, L and N, layout G's and I's text
 // file written for the settlement e-mail: a weighing without a slaughter record listed last,
 // the lot's own seller in the file's header.
+#include "module/forms/U_Preview.h"
 #include "module/purchase_orders/U_OrdemCompraArquivosRomaneio.h"
 #include "platform/report/Printing.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
@@ -48,6 +49,20 @@ protected:
                      " ID_CLASSIFICACAO_PESAGEM, CARCACA1, PESO1, CARCACA2, PESO2, ID_TIPIFICACAO_GADO,"
                      " ID_QUALIDADE_CARCACA) VALUES (2, :l, 1, 1, 3, 100.5, 4, 99.5, 101, 1)",
                      {{"l", db::Value(lote())}});
+    }
+    // The lot's slip as the text-file writer of the layout writes it (empty without a writer).
+    std::string arquivoDoLayout(LayoutRomaneio com)
+    {
+        const auto escritor = ArquivoRomaneioDoLayout(com);
+        EXPECT_TRUE(escritor);
+        if (!escritor)
+            return {};
+        const std::string arquivo = (std::filesystem::path(folder()) / "romaneio.txt").string();
+        escritor(lote(), arquivo);
+        std::ifstream in(arquivo, std::ios::binary);
+        std::stringstream texto;
+        texto << in.rdbuf();
+        return texto.str();
     }
     void layout(const char* valor)
     {
@@ -98,18 +113,49 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButton)
     EXPECT_NE(fila.sent[3].bytes.find("15,87 @"), std::string::npos) << "238 kg in arrobas";
 }
 
+TEST_F(DetalheRomaneio, LayoutGPrintsALotNotYetStartedAndWritesItsTextFile)
+{
+    abreLotes();
+    platform::report::MemoryPrintQueue fila({"Matricial"}, "Matricial");
+    platform::report::ScopedPrintQueue usa(fila);
+    pesagens();
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_INICIO = NULL, DATA_FIM = NULL WHERE ID_LOTE_ABATE = :l",
+                 {{"l", db::Value(lote())}});
+    layout("layout_g");
+    d->SpeedButton3->UserClick();
+    ASSERT_EQ(fila.sent.size(), 1u);
+    const std::string& g = fila.sent[0].bytes;
+    EXPECT_NE(g.find("RELATORIO DE PESAGENS"), std::string::npos);
+    EXPECT_NE(g.find("INICIO.:"), std::string::npos) << "blank start time, no error";
+    EXPECT_EQ(g.find("TERMINO:"), std::string::npos);
+    EXPECT_NE(g.find("0002,0"), std::string::npos) << "the count of the printed summary";
+
+    const std::string s = arquivoDoLayout(LayoutRomaneio::G);
+    EXPECT_NE(s.find("RELATORIO DE PESAGENS\r\n"), std::string::npos);
+    EXPECT_NE(s.find("TOTAL GERAL:            0002 "), std::string::npos) << s;
+}
+
+TEST_F(DetalheRomaneio, LayoutNPreviewsTheSlaughterSlipAndReleasesItsForm)
+{
+    abreLotes();
+    pesagens();
+    layout("LAYOUT_N");
+    const int antes = d->ComponentCount();
+    driver.OnModal("F_Preview", [&](ui::TForm& f) {
+        auto& p = static_cast<zepta::forms::TF_Preview&>(f);
+        EXPECT_EQ(p.Owner()->Name(), "F_OrdemCompraDetalheRomaneioAbate");
+        EXPECT_GE(p.ppViewer1.pageCount(), 1);
+        p.B_Sair->UserClick();
+    });
+    d->SpeedButton3->UserClick();
+    EXPECT_EQ(d->ComponentCount(), antes) << "the slip's form is released";
+}
+
 TEST_F(DetalheRomaneio, LayoutITextFileNamesTheLotItIsWrittenFor)
 {
     abreLotes();
     pesagens();
-    const std::string arquivo = (std::filesystem::path(folder()) / "romaneio_i.txt").string();
-    const auto escritor = ArquivoRomaneioDoLayout(LayoutRomaneio::I);
-    ASSERT_TRUE(escritor);
-    escritor(lote(), arquivo);
-    std::ifstream in(arquivo, std::ios::binary);
-    std::stringstream texto;
-    texto << in.rdbuf();
-    const std::string s = texto.str();
+    const std::string s = arquivoDoLayout(LayoutRomaneio::I);
     EXPECT_NE(s.find("ROMANEIO DE ABATE\r\n"), std::string::npos) << "CR LF lines";
     const std::string pecuarista =
         db().queryValue("SELECT NVL(ZEPTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE), E.NOME)"

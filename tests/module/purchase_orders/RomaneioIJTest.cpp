@@ -231,8 +231,8 @@ TEST(RomaneioLayoutIJ, ALongListGoesOnAtLineEightUnderTheRepeatedHeader)
 
 TEST(RomaneioLayoutIJ, TheTextFileWritersOfTheLayouts)
 {
-    for (LayoutRomaneio com : {LayoutRomaneio::Padrao, LayoutRomaneio::I, LayoutRomaneio::J, LayoutRomaneio::K,
-                               LayoutRomaneio::L, LayoutRomaneio::M, LayoutRomaneio::N})
+    for (LayoutRomaneio com : {LayoutRomaneio::Padrao, LayoutRomaneio::G, LayoutRomaneio::I, LayoutRomaneio::J,
+                               LayoutRomaneio::K, LayoutRomaneio::L, LayoutRomaneio::M, LayoutRomaneio::N})
         EXPECT_TRUE(ArquivoRomaneioDoLayout(com)) << int(com);
     // the page-report slip is attached as a PDF
     EXPECT_FALSE(ArquivoRomaneioDoLayout(LayoutRomaneio::H));

@@ -170,9 +170,6 @@ TEST(Romaneio, LayoutAndVariantFromTheInstallationValues)
     EXPECT_EQ(LayoutDoRomaneio("LAYOUT_G"), LayoutRomaneio::G);
     EXPECT_EQ(LayoutDoRomaneio(""), LayoutRomaneio::Padrao);
     EXPECT_EQ(LayoutDoRomaneio("LAYOUT_Z"), LayoutRomaneio::Padrao);
-    EXPECT_EQ(LayoutNaoDisponivel(LayoutRomaneio::Padrao), std::nullopt);
-    EXPECT_EQ(LayoutNaoDisponivel(LayoutRomaneio::H), std::nullopt);
-    EXPECT_EQ(LayoutNaoDisponivel(LayoutRomaneio::M), std::nullopt);
     EXPECT_EQ(VarianteDoRomaneio("LAYOUT_B"), VarianteRomaneio::B);
     EXPECT_EQ(VarianteDoRomaneio("layout_b"), VarianteRomaneio::Simples) << "compared as stored";
     EXPECT_EQ(VarianteDoRomaneio(""), VarianteRomaneio::Simples);

@@ -1,17 +1,22 @@
 // The slip button of the order detail's lots tab on real Qt widgets: with layout J configured, a
-// click on the drawn button sends the lot's "ROMANEIO DE ABATE" to the print queue.
+// click on the drawn button sends the lot's "ROMANEIO DE ABATE" to the print queue; with layout N
+// it previews the slaughter slip, whose window closes again. ZEPTA_ROMANEIO_PNG names a file for
+// the picture of the preview (a run under Xvfb to look at).
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/report/Printing.h"
 #include "platform/ui/Application.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,6 +67,44 @@ TEST_F(RomaneioTeclado, TheDrawnSlipButtonPrintsLayoutJ)
     const std::string& bytes = fila.sent[0].bytes;
     EXPECT_NE(bytes.find("ROMANEIO DE ABATE"), std::string::npos);
     EXPECT_NE(bytes.find("233,24"), std::string::npos) << "the weighing after its 2 % discount";
+}
+
+TEST_F(RomaneioTeclado, TheDrawnSlipButtonPreviewsLayoutN)
+{
+    const double lote = db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
+    for (const char* sql :
+         {"INSERT INTO ZEPTA_PEC.IDADE (ID_IDADE, CODIGO_IDADE, DESCRICAO) VALUES (1, '2D', '24 a 36 meses')",
+          "INSERT INTO ZEPTA_PEC.TIPIFICACAO_CARCACA (ID_TIPIFICACAO_CARCACA, DESCRICAO) VALUES (1, 'Inteiro')",
+          "INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
+          " ID_CLASSIFICACAO_PESAGEM, CARCACA1, PESO1, CARCACA2, PESO2, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA)"
+          " VALUES (1, :l, 1, 1, 1, 120, 2, 118, 101, 1)",
+          "INSERT INTO ZEPTA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_CARCACA_PESAGEM, SEQUENCIA_ABATE, ID_ESPECIE,"
+          " ID_QUALIDADE, ID_TIPIFICACAO, ID_IDADE, ID_TIPIFICACAO_CARCACA, SEXO) VALUES (1, 1, 1, 1, 1, 101, 1, 1,"
+          " 'F')",
+          "UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'LAYOUT_N'"})
+        db().execute(sql, {{"l", db::Value(lote)}});
+
+    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+    detalhe->Show();
+    detalhe->PageControl2->SetActivePage(detalhe->TabSheet12);
+    detalhe->PageControl2Change(detalhe->PageControl2);
+    QCoreApplication::processEvents();
+    auto* botao = qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->SpeedButton3));
+    ASSERT_NE(botao, nullptr);
+    zepta::test::VigiaModal vigia;
+    bool visto = false;
+    zepta::test::QuandoModal([&](QWidget* w) {
+        visto = true;
+        EXPECT_EQ(w->windowTitle().toStdString(), "Visualização");
+        EXPECT_GT(w->width(), 400);
+        if (const char* png = std::getenv("ZEPTA_ROMANEIO_PNG"))
+            w->grab().save(png);
+        w->close();
+    });
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visto) << "the preview came up";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace
