@@ -136,6 +136,12 @@ TF_LoteAbateQuantidadeMortos::TF_LoteAbateQuantidadeMortos(ui::Component* owner)
     for (ui::TDBEdit* e : {DBEdit1, DBEdit9, DBEdit3, DBEdit4, DBEdit5, DBEdit6})
         e->SetDataSource(&DS_Lote);
     FirstTabField = DBEdit9;
+    // The dialog edits the lot's one row: it saves and closes, and makes no new row (Insert included).
+    B_Novo->SetVisible(false);
+    B_Novo->SetEnabled(false);
+    Novo1->SetVisible(false);
+    Novo1->SetEnabled(false);
+    Novo1->SetShortCut(0);
 }
 
 TF_LoteAbateQuantidadeMortos::~TF_LoteAbateQuantidadeMortos()
