@@ -325,13 +325,13 @@ TEST_F(Reclassificacao, DeadAnimalCountsAreCheckedStoredAndThenTheLotIsClosed)
     });
     t.btnEncerrarLoteClick(t.btnEncerrarLote);
     EXPECT_TRUE(encerrado());
-    EXPECT_EQ(db().queryValue("SELECT NVL(QTDE_MORTOS_VIAGEM, -1) || '/' || NVL(QTDE_MORTOS_SEQUESTRO, 0)"
-                              " FROM ZEPTA_PEC.LOTE_ABATE"
+    EXPECT_EQ(db().queryValue("SELECT NVL(TO_CHAR(QTDE_MORTOS_VIAGEM), '-') || '/' ||"
+                              " NVL(TO_CHAR(QTDE_MORTOS_SEQUESTRO), '-') FROM ZEPTA_PEC.LOTE_ABATE"
                               " WHERE ID_LOTE_ABATE = :l",
                               {{"l", db::Value(lote)}})
                   .asText(),
               "1/0")
-        << "an untouched count stays as read (empty is none)";
+        << "the confirmed counts are stored, a 0 over an empty column too";
 }
 
 } // namespace

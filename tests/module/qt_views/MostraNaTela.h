@@ -1,8 +1,8 @@
 #pragma once
 // The start and end the screens shown in a real window for a person share (not run by the test
-// suite): the library loaded on the demo data (of the payable titles unless said), bound to the test's database
-// for company 1, the front end on the display; at the end what the query finds printed, one row a
-// line, and the library unloaded.
+// suite): the library loaded on the demo data (of the payable titles unless said), bound to the
+// test's database for company 1, the front end on the display; at the end what the query finds
+// printed, one row a line, and the library unloaded.
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/qt/FrontEnd.h"

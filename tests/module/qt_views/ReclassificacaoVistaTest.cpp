@@ -86,13 +86,13 @@ TEST_F(ReclassificacaoVista, ClosingTheLotTakesTheTypedDeadCounts)
 {
     const double lote = db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
     const db::Binds l {{"l", db::Value(lote)}};
-    // one weighing typed dead in transit (102), one dead in sequestration (103); the corral holds
+    // one weighing typed dead in transit (102), none dead in sequestration (103); the corral holds
     // one live head and one dead
     db().execute(
         "INSERT INTO ZEPTA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, DESCRICAO, ATIVO) VALUES (103, 'SEQ', 1)");
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET TIPIFICACAO_MORTOS = 102, TIPIFICACAO_SEQUESTRO = 103");
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = NULL WHERE ID_LOTE_ABATE = :l", l);
-    for (int tipificacao : {102, 103})
+    for (int tipificacao : {102, 101})
         db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
                      " ID_CLASSIFICACAO_PESAGEM, PESO1, PESO2, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, MODIFICADO)"
                      " VALUES (ZEPTA_PEC.SQ_CARCACA_PESAGEM.NEXTVAL, :l, 1, 1, 100.5, 101, :t, 1, 0)",
@@ -127,9 +127,10 @@ TEST_F(ReclassificacaoVista, ClosingTheLotTakesTheTypedDeadCounts)
             if (WidgetQt(*b)->isVisible())
                 botoes.push_back(b->Caption());
         EXPECT_EQ(texto(*d->DBEdit1), "1") << "the corral's dead";
-        EXPECT_EQ(texto(*d->DBEdit9), "1") << "the weighings typed as sequestration";
+        EXPECT_EQ(texto(*d->DBEdit9), "0") << "no weighing typed as sequestration";
         EXPECT_EQ(texto(*d->DBEdit4), "201,50");
-        EXPECT_EQ(texto(*d->DBEdit6), "403,00");
+        EXPECT_EQ(texto(*d->DBEdit5), "0,00");
+        EXPECT_EQ(texto(*d->DBEdit6), "201,50");
         EXPECT_TRUE(qobject_cast<QLineEdit*>(WidgetQt(*d->DBEdit1))->isReadOnly());
         EXPECT_TRUE(WidgetQt(*d->DBEdit9)->hasFocus()) << "the count to type has the focus";
 
@@ -144,7 +145,7 @@ TEST_F(ReclassificacaoVista, ClosingTheLotTakesTheTypedDeadCounts)
         EXPECT_TRUE(WidgetQt(*d)->isVisible());
         EXPECT_FALSE(d->vConfirmado);
 
-        zepta::test::DigitaSobre(*d->DBEdit9, "1");
+        zepta::test::DigitaSobre(*d->DBEdit9, "0");
         zepta::test::Clica(*d->B_Grava);
     };
     zepta::test::QuandoModal(
@@ -166,7 +167,7 @@ TEST_F(ReclassificacaoVista, ClosingTheLotTakesTheTypedDeadCounts)
                               " FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :l",
                               l)
                   .asText(),
-              "1/1 encerrado");
+              "1/0 encerrado");
     EXPECT_FALSE(WidgetQt(*tela)->isVisible()) << "the closed lot's screen closes";
 }
 
