@@ -311,14 +311,6 @@ bool TForm::FocusControl(TWinControl *c) {
 bool TForm::ChangeFocus(TWinControl *target) {
     TApplication &app = Application();
     if (target == focused_) {
-        if (exiting_ == target) {
-            // The exit step of the focused control asks for the focus back: it stays there, and
-            // the move that ran the exit does not go on (the front end puts the focus back).
-            ++focusCount_;
-            activeControl_ = target;
-            Changed(Prop::Focus);
-            return true;
-        }
         if (activeControl_ != target) {
             activeControl_ = target;
             Changed(Prop::Focus);

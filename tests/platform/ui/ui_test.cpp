@@ -311,21 +311,6 @@ TEST_F(UiTest, ExitStepMovingTheFocusElsewhereWins) {
     EXPECT_EQ(f->ActiveControl(), f->edtData);
 }
 
-TEST_F(UiTest, ExitStepFocusingItsOwnControlKeepsTheFocus) {
-    auto *f = Shown();
-    f->edtNome->SetFocus();
-    int entradas = 0;
-    f->Memo1->OnEnter = [&](Component *) { ++entradas; };
-    f->edtNome->OnExit = [&](Component *) { f->edtNome->SetFocus(); }; // a warning, not a refusal
-    EXPECT_FALSE(f->UserFocus(f->Memo1));
-    EXPECT_EQ(f->ActiveControl(), f->edtNome);
-    EXPECT_TRUE(f->edtNome->Focused());
-    EXPECT_EQ(entradas, 0);
-    f->edtNome->OnExit = nullptr;
-    EXPECT_TRUE(f->UserFocus(f->Memo1));
-    EXPECT_EQ(entradas, 1);
-}
-
 TEST_F(UiTest, OwnVisibleFlagIsKeptApartFromShowing) {
     auto *f = Shown();
     EXPECT_TRUE(f->B_OK->Visible());
