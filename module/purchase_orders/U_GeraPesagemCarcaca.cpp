@@ -194,10 +194,10 @@ void TF_GeraPesagemCarcaca::FormShow(ui::Component* Sender)
 
 void TF_GeraPesagemCarcaca::NumEdit1Exit(ui::Component*)
 {
-    if (NumEdit1->Value() > lote_.QuantidadePrevista) {
-        MostraRecusa(
-            *RecusaLimiteGeracao({.Cabecas = inteiro(NumEdit1->Value()), .Prevista = lote_.QuantidadePrevista}), this);
-    }
+    // The warning keeps the focus on the count (the exit is aborted; nothing else is stopped).
+    if (NumEdit1->Value() > lote_.QuantidadePrevista)
+        Recusar(*RecusaLimiteGeracao({.Cabecas = inteiro(NumEdit1->Value()), .Prevista = lote_.QuantidadePrevista}),
+                this);
 }
 
 void TF_GeraPesagemCarcaca::NumEdit3Exit(ui::Component*)

@@ -46,8 +46,9 @@ std::optional<Recusa> RecusaMortosLote(const MortosLote& m)
 
 namespace {
 
-const char* const kLote = "SELECT ID_LOTE_ABATE, NVL(QTDE_MORTOS_VIAGEM, 0) QTDE_MORTOS_VIAGEM,"
-                          " NVL(QTDE_MORTOS_SEQUESTRO, 0) QTDE_MORTOS_SEQUESTRO,"
+// The counts are read as stored, so that a confirmed 0 over an empty column is a change the save
+// writes; the dialog shows them as the caller fills them (an empty one as 0).
+const char* const kLote = "SELECT ID_LOTE_ABATE, QTDE_MORTOS_VIAGEM, QTDE_MORTOS_SEQUESTRO,"
                           " NVL(QTDE_MORTOS_VIAGEM, 0) + NVL(QTDE_MORTOS_SEQUESTRO, 0) TOTAL_MORTOS,"
                           " 0 PESO_MORTOS_VIAGEM, 0 PESO_MORTOS_SEQUESTRO, 0 PESO_TOTAL_MORTOS, 0 CODIGO_EMPRESA,"
                           " 0 QTDE_PESADAS FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE";
@@ -136,6 +137,12 @@ TF_LoteAbateQuantidadeMortos::TF_LoteAbateQuantidadeMortos(ui::Component* owner)
     for (ui::TDBEdit* e : {DBEdit1, DBEdit9, DBEdit3, DBEdit4, DBEdit5, DBEdit6})
         e->SetDataSource(&DS_Lote);
     FirstTabField = DBEdit9;
+    // The dialog edits the lot's one row: it saves and closes, and makes no new row (Insert included).
+    B_Novo->SetVisible(false);
+    B_Novo->SetEnabled(false);
+    Novo1->SetVisible(false);
+    Novo1->SetEnabled(false);
+    Novo1->SetShortCut(0);
 }
 
 TF_LoteAbateQuantidadeMortos::~TF_LoteAbateQuantidadeMortos()

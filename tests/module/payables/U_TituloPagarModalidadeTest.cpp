@@ -19,13 +19,11 @@
 #include "platform/sys/Errors.h"
 #include "platform/ui/Application.h"
 #include "tests/support/ModuloFixture.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <pty.h>
-#include <unistd.h>
 
 namespace {
 
@@ -670,23 +668,7 @@ TEST_F(TelaModalidade, ChavePixConferidaAoSairEAoGravar)
 }
 
 // A pseudo-terminal standing in for the reader: the test writes on its master side.
-struct Leitor {
-    int mestre = -1, escravo = -1;
-    std::string nome;
-    Leitor()
-    {
-        char n[128] = {};
-        if (openpty(&mestre, &escravo, n, nullptr, nullptr) != 0)
-            throw std::runtime_error("openpty");
-        nome = n;
-    }
-    ~Leitor()
-    {
-        ::close(mestre);
-        ::close(escravo);
-    }
-    void envia(const std::string& s) const { ASSERT_EQ(::write(mestre, s.data(), s.size()), ssize_t(s.size())); }
-};
+using Leitor = zepta::test::PseudoTerminal;
 
 TEST_F(TelaModalidade, LeitorEntregaOCodigoNaEdicaoDoBancoEForma)
 {
@@ -699,13 +681,13 @@ TEST_F(TelaModalidade, LeitorEntregaOCodigoNaEdicaoDoBancoEForma)
                  {{"k", Value(chave)}});
     db().execute("INSERT INTO ZEPTA_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR,"
                  " CONTROLE_FLUXO_LEITOR) VALUES (1, :e, :p, 9600, 'Nenhum')",
-                 {{"e", Value(sys::upperCase(zepta::NomeComputadorCliente()))}, {"p", Value(leitor.nome)}});
+                 {{"e", Value(sys::upperCase(zepta::NomeComputadorCliente()))}, {"p", Value(leitor.name)}});
     auto& m = abre();
     db::Query& q = m.Q_Titulo_Modalidade;
     const std::string barra = "03394120000000999909123456700000123456780101";
     auto& t = tela();
     // The product takes serial devices only; this test's device is a pseudo-terminal.
-    t.AceitaDispositivoLeitor = [&](const std::string& c) { return c == leitor.nome; };
+    t.AceitaDispositivoLeitor = [&](const std::string& c) { return c == leitor.name; };
     driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
         ASSERT_TRUE(t.ComPortLeitor->isOpen());
         auto* boleto = t.FindComponent<ui::TEdit>("edtCodigoBarrasTabDupBancariaSantander");
@@ -717,10 +699,10 @@ TEST_F(TelaModalidade, LeitorEntregaOCodigoNaEdicaoDoBancoEForma)
         EXPECT_EQ(lampada->Font().GetColor(), ui::clGreen);
         EXPECT_TRUE(t.TimerLeitor->Enabled());
         // A scan in two pieces, CR LF at its end: the 44 digits in the bank-slip edit, unsplit.
-        leitor.envia(barra.substr(0, 20));
+        leitor.send(barra.substr(0, 20));
         t.TimerLeitor->Fire();
         EXPECT_EQ(boleto->Text(), "");
-        leitor.envia(barra.substr(20) + "\r\n");
+        leitor.send(barra.substr(20) + "\r\n");
         t.TimerLeitor->Fire();
         EXPECT_EQ(boleto->Text(), barra);
         EXPECT_TRUE(q.FieldByName("CODIGO_BARRA_BOLETO").IsNull());
@@ -729,14 +711,14 @@ TEST_F(TelaModalidade, LeitorEntregaOCodigoNaEdicaoDoBancoEForma)
         t.CodigoBarrasKeyDown(boleto, enter, {});
         // Form "11": the collection-slip edit; two packets in one read arrive in order.
         q.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("11");
-        leitor.envia(" 8581\r\n858200000001\r\n");
+        leitor.send(" 8581\r\n858200000001\r\n");
         t.TimerLeitor->Fire();
         EXPECT_EQ(arrecadacao->Text(), "858200000001");
         EXPECT_EQ(boleto->Text(), barra);
         // No modality bank: the error, and no edit changes.
         q.FieldByName("CODIGO_BANCO_MODALIDADE").Clear();
         driver.Answer(ui::mrOk, "Atenção!\rInforme o Banco da Modalidade para Ler o Codbar!");
-        leitor.envia("123\r\n");
+        leitor.send("123\r\n");
         t.TimerLeitor->Fire();
         EXPECT_EQ(arrecadacao->Text(), "858200000001");
         EXPECT_EQ(boleto->Text(), barra);
@@ -745,7 +727,7 @@ TEST_F(TelaModalidade, LeitorEntregaOCodigoNaEdicaoDoBancoEForma)
         // "&Leitor": a port that does not open is silent and the lamps stay off.
         driver.OnModal("F_ConfiguraLeitor", [&](ui::TForm& f) {
             auto& d = static_cast<TF_ConfiguraLeitor&>(f);
-            EXPECT_EQ(d.edtPorta->Text(), leitor.nome);
+            EXPECT_EQ(d.edtPorta->Text(), leitor.name);
             EXPECT_EQ(d.cbFluxo->Text(), "Nenhum");
             d.edtPorta->UserSetText("/dev/ttyS97");
             d.B_Confirma->Click();
@@ -757,7 +739,7 @@ TEST_F(TelaModalidade, LeitorEntregaOCodigoNaEdicaoDoBancoEForma)
         EXPECT_EQ(lampada->Font().GetColor(), ui::clGray);
         EXPECT_FALSE(t.TimerLeitor->Enabled());
         // A name that is no serial port is refused in the dialog, and cancelling keeps the settings.
-        t.AceitaDispositivoLeitor = [&](const std::string& c) { return c == leitor.nome; };
+        t.AceitaDispositivoLeitor = [&](const std::string& c) { return c == leitor.name; };
         driver.OnModal("F_ConfiguraLeitor", [&](ui::TForm& f) {
             auto& d = static_cast<TF_ConfiguraLeitor&>(f);
             EXPECT_EQ(d.edtPorta->Text(), "/dev/ttyS97");
@@ -765,7 +747,7 @@ TEST_F(TelaModalidade, LeitorEntregaOCodigoNaEdicaoDoBancoEForma)
             driver.Answer(ui::mrOk, "Informe uma porta serial");
             d.B_Confirma->Click();
             EXPECT_FALSE(d.Confirmou);
-            d.edtPorta->UserSetText(leitor.nome);
+            d.edtPorta->UserSetText(leitor.name);
             d.B_Confirma->Click();
         });
         t.B_Leitor->Click();
@@ -785,9 +767,9 @@ TEST_F(TelaModalidade, LeitorComUmBitEMeioDeParadaDizPorQue)
     modalidade(1, 100);
     db().execute("INSERT INTO ZEPTA_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_PARADA_LEITOR)"
                  " VALUES (1, :e, :p, 1.5)",
-                 {{"e", Value(sys::upperCase(zepta::NomeComputadorCliente()))}, {"p", Value(leitor.nome)}});
+                 {{"e", Value(sys::upperCase(zepta::NomeComputadorCliente()))}, {"p", Value(leitor.name)}});
     auto& m = abre();
-    tela().AceitaDispositivoLeitor = [&](const std::string& c) { return c == leitor.nome; };
+    tela().AceitaDispositivoLeitor = [&](const std::string& c) { return c == leitor.name; };
     driver.Answer(ui::mrOk, "1,5 bits de parada");
     driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
         EXPECT_FALSE(tela().ComPortLeitor->isOpen());

@@ -141,13 +141,14 @@ protected:
         prevista = 30;
     }
     // The dialog on the demo lot with the scripted weights.
-    TF_GeraPesagemCarcaca* dialogo(double cabecas, double media, double especie = 1)
+    TF_GeraPesagemCarcaca* dialogo(double cabecas, double media, double especie = 1,
+                                   std::optional<sys::DateTime> inicio = 46000.5)
     {
         auto* g = ui::TForm::Create<TF_GeraPesagemCarcaca>(&ui::Application());
         g->Prepara({.IdLote = lote,
                     .NumeroOrdem = 1,
                     .DataAbate = std::nullopt,
-                    .DataInicio = 46000.5,
+                    .DataInicio = inicio,
                     .QuantidadePrevista = prevista,
                     .Empresa = empresa});
         g->UsaAleatorio(roteiro);
@@ -171,6 +172,14 @@ protected:
             r.push_back({st.value(0).asNumber(), st.value(1).asNumber(), st.value(2).asNumber(), st.value(3).asNumber(),
                          int(st.value(4).asInteger()), st.value(5).asText()});
         return r;
+    }
+    // "&Desfazer" answered Yes; the lot's weighings afterwards.
+    std::vector<Pesagem> desfaz(TF_GeraPesagemCarcaca& g)
+    {
+        driver.Answer(ui::mrYes, "Deseja Desfazer o Processo?");
+        driver.Answer(ui::mrOk, "Processamento Concluído com Sucesso!");
+        g.SpeedButton2Click(g.SpeedButton2);
+        return pesagens();
     }
     void executa(TF_GeraPesagemCarcaca& g, bool substitui)
     {
@@ -207,17 +216,14 @@ TEST_F(GeraPesagem, AppendsAfterTheLastNumberAndUndoesOnlyWhatItAdded)
         << "192 kg falls in the first class";
 
     ASSERT_TRUE(g->SpeedButton2->Enabled());
-    driver.Answer(ui::mrYes, "Deseja Desfazer o Processo?");
-    driver.Answer(ui::mrOk, "Processamento Concluído com Sucesso!");
-    g->SpeedButton2Click(g->SpeedButton2);
-    const auto desfeito = pesagens();
+    const auto desfeito = desfaz(*g);
     ASSERT_EQ(desfeito.size(), 2u) << "the scale weighings stay";
     EXPECT_EQ(desfeito[1].c2, 40);
     EXPECT_FALSE(g->SpeedButton2->Enabled());
     delete g;
 }
 
-TEST_F(GeraPesagem, ReplacesFromTheFirstPairAndRefusesMoreHeadsThanTheLot)
+TEST_F(GeraPesagem, ReplacesFromTheFirstPairUndoesOnlyTheAddedAndRefusesMoreHeadsThanTheLot)
 {
     TF_GeraPesagemCarcaca* g = dialogo(3, 120);
     executa(*g, true);
@@ -228,14 +234,17 @@ TEST_F(GeraPesagem, ReplacesFromTheFirstPairAndRefusesMoreHeadsThanTheLot)
     EXPECT_EQ(depois[1].c1, 39);
     EXPECT_EQ(depois[2].c2, 42);
     EXPECT_EQ(g->Inseridas().size(), 1u) << "only the added one can be undone";
+    const auto desfeito = desfaz(*g);
+    ASSERT_EQ(desfeito.size(), 2u) << "the rewritten scale weighings are not deleted";
+    EXPECT_EQ(desfeito[1].c2, 40);
 
-    // appending 29 to the three weighings passes the 30 planned heads
-    g->NumEdit1->SetValue(28);
+    // appending 29 to the two weighings passes the 30 planned heads
+    g->NumEdit1->SetValue(29);
     driver.Answer(ui::mrYes, "Deseja Gerar Pesagens");
     driver.Answer(ui::mrNo, "deseja substituí-las?");
     driver.Answer(ui::mrOk, kUltrapassaLote);
     EXPECT_THROW(g->B_SairClick(g->B_Sair), sys::SilentAbort);
-    EXPECT_EQ(pesagens().size(), 3u);
+    EXPECT_EQ(pesagens().size(), 2u);
 
     g->NumEdit1->SetValue(0);
     driver.Answer(ui::mrOk, kParametrosGeracao);
@@ -268,6 +277,30 @@ TEST_F(GeraPesagem, OneHeadIsTheAverageAndAWeightWithoutAClassWritesNothing)
     driver.Answer(ui::mrOk, "Classificação Pesagem não localizada! Espécie:");
     EXPECT_THROW(g->B_SairClick(g->B_Sair), sys::SilentAbort);
     EXPECT_EQ(pesagens().size(), 1u) << "nothing of the refused run stays";
+    EXPECT_FALSE(g->SpeedButton2->Enabled());
+    delete g;
+}
+
+TEST_F(GeraPesagem, ARunStoppedAtItsSecondHeadLeavesNeitherHeadsNorTheLotsStart)
+{
+    db().execute("UPDATE ZEPTA_PEC.CLASSIFICACAO_PESAGEM SET PESO_FINAL = 260 WHERE ID_CLASSIFICACAO_PESAGEM = 2");
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_INICIO = NULL WHERE ID_LOTE_ABATE = :l",
+                 {{"l", db::Value(lote)}});
+    // the first head 96 + 96 kg (class 1), the second 139.5 + 140.5 kg, which no class holds
+    roteiro = Roteiro({0, 0, 431, 139});
+    TF_GeraPesagemCarcaca* g = dialogo(2, 120, 1, std::nullopt);
+    g->WimbelDateTimeEdit1->SetValue(46001.25);
+    driver.Answer(ui::mrYes, "Deseja Gerar Pesagens");
+    driver.Answer(ui::mrNo, "deseja substituí-las?");
+    driver.Answer(ui::mrOk, "Atenção! Classificação Pesagem não localizada! Espécie: ");
+    EXPECT_THROW(g->B_SairClick(g->B_Sair), sys::SilentAbort);
+    EXPECT_NE(driver.MessageTexts().back().find("Peso: 280,00"), std::string::npos) << driver.MessageTexts().back();
+    EXPECT_EQ(roteiro.pedidos.size(), 4u) << "the first head was written before the second failed";
+    EXPECT_EQ(pesagens().size(), 2u) << "the first head went with the run";
+    EXPECT_TRUE(db().queryValue("SELECT DATA_INICIO FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :l",
+                                {{"l", db::Value(lote)}})
+                    .isNull())
+        << "and so did the lot's start";
     EXPECT_FALSE(g->SpeedButton2->Enabled());
     delete g;
 }

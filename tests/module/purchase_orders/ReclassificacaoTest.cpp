@@ -161,6 +161,35 @@ TEST_F(Reclassificacao, ASpeciesWithoutAClassStopsAtThatCarcassAndKeepsTheOnesBe
     EXPECT_FALSE(t.Q_Pesagens.UpdatesPending());
 }
 
+TEST_F(Reclassificacao, AnUpdateThatFailsInReplicationModeSwitchesItOffAndStoresNothing)
+{
+    TF_ReclassificacaoPesagens& t = tela();
+    escolhe(w1, "QUALIDADE_A", 2);
+    // the slaughter records' typing holds two characters: the record's update fails after the
+    // weighing's, inside the replication mode
+    {
+        db::Connection gestor = zepta::test::openAsAdmin(folder());
+        gestor.execute("DROP TABLE ZEPTA_PEC.REGISTRO_ABATE");
+        gestor.execute("CREATE TABLE ZEPTA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE NUMBER(10) PRIMARY KEY,"
+                       " ID_CARCACA_PESAGEM NUMBER(10), ID_LOTE_ABATE NUMBER(10), SEQUENCIA_ABATE NUMBER(10),"
+                       " ID_ESPECIE NUMBER(10), ID_QUALIDADE NUMBER(10), ID_QUALIDADE_B NUMBER(10),"
+                       " ID_TIPIFICACAO VARCHAR2(2), ID_TIPIFICACAO_B NUMBER(10))");
+    }
+    db().execute("INSERT INTO ZEPTA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_CARCACA_PESAGEM, ID_LOTE_ABATE,"
+                 " SEQUENCIA_ABATE) VALUES (:id, :id, :l, 2)",
+                 {{"id", db::Value(w1)}, {"l", db::Value(lote)}});
+    std::string erro;
+    try {
+        t.ConfirmaReclassificacao();
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    EXPECT_NE(erro.find("ORA-12899"), std::string::npos) << "the record's update failed: " << erro;
+    EXPECT_EQ(db().packageVariable("ZEPTA.PKG_RPL.G_ATIVO").asInteger(), 0);
+    EXPECT_EQ(coluna(w1, "C.ID_QUALIDADE_CARCACA").asInteger(), 1) << "the weighing's update is rolled back";
+    EXPECT_EQ(coluna(w1, "C.MODIFICADO").asInteger(), 0);
+}
+
 TEST_F(Reclassificacao, SecondHalfGradedApartIsWrittenAndEmptyCellsAreRefused)
 {
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET UTILIZA_DESCLASSIFICACAO_BANDA = 1");
@@ -296,13 +325,13 @@ TEST_F(Reclassificacao, DeadAnimalCountsAreCheckedStoredAndThenTheLotIsClosed)
     });
     t.btnEncerrarLoteClick(t.btnEncerrarLote);
     EXPECT_TRUE(encerrado());
-    EXPECT_EQ(db().queryValue("SELECT NVL(QTDE_MORTOS_VIAGEM, -1) || '/' || NVL(QTDE_MORTOS_SEQUESTRO, 0)"
-                              " FROM ZEPTA_PEC.LOTE_ABATE"
+    EXPECT_EQ(db().queryValue("SELECT NVL(TO_CHAR(QTDE_MORTOS_VIAGEM), '-') || '/' ||"
+                              " NVL(TO_CHAR(QTDE_MORTOS_SEQUESTRO), '-') FROM ZEPTA_PEC.LOTE_ABATE"
                               " WHERE ID_LOTE_ABATE = :l",
                               {{"l", db::Value(lote)}})
                   .asText(),
               "1/0")
-        << "an untouched count stays as read (empty is none)";
+        << "the confirmed counts are stored, a 0 over an empty column too";
 }
 
 } // namespace

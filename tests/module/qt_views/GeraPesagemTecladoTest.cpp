@@ -1,5 +1,6 @@
-// The carcass-weighing generation on real Qt widgets: head count, species and average typed, the
-// species' name shown on leaving its box, "&Executa" answered Yes, and the weighings stored.
+// The carcass-weighing generation on real Qt widgets: head count (first one over the lot's, which
+// keeps the focus on it), species and average typed, the species' name shown on leaving its box,
+// "&Executa" answered Yes, and the weighings stored.
 #include "module/purchase_orders/U_GeraPesagemCarcaca.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
@@ -81,6 +82,11 @@ TEST_F(GeraPesagemTeclado, TypedParametersGenerateTheLotsWeighings)
 
     // a message box that comes up unanswered ends the test as a failure, not a hang
     zepta::test::VigiaModal vigia;
+    // more heads than the lot's: the error, and the focus back on the count
+    zepta::test::RespondeMensagem(QString::fromUtf8("Valor ultrapassa a Quantidade de Cabeças existente no Lote!"));
+    digita(*dialogo->NumEdit1, "999");
+    EXPECT_EQ(QApplication::focusWidget(), widget(*dialogo->NumEdit1));
+    EXPECT_EQ(dialogo->ActiveControl(), dialogo->NumEdit1);
     digita(*dialogo->NumEdit1, "4");
     digita(*dialogo->NumEdit3, "1");
     EXPECT_EQ(qobject_cast<QLabel*>(widget(*dialogo->Label9))->text(), QString::fromUtf8("Boi gordo"));

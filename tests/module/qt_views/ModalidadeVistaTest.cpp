@@ -4,12 +4,16 @@
 #include "module/payables/U_TituloPagarModalidade.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/payables/U_ConfiguraLeitor.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
+#include "platform/sys/Text.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -23,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <termios.h>
 
 namespace {
 
@@ -243,6 +249,72 @@ TEST_F(ModalidadeVista, SantanderLinhaDigitavelDigitadaGuardaOCodigoDeBarras)
                               {{"k", Value(chave)}})
                   .asText(),
               "03394120000000999909123456700000123456780101");
+}
+
+// "&Leitor" on the screen of a new row: the port the workstation's parameters name is open; the
+// set-up dialog shows its settings, other ones are chosen from its lists and confirmed; the screen
+// keeps them and the port is open again with them.
+TEST_F(ModalidadeVista, LeitorConfiguradoNoDialogoReabreAPortaComOEscolhido)
+{
+    const double chave = 900004;
+    zepta::test::PseudoTerminal leitor;
+    auto& m = abre(chave, 1, "Banco do Brasil");
+    db().execute("INSERT INTO ZEPTA_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR,"
+                 " BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, PARIDADE_LEITOR, CONTROLE_FLUXO_LEITOR)"
+                 " VALUES (1, :e, :p, 4800, 8, 1, 'Nenhum', 'Hardware')",
+                 {{"e", Value(sys::upperCase(zepta::NomeComputadorCliente()))}, {"p", Value(leitor.name)}});
+    auto& tela = m.Tela();
+    // The product takes serial devices only; this test's device is a pseudo-terminal.
+    tela.AceitaDispositivoLeitor = [&](const std::string& c) { return c == leitor.name; };
+    std::vector<std::string> mostrados;
+    novaNaTela(m, [&] {
+        ASSERT_TRUE(tela.ComPortLeitor->isOpen());
+        zepta::test::QuandoModal([&](QWidget*) {
+            auto* d = tela.FindComponent<TF_ConfiguraLeitor>("F_ConfiguraLeitor");
+            ASSERT_NE(d, nullptr);
+            for (ui::TControl* c : std::initializer_list<ui::TControl*> {d->edtPorta, d->cbVelocidade, d->cbBitsDados,
+                                                                         d->cbBitsParada, d->cbParidade, d->cbFluxo}) {
+                QWidget* w = WidgetQt(*c);
+                auto* e = qobject_cast<QLineEdit*>(w);
+                auto* b = qobject_cast<QComboBox*>(w);
+                mostrados.push_back(e ? e->text().toStdString() : b ? b->currentText().toStdString() : "?");
+            }
+            zepta::test::EscolheItem(*d->cbVelocidade, "19200");
+            zepta::test::EscolheItem(*d->cbBitsDados, "7");
+            zepta::test::EscolheItem(*d->cbBitsParada, "2");
+            zepta::test::EscolheItem(*d->cbParidade, "Par");
+            zepta::test::EscolheItem(*d->cbFluxo, "Nenhum");
+            zepta::test::Clica(*d->B_Confirma);
+        });
+        zepta::test::Clica(*tela.B_Leitor);
+        QCoreApplication::processEvents();
+        const ParametroLeitor& p = tela.ParametroAtualLeitor;
+        EXPECT_EQ(p.Porta, leitor.name);
+        EXPECT_EQ(p.Velocidade, 19200);
+        EXPECT_EQ(p.BitsDados, 7);
+        EXPECT_EQ(p.BitsParada, 2);
+        EXPECT_EQ(p.Paridade, "Par");
+        EXPECT_EQ(p.ControleFluxo, "Nenhum");
+        ASSERT_TRUE(tela.ComPortLeitor->isOpen());
+        const sys::SerialSettings a = ConfiguraLeitor(p, tela.AceitaDispositivoLeitor).Ajustes;
+        EXPECT_EQ(a.dataBits, 7);
+        EXPECT_EQ(a.parity, sys::SerialSettings::Parity::Even);
+        // The line as the port set it (a pseudo-terminal keeps 8 bits without parity whatever it
+        // is given, so those two are read from the settings above).
+        termios t {};
+        ASSERT_EQ(tcgetattr(tela.ComPortLeitor->nativeHandle(), &t), 0);
+        EXPECT_EQ(cfgetospeed(&t), speed_t(B19200));
+        EXPECT_NE(t.c_cflag & CSTOPB, 0u) << "two stop bits";
+        EXPECT_EQ(t.c_cflag & CRTSCTS, 0u) << "no flow control";
+        auto* rotulo = tela.FindComponent<ui::TLabel>("lblLeitorTabDupBancariaBB");
+        ASSERT_NE(rotulo, nullptr);
+        EXPECT_EQ(qobject_cast<QLabel*>(WidgetQt(*rotulo))->text().toStdString(), "Leitor CodBar ativado");
+        zepta::test::RespondeMensagem("Dados alterados", 1); // No: the new row is not kept
+        zepta::test::Clica(*tela.B_Sair);
+    });
+    EXPECT_EQ(mostrados, (std::vector<std::string> {leitor.name, "4800", "8", "1", "Nenhum", "Hardware"}))
+        << "the dialog shows the workstation's settings";
+    EXPECT_FALSE(tela.ComPortLeitor->isOpen()) << "the port closes with the screen";
 }
 
 } // namespace

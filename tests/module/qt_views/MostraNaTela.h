@@ -1,8 +1,8 @@
 #pragma once
 // The start and end the screens shown in a real window for a person share (not run by the test
-// suite): the library loaded on the demo data of the payable titles, bound to the test's database
-// for company 1, the front end on the display; at the end what the query finds printed, one row a
-// line, and the library unloaded.
+// suite): the library loaded on the demo data (of the payable titles unless said), bound to the
+// test's database for company 1, the front end on the display; at the end what the query finds
+// printed, one row a line, and the library unloaded.
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/qt/FrontEnd.h"
@@ -12,17 +12,21 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zepta::test {
 
 class MostraNaTela : public DbTest {
 protected:
+    // The files of the calendar's demo data this database gets, in order.
+    virtual std::vector<std::string> ArquivosDemo() const { return {"titulo_pagar.sql"}; }
     void SetUp() override
     {
         DbTest::SetUp();
         front_ = std::make_unique<platform::qt::FrontEnd>(/*offscreen=*/false);
         zepta::frame::CarregaBiblioteca();
-        loadDemoCalendar(folder(), "titulo_pagar.sql");
+        for (const std::string& arquivo : ArquivosDemo())
+            loadDemoCalendar(folder(), arquivo);
         zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
         zepta::frame::DBSync(&db());
         db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");

@@ -1,17 +1,25 @@
 // The reclassification of weighings on real Qt widgets: the lot's weighings drawn in slaughter
 // order with their looked-up names, a quality chosen in the grid, "&Confirmar Alterações" clicked,
-// and the corrected weighing stored.
+// and the corrected weighing stored; the lot closed through the dead-animal dialog, a wrong
+// sequestration count typed and refused, the right one typed and stored.
+#include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/U_ReclassificacaoPesagens.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +80,95 @@ TEST_F(ReclassificacaoVista, AQualityChosenInTheGridIsStoredOnConfirm)
                   .asInteger(),
               1);
     EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE MODIFICADO = 0").asInteger(), 1);
+}
+
+TEST_F(ReclassificacaoVista, ClosingTheLotTakesTheTypedDeadCounts)
+{
+    const double lote = db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
+    const db::Binds l {{"l", db::Value(lote)}};
+    // one weighing typed dead in transit (102), none dead in sequestration (103); the corral holds
+    // one live head and one dead
+    db().execute(
+        "INSERT INTO ZEPTA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, DESCRICAO, ATIVO) VALUES (103, 'SEQ', 1)");
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET TIPIFICACAO_MORTOS = 102, TIPIFICACAO_SEQUESTRO = 103");
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = NULL WHERE ID_LOTE_ABATE = :l", l);
+    for (int tipificacao : {102, 101})
+        db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
+                     " ID_CLASSIFICACAO_PESAGEM, PESO1, PESO2, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, MODIFICADO)"
+                     " VALUES (ZEPTA_PEC.SQ_CARCACA_PESAGEM.NEXTVAL, :l, 1, 1, 100.5, 101, :t, 1, 0)",
+                     {{"l", db::Value(lote)}, {"t", db::Value(tipificacao)}});
+    db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, NUMERO_CURRAL,"
+                 " QUANTIDADE, QUANTIDADE_MORTO) VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_CURRAL.NEXTVAL, :l, 4, 1, 1)",
+                 l);
+    const double empresa =
+        db().queryValue("SELECT O.CODIGO_EMPRESA FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+                        " WHERE O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO AND L.ID_LOTE_ABATE = :l",
+                        l)
+            .asNumber();
+    tela = ui::TForm::Create<po::TF_ReclassificacaoPesagens>(&ui::Application());
+    tela->Prepara({.IdLote = lote, .Empresa = empresa, .InformarAnimaisMortos = true});
+    tela->Show();
+    widget(*tela)->activateWindow();
+    QCoreApplication::processEvents();
+
+    using zepta::test::WidgetQt;
+    const auto texto = [](ui::TControl& c) {
+        auto* e = qobject_cast<QLineEdit*>(WidgetQt(c));
+        return e ? e->text().toStdString() : std::string("?");
+    };
+    zepta::test::VigiaModal vigia;
+    bool viuDialogo = false;
+    std::vector<std::string> botoes;
+    const auto dialogo = [&](QWidget*) {
+        auto* d = tela->FindComponent<po::TF_LoteAbateQuantidadeMortos>("F_LoteAbateQuantidadeMortos");
+        ASSERT_NE(d, nullptr);
+        viuDialogo = true;
+        for (ui::TSpeedButton* b : {d->B_Novo, d->B_Grava, d->B_Sair})
+            if (WidgetQt(*b)->isVisible())
+                botoes.push_back(b->Caption());
+        EXPECT_EQ(texto(*d->DBEdit1), "1") << "the corral's dead";
+        EXPECT_EQ(texto(*d->DBEdit9), "0") << "no weighing typed as sequestration";
+        EXPECT_EQ(texto(*d->DBEdit4), "201,50");
+        EXPECT_EQ(texto(*d->DBEdit5), "0,00");
+        EXPECT_EQ(texto(*d->DBEdit6), "201,50");
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(WidgetQt(*d->DBEdit1))->isReadOnly());
+        EXPECT_TRUE(WidgetQt(*d->DBEdit9)->hasFocus()) << "the count to type has the focus";
+
+        // two in sequestration: the save hands them over (the total follows), refuses them and
+        // the dialog stays
+        zepta::test::DigitaSobre(*d->DBEdit9, "2");
+        zepta::test::RespondeMensagem(QString::fromUtf8(
+            "\"Atenção! A quantidade de animais mortos em sequestro não confere com as pesagens cadastradas"));
+        zepta::test::Clica(*d->B_Grava);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(texto(*d->DBEdit3), "3");
+        EXPECT_TRUE(WidgetQt(*d)->isVisible());
+        EXPECT_FALSE(d->vConfirmado);
+
+        zepta::test::DigitaSobre(*d->DBEdit9, "0");
+        zepta::test::Clica(*d->B_Grava);
+    };
+    zepta::test::QuandoModal(
+        [&](QWidget* caixa) {
+            auto* box = qobject_cast<QMessageBox*>(caixa);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), QString::fromUtf8("Deseja Encerrar o Lote?"));
+            zepta::test::QuandoModal(dialogo);
+            box->buttons().front()->click(); // Yes
+        },
+        true);
+    zepta::test::Clica(*tela->btnEncerrarLote);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(viuDialogo);
+    EXPECT_EQ(botoes, (std::vector<std::string> {"&Grava", "&Sair"})) << "the lot's row is saved, no new one";
+    EXPECT_EQ(db().queryValue("SELECT QTDE_MORTOS_VIAGEM || '/' || QTDE_MORTOS_SEQUESTRO ||"
+                              " NVL2(DATA_ENCERRAMENTO, ' encerrado', ' aberto')"
+                              " FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :l",
+                              l)
+                  .asText(),
+              "1/0 encerrado");
+    EXPECT_FALSE(WidgetQt(*tela)->isVisible()) << "the closed lot's screen closes";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/SerialPort.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <stdexcept>
 
 #include <fcntl.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,23 +15,7 @@ using namespace platform::sys;
 
 namespace {
 
-// A pseudo-terminal pair: the test plays the reader on the master side.
-struct Pty {
-    int master = -1, slave = -1;
-    std::string slaveName;
-    Pty() {
-        char name[128] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
-        slaveName = name;
-    }
-    ~Pty() {
-        close(master);
-        close(slave);
-    }
-    void send(const std::string &s) const {
-        ASSERT_EQ(::write(master, s.data(), s.size()), static_cast<ssize_t>(s.size()));
-    }
-};
+using Pty = zepta::test::PseudoTerminal;
 
 } // namespace
 
@@ -42,7 +26,7 @@ TEST(SerialPort, ReadsWhatTheDeviceSendsWithATimeout) {
     port.setStateListener([&](bool open) { states.push_back(open); });
     SerialSettings s;
     s.flowControl = SerialSettings::FlowControl::None;
-    port.open(pty.slaveName, s);
+    port.open(pty.name, s);
     ASSERT_TRUE(port.isOpen());
     EXPECT_EQ(port.read(0), ""); // nothing there yet
     pty.send("23790.50400 41990");
@@ -66,7 +50,7 @@ TEST(SerialPort, AppliesTheLineSettings) {
     s.stopBits = SerialSettings::StopBits::Two;
     s.parity = SerialSettings::Parity::Odd;
     s.flowControl = SerialSettings::FlowControl::Software;
-    port.open(pty.slaveName, s);
+    port.open(pty.name, s);
     termios t{};
     ASSERT_EQ(tcgetattr(port.nativeHandle(), &t), 0);
     EXPECT_EQ(cfgetispeed(&t), B2400);
@@ -76,13 +60,13 @@ TEST(SerialPort, AppliesTheLineSettings) {
     EXPECT_TRUE(t.c_iflag & IXON);
     EXPECT_FALSE(t.c_lflag & ICANON); // raw bytes, no line editing
     s.baudRate = 14400;
-    EXPECT_THROW(port.open(pty.slaveName, s), std::runtime_error);
+    EXPECT_THROW(port.open(pty.name, s), std::runtime_error);
     EXPECT_FALSE(port.isOpen());
     // One and a half stop bits has no line setting: refused by name, not sent as two.
     s.baudRate = 9600;
     s.stopBits = SerialSettings::StopBits::OneAndHalf;
     try {
-        port.open(pty.slaveName, s);
+        port.open(pty.name, s);
         FAIL();
     } catch (const std::runtime_error &e) { EXPECT_NE(std::string(e.what()).find("stop bits 1.5"), std::string::npos); }
     EXPECT_FALSE(port.isOpen());
