@@ -23,6 +23,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/StandardPictures.h"
 
 #include <cstdio>
 
@@ -514,10 +515,17 @@ void TF_Titulo_Pagar::DBGrid1DrawColumnCell(int Row, ui::TColumn& Column, ui::Ce
         Style.fontColor = ui::clBlue;
         break;
     case CorLinha::Padrao:
-        return;
+        break;
     }
-    if (Column.Index() == kColunaPagFor)
+    if (Column.Index() != kColunaPagFor)
+        return;
+    if (cor != CorLinha::Padrao)
         Style.alignment = ui::Alignment::Center;
+    // A title waiting for the bank's return of its electronic payment shows the check mark.
+    const db::Variant retorno = DBGrid1->Value(Row, kColunaPagFor);
+    Style.picture = !retorno.isNull() && retorno.asNumber() != 0 ? ui::StandardPicture("apply") : ui::Picture {};
+    Style.pictureLeft = 14;
+    Style.pictureTop = 2;
 }
 
 void TF_Titulo_Pagar::DBGrid1TitleClick(ui::TColumn& Column) { OnCliqueTitulo(Column); }

@@ -102,6 +102,32 @@ TEST_F(TituloListaVista, TextoDigitadoEF9MostramOsTitulosAchados)
     lista->Hide();
 }
 
+// A double click on a row opens that title in the detail (the press of its first click must not
+// lose the table's pressed cell).
+TEST_F(TituloListaVista, DuploCliqueNaGradeAbreOTitulo)
+{
+    zepta::test::VigiaModal vigia;
+    lista->Show();
+    QCoreApplication::processEvents();
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*lista->DBGrid1));
+    ASSERT_NE(grade, nullptr);
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    std::string aberto;
+    QuandoModal([&](QWidget*) {
+        aberto = qobject_cast<QLineEdit*>(WidgetQt(*F_Titulo_Pagar_Detalhe->DBEdit1))->text().toStdString();
+        F_Titulo_Pagar_Detalhe->Close();
+    });
+    const QRect celula = grade->visualRect(grade->model()->index(1, 3));
+    // As a person's double click comes: press, release, double click, release.
+    QTest::mousePress(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aberto, "REC-20");
+    lista->Hide();
+}
+
 TEST_F(TituloListaVista, ParcelasDigitadasEConfirmadasPeloBotaoDoDetalhe)
 {
     zepta::test::VigiaModal vigia;
