@@ -208,6 +208,9 @@ const std::string kUltimoPagamento = "SELECT /*PRG #4044*/ MAX(Q.DATA_PAGAMENTO)
     ") Q WHERE Q.SEQUENCIAL_TITULO_PAGAR = :CHAVE";
 
 constexpr const char* kFormatoValor = "#,0.00;-#,0.00";
+// A formatted CNPJ ("11.222.333/0001-81") whole: the row goes to a line of its own when the rest
+// of its line is narrower.
+constexpr double kLarguraDocumento = 36;
 constexpr const char* kQuitacao =
     "Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, "
     "nada mais tendo a receber. ";
@@ -409,16 +412,16 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
             if (f) {
                 linhas.push_back(Par("Empresa", "RAZAO_SOCIAL_EMPRESA"));
                 linhas.push_back(Par("Inscrição Estadual", "INSCRICAO_ESTADUAL", 40));
-                linhas.push_back(Par("CNPJ", "CGC", 0, true));
+                linhas.push_back(Par("CNPJ", "CGC", kLarguraDocumento, true));
                 linhas.push_back(
                     Rotulo("DECLARO, para os devidos fins de direito, ter recebido da empresa ", "lblDeclaro" + n));
             } else {
                 linhas.push_back(Par("Empresa", "RAZAO_SOCIAL_EMPRESA"));
                 linhas.push_back(Par("Filial", "FILIAL"));
                 linhas.push_back(Par("Endereço", "ENDERECO_EMPRESA"));
-                linhas.push_back(Par("Fone/Fax", "FONE_FAX", 50));
-                linhas.push_back(Par("Inscr. Est.", "INSCRICAO_ESTADUAL", 40, true));
-                linhas.push_back(Par("CNPJ", "CGC", 0, true));
+                linhas.push_back(Par("Fone/Fax", "FONE_FAX", 40));
+                linhas.push_back(Par("Inscr. Est.", "INSCRICAO_ESTADUAL", 30, true));
+                linhas.push_back(Par("CNPJ", "CGC", kLarguraDocumento, true));
                 linhas.push_back(
                     Rotulo("DECLARO, para os devidos fins de direito, ter recebido da firma", "lblDeclaro" + n));
             }
@@ -531,7 +534,7 @@ TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(ui::Component* owne
               {Existing(), "ToolBar1", "", "", "", Line(), {}, Bar()},
               {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
               {New(Label1), "Label1", "Corpo", "Data Pagamento", "", ui::table::Caption()},
-              {New(data_pagamento), "data_pagamento", "Corpo", "", "", Editor(12)},
+              {New(data_pagamento), "data_pagamento", "Corpo", "", "", Editor(14)},
           },
           Flush());
 }

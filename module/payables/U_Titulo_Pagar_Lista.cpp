@@ -521,9 +521,10 @@ void TF_Titulo_Pagar::DBGrid1DrawColumnCell(int Row, ui::TColumn& Column, ui::Ce
         return;
     if (cor != CorLinha::Padrao)
         Style.alignment = ui::Alignment::Center;
-    // A title waiting for the bank's return of its electronic payment shows the check mark.
+    // The column's picture: a check mark for a title waiting for the bank's return of its
+    // electronic payment, a blank one otherwise.
     const db::Variant retorno = DBGrid1->Value(Row, kColunaPagFor);
-    Style.picture = !retorno.isNull() && retorno.asNumber() != 0 ? ui::StandardPicture("apply") : ui::Picture {};
+    Style.picture = ui::StandardPicture(!retorno.isNull() && retorno.asNumber() != 0 ? "apply" : "blank");
     Style.pictureLeft = 14;
     Style.pictureTop = 2;
 }

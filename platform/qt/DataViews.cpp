@@ -66,14 +66,21 @@ CellLook LookOf(const ui::CellStyle &s) {
     return l;
 }
 
-// Paints a cell as the style does, then its picture over it.
+// Paints a cell as the style does; a cell with a picture shows the picture in place of its text.
 class PictureCells : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        QStyledItemDelegate::paint(p, option, index);
         const QVariant picture = index.data(RowTableModel::PictureRole);
-        if (!picture.isValid()) return;
+        if (!picture.isValid()) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        const QWidget *w = option.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, p, w);
         const QPoint at = index.data(RowTableModel::PictureAtRole).toPoint();
         p->save();
         p->setClipRect(option.rect);

@@ -56,6 +56,11 @@ QPixmap StandardPixmap(const std::string &name) {
     };
     for (const auto &[n, sp] : kSet)
         if (name == n) return QApplication::style()->standardIcon(sp).pixmap(16, 16);
+    if (name == "blank") {
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
     return {};
 }
 

@@ -16,7 +16,7 @@ struct CellLook {
     std::optional<QColor> background, text;
     bool bold = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    QPixmap picture; // drawn over the cell at `pictureAt` from its top-left corner (null: none)
+    QPixmap picture; // shown in place of the text at `pictureAt` from the cell's corner (null: none)
     QPoint pictureAt;
 };
 

@@ -37,8 +37,8 @@ struct CellStyle {
     Alignment alignment = Alignment::LeftJustify;
     bool selected = false; // the focused or a selected row
     bool focused = false;  // the focused cell
-    // A picture drawn over the cell, its top-left corner this many pixels right of and below the
-    // cell's (empty: none).
+    // A picture the cell shows in place of its text, its top-left corner this many pixels right of
+    // and below the cell's (empty: none, the text shows).
     Picture picture;
     int pictureLeft = 0, pictureTop = 0;
 };

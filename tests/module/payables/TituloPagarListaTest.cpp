@@ -157,13 +157,14 @@ TEST_F(ListaTitulos, CoresDaGrade)
     EXPECT_EQ(lista().DBGrid1->CellStyleAt(1, 3).fontColor, ui::clBlue);
     EXPECT_EQ(lista().DBGrid1->CellStyleAt(2, 3).fontColor, ui::clWindowText);
     EXPECT_EQ(lista().DBGrid1->CellStyleAt(1, 10).alignment, ui::Alignment::Center);
-    // The "PagFor" column's picture: the check mark for the title at the bank only.
+    // The "PagFor" column's pictures: the check mark for the title at the bank, blank for the others.
     const ui::CellStyle pagfor = lista().DBGrid1->CellStyleAt(1, 10);
     EXPECT_EQ(pagfor.picture, ui::StandardPicture("apply"));
     EXPECT_EQ(pagfor.pictureLeft, 14);
     EXPECT_EQ(pagfor.pictureTop, 2);
-    EXPECT_TRUE(lista().DBGrid1->CellStyleAt(0, 10).picture.Empty());
-    EXPECT_TRUE(lista().DBGrid1->CellStyleAt(2, 10).picture.Empty());
+    EXPECT_EQ(lista().DBGrid1->CellStyleAt(0, 10).picture, ui::StandardPicture("blank"));
+    EXPECT_EQ(lista().DBGrid1->CellStyleAt(2, 10).picture, ui::StandardPicture("blank"));
+    EXPECT_TRUE(lista().DBGrid1->CellStyleAt(1, 9).picture.Empty());
 }
 
 TEST_F(ListaTitulos, ListagemPelaPrevia)

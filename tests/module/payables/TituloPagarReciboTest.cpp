@@ -5,6 +5,7 @@
 #include "module/payables/U_Titulo_Pagar_DataPagamento.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 
+#include "platform/report/Layout.h"
 #include "platform/report/Render.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,13 @@ protected:
         driver.OnModal("F_Preview", [&](ui::TForm& f) {
             auto& p = static_cast<zepta::forms::TF_Preview&>(f);
             paginas = p.ppViewer1.pageCount();
+            // Nothing is cut: every text drawn in a box fits in it with the PDF's fonts.
+            const auto cairo = rpt::makeCairoMeasurer();
+            for (const rpt::Page& pagina : p.ppViewer1.document().pages)
+                for (const rpt::DrawOp& op : pagina.ops)
+                    if (auto* o = std::get_if<rpt::TextOp>(&op); o && o->w > 0) {
+                        EXPECT_LE(cairo->width(o->font, o->text), o->w + 1e-6) << o->text;
+                    }
             const fs::path pdf = fs::temp_directory_path() / ("recibo-" + std::to_string(::getpid()) + ".pdf");
             rpt::writePdf(p.ppViewer1.document(), pdf.string());
             const fs::path txt = fs::path(pdf).replace_extension(".txt");
