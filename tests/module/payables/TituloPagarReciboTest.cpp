@@ -223,6 +223,21 @@ TEST_F(Recibos, LayoutBUmReciboPorFornecedorEmDuasVias)
     driver.VerifyAllUsed();
 }
 
+TEST_F(Recibos, LayoutEComOsVencimentosNasDuasVias)
+{
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET IMPRIME_RECIBO_PAGAR = 'LAYOUT_E'");
+    seleciona({0, 1, 2});
+    int paginas = 0;
+    const std::string texto = recibos(paginas);
+    EXPECT_EQ(paginas, 2);
+    // Two receipts of two copies.
+    EXPECT_EQ(conta(texto, "Vencimento(s):"), 4);
+    EXPECT_EQ(conta(texto, "2ª Via"), 2);
+    // The supplier's two titles' due dates, as the package joins them, in both copies.
+    EXPECT_EQ(conta(texto, "20/01/2025, 20/01/2025"), 2) << texto;
+    EXPECT_EQ(conta(texto, "(trezentos reais)"), 2);
+}
+
 // The day's payments of title NF-10: a bank payment on the 8th, and on the 9th a bank payment with
 // an observation and an invoice settlement; an uncounted kind on the 9th; a rebate occurrence.
 class RecibosDoDia : public Recibos {
