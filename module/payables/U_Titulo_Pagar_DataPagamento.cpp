@@ -20,6 +20,7 @@
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -109,18 +110,107 @@ const char* const kReciboLayoutA =
     "   AND E.CODIGO_EMPRESA = V.CODIGO_EMPRESA\n"
     " ORDER BY V.SEQUENCIAL_TITULO_PAGAR";
 
-// The paid value of one creditor's titles of key 0: the net values of their payments that were
-// not reversed.
-const char* const kPagamento =
-    "SELECT /*PRG #4043*/ NVL(SUM(P.VALOR_LIQUIDO), 0) VALOR_PAGO\n"
-    "  FROM ZEPTA_FIN.PAGAMENTO_TITULO P, ZEPTA_FIN.TITULO_PAGAR T\n"
-    " WHERE T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR\n"
-    "   AND T.SEQUENCIAL_TITULO_PAGAR IN (SELECT C.NUMERO FROM ZEPTA.CLAUSULA_IN C WHERE C.CHAVE = 0)\n"
+// The payment movements of one creditor's titles of key 0: their payments that were not reversed,
+// their settlements by an invoice and their rebate occurrences; date, kind, document and net value.
+const std::string kMovimentos =
+    "SELECT P.DATA_PAGAMENTO DATA, TB.DESCRICAO TIPO,\n"
+    "       DECODE(M.ID_MOVIMENTO_BANCARIO, NULL, NULL, '(' || M.ESPECIE || ') ' || M.DOCUMENTO) DOCUMENTO,\n"
+    "       P.VALOR_LIQUIDO\n"
+    "  FROM ZEPTA_FIN.PAGAMENTO_TITULO P\n"
+    "  JOIN ZEPTA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR\n"
+    "  LEFT JOIN ZEPTA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA\n"
+    "  LEFT JOIN ZEPTA_FIN.MOVIMENTO_BANCARIO M ON M.ID_MOVIMENTO_BANCARIO = P.ID_MOVIMENTO_BANCARIO\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT C.NUMERO FROM ZEPTA.CLAUSULA_IN C WHERE C.CHAVE = 0)\n"
     "   AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :CODIGO_FORNECEDOR\n"
     "   AND NOT EXISTS (SELECT 1 FROM ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO ET\n"
-    "                    WHERE ET.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO)";
+    "                    WHERE ET.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO)\n"
+    "UNION ALL\n"
+    "SELECT PF.DATA_PAGAMENTO, TB.DESCRICAO, '(' || E.CODIGO_ESPECIE || ') ' || NVL(FT.NUMERO_TITULO, "
+    "T.NUMERO_TITULO),\n"
+    "       PF.VALOR_LIQUIDO\n"
+    "  FROM ZEPTA_FIN.PAGAMENTO_FATURA PF\n"
+    "  JOIN ZEPTA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = PF.SEQUENCIAL_TITULO_PAGAR\n"
+    "  LEFT JOIN ZEPTA_FIN.TITULO_PAGAR FT ON FT.SEQUENCIAL_TITULO_PAGAR = PF.SEQUENCIAL_TITULO_FATURA\n"
+    "  LEFT JOIN ZEPTA_FIN.ESPECIE_TITULO E\n"
+    "    ON E.SEQUENCIAL_ESPECIE_TITULO = NVL(FT.SEQUENCIAL_ESPECIE_TITULO, T.SEQUENCIAL_ESPECIE_TITULO)\n"
+    "  LEFT JOIN ZEPTA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = PF.CODIGO_TIPO_BAIXA\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT C.NUMERO FROM ZEPTA.CLAUSULA_IN C WHERE C.CHAVE = 0)\n"
+    "   AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :CODIGO_FORNECEDOR\n"
+    "UNION ALL\n"
+    "SELECT H.DATA, O.DESCRICAO, '(OCOR.)', TO_NUMBER(H.COMPLEMENTO)\n"
+    "  FROM ZEPTA_FIN.HISTORICO_OCORRENCIA H\n"
+    "  JOIN ZEPTA_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR\n"
+    "  JOIN ZEPTA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = H.SEQUENCIAL_TITULO_PAGAR\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT C.NUMERO FROM ZEPTA.CLAUSULA_IN C WHERE C.CHAVE = 0)\n"
+    "   AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :CODIGO_FORNECEDOR\n"
+    "   AND O.COMPLEMENTO = 1 AND O.TIPO_COMPLEMENTO = 'N' AND O.ATUALIZA_TITULO = 1 AND O.CAMPO_MODIFICACAO = 'A'";
+
+// The paid value of one creditor's titles of key 0.
+const std::string kPagamento =
+    "SELECT /*PRG #4043*/ NVL(SUM(X.VALOR_LIQUIDO), 0) VALOR_PAGO\n  FROM (" + kMovimentos + ") X";
+
+// One printable line set per payment movement of one creditor's titles of key 0, by date.
+const std::string kFormaPagamento = "SELECT /*PRG #4043*/ 'Tipo: ' || RPAD(NVL(X.TIPO, ' '), 30) TIPO,\n"
+                                    "       'Documento: ' || RPAD(NVL(X.DOCUMENTO, ' '), 35) DOCUMENTO,\n"
+                                    "       'Data: ' || TO_CHAR(X.DATA, 'dd/mm/rrrr') DATA,\n"
+                                    "       'Valor : ' || TO_CHAR(X.VALOR_LIQUIDO, 'FM99G999G990D00') VALOR\n"
+                                    "  FROM (" +
+    kMovimentos + ") X\n ORDER BY X.DATA";
+
+// The payments that count on a receipt: those whose settlement type pays the title and is of the
+// kinds "B", "C" or "D", of the title itself or by an invoice, with the bank they ran through.
+const std::string kPagamentosContados =
+    "SELECT P.SEQUENCIAL_TITULO_PAGAR, P.DATA_PAGAMENTO, P.VALOR_LIQUIDO, P.CODIGO_TIPO_BAIXA,\n"
+    "       TB.DESCRICAO TIPO, M.DOCUMENTO, A.CODIGO_BANCO, B.NOME NOME_BANCO, P.CODIGO_INDICE, P.OBSERVACAO\n"
+    "  FROM ZEPTA_FIN.PAGAMENTO_TITULO P\n"
+    "  JOIN ZEPTA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA\n"
+    "  LEFT JOIN ZEPTA_FIN.MOVIMENTO_BANCARIO M ON M.ID_MOVIMENTO_BANCARIO = P.ID_MOVIMENTO_BANCARIO\n"
+    "  LEFT JOIN ZEPTA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE\n"
+    "  LEFT JOIN ZEPTA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA\n"
+    "  LEFT JOIN ZEPTA_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO\n"
+    " WHERE TB.PAGAR = 1 AND TB.TIPO IN ('B', 'C', 'D')\n"
+    "   AND NOT EXISTS (SELECT 1 FROM ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO ET\n"
+    "                    WHERE ET.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO)\n"
+    "UNION ALL\n"
+    "SELECT PF.SEQUENCIAL_TITULO_PAGAR, PF.DATA_PAGAMENTO, PF.VALOR_LIQUIDO, PF.CODIGO_TIPO_BAIXA,\n"
+    "       TB.DESCRICAO, FT.NUMERO_TITULO, NULL, NULL, FT.CODIGO_INDICE, PF.OBSERVACAO\n"
+    "  FROM ZEPTA_FIN.PAGAMENTO_FATURA PF\n"
+    "  JOIN ZEPTA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = PF.CODIGO_TIPO_BAIXA\n"
+    "  LEFT JOIN ZEPTA_FIN.TITULO_PAGAR FT ON FT.SEQUENCIAL_TITULO_PAGAR = PF.SEQUENCIAL_TITULO_FATURA\n"
+    " WHERE TB.PAGAR = 1 AND TB.TIPO IN ('B', 'C', 'D')";
+
+// The counting payments of one creditor's titles of key 0 on one day, by title: each with the
+// title's settlement date, its number of counting payments and the payment form's text.
+const std::string kHistoricoPagamento =
+    "SELECT /*PRG #4044*/ X.DATA_PAGAMENTO, X.DATA_BAIXA, X.VALOR_LIQUIDO, X.QTD_BAIXAS, X.SEQUENCIAL_TITULO_PAGAR,\n"
+    "       X.DESCRICAO || CASE WHEN X.QTD_BAIXAS > 1 THEN ' no valor de ' || X.CIFRA\n"
+    "         || TO_CHAR(X.VALOR_LIQUIDO, 'FM99G999G990D00') END DESCRICAO,\n"
+    "       X.NUMERO_TITULO, X.OBSERVACAO\n"
+    "  FROM (SELECT H.DATA_PAGAMENTO, T.DATA_BAIXA, H.VALOR_LIQUIDO, H.SEQUENCIAL_TITULO_PAGAR,\n"
+    "       (SELECT COUNT(1) FROM (" +
+    kPagamentosContados +
+    ") Q WHERE Q.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) QTD_BAIXAS,\n"
+    "       H.TIPO || DECODE(H.CODIGO_TIPO_BAIXA, 29, '', ' Nº ' || H.DOCUMENTO)\n"
+    "         || DECODE(H.CODIGO_BANCO, NULL, '', ' do Banco ' || H.CODIGO_BANCO || ' - ' || H.NOME_BANCO) DESCRICAO,\n"
+    "       I.CIFRA, 'Título No. ' || T.NUMERO_TITULO || ': ' NUMERO_TITULO, H.OBSERVACAO\n"
+    "  FROM (" +
+    kPagamentosContados +
+    ") H\n"
+    "  JOIN ZEPTA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = H.SEQUENCIAL_TITULO_PAGAR\n"
+    "  LEFT JOIN ZEPTA_FIN.INDICE I ON I.CODIGO_INDICE = NVL(H.CODIGO_INDICE, T.CODIGO_INDICE)\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT C.NUMERO FROM ZEPTA.CLAUSULA_IN C WHERE C.CHAVE = 0)\n"
+    "   AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :CODIGO_FORNECEDOR\n"
+    "   AND TRUNC(H.DATA_PAGAMENTO) = TRUNC(:DATA)) X\n"
+    " ORDER BY X.SEQUENCIAL_TITULO_PAGAR, X.DATA_PAGAMENTO";
+
+// The latest counting payment of a title.
+const std::string kUltimoPagamento = "SELECT /*PRG #4044*/ MAX(Q.DATA_PAGAMENTO) FROM (" + kPagamentosContados +
+    ") Q WHERE Q.SEQUENCIAL_TITULO_PAGAR = :CHAVE";
 
 constexpr const char* kFormatoValor = "#,0.00;-#,0.00";
+// A formatted CNPJ ("11.222.333/0001-81") whole: the row goes to a line of its own when the rest
+// of its line is narrower.
+constexpr double kLarguraDocumento = 36;
 constexpr const char* kQuitacao =
     "Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, "
     "nada mais tendo a receber. ";
@@ -140,28 +230,158 @@ rpt::BandRow Par(std::string rotulo, std::string campo, double largura = 0, bool
             .displayFormat = std::move(formato),
             .fieldName = "fld" + campo};
 }
+// A text of the receipt's rows across the whole line, on as many lines as it needs.
+rpt::BandRow Memo(std::string campo) { return {.field = campo, .memo = true, .fieldName = "fld" + campo}; }
+
+std::string Juntas(const std::vector<std::string>& linhas)
+{
+    std::string texto;
+    for (const std::string& l : linhas)
+        texto += (texto.empty() ? "" : "\n") + l;
+    return texto;
+}
+
+} // namespace
+
+std::string ReferenteDoDia(int qtdBaixas, std::optional<sys::DateTime> dataBaixa, sys::DateTime dataPagamento)
+{
+    const bool difere = !dataBaixa || sys::dateOf(*dataBaixa) != sys::dateOf(dataPagamento);
+    if (qtdBaixas == 1)
+        return difere ? "referente ao pagamento parcial do(s):" : "referente ao pagamento total do(s):";
+    if (qtdBaixas > 1)
+        return difere ? "referente ao pagamento parcial do(s):" : "referente ao pagamento final do(s):";
+    return {};
+}
+
+ListasDoDia ListasDosPagamentos(const std::vector<PagamentoDoDia>& pagamentos, bool todas)
+{
+    constexpr std::size_t kMaximo = 4;
+    ListasDoDia l;
+    for (const PagamentoDoDia& p : pagamentos)
+        if (todas || l.Formas.size() < kMaximo)
+            l.Formas.push_back(p.Descricao);
+    if (todas)
+        return l;
+    std::optional<double> anterior;
+    for (const PagamentoDoDia& p : pagamentos) {
+        if (p.Observacao.empty() || l.Observacoes.size() >= kMaximo)
+            continue;
+        l.Observacoes.push_back((anterior == p.Chave ? std::string() : p.NumeroTitulo) + p.Observacao);
+        anterior = p.Chave;
+    }
+    return l;
+}
+
+namespace {
+
+// The receipt rows with what each receipt prints besides them, worked out once per receipt: the
+// value received with its words, the "referente" line, the payment forms, the observations, the
+// closing sentence and the city line.
+class LinhasRecibo : public TLinhasDataSet {
+public:
+    LinhasRecibo(TF_Titulo_Pagar_DataPagamento& dialogo, db::DataSet& recibos)
+        : TLinhasDataSet(recibos)
+        , dialogo_(dialogo)
+    {
+    }
+    std::string layout;
+    std::optional<sys::DateTime> data;
+
+    bool hasField(std::string_view name) const override { return campo(name) >= 0 || TLinhasDataSet::hasField(name); }
+    rpt::Value value(std::string_view name) const override
+    {
+        const int i = campo(name);
+        if (i < 0)
+            return TLinhasDataSet::value(name);
+        calcula();
+        if (i == 0)
+            return rpt::Value(atual_.valor);
+        return rpt::Value(atual_.textos[static_cast<std::size_t>(i - 1)]);
+    }
+    void first() override
+    {
+        chave_.clear();
+        TLinhasDataSet::first();
+    }
+
+private:
+    static constexpr const char* kCampos[] = {"VALOR_RECIBO", "VALOR_EXTENSO", "REFERENTE",  "FORMAS_PAGAMENTO",
+                                              "OBSERVACOES",  "QUITACAO",      "CIDADE_DATA"};
+    static int campo(std::string_view name)
+    {
+        for (int i = 0; i < static_cast<int>(std::size(kCampos)); ++i)
+            if (sys::upperCase(name) == kCampos[i])
+                return i;
+        return -1;
+    }
+    struct Recibo {
+        double valor = 0;
+        std::array<std::string, 6> textos; // words, referente, forms, observations, closing, city line
+    };
+    void calcula() const
+    {
+        const std::string chave = TLinhasDataSet::value("CODIGO_EMPRESA").asText() + "|" +
+            TLinhasDataSet::value("CODIGO_FORNECEDOR").asText() + "|" +
+            TLinhasDataSet::value("BAIXA_LIQUIDADA").asText();
+        if (chave == chave_)
+            return;
+        chave_ = chave;
+        Recibo r;
+        const bool doDia = layout == "LAYOUT_C" || layout == "LAYOUT_D";
+        std::string referente = "referente ao pagamento do(s):";
+        std::vector<std::string> formas, observacoes;
+        if (doDia) {
+            referente.clear();
+            const std::vector<PagamentoDoDia> dia = dialogo_.PagamentosDoDia(data);
+            dialogo_.v_valor_titulo = 0;
+            db::Query& h = dialogo_.Q_HistoricoPagamento;
+            if (!dia.empty()) {
+                h.First();
+                const db::Variant baixa = h.FieldByName("DATA_BAIXA").AsVariant();
+                referente = ReferenteDoDia(h.FieldByName("QTD_BAIXAS").AsInteger(),
+                                           baixa.isNull() ? std::nullopt : std::optional(baixa.asDate()),
+                                           h.FieldByName("DATA_PAGAMENTO").AsDateTime());
+            }
+            for (const PagamentoDoDia& p : dia)
+                dialogo_.v_valor_titulo += p.Valor;
+            r.valor = dialogo_.v_valor_titulo;
+            const ListasDoDia listas = ListasDosPagamentos(dia, layout == "LAYOUT_D");
+            formas = listas.Formas;
+            observacoes = listas.Observacoes;
+        } else {
+            r.valor = dialogo_.ValorPago();
+            if (layout == "LAYOUT_F")
+                formas = dialogo_.FormasDePagamento();
+        }
+        const bool liquidada = TLinhasDataSet::value("BAIXA_LIQUIDADA").asText() != "0";
+        r.textos = {ValorPorExtenso(r.valor),
+                    referente,
+                    Juntas(formas),
+                    Juntas(observacoes),
+                    layout != "LAYOUT_F" || liquidada ? kQuitacao : "Por ser verdade, firmo o presente recibo. ",
+                    ", " + DataPorExtenso(data.value_or(sys::dateOf(sys::Clock::now())))};
+        atual_ = std::move(r);
+    }
+    TF_Titulo_Pagar_DataPagamento& dialogo_;
+    mutable std::string chave_;
+    mutable Recibo atual_;
+};
 
 } // namespace
 
 // The page reports of the layouts, built the first time each is asked for.
 struct TF_Titulo_Pagar_DataPagamento::Relatorios {
     explicit Relatorios(TF_Titulo_Pagar_DataPagamento& d)
-        : dialogo(d)
-        , recibos(d.Q_Recibo)
+        : recibos(d, d.Q_Recibo)
         , titulos(d.Q_Recibo_layoutA)
     {
     }
-    TF_Titulo_Pagar_DataPagamento& dialogo;
-    TLinhasDataSet recibos;
+    LinhasRecibo recibos;
     TLinhasDataSet titulos;
-    std::string layout;
-    std::optional<sys::DateTime> data;
     std::unique_ptr<rpt::Report> relatorio;
 
-    std::string dataDoRecibo() const { return DataPorExtenso(data.value_or(sys::dateOf(sys::Clock::now()))); }
-
-    // Layouts B, E and F: one page per creditor with two copies of the receipt.
-    void porFornecedor()
+    // Layouts B to F: one page per creditor with two copies of the receipt (one in layout D).
+    void porFornecedor(const std::string& layout)
     {
         rpt::Report& r = *relatorio;
         r.page = rpt::PageSetup::a4(10);
@@ -176,50 +396,57 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
         g.newPage = true;
         rpt::Band& det = r.detail();
         det.name = "ppDetailBand1";
-        const bool vencimentos = layout == "LAYOUT_E";
+        const bool c = layout == "LAYOUT_C";
+        const bool d = layout == "LAYOUT_D";
         const bool f = layout == "LAYOUT_F";
-        for (int via = 1; via <= 2; ++via) {
+        for (int via = 1; via <= (d ? 1 : 2); ++via) {
             const std::string n = std::to_string(via);
             std::vector<rpt::BandRow> linhas;
             rpt::BandRow titulo = Rotulo("  Recibo", "lblRecibo" + n);
             titulo.font = Fonte(14, true);
             linhas.push_back(titulo);
-            linhas.push_back(Rotulo(via == 1 ? "1ª Via" : "2ª Via", "lblVia" + n, true));
+            if (!d)
+                linhas.push_back(Rotulo(via == 1 ? "1ª Via" : "2ª Via", "lblVia" + n, true));
             linhas.push_back(Rotulo("Valor Recebido", "lblValorRecebido" + n));
-            linhas.push_back(Rotulo("R$", "lblRS" + n, true));
-            linhas.push_back(Rotulo(" ", "lblValorPago" + n, true));
+            linhas.push_back(Par("R$", "VALOR_RECIBO", 30, true, kFormatoValor));
             if (f) {
                 linhas.push_back(Par("Empresa", "RAZAO_SOCIAL_EMPRESA"));
                 linhas.push_back(Par("Inscrição Estadual", "INSCRICAO_ESTADUAL", 40));
-                linhas.push_back(Par("CNPJ", "CGC", 0, true));
+                linhas.push_back(Par("CNPJ", "CGC", kLarguraDocumento, true));
                 linhas.push_back(
                     Rotulo("DECLARO, para os devidos fins de direito, ter recebido da empresa ", "lblDeclaro" + n));
             } else {
                 linhas.push_back(Par("Empresa", "RAZAO_SOCIAL_EMPRESA"));
                 linhas.push_back(Par("Filial", "FILIAL"));
                 linhas.push_back(Par("Endereço", "ENDERECO_EMPRESA"));
-                linhas.push_back(Par("Fone/Fax", "FONE_FAX", 50));
-                linhas.push_back(Par("Inscr. Est.", "INSCRICAO_ESTADUAL", 40, true));
-                linhas.push_back(Par("CNPJ", "CGC", 0, true));
+                linhas.push_back(Par("Fone/Fax", "FONE_FAX", 40));
+                linhas.push_back(Par("Inscr. Est.", "INSCRICAO_ESTADUAL", 30, true));
+                linhas.push_back(Par("CNPJ", "CGC", kLarguraDocumento, true));
                 linhas.push_back(
                     Rotulo("DECLARO, para os devidos fins de direito, ter recebido da firma", "lblDeclaro" + n));
             }
             linhas.push_back(Par("", "RAZAO_SOCIAL_EMPRESA", 0, true));
-            linhas.push_back(Rotulo("a importância líquida de R$", "lblImportancia" + n));
-            linhas.push_back(Rotulo(" ", "lblValor" + n, true));
-            rpt::BandRow extenso = Rotulo(" ", "lblExtenso" + n);
-            linhas.push_back(extenso);
-            linhas.push_back(Rotulo("referente ao pagamento do(s):", "lblReferente" + n));
+            linhas.push_back(Par("a importância líquida de R$", "VALOR_RECIBO", 30, false, kFormatoValor));
+            linhas.push_back(Memo("VALOR_EXTENSO"));
+            linhas.push_back(Par("", "REFERENTE"));
             linhas.push_back(Par("Título(s):", "NUMERO_TITULO"));
             linhas.push_back(Par(f ? "Data de Emissão:" : "Emissão(ões):", "EMISSAO"));
-            if (vencimentos)
+            if (layout == "LAYOUT_E")
                 linhas.push_back(Par("Vencimento(s):", "VENCIMENTO"));
             if (f)
                 linhas.push_back(Par("Observação:", "OBSERVACAO"));
-            rpt::BandRow quitacao = Rotulo(kQuitacao, "lblQuitacao" + n);
-            linhas.push_back(quitacao);
-            linhas.push_back(Par("", "CIDADE_EMPRESA", 35));
-            linhas.push_back(Rotulo(" ", "lblCidadeData" + n, true));
+            if (c || d || f) {
+                linhas.push_back(Rotulo(f ? "Através das formas de Pagamento:" : "Através das formas de pagamento:",
+                                        "lblFormas" + n));
+                linhas.push_back(Memo("FORMAS_PAGAMENTO"));
+            }
+            if (c) {
+                linhas.push_back(Rotulo("Observações:", "lblObservacoes" + n));
+                linhas.push_back(Memo("OBSERVACOES"));
+            }
+            linhas.push_back(Memo("QUITACAO"));
+            linhas.push_back(Par("", f ? "CIDADE_UF" : "CIDADE_EMPRESA", 35));
+            linhas.push_back(Par("", "CIDADE_DATA", 0, true));
             linhas.push_back(Rotulo("Assinatura", "lblAssinatura" + n));
             linhas.push_back(Rotulo("______________________________________________", "lblLinha" + n, true));
             linhas.push_back(Par("Nome", "RAZAO_SOCIAL_FORNECEDOR"));
@@ -233,21 +460,14 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
                 linhas,
                 {.top = via == 1 ? 0.0 : 8.0, .width = largura, .caption = Fonte(9, true), .field = Fonte(9, false)});
         }
-        det.beforePrint = [this, f](rpt::Band& b) {
-            // The paid value of this receipt's creditor, read for each receipt.
-            const double pago = dialogo.ValorPago();
-            const std::string valor = sys::formatFloat(kFormatoValor, pago);
-            const bool liquidada = recibos.value("BAIXA_LIQUIDADA").asText() != "0";
-            for (const char* n : {"1", "2"}) {
-                auto label = [&](const std::string& nome) -> rpt::Label& {
-                    return *dynamic_cast<rpt::Label*>(b.find(nome + n));
-                };
-                label("lblValorPago").text = valor;
-                label("lblValor").text = valor;
-                label("lblExtenso").text = ValorPorExtenso(pago);
-                label("lblCidadeData").text = ", " + dataDoRecibo();
-                if (f)
-                    label("lblQuitacao").text = liquidada ? kQuitacao : "Por ser verdade, firmo o presente recibo. ";
+        // The captions of the day's lists show only when there is something under them.
+        det.beforePrint = [this, vias = d ? 1 : 2](rpt::Band& b) {
+            for (int via = 1; via <= vias; ++via) {
+                const std::string n = std::to_string(via);
+                for (const auto& [rotulo, campo] :
+                     {std::pair {"lblFormas", "FORMAS_PAGAMENTO"}, std::pair {"lblObservacoes", "OBSERVACOES"}})
+                    if (rpt::Element* e = b.find(rotulo + n))
+                        e->visible = !recibos.value(campo).asText().empty();
             }
         };
     }
@@ -306,13 +526,15 @@ TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(ui::Component* owne
     PreparaConsulta(Q_Recibo, "Q_Recibo", kRecibo);
     PreparaConsulta(Q_Recibo_layoutA, "Q_Recibo_layoutA", kReciboLayoutA);
     PreparaConsulta(Q_Pagamento, "Q_Pagamento", kPagamento);
+    PreparaConsulta(Q_FormaPagamento, "Q_FormaPagamento", kFormaPagamento);
+    PreparaConsulta(Q_HistoricoPagamento, "Q_HistoricoPagamento", kHistoricoPagamento);
     using namespace ui::table;
     Build(*this,
           {
               {Existing(), "ToolBar1", "", "", "", Line(), {}, Bar()},
               {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
               {New(Label1), "Label1", "Corpo", "Data Pagamento", "", ui::table::Caption()},
-              {New(data_pagamento), "data_pagamento", "Corpo", "", "", Editor(12)},
+              {New(data_pagamento), "data_pagamento", "Corpo", "", "", Editor(14)},
           },
           Flush());
 }
@@ -333,8 +555,8 @@ void TF_Titulo_Pagar_DataPagamento::B_OKClick(ui::Component* Sender)
 
 void TF_Titulo_Pagar_DataPagamento::AbreRecibos(const std::string& layout, std::optional<sys::DateTime> data)
 {
-    relatorios_->layout = layout;
-    relatorios_->data = DataDoRecibo(data, sys::Clock::now());
+    relatorios_->recibos.layout = layout;
+    relatorios_->recibos.data = DataDoRecibo(data, sys::Clock::now());
     relatorios_->relatorio.reset();
     if (!PorFornecedor(layout)) {
         Q_Recibo_layoutA.Close();
@@ -343,8 +565,8 @@ void TF_Titulo_Pagar_DataPagamento::AbreRecibos(const std::string& layout, std::
     }
     Q_Recibo.Close();
     const bool doDia = layout == "LAYOUT_C" || layout == "LAYOUT_D";
-    if (relatorios_->data)
-        Q_Recibo.ParamByName("DATA").SetAsDateTime(*relatorios_->data);
+    if (relatorios_->recibos.data)
+        Q_Recibo.ParamByName("DATA").SetAsDateTime(*relatorios_->recibos.data);
     else
         Q_Recibo.ParamByName("DATA").Clear();
     Q_Recibo.ParamByName("DO_DIA").SetAsInteger(doDia ? 1 : 0);
@@ -359,14 +581,61 @@ double TF_Titulo_Pagar_DataPagamento::ValorPago()
     return Q_Pagamento.FieldByName("VALOR_PAGO").AsFloat();
 }
 
+std::vector<std::string> TF_Titulo_Pagar_DataPagamento::FormasDePagamento()
+{
+    Q_FormaPagamento.Close();
+    Q_FormaPagamento.ParamByName("CODIGO_FORNECEDOR").SetValue(Q_Recibo.FieldByName("CODIGO_FORNECEDOR").AsVariant());
+    Q_FormaPagamento.Open();
+    std::vector<std::string> linhas;
+    for (Q_FormaPagamento.First(); !Q_FormaPagamento.Eof(); Q_FormaPagamento.Next()) {
+        std::string linha;
+        for (const char* campo : {"TIPO", "DOCUMENTO", "DATA", "VALOR"})
+            linha += (linha.empty() ? "" : "   ") + sys::trim(Q_FormaPagamento.FieldByName(campo).AsString());
+        linhas.push_back(linha);
+    }
+    return linhas;
+}
+
+std::vector<PagamentoDoDia> TF_Titulo_Pagar_DataPagamento::PagamentosDoDia(std::optional<sys::DateTime> data)
+{
+    db::Query& h = Q_HistoricoPagamento;
+    h.Close();
+    h.ParamByName("CODIGO_FORNECEDOR").SetValue(Q_Recibo.FieldByName("CODIGO_FORNECEDOR").AsVariant());
+    if (data)
+        h.ParamByName("DATA").SetAsDateTime(*data);
+    else
+        h.ParamByName("DATA").Clear();
+    h.Open();
+    std::vector<PagamentoDoDia> dia;
+    for (h.First(); !h.Eof(); h.Next())
+        dia.push_back({.Chave = h.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat(),
+                       .NumeroTitulo = h.FieldByName("NUMERO_TITULO").AsString(),
+                       .Descricao = h.FieldByName("DESCRICAO").AsString(),
+                       .Observacao = sys::trim(h.FieldByName("OBSERVACAO").AsString()),
+                       .Valor = h.FieldByName("VALOR_LIQUIDO").AsFloat()});
+    return dia;
+}
+
+std::optional<sys::DateTime> TF_Titulo_Pagar_DataPagamento::UltimoPagamento(const Variant& chave)
+{
+    const Variant ultimo = ValorSQL(kUltimoPagamento, {{"CHAVE", chave}});
+    if (ultimo.isNull())
+        return std::nullopt;
+    return sys::dateOf(ultimo.asDate());
+}
+
 rpt::Report& TF_Titulo_Pagar_DataPagamento::Relatorio(const std::string& layout)
 {
     Relatorios& r = *relatorios_;
     r.relatorio = std::make_unique<rpt::Report>();
     r.relatorio->title = "Recibo";
     if (PorFornecedor(layout)) {
-        r.relatorio->name = layout == "LAYOUT_F" ? "ppRLayout_F" : layout == "LAYOUT_E" ? "ppReport5" : "ppReport1";
-        r.porFornecedor();
+        r.relatorio->name = layout == "LAYOUT_F" ? "ppRLayout_F"
+            : layout == "LAYOUT_E"               ? "ppReport5"
+            : layout == "LAYOUT_D"               ? "ppReport3"
+            : layout == "LAYOUT_C"               ? "ppReport2"
+                                                 : "ppReport1";
+        r.porFornecedor(layout);
     } else {
         r.relatorio->name = "ppReport4";
         r.porTitulo();
@@ -403,14 +672,13 @@ void TF_Titulo_Pagar::B_ReciboClick(ui::Component* Sender)
     } libera {dialogo};
     std::optional<sys::DateTime> data;
     if (layout == "LAYOUT_C" || layout == "LAYOUT_D") {
-        const Variant ultimo = ValorSQL("SELECT MAX(P.DATA_PAGAMENTO) FROM ZEPTA_FIN.PAGAMENTO_TITULO P"
-                                        " WHERE P.SEQUENCIAL_TITULO_PAGAR = :CHAVE",
-                                        {{"CHAVE", q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
-        if (ultimo.isNull()) {
+        const std::optional<sys::DateTime> ultimo =
+            dialogo->UltimoPagamento(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+        if (!ultimo) {
             ui::MessageDlg("Não existe Pagamento nesta data!", ui::MsgDlgType::Warning, ui::mbOK);
             sys::Abort();
         }
-        dialogo->data_pagamento->SetDate(sys::dateOf(ultimo.asDate()));
+        dialogo->data_pagamento->SetDate(*ultimo);
         if (dialogo->ShowModal() != ui::mrOk)
             return;
         data = dialogo->data_pagamento->Date();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zepta::payables {
 
@@ -23,6 +24,27 @@ std::string ValorPorExtenso(double valor);
 // days; none otherwise (the receipt prints today).
 std::optional<platform::sys::DateTime> DataDoRecibo(std::optional<platform::sys::DateTime> data,
                                                     platform::sys::DateTime hoje);
+
+// The "referente" line of a receipt of one day's payments, from the first payment of the day: the
+// title's number of counting payments and whether it was settled on another day (or not at all).
+std::string ReferenteDoDia(int qtdBaixas, std::optional<platform::sys::DateTime> dataBaixa,
+                           platform::sys::DateTime dataPagamento);
+
+// One counting payment of the day, as the receipt lists it.
+struct PagamentoDoDia {
+    double Chave = 0; // the title
+    std::string NumeroTitulo; // "Título No. 123: "
+    std::string Descricao; // the payment form
+    std::string Observacao;
+    double Valor = 0;
+};
+struct ListasDoDia {
+    std::vector<std::string> Formas;
+    std::vector<std::string> Observacoes; // each after its title's number when the title changes
+};
+// The day's lists of a receipt: the first four payment forms and at most four observations, or
+// with `todas` every payment form and no observation.
+ListasDoDia ListasDosPagamentos(const std::vector<PagamentoDoDia>& pagamentos, bool todas);
 
 class TF_Titulo_Pagar_DataPagamento : public forms::TFilter {
 public:
@@ -41,6 +63,7 @@ public:
     platform::db::Query Q_Recibo_layoutA;
     platform::db::Query Q_Pagamento;
     platform::db::Query Q_HistoricoPagamento;
+    platform::db::Query Q_FormaPagamento;
 
     void B_OKClick(platform::ui::Component* Sender) override;
 
@@ -50,6 +73,12 @@ public:
     platform::report::Report& Relatorio(const std::string& layout);
     // The paid value of the current receipt row's supplier.
     double ValorPago();
+    // The payment forms of the current receipt row's supplier, one line per movement.
+    std::vector<std::string> FormasDePagamento();
+    // The counting payments of the current receipt row's supplier on the day.
+    std::vector<PagamentoDoDia> PagamentosDoDia(std::optional<platform::sys::DateTime> data);
+    // The day of a title's latest counting payment; none without one.
+    std::optional<platform::sys::DateTime> UltimoPagamento(const platform::db::Variant& chave);
 
 private:
     struct Relatorios;

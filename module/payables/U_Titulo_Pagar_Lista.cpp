@@ -23,6 +23,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/StandardPictures.h"
 
 #include <cstdio>
 
@@ -514,10 +515,18 @@ void TF_Titulo_Pagar::DBGrid1DrawColumnCell(int Row, ui::TColumn& Column, ui::Ce
         Style.fontColor = ui::clBlue;
         break;
     case CorLinha::Padrao:
-        return;
+        break;
     }
-    if (Column.Index() == kColunaPagFor)
+    if (Column.Index() != kColunaPagFor)
+        return;
+    if (cor != CorLinha::Padrao)
         Style.alignment = ui::Alignment::Center;
+    // The column's picture: a check mark for a title waiting for the bank's return of its
+    // electronic payment, a blank one otherwise.
+    const db::Variant retorno = DBGrid1->Value(Row, kColunaPagFor);
+    Style.picture = ui::StandardPicture(!retorno.isNull() && retorno.asNumber() != 0 ? "apply" : "blank");
+    Style.pictureLeft = 14;
+    Style.pictureTop = 2;
 }
 
 void TF_Titulo_Pagar::DBGrid1TitleClick(ui::TColumn& Column) { OnCliqueTitulo(Column); }

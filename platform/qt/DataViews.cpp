@@ -43,14 +43,51 @@ Qt::Alignment AlignOf(ui::Alignment a) {
     }
 }
 
+// The rows changed (a click moved the dataset, a handler reopened it): a model reset would also
+// drop the table's pressed cell, so the second click of a double click would make none. While the
+// rows and columns are as many as the table knows, the cells are only repainted.
+void Refresh(QTableView *t, RowTableModel *m) {
+    if (m->rowCount() == t->verticalHeader()->count() && m->columnCount() == t->horizontalHeader()->count())
+        m->AllChanged();
+    else
+        m->Reset();
+}
+
 CellLook LookOf(const ui::CellStyle &s) {
     CellLook l;
     l.background = ColorOf(s.color);
     l.text = ColorOf(s.fontColor);
     l.bold = s.fontStyle & ui::fsBold;
     l.alignment = AlignOf(s.alignment);
+    if (!s.picture.Empty()) {
+        l.picture = PixmapOf(s.picture);
+        l.pictureAt = QPoint(s.pictureLeft, s.pictureTop);
+    }
     return l;
 }
+
+// Paints a cell as the style does; a cell with a picture shows the picture in place of its text.
+class PictureCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        const QVariant picture = index.data(RowTableModel::PictureRole);
+        if (!picture.isValid()) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        const QWidget *w = option.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, p, w);
+        const QPoint at = index.data(RowTableModel::PictureAtRole).toPoint();
+        p->save();
+        p->setClipRect(option.rect);
+        p->drawPixmap(option.rect.topLeft() + at, picture.value<QPixmap>());
+        p->restore();
+    }
+};
 
 // A table with a band row over its header and a footer row under its rows (both optional), each
 // drawn in line with the header's sections.
@@ -361,12 +398,14 @@ struct DBGridView : ControlView {
         src.look = [this](int r, int c) { return LookOf(Grid().CellStyleAt(r, c)); };
         model = new RowTableModel(src, w);
         w->setModel(model);
+        w->setItemDelegate(new PictureCells(w));
         QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex &i) {
             ui::ShiftState shift = 0;
             const auto mods = QApplication::keyboardModifiers();
             if (mods & Qt::ShiftModifier) shift |= ui::ssShift;
             if (mods & Qt::ControlModifier) shift |= ui::ssCtrl;
-            if (User([&] { Grid().UserClickCell(i.row(), i.column(), shift); })) model->Reset();
+            if (User([&] { Grid().UserClickCell(i.row(), i.column(), shift); }))
+                Refresh(static_cast<QTableView *>(Widget()), model);
         });
         QObject::connect(w, &QTableView::doubleClicked, Context(),
                          [this](const QModelIndex &i) { User([&] { Grid().UserDblClickCell(i.row(), i.column()); }); });
@@ -376,7 +415,7 @@ struct DBGridView : ControlView {
     ui::TDBGrid &Grid() const { return static_cast<ui::TDBGrid &>(Control()); }
     void SyncContent() override {
         auto *t = static_cast<QTableView *>(Widget());
-        model->Reset();
+        Refresh(t, model);
         t->horizontalHeader()->setVisible(Grid().Options & ui::dgTitles);
         t->verticalHeader()->setVisible(Grid().Options & ui::dgIndicator);
         t->setShowGrid(Grid().Options & (ui::dgColLines | ui::dgRowLines));

@@ -1,13 +1,15 @@
 #pragma once
 // Shared inside the Qt front end.
 #include "platform/qt/ControlView.h"
+#include <QPixmap>
 #include <QString>
 #include <functional>
 #include <string>
 
 namespace platform::ui {
 class Component;
-}
+struct Picture;
+} // namespace platform::ui
 
 namespace platform::qt {
 
@@ -24,5 +26,8 @@ int QtToModelPos(const std::u32string &modelText, int qtPos);
 // The model's text as Qt shows it (line breaks as LF), and back (CR LF).
 QString DisplayText(const std::string &modelText);
 std::string ModelText(const QString &displayText, bool crlf);
+// A picture of the model: from its bytes, its file or the toolkit's own set (a null pixmap when
+// none loads).
+QPixmap PixmapOf(const ui::Picture &p);
 
 } // namespace platform::qt

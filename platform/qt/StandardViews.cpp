@@ -56,10 +56,15 @@ QPixmap StandardPixmap(const std::string &name) {
     };
     for (const auto &[n, sp] : kSet)
         if (name == n) return QApplication::style()->standardIcon(sp).pixmap(16, 16);
+    if (name == "blank") {
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
     return {};
 }
 
-QPixmap PixmapOf(const ui::Picture &p) {
+QPixmap LoadPixmap(const ui::Picture &p) {
     const std::string prefix = ui::kPrefixoFiguraPadrao;
     if (p.data.empty() && p.fileName.rfind(prefix, 0) == 0) return StandardPixmap(p.fileName.substr(prefix.size()));
     QPixmap pm;
@@ -786,6 +791,8 @@ template <class View, class W> WidgetFactory Make() {
 }
 
 } // namespace
+
+QPixmap PixmapOf(const ui::Picture &p) { return LoadPixmap(p); }
 
 #ifdef ZEPTA_QT_DATA_VIEWS
 void RegisterDataWidgets();      // DataViews.cpp

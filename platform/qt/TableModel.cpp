@@ -60,6 +60,13 @@ QVariant RowTableModel::data(const QModelIndex &index, int role) const {
     case Qt::TextAlignmentRole:
         if (source_.look) return static_cast<int>(source_.look(row, column).alignment);
         return {};
+    case PictureRole:
+        if (source_.look)
+            if (QPixmap p = source_.look(row, column).picture; !p.isNull()) return p;
+        return {};
+    case PictureAtRole:
+        if (source_.look) return source_.look(row, column).pictureAt;
+        return {};
     default:
         return {};
     }

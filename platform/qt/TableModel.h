@@ -4,6 +4,8 @@
 // copied: the cost follows the cells on screen, not the row count.
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPixmap>
+#include <QPoint>
 #include <functional>
 #include <optional>
 
@@ -14,6 +16,8 @@ struct CellLook {
     std::optional<QColor> background, text;
     bool bold = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QPixmap picture; // shown in place of the text at `pictureAt` from the cell's corner (null: none)
+    QPoint pictureAt;
 };
 
 class RowTableModel : public QAbstractTableModel {
@@ -31,6 +35,9 @@ public:
     };
 
     explicit RowTableModel(Source source, QObject *parent = nullptr);
+    // The roles of a cell's picture (a QPixmap) and of its place in the cell (a QPoint).
+    static constexpr int PictureRole = Qt::UserRole + 1;
+    static constexpr int PictureAtRole = Qt::UserRole + 2;
 
     // The rows changed as a whole (opened, filtered, sorted) or one row changed.
     void Reset();

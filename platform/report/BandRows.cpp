@@ -25,7 +25,8 @@ void placeRows(Band &band, const TextMeasurer &m) {
             const BandRow &r = block.rows[i];
             const bool hasField = block.cells[i].field != nullptr;
             if (!r.sameLine && !r.column && hasField && block.cells[i].caption)
-                column = std::max(column, textWidth(m, block.cells[i].caption->font, r.caption) + st.gap);
+                column =
+                    std::max(column, textWidth(m, block.cells[i].caption->font, block.cells[i].caption->text) + st.gap);
         }
         double y = top, x = st.left, lineHeight = 0;
         bool lineOpen = false;
@@ -40,7 +41,8 @@ void placeRows(Band &band, const TextMeasurer &m) {
         for (std::size_t i = 0; i < block.rows.size(); ++i) {
             const BandRow &r = block.rows[i];
             Band::RowBlock::Cell &c = block.cells[i];
-            const double captionW = c.caption ? textWidth(m, c.caption->font, r.caption) : 0;
+            // The caption as it prints (an event may have changed its text).
+            const double captionW = c.caption ? textWidth(m, c.caption->font, c.caption->text) : 0;
             double h = st.lineHeight;
             if (c.caption) h = std::max(h, m.lineHeight(c.caption->font));
             if (c.field) h = std::max(h, m.lineHeight(c.field->font));

@@ -296,7 +296,11 @@ std::optional<Block> Engine::layBand(Band &band, double x0, const std::string &l
                                      const std::map<const AggregateField *, Accumulator> *acc) {
     if (band.isEmpty()) return std::nullopt;
     placeRows(band, m_);
-    if (band.beforePrint) band.beforePrint(band);
+    if (band.beforePrint) {
+        band.beforePrint(band);
+        // The event may have changed the rows' captions: they are measured again as they print.
+        placeRows(band, m_);
+    }
     if (!band.visible) return std::nullopt;
 
     Block block;

@@ -50,7 +50,11 @@ CREATE TABLE ZEPTA_FIN.MOVIMENTO_BANCARIO (
 );
 CREATE TABLE ZEPTA_FIN.TIPO_BAIXA (
   CODIGO_TIPO_BAIXA  NUMBER(5) PRIMARY KEY,
-  DESCRICAO          VARCHAR2(60)
+  DESCRICAO          VARCHAR2(60),
+  -- 1: a payment of this type pays the title; TIPO "B", "C" or "D" marks the kinds the payment
+  -- receipts list as the day's payment forms.
+  PAGAR              NUMBER(1),
+  TIPO               VARCHAR2(1)
 );
 CREATE TABLE ZEPTA_FIN.PAGAMENTO_FATURA (
   ID_PAGAMENTO_FATURA       NUMBER(10) PRIMARY KEY,

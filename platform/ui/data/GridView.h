@@ -37,6 +37,10 @@ struct CellStyle {
     Alignment alignment = Alignment::LeftJustify;
     bool selected = false; // the focused or a selected row
     bool focused = false;  // the focused cell
+    // A picture the cell shows in place of its text, its top-left corner this many pixels right of
+    // and below the cell's (empty: none, the text shows).
+    Picture picture;
+    int pictureLeft = 0, pictureTop = 0;
 };
 
 // A named style (background, text colour, font style).

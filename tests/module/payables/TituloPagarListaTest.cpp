@@ -6,6 +6,8 @@
 
 #include "platform/report/Printing.h"
 
+#include "platform/ui/StandardPictures.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -143,6 +145,9 @@ TEST_F(ListaTitulos, CaixasDeSituacaoPagForEF9)
 
 TEST_F(ListaTitulos, CoresDaGrade)
 {
+    // 7002 waits for the bank's return of its electronic payment.
+    db().execute("INSERT INTO ZEPTA_FIN.ITEM_PAGAMENTO_ELETRONICO (ID_ITEM_PAGAMENTO_ELETRONICO,"
+                 " SEQUENCIAL_TITULO_PAGAR) VALUES (1, 7002)");
     mostra();
     lista().CheckBox2->SetChecked(true);
     lista().CheckBox3->SetChecked(true);
@@ -152,6 +157,14 @@ TEST_F(ListaTitulos, CoresDaGrade)
     EXPECT_EQ(lista().DBGrid1->CellStyleAt(1, 3).fontColor, ui::clBlue);
     EXPECT_EQ(lista().DBGrid1->CellStyleAt(2, 3).fontColor, ui::clWindowText);
     EXPECT_EQ(lista().DBGrid1->CellStyleAt(1, 10).alignment, ui::Alignment::Center);
+    // The "PagFor" column's pictures: the check mark for the title at the bank, blank for the others.
+    const ui::CellStyle pagfor = lista().DBGrid1->CellStyleAt(1, 10);
+    EXPECT_EQ(pagfor.picture, ui::StandardPicture("apply"));
+    EXPECT_EQ(pagfor.pictureLeft, 14);
+    EXPECT_EQ(pagfor.pictureTop, 2);
+    EXPECT_EQ(lista().DBGrid1->CellStyleAt(0, 10).picture, ui::StandardPicture("blank"));
+    EXPECT_EQ(lista().DBGrid1->CellStyleAt(2, 10).picture, ui::StandardPicture("blank"));
+    EXPECT_TRUE(lista().DBGrid1->CellStyleAt(1, 9).picture.Empty());
 }
 
 TEST_F(ListaTitulos, ListagemPelaPrevia)

@@ -5,6 +5,7 @@
 #include "module/payables/U_Titulo_Pagar_DataPagamento.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 
+#include "platform/report/Layout.h"
 #include "platform/report/Render.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ namespace fs = std::filesystem;
 using platform::db::Value;
 using zepta::payables::DataDoRecibo;
 using zepta::payables::DataPorExtenso;
+using zepta::payables::ListasDosPagamentos;
+using zepta::payables::PagamentoDoDia;
+using zepta::payables::ReferenteDoDia;
 using zepta::payables::ValorPorExtenso;
 
 TEST(ReciboRegras, ExtensoDatasEDataDoRecibo)
@@ -46,6 +50,36 @@ TEST(ReciboRegras, ExtensoDatasEDataDoRecibo)
     EXPECT_FALSE(DataDoRecibo(sys::encodeDate(1969, 12, 31), hoje));
     EXPECT_FALSE(DataDoRecibo(sys::encodeDate(2025, 1, 10) + 3651, hoje));
     EXPECT_FALSE(DataDoRecibo(std::nullopt, hoje));
+}
+
+TEST(ReciboRegras, ReferenteEListasDoDia)
+{
+    const double dia = sys::encodeDate(2025, 1, 9) + 0.5, outro = sys::encodeDate(2025, 1, 8);
+    const struct {
+        int baixas;
+        std::optional<double> baixa;
+        const char* texto;
+    } casos[] = {{1, sys::encodeDate(2025, 1, 9), "referente ao pagamento total do(s):"},
+                 {1, outro, "referente ao pagamento parcial do(s):"},
+                 {1, std::nullopt, "referente ao pagamento parcial do(s):"},
+                 {3, sys::encodeDate(2025, 1, 9), "referente ao pagamento final do(s):"},
+                 {3, std::nullopt, "referente ao pagamento parcial do(s):"},
+                 {0, std::nullopt, ""}};
+    for (const auto& c : casos)
+        EXPECT_EQ(ReferenteDoDia(c.baixas, c.baixa, dia), c.texto) << c.baixas;
+
+    // Five payments of two titles: four forms; the observations after their title's number line,
+    // the title's later ones after a blank one.
+    const std::vector<PagamentoDoDia> pagamentos = {
+        {1, "Título No. A: ", "f1", "o1", 1}, {1, "Título No. A: ", "f2", "", 1},
+        {1, "Título No. A: ", "f3", "o3", 1}, {2, "Título No. B: ", "f4", "o4", 1},
+        {2, "Título No. B: ", "f5", "o5", 1}, {2, "Título No. B: ", "f6", "o6", 1}};
+    const auto c = ListasDosPagamentos(pagamentos, false);
+    EXPECT_EQ(c.Formas, (std::vector<std::string> {"f1", "f2", "f3", "f4"}));
+    EXPECT_EQ(c.Observacoes, (std::vector<std::string> {"Título No. A: o1", "o3", "Título No. B: o4", "o5"}));
+    const auto d = ListasDosPagamentos(pagamentos, true);
+    EXPECT_EQ(d.Formas.size(), 6u);
+    EXPECT_TRUE(d.Observacoes.empty());
 }
 
 class Recibos : public zepta::test::TituloPagarTeste {
@@ -98,6 +132,13 @@ protected:
         driver.OnModal("F_Preview", [&](ui::TForm& f) {
             auto& p = static_cast<zepta::forms::TF_Preview&>(f);
             paginas = p.ppViewer1.pageCount();
+            // Nothing is cut: every text drawn in a box fits in it with the PDF's fonts.
+            const auto cairo = rpt::makeCairoMeasurer();
+            for (const rpt::Page& pagina : p.ppViewer1.document().pages)
+                for (const rpt::DrawOp& op : pagina.ops)
+                    if (auto* o = std::get_if<rpt::TextOp>(&op); o && o->w > 0) {
+                        EXPECT_LE(cairo->width(o->font, o->text), o->w + 1e-6) << o->text;
+                    }
             const fs::path pdf = fs::temp_directory_path() / ("recibo-" + std::to_string(::getpid()) + ".pdf");
             rpt::writePdf(p.ppViewer1.document(), pdf.string());
             const fs::path txt = fs::path(pdf).replace_extension(".txt");
@@ -166,15 +207,152 @@ TEST_F(Recibos, LayoutBUmReciboPorFornecedorEmDuasVias)
     // Each receipt's paid value, for its own supplier, in figures and in words.
     EXPECT_EQ(conta(texto, "(trezentos reais)"), 2);
     EXPECT_EQ(conta(texto, "(cinquenta reais)"), 2);
+    // An invoice settlement counts as paid.
+    db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_FATURA (ID_PAGAMENTO_FATURA, SEQUENCIAL_TITULO_PAGAR,"
+                 " DATA_PAGAMENTO, VALOR_LIQUIDO) VALUES (1, 7003, TO_DATE('09/01/2025', 'DD/MM/YYYY'), 20)");
+    EXPECT_EQ(conta(recibos(paginas), "(setenta reais)"), 2);
     for (const char* t : {"NF-10, NF-20", "FR-30", "DECLARO, para os devidos fins de direito, ter recebido da firma",
-                          "11.222.333/0001-81", "10 de Janeiro de 20"})
+                          "11.222.333/0001-81", ", 10 de Janeiro de 2025"})
         EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
 
     // A supplier without payments is refused with the current title's number.
     db().execute("DELETE FROM ZEPTA_FIN.PAGAMENTO_TITULO");
+    db().execute("DELETE FROM ZEPTA_FIN.PAGAMENTO_FATURA");
     driver.Answer(ui::mrOk, "Não existe pagamento para o título ");
     lista().B_Recibo->Click();
     driver.VerifyAllUsed();
+}
+
+TEST_F(Recibos, LayoutEComOsVencimentosNasDuasVias)
+{
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET IMPRIME_RECIBO_PAGAR = 'LAYOUT_E'");
+    seleciona({0, 1, 2});
+    int paginas = 0;
+    const std::string texto = recibos(paginas);
+    EXPECT_EQ(paginas, 2);
+    // Two receipts of two copies.
+    EXPECT_EQ(conta(texto, "Vencimento(s):"), 4);
+    EXPECT_EQ(conta(texto, "2ª Via"), 2);
+    // The supplier's two titles' due dates, as the package joins them, in both copies.
+    EXPECT_EQ(conta(texto, "20/01/2025, 20/01/2025"), 2) << texto;
+    EXPECT_EQ(conta(texto, "(trezentos reais)"), 2);
+}
+
+// The day's payments of title NF-10: a bank payment on the 8th, and on the 9th a bank payment with
+// an observation and an invoice settlement; an uncounted kind on the 9th; a rebate occurrence.
+class RecibosDoDia : public Recibos {
+protected:
+    void SetUp() override
+    {
+        Recibos::SetUp();
+        for (const char* sql : {
+                 "INSERT INTO ZEPTA_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, PAGAR, TIPO) VALUES (1, 'Pagamento',"
+                 " 1, 'B')",
+                 "INSERT INTO ZEPTA_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, PAGAR, TIPO) VALUES (2, "
+                 "'Compensação',"
+                 " 0, 'B')",
+                 "INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'Banco do Brasil')",
+                 "INSERT INTO ZEPTA_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, NUMERO_AGENCIA) VALUES (1, 1, "
+                 "'0001')",
+                 "INSERT INTO ZEPTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA)"
+                 " VALUES (1, 1, '123')",
+                 "INSERT INTO ZEPTA_FIN.MOVIMENTO_BANCARIO (ID_MOVIMENTO_BANCARIO, SEQUENCIAL_CONTA_CORRENTE, DATA,"
+                 " ESPECIE, DOCUMENTO) VALUES (1, 1, TO_DATE('08/01/2025', 'DD/MM/YYYY'), 'CH', '000555')",
+                 "INSERT INTO ZEPTA_FIN.MOVIMENTO_BANCARIO (ID_MOVIMENTO_BANCARIO, SEQUENCIAL_CONTA_CORRENTE, DATA,"
+                 " ESPECIE, DOCUMENTO) VALUES (2, 1, TO_DATE('09/01/2025', 'DD/MM/YYYY'), 'TED', '000777')",
+                 "INSERT INTO ZEPTA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO,"
+                 " CODIGO_TIPO_BAIXA, ID_MOVIMENTO_BANCARIO, VALOR_LIQUIDO) VALUES (8001, 7001,"
+                 " TO_DATE('08/01/2025', 'DD/MM/YYYY'), 1, 1, 40)",
+                 "INSERT INTO ZEPTA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO,"
+                 " CODIGO_TIPO_BAIXA, ID_MOVIMENTO_BANCARIO, VALOR_LIQUIDO, OBSERVACAO) VALUES (8002, 7001,"
+                 " TO_DATE('09/01/2025', 'DD/MM/YYYY'), 1, 2, 60, 'Saldo pago por TED')",
+                 "INSERT INTO ZEPTA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO,"
+                 " CODIGO_TIPO_BAIXA, VALOR_LIQUIDO) VALUES (8003, 7001, TO_DATE('09/01/2025', 'DD/MM/YYYY'), 2, 7)",
+                 "INSERT INTO ZEPTA_FIN.PAGAMENTO_FATURA (ID_PAGAMENTO_FATURA, SEQUENCIAL_TITULO_PAGAR,"
+                 " SEQUENCIAL_TITULO_FATURA, DATA_PAGAMENTO, CODIGO_TIPO_BAIXA, VALOR_LIQUIDO) VALUES (1, 7001, 7003,"
+                 " TO_DATE('09/01/2025', 'DD/MM/YYYY'), 1, 25)",
+                 "INSERT INTO ZEPTA_FIN.OCORRENCIA_PAGAR (ID_OCORRENCIA_PAGAR, DESCRICAO, TIPO_COMPLEMENTO,"
+                 " CAMPO_MODIFICACAO, COMPLEMENTO, ATUALIZA_TITULO) VALUES (90, 'Abatimento', 'N', 'A', 1, 1)",
+                 "INSERT INTO ZEPTA_FIN.HISTORICO_OCORRENCIA (ID_HISTORICO_OCORRENCIA, SEQUENCIAL_TITULO_PAGAR,"
+                 " ID_OCORRENCIA_PAGAR, COMPLEMENTO, DATA) VALUES (1, 7001, 90, '15', TO_DATE('07/01/2025',"
+                 " 'DD/MM/YYYY'))",
+             })
+            db().execute(sql);
+        seleciona({0});
+    }
+    // The receipt of the layout on the date the dialog proposes, which must be `proposta`.
+    std::string reciboDoDia(const char* layout, double proposta, int& paginas)
+    {
+        db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET IMPRIME_RECIBO_PAGAR = :l", {{"l", Value(layout)}});
+        driver.OnModal("F_Titulo_Pagar_DataPagamento", [&](ui::TForm& f) {
+            auto& d = static_cast<zepta::payables::TF_Titulo_Pagar_DataPagamento&>(f);
+            EXPECT_EQ(d.data_pagamento->Date(), proposta);
+            d.B_OK->UserClick();
+        });
+        return recibos(paginas);
+    }
+};
+
+TEST_F(RecibosDoDia, LayoutCListaOsPagamentosDoDiaEmDuasVias)
+{
+    int paginas = 0;
+    std::string texto = reciboDoDia("LAYOUT_C", sys::encodeDate(2025, 1, 9), paginas);
+    EXPECT_EQ(paginas, 1);
+    // The day's counting payments only: 60 by TED and 25 by the invoice; not the 8th's, not the
+    // uncounted kind. Each text in both copies.
+    for (const char* t : {"1ª Via", "2ª Via"})
+        EXPECT_EQ(conta(texto, t), 1) << t;
+    for (const char* t :
+         {"(oitenta e cinco reais)", "referente ao pagamento parcial do(s):", "Através das formas de pagamento:",
+          "Pagamento Nº 000777 do Banco 1 - Banco do Brasil no valor de R$60,00",
+          "Pagamento Nº FR-30 no valor de R$25,00", "Título No. NF-10: Saldo pago por TED"})
+        EXPECT_EQ(conta(texto, t), 2) << t << "\n" << texto;
+    EXPECT_EQ(texto.find("000555"), std::string::npos);
+    EXPECT_EQ(texto.find("Compensação"), std::string::npos);
+    EXPECT_NE(texto.find(", 09 de Janeiro de 2025"), std::string::npos);
+
+    // Settled on the day: the final payment.
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR SET DATA_BAIXA = TO_DATE('09/01/2025', 'DD/MM/YYYY')"
+                 " WHERE SEQUENCIAL_TITULO_PAGAR = 7001");
+    texto = reciboDoDia("LAYOUT_C", sys::encodeDate(2025, 1, 9), paginas);
+    EXPECT_EQ(conta(texto, "referente ao pagamento final do(s):"), 2) << texto;
+}
+
+TEST_F(RecibosDoDia, LayoutDUmaViaComTodasAsFormas)
+{
+    int paginas = 0;
+    const std::string texto = reciboDoDia("LAYOUT_D", sys::encodeDate(2025, 1, 9), paginas);
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(conta(texto, "2ª Via"), 0);
+    EXPECT_EQ(conta(texto, "(oitenta e cinco reais)"), 1) << texto;
+    EXPECT_EQ(conta(texto, "Pagamento Nº 000777 do Banco 1 - Banco do Brasil no valor de R$60,00"), 1);
+    EXPECT_EQ(conta(texto, "Pagamento Nº FR-30 no valor de R$25,00"), 1);
+    EXPECT_EQ(texto.find("Observações:"), std::string::npos);
+
+    // Without a counting payment no date is proposed.
+    db().execute("DELETE FROM ZEPTA_FIN.PAGAMENTO_FATURA");
+    db().execute("DELETE FROM ZEPTA_FIN.PAGAMENTO_TITULO WHERE CODIGO_TIPO_BAIXA = 1");
+    driver.Answer(ui::mrOk, "Não existe Pagamento nesta data!");
+    lista().B_Recibo->Click();
+    driver.VerifyAllUsed();
+}
+
+TEST_F(RecibosDoDia, LayoutFFormasDePagamentoDeCadaMovimento)
+{
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET IMPRIME_RECIBO_PAGAR = 'LAYOUT_F'");
+    int paginas = 0;
+    const std::string texto = recibos(paginas);
+    EXPECT_EQ(paginas, 1);
+    // Every movement: 100 + 40 + 60 + 7 paid, 25 by the invoice, 15 of the rebate.
+    for (const char* t : {"1ª Via", "2ª Via"})
+        EXPECT_EQ(conta(texto, t), 1) << t;
+    EXPECT_EQ(conta(texto, "Data: 09/01/2025"), 6);
+    EXPECT_EQ(texto.find("()"), std::string::npos);
+    for (const char* t : {"(duzentos e quarenta e sete reais)", "Através das formas de Pagamento:",
+                          "Documento: (TED) 000777", "Valor : 60,00", "Documento: (DUP) FR-30", "Documento: (OCOR.)",
+                          "Valor : 15,00", "Por ser verdade, firmo o presente recibo."})
+        EXPECT_EQ(conta(texto, t), 2) << t << "\n" << texto;
+    EXPECT_EQ(texto.find("quitação"), std::string::npos);
 }
 
 } // namespace

@@ -39,6 +39,18 @@ TEST_F(MostraTitulo, NaTela)
                           {"n", platform::db::Value(numeros[i])},
                           {"d", platform::db::Value(i == 0 ? -3.0 : 10.0 * i)},
                           {"v", platform::db::Value(100.0 * (i + 1))}});
+        // NF-20 paid in part yesterday (its receipt in the layout ZEPTA_RECIBO names, "LAYOUT_C"
+        // when unset); REC-30 at the bank for its electronic payment.
+        const char* recibo = std::getenv("ZEPTA_RECIBO");
+        db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET RECIBO_TITULO_PAGAR = 1, IMPRIME_RECIBO_PAGAR = :l",
+                     {{"l", platform::db::Value(recibo != nullptr ? recibo : "LAYOUT_C")}});
+        db().execute("INSERT INTO ZEPTA_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, PAGAR, TIPO) VALUES (1,"
+                     " 'Pagamento', 1, 'B')");
+        db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR,"
+                     " DATA_PAGAMENTO, CODIGO_TIPO_BAIXA, VALOR_LIQUIDO, OBSERVACAO) VALUES (1, 900002,"
+                     " TRUNC(SYSDATE) - 1, 1, 150, 'Primeira parcela')");
+        db().execute("INSERT INTO ZEPTA_FIN.ITEM_PAGAMENTO_ELETRONICO (ID_ITEM_PAGAMENTO_ELETRONICO,"
+                     " SEQUENCIAL_TITULO_PAGAR) VALUES (1, 900003)");
         lista->ShowModal();
     } else if (origem != nullptr && std::string(origem) == "M") {
         db().execute("INSERT INTO ZEPTA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NUMERO_NOTA, ESPECIE, SERIE,"

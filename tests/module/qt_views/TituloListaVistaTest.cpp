@@ -6,6 +6,7 @@
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/qt/TableModel.h"
 #include "platform/sys/Clock.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
@@ -99,6 +100,34 @@ TEST_F(TituloListaVista, TextoDigitadoEF9MostramOsTitulosAchados)
     QCoreApplication::processEvents();
     EXPECT_EQ(grade->model()->rowCount(), 1);
     EXPECT_EQ(lista->Q_TituloPagar.FieldByName("NUMERO_TITULO").AsString(), "REC-20");
+    lista->Hide();
+}
+
+// A double click on a row opens that title in the detail (the press of its first click must not
+// lose the table's pressed cell); the "PagFor" column shows pictures.
+TEST_F(TituloListaVista, DuploCliqueNaGradeAbreOTitulo)
+{
+    zepta::test::VigiaModal vigia;
+    lista->Show();
+    QCoreApplication::processEvents();
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*lista->DBGrid1));
+    ASSERT_NE(grade, nullptr);
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    // The "PagFor" cells show their picture.
+    EXPECT_TRUE(grade->model()->index(1, 10).data(platform::qt::RowTableModel::PictureRole).isValid());
+    std::string aberto;
+    QuandoModal([&](QWidget*) {
+        aberto = qobject_cast<QLineEdit*>(WidgetQt(*F_Titulo_Pagar_Detalhe->DBEdit1))->text().toStdString();
+        F_Titulo_Pagar_Detalhe->Close();
+    });
+    const QRect celula = grade->visualRect(grade->model()->index(1, 3));
+    // As a person's double click comes: press, release, double click, release.
+    QTest::mousePress(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aberto, "REC-20");
     lista->Hide();
 }
 

@@ -395,3 +395,19 @@ TEST(ReportLayout, RowsLineCaptionsUpInAMeasuredColumnAndKeepEveryTextWhole) {
     layout(r, FixedMeasurer(3.0), kAt);
     EXPECT_EQ(d.elements().size(), elementos);
 }
+
+TEST(ReportLayout, RowCaptionsChangedBeforePrintAreMeasuredAsTheyPrint) {
+    MemoryRowSource rows({"CIDADE"});
+    rows.addRow({"Dourados"});
+    Report r;
+    r.source = &rows;
+    Band &d = r.detail();
+    d.addRows({{.field = "CIDADE", .width = 20}, {.caption = " ", .sameLine = true, .captionName = "lData"}},
+              {.width = 100});
+    d.beforePrint = [](Band &b) { static_cast<Label *>(b.find("lData"))->text = ", 10 de Janeiro de 2025"; };
+    const Document doc = layout(r, kMeasure, kAt);
+    const TextOp *data = textOp(doc.pages.at(0), ", 10 de Janeiro de 2025");
+    ASSERT_NE(data, nullptr);
+    EXPECT_GE(data->w + 1e-6, kMeasure.width(data->font, data->text));
+    nothingCut(doc.pages.at(0), kMeasure);
+}
