@@ -97,14 +97,20 @@ TEST_F(TituloCompensacao, AdiantamentoCompensadoPorDoisVencimentosMostraOSaldo)
                  " VALOR_TOTAL, CODIGO_CATEGORIA) VALUES (501, 4501, 'NF', '1', 900, 7)");
     vencimento(501, chave, 300);
     vencimento(501, chave, 200);
-    db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO VALUES (:a, :k, 120)",
-                 {{"a", Value(chave)}, {"k", Value(chave + 1)}});
     abreTitulo(chave);
     EXPECT_EQ(detalhe().TS_NotaEntrada->Caption(), "Compensação");
     EXPECT_TRUE(detalhe().TS_NotaEntrada->TabVisible());
     EXPECT_TRUE(detalhe().pnlTotal->Visible());
     EXPECT_TRUE(detalhe().GB_TipoBaixa->Visible());
     EXPECT_EQ(caption(detalhe().lblValorAdiantamento), "1.000,00");
+    EXPECT_EQ(caption(detalhe().lblCompensado), "500,00");
+    EXPECT_EQ(caption(detalhe().lblSaldo), "500,00");
+    EXPECT_EQ(detalhe().Q_TipoBaixa.RecordCount(), 0);
+    fechaDetalhe();
+
+    db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO VALUES (:a, :k, 120)",
+                 {{"a", Value(chave)}, {"k", Value(chave + 1)}});
+    abreTitulo(chave);
     EXPECT_EQ(caption(detalhe().lblCompensado), "620,00") << "500 of the due dates and 120 of the title it paid";
     EXPECT_EQ(caption(detalhe().lblResarcido), "0,00");
     EXPECT_EQ(caption(detalhe().lblSaldo), "380,00");
