@@ -121,6 +121,41 @@ public:
     platform::ui::TDBGrid* DBGridNotaEntrada;
     platform::db::Query Q_NotaEntrada;
     platform::db::DataSource DS_NotaEntrada;
+    platform::ui::TLabel* Label_TotalNotaPago;
+    platform::ui::TLabel* lblTotalNotaPago;
+    // For an advance, its compensation (Q_Total) and the titles it paid (Q_TipoBaixa).
+    platform::ui::TPanel* pnlTotal;
+    platform::ui::TLabel* Label_ValorAdiantamento;
+    platform::ui::TLabel* lblValorAdiantamento;
+    platform::ui::TLabel* Label_Compensado;
+    platform::ui::TLabel* lblCompensado;
+    platform::ui::TLabel* Label_Resarcido;
+    platform::ui::TLabel* lblResarcido;
+    platform::ui::TLabel* Label_Saldo;
+    platform::ui::TLabel* lblSaldo;
+    platform::ui::TGroupBox* GB_TipoBaixa;
+    platform::ui::TDBGrid* DBGridTipoBaixa;
+    platform::ui::TLabel* Label_TotalTipoBaixa;
+    platform::ui::TLabel* lblTotalTipoBaixa;
+    platform::db::Query Q_Total;
+    platform::db::Query Q_TipoBaixa;
+    platform::db::DataSource DS_TipoBaixa;
+    // The conversion that consumed or produced the title.
+    platform::ui::TTabSheet* TS_Conversao;
+    platform::ui::TLabel* Label_Conversao;
+    platform::ui::TLabel* lblConversao;
+    platform::ui::TLabel* Label_DataConversao;
+    platform::ui::TLabel* lblDataConversao;
+    platform::ui::TLabel* Label_ValorConversao;
+    platform::ui::TLabel* lblValorConversao;
+    platform::ui::TGroupBox* GB_ConversaoOrigem;
+    platform::ui::TDBGrid* DBGridConversaoOrigem;
+    platform::ui::TGroupBox* GB_ConversaoDestino;
+    platform::ui::TDBGrid* DBGridConversaoDestino;
+    platform::db::Query Q_ConversaoOrigem;
+    platform::db::DataSource DS_ConversaoOrigem;
+    platform::db::Query Q_ConversaoDestino;
+    platform::db::DataSource DS_ConversaoDestino;
     // The advances that paid the title, its cancelled electronic payments and settlements.
     platform::ui::TTabSheet* TS_TitulosAdiantamento;
     platform::ui::TDBGrid* DBGridTitulosAdiantamento;
@@ -280,8 +315,12 @@ public:
     void habilita_origem_previsao();
     // The view-only mode: a plain modal show, the row in browse state.
     void MostraSomenteConsulta(platform::db::Query& tabela);
-    // The totals of the invoice tab, reopened after the list's alter action (its tab is not built).
-    void ReabreTotais() { }
+    // The compensation of an advance: its totals and the titles it paid, reopened at the show and
+    // after the list's alter action; the invoice tab's layout and caption for an advance or not.
+    void ReabreTotais();
+    void MostraCompensacao(bool adiantamento);
+    // The conversion tab: its titles reopened, the tab shown when a conversion names the title.
+    void ReabreConversao();
     // Whether the title's cost distribution holds rows.
     bool TemCustos();
 
@@ -421,6 +460,8 @@ private:
     platform::ui::table::Table linhasNotas();
     platform::ui::table::Table linhasFavorecido();
     platform::ui::table::Table linhasHistoricos();
+    platform::ui::table::Table linhasConversao();
+    void criaConversao();
     platform::ui::table::Table linhasPagamentos();
     platform::ui::table::Table linhasOcorrencias();
     platform::ui::table::Table linhasAnexos();

@@ -130,24 +130,19 @@ TF_Titulo_Pagar_Vencimentos_Notas_Entrada::TF_Titulo_Pagar_Vencimentos_Notas_Ent
     };
     DS_VencimentosNotaEntrada.SetDataSet(&Q_VencimentosNotaEntrada);
     DBGrid1->SetDataSource(&DS_VencimentosNotaEntrada);
-    const struct {
-        const char* campo;
-        const char* titulo;
-        int largura;
-    } colunas[] = {
-        {"ORIGEM", "Origem", 120},
-        {"SEQUENCIAL_TITULO_PAGAR", "Chave", 60},
-        {"CODIGO_ESPECIE", "Espécie", 55},
-        {"DESCRICAO", "Descrição", 140},
-        {"NUMERO_TITULO", "Número", 90},
-        {"DATA_EMISSAO", "Emissão", 80},
-        {"DATA_VENCIMENTO", "Vencimento", 80},
-        {"VALOR", "Valor", 90},
-        {"VALOR_ABERTO", "Valor Aberto", 90},
-        {"VALOR_LIQUIDADO", "Valor Liquidado", 95},
-    };
-    for (const auto& c : colunas)
-        DBGrid1->AddColumn(c.campo, c.titulo).Width = c.largura;
+    colunasDe(*DBGrid1,
+              {
+                  {"ORIGEM", "Origem", 120},
+                  {"SEQUENCIAL_TITULO_PAGAR", "Chave", 60},
+                  {"CODIGO_ESPECIE", "Espécie", 55},
+                  {"DESCRICAO", "Descrição", 140},
+                  {"NUMERO_TITULO", "Número", 90},
+                  {"DATA_EMISSAO", "Emissão", 80},
+                  {"DATA_VENCIMENTO", "Vencimento", 80},
+                  {"VALOR", "Valor", 90},
+                  {"VALOR_ABERTO", "Valor Aberto", 90},
+                  {"VALOR_LIQUIDADO", "Valor Liquidado", 95},
+              });
 }
 
 TF_Titulo_Pagar_Vencimentos_Notas_Entrada::~TF_Titulo_Pagar_Vencimentos_Notas_Entrada()

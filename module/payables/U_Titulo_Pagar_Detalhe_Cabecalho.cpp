@@ -375,6 +375,7 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemChange(ui::Component*) { MostraPorOrigem(
 void TF_Titulo_Pagar_Detalhe::MostraPorOrigem(const std::string& origem)
 {
     TS_NotaEntrada->SetTabVisible(origem == "M" || origem == "T" || origem == "A");
+    MostraCompensacao(origem == "A");
     const bool contrato = origem == "T" && Numero(MainTable->FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0;
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {Label_Contrato, DBEdit18, B_Contrato})
         c->SetVisible(contrato);

@@ -102,23 +102,18 @@ void TF_Titulo_Pagar_Detalhe::ligaModalidades()
     Build(*this, {Bind("DBEdit_Favorecido", KeyClicks(ui::VK_F3, "B_Favorecido"))});
     TModalidadesTitulo& m = ModalidadesDoTitulo(*this);
     DBGridModalidade->SetDataSource(&m.DS_Titulo_Modalidade);
-    const struct {
-        const char* campo;
-        const char* titulo;
-        int largura;
-    } colunas[] = {
-        {"CODIGO_BANCO_MODALIDADE", "Banco", 50},
-        {"MODALIDADE_PAGAMENTO", "Modalidade", 70},
-        {"DESCRICAO_MODALIDADE", "Descrição", 160},
-        {"VALOR", "Valor", 90},
-        {"CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor", 100},
-        {"CODIGO_AGENCIA_FORNECEDOR", "Agencia Fornecedor", 110},
-        {"DIGITO_AGENCIA_FORNECEDOR", "Dígito", 45},
-        {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor", 100},
-        {"DIGITO_CONTA_FORNECEDOR", "Dígito", 45},
-    };
-    for (const auto& c : colunas)
-        DBGridModalidade->AddColumn(c.campo, c.titulo).Width = c.largura;
+    colunasDe(*DBGridModalidade,
+              {
+                  {"CODIGO_BANCO_MODALIDADE", "Banco", 50},
+                  {"MODALIDADE_PAGAMENTO", "Modalidade", 70},
+                  {"DESCRICAO_MODALIDADE", "Descrição", 160},
+                  {"VALOR", "Valor", 90},
+                  {"CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor", 100},
+                  {"CODIGO_AGENCIA_FORNECEDOR", "Agencia Fornecedor", 110},
+                  {"DIGITO_AGENCIA_FORNECEDOR", "Dígito", 45},
+                  {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor", 100},
+                  {"DIGITO_CONTA_FORNECEDOR", "Dígito", 45},
+              });
     m.HabilitaAdiciona = [this](bool sim) { B_AdicionaModalidade->SetEnabled(sim && AtivaOuDesativa); };
     m.HabilitaFavorecido = [this](bool sim) {
         DBEdit_Favorecido->SetEnabled(sim);

@@ -34,18 +34,6 @@ const char* const kCancelamentoBaixa =
     "SELECT /*PRG #4044*/ H.DATA_CRIACAO, H.USUARIO, H.DATA, H.VALOR FROM ZEPTA_FIN.HISTORICO_CANCELAMENTO_LIQUIDA H"
     " WHERE H.TIPO = 'P' AND H.ID_DOCUMENTO = :CHAVE ORDER BY H.DATA_CRIACAO DESC";
 
-struct Coluna {
-    const char* campo;
-    const char* titulo;
-    int largura;
-};
-
-void colunas(ui::TDBGrid& g, std::initializer_list<Coluna> lista)
-{
-    for (const Coluna& c : lista)
-        g.AddColumn(c.campo, c.titulo).Width = c.largura;
-}
-
 } // namespace
 
 ui::table::Table TF_Titulo_Pagar_Detalhe::linhasHistoricos()
@@ -80,36 +68,36 @@ void TF_Titulo_Pagar_Detalhe::criaHistoricos()
     };
     DS_TitulosAdiantamento.SetDataSet(&Q_TitulosAdiantamento);
     DBGridTitulosAdiantamento->SetDataSource(&DS_TitulosAdiantamento);
-    colunas(*DBGridTitulosAdiantamento,
-            {{"CHAVE", "Chave", 70},
-             {"NUMERO_TITULO", "Número Título", 100},
-             {"VALOR_TITULO", "Valor Título", 90},
-             {"DATA_BAIXA", "Data Baixa", 90},
-             {"FORNECEDOR", "Fornecedor", 200},
-             {"VALOR_PAGO", "Valor Pago", 90}});
+    colunasDe(*DBGridTitulosAdiantamento,
+              {{"CHAVE", "Chave", 70},
+               {"NUMERO_TITULO", "Número Título", 100},
+               {"VALOR_TITULO", "Valor Título", 90},
+               {"DATA_BAIXA", "Data Baixa", 90},
+               {"FORNECEDOR", "Fornecedor", 200},
+               {"VALOR_PAGO", "Valor Pago", 90}});
     PreparaConsulta(Q_HistoricoCancelamentoPagFor, "Q_HistoricoCancelamentoPagFor", kCancelamentoPagFor);
     DS_HistoricoCancelamentoPagFor.SetDataSet(&Q_HistoricoCancelamentoPagFor);
     DBGridCancelamentoPagFor->SetDataSource(&DS_HistoricoCancelamentoPagFor);
-    colunas(*DBGridCancelamentoPagFor,
-            {{"CHAVE", "Chave", 70},
-             {"NUMERO_PAGAMENTO", "Número Pagamento", 110},
-             {"DATA_PAGAMENTO", "Data Pagamento", 100},
-             {"MODALIDADE", "Modalidade", 140},
-             {"RETORNO", "Retorno", 80},
-             {"DATA_BAIXA", "Data Baixa", 90},
-             {"USUARIO", "Usuário", 90},
-             {"DATA", "Data", 90}});
+    colunasDe(*DBGridCancelamentoPagFor,
+              {{"CHAVE", "Chave", 70},
+               {"NUMERO_PAGAMENTO", "Número Pagamento", 110},
+               {"DATA_PAGAMENTO", "Data Pagamento", 100},
+               {"MODALIDADE", "Modalidade", 140},
+               {"RETORNO", "Retorno", 80},
+               {"DATA_BAIXA", "Data Baixa", 90},
+               {"USUARIO", "Usuário", 90},
+               {"DATA", "Data", 90}});
     PreparaConsulta(Q_HistoricoCancelamento, "Q_HistoricoCancelamento", kCancelamentoBaixa);
     Q_HistoricoCancelamento.AfterOpen = [](db::DataSet& d) {
         d.FieldByName("VALOR").SetDisplayFormat("##,###,##0.00");
     };
     DS_HistoricoCancelamento.SetDataSet(&Q_HistoricoCancelamento);
     DBGridCancelamentoBaixa->SetDataSource(&DS_HistoricoCancelamento);
-    colunas(*DBGridCancelamentoBaixa,
-            {{"DATA_CRIACAO", "Cancelamento", 130},
-             {"USUARIO", "Usuário", 100},
-             {"DATA", "Baixa", 90},
-             {"VALOR", "Valor", 100}});
+    colunasDe(*DBGridCancelamentoBaixa,
+              {{"DATA_CRIACAO", "Cancelamento", 130},
+               {"USUARIO", "Usuário", 100},
+               {"DATA", "Baixa", 90},
+               {"VALOR", "Valor", 100}});
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreHistoricos()
@@ -125,6 +113,9 @@ void TF_Titulo_Pagar_Detalhe::ReabreHistoricos()
         total += Numero(Q_TitulosAdiantamento.FieldByName("VALOR_PAGO").AsVariant());
     Q_TitulosAdiantamento.First();
     lblTotalPagoAdiantamento->SetCaption(sys::formatFloat(",0.00;-,0.00", total));
+    // The advances used and the cancelled electronic payments have a tab only when there are some.
+    TS_TitulosAdiantamento->SetTabVisible(!Q_TitulosAdiantamento.IsEmpty());
+    TS_CancelamentoPagFor->SetTabVisible(!Q_HistoricoCancelamentoPagFor.IsEmpty());
 }
 
 } // namespace zepta::payables

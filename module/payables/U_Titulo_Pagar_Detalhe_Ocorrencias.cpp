@@ -230,7 +230,14 @@ void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaAfterInsert(db::DataSet& d)
 void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforePost(db::DataSet& d)
 {
     const Tipo tipo = LeTipo(d.FieldByName("ID_OCORRENCIA_PAGAR").AsVariant());
-    if (tipo.Existe && !tipo.Permissao) {
+    // An occurrence names a registered kind: an empty or unknown one is not stored.
+    if (!tipo.Existe) {
+        ui::MessageDlg("Ocorrência não cadastrada! Informe uma Ocorrência cadastrada.", ui::MsgDlgType::Warning,
+                       ui::mbOK);
+        FocaOcorrenciaDoDialogo();
+        sys::Abort();
+    }
+    if (!tipo.Permissao) {
         ui::MessageDlg(SemPermissaoNoTipo(UsuarioBanco(), tipo.Descricao), ui::MsgDlgType::Error, ui::mbOK);
         FocaOcorrenciaDoDialogo();
         sys::Abort();

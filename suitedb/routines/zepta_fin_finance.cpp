@@ -382,6 +382,24 @@ void registerTituloPagarRoutines()
                         [](RoutineCall& call) { return concatena(call.connection, call, Part::Vencimento); });
     catalog.addFunction(pkg + "CONCATENA_OBS_TITULO_RECIBO", receipt,
                         [](RoutineCall& call) { return concatena(call.connection, call, Part::Observacao); });
+    // The open value of a receivable title on a day: its value less the receipts dated by that day
+    // (the whole day), never below 0; NULL for an unknown title or without a day.
+    catalog.addFunction(
+        "ZEPTA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", {"P_SEQUENCIAL_TITULO_RECEBER", "P_DATA"}, [](RoutineCall& call) {
+            Connection& c = call.connection;
+            if (call.arg(1).isNull())
+                return Value::null();
+            auto st = c.prepare("SELECT T.VALOR, (SELECT NVL(SUM(P.VALOR_BRUTO), 0)"
+                                " FROM ZEPTA_FIN.PAGAMENTO_TITULO_RECEBER P"
+                                " WHERE P.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER"
+                                " AND P.DATA_PAGAMENTO < :limite)"
+                                " FROM ZEPTA_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :chave");
+            st.bind("chave", call.arg(0));
+            st.bind("limite", dayAfter(call.arg(1)));
+            if (!st.step())
+                return Value::null();
+            return Value(sys::roundToCents(std::max(0.0, st.value(0).asNumber() - st.value(1).asNumber())));
+        });
 }
 
 } // namespace suitedb

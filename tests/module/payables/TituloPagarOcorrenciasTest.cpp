@@ -199,6 +199,12 @@ TEST_F(TituloOcorrencias, TipoSemPermissaoEComplementoVazioSaoRecusados)
         // Stored as typed anyway: the save refuses it too.
         driver.Answer(ui::mrOk, semPermissao);
         d.B_Grava->UserClick();
+        // A kind that is not registered, or none, is refused on the save.
+        for (const char* desconhecido : {"99", ""}) {
+            tipo(d, desconhecido);
+            driver.Answer(ui::mrOk, "Ocorrência não cadastrada! Informe uma Ocorrência cadastrada.");
+            d.B_Grava->UserClick();
+        }
         d.DBEdit1->UserSetText("1");
         d.DBMemo1->SetFocus();
         driver.Answer(ui::mrOk, "Por Favor informe o Complemento!");

@@ -1,12 +1,14 @@
 // The payable-title detail in a real window, for a person to use (not run by the test suite):
 //     DISPLAY=:N ZEPTA_TEST_DATA=tests/data build/tests/module/qt_views/mostra_titulo
 // A new title of other expenses opened in the detail (an entry invoice behind a stored one of
-// origin "M" with ZEPTA_TITULO=M; the list screen over a few stored titles with ZEPTA_TITULO=L);
+// origin "M" with ZEPTA_TITULO=M; the list screen over a few stored titles with ZEPTA_TITULO=L; an
+// advance of 1000 compensated by two due dates, paying a title and converted with ZEPTA_TITULO=A);
 // the stored titles are printed at the end.
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 #include "tests/module/qt_views/MostraNaTela.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -64,12 +66,44 @@ TEST_F(MostraTitulo, NaTela)
                      " SYSDATE + 20, SYSDATE + 20, 1000, 1, 'N', 'DEMO', '00', 'P', 0, 501)");
         lista->AbreTitulo(900001);
         lista->Q_TituloPagar.Edit();
+    } else if (origem != nullptr && std::string(origem) == "A") {
+        const char* titulos[] = {"900001, 'A', 'AD-1', 1000", "900002, 'D', 'T-2', 120", "900003, 'O', 'CV-3', 700"};
+        for (const char* t : titulos)
+            db().execute(std::string("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, ORIGEM,"
+                                     " NUMERO_TITULO, VALOR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_FORNECEDOR,"
+                                     " SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO_BANCO, DATA_EMISSAO,"
+                                     " DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, CODIGO_INDICE, SITUACAO_APROVACAO,"
+                                     " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO) VALUES (") +
+                         t +
+                         ", 1, 1, 1001, 10, '.', TRUNC(SYSDATE), TRUNC(SYSDATE) + 20, TRUNC(SYSDATE) + 20, 1, 'N',"
+                         " 'DEMO', '00', 'P', 0)");
+        db().execute("INSERT INTO ZEPTA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,"
+                     " CODIGO_EMPENHO, VALOR) VALUES (900001, 900001, '3101', 1000)");
+        db().execute("INSERT INTO ZEPTA_MAT.CATEGORIA_NOTA_ENTRADA VALUES (7, 'Compra de Gado')");
+        db().execute("INSERT INTO ZEPTA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NUMERO_NOTA, ESPECIE, SERIE,"
+                     " DATA_ENTRADA, DATA_EMISSAO, VALOR_TOTAL, ORIGEM, CODIGO_CATEGORIA) VALUES (501, 4501, 'NF', '1',"
+                     " SYSDATE - 3, SYSDATE - 4, 900, 'M', 7)");
+        for (double pago : {300.0, 200.0})
+            db().execute("INSERT INTO ZEPTA_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR,"
+                         " DATA_VENCIMENTO, VALOR, VALOR_PAGO) VALUES (501, 900001, TRUNC(SYSDATE) + 10, :v, :v)",
+                         {{"v", platform::db::Value(pago)}});
+        db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO VALUES (900001, 900002, 120)");
+        db().execute("INSERT INTO ZEPTA_FIN.CONVERSAO_TITULO_PAGAR VALUES (31, 1, TRUNC(SYSDATE))");
+        db().execute("INSERT INTO ZEPTA_FIN.ITEM_CONVERSAO_PAGAR VALUES (31, 900001, 900003, 700)");
+        lista->AbreTitulo(900001);
+        lista->Q_TituloPagar.Edit();
     } else {
         lista->AbreVazio();
         lista->Q_TituloPagar.Insert();
     }
     if (origem == nullptr || std::string(origem) != "L") {
         F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
+        // ZEPTA_ABA names the tab page shown first (TS_NotaEntrada, TS_Conversao...).
+        if (const char* aba = std::getenv("ZEPTA_ABA"))
+            QTimer::singleShot(300, [aba] {
+                if (auto* p = F_Titulo_Pagar_Detalhe->FindComponent<ui::TTabSheet>(aba))
+                    F_Titulo_Pagar_Detalhe->PageControl1->SetActivePage(p);
+            });
         F_Titulo_Pagar_Detalhe->ShowModal();
     }
     Imprime("SELECT SEQUENCIAL_TITULO_PAGAR, ORIGEM, CODIGO_FORNECEDOR, NUMERO_TITULO, VALOR,"
