@@ -112,18 +112,12 @@ std::string CodigoDosBlocos(const std::array<std::string, 4>& Blocos)
 const std::vector<BotaoDaPagina>& BotoesLimpaBoleto()
 {
     static const std::vector<BotaoDaPagina> botoes = {
-        {"TabSheet_terceiro", "SpeedButton1"},
-        {"TabSheet2", "SpeedButton12"},
-        {"TabDupBancariaReal", "SpeedButton16"},
-        {"TabDupBancariaUnb", "SpeedButton18"},
-        {"TabDupBancariaCtb", "SpeedButton20"},
-        {"TabDupBancariaItau", "SpeedButton22"},
-        {"TabDupBancariaSantander", "SpeedButton23"},
-        {"TabDupBancariaBradesco", "SpeedButton26"},
-        {"TabDupBancariaBB", "btnApagaCodBarBB"},
-        {"TbSDupBancariaSicoob", "SpBCodigoBarraSicoob"},
-        {"tabBanrisulTT", "btnBanrisulCodBarraLimpa"},
-        {"tabSafraTitulo", "btnSafraCodBarraLimpa"},
+        {"TabSheet_terceiro", "SpeedButton1"},         {"TabSheet2", "SpeedButton12"},
+        {"TabDupBancariaReal", "SpeedButton16"},       {"TabDupBancariaUnb", "SpeedButton18"},
+        {"TabDupBancariaCtb", "SpeedButton20"},        {"TabDupBancariaItau", "SpeedButton22"},
+        {"TabDupBancariaSantander", "SpeedButton23"},  {"TabDupBancariaBradesco", "SpeedButton26"},
+        {"TabDupBancariaBB", "btnApagaCodBarBB"},      {"TbSDupBancariaSicoob", "SpBCodigoBarraSicoob"},
+        {"tabBanrisulTT", "btnBanrisulCodBarraLimpa"}, {"tabSafraTitulo", "btnSafraCodBarraLimpa"},
         {"tabSofisaTT", "btnSofisaCodBarraLimpa"},
     };
     return botoes;

@@ -85,8 +85,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasContas(ui::table::Table& t, const
                          r.SetItemIndex(0);
                      }),
                      c->Leiaute, g, " Tipo Lay-Out ", "", Beside(40), On(&F::TipoLeiauteContasClick)});
-        t.push_back({NewByName<ui::TSpeedButton>(forms::BotaoDeBarra), c->LimpaCodigo, g, "Limpar",
+        t.push_back({NewByName<ui::TSpeedButton>(forms::BotaoDeBarra), c->LimpaCodigo, g, "Limpar Código",
                      "Limpa o código de barras", Beside(), On(&F::LimpaCodigoContasClick)});
+        if (c->LimpaLinha)
+            t.push_back({NewByName<ui::TSpeedButton>(forms::BotaoDeBarra), c->LimpaLinha, g, "Limpar Linha",
+                         "Limpa a linha digitável", Beside(), On(&F::LimpaLinhaContasClick)});
         t.push_back({Spring(), "", g, "", "", Beside()});
         return;
     }
@@ -100,9 +103,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasContas(ui::table::Table& t, const
                          e.SetMaxLength(12);
                      }),
                      c->Blocos[i], g, "", "", Beside(14), Exit(&F::LinhaDigitavelBlocoExit)});
-    if (c->LimpaLinha)
-        t.push_back({NewByName<ui::TSpeedButton>(forms::BotaoDeBarra), c->LimpaLinha, g, "Limpar",
-                     "Limpa a linha digitável", Beside(), On(&F::LimpaLinhaContasClick)});
     t.push_back({Spring(), "", g, "", "", Beside()});
     t.push_back({NewByName<ui::TLabel>(), std::string("lbl") + c->Valor, n, "Valor", "", ui::table::Caption()});
     t.push_back({NewByName<ui::TDBEdit>(forms::Campo("VALOR")), c->Valor, n, "", "", Editor(14)});
@@ -123,20 +123,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasCredito(ui::table::Table& t, cons
                      "rgpBanrisulCamaraCompensacao", n, " Câmara de Compensação ", "", Line(40),
                      On(&F::rgpBanrisulCamaraCompensacaoClick)});
         t.push_back({NewByName<ui::TPanel>(forms::PainelSemBorda), "pnlBanrisulPix", n, "", "", Line()});
-        t.push_back(
-            {NewByName<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
-                 for (const char* i : {"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória", "Dados Bancários"})
-                     r.AddItem(i);
-                 r.SetValues({"01", "02", "03", "04", "05"});
-                 r.SetColumns(5);
-                 r.SetDataField("TIPO_CHAVE");
-             }),
-             "ckb_Banrisul_tipo_chave_pix", "pnlBanrisulPix", "Tipo de Chave", "", Line(80),
-             On(&F::ckb_Banrisul_tipo_chave_pixClick)});
+        t.push_back({NewByName<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
+                         for (const char* i : {"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória", "Dados Bancários"})
+                             r.AddItem(i);
+                         r.SetValues({"01", "02", "03", "04", "05"});
+                         r.SetColumns(5);
+                         r.SetDataField("TIPO_CHAVE");
+                     }),
+                     "ckb_Banrisul_tipo_chave_pix", "pnlBanrisulPix", "Tipo de Chave", "", Line(80),
+                     On(&F::ckb_Banrisul_tipo_chave_pixClick)});
         t.push_back({NewByName<ui::TLabel>(), "lbledt_Banrisul_chave_pix", "pnlBanrisulPix", "Chave Pix", "",
                      ui::table::Caption()});
-        t.push_back({NewByName<ui::TDBMemo>(forms::Campo("CHAVE_PIX")), "edt_Banrisul_chave_pix", "pnlBanrisulPix",
-                     "", "", Editor(60), Exit(&F::edt_Banrisul_chave_pixExit)});
+        t.push_back({NewByName<ui::TDBMemo>(forms::Campo("CHAVE_PIX")), "edt_Banrisul_chave_pix", "pnlBanrisulPix", "",
+                     "", Editor(60), Exit(&F::edt_Banrisul_chave_pixExit)});
     } else if (n == "TabSheet_doc") {
         // The DOC/TED kind and the balance-enquiry time of the PagFor DOC page.
         t.push_back({NewByName<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
@@ -147,7 +146,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasCredito(ui::table::Table& t, cons
                          r.SetDataField("CAMPO_LIVRE");
                      }),
                      "WimbelRadioGroup2", n, " DOC / TED ", "", Line(50)});
-        t.push_back({NewByName<ui::TLabel>(), "lblWimbelDBDateTimeEdit4", n, "Hora Consulta Saldo", "", ui::table::Caption()});
+        t.push_back(
+            {NewByName<ui::TLabel>(), "lblWimbelDBDateTimeEdit4", n, "Hora Consulta Saldo", "", ui::table::Caption()});
         t.push_back({NewByName<ui::TDBEdit>([](ui::TDBEdit& e) {
                          e.SetDataField("HORA_CONSULTA_SALDO");
                          e.SetMaxLength(8);
@@ -167,8 +167,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasLeiaute(ui::table::Table& t)
         t.push_back({NewByName<ui::TSpeedButton>(forms::BotaoDeBarra), b.Botao, std::string("grpBanco") + b.Pagina,
                      "Cadastrar Bancos", "Cadastrar Bancos", Beside(), On(&F::CadastraBancoClick)});
     for (const char* lista : ListasSemDigitacao())
-        t.push_back(Bind(lista, {When(&ui::TWinControl::OnKeyDown, &F::FormaLancamentoKeyDown),
-                                 When(&ui::TWinControl::OnKeyPress, &F::FormaLancamentoKeyPress)}));
+        t.push_back(Bind(lista,
+                         {When(&ui::TWinControl::OnKeyDown, &F::FormaLancamentoKeyDown),
+                          When(&ui::TWinControl::OnKeyPress, &F::FormaLancamentoKeyPress)}));
     for (const char* e : EdicoesNomeFavorecido())
         t.push_back(Bind(e, {Exit(&F::NomeFavorecidoExit)}));
     for (const char* e : EdicoesFinalidadeHsbc())

@@ -71,11 +71,9 @@ TEST(ModalidadeLeiauteRegras, LeiauteDasContasPorLetra)
         std::string codigo;
         bool codigoSoLeitura, blocosSoLeitura, vencimentoSoLeitura;
     } casos[] = {
-        {"B", "", false, true, false},
-        {"L", "", true, false, false},
+        {"B", "", false, true, false},     {"L", "", true, false, false},
         {"X", "", true, false, false}, // any other letter: the blocks
-        {"B", comData, false, true, true},
-        {"L", arrecadacaoComData("20251315"), true, false, false},
+        {"B", comData, false, true, true}, {"L", arrecadacaoComData("20251315"), true, false, false},
     };
     for (const Caso& c : casos) {
         const LeiauteContas l = LeiauteContasTributos(c.letra, c.codigo, emissao);
@@ -116,8 +114,7 @@ TEST(ModalidadeLeiauteRegras, CamaraDeCompensacaoBanrisul)
         {0, "01", true, false, true, false}, // DOC
         {1, "41", true, false, true, false}, // TED
         {2, "01", true, true, true, true}, // PIX for a form other than "45"
-        {2, "45", true, true, false, false},
-        {0, "45", true, false, false, false},
+        {2, "45", true, true, false, false}, {0, "45", true, false, false, false},
         {2, "03", false, true, false, true}, // not in edit: nothing emptied, still refused
     };
     for (const Caso& c : casos) {
@@ -149,10 +146,10 @@ protected:
     void SetUp() override
     {
         TituloPagarTeste::SetUp();
-        for (const char* b : {"(33, 'SANTANDER', 'CNAB 240', 'R')", "(41, 'BANRISUL', 'CNAB 240', 'R')",
-                              "(237, 'BRADESCO', 'CNAB 240', 'R')", "(341, 'ITAU', 'CNAB 240', 'R')",
-                              "(356, 'REAL', 'CNAB 240', NULL)", "(399, 'HSBC', 'CNAB 240', 'R')",
-                              "(637, 'SOFISA', 'CNAB 240', 'R')", "(756, 'SICOOB', 'CNAB 240', 'R')"})
+        for (const char* b :
+             {"(33, 'SANTANDER', 'CNAB 240', 'R')", "(41, 'BANRISUL', 'CNAB 240', 'R')",
+              "(237, 'BRADESCO', 'CNAB 240', 'R')", "(341, 'ITAU', 'CNAB 240', 'R')", "(356, 'REAL', 'CNAB 240', NULL)",
+              "(399, 'HSBC', 'CNAB 240', 'R')", "(637, 'SOFISA', 'CNAB 240', 'R')", "(756, 'SICOOB', 'CNAB 240', 'R')"})
             db().execute(std::string("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR,"
                                      " REMESSA_PAGAMENTO_ELETRONICO) VALUES ") +
                          b);
@@ -341,9 +338,9 @@ TEST_F(LeiauteTela, GradeDoBoletoRefeitaPeloLeiaute)
     int n = 0;
     for (const auto& [tipo, tipoCod, campo, descricao] :
          std::vector<std::tuple<int, int, const char*, const char*>> {{0, 5, "NOSSO_NUMERO", "Nosso Número"},
-                                                                     {1, 5, "CARTEIRA", "Carteira"},
-                                                                     {0, 6, "CAMPO_LIVRE", "Campo Livre"},
-                                                                     {1, 6, "MOEDA", "Moeda"}})
+                                                                      {1, 5, "CARTEIRA", "Carteira"},
+                                                                      {0, 6, "CAMPO_LIVRE", "Campo Livre"},
+                                                                      {1, 6, "MOEDA", "Moeda"}})
         db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
                      " POSICAO, TAMANHO, DESCRICAO, TIPO, ID_TIPO_CODBAR) VALUES (:s, 1, 341, :c, 1, 3, :d, :t, :i)",
                      {{"s", ++n},
