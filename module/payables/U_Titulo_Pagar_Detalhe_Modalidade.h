@@ -139,6 +139,7 @@ public:
     void NomeFavorecidoExit(platform::ui::Component* Sender);
     void FinalidadeHsbcExit(platform::ui::Component* Sender);
     void WimbelDBDateTimeEdit4Exit(platform::ui::Component* Sender);
+    void WimbelRadioGroup2Exit(platform::ui::Component* Sender);
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;

@@ -145,7 +145,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasCredito(ui::table::Table& t, cons
                          r.SetColumns(2);
                          r.SetDataField("CAMPO_LIVRE");
                      }),
-                     "WimbelRadioGroup2", n, " DOC / TED ", "", Line(50)});
+                     "WimbelRadioGroup2", n, " DOC / TED ", "", Line(50), Exit(&F::WimbelRadioGroup2Exit)});
         t.push_back(
             {NewByName<ui::TLabel>(), "lblWimbelDBDateTimeEdit4", n, "Hora Consulta Saldo", "", ui::table::Caption()});
         t.push_back({NewByName<ui::TDBEdit>([](ui::TDBEdit& e) {
@@ -384,6 +384,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::WimbelDBDateTimeEdit4Exit(ui::Component
         if (const auto c = CampoLivreDoc(q.FieldByName("CAMPO_LIVRE").AsString()))
             q.FieldByName("CAMPO_LIVRE").SetAsString(*c);
     foca(FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup2"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::WimbelRadioGroup2Exit(ui::Component*)
+{
+    // A DOC without a purpose gets the first one, "Crédito em Conta Corrente".
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (q.Active() && leiauteEmEdicao(q) && sys::trim(q.FieldByName("FINALIDADE_DOC").AsString()).empty())
+        q.FieldByName("FINALIDADE_DOC").SetAsString("1");
 }
 
 } // namespace zepta::payables

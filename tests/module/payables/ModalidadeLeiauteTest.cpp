@@ -484,11 +484,33 @@ TEST_F(LeiauteTela, SaidasPagForEHsbc)
         q.FieldByName("CAMPO_LIVRE").Clear();
         t.WimbelDBDateTimeEdit4Exit(&hora);
         EXPECT_EQ(q.FieldByName("CAMPO_LIVRE").AsString(), "C");
+        // The DOC kind left without a purpose: the first one.
+        q.FieldByName("FINALIDADE_DOC").Clear();
+        t.WimbelRadioGroup2Exit(&achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup2"));
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "1");
+        q.FieldByName("FINALIDADE_DOC").SetAsString("12");
+        t.WimbelRadioGroup2Exit(&achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup2"));
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "12");
         // A payee name makes the payee a natural person, even over "J".
         q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("J");
         q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetAsString("Frigorífico Ltda");
         t.NomeFavorecidoExit(&achado<ui::TDBEdit>(t, "dbeFavorecidoTabBradesco"));
         EXPECT_EQ(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");
+    });
+    // Sicoob's credit page refuses a payee bank the registry lacks and empties its name.
+    naTela(756, "01", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        db::Query& q = modalidade();
+        if (q.State() == db::DataSetState::Browse)
+            q.Edit();
+        auto& banco = achado<ui::TDBEdit>(t, "dbeBancoTbSCreditoCCSicoob");
+        q.FieldByName("BANCO_CREDITO").SetAsString("ANTIGO");
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(999);
+        driver.Answer(ui::mrOk, "Banco do Fornecedor não Localizado! Por favor, verifique!");
+        EXPECT_THROW(t.BancoFornecedorExit(&banco), sys::SilentAbort);
+        EXPECT_TRUE(q.FieldByName("BANCO_CREDITO").IsNull());
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(756);
+        t.BancoFornecedorExit(&banco);
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "SICOOB");
     });
     naTela(399, "01", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
         db::Query& q = modalidade();
