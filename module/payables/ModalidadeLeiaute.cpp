@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace zepta::payables {
 
@@ -146,6 +147,16 @@ CamaraBanrisul EscolheCamaraBanrisul(int Indice, const std::string& Forma, bool 
     c.Pix = Indice == 2;
     c.LimpaChave = !pix && Editando;
     c.Recusa = Indice == 2 && !pix;
+    return c;
+}
+
+CreditoBanrisul CreditoBanrisulDaForma(const std::string& Forma)
+{
+    static const std::set<std::string> fixas = {"03", "05", "41", "43", "45"};
+    const std::string f = sys::trim(Forma);
+    CreditoBanrisul c;
+    c.Camara = !fixas.count(f);
+    c.Pix = f == "45";
     return c;
 }
 

@@ -70,6 +70,14 @@ struct CamaraBanrisul {
 };
 CamaraBanrisul EscolheCamaraBanrisul(int Indice, const std::string& Forma, bool Editando);
 extern const char* const MsgSomentePixBanrisul;
+// The Banrisul credit page as it is shown for a form of payment: whether the clearing house may
+// be chosen (not for "03", "05", "41", "43" and "45", which fix it) and whether the PIX panel is
+// enabled (only "45").
+struct CreditoBanrisul {
+    bool Camara = true;
+    bool Pix = false;
+};
+CreditoBanrisul CreditoBanrisulDaForma(const std::string& Forma);
 inline constexpr const char* kPaginaCreditoBanrisul = "tabBanrisulContaCorrente";
 
 // The fixed lists of forms of payment in which typing does nothing (Bradesco PagFor, HSBC).

@@ -198,6 +198,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::leiauteContasAoMostrar()
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!q.Active())
         return;
+    // The Banrisul credit page: the clearing house and the PIX panel by the form of payment, then
+    // the account as the key type leaves it.
+    auto* credito = FindComponent<ui::TTabSheet>(kPaginaCreditoBanrisul);
+    if (bancoDaLinha(q) == 41 && credito && credito->TabVisible()) {
+        const CreditoBanrisul c = CreditoBanrisulDaForma(q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
+        if (auto* camara = FindComponent<ui::TDBRadioGroup>("rgpBanrisulCamaraCompensacao"))
+            camara->SetEnabled(c.Camara);
+        if (auto* p = FindComponent<ui::TPanel>("pnlBanrisulPix"))
+            p->SetEnabled(c.Pix);
+        HabilitaEdicaoCampo(FindComponent<ui::TDBMemo>("edt_Banrisul_chave_pix"), c.Pix);
+        if (auto* tipo = FindComponent<ui::TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix")) {
+            tipo->SetEnabled(c.Pix);
+            ckb_Banrisul_tipo_chave_pixClick(tipo);
+        }
+    }
     const PaginaContas* c = PaginaContasDoBanco(bancoDaLinha(q));
     const std::optional<std::size_t> aba = AbaDoBanco(bancoDaLinha(q), LeiautePagFor);
     if (!c || !aba)

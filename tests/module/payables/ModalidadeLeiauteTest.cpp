@@ -125,6 +125,19 @@ TEST(ModalidadeLeiauteRegras, CamaraDeCompensacaoBanrisul)
     }
 }
 
+TEST(ModalidadeLeiauteRegras, CreditoBanrisulPelaForma)
+{
+    struct Caso {
+        const char* forma;
+        bool camara, pix;
+    } casos[] = {{"01", true, false},  {"10", true, false},  {"03", false, false}, {"05", false, false},
+                 {"41", false, false}, {"43", false, false}, {"45", false, true}};
+    for (const Caso& c : casos) {
+        EXPECT_EQ(CreditoBanrisulDaForma(c.forma).Camara, c.camara) << c.forma;
+        EXPECT_EQ(CreditoBanrisulDaForma(c.forma).Pix, c.pix) << c.forma;
+    }
+}
+
 TEST(ModalidadeLeiauteRegras, PadroesDosFavorecidosPagForEHsbc)
 {
     EXPECT_EQ(TipoPessoaDoFavorecido("Frigorífico Ltda"), "F"); // even over "J"
@@ -432,6 +445,12 @@ TEST_F(LeiauteTela, CamaraBanrisulEPix)
             auto& camara = achado<ui::TDBRadioGroup>(t, "rgpBanrisulCamaraCompensacao");
             auto& painel = achado<ui::TPanel>(t, "pnlBanrisulPix");
             auto& memo = achado<ui::TDBMemo>(t, "edt_Banrisul_chave_pix");
+            // As the page shows: the PIX panel only for "45", whose clearing house is fixed.
+            const bool pix = std::string(forma) == "45";
+            EXPECT_EQ(painel.Enabled(), pix);
+            EXPECT_EQ(memo.ReadOnly(), !pix);
+            EXPECT_EQ(camara.Enabled(), !pix);
+            camara.SetEnabled(true);
             db::Query& q = modalidade();
             if (q.State() == db::DataSetState::Browse)
                 q.Edit();
