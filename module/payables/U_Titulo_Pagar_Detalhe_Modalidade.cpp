@@ -1335,8 +1335,10 @@ std::string pixPar(const std::string& nome, const char* de, const char* para)
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixKeyPress(ui::Component* Sender, char32_t& Key)
 {
-    auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
+    auto* e = dynamic_cast<ui::TCustomEdit*>(Sender);
     auto* r = e ? FindComponent<ui::TDBRadioGroup>(pixPar(e->Name(), "dbeChavePix", "rgTipoChave")) : nullptr;
+    if (!r && e && e->Name() == "edt_Banrisul_chave_pix")
+        r = FindComponent<ui::TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix");
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!r || !emEdicao(q))
         return;

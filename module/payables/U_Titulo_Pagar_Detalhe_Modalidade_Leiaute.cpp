@@ -134,8 +134,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasCredito(ui::table::Table& t, cons
                      On(&F::ckb_Banrisul_tipo_chave_pixClick)});
         t.push_back({NewByName<ui::TLabel>(), "lbledt_Banrisul_chave_pix", "pnlBanrisulPix", "Chave Pix", "",
                      ui::table::Caption()});
-        t.push_back({NewByName<ui::TDBMemo>(forms::Campo("CHAVE_PIX")), "edt_Banrisul_chave_pix", "pnlBanrisulPix", "",
-                     "", Editor(60), Exit(&F::edt_Banrisul_chave_pixExit)});
+        t.push_back({NewByName<ui::TDBMemo>(forms::Campo("CHAVE_PIX")),
+                     "edt_Banrisul_chave_pix",
+                     "pnlBanrisulPix",
+                     "",
+                     "",
+                     Editor(60),
+                     {When(&ui::TWinControl::OnKeyPress, &F::ChavePixKeyPress), Exit(&F::edt_Banrisul_chave_pixExit)}});
     } else if (n == "TabSheet_doc") {
         // The DOC/TED kind and the balance-enquiry time of the PagFor DOC page.
         t.push_back({NewByName<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {

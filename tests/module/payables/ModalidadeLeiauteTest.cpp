@@ -466,6 +466,8 @@ TEST_F(LeiauteTela, CamaraBanrisulEPix)
                 t.rgpBanrisulCamaraCompensacaoClick(&camara);
                 EXPECT_FALSE(painel.Enabled());
                 EXPECT_TRUE(memo.ReadOnly());
+                camara.SetItemIndex(2);
+                t.rgpBanrisulCamaraCompensacaoClick(&camara);
                 // The key type locks or frees the payee's account.
                 auto& tipo = achado<ui::TDBRadioGroup>(t, "ckb_Banrisul_tipo_chave_pix");
                 auto& agencia = achado<ui::TDBEdit>(t, std::string("dbAgForn") + kPaginaCreditoBanrisul);
@@ -474,6 +476,18 @@ TEST_F(LeiauteTela, CamaraBanrisulEPix)
                 t.ckb_Banrisul_tipo_chave_pixClick(&tipo);
                 EXPECT_TRUE(agencia.ReadOnly());
                 EXPECT_FALSE(achado<ui::TSpeedButton>(t, std::string("psqBanco") + kPaginaCreditoBanrisul).Enabled());
+                // A telephone key: letters dropped, "+55" before the first digit.
+                q.FieldByName("CHAVE_PIX").Clear();
+                q.FieldByName("TIPO_CHAVE").SetAsString("01");
+                ASSERT_EQ(tipo.ItemIndex(), 0);
+                char32_t letra = U'a';
+                memo.KeyPress(letra);
+                EXPECT_EQ(letra, 0U);
+                memo.UserSetText("5");
+                EXPECT_EQ(memo.Text(), "5");
+                char32_t digito = U'1';
+                memo.KeyPress(digito);
+                EXPECT_EQ(q.FieldByName("CHAVE_PIX").AsString().substr(0, 4), "+555");
                 tipo.SetItemIndex(4);
                 t.ckb_Banrisul_tipo_chave_pixClick(&tipo);
                 EXPECT_FALSE(agencia.ReadOnly());
