@@ -511,6 +511,7 @@ RegraBancoFornecedor RegraBancoFornecedorDoBanco(int Banco, bool Cnab240)
         break;
     case 756:
         r.ErrosDaConsulta = true;
+        r.RecusaDesconhecido = true;
         r.F3NoTipo = false;
         break;
     case 41:

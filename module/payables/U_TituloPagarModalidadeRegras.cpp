@@ -1,5 +1,7 @@
 #include "module/payables/U_TituloPagarModalidadeRegras.h"
 
+#include "module/payables/ModalidadeLeiaute.h"
+
 #include "module/common/U_FuncoesTexto.h"
 #include "platform/sys/Documents.h"
 #include "platform/sys/Rounding.h"
@@ -298,7 +300,7 @@ std::string RecusaGravaBanrisul(const EntradaModalidade& e)
         return {};
     const bool pix = e.Forma == "45";
     if (e.CodigoCompensacao == "009" && !pix)
-        return "Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"";
+        return MsgSomentePixBanrisul;
     if (pix && vazio(e.TipoChave))
         return "Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo \"Tipo PIX\" "
                "prenchido! Por favor verifique";

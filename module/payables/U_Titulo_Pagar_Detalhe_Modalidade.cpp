@@ -272,6 +272,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("DIGITO_CONTA_FORNECEDOR")), "dbDigCcForn" + n, c,
                              "", "", Beside(3)});
                 t.push_back({Spring(), "", c, "", "", Beside()});
+                linhasCredito(t, n);
                 if (n == "TabCreditoCCCtb") {
                     // The Citibank branch, for its form "073".
                     t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), "pnlFilialCCCtb", n, "", "", Line()});
@@ -340,6 +341,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 }
                 if (boleto || lampada)
                     t.push_back({Spring(), "", gl, "", "", Beside()});
+                if (p.Tipo == TipoPagina::Contas)
+                    linhasContas(t, n, false);
                 t.push_back({Gerado<ui::TLabel>(), "lblCodigoBarras" + n, n,
                              boleto ? "Código de Barra" : "Código de Barras", "", ui::table::Caption()});
                 if (boleto)
@@ -360,6 +363,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                                  "dbeCodigoBarras" + n, n, "", "", Editor(56), Exit(&F::CodigoArrecadacaoExit)});
                 else
                     t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
+                if (p.Tipo == TipoPagina::Contas)
+                    linhasContas(t, n, true);
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
                 t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
@@ -414,6 +419,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Spring(), "", n, "", "", Fill()});
         }
     }
+    linhasLeiaute(t);
     Build(*this, t);
 
     for (std::size_t i = 0; i < abas.size(); ++i) {
@@ -535,6 +541,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
                     dbeFilialCitiBankExit(filial);
             }
     }
+    leiauteContasAoMostrar();
     valoresFavorecido();
 }
 
@@ -1194,6 +1201,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLeiauteClick(ui::Component* Sender)
     if (p->RotuloCodigo)
         p->RotuloCodigo->SetCaption(i == 1 ? "Linha Digitável" : "Código de Barra");
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    // The PagFor slip with a payee bank: its exit takes the bank's default type and rebuilds.
+    if (q.Active() && p->Tipo == TipoPagina::Terceiro && p->BancoFornecedor &&
+        !sys::trim(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()).empty()) {
+        BancoFornecedorExit(p->BancoFornecedor);
+        return;
+    }
     if (q.Active())
         MontaGradeBoleto(q, i == 1 ? LinhaDigitavel : CodigoBarra, Q_Grid);
 }
@@ -1322,8 +1335,10 @@ std::string pixPar(const std::string& nome, const char* de, const char* para)
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixKeyPress(ui::Component* Sender, char32_t& Key)
 {
-    auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
+    auto* e = dynamic_cast<ui::TCustomEdit*>(Sender);
     auto* r = e ? FindComponent<ui::TDBRadioGroup>(pixPar(e->Name(), "dbeChavePix", "rgTipoChave")) : nullptr;
+    if (!r && e && e->Name() == "edt_Banrisul_chave_pix")
+        r = FindComponent<ui::TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix");
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!r || !emEdicao(q))
         return;

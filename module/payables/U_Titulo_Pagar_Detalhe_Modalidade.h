@@ -25,6 +25,9 @@
 namespace platform::sys {
 class SerialPort;
 }
+namespace platform::ui::table {
+struct Row;
+}
 
 namespace zepta::payables {
 
@@ -118,6 +121,25 @@ public:
     // The lamps follow the port's state.
     void ComLedChange(bool Ligado);
     void AtualizaListasBanco();
+    // The layout choices and the smaller entry rules of the pages
+    // (U_Titulo_Pagar_Detalhe_Modalidade_Leiaute.cpp): "B" bar code, any other letter the blocks.
+    void AjustaLayoutContasTributos(const std::string& Layout);
+    void TipoLeiauteContasClick(platform::ui::Component* Sender);
+    void LinhaDigitavelBlocoExit(platform::ui::Component* Sender);
+    void LimpaCodigoContasClick(platform::ui::Component* Sender);
+    void LimpaLinhaContasClick(platform::ui::Component* Sender);
+    void LimpaCodigoBoletoClick(platform::ui::Component* Sender);
+    void CadastraBancoClick(platform::ui::Component* Sender);
+    void rgpBanrisulCamaraCompensacaoClick(platform::ui::Component* Sender);
+    void ckb_Banrisul_tipo_chave_pixClick(platform::ui::Component* Sender);
+    void edt_Banrisul_chave_pixExit(platform::ui::Component* Sender);
+    void FormaLancamentoKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key,
+                                platform::ui::ShiftState Shift);
+    void FormaLancamentoKeyPress(platform::ui::Component* Sender, char32_t& Key);
+    void NomeFavorecidoExit(platform::ui::Component* Sender);
+    void FinalidadeHsbcExit(platform::ui::Component* Sender);
+    void WimbelDBDateTimeEdit4Exit(platform::ui::Component* Sender);
+    void WimbelRadioGroup2Exit(platform::ui::Component* Sender);
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
@@ -149,6 +171,13 @@ public:
 
 private:
     void criaControles();
+    // The rows of the layout choices: a bills page's and a credit page's in their place, the
+    // buttons and bindings of the other pages after every page.
+    void linhasContas(std::vector<platform::ui::table::Row>& t, const std::string& pagina, bool blocos);
+    void linhasCredito(std::vector<platform::ui::table::Row>& t, const std::string& pagina);
+    void linhasLeiaute(std::vector<platform::ui::table::Row>& t);
+    // The bills page's layout as the page set-up shows it.
+    void leiauteContasAoMostrar();
     AbaControles* abaVisivel();
     void mostraPagina(AbaControles& a, std::size_t pagina, bool soEla);
     void mostraFormaListada(AbaControles& a, int banco, const std::string& codigo);

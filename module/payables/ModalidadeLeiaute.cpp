@@ -1,0 +1,206 @@
+#include "module/payables/ModalidadeLeiaute.h"
+
+#include "platform/sys/DateTime.h"
+#include "platform/sys/Text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace zepta::payables {
+
+namespace sys = platform::sys;
+
+const std::vector<PaginaContas>& PaginasContas()
+{
+    static const std::vector<PaginaContas> paginas = {
+        {33,
+         "TabContasTributosComCodigoBarrasSantander",
+         "rgTipoLayoutSantanderCtaTriComCodigoBarra",
+         {"edtLinDig1SantanderCtaTriComCodigoBarra", "edtLinDig2SantanderCtaTriComCodigoBarra",
+          "edtLinDig3SantanderCtaTriComCodigoBarra", "edtLinDig4SantanderCtaTriComCodigoBarra"},
+         "edtValorSantanderCtaTriComCodigoBarra",
+         "SpeedButton24",
+         "SpeedButton28",
+         false},
+        {41,
+         "tabBanrisulContasTributosComCodigoBarras",
+         "RdGTipoLayoutTributosBanrisul",
+         {"EdtLinDig1BanrisulCtaTriComCodigoBarra", "edtLinDig2BanrisulCtaTriComCodigoBarra",
+          "edtLinDig3BanrisulCtaTriComCodigoBarra", "edtLinDig4BanrisulCtaTriComCodigoBarra"},
+         "edtValorBanrisulCtaTriComCodigoBarra",
+         "SpeedButton39",
+         "btnBanrisulCodBrrasLimpaLinhaDigitavel",
+         true},
+        {237,
+         "TabContasTributosComCodigoBarras",
+         "rgTipoLayoutBradescoCtaTriComCodigoBarra",
+         {"edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig2BradescoCtaTriComCodigoBarra",
+          "edtLinDig3BradescoCtaTriComCodigoBarra", "edtLinDig4BradescoCtaTriComCodigoBarra"},
+         "edtValorCtaTriComCodigoBarra",
+         "SpeedButton27",
+         "SpeedButton13",
+         false},
+        {637,
+         "tabSofisaContasTributosComCodigoBarras",
+         "RdGTipoLayoutTributosSofisa",
+         {"EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig2SofisaCtaTriComCodigoBarra",
+          "EdtLinDig3SofisaCtaTriComCodigoBarra", "EdtLinDig4SofisaCtaTriComCodigoBarra"},
+         "edtValorSofisaCtaTriComCodigoBarra",
+         "btnCodBarraSofisaCtaTriComCodigoBarra",
+         "btnSofisaCodBrrasLimpaLinhaDigitavel",
+         true},
+        {756,
+         "TbSContasTributosComCodigoBarrasSicoob",
+         "RdGTipoLayoutTributosSicoob",
+         {"EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig2SicoobCtaTriComCodigoBarra",
+          "EdtLinDig3SicoobCtaTriComCodigoBarra", "EdtLinDig4SicoobCtaTriComCodigoBarra"},
+         "edtValorSicoobCtaTriComCodigoBarra",
+         "SpeedButton30",
+         "SpeedButton32",
+         true},
+    };
+    return paginas;
+}
+
+const PaginaContas* PaginaContasDoBanco(int Banco)
+{
+    const auto& p = PaginasContas();
+    const auto i = std::find_if(p.begin(), p.end(), [&](const PaginaContas& c) { return c.Banco == Banco; });
+    return i == p.end() ? nullptr : &*i;
+}
+
+std::string EdicaoCodigoContas(const PaginaContas& p) { return std::string("dbeCodigoBarras") + p.Pagina; }
+std::string EdicaoVencimentoContas(const PaginaContas& p) { return std::string("dbeVencimento") + p.Pagina; }
+
+bool CodigoBarrasTemVencimento(const std::string& Codigo, double EmissaoTitulo)
+{
+    if (Codigo.size() != 44)
+        return false;
+    const std::string data = Codigo.substr(Codigo[1] == '6' ? 23 : 19, 8);
+    if (!std::all_of(data.begin(), data.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return false;
+    const int ano = std::stoi(data.substr(0, 4)), mes = std::stoi(data.substr(4, 2)),
+              dia = std::stoi(data.substr(6, 2));
+    if (!sys::isValidDate(ano, mes, dia))
+        return false;
+    return sys::encodeDate(ano, mes, dia) >= static_cast<double>(static_cast<long long>(EmissaoTitulo));
+}
+
+LeiauteContas LeiauteContasTributos(const std::string& Letra, const std::string& CodigoBarra, double EmissaoTitulo)
+{
+    LeiauteContas l;
+    const bool barra = Letra == "B";
+    l.CodigoSomenteLeitura = !barra;
+    l.BlocosSomenteLeitura = barra;
+    l.VencimentoSomenteLeitura = CodigoBarrasTemVencimento(CodigoBarra, EmissaoTitulo);
+    return l;
+}
+
+std::string CodigoDosBlocos(const std::array<std::string, 4>& Blocos)
+{
+    std::size_t total = 0;
+    for (const std::string& b : Blocos)
+        total += b.size();
+    if (total != 48)
+        return {};
+    std::string codigo;
+    for (const std::string& b : Blocos)
+        codigo += b.substr(0, 11);
+    return codigo;
+}
+
+const std::vector<BotaoDaPagina>& BotoesLimpaBoleto()
+{
+    static const std::vector<BotaoDaPagina> botoes = {
+        {"TabSheet_terceiro", "SpeedButton1"},         {"TabSheet2", "SpeedButton12"},
+        {"TabDupBancariaReal", "SpeedButton16"},       {"TabDupBancariaUnb", "SpeedButton18"},
+        {"TabDupBancariaCtb", "SpeedButton20"},        {"TabDupBancariaItau", "SpeedButton22"},
+        {"TabDupBancariaSantander", "SpeedButton23"},  {"TabDupBancariaBradesco", "SpeedButton26"},
+        {"TabDupBancariaBB", "btnApagaCodBarBB"},      {"TbSDupBancariaSicoob", "SpBCodigoBarraSicoob"},
+        {"tabBanrisulTT", "btnBanrisulCodBarraLimpa"}, {"tabSafraTitulo", "btnSafraCodBarraLimpa"},
+        {"tabSofisaTT", "btnSofisaCodBarraLimpa"},
+    };
+    return botoes;
+}
+
+const std::vector<BotaoDaPagina>& BotoesCadastraBanco()
+{
+    static const std::vector<BotaoDaPagina> botoes = {
+        {"TabSheet_cc", "SpeedButton5"},
+        {"TabSheet1", "SpeedButton11"},
+        {"TbSCreditoCCSicoob", "SpeedButton31"},
+        {kPaginaCreditoBanrisul, "SpeedButton36"},
+        {"tabSofisaContaCorrente", "SpeedButton35"},
+        {"tabSafraContaCorrente", "btnCadastraBancoSafra"},
+    };
+    return botoes;
+}
+
+const char* const MsgSomentePixBanrisul =
+    "Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"";
+
+CamaraBanrisul EscolheCamaraBanrisul(int Indice, const std::string& Forma, bool Editando)
+{
+    CamaraBanrisul c;
+    const bool pix = sys::trim(Forma) == "45";
+    c.Pix = Indice == 2;
+    c.LimpaChave = !pix && Editando;
+    c.Recusa = Indice == 2 && !pix;
+    return c;
+}
+
+CreditoBanrisul CreditoBanrisulDaForma(const std::string& Forma)
+{
+    static const std::set<std::string> fixas = {"03", "05", "41", "43", "45"};
+    const std::string f = sys::trim(Forma);
+    CreditoBanrisul c;
+    c.Camara = !fixas.count(f);
+    c.Pix = f == "45";
+    return c;
+}
+
+const std::vector<const char*>& ListasSemDigitacao()
+{
+    static const std::vector<const char*> listas = {"DBComboBox1", "DBComboBox2"};
+    return listas;
+}
+
+const std::vector<const char*>& EdicoesNomeFavorecido()
+{
+    // Bradesco PagFor, Sofisa, Banrisul, Safra and HSBC.
+    static const std::vector<const char*> edicoes = {"dbeFavorecidoTabBradesco", "dbeFavorecidoSofisa",
+                                                     "dbeFavorecidoBanrisul", "dbeFavorecidoSafra",
+                                                     "dbeFavorecidoHSBC"};
+    return edicoes;
+}
+
+const std::vector<const char*>& EdicoesFinalidadeHsbc()
+{
+    static const std::vector<const char*> edicoes = {"dbeCnpjCpfHSBC"};
+    return edicoes;
+}
+
+std::optional<std::string> TipoPessoaDoFavorecido(const std::string& Nome)
+{
+    if (Nome.empty())
+        return std::nullopt;
+    return "F";
+}
+
+std::optional<std::string> FinalidadeHsbc(const std::string& Finalidade)
+{
+    if (!sys::trim(Finalidade).empty())
+        return std::nullopt;
+    return "20";
+}
+
+std::optional<std::string> CampoLivreDoc(const std::string& CampoLivre)
+{
+    const std::string c = sys::trim(CampoLivre);
+    if (c == "C" || c == "D")
+        return std::nullopt;
+    return "C";
+}
+
+} // namespace zepta::payables

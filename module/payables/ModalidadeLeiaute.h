@@ -1,0 +1,98 @@
+#pragma once
+// The layout choices of the payment-modality screen and its smaller entry rules, kept as data and
+// read by one routine per family: the bills pages' choice between the bar-code edit and the four
+// blocks of the typeable line, the clear buttons of every slip page, the Banrisul clearing house,
+// the "Cadastrar Bancos" buttons, the lists that take no typing and the payee and service-type
+// defaults of the Bradesco PagFor and HSBC pages.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zepta::payables {
+
+// The bills page ("Contas e Tributos com Código de Barras") of a modality bank: its layout radio,
+// the four block edits of the typeable line (LINHA_DIGITAVEL_BLOCO1 to 4), the value edit (VALOR,
+// read-only) and the buttons that clear the bar code and the typeable line (none: the page has
+// no such button). The bar-code edit is "dbeCodigoBarras" and the due-date edit "dbeVencimento"
+// followed by the page's name.
+struct PaginaContas {
+    int Banco;
+    const char* Pagina;
+    const char* Leiaute;
+    std::array<const char*, 4> Blocos;
+    const char* Valor;
+    const char* LimpaCodigo;
+    const char* LimpaLinha;
+    // The page set-up chooses the layout by the radio's position (else always the bar code).
+    bool LeiautePeloRadio;
+};
+const std::vector<PaginaContas>& PaginasContas();
+const PaginaContas* PaginaContasDoBanco(int Banco);
+std::string EdicaoCodigoContas(const PaginaContas& p);
+std::string EdicaoVencimentoContas(const PaginaContas& p);
+
+// Whether a collection slip's 44-digit bar code carries a due date on or after the title's
+// emission (EmissaoTitulo, 0: none): the free field from character 24 for segment 6, from 20
+// otherwise, headed by YYYYMMDD. Any other length, or an impossible date, carries none.
+bool CodigoBarrasTemVencimento(const std::string& Codigo, double EmissaoTitulo);
+
+// What the bills page lets the user type for the layout letter ("B" bar code, any other the
+// typeable line) and the row's stored bar code.
+struct LeiauteContas {
+    bool CodigoSomenteLeitura = false;
+    bool BlocosSomenteLeitura = true;
+    bool VencimentoSomenteLeitura = false;
+    bool ValorSomenteLeitura = true;
+};
+LeiauteContas LeiauteContasTributos(const std::string& Letra, const std::string& CodigoBarra, double EmissaoTitulo);
+
+// The 44-digit bar code of the four blocks of a collection slip's typeable line (the first 11
+// characters of each), empty while they do not have 48 characters together.
+std::string CodigoDosBlocos(const std::array<std::string, 4>& Blocos);
+
+// A button of a slip page that clears its code edit (bank slips: the plain code edit).
+struct BotaoDaPagina {
+    const char* Pagina;
+    const char* Botao;
+};
+const std::vector<BotaoDaPagina>& BotoesLimpaBoleto();
+// The "Cadastrar Bancos" buttons beside the payee bank of the credit pages.
+const std::vector<BotaoDaPagina>& BotoesCadastraBanco();
+
+// The Banrisul clearing house ("DOC" 700, "TED" 018, "PIX" 009, the radio's positions 0 to 2) for
+// the row's form of payment: whether the PIX panel is enabled, whether the key is emptied (the
+// row in edit and its form not "45") and whether the choice is refused (PIX for a form not "45").
+struct CamaraBanrisul {
+    bool Pix = false;
+    bool LimpaChave = false;
+    bool Recusa = false;
+};
+CamaraBanrisul EscolheCamaraBanrisul(int Indice, const std::string& Forma, bool Editando);
+extern const char* const MsgSomentePixBanrisul;
+// The Banrisul credit page as it is shown for a form of payment: whether the clearing house may
+// be chosen (not for "03", "05", "41", "43" and "45", which fix it) and whether the PIX panel is
+// enabled (only "45").
+struct CreditoBanrisul {
+    bool Camara = true;
+    bool Pix = false;
+};
+CreditoBanrisul CreditoBanrisulDaForma(const std::string& Forma);
+inline constexpr const char* kPaginaCreditoBanrisul = "tabBanrisulContaCorrente";
+
+// The fixed lists of forms of payment in which typing does nothing (Bradesco PagFor, HSBC).
+const std::vector<const char*>& ListasSemDigitacao();
+
+// The payee-name edits after which a named payee is a natural person, and the edits of the HSBC
+// credit page after which an empty service type becomes "Pagamento de Fornecedores".
+const std::vector<const char*>& EdicoesNomeFavorecido();
+const std::vector<const char*>& EdicoesFinalidadeHsbc();
+// TIPO_PESSOA_FAVORECIDO after the payee name was left (none: unchanged).
+std::optional<std::string> TipoPessoaDoFavorecido(const std::string& Nome);
+// FINALIDADE_DOC of the HSBC credit page after its document or account type was left.
+std::optional<std::string> FinalidadeHsbc(const std::string& Finalidade);
+// CAMPO_LIVRE of the PagFor DOC page after its balance-enquiry time was left: "C" unless it
+// holds "C" or "D".
+std::optional<std::string> CampoLivreDoc(const std::string& CampoLivre);
+
+} // namespace zepta::payables

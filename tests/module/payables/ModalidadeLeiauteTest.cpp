@@ -1,0 +1,562 @@
+// The modality screen's layout choices and smaller entry rules: the bills pages' bar-code edit or
+// four blocks (with the due date a stored bar code carries), the blocks typed and read into the
+// row, the boleto grid rebuilt for the chosen layout, the Banrisul clearing house and PIX panel,
+// the modality bank found or not, the clear buttons, the lists that take no typing and the
+// PagFor and HSBC defaults; first as tables over the pure rules, then on the screen.
+#include "module/payables/ModalidadeLeiaute.h"
+#include "module/payables/U_CodigoBarrasBoleto.h"
+#include "module/payables/U_TituloPagarModalidade.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+
+#include "platform/db/dataset/Field.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/DateTime.h"
+#include "platform/sys/Errors.h"
+#include "tests/module/payables/TituloPagarFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+namespace sys = platform::sys;
+using platform::db::Value;
+using namespace zepta::payables;
+
+// A collection slip (segment 6: the date at 24) whose free field starts with 2025-03-15.
+std::string arrecadacaoComData(const std::string& data)
+{
+    // Product 8, segment 6, value identifier 6, the general digit, the value (11), the company (8),
+    // then the date; padded to 44 and the general digit computed.
+    std::string c = "866" + std::string("0") + "00000012345" + "00010001" + data;
+    c += std::string(44 - c.size(), '7');
+    for (int d = 0; d <= 9; ++d) {
+        c[3] = static_cast<char>('0' + d);
+        if (ConfereCodigoBoleto(c, CodigoBarra).empty())
+            return c;
+    }
+    return c;
+}
+
+TEST(ModalidadeLeiauteRegras, VencimentoDoCodigoDeBarras)
+{
+    const double emissao = sys::encodeDate(2025, 1, 1);
+    struct Caso {
+        std::string codigo;
+        double emissao;
+        bool vencimento;
+    } casos[] = {
+        {arrecadacaoComData("20250315"), emissao, true},
+        {arrecadacaoComData("20250101"), emissao, true}, // on the emission day
+        {arrecadacaoComData("20241231"), emissao, false}, // before it
+        {arrecadacaoComData("20251315"), emissao, false}, // month 13
+        {arrecadacaoComData("20250315").substr(0, 43), emissao, false},
+        {"", emissao, false},
+        {arrecadacaoComData("2025AB15"), emissao, false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(CodigoBarrasTemVencimento(c.codigo, c.emissao), c.vencimento) << c.codigo;
+    // Segment other than 6: the date from character 20.
+    const std::string outro = "8260000000123450001" + std::string("20250315") + std::string(17, '1');
+    EXPECT_TRUE(CodigoBarrasTemVencimento(outro, emissao));
+}
+
+TEST(ModalidadeLeiauteRegras, LeiauteDasContasPorLetra)
+{
+    const double emissao = sys::encodeDate(2025, 1, 1);
+    const std::string comData = arrecadacaoComData("20250315");
+    struct Caso {
+        const char* letra;
+        std::string codigo;
+        bool codigoSoLeitura, blocosSoLeitura, vencimentoSoLeitura;
+    } casos[] = {
+        {"B", "", false, true, false},     {"L", "", true, false, false},
+        {"X", "", true, false, false}, // any other letter: the blocks
+        {"B", comData, false, true, true}, {"L", arrecadacaoComData("20251315"), true, false, false},
+    };
+    for (const Caso& c : casos) {
+        const LeiauteContas l = LeiauteContasTributos(c.letra, c.codigo, emissao);
+        EXPECT_EQ(l.CodigoSomenteLeitura, c.codigoSoLeitura) << c.letra;
+        EXPECT_EQ(l.BlocosSomenteLeitura, c.blocosSoLeitura) << c.letra;
+        EXPECT_EQ(l.VencimentoSomenteLeitura, c.vencimentoSoLeitura) << c.letra << c.codigo;
+        EXPECT_TRUE(l.ValorSomenteLeitura);
+    }
+}
+
+TEST(ModalidadeLeiauteRegras, PaginasDasContasEBlocos)
+{
+    // Five banks have a bills page; the set-up takes the radio's position on 41, 637 and 756.
+    for (const auto& [banco, radio] :
+         std::vector<std::pair<int, bool>> {{33, false}, {41, true}, {237, false}, {637, true}, {756, true}}) {
+        const PaginaContas* p = PaginaContasDoBanco(banco);
+        ASSERT_NE(p, nullptr) << banco;
+        EXPECT_EQ(p->LeiautePeloRadio, radio) << banco;
+    }
+    EXPECT_EQ(PaginaContasDoBanco(1), nullptr);
+    EXPECT_EQ(PaginaContasDoBanco(422), nullptr);
+    // The four blocks give the code only when they have 48 characters together.
+    const std::string linha = "826600000010234500010124345678901231456789012345";
+    const std::array<std::string, 4> blocos = {linha.substr(0, 12), linha.substr(12, 12), linha.substr(24, 12),
+                                               linha.substr(36, 12)};
+    EXPECT_EQ(CodigoDosBlocos(blocos), "82660000001234500010123456789012345678901234");
+    EXPECT_EQ(CodigoDosBlocos({blocos[0], blocos[1], blocos[2], ""}), "");
+    EXPECT_EQ(CodigoDosBlocos({blocos[0], blocos[1], blocos[2], blocos[3].substr(0, 11)}), "");
+}
+
+TEST(ModalidadeLeiauteRegras, CamaraDeCompensacaoBanrisul)
+{
+    struct Caso {
+        int indice;
+        const char* forma;
+        bool editando, pix, limpa, recusa;
+    } casos[] = {
+        {0, "01", true, false, true, false}, // DOC
+        {1, "41", true, false, true, false}, // TED
+        {2, "01", true, true, true, true}, // PIX for a form other than "45"
+        {2, "45", true, true, false, false}, {0, "45", true, false, false, false},
+        {2, "03", false, true, false, true}, // not in edit: nothing emptied, still refused
+    };
+    for (const Caso& c : casos) {
+        const CamaraBanrisul r = EscolheCamaraBanrisul(c.indice, c.forma, c.editando);
+        EXPECT_EQ(r.Pix, c.pix) << c.indice << c.forma;
+        EXPECT_EQ(r.LimpaChave, c.limpa) << c.indice << c.forma;
+        EXPECT_EQ(r.Recusa, c.recusa) << c.indice << c.forma;
+    }
+}
+
+TEST(ModalidadeLeiauteRegras, CreditoBanrisulPelaForma)
+{
+    struct Caso {
+        const char* forma;
+        bool camara, pix;
+    } casos[] = {{"01", true, false},  {"10", true, false},  {"03", false, false}, {"05", false, false},
+                 {"41", false, false}, {"43", false, false}, {"45", false, true}};
+    for (const Caso& c : casos) {
+        EXPECT_EQ(CreditoBanrisulDaForma(c.forma).Camara, c.camara) << c.forma;
+        EXPECT_EQ(CreditoBanrisulDaForma(c.forma).Pix, c.pix) << c.forma;
+    }
+}
+
+TEST(ModalidadeLeiauteRegras, PadroesDosFavorecidosPagForEHsbc)
+{
+    EXPECT_EQ(TipoPessoaDoFavorecido("Frigorífico Ltda"), "F"); // even over "J"
+    EXPECT_EQ(TipoPessoaDoFavorecido(""), std::nullopt);
+    EXPECT_EQ(FinalidadeHsbc(""), "20");
+    EXPECT_EQ(FinalidadeHsbc("  "), "20");
+    EXPECT_EQ(FinalidadeHsbc("22"), std::nullopt);
+    EXPECT_EQ(CampoLivreDoc("D"), std::nullopt);
+    EXPECT_EQ(CampoLivreDoc("C"), std::nullopt);
+    EXPECT_EQ(CampoLivreDoc(""), "C");
+    EXPECT_EQ(CampoLivreDoc("X"), "C");
+}
+
+// The modality screen on one stored row of a stored title of supplier 1001.
+class LeiauteTela : public zepta::test::TituloPagarTeste {
+protected:
+    double chave = 0;
+
+    void SetUp() override
+    {
+        TituloPagarTeste::SetUp();
+        for (const char* b :
+             {"(33, 'SANTANDER', 'CNAB 240', 'R')", "(41, 'BANRISUL', 'CNAB 240', 'R')",
+              "(237, 'BRADESCO', 'CNAB 240', 'R')", "(341, 'ITAU', 'CNAB 240', 'R')", "(356, 'REAL', 'CNAB 240', NULL)",
+              "(399, 'HSBC', 'CNAB 240', 'R')", "(637, 'SOFISA', 'CNAB 240', 'R')", "(756, 'SICOOB', 'CNAB 240', 'R')"})
+            db().execute(std::string("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR,"
+                                     " REMESSA_PAGAMENTO_ELETRONICO) VALUES ") +
+                         b);
+        chave = novaChave();
+        tituloGravado(chave, "D", 1000);
+    }
+    // The row of bank `banco` and form `forma`, shown; `passos` run on the screen, which is left
+    // with the row's changes cancelled.
+    void naTela(int banco, const char* forma, const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&)>& passos,
+                const char* extra = "")
+    {
+        db().execute("DELETE FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE");
+        db().execute(std::string("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE,"
+                                 " SEQUENCIAL_TITULO_PAGAR, VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE") +
+                         (*extra ? ", " : "") + extra + ") VALUES (1, :k, 100, :f, :b" + (*extra ? ", " : "") +
+                         (*extra ? valoresExtra : "") + ")",
+                     {{"k", Value(chave)}, {"f", Value(std::string(forma))}, {"b", banco}});
+        if (!aberto) {
+            lista().AbreTitulo(chave);
+            titulos().Edit();
+            aberto = true;
+        }
+        auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
+        m.Reabre();
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+            auto& t = m.Tela();
+            passos(t);
+            if (m.Q_Titulo_Modalidade.State() != db::DataSetState::Browse)
+                m.Q_Titulo_Modalidade.Cancel();
+            t.B_Sair->Click();
+        });
+        m.AlteraModalidade();
+    }
+    db::Query& modalidade() { return ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe).Q_Titulo_Modalidade; }
+    bool aberto = false;
+    std::string valoresExtra;
+};
+
+template <class T> T& achado(TF_Titulo_Pagar_Detalhe_Modalidade& t, const std::string& nome)
+{
+    T* c = t.FindComponent<T>(nome);
+    if (!c)
+        throw std::runtime_error("no control " + nome);
+    return *c;
+}
+
+TEST_F(LeiauteTela, ContasPorBancoCodigoOuBlocos)
+{
+    const std::string comData = arrecadacaoComData("20250315");
+    for (const PaginaContas& p : PaginasContas()) {
+        SCOPED_TRACE(p.Pagina);
+        naTela(p.Banco, "11", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+            ASSERT_TRUE(achado<ui::TTabSheet>(t, p.Pagina).TabVisible());
+            auto& radio = achado<ui::TRadioGroup>(t, p.Leiaute);
+            auto& codigo = achado<ui::TDBEdit>(t, EdicaoCodigoContas(p));
+            auto& vencimento = achado<ui::TDBEdit>(t, EdicaoVencimentoContas(p));
+            auto& valor = achado<ui::TDBEdit>(t, p.Valor);
+            auto blocos = [&](bool soLeitura) {
+                for (const char* b : p.Blocos)
+                    EXPECT_EQ(achado<ui::TDBEdit>(t, b).ReadOnly(), soLeitura) << b;
+            };
+            // Shown on the bar code.
+            EXPECT_EQ(radio.ItemIndex(), 0);
+            EXPECT_FALSE(codigo.ReadOnly());
+            blocos(true);
+            EXPECT_TRUE(valor.ReadOnly());
+            EXPECT_FALSE(vencimento.ReadOnly());
+            // The typeable line: the blocks take the input.
+            radio.UserSelect(1);
+            EXPECT_TRUE(codigo.ReadOnly());
+            blocos(false);
+            EXPECT_TRUE(valor.ReadOnly());
+            // A stored bar code with a due date after the emission locks the due date.
+            modalidade().FieldByName("CODIGO_BARRA_BOLETO").SetAsString(comData);
+            radio.UserSelect(0);
+            EXPECT_FALSE(codigo.ReadOnly());
+            blocos(true);
+            EXPECT_TRUE(vencimento.ReadOnly());
+            // Banks that keep the radio's choice open on it again; Santander and Bradesco on the bar code.
+            radio.UserSelect(1);
+            t.PageControl1Change(t.PageControl1);
+            EXPECT_EQ(radio.ItemIndex(), p.LeiautePeloRadio ? 1 : 0);
+            EXPECT_EQ(codigo.ReadOnly(), p.LeiautePeloRadio);
+        });
+    }
+}
+
+TEST_F(LeiauteTela, BlocosDaLinhaDigitavelMontamOCodigo)
+{
+    const std::string linha = "826600000010234500010124345678901231456789012345";
+    const PaginaContas& p = *PaginaContasDoBanco(756);
+    naTela(756, "11", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        achado<ui::TRadioGroup>(t, p.Leiaute).UserSelect(1);
+        auto bloco = [&](int i) -> ui::TDBEdit& { return achado<ui::TDBEdit>(t, p.Blocos[i]); };
+        auto digita = [&](int i, const std::string& texto) {
+            bloco(i).UserSetText(texto);
+            t.LinhaDigitavelBlocoExit(&bloco(i));
+        };
+        // Block 2 before block 1.
+        driver.Answer(ui::mrOk, MsgBloco1Primeiro);
+        EXPECT_THROW(digita(1, linha.substr(12, 12)), sys::SilentAbort);
+        bloco(1).UserSetText("");
+        // A block of 11 characters.
+        driver.Answer(ui::mrOk, MsgBloco12Digitos);
+        EXPECT_THROW(digita(0, linha.substr(0, 11)), sys::SilentAbort);
+        // A wrong block check digit is an error.
+        std::string errado = linha.substr(0, 12);
+        errado[11] = errado[11] == '9' ? '0' : static_cast<char>(errado[11] + 1);
+        driver.Answer(ui::mrOk, MsgDigitoBloco);
+        EXPECT_THROW(digita(0, errado), sys::SilentAbort);
+        EXPECT_EQ(driver.Messages().back().request.type, ui::MsgDlgType::Error);
+        EXPECT_TRUE(modalidade().FieldByName("CODIGO_BARRA_BOLETO").IsNull());
+        // The four right blocks: the bar code they carry and what it reads into the row.
+        for (int i = 0; i < 4; ++i)
+            digita(i, linha.substr(static_cast<std::size_t>(i) * 12, 12));
+        EXPECT_EQ(modalidade().FieldByName("CODIGO_BARRA_BOLETO").AsString(),
+                  "82660000001234500010123456789012345678901234");
+        EXPECT_EQ(modalidade().FieldByName("LINHA_DIGITAVEL_BOLETO").AsString(), linha);
+        EXPECT_DOUBLE_EQ(modalidade().FieldByName("VALOR").AsFloat(), 123.45);
+        // The line's clear button empties the blocks and the row's line; the code's its code.
+        achado<ui::TSpeedButton>(t, p.LimpaLinha).Click();
+        EXPECT_TRUE(modalidade().FieldByName("LINHA_DIGITAVEL_BOLETO").IsNull());
+        EXPECT_EQ(bloco(0).Text(), "");
+        achado<ui::TSpeedButton>(t, p.LimpaCodigo).Click();
+        EXPECT_TRUE(modalidade().FieldByName("CODIGO_BARRA_BOLETO").IsNull());
+        EXPECT_EQ(achado<ui::TDBEdit>(t, EdicaoCodigoContas(p)).Text(), "");
+    });
+}
+
+TEST_F(LeiauteTela, LimpaCodigoDeCadaPaginaDeContas)
+{
+    // Sicoob's button empties Sicoob's edit and Sofisa's Sofisa's, the other one kept.
+    const std::string codigo = "82660000001234500010123456789012345678901234";
+    for (int banco : {756, 637}) {
+        const PaginaContas& p = *PaginaContasDoBanco(banco);
+        const PaginaContas& outra = *PaginaContasDoBanco(banco == 756 ? 637 : 756);
+        naTela(banco, "11", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+            modalidade().FieldByName("CODIGO_BARRA_BOLETO").SetAsString(codigo);
+            achado<ui::TSpeedButton>(t, outra.LimpaCodigo).Click();
+            EXPECT_TRUE(modalidade().FieldByName("CODIGO_BARRA_BOLETO").IsNull()) << outra.Pagina;
+            modalidade().FieldByName("CODIGO_BARRA_BOLETO").SetAsString(codigo);
+            achado<ui::TSpeedButton>(t, p.LimpaCodigo).Click();
+            EXPECT_TRUE(modalidade().FieldByName("CODIGO_BARRA_BOLETO").IsNull()) << p.Pagina;
+        });
+    }
+}
+
+TEST_F(LeiauteTela, LimpaCodigoDosBoletosEListasSemDigitacao)
+{
+    naTela(341, "30", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        // Each boleto page's button empties its own code edit only.
+        for (const BotaoDaPagina& b : BotoesLimpaBoleto()) {
+            SCOPED_TRACE(b.Botao);
+            for (const BotaoDaPagina& o : BotoesLimpaBoleto())
+                achado<ui::TEdit>(t, std::string("edtCodigoBarras") + o.Pagina).SetText("123");
+            achado<ui::TSpeedButton>(t, b.Botao).Click();
+            for (const BotaoDaPagina& o : BotoesLimpaBoleto())
+                EXPECT_EQ(achado<ui::TEdit>(t, std::string("edtCodigoBarras") + o.Pagina).Text(),
+                          std::string(o.Botao) == b.Botao ? "" : "123")
+                    << o.Pagina;
+        }
+        // The PagFor and HSBC lists take no typing: the keys are dropped, the choice kept.
+        for (const char* nome : ListasSemDigitacao()) {
+            auto& lista = achado<ui::TDBComboBox>(t, nome);
+            const int antes = lista.ItemIndex();
+            char32_t letra = U'C';
+            lista.KeyPress(letra);
+            EXPECT_EQ(letra, 0U) << nome;
+            ui::Key baixo = ui::VK_DOWN;
+            lista.KeyDown(baixo, {});
+            EXPECT_EQ(baixo, 0) << nome;
+            EXPECT_EQ(lista.ItemIndex(), antes) << nome;
+        }
+        // Every "Cadastrar Bancos" button of the pages is on.
+        for (const BotaoDaPagina& b : BotoesCadastraBanco())
+            EXPECT_TRUE(achado<ui::TSpeedButton>(t, b.Botao).Enabled()) << b.Botao;
+    });
+}
+
+TEST_F(LeiauteTela, GradeDoBoletoRefeitaPeloLeiaute)
+{
+    db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
+                 " VALUES (5, 341, 'ITAU PADRAO', 1)");
+    db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
+                 " VALUES (6, 237, 'BRADESCO PADRAO', 1)");
+    int n = 0;
+    for (const auto& [tipo, tipoCod, campo, descricao] :
+         std::vector<std::tuple<int, int, const char*, const char*>> {{0, 5, "NOSSO_NUMERO", "Nosso Número"},
+                                                                      {1, 5, "CARTEIRA", "Carteira"},
+                                                                      {0, 6, "CAMPO_LIVRE", "Campo Livre"},
+                                                                      {1, 6, "MOEDA", "Moeda"}})
+        db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
+                     " POSICAO, TAMANHO, DESCRICAO, TIPO, ID_TIPO_CODBAR) VALUES (:s, 1, 341, :c, 1, 3, :d, :t, :i)",
+                     {{"s", ++n},
+                      {"c", Value(std::string(campo))},
+                      {"d", Value(std::string(descricao))},
+                      {"t", tipo},
+                      {"i", tipoCod}});
+    auto grade = [](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        std::vector<std::string> d;
+        if (!t.Q_Grid.Active())
+            return d;
+        for (t.Q_Grid.First(); !t.Q_Grid.Eof(); t.Q_Grid.Next())
+            d.push_back(t.Q_Grid.FieldByName("DESCRICAO_CAMPO").AsString());
+        return d;
+    };
+    using Lista = std::vector<std::string>;
+    // Itaú: the label and the grid follow the radio.
+    valoresExtra = "5";
+    naTela(
+        341, "30",
+        [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+            auto& radio = achado<ui::TRadioGroup>(t, "rgTipoLayoutTabDupBancariaItau");
+            auto& rotulo = achado<ui::TLabel>(t, "lblCodigoBarrasTabDupBancariaItau");
+            radio.UserSelect(1);
+            EXPECT_EQ(rotulo.Caption(), "Linha Digitável");
+            EXPECT_EQ(grade(t), Lista {"Carteira"});
+            radio.UserSelect(0);
+            EXPECT_EQ(rotulo.Caption(), "Código de Barra");
+            EXPECT_EQ(grade(t), Lista {"Nosso Número"});
+        },
+        "ID_TIPO_CODBAR");
+    // The PagFor slip: with no payee bank the grid is rebuilt at once (the row's own type); with
+    // one, the bank's exit brings that bank's default type first.
+    db().execute("UPDATE ZEPTA_FIN.BANCO SET LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
+    naTela(
+        237, "31",
+        [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+            ASSERT_TRUE(t.Aba("TabBradesco")->TabVisible());
+            auto& radio = achado<ui::TRadioGroup>(t, "rgTipoLayoutTabSheet_terceiro");
+            modalidade().FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+            radio.UserSelect(1);
+            EXPECT_EQ(modalidade().FieldByName("ID_TIPO_CODBAR").AsString(), "5");
+            EXPECT_EQ(grade(t), Lista {"Carteira"});
+            modalidade().FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(237);
+            radio.UserSelect(0);
+            EXPECT_EQ(modalidade().FieldByName("ID_TIPO_CODBAR").AsString(), "6");
+            EXPECT_EQ(grade(t), Lista {"Campo Livre"});
+        },
+        "ID_TIPO_CODBAR");
+    valoresExtra.clear();
+}
+
+TEST_F(LeiauteTela, BancoDaModalidadeAchadoOuNao)
+{
+    struct Caso {
+        int banco;
+        bool achado;
+        const char* aba;
+    } casos[] = {
+        {999, false, nullptr}, // not in the registry
+        {356, false, nullptr}, // without electronic payment
+        {41, true, "tabBanrisul"},
+        {637, true, "tabSofisa"},
+    };
+    naTela(341, "30", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.banco);
+            modalidade().FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(c.banco);
+            if (c.achado) {
+                t.DBEdit2Exit(t.DBEdit2);
+                EXPECT_TRUE(t.Aba(c.aba)->TabVisible());
+                EXPECT_FALSE(modalidade().FieldByName("BANCO_MODALIDADE").AsString().empty());
+            } else {
+                driver.Answer(ui::mrOk, "Banco não Localizado! Por favor, verifique!");
+                EXPECT_THROW(t.DBEdit2Exit(t.DBEdit2), sys::SilentAbort);
+                for (const auto& a : t.Abas)
+                    EXPECT_FALSE(a.Aba->TabVisible()) << a.Aba->Name();
+            }
+        }
+    });
+}
+
+TEST_F(LeiauteTela, CamaraBanrisulEPix)
+{
+    for (const char* forma : {"01", "45"}) {
+        SCOPED_TRACE(forma);
+        naTela(41, forma, [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+            ASSERT_TRUE(achado<ui::TTabSheet>(t, kPaginaCreditoBanrisul).TabVisible());
+            auto& camara = achado<ui::TDBRadioGroup>(t, "rgpBanrisulCamaraCompensacao");
+            auto& painel = achado<ui::TPanel>(t, "pnlBanrisulPix");
+            auto& memo = achado<ui::TDBMemo>(t, "edt_Banrisul_chave_pix");
+            // As the page shows: the PIX panel only for "45", whose clearing house is fixed.
+            const bool pix = std::string(forma) == "45";
+            EXPECT_EQ(painel.Enabled(), pix);
+            EXPECT_EQ(memo.ReadOnly(), !pix);
+            EXPECT_EQ(camara.Enabled(), !pix);
+            camara.SetEnabled(true);
+            db::Query& q = modalidade();
+            if (q.State() == db::DataSetState::Browse)
+                q.Edit();
+            q.FieldByName("TIPO_CHAVE").SetAsString("02");
+            q.FieldByName("CHAVE_PIX").SetAsString("joao@fazenda.com.br");
+            camara.SetItemIndex(2);
+            if (std::string(forma) == "45") {
+                t.rgpBanrisulCamaraCompensacaoClick(&camara);
+                EXPECT_TRUE(painel.Enabled());
+                EXPECT_FALSE(memo.ReadOnly());
+                EXPECT_EQ(q.FieldByName("CHAVE_PIX").AsString(), "joao@fazenda.com.br");
+                camara.SetItemIndex(0);
+                t.rgpBanrisulCamaraCompensacaoClick(&camara);
+                EXPECT_FALSE(painel.Enabled());
+                EXPECT_TRUE(memo.ReadOnly());
+                camara.SetItemIndex(2);
+                t.rgpBanrisulCamaraCompensacaoClick(&camara);
+                // The key type locks or frees the payee's account.
+                auto& tipo = achado<ui::TDBRadioGroup>(t, "ckb_Banrisul_tipo_chave_pix");
+                auto& agencia = achado<ui::TDBEdit>(t, std::string("dbAgForn") + kPaginaCreditoBanrisul);
+                tipo.SetEnabled(true);
+                tipo.SetItemIndex(0);
+                t.ckb_Banrisul_tipo_chave_pixClick(&tipo);
+                EXPECT_TRUE(agencia.ReadOnly());
+                EXPECT_FALSE(achado<ui::TSpeedButton>(t, std::string("psqBanco") + kPaginaCreditoBanrisul).Enabled());
+                // A telephone key: letters dropped, "+55" before the first digit.
+                q.FieldByName("CHAVE_PIX").Clear();
+                q.FieldByName("TIPO_CHAVE").SetAsString("01");
+                ASSERT_EQ(tipo.ItemIndex(), 0);
+                char32_t letra = U'a';
+                memo.KeyPress(letra);
+                EXPECT_EQ(letra, 0U);
+                memo.UserSetText("5");
+                EXPECT_EQ(memo.Text(), "5");
+                char32_t digito = U'1';
+                memo.KeyPress(digito);
+                EXPECT_EQ(q.FieldByName("CHAVE_PIX").AsString().substr(0, 4), "+555");
+                tipo.SetItemIndex(4);
+                t.ckb_Banrisul_tipo_chave_pixClick(&tipo);
+                EXPECT_FALSE(agencia.ReadOnly());
+            } else {
+                // PIX for another form: the titled box, the key emptied, the click refused.
+                driver.Answer(ui::mrOk, "Somente é permitido PIX");
+                EXPECT_THROW(t.rgpBanrisulCamaraCompensacaoClick(&camara), sys::SilentAbort);
+                EXPECT_EQ(driver.Messages().back().request.title, ".:: Opção Não Disponível ::.");
+                EXPECT_TRUE(q.FieldByName("CHAVE_PIX").IsNull());
+                EXPECT_TRUE(q.FieldByName("TIPO_CHAVE").IsNull());
+            }
+        });
+    }
+}
+
+TEST_F(LeiauteTela, SaidasPagForEHsbc)
+{
+    db().execute("UPDATE ZEPTA_FIN.BANCO SET LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
+    naTela(237, "03", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        db::Query& q = modalidade();
+        if (q.State() == db::DataSetState::Browse)
+            q.Edit();
+        auto& hora = achado<ui::TDBEdit>(t, "WimbelDBDateTimeEdit4");
+        q.FieldByName("CAMPO_LIVRE").SetAsString("D");
+        t.WimbelDBDateTimeEdit4Exit(&hora);
+        EXPECT_EQ(q.FieldByName("CAMPO_LIVRE").AsString(), "D");
+        q.FieldByName("CAMPO_LIVRE").Clear();
+        t.WimbelDBDateTimeEdit4Exit(&hora);
+        EXPECT_EQ(q.FieldByName("CAMPO_LIVRE").AsString(), "C");
+        // The DOC kind left without a purpose: the first one.
+        q.FieldByName("FINALIDADE_DOC").Clear();
+        t.WimbelRadioGroup2Exit(&achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup2"));
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "1");
+        q.FieldByName("FINALIDADE_DOC").SetAsString("12");
+        t.WimbelRadioGroup2Exit(&achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup2"));
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "12");
+        // A payee name makes the payee a natural person, even over "J".
+        q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("J");
+        q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetAsString("Frigorífico Ltda");
+        t.NomeFavorecidoExit(&achado<ui::TDBEdit>(t, "dbeFavorecidoTabBradesco"));
+        EXPECT_EQ(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");
+    });
+    // Sicoob's credit page refuses a payee bank the registry lacks and empties its name.
+    naTela(756, "01", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        db::Query& q = modalidade();
+        if (q.State() == db::DataSetState::Browse)
+            q.Edit();
+        auto& banco = achado<ui::TDBEdit>(t, "dbeBancoTbSCreditoCCSicoob");
+        q.FieldByName("BANCO_CREDITO").SetAsString("ANTIGO");
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(999);
+        driver.Answer(ui::mrOk, "Banco do Fornecedor não Localizado! Por favor, verifique!");
+        EXPECT_THROW(t.BancoFornecedorExit(&banco), sys::SilentAbort);
+        EXPECT_TRUE(q.FieldByName("BANCO_CREDITO").IsNull());
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(756);
+        t.BancoFornecedorExit(&banco);
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "SICOOB");
+    });
+    naTela(399, "01", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        db::Query& q = modalidade();
+        if (q.State() == db::DataSetState::Browse)
+            q.Edit();
+        auto& documento = achado<ui::TDBEdit>(t, "dbeCnpjCpfHSBC");
+        q.FieldByName("FINALIDADE_DOC").Clear();
+        t.FinalidadeHsbcExit(&documento);
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "20");
+        q.FieldByName("FINALIDADE_DOC").SetAsString("22");
+        t.FinalidadeHsbcExit(&documento);
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "22");
+    });
+}
+
+} // namespace

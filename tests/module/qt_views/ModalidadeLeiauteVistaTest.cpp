@@ -1,0 +1,176 @@
+// The bills page of the payment-modality screen on real Qt widgets: a new Santander row, the form
+// "Pagamento de Contas e Tributos com Código de Barras" chosen, the layout switched to the typeable
+// line and its four blocks typed (a short block refused first); the bar code they carry is read
+// into the row and stored with "&Grava".
+#include "module/payables/ModalidadeLeiaute.h"
+#include "module/payables/U_TituloPagarModalidade.h"
+#include "module/payables/U_Titulo_Pagar.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/DateTime.h"
+#include "tests/module/TelaQt.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+using platform::db::Value;
+using zepta::test::WidgetQt;
+using namespace zepta::payables;
+
+class LeiauteVista : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override { return {"titulo_pagar.sql"}; }
+    TModalidadesTitulo& abreTitulo(double chave)
+    {
+        db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
+        db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                     " VALUES (33, 'Santander', 'CNAB 240', 'REMESSA')");
+        db().execute(
+            "INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
+            " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
+            " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
+            " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO)"
+            " VALUES (:k, 1, 1, 1001, 10, 'D', 'T-1', '.', TO_DATE('01/01/2025', 'DD/MM/YYYY'),"
+            " TO_DATE('31/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'), 1000, 1, 'N', 'DEMO',"
+            " '00', 'P', 0)",
+            {{"k", Value(chave)}});
+        lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
+        lista->Q_Empresa.Open();
+        lista->AbreTitulo(chave);
+        lista->Q_TituloPagar.Edit();
+        auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
+        m.Reabre();
+        return m;
+    }
+    void TearDown() override
+    {
+        if (lista)
+            lista->Free();
+        TelaQt::TearDown();
+    }
+    TF_Titulo_Pagar* lista = nullptr;
+};
+
+QLineEdit* linhaQt(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const std::string& nome)
+{
+    auto* c = tela.FindComponent<ui::TWinControl>(nome);
+    return c ? qobject_cast<QLineEdit*>(WidgetQt(*c)) : nullptr;
+}
+
+void digitaEmLinha(QLineEdit& e, const std::string& texto)
+{
+    QTest::mouseClick(&e, Qt::LeftButton);
+    QTest::keyClicks(&e, QString::fromStdString(texto));
+    QTest::keyClick(&e, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(LeiauteVista, SantanderBlocosDaLinhaDigitavelGuardamOCodigo)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900011;
+    auto& m = abreTitulo(chave);
+    auto& tela = m.Tela();
+    const PaginaContas& p = *PaginaContasDoBanco(33);
+    const std::string linha = "826500000102000000010124345678901231456789012345";
+    bool agiu = false;
+    QTimer::singleShot(0, [&] {
+        agiu = true;
+        QCoreApplication::processEvents();
+        auto* banco = qobject_cast<QLineEdit*>(WidgetQt(*tela.DBEdit2));
+        ASSERT_NE(banco, nullptr);
+        digitaEmLinha(*banco, "33");
+        ASSERT_TRUE(tela.Aba("TabSantander")->TabVisible());
+        auto* forma =
+            qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamentoSantander")));
+        ASSERT_NE(forma, nullptr);
+        forma->showPopup();
+        forma->view()->setCurrentIndex(forma->view()->model()->index(4, 0));
+        QTest::keyClick(forma->view(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "11");
+        ASSERT_TRUE(tela.FindComponent<ui::TTabSheet>(p.Pagina)->TabVisible());
+        // On the bar code the blocks take no typing.
+        QLineEdit* bloco1 = linhaQt(tela, p.Blocos[0]);
+        ASSERT_NE(bloco1, nullptr);
+        EXPECT_TRUE(bloco1->isReadOnly());
+        auto* radio = WidgetQt(*tela.FindComponent<ui::TRadioGroup>(p.Leiaute));
+        ASSERT_NE(radio, nullptr);
+        auto botoes = radio->findChildren<QAbstractButton*>();
+        ASSERT_EQ(botoes.size(), 2);
+        QTest::mouseClick(botoes[1], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(bloco1->isReadOnly());
+        EXPECT_TRUE(linhaQt(tela, EdicaoCodigoContas(p))->isReadOnly());
+        // A block of 11 digits: the warning comes up and is answered; the block stays as typed.
+        // Of the messages that come up: the one expected is looked at, any other is a failure; each
+        // is answered, so that none hangs the test.
+        bool espera = true, viu = false;
+        QTimer aviso;
+        aviso.setInterval(50);
+        QObject::connect(&aviso, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w->windowTitle() == "Modalidade de Pagamento")
+                return;
+            for (auto* l : w->findChildren<QLabel*>()) {
+                viu = viu || (espera && l->text().contains("12 dígitos"));
+                if (!espera && !l->text().isEmpty())
+                    ADD_FAILURE() << l->text().toStdString();
+            }
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        aviso.start();
+        digitaEmLinha(*bloco1, linha.substr(0, 11));
+        espera = false;
+        EXPECT_TRUE(viu);
+        EXPECT_EQ(bloco1->text().toStdString(), linha.substr(0, 11));
+        // The focus came back to the block: its 12th digit typed at its end.
+        QTest::keyClick(bloco1, Qt::Key_End);
+        QTest::keyClicks(bloco1, QString::fromStdString(linha.substr(11, 1)));
+        QTest::keyClick(bloco1, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        for (int i = 1; i < 4; ++i) {
+            QLineEdit* b = linhaQt(tela, p.Blocos[static_cast<std::size_t>(i)]);
+            ASSERT_NE(b, nullptr);
+            digitaEmLinha(*b, linha.substr(static_cast<std::size_t>(i) * 12, 12));
+        }
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("CODIGO_BARRA_BOLETO").AsString(),
+                  "82650000010000000010123456789012345678901234");
+        // The slip's amount, the title's open value, in the read-only value edit.
+        EXPECT_DOUBLE_EQ(m.Q_Titulo_Modalidade.FieldByName("VALOR").AsFloat(), 1000);
+        EXPECT_TRUE(linhaQt(tela, p.Valor)->isReadOnly());
+        auto* grava = qobject_cast<QToolButton*>(WidgetQt(*tela.B_Grava));
+        ASSERT_NE(grava, nullptr);
+        grava->click();
+        aviso.stop();
+    });
+    m.NovaModalidade();
+    EXPECT_TRUE(agiu);
+    const auto coluna = [&](const char* c) {
+        return db().queryValue(std::string("SELECT ") + c +
+                                   " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                               {{"k", Value(chave)}});
+    };
+    EXPECT_EQ(coluna("CODIGO_BARRA_BOLETO").asText(), "82650000010000000010123456789012345678901234");
+    EXPECT_EQ(coluna("LINHA_DIGITAVEL_BOLETO").asText(), linha);
+    EXPECT_DOUBLE_EQ(coluna("VALOR").asNumber(), 1000);
+    EXPECT_DOUBLE_EQ(coluna("VALOR_DOCUMENTO").asNumber(), 1000);
+}
+
+} // namespace
