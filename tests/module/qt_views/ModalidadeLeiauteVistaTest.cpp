@@ -10,6 +10,7 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QAbstractButton>
