@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <iostream>
+#include <stdexcept>
 #include <system_error>
 
 namespace zepta::base {
@@ -133,6 +134,21 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa)
     auto empresa = Database1.session().prepare("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(:empresa); END;");
     empresa->bind("empresa", platform::db::Value(codigo_empresa));
     empresa->step();
+}
+
+platform::db::DatabaseComponent& Database1DaBiblioteca()
+{
+    if (!DataModule_Library)
+        throw std::runtime_error("O módulo de dados da biblioteca não foi criado.");
+    return DataModule_Library->Database1;
+}
+
+platform::db::Connection& ConexaoDoComponente(platform::db::DatabaseComponent& database)
+{
+    platform::db::Connection* c = database.session().connection();
+    if (!c)
+        throw std::runtime_error("A conexão compartilhada não está disponível.");
+    return *c;
 }
 
 } // namespace zepta::base

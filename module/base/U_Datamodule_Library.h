@@ -37,6 +37,11 @@ public:
 // The instance created by the library's load step and freed by LibExit.
 extern TDataModule_Library* DataModule_Library;
 
+// Database1 of the library's data module; raises when the data module has not been created.
+platform::db::DatabaseComponent& Database1DaBiblioteca();
+// The open connection of a database component; raises when it has none.
+platform::db::Connection& ConexaoDoComponente(platform::db::DatabaseComponent& database);
+
 // The design parameter list of Database1: the connection defaults, with the server, login and
 // password taken from the installation settings when they are set there. A settings file that
 // is refused (open to others, unreadable) is reported on standard error and to the

@@ -19,7 +19,7 @@ namespace {
 bool LetraOuSublinhado(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool CaractereDeNome(char c) { return LetraOuSublinhado(c) || (c >= '0' && c <= '9') || c == '$' || c == '#'; }
 
-[[noreturn]] void Recusa(const std::string& argumento, const std::string& texto)
+[[noreturn]] void RecusaArgumento(const std::string& argumento, const std::string& texto)
 {
     throw EIdentificadorInvalido("Identificador SQL inválido em " + argumento + ": \"" + texto + "\"");
 }
@@ -38,7 +38,7 @@ bool NomeValido(std::string_view s)
 void ExigeNome(const std::string& s, const char* argumento)
 {
     if (!NomeValido(s))
-        Recusa(argumento, s);
+        RecusaArgumento(argumento, s);
 }
 
 // Names joined by dots: "ZEPTA_PEC.SQ_ORDEM", "E.ID_ENTIDADE".
@@ -49,7 +49,7 @@ void ExigeNomeQualificado(const std::string& s, const char* argumento)
         const std::size_t ponto = s.find('.', inicio);
         if (!NomeValido(
                 std::string_view(s).substr(inicio, ponto == std::string::npos ? std::string::npos : ponto - inicio)))
-            Recusa(argumento, s);
+            RecusaArgumento(argumento, s);
         if (ponto == std::string::npos)
             return;
         inicio = ponto + 1;
@@ -65,10 +65,10 @@ void ExigeListaSQL(const std::string& s, const char* argumento)
         if (CaractereDeNome(c) || c == '.' || c == ',' || c == '(' || c == ')' || c == '*')
             algum = true;
         else if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            Recusa(argumento, s);
+            RecusaArgumento(argumento, s);
     }
     if (!algum)
-        Recusa(argumento, s);
+        RecusaArgumento(argumento, s);
 }
 
 // The key as the statement gets it: with its own type, a whole number as an integer (so that

@@ -1,6 +1,7 @@
 #include "module/integrations/U_NicePlanetAPI.h"
 
 #include "module/base/ConfiguracaoInstalacao.h"
+#include "module/base/U_Datamodule_Library.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/net/Errors.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr const char* kNomeApi = "SMGEO";
 constexpr const char* kSucesso = "Operação realizada com sucesso!";
 // The largest answer taken from the service.
-constexpr std::size_t kMaiorResposta = 1024 * 1024;
+constexpr std::size_t kMaiorRespostaNicePlanet = 1024 * 1024;
 
 // The resources of the API the purchase parameters name (or of the APIs that serve under it).
 constexpr const char* SQLBuscaRecurso =
@@ -38,14 +39,6 @@ constexpr const char* SQLBuscaRecurso =
     "       (SELECT MIN(P.NICEPLANET_ID_API) FROM ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO P)"
     "   AND UPPER(R.NOME_RECURSO) = UPPER(:nome_recurso)"
     " ORDER BY R.ID_INTEGRACAO_RECURSO";
-
-Connection& ConexaoDe(platform::db::DatabaseComponent& database)
-{
-    Connection* c = database.session().connection();
-    if (!c)
-        throw std::runtime_error("A conexão compartilhada não está disponível.");
-    return *c;
-}
 
 // A service document as an object; an answer that is not one fails with a message of ours.
 Json Objeto(const std::string& texto)
@@ -139,7 +132,7 @@ std::optional<std::string> DescricaoMonitoramento(const std::string& codigo)
 }
 
 tNicePlanetAPI::tNicePlanetAPI(platform::db::DatabaseComponent& dataBase)
-    : FDataBase(ConexaoDe(dataBase))
+    : FDataBase(zepta::base::ConexaoDoComponente(dataBase))
 {
     CarregaDadosAPI(0);
 }
@@ -214,7 +207,7 @@ std::string tNicePlanetAPI::RequisicaoJson(const std::string& url, const std::st
         req.header("X-Token", token);
     req.connectTimeout = TempoConexao;
     req.timeout = TempoLimite;
-    req.maxAnswer = kMaiorResposta;
+    req.maxAnswer = kMaiorRespostaNicePlanet;
     req.failOnHttpError = true;
     try {
         return cliente.send(req).body;

@@ -118,15 +118,8 @@ TF_SEFAZ::TF_SEFAZ(Component* owner, platform::db::DatabaseComponent& database)
     _F_CEP = TForm::Create<TF_CEP>(this);
 }
 
-static platform::db::DatabaseComponent& Database1DaBiblioteca()
-{
-    if (!zepta::base::DataModule_Library)
-        throw std::runtime_error("O módulo de dados da biblioteca não foi criado.");
-    return zepta::base::DataModule_Library->Database1;
-}
-
 TF_SEFAZ::TF_SEFAZ(Component* owner)
-    : TF_SEFAZ(owner, Database1DaBiblioteca())
+    : TF_SEFAZ(owner, zepta::base::Database1DaBiblioteca())
 {
 }
 

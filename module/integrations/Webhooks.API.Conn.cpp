@@ -49,21 +49,6 @@ char PrimeiraLetra(const std::string& s)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-Connection& ConexaoDoComponente(platform::db::DatabaseComponent& database)
-{
-    Connection* c = database.session().connection();
-    if (!c)
-        throw std::runtime_error("A conexão compartilhada não está disponível.");
-    return *c;
-}
-
-platform::db::DatabaseComponent& Database1DaBiblioteca()
-{
-    if (!zepta::base::DataModule_Library)
-        throw std::runtime_error("O módulo de dados da biblioteca não foi criado.");
-    return zepta::base::DataModule_Library->Database1;
-}
-
 // The API row by its upper-cased name, read on the log's session. Its password is kept sealed
 // with the installation's credential key; one still in the clear is sealed here the first time
 // it is read with a key set.
@@ -159,12 +144,12 @@ TConexao::TConexao(Connection& compartilhada)
 }
 
 TConexao::TConexao(platform::db::DatabaseComponent& database)
-    : TConexao(ConexaoDoComponente(database))
+    : TConexao(zepta::base::ConexaoDoComponente(database))
 {
 }
 
 TConexao::TConexao()
-    : TConexao(Database1DaBiblioteca())
+    : TConexao(zepta::base::Database1DaBiblioteca())
 {
 }
 

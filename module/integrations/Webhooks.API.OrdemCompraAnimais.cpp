@@ -79,21 +79,6 @@ constexpr const char* kSqlItens = "SELECT I.ID_RACA id_raca,"
                                   "          I.QUANTIDADE, I.PESO_MEDIO, I.VALOR_ARROBA"
                                   " ORDER BY I.ID_ITEM_ORDEM_COMPRA_GADO";
 
-Connection& ConexaoDoComponente(platform::db::DatabaseComponent& database)
-{
-    Connection* c = database.session().connection();
-    if (!c)
-        throw std::runtime_error("A conexão compartilhada não está disponível.");
-    return *c;
-}
-
-platform::db::DatabaseComponent& Database1DaBiblioteca()
-{
-    if (!zepta::base::DataModule_Library)
-        throw std::runtime_error("O módulo de dados da biblioteca não foi criado.");
-    return zepta::base::DataModule_Library->Database1;
-}
-
 // The order id as a number for the queries; a text that is not a number gives 0.
 double IdComoNumero(const std::string& texto)
 {
@@ -222,12 +207,12 @@ Json Documento(Connection& c, const std::string& AId_OrdemCompraAnimais, const s
 } // namespace
 
 TOrdemCompraAnimais::TOrdemCompraAnimais(platform::db::DatabaseComponent& database)
-    : compartilhada_(ConexaoDoComponente(database))
+    : compartilhada_(zepta::base::ConexaoDoComponente(database))
 {
 }
 
 TOrdemCompraAnimais::TOrdemCompraAnimais()
-    : TOrdemCompraAnimais(Database1DaBiblioteca())
+    : TOrdemCompraAnimais(zepta::base::Database1DaBiblioteca())
 {
 }
 

@@ -10,6 +10,7 @@ namespace platform::net {
 
 using detail::Append;
 using detail::HasLineBreak;
+using detail::Invalid;
 using detail::Mime;
 using detail::Slist;
 
@@ -61,8 +62,6 @@ std::string Trim(std::string_view s) {
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
     return std::string(s.substr(b, e - b));
 }
-
-[[noreturn]] void Invalid(const std::string &message) { throw NetError(ErrorKind::InvalidRequest, message); }
 
 std::string BaseName(const std::string &path) {
     size_t slash = path.find_last_of('/');

@@ -12,6 +12,7 @@ namespace platform::net {
 
 using detail::Append;
 using detail::HasLineBreak;
+using detail::Invalid;
 using detail::Mime;
 using detail::Slist;
 
@@ -66,8 +67,6 @@ bool IsPlainAscii(std::string_view text) {
     return true;
 }
 
-[[noreturn]] void Invalid(const std::string &message) { throw NetError(ErrorKind::InvalidRequest, message); }
-
 void CheckAddress(const std::string &address) {
     if (address.empty() || address.find('@') == std::string::npos ||
         address.find_first_of("\r\n<>,; \t\"") != std::string::npos || !IsPlainAscii(address))
@@ -114,7 +113,7 @@ std::string CrLf(std::string_view text) {
     return out;
 }
 
-void Check(CURLcode code) {
+void CheckSend(CURLcode code) {
     if (code != CURLE_OK)
         throw NetError(ErrorKind::InvalidRequest, std::string("Opção de envio recusada: ") + curl_easy_strerror(code));
 }
@@ -170,30 +169,30 @@ void SendMail(const SmtpSettings &settings, const MailMessage &message) {
         std::string(settings.security == MailSecurity::ImplicitTls ? "smtps://" : "smtp://") + target;
 
     char errors[CURL_ERROR_SIZE] = {};
-    Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors));
-    Check(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
-    Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps"));
-    Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
-    Check(curl_easy_setopt(curl, CURLOPT_PROXY, ""));
-    Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
-    Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
-    if (!settings.caFile.empty()) Check(curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str()));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps"));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_PROXY, ""));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
+    if (!settings.caFile.empty()) CheckSend(curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str()));
     long useSsl = CURLUSESSL_ALL;
     if (settings.security == MailSecurity::StartTlsIfOffered) useSsl = CURLUSESSL_TRY;
-    Check(curl_easy_setopt(curl, CURLOPT_USE_SSL, useSsl));
-    Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count())));
-    Check(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeout.count())));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_USE_SSL, useSsl));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count())));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeout.count())));
     if (settings.authenticate) {
-        Check(curl_easy_setopt(curl, CURLOPT_USERNAME, settings.user.c_str()));
-        Check(curl_easy_setopt(curl, CURLOPT_PASSWORD, settings.password.c_str()));
+        CheckSend(curl_easy_setopt(curl, CURLOPT_USERNAME, settings.user.c_str()));
+        CheckSend(curl_easy_setopt(curl, CURLOPT_PASSWORD, settings.password.c_str()));
     }
 
     const std::string mailFrom = "<" + message.from + ">";
-    Check(curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.c_str()));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.c_str()));
     Slist recipients;
     for (const auto &a : message.to) Append(recipients, "<" + a + ">");
     for (const auto &a : message.cc) Append(recipients, "<" + a + ">");
-    Check(curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get()));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get()));
 
     Slist headers;
     Append(headers, "Date: " + DateHeader());
@@ -201,7 +200,7 @@ void SendMail(const SmtpSettings &settings, const MailMessage &message) {
     Append(headers, "To: " + JoinAddresses(message.to));
     if (!message.cc.empty()) Append(headers, "Cc: " + JoinAddresses(message.cc));
     Append(headers, "Subject: " + EncodeMailHeader(message.subject));
-    Check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get()));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get()));
 
     Mime mime(curl_mime_init(curl));
     if (!mime) throw std::bad_alloc();
@@ -209,9 +208,9 @@ void SendMail(const SmtpSettings &settings, const MailMessage &message) {
     const std::string bodyType = message.bodyType + "; charset=UTF-8";
     curl_mimepart *text = curl_mime_addpart(mime.get());
     if (!text) throw std::bad_alloc();
-    Check(curl_mime_data(text, body.data(), body.size()));
-    Check(curl_mime_type(text, bodyType.c_str()));
-    Check(curl_mime_encoder(text, "quoted-printable"));
+    CheckSend(curl_mime_data(text, body.data(), body.size()));
+    CheckSend(curl_mime_type(text, bodyType.c_str()));
+    CheckSend(curl_mime_encoder(text, "quoted-printable"));
 
     for (const MailAttachment &a : message.attachments) {
         if (a.fileName.empty() || HasLineBreak(a.fileName)) Invalid("Nome de anexo inválido.");
@@ -220,25 +219,25 @@ void SendMail(const SmtpSettings &settings, const MailMessage &message) {
         if (!a.filePath.empty()) {
             std::ifstream probe(a.filePath, std::ios::binary);
             if (!probe) Invalid("O anexo \"" + a.filePath + "\" não pôde ser lido.");
-            Check(curl_mime_filedata(part, a.filePath.c_str()));
+            CheckSend(curl_mime_filedata(part, a.filePath.c_str()));
         } else {
-            Check(curl_mime_data(part, a.data.data(), a.data.size()));
+            CheckSend(curl_mime_data(part, a.data.data(), a.data.size()));
         }
         const std::string type = a.contentType.empty() ? MimeTypeForFileName(a.fileName) : a.contentType;
         if (HasLineBreak(type)) Invalid("Tipo de anexo inválido.");
-        Check(curl_mime_type(part, type.c_str()));
-        Check(curl_mime_encoder(part, "base64"));
+        CheckSend(curl_mime_type(part, type.c_str()));
+        CheckSend(curl_mime_encoder(part, "base64"));
         if (IsPlainAscii(a.fileName) && a.fileName.find_first_of("\"\\") == std::string::npos) {
-            Check(curl_mime_filename(part, a.fileName.c_str()));
+            CheckSend(curl_mime_filename(part, a.fileName.c_str()));
         } else {
             // RFC 2231 form for names outside plain ASCII.
             Slist disposition;
             Append(disposition, "Content-Disposition: attachment; filename*=UTF-8''" + UrlEncode(a.fileName));
-            Check(curl_mime_headers(part, disposition.get(), 1));
+            CheckSend(curl_mime_headers(part, disposition.get(), 1));
             (void)disposition.release(); // the part owns it now
         }
     }
-    Check(curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get()));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get()));
 
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK) {

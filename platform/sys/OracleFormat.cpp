@@ -20,7 +20,7 @@ using detail::Decimal;
 [[noreturn]] void invalidNumberModel() { throw FormatError("ORA-01481: invalid number format model"); }
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string trim(const std::string &s) {
@@ -30,7 +30,7 @@ std::string trim(const std::string &s) {
     return s.substr(b, e - b);
 }
 
-bool startsWithNoCase(const std::string &s, std::size_t pos, const char *word) {
+bool startsWithWord(const std::string &s, std::size_t pos, const char *word) {
     for (std::size_t i = 0; word[i]; ++i)
         if (pos + i >= s.size() || upper(s[pos + i]) != word[i]) return false;
     return true;
@@ -60,7 +60,7 @@ NumberMask parseNumberMask(const std::string &text) {
     NumberMask m;
     std::size_t i = 0;
     const std::size_t n = text.size();
-    if (startsWithNoCase(text, 0, "FM")) {
+    if (startsWithWord(text, 0, "FM")) {
         m.fillMode = true;
         i = 2;
     }
@@ -305,7 +305,7 @@ std::vector<DateToken> parseDateMask(const std::string &mask) {
         if (std::isalnum(static_cast<unsigned char>(c))) {
             bool found = false;
             for (const Element &e : elements) {
-                if (startsWithNoCase(mask, i, e.name)) {
+                if (startsWithWord(mask, i, e.name)) {
                     const std::size_t len = std::char_traits<char>::length(e.name);
                     out.push_back({e.kind, mask.substr(i, len)});
                     i += len;
@@ -428,7 +428,7 @@ double toNumber(const std::string &text, const NlsSettings &nls) {
     bool mark = false;
     for (; i < s.size(); ++i) {
         const char c = s[i];
-        if (isDigit(c)) {
+        if (isAsciiDigit(c)) {
             normal.push_back(c);
             ++digits;
         } else if ((c == '.' || c == nls.decimalSeparator) && !mark) {
@@ -444,7 +444,7 @@ double toNumber(const std::string &text, const NlsSettings &nls) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) normal.push_back(s[i++]);
         int expDigits = 0;
-        for (; i < s.size() && isDigit(s[i]); ++i, ++expDigits) normal.push_back(s[i]);
+        for (; i < s.size() && isAsciiDigit(s[i]); ++i, ++expDigits) normal.push_back(s[i]);
         if (expDigits == 0) invalidNumber();
     }
     if (i != s.size()) invalidNumber();
@@ -467,7 +467,7 @@ double toNumber(const std::string &text, const std::string &mask, const NlsSetti
     const char groupChar = m.integer.find('G') != std::string::npos ? nls.groupSeparator : ',';
     for (; i < s.size(); ++i) {
         const char c = s[i];
-        if (isDigit(c)) {
+        if (isAsciiDigit(c)) {
             normal.push_back(c);
             (mark ? fractionDigits : integerDigits)++;
         } else if (m.decimalMark && c == markChar && !mark) {
@@ -635,7 +635,7 @@ DateTime toDate(const std::string &text, const std::string &mask, const NlsSetti
         skipSeparators();
         long long v = 0;
         int n = 0;
-        while (pos < s.size() && n < maxDigits && isDigit(s[pos])) {
+        while (pos < s.size() && n < maxDigits && isAsciiDigit(s[pos])) {
             v = v * 10 + (s[pos] - '0');
             ++pos;
             ++n;
@@ -657,7 +657,7 @@ DateTime toDate(const std::string &text, const std::string &mask, const NlsSetti
             skipSeparators();
             std::string word_;
             for (char ch : trim(t.text)) word_.push_back(upper(ch));
-            if (!startsWithNoCase(s, pos, word_.c_str()))
+            if (!startsWithWord(s, pos, word_.c_str()))
                 throw FormatError("ORA-01861: literal does not match format string");
             pos += word_.size();
             continue;
@@ -682,7 +682,7 @@ DateTime toDate(const std::string &text, const std::string &mask, const NlsSetti
             const std::size_t start = pos;
             const int v = readNumber(4);
             std::size_t digitsRead = 0;
-            for (std::size_t k = start; k < pos; ++k) digitsRead += isDigit(s[k]) ? 1 : 0;
+            for (std::size_t k = start; k < pos; ++k) digitsRead += isAsciiDigit(s[k]) ? 1 : 0;
             year = digitsRead <= 2 ? centuryYear(v) : v;
             break;
         }
@@ -747,9 +747,9 @@ DateTime toDate(const std::string &text, const std::string &mask, const NlsSetti
             if (secondsOfDay > 86399) throw FormatError("ORA-01853: seconds in day must be between 0 and 86399");
             break;
         case Tok::Meridian:
-            if (startsWithNoCase(s, pos, "AM") || startsWithNoCase(s, pos, "A.M."))
+            if (startsWithWord(s, pos, "AM") || startsWithWord(s, pos, "A.M."))
                 pm = 0;
-            else if (startsWithNoCase(s, pos, "PM") || startsWithNoCase(s, pos, "P.M."))
+            else if (startsWithWord(s, pos, "PM") || startsWithWord(s, pos, "P.M."))
                 pm = 1;
             else
                 throw FormatError("ORA-01855: AM/A.M. or PM/P.M. required");

@@ -14,7 +14,7 @@ std::string upperAsciiLetters(std::string s) {
     return s;
 }
 
-std::size_t characters(const std::string &s) {
+std::size_t codePoints(const std::string &s) {
     std::size_t n = 0;
     for (unsigned char c : s)
         if ((c & 0xC0) != 0x80) ++n;
@@ -26,7 +26,7 @@ bool usableClientName(const std::string &value) {
     if (b == std::string::npos) return false;
     const std::string trimmed = value.substr(b, value.find_last_not_of(' ') - b + 1);
     if (trimmed == "Console" || trimmed == "MS Sans Serif") return false;
-    if (characters(trimmed) < 4) return false;
+    if (codePoints(trimmed) < 4) return false;
     if (trimmed.find('?') != std::string::npos) return false;
     // 'ÿ' in UTF-8, or the single byte 255 of the old code page.
     if (trimmed.find("\xC3\xBF") != std::string::npos || trimmed.find('\xFF') != std::string::npos) return false;

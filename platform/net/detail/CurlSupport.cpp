@@ -35,6 +35,8 @@ std::string Target(const std::string &url) {
     return result;
 }
 
+void Invalid(const std::string &message) { throw NetError(ErrorKind::InvalidRequest, message); }
+
 bool HasLineBreak(const std::string &text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 NetError TransferError(CURLcode code, const std::string &target, const char *detail, long timeoutMs, long replyCode) {

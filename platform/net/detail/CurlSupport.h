@@ -32,6 +32,9 @@ std::string Target(const std::string &url);
 NetError TransferError(CURLcode code, const std::string &target, const char *detail, long timeoutMs,
                        long replyCode = 0);
 
+// Raises the NetError of a request this layer refuses to make.
+[[noreturn]] void Invalid(const std::string &message);
+
 // True when a text holds a CR or LF (which would let it add lines to a header block).
 bool HasLineBreak(const std::string &text);
 
