@@ -462,6 +462,12 @@ private:
     platform::ui::table::Table linhasHistoricos();
     platform::ui::table::Table linhasConversao();
     void criaConversao();
+    // The conversion grids draw the title being edited in navy bold; the history draws a reversal
+    // in red.
+    void DBGridConversaoDrawColumnCell(platform::ui::TDBGrid& Grade, int Row, platform::ui::TColumn& Column,
+                                       platform::ui::CellStyle& Style);
+    void DBGridBaixaDrawColumnCell(platform::ui::TDBGrid& Grade, int Row, platform::ui::TColumn& Column,
+                                   platform::ui::CellStyle& Style);
     platform::ui::table::Table linhasPagamentos();
     platform::ui::table::Table linhasOcorrencias();
     platform::ui::table::Table linhasAnexos();

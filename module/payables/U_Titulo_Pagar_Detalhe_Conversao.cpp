@@ -68,11 +68,11 @@ ui::table::Table TF_Titulo_Pagar_Detalhe::linhasConversao()
          "lblValorConversao", "grpCabecalhoConversao", "", "", Beside(14)},
         {Spring(), "", "grpCabecalhoConversao", "", "", Beside()},
         {New(GB_ConversaoOrigem), "GB_ConversaoOrigem", "TS_Conversao", "Origem", "", Fill(4, 80)},
-        {New(DBGridConversaoOrigem, somenteLeitura), "DBGridConversaoOrigem", "GB_ConversaoOrigem", "", "",
-         Fill(3, 80)},
+        {New(DBGridConversaoOrigem, somenteLeitura), "DBGridConversaoOrigem", "GB_ConversaoOrigem", "", "", Fill(3, 80),
+         When(&ui::TDBGrid::OnDrawColumnCell, &TF_Titulo_Pagar_Detalhe::DBGridConversaoDrawColumnCell)},
         {New(GB_ConversaoDestino), "GB_ConversaoDestino", "TS_Conversao", "Destino", "", Fill(4, 80)},
         {New(DBGridConversaoDestino, somenteLeitura), "DBGridConversaoDestino", "GB_ConversaoDestino", "", "",
-         Fill(3, 80)},
+         Fill(3, 80), When(&ui::TDBGrid::OnDrawColumnCell, &TF_Titulo_Pagar_Detalhe::DBGridConversaoDrawColumnCell)},
     };
 }
 
@@ -108,16 +108,19 @@ void TF_Titulo_Pagar_Detalhe::criaConversao()
                       {"DATA_VENCIMENTO", "Vencimento", 88},
                       {"VALOR", "Valor", 100},
                   });
-        // The title being edited in navy bold; the selected row of the focused grid as selected.
-        g.grade->OnDrawColumnCell = [this](ui::TDBGrid& grade, int linha, ui::TColumn&, ui::CellStyle& s) {
-            if ((s.selected || s.focused) && grade.Focused())
-                return;
-            const bool proprio =
-                Numero(grade.Value(linha, 2)) == Numero(MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
-            s.fontColor = proprio ? ui::clNavy : ui::clBlack;
-            s.fontStyle = proprio ? ui::fsBold : 0;
-        };
     }
+}
+
+// The title being edited in navy bold; the selected row of the focused grid as selected.
+void TF_Titulo_Pagar_Detalhe::DBGridConversaoDrawColumnCell(ui::TDBGrid& grade, int linha, ui::TColumn&,
+                                                            ui::CellStyle& s)
+{
+    if ((s.selected || s.focused) && grade.Focused())
+        return;
+    const bool proprio =
+        Numero(grade.Value(linha, 2)) == Numero(MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    s.fontColor = proprio ? ui::clNavy : ui::clBlack;
+    s.fontStyle = proprio ? ui::fsBold : 0;
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreConversao()

@@ -166,7 +166,8 @@ ui::table::Table TF_Titulo_Pagar_Detalhe::linhasPagamentos()
         {New(B_ImprimeHistorico, botaoDeLista), "B_ImprimeHistorico", "grpBotoesHistorico", "Im&prime",
          "Imprime o Histórico de Pagamento", Beside(), On(&F::B_ImprimeHistoricoClick)},
         {Spring(), "", "grpBotoesHistorico", "", "", Beside()},
-        {New(DBGridBaixa, somenteLeitura), "DBGridBaixa", "TS_HistoricoPagamento", "", "", Fill(5, 80)},
+        {New(DBGridBaixa, somenteLeitura), "DBGridBaixa", "TS_HistoricoPagamento", "", "", Fill(5, 80),
+         When(&ui::TDBGrid::OnDrawColumnCell, &F::DBGridBaixaDrawColumnCell)},
         {Group(), "grpPaineisMoeda", "TS_HistoricoPagamento", "", "", Line(), {}, Across()},
         {New(GB_Legenda), "GB_Legenda", "grpPaineisMoeda", "Legenda", "", Line()},
         {New(Label_LegendaLiquidacao), "Label_LegendaLiquidacao", "GB_Legenda", "Liquidação", "", Line()},
@@ -243,12 +244,14 @@ void TF_Titulo_Pagar_Detalhe::criaPagamentos()
     // The reversal flag rides in a hidden last column: a reversal is drawn in red, other rows in
     // black, the selected row of the focused grid as selected.
     DBGridBaixa->AddColumn("ESTORNO", "Estorno").SetVisible(false);
-    DBGridBaixa->OnDrawColumnCell = [](ui::TDBGrid& g, int linha, ui::TColumn&, ui::CellStyle& s) {
-        if ((s.selected || s.focused) && g.Focused())
-            return;
-        s.fontColor = Numero(g.Value(linha, g.ColumnCount() - 1)) != 0 ? ui::clRed : ui::clBlack;
-    };
     PreparaConsulta(Q_ConfigZepta, "Q_ConfigZepta", kConfigZepta);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBGridBaixaDrawColumnCell(ui::TDBGrid& g, int linha, ui::TColumn&, ui::CellStyle& s)
+{
+    if ((s.selected || s.focused) && g.Focused())
+        return;
+    s.fontColor = Numero(g.Value(linha, g.ColumnCount() - 1)) != 0 ? ui::clRed : ui::clBlack;
 }
 
 std::string TF_Titulo_Pagar_Detalhe::CifraMoeda(const Variant& codigo)
