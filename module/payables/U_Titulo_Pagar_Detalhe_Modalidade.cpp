@@ -318,13 +318,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                     t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), "pnlBanrisulPix", n, "", "", Line()});
                     t.push_back({Gerado<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
                                      tiposChavePix(true)(r);
+                                     r.SetColumns(3); // five do not fit the page's width in one row
                                      r.SetEnabled(false);
                                  }),
                                  "ckb_Banrisul_tipo_chave_pix", "pnlBanrisulPix", "Tipo de Chave", "", Line(80),
                                  On(&F::ckb_Banrisul_tipo_chave_pixClick)});
                     t.push_back({Gerado<ui::TDBRadioGroup>(
                                      escolha({{"Conta Corrente", "1"}, {"Conta Poupança", "2"}}, "TIPO_CONTA")),
-                                 "ckb_Banrisul_tipo_conta_pix", "pnlBanrisulPix", "Tipo de Conta", "", Line(40)});
+                                 "ckb_Banrisul_tipo_conta_pix", "pnlBanrisulPix", "Tipo de Conta", "", Line(46)});
                     t.push_back({Gerado<ui::TLabel>(), "lbl_Banrisul_chave_pix", "pnlBanrisulPix", "Chave Pix", "",
                                  ui::table::Caption()});
                     t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CHAVE_PIX")),

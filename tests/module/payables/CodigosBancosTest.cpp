@@ -98,19 +98,19 @@ TEST(CodigosBancos, RegraDoBancoDoFornecedorPorBanco)
         bool cnab;
         bool avisaSemNome, recusaDesconhecido, vazioMantemNome, bancoUmSemCompensacao, errosDaConsulta, f3NoTipo;
     } casos[] = {
-        {1, false, false, false, true, true, false, true},
-        {33, false, false, false, false, false, false, true},
-        {41, false, false, true, false, false, true, true},
-        {237, true, true, false, false, false, false, true},
-        {237, false, false, false, false, false, false, true},
-        {341, false, false, false, false, false, false, true},
-        {356, false, false, false, false, false, false, true},
-        {399, false, false, false, false, false, false, true},
-        {409, false, false, false, false, false, false, true},
-        {422, false, false, true, false, false, true, true},
-        {637, false, false, true, false, false, true, true},
-        {745, false, false, false, false, false, false, true},
-        {756, false, false, false, false, false, true, false},
+        {1, false, false, false, true, true, false, true}, // Banco do Brasil
+        {33, false, false, false, false, false, false, true}, // Santander
+        {41, false, false, true, false, false, true, true}, // Banrisul
+        {237, true, true, false, false, false, false, true}, // Bradesco, CNAB 240
+        {237, false, false, false, false, false, false, true}, // Bradesco, other layout
+        {341, false, false, false, false, false, false, true}, // Itaú
+        {356, false, false, false, false, false, false, true}, // Real
+        {399, false, false, false, false, false, false, true}, // HSBC
+        {409, false, false, false, false, false, false, true}, // Unibanco
+        {422, false, false, true, false, false, true, true}, // Safra
+        {637, false, false, true, false, false, true, true}, // Sofisa
+        {745, false, false, false, false, false, false, true}, // Citibank
+        {756, false, false, false, false, false, true, false}, // Sicoob
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.banco) + (c.cnab ? " CNAB 240" : ""));
@@ -137,7 +137,7 @@ TEST(CodigosBancos, TiposDeChavePixETravaDaContaDoBanrisul)
         bool habilitado;
         int tipo;
         bool trava;
-    } casos[] = {{true, 0, true},  {true, 1, true},  {true, 2, true},   {true, 3, true},
+    } casos[] = {{true, 0, true},  {true, 1, true},   {true, 2, true},   {true, 3, true},
                  {true, 4, false}, {true, -1, false}, {false, 0, false}, {false, 4, false}};
     for (const auto& c : casos)
         EXPECT_EQ(TravaContaPixBanrisul(c.habilitado, c.tipo), c.trava) << c.habilitado << " " << c.tipo;
@@ -151,11 +151,11 @@ protected:
         TituloPagarTeste::SetUp();
         chave = novaChave();
         tituloGravado(chave, "D", 1000);
-        for (const char* b : {"(1, 'BANCO DO BRASIL', 'CNAB 240')", "(41, 'BANRISUL', 'CNAB 240')",
-                              "(237, 'BRADESCO', 'CNAB 240')", "(341, 'ITAU', 'CNAB 240')",
-                              "(356, 'REAL', 'CNAB 240')", "(399, 'HSBC', 'CNAB 240')", "(409, 'UNIBANCO', 'CNAB 240')",
-                              "(422, 'SAFRA', 'CNAB 240')", "(637, 'SOFISA', 'CNAB 240')",
-                              "(745, 'CITIBANK', 'CNAB 240')"})
+        for (const char* b :
+             {"(1, 'BANCO DO BRASIL', 'CNAB 240')", "(41, 'BANRISUL', 'CNAB 240')", "(237, 'BRADESCO', 'CNAB 240')",
+              "(341, 'ITAU', 'CNAB 240')", "(356, 'REAL', 'CNAB 240')", "(399, 'HSBC', 'CNAB 240')",
+              "(409, 'UNIBANCO', 'CNAB 240')", "(422, 'SAFRA', 'CNAB 240')", "(637, 'SOFISA', 'CNAB 240')",
+              "(745, 'CITIBANK', 'CNAB 240')"})
             db().execute(std::string("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES ") + b);
         db().execute("UPDATE ZEPTA_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'REMESSA'");
     }
@@ -318,7 +318,8 @@ TEST_F(CodigosBancosTela, BancoDesconhecidoNaContaDeCadaBanco)
         auto& t = tela();
         for (std::size_t i = 0; i < t.Abas.size(); ++i) {
             const AbaBanco& aba = AbasBanco()[i];
-            const RegraBancoFornecedor regra = RegraBancoFornecedorDoBanco(aba.Banco, aba.Leiaute == LeiauteAba::Cnab240);
+            const RegraBancoFornecedor regra =
+                RegraBancoFornecedorDoBanco(aba.Banco, aba.Leiaute == LeiauteAba::Cnab240);
             for (auto& p : t.Abas[i].Lista) {
                 if (!p.BancoFornecedor || p.TipoCodBar)
                     continue; // account-credit pages only
