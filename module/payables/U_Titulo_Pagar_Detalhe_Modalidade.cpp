@@ -1370,7 +1370,7 @@ namespace {
 // The key-type radio of a PIX page's key edit, and the other way round, by their names.
 std::string pixPar(const std::string& nome, const char* de, const char* para)
 {
-    // Banrisul's panel names its pair as the bank's other controls are named.
+    // Banrisul's key edit and key-type choice carry names of their own.
     if (nome == "edt_Banrisul_chave_pix")
         return "ckb_Banrisul_tipo_chave_pix";
     if (nome == "ckb_Banrisul_tipo_chave_pix")
