@@ -380,6 +380,16 @@ std::string ConfereChavePix(int Tipo, const std::string& Chave)
 
 int TamanhoChavePix(int Tipo) { return Tipo == 0 || Tipo == 2 ? 14 : Tipo == 1 ? 77 : 40; }
 
+std::vector<TipoChavePix> TiposChavePix(bool DadosBancarios)
+{
+    std::vector<TipoChavePix> t = {{"01", "Telefone"}, {"02", "E-mail"}, {"03", "CPF/CNPJ"}, {"04", "Chave Aleatória"}};
+    if (DadosBancarios)
+        t.push_back({"05", "Dados Bancários"});
+    return t;
+}
+
+bool TravaContaPixBanrisul(bool TipoHabilitado, int Tipo) { return TipoHabilitado && Tipo >= 0 && Tipo <= 3; }
+
 const char* const MsgErroLeitor = "Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações "
                                   "no cadastro de parâmetros ou no botão \"Leitor\" desta Tela!";
 

@@ -86,6 +86,17 @@ std::string ConfereChavePix(int Tipo, const std::string& Chave);
 int TamanhoChavePix(int Tipo);
 extern const char* const MsgChavePixEmail;
 extern const char* const MsgChavePixCpfCnpj;
+// The key types of a PIX key choice, in its order, with the codes TIPO_CHAVE stores. The fifth,
+// "Dados Bancários" (the payee's account instead of a key), is Banrisul's only.
+struct TipoChavePix {
+    const char* Codigo;
+    const char* Titulo;
+};
+std::vector<TipoChavePix> TiposChavePix(bool DadosBancarios);
+// Banrisul's credit page: the payee's account edits and bank search are locked while its key-type
+// choice is enabled and holds a real key (Telefone to Chave Aleatória); "Dados Bancários", no
+// type, or a disabled choice leave them open.
+bool TravaContaPixBanrisul(bool TipoHabilitado, int Tipo);
 
 // The reader's parameter row (ZEPTA_PCP.PARAMETRO_BALANCA) and the port it sets up.
 struct ParametroLeitor {

@@ -136,6 +136,7 @@ PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool In
                 valor(e, "CODIGO_COMPENSACAO", "018");
             else if (c == "45")
                 valor(e, "CODIGO_COMPENSACAO", "009");
+            p.PixBanrisul = c == "45";
             break;
         case 422:
             if (c == "CHQ")

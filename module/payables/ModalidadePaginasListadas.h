@@ -17,6 +17,8 @@ struct PaginaListada {
     std::optional<std::size_t> Pagina; // none: every page of the tab hidden
     const char* Titulo = nullptr; // the page's caption, where the code sets one
     std::vector<EscritaForma> Escritas; // written while the row is edited or inserted
+    // Banrisul's credit page: its PIX panel open (code "45") or closed; none on other pages.
+    std::optional<bool> PixBanrisul;
 };
 // The page routine of a listed bank for the row's code.
 PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool Inserindo);

@@ -3,6 +3,7 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
@@ -75,6 +76,31 @@ db::Variant pesquisa(const std::string& sql, int resultado, bool palavras, const
 bool emEdicao(const db::DataSet& d)
 {
     return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
+}
+
+// A choice bound to `coluna`, one column per item: its captions and the values they store.
+std::function<void(ui::TDBRadioGroup&)> escolha(std::vector<std::pair<std::string, std::string>> itens,
+                                                std::string coluna)
+{
+    return [itens = std::move(itens), coluna = std::move(coluna)](ui::TDBRadioGroup& r) {
+        std::vector<std::string> valores;
+        for (const auto& [titulo, valor] : itens) {
+            r.AddItem(titulo);
+            valores.push_back(valor);
+        }
+        r.SetValues(valores);
+        r.SetColumns(static_cast<int>(valores.size()));
+        r.SetDataField(coluna);
+    };
+}
+
+// A PIX key-type choice ("Dados Bancários" on Banrisul's only).
+std::function<void(ui::TDBRadioGroup&)> tiposChavePix(bool dadosBancarios)
+{
+    std::vector<std::pair<std::string, std::string>> itens;
+    for (const TipoChavePix& t : TiposChavePix(dadosBancarios))
+        itens.emplace_back(t.Titulo, t.Codigo);
+    return escolha(std::move(itens), "TIPO_CHAVE");
 }
 
 } // namespace
@@ -287,6 +313,30 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                     t.push_back({Gerado<ui::TLabel>(), "lblFilialCitiBank", "grpFilialCtb", "", "", Beside(30)});
                     t.push_back({Spring(), "", "grpFilialCtb", "", "", Beside()});
                 }
+                if (n == "tabBanrisulContaCorrente") {
+                    // Banrisul's PIX transfer: the key (or "Dados Bancários", the account above)
+                    // and the account's type, open for its form "45" only.
+                    t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), "pnlBanrisulPix", n, "", "", Line()});
+                    t.push_back({Gerado<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
+                                     tiposChavePix(true)(r);
+                                     r.SetColumns(3); // five do not fit the page's width in one row
+                                     r.SetEnabled(false);
+                                 }),
+                                 "ckb_Banrisul_tipo_chave_pix", "pnlBanrisulPix", "Tipo de Chave", "", Line(80),
+                                 On(&F::ckb_Banrisul_tipo_chave_pixClick)});
+                    t.push_back({Gerado<ui::TDBRadioGroup>(
+                                     escolha({{"Conta Corrente", "1"}, {"Conta Poupança", "2"}}, "TIPO_CONTA")),
+                                 "ckb_Banrisul_tipo_conta_pix", "pnlBanrisulPix", "Tipo de Conta", "", Line(46)});
+                    t.push_back({Gerado<ui::TLabel>(), "lbl_Banrisul_chave_pix", "pnlBanrisulPix", "Chave Pix", "",
+                                 ui::table::Caption()});
+                    t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CHAVE_PIX")),
+                                 "edt_Banrisul_chave_pix",
+                                 "pnlBanrisulPix",
+                                 "",
+                                 "",
+                                 Editor(60),
+                                 {When(&ui::TWinControl::OnKeyPress, &F::ChavePixKeyPress), Exit(&F::ChavePixExit)}});
+                }
                 break;
             }
             case TipoPagina::Boleto:
@@ -392,15 +442,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 break;
             }
             case TipoPagina::Pix:
-                t.push_back(
-                    {Gerado<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
-                         for (const char* i : {"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória", "Dados Bancários"})
-                             r.AddItem(i);
-                         r.SetValues({"01", "02", "03", "04", "05"});
-                         r.SetColumns(5);
-                         r.SetDataField("TIPO_CHAVE");
-                     }),
-                     "rgTipoChave" + n, n, "Tipo de Chave", "", Line(80), On(&F::TipoChavePixClick)});
+                t.push_back({Gerado<ui::TDBRadioGroup>(tiposChavePix(false)), "rgTipoChave" + n, n, "Tipo de Chave", "",
+                             Line(80), On(&F::TipoChavePixClick)});
                 t.push_back({Gerado<ui::TLabel>(), "lbldbeChavePix" + n, n, "Chave Pix", "", ui::table::Caption()});
                 t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CHAVE_PIX")),
                              "dbeChavePix" + n,
@@ -603,6 +646,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
         Q_Grid.Close();
     if (n.UltimaForma)
         UltimaFormaLancamento = *n.UltimaForma;
+    if (p.PixBanrisul) {
+        // Banrisul's credit page: the PIX panel open for a PIX transfer only, then the account
+        // locked or opened by the key type (which a new row may have taken from the supplier).
+        for (const char* c : {"pnlBanrisulPix", "ckb_Banrisul_tipo_chave_pix", "ckb_Banrisul_tipo_conta_pix"})
+            if (auto* w = FindComponent<ui::TControl>(c))
+                w->SetEnabled(*p.PixBanrisul);
+        HabilitaEdicaoCampo(FindComponent<ui::TDBEdit>("edt_Banrisul_chave_pix"), *p.PixBanrisul);
+        ckb_Banrisul_tipo_chave_pixClick(nullptr);
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::valoresFavorecido()
@@ -681,6 +733,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::bloqueiaFavorecido()
             r->SetReadOnly(temFavorecido);
         }
     }
+    // Opening the account above must not undo Banrisul's PIX lock.
+    if (Aba("tabBanrisul")->TabVisible())
+        ckb_Banrisul_tipo_chave_pixClick(nullptr);
 }
 
 std::map<std::string, std::string> TF_Titulo_Pagar_Detalhe_Modalidade::valoresDaLinha() const
@@ -1328,6 +1383,11 @@ namespace {
 // The key-type radio of a PIX page's key edit, and the other way round, by their names.
 std::string pixPar(const std::string& nome, const char* de, const char* para)
 {
+    // Banrisul's key edit and key-type choice carry names of their own.
+    if (nome == "edt_Banrisul_chave_pix")
+        return "ckb_Banrisul_tipo_chave_pix";
+    if (nome == "ckb_Banrisul_tipo_chave_pix")
+        return "edt_Banrisul_chave_pix";
     return nome.rfind(de, 0) == 0 ? para + nome.substr(std::string(de).size()) : std::string();
 }
 
@@ -1386,6 +1446,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoChavePixClick(ui::Component* Sender
     // Itaú starts the key again with every change of its type.
     if (r->Name() == "rgTipoChavetbPIX" && emEdicao(q))
         q.FieldByName("CHAVE_PIX").Clear();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick(ui::Component*)
+{
+    auto* tipo = FindComponent<ui::TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix");
+    if (!tipo)
+        return;
+    TipoChavePixClick(tipo);
+    // A title with a payee of its own keeps that payee's account locked whatever the key.
+    if (modalidades_.Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0)
+        return;
+    const bool trava = TravaContaPixBanrisul(tipo->Enabled(), tipo->ItemIndex());
+    for (const char* c : {"dbeBanco", "dbAgForn", "dbDigAgForn", "dbCcForn", "dbDigCcForn"})
+        HabilitaEdicaoCampo(FindComponent<ui::TDBEdit>(c + std::string("tabBanrisulContaCorrente")), !trava);
+    if (auto* b = FindComponent<ui::TSpeedButton>("psqBancotabBanrisulContaCorrente"))
+        b->SetEnabled(!trava);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(ui::Component*) { MostraFormaLancamento(); }

@@ -158,6 +158,8 @@ public:
     void ChavePixKeyPress(platform::ui::Component* Sender, char32_t& Key);
     void ChavePixExit(platform::ui::Component* Sender);
     void TipoChavePixClick(platform::ui::Component* Sender);
+    // Banrisul's key type chosen: its maximum length, then the payee account locked or opened.
+    void ckb_Banrisul_tipo_chave_pixClick(platform::ui::Component* Sender);
     // The payee-bank edit of a page left: the bank's name, and on a bank slip its bar-code type.
     void BancoFornecedorExit(platform::ui::Component* Sender);
     void TipoCodBarExit(platform::ui::Component* Sender);

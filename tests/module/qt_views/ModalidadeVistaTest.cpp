@@ -317,4 +317,57 @@ TEST_F(ModalidadeVista, LeitorConfiguradoNoDialogoReabreAPortaComOEscolhido)
     EXPECT_FALSE(tela.ComPortLeitor->isOpen()) << "the port closes with the screen";
 }
 
+// Banrisul's PIX transfer on real widgets: a CPF key typed with letters among its digits keeps
+// the digits and locks the payee account; "Dados Bancários" opens it again for the account typed.
+TEST_F(ModalidadeVista, BanrisulPixComChaveOuDadosBancarios)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900003;
+    auto& m = abre(chave, 41, "Banrisul");
+    auto& tela = m.Tela();
+    auto radio = [&](const char* grupo, const char* item) {
+        for (auto* b : WidgetQt(*tela.FindComponent<ui::TDBRadioGroup>(grupo))->findChildren<QAbstractButton*>())
+            if (b->text() == QString::fromUtf8(item))
+                return b;
+        ADD_FAILURE() << item;
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "41");
+        ASSERT_TRUE(tela.Aba("tabBanrisul")->TabVisible());
+        auto* forma =
+            qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBLookupComboBox>("cmbBanrisulModalidade")));
+        ASSERT_NE(forma, nullptr);
+        escolheItem(*forma, forma->findText("Pix Transferência"));
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "45");
+        auto* cpf = radio("ckb_Banrisul_tipo_chave_pix", "CPF/CNPJ");
+        ASSERT_NE(cpf, nullptr);
+        QTest::mouseClick(cpf, Qt::LeftButton, {}, QPoint(8, cpf->height() / 2));
+        auto* agencia =
+            qobject_cast<QLineEdit*>(WidgetQt(*tela.FindComponent<ui::TDBEdit>("dbAgForntabBanrisulContaCorrente")));
+        ASSERT_NE(agencia, nullptr);
+        EXPECT_TRUE(agencia->isReadOnly());
+        zepta::test::Digita(*tela.FindComponent<ui::TDBEdit>("edt_Banrisul_chave_pix"), "123ab45678909");
+        auto* dados = radio("ckb_Banrisul_tipo_chave_pix", "Dados Bancários");
+        ASSERT_NE(dados, nullptr);
+        QTest::mouseClick(dados, Qt::LeftButton, {}, QPoint(8, dados->height() / 2));
+        EXPECT_FALSE(agencia->isReadOnly());
+        zepta::test::Digita(*tela.FindComponent<ui::TDBEdit>("dbeBancotabBanrisulContaCorrente"), "41");
+        zepta::test::DigitaSobre(*tela.FindComponent<ui::TDBEdit>("dbAgForntabBanrisulContaCorrente"), "4321");
+        zepta::test::DigitaSobre(*tela.FindComponent<ui::TDBEdit>("dbCcForntabBanrisulContaCorrente"), "55555");
+        zepta::test::Clica(*tela.B_Grava);
+    });
+    const auto linha = [&](const char* coluna) {
+        return db().queryValue(std::string("SELECT ") + coluna +
+                                   " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                               {{"k", Value(chave)}});
+    };
+    EXPECT_EQ(linha("TIPO_CHAVE").asText(), "05");
+    EXPECT_EQ(linha("CHAVE_PIX").asText(), "12345678909");
+    EXPECT_EQ(linha("CODIGO_COMPENSACAO").asText(), "009");
+    EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").asNumber(), 41);
+    EXPECT_EQ(linha("CODIGO_AGENCIA_FORNECEDOR").asNumber(), 4321);
+    EXPECT_EQ(linha("CONTA_CORRENTE_FORNECEDOR").asNumber(), 55555);
+}
+
 } // namespace
