@@ -131,8 +131,6 @@ public:
     void LimpaCodigoBoletoClick(platform::ui::Component* Sender);
     void CadastraBancoClick(platform::ui::Component* Sender);
     void rgpBanrisulCamaraCompensacaoClick(platform::ui::Component* Sender);
-    void ckb_Banrisul_tipo_chave_pixClick(platform::ui::Component* Sender);
-    void edt_Banrisul_chave_pixExit(platform::ui::Component* Sender);
     void FormaLancamentoKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key,
                                 platform::ui::ShiftState Shift);
     void FormaLancamentoKeyPress(platform::ui::Component* Sender, char32_t& Key);

@@ -63,9 +63,6 @@ void foca(ui::TWinControl* c)
         c->SetFocus();
 }
 
-// The credit page's payee-account edits that a PIX key locks on Banrisul.
-const char* const kContaBanrisul[] = {"dbeBanco", "dbAgForn", "dbDigAgForn", "dbCcForn", "dbDigCcForn"};
-
 } // namespace
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::linhasContas(ui::table::Table& t, const std::string& n, bool blocos)
@@ -122,25 +119,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasCredito(ui::table::Table& t, cons
                      }),
                      "rgpBanrisulCamaraCompensacao", n, " Câmara de Compensação ", "", Line(40),
                      On(&F::rgpBanrisulCamaraCompensacaoClick)});
-        t.push_back({NewByName<ui::TPanel>(forms::PainelSemBorda), "pnlBanrisulPix", n, "", "", Line()});
-        t.push_back({NewByName<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
-                         for (const char* i : {"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória", "Dados Bancários"})
-                             r.AddItem(i);
-                         r.SetValues({"01", "02", "03", "04", "05"});
-                         r.SetColumns(5);
-                         r.SetDataField("TIPO_CHAVE");
-                     }),
-                     "ckb_Banrisul_tipo_chave_pix", "pnlBanrisulPix", "Tipo de Chave", "", Line(80),
-                     On(&F::ckb_Banrisul_tipo_chave_pixClick)});
-        t.push_back({NewByName<ui::TLabel>(), "lbledt_Banrisul_chave_pix", "pnlBanrisulPix", "Chave Pix", "",
-                     ui::table::Caption()});
-        t.push_back({NewByName<ui::TDBMemo>(forms::Campo("CHAVE_PIX")),
-                     "edt_Banrisul_chave_pix",
-                     "pnlBanrisulPix",
-                     "",
-                     "",
-                     Editor(60),
-                     {When(&ui::TWinControl::OnKeyPress, &F::ChavePixKeyPress), Exit(&F::edt_Banrisul_chave_pixExit)}});
     } else if (n == "TabSheet_doc") {
         // The DOC/TED kind and the balance-enquiry time of the PagFor DOC page.
         t.push_back({NewByName<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
@@ -212,7 +190,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::leiauteContasAoMostrar()
             camara->SetEnabled(c.Camara);
         if (auto* p = FindComponent<ui::TPanel>("pnlBanrisulPix"))
             p->SetEnabled(c.Pix);
-        HabilitaEdicaoCampo(FindComponent<ui::TDBMemo>("edt_Banrisul_chave_pix"), c.Pix);
+        HabilitaEdicaoCampo(FindComponent<ui::TDBEdit>("edt_Banrisul_chave_pix"), c.Pix);
         if (auto* tipo = FindComponent<ui::TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix")) {
             tipo->SetEnabled(c.Pix);
             ckb_Banrisul_tipo_chave_pixClick(tipo);
@@ -323,7 +301,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(ui::C
             p->SetEnabled(c.Pix);
         if (auto* tipo = FindComponent<ui::TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix"))
             tipo->SetEnabled(c.Pix);
-        HabilitaEdicaoCampo(FindComponent<ui::TDBMemo>("edt_Banrisul_chave_pix"), c.Pix);
+        HabilitaEdicaoCampo(FindComponent<ui::TDBEdit>("edt_Banrisul_chave_pix"), c.Pix);
     }
     if (c.LimpaChave) {
         q.FieldByName("CHAVE_PIX").Clear();
@@ -333,34 +311,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(ui::C
         ui::MessageBox(MsgSomentePixBanrisul, TituloOpcaoNaoDisponivel, ui::MB_OK | ui::MB_ICONINFORMATION);
         sys::Abort();
     }
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick(ui::Component* Sender)
-{
-    auto* r = dynamic_cast<ui::TDBRadioGroup*>(Sender);
-    if (!r)
-        return;
-    if (auto* memo = FindComponent<ui::TDBMemo>("edt_Banrisul_chave_pix"))
-        memo->SetMaxLength(TamanhoChavePix(r->ItemIndex()));
-    // A real key (telephone to random) pays no account: the account is locked, and stays locked
-    // while the title's own payee holds it.
-    const bool chave = r->Enabled() && r->ItemIndex() >= 0 && r->ItemIndex() <= 3;
-    const bool favorecido = modalidades_.Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
-    const bool edita = !chave && !favorecido;
-    for (const char* c : kContaBanrisul)
-        HabilitaEdicaoCampo(FindComponent<ui::TDBEdit>(c + std::string(kPaginaCreditoBanrisul)), edita);
-    if (auto* b = FindComponent<ui::TSpeedButton>(std::string("psqBanco") + kPaginaCreditoBanrisul))
-        b->SetEnabled(edita);
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::edt_Banrisul_chave_pixExit(ui::Component* Sender)
-{
-    auto* memo = dynamic_cast<ui::TDBMemo*>(Sender);
-    auto* r = FindComponent<ui::TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix");
-    if (!memo || !r)
-        return;
-    memo->FinishEdit();
-    conferePix(*r);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoKeyDown(ui::Component*, ui::Key& Key, ui::ShiftState)

@@ -110,7 +110,8 @@ TEST(CodigosBancos, RegraDoBancoDoFornecedorPorBanco)
         {422, false, false, true, false, false, true, true}, // Safra
         {637, false, false, true, false, false, true, true}, // Sofisa
         {745, false, false, false, false, false, false, true}, // Citibank
-        {756, false, false, false, false, false, true, false}, // Sicoob
+        {756, false, false, true, false, false, true,
+         false}, // Sicoob: its credit page refuses a bank the registry lacks
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.banco) + (c.cnab ? " CNAB 240" : ""));

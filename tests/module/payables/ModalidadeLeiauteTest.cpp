@@ -444,7 +444,7 @@ TEST_F(LeiauteTela, CamaraBanrisulEPix)
             ASSERT_TRUE(achado<ui::TTabSheet>(t, kPaginaCreditoBanrisul).TabVisible());
             auto& camara = achado<ui::TDBRadioGroup>(t, "rgpBanrisulCamaraCompensacao");
             auto& painel = achado<ui::TPanel>(t, "pnlBanrisulPix");
-            auto& memo = achado<ui::TDBMemo>(t, "edt_Banrisul_chave_pix");
+            auto& memo = achado<ui::TDBEdit>(t, "edt_Banrisul_chave_pix");
             // As the page shows: the PIX panel only for "45", whose clearing house is fixed.
             const bool pix = std::string(forma) == "45";
             EXPECT_EQ(painel.Enabled(), pix);
