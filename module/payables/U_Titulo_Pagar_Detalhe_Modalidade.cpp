@@ -211,8 +211,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         {Spring(), "", "grpBanco", "", "", Beside()},
         {New(lblValor), "lblValor", "pnlBanco", "Valor", "", ui::table::Caption()},
         {New(dbeValor, campo<ui::TDBEdit>("VALOR")), "dbeValor", "pnlBanco", "", "", Editor(14)},
-        {New(PageControl1), "PageControl1", "", "", "", Fill(18, 96),
-         When(&ui::TPageControl::OnChange, &F::PageControl1Change)},
+        // The bank's tab widens to what its pages ask for (a tax page holds two columns).
+        {New(PageControl1, [](ui::TPageControl& p) { p.SetFitsLargestPage(true); }), "PageControl1", "", "", "",
+         Fill(18, 96), When(&ui::TPageControl::OnChange, &F::PageControl1Change)},
     };
 
     const auto& abas = AbasBanco();
