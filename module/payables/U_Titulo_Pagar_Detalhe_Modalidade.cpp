@@ -211,8 +211,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         {Spring(), "", "grpBanco", "", "", Beside()},
         {New(lblValor), "lblValor", "pnlBanco", "Valor", "", ui::table::Caption()},
         {New(dbeValor, campo<ui::TDBEdit>("VALOR")), "dbeValor", "pnlBanco", "", "", Editor(14)},
-        {New(PageControl1), "PageControl1", "", "", "", Fill(18, 96),
-         When(&ui::TPageControl::OnChange, &F::PageControl1Change)},
+        // The bank's tab widens to what its pages ask for (a tax page holds two columns).
+        {New(PageControl1, [](ui::TPageControl& p) { p.SetFitsLargestPage(true); }), "PageControl1", "", "", "",
+         Fill(18, 96), When(&ui::TPageControl::OnChange, &F::PageControl1Change)},
     };
 
     const auto& abas = AbasBanco();
@@ -259,7 +260,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CNPJ_CPF_FAVORECIDO")), "dbeCnpjCpf" + s, dados, "", "",
                      Beside(18)});
         t.push_back({Spring(), "", dados, "", "", Beside()});
-        t.push_back({Gerado<ui::TPageControl>(), a.Paginas, a.Nome, "", "", Fill(10)});
+        t.push_back({Gerado<ui::TPageControl>([](ui::TPageControl& p) { p.SetFitsLargestPage(true); }), a.Paginas,
+                     a.Nome, "", "", Fill(10)});
         for (const PaginaBanco& p : a.Lista) {
             const std::string n = p.Nome;
             t.push_back({Gerado<ui::TTabSheet>(), n, a.Paginas, p.Titulo});
@@ -267,6 +269,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Gerado<ui::TLabel>(), "lbl" + nome, n, rotulo, "", ui::table::Caption()});
                 t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>(coluna)), nome, n, "", "", Editor(largura)});
             };
+            LinhasTributo(t, a, p);
             switch (p.Tipo) {
             case TipoPagina::Credito:
             case TipoPagina::Doc:
@@ -422,25 +425,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 break;
             }
             case TipoPagina::Tributo:
-            case TipoPagina::Ipva: {
-                struct Campo {
-                    const char *Rotulo, *Nome, *Coluna;
-                    int Largura;
-                };
-                static const std::vector<Campo> tributo = {
-                    {"Código Receita", "dbeReceita", "CODIGO_RECEITA_TRIBUTO", 10},
-                    {"Referência", "dbeReferencia", "NUMERO_REFERENCIA_TRIBUTO", 20},
-                    {"Exercício", "dbeExercicio", "EXERCICIO", 10},
-                    {"Contribuinte", "dbeContribuinte", "ID_CONTRIBUINTE", 18},
-                    {"Nome Contribuinte", "dbeNomeContribuinte", "NOME_CONTRIBUINTE", 50}};
-                static const std::vector<Campo> ipva = {{"Renavam", "dbeRenavam", "RENAVAM", 14},
-                                                        {"Placa", "dbePlaca", "PLACA", 10},
-                                                        {"UF", "dbeUF", "UNIDADE_FEDERATIVA", 4},
-                                                        {"Município", "dbeMunicipio", "CODIGO_MUNICIPIO", 10}};
-                for (const Campo& c : p.Tipo == TipoPagina::Tributo ? tributo : ipva)
-                    par(c.Rotulo, c.Nome + n, c.Coluna, c.Largura);
+            case TipoPagina::Ipva:
                 break;
-            }
             case TipoPagina::Pix:
                 t.push_back({Gerado<ui::TDBRadioGroup>(tiposChavePix(false)), "rgTipoChave" + n, n, "Tipo de Chave", "",
                              Line(80), On(&F::TipoChavePixClick)});
@@ -585,6 +571,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
             }
     }
     leiauteContasAoMostrar();
+    AjustaPaineisTributo();
     valoresFavorecido();
 }
 

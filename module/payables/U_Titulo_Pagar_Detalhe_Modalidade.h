@@ -6,11 +6,13 @@
 #include "module/forms/C_DetailGrid2.h"
 #include "module/payables/ModalidadePaginas.h"
 #include "module/payables/ModalidadePaginasFormas.h"
+#include "module/payables/ModalidadeTributos.h"
 #include "module/payables/U_CodigoBarrasBoleto.h"
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/db/dataset/Query.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/DBGrid.h"
@@ -166,6 +168,44 @@ public:
     void dbeFilialCitiBankExit(platform::ui::Component* Sender);
     void psqFilialCitiBankClick(platform::ui::Component* Sender);
     void CodigoBarrasKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key, platform::ui::ShiftState Shift);
+
+    // Tax guides (ModalidadeTributosTela.cpp): the controls of the tax and vehicle pages and of
+    // the FGTS boxes, their panels per form of payment, the payment-code lookups, the Unibanco
+    // social-security searches and the FGTS boxes.
+    platform::db::DataSource DS_FinalidadeDocPagto;
+    // The fixed tax service types of the bank whose tab shows.
+    platform::db::Query Q_TipoServicoTributo;
+    platform::db::DataSource DS_TipoServicoTributo;
+    // The social-security code list of the Unibanco tab, as the search dialog's statement.
+    const std::string SQL_CodigosGps = SqlCodigosGps();
+    void LinhasTributo(platform::ui::table::Table& t, const AbaBanco& a, const PaginaBanco& p);
+    void AjustaPaineisTributo();
+    void CodigoPagamentoExit(platform::ui::Component* Sender);
+    void CodigoPagamentoClick(platform::ui::Component* Sender);
+    void CodigoPagamentoKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key,
+                                platform::ui::ShiftState Shift);
+    void dbtCodigoPagamentoItauExit(platform::ui::Component* Sender) { CodigoPagamentoExit(Sender); }
+    void dbtCodigoPagamentoBradescoExit(platform::ui::Component* Sender) { CodigoPagamentoExit(Sender); }
+    void edtBanrisulTributoCodPagamentoExit(platform::ui::Component* Sender) { CodigoPagamentoExit(Sender); }
+    void edtSofisaTributoCodPagamentoExit(platform::ui::Component* Sender) { CodigoPagamentoExit(Sender); }
+    void Edt_CodigoPagamentoSicoobExit(platform::ui::Component* Sender) { CodigoPagamentoExit(Sender); }
+    void DBEdit11Exit(platform::ui::Component* Sender) { CodigoPagamentoExit(Sender); }
+    void psqCodigoPagamentoItauClick(platform::ui::Component* Sender) { CodigoPagamentoClick(Sender); }
+    void psqCodigoPagamentoBradescoClick(platform::ui::Component* Sender) { CodigoPagamentoClick(Sender); }
+    void btnBanrisulTributoCodPagamentoClick(platform::ui::Component* Sender) { CodigoPagamentoClick(Sender); }
+    void btnSofisaTributoCodPagamentoClick(platform::ui::Component* Sender) { CodigoPagamentoClick(Sender); }
+    void SpBCodigoPagamentoSicoobClick(platform::ui::Component* Sender) { CodigoPagamentoClick(Sender); }
+    void SpeedButton9Click(platform::ui::Component* Sender) { CodigoPagamentoClick(Sender); }
+    void psqCodPagGPSUnbClick(platform::ui::Component* Sender);
+    void psqTipoDocUnbClick(platform::ui::Component* Sender);
+    void dbeCodReceitaUnbKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key,
+                                 platform::ui::ShiftState Shift);
+    void dbeTipoDocUnbKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key, platform::ui::ShiftState Shift);
+    void CaixaFgtsChange(platform::ui::Component* Sender);
+    void ckPagFGTSRealPropertiesChange(platform::ui::Component* Sender) { CaixaFgtsChange(Sender); }
+    void cxDBCheckBox1PropertiesChange(platform::ui::Component* Sender) { CaixaFgtsChange(Sender); }
+    void CkBPgtoFGTSSicoobPropertiesChange(platform::ui::Component* Sender) { CaixaFgtsChange(Sender); }
+    void pesquisaCodigosGps(const char* edicao, int coluna, const char* campo);
 
     TModalidadesTitulo& Modalidades() { return modalidades_; }
 

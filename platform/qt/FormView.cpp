@@ -623,6 +623,12 @@ bool IsSeparator(const ui::TControl &c) {
            (b->GetStyle() == ui::TToolButton::Style::Separator || b->GetStyle() == ui::TToolButton::Style::Divider);
 }
 
+// A page control that fits its largest page asks for that page's room.
+bool PagesLaidOut(const ui::TWinControl &c) {
+    const auto *pc = dynamic_cast<const ui::TPageControl *>(&c);
+    return pc && pc->FitsLargestPage();
+}
+
 // The height of one line of editors in the widget's font (a combo box or an edit and the gap
 // under it), for controls that ask for a number of lines.
 int EditorLine(const QWidget *w) { return QFontMetrics(w->font()).height() + 10 + kSpacing; }
@@ -718,9 +724,10 @@ private:
             QWidget *w = Widget(*item.control, item);
             if (!w) return;
             // What fills takes the room it is given, whatever its content would like.
-            // (a container laid out in turn still needs the room its own content asks for).
+            // (a container laid out in turn still needs the room its own content asks for, and
+            // so does a page control that fits its largest page).
             const auto *inner = dynamic_cast<const ui::TWinControl *>(item.control);
-            if (item.stretch > 0 && !(inner && inner->GetLayout()))
+            if (item.stretch > 0 && !(inner && (inner->GetLayout() || PagesLaidOut(*inner))))
                 w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
             // Side by side, controls of their natural height sit on the row's middle line.
             const bool middle = horizontal && item.stretch == 0 && item.lines == 0 &&

@@ -226,6 +226,10 @@ public:
     // Ctrl+Tab (Ctrl+Shift+Tab back): the next page whose tab shows, chosen as a person's click;
     // the focus goes to the first control of the page that can take it.
     bool UserSelectNextPage(bool forward);
+    // Laid out to fill, it still takes at least the room its largest page asks for (its pages
+    // hold more than the lines it is given); otherwise it takes the room it is given.
+    bool FitsLargestPage() const { return fitsLargestPage_; }
+    void SetFitsLargestPage(bool v) { fitsLargestPage_ = v; }
 
     NotifyEvent OnChange;
     TabChangingEvent OnChanging;
@@ -236,6 +240,7 @@ protected:
 private:
     friend class TTabSheet;
     TTabSheet *activePage_ = nullptr;
+    bool fitsLargestPage_ = false;
 };
 
 // ---- Edits ------------------------------------------------------------------------------------

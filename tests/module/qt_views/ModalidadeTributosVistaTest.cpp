@@ -1,0 +1,130 @@
+// A tax page of the payment-modality screen on real Qt widgets: a new Bradesco "CNAB 240" row, DARF normal chosen
+// from the list, the payment code typed and left; its description is drawn beside it and the row
+// is stored with the code's parameter row.
+#include "module/payables/U_TituloPagarModalidade.h"
+#include "module/payables/U_Titulo_Pagar.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/DateTime.h"
+#include "tests/module/TelaQt.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+using platform::db::Value;
+using zepta::test::WidgetQt;
+using namespace zepta::payables;
+
+class TributoVista : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override { return {"titulo_pagar.sql"}; }
+    void TearDown() override
+    {
+        if (lista)
+            lista->Free();
+        TelaQt::TearDown();
+    }
+    TF_Titulo_Pagar* lista = nullptr;
+};
+
+// Text typed into a line edit and left with Tab, as a user does.
+void digitaESai(QLineEdit* e, const char* texto)
+{
+    ASSERT_NE(e, nullptr);
+    QTest::mouseClick(e, Qt::LeftButton);
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(TributoVista, CodigoDePagamentoDigitadoMostraADescricaoEGrava)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900011;
+    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (237, 'BRADESCO', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
+                 " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
+                 " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
+                 " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO)"
+                 " VALUES (:k, 1, 1, 1001, 10, 'D', 'T-1', '.', TO_DATE('01/01/2025', 'DD/MM/YYYY'),"
+                 " TO_DATE('31/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'), 1000, 1, 'N', 'DEMO',"
+                 " '00', 'P', 0)",
+                 {{"k", Value(chave)}});
+    lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
+    lista->Q_Empresa.Open();
+    lista->AbreTitulo(chave);
+    lista->Q_TituloPagar.Edit();
+    auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
+    m.Reabre();
+    auto& tela = m.Tela();
+    bool agiu = false;
+    QObject vigia;
+    QTimer::singleShot(0, [&] {
+        agiu = true;
+        QCoreApplication::processEvents();
+        // A message box that comes up ends the test as a failure, not a hang.
+        QTimer::singleShot(3000, &vigia, [] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w->windowTitle() != "Modalidade de Pagamento") {
+                std::string textos;
+                for (auto* l : w->findChildren<QLabel*>())
+                    textos += l->text().toStdString() + " | ";
+                for (auto* l : w->findChildren<QAbstractButton*>())
+                    textos += l->text().toStdString() + " | ";
+                ADD_FAILURE() << w->windowTitle().toStdString() << ": " << textos;
+                w->close();
+            }
+        });
+        digitaESai(qobject_cast<QLineEdit*>(WidgetQt(*tela.DBEdit2)), "237");
+        ASSERT_TRUE(tela.Aba("TabBradescoCNAB240")->TabVisible());
+        auto* forma =
+            qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("DBCBFormaLancamentoBradesco")));
+        ASSERT_NE(forma, nullptr);
+        const int darf = forma->findText("Tributo - DARF Normal\t");
+        ASSERT_GE(darf, 0);
+        forma->showPopup();
+        forma->view()->setCurrentIndex(forma->view()->model()->index(darf, 0));
+        QTest::keyClick(forma->view(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tela.FindComponent<ui::TTabSheet>("TabTributoBradesco")->TabVisible());
+        auto* codigo =
+            qobject_cast<QLineEdit*>(WidgetQt(*tela.FindComponent<ui::TDBEdit>("dbtCodigoPagamentoBradesco")));
+        ASSERT_NE(codigo, nullptr);
+        EXPECT_TRUE(codigo->isVisible());
+        digitaESai(codigo, "2100");
+        auto* descricao =
+            qobject_cast<QLabel*>(WidgetQt(*tela.FindComponent<ui::TDBText>("dbtDescricaoPagamentoBradesco")));
+        ASSERT_NE(descricao, nullptr);
+        EXPECT_EQ(descricao->text().toStdString(), "EMPRESAS EM GERAL CNPJ");
+        EXPECT_TRUE(descricao->isVisible());
+        auto* grava = qobject_cast<QToolButton*>(WidgetQt(*tela.B_Grava));
+        ASSERT_NE(grava, nullptr);
+        grava->click();
+    });
+    m.NovaModalidade();
+    EXPECT_TRUE(agiu);
+    const auto linha = [&](const char* coluna) {
+        return db().queryValue(std::string("SELECT ") + coluna +
+                                   " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                               {{"k", Value(chave)}});
+    };
+    EXPECT_EQ(linha("MODALIDADE_PAGAMENTO").asText(), "16");
+    EXPECT_EQ(linha("ID_PARAMETRO_PAGAMENTO_INSS").asNumber(), 2);
+}
+
+} // namespace
