@@ -898,3 +898,25 @@ TEST_F(TelaModalidade, BancoETipoDeCodigoDeBarraDoFornecedorPorPagina)
 }
 
 } // namespace
+
+// A new Itaú row takes its payer from the title's local company.
+TEST_F(TelaModalidade, NovaLinhaDoItauTomaOPagadorDaEmpresaLocal)
+{
+    titulo();
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (341, 'ITAU UNIBANCO', 'CNAB 240', 'REMESSA')");
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        q.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(341);
+        t.DBEdit2Exit(t.DBEdit2);
+        EXPECT_TRUE(t.Aba("TabItau")->TabVisible());
+        EXPECT_EQ(q.FieldByName("RAZAO_SOCIAL_PAGADOR").AsString(), "Frigorífico Demonstração Ltda");
+        EXPECT_EQ(q.FieldByName("TIPO_PESSOA_PAGADOR").AsString(), "J");
+        EXPECT_EQ(q.FieldByName("CNPJ_CPF_PAGADOR").AsString(), "11222333000181");
+        q.Cancel();
+        t.B_Sair->Click();
+    });
+    m.NovaModalidade();
+}
