@@ -135,15 +135,8 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(ui::Component* owner, TF_
             {New(GroupBox1), "GroupBox1", "Corpo", "Favorecido", "", Line()},
             {New(Label6), "Label6", "GroupBox1", "Favorecido", "", ui::table::Caption()},
             {New(DBEdit2, campo("Favorecido")), "DBEdit2", "GroupBox1", "", "", Editor(40)},
-            {New(rdgTipoFavorecido,
-                 [](ui::TDBRadioGroup& g) {
-                     g.AddItem("Pessoa Jurídica");
-                     g.AddItem("Pessoa Física");
-                     g.SetValues({"J", "F"});
-                     g.SetColumns(2);
-                     g.SetDataField("TIPO_PESSOA_FAVORECIDO");
-                 }),
-             "rdgTipoFavorecido", "GroupBox1", "Tipo Favorecido", "", Line(50), On(&F::rdgTipoFavorecidoClick)},
+            {New(rdgTipoFavorecido, TipoFavorecido), "rdgTipoFavorecido", "GroupBox1", "Tipo Favorecido", "", Line(50),
+             On(&F::rdgTipoFavorecidoClick)},
             {New(lblCnpjCpf), "lblCnpjCpf", "GroupBox1", "CNPJ/CPF", "", ui::table::Caption()},
             {New(edtCnpjCpf, campo("CNPJ_CPF_FAVORECIDO")), "edtCnpjCpf", "GroupBox1", "", "", Editor(22)},
             {New(Label7), "Label7", "GroupBox1", "Banco", "", ui::table::Caption()},
@@ -390,6 +383,15 @@ void TF_OrdemCompraAdiantamento::SpeedButton2Click(ui::Component*)
         return;
     adiantamento().FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(v);
     DBEdit7Exit(DBEdit7);
+}
+
+void TipoFavorecido(ui::TDBRadioGroup& g)
+{
+    g.AddItem("Pessoa Jurídica");
+    g.AddItem("Pessoa Física");
+    g.SetValues({"J", "F"});
+    g.SetColumns(2);
+    g.SetDataField("TIPO_PESSOA_FAVORECIDO");
 }
 
 std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedorId)

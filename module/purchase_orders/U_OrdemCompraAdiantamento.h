@@ -29,6 +29,8 @@ struct ContaFavorecido {
 // The global search over the seller's active registered accounts and the supplier's own bank data
 // (when no registered account has them); the account chosen, read again by its key.
 std::optional<ContaFavorecido> EscolheContaFavorecido(const platform::db::Variant& vendedor);
+// The payee's person type choice of the payee-account controls: company or person.
+void TipoFavorecido(platform::ui::TDBRadioGroup& g);
 
 // The advance sheet: one row of the texts it prints, and its page report.
 struct TFolhaAdiantamento {
