@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include "tests/support/CaminhosTeste.h"
 
 namespace fs = std::filesystem;
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <random>
 #include <unistd.h>
+#include "tests/support/CaminhosTeste.h"
 
 namespace zepta::test {
 

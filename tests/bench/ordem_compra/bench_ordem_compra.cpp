@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include "tests/support/CaminhosTeste.h"
 
 namespace db = platform::db;
 namespace ui = platform::ui;

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/support/CaminhosTeste.h"
 
 namespace fs = std::filesystem;
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include "tests/support/CaminhosTeste.h"
 
 namespace {
 

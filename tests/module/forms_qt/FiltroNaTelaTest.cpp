@@ -31,6 +31,7 @@
 #include <functional>
 #include <type_traits>
 #include <string>
+#include "tests/support/CaminhosTeste.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include "tests/support/CaminhosTeste.h"
 
 namespace {
 

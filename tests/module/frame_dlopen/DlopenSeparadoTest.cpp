@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include "tests/support/CaminhosTeste.h"
 
 namespace {
 

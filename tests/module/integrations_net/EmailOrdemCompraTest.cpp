@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include "tests/support/CaminhosTeste.h"
 
 namespace {
 

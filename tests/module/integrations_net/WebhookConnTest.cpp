@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include "tests/support/CaminhosTeste.h"
 
 using platform::db::Value;
 using platform::net::Json;

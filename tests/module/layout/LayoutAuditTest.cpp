@@ -43,6 +43,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/support/CaminhosTeste.h"
 
 namespace ui = platform::ui;
 namespace pq = platform::qt;

@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "tests/support/CaminhosTeste.h"
 
 using namespace zepta::purchase_orders;
 namespace sys = platform::sys;

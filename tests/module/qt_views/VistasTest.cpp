@@ -33,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include "tests/support/CaminhosTeste.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include "tests/support/CaminhosTeste.h"
 
 using namespace platform::net;
 using namespace std::chrono_literals;

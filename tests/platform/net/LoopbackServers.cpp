@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include "tests/support/CaminhosTeste.h"
 
 namespace nettest {
 

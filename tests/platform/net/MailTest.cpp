@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include "tests/support/CaminhosTeste.h"
 
 using namespace platform::net;
 using namespace std::chrono_literals;

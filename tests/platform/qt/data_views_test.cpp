@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/CaminhosTeste.h"
 
 namespace ui = platform::ui;
 namespace pq = platform::qt;

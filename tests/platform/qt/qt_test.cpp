@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include "tests/support/CaminhosTeste.h"
 
 namespace ui = platform::ui;
 namespace pq = platform::qt;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include "tests/support/CaminhosTeste.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include "tests/support/CaminhosTeste.h"
 
 namespace fs = std::filesystem;
 namespace db = platform::db;
