@@ -249,13 +249,6 @@ const char* const kDelete[] = {
     "DELETE FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :\"OLD_Número Ordem Compra\"",
 };
 
-template <std::size_t N> void linhas(db::StringList& sql, const char* const (&texto)[N])
-{
-    sql.Clear();
-    for (const char* l : texto)
-        sql.Add(l);
-}
-
 const char* const kDisplay2[] = {"Distância Terra", "Distância Asfalto",   "Distância Total",
                                  "Valor Total",     "ALIQUOTA_ICMS",       "REDUCAO_ICMS",
                                  "VALOR_ICMS",      "VALOR_FUNRURAL",      "ALIQUOTA_FUNRURAL",
@@ -332,11 +325,11 @@ void TF_OrdemCompra::criaConsultas()
 {
     // The base gives MainTable its database, cached updates and update object.
     MainTable.Name = "MainTable";
-    linhas(MainTable.SQL(), kMainTable);
+    MainTable.SQL().SetLines(kMainTable);
     UPD_MainTable.Name = "UPD_MainTable";
-    linhas(UPD_MainTable.ModifySQL(), kModify);
-    linhas(UPD_MainTable.InsertSQL(), kInsert);
-    linhas(UPD_MainTable.DeleteSQL(), kDelete);
+    UPD_MainTable.ModifySQL().SetLines(kModify);
+    UPD_MainTable.InsertSQL().SetLines(kInsert);
+    UPD_MainTable.DeleteSQL().SetLines(kDelete);
     MainTable.AfterOpen = [this](db::DataSet& ds) { MainTableAfterOpen(ds); };
     MainTable.AfterPost = [this](db::DataSet&) { ativaBotoesLista(); };
     MainTable.AfterDelete = [this](db::DataSet&) { ativaBotoesLista(); };
@@ -628,7 +621,7 @@ void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
     abreParametros();
     MainTable.Close();
     if (umaOrdem_) {
-        linhas(MainTable.SQL(), kMainTable);
+        MainTable.SQL().SetLines(kMainTable);
         umaOrdem_ = false;
     }
     MainTable.Prepare();

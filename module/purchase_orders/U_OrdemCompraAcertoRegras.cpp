@@ -11,7 +11,6 @@ namespace zepta::purchase_orders {
 namespace sys = platform::sys;
 
 namespace {
-double r2(double v) { return sys::roundHalfAwayFromZero(v, 2); }
 } // namespace
 
 std::vector<double> LotesDoAcerto(const EntradaLotesAcerto& e)
@@ -42,10 +41,10 @@ TotaisAcertoA CalculaTotaisAcertoA(const EntradaAcertoA& e)
         // the bonus is paid on the amount net of the lot's Funrural when that is deducted
         const double funrural = l.FunruralLiquidado ? *l.FunruralLiquidado : l.FunruralCalculado;
         const double base = l.Valor - (e.ImprimeInss ? funrural : 0);
-        t.BonusFidelidade += r2(base * l.BonusFidelidade / 100);
-        t.BonusQualidade += r2(base * l.BonusQualidade / 100);
+        t.BonusFidelidade += sys::roundToCents(base * l.BonusFidelidade / 100);
+        t.BonusQualidade += sys::roundToCents(base * l.BonusQualidade / 100);
         if (l.HabilitadoUe)
-            t.BonusUe += r2(base * l.BonusUe / 100);
+            t.BonusUe += sys::roundToCents(base * l.BonusUe / 100);
     }
     if (!liquidado)
         t.Funrural = calculado;
@@ -53,7 +52,7 @@ TotaisAcertoA CalculaTotaisAcertoA(const EntradaAcertoA& e)
         t.BonusFidelidade + t.BonusQualidade + t.BonusUe + e.Comissao + e.Frete + e.Gta;
     t.Fundeinfra = e.Fundeinfra;
     t.Fundepec = t.Fundesa > 0 ? t.Fundesa : e.Fundepec;
-    t.ValorTotalGeral = r2(total - e.DescontoTfsa) - e.Fundepec - t.Fundesa - e.Fundeinfra;
+    t.ValorTotalGeral = sys::roundToCents(total - e.DescontoTfsa) - e.Fundepec - t.Fundesa - e.Fundeinfra;
     t.Funrural += e.DescontoTfsa;
     if (e.PesoLiquido > 0)
         t.ValorUnitarioMedio = sys::roundHalfAwayFromZero(t.TotalGeral * (e.PorArroba ? 15 : 1) / e.PesoLiquido, 4);
@@ -66,7 +65,7 @@ std::map<double, double> FunruralPorLote(const std::map<double, double>& valorPo
     std::map<double, double> lotes;
     double soma = 0;
     for (const auto& [lote, valor] : valorPorLote) {
-        lotes[lote] = r2(valor * aliquota / 100);
+        lotes[lote] = sys::roundToCents(valor * aliquota / 100);
         soma += lotes[lote];
     }
     if (!lotes.empty())

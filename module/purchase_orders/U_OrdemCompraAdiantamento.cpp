@@ -40,7 +40,7 @@ auto campo(std::string nome)
     };
 }
 
-std::string inteiro(double v) { return std::to_string(static_cast<long long>(v)); }
+std::string parteInteira(double v) { return std::to_string(static_cast<long long>(v)); }
 
 db::Variant pesquisa(const std::string& sql, int coluna)
 {
@@ -345,7 +345,7 @@ void TF_OrdemCompraAdiantamento::SpeedButton12Click(ui::Component*)
 void TF_OrdemCompraAdiantamento::SpeedButton1Click(ui::Component*)
 {
     // The company and the user reach the text as an integer and as the session's USER.
-    const std::string empresa = inteiro(detalhe_.MainTable->FieldByName("Empresa").AsFloat());
+    const std::string empresa = parteInteira(detalhe_.MainTable->FieldByName("Empresa").AsFloat());
     const std::string sql = plano_contas_unificado != 0
         ? " select /*PRG# 3357*/ distinct e.descricao \"Descrição\", e.codigo_empenho \"Código Conta Contábil\""
           "   from zepta_ger.empenho e, zepta_fis.conta_contabil cc, zepta_fis.conta_contabil_objeto_custo co"
@@ -397,7 +397,7 @@ void TipoFavorecido(ui::TDBRadioGroup& g)
 std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedorId)
 {
     // The pick answers the account's key ("C" and its id) or the supplier row ("F" and its code).
-    const std::string vendedor = inteiro(vendedorId.isNull() ? 0 : vendedorId.asNumber());
+    const std::string vendedor = parteInteira(vendedorId.isNull() ? 0 : vendedorId.asNumber());
     const std::string sql =
         " select /*PRG# 3357*/ c.codigo_banco \"Banco\", b.nome \"Descrição\", c.agencia \"Agência\","
         " c.digito_agencia \"Dígito Agência\", c.conta \"Conta\", c.digito_conta \"Dígito Conta\","

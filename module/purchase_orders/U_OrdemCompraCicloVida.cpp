@@ -67,7 +67,7 @@ void executaPasso(const char* procedimento, double ordem)
 }
 
 // A column of the order written by key, with the row's field that shows it.
-struct Coluna {
+struct ColunaGravada {
     const char* Campo;
     const char* NaTabela; // nullptr: a field of the list only
     db::Variant Valor;
@@ -75,10 +75,10 @@ struct Coluna {
 
 // Writes the columns of the row's order by key and makes them the row's stored values; the
 // row's other pending changes stay pending.
-void gravaColunas(db::DataSet& linha, const std::vector<Coluna>& colunas)
+void gravaColunas(db::DataSet& linha, const std::vector<ColunaGravada>& colunas)
 {
     std::string sets;
-    for (const Coluna& c : colunas)
+    for (const ColunaGravada& c : colunas)
         if (c.NaTabela != nullptr)
             sets += std::string(sets.empty() ? "" : ", ") + c.NaTabela + " = :" + c.NaTabela;
     const double ordem = ordemDe(linha);
@@ -87,20 +87,20 @@ void gravaColunas(db::DataSet& linha, const std::vector<Coluna>& colunas)
         PreparaConsulta(q,
                         "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET " + sets +
                             " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
-        for (const Coluna& c : colunas)
+        for (const ColunaGravada& c : colunas)
             if (c.NaTabela != nullptr)
                 q.ParamByName(c.NaTabela).SetValue(c.Valor);
         q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
         q.ExecSQL();
     }
     std::vector<std::pair<std::string, db::Variant>> valores;
-    for (const Coluna& c : colunas)
+    for (const ColunaGravada& c : colunas)
         valores.emplace_back(c.Campo, c.Valor);
     linha.TakeStoredValues(valores);
 }
 
 // The situation with its description, as the row shows them.
-std::vector<Coluna> situacao(const std::string& codigo)
+std::vector<ColunaGravada> situacao(const std::string& codigo)
 {
     const Situacao* s = BuscaSituacao(codigo);
     return {{"Situação", "SITUACAO", db::Variant(codigo)},
@@ -128,7 +128,7 @@ void tomaSituacaoGravada(db::DataSet& linha)
 }
 
 // The closing columns of a close made now by the database user.
-std::vector<Coluna> fechamentoAgora(std::vector<Coluna> colunas)
+std::vector<ColunaGravada> fechamentoAgora(std::vector<ColunaGravada> colunas)
 {
     colunas.push_back({"DATA_FECHAMENTO", "DATA_FECHAMENTO", db::Variant::date(sys::dateOf(DataHoraServidor()))});
     colunas.push_back({"USUARIO_FECHAMENTO", "USUARIO_FECHAMENTO", db::Variant(UsuarioBanco())});
@@ -547,12 +547,12 @@ void TF_OrdemCompraDetalhe::btnModificarClick(ui::Component*)
     try {
         naTransacao(m, [&] {
             executaPasso("GERA_LOG_MODIFICAO_OC", ordem);
-            std::vector<Coluna> colunas = {{"ID_MODIFICA_OC", nullptr,
-                                            BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "ID_MODIFICA_OC",
-                                                       "ID_ORDEM_COMPRA_GADO", db::Variant(ordem))}};
+            std::vector<ColunaGravada> colunas = {{"ID_MODIFICA_OC", nullptr,
+                                                   BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "ID_MODIFICA_OC",
+                                                              "ID_ORDEM_COMPRA_GADO", db::Variant(ordem))}};
             const bool aprovada = m.FieldByName("Situação").AsString() == kAprovada;
             if (aprovada)
-                for (Coluna& c : fechamentoAgora(situacao(kFechada)))
+                for (ColunaGravada& c : fechamentoAgora(situacao(kFechada)))
                     colunas.push_back(c);
             gravaColunas(m, colunas);
             if (aprovada)

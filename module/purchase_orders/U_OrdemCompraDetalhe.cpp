@@ -30,13 +30,6 @@ bool DetalheAtualizandoSituacao()
 
 namespace {
 
-template <std::size_t N> void linhas(db::StringList& sql, const char* const (&texto)[N])
-{
-    sql.Clear();
-    for (const char* l : texto)
-        sql.Add(l);
-}
-
 // ---- the statements of the detail's datasets ----
 
 const char* const kItens[] = {
@@ -306,9 +299,9 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     PreparaConsulta(Q_Forma_Pagamento, "Q_Forma_Pagamento", kFormaPagamento);
     Q_Forma_Pagamento.SetCachedUpdates(true);
     UpdForma_Pagamento.Name = "UpdForma_Pagamento";
-    linhas(UpdForma_Pagamento.InsertSQL(), kFormaPagamentoInsert);
-    linhas(UpdForma_Pagamento.ModifySQL(), kFormaPagamentoModify);
-    linhas(UpdForma_Pagamento.DeleteSQL(), kFormaPagamentoDelete);
+    UpdForma_Pagamento.InsertSQL().SetLines(kFormaPagamentoInsert);
+    UpdForma_Pagamento.ModifySQL().SetLines(kFormaPagamentoModify);
+    UpdForma_Pagamento.DeleteSQL().SetLines(kFormaPagamentoDelete);
     Q_Forma_Pagamento.SetUpdateObject(&UpdForma_Pagamento);
     Q_Forma_Pagamento.AfterOpen = [](db::DataSet& d) {
         d.FieldByName("Percentual").SetDisplayFormat("##,###,##0.00%");
@@ -338,9 +331,9 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     PreparaConsulta(Q_ContratoVenda, "Q_ContratoVenda", kContratoVenda);
     Q_ContratoVenda.SetCachedUpdates(true);
     UpdContratoVenda.Name = "UpdContratoVenda";
-    linhas(UpdContratoVenda.InsertSQL(), kContratoVendaInsert);
-    linhas(UpdContratoVenda.ModifySQL(), kContratoVendaModify);
-    linhas(UpdContratoVenda.DeleteSQL(), kContratoVendaDelete);
+    UpdContratoVenda.InsertSQL().SetLines(kContratoVendaInsert);
+    UpdContratoVenda.ModifySQL().SetLines(kContratoVendaModify);
+    UpdContratoVenda.DeleteSQL().SetLines(kContratoVendaDelete);
     Q_ContratoVenda.SetUpdateObject(&UpdContratoVenda);
     // A new link: its key from the sequence, the order's key.
     Q_ContratoVenda.OnNewRecord = [this](db::DataSet& d) {

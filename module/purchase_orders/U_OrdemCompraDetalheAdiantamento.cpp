@@ -90,13 +90,6 @@ const char* const kTotalAdiantamento[] = {
     " where a.id_ordem_compra_gado = :id_ordem_compra_gado",
 };
 
-template <std::size_t N> void linhas(db::StringList& sql, const char* const (&texto)[N])
-{
-    sql.Clear();
-    for (const char* l : texto)
-        sql.Add(l);
-}
-
 std::string texto(const db::DataSet& d, const char* campo) { return d.FieldByName(campo).AsString(); }
 
 std::optional<double> numero(const db::Field& f)
@@ -122,9 +115,9 @@ void TF_OrdemCompraDetalhe::ligaAdiantamentos()
     PreparaConsulta(Q_Adiantamento, "Q_Adiantamento", kAdiantamento);
     Q_Adiantamento.SetCachedUpdates(true);
     UpdAdiantamento.Name = "UpdAdiantamento";
-    linhas(UpdAdiantamento.InsertSQL(), kAdiantamentoInsert);
-    linhas(UpdAdiantamento.ModifySQL(), kAdiantamentoModify);
-    linhas(UpdAdiantamento.DeleteSQL(), kAdiantamentoDelete);
+    UpdAdiantamento.InsertSQL().SetLines(kAdiantamentoInsert);
+    UpdAdiantamento.ModifySQL().SetLines(kAdiantamentoModify);
+    UpdAdiantamento.DeleteSQL().SetLines(kAdiantamentoDelete);
     Q_Adiantamento.SetUpdateObject(&UpdAdiantamento);
     Q_Adiantamento.AfterOpen = [](db::DataSet& d) { d.FieldByName("Valor").SetDisplayFormat("##,###,##0.00"); };
     Q_Adiantamento.OnNewRecord = [this](db::DataSet& d) { Q_AdiantamentoNewRecord(d); };

@@ -47,13 +47,6 @@ const char* const kContaDelete[] = {
     " where id_acerto_conta_bancaria = :old_id_acerto_conta_bancaria",
 };
 
-template <std::size_t N> void linhas(db::StringList& sql, const char* const (&texto)[N])
-{
-    sql.Clear();
-    for (const char* l : texto)
-        sql.Add(l);
-}
-
 } // namespace
 
 void TF_OrdemCompraDetalhe::ligaContasBancarias()
@@ -61,9 +54,9 @@ void TF_OrdemCompraDetalhe::ligaContasBancarias()
     PreparaConsulta(Q_AcertoContasBancarias, "Q_AcertoContasBancarias", kContasBancarias);
     Q_AcertoContasBancarias.SetCachedUpdates(true);
     UpdAcertoContasBancarias.Name = "UpdAcertoContasBancarias";
-    linhas(UpdAcertoContasBancarias.InsertSQL(), kContaInsert);
-    linhas(UpdAcertoContasBancarias.ModifySQL(), kContaModify);
-    linhas(UpdAcertoContasBancarias.DeleteSQL(), kContaDelete);
+    UpdAcertoContasBancarias.InsertSQL().SetLines(kContaInsert);
+    UpdAcertoContasBancarias.ModifySQL().SetLines(kContaModify);
+    UpdAcertoContasBancarias.DeleteSQL().SetLines(kContaDelete);
     Q_AcertoContasBancarias.SetUpdateObject(&UpdAcertoContasBancarias);
     Q_AcertoContasBancarias.OnNewRecord = [this](db::DataSet& d) { Q_AcertoContasBancariasNewRecord(d); };
     DS_AcertoContasBancarias.SetDataSet(&Q_AcertoContasBancarias);

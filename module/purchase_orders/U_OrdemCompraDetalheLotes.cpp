@@ -286,13 +286,6 @@ std::string campoDaRegra(const std::string& campoDaGrade)
 
 double numero(const db::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
 
-template <size_t N> void linhasSQL(db::StringList& sql, const char* const (&linhas)[N])
-{
-    sql.Clear();
-    for (const char* l : linhas)
-        sql.Add(l);
-}
-
 // Whether the staff row of that user (by the exact name) may change lot prices.
 bool podeAlterarPrecos(const std::string& usuario)
 {
@@ -327,7 +320,7 @@ void TF_OrdemCompraDetalhe::criaConsultasLotes()
     PreparaConsulta(Q_LoteAbate, "Q_LoteAbate", kLoteAbate);
     Q_LoteAbate.SetCachedUpdates(true);
     Upd_LoteAbate_obsAcerto.Name = "Upd_LoteAbate_obsAcerto";
-    linhasSQL(Upd_LoteAbate_obsAcerto.ModifySQL(), kLoteAbateModify);
+    Upd_LoteAbate_obsAcerto.ModifySQL().SetLines(kLoteAbateModify);
     Q_LoteAbate.SetUpdateObject(&Upd_LoteAbate_obsAcerto);
     DS_LoteAbate.SetDataSet(&Q_LoteAbate);
     Q_LoteAbate.AfterPost = [this](db::DataSet&) { Q_LoteAbateAfterPost(); };
@@ -335,7 +328,7 @@ void TF_OrdemCompraDetalhe::criaConsultasLotes()
     PreparaConsulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", kLoteAbatePreco);
     Q_LoteAbatePreco.SetCachedUpdates(true);
     Upd_LoteAbatePreco.Name = "Upd_LoteAbatePreco";
-    linhasSQL(Upd_LoteAbatePreco.ModifySQL(), kLoteAbatePrecoModify);
+    Upd_LoteAbatePreco.ModifySQL().SetLines(kLoteAbatePrecoModify);
     Q_LoteAbatePreco.SetUpdateObject(&Upd_LoteAbatePreco);
     DS_LoteAbatePreco.SetDataSet(&Q_LoteAbatePreco);
     Q_LoteAbatePreco.ParamByName("ADIANTAMENTO").SetAsFloat(0);

@@ -38,8 +38,6 @@ TF_OrdemCompraDetalheRelAdiantamento* F_OrdemCompraDetalheRelAdiantamento = null
 
 namespace {
 
-double r2(double v) { return sys::roundHalfAwayFromZero(v, 2); }
-
 // The chosen lots of the order: under key 1, or all of them.
 const char* const kLotesEscolhidos =
     "(:FILTRA_LOTE_ABATE = 0 OR L.ID_LOTE_ABATE IN (SELECT NUMERO FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 1))";
@@ -921,7 +919,7 @@ AcertosDaOrdem acertosDaOrdem(double ordem, bool funruralLivre,
         const auto l = lotes.find(lote);
         ac.valorPorLote[lote] = l == lotes.end() ? 0 : l->second.first;
         a.despesas[lote] += ac.despesas;
-        a.fundesa[lote] += r2((l == lotes.end() ? 0 : l->second.second) * ac.fundesaCabeca);
+        a.fundesa[lote] += sys::roundToCents((l == lotes.end() ? 0 : l->second.second) * ac.fundesaCabeca);
     }
     for (const auto& [id, ac] : acertos)
         if (ac.funrural > 0 && !funruralLivre)
@@ -1218,7 +1216,8 @@ void TF_OrdemCompraDetalheRelAdiantamento::preparaB()
             const auto f = acertos.funrural.find(lote);
             funrural += f != acertos.funrural.end()
                 ? f->second
-                : r2((lotesOrdem.count(lote) ? lotesOrdem.at(lote).first : 0) * vALIQUOTA_FUNRURAL / 100);
+                : sys::roundToCents((lotesOrdem.count(lote) ? lotesOrdem.at(lote).first : 0) * vALIQUOTA_FUNRURAL /
+                                    100);
             fundesa += em(acertos.fundesa, lote);
         }
         Valores& v = impl_->grupoB[sequencia];
@@ -1227,7 +1226,7 @@ void TF_OrdemCompraDetalheRelAdiantamento::preparaB()
             {"PESO_LIQUIDO", g.liquido},
             {"ARROBA", g.arroba},
             {"VALOR_TOTAL", g.total},
-            {"TOTAL_ARROBA", g.quantidade > 0 ? r2(g.liquido / g.quantidade / 15) : 0.0},
+            {"TOTAL_ARROBA", g.quantidade > 0 ? sys::roundToCents(g.liquido / g.quantidade / 15) : 0.0},
             {"MEDIA_VALOR_UNITARIO", g.liquido > 0 ? sys::roundHalfAwayFromZero(g.total / (g.liquido / 15), 4) : 0.0},
             {"FUNRURAL", funrural},
             {"ADIANTAMENTO", adiantamento},

@@ -11,6 +11,7 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/DateTime.h"
+#include "platform/sys/Text.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/ui/Application.h"
@@ -63,18 +64,6 @@ std::string numeroTexto(double v)
     else
         std::snprintf(buf, sizeof buf, "%.15g", v);
     return buf;
-}
-
-// The first n characters (not bytes) of a UTF-8 text.
-std::string primeiros(const std::string& s, std::size_t n)
-{
-    std::size_t i = 0;
-    for (std::size_t c = 0; i < s.size() && c < n; ++c) {
-        ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-            ++i;
-    }
-    return s.substr(0, i);
 }
 
 // The order detail while it exists (found by name: the screens meet through the form list).
@@ -496,8 +485,8 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
     const auto nome = [&](const char* codigo) {
         if (!informado(campo(codigo)))
             return std::string();
-        return primeiros(BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", campo(codigo).Value()).asText(),
-                         20);
+        return sys::leftCharacters(
+            BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", campo(codigo).Value()).asText(), 20);
     };
     campo("NUMERO_DESCRICAO_OC")
         .SetAsString("O.C: Nº " + numeroTexto(ordem) + "\r\nPec: " + nome("Código Pecuarista") +

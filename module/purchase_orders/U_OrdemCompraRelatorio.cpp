@@ -130,8 +130,6 @@ void Linha(rpt::Band& b, const char* nome, rpt::LinePosition pos, double y, doub
 rpt::BandRow SoCampo(const char* campo, double largura = 0) { return ParRelatorio("", "", campo, largura); }
 rpt::BandRow SoRotulo(const char* rotulo, const char* nome) { return {.caption = rotulo, .captionName = nome}; }
 
-rpt::Font Fonte(double tamanho, bool negrito) { return FonteRelatorio(tamanho, negrito); }
-
 // Column positions of the items and of the advances (millimetres from the left margin).
 struct Coluna {
     const char* titulo;
@@ -166,7 +164,7 @@ std::vector<rpt::BandRow> Titulos(std::span<const Coluna> colunas, const char* p
                           .sameLine = !linhas.empty(),
                           .alignment = Alinhamento(c),
                           .column = c.x,
-                          .font = Fonte(8, true),
+                          .font = FonteRelatorio(8, true),
                           .captionName = std::string(prefixo) + c.campo});
     linhas.back().ruleBelow = true;
     return linhas;
@@ -212,7 +210,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     impl_->logo->setBounds(0, 0, 40, 20);
     impl_->logo->fit = rpt::ImageFit::Proportional;
     rpt::BandRow empresa = SoCampo("RAZAO_SOCIAL_EMPRESA");
-    empresa.font = Fonte(11, true);
+    empresa.font = FonteRelatorio(11, true);
     cab.addRows({empresa, ParRelatorio("Endereço:", "ppLabelEndereco", "ENDERECO_EMPRESA"),
                  ParRelatorio("Município:", "ppLabelMunicipio", "MUNICIPIO_EMPRESA"),
                  ParRelatorio("Fone/Fax:", "ppLabelFoneFax", "FONE_FAX_EMPRESA"),
@@ -220,7 +218,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
                 {.left = 44, .width = largura - 44});
     cab.addRows({{.caption = "Ordem de Compra ",
                   .alignment = rpt::Alignment::Center,
-                  .font = Fonte(14, true),
+                  .font = FonteRelatorio(14, true),
                   .captionName = "ppLabelTitulo"}},
                 {.top = 26, .width = largura});
     impl_->titulo = dynamic_cast<rpt::Label*>(cab.find("ppLabelTitulo"));
@@ -295,7 +293,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     for (rpt::BandRow* t : {&cabecas, &total}) {
         t->displayFormat = FormatoValor;
         t->alignment = rpt::Alignment::Right;
-        t->font = Fonte(8, true);
+        t->font = FonteRelatorio(8, true);
     }
     rpt::RowStyle totais = linhas;
     totais.top = 1.5;
@@ -309,7 +307,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     rpt::Band& st = sub.titleBand();
     st.name = "ppTitleBandAdiantamentos";
     rpt::BandRow tituloAdiantamentos = SoRotulo("Adiantamentos", "ppLabelAdiantamentos");
-    tituloAdiantamentos.font = Fonte(10, true);
+    tituloAdiantamentos.font = FonteRelatorio(10, true);
     rpt::RowStyle tituloSub = linhas;
     tituloSub.top = 2;
     st.addRows({tituloAdiantamentos}, tituloSub);
@@ -334,7 +332,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     soma.function = rpt::AggregateFunction::Sum;
     soma.displayFormat = FormatoValor;
     soma.alignment = rpt::Alignment::Right;
-    soma.font = Fonte(8, true);
+    soma.font = FonteRelatorio(8, true);
     soma.setBounds(kColunasAdiantamentos[6].x, 1.5, kColunasAdiantamentos[6].w, 4.5);
     // Only an order with advances shows them.
     gf.beforePrint = [this](rpt::Band&) { impl_->adiantamentos->visible = !Q_RelatorioAdiantamento.IsEmpty(); };
@@ -357,7 +355,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     Linha(rod, "ppLineRodape", rpt::LinePosition::Top, 0, largura, 1);
     const auto sistema = zepta::forms::LinhaSistema;
     rpt::BandRow produto = SoRotulo(kLinhaProduto, "ppLabelProduto");
-    produto.font = Fonte(8, false);
+    produto.font = FonteRelatorio(8, false);
     rpt::BandRow usuario = NaMesmaLinha(SoCampo("USUARIO_BANCO", 36));
     usuario.column = 60;
     rpt::BandRow pagina =

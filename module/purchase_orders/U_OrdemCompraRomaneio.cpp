@@ -64,12 +64,9 @@ void ComPaginaRomaneio(platform::report::TextDocument& documento, int colunas,
 
 namespace {
 
-std::string ff(const char* mascara, double valor) { return sys::formatFloat(mascara, valor); }
 std::string AD(const std::string& t, int n) { return AlinhaDireita(t, n); }
 std::string AE(const std::string& t, int n) { return AlinhaEsquerda(t, n); }
 // by characters: the texts may hold accents
-std::string primeiros(const std::string& t, size_t n) { return sys::leftCharacters(t, n); }
-double r2(double v) { return sys::roundHalfAwayFromZero(v, 2); }
 
 // The weight totals of the lot's weighings and sanitary slaughters of one species (0: all).
 struct Totais {
@@ -91,10 +88,10 @@ Totais totalizacao(const DadosRomaneio& d, int especie)
             t.TotalFinal += s.PesoMedio;
             t.QtdeCabecas += 1;
         }
-    t.Media = t.QtdeCabecas > 0 ? r2(t.TotalFinal / t.QtdeCabecas) : 0;
-    t.MediaArroba = t.QtdeCabecas > 0 ? r2(t.TotalFinal / t.QtdeCabecas / 15) : 0;
+    t.Media = t.QtdeCabecas > 0 ? sys::roundToCents(t.TotalFinal / t.QtdeCabecas) : 0;
+    t.MediaArroba = t.QtdeCabecas > 0 ? sys::roundToCents(t.TotalFinal / t.QtdeCabecas / 15) : 0;
     t.TotalArroba = sys::truncateDecimals(t.TotalFinal / 15, 2);
-    t.MediaArrobaItem = r2(t.TotalItens / (t.QtdeItens > 0 ? t.QtdeItens : 1) / 15);
+    t.MediaArrobaItem = sys::roundToCents(t.TotalItens / (t.QtdeItens > 0 ? t.QtdeItens : 1) / 15);
     return t;
 }
 
@@ -102,7 +99,7 @@ Totais totalizacao(const DadosRomaneio& d, int especie)
 struct Grupo {
     std::string Descricao;
     double Quantidade = 0, Peso = 0;
-    double Media() const { return Quantidade > 0 ? r2(Peso / Quantidade) : 0; }
+    double Media() const { return Quantidade > 0 ? sys::roundToCents(Peso / Quantidade) : 0; }
 };
 struct Grupos {
     std::vector<Grupo> itens;
@@ -235,12 +232,12 @@ std::vector<std::pair<int, std::string>> especies(const DadosRomaneio& d)
 void linhaDeTotais(PaginaRomaneio& p, const Totais& t, const char* formatoTotal, const char* formatoCabecas)
 {
     p.Imp(1, "QUANT. DE ANIMAIS:");
-    p.Imp(20, AD(ff(formatoCabecas, t.QtdeCabecas), 7));
+    p.Imp(20, AD(sys::formatFloat(formatoCabecas, t.QtdeCabecas), 7));
     p.Imp(29, "TOTAL:");
-    p.Imp(35, AD(ff(formatoTotal, t.TotalFinal), 10));
+    p.Imp(35, AD(sys::formatFloat(formatoTotal, t.TotalFinal), 10));
     p.Imp(47, "Kg");
     p.Imp(51, "MEDIA:");
-    p.Imp(57, AD(ff("########0.00", t.Media), 10));
+    p.Imp(57, AD(sys::formatFloat("########0.00", t.Media), 10));
     p.Imp(69, "Kg");
 }
 
@@ -265,7 +262,7 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
     // 1. header
     p.Linha = 1;
     if (v == V::A || m == Modelo::L) {
-        p.Imp(1, CentralizaTexto(primeiros(h.Empresa, 30), 80));
+        p.Imp(1, CentralizaTexto(sys::leftCharacters(h.Empresa, 30), 80));
         p.Linha = 2;
     }
     const auto cabecalho = [&p](const char* rotulo, const std::string& texto, const char* direita, int coluna,
@@ -334,49 +331,49 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
         const std::string sigla = c.Sigla == "N" ? "" : c.Sigla;
         if (m == Modelo::L) {
             // a single weighing keeps the row number and species, its counter and weight under side A
-            p.Imp(1, CompletaDireita(ff("0", item), 5));
-            p.Imp(7, primeiros(c.Especie, 10));
-            p.Imp(20, ff("0000", numero));
-            p.Imp(29, ff("000.00", c.Peso1));
+            p.Imp(1, CompletaDireita(sys::formatFloat("0", item), 5));
+            p.Imp(7, sys::leftCharacters(c.Especie, 10));
+            p.Imp(20, sys::formatFloat("0000", numero));
+            p.Imp(29, sys::formatFloat("000.00", c.Peso1));
             if (!c.PesagemUnica) {
-                p.Imp(38, ff("0000", c.Carcaca2.value_or(0)));
-                p.Imp(46, ff("000.00", c.Peso2.value_or(0)));
+                p.Imp(38, sys::formatFloat("0000", c.Carcaca2.value_or(0)));
+                p.Imp(46, sys::formatFloat("000.00", c.Peso2.value_or(0)));
             }
             p.Imp(53, "=");
-            p.Imp(56, ff("000.00", c.Total()));
-            p.Imp(68, ff("00.00", r2(c.Total() / 15)) + " @");
+            p.Imp(56, sys::formatFloat("000.00", c.Total()));
+            p.Imp(68, sys::formatFloat("00.00", sys::roundToCents(c.Total() / 15)) + " @");
             p.ProximaLinha();
             continue;
         }
         if (v != V::A) {
-            p.Imp(1, ff("0000", numero));
-            p.Imp(9, ff("000.00", c.Peso1));
+            p.Imp(1, sys::formatFloat("0000", numero));
+            p.Imp(9, sys::formatFloat("000.00", c.Peso1));
             if (!c.PesagemUnica) {
-                p.Imp(32, ff("0000", c.Carcaca2.value_or(0)));
-                p.Imp(40, ff("000.00", c.Peso2.value_or(0)));
+                p.Imp(32, sys::formatFloat("0000", c.Carcaca2.value_or(0)));
+                p.Imp(40, sys::formatFloat("000.00", c.Peso2.value_or(0)));
             }
             p.Imp(47, "=");
-            p.Imp(49, ff("000.00", c.Total()));
-            p.Imp(58, primeiros(c.Especie, 10));
+            p.Imp(49, sys::formatFloat("000.00", c.Total()));
+            p.Imp(58, sys::leftCharacters(c.Especie, 10));
             if (m == Modelo::K || arquivo) {
-                p.Imp(69, primeiros(sigla, 10));
+                p.Imp(69, sys::leftCharacters(sigla, 10));
             } else {
-                p.Imp(68, primeiros(sigla, 10));
-                p.Imp(71, ff("0000", c.SequenciaAbate));
+                p.Imp(68, sys::leftCharacters(sigla, 10));
+                p.Imp(71, sys::formatFloat("0000", c.SequenciaAbate));
             }
             p.ProximaLinha();
             continue;
         }
         const int o = deslocamento;
-        p.Imp(o + 1, ff("0000", numero));
-        p.Imp(o + 6, ff("000.00", c.Peso1));
+        p.Imp(o + 1, sys::formatFloat("0000", numero));
+        p.Imp(o + 6, sys::formatFloat("000.00", c.Peso1));
         if (!c.PesagemUnica) {
-            p.Imp(o + 13, ff("0000", c.Carcaca2.value_or(0)));
-            p.Imp(o + 18, ff("000.00", c.Peso2.value_or(0)));
+            p.Imp(o + 13, sys::formatFloat("0000", c.Carcaca2.value_or(0)));
+            p.Imp(o + 18, sys::formatFloat("000.00", c.Peso2.value_or(0)));
         }
         p.Imp(o + 25, "=");
-        p.Imp(o + 27, ff("000.00", c.Total()));
-        p.Imp(o + 34, primeiros(c.Especie, 2));
+        p.Imp(o + 27, sys::formatFloat("000.00", c.Total()));
+        p.Imp(o + 34, sys::leftCharacters(c.Especie, 2));
         p.Imp(o + 37, sigla);
         if (!primeiraMetade) {
             primeiraMetade = true;
@@ -399,9 +396,9 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
     if (v == V::B || v == V::C || v == V::D) {
         const Totais t = totalizacao(d, 0);
         p.ProximaLinha();
-        p.Imp(1, "Total Pecas: " + ff("00000.0", t.QtdeItens * 2));
-        p.Imp(20, AD(ff("########0.00", t.TotalItens), 15) + "  Kg");
-        p.Imp(42, "Media Arroba: " + AD(ff("########0.00", t.MediaArrobaItem), 8));
+        p.Imp(1, "Total Pecas: " + sys::formatFloat("00000.0", t.QtdeItens * 2));
+        p.Imp(20, AD(sys::formatFloat("########0.00", t.TotalItens), 15) + "  Kg");
+        p.Imp(42, "Media Arroba: " + AD(sys::formatFloat("########0.00", t.MediaArrobaItem), 8));
     }
 
     // 6. title
@@ -436,9 +433,12 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
             p.Imp(16, AE(l.Classificacao, 15));
             p.Imp(31, AE(l.Tipificacao, 12));
             p.Imp(43, AE(l.Qualidade, 10));
-            p.Imp(53, AD(ff(quantidade, l.Quantidade), 6));
-            p.Imp(59, AD(ff("########0.00", l.Peso), 10));
-            p.Imp(69, AD(ff("########0.00", r2(l.Peso / (l.Quantidade == 0.5 ? 1 : l.Quantidade))), 10));
+            p.Imp(53, AD(sys::formatFloat(quantidade, l.Quantidade), 6));
+            p.Imp(59, AD(sys::formatFloat("########0.00", l.Peso), 10));
+            p.Imp(69,
+                  AD(sys::formatFloat("########0.00",
+                                      sys::roundToCents(l.Peso / (l.Quantidade == 0.5 ? 1 : l.Quantidade))),
+                     10));
             p.ProximaLinha();
             p.VerificaQuebraPagina();
         }
@@ -458,10 +458,10 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
             if (m == Modelo::L) {
                 p.ProximaLinha();
                 p.Imp(29, "TOTAL@:");
-                p.Imp(35, AD(ff("########0.00", t.TotalArroba), 10));
+                p.Imp(35, AD(sys::formatFloat("########0.00", t.TotalArroba), 10));
                 p.Imp(47, "@");
                 p.Imp(51, "MÉDIA POR CAB.:");
-                p.Imp(63, AD(ff("########0.00", t.MediaArroba), 10) + "@");
+                p.Imp(63, AD(sys::formatFloat("########0.00", t.MediaArroba), 10) + "@");
             }
             p.ProximaLinha(2);
             p.VerificaQuebraPagina();
@@ -472,11 +472,13 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
                            AD("MEDIA@", 12) + AD("VALOR@", 12));
                     for (const GrupoPreco& g : precos) {
                         p.Imp(1, AE(g.Descricao, 15));
-                        p.Imp(16, AD(ff("0000", g.Quantidade), 8));
-                        p.Imp(24, AD(ff("########0.00", g.Peso), 12));
-                        p.Imp(36, AD(ff("########0.00", r2(g.Peso / g.Quantidade)), 12));
-                        p.Imp(48, AD(ff("########0.00", sys::truncateDecimals(g.Peso / 15 / g.Quantidade, 3)), 12));
-                        p.Imp(60, AD(ff("########0.00", g.ValorArroba), 12));
+                        p.Imp(16, AD(sys::formatFloat("0000", g.Quantidade), 8));
+                        p.Imp(24, AD(sys::formatFloat("########0.00", g.Peso), 12));
+                        p.Imp(36, AD(sys::formatFloat("########0.00", sys::roundToCents(g.Peso / g.Quantidade)), 12));
+                        p.Imp(48,
+                              AD(sys::formatFloat("########0.00", sys::truncateDecimals(g.Peso / 15 / g.Quantidade, 3)),
+                                 12));
+                        p.Imp(60, AD(sys::formatFloat("########0.00", g.ValorArroba), 12));
                         p.ProximaLinha();
                         p.VerificaQuebraPagina();
                     }
@@ -489,13 +491,14 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
                 for (const Grupo& g : classificacoes.itens) {
                     p.Imp(1, AE(g.Descricao, 15));
                     if (b) {
-                        p.Imp(16, AD(ff(m == Modelo::K || arquivo ? "0000" : "0000.0", g.Quantidade), 12));
-                        p.Imp(28, AD(ff("########0.00", g.Peso), 18));
-                        p.Imp(46, AD(ff("########0.00", g.Media()), 21));
+                        p.Imp(16,
+                              AD(sys::formatFloat(m == Modelo::K || arquivo ? "0000" : "0000.0", g.Quantidade), 12));
+                        p.Imp(28, AD(sys::formatFloat("########0.00", g.Peso), 18));
+                        p.Imp(46, AD(sys::formatFloat("########0.00", g.Media()), 21));
                     } else {
-                        p.Imp(16, AD(ff(quantidade, g.Quantidade), 8));
-                        p.Imp(24, AD(ff(peso, g.Peso), 15));
-                        p.Imp(39, AD(ff("########0.00", g.Media()), 15));
+                        p.Imp(16, AD(sys::formatFloat(quantidade, g.Quantidade), 8));
+                        p.Imp(24, AD(sys::formatFloat(peso, g.Peso), 15));
+                        p.Imp(39, AD(sys::formatFloat("########0.00", g.Media()), 15));
                     }
                     p.ProximaLinha();
                     p.VerificaQuebraPagina();
@@ -511,11 +514,11 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
             for (const Grupo& g : grupos(true).itens) {
                 p.Imp(1, AE(g.Descricao, 15));
                 if (b) {
-                    p.Imp(16, AD(ff(quantidade, g.Quantidade), 12));
-                    p.Imp(28, AD(ff("########0.00", g.Peso), 18));
+                    p.Imp(16, AD(sys::formatFloat(quantidade, g.Quantidade), 12));
+                    p.Imp(28, AD(sys::formatFloat("########0.00", g.Peso), 18));
                 } else {
-                    p.Imp(16, AD(ff(quantidade, g.Quantidade), 8));
-                    p.Imp(24, AD(ff(peso, g.Peso), 15));
+                    p.Imp(16, AD(sys::formatFloat(quantidade, g.Quantidade), 8));
+                    p.Imp(24, AD(sys::formatFloat(peso, g.Peso), 15));
                 }
                 p.ProximaLinha();
                 p.VerificaQuebraPagina();
@@ -527,9 +530,9 @@ void compoeRomaneio(PaginaRomaneio& p, const DadosRomaneio& d, VarianteRomaneio 
             tabela(AE("QUALIDADE", 15) + AD("QTD.", 8) + AD("PESO", 15) + AD("MEDIA", 15));
             for (const Grupo& g : grupos(false).itens) {
                 p.Imp(1, AE(g.Descricao, 15));
-                p.Imp(16, AD(ff(quantidade, g.Quantidade), 8));
-                p.Imp(24, AD(ff(peso, g.Peso), 15));
-                p.Imp(39, AD(ff("########0.00", g.Media()), 15));
+                p.Imp(16, AD(sys::formatFloat(quantidade, g.Quantidade), 8));
+                p.Imp(24, AD(sys::formatFloat(peso, g.Peso), 15));
+                p.Imp(39, AD(sys::formatFloat("########0.00", g.Media()), 15));
                 p.ProximaLinha();
                 p.VerificaQuebraPagina();
             }

@@ -27,7 +27,6 @@ constexpr int kColunaDireitaG = 47;
 // Rows of a page: 56 per column on lines 9 to 64.
 constexpr int kLinhasPaginaG = 112;
 
-std::string ff(const char* mascara, double valor) { return sys::formatFloat(mascara, valor); }
 double r1(double v) { return sys::roundHalfAwayFromZero(v, 1); }
 
 bool comDesconto(const PesagemRomaneioG& p) { return p.Condenacao == 1 && p.Desconto > 0; }
@@ -164,7 +163,7 @@ public:
         Imp(1, "DATA......:");
         Imp(14, h_.DataAbate);
         Imp(60, "LOTE...:");
-        Imp(70, ff("0000", h_.Lote));
+        Imp(70, sys::formatFloat("0000", h_.Lote));
         Linha = 4;
         Imp(1, "FORNECEDOR:");
         Imp(14, h_.Assessor);
@@ -220,8 +219,8 @@ void CompoeRomaneioLayoutG(report::TextDocument& documento, const DadosRomaneioG
                 p.Linha = 9;
             }
             p.Imp(p.Deslocamento + 1,
-                  ff("000", l.Numero) + "  " + l.Produto + ff("000.0", l.Peso1) + " + " + ff("000.0", l.Peso2) + " = " +
-                      ff("000.0", l.Total),
+                  sys::formatFloat("000", l.Numero) + "  " + l.Produto + sys::formatFloat("000.0", l.Peso1) + " + " +
+                      sys::formatFloat("000.0", l.Peso2) + " = " + sys::formatFloat("000.0", l.Total),
                   Condensed17);
             ++p.LinhasColuna;
             if (!p.ColunaDireita && (p.Linha >= 64 || i == troca)) {
@@ -245,9 +244,9 @@ void CompoeRomaneioLayoutG(report::TextDocument& documento, const DadosRomaneioG
         const char* const mascaraQtde = arquivo ? "0000" : "0000.0";
         const auto totais = [&](const char* rotulo, double quantidade, double peso, double media) {
             p.Imp(1, rotulo, Condensed17);
-            p.Imp(25, ff(mascaraQtde, quantidade), Condensed17);
-            p.Imp(41, ff("00000.0", peso), Condensed17);
-            p.Imp(60, ff("0000.0", media), Condensed17);
+            p.Imp(25, sys::formatFloat(mascaraQtde, quantidade), Condensed17);
+            p.Imp(41, sys::formatFloat("00000.0", peso), Condensed17);
+            p.Imp(60, sys::formatFloat("0000.0", media), Condensed17);
         };
         p.VerificaQuebraPagina();
         ++p.Linha;
@@ -276,9 +275,9 @@ void CompoeRomaneioLayoutG(report::TextDocument& documento, const DadosRomaneioG
                 ++p.Linha;
             }
             p.Imp(1, r.Especie, Condensed17);
-            p.Imp(25, ff(mascaraQtde, r.Quantidade), Condensed17);
-            p.Imp(41, ff("00000.0", r.Peso), Condensed17);
-            p.Imp(60, ff("0000.0", r.Media), Condensed17);
+            p.Imp(25, sys::formatFloat(mascaraQtde, r.Quantidade), Condensed17);
+            p.Imp(41, sys::formatFloat("00000.0", r.Peso), Condensed17);
+            p.Imp(60, sys::formatFloat("0000.0", r.Media), Condensed17);
             if (r.TotalLinha == posicao) {
                 ++p.Linha;
                 p.Imp(1, ReplicaCaracter('-', 80));

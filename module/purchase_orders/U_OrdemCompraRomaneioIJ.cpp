@@ -20,17 +20,15 @@ namespace {
 using report::TextStyle::Bold;
 using report::TextStyle::Expanded;
 
-std::string ff(const char* mascara, double valor) { return sys::formatFloat(mascara, valor); }
-double r2(double v) { return sys::roundHalfAwayFromZero(v, 2); }
-double descontado(double peso, double percentual) { return peso - r2(peso * percentual / 100); }
+double descontado(double peso, double percentual) { return peso - sys::roundToCents(peso * percentual / 100); }
 
 // One summary line: the weighings of a species, weight class, typing and discount.
 struct GrupoIJ {
     std::string Especie, Classificacao, Tipificacao;
     double Desconto = 0, Cabecas = 0, Bruto = 0;
-    double Quebra() const { return r2(Bruto * Desconto / 100); }
+    double Quebra() const { return sys::roundToCents(Bruto * Desconto / 100); }
     double Liquido() const { return Bruto - Quebra(); }
-    double MediaKg() const { return Cabecas > 0 ? r2(Liquido() / Cabecas) : 0; }
+    double MediaKg() const { return Cabecas > 0 ? sys::roundToCents(Liquido() / Cabecas) : 0; }
 };
 
 std::vector<GrupoIJ> resumo(const DadosRomaneioIJ& d)
@@ -72,7 +70,7 @@ public:
         em(1, 2, h_.Empresa, Expanded);
         em(2, 25, "ROMANEIO DE ABATE", Expanded);
         em(3, 1, "LOTE......:");
-        em(3, 13, ff("00000", h_.Lote));
+        em(3, 13, sys::formatFloat("00000", h_.Lote));
         em(3, 20, "DATA:");
         em(3, 27, h_.DataAbate);
         em(3, 50, "IMPRESSO EM:");
@@ -151,20 +149,20 @@ void CompoeRomaneioLayoutIJ(report::TextDocument& documento, const DadosRomaneio
     for (const PesagemRomaneioIJ& w : d.Pesagens) {
         const double total = w.Peso1 + w.Peso2;
         const double totalDescontado = descontado(total, w.PercentualDesconto);
-        p.Imp(1, ff("000", w.SequenciaAbate.value_or(0)));
+        p.Imp(1, sys::formatFloat("000", w.SequenciaAbate.value_or(0)));
         p.Imp(5, c(w.Especie, 10));
-        p.Imp(15, ff("000.00", w.Peso1));
-        p.Imp(22, ff("000.00", w.Peso2));
-        p.Imp(29, ff("000.00", total));
+        p.Imp(15, sys::formatFloat("000.00", w.Peso1));
+        p.Imp(22, sys::formatFloat("000.00", w.Peso2));
+        p.Imp(29, sys::formatFloat("000.00", total));
         if (j) {
-            p.Imp(36, ff("000.00", descontado(w.Peso1, w.PercentualDesconto)), Bold);
-            p.Imp(43, ff("000.00", descontado(w.Peso2, w.PercentualDesconto)), Bold);
-            p.Imp(50, ff("000.00", totalDescontado), Bold);
-            p.Imp(57, ff("00.00", r2(totalDescontado / 15)));
+            p.Imp(36, sys::formatFloat("000.00", descontado(w.Peso1, w.PercentualDesconto)), Bold);
+            p.Imp(43, sys::formatFloat("000.00", descontado(w.Peso2, w.PercentualDesconto)), Bold);
+            p.Imp(50, sys::formatFloat("000.00", totalDescontado), Bold);
+            p.Imp(57, sys::formatFloat("00.00", sys::roundToCents(totalDescontado / 15)));
             p.Imp(63, c(w.Tipificacao, 9));
             p.Imp(73, c(w.FaixaPeso, 17));
         } else {
-            p.Imp(36, ff("00.00", r2(totalDescontado / 15)));
+            p.Imp(36, sys::formatFloat("00.00", sys::roundToCents(totalDescontado / 15)));
             p.Imp(44, c(w.FaixaPeso, 17));
         }
         ++p.Linha;
@@ -211,40 +209,40 @@ void CompoeRomaneioLayoutIJ(report::TextDocument& documento, const DadosRomaneio
         if (j) {
             p.Imp(9, c(g.Tipificacao, 9));
             p.Imp(19, c(g.Classificacao, 17));
-            p.Imp(37, ff("0000", g.Cabecas));
-            p.Imp(42, ff("0000.00", g.Bruto));
-            p.Imp(54, ff("000.00", g.Quebra()));
-            p.Imp(62, ff("0000.00", g.Liquido()));
-            p.Imp(76, ff("000.00", g.MediaKg()));
-            p.Imp(84, ff("00.00", r2(g.MediaKg() / 15)));
+            p.Imp(37, sys::formatFloat("0000", g.Cabecas));
+            p.Imp(42, sys::formatFloat("0000.00", g.Bruto));
+            p.Imp(54, sys::formatFloat("000.00", g.Quebra()));
+            p.Imp(62, sys::formatFloat("0000.00", g.Liquido()));
+            p.Imp(76, sys::formatFloat("000.00", g.MediaKg()));
+            p.Imp(84, sys::formatFloat("00.00", sys::roundToCents(g.MediaKg() / 15)));
         } else {
             p.Imp(9, c(g.Classificacao, 17));
-            p.Imp(27, ff("0000", g.Cabecas));
-            p.Imp(32, ff("0000.00", g.Bruto));
-            p.Imp(46, ff("00.00", g.Bruto / 15));
-            p.Imp(54, ff("000.00", g.MediaKg()));
-            p.Imp(62, ff("00.00", r2(g.MediaKg() / 15)));
+            p.Imp(27, sys::formatFloat("0000", g.Cabecas));
+            p.Imp(32, sys::formatFloat("0000.00", g.Bruto));
+            p.Imp(46, sys::formatFloat("00.00", g.Bruto / 15));
+            p.Imp(54, sys::formatFloat("000.00", g.MediaKg()));
+            p.Imp(62, sys::formatFloat("00.00", sys::roundToCents(g.MediaKg() / 15)));
         }
         ++p.Linha;
     }
     p.Imp(1, regra);
     ++p.Linha;
     p.VerificaQuebraPagina();
-    const double mediaTotal = cabecas > 0 ? r2(liquido / cabecas) : 0;
+    const double mediaTotal = cabecas > 0 ? sys::roundToCents(liquido / cabecas) : 0;
     if (j) {
         p.Imp(19, "TOTAL:", Bold);
-        p.Imp(37, ff("0000", cabecas));
-        p.Imp(42, ff("0000.00", bruto));
-        p.Imp(54, ff("000.00", bruto - liquido));
-        p.Imp(62, ff("0000.00", liquido));
-        p.Imp(76, ff("000.00", mediaTotal));
+        p.Imp(37, sys::formatFloat("0000", cabecas));
+        p.Imp(42, sys::formatFloat("0000.00", bruto));
+        p.Imp(54, sys::formatFloat("000.00", bruto - liquido));
+        p.Imp(62, sys::formatFloat("0000.00", liquido));
+        p.Imp(76, sys::formatFloat("000.00", mediaTotal));
     } else {
         p.Imp(9, "TOTAL:", Bold);
-        p.Imp(27, ff("0000", cabecas));
-        p.Imp(32, ff("0000.00", bruto));
-        p.Imp(46, ff("00.00", bruto / 15));
-        p.Imp(54, ff("000.00", mediaTotal));
-        p.Imp(62, ff("00.00", mediaTotal / 15));
+        p.Imp(27, sys::formatFloat("0000", cabecas));
+        p.Imp(32, sys::formatFloat("0000.00", bruto));
+        p.Imp(46, sys::formatFloat("00.00", bruto / 15));
+        p.Imp(54, sys::formatFloat("000.00", mediaTotal));
+        p.Imp(62, sys::formatFloat("00.00", mediaTotal / 15));
     }
 }
 

@@ -22,7 +22,7 @@ namespace {
 // and yields repeated on every row. A yield whose divisor is 0 (no net weight) is 0 %. The
 // supplier is the lot's own seller (the one owner of the receipts in its corrals), else the
 // order's.
-const char* const kRelatorio =
+const char* const kRelatorioN =
     "SELECT /*PRG# 3362*/ X.*,\n"
     "       CASE WHEN X.PESO_FRIGORIFICO_LIQUIDO > 0\n"
     "            THEN ROUND(X.PESO_SEM_GRAXARIA / X.PESO_FRIGORIFICO_LIQUIDO * 100, 2) ELSE 0 END || ' %'\n"
@@ -221,8 +221,6 @@ const ColunaN kNegociacaoCol[] = {
     {"Valor Líquido", "VALOR_LIQUIDO", 176, 21, D, kPeso},
 };
 
-rpt::Font Fonte(double tamanho, bool negrito) { return FonteRelatorio(tamanho, negrito); }
-
 // The titles of a table's columns on one line, with a rule under it.
 std::vector<rpt::BandRow> Titulos(std::span<const ColunaN> colunas, const char* prefixo, double fonte)
 {
@@ -233,7 +231,7 @@ std::vector<rpt::BandRow> Titulos(std::span<const ColunaN> colunas, const char* 
                           .sameLine = !linhas.empty(),
                           .alignment = c.alinhamento,
                           .column = c.x,
-                          .font = Fonte(fonte, true),
+                          .font = FonteRelatorio(fonte, true),
                           .captionName = std::string(prefixo) + c.campo});
     linhas.back().ruleBelow = true;
     return linhas;
@@ -257,7 +255,7 @@ std::vector<rpt::BandRow> Celulas(std::span<const ColunaN> colunas, const char* 
 // A silver bar across the width with its title in white bold; a rule under it.
 rpt::BandRow Barra(const char* titulo, const char* nome, double fonte)
 {
-    rpt::Font f = Fonte(fonte, true);
+    rpt::Font f = FonteRelatorio(fonte, true);
     f.color = rpt::Color::white();
     return {.caption = titulo, .alignment = C, .font = f, .ruleBelow = true, .captionName = nome};
 }
@@ -318,7 +316,7 @@ rpt::SubReport& Secao(rpt::Band& banda, const char* nome, rpt::RowSource* linhas
     rpt::Band& d = r.detail();
     d.name = std::string(nome) + "Detalhe";
     rpt::RowStyle celulas = estilo;
-    celulas.field = Fonte(6, false);
+    celulas.field = FonteRelatorio(6, false);
     celulas.lineGap = 0;
     d.addRows(Celulas(colunas, "fld"), celulas);
     rpt::Band& soma = r.summary();
@@ -333,7 +331,7 @@ rpt::SubReport& Secao(rpt::Band& banda, const char* nome, rpt::RowSource* linhas
                 a.field = c.campo;
                 a.displayFormat = c.formato;
                 a.alignment = D;
-                a.font = Fonte(6, true);
+                a.font = FonteRelatorio(6, true);
                 a.setBounds(c.x, 0.5, c.w, 3.5);
             }
     return s;
@@ -347,7 +345,7 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(ui::Compo
 {
     SetName("F_OrdemCompraDetalheRomaneioAbate");
     SetCaption("Romaneio Abate");
-    PreparaConsulta(QRelatorio, "QRelatorio", kRelatorio);
+    PreparaConsulta(QRelatorio, "QRelatorio", kRelatorioN);
     PreparaConsulta(Q_Ocorrencias, "Q_Ocorrencias", kOcorrencias);
     PreparaConsulta(Q_ResumoAbate, "Q_ResumoAbate", kResumoAbate);
     PreparaConsulta(Q_Negociacao, "Q_Negociacao", kNegociacao);
@@ -360,8 +358,11 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(ui::Compo
     r.page = rpt::PageSetup::a4(6.35);
     r.source = &impl_->linhas;
     const double largura = r.page.bodyWidth();
-    const rpt::RowStyle base {
-        .width = largura, .caption = Fonte(7, true), .field = Fonte(7, false), .lineHeight = 3.5, .lineGap = 0.3};
+    const rpt::RowStyle base {.width = largura,
+                              .caption = FonteRelatorio(7, true),
+                              .field = FonteRelatorio(7, false),
+                              .lineHeight = 3.5,
+                              .lineGap = 0.3};
     r.beforePrint = [this](rpt::Report&) {
         forms::CarregaLogotipo(*impl_->logo);
         impl_->usuario->text = UsuarioBanco();
@@ -376,7 +377,7 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(ui::Compo
     impl_->logo->fit = rpt::ImageFit::Proportional;
     rpt::Label& titulo = t.add<rpt::Label>("ppLabelTitulo");
     titulo.text = "Romaneio Abate";
-    titulo.font = Fonte(16, true);
+    titulo.font = FonteRelatorio(16, true);
     titulo.alignment = D;
     titulo.setBounds(largura - 80, 2, 80, 8);
     rpt::Line& linhaTitulo = t.add<rpt::Line>("ppLineTitulo");
@@ -388,7 +389,7 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(ui::Compo
         return b;
     };
     rpt::BandRow data = Par("Data Abate", "DATA_ABATE", 40, "dd/mm/yyyy");
-    data.font = Fonte(7, true);
+    data.font = FonteRelatorio(7, true);
     rpt::BandRow gta = ao(Par("GTA", "GTAS"));
     gta.sameLine = false; // a line of its own, in the right block
     gta.ruleBelow = true;
@@ -405,7 +406,7 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(ui::Compo
     rpt::Band& det = r.detail();
     det.name = "ppDetailBand1";
     rpt::RowStyle linha = base;
-    linha.field = Fonte(6, false);
+    linha.field = FonteRelatorio(6, false);
     linha.lineHeight = 3;
     linha.lineGap = 0;
     det.addRows(Celulas(kAnimais, "fld"), linha);
@@ -419,7 +420,7 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(ui::Compo
     soma.field = "PESO_CARCACA";
     soma.displayFormat = kPeso;
     soma.alignment = D;
-    soma.font = Fonte(7, true);
+    soma.font = FonteRelatorio(7, true);
     soma.setBounds(0, 0.5, kAnimais[1].x + kAnimais[1].w, 3.5);
     rpt::RowStyle barra = base;
     barra.top = 5;
@@ -480,7 +481,7 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(ui::Compo
         }
     rpt::DataField& cabecas = s.addField("CABECAS", rotulo + 4 * coluna, topo + 2 * altura, coluna, altura);
     cabecas.name = "fldCABECAS";
-    cabecas.font = Fonte(7, true);
+    cabecas.font = FonteRelatorio(7, true);
     cabecas.alignment = C;
     Secao(s, "Ocorrências Abate", &impl_->ocorrencias, "Ocorrências Abate", kOcorrenciasCol, {"DESCONTO_QUILOS"},
           largura, 7);
@@ -495,7 +496,7 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(ui::Compo
     impl_->lblNegociacao = dynamic_cast<rpt::Label*>(tn.find("lblNegociação"));
     impl_->lblValorUnitario = dynamic_cast<rpt::Label*>(tn.find("lblTituloVALOR_UNITARIO"));
     rpt::RowStyle taxas = base;
-    taxas.field = Fonte(5, false);
+    taxas.field = FonteRelatorio(5, false);
     taxas.lineHeight = 2.5;
     taxas.lineGap = 0;
     rpt::BandRow aliquota {.field = "ALIQUOTA_FUNRURAL",
@@ -522,8 +523,8 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(ui::Compo
     linhaRodape.setBounds(0, 0, largura, 1);
     rpt::RowStyle rodape = base;
     rodape.top = 1;
-    rodape.caption = Fonte(8, false);
-    rodape.field = Fonte(8, false);
+    rodape.caption = FonteRelatorio(8, false);
+    rodape.field = FonteRelatorio(8, false);
     rpt::BandRow produto {.caption = "QUORVANT Software", .captionName = "ppLabelProduto"};
     rpt::BandRow usuario {.caption = " ", .width = 36, .sameLine = true, .column = 80, .captionName = "ppNomeUsuario"};
     rpt::BandRow emissao = forms::LinhaSistema("Emissão:", "ppLabelEmissao", rpt::SystemVariable::PrintDateTime,

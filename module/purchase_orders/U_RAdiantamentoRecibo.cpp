@@ -1,6 +1,7 @@
 #include "module/purchase_orders/U_RAdiantamentoRecibo.h"
 
 #include "module/common/U_Dialogo.h"
+#include "module/common/U_LinhasRelatorio.h"
 #include "module/common/U_Formatos.h"
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_SaidaRelatorio.h"
@@ -22,14 +23,6 @@ namespace sys = platform::sys;
 
 namespace {
 
-rpt::Font Fonte(double tamanho, bool negrito)
-{
-    rpt::Font f;
-    f.size = tamanho;
-    f.bold = negrito;
-    return f;
-}
-
 // The receipt's texts: a caption (bold) with its field (plain), or a plain text alone.
 rpt::BandRow Par(const char* rotulo, const std::string& nome, const char* campo, double largura = 0,
                  bool mesmaLinha = false)
@@ -43,12 +36,13 @@ rpt::BandRow Par(const char* rotulo, const std::string& nome, const char* campo,
 }
 rpt::BandRow Texto(const char* texto, const std::string& nome, bool mesmaLinha = false)
 {
-    return {.caption = texto, .sameLine = mesmaLinha, .font = Fonte(9, false), .captionName = "ppLabel" + nome};
+    return {
+        .caption = texto, .sameLine = mesmaLinha, .font = FonteRelatorio(9, false), .captionName = "ppLabel" + nome};
 }
 // A text that the print steps fill and that wraps when long.
 rpt::BandRow Preenchido(const std::string& nome, bool mesmaLinha = false)
 {
-    return {.sameLine = mesmaLinha, .memo = true, .font = Fonte(9, false), .fieldName = nome};
+    return {.sameLine = mesmaLinha, .memo = true, .font = FonteRelatorio(9, false), .fieldName = nome};
 }
 
 std::string texto(const db::DataSet& d, const char* campo) { return d.FieldByName(campo).AsString(); }
@@ -118,29 +112,36 @@ TF_RAdiantamentoRecibo::TF_RAdiantamentoRecibo(TF_OrdemCompraDetalhe& detalhe)
         rpt::Image& logo = b.add<rpt::Image>("ppImage" + via);
         logo.setBounds(0, topo, 40, 20);
         logo.fit = rpt::ImageFit::Proportional;
-        rpt::BandRow titulo {.caption = "Recibo", .font = Fonte(16, true), .captionName = "ppLabelRecibo" + via};
+        rpt::BandRow titulo {
+            .caption = "Recibo", .font = FonteRelatorio(16, true), .captionName = "ppLabelRecibo" + via};
         rpt::BandRow valor = Par("R$", "Valor" + via, "VALOR", 40, true);
         valor.displayFormat = FormatoValor;
         valor.alignment = rpt::Alignment::Right;
-        valor.font = Fonte(11, true);
-        b.addRows(
-            {titulo,
-             {.caption = "Valor Recebido", .captionName = "ppLabelValorRecebido" + via},
-             valor,
-             Par("Empresa:", "Empresa" + via, "RAZAO_SOCIAL"),
-             Par("Filial:", "Filial" + via, "FILIAL", 70),
-             Par("", "Endereco" + via, "ENDERECO", 0, true),
-             Par("Inscr. Est.", "InscricaoEstadual" + via, "INSCRICAO_ESTADUAL", 36),
-             Par("Fone/Fax", "Fone" + via, "FONE", 36, true),
-             Par("CNPJ", "Cnpj" + via, "CGC", 0, true)},
-            {.left = 44, .top = topo, .width = largura - 44, .caption = Fonte(9, true), .field = Fonte(9, false)});
+        valor.font = FonteRelatorio(11, true);
+        b.addRows({titulo,
+                   {.caption = "Valor Recebido", .captionName = "ppLabelValorRecebido" + via},
+                   valor,
+                   Par("Empresa:", "Empresa" + via, "RAZAO_SOCIAL"),
+                   Par("Filial:", "Filial" + via, "FILIAL", 70),
+                   Par("", "Endereco" + via, "ENDERECO", 0, true),
+                   Par("Inscr. Est.", "InscricaoEstadual" + via, "INSCRICAO_ESTADUAL", 36),
+                   Par("Fone/Fax", "Fone" + via, "FONE", 36, true),
+                   Par("CNPJ", "Cnpj" + via, "CGC", 0, true)},
+                  {.left = 44,
+                   .top = topo,
+                   .width = largura - 44,
+                   .caption = FonteRelatorio(9, true),
+                   .field = FonteRelatorio(9, false)});
         return &logo;
     };
     const auto corpo = [&](rpt::Band& b, const std::string& via, std::vector<rpt::BandRow> vias) {
-        const rpt::RowStyle estilo {
-            .top = 2, .width = largura, .caption = Fonte(9, true), .field = Fonte(9, false), .lineGap = 1.5};
+        const rpt::RowStyle estilo {.top = 2,
+                                    .width = largura,
+                                    .caption = FonteRelatorio(9, true),
+                                    .field = FonteRelatorio(9, false),
+                                    .lineGap = 1.5};
         for (rpt::BandRow& v : vias)
-            v.font = Fonte(10, true);
+            v.font = FonteRelatorio(10, true);
         vias.front().ruleBelow = true;
         b.addRows(std::move(vias), estilo);
         rpt::BandRow valor = Par("a importância líquida de R$", "ValorLiquido" + via, "VALOR", 26);

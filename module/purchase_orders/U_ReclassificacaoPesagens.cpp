@@ -91,13 +91,13 @@ const char* const kEncerraLote = "BEGIN"
                                  "END;";
 
 // The lookup columns' messages (the band-B typing's differs from band A's in one word).
-struct Coluna {
+struct ColunaReclassificacao {
     const char* Nome;
     const char* Campo;
     const char* Titulo;
     const char* Mensagem; // none: read-only, no lookup
 };
-const Coluna kColunas[] = {
+const ColunaReclassificacao kColunasReclassificacao[] = {
     {"CXG_PesagensDBTVSEQ", "SEQ", "Seq.", nullptr},
     {"CXG_PesagensDBTVESPECIE_A", "ESPECIE_A", "Espécie", "Espécie é um campo obrigatório. Por favor, verifique!"},
     {"CXG_PesagensDBTVTIPIFICACAO_A", "TIPIFICACAO_A", "Tipificação",
@@ -220,7 +220,7 @@ TF_ReclassificacaoPesagens::TF_ReclassificacaoPesagens(ui::Component* owner)
         {"CLASSIFICACAO", {&DS_Classificacao, "ID_CLASSIFICACAO_PESAGEM"}},
     };
     std::vector<Row> eventos;
-    for (const Coluna& c : kColunas) {
+    for (const ColunaReclassificacao& c : kColunasReclassificacao) {
         ui::TcxGridDBColumn* col = v.CreateColumn(c.Nome);
         col->SetFieldName(c.Campo);
         col->SetCaption(c.Titulo);
@@ -307,7 +307,7 @@ void TF_ReclassificacaoPesagens::ColunaValidate(ui::TcxGridDBColumn& Column, db:
     const bool vazio = Value.isNull() || (Value.kind() == db::Variant::Kind::Text && Value.asText().empty());
     if (!vazio)
         return;
-    for (const Coluna& c : kColunas)
+    for (const ColunaReclassificacao& c : kColunasReclassificacao)
         if (Column.Name() == c.Nome && c.Mensagem) {
             ErrorText = c.Mensagem;
             Error = true;

@@ -2,6 +2,7 @@
 // A list of text lines: the SQL of a query, the parameter list of a database component
 // (name=value lines). Every change calls OnChange, so the owner can react (a query closes
 // and rebuilds its parameters when its SQL changes).
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ public:
     void Assign(const StringList &other);
     // Replaces every line at once: one change, however many lines.
     void SetLines(std::vector<std::string> lines);
+    // The same, from a statement written as a table of literal lines.
+    template <std::size_t N> void SetLines(const char *const (&lines)[N]) {
+        SetLines(std::vector<std::string>(lines, lines + N));
+    }
     bool operator==(const StringList &o) const { return lines_ == o.lines_; }
 
     // Lines joined, each ended by a line break; SetText splits on "\n" (a "\r" before it is dropped).
