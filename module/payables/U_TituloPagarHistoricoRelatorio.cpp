@@ -1,5 +1,6 @@
 #include "module/payables/U_TituloPagarHistoricoRelatorio.h"
 
+#include "module/common/U_LinhasRelatorio.h"
 #include "module/forms/U_SaidaRelatorio.h"
 
 #include <span>
@@ -38,18 +39,11 @@ const Coluna kColunas[] = {
     {"Usuário", "USUARIO", 177, 13, false, ""},
 };
 
-rpt::Font Fonte(double tamanho, bool negrito)
-{
-    rpt::Font f;
-    f.size = tamanho;
-    f.bold = negrito;
-    return f;
-}
-
 rpt::Alignment Alinhamento(const Coluna& c) { return c.numero ? rpt::Alignment::Right : rpt::Alignment::Left; }
 
 // A caption with its value as a fixed text beside it (the title's data and the screen's totals).
-std::vector<rpt::BandRow> Par(const char* rotulo, const char* nome, const std::string& valor, bool mesmaLinha = false)
+std::vector<rpt::BandRow> ParHistorico(const char* rotulo, const char* nome, const std::string& valor,
+                                       bool mesmaLinha = false)
 {
     return {{.caption = rotulo, .sameLine = mesmaLinha, .captionName = std::string("ppLabel") + nome},
             {.caption = valor, .sameLine = true, .captionName = std::string("ppValor") + nome}};
@@ -82,13 +76,13 @@ THistoricoPagamentoRelatorio::THistoricoPagamentoRelatorio(platform::db::DataSet
     logo_ = &cab.add<rpt::Image>("ppImage1");
     logo_->setBounds(0, 0, 36, 16);
     logo_->fit = rpt::ImageFit::Proportional;
-    cab.addRows({{.caption = "Histórico Pagamento", .font = Fonte(12, true), .captionName = "ppLabelTitulo"}},
+    cab.addRows({{.caption = "Histórico Pagamento", .font = FonteRelatorio(12, true), .captionName = "ppLabelTitulo"}},
                 {.left = 40, .width = largura - 40});
-    std::vector<rpt::BandRow> titulo = Par("Empresa:", "Empresa", d.Empresa);
-    Junta(titulo, Par("N° Título:", "NumeroTitulo", d.NumeroTitulo));
-    Junta(titulo, Par("Fornecedor:", "Fornecedor", d.Fornecedor));
-    Junta(titulo, Par("Vencimento:", "Vencimento", d.Vencimento));
-    Junta(titulo, Par("Valor:", "Valor", d.Valor, true));
+    std::vector<rpt::BandRow> titulo = ParHistorico("Empresa:", "Empresa", d.Empresa);
+    Junta(titulo, ParHistorico("N° Título:", "NumeroTitulo", d.NumeroTitulo));
+    Junta(titulo, ParHistorico("Fornecedor:", "Fornecedor", d.Fornecedor));
+    Junta(titulo, ParHistorico("Vencimento:", "Vencimento", d.Vencimento));
+    Junta(titulo, ParHistorico("Valor:", "Valor", d.Valor, true));
     cab.addRows(std::move(titulo), {.left = 40, .top = 2, .width = largura - 40});
     std::vector<rpt::BandRow> titulos;
     for (const Coluna& c : kColunas)
@@ -97,7 +91,7 @@ THistoricoPagamentoRelatorio::THistoricoPagamentoRelatorio(platform::db::DataSet
                            .sameLine = !titulos.empty(),
                            .alignment = Alinhamento(c),
                            .column = c.x,
-                           .font = Fonte(7, true),
+                           .font = FonteRelatorio(7, true),
                            .captionName = std::string("ppLabelColuna") + c.campo});
     titulos.back().ruleBelow = true;
     rpt::RowStyle estiloTitulos = linhas;
@@ -116,20 +110,21 @@ THistoricoPagamentoRelatorio::THistoricoPagamentoRelatorio(platform::db::DataSet
                            .displayFormat = c.formato,
                            .alignment = Alinhamento(c),
                            .column = c.x,
-                           .font = Fonte(7, false),
+                           .font = FonteRelatorio(7, false),
                            .fieldName = std::string("fld") + c.campo});
     det.addRows(std::move(celulas), linhas);
 
     // Summary: the values of the screen's panels.
     rpt::Band& sum = r.summary();
     sum.name = "ppSummaryBand1";
-    std::vector<rpt::BandRow> resumo = Par("Original", "Original", d.Original);
-    Junta(resumo, Par("Atualizado", "Atualizado", d.Atualizado));
+    std::vector<rpt::BandRow> resumo = ParHistorico("Original", "Original", d.Original);
+    Junta(resumo, ParHistorico("Atualizado", "Atualizado", d.Atualizado));
     if (d.Resumo.LinhaNacional)
-        Junta(resumo, Par(d.Resumo.CaptionNacional.c_str(), "LiquidadoNacional", d.LiquidadoNacional));
+        Junta(resumo, ParHistorico(d.Resumo.CaptionNacional.c_str(), "LiquidadoNacional", d.LiquidadoNacional));
     if (d.Resumo.LinhaEstrangeira)
-        Junta(resumo, Par(d.Resumo.CaptionEstrangeira.c_str(), "LiquidadoEstrangeiro", d.LiquidadoEstrangeiro));
-    Junta(resumo, Par("Em Aberto", "EmAberto", d.EmAberto));
+        Junta(resumo,
+              ParHistorico(d.Resumo.CaptionEstrangeira.c_str(), "LiquidadoEstrangeiro", d.LiquidadoEstrangeiro));
+    Junta(resumo, ParHistorico("Em Aberto", "EmAberto", d.EmAberto));
     rpt::RowStyle estiloResumo = linhas;
     estiloResumo.top = 3;
     estiloResumo.width = 90;
@@ -139,7 +134,7 @@ THistoricoPagamentoRelatorio::THistoricoPagamentoRelatorio(platform::db::DataSet
     rpt::Band& rod = r.pageFooter();
     rod.name = "ppFooterBand1";
     const auto sistema = zepta::forms::LinhaSistema;
-    rpt::BandRow produto {.caption = kLinhaProduto, .font = Fonte(8, false), .captionName = "ppLabelProduto"};
+    rpt::BandRow produto {.caption = kLinhaProduto, .font = FonteRelatorio(8, false), .captionName = "ppLabelProduto"};
     produto.ruleBelow = false;
     rpt::BandRow pagina =
         sistema("Página:", "ppLabelPagina", rpt::SystemVariable::PageNumber, "ppSystemVariablePagina", 160, 0);

@@ -207,7 +207,7 @@ const std::string kHistoricoPagamento =
 const std::string kUltimoPagamento = "SELECT /*PRG #4044*/ MAX(Q.DATA_PAGAMENTO) FROM (" + kPagamentosContados +
     ") Q WHERE Q.SEQUENCIAL_TITULO_PAGAR = :CHAVE";
 
-constexpr const char* kFormatoValor = "#,0.00;-#,0.00";
+constexpr const char* kFormatoValorRecibo = "#,0.00;-#,0.00";
 // A formatted CNPJ ("11.222.333/0001-81") whole: the row goes to a line of its own when the rest
 // of its line is narrower.
 constexpr double kLarguraDocumento = 36;
@@ -215,7 +215,6 @@ constexpr const char* kQuitacao =
     "Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, "
     "nada mais tendo a receber. ";
 
-rpt::Font Fonte(double tamanho, bool negrito) { return FonteRelatorio(tamanho, negrito); }
 rpt::BandRow Rotulo(std::string texto, std::string nome, bool mesma = false)
 {
     return {.caption = std::move(texto), .sameLine = mesma, .captionName = std::move(nome)};
@@ -403,12 +402,12 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
             const std::string n = std::to_string(via);
             std::vector<rpt::BandRow> linhas;
             rpt::BandRow titulo = Rotulo("  Recibo", "lblRecibo" + n);
-            titulo.font = Fonte(14, true);
+            titulo.font = FonteRelatorio(14, true);
             linhas.push_back(titulo);
             if (!d)
                 linhas.push_back(Rotulo(via == 1 ? "1ª Via" : "2ª Via", "lblVia" + n, true));
             linhas.push_back(Rotulo("Valor Recebido", "lblValorRecebido" + n));
-            linhas.push_back(Par("R$", "VALOR_RECIBO", 30, true, kFormatoValor));
+            linhas.push_back(Par("R$", "VALOR_RECIBO", 30, true, kFormatoValorRecibo));
             if (f) {
                 linhas.push_back(Par("Empresa", "RAZAO_SOCIAL_EMPRESA"));
                 linhas.push_back(Par("Inscrição Estadual", "INSCRICAO_ESTADUAL", 40));
@@ -426,7 +425,7 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
                     Rotulo("DECLARO, para os devidos fins de direito, ter recebido da firma", "lblDeclaro" + n));
             }
             linhas.push_back(Par("", "RAZAO_SOCIAL_EMPRESA", 0, true));
-            linhas.push_back(Par("a importância líquida de R$", "VALOR_RECIBO", 30, false, kFormatoValor));
+            linhas.push_back(Par("a importância líquida de R$", "VALOR_RECIBO", 30, false, kFormatoValorRecibo));
             linhas.push_back(Memo("VALOR_EXTENSO"));
             linhas.push_back(Par("", "REFERENTE"));
             linhas.push_back(Par("Título(s):", "NUMERO_TITULO"));
@@ -456,9 +455,11 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
             for (rpt::BandRow& l : linhas)
                 if (!l.field.empty())
                     l.fieldName += n;
-            det.addRows(
-                linhas,
-                {.top = via == 1 ? 0.0 : 8.0, .width = largura, .caption = Fonte(9, true), .field = Fonte(9, false)});
+            det.addRows(linhas,
+                        {.top = via == 1 ? 0.0 : 8.0,
+                         .width = largura,
+                         .caption = FonteRelatorio(9, true),
+                         .field = FonteRelatorio(9, false)});
         }
         // The captions of the day's lists show only when there is something under them.
         det.beforePrint = [this, vias = d ? 1 : 2](rpt::Band& b) {
@@ -485,23 +486,23 @@ struct TF_Titulo_Pagar_DataPagamento::Relatorios {
         rpt::Band& det = r.detail();
         det.name = "ppDetailBand1";
         rpt::BandRow titulo = Rotulo("R E C I B O", "lblRecibo");
-        titulo.font = Fonte(16, true);
+        titulo.font = FonteRelatorio(16, true);
         titulo.alignment = rpt::Alignment::Center;
-        det.addRows({titulo, Par("VALOR .....................", "VALOR", 40, false, kFormatoValor),
-                     Par("ACRÉSCIMOS..........", "ACRESCIMOS", 40, false, kFormatoValor),
-                     Par("DESCONTOS...........", "DESCONTOS", 40, false, kFormatoValor),
-                     Par("LÍQUIDO...................", "VALOR_LIQUIDO", 40, false, kFormatoValor),
+        det.addRows({titulo, Par("VALOR .....................", "VALOR", 40, false, kFormatoValorRecibo),
+                     Par("ACRÉSCIMOS..........", "ACRESCIMOS", 40, false, kFormatoValorRecibo),
+                     Par("DESCONTOS...........", "DESCONTOS", 40, false, kFormatoValorRecibo),
+                     Par("LÍQUIDO...................", "VALOR_LIQUIDO", 40, false, kFormatoValorRecibo),
                      Par("", "RECEBEMOS_DE"), Rotulo("A Importância de :", "lblImportancia"),
                      Rotulo(" ", "lblExtenso", true), Par("Referente a:", "NUMERO_TITULO"),
                      Par("BANCO", "CODIGO_BANCO", 20), Par("AGENCIA", "CODIGO_AGENCIA", 24, true),
                      Par("C/ CORRENTE", "CONTA_CORRENTE_FORNECEDOR", 0, true), Par("", "RAZAO_SOCIAL_FORNECEDOR"),
                      Par("", "ENDERECO_FORNECEDOR"), Par("", "CIDADE_FORNECEDOR", 60), Par("", "UF", 10, true),
                      Par("CNPJ/CPF:", "CGC", 60), Par("FONE:", "FONE", 0, true), Rotulo(" ", "lblVencimento")},
-                    {.width = largura, .caption = Fonte(10, true), .field = Fonte(10, false)});
+                    {.width = largura, .caption = FonteRelatorio(10, true), .field = FonteRelatorio(10, false)});
         // "R$" before each amount.
         for (rpt::Band::RowBlock& bloco : det.rowBlocks())
             for (std::size_t i = 0; i < bloco.rows.size(); ++i)
-                if (bloco.rows[i].displayFormat == kFormatoValor)
+                if (bloco.rows[i].displayFormat == kFormatoValorRecibo)
                     bloco.cells[i].caption->text += " R$";
         det.beforePrint = [this](rpt::Band& b) {
             const rpt::Value valor = titulos.value("VALOR");

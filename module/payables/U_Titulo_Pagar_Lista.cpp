@@ -1,5 +1,6 @@
 // The payable-title list screen: the search panel over the title dataset, the grid of the titles
 // found, the listing through the preview and the cheque request of the selected titles.
+#include "module/payables/TituloPagarControles.h"
 #include "module/payables/U_Titulo_Pagar.h"
 
 #include "module/common/U_Consulta.h"
@@ -51,11 +52,6 @@ const std::vector<std::string> kCampos = {"Numero_Titulo",
                                           "No. Referência Frigorifico",
                                           "No. Referência Cliente"};
 
-struct ColunaGrade {
-    const char* campo;
-    const char* titulo;
-    int largura;
-};
 const ColunaGrade kColunas[] = {
     {"CODIGO_EMPRESA", "Empresa", 60},
     {"SEQUENCIAL_TITULO_PAGAR", "Chave", 60},
@@ -106,8 +102,6 @@ const char* const kMarcaCheque = "UPDATE /*PRG #4043*/ ZEPTA_FIN.TITULO_PAGAR\n"
                                  " WHERE SEQUENCIAL_TITULO_PAGAR IN\n"
                                  "       (SELECT C.NUMERO FROM ZEPTA.CLAUSULA_IN C WHERE C.CHAVE = :CHAVE)";
 
-rpt::Font Fonte(double tamanho, bool negrito) { return FonteRelatorio(tamanho, negrito); }
-
 struct ColunaListagem {
     const char* titulo;
     const char* campo;
@@ -127,7 +121,7 @@ const ColunaListagem kListagem[] = {
     {"Vr. Atualizado", "VALOR_ATUALIZADO", 162, 18, true},
     {"Vr.Pago", "VALOR_PAGO", 181, 16, true},
 };
-constexpr const char* kFormatoValor = "##,##0.00";
+constexpr const char* kFormatoValorLista = "##,##0.00";
 
 } // namespace
 
@@ -174,10 +168,10 @@ struct ListagemTitulos {
                                .sameLine = !cabecas.empty(),
                                .alignment = c.valor ? rpt::Alignment::Right : rpt::Alignment::Left,
                                .column = c.x,
-                               .font = Fonte(7, true),
+                               .font = FonteRelatorio(7, true),
                                .captionName = std::string("ppCab") + c.campo});
         cabecas.back().ruleBelow = true;
-        titulo.addRows(cabecas, {.top = 1, .width = largura, .caption = Fonte(7, true), .gap = 1});
+        titulo.addRows(cabecas, {.top = 1, .width = largura, .caption = FonteRelatorio(7, true), .gap = 1});
 
         rpt::Band& det = r.detail();
         det.name = "ppDetailBand1";
@@ -186,26 +180,26 @@ struct ListagemTitulos {
             celulas.push_back({.field = c.campo,
                                .width = c.w,
                                .sameLine = !celulas.empty(),
-                               .displayFormat = c.valor ? kFormatoValor : "",
+                               .displayFormat = c.valor ? kFormatoValorLista : "",
                                .alignment = c.valor ? rpt::Alignment::Right : rpt::Alignment::Left,
                                .column = c.x,
                                .fieldName = std::string("ppDB") + c.campo});
-        det.addRows(celulas, {.width = largura, .field = Fonte(7, false), .gap = 1, .lineHeight = 3.8});
+        det.addRows(celulas, {.width = largura, .field = FonteRelatorio(7, false), .gap = 1, .lineHeight = 3.8});
 
         rpt::Band& sum = r.summary();
         sum.name = "ppSummaryBand1";
         sum.height = 6;
         rpt::Line& linha = sum.add<rpt::Line>("ppLineTotal");
         linha.setBounds(0, 0, largura, 1);
-        sum.addLabel("Total", 51, 1, 20, 4).font = Fonte(7, true);
+        sum.addLabel("Total", 51, 1, 20, 4).font = FonteRelatorio(7, true);
         for (const ColunaListagem& c : kListagem) {
             if (!c.valor)
                 continue;
             auto& soma = sum.add<rpt::AggregateField>(std::string("ppDBCalc") + c.campo);
             soma.field = c.campo;
-            soma.displayFormat = kFormatoValor;
+            soma.displayFormat = kFormatoValorLista;
             soma.alignment = rpt::Alignment::Right;
-            soma.font = Fonte(7, true);
+            soma.font = FonteRelatorio(7, true);
             soma.setBounds(c.x, 1, c.w, 4);
         }
     }
@@ -255,12 +249,13 @@ struct RelatorioSolicitacaoCheque {
         };
         rpt::Band& det = r.detail();
         det.name = "ppDetailBand1";
-        det.addRows(
-            {par("Chave:", "SEQUENCIAL_TITULO_PAGAR", 20, false), par("Número:", "NUMERO_TITULO", 30, true),
-             par("Vencimento:", "DATA_VENCIMENTO", 22, true), par("Favorecido:", "RAZAO_SOCIAL_FORNECEDOR", 0, false),
-             par("Valor:", "VALOR", 26, false, kFormatoValor), par("Mora:", "VALOR_MORA", 22, true, kFormatoValor),
-             par("Desconto:", "VALOR_DESCONTO", 22, true, kFormatoValor)},
-            {.top = 1, .width = largura});
+        det.addRows({par("Chave:", "SEQUENCIAL_TITULO_PAGAR", 20, false), par("Número:", "NUMERO_TITULO", 30, true),
+                     par("Vencimento:", "DATA_VENCIMENTO", 22, true),
+                     par("Favorecido:", "RAZAO_SOCIAL_FORNECEDOR", 0, false),
+                     par("Valor:", "VALOR", 26, false, kFormatoValorLista),
+                     par("Mora:", "VALOR_MORA", 22, true, kFormatoValorLista),
+                     par("Desconto:", "VALOR_DESCONTO", 22, true, kFormatoValorLista)},
+                    {.top = 1, .width = largura});
         det.rowBlocks().back().rows.back().ruleBelow = true;
     }
     db::Query Q_Relatorio;
