@@ -134,7 +134,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasCredito(ui::table::Table& t, cons
                      n,
                      " DOC / TED ",
                      "",
-                     Line(50),
+                     Line(60),
                      {On(&F::WimbelRadioGroup2Click), Exit(&F::WimbelRadioGroup2Exit)}});
         t.push_back(
             {NewByName<ui::TLabel>(), "lblWimbelDBDateTimeEdit4", n, "Hora Consulta Saldo", "", ui::table::Caption()});
@@ -415,15 +415,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasFinalidadeConta(ui::table::Table&
         // enabled by the forms that show this page, and the account type.
         auto desligada = [](ui::TDBRadioGroup& r) { r.SetEnabled(false); };
         t.push_back({escolhaLeiaute(FinalidadesDoc(), "FINALIDADE_DOC", 3, nullptr, desligada), "WimbelRadioGroup3", n,
-                     " Finalidade do DOC ", "", Line(130), Exit(&F::WimbelRadioGroup3Exit)});
+                     " Finalidade do DOC ", "", Line(150), Exit(&F::WimbelRadioGroup3Exit)});
         t.push_back({escolhaLeiaute(FinalidadesDocMesmaTitularidade(), "FINALIDADE_DOC", 2, &DS_Titulo,
                                     [](ui::TDBRadioGroup& r) {
                                         r.SetEnabled(false);
                                         r.SetVisible(false);
                                     }),
-                     "WimbelRadioGroup4", n, " Finalidade do DOC ", "", Line(60)});
+                     "WimbelRadioGroup4", n, " Finalidade do DOC ", "", Line(70)});
         t.push_back({escolhaLeiaute(TiposContaDoc(), "TIPO_CONTA", 3), "WimbelDBRadioGroup1", n, " Tipo de Conta ", "",
-                     Line(90)});
+                     Line(110)});
     } else if (n == "TabSheet1") {
         t.push_back({escolhaLeiaute(TiposContaCorrentePoupanca(), "TIPO_CONTA", 2), "WimbelDBRadioGroup6", n,
                      " Tipo de Conta ", "", Line(46)});
