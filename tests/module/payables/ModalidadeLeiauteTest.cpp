@@ -634,6 +634,11 @@ TEST_F(LeiauteTela, FinalidadeDocPelaTitularidade)
         ASSERT_TRUE(tipo.UserSelect(0));
         EXPECT_TRUE(todas.Visible());
         EXPECT_FALSE(mesma.Visible());
+        // The kind left without a purpose: the first one, and on to the list that shows.
+        q.FieldByName("FINALIDADE_DOC").Clear();
+        t.WimbelRadioGroup2Exit(&tipo);
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "1");
+        EXPECT_EQ(t.ActiveControl(), &todas);
         // The full list left: a one-digit or empty account type becomes the individual current
         // account; a DOC account type stays.
         for (const auto& [antes, depois] :
@@ -641,6 +646,9 @@ TEST_F(LeiauteTela, FinalidadeDocPelaTitularidade)
             q.FieldByName("TIPO_CONTA").SetAsString(antes);
             todas.DoExit();
             EXPECT_EQ(q.FieldByName("TIPO_CONTA").AsString(), depois) << antes;
+            if (std::string(antes) == "2") {
+                EXPECT_EQ(t.ActiveControl(), t.FindComponent<ui::TDBRadioGroup>("WimbelDBRadioGroup1"));
+            }
         }
         EXPECT_EQ(achado<ui::TDBRadioGroup>(t, "WimbelDBRadioGroup1").Value(), "03");
     });
@@ -704,6 +712,7 @@ TEST_F(LeiauteTela, PaginaDdaContaDocumentoEPainel)
         conta.DoExit();
         EXPECT_EQ(q.FieldByName("TIPO_CONTA").AsString(), "2");
         EXPECT_EQ(q.FieldByName("TIPO_DOCUMENTO").AsString(), "01");
+        EXPECT_EQ(t.ActiveControl(), t.FindComponent<ui::TDBRadioGroup>("cxDBRadioGroup18"));
         q.FieldByName("TIPO_DOCUMENTO").SetAsString("04");
         conta.DoExit();
         EXPECT_EQ(q.FieldByName("TIPO_DOCUMENTO").AsString(), "04");
