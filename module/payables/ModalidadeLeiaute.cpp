@@ -177,7 +177,8 @@ const std::vector<const char*>& EdicoesNomeFavorecido()
 
 const std::vector<const char*>& EdicoesFinalidadeHsbc()
 {
-    static const std::vector<const char*> edicoes = {"dbeCnpjCpfHSBC"};
+    // The payee's document and the account type.
+    static const std::vector<const char*> edicoes = {"dbeCnpjCpfHSBC", "WimbelDBRadioGroup6"};
     return edicoes;
 }
 
@@ -201,6 +202,104 @@ std::optional<std::string> CampoLivreDoc(const std::string& CampoLivre)
     if (c == "C" || c == "D")
         return std::nullopt;
     return "C";
+}
+
+const std::vector<ItemFinalidade>& FinalidadesDoc()
+{
+    static const std::vector<ItemFinalidade> f = {
+        {"1", "Crédito em Conta Corrente"},
+        {"2", "Pagamento de Aluguel/Condomínio"},
+        {"3", "Pagamento de Duplicata/Títulos"},
+        {"4", "Pagamento de Dividendos"},
+        {"5", "Pagamento de Mensalidade Escolar"},
+        {"6", "Pagamento de Salários"},
+        {"7", "Pagamento a Fornecedores"},
+        {"8", "Operações de Câmbios/Fundos/Bolsa de Valores"},
+        {"9", "Repasse de Arrecadação/Pagamento de Tributos"},
+        {"10", "Transferência Internacional em Real"},
+        {"11", "DOC para Poupança"},
+        {"12", "DOC para Depósito Judicial"},
+        {"13", "Pensão Alimentícia"},
+        {"14", "Restituição de Imposto de Renda"},
+        {"99", "Outros"},
+    };
+    return f;
+}
+
+const std::vector<ItemFinalidade>& FinalidadesDocMesmaTitularidade()
+{
+    static const std::vector<ItemFinalidade> f = {{"1", "Crédito em Conta Corrente"},
+                                                  {"12", "DOC para Depósito Judicial"}};
+    return f;
+}
+
+const std::vector<ItemFinalidade>& TiposContaDoc()
+{
+    static const std::vector<ItemFinalidade> t = {
+        {"01", "Conta Corrente Individual"},    {"02", "Conta Poupança Individual"},
+        {"03", "Depósito Judicial Individual"}, {"11", "Conta Corrente Conjunta"},
+        {"12", "Conta Poupança Conjunta"},      {"13", "Depósito Judicial Conjunto"},
+    };
+    return t;
+}
+
+const std::vector<ItemFinalidade>& TiposContaCorrentePoupanca()
+{
+    static const std::vector<ItemFinalidade> t = {{"1", "Conta Corrente"}, {"2", "Conta Poupança"}};
+    return t;
+}
+
+const std::vector<ItemFinalidade>& TiposDocumentoPagFor()
+{
+    static const std::vector<ItemFinalidade> t = {
+        {"01", "01- Nota Fiscal / Fatura"}, {"02", "02 - Fatura"}, {"03", "03 - Nota Fiscal"},
+        {"04", "04 - Duplicata"},           {"05", "05 - Outros"},
+    };
+    return t;
+}
+
+bool FormaComFinalidadeDoc(int Banco, bool Cnab240, const std::string& Forma)
+{
+    const std::string f = sys::trim(Forma);
+    if (Banco == 237 && !Cnab240)
+        return f == "03" || f == "07" || f == "08";
+    return Banco == 399 && f == "03";
+}
+
+std::optional<std::string> TipoContaDaFinalidadeDoc(const std::string& TipoConta)
+{
+    const std::string t = sys::trim(TipoConta);
+    if (t.empty() || t == "1" || t == "2")
+        return "01";
+    return std::nullopt;
+}
+
+bool MostraPainelDda(const std::string& BancoFornecedor)
+{
+    const std::string b = sys::trim(BancoFornecedor);
+    return !b.empty() && b != "237";
+}
+
+const std::vector<EdicaoDaPagina>& EdicoesCampoBoleto()
+{
+    // Bradesco PagFor's edit serves the Sofisa, Banrisul and Safra slips too, Itaú's the
+    // Bradesco CNAB 240 slip: their pages have edits of their own names.
+    static const std::vector<EdicaoDaPagina> e = {
+        {"TabSheet_terceiro", "dbeCampoBoletoBrd"},
+        {"tabSofisaTT", "edtSofisaCampoCodBarraTT"},
+        {"tabBanrisulTT", "edtBanrisulCampoCodBarraTT"},
+        {"tabSafraTitulo", "edtSafraCampoCodBarraTT"},
+        {"TabSheet2", "dbeCampoBoletoHSBC"},
+        {"TabDupBancariaBB", "dbeCampoBoletoBB"},
+        {"TabDupBancariaReal", "dbeCampoBoletoReal"},
+        {"TabDupBancariaUnb", "dbeCampoBoletoUnb"},
+        {"TabDupBancariaCtb", "dbeCampoBoletouCtb"},
+        {"TabDupBancariaItau", "dbeCampoBoletoItau"},
+        {"TabDupBancariaBradesco", "DBEdit157"},
+        {"TabDupBancariaSantander", "dbeCampoBoletoSantander"},
+        {"TbSDupBancariaSicoob", "DBEdit184"},
+    };
+    return e;
 }
 
 } // namespace zepta::payables

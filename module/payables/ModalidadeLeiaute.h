@@ -95,4 +95,37 @@ std::optional<std::string> FinalidadeHsbc(const std::string& Finalidade);
 // holds "C" or "D".
 std::optional<std::string> CampoLivreDoc(const std::string& CampoLivre);
 
+// The PagFor DOC purposes: the row's full list (WimbelRadioGroup3, FINALIDADE_DOC of the modality
+// row) and the two of a same-holder DOC (WimbelRadioGroup4, the title's own FINALIDADE_DOC), as
+// value and caption in the radios' order.
+struct ItemFinalidade {
+    const char* Valor;
+    const char* Titulo;
+};
+const std::vector<ItemFinalidade>& FinalidadesDoc();
+const std::vector<ItemFinalidade>& FinalidadesDocMesmaTitularidade();
+// The account types of the DOC page (WimbelDBRadioGroup1, two digits: individual and joint) and
+// of the DDA and HSBC credit pages (one digit), and the document types of the DDA page.
+const std::vector<ItemFinalidade>& TiposContaDoc();
+const std::vector<ItemFinalidade>& TiposContaCorrentePoupanca();
+const std::vector<ItemFinalidade>& TiposDocumentoPagFor();
+// Which purpose radio the DOC/TED kind shows: the same holder's ("D", position 1) or the full one.
+inline bool FinalidadeMesmaTitularidade(int PosicaoCampoLivre) { return PosicaoCampoLivre == 1; }
+// The forms of payment of the PagFor list that show the DOC page, whose purposes they enable;
+// HSBC's DOC ("03") enables them too.
+bool FormaComFinalidadeDoc(int Banco, bool Cnab240, const std::string& Forma);
+// TIPO_CONTA after the DOC purpose was left: an empty or one-digit account type becomes "01"
+// (none: it stays).
+std::optional<std::string> TipoContaDaFinalidadeDoc(const std::string& TipoConta);
+// The DDA page's extra panel (currency, free field, bar-code digit, debt acknowledgement,
+// allegation reason) is shown for a payee bank other than Bradesco.
+bool MostraPainelDda(const std::string& BancoFornecedor);
+
+// The value edit of a boleto page's field grid (VALOR_CAMPO of the grid's current row).
+struct EdicaoDaPagina {
+    const char* Pagina;
+    const char* Edicao;
+};
+const std::vector<EdicaoDaPagina>& EdicoesCampoBoleto();
+
 } // namespace zepta::payables

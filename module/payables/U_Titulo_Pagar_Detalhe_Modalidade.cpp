@@ -116,6 +116,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     F_Titulo_Pagar_Detalhe_Modalidade = this;
     PreparaGradeBoleto(Q_Grid, modalidades_.Q_Titulo_Modalidade);
     DS_Grid.SetDataSet(&Q_Grid);
+    DS_Titulo.SetDataSet(modalidades_.Detalhe().MainTable);
     PreparaConsulta(Q_ParametroPerifericos, "Q_ParametroPerifericos",
                     "SELECT /*PRG #6018 */ * FROM ZEPTA_PCP.PARAMETRO_BALANCA\n"
                     " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND ESTACAO = :ESTACAO");
@@ -146,7 +147,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     ComPortLeitor->setStateListener([this](bool ligado) { ComLedChange(ligado); });
     criaControles();
     for (ui::Component* c : ComponentList())
-        if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
+        if (auto* d = dynamic_cast<ui::DataBound*>(c);
+            d != nullptr && !d->DataField().empty() && d->DataSource() == nullptr)
             d->SetDataSource(&modalidades_.DS_Titulo_Modalidade);
     FirstTabField = DBEdit2;
     MainTable = &modalidades_.Q_Titulo_Modalidade;
@@ -347,6 +349,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
             case TipoPagina::Terceiro:
             case TipoPagina::Dda: {
                 const bool boleto = p.Tipo == TipoPagina::Boleto || p.Tipo == TipoPagina::Terceiro;
+                if (p.Tipo == TipoPagina::Dda)
+                    linhasDda(t, n);
                 if (boleto) {
                     // The slip's issuing bank and its bar-code type, each with its search.
                     const std::string g = "grpBanco" + n, gt = "grpTipoCodBar" + n;

@@ -169,6 +169,19 @@ public:
     void psqFilialCitiBankClick(platform::ui::Component* Sender);
     void CodigoBarrasKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key, platform::ui::ShiftState Shift);
 
+    // The PagFor DOC purposes and account types, the DDA page's account and document types and
+    // its extra panel, the HSBC credit page's account type and the boleto grids' value edits
+    // (U_Titulo_Pagar_Detalhe_Modalidade_Leiaute.cpp).
+    platform::db::DataSource DS_Titulo; // the title's own FINALIDADE_DOC, for WimbelRadioGroup4
+    void WimbelRadioGroup2Click(platform::ui::Component* Sender);
+    void WimbelRadioGroup3Exit(platform::ui::Component* Sender);
+    void cxDBRadioGroup10Exit(platform::ui::Component* Sender);
+    // The DDA page's payee bank (its edit and search): the bank's name, then the extra panel.
+    void DBEdit115Exit(platform::ui::Component* Sender);
+    void SpeedButton4Click(platform::ui::Component* Sender);
+    // A boleto grid's value edit left: the value into the row's column of the grid's current row.
+    void CampoBoletoExit(platform::ui::Component* Sender);
+
     // Tax guides (ModalidadeTributosTela.cpp): the controls of the tax and vehicle pages and of
     // the FGTS boxes, their panels per form of payment, the payment-code lookups, the Unibanco
     // social-security searches and the FGTS boxes.
@@ -216,6 +229,14 @@ private:
     void linhasContas(std::vector<platform::ui::table::Row>& t, const std::string& pagina, bool blocos);
     void linhasCredito(std::vector<platform::ui::table::Row>& t, const std::string& pagina);
     void linhasLeiaute(std::vector<platform::ui::table::Row>& t);
+    // The rows of the PagFor DOC purposes and account types and the HSBC account type (at the end
+    // of a credit page's rows), of the DDA page (at its top) and of the grids' value edits.
+    void linhasFinalidadeConta(std::vector<platform::ui::table::Row>& t, const std::string& pagina);
+    void linhasDda(std::vector<platform::ui::table::Row>& t, const std::string& pagina);
+    void linhasValorGrade(std::vector<platform::ui::table::Row>& t);
+    // The purposes and the DDA panel as the page set-up shows them.
+    void finalidadeDdaAoMostrar();
+    void mostraPainelDda();
     // The bills page's layout as the page set-up shows it.
     void leiauteContasAoMostrar();
     AbaControles* abaVisivel();

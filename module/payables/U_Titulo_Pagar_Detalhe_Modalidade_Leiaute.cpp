@@ -19,6 +19,8 @@
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
 namespace zepta::payables {
 
@@ -128,7 +130,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasCredito(ui::table::Table& t, cons
                          r.SetColumns(2);
                          r.SetDataField("CAMPO_LIVRE");
                      }),
-                     "WimbelRadioGroup2", n, " DOC / TED ", "", Line(50), Exit(&F::WimbelRadioGroup2Exit)});
+                     "WimbelRadioGroup2",
+                     n,
+                     " DOC / TED ",
+                     "",
+                     Line(60),
+                     {On(&F::WimbelRadioGroup2Click), Exit(&F::WimbelRadioGroup2Exit)}});
         t.push_back(
             {NewByName<ui::TLabel>(), "lblWimbelDBDateTimeEdit4", n, "Hora Consulta Saldo", "", ui::table::Caption()});
         t.push_back({NewByName<ui::TDBEdit>([](ui::TDBEdit& e) {
@@ -137,6 +144,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasCredito(ui::table::Table& t, cons
                      }),
                      "WimbelDBDateTimeEdit4", n, "", "", Editor(10), Exit(&F::WimbelDBDateTimeEdit4Exit)});
     }
+    linhasFinalidadeConta(t, n);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::linhasLeiaute(ui::table::Table& t)
@@ -157,6 +165,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasLeiaute(ui::table::Table& t)
         t.push_back(Bind(e, {Exit(&F::NomeFavorecidoExit)}));
     for (const char* e : EdicoesFinalidadeHsbc())
         t.push_back(Bind(e, {Exit(&F::FinalidadeHsbcExit)}));
+    linhasValorGrade(t);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaLayoutContasTributos(const std::string& Layout)
@@ -178,6 +187,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaLayoutContasTributos(const std::s
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::leiauteContasAoMostrar()
 {
+    finalidadeDdaAoMostrar();
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!q.Active())
         return;
@@ -334,7 +344,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::NomeFavorecidoExit(ui::Component* Sende
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FinalidadeHsbcExit(ui::Component* Sender)
 {
-    auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
+    auto* e = dynamic_cast<ui::TWinControl*>(Sender);
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!e || !q.Active() || !leiauteEmEdicao(q))
         return;
@@ -360,8 +370,212 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::WimbelRadioGroup2Exit(ui::Component*)
 {
     // A DOC without a purpose gets the first one, "Crédito em Conta Corrente".
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
-    if (q.Active() && leiauteEmEdicao(q) && sys::trim(q.FieldByName("FINALIDADE_DOC").AsString()).empty())
-        q.FieldByName("FINALIDADE_DOC").SetAsString("1");
+    if (!q.Active() || !leiauteEmEdicao(q) || !sys::trim(q.FieldByName("FINALIDADE_DOC").AsString()).empty())
+        return;
+    q.FieldByName("FINALIDADE_DOC").SetAsString("1");
+    // On to the purpose radio that shows, the full list first.
+    auto* todas = FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup3");
+    if (todas && todas->CanFocus())
+        todas->SetFocus();
+    else
+        foca(FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup4"));
+}
+
+namespace {
+
+// A choice of `coluna` with the items of a list, in `colunas` columns; `fonte` binds it to another
+// dataset than the row's, `inicio` sets it up further.
+ui::table::Kind escolhaLeiaute(const std::vector<ItemFinalidade>& itens, const char* coluna, int colunas,
+                               db::DataSource* fonte = nullptr, std::function<void(ui::TDBRadioGroup&)> inicio = {})
+{
+    return ui::table::NewByName<ui::TDBRadioGroup>([&itens, coluna, colunas, fonte, inicio](ui::TDBRadioGroup& r) {
+        std::vector<std::string> valores;
+        for (const ItemFinalidade& i : itens) {
+            r.AddItem(i.Titulo);
+            valores.push_back(i.Valor);
+        }
+        r.SetValues(valores);
+        r.SetColumns(colunas);
+        r.SetDataField(coluna);
+        if (fonte)
+            r.SetDataSource(fonte);
+        if (inicio)
+            inicio(r);
+    });
+}
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::linhasFinalidadeConta(ui::table::Table& t, const std::string& n)
+{
+    using namespace ui::table;
+    using F = TF_Titulo_Pagar_Detalhe_Modalidade;
+    if (n == "TabSheet_doc") {
+        // The purposes (the same holder's two in place of the full list, by the DOC/TED kind),
+        // enabled by the forms that show this page, and the account type.
+        auto desligada = [](ui::TDBRadioGroup& r) { r.SetEnabled(false); };
+        t.push_back({escolhaLeiaute(FinalidadesDoc(), "FINALIDADE_DOC", 3, nullptr, desligada), "WimbelRadioGroup3", n,
+                     " Finalidade do DOC ", "", Line(150), Exit(&F::WimbelRadioGroup3Exit)});
+        t.push_back({escolhaLeiaute(FinalidadesDocMesmaTitularidade(), "FINALIDADE_DOC", 2, &DS_Titulo,
+                                    [](ui::TDBRadioGroup& r) {
+                                        r.SetEnabled(false);
+                                        r.SetVisible(false);
+                                    }),
+                     "WimbelRadioGroup4", n, " Finalidade do DOC ", "", Line(70)});
+        t.push_back({escolhaLeiaute(TiposContaDoc(), "TIPO_CONTA", 3), "WimbelDBRadioGroup1", n, " Tipo de Conta ", "",
+                     Line(110)});
+    } else if (n == "TabSheet1") {
+        t.push_back({escolhaLeiaute(TiposContaCorrentePoupanca(), "TIPO_CONTA", 2), "WimbelDBRadioGroup6", n,
+                     " Tipo de Conta ", "", Line(46)});
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::linhasDda(ui::table::Table& t, const std::string& n)
+{
+    using namespace ui::table;
+    using F = TF_Titulo_Pagar_Detalhe_Modalidade;
+    // The payee's bank, its account and document types, and the panel a bank other than
+    // Bradesco adds.
+    const std::string g = "grpBanco" + n;
+    t.push_back({NewByName<ui::TLabel>(), "lblBanco" + n, n, "Banco", "", ui::table::Caption()});
+    t.push_back({Group(), g, n, "", "", Editor()});
+    t.push_back({NewByName<ui::TDBEdit>(forms::Campo("CODIGO_BANCO_FORNECEDOR")), "dbeBanco" + n, g, "", "", Beside(6),
+                 Exit(&F::DBEdit115Exit)});
+    t.push_back({NewByName<ui::TSpeedButton>(forms::BotaoLupa), "psqBanco" + n, g, "", "Pesquisa Banco", Beside(),
+                 On(&F::SpeedButton4Click)});
+    t.push_back(Bind("dbeBanco" + n, {KeyClicks(ui::VK_F3, "psqBanco" + n)}));
+    t.push_back({NewByName<ui::TDBText>(forms::TextoDe("BANCO_CREDITO")), "dbtBanco" + n, g, "", "", Beside(34)});
+    t.push_back({Spring(), "", g, "", "", Beside()});
+    t.push_back({escolhaLeiaute(TiposContaCorrentePoupanca(), "TIPO_CONTA", 2), "cxDBRadioGroup10", n,
+                 " Tipo de Conta ", "", Line(46), Exit(&F::cxDBRadioGroup10Exit)});
+    t.push_back({escolhaLeiaute(TiposDocumentoPagFor(), "TIPO_DOCUMENTO", 3), "cxDBRadioGroup18", n,
+                 " Tipo de Documento ", "", Beside(80)});
+    t.push_back({NewByName<ui::TPanel>([](ui::TPanel& p) {
+                     forms::PainelSemBorda(p);
+                     p.SetVisible(false);
+                 }),
+                 "Panel14", n, "", "", Line()});
+    auto edicao = [](const char* coluna, int tamanho) {
+        return NewByName<ui::TDBEdit>([coluna, tamanho](ui::TDBEdit& e) {
+            e.SetDataField(coluna);
+            e.SetMaxLength(tamanho);
+        });
+    };
+    // The four short fields on one line, the free field under them.
+    const std::string d = "grpPanel14";
+    t.push_back({NewByName<ui::TLabel>(), "lbldbeMoedaDDA", "Panel14", "Moeda", "", ui::table::Caption()});
+    t.push_back({Group(), d, "Panel14", "", "", Editor()});
+    t.push_back({edicao("MOEDA", 1), "dbeMoedaDDA", d, "", "", Beside(3)});
+    for (const auto& [rotulo, nome, coluna, tamanho] :
+         {std::tuple {"Dígito Cód. Barra", "dbeDigitoCodBarDDA", "DIGITO_CODIGO_BARRA", 1},
+          std::tuple {"Reconhecimento Dívida", "dbeReconhecimentoDividaDDA", "RECONHECIMENTO_DIVIDA", 2},
+          std::tuple {"Motivo Alegação", "dbeMotivoAlegacaoDDA", "CODIGO_MOTIVO_ALEGACAO", 4}}) {
+        t.push_back({NewByName<ui::TLabel>(), std::string("lbl") + nome, d, rotulo, "", Beside()});
+        t.push_back({edicao(coluna, tamanho), nome, d, "", "", Beside(tamanho + 2)});
+    }
+    t.push_back({Spring(), "", d, "", "", Beside()});
+    t.push_back({NewByName<ui::TLabel>(), "lbldbeCampoLivreDDA", "Panel14", "Campo Livre", "", ui::table::Caption()});
+    t.push_back({edicao("CAMPO_LIVRE", 25), "dbeCampoLivreDDA", "Panel14", "", "", Editor(27)});
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::linhasValorGrade(ui::table::Table& t)
+{
+    using namespace ui::table;
+    using F = TF_Titulo_Pagar_Detalhe_Modalidade;
+    // Under each boleto page's field grid: the value of its current row.
+    for (const EdicaoDaPagina& e : EdicoesCampoBoleto()) {
+        t.push_back({NewByName<ui::TLabel>(), std::string("lbl") + e.Edicao, e.Pagina, "Valor do Campo", "",
+                     ui::table::Caption()});
+        t.push_back({NewByName<ui::TDBEdit>([this](ui::TDBEdit& d) {
+                         d.SetDataSource(&DS_Grid);
+                         d.SetDataField("VALOR_CAMPO");
+                         d.SetMaxLength(60);
+                     }),
+                     e.Edicao, e.Pagina, "", "", Editor(40), Exit(&F::CampoBoletoExit)});
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::finalidadeDdaAoMostrar()
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!q.Active())
+        return;
+    const int banco = bancoDaLinha(q);
+    const bool cnab240 = LeiautePagFor == kLeiauteCnab240;
+    const std::string forma = sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
+    if (FormaComFinalidadeDoc(banco, cnab240, forma)) {
+        for (const char* r : {"WimbelRadioGroup3", "WimbelRadioGroup4"})
+            if (auto* g = FindComponent<ui::TDBRadioGroup>(r))
+                g->SetEnabled(true);
+        if (banco == 237)
+            WimbelRadioGroup2Click(FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup2"));
+    }
+    if (banco == 237 && !cnab240 && forma == "30")
+        mostraPainelDda();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::WimbelRadioGroup2Click(ui::Component*)
+{
+    auto* tipo = FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup2");
+    const bool mesma = FinalidadeMesmaTitularidade(tipo ? tipo->ItemIndex() : -1);
+    if (auto* r = FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup4"))
+        r->SetVisible(mesma);
+    if (auto* r = FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup3"))
+        r->SetVisible(!mesma);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::WimbelRadioGroup3Exit(ui::Component* Sender)
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (auto* r = dynamic_cast<ui::TDBRadioGroup*>(Sender))
+        r->FinishEdit();
+    if (!q.Active() || !leiauteEmEdicao(q))
+        return;
+    if (const auto tipo = TipoContaDaFinalidadeDoc(q.FieldByName("TIPO_CONTA").AsString())) {
+        q.FieldByName("TIPO_CONTA").SetAsString(*tipo);
+        foca(FindComponent<ui::TDBRadioGroup>("WimbelDBRadioGroup1"));
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::cxDBRadioGroup10Exit(ui::Component* Sender)
+{
+    auto* documento = FindComponent<ui::TDBRadioGroup>("cxDBRadioGroup18");
+    if (!documento || !documento->Visible())
+        return;
+    if (auto* r = dynamic_cast<ui::TDBRadioGroup*>(Sender))
+        r->FinishEdit();
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (q.Active() && leiauteEmEdicao(q) && sys::trim(q.FieldByName("TIPO_DOCUMENTO").AsString()).empty())
+        q.FieldByName("TIPO_DOCUMENTO").SetAsString("01");
+    foca(documento);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::mostraPainelDda()
+{
+    const db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (auto* p = FindComponent<ui::TPanel>("Panel14"))
+        p->SetVisible(q.Active() && MostraPainelDda(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit115Exit(ui::Component* Sender)
+{
+    BancoFornecedorExit(Sender);
+    mostraPainelDda();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton4Click(ui::Component* Sender)
+{
+    PesquisaBancoClick(Sender);
+    mostraPainelDda();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CampoBoletoExit(ui::Component* Sender)
+{
+    auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
+    if (!e)
+        return;
+    e->FinishEdit();
+    SetaValorCampoBoleto(modalidades_.Q_Titulo_Modalidade, Q_Grid, false);
 }
 
 } // namespace zepta::payables

@@ -151,6 +151,47 @@ TEST(ModalidadeLeiauteRegras, PadroesDosFavorecidosPagForEHsbc)
     EXPECT_EQ(CampoLivreDoc("X"), "C");
 }
 
+TEST(ModalidadeLeiauteRegras, FinalidadesDocContasEPainelDda)
+{
+    std::vector<std::string> valores;
+    for (const ItemFinalidade& f : FinalidadesDoc())
+        valores.push_back(f.Valor);
+    EXPECT_EQ(
+        valores,
+        (std::vector<std::string> {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "99"}));
+    EXPECT_STREQ(FinalidadesDoc().front().Titulo, "Crédito em Conta Corrente");
+    EXPECT_STREQ(FinalidadesDoc().back().Titulo, "Outros");
+    ASSERT_EQ(FinalidadesDocMesmaTitularidade().size(), 2u);
+    EXPECT_STREQ(FinalidadesDocMesmaTitularidade()[1].Valor, "12");
+    EXPECT_TRUE(FinalidadeMesmaTitularidade(1));
+    EXPECT_FALSE(FinalidadeMesmaTitularidade(0));
+    EXPECT_FALSE(FinalidadeMesmaTitularidade(-1)); // no kind chosen: the full list
+    struct CasoForma {
+        int banco;
+        bool cnab240;
+        const char* forma;
+        bool finalidade;
+    } formas[] = {
+        {237, false, "03", true},  {237, false, "07", true},  {237, false, " 08", true},
+        {237, false, "01", false}, {237, false, "30", false}, {237, true, "03", false},
+        {399, false, "03", true},  {399, false, "05", false}, {341, false, "03", false},
+    };
+    for (const CasoForma& c : formas)
+        EXPECT_EQ(FormaComFinalidadeDoc(c.banco, c.cnab240, c.forma), c.finalidade) << c.banco << " " << c.forma;
+    struct CasoConta {
+        const char* tipo;
+        std::optional<std::string> depois;
+    } contas[] = {{"", "01"}, {"1", "01"}, {"2", "01"}, {" 2 ", "01"}, {"01", std::nullopt}, {"12", std::nullopt}};
+    for (const CasoConta& c : contas)
+        EXPECT_EQ(TipoContaDaFinalidadeDoc(c.tipo), c.depois) << c.tipo;
+    struct CasoPainel {
+        const char* banco;
+        bool mostra;
+    } paineis[] = {{"", false}, {"  ", false}, {"237", false}, {" 237", false}, {"1", true}, {"399", true}};
+    for (const CasoPainel& c : paineis)
+        EXPECT_EQ(MostraPainelDda(c.banco), c.mostra) << "[" << c.banco << "]";
+}
+
 // The modality screen on one stored row of a stored title of supplier 1001.
 class LeiauteTela : public zepta::test::TituloPagarTeste {
 protected:
@@ -557,6 +598,196 @@ TEST_F(LeiauteTela, SaidasPagForEHsbc)
         t.FinalidadeHsbcExit(&documento);
         EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "22");
     });
+}
+
+TEST_F(LeiauteTela, FinalidadeDocPelaTitularidade)
+{
+    db().execute("UPDATE ZEPTA_FIN.BANCO SET LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
+    // Forms that show no DOC page leave the purposes disabled.
+    naTela(237, "01", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        EXPECT_FALSE(achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup3").Enabled());
+        EXPECT_FALSE(achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup4").Enabled());
+    });
+    naTela(237, "07", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        db::Query& q = modalidade();
+        if (q.State() == db::DataSetState::Browse)
+            q.Edit();
+        auto& tipo = achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup2");
+        auto& todas = achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup3");
+        auto& mesma = achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup4");
+        EXPECT_TRUE(todas.Enabled());
+        EXPECT_TRUE(mesma.Enabled());
+        // No kind stored: the full list.
+        EXPECT_TRUE(todas.Visible());
+        EXPECT_FALSE(mesma.Visible());
+        ASSERT_TRUE(tipo.UserSelect(1));
+        tipo.FinishEdit();
+        EXPECT_EQ(q.FieldByName("CAMPO_LIVRE").AsString(), "D");
+        EXPECT_FALSE(todas.Visible());
+        EXPECT_TRUE(mesma.Visible());
+        // The same holder's purpose is the title's own; the row's stays as it was.
+        q.FieldByName("FINALIDADE_DOC").SetAsString("5");
+        ASSERT_TRUE(mesma.UserSelect(1));
+        mesma.DoExit();
+        EXPECT_EQ(campo("FINALIDADE_DOC").AsString(), "12");
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "5");
+        ASSERT_TRUE(tipo.UserSelect(0));
+        EXPECT_TRUE(todas.Visible());
+        EXPECT_FALSE(mesma.Visible());
+        // The kind left without a purpose: the first one, and on to the list that shows.
+        q.FieldByName("FINALIDADE_DOC").Clear();
+        t.WimbelRadioGroup2Exit(&tipo);
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "1");
+        EXPECT_EQ(t.ActiveControl(), &todas);
+        // The full list left: a one-digit or empty account type becomes the individual current
+        // account; a DOC account type stays.
+        for (const auto& [antes, depois] :
+             std::vector<std::pair<const char*, const char*>> {{"", "01"}, {"2", "01"}, {"12", "12"}, {"03", "03"}}) {
+            q.FieldByName("TIPO_CONTA").SetAsString(antes);
+            todas.DoExit();
+            EXPECT_EQ(q.FieldByName("TIPO_CONTA").AsString(), depois) << antes;
+            if (std::string(antes) == "2") {
+                EXPECT_EQ(t.ActiveControl(), t.FindComponent<ui::TDBRadioGroup>("WimbelDBRadioGroup1"));
+            }
+        }
+        EXPECT_EQ(achado<ui::TDBRadioGroup>(t, "WimbelDBRadioGroup1").Value(), "03");
+    });
+    // A stored same-holder DOC opens on the two purposes; HSBC's DOC enables them as well.
+    valoresExtra = "'D'";
+    naTela(
+        237, "03",
+        [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+            EXPECT_TRUE(achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup4").Visible());
+            EXPECT_FALSE(achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup3").Visible());
+        },
+        "CAMPO_LIVRE");
+    valoresExtra.clear();
+    naTela(399, "03", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        EXPECT_TRUE(achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup3").Enabled());
+        EXPECT_TRUE(achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup4").Enabled());
+    });
+}
+
+TEST_F(LeiauteTela, PaginaDdaContaDocumentoEPainel)
+{
+    db().execute("UPDATE ZEPTA_FIN.BANCO SET LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
+    for (const auto& [banco, painel] : std::vector<std::pair<const char*, bool>> {{"1", true}, {"237", false}}) {
+        valoresExtra = banco;
+        naTela(
+            237, "30",
+            [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+                ASSERT_TRUE(t.FindComponent<ui::TTabSheet>("TabDDA")->TabVisible());
+                EXPECT_EQ(achado<ui::TPanel>(t, "Panel14").Visible(), painel) << banco;
+            },
+            "CODIGO_BANCO_FORNECEDOR");
+    }
+    valoresExtra.clear();
+    naTela(237, "30", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        db::Query& q = modalidade();
+        if (q.State() == db::DataSetState::Browse)
+            q.Edit();
+        auto& painel = achado<ui::TPanel>(t, "Panel14");
+        auto& banco = achado<ui::TDBEdit>(t, "dbeBancoTabDDA");
+        // The payee bank left: its name, and the panel for a bank other than Bradesco.
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(399);
+        banco.DoExit();
+        EXPECT_TRUE(painel.Visible());
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "HSBC");
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(237);
+        banco.DoExit();
+        EXPECT_FALSE(painel.Visible());
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "BRADESCO");
+        // A bank the registry lacks: no name, the panel shown (it is not Bradesco).
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(999);
+        banco.DoExit();
+        EXPECT_TRUE(painel.Visible());
+        EXPECT_TRUE(q.FieldByName("BANCO_CREDITO").IsNull());
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+        banco.DoExit();
+        EXPECT_FALSE(painel.Visible());
+        // Leaving the account type: an empty document type becomes "01"; a chosen one stays.
+        auto& conta = achado<ui::TDBRadioGroup>(t, "cxDBRadioGroup10");
+        q.FieldByName("TIPO_DOCUMENTO").Clear();
+        ASSERT_TRUE(conta.UserSelect(1));
+        conta.DoExit();
+        EXPECT_EQ(q.FieldByName("TIPO_CONTA").AsString(), "2");
+        EXPECT_EQ(q.FieldByName("TIPO_DOCUMENTO").AsString(), "01");
+        EXPECT_EQ(t.ActiveControl(), t.FindComponent<ui::TDBRadioGroup>("cxDBRadioGroup18"));
+        q.FieldByName("TIPO_DOCUMENTO").SetAsString("04");
+        conta.DoExit();
+        EXPECT_EQ(q.FieldByName("TIPO_DOCUMENTO").AsString(), "04");
+        EXPECT_EQ(achado<ui::TDBRadioGroup>(t, "cxDBRadioGroup18").Value(), "04");
+    });
+    // HSBC's account type left without a service type: "Pagamento de Fornecedores".
+    naTela(399, "01", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        db::Query& q = modalidade();
+        if (q.State() == db::DataSetState::Browse)
+            q.Edit();
+        auto& conta = achado<ui::TDBRadioGroup>(t, "WimbelDBRadioGroup6");
+        q.FieldByName("FINALIDADE_DOC").Clear();
+        ASSERT_TRUE(conta.UserSelect(1));
+        conta.DoExit();
+        EXPECT_EQ(q.FieldByName("TIPO_CONTA").AsString(), "2");
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "20");
+        q.FieldByName("FINALIDADE_DOC").SetAsString("22");
+        conta.DoExit();
+        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "22");
+    });
+}
+
+TEST_F(LeiauteTela, ValorDaGradeDoBoletoEscritoNaLinha)
+{
+    // Every page's value edit shows the grid's value column and writes it back as it is left.
+    naTela(341, "30", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        for (const EdicaoDaPagina& e : EdicoesCampoBoleto()) {
+            auto& edicao = achado<ui::TDBEdit>(t, e.Edicao);
+            EXPECT_EQ(edicao.DataSource(), &t.DS_Grid) << e.Edicao;
+            EXPECT_EQ(edicao.DataField(), "VALOR_CAMPO") << e.Edicao;
+            EXPECT_EQ(edicao.Parent(), t.FindComponent<ui::TTabSheet>(e.Pagina)) << e.Edicao;
+            EXPECT_TRUE(static_cast<bool>(edicao.OnExit)) << e.Edicao;
+        }
+    });
+    db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
+                 " VALUES (5, 341, 'ITAU PADRAO', 1)");
+    for (const auto& [s, nome, descricao] : std::vector<std::tuple<int, const char*, const char*>> {
+             {1, "NOSSO_NUMERO", "Nosso Número"}, {2, "VALOR_DOCUMENTO", "Valor do Documento"}})
+        db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
+                     " POSICAO, TAMANHO, DESCRICAO, TIPO, ID_TIPO_CODBAR) VALUES (:s, :s, 341, :c, 1, 3, :d, 0, 5)",
+                     {{"s", s}, {"c", Value(std::string(nome))}, {"d", Value(std::string(descricao))}});
+    valoresExtra = "5";
+    naTela(
+        341, "30",
+        [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+            db::Query& q = modalidade();
+            if (q.State() == db::DataSetState::Browse)
+                q.Edit();
+            t.TipoLeiauteClick(&achado<ui::TRadioGroup>(t, "rgTipoLayoutTabDupBancariaItau"));
+            ASSERT_TRUE(t.Q_Grid.Active());
+            auto& edicao = achado<ui::TDBEdit>(t, "dbeCampoBoletoItau");
+            auto linha = [&](const char* nome) {
+                for (t.Q_Grid.First(); !t.Q_Grid.Eof(); t.Q_Grid.Next())
+                    if (t.Q_Grid.FieldByName("NOME_CAMPO").AsString() == nome)
+                        return;
+                FAIL() << nome;
+            };
+            linha("NOSSO_NUMERO");
+            edicao.UserSetText("00123");
+            edicao.DoExit();
+            EXPECT_EQ(q.FieldByName("NOSSO_NUMERO").AsString(), "00123");
+            // Only the current grid row is written.
+            EXPECT_TRUE(q.FieldByName("VALOR_DOCUMENTO").IsNull());
+            linha("VALOR_DOCUMENTO");
+            edicao.UserSetText("150,50");
+            edicao.DoExit();
+            EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_DOCUMENTO").AsFloat(), 150.5);
+            // A value the column cannot take is refused; the row keeps what it had.
+            edicao.UserSetText("abc");
+            EXPECT_ANY_THROW(t.CampoBoletoExit(&edicao));
+            EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_DOCUMENTO").AsFloat(), 150.5);
+            EXPECT_EQ(q.FieldByName("NOSSO_NUMERO").AsString(), "00123");
+        },
+        "ID_TIPO_CODBAR");
+    valoresExtra.clear();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The bills page of the payment-modality screen on real Qt widgets: a new Santander row, the form
 // "Pagamento de Contas e Tributos com Código de Barras" chosen, the layout switched to the typeable
 // line and its four blocks typed (a short block refused first); the bar code they carry is read
-// into the row and stored with "&Grava".
+// into the row and stored with "&Grava". Then the Bradesco PagFor tab: the DOC/TED kind clicked shows
+// its purpose radio, and a slip's field-grid value typed is written into the row.
 #include "module/payables/ModalidadeLeiaute.h"
 #include "module/payables/U_TituloPagarModalidade.h"
 #include "module/payables/U_Titulo_Pagar.h"
@@ -74,6 +75,23 @@ QLineEdit* linhaQt(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const std::string& 
     return c ? qobject_cast<QLineEdit*>(WidgetQt(*c)) : nullptr;
 }
 
+// Every message box that comes up over the screen: each text of it handed to `porTexto`, then the
+// box answered, so that none hangs the test.
+void vigiaMensagens(QTimer& aviso, std::function<void(const QString&)> porTexto)
+{
+    aviso.setInterval(50);
+    QObject::connect(&aviso, &QTimer::timeout, [porTexto = std::move(porTexto)] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->windowTitle() == "Modalidade de Pagamento")
+            return;
+        for (auto* l : w->findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                porTexto(l->text());
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    aviso.start();
+}
+
 void digitaEmLinha(QLineEdit& e, const std::string& texto)
 {
     QTest::mouseClick(&e, Qt::LeftButton);
@@ -124,19 +142,12 @@ TEST_F(LeiauteVista, SantanderBlocosDaLinhaDigitavelGuardamOCodigo)
         // is answered, so that none hangs the test.
         bool espera = true, viu = false;
         QTimer aviso;
-        aviso.setInterval(50);
-        QObject::connect(&aviso, &QTimer::timeout, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || w->windowTitle() == "Modalidade de Pagamento")
-                return;
-            for (auto* l : w->findChildren<QLabel*>()) {
-                viu = viu || (espera && l->text().contains("12 dígitos"));
-                if (!espera && !l->text().isEmpty())
-                    ADD_FAILURE() << l->text().toStdString();
-            }
-            QTest::keyClick(w, Qt::Key_Return);
+        vigiaMensagens(aviso, [&](const QString& texto) {
+            if (espera)
+                viu = viu || texto.contains("12 dígitos");
+            else
+                ADD_FAILURE() << texto.toStdString();
         });
-        aviso.start();
         digitaEmLinha(*bloco1, linha.substr(0, 11));
         espera = false;
         EXPECT_TRUE(viu);
@@ -172,6 +183,94 @@ TEST_F(LeiauteVista, SantanderBlocosDaLinhaDigitavelGuardamOCodigo)
     EXPECT_EQ(coluna("LINHA_DIGITAVEL_BOLETO").asText(), linha);
     EXPECT_DOUBLE_EQ(coluna("VALOR").asNumber(), 1000);
     EXPECT_DOUBLE_EQ(coluna("VALOR_DOCUMENTO").asNumber(), 1000);
+}
+
+// A fixed-list choice made on screen, as a person picks it from the drop-down.
+void escolheNaLista(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const char* lista, int posicao)
+{
+    auto* forma = qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>(lista)));
+    ASSERT_NE(forma, nullptr);
+    forma->showPopup();
+    forma->view()->setCurrentIndex(forma->view()->model()->index(posicao, 0));
+    QTest::keyClick(forma->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(LeiauteVista, PagForTipoDocMostraSuaFinalidadeEValorDaGradeVaiParaALinha)
+{
+    const double chave = 900012;
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (237, 'Bradesco', 'PAGFOR', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
+                 " VALUES (5, 237, 'BRADESCO PADRAO', 1)");
+    db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
+                 " POSICAO, TAMANHO, DESCRICAO, TIPO, ID_TIPO_CODBAR) VALUES (1, 1, 237, 'NOSSO_NUMERO', 20, 11,"
+                 " 'Nosso Número', 0, 5)");
+    auto& m = abreTitulo(chave);
+    auto& tela = m.Tela();
+    bool agiu = false;
+    // No message is expected: any that comes up is a failure, and is answered so as not to hang.
+    QTimer aviso;
+    vigiaMensagens(aviso, [](const QString& texto) { ADD_FAILURE() << texto.toStdString(); });
+    // The steps stop at the first failed assertion; the form is closed in any case.
+    auto passos = [&] {
+        QCoreApplication::processEvents();
+        auto* banco = qobject_cast<QLineEdit*>(WidgetQt(*tela.DBEdit2));
+        ASSERT_NE(banco, nullptr);
+        digitaEmLinha(*banco, "237");
+        ASSERT_TRUE(tela.Aba("TabBradesco")->TabVisible());
+        escolheNaLista(tela, "DBComboBox1", 2);
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "03");
+        QWidget* todas = WidgetQt(*tela.FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup3"));
+        QWidget* mesma = WidgetQt(*tela.FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup4"));
+        ASSERT_NE(todas, nullptr);
+        ASSERT_NE(mesma, nullptr);
+        EXPECT_TRUE(todas->isVisible());
+        EXPECT_TRUE(todas->isEnabled());
+        EXPECT_FALSE(mesma->isVisible());
+        auto tipo =
+            WidgetQt(*tela.FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup2"))->findChildren<QAbstractButton*>();
+        ASSERT_EQ(tipo.size(), 2);
+        QTest::mouseClick(tipo[1], Qt::LeftButton); // "D (Mesma Titularidade)"
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(todas->isVisible());
+        EXPECT_TRUE(mesma->isVisible());
+        EXPECT_EQ(mesma->findChildren<QAbstractButton*>().size(), 2);
+        QTest::mouseClick(tipo[0], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(todas->isVisible());
+        EXPECT_FALSE(mesma->isVisible());
+        // The third party's slip: its bank brings its bar-code type and the field grid.
+        escolheNaLista(tela, "DBComboBox1", 6);
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "31");
+        QLineEdit* bancoBoleto = linhaQt(tela, "dbeBancoTabSheet_terceiro");
+        ASSERT_NE(bancoBoleto, nullptr);
+        QTest::mouseClick(bancoBoleto, Qt::LeftButton);
+        QTest::keyClick(bancoBoleto, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(bancoBoleto, "237");
+        QTest::keyClick(bancoBoleto, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tela.Q_Grid.Active());
+        QLineEdit* valor = linhaQt(tela, "dbeCampoBoletoBrd");
+        ASSERT_NE(valor, nullptr);
+        EXPECT_TRUE(valor->isVisible());
+        QTest::mouseClick(valor, Qt::LeftButton);
+        QTest::keyClick(valor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(valor, "00123");
+        QTest::keyClick(valor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("NOSSO_NUMERO").AsString(), "00123");
+        EXPECT_EQ(tela.Q_Grid.FieldByName("VALOR_CAMPO").AsString(), "00123");
+    };
+    QTimer::singleShot(0, [&] {
+        agiu = true;
+        passos();
+        m.Q_Titulo_Modalidade.Cancel();
+        tela.B_Sair->Click();
+    });
+    m.NovaModalidade();
+    aviso.stop();
+    EXPECT_TRUE(agiu);
 }
 
 } // namespace
