@@ -9,6 +9,7 @@
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/payables/ModalidadePaginasListadas.h"
+#include "module/payables/ModalidadeServicos.h"
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_CodigoBarrasBoleto.h"
 #include "module/payables/U_ConfiguraLeitor.h"
@@ -302,6 +303,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                              "", "", Beside(3)});
                 t.push_back({Spring(), "", c, "", "", Beside()});
                 linhasCredito(t, n);
+                LinhasServico(t, n);
                 if (n == "TabCreditoCCCtb") {
                     // The Citibank branch, for its form "073".
                     t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), "pnlFilialCCCtb", n, "", "", Line()});
@@ -420,6 +422,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                     linhasContas(t, n, true);
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
+                LinhasServico(t, n);
                 t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
                              "grdBoleto" + n, n, "", "", Fill(3)});
                 break;
@@ -572,6 +575,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
     }
     leiauteContasAoMostrar();
     AjustaPaineisTributo();
+    AjustaServicos();
     valoresFavorecido();
 }
 
@@ -615,6 +619,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
         a.Paginas->SetVisible(true);
         if (pc.Tipo == TipoPagina::Boleto && q.FieldByName("ID_TIPO_CODBAR").AsFloat() > 0)
             MontaGradeBoleto(q, CodigoBarra, Q_Grid);
+        if (p.BancoDoCredito)
+            bancoDoCreditoListado(pc);
     }
     LinhaListada l;
     l.Banco = banco;
@@ -723,6 +729,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::bloqueiaFavorecido()
     // Opening the account above must not undo Banrisul's PIX lock.
     if (Aba("tabBanrisul")->TabVisible())
         ckb_Banrisul_tipo_chave_pixClick(nullptr);
+    // Nor the payee banks the form of payment closes.
+    AjustaServicos();
 }
 
 std::map<std::string, std::string> TF_Titulo_Pagar_Detalhe_Modalidade::valoresDaLinha() const
@@ -1472,6 +1480,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
     if (e.RestauraBancoFavorecido)
         restauraBancoFavorecido();
     aplicaEscritas(e.Escritas);
+    aplicaEscritas(FinalidadeDaForma(lista->Name(), e.Codigo));
     if (!e.Mensagem.empty()) {
         if (!e.TituloMensagem.empty())
             ui::MessageBox(e.Mensagem, e.TituloMensagem, ui::MB_OK | ui::MB_ICONINFORMATION);

@@ -169,6 +169,11 @@ public:
     void psqFilialCitiBankClick(platform::ui::Component* Sender);
     void CodigoBarrasKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key, platform::ui::ShiftState Shift);
 
+    // Service types (ModalidadeServicosTela.cpp): the service-type and purpose choices of a page,
+    // and the controls and items the row's form of payment opens or shows on its bank's tab.
+    void LinhasServico(platform::ui::table::Table& t, const std::string& pagina);
+    void AjustaServicos();
+
     // Tax guides (ModalidadeTributosTela.cpp): the controls of the tax and vehicle pages and of
     // the FGTS boxes, their panels per form of payment, the payment-code lookups, the Unibanco
     // social-security searches and the FGTS boxes.
@@ -238,6 +243,8 @@ private:
     };
     EntradaBoleto entradaBoleto(platform::ui::Component* Sender);
     [[noreturn]] void recusaCodigo(PaginaControles& p, const std::string& msg, const char* titulo = nullptr);
+    // A listed bank's credit page: its payee bank looked up when the row has one.
+    void bancoDoCreditoListado(PaginaControles& p);
     platform::db::Variant bancoDoFavorecido();
     void nomeBancoCredito();
     // The page (and its tab's position) one of whose controls is `controle`.
