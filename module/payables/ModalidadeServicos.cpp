@@ -186,12 +186,12 @@ const std::vector<RegraServico>& regrasServico()
         std::vector<RegraServico> v;
         // The payee's agency and account on the credit page (and their captions) unless the form
         // pays by cheque or order at the counter.
-        const std::pair<int, const char*> contas[] = {{237, "TabCreditoCCBradesco"},
-                                                      {341, "TabCreditoCCItau"},
-                                                      {1, "TabCreditoCCBB"}};
+        const std::pair<int, const char*> contas[] = {
+            {237, "TabCreditoCCBradesco"}, {341, "TabCreditoCCItau"}, {1, "TabCreditoCCBB"}};
         for (const auto& [banco, pagina] : contas) {
             const std::string p = pagina;
-            for (const std::string c : {"dbAgForn", "dbDigAgForn", "dbCcForn", "dbDigCcForn", "lblAgencia", "lblConta"}) {
+            for (const std::string c :
+                 {"dbAgForn", "dbDigAgForn", "dbCcForn", "dbDigCcForn", "lblAgencia", "lblConta"}) {
                 if (banco == 1 && c.rfind("lbl", 0) == 0)
                     continue; // Banco do Brasil's rule names the edits only
                 v.push_back(exceto(banco, banco == 237 ? cnab : qq, c + p, -1, hab, {"02", "10"}));
@@ -258,8 +258,14 @@ const std::vector<RegraServico>& regrasServico()
         // HSBC: the purpose is fixed for the federal taxes and open on the other credit forms; the
         // boleto forms leave it as it is.
         v.push_back({399, qq, "WimbelDBRadioGroup12", -1, E::SomenteLeitura, {"34"}, true, std::nullopt});
-        v.push_back(
-            {399, qq, "WimbelDBRadioGroup12", -1, E::SomenteLeitura, {"01", "02", "03", "05", "07"}, false, std::nullopt});
+        v.push_back({399,
+                     qq,
+                     "WimbelDBRadioGroup12",
+                     -1,
+                     E::SomenteLeitura,
+                     {"01", "02", "03", "05", "07"},
+                     false,
+                     std::nullopt});
         return v;
     }();
     return r;

@@ -9,7 +9,6 @@
 #include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
-#include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
 
 namespace zepta::payables {
@@ -72,15 +71,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaServicos()
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::bancoDoCreditoListado(PaginaControles& p)
 {
-    // The page set-up looks the payee's bank up as its exit does; a bank the registry lacks is
-    // said and its name emptied, and the set-up goes on.
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
-    if (!p.BancoFornecedor || q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() <= 0)
-        return;
-    try {
-        BancoFornecedorExit(p.BancoFornecedor);
-    } catch (const sys::SilentAbort&) {
-    }
+    // The page set-up looks the payee's bank up as the edit's exit does, but leaves the focus
+    // where it is and goes on past a bank the registry lacks.
+    if (p.BancoFornecedor && modalidades_.Q_Titulo_Modalidade.FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() > 0)
+        nomeBancoListado();
 }
 
 } // namespace zepta::payables

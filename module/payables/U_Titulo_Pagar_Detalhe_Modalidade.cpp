@@ -619,8 +619,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
         a.Paginas->SetVisible(true);
         if (pc.Tipo == TipoPagina::Boleto && q.FieldByName("ID_TIPO_CODBAR").AsFloat() > 0)
             MontaGradeBoleto(q, CodigoBarra, Q_Grid);
-        if (p.BancoDoCredito)
-            bancoDoCreditoListado(pc);
     }
     LinhaListada l;
     l.Banco = banco;
@@ -631,6 +629,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
     l.BancoFornecedor = q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString();
     const NovaLinhaListada n = PreparaFormaListada(l);
     aplicaEscritas(n.Escritas);
+    // The credit page's payee bank as the new row's values leave it (a PIX transfer empties it).
+    if (p.BancoDoCredito && p.Pagina && *p.Pagina < a.Lista.size())
+        bancoDoCreditoListado(a.Lista[*p.Pagina]);
     if (n.LimpaCodigoBarras)
         for (PaginaControles& pc : a.Lista)
             if (pc.CodigoBarras && pc.Tipo == TipoPagina::Boleto)
@@ -1072,16 +1073,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(ui::Component* Send
         if (regra.RecusaDesconhecido) {
             if (sys::trim(p->BancoFornecedor->Text()).empty())
                 return;
-            const std::string nome = nomeDoBanco(banco.Value(), true);
-            if (nome.empty()) {
-                ui::MessageDlg(MsgBancoFornecedorNaoLocalizado, ui::MsgDlgType::Error, ui::mbOK);
-                if (emEdicao(q))
-                    credito.Clear();
+            if (!nomeBancoListado()) {
                 foca();
                 sys::Abort();
             }
-            if (emEdicao(q))
-                credito.SetAsString(nome);
             return;
         }
         if (!emEdicao(q))
@@ -1534,6 +1529,21 @@ db::Variant TF_Titulo_Pagar_Detalhe_Modalidade::bancoDoFavorecido()
     if (r.IsEmpty())
         return db::Variant();
     return r.FieldByName("CODIGO_BANCO").Value();
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::nomeBancoListado()
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    const std::string nome = nomeDoBanco(q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value(), true);
+    if (nome.empty())
+        ui::MessageDlg(MsgBancoFornecedorNaoLocalizado, ui::MsgDlgType::Error, ui::mbOK);
+    if (!emEdicao(q))
+        return !nome.empty();
+    if (nome.empty())
+        q.FieldByName("BANCO_CREDITO").Clear();
+    else
+        q.FieldByName("BANCO_CREDITO").SetAsString(nome);
+    return !nome.empty();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::nomeBancoCredito()

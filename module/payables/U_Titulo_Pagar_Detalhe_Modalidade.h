@@ -243,8 +243,10 @@ private:
     };
     EntradaBoleto entradaBoleto(platform::ui::Component* Sender);
     [[noreturn]] void recusaCodigo(PaginaControles& p, const std::string& msg, const char* titulo = nullptr);
-    // A listed bank's credit page: its payee bank looked up when the row has one.
+    // A listed bank's credit page: its payee bank looked up when the row has one. The name of a
+    // bank the registry lacks is emptied with the message; false then.
     void bancoDoCreditoListado(PaginaControles& p);
+    bool nomeBancoListado();
     platform::db::Variant bancoDoFavorecido();
     void nomeBancoCredito();
     // The page (and its tab's position) one of whose controls is `controle`.

@@ -1,6 +1,6 @@
 // The payment-modality screen in a real window, for a person to use (not run by the test suite):
 //     DISPLAY=:N ZEPTA_TEST_DATA=tests/data build/tests/module/qt_views/mostra_modalidade
-// A stored title of 1000 of the demo supplier, banks 1, 33, 41, 237 ("CNAB 240"), 341, 356 and 637 set up for
+// A stored title of 1000 of the demo supplier, banks 1, 33, 41, 237 ("CNAB 240"), 341, 356, 399, 409 and 637 set up for
 // electronic payment, and the screen opened for a new row; the stored rows are printed at the end.
 #include "module/payables/U_TituloPagarModalidade.h"
 #include "module/payables/U_Titulo_Pagar.h"
@@ -18,9 +18,10 @@ class MostraModalidade : public zepta::test::MostraNaTela { };
 
 TEST_F(MostraModalidade, NaTela)
 {
-    for (const char* b : {"(1, 'Banco do Brasil', 'CNAB 240')", "(33, 'Santander', 'CNAB 240')",
-                          "(41, 'Banrisul', 'CNAB 240')", "(237, 'Bradesco', 'CNAB 240')", "(341, 'Itaú', 'SISPAG')",
-                          "(356, 'Banco Real', 'CNAB 240')", "(637, 'Sofisa', 'CNAB 240')"})
+    for (const char* b :
+         {"(1, 'Banco do Brasil', 'CNAB 240')", "(33, 'Santander', 'CNAB 240')", "(41, 'Banrisul', 'CNAB 240')",
+          "(237, 'Bradesco', 'CNAB 240')", "(341, 'Itaú', 'SISPAG')", "(356, 'Banco Real', 'CNAB 240')",
+          "(399, 'HSBC', 'CNAB 240')", "(409, 'Unibanco', 'CNAB 240')", "(637, 'Sofisa', 'CNAB 240')"})
         db().execute(std::string("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES ") + b);
     db().execute("UPDATE ZEPTA_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'REMESSA'");
     db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
