@@ -438,74 +438,70 @@ TEST_F(LeiauteTela, BancoDaModalidadeAchadoOuNao)
 
 TEST_F(LeiauteTela, CamaraBanrisulEPix)
 {
-    // The payee banks with Banrisul itself, which the registry has (the set-up looks it up).
-    valoresExtra = "41";
+    // The supplier's bank, which the credit page looks up.
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'BANCO DO BRASIL')");
     for (const char* forma : {"01", "45"}) {
         SCOPED_TRACE(forma);
-        naTela(
-            41, forma,
-            [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
-                ASSERT_TRUE(achado<ui::TTabSheet>(t, kPaginaCreditoBanrisul).TabVisible());
-                auto& camara = achado<ui::TDBRadioGroup>(t, "rgpBanrisulCamaraCompensacao");
-                auto& painel = achado<ui::TPanel>(t, "pnlBanrisulPix");
-                auto& memo = achado<ui::TDBEdit>(t, "edt_Banrisul_chave_pix");
-                // As the page shows: the PIX panel only for "45", whose clearing house is fixed.
-                const bool pix = std::string(forma) == "45";
-                EXPECT_EQ(painel.Enabled(), pix);
-                EXPECT_EQ(memo.ReadOnly(), !pix);
-                EXPECT_EQ(camara.Enabled(), !pix);
-                camara.SetEnabled(true);
-                db::Query& q = modalidade();
-                if (q.State() == db::DataSetState::Browse)
-                    q.Edit();
-                q.FieldByName("TIPO_CHAVE").SetAsString("02");
-                q.FieldByName("CHAVE_PIX").SetAsString("joao@fazenda.com.br");
+        naTela(41, forma, [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+            ASSERT_TRUE(achado<ui::TTabSheet>(t, kPaginaCreditoBanrisul).TabVisible());
+            auto& camara = achado<ui::TDBRadioGroup>(t, "rgpBanrisulCamaraCompensacao");
+            auto& painel = achado<ui::TPanel>(t, "pnlBanrisulPix");
+            auto& memo = achado<ui::TDBEdit>(t, "edt_Banrisul_chave_pix");
+            // As the page shows: the PIX panel only for "45", whose clearing house is fixed.
+            const bool pix = std::string(forma) == "45";
+            EXPECT_EQ(painel.Enabled(), pix);
+            EXPECT_EQ(memo.ReadOnly(), !pix);
+            EXPECT_EQ(camara.Enabled(), !pix);
+            camara.SetEnabled(true);
+            db::Query& q = modalidade();
+            if (q.State() == db::DataSetState::Browse)
+                q.Edit();
+            q.FieldByName("TIPO_CHAVE").SetAsString("02");
+            q.FieldByName("CHAVE_PIX").SetAsString("joao@fazenda.com.br");
+            camara.SetItemIndex(2);
+            if (std::string(forma) == "45") {
+                t.rgpBanrisulCamaraCompensacaoClick(&camara);
+                EXPECT_TRUE(painel.Enabled());
+                EXPECT_FALSE(memo.ReadOnly());
+                EXPECT_EQ(q.FieldByName("CHAVE_PIX").AsString(), "joao@fazenda.com.br");
+                camara.SetItemIndex(0);
+                t.rgpBanrisulCamaraCompensacaoClick(&camara);
+                EXPECT_FALSE(painel.Enabled());
+                EXPECT_TRUE(memo.ReadOnly());
                 camara.SetItemIndex(2);
-                if (std::string(forma) == "45") {
-                    t.rgpBanrisulCamaraCompensacaoClick(&camara);
-                    EXPECT_TRUE(painel.Enabled());
-                    EXPECT_FALSE(memo.ReadOnly());
-                    EXPECT_EQ(q.FieldByName("CHAVE_PIX").AsString(), "joao@fazenda.com.br");
-                    camara.SetItemIndex(0);
-                    t.rgpBanrisulCamaraCompensacaoClick(&camara);
-                    EXPECT_FALSE(painel.Enabled());
-                    EXPECT_TRUE(memo.ReadOnly());
-                    camara.SetItemIndex(2);
-                    t.rgpBanrisulCamaraCompensacaoClick(&camara);
-                    // The key type locks or frees the payee's account.
-                    auto& tipo = achado<ui::TDBRadioGroup>(t, "ckb_Banrisul_tipo_chave_pix");
-                    auto& agencia = achado<ui::TDBEdit>(t, std::string("dbAgForn") + kPaginaCreditoBanrisul);
-                    tipo.SetEnabled(true);
-                    tipo.SetItemIndex(0);
-                    t.ckb_Banrisul_tipo_chave_pixClick(&tipo);
-                    EXPECT_TRUE(agencia.ReadOnly());
-                    EXPECT_FALSE(
-                        achado<ui::TSpeedButton>(t, std::string("psqBanco") + kPaginaCreditoBanrisul).Enabled());
-                    // A telephone key: letters dropped, "+55" before the first digit.
-                    q.FieldByName("CHAVE_PIX").Clear();
-                    q.FieldByName("TIPO_CHAVE").SetAsString("01");
-                    ASSERT_EQ(tipo.ItemIndex(), 0);
-                    char32_t letra = U'a';
-                    memo.KeyPress(letra);
-                    EXPECT_EQ(letra, 0U);
-                    memo.UserSetText("5");
-                    EXPECT_EQ(memo.Text(), "5");
-                    char32_t digito = U'1';
-                    memo.KeyPress(digito);
-                    EXPECT_EQ(q.FieldByName("CHAVE_PIX").AsString().substr(0, 4), "+555");
-                    tipo.SetItemIndex(4);
-                    t.ckb_Banrisul_tipo_chave_pixClick(&tipo);
-                    EXPECT_FALSE(agencia.ReadOnly());
-                } else {
-                    // PIX for another form: the titled box, the key emptied, the click refused.
-                    driver.Answer(ui::mrOk, "Somente é permitido PIX");
-                    EXPECT_THROW(t.rgpBanrisulCamaraCompensacaoClick(&camara), sys::SilentAbort);
-                    EXPECT_EQ(driver.Messages().back().request.title, ".:: Opção Não Disponível ::.");
-                    EXPECT_TRUE(q.FieldByName("CHAVE_PIX").IsNull());
-                    EXPECT_TRUE(q.FieldByName("TIPO_CHAVE").IsNull());
-                }
-            },
-            "CODIGO_BANCO_FORNECEDOR");
+                t.rgpBanrisulCamaraCompensacaoClick(&camara);
+                // The key type locks or frees the payee's account.
+                auto& tipo = achado<ui::TDBRadioGroup>(t, "ckb_Banrisul_tipo_chave_pix");
+                auto& agencia = achado<ui::TDBEdit>(t, std::string("dbAgForn") + kPaginaCreditoBanrisul);
+                tipo.SetEnabled(true);
+                tipo.SetItemIndex(0);
+                t.ckb_Banrisul_tipo_chave_pixClick(&tipo);
+                EXPECT_TRUE(agencia.ReadOnly());
+                EXPECT_FALSE(achado<ui::TSpeedButton>(t, std::string("psqBanco") + kPaginaCreditoBanrisul).Enabled());
+                // A telephone key: letters dropped, "+55" before the first digit.
+                q.FieldByName("CHAVE_PIX").Clear();
+                q.FieldByName("TIPO_CHAVE").SetAsString("01");
+                ASSERT_EQ(tipo.ItemIndex(), 0);
+                char32_t letra = U'a';
+                memo.KeyPress(letra);
+                EXPECT_EQ(letra, 0U);
+                memo.UserSetText("5");
+                EXPECT_EQ(memo.Text(), "5");
+                char32_t digito = U'1';
+                memo.KeyPress(digito);
+                EXPECT_EQ(q.FieldByName("CHAVE_PIX").AsString().substr(0, 4), "+555");
+                tipo.SetItemIndex(4);
+                t.ckb_Banrisul_tipo_chave_pixClick(&tipo);
+                EXPECT_FALSE(agencia.ReadOnly());
+            } else {
+                // PIX for another form: the titled box, the key emptied, the click refused.
+                driver.Answer(ui::mrOk, "Somente é permitido PIX");
+                EXPECT_THROW(t.rgpBanrisulCamaraCompensacaoClick(&camara), sys::SilentAbort);
+                EXPECT_EQ(driver.Messages().back().request.title, ".:: Opção Não Disponível ::.");
+                EXPECT_TRUE(q.FieldByName("CHAVE_PIX").IsNull());
+                EXPECT_TRUE(q.FieldByName("TIPO_CHAVE").IsNull());
+            }
+        });
     }
 }
 

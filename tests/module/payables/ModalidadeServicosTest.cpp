@@ -137,7 +137,7 @@ TEST(ModalidadeServicos, FinalidadeEscritaPelaListaHsbc)
         const char* codigo;
         const char* finalidade; // none: nothing written
     } casos[] = {
-        {"DBComboBox2", "34", "95"}, {"DBComboBox2", "30", "1"}, {"DBComboBox2", "31", "1"},
+        {"DBComboBox2", "34", "95"},    {"DBComboBox2", "30", "1"},   {"DBComboBox2", "31", "1"},
         {"DBComboBox2", "01", nullptr}, {"DBComboBox2", "", nullptr}, {"dbFormaLancamentoItau", "34", nullptr},
     };
     for (const auto& c : casos) {
