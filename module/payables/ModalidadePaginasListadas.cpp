@@ -137,6 +137,7 @@ PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool In
             else if (c == "45")
                 valor(e, "CODIGO_COMPENSACAO", "009");
             p.PixBanrisul = c == "45";
+            p.BancoDoCredito = true;
             break;
         case 422:
             if (c == "CHQ")

@@ -19,6 +19,8 @@ struct PaginaListada {
     std::vector<EscritaForma> Escritas; // written while the row is edited or inserted
     // Banrisul's credit page: its PIX panel open (code "45") or closed; none on other pages.
     std::optional<bool> PixBanrisul;
+    // The credit page's payee bank looked up when the row has one.
+    bool BancoDoCredito = false;
 };
 // The page routine of a listed bank for the row's code.
 PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool Inserindo);

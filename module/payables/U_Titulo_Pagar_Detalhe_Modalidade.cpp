@@ -9,6 +9,7 @@
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/payables/ModalidadePaginasListadas.h"
+#include "module/payables/ModalidadeServicos.h"
 #include "module/payables/U_Banco.h"
 #include "module/payables/U_CodigoBarrasBoleto.h"
 #include "module/payables/U_ConfiguraLeitor.h"
@@ -304,6 +305,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                              "", "", Beside(3)});
                 t.push_back({Spring(), "", c, "", "", Beside()});
                 linhasCredito(t, n);
+                LinhasServico(t, n);
                 if (n == "TabCreditoCCCtb") {
                     // The Citibank branch, for its form "073".
                     t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), "pnlFilialCCCtb", n, "", "", Line()});
@@ -424,6 +426,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                     linhasContas(t, n, true);
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
+                LinhasServico(t, n);
                 t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
                              "grdBoleto" + n, n, "", "", Fill(3)});
                 break;
@@ -576,6 +579,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
     }
     leiauteContasAoMostrar();
     AjustaPaineisTributo();
+    AjustaServicos();
     valoresFavorecido();
 }
 
@@ -629,6 +633,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
     l.BancoFornecedor = q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString();
     const NovaLinhaListada n = PreparaFormaListada(l);
     aplicaEscritas(n.Escritas);
+    // The credit page's payee bank as the new row's values leave it (a PIX transfer empties it).
+    if (p.BancoDoCredito && p.Pagina && *p.Pagina < a.Lista.size())
+        bancoDoCreditoListado(a.Lista[*p.Pagina]);
     if (n.LimpaCodigoBarras)
         for (PaginaControles& pc : a.Lista)
             if (pc.CodigoBarras && pc.Tipo == TipoPagina::Boleto)
@@ -727,6 +734,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::bloqueiaFavorecido()
     // Opening the account above must not undo Banrisul's PIX lock.
     if (Aba("tabBanrisul")->TabVisible())
         ckb_Banrisul_tipo_chave_pixClick(nullptr);
+    // Nor the payee banks the form of payment closes.
+    AjustaServicos();
 }
 
 std::map<std::string, std::string> TF_Titulo_Pagar_Detalhe_Modalidade::valoresDaLinha() const
@@ -1068,16 +1077,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(ui::Component* Send
         if (regra.RecusaDesconhecido) {
             if (sys::trim(p->BancoFornecedor->Text()).empty())
                 return;
-            const std::string nome = nomeDoBanco(banco.Value(), true);
-            if (nome.empty()) {
-                ui::MessageDlg(MsgBancoFornecedorNaoLocalizado, ui::MsgDlgType::Error, ui::mbOK);
-                if (emEdicao(q))
-                    credito.Clear();
+            if (!nomeBancoListado()) {
                 foca();
                 sys::Abort();
             }
-            if (emEdicao(q))
-                credito.SetAsString(nome);
             return;
         }
         if (!emEdicao(q))
@@ -1476,6 +1479,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
     if (e.RestauraBancoFavorecido)
         restauraBancoFavorecido();
     aplicaEscritas(e.Escritas);
+    aplicaEscritas(FinalidadeDaForma(lista->Name(), e.Codigo));
     if (!e.Mensagem.empty()) {
         if (!e.TituloMensagem.empty())
             ui::MessageBox(e.Mensagem, e.TituloMensagem, ui::MB_OK | ui::MB_ICONINFORMATION);
@@ -1529,6 +1533,21 @@ db::Variant TF_Titulo_Pagar_Detalhe_Modalidade::bancoDoFavorecido()
     if (r.IsEmpty())
         return db::Variant();
     return r.FieldByName("CODIGO_BANCO").Value();
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::nomeBancoListado()
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    const std::string nome = nomeDoBanco(q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value(), true);
+    if (nome.empty())
+        ui::MessageDlg(MsgBancoFornecedorNaoLocalizado, ui::MsgDlgType::Error, ui::mbOK);
+    if (!emEdicao(q))
+        return !nome.empty();
+    if (nome.empty())
+        q.FieldByName("BANCO_CREDITO").Clear();
+    else
+        q.FieldByName("BANCO_CREDITO").SetAsString(nome);
+    return !nome.empty();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::nomeBancoCredito()

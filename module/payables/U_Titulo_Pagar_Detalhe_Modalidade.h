@@ -182,6 +182,11 @@ public:
     // A boleto grid's value edit left: the value into the row's column of the grid's current row.
     void CampoBoletoExit(platform::ui::Component* Sender);
 
+    // Service types (ModalidadeServicosTela.cpp): the service-type and purpose choices of a page,
+    // and the controls and items the row's form of payment opens or shows on its bank's tab.
+    void LinhasServico(platform::ui::table::Table& t, const std::string& pagina);
+    void AjustaServicos();
+
     // Tax guides (ModalidadeTributosTela.cpp): the controls of the tax and vehicle pages and of
     // the FGTS boxes, their panels per form of payment, the payment-code lookups, the Unibanco
     // social-security searches and the FGTS boxes.
@@ -259,6 +264,10 @@ private:
     };
     EntradaBoleto entradaBoleto(platform::ui::Component* Sender);
     [[noreturn]] void recusaCodigo(PaginaControles& p, const std::string& msg, const char* titulo = nullptr);
+    // A listed bank's credit page: its payee bank looked up when the row has one. The name of a
+    // bank the registry lacks is emptied with the message; false then.
+    void bancoDoCreditoListado(PaginaControles& p);
+    bool nomeBancoListado();
     platform::db::Variant bancoDoFavorecido();
     void nomeBancoCredito();
     // The page (and its tab's position) one of whose controls is `controle`.

@@ -479,6 +479,8 @@ TEST_F(LeiauteTela, BancoDaModalidadeAchadoOuNao)
 
 TEST_F(LeiauteTela, CamaraBanrisulEPix)
 {
+    // The supplier's bank, which the credit page looks up.
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'BANCO DO BRASIL')");
     for (const char* forma : {"01", "45"}) {
         SCOPED_TRACE(forma);
         naTela(41, forma, [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {

@@ -109,6 +109,16 @@ void escolheItem(QComboBox& lista, int item)
     QCoreApplication::processEvents();
 }
 
+// The drawn button of an item of a choice, by its caption.
+QAbstractButton* itemDoGrupo(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const char* grupo, const char* item)
+{
+    for (auto* b : WidgetQt(*tela.FindComponent<ui::TDBRadioGroup>(grupo))->findChildren<QAbstractButton*>())
+        if (b->text() == QString::fromUtf8(item))
+            return b;
+    ADD_FAILURE() << item;
+    return nullptr;
+}
+
 // A new row's screen shown, and the steps run on it once it is up; the watch's timers die with
 // the test, so none fires in the next one.
 void novaNaTela(TModalidadesTitulo& m, const std::function<void()>& passos)
@@ -324,14 +334,10 @@ TEST_F(ModalidadeVista, BanrisulPixComChaveOuDadosBancarios)
     sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
     const double chave = 900003;
     auto& m = abre(chave, 41, "Banrisul");
+    // The supplier's bank, which the credit page looks up when the new row takes it.
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'Banco do Brasil')");
     auto& tela = m.Tela();
-    auto radio = [&](const char* grupo, const char* item) {
-        for (auto* b : WidgetQt(*tela.FindComponent<ui::TDBRadioGroup>(grupo))->findChildren<QAbstractButton*>())
-            if (b->text() == QString::fromUtf8(item))
-                return b;
-        ADD_FAILURE() << item;
-        return static_cast<QAbstractButton*>(nullptr);
-    };
+    auto radio = [&](const char* grupo, const char* item) { return itemDoGrupo(tela, grupo, item); };
     novaNaTela(m, [&] {
         digitaBanco(tela, "41");
         ASSERT_TRUE(tela.Aba("tabBanrisul")->TabVisible());
@@ -368,6 +374,56 @@ TEST_F(ModalidadeVista, BanrisulPixComChaveOuDadosBancarios)
     EXPECT_EQ(linha("CODIGO_BANCO_FORNECEDOR").asNumber(), 41);
     EXPECT_EQ(linha("CODIGO_AGENCIA_FORNECEDOR").asNumber(), 4321);
     EXPECT_EQ(linha("CONTA_CORRENTE_FORNECEDOR").asNumber(), 55555);
+}
+
+// Itaú's service type on its credit page: drawn with the new row's "Fornecedores", its items
+// opened and closed as the form of payment changes in the list, one clicked and stored.
+TEST_F(ModalidadeVista, TipoDeServicoItauSegueAFormaEscolhida)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900005;
+    auto& m = abre(chave, 341, "Itaú");
+    auto& tela = m.Tela();
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "341");
+        ASSERT_TRUE(tela.Aba("TabItau")->TabVisible());
+        auto* forma = qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamentoItau")));
+        ASSERT_NE(forma, nullptr);
+        QWidget* grupo = WidgetQt(*tela.FindComponent<ui::TDBRadioGroup>("rgTipoServicoItau"));
+        ASSERT_NE(grupo, nullptr);
+        auto item = [&](const char* titulo) { return itemDoGrupo(tela, "rgTipoServicoItau", titulo); };
+        auto* dividendos = item("Dividendos");
+        auto* fornecedores = item("Fornecedores");
+        auto* tributos = item("Tributos");
+        auto* salarios = item("Salários");
+        auto* diversos = item("Diversos");
+        ASSERT_TRUE(dividendos && fornecedores && tributos && salarios && diversos);
+        escolheItem(*forma, forma->findText("CRÉDITO EM CONTA CORRENTE NO ITAÚ"));
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "01");
+        EXPECT_TRUE(grupo->isVisible());
+        EXPECT_TRUE(fornecedores->isChecked());
+        EXPECT_TRUE(dividendos->isEnabled());
+        EXPECT_FALSE(tributos->isEnabled());
+        EXPECT_TRUE(salarios->isEnabled());
+        // The salary card: dividends closed, salaries open; "Diversos" is never touched.
+        escolheItem(*forma, forma->findText("CARTÃO SALÁRIO"));
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "60");
+        EXPECT_FALSE(dividendos->isEnabled());
+        EXPECT_FALSE(fornecedores->isEnabled());
+        EXPECT_TRUE(salarios->isEnabled());
+        EXPECT_TRUE(diversos->isEnabled());
+        // A click on a closed item chooses nothing; on an open one it is the row's.
+        QTest::mouseClick(dividendos, Qt::LeftButton, {}, QPoint(8, dividendos->height() / 2));
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("FINALIDADE_DOC").AsString(), "20");
+        QTest::mouseClick(salarios, Qt::LeftButton, {}, QPoint(8, salarios->height() / 2));
+        EXPECT_TRUE(salarios->isChecked());
+        zepta::test::Clica(*tela.B_Grava);
+    });
+    EXPECT_EQ(db().queryValue("SELECT FINALIDADE_DOC FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE"
+                              " WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                              {{"k", Value(chave)}})
+                  .asText(),
+              "30");
 }
 
 } // namespace
