@@ -1575,7 +1575,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
                        "do fornecedor?",
                        ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
-    conferePixBradesco();
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     db::Query& titulo = *modalidades_.Detalhe().MainTable;
     EntradaAtualizaFornecedor e;
@@ -1590,6 +1589,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
         ui::MessageDlg(d.Recusa, ui::MsgDlgType::Warning, ui::mbOK);
         sys::Abort();
     }
+    // The key is checked only when it is what goes to the supplier.
+    if (*d.Atualiza == AtualizaFornecedor::Pix)
+        conferePixBradesco();
     const db::Variant fornecedor = titulo.FieldByName("CODIGO_FORNECEDOR").Value();
     try {
         db::OwnTransaction transacao(BaseDados());

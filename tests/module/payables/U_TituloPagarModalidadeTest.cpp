@@ -348,6 +348,26 @@ TEST_F(TelaModalidade, AtualizaFornecedorComDireitoEAuditoria)
     EXPECT_NE(log.find("Conta: 98765-0 -> 55555-2"), std::string::npos) << log;
 }
 
+// A credit row of the PIX tab's bank sends its account: the key left in the row is not checked.
+TEST_F(TelaModalidade, AtualizaFornecedorDeContaNaoConfereAChavePix)
+{
+    titulo();
+    pix(1, "01");
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR_MODALIDADE SET DESCRICAO_MODALIDADE = 'Crédito em Conta Corrente',"
+                 " CODIGO_BANCO_FORNECEDOR = 341, TIPO_CHAVE = '01', CHAVE_PIX = 'abc'");
+    auto& m = abre();
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        driver.Answer(ui::mrYes, "Confirma a atualização dos dados");
+        driver.Answer(ui::mrOk, "Dados atualizados!");
+        t.B_AtualizaFornecedor->Click();
+        EXPECT_EQ(fornecedor("CODIGO_BANCO"), "341");
+        EXPECT_EQ(fornecedor("CONTA_CORRENTE_FORNECEDOR"), "98765");
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}
+
 TEST_F(TelaModalidade, LeitorQueNaoAbreAvisaEATelaSegue)
 {
     titulo();
