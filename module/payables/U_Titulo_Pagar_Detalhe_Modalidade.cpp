@@ -144,7 +144,6 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     TimerLeitor = ui::Make<ui::TTimer>(this, "TimerLeitor");
     TimerLeitor->SetEnabled(false);
     TimerLeitor->SetInterval(50);
-    TimerLeitor->OnTimer = [this](ui::Component* s) { TimerLeitorTimer(s); };
     ComPortLeitor->setStateListener([this](bool ligado) { ComLedChange(ligado); });
     criaControles();
     for (ui::Component* c : ComponentList())
@@ -195,6 +194,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
          {},
          On(&F::B_LeitorClick)},
         {Existing(), "Panel_ToolBar", "", "", "", Line()},
+        Bind("TimerLeitor", {When(&ui::TTimer::OnTimer, &F::TimerLeitorTimer)}),
         {New(pnlBanco, forms::PainelSemBorda), "pnlBanco", "", "", "", Line()},
         {New(lblBanco), "lblBanco", "pnlBanco", "Banco", "", ui::table::Caption()},
         {Group(), "grpBanco", "pnlBanco", "", "", Editor()},
