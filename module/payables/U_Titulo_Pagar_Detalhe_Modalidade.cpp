@@ -304,6 +304,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                              "", "", Beside(3)});
                 t.push_back({Spring(), "", c, "", "", Beside()});
                 linhasCredito(t, n);
+                linhasListaFixa(t, n);
                 if (n == "TabCreditoCCCtb") {
                     // The Citibank branch, for its form "073".
                     t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), "pnlFilialCCCtb", n, "", "", Line()});
@@ -789,6 +790,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
         }
     }
     bloqueiaFavorecido();
+    AjustaEfeitosListaFixa(false);
     ConfiguraPortaLeitor();
     UltimoBancoFornecedor = q.Active() ? q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() : "";
     aoMostrar_ = valoresDaLinha();
@@ -990,6 +992,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
         }
     }
     MostraTabBanco();
+    AjustaEfeitosListaFixa(false);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(ui::Component*)
@@ -1483,6 +1486,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
             ui::MessageDlg(e.Mensagem, ui::MsgDlgType::Warning, ui::mbOK);
     }
     MostraFormaLancamento();
+    if (!e.Codigo.empty())
+        AjustaEfeitosListaFixa(true);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscritas(const std::vector<EscritaForma>& escritas)
