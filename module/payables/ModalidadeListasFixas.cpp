@@ -78,10 +78,7 @@ const std::map<std::string, std::vector<Linha>>& tabelas()
              {.Codigo = "05", .Valor = sim, .Visiveis = tipoDocumento(false)},
              {.Codigo = "07", .Valor = nao, .Visiveis = horaDoc(true), .Escritas = {{"CAMPO_LIVRE", "C", true}}},
              {.Codigo = "08", .Valor = sim, .Visiveis = horaDoc(true)},
-             {.Codigo = "31",
-              .Valor = nao,
-              .SaidaEscolha = Saida {2, "", true},
-              .SaidaAoMostrar = Saida {2, "", true}},
+             {.Codigo = "31", .Valor = nao, .SaidaEscolha = Saida {2, "", true}, .SaidaAoMostrar = Saida {2, "", true}},
          }},
         {"DBComboBox2",
          {
