@@ -304,7 +304,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                              "", "", Beside(3)});
                 t.push_back({Spring(), "", c, "", "", Beside()});
                 linhasCredito(t, n);
-                linhasListaFixa(t, n);
                 if (n == "TabCreditoCCCtb") {
                     // The Citibank branch, for its form "073".
                     t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), "pnlFilialCCCtb", n, "", "", Line()});
