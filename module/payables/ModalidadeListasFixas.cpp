@@ -61,7 +61,8 @@ const std::vector<std::pair<const char*, bool>> horaDoc(bool v)
     return {{"lblWimbelDBDateTimeEdit4", v}, {"WimbelDBDateTimeEdit4", v}};
 }
 
-// HSBC: credit 0, boleto 1; its own bank 399.
+// HSBC: credit 0, boleto 1; its own bank 399. The purpose its forms 34, 30 and 31 write is the
+// service types' (FinalidadeDaForma).
 const Saida creditoHsbc {0, "399"};
 
 const std::map<std::string, std::vector<Linha>>& tabelas()
@@ -126,19 +127,18 @@ const std::map<std::string, std::vector<Linha>>& tabelas()
               .Titulo = "Arrecadação de Tributos Federeais",
               .Agencia = nao,
               .Conta = nao,
-              .Escritas = {{"FINALIDADE_DOC", "95"}},
               .SaidaEscolha = creditoHsbc},
              {.Codigo = "30",
               .Pagina = 1,
               .Titulo = "Liquidação de Títulos em Carteira de Cobrança no HSBC",
-              .Escritas = {{"TIPO_CONTA", "1"}, {"FINALIDADE_DOC", "1"}},
+              .Escritas = {{"TIPO_CONTA", "1"}},
               .SaidaEscolha = Saida {1, "399"},
               .SaidaAoMostrar = Saida {1, "", true}},
              {.Codigo = "31",
               .Pagina = 1,
               .Titulo = "Liquidação de Títulos em Carteira de Cobrança em outros Bancos",
               .TituloAoMostrar = "Liquidação de Títulos em Carteira em outros Bancos",
-              .Escritas = {{"TIPO_CONTA", "1"}, {"FINALIDADE_DOC", "1"}},
+              .Escritas = {{"TIPO_CONTA", "1"}},
               .SaidaAoMostrar = Saida {1, "", true},
               .LimpaBancoProprio = true},
          }},

@@ -987,7 +987,6 @@ TEST_F(TelaModalidade, HsbcPoupancaGuardadaAbreComAgenciaTravadaSemPerguntar)
         EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "399");
         EXPECT_EQ(t.FindComponent<ui::TLabel>("lblBancoFornTabSheet2")->Caption(), "HSBC");
         EXPECT_EQ(q.FieldByName("TIPO_CONTA").AsString(), "1");
-        EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "1");
         // The slips of other banks: 399 is no payee bank of theirs.
         lista->UserSelect(7);
         EXPECT_TRUE(q.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull());
