@@ -798,6 +798,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
         }
     }
     bloqueiaFavorecido();
+    AjustaEfeitosListaFixa(false);
     ConfiguraPortaLeitor();
     UltimoBancoFornecedor = q.Active() ? q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() : "";
     aoMostrar_ = valoresDaLinha();
@@ -999,6 +1000,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
         }
     }
     MostraTabBanco();
+    AjustaEfeitosListaFixa(false);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(ui::Component*)
@@ -1487,6 +1489,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
             ui::MessageDlg(e.Mensagem, ui::MsgDlgType::Warning, ui::mbOK);
     }
     MostraFormaLancamento();
+    if (!e.Codigo.empty())
+        AjustaEfeitosListaFixa(true);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscritas(const std::vector<EscritaForma>& escritas)

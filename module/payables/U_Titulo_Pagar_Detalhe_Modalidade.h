@@ -225,6 +225,11 @@ public:
     void CkBPgtoFGTSSicoobPropertiesChange(platform::ui::Component* Sender) { CaixaFgtsChange(Sender); }
     void pesquisaCodigosGps(const char* edicao, int coluna, const char* campo);
 
+    // The older Bradesco list's and the HSBC list's effects around the page
+    // (U_Titulo_Pagar_Detalhe_Modalidade_Listas.cpp): after a choice in the list, or as the tab is
+    // shown (then nothing is written to a stored row).
+    void AjustaEfeitosListaFixa(bool Escolha);
+
     TModalidadesTitulo& Modalidades() { return modalidades_; }
 
 private:
@@ -238,6 +243,8 @@ private:
     // of a credit page's rows), of the DDA page (at its top) and of the grids' value edits.
     void linhasFinalidadeConta(std::vector<platform::ui::table::Row>& t, const std::string& pagina);
     void linhasDda(std::vector<platform::ui::table::Row>& t, const std::string& pagina);
+    // The older Bradesco credit page's instruction, document type and balance time.
+    void linhasListaFixa(std::vector<platform::ui::table::Row>& t, const std::string& pagina);
     void linhasValorGrade(std::vector<platform::ui::table::Row>& t);
     // The purposes and the DDA panel as the page set-up shows them.
     void finalidadeDdaAoMostrar();

@@ -145,6 +145,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasCredito(ui::table::Table& t, cons
                      "WimbelDBDateTimeEdit4", n, "", "", Editor(10), Exit(&F::WimbelDBDateTimeEdit4Exit)});
     }
     linhasFinalidadeConta(t, n);
+    linhasListaFixa(t, n);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::linhasLeiaute(ui::table::Table& t)

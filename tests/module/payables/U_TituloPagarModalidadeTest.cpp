@@ -940,3 +940,125 @@ TEST_F(TelaModalidade, NovaLinhaDoItauTomaOPagadorDaEmpresaLocal)
     });
     m.NovaModalidade();
 }
+
+// A stored HSBC savings row opens on its credit page with the agency locked grey and the account
+// open white, and closes without a question and unchanged; the boleto of the HSBC then chosen
+// takes bank 399 and its name.
+TEST_F(TelaModalidade, HsbcPoupancaGuardadaAbreComAgenciaTravadaSemPerguntar)
+{
+    titulo();
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (399, 'HSBC', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, CODIGO_BANCO_MODALIDADE,"
+                 " CODIGO_BANCO_FORNECEDOR, CODIGO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR, TIPO_CONTA,"
+                 " ID_PARAMETRO_PAGAMENTO_INSS)"
+                 " VALUES (1, :k, 100, '05', 'Crédito em Conta Poupança', 399, 399, 1234, 98765, '2', 7)",
+                 {{"k", Value(chave)}});
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        ASSERT_TRUE(t.Aba("TabHSBC")->TabVisible());
+        auto* credito = t.FindComponent<ui::TTabSheet>("TabSheet1");
+        EXPECT_TRUE(credito->TabVisible());
+        EXPECT_FALSE(t.FindComponent<ui::TTabSheet>("TabSheet2")->TabVisible());
+        EXPECT_EQ(credito->PageControl()->ActivePage(), credito);
+        EXPECT_EQ(credito->Caption(), "Crédito em Conta Poupança");
+        for (const char* n : {"dbAgFornTabSheet1", "dbDigAgFornTabSheet1"}) {
+            auto* e = t.FindComponent<ui::TDBEdit>(n);
+            EXPECT_TRUE(e->ReadOnly()) << n;
+            EXPECT_EQ(e->GetColor(), ui::clMenu) << n;
+        }
+        for (const char* n : {"dbCcFornTabSheet1", "dbDigCcFornTabSheet1"}) {
+            auto* e = t.FindComponent<ui::TDBEdit>(n);
+            EXPECT_FALSE(e->ReadOnly()) << n;
+            EXPECT_EQ(e->GetColor(), ui::clWindow) << n;
+        }
+        EXPECT_FALSE(t.dbeValor->ReadOnly());
+        EXPECT_FALSE(t.FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup5")->Visible());
+        // Nothing written as it was shown: no question on closing.
+        EXPECT_EQ(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsString(), "7");
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+    EXPECT_EQ(db().queryValue("SELECT ID_PARAMETRO_PAGAMENTO_INSS FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE").asNumber(),
+              7);
+    EXPECT_EQ(db().queryValue("SELECT TIPO_CONTA FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE").asText(), "2");
+
+    // A choice: an empty payee bank becomes 399, on the credit page as on the HSBC's own slips.
+    m.Reabre();
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+        auto* lista = t.FindComponent<ui::TDBComboBox>("DBComboBox2");
+        lista->UserSelect(1); // "Crédito Administrativo": the account locked, the agency open
+        EXPECT_TRUE(t.FindComponent<ui::TDBEdit>("dbCcFornTabSheet1")->ReadOnly());
+        EXPECT_FALSE(t.FindComponent<ui::TDBEdit>("dbAgFornTabSheet1")->ReadOnly());
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "399");
+        EXPECT_TRUE(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").IsNull());
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+        lista->UserSelect(6);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "30");
+        auto* boleto = t.FindComponent<ui::TTabSheet>("TabSheet2");
+        EXPECT_TRUE(boleto->TabVisible());
+        EXPECT_FALSE(t.FindComponent<ui::TTabSheet>("TabSheet1")->TabVisible());
+        EXPECT_EQ(boleto->Caption(), "Liquidação de Títulos em Carteira de Cobrança no HSBC");
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "399");
+        EXPECT_EQ(t.FindComponent<ui::TLabel>("lblBancoFornTabSheet2")->Caption(), "HSBC");
+        EXPECT_EQ(q.FieldByName("TIPO_CONTA").AsString(), "1");
+        // The slips of other banks: 399 is no payee bank of theirs.
+        lista->UserSelect(7);
+        EXPECT_TRUE(q.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull());
+        EXPECT_EQ(boleto->Caption(), "Liquidação de Títulos em Carteira de Cobrança em outros Bancos");
+        driver.Answer(ui::mrNo, "");
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}
+
+// The older Bradesco tab: a stored OP cheque opens with the value read-only; the current-account
+// credit chosen opens it, shows the document type and empties the instruction; another bank's
+// tab has its value edit open again.
+TEST_F(TelaModalidade, BradescoPagForValorETipoDeDocumentoPelaForma)
+{
+    titulo();
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (237, 'BRADESCO', 'PAGFOR', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (341, 'ITAU', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE, INSTRUCAO, TIPO_DOCUMENTO)"
+                 " VALUES (1, :k, 100, '02', 237, 'PAGAR NO BALCAO', '03')",
+                 {{"k", Value(chave)}});
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        ASSERT_TRUE(t.Aba("TabBradesco")->TabVisible());
+        EXPECT_TRUE(t.FindComponent<ui::TTabSheet>("TabSheet_ChequeOp")->TabVisible());
+        EXPECT_TRUE(t.dbeValor->ReadOnly());
+        t.FindComponent<ui::TDBComboBox>("DBComboBox1")->UserSelect(0);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "01");
+        EXPECT_FALSE(t.dbeValor->ReadOnly());
+        EXPECT_TRUE(q.FieldByName("INSTRUCAO").IsNull());
+        EXPECT_EQ(q.FieldByName("TIPO_DOCUMENTO").AsString(), "03"); // "05" is a new row's
+        EXPECT_TRUE(t.FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup5")->Visible());
+        EXPECT_FALSE(t.FindComponent<ui::TDBEdit>("WimbelDBDateTimeEdit1")->Visible());
+        t.FindComponent<ui::TDBComboBox>("DBComboBox1")->UserSelect(3); // real time
+        EXPECT_FALSE(t.FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup5")->Visible());
+        EXPECT_FALSE(t.FindComponent<ui::TLabel>("Label45")->Visible());
+        EXPECT_TRUE(t.FindComponent<ui::TDBEdit>("WimbelDBDateTimeEdit1")->Visible());
+        t.FindComponent<ui::TDBComboBox>("DBComboBox1")->UserSelect(4); // TED CIP: the value read-only
+        EXPECT_TRUE(t.dbeValor->ReadOnly());
+        EXPECT_TRUE(q.FieldByName("CAMPO_LIVRE").IsNull()); // "C" is a new row's
+        EXPECT_TRUE(t.FindComponent<ui::TDBEdit>("WimbelDBDateTimeEdit4")->Visible());
+        q.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(341);
+        t.DBEdit2Exit(t.DBEdit2);
+        ASSERT_TRUE(t.Aba("TabItau")->TabVisible());
+        EXPECT_FALSE(t.dbeValor->ReadOnly());
+        driver.Answer(ui::mrNo, "");
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}

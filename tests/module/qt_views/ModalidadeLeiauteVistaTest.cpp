@@ -60,6 +60,10 @@ protected:
         m.Reabre();
         return m;
     }
+    // A new row of the title `chave` on the Bradesco PagFor tab (bank 237 typed in), `passos` run on
+    // it with no message expected; the row is cancelled and the screen closed in any case.
+    void naAbaPagFor(double chave,
+                     const std::function<void(TModalidadesTitulo&, TF_Titulo_Pagar_Detalhe_Modalidade&)>& passos);
     void TearDown() override
     {
         if (lista)
@@ -196,29 +200,44 @@ void escolheNaLista(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const char* lista,
     QCoreApplication::processEvents();
 }
 
-TEST_F(LeiauteVista, PagForTipoDocMostraSuaFinalidadeEValorDaGradeVaiParaALinha)
+void LeiauteVista::naAbaPagFor(
+    double chave, const std::function<void(TModalidadesTitulo&, TF_Titulo_Pagar_Detalhe_Modalidade&)>& passos)
 {
-    const double chave = 900012;
     db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
                  " VALUES (237, 'Bradesco', 'PAGFOR', 'REMESSA')");
+    auto& m = abreTitulo(chave);
+    auto& tela = m.Tela();
+    bool agiu = false;
+    // Any message that comes up is a failure, and is answered so as not to hang.
+    QTimer aviso;
+    vigiaMensagens(aviso, [](const QString& texto) { ADD_FAILURE() << texto.toStdString(); });
+    QTimer::singleShot(0, [&] {
+        agiu = true;
+        QCoreApplication::processEvents();
+        auto* banco = qobject_cast<QLineEdit*>(WidgetQt(*tela.DBEdit2));
+        if (banco)
+            digitaEmLinha(*banco, "237");
+        if (banco && tela.Aba("TabBradesco")->TabVisible())
+            passos(m, tela);
+        else
+            ADD_FAILURE() << "the PagFor tab did not show";
+        m.Q_Titulo_Modalidade.Cancel();
+        tela.B_Sair->Click();
+    });
+    m.NovaModalidade();
+    aviso.stop();
+    EXPECT_TRUE(agiu);
+}
+
+TEST_F(LeiauteVista, PagForTipoDocMostraSuaFinalidadeEValorDaGradeVaiParaALinha)
+{
     db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
                  " VALUES (5, 237, 'BRADESCO PADRAO', 1)");
     db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
                  " POSICAO, TAMANHO, DESCRICAO, TIPO, ID_TIPO_CODBAR) VALUES (1, 1, 237, 'NOSSO_NUMERO', 20, 11,"
                  " 'Nosso Número', 0, 5)");
-    auto& m = abreTitulo(chave);
-    auto& tela = m.Tela();
-    bool agiu = false;
-    // No message is expected: any that comes up is a failure, and is answered so as not to hang.
-    QTimer aviso;
-    vigiaMensagens(aviso, [](const QString& texto) { ADD_FAILURE() << texto.toStdString(); });
     // The steps stop at the first failed assertion; the form is closed in any case.
-    auto passos = [&] {
-        QCoreApplication::processEvents();
-        auto* banco = qobject_cast<QLineEdit*>(WidgetQt(*tela.DBEdit2));
-        ASSERT_NE(banco, nullptr);
-        digitaEmLinha(*banco, "237");
-        ASSERT_TRUE(tela.Aba("TabBradesco")->TabVisible());
+    naAbaPagFor(900012, [&](TModalidadesTitulo& m, TF_Titulo_Pagar_Detalhe_Modalidade& tela) {
         escolheNaLista(tela, "DBComboBox1", 2);
         ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "03");
         QWidget* todas = WidgetQt(*tela.FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup3"));
@@ -261,16 +280,44 @@ TEST_F(LeiauteVista, PagForTipoDocMostraSuaFinalidadeEValorDaGradeVaiParaALinha)
         QCoreApplication::processEvents();
         EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("NOSSO_NUMERO").AsString(), "00123");
         EXPECT_EQ(tela.Q_Grid.FieldByName("VALOR_CAMPO").AsString(), "00123");
-    };
-    QTimer::singleShot(0, [&] {
-        agiu = true;
-        passos();
-        m.Q_Titulo_Modalidade.Cancel();
-        tela.B_Sair->Click();
     });
-    m.NovaModalidade();
-    aviso.stop();
-    EXPECT_TRUE(agiu);
+}
+
+// The older Bradesco list chosen on screen: the OP cheque locks the value edit, the current-account
+// credit opens it and shows the document type ("05 - Outros" on a new row, another clicked into the
+// row), the real-time credit hides it and shows the balance time.
+TEST_F(LeiauteVista, PagForFormaEscolhidaMudaValorETipoDeDocumento)
+{
+    naAbaPagFor(900013, [&](TModalidadesTitulo& m, TF_Titulo_Pagar_Detalhe_Modalidade& tela) {
+        auto* valor = qobject_cast<QLineEdit*>(WidgetQt(*tela.dbeValor));
+        ASSERT_NE(valor, nullptr);
+        escolheNaLista(tela, "DBComboBox1", 1);
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "02");
+        EXPECT_TRUE(valor->isReadOnly());
+        escolheNaLista(tela, "DBComboBox1", 0);
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "01");
+        EXPECT_FALSE(valor->isReadOnly());
+        QWidget* tipo = WidgetQt(*tela.FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup5"));
+        QWidget* hora = WidgetQt(*tela.FindComponent<ui::TDBEdit>("WimbelDBDateTimeEdit1"));
+        ASSERT_NE(tipo, nullptr);
+        ASSERT_NE(hora, nullptr);
+        EXPECT_TRUE(tipo->isVisible());
+        EXPECT_FALSE(hora->isVisible());
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("TIPO_DOCUMENTO").AsString(), "05");
+        auto botoes = tipo->findChildren<QAbstractButton*>();
+        ASSERT_EQ(botoes.size(), 5);
+        EXPECT_TRUE(botoes[4]->isChecked());
+        EXPECT_EQ(botoes[1]->text().toStdString(), "02 - Fatura");
+        QTest::mouseClick(botoes[1], Qt::LeftButton);
+        QTest::keyClick(botoes[1], Qt::Key_Tab); // left: the choice goes into the row
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("TIPO_DOCUMENTO").AsString(), "02");
+        escolheNaLista(tela, "DBComboBox1", 3);
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "05");
+        EXPECT_FALSE(tipo->isVisible());
+        EXPECT_TRUE(hora->isVisible());
+        EXPECT_FALSE(valor->isReadOnly());
+    });
 }
 
 } // namespace
