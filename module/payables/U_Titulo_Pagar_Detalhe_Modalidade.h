@@ -229,6 +229,8 @@ public:
     // (U_Titulo_Pagar_Detalhe_Modalidade_Listas.cpp): after a choice in the list, or as the tab is
     // shown (then nothing is written to a stored row).
     void AjustaEfeitosListaFixa(bool Escolha);
+    // A balance-enquiry time left: refused, and the focus kept, unless empty or a time of day.
+    void HoraConsultaSaldoExit(platform::ui::Component* Sender);
 
     TModalidadesTitulo& Modalidades() { return modalidades_; }
 

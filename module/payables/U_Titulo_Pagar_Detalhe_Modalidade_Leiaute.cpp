@@ -360,7 +360,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::WimbelDBDateTimeEdit4Exit(ui::Component
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!e || !q.Active())
         return;
-    e->FinishEdit();
+    HoraConsultaSaldoExit(Sender);
     if (leiauteEmEdicao(q))
         if (const auto c = CampoLivreDoc(q.FieldByName("CAMPO_LIVRE").AsString()))
             q.FieldByName("CAMPO_LIVRE").SetAsString(*c);

@@ -9,6 +9,7 @@
 #include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
+#include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/ControlTable.h"
 
@@ -51,7 +52,26 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasListaFixa(ui::table::Table& t, co
                      e.SetDataField("HORA_CONSULTA_SALDO");
                      e.SetMaxLength(8);
                  }),
-                 "WimbelDBDateTimeEdit1", n, "", "", Editor(10)});
+                 "WimbelDBDateTimeEdit1", n, "", "", Editor(10),
+                 Exit(&TF_Titulo_Pagar_Detalhe_Modalidade::HoraConsultaSaldoExit)});
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::HoraConsultaSaldoExit(ui::Component* Sender)
+{
+    auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
+    if (!e)
+        return;
+    e->FinishEdit();
+    const std::string hora = sys::trim(e->Text());
+    if (hora.empty())
+        return;
+    try {
+        sys::strToTime(hora);
+    } catch (const sys::ConvertError& erro) {
+        ui::MessageDlg(erro.what(), ui::MsgDlgType::Warning, ui::mbOK);
+        e->SetFocus();
+        sys::Abort();
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaEfeitosListaFixa(bool Escolha)

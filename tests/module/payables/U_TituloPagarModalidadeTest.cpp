@@ -1049,6 +1049,17 @@ TEST_F(TelaModalidade, BradescoPagForValorETipoDeDocumentoPelaForma)
         EXPECT_FALSE(t.FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup5")->Visible());
         EXPECT_FALSE(t.FindComponent<ui::TLabel>("Label45")->Visible());
         EXPECT_TRUE(t.FindComponent<ui::TDBEdit>("WimbelDBDateTimeEdit1")->Visible());
+        // A balance-enquiry time that is not a time of day is refused and stays there to be mended.
+        auto* hora = t.FindComponent<ui::TDBEdit>("WimbelDBDateTimeEdit1");
+        for (const char* errada : {"25:99", "8h30"}) {
+            hora->SetText(errada);
+            driver.Answer(ui::mrOk, std::string("Hora inválida: ") + errada);
+            EXPECT_THROW(t.HoraConsultaSaldoExit(hora), sys::SilentAbort) << errada;
+            EXPECT_EQ(hora->Text(), errada);
+        }
+        hora->SetText("08:30");
+        t.HoraConsultaSaldoExit(hora);
+        EXPECT_EQ(q.FieldByName("HORA_CONSULTA_SALDO").AsString(), "08:30");
         t.FindComponent<ui::TDBComboBox>("DBComboBox1")->UserSelect(4); // TED CIP: the value read-only
         EXPECT_TRUE(t.dbeValor->ReadOnly());
         EXPECT_TRUE(q.FieldByName("CAMPO_LIVRE").IsNull()); // "C" is a new row's
