@@ -3,6 +3,7 @@
 #include "suitedb/SuiteDb.h"
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -28,17 +29,27 @@ fs::path uniqueFolder(const char* what)
          std::to_string(n++));
 }
 
+// The run's template when CTest made one (ZEPTA_TEST_TEMPLATE), else one of this binary's own.
 struct Template {
     fs::path folder;
+    bool own = false;
     Template()
     {
+        const char* shared = std::getenv("ZEPTA_TEST_TEMPLATE");
+        if (shared && *shared && fs::exists(fs::path(shared) / "schemas.db")) {
+            folder = shared;
+            suitedb::registerRoutines();
+            return;
+        }
         folder = uniqueFolder("template");
+        own = true;
         suitedb::createDatabase(folder, true);
     }
     ~Template()
     {
         std::error_code ec;
-        fs::remove_all(folder, ec);
+        if (own)
+            fs::remove_all(folder, ec);
     }
 };
 
