@@ -1,7 +1,6 @@
 #include "tests/support/DbFixture.h"
 #include "platform/sys/Clock.h"
 #include "suitedb/SuiteDb.h"
-#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -59,69 +58,49 @@ void copyFiles(const fs::path& from, const fs::path& to)
         fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
 }
 
-std::string contents(const fs::path& file)
+// A closed folder's files by name, with their bytes; nothing while a session has it open
+// (SQLite's WAL and shared-memory files, or a rollback journal, are there meanwhile).
+using Files = std::map<std::string, std::string>;
+std::optional<Files> closedFiles(const fs::path& folder)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The files of a folder by name, sorted.
-std::vector<fs::path> filesOf(const fs::path& folder)
-{
-    std::vector<fs::path> files;
-    for (auto& e : fs::directory_iterator(folder))
-        files.push_back(e.path().filename());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// A folder no session has open: SQLite's WAL and shared-memory files (or a rollback journal)
-// are there while one has.
-bool closedFolder(const fs::path& folder)
-{
-    for (auto& f : filesOf(folder)) {
-        const std::string name = f.string();
+    Files files;
+    for (auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
         for (const char* end : {"-wal", "-shm", "-journal"})
             if (name.size() > std::strlen(end) &&
                 name.compare(name.size() - std::strlen(end), std::string::npos, end) == 0)
-                return false;
-    }
-    return true;
-}
-
-// Two folders holding the same files, byte for byte.
-bool sameFolder(const fs::path& a, const fs::path& b)
-{
-    const auto files = filesOf(a);
-    if (files != filesOf(b))
-        return false;
-    for (auto& f : files)
-        if (fs::file_size(a / f) != fs::file_size(b / f) || contents(a / f) != contents(b / f))
-            return false;
-    return true;
-}
-
-// The demo scripts a test loads on its copy of the template run once per binary: the folder a
-// script leaves is kept, and a folder that holds exactly the state it ran on (the template, or a
-// kept result) takes a copy of it. The scripts' dates are relative to SYSDATE: the key holds the
-// day on the system clock, the very time under a clock a test installed, and the script's text.
-struct Scripted {
-    std::vector<fs::path> states; // closed folders; [0] the template
-    std::map<std::tuple<std::size_t, std::string, double>, std::size_t> after;
-    ~Scripted()
-    {
-        std::error_code ec;
-        for (std::size_t i = 1; i < states.size(); ++i)
-            fs::remove_all(states[i], ec);
-    }
-    std::optional<std::size_t> stateOf(const fs::path& folder) const
-    {
-        if (!closedFolder(folder))
+                return std::nullopt;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string bytes(fs::file_size(e.path()), '\0');
+        if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
             return std::nullopt;
+        files.emplace(name, std::move(bytes));
+    }
+    return files;
+}
+
+void writeFiles(const Files& files, const fs::path& folder)
+{
+    for (auto& [name, bytes] : files) {
+        std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            throw std::runtime_error("cannot write " + (folder / name).string());
+    }
+}
+
+// The demo scripts a test loads on its copy of the template run once per binary: the files a
+// script leaves are kept, and a folder that holds exactly the state it ran on (the template, or a
+// kept result), byte for byte, takes them. The scripts' dates are relative to SYSDATE: the key
+// holds the day on the system clock, the very time under a clock a test installed, and the
+// script's text.
+struct Scripted {
+    std::vector<Files> states; // [0] the template
+    std::map<std::tuple<std::size_t, std::string, double>, std::size_t> after;
+    std::optional<std::size_t> stateOf(const Files& files) const
+    {
         for (std::size_t i = 0; i < states.size(); ++i)
-            if (sameFolder(folder, states[i]))
+            if (states[i] == files)
                 return i;
         return std::nullopt;
     }
@@ -176,25 +155,25 @@ void loadDemoCalendar(const fs::path& folder, const std::string& file)
         throw std::runtime_error("no demo script " + script.string());
     std::stringstream text;
     text << in.rdbuf();
-    static Scripted scripted {{templateDatabase()}, {}};
-    const auto from = scripted.stateOf(folder);
+    static Scripted scripted {{closedFiles(templateDatabase()).value()}, {}};
+    const auto before = closedFiles(folder);
+    const auto from = before ? scripted.stateOf(*before) : std::nullopt;
     using platform::sys::Clock;
     const auto key = std::make_tuple(from.value_or(0), text.str(),
                                      Clock::replaced() ? Clock::now() : platform::sys::dateOf(Clock::now()));
     if (from) {
         if (auto kept = scripted.after.find(key); kept != scripted.after.end()) {
-            copyFiles(scripted.states[kept->second], folder);
+            writeFiles(scripted.states[kept->second], folder);
             return;
         }
     }
     platform::db::Database::runScript(folder, text.str());
-    if (!from || !closedFolder(folder))
+    if (!from)
         return;
-    fs::path kept = uniqueFolder("scripted");
-    fs::create_directories(kept);
-    copyFiles(folder, kept);
-    scripted.states.push_back(kept);
-    scripted.after[key] = scripted.states.size() - 1;
+    if (auto after = closedFiles(folder)) {
+        scripted.states.push_back(std::move(*after));
+        scripted.after[key] = scripted.states.size() - 1;
+    }
 }
 
 void DbTest::SetUp() { folder_ = copyOfTemplate(); }
