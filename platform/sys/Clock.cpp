@@ -39,6 +39,8 @@ DateTime Clock::now() {
 
 void Clock::setSource(Source source) { currentSource() = std::move(source); }
 
+bool Clock::replaced() { return static_cast<bool>(currentSource()); }
+
 ScopedClock::ScopedClock(Clock::Source source) : previous_(currentSource()) { Clock::setSource(std::move(source)); }
 
 ScopedClock::ScopedClock(DateTime fixed) : ScopedClock(Clock::Source([fixed] { return fixed; })) {}

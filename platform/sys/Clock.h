@@ -13,6 +13,8 @@ public:
     static DateTime now();
     // Replaces the source (nullptr restores the system clock).
     static void setSource(Source source);
+    // True while a source replaces the system clock.
+    static bool replaced();
 };
 
 // Installs a source for the lifetime of the object and restores the previous one after.

@@ -50,4 +50,22 @@ protected:
     }
 };
 
+// A lot screen on real widgets: the demo month with its orders' items and lots, the screen the
+// test makes kept in `tela` and freed at the end.
+template <class Tela> class TelaDeLotesQt : public TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override
+    {
+        return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "ordem_compra_lotes.sql"};
+    }
+    void TearDown() override
+    {
+        if (tela)
+            tela->Free();
+        TelaQt::TearDown();
+    }
+    QWidget* widget(platform::ui::TControl& c) { return FrontEndQt().WidgetOf(c); }
+    Tela* tela = nullptr;
+};
+
 } // namespace zepta::test

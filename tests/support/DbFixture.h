@@ -1,6 +1,6 @@
 #pragma once
-// A template database built from suitedb/ (with the demo data set) once per test binary, and a
-// fresh copy of it for each test.
+// A template database built from suitedb/ (with the demo data set) once per CTest run (or once
+// per test binary run by hand), and a fresh copy of it for each test.
 #include "platform/db/engine/Connection.h"
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace zepta::test {
 inline constexpr const char* kDemoUser = "DEMO";
 inline constexpr const char* kDemoPassword = "demo";
 
-// The template folder (built on first use, removed when the binary ends).
+// The template folder: the run's, or built on first use and removed when the binary ends.
 const std::filesystem::path& templateDatabase();
 // A new copy of the template in a folder of its own; the caller removes it (or uses DbTest).
 std::filesystem::path copyOfTemplate();

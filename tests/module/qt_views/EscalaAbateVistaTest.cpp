@@ -18,21 +18,7 @@ namespace ui = platform::ui;
 namespace db = platform::db;
 namespace po = zepta::purchase_orders;
 
-class EscalaAbateVista : public zepta::test::TelaQt {
-protected:
-    std::vector<std::string> ArquivosDemo() const override
-    {
-        return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "ordem_compra_lotes.sql"};
-    }
-    void TearDown() override
-    {
-        if (tela)
-            tela->Free();
-        TelaQt::TearDown();
-    }
-    QWidget* widget(ui::TControl& c) { return zepta::test::FrontEndQt().WidgetOf(c); }
-    po::TF_OrdemCompraAlteraEscalaAbate* tela = nullptr;
-};
+using EscalaAbateVista = zepta::test::TelaDeLotesQt<po::TF_OrdemCompraAlteraEscalaAbate>;
 
 TEST_F(EscalaAbateVista, RetardaMovesTheFirstLotAfterTheSecond)
 {

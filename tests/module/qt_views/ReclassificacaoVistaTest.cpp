@@ -27,19 +27,8 @@ namespace ui = platform::ui;
 namespace db = platform::db;
 namespace po = zepta::purchase_orders;
 
-class ReclassificacaoVista : public zepta::test::TelaQt {
+class ReclassificacaoVista : public zepta::test::TelaDeLotesQt<po::TF_ReclassificacaoPesagens> {
 protected:
-    std::vector<std::string> ArquivosDemo() const override
-    {
-        return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "ordem_compra_lotes.sql"};
-    }
-    void TearDown() override
-    {
-        if (tela)
-            tela->Free();
-        TelaQt::TearDown();
-    }
-    QWidget* widget(ui::TControl& c) { return zepta::test::FrontEndQt().WidgetOf(c); }
     QString celula(QTableView* t, int linha, const char* campo)
     {
         const auto cols = tela->CXG_PesagensDBTV->VisibleColumns();
@@ -47,7 +36,6 @@ protected:
                             cols.begin());
         return t->model()->data(t->model()->index(linha, col)).toString();
     }
-    po::TF_ReclassificacaoPesagens* tela = nullptr;
 };
 
 TEST_F(ReclassificacaoVista, AQualityChosenInTheGridIsStoredOnConfirm)
