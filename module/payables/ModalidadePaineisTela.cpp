@@ -72,7 +72,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LinhasPaineis(ui::table::Table& t, cons
                      }),
                      "rgTipoPessoa" + nome, g, "Tipo Pessoa", "", Beside(24)});
         t.push_back({NewByName<ui::TLabel>(), "lblCnpjCpf" + nome, g, "CNPJ/CPF", "", Beside()});
-        t.push_back({NewByName<ui::TDBEdit>(forms::Campo("CNPJ_CPF_" + p)), "dbeCnpjCpf" + nome, g, "", "", Beside(18)});
+        t.push_back(
+            {NewByName<ui::TDBEdit>(forms::Campo("CNPJ_CPF_" + p)), "dbeCnpjCpf" + nome, g, "", "", Beside(18)});
         t.push_back({Spring(), "", g, "", "", Beside()});
     }
 }
