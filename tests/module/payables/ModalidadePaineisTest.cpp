@@ -39,20 +39,13 @@ LinhaPaineis escolheNoBrasil(int posicao, LinhaPaineis linha, bool inserindo)
 
 TEST(ModalidadePaineis, ListaDoBancoDoBrasilEscreveOsValoresDaPosicao)
 {
-    const LinhaPaineis cheia = {{"MODALIDADE_PAGAMENTO", "xx"},
-                                {"CODIGO_BANCO_FORNECEDOR", "237"},
-                                {"BANCO_CREDITO", "BRADESCO"},
-                                {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
-                                {"DIGITO_AGENCIA_FORNECEDOR", "5"},
-                                {"CONTA_CORRENTE_FORNECEDOR", "9876"},
-                                {"DIGITO_CONTA_FORNECEDOR", "0"},
-                                {"CODIGO_PARAMETRO_PAG_INSS", "2100"},
-                                {"ID_PARAMETRO_PAGAMENTO_INSS", "7"},
-                                {"TIPO_CONTRIBUINTE", "1"},
-                                {"ID_CONTRIBUINTE", "12345678909"},
-                                {"FINALIDADE_DOC", "10"},
-                                {"TIPO_PESSOA_FAVORECIDO", "J"},
-                                {"CODIGO_RECEITA_TRIBUTO", "0190"},
+    const LinhaPaineis cheia = {{"MODALIDADE_PAGAMENTO", "xx"},          {"CODIGO_BANCO_FORNECEDOR", "237"},
+                                {"BANCO_CREDITO", "BRADESCO"},           {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
+                                {"DIGITO_AGENCIA_FORNECEDOR", "5"},      {"CONTA_CORRENTE_FORNECEDOR", "9876"},
+                                {"DIGITO_CONTA_FORNECEDOR", "0"},        {"CODIGO_PARAMETRO_PAG_INSS", "2100"},
+                                {"ID_PARAMETRO_PAGAMENTO_INSS", "7"},    {"TIPO_CONTRIBUINTE", "1"},
+                                {"ID_CONTRIBUINTE", "12345678909"},      {"FINALIDADE_DOC", "10"},
+                                {"TIPO_PESSOA_FAVORECIDO", "J"},         {"CODIGO_RECEITA_TRIBUTO", "0190"},
                                 {"VALOR_RECEITA_BRUTA_ACUMULADA", "500"}};
     const LinhaPaineis contribuinte = {{"TIPO_CONTRIBUINTE", ""}, {"ID_CONTRIBUINTE", ""}};
     const LinhaPaineis novaLinha = {{"TIPO_PESSOA_FAVORECIDO", "F"}, {"FINALIDADE_DOC", "20"}};
@@ -91,9 +84,7 @@ TEST(ModalidadePaineis, ListaDoBancoDoBrasilEscreveOsValoresDaPosicao)
         {9, true, "16", mais(novaLinha, {{"FINALIDADE_DOC", "98"}})},
         // DARF Simples: its revenue code and an empty gross revenue, only on a new row.
         {11, false, "18", {}},
-        {11,
-         true,
-         "18",
+        {11, true, "18",
          mais(novaLinha,
               {{"FINALIDADE_DOC", "98"}, {"CODIGO_RECEITA_TRIBUTO", "6106"}, {"VALOR_RECEITA_BRUTA_ACUMULADA", "0"}})},
         {15, true, "24", mais(novaLinha, {{"FINALIDADE_DOC", "98"}})},
@@ -203,8 +194,8 @@ TEST(ModalidadePaineis, PaginasQueDeixamUmaAbaComoEstaEOTipoDePagamentoPix)
         EXPECT_STREQ(p->Finalidade, c.finalidade) << c.banco << " " << c.codigo;
     }
     // Each PIX purpose is its choice's item: the first of Bradesco's, the third of Itaú's.
-    for (const auto& [nome, item, valor] : {std::tuple {"cxDBRG_tipo_do_pagamento", 0, "01"},
-                                            std::tuple {"cxDBRG_itau_pix", 2, "20"}}) {
+    for (const auto& [nome, item, valor] :
+         {std::tuple {"cxDBRG_tipo_do_pagamento", 0, "01"}, std::tuple {"cxDBRG_itau_pix", 2, "20"}}) {
         const EscolhaServico* e = nullptr;
         for (const EscolhaServico& s : EscolhasServico())
             if (std::string(s.Nome) == nome)
