@@ -390,7 +390,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                                      r.SetColumns(2);
                                      r.SetItemIndex(0);
                                  }),
-                                 "rgTipoLayout" + n, gl, " Tipo Lay-Out ", "", Beside(40), On(&F::TipoLeiauteClick)});
+                                 "rgTipoLayout" + n, gl, " Tipo Lay-Out ", "", Beside(46), On(&F::TipoLeiauteClick)});
                 if (lampada) {
                     // The reader's lamp: lit while its port is open.
                     t.push_back({Gerado<ui::TLabel>([](ui::TLabel& l) { l.Font().SetColor(ui::clGray); }), "ComLed" + n,

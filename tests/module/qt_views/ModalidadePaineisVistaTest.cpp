@@ -127,7 +127,8 @@ TEST_F(PaineisVista, SantanderTransferenciaMostraContaECamaraEAObservacao)
         EXPECT_TRUE(painelNaTela(conta));
         EXPECT_TRUE(painelNaTela(camara));
         EXPECT_TRUE(painelNaTela(observacao));
-        auto* paginas = qobject_cast<QTabWidget*>(WidgetQt(*tela.FindComponent<ui::TPageControl>("pgFormaLancSantander")));
+        auto* paginas =
+            qobject_cast<QTabWidget*>(WidgetQt(*tela.FindComponent<ui::TPageControl>("pgFormaLancSantander")));
         ASSERT_NE(paginas, nullptr);
         EXPECT_EQ(paginas->tabText(paginas->currentIndex()).toStdString(),
                   "Transferências para outros bancos (DOC, TED CIP e TED STR)");
