@@ -129,6 +129,13 @@ const std::vector<BotaoDaPagina>& BotoesCadastraBanco()
     static const std::vector<BotaoDaPagina> botoes = {
         {"TabSheet_cc", "SpeedButton5"},
         {"TabSheet1", "SpeedButton11"},
+        {"TabCreditoCCBB", "cadBanco"},
+        {"TabCreditoCCSantander", "SpeedButton14"},
+        {"TabCreditoCCReal", "SpeedButton15"},
+        {"TabCreditoCCUnb", "SpeedButton17"},
+        {"TabCreditoCCCtb", "SpeedButton19"},
+        {"TabCreditoCCItau", "SpeedButton21"},
+        {"TabCreditoCCBradesco", "SpeedButton25"},
         {"TbSCreditoCCSicoob", "SpeedButton31"},
         {kPaginaCreditoBanrisul, "SpeedButton36"},
         {"tabSofisaContaCorrente", "SpeedButton35"},

@@ -243,6 +243,11 @@ PaginaDaForma titulo(PaginaDaForma p, const char* t)
     p.Titulo = t;
     return p;
 }
+PaginaDaForma intocada(PaginaDaForma p, std::size_t pagina)
+{
+    p.Intocada = pagina;
+    return p;
+}
 
 const std::vector<RegraPagina>& regras()
 {
@@ -254,13 +259,16 @@ const std::vector<RegraPagina>& regras()
         {237, L::Cnab240, {"19", "30", "31"}, pg(1, sim, sim)},
         {237, L::Cnab240, {"16", "17", "18", "22"}, pg(2, sim, nao)},
         {237, L::Cnab240, {"25", "27"}, pg(3, sim, nao)},
-        {237, L::Cnab240, {"45", "47"}, pg(5, igual, igual)},
+        // PIX: the payment type starts as its first item, " Crédito em Conta".
+        {237, L::Cnab240, {"45", "47"}, finalidade(pg(5, igual, igual), "01")},
         // Itaú: credit, boleto, tax, vehicle, PIX.
         {341, L::Qualquer, {"01", "02", "03", "05", "06", "07", "10", "41", "43", "60"}, pg(0, sim, sim)},
         {341, L::Qualquer, {"13", "19", "28", "30", "31"}, pg(1, sim, sim)},
-        {341, L::Qualquer, {"16", "17", "18", "22"}, pg(2, sim, nao)},
+        // The tax and PIX pages leave the credit tab (the list's change hides it).
+        {341, L::Qualquer, {"16", "17", "18", "22"}, intocada(pg(2, sim, nao), 0)},
         {341, L::Qualquer, {"25", "27"}, pg(3, sim, nao)},
-        {341, L::Qualquer, {"45", "47"}, pg(4, igual, igual)},
+        // PIX: the payment type starts as its third item, "Fornecedores".
+        {341, L::Qualquer, {"45", "47"}, finalidade(intocada(pg(4, igual, igual), 0), "20")},
         // Banco do Brasil: credit, boleto, tax.
         {1, L::Qualquer, {"01", "02", "03", "04", "05", "10"}, pg(0, sim, sim)},
         {1, L::Qualquer, {"30", "31"}, pg(1, sim, sim)},
@@ -292,7 +300,7 @@ const std::vector<RegraPagina>& regras()
         {237, L::Outro, {"05"}, titulo(pg(0, igual, igual), "Crédito em Conta Corrente Real Time")},
         {237, L::Outro, {"07"}, titulo(pg(1, igual, igual), "TED CIP")},
         {237, L::Outro, {"08"}, titulo(pg(1, igual, igual), "TED STR")},
-        {237, L::Outro, {"31"}, pg(2, igual, igual)},
+        {237, L::Outro, {"31"}, intocada(pg(2, igual, igual), 4)},
         {237, L::Outro, {"30"}, titulo(pg(4, igual, igual), "Rastreamento de Titulos (DDA)")},
     };
     return r;

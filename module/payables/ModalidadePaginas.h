@@ -55,6 +55,7 @@ struct PaginaDaForma {
     const char* FinalidadeSemFgts = nullptr; // FINALIDADE_DOC while PAGAMENTO_FGTS is 0
     const char* Finalidade = nullptr; // FINALIDADE_DOC always
     bool SoEssaPagina = true; // false: the other pages' tabs are not hidden
+    std::optional<std::size_t> Intocada; // a page whose tab is left as it is
 };
 // For the banks whose pages the screen sets up itself (1, 33, 237 in both layouts, 341, 356,
 // 409, 745); none when the code is not in the bank's table (its pages stay as they are).

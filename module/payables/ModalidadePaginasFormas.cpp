@@ -62,7 +62,7 @@ const Efeitos pixTransferencia =
 const Efeitos pixQrCode = bancoDoFavorecido + vazios({"TIPO_CHAVE", "CHAVE_PIX"});
 
 // How a list differs around its items.
-enum class Membro { Bradesco, Itau, Real, Unibanco, Citibank, Santander, SoCodigo };
+enum class Membro { Bradesco, Itau, Real, Unibanco, Citibank, Santander, Brasil, SoCodigo };
 
 struct Lista {
     Membro Familia;
@@ -206,25 +206,30 @@ const std::map<std::string, Lista>& listas()
            {"Liquidação de Títulos do Próprio Banco", "30"},
            {"Liquidação de Títulos outros Bancos", "31"},
            {"Ordem de Crédito por Teleprocessamento - OCT", "35"}}}},
-        // The lists whose further values their own page handlers write: the code only.
+        // Banco do Brasil: the credits clear the contributor, the boletos and taxes start as
+        // "Pagamentos Diversos".
         {"dbFormaLancamento",
-         {Membro::SoCodigo,
-          {{"Crédito em Conta Corrente", "01"},
-           {"Crédito Administrativo", "02"},
-           {"DOC/TED - Documento de Crédito", "03"},
-           {"Cartão Salário", "04"},
-           {"Crédito em Conta Poupança", "05"},
-           {"OP à disposição", "10"},
-           {"Liquidação de Títulos do próprio Banco", "30"},
-           {"Pagamento de Títulos de outros Bancos", "31"},
-           {"Pagamento de Contas e Tributos com Código de Barras", "11"},
-           {"Tributo - DARF Normal", "16"},
-           {"Tributo - GPS (Guia da Previdência Social)", "17"},
-           {"Tributo - DARF Simples", "18"},
-           {"Tributo - DARJ", "21"},
-           {"Tributo - GARE-SP ICMS", "22"},
-           {"Tributo - GARE-SP DR", "23"},
-           {"Tributo - GARE-SP ITCMD", "24"}}}},
+         {Membro::Brasil,
+          {{"Crédito em Conta Corrente", "01", Efeitos {val("CODIGO_BANCO_FORNECEDOR", "1")} + contribuinte},
+           {"Crédito Administrativo", "02", soConta + contribuinte},
+           {"DOC/TED - Documento de Crédito", "03", contribuinte},
+           {"Cartão Salário", "04", Efeitos {val("FINALIDADE_DOC", "30")} + contribuinte},
+           {"Crédito em Conta Poupança", "05", {nova("FINALIDADE_DOC", "20")}},
+           {"OP à disposição", "10", bancoDoFavorecido},
+           {"Liquidação de Títulos do próprio Banco", "30", {nova("FINALIDADE_DOC", "98")}},
+           {"Pagamento de Títulos de outros Bancos", "31", {nova("FINALIDADE_DOC", "98")}},
+           {"Pagamento de Contas e Tributos com Código de Barras", "11", {nova("FINALIDADE_DOC", "98")}},
+           {"Tributo - DARF Normal", "16", {nova("FINALIDADE_DOC", "98")}},
+           {"Tributo - GPS (Guia da Previdência Social)", "17", {nova("FINALIDADE_DOC", "98")}},
+           {"Tributo - DARF Simples",
+            "18",
+            {nova("FINALIDADE_DOC", "98"), nova("CODIGO_RECEITA_TRIBUTO", "6106"),
+             nova("VALOR_RECEITA_BRUTA_ACUMULADA", "0")}},
+           {"Tributo - DARJ", "21", {nova("FINALIDADE_DOC", "98")}},
+           {"Tributo - GARE-SP ICMS", "22", {nova("FINALIDADE_DOC", "98")}},
+           {"Tributo - GARE-SP DR", "23", {nova("FINALIDADE_DOC", "98")}},
+           {"Tributo - GARE-SP ITCMD", "24", {nova("FINALIDADE_DOC", "98")}}}}},
+        // The lists whose further values their own page handlers write: the code only.
         {"DBComboBox1",
          {Membro::SoCodigo,
           {{"Crédito Conta Corrente", "01"},
@@ -295,6 +300,16 @@ EscolhaForma EscolheFormaLancamento(const std::string& Lista, int Posicao, const
         }
         return r;
     }
+    if (m == Membro::Brasil) {
+        // The tab has no payment code; a new row pays a person as a supplier.
+        escreve(r, pagamentoInss + Efeitos {nova("TIPO_PESSOA_FAVORECIDO", "F"), nova("FINALIDADE_DOC", "20")}, Linha);
+        if (item) {
+            r.Codigo = item->Codigo;
+            r.Escritas.push_back({"MODALIDADE_PAGAMENTO", r.Codigo});
+            escreve(r, item->Valores, Linha);
+        }
+        return r;
+    }
 
     // What runs before the item, for every code.
     if (m == Membro::Real || m == Membro::Unibanco || m == Membro::Santander)
@@ -327,6 +342,7 @@ EscolhaForma EscolheFormaLancamento(const std::string& Lista, int Posicao, const
     case Membro::Santander:
         escreve(r, {nova("FINALIDADE_DOC", "20")}, Linha);
         break;
+    case Membro::Brasil:
     case Membro::SoCodigo:
         break;
     }

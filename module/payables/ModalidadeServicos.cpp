@@ -3,6 +3,7 @@
 #include "platform/sys/Text.h"
 
 #include <map>
+#include <tuple>
 
 namespace zepta::payables {
 
@@ -13,53 +14,46 @@ namespace {
 const std::vector<ItemServico> kServicoBoleto = {
     {"20", "Pagamento Fornecedores"}, {"98", "Pagamentos Diversos"}, {"22", "Tributos"}};
 
+const std::vector<ItemServico> kServicoBradesco = {{"01", " Crédito em Conta"},
+                                                   {"02", "Pagamento de Aluguel/Condomínio"},
+                                                   {"03", "Pagamento de Duplicata/Títulos"},
+                                                   {"04", "Pagamento de Dividendos"},
+                                                   {"05", "Pagamento de Mensalidade Escolar"},
+                                                   {"06", "Pagamento de Salários"},
+                                                   {"07", "Pagamento a Fornecedores"},
+                                                   {"08", "Operações de Câmbios/Fundos/Bolsa de Valores"},
+                                                   {"09", "Repasse de Arrecadação/Pagamento de Tributos"},
+                                                   {"10", "Transferência Internacional em Real"},
+                                                   {"11", "DOC para Poupança"},
+                                                   {"12", "DOC para Depósito Judicial"},
+                                                   {"13", "Outros"},
+                                                   {"16", "Pagamento de bolsa auxílio"},
+                                                   {"17", "Remuneração à cooperado"},
+                                                   {"18", "Pagamento de honorários"},
+                                                   {"19", "Pagamento de prebenda (Remuneração a padres e sacerdotes)"}};
+
+const std::vector<ItemServico> kServicoItau = {{"10", "Dividendos"},
+                                               {"15", "Debêntures "},
+                                               {"20", "Fornecedores"},
+                                               {"22", "Tributos"},
+                                               {"30", "Salários"},
+                                               {"40", "Fundos De Investimentos"},
+                                               {"50", "Sinistros De Seguros"},
+                                               {"60", "Despesas Viajante Em Trânsito"},
+                                               {"80", "Representantes Autorizados"},
+                                               {"90", "Benefícios"},
+                                               {"98", "Diversos"}};
+
 } // namespace
 
 const std::vector<EscolhaServico>& EscolhasServico()
 {
     static const std::vector<EscolhaServico> e = {
-        {"rgTipoServicoBradesco",
-         "TabCreditoCCBradesco",
-         nullptr,
-         "FINALIDADE_DOC",
-         " Tipo de Serviço ",
-         2,
-         {{"01", " Crédito em Conta"},
-          {"02", "Pagamento de Aluguel/Condomínio"},
-          {"03", "Pagamento de Duplicata/Títulos"},
-          {"04", "Pagamento de Dividendos"},
-          {"05", "Pagamento de Mensalidade Escolar"},
-          {"06", "Pagamento de Salários"},
-          {"07", "Pagamento a Fornecedores"},
-          {"08", "Operações de Câmbios/Fundos/Bolsa de Valores"},
-          {"09", "Repasse de Arrecadação/Pagamento de Tributos"},
-          {"10", "Transferência Internacional em Real"},
-          {"11", "DOC para Poupança"},
-          {"12", "DOC para Depósito Judicial"},
-          {"13", "Outros"},
-          {"16", "Pagamento de bolsa auxílio"},
-          {"17", "Remuneração à cooperado"},
-          {"18", "Pagamento de honorários"},
-          {"19", "Pagamento de prebenda (Remuneração a padres e sacerdotes)"}}},
+        {"rgTipoServicoBradesco", "TabCreditoCCBradesco", nullptr, "FINALIDADE_DOC", " Tipo de Serviço ", 2,
+         kServicoBradesco},
         {"rgTipoServicoDupBradesco", "TabDupBancariaBradesco", nullptr, "FINALIDADE_DOC", " Tipo de Serviço ", 3,
          kServicoBoleto},
-        {"rgTipoServicoItau",
-         "TabCreditoCCItau",
-         nullptr,
-         "FINALIDADE_DOC",
-         " Tipo de Serviço ",
-         3,
-         {{"10", "Dividendos"},
-          {"15", "Debêntures "},
-          {"20", "Fornecedores"},
-          {"22", "Tributos"},
-          {"30", "Salários"},
-          {"40", "Fundos De Investimentos"},
-          {"50", "Sinistros De Seguros"},
-          {"60", "Despesas Viajante Em Trânsito"},
-          {"80", "Representantes Autorizados"},
-          {"90", "Benefícios"},
-          {"98", "Diversos"}}},
+        {"rgTipoServicoItau", "TabCreditoCCItau", nullptr, "FINALIDADE_DOC", " Tipo de Serviço ", 3, kServicoItau},
         {"rgTipoServicoDupItau", "TabDupBancariaItau", nullptr, "FINALIDADE_DOC", " Tipo de Serviço ", 3,
          kServicoBoleto},
         // Only its first item is known: the supplier payment every new row starts with.
@@ -93,6 +87,27 @@ const std::vector<EscolhaServico>& EscolhasServico()
          " Câmara de Compensação ",
          3,
          {{"5", "DOC"}, {"7", "TED"}, {"8", "TED Especial"}}},
+        // Santander's credit page: the account type and the clearing house of a transfer to another
+        // bank, and the service type, which offers what the boleto pages do.
+        {"rgTipoContaSantander",
+         "TabCreditoCCSantander",
+         "pnlTipoContaSantander",
+         "TIPO_CONTA",
+         " Tipo de Conta ",
+         2,
+         {{"1", "Conta Corrente"}, {"2", "Conta Poupança"}}},
+        {"rgCamaraCompensacaoSantander",
+         "TabCreditoCCSantander",
+         "pnlCamaraCompensacaoSantander",
+         "CODIGO_COMPENSACAO",
+         " Câmara de Compensação ",
+         3,
+         {{"700", "DOC"}, {"018", "TED CIP"}, {"810", "TED STR"}}},
+        {"rgTipoServicoSantander", "TabCreditoCCSantander", "pnlTipoServicoSantander", "FINALIDADE_DOC",
+         " Tipo de Serviço ", 3, kServicoBoleto},
+        // The PIX pages' payment type: the service types of the bank's credit page.
+        {"cxDBRG_tipo_do_pagamento", "TabPix", nullptr, "FINALIDADE_DOC", " Tipo de Pagamento ", 2, kServicoBradesco},
+        {"cxDBRG_itau_pix", "tbPIX", nullptr, "FINALIDADE_DOC", " Tipo de Pagamento ", 3, kServicoItau},
         // HSBC's purposes are known by their codes.
         {"WimbelDBRadioGroup12",
          "TabSheet1",
@@ -176,6 +191,11 @@ RegraServico exceto(int banco, LeiauteAba l, std::string controle, int item, E e
 {
     return {banco, l, std::move(controle), item, estado, std::move(c), false, true};
 }
+// A control set while the code is listed and left as it is otherwise.
+RegraServico quando(int banco, LeiauteAba l, std::string controle, E estado, Codigos c, bool valor)
+{
+    return {banco, l, std::move(controle), -1, estado, std::move(c), valor, std::nullopt};
+}
 
 const std::vector<RegraServico>& regrasServico()
 {
@@ -255,6 +275,29 @@ const std::vector<RegraServico>& regrasServico()
             s.SemFavorecido = true;
             v.push_back(s);
         }
+        // Santander: the account type and clearing house for a transfer to another bank only, the
+        // service type always, the title's observation for the forms that may carry it.
+        for (const char* p : {"pnlTipoContaSantander", "pnlCamaraCompensacaoSantander"}) {
+            v.push_back(quando(33, qq, p, vis, {"03"}, true));
+            v.push_back(quando(33, qq, p, vis, {"01", "05", "10", "20", "35"}, false));
+        }
+        v.push_back(exceto(33, qq, "pnlTipoServicoSantander", -1, vis, {}));
+        v.push_back(so(33, qq, "pnlObservacao", -1, vis, {"01", "03", "05", "10", "20"}));
+        // The PIX pages: the key for a transfer (45), the QR code for a QR-code payment (47).
+        const std::tuple<int, L, const char*, const char*, const char*> pix[] = {
+            {237, cnab, "rgTipoChaveTabPix", "dbeChavePixTabPix", "dbmQRCodeTabPix"},
+            {341, qq, "rgTipoChavetbPIX", "dbeChavePixtbPIX", "dbmQRCodetbPIX"}};
+        for (const auto& [banco, l, tipo, chave, qr] : pix) {
+            for (const char* c : {tipo, chave}) {
+                v.push_back(quando(banco, l, c, hab, {"45"}, true));
+                v.push_back(quando(banco, l, c, hab, {"47"}, false));
+            }
+            v.push_back(quando(banco, l, qr, hab, {"47"}, true));
+            v.push_back(quando(banco, l, qr, hab, {"45"}, false));
+        }
+        // Itaú's payer and drawer on the boleto page: for its own and other banks' slips.
+        v.push_back(quando(341, qq, "pnlPagadorItau", vis, {"30", "31"}, true));
+        v.push_back(quando(341, qq, "pnlPagadorItau", vis, {"13", "19", "28"}, false));
         // HSBC: the purpose is fixed for the federal taxes and open on the other credit forms; the
         // boleto forms leave it as it is.
         v.push_back({399, qq, "WimbelDBRadioGroup12", -1, E::SomenteLeitura, {"34"}, true, std::nullopt});

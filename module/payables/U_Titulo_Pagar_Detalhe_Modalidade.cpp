@@ -263,6 +263,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CNPJ_CPF_FAVORECIDO")), "dbeCnpjCpf" + s, dados, "", "",
                      Beside(18)});
         t.push_back({Spring(), "", dados, "", "", Beside()});
+        LinhasObservacao(t, a);
         t.push_back({Gerado<ui::TPageControl>([](ui::TPageControl& p) { p.SetFitsLargestPage(true); }), a.Paginas,
                      a.Nome, "", "", Fill(10)});
         for (const PaginaBanco& p : a.Lista) {
@@ -389,7 +390,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                                      r.SetColumns(2);
                                      r.SetItemIndex(0);
                                  }),
-                                 "rgTipoLayout" + n, gl, " Tipo Lay-Out ", "", Beside(40), On(&F::TipoLeiauteClick)});
+                                 "rgTipoLayout" + n, gl, " Tipo Lay-Out ", "", Beside(46), On(&F::TipoLeiauteClick)});
                 if (lampada) {
                     // The reader's lamp: lit while its port is open.
                     t.push_back({Gerado<ui::TLabel>([](ui::TLabel& l) { l.Font().SetColor(ui::clGray); }), "ComLed" + n,
@@ -426,6 +427,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                     linhasContas(t, n, true);
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
+                LinhasPaineis(t, n);
                 LinhasServico(t, n);
                 t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
                              "grdBoleto" + n, n, "", "", Fill(3)});
@@ -448,6 +450,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Gerado<ui::TLabel>(), "lblQRCode" + n, n, "Pix QR-CODE", "", ui::table::Caption()});
                 t.push_back(
                     {Gerado<ui::TDBMemo>(campo<ui::TDBMemo>("PIX_QRCODE")), "dbmQRCode" + n, n, "", "", Editor(60)});
+                LinhasServico(t, n);
                 break;
             }
             if (p.Tipo != TipoPagina::Boleto && p.Tipo != TipoPagina::Contas && p.Tipo != TipoPagina::Terceiro &&
@@ -520,14 +523,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
     MostraFormaLancamento();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::mostraPagina(AbaControles& a, std::size_t pagina, bool soEla)
+void TF_Titulo_Pagar_Detalhe_Modalidade::mostraPagina(AbaControles& a, std::size_t pagina, bool soEla,
+                                                      std::optional<std::size_t> intocada)
 {
     if (pagina >= a.Lista.size())
         return;
     for (std::size_t i = 0; i < a.Lista.size(); ++i)
         if (i == pagina)
             a.Lista[i].Pagina->SetTabVisible(true);
-        else if (soEla)
+        else if (soEla && i != intocada)
             a.Lista[i].Pagina->SetTabVisible(false);
     a.Paginas->SetActivePage(a.Lista[pagina].Pagina);
 }
@@ -537,6 +541,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!q.Active())
         return;
+    // Whatever the bank: the Bradesco PIX page and Santander's observation start hidden.
+    if (auto* pix = FindComponent<ui::TTabSheet>("TabPix"))
+        pix->SetTabVisible(false);
+    if (auto* observacao = FindComponent<ui::TPanel>("pnlObservacao"))
+        observacao->SetVisible(false);
     const std::optional<std::size_t> i = AbaDoBanco(inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE")), LeiautePagFor);
     if (i) {
         AbaControles& a = Abas[*i];
@@ -545,9 +554,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
         if (BancoComFormasListadas(def.Banco)) {
             mostraFormaListada(a, def.Banco, codigo);
         } else if (auto p = PaginaDaFormaLancamento(def.Banco, LeiautePagFor == kLeiauteCnab240, codigo)) {
-            mostraPagina(a, p->Pagina, p->SoEssaPagina);
+            mostraPagina(a, p->Pagina, p->SoEssaPagina, p->Intocada);
             if (p->Titulo)
                 a.Lista[p->Pagina].Pagina->SetCaption(p->Titulo);
+            if (def.Banco == 33)
+                paginaSantander(a, p->Pagina);
             const bool fgts = q.FieldByName("PAGAMENTO_FGTS").AsFloat() == 1;
             if (p->TributoComFgts && fgts)
                 for (PaginaControles& pc : a.Lista)
@@ -761,10 +772,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
     MostraTabBanco();
     TF_DetailGrid2::FormShow(Sender);
     Q_Grid.Close();
+    bancoBradescoAoMostrar();
     for (AbaControles& a : Abas)
         for (PaginaControles& p : a.Lista)
             if (p.CodigoBarras)
                 p.CodigoBarras->SetText("");
+    leiautesAoMostrar();
+    // The Banco do Brasil list writes its code's values again, then the pages are set up anew.
+    AplicaFormaLancamentoBB();
+    MostraFormaLancamento();
     const std::string forma = q.Active() ? sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString()) : "";
     db::Query& titulo = *modalidades_.Detalhe().MainTable;
     if (nova) {
@@ -1488,6 +1504,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
         else
             ui::MessageDlg(e.Mensagem, ui::MsgDlgType::Warning, ui::mbOK);
     }
+    // Itaú's list starts from its credit tab hidden: the tax and PIX pages leave it as it is.
+    if (lista->Name() == "dbFormaLancamentoItau")
+        if (auto* credito = FindComponent<ui::TTabSheet>("TabCreditoCCItau"))
+            credito->SetTabVisible(false);
     MostraFormaLancamento();
     if (!e.Codigo.empty())
         AjustaEfeitosListaFixa(true);

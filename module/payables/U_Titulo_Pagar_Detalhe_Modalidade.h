@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,12 @@ public:
     void AjustaEfeitosListaFixa(bool Escolha);
     // A balance-enquiry time left: refused, and the focus kept, unless empty or a time of day.
     void HoraConsultaSaldoExit(platform::ui::Component* Sender);
+    // Panels some banks add (ModalidadePaineisTela.cpp): Santander's observation on its tab, Itaú's
+    // payer and drawer on its boleto page; the Banco do Brasil list's values for the chosen item
+    // (nothing unless the modality bank is 1).
+    void LinhasObservacao(platform::ui::table::Table& t, const AbaBanco& a);
+    void LinhasPaineis(platform::ui::table::Table& t, const std::string& pagina);
+    void AplicaFormaLancamentoBB();
 
     TModalidadesTitulo& Modalidades() { return modalidades_; }
 
@@ -254,7 +261,13 @@ private:
     // The bills page's layout as the page set-up shows it.
     void leiauteContasAoMostrar();
     AbaControles* abaVisivel();
-    void mostraPagina(AbaControles& a, std::size_t pagina, bool soEla);
+    void mostraPagina(AbaControles& a, std::size_t pagina, bool soEla,
+                      std::optional<std::size_t> intocada = std::nullopt);
+    // Santander's tab made the active one and its page captioned by the form chosen.
+    void paginaSantander(AbaControles& a, std::size_t pagina);
+    // Show steps: the older Bradesco credit page's payee bank, the layout choices on the bar code.
+    void bancoBradescoAoMostrar();
+    void leiautesAoMostrar();
     void mostraFormaListada(AbaControles& a, int banco, const std::string& codigo);
     void valoresFavorecido();
     void bloqueiaFavorecido();

@@ -83,7 +83,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasContas(ui::table::Table& t, const
                          r.SetColumns(2);
                          r.SetItemIndex(0);
                      }),
-                     c->Leiaute, g, " Tipo Lay-Out ", "", Beside(40), On(&F::TipoLeiauteContasClick)});
+                     c->Leiaute, g, " Tipo Lay-Out ", "", Beside(46), On(&F::TipoLeiauteContasClick)});
         t.push_back({NewByName<ui::TSpeedButton>(forms::BotaoDeBarra), c->LimpaCodigo, g, "Limpar Código",
                      "Limpa o código de barras", Beside(), On(&F::LimpaCodigoContasClick)});
         if (c->LimpaLinha)
