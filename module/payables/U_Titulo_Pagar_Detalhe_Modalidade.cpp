@@ -448,6 +448,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Gerado<ui::TLabel>(), "lblQRCode" + n, n, "Pix QR-CODE", "", ui::table::Caption()});
                 t.push_back(
                     {Gerado<ui::TDBMemo>(campo<ui::TDBMemo>("PIX_QRCODE")), "dbmQRCode" + n, n, "", "", Editor(60)});
+                LinhasServico(t, n);
                 break;
             }
             if (p.Tipo != TipoPagina::Boleto && p.Tipo != TipoPagina::Contas && p.Tipo != TipoPagina::Terceiro &&
@@ -624,6 +625,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
         if (pc.Tipo == TipoPagina::Boleto && q.FieldByName("ID_TIPO_CODBAR").AsFloat() > 0)
             MontaGradeBoleto(q, CodigoBarra, Q_Grid);
     }
+    paginaListadaMostrada(a, banco, p);
     LinhaListada l;
     l.Banco = banco;
     l.Codigo = codigo;
@@ -633,6 +635,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
     l.BancoFornecedor = q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString();
     const NovaLinhaListada n = PreparaFormaListada(l);
     aplicaEscritas(n.Escritas);
+    novaLinhaListadaAplicada(a, banco, n);
     // The credit page's payee bank as the new row's values leave it (a PIX transfer empties it).
     if (p.BancoDoCredito && p.Pagina && *p.Pagina < a.Lista.size())
         bancoDoCreditoListado(a.Lista[*p.Pagina]);
@@ -1085,9 +1088,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(ui::Component* Send
         }
         if (!emEdicao(q))
             return;
-        if (!semBanco)
+        if (!semBanco && !(regra.ZeroMantemNome && banco.AsFloat() == 0))
             credito.SetAsString(nomeDoBanco(banco.Value(), regra.ErrosDaConsulta));
-        else if (!regra.VazioMantemNome)
+        else if (semBanco && !regra.VazioMantemNome)
             credito.Clear();
         if (regra.BancoUmSemCompensacao && !semBanco && banco.AsFloat() == 1)
             q.FieldByName("CODIGO_COMPENSACAO").SetAsString("");

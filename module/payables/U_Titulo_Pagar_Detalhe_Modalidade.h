@@ -4,8 +4,10 @@
 // payment. The title detail's modality rows (TModalidadesTitulo) make it once and open it for a
 // new row, an alteration or a deletion; its save runs the rows' before-post rules.
 #include "module/forms/C_DetailGrid2.h"
+#include "module/payables/ModalidadeLeiaute.h"
 #include "module/payables/ModalidadePaginas.h"
 #include "module/payables/ModalidadePaginasFormas.h"
+#include "module/payables/ModalidadePaginasListadas.h"
 #include "module/payables/ModalidadeTributos.h"
 #include "module/payables/U_CodigoBarrasBoleto.h"
 
@@ -225,6 +227,12 @@ public:
     void CkBPgtoFGTSSicoobPropertiesChange(platform::ui::Component* Sender) { CaixaFgtsChange(Sender); }
     void pesquisaCodigosGps(const char* edicao, int coluna, const char* campo);
 
+    // The pages of the banks whose forms the database lists (ModalidadePaginasListadasTela.cpp):
+    // their clearing-house, document-type and occurrence choices and the service-type,
+    // complement and TED-purpose lookups over the bank's lists.
+    platform::db::DataSource DS_CompTipoServicoPagto, DS_FinalidadeTedPagto;
+    void LinhasListadas(platform::ui::table::Table& t, const std::string& pagina);
+
     TModalidadesTitulo& Modalidades() { return modalidades_; }
 
 private:
@@ -247,6 +255,9 @@ private:
     AbaControles* abaVisivel();
     void mostraPagina(AbaControles& a, std::size_t pagina, bool soEla);
     void mostraFormaListada(AbaControles& a, int banco, const std::string& codigo);
+    // What a listed bank's page and new-row routines say about its choices, lookups and labels.
+    void paginaListadaMostrada(AbaControles& a, int banco, const PaginaListada& p);
+    void novaLinhaListadaAplicada(AbaControles& a, int banco, const NovaLinhaListada& n);
     void valoresFavorecido();
     void bloqueiaFavorecido();
     void restauraBancoFavorecido();
@@ -282,6 +293,12 @@ private:
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;
+
+// A choice of `coluna` with the items of a list, in `colunas` columns; `fonte` binds it to another
+// dataset than the row's, `inicio` sets it up further.
+platform::ui::table::Kind escolhaLeiaute(const std::vector<ItemFinalidade>& itens, const char* coluna, int colunas,
+                                         platform::db::DataSource* fonte = nullptr,
+                                         std::function<void(platform::ui::TDBRadioGroup&)> inicio = {});
 
 // The bank's default bar-code type (CODIGO_BARRA_PADRAO 1), 0 when it has none.
 int TipoCodBarPadrao(const platform::db::Variant& Banco);

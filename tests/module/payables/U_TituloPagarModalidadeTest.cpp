@@ -453,7 +453,10 @@ TEST_F(TelaModalidade, BancoComFormasListadasMostraAPaginaDoCodigo)
             if (lista->ItemText(i) == "TED - Outra Titularidade")
                 ted = i;
         ASSERT_GE(ted, 0);
+        // The credit page looks the payee's bank up: the supplier's bank 1, which this registry lacks.
+        driver.Answer(ui::mrOk, "Banco do Fornecedor não Localizado! Por favor, verifique!");
         lista->UserSelect(ted);
+        EXPECT_TRUE(q.FieldByName("BANCO_CREDITO").IsNull());
         EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "41");
         EXPECT_EQ(q.FieldByName("DESCRICAO_MODALIDADE").AsString(), "TED - Outra Titularidade");
         EXPECT_EQ(q.FieldByName("CODIGO_COMPENSACAO").AsString(), "018");
