@@ -62,24 +62,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LinhasListadas(ui::table::Table& t, con
     using F = TF_Titulo_Pagar_Detalhe_Modalidade;
     if (n == "tabSafraContaCorrente") {
         t.push_back({NewByName<ui::TPanel>(forms::PainelSemBorda), "pnlSafraCamaraCompensacao", n, "", "", Line()});
-        t.push_back({escolhaLeiaute(CamarasSafra(), "CODIGO_COMPENSACAO", 3),
-                     "rgpSafraCamaraCompensacao", "pnlSafraCamaraCompensacao", " Câmara de Compensação ", "", Line(60),
+        t.push_back({escolhaLeiaute(CamarasSafra(), "CODIGO_COMPENSACAO", 3), "rgpSafraCamaraCompensacao",
+                     "pnlSafraCamaraCompensacao", " Câmara de Compensação ", "", Line(60),
                      On(&F::rgpBanrisulCamaraCompensacaoClick)});
     } else if (n == "tabSofisaContaCorrente")
         t.push_back({escolhaLeiaute(CamarasListadas(), "CODIGO_COMPENSACAO", 2), "rgpSofisaCamaraCompensacao", n,
                      " Câmara de Compensação ", "", Line(40)});
     else if (n == "TbSCreditoCCSicoob")
-        t.push_back({escolhaLeiaute(CamarasListadas(), "CODIGO_COMPENSACAO", 2), "cxDBRadioGroup28", n, " Câmara de Compensação ",
-                     "", Line(40)});
+        t.push_back({escolhaLeiaute(CamarasListadas(), "CODIGO_COMPENSACAO", 2), "cxDBRadioGroup28", n,
+                     " Câmara de Compensação ", "", Line(40)});
     else if (n == "tabSofisaPIX")
-        t.push_back({escolhaLeiaute(PagamentosPixSofisa(), "FINALIDADE_DOC", 1),
-                     "ckb_sofisa_tipo_do_pagamento", n, " Tipo do Pagamento ", "", Line(40)});
+        t.push_back({escolhaLeiaute(PagamentosPixSofisa(), "FINALIDADE_DOC", 1), "ckb_sofisa_tipo_do_pagamento", n,
+                     " Tipo do Pagamento ", "", Line(40)});
     if (n == "tabSafraContaCorrente" || n == "tabSafraTitulo") {
         const std::string s = n == "tabSafraTitulo" ? "TT" : "";
         t.push_back({escolhaLeiaute(DocumentosSafra(), "TIPO_DOCUMENTO", 7), "rgSafraTipoDocumento" + s, n,
                      " Tipo de Documento ", "", Line(80)});
-        t.push_back({escolhaLeiaute(OcorrenciasSafra(), "INDICATIVO_FORMA_PAGAMENTO", 6),
-                     "rgSafraCodigoOcorrencia" + s, n, " Código de Ocorrência ", "", Line(100)});
+        t.push_back({escolhaLeiaute(OcorrenciasSafra(), "INDICATIVO_FORMA_PAGAMENTO", 6), "rgSafraCodigoOcorrencia" + s,
+                     n, " Código de Ocorrência ", "", Line(100)});
     }
     for (const PaginaServicoListado& p : listadaPaginasServico()) {
         if (n != p.Pagina)
@@ -128,8 +128,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::paginaListadaMostrada(AbaControles& a, 
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::novaLinhaListadaAplicada(AbaControles& a, int banco,
-                                                                  const NovaLinhaListada& n)
+void TF_Titulo_Pagar_Detalhe_Modalidade::novaLinhaListadaAplicada(AbaControles& a, int banco, const NovaLinhaListada& n)
 {
     if (n.Camara)
         if (auto* r = FindComponent<ui::TControl>(CamaraDoBancoListado(banco)))

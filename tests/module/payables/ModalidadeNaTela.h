@@ -23,8 +23,7 @@ protected:
         ModuloTest::TearDown();
     }
     // The screen shown and its row put into edit; `antes` writes into the row before the show.
-    Tela& abre(int banco, const std::string& leiaute = "",
-               const std::function<void(platform::db::Query&)>& antes = {})
+    Tela& abre(int banco, const std::string& leiaute = "", const std::function<void(platform::db::Query&)>& antes = {})
     {
         fecha();
         dono = std::make_unique<platform::ui::Component>(nullptr);

@@ -35,8 +35,9 @@ protected:
         ModalidadeNaTela::SetUp();
         db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (356, 'BANCO REAL')");
         // The modality banks, set up for electronic payment: the bank edit leaves them be.
-        for (const char* b : {"(41, 'BANRISUL', 'CNAB 240')", "(237, 'BRADESCO', 'PAGFOR')", "(399, 'HSBC', 'CNAB 240')",
-                              "(422, 'SAFRA', 'CNAB 240')", "(637, 'SOFISA', 'CNAB 240')", "(756, 'SICOOB', 'CNAB 240')"})
+        for (const char* b :
+             {"(41, 'BANRISUL', 'CNAB 240')", "(237, 'BRADESCO', 'PAGFOR')", "(399, 'HSBC', 'CNAB 240')",
+              "(422, 'SAFRA', 'CNAB 240')", "(637, 'SOFISA', 'CNAB 240')", "(756, 'SICOOB', 'CNAB 240')"})
             db().execute(std::string("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR,"
                                      " REMESSA_PAGAMENTO_ELETRONICO) VALUES ") +
                          std::string(b).insert(std::string(b).size() - 1, ", 'REMESSA'"));
