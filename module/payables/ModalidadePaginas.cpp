@@ -527,6 +527,10 @@ RegraBancoFornecedor RegraBancoFornecedorDoBanco(int Banco, bool Cnab240)
     case 237:
         r.AvisaSemNome = Cnab240;
         break;
+    case 399: // the HSBC credit page names a bank only when one is set
+        r.VazioMantemNome = true;
+        r.ZeroMantemNome = true;
+        break;
     case 756:
         r.ErrosDaConsulta = true;
         r.RecusaDesconhecido = true;

@@ -133,6 +133,7 @@ struct RegraBancoFornecedor {
     bool AvisaSemNome = false; // a number not in the registry: an error, the focus back, no abort
     bool RecusaDesconhecido = false; // account credit: a number not in the registry is refused
     bool VazioMantemNome = false; // account credit: an empty bank leaves BANCO_CREDITO as it is
+    bool ZeroMantemNome = false; // account credit: bank 0 leaves BANCO_CREDITO as it is too
     bool BancoUmSemCompensacao = false; // account credit: bank 1 empties CODIGO_COMPENSACAO
     bool ErrosDaConsulta = false; // a lookup that fails is an error (elsewhere: logged, empty)
     bool F3NoTipo = true; // F3 in the bar-code-type edit clicks its search

@@ -114,6 +114,54 @@ void contaFavorecido(Escritas& e)
 
 bool BancoComFormasListadas(int Banco) { return banco(Banco) != nullptr; }
 
+const char* CamaraDoBancoListado(int Banco)
+{
+    switch (Banco) {
+    case 41:
+        return "rgpBanrisulCamaraCompensacao";
+    case 422:
+        return "rgpSafraCamaraCompensacao";
+    case 637:
+        return "rgpSofisaCamaraCompensacao";
+    case 756:
+        return "cxDBRadioGroup28";
+    default:
+        return nullptr;
+    }
+}
+
+const std::vector<ItemFinalidade>& CamarasListadas()
+{
+    static const std::vector<ItemFinalidade> i = {{"700", "DOC"}, {"018", "TED"}};
+    return i;
+}
+
+const std::vector<ItemFinalidade>& CamarasSafra()
+{
+    static const std::vector<ItemFinalidade> i = {{"01", "DOC"}, {"02", "TED"}, {"03", "Crédito em Conta"}};
+    return i;
+}
+
+const std::vector<ItemFinalidade>& DocumentosSafra()
+{
+    static const std::vector<ItemFinalidade> i = {{"DUP", "DUP"}, {"NF", "NF"},   {"REC", "REC"}, {"NFF", "NFF"},
+                                                  {"BLQ", "BLQ"}, {"OUT", "OUT"}, {"NP", "NP"}};
+    return i;
+}
+
+const std::vector<ItemFinalidade>& OcorrenciasSafra()
+{
+    static const std::vector<ItemFinalidade> i = {
+        {"01", "01 - Inclusão"}, {"02", "02"}, {"03", "03"}, {"04", "04"}, {"05", "05"}, {"06", "06 - Desbloqueio"}};
+    return i;
+}
+
+const std::vector<ItemFinalidade>& PagamentosPixSofisa()
+{
+    static const std::vector<ItemFinalidade> i = {{"01", "01 - Crédito em Conta"}};
+    return i;
+}
+
 PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool Inserindo)
 {
     PaginaListada p;
@@ -128,6 +176,7 @@ PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool In
         return p;
     if (b->Credito.count(c)) {
         p.Pagina = b->PaginaCredito;
+        p.BancoDoCredito = true;
         switch (Banco) {
         case 41:
             if (c == "03" || c == "05")
@@ -137,7 +186,7 @@ PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool In
             else if (c == "45")
                 valor(e, "CODIGO_COMPENSACAO", "009");
             p.PixBanrisul = c == "45";
-            p.BancoDoCredito = true;
+            p.Camara = CreditoBanrisulDaForma(c).Camara;
             break;
         case 422:
             if (c == "CHQ")
@@ -148,8 +197,12 @@ PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool In
             }
             valor(e, "TIPO_DOCUMENTO", "OUT");
             valor(e, "INDICATIVO_FORMA_PAGAMENTO", "01");
+            // The clearing house follows the code: shown (but not chosen) except for a cheque.
+            p.Camara = false;
+            p.PainelCamara = c != "CHQ";
             break;
         default: // Sofisa and Sicoob: the fixed clearing house only on a stored row
+            p.Camara = !b->Compensacao.count(c);
             if (b->Compensacao.count(c)) {
                 if (!Inserindo)
                     valor(e, "CODIGO_COMPENSACAO", c == "03" ? "700" : "018");
@@ -158,6 +211,7 @@ PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool In
         }
     } else if (b->Boleto.count(c)) {
         p.Pagina = b->PaginaBoleto;
+        p.BancoDoBoleto = true;
         if (Banco == 422) {
             p.Titulo = "Liquidação de cobrança";
             e.push_back({"TIPO_DOCUMENTO", "OUT", nullptr, true});
@@ -165,9 +219,11 @@ PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool In
         }
     } else if (b->Tributo.count(c))
         p.Pagina = b->PaginaTributo;
-    else if (b->Pix.count(c))
+    else if (b->Pix.count(c)) {
         p.Pagina = b->PaginaPix;
-    else if (c == "11" && Banco != 422)
+        p.ChavePix = c == "45";
+        valor(e, "FINALIDADE_DOC", "01");
+    } else if (c == "11" && Banco != 422)
         p.Pagina = b->PaginaContas;
     return p;
 }
@@ -218,6 +274,8 @@ NovaLinhaListada PreparaFormaListada(const LinhaListada& Linha)
         }
         e.push_back({"INDICATIVO_FORMA_PAGAMENTO", "01", nullptr, true});
         if (!safra) {
+            // The clearing house opened, then closed again where the code fixes it.
+            r.Camara = !b->Compensacao.count(c);
             if (b->Compensacao.count(c))
                 valor(e, "CODIGO_COMPENSACAO", c == "03" ? "700" : "018");
             else

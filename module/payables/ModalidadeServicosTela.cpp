@@ -20,6 +20,7 @@ namespace sys = platform::sys;
 void TF_Titulo_Pagar_Detalhe_Modalidade::LinhasServico(ui::table::Table& t, const std::string& pagina)
 {
     using namespace ui::table;
+    LinhasListadas(t, pagina);
     for (const EscolhaServico* e : EscolhasDaPagina(pagina)) {
         std::string pai = pagina;
         if (e->Painel) {

@@ -635,6 +635,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
         if (pc.Tipo == TipoPagina::Boleto && q.FieldByName("ID_TIPO_CODBAR").AsFloat() > 0)
             MontaGradeBoleto(q, CodigoBarra, Q_Grid);
     }
+    paginaListadaMostrada(a, banco, p);
     LinhaListada l;
     l.Banco = banco;
     l.Codigo = codigo;
@@ -644,6 +645,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
     l.BancoFornecedor = q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString();
     const NovaLinhaListada n = PreparaFormaListada(l);
     aplicaEscritas(n.Escritas);
+    novaLinhaListadaAplicada(a, banco, n);
     // The credit page's payee bank as the new row's values leave it (a PIX transfer empties it).
     if (p.BancoDoCredito && p.Pagina && *p.Pagina < a.Lista.size())
         bancoDoCreditoListado(a.Lista[*p.Pagina]);
@@ -764,6 +766,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
 {
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     MainTable = &q;
+    mostrando_ = true;
+    bancoListadoDito_ = false;
+    struct FimDoMostrar {
+        bool& mostrando;
+        ~FimDoMostrar() { mostrando = false; }
+    } fim {mostrando_};
     const bool nova = q.State() == db::DataSetState::Insert;
     if (!nova && q.Active())
         LeiautePagFor = q.FieldByName("LEIAUTE_PAGFOR").AsString();
@@ -1103,9 +1111,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(ui::Component* Send
         }
         if (!emEdicao(q))
             return;
-        if (!semBanco)
+        if (!semBanco && !(regra.ZeroMantemNome && banco.AsFloat() == 0))
             credito.SetAsString(nomeDoBanco(banco.Value(), regra.ErrosDaConsulta));
-        else if (!regra.VazioMantemNome)
+        else if (semBanco && !regra.VazioMantemNome)
             credito.Clear();
         if (regra.BancoUmSemCompensacao && !semBanco && banco.AsFloat() == 1)
             q.FieldByName("CODIGO_COMPENSACAO").SetAsString("");
@@ -1563,8 +1571,10 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::nomeBancoListado()
 {
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     const std::string nome = nomeDoBanco(q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value(), true);
-    if (nome.empty())
+    if (nome.empty() && !(mostrando_ && bancoListadoDito_)) {
         ui::MessageDlg(MsgBancoFornecedorNaoLocalizado, ui::MsgDlgType::Error, ui::mbOK);
+        bancoListadoDito_ = mostrando_;
+    }
     if (!emEdicao(q))
         return !nome.empty();
     if (nome.empty())

@@ -4,8 +4,10 @@
 // payment. The title detail's modality rows (TModalidadesTitulo) make it once and open it for a
 // new row, an alteration or a deletion; its save runs the rows' before-post rules.
 #include "module/forms/C_DetailGrid2.h"
+#include "module/payables/ModalidadeLeiaute.h"
 #include "module/payables/ModalidadePaginas.h"
 #include "module/payables/ModalidadePaginasFormas.h"
+#include "module/payables/ModalidadePaginasListadas.h"
 #include "module/payables/ModalidadeTributos.h"
 #include "module/payables/U_CodigoBarrasBoleto.h"
 
@@ -238,6 +240,11 @@ public:
     void LinhasObservacao(platform::ui::table::Table& t, const AbaBanco& a);
     void LinhasPaineis(platform::ui::table::Table& t, const std::string& pagina);
     void AplicaFormaLancamentoBB();
+    // The pages of the banks whose forms the database lists (ModalidadePaginasListadasTela.cpp):
+    // their clearing-house, document-type and occurrence choices and the service-type,
+    // complement and TED-purpose lookups over the bank's lists.
+    platform::db::DataSource DS_CompTipoServicoPagto, DS_FinalidadeTedPagto;
+    void LinhasListadas(platform::ui::table::Table& t, const std::string& pagina);
 
     TModalidadesTitulo& Modalidades() { return modalidades_; }
 
@@ -269,6 +276,9 @@ private:
     void bancoBradescoAoMostrar();
     void leiautesAoMostrar();
     void mostraFormaListada(AbaControles& a, int banco, const std::string& codigo);
+    // What a listed bank's page and new-row routines say about its choices, lookups and labels.
+    void paginaListadaMostrada(AbaControles& a, int banco, const PaginaListada& p);
+    void novaLinhaListadaAplicada(AbaControles& a, int banco, const NovaLinhaListada& n);
     void valoresFavorecido();
     void bloqueiaFavorecido();
     void restauraBancoFavorecido();
@@ -301,9 +311,18 @@ private:
     TModalidadesTitulo& modalidades_;
     // The row as the show steps left it: closing with nothing else changed asks nothing.
     std::map<std::string, std::string> aoMostrar_;
+    // While the screen shows, its page set-up runs twice: a payee bank the registry lacks is said once.
+    bool mostrando_ = false;
+    bool bancoListadoDito_ = false;
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;
+
+// A choice of `coluna` with the items of a list, in `colunas` columns; `fonte` binds it to another
+// dataset than the row's, `inicio` sets it up further.
+platform::ui::table::Kind escolhaLeiaute(const std::vector<ItemFinalidade>& itens, const char* coluna, int colunas,
+                                         platform::db::DataSource* fonte = nullptr,
+                                         std::function<void(platform::ui::TDBRadioGroup&)> inicio = {});
 
 // The bank's default bar-code type (CODIGO_BARRA_PADRAO 1), 0 when it has none.
 int TipoCodBarPadrao(const platform::db::Variant& Banco);

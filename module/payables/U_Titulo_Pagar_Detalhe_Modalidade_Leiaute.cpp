@@ -197,8 +197,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::leiauteContasAoMostrar()
     auto* credito = FindComponent<ui::TTabSheet>(kPaginaCreditoBanrisul);
     if (bancoDaLinha(q) == 41 && credito && credito->TabVisible()) {
         const CreditoBanrisul c = CreditoBanrisulDaForma(q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
-        if (auto* camara = FindComponent<ui::TDBRadioGroup>("rgpBanrisulCamaraCompensacao"))
-            camara->SetEnabled(c.Camara);
         if (auto* p = FindComponent<ui::TPanel>("pnlBanrisulPix"))
             p->SetEnabled(c.Pix);
         HabilitaEdicaoCampo(FindComponent<ui::TDBEdit>("edt_Banrisul_chave_pix"), c.Pix);
@@ -382,12 +380,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::WimbelRadioGroup2Exit(ui::Component*)
         foca(FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup4"));
 }
 
-namespace {
-
-// A choice of `coluna` with the items of a list, in `colunas` columns; `fonte` binds it to another
-// dataset than the row's, `inicio` sets it up further.
 ui::table::Kind escolhaLeiaute(const std::vector<ItemFinalidade>& itens, const char* coluna, int colunas,
-                               db::DataSource* fonte = nullptr, std::function<void(ui::TDBRadioGroup&)> inicio = {})
+                               db::DataSource* fonte, std::function<void(ui::TDBRadioGroup&)> inicio)
 {
     return ui::table::NewByName<ui::TDBRadioGroup>([&itens, coluna, colunas, fonte, inicio](ui::TDBRadioGroup& r) {
         std::vector<std::string> valores;
@@ -404,8 +398,6 @@ ui::table::Kind escolhaLeiaute(const std::vector<ItemFinalidade>& itens, const c
             inicio(r);
     });
 }
-
-} // namespace
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::linhasFinalidadeConta(ui::table::Table& t, const std::string& n)
 {
@@ -427,6 +419,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasFinalidadeConta(ui::table::Table&
                      Line(110)});
     } else if (n == "TabSheet1") {
         t.push_back({escolhaLeiaute(TiposContaCorrentePoupanca(), "TIPO_CONTA", 2), "WimbelDBRadioGroup6", n,
+                     " Tipo de Conta ", "", Line(46)});
+    } else if (n == "TabSheet_cc") {
+        // The PagFor credit page's account: current ("1") or savings ("2").
+        t.push_back({escolhaLeiaute(TiposContaCorrentePoupanca(), "TIPO_CONTA", 2), "rgTipoContaTabSheet_cc", n,
                      " Tipo de Conta ", "", Line(46)});
     }
 }

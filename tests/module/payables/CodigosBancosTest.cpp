@@ -97,6 +97,7 @@ TEST(CodigosBancos, RegraDoBancoDoFornecedorPorBanco)
         int banco;
         bool cnab;
         bool avisaSemNome, recusaDesconhecido, vazioMantemNome, bancoUmSemCompensacao, errosDaConsulta, f3NoTipo;
+        bool zeroMantemNome = false;
     } casos[] = {
         {1, false, false, false, true, true, false, true}, // Banco do Brasil
         {33, false, false, false, false, false, false, true}, // Santander
@@ -105,7 +106,7 @@ TEST(CodigosBancos, RegraDoBancoDoFornecedorPorBanco)
         {237, false, false, false, false, false, false, true}, // Bradesco, other layout
         {341, false, false, false, false, false, false, true}, // Itaú
         {356, false, false, false, false, false, false, true}, // Real
-        {399, false, false, false, false, false, false, true}, // HSBC
+        {399, false, false, false, true, false, false, true, true}, // HSBC: a name only for a bank set
         {409, false, false, false, false, false, false, true}, // Unibanco
         {422, false, false, true, false, false, true, true}, // Safra
         {637, false, false, true, false, false, true, true}, // Sofisa
@@ -122,6 +123,7 @@ TEST(CodigosBancos, RegraDoBancoDoFornecedorPorBanco)
         EXPECT_EQ(r.BancoUmSemCompensacao, c.bancoUmSemCompensacao);
         EXPECT_EQ(r.ErrosDaConsulta, c.errosDaConsulta);
         EXPECT_EQ(r.F3NoTipo, c.f3NoTipo);
+        EXPECT_EQ(r.ZeroMantemNome, c.zeroMantemNome);
     }
 }
 

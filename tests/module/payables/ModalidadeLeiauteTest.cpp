@@ -574,20 +574,28 @@ TEST_F(LeiauteTela, SaidasPagForEHsbc)
         EXPECT_EQ(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");
     });
     // Sicoob's credit page refuses a payee bank the registry lacks and empties its name.
-    naTela(756, "01", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
-        db::Query& q = modalidade();
-        if (q.State() == db::DataSetState::Browse)
-            q.Edit();
-        auto& banco = achado<ui::TDBEdit>(t, "dbeBancoTbSCreditoCCSicoob");
-        q.FieldByName("BANCO_CREDITO").SetAsString("ANTIGO");
-        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(999);
-        driver.Answer(ui::mrOk, "Banco do Fornecedor não Localizado! Por favor, verifique!");
-        EXPECT_THROW(t.BancoFornecedorExit(&banco), sys::SilentAbort);
-        EXPECT_TRUE(q.FieldByName("BANCO_CREDITO").IsNull());
-        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(756);
-        t.BancoFornecedorExit(&banco);
-        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "SICOOB");
-    });
+    valoresExtra = "756";
+    naTela(
+        756, "01",
+        [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+            db::Query& q = modalidade();
+            if (q.State() == db::DataSetState::Browse)
+                q.Edit();
+            // The page set-up named the row's bank; the user goes to its edit.
+            EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "SICOOB");
+            auto& banco = achado<ui::TDBEdit>(t, "dbeBancoTbSCreditoCCSicoob");
+            banco.SetFocus();
+            q.FieldByName("BANCO_CREDITO").SetAsString("ANTIGO");
+            q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(999);
+            driver.Answer(ui::mrOk, "Banco do Fornecedor não Localizado! Por favor, verifique!");
+            EXPECT_THROW(t.BancoFornecedorExit(&banco), sys::SilentAbort);
+            EXPECT_TRUE(q.FieldByName("BANCO_CREDITO").IsNull());
+            q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(756);
+            t.BancoFornecedorExit(&banco);
+            EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "SICOOB");
+        },
+        "CODIGO_BANCO_FORNECEDOR");
+    valoresExtra.clear();
     naTela(399, "01", [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
         db::Query& q = modalidade();
         if (q.State() == db::DataSetState::Browse)

@@ -237,4 +237,71 @@ TEST(ModalidadePaginasListadas, ValoresDaNovaLinhaPorCodigo)
     }
 }
 
+// The choices, lookups and labels the two routines leave: the clearing house enabled by the page
+// and then by the new row, the payee-bank lookups of the credit and boleto pages, Safra's
+// clearing-house panel, Sofisa's PIX key or QR code, and the boleto labels blanked.
+TEST(ModalidadePaginasListadas, EscolhasBancosERotulosPorCodigo)
+{
+    using B = std::optional<bool>;
+    const B sim = true, nao = false, nada;
+    const struct {
+        int banco;
+        const char* codigo;
+        const char* ultima; // the code the last new-row routine applied
+        B camara, camaraNova; // after the page routine; after the new-row routine
+        bool credito, boleto;
+        B painel, chave;
+        bool rotulos; // the boleto labels blanked on a new row
+    } casos[] = {
+        {41, "01", "", sim, sim, true, false, nada, nada, false},
+        {41, "05", "", nao, nada, true, false, nada, nada, false}, // not in the new-row account list
+        {41, "10", "", sim, nao, true, false, nada, nada, false}, // a stored row may choose, a new one not
+        {41, "45", "", nao, sim, true, false, nada, nada, false},
+        {41, "41", "30", nao, nao, true, false, nada, nada, true}, // coming from a boleto
+        {41, "41", "43", nao, nao, true, false, nada, nada, false},
+        {41, "30", "", nada, nada, false, true, nada, nada, false},
+        {41, "16", "", nada, nada, false, false, nada, nada, true},
+        {422, "DOC", "", nao, nada, true, false, sim, nada, false},
+        {422, "CHQ", "", nao, nada, true, false, nao, nada, false},
+        {422, "COB", "", nada, nada, false, true, nada, nada, true},
+        {637, "01", "", sim, sim, true, false, nada, nada, false},
+        {637, "44", "", nao, nao, true, false, nada, nada, false},
+        {637, "03", "30", nao, nao, true, false, nada, nada, true},
+        {637, "31", "", nada, nada, false, true, nada, nada, false},
+        {637, "45", "", nada, nada, false, false, nada, sim, false},
+        {637, "47", "", nada, nada, false, false, nada, nao, false},
+        {637, "99", "", nada, nada, false, false, nada, nada, false},
+        {756, "05", "", sim, sim, true, false, nada, nada, false},
+        {756, "43", "", nao, nao, true, false, nada, nada, false},
+        {756, "30", "", nada, nada, false, true, nada, nada, false},
+        {756, "", "", nada, nada, false, false, nada, nada, false},
+    };
+    for (const auto& c : casos) {
+        const std::string onde = std::to_string(c.banco) + " " + c.codigo + " after " + c.ultima;
+        const PaginaListada p = PaginaDaFormaListada(c.banco, c.codigo, true);
+        EXPECT_EQ(p.Camara, c.camara) << onde;
+        EXPECT_EQ(p.BancoDoCredito, c.credito) << onde;
+        EXPECT_EQ(p.BancoDoBoleto, c.boleto) << onde;
+        EXPECT_EQ(p.PainelCamara, c.painel) << onde;
+        EXPECT_EQ(p.ChavePix, c.chave) << onde;
+        LinhaListada l;
+        l.Banco = c.banco;
+        l.Codigo = c.codigo;
+        l.Inserindo = true;
+        l.UltimaForma = c.ultima;
+        const NovaLinhaListada n = PreparaFormaListada(l);
+        EXPECT_EQ(n.Camara, c.camaraNova) << onde;
+        EXPECT_EQ(n.LimpaRotulosBoleto, c.rotulos) << onde;
+        // The page routine's choices hold for a stored row too; the new row's do not.
+        EXPECT_EQ(PaginaDaFormaListada(c.banco, c.codigo, false).Camara, c.camara) << onde;
+        l.Inserindo = false;
+        EXPECT_FALSE(PreparaFormaListada(l).Camara) << onde;
+    }
+    EXPECT_STREQ(CamaraDoBancoListado(756), "cxDBRadioGroup28");
+    EXPECT_EQ(CamaraDoBancoListado(237), nullptr);
+    // Sofisa's PIX purpose takes its first item while the row is edited.
+    const Linha pix = aplica({{"FINALIDADE_DOC", "20"}}, PaginaDaFormaListada(637, "47", false).Escritas);
+    EXPECT_EQ(pix.at("FINALIDADE_DOC"), "01");
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
+#include "tests/module/payables/ModalidadeNaTela.h"
 #include "tests/support/ModuloFixture.h"
 
 #include <gtest/gtest.h>
@@ -151,52 +152,7 @@ TEST(ModalidadeServicos, FinalidadeEscritaPelaListaHsbc)
     }
 }
 
-// The screen on a row of one bank, kept in the dataset only.
-class ServicosNaTela : public zepta::test::ModuloTest {
-protected:
-    void TearDown() override
-    {
-        fecha();
-        ModuloTest::TearDown();
-    }
-    TF_Titulo_Pagar_Detalhe_Modalidade& abre(int banco, const std::string& leiaute = "")
-    {
-        fecha();
-        dono = std::make_unique<ui::Component>(nullptr);
-        tela = static_cast<TF_Titulo_Pagar_Detalhe_Modalidade*>(
-            TituloPagarModalidadeDemonstracao(dono.get(), banco, leiaute));
-        tela->ShowForm();
-        linha().Edit();
-        return *tela;
-    }
-    // The form of payment written and the page set-up run, as a change of the list does.
-    void forma(const char* codigo)
-    {
-        linha().FieldByName("MODALIDADE_PAGAMENTO").SetAsString(codigo);
-        tela->MostraFormaLancamento();
-    }
-    db::Query& linha() { return tela->Modalidades().Q_Titulo_Modalidade; }
-    template <class T> T& controle(const std::string& nome)
-    {
-        T* c = tela->FindComponent<T>(nome);
-        if (!c)
-            throw std::runtime_error("no control " + nome);
-        return *c;
-    }
-    void fecha()
-    {
-        if (!tela)
-            return;
-        if (linha().State() != db::DataSetState::Browse)
-            linha().Cancel();
-        tela->Close();
-        tela->Free();
-        tela = nullptr;
-        dono.reset();
-    }
-    std::unique_ptr<ui::Component> dono;
-    TF_Titulo_Pagar_Detalhe_Modalidade* tela = nullptr;
-};
+class ServicosNaTela : public zepta::test::ModalidadeNaTela { };
 
 TEST_F(ServicosNaTela, EscolhasNasPaginasComOsItensEOsEstadosDaForma)
 {

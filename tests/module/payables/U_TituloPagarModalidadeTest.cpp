@@ -289,6 +289,8 @@ TEST_F(TelaModalidade, LinhaPixGuardadaAbreSemMudarNada)
 TEST_F(TelaModalidade, TituloComFavorecidoTravaAContaDoFavorecido)
 {
     titulo();
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (1, 'BANCO DO BRASIL', 'CNAB 240', 'REMESSA')");
     db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 1002");
     modalidade(1, 100);
     auto& m = abre();
@@ -301,6 +303,13 @@ TEST_F(TelaModalidade, TituloComFavorecidoTravaAContaDoFavorecido)
         EXPECT_EQ(conta->GetColor(), ui::clBtnFace);
         EXPECT_TRUE(t.FindComponent<ui::TDBRadioGroup>("rgTipoPessoaBB")->ReadOnly());
         EXPECT_FALSE(t.dbeValor->ReadOnly());
+        // Leaving the modality bank does not put the supplier's bank beside the payee's account.
+        db::Query& q = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe).Q_Titulo_Modalidade;
+        q.Edit();
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(341);
+        t.DBEdit2Exit(t.DBEdit2);
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
+        q.Cancel();
         t.B_Sair->Click();
     });
     m.AlteraModalidade();
@@ -473,7 +482,10 @@ TEST_F(TelaModalidade, BancoComFormasListadasMostraAPaginaDoCodigo)
             if (lista->ItemText(i) == "TED - Outra Titularidade")
                 ted = i;
         ASSERT_GE(ted, 0);
+        // The credit page looks the payee's bank up: the supplier's bank 1, which this registry lacks.
+        driver.Answer(ui::mrOk, "Banco do Fornecedor não Localizado! Por favor, verifique!");
         lista->UserSelect(ted);
+        EXPECT_TRUE(q.FieldByName("BANCO_CREDITO").IsNull());
         EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "41");
         EXPECT_EQ(q.FieldByName("DESCRICAO_MODALIDADE").AsString(), "TED - Outra Titularidade");
         EXPECT_EQ(q.FieldByName("CODIGO_COMPENSACAO").AsString(), "018");

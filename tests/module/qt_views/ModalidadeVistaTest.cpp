@@ -426,4 +426,58 @@ TEST_F(ModalidadeVista, TipoDeServicoItauSegueAFormaEscolhida)
               "30");
 }
 
+// Sofisa's credit page on a new row: the supplier's bank named as the page is set up, the
+// clearing house fixed by a TED and chosen by hand for a credit in account, the service-type
+// complement picked from the bank's list; the row is stored with them.
+TEST_F(ModalidadeVista, SofisaCamaraEComplementoNoCredito)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900006;
+    auto& m = abre(chave, 637, "Sofisa");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'Banco do Brasil')");
+    auto& tela = m.Tela();
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "637");
+        ASSERT_TRUE(tela.Aba("tabSofisa")->TabVisible());
+        auto* forma =
+            qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBLookupComboBox>("cmbSofisaModalidade")));
+        ASSERT_NE(forma, nullptr);
+        escolheItem(*forma, forma->findText("TED - Outra Titularidade"));
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "41");
+        auto* nome =
+            qobject_cast<QLabel*>(WidgetQt(*tela.FindComponent<ui::TDBText>("dbtBancotabSofisaContaCorrente")));
+        ASSERT_NE(nome, nullptr);
+        EXPECT_EQ(nome->text().toStdString(), "Banco do Brasil");
+        auto* doc = itemDoGrupo(tela, "rgpSofisaCamaraCompensacao", "DOC");
+        auto* ted = itemDoGrupo(tela, "rgpSofisaCamaraCompensacao", "TED");
+        ASSERT_TRUE(doc && ted);
+        EXPECT_TRUE(ted->isChecked());
+        EXPECT_FALSE(doc->isEnabled());
+        // A credit in account leaves the clearing house to the user.
+        escolheItem(*forma, forma->findText("Crédito em Conta Corrente"));
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "01");
+        EXPECT_TRUE(doc->isEnabled());
+        EXPECT_FALSE(ted->isChecked());
+        QTest::mouseClick(doc, Qt::LeftButton, {}, QPoint(8, doc->height() / 2));
+        EXPECT_TRUE(doc->isChecked());
+        auto* complemento = qobject_cast<QComboBox*>(
+            WidgetQt(*tela.FindComponent<ui::TDBLookupComboBox>("cmbCompTipoServicotabSofisaContaCorrente")));
+        ASSERT_NE(complemento, nullptr);
+        EXPECT_EQ(complemento->currentText().toStdString(), "Crédito em Conta"); // the new row's "01"
+        escolheItem(*complemento, complemento->findText("Pagamento de Duplicata / Títulos"));
+        zepta::test::Clica(*tela.B_Grava);
+    });
+    const auto linha = [&](const char* coluna) {
+        return db()
+            .queryValue(std::string("SELECT ") + coluna +
+                            " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                        {{"k", Value(chave)}})
+            .asText();
+    };
+    EXPECT_EQ(linha("MODALIDADE_PAGAMENTO"), "01");
+    EXPECT_EQ(linha("CODIGO_COMPENSACAO"), "700");
+    EXPECT_EQ(linha("COMP_TIPO_SERVICO"), "03");
+    EXPECT_EQ(linha("FINALIDADE_TED"), "5");
+}
+
 } // namespace

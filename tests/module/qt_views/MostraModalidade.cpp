@@ -1,7 +1,7 @@
 // The payment-modality screen in a real window, for a person to use (not run by the test suite):
 //     DISPLAY=:N ZEPTA_TEST_DATA=tests/data build/tests/module/qt_views/mostra_modalidade
 // A stored title of 1000 of the demo supplier, banks 1, 33, 41, 237 ("CNAB 240", or the layout that
-// ZEPTA_LEIAUTE_BRADESCO names, "PAGFOR" for the older tab), 341, 356, 399, 409 and 637 set up for electronic
+// ZEPTA_LEIAUTE_BRADESCO names, "PAGFOR" for the older tab), 341, 356, 399, 409, 422, 637 and 756 set up for electronic
 // payment, Bradesco's default bar-code type laid out as two fields (its slips show a field grid), and the
 // screen opened for a new row; the stored rows are printed at the end.
 #include "module/payables/U_TituloPagarModalidade.h"
@@ -25,7 +25,8 @@ TEST_F(MostraModalidade, NaTela)
     for (const char* b :
          {"(1, 'Banco do Brasil', 'CNAB 240')", "(33, 'Santander', 'CNAB 240')", "(41, 'Banrisul', 'CNAB 240')",
           "(237, 'Bradesco', 'CNAB 240')", "(341, 'Itaú', 'SISPAG')", "(356, 'Banco Real', 'CNAB 240')",
-          "(399, 'HSBC', 'CNAB 240')", "(409, 'Unibanco', 'CNAB 240')", "(637, 'Sofisa', 'CNAB 240')"})
+          "(399, 'HSBC', 'CNAB 240')", "(409, 'Unibanco', 'CNAB 240')", "(422, 'Safra', 'CNAB 240')",
+          "(637, 'Sofisa', 'CNAB 240')", "(756, 'Sicoob', 'CNAB 240')"})
         db().execute(std::string("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES ") + b);
     if (const char* leiaute = std::getenv("ZEPTA_LEIAUTE_BRADESCO"))
         db().execute("UPDATE ZEPTA_FIN.BANCO SET LEIAUTE_PAGFOR = :l WHERE CODIGO_BANCO = 237",
