@@ -13,6 +13,7 @@
 #include "platform/sys/DateTime.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
+#include "tests/module/qt_views/ModalidadeNaVista.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -35,42 +36,13 @@ using platform::db::Value;
 using zepta::test::WidgetQt;
 using namespace zepta::payables;
 
-class LeiauteVista : public zepta::test::TelaQt {
+class LeiauteVista : public zepta::test::ModalidadeNaVista {
 protected:
-    std::vector<std::string> ArquivosDemo() const override { return {"titulo_pagar.sql"}; }
-    TModalidadesTitulo& abreTitulo(double chave)
-    {
-        db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
-        db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
-                     " VALUES (33, 'Santander', 'CNAB 240', 'REMESSA')");
-        db().execute(
-            "INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
-            " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
-            " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
-            " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO)"
-            " VALUES (:k, 1, 1, 1001, 10, 'D', 'T-1', '.', TO_DATE('01/01/2025', 'DD/MM/YYYY'),"
-            " TO_DATE('31/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'), 1000, 1, 'N', 'DEMO',"
-            " '00', 'P', 0)",
-            {{"k", Value(chave)}});
-        lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
-        lista->Q_Empresa.Open();
-        lista->AbreTitulo(chave);
-        lista->Q_TituloPagar.Edit();
-        auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
-        m.Reabre();
-        return m;
-    }
+    TModalidadesTitulo& abreTitulo(double chave) { return abre(chave, 33, "Santander"); }
     // A new row of the title `chave` on the Bradesco PagFor tab (bank 237 typed in), `passos` run on
     // it with no message expected; the row is cancelled and the screen closed in any case.
     void naAbaPagFor(double chave,
                      const std::function<void(TModalidadesTitulo&, TF_Titulo_Pagar_Detalhe_Modalidade&)>& passos);
-    void TearDown() override
-    {
-        if (lista)
-            lista->Free();
-        TelaQt::TearDown();
-    }
-    TF_Titulo_Pagar* lista = nullptr;
 };
 
 QLineEdit* linhaQt(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const std::string& nome)

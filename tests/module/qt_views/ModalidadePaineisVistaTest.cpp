@@ -10,6 +10,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
 #include "tests/module/TelaQt.h"
+#include "tests/module/qt_views/ModalidadeNaVista.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -31,17 +32,7 @@ using platform::db::Value;
 using zepta::test::WidgetQt;
 using namespace zepta::payables;
 
-class PaineisVista : public zepta::test::TelaQt {
-protected:
-    std::vector<std::string> ArquivosDemo() const override { return {"titulo_pagar.sql"}; }
-    void TearDown() override
-    {
-        if (lista)
-            lista->Free();
-        TelaQt::TearDown();
-    }
-    TF_Titulo_Pagar* lista = nullptr;
-};
+class PaineisVista : public zepta::test::ModalidadeNaVista { };
 
 // An item of a drop-down chosen from its open list; a box that comes up is answered with OK and
 // its text kept.
@@ -73,23 +64,7 @@ TEST_F(PaineisVista, SantanderTransferenciaMostraContaECamaraEAObservacao)
 {
     sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
     const double chave = 900021;
-    db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
-    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
-                 " VALUES (33, 'SANTANDER', 'CNAB 240', 'REMESSA')");
-    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
-                 " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
-                 " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
-                 " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO, OBSERVACAO_PAGFOR)"
-                 " VALUES (:k, 1, 1, 1001, 10, 'D', 'T-1', '.', TO_DATE('01/01/2025', 'DD/MM/YYYY'),"
-                 " TO_DATE('31/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'), 1000, 1, 'N', 'DEMO',"
-                 " '00', 'P', 0, 'PAGAR ATE O MEIO-DIA')",
-                 {{"k", Value(chave)}});
-    lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
-    lista->Q_Empresa.Open();
-    lista->AbreTitulo(chave);
-    lista->Q_TituloPagar.Edit();
-    auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
-    m.Reabre();
+    auto& m = abre(chave, 33, "SANTANDER", "PAGAR ATE O MEIO-DIA");
     auto& tela = m.Tela();
     bool agiu = false;
     QTimer::singleShot(0, [&] {

@@ -13,6 +13,7 @@
 #include "platform/sys/Text.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
+#include "tests/module/qt_views/ModalidadeNaVista.h"
 #include "tests/support/PseudoTerminal.h"
 
 #include <QApplication>
@@ -38,41 +39,8 @@ using platform::db::Value;
 using zepta::test::WidgetQt;
 using namespace zepta::payables;
 
-class ModalidadeVista : public zepta::test::TelaQt {
+class ModalidadeVista : public zepta::test::ModalidadeNaVista {
 protected:
-    std::vector<std::string> ArquivosDemo() const override { return {"titulo_pagar.sql"}; }
-    // A stored title of 1000 of supplier 1001 with no modality row, the modality bank set up for
-    // electronic payment, and the title's modality rows opened.
-    TModalidadesTitulo& abre(double chave, int banco, const char* nome)
-    {
-        db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
-        db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
-                     " VALUES (:b, :n, 'CNAB 240', 'REMESSA')",
-                     {{"b", banco}, {"n", Value(std::string(nome))}});
-        db().execute(
-            "INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,"
-            " CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO, NUMERO_TITULO_BANCO,"
-            " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO,"
-            " USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO, DESCONTO)"
-            " VALUES (:k, 1, 1, 1001, 10, 'D', 'T-1', '.', TO_DATE('01/01/2025', 'DD/MM/YYYY'),"
-            " TO_DATE('31/01/2025', 'DD/MM/YYYY'), TO_DATE('31/01/2025', 'DD/MM/YYYY'), 1000, 1, 'N', 'DEMO',"
-            " '00', 'P', 0)",
-            {{"k", Value(chave)}});
-        lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
-        lista->Q_Empresa.Open();
-        lista->AbreTitulo(chave);
-        lista->Q_TituloPagar.Edit();
-        auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
-        m.Reabre();
-        return m;
-    }
-    void TearDown() override
-    {
-        if (lista)
-            lista->Free();
-        TelaQt::TearDown();
-    }
-    TF_Titulo_Pagar* lista = nullptr;
 };
 
 // A message box that comes up ends the test as a failure, not a hang; the watch's timer dies
