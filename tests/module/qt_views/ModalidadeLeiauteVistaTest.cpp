@@ -143,18 +143,12 @@ TEST_F(LeiauteVista, SantanderBlocosDaLinhaDigitavelGuardamOCodigo)
         // The slip's amount, the title's open value, in the read-only value edit.
         EXPECT_DOUBLE_EQ(m.Q_Titulo_Modalidade.FieldByName("VALOR").AsFloat(), 1000);
         EXPECT_TRUE(linhaQt(tela, p.Valor)->isReadOnly());
-        auto* grava = qobject_cast<QToolButton*>(WidgetQt(*tela.B_Grava));
-        ASSERT_NE(grava, nullptr);
-        grava->click();
+        grava(tela);
         aviso.stop();
     });
     m.NovaModalidade();
     EXPECT_TRUE(agiu);
-    const auto coluna = [&](const char* c) {
-        return db().queryValue(std::string("SELECT ") + c +
-                                   " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :k",
-                               {{"k", Value(chave)}});
-    };
+    const auto coluna = [&](const char* c) { return colunaGravada(chave, c); };
     EXPECT_EQ(coluna("CODIGO_BARRA_BOLETO").asText(), "82650000010000000010123456789012345678901234");
     EXPECT_EQ(coluna("LINHA_DIGITAVEL_BOLETO").asText(), linha);
     EXPECT_DOUBLE_EQ(coluna("VALOR").asNumber(), 1000);

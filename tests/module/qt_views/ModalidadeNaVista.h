@@ -4,7 +4,10 @@
 #include "module/payables/U_TituloPagarModalidade.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "tests/module/TelaQt.h"
+
+#include <QToolButton>
 
 #include <string>
 #include <vector>
@@ -40,6 +43,20 @@ protected:
         auto& m = payables::ModalidadesDoTitulo(*payables::F_Titulo_Pagar_Detalhe);
         m.Reabre();
         return m;
+    }
+    // The screen's "Grava" clicked on its Qt button.
+    static void grava(payables::TF_Titulo_Pagar_Detalhe_Modalidade& tela)
+    {
+        auto* b = qobject_cast<QToolButton*>(WidgetQt(*tela.B_Grava));
+        ASSERT_NE(b, nullptr);
+        b->click();
+    }
+    // A column of the title's stored modality row.
+    platform::db::Value colunaGravada(double chave, const char* coluna)
+    {
+        return db().queryValue(std::string("SELECT ") + coluna +
+                                   " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                               {{"k", platform::db::Value(chave)}});
     }
     void TearDown() override
     {

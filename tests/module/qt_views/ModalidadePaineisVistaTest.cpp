@@ -118,17 +118,11 @@ TEST_F(PaineisVista, SantanderTransferenciaMostraContaECamaraEAObservacao)
         ASSERT_NE(ted, nullptr);
         QTest::mouseClick(ted, Qt::LeftButton, {}, QPoint(8, ted->height() / 2));
         QCoreApplication::processEvents();
-        auto* grava = qobject_cast<QToolButton*>(WidgetQt(*tela.B_Grava));
-        ASSERT_NE(grava, nullptr);
-        grava->click();
+        grava(tela);
     });
     m.NovaModalidade();
     EXPECT_TRUE(agiu);
-    const auto linha = [&](const char* coluna) {
-        return db().queryValue(std::string("SELECT ") + coluna +
-                                   " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :k",
-                               {{"k", Value(chave)}});
-    };
+    const auto linha = [&](const char* coluna) { return colunaGravada(chave, coluna); };
     EXPECT_EQ(linha("MODALIDADE_PAGAMENTO").asText(), "03");
     EXPECT_EQ(linha("CODIGO_COMPENSACAO").asText(), "810");
 }

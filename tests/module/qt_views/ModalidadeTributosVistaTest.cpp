@@ -87,17 +87,11 @@ TEST_F(TributoVista, CodigoDePagamentoDigitadoMostraADescricaoEGrava)
         ASSERT_NE(descricao, nullptr);
         EXPECT_EQ(descricao->text().toStdString(), "EMPRESAS EM GERAL CNPJ");
         EXPECT_TRUE(descricao->isVisible());
-        auto* grava = qobject_cast<QToolButton*>(WidgetQt(*tela.B_Grava));
-        ASSERT_NE(grava, nullptr);
-        grava->click();
+        grava(tela);
     });
     m.NovaModalidade();
     EXPECT_TRUE(agiu);
-    const auto linha = [&](const char* coluna) {
-        return db().queryValue(std::string("SELECT ") + coluna +
-                                   " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :k",
-                               {{"k", Value(chave)}});
-    };
+    const auto linha = [&](const char* coluna) { return colunaGravada(chave, coluna); };
     EXPECT_EQ(linha("MODALIDADE_PAGAMENTO").asText(), "16");
     EXPECT_EQ(linha("ID_PARAMETRO_PAGAMENTO_INSS").asNumber(), 2);
 }

@@ -125,9 +125,7 @@ TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
         QTest::mouseClick(agencia, Qt::LeftButton);
         agencia->selectAll();
         QTest::keyClicks(agencia, "4321");
-        auto* grava = qobject_cast<QToolButton*>(WidgetQt(*tela.B_Grava));
-        ASSERT_NE(grava, nullptr);
-        grava->click();
+        grava(tela);
     });
     const auto linha = [&](const char* coluna) {
         return db().queryValue(std::string("SELECT ") + coluna +
@@ -171,15 +169,9 @@ TEST_F(ModalidadeVista, BradescoCnab240TributoIpvaEscolhidoNaLista)
         EXPECT_TRUE(renavam->isVisible());
         QTest::mouseClick(renavam, Qt::LeftButton);
         QTest::keyClicks(renavam, "12345678901");
-        auto* grava = qobject_cast<QToolButton*>(WidgetQt(*tela.B_Grava));
-        ASSERT_NE(grava, nullptr);
-        grava->click();
+        grava(tela);
     });
-    const auto linha = [&](const char* coluna) {
-        return db().queryValue(std::string("SELECT ") + coluna +
-                                   " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :k",
-                               {{"k", Value(chave)}});
-    };
+    const auto linha = [&](const char* coluna) { return colunaGravada(chave, coluna); };
     EXPECT_EQ(linha("MODALIDADE_PAGAMENTO").asText(), "25");
     // The stored caption keeps the list's trailing tab.
     EXPECT_EQ(linha("DESCRICAO_MODALIDADE").asText(), "Tributo - IPVA\t");
@@ -218,9 +210,7 @@ TEST_F(ModalidadeVista, SantanderLinhaDigitavelDigitadaGuardaOCodigoDeBarras)
         QCoreApplication::processEvents();
         EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("CODIGO_BARRA_BOLETO").AsString(),
                   "03394120000000999909123456700000123456780101");
-        auto* grava = qobject_cast<QToolButton*>(WidgetQt(*tela.B_Grava));
-        ASSERT_NE(grava, nullptr);
-        grava->click();
+        grava(tela);
     });
     EXPECT_EQ(db().queryValue("SELECT CODIGO_BARRA_BOLETO FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE"
                               " WHERE SEQUENCIAL_TITULO_PAGAR = :k",
@@ -331,11 +321,7 @@ TEST_F(ModalidadeVista, BanrisulPixComChaveOuDadosBancarios)
         zepta::test::DigitaSobre(*tela.FindComponent<ui::TDBEdit>("dbCcForntabBanrisulContaCorrente"), "55555");
         zepta::test::Clica(*tela.B_Grava);
     });
-    const auto linha = [&](const char* coluna) {
-        return db().queryValue(std::string("SELECT ") + coluna +
-                                   " FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :k",
-                               {{"k", Value(chave)}});
-    };
+    const auto linha = [&](const char* coluna) { return colunaGravada(chave, coluna); };
     EXPECT_EQ(linha("TIPO_CHAVE").asText(), "05");
     EXPECT_EQ(linha("CHAVE_PIX").asText(), "12345678909");
     EXPECT_EQ(linha("CODIGO_COMPENSACAO").asText(), "009");
