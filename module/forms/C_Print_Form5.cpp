@@ -8,6 +8,7 @@
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/report/Render.h"
+#include "platform/sys/ScopedFlag.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Spreadsheet.h"
@@ -123,11 +124,7 @@ void TF_Print_Form5::Guarda(ui::NotifyEvent& evento, ui::Component* Sender)
     SetActiveControl(nullptr);
     if (BotaoClicado)
         sys::Abort();
-    BotaoClicado = true;
-    struct Limpa {
-        bool& b;
-        ~Limpa() { b = false; }
-    } limpa {BotaoClicado};
+    const sys::ScopedFlag clicado(BotaoClicado);
     if (evento)
         evento(Sender);
 }

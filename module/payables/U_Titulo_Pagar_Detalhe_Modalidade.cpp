@@ -19,6 +19,7 @@
 
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/sys/ScopedFlag.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/SerialPort.h"
 #include "platform/sys/Text.h"
@@ -766,12 +767,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
 {
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     MainTable = &q;
-    mostrando_ = true;
+    const sys::ScopedFlag mostrando(mostrando_);
     bancoListadoDito_ = false;
-    struct FimDoMostrar {
-        bool& mostrando;
-        ~FimDoMostrar() { mostrando = false; }
-    } fim {mostrando_};
     const bool nova = q.State() == db::DataSetState::Insert;
     if (!nova && q.Active())
         LeiautePagFor = q.FieldByName("LEIAUTE_PAGFOR").AsString();

@@ -9,6 +9,7 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
 #include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/sys/ScopedFlag.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/data/GridView.h"
@@ -150,11 +151,7 @@ void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(ui::Component*)
 {
     if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
         return;
-    vLiberandoFaturamento = true;
-    struct Fim {
-        bool& flag;
-        ~Fim() { flag = false; }
-    } fim {vLiberandoFaturamento};
+    const sys::ScopedFlag liberando(vLiberandoFaturamento);
     db::Query& m = *MainTable;
     if (Q_LoteAbatePreco.Active() && Q_LoteAbatePreco.InEditMode()) // 1
         Q_LoteAbatePreco.Post();
