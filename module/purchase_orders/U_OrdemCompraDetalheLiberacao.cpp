@@ -196,8 +196,19 @@ void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(ui::Component*)
         l.ComissaoVisivel = DBE_Comissao->Visible();
         l.ComissaoVazia = m.FieldByName("VALOR_COMISSAO").IsNull();
         RecusaSe(RegraLiberacaoDepoisDaConfirmacao(l));
-        ValidaPrecoLotesLiberacao();
-        procedimentoLote("liberar_faturamento", lote);
+        {
+            // The items' "L" and the release are stored together or not at all; a refusal of the
+            // quota check keeps the "A" it stamps on the items.
+            db::OwnTransaction transacao(BaseDados());
+            try {
+                ValidaPrecoLotesLiberacao();
+            } catch (const sys::SilentAbort&) {
+                transacao.commit();
+                throw;
+            }
+            procedimentoLote("liberar_faturamento", lote);
+            transacao.commit();
+        }
         login_alteracao_LoteAbatePreco = false;
         BloqueiaGradeCarcaca();
         SpeedButton1->SetEnabled(false);

@@ -48,7 +48,7 @@ const char* const kLoteAbate[] = {
     "         \"Espécie(s)\",",
     "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate), pe.nome) \"Pecuarista\",",
     "       nvl(zepta_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate), pr.descricao) \"Procedência\",",
-    "       nvl(l.quantidade, 0) \"Quantidade\",",
+    "       zepta_pec.pkg_lote_abate.quantidade_recebida(l.id_lote_abate) \"Quantidade\",",
     "       (select nvl(sum(i.quantidade), 0) from zepta_pec.item_ordem_compra_gado i",
     "         where i.id_ordem_compra_gado = l.id_ordem_compra_gado) quantidade_prevista,",
     "       zepta_pec.pkg_lote_abate.quantidade_graxaria(l.id_lote_abate) quantidade_graxaria,",
@@ -69,7 +69,8 @@ const char* const kLoteAbate[] = {
     "   and pe.id_entidade(+) = o.id_entidade_proprietario",
     "   and pr.id_propriedade_rural(+) = o.id_propriedade_rural",
     "   and l.id_ordem_compra_gado = :id_ordem_compra",
-    "   and (nvl(o.peso_morto, 0) <> 1 or l.data_inicio is null or nvl(l.quantidade, 0) > 0)",
+    "   and (nvl(o.peso_morto, 0) <> 1 or l.data_inicio is null",
+    "        or zepta_pec.pkg_lote_abate.quantidade_recebida(l.id_lote_abate) > 0)",
     " order by l.sequencia, l.id_lote_abate",
 };
 const char* const kLoteAbateModify[] = {
@@ -285,18 +286,6 @@ std::string campoDaRegra(const std::string& campoDaGrade)
 }
 
 double numero(const db::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
-
-// Whether the staff row of that user (by the exact name) may change lot prices.
-bool podeAlterarPrecos(const std::string& usuario)
-{
-    db::Query funcionario;
-    PreparaConsulta(funcionario,
-                    "select nvl(f.permite_alterar_precos_lote, 0) permite from zepta_rh.funcionario f"
-                    " where upper(trim(f.username)) = upper(trim(:username))");
-    funcionario.ParamByName("USERNAME").SetAsString(usuario);
-    funcionario.Open();
-    return !funcionario.IsEmpty() && funcionario.FieldByName("PERMITE").AsInteger() == 1;
-}
 
 // A species typed in a species cell: its code when it is a number of the species registry, the
 // code of the species of that description otherwise; Null when none matches.
@@ -1121,7 +1110,8 @@ void TF_OrdemCompraDetalhe::AplicaRegrasColunasPreco(bool inicio)
         const auto& cobertos = CamposRegraPreco();
         if (std::find(cobertos.begin(), cobertos.end(), campo) == cobertos.end()) {
             col->SetEditable(false);
-            col->SetFocusable(false);
+            // the traceability column is where the mode puts the focus
+            col->SetFocusable(campo == "RASTREADO");
             continue;
         }
         const EstadoColuna e = ColunaPrecoEditavel(campo, c);
@@ -1137,13 +1127,6 @@ bool TF_OrdemCompraDetalhe::SupervisorPodeAlterarPrecos(const char* acao)
     });
     if (!conectou)
         return false;
-    // the right of the user who logged in
-    if (!podeAlterarPrecos(usuario)) {
-        ui::MessageDlg("Usuário sem permissão para alterar os preços do lote! Verifique as permissões no cadastro de "
-                       "funcionário.",
-                       ui::MsgDlgType::Warning, ui::mbOK);
-        return false;
-    }
     std::string log = "Lote " +
         (Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("Lote").AsString() : std::string()) +
         " da ordem " + std::to_string(long(IdOrdem())) + " liberado por " + sys::upperCase(sys::trim(usuario));
@@ -1180,7 +1163,7 @@ void TF_OrdemCompraDetalhe::SpeedButton1Click(ui::Component*)
     if (cxGrid1->CanFocus()) // 3
         cxGrid1->SetFocus();
     if (login_alteracao_LoteAbatePreco)
-        if (ui::TcxGridDBColumn* r = cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"))
+        if (ui::TcxGridDBColumn* r = cxGrid1DBBandedTableView1->GetColumnByFieldName("RASTREADO"))
             cxGrid1DBBandedTableView1->SetFocusedColumn(r);
 }
 
@@ -1190,8 +1173,6 @@ void TF_OrdemCompraDetalhe::Visualizar1Click(ui::Component*)
         return std::pair {d.conectou, d.current_user};
     });
     if (!conectou)
-        return;
-    if (!podeAlterarPrecos(usuario))
         return;
     std::string log = "Visualizar Tudo por " + sys::upperCase(sys::trim(usuario));
     RegistraLogAuditoria(log, "Visualizar Tudo", Name());
@@ -1267,11 +1248,12 @@ void TF_OrdemCompraDetalhe::SpeedButton39Click(ui::Component*)
         });
     } catch (...) {
         reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
-        AbrePrecosLote();
+        cxGrid2DBTableView1FocusedRecordChanged();
         throw;
     }
+    // the lot buttons and prices follow the lot the reopened list focuses
     reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
-    AbrePrecosLote();
+    cxGrid2DBTableView1FocusedRecordChanged();
 }
 
 } // namespace zepta::purchase_orders
