@@ -49,8 +49,10 @@ int main(int argc, char** argv)
         if (args[0] == "create") {
             if (args.size() < 2)
                 return usage();
-            bool demo = args.size() > 2 && args[2] == "--demo";
-            suitedb::createDatabase(args[1], demo);
+            if (args.size() > 2 && args[2] == "--demo")
+                suitedb::createDemoDatabase(args[1]);
+            else
+                suitedb::createDatabase(args[1], false);
             return 0;
         }
         bool addUser = args[0] == "user";

@@ -238,8 +238,11 @@ void TF_OrdemCompraDetalhe::mudaSituacaoLote(const char* situacao, const std::st
 {
     if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
         return;
-    if (ui::MessageDlg(pergunta + Q_LoteAbate.FieldByName("Lote").AsString() + "?", ui::MsgDlgType::Confirmation,
-                       ui::mbYesNo) != ui::mrYes)
+    // a lot made in the schedule has no number yet: it is named by its key
+    const std::string nome = Q_LoteAbate.FieldByName("Lote").IsNull()
+        ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsString()
+        : Q_LoteAbate.FieldByName("Lote").AsString();
+    if (ui::MessageDlg(pergunta + nome + "?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
     const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
     Q_LoteAbate.DisableControls();

@@ -46,8 +46,11 @@ const char* const kLoteAbate[] = {
     "       o.peso_morto, o.situacao situacao_oc,",
     "       substr(zepta_pec.pkg_especie_gado.especie_gado(l.id_ordem_compra_gado, null, l.id_lote_abate), 1, 200)",
     "         \"Espécie(s)\",",
-    "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate), pe.nome) \"Pecuarista\",",
+    "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate),",
+    "           decode(o.id_entidade_proprietario, null, ea.nome, pe.nome)) \"Pecuarista\",",
+    "       ea.nome assessor,",
     "       nvl(zepta_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate), pr.descricao) \"Procedência\",",
+    "       pc.cidade, pc.uf, pc.nome_uf \"NomeUF\", pc.propriedade_rural,",
     "       zepta_pec.pkg_lote_abate.quantidade_recebida(l.id_lote_abate) \"Quantidade\",",
     "       (select nvl(sum(i.quantidade), 0) from zepta_pec.item_ordem_compra_gado i",
     "         where i.id_ordem_compra_gado = l.id_ordem_compra_gado) quantidade_prevista,",
@@ -56,18 +59,36 @@ const char* const kLoteAbate[] = {
     "              0, 'CURRAL', 'ABATIDO') \"Situação\",",
     "       nvl(l.data_liberacao_fat, l.data_liberacao_fat_wf) data_liberacao_fat,",
     "       l.data_encerramento, l.usuario_encerramento, l.observacoes_acerto, nvl(l.habilitado_ue, 0) habilitado_ue,",
-    "       nvl(pr.habilitado_ue, 0) propriedade_habilitado_ue,",
+    "       nvl(nvl(pc.habilitado_ue, pr.habilitado_ue), 0) propriedade_habilitado_ue,",
     "       nvl(l.situacao, 'A') situacao_lote, decode(nvl(l.situacao, 'A'), 'C', 'Sim', 'Não') "
     "situacao_lote_descricao,",
     "       l.peso_fazenda, l.rendimento_negociado,",
-    "       decode((select count(1) from zepta_pec.acerto_lote al, zepta_pec.acerto a",
-    "                where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
-    "                  and nvl(a.cancelado, 0) = 0), 0, 0, 1) existe_acerto",
-    "  from zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o, zepta_ven.entidade pe,",
-    "       zepta_pec.propriedade_rural pr",
+    "       (select case when count(1) = 0 then null",
+    "                    when sum(decode(nvl(a.cancelado, 0), 0, 1, 0)) > 0 then 1 else 0 end",
+    "          from zepta_pec.acerto_lote al, zepta_pec.acerto a",
+    "         where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
+    "           and nvl(a.encerrado, 0) = 1) existe_acerto",
+    "  from zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o, zepta_ven.entidade pe, zepta_ven.entidade ea,",
+    "       zepta_pec.propriedade_rural pr,",
+    // the first received item allocated to the lot: its property, town and state
+    "       (select lc.id_lote_abate, c.descricao cidade, c.uf, es.descricao nome_uf,",
+    "               rp.descricao propriedade_rural, rp.habilitado_ue",
+    "          from zepta_pec.lote_abate_curral lc, zepta_pec.item_recebimento_gado ir,",
+    "               zepta_pec.recebimento_gado r, zepta_pec.propriedade_rural rp, zepta_fin.cidade c,",
+    "               zepta_mat.estado es",
+    "         where ir.id_item_recebimento_gado = lc.id_item_recebimento_gado",
+    "           and r.id_recebimento_gado = ir.id_recebimento_gado",
+    "           and rp.id_propriedade_rural(+) = r.id_propriedade_rural",
+    "           and c.id_cidade(+) = rp.id_cidade and es.uf(+) = c.uf",
+    "           and lc.id_lote_abate_curral = (select min(x.id_lote_abate_curral)",
+    "                                            from zepta_pec.lote_abate_curral x, zepta_pec.item_recebimento_gado xi",
+    "                                           where x.id_lote_abate = lc.id_lote_abate",
+    "                                             and xi.id_item_recebimento_gado = x.id_item_recebimento_gado)) pc",
     " where o.id_ordem_compra_gado = l.id_ordem_compra_gado",
     "   and pe.id_entidade(+) = o.id_entidade_proprietario",
+    "   and ea.id_entidade(+) = o.id_entidade_acessor",
     "   and pr.id_propriedade_rural(+) = o.id_propriedade_rural",
+    "   and pc.id_lote_abate(+) = l.id_lote_abate",
     "   and l.id_ordem_compra_gado = :id_ordem_compra",
     "   and (nvl(o.peso_morto, 0) <> 1 or l.data_inicio is null",
     "        or zepta_pec.pkg_lote_abate.quantidade_recebida(l.id_lote_abate) > 0)",
@@ -313,6 +334,11 @@ void TF_OrdemCompraDetalhe::criaConsultasLotes()
     Q_LoteAbate.SetUpdateObject(&Upd_LoteAbate_obsAcerto);
     DS_LoteAbate.SetDataSet(&Q_LoteAbate);
     Q_LoteAbate.AfterPost = [this](db::DataSet&) { Q_LoteAbateAfterPost(); };
+    Q_LoteAbate.AfterInsert = [this](db::DataSet& l) {
+        l.FieldByName("ID_LOTE_ABATE").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_LOTE_ABATE"));
+        l.FieldByName("DATA").SetValue(MainTable->FieldByName("Data Abate").Value());
+    };
+    Q_LoteAbate.AfterDelete = [this](db::DataSet&) { reprocessaAlcadaDosLotes(); };
 
     PreparaConsulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", kLoteAbatePreco);
     Q_LoteAbatePreco.SetCachedUpdates(true);
@@ -509,11 +535,18 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
 
     // A validated cell puts its value in the row, then what follows from it.
     std::vector<ui::table::Row> linhas;
-    const auto valida = [&](const char* campo, std::function<void(const db::Variant&)> passo) {
+    // A value the cell refuses (its message) goes no further.
+    using RecusaValor = std::function<std::string(const db::Variant&)>;
+    const auto valida = [&](const char* campo, std::function<void(const db::Variant&)> passo, RecusaValor recusa = {}) {
         linhas.push_back(ui::table::Bind(
             coluna(campo)->Name(),
             ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate,
-                            [this, passo](ui::TcxGridDBColumn&, db::Variant& valor, std::string&, bool&) {
+                            [this, passo, recusa](ui::TcxGridDBColumn&, db::Variant& valor, std::string& erro,
+                                                  bool& recusado) {
+                                if (recusa)
+                                    erro = recusa(valor);
+                                if ((recusado = !erro.empty()))
+                                    return;
                                 if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
                                     passo(valor);
                             })));
@@ -530,6 +563,7 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
         abreTotalLote();
         quantidade_inicial = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
     };
+    valida("ESPECIE PESAGEM", [this](const db::Variant&) { AtualizaPesoLiquido(); });
     valida("CLASSIFICACAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
     valida("TIPIFICACAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
     valida("DESCRICAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
@@ -553,8 +587,14 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
         totalEFunrural();
     };
     valida("PESO", [mudaQuantidadeBase](const db::Variant& v) { mudaQuantidadeBase("PESO", v); });
-    valida("DESCONTO EFETUADO",
-           [mudaQuantidadeBase](const db::Variant& v) { mudaQuantidadeBase("DESCONTO EFETUADO", v); });
+    valida(
+        "DESCONTO EFETUADO", [mudaQuantidadeBase](const db::Variant& v) { mudaQuantidadeBase("DESCONTO EFETUADO", v); },
+        [](const db::Variant& v) {
+            // a percentage of the weight
+            return v.isNull() || (v.asNumber() >= 0 && v.asNumber() <= 100)
+                ? std::string()
+                : std::string("Desc(%): o desconto efetuado deve estar entre 0 e 100 por cento.");
+        });
     valida("QUANTIDADE_ACERTO", [this, emEdicao, totalEFunrural](const db::Variant& v) {
         if (emEdicao())
             Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO").SetValue(v);
@@ -685,10 +725,15 @@ void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1FocusedItemChanged(ui::TcxG
         quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
 }
 
-// Refused lot prices in red.
+// Refused lot prices in red; selected rows white on dark blue.
 void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CustomDrawCell(ui::TcxGridDBTableView& View, int Linha,
                                                                     ui::TcxGridDBColumn&, ui::CellStyle& Estilo)
 {
+    if (Estilo.selected) {
+        Estilo.color = ui::RGB(10, 36, 106);
+        Estilo.fontColor = ui::clWhite;
+        return;
+    }
     if (ui::TcxGridDBColumn* s = View.GetColumnByFieldName("SITUACAO_APROVACAO"))
         Estilo.fontColor = View.Value(Linha, *s).asText() == "R" ? ui::clRed : ui::clBlack;
 }
@@ -976,6 +1021,11 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateAfterPost()
     }
     base.AfterCommit([this] { Q_LoteAbate.CommitUpdates(); });
     AbreTotalLAPreco();
+    reprocessaAlcadaDosLotes();
+}
+
+void TF_OrdemCompraDetalhe::reprocessaAlcadaDosLotes()
+{
     const std::string situacao = MainTable->FieldByName("Situação").AsString();
     if (parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1) && situacao != kPendente && situacao != kCancelada)
         ReprocessaAlcada();
