@@ -543,10 +543,11 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
             ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate,
                             [this, passo, recusa](ui::TcxGridDBColumn&, db::Variant& valor, std::string& erro,
                                                   bool& recusado) {
-                                if (recusa)
-                                    erro = recusa(valor);
-                                if ((recusado = !erro.empty()))
+                                if (const std::string m = recusa ? recusa(valor) : std::string(); !m.empty()) {
+                                    erro = m;
+                                    recusado = true;
                                     return;
+                                }
                                 if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
                                     passo(valor);
                             })));
