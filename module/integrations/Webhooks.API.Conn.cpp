@@ -251,9 +251,6 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
     if (!api || api->url.empty())
         return JsonErro("URL API não informado.");
     const bool credencial = !api->usuario.empty() || !api->senha.empty();
-    if (metodo && credencial && !platform::net::SafeForCredentials(api->url))
-        throw std::runtime_error("A API " + api->nome + " está em http sem criptografia (" + api->url +
-                                 "): usuário e senha só vão por https. Corrija o endereço da API.");
     // The log row's key goes with the document, so that the service can tell a repeat.
     Value idLog = metodo ? ProximoIdLog() : Value();
 
@@ -272,6 +269,7 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
             if (credencial)
                 req.auth = platform::net::BasicAuth {api->usuario, api->senha};
             req.maxAnswer = kMaiorResposta;
+            req.service = api->nome;
             req.connectTimeout = TempoConexao;
             req.timeout = TempoLimite;
             // the screen stays painted and says what it waits for
@@ -331,6 +329,9 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
         const std::string resultado = temForaDoPadrao ? foraDoPadrao : JsonErro(falha);
         int status = 404;
         if (const auto* ne = dynamic_cast<const NetError*>(&e)) {
+            // A request the network layer refuses to make (a login in the clear): nothing went out.
+            if (ne->kind() == ErrorKind::InvalidRequest)
+                throw std::runtime_error(falha);
             if (ne->kind() == ErrorKind::ConnectFailed)
                 status = kStatusConexaoRecusada;
             // Once connected, the document may have reached the service before the answer was lost.
