@@ -93,6 +93,7 @@ protected:
     void SetUp() override
     {
         ModuloTest::SetUp();
+        carregaDemoCalendario(); // the purchase parameters the monitoring client reads
         database.SetHandle(&db());
         driver.AllowUnscripted(platform::ui::MsgDlgType::Information)
             .AllowUnscripted(platform::ui::MsgDlgType::Warning);
@@ -177,12 +178,14 @@ TEST_F(LimitesServicos, CredencialEmHttpParaOutroComputadorNaoSai)
         GTEST_SKIP() << "this machine has no address besides loopback";
     for (const Cliente& c : clientes()) {
         SCOPED_TRACE(c.nome);
+        const auto inicio = std::chrono::steady_clock::now();
         Escuta escuta(endereco);
         ASSERT_NE(escuta.porta(), 0);
         const std::string texto = c.chama("http://" + endereco + ":" + std::to_string(escuta.porta()));
         EXPECT_THAT(texto, HasSubstr("só vão por https ou para este computador"));
         EXPECT_THAT(texto, HasSubstr(endereco));
         EXPECT_FALSE(escuta.conectaram()) << "a connection was made";
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
     }
 }
 

@@ -631,10 +631,13 @@ TEST_F(CadastroTest, ListarPropriedadePorCarComOPecuaristaOuOsVinculos)
         EXPECT_EQ(p.status, "Regular");
         EXPECT_EQ(p.pecuarista.idPecuarista, "PEC-7");
         const auto r = recebidos();
-        ASSERT_GE(r.size(), 2u);
-        EXPECT_EQ(r[r.size() - 2].body, std::string(R"({"car":")") + kCar + "\"}");
-        EXPECT_EQ(r[r.size() - 2].token, "tok-dado");
-        EXPECT_EQ(r.back().body, R"({"cpf":")" + platform::sys::formatCpfCnpj(documento) + "\"}");
+        ASSERT_EQ(r.size(), 3u); // the property with the token given; the seller's lookup logs in
+        EXPECT_EQ(r[0].target, "/smgeo/propriedade");
+        EXPECT_EQ(r[0].body, std::string(R"({"car":")") + kCar + "\"}");
+        EXPECT_EQ(r[0].token, "tok-dado");
+        EXPECT_EQ(r[1].target, "/smgeo/auth");
+        EXPECT_EQ(r[2].target, "/smgeo/pecuarista");
+        EXPECT_EQ(r[2].body, R"({"cpf":")" + platform::sys::formatCpfCnpj(documento) + "\"}");
     }
     {
         // no seller by the document: the property's links name it
