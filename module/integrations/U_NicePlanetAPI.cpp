@@ -29,8 +29,6 @@ namespace {
 
 constexpr const char* kNomeApi = "SMGEO";
 constexpr const char* kSucesso = "Operação realizada com sucesso!";
-// The largest answer taken from the service.
-constexpr std::size_t kMaiorRespostaNicePlanet = 1024 * 1024;
 
 // The resources of the API the purchase parameters name (or of the APIs that serve under it).
 constexpr const char* SQLBuscaRecurso =
@@ -198,7 +196,6 @@ void PreparaRequisicao(platform::net::Request& req, const std::string& url, cons
         req.header("X-Token", token);
     req.connectTimeout = tNicePlanetAPI::TempoConexao;
     req.timeout = tNicePlanetAPI::TempoLimite;
-    req.maxAnswer = kMaiorRespostaNicePlanet;
     req.failOnHttpError = true;
     req.service = kNomeApi;
     req.carriesSecret = true;
@@ -577,6 +574,17 @@ std::optional<Json> PrimeiroDeDados(const Json& resposta)
     return it->front();
 }
 
+// A property's result: its id and status, with the document sent and the answer.
+TPropriedade ComoPropriedade(const tNicePlanetAPI::Cadastrado& c, const std::string& envio, const std::string& retorno)
+{
+    TPropriedade p;
+    p.idPropriedade = c.id;
+    p.status = c.status;
+    p.jsonEnvio = envio;
+    p.jsonRetorno = retorno;
+    return p;
+}
+
 } // namespace
 
 tNicePlanetAPI::Cadastrado tNicePlanetAPI::Cadastra(const MembroCadastro& membro, const std::string& chave,
@@ -653,8 +661,7 @@ tNicePlanetAPI::Cadastrado tNicePlanetAPI::Cadastra(const MembroCadastro& membro
     jsonRetorno = resposta;
     log.jsonRetorno = resposta;
     if (FServicoIdRecurso != 0)
-        RegistraLogIntegracao(std::string(membro.prefixo) + " " + chave, membro.rotulo + chave, log,
-                              FServicoIdRecurso);
+        RegistraLogIntegracao(std::string(membro.prefixo) + " " + chave, membro.rotulo + chave, log, FServicoIdRecurso);
     return r;
 }
 
@@ -675,25 +682,15 @@ TPecuarista tNicePlanetAPI::alterarPecuarista(const std::string& idPecuarista, c
 TPropriedade tNicePlanetAPI::inserirPropriedade(const std::string& idPropriedade, const std::string& jsonEnvio,
                                                 std::string& jsonRetorno)
 {
-    const Cadastrado c = Cadastra(kInserirPropriedade, idPropriedade, jsonEnvio, jsonRetorno);
-    TPropriedade p;
-    p.idPropriedade = c.id;
-    p.status = c.status;
-    p.jsonEnvio = jsonEnvio;
-    p.jsonRetorno = jsonRetorno;
-    return p;
+    return ComoPropriedade(Cadastra(kInserirPropriedade, idPropriedade, jsonEnvio, jsonRetorno), jsonEnvio,
+                           jsonRetorno);
 }
 
 TPropriedade tNicePlanetAPI::alterarPropriedade(const std::string& idPropriedade, const std::string& jsonEnvio,
                                                 std::string& jsonRetorno)
 {
-    const Cadastrado c = Cadastra(kAlterarPropriedade, idPropriedade, jsonEnvio, jsonRetorno);
-    TPropriedade p;
-    p.idPropriedade = c.id;
-    p.status = c.status;
-    p.jsonEnvio = jsonEnvio;
-    p.jsonRetorno = jsonRetorno;
-    return p;
+    return ComoPropriedade(Cadastra(kAlterarPropriedade, idPropriedade, jsonEnvio, jsonRetorno), jsonEnvio,
+                           jsonRetorno);
 }
 
 TVinculo tNicePlanetAPI::inserirVinculo(const std::string& idVinculo, const std::string& jsonEnvio,
@@ -759,7 +756,10 @@ TGTA tNicePlanetAPI::inserirGTA(const std::string& idGTA, const std::string& jso
 // ---- online lookups ----
 
 namespace {
-bool RespostaFalse(const std::string& resposta) { return platform::sys::upperCase(platform::sys::trim(resposta)) == "FALSE"; }
+bool RespostaFalse(const std::string& resposta)
+{
+    return platform::sys::upperCase(platform::sys::trim(resposta)) == "FALSE";
+}
 } // namespace
 
 TPecuarista tNicePlanetAPI::listarPecuarista(const std::string& cpf, const std::string& id_ordem_compra_gado)
@@ -880,8 +880,8 @@ TPropriedade tNicePlanetAPI::listarPropriedade(const std::string& car, const std
     try {
         RecursoObrigatorio("vinculos");
         vinculos.jsonEnvio = "idPropriedade: " + p.idPropriedade;
-        vinculos.jsonRetorno = RequisicaoJson(FServicoHost + "/" + platform::net::UrlEncode(p.idPropriedade), "",
-                                              tMetodo::GET, token);
+        vinculos.jsonRetorno =
+            RequisicaoJson(FServicoHost + "/" + platform::net::UrlEncode(p.idPropriedade), "", tMetodo::GET, token);
         if (platform::sys::trim(vinculos.jsonRetorno).empty())
             throw std::runtime_error("Vínculos da propriedade " + p.idPropriedade + " não retornados.");
         const Json lista = platform::net::ParseJson(vinculos.jsonRetorno);

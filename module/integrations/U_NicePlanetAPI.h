@@ -188,8 +188,12 @@ public:
     // {"Erro": message}, the message written as a JSON string.
     static std::string JsonErroTexto(const std::string& mensagem);
 
-    // How one register or update member calls the service (its table is in the source).
+    // How one register or update member calls the service (its table is in the source), and
+    // what it read back.
     struct MembroCadastro;
+    struct Cadastrado {
+        std::string id, url, status;
+    };
 
     // The part of the API's URL after its second ":" (the port and what follows it).
     const std::string& Porta() const { return FPorta; }
@@ -211,9 +215,6 @@ private:
                                const std::string& token);
     std::string RequisicaoMultipart(const std::string& url, const std::string& json, tMetodo metodo,
                                     const std::string& token);
-    struct Cadastrado {
-        std::string id, url, status;
-    };
     Cadastrado Cadastra(const MembroCadastro& membro, const std::string& chave, const std::string& jsonEnvio,
                         std::string& jsonRetorno);
     void RegistraLogIntegracao(const std::string& chave, const std::string& identificador, const TResultado& resultado,

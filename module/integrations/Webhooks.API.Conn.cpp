@@ -23,8 +23,7 @@ using platform::net::Json;
 namespace {
 
 constexpr const char* kSequenciaLog = "zepta_mat.sq_integracao_log";
-// The largest answer taken, and the part of a document or answer the log keeps.
-constexpr std::size_t kMaiorResposta = 1024 * 1024;
+// The part of a document or answer the log keeps (an answer is at most the network layer's 1 MB).
 constexpr std::size_t kPrefixoLog = 64 * 1024;
 
 // At most kPrefixoLog bytes of a text, cut at a character's start.
@@ -268,7 +267,6 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
             req.header("Idempotency-Key", idLog.asText());
             if (credencial)
                 req.auth = platform::net::BasicAuth {api->usuario, api->senha};
-            req.maxAnswer = kMaiorResposta;
             req.service = api->nome;
             req.connectTimeout = TempoConexao;
             req.timeout = TempoLimite;

@@ -518,8 +518,8 @@ bool TF_OrdemCompraDetalhe::Aprovar(db::Query& Query)
         // commit failed, or its answer was lost): tell it the opposite, within what is left of the
         // call's time limit, plus the time to connect.
         if (inicioEnvio && (envio.retorno == "OK" || envio.talvezAceito)) {
-            const auto gasto = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                     *inicioEnvio);
+            const auto gasto =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *inicioEnvio);
             const auto resta = std::max(limites.total - gasto, std::chrono::milliseconds(0));
             const EnvioWebhook desfeito = enviaDocumento(numero, contraria, {limites.conexao, resta + limites.conexao});
             mensagem += desfeito.retorno == "OK" ? kContrarioEnviado

@@ -104,8 +104,7 @@ std::string AnswerTooLargeMessage(const Request &request, const std::string &tar
     const std::string who = !request.service.empty() ? "do serviço " + request.service
                             : target.empty()         ? std::string("do servidor remoto")
                                                      : "de " + target;
-    return "A resposta " + who + " passou do limite de " + std::to_string(request.maxAnswer) +
-           " bytes e foi recusada.";
+    return "A resposta " + who + " passou do limite de " + std::to_string(request.maxAnswer) + " bytes e foi recusada.";
 }
 
 void Check(CURLcode code) {

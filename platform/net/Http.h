@@ -59,8 +59,8 @@ struct Request {
     std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
     std::chrono::milliseconds timeout = kDefaultTimeout; // the whole exchange
     bool followRedirects = false;
-    bool failOnHttpError = false; // a status of 400 or more raises NetError(HttpStatus)
-    std::string caFile;           // trust anchors used in place of the system's (PEM)
+    bool failOnHttpError = false;              // a status of 400 or more raises NetError(HttpStatus)
+    std::string caFile;                        // trust anchors used in place of the system's (PEM)
     std::size_t maxAnswer = kDefaultMaxAnswer; // bytes of body an answer may have; reading stops
                                                // past it and raises NetError(BadAnswer)
     // The name of the service, as the user knows it, in the messages of a refused request.

@@ -249,8 +249,9 @@ TEST_F(AprovacaoWebhook, AStaleApprovalOrUndoSendsNothing)
             b.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s WHERE ID_ORDEM_COMPRA_GADO = :id",
                       {{"s", db::Value(c.deB)}, {"id", db::Value(id)}});
         }
-        aprova(c.pergunta, "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro "
-                           "processo!");
+        aprova(c.pergunta,
+               "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro "
+               "processo!");
         driver.VerifyAllUsed();
         EXPECT_EQ(mostrado,
                   "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!");

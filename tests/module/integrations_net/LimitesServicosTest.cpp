@@ -194,11 +194,10 @@ TEST_F(LimitesServicos, RespostaDe600MbRecusadaSemOcuparMemoria)
     constexpr std::size_t kTamanho = 600u * 1024 * 1024;
     nettest::HttpPeer enorme;
     const auto serve = [](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(kTamanho, "application/json",
-                                 [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                     static const std::string bloco(64 * 1024, ' ');
-                                     return sink.write(bloco.data(), bloco.size());
-                                 });
+        res.set_content_provider(kTamanho, "application/json", [](std::size_t, std::size_t, httplib::DataSink& sink) {
+            static const std::string bloco(64 * 1024, ' ');
+            return sink.write(bloco.data(), bloco.size());
+        });
     };
     enorme.server().Get(".*", serve);
     enorme.server().Post(".*", serve);

@@ -9,10 +9,12 @@ ServicoMonitoramento::ServicoMonitoramento()
     respostas_["/smgeo/auth"] = {200, std::string(R"({"X-Token":")") + kToken + R"(","message":"ok"})"};
     const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mutex_);
-        Pedido pedido {req.method, req.target, req.body, req.get_header_value("X-Token"),
-                       req.get_header_value("Content-Type"), {}};
+        Pedido pedido {
+            req.method, req.target, req.body, req.get_header_value("X-Token"), req.get_header_value("Content-Type"),
+            {}};
         for (const auto& [nome, parte] : req.files)
-            pedido.campos[nome] = parte.filename.empty() ? parte.content : "name=" + parte.filename + ";" + parte.content;
+            pedido.campos[nome] =
+                parte.filename.empty() ? parte.content : "name=" + parte.filename + ";" + parte.content;
         pedidos_.push_back(pedido);
         std::string chave = req.path;
         if (const auto p = chave.find("/consulta/"); p != std::string::npos)

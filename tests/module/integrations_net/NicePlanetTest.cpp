@@ -23,8 +23,8 @@ using platform::db::Value;
 using testing::HasSubstr;
 using testing::Not;
 using zepta::integrations::TMonitoramento;
-using zepta::integrations::TPropriedade;
 using zepta::integrations::tNicePlanetAPI;
+using zepta::integrations::TPropriedade;
 
 namespace {
 
@@ -393,53 +393,58 @@ struct MembroTeste {
     const char* url;
 };
 
-template <class R> std::vector<std::string> Campos(const R& r, std::string id)
-{
-    return {std::move(id), "", r.status};
-}
+template <class R> std::vector<std::string> Campos(const R& r, std::string id) { return {std::move(id), "", r.status}; }
 
 std::vector<MembroTeste> Membros()
 {
     using A = tNicePlanetAPI;
     using S = const std::string&;
-    const auto pec = [](auto f) {
-        return [f](A& a, S k, S j, std::string& o) { const auto r = (a.*f)(k, j, o); return Campos(r, r.idPecuarista); };
+    // A member's call, its result read as id, url and status.
+    const auto chama = [](auto f, auto id) {
+        return [f, id](A& a, S k, S j, std::string& o) {
+            const auto r = (a.*f)(k, j, o);
+            return Campos(r, r.*id);
+        };
     };
-    const auto pro = [](auto f) {
-        return [f](A& a, S k, S j, std::string& o) { const auto r = (a.*f)(k, j, o); return Campos(r, r.idPropriedade); };
-    };
-    const auto vcl = [](auto f) {
-        return [f](A& a, S k, S j, std::string& o) { const auto r = (a.*f)(k, j, o); return Campos(r, r.idVinculo); };
-    };
+    const auto pec = [chama](auto f) { return chama(f, &zepta::integrations::TPecuarista::idPecuarista); };
+    const auto pro = [chama](auto f) { return chama(f, &TPropriedade::idPropriedade); };
+    const auto vcl = [chama](auto f) { return chama(f, &zepta::integrations::TVinculo::idVinculo); };
+    const auto nfe = [chama](auto f) { return chama(f, &zepta::integrations::TNFe::idNFe); };
+    const auto gta = [chama](auto f) { return chama(f, &zepta::integrations::TGTA::idGTA); };
     const auto arq = [](auto f) {
         return [f](A& a, S k, S j, std::string& o) {
             const auto r = (a.*f)(k, j, o);
             return std::vector<std::string> {r.idArquivo, r.url, r.status};
         };
     };
-    const auto nfe = [](auto f) {
-        return [f](A& a, S k, S j, std::string& o) { const auto r = (a.*f)(k, j, o); return Campos(r, r.idNFe); };
-    };
-    const auto gta = [](auto f) {
-        return [f](A& a, S k, S j, std::string& o) { const auto r = (a.*f)(k, j, o); return Campos(r, r.idGTA); };
-    };
     const char* novo = R"({"error":false,"insert_id":901})";
     const char* editado = R"({"error":false,"message":"Atualizado"})";
     const char* arquivo = R"({"error":false,"dados":[{"insert_id":77,"url":"https:\\/\\/arq.test\\/77.pdf"}]})";
     const char* nota = R"({"error":false,"insert_id":88}<!-- fim -->)";
     return {
-        {"inserirPecuarista", "PEC", "pecuarista_novo", "POST", false, "Pecuarista - ", pec(&A::inserirPecuarista), novo, "901", ""},
-        {"alterarPecuarista", "PEC", "pecuarista_editar", "PUT", false, "Pecuarista - ", pec(&A::alterarPecuarista), editado, "", ""},
-        {"inserirPropriedade", "PRO", "propriedade_nova", "POST", false, "Propriedade - ", pro(&A::inserirPropriedade), novo, "901", ""},
-        {"alterarPropriedade", "PRO", "propriedade_editar", "PUT", false, "Propriedade - ", pro(&A::alterarPropriedade), editado, "", ""},
-        {"inserirVinculo", "VCL", "vinculo_novo", "POST", false, "Vinculo - ", vcl(&A::inserirVinculo), novo, "901", ""},
-        {"alterarVinculo", "VCL", "vinculo_editar", "PUT", false, "Vinculo - ", vcl(&A::alterarVinculo), editado, "", ""},
-        {"inserirArquivoPecuarista", "APC", "pecuarista_files_novo", "POST", true, "Arquivo Pecuarista - ", arq(&A::inserirArquivoPecuarista), arquivo, "77", "https://arq.test/77.pdf"},
-        {"alterarArquivoPecuarista", "APC", "pecuarista_files_editar", "PUT", false, "Arquivo Pecuarista - ", arq(&A::alterarArquivoPecuarista), editado, "", ""},
-        {"inserirArquivoPropriedade", "APR", "propriedade_files_novo", "POST", true, "Arquivo Propriedade - ", arq(&A::inserirArquivoPropriedade), arquivo, "77", "https://arq.test/77.pdf"},
-        {"alterarArquivoPropriedade", "APR", "propriedade_files_editar", "PUT", false, "Arquivo Proprietario - ", arq(&A::alterarArquivoPropriedade), editado, "", ""},
+        {"inserirPecuarista", "PEC", "pecuarista_novo", "POST", false, "Pecuarista - ", pec(&A::inserirPecuarista),
+         novo, "901", ""},
+        {"alterarPecuarista", "PEC", "pecuarista_editar", "PUT", false, "Pecuarista - ", pec(&A::alterarPecuarista),
+         editado, "", ""},
+        {"inserirPropriedade", "PRO", "propriedade_nova", "POST", false, "Propriedade - ", pro(&A::inserirPropriedade),
+         novo, "901", ""},
+        {"alterarPropriedade", "PRO", "propriedade_editar", "PUT", false, "Propriedade - ", pro(&A::alterarPropriedade),
+         editado, "", ""},
+        {"inserirVinculo", "VCL", "vinculo_novo", "POST", false, "Vinculo - ", vcl(&A::inserirVinculo), novo, "901",
+         ""},
+        {"alterarVinculo", "VCL", "vinculo_editar", "PUT", false, "Vinculo - ", vcl(&A::alterarVinculo), editado, "",
+         ""},
+        {"inserirArquivoPecuarista", "APC", "pecuarista_files_novo", "POST", true, "Arquivo Pecuarista - ",
+         arq(&A::inserirArquivoPecuarista), arquivo, "77", "https://arq.test/77.pdf"},
+        {"alterarArquivoPecuarista", "APC", "pecuarista_files_editar", "PUT", false, "Arquivo Pecuarista - ",
+         arq(&A::alterarArquivoPecuarista), editado, "", ""},
+        {"inserirArquivoPropriedade", "APR", "propriedade_files_novo", "POST", true, "Arquivo Propriedade - ",
+         arq(&A::inserirArquivoPropriedade), arquivo, "77", "https://arq.test/77.pdf"},
+        {"alterarArquivoPropriedade", "APR", "propriedade_files_editar", "PUT", false, "Arquivo Proprietario - ",
+         arq(&A::alterarArquivoPropriedade), editado, "", ""},
         {"inserirNFe", "NFe", "nfe_nova", "POST", false, "NFe - ", nfe(&A::inserirNFe), nota, "88", ""},
-        {"alterarNFe", "NFe", "nfe_editar", "PUT", false, "NFe - ", nfe(&A::alterarNFe), R"({"error":false}  )", "", ""},
+        {"alterarNFe", "NFe", "nfe_editar", "PUT", false, "NFe - ", nfe(&A::alterarNFe), R"({"error":false}  )", "",
+         ""},
         {"inserirGTA", "GTA", "gta_nova", "POST", false, "GTA - ", gta(&A::inserirGTA), nota, "88", ""},
     };
 }
@@ -529,7 +534,8 @@ TEST_F(CadastroTest, RespostasDeErroTerminamNoStatusENoLog)
             std::string resposta, mensagem, retorno;
         };
         const Caso casos[] = {
-            {200, R"({"error":true,"message":"CAR inválido"})", "CAR inválido", R"({"error":true,"message":"CAR inválido"})"},
+            {200, R"({"error":true,"message":"CAR inválido"})", "CAR inválido",
+             R"({"error":true,"message":"CAR inválido"})"},
             {500, R"({"message":"Falha interna"})", "respondeu com o status 500", ""},
         };
         for (const Caso& c : casos) {
@@ -683,8 +689,9 @@ TEST_F(MonitoramentoTest, IdsGuardadosDaOrdemAntesDaPropriedadeDada)
     EXPECT_EQ(p.idVinculo, "V-3");
     EXPECT_EQ(p.pecuarista.idPecuarista, "PEC-7");
     // the order's without ids: the given property's
-    db().execute("UPDATE ZEPTA_PEC.PROPRIEDADE_RURAL SET CODIGO_FAZENDA_INTEGRACAO = NULL WHERE ID_PROPRIEDADE_RURAL = :p",
-                 {{"p", Value(propriedade)}});
+    db().execute(
+        "UPDATE ZEPTA_PEC.PROPRIEDADE_RURAL SET CODIGO_FAZENDA_INTEGRACAO = NULL WHERE ID_PROPRIEDADE_RURAL = :p",
+        {{"p", Value(propriedade)}});
     db().execute("UPDATE ZEPTA_PEC.PECUARISTA SET ID_INTEGRACAO = NULL WHERE ID_INTEGRACAO = 'PEC-7'");
     p = api.listarPropriedadeOffline(ordem, outra);
     EXPECT_EQ(p.idPropriedade, "FAZ-OUTRA");

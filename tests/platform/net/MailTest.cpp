@@ -234,7 +234,8 @@ TEST(Mail, SilentServerAfterTheMessageEndsWithinTheLimit) {
     std::string message;
     EXPECT_EQ(KindOf(s, OrderMail(), &message), ErrorKind::Timeout);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, 700ms + 500ms) << "the send took " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_LT(took, 700ms + 500ms) << "the send took "
+                                   << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     EXPECT_NE(message.find("700 ms"), std::string::npos) << message;
     peer.finish();
     EXPECT_FALSE(peer.data.empty());
