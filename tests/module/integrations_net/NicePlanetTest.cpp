@@ -486,6 +486,7 @@ TEST_F(CadastroTest, CadaMembroEnviaSeuDocumentoComOTokenELeOId)
         std::string retorno;
         const auto r = m.chama(api, "K-12", documento(m), retorno);
 
+        EXPECT_EQ(api.Porta(), std::to_string(servico.peer.port()) + "/"); // the URL after its second ":"
         EXPECT_EQ(r[0], *m.id ? m.id : "K-12");
         EXPECT_EQ(r[1], m.url);
         EXPECT_EQ(r[2], "");
