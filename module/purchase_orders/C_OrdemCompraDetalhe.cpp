@@ -468,8 +468,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         // ---- Recebimento ----
         {New(gbRecebimentoProcedencia), "gbRecebimentoProcedencia", "TabSheet9", "Recebimento / Procedência", "",
          Fill(5)},
-        {New(DBGridRecebimento, somenteLeitura), "DBGridRecebimento", "gbRecebimentoProcedencia", "", "",
-         Fill(5, 80)},
+        {New(DBGridRecebimento, somenteLeitura), "DBGridRecebimento", "gbRecebimentoProcedencia", "", "", Fill(5, 80)},
         {New(gbGadoRecebido), "gbGadoRecebido", "TabSheet9", "Gado Recebido", "", Fill(4)},
         {New(DBGridGadoRecebido, somenteLeitura), "DBGridGadoRecebido", "gbGadoRecebido", "", "", Fill(4, 80)},
 

@@ -81,7 +81,8 @@ const char* const kLoteAbate[] = {
     "           and rp.id_propriedade_rural(+) = r.id_propriedade_rural",
     "           and c.id_cidade(+) = rp.id_cidade and es.uf(+) = c.uf",
     "           and lc.id_lote_abate_curral = (select min(x.id_lote_abate_curral)",
-    "                                            from zepta_pec.lote_abate_curral x, zepta_pec.item_recebimento_gado xi",
+    "                                            from zepta_pec.lote_abate_curral x, zepta_pec.item_recebimento_gado "
+    "xi",
     "                                           where x.id_lote_abate = lc.id_lote_abate",
     "                                             and xi.id_item_recebimento_gado = x.id_item_recebimento_gado)) pc",
     " where o.id_ordem_compra_gado = l.id_ordem_compra_gado",
@@ -540,17 +541,17 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
     const auto valida = [&](const char* campo, std::function<void(const db::Variant&)> passo, RecusaValor recusa = {}) {
         linhas.push_back(ui::table::Bind(
             coluna(campo)->Name(),
-            ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate,
-                            [this, passo, recusa](ui::TcxGridDBColumn&, db::Variant& valor, std::string& erro,
-                                                  bool& recusado) {
-                                if (const std::string m = recusa ? recusa(valor) : std::string(); !m.empty()) {
-                                    erro = m;
-                                    recusado = true;
-                                    return;
-                                }
-                                if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
-                                    passo(valor);
-                            })));
+            ui::table::When(
+                &ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate,
+                [this, passo, recusa](ui::TcxGridDBColumn&, db::Variant& valor, std::string& erro, bool& recusado) {
+                    if (const std::string m = recusa ? recusa(valor) : std::string(); !m.empty()) {
+                        erro = m;
+                        recusado = true;
+                        return;
+                    }
+                    if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
+                        passo(valor);
+                })));
     };
     const auto totalEFunrural = [this] {
         if (!Q_LoteAbatePreco.InEditMode())

@@ -36,9 +36,13 @@ protected:
     double lote(double ordem, int linhaDoLote, int sequencia)
     {
         const double id = db().queryValue("SELECT ZEPTA_PEC.SQ_LOTE_ABATE.NEXTVAL FROM DUAL").asNumber();
-        db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA,"
-                     " ID_LINHA_PRODUCAO, DATA, SEQUENCIA, NUMERO_LOTE) VALUES (:id, :o, 1, :l, TRUNC(SYSDATE), :s, :id)",
-                     {{"id", db::Value(id)}, {"o", db::Value(ordem)}, {"l", db::Value(linhaDoLote)}, {"s", db::Value(sequencia)}});
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA,"
+            " ID_LINHA_PRODUCAO, DATA, SEQUENCIA, NUMERO_LOTE) VALUES (:id, :o, 1, :l, TRUNC(SYSDATE), :s, :id)",
+            {{"id", db::Value(id)},
+             {"o", db::Value(ordem)},
+             {"l", db::Value(linhaDoLote)},
+             {"s", db::Value(sequencia)}});
         return id;
     }
     // A received item of the order: its key.
@@ -78,7 +82,7 @@ TEST_F(CabecasEEscalaLote, HeadsOfALotAreItsOrdersReceivedHeadsAllocatedToIt)
     ASSERT_GE(o.size(), 2u);
     struct Alocacao {
         bool outraOrdem; // the receipt is another order's
-        int item;        // items of a case are numbered from 0
+        int item; // items of a case are numbered from 0
         int curral, cabecas, mortos;
     };
     struct Caso {
@@ -91,7 +95,10 @@ TEST_F(CabecasEEscalaLote, HeadsOfALotAreItsOrdersReceivedHeadsAllocatedToIt)
         {"nothing allocated", {20}, {}, 0},
         {"one item in one corral", {20}, {{false, 0, 1, 20, 0}}, 20},
         {"an item split over two corrals", {30}, {{false, 0, 1, 18, 0}, {false, 0, 2, 12, 0}}, 30},
-        {"two items in several corrals", {10, 15}, {{false, 0, 1, 10, 0}, {false, 1, 2, 5, 0}, {false, 1, 3, 10, 0}}, 25},
+        {"two items in several corrals",
+         {10, 15},
+         {{false, 0, 1, 10, 0}, {false, 1, 2, 5, 0}, {false, 1, 3, 10, 0}},
+         25},
         {"dead heads are not counted", {12}, {{false, 0, 1, 10, 2}}, 10},
         {"another order's receipt is not the lot's", {8, 9}, {{false, 0, 1, 8, 0}, {true, 1, 2, 9, 0}}, 8},
     };
@@ -125,7 +132,7 @@ TEST_F(CabecasEEscalaLote, ScheduleMovesOnlyTheListedLotsAndKeepsTheirSequencesD
     struct Caso {
         const char* nome;
         const char* procedimento;
-        int lote;              // index into dia
+        int lote; // index into dia
         std::vector<int> ordem; // line 1's lots by sequence afterwards (indexes)
     };
     const Caso casos[] = {

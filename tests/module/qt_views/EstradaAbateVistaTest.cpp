@@ -2,9 +2,8 @@
 // calendar's every file): a lot added in the schedule dialog of an approved order (active, in the
 // order's line, its lot buttons usable at once), cancelled and returned; on the received order's
 // lot 601 its heads as the corrals give them, the weighings generated, reclassified with the typing
-// of a head dead in transit picked in the grid, the lot closed with its dead-animal counts, a lot price changed with its
-// reason, the lot released for billing and the release undone. Each step is read back from the
-// database.
+// of a head dead in transit picked in the grid, the lot closed with its dead-animal counts, a lot price changed with
+// its reason, the lot released for billing and the release undone. Each step is read back from the database.
 #include "module/purchase_orders/U_GeraPesagemCarcaca.h"
 #include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -75,8 +74,8 @@ protected:
             principal->SetVisible(false);
         }
         po::F_OrdemCompra->LeOrdem(ordem);
-        detalhe = ui::TForm::Create<po::TF_OrdemCompraDetalhe>(&ui::Application(),
-                                                              po::ContextoDaLista(*po::F_OrdemCompra));
+        detalhe =
+            ui::TForm::Create<po::TF_OrdemCompraDetalhe>(&ui::Application(), po::ContextoDaLista(*po::F_OrdemCompra));
         po::F_OrdemCompraDetalhe = detalhe;
         detalhe->PreparaAlteracao(po::F_OrdemCompra->MainTable);
         detalhe->Show();
@@ -113,13 +112,14 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
 {
     // the purchase authority on, so that the cancel and return buttons show
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
-    const double ordem = db().queryValue("SELECT MIN(O.ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O"
-                                         " WHERE O.SITUACAO = 'AP' AND O.CODIGO_EMPRESA = 1 AND O.ID_LINHA_PRODUCAO = 1"
-                                         " AND O.DATA_ABATE > TRUNC(SYSDATE) + 1 AND NOT EXISTS (SELECT 1 FROM"
-                                         " ZEPTA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO)"
-                                         " AND NOT EXISTS (SELECT 1 FROM ZEPTA_PEC.RECEBIMENTO_GADO R"
-                                         " WHERE R.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO)")
-                             .asNumber();
+    const double ordem =
+        db().queryValue("SELECT MIN(O.ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+                        " WHERE O.SITUACAO = 'AP' AND O.CODIGO_EMPRESA = 1 AND O.ID_LINHA_PRODUCAO = 1"
+                        " AND O.DATA_ABATE > TRUNC(SYSDATE) + 1 AND NOT EXISTS (SELECT 1 FROM"
+                        " ZEPTA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO)"
+                        " AND NOT EXISTS (SELECT 1 FROM ZEPTA_PEC.RECEBIMENTO_GADO R"
+                        " WHERE R.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO)")
+            .asNumber();
     ASSERT_GT(ordem, 0);
     po::TF_OrdemCompraDetalhe& d = abre(ordem);
     ASSERT_EQ(d.Q_LoteAbate.RecordCount(), 0);
@@ -159,7 +159,8 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
 
 TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndReleased)
 {
-    const double l = db().queryValue("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 601").asNumber();
+    const double l =
+        db().queryValue("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 601").asNumber();
     const double ordem = lote(l, "ID_ORDEM_COMPRA_GADO").asNumber();
     po::TF_OrdemCompraDetalhe& d = abre(ordem);
     ASSERT_EQ(d.Q_LoteAbate.RecordCount(), 1);
@@ -245,8 +246,9 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
         true);
     clica(*r->btnEncerrarLote);
     r->Free();
-    EXPECT_EQ(lote(l, "NVL2(DATA_ENCERRAMENTO, 'encerrado', 'aberto') || ' por ' || USUARIO_ENCERRAMENTO || ' '"
-                      " || QTDE_MORTOS_VIAGEM || '/' || QTDE_MORTOS_SEQUESTRO")
+    EXPECT_EQ(lote(l,
+                   "NVL2(DATA_ENCERRAMENTO, 'encerrado', 'aberto') || ' por ' || USUARIO_ENCERRAMENTO || ' '"
+                   " || QTDE_MORTOS_VIAGEM || '/' || QTDE_MORTOS_SEQUESTRO")
                   .asText(),
               "encerrado por DEMO 1/0");
 
