@@ -490,8 +490,10 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
                              .fieldName = std::string("fld") + campo});
     };
     sum.addRows({{.caption = "Totais", .captionName = "ppLabelTotais"},
-                 totalA("QUANTIDADE", "QUANTIDADE_TOTAL", kUmaCasa), totalA("PESO", "PESO_TOTAL", ",#0.00##"),
-                 totalA("PESO_LIQUIDO", "PESO_LIQUIDO_TOTAL", ",#0.00##"), totalA("TOTAL", "TOTAL_GERAL", ",#0.00##")},
+                 totalA("QUANTIDADE", "QUANTIDADE_TOTAL", kUmaCasa),
+                 totalA("PESO", "PESO_TOTAL", ",#0.00##"),
+                 totalA("PESO_LIQUIDO", "PESO_LIQUIDO_TOTAL", ",#0.00##"),
+                 totalA("TOTAL", "TOTAL_GERAL", ",#0.00##")},
                 resumo);
     sum.addRows({valorA("Despesas", "ppLabelDespesas", "DESPESAS"),
                  NaMesmaLinha(valorA("Adiantamento", "ppLabelAdiantamento", "VALOR_ADIANTAMENTO")),

@@ -16,7 +16,7 @@ class ImpressorasFalsas {
 public:
     struct Trabalho {
         std::string argumentos; // lp's arguments, one a line
-        std::string bytes;      // the file handed over
+        std::string bytes; // the file handed over
     };
 
     // `pasta` is made when missing; `impressoras` are listed by `lpstat -e`, `padrao` by `lpstat -d`.
@@ -27,17 +27,27 @@ public:
         std::filesystem::create_directories(pasta_ / "trabalhos");
         Define(impressoras, padrao);
         const std::string p = pasta_.string();
-        Escreve("lpstat", "#!/bin/sh\n"
-                          "case \"$1\" in\n"
-                          "  -e) cat '" + p + "/impressoras' ;;\n"
-                          "  -d) if [ -s '" + p + "/padrao' ]; then echo \"system default destination: $(cat '" +
-                              p + "/padrao')\"; else echo 'no system default destination'; fi ;;\n"
-                          "esac\n");
-        Escreve("lp", "#!/bin/sh\n"
-                      "n=$(ls '" + p + "/trabalhos' | wc -l)\n"
-                      "for a in \"$@\"; do echo \"$a\"; done > '" + p + "/trabalhos/'$n.args\n"
-                      "for a in \"$@\"; do f=\"$a\"; done\n"
-                      "cp \"$f\" '" + p + "/trabalhos/'$n.prn\n");
+        Escreve("lpstat",
+                "#!/bin/sh\n"
+                "case \"$1\" in\n"
+                "  -e) cat '" +
+                    p +
+                    "/impressoras' ;;\n"
+                    "  -d) if [ -s '" +
+                    p + "/padrao' ]; then echo \"system default destination: $(cat '" + p +
+                    "/padrao')\"; else echo 'no system default destination'; fi ;;\n"
+                    "esac\n");
+        Escreve("lp",
+                "#!/bin/sh\n"
+                "n=$(ls '" +
+                    p +
+                    "/trabalhos' | wc -l)\n"
+                    "for a in \"$@\"; do echo \"$a\"; done > '" +
+                    p +
+                    "/trabalhos/'$n.args\n"
+                    "for a in \"$@\"; do f=\"$a\"; done\n"
+                    "cp \"$f\" '" +
+                    p + "/trabalhos/'$n.prn\n");
         const char* antes = std::getenv("PATH");
         caminhoAntes_ = antes ? antes : "";
         ::setenv("PATH", (p + ":" + caminhoAntes_).c_str(), 1);

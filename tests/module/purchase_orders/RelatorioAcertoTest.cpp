@@ -166,12 +166,13 @@ TEST_F(RelatorioAcerto, EveryTextIsDrawnWholeAndUfShowsTheTownsState)
          " VALUES (9901, 9901, 30)");
     exec("INSERT INTO ZEPTA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, NUMERO_CURRAL,"
          " ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE) VALUES (9901, :l, 3, 9901, 30)");
-    const std::string uf = db().queryValue("SELECT C.UF FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_PEC.PROPRIEDADE_RURAL P,"
-                                           " ZEPTA_FIN.CIDADE C WHERE O.ID_ORDEM_COMPRA_GADO = :o"
-                                           " AND P.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL"
-                                           " AND C.ID_CIDADE = P.ID_CIDADE",
-                                           {{"o", db::Value(ordem)}})
-                               .asText();
+    const std::string uf =
+        db().queryValue("SELECT C.UF FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_PEC.PROPRIEDADE_RURAL P,"
+                        " ZEPTA_FIN.CIDADE C WHERE O.ID_ORDEM_COMPRA_GADO = :o"
+                        " AND P.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL"
+                        " AND C.ID_CIDADE = P.ID_CIDADE",
+                        {{"o", db::Value(ordem)}})
+            .asText();
     ASSERT_EQ(uf, "MS");
     abre();
     const auto cairo = rpt::makeCairoMeasurer();
@@ -182,7 +183,8 @@ TEST_F(RelatorioAcerto, EveryTextIsDrawnWholeAndUfShowsTheTownsState)
     };
     for (const Caso& c : {Caso {'A', "232.816,6667", "Mato Grosso do Sul"}, Caso {'B', "232.816,67", "MS"}}) {
         SCOPED_TRACE(c.layout);
-        exec(std::string("UPDATE ZEPTA_PEC.PARAMETROS SET LAYOUT_ACERTO = '") + c.layout + "' WHERE CODIGO_EMPRESA = 1");
+        exec(std::string("UPDATE ZEPTA_PEC.PARAMETROS SET LAYOUT_ACERTO = '") + c.layout +
+             "' WHERE CODIGO_EMPRESA = 1");
         auto* r = relatorio();
         ASSERT_TRUE(r->PreparaRelatorio());
         for (const rpt::TextMeasurer* m : std::initializer_list<const rpt::TextMeasurer*> {&measurer, cairo.get()}) {
