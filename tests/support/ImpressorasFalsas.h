@@ -42,7 +42,7 @@ public:
                 "n=$(ls '" +
                     p +
                     "/trabalhos' | wc -l)\n"
-                    "for a in \"$@\"; do echo \"$a\"; done > '" +
+                    "printf '%s\\n' \"$@\" > '" +
                     p +
                     "/trabalhos/'$n.args\n"
                     "for a in \"$@\"; do f=\"$a\"; done\n"

@@ -157,7 +157,7 @@ TEST_F(RelatorioAcerto, LayoutAToPdfWithItsTotals)
 TEST_F(RelatorioAcerto, EveryTextIsDrawnWholeAndUfShowsTheTownsState)
 {
     // 9 001 kg at 250 per arroba: a grand total with four decimals; the lot's cattle received from
-    // the order's property, in Dourados (MS)
+    // the order's property, in a town of MS
     exec("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET PESO_LIQUIDO = 9001 WHERE ID_LOTE_ABATE = :l AND VALOR_UNITARIO = 250");
     exec("INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL)"
          " SELECT 9901, O.ID_ORDEM_COMPRA_GADO, O.ID_PROPRIEDADE_RURAL FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O"
@@ -174,6 +174,12 @@ TEST_F(RelatorioAcerto, EveryTextIsDrawnWholeAndUfShowsTheTownsState)
                         {{"o", db::Value(ordem)}})
             .asText();
     ASSERT_EQ(uf, "MS");
+    const std::string cidade =
+        db().queryValue("SELECT C.DESCRICAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_PEC.PROPRIEDADE_RURAL P,"
+                        " ZEPTA_FIN.CIDADE C WHERE O.ID_ORDEM_COMPRA_GADO = :o"
+                        " AND P.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL AND C.ID_CIDADE = P.ID_CIDADE",
+                        {{"o", db::Value(ordem)}})
+            .asText();
     abre();
     const auto cairo = rpt::makeCairoMeasurer();
     struct Caso {
@@ -199,7 +205,7 @@ TEST_F(RelatorioAcerto, EveryTextIsDrawnWholeAndUfShowsTheTownsState)
             EXPECT_TRUE(textos.count(c.total)) << "the grand total, whole";
             EXPECT_TRUE(textos.count("UF:"));
             EXPECT_TRUE(textos.count(c.estado)) << "the town's state";
-            EXPECT_TRUE(textos.count("Dourados"));
+            EXPECT_TRUE(textos.count(cidade)) << "the town";
         }
         delete r;
     }
