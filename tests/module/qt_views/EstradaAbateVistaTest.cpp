@@ -18,6 +18,7 @@
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 #include "tests/support/CaminhosTeste.h"
+#include "tests/support/ImpressorasFalsas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -288,6 +289,18 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     clica(*d.b_LiberaFaturamento);
     EXPECT_TRUE(lote(l, "DATA_LIBERACAO_FAT").isNull());
     EXPECT_TRUE(d.liberado_faturamento);
+
+    // the text slip through the print dialog, the job caught by stand-ins for the print commands
+    zepta::test::ImpressorasFalsas lp(fs::path(folder()) / "lp", {"Matricial"}, "Matricial");
+    zepta::test::QuandoModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Imprimir"));
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    clica(*d.SpeedButton3);
+    const auto trabalhos = lp.Trabalhos();
+    ASSERT_EQ(trabalhos.size(), 1u);
+    EXPECT_NE(trabalhos[0].argumentos.find("-d\nMatricial\n"), std::string::npos) << trabalhos[0].argumentos;
+    EXPECT_NE(trabalhos[0].bytes.find("601"), std::string::npos) << "the lot's slip";
 }
 
 TEST_F(EstradaAbateVista, ANegotiatedValueTypedInTheLiveWeightGrid)
@@ -296,10 +309,10 @@ TEST_F(EstradaAbateVista, ANegotiatedValueTypedInTheLiveWeightGrid)
                     " of work not on main yet)";
 }
 
-TEST_F(EstradaAbateVista, ATextSlipThroughThePrintDialogAndTheSettlementReport)
+TEST_F(EstradaAbateVista, TheSettlementReportOfTheReleasedLot)
 {
-    GTEST_SKIP() << "needs the slip's print dialog and the settlement report layout A (another piece of work"
-                    " not on main yet)";
+    GTEST_SKIP() << "the settlement report reads the lot's settlement, which billing computes outside this module;"
+                    " the demo lot has none (the demo settlement's report is read back in RelatorioAcertoTest)";
 }
 
 } // namespace
