@@ -215,9 +215,14 @@ std::optional<RecusaTitulo> RecusaPrazoMinimo(int diasMinimo, int diasEntre, boo
                   MsgDlgType::Information, "DBDateEdit2");
 }
 
+int LimitePrazoFechamento(int diasMinimoLocal, int diasMinimoEmpenho)
+{
+    return diasMinimoEmpenho >= 0 ? diasMinimoEmpenho : diasMinimoLocal;
+}
+
 std::optional<RecusaTitulo> VerificaAntesExcluir(const EntradaAntesExcluir& e)
 {
-    if (e.Origem == "M" || e.Origem == "T" || e.Origem == "A" || e.Origem == "O")
+    if (e.OrigemLista != "O" && (e.Origem == "M" || e.Origem == "T" || e.Origem == "A" || e.Origem == "O"))
         return recusa("Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, Adiantamentos e "
                       "Conversão por suas respectivas Telas!",
                       MsgDlgType::Information, "");

@@ -770,6 +770,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(db::DataSet& d)
     e.Aprovacoes = conta("A");
     e.Vistos = conta("V");
     e.Reprovacoes = conta("R");
+    e.OrigemLista = v_origem;
     if (auto r = VerificaAntesExcluir(e))
         RecusaNoDetalhe(*r, nullptr);
 }

@@ -267,6 +267,9 @@ TEST(TituloPagarRegras, GuardaDeExclusao)
         {{"P", true, 0, 0, 1}, "Atenção! Não é permitido excluir um título reprovado!"},
         {{"D", false, 1, 1, 1}, nullptr},
         {{"D", true, 0, 0, 0}, nullptr},
+        // The hidden list (never shown) deletes any origin; the approvals still guard.
+        {{"A", false, 0, 0, 0, "O"}, nullptr},
+        {{"M", true, 1, 0, 0, "O"}, "Atenção! Não é permitido excluir um título já aprovado!"},
     };
     for (const Caso& c : casos) {
         auto r = VerificaAntesExcluir(c.e);
