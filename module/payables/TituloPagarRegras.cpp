@@ -1,6 +1,8 @@
 #include "module/payables/TituloPagarRegras.h"
 
+#include "platform/sys/Documents.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,6 +215,13 @@ std::optional<RecusaTitulo> RecusaPrazoMinimo(int diasMinimo, int diasEntre, boo
         return std::nullopt;
     return recusa("O prazo de vencimento deve ser maior que " + std::to_string(diasMinimo) + " dias!",
                   MsgDlgType::Information, "DBDateEdit2");
+}
+
+std::string DocumentoFormatado(const std::string& tipoPessoa, const std::string& documento)
+{
+    if (sys::trim(documento).empty())
+        return documento;
+    return tipoPessoa == "J" ? sys::formatCnpj(documento) : sys::formatCpfCnpj(documento);
 }
 
 int LimitePrazoFechamento(int diasMinimoLocal, int diasMinimoEmpenho)

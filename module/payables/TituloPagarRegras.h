@@ -106,6 +106,10 @@ struct EntradaAntesExcluir {
 };
 std::optional<RecusaTitulo> VerificaAntesExcluir(const EntradaAntesExcluir& e);
 
+// A CPF or CNPJ as shown: with its marks, by the person type ("F" a CPF, "J" a CNPJ; another
+// type by its number of digits). An empty text stays empty.
+std::string DocumentoFormatado(const std::string& tipoPessoa, const std::string& documento);
+
 // The text of an approval situation: "N" "Pendente", "V" "Vistado", "A" "Aprovado", "R" "Não Aprovado".
 std::string TextoSituacao(const std::string& situacao);
 

@@ -91,7 +91,10 @@ public:
     platform::ui::TDBText* DBText_Abatimento;
     platform::ui::TLabel* Label_ValorAtualizado;
     platform::ui::TDBText* DBText_AtualizadoDocumento;
-    platform::ui::TGroupBox* grpUsuarios;
+    // The users' group: its caption beside the creation and endorsement, and an empty one beside
+    // the approval and redirection.
+    platform::ui::TLabel* Label_Usuarios;
+    platform::ui::TLabel* Label_UsuariosAprovacao;
     platform::ui::TLabel* Label_Criacao;
     platform::ui::TDBText* DBText_UsuarioCriacao;
     platform::ui::TDBText* DBText_DataCriacao;

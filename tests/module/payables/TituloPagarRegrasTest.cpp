@@ -283,5 +283,20 @@ TEST(TituloPagarRegras, GuardaDeExclusao)
     EXPECT_EQ(TextoSituacao("R"), "Não Aprovado");
 }
 
+TEST(TituloPagarRegras, DocumentoDoCredorPeloTipoDePessoa)
+{
+    const struct {
+        const char *tipo, *documento, *mostrado;
+    } casos[] = {
+        {"F", "12345678909", "123.456.789-09"},
+        {"J", "11222333000181", "11.222.333/0001-81"},
+        {"F", "123.456.789-09", "123.456.789-09"},
+        {"", "11222333000181", "11.222.333/0001-81"},
+        {"J", "", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(DocumentoFormatado(c.tipo, c.documento), c.mostrado) << c.tipo << " " << c.documento;
+}
+
 } // namespace
 } // namespace zepta::payables
