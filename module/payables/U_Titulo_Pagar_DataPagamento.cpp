@@ -143,10 +143,10 @@ std::string MovimentoDePagamento(const std::string& data, const std::string& sin
         "  LEFT JOIN ZEPTA_FIN.MOVIMENTO_BANCARIO M ON M.ID_MOVIMENTO_BANCARIO = " +
         movimento + "\n" + kTitulosDoCredor;
 }
-const std::string kEstorno = "  JOIN ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO ET ON ET.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO\n"
-                             "  JOIN ZEPTA_FIN.ESTORNO_PAGAMENTO EP ON EP.ID_ESTORNO_PAGAMENTO = ET.ID_ESTORNO_PAGAMENTO\n";
-const std::string kMovimentos =
-    MovimentoDePagamento("P.DATA_PAGAMENTO", "", "P.ID_MOVIMENTO_BANCARIO", "") +
+const std::string kEstorno =
+    "  JOIN ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO ET ON ET.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO\n"
+    "  JOIN ZEPTA_FIN.ESTORNO_PAGAMENTO EP ON EP.ID_ESTORNO_PAGAMENTO = ET.ID_ESTORNO_PAGAMENTO\n";
+const std::string kMovimentos = MovimentoDePagamento("P.DATA_PAGAMENTO", "", "P.ID_MOVIMENTO_BANCARIO", "") +
     "   AND NOT EXISTS (SELECT 1 FROM ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO ET\n"
     "                    WHERE ET.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO)\n"
     "UNION ALL\n"
@@ -160,8 +160,7 @@ const std::string kMovimentos =
     "    ON E.SEQUENCIAL_ESPECIE_TITULO = NVL(FT.SEQUENCIAL_ESPECIE_TITULO, T.SEQUENCIAL_ESPECIE_TITULO)\n"
     "  LEFT JOIN ZEPTA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = PF.CODIGO_TIPO_BAIXA\n" +
     kTitulosDoCredor + "UNION ALL\n" +
-    MovimentoDePagamento("P.DATA_PAGAMENTO", "", "NVL(EP.ID_MOVIMENTO_ESTORNADO, P.ID_MOVIMENTO_BANCARIO)",
-                         kEstorno) +
+    MovimentoDePagamento("P.DATA_PAGAMENTO", "", "NVL(EP.ID_MOVIMENTO_ESTORNADO, P.ID_MOVIMENTO_BANCARIO)", kEstorno) +
     "UNION ALL\n" + MovimentoDePagamento("EP.DATA_ESTORNO", "-", "EP.ID_MOVIMENTO_GERADO", kEstorno) +
     "UNION ALL\n"
     "SELECT H.DATA, O.DESCRICAO, '(OCOR.)', TO_NUMBER(H.COMPLEMENTO)\n"

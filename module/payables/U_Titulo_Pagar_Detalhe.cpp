@@ -253,8 +253,8 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBText_DataCriacao, forms::TextoDe("DATA_CRIACAO")), "DBText_DataCriacao", "grpUsuariosCriacao", "", "",
          Beside(15)},
         {New(Label_Visto), "Label_Visto", "grpUsuariosCriacao", "Visto", "", Beside()},
-        {New(DBText_UsuarioVisto, forms::TextoDe("USUARIO_VISTO")), "DBText_UsuarioVisto", "grpUsuariosCriacao", "",
-         "", Beside(10)},
+        {New(DBText_UsuarioVisto, forms::TextoDe("USUARIO_VISTO")), "DBText_UsuarioVisto", "grpUsuariosCriacao", "", "",
+         Beside(10)},
         {New(DBText_DataVisto, forms::TextoDe("DATA_VISTO")), "DBText_DataVisto", "grpUsuariosCriacao", "", "",
          Beside(17)},
         {Spring(), "", "grpUsuariosCriacao", "", "", Beside()},
@@ -570,11 +570,12 @@ void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo()
         return;
     // The commitments of the stored cost rows may set a term of their own, which then wins.
     db::Query n;
-    PreparaConsulta(n, "SELECT /*PRG #4044*/ MIN(PE.DIAS_MINIMO_VENCIMENTO) DIAS"
-                       "  FROM ZEPTA_FIN.PARAMETROS_EMPENHO PE, ZEPTA_FIN.CUSTO_TITULO_PAGAR C"
-                       " WHERE PE.CODIGO_EMPENHO = C.CODIGO_EMPENHO"
-                       "   AND PE.CODIGO_EMPRESA = :EMPRESA"
-                       "   AND C.SEQUENCIAL_TITULO_PAGAR = :CHAVE");
+    PreparaConsulta(n,
+                    "SELECT /*PRG #4044*/ MIN(PE.DIAS_MINIMO_VENCIMENTO) DIAS"
+                    "  FROM ZEPTA_FIN.PARAMETROS_EMPENHO PE, ZEPTA_FIN.CUSTO_TITULO_PAGAR C"
+                    " WHERE PE.CODIGO_EMPENHO = C.CODIGO_EMPENHO"
+                    "   AND PE.CODIGO_EMPRESA = :EMPRESA"
+                    "   AND C.SEQUENCIAL_TITULO_PAGAR = :CHAVE");
     n.ParamByName("EMPRESA").SetValue(q.FieldByName("CODIGO_EMPRESA").AsVariant());
     n.ParamByName("CHAVE").SetValue(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     n.Open();

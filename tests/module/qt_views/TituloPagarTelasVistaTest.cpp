@@ -136,15 +136,15 @@ TEST_F(TelasTituloVista, TituloAprovadoTravaCabecalhoEMoedaComPagamento)
                  " DATA_PAGAMENTO, VALOR_LIQUIDO) VALUES (1, 7002, TRUNC(SYSDATE), 20)");
     std::map<std::string, bool> habilitado;
     mostraTitulo(7002, [&](zepta::payables::TF_Titulo_Pagar_Detalhe& d) {
-        for (auto [nome, c] : std::initializer_list<std::pair<const char*, ui::TControl*>> {
-                 {"especie", d.DBEdit15},
-                 {"valor", d.DBEdit7},
-                 {"fornecedor", d.DBEdit2},
-                 {"vencimento", d.DBDateEdit3},
-                 {"local", d.DBEdit13},
-                 {"banco", d.DBEdit10},
-                 {"numero", d.DBEdit1},
-                 {"moeda", d.DBEdit4}})
+        for (auto [nome, c] :
+             std::initializer_list<std::pair<const char*, ui::TControl*>> {{"especie", d.DBEdit15},
+                                                                           {"valor", d.DBEdit7},
+                                                                           {"fornecedor", d.DBEdit2},
+                                                                           {"vencimento", d.DBDateEdit3},
+                                                                           {"local", d.DBEdit13},
+                                                                           {"banco", d.DBEdit10},
+                                                                           {"numero", d.DBEdit1},
+                                                                           {"moeda", d.DBEdit4}})
             habilitado[nome] = WidgetQt(*c)->isEnabled();
     });
     for (const char* travado : {"especie", "valor", "fornecedor", "vencimento", "moeda"})
@@ -213,7 +213,8 @@ TEST_F(TelasTituloVista, CadastroDeBancosAbreOBancoESeuCheque)
         QCoreApplication::processEvents();
         Clica(*detalhe.B_Cheque);
     });
-    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(linha, 1)).center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {},
+                       grade->visualRect(grade->model()->index(linha, 1)).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(nome, "Citibank");
     EXPECT_EQ(tituloCheque, "Cheque");
