@@ -20,6 +20,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+
 namespace {
 
 namespace ui = platform::ui;
@@ -213,8 +217,12 @@ TEST_F(TelasTituloVista, CadastroDeBancosAbreOBancoESeuCheque)
         QCoreApplication::processEvents();
         Clica(*detalhe.B_Cheque);
     });
-    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {},
-                       grade->visualRect(grade->model()->index(linha, 1)).center());
+    // As a person's double click comes: press, release, double click, release.
+    const QPoint celula = grade->visualRect(grade->model()->index(linha, 1)).center();
+    QTest::mousePress(grade->viewport(), Qt::LeftButton, {}, celula);
+    QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, celula);
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula);
+    QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, celula);
     QCoreApplication::processEvents();
     EXPECT_EQ(nome, "Citibank");
     EXPECT_EQ(tituloCheque, "Cheque");
