@@ -113,8 +113,9 @@ TEST_F(TituloListaVista, DuploCliqueNaGradeAbreOTitulo)
     auto* grade = qobject_cast<QTableView*>(WidgetQt(*lista->DBGrid1));
     ASSERT_NE(grade, nullptr);
     ASSERT_EQ(grade->model()->rowCount(), 2);
-    // The "PagFor" cells show their picture.
-    EXPECT_TRUE(grade->model()->index(1, 10).data(platform::qt::RowTableModel::PictureRole).isValid());
+    // The "PagFor" cells show their picture, the form's own, loaded and drawn on every row.
+    for (int linha : {0, 1})
+        EXPECT_TRUE(grade->model()->index(linha, 10).data(platform::qt::RowTableModel::PictureRole).isValid());
     std::string aberto;
     QuandoModal([&](QWidget*) {
         aberto = qobject_cast<QLineEdit*>(WidgetQt(*F_Titulo_Pagar_Detalhe->DBEdit1))->text().toStdString();
