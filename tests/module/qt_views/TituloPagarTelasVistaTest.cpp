@@ -1,9 +1,10 @@
 // The payable title's other screens on real Qt widgets: the receipts of the titles chosen in the
 // list's grid shown in the preview; the fields an approved title locks; the payment history with a
 // reversed payment and the favoured party refused on its tab; the bank registry's list opening a
-// bank and its cheque layout.
+// bank, a field layout row of its bar code typed and stored, and its cheque layout.
 #include "module/forms/U_Preview.h"
 #include "module/payables/U_Banco.h"
+#include "module/payables/U_BancoConfigBoleto.h"
 #include "module/payables/U_BancoDetalhe.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
@@ -31,6 +32,7 @@ using platform::db::Value;
 using zepta::payables::F_Titulo_Pagar_Detalhe;
 using zepta::payables::TF_Titulo_Pagar;
 using zepta::test::Clica;
+using zepta::test::DigitaSobre;
 using zepta::test::QuandoModal;
 using zepta::test::RespondeMensagem;
 using zepta::test::WidgetQt;
@@ -205,9 +207,23 @@ TEST_F(TelasTituloVista, CadastroDeBancosAbreOBancoESeuCheque)
                 linha = l;
     ASSERT_GE(linha, 0);
     std::string nome, tituloCheque;
+    int linhasLeiaute = -1;
     QuandoModal([&](QWidget*) {
         auto& detalhe = *bancos->F_BancoDetalhe;
         nome = qobject_cast<QLineEdit*>(WidgetQt(*detalhe.DBEdit2))->text().toStdString();
+        // A field layout row of the bank's bar code typed in its dialog and stored.
+        QuandoModal([&](QWidget*) {
+            auto& linha = *detalhe.F_BancoConfigBoleto;
+            DigitaSobre(*linha.DBEdit2, "MOEDA");
+            DigitaSobre(*linha.DBEdit4, "4");
+            DigitaSobre(*linha.DBEdit5, "1");
+            Clica(*linha.B_Grava);
+        });
+        detalhe.PageControl1->SetActivePage(detalhe.TabSheet2);
+        QCoreApplication::processEvents();
+        Clica(*detalhe.B_AdicionaConfig);
+        QCoreApplication::processEvents();
+        linhasLeiaute = qobject_cast<QTableView*>(WidgetQt(*detalhe.DBGrid1))->model()->rowCount();
         // "C&heque" stores the bank and opens its cheque layout.
         QuandoModal([&](QWidget* cheque) {
             tituloCheque = cheque->windowTitle().toStdString();
@@ -226,6 +242,11 @@ TEST_F(TelasTituloVista, CadastroDeBancosAbreOBancoESeuCheque)
     QCoreApplication::processEvents();
     EXPECT_EQ(nome, "Citibank");
     EXPECT_EQ(tituloCheque, "Cheque");
+    EXPECT_EQ(linhasLeiaute, 1);
+    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_FIN.CONFIG_BOLETO WHERE CODIGO_BANCO = 745"
+                              " AND NOME_CAMPO = 'MOEDA' AND POSICAO = 4 AND TAMANHO = 1")
+                  .asNumber(),
+              1);
     bancos->Hide();
     bancos->Free();
 }
