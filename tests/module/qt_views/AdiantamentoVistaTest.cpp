@@ -37,17 +37,22 @@ protected:
             detalhe->Free();
         TelaQt::TearDown();
     }
+    // The order detail of the demo shown on its advances tab; the order's id.
+    double mostraAdiantamentos()
+    {
+        detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+        detalhe->Show();
+        detalhe->PageControl2->SetActivePage(detalhe->TabSheet5);
+        QCoreApplication::processEvents();
+        return detalhe->IdOrdem();
+    }
     po::TF_OrdemCompraDetalhe* detalhe = nullptr;
 };
 
 TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
 {
     zepta::test::VigiaModal vigia;
-    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
-    const double id = detalhe->IdOrdem();
-    detalhe->Show();
-    detalhe->PageControl2->SetActivePage(detalhe->TabSheet5);
-    QCoreApplication::processEvents();
+    const double id = mostraAdiantamentos();
     auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->DBGridAdiantamento));
     ASSERT_NE(grade, nullptr);
     const int antes = grade->model()->rowCount();
@@ -108,11 +113,7 @@ TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
 TEST_F(AdiantamentoVista, FavorecidoPadraoGuardadoEmMaiusculas)
 {
     zepta::test::VigiaModal vigia;
-    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
-    const double id = detalhe->IdOrdem();
-    detalhe->Show();
-    detalhe->PageControl2->SetActivePage(detalhe->TabSheet5);
-    QCoreApplication::processEvents();
+    const double id = mostraAdiantamentos();
     // The payee the new advance takes from the seller, left as it is.
     QuandoModal([&](QWidget*) {
         auto& f = *po::F_OrdemCompraAdiantamento;

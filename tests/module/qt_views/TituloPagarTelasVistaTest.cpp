@@ -11,6 +11,7 @@
 #include "platform/db/dataset/Field.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
+#include "tests/module/qt_views/TitulosNaVista.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,32 +38,13 @@ using zepta::test::QuandoModal;
 using zepta::test::RespondeMensagem;
 using zepta::test::WidgetQt;
 
-class TelasTituloVista : public zepta::test::TelaQt {
+class TelasTituloVista : public zepta::test::TitulosNaVista {
 protected:
-    std::vector<std::string> ArquivosDemo() const override { return {"titulo_pagar.sql"}; }
     void SetUp() override
     {
-        TelaQt::SetUp();
-        db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
-        db().execute("INSERT INTO ZEPTA_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, VISUALIZAR_TITULO_PAGAR)"
-                     " VALUES (1, 'Comprador', 'DEMO', 1)");
-        for (const auto& [chave, numero] : {std::pair {7001.0, "NF-10"}, std::pair {7002.0, "NF-20"}})
-            db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA,"
-                         " CODIGO_EMPRESA_LOCAL, CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO,"
-                         " NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR,"
-                         " CODIGO_INDICE, SITUACAO_APROVACAO, USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO,"
-                         " DESCONTO) VALUES (:k, 1, 1, 1001, 10, 'D', :n, '.', TRUNC(SYSDATE), TRUNC(SYSDATE) + 20,"
-                         " TRUNC(SYSDATE) + 20, 250, 1, 'N', 'DEMO', '00', 'P', 0)",
-                         {{"k", Value(chave)}, {"n", Value(numero)}});
+        TitulosNaVista::SetUp();
         db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR,"
                      " DATA_PAGAMENTO, VALOR_BRUTO, VALOR_LIQUIDO) VALUES (1, 7001, TRUNC(SYSDATE), 100, 100)");
-        lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
-    }
-    void TearDown() override
-    {
-        if (lista != nullptr)
-            lista->Free();
-        TelaQt::TearDown();
     }
     // The stored title shown in the detail for editing; `passo` runs on the shown dialog, which it
     // closes.
@@ -94,7 +76,6 @@ protected:
                 abas->setCurrentIndex(i);
         QCoreApplication::processEvents();
     }
-    TF_Titulo_Pagar* lista = nullptr;
 };
 
 TEST_F(TelasTituloVista, ReciboDosTitulosEscolhidosNaGrade)
@@ -128,7 +109,7 @@ TEST_F(TelasTituloVista, ReciboDosTitulosEscolhidosNaGrade)
     EXPECT_EQ(paginas, 1);
     EXPECT_NE(textos.find("1ª Via"), std::string::npos) << textos;
     EXPECT_NE(textos.find("2ª Via"), std::string::npos);
-    EXPECT_NE(textos.find("NF-10, NF-20"), std::string::npos) << textos;
+    EXPECT_NE(textos.find("NF-10, REC-20"), std::string::npos) << textos;
     lista->Hide();
 }
 
