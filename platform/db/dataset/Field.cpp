@@ -59,6 +59,11 @@ Field::Field(DataSet &dataSet, std::string name, FieldType type, int size, Field
 bool Field::IsNull() const { return dataSet_->fieldIsNull(index_); }
 Variant Field::Value() const { return dataSet_->fieldValue(index_); }
 void Field::SetValue(const Variant &v) { dataSet_->setFieldValue(*this, v); }
+void Field::SetDisplayFormat(std::string s) {
+    if (s == displayFormat_) return;
+    displayFormat_ = std::move(s);
+    if (dataSet_) dataSet_->fieldLookChanged(*this);
+}
 Variant Field::OldValue() const { return dataSet_->fieldOldValue(index_); }
 Variant Field::CurValue() const { return dataSet_->fieldCurValue(index_); }
 
