@@ -894,7 +894,8 @@ TEST_F(TelaModalidade, BancoETipoDeCodigoDeBarraDoFornecedorPorPagina)
         EXPECT_EQ(tipos, (std::vector<std::string> {"ITAU OUTRO", "ITAU PADRAO"}));
         EXPECT_EQ(descricao->Caption(), "ITAU OUTRO");
 
-        // Account credit, Banco do Brasil: bank 1 empties the clearing house; an empty bank keeps the name.
+        // Account credit, Banco do Brasil: bank 1 empties the clearing house; the name follows the
+        // code, so an emptied bank has none.
         auto* credito = t.FindComponent<ui::TDBEdit>("dbeBancoTabCreditoCCBB");
         sai(1);
         t.BancoFornecedorExit(credito);
@@ -902,7 +903,9 @@ TEST_F(TelaModalidade, BancoETipoDeCodigoDeBarraDoFornecedorPorPagina)
         EXPECT_EQ(q.FieldByName("CODIGO_COMPENSACAO").AsString(), "");
         q.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
         t.BancoFornecedorExit(credito);
-        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "BANCO DO BRASIL");
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "");
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(237); // set by a step, no edit left
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "BRADESCO");
         // Itaú: an unknown bank stores an empty name; Bradesco CNAB 240 adds its message, no abort.
         q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(999);
         t.BancoFornecedorExit(t.FindComponent<ui::TDBEdit>("dbeBancoTabCreditoCCItau"));

@@ -44,11 +44,21 @@ using zepta::test::WidgetQt;
 using Tela = pg::TF_Titulo_Pagar_Detalhe_Modalidade;
 
 // The columns a modality row is compared on: the payee's account, the PIX data, the slip.
-const char* const kColunas[] = {"CODIGO_BANCO_MODALIDADE", "MODALIDADE_PAGAMENTO", "CODIGO_BANCO_FORNECEDOR",
-                                "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
-                                "DIGITO_CONTA_FORNECEDOR", "TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE",
-                                "CODIGO_BARRA_BOLETO", "LINHA_DIGITAVEL_BOLETO", "VALOR_DOCUMENTO",
-                                "CODIGO_RECEITA_TRIBUTO", "VALOR"};
+const char* const kColunas[] = {"CODIGO_BANCO_MODALIDADE",
+                                "MODALIDADE_PAGAMENTO",
+                                "CODIGO_BANCO_FORNECEDOR",
+                                "CODIGO_AGENCIA_FORNECEDOR",
+                                "DIGITO_AGENCIA_FORNECEDOR",
+                                "CONTA_CORRENTE_FORNECEDOR",
+                                "DIGITO_CONTA_FORNECEDOR",
+                                "TIPO_CHAVE",
+                                "CHAVE_PIX",
+                                "PIX_QRCODE",
+                                "CODIGO_BARRA_BOLETO",
+                                "LINHA_DIGITAVEL_BOLETO",
+                                "VALOR_DOCUMENTO",
+                                "CODIGO_RECEITA_TRIBUTO",
+                                "VALOR"};
 
 // Digits of a slip: the bar code of bank 001 for 1.000,00 due at factor 9999 and its typeable line.
 int modulo10(const std::string& s)
@@ -77,8 +87,8 @@ std::string codigoDeBarras()
 std::string linhaDigitavel(const std::string& b)
 {
     const std::string c1 = b.substr(0, 4) + b.substr(19, 5), c2 = b.substr(24, 10), c3 = b.substr(34, 10);
-    return c1 + std::to_string(modulo10(c1)) + c2 + std::to_string(modulo10(c2)) + c3 +
-        std::to_string(modulo10(c3)) + b.substr(4, 1) + b.substr(5, 14);
+    return c1 + std::to_string(modulo10(c1)) + c2 + std::to_string(modulo10(c2)) + c3 + std::to_string(modulo10(c3)) +
+        b.substr(4, 1) + b.substr(5, 14);
 }
 
 class CaminhoPagamentoVista : public zepta::test::TelaQt {
@@ -157,7 +167,8 @@ void digitaBoleto(Tela& tela, const std::string& codigo, bool linha)
 {
     for (auto& a : tela.Abas)
         for (auto& p : a.Lista)
-            if (a.Aba->TabVisible() && p.Pagina->TabVisible() && p.CodigoBarras && WidgetQt(*p.CodigoBarras)->isVisible()) {
+            if (a.Aba->TabVisible() && p.Pagina->TabVisible() && p.CodigoBarras &&
+                WidgetQt(*p.CodigoBarras)->isVisible()) {
                 if (linha) {
                     auto botoes = WidgetQt(*p.TipoLeiaute)->findChildren<QAbstractButton*>();
                     ASSERT_EQ(botoes.size(), 2);
@@ -329,10 +340,10 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
     for (std::size_t i = 0; i < vistos.size(); ++i)
         for (const char* c : kColunas) {
             const Value v = db().queryValue(std::string("SELECT ") + c +
-                                                 " FROM (SELECT M.*, ROWNUM N FROM (SELECT * FROM"
-                                                 " ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :t"
-                                                 " ORDER BY ID_TITULO_PAGAR_MODALIDADE) M) WHERE N = :n",
-                                             {{"t", Value(titulo)}, {"n", Value(static_cast<double>(i + 1))}});
+                                                " FROM (SELECT M.*, ROWNUM N FROM (SELECT * FROM"
+                                                " ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = :t"
+                                                " ORDER BY ID_TITULO_PAGAR_MODALIDADE) M) WHERE N = :n",
+                                            {{"t", Value(titulo)}, {"n", Value(static_cast<double>(i + 1))}});
             std::string guardado = v.isNull() ? "" : v.asText();
             std::string visto = vistos[i][c];
             // The save writes a PIX key in capitals.
