@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
@@ -68,6 +69,82 @@ TEST_F(ReclassificacaoVista, AQualityChosenInTheGridIsStoredOnConfirm)
                   .asInteger(),
               1);
     EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE MODIFICADO = 0").asInteger(), 1);
+}
+
+TEST_F(ReclassificacaoVista, ATypingTypedByItsNameOrPickedFromItsListIsStoredByItsCode)
+{
+    const double lote = db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
+    for (int i = 0; i < 2; ++i)
+        db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
+                     " ID_CLASSIFICACAO_PESAGEM, PESO1, PESO2, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, MODIFICADO)"
+                     " VALUES (ZEPTA_PEC.SQ_CARCACA_PESAGEM.NEXTVAL, :l, 1, 1, 100, 100, 101, 1, 0)",
+                     {{"l", db::Value(lote)}});
+    tela = static_cast<po::TF_ReclassificacaoPesagens*>(po::ReclassificacaoDemonstracao(&ui::Application()));
+    tela->Show();
+    widget(*tela)->activateWindow();
+    QCoreApplication::processEvents();
+    auto* grade = qobject_cast<QTableView*>(widget(*tela->CXG_Pesagens));
+    ASSERT_NE(grade, nullptr);
+    ui::TcxGridDBTableView& v = *tela->CXG_PesagensDBTV;
+    const auto cols = v.VisibleColumns();
+    const auto coluna = [&](const char* campo) {
+        return int(std::find(cols.begin(), cols.end(), v.GetColumnByFieldName(campo)) - cols.begin());
+    };
+    const auto clica = [&](int linha, const char* campo, bool duplo = false) {
+        const QPoint p = grade->visualRect(grade->model()->index(linha, coluna(campo))).center();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, p);
+        if (duplo) { // as a person's double click comes: the second press is a double click
+            QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, p);
+        }
+        QCoreApplication::processEvents();
+    };
+    const auto teclas = [](const QString& texto) {
+        for (QChar c : texto) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto tecla = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
+    };
+    EXPECT_EQ(celula(grade, 0, "TIPIFICACAO_A"), QString::fromUtf8("TRÊS DENTES"));
+
+    // typed by its name and left with Enter: the grid shows the name, the row holds the code
+    zepta::test::VigiaModal vigia;
+    clica(0, "TIPIFICACAO_A");
+    teclas("conserva");
+    tecla(Qt::Key_Return);
+    EXPECT_FALSE(v.Editing());
+    EXPECT_EQ(celula(grade, 0, "TIPIFICACAO_A"), "CONSERVA");
+    // a name the list does not have: refused with the column's name, the row keeps its typing
+    clica(1, "TIPIFICACAO_A");
+    teclas("MORTO X");
+    zepta::test::RespondeMensagem(QString::fromUtf8("O valor \"MORTO X\" não existe na lista de Tipificação."));
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(v.Editing());
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(celula(grade, 1, "TIPIFICACAO_A"), QString::fromUtf8("TRÊS DENTES"));
+    // picked from the list a double click drops down
+    clica(1, "QUALIDADE_A", true);
+    auto* lista = qobject_cast<QComboBox*>(QApplication::focusWidget()->parentWidget());
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(lista->view()->isVisible());
+    lista->view()->setCurrentIndex(lista->view()->model()->index(lista->findText("Regular"), 0));
+    QTest::keyClick(lista->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(celula(grade, 1, "QUALIDADE_A"), "Regular");
+
+    qobject_cast<QAbstractButton*>(widget(*tela->B_Confirma))->click();
+    QCoreApplication::processEvents();
+    const auto conta = [&](const char* onde) {
+        return db().queryValue(std::string("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE MODIFICADO = 1 AND ") +
+                               onde)
+            .asInteger();
+    };
+    EXPECT_EQ(conta("ID_TIPIFICACAO_GADO = 102 AND ID_QUALIDADE_CARCACA = 1"), 1);
+    EXPECT_EQ(conta("ID_TIPIFICACAO_GADO = 101 AND ID_QUALIDADE_CARCACA = 2"), 1);
 }
 
 TEST_F(ReclassificacaoVista, ClosingTheLotTakesTheTypedDeadCounts)
