@@ -332,10 +332,6 @@ void TDBGrid::DefaultKeyDown(Key &key, ShiftState shift) {
         break;
     }
     switch (k) {
-    case VK_RETURN:
-        if (shift & (ssCtrl | ssAlt)) return;
-        if (int n = ColumnCount(); n > 0) SetSelectedIndex((selected_ + 1) % n);
-        break;
     case VK_UP:
         if (ds && ds->Active()) ds->Prior();
         break;
@@ -367,6 +363,13 @@ void TDBGrid::DefaultKeyDown(Key &key, ShiftState shift) {
 }
 
 void TDBGrid::DefaultKeyPress(char32_t &key) {
+    if (key == U'\r') {
+        // Enter moves to the next column, once the editor took it (a refusal keeps the cell)
+        int n = ColumnCount();
+        if (n > 0 && !editor_.Open()) SetSelectedIndex((selected_ + 1) % n);
+        key = 0;
+        return;
+    }
     if (editor_.Open() || key < 32 || key == 127) return;
     // a typed character opens the selected cell's editor with it
     if (ShowEdit(text::Encode(key))) key = 0;

@@ -2,6 +2,7 @@
 // order with their looked-up names, a quality chosen in the grid, "&Confirmar Alterações" clicked,
 // and the corrected weighing stored; the lot closed through the dead-animal dialog, a wrong
 // sequestration count typed and refused, the right one typed and stored.
+#include "module/frame/U_Erro.h"
 #include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/U_ReclassificacaoPesagens.h"
 #include "platform/qt/FrontEnd.h"
@@ -121,14 +122,23 @@ TEST_F(ReclassificacaoVista, ATypingTypedByItsNameOrPickedFromItsListIsStoredByI
     // a name the list does not have: refused with the column's name, the row keeps its typing
     clica(1, "TIPIFICACAO_A");
     teclas("MORTO X");
-    zepta::test::RespondeMensagem(QString::fromUtf8("O valor \"MORTO X\" não existe na lista de Tipificação."));
+    std::string erro;
+    zepta::test::QuandoModal([&](QWidget*) {
+        ASSERT_NE(zepta::frame::F_Erro, nullptr);
+        erro = zepta::frame::F_Erro->Memo1->Text();
+        zepta::test::Clica(*zepta::frame::F_Erro->B_OK);
+    });
     tecla(Qt::Key_Return);
+    EXPECT_NE(erro.find("O valor \"MORTO X\" não existe na lista de Tipificação."), std::string::npos) << erro;
     EXPECT_TRUE(v.Editing());
     tecla(Qt::Key_Escape);
     EXPECT_EQ(celula(grade, 1, "TIPIFICACAO_A"), QString::fromUtf8("TRÊS DENTES"));
     // picked from the list a double click drops down
     clica(1, "QUALIDADE_A", true);
-    auto* lista = qobject_cast<QComboBox*>(QApplication::focusWidget()->parentWidget());
+    QComboBox* lista = nullptr; // the open one (editors closed before go away later)
+    for (QComboBox* c : grade->viewport()->findChildren<QComboBox*>())
+        if (c->isVisible())
+            lista = c;
     ASSERT_NE(lista, nullptr);
     ASSERT_TRUE(lista->view()->isVisible());
     lista->view()->setCurrentIndex(lista->view()->model()->index(lista->findText("Regular"), 0));

@@ -288,9 +288,11 @@ TEST_F(GridEditingQt, APlainDataGridCellIsTypedIntoAndStored) {
     Type("750");
     ASSERT_NE(Line(), nullptr) << "a typed character opens the cell's editor";
     EXPECT_EQ(Line()->text(), "750");
-    Key(Qt::Key_Return);
+    Key(Qt::Key_Return); // stored, and the column moves on
     EXPECT_DOUBLE_EQ(lots.FieldByName("FAZENDA").AsFloat(), 750);
     EXPECT_EQ(Shown(plain, 1, 1), "750");
+    EXPECT_EQ(dbgrid->SelectedIndex(), 0);
+    Key(Qt::Key_Right);
     // F2 opens it with the cell's text selected; Up hands it over and moves
     Key(Qt::Key_F2);
     ASSERT_NE(Line(), nullptr);

@@ -68,9 +68,10 @@ TEST_F(DBGridTest, ACellIsTypedIntoAndWhatIsTypedGoesToTheFieldOnEveryWayOut) {
     ASSERT_TRUE(grid->Editing());
     EXPECT_EQ(grid->Editor().Text(), "7");
     grid->SetEditText("75");
-    form->PressKey(VK_RETURN); // the field takes it; the column stays
+    form->PressKey(VK_RETURN); // the field takes it, then the column moves on
     EXPECT_FALSE(grid->Editing());
-    EXPECT_EQ(grid->SelectedIndex(), 2);
+    EXPECT_EQ(grid->SelectedIndex(), 3);
+    grid->SetSelectedIndex(2);
     EXPECT_EQ(orders.State(), db::DataSetState::Edit);
     EXPECT_DOUBLE_EQ(orders.FieldByName("VALUE").AsFloat(), 75);
     form->PressKey(VK_F2);
