@@ -42,7 +42,8 @@ public:
     bool Dropped() const { return dropped_; }
     void SetDropped(bool v) { dropped_ = v && HasList(); }
 
-    void Show(EditorKind kind, std::string start, bool typed, std::vector<std::string> items = {}, bool dropped = false);
+    void Show(EditorKind kind, std::string start, bool typed, std::vector<std::string> items = {},
+              bool dropped = false);
     void Hide();
 
     // What `key` means to the editor; `opensOnReturn`: the grid opens its editor with Enter.

@@ -600,11 +600,11 @@ bool TcxGridDBTableView::ShowEdit(std::optional<std::string> start, bool dropDow
     // the editor holds the value as typed (no display format), or the character that opened it
     const ColumnProperties &p = focusedColumn_->Properties;
     const bool list = p.HasList();
-    std::string text = start   ? *start
+    std::string text = start  ? *start
                        : list ? DisplayText(FocusedRowIndex(), *focusedColumn_)
                               : rows::Text(Value(FocusedRowIndex(), *focusedColumn_));
-    editor_.Show(p.Kind, std::move(text), start.has_value(), list ? ListTexts(*focusedColumn_) : std::vector<std::string>{},
-                 dropDown);
+    editor_.Show(p.Kind, std::move(text), start.has_value(),
+                 list ? ListTexts(*focusedColumn_) : std::vector<std::string>{}, dropDown);
     Notify(Prop::Other);
     return true;
 }
@@ -640,7 +640,9 @@ void TcxGridDBTableView::PostEdit() {
     HideEdit();
 }
 
-bool TcxGridDBTableView::UserPostEdit() { return guarded(this, [&] { PostEdit(); }); }
+bool TcxGridDBTableView::UserPostEdit() {
+    return guarded(this, [&] { PostEdit(); });
+}
 
 bool TcxGridDBTableView::UserPickEditItem(int item) {
     if (!editor_.Open() || !focusedColumn_) return false;
@@ -668,8 +670,7 @@ db::Variant TcxGridDBTableView::cellValue(const TcxGridDBColumn &c, const std::s
             begins = i;
     }
     const int found = exact >= 0 ? exact : (beginning == 1 ? begins : -1);
-    if (found < 0)
-        throw GridValidationError("O valor \"" + text + "\" não existe na lista de " + c.Caption() + ".");
+    if (found < 0) throw GridValidationError("O valor \"" + text + "\" não existe na lista de " + c.Caption() + ".");
     return rows::Value(*list, found, key->Index());
 }
 

@@ -80,8 +80,8 @@ struct ColumnProperties {
     ui::CharCase CharCase = ui::CharCase::Normal;
     bool ReadOnly = false;
     ui::Alignment Alignment = ui::Alignment::LeftJustify;
-    std::string DisplayFormat;            // numbers and dates: the format of the shown text
-    std::vector<std::string> Items;       // combo box
+    std::string DisplayFormat;      // numbers and dates: the format of the shown text
+    std::vector<std::string> Items; // combo box
     // Lookup combo box: the list rows, their key field (what the cell stores) and the fields
     // shown (the first of them is the description a person sees, picks and types).
     db::DataSource *ListSource = nullptr;

@@ -67,8 +67,9 @@ protected:
     int coluna(const char* campo) const
     {
         const auto cols = detalhe->cxGrid6DBBandedTableView1->VisibleColumns();
-        return int(std::find(cols.begin(), cols.end(), detalhe->cxGrid6DBBandedTableView1->GetColumnByFieldName(campo)) -
-                   cols.begin());
+        return int(
+            std::find(cols.begin(), cols.end(), detalhe->cxGrid6DBBandedTableView1->GetColumnByFieldName(campo)) -
+            cols.begin());
     }
     QRect celula(int linha, const char* campo) const
     {
@@ -111,10 +112,12 @@ TEST_F(NegociacaoVista, TheBandsAreDrawnAndTheFarmWeightAndYieldAreTypedAndStore
     // each titled band's caption is drawn in the strip over its columns
     const QImage img = grade->grab().toImage();
     QHeaderView* h = grade->horizontalHeader();
-    for (auto [primeira, ultima] : {std::pair {"PESO_FAZENDA", "PESO_FAZENDA_LIQUIDO"}, {"PESO_ABATE", "PESO_ABATE"},
+    for (auto [primeira, ultima] : {std::pair {"PESO_FAZENDA", "PESO_FAZENDA_LIQUIDO"},
+                                    {"PESO_ABATE", "PESO_ABATE"},
                                     {"RENDIMENTO_NEGOCIADO", "RENDIMENTO"}}) {
         const int x0 = h->geometry().left() + h->sectionViewportPosition(coluna(primeira));
-        const int x1 = h->geometry().left() + h->sectionViewportPosition(coluna(ultima)) + h->sectionSize(coluna(ultima));
+        const int x1 =
+            h->geometry().left() + h->sectionViewportPosition(coluna(ultima)) + h->sectionSize(coluna(ultima));
         EXPECT_GT(zepta::test::DarkPixels(img, QRect(x0 + 2, h->geometry().top() - 18, x1 - x0 - 4, 16)), 30)
             << primeira;
     }

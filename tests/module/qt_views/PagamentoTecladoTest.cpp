@@ -175,7 +175,8 @@ TEST_F(PagamentoTeclado, ACodeTypedAndLeftWithTabOrAClickKeepsTheCodeAndItsPayme
     QCoreApplication::processEvents();
     teclas("1");
     const auto cols = v.VisibleColumns();
-    const int percentual = int(std::find(cols.begin(), cols.end(), detalhe->view_FormaPagamentoPercentual) - cols.begin());
+    const int percentual =
+        int(std::find(cols.begin(), cols.end(), detalhe->view_FormaPagamentoPercentual) - cols.begin());
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(linha, percentual)).center());
     QCoreApplication::processEvents();
     EXPECT_FALSE(v.Editing());

@@ -149,8 +149,8 @@ TEST_F(ReclassificacaoVista, ATypingTypedByItsNameOrPickedFromItsListIsStoredByI
     qobject_cast<QAbstractButton*>(widget(*tela->B_Confirma))->click();
     QCoreApplication::processEvents();
     const auto conta = [&](const char* onde) {
-        return db().queryValue(std::string("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE MODIFICADO = 1 AND ") +
-                               onde)
+        return db()
+            .queryValue(std::string("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE MODIFICADO = 1 AND ") + onde)
             .asInteger();
     };
     EXPECT_EQ(conta("ID_TIPIFICACAO_GADO = 102 AND ID_QUALIDADE_CARCACA = 1"), 1);

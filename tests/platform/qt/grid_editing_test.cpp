@@ -129,7 +129,9 @@ protected:
             QCoreApplication::processEvents();
         }
     }
-    static QPoint Cell(QTableView *t, int row, int column) { return t->visualRect(t->model()->index(row, column)).center(); }
+    static QPoint Cell(QTableView *t, int row, int column) {
+        return t->visualRect(t->model()->index(row, column)).center();
+    }
     static void Click(QTableView *t, int row, int column) {
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, Cell(t, row, column));
         QCoreApplication::processEvents();
@@ -247,7 +249,8 @@ TEST_F(GridEditingQt, WhatIsTypedGoesThroughTheValidationOnTabEnterAClickAndTheA
         {"Enter", [] { Key(Qt::Key_Return); }},
         {"Down", [] { Key(Qt::Key_Down); }},
         {"click", [this] { Click(table, 1, 0); }},
-        {"click elsewhere", [this] {
+        {"click elsewhere",
+         [this] {
              QTest::mouseClick(pq::FrontEnd::Current()->WidgetOf(*edit), Qt::LeftButton);
              QCoreApplication::processEvents();
          }},

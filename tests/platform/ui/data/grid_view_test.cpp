@@ -397,12 +397,9 @@ TEST_F(GridEditorTest, WhatIsTypedGoesThroughTheValidationOnEveryWayOutOfTheCell
     // Enter, Down, Up, a click on another cell, Tab and a click on another control: each one
     // writes the value through the validation, as F2 and Enter do
     const std::vector<std::pair<const char *, std::function<void()>>> ways = {
-        {"Enter", [&] { form->PressKey(VK_RETURN); }},
-        {"Down", [&] { form->PressKey(VK_DOWN); }},
-        {"Up", [&] { form->PressKey(VK_UP); }},
-        {"click", [&] { view->UserClickCell(2, colName); }},
-        {"Tab", [&] { form->PressKey(VK_TAB); }},
-        {"other control", [&] { form->UserFocus(other); }},
+        {"Enter", [&] { form->PressKey(VK_RETURN); }}, {"Down", [&] { form->PressKey(VK_DOWN); }},
+        {"Up", [&] { form->PressKey(VK_UP); }},        {"click", [&] { view->UserClickCell(2, colName); }},
+        {"Tab", [&] { form->PressKey(VK_TAB); }},      {"other control", [&] { form->UserFocus(other); }},
     };
     int n = 0;
     for (const auto &[way, leave] : ways) {
@@ -468,4 +465,3 @@ TEST_F(GridViewTest, BandHeadingsCoverTheRunsOfVisibleColumnsOfEachBand) {
 }
 
 } // namespace
-
