@@ -12,11 +12,13 @@ void CellEditor::Show(EditorKind kind, std::string start, bool typed, std::vecto
     SetDropped(dropped);
 }
 
-void CellEditor::Hide() {
+bool CellEditor::Hide() {
+    if (!open_) return false;
     open_ = typed_ = dropped_ = false;
     start_.clear();
     text_.clear();
     items_.clear();
+    return true;
 }
 
 EditorKey CellEditor::KeyOf(Key key, ShiftState shift, bool listCell, bool opensOnReturn) const {

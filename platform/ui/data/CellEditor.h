@@ -34,9 +34,11 @@ public:
     // The text it started with: the cell's value, or the character that opened it.
     const std::string &StartText() const { return start_; }
     bool Typed() const { return typed_; }
-    // What it holds now.
+    // What it holds now; the front end reports each change (none while it is closed).
     const std::string &Text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text) {
+        if (open_) text_ = std::move(text);
+    }
     // Whether writing it would change the cell.
     bool Changed() const { return typed_ || text_ != start_; }
     bool Dropped() const { return dropped_; }
@@ -44,7 +46,8 @@ public:
 
     void Show(EditorKind kind, std::string start, bool typed, std::vector<std::string> items = {},
               bool dropped = false);
-    void Hide();
+    // Closes it; false when it was not open.
+    bool Hide();
 
     // What `key` means to the editor; `opensOnReturn`: the grid opens its editor with Enter.
     EditorKey KeyOf(Key key, ShiftState shift, bool listCell, bool opensOnReturn) const;

@@ -284,13 +284,7 @@ bool TDBGrid::ShowEdit(std::optional<std::string> start) {
 }
 
 void TDBGrid::HideEdit() {
-    if (!editor_.Open()) return;
-    editor_.Hide();
-    Changed(Prop::Other);
-}
-
-void TDBGrid::SetEditText(const std::string &text) {
-    if (editor_.Open()) editor_.SetText(text);
+    if (editor_.Hide()) Changed(Prop::Other);
 }
 
 void TDBGrid::PostEdit() {

@@ -122,7 +122,7 @@ public:
     bool ShowEdit(std::optional<std::string> start = std::nullopt);
     // Closes it, dropping what it holds.
     void HideEdit();
-    void SetEditText(const std::string &text);
+    void SetEditText(const std::string &text) { editor_.SetText(text); }
     // Hands its text to the field and closes it (a text left as it started only closes it); a
     // refusal raises and keeps it open with what was typed.
     void PostEdit();

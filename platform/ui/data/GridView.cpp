@@ -610,13 +610,7 @@ bool TcxGridDBTableView::ShowEdit(std::optional<std::string> start, bool dropDow
 }
 
 void TcxGridDBTableView::HideEdit() {
-    if (!editor_.Open()) return;
-    editor_.Hide();
-    Notify(Prop::Other);
-}
-
-void TcxGridDBTableView::SetEditText(const std::string &text) {
-    if (editor_.Open()) editor_.SetText(text);
+    if (editor_.Hide()) Notify(Prop::Other);
 }
 
 void TcxGridDBTableView::SetEditDropped(bool dropped) {

@@ -282,7 +282,7 @@ public:
     bool ShowEdit(std::optional<std::string> start = std::nullopt, bool dropDown = false);
     // Closes the editor, dropping what it holds.
     void HideEdit();
-    void SetEditText(const std::string &text);
+    void SetEditText(const std::string &text) { editor_.SetText(text); }
     void SetEditDropped(bool dropped);
     // Hands the open editor's text to its cell as UserEditCell does and closes the editor; a
     // text left as it started only closes it. A refusal raises (the editor stays open with what

@@ -75,18 +75,6 @@ protected:
     {
         return grade->visualRect(grade->model()->index(linha, coluna(campo)));
     }
-    static void teclas(const QString& texto)
-    {
-        for (QChar c : texto) {
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-            QCoreApplication::processEvents();
-        }
-    }
-    static void tecla(Qt::Key k)
-    {
-        QTest::keyClick(QApplication::focusWidget(), k);
-        QCoreApplication::processEvents();
-    }
     double doLote(const char* coluna)
     {
         return db()
@@ -126,18 +114,18 @@ TEST_F(NegociacaoVista, TheBandsAreDrawnAndTheFarmWeightAndYieldAreTypedAndStore
     // the farm weight: a click on its cell, the digits typed open its editor, Tab hands them over
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula(0, "PESO_FAZENDA").center());
     QCoreApplication::processEvents();
-    teclas("10000");
+    zepta::test::Teclas("10000");
     ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "\"Fazenda\" opens an editor";
-    tecla(Qt::Key_Tab);
+    zepta::test::Tecla(Qt::Key_Tab);
     EXPECT_FALSE(v.Editing());
     EXPECT_DOUBLE_EQ(detalhe->Q_LoteAbateNegociacao.FieldByName("PESO_FAZENDA").AsFloat(), 10000);
     // the negotiated yield, with F2, and the row left downwards: stored
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula(0, "RENDIMENTO_NEGOCIADO").center());
     QCoreApplication::processEvents();
-    tecla(Qt::Key_F2);
+    zepta::test::Tecla(Qt::Key_F2);
     ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "\"Negociado\" opens an editor";
-    teclas("54");
-    tecla(Qt::Key_Down);
+    zepta::test::Teclas("54");
+    zepta::test::Tecla(Qt::Key_Down);
     if (grade->model()->rowCount() > 1)
         EXPECT_EQ(v.FocusedRowIndex(), 1);
     EXPECT_EQ(detalhe->Q_LoteAbateNegociacao.State(), db::DataSetState::Browse);

@@ -7,6 +7,7 @@
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/GridView.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QApplication>
@@ -48,21 +49,8 @@ protected:
         }
         return t;
     }
-    // Keys to whatever widget has the focus now (the grid, or its open cell editor).
-    // (the cell editor hands its text over once the key's own handling is done)
-    // Each character goes where the focus is then, as the window system sends it.
-    static void teclas(const QString& texto)
-    {
-        for (QChar c : texto) {
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-            QCoreApplication::processEvents();
-        }
-    }
-    static void tecla(Qt::Key k)
-    {
-        QTest::keyClick(QApplication::focusWidget(), k);
-        QCoreApplication::processEvents();
-    }
+    static void teclas(const QString& texto) { zepta::test::Teclas(texto); }
+    static void tecla(Qt::Key k) { zepta::test::Tecla(k); }
     QString celula(QTableView* t, int linha, ui::TcxGridDBColumn* c)
     {
         const auto cols = detalhe->view_FormaPagamento->VisibleColumns();

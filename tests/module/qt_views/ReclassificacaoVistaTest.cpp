@@ -38,21 +38,32 @@ protected:
                             cols.begin());
         return t->model()->data(t->model()->index(linha, col)).toString();
     }
+    // Two weighings of the first lot, typed 101 with quality 1; each half weighs 100 kg, the
+    // second one's `acrescimo` more.
+    void duasPesagens(double acrescimo)
+    {
+        const double lote = db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
+        for (int i = 0; i < 2; ++i)
+            db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
+                         " ID_CLASSIFICACAO_PESAGEM, PESO1, PESO2, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA,"
+                         " MODIFICADO) VALUES (ZEPTA_PEC.SQ_CARCACA_PESAGEM.NEXTVAL, :l, 1, 1, :p, :p, 101, 1, 0)",
+                         {{"l", db::Value(lote)}, {"p", db::Value(100.0 + i * acrescimo)}});
+    }
+    // The demo lot's reclassification shown; its grid.
+    QTableView* abreDemonstracao()
+    {
+        tela = static_cast<po::TF_ReclassificacaoPesagens*>(po::ReclassificacaoDemonstracao(&ui::Application()));
+        tela->Show();
+        widget(*tela)->activateWindow();
+        QCoreApplication::processEvents();
+        return qobject_cast<QTableView*>(widget(*tela->CXG_Pesagens));
+    }
 };
 
 TEST_F(ReclassificacaoVista, AQualityChosenInTheGridIsStoredOnConfirm)
 {
-    const double lote = db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
-    for (int i = 0; i < 2; ++i)
-        db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
-                     " ID_CLASSIFICACAO_PESAGEM, PESO1, PESO2, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, MODIFICADO)"
-                     " VALUES (ZEPTA_PEC.SQ_CARCACA_PESAGEM.NEXTVAL, :l, 1, 1, :p, :p, 101, 1, 0)",
-                     {{"l", db::Value(lote)}, {"p", db::Value(100.0 + i)}});
-    tela = static_cast<po::TF_ReclassificacaoPesagens*>(po::ReclassificacaoDemonstracao(&ui::Application()));
-    tela->Show();
-    widget(*tela)->activateWindow();
-    QCoreApplication::processEvents();
-    auto* grade = qobject_cast<QTableView*>(widget(*tela->CXG_Pesagens));
+    duasPesagens(1);
+    auto* grade = abreDemonstracao();
     ASSERT_NE(grade, nullptr);
     ASSERT_EQ(grade->model()->rowCount(), 2);
     EXPECT_EQ(celula(grade, 0, "ESPECIE_A"), "Boi gordo");
@@ -74,17 +85,8 @@ TEST_F(ReclassificacaoVista, AQualityChosenInTheGridIsStoredOnConfirm)
 
 TEST_F(ReclassificacaoVista, ATypingTypedByItsNameOrPickedFromItsListIsStoredByItsCode)
 {
-    const double lote = db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
-    for (int i = 0; i < 2; ++i)
-        db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
-                     " ID_CLASSIFICACAO_PESAGEM, PESO1, PESO2, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, MODIFICADO)"
-                     " VALUES (ZEPTA_PEC.SQ_CARCACA_PESAGEM.NEXTVAL, :l, 1, 1, 100, 100, 101, 1, 0)",
-                     {{"l", db::Value(lote)}});
-    tela = static_cast<po::TF_ReclassificacaoPesagens*>(po::ReclassificacaoDemonstracao(&ui::Application()));
-    tela->Show();
-    widget(*tela)->activateWindow();
-    QCoreApplication::processEvents();
-    auto* grade = qobject_cast<QTableView*>(widget(*tela->CXG_Pesagens));
+    duasPesagens(0);
+    auto* grade = abreDemonstracao();
     ASSERT_NE(grade, nullptr);
     ui::TcxGridDBTableView& v = *tela->CXG_PesagensDBTV;
     const auto cols = v.VisibleColumns();
@@ -100,38 +102,29 @@ TEST_F(ReclassificacaoVista, ATypingTypedByItsNameOrPickedFromItsListIsStoredByI
         }
         QCoreApplication::processEvents();
     };
-    const auto teclas = [](const QString& texto) {
-        for (QChar c : texto) {
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-            QCoreApplication::processEvents();
-        }
-    };
-    const auto tecla = [](Qt::Key k) {
-        QTest::keyClick(QApplication::focusWidget(), k);
-        QCoreApplication::processEvents();
-    };
+    using zepta::test::Tecla, zepta::test::Teclas;
     EXPECT_EQ(celula(grade, 0, "TIPIFICACAO_A"), QString::fromUtf8("TRÊS DENTES"));
 
     // typed by its name and left with Enter: the grid shows the name, the row holds the code
     zepta::test::VigiaModal vigia;
     clica(0, "TIPIFICACAO_A");
-    teclas("conserva");
-    tecla(Qt::Key_Return);
+    Teclas("conserva");
+    Tecla(Qt::Key_Return);
     EXPECT_FALSE(v.Editing());
     EXPECT_EQ(celula(grade, 0, "TIPIFICACAO_A"), "CONSERVA");
     // a name the list does not have: refused with the column's name, the row keeps its typing
     clica(1, "TIPIFICACAO_A");
-    teclas("MORTO X");
+    Teclas("MORTO X");
     std::string erro;
     zepta::test::QuandoModal([&](QWidget*) {
         ASSERT_NE(zepta::frame::F_Erro, nullptr);
         erro = zepta::frame::F_Erro->Memo1->Text();
         zepta::test::Clica(*zepta::frame::F_Erro->B_OK);
     });
-    tecla(Qt::Key_Return);
+    Tecla(Qt::Key_Return);
     EXPECT_NE(erro.find("O valor \"MORTO X\" não existe na lista de Tipificação."), std::string::npos) << erro;
     EXPECT_TRUE(v.Editing());
-    tecla(Qt::Key_Escape);
+    Tecla(Qt::Key_Escape);
     EXPECT_EQ(celula(grade, 1, "TIPIFICACAO_A"), QString::fromUtf8("TRÊS DENTES"));
     // picked from the list a double click drops down
     clica(1, "QUALIDADE_A", true);

@@ -5,6 +5,7 @@
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/data/Data.h"
+#include "tests/platform/ui/data/Fixture.h"
 #include "tests/support/Pixels.h"
 
 #include <QAbstractItemView>
@@ -35,11 +36,7 @@ protected:
                 std::rethrow_exception(e);
             } catch (const std::exception &x) { errors.push_back(x.what()); }
         };
-        kinds.AddFieldDef("CODE", db::FieldType::String, 1);
-        kinds.AddFieldDef("DESCRIPTION", db::FieldType::String, 30);
-        kinds.CreateDataSet();
-        for (auto [code, text] : {std::pair{"C", "MORTO VIAGEM"}, {"P", "MORTO SEQUESTRO"}, {"N", "Normal"}})
-            kinds.AppendRecord({code, text});
+        datatest::FillKinds(kinds);
         kindSource.SetDataSet(&kinds);
         rows.AddFieldDef("ID", db::FieldType::Integer);
         rows.AddFieldDef("KIND", db::FieldType::String, 1);

@@ -295,11 +295,7 @@ namespace {
 class GridEditorTest : public GridViewTest {
 protected:
     GridEditorTest() {
-        kinds.AddFieldDef("CODE", db::FieldType::String, 1);
-        kinds.AddFieldDef("DESCRIPTION", db::FieldType::String, 30);
-        kinds.CreateDataSet();
-        for (auto [code, text] : {std::pair{"C", "MORTO VIAGEM"}, {"P", "MORTO SEQUESTRO"}, {"N", "Normal"}})
-            kinds.AppendRecord({code, text});
+        datatest::FillKinds(kinds);
         kindSource.SetDataSet(&kinds);
         colKind = view->CreateBandedColumn("colKind", 1);
         colKind->SetFieldName("KIND");
