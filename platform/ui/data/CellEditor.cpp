@@ -25,6 +25,7 @@ EditorKey CellEditor::KeyOf(Key key, ShiftState shift, bool listCell, bool opens
     const bool ctrl = shift & ssCtrl, alt = shift & ssAlt;
     if (listCell && ((key == VK_DOWN && alt && !ctrl) || (key == VK_F4 && !alt && !ctrl))) return EditorKey::List;
     if (ctrl || alt) return EditorKey::None;
+    if (key == VK_TAB) return open_ ? EditorKey::PostNext : EditorKey::None;
     if (!open_) return key == VK_F2 || (key == VK_RETURN && opensOnReturn) ? EditorKey::Open : EditorKey::None;
     switch (key) {
     case VK_RETURN:

@@ -21,6 +21,7 @@ enum class EditorKey {
               // editor's list drops down or goes up
     Post,     // Enter: the text goes into the cell and the editor closes
     PostMove, // Up or Down: the text goes into the cell, then the row moves
+    PostNext, // Tab or Shift+Tab: the text goes into the cell, then the focus moves on
     Cancel,   // Escape: the editor closes and the cell keeps its value
 };
 

@@ -319,6 +319,11 @@ void TDBGrid::DefaultKeyDown(Key &key, ShiftState shift) {
         key = 0;
         PostEdit();
         break; // then the row moves
+    case EditorKey::PostNext:
+        key = 0;
+        PostEdit();
+        if (TForm *f = ParentForm()) f->SelectNext(this, !(shift & ssShift), true);
+        return;
     case EditorKey::List:
     case EditorKey::None:
         // the open editor keeps its other keys (the caret, the characters)

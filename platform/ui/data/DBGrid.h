@@ -130,6 +130,7 @@ public:
 
     bool WantsReturn() const override { return true; }
     bool WantsEscape() const override { return Editing(); }
+    bool WantsTab() const override { return Editing(); }
     bool EditingInPlace() const override { return Editing(); }
     void FinishEdit() override;
 

@@ -1,5 +1,6 @@
 #include "platform/ui/data/GridView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/data/RowAccess.h"
 #include "platform/ui/Text.h"
 #include "platform/sys/LocalFormat.h"
@@ -962,6 +963,11 @@ void TcxGrid::DefaultKeyDown(Key &key, ShiftState shift) {
         key = 0;
         v.PostEdit();
         break; // then the row moves
+    case EditorKey::PostNext:
+        key = 0;
+        v.PostEdit();
+        if (TForm *f = ParentForm()) f->SelectNext(this, !(shift & ssShift), true);
+        return;
     case EditorKey::None:
         // the open editor keeps its other keys (the caret, the characters)
         if (v.Editing()) return;

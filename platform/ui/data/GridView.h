@@ -399,6 +399,9 @@ public:
     // the editor, or gives up the row being changed).
     bool WantsReturn() const override;
     bool WantsEscape() const override;
+    // An open editor takes Tab: what it holds goes into its cell, then the focus moves on (also
+    // when the grid is the form's only control).
+    bool WantsTab() const override { return EditingInPlace(); }
     bool EditingInPlace() const override { return view_ && view_->Editing(); }
     // Leaving the grid hands the open editor's text to its cell; a refusal keeps the focus.
     void FinishEdit() override;

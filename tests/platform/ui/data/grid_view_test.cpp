@@ -1,5 +1,6 @@
 #include "tests/platform/ui/data/Fixture.h"
 #include "platform/sys/Errors.h"
+#include <tuple>
 
 using namespace datatest;
 
@@ -333,9 +334,11 @@ TEST_F(GridEditorTest, ALookupCellShowsTheDescriptionFindsATypedOneAndStoresItsK
     EXPECT_EQ(view->Editor().Items(), (std::vector<std::string>{"MORTO VIAGEM", "MORTO SEQUESTRO", "Normal"}));
     EXPECT_FALSE(view->Editor().Dropped());
     // a typed description, in any case, and the only description a text begins
-    for (auto [typed, key] : {std::pair{"morto sequestro", "P"}, {"norm", "N"}, {"Morto Viagem", "C"}}) {
+    // (left with Enter, or with Tab where the grid is the form's only control)
+    for (auto [typed, key, leave] :
+         {std::tuple{"morto sequestro", "P", VK_RETURN}, {"norm", "N", VK_TAB}, {"Morto Viagem", "C", VK_RETURN}}) {
         Type(typed);
-        form->PressKey(VK_RETURN);
+        form->PressKey(Key(leave));
         EXPECT_FALSE(view->Editing()) << typed;
         EXPECT_EQ(orders.FieldByName("KIND").AsString(), key) << typed;
     }
