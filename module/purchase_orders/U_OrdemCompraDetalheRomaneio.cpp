@@ -2,6 +2,7 @@
 // lot's header, carcass weighings and sanitary slaughters read, the slip composed and printed.
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/forms/U_SaidaRelatorio.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
@@ -42,8 +43,7 @@ CabecalhoRomaneio CabecalhoDoLote(const db::Variant& lote)
         "       to_char(o.data_abate, 'DD/MM/YYYY') data_abate,"
         "       substr(zepta_pec.pkg_especie_gado.especie_gado(l.id_ordem_compra_gado, null, l.id_lote_abate), 1,"
         "              200) \"Espécie\","
-        "       (select nvl(sum(lc.quantidade), 0) from zepta_pec.lote_abate_curral lc"
-        "         where lc.id_lote_abate = l.id_lote_abate) \"Cabeças\","
+        "       zepta_pec.pkg_lote_abate.quantidade_recebida(l.id_lote_abate) \"Cabeças\","
         "       (select f.razao_social from zepta_fis.empresa f where f.codigo_empresa = o.codigo_empresa) empresa"
         "  from zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o, zepta_pec.destino_abate d,"
         "       zepta_ven.entidade e, zepta_pec.propriedade_rural p, zepta_fin.cidade c"
@@ -232,7 +232,7 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(ui::Component*)
             ImprimeRomaneioLayoutL(p, dados);
         else
             ImprimeRomaneioPadrao(p, dados, variante);
-        romaneio.printRaw();
+        zepta::forms::ImprimeTexto(romaneio);
     });
 }
 

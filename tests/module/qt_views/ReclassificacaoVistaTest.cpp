@@ -1,6 +1,7 @@
 // The reclassification of weighings on real Qt widgets: the lot's weighings drawn in slaughter
 // order with their looked-up names, a quality chosen in the grid, "&Confirmar Alterações" clicked,
-// and the corrected weighing stored; the lot closed through the dead-animal dialog, a wrong
+// and the corrected weighing stored with every weighing of the lot marked; a typing typed by its
+// name and a quality picked from its list; the lot closed through the dead-animal dialog, a wrong
 // sequestration count typed and refused, the right one typed and stored.
 #include "module/frame/U_Erro.h"
 #include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
@@ -80,7 +81,8 @@ TEST_F(ReclassificacaoVista, AQualityChosenInTheGridIsStoredOnConfirm)
                               " AND MODIFICADO = 1")
                   .asInteger(),
               1);
-    EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE MODIFICADO = 0").asInteger(), 1);
+    EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE MODIFICADO = 0").asInteger(), 0)
+        << "every weighing of the lot is reclassified";
 }
 
 TEST_F(ReclassificacaoVista, ATypingTypedByItsNameOrPickedFromItsListIsStoredByItsCode)
