@@ -722,6 +722,16 @@ void Connection::rollback() {
     impl_->explicitTxn = false;
     impl_->exec(impl_->db, "ROLLBACK");
 }
+std::vector<std::string> Connection::queryPlan(std::string_view sql) {
+    auto tr = impl_->translation(sql);
+    if (tr->kind != Translation::Kind::Query && tr->kind != Translation::Kind::Dml) return {};
+    AccessScope own(*impl_, Impl::Access::Engine);
+    EngineQuery q(impl_.get(), impl_->db, ("EXPLAIN QUERY PLAN " + tr->sql).c_str());
+    std::vector<std::string> lines;
+    while (q.next()) lines.push_back(publicNames(q.text(3), impl_->dict));
+    return lines;
+}
+
 void Connection::interrupt() { impl_->interrupted.store(true, std::memory_order_relaxed); }
 bool Connection::inTransaction() const { return impl_->explicitTxn; }
 
