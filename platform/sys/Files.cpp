@@ -132,7 +132,8 @@ std::string siblingTemporary(const std::string &path, int &fd) {
     const std::filesystem::path p(path);
     if (p.filename().empty()) throw notWritten(path, "o caminho não nomeia um arquivo");
     std::filesystem::path dir = p.parent_path();
-    std::string name = ((dir.empty() ? std::filesystem::path(".") : dir) / ("." + p.filename().string() + ".XXXXXX")).string();
+    std::string name =
+        ((dir.empty() ? std::filesystem::path(".") : dir) / ("." + p.filename().string() + ".XXXXXX")).string();
     fd = mkstemp(name.data());
     if (fd < 0) throw notWritten(path, errnoText());
     // a file replaced keeps its rights; a new one is its owner's

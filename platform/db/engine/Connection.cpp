@@ -56,8 +56,7 @@ DatabaseError invalidIdentifier(const std::string &name) {
 std::string publicNames(std::string m, const detail::Dictionary &dict) {
     for (std::size_t p = m.find("__"); p != std::string::npos; p = m.find("__", p + 1)) {
         std::size_t b = p;
-        while (b > 0 && (std::isalnum(static_cast<unsigned char>(m[b - 1])) || m[b - 1] == '_' || m[b - 1] == '$'))
-            --b;
+        while (b > 0 && (std::isalnum(static_cast<unsigned char>(m[b - 1])) || m[b - 1] == '_' || m[b - 1] == '$')) --b;
         if (b == p || !dict.schemas.count(detail::upperAscii(m.substr(b, p - b)))) continue;
         m.replace(p, 2, ".");
     }
@@ -269,8 +268,7 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
     };
     static const Limit limitsHit[] = {
         {"Expression tree is too large", 935, "expression nested too deeply: at most ", SQLITE_LIMIT_EXPR_DEPTH},
-        {"too many arguments on function", 939, "too many arguments for function: at most ",
-         SQLITE_LIMIT_FUNCTION_ARG},
+        {"too many arguments on function", 939, "too many arguments for function: at most ", SQLITE_LIMIT_FUNCTION_ARG},
         {"too many terms in compound SELECT", 1795,
          "maximum number of UNION, INTERSECT and MINUS branches in a query is ", SQLITE_LIMIT_COMPOUND_SELECT},
         {"too many columns", 1792, "maximum number of columns in a query, table or index is ", SQLITE_LIMIT_COLUMN},
@@ -645,7 +643,8 @@ Connection Connection::open(const fs::path &folder, std::string_view user, std::
     AccessScope own(*impl, Connection::Impl::Access::Engine);
     bool ok = false;
     {
-        EngineQuery q(impl.get(), impl->db, "SELECT USER_ID, PASSWORD_HASH, ADMIN FROM main.SYS__USERS WHERE USERNAME = ?1");
+        EngineQuery q(impl.get(), impl->db,
+                      "SELECT USER_ID, PASSWORD_HASH, ADMIN FROM main.SYS__USERS WHERE USERNAME = ?1");
         q.bind(1, name);
         // an empty password never signs in, whatever a folder made before it was refused holds; nor
         // does a name the engine keeps for itself

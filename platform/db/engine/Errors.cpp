@@ -27,8 +27,8 @@ DatabaseError cancelled() { return DatabaseError(1013, "user requested cancel of
 DatabaseError dateOutOfRange() { return DatabaseError(1841, "(full) year must be between 1 and 9999"); }
 DatabaseError valueTooLarge(std::size_t bytes) {
     std::string actual = bytes > 0 ? "actual: " + std::to_string(bytes) + " bytes, " : std::string();
-    return DatabaseError(22835, "value too large to store (" + actual + "maximum: " +
-                                    std::to_string(limits::kMaxValueBytes) + " bytes, " +
+    return DatabaseError(22835, "value too large to store (" + actual +
+                                    "maximum: " + std::to_string(limits::kMaxValueBytes) + " bytes, " +
                                     std::to_string(limits::kMaxValueBytes / (1024 * 1024)) + " MB)");
 }
 

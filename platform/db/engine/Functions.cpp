@@ -1284,10 +1284,11 @@ void bindValue(sqlite3_stmt *st, int i, const Value &v) {
     }
     }
     if (rc == SQLITE_OK) return;
-    if (rc == SQLITE_TOOBIG) throw valueTooLarge(v.kind() == Value::Kind::Blob ? v.asBlob().size() : v.asTextRef().size());
+    if (rc == SQLITE_TOOBIG)
+        throw valueTooLarge(v.kind() == Value::Kind::Blob ? v.asBlob().size() : v.asTextRef().size());
     if (rc == SQLITE_NOMEM) throw DatabaseError(4030, "out of process memory");
-    throw DatabaseError(600, "internal error code, arguments: [bind " + std::to_string(i) + ": " +
-                                 sqlite3_errstr(rc) + "] (" + sqlite3_sql(st) + ")");
+    throw DatabaseError(600, "internal error code, arguments: [bind " + std::to_string(i) + ": " + sqlite3_errstr(rc) +
+                                 "] (" + sqlite3_sql(st) + ")");
 }
 
 namespace {

@@ -27,11 +27,13 @@ void historico(db::Connection& c, std::int64_t n, bool titulos)
 {
     db::Transaction t(c);
     if (titulos) {
-        auto pagamento = c.prepare("INSERT INTO ZEPTA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR,"
-                                   " DATA_PAGAMENTO, ID_TITULO_PAGAR_MODALIDADE, VALOR_BRUTO)"
-                                   " VALUES (:id, :t, TO_DATE('02/01/2024', 'DD/MM/YYYY'), :m, 10)");
-        auto modalidade = c.prepare("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE,"
-                                    " SEQUENCIAL_TITULO_PAGAR, VALOR, MODALIDADE_PAGAMENTO) VALUES (:id, :t, 10, '01')");
+        auto pagamento =
+            c.prepare("INSERT INTO ZEPTA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR,"
+                      " DATA_PAGAMENTO, ID_TITULO_PAGAR_MODALIDADE, VALOR_BRUTO)"
+                      " VALUES (:id, :t, TO_DATE('02/01/2024', 'DD/MM/YYYY'), :m, 10)");
+        auto modalidade =
+            c.prepare("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE,"
+                      " SEQUENCIAL_TITULO_PAGAR, VALOR, MODALIDADE_PAGAMENTO) VALUES (:id, :t, 10, '01')");
         for (std::int64_t i = 0; i < n; ++i) {
             const db::Value id(50000000 + i), titulo(50000000 + i / 4);
             pagamento.bind("id", id);
@@ -69,9 +71,10 @@ struct Titulos : zepta::test::TituloPagarTeste {
         historico(db(), n, true);
         chave = novaChave();
         tituloGravado(chave, "D", 1000);
-        db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
-                     " VALOR, MODALIDADE_PAGAMENTO) VALUES (1, :t, 1000, '01')",
-                     {{"t", db::Value(chave)}});
+        db().execute(
+            "INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+            " VALOR, MODALIDADE_PAGAMENTO) VALUES (1, :t, 1000, '01')",
+            {{"t", db::Value(chave)}});
     }
     void desce() { TearDown(); }
     double chave = 0;

@@ -19,7 +19,10 @@ namespace ui = platform::ui;
 // Answers every message; while it is shown, another session writes the table the save wrote.
 class OutraEstacao : public ui::ScriptedDriver {
 public:
-    explicit OutraEstacao(db::Connection& outra) : outra_(outra) {}
+    explicit OutraEstacao(db::Connection& outra)
+        : outra_(outra)
+    {
+    }
     ui::ModalResult Message(const ui::MessageRequest& request) override
     {
         emTransacao = zepta::BaseDados().InTransaction();

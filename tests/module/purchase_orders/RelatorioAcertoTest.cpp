@@ -261,6 +261,28 @@ TEST_F(RelatorioAcerto, TheEmailIsQueuedWithThePdfAndTheLotsSlipFilesAndNothingL
     delete r;
 }
 
+// A full disk while the report's PDF is written (empty or cut half-way): said so, and nothing is
+// queued, nor any file left behind.
+TEST_F(RelatorioAcerto, AFileNotWrittenWholeQueuesNoEmail)
+{
+    abre();
+    for (std::size_t livre : {std::size_t {0}, std::size_t {1000}}) {
+        SCOPED_TRACE(livre);
+        auto* r = relatorio();
+        r->chkRomaneioDoAbate->SetChecked(true);
+        driver.Answer(ui::mrYes, "Deseja enviar o acerto para o email do Pecuarista?");
+        driver.Answer(ui::mrOk, "Não foi possível gravar o arquivo");
+        {
+            platform::sys::ScopedWriteLimit cheio(livre);
+            r->B_Envia->UserClick();
+        }
+        driver.VerifyAllUsed();
+        EXPECT_EQ(linhas("ZEPTA.NOTIFICACAO"), 0);
+        EXPECT_EQ(linhas("ZEPTA.NOTIFICACAO_ANEXO"), 0);
+        delete r;
+    }
+}
+
 TEST_F(RelatorioAcerto, WithLayoutHTheSlipIsOnePdfOfTheChosenLotsTitledRomaneoDeFaena)
 {
     exec("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"

@@ -12,8 +12,8 @@ namespace {
 class IndexPlanTest : public zepta::test::DbTest {};
 
 struct Caso {
-    const char* tela;
-    const char* sql;
+    const char *tela;
+    const char *sql;
     // the aliases of the tables that grow with the history
     std::vector<std::string> crescem;
 };
@@ -46,7 +46,8 @@ const Caso kCasos[] = {
      " AND AL.ID_ACERTO = A.ID_ACERTO ORDER BY A.ID_ACERTO, AL.ID_LOTE_ABATE",
      {"A", "AL"}},
     {"settlement report: a settlement's invoices",
-     "SELECT N.SEQUENCIAL_NOTA_ENTRADA FROM ZEPTA_PEC.ACERTO_NOTA_FISCAL N WHERE N.ID_ACERTO = :ID_ACERTO", {"N"}},
+     "SELECT N.SEQUENCIAL_NOTA_ENTRADA FROM ZEPTA_PEC.ACERTO_NOTA_FISCAL N WHERE N.ID_ACERTO = :ID_ACERTO",
+     {"N"}},
     {"lots tab: a lot's settlements",
      "select nvl(a.funrural, 0) funrural, (select count(1) from zepta_pec.acerto_lote x where x.id_acerto ="
      " a.id_acerto) lotes from zepta_pec.acerto a, zepta_pec.acerto_lote al where al.id_lote_abate = :id_lote_abate"
@@ -70,7 +71,8 @@ const Caso kCasos[] = {
      " AND P.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR",
      {"A", "P"}},
     {"settlement: payment forms of a title",
-     "SELECT F.ID_ACERTO FROM ZEPTA_PEC.ACERTO_FORMA_PAGAMENTO F WHERE F.SEQUENCIAL_TITULO_PAGAR = :T", {"F"}},
+     "SELECT F.ID_ACERTO FROM ZEPTA_PEC.ACERTO_FORMA_PAGAMENTO F WHERE F.SEQUENCIAL_TITULO_PAGAR = :T",
+     {"F"}},
     {"slaughter: a lot's sanitary slaughter and its weighings' records",
      "SELECT S.ID_LOTE_ABATE, R.ID_REGISTRO_ABATE FROM ZEPTA_PEC.ABATE_SANITARIO S, ZEPTA_PEC.CARCACA_PESAGEM C,"
      " ZEPTA_PEC.REGISTRO_ABATE R WHERE S.ID_LOTE_ABATE = :L AND C.ID_LOTE_ABATE = S.ID_LOTE_ABATE"
@@ -78,17 +80,15 @@ const Caso kCasos[] = {
      {"S", "C", "R"}},
 };
 
-TEST_F(IndexPlanTest, NoScreenReadsAGrowingTableWhole)
-{
-    for (const Caso& c : kCasos) {
+TEST_F(IndexPlanTest, NoScreenReadsAGrowingTableWhole) {
+    for (const Caso &c : kCasos) {
         SCOPED_TRACE(c.tela);
         const auto plano = db().queryPlan(c.sql);
         ASSERT_FALSE(plano.empty());
         std::string todo;
-        for (const auto& linha : plano)
-            todo += linha + "\n";
-        for (const auto& linha : plano)
-            for (const auto& alias : c.crescem) {
+        for (const auto &linha : plano) todo += linha + "\n";
+        for (const auto &linha : plano)
+            for (const auto &alias : c.crescem) {
                 // a scan of the whole table, or an index SQLite would build for this run only
                 const std::regex inteiro("^SCAN " + alias + "( |$)");
                 const bool automatico = linha.rfind("SEARCH " + alias + " USING AUTOMATIC", 0) == 0;
