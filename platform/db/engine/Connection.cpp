@@ -987,9 +987,7 @@ namespace {
 void checkDate(sqlite3_stmt *st, int i) {
     int type = sqlite3_column_type(st, i);
     if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return;
-    try {
-        (void)sys::decodeDateTime(sqlite3_column_double(st, i));
-    } catch (const std::invalid_argument &) { throw dateOutOfRange(); }
+    if (!sys::decodableDateTime(sqlite3_column_double(st, i))) throw dateOutOfRange();
 }
 } // namespace
 
