@@ -87,6 +87,13 @@ TEST_F(IndexPlanTest, NoScreenReadsAGrowingTableWhole) {
         ASSERT_FALSE(plano.empty());
         std::string todo;
         for (const auto &linha : plano) todo += linha + "\n";
+        // every growing table is in the plan under its alias (the test reads the plan it checks)
+        for (const auto &alias : c.crescem) {
+            const std::regex lido("^(SEARCH|SCAN) " + alias + "( |$)");
+            bool achado = false;
+            for (const auto &linha : plano) achado = achado || std::regex_search(linha, lido);
+            EXPECT_TRUE(achado) << alias << "\n" << todo;
+        }
         for (const auto &linha : plano)
             for (const auto &alias : c.crescem) {
                 // a scan of the whole table, or an index SQLite would build for this run only
