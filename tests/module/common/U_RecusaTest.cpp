@@ -27,7 +27,7 @@ public:
     {
         emTransacao = zepta::BaseDados().InTransaction();
         try {
-            outra_.execute("DELETE FROM ZEPTA.CLAUSULA_IN WHERE CHAVE = 2");
+            outra_.execute("DELETE FROM ZEPTA_PEC.ACERTO_LOTE WHERE ID_ACERTO = 2");
             escreveu = true;
         } catch (const db::DatabaseError& e) {
             erro = e.what();
@@ -45,14 +45,16 @@ using Recusa = zepta::test::BancoTest;
 
 TEST_F(Recusa, RecusaDentroDaTransacaoDesfazAntesDaMensagem)
 {
-    db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (2, 'b')");
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (2, 2)");
+    const auto linhas = [&] { return db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ACERTO_LOTE").asInteger(); };
+    const auto antes = linhas();
     db::Connection outra = openAsDemo();
     OutraEstacao driver(outra);
     driver.Answer(ui::mrOk, "Classificação não localizada");
     ui::Application().SetDriver(&driver);
     try {
         db::OwnTransaction transacao(zepta::BaseDados());
-        db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (1, 'a')");
+        db().execute("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (1, 1)");
         zepta::Recusar("Classificação não localizada");
     } catch (const platform::sys::SilentAbort&) {
     }
@@ -60,7 +62,7 @@ TEST_F(Recusa, RecusaDentroDaTransacaoDesfazAntesDaMensagem)
     driver.VerifyAllUsed();
     EXPECT_FALSE(driver.emTransacao);
     EXPECT_TRUE(driver.escreveu) << driver.erro;
-    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN").asInteger(), 0) << "the save's row went back";
+    EXPECT_EQ(linhas(), antes - 1) << "the other's delete stored, the save's row went back";
 }
 
 } // namespace

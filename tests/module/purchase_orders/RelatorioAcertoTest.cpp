@@ -6,6 +6,7 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/report/Render.h"
 #include "platform/sys/Files.h"
+#include "platform/ui/Controls.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 #include "tests/module/purchase_orders/PdfLido.h"
 
@@ -271,12 +272,18 @@ TEST_F(RelatorioAcerto, AFileNotWrittenWholeQueuesNoEmail)
         auto* r = relatorio();
         r->chkRomaneioDoAbate->SetChecked(true);
         driver.Answer(ui::mrYes, "Deseja enviar o acerto para o email do Pecuarista?");
-        driver.Answer(ui::mrOk, "Não foi possível gravar o arquivo");
+        std::string mostrado;
+        driver.OnModal("F_Erro", [&](ui::TForm& f) {
+            mostrado = f.FindComponent<ui::TMemo>("Memo1")->Text();
+            f.Close();
+        });
         {
             platform::sys::ScopedWriteLimit cheio(livre);
             r->B_Envia->UserClick();
         }
         driver.VerifyAllUsed();
+        EXPECT_TRUE(contem(mostrado, "Não foi possível gravar o arquivo")) << mostrado;
+        EXPECT_TRUE(contem(mostrado, "No space left on device")) << mostrado;
         EXPECT_EQ(linhas("ZEPTA.NOTIFICACAO"), 0);
         EXPECT_EQ(linhas("ZEPTA.NOTIFICACAO_ANEXO"), 0);
         delete r;
