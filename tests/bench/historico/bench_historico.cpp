@@ -45,13 +45,22 @@ void historico(db::Connection& c, std::int64_t n, bool titulos)
             modalidade.execute();
         }
     } else {
+        // settlements of orders outside the workspace's window, two per order
+        auto ordem = c.prepare(
+            "INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, TIPO_REGISTRO, DATA_COMPRA, USUARIO,"
+            " SITUACAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, ID_PROPRIEDADE_RURAL, DATA_ABATE, CABECA, CODIGO_INDICE)"
+            " VALUES (:id, 'C', TRUNC(SYSDATE) - 2000, 'DEMO', 'FE', 1, 1, 1, TRUNC(SYSDATE) - 2000, 40, 1)");
         auto acerto = c.prepare("INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, SITUACAO, CANCELADO)"
                                 " VALUES (:id, :o, 'A', 0)");
         auto lote = c.prepare("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (:id, :l)");
         for (std::int64_t i = 0; i < n; ++i) {
-            const db::Value id(50000000 + i);
+            const db::Value id(50000000 + i), deOrdem(50000000 + i / 2);
+            if (i % 2 == 0) {
+                ordem.bind("id", deOrdem);
+                ordem.execute();
+            }
             acerto.bind("id", id);
-            acerto.bind("o", db::Value(50000000 + i / 2));
+            acerto.bind("o", deOrdem);
             acerto.execute();
             lote.bind("id", id);
             lote.bind("l", id);
