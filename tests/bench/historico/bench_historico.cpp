@@ -45,11 +45,12 @@ void historico(db::Connection& c, std::int64_t n, bool titulos)
             modalidade.execute();
         }
     } else {
-        // settlements of orders outside the workspace's window, two per order
+        // settlements of orders outside the workspace's window, two per order, each order of a
+        // farm of its own (the demo's farms keep their own few orders)
         auto ordem = c.prepare(
             "INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, TIPO_REGISTRO, DATA_COMPRA, USUARIO,"
             " SITUACAO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, ID_PROPRIEDADE_RURAL, DATA_ABATE, CABECA, CODIGO_INDICE)"
-            " VALUES (:id, 'C', TRUNC(SYSDATE) - 2000, 'DEMO', 'FE', 1, 1, 1, TRUNC(SYSDATE) - 2000, 40, 1)");
+            " VALUES (:id, 'C', TRUNC(SYSDATE) - 2000, 'DEMO', 'FE', 1, 1, :id, TRUNC(SYSDATE) - 2000, 40, 1)");
         auto acerto = c.prepare("INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, SITUACAO, CANCELADO)"
                                 " VALUES (:id, :o, 'A', 0)");
         auto lote = c.prepare("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (:id, :l)");
