@@ -2,9 +2,9 @@
 // N rows stored beside what it shows (payments and modalities of other titles, settlements and
 // their lots of other orders), N = 5,000 and 500,000 side by side: the payable title's detail
 // opened and saved, its modality rows, the settlement report laid out and the order detail's
-// lots tab. Timed: the open (and the save) alone; the report: made, its data read and laid out. Counters: the statements the session ran for
-// one of each (the engine's own count), which must not change with N. The tests' fixtures make
-// the databases; a step that fails is an error, not a figure.
+// lots tab. Timed: the open (and the save) alone; the report: made, its data read and laid out. Counters: the
+// statements the session ran for one of each (the engine's own count), which must not change with N. The tests'
+// fixtures make the databases; a step that fails is an error, not a figure.
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "platform/report/Layout.h"
