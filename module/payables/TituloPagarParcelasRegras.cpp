@@ -39,11 +39,7 @@ std::vector<std::string> NumerosDasParcelas(const std::string& numero, int quant
 {
     NumeroDividido d = DivideNumeroTitulo(numero);
     long long n = 0;
-    if (d.Prefixo.empty() && sys::trim(numero).find_first_of("-/") == std::string::npos) {
-        // A number without a separator is the first installment of its series.
-        d.Prefixo = sys::trim(numero);
-        n = 2;
-    } else if (auto parte = sys::tryStrToInt(d.Parcela)) {
+    if (auto parte = sys::tryStrToInt(d.Parcela)) {
         n = *parte + 1;
     } else {
         n = contrato ? 2 : 1;

@@ -23,8 +23,8 @@ NumeroDividido DivideNumeroTitulo(const std::string& numero);
 
 // The numbers of `quantidade` installments made from a title number: prefix "-" n, then "/"
 // suffix when there is one; n follows the installment part. A number without a separator is
-// installment 1 of its own series ("123" gives "123-2", "123-3"); a part that is not a whole number
-// starts at 1 (2 in contract mode).
+// the installment part itself, with an empty prefix ("123" gives "-124", "-125"); a part that is
+// not a whole number starts at 1 (2 in contract mode).
 std::vector<std::string> NumerosDasParcelas(const std::string& numero, int quantidade, bool contrato = false);
 
 enum class ModoVencimento { DataFixa = 0, DiaFixo = 1, ProjecaoDias = 2 };

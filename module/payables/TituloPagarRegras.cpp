@@ -1,6 +1,8 @@
 #include "module/payables/TituloPagarRegras.h"
 
+#include "platform/sys/Documents.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -215,9 +217,21 @@ std::optional<RecusaTitulo> RecusaPrazoMinimo(int diasMinimo, int diasEntre, boo
                   MsgDlgType::Information, "DBDateEdit2");
 }
 
+std::string DocumentoFormatado(const std::string& tipoPessoa, const std::string& documento)
+{
+    if (sys::trim(documento).empty())
+        return documento;
+    return tipoPessoa == "J" ? sys::formatCnpj(documento) : sys::formatCpfCnpj(documento);
+}
+
+int LimitePrazoFechamento(int diasMinimoLocal, int diasMinimoEmpenho)
+{
+    return diasMinimoEmpenho >= 0 ? diasMinimoEmpenho : diasMinimoLocal;
+}
+
 std::optional<RecusaTitulo> VerificaAntesExcluir(const EntradaAntesExcluir& e)
 {
-    if (e.Origem == "M" || e.Origem == "T" || e.Origem == "A" || e.Origem == "O")
+    if (e.OrigemLista != "O" && (e.Origem == "M" || e.Origem == "T" || e.Origem == "A" || e.Origem == "O"))
         return recusa("Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, Adiantamentos e "
                       "Conversão por suas respectivas Telas!",
                       MsgDlgType::Information, "");

@@ -92,15 +92,23 @@ std::optional<RecusaTitulo> VerificaAntesGravar(const EntradaAntesGravar& e);
 // The minimum term of a title on saving: M days between emission and due date at least, unless
 // the title is the destination of a conversion. M ≤ 0: no term.
 std::optional<RecusaTitulo> RecusaPrazoMinimo(int diasMinimo, int diasEntre, bool destinoConversao);
+// The term checked on closing: the local's M, replaced by the commitments' smallest N when they
+// have one (N ≥ 0; −1 when none).
+int LimitePrazoFechamento(int diasMinimoLocal, int diasMinimoEmpenho);
 
-// The delete guard: origins deleted only by their own screens, then the approval rows (approved
-// before vistado before refused) when the approval workflow is on.
+// The delete guard: on the list screen, origins deleted only by their own screens; then the
+// approval rows (approved before vistado before refused) when the approval workflow is on.
 struct EntradaAntesExcluir {
     std::string Origem;
     bool AprovacaoPagamento = false;
     int Aprovacoes = 0, Vistos = 0, Reprovacoes = 0;
+    std::string OrigemLista = "T"; // the list form's v_origem: "O" while it was never shown
 };
 std::optional<RecusaTitulo> VerificaAntesExcluir(const EntradaAntesExcluir& e);
+
+// A CPF or CNPJ as shown: with its marks, by the person type ("F" a CPF, "J" a CNPJ; another
+// type by its number of digits). An empty text stays empty.
+std::string DocumentoFormatado(const std::string& tipoPessoa, const std::string& documento);
 
 // The text of an approval situation: "N" "Pendente", "V" "Vistado", "A" "Aprovado", "R" "Não Aprovado".
 std::string TextoSituacao(const std::string& situacao);

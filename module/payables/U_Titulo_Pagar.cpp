@@ -6,6 +6,7 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/C_DetailGrid5.h"
+#include "module/payables/U_Titulo_Pagar_DataPagamento.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -325,6 +326,7 @@ void TF_Titulo_Pagar::FormCreate(ui::Component* Sender)
     TF_EntryGrid2::FormCreate(Sender);
     auto* detalhe = ui::TForm::Create<TF_Titulo_Pagar_Detalhe>(this);
     detalhe->MainTable = &Q_TituloPagar;
+    ui::TForm::Create<TF_Titulo_Pagar_DataPagamento>(this);
     v_origem = "O";
     vCapitalGiro = 0;
     sql_titulo_pagar = Q_TituloPagar.SQL().Text();
@@ -338,6 +340,8 @@ void TF_Titulo_Pagar::FormDestroy(ui::Component* Sender)
     TF_EntryGrid2::FormDestroy(Sender);
     if (F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar_Detalhe->Owner() == this)
         F_Titulo_Pagar_Detalhe->Free();
+    if (F_Titulo_Pagar_DataPagamento != nullptr && F_Titulo_Pagar_DataPagamento->Owner() == this)
+        F_Titulo_Pagar_DataPagamento->Free();
 }
 
 // ---- operations ----
@@ -534,6 +538,12 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterOpen(db::DataSet& d)
         d.FieldByName(c).SetDisplayFormat(",0.00");
     for (const char* c : {"VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
         d.FieldByName(c).SetDisplayFormat(",0.0000");
+    // The creditor's document shown with its marks, as a CPF or a CNPJ by its person type.
+    d.FieldByName("CGC_FORNECEDOR").OnGetText = [&d](db::Field& f, std::string& texto, bool exibicao) {
+        texto = f.AsString();
+        if (exibicao)
+            texto = DocumentoFormatado(d.FieldByName("TIPO_PESSOA_FORNECEDOR").AsString(), texto);
+    };
 }
 
 void TF_Titulo_Pagar::Q_TituloPagarBeforeInsert(db::DataSet&)
@@ -770,6 +780,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(db::DataSet& d)
     e.Aprovacoes = conta("A");
     e.Vistos = conta("V");
     e.Reprovacoes = conta("R");
+    e.OrigemLista = v_origem;
     if (auto r = VerificaAntesExcluir(e))
         RecusaNoDetalhe(*r, nullptr);
 }

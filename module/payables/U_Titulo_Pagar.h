@@ -89,6 +89,12 @@ public:
     void CheckBox2Click(platform::ui::Component* Sender);
     void DBGrid1DrawColumnCell(int Row, platform::ui::TColumn& Column, platform::ui::CellStyle& Style);
     void DBGrid1TitleClick(platform::ui::TColumn& Column);
+    // The "PagFor" column back to its width once the mouse is released on the grid.
+    void DBGrid1MouseUp();
+    // The "PagFor" column's pictures: Image2 for a title waiting for its electronic payment's
+    // return, Image1 for the others.
+    platform::ui::Picture Image1;
+    platform::ui::Picture Image2;
     void B_NovoClick(platform::ui::Component* Sender);
     void B_ExcluiClick(platform::ui::Component* Sender) override;
     void B_PrintClick(platform::ui::Component* Sender) override;

@@ -94,15 +94,24 @@ const char* const kRecibo =
     "       DECODE(V.DATA_BAIXA, NULL, 0, 1)\n"
     " ORDER BY V.CODIGO_EMPRESA, V.RAZAO_SOCIAL_FORNECEDOR, V.CODIGO_CREDOR";
 
-// One row per title of key 0, with its charges and discounts to today.
+// One row per title of key 0, with its charges and discounts to today. The late charge counts the
+// days after the original due date; the fine and the discount, for a title not fully net, the days
+// from the due date to the settlement (or to today while open), none before the due date.
 const char* const kReciboLayoutA =
     "SELECT /*PRG #4043*/ V.*, E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, UPPER(E.CIDADE) CIDADE_EMPRESA,\n"
     "       'Recebemos de ' || UPPER(E.RAZAO_SOCIAL) RECEBEMOS_DE,\n"
     "       DECODE(V.TIPO_PESSOA, 'F', ZEPTA.FORMATA_CPF(V.CNPJ), ZEPTA.FORMATA_CNPJ(V.CNPJ)) CGC,\n"
-    "       CASE WHEN TRUNC(SYSDATE) > V.DATA_VENCIMENTO_ORIGINAL\n"
-    "            THEN NVL(V.MULTA, 0) + NVL(V.MORA_DIARIA, 0) * (TRUNC(SYSDATE) - V.DATA_VENCIMENTO_ORIGINAL)\n"
-    "            ELSE 0 END + NVL(V.VALOR_JUROS, 0) ACRESCIMOS,\n"
-    "       NVL(V.ABATIMENTO, 0) + CASE WHEN V.DATA_VENCIMENTO_ORIGINAL > TRUNC(SYSDATE)\n"
+    "       CASE WHEN V.VALOR <> V.VALOR_LIQUIDO\n"
+    "            THEN NVL(V.MULTA, 0) * GREATEST(TRUNC(NVL(V.DATA_BAIXA, SYSDATE)) - V.DATA_VENCIMENTO, 0)\n"
+    "            ELSE 0 END\n"
+    "       + CASE WHEN TRUNC(SYSDATE) > V.DATA_VENCIMENTO_ORIGINAL\n"
+    "            THEN NVL(V.MORA_DIARIA, 0) * (TRUNC(SYSDATE) - V.DATA_VENCIMENTO_ORIGINAL) ELSE 0 END\n"
+    "       + NVL(V.VALOR_JUROS, 0) ACRESCIMOS,\n"
+    "       CASE WHEN V.VALOR <> V.VALOR_LIQUIDO\n"
+    "            THEN NVL(V.DESCONTO, 0) * GREATEST(TRUNC(NVL(V.DATA_BAIXA, SYSDATE)) - V.DATA_VENCIMENTO, 0)\n"
+    "            ELSE 0 END\n"
+    "       + NVL(V.ABATIMENTO, 0)\n"
+    "       + CASE WHEN V.DATA_VENCIMENTO_ORIGINAL > TRUNC(SYSDATE)\n"
     "            THEN NVL(V.DESCONTO_DIARIO, 0) * (V.DATA_VENCIMENTO_ORIGINAL - TRUNC(SYSDATE)) ELSE 0 END DESCONTOS\n"
     "  FROM ZEPTA_FIN.V_TITULO_PAGAR V, ZEPTA_FIS.EMPRESA E\n"
     " WHERE V.SEQUENCIAL_TITULO_PAGAR IN (SELECT C.NUMERO FROM ZEPTA.CLAUSULA_IN C WHERE C.CHAVE = 0)\n"
@@ -111,17 +120,33 @@ const char* const kReciboLayoutA =
     " ORDER BY V.SEQUENCIAL_TITULO_PAGAR";
 
 // The payment movements of one creditor's titles of key 0: their payments that were not reversed,
-// their settlements by an invoice and their rebate occurrences; date, kind, document and net value.
-const std::string kMovimentos =
-    "SELECT P.DATA_PAGAMENTO DATA, TB.DESCRICAO TIPO,\n"
-    "       DECODE(M.ID_MOVIMENTO_BANCARIO, NULL, NULL, '(' || M.ESPECIE || ') ' || M.DOCUMENTO) DOCUMENTO,\n"
-    "       P.VALOR_LIQUIDO\n"
-    "  FROM ZEPTA_FIN.PAGAMENTO_TITULO P\n"
-    "  JOIN ZEPTA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR\n"
-    "  LEFT JOIN ZEPTA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA\n"
-    "  LEFT JOIN ZEPTA_FIN.MOVIMENTO_BANCARIO M ON M.ID_MOVIMENTO_BANCARIO = P.ID_MOVIMENTO_BANCARIO\n"
+// their settlements by an invoice, each reversed payment twice (as it was paid, and as its reversal
+// on the reversal's day, which takes the value back) and their rebate occurrences; date, kind,
+// document and net value.
+const std::string kTitulosDoCredor =
     " WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT C.NUMERO FROM ZEPTA.CLAUSULA_IN C WHERE C.CHAVE = 0)\n"
-    "   AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :CODIGO_FORNECEDOR\n"
+    "   AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :CODIGO_FORNECEDOR\n";
+// A title payment whose document is the bank movement `movimento` (joins `juncoes` before).
+std::string MovimentoDePagamento(const std::string& data, const std::string& sinal, const std::string& movimento,
+                                 const std::string& juncoes)
+{
+    return "SELECT " + data +
+        " DATA, TB.DESCRICAO TIPO,\n"
+        "       DECODE(M.ID_MOVIMENTO_BANCARIO, NULL, NULL, '(' || M.ESPECIE || ') ' || M.DOCUMENTO) DOCUMENTO,\n"
+        "       " +
+        sinal +
+        "P.VALOR_LIQUIDO VALOR_LIQUIDO\n"
+        "  FROM ZEPTA_FIN.PAGAMENTO_TITULO P\n"
+        "  JOIN ZEPTA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR\n" +
+        juncoes +
+        "  LEFT JOIN ZEPTA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA\n"
+        "  LEFT JOIN ZEPTA_FIN.MOVIMENTO_BANCARIO M ON M.ID_MOVIMENTO_BANCARIO = " +
+        movimento + "\n" + kTitulosDoCredor;
+}
+const std::string kEstorno =
+    "  JOIN ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO ET ON ET.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO\n"
+    "  JOIN ZEPTA_FIN.ESTORNO_PAGAMENTO EP ON EP.ID_ESTORNO_PAGAMENTO = ET.ID_ESTORNO_PAGAMENTO\n";
+const std::string kMovimentos = MovimentoDePagamento("P.DATA_PAGAMENTO", "", "P.ID_MOVIMENTO_BANCARIO", "") +
     "   AND NOT EXISTS (SELECT 1 FROM ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO ET\n"
     "                    WHERE ET.ID_PAGAMENTO_TITULO = P.ID_PAGAMENTO_TITULO)\n"
     "UNION ALL\n"
@@ -133,16 +158,16 @@ const std::string kMovimentos =
     "  LEFT JOIN ZEPTA_FIN.TITULO_PAGAR FT ON FT.SEQUENCIAL_TITULO_PAGAR = PF.SEQUENCIAL_TITULO_FATURA\n"
     "  LEFT JOIN ZEPTA_FIN.ESPECIE_TITULO E\n"
     "    ON E.SEQUENCIAL_ESPECIE_TITULO = NVL(FT.SEQUENCIAL_ESPECIE_TITULO, T.SEQUENCIAL_ESPECIE_TITULO)\n"
-    "  LEFT JOIN ZEPTA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = PF.CODIGO_TIPO_BAIXA\n"
-    " WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT C.NUMERO FROM ZEPTA.CLAUSULA_IN C WHERE C.CHAVE = 0)\n"
-    "   AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :CODIGO_FORNECEDOR\n"
+    "  LEFT JOIN ZEPTA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = PF.CODIGO_TIPO_BAIXA\n" +
+    kTitulosDoCredor + "UNION ALL\n" +
+    MovimentoDePagamento("P.DATA_PAGAMENTO", "", "NVL(EP.ID_MOVIMENTO_ESTORNADO, P.ID_MOVIMENTO_BANCARIO)", kEstorno) +
+    "UNION ALL\n" + MovimentoDePagamento("EP.DATA_ESTORNO", "-", "EP.ID_MOVIMENTO_GERADO", kEstorno) +
     "UNION ALL\n"
     "SELECT H.DATA, O.DESCRICAO, '(OCOR.)', TO_NUMBER(H.COMPLEMENTO)\n"
     "  FROM ZEPTA_FIN.HISTORICO_OCORRENCIA H\n"
     "  JOIN ZEPTA_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR\n"
-    "  JOIN ZEPTA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = H.SEQUENCIAL_TITULO_PAGAR\n"
-    " WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT C.NUMERO FROM ZEPTA.CLAUSULA_IN C WHERE C.CHAVE = 0)\n"
-    "   AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :CODIGO_FORNECEDOR\n"
+    "  JOIN ZEPTA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = H.SEQUENCIAL_TITULO_PAGAR\n" +
+    kTitulosDoCredor +
     "   AND O.COMPLEMENTO = 1 AND O.TIPO_COMPLEMENTO = 'N' AND O.ATUALIZA_TITULO = 1 AND O.CAMPO_MODIFICACAO = 'A'";
 
 // The paid value of one creditor's titles of key 0.
@@ -666,11 +691,8 @@ void TF_Titulo_Pagar::B_ReciboClick(ui::Component* Sender)
         InsereClausulaIn(kChaveRecibo, db::Value(chave));
 
     const std::string layout = sys::upperCase(sys::trim(ValorConfiguracao("IMPRIME_RECIBO_PAGAR").asText()));
-    auto* dialogo = ui::TForm::Create<TF_Titulo_Pagar_DataPagamento>(this);
-    struct Libera {
-        TF_Titulo_Pagar_DataPagamento* d;
-        ~Libera() { d->Free(); }
-    } libera {dialogo};
+    // The dialog lives with the list form.
+    TF_Titulo_Pagar_DataPagamento* dialogo = F_Titulo_Pagar_DataPagamento;
     std::optional<sys::DateTime> data;
     if (layout == "LAYOUT_C" || layout == "LAYOUT_D") {
         const std::optional<sys::DateTime> ultimo =
@@ -691,7 +713,11 @@ void TF_Titulo_Pagar::B_ReciboClick(ui::Component* Sender)
         sys::Abort();
     }
     rpt::Report& relatorio = dialogo->Relatorio(layout);
-    (void)Sender;
+    // From the button to the screen; reached from anywhere else, to the printer.
+    if (Sender != B_Recibo) {
+        forms::ImprimeRelatorio(relatorio);
+        return;
+    }
     ComDialogo(forms::F_Preview, this, [&](forms::TF_Preview& p) { p.Execute(relatorio); });
 }
 

@@ -99,8 +99,10 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
             t.SetAutoSize(false);
         };
     };
-    Place umaLinha = Line(60);
+    Place umaLinha = Beside(44);
     umaLinha.lines = 1;
+    Place duasLinhas = Editor();
+    duasLinhas.lines = 2;
     Table t = {
         {New(ToolButton2, forms::DivisorDeBarra), "ToolButton2", "ToolBar1"},
         {New(b_parcela, forms::BotaoDeBarra),
@@ -179,7 +181,10 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(Label_Moeda), "Label_Moeda", "grpValor", "Moeda", "", Beside()},
         {New(DBEdit4, forms::Campo("CODIGO_INDICE")), "DBEdit4", "grpValor", "", "", Beside(4)},
         {New(B_Moeda, forms::BotaoLupa), "B_Moeda", "grpValor", "", "Pesquisa Moedas", Beside()},
-        {New(DBText_Moeda, forms::TextoDe("DESCRICAO_INDICE")), "DBText_Moeda", "grpValor", "", "", Beside(20)},
+        {New(DBText_Moeda, forms::TextoDe("DESCRICAO_INDICE")), "DBText_Moeda", "grpValor", "", "", Beside(16)},
+        {New(Label_ValorAtualizado), "Label_ValorAtualizado", "grpValor", "Valor Atualizado", "", Beside()},
+        {New(DBText_AtualizadoDocumento, forms::TextoDe("VALOR_ATUALIZADO")), "DBText_AtualizadoDocumento", "grpValor",
+         "", "", Beside(12)},
         {Spring(), "", "grpValor", "", "", Beside()},
         {New(Label_Desconto), "Label_Desconto", "TS_Documento", "Desconto", "", ui::table::Caption()},
         {Group(), "grpDesconto", "TS_Documento", "", "", Editor()},
@@ -194,6 +199,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBDateEdit4, forms::Campo("DATA_DESCONTO")), "DBDateEdit4", "grpDesconto", "", "", Beside(14)},
         {New(Label_DescontoDiario), "Label_DescontoDiario", "grpDesconto", "Desconto Diário", "", Beside()},
         {New(DBEdit16, forms::Campo("DESCONTO_DIARIO")), "DBEdit16", "grpDesconto", "", "", Beside(10)},
+        {New(Label_AteVencimento), "Label_AteVencimento", "grpDesconto", "Até Vencimento", "", Beside()},
         {Spring(), "", "grpDesconto", "", "", Beside()},
         {New(Label_Multa), "Label_Multa", "TS_Documento", "Multa", "", ui::table::Caption()},
         {Group(), "grpEncargos", "TS_Documento", "", "", Editor()},
@@ -212,6 +218,8 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBEdit14, forms::Campo("DESPESAS")), "DBEdit14", "grpDespesas", "", "", Beside(10)},
         {New(Label_TaxaBoleto), "Label_TaxaBoleto", "grpDespesas", "Taxa de Boleto", "", Beside()},
         {New(dbEdtTaxaBoleto, forms::Campo("TAXA_BOLETO")), "dbEdtTaxaBoleto", "grpDespesas", "", "", Beside(10)},
+        {New(Label_Abatimento), "Label_Abatimento", "grpDespesas", "Abatimento", "", Beside()},
+        {New(DBText_Abatimento, forms::TextoDe("ABATIMENTO")), "DBText_Abatimento", "grpDespesas", "", "", Beside(10)},
         {Spring(), "", "grpDespesas", "", "", Beside()},
         {New(Label_Banco), "Label_Banco", "TS_Documento", "Banco Portador", "", ui::table::Caption()},
         {Group(), "grpBanco", "TS_Documento", "", "", Editor()},
@@ -237,21 +245,49 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         {New(DBEdit_ValorCambio, forms::Campo("VALOR_FECHAMENTO_CAMBIO")), "DBEdit_ValorCambio", "pnlFechamentoCambio",
          "", "", Beside(14)},
         {Spring(), "", "pnlFechamentoCambio", "", "", Beside()},
-        {New(Label_Observacao), "Label_Observacao", "TS_Documento", "Observação", "", Line()},
+        {New(Label_Usuarios), "Label_Usuarios", "TS_Documento", "Usuários", "", ui::table::Caption()},
+        {Group(), "grpUsuariosCriacao", "TS_Documento", "", "", Editor()},
+        {New(Label_Criacao), "Label_Criacao", "grpUsuariosCriacao", "Criação", "", Beside()},
+        {New(DBText_UsuarioCriacao, forms::TextoDe("USUARIO_CRIACAO")), "DBText_UsuarioCriacao", "grpUsuariosCriacao",
+         "", "", Beside(10)},
+        {New(DBText_DataCriacao, forms::TextoDe("DATA_CRIACAO")), "DBText_DataCriacao", "grpUsuariosCriacao", "", "",
+         Beside(15)},
+        {New(Label_Visto), "Label_Visto", "grpUsuariosCriacao", "Visto", "", Beside()},
+        {New(DBText_UsuarioVisto, forms::TextoDe("USUARIO_VISTO")), "DBText_UsuarioVisto", "grpUsuariosCriacao", "", "",
+         Beside(10)},
+        {New(DBText_DataVisto, forms::TextoDe("DATA_VISTO")), "DBText_DataVisto", "grpUsuariosCriacao", "", "",
+         Beside(17)},
+        {Spring(), "", "grpUsuariosCriacao", "", "", Beside()},
+        {New(Label_UsuariosAprovacao), "Label_UsuariosAprovacao", "TS_Documento", "", "", ui::table::Caption()},
+        {Group(), "grpUsuariosAprovacao", "TS_Documento", "", "", Editor()},
+        {New(Label_Aprovacao), "Label_Aprovacao", "grpUsuariosAprovacao", "Aprovação", "", Beside()},
+        {New(DBText_UsuarioAprovacao, forms::TextoDe("USUARIO_APROVACAO")), "DBText_UsuarioAprovacao",
+         "grpUsuariosAprovacao", "", "", Beside(10)},
+        {New(DBText_DataAprovacao, forms::TextoDe("DATA_APROVACAO")), "DBText_DataAprovacao", "grpUsuariosAprovacao",
+         "", "", Beside(17)},
+        {New(Label_Redirecionamento), "Label_Redirecionamento", "grpUsuariosAprovacao", "Redirecionamento", "",
+         Beside()},
+        {New(DBText_UsuarioRedirecionamento, forms::TextoDe("USUARIO_REDIRECIONAMENTO")),
+         "DBText_UsuarioRedirecionamento", "grpUsuariosAprovacao", "", "", Beside(10)},
+        {New(DBText_DataRedirecionamento, forms::TextoDe("DATA_HORA_REDIRECIONAMENTO")), "DBText_DataRedirecionamento",
+         "grpUsuariosAprovacao", "", "", Beside(17)},
+        {Spring(), "", "grpUsuariosAprovacao", "", "", Beside()},
+        {New(Label_Observacao), "Label_Observacao", "TS_Documento", "Observação", "", ui::table::Caption()},
         {New(edmObservacao,
              [](ui::TDBMemo& m) {
                  m.SetDataField("OBSERVACAO");
                  m.SetMaxLength(1024);
              }),
-         "edmObservacao", "TS_Documento", "", "", Fill(2, 80)},
-        {New(Label_ObservacaoPagEletronico), "Label_ObservacaoPagEletronico", "TS_Documento",
-         "Observação Pagamento Eletrônico", "", Line()},
+         "edmObservacao", "TS_Documento", "", "", duasLinhas},
+        {Group(), "grpObservacaoPagEletronico", "TS_Documento", "", "", Line()},
+        {New(Label_ObservacaoPagEletronico), "Label_ObservacaoPagEletronico", "grpObservacaoPagEletronico",
+         "Observação Pagamento Eletrônico", "", Beside()},
         {New(edmObservacaoPagEletronico,
              [](ui::TDBMemo& m) {
                  m.SetDataField("OBSERVACAO_PAGFOR");
                  m.SetMaxLength(40);
              }),
-         "edmObservacaoPagEletronico", "TS_Documento", "", "", umaLinha},
+         "edmObservacaoPagEletronico", "grpObservacaoPagEletronico", "", "", umaLinha},
     };
     for (Row& r : linhasCustos())
         t.push_back(std::move(r));
@@ -363,9 +399,8 @@ EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
         !F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.IsEmpty() &&
         Numero(F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.Fields(0).AsVariant()) != 0;
     e.HabilitarDataEmissao = F_Titulo_Pagar != nullptr && F_Titulo_Pagar->habilitarDataEmissao(q);
-    e.TemPagamentos =
-        !BuscaCampo("ZEPTA_FIN.PAGAMENTO_TITULO", "COUNT(1)", "SEQUENCIAL_TITULO_PAGAR", chave).isNull() &&
-        Numero(BuscaCampo("ZEPTA_FIN.PAGAMENTO_TITULO", "COUNT(1)", "SEQUENCIAL_TITULO_PAGAR", chave)) > 0;
+    // Payments as the payment history lists them: invoice settlements and reversals count too.
+    e.TemPagamentos = Q_Baixa.Active() && !Q_Baixa.IsEmpty();
     e.Integracao =
         !q.FieldByName("DATA_INTEGRACAO").IsNull() && Numero(q.FieldByName("NUMERO_RECNO_DATAFLEX").AsVariant()) != 0;
     e.Tributacao = !q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull();
@@ -520,23 +555,38 @@ void TF_Titulo_Pagar_Detalhe::AposGravarTitulo()
     GeraCustoTituloPagar(true);
 }
 
-void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo(bool sempre)
+void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo()
 {
     db::Query& q = *MainTable;
-    if (!sempre && !(q.CachedUpdates() && (q.UpdatesPending() || RegistroAlterado(&q))))
-        return;
     auto r = BuscaRegistro("ZEPTA_FIN.PARAMETROS", "DIAS_MINIMO_VENCIMENTO", "CODIGO_EMPRESA",
                            q.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant());
-    const int m = r ? static_cast<int>(Numero(r->ParamByName("DIAS_MINIMO_VENCIMENTO").Value())) : 0;
-    if (m <= 0 || q.FieldByName("DATA_EMISSAO").IsNull() || q.FieldByName("DATA_VENCIMENTO").IsNull())
+    int m = r ? static_cast<int>(Numero(r->ParamByName("DIAS_MINIMO_VENCIMENTO").Value())) : 0;
+    int d = 0;
+    if (r && !q.FieldByName("DATA_EMISSAO").IsNull() && !q.FieldByName("DATA_VENCIMENTO").IsNull())
+        d = static_cast<int>(sys::dateOf(q.FieldByName("DATA_VENCIMENTO").AsDateTime()) -
+                             sys::dateOf(q.FieldByName("DATA_EMISSAO").AsDateTime()));
+    // Only a title whose changes are still in the cache is looked at.
+    if (!(q.CachedUpdates() && (q.UpdatesPending() || RegistroAlterado(&q))))
         return;
-    const int d = static_cast<int>(sys::dateOf(q.FieldByName("DATA_VENCIMENTO").AsDateTime()) -
-                                   sys::dateOf(q.FieldByName("DATA_EMISSAO").AsDateTime()));
+    // The commitments of the stored cost rows may set a term of their own, which then wins.
+    db::Query n;
+    PreparaConsulta(n,
+                    "SELECT /*PRG #4044*/ MIN(PE.DIAS_MINIMO_VENCIMENTO) DIAS"
+                    "  FROM ZEPTA_FIN.PARAMETROS_EMPENHO PE, ZEPTA_FIN.CUSTO_TITULO_PAGAR C"
+                    " WHERE PE.CODIGO_EMPENHO = C.CODIGO_EMPENHO"
+                    "   AND PE.CODIGO_EMPRESA = :EMPRESA"
+                    "   AND C.SEQUENCIAL_TITULO_PAGAR = :CHAVE");
+    n.ParamByName("EMPRESA").SetValue(q.FieldByName("CODIGO_EMPRESA").AsVariant());
+    n.ParamByName("CHAVE").SetValue(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    n.Open();
+    m = LimitePrazoFechamento(m, n.IsEmpty() || n.Fields(0).IsNull() ? -1 : static_cast<int>(n.Fields(0).AsFloat()));
+    if (m <= 0 || d >= m)
+        return;
     const bool destino = !BuscaCampo("ZEPTA_FIN.ITEM_CONVERSAO_PAGAR", "SEQUENCIAL_CONVERSAO",
                                      "SEQUENCIAL_TITULO_DESTINO", q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant())
                               .isNull();
     if (auto recusa = RecusaPrazoMinimo(m, d, destino)) {
-        if (!sempre && q.Modified())
+        if (q.Modified())
             return;
         ui::MessageDlg(recusa->Mensagem, recusa->Tipo, ui::mbOK);
         PageControl1->SetActivePage(TS_Documento);
@@ -561,9 +611,6 @@ void TF_Titulo_Pagar_Detalhe::Grava()
     }
     if (!q.InEditMode())
         q.Edit();
-    // The minimum term protects every save of an editable title, also one made on closing.
-    if (AtivaOuDesativa)
-        verificaPrazoMinimo(true);
     TF_DetailGrid2::Grava();
     // Stored: the unlinking confirmed on a change of origin is done.
     desvinculaNotas_ = false;
@@ -612,7 +659,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::Component* Sender, ui::CloseAction& 
             Verifica_Rateio();
             if (gerou_parcela == 1 && F_Titulo_Pagar != nullptr)
                 F_Titulo_Pagar->PesquisaNumero(numero);
-            verificaPrazoMinimo(false);
+            verificaPrazoMinimo();
         } catch (const sys::SilentAbort&) {
             Action = ui::CloseAction::None;
             return;
@@ -669,14 +716,16 @@ void TF_Titulo_Pagar_Detalhe::AtualizaTituloDoBanco()
             q.TakeStoredValues(valores);
         }
     } catch (...) {
-        travaCabecalho();
+        aposAtualizarTitulo();
         throw;
     }
-    travaCabecalho();
+    aposAtualizarTitulo();
 }
 
-void TF_Titulo_Pagar_Detalhe::travaCabecalho()
+void TF_Titulo_Pagar_Detalhe::aposAtualizarTitulo()
 {
+    ReabreCustos();
+    MostraEmissaoENotas(MainTable->FieldByName("ORIGEM").AsString());
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie,
                                                                  DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, B_Moeda,
                                                                  DBEdit7, DBEdit2, b_Fornecedor})

@@ -85,6 +85,28 @@ public:
     platform::ui::TLabel* Label_Ate;
     platform::ui::TDBDateEdit* DBDateEdit4;
     platform::ui::TLabel* Label_DescontoDiario;
+    platform::ui::TLabel* Label_AteVencimento;
+    // Read-only: the rebate of the occurrences, the updated value and who did what when.
+    platform::ui::TLabel* Label_Abatimento;
+    platform::ui::TDBText* DBText_Abatimento;
+    platform::ui::TLabel* Label_ValorAtualizado;
+    platform::ui::TDBText* DBText_AtualizadoDocumento;
+    // The users' group: its caption beside the creation and endorsement, and an empty one beside
+    // the approval and redirection.
+    platform::ui::TLabel* Label_Usuarios;
+    platform::ui::TLabel* Label_UsuariosAprovacao;
+    platform::ui::TLabel* Label_Criacao;
+    platform::ui::TDBText* DBText_UsuarioCriacao;
+    platform::ui::TDBText* DBText_DataCriacao;
+    platform::ui::TLabel* Label_Visto;
+    platform::ui::TDBText* DBText_UsuarioVisto;
+    platform::ui::TDBText* DBText_DataVisto;
+    platform::ui::TLabel* Label_Aprovacao;
+    platform::ui::TDBText* DBText_UsuarioAprovacao;
+    platform::ui::TDBText* DBText_DataAprovacao;
+    platform::ui::TLabel* Label_Redirecionamento;
+    platform::ui::TDBText* DBText_UsuarioRedirecionamento;
+    platform::ui::TDBText* DBText_DataRedirecionamento;
     platform::ui::TDBEdit* DBEdit16;
     platform::ui::TLabel* Label_Multa;
     platform::ui::TDBEdit* DBEdit8;
@@ -364,6 +386,8 @@ public:
     void RG_OrigemChange(platform::ui::Component* Sender);
     // What the origin shows: the invoice tab, the contract and the enrolment fields.
     void MostraPorOrigem(const std::string& origem);
+    // The emission label and the invoice tab, shown for the origins that have an invoice.
+    void MostraEmissaoENotas(const std::string& origem);
     void RG_OrigemClick(platform::ui::Component* Sender);
     void RG_OrigemExit(platform::ui::Component* Sender);
     void DBEdit10Exit(platform::ui::Component* Sender);
@@ -497,8 +521,10 @@ private:
     void aplica(const Controles& c);
     EntradaBloqueios entradaBloqueios();
     void liberaControles();
-    void verificaPrazoMinimo(bool sempre);
-    void travaCabecalho();
+    // The minimum term on closing, for a title whose changes are still in the cache.
+    void verificaPrazoMinimo();
+    // After a refresh of the row: the cost rows again, the header locked, the origin's tab shown.
+    void aposAtualizarTitulo();
     std::map<std::string, platform::ui::Component*> controles_;
     Controles bloqueios_;
 };

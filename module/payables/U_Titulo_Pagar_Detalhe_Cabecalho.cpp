@@ -372,9 +372,16 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemEnter(ui::Component*) { oldOrigem = RG_Or
 
 void TF_Titulo_Pagar_Detalhe::RG_OrigemChange(ui::Component*) { MostraPorOrigem(RG_Origem->Value()); }
 
+void TF_Titulo_Pagar_Detalhe::MostraEmissaoENotas(const std::string& origem)
+{
+    const bool nota = origem == "M" || origem == "T" || origem == "A";
+    Label_Emissao->SetVisible(nota);
+    TS_NotaEntrada->SetTabVisible(nota);
+}
+
 void TF_Titulo_Pagar_Detalhe::MostraPorOrigem(const std::string& origem)
 {
-    TS_NotaEntrada->SetTabVisible(origem == "M" || origem == "T" || origem == "A");
+    MostraEmissaoENotas(origem);
     MostraCompensacao(origem == "A");
     const bool contrato = origem == "T" && Numero(MainTable->FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0;
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {Label_Contrato, DBEdit18, B_Contrato})

@@ -24,7 +24,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/StandardPictures.h"
 
 #include <cstdio>
 
@@ -52,6 +51,7 @@ const std::vector<std::string> kCampos = {"Numero_Titulo",
                                           "No. Referência Frigorifico",
                                           "No. Referência Cliente"};
 
+constexpr int kLarguraPagFor = 40;
 const ColunaGrade kColunas[] = {
     {"CODIGO_EMPRESA", "Empresa", 60},
     {"SEQUENCIAL_TITULO_PAGAR", "Chave", 60},
@@ -63,7 +63,7 @@ const ColunaGrade kColunas[] = {
     {"CIFRA", "Moeda", 45},
     {"VALOR", "Valor", 90},
     {"SITUACAO", "Situação", 80},
-    {"RETORNO", "PagFor", 40},
+    {"RETORNO", "PagFor", kLarguraPagFor},
     {"VALOR_ATUALIZADO", "Valor Atualizado", 100},
     {"VALOR_PAGO", "Valor Pago", 90},
     {"NUMERO_TITULO_BANCO", "Nº Título Banco", 100},
@@ -81,6 +81,60 @@ const ColunaGrade kColunas[] = {
 };
 constexpr int kColunaVencimento = 6;
 constexpr int kColunaPagFor = 10;
+
+// The two pictures of the "PagFor" column (16 x 16): a grey ring for a title with nothing pending
+// at the bank, a blue clock for one waiting for the return of its electronic payment.
+const char* const kFiguraSemRetorno = R"(/* XPM */
+static const char *sem_retorno[] = {
+"16 16 2 1",
+". c None",
+"o c #8C8C8C",
+"................",
+"................",
+".....oooooo.....",
+"....oo....oo....",
+"...oo......oo...",
+"...o........o...",
+"..oo........oo..",
+"..o..........o..",
+"..o..........o..",
+"..oo........oo..",
+"...o........o...",
+"...oo......oo...",
+"....oo....oo....",
+".....oooooo.....",
+"................",
+"................"};
+)";
+const char* const kFiguraAguardaRetorno = R"(/* XPM */
+static const char *aguarda_retorno[] = {
+"16 16 3 1",
+". c None",
+"o c #1F4E9C",
+"w c #FFFFFF",
+"................",
+".....oooooo.....",
+"...oowwwwwwoo...",
+"..owwwwoowwwwo..",
+"..owwwwoowwwwo..",
+".owwwwwoowwwwwo.",
+".owwwwwoowwwwwo.",
+".owwwwwoooooowo.",
+".owwwwwoooooowo.",
+".owwwwwwwwwwwwo.",
+".owwwwwwwwwwwwo.",
+"..owwwwwwwwwwo..",
+"..owwwwwwwwwwo..",
+"...oowwwwwwoo...",
+".....oooooo.....",
+"................"};
+)";
+
+ui::Picture FiguraXpm(const char* xpm)
+{
+    const std::string texto(xpm);
+    return ui::Picture {"", std::vector<unsigned char>(texto.begin(), texto.end())};
+}
 constexpr int kColunaBaixa = 15;
 
 // The IN-list key of the cheque request's titles.
@@ -337,6 +391,8 @@ void TF_Titulo_Pagar::criaTela()
                        g.Options = (g.Options | ui::dgMultiSelect | ui::dgTitleClick) & ~ui::dgEditing;
                        for (const ColunaGrade& c : kColunas)
                            g.AddColumn(c.campo, c.titulo).Width = c.largura;
+                       Image1 = FiguraXpm(kFiguraSemRetorno);
+                       Image2 = FiguraXpm(kFiguraAguardaRetorno);
                        g.Columns(kColunaPagFor).Alignment = ui::Alignment::Center;
                    }),
                "DBGrid1",
@@ -345,7 +401,8 @@ void TF_Titulo_Pagar::criaTela()
                "",
                Fill(12, 100),
                {When(&ui::TDBGrid::OnTitleClick, &F::DBGrid1TitleClick),
-                When(&ui::TDBGrid::OnDrawColumnCell, &F::DBGrid1DrawColumnCell), DblClicks("B_Altera")}},
+                When(&ui::TDBGrid::OnDrawColumnCell, &F::DBGrid1DrawColumnCell),
+                When(&ui::TDBGrid::OnMouseUp, &F::DBGrid1MouseUp), DblClicks("B_Altera")}},
           },
           Flush());
     b_solicitacao->SetVisible(false);
@@ -516,15 +573,19 @@ void TF_Titulo_Pagar::DBGrid1DrawColumnCell(int Row, ui::TColumn& Column, ui::Ce
         return;
     if (cor != CorLinha::Padrao)
         Style.alignment = ui::Alignment::Center;
-    // The column's picture: a check mark for a title waiting for the bank's return of its
-    // electronic payment, a blank one otherwise.
     const db::Variant retorno = DBGrid1->Value(Row, kColunaPagFor);
-    Style.picture = ui::StandardPicture(!retorno.isNull() && retorno.asNumber() != 0 ? "apply" : "blank");
+    Style.picture = !retorno.isNull() && retorno.asNumber() != 0 ? Image2 : Image1;
     Style.pictureLeft = 14;
     Style.pictureTop = 2;
 }
 
 void TF_Titulo_Pagar::DBGrid1TitleClick(ui::TColumn& Column) { OnCliqueTitulo(Column); }
+
+void TF_Titulo_Pagar::DBGrid1MouseUp()
+{
+    DBGrid1->Columns(kColunaPagFor).Width = kLarguraPagFor;
+    DBGrid1->Invalidate();
+}
 
 void TF_Titulo_Pagar::B_NovoClick(ui::Component*)
 {

@@ -309,6 +309,10 @@ void TF_OrdemCompraDetalhe::Q_AdiantamentoBeforePost(db::DataSet& d)
     d.FieldByName("Deduzir").SetAsString(deduz ? "Sim" : "Não");
     if (DocumentoSemMarcas(texto(d, "CNPJ_CPF_FAVORECIDO")).empty())
         d.FieldByName("CNPJ_CPF_FAVORECIDO").Clear();
+    // The payee's edit is upper case: what the seller's name or a picked account filled in is
+    // stored as the edit shows it.
+    if (!d.FieldByName("Favorecido").IsNull())
+        d.FieldByName("Favorecido").SetAsString(sys::upperCase(texto(d, "Favorecido")));
 
     EntradaGravaAdiantamento e;
     e.AcertoComAdiantamento = acertoComAdiantamento();

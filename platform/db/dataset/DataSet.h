@@ -182,6 +182,10 @@ public:
     Variant fieldCurValue(int index) const;
     void setFieldValue(Field &f, const Variant &v);
     void noteFieldModified() { blobFlags_ = true; }
+    // A field's way of showing its value changed: the controls that show it are told.
+    void fieldLookChanged(Field &f) {
+        if (Active()) dataChanged(&f);
+    }
 
 protected:
     // Derived datasets fill the rows: create fields with addDataField, then take each row's cells

@@ -2,8 +2,8 @@
 #include "platform/db/dataset/Convert.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/Text.h"
+#include "platform/sys/Files.h"
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 namespace platform::db {
@@ -59,6 +59,11 @@ Field::Field(DataSet &dataSet, std::string name, FieldType type, int size, Field
 bool Field::IsNull() const { return dataSet_->fieldIsNull(index_); }
 Variant Field::Value() const { return dataSet_->fieldValue(index_); }
 void Field::SetValue(const Variant &v) { dataSet_->setFieldValue(*this, v); }
+void Field::SetDisplayFormat(std::string s) {
+    if (s == displayFormat_) return;
+    displayFormat_ = std::move(s);
+    if (dataSet_) dataSet_->fieldLookChanged(*this);
+}
 Variant Field::OldValue() const { return dataSet_->fieldOldValue(index_); }
 Variant Field::CurValue() const { return dataSet_->fieldCurValue(index_); }
 
@@ -138,19 +143,13 @@ void Field::SetModified(bool m) {
     if (m) dataSet_->noteFieldModified();
 }
 
-void Field::LoadFromFile(const std::filesystem::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataSetError("Cannot open file \"" + file.string() + "\"");
-    Blob b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SetAsBlob(std::move(b));
-}
+void Field::LoadFromFile(const std::filesystem::path &file) { SetAsBlob(detail::readFileValue(file)); }
 
 void Field::SaveToFile(const std::filesystem::path &file) const {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw DataSetError("Cannot create file \"" + file.string() + "\"");
     Blob b = AsBlob();
-    out.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
-    if (!out) throw DataSetError("Cannot write file \"" + file.string() + "\"");
+    try {
+        sys::writeFile(file.string(), std::string(b.begin(), b.end())); // whole or not at all
+    } catch (const std::runtime_error &e) { throw DataSetError(e.what()); }
 }
 
 } // namespace platform::db

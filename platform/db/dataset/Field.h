@@ -64,7 +64,8 @@ public:
     void SetDisplayLabel(std::string s) { label_ = std::move(s); }
     const std::string &DisplayName() const { return DisplayLabel(); }
     const std::string &DisplayFormat() const { return displayFormat_; }
-    void SetDisplayFormat(std::string s) { displayFormat_ = std::move(s); }
+    // The controls showing the field follow a new format at once.
+    void SetDisplayFormat(std::string s);
     const std::string &EditFormat() const { return editFormat_; }
     void SetEditFormat(std::string s) { editFormat_ = std::move(s); }
     const std::string &EditMask() const { return editMask_; }

@@ -161,5 +161,85 @@ TEST(TituloPagarCustoRegras, NovaLinhaPropoeOQueFaltaEAvisoAposExcluir)
     EXPECT_FALSE(AvisoAposExcluirCusto(true, 0, 1000));
 }
 
+// Every branch of the cost-row checks, each refusal with its text and icon, in their order.
+TEST(TituloPagarCustoRegras, LinhaDeCustoPorRamo)
+{
+    const char* const prazo = "O prazo de vencimento deve ser maior que 10 dias!";
+    const struct {
+        const char* nome;
+        EntradaLinhaCusto e;
+        const char* mensagem; // nullptr: passes
+        MsgDlgType tipo = MsgDlgType::Warning;
+    } casos[] = {
+        {"tudo certo", {}, nullptr},
+        {"empenho do usuario", {.EmpenhoDoUsuario = false}, "Empenho Inexistente ou não permitido para o usuário!"},
+        {"conta do usuario",
+         {.Unificado = true, .VariosObjetos = true, .EmpenhoDoUsuario = false},
+         "Conta Contábil Inexistente ou não permitida para o usuário!"},
+        // In the unified chart an account with one object is not refused by the user tests.
+        {"conta de um objeto", {.Unificado = true, .EmpenhoDoUsuario = false, .EmpenhoDoObjeto = false}, nullptr},
+        {"metodo C pula o usuario", {.MetodoC = true, .EmpenhoDoUsuario = false}, nullptr},
+        {"objeto do usuario",
+         {.TemObjeto = true, .ObjetoDoUsuario = false},
+         "Objeto Custo Inexistente ou não permitido para o usuário!"},
+        {"objeto da conta do usuario",
+         {.Unificado = true, .TemObjeto = true, .VariosObjetos = true, .ObjetoDoUsuario = false},
+         "Objeto Custo não permitido para o usuário ou Objeto de Custo não configurado para a conta, verifique no "
+         "Plano de Contas Unificado, aba Objeto Custo!"},
+        // Without the user tests, the second object test still refuses.
+        {"metodo C segundo teste do objeto",
+         {.MetodoC = true, .TemObjeto = true, .ObjetoDoUsuario = false},
+         "Objeto Custo não cadastrado ou não permitido para o usuário!"},
+        {"sem objeto nao se testa", {.TemObjeto = false, .ObjetoDoUsuario = false}, nullptr},
+        {"empenho do objeto",
+         {.EmpenhoDoObjeto = false},
+         "Empenho não cadastrado ou não permitido para o objeto de custo!"},
+        {"conta do objeto",
+         {.Unificado = true, .VariosObjetos = true, .EmpenhoDoObjeto = false},
+         "Conta Contábil não cadastrada ou não permitida para o objeto de custo!"},
+        {"grupo",
+         {.GrupoDespesa = false},
+         "O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' !",
+         MsgDlgType::Error},
+        {"prazo", {.PrazoRecusado = 10}, prazo, MsgDlgType::Information},
+        {"objeto fora da conta",
+         {.Unificado = true, .ContaTemObjetos = true, .ObjetoDaConta = false},
+         "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
+         MsgDlgType::Error},
+        {"conta sem objetos aceita qualquer objeto", {.Unificado = true, .ObjetoDaConta = false}, nullptr},
+        {"conta invisivel",
+         {.Unificado = true, .ContaVisivel = false},
+         "Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário configurá-la no cadastro de "
+         "Plano de Contas! ",
+         MsgDlgType::Error},
+        {"fora do plano unificado a conta nao conta", {.ObjetoDaConta = false, .ContaVisivel = false}, nullptr},
+        {"nota",
+         {.NotaBloqueia = true},
+         "Operação não permitida ! Para ajustar a Distribuição Financeira de Títulos originados de Notas de "
+         "Entrada, é necessário ajustar a Distribuição Financeira da Nota!",
+         MsgDlgType::Error},
+        // The order: the user's commitment before the group, the group before the term, the term
+        // before the invoice lock.
+        {"ordem usuario antes do grupo",
+         {.EmpenhoDoUsuario = false, .GrupoDespesa = false},
+         "Empenho Inexistente ou não permitido para o usuário!"},
+        {"ordem grupo antes do prazo",
+         {.GrupoDespesa = false, .PrazoRecusado = 10},
+         "O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' !",
+         MsgDlgType::Error},
+        {"ordem prazo antes da nota", {.PrazoRecusado = 10, .NotaBloqueia = true}, prazo, MsgDlgType::Information},
+    };
+    for (const auto& c : casos) {
+        const auto r = VerificaLinhaCusto(c.e);
+        if (c.mensagem == nullptr) {
+            EXPECT_FALSE(r) << c.nome << ": " << r->Mensagem;
+            continue;
+        }
+        ASSERT_TRUE(r) << c.nome;
+        EXPECT_EQ(r->Mensagem, c.mensagem) << c.nome;
+        EXPECT_EQ(r->Tipo, c.tipo) << c.nome;
+    }
+}
+
 } // namespace
 } // namespace zepta::payables

@@ -91,8 +91,8 @@ TEST(ParcelasRegras, DivisaoENumerosDasParcelas)
         {"123-1", {"123", "1", ""}, {"123-2", "123-3"}},
         {"123/1", {"123", "1", ""}, {"123-2", "123-3"}},
         {"123-1/3", {"123", "1", "3"}, {"123-2/3", "123-3/3"}},
-        // A number without a separator is the first installment of its series.
-        {"123", {"", "123", ""}, {"123-2", "123-3"}},
+        // A number without a separator is the installment part, with an empty prefix.
+        {"123", {"", "123", ""}, {"-124", "-125"}},
         {"NF-ABC", {"NF", "ABC", ""}, {"NF-1", "NF-2"}},
         {"55-", {"55", "1", ""}, {"55-2", "55-3"}},
     };

@@ -157,13 +157,21 @@ TEST_F(ListaTitulos, CoresDaGrade)
     EXPECT_EQ(lista().DBGrid1->CellStyleAt(1, 3).fontColor, ui::clBlue);
     EXPECT_EQ(lista().DBGrid1->CellStyleAt(2, 3).fontColor, ui::clWindowText);
     EXPECT_EQ(lista().DBGrid1->CellStyleAt(1, 10).alignment, ui::Alignment::Center);
-    // The "PagFor" column's pictures: the check mark for the title at the bank, blank for the others.
+    // The "PagFor" column's pictures: Image2 for the title at the bank, Image1 for the others;
+    // two pictures of the form's own, both drawn.
     const ui::CellStyle pagfor = lista().DBGrid1->CellStyleAt(1, 10);
-    EXPECT_EQ(pagfor.picture, ui::StandardPicture("apply"));
+    EXPECT_EQ(pagfor.picture, lista().Image2);
     EXPECT_EQ(pagfor.pictureLeft, 14);
     EXPECT_EQ(pagfor.pictureTop, 2);
-    EXPECT_EQ(lista().DBGrid1->CellStyleAt(0, 10).picture, ui::StandardPicture("blank"));
-    EXPECT_EQ(lista().DBGrid1->CellStyleAt(2, 10).picture, ui::StandardPicture("blank"));
+    EXPECT_EQ(lista().DBGrid1->CellStyleAt(0, 10).picture, lista().Image1);
+    EXPECT_EQ(lista().DBGrid1->CellStyleAt(2, 10).picture, lista().Image1);
+    EXPECT_FALSE(lista().Image1.data.empty());
+    EXPECT_FALSE(lista().Image2.data.empty());
+    EXPECT_NE(lista().Image1, lista().Image2);
+    // A widened column goes back to its width when the mouse is released on the grid.
+    lista().DBGrid1->Columns(10).Width = 160;
+    lista().DBGrid1->UserMouseUp(ui::MouseButton::Left, 0, 5, 5);
+    EXPECT_EQ(lista().DBGrid1->Columns(10).Width, 40);
     EXPECT_TRUE(lista().DBGrid1->CellStyleAt(1, 9).picture.Empty());
 }
 

@@ -1,15 +1,18 @@
 // The payment receipts of the list screen on the demo database: the selection rule, the receipt of
 // one title (any layout but B to F) and the supplier receipts of layout B with their two copies and
 // the paid value in words, rendered to PDF and read back.
+#include "module/common/U_FuncoesSQL.h"
 #include "module/forms/U_Preview.h"
 #include "module/payables/U_Titulo_Pagar_DataPagamento.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 
 #include "platform/report/Layout.h"
+#include "platform/report/Printing.h"
 #include "platform/report/Render.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -353,6 +356,64 @@ TEST_F(RecibosDoDia, LayoutFFormasDePagamentoDeCadaMovimento)
                           "Valor : 15,00", "Por ser verdade, firmo o presente recibo."})
         EXPECT_EQ(conta(texto, t), 2) << t << "\n" << texto;
     EXPECT_EQ(texto.find("quitação"), std::string::npos);
+}
+
+// A reversed payment: listed as it was paid and as its reversal, which takes its value back.
+TEST_F(Recibos, LayoutFListaOPagamentoEstornadoESeuEstorno)
+{
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET IMPRIME_RECIBO_PAGAR = 'LAYOUT_F'");
+    for (const char* sql : {
+             "INSERT INTO ZEPTA_FIN.MOVIMENTO_BANCARIO (ID_MOVIMENTO_BANCARIO, DATA, ESPECIE, DOCUMENTO)"
+             " VALUES (31, TO_DATE('08/01/2025', 'DD/MM/YYYY'), 'CH', '000900')",
+             "INSERT INTO ZEPTA_FIN.MOVIMENTO_BANCARIO (ID_MOVIMENTO_BANCARIO, DATA, ESPECIE, DOCUMENTO)"
+             " VALUES (32, TO_DATE('09/01/2025', 'DD/MM/YYYY'), 'EST', '000901')",
+             "UPDATE ZEPTA_FIN.PAGAMENTO_TITULO SET ID_MOVIMENTO_BANCARIO = 31 WHERE ID_PAGAMENTO_TITULO = 7001",
+             "INSERT INTO ZEPTA_FIN.ESTORNO_PAGAMENTO (ID_ESTORNO_PAGAMENTO, DATA_ESTORNO, ID_MOVIMENTO_ESTORNADO,"
+             " ID_MOVIMENTO_GERADO) VALUES (1, TO_DATE('09/01/2025', 'DD/MM/YYYY'), 31, 32)",
+             "INSERT INTO ZEPTA_FIN.ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO, ID_PAGAMENTO_TITULO) VALUES (1, "
+             "7001)",
+         })
+        db().execute(sql);
+    seleciona({0, 1});
+    int paginas = 0;
+    const std::string texto = recibos(paginas);
+    EXPECT_EQ(paginas, 1);
+    // Both lines of the reversed payment in both copies; the paid value is what stays paid.
+    for (const char* t : {"Documento: (CH) 000900", "Data: 08/01/2025", "Valor : 100,00", "Documento: (EST) 000901",
+                          "Data: 09/01/2025", "Valor : -100,00"})
+        EXPECT_GE(conta(texto, t), 2) << t << "\n" << texto;
+    EXPECT_NE(texto.find("200,00"), std::string::npos) << texto;
+}
+
+// Layout A: the fine and the title's discount count the days from the due date for a title not
+// fully net; the late charge the days after the original due date.
+TEST_F(Recibos, LayoutAAcrescimosEDescontosDoTitulo)
+{
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR SET DATA_VENCIMENTO = TO_DATE('05/01/2025', 'DD/MM/YYYY'),"
+                 " DATA_VENCIMENTO_ORIGINAL = TO_DATE('05/01/2025', 'DD/MM/YYYY'), MULTA = 2, MORA_DIARIA = 1,"
+                 " VALOR_JUROS = 3, DESCONTO = 0.5, ABATIMENTO = 4 WHERE SEQUENCIAL_TITULO_PAGAR = 7002");
+    auto& d = *zepta::payables::F_Titulo_Pagar_DataPagamento;
+    zepta::InsereClausulaIn(0, Value(7002.0));
+    d.AbreRecibos("", std::nullopt);
+    ASSERT_FALSE(d.Q_Recibo_layoutA.IsEmpty());
+    const bool liquido =
+        d.Q_Recibo_layoutA.FieldByName("VALOR").AsFloat() == d.Q_Recibo_layoutA.FieldByName("VALOR_LIQUIDO").AsFloat();
+    // Today 10/01/2025, five days after the due date.
+    EXPECT_DOUBLE_EQ(d.Q_Recibo_layoutA.FieldByName("ACRESCIMOS").AsFloat(), (liquido ? 0 : 5 * 2) + 5 * 1 + 3);
+    EXPECT_DOUBLE_EQ(d.Q_Recibo_layoutA.FieldByName("DESCONTOS").AsFloat(), (liquido ? 0 : 5 * 0.5) + 4);
+}
+
+// Reached from anywhere but its button, the receipt goes to the printer, not to the screen.
+TEST_F(Recibos, ForaDoBotaoOReciboVaiParaAImpressora)
+{
+    rpt::MemoryPrintQueue fila({"Laser"}, "Laser");
+    rpt::ScopedPrintQueue usa(fila);
+    seleciona({0});
+    lista().B_ReciboClick(nullptr);
+    EXPECT_EQ(fila.sent.size(), 1u);
+    EXPECT_TRUE(driver.ModalForms().empty() ||
+                std::find(driver.ModalForms().begin(), driver.ModalForms().end(), "F_Preview") ==
+                    driver.ModalForms().end());
 }
 
 } // namespace

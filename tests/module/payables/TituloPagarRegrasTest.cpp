@@ -267,6 +267,9 @@ TEST(TituloPagarRegras, GuardaDeExclusao)
         {{"P", true, 0, 0, 1}, "Atenção! Não é permitido excluir um título reprovado!"},
         {{"D", false, 1, 1, 1}, nullptr},
         {{"D", true, 0, 0, 0}, nullptr},
+        // The hidden list (never shown) deletes any origin; the approvals still guard.
+        {{"A", false, 0, 0, 0, "O"}, nullptr},
+        {{"M", true, 1, 0, 0, "O"}, "Atenção! Não é permitido excluir um título já aprovado!"},
     };
     for (const Caso& c : casos) {
         auto r = VerificaAntesExcluir(c.e);
@@ -278,6 +281,21 @@ TEST(TituloPagarRegras, GuardaDeExclusao)
         EXPECT_EQ(r->Mensagem, c.mensagem);
     }
     EXPECT_EQ(TextoSituacao("R"), "Não Aprovado");
+}
+
+TEST(TituloPagarRegras, DocumentoDoCredorPeloTipoDePessoa)
+{
+    const struct {
+        const char *tipo, *documento, *mostrado;
+    } casos[] = {
+        {"F", "12345678909", "123.456.789-09"},
+        {"J", "11222333000181", "11.222.333/0001-81"},
+        {"F", "123.456.789-09", "123.456.789-09"},
+        {"", "11222333000181", "11.222.333/0001-81"},
+        {"J", "", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(DocumentoFormatado(c.tipo, c.documento), c.mostrado) << c.tipo << " " << c.documento;
 }
 
 } // namespace

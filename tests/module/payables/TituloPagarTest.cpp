@@ -277,11 +277,19 @@ TEST_F(TituloPagar, ExclusaoGuardadaPelaOrigemEPelasAprovacoes)
     driver.Answer(ui::mrOk, "Atenção! Não é permitido excluir um título já aprovado!");
     EXPECT_THROW(titulos().Delete(), sys::SilentAbort);
 
+    // Once shown as the list screen, an advance is deleted only by its own screen.
     const double adiantamento = insereTitulo("DEMO", "A");
     lista().AbreTitulo(adiantamento);
+    lista().v_origem = "T";
     driver.Answer(ui::mrOk, "Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada");
     EXPECT_THROW(titulos().Delete(), sys::SilentAbort);
     EXPECT_FALSE(armazenado("ORIGEM", adiantamento).isNull());
+    // The hidden list of the purchase orders is that screen: the delete goes through.
+    lista().v_origem = "O";
+    titulos().Delete();
+    titulos().ApplyUpdates();
+    titulos().CommitUpdates();
+    EXPECT_TRUE(armazenado("ORIGEM", adiantamento).isNull());
 }
 
 TEST_F(TituloPagar, FavorecidoDeTituloAprovadoNaoMuda)
@@ -349,21 +357,51 @@ TEST_F(TituloPagar, FecharComCancelarMantemOValorDigitado)
     EXPECT_TRUE(lista().TituloGravado());
 }
 
-TEST_F(TituloPagar, PrazoMinimoRecusaOGravarEAceitaComPrazoSuficiente)
+TEST_F(TituloPagar, PrazoMinimoNoFecharComOPrazoDoEmpenho)
 {
     db().execute("UPDATE ZEPTA_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 5 WHERE CODIGO_EMPRESA = 1");
+    // A save is not held back by the term: it is looked at on closing.
     novoAdiantamento();
     campo("DATA_VENCIMENTO").SetAsDateTime(sys::encodeDate(2025, 1, 13)); // 3 days
-    driver.Answer(ui::mrOk, "O prazo de vencimento deve ser maior que 5 dias!");
-    driver.OnModal("F_Titulo_Pagar_Detalhe", [&](ui::TForm& f) {
-        auto& d = static_cast<TF_Titulo_Pagar_Detalhe&>(f);
-        d.B_Grava->UserClick();
-        EXPECT_TRUE(d.Visible());
-        campo("DATA_VENCIMENTO").SetAsDateTime(sys::encodeDate(2025, 1, 15));
-        d.B_Grava->UserClick();
-    });
+    driver.OnModal("F_Titulo_Pagar_Detalhe",
+                   [](ui::TForm& f) { static_cast<TF_Titulo_Pagar_Detalhe&>(f).B_Grava->UserClick(); });
     detalhe().ShowModal();
-    EXPECT_TRUE(lista().TituloGravado());
+    ASSERT_TRUE(lista().TituloGravado());
+    const double chave = campo("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+
+    // A change posted into the cache and left there (no right to update: nothing is asked).
+    const auto fechaComCache = [&](bool recusa) {
+        lista().AbreTitulo(chave);
+        titulos().Edit();
+        campo("OBSERVACAO").SetAsString("prazo");
+        titulos().Post();
+        detalhe().NO_Update = true;
+        if (recusa)
+            driver.Answer(ui::mrOk, "O prazo de vencimento deve ser maior que 5 dias!");
+        bool aberto = false;
+        driver.OnModal("F_Titulo_Pagar_Detalhe", [&](ui::TForm& f) {
+            auto& d = static_cast<TF_Titulo_Pagar_Detalhe&>(f);
+            const std::size_t antes = driver.Messages().size();
+            d.B_Sair->UserClick();
+            aberto = driver.Messages().size() > antes;
+            if (aberto) {
+                titulos().CancelUpdates();
+                d.B_Sair->UserClick();
+            }
+        });
+        detalhe().AtivaOuDesativa = true;
+        detalhe().ShowModal();
+        detalhe().NO_Update = false;
+        return aberto;
+    };
+    EXPECT_TRUE(fechaComCache(true));
+    // The commitment of a stored cost row allows 2 days: its term replaces the local's.
+    db().execute("INSERT INTO ZEPTA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,"
+                 " CODIGO_EMPENHO, VALOR) VALUES (ZEPTA_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :k, 'E-PRAZO', 1500)",
+                 {{"k", Value(chave)}});
+    db().execute("INSERT INTO ZEPTA_FIN.PARAMETROS_EMPENHO (CODIGO_EMPRESA, CODIGO_EMPENHO, DIAS_MINIMO_VENCIMENTO)"
+                 " VALUES (1, 'E-PRAZO', 2)");
+    EXPECT_FALSE(fechaComCache(false));
 }
 
 TEST_F(TituloPagar, TituloAprovadoAbreSomenteConsultaENaoGrava)

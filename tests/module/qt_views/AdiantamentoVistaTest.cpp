@@ -3,11 +3,14 @@
 // stores the advance (registering the payee's account on Yes) and the grid and totals show it.
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/sys/LocalFormat.h"
+#include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QLineEdit>
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -34,17 +37,22 @@ protected:
             detalhe->Free();
         TelaQt::TearDown();
     }
+    // The order detail of the demo shown on its advances tab; the order's id.
+    double mostraAdiantamentos()
+    {
+        detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+        detalhe->Show();
+        detalhe->PageControl2->SetActivePage(detalhe->TabSheet5);
+        QCoreApplication::processEvents();
+        return detalhe->IdOrdem();
+    }
     po::TF_OrdemCompraDetalhe* detalhe = nullptr;
 };
 
 TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
 {
     zepta::test::VigiaModal vigia;
-    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
-    const double id = detalhe->IdOrdem();
-    detalhe->Show();
-    detalhe->PageControl2->SetActivePage(detalhe->TabSheet5);
-    QCoreApplication::processEvents();
+    const double id = mostraAdiantamentos();
     auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->DBGridAdiantamento));
     ASSERT_NE(grade, nullptr);
     const int antes = grade->model()->rowCount();
@@ -84,7 +92,47 @@ TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
                               " AND CONTA = '445566' AND TIPO = 'FRETE'")
                   .asNumber(),
               1);
-    EXPECT_FALSE(detalhe->DBTextTotalAdiantamento->Caption().empty());
+    // The grid and the total show the amounts as "##,###,##0.00".
+    int colunaValor = -1;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        if (grade->model()->headerData(c, Qt::Horizontal).toString() == "Valor")
+            colunaValor = c;
+    ASSERT_GE(colunaValor, 0);
+    bool achou = false;
+    for (int l = 0; l < grade->model()->rowCount(); ++l)
+        achou = achou || grade->model()->index(l, colunaValor).data().toString() == "1.250,40";
+    EXPECT_TRUE(achou);
+    const double total = db().queryValue("SELECT SUM(VALOR) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO"
+                                         " WHERE ID_ORDEM_COMPRA_GADO = :id",
+                                         {{"id", platform::db::Value(id)}})
+                             .asNumber();
+    EXPECT_EQ(qobject_cast<QLabel*>(WidgetQt(*detalhe->DBTextTotalAdiantamento))->text().toStdString(),
+              platform::sys::formatFloat("##,###,##0.00", total));
+}
+
+TEST_F(AdiantamentoVista, FavorecidoPadraoGuardadoEmMaiusculas)
+{
+    zepta::test::VigiaModal vigia;
+    const double id = mostraAdiantamentos();
+    // The payee the new advance takes from the seller, left as it is.
+    QuandoModal([&](QWidget*) {
+        auto& f = *po::F_OrdemCompraAdiantamento;
+        zepta::test::EscolheItem(*f.DBComboBox1, "FRETE");
+        DigitaSobre(*f.DBEdit1, "300");
+        DigitaSobre(*f.DBEdit3, "237");
+        DigitaSobre(*f.DBEdit4, "0043");
+        DigitaSobre(*f.DBEdit5, "445577");
+        RespondeMensagem(QString::fromUtf8("Deseja incluir no cadastro de contas correntes?"), 1);
+        Clica(*f.B_Grava);
+    });
+    Clica(*detalhe->SpeedButton18);
+    QCoreApplication::processEvents();
+    const std::string guardado = db().queryValue("SELECT FAVORECIDO FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO"
+                                                 " WHERE ID_ORDEM_COMPRA_GADO = :id AND AGENCIA = '0043'",
+                                                 {{"id", platform::db::Value(id)}})
+                                     .asText();
+    EXPECT_FALSE(guardado.empty());
+    EXPECT_EQ(guardado, platform::sys::upperCase(guardado));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/sys/Clock.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
+#include "tests/module/qt_views/TitulosNaVista.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -56,33 +57,7 @@ void RespondeQuandoAparecer(const QString& texto)
     vez->start(10);
 }
 
-class TituloListaVista : public zepta::test::TelaQt {
-protected:
-    std::vector<std::string> ArquivosDemo() const override { return {"titulo_pagar.sql"}; }
-    void SetUp() override
-    {
-        TelaQt::SetUp();
-        db().execute("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(1); END;");
-        db().execute("INSERT INTO ZEPTA_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, VISUALIZAR_TITULO_PAGAR)"
-                     " VALUES (1, 'Comprador', 'DEMO', 1)");
-        for (const auto& [chave, numero] : {std::pair {7001.0, "NF-10"}, std::pair {7002.0, "REC-20"}})
-            db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA,"
-                         " CODIGO_EMPRESA_LOCAL, CODIGO_FORNECEDOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, NUMERO_TITULO,"
-                         " NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR,"
-                         " CODIGO_INDICE, SITUACAO_APROVACAO, USUARIO_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO,"
-                         " DESCONTO) VALUES (:k, 1, 1, 1001, 10, 'D', :n, '.', TRUNC(SYSDATE), TRUNC(SYSDATE) + 20,"
-                         " TRUNC(SYSDATE) + 20, 250, 1, 'N', 'DEMO', '00', 'P', 0)",
-                         {{"k", Value(chave)}, {"n", Value(numero)}});
-        lista = ui::TForm::Create<TF_Titulo_Pagar>(nullptr);
-    }
-    void TearDown() override
-    {
-        if (lista != nullptr)
-            lista->Free();
-        TelaQt::TearDown();
-    }
-    TF_Titulo_Pagar* lista = nullptr;
-};
+using TituloListaVista = zepta::test::TitulosNaVista;
 
 TEST_F(TituloListaVista, TextoDigitadoEF9MostramOsTitulosAchados)
 {
@@ -113,8 +88,9 @@ TEST_F(TituloListaVista, DuploCliqueNaGradeAbreOTitulo)
     auto* grade = qobject_cast<QTableView*>(WidgetQt(*lista->DBGrid1));
     ASSERT_NE(grade, nullptr);
     ASSERT_EQ(grade->model()->rowCount(), 2);
-    // The "PagFor" cells show their picture.
-    EXPECT_TRUE(grade->model()->index(1, 10).data(platform::qt::RowTableModel::PictureRole).isValid());
+    // The "PagFor" cells show their picture, the form's own, loaded and drawn on every row.
+    for (int linha : {0, 1})
+        EXPECT_TRUE(grade->model()->index(linha, 10).data(platform::qt::RowTableModel::PictureRole).isValid());
     std::string aberto;
     QuandoModal([&](QWidget*) {
         aberto = qobject_cast<QLineEdit*>(WidgetQt(*F_Titulo_Pagar_Detalhe->DBEdit1))->text().toStdString();

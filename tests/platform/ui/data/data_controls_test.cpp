@@ -213,6 +213,9 @@ TEST_F(DataControlsTest, LabelShowsTheDisplayText) {
     orders.Edit();
     orders.FieldByName("VALUE").SetAsFloat(1234.5);
     EXPECT_EQ(label->Caption(), "1.234,50");
+    // A format set once the label shows the field (an after-open step) is followed at once.
+    orders.FieldByName("VALUE").SetDisplayFormat("##,###,##0.000");
+    EXPECT_EQ(label->Caption(), "1.234,500");
 }
 
 TEST_F(DataControlsTest, LookupComboChoosesARowMovesTheListAndWritesTheKey) {
