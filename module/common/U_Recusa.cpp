@@ -1,5 +1,7 @@
 #include "module/common/U_Recusa.h"
 
+#include "module/common/U_Consulta.h"
+#include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/Control.h"
 
@@ -25,6 +27,16 @@ unsigned icone(ui::MsgDlgType tipo)
     }
 }
 
+// The event ends with the refusal and the save's transaction with it: taken back before the
+// message waits on the user, so that no write lock is held while the box is open (another
+// workstation's write would wait for it, or fail).
+void EncerraTransacao()
+{
+    auto* base = platform::db::DatabaseComponent::FindDatabase(kBaseDados);
+    if (base != nullptr && base->Connected() && base->InTransaction())
+        base->Rollback();
+}
+
 } // namespace
 
 void MostraRecusa(const Recusa& recusa, ui::Component* tela)
@@ -46,6 +58,7 @@ void MostraRecusa(const Recusa& recusa, ui::Component* tela)
 
 void Recusar(const Recusa& recusa, ui::Component* tela)
 {
+    EncerraTransacao();
     MostraRecusa(recusa, tela);
     platform::sys::Abort();
 }

@@ -28,7 +28,8 @@ struct Recusa {
 // Shows the message and, when `tela` is given, puts the focus on the refusal's control of that
 // screen when it can take it. The event goes on.
 void MostraRecusa(const Recusa& recusa, platform::ui::Component* tela = nullptr);
-// Shows the refusal as MostraRecusa does and ends the event (a silent abort).
+// Shows the refusal as MostraRecusa does and ends the event (a silent abort). A transaction open
+// on the module's database is rolled back first: no lock is held while the message is read.
 [[noreturn]] void Recusar(const Recusa& recusa, platform::ui::Component* tela = nullptr);
 [[noreturn]] void Recusar(const std::string& mensagem,
                           platform::ui::MsgDlgType tipo = platform::ui::MsgDlgType::Warning);

@@ -17,6 +17,9 @@ bool EhGrade(const ui::TWinControl* controle)
 
 void AvancaColunaGrade(ui::TWinControl* grade)
 {
+    // a cell editor still open after Enter refused what it holds: the column stays
+    if (grade->EditingInPlace())
+        return;
     if (auto* g = dynamic_cast<ui::TDBGrid*>(grade)) {
         const int n = g->ColumnCount();
         if (n > 0)

@@ -7,7 +7,8 @@ namespace zepta::forms {
 
 // Whether the control is a grid whose selected column the Enter key moves.
 bool EhGrade(const platform::ui::TWinControl* controle);
-// Moves the grid's selected column one to the right, from the last back to the first.
+// Moves the grid's selected column one to the right, from the last back to the first; not while
+// its cell editor is still open (the cell refused what it holds).
 void AvancaColunaGrade(platform::ui::TWinControl* grade);
 
 } // namespace zepta::forms

@@ -26,6 +26,8 @@ namespace {
 
 // The supplier's default account stands in for an empty one of the row: first the supplier's own
 // bank data, then the first active account of its entity. Agency and account come back as text.
+// A PIX row (forms "45" and "47") pays no account: the modality screen clears it there, so it
+// shows what it stores. The supplier's PIX key stands in only on a PIX transfer ("45").
 const char* const kAgenciaContaPadrao[][3] = {
     {"CODIGO_BANCO_FORNECEDOR", "F.CODIGO_BANCO", "C.CODIGO_BANCO"},
     {"CODIGO_AGENCIA_FORNECEDOR", "F.CODIGO_AGENCIA", "C.AGENCIA"},
@@ -43,10 +45,14 @@ std::string selecaoModalidade()
             if (c == p[0]) {
                 const bool texto = c == "CODIGO_AGENCIA_FORNECEDOR" || c == "CONTA_CORRENTE_FORNECEDOR";
                 const std::string linha = texto ? "TO_CHAR(M." + c + ")" : "M." + c;
-                expr = "NVL(" + linha + ", NVL(" + p[1] + ", " + p[2] + ")) " + c;
+                expr = "CASE WHEN M.MODALIDADE_PAGAMENTO IN ('45', '47') THEN " + linha + " ELSE NVL(" + linha +
+                    ", NVL(" + p[1] + ", " + p[2] + ")) END " + c;
             }
-        if (c == "TIPO_PESSOA_FAVORECIDO" || c == "TIPO_CHAVE" || c == "CHAVE_PIX")
-            expr = "NVL(M." + c + ", F." + (c == "TIPO_PESSOA_FAVORECIDO" ? std::string("TIPO_PESSOA") : c) + ") " + c;
+        if (c == "TIPO_PESSOA_FAVORECIDO")
+            expr = "NVL(M.TIPO_PESSOA_FAVORECIDO, F.TIPO_PESSOA) TIPO_PESSOA_FAVORECIDO";
+        if (c == "TIPO_CHAVE" || c == "CHAVE_PIX")
+            expr =
+                "CASE WHEN M.MODALIDADE_PAGAMENTO = '45' THEN NVL(M." + c + ", F." + c + ") ELSE M." + c + " END " + c;
         colunas += (colunas.empty() ? "  " : ",\n  ") + expr;
     }
     return "SELECT /*PRG #4044*/\n" + colunas +
@@ -66,8 +72,9 @@ std::string selecaoModalidade()
         "  LEFT JOIN ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C ON C.ID_CONTA_CORRENTE_ENTIDADE =\n"
         "      (SELECT MIN(C2.ID_CONTA_CORRENTE_ENTIDADE) FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C2\n"
         "        WHERE C2.ID_ENTIDADE = F.ID_ENTIDADE AND C2.ATIVA = 1)\n"
-        "  LEFT JOIN ZEPTA_FIN.BANCO BC ON BC.CODIGO_BANCO =\n"
-        "      NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(F.CODIGO_BANCO, C.CODIGO_BANCO))\n"
+        "  LEFT JOIN ZEPTA_FIN.BANCO BC ON BC.CODIGO_BANCO = CASE WHEN M.MODALIDADE_PAGAMENTO IN ('45', '47')\n"
+        "      THEN M.CODIGO_BANCO_FORNECEDOR ELSE NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(F.CODIGO_BANCO, C.CODIGO_BANCO)) "
+        "END\n"
         "  LEFT JOIN ZEPTA_FIN.BANCO BM ON BM.CODIGO_BANCO = M.CODIGO_BANCO_MODALIDADE\n"
         "  LEFT JOIN ZEPTA_RH.PARAMETRO_PAGAMENTO_INSS PI ON PI.ID_PARAMETRO_PAGAMENTO_INSS = "
         "M.ID_PARAMETRO_PAGAMENTO_INSS\n"
@@ -105,6 +112,37 @@ std::optional<int> inteiro(const db::Field& f)
 }
 
 std::string texto(db::DataSet& d, const char* campo) { return d.FieldByName(campo).AsString(); }
+
+// A form of payment leaves on the row only the PIX data it uses: the key and its type on a PIX
+// transfer ("45"), the QR code on a PIX QR code ("47"), neither on any other form.
+void formaDePagamentoMudou(db::Field& forma)
+{
+    db::DataSet& d = forma.GetDataSet();
+    const std::string codigo = sys::trim(forma.AsString());
+    auto limpa = [&d](const char* c) {
+        if (!d.FieldByName(c).IsNull())
+            d.FieldByName(c).Clear();
+    };
+    if (codigo != "45") {
+        limpa("TIPO_CHAVE");
+        limpa("CHAVE_PIX");
+    }
+    if (codigo != "47")
+        limpa("PIX_QRCODE");
+}
+
+// The payee bank's name beside its code, whatever page or step set the code.
+void bancoDoFavorecidoMudou(db::Field& banco)
+{
+    db::Field& nome = banco.GetDataSet().FieldByName("BANCO_CREDITO");
+    db::Variant achado;
+    if (!banco.IsNull())
+        achado = BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco.Value());
+    if (achado.isNull())
+        nome.Clear();
+    else
+        nome.SetValue(achado);
+}
 
 } // namespace
 
@@ -242,6 +280,8 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(db::DataSet& DataSet)
     for (const char* c :
          {"VALOR", "VALOR_DOCUMENTO", "VALOR_RECEITA_BRUTA_ACUMULADA", "VALOR_HONORARIO", "VALOR_OUTRAS_ENTIDADES"})
         DataSet.FieldByName(c).SetDisplayFormat("##,###,##0.00");
+    DataSet.FieldByName("MODALIDADE_PAGAMENTO").OnChange = formaDePagamentoMudou;
+    DataSet.FieldByName("CODIGO_BANCO_FORNECEDOR").OnChange = bancoDoFavorecidoMudou;
     db::Query& titulo = *detalhe_.MainTable;
     Consulta hoje("SELECT ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(:SEQUENCIAL, TRUNC(SYSDATE)) VALOR FROM DUAL");
     hoje.valor("SEQUENCIAL", titulo.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
@@ -258,11 +298,12 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(db::DataSet& DataSet)
         HabilitaAdiciona(Restante > 0);
     if (!titulo.IsEmpty() && titulo.FieldByName("DATA_BAIXA").IsNull() && (vazio || devido > 0)) {
         // Opening the rows stores the title's portfolio value: the title is put into edit,
-        // saved with it in a transaction and left in edit.
+        // saved with it and its net value recalculated, in a transaction, and left in edit.
         const double carteira = std::max(0.0, vazio ? devido : Restante);
         if (!titulo.InEditMode())
             titulo.Edit();
         titulo.FieldByName("VALOR_CARTEIRA").SetAsFloat(carteira);
+        detalhe_.Calcula_Valor_Liquido();
         db::OwnTransaction transacao(BaseDados());
         detalhe_.Gravar(titulo);
         transacao.commit();

@@ -153,8 +153,6 @@ bool exigeBoleto(const EntradaModalidade& e, ResultadoModalidade& r)
     return true;
 }
 
-bool temPontuacao(const std::string& s) { return s.find_first_not_of("0123456789") != std::string::npos; }
-
 } // namespace
 
 double ArredondaCentavos(int Digitos, double Valor)
@@ -236,19 +234,15 @@ ResultadoModalidade RegrasAntesGravarModalidade(const EntradaModalidade& e)
                 TipoRecusa::Aviso, FocoRecusa::FormaLancamento);
     }
 
-    // 5. Agency and account are numbers: a text with marks would not store.
-    const std::string conta = TiraEspacos(e.ContaFornecedor), agencia = TiraEspacos(e.AgenciaFornecedor);
-    if (temPontuacao(conta) && !conta.empty())
-        return recusa(r,
-                      "Atenção! A Conta Corrente informada(" + conta +
-                          ") possui caracteres especiais. Verifique o cadastro de Entidades!",
-                      TipoRecusa::Aviso);
-    if (temPontuacao(agencia) && !agencia.empty())
-        return recusa(r,
-                      "Atenção! A Agência informada(" + agencia +
-                          ") possui caracteres especiais. Verifique o cadastro de Entidades!",
-                      TipoRecusa::Aviso);
+    // 5. A Bradesco slip of another bank: the account may carry no marks, and both check digits
+    // are computed from the agency and the account.
     if (e.BancoFornecedor.value_or(0) == 237 && e.Forma == "31") {
+        const std::string conta = TiraEspacos(e.ContaFornecedor), agencia = TiraEspacos(e.AgenciaFornecedor);
+        if (conta.find_first_of(".-") != std::string::npos)
+            return recusa(r,
+                          "Atenção! A Conta Corrente informada(" + conta +
+                              ") possui caracteres especiais. Verifique o cadastro de Entidades!",
+                          TipoRecusa::Aviso);
         r.DigitoAgencia = DigitoModulo11Peso7(agencia);
         r.DigitoConta = DigitoModulo11Peso7(conta);
     }

@@ -7,11 +7,13 @@
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
+#include "platform/db/engine/Limits.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace zepta::payables {
@@ -96,6 +98,17 @@ void TF_Titulo_Pagar_Detalhe_Anexos::B_AnexoClick(ui::Component*)
 {
     if (!OpenDialog1->Execute())
         return;
+    // a file larger than the database keeps in one value is refused before it is read
+    std::error_code erro;
+    const auto tamanho = std::filesystem::file_size(OpenDialog1->FileName, erro);
+    if (!erro && tamanho > static_cast<std::uintmax_t>(db::limits::kMaxValueBytes)) {
+        ui::MessageDlg("O arquivo \"" + UltimoComponente(OpenDialog1->FileName) + "\" tem " +
+                           std::to_string((tamanho + 1024 * 1024 - 1) / (1024 * 1024)) +
+                           " MB; um anexo pode ter no máximo " +
+                           std::to_string(db::limits::kMaxValueBytes / (1024 * 1024)) + " MB.",
+                       ui::MsgDlgType::Warning, ui::mbOK);
+        return;
+    }
     arquivoAnexado = OpenDialog1->FileName;
     if (DBMemo1->CanFocus())
         DBMemo1->SetFocus();

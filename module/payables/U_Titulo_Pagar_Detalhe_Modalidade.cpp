@@ -763,6 +763,60 @@ std::map<std::string, std::string> TF_Titulo_Pagar_Detalhe_Modalidade::valoresDa
     return v;
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::contaPadraoDoFornecedor(db::Query& q, const db::Variant& fornecedor)
+{
+    // Each empty one of the payee's bank, agency and account takes the supplier's, and where the
+    // supplier has none, that of its entity's first active account: what the rows' query shows
+    // for an empty column is on the new row too, so the save stores it. Failures leave it empty.
+    struct Padrao {
+        const char *Coluna, *DoFornecedor, *DaEntidade;
+    };
+    const Padrao padrao[] = {{"CODIGO_BANCO_FORNECEDOR", "codigo_banco", "CODIGO_BANCO"},
+                             {"CONTA_CORRENTE_FORNECEDOR", "conta_corrente_fornecedor", "CONTA"},
+                             {"DIGITO_CONTA_FORNECEDOR", "digito_conta_corrente", "DIGITO_CONTA"},
+                             {"CODIGO_AGENCIA_FORNECEDOR", "codigo_agencia", "AGENCIA"},
+                             {"DIGITO_AGENCIA_FORNECEDOR", "digito_agencia", "DIGITO_AGENCIA"}};
+    auto vazio = [&q](const char* coluna) { return sys::trim(q.FieldByName(coluna).AsString()).empty(); };
+    for (const Padrao& p : padrao) {
+        if (!vazio(p.Coluna))
+            continue;
+        try {
+            q.FieldByName(p.Coluna).SetValue(
+                BuscaCampo("ZEPTA_MAT.Fornecedor", p.DoFornecedor, "Codigo_Fornecedor", fornecedor));
+        } catch (const std::exception& e) {
+            std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the supplier's " << p.DoFornecedor
+                      << " was not read: " << e.what() << '\n';
+        }
+    }
+    // The payee's person type too, as the rows' query shows the supplier's for an empty one.
+    if (vazio("TIPO_PESSOA_FAVORECIDO")) {
+        try {
+            q.FieldByName("TIPO_PESSOA_FAVORECIDO")
+                .SetValue(BuscaCampo("ZEPTA_MAT.Fornecedor", "tipo_pessoa", "Codigo_Fornecedor", fornecedor));
+        } catch (const std::exception& e) {
+            std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the supplier's tipo_pessoa was not read: " << e.what()
+                      << '\n';
+        }
+    }
+    try {
+        Consulta conta("SELECT C.CODIGO_BANCO, C.AGENCIA, C.DIGITO_AGENCIA, C.CONTA, C.DIGITO_CONTA\n"
+                       "  FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C\n"
+                       " WHERE C.ID_CONTA_CORRENTE_ENTIDADE = (SELECT MIN(C2.ID_CONTA_CORRENTE_ENTIDADE)\n"
+                       "          FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C2, ZEPTA_MAT.FORNECEDOR F\n"
+                       "         WHERE F.CODIGO_FORNECEDOR = :FORNECEDOR AND C2.ID_ENTIDADE = F.ID_ENTIDADE\n"
+                       "           AND C2.ATIVA = 1)");
+        conta.valor("FORNECEDOR", fornecedor);
+        db::Query& c = conta.abre();
+        if (c.IsEmpty())
+            return;
+        for (const Padrao& p : padrao)
+            if (vazio(p.Coluna) && !c.FieldByName(p.DaEntidade).IsNull())
+                q.FieldByName(p.Coluna).SetValue(c.FieldByName(p.DaEntidade).Value());
+    } catch (const std::exception& e) {
+        std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the entity's account was not read: " << e.what() << '\n';
+    }
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
 {
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
@@ -778,35 +832,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
     TF_DetailGrid2::FormShow(Sender);
     Q_Grid.Close();
     bancoBradescoAoMostrar();
+    // The slip boxes show the row's stored bar code (the layout choices below start on the bar
+    // code), empty on a row without one.
+    const std::string codigoGravado = q.Active() ? q.FieldByName("CODIGO_BARRA_BOLETO").AsString() : "";
     for (AbaControles& a : Abas)
         for (PaginaControles& p : a.Lista)
             if (p.CodigoBarras)
-                p.CodigoBarras->SetText("");
+                p.CodigoBarras->SetText(codigoGravado);
     leiautesAoMostrar();
     // The Banco do Brasil list writes its code's values again, then the pages are set up anew.
     AplicaFormaLancamentoBB();
     MostraFormaLancamento();
     const std::string forma = q.Active() ? sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString()) : "";
     db::Query& titulo = *modalidades_.Detalhe().MainTable;
-    if (nova) {
-        const std::pair<const char*, const char*> padrao[] = {
-            {"CODIGO_BANCO_FORNECEDOR", "codigo_banco"},
-            {"CONTA_CORRENTE_FORNECEDOR", "conta_corrente_fornecedor"},
-            {"DIGITO_CONTA_FORNECEDOR", "digito_conta_corrente"},
-            {"CODIGO_AGENCIA_FORNECEDOR", "codigo_agencia"},
-            {"DIGITO_AGENCIA_FORNECEDOR", "digito_agencia"}};
-        for (const auto& [coluna, doFornecedor] : padrao) {
-            if (!sys::trim(q.FieldByName(coluna).AsString()).empty())
-                continue;
-            try {
-                q.FieldByName(coluna).SetValue(BuscaCampo("ZEPTA_MAT.Fornecedor", doFornecedor, "Codigo_Fornecedor",
-                                                          titulo.FieldByName("CODIGO_FORNECEDOR").Value()));
-            } catch (const std::exception& e) {
-                std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the supplier's " << doFornecedor
-                          << " was not read: " << e.what() << '\n';
-            }
-        }
-    }
+    if (nova)
+        contaPadraoDoFornecedor(q, titulo.FieldByName("CODIGO_FORNECEDOR").Value());
     if (emEdicao(q) && (forma == "45" || (forma == "47" && !nova))) {
         for (const char* c : {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
                               "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
@@ -1349,8 +1389,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasKeyDown(ui::Component* Send
         return;
     // The check digits before anything is split: a code that fails them leaves the row as it is.
     std::string r = e.Confere ? ConfereEntradaBoleto(texto, e.Tipo) : std::string();
-    if (r.empty())
+    if (r.empty()) {
+        // The code itself is the row's whether or not a field layout splits it.
+        if (emEdicao(q) && e.Tipo == LinhaDigitavel) {
+            q.FieldByName("LINHA_DIGITAVEL_BOLETO").SetAsString(texto);
+            if (const std::string barra = ConverteLinhaDigitavel(texto); !barra.empty())
+                q.FieldByName("CODIGO_BARRA_BOLETO").SetAsString(barra);
+        } else if (emEdicao(q))
+            q.FieldByName("CODIGO_BARRA_BOLETO").SetAsString(texto);
         r = SetarCodBarraBoleto(q, texto, e.Tipo);
+    }
     if (!r.empty())
         recusaCodigo(*e.Pagina, r);
     MontaGradeBoleto(q, e.Tipo, Q_Grid);

@@ -282,6 +282,7 @@ private:
     void valoresFavorecido();
     void bloqueiaFavorecido();
     void restauraBancoFavorecido();
+    void contaPadraoDoFornecedor(platform::db::Query& q, const platform::db::Variant& fornecedor);
     void conferePix(platform::ui::TDBRadioGroup& tipo);
     void conferePixBradesco();
     // The bank tab (its position) and page of a boleto page's control.

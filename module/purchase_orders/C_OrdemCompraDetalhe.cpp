@@ -299,7 +299,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
          ui::table::Caption()},
         {New(edtReducaoCusto, forms::Campo("AUMENTO_DIMINUICAO_CUSTO")), "edtReducaoCusto", "grpPesoVivo", "", "",
          Editor(14)},
-        {New(DBGridPesoVivoLote), "DBGridPesoVivoLote", "TabPesoVivoLote", "", "", Fill(6, 60)},
+        {New(cxGrid6), "cxGrid6", "TabPesoVivoLote", "", "", Fill(6, 60)},
         {New(bNegociacaoPesoVivoLote, botaoDeLista), "bNegociacaoPesoVivoLote", "TabPesoVivoLote", "Negociar",
          "Negociação por peso vivo do lote", Line()},
 
@@ -522,6 +522,8 @@ void TCF_OrdemCompraDetalhe::criaControles()
     cxGrid2->SetActiveView(cxGrid2DBTableView1);
     cxGrid1DBBandedTableView1 = ui::Make<ui::TcxGridDBBandedTableView>(this, "cxGrid1DBBandedTableView1");
     cxGrid1->SetActiveView(cxGrid1DBBandedTableView1);
+    cxGrid6DBBandedTableView1 = ui::Make<ui::TcxGridDBBandedTableView>(this, "cxGrid6DBBandedTableView1");
+    cxGrid6->SetActiveView(cxGrid6DBBandedTableView1);
 
     // The tool bar shows the base's buttons, then the order's actions, then Leave.
     ToolButton1->BringToFront();

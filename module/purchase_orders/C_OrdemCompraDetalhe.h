@@ -138,7 +138,8 @@ public:
     platform::ui::TDBEdit* edtLucroLote;
     platform::ui::TLabel* lblReducaoCusto;
     platform::ui::TDBEdit* edtReducaoCusto;
-    platform::ui::TDBGrid* DBGridPesoVivoLote;
+    platform::ui::TcxGrid* cxGrid6;
+    platform::ui::TcxGridDBBandedTableView* cxGrid6DBBandedTableView1;
     platform::ui::TSpeedButton* bNegociacaoPesoVivoLote;
 
     // ---- negotiation: the order's lists ----

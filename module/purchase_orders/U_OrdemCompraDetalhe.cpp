@@ -381,7 +381,7 @@ void TF_OrdemCompraDetalhe::ligaControles()
     DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
     cxGrid2DBTableView1->SetDataSource(&DS_LoteAbate);
     cxGrid1DBBandedTableView1->SetDataSource(&DS_LoteAbatePreco);
-    DBGridPesoVivoLote->SetDataSource(&DS_LoteAbateNegociacao);
+    cxGrid6DBBandedTableView1->SetDataSource(&DS_LoteAbateNegociacao);
     DBGridRecebimento->SetDataSource(&DS_Recebimento);
     DBGridGadoRecebido->SetDataSource(&DS_GadoRecebido);
     DBGridContaBancaria->SetDataSource(&DS_AcertoContasBancarias);

@@ -10,6 +10,7 @@
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/ControlTable.h"
+#include "platform/ui/data/GridView.h"
 
 namespace zepta::purchase_orders {
 
@@ -83,26 +84,37 @@ void TF_OrdemCompraDetalhe::ligaNegociacao()
     Q_LoteAbateNegociacao.AfterPost = [this](db::DataSet& d) { Q_LoteAbateNegociacaoAfterPost(d); };
     PreparaConsulta(Q_TotaisNegociacaoPesoVivo, "Q_TotaisNegociacaoPesoVivo", kTotaisNegociacaoPesoVivo);
 
-    ui::TDBGrid& g = *DBGridPesoVivoLote;
+    // The lot's figures under their bands: the lot, its origin weight, its slaughter weight, the
+    // yields; the farm weight and the negotiated yield are typed in their cells.
+    ui::TcxGridDBBandedTableView& g = *cxGrid6DBBandedTableView1;
+    for (const char* banda : {"", "Peso Origem", "Abate", "Rendimento (%)"})
+        g.AddBand(banda);
     const struct {
         const char* campo;
         const char* titulo;
+        int banda;
         bool editavel;
     } colunas[] = {
-        {"SEQUENCIA", "Lote", false},
-        {"ESPECIE", "Espécie", false},
-        {"PESO_FAZENDA", "Fazenda", true},
-        {"DESCONTO_QUILOS", "Desconto (Kg)", false},
-        {"PESO_FAZENDA_LIQUIDO", "Líquido", false},
-        {"PESO_ABATE", "Peso", false},
-        {"RENDIMENTO_NEGOCIADO", "Negociado", true},
-        {"RENDIMENTO", "Real", false},
+        {"SEQUENCIA", "Lote", 0, false},
+        {"ESPECIE", "Espécie", 0, false},
+        {"PESO_FAZENDA", "Fazenda", 1, true},
+        {"DESCONTO_QUILOS", "Desconto (Kg)", 1, false},
+        {"PESO_FAZENDA_LIQUIDO", "Líquido", 1, false},
+        {"PESO_ABATE", "Peso", 2, false},
+        {"RENDIMENTO_NEGOCIADO", "Negociado", 3, true},
+        {"RENDIMENTO", "Real", 3, false},
     };
     for (const auto& c : colunas) {
-        ui::TColumn& col = g.AddColumn(c.campo, c.titulo);
-        col.ReadOnly = !c.editavel;
-        col.Width = std::string(c.campo) == "ESPECIE" ? 160 : 80;
+        ui::TcxGridDBBandedColumn* col =
+            g.CreateBandedColumn(std::string("cxGrid6DBBandedTableView1") + c.campo, c.banda);
+        col->SetFieldName(c.campo);
+        col->SetCaption(c.titulo);
+        col->SetEditable(c.editavel);
+        col->SetWidth(std::string(c.campo) == "ESPECIE" ? 160 : 80);
     }
+    g.OptionsData.Inserting = false;
+    g.OptionsData.Deleting = false;
+    g.OptionsView.GroupByBox = false;
     bNegociacaoPesoVivoLote->SetHint("Alterar Negociação Peso Vivo");
     using namespace ui::table;
     using F = TF_OrdemCompraDetalhe;

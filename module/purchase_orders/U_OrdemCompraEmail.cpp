@@ -141,7 +141,16 @@ void TF_OrdemCompra::b_enviarClick(ui::Component*)
 
     PastaPrivada pasta;
     const std::string arquivo = (pasta.caminho / "ORDEM_COMPRA.PDF").string();
-    if (!Relatorio->ExportaPdf(ordem, arquivo))
+    bool gerou = false;
+    try {
+        gerou = Relatorio->ExportaPdf(ordem, arquivo);
+    } catch (const std::exception& e) {
+        // a PDF not written whole is never sent
+        ui::MessageDlg(std::string("O PDF da ordem de compra não foi gravado; o e-mail não foi enviado. ") + e.what(),
+                       ui::MsgDlgType::Error, ui::mbOK);
+        return;
+    }
+    if (!gerou)
         throw std::runtime_error("O relatório da ordem de compra não gerou páginas.");
 
     net::SmtpSettings s;

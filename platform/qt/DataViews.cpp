@@ -63,34 +63,85 @@ CellLook LookOf(const ui::CellStyle &s) {
         l.picture = PixmapOf(s.picture);
         l.pictureAt = QPoint(s.pictureLeft, s.pictureTop);
     }
+    l.focusMark = s.focusMark;
     return l;
 }
 
-// Paints a cell as the style does; a cell with a picture shows the picture in place of its text.
-class PictureCells : public QStyledItemDelegate {
+// A drop-down list whose opening and closing its owner hears of: a lookup box, a list cell's
+// editor.
+class LookupWidget : public QComboBox {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        const QVariant picture = index.data(RowTableModel::PictureRole);
-        if (!picture.isValid()) {
-            QStyledItemDelegate::paint(p, option, index);
-            return;
-        }
-        QStyleOptionViewItem cell(option);
-        initStyleOption(&cell, index);
-        cell.text.clear();
-        const QWidget *w = option.widget;
-        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, p, w);
-        const QPoint at = index.data(RowTableModel::PictureAtRole).toPoint();
-        p->save();
-        p->setClipRect(option.rect);
-        p->drawPixmap(option.rect.topLeft() + at, picture.value<QPixmap>());
-        p->restore();
+    using QComboBox::QComboBox;
+    std::function<void()> dropped, closed;
+    void showPopup() override {
+        if (dropped) dropped();
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        if (closed) closed();
     }
 };
 
+// The cells of both kinds of grid. Painted as the style does, a picture in place of the text
+// where the model gives one, and the model's focus mark as a frame dark outside and light inside
+// (seen on any background). Edited in place through the grid model's cell editor: the model
+// decides when it opens and closes and where its text goes; the widget only shows it, so the
+// delegate takes no key or focus change for itself and writes nothing back.
+class GridCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    std::function<const ui::CellEditor *()> editor;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        QStyleOptionViewItem cell(option);
+        cell.state &= ~QStyle::State_HasFocus; // the model's focus mark stands for Qt's
+        const QVariant picture = index.data(RowTableModel::PictureRole);
+        if (!picture.isValid()) {
+            QStyledItemDelegate::paint(p, cell, index);
+        } else {
+            initStyleOption(&cell, index);
+            cell.text.clear();
+            const QWidget *w = option.widget;
+            (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, p, w);
+            const QPoint at = index.data(RowTableModel::PictureAtRole).toPoint();
+            p->save();
+            p->setClipRect(option.rect);
+            p->drawPixmap(option.rect.topLeft() + at, picture.value<QPixmap>());
+            p->restore();
+        }
+        if (index.data(RowTableModel::FocusMarkRole).toBool()) {
+            p->save();
+            p->setPen(QPen(Qt::black, 1));
+            p->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            p->setPen(QPen(Qt::white, 1, Qt::DotLine));
+            p->drawRect(option.rect.adjusted(1, 1, -2, -2));
+            p->restore();
+        }
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override {
+        const ui::CellEditor *e = editor ? editor() : nullptr;
+        if (e && e->HasList()) {
+            auto *combo = new LookupWidget(parent);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr); // the model finds the typed description
+            for (const std::string &item : e->Items()) combo->addItem(ToQt(item));
+            return combo;
+        }
+        auto *line = new QLineEdit(parent);
+        line->setFrame(false);
+        return line;
+    }
+    void setEditorData(QWidget *, const QModelIndex &) const override {}
+    void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override { return false; }
+};
+
 // A table with a band row over its header and a footer row under its rows (both optional), each
-// drawn in line with the header's sections.
+// drawn in line with the header's sections, and the grid model's cell editor shown over its cell.
 class GridTable : public QTableView {
 public:
     using QTableView::QTableView;
@@ -99,6 +150,57 @@ public:
     std::vector<QString> footers;
     bool showFooter = false;
     bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
+    // Where a person's changes in the open editor go: its text, a list item chosen, its list
+    // dropped down or gone up.
+    std::function<void(const QString &)> editorTyped;
+    std::function<void(int item)> editorPicked;
+    std::function<void(bool dropped)> editorDropped;
+    QWidget *Editor() const { return EditorOpen() && editing_.isValid() ? indexWidget(editing_) : nullptr; }
+
+    // The model's editor over `cell`: opened when the model opened it, with the model's text (a
+    // cell's own text selected, so typing replaces it; a typed character with the caret after
+    // it), its list dropped down while the model's is, closed when the model closed it.
+    void SyncEditor(const QModelIndex &cell, const ui::CellEditor &e) {
+        QWidget *w = Editor();
+        if (w && (!e.Open() || QModelIndex(editing_) != cell)) {
+            closeEditor(w, QAbstractItemDelegate::NoHint);
+            w = nullptr;
+        }
+        if (!e.Open() || !cell.isValid()) return;
+        if (!w) {
+            editing_ = cell;
+            edit(cell);
+            w = Editor();
+            if (!w) return;
+            if (auto *combo = dynamic_cast<LookupWidget *>(w)) {
+                combo->setEditText(ToQt(e.Text()));
+                if (QLineEdit *line = combo->lineEdit()) Follow(line, e);
+                QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [this](int i) {
+                    if (editorPicked) editorPicked(i);
+                });
+                combo->dropped = [this] {
+                    if (editorDropped) editorDropped(true);
+                };
+                combo->closed = [this] {
+                    if (editorDropped) editorDropped(false);
+                };
+            } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
+                line->setText(ToQt(e.Text()));
+                Follow(line, e);
+            }
+        }
+        if (auto *combo = dynamic_cast<LookupWidget *>(w)) {
+            const bool shown = combo->view()->isVisible();
+            if (e.Dropped() && !shown) {
+                const int i = combo->findText(combo->currentText(), Qt::MatchFixedString);
+                if (i >= 0) combo->setCurrentIndex(i);
+                combo->showPopup();
+            } else if (!e.Dropped() && shown) {
+                combo->hidePopup();
+            }
+        }
+        if (hasFocus()) w->setFocus();
+    }
 
     void updateGeometries() override {
         QTableView::updateGeometries();
@@ -113,9 +215,11 @@ public:
         footArea_.setRect(vg.left(), vg.bottom() + 1, vg.width(), foot);
         update();
     }
+    // The band strip's place in the table (empty: no bands).
+    QRect BandArea() const { return bandArea_; }
+    static constexpr int kStrip = 20;
 
 protected:
-    static constexpr int kStrip = 20;
     void paintStrips() {
         QPainter p(this);
         const QColor face(240, 240, 240), line(192, 192, 192);
@@ -160,9 +264,26 @@ protected:
         QTableView::scrollContentsBy(dx, dy);
         if (dx) update();
     }
+    // The focus that comes back to the table while its editor is open goes on into the editor
+    // (a refused exit puts the focus back on the grid).
+    void focusInEvent(QFocusEvent *e) override {
+        QTableView::focusInEvent(e);
+        if (QWidget *w = Editor()) w->setFocus();
+    }
 
 private:
+    // What the editor's text and caret show as a person types.
+    void Follow(QLineEdit *line, const ui::CellEditor &e) {
+        if (e.Typed() || e.Text() != e.StartText())
+            line->end(false);
+        else
+            line->selectAll();
+        QObject::connect(line, &QLineEdit::textChanged, line, [this](const QString &text) {
+            if (editorTyped) editorTyped(text);
+        });
+    }
     QRect bandArea_, footArea_;
+    QPersistentModelIndex editing_;
 };
 
 // A column's width: the one asked for, widened where its header caption needs more, so that no
@@ -179,10 +300,22 @@ void SetColumnWidth(QTableView *t, int section, int width) {
     t->setColumnWidth(section, std::max(width > 0 ? width : h->sectionSize(section), need));
 }
 
-QTableView *MakeTable(QWidget *parent) {
+// A band's caption fits over its columns: the last of them is widened where the caption needs
+// more than they span.
+void FitBand(QTableView *t, const QString &caption, const std::vector<int> &sections) {
+    if (sections.empty()) return;
+    int span = 0;
+    for (int s : sections) span += t->columnWidth(s);
+    const int need = t->fontMetrics().horizontalAdvance(caption) + 12;
+    if (need > span) t->setColumnWidth(sections.back(), t->columnWidth(sections.back()) + need - span);
+}
+
+GridTable *MakeTable(QWidget *parent) {
     auto *t = new GridTable(parent);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::NoSelection); // the model's selection is drawn by its styles
+    // The model opens the cell editor (F2, Enter, a double click, a typed character); the view
+    // shows it over the focused cell.
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->setDefaultSectionSize(20);
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -190,49 +323,56 @@ QTableView *MakeTable(QWidget *parent) {
     return t;
 }
 
-// Cell editors by the column's editing settings: a drop-down list for combo columns, the plain
-// text editor otherwise; the chosen text goes back through the table model (and so the view's
-// validation).
-class CellEditors : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    std::function<const ui::ColumnProperties *(int column)> properties;
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override {
-        const ui::ColumnProperties *p = properties ? properties(index.column()) : nullptr;
-        if (p && p->Kind == ui::EditorKind::ComboBox) {
-            auto *combo = new QComboBox(parent);
-            for (const std::string &item : p->Items) combo->addItem(ToQt(item));
-            return combo;
-        }
-        return QStyledItemDelegate::createEditor(parent, option, index);
+// What both grid views share: the table, its model and cells, the model's editor on screen.
+struct GridViewBase : ControlView {
+    RowTableModel *model = nullptr;
+    GridViewBase(ui::TControl &c, GridTable *w, FormView &f) : ControlView(c, w, f) {}
+    // The table may still lay itself out (a pending timer) after the grid is gone: it must not
+    // read the rows through this view any more.
+    ~GridViewBase() override {
+        auto *t = Table();
+        t->setModel(nullptr);
+        t->editorTyped = nullptr;
+        t->editorPicked = nullptr;
+        t->editorDropped = nullptr;
     }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override {
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
+    GridTable *Table() const { return static_cast<GridTable *>(Widget()); }
+    // Sets the table's model and cells; `editor` is the grid model's cell editor.
+    void Attach(const RowTableModel::Source &src, std::function<const ui::CellEditor *()> editor) {
+        GridTable *t = Table();
+        model = new RowTableModel(src, t);
+        t->setModel(model);
+        auto *cells = new GridCells(t);
+        cells->editor = std::move(editor);
+        t->setItemDelegate(cells);
     }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            model->setData(index, combo->currentText(), Qt::EditRole);
-            return;
-        }
-        QStyledItemDelegate::setModelData(editor, model, index);
+    // The model's focused cell is Qt's current one, in view; the model's editor shows there.
+    void ShowCell(int row, int column, const ui::CellEditor &e) {
+        GridTable *t = Table();
+        const bool inside = row >= 0 && row < model->rowCount() && column >= 0 && column < model->columnCount();
+        const QModelIndex at = inside ? model->index(row, column) : QModelIndex();
+        if (inside && t->currentIndex() != at) t->setCurrentIndex(at);
+        if (inside) t->scrollTo(at);
+        t->SyncEditor(at, e);
+        // an editor that went away with the focus (a list item chosen in its popup) leaves it
+        // to the grid that has it in the model
+        if (!QApplication::focusWidget() && static_cast<ui::TWinControl &>(Control()).Focused()) t->setFocus();
     }
+    // While a cell editor is open, the keys are the editor's.
+    bool NativeKey(int, bool, bool) const override {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && focus != Widget() && Widget()->isAncestorOf(focus);
+    }
+    bool ClicksItself() const override { return true; }
+    bool FillsHeight() const override { return true; }
+    int PreferredWidth() const override { return -1; }
+    int PreferredHeight() const override { return 160; }
+    bool PaintsBackground() const override { return false; }
 };
 
 // A grid of the component pack's kind: the rows of its active view, in view order.
-struct CxGridView : ControlView {
-    RowTableModel *model;
-    // The table may still lay itself out (a pending timer) after the grid is gone: it must not
-    // read the rows through this view any more.
-    ~CxGridView() override {
-        if (auto *t = qobject_cast<QTableView *>(Widget())) t->setModel(nullptr);
-    }
-    CxGridView(ui::TControl &c, QTableView *w, FormView &f) : ControlView(c, w, f) {
+struct CxGridView : GridViewBase {
+    CxGridView(ui::TControl &c, GridTable *w, FormView &f) : GridViewBase(c, w, f) {
         RowTableModel::Source src;
         src.rowCount = [this] {
             auto *v = View();
@@ -251,8 +391,8 @@ struct CxGridView : ControlView {
             return ui::rows::Text(View()->Value(r, *col)) == col->Properties.ValueChecked;
         };
         src.editable = [this](int, int c) { return View()->CanEditCell(*Columns().at(static_cast<size_t>(c))); };
-        // An edited cell goes through the model: the column's case rule, OnEditing, its validation
-        // (a refusal's text reaches the application's handler), then the field.
+        // An edited cell goes through the model: the column's case rule, its lookup, OnEditing,
+        // its validation (a refusal's text reaches the application's handler), then the field.
         src.edit = [this](int r, int c, const QString &text) {
             ui::TcxGridDBTableView *v = View();
             ui::TcxGridDBColumn *col = Columns().at(static_cast<size_t>(c));
@@ -263,30 +403,26 @@ struct CxGridView : ControlView {
             });
             return ok;
         };
-        model = new RowTableModel(src, w);
-        w->setModel(model);
-        // The model opens the cell editor (F2, Enter, a double click, a typed character); the
-        // view shows it over the focused cell and tells the model when it closes.
-        w->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        auto *editors = new CellEditors(w);
-        editors->properties = [this](int c) -> const ui::ColumnProperties * {
-            const auto cols = Columns();
-            return c >= 0 && c < static_cast<int>(cols.size()) ? &cols[static_cast<size_t>(c)]->Properties : nullptr;
+        Attach(src, [this]() -> const ui::CellEditor * { return View() ? &View()->Editor() : nullptr; });
+        w->editorTyped = [this](const QString &text) {
+            if (ui::TcxGridDBTableView *v = View(); v && !Syncing()) v->SetEditText(FromQt(text));
         };
-        w->setItemDelegate(editors);
-        QObject::connect(editors, &QAbstractItemDelegate::closeEditor, Context(),
-                         [this](QWidget *, QAbstractItemDelegate::EndEditHint) {
-                             if (ui::TcxGridDBTableView *v = View(); v && v->Editing()) User([v] { v->HideEdit(); });
-                         });
+        w->editorPicked = [this](int item) {
+            if (ui::TcxGridDBTableView *v = View(); v && !Syncing()) User([&] { v->UserPickEditItem(item); });
+        };
+        w->editorDropped = [this](bool dropped) {
+            if (ui::TcxGridDBTableView *v = View(); v && !Syncing()) User([&] { v->SetEditDropped(dropped); });
+        };
         QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex &i) {
             ui::TcxGridDBTableView *v = View();
             if (!v || Syncing()) return;
+            // a cell left with its editor open hands the editor's text to it first
             if (User([&] {
                     v->SetFocusedRowIndex(i.row());
-                    if (i.column() < static_cast<int>(Columns().size()))
+                    if (v->FocusedRowIndex() == i.row() && i.column() < static_cast<int>(Columns().size()))
                         v->SetFocusedColumn(Columns()[static_cast<size_t>(i.column())]);
                 }))
-                model->Reset();
+                SyncContent();
         });
         QObject::connect(w, &QTableView::doubleClicked, Context(), [this](const QModelIndex &i) {
             ui::TcxGridDBTableView *v = View();
@@ -312,100 +448,62 @@ struct CxGridView : ControlView {
     }
     void SyncContent() override {
         SyncScope scope(*this);
-        auto *t = static_cast<QTableView *>(Widget());
+        GridTable *t = Table();
         ui::TcxGridDBTableView *v = View();
-        // An open editor stays while its row and the rows around it stay; it shows what is typed.
-        const bool editorOpen = static_cast<GridTable *>(t)->EditorOpen();
-        if (editorOpen && v && v->Editing() && t->verticalHeader()->count() == v->RowCount() &&
-            t->horizontalHeader()->count() == static_cast<int>(Columns().size()))
-            model->AllChanged();
-        else
-            model->Reset();
+        // the cells are repainted while the rows and columns stay (an open editor stays with them)
+        Refresh(t, model);
         t->horizontalHeader()->setVisible(!v || v->OptionsView.Header);
         t->verticalHeader()->setVisible(v && v->OptionsView.Indicator);
         const auto cols = Columns();
         for (size_t i = 0; i < cols.size(); ++i) SetColumnWidth(t, static_cast<int>(i), cols[i]->Width());
         if (v && v->OptionsView.ColumnAutoWidth) t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         // Bands over the header and the footer summaries under the rows.
-        auto *g = static_cast<GridTable *>(t);
-        g->bands.clear();
+        t->bands.clear();
         if (auto *banded = dynamic_cast<ui::TcxGridDBBandedTableView *>(v)) {
-            for (int b = 0; b < banded->BandCount(); ++b) {
-                if (!banded->Bands(b).Visible) continue;
-                std::vector<int> sections;
-                for (ui::TcxGridDBBandedColumn *c : banded->BandColumns(b)) {
-                    auto it = std::find(cols.begin(), cols.end(), c);
-                    if (it != cols.end()) sections.push_back(static_cast<int>(it - cols.begin()));
-                }
-                g->bands.emplace_back(ToQt(banded->Bands(b).Caption), sections);
+            for (const auto &h : banded->BandHeadings()) {
+                std::vector<int> sections(static_cast<size_t>(h.Count));
+                for (int k = 0; k < h.Count; ++k) sections[static_cast<size_t>(k)] = h.First + k;
+                const QString caption = ToQt(h.Caption);
+                if (!v->OptionsView.ColumnAutoWidth) FitBand(t, caption, sections);
+                t->bands.emplace_back(caption, std::move(sections));
             }
         }
-        g->showFooter = v && v->OptionsView.Footer;
-        g->footers.clear();
-        if (g->showFooter)
-            for (ui::TcxGridDBColumn *c : cols) g->footers.push_back(ToQt(v->FooterText(*c)));
-        g->updateGeometries();
-        ShowFocusedCell(t, v);
-    }
-    // The model's focused cell is Qt's current one, in view; the model's open editor shows there.
-    void ShowFocusedCell(QTableView *t, ui::TcxGridDBTableView *v) {
+        t->showFooter = v && v->OptionsView.Footer;
+        t->footers.clear();
+        if (t->showFooter)
+            for (ui::TcxGridDBColumn *c : cols) t->footers.push_back(ToQt(v->FooterText(*c)));
+        t->updateGeometries();
         if (!v) return;
-        const auto cols = Columns();
         const auto it = std::find(cols.begin(), cols.end(), v->FocusedColumn());
-        const int row = v->FocusedRowIndex(), column = it == cols.end() ? 0 : static_cast<int>(it - cols.begin());
-        if (row < 0 || row >= model->rowCount() || column >= model->columnCount()) return;
-        const QModelIndex at = model->index(row, column);
-        if (t->currentIndex() != at) t->setCurrentIndex(at);
-        t->scrollTo(at);
-        if (!v->Editing() || static_cast<GridTable *>(t)->EditorOpen()) return;
-        t->edit(at);
-        if (auto *line = qobject_cast<QLineEdit *>(t->indexWidget(at))) {
-            const QString start = ToQt(v->EditStartText());
-            line->setText(start);
-            // the cell's own text is selected, so typing replaces it; a typed character stays
-            if (v->EditTyped())
-                line->end(false);
-            else
-                line->selectAll();
-        }
+        ShowCell(v->FocusedRowIndex(), it == cols.end() ? 0 : static_cast<int>(it - cols.begin()), v->Editor());
     }
-    // While a cell editor is open, the keys are the editor's.
-    bool NativeKey(int, bool, bool) const override {
-        QWidget *focus = QApplication::focusWidget();
-        return focus && focus != Widget() && Widget()->isAncestorOf(focus);
-    }
-    bool ClicksItself() const override { return true; }
-    bool FillsHeight() const override { return true; }
-    int PreferredWidth() const override { return -1; }
-    int PreferredHeight() const override { return 160; }
-    bool PaintsBackground() const override { return false; }
 };
 
 // The plain data grid.
-struct DBGridView : ControlView {
-    RowTableModel *model;
-    // The table may still lay itself out (a pending timer) after the grid is gone: it must not
-    // read the rows through this view any more.
-    ~DBGridView() override {
-        if (auto *t = qobject_cast<QTableView *>(Widget())) t->setModel(nullptr);
-    }
-    DBGridView(ui::TControl &c, QTableView *w, FormView &f) : ControlView(c, w, f) {
+struct DBGridView : GridViewBase {
+    DBGridView(ui::TControl &c, GridTable *w, FormView &f) : GridViewBase(c, w, f) {
         RowTableModel::Source src;
         src.rowCount = [this] { return Grid().RowCount(); };
         src.columnCount = [this] { return Grid().ColumnCount(); };
         src.header = [this](int c) { return ToQt(Grid().Columns(c).Title.Caption); };
         src.text = [this](int r, int c) { return ToQt(Grid().DisplayText(r, c)); };
         src.look = [this](int r, int c) { return LookOf(Grid().CellStyleAt(r, c)); };
-        model = new RowTableModel(src, w);
-        w->setModel(model);
-        w->setItemDelegate(new PictureCells(w));
+        src.editable = [this](int, int c) { return Grid().CanEditCell(c); };
+        src.edit = [this](int r, int c, const QString &text) {
+            bool ok = false;
+            User([&] { ok = Grid().UserEditCell(r, c, FromQt(text)); });
+            return ok;
+        };
+        Attach(src, [this] { return &Grid().Editor(); });
+        w->editorTyped = [this](const QString &text) {
+            if (!Syncing()) Grid().SetEditText(FromQt(text));
+        };
         QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex &i) {
             ui::ShiftState shift = 0;
             const auto mods = QApplication::keyboardModifiers();
             if (mods & Qt::ShiftModifier) shift |= ui::ssShift;
             if (mods & Qt::ControlModifier) shift |= ui::ssCtrl;
-            if (User([&] { Grid().UserClickCell(i.row(), i.column(), shift); }))
-                Refresh(static_cast<QTableView *>(Widget()), model);
+            if (User([&] { Grid().UserClickCell(i.row(), i.column(), shift); })) SyncContent();
         });
         QObject::connect(w, &QTableView::doubleClicked, Context(),
                          [this](const QModelIndex &i) { User([&] { Grid().UserDblClickCell(i.row(), i.column()); }); });
@@ -414,18 +512,15 @@ struct DBGridView : ControlView {
     }
     ui::TDBGrid &Grid() const { return static_cast<ui::TDBGrid &>(Control()); }
     void SyncContent() override {
-        auto *t = static_cast<QTableView *>(Widget());
+        SyncScope scope(*this);
+        GridTable *t = Table();
         Refresh(t, model);
         t->horizontalHeader()->setVisible(Grid().Options & ui::dgTitles);
         t->verticalHeader()->setVisible(Grid().Options & ui::dgIndicator);
         t->setShowGrid(Grid().Options & (ui::dgColLines | ui::dgRowLines));
         for (int i = 0; i < Grid().ColumnCount(); ++i) SetColumnWidth(t, i, Grid().Columns(i).Width);
+        ShowCell(Grid().CurrentRow(), Grid().SelectedIndex(), Grid().Editor());
     }
-    bool ClicksItself() const override { return true; }
-    bool FillsHeight() const override { return true; }
-    int PreferredWidth() const override { return -1; }
-    int PreferredHeight() const override { return 160; }
-    bool PaintsBackground() const override { return false; }
 };
 
 // The planner: a bar with each day's name and date on top, then the day columns with their items
@@ -628,21 +723,6 @@ struct PlannerView : ControlView {
     int PreferredWidth() const override { return -1; }
     int PreferredHeight() const override { return 200; }
     bool PaintsBackground() const override { return false; }
-};
-
-// A lookup combo box: the list dataset's rows in a drop-down list, the chosen key's text shown.
-class LookupWidget : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> dropped, closed;
-    void showPopup() override {
-        if (dropped) dropped();
-        QComboBox::showPopup();
-    }
-    void hidePopup() override {
-        QComboBox::hidePopup();
-        if (closed) closed();
-    }
 };
 
 struct LookupComboView : ControlView {

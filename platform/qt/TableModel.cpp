@@ -67,6 +67,8 @@ QVariant RowTableModel::data(const QModelIndex &index, int role) const {
     case PictureAtRole:
         if (source_.look) return source_.look(row, column).pictureAt;
         return {};
+    case FocusMarkRole:
+        return source_.look && source_.look(row, column).focusMark;
     default:
         return {};
     }

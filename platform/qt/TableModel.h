@@ -18,6 +18,7 @@ struct CellLook {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QPixmap picture; // shown in place of the text at `pictureAt` from the cell's corner (null: none)
     QPoint pictureAt;
+    bool focusMark = false; // the focused cell of a grid that has the focus: framed
 };
 
 class RowTableModel : public QAbstractTableModel {
@@ -38,6 +39,8 @@ public:
     // The roles of a cell's picture (a QPixmap) and of its place in the cell (a QPoint).
     static constexpr int PictureRole = Qt::UserRole + 1;
     static constexpr int PictureAtRole = Qt::UserRole + 2;
+    // Whether the cell carries the grid's focus mark (a bool).
+    static constexpr int FocusMarkRole = Qt::UserRole + 3;
 
     // The rows changed as a whole (opened, filtered, sorted) or one row changed.
     void Reset();

@@ -1,5 +1,6 @@
 #include "platform/report/Render.h"
 #include "platform/report/Picture.h"
+#include "platform/sys/Files.h"
 
 #include <cairo.h>
 #include <cairo-pdf.h>
@@ -339,14 +340,23 @@ private:
 
 std::unique_ptr<TextMeasurer> makeCairoMeasurer() { return std::make_unique<CairoMeasurer>(); }
 
+void writeWhole(const std::string &path, const std::string &bytes) {
+    try {
+        sys::writeFile(path, bytes);
+    } catch (const std::runtime_error &e) { throw ReportError(e.what()); }
+}
+
 void writePdf(const Document &document, const std::string &path) {
     if (document.pages.empty()) throw ReportError("the report has no page to write");
     const Page &first = document.pages.front();
-    cairo_surface_t *surface =
-        cairo_pdf_surface_create(path.c_str(), first.width * kPointsPerMm, first.height * kPointsPerMm);
+    // Drawn in memory, then written whole by writeFile, which checks every write: cairo does not
+    // always report a failed write to a file of its own.
+    std::vector<std::uint8_t> bytes;
+    cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(writeToVector, &bytes, first.width * kPointsPerMm,
+                                                                   first.height * kPointsPerMm);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        throw ReportError("cannot write the PDF file: " + path);
+        throw ReportError("cannot draw the PDF file: " + path);
     }
     if (!document.title.empty())
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, document.title.c_str());
@@ -367,11 +377,9 @@ void writePdf(const Document &document, const std::string &path) {
     cairo_surface_finish(surface);
     cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-        throw ReportError(std::string("cannot write the PDF file: ") + cairo_status_to_string(status));
-    }
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw ReportError(std::string("cannot draw the PDF file: ") + cairo_status_to_string(status));
+    writeWhole(path, std::string(bytes.begin(), bytes.end()));
 }
 
 PixelSize pixelSize(const Page &page, double zoom) {
@@ -432,11 +440,7 @@ std::vector<std::uint8_t> renderPng(const Document &document, int pageIndex, dou
 
 void writePng(const Document &document, int pageIndex, double zoom, const std::string &path) {
     auto bytes = renderPng(document, pageIndex, zoom);
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) throw ReportError("cannot write the PNG file: " + path);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) throw ReportError("cannot write the PNG file: " + path);
+    writeWhole(path, std::string(bytes.begin(), bytes.end()));
 }
 
 bool exportPdf(Report &report, const std::string &path, const LayoutOptions &options) {

@@ -180,11 +180,7 @@ std::string TextDocument::fileText(TextEncoding encoding) const {
 void TextDocument::writeTextFile(const std::string &path, TextEncoding encoding) const {
     requireOpen();
     std::string text = fileText(encoding);
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) throw ReportError("cannot write the text file: " + path);
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) throw ReportError("cannot write the text file: " + path);
+    writeWhole(path, text);
 }
 
 namespace {

@@ -74,7 +74,7 @@ DateTime encodeDateTime(const CivilDateTime &c) {
 
 CivilDateTime decodeDateTime(DateTime d) {
     // Years 1 to 9999 only.
-    if (!std::isfinite(d) || d < -693593.0 || d >= 2958466.0) throw std::invalid_argument("Invalid date");
+    if (!decodableDateTime(d)) throw std::invalid_argument("Invalid date");
     const long long totalMs = std::llround(d * static_cast<double>(kMsPerDay));
     const long long days = floorDiv(totalMs, kMsPerDay);
     long long ms = totalMs - days * kMsPerDay;

@@ -16,6 +16,8 @@ struct CivilDateTime {
 // Proleptic Gregorian calendar. encode throws std::invalid_argument for an impossible date.
 DateTime encodeDateTime(const CivilDateTime &c);
 DateTime encodeDate(int year, int month, int day);
+// Whether decodeDateTime takes it: a finite day number of the years 1 to 9999.
+inline bool decodableDateTime(DateTime d) { return d >= -693593.0 && d < 2958466.0; }
 CivilDateTime decodeDateTime(DateTime d); // rounds to the nearest millisecond; years 1-9999
 bool isValidDate(int year, int month, int day);
 int daysInMonth(int year, int month);

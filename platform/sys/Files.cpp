@@ -1,12 +1,15 @@
 #include "platform/sys/Files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -112,13 +115,104 @@ std::string readFile(const std::string &path) {
     return out.str();
 }
 
-void writeFile(const std::string &path, const std::string &contents) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Cannot write " + path);
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    out.close();
-    if (!out) throw std::runtime_error("Cannot write " + path);
+namespace {
+
+// The bytes writeFile may still write under a ScopedWriteLimit; negative is no limit.
+long long &writeAllowance() {
+    static long long bytes = -1;
+    return bytes;
 }
+
+std::runtime_error notWritten(const std::string &path, const std::string &why) {
+    return std::runtime_error("Não foi possível gravar o arquivo \"" + path + "\": " + why);
+}
+
+// A new file beside path, of a name no other file has: ".name.XXXXXX".
+std::string siblingTemporary(const std::string &path, int &fd) {
+    const std::filesystem::path p(path);
+    if (p.filename().empty()) throw notWritten(path, "o caminho não nomeia um arquivo");
+    std::filesystem::path dir = p.parent_path();
+    std::string name =
+        ((dir.empty() ? std::filesystem::path(".") : dir) / ("." + p.filename().string() + ".XXXXXX")).string();
+    fd = mkstemp(name.data());
+    if (fd < 0) throw notWritten(path, errnoText());
+    // a file replaced keeps its rights; a new one is its owner's
+    struct stat old {};
+    if (stat(path.c_str(), &old) == 0) (void)fchmod(fd, old.st_mode & 07777);
+    return name;
+}
+
+void writeAll(int fd, const std::string &contents) {
+    const char *p = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        std::size_t chunk = left;
+        long long &allowance = writeAllowance();
+        if (allowance >= 0) {
+            if (allowance == 0) {
+                errno = ENOSPC;
+                throw std::system_error(errno, std::generic_category());
+            }
+            chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(allowance));
+        }
+        const ssize_t n = ::write(fd, p, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw std::system_error(errno, std::generic_category());
+        }
+        if (allowance >= 0) allowance -= n;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+// Gives the temporary file path's name, or removes it and says why.
+void putInPlace(const std::string &temporary, const std::string &path) {
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string why = errnoText();
+        std::remove(temporary.c_str());
+        throw notWritten(path, why);
+    }
+}
+
+} // namespace
+
+void writeFile(const std::string &path, const std::string &contents) {
+    int fd = -1;
+    const std::string temporary = siblingTemporary(path, fd);
+    try {
+        writeAll(fd, contents);
+        if (fsync(fd) != 0) throw std::system_error(errno, std::generic_category());
+    } catch (const std::system_error &e) {
+        close(fd);
+        std::remove(temporary.c_str());
+        throw notWritten(path, std::strerror(e.code().value()));
+    }
+    if (close(fd) != 0) {
+        const std::string why = errnoText();
+        std::remove(temporary.c_str());
+        throw notWritten(path, why);
+    }
+    putInPlace(temporary, path);
+}
+
+PendingFile::PendingFile(std::string path) : path_(std::move(path)) {
+    int fd = -1;
+    temporary_ = siblingTemporary(path_, fd);
+    close(fd);
+}
+
+PendingFile::~PendingFile() {
+    if (!temporary_.empty()) std::remove(temporary_.c_str());
+}
+
+void PendingFile::commit() {
+    const std::string t = std::exchange(temporary_, std::string());
+    putInPlace(t, path_);
+}
+
+ScopedWriteLimit::ScopedWriteLimit(std::size_t bytes) { writeAllowance() = static_cast<long long>(bytes); }
+ScopedWriteLimit::~ScopedWriteLimit() { writeAllowance() = -1; }
 
 void openWithAssociatedProgram(const std::string &path) {
     const OpenFileHook &hook = currentHook();

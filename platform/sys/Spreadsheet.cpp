@@ -1,4 +1,5 @@
 #include "platform/sys/Spreadsheet.h"
+#include "platform/sys/Files.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@ namespace platform::sys {
 
 struct SpreadsheetWriter::Impl {
     std::string path;
+    std::unique_ptr<PendingFile> file; // written under a temporary name, renamed once saved
     lxw_workbook *workbook = nullptr;
     lxw_format *dateFormat = nullptr;
     lxw_format *dateTimeFormat = nullptr;
@@ -91,7 +93,8 @@ SpreadsheetWriter::SpreadsheetWriter(const std::string &path) : impl_(std::make_
     impl_->path = path;
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
-    impl_->workbook = workbook_new_opt(path.c_str(), &options);
+    impl_->file = std::make_unique<PendingFile>(path);
+    impl_->workbook = workbook_new_opt(impl_->file->temporary().c_str(), &options);
     if (!impl_->workbook) throw std::runtime_error("Cannot start the spreadsheet " + path);
     impl_->dateFormat = workbook_add_format(impl_->workbook);
     format_set_num_format(impl_->dateFormat, "dd/mm/yyyy");
@@ -101,9 +104,9 @@ SpreadsheetWriter::SpreadsheetWriter(const std::string &path) : impl_(std::make_
 
 SpreadsheetWriter::~SpreadsheetWriter() {
     if (impl_->saved || !impl_->workbook) return;
-    // Closing writes the file; an unsaved workbook must not leave a half-made file behind.
+    // Closing writes the temporary file, which goes with the pending file: an unsaved workbook
+    // leaves nothing behind, and a file already of that name is left as it was.
     workbook_close(impl_->workbook);
-    std::remove(impl_->path.c_str());
 }
 
 Worksheet &SpreadsheetWriter::addSheet(const std::string &name) {
@@ -124,7 +127,8 @@ void SpreadsheetWriter::save() {
     impl_->saved = true; // the workbook is freed by close whatever it returns
     const lxw_error e = workbook_close(impl_->workbook);
     impl_->workbook = nullptr;
-    if (e != LXW_NO_ERROR) fail("Cannot save the spreadsheet " + impl_->path, e);
+    if (e != LXW_NO_ERROR) fail("Não foi possível gravar a planilha \"" + impl_->path + "\"", e);
+    impl_->file->commit();
 }
 
 } // namespace platform::sys

@@ -52,6 +52,7 @@ CREATE TABLE ZEPTA_PEC.ABATE_SANITARIO (
   ID_TIPIFICACAO_GADO   NUMBER(10),
   ID_QUALIDADE_CARCACA  NUMBER(10)
 );
+CREATE INDEX ZEPTA_PEC.IX_ABATE_SANITARIO_LOTE ON ZEPTA_PEC.ABATE_SANITARIO (ID_LOTE_ABATE);
 
 -- Block history of a rural property: TIPO "B" blocked (else unblocked), SITUACAO_APROVACAO "A"
 -- when the block was approved away; the latest DATA holds.

@@ -39,6 +39,21 @@ inline void Clica(platform::ui::TControl& c)
         QTest::mouseClick(w, Qt::LeftButton);
 }
 
+// Keys to whatever widget has the focus now (a grid, its open cell editor): each character goes
+// where the focus is then, as the window system sends it.
+inline void Teclas(const QString& texto)
+{
+    for (QChar c : texto) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QCoreApplication::processEvents();
+    }
+}
+inline void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
+{
+    QTest::keyClick(QApplication::focusWidget(), k, m);
+    QCoreApplication::processEvents();
+}
+
 // A person clicks into an edit and types.
 inline void Digita(platform::ui::TControl& edit, const QString& text)
 {

@@ -1,7 +1,11 @@
 #include "platform/db/dataset/Convert.h"
 #include "platform/db/dataset/DataSetErrors.h"
 #include "platform/db/dataset/Text.h"
+#include "platform/db/engine/Errors.h"
+#include "platform/db/engine/Limits.h"
 #include "platform/sys/Rounding.h"
+#include <fstream>
+#include <iterator>
 #include <cmath>
 
 namespace platform::db::detail {
@@ -125,6 +129,17 @@ FieldType typeOfValue(const Value &v) {
         return FieldType::Blob;
     }
     return FieldType::Unknown;
+}
+
+Blob readFileValue(const std::filesystem::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataSetError("Cannot open file \"" + file.string() + "\"");
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > static_cast<std::uintmax_t>(limits::kMaxValueBytes)) throw valueTooLarge(size);
+    Blob b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw DataSetError("Cannot read file \"" + file.string() + "\"");
+    return b;
 }
 
 } // namespace platform::db::detail

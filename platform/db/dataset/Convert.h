@@ -2,6 +2,7 @@
 // Internal: conversions of values between the data types of fields and parameters.
 #include "platform/db/dataset/FieldType.h"
 #include "platform/db/engine/Value.h"
+#include <filesystem>
 #include <string>
 
 namespace platform::db::detail {
@@ -15,5 +16,8 @@ Blob valueToBlob(const Value &v);
 Value convertValue(const Value &v, FieldType t);
 // The type a value has when nothing else says.
 FieldType typeOfValue(const Value &v);
+// A file's whole content as one value (LoadFromFile); a file larger than one value may be is
+// refused before it is read (ORA-22835), one that cannot be read with DataSetError.
+Blob readFileValue(const std::filesystem::path &file);
 
 } // namespace platform::db::detail

@@ -2,8 +2,8 @@
 #include "platform/db/dataset/Convert.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/Text.h"
+#include "platform/sys/Files.h"
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 namespace platform::db {
@@ -143,19 +143,13 @@ void Field::SetModified(bool m) {
     if (m) dataSet_->noteFieldModified();
 }
 
-void Field::LoadFromFile(const std::filesystem::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataSetError("Cannot open file \"" + file.string() + "\"");
-    Blob b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SetAsBlob(std::move(b));
-}
+void Field::LoadFromFile(const std::filesystem::path &file) { SetAsBlob(detail::readFileValue(file)); }
 
 void Field::SaveToFile(const std::filesystem::path &file) const {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw DataSetError("Cannot create file \"" + file.string() + "\"");
     Blob b = AsBlob();
-    out.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
-    if (!out) throw DataSetError("Cannot write file \"" + file.string() + "\"");
+    try {
+        sys::writeFile(file.string(), std::string(b.begin(), b.end())); // whole or not at all
+    } catch (const std::runtime_error &e) { throw DataSetError(e.what()); }
 }
 
 } // namespace platform::db

@@ -63,9 +63,7 @@ void Param::SetAsMemo(std::string s) {
 }
 
 void Param::LoadFromFile(const std::filesystem::path &file, FieldType type) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataSetError("Cannot open file \"" + file.string() + "\"");
-    Blob b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Blob b = detail::readFileValue(file);
     type_ = type;
     if (type == FieldType::Memo)
         value_ = Variant(std::string(b.begin(), b.end()));

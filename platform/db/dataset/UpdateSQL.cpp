@@ -31,8 +31,8 @@ bool UpdateSQL::Empty() const { return blank(modify_) && blank(insert_) && blank
 namespace {
 
 // The modify statement as it is run for one row: only the assignments of fields whose value
-// changed, each guarded by the value this row read for it, so that a column another session
-// wrote meanwhile is never overwritten and the columns nobody changed are left alone.
+// changed (and of those the select computed), each plain column guarded by the value this row read for it, so that a
+// column another session wrote meanwhile is never overwritten and the columns nobody changed are left alone.
 struct GuardedModify {
     bool recognised = false; // an UPDATE ... SET ... [WHERE ...] of the plain form
     bool nothingToWrite = false;
@@ -103,10 +103,13 @@ GuardedModify guardModify(const std::string &engineText, const std::function<Fie
             continue;
         }
         fieldAssignments = true;
-        if (f->Value() == f->OldValue()) continue;
+        // A value the select computed (a default in place of an empty column, say) says nothing
+        // of what the column holds: it is written whether or not it changed.
+        const bool computed = !checkable(*f);
+        if (!computed && f->Value() == f->OldValue()) continue;
         kept.push_back(assignment);
         changed = true;
-        if (!guardValues || !checkable(*f)) continue;
+        if (!guardValues || computed) continue;
         const std::string column = detail::dialectText(t, b, eq);
         // The stored value may also be the new one already: this change applied again in the same
         // transaction, or another session that wrote the same value. Neither loses anything.

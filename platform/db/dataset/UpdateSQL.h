@@ -8,8 +8,9 @@
 // only the columns whose field changed, and only where the stored row still holds, for each of
 // them, the value this row read (or the new value already): when no row is left to write, nothing
 // is and the apply fails with RecordChangedError (another session changed or removed the record).
-// Fields the select computes and rows this dataset inserted are written without that check. A row
-// whose fields in the statement are all unchanged runs nothing. Other statements run as written.
+// Fields the select computes are always written (what they show is not what the column holds), and
+// they and rows this dataset inserted are written without that check. A row whose fields in the
+// statement are all unchanged, none of them computed, runs nothing. Other statements run as written.
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/StringList.h"
 

@@ -3,6 +3,8 @@
 #include "platform/sys/DateTime.h"
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -39,6 +41,26 @@ std::string quoteLiteral(const std::string &s) {
     std::string r = "'";
     for (char c : s) r += c == '\'' ? std::string("''") : std::string(1, c);
     return r + "'";
+}
+
+// A column as the statement names it: unquoted names upper case, a quoted one as written.
+DatabaseError invalidIdentifier(const std::string &name) {
+    std::string n = name;
+    bool quoted = false;
+    for (char ch : n)
+        if (std::islower(static_cast<unsigned char>(ch)) || ch == ' ') quoted = true;
+    return DatabaseError(904, "\"" + (quoted ? n : detail::upperAscii(n)) + "\": invalid identifier");
+}
+
+// SQLite's message with the engine's table names (SCHEMA__TABLE) written as the dialect's.
+std::string publicNames(std::string m, const detail::Dictionary &dict) {
+    for (std::size_t p = m.find("__"); p != std::string::npos; p = m.find("__", p + 1)) {
+        std::size_t b = p;
+        while (b > 0 && (std::isalnum(static_cast<unsigned char>(m[b - 1])) || m[b - 1] == '_' || m[b - 1] == '$')) --b;
+        if (b == p || !dict.schemas.count(detail::upperAscii(m.substr(b, p - b)))) continue;
+        m.replace(p, 2, ".");
+    }
+    return m;
 }
 
 std::string mappedToQualified(const std::string &m) {
@@ -218,7 +240,8 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
         pending = nullptr;
         std::rethrow_exception(p);
     }
-    std::string m = sqlite3_errmsg(h);
+    // the engine's names of tables (SCHEMA__TABLE) read as the statement's (SCHEMA.TABLE)
+    std::string m = publicNames(sqlite3_errmsg(h), dict);
     int base = rc & 0xFF;
     if (sqlite3_errcode(h) != SQLITE_OK && base == SQLITE_ERROR) base = sqlite3_errcode(h) & 0xFF;
     // SQLite's limits and failures as the suite's database names them
@@ -236,21 +259,34 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
     };
     for (const Code &k : codes)
         if (base == k.sqlite) throw DatabaseError(k.ora, k.text);
-    struct Message {
+    // SQLite's limits on a statement's size, each said with its number
+    struct Limit {
         const char *part;
         int ora;
-        const char *text;
+        const char *text; // followed by the limit
+        int id;
     };
-    static const Message messages[] = {
-        {"Expression tree is too large", 935, "expression nested too deeply"},
-        {"too many arguments on function", 939, "too many arguments for function"},
-        {"too many terms in compound SELECT", 1789, "query block has incorrect number of result columns"},
-        {"string or blob too big", 1489, "result of string concatenation is too long"},
-        {"too many columns", 1792, "maximum number of columns in a table or view is 1000"},
-        {"vtable constructor failed", 942, "table or view does not exist"}, // SQLite's table functions
+    static const Limit limitsHit[] = {
+        {"Expression tree is too large", 935, "expression nested too deeply: at most ", SQLITE_LIMIT_EXPR_DEPTH},
+        {"too many arguments on function", 939, "too many arguments for function: at most ", SQLITE_LIMIT_FUNCTION_ARG},
+        {"too many terms in compound SELECT", 1795,
+         "maximum number of UNION, INTERSECT and MINUS branches in a query is ", SQLITE_LIMIT_COMPOUND_SELECT},
+        {"too many columns", 1792, "maximum number of columns in a query, table or index is ", SQLITE_LIMIT_COLUMN},
+        {"too many SQL variables", 1795, "maximum number of bind variables in a statement is ",
+         SQLITE_LIMIT_VARIABLE_NUMBER},
+        {"statement too long", 1795, "maximum length of a statement in bytes is ", SQLITE_LIMIT_SQL_LENGTH},
+        {"pattern too complex", 1795, "maximum length of a LIKE pattern in bytes is ",
+         SQLITE_LIMIT_LIKE_PATTERN_LENGTH},
     };
-    for (const Message &k : messages)
-        if (m.find(k.part) != std::string::npos) throw DatabaseError(k.ora, k.text);
+    for (const Limit &k : limitsHit)
+        if (m.find(k.part) != std::string::npos)
+            throw DatabaseError(k.ora, k.text + std::to_string(sqlite3_limit(h, k.id, -1)));
+    if (m.find("too many FROM clause terms") != std::string::npos || m.find("tables in a join") != std::string::npos)
+        throw DatabaseError(1795, "maximum number of tables in a query is 64");
+    if (m.find("string or blob too big") != std::string::npos)
+        throw DatabaseError(1489, "result of string concatenation is too long");
+    if (m.find("vtable constructor failed") != std::string::npos) // SQLite's table functions
+        throw DatabaseError(942, "table or view does not exist");
     auto after = [&](const char *prefix) -> std::string {
         auto p = m.find(prefix);
         return p == std::string::npos ? std::string() : m.substr(p + std::strlen(prefix));
@@ -269,7 +305,8 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
         throw DatabaseError(2292, "integrity constraint violated - child record found");
     if (auto x = after("CHECK constraint failed: "); !x.empty()) throw detail::errorFromText(x, 2290);
     if (auto x = after("UNIQUE constraint failed: "); !x.empty()) {
-        std::string table = x.substr(0, x.find('.'));
+        const std::string first = x.substr(0, x.find(','));
+        const std::string table = first.substr(0, first.rfind('.'));
         throw DatabaseError(1, "unique constraint (" + mappedToQualified(table) + ") violated");
     }
     if (auto x = after("NOT NULL constraint failed: "); !x.empty()) {
@@ -284,8 +321,23 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
         throw DatabaseError(1400, "cannot insert NULL into (" + r + ")");
     }
     if (m.find("no such table") != std::string::npos) throw DatabaseError(942, "table or view does not exist");
-    if (auto x = after("no such column: "); !x.empty())
-        throw DatabaseError(904, "\"" + detail::upperAscii(x) + "\": invalid identifier");
+    if (auto x = after("no such column: "); !x.empty()) throw invalidIdentifier(x);
+    if (auto x = after(" has no column named "); !x.empty()) throw invalidIdentifier(x);
+    if (m.find("ambiguous column name") != std::string::npos) throw DatabaseError(918, "column ambiguously defined");
+    // "2 values for 1 columns", "table T has 3 columns but 2 values were supplied"
+    {
+        long values = -1, columns = -1;
+        if (std::sscanf(m.c_str(), "%ld values for %ld columns", &values, &columns) != 2) {
+            auto p = m.find(" columns but ");
+            if (p != std::string::npos) {
+                auto q = m.rfind(' ', p - 1);
+                columns = std::atol(m.c_str() + q + 1);
+                values = std::atol(m.c_str() + p + 13);
+            }
+        }
+        if (values >= 0 && columns >= 0)
+            throw values > columns ? DatabaseError(913, "too many values") : DatabaseError(947, "not enough values");
+    }
     if (auto x = after("no such function: "); !x.empty()) throw DatabaseError(904, "\"" + x + "\": invalid identifier");
     // SQLite's parser holds fewer levels than the translator lets through for some forms
     if (m.find("parser stack overflow") != std::string::npos) throw nestedTooDeeply();
@@ -293,6 +345,49 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
         throw DatabaseError(900, "invalid SQL statement (" + m + ")");
     if (m.find("readonly") != std::string::npos) throw DatabaseError(16000, "database open for read-only access");
     throw DatabaseError(600, "internal error code, arguments: [" + m + "]");
+}
+
+EngineQuery::EngineQuery(Connection::Impl *c, sqlite3 *h, const char *sql) : c_(c), h_(h) {
+    if (int rc = sqlite3_prepare_v2(h, sql, -1, &st_, nullptr); rc != SQLITE_OK) failed(rc);
+}
+
+void EngineQuery::failed(int rc) const {
+    if (c_) c_->fail(h_, rc);
+    const int base = rc & 0xFF;
+    if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
+        throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    if (base == SQLITE_NOMEM) throw DatabaseError(4030, "out of process memory");
+    if (base == SQLITE_READONLY) throw DatabaseError(16000, "database open for read-only access");
+    throw DatabaseError(600, "internal error code, arguments: [" + std::string(sqlite3_errmsg(h_)) + "] (" +
+                                 (st_ ? sqlite3_sql(st_) : "") + ")");
+}
+
+EngineQuery &EngineQuery::bind(int i, std::string_view text) {
+    if (int rc = sqlite3_bind_text(st_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        rc != SQLITE_OK)
+        failed(rc);
+    return *this;
+}
+
+EngineQuery &EngineQuery::bind(int i, std::int64_t number) {
+    if (int rc = sqlite3_bind_int64(st_, i, number); rc != SQLITE_OK) failed(rc);
+    return *this;
+}
+
+bool EngineQuery::next() {
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    failed(rc);
+}
+
+std::string EngineQuery::text(int i) const {
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st_, i));
+    if (!p) {
+        if (sqlite3_column_type(st_, i) != SQLITE_NULL) detail::columnLost(st_);
+        return {};
+    }
+    return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, i)));
 }
 
 std::shared_ptr<const Translation> Connection::Impl::translation(std::string_view sql) {
@@ -315,38 +410,35 @@ void Connection::Impl::loadDictionary() {
     dict = detail::Dictionary{};
     if (!options.defaultSchema.empty()) dict.defaultSchema = detail::upperAscii(options.defaultSchema);
     for (auto s : kSchemas) dict.schemas.insert(s);
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE FROM main.SYS__OBJECTS", -1, &st,
-                           nullptr) != SQLITE_OK)
-        fail(db, SQLITE_ERROR);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        detail::ObjectDef o;
-        o.owner = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        o.name = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
-        o.type = reinterpret_cast<const char *>(sqlite3_column_text(st, 2))[0];
-        o.storage = reinterpret_cast<const char *>(sqlite3_column_text(st, 3))[0];
-        dict.schemas.insert(o.owner);
-        dict.objects[o.owner + "." + o.name] = std::move(o);
+    {
+        EngineQuery q(this, db, "SELECT OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE FROM main.SYS__OBJECTS");
+        while (q.next()) {
+            detail::ObjectDef o;
+            o.owner = q.text(0);
+            o.name = q.text(1);
+            o.type = q.text(2).c_str()[0];
+            o.storage = q.text(3).c_str()[0];
+            dict.schemas.insert(o.owner);
+            dict.objects[o.owner + "." + o.name] = std::move(o);
+        }
     }
-    sqlite3_finalize(st);
-    if (sqlite3_prepare_v2(db,
-                           "SELECT OWNER, TABLE_NAME, COLUMN_NAME, DECL FROM main.SYS__TAB_COLUMNS ORDER BY OWNER, "
-                           "TABLE_NAME, COLUMN_ID",
-                           -1, &st, nullptr) != SQLITE_OK)
-        fail(db, SQLITE_ERROR);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        detail::ColumnDef c;
-        c.owner = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        c.table = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
-        c.name = reinterpret_cast<const char *>(sqlite3_column_text(st, 2));
-        c.type = parseDeclType(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
-        c.id = static_cast<int>(dict.columns.size());
-        if (c.isDate()) dict.dateColumns.insert(c.name);
-        auto it = dict.objects.find(c.owner + "." + c.table);
-        if (it != dict.objects.end()) it->second.columns.push_back(c.id);
-        dict.columns.push_back(std::move(c));
+    {
+        EngineQuery q(this, db,
+                      "SELECT OWNER, TABLE_NAME, COLUMN_NAME, DECL FROM main.SYS__TAB_COLUMNS ORDER BY OWNER, "
+                      "TABLE_NAME, COLUMN_ID");
+        while (q.next()) {
+            detail::ColumnDef c;
+            c.owner = q.text(0);
+            c.table = q.text(1);
+            c.name = q.text(2);
+            c.type = parseDeclType(q.text(3).c_str());
+            c.id = static_cast<int>(dict.columns.size());
+            if (c.isDate()) dict.dateColumns.insert(c.name);
+            auto it = dict.objects.find(c.owner + "." + c.table);
+            if (it != dict.objects.end()) it->second.columns.push_back(c.id);
+            dict.columns.push_back(std::move(c));
+        }
     }
-    sqlite3_finalize(st);
     std::unordered_set<std::string> other;
     for (auto &c : dict.columns) {
         bool num = c.type.kind == ColumnType::Kind::Number || c.type.kind == ColumnType::Kind::Integer;
@@ -378,13 +470,10 @@ void Connection::Impl::loadDictionary() {
 }
 
 namespace {
-std::int64_t queryIncrement(sqlite3 *h, const std::string &seq) {
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT INCREMENT_BY FROM SYS__SEQUENCES WHERE NAME = ?1", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, seq.c_str(), -1, SQLITE_TRANSIENT);
-    const std::int64_t inc = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 1;
-    sqlite3_finalize(st);
-    return inc;
+std::int64_t queryIncrement(Connection::Impl &c, sqlite3 *h, const std::string &seq) {
+    EngineQuery q(&c, h, "SELECT INCREMENT_BY FROM SYS__SEQUENCES WHERE NAME = ?1");
+    q.bind(1, seq);
+    return q.next() ? q.integer(0) : 1;
 }
 } // namespace
 
@@ -405,12 +494,12 @@ std::int64_t Connection::Impl::nextVal(const std::string &seq) {
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(adb, kNext, -1, &st, nullptr) != SQLITE_OK) fail(adb, SQLITE_ERROR);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
-    sqlite3_bind_text(st, 1, seq.c_str(), -1, SQLITE_TRANSIENT);
+    if (int rc = sqlite3_bind_text(st, 1, seq.c_str(), -1, SQLITE_TRANSIENT); rc != SQLITE_OK) fail(adb, rc);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) throw DatabaseError(2289, "sequence does not exist");
     if ((rc & 0xFF) == SQLITE_CONSTRAINT) { // no next value within the bounds
         guard.reset();
-        const bool up = queryIncrement(adb, seq) > 0;
+        const bool up = queryIncrement(*this, adb, seq) > 0;
         throw DatabaseError(8004, "sequence " + seq.substr(seq.find('.') + 1) + ".NEXTVAL " +
                                       (up ? "exceeds MAXVALUE" : "goes below MINVALUE") +
                                       " and cannot be instantiated");
@@ -552,26 +641,26 @@ Connection Connection::open(const fs::path &folder, std::string_view user, std::
     auto impl = openHandles(folder, options);
     std::string name = detail::upperAscii(user);
     AccessScope own(*impl, Connection::Impl::Access::Engine);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(impl->db, "SELECT USER_ID, PASSWORD_HASH, ADMIN FROM main.SYS__USERS WHERE USERNAME = ?1", -1,
-                       &st, nullptr);
-    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     bool ok = false;
-    // an empty password never signs in, whatever a folder made before it was refused holds; nor
-    // does a name the engine keeps for itself
-    if (!password.empty() && !Database::reservedUser(name) && sqlite3_step(st) == SQLITE_ROW) {
-        impl->userId = sqlite3_column_int64(st, 0);
-        impl->admin = sqlite3_column_int(st, 2) != 0;
-        std::string hash = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
-        std::string digest = loginDigest(hash, password);
-        if (verifiedLogins().count(digest))
-            ok = true;
-        else if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0) {
-            ok = true;
-            verifiedLogins().insert(digest);
+    {
+        EngineQuery q(impl.get(), impl->db,
+                      "SELECT USER_ID, PASSWORD_HASH, ADMIN FROM main.SYS__USERS WHERE USERNAME = ?1");
+        q.bind(1, name);
+        // an empty password never signs in, whatever a folder made before it was refused holds; nor
+        // does a name the engine keeps for itself
+        if (!password.empty() && !Database::reservedUser(name) && q.next()) {
+            impl->userId = q.integer(0);
+            impl->admin = q.integer(2) != 0;
+            std::string hash = q.text(1);
+            std::string digest = loginDigest(hash, password);
+            if (verifiedLogins().count(digest))
+                ok = true;
+            else if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0) {
+                ok = true;
+                verifiedLogins().insert(digest);
+            }
         }
     }
-    sqlite3_finalize(st);
     if (!ok) throw DatabaseError(1017, "invalid username/password; logon denied");
     impl->user = name;
     impl->password = std::string(password);
@@ -632,6 +721,16 @@ void Connection::rollback() {
     impl_->explicitTxn = false;
     impl_->exec(impl_->db, "ROLLBACK");
 }
+std::vector<std::string> Connection::queryPlan(std::string_view sql) {
+    auto tr = impl_->translation(sql);
+    if (tr->kind != Translation::Kind::Query && tr->kind != Translation::Kind::Dml) return {};
+    AccessScope own(*impl_, Impl::Access::Engine);
+    EngineQuery q(impl_.get(), impl_->db, ("EXPLAIN QUERY PLAN " + tr->sql).c_str());
+    std::vector<std::string> lines;
+    while (q.next()) lines.push_back(publicNames(q.text(3), impl_->dict));
+    return lines;
+}
+
 void Connection::interrupt() { impl_->interrupted.store(true, std::memory_order_relaxed); }
 bool Connection::inTransaction() const { return impl_->explicitTxn; }
 
@@ -799,7 +898,8 @@ bool Statement::step() {
     case TK::Query:
     case TK::Dml: {
         if (s.state == Impl::State::Ready) {
-            sqlite3_reset(s.st);
+            // what reset returns is the previous run's failure, already reported by that run
+            (void)sqlite3_reset(s.st);
             s.bindAll();
             s.rows = 0;
             s.returned.clear();
@@ -821,7 +921,7 @@ bool Statement::step() {
             if (rc == SQLITE_DONE) {
                 s.rows = tr.kind == TK::Dml ? sqlite3_changes64(s.h) : 0;
                 s.state = Impl::State::Done;
-                sqlite3_reset(s.st);
+                if (int r = sqlite3_reset(s.st); r != SQLITE_OK) s.c->fail(s.h, r);
                 return false;
             }
             s.state = Impl::State::Done;
@@ -873,7 +973,8 @@ std::int64_t Statement::execute() {
 
 void Statement::reset() {
     impl_->state = Impl::State::Ready;
-    if (impl_->st) sqlite3_reset(impl_->st);
+    // what reset returns is the previous run's failure, already reported by that run
+    if (impl_->st) (void)sqlite3_reset(impl_->st);
 }
 
 int Statement::columnCount() const { return static_cast<int>(impl_->names.size()); }
@@ -886,9 +987,7 @@ namespace {
 void checkDate(sqlite3_stmt *st, int i) {
     int type = sqlite3_column_type(st, i);
     if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return;
-    try {
-        (void)sys::decodeDateTime(sqlite3_column_double(st, i));
-    } catch (const std::invalid_argument &) { throw dateOutOfRange(); }
+    if (!sys::decodableDateTime(sqlite3_column_double(st, i))) throw dateOutOfRange();
 }
 } // namespace
 
@@ -923,6 +1022,7 @@ ValueView Statement::view(int i) const {
         break;
     case SQLITE_TEXT: {
         const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        if (!p) detail::columnLost(st); // an empty text still has its pointer
         auto n = static_cast<std::size_t>(sqlite3_column_bytes(st, i));
         if (n > 0) {
             v.kind = Value::Kind::Text;
@@ -932,6 +1032,7 @@ ValueView Statement::view(int i) const {
     }
     case SQLITE_BLOB: {
         const char *p = static_cast<const char *>(sqlite3_column_blob(st, i));
+        if (!p && sqlite3_errcode(sqlite3_db_handle(st)) == SQLITE_NOMEM) detail::columnLost(st);
         v.kind = Value::Kind::Blob;
         v.bytes = std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
         break;

@@ -138,6 +138,9 @@ public:
     // The statements this session has run: each run of a query, DML, block or DDL counts once,
     // and so does each statement a block or routine runs. For counting the work of a step.
     std::uint64_t statementCount() const;
+    // How SQLite would run a query or DML: the lines of its query plan ("SCAN T", "SEARCH T USING
+    // INDEX ..."), tables named as the dialect names them. Nothing runs.
+    std::vector<std::string> queryPlan(std::string_view sql);
 
     const std::filesystem::path &folder() const;
     std::string user() const; // upper case

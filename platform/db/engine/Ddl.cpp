@@ -567,12 +567,9 @@ void createIndex(Connection::Impl &c, const Tokens &t, std::size_t i, bool uniqu
 // Whether an index of this mapped name is in the file of handle h.
 bool hasIndex(Connection::Impl &c, sqlite3 *h, const std::string &mapped) {
     AccessScope own(c, Connection::Impl::Access::Engine);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT 1 FROM main.sqlite_master WHERE type = 'index' AND name = ?1", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, mapped.c_str(), -1, SQLITE_TRANSIENT);
-    bool found = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    return found;
+    EngineQuery q(&c, h, "SELECT 1 FROM main.sqlite_master WHERE type = 'index' AND name = ?1");
+    q.bind(1, mapped);
+    return q.next();
 }
 
 // DROP TABLE | VIEW | SEQUENCE | INDEX name: an object of another kind than the one named is
@@ -775,14 +772,9 @@ namespace detail {
 bool upgradeCatalog(sqlite3 *h, bool readOnly) {
     // whether the file of this handle (not one attached to it) has the column; "" asks for the table
     auto has = [&](const char *table, const char *column) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT 1 FROM pragma_table_info(?1, 'main') WHERE ?2 = '' OR name = ?2", -1, &st,
-                           nullptr);
-        sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, column, -1, SQLITE_STATIC);
-        bool found = sqlite3_step(st) == SQLITE_ROW;
-        sqlite3_finalize(st);
-        return found;
+        EngineQuery q(nullptr, h, "SELECT 1 FROM pragma_table_info(?1, 'main') WHERE ?2 = '' OR name = ?2");
+        q.bind(1, table).bind(2, column);
+        return q.next();
     };
     std::string work;
     if (has("SYS__USERS", "") && !has("SYS__USERS", "ADMIN"))
@@ -796,10 +788,8 @@ bool upgradeCatalog(sqlite3 *h, bool readOnly) {
                 "ALTER TABLE SYS__SEQUENCES ADD COLUMN STARTED INTEGER NOT NULL DEFAULT 1;";
     // the texts a session-private table was once made from are not run any more: it is made from its columns
     if (has("SYS__OBJECTS", "") && !readOnly) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT 1 FROM main.SYS__OBJECTS WHERE DDL IS NOT NULL", -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW) work += "UPDATE main.SYS__OBJECTS SET DDL = NULL;";
-        sqlite3_finalize(st);
+        EngineQuery q(nullptr, h, "SELECT 1 FROM main.SYS__OBJECTS WHERE DDL IS NOT NULL");
+        if (q.next()) work += "UPDATE main.SYS__OBJECTS SET DDL = NULL;";
     }
     if (work.empty()) return true;
     return sqlite3_exec(h, ("BEGIN IMMEDIATE;" + work + "COMMIT;").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ||
@@ -823,9 +813,9 @@ HashCost hashCost(sqlite3 *h) {
         sqlite3_finalize(st);
         return interactive; // a folder made before the setting was there
     }
-    bool cheap = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0) &&
-                 std::strcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "MIN") == 0;
     sqlite3_finalize(st);
+    EngineQuery q(nullptr, h, "SELECT VALUE FROM SYS__SETTINGS WHERE NAME = 'PASSWORD_COST'");
+    const bool cheap = q.next() && q.text(0) == "MIN";
     return cheap ? HashCost{crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN} : interactive;
 }
 
@@ -931,21 +921,14 @@ void Database::setUser(const fs::path &folder, std::string_view user, std::strin
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(), cost.ops, cost.memory) != 0)
         throw DatabaseError(4030, "out of process memory");
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(s.h,
-                       "INSERT INTO SYS__USERS (USER_ID, USERNAME, PASSWORD_HASH, CREATED, ADMIN) VALUES ("
-                       "(SELECT COALESCE(MAX(USER_ID), 100) + 1 FROM SYS__USERS), ?1, ?2, julianday('now', "
-                       "'localtime') - 2415018.5, ?3)"
-                       " ON CONFLICT (USERNAME) DO UPDATE SET PASSWORD_HASH = excluded.PASSWORD_HASH, ADMIN = "
-                       "MAX(ADMIN, excluded.ADMIN)",
-                       -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, hash, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(st, 3, admin ? 1 : 0);
-    int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
-        throw DatabaseError(600, "internal error code, arguments: [" + std::string(sqlite3_errmsg(s.h)) + "]");
+    EngineQuery q(nullptr, s.h,
+                  "INSERT INTO SYS__USERS (USER_ID, USERNAME, PASSWORD_HASH, CREATED, ADMIN) VALUES ("
+                  "(SELECT COALESCE(MAX(USER_ID), 100) + 1 FROM SYS__USERS), ?1, ?2, julianday('now', "
+                  "'localtime') - 2415018.5, ?3)"
+                  " ON CONFLICT (USERNAME) DO UPDATE SET PASSWORD_HASH = excluded.PASSWORD_HASH, ADMIN = "
+                  "MAX(ADMIN, excluded.ADMIN)");
+    q.bind(1, name).bind(2, std::string_view(hash)).bind(3, std::int64_t{admin ? 1 : 0});
+    (void)q.next();
 }
 
 } // namespace platform::db

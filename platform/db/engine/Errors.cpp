@@ -1,4 +1,5 @@
 #include "platform/db/engine/Errors.h"
+#include "platform/db/engine/Limits.h"
 #include <cstdio>
 
 namespace platform::db {
@@ -24,5 +25,11 @@ DatabaseError notAllVariablesBound(const std::string &name) {
 }
 DatabaseError cancelled() { return DatabaseError(1013, "user requested cancel of current operation"); }
 DatabaseError dateOutOfRange() { return DatabaseError(1841, "(full) year must be between 1 and 9999"); }
+DatabaseError valueTooLarge(std::size_t bytes) {
+    std::string actual = bytes > 0 ? "actual: " + std::to_string(bytes) + " bytes, " : std::string();
+    return DatabaseError(22835, "value too large to store (" + actual +
+                                    "maximum: " + std::to_string(limits::kMaxValueBytes) + " bytes, " +
+                                    std::to_string(limits::kMaxValueBytes / (1024 * 1024)) + " MB)");
+}
 
 } // namespace platform::db

@@ -1,5 +1,6 @@
 #pragma once
 // Errors of the engine read like the suite's database's: "ORA-nnnnn: message".
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -34,5 +35,6 @@ DatabaseError blockTooDeep();                                // ORA-06550, neste
 DatabaseError notAllVariablesBound(const std::string &name); // ORA-01008
 DatabaseError dateOutOfRange();                              // ORA-01841
 DatabaseError cancelled();                                   // ORA-01013, time limit or interrupt
+DatabaseError valueTooLarge(std::size_t bytes);              // ORA-22835, one value past the size limit
 
 } // namespace platform::db

@@ -1227,6 +1227,12 @@ void listFinal(sqlite3_context *c) {
 
 } // namespace
 
+void columnLost(sqlite3_stmt *st) {
+    sqlite3 *h = sqlite3_db_handle(st);
+    if ((sqlite3_errcode(h) & 0xFF) == SQLITE_TOOBIG) throw valueTooLarge(0);
+    throw DatabaseError(4030, "out of process memory (reading a column of " + std::string(sqlite3_sql(st)) + ")");
+}
+
 Value columnValue(sqlite3_stmt *st, int i, bool date) {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
@@ -1235,12 +1241,16 @@ Value columnValue(sqlite3_stmt *st, int i, bool date) {
     case SQLITE_FLOAT:
         if (date) return Value::date(checkedNumber(sqlite3_column_double(st, i)));
         return Value(checkedNumber(sqlite3_column_double(st, i)));
-    case SQLITE_TEXT:
-        return Value(std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                 static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
+    case SQLITE_TEXT: {
+        auto p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        if (!p) columnLost(st); // an empty text still has its pointer
+        return Value(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
+    }
     case SQLITE_BLOB: {
         auto p = static_cast<const std::uint8_t *>(sqlite3_column_blob(st, i));
-        return Value(Blob(p, p + sqlite3_column_bytes(st, i)));
+        const int n = sqlite3_column_bytes(st, i);
+        if (!p && n == 0 && sqlite3_errcode(sqlite3_db_handle(st)) == SQLITE_NOMEM) columnLost(st);
+        return p ? Value(Blob(p, p + n)) : Value(Blob{});
     }
     default:
         return Value();
@@ -1248,28 +1258,37 @@ Value columnValue(sqlite3_stmt *st, int i, bool date) {
 }
 
 void bindValue(sqlite3_stmt *st, int i, const Value &v) {
+    int rc = SQLITE_OK;
     switch (v.kind()) {
     case Value::Kind::Null:
-        sqlite3_bind_null(st, i);
+        rc = sqlite3_bind_null(st, i);
         break;
     case Value::Kind::Integer:
-        sqlite3_bind_int64(st, i, v.asInteger());
+        rc = sqlite3_bind_int64(st, i, v.asInteger());
         break;
     case Value::Kind::Number:
     case Value::Kind::Date:
-        sqlite3_bind_double(st, i, v.asNumber());
+        rc = sqlite3_bind_double(st, i, v.asNumber());
         break;
     case Value::Kind::Text: {
         const std::string &s = v.asTextRef();
-        sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        if (s.size() > static_cast<std::size_t>(limits::kMaxValueBytes)) throw valueTooLarge(s.size());
+        rc = sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         break;
     }
     case Value::Kind::Blob: {
         auto &b = v.asBlob();
-        sqlite3_bind_blob(st, i, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        if (b.size() > static_cast<std::size_t>(limits::kMaxValueBytes)) throw valueTooLarge(b.size());
+        rc = sqlite3_bind_blob(st, i, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
         break;
     }
     }
+    if (rc == SQLITE_OK) return;
+    if (rc == SQLITE_TOOBIG)
+        throw valueTooLarge(v.kind() == Value::Kind::Blob ? v.asBlob().size() : v.asTextRef().size());
+    if (rc == SQLITE_NOMEM) throw DatabaseError(4030, "out of process memory");
+    throw DatabaseError(600, "internal error code, arguments: [bind " + std::to_string(i) + ": " + sqlite3_errstr(rc) +
+                                 "] (" + sqlite3_sql(st) + ")");
 }
 
 namespace {

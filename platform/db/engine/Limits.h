@@ -1,6 +1,7 @@
 #pragma once
 // The engine's limits, in one place, each with its reason. They are the engine's own: no caller
-// sets or needs to know them (the statement time limit has a session option for the shell).
+// sets them (the statement time limit has a session option for the shell); a screen that takes a
+// file into one value reads kMaxValueBytes to refuse a larger file before reading it.
 #include <cstddef>
 #include <cstdint>
 
@@ -11,7 +12,8 @@ namespace platform::db::limits {
 inline constexpr std::size_t kMaxTextChars = 32767;
 
 // One text or BLOB value that SQLite holds, in bytes (its SQLITE_LIMIT_LENGTH): room for the
-// largest document a screen stores, far below what would take the machine's memory.
+// largest document a screen stores, far below what would take the machine's memory. A larger
+// value is refused with ORA-22835, never stored cut short or as NULL.
 inline constexpr int kMaxValueBytes = 64 * 1024 * 1024;
 
 // SQLite's heap in the process, in bytes: the page caches of every session and the largest sort

@@ -111,6 +111,28 @@ private:
 
 Connection ownerSession(const std::filesystem::path &folder);
 
+// One of the engine's own statements on a handle, every call checked: a failure is an error of
+// the session (c) or, on a bare handle, an ORA- error with SQLite's message and the statement's
+// text; never a default value read as if it were stored.
+class EngineQuery {
+public:
+    EngineQuery(Connection::Impl *c, sqlite3 *h, const char *sql);
+    ~EngineQuery() { sqlite3_finalize(st_); }
+    EngineQuery(const EngineQuery &) = delete;
+    EngineQuery &operator=(const EngineQuery &) = delete;
+    EngineQuery &bind(int i, std::string_view text);
+    EngineQuery &bind(int i, std::int64_t number);
+    bool next(); // true on a row, false at the end
+    std::int64_t integer(int i) const { return sqlite3_column_int64(st_, i); }
+    std::string text(int i) const; // NULL reads as the empty text
+
+private:
+    [[noreturn]] void failed(int rc) const;
+    Connection::Impl *c_;
+    sqlite3 *h_;
+    sqlite3_stmt *st_ = nullptr;
+};
+
 namespace detail {
 void registerFunctions(sqlite3 *h, Connection::Impl *s);
 // Whether a session's statement may call this SQL function: the dialect's, and the few of
@@ -124,6 +146,9 @@ bool upgradeCatalog(sqlite3 *schemas, bool readOnly = false);
 // Whether a database folder can be written: its file system, its rights and its two files.
 bool writableFolder(const std::filesystem::path &folder);
 Value columnValue(sqlite3_stmt *st, int i, bool date);
+// A column whose text or bytes SQLite could not hand over (out of memory while converting):
+// an error, never an empty value.
+[[noreturn]] void columnLost(sqlite3_stmt *st);
 void bindValue(sqlite3_stmt *st, int i, const Value &v);
 } // namespace detail
 

@@ -175,6 +175,26 @@ void checkNesting(const Tokens &t) {
     }
 }
 
+// Two text literals compare as the suite's database compares them (both are CHAR there): the
+// shorter padded with blanks to the longer's length, so 'abc' = 'abc  ' holds. A literal that is
+// part of a longer operand ('a' || x, '1' + 2) is left alone.
+void padComparedLiterals(Tokens &t) {
+    auto comparison = [](const Token &k) {
+        return k.isOp("=") || k.isOp("<>") || k.isOp("<") || k.isOp(">") || k.isOp("<=") || k.isOp(">=");
+    };
+    auto joins = [](const Token &k) {
+        return k.isOp("||") || k.isOp("+") || k.isOp("-") || k.isOp("*") || k.isOp("/") || k.isOp("**");
+    };
+    for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+        if (t[i].kind != Tok::String || !comparison(t[i + 1]) || t[i + 2].kind != Tok::String) continue;
+        if ((i > 0 && joins(t[i - 1])) || (i + 3 < t.size() && joins(t[i + 3]))) continue;
+        std::string &a = t[i].text, &b = t[i + 2].text;
+        if (a.empty() || b.empty()) continue; // '' is NULL
+        if (a.size() < b.size()) a.append(b.size() - a.size(), ' ');
+        if (b.size() < a.size()) b.append(a.size() - b.size(), ' ');
+    }
+}
+
 } // namespace
 
 Translation translateTokens(Tokens tokens, const Dictionary &dict, const Catalog &catalog) {
@@ -199,6 +219,7 @@ Translation translateTokens(Tokens tokens, const Dictionary &dict, const Catalog
         if ((k.kind == Tok::Ident || k.kind == Tok::QIdent) && upperAscii(k.text).rfind("SYS__", 0) == 0)
             throw DatabaseError(942, "table or view does not exist");
     }
+    padComparedLiterals(tokens);
     Tokens c = concatPass(tokens, dict);
     Structured st = structureClauses(c, tr.kind, dict, catalog);
     tr.hints = std::move(st.hints);

@@ -2,6 +2,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/data/RowAccess.h"
+#include "platform/ui/Text.h"
 #include <algorithm>
 
 namespace platform::ui {
@@ -9,10 +10,17 @@ namespace platform::ui {
 class TDBGrid::Link : public db::DataLink {
 public:
     explicit Link(TDBGrid &g) : grid_(g) {}
-    void DataChanged(db::Field *) override { grid_.Changed(Prop::Other); }
+    // An editor whose row went away (the dataset moved or closed) closes.
+    void DataChanged(db::Field *) override {
+        if (grid_.Editing() && grid_.CurrentRow() != grid_.editRow_) grid_.editor_.Hide();
+        grid_.Changed(Prop::Other);
+    }
     void StateChanged() override {
         grid_.defaultValid_ = false;
-        if (!Active()) grid_.selectedRows_.clear();
+        if (!Active()) {
+            grid_.selectedRows_.clear();
+            grid_.editor_.Hide();
+        }
         grid_.Changed(Prop::Other);
     }
 
@@ -101,6 +109,7 @@ TColumn &TDBGrid::Columns(int i) const {
 void TDBGrid::SetSelectedIndex(int i) {
     int n = ColumnCount();
     if (n == 0 || i < 0 || i >= n || i == selected_) return;
+    PostEdit();
     if (OnColExit) {
         NotifyEvent h = OnColExit;
         h(this);
@@ -164,6 +173,7 @@ CellStyle TDBGrid::CellStyleAt(int row, int column) const {
     bool current = row == CurrentRow();
     s.selected = (current && (Options & dgRowSelect)) || RowSelected(row);
     s.focused = current && column == selected_;
+    s.focusMark = s.focused && Focused();
     if (s.selected || s.focused) {
         s.color = clHighlight;
         s.fontColor = clHighlightText;
@@ -188,6 +198,7 @@ void TDBGrid::UserClickCell(int row, int column, ShiftState shift) {
     Application().Guard(this, [&] {
         if (CanFocus() && ParentForm() && ParentForm()->Active() && !Focused())
             if (!ParentForm()->FocusControl(this)) return;
+        if (row != rows::Current(*ds) || column != selected_) PostEdit();
         rows::MoveTo(*ds, row);
         if (rows::Current(*ds) != row) return;
         if (Options & dgMultiSelect) {
@@ -215,12 +226,15 @@ void TDBGrid::UserDblClickCell(int row, int column) {
     db::DataSet *ds = DataSet();
     if (!ds || !EnabledInParents()) return;
     Application().Guard(this, [&] {
+        if (row != rows::Current(*ds) || column != selected_) PostEdit();
         rows::MoveTo(*ds, row);
         if (rows::Current(*ds) != row) return;
         SetSelectedIndex(column);
         if (OnDblClick) {
             NotifyEvent h = OnDblClick;
             h(this);
+        } else {
+            ShowEdit(); // an editable cell opens its editor
         }
     });
 }
@@ -240,20 +254,83 @@ bool TDBGrid::UserEditCell(int row, int column, const std::string &text) {
     if (!ds || !CanEditCell(column)) return false;
     bool ok = false;
     Application().Guard(this, [&] {
+        if (row != rows::Current(*ds) || column != selected_) PostEdit();
         rows::MoveTo(*ds, row);
         if (rows::Current(*ds) != row) return;
         SetSelectedIndex(column);
-        db::Field *f = Columns(column).Field();
-        if (ds->State() == db::DataSetState::Browse) ds->Edit();
-        f->SetText(text);
+        writeCell(row, column, text);
         ok = true;
     });
     return ok;
 }
 
+void TDBGrid::writeCell(int row, int column, const std::string &text) {
+    db::DataSet &ds = *DataSet();
+    if (rows::Current(ds) != row || !CanEditCell(column)) return;
+    db::Field *f = Columns(column).Field();
+    if (ds.State() == db::DataSetState::Browse) ds.Edit();
+    f->SetText(text);
+}
+
+bool TDBGrid::ShowEdit(std::optional<std::string> start) {
+    db::DataSet *ds = DataSet();
+    if (!ds || !ds->Active() || CurrentRow() < 0 || !CanEditCell(selected_)) return false;
+    if (editor_.Open()) return true;
+    editRow_ = CurrentRow();
+    std::string text = start ? *start : Columns(selected_).Field()->Text();
+    editor_.Show(EditorKind::Text, std::move(text), start.has_value());
+    Changed(Prop::Other);
+    return true;
+}
+
+void TDBGrid::HideEdit() {
+    if (editor_.Hide()) Changed(Prop::Other);
+}
+
+void TDBGrid::PostEdit() {
+    if (!editor_.Open()) return;
+    // written while the editor is still open: a refusal leaves it open with what was typed
+    if (editor_.Changed()) writeCell(editRow_, selected_, editor_.Text());
+    HideEdit();
+}
+
+bool TDBGrid::UserPostEdit() {
+    return Application().Guard(this, [&] { PostEdit(); });
+}
+
+void TDBGrid::FinishEdit() { PostEdit(); }
+
 void TDBGrid::DefaultKeyDown(Key &key, ShiftState shift) {
     db::DataSet *ds = DataSet();
-    switch (key) {
+    const Key k = key;
+    switch (editor_.KeyOf(k, shift, false, false)) {
+    case EditorKey::Open:
+        if (ShowEdit()) key = 0;
+        return;
+    case EditorKey::Post:
+        key = 0;
+        PostEdit();
+        return;
+    case EditorKey::Cancel:
+        key = 0;
+        HideEdit();
+        return;
+    case EditorKey::PostMove:
+        key = 0;
+        PostEdit();
+        break; // then the row moves
+    case EditorKey::PostNext:
+        key = 0;
+        PostEdit();
+        if (TForm *f = ParentForm()) f->SelectNext(this, !(shift & ssShift), true);
+        return;
+    case EditorKey::List:
+    case EditorKey::None:
+        // the open editor keeps its other keys (the caret, the characters)
+        if (editor_.Open()) return;
+        break;
+    }
+    switch (k) {
     case VK_UP:
         if (ds && ds->Active()) ds->Prior();
         break;
@@ -286,10 +363,15 @@ void TDBGrid::DefaultKeyDown(Key &key, ShiftState shift) {
 
 void TDBGrid::DefaultKeyPress(char32_t &key) {
     if (key == U'\r') {
+        // Enter moves to the next column, once the editor took it (a refusal keeps the cell)
         int n = ColumnCount();
-        if (n > 0) SetSelectedIndex((selected_ + 1) % n);
+        if (n > 0 && !editor_.Open()) SetSelectedIndex((selected_ + 1) % n);
         key = 0;
+        return;
     }
+    if (editor_.Open() || key < 32 || key == 127) return;
+    // a typed character opens the selected cell's editor with it
+    if (ShowEdit(text::Encode(key))) key = 0;
 }
 
 } // namespace platform::ui

@@ -2,9 +2,13 @@
 // The plain data grid: one row per dataset row, columns declared or made from the dataset's
 // visible fields (title = the field's display label). The current row is the dataset's; the
 // selected column moves with the arrows and with Enter (wrapping to the first). Cells are read
-// where the dataset keeps them, and drawn with the style OnDrawColumnCell leaves.
+// where the dataset keeps them, and drawn with the style OnDrawColumnCell leaves. An editable
+// cell is typed into through the grid's cell editor (CellEditor.h): F2 or a typed character
+// opens it; Enter, the arrows, a click on another cell and the focus leaving the grid hand its
+// text to the field.
 #include "platform/ui/data/GridView.h"
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::ui {
@@ -105,11 +109,30 @@ public:
     void UserDblClickCell(int row, int column);
     void UserTitleClick(int column);
     // The cell editor's text for the current row's cell: the dataset goes into edit and the
-    // field takes the text (read-only grid, column or field: refused).
+    // field takes the text (read-only grid, column or field: refused; a text the field does not
+    // take: its message).
     bool UserEditCell(int row, int column, const std::string &text);
     bool CanEditCell(int column) const;
 
+    // ---- the cell editor, over the current row's selected cell ----
+    bool Editing() const { return editor_.Open(); }
+    const CellEditor &Editor() const { return editor_; }
+    // Opens it with the cell's text (or the typed character); false when the cell cannot be
+    // edited now.
+    bool ShowEdit(std::optional<std::string> start = std::nullopt);
+    // Closes it, dropping what it holds.
+    void HideEdit();
+    void SetEditText(const std::string &text) { editor_.SetText(text); }
+    // Hands its text to the field and closes it (a text left as it started only closes it); a
+    // refusal raises and keeps it open with what was typed.
+    void PostEdit();
+    bool UserPostEdit();
+
     bool WantsReturn() const override { return true; }
+    bool WantsEscape() const override { return Editing(); }
+    bool WantsTab() const override { return Editing(); }
+    bool EditingInPlace() const override { return Editing(); }
+    void FinishEdit() override;
 
     std::function<void(TDBGrid &grid, TColumn &column)> OnTitleClick;
     std::function<void(TDBGrid &grid, TColumn &column)> OnCellClick;
@@ -125,7 +148,10 @@ private:
     friend class TColumn;
     class Link;
     void rebuildDefault() const;
+    void writeCell(int row, int column, const std::string &text);
     std::unique_ptr<Link> link_;
+    CellEditor editor_;
+    int editRow_ = -1; // the dataset row the editor opened on
     std::vector<std::unique_ptr<TColumn>> declared_;
     mutable std::vector<std::unique_ptr<TColumn>> default_;
     mutable bool defaultValid_ = false;

@@ -1,5 +1,6 @@
 #include "platform/ui/data/GridView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/data/RowAccess.h"
 #include "platform/ui/Text.h"
 #include "platform/sys/LocalFormat.h"
@@ -42,6 +43,17 @@ int compare(const db::Variant &a, const db::Variant &b) {
 std::string formatted(const db::Variant &v, const std::string &format, const db::Field *f) {
     return rows::DisplayText(v, f, format);
 }
+
+// A lookup cell's list, when it is open.
+db::DataSet *lookupList(const ColumnProperties &p) {
+    db::DataSet *list = p.ListSource ? p.ListSource->GetDataSet() : nullptr;
+    return list && list->Active() ? list : nullptr;
+}
+
+// The list field a lookup cell shows (the first of its list fields).
+std::string shownField(const ColumnProperties &p) { return p.ListFieldNames.substr(0, p.ListFieldNames.find(';')); }
+
+bool guarded(Component *sender, const std::function<void()> &fn) { return Application().Guard(sender, fn); }
 
 template <class E, class... A> void call(const E &e, A &&...args) {
     if (e) {
@@ -287,7 +299,10 @@ void TcxGridDBTableView::rowsChanged() {
         orderValid_ = false;
         sums_.clear();
     }
-    if (!ds || !ds->Active()) selected_.clear();
+    if (!ds || !ds->Active()) {
+        selected_.clear();
+        editor_.Hide();
+    }
     Notify(Prop::Other);
 }
 
@@ -393,11 +408,8 @@ std::string TcxGridDBTableView::DisplayText(int viewRow, const TcxGridDBColumn &
     const ColumnProperties &p = column.Properties;
     if (p.Kind == EditorKind::CheckBox) {
         text = {};
-    } else if (p.Kind == EditorKind::LookupComboBox && p.ListSource && p.ListSource->GetDataSet() &&
-               p.ListSource->GetDataSet()->Active() && !v.isNull()) {
-        db::DataSet &list = *p.ListSource->GetDataSet();
-        std::string shown = p.ListFieldNames.substr(0, p.ListFieldNames.find(';'));
-        text = rows::Text(list.Lookup(p.KeyFieldNames, v, shown));
+    } else if (p.Kind == EditorKind::LookupComboBox && !v.isNull()) {
+        if (db::DataSet *list = lookupList(p)) text = rows::Text(list->Lookup(p.KeyFieldNames, v, shownField(p)));
     } else {
         text = formatted(v, p.DisplayFormat, column.Field());
     }
@@ -425,7 +437,11 @@ void TcxGridDBTableView::SetFocusedRowIndex(int viewRow) {
     if (!ds || viewRow < 0 || viewRow >= RowCount()) return;
     int prev = FocusedRowIndex();
     if (viewRow == prev) return;
-    HideEdit();
+    PostEdit();
+    // the write may have moved the rows (a post, a handler)
+    if (viewRow >= RowCount()) return;
+    prev = FocusedRowIndex();
+    if (viewRow == prev) return;
     int record = RecordIndex(viewRow);
     bool allow = true;
     call(OnCanFocusRecord, *this, record, allow);
@@ -439,8 +455,8 @@ void TcxGridDBTableView::SetFocusedRowIndex(int viewRow) {
 
 void TcxGridDBTableView::SetFocusedColumn(TcxGridDBColumn *c) {
     if (c == focusedColumn_) return;
-    HideEdit();
     if (c && (c->GridView() != this || !c->Visible() || !c->Focusable())) return;
+    PostEdit();
     TcxGridDBColumn *prev = focusedColumn_;
     focusedColumn_ = c;
     try {
@@ -540,6 +556,7 @@ CellStyle TcxGridDBTableView::CellStyleAt(int viewRow, TcxGridDBColumn &column) 
     bool focusedRow = viewRow == FocusedRowIndex();
     s.selected = focusedRow || IsRowSelected(viewRow);
     s.focused = focusedRow && focusedColumn_ == &column;
+    s.focusMark = s.focused && grid_ && grid_->Focused();
     if (s.selected) {
         s.color = clHighlight;
         s.fontColor = clHighlightText;
@@ -559,28 +576,97 @@ bool TcxGridDBTableView::CanEditCell(const TcxGridDBColumn &c) const {
     return f->GetDataSet().CanModify();
 }
 
-bool TcxGridDBTableView::ShowEdit(std::optional<std::string> start) {
+std::vector<std::string> TcxGridDBTableView::ListTexts(const TcxGridDBColumn &c) const {
+    const ColumnProperties &p = c.Properties;
+    if (p.Kind == EditorKind::ComboBox) return p.Items;
+    std::vector<std::string> texts;
+    db::DataSet *list = p.Kind == EditorKind::LookupComboBox ? lookupList(p) : nullptr;
+    db::Field *shown = list ? list->FindField(shownField(p)) : nullptr;
+    if (!shown) return texts;
+    const int f = shown->Index();
+    rows::ForEach(*list, [&](const rows::Row &r) { texts.push_back(rows::Text(r.Value(f))); });
+    return texts;
+}
+
+bool TcxGridDBTableView::ShowEdit(std::optional<std::string> start, bool dropDown) {
     if (!focusedColumn_ || FocusedRowIndex() < 0 || !CanEditCell(*focusedColumn_)) return false;
+    if (editor_.Open()) {
+        editor_.SetDropped(dropDown);
+        Notify(Prop::Other);
+        return true;
+    }
     bool allow = true;
     call(OnEditing, *this, *focusedColumn_, allow);
     if (!allow) return false;
     // the editor holds the value as typed (no display format), or the character that opened it
     const ColumnProperties &p = focusedColumn_->Properties;
-    const bool shown = p.Kind == EditorKind::LookupComboBox || p.Kind == EditorKind::ComboBox;
-    editTyped_ = start.has_value();
-    editStart_ = start   ? *start
-                 : shown ? DisplayText(FocusedRowIndex(), *focusedColumn_)
-                         : rows::Text(Value(FocusedRowIndex(), *focusedColumn_));
-    editing_ = true;
+    const bool list = p.HasList();
+    std::string text = start  ? *start
+                       : list ? DisplayText(FocusedRowIndex(), *focusedColumn_)
+                              : rows::Text(Value(FocusedRowIndex(), *focusedColumn_));
+    editor_.Show(p.Kind, std::move(text), start.has_value(),
+                 list ? ListTexts(*focusedColumn_) : std::vector<std::string>{}, dropDown);
     Notify(Prop::Other);
     return true;
 }
 
 void TcxGridDBTableView::HideEdit() {
-    if (!editing_) return;
-    editing_ = false;
-    editStart_.clear();
+    if (editor_.Hide()) Notify(Prop::Other);
+}
+
+void TcxGridDBTableView::SetEditDropped(bool dropped) {
+    if (!editor_.Open() || editor_.Dropped() == dropped) return;
+    editor_.SetDropped(dropped);
     Notify(Prop::Other);
+}
+
+void TcxGridDBTableView::PostEdit() {
+    if (!editor_.Open()) return;
+    const int row = FocusedRowIndex();
+    TcxGridDBColumn *c = focusedColumn_;
+    if (!editor_.Changed() || !c || row < 0) {
+        HideEdit();
+        return;
+    }
+    const std::string text = editor_.Text();
+    std::string t = c->Properties.CharCase == CharCase::UpperCase ? sys::upperCase(text) : text;
+    // written while the editor is still open: a refusal leaves it open with what was typed
+    writeCell(row, *c, cellValue(*c, t), true);
+    HideEdit();
+}
+
+bool TcxGridDBTableView::UserPostEdit() {
+    return guarded(this, [&] { PostEdit(); });
+}
+
+bool TcxGridDBTableView::UserPickEditItem(int item) {
+    if (!editor_.Open() || !focusedColumn_) return false;
+    const int row = FocusedRowIndex();
+    bool ok = UserPickItem(row, focusedColumn_, item);
+    if (ok) HideEdit();
+    return ok;
+}
+
+db::Variant TcxGridDBTableView::cellValue(const TcxGridDBColumn &c, const std::string &text) const {
+    const ColumnProperties &p = c.Properties;
+    if (p.Kind != EditorKind::LookupComboBox || text.empty()) return db::Variant(text);
+    // the list row the text describes: the same description, else the only one it begins
+    db::DataSet *list = lookupList(p);
+    db::Field *key = list ? list->FindField(p.KeyFieldNames) : nullptr;
+    if (!key) return db::Variant(text);
+    const std::string wanted = sys::upperCase(text);
+    const std::vector<std::string> texts = ListTexts(c);
+    int exact = -1, begins = -1, beginning = 0;
+    for (int i = 0; i < int(texts.size()) && exact < 0; ++i) {
+        const std::string t = sys::upperCase(texts[size_t(i)]);
+        if (t == wanted)
+            exact = i;
+        else if (t.compare(0, wanted.size(), wanted) == 0 && beginning++ == 0)
+            begins = i;
+    }
+    const int found = exact >= 0 ? exact : (beginning == 1 ? begins : -1);
+    if (found < 0) throw GridValidationError("O valor \"" + text + "\" não existe na lista de " + c.Caption() + ".");
+    return rows::Value(*list, found, key->Index());
 }
 
 bool TcxGridDBTableView::writeCell(int viewRow, TcxGridDBColumn &c, db::Variant value, bool validate) {
@@ -610,10 +696,6 @@ bool TcxGridDBTableView::writeCell(int viewRow, TcxGridDBColumn &c, db::Variant 
     call(OnEditValueChanged, *this, c);
     return true;
 }
-
-namespace {
-bool guarded(Component *sender, const std::function<void()> &fn) { return Application().Guard(sender, fn); }
-} // namespace
 
 bool TcxGridDBTableView::UserFocusRow(int viewRow) {
     bool ok = false;
@@ -681,8 +763,8 @@ void TcxGridDBTableView::UserDblClickCell(int viewRow, TcxGridDBColumn *c) {
         if (c && c->Focusable()) SetFocusedColumn(c);
         call(OnCellDblClick, *this, viewRow, c);
         if (grid_) call(grid_->OnDblClick, grid_);
-        // an editable cell opens its editor
-        if (c && focusedColumn_ == c && FocusedRowIndex() == viewRow) ShowEdit();
+        // an editable cell opens its editor, a list cell with its list dropped down
+        if (c && focusedColumn_ == c && FocusedRowIndex() == viewRow) ShowEdit(std::nullopt, c->Properties.HasList());
     });
 }
 
@@ -691,7 +773,7 @@ bool TcxGridDBTableView::UserEditCell(int viewRow, TcxGridDBColumn *c, const std
     std::string t = text;
     if (c->Properties.CharCase == CharCase::UpperCase) t = sys::upperCase(t);
     bool ok = false;
-    guarded(this, [&] { ok = writeCell(viewRow, *c, db::Variant(t), true); });
+    guarded(this, [&] { ok = writeCell(viewRow, *c, cellValue(*c, t), true); });
     return ok;
 }
 
@@ -793,6 +875,21 @@ std::vector<TcxGridDBBandedColumn *> TcxGridDBBandedTableView::BandColumns(int i
     return v;
 }
 
+std::vector<TcxGridDBBandedTableView::BandHeading> TcxGridDBBandedTableView::BandHeadings() const {
+    std::vector<BandHeading> headings;
+    const auto cols = VisibleColumns();
+    for (int i = 0; i < int(cols.size()); ++i) {
+        auto *b = dynamic_cast<TcxGridDBBandedColumn *>(cols[size_t(i)]);
+        const int band = b ? b->Position.BandIndex : -1;
+        if (band < 0 || band >= BandCount() || !Bands(band).Visible) continue;
+        if (!headings.empty() && headings.back().Band == band && headings.back().First + headings.back().Count == i)
+            ++headings.back().Count;
+        else
+            headings.push_back({Bands(band).Caption, band, i, 1});
+    }
+    return headings;
+}
+
 // ---- grid control --------------------------------------------------------------------------
 
 TcxGrid::TcxGrid(Component *owner) : TCustomControl(owner) { SetTabStop(true); }
@@ -828,6 +925,10 @@ bool TcxGrid::WantsEscape() const {
     return view_ && (view_->Editing() || (view_->OptionsData.Editing && rowPending(*view_)));
 }
 
+void TcxGrid::FinishEdit() {
+    if (view_) view_->PostEdit();
+}
+
 void TcxGrid::DefaultKeyPress(char32_t &key) {
     if (!view_ || view_->Editing() || key < 32 || key == 127) return;
     // a typed character opens the focused cell's editor with it
@@ -837,13 +938,42 @@ void TcxGrid::DefaultKeyPress(char32_t &key) {
 void TcxGrid::DefaultKeyDown(Key &key, ShiftState shift) {
     if (!view_) return;
     TcxGridDBTableView &v = *view_;
-    // the open editor keeps its keys; Enter and Escape close it where it shows (the front end)
-    if (v.Editing()) return;
-    if ((key == VK_F2 || key == VK_RETURN) && !(shift & (ssCtrl | ssAlt))) {
+    const bool listCell = v.FocusedColumn() && v.FocusedColumn()->Properties.HasList();
+    const Key k = key;
+    switch (v.Editor().KeyOf(k, shift, listCell, true)) {
+    case EditorKey::Open:
         if (v.ShowEdit()) key = 0;
         return;
+    case EditorKey::List:
+        key = 0;
+        if (v.Editing())
+            v.SetEditDropped(!v.Editor().Dropped());
+        else
+            v.ShowEdit(std::nullopt, true);
+        return;
+    case EditorKey::Post:
+        key = 0;
+        v.PostEdit();
+        return;
+    case EditorKey::Cancel:
+        key = 0;
+        v.HideEdit();
+        return;
+    case EditorKey::PostMove:
+        key = 0;
+        v.PostEdit();
+        break; // then the row moves
+    case EditorKey::PostNext:
+        key = 0;
+        v.PostEdit();
+        if (TForm *f = ParentForm()) f->SelectNext(this, !(shift & ssShift), true);
+        return;
+    case EditorKey::None:
+        // the open editor keeps its other keys (the caret, the characters)
+        if (v.Editing()) return;
+        break;
     }
-    if (key == VK_ESCAPE && WantsEscape()) {
+    if (k == VK_ESCAPE && WantsEscape()) {
         v.DataSet()->Cancel();
         key = 0;
         return;
@@ -852,13 +982,13 @@ void TcxGrid::DefaultKeyDown(Key &key, ShiftState shift) {
         auto cols = v.VisibleColumns();
         auto it = std::find(cols.begin(), cols.end(), v.FocusedColumn());
         int i = it == cols.end() ? -1 : int(it - cols.begin());
-        for (int k = i + step; k >= 0 && k < int(cols.size()); k += step)
-            if (cols[size_t(k)]->Focusable()) {
-                v.SetFocusedColumn(cols[size_t(k)]);
+        for (int n = i + step; n >= 0 && n < int(cols.size()); n += step)
+            if (cols[size_t(n)]->Focusable()) {
+                v.SetFocusedColumn(cols[size_t(n)]);
                 return;
             }
     };
-    switch (key) {
+    switch (k) {
     case VK_UP:
         v.SetFocusedRowIndex(std::max(0, v.FocusedRowIndex() - 1));
         break;

@@ -10,6 +10,7 @@
 // cell's button, a header, a row. The front end paints rows in view order with the style that
 // CellStyleAt gives (style sheet, alternating rows, custom-draw handlers).
 #include "platform/ui/Controls.h"
+#include "platform/ui/data/CellEditor.h"
 #include "platform/db/dataset/DataSource.h"
 #include <functional>
 #include <memory>
@@ -26,8 +27,6 @@ class TcxGrid;
 
 enum class SortOrder { None, Ascending, Descending };
 enum class SummaryKind { None, Sum, Count, Min, Max, Average };
-// What a column edits with.
-enum class EditorKind { Text, ButtonEdit, ComboBox, LookupComboBox, CheckBox, Memo, Hyperlink };
 
 // How one cell is drawn; custom-draw handlers change it.
 struct CellStyle {
@@ -35,8 +34,9 @@ struct CellStyle {
     Color fontColor = clWindowText;
     FontStyles fontStyle = 0;
     Alignment alignment = Alignment::LeftJustify;
-    bool selected = false; // the focused or a selected row
-    bool focused = false;  // the focused cell
+    bool selected = false;  // the focused or a selected row
+    bool focused = false;   // the focused cell
+    bool focusMark = false; // the focused cell of a grid that has the focus: drawn framed
     // A picture the cell shows in place of its text, its top-left corner this many pixels right of
     // and below the cell's (empty: none, the text shows).
     Picture picture;
@@ -75,12 +75,16 @@ protected:
 // The editing settings of a column ("Properties").
 struct ColumnProperties {
     EditorKind Kind = EditorKind::Text;
+    // A combo or lookup cell: its editor offers a list.
+    bool HasList() const { return Kind == EditorKind::ComboBox || Kind == EditorKind::LookupComboBox; }
     ui::CharCase CharCase = ui::CharCase::Normal;
     bool ReadOnly = false;
     ui::Alignment Alignment = ui::Alignment::LeftJustify;
-    std::string DisplayFormat;            // numbers and dates: the format of the shown text
-    std::vector<std::string> Items;       // combo box
-    db::DataSource *ListSource = nullptr; // lookup combo box: list rows, key, shown field
+    std::string DisplayFormat;      // numbers and dates: the format of the shown text
+    std::vector<std::string> Items; // combo box
+    // Lookup combo box: the list rows, their key field (what the cell stores) and the fields
+    // shown (the first of them is the description a person sees, picks and types).
+    db::DataSource *ListSource = nullptr;
     std::string KeyFieldNames, ListFieldNames;
     std::string ValueChecked = "True", ValueUnchecked = "False"; // check box
     // Runs when an edited value is about to be accepted: set error (and errorText) to refuse it;
@@ -247,8 +251,10 @@ public:
     bool UserClickCell(int viewRow, TcxGridDBColumn *c, ShiftState shift = 0);
     void UserDblClickCell(int viewRow, TcxGridDBColumn *c);
     // Edits a cell with a typed or chosen text: the row and column take the focus, the column's
-    // case rule applies, OnEditing may refuse, the validation may refuse (its error text goes to
-    // the application's handler), then the field takes the value (the dataset goes into edit).
+    // case rule applies, a lookup cell finds the list row the text describes (none: refused
+    // with a message naming the column), OnEditing may refuse, the validation may refuse (its
+    // error text goes to the application's handler), then the field takes the value (the
+    // dataset goes into edit).
     bool UserEditCell(int viewRow, TcxGridDBColumn *c, const std::string &text);
     // A combo cell's item, a lookup cell's list row (its key goes into the field), a check cell.
     bool UserPickItem(int viewRow, TcxGridDBColumn *c, int item);
@@ -258,18 +264,34 @@ public:
     // Whether a person may edit this cell now.
     bool CanEditCell(const TcxGridDBColumn &c) const;
 
+    // The descriptions a lookup cell's list offers, in the list's order (a combo cell: its items).
+    std::vector<std::string> ListTexts(const TcxGridDBColumn &c) const;
+
     // ---- the cell editor: open over the focused cell while a person types into it ----
-    // F2, Enter, a double click or a typed character opens it (the front end shows it and
-    // writes its text back through UserEditCell); moving the focus closes it.
-    bool Editing() const { return editing_; }
-    // The text the editor starts with: the cell's value (without its display format), or the
-    // character that opened it (EditTyped).
-    const std::string &EditStartText() const { return editStart_; }
-    bool EditTyped() const { return editTyped_; }
+    // F2, Enter, a double click or a typed character opens it; Alt+Down or F4 opens a list
+    // cell's with its list dropped down. The front end shows it and reports its text
+    // (SetEditText). What it holds goes into the cell (PostEdit) on Enter, the arrows, a move
+    // to another cell and the focus leaving the grid; Escape drops it.
+    bool Editing() const { return editor_.Open(); }
+    const CellEditor &Editor() const { return editor_; }
+    // The text the editor starts with: the cell's value (without its display format; a list
+    // cell's description), or the character that opened it (EditTyped).
+    const std::string &EditStartText() const { return editor_.StartText(); }
+    bool EditTyped() const { return editor_.Typed(); }
     // Opens the editor on the focused cell; false when that cell cannot be edited now.
-    bool ShowEdit(std::optional<std::string> start = std::nullopt);
-    // Closes the editor (what it held was written already, or is dropped).
+    bool ShowEdit(std::optional<std::string> start = std::nullopt, bool dropDown = false);
+    // Closes the editor, dropping what it holds.
     void HideEdit();
+    void SetEditText(const std::string &text) { editor_.SetText(text); }
+    void SetEditDropped(bool dropped);
+    // Hands the open editor's text to its cell as UserEditCell does and closes the editor; a
+    // text left as it started only closes it. A refusal raises (the editor stays open with what
+    // was typed, so nothing is lost).
+    void PostEdit();
+    // The same as a person's step: a refusal goes to the application's handler; false then.
+    bool UserPostEdit();
+    // A list item chosen in the open editor's list: the cell takes it and the editor closes.
+    bool UserPickEditItem(int item);
 
     // ---- events ----
     std::function<void(TcxGridDBTableView &view, TcxGridDBColumn *prev, TcxGridDBColumn *focused)> OnFocusedItemChanged;
@@ -303,6 +325,7 @@ private:
     int fieldIndex(const TcxGridDBColumn &c) const;
     void focusFirstColumn();
     bool writeCell(int viewRow, TcxGridDBColumn &c, db::Variant value, bool validate);
+    db::Variant cellValue(const TcxGridDBColumn &c, const std::string &text) const;
 
     std::unique_ptr<Link> link_;
     std::vector<TcxGridDBColumn *> columns_;
@@ -311,8 +334,7 @@ private:
     TcxGrid *grid_ = nullptr;
     std::vector<int> selected_;
     int anchor_ = -1;
-    bool editing_ = false, editTyped_ = false;
-    std::string editStart_;
+    CellEditor editor_;
     int updateCount_ = 0;
     bool pendingNotice_ = false;
     // view order when sorted (dataset row numbers); empty: dataset order
@@ -351,6 +373,15 @@ public:
     void SetBandWidth(int i, int width);
     // Visible columns of band i, in their order.
     std::vector<TcxGridDBBandedColumn *> BandColumns(int i) const;
+    // The headings drawn over the columns: one for each run of visible columns (in the order
+    // VisibleColumns gives) that stand in the same visible band, with that band's caption (an
+    // untitled band has an empty one).
+    struct BandHeading {
+        std::string Caption;
+        int Band = 0;
+        int First = 0, Count = 0; // positions among the visible columns
+    };
+    std::vector<BandHeading> BandHeadings() const;
 
 private:
     std::vector<std::unique_ptr<TcxGridBand>> bands_;
@@ -368,7 +399,12 @@ public:
     // the editor, or gives up the row being changed).
     bool WantsReturn() const override;
     bool WantsEscape() const override;
+    // An open editor takes Tab: what it holds goes into its cell, then the focus moves on (also
+    // when the grid is the form's only control).
+    bool WantsTab() const override { return EditingInPlace(); }
     bool EditingInPlace() const override { return view_ && view_->Editing(); }
+    // Leaving the grid hands the open editor's text to its cell; a refusal keeps the focus.
+    void FinishEdit() override;
 
 protected:
     void DefaultKeyDown(Key &key, ShiftState shift) override;

@@ -4,6 +4,7 @@
 // a failed send that keeps the stored choice, and a server without login that leaves it alone.
 #include "module/integrations/U_AutenticaSenha.h"
 #include "module/purchase_orders/U_OrdemCompraEmail.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Secret.h"
 #include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"
 #include "tests/platform/net/LoopbackServers.h"
@@ -216,6 +217,24 @@ TEST_F(EmailOrdemCompra, ServidorSemLoginNaoPedeSenhaEApagaALembrada)
     EXPECT_TRUE(driver.ModalForms().empty()) << "no prompt";
     // after the send, no password is remembered
     EXPECT_EQ(guardada(), (std::pair<long long, std::string> {0, ""}));
+}
+
+// A PDF whose write fails half-way (a full disk) is said so and nothing is sent: the supplier once
+// got a PDF cut short and the buyer saw nothing.
+TEST_F(EmailOrdemCompra, PdfNaoGravadoInteiroNaoEEnviado)
+{
+    // no server listens on port 1: a send would end in "Problemas no envio do e-mail..."
+    caixa(1, 0, 0, std::nullopt);
+    pergunta();
+    driver.Answer(ui::mrOk, "O PDF da ordem de compra não foi gravado; o e-mail não foi enviado.");
+    {
+        sys::ScopedWriteLimit cheio(2000);
+        envia();
+    }
+    driver.VerifyAllUsed();
+    const auto textos = driver.MessageTexts();
+    ASSERT_EQ(textos.size(), 2u);
+    EXPECT_NE(textos.back().find("No space left on device"), std::string::npos) << textos.back();
 }
 
 } // namespace

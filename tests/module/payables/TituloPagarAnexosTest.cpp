@@ -157,6 +157,23 @@ TEST_F(TituloAnexos, SemArquivoOuSemDescricaoRecusadoETipoForaDaListaNaoAbre)
     EXPECT_TRUE(abertos.empty());
 }
 
+// A file past the size the database keeps in one value is refused as it is chosen, before it is
+// read, with the limit in the message; the row is not stored (a 70 MB file once left a row with
+// the file's name and no content).
+TEST_F(TituloAnexos, ArquivoAlemDoLimiteRecusadoAoEscolherENadaGuardado)
+{
+    novoTitulo();
+    const std::string grande = pasta_ + "/grande.pdf";
+    sys::writeFile(grande, "%PDF");
+    fs::resize_file(grande, 65u * 1024 * 1024); // sparse: nothing written to the disk
+    driver.Answer(ui::mrOk, "O arquivo \"grande.pdf\" tem 65 MB; um anexo pode ter no máximo 64 MB.");
+    driver.Answer(ui::mrOk, "OPERAÇÃO NÃO PERMITIDA! É Obrigatório anexar um arquivo. Por favor verifique.");
+    adiciona(grande, "Grande demais");
+    driver.VerifyAllUsed();
+    EXPECT_EQ(detalhe().Q_TituloPagarAnexos.RecordCount(), 0);
+    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS").asInteger(), 0);
+}
+
 TEST_F(TituloAnexos, AdicionaSoComOTituloEmEdicao)
 {
     const double chave = novaChave();

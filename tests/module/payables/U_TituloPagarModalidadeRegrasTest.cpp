@@ -339,22 +339,46 @@ TEST(TituloPagarModalidadeRegras, RefusalsPerBankAsATable)
          },
          ""},
         // Accounts and banks.
-        {"conta com hífen",
+        {"conta com hífen num boleto de outro banco do Bradesco",
          [] {
-             E e = base(1);
+             E e = base(1, "31");
+             e.BancoFornecedor = 237;
              e.ContaFornecedor = "5678-9";
              return e;
          },
          "Atenção! A Conta Corrente informada(5678-9) possui caracteres especiais. Verifique o cadastro de Entidades!",
          TipoRecusa::Aviso},
-        {"agência com ponto",
+        {"conta com ponto num boleto de outro banco do Bradesco",
+         [] {
+             E e = base(1, "31");
+             e.BancoFornecedor = 237;
+             e.ContaFornecedor = "5.678";
+             return e;
+         },
+         "Atenção! A Conta Corrente informada(5.678) possui caracteres especiais. Verifique o cadastro de Entidades!",
+         TipoRecusa::Aviso},
+        // Only that pair is checked: another form or bank, or the agency, is not refused here.
+        {"conta com hífen num crédito",
          [] {
              E e = base(1);
+             e.ContaFornecedor = "5678-9";
+             return e;
+         },
+         ""},
+        {"agência com ponto",
+         [] {
+             E e = base(237);
              e.AgenciaFornecedor = "1.234";
              return e;
          },
-         "Atenção! A Agência informada(1.234) possui caracteres especiais. Verifique o cadastro de Entidades!",
-         TipoRecusa::Aviso},
+         ""},
+        {"conta com dígito X",
+         [] {
+             E e = base(341);
+             e.ContaFornecedor = "102030X";
+             return e;
+         },
+         ""},
         {"sem banco",
          [] {
              E e = base(1);

@@ -604,6 +604,31 @@ TEST_F(TelaModalidade, CodigoDoBoletoConferidoAoSairDaEdicao)
     });
     m.AlteraModalidade();
 
+    // Banco do Brasil with no field layout for the slip: the code is kept all the same, and shown
+    // again when the row is opened.
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (1, 'BANCO DO BRASIL', 'CNAB 240', 'REMESSA')");
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_MODALIDADE = 1");
+    m.Reabre();
+    for (const bool pelaLinha : {false, true}) {
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+            auto& t = tela();
+            auto* codigo = t.FindComponent<ui::TEdit>("edtCodigoBarrasTabDupBancariaBB");
+            ASSERT_NE(codigo, nullptr);
+            EXPECT_EQ(codigo->Text(), pelaLinha ? barra : "");
+            EXPECT_TRUE(q.FieldByName("ID_TIPO_CODBAR").IsNull());
+            t.FindComponent<ui::TRadioGroup>("rgTipoLayoutTabDupBancariaBB")->UserSelect(pelaLinha ? 1 : 0);
+            codigo->SetText(pelaLinha ? linha : barra);
+            ui::Key enter = ui::VK_RETURN;
+            t.CodigoBarrasKeyDown(codigo, enter, {});
+            EXPECT_EQ(q.FieldByName("CODIGO_BARRA_BOLETO").AsString(), barra);
+            EXPECT_EQ(q.FieldByName("LINHA_DIGITAVEL_BOLETO").AsString(), pelaLinha ? linha : "");
+            t.B_Grava->Click();
+        });
+        m.AlteraModalidade();
+        EXPECT_EQ(db().queryValue("SELECT CODIGO_BARRA_BOLETO FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE").asText(), barra);
+    }
+
     // Sofisa needs the payee's bank before the code.
     db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
                  " VALUES (637, 'SOFISA', 'CNAB 240', 'REMESSA')");
@@ -615,6 +640,8 @@ TEST_F(TelaModalidade, CodigoDoBoletoConferidoAoSairDaEdicao)
         auto* codigo = t.FindComponent<ui::TEdit>("edtCodigoBarrastabSofisaTT");
         ASSERT_NE(codigo, nullptr);
         q.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+        EXPECT_EQ(codigo->Text(), barra); // the stored code shown
+        codigo->SetText("");
         t.CodigoBarrasExit(codigo); // nothing typed: no warning
         codigo->SetText(barra);
         driver.Answer(ui::mrOk, "Informe o banco do fornecedor/pagamento para continuar!");
@@ -894,7 +921,8 @@ TEST_F(TelaModalidade, BancoETipoDeCodigoDeBarraDoFornecedorPorPagina)
         EXPECT_EQ(tipos, (std::vector<std::string> {"ITAU OUTRO", "ITAU PADRAO"}));
         EXPECT_EQ(descricao->Caption(), "ITAU OUTRO");
 
-        // Account credit, Banco do Brasil: bank 1 empties the clearing house; an empty bank keeps the name.
+        // Account credit, Banco do Brasil: bank 1 empties the clearing house; the name follows the
+        // code, so an emptied bank has none.
         auto* credito = t.FindComponent<ui::TDBEdit>("dbeBancoTabCreditoCCBB");
         sai(1);
         t.BancoFornecedorExit(credito);
@@ -902,7 +930,9 @@ TEST_F(TelaModalidade, BancoETipoDeCodigoDeBarraDoFornecedorPorPagina)
         EXPECT_EQ(q.FieldByName("CODIGO_COMPENSACAO").AsString(), "");
         q.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
         t.BancoFornecedorExit(credito);
-        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "BANCO DO BRASIL");
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "");
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(237); // set by a step, no edit left
+        EXPECT_EQ(q.FieldByName("BANCO_CREDITO").AsString(), "BRADESCO");
         // Itaú: an unknown bank stores an empty name; Bradesco CNAB 240 adds its message, no abort.
         q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(999);
         t.BancoFornecedorExit(t.FindComponent<ui::TDBEdit>("dbeBancoTabCreditoCCItau"));

@@ -6,6 +6,7 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/report/Render.h"
 #include "platform/sys/Files.h"
+#include "platform/ui/Controls.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 #include "tests/module/purchase_orders/PdfLido.h"
 
@@ -328,6 +329,34 @@ TEST_F(RelatorioAcerto, TheEmailIsQueuedWithThePdfAndTheLotsSlipFilesAndNothingL
         "ROMANEIO_DE_ABATE_ACERTO_OC" + id + "LOTE_" + std::to_string(static_cast<long long>(lote2)) + ".txt"};
     EXPECT_EQ(nomes, esperados);
     delete r;
+}
+
+// A full disk while the report's PDF is written (empty or cut half-way): said so, and nothing is
+// queued, nor any file left behind.
+TEST_F(RelatorioAcerto, AFileNotWrittenWholeQueuesNoEmail)
+{
+    abre();
+    for (std::size_t livre : {std::size_t {0}, std::size_t {1000}}) {
+        SCOPED_TRACE(livre);
+        auto* r = relatorio();
+        r->chkRomaneioDoAbate->SetChecked(true);
+        driver.Answer(ui::mrYes, "Deseja enviar o acerto para o email do Pecuarista?");
+        std::string mostrado;
+        driver.OnModal("F_Erro", [&](ui::TForm& f) {
+            mostrado = f.FindComponent<ui::TMemo>("Memo1")->Text();
+            f.Close();
+        });
+        {
+            platform::sys::ScopedWriteLimit cheio(livre);
+            r->B_Envia->UserClick();
+        }
+        driver.VerifyAllUsed();
+        EXPECT_TRUE(contem(mostrado, "Não foi possível gravar o arquivo")) << mostrado;
+        EXPECT_TRUE(contem(mostrado, "No space left on device")) << mostrado;
+        EXPECT_EQ(linhas("ZEPTA.NOTIFICACAO"), 0);
+        EXPECT_EQ(linhas("ZEPTA.NOTIFICACAO_ANEXO"), 0);
+        delete r;
+    }
 }
 
 TEST_F(RelatorioAcerto, WithLayoutHTheSlipIsOnePdfOfTheChosenLotsTitledRomaneoDeFaena)

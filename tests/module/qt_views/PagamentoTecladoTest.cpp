@@ -7,6 +7,7 @@
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/GridView.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -47,21 +49,8 @@ protected:
         }
         return t;
     }
-    // Keys to whatever widget has the focus now (the grid, or its open cell editor).
-    // (the cell editor hands its text over once the key's own handling is done)
-    // Each character goes where the focus is then, as the window system sends it.
-    static void teclas(const QString& texto)
-    {
-        for (QChar c : texto) {
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-            QCoreApplication::processEvents();
-        }
-    }
-    static void tecla(Qt::Key k)
-    {
-        QTest::keyClick(QApplication::focusWidget(), k);
-        QCoreApplication::processEvents();
-    }
+    static void teclas(const QString& texto) { zepta::test::Teclas(texto); }
+    static void tecla(Qt::Key k) { zepta::test::Tecla(k); }
     QString celula(QTableView* t, int linha, ui::TcxGridDBColumn* c)
     {
         const auto cols = detalhe->view_FormaPagamento->VisibleColumns();
@@ -150,6 +139,38 @@ TEST_F(PagamentoTeclado, InsertAddsARowThatIsDrawnTypedIntoStoredOnLeavingAndEdi
     EXPECT_EQ(linhas(), antes + 1);
     EXPECT_DOUBLE_EQ(ultima("PORCENTAGEM"), 25);
     EXPECT_EQ(celula(t, v.FocusedRowIndex(), detalhe->view_FormaPagamentoPercentual), "25,00%");
+}
+
+TEST_F(PagamentoTeclado, ACodeTypedAndLeftWithTabOrAClickKeepsTheCodeAndItsPaymentForm)
+{
+    QTableView* t = abreGrade();
+    ASSERT_NE(t, nullptr);
+    ui::TcxGridDBTableView& v = *detalhe->view_FormaPagamento;
+    db::Query& f = detalhe->Q_Forma_Pagamento;
+    const int linha = t->model()->rowCount();
+    // typed and left with Tab: the code is looked up as F2, the code and Enter do
+    tecla(Qt::Key_Insert);
+    teclas("2");
+    tecla(Qt::Key_Tab);
+    EXPECT_FALSE(v.Editing());
+    EXPECT_DOUBLE_EQ(f.FieldByName("Código").AsFloat(), 2);
+    EXPECT_EQ(celula(t, linha, detalhe->view_FormaPagamentoCodigo), "2");
+    EXPECT_EQ(celula(t, linha, detalhe->view_FormaPagamentoDescricao), "30 Dias");
+    EXPECT_NE(zepta::test::FrontEndQt().WidgetOf(*detalhe->grd_FormaPagamento), QApplication::focusWidget());
+    // typed over and left with a click on another cell of the row
+    detalhe->FocusControl(detalhe->grd_FormaPagamento);
+    v.SetFocusedColumn(detalhe->view_FormaPagamentoCodigo);
+    QCoreApplication::processEvents();
+    teclas("1");
+    const auto cols = v.VisibleColumns();
+    const int percentual =
+        int(std::find(cols.begin(), cols.end(), detalhe->view_FormaPagamentoPercentual) - cols.begin());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(linha, percentual)).center());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(v.Editing());
+    EXPECT_EQ(v.FocusedColumn(), detalhe->view_FormaPagamentoPercentual);
+    EXPECT_DOUBLE_EQ(f.FieldByName("Código").AsFloat(), 1);
+    EXPECT_EQ(celula(t, linha, detalhe->view_FormaPagamentoCodigo), "1");
 }
 
 } // namespace

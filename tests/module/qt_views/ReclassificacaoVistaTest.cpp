@@ -1,7 +1,9 @@
 // The reclassification of weighings on real Qt widgets: the lot's weighings drawn in slaughter
 // order with their looked-up names, a quality chosen in the grid, "&Confirmar Alterações" clicked,
-// and the corrected weighing stored with every weighing of the lot marked; the lot closed through the dead-animal
-// dialog, a wrong sequestration count typed and refused, the right one typed and stored.
+// and the corrected weighing stored with every weighing of the lot marked; a typing typed by its
+// name and a quality picked from its list; the lot closed through the dead-animal dialog, a wrong
+// sequestration count typed and refused, the right one typed and stored.
+#include "module/frame/U_Erro.h"
 #include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/U_ReclassificacaoPesagens.h"
 #include "platform/qt/FrontEnd.h"
@@ -11,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
@@ -36,21 +39,32 @@ protected:
                             cols.begin());
         return t->model()->data(t->model()->index(linha, col)).toString();
     }
+    // Two weighings of the first lot, typed 101 with quality 1; each half weighs 100 kg, the
+    // second one's `acrescimo` more.
+    void duasPesagens(double acrescimo)
+    {
+        const double lote = db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
+        for (int i = 0; i < 2; ++i)
+            db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
+                         " ID_CLASSIFICACAO_PESAGEM, PESO1, PESO2, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA,"
+                         " MODIFICADO) VALUES (ZEPTA_PEC.SQ_CARCACA_PESAGEM.NEXTVAL, :l, 1, 1, :p, :p, 101, 1, 0)",
+                         {{"l", db::Value(lote)}, {"p", db::Value(100.0 + i * acrescimo)}});
+    }
+    // The demo lot's reclassification shown; its grid.
+    QTableView* abreDemonstracao()
+    {
+        tela = static_cast<po::TF_ReclassificacaoPesagens*>(po::ReclassificacaoDemonstracao(&ui::Application()));
+        tela->Show();
+        widget(*tela)->activateWindow();
+        QCoreApplication::processEvents();
+        return qobject_cast<QTableView*>(widget(*tela->CXG_Pesagens));
+    }
 };
 
 TEST_F(ReclassificacaoVista, AQualityChosenInTheGridIsStoredOnConfirm)
 {
-    const double lote = db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
-    for (int i = 0; i < 2; ++i)
-        db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
-                     " ID_CLASSIFICACAO_PESAGEM, PESO1, PESO2, ID_TIPIFICACAO_GADO, ID_QUALIDADE_CARCACA, MODIFICADO)"
-                     " VALUES (ZEPTA_PEC.SQ_CARCACA_PESAGEM.NEXTVAL, :l, 1, 1, :p, :p, 101, 1, 0)",
-                     {{"l", db::Value(lote)}, {"p", db::Value(100.0 + i)}});
-    tela = static_cast<po::TF_ReclassificacaoPesagens*>(po::ReclassificacaoDemonstracao(&ui::Application()));
-    tela->Show();
-    widget(*tela)->activateWindow();
-    QCoreApplication::processEvents();
-    auto* grade = qobject_cast<QTableView*>(widget(*tela->CXG_Pesagens));
+    duasPesagens(1);
+    auto* grade = abreDemonstracao();
     ASSERT_NE(grade, nullptr);
     ASSERT_EQ(grade->model()->rowCount(), 2);
     EXPECT_EQ(celula(grade, 0, "ESPECIE_A"), "Boi gordo");
@@ -69,6 +83,73 @@ TEST_F(ReclassificacaoVista, AQualityChosenInTheGridIsStoredOnConfirm)
               1);
     EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE MODIFICADO = 0").asInteger(), 0)
         << "every weighing of the lot is reclassified";
+}
+
+TEST_F(ReclassificacaoVista, ATypingTypedByItsNameOrPickedFromItsListIsStoredByItsCode)
+{
+    duasPesagens(0);
+    auto* grade = abreDemonstracao();
+    ASSERT_NE(grade, nullptr);
+    ui::TcxGridDBTableView& v = *tela->CXG_PesagensDBTV;
+    const auto cols = v.VisibleColumns();
+    const auto coluna = [&](const char* campo) {
+        return int(std::find(cols.begin(), cols.end(), v.GetColumnByFieldName(campo)) - cols.begin());
+    };
+    const auto clica = [&](int linha, const char* campo, bool duplo = false) {
+        const QPoint p = grade->visualRect(grade->model()->index(linha, coluna(campo))).center();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, p);
+        if (duplo) { // as a person's double click comes: the second press is a double click
+            QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, p);
+        }
+        QCoreApplication::processEvents();
+    };
+    using zepta::test::Tecla, zepta::test::Teclas;
+    EXPECT_EQ(celula(grade, 0, "TIPIFICACAO_A"), QString::fromUtf8("TRÊS DENTES"));
+
+    // typed by its name and left with Enter: the grid shows the name, the row holds the code
+    zepta::test::VigiaModal vigia;
+    clica(0, "TIPIFICACAO_A");
+    Teclas("conserva");
+    Tecla(Qt::Key_Return);
+    EXPECT_FALSE(v.Editing());
+    EXPECT_EQ(celula(grade, 0, "TIPIFICACAO_A"), "CONSERVA");
+    // a name the list does not have: refused with the column's name, the row keeps its typing
+    clica(1, "TIPIFICACAO_A");
+    Teclas("MORTO X");
+    std::string erro;
+    zepta::test::QuandoModal([&](QWidget*) {
+        ASSERT_NE(zepta::frame::F_Erro, nullptr);
+        erro = zepta::frame::F_Erro->Memo1->Text();
+        zepta::test::Clica(*zepta::frame::F_Erro->B_OK);
+    });
+    Tecla(Qt::Key_Return);
+    EXPECT_NE(erro.find("O valor \"MORTO X\" não existe na lista de Tipificação."), std::string::npos) << erro;
+    EXPECT_TRUE(v.Editing());
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(celula(grade, 1, "TIPIFICACAO_A"), QString::fromUtf8("TRÊS DENTES"));
+    // picked from the list a double click drops down
+    clica(1, "QUALIDADE_A", true);
+    QComboBox* lista = nullptr; // the open one (editors closed before go away later)
+    for (QComboBox* c : grade->viewport()->findChildren<QComboBox*>())
+        if (c->isVisible())
+            lista = c;
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(lista->view()->isVisible());
+    lista->view()->setCurrentIndex(lista->view()->model()->index(lista->findText("Regular"), 0));
+    QTest::keyClick(lista->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(celula(grade, 1, "QUALIDADE_A"), "Regular");
+
+    qobject_cast<QAbstractButton*>(widget(*tela->B_Confirma))->click();
+    QCoreApplication::processEvents();
+    const auto conta = [&](const char* onde) {
+        return db()
+            .queryValue(std::string("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE MODIFICADO = 1 AND ") + onde)
+            .asInteger();
+    };
+    EXPECT_EQ(conta("ID_TIPIFICACAO_GADO = 102 AND ID_QUALIDADE_CARCACA = 1"), 1);
+    EXPECT_EQ(conta("ID_TIPIFICACAO_GADO = 101 AND ID_QUALIDADE_CARCACA = 2"), 1);
 }
 
 TEST_F(ReclassificacaoVista, ClosingTheLotTakesTheTypedDeadCounts)

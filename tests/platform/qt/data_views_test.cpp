@@ -8,9 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QAbstractItemDelegate>
 #include <QImage>
-#include <QStyleOptionViewItem>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -98,16 +96,17 @@ TEST(QtDataViews, AGridCellEditGoesThroughTheColumnsValidation) {
     EXPECT_EQ(model->data(model->index(1, 1)).toString(), "MARIA SOUZA");
     // A combo column edits with a drop-down list of its items; the choice goes through the view.
     const QModelIndex situation = model->index(1, 4);
-    QWidget *editor = table->itemDelegate()->createEditor(table->viewport(), QStyleOptionViewItem(), situation);
-    auto *combo = qobject_cast<QComboBox *>(editor);
+    ui::TcxGridDBBandedTableView *view = form->cxGrid1DBBandedTableView1;
+    view->SetFocusedRowIndex(1);
+    view->SetFocusedColumn(form->colSituacao);
+    ASSERT_TRUE(view->ShowEdit());
+    auto *combo = qobject_cast<QComboBox *>(table->indexWidget(situation));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 6);
-    table->itemDelegate()->setEditorData(combo, situation);
     EXPECT_EQ(combo->currentText(), "FE");
-    combo->setCurrentText("AP");
-    table->itemDelegate()->setModelData(combo, model, situation);
+    emit combo->activated(combo->findText("AP"));
+    EXPECT_FALSE(view->Editing());
     EXPECT_EQ(model->data(situation).toString(), "AP");
-    delete editor;
     // A header click sorts the rows by that column, in the view's order.
     table->horizontalHeader()->sectionClicked(2);
     EXPECT_EQ(model->data(model->index(0, 2)).toString(), "12");

@@ -1,5 +1,6 @@
 #include "platform/report/Render.h"
 
+#include "platform/sys/Files.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -154,6 +155,24 @@ TEST(ReportRender, PdfToAnUnwritablePathIsAnError) {
     r.detail().height = 5;
     r.detail().addLabel("x", 0, 0, 5, 5);
     EXPECT_THROW(exportPdf(r, "/nonexistent-dir/x.pdf"), ReportError);
+}
+
+// A PDF whose write fails half-way (a full disk) is an error and leaves no file: it once left a
+// short one behind and reported success.
+TEST(ReportRender, PdfWrittenWholeOrNotAtAll) {
+    Report r;
+    r.detail().height = 5;
+    for (int i = 0; i < 40; ++i) r.detail().addLabel("linha " + std::to_string(i), 0, i * 5, 50, 5);
+    TempDir dir;
+    const fs::path pdf = dir.path / "ordem.pdf";
+    for (std::size_t limit : {std::size_t{0}, std::size_t{1000}}) {
+        platform::sys::ScopedWriteLimit full(limit);
+        EXPECT_THROW(exportPdf(r, pdf.string()), ReportError) << limit;
+        EXPECT_TRUE(fs::is_empty(dir.path)) << limit;
+    }
+    EXPECT_TRUE(exportPdf(r, pdf.string()));
+    EXPECT_EQ(readAll(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_NE(readAll(pdf).find("%%EOF"), std::string::npos);
 }
 
 TEST(ReportRender, PngPagesHaveTheSizeOfTheZoom) {

@@ -1,5 +1,6 @@
 #include "platform/report/TextPrinter.h"
 
+#include "platform/sys/Files.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +46,15 @@ TEST(TextPrinter, PlacesOverwritesAndWritesTheFixedFileFormat) {
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_EQ(ss.str(), doc.fileText());
+    // a write that fails half-way leaves the earlier file as it was, never a short one
+    {
+        platform::sys::ScopedWriteLimit full(5);
+        EXPECT_THROW(doc.writeTextFile(path.string()), platform::report::ReportError);
+    }
+    std::ifstream again(path, std::ios::binary);
+    std::stringstream kept;
+    kept << again.rdbuf();
+    EXPECT_EQ(kept.str(), doc.fileText());
     std::filesystem::remove(path);
 }
 

@@ -131,3 +131,60 @@ TEST(Workstation, ClientNameOrHostName) {
             << (c.value ? c.value : "(unset)");
     }
 }
+
+namespace {
+
+// The names in a folder, hidden ones included.
+std::set<std::string> namesIn(const fs::path &dir) {
+    std::set<std::string> out;
+    for (auto &e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+    return out;
+}
+
+} // namespace
+
+// A write that fails half-way (a full disk) leaves no partial file and the file already there as
+// it was; a whole write replaces it and leaves no temporary name behind.
+TEST(Files, WrittenWholeOrNotAtAll) {
+    const fs::path dir = createTempDirectory("whole-");
+    const std::string path = (dir / "slip.txt").string();
+    const std::string big(100000, 'x');
+    {
+        ScopedWriteLimit full(4096);
+        try {
+            writeFile(path, big);
+            ADD_FAILURE() << "written";
+        } catch (const std::runtime_error &e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find("Não foi possível gravar o arquivo \"" + path + "\""), std::string::npos) << m;
+            EXPECT_NE(m.find("No space left on device"), std::string::npos) << m;
+        }
+    }
+    EXPECT_TRUE(namesIn(dir).empty()) << "no partial file, no temporary one";
+
+    writeFile(path, "antigo");
+    {
+        ScopedWriteLimit full(0);
+        EXPECT_THROW(writeFile(path, big), std::runtime_error);
+    }
+    EXPECT_EQ(readFile(path), "antigo");
+    writeFile(path, big);
+    EXPECT_EQ(readFile(path), big);
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"slip.txt"}));
+
+    // a file a library writes by name: only a committed one takes the name
+    {
+        PendingFile pending(path);
+        writeFile(pending.temporary(), "meio");
+    }
+    EXPECT_EQ(readFile(path), big);
+    {
+        PendingFile pending(path);
+        writeFile(pending.temporary(), "novo");
+        pending.commit();
+    }
+    EXPECT_EQ(readFile(path), "novo");
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"slip.txt"}));
+    EXPECT_THROW(writeFile((dir / "nao-existe" / "x.txt").string(), "x"), std::runtime_error);
+    fs::remove_all(dir);
+}

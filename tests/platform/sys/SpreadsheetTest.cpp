@@ -61,8 +61,23 @@ TEST(Spreadsheet, ReportsWhatItCannotWrite) {
         EXPECT_THROW(s.writeNumber(-1, 0, 1), std::runtime_error);
     }
     EXPECT_FALSE(fileExists(dir + "/unsaved.xlsx")); // never saved: no file
-    SpreadsheetWriter nowhere(dir + "/missing/folder/x.xlsx");
-    nowhere.addSheet("Relatório").writeText(0, 0, "x");
-    EXPECT_THROW(nowhere.save(), std::runtime_error);
+    EXPECT_THROW(SpreadsheetWriter(dir + "/missing/folder/x.xlsx"), std::runtime_error);
+    // written under a temporary name: an unsaved book leaves the file already there as it was,
+    // a saved one replaces it and leaves nothing else
+    writeFile(dir + "/antiga.xlsx", "antiga");
+    {
+        SpreadsheetWriter book(dir + "/antiga.xlsx");
+        book.addSheet("Dados").writeText(0, 0, "x");
+    }
+    EXPECT_EQ(readFile(dir + "/antiga.xlsx"), "antiga");
+    {
+        SpreadsheetWriter book(dir + "/antiga.xlsx");
+        book.addSheet("Dados").writeText(0, 0, "x");
+        book.save();
+    }
+    EXPECT_EQ(readFile(dir + "/antiga.xlsx").substr(0, 2), "PK");
+    int files = 0;
+    for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 1);
     std::filesystem::remove_all(dir);
 }

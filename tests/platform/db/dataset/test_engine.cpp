@@ -320,3 +320,32 @@ TEST_F(OnEngine, ASaveWritesOnlyItsChangedColumnsAndNeverOverAnotherSessionsChan
     a.CommitUpdates();
     EXPECT_EQ(b.queryValue("SELECT CARACTER FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 97").asText(), "gravada");
 }
+
+// A field the select computes (a default shown for an empty column) is written by every save of
+// its row, changed or not, and typed equal to what it showed: the column then holds what was shown.
+TEST_F(OnEngine, ASaveWritesTheComputedFieldsItShows) {
+    UpdateSQL upd;
+    upd.ModifySQL().SetText("UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = :NUMERO, CARACTER = :CARACTER"
+                            " WHERE CHAVE = :OLD_CHAVE");
+    for (const char *digitado : {"", "padrão"}) {
+        SCOPED_TRACE(digitado);
+        db().execute("DELETE ZEPTA.TESTE_COMPARTILHADA");
+        db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (95, 1)");
+        Query a(&data);
+        a.SQL().SetText("SELECT CHAVE, NUMERO, NVL(CARACTER, 'padrão') CARACTER FROM ZEPTA.TESTE_COMPARTILHADA");
+        a.SetCachedUpdates(true);
+        a.SetUpdateObject(&upd);
+        a.Open();
+        a.Edit();
+        if (*digitado)
+            a.FieldByName("CARACTER").SetAsString(digitado);
+        else
+            a.FieldByName("NUMERO").SetAsInteger(2);
+        a.Post();
+        OwnTransaction t(data);
+        a.ApplyUpdates();
+        t.commit();
+        a.CommitUpdates();
+        EXPECT_EQ(db().queryValue("SELECT CARACTER FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 95"), Value("padrão"));
+    }
+}

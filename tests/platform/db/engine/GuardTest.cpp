@@ -311,7 +311,7 @@ TEST_F(GuardTest, SqlitesLimitsHaveTheirOwnCodes) {
     for (int k = 0; k < 1200; ++k) sum += " + 1";
     expectCodes(db(), {
                           {(args + ") FROM DUAL").c_str(), 939},
-                          {terms.c_str(), 1789},
+                          {terms.c_str(), 1795},
                           {(sum + " FROM DUAL").c_str(), 935},
                           {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL > 0", 1788},
                       });

@@ -11,6 +11,16 @@ namespace datatest {
 using namespace platform::ui;
 namespace db = platform::db;
 
+// The typings a lookup cell lists: key CODE, description DESCRIPTION ("C" "MORTO VIAGEM", "P"
+// "MORTO SEQUESTRO", "N" "Normal").
+inline void FillKinds(db::MemoryDataSet &kinds) {
+    kinds.AddFieldDef("CODE", db::FieldType::String, 1);
+    kinds.AddFieldDef("DESCRIPTION", db::FieldType::String, 30);
+    kinds.CreateDataSet();
+    for (auto [code, text] : {std::pair{"C", "MORTO VIAGEM"}, {"P", "MORTO SEQUESTRO"}, {"N", "Normal"}})
+        kinds.AppendRecord({code, text});
+}
+
 class DataUiTest : public ::testing::Test {
 protected:
     DataUiTest() : driver([](const std::string &what) { ADD_FAILURE() << what; }) {

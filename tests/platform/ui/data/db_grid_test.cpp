@@ -57,6 +57,66 @@ TEST_F(DBGridTest, TitleClickDoubleClickCustomDrawAndReadOnly) {
     EXPECT_FALSE(grid->UserEditCell(0, 1, "Zoe"));
 }
 
+TEST_F(DBGridTest, ACellIsTypedIntoAndWhatIsTypedGoesToTheFieldOnEveryWayOut) {
+    auto *other = Make<TEdit>(form, "Edit1");
+    other->SetParent(form);
+    other->SetTabStop(true);
+    form->UserFocus(grid);
+    grid->SetSelectedIndex(2); // VALUE
+    // a typed character opens the editor with it, F2 with the cell's text
+    form->TypeText("7");
+    ASSERT_TRUE(grid->Editing());
+    EXPECT_EQ(grid->Editor().Text(), "7");
+    grid->SetEditText("75");
+    form->PressKey(VK_RETURN); // the field takes it, then the column moves on
+    EXPECT_FALSE(grid->Editing());
+    EXPECT_EQ(grid->SelectedIndex(), 3);
+    grid->SetSelectedIndex(2);
+    EXPECT_EQ(orders.State(), db::DataSetState::Edit);
+    EXPECT_DOUBLE_EQ(orders.FieldByName("VALUE").AsFloat(), 75);
+    form->PressKey(VK_F2);
+    EXPECT_EQ(grid->Editor().StartText(), "75");
+    grid->SetEditText("80");
+    form->PressKey(VK_DOWN); // the field takes it, then the row moves (and is posted)
+    EXPECT_EQ(orders.RecNo(), 2);
+    orders.First();
+    EXPECT_DOUBLE_EQ(orders.FieldByName("VALUE").AsFloat(), 80);
+    // the focus leaving the grid, a click on another cell
+    form->PressKey(VK_F2);
+    grid->SetEditText("81");
+    form->PressKey(VK_TAB);
+    EXPECT_EQ(form->ActiveControl(), other);
+    EXPECT_DOUBLE_EQ(orders.FieldByName("VALUE").AsFloat(), 81);
+    form->UserFocus(grid);
+    form->PressKey(VK_F2);
+    grid->SetEditText("82");
+    grid->UserClickCell(1, 2);
+    EXPECT_EQ(orders.RecNo(), 2);
+    orders.First();
+    EXPECT_DOUBLE_EQ(orders.FieldByName("VALUE").AsFloat(), 82);
+    // a text the field does not take: its message, the editor keeps it, the focus stays
+    form->PressKey(VK_F2);
+    grid->SetEditText("abc");
+    driver.Answer(mrOk, "Número inválido: abc");
+    form->PressKey(VK_TAB);
+    EXPECT_TRUE(grid->Editing());
+    EXPECT_EQ(grid->Editor().Text(), "abc");
+    EXPECT_EQ(form->ActiveControl(), grid);
+    form->PressKey(VK_ESCAPE); // dropped
+    EXPECT_FALSE(grid->Editing());
+    EXPECT_DOUBLE_EQ(orders.FieldByName("VALUE").AsFloat(), 82);
+    driver.VerifyAllUsed();
+    // the focus mark follows the grid's focus
+    EXPECT_TRUE(grid->CellStyleAt(0, 2).focusMark);
+    form->UserFocus(other);
+    EXPECT_FALSE(grid->CellStyleAt(0, 2).focusMark);
+    // a read-only grid opens no editor
+    grid->SetReadOnly(true);
+    form->UserFocus(grid);
+    form->PressKey(VK_F2);
+    EXPECT_FALSE(grid->Editing());
+}
+
 TEST_F(DBGridTest, MultiSelectKeepsTheOrderOfChoice) {
     grid->Options |= dgMultiSelect;
     grid->UserClickCell(1, 0);

@@ -1,5 +1,6 @@
 #include "tests/platform/ui/data/Fixture.h"
 #include "platform/sys/Errors.h"
+#include <tuple>
 
 using namespace datatest;
 
@@ -266,9 +267,10 @@ TEST_F(GridViewTest, KeysOpenTheCellEditorAndEscapeGivesUpTheRow) {
     form->TypeText("x");
     EXPECT_TRUE(view->Editing());
     EXPECT_EQ(view->EditStartText(), "x");
-    // moving the focus closes it; Enter opens it again
+    // moving the focus hands what it holds to its cell and closes it; Enter opens it again
     view->SetFocusedRowIndex(1);
     EXPECT_FALSE(view->Editing());
+    EXPECT_EQ(view->DisplayText(0, *colName), "x");
     EXPECT_TRUE(grid->WantsReturn());
     form->PressKey(VK_RETURN);
     EXPECT_EQ(view->EditStartText(), "Bia");
@@ -283,6 +285,182 @@ TEST_F(GridViewTest, KeysOpenTheCellEditorAndEscapeGivesUpTheRow) {
     form->PressKey(VK_ESCAPE);
     EXPECT_EQ(orders.State(), db::DataSetState::Browse);
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Bia");
+}
+
+} // namespace
+
+namespace {
+
+// A lookup column over a list of kinds (key, description) and a typed cell with a validation,
+// in a grid that has the focus.
+class GridEditorTest : public GridViewTest {
+protected:
+    GridEditorTest() {
+        datatest::FillKinds(kinds);
+        kindSource.SetDataSet(&kinds);
+        colKind = view->CreateBandedColumn("colKind", 1);
+        colKind->SetFieldName("KIND");
+        colKind->SetCaption("Tipificação");
+        colKind->Properties.Kind = EditorKind::LookupComboBox;
+        colKind->Properties.ListSource = &kindSource;
+        colKind->Properties.KeyFieldNames = "CODE";
+        colKind->Properties.ListFieldNames = "DESCRIPTION";
+        colValue->Properties.OnValidate = [this](TcxGridDBColumn &, db::Variant &v, std::string &error, bool &refused) {
+            validated.push_back(v.asText());
+            if (platform::sys::strToFloat(v.asText()) < 0) {
+                refused = true;
+                error = "Valor inválido";
+            }
+        };
+        form->FocusControl(grid);
+    }
+    // A person types `text` over the focused cell's text (the front end reports it).
+    void Type(const std::string &text) {
+        if (!view->Editing()) form->PressKey(VK_F2);
+        view->SetEditText(text);
+    }
+    db::MemoryDataSet kinds;
+    db::DataSource kindSource{nullptr};
+    TcxGridDBBandedColumn *colKind;
+    std::vector<std::string> validated;
+};
+
+TEST_F(GridEditorTest, ALookupCellShowsTheDescriptionFindsATypedOneAndStoresItsKey) {
+    EXPECT_EQ(view->DisplayText(0, *colKind), "MORTO VIAGEM");
+    view->SetFocusedColumn(colKind);
+    // the editor starts with the description and offers the list's descriptions
+    form->PressKey(VK_F2);
+    EXPECT_EQ(view->EditStartText(), "MORTO VIAGEM");
+    EXPECT_EQ(view->Editor().Items(), (std::vector<std::string>{"MORTO VIAGEM", "MORTO SEQUESTRO", "Normal"}));
+    EXPECT_FALSE(view->Editor().Dropped());
+    // a typed description, in any case, and the only description a text begins
+    // (left with Enter, or with Tab where the grid is the form's only control)
+    for (auto [typed, key, leave] :
+         {std::tuple{"morto sequestro", "P", VK_RETURN}, {"norm", "N", VK_TAB}, {"Morto Viagem", "C", VK_RETURN}}) {
+        Type(typed);
+        form->PressKey(Key(leave));
+        EXPECT_FALSE(view->Editing()) << typed;
+        EXPECT_EQ(orders.FieldByName("KIND").AsString(), key) << typed;
+    }
+    // a text no description is (or that begins two) is refused with a message naming the
+    // column; the editor stays with what was typed and the cell keeps its key
+    for (const char *typed : {"MORTO X", "MORTO"}) {
+        Type(typed);
+        driver.Answer(mrOk, std::string("O valor \"") + typed + "\" não existe na lista de Tipificação.");
+        form->PressKey(VK_RETURN);
+        EXPECT_TRUE(view->Editing());
+        EXPECT_EQ(view->Editor().Text(), typed);
+        EXPECT_EQ(orders.FieldByName("KIND").AsString(), "C");
+    }
+    form->PressKey(VK_ESCAPE);
+    EXPECT_FALSE(view->Editing());
+    driver.VerifyAllUsed();
+}
+
+TEST_F(GridEditorTest, ALookupListOpensWithAltDownF4OrADoubleClickAndAPickStoresTheKey) {
+    view->SetFocusedColumn(colKind);
+    form->PressKey(VK_DOWN, ssAlt);
+    ASSERT_TRUE(view->Editing());
+    EXPECT_TRUE(view->Editor().Dropped());
+    form->PressKey(VK_F4); // up again, the editor stays
+    EXPECT_FALSE(view->Editor().Dropped());
+    EXPECT_TRUE(view->Editing());
+    form->PressKey(VK_ESCAPE);
+    form->PressKey(VK_F4);
+    EXPECT_TRUE(view->Editor().Dropped());
+    form->PressKey(VK_ESCAPE);
+    view->UserDblClickCell(1, colKind);
+    ASSERT_TRUE(view->Editing());
+    EXPECT_TRUE(view->Editor().Dropped());
+    EXPECT_TRUE(view->UserPickEditItem(2));
+    EXPECT_FALSE(view->Editing());
+    EXPECT_EQ(orders.RecNo(), 2);
+    EXPECT_EQ(orders.FieldByName("KIND").AsString(), "N");
+    // a cell of another kind has no list to open
+    view->SetFocusedColumn(colName);
+    form->PressKey(VK_F4);
+    EXPECT_FALSE(view->Editing());
+}
+
+TEST_F(GridEditorTest, WhatIsTypedGoesThroughTheValidationOnEveryWayOutOfTheCell) {
+    auto *other = Make<TEdit>(form, "Edit1");
+    other->SetParent(form);
+    other->SetTabStop(true);
+    const auto typedThenLeft = [&](const std::string &text, const std::function<void()> &leave) {
+        view->SetFocusedRowIndex(0);
+        view->SetFocusedColumn(colValue);
+        form->FocusControl(grid);
+        Type(text);
+        leave();
+    };
+    // Enter, Down, Up, a click on another cell, Tab and a click on another control: each one
+    // writes the value through the validation, as F2 and Enter do
+    const std::vector<std::pair<const char *, std::function<void()>>> ways = {
+        {"Enter", [&] { form->PressKey(VK_RETURN); }}, {"Down", [&] { form->PressKey(VK_DOWN); }},
+        {"Up", [&] { form->PressKey(VK_UP); }},        {"click", [&] { view->UserClickCell(2, colName); }},
+        {"Tab", [&] { form->PressKey(VK_TAB); }},      {"other control", [&] { form->UserFocus(other); }},
+    };
+    int n = 0;
+    for (const auto &[way, leave] : ways) {
+        const std::string text = std::to_string(++n);
+        validated.clear();
+        typedThenLeft(text, leave);
+        EXPECT_EQ(validated, std::vector<std::string>{text}) << way;
+        EXPECT_FALSE(view->Editing()) << way;
+        EXPECT_DOUBLE_EQ(view->Value(0, *colValue).asNumber(), n) << way;
+    }
+    // refused: the message, the editor keeps the text, the focus stays on the cell and in the grid
+    for (const auto &[way, leave] : ways) {
+        driver.Answer(mrOk, "Valor inválido");
+        typedThenLeft("-5", leave);
+        EXPECT_TRUE(view->Editing()) << way;
+        EXPECT_EQ(view->Editor().Text(), "-5") << way;
+        EXPECT_EQ(view->FocusedRowIndex(), 0) << way;
+        EXPECT_EQ(view->FocusedColumn(), colValue) << way;
+        EXPECT_EQ(form->ActiveControl(), grid) << way;
+        EXPECT_DOUBLE_EQ(view->Value(0, *colValue).asNumber(), n) << way;
+        form->PressKey(VK_ESCAPE);
+    }
+    driver.VerifyAllUsed();
+    // a cell left with its text as it started is not written again
+    validated.clear();
+    view->SetFocusedColumn(colValue);
+    form->PressKey(VK_F2);
+    form->PressKey(VK_DOWN);
+    EXPECT_TRUE(validated.empty());
+}
+
+TEST_F(GridEditorTest, TheFocusedCellIsMarkedWhileTheGridHasTheFocus) {
+    auto *other = Make<TEdit>(form, "Edit1");
+    other->SetParent(form);
+    other->SetTabStop(true);
+    view->SetFocusedColumn(colName);
+    EXPECT_TRUE(view->CellStyleAt(0, *colName).focusMark);
+    EXPECT_FALSE(view->CellStyleAt(0, *colValue).focusMark);
+    EXPECT_FALSE(view->CellStyleAt(1, *colName).focusMark);
+    form->PressKey(VK_TAB);
+    ASSERT_EQ(form->ActiveControl(), other);
+    EXPECT_FALSE(view->CellStyleAt(0, *colName).focusMark);
+    EXPECT_TRUE(view->CellStyleAt(0, *colName).focused);
+}
+
+TEST_F(GridViewTest, BandHeadingsCoverTheRunsOfVisibleColumnsOfEachBand) {
+    auto *colKind = view->CreateBandedColumn("colKind", 0); // band 0 again, after band 1's column
+    colKind->SetFieldName("KIND");
+    view->AddBand("");
+    auto *colDay = view->CreateBandedColumn("colDay", 2);
+    colDay->SetFieldName("DAY");
+    using H = TcxGridDBBandedTableView::BandHeading;
+    const auto headings = [&] {
+        std::vector<std::tuple<std::string, int, int>> v;
+        for (const H &h : view->BandHeadings()) v.emplace_back(h.Caption, h.First, h.Count);
+        return v;
+    };
+    using T = std::vector<std::tuple<std::string, int, int>>;
+    EXPECT_EQ(headings(), (T{{"Pesagem", 0, 2}, {"Nota Fiscal de Entrada", 2, 1}, {"Pesagem", 3, 1}, {"", 4, 1}}));
+    colName->SetVisible(false);
+    view->Bands(1).Visible = false;
+    EXPECT_EQ(headings(), (T{{"Pesagem", 0, 1}, {"Pesagem", 2, 1}, {"", 3, 1}}));
 }
 
 } // namespace

@@ -1,0 +1,78 @@
+// The engine's limits: a value past the size limit is refused with ORA-22835 and nothing is
+// stored (it once went in as NULL with success), and a statement past one of SQLite's limits
+// gets an error that says which limit and its number.
+#include "platform/db/engine/Connection.h"
+#include "tests/support/DbFixture.h"
+#include <gtest/gtest.h>
+
+namespace db = platform::db;
+using db::Value;
+
+namespace {
+
+class LimitsTest : public zepta::test::DbTest {};
+
+TEST_F(LimitsTest, AValuePastTheSizeLimitIsRefusedAndNothingIsStored) {
+    const std::size_t over = 65u * 1024 * 1024;
+    const Value blob(db::Blob(over, 0x25));
+    const Value text(std::string(over, 'x'));
+    const char *insert = "INSERT INTO ZEPTA_FIN.TITULO_PAGAR_ANEXOS (ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR,"
+                         " DESCRICAO, NOME_ARQUIVO, ARQUIVO) VALUES (:id, 1, 'grande', 'grande.pdf', :arquivo)";
+    for (const Value *v : {&blob, &text}) {
+        try {
+            db().execute(insert, {{"id", Value(1)}, {"arquivo", *v}});
+            ADD_FAILURE() << "stored";
+        } catch (const db::DatabaseError &e) {
+            EXPECT_EQ(e.code(), 22835);
+            EXPECT_NE(e.text().find("actual: 68157440 bytes, maximum: 67108864 bytes, 64 MB"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS").asInteger(), 0);
+
+    // a stored row keeps what it had when its new content is refused
+    const Value small(db::Blob(1024 * 1024, 0x41));
+    db().execute(insert, {{"id", Value(2)}, {"arquivo", small}});
+    EXPECT_THROW(db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR_ANEXOS SET ARQUIVO = :a WHERE ID_TITULO_PAGAR_ANEXOS = 2",
+                              {{"a", blob}}),
+                 db::DatabaseError);
+    EXPECT_EQ(db().queryValue("SELECT ARQUIVO FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = 2")
+                  .asBlob()
+                  .size(),
+              small.asBlob().size());
+}
+
+std::string repeated(const std::string &part, int n, const std::string &glue) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? glue : "") + part;
+    return s;
+}
+
+TEST_F(LimitsTest, AStatementPastALimitSaysWhichLimit) {
+    struct Case {
+        std::string sql;
+        int code;
+        const char *text;
+    };
+    const Case cases[] = {
+        {repeated("SELECT 1 FROM DUAL", 501, " UNION ALL "), 1795,
+         "maximum number of UNION, INTERSECT and MINUS branches in a query is 500"},
+        {"SELECT " + repeated("1", 2001, ", ") + " FROM DUAL", 1792,
+         "maximum number of columns in a query, table or index is 2000"},
+        {"SELECT " + repeated("1", 1100, " + ") + " FROM DUAL", 935, "expression nested too deeply"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql.substr(0, 60));
+        try {
+            auto st = db().prepare(c.sql);
+            for (auto &n : st.parameterNames()) st.bind(n, Value(1));
+            st.execute();
+            ADD_FAILURE() << "ran";
+        } catch (const db::DatabaseError &e) {
+            EXPECT_EQ(e.code(), c.code) << e.what();
+            EXPECT_NE(e.text().find(c.text), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace
