@@ -5,11 +5,13 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_Recusa.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "module/purchase_orders/U_TabelaDescontoDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/sys/Rounding.h"
 #include "platform/ui/ControlTable.h"
 
 #include <string>
@@ -79,6 +81,13 @@ void TF_OrdemCompraDetalhe::ligaTabelaDesconto()
         d.FieldByName("PERCENTUAL_DESCONTO").SetDisplayFormat("##,###,##0.00");
         d.FieldByName("PESO_INICIAL").SetDisplayFormat("##,###,##0.000");
         d.FieldByName("PESO_FINAL").SetDisplayFormat("##,###,##0.000");
+    };
+    // A discount is a part of the price: a percentage outside 0 to 100 is not stored.
+    Q_TabelaDesconto.BeforePost = [](db::DataSet& d) {
+        const db::Field& f = d.FieldByName("PERCENTUAL_DESCONTO");
+        if (!f.IsNull() &&
+            (platform::sys::compareAtCents(f.AsFloat(), 0) < 0 || platform::sys::compareAtCents(f.AsFloat(), 100) > 0))
+            Recusar(Recusa {"O \"% Desconto\" deve estar entre 0 e 100!", ui::MsgDlgType::Warning});
     };
     DS_TabelaDesconto.SetDataSet(&Q_TabelaDesconto);
     PreparaConsulta(Q_ConsultaTabelaDesconto, "Q_ConsultaTabelaDesconto", kConsultaTabelaDesconto);

@@ -1,9 +1,14 @@
 // The workspace's forecast and rescheduling buttons: each opens its dialog on the current order,
-// and the list is read again afterwards, also when the dialog ended in an error.
+// and the list is read again afterwards, also when the dialog ended in an error. The forecast
+// button acts on the order whose card is marked on a day the calendar shows.
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "module/purchase_orders/U_OrdemCompraReprogramar.h"
+#include "module/common/U_Recusa.h"
 #include "platform/ui/ControlTable.h"
+#include "platform/ui/data/Planner.h"
+
+#include <cmath>
 
 namespace zepta::purchase_orders {
 
@@ -23,6 +28,22 @@ struct Relista {
     }
 };
 
+// The marked card, when its day is one of the columns in view: a card scrolled out of view is
+// not what the person sees marked.
+const ui::TPlannerItem* cartaoMarcadoNaTela(ui::TPlanner& calendario)
+{
+    calendario.ItemCount(); // the cards of the rows as they are now
+    const ui::TPlannerItem* cartao = calendario.SelectedItem();
+    if (!cartao)
+        return nullptr;
+    const int coluna = calendario.ColumnOfDate(std::floor(cartao->ItemStartTime));
+    const int primeira = calendario.FirstVisibleColumn();
+    // the whole columns in view and the one cut at the right edge
+    if (coluna < primeira || coluna > primeira + calendario.VisibleColumns())
+        return nullptr;
+    return cartao;
+}
+
 } // namespace
 
 void TF_OrdemCompra::ligaEscala()
@@ -40,6 +61,10 @@ void TF_OrdemCompra::btnFecharPrevisaoClick(ui::Component*)
 {
     if (!MainTable.Active() || MainTable.IsEmpty())
         return;
+    const ui::TPlannerItem* cartao = cartaoMarcadoNaTela(*DBPlanner2);
+    if (!cartao || cartao->DBKey != MainTable.FieldByName("Número Ordem Compra").AsString())
+        Recusar("Marque no calendário a ordem de compra cuja previsão de abate deseja fechar ou reabrir.",
+                ui::MsgDlgType::Information);
     Relista relista {*this};
     TF_OrdemCompraFecharPrevisaoEscala::Executa(this);
 }

@@ -185,6 +185,21 @@ void registerOrdemCompraRoutines()
     catalog.addProcedure("ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_ORDEM_RECEBIMENTO",
                          {"P_ID_ORDEM_COMPRA_GADO", "P_ID_ORDEM_RECEBIMENTO"}, [](RoutineCall& call) {
                              situacao(call.connection, call.arg(0));
+                             // only a receipt order of the reception, and one no other order holds
+                             const Value r = call.arg(1);
+                             if (call.connection
+                                     .queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE"
+                                                 " ID_ORDEM_COMPRA_GADO = :r AND TIPO_REGISTRO = 'R'",
+                                                 {{"r", r}})
+                                     .asInteger() == 0)
+                                 refuse("Ordem de recebimento " + r.asText() + " não encontrada.");
+                             if (call.connection
+                                     .queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE"
+                                                 " ID_ORDEM_RECEBIMENTO = :r AND ID_ORDEM_COMPRA_GADO <> :id",
+                                                 {{"r", r}, {"id", call.arg(0)}})
+                                     .asInteger() > 0)
+                                 refuse("Ordem de recebimento " + r.asText() +
+                                        " já vinculada a outra ordem de compra.");
                              call.connection.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ID_ORDEM_RECEBIMENTO = :r"
                                                      " WHERE ID_ORDEM_COMPRA_GADO = :id",
                                                      {{"id", call.arg(0)}, {"r", call.arg(1)}});

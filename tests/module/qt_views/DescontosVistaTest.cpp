@@ -93,6 +93,13 @@ TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
         ASSERT_NE(f, nullptr);
         viu = true;
         EXPECT_FALSE(f->txtEspecie->Caption().empty());
+        // above 100 per cent: refused by name, nothing stored, the dialog still open
+        digitaESai(*f->edtDesconto, "150");
+        zepta::test::RespondeMensagem(QString::fromUtf8("O \"% Desconto\" deve estar entre 0 e 100!"));
+        Clica(*f->B_Grava);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(vinculos(" AND PERCENTUAL_DESCONTO = 150"), 0);
+        EXPECT_EQ(ui::Application().ActiveForm(), f);
         digitaESai(*f->edtDesconto, "1,75");
         Clica(*f->B_Grava);
     });

@@ -111,8 +111,9 @@ protected:
 
 TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancelledAndReturned)
 {
-    // the purchase authority on, so that the cancel and return buttons show
-    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
+    // the demo's company uses the purchase authority, so that the cancel and return buttons show
+    ASSERT_EQ(
+        db().queryValue("SELECT ATIVA_ALCADA_COMPRA FROM ZEPTA_PEC.PARAMETROS WHERE CODIGO_EMPRESA = 1").asNumber(), 1);
     const double ordem =
         db().queryValue("SELECT MIN(O.ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O"
                         " WHERE O.SITUACAO = 'AP' AND O.CODIGO_EMPRESA = 1 AND O.ID_LINHA_PRODUCAO = 1"

@@ -5,12 +5,15 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -71,6 +74,54 @@ TEST_F(RecebimentoTeclado, ATypedReceiptOrderIsLinkedByTheDrawnButton)
                   .asNumber(),
               880001);
     EXPECT_EQ(botao->text().toStdString(), "Desfazer Vínculo");
+    po::F_OrdemCompra->MainTable.Cancel();
+}
+
+// A number that is no receipt order of the reception links nothing: the error is shown, the
+// button still offers the link and the order keeps no receipt order.
+TEST_F(RecebimentoTeclado, ANumberThatIsNoReceiptOrderLinksNothing)
+{
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_ORDEM_RECEBIMENTO = 1");
+    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+    detalhe->Show();
+    QCoreApplication::processEvents();
+    auto* botao =
+        qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->b_vincularOrdemRecebimento));
+    ASSERT_NE(botao, nullptr);
+    const double ordem = po::F_OrdemCompra->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+    const double compra = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                                          " WHERE TIPO_REGISTRO = 'C' AND ID_ORDEM_COMPRA_GADO <> :id",
+                                          {{"id", db::Value(ordem)}})
+                              .asNumber();
+    zepta::test::VigiaModal vigia;
+    for (const double numero : {880002.0, compra}) {
+        SCOPED_TRACE(numero);
+        detalhe->FocusControl(detalhe->DBEditOrdemRecebimento);
+        QCoreApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(numero, 'f', 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        std::string texto;
+        zepta::test::QuandoModal(
+            [&](QWidget* w) {
+                // the error dialog shows the message in a memo
+                for (auto* memo : w->findChildren<QPlainTextEdit*>())
+                    texto += memo->toPlainText().toStdString();
+                for (auto* memo : w->findChildren<QTextEdit*>())
+                    texto += memo->toPlainText().toStdString();
+                w->close();
+            },
+            true);
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_NE(texto.find("não encontrada"), std::string::npos) << texto;
+        EXPECT_EQ(botao->text().toStdString(), "Vincular Recebimento");
+        EXPECT_TRUE(db().queryValue("SELECT ID_ORDEM_RECEBIMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                                    " WHERE ID_ORDEM_COMPRA_GADO = :id",
+                                    {{"id", db::Value(ordem)}})
+                        .isNull());
+    }
     po::F_OrdemCompra->MainTable.Cancel();
 }
 

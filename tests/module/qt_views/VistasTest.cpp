@@ -4,6 +4,7 @@
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Printing.h"
@@ -148,6 +149,56 @@ QRect Thumb(QScrollBar* bar)
     if (bar->orientation() == Qt::Horizontal)
         opt.state |= QStyle::State_Horizontal;
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+}
+
+// The forecast button acts on the order whose card is marked: a card clicked opens the dialog on
+// its day; with the marked card scrolled out of view the button refuses.
+TEST_F(Vistas, TheForecastButtonActsOnTheMarkedCard)
+{
+    ASSERT_NO_FATAL_FAILURE(abreCalendario());
+    ui::TPlanner& planner = *calendario;
+    zepta::test::VigiaModal vigia;
+    // a card in view on the first position, not the current row's
+    const int primeira = planner.FirstVisibleColumn();
+    const std::string atual = tela->MainTable.FieldByName("Número Ordem Compra").AsString();
+    const ui::TPlannerItem* alvo = nullptr;
+    for (int i = 0; i < planner.ItemCount() && !alvo; ++i) {
+        const ui::TPlannerItem& item = planner.Items(i);
+        const int c = planner.ColumnOfDate(item.ItemStartTime);
+        if (item.ItemPos == 0 && item.DBKey != atual && c >= primeira + 1 && c < primeira + planner.VisibleColumns())
+            alvo = &item;
+    }
+    ASSERT_NE(alvo, nullptr) << "the demo month has a card in view";
+    const std::string chave = alvo->DBKey;
+    const platform::sys::DateTime dia = platform::sys::dateOf(alvo->ItemStartTime);
+    // the card is clicked where it is drawn: along its row until it is the marked one
+    for (int x = 5; x < area->viewport()->width(); x += 20) {
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, 36 + 20));
+        if (planner.SelectedItem() && planner.SelectedItem()->DBKey == chave)
+            break;
+    }
+    ASSERT_NE(planner.SelectedItem(), nullptr);
+    ASSERT_EQ(planner.SelectedItem()->DBKey, chave);
+    EXPECT_EQ(tela->MainTable.FieldByName("Número Ordem Compra").AsString(), chave);
+
+    QWidget* botao = Front().WidgetOf(*tela->btnFecharPrevisao);
+    ASSERT_NE(botao, nullptr);
+    platform::sys::DateTime noDialogo = 0;
+    zepta::test::QuandoModal([&](QWidget* w) {
+        noDialogo = zepta::purchase_orders::F_OrdemCompraFecharPrevisaoEscala->edtDataAbate->Date();
+        w->close();
+    });
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(noDialogo, dia);
+
+    // the marked card scrolled out of view: no dialog, a word on what to do
+    planner.SetFirstVisibleColumn(planner.ColumnOfDate(dia) + 1);
+    QCoreApplication::processEvents();
+    zepta::test::RespondeMensagem(QString::fromUtf8("Marque no calendário a ordem de compra"));
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zepta::purchase_orders::F_OrdemCompraFecharPrevisaoEscala, nullptr);
 }
 
 TEST_F(Vistas, TheCalendarsCardsShowTheirTitleAndItsThumbIsDraggedWhereItShows)
