@@ -298,7 +298,9 @@ TEST_F(AprovacaoWebhook, WhileTheServiceAnswersTheOrderIsLockedAndReadAsItWas)
 TEST_F(AprovacaoWebhook, AHungServiceHoldsTheClickForTheLimitPlusTheConnectOfTheOppositeDocument)
 {
     nettest::SilentListener mudo;
-    constexpr std::chrono::milliseconds limite {600}, conexao {300};
+    // Limits long enough that the steps' own time (slow under a sanitizer on a busy machine) stays
+    // well inside the margin, and short enough that two limits would pass the bound.
+    constexpr std::chrono::milliseconds limite {1500}, conexao {300};
     TF_OrdemCompraDetalhe::TempoLimiteWebhook = limite;
     TF_OrdemCompraDetalhe::TempoConexaoWebhook = conexao;
     webhooktest::DefineApi(db(), "http://127.0.0.1:" + std::to_string(mudo.port()));
@@ -308,7 +310,8 @@ TEST_F(AprovacaoWebhook, AHungServiceHoldsTheClickForTheLimitPlusTheConnectOfThe
     aprova("Deseja aprovar a ordem selecionada?", "Erro ao comunicar com o WebHooks \r");
     const auto levou = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
     EXPECT_GE(levou, limite);
-    EXPECT_LT(levou, limite + conexao + std::chrono::milliseconds(400)) << levou.count() << " ms";
+    EXPECT_LT(levou, limite + conexao + std::chrono::milliseconds(1000)) << levou.count() << " ms";
+    static_assert(limite + conexao + std::chrono::milliseconds(1000) < 2 * limite);
     EXPECT_EQ(gravada(id), "FE");
     // both documents went out and are logged: the approval and its opposite
     const auto linhas = logOrdem(id);
