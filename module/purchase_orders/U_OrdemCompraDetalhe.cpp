@@ -7,6 +7,7 @@
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/sys/Errors.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlTable.h"
@@ -564,9 +565,9 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
                                                     !Q_Parametros.IsEmpty());
     AtivaBotoes(); // 17
     reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
-    if (const std::string d = DescricaoSituacao(m.FieldByName("Situação").AsString()); // 19
-        !d.empty() && m.FieldByName("Situação").AsString() != kRecebida && m.InEditMode())
-        m.FieldByName("Descrição Situação").SetAsString(d);
+    if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString()); // 19
+        s != nullptr && s->DescricaoDetalhe != nullptr && m.InEditMode())
+        m.FieldByName("Descrição Situação").SetAsString(s->DescricaoDetalhe);
     db::Query bloco; // 20
     PreparaConsulta(bloco, "Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 1;\nEnd;");
     bloco.ExecSQL();
@@ -603,6 +604,10 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         Label26->SetVisible(bonus || liquido);
         DBText19->SetVisible(bonus || liquido);
         Label75->SetCaption(bonus ? "Valor Bruto" : "Valor Total");
+        if (ui::TcxGridDBColumn* ue = cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE"))
+            ue->SetVisible(bonus);
+        if (ui::TcxGridDBColumn* especies = cxGrid2DBTableView1->GetColumnByFieldName("Espécie(s)"))
+            especies->SetWidth(bonus ? 54 : 154);
     }
     ExibeFunrural(); // 26
     LbCar->SetVisible(true); // 27
@@ -769,8 +774,12 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
 {
     if (MainTable == nullptr)
         return;
-    if (DBEdit1->Enabled() && MainTable->InEditMode() && DBEdit1->CanFocus()) // 1
+    if (DBEdit1->Enabled() && MainTable->InEditMode() && DBEdit1->CanFocus()) { // 1
         DBEdit1->SetFocus();
+        // A field that refused its value keeps the focus (its message shown): the screen stays.
+        if (ActiveControl() != DBEdit1)
+            platform::sys::Abort();
+    }
     TCF_OrdemCompraDetalhe::FormClose(Sender, Action); // 2
     // A close the user cancelled keeps the screen as it is.
     if (Action == ui::CloseAction::None)

@@ -58,6 +58,8 @@ protected:
 
 namespace {
 constexpr int kMargin = 8, kSpacing = 6;
+// What a title bar shows beside the title: the window's icon and its buttons.
+constexpr int kTitleRoom = 110;
 
 bool IsLabel(const ui::TControl &c) { return c.InheritsFrom("TLabel"); }
 } // namespace
@@ -204,6 +206,7 @@ void FormView::SyncForm(ui::Prop what) {
     case ui::Prop::Caption:
     case ui::Prop::Text:
         w->setWindowTitle(ToQt(form_.Caption()));
+        if (w->layout()) SizeWindow(); // a longer title may need a wider window
         break;
     case ui::Prop::Bounds: {
         if (form_.GetLayout()) {
@@ -335,6 +338,10 @@ void FormView::SyncFocus() {
     ++movingFocus_;
     ui::TWinControl *active = form_.ActiveControl();
     QWidget *target = active ? WidgetOf(*active) : nullptr;
+    // A letter several controls share stands on one that takes no focus of its own: it shows
+    // the focus meanwhile.
+    if (ui::TControl *mark = form_.AcceleratorMark())
+        if (QWidget *w = WidgetOf(*mark); w && w->isVisible()) target = w;
     if (target) {
         // A widget inside the control's own (a radio group's button) may keep the focus.
         QWidget *now = window_->focusWidget();
@@ -844,6 +851,7 @@ void FormView::SizeWindow() {
         QSize size = layout->totalSizeHint();
         if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0)
             size = size.expandedTo(QSize(form_.Width(), form_.Height()));
+        size = WithinScreen(size, layout->totalMinimumSize());
         if (w->minimumSize() != size || w->maximumSize() != size) w->setFixedSize(size);
         return;
     }
@@ -857,7 +865,26 @@ void FormView::SizeWindow() {
     // A sizeable window opens at the form's size, never below what its content needs.
     QSize size = layout->totalSizeHint();
     if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0) size = QSize(form_.Width(), form_.Height());
-    w->resize(size.expandedTo(layout->totalMinimumSize()));
+    w->resize(WithinScreen(size.expandedTo(layout->totalMinimumSize()), layout->totalMinimumSize()));
+}
+
+QSize FormView::WithinScreen(QSize size, QSize least) const {
+    QWidget *w = window_;
+    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return size;
+    // Room for the frame and title bar the window system adds (not known before the window shows).
+    const QRect inner = w->geometry(), outer = w->frameGeometry();
+    const int sides = std::max(4, (outer.width() - inner.width()));
+    const int bars = std::max(32, (outer.height() - inner.height()));
+    const QSize room = screen->availableGeometry().size() - QSize(sides, bars);
+    // As wide as the title bar needs to show the whole title beside its icon and buttons.
+    if (form_.GetBorderStyle() != ui::BorderStyle::None && !w->windowTitle().isEmpty()) {
+        QFont bold = w->font();
+        bold.setBold(true);
+        size.setWidth(std::max(size.width(), QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + kTitleRoom));
+    }
+    // A page taller than the screen scrolls inside it; what cannot shrink keeps its size.
+    return size.boundedTo(room).expandedTo(least);
 }
 
 void FormView::PlaceWindow() {
@@ -876,7 +903,19 @@ void FormView::PlaceWindow() {
         if (!owner || !owner->isVisible()) owner = QApplication::activeWindow();
         if (owner && owner != w && owner->isVisible()) target = owner->frameGeometry();
     }
-    if (target.isValid()) w->move(target.center() - QPoint(w->width() / 2, w->height() / 2));
+    if (!target.isValid()) return;
+    QPoint at = target.center() - QPoint(w->width() / 2, w->height() / 2);
+    // Centred over its owner, but never past the screen's edges: the title bar and the tool bar
+    // stay where a person can reach them.
+    if (QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect inner = w->geometry(), outer = w->frameGeometry();
+        const int left = inner.left() - outer.left(), top = inner.top() - outer.top();
+        const int right = outer.right() - inner.right(), bottom = outer.bottom() - inner.bottom();
+        at.setX(std::max(area.left() + left, std::min(at.x(), area.right() - right - w->width() + 1)));
+        at.setY(std::max(area.top() + top, std::min(at.y(), area.bottom() - bottom - w->height() + 1)));
+    }
+    w->move(at);
 }
 
 } // namespace platform::qt
