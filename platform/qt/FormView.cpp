@@ -654,6 +654,15 @@ public:
 
     QLayout *Group(const ui::LayoutItem &item, bool root) {
         const bool outer = root && item.margins;
+        // A flush container keeps its bars and grids edge to edge; what it holds at its top level
+        // besides (caption and editor lines, rows, captions) keeps off the window's edges.
+        if (root) flush_ = !item.margins;
+        const bool inset = !root && flush_ && depth_ == 1 && item.kind != ui::LayoutItem::Kind::Bar;
+        struct Depth {
+            int &d;
+            explicit Depth(int &depth) : d(depth) { ++d; }
+            ~Depth() { --d; }
+        } depth(depth_);
         QLayout *result = nullptr;
         if (item.kind == ui::LayoutItem::Kind::Fields) {
             auto *grid = new QGridLayout;
@@ -696,6 +705,8 @@ public:
         }
         if (outer)
             result->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+        else if (inset)
+            result->setContentsMargins(kMargin, 0, kMargin, 0);
         else
             result->setContentsMargins(0, 0, 0, 0);
         return result;
@@ -704,6 +715,8 @@ public:
     std::vector<const QWidget *> widgets;
 
 private:
+    bool flush_ = false; // the container's root keeps no margins
+    int depth_ = 0;      // groups entered: 1 within the root
     QWidget *Widget(ui::TControl &c, const ui::LayoutItem &item) {
         QWidget *w = view_.WidgetOf(c);
         if (!w) return nullptr;
@@ -739,6 +752,14 @@ private:
             // Side by side, controls of their natural height sit on the row's middle line.
             const bool middle = horizontal && item.stretch == 0 && item.lines == 0 &&
                                 !(view_.ViewOf(*item.control) && view_.ViewOf(*item.control)->FillsHeight());
+            if (flush_ && depth_ == 1 && !horizontal && item.control->InheritsFrom("TLabel") &&
+                !item.control->InheritsFrom("TDBText")) {
+                auto *inset = new QHBoxLayout;
+                inset->setContentsMargins(kMargin, 0, kMargin, 0);
+                inset->addWidget(w);
+                box.addLayout(inset, item.stretch);
+                return;
+            }
             box.addWidget(w, item.stretch, middle ? Qt::AlignVCenter : Qt::Alignment());
             return;
         }

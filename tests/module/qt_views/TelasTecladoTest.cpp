@@ -72,8 +72,9 @@ TEST_F(TelasTeclado, ALetterTwoButtonsShareMovesBetweenThemAndActivatesNeither)
     EXPECT_EQ(ordens(), antes);
 
     // Alt+F stands on "Filtro" and "Fechar Previsão Abate" alike and opens neither.
-    tela->btnFecharPrevisao->SetVisible(true);
+    tela->btnFecharPrevisao->SetVisible(true); // as a line that closes its forecast has it
     tela->btnFecharPrevisao->SetEnabled(true);
+    tela->btnFecharPrevisao->SetCaption("&Fechar Previsão Abate");
     tecla(Qt::Key_F, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), WidgetQt(*tela->B_Filtro));
     tecla(Qt::Key_F, Qt::AltModifier);

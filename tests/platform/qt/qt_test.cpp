@@ -537,8 +537,7 @@ TEST_F(QtFrontEndTest, AnErrorDialogFromACloseStepCanBeAnsweredAndTheFormStays) 
     int errors = 0;
     ui::Application().OnException = [&](ui::Component *, std::exception_ptr) {
         ++errors;
-        auto *box = ui::TForm::Create<TDialog>(&ui::Application());
-        box->SetName("F_Erro");
+        auto *box = ui::TForm::Create<TDialog>(dlg); // its own owner: the dialog's name is taken
         WhenModal([box](QWidget *) { QTest::mouseClick(W(*box->OK), Qt::LeftButton); });
         box->ShowModal();
         box->Free();
