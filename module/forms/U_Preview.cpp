@@ -1,5 +1,6 @@
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_NomeForm.h"
+#include "module/forms/U_SaidaRelatorio.h"
 
 #include "platform/report/Layout.h"
 #include "platform/report/Printing.h"
@@ -250,9 +251,9 @@ void TF_Preview::B_ImprimeClick(ui::Component*)
     if (document.pageCount() == 0)
         return;
     // Without a printer there is nothing to choose: say so rather than offer an empty dialog.
-    std::string impressora;
+    rpt::PrinterChoice escolha;
     try {
-        impressora = rpt::choosePrinter(rpt::printQueue(), "");
+        escolha = rpt::offerPrinters(rpt::printQueue(), "");
     } catch (const rpt::ReportError& e) {
         ui::MessageDlg(e.what(), ui::MsgDlgType::Warning, ui::mbOK);
         return;
@@ -261,10 +262,8 @@ void TF_Preview::B_ImprimeClick(ui::Component*)
     PrintDialog1->MaxPage = document.pageCount();
     PrintDialog1->FromPage = 1;
     PrintDialog1->ToPage = document.pageCount();
-    PrintDialog1->Copies = 1;
     PrintDialog1->PageRange = false;
-    PrintDialog1->Printer = impressora;
-    if (!PrintDialog1->Execute())
+    if (!EscolheImpressora(*PrintDialog1, escolha))
         return;
     rpt::Document chosen;
     chosen.title = document.title;
@@ -276,8 +275,8 @@ void TF_Preview::B_ImprimeClick(ui::Component*)
     for (int i = from; i <= to; ++i)
         chosen.pages.push_back(document.pages[size_t(i - 1)]);
     rpt::PrintJob job;
-    job.printer = PrintDialog1->Printer;
-    job.copies = std::max(PrintDialog1->Copies, 1);
+    job.printer = escolha.printer;
+    job.copies = escolha.copies;
     job.title = document.title;
     rpt::printDocument(chosen, job);
 }

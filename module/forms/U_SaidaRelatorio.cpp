@@ -1,12 +1,18 @@
 #include "module/forms/U_SaidaRelatorio.h"
 
+#include <algorithm>
+
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/U_Preview.h"
 #include "platform/report/Printing.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/report/Picture.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/TextPrinter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 
 namespace zepta::forms {
 
@@ -30,6 +36,33 @@ bool ImprimeRelatorio(rpt::Report& relatorio)
     rpt::PrintJob job;
     job.title = relatorio.title;
     return rpt::printReport(relatorio, job);
+}
+
+bool EscolheImpressora(ui::TPrintDialog& dialogo, rpt::PrinterChoice& escolha)
+{
+    dialogo.Printers = escolha.printers;
+    dialogo.Printer = escolha.printer;
+    dialogo.Copies = escolha.copies;
+    if (!dialogo.Execute())
+        return false;
+    escolha.printer = dialogo.Printer;
+    escolha.copies = std::max(dialogo.Copies, 1);
+    return true;
+}
+
+bool ImprimeTexto(rpt::TextDocument& documento)
+{
+    auto* dialogo = ui::Make<ui::TPrintDialog>(&ui::Application(), "PrintDialogTexto");
+    struct Libera {
+        ui::TPrintDialog* d;
+        ~Libera() { d->Free(); }
+    } libera {dialogo};
+    try {
+        return documento.setup([dialogo](rpt::PrinterChoice& c) { return EscolheImpressora(*dialogo, c); });
+    } catch (const rpt::ReportError& e) {
+        ui::MessageDlg(e.what(), ui::MsgDlgType::Warning, ui::mbOK);
+        return false;
+    }
 }
 
 bool ExportaRelatorioPdf(rpt::Report& relatorio, const std::string& caminho)

@@ -6,11 +6,17 @@
 #include <string>
 
 namespace platform::report {
+struct PrinterChoice;
+class TextDocument;
 class Report;
 class Image;
 class Label;
 class Line;
 class SystemField;
+}
+
+namespace platform::ui {
+class TPrintDialog;
 }
 
 namespace zepta::forms {
@@ -19,6 +25,13 @@ namespace zepta::forms {
 void VisualizaRelatorio(platform::report::Report& relatorio, int zoomInicial);
 // To the default printer; false when the report prints nothing.
 bool ImprimeRelatorio(platform::report::Report& relatorio);
+// The print dialog on the printers, the printer and the copies of `escolha`; true and the
+// person's choice in `escolha` when confirmed.
+bool EscolheImpressora(platform::ui::TPrintDialog& dialogo, platform::report::PrinterChoice& escolha);
+// A text-printer document through the print dialog over the system's printers, then raw to the
+// printer and copies chosen. With no printer configured the message says so. False when nothing
+// was sent (cancelled, or no printer).
+bool ImprimeTexto(platform::report::TextDocument& documento);
 // A system field (page number, print date) of a footer line: its caption, at a fixed column, on
 // the line of the row before.
 platform::report::BandRow LinhaSistema(const char* rotulo, const char* nomeRotulo, platform::report::SystemVariable v,

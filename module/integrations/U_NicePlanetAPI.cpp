@@ -8,11 +8,13 @@
 #include "platform/net/Http.h"
 #include "platform/net/Json.h"
 #include "platform/net/Url.h"
+#include "platform/sys/Documents.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Secret.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Dialogs.h"
 
+#include <fstream>
 #include <stdexcept>
 
 namespace zepta::integrations {
@@ -27,8 +29,6 @@ namespace {
 
 constexpr const char* kNomeApi = "SMGEO";
 constexpr const char* kSucesso = "Operação realizada com sucesso!";
-// The largest answer taken from the service.
-constexpr std::size_t kMaiorRespostaNicePlanet = 1024 * 1024;
 
 // The resources of the API the purchase parameters name (or of the APIs that serve under it).
 constexpr const char* SQLBuscaRecurso =
@@ -152,6 +152,9 @@ void tNicePlanetAPI::CarregaDadosAPI(double idApi)
     if (!st.step())
         return;
     FHost = st.value("URL").asText();
+    const std::size_t primeiro = FHost.find(':');
+    const std::size_t segundo = primeiro == std::string::npos ? primeiro : FHost.find(':', primeiro + 1);
+    FPorta = segundo == std::string::npos ? std::string() : FHost.substr(segundo + 1);
     FUsuario = st.value("USUARIO").asText();
     FSenha = st.value("SENHA").asText();
     FDominio = st.value("DOMINIO").asText();
@@ -183,12 +186,48 @@ void tNicePlanetAPI::RecursoObrigatorio(const std::string& nomeRecurso)
         throw std::runtime_error("Recurso " + nomeRecurso + " não parametrizado na QuorvantAPI! Por farvor verifique");
 }
 
+namespace {
+
+// The limits and the marks every request of the client carries: each has the login or the token.
+void PreparaRequisicao(platform::net::Request& req, const std::string& url, const std::string& token)
+{
+    req.url = url;
+    if (!token.empty())
+        req.header("X-Token", token);
+    req.connectTimeout = tNicePlanetAPI::TempoConexao;
+    req.timeout = tNicePlanetAPI::TempoLimite;
+    req.failOnHttpError = true;
+    req.service = kNomeApi;
+    req.carriesSecret = true;
+}
+
+// The answer's body; an error status fails with the service's own reason beside it.
+std::string EnviaRequisicao(const platform::net::Request& req)
+{
+    platform::net::HttpClient cliente; // a new client for every request
+    try {
+        return cliente.send(req).body;
+    } catch (const platform::net::NetError& e) {
+        if (e.kind() == platform::net::ErrorKind::HttpStatus) {
+            std::string motivo;
+            try {
+                const Json j = platform::net::ParseJsonObject(e.body());
+                motivo = TextMember(j, "message");
+            } catch (const platform::net::JsonError&) {
+            }
+            if (!motivo.empty())
+                throw std::runtime_error(std::string(e.what()) + " " + motivo);
+        }
+        throw;
+    }
+}
+
+} // namespace
+
 std::string tNicePlanetAPI::RequisicaoJson(const std::string& url, const std::string& json, tMetodo metodo,
                                            const std::string& token)
 {
-    platform::net::HttpClient cliente; // a new client for every request
     platform::net::Request req;
-    req.url = url;
     switch (metodo) {
     case tMetodo::POST:
         req.method = platform::net::Method::Post;
@@ -203,28 +242,32 @@ std::string tNicePlanetAPI::RequisicaoJson(const std::string& url, const std::st
         req.header("Content-Type", "application/json");
         break;
     }
-    if (!token.empty())
-        req.header("X-Token", token);
-    req.connectTimeout = TempoConexao;
-    req.timeout = TempoLimite;
-    req.maxAnswer = kMaiorRespostaNicePlanet;
-    req.failOnHttpError = true;
-    try {
-        return cliente.send(req).body;
-    } catch (const platform::net::NetError& e) {
-        // An error status with the service's own reason: the user reads both.
-        if (e.kind() == platform::net::ErrorKind::HttpStatus) {
-            std::string motivo;
-            try {
-                const Json j = platform::net::ParseJsonObject(e.body());
-                motivo = TextMember(j, "message");
-            } catch (const platform::net::JsonError&) {
+    PreparaRequisicao(req, url, token);
+    return EnviaRequisicao(req);
+}
+
+std::string tNicePlanetAPI::RequisicaoMultipart(const std::string& url, const std::string& json, tMetodo metodo,
+                                                const std::string& token)
+{
+    if (platform::sys::trim(json).empty())
+        throw std::runtime_error("JSON de Envio está vazio.");
+    const Json campos = Objeto(json);
+    platform::net::Request req;
+    req.method = metodo == tMetodo::GET ? platform::net::Method::Get : platform::net::Method::Post;
+    if (metodo != tMetodo::GET) {
+        for (const auto& [nome, valor] : campos.items()) {
+            const std::string texto = valor.is_string() ? valor.get<std::string>() : platform::net::ToText(valor);
+            if (platform::sys::upperCase(nome) != "FILE") {
+                req.form.push_back(platform::net::FormPart::Field(nome, texto));
+                continue;
             }
-            if (!motivo.empty())
-                throw std::runtime_error(std::string(e.what()) + " " + motivo);
+            // A file that cannot be read is left out of the form.
+            if (std::ifstream(texto, std::ios::binary))
+                req.form.push_back(platform::net::FormPart::File("file", texto));
         }
-        throw;
     }
+    PreparaRequisicao(req, url, token);
+    return EnviaRequisicao(req);
 }
 
 void tNicePlanetAPI::RegistraLogIntegracao(const std::string& chave, const std::string& identificador,
@@ -290,14 +333,14 @@ TPecuarista tNicePlanetAPI::listarPecuaristaOffline(const std::string& id_ordem_
                                                     const std::string& id_propriedade_rural)
 {
     TPecuarista p;
-    // The owner of the property asked for, else the order's seller.
+    // The order's seller, else the owner of the property asked for.
     auto st = FDataBase.prepare(
         "SELECT X.ID_INTEGRACAO FROM ("
-        " SELECT 1 ORDEM, PC.ID_INTEGRACAO FROM ZEPTA_PEC.PECUARISTA PC, ZEPTA_PEC.PROPRIEDADE_RURAL PR"
+        " SELECT 2 ORDEM, PC.ID_INTEGRACAO FROM ZEPTA_PEC.PECUARISTA PC, ZEPTA_PEC.PROPRIEDADE_RURAL PR"
         "  WHERE PC.ID_ENTIDADE = PR.ID_ENTIDADE AND PR.ID_PROPRIEDADE_RURAL = :propriedade"
         "    AND PC.ID_INTEGRACAO IS NOT NULL"
         " UNION ALL"
-        " SELECT 2 ORDEM, PC.ID_INTEGRACAO FROM ZEPTA_PEC.PECUARISTA PC, ZEPTA_PEC.ORDEM_COMPRA_GADO OC"
+        " SELECT 1 ORDEM, PC.ID_INTEGRACAO FROM ZEPTA_PEC.PECUARISTA PC, ZEPTA_PEC.ORDEM_COMPRA_GADO OC"
         "  WHERE PC.ID_ENTIDADE = OC.ID_ENTIDADE_PROPRIETARIO AND OC.ID_ORDEM_COMPRA_GADO = :ordem"
         "    AND PC.ID_INTEGRACAO IS NOT NULL) X"
         " ORDER BY X.ORDEM");
@@ -314,14 +357,14 @@ TPropriedade tNicePlanetAPI::listarPropriedadeOffline(const std::string& id_orde
                                                       const std::string& id_propriedade_rural)
 {
     TPropriedade p;
-    // The property asked for, else the order's main property.
+    // The order's property, else the property asked for.
     auto st = FDataBase.prepare(
         "SELECT X.CODIGO_FAZENDA_INTEGRACAO, X.ID_INTEGRACAO_VINCULO FROM ("
-        " SELECT 1 ORDEM, PR.CODIGO_FAZENDA_INTEGRACAO, PR.ID_INTEGRACAO_VINCULO"
+        " SELECT 2 ORDEM, PR.CODIGO_FAZENDA_INTEGRACAO, PR.ID_INTEGRACAO_VINCULO"
         "   FROM ZEPTA_PEC.PROPRIEDADE_RURAL PR"
         "  WHERE PR.ID_PROPRIEDADE_RURAL = :propriedade AND PR.CODIGO_FAZENDA_INTEGRACAO IS NOT NULL"
         " UNION ALL"
-        " SELECT 2 ORDEM, PR.CODIGO_FAZENDA_INTEGRACAO, PR.ID_INTEGRACAO_VINCULO"
+        " SELECT 1 ORDEM, PR.CODIGO_FAZENDA_INTEGRACAO, PR.ID_INTEGRACAO_VINCULO"
         "   FROM ZEPTA_PEC.PROPRIEDADE_RURAL PR, ZEPTA_PEC.ORDEM_COMPRA_GADO OC"
         "  WHERE PR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL AND OC.ID_ORDEM_COMPRA_GADO = :ordem"
         "    AND PR.CODIGO_FAZENDA_INTEGRACAO IS NOT NULL) X"
@@ -479,6 +522,402 @@ TMonitoramento tNicePlanetAPI::obterMonitoramento(const std::string& car, const 
                                                       : "idSolicitacao: " + r.idSolicitacao,
                               "Ordem Compra Gado - " + id_ordem_compra_gado, log, FServicoIdRecurso);
     return r;
+}
+
+// ---- register and update members ----
+
+// How a member reads the id of its answer.
+enum class LeituraId {
+    Dados, // "insert_id", or id and status of the first of "dados" (an existing record too)
+    Nenhuma, // an update: the id given; "error" true always fails
+    Arquivo, // "insert_id" and "url" (from "dados" when present); "error" true always fails
+    NFe, // the answer cut after its last "}", then "insert_id"; "error" true always fails
+    NFeAlteracao, // cut as NFe, the id given
+};
+
+struct tNicePlanetAPI::MembroCadastro {
+    const char* prefixo;
+    const char* recurso;
+    bool multipart;
+    tMetodo metodo;
+    LeituraId leitura;
+    const char* rotulo;
+};
+
+namespace {
+
+using Membro = tNicePlanetAPI::MembroCadastro;
+// The members' table: the key's prefix, the resource, how the document goes, how the id comes back
+// and the label of the log row.
+// clang-format off
+const Membro kInserirPecuarista {"PEC", "pecuarista_novo", false, tMetodo::POST, LeituraId::Dados, "Pecuarista - "};
+const Membro kAlterarPecuarista {"PEC", "pecuarista_editar", false, tMetodo::PUT, LeituraId::Nenhuma, "Pecuarista - "};
+const Membro kInserirPropriedade {"PRO", "propriedade_nova", false, tMetodo::POST, LeituraId::Dados, "Propriedade - "};
+const Membro kAlterarPropriedade {"PRO", "propriedade_editar", false, tMetodo::PUT, LeituraId::Nenhuma, "Propriedade - "};
+const Membro kInserirVinculo {"VCL", "vinculo_novo", false, tMetodo::POST, LeituraId::Dados, "Vinculo - "};
+const Membro kAlterarVinculo {"VCL", "vinculo_editar", false, tMetodo::PUT, LeituraId::Nenhuma, "Vinculo - "};
+const Membro kInserirArquivoPecuarista {"APC", "pecuarista_files_novo", true, tMetodo::POST, LeituraId::Arquivo, "Arquivo Pecuarista - "};
+const Membro kAlterarArquivoPecuarista {"APC", "pecuarista_files_editar", false, tMetodo::PUT, LeituraId::Nenhuma, "Arquivo Pecuarista - "};
+const Membro kInserirArquivoPropriedade {"APR", "propriedade_files_novo", true, tMetodo::POST, LeituraId::Arquivo, "Arquivo Propriedade - "};
+const Membro kAlterarArquivoPropriedade {"APR", "propriedade_files_editar", false, tMetodo::PUT, LeituraId::Nenhuma, "Arquivo Proprietario - "};
+const Membro kInserirNFe {"NFe", "nfe_nova", false, tMetodo::POST, LeituraId::NFe, "NFe - "};
+const Membro kAlterarNFe {"NFe", "nfe_editar", false, tMetodo::PUT, LeituraId::NFeAlteracao, "NFe - "};
+const Membro kInserirGTA {"GTA", "gta_nova", false, tMetodo::POST, LeituraId::NFe, "GTA - "};
+// clang-format on
+
+// The first element of "dados" when it is a non-empty list of objects.
+std::optional<Json> PrimeiroDeDados(const Json& resposta)
+{
+    const auto it = resposta.find("dados");
+    if (it == resposta.end() || !it->is_array() || it->empty() || !it->front().is_object())
+        return std::nullopt;
+    return it->front();
+}
+
+// A property's result: its id and status, with the document sent and the answer.
+TPropriedade ComoPropriedade(const tNicePlanetAPI::Cadastrado& c, const std::string& envio, const std::string& retorno)
+{
+    TPropriedade p;
+    p.idPropriedade = c.id;
+    p.status = c.status;
+    p.jsonEnvio = envio;
+    p.jsonRetorno = retorno;
+    return p;
+}
+
+} // namespace
+
+tNicePlanetAPI::Cadastrado tNicePlanetAPI::Cadastra(const MembroCadastro& membro, const std::string& chave,
+                                                    const std::string& jsonEnvio, std::string& jsonRetorno)
+{
+    Cadastrado r;
+    TResultado log;
+    log.jsonEnvio = jsonEnvio;
+    std::string resposta;
+    bool respondeu = false;
+    try {
+        if (platform::sys::trim(jsonEnvio).empty())
+            throw std::runtime_error("JSON de Envio está vazio.");
+        const TAutenticacao login = autenticacao(chave, membro.prefixo);
+        if (login.token.empty()) {
+            log.jsonEnvio = login.jsonEnviado;
+            resposta = login.jsonRetorno;
+            respondeu = true;
+            throw std::runtime_error(login.smessage);
+        }
+        if (!chave.empty()) {
+            RecursoObrigatorio(membro.recurso);
+            resposta = membro.multipart ? RequisicaoMultipart(FServicoHost, jsonEnvio, membro.metodo, login.token)
+                                        : RequisicaoJson(FServicoHost, jsonEnvio, membro.metodo, login.token);
+            respondeu = true;
+            if (membro.leitura == LeituraId::NFe || membro.leitura == LeituraId::NFeAlteracao)
+                resposta = CopiaAteUltimaChave(resposta);
+            const Json a = Objeto(resposta);
+            const bool erro = platform::net::BoolMember(a, "error");
+            const std::optional<Json> dados = PrimeiroDeDados(a);
+            switch (membro.leitura) {
+            case LeituraId::Dados:
+                if (dados) {
+                    // an error with "dados": the record the service already has
+                    r.id = TextMember(*dados, "id");
+                    r.status = TextMember(*dados, "status");
+                } else if (erro) {
+                    throw std::runtime_error(TextMember(a, "message"));
+                } else {
+                    r.id = TextMember(a, "insert_id");
+                }
+                break;
+            case LeituraId::Arquivo: {
+                if (erro)
+                    throw std::runtime_error(TextMember(a, "message"));
+                const Json& origem = dados ? *dados : a;
+                r.id = TextMember(origem, "insert_id");
+                r.url = SemBarras(TextMember(origem, "url"));
+                break;
+            }
+            case LeituraId::NFe:
+                if (erro)
+                    throw std::runtime_error(TextMember(a, "message"));
+                r.id = TextMember(a, "insert_id");
+                break;
+            case LeituraId::Nenhuma:
+            case LeituraId::NFeAlteracao:
+                if (erro)
+                    throw std::runtime_error(TextMember(a, "message"));
+                r.id = chave;
+                break;
+            }
+        }
+        log.situacaoIntegracao = "Executada";
+        log.mensagemRetorno = kSucesso;
+    } catch (const std::exception& e) {
+        r = Cadastrado();
+        r.status = e.what();
+        log.situacaoIntegracao = "Falha";
+        log.mensagemRetorno = r.status;
+        if (!respondeu)
+            resposta = JsonErroTexto(r.status);
+    }
+    jsonRetorno = resposta;
+    log.jsonRetorno = resposta;
+    if (FServicoIdRecurso != 0)
+        RegistraLogIntegracao(std::string(membro.prefixo) + " " + chave, membro.rotulo + chave, log, FServicoIdRecurso);
+    return r;
+}
+
+TPecuarista tNicePlanetAPI::inserirPecuarista(const std::string& idPecuarista, const std::string& jsonEnvio,
+                                              std::string& jsonRetorno)
+{
+    const Cadastrado c = Cadastra(kInserirPecuarista, idPecuarista, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+TPecuarista tNicePlanetAPI::alterarPecuarista(const std::string& idPecuarista, const std::string& jsonEnvio,
+                                              std::string& jsonRetorno)
+{
+    const Cadastrado c = Cadastra(kAlterarPecuarista, idPecuarista, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+TPropriedade tNicePlanetAPI::inserirPropriedade(const std::string& idPropriedade, const std::string& jsonEnvio,
+                                                std::string& jsonRetorno)
+{
+    return ComoPropriedade(Cadastra(kInserirPropriedade, idPropriedade, jsonEnvio, jsonRetorno), jsonEnvio,
+                           jsonRetorno);
+}
+
+TPropriedade tNicePlanetAPI::alterarPropriedade(const std::string& idPropriedade, const std::string& jsonEnvio,
+                                                std::string& jsonRetorno)
+{
+    return ComoPropriedade(Cadastra(kAlterarPropriedade, idPropriedade, jsonEnvio, jsonRetorno), jsonEnvio,
+                           jsonRetorno);
+}
+
+TVinculo tNicePlanetAPI::inserirVinculo(const std::string& idVinculo, const std::string& jsonEnvio,
+                                        std::string& jsonRetorno)
+{
+    const Cadastrado c = Cadastra(kInserirVinculo, idVinculo, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+TVinculo tNicePlanetAPI::alterarVinculo(const std::string& idVinculo, const std::string& jsonEnvio,
+                                        std::string& jsonRetorno)
+{
+    const Cadastrado c = Cadastra(kAlterarVinculo, idVinculo, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+TArquivo tNicePlanetAPI::inserirArquivoPecuarista(const std::string& idArquivo, const std::string& jsonEnvio,
+                                                  std::string& jsonRetorno)
+{
+    const Cadastrado c = Cadastra(kInserirArquivoPecuarista, idArquivo, jsonEnvio, jsonRetorno);
+    return {c.id, c.url, c.status};
+}
+
+TArquivo tNicePlanetAPI::alterarArquivoPecuarista(const std::string& idArquivo, const std::string& jsonEnvio,
+                                                  std::string& jsonRetorno)
+{
+    const Cadastrado c = Cadastra(kAlterarArquivoPecuarista, idArquivo, jsonEnvio, jsonRetorno);
+    return {c.id, c.url, c.status};
+}
+
+TArquivo tNicePlanetAPI::inserirArquivoPropriedade(const std::string& idArquivo, const std::string& jsonEnvio,
+                                                   std::string& jsonRetorno)
+{
+    const Cadastrado c = Cadastra(kInserirArquivoPropriedade, idArquivo, jsonEnvio, jsonRetorno);
+    return {c.id, c.url, c.status};
+}
+
+TArquivo tNicePlanetAPI::alterarArquivoPropriedade(const std::string& idArquivo, const std::string& jsonEnvio,
+                                                   std::string& jsonRetorno)
+{
+    const Cadastrado c = Cadastra(kAlterarArquivoPropriedade, idArquivo, jsonEnvio, jsonRetorno);
+    return {c.id, c.url, c.status};
+}
+
+TNFe tNicePlanetAPI::inserirNFe(const std::string& idNFe, const std::string& jsonEnvio, std::string& jsonRetorno)
+{
+    const Cadastrado c = Cadastra(kInserirNFe, idNFe, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+TNFe tNicePlanetAPI::alterarNFe(const std::string& idNFE, const std::string& jsonEnvio, std::string& jsonRetorno)
+{
+    const Cadastrado c = Cadastra(kAlterarNFe, idNFE, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+TGTA tNicePlanetAPI::inserirGTA(const std::string& idGTA, const std::string& jsonEnvio, std::string& jsonRetorno)
+{
+    const Cadastrado c = Cadastra(kInserirGTA, idGTA, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+// ---- online lookups ----
+
+namespace {
+bool RespostaFalse(const std::string& resposta)
+{
+    return platform::sys::upperCase(platform::sys::trim(resposta)) == "FALSE";
+}
+} // namespace
+
+TPecuarista tNicePlanetAPI::listarPecuarista(const std::string& cpf, const std::string& id_ordem_compra_gado)
+{
+    TPecuarista p;
+    if (platform::sys::trim(cpf).empty()) {
+        p.status = "CPF não Informado";
+        return p;
+    }
+    TResultado log;
+    try {
+        const TAutenticacao login = autenticacao(id_ordem_compra_gado, "OC");
+        if (login.token.empty()) {
+            p.status = login.smessage;
+            return p;
+        }
+        RecursoObrigatorio("pecuarista");
+        Json pedido = Json::object();
+        pedido["cpf"] = cpf;
+        log.jsonEnvio = platform::net::ToText(pedido);
+        log.jsonRetorno = RequisicaoJson(FServicoHost, log.jsonEnvio, tMetodo::POST, login.token);
+        if (RespostaFalse(log.jsonRetorno)) {
+            log.situacaoIntegracao = "Falha na Execução";
+            log.mensagemRetorno = "Pecuarista não localizado!";
+        } else {
+            Json j;
+            try {
+                j = platform::net::ParseJson(log.jsonRetorno);
+            } catch (const platform::net::JsonError&) {
+                throw std::runtime_error("Retorno do serviço de monitoramento não é um Json válido.");
+            }
+            if (j.is_object()) {
+                p.status = "Listar Pecuarista - " + TextMember(j, "message") + " - CPF: " + cpf;
+                log.situacaoIntegracao = "Falha na Execução";
+                log.mensagemRetorno = p.status;
+            } else {
+                if (const std::optional<Json> primeiro = PrimeiroDaLista(log.jsonRetorno)) {
+                    p.idPecuarista = TextMember(*primeiro, "id");
+                    p.status = TextMember(*primeiro, "status");
+                }
+                log.situacaoIntegracao = "Executada";
+                log.mensagemRetorno = kSucesso;
+            }
+        }
+    } catch (const std::exception& e) {
+        p = TPecuarista();
+        p.status = e.what();
+        log.situacaoIntegracao = "Falha na Execução";
+        log.mensagemRetorno = p.status;
+    }
+    if (FServicoIdRecurso != 0)
+        RegistraLogIntegracao("OC " + id_ordem_compra_gado, "Ordem Compra Gado - " + id_ordem_compra_gado, log,
+                              FServicoIdRecurso);
+    return p;
+}
+
+TPropriedade tNicePlanetAPI::listarPropriedade(const std::string& car, const std::string& id_ordem_compra_gado,
+                                               const std::string& tokenMonitoramento)
+{
+    TPropriedade p;
+    TResultado log;
+    const auto registra = [&] {
+        if (FServicoIdRecurso != 0)
+            RegistraLogIntegracao("OC " + id_ordem_compra_gado, "Ordem Compra Gado - " + id_ordem_compra_gado, log,
+                                  FServicoIdRecurso);
+    };
+    std::string token = tokenMonitoramento;
+    try {
+        if (token.empty()) {
+            const TAutenticacao login = autenticacao(id_ordem_compra_gado, "OC");
+            if (login.token.empty()) {
+                p.status = login.smessage;
+                return p;
+            }
+            token = login.token;
+        }
+        RecursoObrigatorio("propriedade");
+        Json pedido = Json::object();
+        pedido["car"] = car;
+        log.jsonEnvio = platform::net::ToText(pedido);
+        log.jsonRetorno = RequisicaoJson(FServicoHost, log.jsonEnvio, tMetodo::POST, token);
+        if (RespostaFalse(log.jsonRetorno))
+            throw std::runtime_error("Propriedade não encontrada para o car " + car + "! Por forvor verifique");
+        if (const std::optional<Json> primeiro = PrimeiroDaLista(log.jsonRetorno)) {
+            p.idPropriedade = TextMember(*primeiro, "id");
+            p.status = TextMember(*primeiro, "status");
+        }
+        p.jsonEnvio = log.jsonEnvio;
+        p.jsonRetorno = log.jsonRetorno;
+        log.situacaoIntegracao = "Executada";
+        log.mensagemRetorno = kSucesso;
+        registra();
+    } catch (const std::exception& e) {
+        p.idPropriedade.clear();
+        p.status = e.what();
+        log.situacaoIntegracao = "Falha na Execução";
+        log.mensagemRetorno = p.status;
+        registra();
+        return p;
+    }
+
+    // The seller: by the owner's document, else by the property's links at the service.
+    auto st = FDataBase.prepare("SELECT E.CPF_CNPJ FROM ZEPTA_PEC.ORDEM_COMPRA_GADO OC, ZEPTA_PEC.PROPRIEDADE_RURAL PR,"
+                                " ZEPTA_VEN.ENTIDADE E"
+                                " WHERE OC.ID_ORDEM_COMPRA_GADO = :ordem AND PR.NUMERO_CAR = :car"
+                                "   AND E.ID_ENTIDADE = NVL(OC.ID_ENTIDADE_PROPRIETARIO, PR.ID_ENTIDADE)"
+                                " ORDER BY PR.ID_PROPRIEDADE_RURAL");
+    st.bind("ordem", Value(Numero(id_ordem_compra_gado)));
+    st.bind("car", Value(car));
+    std::string documento;
+    if (st.step())
+        documento = platform::sys::formatCpfCnpj(st.value(0).asText());
+    if (!documento.empty())
+        p.pecuarista = listarPecuarista(documento, id_ordem_compra_gado);
+    if (!p.pecuarista.idPecuarista.empty() || p.idPropriedade.empty())
+        return p;
+    TResultado vinculos;
+    try {
+        RecursoObrigatorio("vinculos");
+        vinculos.jsonEnvio = "idPropriedade: " + p.idPropriedade;
+        vinculos.jsonRetorno =
+            RequisicaoJson(FServicoHost + "/" + platform::net::UrlEncode(p.idPropriedade), "", tMetodo::GET, token);
+        if (platform::sys::trim(vinculos.jsonRetorno).empty())
+            throw std::runtime_error("Vínculos da propriedade " + p.idPropriedade + " não retornados.");
+        const Json lista = platform::net::ParseJson(vinculos.jsonRetorno);
+        if (lista.is_array())
+            for (const Json& v : lista)
+                if (v.is_object() && TextMember(v, "propriedade") == p.idPropriedade) {
+                    p.pecuarista.idPecuarista = TextMember(v, "pecuarista");
+                    break;
+                }
+        vinculos.situacaoIntegracao = "Executada";
+        vinculos.mensagemRetorno = kSucesso;
+    } catch (const std::exception& e) {
+        vinculos.situacaoIntegracao = "Falha na Execução";
+        vinculos.mensagemRetorno = e.what();
+    }
+    log = vinculos;
+    registra();
+    return p;
+}
+
+std::size_t tNicePlanetAPI::PosicaoUltima(const std::string& texto, char caractere)
+{
+    const std::size_t p = texto.rfind(caractere);
+    return p == std::string::npos ? 0 : p + 1;
+}
+
+std::string tNicePlanetAPI::CopiaAteUltimaChave(const std::string& texto)
+{
+    return texto.substr(0, PosicaoUltima(texto, '}'));
+}
+
+std::string tNicePlanetAPI::JsonErroTexto(const std::string& mensagem)
+{
+    Json j = Json::object();
+    j["Erro"] = mensagem;
+    return platform::net::ToText(j);
 }
 
 std::string tNicePlanetAPI::DataJsonParaTexto(const std::string& texto)

@@ -6,7 +6,9 @@
 // operation through ZEPTA_MAT.PKG_INTEGRACAO_LOG on the shared connection (the log table commits
 // on its own). The order detail creates one client per click and frees it afterwards.
 //
-// Every request has a connect and a total time-out; the token and the password are never logged.
+// Every request has a connect and a total time-out and an answer of at most 1 MB; the login and
+// every request that carries the token go only over https or to this machine (the network layer
+// refuses them otherwise, before anything is sent); the token and the password are never logged.
 #include "platform/sys/DateTime.h"
 
 #include <chrono>
@@ -44,6 +46,12 @@ struct TPecuarista {
     std::string status;
 };
 
+struct TArquivo {
+    std::string idArquivo;
+    std::string url;
+    std::string status;
+};
+
 struct TPropriedade {
     std::string idPropriedade;
     TPecuarista pecuarista;
@@ -51,6 +59,21 @@ struct TPropriedade {
     std::string status;
     std::string jsonEnvio;
     std::string jsonRetorno;
+};
+
+struct TVinculo {
+    std::string idVinculo;
+    std::string status;
+};
+
+struct TNFe {
+    std::string idNFe;
+    std::string status;
+};
+
+struct TGTA {
+    std::string idGTA;
+    std::string status;
 };
 
 // One monitoring request as the service describes it. A field the operation does not fill stays
@@ -117,15 +140,63 @@ public:
                                       bool exibirMensagem, const std::string& prioridade, const std::string& observacao,
                                       const std::string& id_propriedade_rural);
 
-    // The service's ids of a property (and its link) and of its seller, as stored: the given
-    // property's first, else the order's.
+    // The service's ids of a property (and its link) and of its seller, as stored: the order's
+    // first, else the given property's.
     TPropriedade listarPropriedadeOffline(const std::string& id_ordem_compra_gado,
                                           const std::string& id_propriedade_rural);
     TPecuarista listarPecuaristaOffline(const std::string& id_ordem_compra_gado,
                                         const std::string& id_propriedade_rural);
 
+    // Online lookups: the seller of a CPF or CNPJ, the property of a CAR (with its seller).
+    // Failures end in the result's status and a log row.
+    TPecuarista listarPecuarista(const std::string& cpf, const std::string& id_ordem_compra_gado);
+    TPropriedade listarPropriedade(const std::string& car, const std::string& id_ordem_compra_gado,
+                                   const std::string& tokenMonitoramento);
+
+    // Register or update a record at the service: the key is ours (it names the log row), the
+    // document is sent as given and the answer comes back in jsonRetorno. Every failure ends in
+    // the result: an empty id and the reason in status.
+    TPecuarista inserirPecuarista(const std::string& idPecuarista, const std::string& jsonEnvio,
+                                  std::string& jsonRetorno);
+    TPecuarista alterarPecuarista(const std::string& idPecuarista, const std::string& jsonEnvio,
+                                  std::string& jsonRetorno);
+    TPropriedade inserirPropriedade(const std::string& idPropriedade, const std::string& jsonEnvio,
+                                    std::string& jsonRetorno);
+    TPropriedade alterarPropriedade(const std::string& idPropriedade, const std::string& jsonEnvio,
+                                    std::string& jsonRetorno);
+    TVinculo inserirVinculo(const std::string& idVinculo, const std::string& jsonEnvio, std::string& jsonRetorno);
+    TVinculo alterarVinculo(const std::string& idVinculo, const std::string& jsonEnvio, std::string& jsonRetorno);
+    // The file documents name a local file under "file", sent as a multipart form.
+    TArquivo inserirArquivoPecuarista(const std::string& idArquivo, const std::string& jsonEnvio,
+                                      std::string& jsonRetorno);
+    TArquivo alterarArquivoPecuarista(const std::string& idArquivo, const std::string& jsonEnvio,
+                                      std::string& jsonRetorno);
+    TArquivo inserirArquivoPropriedade(const std::string& idArquivo, const std::string& jsonEnvio,
+                                       std::string& jsonRetorno);
+    TArquivo alterarArquivoPropriedade(const std::string& idArquivo, const std::string& jsonEnvio,
+                                       std::string& jsonRetorno);
+    TNFe inserirNFe(const std::string& idNFe, const std::string& jsonEnvio, std::string& jsonRetorno);
+    TNFe alterarNFe(const std::string& idNFE, const std::string& jsonEnvio, std::string& jsonRetorno);
+    TGTA inserirGTA(const std::string& idGTA, const std::string& jsonEnvio, std::string& jsonRetorno);
+
     // "yyyy-mm-dd hh:nn:ss" as "dd/mm/yyyy hh:nn:ss"; a blank text gives an empty one.
     static std::string DataJsonParaTexto(const std::string& texto);
+    // The 1-based position of the last occurrence of a character; 0 when absent.
+    static std::size_t PosicaoUltima(const std::string& texto, char caractere);
+    // The text up to and including its last "}" (empty without one).
+    static std::string CopiaAteUltimaChave(const std::string& texto);
+    // {"Erro": message}, the message written as a JSON string.
+    static std::string JsonErroTexto(const std::string& mensagem);
+
+    // How one register or update member calls the service (its table is in the source), and
+    // what it read back.
+    struct MembroCadastro;
+    struct Cadastrado {
+        std::string id, url, status;
+    };
+
+    // The part of the API's URL after its second ":" (the port and what follows it).
+    const std::string& Porta() const { return FPorta; }
 
     // The last resource looked up: its full address and its key (0 when none).
     const std::string& ServicoHost() const { return FServicoHost; }
@@ -142,11 +213,16 @@ private:
     void RecursoObrigatorio(const std::string& nomeRecurso);
     std::string RequisicaoJson(const std::string& url, const std::string& json, tMetodo metodo,
                                const std::string& token);
+    std::string RequisicaoMultipart(const std::string& url, const std::string& json, tMetodo metodo,
+                                    const std::string& token);
+    Cadastrado Cadastra(const MembroCadastro& membro, const std::string& chave, const std::string& jsonEnvio,
+                        std::string& jsonRetorno);
     void RegistraLogIntegracao(const std::string& chave, const std::string& identificador, const TResultado& resultado,
                                int idRecurso);
 
     platform::db::Connection& FDataBase;
     std::string FHost;
+    std::string FPorta;
     std::string FUsuario;
     std::string FSenha;
     std::string FDominio;

@@ -235,6 +235,7 @@ void TF_SEFAZ::ConsultaSefaz(double codigoEmpresa, const std::string& cnpj, cons
             req.header("cnpj", cgc);
             req.header("grupo", grupo);
             req.auth = login;
+            req.service = "Manager eDoc";
             req.timeout = TempoLimite;
             req.failOnHttpError = true;
             xml = IdHTTP1.send(req).body;

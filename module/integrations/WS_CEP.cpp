@@ -57,6 +57,9 @@ private:
         c.arguments = std::move(argumentos);
         c.timeout = tempoLimite_;
         c.connectTimeout = std::min(c.connectTimeout, tempoLimite_);
+        // Every call carries the service's authentication value.
+        c.service = "CEP";
+        c.carriesSecret = true;
         const net::SoapValue retorno = net::CallSoap(*cliente_, c);
         CepStructArray r;
         for (const net::SoapValue& item : retorno.children)

@@ -2,7 +2,8 @@
 // The suite's postal-code web service (interface IVXQCep): the address of a postal code, or the
 // postal codes of an address, as SOAP calls in the RPC style over HTTP with time-outs. Every call
 // carries the service's authentication value and the client identification, which come from the
-// installation settings.
+// installation settings, so a call goes only over https or to this machine; an answer is read up
+// to 1 MB.
 #include "platform/net/Http.h"
 
 #include <chrono>

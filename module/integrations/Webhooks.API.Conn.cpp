@@ -23,8 +23,7 @@ using platform::net::Json;
 namespace {
 
 constexpr const char* kSequenciaLog = "zepta_mat.sq_integracao_log";
-// The largest answer taken, and the part of a document or answer the log keeps.
-constexpr std::size_t kMaiorResposta = 1024 * 1024;
+// The part of a document or answer the log keeps (an answer is at most the network layer's 1 MB).
 constexpr std::size_t kPrefixoLog = 64 * 1024;
 
 // At most kPrefixoLog bytes of a text, cut at a character's start.
@@ -251,9 +250,6 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
     if (!api || api->url.empty())
         return JsonErro("URL API não informado.");
     const bool credencial = !api->usuario.empty() || !api->senha.empty();
-    if (metodo && credencial && !platform::net::SafeForCredentials(api->url))
-        throw std::runtime_error("A API " + api->nome + " está em http sem criptografia (" + api->url +
-                                 "): usuário e senha só vão por https. Corrija o endereço da API.");
     // The log row's key goes with the document, so that the service can tell a repeat.
     Value idLog = metodo ? ProximoIdLog() : Value();
 
@@ -271,7 +267,7 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
             req.header("Idempotency-Key", idLog.asText());
             if (credencial)
                 req.auth = platform::net::BasicAuth {api->usuario, api->senha};
-            req.maxAnswer = kMaiorResposta;
+            req.service = api->nome;
             req.connectTimeout = TempoConexao;
             req.timeout = TempoLimite;
             // the screen stays painted and says what it waits for
@@ -331,6 +327,9 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
         const std::string resultado = temForaDoPadrao ? foraDoPadrao : JsonErro(falha);
         int status = 404;
         if (const auto* ne = dynamic_cast<const NetError*>(&e)) {
+            // A request the network layer refuses to make (a login in the clear): nothing went out.
+            if (ne->kind() == ErrorKind::InvalidRequest)
+                throw std::runtime_error(falha);
             if (ne->kind() == ErrorKind::ConnectFailed)
                 status = kStatusConexaoRecusada;
             // Once connected, the document may have reached the service before the answer was lost.

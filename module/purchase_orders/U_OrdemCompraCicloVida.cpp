@@ -6,6 +6,7 @@
 // takes what the database holds into the order row (keyed writes, no post of the row), so that
 // the row and the database never disagree and no later save of the row trips its optimistic
 // check. A close and an approval run in one transaction with everything they write.
+#include "module/base/ConfiguracaoInstalacao.h"
 #include "module/common/U_PastaPrivada.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
@@ -34,7 +35,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -416,21 +419,34 @@ bool TF_OrdemCompraDetalhe::Calcular(db::Query& Query)
 
 namespace {
 
-// The order's webhook document for an operation, sent with no transaction open. `talvezAceito`
-// tells a failure after which the service may hold the document (nothing readable came back).
+// The limits of one call of the webhook document: to connect, and for the whole call.
+struct LimitesWebhook {
+    std::chrono::milliseconds conexao;
+    std::chrono::milliseconds total;
+};
+
+LimitesWebhook limitesWebhook()
+{
+    const auto cfg = base::ConfiguracaoInstalacao::Le();
+    return {TF_OrdemCompraDetalhe::TempoConexaoWebhook.value_or(cfg.TempoConexaoWebhook),
+            TF_OrdemCompraDetalhe::TempoLimiteWebhook.value_or(cfg.TempoLimiteWebhook)};
+}
+
+// The order's webhook document for an operation. `talvezAceito` tells a failure after which the
+// service may hold the document (nothing readable came back).
 struct EnvioWebhook {
     std::string retorno = "OK";
     bool talvezAceito = false;
 };
-EnvioWebhook enviaDocumento(const std::string& ordem, const std::string& operacao,
-                            std::optional<std::chrono::milliseconds> limite)
+EnvioWebhook enviaDocumento(const std::string& ordem, const std::string& operacao, const LimitesWebhook& limites)
 {
     EnvioWebhook e;
     if (!RecursoApiHabilitado("QuorvantWebhooks", "OrdemCompraAnimais"))
         return e;
     try {
         integrations::TOrdemCompraAnimais documento;
-        documento.TempoLimite = limite;
+        documento.TempoConexao = std::min(limites.conexao, limites.total);
+        documento.TempoLimite = limites.total;
         e.retorno = documento.Post_OrdemCompraAnimais(ordem, operacao, "N");
         e.talvezAceito = e.retorno != "OK" && documento.TalvezAceito();
     } catch (const std::exception& x) {
@@ -469,17 +485,13 @@ bool TF_OrdemCompraDetalhe::Aprovar(db::Query& Query)
     const double ordem = ordemDe(Query);
     const std::string numero = sys::floatToStr(ordem);
     const std::string operacao = desfaz ? "D" : "I", contraria = desfaz ? "I" : "D";
-    // The service hears of the step first, while nothing is locked: other workstations' saves
-    // never wait for it. What it may hold of a failed call is undone by the opposite document.
-    const EnvioWebhook envio = enviaDocumento(numero, operacao, TempoLimiteWebhook);
-    if (envio.retorno != "OK") {
-        std::string mensagem = kPrefixoWebhook + motivo(envio.retorno);
-        if (envio.talvezAceito && enviaDocumento(numero, contraria, TempoLimiteWebhook).retorno == "OK")
-            mensagem += kContrarioEnviado;
-        throw std::runtime_error(mensagem);
-    }
+    const LimitesWebhook limites = limitesWebhook();
+    std::optional<std::chrono::steady_clock::time_point> inicioEnvio;
+    EnvioWebhook envio;
     try {
-        // One short transaction, from the situation the approval started from.
+        // One transaction: it locks the order before its stored situation is read, so a step another
+        // workstation made meanwhile is refused before anything is sent; the document goes last,
+        // and its failure takes the step back.
         return naTransacao(Query, [&] {
             const db::Variant gravada =
                 BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "SITUACAO", "ID_ORDEM_COMPRA_GADO", db::Variant(ordem));
@@ -494,21 +506,32 @@ bool TF_OrdemCompraDetalhe::Aprovar(db::Query& Query)
             else
                 gravaColunas(Query, situacao(kAprovada));
             contexto_.Lista.InsereLog(desfaz ? kHistoricoDesfazAprovacao : kHistoricoAprovacao, ordem);
+            inicioEnvio = std::chrono::steady_clock::now();
+            envio = enviaDocumento(numero, operacao, limites);
+            if (envio.retorno != "OK")
+                throw std::runtime_error(kPrefixoWebhook + motivo(envio.retorno));
             return true;
         });
     } catch (const std::exception& e) {
-        // The service holds a step the database does not: tell it the opposite.
         std::string mensagem = e.what();
-        const EnvioWebhook desfeito = enviaDocumento(numero, contraria, TempoLimiteWebhook);
-        mensagem += desfeito.retorno == "OK" ? kContrarioEnviado
-                                             : "\r" + std::string(kPrefixoWebhook) + motivo(desfeito.retorno);
+        // The service may hold a step the database does not (it accepted the document and the
+        // commit failed, or its answer was lost): tell it the opposite, within what is left of the
+        // call's time limit, plus the time to connect.
+        if (inicioEnvio && (envio.retorno == "OK" || envio.talvezAceito)) {
+            const auto gasto =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *inicioEnvio);
+            const auto resta = std::max(limites.total - gasto, std::chrono::milliseconds(0));
+            const EnvioWebhook desfeito = enviaDocumento(numero, contraria, {limites.conexao, resta + limites.conexao});
+            mensagem += desfeito.retorno == "OK" ? kContrarioEnviado
+                                                 : "\r" + std::string(kPrefixoWebhook) + motivo(desfeito.retorno);
+        }
         throw std::runtime_error(mensagem);
     }
 }
 
 void TF_OrdemCompraDetalhe::EnviaWebhookOrdemCompra(const std::string& ordem, const std::string& operacao)
 {
-    const EnvioWebhook e = enviaDocumento(ordem, operacao, TempoLimiteWebhook);
+    const EnvioWebhook e = enviaDocumento(ordem, operacao, limitesWebhook());
     if (e.retorno != "OK")
         throw std::runtime_error(kPrefixoWebhook + motivo(e.retorno));
 }

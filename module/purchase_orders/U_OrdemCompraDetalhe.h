@@ -238,6 +238,7 @@ public:
     // In place of the installation's time limit of the webhook connection, when set (tests
     // shorten it).
     static inline std::optional<std::chrono::milliseconds> TempoLimiteWebhook;
+    static inline std::optional<std::chrono::milliseconds> TempoConexaoWebhook;
     void SpeedButton25Click(platform::ui::Component* Sender); // close or undo close
     void SpeedButton28Click(platform::ui::Component* Sender); // cancel or undo cancel
     void SpeedButton38Click(platform::ui::Component* Sender); // approve or undo approval

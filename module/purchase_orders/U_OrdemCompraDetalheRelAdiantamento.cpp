@@ -25,6 +25,7 @@
 #include <map>
 #include <set>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 
 namespace zepta::purchase_orders {
@@ -47,7 +48,8 @@ const char* const kValor =
     "P.PESO_LIQUIDO * P.VALOR_UNITARIO /"
     " DECODE(ZEPTA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(O.CODIGO_EMPRESA), '@', 15, 1)";
 
-// The lot's seller, its first receipt's property, city and state (empty without allocations).
+// The lot's seller, its first receipt's property, city and state (its name, else its abbreviation;
+// empty without allocations).
 const char* const kPecuaristaLote = "NVL(ZEPTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE),"
                                     "    DECODE(O.ID_ENTIDADE_PROPRIETARIO, NULL, A.NOME, E.NOME))";
 std::string recebimentoLote(const char* coluna)
@@ -82,7 +84,7 @@ std::string sqlRelatorioA()
                "               P.PESO, P.PESO_LIQUIDO, ") +
         kValor + " VALOR, NVL(O.FUNRURAL_LIVRE, 0) FUNRURAL_LIVRE, " + kPecuaristaLote +
         " PECUARISTA, A.NOME ASSESSOR, " + recebimentoLote("PR.DESCRICAO") + " PROPRIEDADE, " +
-        recebimentoLote("CR.DESCRICAO") + " CIDADE, " + recebimentoLote("ER.DESCRICAO") +
+        recebimentoLote("CR.DESCRICAO") + " CIDADE, " + recebimentoLote("NVL(ER.DESCRICAO, CR.UF)") +
         " ESTADO, L.OBSERVACOES_ACERTO OBSERVACAO,"
         "               TO_CHAR(O.DATA_ABATE, 'DD/MM/YYYY') DATA_ABATE, IX.DESCRICAO DESCRICAO_MOEDA,"
         "               O.ID_ENTIDADE_PROPRIETARIO ID_PECUARISTA, EM.NOME_FANTASIA NOME_FANTASIA_EMPRESA,"
@@ -233,18 +235,26 @@ const char* const kQuatroCasas = "#,0.0000;-#,0.0000";
 
 // Layout A's columns.
 const ColunaRelatorio kColunasA[] = {
-    {"Espécie", "ESPECIE PESAGEM", 0, 22, ""},
-    {"Classificação", "CLASSIFICACAO", 23, 25, ""},
-    {"Tipificação", "TIPIFICACAO", 49, 22, ""},
-    {"Qualidade", "QUALIDADE", 72, 16, ""},
-    {"Idade", "IDADE", 89, 14, ""},
-    {"Qtde.", "QUANTIDADE", 104, 11, kUmaCasa},
-    {"Desconto(%)", "DESCONTO EFETUADO", 116, 14, kDuasCasas},
-    {"Bruto", "PESO", 131, 14, kDuasCasas},
-    {"Líquido", "PESO_LIQUIDO", 146, 14, kDuasCasas},
-    {"Unitário", "VALOR_UNITARIO", 161, 13, kDuasCasas},
-    {"Total", "TOTAL", 175, 15, ",#0.00##"},
+    {"Espécie", "ESPECIE PESAGEM", 0, 20, ""},
+    {"Classificação", "CLASSIFICACAO", 21, 19, ""},
+    {"Tipificação", "TIPIFICACAO", 41, 18, ""},
+    {"Qualidade", "QUALIDADE", 60, 14, ""},
+    {"Idade", "IDADE", 75, 10, ""},
+    {"Qtde.", "QUANTIDADE", 86, 10, kUmaCasa},
+    {"Desconto(%)", "DESCONTO EFETUADO", 97, 16, kDuasCasas},
+    {"Bruto", "PESO", 114, 17, kDuasCasas},
+    {"Líquido", "PESO_LIQUIDO", 132, 17, kDuasCasas},
+    {"Unitário", "VALOR_UNITARIO", 150, 14, kDuasCasas},
+    {"Total", "TOTAL", 165, 25, ",#0.00##"}, // up to four decimals: room for millions
 };
+// The column of layout A's table that shows `campo`: the "Totais" line sums under it.
+const ColunaRelatorio& ColunaA(std::string_view campo)
+{
+    for (const ColunaRelatorio& c : kColunasA)
+        if (campo == c.campo)
+            return c;
+    throw std::logic_error("layout A has no column " + std::string(campo));
+}
 // Layout B's columns.
 const ColunaRelatorio kColunasB[] = {
     {"Espécie", "ESPECIE", 0, 20, ""},
@@ -469,31 +479,21 @@ void TF_OrdemCompraDetalheRelAdiantamento::montaRelatorioA()
         b.alignment = rpt::Alignment::Right;
         return b;
     };
+    // the totals under their columns, as wide as them
+    const auto totalA = [](const char* coluna, const char* campo, const char* formato) {
+        const ColunaRelatorio& c = ColunaA(coluna);
+        return NaMesmaLinha({.field = campo,
+                             .width = c.w,
+                             .displayFormat = formato,
+                             .alignment = rpt::Alignment::Right,
+                             .column = c.x,
+                             .fieldName = std::string("fld") + campo});
+    };
     sum.addRows({{.caption = "Totais", .captionName = "ppLabelTotais"},
-                 NaMesmaLinha({.field = "QUANTIDADE_TOTAL",
-                               .width = 11,
-                               .displayFormat = kUmaCasa,
-                               .alignment = rpt::Alignment::Right,
-                               .column = 104,
-                               .fieldName = "fldQUANTIDADE_TOTAL"}),
-                 NaMesmaLinha({.field = "PESO_TOTAL",
-                               .width = 14,
-                               .displayFormat = ",#0.00##",
-                               .alignment = rpt::Alignment::Right,
-                               .column = 131,
-                               .fieldName = "fldPESO_TOTAL"}),
-                 NaMesmaLinha({.field = "PESO_LIQUIDO_TOTAL",
-                               .width = 14,
-                               .displayFormat = ",#0.00##",
-                               .alignment = rpt::Alignment::Right,
-                               .column = 146,
-                               .fieldName = "fldPESO_LIQUIDO_TOTAL"}),
-                 NaMesmaLinha({.field = "TOTAL_GERAL",
-                               .width = 15,
-                               .displayFormat = ",#0.00##",
-                               .alignment = rpt::Alignment::Right,
-                               .column = 175,
-                               .fieldName = "fldTOTAL_GERAL"})},
+                 totalA("QUANTIDADE", "QUANTIDADE_TOTAL", kUmaCasa),
+                 totalA("PESO", "PESO_TOTAL", ",#0.00##"),
+                 totalA("PESO_LIQUIDO", "PESO_LIQUIDO_TOTAL", ",#0.00##"),
+                 totalA("TOTAL", "TOTAL_GERAL", ",#0.00##")},
                 resumo);
     sum.addRows({valorA("Despesas", "ppLabelDespesas", "DESPESAS"),
                  NaMesmaLinha(valorA("Adiantamento", "ppLabelAdiantamento", "VALOR_ADIANTAMENTO")),

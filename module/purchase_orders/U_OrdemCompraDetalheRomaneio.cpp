@@ -2,6 +2,7 @@
 // lot's header, carcass weighings and sanitary slaughters read, the slip composed and printed.
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/forms/U_SaidaRelatorio.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
@@ -232,7 +233,7 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(ui::Component*)
             ImprimeRomaneioLayoutL(p, dados);
         else
             ImprimeRomaneioPadrao(p, dados, variante);
-        romaneio.printRaw();
+        zepta::forms::ImprimeTexto(romaneio);
     });
 }
 

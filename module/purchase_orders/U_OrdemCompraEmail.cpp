@@ -164,17 +164,16 @@ void TF_OrdemCompra::b_enviarClick(ui::Component*)
     m.attachments.back().contentType = "application/pdf";
     try {
         net::SendMail(s, m);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         sys::WipeSecret(s.password);
-        ui::MessageDlg("Problemas no envio do e-mail...", ui::MsgDlgType::Error, ui::mbOK);
+        ui::MessageDlg(std::string("Problemas no envio do e-mail...\r") + e.what(), ui::MsgDlgType::Error, ui::mbOK);
         return;
     }
     sys::WipeSecret(s.password);
 
-    // The choice is stored only when the password was asked: a server without authentication
-    // leaves the remembered one alone.
+    // A server without authentication remembers no password: the stored one is cleared.
     if (!d.autentica)
-        return;
+        lembra = false;
     std::optional<std::string> selada;
     if (lembra && chave)
         selada = sys::SealSecret(*chave, senha.texto);

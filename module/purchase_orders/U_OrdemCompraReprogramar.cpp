@@ -8,6 +8,7 @@
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Rounding.h"
 #include "platform/ui/ControlTable.h"
@@ -207,7 +208,9 @@ void TF_OrdemCompraReprogramar::move(sys::DateTime abate, sys::DateTime embarque
             for (; !n.Eof(); n.Next())
                 ajustaSaldo(empresa, n.FieldByName("DATA").Value());
         }
-    } catch (const db::DatabaseError& erro) {
+    } catch (const sys::SilentAbort&) {
+        throw;
+    } catch (const std::exception& erro) { // every failure of the move, not only the database's
         Recusar(std::string("Falha ao Reprogramar a Ordem de Compra!\rErro: ") + erro.what(), kErro);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesTexto.h"
+#include "module/forms/U_SaidaRelatorio.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Rounding.h"
@@ -368,7 +369,7 @@ void ImprimeRomaneioLayoutG(report::TextDocument& documento, double idLoteAbate)
     // read in full before the page opens: a failed read prints nothing
     const DadosRomaneioG dados = LeRomaneioLayoutG(idLoteAbate);
     CompoeRomaneioLayoutG(documento, dados, false);
-    documento.printRaw();
+    zepta::forms::ImprimeTexto(documento);
 }
 
 void GeraArquivoRomaneioLayoutG(report::TextDocument& documento, bool imprime, const std::string& arquivo,
@@ -377,7 +378,7 @@ void GeraArquivoRomaneioLayoutG(report::TextDocument& documento, bool imprime, c
     const DadosRomaneioG dados = LeRomaneioLayoutG(idLoteAbate);
     CompoeRomaneioLayoutG(documento, dados, true);
     if (imprime)
-        documento.printRaw();
+        zepta::forms::ImprimeTexto(documento);
     else
         documento.writeTextFile(arquivo);
 }

@@ -2,6 +2,7 @@
 
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesTexto.h"
+#include "module/forms/U_SaidaRelatorio.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Rounding.h"
 #include "platform/sys/Text.h"
@@ -327,7 +328,7 @@ void imprimeOuGrava(report::TextDocument& documento, bool imprime, const std::st
     const DadosRomaneioIJ dados = LeRomaneioLayoutIJ(idLoteAbate, layout);
     CompoeRomaneioLayoutIJ(documento, dados, layout);
     if (imprime)
-        documento.printRaw();
+        zepta::forms::ImprimeTexto(documento);
     else
         documento.writeTextFile(arquivo);
 }

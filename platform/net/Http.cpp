@@ -99,6 +99,14 @@ struct Receiver {
     }
 };
 
+// One message for every answer past its limit, naming the service when the request does.
+std::string AnswerTooLargeMessage(const Request &request, const std::string &target) {
+    const std::string who = !request.service.empty() ? "do serviço " + request.service
+                            : target.empty()         ? std::string("do servidor remoto")
+                                                     : "de " + target;
+    return "A resposta " + who + " passou do limite de " + std::to_string(request.maxAnswer) + " bytes e foi recusada.";
+}
+
 void Check(CURLcode code) {
     if (code != CURLE_OK)
         throw NetError(ErrorKind::InvalidRequest,
@@ -207,19 +215,10 @@ void ResetHandle(CURL *curl) {
 }
 } // namespace
 
-bool SafeForCredentials(const std::string &url) {
-    detail::EnsureCurl();
-    std::unique_ptr<CURLU, void (*)(CURLU *)> u(curl_url(), curl_url_cleanup);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
-    char *scheme = nullptr, *host = nullptr;
-    if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return false;
-    const std::string s = scheme;
-    curl_free(scheme);
-    if (EqualsIgnoreCase(s, "https")) return true;
-    if (!EqualsIgnoreCase(s, "http") || curl_url_get(u.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) return false;
-    const std::string h = host;
-    curl_free(host);
-    if (EqualsIgnoreCase(h, "localhost") || h == "[::1]") return true;
+bool IsThisMachine(const std::string &hostName) {
+    std::string h = hostName;
+    if (h.size() >= 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
+    if (EqualsIgnoreCase(h, "localhost") || h == "::1") return true;
     // 127.a.b.c written as four decimal numbers
     if (h.rfind("127.", 0) != 0) return false;
     int parts = 1, digits = 0;
@@ -233,6 +232,27 @@ bool SafeForCredentials(const std::string &url) {
             return false;
     }
     return parts == 3 && digits > 0;
+}
+
+bool SafeForCredentials(const std::string &url) {
+    detail::EnsureCurl();
+    std::unique_ptr<CURLU, void (*)(CURLU *)> u(curl_url(), curl_url_cleanup);
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+    char *scheme = nullptr, *host = nullptr;
+    if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return false;
+    const std::string s = scheme;
+    curl_free(scheme);
+    if (EqualsIgnoreCase(s, "https")) return true;
+    if (!EqualsIgnoreCase(s, "http") || curl_url_get(u.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) return false;
+    const std::string h = host;
+    curl_free(host);
+    return IsThisMachine(h);
+}
+
+std::string SecretInTheClearMessage(const std::string &service, const std::string &target) {
+    return "O serviço " + (service.empty() ? std::string("externo") : service) +
+           " não foi chamado: login, senha ou token só vão por https ou para este computador, e o endereço " +
+           (target.empty() ? std::string("dado") : target) + " é http sem criptografia para outro computador.";
 }
 
 struct HttpClient::Impl {
@@ -306,13 +326,12 @@ Response HttpClient::send(const Request &request) {
         Invalid("A requisição não pode levar corpo e formulário ao mesmo tempo.");
     if (request.connectTimeout.count() <= 0 || request.timeout.count() <= 0)
         Invalid("O tempo limite da requisição deve ser positivo.");
+    if (request.maxAnswer == 0) Invalid("O limite de tamanho da resposta deve ser positivo.");
     if (request.url.empty() || HasLineBreak(request.url)) Invalid("Endereço da requisição inválido.");
     const std::string target = detail::Target(request.url);
-    bool credential = request.auth.has_value();
+    bool credential = request.carriesSecret || request.auth.has_value();
     for (const Header &h : request.headers) credential = credential || EqualsIgnoreCase(h.name, "Authorization");
-    if (credential && !SafeForCredentials(request.url))
-        Invalid("A senha não é enviada sem criptografia a " +
-                (target.empty() ? std::string("outro computador") : target) + ": use https.");
+    if (credential && !SafeForCredentials(request.url)) Invalid(SecretInTheClearMessage(request.service, target));
 
     Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors));
     Check(curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str()));
@@ -380,10 +399,7 @@ Response HttpClient::send(const Request &request) {
         code = PerformWaiting(impl_->multi, curl, request.onWait);
     } else
         code = curl_easy_perform(curl);
-    if (receiver.tooLarge)
-        throw NetError(ErrorKind::BadAnswer,
-                       "A resposta de " + (target.empty() ? std::string("servidor remoto") : target) +
-                           " passou do limite de " + std::to_string(request.maxAnswer) + " bytes.");
+    if (receiver.tooLarge) throw NetError(ErrorKind::BadAnswer, AnswerTooLargeMessage(request, target));
     if (code != CURLE_OK) {
         std::string detail = errors;
         // A time-out before the connection was made is the connect time-out's.

@@ -1,8 +1,9 @@
 #pragma once
 // A synchronous HTTP client on libcurl. Every request has a connect and a total time-out, TLS
 // certificates are always verified, redirects are followed only when a request asks for it, no
-// proxy from the environment is used, and a credential never goes in the clear over the network.
-// Failures are NetError (see Errors.h).
+// proxy from the environment is used, an answer is read up to a size limit (1 MB unless the
+// request sets another) and never held whole beyond it, and a request that carries a secret goes
+// only over https or to this machine. Failures are NetError (see Errors.h).
 #include "platform/net/Errors.h"
 
 #include <chrono>
@@ -44,6 +45,8 @@ struct FormPart {
 
 inline constexpr std::chrono::milliseconds kDefaultConnectTimeout{10'000};
 inline constexpr std::chrono::milliseconds kDefaultTimeout{30'000};
+// The largest answer body taken unless a request documents another.
+inline constexpr std::size_t kDefaultMaxAnswer = 1024 * 1024;
 
 struct Request {
     Method method = Method::Get;
@@ -56,10 +59,17 @@ struct Request {
     std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
     std::chrono::milliseconds timeout = kDefaultTimeout; // the whole exchange
     bool followRedirects = false;
-    bool failOnHttpError = false; // a status of 400 or more raises NetError(HttpStatus)
-    std::string caFile;           // trust anchors used in place of the system's (PEM)
-    std::size_t maxAnswer = 0;    // bytes of body an answer may have (0: no limit); a larger
-                                  // one is dropped and raises NetError(BadAnswer)
+    bool failOnHttpError = false;              // a status of 400 or more raises NetError(HttpStatus)
+    std::string caFile;                        // trust anchors used in place of the system's (PEM)
+    std::size_t maxAnswer = kDefaultMaxAnswer; // bytes of body an answer may have; reading stops
+                                               // past it and raises NetError(BadAnswer)
+    // The name of the service, as the user knows it, in the messages of a refused request.
+    std::string service;
+    // The request carries a login, password, token or authentication value (in a header, the
+    // body or the query). Basic authentication and an Authorization header count by themselves.
+    // Such a request goes only over https or to this machine; to any other address it is refused
+    // (NetError InvalidRequest) before anything is sent.
+    bool carriesSecret = false;
     // Called on this thread about every 50 ms while the exchange runs (a screen repaints itself
     // and shows that it waits); an exception from it ends the request and goes to the caller.
     std::function<void()> onWait;
@@ -100,9 +110,13 @@ private:
 };
 
 // Whether a login or a token may go to this address: over https, or over http to this machine
-// (localhost, 127.0.0.0/8, ::1). A request with basic authentication or an Authorization header
-// to any other address is refused (NetError InvalidRequest) before anything is sent.
+// (localhost, 127.0.0.0/8, ::1).
 bool SafeForCredentials(const std::string &url);
+// Whether a host name or address is this machine: localhost, 127.0.0.0/8 or ::1 (with or
+// without brackets).
+bool IsThisMachine(const std::string &host);
+// The message of a request refused because it would carry a secret in the clear to `target`.
+std::string SecretInTheClearMessage(const std::string &service, const std::string &target);
 
 // The text of a method as it goes on the request line.
 const char *MethodName(Method method);

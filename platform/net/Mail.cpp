@@ -4,6 +4,9 @@
 #include "platform/net/Url.h"
 #include "platform/net/detail/CurlSupport.h"
 
+#include <sys/socket.h>
+
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <new>
@@ -158,6 +161,11 @@ void SendMail(const SmtpSettings &settings, const MailMessage &message) {
     if (HasLineBreak(message.subject)) Invalid("O assunto da mensagem não pode ter quebras de linha.");
     if (message.bodyType.empty() || HasLineBreak(message.bodyType)) Invalid("Tipo do corpo da mensagem inválido.");
 
+    // A password goes only over TLS, unless the server is this machine.
+    if (settings.authenticate && settings.security == MailSecurity::StartTlsIfOffered && !IsThisMachine(settings.host))
+        Invalid("A senha do e-mail não é enviada sem criptografia ao servidor " + settings.host +
+                ": o servidor que pede autenticação precisa de conexão segura (SSL ou STARTTLS).");
+
     Easy easy;
     if (!easy.curl) throw std::bad_alloc();
     CURL *curl = easy.curl;
@@ -182,6 +190,18 @@ void SendMail(const SmtpSettings &settings, const MailMessage &message) {
     CheckSend(curl_easy_setopt(curl, CURLOPT_USE_SSL, useSsl));
     CheckSend(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count())));
     CheckSend(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeout.count())));
+    // libcurl waits for the server's last reply with its own response time-out (120 s unless set),
+    // past the limit above: that wait gets the limit too, in whole seconds, and a progress check
+    // ends the send at the limit itself (it runs at least once a second while a reply is awaited).
+    CheckSend(curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                               static_cast<long>((settings.timeout.count() + 999) / 1000)));
+    const auto deadline = std::chrono::steady_clock::now() + settings.timeout;
+    const curl_xferinfo_callback watch = [](void *limit, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+        return std::chrono::steady_clock::now() >= *static_cast<const std::chrono::steady_clock::time_point *>(limit);
+    };
+    CheckSend(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watch));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &deadline));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
     if (settings.authenticate) {
         CheckSend(curl_easy_setopt(curl, CURLOPT_USERNAME, settings.user.c_str()));
         CheckSend(curl_easy_setopt(curl, CURLOPT_PASSWORD, settings.password.c_str()));
@@ -239,8 +259,14 @@ void SendMail(const SmtpSettings &settings, const MailMessage &message) {
     }
     CheckSend(curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get()));
 
-    const CURLcode code = curl_easy_perform(curl);
+    CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_ABORTED_BY_CALLBACK) code = CURLE_OPERATION_TIMEDOUT; // the limit above
     if (code != CURLE_OK) {
+        // A failed send says no goodbye: the connection is shut here, so that closing the handle
+        // does not wait for a silent server's answer to QUIT.
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+            ::shutdown(socket, SHUT_RDWR);
         long reply = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
         curl_off_t connected = 0;

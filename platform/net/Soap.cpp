@@ -135,6 +135,9 @@ SoapValue CallSoap(HttpClient &client, const SoapCall &call) {
     request.connectTimeout = call.connectTimeout;
     request.timeout = call.timeout;
     request.caFile = call.caFile;
+    request.maxAnswer = call.maxAnswer;
+    request.service = call.service;
+    request.carriesSecret = call.carriesSecret;
     Response response = client.send(request);
     if (response.status >= 400) {
         // A SOAP 1.1 service answers a fault with status 500 and the fault in the body.

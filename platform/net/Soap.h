@@ -47,6 +47,9 @@ struct SoapCall {
     std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
     std::chrono::milliseconds timeout = kDefaultTimeout;
     std::string caFile;
+    std::size_t maxAnswer = kDefaultMaxAnswer;
+    std::string service;        // named in the messages of a refused call
+    bool carriesSecret = false; // an argument is a login or an authentication value (see Request)
 };
 
 // The envelope text of a call.

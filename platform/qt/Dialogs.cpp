@@ -4,14 +4,23 @@
 #include "platform/ui/Application.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
-#include <QTreeView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStyle>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -72,6 +81,65 @@ std::optional<std::string> ShowInputBox(QWidget *parent, const std::string &titl
     dialog.setCancelButtonText(QStringLiteral("Cancelar"));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return FromQt(dialog.textValue());
+}
+
+bool ShowPrintDialog(QWidget *parent, PrintRequest &r) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Imprimir"));
+    auto *form = new QFormLayout;
+    auto *printer = new QComboBox(&dialog);
+    printer->setObjectName(QStringLiteral("impressora"));
+    std::vector<std::string> names = r.printers;
+    if (std::find(names.begin(), names.end(), r.printer) == names.end()) names.insert(names.begin(), r.printer);
+    for (const std::string &n : names) printer->addItem(n.empty() ? QStringLiteral("Impressora padrão") : ToQt(n));
+    printer->setCurrentIndex(int(std::find(names.begin(), names.end(), r.printer) - names.begin()));
+    form->addRow(QStringLiteral("&Impressora:"), printer);
+    auto *copies = new QSpinBox(&dialog);
+    copies->setObjectName(QStringLiteral("copias"));
+    copies->setRange(1, 999);
+    copies->setValue(std::max(r.copies, 1));
+    form->addRow(QStringLiteral("&Cópias:"), copies);
+    QRadioButton *range = nullptr;
+    QSpinBox *from = nullptr, *to = nullptr;
+    if (r.maxPage > 0) {
+        auto *all = new QRadioButton(QStringLiteral("&Todas"), &dialog);
+        range = new QRadioButton(QStringLiteral("&Páginas"), &dialog);
+        range->setObjectName(QStringLiteral("intervalo"));
+        from = new QSpinBox(&dialog);
+        to = new QSpinBox(&dialog);
+        from->setObjectName(QStringLiteral("de"));
+        to->setObjectName(QStringLiteral("ate"));
+        for (QSpinBox *b : {from, to}) b->setRange(std::max(r.minPage, 1), r.maxPage);
+        from->setValue(std::clamp(r.fromPage, from->minimum(), r.maxPage));
+        to->setValue(std::clamp(r.toPage, from->minimum(), r.maxPage));
+        (r.pageRange ? range : all)->setChecked(true);
+        auto *pages = new QHBoxLayout;
+        pages->addWidget(all);
+        pages->addWidget(range);
+        pages->addWidget(from);
+        pages->addWidget(new QLabel(QStringLiteral("até"), &dialog));
+        pages->addWidget(to);
+        form->addRow(QStringLiteral("Intervalo:"), pages);
+    }
+    auto *buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *column = new QVBoxLayout(&dialog);
+    column->addLayout(form);
+    column->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    r.printer = names[std::size_t(std::max(printer->currentIndex(), 0))];
+    r.copies = copies->value();
+    if (range) {
+        r.pageRange = range->isChecked();
+        if (r.pageRange) {
+            r.fromPage = std::min(from->value(), to->value());
+            r.toPage = std::max(from->value(), to->value());
+        }
+    }
+    return true;
 }
 
 std::string QtFileFilter(const std::string &filter) {

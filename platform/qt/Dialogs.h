@@ -37,6 +37,17 @@ struct FileRequest {
 };
 // A save- or open-file dialog; empty when cancelled.
 std::optional<std::string> ShowFileDialog(QWidget *parent, const FileRequest &request);
+struct PrintRequest {
+    std::vector<std::string> printers; // offered; the proposed printer is added when missing
+    std::string printer;               // proposed, then chosen (empty: the system's default)
+    int copies = 1;
+    int minPage = 0, maxPage = 0, fromPage = 0, toPage = 0; // a page range is offered when maxPage > 0
+    bool pageRange = false;
+};
+// The print dialog ("Imprimir"): the printer from the list, the copies and, when offered, all
+// pages or a range; false when cancelled (Esc, the window's close or "Cancelar").
+bool ShowPrintDialog(QWidget *parent, PrintRequest &request);
+
 // "Name|*.ext;*.e2|Other|*.x" as Qt's "Name (*.ext *.e2);;Other (*.x)".
 std::string QtFileFilter(const std::string &filter);
 

@@ -26,8 +26,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QTimer>
 #include <map>
 #include <unordered_map>
@@ -216,28 +214,16 @@ public:
         return ShowFileDialog(DialogParent(), f);
     }
 
-    // Qt's print dialog on the pages, copies and printer proposed; a file is not offered (the
-    // print layer hands the pages to the system's queue).
+    // The print dialog on the printers offered, the pages and the copies proposed.
     bool PrintDialog(ui::PrintDialogRequest &r) override {
-        QPrinter printer;
-        if (!r.printer.empty()) printer.setPrinterName(ToQt(r.printer));
-        printer.setCopyCount(std::max(r.copies, 1));
-        QPrintDialog dialog(&printer, DialogParent());
-        dialog.setWindowTitle(QStringLiteral("Imprimir"));
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-        dialog.setMinMax(r.minPage, r.maxPage);
-        dialog.setFromTo(r.fromPage, r.toPage);
-        dialog.setPrintRange(r.pageRange ? QAbstractPrintDialog::PageRange : QAbstractPrintDialog::AllPages);
+        PrintRequest p{r.printers, r.printer, r.copies, r.minPage, r.maxPage, r.fromPage, r.toPage, r.pageRange};
         KeepActive keep;
-        if (dialog.exec() != QDialog::Accepted) return false;
-        r.pageRange = dialog.printRange() == QAbstractPrintDialog::PageRange;
-        if (r.pageRange) {
-            r.fromPage = dialog.fromPage();
-            r.toPage = dialog.toPage();
-        }
-        r.copies = std::max(printer.copyCount(), 1);
-        if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
-            r.printer = FromQt(printer.printerName());
+        if (!ShowPrintDialog(DialogParent(), p)) return false;
+        r.printer = p.printer;
+        r.copies = p.copies;
+        r.pageRange = p.pageRange;
+        r.fromPage = p.fromPage;
+        r.toPage = p.toPage;
         return true;
     }
 

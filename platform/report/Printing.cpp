@@ -1,6 +1,7 @@
 #include "platform/report/Printing.h"
 #include "platform/report/Render.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -164,6 +165,20 @@ std::string choosePrinter(PrintQueue &queue, const std::string &wanted) {
     if (!d.empty()) return d;
     if (!names.empty()) return names.front();
     throw ReportError("Nenhuma impressora está configurada neste computador.");
+}
+
+PrinterChoice offerPrinters(PrintQueue &queue, const std::string &wanted, int copies) {
+    PrinterChoice c;
+    c.printers = queue.printers();
+    c.copies = copies < 1 ? 1 : copies;
+    bool known = false;
+    for (auto &n : c.printers) known = known || n == wanted;
+    c.printer = known ? wanted : queue.defaultPrinter();
+    if (c.printer.empty() && !c.printers.empty()) c.printer = c.printers.front();
+    if (c.printer.empty()) throw ReportError("Nenhuma impressora está configurada neste computador.");
+    if (std::find(c.printers.begin(), c.printers.end(), c.printer) == c.printers.end())
+        c.printers.insert(c.printers.begin(), c.printer);
+    return c;
 }
 
 void printBytes(const std::string &bytes, const PrintJob &job, const std::string &suffix) {

@@ -71,6 +71,17 @@ private:
 // Throws ReportError with a message for the user when there is none.
 std::string choosePrinter(PrintQueue &queue, const std::string &wanted);
 
+// What a print dialog offers and then holds the person's choice: the queue's printers, the
+// printer proposed (then chosen) and the number of copies.
+struct PrinterChoice {
+    std::vector<std::string> printers;
+    std::string printer;
+    int copies = 1;
+};
+// The queue's printers with `wanted` proposed (else the default, else the first). Throws
+// ReportError with a message for the user when the queue has no printer.
+PrinterChoice offerPrinters(PrintQueue &queue, const std::string &wanted, int copies = 1);
+
 // Lays the report out, writes it as a temporary PDF and hands it to the queue. A report that
 // prints nothing sends nothing and returns false.
 bool printReport(Report &report, const PrintJob &job, const LayoutOptions &options = {});

@@ -263,4 +263,14 @@ void TextDocument::printRaw() const {
     printBytes(printerBytes(), job, ".prn");
 }
 
+bool TextDocument::setup(const std::function<bool(PrinterChoice &)> &ask) {
+    requireOpen();
+    PrinterChoice choice = offerPrinters(printQueue(), printer, copies);
+    if (!ask(choice)) return false;
+    printer = choice.printer;
+    copies = choice.copies < 1 ? 1 : choice.copies;
+    printRaw();
+    return true;
+}
+
 } // namespace platform::report

@@ -12,6 +12,7 @@
 // and the pitch, and a form feed after every page.
 #include "platform/report/Printing.h"
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,11 @@ public:
     std::string printerBytes() const;
     // Sends the printer bytes to the raw print queue.
     void printRaw() const;
+    // The set-up step of a text printer: the queue's printers, this document's printer proposed
+    // and its copies go to `ask` (the print dialog); confirmed, the choice is kept in `printer`
+    // and `copies` and the document goes raw to that printer. False when cancelled: nothing is
+    // sent. Throws ReportError when no printer is configured.
+    bool setup(const std::function<bool(PrinterChoice &)> &ask);
 
 private:
     struct Cell {

@@ -707,7 +707,8 @@ public:
     explicit TPrintDialog(Component *owner) : Component(owner) {}
     int FromPage = 0, ToPage = 0, MinPage = 0, MaxPage = 0, Copies = 1;
     bool PageRange = false;
-    std::string Printer; // the printer proposed and then chosen (empty: the default)
+    std::string Printer;               // the printer proposed and then chosen (empty: the default)
+    std::vector<std::string> Printers; // the printers offered
     // Asks the driver; true when the person confirmed (the fields hold the choices).
     bool Execute();
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/Events.h"
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 
@@ -61,9 +62,10 @@ struct FileDialogRequest {
 };
 
 struct PrintDialogRequest {
-    int fromPage = 0, toPage = 0, minPage = 0, maxPage = 0, copies = 1;
-    bool pageRange = false; // the person chose a page range rather than all pages
-    std::string printer;    // proposed, then chosen (empty: the system's default)
+    int fromPage = 0, toPage = 0, minPage = 0, maxPage = 0, copies = 1; // no page range offered when maxPage is 0
+    bool pageRange = false;            // the person chose a page range rather than all pages
+    std::string printer;               // proposed, then chosen (empty: the system's default)
+    std::vector<std::string> printers; // the printers offered
 };
 
 class Driver {

@@ -61,7 +61,7 @@ bool TOpenDialog::Execute() {
 }
 
 bool TPrintDialog::Execute() {
-    PrintDialogRequest r{FromPage, ToPage, MinPage, MaxPage, Copies, PageRange, Printer};
+    PrintDialogRequest r{FromPage, ToPage, MinPage, MaxPage, Copies, PageRange, Printer, Printers};
     if (!Application().GetDriver().PrintDialog(r)) return false;
     FromPage = r.fromPage;
     ToPage = r.toPage;

@@ -1,7 +1,8 @@
 // The approval of an order from the main screen with the webhook service on a loopback peer: the
-// document is sent before the approval's short transaction, so that nothing is locked while the
-// service answers; any failure of the service leaves the order as it was with the service's or the
-// connection's reason, and a call that may have been accepted is undone by the opposite document.
+// approval's transaction locks the order and checks its stored situation before the document is
+// sent; any failure of the service leaves the order as it was with the service's or the
+// connection's reason, and a call that may have been accepted is undone by the opposite document
+// within the call's limit plus its connect time.
 #include "module/frame/U_Erro.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -77,6 +78,7 @@ protected:
     {
         TelaOrdemCompraTest::TearDown();
         TF_OrdemCompraDetalhe::TempoLimiteWebhook.reset();
+        TF_OrdemCompraDetalhe::TempoConexaoWebhook.reset();
         peer.reset();
     }
     size_t enviados()
@@ -178,7 +180,7 @@ TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsRea
         {"late OK", r(200, R"({"status":"OK","message":"tarde"})", "application/json", 900), "", "", true,
          std::chrono::milliseconds(300)},
         {"2 MB answer", r(200, R"({"status":"OK","message":")" + std::string(2 * 1024 * 1024, 'x') + "\"}"), "",
-         "passou do limite de 1048576 bytes.", true},
+         "passou do limite de 1048576 bytes e foi recusada.", true},
         {"refused connection", r(200, ""), "http://127.0.0.1:" + std::to_string(recusa.port()), "", false},
         {"hang", r(200, ""), "http://127.0.0.1:" + std::to_string(mudo.port()), "", true,
          std::chrono::milliseconds(300)},
@@ -223,26 +225,60 @@ TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsRea
     }
 }
 
-// The approval holds no lock while the service answers: another workstation saves another order
-// meanwhile, and each document carries its log row's key.
-TEST_F(AprovacaoWebhook, AnotherWorkstationSavesWhileTheServiceIsAnswering)
+// Two workstations on one database: B steps the order while A's workspace still shows it as it was;
+// A's approval, or its undo, is refused with nothing sent.
+TEST_F(AprovacaoWebhook, AStaleApprovalOrUndoSendsNothing)
+{
+    struct Caso {
+        const char* como;
+        const char* mostrada; // the situation A's workspace shows
+        const char* deB; // what B stored meanwhile
+        const char* pergunta;
+    };
+    const Caso casos[] = {
+        {"approve after B approved", "FE", "AP", "Deseja aprovar a ordem selecionada?"},
+        {"undo after B undid", "AP", "FE", "Deseja desfazer aprovação?"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.como);
+        ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant(c.mostrada)));
+        const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+        const long long antes = aprovacoes(id);
+        {
+            auto b = openAsDemo(); // workstation B
+            b.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s WHERE ID_ORDEM_COMPRA_GADO = :id",
+                      {{"s", db::Value(c.deB)}, {"id", db::Value(id)}});
+        }
+        aprova(c.pergunta,
+               "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro "
+               "processo!");
+        driver.VerifyAllUsed();
+        EXPECT_EQ(mostrado,
+                  "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!");
+        EXPECT_EQ(enviados(), 0u) << "a document was sent";
+        EXPECT_TRUE(logOrdem(id).empty());
+        EXPECT_EQ(gravada(id), c.deB);
+        EXPECT_EQ(aprovacoes(id), antes);
+        EXPECT_EQ(tela->MainTable.FieldByName("Situação").AsString(), c.deB) << "the row takes the stored one";
+    }
+}
+
+// While the service answers, the order stays locked: another workstation reads it as it was, and
+// each document carries its log row's key.
+TEST_F(AprovacaoWebhook, WhileTheServiceAnswersTheOrderIsLockedAndReadAsItWas)
 {
     ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
     const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
-    const double outra = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                                         " WHERE ID_ORDEM_COMPRA_GADO <> :id",
-                                         {{"id", db::Value(id)}})
-                             .asNumber();
-    std::string falha = "not run";
+    std::string lidaPorB;
     Resposta lenta;
     lenta.durante = [&] {
         try {
             auto b = openAsDemo();
-            b.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET OBSERVACAO = 'de B' WHERE ID_ORDEM_COMPRA_GADO = :id",
-                      {{"id", db::Value(outra)}});
-            falha.clear();
+            lidaPorB = b.queryValue("SELECT SITUACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                                    {{"id", db::Value(id)}})
+                           .asText();
         } catch (const std::exception& e) {
-            falha = e.what();
+            lidaPorB = e.what();
         }
     };
     {
@@ -250,15 +286,35 @@ TEST_F(AprovacaoWebhook, AnotherWorkstationSavesWhileTheServiceIsAnswering)
         roteiro = {lenta};
     }
     aprova("Deseja aprovar a ordem selecionada?");
-    EXPECT_EQ(falha, "") << "B's save waited for the service";
+    EXPECT_EQ(lidaPorB, "FE");
     EXPECT_EQ(gravada(id), "AP");
-    EXPECT_EQ(db().queryValue("SELECT OBSERVACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
-                              {{"id", db::Value(outra)}})
-                  .asText(),
-              "de B");
     std::lock_guard<std::mutex> lock(mutex);
     ASSERT_EQ(chaves.size(), 1u);
     EXPECT_EQ(chaves[0], db().queryValue("SELECT MAX(ID_INTEGRACAO_LOG) FROM ZEPTA_MAT.INTEGRACAO_LOG").asText());
+}
+
+// A hung service holds the click for the call's limit, plus the connect time of the opposite
+// document, never two limits.
+TEST_F(AprovacaoWebhook, AHungServiceHoldsTheClickForTheLimitPlusTheConnectOfTheOppositeDocument)
+{
+    nettest::SilentListener mudo;
+    constexpr std::chrono::milliseconds limite {600}, conexao {300};
+    TF_OrdemCompraDetalhe::TempoLimiteWebhook = limite;
+    TF_OrdemCompraDetalhe::TempoConexaoWebhook = conexao;
+    webhooktest::DefineApi(db(), "http://127.0.0.1:" + std::to_string(mudo.port()));
+    ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+    const auto inicio = std::chrono::steady_clock::now();
+    aprova("Deseja aprovar a ordem selecionada?", "Erro ao comunicar com o WebHooks \r");
+    const auto levou = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+    EXPECT_GE(levou, limite);
+    EXPECT_LT(levou, limite + conexao + std::chrono::milliseconds(400)) << levou.count() << " ms";
+    EXPECT_EQ(gravada(id), "FE");
+    // both documents went out and are logged: the approval and its opposite
+    const auto linhas = logOrdem(id);
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[0].first, "INCLUSÃO");
+    EXPECT_EQ(linhas[1].first, "EXCLUSÃO");
 }
 
 TEST_F(AprovacaoWebhook, WithoutTheResourceTheApprovalSendsNothing)

@@ -193,14 +193,15 @@ TEST_F(EmailOrdemCompra, SemEnderecoCanceladoOuFalhaNadaEnviaENadaMuda)
         p.cbGravaSenha->SetChecked(false);
         p.B_Confirma->UserClick();
     });
-    driver.Answer(ui::mrOk, "Problemas no envio do e-mail...");
+    // the reason follows the message
+    driver.Answer(ui::mrOk, "Problemas no envio do e-mail...\rO servidor 127.0.0.1:");
     envia();
     peer.finish();
     EXPECT_TRUE(peer.data.empty());
     EXPECT_EQ(guardada(), (std::pair<long long, std::string> {1, selada}));
 }
 
-TEST_F(EmailOrdemCompra, ServidorSemLoginNaoPedeSenhaENaoApagaALembrada)
+TEST_F(EmailOrdemCompra, ServidorSemLoginNaoPedeSenhaEApagaALembrada)
 {
     const std::string selada = sys::SealSecret(kChaveBinaria, "antiga");
     nettest::SmtpPeer::Options o = tls();
@@ -213,7 +214,8 @@ TEST_F(EmailOrdemCompra, ServidorSemLoginNaoPedeSenhaENaoApagaALembrada)
     EXPECT_FALSE(peer.data.empty());
     EXPECT_TRUE(peer.authUser.empty());
     EXPECT_TRUE(driver.ModalForms().empty()) << "no prompt";
-    EXPECT_EQ(guardada(), (std::pair<long long, std::string> {1, selada}));
+    // after the send, no password is remembered
+    EXPECT_EQ(guardada(), (std::pair<long long, std::string> {0, ""}));
 }
 
 } // namespace

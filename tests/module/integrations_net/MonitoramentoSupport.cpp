@@ -9,19 +9,29 @@ ServicoMonitoramento::ServicoMonitoramento()
     respostas_["/smgeo/auth"] = {200, std::string(R"({"X-Token":")") + kToken + R"(","message":"ok"})"};
     const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mutex_);
-        pedidos_.push_back(
-            {req.method, req.target, req.body, req.get_header_value("X-Token"), req.get_header_value("Content-Type")});
+        Pedido pedido {
+            req.method, req.target, req.body, req.get_header_value("X-Token"), req.get_header_value("Content-Type"),
+            {}};
+        for (const auto& [nome, parte] : req.files)
+            pedido.campos[nome] =
+                parte.filename.empty() ? parte.content : "name=" + parte.filename + ";" + parte.content;
+        pedidos_.push_back(pedido);
         std::string chave = req.path;
         if (const auto p = chave.find("/consulta/"); p != std::string::npos)
             chave = chave.substr(0, p + 10);
         else if (const auto m = chave.find("/monitoramento/"); m != std::string::npos)
             chave = chave.substr(0, m + 15);
+        else if (!respostas_.count(chave))
+            for (const auto& [caminho, resposta] : respostas_)
+                if (!caminho.empty() && caminho.back() == '/' && chave.rfind(caminho, 0) == 0)
+                    chave = caminho;
         const Resposta r = respostas_[chave];
         res.status = r.status;
         res.set_content(r.body, "application/json");
     };
     peer.server().Post(R"(/smgeo/.*)", handler);
     peer.server().Get(R"(/smgeo/.*)", handler);
+    peer.server().Put(R"(/smgeo/.*)", handler);
     peer.start();
 }
 
@@ -46,6 +56,14 @@ void ServicoMonitoramento::responde(const std::string& caminho, int status, std:
 {
     std::lock_guard<std::mutex> lock(mutex_);
     respostas_[caminho] = {status, std::move(body)};
+}
+
+void ServicoMonitoramento::recurso(platform::db::Connection& c, int id, const std::string& nome,
+                                   const std::string& caminho)
+{
+    c.execute("INSERT INTO ZEPTA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API,"
+              " NOME_RECURSO, STORED_PROCEDURE) VALUES (:id, 50, :nome, :sp)",
+              {{"id", Value(id)}, {"nome", Value(nome)}, {"sp", Value(caminho)}});
 }
 
 std::vector<Pedido> ServicoMonitoramento::recebidos()

@@ -18,6 +18,7 @@ inline constexpr const char* kCar = "MS-50001-ABCD";
 
 struct Pedido {
     std::string method, target, body, token, contentType;
+    std::map<std::string, std::string> campos; // a multipart form's fields (a file: "name=...;" + content)
 };
 
 struct LinhaLog {
@@ -33,7 +34,10 @@ public:
     void configura(platform::db::Connection& c, const std::string& url = {});
     // The answer of a path: "/smgeo/auth", "/smgeo/solicitacao", "/smgeo/solicitacao/consulta/",
     // "/smgeo/monitoramento/" (the last two for any request id).
+    // A path that ends in "/" answers every path under it.
     void responde(const std::string& caminho, int status, std::string body);
+    // One more resource of the API (key, name, path under the peer's URL).
+    void recurso(platform::db::Connection& c, int id, const std::string& nome, const std::string& caminho);
     std::vector<Pedido> recebidos();
 
     nettest::HttpPeer peer;

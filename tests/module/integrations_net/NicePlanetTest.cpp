@@ -2,6 +2,7 @@
 // login, a new request, the refresh of a request, their failures and the integration-log rows.
 #include "module/integrations/U_NicePlanetAPI.h"
 #include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/sys/Documents.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Secret.h"
 #include "platform/ui/Application.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace monitoramentotest;
@@ -21,6 +24,7 @@ using testing::HasSubstr;
 using testing::Not;
 using zepta::integrations::TMonitoramento;
 using zepta::integrations::tNicePlanetAPI;
+using zepta::integrations::TPropriedade;
 
 namespace {
 
@@ -369,6 +373,345 @@ TEST_F(MonitoramentoTest, SenhaCifradaEAbertaComAChaveDaInstalacao)
     EXPECT_THAT(r.smessage, HasSubstr("CREDENTIAL KEY"));
     EXPECT_EQ(recebidos().size(), antes);
     semSegredosNoLog();
+}
+
+// ---- register and update members ----
+
+// One member as the tests call it: the key's prefix, the resource, the label of its log row.
+struct MembroTeste {
+    const char* nome;
+    const char* prefixo;
+    const char* recurso;
+    const char* metodo;
+    bool multipart;
+    const char* rotulo;
+    // the call; gives id, url (files only) and status
+    std::function<std::vector<std::string>(tNicePlanetAPI&, const std::string&, const std::string&, std::string&)>
+        chama;
+    const char* resposta; // an accepted answer
+    const char* id; // the id read from it ("" : the key given)
+    const char* url;
+};
+
+template <class R> std::vector<std::string> Campos(const R& r, std::string id) { return {std::move(id), "", r.status}; }
+
+std::vector<MembroTeste> Membros()
+{
+    using A = tNicePlanetAPI;
+    using S = const std::string&;
+    // A member's call, its result read as id, url and status.
+    const auto chama = [](auto f, auto id) {
+        return [f, id](A& a, S k, S j, std::string& o) {
+            const auto r = (a.*f)(k, j, o);
+            return Campos(r, r.*id);
+        };
+    };
+    const auto pec = [chama](auto f) { return chama(f, &zepta::integrations::TPecuarista::idPecuarista); };
+    const auto pro = [chama](auto f) { return chama(f, &TPropriedade::idPropriedade); };
+    const auto vcl = [chama](auto f) { return chama(f, &zepta::integrations::TVinculo::idVinculo); };
+    const auto nfe = [chama](auto f) { return chama(f, &zepta::integrations::TNFe::idNFe); };
+    const auto gta = [chama](auto f) { return chama(f, &zepta::integrations::TGTA::idGTA); };
+    const auto arq = [](auto f) {
+        return [f](A& a, S k, S j, std::string& o) {
+            const auto r = (a.*f)(k, j, o);
+            return std::vector<std::string> {r.idArquivo, r.url, r.status};
+        };
+    };
+    const char* novo = R"({"error":false,"insert_id":901})";
+    const char* editado = R"({"error":false,"message":"Atualizado"})";
+    const char* arquivo = R"({"error":false,"dados":[{"insert_id":77,"url":"https:\\/\\/arq.test\\/77.pdf"}]})";
+    const char* nota = R"({"error":false,"insert_id":88}<!-- fim -->)";
+    return {
+        {"inserirPecuarista", "PEC", "pecuarista_novo", "POST", false, "Pecuarista - ", pec(&A::inserirPecuarista),
+         novo, "901", ""},
+        {"alterarPecuarista", "PEC", "pecuarista_editar", "PUT", false, "Pecuarista - ", pec(&A::alterarPecuarista),
+         editado, "", ""},
+        {"inserirPropriedade", "PRO", "propriedade_nova", "POST", false, "Propriedade - ", pro(&A::inserirPropriedade),
+         novo, "901", ""},
+        {"alterarPropriedade", "PRO", "propriedade_editar", "PUT", false, "Propriedade - ", pro(&A::alterarPropriedade),
+         editado, "", ""},
+        {"inserirVinculo", "VCL", "vinculo_novo", "POST", false, "Vinculo - ", vcl(&A::inserirVinculo), novo, "901",
+         ""},
+        {"alterarVinculo", "VCL", "vinculo_editar", "PUT", false, "Vinculo - ", vcl(&A::alterarVinculo), editado, "",
+         ""},
+        {"inserirArquivoPecuarista", "APC", "pecuarista_files_novo", "POST", true, "Arquivo Pecuarista - ",
+         arq(&A::inserirArquivoPecuarista), arquivo, "77", "https://arq.test/77.pdf"},
+        {"alterarArquivoPecuarista", "APC", "pecuarista_files_editar", "PUT", false, "Arquivo Pecuarista - ",
+         arq(&A::alterarArquivoPecuarista), editado, "", ""},
+        {"inserirArquivoPropriedade", "APR", "propriedade_files_novo", "POST", true, "Arquivo Propriedade - ",
+         arq(&A::inserirArquivoPropriedade), arquivo, "77", "https://arq.test/77.pdf"},
+        {"alterarArquivoPropriedade", "APR", "propriedade_files_editar", "PUT", false, "Arquivo Proprietario - ",
+         arq(&A::alterarArquivoPropriedade), editado, "", ""},
+        {"inserirNFe", "NFe", "nfe_nova", "POST", false, "NFe - ", nfe(&A::inserirNFe), nota, "88", ""},
+        {"alterarNFe", "NFe", "nfe_editar", "PUT", false, "NFe - ", nfe(&A::alterarNFe), R"({"error":false}  )", "",
+         ""},
+        {"inserirGTA", "GTA", "gta_nova", "POST", false, "GTA - ", gta(&A::inserirGTA), nota, "88", ""},
+    };
+}
+
+class CadastroTest : public MonitoramentoTest {
+protected:
+    void SetUp() override
+    {
+        MonitoramentoTest::SetUp();
+        int id = 60;
+        for (const MembroTeste& m : Membros())
+            servico.recurso(db(), id++, m.recurso, std::string("smgeo/x/") + m.recurso);
+        anexo = (std::filesystem::path(::testing::TempDir()) / "laudo-car.pdf").string();
+        std::ofstream(anexo, std::ios::binary) << "%PDF-1.4 laudo";
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove(anexo);
+        MonitoramentoTest::TearDown();
+    }
+    std::string documento(const MembroTeste& m) const
+    {
+        return m.multipart ? R"({"pecuarista":"PEC-7","descricao":"Laudo","file":")" + anexo + "\"}"
+                           : R"({"nome":"Fazenda Boa Vista","car":")" + std::string(kCar) + "\"}";
+    }
+    std::string anexo;
+};
+
+TEST_F(CadastroTest, CadaMembroEnviaSeuDocumentoComOTokenELeOId)
+{
+    long long recurso = 60;
+    for (const MembroTeste& m : Membros()) {
+        SCOPED_TRACE(m.nome);
+        db().execute("DELETE FROM ZEPTA_MAT.INTEGRACAO_LOG");
+        const std::string caminho = std::string("/smgeo/x/") + m.recurso;
+        responde(caminho, 200, m.resposta);
+        const std::size_t antes = recebidos().size();
+        tNicePlanetAPI api(database);
+        std::string retorno;
+        const auto r = m.chama(api, "K-12", documento(m), retorno);
+
+        EXPECT_EQ(api.Porta(), std::to_string(servico.peer.port()) + "/"); // the URL after its second ":"
+        EXPECT_EQ(r[0], *m.id ? m.id : "K-12");
+        EXPECT_EQ(r[1], m.url);
+        EXPECT_EQ(r[2], "");
+        const auto p = recebidos();
+        ASSERT_EQ(p.size(), antes + 2); // the login, then the document
+        EXPECT_EQ(p[antes].target, "/smgeo/auth");
+        const Pedido& enviado = p.back();
+        EXPECT_EQ(enviado.target, caminho);
+        EXPECT_EQ(enviado.method, m.metodo);
+        EXPECT_EQ(enviado.token, kToken);
+        if (m.multipart) {
+            EXPECT_THAT(enviado.contentType, HasSubstr("multipart/form-data; boundary="));
+            EXPECT_EQ(enviado.campos.at("pecuarista"), "PEC-7");
+            EXPECT_EQ(enviado.campos.at("descricao"), "Laudo");
+            EXPECT_EQ(enviado.campos.at("file"), "name=laudo-car.pdf;%PDF-1.4 laudo");
+        } else {
+            EXPECT_EQ(enviado.body, documento(m));
+            EXPECT_THAT(enviado.contentType, HasSubstr("application/json"));
+        }
+        // NFe and GTA answers are cut after their last brace
+        const std::string esperado = std::string(m.prefixo) == "NFe" || std::string(m.prefixo) == "GTA"
+            ? tNicePlanetAPI::CopiaAteUltimaChave(m.resposta)
+            : m.resposta;
+        EXPECT_EQ(retorno, esperado);
+        const auto l = log();
+        ASSERT_EQ(l.size(), 2u);
+        EXPECT_EQ(l[0].chave, std::string(m.prefixo) + " K-12"); // the login's row
+        EXPECT_EQ(l[1].recurso, recurso++); // the member's resource
+        EXPECT_EQ(l[1].chave, std::string(m.prefixo) + " K-12");
+        EXPECT_EQ(l[1].identificador, std::string(m.rotulo) + "K-12");
+        EXPECT_EQ(l[1].situacao, "Executada");
+        EXPECT_EQ(l[1].mensagem, "Operação realizada com sucesso!");
+        EXPECT_EQ(l[1].envio, documento(m));
+        EXPECT_EQ(l[1].retorno, esperado);
+    }
+    semSegredosNoLog();
+}
+
+TEST_F(CadastroTest, RespostasDeErroTerminamNoStatusENoLog)
+{
+    for (const MembroTeste& m : Membros()) {
+        SCOPED_TRACE(m.nome);
+        const std::string caminho = std::string("/smgeo/x/") + m.recurso;
+        struct Caso {
+            int status;
+            std::string resposta, mensagem, retorno;
+        };
+        const Caso casos[] = {
+            {200, R"({"error":true,"message":"CAR inválido"})", "CAR inválido",
+             R"({"error":true,"message":"CAR inválido"})"},
+            {500, R"({"message":"Falha interna"})", "respondeu com o status 500", ""},
+        };
+        for (const Caso& c : casos) {
+            db().execute("DELETE FROM ZEPTA_MAT.INTEGRACAO_LOG");
+            responde(caminho, c.status, c.resposta);
+            tNicePlanetAPI api(database);
+            std::string retorno;
+            const auto r = m.chama(api, "K-12", documento(m), retorno);
+            EXPECT_EQ(r[0], "");
+            EXPECT_THAT(r[2], HasSubstr(c.mensagem));
+            if (c.retorno.empty()) // nothing readable came back: the error as a document
+                EXPECT_EQ(retorno, tNicePlanetAPI::JsonErroTexto(r[2]));
+            else
+                EXPECT_EQ(retorno, c.retorno);
+            const auto l = log();
+            ASSERT_EQ(l.size(), 2u);
+            EXPECT_EQ(l[1].situacao, "Falha");
+            EXPECT_EQ(l[1].mensagem, r[2]);
+            EXPECT_EQ(l[1].identificador, std::string(m.rotulo) + "K-12");
+        }
+    }
+    // An error that names a record the service already has gives that record.
+    responde("/smgeo/x/pecuarista_novo", 200, R"({"error":true,"dados":[{"id":"PEC-1","status":"Existente"}]})");
+    tNicePlanetAPI api(database);
+    std::string retorno;
+    const auto existente = api.inserirPecuarista("K-12", R"({"cpf":"1"})", retorno);
+    EXPECT_EQ(existente.idPecuarista, "PEC-1");
+    EXPECT_EQ(existente.status, "Existente");
+    // An empty document goes nowhere.
+    const std::size_t antes = recebidos().size();
+    const auto vazio = api.inserirNFe("K-12", " ", retorno);
+    EXPECT_EQ(vazio.status, "JSON de Envio está vazio.");
+    EXPECT_EQ(retorno, R"({"Erro":"JSON de Envio está vazio."})");
+    EXPECT_EQ(recebidos().size(), antes);
+    // A refused login: its message, nothing sent beyond it.
+    responde("/smgeo/auth", 200, R"({"X-Token":"","message":"Senha expirada"})");
+    const auto semLogin = api.inserirGTA("K-12", R"({"gta":"1"})", retorno);
+    EXPECT_EQ(semLogin.status, "Senha expirada");
+    EXPECT_EQ(recebidos().back().target, "/smgeo/auth");
+    semSegredosNoLog();
+}
+
+// ---- online lookups ----
+
+TEST_F(CadastroTest, ListarPecuaristaPorCpf)
+{
+    servico.recurso(db(), 80, "pecuarista", "smgeo/pecuarista");
+    struct Caso {
+        std::string resposta, id, status, situacao, mensagem;
+    };
+    const Caso casos[] = {
+        {R"([{"id":"PEC-7","status":"Ativo"}])", "PEC-7", "Ativo", "Executada", "Operação realizada com sucesso!"},
+        {"false", "", "", "Falha na Execução", "Pecuarista não localizado!"},
+        {R"({"message":"Domínio sem acesso"})", "", "Listar Pecuarista - Domínio sem acesso - CPF: 123.456.789-09",
+         "Falha na Execução", "Listar Pecuarista - Domínio sem acesso - CPF: 123.456.789-09"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        db().execute("DELETE FROM ZEPTA_MAT.INTEGRACAO_LOG");
+        responde("/smgeo/pecuarista", 200, c.resposta);
+        tNicePlanetAPI api(database);
+        const auto p = api.listarPecuarista("123.456.789-09", ordem);
+        EXPECT_EQ(p.idPecuarista, c.id);
+        EXPECT_EQ(p.status, c.status);
+        EXPECT_EQ(recebidos().back().body, R"({"cpf":"123.456.789-09"})");
+        EXPECT_EQ(recebidos().back().token, kToken);
+        const auto l = log();
+        ASSERT_EQ(l.size(), 2u);
+        EXPECT_EQ(l[1].recurso, 80);
+        EXPECT_EQ(l[1].chave, "OC " + ordem);
+        EXPECT_EQ(l[1].identificador, "Ordem Compra Gado - " + ordem);
+        EXPECT_EQ(l[1].situacao, c.situacao);
+        EXPECT_EQ(l[1].mensagem, c.mensagem);
+    }
+    const std::size_t antes = recebidos().size();
+    tNicePlanetAPI api(database);
+    EXPECT_EQ(api.listarPecuarista(" ", ordem).status, "CPF não Informado");
+    EXPECT_EQ(recebidos().size(), antes);
+}
+
+TEST_F(CadastroTest, ListarPropriedadePorCarComOPecuaristaOuOsVinculos)
+{
+    servico.recurso(db(), 80, "pecuarista", "smgeo/pecuarista");
+    servico.recurso(db(), 81, "propriedade", "smgeo/propriedade");
+    servico.recurso(db(), 82, "vinculos", "smgeo/vinculos");
+    const std::string documento = db().queryValue("SELECT E.CPF_CNPJ FROM ZEPTA_VEN.ENTIDADE E,"
+                                                  " ZEPTA_PEC.ORDEM_COMPRA_GADO O WHERE O.ID_ORDEM_COMPRA_GADO = :o"
+                                                  " AND E.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO",
+                                                  {{"o", Value(ordem)}})
+                                      .asText();
+    ASSERT_FALSE(documento.empty());
+    responde("/smgeo/propriedade", 200, R"([{"id":"FAZ-9","status":"Regular"}])");
+    responde("/smgeo/pecuarista", 200, R"([{"id":"PEC-7","status":"Ativo"}])");
+    {
+        // a token given: no login
+        tNicePlanetAPI api(database);
+        const auto p = api.listarPropriedade(kCar, ordem, "tok-dado");
+        EXPECT_EQ(p.idPropriedade, "FAZ-9");
+        EXPECT_EQ(p.status, "Regular");
+        EXPECT_EQ(p.pecuarista.idPecuarista, "PEC-7");
+        const auto r = recebidos();
+        ASSERT_EQ(r.size(), 3u); // the property with the token given; the seller's lookup logs in
+        EXPECT_EQ(r[0].target, "/smgeo/propriedade");
+        EXPECT_EQ(r[0].body, std::string(R"({"car":")") + kCar + "\"}");
+        EXPECT_EQ(r[0].token, "tok-dado");
+        EXPECT_EQ(r[1].target, "/smgeo/auth");
+        EXPECT_EQ(r[2].target, "/smgeo/pecuarista");
+        EXPECT_EQ(r[2].body, R"({"cpf":")" + platform::sys::formatCpfCnpj(documento) + "\"}");
+    }
+    {
+        // no seller by the document: the property's links name it
+        responde("/smgeo/pecuarista", 200, "FALSE");
+        responde("/smgeo/vinculos/", 200,
+                 R"([{"propriedade":"FAZ-1","pecuarista":"PEC-X"},{"propriedade":"FAZ-9","pecuarista":"PEC-8"}])");
+        tNicePlanetAPI api(database);
+        const auto p = api.listarPropriedade(kCar, ordem, "tok-dado");
+        EXPECT_EQ(p.pecuarista.idPecuarista, "PEC-8");
+        EXPECT_EQ(recebidos().back().method, "GET");
+        EXPECT_EQ(recebidos().back().target, "/smgeo/vinculos/FAZ-9");
+    }
+    {
+        responde("/smgeo/propriedade", 200, "false");
+        tNicePlanetAPI api(database);
+        const auto p = api.listarPropriedade(kCar, ordem, "");
+        EXPECT_EQ(p.idPropriedade, "");
+        EXPECT_EQ(p.status, std::string("Propriedade não encontrada para o car ") + kCar + "! Por forvor verifique");
+        EXPECT_EQ(log().back().situacao, "Falha na Execução");
+    }
+    semSegredosNoLog();
+}
+
+// The stored ids: the order's property and seller first, the given property's after.
+TEST_F(MonitoramentoTest, IdsGuardadosDaOrdemAntesDaPropriedadeDada)
+{
+    const std::string outra = db().queryValue("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL"
+                                              " WHERE ID_PROPRIEDADE_RURAL <> :p AND ID_ENTIDADE <>"
+                                              " (SELECT ID_ENTIDADE_PROPRIETARIO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                                              "  WHERE ID_ORDEM_COMPRA_GADO = :o)",
+                                              {{"p", Value(propriedade)}, {"o", Value(ordem)}})
+                                  .asText();
+    ASSERT_FALSE(outra.empty());
+    db().execute("UPDATE ZEPTA_PEC.PROPRIEDADE_RURAL SET CODIGO_FAZENDA_INTEGRACAO = 'FAZ-OUTRA',"
+                 " ID_INTEGRACAO_VINCULO = 'V-OUTRA' WHERE ID_PROPRIEDADE_RURAL = :p",
+                 {{"p", Value(outra)}});
+    db().execute("UPDATE ZEPTA_PEC.PECUARISTA SET ID_INTEGRACAO = 'PEC-OUTRO' WHERE ID_ENTIDADE ="
+                 " (SELECT ID_ENTIDADE FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :p)",
+                 {{"p", Value(outra)}});
+    tNicePlanetAPI api(database);
+    TPropriedade p = api.listarPropriedadeOffline(ordem, outra);
+    EXPECT_EQ(p.idPropriedade, "FAZ-9");
+    EXPECT_EQ(p.idVinculo, "V-3");
+    EXPECT_EQ(p.pecuarista.idPecuarista, "PEC-7");
+    // the order's without ids: the given property's
+    db().execute(
+        "UPDATE ZEPTA_PEC.PROPRIEDADE_RURAL SET CODIGO_FAZENDA_INTEGRACAO = NULL WHERE ID_PROPRIEDADE_RURAL = :p",
+        {{"p", Value(propriedade)}});
+    db().execute("UPDATE ZEPTA_PEC.PECUARISTA SET ID_INTEGRACAO = NULL WHERE ID_INTEGRACAO = 'PEC-7'");
+    p = api.listarPropriedadeOffline(ordem, outra);
+    EXPECT_EQ(p.idPropriedade, "FAZ-OUTRA");
+    EXPECT_EQ(p.idVinculo, "V-OUTRA");
+    EXPECT_EQ(p.pecuarista.idPecuarista, "PEC-OUTRO");
+    p = api.listarPropriedadeOffline(ordem, "0");
+    EXPECT_EQ(p.idPropriedade, "");
+    EXPECT_EQ(p.status, "Propriedade Rural não encontrado para este domínio!");
+    EXPECT_EQ(p.pecuarista.status, "Pecuarista não encontrado para este domínio!");
+}
+
+TEST(MonitoramentoTexto, AjudantesDeTexto)
+{
+    EXPECT_EQ(tNicePlanetAPI::PosicaoUltima("a}b}c", '}'), 4u);
+    EXPECT_EQ(tNicePlanetAPI::PosicaoUltima("abc", '}'), 0u);
+    EXPECT_EQ(tNicePlanetAPI::CopiaAteUltimaChave(R"({"a":{"b":1}}lixo)"), R"({"a":{"b":1}})");
+    EXPECT_EQ(tNicePlanetAPI::CopiaAteUltimaChave("sem chave"), "");
+    // a message with quotes still gives a valid document
+    EXPECT_EQ(tNicePlanetAPI::JsonErroTexto(R"(campo "car" vazio)"), R"({"Erro":"campo \"car\" vazio"})");
 }
 
 TEST(MonitoramentoTexto, DataJsonParaTexto)

@@ -489,9 +489,9 @@ TEST_F(ConexaoTest, ALoginGoesOnlyOverHttpsOrToThisMachine)
     configuraApi("http://webhooks.example.invalid/");
     TConexao c(database);
     EXPECT_EQ(envia(c),
-              "raise: A API QuorvantWebhooks está em http sem criptografia "
-              "(http://webhooks.example.invalid): usuário e senha só vão por https. Corrija o endereço "
-              "da API.");
+              "raise: O serviço QuorvantWebhooks não foi chamado: login, senha ou token só vão por https ou "
+              "para este computador, e o endereço webhooks.example.invalid:80 é http sem criptografia para "
+              "outro computador.");
     EXPECT_TRUE(log().empty());
     EXPECT_FALSE(c.TalvezAceito());
     EXPECT_TRUE(recebidos().empty());

@@ -283,6 +283,7 @@ TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured
                  " LAYOUT_PESAGEM_CARCACA = 'LAYOUT_A'");
     d->Q_LoteAbatePreco.Edit();
     d->Q_LoteAbatePreco.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(12.5);
+    driver.AnswerPrint(true);
     d->SpeedButton3->UserClick();
     EXPECT_FALSE(d->Q_LoteAbatePreco.InEditMode());
     EXPECT_DOUBLE_EQ(gravado("VALOR_DESCONTO_FUNRURAL"), 12.5);

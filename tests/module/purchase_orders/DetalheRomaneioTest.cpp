@@ -1,4 +1,5 @@
-// The slip button of the lots tab on the demo lot for layouts G, I, J, K, L and N, layout G's and I's text
+// The slip button of the lots tab on the demo lot for layouts G, I, J, K, L and N (the text slips
+// through the print dialog, cancelled or without a printer sending nothing), layout G's and I's text
 // file written for the settlement e-mail: a weighing without a slaughter record listed last,
 // the lot's own seller in the file's header.
 #include "module/forms/U_Preview.h"
@@ -70,10 +71,10 @@ protected:
     }
 };
 
-TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButton)
+TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButtonThroughThePrintDialog)
 {
     abreLotes();
-    platform::report::MemoryPrintQueue fila({"Matricial"}, "Matricial");
+    platform::report::MemoryPrintQueue fila({"Laser", "Matricial"}, "Laser");
     platform::report::ScopedPrintQueue usa(fila);
     pesagens();
 
@@ -82,16 +83,33 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButton)
     driver.Answer(ui::mrOk, "Não há dados para impressão do relatório!");
     d->SpeedButton3->UserClick();
     EXPECT_TRUE(fila.sent.empty());
+    EXPECT_TRUE(driver.PrintDialogs().empty());
 
     db().execute("INSERT INTO ZEPTA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_CARCACA_PESAGEM, SEQUENCIA_ABATE)"
                  " VALUES (1, 2, 7)");
+    // the dialog offers the system's printers with the default proposed; the slip goes raw to
+    // the printer and copies chosen
+    driver.AnswerPrint(true, [](ui::PrintDialogRequest& r) {
+        r.printer = "Matricial";
+        r.copies = 2;
+    });
     d->SpeedButton3->UserClick();
+    ASSERT_EQ(driver.PrintDialogs().size(), 1u);
+    EXPECT_EQ(driver.PrintDialogs()[0].printers, (std::vector<std::string> {"Laser", "Matricial"}));
+    EXPECT_EQ(driver.PrintDialogs()[0].printer, "Laser");
+    EXPECT_EQ(driver.PrintDialogs()[0].maxPage, 0) << "a text slip offers no page range";
     ASSERT_EQ(fila.sent.size(), 1u);
+    EXPECT_EQ(fila.sent[0].job.printer, "Matricial");
+    EXPECT_EQ(fila.sent[0].job.copies, 2);
+    EXPECT_TRUE(fila.sent[0].job.raw);
     EXPECT_NE(fila.sent[0].bytes.find("ROMANEIO DE ABATE"), std::string::npos);
 
     layout("LAYOUT_J");
+    driver.AnswerPrint(true);
     d->SpeedButton3->UserClick();
     ASSERT_EQ(fila.sent.size(), 2u);
+    EXPECT_EQ(fila.sent[1].job.printer, "Laser");
+    EXPECT_EQ(fila.sent[1].job.copies, 1);
     const std::string& j = fila.sent[1].bytes;
     const size_t gravado = j.find("007 ");
     const size_t semRegistro = j.find("000 ");
@@ -101,16 +119,42 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButton)
     EXPECT_NE(j.find("233,24"), std::string::npos) << "the discounted weight";
 
     layout("LAYOUT_K");
+    driver.AnswerPrint(true);
     d->SpeedButton3->UserClick();
     ASSERT_EQ(fila.sent.size(), 3u);
     EXPECT_EQ(fila.sent[2].bytes.find("SEQUENCIA:"), std::string::npos);
     EXPECT_NE(fila.sent[2].bytes.find("PECUARISTA:"), std::string::npos);
 
     layout("LAYOUT_L");
+    driver.AnswerPrint(true);
     d->SpeedButton3->UserClick();
     ASSERT_EQ(fila.sent.size(), 4u);
     EXPECT_NE(fila.sent[3].bytes.find("Total(KG)"), std::string::npos);
     EXPECT_NE(fila.sent[3].bytes.find("15,87 @"), std::string::npos) << "238 kg in arrobas";
+
+    // cancelled, every text-printer layout sends nothing
+    for (const char* valor : {"", "LAYOUT_K", "LAYOUT_L", "LAYOUT_G", "LAYOUT_I", "LAYOUT_J"}) {
+        SCOPED_TRACE(valor);
+        layout(valor);
+        driver.AnswerPrint(false);
+        d->SpeedButton3->UserClick();
+        driver.VerifyAllUsed();
+        EXPECT_EQ(fila.sent.size(), 4u);
+    }
+
+    // no printer configured: the message, no dialog and nothing sent
+    fila.names.clear();
+    fila.fallback.clear();
+    const size_t dialogos = driver.PrintDialogs().size();
+    for (const char* valor : {"", "LAYOUT_G", "LAYOUT_J"}) {
+        SCOPED_TRACE(valor);
+        layout(valor);
+        driver.Answer(ui::mrOk, "Nenhuma impressora está configurada neste computador.");
+        d->SpeedButton3->UserClick();
+        driver.VerifyAllUsed();
+    }
+    EXPECT_EQ(driver.PrintDialogs().size(), dialogos);
+    EXPECT_EQ(fila.sent.size(), 4u);
 }
 
 TEST_F(DetalheRomaneio, LayoutGPrintsALotNotYetStartedAndWritesItsTextFile)
@@ -122,6 +166,7 @@ TEST_F(DetalheRomaneio, LayoutGPrintsALotNotYetStartedAndWritesItsTextFile)
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_INICIO = NULL, DATA_FIM = NULL WHERE ID_LOTE_ABATE = :l",
                  {{"l", db::Value(lote())}});
     layout("layout_g");
+    driver.AnswerPrint(true);
     d->SpeedButton3->UserClick();
     ASSERT_EQ(fila.sent.size(), 1u);
     const std::string& g = fila.sent[0].bytes;

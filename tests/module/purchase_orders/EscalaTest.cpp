@@ -2,6 +2,7 @@
 // through their buttons and dialogs on the demo month.
 #include "module/purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "module/purchase_orders/U_OrdemCompraReprogramar.h"
+#include "platform/db/engine/Catalog.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
 #include "platform/ui/Controls.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 namespace db = platform::db;
 namespace ui = platform::ui;
@@ -308,3 +310,37 @@ TEST_F(Reprogramacao, ComAlcadaCadaParcelaPrecisaDoCaixaDoNovoDia)
 }
 
 } // namespace
+
+TEST_F(Reprogramacao, UmaFalhaQueNaoEDoBancoTambemDizFalhaAoReprogramarENadaMove)
+{
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = 0");
+    const double id = comFormas();
+    const double antes = gravadaAbate(id);
+    const sys::DateTime hoje = sys::dateOf(sys::Clock::now());
+    // the replication switch fails with an error of its own, not the database's
+    auto& catalogo = db::Catalog::global();
+    const db::Routine original = *catalogo.find("ZEPTA.PKG_RPL.ENABLE_REPLICATION_MODE");
+    catalogo.addProcedure(original.name, original.parameters,
+                          [](db::RoutineCall&) -> db::Value { throw std::runtime_error("sem memória"); });
+    struct Restaura {
+        db::Catalog& c;
+        const db::Routine& r;
+        ~Restaura() { c.addProcedure(r.name, r.parameters, r.body); }
+    } restaura {catalogo, original};
+    bool aberto = false;
+    driver.OnModal("F_OrdemCompraReprogramar", [&](ui::TForm& f) {
+        auto& r = static_cast<TF_OrdemCompraReprogramar&>(f);
+        r.edtDataAbate->SetDate(hoje + 9);
+        r.edtDataEmbarque->SetDate(hoje + 8);
+        driver.Answer(ui::mrYes, "Deseja mover a ordem de compra");
+        driver.Answer(ui::mrOk, "Falha ao Reprogramar a Ordem de Compra!\rErro: sem memória");
+        r.btnReprogramar->UserClick();
+        aberto = r.Visible();
+        r.B_Sair->UserClick();
+    });
+    ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
+    tela->btnReprogramar->UserClick();
+    driver.VerifyAllUsed();
+    EXPECT_TRUE(aberto) << "the dialog stays open";
+    EXPECT_EQ(gravadaAbate(id), antes);
+}

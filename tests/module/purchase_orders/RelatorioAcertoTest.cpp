@@ -154,6 +154,75 @@ TEST_F(RelatorioAcerto, LayoutAToPdfWithItsTotals)
     delete r;
 }
 
+TEST_F(RelatorioAcerto, EveryTextIsDrawnWholeAndUfShowsTheTownsState)
+{
+    // 9 001 kg at 250 per arroba: a grand total with four decimals; the lot's cattle received from
+    // the order's property, in a town of MS
+    exec("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET PESO_LIQUIDO = 9001 WHERE ID_LOTE_ABATE = :l AND VALOR_UNITARIO = 250");
+    exec("INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL)"
+         " SELECT 9901, O.ID_ORDEM_COMPRA_GADO, O.ID_PROPRIEDADE_RURAL FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+         " WHERE O.ID_ORDEM_COMPRA_GADO = :o");
+    exec("INSERT INTO ZEPTA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, QUANTIDADE)"
+         " VALUES (9901, 9901, 30)");
+    exec("INSERT INTO ZEPTA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, NUMERO_CURRAL,"
+         " ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE) VALUES (9901, :l, 3, 9901, 30)");
+    const std::string uf =
+        db().queryValue("SELECT C.UF FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_PEC.PROPRIEDADE_RURAL P,"
+                        " ZEPTA_FIN.CIDADE C WHERE O.ID_ORDEM_COMPRA_GADO = :o"
+                        " AND P.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL"
+                        " AND C.ID_CIDADE = P.ID_CIDADE",
+                        {{"o", db::Value(ordem)}})
+            .asText();
+    ASSERT_EQ(uf, "MS");
+    const std::string cidade =
+        db().queryValue("SELECT C.DESCRICAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_PEC.PROPRIEDADE_RURAL P,"
+                        " ZEPTA_FIN.CIDADE C WHERE O.ID_ORDEM_COMPRA_GADO = :o"
+                        " AND P.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL AND C.ID_CIDADE = P.ID_CIDADE",
+                        {{"o", db::Value(ordem)}})
+            .asText();
+    abre();
+    const auto cairo = rpt::makeCairoMeasurer();
+    struct Caso {
+        char layout;
+        const char* total;
+        const char* estado; // what "UF:" shows
+    };
+    for (const Caso& c : {Caso {'A', "232.816,6667", "Mato Grosso do Sul"}, Caso {'B', "232.816,67", "MS"}}) {
+        SCOPED_TRACE(c.layout);
+        exec(std::string("UPDATE ZEPTA_PEC.PARAMETROS SET LAYOUT_ACERTO = '") + c.layout +
+             "' WHERE CODIGO_EMPRESA = 1");
+        auto* r = relatorio();
+        ASSERT_TRUE(r->PreparaRelatorio());
+        for (const rpt::TextMeasurer* m : std::initializer_list<const rpt::TextMeasurer*> {&measurer, cairo.get()}) {
+            std::set<std::string> textos;
+            for (const rpt::Page& p : r->Monta(*m).pages)
+                for (const rpt::DrawOp& op : p.ops)
+                    if (auto* o = std::get_if<rpt::TextOp>(&op)) {
+                        textos.insert(o->text);
+                        if (o->w > 0)
+                            EXPECT_LE(m->width(o->font, o->text), o->w + 1e-6) << o->text;
+                    }
+            EXPECT_TRUE(textos.count(c.total)) << "the grand total, whole";
+            EXPECT_TRUE(textos.count("UF:"));
+            EXPECT_TRUE(textos.count(c.estado)) << "the town's state";
+            EXPECT_TRUE(textos.count(cidade)) << "the town";
+        }
+        delete r;
+    }
+    // a state the registry does not hold still shows by its abbreviation
+    exec("UPDATE ZEPTA_PEC.PARAMETROS SET LAYOUT_ACERTO = 'A' WHERE CODIGO_EMPRESA = 1");
+    exec("DELETE FROM ZEPTA_MAT.ESTADO WHERE UF = 'MS'");
+    auto* r = relatorio();
+    ASSERT_TRUE(r->PreparaRelatorio());
+    std::set<std::string> textos;
+    for (const rpt::Page& p : r->Monta(measurer).pages)
+        for (const rpt::DrawOp& op : p.ops)
+            if (auto* o = std::get_if<rpt::TextOp>(&op))
+                textos.insert(o->text);
+    EXPECT_TRUE(textos.count("MS"));
+    delete r;
+}
+
 TEST_F(RelatorioAcerto, LayoutAAddsTheCommissionAndFreightNotYetInvoiced)
 {
     exec("UPDATE ZEPTA_PEC.PARAMETROS SET IMPR_FRETE_COMISS_DESPESA_GTA = 1 WHERE CODIGO_EMPRESA = 1");

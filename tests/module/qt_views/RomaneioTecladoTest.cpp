@@ -1,22 +1,27 @@
 // The slip button of the order detail's lots tab on real Qt widgets: with layout J configured, a
-// click on the drawn button sends the lot's "ROMANEIO DE ABATE" to the print queue; with layout N
+// click on the drawn button opens the print dialog on the system's printers (print commands stood
+// in for on the PATH) and sends the lot's "ROMANEIO DE ABATE" raw to the printer and copies chosen;
+// Esc sends nothing, and without a printer a message says so; with layout N
 // it previews the slaughter slip, whose window closes again. ZEPTA_ROMANEIO_PNG names a file for
 // the picture of the preview (a run under Xvfb to look at).
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
-#include "platform/report/Printing.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
+#include "tests/support/ImpressorasFalsas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,7 +46,7 @@ protected:
     po::TF_OrdemCompraDetalhe* detalhe = nullptr;
 };
 
-TEST_F(RomaneioTeclado, TheDrawnSlipButtonPrintsLayoutJ)
+TEST_F(RomaneioTeclado, TheDrawnSlipButtonPrintsLayoutJThroughThePrintDialog)
 {
     const double lote = db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
     db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
@@ -49,8 +54,8 @@ TEST_F(RomaneioTeclado, TheDrawnSlipButtonPrintsLayoutJ)
                  " ID_QUALIDADE_CARCACA, PERCENTUAL_DESCONTO_PESO) VALUES (1, :l, 1, 1, 1, 120, 2, 118, 101, 1, 2)",
                  {{"l", db::Value(lote)}});
     db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'LAYOUT_J'");
-    platform::report::MemoryPrintQueue fila({"Matricial"}, "Matricial");
-    platform::report::ScopedPrintQueue usa(fila);
+    // the system's print commands, stood in for on the PATH
+    zepta::test::ImpressorasFalsas lp(std::filesystem::path(folder()) / "lp", {"Laser", "Matricial"}, "Laser");
 
     detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
     detalhe->Show();
@@ -61,12 +66,47 @@ TEST_F(RomaneioTeclado, TheDrawnSlipButtonPrintsLayoutJ)
     ASSERT_NE(botao, nullptr);
     ASSERT_TRUE(botao->isVisible());
     ASSERT_TRUE(botao->isEnabled());
+    zepta::test::VigiaModal vigia;
+
+    // the dialog lists the system's printers, the default chosen; the other one and two copies
+    QStringList listadas;
+    zepta::test::QuandoModal([&](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Imprimir"));
+        auto* impressora = w->findChild<QComboBox*>(QStringLiteral("impressora"));
+        auto* copias = w->findChild<QSpinBox*>(QStringLiteral("copias"));
+        ASSERT_NE(impressora, nullptr);
+        ASSERT_NE(copias, nullptr);
+        for (int i = 0; i < impressora->count(); ++i)
+            listadas << impressora->itemText(i);
+        EXPECT_EQ(impressora->currentText(), QStringLiteral("Laser"));
+        impressora->setCurrentIndex(impressora->findText(QStringLiteral("Matricial")));
+        copias->selectAll();
+        QTest::keyClicks(copias, QStringLiteral("2"));
+        QTest::keyClick(w, Qt::Key_Return);
+    });
     QTest::mouseClick(botao, Qt::LeftButton);
     QCoreApplication::processEvents();
-    ASSERT_EQ(fila.sent.size(), 1u);
-    const std::string& bytes = fila.sent[0].bytes;
-    EXPECT_NE(bytes.find("ROMANEIO DE ABATE"), std::string::npos);
-    EXPECT_NE(bytes.find("233,24"), std::string::npos) << "the weighing after its 2 % discount";
+    EXPECT_EQ(listadas, (QStringList {QStringLiteral("Laser"), QStringLiteral("Matricial")}));
+    auto trabalhos = lp.Trabalhos();
+    ASSERT_EQ(trabalhos.size(), 1u);
+    EXPECT_NE(trabalhos[0].argumentos.find("-d\nMatricial\n-n\n2\n"), std::string::npos) << trabalhos[0].argumentos;
+    EXPECT_NE(trabalhos[0].argumentos.find("-o\nraw\n"), std::string::npos);
+    EXPECT_NE(trabalhos[0].bytes.find("ROMANEIO DE ABATE"), std::string::npos);
+    EXPECT_NE(trabalhos[0].bytes.find("233,24"), std::string::npos) << "the weighing after its 2 % discount";
+
+    // Esc cancels: nothing is sent
+    zepta::test::QuandoModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lp.Trabalhos().size(), 1u);
+
+    // no printer configured: the message, and nothing sent
+    lp.Define({}, "");
+    zepta::test::RespondeMensagem(QString::fromUtf8("Nenhuma impressora está configurada neste computador."));
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lp.Trabalhos().size(), 1u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(RomaneioTeclado, TheDrawnSlipButtonPreviewsLayoutN)

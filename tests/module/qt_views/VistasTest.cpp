@@ -14,11 +14,11 @@
 #include "tests/module/TelaQt.h"
 
 #include <QAbstractScrollArea>
+#include <QDialog>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -252,10 +252,12 @@ TEST_F(PreviewVista, ThePageFillsTheWindowScrollsAndPrintsThroughThePrintDialog)
         EXPECT_GT(preview->ppViewer1.verticalPosition(), 0);
         EXPECT_EQ(area->verticalScrollBar()->value(), preview->ppViewer1.verticalPosition());
 
-        // Imprime: Qt's print dialog, answered with OK; the three pages reach the queue.
+        // Imprime: the print dialog on the queue's printers, answered with OK; the three pages
+        // reach the queue.
         zepta::test::QuandoModal([](QWidget* m) {
-            auto* dialog = qobject_cast<QPrintDialog*>(m);
+            auto* dialog = qobject_cast<QDialog*>(m);
             ASSERT_NE(dialog, nullptr) << m->metaObject()->className();
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Imprimir"));
             dialog->accept();
         });
         Botao(*preview->B_Imprime)->click();

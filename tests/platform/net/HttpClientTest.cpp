@@ -344,13 +344,23 @@ TEST_F(HttpClientTest, CredentialsGoOverHttpsOrToThisMachineOnly) {
     Request token;
     token.url = "http://api.example.com/x";
     token.header("Authorization", "Bearer abc");
-    for (const Request *r : {&basic, &token}) {
+    // a secret in a body or another header counts once the client marks it
+    Request marked;
+    marked.method = Method::Post;
+    marked.url = "http://api.example.com/x";
+    marked.json(R"({"senha":"s3nh@"})");
+    marked.carriesSecret = true;
+    marked.service = "SMGEO";
+    for (const Request *r : {&basic, &token, &marked}) {
         try {
             client.send(*r);
             ADD_FAILURE() << "sent";
         } catch (const NetError &e) {
             EXPECT_EQ(e.kind(), ErrorKind::InvalidRequest);
-            EXPECT_EQ(std::string(e.what()), "A senha não é enviada sem criptografia a api.example.com:80: use https.");
+            EXPECT_EQ(std::string(e.what()),
+                      "O serviço " + std::string(r == &marked ? "SMGEO" : "externo") +
+                          " não foi chamado: login, senha ou token só vão por https ou para este computador, e o "
+                          "endereço api.example.com:80 é http sem criptografia para outro computador.");
         }
     }
 }

@@ -192,6 +192,15 @@ void SmtpPeer::run() {
                 data += dataLine + "\r\n";
             }
             if (!complete) break;
+            if (options_.silentAfterData) {
+                char chunk[512];
+                for (;;) {
+                    pollfd p{fd, POLLIN, 0};
+                    if (::poll(&p, 1, 120'000) != 1) break;
+                    if (::recv(fd, chunk, sizeof chunk, 0) <= 0) break;
+                }
+                break;
+            }
             say("250 2.0.0 Queued\r\n");
         } else if (upper == "QUIT") {
             say("221 2.0.0 Bye\r\n");

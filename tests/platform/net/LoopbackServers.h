@@ -65,6 +65,8 @@ public:
         std::vector<std::string> refusedRecipients;
         bool offerStartTls = false; // with the loopback certificate
         bool implicitTls = false;
+        // Takes the whole message and then never answers, until the client hangs up.
+        bool silentAfterData = false;
     };
     explicit SmtpPeer(Options options);
     ~SmtpPeer();

@@ -222,6 +222,38 @@ TEST(Mail, FailuresAreTold) {
     }
 }
 
+// A server that takes the whole message and never answers ends the send within its time limit,
+// the goodbye included.
+TEST(Mail, SilentServerAfterTheMessageEndsWithinTheLimit) {
+    nettest::SmtpPeer::Options options;
+    options.silentAfterData = true;
+    nettest::SmtpPeer peer(options);
+    SmtpSettings s = Loopback(peer.port());
+    s.timeout = 700ms;
+    const auto start = std::chrono::steady_clock::now();
+    std::string message;
+    EXPECT_EQ(KindOf(s, OrderMail(), &message), ErrorKind::Timeout);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, 700ms + 500ms) << "the send took "
+                                   << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_NE(message.find("700 ms"), std::string::npos) << message;
+    peer.finish();
+    EXPECT_FALSE(peer.data.empty());
+}
+
+// A password goes to a mail server only over TLS, unless the server is this machine.
+TEST(Mail, PasswordOnlyOverTlsToAnotherComputer) {
+    SmtpSettings s = Loopback(25);
+    s.host = "192.0.2.10"; // never reached
+    std::string message;
+    EXPECT_EQ(KindOf(s, OrderMail(), &message), ErrorKind::InvalidRequest);
+    EXPECT_NE(message.find("TLS"), std::string::npos) << message;
+    EXPECT_EQ(message.find("s3gredo"), std::string::npos) << message;
+    s.authenticate = false; // no password: the plain connection is allowed (and fails to connect)
+    s.connectTimeout = 1ms;
+    EXPECT_NE(KindOf(s, OrderMail()), ErrorKind::InvalidRequest);
+}
+
 TEST(Mail, MessagesThatCannotBeSent) {
     nettest::RefusingPort closed; // never reached
     auto kind = [&](MailMessage m) { return KindOf(Loopback(closed.port()), m); };
