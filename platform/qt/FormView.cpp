@@ -386,6 +386,7 @@ void FormView::ShowWindow(bool modal) {
         w->show();
         break;
     }
+    KeepOnScreen(); // its frame known now
     w->raise();
     w->activateWindow();
     SyncFocus();
@@ -873,7 +874,10 @@ void FormView::SizeWindow() {
         if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0)
             size = size.expandedTo(QSize(form_.Width(), form_.Height()));
         size = WithinScreen(size, layout->totalMinimumSize());
-        if (w->minimumSize() != size || w->maximumSize() != size) w->setFixedSize(size);
+        if (w->minimumSize() != size || w->maximumSize() != size) {
+            w->setFixedSize(size);
+            if (w->isVisible()) KeepOnScreen();
+        }
         return;
     }
     if (w->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
@@ -925,18 +929,30 @@ void FormView::PlaceWindow() {
         if (owner && owner != w && owner->isVisible()) target = owner->frameGeometry();
     }
     if (!target.isValid()) return;
-    QPoint at = target.center() - QPoint(w->width() / 2, w->height() / 2);
-    // Centred over its owner, but never past the screen's edges: the title bar and the tool bar
-    // stay where a person can reach them.
-    if (QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const QRect inner = w->geometry(), outer = w->frameGeometry();
-        const int left = inner.left() - outer.left(), top = inner.top() - outer.top();
-        const int right = outer.right() - inner.right(), bottom = outer.bottom() - inner.bottom();
-        at.setX(std::max(area.left() + left, std::min(at.x(), area.right() - right - w->width() + 1)));
-        at.setY(std::max(area.top() + top, std::min(at.y(), area.bottom() - bottom - w->height() + 1)));
-    }
-    w->move(at);
+    w->move(target.center() - QPoint(w->width() / 2, w->height() / 2));
+    KeepOnScreen();
+}
+
+void FormView::KeepOnScreen() {
+    // Never past the screen's edges (placed by the front end, or grown since): the title bar and
+    // the tool bar stay where a person can reach them.
+    QWidget *w = window_;
+    const ui::FormPosition position = form_.Position();
+    if (position == ui::FormPosition::Designed &&
+        (!form_.GetLayout() || (form_.HasBounds() && (form_.Left() || form_.Top()))))
+        return; // where the form puts it
+    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect inner = w->geometry(), outer = w->frameGeometry();
+    // Before the window shows its frame is not known: room for a title bar and borders is kept.
+    const bool known = outer != inner;
+    const int left = known ? inner.left() - outer.left() : 4, top = known ? inner.top() - outer.top() : 30;
+    const int right = known ? outer.right() - inner.right() : 4, bottom = known ? outer.bottom() - inner.bottom() : 4;
+    QPoint at = inner.topLeft();
+    at.setX(std::max(area.left() + left, std::min(at.x(), area.right() - right - w->width() + 1)));
+    at.setY(std::max(area.top() + top, std::min(at.y(), area.bottom() - bottom - w->height() + 1)));
+    if (at != inner.topLeft()) w->move(at);
 }
 
 } // namespace platform::qt

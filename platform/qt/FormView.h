@@ -73,6 +73,7 @@ private:
     void PlaceOutsideLayout(const ui::TWinControl &container);
     // Sizes the window: to its content for a fixed border laid out by description.
     // The size within the screen the window is on, leaving its frame room; never below `least`.
+    void KeepOnScreen();
     QSize WithinScreen(QSize size, QSize least) const;
     void SizeWindow();
     // Where the window goes when shown: centred on its owner's window, or on the screen.

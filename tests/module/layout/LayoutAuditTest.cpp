@@ -491,6 +491,9 @@ void CheckDrawn(const ui::TWinControl& container, const QImage& img, std::vector
         QWidget* w = Front().WidgetOf(*c);
         if (!w || !w->isVisible())
             continue;
+        // Scrolled out of a page taller than its window: not in the picture.
+        if (w->visibleRegion().isEmpty())
+            continue;
         if (c->EnabledInParents() && !ShownText(*c, w).isEmpty() && !qobject_cast<QGroupBox*>(w)) {
             const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
             if (DrawnPixels(img, r) < 3)
@@ -678,7 +681,12 @@ TEST_F(LayoutAudit, FailsOnAWindowTooLargeOffTheScreenNarrowerThanItsTitleOrWith
              f.SetClientWidth(238);
          },
          "narrower than its title \"Fechar Previsão de Abate\"", false, [](QWidget& w) { w.setFixedWidth(238); }},
-        {"borda", [](ui::TForm&, ui::TDBText&, bool) {}, "Justificativa (TLabel) touches the edge", true},
+        {"borda", [](ui::TForm&, ui::TDBText&, bool) {}, "Justificativa (TLabel) touches the edge", false,
+         [](QWidget& w) {
+             w.setFixedWidth(QFontMetrics(w.font()).horizontalAdvance(
+                                 QString::fromUtf8("Preço do lote acima do combinado: justifique")) +
+                             10);
+         }},
         {"campo",
          [](ui::TForm&, ui::TDBText& t, bool q) {
              t.SetCaption(q ? "Fazenda Santa Terezinha do Vale Comprido" : "Fazenda Boa Vista");
