@@ -10,5 +10,6 @@ struct Script {
 extern const Script schemaScripts[];
 extern const Script seedScripts[];
 extern const Script demoScripts[];
+extern const Script demo_calendarioScripts[]; // the purchase-order calendar's demo month
 
 } // namespace suitedb

@@ -58,4 +58,11 @@ void createDatabase(const std::filesystem::path& folder, bool demo)
     }
 }
 
+void createDemoDatabase(const std::filesystem::path& folder)
+{
+    createDatabase(folder, true);
+    for (const Script* s = demo_calendarioScripts; s->name; ++s)
+        platform::db::Database::runScript(folder, s->text);
+}
+
 } // namespace suitedb

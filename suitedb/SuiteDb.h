@@ -10,6 +10,11 @@ namespace suitedb {
 // cost. Registers the routines too.
 void createDatabase(const std::filesystem::path& folder, bool demo);
 
+// The demo database the programs make (the host's and `zepta-sql create DIR --demo` alike): a
+// folder created with the demo data set, then the purchase-order calendar's demo month
+// (suitedb/demo_calendario, every file in name order).
+void createDemoDatabase(const std::filesystem::path& folder);
+
 // Registers the suite's stored routines in the engine's catalog (idempotent). Every program
 // that opens a session on a suite database calls it once before.
 void registerRoutines();

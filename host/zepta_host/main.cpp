@@ -30,8 +30,6 @@
 namespace db = platform::db;
 namespace fs = std::filesystem;
 
-extern const char* const kDemoCalendario;
-
 namespace {
 
 int usage()
@@ -208,8 +206,7 @@ int main(int argc, char** argv)
         suitedb::registerRoutines();
         if (!fs::exists(folder / ".")) {
             fs::create_directories(folder.parent_path());
-            suitedb::createDatabase(folder, true);
-            db::Database::runScript(folder, kDemoCalendario);
+            suitedb::createDemoDatabase(folder);
             std::cerr << "zepta-host: created the demo database in " << folder.string() << '\n';
         }
         std::string password = platform::sys::passwordFor(user);

@@ -1,5 +1,7 @@
 // zepta-sql: the shell of the suite's database.
-//   zepta-sql create DIR [--demo]                    creates a database folder from suitedb/
+//   zepta-sql create DIR [--demo | --demo-base]      creates a database folder from suitedb/: with
+//                                                    --demo the host's demo database, with
+//                                                    --demo-base its data set without the calendar
 //   zepta-sql user DIR --user U [--admin]            adds a user or sets its password; --admin
 //                                                    gives it the administrator right (DDL, users)
 //   zepta-sql DIR --user U [--busy-timeout MS] [--timeout S] -e "STATEMENT" [-e ...]
@@ -21,7 +23,7 @@ namespace {
 
 int usage()
 {
-    std::cerr << "usage: zepta-sql create DIR [--demo]\n"
+    std::cerr << "usage: zepta-sql create DIR [--demo | --demo-base]\n"
                  "       zepta-sql user DIR --user NAME [--admin]\n"
                  "       zepta-sql DIR --user NAME [--busy-timeout MS] [--timeout S] -e STATEMENT [-e STATEMENT ...]\n"
                  "The password comes from ZEPTA_PASSWORD or is asked for.\n";
@@ -49,8 +51,15 @@ int main(int argc, char** argv)
         if (args[0] == "create") {
             if (args.size() < 2)
                 return usage();
-            bool demo = args.size() > 2 && args[2] == "--demo";
-            suitedb::createDatabase(args[1], demo);
+            const std::string modo = args.size() > 2 ? args[2] : "";
+            if (modo == "--demo")
+                suitedb::createDemoDatabase(args[1]);
+            else if (modo == "--demo-base")
+                suitedb::createDatabase(args[1], true);
+            else if (modo.empty())
+                suitedb::createDatabase(args[1], false);
+            else
+                return usage();
             return 0;
         }
         bool addUser = args[0] == "user";

@@ -457,6 +457,9 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(chkReciboUnico), "chkReciboUnico", "grpBotoesLote", "Imprimir recibo único", "", Beside()},
         {Spring(), "", "grpBotoesLote", "", "", Beside()},
         {New(cxGrid2), "cxGrid2", "TabSheet12", "", "", Fill(4, 80)},
+        {New(gbObsAcerto), "gbObsAcerto", "TabSheet12", "Observação para o Acerto", "", Line()},
+        {New(DBMemoObsAcerto, [](ui::TDBMemo& m) { m.SetDataField("OBSERVACOES_ACERTO"); }), "DBMemoObsAcerto",
+         "gbObsAcerto", "", "", Fill(1, 80)},
         {Group(), "grpBotoesPreco", "TabSheet12", "", "", Line()},
         {New(SpeedButton1, botaoDeLista), "SpeedButton1", "grpBotoesPreco", "Altera Preços do Lote ",
          "Altera Preços do Lote ", Beside()},
@@ -473,8 +476,11 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(cxGrid1), "cxGrid1", "TabSheetPesoMorto", "", "", Fill(5, 80)},
 
         // ---- Recebimento ----
-        {New(DBGridRecebimento, somenteLeitura), "DBGridRecebimento", "TabSheet9", "", "", Fill(5, 80)},
-        {New(DBGridGadoRecebido, somenteLeitura), "DBGridGadoRecebido", "TabSheet9", "", "", Fill(4, 80)},
+        {New(gbRecebimentoProcedencia), "gbRecebimentoProcedencia", "TabSheet9", "Recebimento / Procedência", "",
+         Fill(5)},
+        {New(DBGridRecebimento, somenteLeitura), "DBGridRecebimento", "gbRecebimentoProcedencia", "", "", Fill(5, 80)},
+        {New(gbGadoRecebido), "gbGadoRecebido", "TabSheet9", "Gado Recebido", "", Fill(4)},
+        {New(DBGridGadoRecebido, somenteLeitura), "DBGridGadoRecebido", "gbGadoRecebido", "", "", Fill(4, 80)},
 
         // ---- Contas Bancárias ----
         {Group(), "grpBotoesConta", "tabContaBancaria", "", "", Line()},

@@ -232,7 +232,9 @@ public:
     platform::ui::TcxGridDBBandedTableView* cxGrid1DBBandedTableView1;
 
     // ---- receipts ----
+    platform::ui::TGroupBox* gbRecebimentoProcedencia;
     platform::ui::TDBGrid* DBGridRecebimento;
+    platform::ui::TGroupBox* gbGadoRecebido;
     platform::ui::TDBGrid* DBGridGadoRecebido;
 
     // ---- payee bank accounts ----
@@ -245,6 +247,8 @@ public:
     platform::ui::TDBEdit* edtIdOrdemCompraIntegracao;
 
     // ---- notes ----
+    platform::ui::TGroupBox* gbObsAcerto; // the focused lot's settlement remark
+    platform::ui::TDBMemo* DBMemoObsAcerto;
     platform::ui::TGroupBox* gbObsRecebimento;
     platform::ui::TDBMemo* DBMemoRecebimento;
     platform::ui::TGroupBox* gbObsGeral;

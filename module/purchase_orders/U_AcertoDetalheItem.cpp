@@ -96,6 +96,7 @@ void TF_AcertoDetalheItem::FormShow(ui::Component* Sender)
     db::Query& f = forma();
     DBLookupComboBox1->SetKeyValue(f.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value());
     const db::Field& codigo = f.FieldByName("CODIGO_FORMA_PAGAMENTO");
+    formaComEmpenho_ = codigo.IsNull() ? 0 : codigo.AsFloat();
     travaVencimento(f.State() == db::DataSetState::Edit && !codigo.IsNull() &&
                     codigo.AsInteger() != kFormaPagamentoVencimentoDigitado);
     const db::Variant plano = ValorConfiguracao("PLANO_CONTAS_UNIFICADO");
@@ -125,7 +126,11 @@ void TF_AcertoDetalheItem::DBEdit1Exit(ui::Component*)
     } else {
         travaVencimento(false);
     }
-    // The default commitment: a transfer purchase's, else the cash or the term one by the days.
+    // The default commitment: a transfer purchase's, else the cash or the term one by the days;
+    // only for a form other than the one it was given for, and never an empty one over the shown.
+    if (codigo.AsFloat() == formaComEmpenho_)
+        return;
+    formaComEmpenho_ = codigo.AsFloat();
     db::Query& lista = Acerto.Lista.MainTable;
     db::Variant empenho;
     if (!lista.FieldByName("COMPRA_TRANSFERENCIA").IsNull() && lista.FieldByName("COMPRA_TRANSFERENCIA").AsFloat() != 0)
@@ -134,6 +139,8 @@ void TF_AcertoDetalheItem::DBEdit1Exit(ui::Component*)
             : Acerto.Lista.Q_Parametros.FieldByName("EMPENHO_TRANSFERENCIA").Value();
     else
         empenho = ValorConfiguracao(!dias.isNull() && dias.asNumber() > 10 ? "EMPENHO_A_PRAZO" : "EMPENHO_A_VISTA");
+    if (empenho.isNull())
+        return;
     f.FieldByName("CODIGO_EMPENHO").SetValue(empenho);
     f.FieldByName("Empenho").SetValue(
         empenho.isNull() ? db::Variant() : BuscaCampo("ZEPTA_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", empenho));

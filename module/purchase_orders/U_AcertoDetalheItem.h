@@ -33,6 +33,8 @@ public:
     static double Redonda(int decimais, double valor);
 
 private:
+    // the payment form whose default commitment the row holds (the one shown when the dialog opened)
+    double formaComEmpenho_ = 0;
     platform::db::Query& forma() const;
     void travaVencimento(bool travado);
 };

@@ -34,7 +34,7 @@ const char* const kLotes[] = {
     "  NVL(ZEPTA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE),",
     "      DECODE(O.ID_ENTIDADE_PROPRIETARIO, NULL, EA.NOME, EP.NOME)) PECUARISTA,",
     "  SUBSTR(ZEPTA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(L.ID_ORDEM_COMPRA_GADO, NULL, L.ID_LOTE_ABATE), 1, 200) ESPECIE,",
-    "  A.QUANTIDADE,",
+    "  ZEPTA_PEC.PKG_LOTE_ABATE.QUANTIDADE_RECEBIDA(L.ID_LOTE_ABATE) QUANTIDADE,",
     "  CASE WHEN NVL(A.QUANTIDADE, 0) > 0 THEN A.QUANTIDADE ELSE",
     "    (SELECT NVL(SUM(I.QUANTIDADE), 0) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I",
     "      WHERE I.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO) END QUANTIDADE_PREVISTA,",
@@ -53,8 +53,10 @@ const char* const kLotes[] = {
     "     SUM(DECODE(NVL(E.SEXO, 'M'), 'F', 0, DECODE(UPPER(E.DESCRICAO), 'TOURO', 0, 'OVINOS', 0,",
     "       NVL(LC.QUANTIDADE, 0)))) QUANTIDADE_BOI,",
     "     SUM(DECODE(NVL(E.SEXO, 'M'), 'F', NVL(LC.QUANTIDADE, 0), 0)) QUANTIDADE_VACA",
-    "   FROM ZEPTA_PEC.LOTE_ABATE_CURRAL LC, ZEPTA_PEC.ITEM_RECEBIMENTO_GADO IR, ZEPTA_PEC.ESPECIE_GADO E",
-    "   WHERE IR.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO",
+    "   FROM ZEPTA_PEC.LOTE_ABATE LA, ZEPTA_PEC.LOTE_ABATE_CURRAL LC, ZEPTA_PEC.ITEM_RECEBIMENTO_GADO IR,",
+    "     ZEPTA_PEC.RECEBIMENTO_GADO RG, ZEPTA_PEC.ESPECIE_GADO E",
+    "   WHERE LC.ID_LOTE_ABATE = LA.ID_LOTE_ABATE AND IR.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO",
+    "     AND RG.ID_RECEBIMENTO_GADO = IR.ID_RECEBIMENTO_GADO AND RG.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO",
     "     AND E.ID_ESPECIE_GADO(+) = IR.ID_ESPECIE_GADO",
     "   GROUP BY LC.ID_LOTE_ABATE) A",
     "WHERE TRUNC(L.DATA) = TRUNC(:DATA_ABATE)",
@@ -76,11 +78,12 @@ const char* const kTotal =
     " NVL(SUM(DECODE(NVL(E.SEXO, 'M'), 'F', NVL(LC.QUANTIDADE, 0), 0)), 0) TOTAL_VACA,"
     " NVL(SUM(NVL(LC.QUANTIDADE, 0)), 0) TOTAL_GERAL"
     " FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_PEC.LOTE_ABATE_CURRAL LC,"
-    " ZEPTA_PEC.ITEM_RECEBIMENTO_GADO IR, ZEPTA_PEC.ESPECIE_GADO E"
+    " ZEPTA_PEC.ITEM_RECEBIMENTO_GADO IR, ZEPTA_PEC.RECEBIMENTO_GADO RG, ZEPTA_PEC.ESPECIE_GADO E"
     " WHERE TRUNC(L.DATA) = TRUNC(:DATA_ABATE) AND O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
     " AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA"
     " AND (O.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO OR :ID_LINHA_PRODUCAO = 0)"
     " AND LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND IR.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO"
+    " AND RG.ID_RECEBIMENTO_GADO = IR.ID_RECEBIMENTO_GADO AND RG.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
     " AND E.ID_ESPECIE_GADO(+) = IR.ID_ESPECIE_GADO";
 
 // The lot moved; committed by the caller's transaction object.
@@ -226,11 +229,11 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(ui::Component* 
 
     for (const char* l : kLotes)
         MainTable.SQL().Add(l);
-    // the lot belongs to its day's schedule of the order's company and line
+    // the lot belongs to its day's schedule of the order's company and line, and starts active ("A")
     UPD_MainTable.InsertSQL().Add(
         "INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, SEQUENCIA, DATA, ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA,"
-        " ID_LINHA_PRODUCAO, RASTREADO) SELECT :ID_LOTE_ABATE, :SEQUENCIA, :DATA, :ID_ORDEM_COMPRA_GADO,"
-        " O.CODIGO_EMPRESA, O.ID_LINHA_PRODUCAO, :RASTREADO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+        " ID_LINHA_PRODUCAO, RASTREADO, SITUACAO) SELECT :ID_LOTE_ABATE, :SEQUENCIA, :DATA, :ID_ORDEM_COMPRA_GADO,"
+        " O.CODIGO_EMPRESA, O.ID_LINHA_PRODUCAO, :RASTREADO, 'A' FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O"
         " WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     UPD_MainTable.DeleteSQL().Add("DELETE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :OLD_ID_LOTE_ABATE");
     MainTable.AfterOpen = [this](db::DataSet&) { MainTableAfterOpen(); };
@@ -328,8 +331,12 @@ bool TF_OrdemCompraAlteraEscalaAbate::exportadoDoDia()
                    " AND CODIGO_EMPRESA = :EMPRESA");
         h.q.ParamByName("DATA").SetAsDateTime(WimbelDateTimeEdit1->Date());
         return h.num("EMPRESA", Empresa()).temLinha();
-    } catch (const std::exception&) {
-        // a day whose export cannot be read counts as exported
+    } catch (const std::exception& e) {
+        // a day whose export cannot be read counts as exported, and the user is told why
+        ui::MessageDlg(std::string("Não foi possível ler o histórico de exportação da escala; a escala do dia fica "
+                                   "bloqueada para alterações.\r") +
+                           e.what(),
+                       ui::MsgDlgType::Warning, ui::mbOK);
         return true;
     }
 }

@@ -285,6 +285,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
 
 TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe()
 {
+    Q_Recebimento.AfterScroll = nullptr;
     if (F_OrdemCompraDetalhe == this)
         F_OrdemCompraDetalhe = nullptr;
 }
@@ -317,6 +318,14 @@ void TF_OrdemCompraDetalhe::criaConsultas()
 
     PreparaConsulta(Q_Recebimento, "Q_Recebimento", kRecebimento);
     DS_Recebimento.SetDataSet(&Q_Recebimento);
+    // the received cattle of the receipt the list is on, and what its menu offers for them
+    Q_Recebimento.AfterScroll = [this](db::DataSet& r) {
+        reabre(Q_GadoRecebido, "ID_RECEBIMENTO_GADO",
+               r.IsEmpty() ? db::Variant() : r.FieldByName("ID_RECEBIMENTO_GADO").Value());
+        for (ui::TMenuItem* i : {Adiciona3, Modifica3, Exclui3})
+            i->SetEnabled(!Q_GadoRecebido.IsEmpty());
+        desativaNaoConstruidos();
+    };
     PreparaConsulta(Q_GadoRecebido, "Q_GadoRecebido", kGadoRecebido);
     DS_GadoRecebido.SetDataSet(&Q_GadoRecebido);
 
@@ -361,10 +370,12 @@ void TF_OrdemCompraDetalhe::ligaControles()
     // The header controls show the order row.
     for (ui::Component* c : ComponentList()) {
         auto* d = dynamic_cast<ui::DataBound*>(c);
-        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() && c != cxDBRoteiro)
+        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() && c != cxDBRoteiro &&
+            c != DBMemoObsAcerto)
             d->SetDataSource(&contexto_.FonteOrdem);
     }
     cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
+    DBMemoObsAcerto->SetDataSource(&DS_LoteAbate);
     DBGrid13->SetDataSource(&DS_Item_Ordem_Compra_Gado);
     view_FormaPagamento->SetDataSource(&DS_Forma_Pagamento);
     DBGridTabelaDesconto->SetDataSource(&DS_TabelaDesconto);
@@ -888,12 +899,10 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
     if (aba == TabSheet2) { // 2
         AtivaQuery();
     } else if (aba == TabSheet9) { // 3
+        // its after-scroll opens the received cattle; an empty list does not scroll
         reabre(Q_Recebimento, "ID_ORDEM_COMPRA_GADO", id);
-        reabre(Q_GadoRecebido, "ID_RECEBIMENTO_GADO",
-               Q_Recebimento.IsEmpty() ? db::Variant() : Q_Recebimento.FieldByName("ID_RECEBIMENTO_GADO").Value());
-        if (Q_GadoRecebido.IsEmpty())
-            for (ui::TMenuItem* i : {Adiciona3, Modifica3, Exclui3})
-                i->SetEnabled(false);
+        if (Q_Recebimento.IsEmpty())
+            Q_Recebimento.AfterScroll(Q_Recebimento);
     } else if (aba == TabSheet5) { // 4
         AtualizaAdiantamentos();
     } else if (aba == TabSheet12) { // 5

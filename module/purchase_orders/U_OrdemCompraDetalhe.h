@@ -423,6 +423,8 @@ public:
     void Q_LoteAbatePrecoBeforePost();
     void Q_LoteAbatePrecoAfterPost();
     void Q_LoteAbateAfterPost();
+    // after a lot is stored or deleted: the order's purchase authority, when it is on and counts the order
+    void reprocessaAlcadaDosLotes();
     // The daily purchase authority of the order recomputed and committed.
     void ReprocessaAlcada();
     // The supervisor's re-login for lot prices: true after a good login of a user with the right,

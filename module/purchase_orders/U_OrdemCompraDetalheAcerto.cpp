@@ -23,7 +23,7 @@ void TF_OrdemCompraDetalhe::ligaAcerto()
                     " WHERE L.ID_LOTE_ABATE = AL.ID_LOTE_ABATE"
                     "   AND AL.ID_ACERTO IN (SELECT A.ID_ACERTO FROM ZEPTA_PEC.ACERTO A, ZEPTA_PEC.ACERTO_LOTE X"
                     "                         WHERE X.ID_ACERTO = A.ID_ACERTO AND X.ID_LOTE_ABATE = :ID_LOTE_ABATE"
-                    "                           AND A.SITUACAO <> 'C')"
+                    "                           AND NVL(A.SITUACAO_ACERTO, ' ') <> 'C')"
                     " ORDER BY L.NUMERO_LOTE");
     // the ICMS collection guides' amounts
     Qr_OrdemComprasGuia.AfterOpen = [](db::DataSet& ds) {

@@ -196,8 +196,19 @@ void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(ui::Component*)
         l.ComissaoVisivel = DBE_Comissao->Visible();
         l.ComissaoVazia = m.FieldByName("VALOR_COMISSAO").IsNull();
         RecusaSe(RegraLiberacaoDepoisDaConfirmacao(l));
-        ValidaPrecoLotesLiberacao();
-        procedimentoLote("liberar_faturamento", lote);
+        {
+            // The items' "L" and the release are stored together or not at all; a refusal of the
+            // quota check keeps the "A" it stamps on the items.
+            db::OwnTransaction transacao(BaseDados());
+            try {
+                ValidaPrecoLotesLiberacao();
+            } catch (const sys::SilentAbort&) {
+                transacao.commit();
+                throw;
+            }
+            procedimentoLote("liberar_faturamento", lote);
+            transacao.commit();
+        }
         login_alteracao_LoteAbatePreco = false;
         BloqueiaGradeCarcaca();
         SpeedButton1->SetEnabled(false);
@@ -227,8 +238,11 @@ void TF_OrdemCompraDetalhe::mudaSituacaoLote(const char* situacao, const std::st
 {
     if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
         return;
-    if (ui::MessageDlg(pergunta + Q_LoteAbate.FieldByName("Lote").AsString() + "?", ui::MsgDlgType::Confirmation,
-                       ui::mbYesNo) != ui::mrYes)
+    // a lot made in the schedule has no number yet: it is named by its key
+    const std::string nome = Q_LoteAbate.FieldByName("Lote").IsNull()
+        ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsString()
+        : Q_LoteAbate.FieldByName("Lote").AsString();
+    if (ui::MessageDlg(pergunta + nome + "?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
     const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
     Q_LoteAbate.DisableControls();

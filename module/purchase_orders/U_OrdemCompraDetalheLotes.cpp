@@ -46,9 +46,12 @@ const char* const kLoteAbate[] = {
     "       o.peso_morto, o.situacao situacao_oc,",
     "       substr(zepta_pec.pkg_especie_gado.especie_gado(l.id_ordem_compra_gado, null, l.id_lote_abate), 1, 200)",
     "         \"Espécie(s)\",",
-    "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate), pe.nome) \"Pecuarista\",",
+    "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate),",
+    "           decode(o.id_entidade_proprietario, null, ea.nome, pe.nome)) \"Pecuarista\",",
+    "       ea.nome assessor,",
     "       nvl(zepta_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate), pr.descricao) \"Procedência\",",
-    "       nvl(l.quantidade, 0) \"Quantidade\",",
+    "       pc.cidade, pc.uf, pc.nome_uf \"NomeUF\", pc.propriedade_rural,",
+    "       zepta_pec.pkg_lote_abate.quantidade_recebida(l.id_lote_abate) \"Quantidade\",",
     "       (select nvl(sum(i.quantidade), 0) from zepta_pec.item_ordem_compra_gado i",
     "         where i.id_ordem_compra_gado = l.id_ordem_compra_gado) quantidade_prevista,",
     "       zepta_pec.pkg_lote_abate.quantidade_graxaria(l.id_lote_abate) quantidade_graxaria,",
@@ -56,20 +59,40 @@ const char* const kLoteAbate[] = {
     "              0, 'CURRAL', 'ABATIDO') \"Situação\",",
     "       nvl(l.data_liberacao_fat, l.data_liberacao_fat_wf) data_liberacao_fat,",
     "       l.data_encerramento, l.usuario_encerramento, l.observacoes_acerto, nvl(l.habilitado_ue, 0) habilitado_ue,",
-    "       nvl(pr.habilitado_ue, 0) propriedade_habilitado_ue,",
+    "       nvl(nvl(pc.habilitado_ue, pr.habilitado_ue), 0) propriedade_habilitado_ue,",
     "       nvl(l.situacao, 'A') situacao_lote, decode(nvl(l.situacao, 'A'), 'C', 'Sim', 'Não') "
     "situacao_lote_descricao,",
     "       l.peso_fazenda, l.rendimento_negociado,",
-    "       decode((select count(1) from zepta_pec.acerto_lote al, zepta_pec.acerto a",
-    "                where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
-    "                  and nvl(a.cancelado, 0) = 0), 0, 0, 1) existe_acerto",
-    "  from zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o, zepta_ven.entidade pe,",
-    "       zepta_pec.propriedade_rural pr",
+    "       (select case when count(1) = 0 then null",
+    "                    when sum(decode(nvl(a.cancelado, 0), 0, 1, 0)) > 0 then 1 else 0 end",
+    "          from zepta_pec.acerto_lote al, zepta_pec.acerto a",
+    "         where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
+    "           and nvl(a.encerrado, 0) = 1) existe_acerto",
+    "  from zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o, zepta_ven.entidade pe, zepta_ven.entidade ea,",
+    "       zepta_pec.propriedade_rural pr,",
+    // the first received item allocated to the lot: its property, town and state
+    "       (select lc.id_lote_abate, c.descricao cidade, c.uf, es.descricao nome_uf,",
+    "               rp.descricao propriedade_rural, rp.habilitado_ue",
+    "          from zepta_pec.lote_abate_curral lc, zepta_pec.item_recebimento_gado ir,",
+    "               zepta_pec.recebimento_gado r, zepta_pec.propriedade_rural rp, zepta_fin.cidade c,",
+    "               zepta_mat.estado es",
+    "         where ir.id_item_recebimento_gado = lc.id_item_recebimento_gado",
+    "           and r.id_recebimento_gado = ir.id_recebimento_gado",
+    "           and rp.id_propriedade_rural(+) = r.id_propriedade_rural",
+    "           and c.id_cidade(+) = rp.id_cidade and es.uf(+) = c.uf",
+    "           and lc.id_lote_abate_curral = (select min(x.id_lote_abate_curral)",
+    "                                            from zepta_pec.lote_abate_curral x, zepta_pec.item_recebimento_gado "
+    "xi",
+    "                                           where x.id_lote_abate = lc.id_lote_abate",
+    "                                             and xi.id_item_recebimento_gado = x.id_item_recebimento_gado)) pc",
     " where o.id_ordem_compra_gado = l.id_ordem_compra_gado",
     "   and pe.id_entidade(+) = o.id_entidade_proprietario",
+    "   and ea.id_entidade(+) = o.id_entidade_acessor",
     "   and pr.id_propriedade_rural(+) = o.id_propriedade_rural",
+    "   and pc.id_lote_abate(+) = l.id_lote_abate",
     "   and l.id_ordem_compra_gado = :id_ordem_compra",
-    "   and (nvl(o.peso_morto, 0) <> 1 or l.data_inicio is null or nvl(l.quantidade, 0) > 0)",
+    "   and (nvl(o.peso_morto, 0) <> 1 or l.data_inicio is null",
+    "        or zepta_pec.pkg_lote_abate.quantidade_recebida(l.id_lote_abate) > 0)",
     " order by l.sequencia, l.id_lote_abate",
 };
 const char* const kLoteAbateModify[] = {
@@ -286,18 +309,6 @@ std::string campoDaRegra(const std::string& campoDaGrade)
 
 double numero(const db::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
 
-// Whether the staff row of that user (by the exact name) may change lot prices.
-bool podeAlterarPrecos(const std::string& usuario)
-{
-    db::Query funcionario;
-    PreparaConsulta(funcionario,
-                    "select nvl(f.permite_alterar_precos_lote, 0) permite from zepta_rh.funcionario f"
-                    " where upper(trim(f.username)) = upper(trim(:username))");
-    funcionario.ParamByName("USERNAME").SetAsString(usuario);
-    funcionario.Open();
-    return !funcionario.IsEmpty() && funcionario.FieldByName("PERMITE").AsInteger() == 1;
-}
-
 // A species typed in a species cell: its code when it is a number of the species registry, the
 // code of the species of that description otherwise; Null when none matches.
 db::Variant especieDigitada(const db::Variant& texto)
@@ -324,6 +335,11 @@ void TF_OrdemCompraDetalhe::criaConsultasLotes()
     Q_LoteAbate.SetUpdateObject(&Upd_LoteAbate_obsAcerto);
     DS_LoteAbate.SetDataSet(&Q_LoteAbate);
     Q_LoteAbate.AfterPost = [this](db::DataSet&) { Q_LoteAbateAfterPost(); };
+    Q_LoteAbate.AfterInsert = [this](db::DataSet& l) {
+        l.FieldByName("ID_LOTE_ABATE").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_LOTE_ABATE"));
+        l.FieldByName("DATA").SetValue(MainTable->FieldByName("Data Abate").Value());
+    };
+    Q_LoteAbate.AfterDelete = [this](db::DataSet&) { reprocessaAlcadaDosLotes(); };
 
     PreparaConsulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", kLoteAbatePreco);
     Q_LoteAbatePreco.SetCachedUpdates(true);
@@ -520,14 +536,22 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
 
     // A validated cell puts its value in the row, then what follows from it.
     std::vector<ui::table::Row> linhas;
-    const auto valida = [&](const char* campo, std::function<void(const db::Variant&)> passo) {
+    // A value the cell refuses (its message) goes no further.
+    using RecusaValor = std::function<std::string(const db::Variant&)>;
+    const auto valida = [&](const char* campo, std::function<void(const db::Variant&)> passo, RecusaValor recusa = {}) {
         linhas.push_back(ui::table::Bind(
             coluna(campo)->Name(),
-            ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate,
-                            [this, passo](ui::TcxGridDBColumn&, db::Variant& valor, std::string&, bool&) {
-                                if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
-                                    passo(valor);
-                            })));
+            ui::table::When(
+                &ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate,
+                [this, passo, recusa](ui::TcxGridDBColumn&, db::Variant& valor, std::string& erro, bool& recusado) {
+                    if (const std::string m = recusa ? recusa(valor) : std::string(); !m.empty()) {
+                        erro = m;
+                        recusado = true;
+                        return;
+                    }
+                    if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
+                        passo(valor);
+                })));
     };
     const auto totalEFunrural = [this] {
         if (!Q_LoteAbatePreco.InEditMode())
@@ -541,6 +565,7 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
         abreTotalLote();
         quantidade_inicial = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
     };
+    valida("ESPECIE PESAGEM", [this](const db::Variant&) { AtualizaPesoLiquido(); });
     valida("CLASSIFICACAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
     valida("TIPIFICACAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
     valida("DESCRICAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
@@ -564,8 +589,14 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
         totalEFunrural();
     };
     valida("PESO", [mudaQuantidadeBase](const db::Variant& v) { mudaQuantidadeBase("PESO", v); });
-    valida("DESCONTO EFETUADO",
-           [mudaQuantidadeBase](const db::Variant& v) { mudaQuantidadeBase("DESCONTO EFETUADO", v); });
+    valida(
+        "DESCONTO EFETUADO", [mudaQuantidadeBase](const db::Variant& v) { mudaQuantidadeBase("DESCONTO EFETUADO", v); },
+        [](const db::Variant& v) {
+            // a percentage of the weight
+            return v.isNull() || (v.asNumber() >= 0 && v.asNumber() <= 100)
+                ? std::string()
+                : std::string("Desc(%): o desconto efetuado deve estar entre 0 e 100 por cento.");
+        });
     valida("QUANTIDADE_ACERTO", [this, emEdicao, totalEFunrural](const db::Variant& v) {
         if (emEdicao())
             Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO").SetValue(v);
@@ -696,10 +727,15 @@ void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1FocusedItemChanged(ui::TcxG
         quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
 }
 
-// Refused lot prices in red.
+// Refused lot prices in red; selected rows white on dark blue.
 void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CustomDrawCell(ui::TcxGridDBTableView& View, int Linha,
                                                                     ui::TcxGridDBColumn&, ui::CellStyle& Estilo)
 {
+    if (Estilo.selected) {
+        Estilo.color = ui::RGB(10, 36, 106);
+        Estilo.fontColor = ui::clWhite;
+        return;
+    }
     if (ui::TcxGridDBColumn* s = View.GetColumnByFieldName("SITUACAO_APROVACAO"))
         Estilo.fontColor = View.Value(Linha, *s).asText() == "R" ? ui::clRed : ui::clBlack;
 }
@@ -987,6 +1023,11 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateAfterPost()
     }
     base.AfterCommit([this] { Q_LoteAbate.CommitUpdates(); });
     AbreTotalLAPreco();
+    reprocessaAlcadaDosLotes();
+}
+
+void TF_OrdemCompraDetalhe::reprocessaAlcadaDosLotes()
+{
     const std::string situacao = MainTable->FieldByName("Situação").AsString();
     if (parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1) && situacao != kPendente && situacao != kCancelada)
         ReprocessaAlcada();
@@ -1121,7 +1162,8 @@ void TF_OrdemCompraDetalhe::AplicaRegrasColunasPreco(bool inicio)
         const auto& cobertos = CamposRegraPreco();
         if (std::find(cobertos.begin(), cobertos.end(), campo) == cobertos.end()) {
             col->SetEditable(false);
-            col->SetFocusable(false);
+            // the traceability column is where the mode puts the focus
+            col->SetFocusable(campo == "RASTREADO");
             continue;
         }
         const EstadoColuna e = ColunaPrecoEditavel(campo, c);
@@ -1137,13 +1179,6 @@ bool TF_OrdemCompraDetalhe::SupervisorPodeAlterarPrecos(const char* acao)
     });
     if (!conectou)
         return false;
-    // the right of the user who logged in
-    if (!podeAlterarPrecos(usuario)) {
-        ui::MessageDlg("Usuário sem permissão para alterar os preços do lote! Verifique as permissões no cadastro de "
-                       "funcionário.",
-                       ui::MsgDlgType::Warning, ui::mbOK);
-        return false;
-    }
     std::string log = "Lote " +
         (Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("Lote").AsString() : std::string()) +
         " da ordem " + std::to_string(long(IdOrdem())) + " liberado por " + sys::upperCase(sys::trim(usuario));
@@ -1180,7 +1215,7 @@ void TF_OrdemCompraDetalhe::SpeedButton1Click(ui::Component*)
     if (cxGrid1->CanFocus()) // 3
         cxGrid1->SetFocus();
     if (login_alteracao_LoteAbatePreco)
-        if (ui::TcxGridDBColumn* r = cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"))
+        if (ui::TcxGridDBColumn* r = cxGrid1DBBandedTableView1->GetColumnByFieldName("RASTREADO"))
             cxGrid1DBBandedTableView1->SetFocusedColumn(r);
 }
 
@@ -1190,8 +1225,6 @@ void TF_OrdemCompraDetalhe::Visualizar1Click(ui::Component*)
         return std::pair {d.conectou, d.current_user};
     });
     if (!conectou)
-        return;
-    if (!podeAlterarPrecos(usuario))
         return;
     std::string log = "Visualizar Tudo por " + sys::upperCase(sys::trim(usuario));
     RegistraLogAuditoria(log, "Visualizar Tudo", Name());
@@ -1267,11 +1300,12 @@ void TF_OrdemCompraDetalhe::SpeedButton39Click(ui::Component*)
         });
     } catch (...) {
         reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
-        AbrePrecosLote();
+        cxGrid2DBTableView1FocusedRecordChanged();
         throw;
     }
+    // the lot buttons and prices follow the lot the reopened list focuses
     reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
-    AbrePrecosLote();
+    cxGrid2DBTableView1FocusedRecordChanged();
 }
 
 } // namespace zepta::purchase_orders

@@ -115,20 +115,6 @@ const ColunaReclassificacao kColunasReclassificacao[] = {
      "Classificação da Pesagem é um campo obrigatório. Por favor, verifique!"},
 };
 
-// The grid's values a reclassification writes.
-const char* const kCorrigidos[] = {"ESPECIE_A", "TIPIFICACAO_A", "QUALIDADE_A", "TIPIFICACAO_B", "QUALIDADE_B"};
-
-bool alterada(const db::Query& q)
-{
-    for (const char* c : kCorrigidos) {
-        const db::Field& f = q.FieldByName(c);
-        const db::Variant agora = f.Value(), antes = f.OldValue();
-        if (agora.isNull() != antes.isNull() || (!agora.isNull() && agora.asNumber() != antes.asNumber()))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 LoteReclassificacao LoteReclassificacaoDoDetalhe(TF_OrdemCompraDetalhe& detalhe)
@@ -345,10 +331,8 @@ void TF_ReclassificacaoPesagens::reclassifica(double empresaOrdem)
     const bool bandaB = CXG_PesagensDBTV->GetColumnByFieldName("TIPIFICACAO_B")->Visible();
     db::Query bloco;
     PreparaConsulta(bloco, kAtualizaCarcaca);
-    // by the weighing's key, whatever order the grid shows
+    // every weighing of the lot gets its class recomputed and is marked reclassified, by its key
     for (Q_Pesagens.First(); !Q_Pesagens.Eof(); Q_Pesagens.Next()) {
-        if (!alterada(Q_Pesagens))
-            continue;
         const db::Query& p = Q_Pesagens;
         const double empresa =
             p.FieldByName("CODIGO_EMPRESA").IsNull() ? empresaOrdem : p.FieldByName("CODIGO_EMPRESA").AsFloat();

@@ -50,12 +50,14 @@ Value joinTexts(Connection& c, std::string_view sql, const Binds& binds, std::st
 
 namespace {
 
-// The lots of a company's line on a day, in sequence order.
+// The lots of a day's schedule, in sequence order: those whose order is of the company and of the
+// production line (0: any line), as the schedule screen lists them.
 std::vector<std::int64_t> lotesDoDia(Connection& c, const Value& data, const Value& empresa, const Value& linha)
 {
-    auto st =
-        c.prepare("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE TRUNC(DATA) = TRUNC(:data)"
-                  " AND CODIGO_EMPRESA = :empresa AND ID_LINHA_PRODUCAO = :linha ORDER BY SEQUENCIA, ID_LOTE_ABATE");
+    auto st = c.prepare("SELECT L.ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+                        " WHERE TRUNC(L.DATA) = TRUNC(:data) AND O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
+                        " AND O.CODIGO_EMPRESA = :empresa AND (O.ID_LINHA_PRODUCAO = :linha OR :linha = 0)"
+                        " ORDER BY L.SEQUENCIA, L.NUMERO_LOTE, L.ID_LOTE_ABATE");
     st.bind("data", data);
     st.bind("empresa", empresa);
     st.bind("linha", linha);
@@ -207,8 +209,9 @@ void registerLoteAbateRoutines()
         });
     catalog.addProcedure("ZEPTA_PEC.PKG_LOTE_ABATE.ENCERRAR_PESAGEM", {"P_ID_LOTE_ABATE", "P_CODIGO_EMPRESA"},
                          [](RoutineCall& call) {
-                             if (call.connection.execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = SYSDATE"
-                                                         " WHERE ID_LOTE_ABATE = :id",
+                             // the closing date and the user who closed
+                             if (call.connection.execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = SYSDATE,"
+                                                         " USUARIO_ENCERRAMENTO = USER WHERE ID_LOTE_ABATE = :id",
                                                          {{"id", call.arg(0)}}) == 0)
                                  refuse("Lote de abate " + call.arg(0).asText() + " não encontrado.");
                              return Value();
@@ -328,6 +331,17 @@ void registerLoteAbateRoutines()
                 return Value::null();
             return Value(platform::sys::roundHalfAwayFromZero(valor.asNumber() / cotacao.asNumber(), 4));
         });
+    // Heads of the lot ("Qtde Recebida"): what the corral allocations give the lot from the received
+    // items of the lot's own order; an item split over corrals counts in each, dead heads
+    // (QUANTIDADE_MORTO) not at all. 0 for a lot nothing is allocated to.
+    catalog.addFunction("ZEPTA_PEC.PKG_LOTE_ABATE.QUANTIDADE_RECEBIDA", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
+        return call.connection.queryValue(
+            "SELECT NVL(SUM(NVL(LC.QUANTIDADE, 0)), 0) FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.LOTE_ABATE_CURRAL LC,"
+            " ZEPTA_PEC.ITEM_RECEBIMENTO_GADO IR, ZEPTA_PEC.RECEBIMENTO_GADO R WHERE L.ID_LOTE_ABATE = :lote"
+            " AND LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND IR.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO"
+            " AND R.ID_RECEBIMENTO_GADO = IR.ID_RECEBIMENTO_GADO AND R.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO",
+            {{"lote", call.arg(0)}});
+    });
     // Heads sent to rendering: the carcass price rows of the lot whose typing goes to rendering.
     catalog.addFunction("ZEPTA_PEC.PKG_LOTE_ABATE.QUANTIDADE_GRAXARIA", {"P_ID_LOTE_ABATE"}, [](RoutineCall& call) {
         return call.connection.queryValue(

@@ -78,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(DetalheLotes, PriceEditModeNeedsASupervisorWithTheRight)
+TEST_F(DetalheLotes, PriceEditModeOpensAfterASupervisorLoginAndTheRightGatesOnlyTheCarcassUnitValue)
 {
     abreLotes();
     ASSERT_EQ(d->Q_LoteAbate.RecordCount(), 1);
@@ -87,26 +87,31 @@ TEST_F(DetalheLotes, PriceEditModeNeedsASupervisorWithTheRight)
     EXPECT_TRUE(d->b_LiberaFaturamento->Enabled());
     EXPECT_FALSE(editavel("VALOR_UNITARIO"));
 
-    // a good login of a user without the right opens nothing
-    db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 0 WHERE USERNAME = 'DEMO'");
-    loginComo("demo", "demo");
-    driver.Answer(ui::mrOk, "Usuário sem permissão para alterar os preços do lote!");
-    d->SpeedButton1->UserClick();
-    EXPECT_FALSE(d->login_alteracao_LoteAbatePreco);
-    EXPECT_FALSE(editavel("VALOR_UNITARIO"));
-
-    // a cancelled login neither
+    // a cancelled login opens nothing
     driver.OnModal("F_LoginOrdemCompra",
                    [](ui::TForm& f) { static_cast<TF_LoginOrdemCompra&>(f).B_Cancel->UserClick(); });
     d->SpeedButton1->UserClick();
     EXPECT_FALSE(d->login_alteracao_LoteAbatePreco);
+    EXPECT_FALSE(editavel("QUANTIDADE_ACERTO"));
 
-    // with the right the live row's columns open
-    db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 1 WHERE USERNAME = 'DEMO'");
+    // a good login opens the mode; without the right the carcass unit value stays closed
+    db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 0 WHERE USERNAME = 'DEMO'");
     loginComo("demo", "demo");
     d->SpeedButton1->UserClick();
     EXPECT_TRUE(d->login_alteracao_LoteAbatePreco);
     EXPECT_TRUE(d->Q_LoteAbatePreco.InEditMode());
+    EXPECT_FALSE(editavel("VALOR_UNITARIO"));
+    EXPECT_TRUE(editavel("QUANTIDADE_ACERTO"));
+    ASSERT_NE(d->cxGrid1DBBandedTableView1->FocusedColumn(), nullptr);
+    EXPECT_EQ(d->cxGrid1DBBandedTableView1->FocusedColumn()->DataBinding.FieldName, "RASTREADO")
+        << "the traceability column takes the focus";
+
+    // with the right it opens too
+    d->Q_LoteAbatePreco.Cancel();
+    db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 1 WHERE USERNAME = 'DEMO'");
+    loginComo("demo", "demo");
+    d->SpeedButton1->UserClick();
+    EXPECT_TRUE(d->login_alteracao_LoteAbatePreco);
     EXPECT_TRUE(editavel("VALOR_UNITARIO"));
     EXPECT_TRUE(editavel("QUANTIDADE_ACERTO"));
     EXPECT_FALSE(editavel("TOTAL"));

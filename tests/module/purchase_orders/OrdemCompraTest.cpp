@@ -94,7 +94,7 @@ TEST_F(Pacotes, ClosingRecordsWhoAndWhenAndItsUndoClearsThem)
                  db::DatabaseError);
 }
 
-TEST_F(Pacotes, DescriptionsAndLotMoves)
+TEST_F(Pacotes, DescriptionsAndLotRelease)
 {
     // The package and the screens name each situation from the one table.
     for (const Situacao& s : kSituacoes) {
@@ -107,36 +107,11 @@ TEST_F(Pacotes, DescriptionsAndLotMoves)
     EXPECT_TRUE(db().queryValue("SELECT ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO('XX') FROM DUAL").isNull());
     EXPECT_EQ(DescricaoSituacao("XX"), "");
 
-    // Three lots of line 1 and one of line 2 on the same day: moving renumbers only line 1's.
-    for (int k = 1; k <= 4; ++k)
-        db().execute(
-            "INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, DATA, SEQUENCIA)"
-            " VALUES (:id, 1, :l, TRUNC(SYSDATE), :s)",
-            {{"id", db::Value(k)}, {"l", db::Value(k == 4 ? 2 : 1)}, {"s", db::Value(k == 4 ? 1 : k)}});
-    auto ordemDoDia = [&] {
-        std::vector<std::int64_t> ids;
-        auto st = db().prepare(
-            "SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LINHA_PRODUCAO = 1 ORDER BY SEQUENCIA");
-        while (st.step())
-            ids.push_back(st.value(0).asInteger());
-        return ids;
-    };
-    const char* move = "BEGIN ZEPTA_PEC.PKG_LOTE_ABATE.%s(:ID_LOTE_ABATE, TRUNC(SYSDATE), 1, 1); COMMIT; END;";
-    auto chama = [&](const char* proc, int lote) {
-        char buf[200];
-        std::snprintf(buf, sizeof buf, move, proc);
-        db().execute(buf, {{"ID_LOTE_ABATE", db::Value(lote)}});
-    };
-    chama("ADIANTA_ABATE", 2);
-    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t> {2, 1, 3}));
-    chama("ADIANTA_ABATE", 2); // already first
-    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t> {2, 1, 3}));
-    chama("RETARDA_ABATE", 3); // already last
-    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t> {2, 1, 3}));
-    chama("RETARDA_ABATE", 2);
-    EXPECT_EQ(ordemDoDia(), (std::vector<std::int64_t> {1, 2, 3}));
-    EXPECT_EQ(db().queryValue("SELECT SEQUENCIA FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 4").asInteger(), 1);
-
+    // the lot the release procedures work on (its place in the schedule: CabecasEEscalaLoteTest)
+    for (int k = 1; k <= 2; ++k)
+        db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, CODIGO_EMPRESA, DATA, SEQUENCIA)"
+                     " VALUES (:id, 1, TRUNC(SYSDATE), :id)",
+                     {{"id", db::Value(k)}});
     db().execute("BEGIN ZEPTA_PEC.PKG_LOTE_ABATE.LIBERAR_FATURAMENTO(1); END;");
     EXPECT_FALSE(
         db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = 1").isNull());

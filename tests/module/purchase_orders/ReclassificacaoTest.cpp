@@ -1,6 +1,6 @@
 // The reclassification of a lot's weighings and the closing of the lot, against the demo lot with
 // three weighings (two with a slaughter record): the grid's order, a changed carcass written with
-// its class to the weighing and its slaughter record while unchanged ones stay as they were, a
+// its class to the weighing and its slaughter record and every weighing of the lot marked, a
 // species without a class stopping the run, the hidden second half written empty, the close
 // question, and the lot closing with and without the dead-animal counts.
 #include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
@@ -109,7 +109,7 @@ protected:
     }
 };
 
-TEST_F(Reclassificacao, WritesOnlyTheChangedCarcassWithItsClassToWeighingAndSlaughterRecord)
+TEST_F(Reclassificacao, WritesTheChangedCarcassWithItsClassAndMarksEveryWeighingOfTheLot)
 {
     TF_ReclassificacaoPesagens& t = tela();
     std::vector<double> ordem;
@@ -137,8 +137,9 @@ TEST_F(Reclassificacao, WritesOnlyTheChangedCarcassWithItsClassToWeighingAndSlau
     EXPECT_EQ(coluna(w1, "R.ID_ESPECIE").asInteger(), 2);
     EXPECT_EQ(coluna(w1, "R.ID_TIPIFICACAO").asInteger(), 101);
     for (double outra : {w2, w3}) {
-        EXPECT_EQ(coluna(outra, "C.MODIFICADO").asInteger(), 0) << "unchanged carcasses are not marked";
-        EXPECT_EQ(coluna(outra, "C.ID_TIPIFICACAO_GADO_B").asInteger(), 101);
+        EXPECT_EQ(coluna(outra, "C.MODIFICADO").asInteger(), 1) << "every weighing of the lot is reclassified";
+        EXPECT_TRUE(coluna(outra, "C.ID_TIPIFICACAO_GADO_B").isNull());
+        EXPECT_EQ(coluna(outra, "C.ID_QUALIDADE_CARCACA").asInteger(), 1) << "its own values kept";
     }
     EXPECT_EQ(db().packageVariable("ZEPTA.PKG_RPL.G_ATIVO").asInteger(), 0);
     EXPECT_FALSE(t.Q_Pesagens.UpdatesPending()) << "the list is read again";

@@ -1,7 +1,7 @@
 // The reclassification of weighings on real Qt widgets: the lot's weighings drawn in slaughter
 // order with their looked-up names, a quality chosen in the grid, "&Confirmar Alterações" clicked,
-// and the corrected weighing stored; the lot closed through the dead-animal dialog, a wrong
-// sequestration count typed and refused, the right one typed and stored.
+// and the corrected weighing stored with every weighing of the lot marked; the lot closed through the dead-animal
+// dialog, a wrong sequestration count typed and refused, the right one typed and stored.
 #include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/U_ReclassificacaoPesagens.h"
 #include "platform/qt/FrontEnd.h"
@@ -67,7 +67,8 @@ TEST_F(ReclassificacaoVista, AQualityChosenInTheGridIsStoredOnConfirm)
                               " AND MODIFICADO = 1")
                   .asInteger(),
               1);
-    EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE MODIFICADO = 0").asInteger(), 1);
+    EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE MODIFICADO = 0").asInteger(), 0)
+        << "every weighing of the lot is reclassified";
 }
 
 TEST_F(ReclassificacaoVista, ClosingTheLotTakesTheTypedDeadCounts)

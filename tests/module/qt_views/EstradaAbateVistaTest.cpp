@@ -1,0 +1,318 @@
+// The plant's road after approval on real Qt widgets, on the demo database the programs make (the
+// calendar's every file): a lot added in the schedule dialog of an approved order (active, in the
+// order's line, its lot buttons usable at once), cancelled and returned; on the received order's
+// lot 601 its heads as the corrals give them, the weighings generated, reclassified with the typing
+// of a head dead in transit picked in the grid, the lot closed with its dead-animal counts, a lot price changed with
+// its reason, the lot released for billing and the release undone. Each step is read back from the database.
+#include "module/purchase_orders/U_GeraPesagemCarcaca.h"
+#include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
+#include "module/purchase_orders/U_ReclassificacaoPesagens.h"
+#include "platform/qt/FrontEnd.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/data/GridView.h"
+#include "tests/module/PassosQt.h"
+#include "tests/module/TelaQt.h"
+#include "tests/support/CaminhosTeste.h"
+#include "tests/support/ImpressorasFalsas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+namespace po = zepta::purchase_orders;
+namespace fs = std::filesystem;
+using zepta::test::WidgetQt;
+
+class EstradaAbateVista : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override
+    {
+        std::vector<std::string> r;
+        for (const auto& e : fs::directory_iterator(fs::path(ZEPTA_SOURCE_ROOT) / "suitedb" / "demo_calendario"))
+            if (e.path().extension() == ".sql")
+                r.push_back(e.path().filename().string());
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    void TearDown() override
+    {
+        fecha();
+        TelaQt::TearDown();
+    }
+    void fecha()
+    {
+        if (detalhe)
+            detalhe->Free();
+        detalhe = nullptr;
+        po::F_OrdemCompraDetalhe = nullptr;
+    }
+    // The order's detail opened as Alter opens it, on its lots tab.
+    po::TF_OrdemCompraDetalhe& abre(double ordem)
+    {
+        fecha();
+        if (po::F_OrdemCompra == nullptr) {
+            auto* principal = ui::TForm::Create<po::TF_OrdemCompra>(&ui::Application());
+            po::F_OrdemCompra = principal;
+            principal->ShowForm();
+            principal->SetVisible(false);
+        }
+        po::F_OrdemCompra->LeOrdem(ordem);
+        detalhe =
+            ui::TForm::Create<po::TF_OrdemCompraDetalhe>(&ui::Application(), po::ContextoDaLista(*po::F_OrdemCompra));
+        po::F_OrdemCompraDetalhe = detalhe;
+        detalhe->PreparaAlteracao(po::F_OrdemCompra->MainTable);
+        detalhe->Show();
+        WidgetQt(*detalhe)->activateWindow();
+        detalhe->PageControl2->SetActivePage(detalhe->TabSheet12);
+        detalhe->PageControl2Change(detalhe->PageControl2);
+        QCoreApplication::processEvents();
+        return *detalhe;
+    }
+    static void clica(ui::TControl& c)
+    {
+        auto* b = qobject_cast<QAbstractButton*>(WidgetQt(c));
+        ASSERT_NE(b, nullptr) << c.Name();
+        ASSERT_TRUE(b->isEnabled()) << c.Name();
+        b->click();
+        QCoreApplication::processEvents();
+    }
+    QString celula(ui::TcxGrid* g, ui::TcxGridDBTableView& v, int linha, const char* campo)
+    {
+        auto* t = qobject_cast<QTableView*>(WidgetQt(*g));
+        const auto cols = v.VisibleColumns();
+        const int col = int(std::find(cols.begin(), cols.end(), v.GetColumnByFieldName(campo)) - cols.begin());
+        return t->model()->data(t->model()->index(linha, col)).toString();
+    }
+    db::Value lote(double id, const char* colunas)
+    {
+        return db().queryValue(std::string("SELECT ") + colunas + " FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :l",
+                               {{"l", db::Value(id)}});
+    }
+    po::TF_OrdemCompraDetalhe* detalhe = nullptr;
+};
+
+TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancelledAndReturned)
+{
+    // the purchase authority on, so that the cancel and return buttons show
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
+    const double ordem =
+        db().queryValue("SELECT MIN(O.ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+                        " WHERE O.SITUACAO = 'AP' AND O.CODIGO_EMPRESA = 1 AND O.ID_LINHA_PRODUCAO = 1"
+                        " AND O.DATA_ABATE > TRUNC(SYSDATE) + 1 AND NOT EXISTS (SELECT 1 FROM"
+                        " ZEPTA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO)"
+                        " AND NOT EXISTS (SELECT 1 FROM ZEPTA_PEC.RECEBIMENTO_GADO R"
+                        " WHERE R.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO)")
+            .asNumber();
+    ASSERT_GT(ordem, 0);
+    po::TF_OrdemCompraDetalhe& d = abre(ordem);
+    ASSERT_EQ(d.Q_LoteAbate.RecordCount(), 0);
+    EXPECT_FALSE(d.SpeedButton3->Enabled());
+
+    zepta::test::VigiaModal vigia;
+    bool viu = false;
+    zepta::test::QuandoModal([&](QWidget*) {
+        auto* e = d.FindComponent<po::TF_OrdemCompraAlteraEscalaAbate>("F_OrdemCompraAlteraEscalaAbate");
+        ASSERT_NE(e, nullptr);
+        viu = true;
+        clica(*e->B_Novo);
+        EXPECT_EQ(e->MainTable.RecordCount(), 1) << "the new lot is listed for the day";
+        e->Close();
+    });
+    clica(*d.SpeedButton39);
+    EXPECT_TRUE(viu);
+    const double novo = db().queryValue("SELECT MAX(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE WHERE"
+                                        " ID_ORDEM_COMPRA_GADO = :o",
+                                        {{"o", db::Value(ordem)}})
+                            .asNumber();
+    ASSERT_GT(novo, 0);
+    EXPECT_EQ(lote(novo, "SITUACAO || '/' || ID_LINHA_PRODUCAO || '/' || SEQUENCIA").asText(), "A/1/1");
+    ASSERT_EQ(d.Q_LoteAbate.RecordCount(), 1);
+    EXPECT_TRUE(d.SpeedButton3->Enabled()) << "the lot buttons follow the reopened list at once";
+    EXPECT_TRUE(WidgetQt(*d.btnCancelaLote)->isVisible());
+
+    const std::string nome = std::to_string(long(novo));
+    zepta::test::RespondeMensagem(QString::fromStdString("Confirma o cancelamento do Lote " + nome + "?"));
+    clica(*d.btnCancelaLote);
+    EXPECT_EQ(lote(novo, "SITUACAO").asText(), "C");
+    EXPECT_EQ(celula(d.cxGrid2, *d.cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"), "Sim");
+    zepta::test::RespondeMensagem(QString::fromStdString("Confirma o retono do Lote " + nome + "?"));
+    clica(*d.btnRetornaLote);
+    EXPECT_EQ(lote(novo, "SITUACAO").asText(), "A");
+}
+
+TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndReleased)
+{
+    const double l =
+        db().queryValue("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 601").asNumber();
+    const double ordem = lote(l, "ID_ORDEM_COMPRA_GADO").asNumber();
+    po::TF_OrdemCompraDetalhe& d = abre(ordem);
+    ASSERT_EQ(d.Q_LoteAbate.RecordCount(), 1);
+    EXPECT_EQ(celula(d.cxGrid2, *d.cxGrid2DBTableView1, 0, "Quantidade"), "80") << "the corrals' heads";
+    EXPECT_FALSE(d.b_LiberaFaturamento->Enabled()) << "a carcass lot not closed";
+    zepta::test::VigiaModal vigia;
+
+    // the weighings generated: 80 heads of the lot's first species at 260 kg
+    auto* g = ui::TForm::Create<po::TF_GeraPesagemCarcaca>(&ui::Application());
+    g->Prepara({.IdLote = l,
+                .NumeroOrdem = ordem,
+                .DataAbate = platform::sys::dateOf(platform::sys::Clock::now()),
+                .DataInicio = platform::sys::Clock::now(),
+                .QuantidadePrevista = 80,
+                .Empresa = 1});
+    g->Show();
+    WidgetQt(*g)->activateWindow();
+    QCoreApplication::processEvents();
+    const auto digita = [](ui::TControl& c, const char* texto) {
+        zepta::test::DigitaSobre(c, texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    digita(*g->NumEdit1, "80");
+    digita(*g->NumEdit3, "4");
+    digita(*g->NumEdit2, "130");
+    zepta::test::QuandoModal(
+        [&](QWidget* m) {
+            zepta::test::RespondeMensagem(QString::fromUtf8("Processamento Concluído"));
+            qobject_cast<QMessageBox*>(m)->buttons().front()->click();
+        },
+        true);
+    clica(*g->B_Sair);
+    g->Free();
+    EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :l"
+                              " AND ID_TIPIFICACAO_GADO = 54",
+                              {{"l", db::Value(l)}})
+                  .asInteger(),
+              80);
+    d.cxGrid2DBTableView1FocusedRecordChanged();
+    EXPECT_EQ(d.Q_LoteAbate.RecordCount(), 1) << "a weighed lot stays listed";
+
+    // reclassified: the first weighing's typing picked from the grid's list by its name, the head
+    // that died in transit
+    auto* r = ui::TForm::Create<po::TF_ReclassificacaoPesagens>(&ui::Application());
+    r->Prepara({.IdLote = l, .Empresa = 1, .InformarAnimaisMortos = true});
+    r->Show();
+    WidgetQt(*r)->activateWindow();
+    QCoreApplication::processEvents();
+    ui::TcxGridDBTableView& v = *r->CXG_PesagensDBTV;
+    ui::TcxGridDBColumn* tipificacao = v.GetColumnByFieldName("TIPIFICACAO_A");
+    ASSERT_NE(tipificacao->Properties.ListSource, nullptr) << "a lookup column";
+    db::DataSet& lista = *tipificacao->Properties.ListSource->GetDataSet();
+    int mortoViagem = -1, i = 0;
+    for (lista.First(); !lista.Eof(); lista.Next(), ++i)
+        if (lista.FieldByName(tipificacao->Properties.ListFieldNames).AsString() == "MORTO VIAGEM")
+            mortoViagem = i;
+    ASSERT_GE(mortoViagem, 0);
+    ASSERT_TRUE(v.UserPickItem(0, tipificacao, mortoViagem));
+    clica(*r->B_Confirma);
+    EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :l"
+                              " AND MODIFICADO = 1",
+                              {{"l", db::Value(l)}})
+                  .asInteger(),
+              80);
+    EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :l"
+                              " AND ID_TIPIFICACAO_GADO = 55",
+                              {{"l", db::Value(l)}})
+                  .asInteger(),
+              1);
+
+    // closed: one dead in transit (the corrals' dead, as weighed), none in sequestration
+    zepta::test::QuandoModal(
+        [&](QWidget* caixa) {
+            zepta::test::QuandoModal([&](QWidget*) {
+                auto* m = r->FindComponent<po::TF_LoteAbateQuantidadeMortos>("F_LoteAbateQuantidadeMortos");
+                ASSERT_NE(m, nullptr);
+                zepta::test::DigitaSobre(*m->DBEdit9, "0");
+                zepta::test::Clica(*m->B_Grava);
+            });
+            qobject_cast<QMessageBox*>(caixa)->buttons().front()->click(); // Yes
+        },
+        true);
+    clica(*r->btnEncerrarLote);
+    r->Free();
+    EXPECT_EQ(lote(l,
+                   "NVL2(DATA_ENCERRAMENTO, 'encerrado', 'aberto') || ' por ' || USUARIO_ENCERRAMENTO || ' '"
+                   " || QTDE_MORTOS_VIAGEM || '/' || QTDE_MORTOS_SEQUESTRO")
+                  .asText(),
+              "encerrado por DEMO 1/0");
+
+    // the lot list read again: closed, so it can be priced and released
+    d.AbaLotes();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(d.b_LiberaFaturamento->Enabled());
+    ASSERT_TRUE(d.SpeedButton1->Enabled());
+
+    // a unit value changed in the price-edit mode asks its reason (the re-login is driven in the
+    // module's tests)
+    d.permite_alterar_precos_lote = true;
+    d.login_alteracao_LoteAbatePreco = true;
+    d.Q_LoteAbatePreco.First();
+    d.Q_LoteAbatePreco.Edit();
+    d.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO").SetAsFloat(300);
+    zepta::test::QuandoModal([&](QWidget*) {
+        auto* j = d.FindComponent<po::TF_OrdemCompraDetalheJustificativa>("F_OrdemCompraDetalheJustificativa");
+        ASSERT_NE(j, nullptr);
+        j->DBLookupComboBox1->SetKeyValue(db::Variant(1.0));
+        clica(*j->B_OK);
+    });
+    d.Q_LoteAbatePreco.Post();
+    EXPECT_EQ(db().queryValue("SELECT VALOR_UNITARIO || '/' || ID_MOTIVO_RECLASSIFICACAO FROM"
+                              " ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = :p",
+                              {{"p", d.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").Value()}})
+                  .asText(),
+              "300/1");
+
+    // released for billing, and the release undone
+    zepta::test::RespondeMensagem(QString::fromUtf8("Deseja liberar a ordem de compra para o faturamento?"));
+    clica(*d.b_LiberaFaturamento);
+    EXPECT_FALSE(lote(l, "DATA_LIBERACAO_FAT").isNull());
+    EXPECT_TRUE(d.b_LiberaFaturamento->Enabled());
+    EXPECT_FALSE(d.liberado_faturamento) << "the button now undoes";
+    zepta::test::RespondeMensagem(QString::fromUtf8("Deseja desfazer a liberação"));
+    clica(*d.b_LiberaFaturamento);
+    EXPECT_TRUE(lote(l, "DATA_LIBERACAO_FAT").isNull());
+    EXPECT_TRUE(d.liberado_faturamento);
+
+    // the text slip through the print dialog, the job caught by stand-ins for the print commands
+    zepta::test::ImpressorasFalsas lp(fs::path(folder()) / "lp", {"Matricial"}, "Matricial");
+    zepta::test::QuandoModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Imprimir"));
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    clica(*d.SpeedButton3);
+    const auto trabalhos = lp.Trabalhos();
+    ASSERT_EQ(trabalhos.size(), 1u);
+    EXPECT_NE(trabalhos[0].argumentos.find("-d\nMatricial\n"), std::string::npos) << trabalhos[0].argumentos;
+    EXPECT_NE(trabalhos[0].bytes.find("601"), std::string::npos) << "the lot's slip";
+}
+
+TEST_F(EstradaAbateVista, ANegotiatedValueTypedInTheLiveWeightGrid)
+{
+    GTEST_SKIP() << "needs typing in a plain TDBGrid of the Qt view (the grid layer's editing, another piece"
+                    " of work not on main yet)";
+}
+
+TEST_F(EstradaAbateVista, TheSettlementReportOfTheReleasedLot)
+{
+    GTEST_SKIP() << "the settlement report reads the lot's settlement, which billing computes outside this module;"
+                    " the demo lot has none (the demo settlement's report is read back in RelatorioAcertoTest)";
+}
+
+} // namespace
