@@ -947,8 +947,9 @@ void FormView::KeepOnScreen() {
     const QRect inner = w->geometry(), outer = w->frameGeometry();
     // Before the window shows its frame is not known: room for a title bar and borders is kept.
     const bool known = outer != inner;
-    const int left = known ? inner.left() - outer.left() : 4, top = known ? inner.top() - outer.top() : 30;
-    const int right = known ? outer.right() - inner.right() : 4, bottom = known ? outer.bottom() - inner.bottom() : 4;
+    // (as much as WithinScreen keeps, so a window it bounded fits whole).
+    const int left = known ? inner.left() - outer.left() : 2, top = known ? inner.top() - outer.top() : 28;
+    const int right = known ? outer.right() - inner.right() : 2, bottom = known ? outer.bottom() - inner.bottom() : 4;
     QPoint at = inner.topLeft();
     at.setX(std::max(area.left() + left, std::min(at.x(), area.right() - right - w->width() + 1)));
     at.setY(std::max(area.top() + top, std::min(at.y(), area.bottom() - bottom - w->height() + 1)));
