@@ -953,7 +953,8 @@ void FormView::KeepOnScreen() {
     QPoint at = inner.topLeft();
     at.setX(std::max(area.left() + left, std::min(at.x(), area.right() - right - w->width() + 1)));
     at.setY(std::max(area.top() + top, std::min(at.y(), area.bottom() - bottom - w->height() + 1)));
-    if (at != inner.topLeft()) w->move(at);
+    // A window's move() places its frame, which sits where the client area minus the frame is.
+    if (at != inner.topLeft()) w->move(w->pos() + (at - inner.topLeft()));
 }
 
 } // namespace platform::qt
