@@ -77,7 +77,11 @@ TEST_F(PesquisaNaTela, GlobalSearchFindsPicksByEnterAndDoubleClickAndEscReturnsN
         auto* grade = qobject_cast<QTableView*>(WidgetQt(*d.DBGrid1));
         ASSERT_NE(grade, nullptr);
         const QRect r = grade->visualRect(grade->model()->index(0, 1));
+        // As a person's double click comes: press, release, double click, release.
+        QTest::mousePress(grade->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, r.center());
     });
     EXPECT_FALSE(d.Open(kEspecies, 1, 1, 0, forms::pgWordSearch, "").isNull());
 
@@ -101,14 +105,16 @@ TEST_F(PesquisaNaTela, TheOlderSearchClosesOnEscFromItsSearchBox)
     d.ResultField = 1;
     d.WordSearch = true;
     bool fechou = false;
-    QuandoModal([&](QWidget* janela) {
+    QuandoModal([&](QWidget*) {
         EXPECT_EQ(d.ActiveControl(), d.Word_Search);
         teclas("boi");
         tecla(Qt::Key_Escape);
-        fechou = !janela->isVisible();
+        // The window hides once its modal loop ends, after this step: Esc has cancelled it.
+        fechou = d.GetModalResult() == platform::ui::mrCancel;
     });
     EXPECT_TRUE(d.Open().isNull());
     EXPECT_TRUE(fechou);
+    EXPECT_FALSE(d.Visible());
 }
 
 } // namespace
