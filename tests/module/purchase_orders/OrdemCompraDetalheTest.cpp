@@ -446,16 +446,17 @@ TEST_F(Detalhe, SalesContractLinksAndTheirDelete)
 
 namespace {
 
-// On show the detail writes the situation's own text, as its header reads it ("Fechado"); a
-// received order keeps the list's text. The items tab shows the order's heads and total.
+// On show the detail writes the situation's text as the list shows it (so an order opened and left
+// untouched asks nothing on close); a received order keeps the list's text. The items tab shows
+// the order's heads and total.
 TEST_F(Detalhe, ShowWritesTheSituationTextAndTheItemsTabShowsHeadsAndTotal)
 {
     abre();
     const struct {
         const char* situacao;
         const char* texto;
-    } casos[] = {{"PE", "Pendente"},  {"FE", "Fechado"},   {"AP", "Aprovado"},
-                 {"CA", "Cancelado"}, {"AC", "Calculado"}, {"RE", "Recebida"}};
+    } casos[] = {{"PE", "Pendente"},  {"FE", "Fechada"},   {"AP", "Aprovada"},
+                 {"CA", "Cancelada"}, {"AC", "Calculada"}, {"RE", "Recebida"}};
     int vistos = 0;
     for (const auto& c : casos) {
         if (!vaiPara(c.situacao))
