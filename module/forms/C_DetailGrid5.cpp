@@ -117,6 +117,10 @@ void ExecutaSaidaPendente(ui::TForm& form, bool soEditDeDados)
     };
     try {
         form.SetActiveControl(nullptr);
+        // The field refused what it holds (its message shown): the focus stays in it and the
+        // step that asked (a close, a save) goes no further.
+        if (ativo != nullptr && form.ActiveControl() == ativo)
+            platform::sys::Abort();
         if (saida)
             saida(ativo);
     } catch (...) {

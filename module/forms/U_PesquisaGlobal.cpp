@@ -79,6 +79,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner)
     Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", ui::MakeShortCut(ui::VK_F3, 0));
     OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0));
     Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0));
+    // The dialog's own menu too: Esc cancels wherever the focus is.
+    SetPopupMenu(PopupMenu1);
 
     PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
     Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_RETURN, 0));

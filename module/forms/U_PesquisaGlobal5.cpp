@@ -207,6 +207,7 @@ db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, in
     } fecha {Query};
 
     Query.Close();
+    listado_.clear(); // a new caller's list: nothing of it was searched yet
     std::vector<std::string> linhas {"SELECT * FROM (", SQL, ")", kMarcaWhere, kMarcaOrderBy};
     if (const std::string ordem = sys::trim(OrderField); !ordem.empty())
         linhas.push_back("ORDER BY " + NomeEntreAspas(ordem));
@@ -267,7 +268,7 @@ void TF_PesquisaGlobal5::FormShow(ui::Component*)
 // Enter in the search text: the search, then the list takes the keyboard.
 void TF_PesquisaGlobal5::Localizar2Click(ui::Component* Sender)
 {
-    B_LocalizarClick(Sender);
+    EnterNaPesquisa(Sender);
     if (Showing() && DBGrid1->CanFocus())
         DBGrid1->SetFocus();
 }
@@ -284,7 +285,9 @@ void TF_PesquisaGlobal5::B_LocalizarClick(ui::Component*)
     Query.Close();
     SubstituiFiltro(Query.SQL(), c.linha);
     Query.ParamByName(kParametroPesquisa).SetAsString(c.valor);
+    listado_.clear();
     Query.Open();
+    listado_ = Criterio();
 
     if (Query.IsEmpty())
         return;
@@ -306,8 +309,23 @@ void TF_PesquisaGlobal5::Word_SearchKeyPress(ui::Component* Sender, char32_t& Ke
 {
     if (Key == 13) {
         Key = 0;
-        B_LocalizarClick(Sender);
+        EnterNaPesquisa(Sender);
     }
+}
+
+std::string TF_PesquisaGlobal5::Criterio() const
+{
+    return std::to_string(ComboBox1->ItemIndex()) + '|' + std::to_string(ComboBox2->ItemIndex()) + '|' +
+        std::to_string(static_cast<int>(Modo())) + '|' + Word_Search->Text();
+}
+
+void TF_PesquisaGlobal5::EnterNaPesquisa(ui::Component* Sender)
+{
+    if (!listado_.empty() && listado_ == Criterio() && Query.Active() && !Query.IsEmpty()) {
+        B_OK->Click();
+        return;
+    }
+    B_LocalizarClick(Sender);
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(ui::TColumn& Column)

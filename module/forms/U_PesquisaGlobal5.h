@@ -107,6 +107,12 @@ private:
     void Word_SearchKeyPress(platform::ui::Component* Sender, char32_t& Key);
     void DBGrid1TitleClick(platform::ui::TColumn& Column);
     ModoCaixa Modo() const;
+    // Enter in the search box: the current row when the list shows what the box asks already,
+    // else the search.
+    void EnterNaPesquisa(platform::ui::Component* Sender);
+    // What the list shows: the field, the operator, the mode and the text of the last search.
+    std::string Criterio() const;
+    std::string listado_;
 };
 
 // The instance every screen uses, created by the library's load step.

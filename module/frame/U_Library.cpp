@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
+#include <vector>
 
 namespace zepta::frame {
 
@@ -30,8 +31,13 @@ CriacaoOrdemCompra& criacaoOrdemCompra()
     return c;
 }
 
-// A purchase-order screen shown modelessly, freed by LibExit while it still exists.
-ui::TForm* telaNaoModal = nullptr;
+// The purchase-order screens shown modelessly, in the order they opened: LibExit frees each one
+// that still exists.
+std::vector<ui::TForm*>& telasNaoModais()
+{
+    static std::vector<ui::TForm*> telas;
+    return telas;
+}
 
 // Clears the module variable, then frees what it held: code that runs while the object is
 // being freed sees the variable empty.
@@ -153,7 +159,7 @@ bool RelogiosCompativeis(double servidor, double local)
 void AbreFormularioOrdemCompra(ui::TForm* screen, bool Modal)
 {
     if (!Modal) {
-        telaNaoModal = screen;
+        telasNaoModais().push_back(screen);
         screen->ShowForm();
         return;
     }
@@ -184,9 +190,11 @@ void Ex_F_OrdemCompra(bool Modal)
 void LibExit()
 {
     // Modeless screens go before the data module whose connection their datasets use.
-    if (formularioExiste(telaNaoModal))
-        liberaGlobal(telaNaoModal);
-    telaNaoModal = nullptr;
+    std::vector<ui::TForm*> telas;
+    telas.swap(telasNaoModais());
+    for (auto it = telas.rbegin(); it != telas.rend(); ++it)
+        if (formularioExiste(*it))
+            (*it)->Free();
     // Then, in this order as their units come: F_PesquisaGlobal, F_PesquisaGlobal2,
     // F_PesquisaGlobal5, F_Erro; each with liberaGlobal. F_PesquisaGlobal5Report stays with the
     // application object.

@@ -15,6 +15,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 
+#include <fstream>
+#include <stdexcept>
+
 namespace zepta::payables {
 
 namespace ui = platform::ui;
@@ -123,9 +126,16 @@ void TF_Titulo_Pagar_Detalhe::ReabreAnexos()
 void TF_Titulo_Pagar_Detalhe::GravaArquivoAnexo(db::DataSet& d)
 {
     auto& q = static_cast<db::Query&>(d);
+    const bool comArquivo =
+        F_Titulo_Pagar_Detalhe_Anexos != nullptr && !F_Titulo_Pagar_Detalhe_Anexos->arquivoAnexado.empty();
+    // A file chosen and gone (moved, deleted, unreadable) before it is read: said plainly, before
+    // anything of the row is written.
+    if (comArquivo && !std::ifstream(F_Titulo_Pagar_Detalhe_Anexos->arquivoAnexado, std::ios::binary))
+        throw std::runtime_error("Não foi possível ler o arquivo \"" + F_Titulo_Pagar_Detalhe_Anexos->arquivoAnexado +
+                                 "\": ele não existe mais ou não pode ser aberto.");
     q.ApplyUpdates();
     q.CommitUpdates();
-    if (F_Titulo_Pagar_Detalhe_Anexos == nullptr || F_Titulo_Pagar_Detalhe_Anexos->arquivoAnexado.empty())
+    if (!comArquivo)
         return;
     db::Query u;
     PreparaConsulta(u,

@@ -94,7 +94,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
     Table t = {
         // The order's own actions after the base's New, Save and Leave.
         {New(bVisualizarCartaoAssinatura, BotaoDeBarra), "bVisualizarCartaoAssinatura", "ToolBar1",
-         "&Cartão Assinatura", "Visualizar o cartão de assinatura do pecuarista"},
+         "&Cartão Assinatura", "Visualizar Cartão de Assinatura"},
         {New(SpeedButton25, BotaoDeBarra), "SpeedButton25", "ToolBar1", "&Fechar", "Fechar a ordem de compra"},
         {New(SpeedButton38, BotaoDeBarra), "SpeedButton38", "ToolBar1", "A&provar", "Aprovar a ordem de compra"},
         {New(SpeedButton28, BotaoDeBarra), "SpeedButton28", "ToolBar1", "&Cancelar", "Cancelar a ordem de compra"},
@@ -163,7 +163,8 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(DBTXT_ResponsavelAbate, nome("RESPONSAVEL_ABATE")), "DBTXT_ResponsavelAbate", "grpResponsavel", "", "",
          Beside(28).Stretched()},
         {New(pnlCartaoAssinatura, forms::PainelSemBorda), "pnlCartaoAssinatura", "grpPessoas", "", "", Line()},
-        {New(lblCartaoAssinatura), "lblCartaoAssinatura", "pnlCartaoAssinatura", "Cartão de Assinatura", "", Line()},
+        {New(lblCartaoAssinatura), "lblCartaoAssinatura", "pnlCartaoAssinatura",
+         "Cartão de Assinatura não anexado ao Cadastro de Pecuarista", "", Line()},
         {New(pnlOrdemRecebimento, forms::PainelSemBorda), "pnlOrdemRecebimento", "grpPessoas", "", "", Beside()},
         {New(lblOrdemRecebimento), "lblOrdemRecebimento", "pnlOrdemRecebimento", "Ordem Recebimento", "", Beside()},
         {New(DBEditOrdemRecebimento, forms::Campo("ID_ORDEM_RECEBIMENTO")), "DBEditOrdemRecebimento",
@@ -343,6 +344,15 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(SpeedButton13, botaoDeLista), "SpeedButton13", "grpBotoesItens", "Excluir", "Excluir item", Beside()},
         {Spring(), "", "grpBotoesItens", "", "", Beside()},
         {New(DBGrid13, somenteLeitura), "DBGrid13", "tabItens", "", "", Fill(4, 80)},
+        // The order's heads and total, which the item steps recompute, under the items.
+        {Group(), "grpTotaisItens", "tabItens", "", "", Line()},
+        {New(lblCabecasItens), "lblCabecasItens", "grpTotaisItens", "Cabeças", "", Beside()},
+        {New(DBTextCabecasItens, totalAdiantamento("CABECA")), "DBTextCabecasItens", "grpTotaisItens", "", "",
+         Beside(8)},
+        {New(lblTotalCompra), "lblTotalCompra", "grpTotaisItens", "Total Compra", "", Beside()},
+        {New(DBTextTotalCompra, totalAdiantamento("Valor Total")), "DBTextTotalCompra", "grpTotaisItens", "", "",
+         Beside(14)},
+        {Spring(), "", "grpTotaisItens", "", "", Beside()},
 
         {Group(), "grpBotoesForma", "tabFormaPagamento", "", "", Line()},
         {New(SpeedButton15, botaoDeLista), "SpeedButton15", "grpBotoesForma", "Adicionar",

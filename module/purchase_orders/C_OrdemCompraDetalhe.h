@@ -179,6 +179,10 @@ public:
     platform::ui::TLabel* Label26;
     platform::ui::TDBText* DBText19;
     platform::ui::TLabel* lblCabecas;
+    platform::ui::TLabel* lblCabecasItens; // the items tab's heads and total
+    platform::ui::TDBText* DBTextCabecasItens;
+    platform::ui::TLabel* lblTotalCompra;
+    platform::ui::TDBText* DBTextTotalCompra;
     platform::ui::TDBText* DBText20;
     platform::ui::TLabel* lblFunrural;
     platform::ui::TLabel* Label27;

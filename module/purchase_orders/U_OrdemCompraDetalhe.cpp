@@ -7,6 +7,7 @@
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/sys/Errors.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlTable.h"
@@ -614,6 +615,10 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         Label26->SetVisible(bonus || liquido);
         DBText19->SetVisible(bonus || liquido);
         Label75->SetCaption(bonus ? "Valor Bruto" : "Valor Total");
+        if (ui::TcxGridDBColumn* ue = cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE"))
+            ue->SetVisible(bonus);
+        if (ui::TcxGridDBColumn* especies = cxGrid2DBTableView1->GetColumnByFieldName("Espécie(s)"))
+            especies->SetWidth(bonus ? 54 : 154);
     }
     ExibeFunrural(); // 26
     LbCar->SetVisible(true); // 27
@@ -780,8 +785,12 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
 {
     if (MainTable == nullptr)
         return;
-    if (DBEdit1->Enabled() && MainTable->InEditMode() && DBEdit1->CanFocus()) // 1
+    if (DBEdit1->Enabled() && MainTable->InEditMode() && DBEdit1->CanFocus()) { // 1
         DBEdit1->SetFocus();
+        // A field that refused its value keeps the focus (its message shown): the screen stays.
+        if (ActiveControl() != DBEdit1)
+            platform::sys::Abort();
+    }
     TCF_OrdemCompraDetalhe::FormClose(Sender, Action); // 2
     // A close the user cancelled keeps the screen as it is.
     if (Action == ui::CloseAction::None)

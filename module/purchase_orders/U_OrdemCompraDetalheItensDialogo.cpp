@@ -143,14 +143,15 @@ void TF_OrdemCompraDetalhe::SpeedButton13Click(ui::Component*)
     const double chave = Q_Item_Ordem_Compra_Gado.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat();
     const double especie = Q_Item_Ordem_Compra_Gado.FieldByName("Código").AsFloat();
     comDialogo(this, [this](TF_OrdemCompraItens& d) { d.ExcluiRegistro(Q_Item_Ordem_Compra_Gado, true, 0); });
-    if (!existe("select 1 from zepta_pec.item_ordem_compra_gado where id_item_ordem_compra_gado = :id", "ID",
-                db::Variant(chave))) {
-        std::string log = texto;
-        RegistraLogAuditoria(log, "delete", "F_OrdemCompraItens");
-        // The species' discount rows go with its last item, once that item is deleted.
-        if (ControleDesconto())
-            RemoveTabelaDescontoEspecie(MainTable->FieldByName("Empresa").AsFloat(), especie, IdOrdem(), chave);
-    }
+    // A declined delete changes nothing: the totals stay as stored and nothing waits to be saved.
+    if (existe("select 1 from zepta_pec.item_ordem_compra_gado where id_item_ordem_compra_gado = :id", "ID",
+               db::Variant(chave)))
+        return;
+    std::string log = texto;
+    RegistraLogAuditoria(log, "delete", "F_OrdemCompraItens");
+    // The species' discount rows go with its last item, once that item is deleted.
+    if (ControleDesconto())
+        RemoveTabelaDescontoEspecie(MainTable->FieldByName("Empresa").AsFloat(), especie, IdOrdem(), chave);
     AtualizaAdiantamentos();
     CalculaTotais();
 }

@@ -1,6 +1,7 @@
 #include "platform/qt/Dialogs.h"
 
 #include "platform/qt/Convert.h"
+#include "platform/ui/Application.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -9,12 +10,16 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -159,6 +164,27 @@ std::string QtFileFilter(const std::string &filter) {
     return out;
 }
 
+namespace {
+
+// The file list's column titles in the screens' language, whatever translations Qt has.
+class FileColumnTitles : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4) {
+            static const char *const kTitles[][4] = {
+                {"Nome", "Tamanho", "Tipo", "Data de modificação"},
+                {"Nombre", "Tamaño", "Tipo", "Fecha de modificación"},
+            };
+            const int language = ui::Application().Language();
+            if (language == 1 || language == 2) return QString::fromUtf8(kTitles[language - 1][section]);
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+} // namespace
+
 std::optional<std::string> ShowFileDialog(QWidget *parent, const FileRequest &r) {
     QFileDialog dialog(parent, ToQt(r.title), ToQt(r.initialDir), ToQt(QtFileFilter(r.filter)));
     // Qt's own dialog behaves the same on every platform, offscreen included.
@@ -170,6 +196,17 @@ std::optional<std::string> ShowFileDialog(QWidget *parent, const FileRequest &r)
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
     if (!r.defaultExt.empty()) dialog.setDefaultSuffix(ToQt(r.defaultExt));
     if (!r.fileName.empty()) dialog.selectFile(ToQt(r.fileName));
+    dialog.setProxyModel(new FileColumnTitles(&dialog));
+    // Each column at least as wide as its title.
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *h = details->header();
+        for (int i = 0; i < h->count(); ++i) {
+            const QString title = details->model()->headerData(i, Qt::Horizontal).toString();
+            const int need = h->fontMetrics().horizontalAdvance(title) +
+                             2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 16;
+            if (h->sectionSize(i) < need) h->resizeSection(i, need);
+        }
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return FromQt(dialog.selectedFiles().front());
 }

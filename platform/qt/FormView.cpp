@@ -58,6 +58,8 @@ protected:
 
 namespace {
 constexpr int kMargin = 8, kSpacing = 6;
+// What a title bar shows beside the title: the window's icon and its buttons.
+constexpr int kTitleRoom = 110;
 
 bool IsLabel(const ui::TControl &c) { return c.InheritsFrom("TLabel"); }
 } // namespace
@@ -204,6 +206,7 @@ void FormView::SyncForm(ui::Prop what) {
     case ui::Prop::Caption:
     case ui::Prop::Text:
         w->setWindowTitle(ToQt(form_.Caption()));
+        if (w->layout()) SizeWindow(); // a longer title may need a wider window
         break;
     case ui::Prop::Bounds: {
         if (form_.GetLayout()) {
@@ -335,6 +338,10 @@ void FormView::SyncFocus() {
     ++movingFocus_;
     ui::TWinControl *active = form_.ActiveControl();
     QWidget *target = active ? WidgetOf(*active) : nullptr;
+    // A letter several controls share stands on one that takes no focus of its own: it shows
+    // the focus meanwhile.
+    if (ui::TControl *mark = form_.AcceleratorMark())
+        if (QWidget *w = WidgetOf(*mark); w && w->isVisible()) target = w;
     if (target) {
         // A widget inside the control's own (a radio group's button) may keep the focus.
         QWidget *now = window_->focusWidget();
@@ -379,6 +386,7 @@ void FormView::ShowWindow(bool modal) {
         w->show();
         break;
     }
+    KeepOnScreen(); // its frame known now
     w->raise();
     w->activateWindow();
     SyncFocus();
@@ -647,6 +655,15 @@ public:
 
     QLayout *Group(const ui::LayoutItem &item, bool root) {
         const bool outer = root && item.margins;
+        // A flush container keeps its bars and grids edge to edge; what it holds at its top level
+        // besides (caption and editor lines, rows, captions) keeps off the window's edges.
+        if (root) flush_ = !item.margins;
+        const bool inset = !root && flush_ && depth_ == 1 && item.kind != ui::LayoutItem::Kind::Bar;
+        struct Depth {
+            int &d;
+            explicit Depth(int &depth) : d(depth) { ++d; }
+            ~Depth() { --d; }
+        } depth(depth_);
         QLayout *result = nullptr;
         if (item.kind == ui::LayoutItem::Kind::Fields) {
             auto *grid = new QGridLayout;
@@ -689,6 +706,8 @@ public:
         }
         if (outer)
             result->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+        else if (inset)
+            result->setContentsMargins(kMargin, 0, kMargin, 0);
         else
             result->setContentsMargins(0, 0, 0, 0);
         return result;
@@ -697,6 +716,8 @@ public:
     std::vector<const QWidget *> widgets;
 
 private:
+    bool flush_ = false; // the container's root keeps no margins
+    int depth_ = 0;      // groups entered: 1 within the root
     QWidget *Widget(ui::TControl &c, const ui::LayoutItem &item) {
         QWidget *w = view_.WidgetOf(c);
         if (!w) return nullptr;
@@ -732,6 +753,14 @@ private:
             // Side by side, controls of their natural height sit on the row's middle line.
             const bool middle = horizontal && item.stretch == 0 && item.lines == 0 &&
                                 !(view_.ViewOf(*item.control) && view_.ViewOf(*item.control)->FillsHeight());
+            if (flush_ && depth_ == 1 && !horizontal && item.control->InheritsFrom("TLabel") &&
+                !item.control->InheritsFrom("TDBText")) {
+                auto *inset = new QHBoxLayout;
+                inset->setContentsMargins(kMargin, 0, kMargin, 0);
+                inset->addWidget(w);
+                box.addLayout(inset, item.stretch);
+                return;
+            }
             box.addWidget(w, item.stretch, middle ? Qt::AlignVCenter : Qt::Alignment());
             return;
         }
@@ -844,7 +873,11 @@ void FormView::SizeWindow() {
         QSize size = layout->totalSizeHint();
         if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0)
             size = size.expandedTo(QSize(form_.Width(), form_.Height()));
-        if (w->minimumSize() != size || w->maximumSize() != size) w->setFixedSize(size);
+        size = WithinScreen(size, layout->totalMinimumSize());
+        if (w->minimumSize() != size || w->maximumSize() != size) {
+            w->setFixedSize(size);
+            if (w->isVisible()) KeepOnScreen();
+        }
         return;
     }
     if (w->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
@@ -857,7 +890,26 @@ void FormView::SizeWindow() {
     // A sizeable window opens at the form's size, never below what its content needs.
     QSize size = layout->totalSizeHint();
     if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0) size = QSize(form_.Width(), form_.Height());
-    w->resize(size.expandedTo(layout->totalMinimumSize()));
+    w->resize(WithinScreen(size.expandedTo(layout->totalMinimumSize()), layout->totalMinimumSize()));
+}
+
+QSize FormView::WithinScreen(QSize size, QSize least) const {
+    QWidget *w = window_;
+    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return size;
+    // Room for the frame and title bar the window system adds (not known before the window shows).
+    const QRect inner = w->geometry(), outer = w->frameGeometry();
+    const int sides = std::max(4, (outer.width() - inner.width()));
+    const int bars = std::max(32, (outer.height() - inner.height()));
+    const QSize room = screen->availableGeometry().size() - QSize(sides, bars);
+    // As wide as the title bar needs to show the whole title beside its icon and buttons.
+    if (form_.GetBorderStyle() != ui::BorderStyle::None && !w->windowTitle().isEmpty()) {
+        QFont bold = w->font();
+        bold.setBold(true);
+        size.setWidth(std::max(size.width(), QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + kTitleRoom));
+    }
+    // A page taller than the screen scrolls inside it; what cannot shrink keeps its size.
+    return size.boundedTo(room).expandedTo(least);
 }
 
 void FormView::PlaceWindow() {
@@ -876,7 +928,33 @@ void FormView::PlaceWindow() {
         if (!owner || !owner->isVisible()) owner = QApplication::activeWindow();
         if (owner && owner != w && owner->isVisible()) target = owner->frameGeometry();
     }
-    if (target.isValid()) w->move(target.center() - QPoint(w->width() / 2, w->height() / 2));
+    if (!target.isValid()) return;
+    w->move(target.center() - QPoint(w->width() / 2, w->height() / 2));
+    KeepOnScreen();
+}
+
+void FormView::KeepOnScreen() {
+    // Never past the screen's edges (placed by the front end, or grown since): the title bar and
+    // the tool bar stay where a person can reach them.
+    QWidget *w = window_;
+    const ui::FormPosition position = form_.Position();
+    if (position == ui::FormPosition::Designed &&
+        (!form_.GetLayout() || (form_.HasBounds() && (form_.Left() || form_.Top()))))
+        return; // where the form puts it
+    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect inner = w->geometry(), outer = w->frameGeometry();
+    // Before the window shows its frame is not known: room for a title bar and borders is kept.
+    const bool known = outer != inner;
+    // (as much as WithinScreen keeps, so a window it bounded fits whole).
+    const int left = known ? inner.left() - outer.left() : 2, top = known ? inner.top() - outer.top() : 28;
+    const int right = known ? outer.right() - inner.right() : 2, bottom = known ? outer.bottom() - inner.bottom() : 4;
+    QPoint at = inner.topLeft();
+    at.setX(std::max(area.left() + left, std::min(at.x(), area.right() - right - w->width() + 1)));
+    at.setY(std::max(area.top() + top, std::min(at.y(), area.bottom() - bottom - w->height() + 1)));
+    // A window's move() places its frame, which sits where the client area minus the frame is.
+    if (at != inner.topLeft()) w->move(w->pos() + (at - inner.topLeft()));
 }
 
 } // namespace platform::qt

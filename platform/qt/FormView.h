@@ -2,6 +2,7 @@
 // The on-screen side of one form: its window and a view per control, built from the model and
 // kept in step through the components' observers.
 #include "platform/qt/ControlView.h"
+#include <QSize>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -71,6 +72,9 @@ private:
     void ApplyLayout(const ui::TWinControl &container, QWidget *area);
     void PlaceOutsideLayout(const ui::TWinControl &container);
     // Sizes the window: to its content for a fixed border laid out by description.
+    // The size within the screen the window is on, leaving its frame room; never below `least`.
+    void KeepOnScreen();
+    QSize WithinScreen(QSize size, QSize least) const;
     void SizeWindow();
     // Where the window goes when shown: centred on its owner's window, or on the screen.
     void PlaceWindow();

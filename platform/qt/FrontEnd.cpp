@@ -708,6 +708,7 @@ FrontEnd::FrontEnd(bool offscreen) : impl_(std::make_unique<Impl>()) {
     impl_->driver = std::make_unique<QtDriver>(*impl_);
     impl_->router = std::make_unique<EventRouter>();
     qApp->installEventFilter(impl_->router.get());
+    InstallFocusMark();
     ui::TApplication &app = ui::Application();
     impl_->previousDriver = app.HasDriver() ? &app.GetDriver() : nullptr;
     app.SetDriver(impl_->driver.get());

@@ -17,6 +17,9 @@ namespace platform::qt {
 // application's handler (a silent abort ends it quietly) and never crosses Qt's event loop.
 void RunUserAction(ui::Component *sender, const std::function<void()> &action);
 
+// Draws a mark around the control that has the keyboard, in every window of a form.
+void InstallFocusMark();
+
 void RegisterStandardWidget(const std::string &className, WidgetFactory factory);
 
 // Caret positions: the model counts characters with a line break as CR LF; Qt counts UTF-16

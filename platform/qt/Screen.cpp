@@ -44,7 +44,8 @@ void EnsureApplication(bool offscreen) {
         return;
     }
     if (offscreen) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform, with the options the environment gives it (its screens).
+        if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:")) qputenv("QT_QPA_PLATFORM", "offscreen");
     } else if (auto why = NoDisplayReason()) {
         throw NoDisplay(*why);
     }

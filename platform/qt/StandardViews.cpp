@@ -7,6 +7,8 @@
 #include "platform/ui/StandardPictures.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QAction>
 #include <QButtonGroup>
@@ -25,7 +27,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -312,10 +316,33 @@ struct ToolBarView : Typed<ui::TToolBar, QFrame> {
     int PreferredHeight() const override { return M().ButtonHeight() + 4; }
 };
 
+// A page of a page control scrolls what it holds when the window is kept smaller than it (a
+// page taller than the screen); it asks for its content's whole size otherwise.
+class PageScroll : public QScrollArea {
+public:
+    explicit PageScroll(QWidget *sheet) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(sheet);
+        setBackgroundRole(QPalette::NoRole);
+        viewport()->setAutoFillBackground(false);
+    }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    QSize minimumSizeHint() const override {
+        const QSize content = widget() ? widget()->minimumSizeHint() : QSize();
+        return {std::min(content.width(), 120), std::min(content.height(), 80)};
+    }
+};
+
 // A page control shows its sheets as tabs; the sheets' own Visible flags stay in the model.
 struct PageControlView : Typed<ui::TPageControl, QTabWidget> {
     bool ClicksItself() const override { return true; }
     PageControlView(ui::TControl &c, QTabWidget *w, FormView &f) : Typed(c, w, f) {
+        // Tabs that do not fit scroll with buttons at the end of the strip, whole, never elided:
+        // every tab stays within reach whichever is chosen.
+        w->setUsesScrollButtons(true);
+        w->setElideMode(Qt::ElideNone);
+        w->tabBar()->setExpanding(false);
         QObject::connect(w, &QTabWidget::currentChanged, Context(), [this](int index) {
             if (Syncing()) return;
             ui::TTabSheet *sheet = SheetAt(index);
@@ -323,29 +350,43 @@ struct PageControlView : Typed<ui::TPageControl, QTabWidget> {
             if (ok || sheet) SyncActive();
         });
     }
+    // The tab widget's page that holds a sheet's widget.
+    QWidget *PageOf(QWidget *sheet) const {
+        for (QWidget *p = sheet; p && p != Q(); p = p->parentWidget())
+            if (dynamic_cast<PageScroll *>(p)) return p;
+        return sheet;
+    }
     ui::TTabSheet *SheetAt(int index) const {
         QWidget *page = Q()->widget(index);
         for (int i = 0; i < M().PageCount(); ++i)
-            if (Form().WidgetOf(*M().Pages(i)) == page) return M().Pages(i);
+            if (QWidget *w = Form().WidgetOf(*M().Pages(i)); w && PageOf(w) == page) return M().Pages(i);
         return nullptr;
     }
     void ChildAdded(ControlView &child) override {
         auto *sheet = dynamic_cast<ui::TTabSheet *>(&child.Control());
         if (!sheet) return;
         SyncScope s(*this);
-        Q()->insertTab(std::min(sheet->PageIndex(), Q()->count()), child.Widget(), ToQt(sheet->Caption()));
+        Q()->insertTab(std::min(sheet->PageIndex(), Q()->count()), new PageScroll(child.Widget()),
+                       ToQt(sheet->Caption()));
         SyncTabs();
     }
     void ChildRemoved(ControlView &child) override {
         SyncScope s(*this);
-        const int i = Q()->indexOf(child.Widget());
+        QWidget *page = PageOf(child.Widget());
+        const int i = Q()->indexOf(page);
         if (i >= 0) Q()->removeTab(i);
+        if (auto *scroll = dynamic_cast<PageScroll *>(page)) {
+            QWidget *sheet = scroll->takeWidget();
+            if (sheet) sheet->setParent(Q());
+            delete scroll;
+        }
     }
     void SyncTabs() {
         SyncScope s(*this);
         for (int i = 0; i < M().PageCount(); ++i) {
             ui::TTabSheet *sheet = M().Pages(i);
-            const int at = Q()->indexOf(Form().WidgetOf(*sheet));
+            QWidget *w = Form().WidgetOf(*sheet);
+            const int at = w ? Q()->indexOf(PageOf(w)) : -1;
             if (at < 0) continue;
             Q()->setTabText(at, ToQt(sheet->Caption()));
             Q()->setTabVisible(at, sheet->TabVisible());
@@ -356,7 +397,7 @@ struct PageControlView : Typed<ui::TPageControl, QTabWidget> {
     void SyncActive() {
         SyncScope s(*this);
         if (ui::TTabSheet *p = M().ActivePage())
-            if (QWidget *w = Form().WidgetOf(*p)) Q()->setCurrentWidget(w);
+            if (QWidget *w = Form().WidgetOf(*p)) Q()->setCurrentWidget(PageOf(w));
     }
     void SyncContent() override { SyncTabs(); }
     bool NativeKey(int key, bool ctrl, bool) const override {

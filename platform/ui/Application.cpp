@@ -119,8 +119,11 @@ void TApplication::CancelDeferred(const void *key) {
 }
 
 void TApplication::Idle() {
-    if (idling_) return;
-    idling_ = true;
+    // Running already in this modal loop: that run goes on. In a modal loop opened since, the
+    // work of that loop runs here.
+    if (idlingLoops_ >= loops_.size()) return;
+    const size_t outer = idlingLoops_;
+    idlingLoops_ = loops_.size();
     try {
         // Work for a form that is still shown modally waits until its modal show ends.
         auto waiting = [&](const void *key) {
@@ -142,10 +145,10 @@ void TApplication::Idle() {
         }
         if (TForm *modal = loops_.back().modal) modal->CheckModalEnd();
     } catch (...) {
-        idling_ = false;
+        idlingLoops_ = outer;
         throw;
     }
-    idling_ = false;
+    idlingLoops_ = outer;
 }
 
 // ---- Forms ----------------------------------------------------------------------------------
@@ -199,6 +202,7 @@ void TApplication::Reset() {
     activation_.clear();
     loops_ = {{0, nullptr}};
     depth_ = 0;
+    idlingLoops_ = 0;
     OnException = nullptr;
     sys::formatSettings() = sys::FormatSettings();
     cursor_ = 0;

@@ -101,7 +101,9 @@ private:
     std::vector<Deferred> deferred_;
     std::vector<Loop> loops_{{0, nullptr}};
     int depth_ = 0;
-    bool idling_ = false;
+    // How many modal loops deep the idle work now running started (0: none runs). A modal form
+    // shown from idle work (a message of a close step) runs idle work of its own, which ends it.
+    size_t idlingLoops_ = 0;
 };
 
 TApplication &Application();

@@ -434,6 +434,10 @@ public:
     // The calendar button or drop-down chose a date.
     void UserSetValue(std::optional<sys::DateTime> v);
 
+protected:
+    // Takes the digits and separators of a date or time only, as its mask does.
+    void DefaultKeyPress(char32_t &key) override;
+
 private:
     Kind kind_;
 };

@@ -592,11 +592,28 @@ std::string TCustomDateEdit::FormatValue(sys::DateTime v) const {
     return {};
 }
 
+namespace {
+bool DateSeparator(char32_t c) { return c == ' ' || c == '/' || c == ':' || c == '_' || c == '-' || c == '.'; }
+} // namespace
+
+void TCustomDateEdit::DefaultKeyPress(char32_t &key) {
+    if (key >= 32 && !(key >= '0' && key <= '9') && !DateSeparator(key)) {
+        key = 0; // a letter is no part of a date
+        if (Application().HasDriver()) Application().GetDriver().Beep();
+        return;
+    }
+    TCustomEdit::DefaultKeyPress(key);
+}
+
 std::optional<sys::DateTime> TCustomDateEdit::ParseText(const std::string &t) const {
-    bool digits = false;
-    for (char c : t)
-        if (c >= '0' && c <= '9') digits = true;
-    if (!digits) return std::nullopt; // empty, or only the blanks of a mask
+    bool digits = false, other = false;
+    for (char c : t) {
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (!DateSeparator(static_cast<unsigned char>(c)))
+            other = true;
+    }
+    if (!digits && !other) return std::nullopt; // empty, or only the blanks of a mask
     switch (kind_) {
     case Kind::Date:
         return sys::strToDate(t);

@@ -47,6 +47,7 @@ void TForm::BeforeDestruction() {
 void TForm::Notification(Component *removed) {
     TWinControl::Notification(removed);
     if (removed == menu_) menu_ = nullptr;
+    if (removed == acceleratorMark_) acceleratorMark_ = nullptr;
     if (auto *w = dynamic_cast<TWinControl *>(removed)) ForgetControl(w);
 }
 
@@ -310,6 +311,7 @@ bool TForm::FocusControl(TWinControl *c) {
 
 bool TForm::ChangeFocus(TWinControl *target) {
     TApplication &app = Application();
+    acceleratorMark_ = nullptr; // the focus moving ends a shared letter's mark
     if (target == focused_) {
         if (activeControl_ != target) {
             activeControl_ = target;
@@ -410,23 +412,55 @@ char32_t AcceleratorOf(const std::string &caption) {
     return 0;
 }
 
-TControl *FindAccelerator(const TWinControl *parent, char32_t ch) {
+// Every shown, enabled control under `parent` whose caption marks `ch`, in the order they stand.
+void FindAccelerators(const TWinControl *parent, char32_t ch, std::vector<TControl *> &out) {
     for (TControl *c : parent->ControlList()) {
         if (!c->Showing() || !c->EnabledInParents()) continue;
         bool clickable = dynamic_cast<TSpeedButton *>(c) || dynamic_cast<TButtonControl *>(c) ||
                          dynamic_cast<TLabel *>(c) || dynamic_cast<TToolButton *>(c);
-        if (clickable && AcceleratorOf(c->Caption()) == ch) return c;
-        if (c->IsWindowed())
-            if (TControl *found = FindAccelerator(static_cast<TWinControl *>(c), ch)) return found;
+        if (clickable && AcceleratorOf(c->Caption()) == ch) out.push_back(c);
+        if (c->IsWindowed()) FindAccelerators(static_cast<TWinControl *>(c), ch, out);
     }
-    return nullptr;
 }
 
 } // namespace
 
-TControl *TForm::FindAcceleratorControl(Key key, ShiftState shift) {
-    if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return nullptr;
-    return FindAccelerator(this, char32_t(key));
+std::vector<TControl *> TForm::FindAcceleratorControls(Key key) const {
+    std::vector<TControl *> out;
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) FindAccelerators(this, char32_t(key), out);
+    return out;
+}
+
+void TForm::SetAcceleratorMark(TControl *c) {
+    if (acceleratorMark_ == c) return;
+    acceleratorMark_ = c;
+    Changed(Prop::Focus);
+}
+
+// A letter several controls share activates none: it goes to the one after the control it stands
+// on now (the focused one or the marked one), round the list. A control that takes the focus gets
+// it; one that cannot (a speed button, a label's control aside) is marked.
+void TForm::MoveAmongAccelerators(const std::vector<TControl *> &sharing) {
+    auto standsOn = [&](TControl *c) {
+        if (c == acceleratorMark_) return true;
+        if (auto *l = dynamic_cast<TLabel *>(c); l && l->FocusControl()) return l->FocusControl() == activeControl_;
+        return c == activeControl_;
+    };
+    size_t next = 0;
+    for (size_t i = 0; i < sharing.size(); ++i)
+        if (standsOn(sharing[i])) next = (i + 1) % sharing.size();
+    TControl *c = sharing[next];
+    TWinControl *target = nullptr;
+    if (auto *l = dynamic_cast<TLabel *>(c))
+        target = l->FocusControl();
+    else if (auto *w = dynamic_cast<TWinControl *>(c))
+        target = w;
+    if (target && target->CanFocus()) {
+        SetAcceleratorMark(nullptr);
+        FocusControl(target);
+        return;
+    }
+    SetAcceleratorMark(c);
 }
 
 void TForm::RunAccelerator(TControl *c) {
@@ -445,6 +479,16 @@ bool TForm::DispatchKeyDown(Key &key, ShiftState shift) {
         TWinControl *target = activeControl_ ? activeControl_ : this;
         // Whatever the key runs, it is consumed even when the handler fails.
         const bool plain = !(shift & (ssCtrl | ssAlt));
+        const bool altLetter = (shift & ssAlt) && !(shift & ssCtrl);
+        if (TControl *marked = acceleratorMark_;
+            marked && !altLetter && key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) {
+            SetAcceleratorMark(nullptr);
+            if (plain && (key == VK_SPACE || key == VK_RETURN)) {
+                consumed = true;
+                marked->Click();
+                return;
+            }
+        }
         if (TMenuItem *item = plain && target->EditingInPlace() ? nullptr : FindShortCut(target, key, shift)) {
             consumed = true;
             item->Click();
@@ -478,11 +522,17 @@ bool TForm::DispatchKeyDown(Key &key, ShiftState shift) {
             if (key == 0) return;
         }
         target->KeyDown(key, shift);
-        if (key != 0 && (shift & ssAlt) && !(shift & ssCtrl))
-            if (TControl *c = FindAcceleratorControl(key, shift)) {
+        if (key != 0 && (shift & ssAlt) && !(shift & ssCtrl)) {
+            const std::vector<TControl *> sharing = FindAcceleratorControls(key);
+            if (sharing.size() == 1) {
                 consumed = true;
-                RunAccelerator(c);
+                SetAcceleratorMark(nullptr);
+                RunAccelerator(sharing.front());
+            } else if (sharing.size() > 1) {
+                consumed = true;
+                MoveAmongAccelerators(sharing);
             }
+        }
     });
     return consumed;
 }

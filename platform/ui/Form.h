@@ -87,6 +87,9 @@ public:
     void SetActiveControl(TWinControl *c);
     // Moves the focus; true when the focus is now on `c`.
     bool FocusControl(TWinControl *c);
+    // The control an Alt letter shared by several controls stands on (the letter moves among
+    // them and activates none); Space or Enter then activates it. Nullptr when none.
+    TControl *AcceleratorMark() const { return acceleratorMark_; }
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v);
     bool CanFocus() const override { return Visible() && Enabled(); }
@@ -137,8 +140,10 @@ protected:
 private:
     bool ChangeFocus(TWinControl *target);
     TMenuItem *FindShortCut(TWinControl *target, Key key, ShiftState shift);
-    TControl *FindAcceleratorControl(Key key, ShiftState shift);
+    std::vector<TControl *> FindAcceleratorControls(Key key) const;
     void RunAccelerator(TControl *c);
+    void MoveAmongAccelerators(const std::vector<TControl *> &sharing);
+    void SetAcceleratorMark(TControl *c);
     void DoClose(CloseAction &action);
     void HideForm();
 
@@ -154,6 +159,7 @@ private:
     TWinControl *activeControl_ = nullptr; // the control that has (or will get) the focus
     TWinControl *focused_ = nullptr;       // the control whose enter step ran last
     TWinControl *exiting_ = nullptr;       // the control whose exit step is running
+    TControl *acceleratorMark_ = nullptr;  // see AcceleratorMark()
     unsigned focusCount_ = 0;
     bool keyPreview_ = false;
     bool creating_ = true;

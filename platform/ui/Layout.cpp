@@ -1,4 +1,5 @@
 #include "platform/ui/Layout.h"
+#include "platform/ui/Control.h"
 
 #include <algorithm>
 
@@ -7,6 +8,34 @@ namespace platform::ui {
 void LayoutItem::CollectControls(std::vector<TControl *> &out) const {
     if (control) out.push_back(control);
     for (const LayoutItem &i : items) i.CollectControls(out);
+}
+
+namespace {
+
+const TControl *CaptionIn(const LayoutItem &item, const TControl &editor) {
+    if (item.kind == LayoutItem::Kind::Fields)
+        for (size_t i = 0; i + 1 < item.items.size(); i += 2)
+            if (item.items[i + 1].Names(&editor)) return item.items[i].control;
+    for (const LayoutItem &i : item.items)
+        if (const TControl *c = CaptionIn(i, editor)) return c;
+    return nullptr;
+}
+
+} // namespace
+
+std::string CaptionBeside(const TControl &editor) {
+    for (const TControl *c = &editor; c && c->Parent(); c = c->Parent()) {
+        const auto &layout = c->Parent()->GetLayout();
+        if (!layout) continue;
+        if (const TControl *caption = CaptionIn(*layout, *c)) {
+            std::string text;
+            const std::string &raw = caption->Caption();
+            for (size_t i = 0; i < raw.size(); ++i)
+                if (raw[i] != '&' || (i + 1 < raw.size() && raw[i + 1] == '&' && ++i)) text += raw[i];
+            return text;
+        }
+    }
+    return {};
 }
 
 bool LayoutItem::Names(const TControl *c) const {

@@ -5,6 +5,7 @@
 // turns it into its own layouts, so sizes follow fonts and texts. Children a layout does not list
 // keep their own bounds.
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct LayoutItem {
     // Drops a control from the description (it left the container).
     void Remove(const TControl *c);
 };
+
+// The caption a caption + editor pair of its containers' layouts puts before `editor` (or before
+// the group that holds it), without its accelerator mark; empty when none does.
+std::string CaptionBeside(const TControl &editor);
 
 namespace layout {
 

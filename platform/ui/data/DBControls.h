@@ -6,11 +6,19 @@
 // refuses every change: keys and choices are ignored and the field keeps its value.
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/FieldLink.h"
+#include "platform/sys/LocalFormat.h"
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace platform::ui {
+
+// A value an edit cannot write into its field (too long, not a number), naming the field.
+struct FieldValueError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // Characters that change an edit's text: printable ones, backspace, cut (Ctrl+X), paste (Ctrl+V).
 inline bool ChangesText(char32_t key) { return key == 8 || key == 22 || key == 24 || key >= 32; }
@@ -41,7 +49,7 @@ public:
     explicit DBEditOf(Component *owner) : Edit(owner) {
         link_.OnDataChange = [this] { Load(); };
         link_.OnUpdateData = [this] {
-            if (db::Field *f = Field()) StoreField(*f);
+            if (db::Field *f = Field()) StoreChecked(*f);
         };
         link_.OnStateChange = [this] { this->Changed(Prop::ReadOnly); };
     }
@@ -106,9 +114,37 @@ protected:
             throw;
         }
         loading_ = false;
+        TakeFieldSize();
         this->Changed(Prop::Text);
     }
+    // A text field's size limits what a person types, unless the control sets a limit of its own.
+    void TakeFieldSize() {
+        db::Field *f = Field();
+        const int size = f && f->DataType() == db::FieldType::String ? f->Size() : 0;
+        if (Edit::MaxLength() != 0 && Edit::MaxLength() != sizeFromField_) return;
+        sizeFromField_ = size;
+        Edit::SetMaxLength(size);
+    }
+    // Writes the value; a text longer than the field, or a value the field refuses, names the
+    // field by its caption.
+    void StoreChecked(db::Field &f) {
+        // A masked edit writes its text without the mask's literals: the field judges that one.
+        if (!std::is_base_of_v<TMaskEdit, Edit> && f.DataType() == db::FieldType::String && f.Size() > 0 &&
+            Edit::TextLength() > f.Size())
+            throw FieldValueError("O campo \"" + NameOfField(f) + "\" aceita no máximo " + std::to_string(f.Size()) +
+                                  " caracteres.");
+        try {
+            StoreField(f);
+        } catch (const sys::ConvertError &e) {
+            throw FieldValueError(std::string(e.what()) + " (campo \"" + NameOfField(f) + "\")");
+        }
+    }
+    std::string NameOfField(const db::Field &f) const {
+        const std::string caption = CaptionBeside(*this);
+        return caption.empty() ? f.DisplayLabel() : caption;
+    }
     bool loading_ = false;
+    int sizeFromField_ = 0;
 };
 
 class TDBEdit : public DBEditOf<TCustomEdit> {

@@ -380,7 +380,8 @@ TEST_F(PesquisaAntiga, PrimeiraVezTudoDepoisPadraoEmMaiusculas)
             f.FocusControl(f.Word_Search);
             f.TypeText(" joão ");
             f.PressKey(ui::VK_ESCAPE);
-            EXPECT_EQ(f.GetModalResult(), ui::mrNone) << "Esc reaches Cancel only from the grid";
+            EXPECT_EQ(f.GetModalResult(), ui::mrCancel) << "Esc cancels from the search box too";
+            f.SetModalResult(ui::mrNone); // kept open for the search that follows
             f.PressKey(ui::VK_RETURN);
             padrao = f.Query.ParamByName("WordSearch").AsString();
             iniciado = codigos(f.Query);

@@ -159,24 +159,31 @@ TEST_F(Library, ClockCheckOfAModalOpening)
 TEST_F(Library, ModelessOpeningHasNoCheckAndLivesUntilLibExit)
 {
     DBSync(&db());
-    ui::TForm* tela = nullptr;
-    DefineCriacaoOrdemCompra([&tela] { return tela = ui::TForm::Create<ui::TForm>(&ui::Application()); });
+    std::vector<ui::TForm*> telas;
+    DefineCriacaoOrdemCompra([&telas] {
+        telas.push_back(ui::TForm::Create<ui::TForm>(&ui::Application()));
+        return telas.back();
+    });
     {
         Relogios relogios(46000.0, 46005.0);
         Ex_F_OrdemCompra(false);
+        Ex_F_OrdemCompra(false);
         EXPECT_EQ(relogios.chamadas(), 0);
     }
-    ASSERT_NE(tela, nullptr);
-    EXPECT_TRUE(tela->Visible());
+    ASSERT_EQ(telas.size(), 2U);
+    EXPECT_TRUE(telas[0]->Visible());
+    EXPECT_TRUE(telas[1]->Visible());
     EXPECT_TRUE(driver.Messages().empty());
 
-    // LibExit frees the modeless screen while the data module still exists.
-    bool moduloVivo = false;
-    tela->OnDestroy = [&moduloVivo](ui::Component*) { moduloVivo = DataModule_Library != nullptr; };
+    // LibExit frees both modeless screens while the data module still exists.
+    int vivos = 0;
+    for (ui::TForm* tela : telas)
+        tela->OnDestroy = [&vivos](ui::Component*) { vivos += DataModule_Library != nullptr; };
     LibExit();
-    EXPECT_TRUE(moduloVivo);
+    EXPECT_EQ(vivos, 2);
     const auto& forms = ui::Application().Forms();
-    EXPECT_EQ(std::find(forms.begin(), forms.end(), tela), forms.end());
+    for (ui::TForm* tela : telas)
+        EXPECT_EQ(std::find(forms.begin(), forms.end(), tela), forms.end());
 }
 
 TEST_F(Library, WithoutTheScreenUnitNothingOpens)

@@ -27,6 +27,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
@@ -50,9 +52,20 @@ namespace pq = platform::qt;
 
 namespace {
 
+// The smallest screen a buyer works on: a form larger than it cannot be seen whole.
+constexpr int kTelaLargura = 1366, kTelaAltura = 768;
+
 pq::FrontEnd& Front()
 {
-    static pq::FrontEnd* front = new pq::FrontEnd(true); // lives as long as the process
+    static pq::FrontEnd* front = [] {
+        // Qt's offscreen screen made that screen, so the forms are placed on it as on a desktop.
+        const std::string config = std::string(ZEPTA_LAYOUT_OUTPUT) + "/tela-1366x768.json";
+        std::ofstream(config) << "{\"screens\": [{\"name\": \"Tela\", \"x\": 0, \"y\": 0, \"width\": " << kTelaLargura
+                              << ", \"height\": " << kTelaAltura
+                              << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}";
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(config));
+        return new pq::FrontEnd(true); // lives as long as the process
+    }();
     return *front;
 }
 
@@ -133,7 +146,9 @@ void Audit(const ui::TWinControl& container, std::vector<std::string>& faults)
             continue;
         shown.push_back({c, w, w->geometry()});
         const QWidget* area = w->parentWidget();
-        if (!area->rect().contains(w->geometry()) && !w->geometry().isEmpty())
+        // A page taller than its window scrolls: it stands in its scroll area's viewport.
+        const bool scrolls = area->parentWidget() && qobject_cast<const QScrollArea*>(area->parentWidget());
+        if (!scrolls && !area->rect().contains(w->geometry()) && !w->geometry().isEmpty())
             faults.push_back(Name(*c) + " sticks out of " + container.Name() + ": " + Rect(w->geometry()) + " in " +
                              Rect(area->rect()));
         const QString text = ShownText(*c, w);
@@ -344,10 +359,93 @@ void CheckNothingMovesOnLookup(ui::TWinControl& container, std::vector<std::stri
     Settle();
 }
 
-// The smallest screen a buyer works on: a form larger than it cannot be seen whole.
-constexpr int kTelaLargura = 1366, kTelaAltura = 768;
+void CheckFrameSize(ui::TForm& form, std::vector<std::string>& faults);
 
+void CheckPlacedOnScreen(ui::TForm& form, std::vector<std::string>& faults)
+{
+    if (form.GetWindowState() == ui::WindowState::Maximized)
+        return;
+    const QWidget* w = Front().WidgetOf(form);
+    const QRect area = w->screen()->availableGeometry();
+    if (!area.contains(w->frameGeometry()))
+        faults.push_back(form.Name() + " opens at " + Rect(w->frameGeometry()) + ", off the screen's " + Rect(area));
+}
+
+// A title bar shows the window's icon and buttons beside its title, in the title's bold font.
+int TitleNeeds(const QWidget* w)
+{
+    QFont bold = w->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 110;
+}
+
+void CheckTitleFits(ui::TForm& form, std::vector<std::string>& faults)
+{
+    const QWidget* w = Front().WidgetOf(form);
+    if (w->windowTitle().isEmpty() || form.GetBorderStyle() == ui::BorderStyle::None)
+        return;
+    if (w->frameGeometry().width() < TitleNeeds(w))
+        faults.push_back(form.Name() + " is " + std::to_string(w->frameGeometry().width()) +
+                         " px wide, narrower than its title \"" + w->windowTitle().toStdString() + "\" (" +
+                         std::to_string(TitleNeeds(w)) + " px)");
+}
+
+// The space a caption keeps from its window's edges.
+constexpr int kMargemBorda = 4;
+
+void CheckCaptionsOffTheEdge(const ui::TForm& form, const ui::TWinControl& container, std::vector<std::string>& faults)
+{
+    const QWidget* window = WidgetOf(form);
+    for (ui::TControl* c : container.ControlList()) {
+        if (!Shows(c))
+            continue;
+        const QWidget* w = WidgetOf(*c);
+        if (dynamic_cast<const ui::TLabel*>(c) && !dynamic_cast<const ui::TDBText*>(c)) {
+            const QString text = ShownText(*c, w);
+            const QRect r = InWindow(w);
+            const auto* label = qobject_cast<const QLabel*>(w);
+            const bool right = label && (label->alignment() & Qt::AlignRight);
+            const int advance = QFontMetrics(w->font()).horizontalAdvance(text);
+            const int textRight = text.isEmpty() || right ? r.right() : r.left() + advance;
+            const int textLeft = right && !text.isEmpty() ? r.right() - advance : r.left();
+            if (!(label && label->text().isEmpty()) &&
+                (textRight > window->width() - kMargemBorda || textLeft < kMargemBorda))
+                faults.push_back(Name(*c) + " touches the edge of " + form.Name() + ": " + Rect(r) + " in " +
+                                 std::to_string(window->width()) + " px");
+        }
+        if (c->IsWindowed())
+            CheckCaptionsOffTheEdge(form, static_cast<const ui::TWinControl&>(*c), faults);
+    }
+}
+
+// A name or value a data-aware text shows on the demo data shows whole.
+void CheckFieldTextsWhole(const ui::TWinControl& container, std::vector<std::string>& faults)
+{
+    std::vector<ui::TDBText*> textos;
+    DataTexts(container, textos);
+    for (ui::TDBText* t : textos) {
+        const QWidget* w = WidgetOf(*t);
+        const auto* l = qobject_cast<const QLabel*>(w);
+        if (!l || l->wordWrap() || l->text().isEmpty())
+            continue;
+        const int need = QFontMetrics(w->font()).horizontalAdvance(l->text());
+        if (w->width() < need)
+            faults.push_back(Name(*t) + " cuts \"" + l->text().toStdString() + "\": " + std::to_string(w->width()) +
+                             " px for " + std::to_string(need));
+    }
+}
+
+// Fits the screen (see kTelaLargura), opens within its available area, is as wide as its
+// title needs, and no caption of it reaches its edge.
 void CheckFitsScreen(ui::TForm& form, std::vector<std::string>& faults)
+{
+    CheckFrameSize(form, faults);
+    CheckPlacedOnScreen(form, faults);
+    CheckTitleFits(form, faults);
+    CheckCaptionsOffTheEdge(form, form, faults);
+}
+
+void CheckFrameSize(ui::TForm& form, std::vector<std::string>& faults)
 {
     if (form.GetWindowState() == ui::WindowState::Maximized)
         return; // it takes the screen it is on
@@ -392,6 +490,9 @@ void CheckDrawn(const ui::TWinControl& container, const QImage& img, std::vector
     for (ui::TControl* c : container.ControlList()) {
         QWidget* w = Front().WidgetOf(*c);
         if (!w || !w->isVisible())
+            continue;
+        // Scrolled out of a page taller than its window: not in the picture.
+        if (w->visibleRegion().isEmpty())
             continue;
         if (c->EnabledInParents() && !ShownText(*c, w).isEmpty() && !qobject_cast<QGroupBox*>(w)) {
             const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
@@ -460,6 +561,8 @@ TEST_F(LayoutAudit, EveryRegisteredFormShowsWithoutOverlapsCutTextsOrControlsOut
             CheckCaptionsBesideEditors(*form, faults);
             CheckGridHeaders(*form, faults);
             CheckGlyphsShown(*form, faults);
+            CheckFieldTextsWhole(*form, faults);
+            CheckCaptionsOffTheEdge(*form, *form, faults);
         };
         audita();
         std::vector<ui::TPageControl*> pages;
@@ -535,28 +638,100 @@ TEST_F(LayoutAudit, ModalityScreenOnEveryBankTabAndPage)
     }
 }
 
-// The rules themselves, on a small form made to break them.
-TEST_F(LayoutAudit, FailsOnAFormLargerThanTheScreen)
+// The window rules, each on a small form made to break it, and passing once it is mended.
+TEST_F(LayoutAudit, FailsOnAWindowTooLargeOffTheScreenNarrowerThanItsTitleOrWithATextAtItsEdge)
 {
-    ui::Component dono(nullptr);
-    auto* form = ui::TForm::Create<ui::TForm>(&dono);
-    form->SetName("FormGrande");
-    form->SetClientWidth(kTelaLargura + 40);
-    form->SetClientHeight(600);
-    form->ShowForm();
-    Settle();
-    std::vector<std::string> faults;
-    CheckFitsScreen(*form, faults);
-    ASSERT_EQ(faults.size(), 1u);
-    EXPECT_NE(faults[0].find("larger than a screen of 1366x768"), std::string::npos) << faults[0];
-    form->SetClientWidth(800);
-    Settle();
-    faults.clear();
-    CheckFitsScreen(*form, faults);
-    EXPECT_TRUE(faults.empty());
-    form->Close();
-    form->Free();
-    Settle();
+    using namespace ui::table;
+    struct Caso {
+        const char* nome;
+        // Sets the form up broken (true) or mended (false).
+        std::function<void(ui::TForm&, ui::TDBText&, bool)> prepara;
+        const char* falta;
+        bool rente = false; // its controls flush with the window's edges while broken
+        // Once shown, broken: what the window system leaves it (a width it does not widen).
+        std::function<void(QWidget&)> mostrada = nullptr;
+    };
+    const std::vector<Caso> casos = {
+        {"grande", [](ui::TForm& f, ui::TDBText&, bool) { f.SetClientWidth(800); }, "larger than a screen of 1366x768",
+         false,
+         [](QWidget& w) {
+             w.move(0, 0);
+             w.resize(kTelaLargura + 40, w.height());
+         }},
+        {"alta", [](ui::TForm& f, ui::TDBText&, bool) { f.SetClientHeight(500); }, "larger than a screen of 1366x768",
+         false,
+         [](QWidget& w) {
+             w.move(0, 0);
+             w.resize(w.width(), kTelaAltura + 10);
+         }},
+        {"fora",
+         [](ui::TForm& f, ui::TDBText&, bool q) {
+             f.SetPosition(ui::FormPosition::Designed);
+             if (q)
+                 f.SetBounds(kTelaLargura - 200, kTelaAltura - 100, 500, 300);
+             else
+                 f.SetBounds(100, 100, 500, 300);
+         },
+         "off the screen's 1366x768 at 0,0"},
+        {"titulo",
+         [](ui::TForm& f, ui::TDBText& t, bool) {
+             t.SetCaption("Boa Vista");
+             f.SetCaption("Fechar Previsão de Abate");
+             f.SetBorderStyle(ui::BorderStyle::Dialog);
+             f.SetClientWidth(238);
+         },
+         "narrower than its title \"Fechar Previsão de Abate\"", false, [](QWidget& w) { w.setFixedWidth(238); }},
+        {"borda", [](ui::TForm&, ui::TDBText&, bool) {}, "Justificativa (TLabel) touches the edge", false,
+         [](QWidget& w) {
+             w.setFixedWidth(QFontMetrics(w.font()).horizontalAdvance(
+                                 QString::fromUtf8("Preço do lote acima do combinado: justifique")) +
+                             10);
+         }},
+        {"campo",
+         [](ui::TForm&, ui::TDBText& t, bool q) {
+             t.SetCaption(q ? "Fazenda Santa Terezinha do Vale Comprido" : "Fazenda Boa Vista");
+         },
+         "Origem (TDBText) cuts \"Fazenda Santa"},
+    };
+    for (const Caso& caso : casos)
+        for (const bool quebrada : {true, false}) {
+            SCOPED_TRACE(std::string(caso.nome) + (quebrada ? " broken" : " mended"));
+            ui::Component dono(nullptr);
+            auto* form = ui::TForm::Create<ui::TForm>(&dono);
+            form->SetName(std::string("Form_") + caso.nome);
+            form->SetCaption("Janela");
+            form->SetClientWidth(500);
+            form->SetClientHeight(200);
+            ui::TLabel* rotulo = nullptr;
+            ui::TDBText* origem = nullptr;
+            const Table controles = {
+                {New(origem), "Origem", "", "", "", Beside(22)},
+                {New(rotulo), "Justificativa", "", "Preço do lote acima do combinado: justifique", "", Line()},
+            };
+            if (caso.rente && quebrada)
+                Build(*form, controles, Flush());
+            else
+                Build(*form, controles);
+            origem->SetCaption("Fazenda Boa Vista");
+            caso.prepara(*form, *origem, quebrada);
+            form->ShowForm();
+            Settle();
+            if (quebrada && caso.mostrada)
+                caso.mostrada(*WidgetOf(*form));
+            std::vector<std::string> faults;
+            CheckFitsScreen(*form, faults);
+            CheckFieldTextsWhole(*form, faults);
+            if (quebrada) {
+                EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
+                    return f.find(caso.falta) != std::string::npos;
+                })) << ::testing::PrintToString(faults);
+            } else {
+                EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+            }
+            form->Close();
+            form->Free();
+            Settle();
+        }
 }
 
 // A small form that breaks each of the other rules once: a caption far from its editor, a cut

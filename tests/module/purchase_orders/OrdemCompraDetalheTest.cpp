@@ -443,3 +443,35 @@ TEST_F(Detalhe, SalesContractLinksAndTheirDelete)
 }
 
 } // namespace
+
+namespace {
+
+// On show the detail writes the situation's text as the list shows it (so an order opened and left
+// untouched asks nothing on close); a received order keeps the list's text. The items tab shows
+// the order's heads and total.
+TEST_F(Detalhe, ShowWritesTheSituationTextAndTheItemsTabShowsHeadsAndTotal)
+{
+    abre();
+    const struct {
+        const char* situacao;
+        const char* texto;
+    } casos[] = {{"PE", "Pendente"},  {"FE", "Fechada"},   {"AP", "Aprovada"},
+                 {"CA", "Cancelada"}, {"AC", "Calculada"}, {"RE", "Recebida"}};
+    int vistos = 0;
+    for (const auto& c : casos) {
+        if (!vaiPara(c.situacao))
+            continue;
+        ++vistos;
+        TF_OrdemCompraDetalhe* d = mostra();
+        EXPECT_EQ(tela->MainTable.FieldByName("Descrição Situação").AsString(), c.texto) << c.situacao;
+        EXPECT_EQ(d->lblCabecasItens->Caption(), "Cabeças");
+        EXPECT_EQ(d->lblTotalCompra->Caption(), "Total Compra");
+        EXPECT_EQ(d->DBTextCabecasItens->Caption(), tela->MainTable.FieldByName("CABECA").DisplayText());
+        EXPECT_EQ(d->DBTextTotalCompra->Caption(), tela->MainTable.FieldByName("Valor Total").DisplayText());
+        tela->MainTable.Cancel();
+        fecha(d);
+    }
+    EXPECT_GE(vistos, 3);
+}
+
+} // namespace

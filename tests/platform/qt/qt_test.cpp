@@ -10,6 +10,7 @@
 #include "tests/platform/ui/SampleForm.h"
 #include "tests/support/Pixels.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -37,6 +39,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include "tests/support/CaminhosTeste.h"
 
@@ -299,9 +302,72 @@ TEST_F(QtFrontEndTest, AFormattedEditShowsItsOwnChangesAndTakesAnInputMethodText
     EXPECT_EQ(value->Text(), "1212347");
     // Leaving it shows the formatted value again.
     form->edtNome->SetFocus();
+
     EXPECT_EQ(line->text(), "1212347,000");
 }
 
+// Every control a Tab lands on shows where the focus is: the picture around it changes.
+TEST_F(QtFrontEndTest, EveryTabStopDrawsAFocusMark) {
+    Show();
+    form->edtNome->SetFocus();
+    QCoreApplication::processEvents();
+    std::vector<std::string> unmarked, seen;
+    for (int i = 0; i < 14; ++i) {
+        const QImage before = W(*form)->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ui::TWinControl *now = form->ActiveControl();
+        ASSERT_NE(now, nullptr);
+        if (qobject_cast<QAbstractItemView *>(W(*now))) continue; // a grid marks its own cell
+        const QImage after = W(*form)->grab().toImage();
+        const QRect around = InWindow(*now).adjusted(-2, -2, 2, 2).intersected(after.rect());
+        int changed = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
+        seen.push_back(now->ClassName());
+        if (changed < around.width()) unmarked.push_back(now->Name() + " (" + now->ClassName() + ")");
+    }
+    EXPECT_TRUE(unmarked.empty()) << ::testing::PrintToString(unmarked) << " of " << ::testing::PrintToString(seen);
+    EXPECT_GE(std::set<std::string>(seen.begin(), seen.end()).size(), 6u) << ::testing::PrintToString(seen);
+}
+
+// Tabs that do not fit the strip scroll with its buttons; choosing the last one leaves the others
+// within reach, each shown whole.
+TEST_F(QtFrontEndTest, TabsThatDoNotFitScrollAndNoneVanishes) {
+    auto *f = ui::TForm::Create<ui::TForm>(&ui::Application());
+    f->SetName("F_Abas");
+    f->SetBounds(0, 0, 300, 200);
+    auto *pc = ui::Make<ui::TPageControl>(f, "Paginas");
+    pc->SetParent(f);
+    pc->SetBounds(0, 0, 290, 180);
+    std::vector<ui::TTabSheet *> sheets;
+    for (int i = 0; i < 9; ++i) {
+        auto *s = ui::Make<ui::TTabSheet>(f, "Aba" + std::to_string(i));
+        s->SetPageControl(pc);
+        s->SetCaption("Página de título " + std::to_string(i));
+        sheets.push_back(s);
+    }
+    f->ShowForm();
+    QCoreApplication::processEvents();
+    auto *tabs = qobject_cast<QTabWidget *>(W(*pc));
+    ASSERT_NE(tabs, nullptr);
+    QTabBar *bar = tabs->tabBar();
+    EXPECT_TRUE(bar->usesScrollButtons());
+    EXPECT_EQ(bar->elideMode(), Qt::ElideNone);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pc->ActivePage(), sheets[1]);
+    pc->SetActivePage(sheets.back());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->count(), 9);
+    int scrollers = 0;
+    for (QToolButton *b : bar->findChildren<QToolButton *>()) scrollers += b->isVisible();
+    EXPECT_EQ(scrollers, 2) << "the strip's scroll buttons show";
+    for (int i = 0; i < bar->count(); ++i) {
+        EXPECT_TRUE(bar->isTabVisible(i));
+        EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+    }
+}
 TEST_F(QtFrontEndTest, AnAbortedExitKeepsTheFocusWhenAPersonClicksElsewhere) {
     std::vector<std::string> &log = form->Log;
     form->edtSenha->OnEnter = [&](ui::Component *) { log.push_back("enter:edtSenha"); };
@@ -345,11 +411,17 @@ TEST_F(QtFrontEndTest, ModelChangesShowInTheWidgetsAtOnce) {
     EXPECT_EQ(static_cast<QComboBox *>(W(*form->ComboBox1))->currentText(), "Texto");
     auto *tabs = static_cast<QTabWidget *>(W(*form->PageControl1));
     form->PageControl1->SetActivePage(form->tabOutros);
-    EXPECT_EQ(tabs->currentWidget(), W(*form->tabOutros));
+    // A tab's page holds its sheet (in the area that scrolls a page taller than the window).
+    const auto tabOf = [tabs](ui::TTabSheet *sheet) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(W(*sheet))) return i;
+        return -1;
+    };
+    EXPECT_EQ(tabs->currentIndex(), tabOf(form->tabOutros));
     form->tabDados->SetTabVisible(false);
-    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(W(*form->tabDados))));
+    EXPECT_FALSE(tabs->isTabVisible(tabOf(form->tabDados)));
     form->tabDados->SetCaption("Cadastro");
-    EXPECT_EQ(tabs->tabText(tabs->indexOf(W(*form->tabDados))), "Cadastro");
+    EXPECT_EQ(tabs->tabText(tabOf(form->tabDados)), "Cadastro");
     // Hiding the search bar gives its height to the pages below it.
     const int top = W(*form->PageControl1)->y();
     form->Panel_Busca->SetVisible(false);
@@ -448,6 +520,39 @@ TEST_F(QtFrontEndTest, ModalFormsAndDialogsReturnTheirResults) {
     // The clipboard.
     ui::Clipboard().SetAsText("Copiar informações técnicas");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Copiar informações técnicas"));
+}
+
+// An error shown in a modal form of the model from a close step (the error dialog) can be
+// answered: its own events end it though the close runs inside the idle work; the closing form
+// stays open with the focus in the field at fault.
+TEST_F(QtFrontEndTest, AnErrorDialogFromACloseStepCanBeAnsweredAndTheFormStays) {
+    auto *dlg = ui::TForm::Create<TDialog>(&ui::Application());
+    dlg->Edit->OnExit = [&](ui::Component *) {
+        if (dlg->Edit->Text() == "abc") throw std::runtime_error("Número inválido: abc");
+    };
+    dlg->OnClose = [&](ui::Component *, ui::CloseAction &a) {
+        dlg->SetActiveControl(nullptr);
+        if (dlg->ActiveControl() != nullptr) a = ui::CloseAction::None;
+    };
+    int errors = 0;
+    ui::Application().OnException = [&](ui::Component *, std::exception_ptr) {
+        ++errors;
+        auto *box = ui::TForm::Create<TDialog>(dlg); // its own owner: the dialog's name is taken
+        WhenModal([box](QWidget *) { QTest::mouseClick(W(*box->OK), Qt::LeftButton); });
+        box->ShowModal();
+        box->Free();
+    };
+    bool stayed = false;
+    WhenModal([&](QWidget *win) {
+        QTest::keyClicks(W(*dlg->Edit), "abc");
+        win->close(); // the window's close button
+        stayed = win->isVisible() && QApplication::focusWidget() == W(*dlg->Edit);
+        dlg->Edit->SetText("1");
+        win->close();
+    });
+    EXPECT_EQ(dlg->ShowModal(), ui::mrCancel);
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(stayed);
 }
 
 TEST_F(QtFrontEndTest, ReleaseFreesTheFormAfterTheCurrentEvent) {

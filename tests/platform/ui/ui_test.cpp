@@ -438,6 +438,62 @@ TEST_F(UiTest, KeyDownComesBeforeKeyPressAndHandlersChangeKeys) {
     EXPECT_EQ(f->Log.size(), before + 1);
 }
 
+// A letter two shown, enabled controls share activates neither: it moves between them, a speed
+// button being marked as it takes no focus, and Space then activates the one marked.
+TEST_F(UiTest, ASharedAcceleratorMovesBetweenItsControlsAndActivatesNone) {
+    auto *f = TForm::Create<TForm>(&Application());
+    std::vector<std::string> clicks;
+    auto speed = [&](const char *name, const char *caption) {
+        auto *b = Make<TSpeedButton>(f, name);
+        b->SetParent(f);
+        b->SetCaption(caption);
+        b->OnClick = [&clicks, name](Component *) { clicks.push_back(name); };
+        return b;
+    };
+    TSpeedButton *exclui = speed("B_Exclui", "&Exclui");
+    TSpeedButton *envia = speed("b_enviar", "&Enviar");
+    auto *edit = Make<TEdit>(f, "Edit1");
+    edit->SetParent(f);
+    auto *ok = Make<TButton>(f, "B_OK");
+    ok->SetParent(f);
+    ok->SetCaption("&OK");
+    ok->OnClick = [&](Component *) { clicks.push_back("B_OK"); };
+    f->ShowForm();
+    edit->SetFocus();
+
+    f->PressKey('E', ssAlt);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(f->AcceleratorMark(), exclui);
+    EXPECT_EQ(f->ActiveControl(), edit);
+    f->PressKey('E', ssAlt);
+    EXPECT_EQ(f->AcceleratorMark(), envia);
+    f->PressKey('E', ssAlt);
+    EXPECT_EQ(f->AcceleratorMark(), exclui);
+    EXPECT_TRUE(clicks.empty());
+    f->PressKey(VK_SPACE);
+    EXPECT_EQ(clicks, std::vector<std::string>{"B_Exclui"});
+    EXPECT_EQ(f->AcceleratorMark(), nullptr);
+    // Another key leaves the mark without a click; a hidden control no longer shares the letter.
+    f->PressKey('E', ssAlt);
+    f->PressKey(VK_DOWN);
+    EXPECT_EQ(f->AcceleratorMark(), nullptr);
+    envia->SetVisible(false);
+    f->PressKey('E', ssAlt);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"B_Exclui", "B_Exclui"}));
+    // A letter one control holds acts as before; two focusable ones take the focus in turn.
+    f->PressKey('O', ssAlt);
+    EXPECT_EQ(clicks.back(), "B_OK");
+    auto *outro = Make<TButton>(f, "B_Outro");
+    outro->SetParent(f);
+    outro->SetCaption("&Outro");
+    ASSERT_EQ(f->ActiveControl(), ok);
+    f->PressKey('O', ssAlt);
+    EXPECT_EQ(f->ActiveControl(), outro);
+    f->PressKey('O', ssAlt);
+    EXPECT_EQ(f->ActiveControl(), ok);
+    EXPECT_EQ(clicks.size(), 3u);
+}
+
 // ---- Events -----------------------------------------------------------------------------------
 
 TEST_F(UiTest, EventSlotsAreValuesAndOneHandlerServesSeveralSenders) {

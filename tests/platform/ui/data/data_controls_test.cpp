@@ -257,3 +257,42 @@ TEST_F(DataControlsTest, ControlsOnAClosedDatasetShowNothingAndRefuse) {
 }
 
 } // namespace
+
+namespace {
+
+// An edit takes no more characters than its text field holds; a text set by code that still does
+// not fit, or one the field refuses, is refused naming the caption beside the edit (the field's
+// name without one) and keeps the focus.
+TEST_F(DataControlsTest, AnEditHoldsWhatItsFieldHoldsAndARefusalNamesTheField) {
+    auto *rotulo = Make<TLabel>(form, "lblNome");
+    rotulo->SetParent(form);
+    rotulo->SetCaption("&Nome do Cliente");
+    LayoutItem campos;
+    campos.kind = LayoutItem::Kind::Fields;
+    campos.items = {rotulo, edName};
+    form->SetLayout(layout::Column({campos, edValue, other}));
+    EXPECT_EQ(edName->MaxLength(), 30);
+    EXPECT_EQ(CaptionBeside(*edName), "Nome do Cliente");
+
+    Type(edName, std::string(40, 'a'));
+    EXPECT_EQ(edName->Text().size(), 30u);
+    EXPECT_TRUE(form->UserFocus(other));
+    EXPECT_EQ(orders.FieldByName("NAME").AsString().size(), 30u);
+
+    form->UserFocus(edName);
+    edName->SetText(std::string(31, 'b'));
+    driver.Answer(mrOk, "O campo \"Nome do Cliente\" aceita no máximo 30 caracteres.");
+    EXPECT_FALSE(form->UserFocus(other));
+    EXPECT_EQ(form->ActiveControl(), edName);
+    EXPECT_EQ(orders.FieldByName("NAME").AsString().size(), 30u);
+    edName->SetText("Carla");
+    EXPECT_TRUE(form->UserFocus(other));
+
+    Type(edValue, "abc");
+    driver.Answer(mrOk, "Número inválido: abc (campo \"VALUE\")");
+    EXPECT_FALSE(form->UserFocus(other));
+    EXPECT_EQ(form->ActiveControl(), edValue);
+    driver.VerifyAllUsed();
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// A mark around the control that has the keyboard, drawn alike over every kind: a style may show
+// nothing for a focused check box, radio button, memo or button, and a person must always see
+// where the keys go. Grids show their own focused cell and get none.
+#include "platform/qt/ControlView.h"
+#include "platform/qt/FormView.h"
+#include "platform/qt/Internal.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform::qt {
+
+namespace {
+
+constexpr int kMarkWidth = 2;
+
+class MarkOverlay : public QWidget {
+public:
+    explicit MarkOverlay(QWidget *window) : QWidget(window) {
+        setObjectName(QStringLiteral("zeptaFocusMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), kMarkWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(kMarkWidth / 2.0, kMarkWidth / 2.0, -kMarkWidth / 2.0, -kMarkWidth / 2.0));
+    }
+};
+
+// The control's own widget that holds `w` (an edit inside a combo box: the box), or nullptr when
+// `w` shows no control of a form's window.
+QWidget *MarkedWidget(QWidget *w) {
+    if (!w || !FormView::ForWindow(w->window())) return nullptr;
+    ControlView *view = ViewOfWidget(w);
+    if (!view || qobject_cast<QAbstractItemView *>(view->Widget())) return nullptr;
+    QWidget *target = view->Widget();
+    return target && !target->isWindow() ? target : nullptr;
+}
+
+class FocusMark : public QObject {
+public:
+    FocusMark() {
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { Follow(now); });
+    }
+    bool eventFilter(QObject *object, QEvent *event) override {
+        if (object == target_.data()) switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                Place();
+                break;
+            default:
+                break;
+            }
+        return false;
+    }
+
+private:
+    void Follow(QWidget *now) {
+        if (target_) target_->removeEventFilter(this);
+        target_ = MarkedWidget(now);
+        if (target_) target_->installEventFilter(this);
+        Place();
+    }
+    void Place() {
+        QWidget *t = target_.data();
+        if (!t || !t->isVisible()) {
+            if (overlay_) overlay_->hide();
+            return;
+        }
+        QWidget *window = t->window();
+        if (!overlay_ || overlay_->parentWidget() != window) {
+            delete overlay_.data();
+            overlay_ = new MarkOverlay(window);
+        }
+        // Around the widget, within what its containers show of it.
+        QRect r(t->mapTo(window, QPoint(0, 0)), t->size());
+        r.adjust(-kMarkWidth, -kMarkWidth, kMarkWidth, kMarkWidth);
+        for (QWidget *p = t->parentWidget(); p && p != window; p = p->parentWidget())
+            r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+        if (r.isEmpty()) {
+            overlay_->hide();
+            return;
+        }
+        overlay_->setGeometry(r);
+        overlay_->show();
+        overlay_->raise();
+        overlay_->update();
+    }
+    QPointer<QWidget> target_;
+    QPointer<MarkOverlay> overlay_;
+};
+
+} // namespace
+
+void InstallFocusMark() {
+    static FocusMark *mark = nullptr; // one for the application, as its focus is one
+    if (!mark) mark = new FocusMark;
+}
+
+} // namespace platform::qt
