@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +26,15 @@
 #include <string>
 
 namespace zepta::test {
+
+// The index of the tab that holds a page (a page may sit inside the scroll area of its tab).
+inline int IndiceAba(const QTabWidget& abas, const QWidget* pagina)
+{
+    for (int i = 0; i < abas.count(); ++i)
+        if (abas.widget(i) == pagina || abas.widget(i)->isAncestorOf(pagina))
+            return i;
+    return -1;
+}
 
 inline QWidget* WidgetQt(platform::ui::TControl& c) { return platform::qt::FrontEnd::Current()->WidgetOf(c); }
 

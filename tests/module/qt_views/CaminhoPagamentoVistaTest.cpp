@@ -292,7 +292,7 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
         Clica(*d.B_AdicionaCusto);
         QCoreApplication::processEvents();
         // The modality tab, clicked: its rows open and the title's portfolio and net values follow.
-        const int modalidade = abas->indexOf(WidgetQt(*d.TS_Modalidade));
+        const int modalidade = zepta::test::IndiceAba(*abas, WidgetQt(*d.TS_Modalidade));
         ASSERT_GE(modalidade, 0);
         abas->setCurrentIndex(modalidade);
         QCoreApplication::processEvents();
@@ -376,7 +376,7 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
             if (abas == nullptr)
                 abas = qobject_cast<QTabWidget*>(WidgetQt(*d.PageControl1));
             if (abas)
-                abas->setCurrentIndex(abas->indexOf(WidgetQt(*d.TS_Modalidade)));
+                abas->setCurrentIndex(zepta::test::IndiceAba(*abas, WidgetQt(*d.TS_Modalidade)));
             QCoreApplication::processEvents();
             auto& q = pg::ModalidadesDoTitulo(d).Q_Titulo_Modalidade;
             if (!q.Active())
