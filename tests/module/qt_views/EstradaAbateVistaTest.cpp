@@ -2,8 +2,9 @@
 // calendar's every file): a lot added in the schedule dialog of an approved order (active, in the
 // order's line, its lot buttons usable at once), cancelled and returned; on the received order's
 // lot 601 its heads as the corrals give them, the weighings generated, reclassified with the typing
-// of a head dead in transit picked in the grid, the lot closed with its dead-animal counts, a lot price changed with
-// its reason, the lot released for billing and the release undone. Each step is read back from the database.
+// of a head dead in transit typed in the grid, the lot closed with its dead-animal counts, a lot price changed with
+// its reason, the lot released for billing and the release undone; on the live-weight lot 602 its farm weight
+// and negotiated yield typed in the lots' negotiation grid. Each step is read back from the database.
 #include "module/purchase_orders/U_GeraPesagemCarcaca.h"
 #include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -205,23 +206,32 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     d.cxGrid2DBTableView1FocusedRecordChanged();
     EXPECT_EQ(d.Q_LoteAbate.RecordCount(), 1) << "a weighed lot stays listed";
 
-    // reclassified: the first weighing's typing picked from the grid's list by its name, the head
-    // that died in transit
+    // reclassified: the first weighing's typing typed by its name into the grid's cell and left
+    // with Tab, the head that died in transit
     auto* r = ui::TForm::Create<po::TF_ReclassificacaoPesagens>(&ui::Application());
     r->Prepara({.IdLote = l, .Empresa = 1, .InformarAnimaisMortos = true});
     r->Show();
     WidgetQt(*r)->activateWindow();
     QCoreApplication::processEvents();
     ui::TcxGridDBTableView& v = *r->CXG_PesagensDBTV;
-    ui::TcxGridDBColumn* tipificacao = v.GetColumnByFieldName("TIPIFICACAO_A");
-    ASSERT_NE(tipificacao->Properties.ListSource, nullptr) << "a lookup column";
-    db::DataSet& lista = *tipificacao->Properties.ListSource->GetDataSet();
-    int mortoViagem = -1, i = 0;
-    for (lista.First(); !lista.Eof(); lista.Next(), ++i)
-        if (lista.FieldByName(tipificacao->Properties.ListFieldNames).AsString() == "MORTO VIAGEM")
-            mortoViagem = i;
-    ASSERT_GE(mortoViagem, 0);
-    ASSERT_TRUE(v.UserPickItem(0, tipificacao, mortoViagem));
+    auto* pesagens = qobject_cast<QTableView*>(WidgetQt(*r->CXG_Pesagens));
+    ASSERT_NE(pesagens, nullptr);
+    const auto colunas = v.VisibleColumns();
+    const int tipificacao =
+        int(std::find(colunas.begin(), colunas.end(), v.GetColumnByFieldName("TIPIFICACAO_A")) - colunas.begin());
+    ASSERT_LT(tipificacao, int(colunas.size()));
+    {
+        zepta::test::VigiaModal vigia;
+        QTest::mouseClick(pesagens->viewport(), Qt::LeftButton, {},
+                          pesagens->visualRect(pesagens->model()->index(0, tipificacao)).center());
+        QCoreApplication::processEvents();
+        zepta::test::Teclas("MORTO VIAGEM");
+        ASSERT_TRUE(v.Editing()) << "the name typed opens the cell's editor";
+        zepta::test::Tecla(Qt::Key_Tab);
+        EXPECT_FALSE(v.Editing());
+    }
+    EXPECT_EQ(pesagens->model()->data(pesagens->model()->index(0, tipificacao)).toString(), "MORTO VIAGEM");
+    EXPECT_EQ(r->Q_Pesagens.FieldByName("TIPIFICACAO_A").AsInteger(), 55) << "the row holds the typing's key";
     clica(*r->B_Confirma);
     EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :l"
                               " AND MODIFICADO = 1",
@@ -306,8 +316,49 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
 
 TEST_F(EstradaAbateVista, ANegotiatedValueTypedInTheLiveWeightGrid)
 {
-    GTEST_SKIP() << "needs typing in a plain TDBGrid of the Qt view (the grid layer's editing, another piece"
-                    " of work not on main yet)";
+    // the live-weight order's lot 602, negotiated lot by lot (the company's choice)
+    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET NEGOCIACAO_PESO_VIVO_LOTE = 1"
+                 " WHERE CODIGO_EMPRESA = 1");
+    const double l =
+        db().queryValue("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 602 AND CODIGO_EMPRESA = 1")
+            .asNumber();
+    ASSERT_GT(l, 0);
+    po::TF_OrdemCompraDetalhe& d = abre(lote(l, "ID_ORDEM_COMPRA_GADO").asNumber());
+    ASSERT_TRUE(d.TabPesoVivoLote->TabVisible());
+    d.PageControl2->SetActivePage(d.TabSheet2);
+    d.PageControl1->SetActivePage(d.TabPesoVivoLote);
+    d.PageControl1Change(d.PageControl1);
+    QCoreApplication::processEvents();
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*d.cxGrid6));
+    ASSERT_NE(grade, nullptr);
+    grade->window()->activateWindow();
+    QCoreApplication::processEvents();
+    ui::TcxGridDBBandedTableView& v = *d.cxGrid6DBBandedTableView1;
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    const auto colunas = v.VisibleColumns();
+    const auto celula = [&](const char* campo) {
+        const int c = int(std::find(colunas.begin(), colunas.end(), v.GetColumnByFieldName(campo)) - colunas.begin());
+        return grade->visualRect(grade->model()->index(0, c)).center();
+    };
+
+    zepta::test::VigiaModal vigia;
+    // "Fazenda": the digits typed over the cell open its editor, Tab hands them over
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula("PESO_FAZENDA"));
+    QCoreApplication::processEvents();
+    zepta::test::Teclas("10500");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "\"Fazenda\" opens an editor";
+    zepta::test::Tecla(Qt::Key_Tab);
+    EXPECT_FALSE(v.Editing());
+    // "Negociado": opened with F2, typed over, and the row stored as it is left downwards
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula("RENDIMENTO_NEGOCIADO"));
+    QCoreApplication::processEvents();
+    zepta::test::Tecla(Qt::Key_F2);
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "\"Negociado\" opens an editor";
+    zepta::test::Teclas("53");
+    zepta::test::Tecla(Qt::Key_Down);
+    EXPECT_FALSE(v.Editing());
+    EXPECT_EQ(d.Q_LoteAbateNegociacao.State(), db::DataSetState::Browse);
+    EXPECT_EQ(lote(l, "PESO_FAZENDA || '/' || RENDIMENTO_NEGOCIADO").asText(), "10500/53");
 }
 
 TEST_F(EstradaAbateVista, TheSettlementReportOfTheReleasedLot)
