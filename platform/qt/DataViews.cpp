@@ -2,6 +2,7 @@
 // table model as Qt paints them; the planner paints its day columns and items itself.
 #include "platform/qt/Convert.h"
 #include "platform/qt/FormView.h"
+#include "platform/qt/DropDown.h"
 #include "platform/qt/Internal.h"
 #include "platform/qt/TableModel.h"
 #include "platform/ui/data/DBControls.h"
@@ -67,22 +68,6 @@ CellLook LookOf(const ui::CellStyle &s) {
     return l;
 }
 
-// A drop-down list whose opening and closing its owner hears of: a lookup box, a list cell's
-// editor.
-class LookupWidget : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> dropped, closed;
-    void showPopup() override {
-        if (dropped) dropped();
-        QComboBox::showPopup();
-    }
-    void hidePopup() override {
-        QComboBox::hidePopup();
-        if (closed) closed();
-    }
-};
-
 // The cells of both kinds of grid. Painted as the style does, a picture in place of the text
 // where the model gives one, and the model's focus mark as a frame dark outside and light inside
 // (seen on any background). Edited in place through the grid model's cell editor: the model
@@ -122,7 +107,7 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override {
         const ui::CellEditor *e = editor ? editor() : nullptr;
         if (e && e->HasList()) {
-            auto *combo = new LookupWidget(parent);
+            auto *combo = new DropDownWidget(parent);
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setCompleter(nullptr); // the model finds the typed description
@@ -172,7 +157,7 @@ public:
             edit(cell);
             w = Editor();
             if (!w) return;
-            if (auto *combo = dynamic_cast<LookupWidget *>(w)) {
+            if (auto *combo = dynamic_cast<DropDownWidget *>(w)) {
                 combo->setEditText(ToQt(e.Text()));
                 if (QLineEdit *line = combo->lineEdit()) Follow(line, e);
                 QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [this](int i) {
@@ -189,7 +174,7 @@ public:
                 Follow(line, e);
             }
         }
-        if (auto *combo = dynamic_cast<LookupWidget *>(w)) {
+        if (auto *combo = dynamic_cast<DropDownWidget *>(w)) {
             const bool shown = combo->view()->isVisible();
             if (e.Dropped() && !shown) {
                 const int i = combo->findText(combo->currentText(), Qt::MatchFixedString);
@@ -727,7 +712,7 @@ struct PlannerView : ControlView {
 
 struct LookupComboView : ControlView {
     bool closePending = false;
-    LookupComboView(ui::TControl &c, LookupWidget *w, FormView &f) : ControlView(c, w, f) {
+    LookupComboView(ui::TControl &c, DropDownWidget *w, FormView &f) : ControlView(c, w, f) {
         QObject::connect(w, QOverload<int>::of(&QComboBox::activated), Context(), [this](int i) {
             if (Syncing()) return;
             closePending = false; // the choice ends the drop-down itself
@@ -748,14 +733,14 @@ struct LookupComboView : ControlView {
         };
     }
     ~LookupComboView() override {
-        auto *w = static_cast<LookupWidget *>(Widget());
+        auto *w = static_cast<DropDownWidget *>(Widget());
         w->dropped = nullptr;
         w->closed = nullptr;
     }
     ui::TDBLookupComboBox &Box() const { return static_cast<ui::TDBLookupComboBox &>(Control()); }
     void SyncContent() override {
         SyncScope s(*this);
-        auto *w = static_cast<LookupWidget *>(Widget());
+        auto *w = static_cast<DropDownWidget *>(Widget());
         QStringList items;
         for (int i = 0; i < Box().ItemCount(); ++i) items << ToQt(Box().ItemText(i));
         bool same = w->count() == items.size();
@@ -780,7 +765,7 @@ struct LookupComboView : ControlView {
 void RegisterDataWidgets() {
     RegisterStandardWidget("TDBLookupComboBox",
                            [](ui::TControl &c, QWidget *parent, FormView &f) -> std::unique_ptr<ControlView> {
-                               return std::make_unique<LookupComboView>(c, new LookupWidget(parent), f);
+                               return std::make_unique<LookupComboView>(c, new DropDownWidget(parent), f);
                            });
     RegisterStandardWidget("TcxGrid",
                            [](ui::TControl &c, QWidget *parent, FormView &f) -> std::unique_ptr<ControlView> {

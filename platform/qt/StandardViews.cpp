@@ -1,6 +1,7 @@
 // The views of the model's standard control kinds.
 #include "platform/qt/Convert.h"
 #include "platform/qt/FormView.h"
+#include "platform/qt/DropDown.h"
 #include "platform/qt/Internal.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
@@ -624,28 +625,14 @@ QStringList ItemsOf(const ui::TItemsControl &c) {
     return list;
 }
 
-class ComboWidget : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> dropped, closed;
-    void showPopup() override {
-        if (dropped) dropped();
-        QComboBox::showPopup();
-    }
-    void hidePopup() override {
-        QComboBox::hidePopup();
-        if (closed) closed();
-    }
-};
-
-struct ComboBoxView : Typed<ui::TComboBox, ComboWidget> {
+struct ComboBoxView : Typed<ui::TComboBox, DropDownWidget> {
     ~ComboBoxView() override {
         Q()->dropped = nullptr;
         Q()->closed = nullptr;
     }
     bool ClicksItself() const override { return true; }
     bool closePending = false;
-    ComboBoxView(ui::TControl &c, ComboWidget *w, FormView &f) : Typed(c, w, f) {
+    ComboBoxView(ui::TControl &c, DropDownWidget *w, FormView &f) : Typed(c, w, f) {
         w->setInsertPolicy(QComboBox::NoInsert);
         QObject::connect(w, QOverload<int>::of(&QComboBox::activated), Context(), [this](int i) {
             if (Syncing()) return;
@@ -669,7 +656,7 @@ struct ComboBoxView : Typed<ui::TComboBox, ComboWidget> {
     }
     void SyncContent() override {
         SyncScope s(*this);
-        ComboWidget *w = Q();
+        DropDownWidget *w = Q();
         const bool editable = M().GetStyle() != ui::TComboBox::Style::DropDownList;
         if (w->isEditable() != editable) w->setEditable(editable);
         const QStringList items = ItemsOf(M());
@@ -863,7 +850,7 @@ void RegisterStandardWidgets() {
     RegisterStandardWidget("TCheckBox", Make<CheckBoxView, QCheckBox>());
     RegisterStandardWidget("TRadioButton", Make<RadioButtonView, QRadioButton>());
     RegisterStandardWidget("TRadioGroup", Make<RadioGroupView, QGroupBox>());
-    RegisterStandardWidget("TComboBox", Make<ComboBoxView, ComboWidget>());
+    RegisterStandardWidget("TComboBox", Make<ComboBoxView, DropDownWidget>());
     RegisterStandardWidget("TListBox", Make<ListBoxView, QListWidget>());
     RegisterStandardWidget("TProgressBar", Make<ProgressBarView, QProgressBar>());
     RegisterScrollImageWidget();
