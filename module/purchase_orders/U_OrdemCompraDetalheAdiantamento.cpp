@@ -27,6 +27,7 @@
 #include "platform/ui/data/DBGrid.h"
 
 #include <string>
+#include <utility>
 
 namespace zepta::purchase_orders {
 
@@ -503,10 +504,14 @@ void TF_OrdemCompraDetalhe::geraTituloAdiantamento()
         t.FieldByName("CODIGO_EMPRESA").SetValue(o.FieldByName("Empresa").Value());
         t.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(a.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
         if (fornecedor != 0) {
+            // The supplier's name, person type and document, as the title's dataset reads them for a
+            // stored title: the title's modality rows take the payee's type and document from them.
             t.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(fornecedor);
-            t.FieldByName("RAZAO_SOCIAL_FORNECEDOR")
-                .SetValue(
-                    BuscaCampo("ZEPTA_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", db::Variant(fornecedor)));
+            for (const auto& [campo, coluna] :
+                 {std::pair {"RAZAO_SOCIAL_FORNECEDOR", "RAZAO_SOCIAL"}, std::pair {"CGC_FORNECEDOR", "CGC"},
+                  std::pair {"TIPO_PESSOA_FORNECEDOR", "TIPO_PESSOA"}})
+                t.FieldByName(campo).SetValue(
+                    BuscaCampo("ZEPTA_MAT.FORNECEDOR", coluna, "CODIGO_FORNECEDOR", db::Variant(fornecedor)));
         }
         t.FieldByName("DATA_EMISSAO").SetAsDateTime(DataHoraServidor());
         t.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetValue(a.FieldByName("Data Pagamento").Value());
@@ -524,10 +529,6 @@ void TF_OrdemCompraDetalhe::geraTituloAdiantamento()
             .SetValue(BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO", "DESCRICAO", "SEQUENCIAL_ESPECIE_TITULO", especie));
         t.FieldByName("CODIGO_ESPECIE")
             .SetValue(BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE", "SEQUENCIAL_ESPECIE_TITULO", especie));
-        if (!t.FieldByName("CODIGO_FORNECEDOR").IsNull())
-            t.FieldByName("RAZAO_SOCIAL_FORNECEDOR")
-                .SetValue(BuscaCampo("ZEPTA_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR",
-                                     t.FieldByName("CODIGO_FORNECEDOR").Value()));
 
         payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
         d.AtivaOuDesativa = true;

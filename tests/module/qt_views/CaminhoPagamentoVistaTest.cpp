@@ -43,8 +43,11 @@ using zepta::test::RespondeMensagem;
 using zepta::test::WidgetQt;
 using Tela = pg::TF_Titulo_Pagar_Detalhe_Modalidade;
 
-// The columns a modality row is compared on: the payee's account, the PIX data, the slip.
+// The columns a modality row is compared on: the payee's type, document and account, the PIX data,
+// the slip.
 const char* const kColunas[] = {"CODIGO_BANCO_MODALIDADE",
+                                "TIPO_PESSOA_FAVORECIDO",
+                                "CNPJ_CPF_FAVORECIDO",
                                 "MODALIDADE_PAGAMENTO",
                                 "CODIGO_BANCO_FORNECEDOR",
                                 "CODIGO_AGENCIA_FORNECEDOR",
@@ -365,6 +368,9 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
     EXPECT_EQ(vistos[5]["LINHA_DIGITAVEL_BOLETO"], linha);
     EXPECT_EQ(vistos[2]["CHAVE_PIX"], "luiz.pereira@fazendaparaiso.com.br"); // the supplier's key
     EXPECT_EQ(vistos[6]["CHAVE_PIX"], "");
+    // The new advance title carries the supplier's person type and document: the first save stores them.
+    EXPECT_FALSE(vistos[0]["TIPO_PESSOA_FAVORECIDO"].empty());
+    EXPECT_FALSE(vistos[0]["CNPJ_CPF_FAVORECIDO"].empty());
 
     // The title opened again lists the same rows with the same accounts.
     std::vector<std::map<std::string, std::string>> reabertos;
@@ -396,9 +402,9 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
     QCoreApplication::processEvents();
     ASSERT_EQ(reabertos.size(), vistos.size());
     for (std::size_t i = 0; i < vistos.size(); ++i)
-        for (const char* c : {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
-                              "DIGITO_CONTA_FORNECEDOR", "TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE", "CODIGO_BARRA_BOLETO",
-                              "LINHA_DIGITAVEL_BOLETO"})
+        for (const char* c : {"CNPJ_CPF_FAVORECIDO", "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
+                              "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR", "TIPO_CHAVE", "CHAVE_PIX",
+                              "PIX_QRCODE", "CODIGO_BARRA_BOLETO", "LINHA_DIGITAVEL_BOLETO"})
             EXPECT_EQ(QString::fromStdString(reabertos[i][c]).toUpper(), QString::fromStdString(vistos[i][c]).toUpper())
                 << vistos[i]["familia"] << " reopened: " << c;
 }
