@@ -58,9 +58,14 @@ inline void Teclas(const QString& texto)
         QCoreApplication::processEvents();
     }
 }
+// A key where the focus is (else to the active window), as the window system sends it.
 inline void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
 {
-    QTest::keyClick(QApplication::focusWidget(), k, m);
+    QWidget* w = QApplication::focusWidget();
+    if (!w)
+        w = QApplication::activeWindow();
+    ASSERT_NE(w, nullptr) << "nothing has the keyboard";
+    QTest::keyClick(w, k, m);
     QCoreApplication::processEvents();
 }
 

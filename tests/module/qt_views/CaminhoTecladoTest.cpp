@@ -39,15 +39,7 @@ protected:
                 "relatorio.sql", "titulo_pagar.sql"};
     }
     // Keys go where the focus is, as the window system sends them.
-    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QWidget* w = QApplication::focusWidget();
-        if (!w)
-            w = QApplication::activeWindow();
-        ASSERT_NE(w, nullptr) << "nothing has the keyboard";
-        QTest::keyClick(w, k, m);
-        QCoreApplication::processEvents();
-    }
+    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { zepta::test::Tecla(k, m); }
     static void teclas(const QString& texto)
     {
         for (QChar c : texto) {

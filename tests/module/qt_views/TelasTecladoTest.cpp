@@ -24,15 +24,7 @@ protected:
     {
         return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "titulo_pagar.sql"};
     }
-    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QWidget* w = QApplication::focusWidget();
-        if (!w)
-            w = QApplication::activeWindow();
-        ASSERT_NE(w, nullptr) << "nothing has the keyboard";
-        QTest::keyClick(w, k, m);
-        QCoreApplication::processEvents();
-    }
+    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { zepta::test::Tecla(k, m); }
     po::TF_OrdemCompra* abreAreaDeTrabalho()
     {
         zepta::frame::Ex_F_OrdemCompra(false);
