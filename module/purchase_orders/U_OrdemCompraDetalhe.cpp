@@ -49,41 +49,6 @@ const char* const kItens[] = {
     " order by i.id_item_ordem_compra_gado",
 };
 
-const char* const kFormaPagamento[] = {
-    "select /*PRG# 3362*/ f.id_forma_pagamen_ordem_compra, f.id_ordem_compra_gado,",
-    "       f.codigo_forma_pagamento \"Código\", fp.descricao \"Descrição\", fp.dias, f.forma_pagamento,",
-    "       decode(f.forma_pagamento, 'VI', 'A Vista', 'PR', 'A Prazo') descricao_forma_pagamento,",
-    "       f.sequencial_especie_titulo, e.codigo_especie especie_titulo, f.data \"Data\",",
-    "       f.porcentagem \"Percentual\",",
-    "       nvl(f.valor_parcela, 0) valor_parcela, nvl(a.caixa_disponivel, 0) caixa_disponivel,",
-    "       decode(sign(nvl(f.caixa_disponivel, 0) - nvl(f.valor_parcela, 0)), -1, 'Excedido', 'OK') status_cx",
-    "  from zepta_pec.forma_pagamento_ordem_compra f, zepta_pec.alcada_compra_diaria a,",
-    "       zepta_mat.forma_pagamento fp, zepta_fin.especie_titulo e",
-    " where a.codigo_empresa(+) = :codigo_empresa",
-    "   and fp.codigo_forma_pagamento(+) = f.codigo_forma_pagamento",
-    "   and e.sequencial_especie_titulo(+) = f.sequencial_especie_titulo",
-    "   and a.data(+) = f.data",
-    "   and f.id_ordem_compra_gado = :id_ordem_compra_gado",
-    " order by f.data",
-};
-const char* const kFormaPagamentoInsert[] = {
-    "insert into zepta_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,",
-    "  codigo_forma_pagamento, forma_pagamento, sequencial_especie_titulo, data, porcentagem, valor_parcela,",
-    "  caixa_disponivel)",
-    "values (:id_forma_pagamen_ordem_compra, :id_ordem_compra_gado, :\"Código\", :forma_pagamento,",
-    "  :sequencial_especie_titulo, :\"Data\", :\"Percentual\", :valor_parcela, :caixa_disponivel)",
-};
-const char* const kFormaPagamentoModify[] = {
-    "update zepta_pec.forma_pagamento_ordem_compra set codigo_forma_pagamento = :\"Código\",",
-    "  forma_pagamento = :forma_pagamento, sequencial_especie_titulo = :sequencial_especie_titulo, data = :\"Data\",",
-    "  porcentagem = :\"Percentual\", valor_parcela = :valor_parcela, caixa_disponivel = :caixa_disponivel",
-    " where id_forma_pagamen_ordem_compra = :old_id_forma_pagamen_ordem_compra",
-};
-const char* const kFormaPagamentoDelete[] = {
-    "delete from zepta_pec.forma_pagamento_ordem_compra",
-    " where id_forma_pagamen_ordem_compra = :old_id_forma_pagamen_ordem_compra",
-};
-
 const char* const kTipoEntidade[] = {
     "select /*PRG# 3362*/",
     "       (select t.id_tipo_entidade from zepta_ven.tipo_entidade t",
@@ -259,26 +224,29 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
 {
     SetName("F_OrdemCompraDetalhe");
     SetCaption("Detalhe das Ordens de Compra de Matéria Prima");
+    // The tabs' own controls, before the header's controls are tied to the order row.
+    ui::table::Build(
+        *this, ui::table::Join({Contas.linhas(), Monitoramento.linhas(), Negociacao.linhas(), Pagamento.linhas()}));
     criaConsultas();
     ligaControles();
     ligaItens();
     ligaCicloVida();
     ligaBotoes();
-    ligaPagamento();
+    Pagamento.ligaPagamento();
     desativaNaoConstruidos();
     ligaCabecalho();
     criaConsultasCotas();
     ligaItensDialogo();
-    ligaMonitoramento();
+    Monitoramento.ligaMonitoramento();
     ligaAdiantamentos();
-    ligaContasBancarias();
+    Contas.liga();
     ligaTabelaDesconto();
-    ligaNegociacao();
+    Negociacao.ligaNegociacao();
     OnDestroy = [this](ui::Component*) {
         liberaDialogoAdiantamento();
-        if (prioridade_ != nullptr) {
-            prioridade_->Free();
-            prioridade_ = nullptr;
+        if (Monitoramento.dialogoPrioridade != nullptr) {
+            Monitoramento.dialogoPrioridade->Free();
+            Monitoramento.dialogoPrioridade = nullptr;
         }
     };
 }
@@ -297,20 +265,6 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     Upd_Item_Ordem_Compra.Name = "Upd_Item_Ordem_Compra";
     Q_Item_Ordem_Compra_Gado.SetUpdateObject(&Upd_Item_Ordem_Compra);
     DS_Item_Ordem_Compra_Gado.SetDataSet(&Q_Item_Ordem_Compra_Gado);
-
-    PreparaConsulta(Q_Forma_Pagamento, "Q_Forma_Pagamento", kFormaPagamento);
-    Q_Forma_Pagamento.SetCachedUpdates(true);
-    UpdForma_Pagamento.Name = "UpdForma_Pagamento";
-    UpdForma_Pagamento.InsertSQL().SetLines(kFormaPagamentoInsert);
-    UpdForma_Pagamento.ModifySQL().SetLines(kFormaPagamentoModify);
-    UpdForma_Pagamento.DeleteSQL().SetLines(kFormaPagamentoDelete);
-    Q_Forma_Pagamento.SetUpdateObject(&UpdForma_Pagamento);
-    Q_Forma_Pagamento.AfterOpen = [](db::DataSet& d) {
-        d.FieldByName("Percentual").SetDisplayFormat("##,###,##0.00%");
-        d.FieldByName("VALOR_PARCELA").SetDisplayFormat(FormatoValor);
-        d.FieldByName("CAIXA_DISPONIVEL").SetDisplayFormat(FormatoValor);
-    };
-    DS_Forma_Pagamento.SetDataSet(&Q_Forma_Pagamento);
 
     PreparaConsulta(Q_Tipo_Entidade, "Q_Tipo_Entidade", kTipoEntidade);
     Q_Tipo_Entidade.ParamByName("CODIGO_TIPO_ASSESSOR").SetAsInteger(6);
@@ -377,15 +331,12 @@ void TF_OrdemCompraDetalhe::ligaControles()
     cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
     DBMemoObsAcerto->SetDataSource(&DS_LoteAbate);
     DBGrid13->SetDataSource(&DS_Item_Ordem_Compra_Gado);
-    view_FormaPagamento->SetDataSource(&DS_Forma_Pagamento);
     DBGridTabelaDesconto->SetDataSource(&DS_TabelaDesconto);
     DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
     cxGrid2DBTableView1->SetDataSource(&DS_LoteAbate);
     cxGrid1DBBandedTableView1->SetDataSource(&DS_LoteAbatePreco);
-    cxGrid6DBBandedTableView1->SetDataSource(&DS_LoteAbateNegociacao);
     DBGridRecebimento->SetDataSource(&DS_Recebimento);
     DBGridGadoRecebido->SetDataSource(&DS_GadoRecebido);
-    DBGridContaBancaria->SetDataSource(&DS_AcertoContasBancarias);
     DBGridGuiaRecolhimento->SetDataSource(&DS_OrdemComprasGuia);
 
     ligaLotes();
@@ -416,7 +367,7 @@ double TF_OrdemCompraDetalhe::IdOrdem() const
     return MainTable != nullptr && MainTable->Active() ? MainTable->FieldByName("Número Ordem Compra").AsFloat() : 0;
 }
 
-void TF_OrdemCompraDetalhe::reabre(db::Query& q, const std::string& parametro, const db::Variant& valor)
+void reabre(db::Query& q, const std::string& parametro, const db::Variant& valor)
 {
     q.Close();
     if (!q.Prepared())
@@ -482,13 +433,6 @@ void TF_OrdemCompraDetalhe::AtualizaSituacaoItens(const std::string& situacao)
     Q_AtualizaItem.ExecSQL();
 }
 
-void TF_OrdemCompraDetalhe::HabilitaContasBancarias()
-{
-    btn_NovoContaBancaria->SetEnabled(true);
-    btn_ExcluiContaBancaria->SetEnabled(true);
-    desativaNaoConstruidos();
-}
-
 // ---- creation ----
 
 void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
@@ -498,8 +442,8 @@ void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
     // The buyer of a new order is the database user's staff row.
     if (Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
         presetComprador();
-    prioridade_ = ui::TForm::Create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(this);
-    integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = prioridade_;
+    Monitoramento.dialogoPrioridade = ui::TForm::Create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(this);
+    integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = Monitoramento.dialogoPrioridade;
 }
 
 void TF_OrdemCompraDetalhe::presetComprador()
@@ -561,9 +505,9 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
     if (!Q_Tipo_Entidade.Active()) // 13
         Q_Tipo_Entidade.Open();
-    Q_Forma_Pagamento.Close();
-    Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
-    reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", id);
+    Pagamento.Q_Forma_Pagamento.Close();
+    Pagamento.Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+    reabre(Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", id);
     AtivaQuery();
     reabre(Q_EspecieGado, "ID_ORDEM_COMPRA_GADO", id);
     reabre(Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO", id);
@@ -655,17 +599,16 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         digita_comissao = !metodo.IsEmpty() && metodo.FieldByName("METODO_CALCULO").AsString() == "F";
     }
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
-    reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", id);
-    HabilitaContasBancarias();
+    Contas.abre();
     reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35
     ExibeCartaoAssinatura(); // 36
-    AtivaMonitoramento();
+    Monitoramento.AtivaMonitoramento();
     tabApiIntegracao->SetTabVisible(parametro(contexto_.Empresa, "UTILIZA_INTEG_API_QUORVANT", 1)); // 37
     PageControl2->SetActivePage(TabSheet2); // 38
     gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
     HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
-    AtivaMonitoramento(); // 39
-    AtualizaBotoesMonitoramento();
+    Monitoramento.AtivaMonitoramento(); // 39
+    Monitoramento.AtualizaBotoesMonitoramento();
     cxGrid2->SetEnabled(true); // 40
     cxGrid1->SetEnabled(true);
     DBCheckRastreado->SetReadOnly(true);
@@ -677,13 +620,13 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     TabSheetPesoVivo->SetTabVisible(m.FieldByName("Peso Morto").AsInteger() == 0); // 43
     PageControlPrecosLote->SetActivePage(TabSheetPesoMorto);
     if (TabPesoVivoLote->TabVisible()) // 44
-        reabre(Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", id);
+        reabre(Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", id);
     const bool guia = parametro(compra, "INFORMAR_GUIA_RECOLHIMENTO", 1); // 45
     TbS_GuiaRecolhimentoICMS->SetTabVisible(guia);
     if (guia)
         reabre(Qr_OrdemComprasGuia, "ID_ORDEM_COMPRA_GADO", id);
-    BloqueiaEdicaoPorAlcada(); // 46
-    HabilitaBotoesLoteAlcada();
+    Pagamento.BloqueiaEdicaoPorAlcada(); // 46
+    Pagamento.HabilitaBotoesLoteAlcada();
     // the page switches above took the focus off their pages: it goes back to the first field
     primeiroCampo();
 }
@@ -722,7 +665,7 @@ void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
     try {
         db::OwnTransaction transacao(base);
         Grava();
-        for (db::Query* q : {&Q_Forma_Pagamento, &Q_LoteAbate, &Q_LoteAbatePreco}) {
+        for (db::Query* q : {&Pagamento.Q_Forma_Pagamento, &Q_LoteAbate, &Q_LoteAbatePreco}) {
             if (!q->Active() || !(q->InEditMode() || q->UpdatesPending()))
                 continue;
             q->Post();
@@ -757,8 +700,9 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
         DBEdit1->SetFocus();
     if (WimbelDBRadioGroup1->Enabled()) // 6
         WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
-    for (db::Query* q : {&Q_Tipo_Entidade, &Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, // 7
-                         &Q_ContratoVenda})
+    for (db::Query* q :
+         {&Q_Tipo_Entidade, &Pagamento.Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, // 7
+          &Q_ContratoVenda})
         if (!q->Active())
             q->Open();
     AtivaQuery();
@@ -831,14 +775,14 @@ void TF_OrdemCompraDetalhe::postaPendentes()
             q.GetDatabase()->AfterCommit([&q] { q.CommitUpdates(); });
         }
     };
-    if (Q_Forma_Pagamento.InEditMode() && !Q_Forma_Pagamento.FieldByName("Código").IsNull())
-        posta(Q_Forma_Pagamento);
+    if (Pagamento.Q_Forma_Pagamento.InEditMode() && !Pagamento.Q_Forma_Pagamento.FieldByName("Código").IsNull())
+        posta(Pagamento.Q_Forma_Pagamento);
     if (Q_LoteAbatePreco.State() == db::DataSetState::Edit)
         posta(Q_LoteAbatePreco);
     if (Q_LoteAbate.InEditMode())
         posta(Q_LoteAbate);
-    if (Q_LoteAbateNegociacao.State() == db::DataSetState::Edit)
-        posta(Q_LoteAbateNegociacao);
+    if (Negociacao.Q_LoteAbateNegociacao.State() == db::DataSetState::Edit)
+        posta(Negociacao.Q_LoteAbateNegociacao);
 }
 
 void TF_OrdemCompraDetalhe::pedeAprovacaoModificacao()
@@ -919,7 +863,7 @@ void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)
         if (auto* col = view_FormaPagamento->GetColumnByFieldName(campo))
             col->SetVisible(alcada);
     btnDisponibilidadeCaixa->SetVisible(alcada);
-    BloqueiaEdicaoPorAlcada();
+    Pagamento.BloqueiaEdicaoPorAlcada();
 }
 
 void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(ui::Component*)
@@ -943,7 +887,7 @@ void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(ui::Component*)
 void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 {
     if (PageControl1->ActivePage() == TabPesoVivoLote)
-        reabre(Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", db::Variant(IdOrdem()));
+        reabre(Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", db::Variant(IdOrdem()));
 }
 
 // ---- the places of the later work ----

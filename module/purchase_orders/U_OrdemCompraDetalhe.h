@@ -4,6 +4,10 @@
 // parameters) and holds the order's lists in tabs. The main screen opens it for New, Alter and
 // Delete, and creates it without showing it for the life-cycle steps.
 #include "module/purchase_orders/C_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheContas.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheMonitoramento.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheNegociacao.h"
+#include "module/purchase_orders/U_OrdemCompraDetalhePagamento.h"
 #include "platform/db/dataset/DatasetLayer.h"
 
 #include <chrono>
@@ -47,6 +51,9 @@ ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista);
 // The module variable holding the order detail while it exists.
 extern TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe;
 
+// Closes q, sets its parameter and opens it again.
+void reabre(platform::db::Query& q, const std::string& parametro, const platform::db::Variant& valor);
+
 // True while the detail rewrites the situation it has just re-read: the save rules of the order
 // row and of its payment forms skip their checks then. False when no detail exists.
 bool DetalheAtualizandoSituacao();
@@ -58,13 +65,16 @@ public:
     ~TF_OrdemCompraDetalhe() override;
     const ContextoDetalhe& Contexto() const { return contexto_; }
 
+    // ---- the tabs ----
+    OrdemCompraDetalheContas Contas {ContextoAba {*this}};
+    OrdemCompraDetalheMonitoramento Monitoramento {ContextoAba {*this}};
+    OrdemCompraDetalheNegociacao Negociacao {ContextoAba {*this}};
+    OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
+
     // ---- datasets, all on "Data_Base"; the order id is "Número Ordem Compra" of MainTable ----
     platform::db::Query Q_Item_Ordem_Compra_Gado;
     platform::db::UpdateSQL Upd_Item_Ordem_Compra;
     platform::db::DataSource DS_Item_Ordem_Compra_Gado;
-    platform::db::Query Q_Forma_Pagamento;
-    platform::db::UpdateSQL UpdForma_Pagamento;
-    platform::db::DataSource DS_Forma_Pagamento;
     platform::db::Query Q_Tipo_Entidade;
     platform::db::Query Q_Recebimento;
     platform::db::DataSource DS_Recebimento;
@@ -76,9 +86,6 @@ public:
     platform::db::Query Q_LoteAbatePreco;
     platform::db::UpdateSQL Upd_LoteAbatePreco;
     platform::db::DataSource DS_LoteAbatePreco;
-    platform::db::Query Q_LoteAbateNegociacao;
-    platform::db::UpdateSQL UPDSQL_LoteAbateNefociacao;
-    platform::db::DataSource DS_LoteAbateNegociacao;
     platform::db::Query Q_Consulta_Acerto;
     platform::db::Query Q_EspecieGado;
     platform::db::Query Q_EspecieGadoPauta;
@@ -87,12 +94,8 @@ public:
     platform::db::Query Q_TabelaDesconto;
     platform::db::UpdateSQL UDT_TabelaDesconto;
     platform::db::DataSource DS_TabelaDesconto;
-    platform::db::Query Q_AcertoContasBancarias;
-    platform::db::DataSource DS_AcertoContasBancarias;
     platform::db::Query Q_Adiantamento;
     platform::db::DataSource DS_Adiantamento;
-    platform::db::Query Q_OrdemCompraMonitoramento;
-    platform::db::DataSource DS_OrdemCompraMonitoramento;
     platform::db::Query Q_PropriedadeRural;
     platform::db::DataSource DS_PropriedadeRural;
     platform::db::Query Q_ContratoVenda;
@@ -125,7 +128,6 @@ public:
     void AtivaQuery();
     // Sets the situation of every item of the order (the main screen's current order).
     void AtualizaSituacaoItens(const std::string& situacao);
-    void HabilitaContasBancarias();
     // Deletes the current sales-contract link of the order (no control of the screen shows them).
     void b_exclui_contratoClick(platform::ui::Component* Sender);
 
@@ -192,8 +194,6 @@ public:
     void VerificaPecuaristaAoMostrar(); // the seller's relationship and Funrural flag
     void ExibeCartaoAssinatura(); // signature-card panel
     void HabilitaNegociacaoMercadoFuturo(bool habilitar); // futures negotiation display
-    void BloqueiaEdicaoPorAlcada(); // items and payment forms locked by the authority
-    void HabilitaBotoesLoteAlcada(); // lot cancel and return buttons by the authority
     void AtualizaAdiantamentos(); // the advances tab's refresh
     bool AgruparPorIdade(); // the company groups settlements by age
     // The main screen's checks on the current order.
@@ -288,43 +288,6 @@ public:
                            const std::string& sql, const std::map<std::string, platform::db::Variant>& valores);
     void funruralDoPecuarista(bool padrao);
     bool pecuaristaValido();
-    // ---- payment forms and the daily purchase authority ----
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoCodigo = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoDescricao = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoEspecie = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoData = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoPercentual = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoValorParcela = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoCaixaDisponivel = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoStatusCx = nullptr;
-    platform::db::Query Q_Porcentagem; // "Total": the stored percentages of an order
-    platform::db::Query Q_ValidaFormaPagamento; // minimum due days: dias_padrao, dias_conta
-    platform::db::Query Q_DiaUtil; // DATA: the working day of a company and date
-    platform::db::Query Q_CaixaDisponivel; // CAIXA_DISPONIVEL of a company and date, 0 without a row
-    // Instalment value, available cash and status of the payment form in edit (nothing otherwise).
-    void CalculaParcelaFormaPagamento();
-    // Stores every payment form's instalment value and current available cash, then rereads the list.
-    void AtualizaParcelasFormaPagamento();
-    void SpeedButton15Click(platform::ui::Component* Sender);
-    void SpeedButton16Click(platform::ui::Component* Sender);
-    void btnDisponibilidadeCaixaClick(platform::ui::Component* Sender);
-    // The payment form `codigo` on the current row (lookup or typed code); the code the row keeps.
-    double EscolheFormaPagamento(const platform::db::Variant& codigo);
-    // The title kind `codigo` on the current row; refuses when it is not in the registry.
-    void EscolheEspecieTitulo(const std::string& codigo);
-    void Q_Forma_PagamentoBeforePost(platform::db::DataSet& DataSet);
-    void Q_Forma_PagamentoAfterPost(platform::db::DataSet& DataSet);
-    void ligaPagamento();
-    // The payment grid's events.
-    void view_FormaPagamentoCodigoButtonClick();
-    void view_FormaPagamentoCodigoValidate(platform::db::Variant& Valor, std::string& Erro, bool& Recusado);
-    void view_FormaPagamentoEspecieButtonClick();
-    void view_FormaPagamentoEspecieValidate(platform::db::Variant& Valor, std::string& Erro, bool& Recusado);
-    void view_FormaPagamentoFocusedItemChanged(platform::ui::TcxGridDBColumn* Anterior,
-                                               platform::ui::TcxGridDBColumn* Focada);
-    void view_FormaPagamentoCustomDrawCell(platform::ui::TcxGridDBTableView& View, int Linha,
-                                           platform::ui::TcxGridDBColumn& Column, platform::ui::CellStyle& Estilo);
-
     // ---- items dialog: the item buttons and the item row's defaults and save rule ----
     platform::db::Query Q_AtualizaPauta;
     void SpeedButton6Click(platform::ui::Component* Sender); // new item
@@ -363,20 +326,6 @@ public:
         double Especie = 0;
     };
     std::optional<VinculoDescontoPendente> descontoPendente_;
-
-    // ---- live-weight negotiation (U_OrdemCompraDetalheNegociacao.cpp) ----
-    // The order's carcasses against the typed origin weight and negotiated yield.
-    platform::db::Query Q_TotaisNegociacaoPesoVivo;
-    void bNegociacaoPesoVivoLoteClick(platform::ui::Component* Sender);
-    void Q_LoteAbateNegociacaoBeforePost(platform::db::DataSet& DataSet);
-    void Q_LoteAbateNegociacaoAfterPost(platform::db::DataSet& DataSet);
-    // The order row's real yield, scale net weight and losses per head from its carcasses.
-    void CalculaNegociacaoPesoVivo();
-    void edtPesoOrigemExit(platform::ui::Component* Sender);
-    void edtRendimentoNegociadoExit(platform::ui::Component* Sender);
-    void edtLucroLoteExit(platform::ui::Component* Sender);
-    void edtReducaoCustoExit(platform::ui::Component* Sender);
-    void ligaNegociacao();
 
     // ---- slaughter lots and lot prices (U_OrdemCompraDetalheLotes.cpp) ----
     platform::db::Query Q_TotalLoteAbatePreco; // QUANTIDADE (settled), PESO, QUANTIDADE_TOTAL of a lot
@@ -448,23 +397,6 @@ public:
     void ligaAcerto();
     void SpeedButton5Click(platform::ui::Component* Sender);
 
-    // ---- socio-environmental monitoring (U_OrdemCompraDetalheMonitoramento.cpp) ----
-    // The requests of a monitoring by its id (the current request's), with their descriptions.
-    platform::db::Query Q_Monitoramento;
-    platform::db::DataSource DS_Monitoramento;
-    // The TAC panel, the receipt tab and the monitoring tab by the purchase parameters; the list
-    // of the order's requests reopened.
-    void AtivaMonitoramento();
-    // The captions of the two request buttons by the newest request of their property.
-    void AtualizaBotoesMonitoramento();
-    // True unless the integration is on and the order has no TAC number (after a warning).
-    bool ValidaNumeroMonitoramentoTAC();
-    // A new request, or the refresh of a pending one (btnIntegracaoNicePlanet, btnSolicitacaoReceb
-    // and bNovaSolicitacao).
-    void btnIntegracaoNicePlanetClick(platform::ui::Component* Sender);
-    void btnAtualizaSolicitacaoClick(platform::ui::Component* Sender);
-    void ligaMonitoramento();
-
     // ---- advances and their payable titles (U_OrdemCompraDetalheAdiantamento.cpp) ----
     platform::db::UpdateSQL UpdAdiantamento;
     platform::db::Query Q_Total_Adiantamento; // "Valor Total" and "TOTAL SIM" (the deducted ones)
@@ -483,11 +415,6 @@ public:
     platform::db::Query Q_Empresa;
     void SpeedButton8Click(platform::ui::Component* Sender); // the advance receipt
     // ---- the settlement's payee bank accounts (U_OrdemCompraDetalheContas.cpp) ----
-    platform::db::UpdateSQL UpdAcertoContasBancarias;
-    void btn_NovoContaBancariaClick(platform::ui::Component* Sender);
-    void btn_ExcluiContaBancariaClick(platform::ui::Component* Sender);
-    void Q_AcertoContasBancariasNewRecord(platform::db::DataSet& DataSet);
-    void ligaContasBancarias();
     // The payee's bank data into the seller's supplier row (with an audit row; only when
     // `fornecedor`) and the person type into the payee's own account; inside the caller's
     // transaction.
@@ -504,12 +431,10 @@ private:
     void geraTituloAdiantamento();
     void abreTituloAdiantamento(double chave);
     ContextoDetalhe contexto_;
-    zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* prioridade_ = nullptr;
     void criaConsultas();
     void presetComprador();
     void ligaControles();
     void desativaNaoConstruidos();
-    void reabre(platform::db::Query& q, const std::string& parametro, const platform::db::Variant& valor);
     bool existeAcertoAtivo();
     void bloqueioAcertoEncerrado();
     void divergenciaDePesos();

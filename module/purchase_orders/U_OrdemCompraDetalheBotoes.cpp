@@ -295,7 +295,7 @@ bool TF_OrdemCompraDetalhe::habilitaBotaoInclui()
 
 void TF_OrdemCompraDetalhe::AtivaBotoes()
 {
-    AtivaMonitoramento(); // 1
+    Monitoramento.AtivaMonitoramento(); // 1
     if (MainTable != nullptr && MainTable->Active() && !MainTable->IsEmpty()) {
         db::Query& m = *MainTable;
         const std::string situacao = m.FieldByName("Situação").AsString();

@@ -243,7 +243,7 @@ void TF_OrdemCompraDetalhe::CalculaTotais()
     m.FieldByName("CABECA").SetValue(Q_Totais.FieldByName("CABECAS").Value());
     m.FieldByName("TOTAL_PAUTA").SetValue(Q_Totais.FieldByName("VALOR_PAUTA").Value());
     // The instalments follow the new value.
-    AtualizaParcelasFormaPagamento();
+    Pagamento.AtualizaParcelasFormaPagamento();
 }
 
 // ---- Funrural ----

@@ -92,7 +92,7 @@ void TF_OrdemCompraDetalhe::gravaOrdemAntesDoItem(bool reabreFormas)
     Grava();
     MainTable->Edit();
     if (reabreFormas)
-        reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
+        reabre(Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
 }
 
 void TF_OrdemCompraDetalhe::SpeedButton6Click(ui::Component*)

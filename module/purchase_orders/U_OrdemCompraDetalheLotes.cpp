@@ -1080,7 +1080,7 @@ void TF_OrdemCompraDetalhe::cxGrid2DBTableView1FocusedRecordChanged()
     }
     if (ui::TcxGridDBColumn* ue = cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE")) // 6
         ue->SetEditable(temLote && Q_LoteAbate.FieldByName("PROPRIEDADE_HABILITADO_UE").AsInteger() != 0);
-    HabilitaBotoesLoteAlcada(); // 7
+    Pagamento.HabilitaBotoesLoteAlcada(); // 7
 }
 
 void TF_OrdemCompraDetalhe::AplicaEstadoBotoesLote(bool negociacao)

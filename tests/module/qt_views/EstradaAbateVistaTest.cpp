@@ -357,7 +357,7 @@ TEST_F(EstradaAbateVista, ANegotiatedValueTypedInTheLiveWeightGrid)
     zepta::test::Teclas("53");
     zepta::test::Tecla(Qt::Key_Down);
     EXPECT_FALSE(v.Editing());
-    EXPECT_EQ(d.Q_LoteAbateNegociacao.State(), db::DataSetState::Browse);
+    EXPECT_EQ(d.Negociacao.Q_LoteAbateNegociacao.State(), db::DataSetState::Browse);
     EXPECT_EQ(lote(l, "PESO_FAZENDA || '/' || RENDIMENTO_NEGOCIADO").asText(), "10500/53");
 }
 
