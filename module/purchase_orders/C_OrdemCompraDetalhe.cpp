@@ -326,22 +326,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(tabTransporte), "tabTransporte", "pageControlItens", "Transporte"},
         {New(tabTabelaDesconto), "tabTabelaDesconto", "pageControlItens", "&Tabela de Descontos"},
 
-        {Group(), "grpBotoesItens", "tabItens", "", "", Line()},
-        {New(SpeedButton6, botaoDeLista), "SpeedButton6", "grpBotoesItens", "Adicionar", "Adicionar item", Beside()},
-        {New(SpeedButton11, botaoDeLista), "SpeedButton11", "grpBotoesItens", "Alterar", "Alterar item", Beside()},
-        {New(SpeedButton13, botaoDeLista), "SpeedButton13", "grpBotoesItens", "Excluir", "Excluir item", Beside()},
-        {Spring(), "", "grpBotoesItens", "", "", Beside()},
-        {New(DBGrid13, somenteLeitura), "DBGrid13", "tabItens", "", "", Fill(4, 80)},
-        // The order's heads and total, which the item steps recompute, under the items.
-        {Group(), "grpTotaisItens", "tabItens", "", "", Line()},
-        {New(lblCabecasItens), "lblCabecasItens", "grpTotaisItens", "Cabeças", "", Beside()},
-        {New(DBTextCabecasItens, totalAdiantamento("CABECA")), "DBTextCabecasItens", "grpTotaisItens", "", "",
-         Beside(8)},
-        {New(lblTotalCompra), "lblTotalCompra", "grpTotaisItens", "Total Compra", "", Beside()},
-        {New(DBTextTotalCompra, totalAdiantamento("Valor Total")), "DBTextTotalCompra", "grpTotaisItens", "", "",
-         Beside(14)},
-        {Spring(), "", "grpTotaisItens", "", "", Beside()},
-
+        // Itens: the items tab's own rows (U_OrdemCompraDetalheItens).
         // Forma de Pagamento: the payment tab's own rows (U_OrdemCompraDetalhePagamento).
 
         {New(WimbelDBRadioGroup1, opcoes("Tipo Frete", {{"Comprador", "C"}, {"Produtor", "P"}}, 2)),
@@ -502,7 +487,6 @@ void TCF_OrdemCompraDetalhe::criaControles()
 void TCF_OrdemCompraDetalhe::criaMenus()
 {
     Detalhe1 = PopupMenu2->AddItem("Detalhe1", "&Detalhe");
-    DBGrid13->SetPopupMenu(PopupMenu2);
 
     PopupMenu3 = ui::Make<ui::TPopupMenu>(this, "PopupMenu3");
     Adiciona2 = PopupMenu3->AddItem("Adiciona2", "&Adiciona", ui::VK_INSERT);

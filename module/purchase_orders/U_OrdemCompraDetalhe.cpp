@@ -33,22 +33,6 @@ namespace {
 
 // ---- the statements of the detail's datasets ----
 
-const char* const kItens[] = {
-    "select /*PRG# 3362*/ i.id_especie_gado \"Código\", e.descricao \"Espécie do Gado\", i.quantidade \"Quantidade\",",
-    "       i.peso_medio \"Média de Peso\", i.valor_pauta \"Valor Pauta\", i.valor_arroba \"Valor Arroba\",",
-    "       i.id_item_ordem_compra_gado, i.id_ordem_compra_gado, i.observacao, i.forma_pagamento, i.id_raca,",
-    "       i.justificativa, i.usuario_criacao, i.data_criacao, r.codigo_raca, r.descricao descricao_raca,",
-    "       nvl(i.situacao, 'O') situacao,",
-    "       decode(nvl(i.situacao, 'O'), 'O', 'Ok', 'L', 'Liberado', 'A', 'Ag. Liberação', 'PO', 'Preço Ok',",
-    "              'DM', 'Preço Dentro da Margem', 'AM', 'Preço Acima da Margem') descricao_situacao,",
-    "       i.aliquota_comissao",
-    "  from zepta_pec.item_ordem_compra_gado i",
-    "  join zepta_pec.especie_gado e on e.id_especie_gado = i.id_especie_gado",
-    "  left join zepta_pec.raca r on r.id_raca = i.id_raca",
-    " where i.id_ordem_compra_gado = :id_ordem_compra_gado",
-    " order by i.id_item_ordem_compra_gado",
-};
-
 const char* const kTipoEntidade[] = {
     "select /*PRG# 3362*/",
     "       (select t.id_tipo_entidade from zepta_ven.tipo_entidade t",
@@ -225,18 +209,19 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     SetName("F_OrdemCompraDetalhe");
     SetCaption("Detalhe das Ordens de Compra de Matéria Prima");
     // The tabs' own controls, before the header's controls are tied to the order row.
-    ui::table::Build(
-        *this, ui::table::Join({Contas.linhas(), Monitoramento.linhas(), Negociacao.linhas(), Pagamento.linhas()}));
+    ui::table::Build(*this,
+                     ui::table::Join({Contas.linhas(), Monitoramento.linhas(), Negociacao.linhas(), Pagamento.linhas(),
+                                      Itens.linhas(), Cabecalho.linhas()}));
     criaConsultas();
     ligaControles();
-    ligaItens();
+    Itens.ligaItens();
     ligaCicloVida();
     ligaBotoes();
     Pagamento.ligaPagamento();
     desativaNaoConstruidos();
-    ligaCabecalho();
-    criaConsultasCotas();
-    ligaItensDialogo();
+    Cabecalho.ligaCabecalho();
+    Cotas.criaConsultasCotas();
+    Itens.ligaItensDialogo();
     Monitoramento.ligaMonitoramento();
     ligaAdiantamentos();
     Contas.liga();
@@ -260,11 +245,6 @@ TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe()
 
 void TF_OrdemCompraDetalhe::criaConsultas()
 {
-    PreparaConsulta(Q_Item_Ordem_Compra_Gado, "Q_Item_Ordem_Compra_Gado", kItens);
-    Q_Item_Ordem_Compra_Gado.SetCachedUpdates(true);
-    Upd_Item_Ordem_Compra.Name = "Upd_Item_Ordem_Compra";
-    Q_Item_Ordem_Compra_Gado.SetUpdateObject(&Upd_Item_Ordem_Compra);
-    DS_Item_Ordem_Compra_Gado.SetDataSet(&Q_Item_Ordem_Compra_Gado);
 
     PreparaConsulta(Q_Tipo_Entidade, "Q_Tipo_Entidade", kTipoEntidade);
     Q_Tipo_Entidade.ParamByName("CODIGO_TIPO_ASSESSOR").SetAsInteger(6);
@@ -330,7 +310,6 @@ void TF_OrdemCompraDetalhe::ligaControles()
     }
     cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
     DBMemoObsAcerto->SetDataSource(&DS_LoteAbate);
-    DBGrid13->SetDataSource(&DS_Item_Ordem_Compra_Gado);
     DBGridTabelaDesconto->SetDataSource(&DS_TabelaDesconto);
     DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
     cxGrid2DBTableView1->SetDataSource(&DS_LoteAbate);
@@ -422,7 +401,7 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
 
 void TF_OrdemCompraDetalhe::AtivaQuery()
 {
-    reabre(Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
+    reabre(Itens.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
 }
 
 void TF_OrdemCompraDetalhe::AtualizaSituacaoItens(const std::string& situacao)
@@ -482,17 +461,17 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     quantidade_inicial = 0; // 2
     vLiberandoFaturamento = false;
     if (WimbelDBRadioGroup1->Enabled()) // 3
-        WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
+        Cabecalho.WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
     v_aliquota_funrural = 0; // 4
     v_id_modifica_oc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
     reabre(Q_Parametros, "CODIGO_EMPRESA", empresa); // 5
     vAssessorAnterior = m.FieldByName("Código Assessor").AsInteger(); // 6
-    AtualizaComissaoItens();
+    Itens.AtualizaComissaoItens();
     const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1; // 7
     lblValidadeOc->SetVisible(validade);
     DBTextValidade->SetVisible(validade);
     pnlOrdemRecebimento->SetVisible(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() == 1); // 8
-    AtivaVinculoRecebimento();
+    Cabecalho.AtivaVinculoRecebimento();
     gera_faturamento_ordem_compra = int(ValorConfiguracao("gera_faturamento_ordem_compra").asInteger()); // 9
     DBCheckBox4->SetVisible(false);
     reabre(compra, "CODIGO_EMPRESA", empresa); // 10
@@ -564,7 +543,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         if (ui::TcxGridDBColumn* especies = cxGrid2DBTableView1->GetColumnByFieldName("Espécie(s)"))
             especies->SetWidth(bonus ? 54 : 154);
     }
-    ExibeFunrural(); // 26
+    Itens.ExibeFunrural(); // 26
     LbCar->SetVisible(true); // 27
     DBCar->SetVisible(true);
     DBText5->SetAutoSize(false);
@@ -579,7 +558,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     };
     primeiroCampo();
     if (!m.FieldByName("Código Pecuarista").IsNull() && m.FieldByName("Código Pecuarista").AsFloat() != 0) // 29
-        VerificaPecuaristaAoMostrar();
+        Cabecalho.VerificaPecuaristaAoMostrar();
     // the responsible's panel shows exactly for a third party's slaughter, from the start
     PNL_ResponsavelAbate->SetVisible(m.FieldByName("TIPO_ABATE").AsString() == "T");
     const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1); // 30
@@ -699,7 +678,7 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
     if (DBEdit1->CanFocus())
         DBEdit1->SetFocus();
     if (WimbelDBRadioGroup1->Enabled()) // 6
-        WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
+        Cabecalho.WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
     for (db::Query* q :
          {&Q_Tipo_Entidade, &Pagamento.Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, // 7
           &Q_ContratoVenda})

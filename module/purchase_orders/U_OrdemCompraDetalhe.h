@@ -4,7 +4,10 @@
 // parameters) and holds the order's lists in tabs. The main screen opens it for New, Alter and
 // Delete, and creates it without showing it for the life-cycle steps.
 #include "module/purchase_orders/C_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheCabecalho.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheContas.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheCotas.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheItens.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheMonitoramento.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheNegociacao.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhePagamento.h"
@@ -66,15 +69,15 @@ public:
     const ContextoDetalhe& Contexto() const { return contexto_; }
 
     // ---- the tabs ----
+    OrdemCompraDetalheCabecalho Cabecalho {ContextoAba {*this}};
     OrdemCompraDetalheContas Contas {ContextoAba {*this}};
     OrdemCompraDetalheMonitoramento Monitoramento {ContextoAba {*this}};
     OrdemCompraDetalheNegociacao Negociacao {ContextoAba {*this}};
     OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
+    OrdemCompraDetalheItens Itens {ContextoAba {*this}};
+    OrdemCompraDetalheCotas Cotas {ContextoAba {*this}};
 
     // ---- datasets, all on "Data_Base"; the order id is "Número Ordem Compra" of MainTable ----
-    platform::db::Query Q_Item_Ordem_Compra_Gado;
-    platform::db::UpdateSQL Upd_Item_Ordem_Compra;
-    platform::db::DataSource DS_Item_Ordem_Compra_Gado;
     platform::db::Query Q_Tipo_Entidade;
     platform::db::Query Q_Recebimento;
     platform::db::DataSource DS_Recebimento;
@@ -117,8 +120,6 @@ public:
     bool digita_comissao = false;
     bool permite_alterar_precos_lote = false;
     bool login_alteracao_LoteAbatePreco = false;
-    std::string GuardaEntradaUF;
-    std::string GuardaSaidaUF;
 
     // ---- steps other screens call ----
     // Writes the situation stored for the order (and the closing columns and the pending
@@ -150,48 +151,14 @@ public:
     // The order's value of a field of the edited row.
     double IdOrdem() const;
 
-    // ---- quota and price-table checks ----
-    // Sets SITUACAO and DESCRICAO_SITUACAO of the item row being saved (`item`, in insert or
-    // edit) by the company's price control, or refuses the save with its message.
-    void StatusPrecoItem(platform::db::DataSet& item);
-    // Checks the lot prices before the lots are released for billing; aborts when they fail.
-    void ValidaPrecoLotesLiberacao();
-    // The lot-price grid's columns made neither editable nor focusable.
-    void BloqueiaGradeCarcaca();
-    // The latest quota prices of a day, company, species and state; the releases of an order's
-    // species, payment kind and day together with those of one lot price, latest first; the
-    // base price and negotiation margin of a species in an origination price table.
-    platform::db::Query Q_ValorCota;
-    platform::db::Query Q_LiberacaoCota;
-    platform::db::Query QPrecoOriginacaoItem;
-    void criaConsultasCotas();
-    // The quota day: the order's issue date or its slaughter date, by the company's parameter.
-    platform::db::Variant diaCota();
-    // Q_ValorCota and Q_LiberacaoCota opened on the edited order; true when they have a row.
-    bool abreValorCota(const platform::db::Variant& empresa, const platform::db::Variant& especie);
-    bool abreLiberacaoCota(const platform::db::Variant& empresa, const platform::db::Variant& especie,
-                           const platform::db::Variant& lotePreco, const std::string& forma);
-
     // ---- steps of the later work on the detail: each does nothing until it is built ----
-    void WimbelDBRadioGroup1Click(platform::ui::Component* Sender); // freight payer locks the carrier
-    void AtualizaComissaoItens(); // commission display and item commission rates
-    void AtivaVinculoRecebimento(bool MostraMensagem = false); // receipt-order link panel
-    void VinculaOrdemRecebimento(const platform::db::Variant& IdOrdemCompra,
-                                 const platform::db::Variant& IdOrdemRecebimento);
-    void DBEditOrdemRecebimentoExit(platform::ui::Component* Sender);
-    void bPesquisaOrdemRecebimentoClick(platform::ui::Component* Sender);
-    void b_vincularOrdemRecebimentoClick(platform::ui::Component* Sender);
-    void btnPecuaristaRecebClick(platform::ui::Component* Sender);
-    void DBEditPecuaristaRecebExit(platform::ui::Component* Sender);
-    void btnPropriedadeRecebClick(platform::ui::Component* Sender);
-    void DBEditPropriedadeRecebExit(platform::ui::Component* Sender);
     void AtivaBotoes(); // action buttons by situation and rights
+    // An approved or received order whose items may still be negotiated under supervision.
+    bool habilitaBotaoInclui();
     // After a step of the life cycle: the buttons, glyphs and locks of the stored situation.
     void mostraSituacao();
     void BloqueioAprovacao(); // header locked once approval is required
     void liberaDadosNegociacao(bool libera); // negotiation data editable or not
-    void ExibeFunrural(); // Funrural check box, label and rate
-    void VerificaPecuaristaAoMostrar(); // the seller's relationship and Funrural flag
     void ExibeCartaoAssinatura(); // signature-card panel
     void HabilitaNegociacaoMercadoFuturo(bool habilitar); // futures negotiation display
     void AtualizaAdiantamentos(); // the advances tab's refresh
@@ -200,29 +167,6 @@ public:
     bool VerificaExisteAbate();
     bool VerificaExisteEscalaAbate();
 
-    // ---- items: totals, Funrural rate, commission (U_OrdemCompraDetalheItens.cpp) ----
-    struct TComissaoEspecie {
-        int idEspecieComissao = 0;
-        int utiliza = 0;
-        int permite_alterar_aliquota = 0;
-    };
-    platform::db::Query Q_Totais;
-    // The assessor's commission type and whether it is a percentage per species.
-    TComissaoEspecie ComissaoEspecie(const std::string& codigoAssessor);
-    // The species' rate under the commission type; an error naming the type when it has none.
-    double aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado);
-    // An approved or received order whose items may still be negotiated under supervision.
-    bool habilitaBotaoInclui();
-    // False, after a warning, when the company validates negotiated species and a lot is closed.
-    bool validarLoteEncerradoComNegociacaoOC();
-    // Recomputes the order's value, heads, tax-table value, ICMS and Funrural from its items.
-    void CalculaTotais();
-    void atualizaAliquotaFunrural();
-    void DigitaValorComissao();
-    void HabilitaValorComissao(bool habilita);
-    void ligaItens();
-    void abreTiposEntidade();
-    platform::db::Variant tipoEntidade(const char* nome);
     // ---- the order's life cycle (U_OrdemCompraCicloVida.cpp) ----
     // The steps on the order row `Query`: true when the user confirmed and the step ran, false
     // on a No. Each runs the package's procedure and writes back the stored situation.
@@ -253,54 +197,6 @@ public:
     void ckbNegociacaoMercadoFuturoClick(platform::ui::Component* Sender);
     void bVisualizarCartaoAssinaturaClick(platform::ui::Component* Sender);
     void ligaBotoes();
-    // ---- header fields: their lookups and the checks run on leaving them ----
-    platform::db::Query Q_Entidade;
-    // Reopens Q_Entidade on the entity of that code.
-    void AtivaEntidade(const platform::db::Variant& codigo);
-    // The responsible-for-slaughter panel by the slaughter type ("T": other owners).
-    void HabilitaResponsavelAbate(const std::string& tipoAbate);
-    void DBEdit1Exit(platform::ui::Component* Sender);
-    void DBEdit2Exit(platform::ui::Component* Sender);
-    void DBEdit3Enter(platform::ui::Component* Sender);
-    void DBEdit1Enter(platform::ui::Component* Sender);
-    void SpeedButton12Click(platform::ui::Component* Sender);
-    void SpeedButton9Click(platform::ui::Component* Sender);
-    void SpeedButton10Click(platform::ui::Component* Sender);
-    void BTN_ResponsavelAbateClick(platform::ui::Component* Sender);
-    void b_moedaClick(platform::ui::Component* Sender);
-    void b_destino_abateClick(platform::ui::Component* Sender);
-    void b_transportadoraClick(platform::ui::Component* Sender);
-    void DBEdit3Exit(platform::ui::Component* Sender);
-    void DBEDT_ResponsavelAbateExit(platform::ui::Component* Sender);
-    void DBEdit7Exit(platform::ui::Component* Sender);
-    void DBEdit4Exit(platform::ui::Component* Sender);
-    void DBEdt_ProcedenciaExit(platform::ui::Component* Sender);
-    void DBEdit6Exit(platform::ui::Component* Sender);
-    void cxDBRadioGroup1Click(platform::ui::Component* Sender);
-    void cxDBRadioGroupNegociacaoClick(platform::ui::Component* Sender);
-    void SpeedButton14Click(platform::ui::Component* Sender);
-    void ligaCabecalho();
-    platform::db::Field& campoCabecalho(const char* nome);
-    void editaCabecalho();
-    bool temRelacionamento(double idEntidade, const char* tipo);
-    double idEntidadeAtiva();
-    void pesquisaCabecalho(platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit, const char* campo,
-                           const std::string& sql, const std::map<std::string, platform::db::Variant>& valores);
-    void funruralDoPecuarista(bool padrao);
-    bool pecuaristaValido();
-    // ---- items dialog: the item buttons and the item row's defaults and save rule ----
-    platform::db::Query Q_AtualizaPauta;
-    void SpeedButton6Click(platform::ui::Component* Sender); // new item
-    void SpeedButton11Click(platform::ui::Component* Sender); // change the current item
-    void SpeedButton13Click(platform::ui::Component* Sender); // delete the current item
-    void Q_Item_Ordem_Compra_GadoAfterInsert(platform::db::DataSet& DataSet);
-    void Q_Item_Ordem_Compra_GadoBeforePost(platform::db::DataSet& DataSet);
-    // The audit text of the current item.
-    std::string textoAuditoriaItem();
-    // Saves the order row being inserted or edited and puts it back in edit.
-    void gravaOrdemAntesDoItem(bool reabreFormas);
-    void ligaItensDialogo();
-
     // ---- discount tables (U_OrdemCompraDetalheTabelaDesconto.cpp) ----
     platform::db::Query Q_ConsultaTabelaDesconto;
     // Links every company row of the species not yet linked to the order; reloads the list.

@@ -201,7 +201,7 @@ void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(ui::Component*)
             // quota check keeps the "A" it stamps on the items.
             db::OwnTransaction transacao(BaseDados());
             try {
-                ValidaPrecoLotesLiberacao();
+                Cotas.ValidaPrecoLotesLiberacao();
             } catch (const sys::SilentAbort&) {
                 transacao.commit();
                 throw;
@@ -210,14 +210,14 @@ void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(ui::Component*)
             transacao.commit();
         }
         login_alteracao_LoteAbatePreco = false;
-        BloqueiaGradeCarcaca();
+        Cotas.BloqueiaGradeCarcaca();
         SpeedButton1->SetEnabled(false);
         b_LiberaFaturamento->SetGlyph(FiguraLiberacao(false));
         b_LiberaFaturamento->SetHint("Desfaz Liberação da Ordem de Compra para o Faturamento.");
         liberado_faturamento = false;
         liberaDadosNegociacao(false);
         reabreLotes();
-        HabilitaValorComissao(false);
+        Itens.HabilitaValorComissao(false);
     } else { // 3
         if (ui::MessageDlg("Deseja desfazer a liberação da ordem de compra para o faturamento?",
                            ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
@@ -229,9 +229,9 @@ void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(ui::Component*)
         liberado_faturamento = true;
         reabreLotes();
         liberaDadosNegociacao(true);
-        HabilitaValorComissao(true);
+        Itens.HabilitaValorComissao(true);
     }
-    AtivaVinculoRecebimento(); // 4
+    Cabecalho.AtivaVinculoRecebimento(); // 4
 }
 
 void TF_OrdemCompraDetalhe::mudaSituacaoLote(const char* situacao, const std::string& pergunta)

@@ -1102,7 +1102,7 @@ void TF_OrdemCompraDetalhe::AplicaEstadoBotoesLote(bool negociacao)
         b_LiberaFaturamento->SetHint(*b.Libera ? "Libera Ordem de Compra para o Faturamento."
                                                : "Desfaz Liberação da Ordem de Compra para o Faturamento.");
     }
-    HabilitaValorComissao(b.Comissao);
+    Itens.HabilitaValorComissao(b.Comissao);
     if (b.Negociacao && (negociacao || !*b.Negociacao))
         liberaDadosNegociacao(*b.Negociacao);
     SpeedButton2->SetEnabled(b.Pesagem);
@@ -1127,7 +1127,7 @@ void TF_OrdemCompraDetalhe::AbaLotes()
     login_alteracao_LoteAbatePreco = false;
     permite_alterar_precos_lote = false;
     cxGrid2DBTableView1FocusedRecordChanged();
-    DigitaValorComissao();
+    Itens.DigitaValorComissao();
     for (int i = 0; i < cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
         cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
         cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);

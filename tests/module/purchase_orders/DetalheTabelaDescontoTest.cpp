@@ -82,7 +82,7 @@ protected:
     {
         driver.OnModal("F_OrdemCompraItens", [especie](ui::TForm& t) {
             auto& f = static_cast<TF_OrdemCompraItens&>(t);
-            db::Query& i = F_OrdemCompraDetalhe->Q_Item_Ordem_Compra_Gado;
+            db::Query& i = F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado;
             i.FieldByName("CODIGO_RACA").SetAsString("NEL");
             f.DBEdit5Exit(f.DBEdit5);
             i.FieldByName("Código").SetAsInteger(especie);
@@ -108,10 +108,10 @@ TEST_F(DetalheTabelaDesconto, LinksFollowTheItemsInsertSpeciesChangeAndDelete)
     EXPECT_EQ(d->Q_TabelaDesconto.RecordCount(), 2);
 
     // Its species changed from A to B: A's rows go, B's come.
-    ASSERT_TRUE(d->Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(especieA)));
-    const double itemA = d->Q_Item_Ordem_Compra_Gado.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat();
+    ASSERT_TRUE(d->Itens.Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(especieA)));
+    const double itemA = d->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat();
     driver.OnModal("F_OrdemCompraItens", [this](ui::TForm& t) {
-        F_OrdemCompraDetalhe->Q_Item_Ordem_Compra_Gado.FieldByName("Código").SetAsInteger(especieB);
+        F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Código").SetAsInteger(especieB);
         static_cast<TF_OrdemCompraItens&>(t).B_Grava->Click();
     });
     d->SpeedButton11->Click();
@@ -127,7 +127,7 @@ TEST_F(DetalheTabelaDesconto, LinksFollowTheItemsInsertSpeciesChangeAndDelete)
     d->AtivaQuery();
     for (int restantes : {2, 0}) {
         SCOPED_TRACE(restantes);
-        ASSERT_TRUE(d->Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(especieB)));
+        ASSERT_TRUE(d->Itens.Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(especieB)));
         driver.Answer(ui::mrYes, "Deseja excluir registro?");
         d->SpeedButton13->Click();
         EXPECT_EQ(vinculos(especieB), restantes);

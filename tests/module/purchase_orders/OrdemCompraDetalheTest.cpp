@@ -98,7 +98,7 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
         visto = true;
         EXPECT_EQ(tela->MainTable.State(), db::DataSetState::Edit);
         const std::pair<db::Query*, const char*> porOrdem[] = {
-            {&d.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO"},
+            {&d.Itens.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO"},
             {&d.Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO"},
             {&d.Q_LoteAbate, "ID_ORDEM_COMPRA"},
             {&d.Q_EspecieGado, "ID_ORDEM_COMPRA_GADO"},
