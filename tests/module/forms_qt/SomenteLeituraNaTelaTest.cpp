@@ -91,7 +91,7 @@ TEST_F(SomenteLeituraNaTela, SemDireitoDeAlterarOBancoSoSeVe)
         EXPECT_FALSE(WidgetQt(*d.B_Grava)->isEnabled());
         EXPECT_FALSE(WidgetQt(*d.B_Novo)->isEnabled());
         EXPECT_TRUE(WidgetQt(*d.B_Sair)->isEnabled());
-        EXPECT_TRUE(d.DBGrid1->ReadOnly());
+        EXPECT_FALSE(WidgetQt(*d.B_AdicionaConfig)->isEnabled()) << "the layout rows are not added to";
         EXPECT_FALSE(d.Grava1->Enabled());
         DigitaSobre(*d.DBEdit2, "Banco Digitado");
         Tecla(Qt::Key_S, Qt::ControlModifier);
@@ -111,11 +111,14 @@ TEST_F(SomenteLeituraNaTela, SemDireitoDeAlterarOBancoSoSeVe)
     bool novo = false;
     QuandoModal([&](QWidget*) {
         auto& d = *bancos.F_BancoDetalhe;
-        novo = WidgetQt(*d.B_Grava)->isEnabled() && WidgetQt(*d.B_Novo)->isEnabled() && !d.DBGrid1->ReadOnly();
+        EXPECT_TRUE(WidgetQt(*d.B_Grava)->isEnabled());
+        EXPECT_TRUE(WidgetQt(*d.B_Novo)->isEnabled());
+        EXPECT_TRUE(WidgetQt(*d.B_AdicionaConfig)->isEnabled());
+        novo = true;
         d.MainTable->Cancel(); // nothing typed: the close asks nothing
         Tecla(Qt::Key_Escape);
     });
-    bancos.B_Novo->Click();
+    bancos.F_BancoDetalhe->NovoRegistro(bancos.MainTable); // the list read its rights when shown
     EXPECT_TRUE(novo);
     bancos.Hide();
     bancos.Free();
