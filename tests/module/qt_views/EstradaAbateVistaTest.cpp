@@ -329,9 +329,7 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
 
 TEST_F(EstradaAbateVista, ANegotiatedValueTypedInTheLiveWeightGrid)
 {
-    // the live-weight order's lot 602, negotiated lot by lot (the company's choice)
-    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET NEGOCIACAO_PESO_VIVO_LOTE = 1"
-                 " WHERE CODIGO_EMPRESA = 1");
+    // the live-weight order's lot 602, negotiated lot by lot (the demo company's choice)
     const double l =
         db().queryValue("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 602 AND CODIGO_EMPRESA = 1")
             .asNumber();
