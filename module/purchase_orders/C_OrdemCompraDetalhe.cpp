@@ -346,13 +346,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(DBEditValorFrete, forms::Campo("VALOR_TOTAL_FRETE")), "DBEditValorFrete", "tabTransporte", "", "",
          Editor(14)},
 
-        {Group(), "grpBotoesDesconto", "tabTabelaDesconto", "", "", Line()},
-        {New(btnIncluirTabelaDesconto, botaoDeLista), "btnIncluirTabelaDesconto", "grpBotoesDesconto", "Incluir",
-         "Incluir a tabela de descontos da empresa", Beside()},
-        {New(btnAlterarTabelaDesconto, botaoDeLista), "btnAlterarTabelaDesconto", "grpBotoesDesconto", "Alterar",
-         "Alterar o percentual de desconto", Beside()},
-        {Spring(), "", "grpBotoesDesconto", "", "", Beside()},
-        {New(DBGridTabelaDesconto, somenteLeitura), "DBGridTabelaDesconto", "tabTabelaDesconto", "", "", Fill(5, 80)},
+        // Tabela de Descontos: the discount tab's own rows (U_OrdemCompraDetalheTabelaDesconto).
 
         {New(pnlTotais, forms::PainelSemBorda), "pnlTotais", "TabSheet2", "", "", Line()},
         {Group(), "grpTotais", "pnlTotais", "", "", Line()},

@@ -610,10 +610,10 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
         return;
     }
     contexto_.Lista.validaFormaPagamento(IdOrdem());
-    if (Q_LoteAbate.Active() && Q_LoteAbate.InEditMode()) {
-        Q_LoteAbate.Post();
-        Q_LoteAbate.ApplyUpdates();
-        Q_LoteAbate.CommitUpdates();
+    if (Lotes.Q_LoteAbate.Active() && Lotes.Q_LoteAbate.InEditMode()) {
+        Lotes.Q_LoteAbate.Post();
+        Lotes.Q_LoteAbate.ApplyUpdates();
+        Lotes.Q_LoteAbate.CommitUpdates();
     }
     if (!desfaz && !contexto_.Lista.validarParametrizacaoAprovacaoPrecoAcimaTabela())
         return;

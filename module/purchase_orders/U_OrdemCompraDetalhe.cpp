@@ -211,7 +211,8 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     // The tabs' own controls, before the header's controls are tied to the order row.
     ui::table::Build(*this,
                      ui::table::Join({Contas.linhas(), Monitoramento.linhas(), Negociacao.linhas(), Pagamento.linhas(),
-                                      Itens.linhas(), Cabecalho.linhas()}));
+                                      Itens.linhas(), Cabecalho.linhas(), Liberacao.linhas(), Romaneio.linhas(),
+                                      Acerto.linhas(), TabelaDesconto.linhas()}));
     criaConsultas();
     ligaControles();
     Itens.ligaItens();
@@ -225,7 +226,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     Monitoramento.ligaMonitoramento();
     ligaAdiantamentos();
     Contas.liga();
-    ligaTabelaDesconto();
+    TabelaDesconto.ligaTabelaDesconto();
     Negociacao.ligaNegociacao();
     OnDestroy = [this](ui::Component*) {
         liberaDialogoAdiantamento();
@@ -263,7 +264,7 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     PreparaConsulta(Q_GadoRecebido, "Q_GadoRecebido", kGadoRecebido);
     DS_GadoRecebido.SetDataSet(&Q_GadoRecebido);
 
-    criaConsultasLotes();
+    Lotes.criaConsultasLotes();
 
     PreparaConsulta(Q_Consulta_Acerto, "Q_Consulta_Acerto", kConsultaAcerto);
     PreparaConsulta(Q_EspecieGado, "Q_EspecieGado", kEspecieGado);
@@ -309,17 +310,16 @@ void TF_OrdemCompraDetalhe::ligaControles()
             d->SetDataSource(&contexto_.FonteOrdem);
     }
     cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
-    DBMemoObsAcerto->SetDataSource(&DS_LoteAbate);
-    DBGridTabelaDesconto->SetDataSource(&DS_TabelaDesconto);
+    DBMemoObsAcerto->SetDataSource(&Lotes.DS_LoteAbate);
     DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
-    cxGrid2DBTableView1->SetDataSource(&DS_LoteAbate);
-    cxGrid1DBBandedTableView1->SetDataSource(&DS_LoteAbatePreco);
+    cxGrid2DBTableView1->SetDataSource(&Lotes.DS_LoteAbate);
+    cxGrid1DBBandedTableView1->SetDataSource(&Lotes.DS_LoteAbatePreco);
     DBGridRecebimento->SetDataSource(&DS_Recebimento);
     DBGridGadoRecebido->SetDataSource(&DS_GadoRecebido);
     DBGridGuiaRecolhimento->SetDataSource(&DS_OrdemComprasGuia);
 
-    ligaLotes();
-    ligaAcerto();
+    Lotes.ligaLotes();
+    Acerto.ligaAcerto();
 
     {
         using namespace ui::table;
@@ -498,7 +498,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     DBCheckDesconsideraDespesaAcessoria->SetVisible(!parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) &&
                                                     !Q_Parametros.IsEmpty());
     AtivaBotoes(); // 17
-    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
+    reabre(Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
     if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString()); // 19
         s != nullptr && s->TextoDetalhe != nullptr && m.InEditMode())
         m.FieldByName("Descrição Situação").SetAsString(s->TextoDetalhe);
@@ -513,7 +513,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
                                                                          DBEDT_ResponsavelAbate, BTN_ResponsavelAbate})
                 c->SetEnabled(false);
         reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",
-               Q_LoteAbate.IsEmpty() ? db::Variant() : Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
+               Lotes.Q_LoteAbate.IsEmpty() ? db::Variant() : Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
         if (!Q_Consulta_Acerto.IsEmpty())
             bloqueioAcertoEncerrado();
     }
@@ -564,7 +564,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1); // 30
     tabTabelaDesconto->SetTabVisible(desconto);
     if (desconto)
-        reabre(Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
+        reabre(TabelaDesconto.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
     pageControlItens->SetActivePage(tabItens);
     DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
     { // 32
@@ -644,7 +644,7 @@ void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
     try {
         db::OwnTransaction transacao(base);
         Grava();
-        for (db::Query* q : {&Pagamento.Q_Forma_Pagamento, &Q_LoteAbate, &Q_LoteAbatePreco}) {
+        for (db::Query* q : {&Pagamento.Q_Forma_Pagamento, &Lotes.Q_LoteAbate, &Lotes.Q_LoteAbatePreco}) {
             if (!q->Active() || !(q->InEditMode() || q->UpdatesPending()))
                 continue;
             q->Post();
@@ -756,10 +756,10 @@ void TF_OrdemCompraDetalhe::postaPendentes()
     };
     if (Pagamento.Q_Forma_Pagamento.InEditMode() && !Pagamento.Q_Forma_Pagamento.FieldByName("Código").IsNull())
         posta(Pagamento.Q_Forma_Pagamento);
-    if (Q_LoteAbatePreco.State() == db::DataSetState::Edit)
-        posta(Q_LoteAbatePreco);
-    if (Q_LoteAbate.InEditMode())
-        posta(Q_LoteAbate);
+    if (Lotes.Q_LoteAbatePreco.State() == db::DataSetState::Edit)
+        posta(Lotes.Q_LoteAbatePreco);
+    if (Lotes.Q_LoteAbate.InEditMode())
+        posta(Lotes.Q_LoteAbate);
     if (Negociacao.Q_LoteAbateNegociacao.State() == db::DataSetState::Edit)
         posta(Negociacao.Q_LoteAbateNegociacao);
 }
@@ -813,10 +813,10 @@ void TF_OrdemCompraDetalhe::b_exclui_contratoClick(ui::Component*)
 void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
 {
     const db::Variant id = db::Variant(IdOrdem());
-    if (Q_LoteAbatePreco.InEditMode()) { // 1
-        Q_LoteAbatePreco.Post();
-        Q_LoteAbatePreco.ApplyUpdates();
-        Q_LoteAbatePreco.GetDatabase()->AfterCommit([this] { Q_LoteAbatePreco.CommitUpdates(); });
+    if (Lotes.Q_LoteAbatePreco.InEditMode()) { // 1
+        Lotes.Q_LoteAbatePreco.Post();
+        Lotes.Q_LoteAbatePreco.ApplyUpdates();
+        Lotes.Q_LoteAbatePreco.GetDatabase()->AfterCommit([this] { Lotes.Q_LoteAbatePreco.CommitUpdates(); });
     }
     ui::TTabSheet* aba = PageControl2->ActivePage();
     if (aba == TabSheet2) { // 2
@@ -829,7 +829,7 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
     } else if (aba == TabSheet5) { // 4
         AtualizaAdiantamentos();
     } else if (aba == TabSheet12) { // 5
-        AbaLotes();
+        Lotes.AbaLotes();
     }
     HabilitaControles(pnlTipoAbate, true); // 6
     HabilitaControles(pnlTipoAbate, !VerificaExisteAbate());
@@ -847,9 +847,9 @@ void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)
 
 void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(ui::Component*)
 {
-    if (Q_LoteAbatePreco.Active()) {
-        Q_LoteAbatePreco.Close();
-        Q_LoteAbatePreco.Open();
+    if (Lotes.Q_LoteAbatePreco.Active()) {
+        Lotes.Q_LoteAbatePreco.Close();
+        Lotes.Q_LoteAbatePreco.Open();
     }
     const bool vivo = PageControlPrecosLote->ActivePage() == TabSheetPesoVivo;
     for (const char* campo : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCONTO", "DESCRICAO",

@@ -4,13 +4,18 @@
 // parameters) and holds the order's lists in tabs. The main screen opens it for New, Alter and
 // Delete, and creates it without showing it for the life-cycle steps.
 #include "module/purchase_orders/C_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheAcerto.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheCabecalho.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheContas.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheCotas.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheItens.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheLiberacao.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheLotes.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheMonitoramento.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheNegociacao.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhePagamento.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheRomaneio.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheTabelaDesconto.h"
 #include "platform/db/dataset/DatasetLayer.h"
 
 #include <chrono>
@@ -76,6 +81,11 @@ public:
     OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
     OrdemCompraDetalheItens Itens {ContextoAba {*this}};
     OrdemCompraDetalheCotas Cotas {ContextoAba {*this}};
+    OrdemCompraDetalheLotes Lotes {ContextoAba {*this}};
+    OrdemCompraDetalheLiberacao Liberacao {ContextoAba {*this}};
+    OrdemCompraDetalheRomaneio Romaneio {ContextoAba {*this}};
+    OrdemCompraDetalheAcerto Acerto {ContextoAba {*this}};
+    OrdemCompraDetalheTabelaDesconto TabelaDesconto {ContextoAba {*this}};
 
     // ---- datasets, all on "Data_Base"; the order id is "Número Ordem Compra" of MainTable ----
     platform::db::Query Q_Tipo_Entidade;
@@ -83,20 +93,11 @@ public:
     platform::db::DataSource DS_Recebimento;
     platform::db::Query Q_GadoRecebido;
     platform::db::DataSource DS_GadoRecebido;
-    platform::db::Query Q_LoteAbate;
-    platform::db::UpdateSQL Upd_LoteAbate_obsAcerto;
-    platform::db::DataSource DS_LoteAbate;
-    platform::db::Query Q_LoteAbatePreco;
-    platform::db::UpdateSQL Upd_LoteAbatePreco;
-    platform::db::DataSource DS_LoteAbatePreco;
     platform::db::Query Q_Consulta_Acerto;
     platform::db::Query Q_EspecieGado;
     platform::db::Query Q_EspecieGadoPauta;
     platform::db::Query Q_AtualizaItem;
     platform::db::Query Q_Atualiza_Pesos;
-    platform::db::Query Q_TabelaDesconto;
-    platform::db::UpdateSQL UDT_TabelaDesconto;
-    platform::db::DataSource DS_TabelaDesconto;
     platform::db::Query Q_Adiantamento;
     platform::db::DataSource DS_Adiantamento;
     platform::db::Query Q_PropriedadeRural;
@@ -118,8 +119,6 @@ public:
     int vAssessorAnterior = 0;
     int gera_faturamento_ordem_compra = 0;
     bool digita_comissao = false;
-    bool permite_alterar_precos_lote = false;
-    bool login_alteracao_LoteAbatePreco = false;
 
     // ---- steps other screens call ----
     // Writes the situation stored for the order (and the closing columns and the pending
@@ -150,6 +149,8 @@ public:
     void PreparaAlteracao(platform::db::Query& MTable);
     // The order's value of a field of the edited row.
     double IdOrdem() const;
+    // The order has a settlement not cancelled.
+    bool existeAcertoAtivo();
 
     // ---- steps of the later work on the detail: each does nothing until it is built ----
     void AtivaBotoes(); // action buttons by situation and rights
@@ -162,7 +163,6 @@ public:
     void ExibeCartaoAssinatura(); // signature-card panel
     void HabilitaNegociacaoMercadoFuturo(bool habilitar); // futures negotiation display
     void AtualizaAdiantamentos(); // the advances tab's refresh
-    bool AgruparPorIdade(); // the company groups settlements by age
     // The main screen's checks on the current order.
     bool VerificaExisteAbate();
     bool VerificaExisteEscalaAbate();
@@ -198,100 +198,11 @@ public:
     void bVisualizarCartaoAssinaturaClick(platform::ui::Component* Sender);
     void ligaBotoes();
     // ---- discount tables (U_OrdemCompraDetalheTabelaDesconto.cpp) ----
-    platform::db::Query Q_ConsultaTabelaDesconto;
-    // Links every company row of the species not yet linked to the order; reloads the list.
-    void InsereTabelaDescontoEspecie(double empresa, double especie, double ordem);
-    // Unlinks the order's rows of the species and company unless another item of the order has
-    // the species; reloads the list.
-    void RemoveTabelaDescontoEspecie(double empresa, double especie, double ordem, double item);
-    // The item being saved asks for its species' links (the discount control on, a new item or
-    // a changed species); they are made by VinculaDescontoDoItem once the item is stored.
-    void AnotaDescontoDoItem(platform::db::DataSet& item);
-    void VinculaDescontoDoItem();
-    bool ControleDesconto();
-    void AbreTabelaDesconto();
-    void btnIncluirTabelaDescontoClick(platform::ui::Component* Sender);
-    void btnAlterarTabelaDescontoClick(platform::ui::Component* Sender);
-    void ligaTabelaDesconto();
-    // Q_ConsultaTabelaDesconto opened for the kind ('I' or 'D') and keys.
-    platform::db::Query& consultaTabelaDesconto(const char* tipo, double empresa, double especie, double ordem,
-                                                double item);
-    struct VinculoDescontoPendente {
-        double Item = 0;
-        double EspecieAnterior = 0; // 0: a new item
-        double Especie = 0;
-    };
-    std::optional<VinculoDescontoPendente> descontoPendente_;
 
     // ---- slaughter lots and lot prices (U_OrdemCompraDetalheLotes.cpp) ----
-    platform::db::Query Q_TotalLoteAbatePreco; // QUANTIDADE (settled), PESO, QUANTIDADE_TOTAL of a lot
-    platform::db::Query Q_AdiantamentoAcerto; // VALOR_ADIANTAMENTO of a lot's settlements
-    platform::db::Query Q_BuscaPeso; // PESO of the carcass weighings of a lot-price row
-    // The order's items with a tolerance reclassification still to do.
-    platform::db::Query Q_ConsultaTolerancia;
-    // The current tolerance item's heaviest weighings of the focused lot moved to its target class.
-    void AtualizaCarcaca_Pesagem();
-    // The focused lot's value panel: TOTAL_CABECAS, TOTAL_GERAL, VALOR_FUNRURAL, the fidelity, EU
-    // and quality bonuses with their percentages, VALOR_LIQUIDO (one row, computed here).
-    platform::db::MemoryDataSet Q_TotalLAPreco;
-    platform::db::DataSource DS_TotalLAPreco;
-    void AbreTotalLAPreco();
-    bool liberado_faturamento = false; // the release button releases (rather than undoes)
-    double id_lote_abate = 0; // the lot last clicked alone
-    void criaConsultasLotes();
-    void ligaLotes();
-    void ligaCelulasPreco();
-    // The lots tab selected: the lots reread, the price-edit mode closed, the focused lot shown.
-    void AbaLotes();
-    // The focused lot's prices, with its settlements' advance.
-    void AbrePrecosLote();
-    void cxGrid2DBTableView1FocusedRecordChanged();
-    // The lot and lot-price grids' events.
-    void cxGrid2DBTableView1HABILITADO_UEChange();
-    void cxGrid2DBTableView1SelectionChanged(platform::ui::TcxGridDBTableView& View);
-    void cxGrid2DBTableView1CustomDrawCell(platform::ui::TcxGridDBTableView& View, int Linha,
-                                           platform::ui::TcxGridDBColumn& Column, platform::ui::CellStyle& Estilo);
-    void EscolheClassificacao(); // the pickers of a live-weight order's row
-    void EscolheTipificacao();
-    void EscolheQualidade();
-    void cxGrid1DBBandedTableView1FocusedItemChanged(platform::ui::TcxGridDBColumn* Focada);
-    void cxGrid1DBBandedTableView1CustomDrawCell(platform::ui::TcxGridDBTableView& View, int Linha,
-                                                 platform::ui::TcxGridDBColumn& Column,
-                                                 platform::ui::CellStyle& Estilo);
-    // The lot buttons by the focused lot; the negotiation data are opened only when `negociacao`.
-    void AplicaEstadoBotoesLote(bool negociacao);
-    // The price-edit mode's column rules on the current lot price (`inicio`: as the mode starts).
-    void AplicaRegrasColunasPreco(bool inicio);
-    // Recomputes the net weight of the current lot price.
-    void AtualizaPesoLiquido();
-    double CalculaDescontoFunrural();
-    void Q_LoteAbatePrecoBeforePost();
-    void Q_LoteAbatePrecoAfterPost();
-    void Q_LoteAbateAfterPost();
-    // after a lot is stored or deleted: the order's purchase authority, when it is on and counts the order
-    void reprocessaAlcadaDosLotes();
-    // The daily purchase authority of the order recomputed and committed.
-    void ReprocessaAlcada();
-    // The supervisor's re-login for lot prices: true after a good login of a user with the right,
-    // which leaves an audit row of `acao`.
-    bool SupervisorPodeAlterarPrecos(const char* acao);
-    void SpeedButton1Click(platform::ui::Component* Sender); // price-edit mode
-    void Visualizar1Click(platform::ui::Component* Sender); // shows or hides the weighing generation
-    void SpeedButton2Click(platform::ui::Component* Sender); // carcass-weighing generation
-    void SpeedButton4Click(platform::ui::Component* Sender); // reclassification of the weighings
-    void btnAcertoClick(platform::ui::Component* Sender); // the order's settlements
-    void SpeedButton39Click(platform::ui::Component* Sender); // the slaughter schedule of the day
     // ---- release for billing, lot return and cancellation (U_OrdemCompraDetalheLiberacao.cpp) ----
-    void b_LiberaFaturamentoClick(platform::ui::Component* Sender);
-    void btnCancelaLoteClick(platform::ui::Component* Sender);
-    void btnRetornaLoteClick(platform::ui::Component* Sender);
     // ---- the weighing slip of the focused lot (U_OrdemCompraDetalheRomaneio.cpp) ----
-    void SpeedButton3Click(platform::ui::Component* Sender);
     // ---- the settlement report of the chosen lots (U_OrdemCompraDetalheAcerto.cpp) ----
-    // The lots of every settlement, not calculated ("C"), that includes the lot (ID_LOTE_ABATE).
-    platform::db::Query Q_AcertoLote;
-    void ligaAcerto();
-    void SpeedButton5Click(platform::ui::Component* Sender);
 
     // ---- advances and their payable titles (U_OrdemCompraDetalheAdiantamento.cpp) ----
     platform::db::UpdateSQL UpdAdiantamento;
@@ -331,15 +242,11 @@ private:
     void presetComprador();
     void ligaControles();
     void desativaNaoConstruidos();
-    bool existeAcertoAtivo();
     void bloqueioAcertoEncerrado();
     void divergenciaDePesos();
     void postaPendentes();
     void pedeAprovacaoModificacao();
     void atualizaListaPrincipal();
-    bool porArroba();
-    void abreTotalLote();
-    void mudaSituacaoLote(const char* situacao, const std::string& pergunta);
 };
 
 // Opens the main screen (not shown) and the detail of the order as Alter opens it, and shows the

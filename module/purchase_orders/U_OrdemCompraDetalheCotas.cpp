@@ -205,13 +205,14 @@ void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao()
     };
 
     const db::Variant empresa(tela.Contexto().Lista.EmpresaSelecionada());
-    if (tela.Q_LoteAbatePreco.Active())
-        tela.Q_LoteAbatePreco.First();
-    for (; tela.Q_LoteAbatePreco.Active() && !tela.Q_LoteAbatePreco.Eof(); tela.Q_LoteAbatePreco.Next()) {
-        const db::Variant especie = tela.Q_LoteAbatePreco.FieldByName("ID_ESPECIE_GADO").Value();
-        const double original = centavos(tela.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO_ORIGINAL"));
-        const double unitario = centavos(tela.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO"));
-        const double calculado = centavos(tela.Q_LoteAbatePreco.FieldByName("UNITARIO_CALCULADO"));
+    if (tela.Lotes.Q_LoteAbatePreco.Active())
+        tela.Lotes.Q_LoteAbatePreco.First();
+    for (; tela.Lotes.Q_LoteAbatePreco.Active() && !tela.Lotes.Q_LoteAbatePreco.Eof();
+         tela.Lotes.Q_LoteAbatePreco.Next()) {
+        const db::Variant especie = tela.Lotes.Q_LoteAbatePreco.FieldByName("ID_ESPECIE_GADO").Value();
+        const double original = centavos(tela.Lotes.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO_ORIGINAL"));
+        const double unitario = centavos(tela.Lotes.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO"));
+        const double calculado = centavos(tela.Lotes.Q_LoteAbatePreco.FieldByName("UNITARIO_CALCULADO"));
         double qv = 0, qp = 0;
         if (controle == 1) {
             if (!abreValorCota(empresa, especie))
@@ -223,8 +224,9 @@ void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao()
         }
         const double q = vista ? qv : qp;
         double r = 0;
-        const bool liberado = abreLiberacaoCota(
-            empresa, especie, tela.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").Value(), vista ? "VI" : "PR");
+        const bool liberado =
+            abreLiberacaoCota(empresa, especie, tela.Lotes.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").Value(),
+                              vista ? "VI" : "PR");
         if (liberado)
             r = centavos(Q_LiberacaoCota.FieldByName("VALOR_ARROBA_LIBERADO"));
         if (unitario <= calculado)

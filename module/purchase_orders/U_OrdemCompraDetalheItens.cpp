@@ -445,9 +445,9 @@ void Itens::SpeedButton6Click(ui::Component*)
     if (!tela.SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     gravaOrdemAntesDoItem(true);
-    tela.descontoPendente_.reset();
+    tela.TabelaDesconto.descontoPendente_.reset();
     comDialogo(&tela, [this](TF_OrdemCompraItens& d) { d.NovoRegistro(Q_Item_Ordem_Compra_Gado); });
-    tela.VinculaDescontoDoItem();
+    tela.TabelaDesconto.VinculaDescontoDoItem();
     tela.AtualizaAdiantamentos();
     CalculaTotais();
 }
@@ -460,7 +460,7 @@ void Itens::SpeedButton11Click(ui::Component*)
     if (!Q_Item_Ordem_Compra_Gado.Active() || Q_Item_Ordem_Compra_Gado.IsEmpty())
         return;
     gravaOrdemAntesDoItem(true);
-    tela.descontoPendente_.reset();
+    tela.TabelaDesconto.descontoPendente_.reset();
     comDialogo(&tela, [this](TF_OrdemCompraItens& d) {
         if ((!tela.SpeedButton6->Enabled() || tela.habilitaBotaoInclui()) && !tela.AutorizaAlteracaoNegociacao())
             return;
@@ -468,7 +468,7 @@ void Itens::SpeedButton11Click(ui::Component*)
         RegistraLogAuditoria(log, "update", "F_OrdemCompraItens");
         d.AlteraRegistro(Q_Item_Ordem_Compra_Gado);
     });
-    tela.VinculaDescontoDoItem();
+    tela.TabelaDesconto.VinculaDescontoDoItem();
     tela.AtualizaAdiantamentos();
     CalculaTotais();
 }
@@ -493,9 +493,9 @@ void Itens::SpeedButton13Click(ui::Component*)
     std::string log = texto;
     RegistraLogAuditoria(log, "delete", "F_OrdemCompraItens");
     // The species' discount rows go with its last item, once that item is deleted.
-    if (tela.ControleDesconto())
-        tela.RemoveTabelaDescontoEspecie(tela.MainTable->FieldByName("Empresa").AsFloat(), especie, tela.IdOrdem(),
-                                         chave);
+    if (tela.TabelaDesconto.ControleDesconto())
+        tela.TabelaDesconto.RemoveTabelaDescontoEspecie(tela.MainTable->FieldByName("Empresa").AsFloat(), especie,
+                                                        tela.IdOrdem(), chave);
     tela.AtualizaAdiantamentos();
     CalculaTotais();
 }
@@ -553,7 +553,7 @@ void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
     if (!Q_AtualizaPauta.IsEmpty())
         d.FieldByName("Valor Pauta").SetValue(Q_AtualizaPauta.FieldByName("VALOR").Value());
     tela.Cotas.StatusPrecoItem(d); // 8
-    tela.AnotaDescontoDoItem(d); // 9
+    tela.TabelaDesconto.AnotaDescontoDoItem(d); // 9
     if (F_OrdemCompraItens != nullptr && F_OrdemCompraItens->Visible() && !tela.vLiberandoFaturamento && // 10
         F_OrdemCompraItens->MostraJustificativa() &&
         platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())

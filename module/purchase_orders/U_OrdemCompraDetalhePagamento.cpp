@@ -406,8 +406,8 @@ void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
     if (DetalheAtualizandoSituacao()) // 1
         return;
     reabre(tela.Q_Consulta_Acerto, "ID_LOTE_ABATE", // 2
-           tela.Q_LoteAbate.Active() && !tela.Q_LoteAbate.IsEmpty()
-               ? tela.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
+           tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty()
+               ? tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
                : db::Variant());
     if (!tela.Q_Consulta_Acerto.IsEmpty()) {
         ui::MessageDlg(kFaturada, ui::MsgDlgType::Warning, ui::mbOK);
@@ -527,8 +527,8 @@ void Pagamento::SpeedButton16Click(ui::Component*)
         ui::mrYes)
         return;
     reabre(tela.Q_Consulta_Acerto, "ID_LOTE_ABATE",
-           tela.Q_LoteAbate.Active() && !tela.Q_LoteAbate.IsEmpty()
-               ? tela.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
+           tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty()
+               ? tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
                : db::Variant());
     if (!tela.Q_Consulta_Acerto.IsEmpty())
         Recusar(kFaturada);
@@ -575,10 +575,10 @@ void Pagamento::HabilitaBotoesLoteAlcada()
         tela.btnRetornaLote->SetVisible(false);
         return;
     }
-    const bool temLote = tela.Q_LoteAbate.Active() && !tela.Q_LoteAbate.IsEmpty();
-    const bool livre = temLote && tela.Q_LoteAbate.FieldByName("Quantidade").AsFloat() == 0 &&
-        (!tela.Q_LoteAbatePreco.Active() || tela.Q_LoteAbatePreco.IsEmpty());
-    const std::string situacao = temLote ? tela.Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString() : "";
+    const bool temLote = tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty();
+    const bool livre = temLote && tela.Lotes.Q_LoteAbate.FieldByName("Quantidade").AsFloat() == 0 &&
+        (!tela.Lotes.Q_LoteAbatePreco.Active() || tela.Lotes.Q_LoteAbatePreco.IsEmpty());
+    const std::string situacao = temLote ? tela.Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString() : "";
     tela.btnCancelaLote->SetEnabled(livre);
     tela.btnRetornaLote->SetEnabled(livre);
     tela.btnCancelaLote->SetVisible(situacao == "A");

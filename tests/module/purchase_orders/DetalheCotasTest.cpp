@@ -356,7 +356,7 @@ TEST_F(DetalheCotas, LotPricesCheckedBeforeTheReleaseForBilling)
                 " PRECO_LIBERADO) VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO_LIBERADO.NEXTVAL,"
                 " ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.CURRVAL, :v)",
                 {{"v", db::Value(*c.liberado)}});
-        auto& precos = d->Q_LoteAbatePreco;
+        auto& precos = d->Lotes.Q_LoteAbatePreco;
         precos.Close();
         precos.ParamByName("ID_LOTE_ABATE").SetAsFloat(lote);
         precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(id);

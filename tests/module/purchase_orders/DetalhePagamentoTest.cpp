@@ -396,7 +396,7 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
         EXPECT_EQ(d->view_FormaPagamento->OptionsData.Editing, c.liberado);
         EXPECT_EQ(d->DBGrid13->ReadOnly(), c.ativa == 1 ? !c.liberado : d->DBGrid13->ReadOnly());
         EXPECT_EQ(d->btnCancelaLote->Visible() || d->btnRetornaLote->Visible(),
-                  c.ativa == 1 && !d->Q_LoteAbate.IsEmpty());
+                  c.ativa == 1 && !d->Lotes.Q_LoteAbate.IsEmpty());
         fecha(true);
     }
 }

@@ -100,11 +100,11 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
         const std::pair<db::Query*, const char*> porOrdem[] = {
             {&d.Itens.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO"},
             {&d.Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO"},
-            {&d.Q_LoteAbate, "ID_ORDEM_COMPRA"},
+            {&d.Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA"},
             {&d.Q_EspecieGado, "ID_ORDEM_COMPRA_GADO"},
             {&d.Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO"},
             {&d.Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO"},
-            {&d.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO"},
+            {&d.TabelaDesconto.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO"},
             {&d.Contas.Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO"},
             {&d.Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA"},
             {&d.Qr_OrdemComprasGuia, "ID_ORDEM_COMPRA_GADO"},
@@ -123,7 +123,7 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
         EXPECT_FALSE(d.Q_PropriedadeRural.FieldByName("ROTEIRO").IsNull()) << "the property's route";
         // The demo's payee account and ICMS guide belong to this order (its discount table to
         // an approved one).
-        EXPECT_EQ(d.Q_TabelaDesconto.RecordCount(), 0);
+        EXPECT_EQ(d.TabelaDesconto.Q_TabelaDesconto.RecordCount(), 0);
         EXPECT_EQ(d.Contas.Q_AcertoContasBancarias.RecordCount(), 1);
         EXPECT_EQ(d.Qr_OrdemComprasGuia.RecordCount(), 1);
         EXPECT_EQ(d.Qr_OrdemComprasGuia.FieldByName("NOTA_ENTRADA").AsInteger(), 45871) << "the guide's invoice";
