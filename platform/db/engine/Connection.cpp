@@ -1015,14 +1015,16 @@ Value detail::columnValue(sqlite3_stmt *st, int i, bool date, bool checkDate) {
 Value Statement::value(int i) const {
     const Impl &s = *impl_;
     if (s.state != Impl::State::Rows) throw DatabaseError(1002, "fetch out of sequence");
-    if (i < 0 || static_cast<std::size_t>(i) >= s.names.size()) throw DatabaseError(1007, "variable not in select list");
+    if (i < 0 || static_cast<std::size_t>(i) >= s.names.size())
+        throw DatabaseError(1007, "variable not in select list");
     return detail::columnValue(s.st, i, s.dateCol[static_cast<std::size_t>(i)], true);
 }
 
 ValueView Statement::view(int i) const {
     const Impl &s = *impl_;
     if (s.state != Impl::State::Rows) throw DatabaseError(1002, "fetch out of sequence");
-    if (i < 0 || static_cast<std::size_t>(i) >= s.names.size()) throw DatabaseError(1007, "variable not in select list");
+    if (i < 0 || static_cast<std::size_t>(i) >= s.names.size())
+        throw DatabaseError(1007, "variable not in select list");
     sqlite3_stmt *st = s.st;
     const bool date = s.dateCol[static_cast<std::size_t>(i)];
     ValueView v;

@@ -165,7 +165,7 @@ struct Pausas {
 // The first round untimed (first_ms), then the timed ones.
 template <typename Rodada> void rodadas(benchmark::State& state, Rodada rodada)
 {
-    Pausas p { state };
+    Pausas p {state};
     p.segue();
     rodada(p);
     p.pausa();
