@@ -11,7 +11,7 @@
 #include "module/payables/ModalidadePaginas.h"
 #include "module/payables/U_Titulo_Pagar.h"
 #include "module/payables/U_Titulo_Pagar_Detalhe.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
@@ -229,7 +229,7 @@ void TF_OrdemCompraDetalhe::dicaTitulo()
 
 void TF_OrdemCompraDetalhe::AdiantamentoClick(ui::Component* Sender)
 {
-    if (!contexto_.Lista.VerificaSituacao(false))
+    if (!contexto_.Servico.VerificaSituacao(false))
         return;
     if (!SpeedButton18->Enabled())
         return;
@@ -466,7 +466,7 @@ void TF_OrdemCompraDetalhe::GravaContaNoFornecedor(const ContaFavorecido& c, con
 
 void TF_OrdemCompraDetalhe::SpeedButton7Click(ui::Component*)
 {
-    if (!contexto_.Lista.VerificaSituacao(false))
+    if (!contexto_.Servico.VerificaSituacao(false))
         return;
     if (!Q_Adiantamento.Active() || Q_Adiantamento.IsEmpty())
         return;

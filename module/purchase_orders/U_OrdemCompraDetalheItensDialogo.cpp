@@ -5,7 +5,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_Recusa.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "platform/sys/Text.h"
 #include "platform/sys/Errors.h"
@@ -97,7 +97,7 @@ void TF_OrdemCompraDetalhe::gravaOrdemAntesDoItem(bool reabreFormas)
 
 void TF_OrdemCompraDetalhe::SpeedButton6Click(ui::Component*)
 {
-    if (!contexto_.Lista.VerificaSituacao(true))
+    if (!contexto_.Servico.VerificaSituacao(true))
         return;
     if (!SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
@@ -132,7 +132,7 @@ void TF_OrdemCompraDetalhe::SpeedButton11Click(ui::Component*)
 
 void TF_OrdemCompraDetalhe::SpeedButton13Click(ui::Component*)
 {
-    if (!contexto_.Lista.VerificaSituacao(true))
+    if (!contexto_.Servico.VerificaSituacao(true))
         return;
     if (!SpeedButton13->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;

@@ -4,7 +4,7 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/sys/Text.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/ControlTable.h"
