@@ -410,7 +410,8 @@ bool TOrdemCompraServico::ValidaPropriedade(double IdPropriedade, double IdEntid
 
 bool TOrdemCompraServico::validarOCTerceiro()
 {
-    if (c_.Ordem.FieldByName("TIPO_ABATE").AsString() != "T" || !informadoNaOrdem(c_.Ordem.FieldByName("Código Pecuarista")))
+    if (c_.Ordem.FieldByName("TIPO_ABATE").AsString() != "T" ||
+        !informadoNaOrdem(c_.Ordem.FieldByName("Código Pecuarista")))
         return true;
     Consulta c("SELECT 1 FROM ZEPTA_MAT.V_ALMOXARIFADO A, ZEPTA_VEN.ENTIDADE E\n"
                " WHERE A.TERCEIROS = 2\n"

@@ -22,8 +22,7 @@ namespace zepta::purchase_orders {
 
 // A payee's bank account, as a pick or a row gives it.
 struct ContaFavorecido {
-    platform::db::Value Favorecido, Documento, Banco, Agencia, DigitoAgencia, Conta, DigitoConta, TipoConta,
-        TipoPessoa;
+    platform::db::Value Favorecido, Documento, Banco, Agencia, DigitoAgencia, Conta, DigitoConta, TipoConta, TipoPessoa;
     platform::db::Value IdConta; // the registered account's key; none for the supplier's own data
 };
 // The global search over the seller's active registered accounts and the supplier's own bank data

@@ -37,7 +37,8 @@ bool GravaNoFornecedor(const char* chave, const db::Value& valor, const std::vec
     if (a.IsEmpty())
         return false;
     db::Query u;
-    PreparaConsulta(u, comMarca("UPDATE", marca) + "ZEPTA_MAT.FORNECEDOR SET " + sets + " WHERE " + chave + " = :CHAVE");
+    PreparaConsulta(u,
+                    comMarca("UPDATE", marca) + "ZEPTA_MAT.FORNECEDOR SET " + sets + " WHERE " + chave + " = :CHAVE");
     std::string log = "Fornecedor: " + a.FieldByName("CODIGO_FORNECEDOR").AsString();
     for (const CampoFornecedor& c : campos) {
         u.ParamByName(c.Coluna).SetValue(c.Valor);
