@@ -157,8 +157,11 @@ bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
         if (!confirma("Deseja cancelar a ordem selecionada?"))
             return false;
         // Only a stored justification lets the cancellation go on.
-        const bool gravada = MostraDialogo<TF_JustificativaOrdemCompraGado>(
-            this, [](TF_JustificativaOrdemCompraGado& d) { return d.vJustificativaGravada; });
+        const bool gravada = ComDialogo<TF_JustificativaOrdemCompraGado>(this, [&](TF_JustificativaOrdemCompraGado& d) {
+            d.LigaAoPedido(Query, contexto_.FonteOrdem);
+            d.ShowModal();
+            return d.vJustificativaGravada;
+        });
         if (!gravada)
             return false;
         executaPasso("CANCELAR", ordem);

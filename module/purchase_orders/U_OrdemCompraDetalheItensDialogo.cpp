@@ -32,10 +32,10 @@ bool existe(const char* sql, const char* parametro, const db::Variant& valor)
     return !q.IsEmpty();
 }
 
-// Creates the items dialog for one action and frees it afterwards, also on error.
-template <class Acao> void comDialogo(ui::Component* owner, Acao acao)
+// Creates the items dialog of the detail for one action and frees it afterwards, also on error.
+template <class Acao> void comDialogo(TF_OrdemCompraDetalhe* detalhe, Acao acao)
 {
-    ui::Application().CreateForm(F_OrdemCompraItens);
+    ui::Application().CreateForm(F_OrdemCompraItens, *detalhe);
     TF_OrdemCompraItens* dialogo = F_OrdemCompraItens;
     try {
         acao(*dialogo);
@@ -44,7 +44,6 @@ template <class Acao> void comDialogo(ui::Component* owner, Acao acao)
         throw;
     }
     dialogo->Free();
-    (void)owner;
 }
 
 } // namespace
