@@ -15,8 +15,10 @@ namespace zepta {
 // A dialog of class T made owned by `dono` and freed when this goes out of scope.
 template <class T> class DialogoTemporario {
 public:
-    explicit DialogoTemporario(platform::ui::Component* dono, T** global = nullptr)
-        : dialogo_(platform::ui::TForm::Create<T>(dono))
+    // `argumentos` go to the dialog's constructor after its owner.
+    template <class... A>
+    explicit DialogoTemporario(platform::ui::Component* dono, T** global = nullptr, A&&... argumentos)
+        : dialogo_(platform::ui::TForm::Create<T>(dono, std::forward<A>(argumentos)...))
         , global_(global)
     {
         if (global_)

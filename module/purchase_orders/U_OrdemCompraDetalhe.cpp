@@ -250,7 +250,8 @@ constexpr const char* kItensBloqueioAcerto[] = {
 
 ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 {
-    return {lista.MainTable, lista.DS_MainTable, lista.Q_Empresa, lista.Q_Parametro_Compra, lista.Q_Parametros, lista};
+    return {lista.MainTable,          lista.DS_MainTable, lista.Q_Empresa,
+            lista.Q_Parametro_Compra, lista.Q_Parametros, lista.Servico()};
 }
 
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
@@ -878,7 +879,7 @@ void TF_OrdemCompraDetalhe::b_exclui_contratoClick(ui::Component*)
 {
     if (!Q_ContratoVenda.Active() || Q_ContratoVenda.IsEmpty())
         return;
-    if (!contexto_.Lista.VerificaSituacao(true))
+    if (!contexto_.Servico.VerificaSituacao(true))
         return;
     if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
@@ -948,8 +949,8 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 
 // ---- the places of the later work ----
 
-bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return contexto_.Lista.VerificaExisteAbate(); }
-bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return contexto_.Lista.VerificaExisteEscalaAbate(); }
+bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return contexto_.Servico.VerificaExisteAbate(); }
+bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return contexto_.Servico.VerificaExisteEscalaAbate(); }
 
 // ---- the host's view of one order, and the registry's ----
 

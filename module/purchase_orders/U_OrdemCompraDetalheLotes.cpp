@@ -16,7 +16,7 @@
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_LoginFaturamento.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompraLotesRegras.h"

@@ -4,7 +4,7 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/sys/Text.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/ControlTable.h"
@@ -29,8 +29,9 @@ db::Variant pesquisa(const std::string& sql)
 
 } // namespace
 
-TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner)
+TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner, TF_OrdemCompraDetalhe& detalhe)
     : forms::TF_DetailGrid5(owner)
+    , detalhe_(detalhe)
 {
     SetName("F_OrdemCompraItens");
     SetCaption("Itens da Compra de Gado");
@@ -87,10 +88,9 @@ TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner)
         },
         Flush());
 
-    if (F_OrdemCompraDetalhe != nullptr)
-        for (ui::Component* c : ComponentList())
-            if (auto* d = dynamic_cast<ui::DataBound*>(c))
-                d->SetDataSource(&F_OrdemCompraDetalhe->DS_Item_Ordem_Compra_Gado);
+    for (ui::Component* c : ComponentList())
+        if (auto* d = dynamic_cast<ui::DataBound*>(c))
+            d->SetDataSource(&detalhe_.DS_Item_Ordem_Compra_Gado);
     // F3 in a code runs its search (a disabled search's click does nothing).
     Build(*this,
           {
@@ -108,8 +108,6 @@ TF_OrdemCompraItens::~TF_OrdemCompraItens()
     if (F_OrdemCompraItens == this)
         F_OrdemCompraItens = nullptr;
 }
-
-TF_OrdemCompraDetalhe& TF_OrdemCompraItens::detalhe() const { return *F_OrdemCompraDetalhe; }
 
 bool TF_OrdemCompraItens::MostraJustificativa() const { return mmJustificativa->Visible(); }
 
@@ -228,7 +226,7 @@ ui::TForm* ItensDemonstracao(ui::Component* owner)
     TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
     if (!d.Q_Item_Ordem_Compra_Gado.Active())
         d.AtivaQuery();
-    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(owner);
+    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(owner, d);
     F_OrdemCompraItens = f;
     f->MainTable = &d.Q_Item_Ordem_Compra_Gado;
     return f;
