@@ -198,8 +198,9 @@ void TF_PesquisaGlobal5::OcultaRowId()
             DBGrid1->Columns(i).SetVisible(false);
 }
 
-db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                     pgStyle Style, const std::string& OrderField)
+db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, const ParametrosSQL& Parametros, int ResultField,
+                                     int DefaultField, int DefaultOperator, pgStyle Style,
+                                     const std::string& OrderField)
 {
     struct Fecha {
         db::Query& q;
@@ -211,7 +212,11 @@ db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, in
     std::vector<std::string> linhas {"SELECT * FROM (", SQL, ")", kMarcaWhere, kMarcaOrderBy};
     if (const std::string ordem = sys::trim(OrderField); !ordem.empty())
         linhas.push_back("ORDER BY " + NomeEntreAspas(ordem));
+    // No value of an earlier caller's parameter stays bound.
+    Query.GetParams().Clear();
     Query.SQL().SetLines(std::move(linhas));
+    for (const auto& [nome, valor] : Parametros)
+        Query.ParamByName(nome).SetValue(valor);
     Query.Open();
 
     if (Style == pgWordSearch) {
@@ -253,6 +258,14 @@ db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, in
     if (col < 0 || col >= Query.FieldCount())
         return db::Variant();
     return Query.Fields(col).Value();
+}
+
+db::Variant PesquisaGlobal(const std::string& SQL, const ParametrosSQL& Parametros, int ResultField, int DefaultField,
+                           int DefaultOperator, pgStyle Style, const std::string& OrderField)
+{
+    if (F_PesquisaGlobal5 == nullptr)
+        ui::Application().CreateForm(F_PesquisaGlobal5);
+    return F_PesquisaGlobal5->Open(SQL, Parametros, ResultField, DefaultField, DefaultOperator, Style, OrderField);
 }
 
 void TF_PesquisaGlobal5::FormShow(ui::Component*)

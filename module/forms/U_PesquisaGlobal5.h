@@ -7,6 +7,7 @@
 // Also the statement helpers the search and filter dialogs share: the marker lines' places, the
 // search condition, whose value is always a bound parameter, and the rewrites of the filter and
 // sort parts, each setting the statement once.
+#include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_TextoSQL.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Query.h"
@@ -65,10 +66,12 @@ public:
     explicit TF_PesquisaGlobal5(platform::ui::Component* owner);
     ~TF_PesquisaGlobal5() override;
 
-    // Shows the dialog modally over `SQL` and returns column `ResultField` (1-based, a ROWID
-    // column counted) of the confirmed row; Null on cancel or an empty list.
-    platform::db::Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                               pgStyle Style, const std::string& OrderField);
+    // Shows the dialog modally over `SQL`, its named parameters bound to `Parametros` (a value
+    // never enters the statement's text), and returns column `ResultField` (1-based, a ROWID
+    // column counted) of the confirmed row; Null on cancel or an empty list. Every named parameter
+    // of the statement takes its value from `Parametros` (one it lacks fails the open).
+    platform::db::Variant Open(const std::string& SQL, const ParametrosSQL& Parametros, int ResultField,
+                               int DefaultField, int DefaultOperator, pgStyle Style, const std::string& OrderField);
 
     platform::db::Query Query;
     platform::db::DataSource DataSource1;
@@ -117,5 +120,11 @@ private:
 
 // The instance every screen uses, created by the library's load step.
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
+
+// The one way a screen opens the global search: the library's instance (made when it is missing),
+// opened as TF_PesquisaGlobal5::Open opens it.
+platform::db::Variant PesquisaGlobal(const std::string& SQL, const ParametrosSQL& Parametros, int ResultField,
+                                     int DefaultField, int DefaultOperator, pgStyle Style,
+                                     const std::string& OrderField = "");
 
 } // namespace zepta::forms

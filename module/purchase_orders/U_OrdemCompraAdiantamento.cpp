@@ -40,14 +40,8 @@ auto campo(std::string nome)
     };
 }
 
-std::string parteInteira(double v) { return std::to_string(static_cast<long long>(v)); }
-
-db::Variant pesquisa(const std::string& sql, int coluna)
-{
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    return forms::F_PesquisaGlobal5->Open(sql, coluna, 1, 3, forms::pgWordSearch, "");
-}
+// A code of the order's rows as the searches bind it: its whole part.
+db::Variant parteInteira(double v) { return db::Variant(static_cast<std::int64_t>(v)); }
 
 bool vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
 
@@ -335,7 +329,8 @@ void TF_OrdemCompraAdiantamento::DBEdit7Exit(ui::Component*)
 void TF_OrdemCompraAdiantamento::SpeedButton12Click(ui::Component*)
 {
     const db::Variant v =
-        pesquisa(" select /*PRG# 3357*/ codigo_banco \"Banco\", nome \"Nome\" from zepta_fin.banco ", 1);
+        forms::PesquisaGlobal(" select /*PRG# 3357*/ codigo_banco \"Banco\", nome \"Nome\" from zepta_fin.banco ", {},
+                              1, 1, 3, forms::pgWordSearch);
     if (v.isNull())
         return;
     adiantamento().FieldByName("Banco").SetValue(v);
@@ -344,28 +339,26 @@ void TF_OrdemCompraAdiantamento::SpeedButton12Click(ui::Component*)
 
 void TF_OrdemCompraAdiantamento::SpeedButton1Click(ui::Component*)
 {
-    // The company and the user reach the text as an integer and as the session's USER.
-    const std::string empresa = parteInteira(detalhe_.MainTable->FieldByName("Empresa").AsFloat());
+    // The company is bound, the user is the session's USER.
+    const db::Variant empresa = parteInteira(detalhe_.MainTable->FieldByName("Empresa").AsFloat());
     const std::string sql = plano_contas_unificado != 0
         ? " select /*PRG# 3357*/ distinct e.descricao \"Descrição\", e.codigo_empenho \"Código Conta Contábil\""
           "   from zepta_ger.empenho e, zepta_fis.conta_contabil cc, zepta_fis.conta_contabil_objeto_custo co"
           "  where e.ativo = 1 and e.tipo_empenho_financeiro = 1 and e.codigo_empenho = cc.conta"
           "    and co.codigo_conta_contabil(+) = cc.codigo_conta_contabil"
-          "    and (cc.codigo_empresa = " +
-            empresa +
-            " or cc.codigo_empresa in (select f.codigo_empresa from zepta_fis.filial f"
-            " where f.codigo_empresa_filial = " +
-            empresa + "))    and zepta_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0 "
+          "    and (cc.codigo_empresa = :EMPRESA"
+          " or cc.codigo_empresa in (select f.codigo_empresa from zepta_fis.filial f"
+          " where f.codigo_empresa_filial = :EMPRESA))"
+          "    and zepta_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0 "
         : " select /*PRG# 3357*/ distinct e.descricao \"Descrição\", e.codigo_empenho \"Código Empenho\""
           "   from zepta_ger.empenho e, zepta_ger.empenho_conta ec, zepta_ger.grupo_empenho g,"
           "        zepta_ger.objeto_custo_funcionario ocf, zepta_rh.funcionario f"
           "  where e.ativo = 1 and e.tipo_empenho_financeiro = 1 and ec.codigo_empenho = e.codigo_empenho"
-          "    and ec.codigo_empresa = " +
-            empresa +
-            "    and g.codigo_grupo_empenho = e.codigo_grupo_empenho"
-            "    and ocf.codigo_objeto_custo = ec.codigo_objeto_custo"
-            "    and f.codigo_funcionario = ocf.codigo_funcionario and f.username = USER ";
-    const db::Variant v = pesquisa(sql, 2);
+          "    and ec.codigo_empresa = :EMPRESA"
+          "    and g.codigo_grupo_empenho = e.codigo_grupo_empenho"
+          "    and ocf.codigo_objeto_custo = ec.codigo_objeto_custo"
+          "    and f.codigo_funcionario = ocf.codigo_funcionario and f.username = USER ";
+    const db::Variant v = forms::PesquisaGlobal(sql, {{"EMPRESA", empresa}}, 2, 1, 3, forms::pgWordSearch);
     if (v.isNull())
         return;
     adiantamento().FieldByName("CODIGO_EMPENHO").SetValue(v);
@@ -376,9 +369,10 @@ void TF_OrdemCompraAdiantamento::SpeedButton2Click(ui::Component*)
 {
     if (!DBEdit7->Enabled())
         return;
-    const db::Variant v = pesquisa(" SELECT /*PRG# 3357*/ CODIGO_EMPRESA \"Código\",RAZAO_SOCIAL \"Razão Social\" "
-                                   " FROM ZEPTA_FIS.EMPRESA ",
-                                   1);
+    const db::Variant v =
+        forms::PesquisaGlobal(" SELECT /*PRG# 3357*/ CODIGO_EMPRESA \"Código\",RAZAO_SOCIAL \"Razão Social\" "
+                              " FROM ZEPTA_FIS.EMPRESA ",
+                              {}, 1, 1, 3, forms::pgWordSearch);
     if (v.isNull())
         return;
     adiantamento().FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(v);
@@ -397,7 +391,7 @@ void TipoFavorecido(ui::TDBRadioGroup& g)
 std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedorId)
 {
     // The pick answers the account's key ("C" and its id) or the supplier row ("F" and its code).
-    const std::string vendedor = parteInteira(vendedorId.isNull() ? 0 : vendedorId.asNumber());
+    const db::Variant vendedor = parteInteira(vendedorId.isNull() ? 0 : vendedorId.asNumber());
     const std::string sql =
         " select /*PRG# 3357*/ c.codigo_banco \"Banco\", b.nome \"Descrição\", c.agencia \"Agência\","
         " c.digito_agencia \"Dígito Agência\", c.conta \"Conta\", c.digito_conta \"Dígito Conta\","
@@ -406,19 +400,17 @@ std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedo
         "\"Seq\""
         " from zepta_fin.conta_corrente_entidade c, zepta_fin.banco b, zepta_ven.entidade en"
         " where b.codigo_banco(+) = c.codigo_banco and en.id_entidade = c.id_entidade and c.ativa = 1"
-        " and c.id_entidade = " +
-        vendedor +
+        " and c.id_entidade = :VENDEDOR"
         " union all"
         " select f.codigo_banco, b.nome, f.codigo_agencia, f.digito_agencia, f.conta_corrente_fornecedor,"
         " f.digito_conta_corrente, f.razao_social, f.cgc, f.id_entidade, f.tipo_conta, 'J', 'F' || f.codigo_fornecedor"
         " from zepta_mat.fornecedor f, zepta_fin.banco b"
-        " where b.codigo_banco(+) = f.codigo_banco and f.codigo_banco is not null and f.id_entidade = " +
-        vendedor +
+        " where b.codigo_banco(+) = f.codigo_banco and f.codigo_banco is not null and f.id_entidade = :VENDEDOR"
         " and not exists (select 1 from zepta_fin.conta_corrente_entidade c where c.id_entidade = f.id_entidade"
         " and c.codigo_banco = f.codigo_banco and c.agencia = f.codigo_agencia"
         " and nvl(c.digito_agencia, ' ') = nvl(f.digito_agencia, ' ') and c.conta = f.conta_corrente_fornecedor"
         " and nvl(c.digito_conta, ' ') = nvl(f.digito_conta_corrente, ' ')) ";
-    const db::Variant v = pesquisa(sql, 12);
+    const db::Variant v = forms::PesquisaGlobal(sql, {{"VENDEDOR", vendedor}}, 12, 1, 3, forms::pgWordSearch);
     const std::string chave = v.isNull() ? "" : v.asText();
     if (chave.size() < 2)
         return std::nullopt;

@@ -177,11 +177,9 @@ void TF_OrdemCompraContaFavorecido::DBEdit3Exit(ui::Component*)
 
 void TF_OrdemCompraContaFavorecido::SpeedButton12Click(ui::Component*)
 {
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    const db::Variant v = forms::F_PesquisaGlobal5->Open(
-        " select /*PRG# 3357*/ codigo_banco \"Banco\", nome \"Nome\" from zepta_fin.banco ", 1, 1, 3,
-        forms::pgWordSearch, "");
+    const db::Variant v =
+        forms::PesquisaGlobal(" select /*PRG# 3357*/ codigo_banco \"Banco\", nome \"Nome\" from zepta_fin.banco ", {},
+                              1, 1, 3, forms::pgWordSearch);
     if (v.isNull())
         return;
     conta().FieldByName("CODIGO_BANCO").SetValue(v);

@@ -121,12 +121,7 @@ void TF_OrdemCompraDetalhe::pesquisaCabecalho(ui::TSpeedButton* botao, ui::TDBEd
                                               const std::string& sql, const ParametrosSQL& valores)
 {
     focaSePuder(edit);
-    db::Query& q = forms::F_PesquisaGlobal5->Query;
-    q.Close();
-    q.SQL().SetText("SELECT * FROM (" + sql + ")");
-    for (const auto& [nome, v] : valores)
-        q.ParamByName(nome).SetValue(v);
-    const db::Variant r = forms::F_PesquisaGlobal5->Open(sql, 1, 2, 3, forms::pgWordSearch, "");
+    const db::Variant r = forms::PesquisaGlobal(sql, valores, 1, 2, 3, forms::pgWordSearch);
     if (r.isNull())
         return;
     editaCabecalho();
