@@ -5,6 +5,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/U_TipoComissaoAssessor.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRegras.h"
@@ -159,10 +160,7 @@ void TF_OrdemCompraDetalhe::DBEdit1Exit(ui::Component*)
         focaSePuder(DBEdit1);
         campoCabecalho("Assessor Pecuário").Clear();
     }
-    Consulta c("SELECT T.METODO_CALCULO FROM ZEPTA_PEC.ASSESSOR_PECUARIO A, ZEPTA_PEC.TIPO_COMISSAO T"
-               " WHERE T.ID_TIPO_COMISSAO = A.ID_TIPO_COMISSAO AND A.ID_ENTIDADE = :ID_ENTIDADE");
-    db::Query& metodo = c.valor("ID_ENTIDADE", db::Variant(id)).abre();
-    digita_comissao = !metodo.IsEmpty() && metodo.FieldByName("METODO_CALCULO").AsString() == "F";
+    digita_comissao = AssessorDigitaComissao(db::Variant(id));
     AtualizaComissaoItens();
 }
 
