@@ -8,7 +8,7 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_SaidaRelatorio.h"
-#include "module/payables/ModalidadePaginas.h"
+#include "module/payables/modality/ModalidadePaginas.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"

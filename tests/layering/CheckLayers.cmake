@@ -7,7 +7,17 @@ set(_rules
   "suitedb>platform/qt/"
   "module>Q[A-Za-z]+>"
   "platform/db>platform/(ui|qt|report|net)/"
-  "platform/sys>platform/(db|ui|qt|report|net)/")
+  "platform/sys>platform/(db|ui|qt|report|net)/"
+  # The module's folders, bottom to top: base and common, forms, integrations, payables,
+  # purchase_orders, frame. A folder includes only folders below it, so no two folders circle.
+  "module/base>module/(common|forms|integrations|payables|purchase_orders|frame)/"
+  "module/common>module/(base|forms|integrations|payables|purchase_orders|frame)/"
+  "module/forms>module/(integrations|payables|purchase_orders|frame)/"
+  "module/integrations>module/(payables|purchase_orders|frame)/"
+  "module/payables>module/(integrations|purchase_orders|frame)/"
+  "module/purchase_orders>module/frame/"
+  # Payables: the bank registry under the modality screen, which the title detail opens.
+  "module/payables/banks>module/payables/(modality|titles)/")
 set(_faults "")
 foreach(rule ${_rules})
   string(REPLACE ">" ";" _parts "${rule}")

@@ -5,8 +5,8 @@
 // drawn.
 #include "module/frame/Formularios.h"
 #include "module/frame/U_Library.h"
-#include "module/payables/ModalidadePaginas.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/modality/ModalidadePaginas.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/qt/FrontEnd.h"

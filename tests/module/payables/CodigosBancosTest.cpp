@@ -3,10 +3,10 @@
 // by the reader; the payee-bank rule of every bank tab; the PIX key types, Banrisul's PIX panel
 // with its account lock, and Itaú's key emptied when its type changes.
 #include "module/common/U_FuncoesTexto.h"
-#include "module/payables/ModalidadePaginas.h"
-#include "module/payables/U_CodigoBarrasBoleto.h"
-#include "module/payables/U_TituloPagarModalidade.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/modality/ModalidadePaginas.h"
+#include "module/payables/banks/U_CodigoBarrasBoleto.h"
+#include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/common/U_FuncoesBanco.h"
 
 #include "platform/sys/Errors.h"

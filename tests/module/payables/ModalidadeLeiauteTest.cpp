@@ -3,10 +3,10 @@
 // row, the boleto grid rebuilt for the chosen layout, the Banrisul clearing house and PIX panel,
 // the modality bank found or not, the clear buttons, the lists that take no typing and the
 // PagFor and HSBC defaults; first as tables over the pure rules, then on the screen.
-#include "module/payables/ModalidadeLeiaute.h"
-#include "module/payables/U_CodigoBarrasBoleto.h"
-#include "module/payables/U_TituloPagarModalidade.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/modality/ModalidadeLeiaute.h"
+#include "module/payables/banks/U_CodigoBarrasBoleto.h"
+#include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"

@@ -1,7 +1,7 @@
 // The older Bradesco list and the HSBC list around the page: per code, for a choice on a new or a
 // stored row and for the set-up as the screen shows the row, the value edit, the HSBC agency and
 // account, the controls shown, the values written and the payee-bank default and exit.
-#include "module/payables/ModalidadeListasFixas.h"
+#include "module/payables/modality/ModalidadeListasFixas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The payment-modality screen on a row of one bank, kept in the dataset only (the demonstration
 // title), for the tests that drive its page set-up and handlers directly.
-#include "module/payables/U_TituloPagarModalidade.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
 #include "tests/support/ModuloFixture.h"

@@ -1,6 +1,6 @@
 // The fixed form-of-payment lists: the code and caption of each position, and the row a choice
 // leaves, folded from the ordered writes over a starting row.
-#include "module/payables/ModalidadePaginasFormas.h"
+#include "module/payables/modality/ModalidadePaginasFormas.h"
 
 #include <gtest/gtest.h>
 

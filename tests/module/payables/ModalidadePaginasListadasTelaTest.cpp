@@ -3,9 +3,9 @@
 // document-type and occurrence choices and the service-type lookups bound to their columns,
 // Sofisa's PIX page, the boleto labels of a new row; the PagFor credit page's account type and
 // the HSBC credit page's bank name.
-#include "module/payables/U_TituloPagarModalidade.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Errors.h"

@@ -1,7 +1,7 @@
 // The modality screen's decision tables: the tab of a bank and layout, the page a form of payment
 // shows with its payee panels, the reader's port from its parameter row, and which rows may write
 // the payee account or PIX key back to the supplier.
-#include "module/payables/ModalidadePaginas.h"
+#include "module/payables/modality/ModalidadePaginas.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // kind (DARF normal and simples, GPS, GARE, DARJ, IPTU, FGTS) with the period's caption and
 // length, the contributor-type values per bank, the service types and vehicle instalments, the
 // payment-code members and their lookup's outcome, and the social-security code list.
-#include "module/payables/ModalidadeTributos.h"
+#include "module/payables/modality/ModalidadeTributos.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // opener (refused for a type off the list), the refusals of a row without file or description,
 // and the entry invoice's attachments and due dates.
 #include "module/common/U_ArquivoSeguro.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Anexos.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
 #include "platform/sys/Files.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 

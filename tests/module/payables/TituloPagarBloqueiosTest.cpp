@@ -1,6 +1,6 @@
 // The title detail's locks as a table over mode, row state, approval workflow and situation,
 // origin and the flags that take part.
-#include "module/payables/TituloPagarBloqueios.h"
+#include "module/payables/titles/TituloPagarBloqueios.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The header rules of a title as tables: the number's replacements on UTF-8 text, the charges
 // from their percentages, the amounts of a new title per currency and the net value on a day.
-#include "module/payables/TituloPagarCabecalhoRegras.h"
-#include "module/payables/TituloPagarCustoRegras.h"
+#include "module/payables/titles/TituloPagarCabecalhoRegras.h"
+#include "module/payables/titles/TituloPagarCustoRegras.h"
 
 #include <gtest/gtest.h>
 

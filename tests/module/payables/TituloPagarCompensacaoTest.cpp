@@ -2,7 +2,7 @@
 // tab of an advance ("Compensação") with its totals and the titles the advance paid, the invoice's
 // category, and the conversion tab shown only for a title a conversion names, its own row in navy
 // bold.
-#include "module/payables/TituloPagarHistoricoRegras.h"
+#include "module/payables/titles/TituloPagarHistoricoRegras.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The cost distribution's rules as tables: the check that the rows add up, who may change them,
 // the minimum term a commitment asks, the lock of an invoice title's rows and a new row's amount.
-#include "module/payables/TituloPagarCustoRegras.h"
+#include "module/payables/titles/TituloPagarCustoRegras.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The payable titles' fixture: the demo database with the title month loaded, company 1 chosen,
 // the session user a staff member who may see titles, and the hidden list form with its dataset.
-#include "module/payables/U_Titulo_Pagar.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"

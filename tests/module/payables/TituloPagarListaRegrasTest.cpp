@@ -1,8 +1,8 @@
 // The list screen's and the installments' rules from literal tables: operators per field, the
 // search text's case, the status boxes, the grid colours, the edit lock, the number split, the
 // due dates, the cost rows of an installment and the refusals before anything is written.
-#include "module/payables/TituloPagarListaRegras.h"
-#include "module/payables/TituloPagarParcelasRegras.h"
+#include "module/payables/titles/TituloPagarListaRegras.h"
+#include "module/payables/titles/TituloPagarParcelasRegras.h"
 
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Errors.h"

@@ -1,8 +1,8 @@
 // The occurrences of a title on the demo database: the complement each kind asks for, the
 // permissions of the staff member and of the kind, the order in which title-updating occurrences
 // are deleted, the logistics and fixed-day refusals, and the rebate an occurrence gives the title.
-#include "module/payables/TituloPagarOcorrenciaRegras.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "module/payables/titles/TituloPagarOcorrenciaRegras.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // values and cost rows, the entry invoice's remainder on the last one, the duplicate stop and the
 // refusals before anything is written, the whole series in one transaction, and the detail's
 // button opening the dialog and showing the last installment.
-#include "module/payables/U_GerarParcelasContasPagar.h"
+#include "module/payables/titles/U_GerarParcelasContasPagar.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 
 #include "platform/sys/Errors.h"

@@ -3,7 +3,7 @@
 // the paid value in words, rendered to PDF and read back.
 #include "module/common/U_FuncoesSQL.h"
 #include "module/forms/U_Preview.h"
-#include "module/payables/U_Titulo_Pagar_DataPagamento.h"
+#include "module/payables/titles/U_Titulo_Pagar_DataPagamento.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 
 #include "platform/report/Layout.h"

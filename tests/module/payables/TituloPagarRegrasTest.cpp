@@ -1,6 +1,6 @@
 // The payable title's rules as tables: criteria blocks, species preference, the before-post
 // refusals in their order, the emission, due-date and minimum-term windows and the delete guard.
-#include "module/payables/TituloPagarRegras.h"
+#include "module/payables/titles/TituloPagarRegras.h"
 
 #include "platform/sys/DateTime.h"
 

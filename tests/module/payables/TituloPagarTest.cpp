@@ -1,8 +1,8 @@
 // The payable title on the demo database: the list form's dataset with its defaults, checks and
 // guards, the advance's title made and reopened the way the purchase orders do it, the detail's
 // modes, its save and close checks and the refresh of the title row.
-#include "module/payables/U_Titulo_Pagar.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Field.h"

@@ -1,11 +1,11 @@
 // The bank registry: a new bank saved through its dialog stores its cheque defaults and opens
 // the cheque dialog; the default account by number within the bank; the layout rows' order;
 // the layout copy by type, all or nothing.
-#include "module/payables/U_Banco.h"
-#include "module/payables/U_BancoConfigBoleto.h"
-#include "module/payables/U_BancoCopiaConfigBoleto.h"
-#include "module/payables/U_BancoDetalhe.h"
-#include "module/payables/U_BancoDetalheCheque.h"
+#include "module/payables/banks/U_Banco.h"
+#include "module/payables/banks/U_BancoConfigBoleto.h"
+#include "module/payables/banks/U_BancoCopiaConfigBoleto.h"
+#include "module/payables/banks/U_BancoDetalhe.h"
+#include "module/payables/banks/U_BancoDetalheCheque.h"
 #include "tests/module/forms/RegistroFixture.h"
 
 #include <gtest/gtest.h>

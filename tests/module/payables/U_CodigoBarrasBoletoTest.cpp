@@ -1,4 +1,4 @@
-#include "module/payables/U_CodigoBarrasBoleto.h"
+#include "module/payables/banks/U_CodigoBarrasBoleto.h"
 
 #include "module/common/U_FuncoesTexto.h"
 #include "platform/sys/DateTime.h"

@@ -1,4 +1,4 @@
-#include "module/payables/U_TituloPagarModalidadeRegras.h"
+#include "module/payables/modality/U_TituloPagarModalidadeRegras.h"
 
 #include <gtest/gtest.h>
 

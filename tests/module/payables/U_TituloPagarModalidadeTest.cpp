@@ -2,12 +2,12 @@
 // row's defaults and the supplier's account behind an empty one, and the value limit of a row
 // edited or added, refused with the row left in edit.
 #include "module/forms/U_PesquisaGlobal.h"
-#include "module/payables/U_TituloPagarModalidade.h"
+#include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/common/U_Consulta.h"
-#include "module/payables/U_Titulo_Pagar.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/U_ConfiguraLeitor.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/modality/U_ConfiguraLeitor.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "platform/sys/SerialPort.h"
 #include "platform/sys/Text.h"

@@ -3,8 +3,8 @@
 // bank data with the right, in the advance's transaction, with an audit row; the payable title of
 // an advance made, linked, abandoned and reopened.
 #include "module/frame/U_Library.h"
-#include "module/payables/U_Titulo_Pagar.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"

@@ -2,9 +2,9 @@
 // the "Distribuição Financeira" tab, "A&diciona" opens the cost row dialog proposing the whole
 // value; a commitment typed there and "&Grava" store the row, and the tab's
 // totals show it distributed.
-#include "module/payables/U_Titulo_Pagar.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"
 #include "tests/module/PassosQt.h"

@@ -3,11 +3,11 @@
 // line and its four blocks typed (a short block refused first); the bar code they carry is read
 // into the row and stored with "&Grava". Then the Bradesco PagFor tab: the DOC/TED kind clicked shows
 // its purpose radio, and a slip's field-grid value typed is written into the row.
-#include "module/payables/ModalidadeLeiaute.h"
-#include "module/payables/U_TituloPagarModalidade.h"
-#include "module/payables/U_Titulo_Pagar.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/modality/ModalidadeLeiaute.h"
+#include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"

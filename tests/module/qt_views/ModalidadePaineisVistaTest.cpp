@@ -2,10 +2,10 @@
 // note, the bank typed, "Crédito em Conta Corrente" then the transfer to another bank chosen from
 // the list; the observation shows the title's note, the account-type and clearing-house panels
 // come with the transfer, the page takes the form's caption, and the row is stored as chosen.
-#include "module/payables/U_TituloPagarModalidade.h"
-#include "module/payables/U_Titulo_Pagar.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"

@@ -4,9 +4,9 @@
 // ZEPTA_LEIAUTE_BRADESCO names, "PAGFOR" for the older tab), 341, 356, 399, 409, 422, 637 and 756 set up for electronic
 // payment, Bradesco's default bar-code type laid out as two fields (its slips show a field grid), and the
 // screen opened for a new row; the stored rows are printed at the end.
-#include "module/payables/U_TituloPagarModalidade.h"
-#include "module/payables/U_Titulo_Pagar.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "tests/module/qt_views/MostraNaTela.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // origin "M" with ZEPTA_TITULO=M; the list screen over a few stored titles with ZEPTA_TITULO=L; an
 // advance of 1000 compensated by two due dates, paying a title and converted with ZEPTA_TITULO=A);
 // the stored titles are printed at the end.
-#include "module/payables/U_Titulo_Pagar.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "tests/module/qt_views/MostraNaTela.h"
 
 #include <QTimer>

@@ -4,10 +4,10 @@
 // occurrence, and "Exclui" with the question answered removes it; on "Anexos", "&Adiciona" opens
 // the attachment dialog, the file chosen in the file dialog and the description typed are stored
 // with "&Grava", and a click on the row opens the file from a private folder.
-#include "module/payables/U_Titulo_Pagar.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Anexos.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Files.h"
 #include "tests/module/PassosQt.h"

@@ -2,9 +2,9 @@
 // fill the grid with the titles found; on the detail of a stored title, "G&erar Parcelas" opens the
 // installment dialog, the count typed, "&OK" and "Yes" store the series and the detail shows the
 // last installment.
-#include "module/payables/U_GerarParcelasContasPagar.h"
-#include "module/payables/U_Titulo_Pagar.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/titles/U_GerarParcelasContasPagar.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/qt/TableModel.h"
 #include "platform/sys/Clock.h"

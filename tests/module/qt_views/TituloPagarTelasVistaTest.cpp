@@ -3,11 +3,11 @@
 // reversed payment and the favoured party refused on its tab; the bank registry's list opening a
 // bank, a field layout row of its bar code typed and stored, and its cheque layout.
 #include "module/forms/U_Preview.h"
-#include "module/payables/U_Banco.h"
-#include "module/payables/U_BancoConfigBoleto.h"
-#include "module/payables/U_BancoDetalhe.h"
-#include "module/payables/U_Titulo_Pagar.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/banks/U_Banco.h"
+#include "module/payables/banks/U_BancoConfigBoleto.h"
+#include "module/payables/banks/U_BancoDetalhe.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/dataset/Field.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"

@@ -1,8 +1,8 @@
 // The payable title of an advance on real Qt widgets: the detail shown modally over a new title,
 // the number typed into its field, "&Grava" clicked; the title is stored with what was typed and
 // the value field shows the amount.
-#include "module/payables/U_Titulo_Pagar.h"
-#include "module/payables/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"
 #include "tests/module/TelaQt.h"

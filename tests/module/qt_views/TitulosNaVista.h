@@ -2,7 +2,7 @@
 // The payable titles' screens on real Qt widgets: the demo data of the titles, company 1, the
 // session user a staff member who sees titles, two open titles of supplier 1001 due in 20 days
 // (7001 "NF-10" and 7002 "REC-20", 250 each) and the hidden list form, freed at the end.
-#include "module/payables/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/Form.h"
 #include "tests/module/TelaQt.h"

@@ -1,0 +1,73 @@
+#pragma once
+// The installment dialog of a payable title: it turns the title detail's current title into a
+// series of new titles, each with its number, due date, value and copied cost rows, all stored in
+// one transaction.
+#include "module/common/NumEdit.h"
+#include "module/forms/C_Form.h"
+#include "module/payables/titles/TituloPagarParcelasRegras.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/data/DBControls.h"
+
+#include <string>
+
+namespace zepta::payables {
+
+class TF_GerarParcelasContasPagar : public forms::TF_Single_Form {
+public:
+    ZEPTA_UI_CLASS(TF_GerarParcelasContasPagar, forms::TF_Single_Form)
+    explicit TF_GerarParcelasContasPagar(platform::ui::Component* owner);
+    ~TF_GerarParcelasContasPagar() override;
+
+    platform::ui::TSpeedButton* B_OK;
+    platform::ui::TPanel* Panel1;
+    platform::ui::TLabel* Label1;
+    platform::ui::TEdit* Edit1;
+    platform::ui::TRadioGroup* WimbelRadioGroup1;
+    platform::ui::TLabel* Label2;
+    platform::ui::TDateEdit* cxDateEdit1;
+    platform::ui::TLabel* Label3;
+    platform::ui::TEdit* Edit2;
+    platform::ui::TLabel* Label9;
+    TNumEdit* edtDiaFixo;
+    platform::ui::TLabel* Label4;
+    platform::ui::TLabel* Label7;
+    platform::ui::TLabel* Label5;
+    platform::ui::TLabel* Label8;
+    platform::ui::TLabel* Label6;
+    platform::ui::TDBText* DBText1;
+    platform::ui::TRadioGroup* cxRadioGroup1;
+    platform::ui::TPanel* Panel2;
+    platform::ui::TLabel* Label_Local;
+    platform::ui::TEdit* EditEmpresaLocal;
+    platform::ui::TSpeedButton* B_Local;
+    platform::ui::TLabel* Label10;
+    platform::ui::TLabel* Label_Emissao;
+    platform::ui::TDateEdit* cxDateEdit2;
+
+    std::string v_numero_titulo;
+    // The key of the last installment stored; 0 when none was or the generation failed.
+    double v_new_sequencial = 0;
+    // Contract mode, set by the caller (never in this module): the contract labels shown, the
+    // contract value read from the list form.
+    bool Contrato = false;
+    bool ModoContrato() const { return Contrato; }
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void B_OKClick(platform::ui::Component* Sender);
+    void WimbelRadioGroup1Click(platform::ui::Component* Sender);
+    void cxRadioGroup1Click(platform::ui::Component* Sender);
+    void B_LocalClick(platform::ui::Component* Sender);
+    void EditEmpresaLocalExit(platform::ui::Component* Sender);
+    void Edit1Exit(platform::ui::Component* Sender);
+
+private:
+    void gera(int quantidade);
+};
+
+extern TF_GerarParcelasContasPagar* F_GerarParcelasContasPagar;
+
+// The dialog on the demo data, ready to be shown.
+platform::ui::TForm* GerarParcelasDemonstracao(platform::ui::Component* owner);
+
+} // namespace zepta::payables

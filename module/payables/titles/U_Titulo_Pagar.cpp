@@ -1,0 +1,793 @@
+#include "module/payables/titles/U_Titulo_Pagar.h"
+
+#include "module/common/U_Consulta.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/payables/titles/TituloPagarSql.h"
+#include "module/common/U_FuncoesSQL.h"
+#include "module/common/U_Recusa.h"
+#include "module/forms/C_DetailGrid5.h"
+#include "module/payables/titles/U_Titulo_Pagar_DataPagamento.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+
+#include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/LocalFormat.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <cmath>
+
+namespace zepta::payables {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+namespace sys = platform::sys;
+
+TF_Titulo_Pagar* F_Titulo_Pagar = nullptr;
+
+namespace {
+
+// The title dataset: every column of the title, the joined names and the computed values, then the
+// optional criteria blocks, one line each.
+const char* const kTituloPagar =
+    R"(SELECT /*PRG #4043*/ T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_EMPRESA, T.CODIGO_EMPRESA_LOCAL,
+  T.CODIGO_FORNECEDOR, T.CODIGO_CLIENTE, T.CODIGO_FAVORECIDO, T.ID_CONTA_CORRENTE_ENTIDADE,
+  T.RAZAO_SOCIAL_FAVORECIDO, T.TIPO_PESSOA_FAVORECIDO, T.CNPJ_CPF_FAVORECIDO, T.CODIGO_REPRESENTANTE,
+  T.NUMERO_TITULO, T.NUMERO_TITULO_BANCO, T.SEQUENCIAL_ESPECIE_TITULO, T.ORIGEM, T.DOCUMENTO, T.OBSERVACAO,
+  T.OBSERVACAO_PAGFOR, T.JUSTIFICATIVA, T.FINALIDADE_TITULO, T.FINALIDADE_CHEQUE, T.DATA_EMISSAO,
+  T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO, T.DATA_DESCONTO, T.DATA_BAIXA, T.DATA_CRIACAO,
+  T.DATA_INTEGRACAO, T.DATA_ENVIO, T.DATA_REDIRECIONAMENTO, T.DATA_BAIXA_PAGFOR, T.DATA_APROVACAO_PAGTO,
+  T.DATA_FECHAMENTO_CAMBIO, T.VALOR, T.VALOR_PAGO, T.MULTA, T.MORA_DIARIA, T.JUROS_MULTA, T.JUROS_MORA,
+  T.VALOR_JUROS, T.DESCONTO, T.TIPO_DESCONTO, T.DESCONTO_DIARIO, T.ABATIMENTO, T.DESPESAS, T.VALOR_CARTEIRA,
+  T.TAXA_BOLETO, T.VALOR_DOCUMENTO, T.VALOR_FECHAMENTO_CAMBIO, T.CODIGO_INDICE, T.MODALIDADE_PAGAMENTO,
+  T.CODIGO_BANCO, T.CODIGO_BANCO_FORNECEDOR, T.CODIGO_AGENCIA_FORNECEDOR, T.DIGITO_AGENCIA_FORNECEDOR,
+  T.CONTA_CORRENTE_FORNECEDOR, T.DIGITO_CONTA_FORNECEDOR, T.TIPO_CONTA, T.TIPO_DOCUMENTO, T.FINALIDADE_DOC,
+  T.INSTRUCAO, T.CARTEIRA, T.FATOR_VENCIMENTO, T.DIGITO_CODIGO_BARRA, T.CAMPO_LIVRE, T.NOSSO_NUMERO,
+  T.ANO_NOSSO_NUMERO, T.STATUS_PAGFOR, T.PEDIDO_CHEQUE, T.SITUACAO_APROVACAO, T.USUARIO_APROVACAO_PAGTO,
+  T.COMPRA_GADO_APROVADA, T.PAGAMENTO_ANTECIPADO_LIBERADO, T.ID_CONTRATO, T.ID_CONTRATO_CAMBIO,
+  T.SEQUENCIAL_NOTA_ENTRADA, T.ID_ADIANTAMENTO_FORNECEDOR, T.ID_BOLETIM_OCORRENCIA_DEV,
+  T.ID_BOLETIM_OCORRENCIA_GNRE, T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.ID_CTE_VIAGEM, T.TITULO_ICMS_FRETE,
+  T.SEQUENCIAL_ROMANEIO, T.ID_INTEGRACAO_CONTABIL, T.CODIGO_OBJETO_CUSTO, T.CODIGO_EMPENHO,
+  T.NUMERO_RECNO_DATAFLEX, T.CODIGO_USUARIO, T.USUARIO_CRIACAO, T.USUARIO_BAIXA, T.USUARIO_REDIRECIONAMENTO,
+  T.CODIGO_TIPO_BAIXA, T.EXCLUIR_FLUXO_CAIXA,
+  DECODE(T.CODIGO_INDICE, (SELECT MOEDA_NACIONAL FROM ZEPTA.CONFIG_ZEPTA), T.VALOR,
+         T.VALOR * NVL(DECODE(T.ORIGEM, 'T', (SELECT MAX(CC.VALOR_CAMBIO) FROM ZEPTA_FIN.CONTRATO_CAMBIO_TITULO CC
+                                             WHERE CC.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)),
+                       ZEPTA_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE))) VALOR_TITULO,
+  ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) VALOR_LIQUIDO,
+  ROUND(ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, T.CODIGO_INDICE), 2) VALOR_LIQUIDO_DOLAR,
+  DECODE(T.CODIGO_INDICE, (SELECT MOEDA_NACIONAL FROM ZEPTA.CONFIG_ZEPTA),
+         ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE),
+         (T.VALOR - ROUND(ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, T.CODIGO_INDICE), 2))
+           * ZEPTA_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE)) VALOR_ATUALIZADO,
+  DECODE(T.CODIGO_INDICE, (SELECT MOEDA_NACIONAL FROM ZEPTA.CONFIG_ZEPTA),
+         ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE)
+           / ZEPTA_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE),
+         T.VALOR - ROUND(ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, T.CODIGO_INDICE), 2)) VALOR_ATUALIZADO_DOLAR,
+  ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) VALOR_ABERTO,
+  TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' || TO_CHAR(ZEPTA_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE), 'FM9990D000') COTACAO_DIA,
+  ZEPTA_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE) COTACAO_HOJE,
+  NVL(DECODE(T.ORIGEM, 'T', (SELECT MAX(CC.VALOR_CAMBIO) FROM ZEPTA_FIN.CONTRATO_CAMBIO_TITULO CC
+                             WHERE CC.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)),
+      ZEPTA_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE)) VALOR_CAMBIO,
+  E.CODIGO_ESPECIE, SUBSTR(ZEPTA_FIN.DESCRICAO_TITULO(T.SEQUENCIAL_TITULO_PAGAR), 1, 40) FAVORECIDO,
+  I.MASCARA, I.CIFRA, I.DESCRICAO DESCRICAO_INDICE, E.DESCRICAO DESCRICAO_ESPECIE_TITULO, B.NOME NOME_BANCO,
+  P.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, PL.RAZAO_SOCIAL RAZAO_SOCIAL_LOCAL, FF.RAZAO_SOCIAL RAZAO_FAVORECIDO,
+  F.NOME_FANTASIA NOME_FANTASIA_FORNECEDOR,
+  DECODE(T.CODIGO_CLIENTE, NULL, F.CGC, L.CGC) CGC_FORNECEDOR,
+  DECODE(T.CODIGO_CLIENTE, NULL, F.RAZAO_SOCIAL, L.NOME) RAZAO_SOCIAL_FORNECEDOR,
+  DECODE(T.CODIGO_CLIENTE, NULL, F.TIPO_PESSOA, L.TIPO_PESSOA) TIPO_PESSOA_FORNECEDOR,
+  NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) CODIGO_CLIENTE_FORNECEDOR,
+  F.CODIGO_BANCO CODIGO_BANCO_F, F.CODIGO_AGENCIA CODIGO_AGENCIA_F, F.DIGITO_AGENCIA DIGITO_AGENCIA_F,
+  F.CONTA_CORRENTE_FORNECEDOR CONTA_CORRENTE_F, F.DIGITO_CONTA_CORRENTE DIGITO_CONTA_CORRENTE_F,
+  DECODE(T.SITUACAO_APROVACAO, 'N', 'Pendente', 'V', 'Vistado', 'A', 'Aprovado', 'R', 'Não Aprovado') SITUACAO,
+  (SELECT MAX(A.USUARIO) FROM ZEPTA_FIN.TITULO_PAGAR_APROVACAO A WHERE A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
+      AND A.TIPO = 'V' AND A.DATA = (SELECT MAX(A2.DATA) FROM ZEPTA_FIN.TITULO_PAGAR_APROVACAO A2
+                                     WHERE A2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND A2.TIPO = 'V')) USUARIO_VISTO,
+  (SELECT TO_CHAR(MAX(A.DATA), 'DD/MM/YYYY HH24:MI:SS') FROM ZEPTA_FIN.TITULO_PAGAR_APROVACAO A
+    WHERE A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND A.TIPO = 'V') DATA_VISTO,
+  (SELECT MAX(A.USUARIO) FROM ZEPTA_FIN.TITULO_PAGAR_APROVACAO A WHERE A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
+      AND A.TIPO = 'A' AND A.DATA = (SELECT MAX(A2.DATA) FROM ZEPTA_FIN.TITULO_PAGAR_APROVACAO A2
+                                     WHERE A2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND A2.TIPO = 'A')) USUARIO_APROVACAO,
+  (SELECT TO_CHAR(MAX(A.DATA), 'DD/MM/YYYY HH24:MI:SS') FROM ZEPTA_FIN.TITULO_PAGAR_APROVACAO A
+    WHERE A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND A.TIPO = 'A') DATA_APROVACAO,
+  (SELECT COUNT(1) FROM ZEPTA_FIN.TITULO_PAGAR_APROVACAO A
+    WHERE A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND A.TIPO = 'A') EXISTE_APROVACAO,
+  (SELECT COUNT(1) FROM ZEPTA_FIN.TITULO_PAGAR_APROVACAO A
+    WHERE A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND A.TIPO = 'V') EXISTE_VISTO,
+  DECODE(T.DATA_BAIXA, NULL, (SELECT DECODE(COUNT(1), 0, 0, 1) FROM ZEPTA_FIN.ITEM_PAGAMENTO_ELETRONICO IPE
+                               WHERE IPE.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND IPE.RETORNO IS NULL), 0) RETORNO,
+  TO_CHAR(T.DATA_REDIRECIONAMENTO, 'DD/MM/YYYY HH24:MI:SS') DATA_HORA_REDIRECIONAMENTO,
+  DECODE(T.TIPO_DESCONTO, 'P', '%', 'V', '$') DESC_TIPO_DESCONTO,
+  (SELECT DECODE(COUNT(DISTINCT M.DESCRICAO_MODALIDADE), 1, MAX(M.DESCRICAO_MODALIDADE), 0, NULL, 'DIVERSAS')
+     FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) DESCRICAO_MODALIDADE_PAGAMENTO,
+  CAST(NULL AS VARCHAR2(30)) CODIGO_BANCO_PAGAMENTO, CAST(NULL AS VARCHAR2(30)) CODIGO_AGENCIA_PAGAMENTO,
+  CAST(NULL AS VARCHAR2(30)) NUMERO_CONTA_PAGAMENTO, CAST(NULL AS VARCHAR2(100)) DOCUMENTO_PAGAMENTO,
+  (SELECT COUNT(1) FROM ZEPTA_FIN.CONTRATO_CAMBIO_TITULO CC WHERE CC.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) CONTRATO_CAMBIO,
+  T.VALOR VALOR_TOTAL,
+  CAST(NULL AS VARCHAR2(100)) NUMERO_ORDEM_VENDA, CAST(NULL AS VARCHAR2(100)) NUMERO_REFERENCIA_FRIGORIFICO,
+  CAST(NULL AS VARCHAR2(100)) NUMERO_REFERENCIA_CLIENTE,
+  NVL(FC.CGC, FF.CGC) CGC_FAVORECIDO,
+  NVL(CCE.CODIGO_BANCO, FF.CODIGO_BANCO) || ' - ' || (SELECT BF.NOME FROM ZEPTA_FIN.BANCO BF
+                                                      WHERE BF.CODIGO_BANCO = NVL(CCE.CODIGO_BANCO, FF.CODIGO_BANCO)) BANCO_FAV,
+  NVL(CCE.AGENCIA, FF.CODIGO_AGENCIA) || '-' || NVL(CCE.DIGITO_AGENCIA, FF.DIGITO_AGENCIA) CODIGO_AGENCIA_FAV,
+  NVL(CCE.CONTA, FF.CONTA_CORRENTE_FORNECEDOR) || '-' || NVL(CCE.DIGITO_CONTA, FF.DIGITO_CONTA_CORRENTE) CONTA_CORRENTE_FAV,
+  CCE.TIPO_PESSOA_FAVORECIDO TIPO_PESSOA_FAVORECIDO_CCE, CCE.CODIGO_BANCO CODIGO_BANCO_FAVORECIDO_CCE,
+  CCE.CONTA CONTA_FAVORECIDO_CCE, CCE.DIGITO_CONTA DIGITO_CONTA_FAVORECIDO_CCE, CCE.AGENCIA AGENCIA_FAVORECIDO_CCE,
+  CCE.DIGITO_AGENCIA DIGITO_AGENCIA_CCE,
+  :ABERTO P_ABERTO, :LIQUIDADO P_LIQUIDADO, :VENCIDO P_VENCIDO, :CHAVE P_CHAVE, :EMPRESA P_EMPRESA,
+  :RETORNO_PAGFOR P_RETORNO_PAGFOR, :NUMERO_TITULO P_NUMERO_TITULO, :CODIGO_ESPECIE P_CODIGO_ESPECIE,
+  :NUMERO_TITULO_BANCO P_NUMERO_TITULO_BANCO, :FAVORECIDO P_FAVORECIDO, :NOME_FANTASIA P_NOME_FANTASIA,
+  :DATA_EMISSAO P_DATA_EMISSAO, :DATA_VENCIMENTO P_DATA_VENCIMENTO, :DATA_BAIXA P_DATA_BAIXA, :VALOR P_VALOR,
+  :CODIGO_FORNECEDOR P_CODIGO_FORNECEDOR, :NUMERO_ORDEM_VENDA P_NUMERO_ORDEM_VENDA,
+  :NUMERO_REFERENCIA_FRIGORIFICO P_NUMERO_REFERENCIA_FRIGORIFICO,
+  :NUMERO_REFERENCIA_CLIENTE P_NUMERO_REFERENCIA_CLIENTE, :USUARIO USUARIO
+FROM ZEPTA_FIN.TITULO_PAGAR T, ZEPTA_FIN.INDICE I, ZEPTA_FIN.ESPECIE_TITULO E, ZEPTA_FIN.BANCO B,
+  ZEPTA_MAT.FORNECEDOR F, ZEPTA_MAT.FORNECEDOR FF, ZEPTA_FIN.CLIENTE L, ZEPTA_FIS.EMPRESA P, ZEPTA_FIS.EMPRESA PL,
+  ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE CCE, ZEPTA_MAT.FORNECEDOR FC
+WHERE I.CODIGO_INDICE = T.CODIGO_INDICE
+  AND E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO
+  AND B.CODIGO_BANCO(+) = T.CODIGO_BANCO
+  AND F.CODIGO_FORNECEDOR(+) = T.CODIGO_FORNECEDOR
+  AND FF.CODIGO_FORNECEDOR(+) = T.CODIGO_FAVORECIDO
+  AND L.CODIGO_CLIENTE(+) = T.CODIGO_CLIENTE
+  AND P.CODIGO_EMPRESA = T.CODIGO_EMPRESA
+  AND PL.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL
+  AND CCE.ID_CONTA_CORRENTE_ENTIDADE(+) = T.ID_CONTA_CORRENTE_ENTIDADE
+  AND FC.ID_ENTIDADE(+) = CCE.ID_ENTIDADE_FAVORECIDO
+  AND T.CODIGO_EMPRESA IN (SELECT * FROM ZEPTA.EMPRESAS_PERMITIDAS)
+  AND T.CODIGO_EMPRESA_LOCAL IN (SELECT * FROM ZEPTA.EMPRESAS_PERMITIDAS)
+/*CRITERIO-A(I)*/ AND T.DATA_BAIXA IS NULL /*CRITERIO-A(F)*/
+/*CRITERIO-B(I)*/ AND T.DATA_VENCIMENTO >= :HOJE /*CRITERIO-B(F)*/
+/*CRITERIO-C(I)*/ AND T.DATA_VENCIMENTO < :HOJE /*CRITERIO-C(F)*/
+/*CRITERIO-D(I)*/ AND T.DATA_BAIXA > TO_DATE('01/01/1500', 'DD/MM/YYYY') /*CRITERIO-D(F)*/
+/*CRITERIO-U(I)*/ AND T.USUARIO_CRIACAO = :USUARIO /*CRITERIO-U(F)*/
+/*CRITERIO-U2(I)*/ AND T.SEQUENCIAL_ESPECIE_TITULO IN (SELECT U.ID_ESPECIE_TITULO FROM ZEPTA_FIN.ESPECIE_TITULO_USUARIO U WHERE U.USUARIO = :USUARIO) /*CRITERIO-U2(F)*/
+/*CRITERIO-E(I)*/ AND T.CODIGO_EMPRESA = :EMPRESA /*CRITERIO-E(F)*/
+/*CRITERIO-F(I)*/ AND (T.DATA_VENCIMENTO >= :HOJE OR T.DATA_BAIXA IS NOT NULL) /*CRITERIO-F(F)*/
+/*CRITERIO-R(I)*/ AND T.DATA_BAIXA IS NULL AND EXISTS (SELECT 1 FROM ZEPTA_FIN.ITEM_PAGAMENTO_ELETRONICO IPE WHERE IPE.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND IPE.RETORNO IS NULL) /*CRITERIO-R(F)*/
+/*CRITERIO-00(I)*/ AND T.NUMERO_TITULO = :NUMERO_TITULO /*CRITERIO-00(F)*/
+/*CRITERIO-01(I)*/ AND T.SEQUENCIAL_TITULO_PAGAR = :CHAVE /*CRITERIO-01(F)*/
+/*CRITERIO-02(I)*/ AND E.CODIGO_ESPECIE = :CODIGO_ESPECIE /*CRITERIO-02(F)*/
+/*CRITERIO-03(I)*/ AND T.NUMERO_TITULO_BANCO = :NUMERO_TITULO_BANCO /*CRITERIO-03(F)*/
+/*CRITERIO-04(I)*/ AND F.RAZAO_SOCIAL = :FAVORECIDO /*CRITERIO-04(F)*/
+/*CRITERIO-05(I)*/ AND F.NOME_FANTASIA = :NOME_FANTASIA /*CRITERIO-05(F)*/
+/*CRITERIO-06(I)*/ AND T.DATA_EMISSAO = :DATA_EMISSAO /*CRITERIO-06(F)*/
+/*CRITERIO-07(I)*/ AND T.DATA_VENCIMENTO = :DATA_VENCIMENTO /*CRITERIO-07(F)*/
+/*CRITERIO-08(I)*/ AND T.DATA_BAIXA = :DATA_BAIXA /*CRITERIO-08(F)*/
+/*CRITERIO-09(I)*/ AND T.VALOR = :VALOR /*CRITERIO-09(F)*/
+/*CRITERIO-10(I)*/ AND T.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR /*CRITERIO-10(F)*/
+/*CRITERIO-11(I)*/ AND 0 = 1 AND :NUMERO_ORDEM_VENDA IS NULL /*CRITERIO-11(F)*/
+/*CRITERIO-12(I)*/ AND 0 = 1 AND :NUMERO_REFERENCIA_FRIGORIFICO IS NULL /*CRITERIO-12(F)*/
+/*CRITERIO-13(I)*/ AND 0 = 1 AND :NUMERO_REFERENCIA_CLIENTE IS NULL /*CRITERIO-13(F)*/)";
+
+// The search blocks' lines, rewritten with the chosen operator: column and parameter.
+struct LinhaPesquisa {
+    const char* Coluna;
+    const char* Parametro;
+};
+const LinhaPesquisa kPesquisa[14] = {
+    {"T.NUMERO_TITULO", "NUMERO_TITULO"},
+    {"T.SEQUENCIAL_TITULO_PAGAR", "CHAVE"},
+    {"E.CODIGO_ESPECIE", "CODIGO_ESPECIE"},
+    {"T.NUMERO_TITULO_BANCO", "NUMERO_TITULO_BANCO"},
+    {"F.RAZAO_SOCIAL", "FAVORECIDO"},
+    {"F.NOME_FANTASIA", "NOME_FANTASIA"},
+    {"T.DATA_EMISSAO", "DATA_EMISSAO"},
+    {"T.DATA_VENCIMENTO", "DATA_VENCIMENTO"},
+    {"T.DATA_BAIXA", "DATA_BAIXA"},
+    {"T.VALOR", "VALOR"},
+    {"T.CODIGO_FORNECEDOR", "CODIGO_FORNECEDOR"},
+    {"0", "NUMERO_ORDEM_VENDA"},
+    {"0", "NUMERO_REFERENCIA_FRIGORIFICO"},
+    {"0", "NUMERO_REFERENCIA_CLIENTE"},
+};
+
+const char* const kInsert =
+    R"(INSERT /*PRG #4043*/ INTO ZEPTA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO,
+  CODIGO_FORNECEDOR, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, MULTA,
+  MORA_DIARIA, DESCONTO, DATA_DESCONTO, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, ABATIMENTO, DESPESAS, CODIGO_EMPRESA,
+  CODIGO_INDICE, NUMERO_TITULO_BANCO, CODIGO_OBJETO_CUSTO, CODIGO_BANCO, DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA,
+  CODIGO_USUARIO, ID_CONTRATO, VALOR_JUROS, OBSERVACAO, USUARIO_CRIACAO, CODIGO_EMPRESA_LOCAL, MODALIDADE_PAGAMENTO,
+  CAMPO_LIVRE, CODIGO_AGENCIA_FORNECEDOR, DIGITO_AGENCIA_FORNECEDOR, CODIGO_BANCO_FORNECEDOR,
+  CONTA_CORRENTE_FORNECEDOR, DIGITO_CONTA_FORNECEDOR, TIPO_DOCUMENTO, FINALIDADE_DOC, TIPO_CONTA, INSTRUCAO,
+  CARTEIRA, FATOR_VENCIMENTO, DIGITO_CODIGO_BARRA, NOSSO_NUMERO, RAZAO_SOCIAL_FAVORECIDO, TIPO_PESSOA_FAVORECIDO,
+  CNPJ_CPF_FAVORECIDO, VALOR_DOCUMENTO, VALOR_CARTEIRA, DOCUMENTO, TAXA_BOLETO, TIPO_DESCONTO,
+  SEQUENCIAL_NOTA_ENTRADA, DATA_FECHAMENTO_CAMBIO, VALOR_FECHAMENTO_CAMBIO, COMPRA_GADO_APROVADA,
+  ID_BOLETIM_OCORRENCIA_DEV, ID_BOLETIM_OCORRENCIA_GNRE, SEQUENCIAL_TRIBUTACAO_ENTRADA, CODIGO_FAVORECIDO,
+  ID_CTE_VIAGEM, ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_ROMANEIO, OBSERVACAO_PAGFOR, ID_CONTA_CORRENTE_ENTIDADE,
+  ID_CONTRATO_CAMBIO)
+VALUES (:SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODIGO_FORNECEDOR, TRUNC(:DATA_EMISSAO),
+  TRUNC(:DATA_VENCIMENTO_ORIGINAL), TRUNC(:DATA_VENCIMENTO), :VALOR, :NUMERO_TITULO, NVL(:MULTA, 0),
+  NVL(:MORA_DIARIA, 0), :DESCONTO, TRUNC(:DATA_DESCONTO), :SEQUENCIAL_ESPECIE_TITULO, :ORIGEM, NVL(:ABATIMENTO, 0),
+  NVL(:DESPESAS, 0), :CODIGO_EMPRESA, :CODIGO_INDICE, NVL(:NUMERO_TITULO_BANCO, '.'), :CODIGO_OBJETO_CUSTO,
+  :CODIGO_BANCO, NVL(:DESCONTO_DIARIO, 0), NVL(:JUROS_MULTA, 0), NVL(:JUROS_MORA, 0), :CODIGO_USUARIO, :ID_CONTRATO,
+  NVL(:VALOR_JUROS, 0), :OBSERVACAO, :USUARIO_CRIACAO, :CODIGO_EMPRESA_LOCAL, :MODALIDADE_PAGAMENTO, :CAMPO_LIVRE,
+  :CODIGO_AGENCIA_FORNECEDOR, :DIGITO_AGENCIA_FORNECEDOR, :CODIGO_BANCO_FORNECEDOR, :CONTA_CORRENTE_FORNECEDOR,
+  :DIGITO_CONTA_FORNECEDOR, :TIPO_DOCUMENTO, :FINALIDADE_DOC, :TIPO_CONTA, :INSTRUCAO, :CARTEIRA,
+  :FATOR_VENCIMENTO, :DIGITO_CODIGO_BARRA, :NOSSO_NUMERO, :RAZAO_SOCIAL_FAVORECIDO, :TIPO_PESSOA_FAVORECIDO,
+  :CNPJ_CPF_FAVORECIDO, NVL(:VALOR_DOCUMENTO, 0), :VALOR_CARTEIRA, :DOCUMENTO, :TAXA_BOLETO, :TIPO_DESCONTO,
+  :SEQUENCIAL_NOTA_ENTRADA, :DATA_FECHAMENTO_CAMBIO, :VALOR_FECHAMENTO_CAMBIO, :COMPRA_GADO_APROVADA,
+  :ID_BOLETIM_OCORRENCIA_DEV, :ID_BOLETIM_OCORRENCIA_GNRE, :SEQUENCIAL_TRIBUTACAO_ENTRADA, :CODIGO_FAVORECIDO,
+  :ID_CTE_VIAGEM, :ID_ADIANTAMENTO_FORNECEDOR, :SEQUENCIAL_ROMANEIO, :OBSERVACAO_PAGFOR,
+  :ID_CONTA_CORRENTE_ENTIDADE, :ID_CONTRATO_CAMBIO))";
+
+const char* const kModify = R"(UPDATE /*PRG #4043*/ ZEPTA_FIN.TITULO_PAGAR SET CODIGO_EMPENHO = :CODIGO_EMPENHO,
+  CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR, DATA_EMISSAO = TRUNC(:DATA_EMISSAO),
+  DATA_VENCIMENTO_ORIGINAL = TRUNC(:DATA_VENCIMENTO_ORIGINAL), DATA_VENCIMENTO = TRUNC(:DATA_VENCIMENTO),
+  VALOR = :VALOR, NUMERO_TITULO = :NUMERO_TITULO, MULTA = NVL(:MULTA, 0), MORA_DIARIA = NVL(:MORA_DIARIA, 0),
+  DESCONTO = :DESCONTO, DATA_DESCONTO = TRUNC(:DATA_DESCONTO), SEQUENCIAL_ESPECIE_TITULO = :SEQUENCIAL_ESPECIE_TITULO,
+  ORIGEM = :ORIGEM, ABATIMENTO = NVL(:ABATIMENTO, 0), DESPESAS = NVL(:DESPESAS, 0), CODIGO_EMPRESA = :CODIGO_EMPRESA,
+  CODIGO_INDICE = :CODIGO_INDICE, NUMERO_TITULO_BANCO = NVL(:NUMERO_TITULO_BANCO, '.'),
+  CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO, CODIGO_BANCO = :CODIGO_BANCO,
+  DESCONTO_DIARIO = NVL(:DESCONTO_DIARIO, 0), JUROS_MULTA = NVL(:JUROS_MULTA, 0), JUROS_MORA = NVL(:JUROS_MORA, 0),
+  ID_CONTRATO = :ID_CONTRATO, VALOR_JUROS = NVL(:VALOR_JUROS, 0), OBSERVACAO = :OBSERVACAO,
+  USUARIO_CRIACAO = :USUARIO_CRIACAO, CODIGO_EMPRESA_LOCAL = :CODIGO_EMPRESA_LOCAL,
+  MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO, CAMPO_LIVRE = :CAMPO_LIVRE,
+  CODIGO_AGENCIA_FORNECEDOR = :CODIGO_AGENCIA_FORNECEDOR, DIGITO_AGENCIA_FORNECEDOR = :DIGITO_AGENCIA_FORNECEDOR,
+  CODIGO_BANCO_FORNECEDOR = :CODIGO_BANCO_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR = :CONTA_CORRENTE_FORNECEDOR,
+  DIGITO_CONTA_FORNECEDOR = :DIGITO_CONTA_FORNECEDOR, TIPO_DOCUMENTO = :TIPO_DOCUMENTO,
+  FINALIDADE_DOC = :FINALIDADE_DOC, TIPO_CONTA = :TIPO_CONTA, INSTRUCAO = :INSTRUCAO, CARTEIRA = :CARTEIRA,
+  FATOR_VENCIMENTO = :FATOR_VENCIMENTO, DIGITO_CODIGO_BARRA = :DIGITO_CODIGO_BARRA, NOSSO_NUMERO = :NOSSO_NUMERO,
+  RAZAO_SOCIAL_FAVORECIDO = :RAZAO_SOCIAL_FAVORECIDO, TIPO_PESSOA_FAVORECIDO = :TIPO_PESSOA_FAVORECIDO,
+  CNPJ_CPF_FAVORECIDO = :CNPJ_CPF_FAVORECIDO, VALOR_DOCUMENTO = :VALOR_DOCUMENTO, VALOR_CARTEIRA = :VALOR_CARTEIRA,
+  DOCUMENTO = :DOCUMENTO, TAXA_BOLETO = :TAXA_BOLETO, TIPO_DESCONTO = :TIPO_DESCONTO,
+  DATA_FECHAMENTO_CAMBIO = :DATA_FECHAMENTO_CAMBIO, VALOR_FECHAMENTO_CAMBIO = NVL(:VALOR_FECHAMENTO_CAMBIO, 0),
+  COMPRA_GADO_APROVADA = :COMPRA_GADO_APROVADA, ID_BOLETIM_OCORRENCIA_DEV = :ID_BOLETIM_OCORRENCIA_DEV,
+  ID_BOLETIM_OCORRENCIA_GNRE = :ID_BOLETIM_OCORRENCIA_GNRE, SEQUENCIAL_TRIBUTACAO_ENTRADA = :SEQUENCIAL_TRIBUTACAO_ENTRADA,
+  CODIGO_FAVORECIDO = :CODIGO_FAVORECIDO, ID_CTE_VIAGEM = :ID_CTE_VIAGEM, OBSERVACAO_PAGFOR = :OBSERVACAO_PAGFOR,
+  ID_CONTA_CORRENTE_ENTIDADE = :ID_CONTA_CORRENTE_ENTIDADE, ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO
+WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR)";
+
+const char* const kDelete =
+    "DELETE /*PRG #4043*/ FROM ZEPTA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR";
+
+const char* const kEmpresa =
+    R"(SELECT /*PRG #4043*/ CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, 'FM09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL
+  FROM ZEPTA_FIS.EMPRESA WHERE ZEPTA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1
+UNION ALL SELECT 0, '<Todas>' FROM DUAL
+ORDER BY 2)";
+const char* const kBloqueia =
+    "SELECT /*PRG #4043*/ ALTERA_TITULO_PAGAR FROM ZEPTA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
+const char* const kOcorrencias = R"(SELECT /*PRG #4043*/ NVL(SUM(TO_NUMBER(H.COMPLEMENTO)), 0) VALOR
+  FROM ZEPTA_FIN.HISTORICO_OCORRENCIA H, ZEPTA_FIN.OCORRENCIA_PAGAR O
+ WHERE O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR AND H.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
+   AND O.TIPO_COMPLEMENTO = 'N' AND O.CAMPO_MODIFICACAO = 'A' AND O.TIPO_MODIFICACAO = 'A' AND O.ATUALIZA_TITULO = 1)";
+const char* const kValidaEmpresa =
+    "SELECT /*PRG #4043*/ COUNT(1) QTDE FROM ZEPTA.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
+
+bool Vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
+// Shows a refusal the way its kind asks and ends the event; its field takes the focus.
+[[noreturn]] void RecusaNoDetalhe(const RecusaTitulo& r, TF_Titulo_Pagar_Detalhe* detalhe)
+{
+    if (detalhe != nullptr && !r.Foco.empty())
+        detalhe->FocaCampo(r.Foco);
+    if (!r.Caixa)
+        Recusar(r);
+    ui::MessageBox(r.Mensagem, "Atenção", ui::MB_ICONWARNING);
+    sys::Abort();
+}
+
+// The user's rights on the title list, read without changing the session's current form (the
+// order screens that make the title read their own rights after it).
+forms::Permissoes DireitosDoTitulo(const std::string& formulario) { return forms::DireitosDoFormulario(formulario); }
+
+} // namespace
+
+TF_Titulo_Pagar::TF_Titulo_Pagar(ui::Component* owner)
+    : TF_EntryGrid2(owner)
+{
+    SetName("F_Titulo_Pagar");
+    SetCaption("Título a Pagar");
+    F_Titulo_Pagar = this;
+
+    PreparaConsulta(Q_TituloPagar, "Q_TituloPagar", kTituloPagar);
+    Q_TituloPagar.SetCachedUpdates(true);
+    Upd_TituloPagar.Name = "Upd_TituloPagar";
+    Upd_TituloPagar.InsertSQL().SetText(kInsert);
+    Upd_TituloPagar.ModifySQL().SetText(kModify);
+    Upd_TituloPagar.DeleteSQL().SetText(kDelete);
+    Q_TituloPagar.SetUpdateObject(&Upd_TituloPagar);
+    DS_TituloPagar.SetDataSet(&Q_TituloPagar);
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        Q_TituloPagar.ParamByName(p).SetAsString("S");
+    Q_TituloPagar.ParamByName("CHAVE").SetAsFloat(0);
+    Q_TituloPagar.ParamByName("EMPRESA").SetAsFloat(0);
+    Q_TituloPagar.ParamByName("RETORNO_PAGFOR").SetAsInteger(0);
+    Q_TituloPagar.BeforeOpen = [this](db::DataSet& d) { Q_TituloPagarBeforeOpen(d); };
+    Q_TituloPagar.AfterOpen = [this](db::DataSet& d) { Q_TituloPagarAfterOpen(d); };
+    Q_TituloPagar.BeforeInsert = [this](db::DataSet& d) { Q_TituloPagarBeforeInsert(d); };
+    Q_TituloPagar.AfterInsert = [this](db::DataSet& d) { Q_TituloPagarAfterInsert(d); };
+    Q_TituloPagar.AfterEdit = [this](db::DataSet& d) { Q_TituloPagarAfterEdit(d); };
+    Q_TituloPagar.BeforePost = [this](db::DataSet& d) { Q_TituloPagarBeforePost(d); };
+    Q_TituloPagar.AfterPost = [this](db::DataSet& d) { Q_TituloPagarAfterPost(d); };
+    Q_TituloPagar.BeforeDelete = [this](db::DataSet& d) { Q_TituloPagarBeforeDelete(d); };
+
+    PreparaConsulta(Q_Empresa, "Q_Empresa", kEmpresa);
+    DS_Empresa.SetDataSet(&Q_Empresa);
+    PreparaConsulta(Q_BloqueiaAlteracaoTitulo, "Q_BloqueiaAlteracaoTitulo", kBloqueia);
+    PreparaConsulta(Q_Ocorrencias, "Q_Ocorrencias", kOcorrencias);
+    PreparaConsulta(Q_ValidaEmpresa, "Q_ValidaEmpresa", kValidaEmpresa);
+    MainTable = &Q_TituloPagar;
+    criaTela();
+}
+
+TF_Titulo_Pagar::~TF_Titulo_Pagar()
+{
+    if (F_Titulo_Pagar == this)
+        F_Titulo_Pagar = nullptr;
+}
+
+void TF_Titulo_Pagar::FormCreate(ui::Component* Sender)
+{
+    TF_EntryGrid2::FormCreate(Sender);
+    auto* detalhe = ui::TForm::Create<TF_Titulo_Pagar_Detalhe>(this);
+    detalhe->MainTable = &Q_TituloPagar;
+    ui::TForm::Create<TF_Titulo_Pagar_DataPagamento>(this);
+    v_origem = "O";
+    vCapitalGiro = 0;
+    sql_titulo_pagar = Q_TituloPagar.SQL().Text();
+    Q_BloqueiaAlteracaoTitulo.Close();
+    Q_BloqueiaAlteracaoTitulo.ParamByName("CODIGO_EMPRESA").SetValue(EmpresaAtual());
+    Q_BloqueiaAlteracaoTitulo.Open();
+}
+
+void TF_Titulo_Pagar::FormDestroy(ui::Component* Sender)
+{
+    TF_EntryGrid2::FormDestroy(Sender);
+    if (F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar_Detalhe->Owner() == this)
+        F_Titulo_Pagar_Detalhe->Free();
+    if (F_Titulo_Pagar_DataPagamento != nullptr && F_Titulo_Pagar_DataPagamento->Owner() == this)
+        F_Titulo_Pagar_DataPagamento->Free();
+}
+
+// ---- operations ----
+
+int TF_Titulo_Pagar::DiasEmissaoTituloAvulso()
+{
+    const Variant v =
+        BuscaCampo("ZEPTA_FIS.PARAMETRO_CONTABIL", "VALOR_N", "NOME", Variant("p$dias_emissao_titulo_avulso"));
+    return v.isNull() ? 0 : static_cast<int>(v.asInteger());
+}
+
+bool TF_Titulo_Pagar::habilitarDataEmissao(db::DataSet& dataset)
+{
+    return HabilitarDataEmissao(dataset.State() == db::DataSetState::Insert, dataset.FieldByName("ORIGEM").AsString(),
+                                DiasEmissaoTituloAvulso());
+}
+
+bool TF_Titulo_Pagar::ValidaDataEmissao(db::DataSet& dataset)
+{
+    if (!habilitarDataEmissao(dataset))
+        return true;
+    const auto hoje = sys::Clock::now();
+    auto r = RecusaDataEmissao(dataset.FieldByName("DATA_EMISSAO").AsDateTime(), hoje, DiasEmissaoTituloAvulso());
+    if (F_Titulo_Pagar_Detalhe != nullptr)
+        F_Titulo_Pagar_Detalhe->MarcaDataEmissao(!r);
+    if (r) {
+        ui::MessageBox(r->Mensagem, "Atenção", ui::MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+void TF_Titulo_Pagar::AjustaTipoDesconto()
+{
+    Q_TituloPagar.FieldByName("TIPO_DESCONTO")
+        .SetAsString(Q_TituloPagar.FieldByName("DESC_TIPO_DESCONTO").AsString() == "%" ? "P" : "V");
+}
+
+bool TF_Titulo_Pagar::RestringeTitulosUsuario()
+{
+    const Variant v =
+        BuscaCampo("ZEPTA_RH.FUNCIONARIO", "VISUALIZAR_TITULO_PAGAR", "USERNAME", Variant(sys::trim(UsuarioBanco())));
+    return v.isNull() || v.asInteger() == 0;
+}
+
+void TF_Titulo_Pagar::AplicaOperadorPesquisa(const std::string& marcador)
+{
+    const std::string abre = "/*" + marcador + "(I)*/";
+    int campo = -1;
+    for (int i = 0; i < 14; ++i)
+        if (BlocosCriterio()[static_cast<std::size_t>(i)] == marcador)
+            campo = i;
+    if (campo < 0)
+        return;
+    const LinhaPesquisa& l = kPesquisa[campo];
+    const std::string linha =
+        abre + " AND " + l.Coluna + " " + TextoOperador(Operador) + " :" + l.Parametro + " /*" + marcador + "(F)*/";
+    db::StringList& sql = Q_TituloPagar.SQL();
+    std::string texto;
+    for (int i = 0; i < sql.Count(); ++i)
+        texto += (sql[i].find(abre) != std::string::npos ? linha : sql[i]) + "\n";
+    sql.SetText(texto);
+}
+
+void TF_Titulo_Pagar::Registra_Log_Zepta(std::string& log, const std::string& action, const std::string& form)
+{
+    const Variant ativa = ValorConfiguracao("ativa_log_auditoria");
+    if (ativa.isNull() || ativa.asInteger() != 0)
+        return;
+    RegistraLogAuditoria(log, action, form);
+    log.clear();
+}
+
+void TF_Titulo_Pagar::AbreTitulo(double chave)
+{
+    Q_TituloPagar.Close();
+    Q_TituloPagar.ParamByName("CHAVE").SetAsFloat(chave);
+    Q_TituloPagar.ParamByName("EMPRESA").SetAsFloat(0);
+    Q_TituloPagar.ParamByName("USUARIO").SetAsString(sys::trim(UsuarioBanco()));
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        Q_TituloPagar.ParamByName(p).SetAsString("S");
+    Q_TituloPagar.Open();
+}
+
+// A key no title can have: the selection is empty whatever the table holds.
+void TF_Titulo_Pagar::AbreVazio() { AbreTitulo(-1); }
+
+std::optional<double> TF_Titulo_Pagar::TituloGravado() const
+{
+    if (!ChaveInserida)
+        return std::nullopt;
+    const Variant v = BuscaCampo("ZEPTA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
+                                 Variant(*ChaveInserida));
+    if (v.isNull())
+        return std::nullopt;
+    return *ChaveInserida;
+}
+
+std::string TF_Titulo_Pagar::TextoAuditoriaAlteracao()
+{
+    db::DataSet& d = Q_TituloPagar;
+    auto valor = [&](const char* c) { return sys::formatFloat("###,###,##0.00", d.FieldByName(c).AsFloat()); };
+    return "Chave: " + d.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString() +
+        "; Emissao: " + d.FieldByName("DATA_EMISSAO").AsString() +
+        "; Vencimento: " + d.FieldByName("DATA_VENCIMENTO").AsString() + "; Valor: " + valor("VALOR") +
+        "; Baixa: " + d.FieldByName("DATA_BAIXA").AsString() + "; Valor Pago: " + valor("VALOR_PAGO") +
+        "; Local de cobrança: " + d.FieldByName("CODIGO_EMPRESA_LOCAL").AsString();
+}
+
+std::string TF_Titulo_Pagar::TextoAuditoriaExclusao()
+{
+    db::DataSet& d = Q_TituloPagar;
+    auto valor = [&](const char* c) { return sys::formatFloat("###,###,##0.00", d.FieldByName(c).AsFloat()); };
+    return "Número: " + d.FieldByName("NUMERO_TITULO").AsString() +
+        "; Emissao: " + d.FieldByName("DATA_EMISSAO").AsString() +
+        "; Vencimento: " + d.FieldByName("DATA_VENCIMENTO").AsString() + "; Valor: " + valor("VALOR") +
+        "; Baixa: " + d.FieldByName("DATA_BAIXA").AsString() + "; Valor Pago: " + valor("VALOR_PAGO");
+}
+
+void TF_Titulo_Pagar::B_AlteraClick(ui::Component* Sender)
+{
+    TF_Titulo_Pagar_Detalhe& detalhe = *F_Titulo_Pagar_Detalhe;
+    db::DataSet& d = Q_TituloPagar;
+    const int aprovacoes = d.FieldByName("EXISTE_APROVACAO").AsInteger();
+    const int vistos = d.FieldByName("EXISTE_VISTO").AsInteger();
+    const bool semAprovacao = aprovacoes <= 0 && vistos <= 0;
+    if (AbreParaEdicao(aprovacoes, vistos,
+                       !semAprovacao && AlteraTitulosAprovados(d.FieldByName("CODIGO_EMPRESA").AsVariant()))) {
+        detalhe.AtivaOuDesativa = true;
+        Log_Zepta = TextoAuditoriaAlteracao();
+        TF_EntryGrid2::B_AlteraClick(Sender);
+        detalhe.b_parcela->SetEnabled(false);
+        detalhe.AlteraRegistro(Q_TituloPagar);
+    } else {
+        detalhe.AtivaOuDesativa = false;
+        detalhe.MostraSomenteConsulta(Q_TituloPagar);
+    }
+    detalhe.ReabreTotais();
+}
+
+// ---- dataset events ----
+
+void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(db::DataSet&)
+{
+    db::Query& q = Q_TituloPagar;
+    leCriterioDaTela();
+    AtivaCriterioSQL(q, BlocosCriterio(), false);
+    q.ParamByName("HOJE").SetAsDateTime(sys::dateOf(DataHoraServidor()));
+    q.ParamByName("USUARIO").SetAsString(sys::trim(UsuarioBanco()));
+    EntradaAntesAbrir e;
+    e.Chave = Numero(q.ParamByName("CHAVE").Value());
+    e.Aberto = q.ParamByName("ABERTO").AsString();
+    e.Liquidado = q.ParamByName("LIQUIDADO").AsString();
+    e.Vencido = q.ParamByName("VENCIDO").AsString();
+    e.RestringeUsuario = RestringeTitulosUsuario();
+    e.Empresa = Numero(q.ParamByName("EMPRESA").Value());
+    e.RetornoPagfor = static_cast<int>(Numero(q.ParamByName("RETORNO_PAGFOR").Value()));
+    const std::string pesquisa = TextoNaCaixa(TextoPesquisa, Caixa);
+    if (!pesquisa.empty() && CampoPesquisa >= 0 && CampoPesquisa <= 13)
+        e.CampoPesquisa = CampoPesquisa;
+    const std::vector<std::string> on = BlocosAtivos(e);
+    AtivaCriterioSQL(q, on, true);
+    // Search fields without a search are NULL.
+    for (int i = 0; i < q.GetParams().Count(); ++i)
+        if (!q.GetParams()[i].Bound())
+            q.GetParams()[i].Clear();
+    if (e.CampoPesquisa < 0)
+        return;
+    AplicaOperadorPesquisa(BlocosCriterio()[static_cast<std::size_t>(e.CampoPesquisa)]);
+    const std::string valor = ValorPesquisa(Operador, pesquisa);
+    db::Param& p = q.ParamByName(kPesquisa[e.CampoPesquisa].Parametro);
+    switch (e.CampoPesquisa) {
+    case 1:
+    case 9:
+        p.SetAsFloat(sys::strToFloat(valor));
+        break;
+    case 6:
+    case 7:
+    case 8:
+        p.SetAsDateTime(sys::strToDate(valor));
+        break;
+    default:
+        p.SetAsString(valor);
+        break;
+    }
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarAfterOpen(db::DataSet& d)
+{
+    for (const char* c :
+         {"VALOR", "VALOR_TITULO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO", "MULTA",
+          "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS", "VALOR_CARTEIRA", "TAXA_BOLETO",
+          "VALOR_ATUALIZADO", "VALOR_ATUALIZADO_DOLAR", "VALOR_TOTAL", "VALOR_LIQUIDO_DOLAR"})
+        d.FieldByName(c).SetDisplayFormat(",0.00");
+    for (const char* c : {"VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
+        d.FieldByName(c).SetDisplayFormat(",0.0000");
+    // The creditor's document shown with its marks, as a CPF or a CNPJ by its person type.
+    d.FieldByName("CGC_FORNECEDOR").OnGetText = [&d](db::Field& f, std::string& texto, bool exibicao) {
+        texto = f.AsString();
+        if (exibicao)
+            texto = DocumentoFormatado(d.FieldByName("TIPO_PESSOA_FORNECEDOR").AsString(), texto);
+    };
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarBeforeInsert(db::DataSet&)
+{
+    // The right to insert is checked where the title is made, also when the list screen is not shown.
+    if (DireitosDoTitulo(Name()).NO_Insert)
+        forms::RecusaSemPermissao(forms::MSG_SEM_PERMISSAO_INSERIR);
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(db::DataSet& d)
+{
+    const double chave = ProximoSequencial("ZEPTA_FIN.SQ_TITULO_PAGAR");
+    d.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(chave);
+    ChaveInserida = chave;
+
+    Variant empresa = EmpresaAtual();
+    if (Q_Empresa.Active() && !Q_Empresa.IsEmpty() && Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat() != 0)
+        empresa = Q_Empresa.FieldByName("CODIGO_EMPRESA").AsVariant();
+    d.FieldByName("CODIGO_EMPRESA").SetValue(empresa);
+    d.FieldByName("RAZAO_SOCIAL_EMPRESA")
+        .SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", empresa));
+
+    Variant local =
+        BuscaCampo("ZEPTA_FIN.PARAMETROS", "CODIGO_EMPRESA_LOCAL_TIT_PAGAR", "CODIGO_EMPRESA", EmpresaAtual());
+    if (local.isNull())
+        local = EmpresaAtual();
+    d.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(local);
+    d.FieldByName("RAZAO_SOCIAL_LOCAL")
+        .SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", local));
+
+    d.FieldByName("CODIGO_USUARIO").SetAsFloat(static_cast<double>(CodigoUsuarioBanco()));
+    d.FieldByName("USUARIO_CRIACAO").SetAsString(UsuarioBanco());
+    d.FieldByName("ORIGEM").SetAsString("D");
+    d.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("00");
+    for (const char* c : {"VALOR", "VALOR_PAGO", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO", "MULTA",
+                          "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS",
+                          "VALOR_CARTEIRA", "TAXA_BOLETO", "VALOR_FECHAMENTO_CAMBIO"})
+        d.FieldByName(c).SetAsFloat(0);
+    d.FieldByName("TIPO_DESCONTO").SetAsString("P");
+    d.FieldByName("DESC_TIPO_DESCONTO").SetAsString("%");
+
+    std::vector<EspecieLigada> ligadas;
+    {
+        db::Query q;
+        PreparaConsulta(q, "Q_EspecieUsuario",
+                        "SELECT /*PRG #4043*/ E.SEQUENCIAL_ESPECIE_TITULO, E.CODIGO_ESPECIE, E.DESCRICAO"
+                        " FROM ZEPTA_FIN.ESPECIE_TITULO E, ZEPTA_FIN.ESPECIE_TITULO_USUARIO U"
+                        " WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = :USUARIO");
+        q.ParamByName("USUARIO").SetAsString(sys::upperCase(sys::trim(UsuarioBanco())));
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            ligadas.push_back({q.Fields(0).AsInteger(), q.Fields(1).AsString(), q.Fields(2).AsString()});
+    }
+    const auto especie = EspeciePreferida(ligadas);
+    d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetAsFloat(especie ? static_cast<double>(especie->Chave) : 0.0);
+    d.FieldByName("CODIGO_ESPECIE").SetAsString(especie ? especie->Codigo : "");
+    d.FieldByName("DESCRICAO_ESPECIE_TITULO").SetAsString(especie ? especie->Descricao : "");
+
+    const Variant indice = BuscaCampo("ZEPTA_FIS.EMPRESA", "CODIGO_INDICE", "CODIGO_EMPRESA", empresa);
+    d.FieldByName("CODIGO_INDICE").SetValue(indice);
+    d.FieldByName("DESCRICAO_INDICE").SetValue(BuscaCampo("ZEPTA_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE", indice));
+    const std::string formato = d.FieldByName("VALOR").DisplayFormat();
+    for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"})
+        d.FieldByName(c).SetDisplayFormat(formato);
+    d.FieldByName("DATA_EMISSAO").SetAsDateTime(sys::dateOf(sys::Clock::now()));
+}
+
+void TF_Titulo_Pagar::origensAposGravar()
+{
+    if (F_Titulo_Pagar_Detalhe != nullptr)
+        F_Titulo_Pagar_Detalhe->OrigensAposGravar();
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarAfterEdit(db::DataSet& d)
+{
+    d.FieldByName("VALOR_LIQUIDO").SetDisplayFormat("##,###,##0.00");
+    origensAposGravar();
+    auto r = BuscaRegistro("ZEPTA_FIN.TITULO_PAGAR", "SITUACAO_APROVACAO, DATA_VENCIMENTO", "SEQUENCIAL_TITULO_PAGAR",
+                           d.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    if (!r)
+        return;
+    const std::string situacao = r->ParamByName("SITUACAO_APROVACAO").AsString();
+    d.FieldByName("SITUACAO_APROVACAO").SetAsString(situacao);
+    d.FieldByName("SITUACAO").SetAsString(TextoSituacao(situacao));
+    const Variant venc = r->ParamByName("DATA_VENCIMENTO").Value();
+    if (!venc.isNull() && d.FieldByName("DATA_VENCIMENTO").AsDateTime() != venc.asDate())
+        d.FieldByName("DATA_VENCIMENTO").SetValue(venc);
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
+{
+    const bool inserindo = d.State() == db::DataSetState::Insert;
+    const forms::Permissoes direitos = DireitosDoTitulo(Name());
+    if (inserindo && direitos.NO_Insert)
+        forms::RecusaSemPermissao(forms::MSG_SEM_PERMISSAO_INSERIR);
+    const Variant chave = d.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    if (!inserindo) {
+        // A title the user may only view (approved or vistado while the company does not allow
+        // changing such titles) is never stored, whichever action put it into edit.
+        const auto aprovacoes = BuscaCampo("ZEPTA_FIN.TITULO_PAGAR_APROVACAO", "COUNT(1)", "SEQUENCIAL_TITULO_PAGAR",
+                                           chave, "TIPO IN ('A', 'V')");
+        const bool somenteConsulta =
+            Numero(aprovacoes) > 0 && !AlteraTitulosAprovados(d.FieldByName("CODIGO_EMPRESA").AsVariant());
+        if (direitos.NO_Update || somenteConsulta)
+            forms::RecusaSemPermissao(forms::MSG_SEM_PERMISSAO_ALTERAR);
+    }
+
+    if (Vazio(d.FieldByName("MODALIDADE_PAGAMENTO")))
+        d.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("00");
+
+    EntradaAntesGravar e;
+    e.Inserindo = inserindo;
+    e.RazaoSocialFornecedor = sys::trim(d.FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString());
+    const std::string usuario = sys::upperCase(sys::trim(UsuarioBanco()));
+    const Variant especie = BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO", "MIN(SEQUENCIAL_ESPECIE_TITULO)", "CODIGO_ESPECIE",
+                                       Variant(d.FieldByName("CODIGO_ESPECIE").AsString()));
+    e.EspecieExiste = !especie.isNull();
+    if (e.EspecieExiste) {
+        e.EspecieDoUsuario = !BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO_USUARIO", "ID_ESPECIE_TITULO", "ID_ESPECIE_TITULO",
+                                         especie, "USUARIO = :usuario", {{"usuario", Variant(usuario)}})
+                                  .isNull();
+    }
+    e.Origem = d.FieldByName("ORIGEM").AsString();
+    const Variant empresa = d.FieldByName("CODIGO_EMPRESA").AsVariant();
+    const Variant local = d.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant();
+    if (e.Origem == "C") {
+        const Variant empresaMatricula = BuscaCampo(
+            "ZEPTA_ACAD.MATRICULA M, ZEPTA_ACAD.SERIE S, ZEPTA_ACAD.CURSO C", "C.CODIGO_EMPRESA", "M.NUMERO_MATRICULA",
+            Variant(std::floor(sys::strToFloat(d.FieldByName("DOCUMENTO").AsString()))),
+            "S.ID_SERIE = M.ID_SERIE AND C.ID_CURSO = S.ID_CURSO");
+        e.MatriculaDaEmpresa = !empresaMatricula.isNull() && Numero(empresaMatricula) == Numero(empresa);
+    }
+    e.TemCustos = F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar_Detalhe->TemCustos();
+    e.DiasVencimentoFuturo = static_cast<int>(
+        Numero(BuscaCampo("ZEPTA_FIN.PARAMETROS", "DIAS_VENCIMENTO_FUTURO_PAGAR", "CODIGO_EMPRESA", local)));
+    e.EmissaoVazia = d.FieldByName("DATA_EMISSAO").IsNull();
+    e.VencimentoVazio = d.FieldByName("DATA_VENCIMENTO").IsNull();
+    e.Emissao = e.EmissaoVazia ? 0 : d.FieldByName("DATA_EMISSAO").AsDateTime();
+    e.Vencimento = e.VencimentoVazio ? 0 : d.FieldByName("DATA_VENCIMENTO").AsDateTime();
+    const Variant fornecedor = d.FieldByName("CODIGO_FORNECEDOR").AsVariant();
+    if (auto f = BuscaRegistro("ZEPTA_MAT.FORNECEDOR", "SITUACAO, ID_ENTIDADE", "CODIGO_FORNECEDOR", fornecedor)) {
+        e.SituacaoFornecedor = f->ParamByName("SITUACAO").AsString();
+        const Variant entidade = f->ParamByName("ID_ENTIDADE").Value();
+        e.TemEntidade = !entidade.isNull() && !f->ParamByName("ID_ENTIDADE").AsString().empty();
+        if (e.TemEntidade)
+            e.EntidadeAtiva = EntidadeAtiva(Numero(entidade)) != 0;
+    }
+    e.ContratoCambio = d.FieldByName("CONTRATO_CAMBIO").AsInteger() > 0 ||
+        Numero(d.FieldByName("ID_CONTRATO_CAMBIO").AsVariant()) != 0;
+    e.IdContrato = Numero(d.FieldByName("ID_CONTRATO").AsVariant());
+    if (e.Origem == "T" && e.IdContrato != 0)
+        e.ContratoValido = !BuscaCampo("ZEPTA_FIN.CONTRATO C, ZEPTA_FIN.TIPO_CONTRATO TC", "C.ID_CONTRATO",
+                                       "C.ID_CONTRATO", Variant(e.IdContrato),
+                                       "TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO AND TC.TIPO IN ('FO', 'DP', 'CG')"
+                                       " AND (C.CODIGO_FORNECEDOR = :fornecedor OR C.CODIGO_FORNECEDOR IS NULL)",
+                                       {{"fornecedor", fornecedor}})
+                                .isNull();
+    auto permitida = [&](const Variant& codigo) {
+        Q_ValidaEmpresa.Close();
+        Q_ValidaEmpresa.ParamByName("CODIGO_EMPRESA").SetValue(codigo);
+        Q_ValidaEmpresa.Open();
+        return Q_ValidaEmpresa.FieldByName("QTDE").AsInteger() > 0;
+    };
+    e.EmpresaPermitida = permitida(empresa);
+    e.LocalPermitido = permitida(local);
+    e.Desconto = d.FieldByName("DESCONTO").AsFloat();
+    e.DataDescontoVazia = d.FieldByName("DATA_DESCONTO").IsNull();
+    e.DiasEmissao = DiasEmissaoTituloAvulso();
+    e.JanelaEmissao = HabilitarDataEmissao(inserindo, e.Origem, e.DiasEmissao);
+    e.Hoje = sys::Clock::now();
+    const Variant favorecido = d.FieldByName("CODIGO_FAVORECIDO").AsVariant();
+    e.FavorecidoAlterado = !inserindo && Numero(favorecido) != Numero(d.FieldByName("CODIGO_FAVORECIDO").OldValue());
+    if (e.FavorecidoAlterado)
+        e.SituacaoArmazenada =
+            BuscaCampo("ZEPTA_FIN.TITULO_PAGAR", "SITUACAO_APROVACAO", "SEQUENCIAL_TITULO_PAGAR", chave).asText();
+
+    // The derived values of the row, then the checks in their order.
+    if (e.EspecieExiste) {
+        d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie);
+        d.FieldByName("FAVORECIDO")
+            .SetAsString(sys::leftCharacters(BuscaCampo("ZEPTA_FIN.TITULO_PAGAR",
+                                                        "ZEPTA_FIN.DESCRICAO_TITULO(SEQUENCIAL_TITULO_PAGAR)",
+                                                        "SEQUENCIAL_TITULO_PAGAR", chave)
+                                                 .asText(),
+                                             40));
+    }
+    Q_Ocorrencias.Close();
+    Q_Ocorrencias.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
+    Q_Ocorrencias.Open();
+    d.FieldByName("ABATIMENTO").SetAsFloat(Q_Ocorrencias.FieldByName("VALOR").AsFloat());
+    if (auto r = VerificaAntesGravar(e)) {
+        if (r->Caixa && F_Titulo_Pagar_Detalhe != nullptr)
+            F_Titulo_Pagar_Detalhe->MarcaDataEmissao(false);
+        RecusaNoDetalhe(*r, F_Titulo_Pagar_Detalhe);
+    }
+    AjustaTipoDesconto();
+    if (e.JanelaEmissao && F_Titulo_Pagar_Detalhe != nullptr)
+        F_Titulo_Pagar_Detalhe->MarcaDataEmissao(true);
+
+    // The payee account: the lowest account of the creditor's entity that pays the favoured
+    // supplier's entity.
+    if (Numero(favorecido) <= 0) {
+        d.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").Clear();
+    } else {
+        d.FieldByName("ID_CONTA_CORRENTE_ENTIDADE")
+            .SetValue(
+                BuscaCampo("ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE CCE, ZEPTA_MAT.FORNECEDOR F, ZEPTA_MAT.FORNECEDOR FF",
+                           "MIN(CCE.ID_CONTA_CORRENTE_ENTIDADE)", "F.CODIGO_FORNECEDOR", fornecedor,
+                           "FF.CODIGO_FORNECEDOR = :favorecido AND CCE.ID_ENTIDADE = F.ID_ENTIDADE"
+                           " AND CCE.ID_ENTIDADE_FAVORECIDO = FF.ID_ENTIDADE",
+                           {{"favorecido", favorecido}}));
+    }
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarAfterPost(db::DataSet&)
+{
+    if (F_Titulo_Pagar_Detalhe != nullptr)
+        F_Titulo_Pagar_Detalhe->AposGravarTitulo();
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(db::DataSet& d)
+{
+    if (DireitosDoTitulo(Name()).NO_Delete)
+        forms::RecusaSemPermissao(forms::MSG_SEM_PERMISSAO_EXCLUIR);
+    EntradaAntesExcluir e;
+    e.Origem = d.FieldByName("ORIGEM").AsString();
+    e.AprovacaoPagamento = Numero(ValorConfiguracao("APROVACAO_PAGAMENTO")) == 1;
+    const Variant chave = d.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    auto conta = [&](const char* tipo) {
+        return static_cast<int>(
+            Numero(BuscaCampo("ZEPTA_FIN.TITULO_PAGAR_APROVACAO", "COUNT(1)", "SEQUENCIAL_TITULO_PAGAR", chave,
+                              "TIPO = :tipo", {{"tipo", Variant(tipo)}})));
+    };
+    e.Aprovacoes = conta("A");
+    e.Vistos = conta("V");
+    e.Reprovacoes = conta("R");
+    e.OrigemLista = v_origem;
+    if (auto r = VerificaAntesExcluir(e))
+        RecusaNoDetalhe(*r, nullptr);
+}
+
+bool AlteraTitulosAprovados(const Variant& empresa)
+{
+    return Numero(BuscaCampo("ZEPTA_FIN.PARAMETROS", "ALTERA_TITULO_PAGAR", "CODIGO_EMPRESA", empresa)) != 0;
+}
+
+} // namespace zepta::payables

@@ -1,0 +1,744 @@
+#include "module/payables/titles/TituloPagarControles.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+
+#include "module/common/U_FuncoesBanco.h"
+#include "module/payables/titles/TituloPagarSql.h"
+#include "module/common/U_NaoConstruidos.h"
+#include "module/forms/BarrasFerramentas.h"
+#include "module/forms/C_DetailGrid5.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/modality/U_TituloPagarModalidade.h"
+
+#include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zepta::payables {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+namespace sys = platform::sys;
+
+TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
+
+namespace {
+
+ui::Color CorDe(Cor c)
+{
+    switch (c) {
+    case Cor::Branca:
+        return ui::clWindow;
+    case Cor::Face:
+        return ui::clBtnFace;
+    case Cor::Menu:
+        return ui::clMenu;
+    case Cor::Nenhuma:
+        break;
+    }
+    return ui::clWindow;
+}
+
+} // namespace
+
+TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
+    : TF_DetailGrid2(owner)
+{
+    SetName("F_Titulo_Pagar_Detalhe");
+    SetCaption("Título a Pagar");
+    F_Titulo_Pagar_Detalhe = this;
+    criaControles();
+    nao_gravou = false;
+    UtilizaAcademico = Numero(ValorConfiguracao("utiliza_academico")) == 1;
+    std::vector<std::pair<std::string, std::string>> origens = {{"Notas de Entradas", "M"},
+                                                                {"Contratos", "T"},
+                                                                {"Adiantamento", "A"},
+                                                                {"Outras Despesas", "D"},
+                                                                {"Previsões", "P"}};
+    if (UtilizaAcademico)
+        origens.emplace_back("Acadêmico", "C");
+    origens.emplace_back("Conversão", "O");
+    origens.emplace_back("Folha Pagamento", "L");
+    std::vector<std::string> valores;
+    for (const auto& [texto, valor] : origens) {
+        RG_Origem->AddItem(texto);
+        valores.push_back(valor);
+    }
+    RG_Origem->SetValues(valores);
+    RG_Origem->SetColumns(4);
+    RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
+
+    if (auto* lista = dynamic_cast<TF_Titulo_Pagar*>(owner)) {
+        for (ui::Component* c : ComponentList())
+            if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
+                d->SetDataSource(&lista->DS_TituloPagar);
+        MainTable = &lista->Q_TituloPagar;
+    }
+    PreparaModalidades(*this);
+    ligaModalidades();
+}
+
+TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
+{
+    if (F_Titulo_Pagar_Detalhe == this)
+        F_Titulo_Pagar_Detalhe = nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe::criaControles()
+{
+    using namespace ui::table;
+    const auto texto = [](std::string f) {
+        return [f = std::move(f)](ui::TDBText& t) {
+            t.SetDataField(f);
+            t.SetAutoSize(false);
+        };
+    };
+    Place umaLinha = Beside(44);
+    umaLinha.lines = 1;
+    Place duasLinhas = Editor();
+    duasLinhas.lines = 2;
+    Table t = {
+        {New(ToolButton2, forms::DivisorDeBarra), "ToolButton2", "ToolBar1"},
+        {New(b_parcela, forms::BotaoDeBarra),
+         "b_parcela",
+         "ToolBar1",
+         "G&erar Parcelas",
+         "Gera as parcelas do Título",
+         {},
+         On(&TF_Titulo_Pagar_Detalhe::b_parcelaClick)},
+        {Existing(), "Panel_ToolBar", "", "", "", Line()},
+
+        {New(pnlCabecalho, forms::PainelSemBorda), "pnlCabecalho", "", "", "", Line()},
+        {New(Label_Chave), "Label_Chave", "pnlCabecalho", "Chave", "", ui::table::Caption()},
+        {New(DBText_Chave, forms::TextoDe("SEQUENCIAL_TITULO_PAGAR")), "DBText_Chave", "pnlCabecalho", "", "",
+         Editor(10)},
+        {New(Label_Local), "Label_Local", "pnlCabecalho", "Local", "", ui::table::Caption()},
+        {Group(), "grpLocal", "pnlCabecalho", "", "", Editor()},
+        {New(DBEdit13, forms::Campo("CODIGO_EMPRESA_LOCAL")), "DBEdit13", "grpLocal", "", "", Beside(6)},
+        {New(B_Local, forms::BotaoLupa), "B_Local", "grpLocal", "", "Pesquisa Locais de Cobrança", Beside()},
+        {New(DBText_Local, forms::TextoDe("RAZAO_SOCIAL_LOCAL")), "DBText_Local", "grpLocal", "", "", Beside(40)},
+        {Spring(), "", "grpLocal", "", "", Beside()},
+        {New(Label_Empresa), "Label_Empresa", "pnlCabecalho", "Empresa", "", ui::table::Caption()},
+        {Group(), "grpEmpresa", "pnlCabecalho", "", "", Editor()},
+        {New(DBEdit20, forms::Campo("CODIGO_EMPRESA")), "DBEdit20", "grpEmpresa", "", "", Beside(6)},
+        {New(b_Empresa, forms::BotaoLupa), "b_Empresa", "grpEmpresa", "", "Pesquisa Empresas", Beside()},
+        {New(DBText_Empresa, forms::TextoDe("RAZAO_SOCIAL_EMPRESA")), "DBText_Empresa", "grpEmpresa", "", "",
+         Beside(40)},
+        {Spring(), "", "grpEmpresa", "", "", Beside()},
+        {New(Label_Especie), "Label_Especie", "pnlCabecalho", "Espécie", "", ui::table::Caption()},
+        {Group(), "grpEspecie", "pnlCabecalho", "", "", Editor()},
+        {New(DBEdit15, forms::Campo("CODIGO_ESPECIE")), "DBEdit15", "grpEspecie", "", "", Beside(6)},
+        {New(B_Especie, forms::BotaoLupa), "B_Especie", "grpEspecie", "", "Pesquisa Espécies de Título", Beside()},
+        {New(DBText_Especie, forms::TextoDe("DESCRICAO_ESPECIE_TITULO")), "DBText_Especie", "grpEspecie", "", "",
+         Beside(30)},
+        {New(Label_Numero), "Label_Numero", "grpEspecie", "Número", "", Beside()},
+        {New(DBEdit1, forms::Campo("NUMERO_TITULO")), "DBEdit1", "grpEspecie", "", "", Beside(14)},
+        {Spring(), "", "grpEspecie", "", "", Beside()},
+        {New(Label_Fornecedor), "Label_Fornecedor", "pnlCabecalho", "Fornecedor", "", ui::table::Caption()},
+        {Group(), "grpFornecedor", "pnlCabecalho", "", "", Editor()},
+        {New(DBEdit2, forms::Campo("CODIGO_FORNECEDOR")), "DBEdit2", "grpFornecedor", "", "", Beside(8)},
+        {New(b_Fornecedor, forms::BotaoLupa), "b_Fornecedor", "grpFornecedor", "", "Pesquisa Fornecedores", Beside()},
+        {New(DBText_Fornecedor, forms::TextoDe("RAZAO_SOCIAL_FORNECEDOR")), "DBText_Fornecedor", "grpFornecedor", "",
+         "", Beside(36)},
+        {New(Label_Cnpj), "Label_Cnpj", "grpFornecedor", "CNPJ", "", Beside()},
+        {New(DBText_Cnpj, forms::TextoDe("CGC_FORNECEDOR")), "DBText_Cnpj", "grpFornecedor", "", "", Beside(16)},
+        {Spring(), "", "grpFornecedor", "", "", Beside()},
+        {New(Label_Contrato), "Label_Contrato", "pnlCabecalho", "Contrato", "", ui::table::Caption()},
+        {Group(), "grpContrato", "pnlCabecalho", "", "", Editor()},
+        {New(DBEdit18, forms::Campo("ID_CONTRATO")), "DBEdit18", "grpContrato", "", "", Beside(8)},
+        {New(B_Contrato, forms::BotaoLupa), "B_Contrato", "grpContrato", "", "Pesquisa Contratos", Beside()},
+        {Spring(), "", "grpContrato", "", "", Beside()},
+        {New(Label_Documento), "Label_Documento", "pnlCabecalho", "Documento", "", ui::table::Caption()},
+        {Group(), "grpDocumento", "pnlCabecalho", "", "", Editor()},
+        {New(dbdtDocumento, forms::Campo("DOCUMENTO")), "dbdtDocumento", "grpDocumento", "", "", Beside(10)},
+        {New(b_Matricula, forms::BotaoLupa), "b_Matricula", "grpDocumento", "", "Pesquisa Matrículas", Beside()},
+        {Spring(), "", "grpDocumento", "", "", Beside()},
+        {New(Label_CotacaoDia), "Label_CotacaoDia", "pnlCabecalho", "Cotação Dia", "", ui::table::Caption()},
+        {New(DBText_CotacaoDia, forms::TextoDe("COTACAO_DIA")), "DBText_CotacaoDia", "pnlCabecalho", "", "",
+         Editor(24)},
+        {New(RG_Origem, forms::Campo("ORIGEM")), "RG_Origem", "pnlCabecalho", "Origem", "", Line(110)},
+
+        {New(PageControl1), "PageControl1", "", "", "", Fill(14),
+         When(&ui::TPageControl::OnChange, &TF_Titulo_Pagar_Detalhe::PageControl1Change)},
+        {New(TS_Documento), "TS_Documento", "PageControl1", "Documento"},
+        {New(Label_Emissao), "Label_Emissao", "TS_Documento", "Emissão", "", ui::table::Caption()},
+        {Group(), "grpDatas", "TS_Documento", "", "", Editor()},
+        {New(DBDateEdit1, forms::Campo("DATA_EMISSAO")), "DBDateEdit1", "grpDatas", "", "", Beside(14)},
+        {New(Label_VencimentoOriginal), "Label_VencimentoOriginal", "grpDatas", "Vencimento Original", "", Beside()},
+        {New(DBDateEdit2, forms::Campo("DATA_VENCIMENTO_ORIGINAL")), "DBDateEdit2", "grpDatas", "", "", Beside(14)},
+        {New(Label_Vencimento), "Label_Vencimento", "grpDatas", "Vencimento", "", Beside()},
+        {New(DBDateEdit3, forms::Campo("DATA_VENCIMENTO")), "DBDateEdit3", "grpDatas", "", "", Beside(14)},
+        {Spring(), "", "grpDatas", "", "", Beside()},
+        {New(Label_Valor), "Label_Valor", "TS_Documento", "Valor", "", ui::table::Caption()},
+        {Group(), "grpValor", "TS_Documento", "", "", Editor()},
+        {New(DBEdit7, forms::Campo("VALOR")), "DBEdit7", "grpValor", "", "", Beside(14)},
+        {New(Label_Moeda), "Label_Moeda", "grpValor", "Moeda", "", Beside()},
+        {New(DBEdit4, forms::Campo("CODIGO_INDICE")), "DBEdit4", "grpValor", "", "", Beside(4)},
+        {New(B_Moeda, forms::BotaoLupa), "B_Moeda", "grpValor", "", "Pesquisa Moedas", Beside()},
+        {New(DBText_Moeda, forms::TextoDe("DESCRICAO_INDICE")), "DBText_Moeda", "grpValor", "", "", Beside(16)},
+        {New(Label_ValorAtualizado), "Label_ValorAtualizado", "grpValor", "Valor Atualizado", "", Beside()},
+        {New(DBText_AtualizadoDocumento, forms::TextoDe("VALOR_ATUALIZADO")), "DBText_AtualizadoDocumento", "grpValor",
+         "", "", Beside(12)},
+        {Spring(), "", "grpValor", "", "", Beside()},
+        {New(Label_Desconto), "Label_Desconto", "TS_Documento", "Desconto", "", ui::table::Caption()},
+        {Group(), "grpDesconto", "TS_Documento", "", "", Editor()},
+        {New(WimbelDBCalcEdit4, forms::Campo("DESCONTO")), "WimbelDBCalcEdit4", "grpDesconto", "", "", Beside(14)},
+        {New(DBComboBox1,
+             [](ui::TDBComboBox& c) {
+                 c.SetItems({"%", "$"});
+                 c.SetDataField("DESC_TIPO_DESCONTO");
+             }),
+         "DBComboBox1", "grpDesconto", "", "", Beside(4)},
+        {New(Label_Ate), "Label_Ate", "grpDesconto", "Até", "", Beside()},
+        {New(DBDateEdit4, forms::Campo("DATA_DESCONTO")), "DBDateEdit4", "grpDesconto", "", "", Beside(14)},
+        {New(Label_DescontoDiario), "Label_DescontoDiario", "grpDesconto", "Desconto Diário", "", Beside()},
+        {New(DBEdit16, forms::Campo("DESCONTO_DIARIO")), "DBEdit16", "grpDesconto", "", "", Beside(10)},
+        {New(Label_AteVencimento), "Label_AteVencimento", "grpDesconto", "Até Vencimento", "", Beside()},
+        {Spring(), "", "grpDesconto", "", "", Beside()},
+        {New(Label_Multa), "Label_Multa", "TS_Documento", "Multa", "", ui::table::Caption()},
+        {Group(), "grpEncargos", "TS_Documento", "", "", Editor()},
+        {New(DBEdit8, forms::Campo("MULTA")), "DBEdit8", "grpEncargos", "", "", Beside(10)},
+        {New(Label_MultaPerc), "Label_MultaPerc", "grpEncargos", "%", "", Beside()},
+        {New(dbMultaPerc, forms::Campo("JUROS_MULTA")), "dbMultaPerc", "grpEncargos", "", "", Beside(6)},
+        {New(Label_Mora), "Label_Mora", "grpEncargos", "Mora Diária", "", Beside()},
+        {New(DBEdit9, forms::Campo("MORA_DIARIA")), "DBEdit9", "grpEncargos", "", "", Beside(10)},
+        {New(Label_MoraPerc), "Label_MoraPerc", "grpEncargos", "%", "", Beside()},
+        {New(dbMoraPerc, forms::Campo("JUROS_MORA")), "dbMoraPerc", "grpEncargos", "", "", Beside(6)},
+        {Spring(), "", "grpEncargos", "", "", Beside()},
+        {New(Label_Juros), "Label_Juros", "TS_Documento", "Valor Juros", "", ui::table::Caption()},
+        {Group(), "grpDespesas", "TS_Documento", "", "", Editor()},
+        {New(DBEdit12, forms::Campo("VALOR_JUROS")), "DBEdit12", "grpDespesas", "", "", Beside(10)},
+        {New(Label_Despesas), "Label_Despesas", "grpDespesas", "Despesas", "", Beside()},
+        {New(DBEdit14, forms::Campo("DESPESAS")), "DBEdit14", "grpDespesas", "", "", Beside(10)},
+        {New(Label_TaxaBoleto), "Label_TaxaBoleto", "grpDespesas", "Taxa de Boleto", "", Beside()},
+        {New(dbEdtTaxaBoleto, forms::Campo("TAXA_BOLETO")), "dbEdtTaxaBoleto", "grpDespesas", "", "", Beside(10)},
+        {New(Label_Abatimento), "Label_Abatimento", "grpDespesas", "Abatimento", "", Beside()},
+        {New(DBText_Abatimento, forms::TextoDe("ABATIMENTO")), "DBText_Abatimento", "grpDespesas", "", "", Beside(10)},
+        {Spring(), "", "grpDespesas", "", "", Beside()},
+        {New(Label_Banco), "Label_Banco", "TS_Documento", "Banco Portador", "", ui::table::Caption()},
+        {Group(), "grpBanco", "TS_Documento", "", "", Editor()},
+        {New(DBEdit10, forms::Campo("CODIGO_BANCO")), "DBEdit10", "grpBanco", "", "", Beside(5)},
+        {New(B_Banco, forms::BotaoLupa), "B_Banco", "grpBanco", "", "Pesquisa Bancos", Beside()},
+        {New(DBText_Banco, forms::TextoDe("NOME_BANCO")), "DBText_Banco", "grpBanco", "", "", Beside(24)},
+        {New(Label_NumeroBanco), "Label_NumeroBanco", "grpBanco", "Nº Título Banco", "", Beside()},
+        {New(DBEdit11, forms::Campo("NUMERO_TITULO_BANCO")), "DBEdit11", "grpBanco", "", "", Beside(14)},
+        {Spring(), "", "grpBanco", "", "", Beside()},
+        {New(pnlFechamentoCambio, forms::PainelSemBorda),
+         "pnlFechamentoCambio",
+         "TS_Documento",
+         "",
+         "",
+         Line(),
+         {},
+         Across()},
+        {New(Label_FechamentoCambio), "Label_FechamentoCambio", "pnlFechamentoCambio", "Fechamento Câmbio", "",
+         Beside()},
+        {New(DBDateEdit_FechamentoCambio, forms::Campo("DATA_FECHAMENTO_CAMBIO")), "DBDateEdit_FechamentoCambio",
+         "pnlFechamentoCambio", "", "", Beside(14)},
+        {New(Label_ValorCambio), "Label_ValorCambio", "pnlFechamentoCambio", "Valor", "", Beside()},
+        {New(DBEdit_ValorCambio, forms::Campo("VALOR_FECHAMENTO_CAMBIO")), "DBEdit_ValorCambio", "pnlFechamentoCambio",
+         "", "", Beside(14)},
+        {Spring(), "", "pnlFechamentoCambio", "", "", Beside()},
+        {New(Label_Usuarios), "Label_Usuarios", "TS_Documento", "Usuários", "", ui::table::Caption()},
+        {Group(), "grpUsuariosCriacao", "TS_Documento", "", "", Editor()},
+        {New(Label_Criacao), "Label_Criacao", "grpUsuariosCriacao", "Criação", "", Beside()},
+        {New(DBText_UsuarioCriacao, forms::TextoDe("USUARIO_CRIACAO")), "DBText_UsuarioCriacao", "grpUsuariosCriacao",
+         "", "", Beside(10)},
+        {New(DBText_DataCriacao, forms::TextoDe("DATA_CRIACAO")), "DBText_DataCriacao", "grpUsuariosCriacao", "", "",
+         Beside(15)},
+        {New(Label_Visto), "Label_Visto", "grpUsuariosCriacao", "Visto", "", Beside()},
+        {New(DBText_UsuarioVisto, forms::TextoDe("USUARIO_VISTO")), "DBText_UsuarioVisto", "grpUsuariosCriacao", "", "",
+         Beside(10)},
+        {New(DBText_DataVisto, forms::TextoDe("DATA_VISTO")), "DBText_DataVisto", "grpUsuariosCriacao", "", "",
+         Beside(17)},
+        {Spring(), "", "grpUsuariosCriacao", "", "", Beside()},
+        {New(Label_UsuariosAprovacao), "Label_UsuariosAprovacao", "TS_Documento", "", "", ui::table::Caption()},
+        {Group(), "grpUsuariosAprovacao", "TS_Documento", "", "", Editor()},
+        {New(Label_Aprovacao), "Label_Aprovacao", "grpUsuariosAprovacao", "Aprovação", "", Beside()},
+        {New(DBText_UsuarioAprovacao, forms::TextoDe("USUARIO_APROVACAO")), "DBText_UsuarioAprovacao",
+         "grpUsuariosAprovacao", "", "", Beside(10)},
+        {New(DBText_DataAprovacao, forms::TextoDe("DATA_APROVACAO")), "DBText_DataAprovacao", "grpUsuariosAprovacao",
+         "", "", Beside(17)},
+        {New(Label_Redirecionamento), "Label_Redirecionamento", "grpUsuariosAprovacao", "Redirecionamento", "",
+         Beside()},
+        {New(DBText_UsuarioRedirecionamento, forms::TextoDe("USUARIO_REDIRECIONAMENTO")),
+         "DBText_UsuarioRedirecionamento", "grpUsuariosAprovacao", "", "", Beside(10)},
+        {New(DBText_DataRedirecionamento, forms::TextoDe("DATA_HORA_REDIRECIONAMENTO")), "DBText_DataRedirecionamento",
+         "grpUsuariosAprovacao", "", "", Beside(17)},
+        {Spring(), "", "grpUsuariosAprovacao", "", "", Beside()},
+        {New(Label_Observacao), "Label_Observacao", "TS_Documento", "Observação", "", ui::table::Caption()},
+        {New(edmObservacao,
+             [](ui::TDBMemo& m) {
+                 m.SetDataField("OBSERVACAO");
+                 m.SetMaxLength(1024);
+             }),
+         "edmObservacao", "TS_Documento", "", "", duasLinhas},
+        {Group(), "grpObservacaoPagEletronico", "TS_Documento", "", "", Line()},
+        {New(Label_ObservacaoPagEletronico), "Label_ObservacaoPagEletronico", "grpObservacaoPagEletronico",
+         "Observação Pagamento Eletrônico", "", Beside()},
+        {New(edmObservacaoPagEletronico,
+             [](ui::TDBMemo& m) {
+                 m.SetDataField("OBSERVACAO_PAGFOR");
+                 m.SetMaxLength(40);
+             }),
+         "edmObservacaoPagEletronico", "grpObservacaoPagEletronico", "", "", umaLinha},
+    };
+    for (Row& r : linhasCustos())
+        t.push_back(std::move(r));
+    for (Row& r : linhasNotas())
+        t.push_back(std::move(r));
+    for (Row& r : linhasFavorecido())
+        t.push_back(std::move(r));
+    for (Row& r : linhasPagamentos())
+        t.push_back(std::move(r));
+    for (Row& r : linhasOcorrencias())
+        t.push_back(std::move(r));
+    for (Row& r : linhasAnexos())
+        t.push_back(std::move(r));
+    for (Row& r : linhasHistoricos())
+        t.push_back(std::move(r));
+    for (Row& r : linhasConversao())
+        t.push_back(std::move(r));
+    Build(*this, t, Flush());
+    criaCustos();
+    criaNotas();
+    criaHistoricos();
+    criaConversao();
+    criaPagamentos();
+    criaOcorrencias();
+    criaAnexos();
+    criaCabecalho();
+    ToolButton1->BringToFront();
+    B_Sair->BringToFront();
+    for (ui::Component* c : ComponentList())
+        controles_[c->Name()] = c;
+    controles_["Novo1"] = Novo1;
+    controles_["Adiciona1"] = Adiciona1;
+    controles_["Modifica1"] = Modifica1;
+    controles_["Exclui1"] = Exclui1;
+    DBEdit18->SetVisible(false);
+    Label_Contrato->SetVisible(false);
+    B_Contrato->SetVisible(false);
+    dbdtDocumento->SetVisible(false);
+    Label_Documento->SetVisible(false);
+    b_Matricula->SetVisible(false);
+    DesligaNaoConstruidos(*this);
+    FirstTabField = RG_Origem;
+}
+
+// ---- the marks the rules give ----
+
+void TF_Titulo_Pagar_Detalhe::aplica(const Controles& c)
+{
+    for (const auto& [nome, m] : c.Mapa) {
+        auto it = controles_.find(nome);
+        if (it == controles_.end() || it->second == nullptr)
+            continue;
+        if (auto* item = dynamic_cast<ui::TMenuItem*>(it->second)) {
+            item->SetEnabled(m.Enabled);
+            continue;
+        }
+        auto* ctl = dynamic_cast<ui::TControl*>(it->second);
+        if (ctl == nullptr)
+            continue;
+        ctl->SetEnabled(m.Enabled);
+        if (nome == "B_Novo")
+            ctl->SetVisible(m.Visible);
+        if (auto* e = dynamic_cast<ui::TCustomEdit*>(ctl))
+            e->SetReadOnly(m.ReadOnly);
+        if (auto* g = dynamic_cast<ui::TDBRadioGroup*>(ctl))
+            g->SetReadOnly(m.ReadOnly);
+        if (m.CorFundo != Cor::Nenhuma)
+            ctl->SetColor(CorDe(m.CorFundo));
+    }
+    for (int i = 0; i < static_cast<int>(RG_Origem->Items().size()) && i < 8; ++i)
+        RG_Origem->SetItemEnabled(i, c.Origens[static_cast<std::size_t>(i)]);
+    altera_distribuicao = c.AlteraDistribuicao;
+    DesligaNaoConstruidos(*this);
+}
+
+EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
+{
+    db::Query& q = *MainTable;
+    EntradaBloqueios e;
+    e.ModoEdicao = AtivaOuDesativa;
+    e.Estado = q.State() == db::DataSetState::Insert ? EstadoLinha::Inserindo
+        : q.State() == db::DataSetState::Edit        ? EstadoLinha::Editando
+                                                     : EstadoLinha::Navegando;
+    e.AprovacaoPagamento = Numero(ValorConfiguracao("APROVACAO_PAGAMENTO")) == 1;
+    e.Situacao = q.FieldByName("SITUACAO_APROVACAO").AsString();
+    e.Origem = q.FieldByName("ORIGEM").AsString();
+    e.Replicacao = Numero(ValorConfiguracao("utiliza_replicacao_dados")) == 1;
+    e.MetodoC = ValorConfiguracao("CALCULO_FATURAMENTO").asText() == "METODO_C";
+    const Variant chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    if (auto r = BuscaRegistro("ZEPTA_FIN.TITULO_PAGAR", "NUMERO_RECNO_DATAFLEX, SITUACAO_APROVACAO",
+                               "SEQUENCIAL_TITULO_PAGAR", chave)) {
+        e.RecnoDataflex = !r->ParamByName("NUMERO_RECNO_DATAFLEX").AsString().empty();
+        e.SituacaoArmazenada = r->ParamByName("SITUACAO_APROVACAO").AsString();
+        const Variant original =
+            BuscaCampo("ZEPTA_FIN.TITULO_PAGAR", "DATA_VENCIMENTO_ORIGINAL", "SEQUENCIAL_TITULO_PAGAR", chave);
+        if (!original.isNull())
+            e.DiasAteVencimento = static_cast<int>(std::floor(original.asDate() - sys::dateOf(DataHoraServidor())));
+    }
+    e.TituloDaOrdem = F_Titulo_Pagar != nullptr && F_Titulo_Pagar->titulo == 1;
+    const Variant flag =
+        BuscaCampo("ZEPTA_RH.FUNCIONARIO", "ALTERAR_DISTRIBUICAO", "USERNAME", Variant(sys::trim(UsuarioBanco())));
+    const bool temFuncionario =
+        !BuscaCampo("ZEPTA_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO", "USERNAME", Variant(sys::trim(UsuarioBanco())))
+             .isNull();
+    if (temFuncionario)
+        e.AlterarDistribuicao = Numero(flag) != 0;
+    e.AlteraDistribuicaoAnterior = altera_distribuicao;
+    e.AlteraTituloPagar = F_Titulo_Pagar != nullptr && F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.Active() &&
+        !F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.IsEmpty() &&
+        Numero(F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.Fields(0).AsVariant()) != 0;
+    e.HabilitarDataEmissao = F_Titulo_Pagar != nullptr && F_Titulo_Pagar->habilitarDataEmissao(q);
+    // Payments as the payment history lists them: invoice settlements and reversals count too.
+    e.TemPagamentos = Q_Baixa.Active() && !Q_Baixa.IsEmpty();
+    e.Integracao =
+        !q.FieldByName("DATA_INTEGRACAO").IsNull() && Numero(q.FieldByName("NUMERO_RECNO_DATAFLEX").AsVariant()) != 0;
+    e.Tributacao = !q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull();
+    e.UtilizaAcademico = UtilizaAcademico;
+    e.AdiantamentoFornecedor = AdiantamentoFornecedorDetalhe;
+    return e;
+}
+
+// The controls as they stand now, read back into the rules' terms.
+void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
+{
+    Controles atual = ControlesLiberados();
+    for (auto& [nome, m] : atual.Mapa) {
+        auto it = controles_.find(nome);
+        if (it == controles_.end() || it->second == nullptr)
+            continue;
+        if (auto* item = dynamic_cast<ui::TMenuItem*>(it->second))
+            m.Enabled = item->Enabled();
+        else if (auto* ctl = dynamic_cast<ui::TControl*>(it->second)) {
+            m.Enabled = ctl->Enabled();
+            m.Visible = ctl->Visible();
+            if (auto* e = dynamic_cast<ui::TCustomEdit*>(ctl))
+                m.ReadOnly = e->ReadOnly();
+            if (auto* g = dynamic_cast<ui::TDBRadioGroup*>(ctl))
+                m.ReadOnly = g->ReadOnly();
+        }
+    }
+    for (int i = 0; i < static_cast<int>(RG_Origem->Items().size()) && i < 8; ++i)
+        atual.Origens[static_cast<std::size_t>(i)] = RG_Origem->ItemEnabled(i);
+    bloqueios_ = AplicaBloqueios(entradaBloqueios(), atual);
+    aplica(bloqueios_);
+}
+
+void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao()
+{
+    // Part of the rule sets that AtivaDesativaControle runs in their order.
+    AtivaDesativaControle();
+}
+
+void TF_Titulo_Pagar_Detalhe::liberaControles()
+{
+    for (const char* n : {"DBEdit1",     "DBEdit2",           "DBEdit13",      "DBEdit15",
+                          "DBEdit18",    "DBEdit20",          "DBEdit4",       "DBEdit7",
+                          "dbMultaPerc", "dbMoraPerc",        "DBEdit12",      "DBEdit8",
+                          "DBEdit9",     "DBEdit14",          "DBEdit11",      "DBEdit16",
+                          "DBEdit10",    "dbEdtTaxaBoleto",   "dbdtDocumento", "B_Local",
+                          "b_Empresa",   "B_Especie",         "b_Fornecedor",  "B_Contrato",
+                          "b_Matricula", "B_Moeda",           "B_Banco",       "DBDateEdit2",
+                          "DBDateEdit3", "DBDateEdit4",       "edmObservacao", "edmObservacaoPagEletronico",
+                          "DBComboBox1", "WimbelDBCalcEdit4", "RG_Origem"})
+        if (auto* c = dynamic_cast<ui::TControl*>(controles_[n]))
+            c->SetEnabled(true);
+    DesligaNaoConstruidos(*this);
+}
+
+// ---- show, save, close ----
+
+void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
+{
+    db::Query& q = *MainTable;
+    aprovacao = false;
+    Label_Emissao->SetCaption(ValorConfiguracao("CALCULO_FATURAMENTO").asText() == "METODO_C" ? "Movimento"
+                                                                                              : "Emissão");
+    FirstTabField = RG_Origem->Enabled() ? static_cast<ui::TWinControl*>(RG_Origem)
+        : DBEdit13->Enabled()            ? static_cast<ui::TWinControl*>(DBEdit13)
+        : DBEdit20->Enabled()            ? static_cast<ui::TWinControl*>(DBEdit20)
+                                         : static_cast<ui::TWinControl*>(DBEdit15);
+    TF_DetailGrid2::FormShow(Sender);
+    plano_contas_unificado = static_cast<int>(Numero(ValorConfiguracao("plano_contas_unificado")));
+    PageControl1->SetActivePage(TS_Documento);
+    const std::string formato = q.FieldByName("VALOR").DisplayFormat();
+    for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO",
+                          "DESCONTO_DIARIO"})
+        q.FieldByName(c).SetDisplayFormat(formato);
+    const double indice = Numero(q.FieldByName("CODIGO_INDICE").AsVariant());
+    const bool cotacao = !q.FieldByName("CODIGO_INDICE").IsNull() &&
+        indice != Numero(ValorConfiguracao("MOEDA_NACIONAL")) &&
+        indice != Numero(ValorConfiguracao("MOEDA_ESTRANGEIRA1"));
+    Label_CotacaoDia->SetVisible(cotacao);
+    DBText_CotacaoDia->SetVisible(cotacao);
+    if (q.InEditMode() && q.FieldByName("ORIGEM").AsString().empty())
+        q.FieldByName("ORIGEM").SetAsString("M");
+    const Variant cheque = BuscaCampo("ZEPTA_FIN.TITULO_PAGAR", "PEDIDO_CHEQUE", "SEQUENCIAL_TITULO_PAGAR",
+                                      q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    if (Numero(cheque) == 1)
+        ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !", ui::MsgDlgType::Information,
+                       ui::mbOK);
+    gerou_parcela = 0;
+    desvinculaNotas_ = false;
+    ReabreCustos();
+    ReabreNotasEntrada();
+    ReabreHistoricos();
+    ReabreHistoricoPagamento();
+    ReabreOcorrencias();
+    ReabreAnexos();
+    rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
+    MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
+    ReabreConversao();
+    MostraFechamentoCambio();
+    const bool unificado = plano_contas_unificado == 1;
+    pnlTabelaRateio->SetVisible(unificado);
+    DBGridCusto->Columns(2).Title.Caption = unificado ? "Conta Contábil" : "Empenho";
+    AtivaDesativaControle();
+    // Contract titles make no new title from here.
+    if (q.FieldByName("ORIGEM").AsString() == "T") {
+        B_Novo->SetVisible(false);
+        B_Novo->SetEnabled(false);
+        Novo1->SetVisible(false);
+        Novo1->SetEnabled(false);
+        Novo1->SetShortCut(0);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::FocaCampo(const std::string& nome)
+{
+    auto it = controles_.find(nome);
+    if (it == controles_.end())
+        return;
+    if (auto* w = dynamic_cast<ui::TWinControl*>(it->second); w != nullptr && w->CanFocus())
+        w->SetFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe::MarcaDataEmissao(bool aceita)
+{
+    DBDateEdit1->SetEnabled(!aceita);
+    DBDateEdit1->SetColor(aceita ? ui::clBtnFace : ui::clWindow);
+}
+
+void TF_Titulo_Pagar_Detalhe::OrigensAposGravar()
+{
+    db::Query& q = *MainTable;
+    const std::string origem = q.FieldByName("ORIGEM").AsString();
+    if (origem == "O")
+        RG_Origem->SetEnabled(false);
+    else
+        RG_Origem->SetItemEnabled(PosicaoOrigem('O', UtilizaAcademico), false);
+    RG_Origem->SetItemEnabled(PosicaoOrigem('L', UtilizaAcademico), false);
+    RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
+}
+
+void TF_Titulo_Pagar_Detalhe::AposGravarTitulo()
+{
+    db::Query& q = *MainTable;
+    if (Numero(ValorConfiguracao("utiliza_replicacao_dados")) == 1 && !q.FieldByName("CODIGO_EMPRESA").IsNull()) {
+        DBEdit20->SetReadOnly(true);
+        DBEdit20->SetColor(ui::clBtnFace);
+        b_Empresa->SetEnabled(false);
+    }
+    OrigensAposGravar();
+    // Inside the save: the unlinking and the generated rows go with the save's transaction.
+    DesvinculaNotasNaGravacao();
+    GeraCustoTituloPagar(true);
+}
+
+void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo()
+{
+    db::Query& q = *MainTable;
+    auto r = BuscaRegistro("ZEPTA_FIN.PARAMETROS", "DIAS_MINIMO_VENCIMENTO", "CODIGO_EMPRESA",
+                           q.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant());
+    int m = r ? static_cast<int>(Numero(r->ParamByName("DIAS_MINIMO_VENCIMENTO").Value())) : 0;
+    int d = 0;
+    if (r && !q.FieldByName("DATA_EMISSAO").IsNull() && !q.FieldByName("DATA_VENCIMENTO").IsNull())
+        d = static_cast<int>(sys::dateOf(q.FieldByName("DATA_VENCIMENTO").AsDateTime()) -
+                             sys::dateOf(q.FieldByName("DATA_EMISSAO").AsDateTime()));
+    // Only a title whose changes are still in the cache is looked at.
+    if (!(q.CachedUpdates() && (q.UpdatesPending() || RegistroAlterado(&q))))
+        return;
+    // The commitments of the stored cost rows may set a term of their own, which then wins.
+    db::Query n;
+    PreparaConsulta(n,
+                    "SELECT /*PRG #4044*/ MIN(PE.DIAS_MINIMO_VENCIMENTO) DIAS"
+                    "  FROM ZEPTA_FIN.PARAMETROS_EMPENHO PE, ZEPTA_FIN.CUSTO_TITULO_PAGAR C"
+                    " WHERE PE.CODIGO_EMPENHO = C.CODIGO_EMPENHO"
+                    "   AND PE.CODIGO_EMPRESA = :EMPRESA"
+                    "   AND C.SEQUENCIAL_TITULO_PAGAR = :CHAVE");
+    n.ParamByName("EMPRESA").SetValue(q.FieldByName("CODIGO_EMPRESA").AsVariant());
+    n.ParamByName("CHAVE").SetValue(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    n.Open();
+    m = LimitePrazoFechamento(m, n.IsEmpty() || n.Fields(0).IsNull() ? -1 : static_cast<int>(n.Fields(0).AsFloat()));
+    if (m <= 0 || d >= m)
+        return;
+    const bool destino = !BuscaCampo("ZEPTA_FIN.ITEM_CONVERSAO_PAGAR", "SEQUENCIAL_CONVERSAO",
+                                     "SEQUENCIAL_TITULO_DESTINO", q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant())
+                              .isNull();
+    if (auto recusa = RecusaPrazoMinimo(m, d, destino)) {
+        if (q.Modified())
+            return;
+        ui::MessageDlg(recusa->Mensagem, recusa->Tipo, ui::mbOK);
+        PageControl1->SetActivePage(TS_Documento);
+        FocaCampo(recusa->Foco);
+        sys::Abort();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::Grava()
+{
+    db::Query& q = *MainTable;
+    // What the user typed into the focused field counts for the checks below.
+    ExecutaOnExit();
+    if (sys::trim(q.FieldByName("NUMERO_TITULO").AsString()).empty()) {
+        ui::MessageDlg("Numero do Titulo Precisa Ser Preenchido !", ui::MsgDlgType::Error, ui::mbOK);
+        sys::Abort();
+    }
+    if (sys::trim(q.FieldByName("CODIGO_ESPECIE").AsString()).empty()) {
+        ui::MessageDlg("Espécie de Título não permitida para o usuário! Por favor, verifique!", ui::MsgDlgType::Error,
+                       ui::mbOK);
+        sys::Abort();
+    }
+    if (!q.InEditMode())
+        q.Edit();
+    TF_DetailGrid2::Grava();
+    // Stored: the unlinking confirmed on a change of origin is done.
+    desvinculaNotas_ = false;
+    ReabreNotasEntrada();
+}
+
+void TF_Titulo_Pagar_Detalhe::B_GravaClick(ui::Component* Sender) { TF_DetailGrid2::B_GravaClick(Sender); }
+
+void TF_Titulo_Pagar_Detalhe::B_NovoClick(ui::Component* Sender)
+{
+    GeraCustoTituloPagar();
+    Verifica_Rateio();
+    if (!MainTable->InEditMode())
+        MainTable->Edit();
+    TF_DetailGrid2::B_NovoClick(Sender);
+    if (B_Novo->Enabled() && RG_Origem->CanFocus())
+        RG_Origem->SetFocus();
+    DBEdit20->SetEnabled(true);
+    DBEdit20->SetReadOnly(false);
+    DBEdit20->SetColor(ui::clWindow);
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {WimbelDBCalcEdit4, DBDateEdit4, edmObservacao,
+                                                                 edmObservacaoPagEletronico})
+        c->SetEnabled(true);
+}
+
+void TF_Titulo_Pagar_Detalhe::FormClose(ui::Component* Sender, ui::CloseAction& Action)
+{
+    db::Query& q = *MainTable;
+    if (!NO_Update && q.CachedUpdates() && (q.UpdatesPending() || RegistroAlterado(&q))) {
+        bool gravou = false;
+        forms::PerguntaAoFechar(
+            *this, q, "Dados alterados. Deseja gravar o registro?",
+            [&] {
+                Grava();
+                gravou = true;
+            },
+            Action);
+        if (Action == ui::CloseAction::None)
+            return;
+        if (!gravou)
+            nao_gravou = true;
+    }
+    (void)Sender;
+    if (AtivaOuDesativa) {
+        try {
+            Verifica_Rateio();
+            if (gerou_parcela == 1 && F_Titulo_Pagar != nullptr)
+                F_Titulo_Pagar->PesquisaNumero(numero);
+            verificaPrazoMinimo();
+        } catch (const sys::SilentAbort&) {
+            Action = ui::CloseAction::None;
+            return;
+        }
+    }
+    liberaControles();
+    if (q.InEditMode())
+        q.Cancel();
+}
+
+void TF_Titulo_Pagar_Detalhe::MostraSomenteConsulta(db::Query& tabela)
+{
+    MainTable = &tabela;
+    ShowModal();
+}
+
+void TF_Titulo_Pagar_Detalhe::Gravar(db::Query& tabela)
+{
+    try {
+        if (tabela.InEditMode())
+            tabela.Post();
+        tabela.ApplyUpdates();
+        tabela.CommitUpdates();
+    } catch (...) {
+        if (!tabela.InEditMode())
+            tabela.Edit();
+        throw;
+    }
+    tabela.Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::AtualizaTituloDoBanco()
+{
+    db::Query& q = *MainTable;
+    const Variant chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    try {
+        db::Query lido;
+        PreparaConsulta(
+            lido, "Q_AtualizaTitulo",
+            "SELECT /*PRG #4043*/ T.*, E.CODIGO_ESPECIE,"
+            " ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE)) VALOR_LIQUIDO,"
+            " ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE)) VALOR_ATUALIZADO"
+            " FROM ZEPTA_FIN.TITULO_PAGAR T, ZEPTA_FIN.ESPECIE_TITULO E"
+            " WHERE E.SEQUENCIAL_ESPECIE_TITULO(+) = T.SEQUENCIAL_ESPECIE_TITULO"
+            "   AND T.SEQUENCIAL_TITULO_PAGAR = :CHAVE");
+        lido.ParamByName("CHAVE").SetValue(chave);
+        lido.Open();
+        if (!lido.IsEmpty()) {
+            // The stored values become the row's own: nothing is written back.
+            std::vector<std::pair<std::string, Variant>> valores;
+            for (int i = 0; i < lido.FieldCount(); ++i)
+                if (q.FindField(lido.Fields(i).FieldName()) != nullptr)
+                    valores.emplace_back(lido.Fields(i).FieldName(), lido.Fields(i).AsVariant());
+            q.TakeStoredValues(valores);
+        }
+    } catch (...) {
+        aposAtualizarTitulo();
+        throw;
+    }
+    aposAtualizarTitulo();
+}
+
+void TF_Titulo_Pagar_Detalhe::aposAtualizarTitulo()
+{
+    ReabreCustos();
+    MostraEmissaoENotas(MainTable->FieldByName("ORIGEM").AsString());
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie,
+                                                                 DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, B_Moeda,
+                                                                 DBEdit7, DBEdit2, b_Fornecedor})
+        c->SetEnabled(false);
+}
+
+ui::TForm* TituloPagarDetalheDemonstracao(ui::Component* owner)
+{
+    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
+    lista->Q_Empresa.Open();
+    lista->AbreVazio();
+    F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
+    return F_Titulo_Pagar_Detalhe;
+}
+
+} // namespace zepta::payables

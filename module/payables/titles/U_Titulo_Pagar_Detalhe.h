@@ -1,0 +1,537 @@
+#pragma once
+// The payable-title detail: the record edit dialog of one title of the list form's dataset
+// Q_TituloPagar. Opened for a new title, for editing or view only (the list's alter action), or by
+// the purchase orders for an advance's title; its show sequence sets which fields may change
+// (TituloPagarBloqueios), its save stores the title in the save's transaction, and its close asks
+// about unsaved changes and checks the minimum term.
+#include "module/forms/C_DetailGrid2.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/payables/titles/TituloPagarBloqueios.h"
+#include "module/payables/titles/TituloPagarCabecalhoRegras.h"
+
+#include "platform/db/dataset/DataSource.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/db/dataset/UpdateSQL.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/DBGrid.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace zepta::payables {
+
+struct DadosHistoricoPagamento;
+
+class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2 {
+public:
+    ZEPTA_UI_CLASS(TF_Titulo_Pagar_Detalhe, forms::TF_DetailGrid2)
+    explicit TF_Titulo_Pagar_Detalhe(platform::ui::Component* owner);
+    ~TF_Titulo_Pagar_Detalhe() override;
+
+    platform::ui::TToolButton* ToolButton2;
+    platform::ui::TSpeedButton* b_parcela;
+    platform::ui::TPanel* pnlCabecalho;
+    platform::ui::TLabel* Label_Chave;
+    platform::ui::TDBText* DBText_Chave;
+    platform::ui::TLabel* Label_Local;
+    platform::ui::TDBEdit* DBEdit13;
+    platform::ui::TSpeedButton* B_Local;
+    platform::ui::TDBText* DBText_Local;
+    platform::ui::TLabel* Label_Empresa;
+    platform::ui::TDBEdit* DBEdit20;
+    platform::ui::TSpeedButton* b_Empresa;
+    platform::ui::TDBText* DBText_Empresa;
+    platform::ui::TLabel* Label_Especie;
+    platform::ui::TDBEdit* DBEdit15;
+    platform::ui::TSpeedButton* B_Especie;
+    platform::ui::TDBText* DBText_Especie;
+    platform::ui::TLabel* Label_Numero;
+    platform::ui::TDBEdit* DBEdit1;
+    platform::ui::TLabel* Label_Fornecedor;
+    platform::ui::TDBEdit* DBEdit2;
+    platform::ui::TSpeedButton* b_Fornecedor;
+    platform::ui::TDBText* DBText_Fornecedor;
+    platform::ui::TLabel* Label_Cnpj;
+    platform::ui::TDBText* DBText_Cnpj;
+    platform::ui::TLabel* Label_Contrato;
+    platform::ui::TDBEdit* DBEdit18;
+    platform::ui::TSpeedButton* B_Contrato;
+    platform::ui::TLabel* Label_Documento;
+    platform::ui::TDBEdit* dbdtDocumento;
+    platform::ui::TSpeedButton* b_Matricula;
+    platform::ui::TLabel* Label_CotacaoDia;
+    platform::ui::TDBText* DBText_CotacaoDia;
+    platform::ui::TDBRadioGroup* RG_Origem;
+    platform::ui::TPageControl* PageControl1;
+    platform::ui::TTabSheet* TS_Documento;
+    platform::ui::TLabel* Label_Emissao;
+    platform::ui::TDBDateEdit* DBDateEdit1;
+    platform::ui::TLabel* Label_VencimentoOriginal;
+    platform::ui::TDBDateEdit* DBDateEdit2;
+    platform::ui::TLabel* Label_Vencimento;
+    platform::ui::TDBDateEdit* DBDateEdit3;
+    platform::ui::TLabel* Label_Valor;
+    platform::ui::TDBEdit* DBEdit7;
+    platform::ui::TLabel* Label_Moeda;
+    platform::ui::TDBEdit* DBEdit4;
+    platform::ui::TSpeedButton* B_Moeda;
+    platform::ui::TDBText* DBText_Moeda;
+    platform::ui::TLabel* Label_Desconto;
+    platform::ui::TDBEdit* WimbelDBCalcEdit4;
+    platform::ui::TDBComboBox* DBComboBox1;
+    platform::ui::TLabel* Label_Ate;
+    platform::ui::TDBDateEdit* DBDateEdit4;
+    platform::ui::TLabel* Label_DescontoDiario;
+    platform::ui::TLabel* Label_AteVencimento;
+    // Read-only: the rebate of the occurrences, the updated value and who did what when.
+    platform::ui::TLabel* Label_Abatimento;
+    platform::ui::TDBText* DBText_Abatimento;
+    platform::ui::TLabel* Label_ValorAtualizado;
+    platform::ui::TDBText* DBText_AtualizadoDocumento;
+    // The users' group: its caption beside the creation and endorsement, and an empty one beside
+    // the approval and redirection.
+    platform::ui::TLabel* Label_Usuarios;
+    platform::ui::TLabel* Label_UsuariosAprovacao;
+    platform::ui::TLabel* Label_Criacao;
+    platform::ui::TDBText* DBText_UsuarioCriacao;
+    platform::ui::TDBText* DBText_DataCriacao;
+    platform::ui::TLabel* Label_Visto;
+    platform::ui::TDBText* DBText_UsuarioVisto;
+    platform::ui::TDBText* DBText_DataVisto;
+    platform::ui::TLabel* Label_Aprovacao;
+    platform::ui::TDBText* DBText_UsuarioAprovacao;
+    platform::ui::TDBText* DBText_DataAprovacao;
+    platform::ui::TLabel* Label_Redirecionamento;
+    platform::ui::TDBText* DBText_UsuarioRedirecionamento;
+    platform::ui::TDBText* DBText_DataRedirecionamento;
+    platform::ui::TDBEdit* DBEdit16;
+    platform::ui::TLabel* Label_Multa;
+    platform::ui::TDBEdit* DBEdit8;
+    platform::ui::TLabel* Label_MultaPerc;
+    platform::ui::TDBEdit* dbMultaPerc;
+    platform::ui::TLabel* Label_Mora;
+    platform::ui::TDBEdit* DBEdit9;
+    platform::ui::TLabel* Label_MoraPerc;
+    platform::ui::TDBEdit* dbMoraPerc;
+    platform::ui::TLabel* Label_Juros;
+    platform::ui::TDBEdit* DBEdit12;
+    platform::ui::TLabel* Label_Despesas;
+    platform::ui::TDBEdit* DBEdit14;
+    platform::ui::TLabel* Label_TaxaBoleto;
+    platform::ui::TDBEdit* dbEdtTaxaBoleto;
+    platform::ui::TLabel* Label_Banco;
+    platform::ui::TDBEdit* DBEdit10;
+    platform::ui::TSpeedButton* B_Banco;
+    platform::ui::TDBText* DBText_Banco;
+    platform::ui::TLabel* Label_NumeroBanco;
+    platform::ui::TDBEdit* DBEdit11;
+    platform::ui::TLabel* Label_Observacao;
+    platform::ui::TDBMemo* edmObservacao;
+    platform::ui::TLabel* Label_ObservacaoPagEletronico;
+    platform::ui::TDBMemo* edmObservacaoPagEletronico;
+    // The exchange closing, shown for a title in a currency other than the national one.
+    platform::ui::TPanel* pnlFechamentoCambio;
+    platform::ui::TLabel* Label_FechamentoCambio;
+    platform::ui::TDBDateEdit* DBDateEdit_FechamentoCambio;
+    platform::ui::TLabel* Label_ValorCambio;
+    platform::ui::TDBEdit* DBEdit_ValorCambio;
+    // The entry invoices behind the title.
+    platform::ui::TTabSheet* TS_NotaEntrada;
+    platform::ui::TDBGrid* DBGridNotaEntrada;
+    platform::db::Query Q_NotaEntrada;
+    platform::db::DataSource DS_NotaEntrada;
+    platform::ui::TLabel* Label_TotalNotaPago;
+    platform::ui::TLabel* lblTotalNotaPago;
+    // For an advance, its compensation (Q_Total) and the titles it paid (Q_TipoBaixa).
+    platform::ui::TPanel* pnlTotal;
+    platform::ui::TLabel* Label_ValorAdiantamento;
+    platform::ui::TLabel* lblValorAdiantamento;
+    platform::ui::TLabel* Label_Compensado;
+    platform::ui::TLabel* lblCompensado;
+    platform::ui::TLabel* Label_Resarcido;
+    platform::ui::TLabel* lblResarcido;
+    platform::ui::TLabel* Label_Saldo;
+    platform::ui::TLabel* lblSaldo;
+    platform::ui::TGroupBox* GB_TipoBaixa;
+    platform::ui::TDBGrid* DBGridTipoBaixa;
+    platform::ui::TLabel* Label_TotalTipoBaixa;
+    platform::ui::TLabel* lblTotalTipoBaixa;
+    platform::db::Query Q_Total;
+    platform::db::Query Q_TipoBaixa;
+    platform::db::DataSource DS_TipoBaixa;
+    // The conversion that consumed or produced the title.
+    platform::ui::TTabSheet* TS_Conversao;
+    platform::ui::TLabel* Label_Conversao;
+    platform::ui::TLabel* lblConversao;
+    platform::ui::TLabel* Label_DataConversao;
+    platform::ui::TLabel* lblDataConversao;
+    platform::ui::TLabel* Label_ValorConversao;
+    platform::ui::TLabel* lblValorConversao;
+    platform::ui::TGroupBox* GB_ConversaoOrigem;
+    platform::ui::TDBGrid* DBGridConversaoOrigem;
+    platform::ui::TGroupBox* GB_ConversaoDestino;
+    platform::ui::TDBGrid* DBGridConversaoDestino;
+    platform::db::Query Q_ConversaoOrigem;
+    platform::db::DataSource DS_ConversaoOrigem;
+    platform::db::Query Q_ConversaoDestino;
+    platform::db::DataSource DS_ConversaoDestino;
+    // The advances that paid the title, its cancelled electronic payments and settlements.
+    platform::ui::TTabSheet* TS_TitulosAdiantamento;
+    platform::ui::TDBGrid* DBGridTitulosAdiantamento;
+    platform::ui::TLabel* Label_TotalPagoAdiantamento;
+    platform::ui::TLabel* lblTotalPagoAdiantamento;
+    platform::ui::TTabSheet* TS_CancelamentoPagFor;
+    platform::ui::TLabel* Label_CancelamentoPagFor;
+    platform::ui::TDBGrid* DBGridCancelamentoPagFor;
+    platform::ui::TTabSheet* TS_CancelamentoBaixa;
+    platform::ui::TDBGrid* DBGridCancelamentoBaixa;
+    platform::db::Query Q_TitulosAdiantamento;
+    platform::db::DataSource DS_TitulosAdiantamento;
+    platform::db::Query Q_HistoricoCancelamentoPagFor;
+    platform::db::DataSource DS_HistoricoCancelamentoPagFor;
+    platform::db::Query Q_HistoricoCancelamento;
+    platform::db::DataSource DS_HistoricoCancelamento;
+    // The payment history with its currency panels and print.
+    platform::ui::TTabSheet* TS_HistoricoPagamento;
+    platform::ui::TSpeedButton* B_ImprimeHistorico;
+    platform::ui::TDBGrid* DBGridBaixa;
+    platform::ui::TGroupBox* GB_Legenda;
+    platform::ui::TLabel* Label_LegendaLiquidacao;
+    platform::ui::TLabel* Label_LegendaEstorno;
+    platform::ui::TGroupBox* GB_MoedaNacional;
+    platform::ui::TLabel* Label_Original;
+    platform::ui::TDBText* DBText_ValorTitulo;
+    platform::ui::TLabel* Label_Atualizado;
+    platform::ui::TDBText* DBText_ValorAtualizado;
+    platform::ui::TLabel* Label_Liquidado;
+    platform::ui::TLabel* lblLiquidadoN;
+    platform::ui::TLabel* Label_Liquidado1;
+    platform::ui::TLabel* lblLiquidado1;
+    platform::ui::TLabel* Label_Liquidado2;
+    platform::ui::TLabel* lblLiquidado2;
+    platform::ui::TLabel* Label_EmAberto;
+    platform::ui::TLabel* lblEmAberto;
+    platform::ui::TGroupBox* GB_Cotacao;
+    platform::ui::TLabel* Label_ValorCambioHistorico;
+    platform::ui::TDBText* DBText_ValorCambio;
+    platform::ui::TLabel* Label_CotacaoHoje;
+    platform::ui::TLabel* lblCotacaoHoje;
+    platform::ui::TGroupBox* GB_MoedaEstrangeira;
+    platform::ui::TLabel* Label_OriginalEstrangeiro;
+    platform::ui::TDBText* DBText_ValorTotal;
+    platform::ui::TLabel* Label_AtualizadoEstrangeiro;
+    platform::ui::TDBText* DBText_ValorAtualizadoDolar;
+    platform::ui::TLabel* Label_LiquidadoEstrangeiro;
+    platform::ui::TDBText* DBText_ValorLiquidoDolar;
+    platform::db::Query Q_Baixa;
+    platform::db::DataSource DS_Baixa;
+    platform::db::Query Q_ConfigZepta;
+    platform::db::Query Q_Resumo;
+    // The occurrences.
+    platform::ui::TTabSheet* TS_Ocorrencias;
+    platform::ui::TSpeedButton* B_AdicionaOcorrencia;
+    platform::ui::TSpeedButton* B_ExcluiOcorrencia;
+    platform::ui::TDBGrid* DBGridOcorrencia;
+    platform::ui::TPopupMenu* PopupOcorrencia;
+    platform::ui::TMenuItem* AdicionaOcorrencia1;
+    platform::ui::TMenuItem* ExcluiOcorrencia1;
+    platform::db::Query Q_HistoricoOcorrencia;
+    platform::db::UpdateSQL Upd_HistoricoOcorrencia;
+    platform::db::DataSource DS_HistoricoOcorrencia;
+    // The attachments, and the invoice tab's buttons.
+    platform::ui::TTabSheet* TS_Anexos;
+    platform::ui::TSpeedButton* B_AdicionaAnexo;
+    platform::ui::TSpeedButton* B_ModificaAnexo;
+    platform::ui::TSpeedButton* B_ExcluiAnexo;
+    platform::ui::TDBGrid* DBGridAnexos;
+    platform::ui::TPopupMenu* PopupAnexos;
+    platform::ui::TMenuItem* AdicionaAnexo1;
+    platform::ui::TMenuItem* ModificaAnexo1;
+    platform::ui::TMenuItem* ExcluiAnexo1;
+    platform::db::Query Q_TituloPagarAnexos;
+    platform::db::UpdateSQL Upd_TituloPagarAnexos;
+    platform::db::DataSource DS_TituloPagarAnexos;
+    platform::ui::TSpeedButton* B_Vencimentos;
+    platform::ui::TSpeedButton* B_AnexosNota;
+    platform::ui::TPopupMenu* PopupNotaEntrada;
+    platform::ui::TMenuItem* Vencimentos1;
+    // The favoured party.
+    platform::ui::TTabSheet* TS_Favorecido;
+    platform::ui::TLabel* Label_Favorecido;
+    platform::ui::TDBEdit* DBEdit_Favorecido;
+    platform::ui::TSpeedButton* B_Favorecido;
+    platform::ui::TLabel* Label_RazaoFavorecido;
+    platform::ui::TDBText* DBText_RazaoFavorecido;
+    platform::ui::TLabel* Label_CnpjFavorecido;
+    platform::ui::TDBText* DBText_CnpjFavorecido;
+    platform::ui::TLabel* Label_BancoFavorecido;
+    platform::ui::TDBText* DBText_BancoFavorecido;
+    platform::ui::TLabel* Label_AgenciaFavorecido;
+    platform::ui::TDBText* DBText_AgenciaFavorecido;
+    platform::ui::TLabel* Label_ContaFavorecido;
+    platform::ui::TDBText* DBText_ContaFavorecido;
+    // The payment modalities.
+    platform::ui::TTabSheet* TS_Modalidade;
+    platform::ui::TSpeedButton* B_AdicionaModalidade;
+    platform::ui::TSpeedButton* B_ModificaModalidade;
+    platform::ui::TSpeedButton* B_ExcluiModalidade;
+    platform::ui::TDBGrid* DBGridModalidade;
+    platform::ui::TLabel* Label_ValorCarteira;
+    platform::ui::TDBEdit* DBEdit_ValorCarteira;
+    platform::ui::TLabel* Label_TotalModalidade;
+    platform::ui::TLabel* lblTotalModalidade;
+    platform::ui::TLabel* Label_ModalidadeBaixada;
+    platform::ui::TLabel* lblModalidadeBaixada;
+    // The cost distribution's tab.
+    platform::ui::TTabSheet* TS_Custo;
+    platform::ui::TSpeedButton* B_AdicionaCusto;
+    platform::ui::TSpeedButton* B_ModificaCusto;
+    platform::ui::TSpeedButton* B_ExcluiCusto;
+    platform::ui::TDBGrid* DBGridCusto;
+    platform::ui::TLabel* Label_ValorTitulo;
+    platform::ui::TLabel* lblValorTitulo;
+    platform::ui::TLabel* Label_Distribuido;
+    platform::ui::TLabel* lblDistribuido;
+    platform::ui::TLabel* Label_ADistribuir;
+    platform::ui::TLabel* lblADistribuir;
+    platform::ui::TPanel* pnlTabelaRateio;
+    platform::ui::TLabel* Label_TabelaRateio;
+    platform::ui::TEdit* edtTabelaRateio;
+    platform::ui::TSpeedButton* B_TabelaRateio;
+    platform::ui::TLabel* lblTabelaRateio;
+    platform::ui::TSpeedButton* B_AplicaTabelaRateio;
+
+    platform::db::Query Q_Custo_Titulo_Pagar;
+    platform::db::UpdateSQL Upd_Custo_Titulo_Pagar;
+    platform::db::DataSource DS_Custo_Titulo_Pagar;
+    platform::db::Query Q_Total_Custo;
+
+    // State fields.
+    bool AtivaOuDesativa = true;
+    int oldOrigem = -1;
+    int gerou_parcela = 0;
+    std::string numero;
+    bool aprovacao = false;
+    bool altera_distribuicao = false;
+    int plano_contas_unificado = 0;
+    bool nao_gravou = false;
+    bool AdiantamentoFornecedorDetalhe = false;
+    bool UtilizaAcademico = false;
+
+    // The dialogs of the title's other tabs (cost rows, payment modality, installments, occurrences,
+    // attachments) come with their own units; each sets its opener here.
+    std::map<std::string, std::function<void()>> Dialogos;
+
+    // Posts the row and applies the title's cached updates in the caller's transaction, then puts
+    // the row into edit again (also when a step fails, the error going on).
+    void Gravar(platform::db::Query& tabela);
+    // "G&erar Parcelas": the installment dialog over the stored title (U_GerarParcelasContasPagar).
+    void b_parcelaClick(platform::ui::Component* Sender);
+    // Re-reads the stored title into the current row without writing anything, then locks the
+    // header.
+    void AtualizaTituloDoBanco();
+    void AtivaDesativaControle();
+    void habilita_origem_previsao();
+    // The view-only mode: a plain modal show, the row in browse state.
+    void MostraSomenteConsulta(platform::db::Query& tabela);
+    // The compensation of an advance: its totals and the titles it paid, reopened at the show and
+    // after the list's alter action; the invoice tab's layout and caption for an advance or not.
+    void ReabreTotais();
+    void MostraCompensacao(bool adiantamento);
+    // The conversion tab: its titles reopened, the tab shown when a conversion names the title.
+    void ReabreConversao();
+    // Whether the title's cost distribution holds rows.
+    bool TemCustos();
+
+    // The cost distribution.
+    void Verifica_Rateio();
+    // Generates the cost rows of a title made from an entry invoice. Inside the title's save
+    // (`naGravacao`) the rows are written in its transaction; otherwise the title is stored first.
+    void GeraCustoTituloPagar(bool naGravacao = false);
+    void PermiteAlterarDistribuicao(int tipo);
+    void ReabreCustos();
+    void ReabreTotalCusto();
+    double ADistribuir();
+    void B_AdicionaCustoClick(platform::ui::Component* Sender);
+    void B_ModificaCustoClick(platform::ui::Component* Sender);
+    void B_ExcluiCustoClick(platform::ui::Component* Sender);
+    void B_TabelaRateioClick(platform::ui::Component* Sender);
+    void B_AplicaTabelaRateioClick(platform::ui::Component* Sender);
+    void edtTabelaRateioExit(platform::ui::Component* Sender);
+    void PageControl1Change(platform::ui::Component* Sender);
+    void Q_Custo_Titulo_PagarAfterInsert(platform::db::DataSet& DataSet);
+    void Q_Custo_Titulo_PagarBeforePost(platform::db::DataSet& DataSet);
+    void Q_Custo_Titulo_PagarAfterPost(platform::db::DataSet& DataSet);
+    void Q_Custo_Titulo_PagarBeforeDelete(platform::db::DataSet& DataSet);
+
+    // The header's searches and exit rules.
+    void B_LocalClick(platform::ui::Component* Sender);
+    void b_EmpresaClick(platform::ui::Component* Sender);
+    void B_EspecieClick(platform::ui::Component* Sender);
+    void b_FornecedorClick(platform::ui::Component* Sender);
+    void B_ContratoClick(platform::ui::Component* Sender);
+    void b_MatriculaClick(platform::ui::Component* Sender);
+    void B_BancoClick(platform::ui::Component* Sender);
+    void B_MoedaClick(platform::ui::Component* Sender);
+    void DBEdit13Exit(platform::ui::Component* Sender);
+    void DBEdit20Exit(platform::ui::Component* Sender);
+    void DBEdit15Exit(platform::ui::Component* Sender);
+    void DBEdit1Exit(platform::ui::Component* Sender);
+    void DBEdit2Exit(platform::ui::Component* Sender);
+    void DBEdit18Exit(platform::ui::Component* Sender);
+    void RG_OrigemEnter(platform::ui::Component* Sender);
+    void RG_OrigemChange(platform::ui::Component* Sender);
+    // What the origin shows: the invoice tab, the contract and the enrolment fields.
+    void MostraPorOrigem(const std::string& origem);
+    // The emission label and the invoice tab, shown for the origins that have an invoice.
+    void MostraEmissaoENotas(const std::string& origem);
+    void RG_OrigemClick(platform::ui::Component* Sender);
+    void RG_OrigemExit(platform::ui::Component* Sender);
+    void DBEdit10Exit(platform::ui::Component* Sender);
+    void DBEdit4Exit(platform::ui::Component* Sender);
+    void DBDateEdit2Exit(platform::ui::Component* Sender);
+    void DBDateEdit3Exit(platform::ui::Component* Sender);
+    void DBDateEdit4Exit(platform::ui::Component* Sender);
+    void DBEdit7Exit(platform::ui::Component* Sender);
+    void dbMultaPercExit(platform::ui::Component* Sender);
+    void dbMoraPercExit(platform::ui::Component* Sender);
+    void DBEdit12Exit(platform::ui::Component* Sender);
+    void DBEdit9Exit(platform::ui::Component* Sender);
+    void dbEdtTaxaBoletoExit(platform::ui::Component* Sender);
+    void WimbelDBCalcEdit4Exit(platform::ui::Component* Sender);
+    void DBComboBox1Exit(platform::ui::Component* Sender);
+    void DBEdit16Exit(platform::ui::Component* Sender);
+    // Raises "Empresa não permitida!" (focus on `campo`) for a company the session may not use.
+    void VerificaEmpresaPermitida(const Variant& codigo, platform::ui::TWinControl* campo);
+    void LocalCobrancaPadrao();
+    void MostraFechamentoCambio();
+    void Calcula_Valor_Liquido();
+    // The currency panels of the payment history, after a change of currency.
+    void MostraPaineisMoeda();
+    // Whether the title has entry invoices (its own or due dates it pays), a pending unlink aside.
+    bool TemNotasEntrada();
+    void ReabreNotasEntrada();
+    // Inside the title's save: the unlinking of its entry invoices the user confirmed on a change
+    // of origin.
+    void DesvinculaNotasNaGravacao();
+
+    // The payment history: its queries reopened for the title, the currency captions of the
+    // show, the tab's entry, the print and the payments no modality row carries.
+    void ReabreHistoricoPagamento();
+    void CaptionsMoeda();
+    std::string CifraMoeda(const Variant& codigo);
+    double TotalPagoSemModalidade();
+    void B_ImprimeHistoricoClick(platform::ui::Component* Sender);
+    // The printed history's header and summary, as the tab shows them (its rows are Q_Baixa).
+    DadosHistoricoPagamento DadosRelatorioHistorico();
+
+    // The occurrences: their rows reopened for the title, the tab's buttons, the observation
+    // viewer and the dataset's events.
+    void ReabreOcorrencias();
+    void B_AdicionaOcorrenciaClick(platform::ui::Component* Sender);
+    void B_ExcluiOcorrenciaClick(platform::ui::Component* Sender);
+    void DBGridOcorrenciaCellClick(platform::ui::TColumn& Column);
+    void Q_HistoricoOcorrenciaAfterInsert(platform::db::DataSet& DataSet);
+    void Q_HistoricoOcorrenciaBeforePost(platform::db::DataSet& DataSet);
+    void Q_HistoricoOcorrenciaAfterPost(platform::db::DataSet& DataSet);
+    void Q_HistoricoOcorrenciaBeforeDelete(platform::db::DataSet& DataSet);
+
+    // The attachments: their rows reopened for the title, the tab's buttons, the file's link, the
+    // file stored after its row, and the invoice tab's due dates and attachments.
+    void ReabreAnexos();
+    void MostraAbaAnexos();
+    void GravaArquivoAnexo(platform::db::DataSet& DataSet);
+    void B_AdicionaAnexoClick(platform::ui::Component* Sender);
+    void B_ModificaAnexoClick(platform::ui::Component* Sender);
+    void B_ExcluiAnexoClick(platform::ui::Component* Sender);
+    void DBGridAnexosCellClick(platform::ui::TColumn& Column);
+    void B_VencimentosClick(platform::ui::Component* Sender);
+    void B_AnexosNotaClick(platform::ui::Component* Sender);
+
+    // The favoured party and the modality buttons.
+    void B_FavorecidoClick(platform::ui::Component* Sender);
+    void DBEdit_FavorecidoExit(platform::ui::Component* Sender);
+    void B_AdicionaModalidadeClick(platform::ui::Component* Sender);
+    void B_ModificaModalidadeClick(platform::ui::Component* Sender);
+    void B_ExcluiModalidadeClick(platform::ui::Component* Sender);
+    void DBGridModalidadeDblClick(platform::ui::Component* Sender);
+    // Reopens the read-only lists (advances used, cancelled electronic payments and settlements).
+    void ReabreHistoricos();
+    // Reopens the modality rows and their totals.
+    void ReabreModalidades();
+
+    // Called by the list form's dataset events.
+    void FocaCampo(const std::string& nome);
+    void MarcaDataEmissao(bool aceita);
+    void OrigensAposGravar();
+    void AposGravarTitulo();
+
+    // The controls' marks as the rules gave them at the last show, by name.
+    const Controles& Bloqueios() const { return bloqueios_; }
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    void Grava() override;
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    void B_NovoClick(platform::ui::Component* Sender) override;
+
+private:
+    void criaControles();
+    void criaCabecalho();
+    platform::ui::table::Table linhasNotas();
+    platform::ui::table::Table linhasFavorecido();
+    platform::ui::table::Table linhasHistoricos();
+    platform::ui::table::Table linhasConversao();
+    void criaConversao();
+    // The conversion grids draw the title being edited in navy bold; the history draws a reversal
+    // in red.
+    void DBGridConversaoDrawColumnCell(platform::ui::TDBGrid& Grade, int Row, platform::ui::TColumn& Column,
+                                       platform::ui::CellStyle& Style);
+    void DBGridBaixaDrawColumnCell(platform::ui::TDBGrid& Grade, int Row, platform::ui::TColumn& Column,
+                                   platform::ui::CellStyle& Style);
+    platform::ui::table::Table linhasPagamentos();
+    platform::ui::table::Table linhasOcorrencias();
+    platform::ui::table::Table linhasAnexos();
+    void criaAnexos();
+    void criaOcorrencias();
+    void criaPagamentos();
+    std::string sqlBaixa_;
+    void criaHistoricos();
+    void ligaModalidades();
+    void abreDialogo(const char* nome);
+    void rotuloDocumentoFavorecido(const std::string& tipoPessoa);
+    void criaNotas();
+    void editaTitulo();
+    void regraEmpresa();
+    void recusaDataDesconto();
+    void habilitaDataDesconto(bool desconto, platform::ui::TWinControl* foco);
+    Encargos leEncargos();
+    void escreveEncargos(const Encargos& antes, const Encargos& depois);
+    void pesquisa5(platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit, const std::string& sql,
+                   int resultado, const ParametrosSQL& valores, bool executaSaida);
+    void pesquisaAntiga(platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit, const std::string& sql,
+                        bool palavra, const ParametrosSQL& valores);
+    bool desvinculaNotas_ = false;
+    void criaCustos();
+    platform::ui::table::Table linhasCustos();
+    bool custosDaNota();
+    void aplica(const Controles& c);
+    EntradaBloqueios entradaBloqueios();
+    void liberaControles();
+    // The minimum term on closing, for a title whose changes are still in the cache.
+    void verificaPrazoMinimo();
+    // After a refresh of the row: the cost rows again, the header locked, the origin's tab shown.
+    void aposAtualizarTitulo();
+    std::map<std::string, platform::ui::Component*> controles_;
+    Controles bloqueios_;
+};
+
+extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;
+
+// The detail over the list's empty selection on the demo database, its list form owned by `owner`.
+platform::ui::TForm* TituloPagarDetalheDemonstracao(platform::ui::Component* owner);
+
+} // namespace zepta::payables

@@ -1,0 +1,758 @@
+// The title detail's header and "Documento" fields: their search buttons (and F3 in the fields),
+// the checks and derived values each field applies when the user leaves it, the change of origin
+// with the unlinking of the title's entry invoices, the exchange-closing panel and the net value.
+// The arithmetic is TituloPagarCabecalhoRegras; the handlers read the row, call it and write back.
+#include "module/common/U_FuncoesBanco.h"
+#include "module/forms/U_PesquisaGlobal.h"
+#include "module/forms/U_PesquisaGlobal5.h"
+#include "module/payables/titles/TituloPagarCabecalhoRegras.h"
+#include "module/payables/titles/TituloPagarSql.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+
+#include "platform/db/dataset/Field.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <stdexcept>
+
+namespace zepta::payables {
+
+namespace ui = platform::ui;
+namespace db = platform::db;
+namespace sys = platform::sys;
+
+namespace {
+
+std::optional<sys::DateTime> dataDe(const db::Field& f)
+{
+    if (f.IsNull())
+        return std::nullopt;
+    return sys::dateOf(f.AsDateTime());
+}
+
+void focaSePuder(ui::TWinControl* c)
+{
+    if (c != nullptr && c->CanFocus())
+        c->SetFocus();
+}
+
+const char* const kEmpresas =
+    "select /*PRG #4044*/ codigo_empresa \"Código Empresa\", razao_social \"Razão Social\""
+    " from zepta_fis.empresa where codigo_empresa in (select * from zepta.empresas_permitidas)";
+
+const char* const kEspecies = "SELECT /*PRG #4044*/ E.DESCRICAO \"Descrição\", E.CODIGO_ESPECIE \"Código\""
+                              " FROM ZEPTA_FIN.ESPECIE_TITULO E WHERE EXISTS (SELECT 1"
+                              " FROM ZEPTA_FIN.ESPECIE_TITULO_USUARIO U"
+                              " WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = :USUARIO)"
+                              " ORDER BY E.DESCRICAO";
+
+const char* const kFornecedores =
+    "SELECT /*PRG #4044*/ F.RAZAO_SOCIAL \"Nome\", F.CODIGO_FORNECEDOR \"Código\", F.CGC \"CNPJ\","
+    " F.NOME_FANTASIA \"Nome Fantasia\" FROM ZEPTA_MAT.FORNECEDOR F"
+    " WHERE F.SITUACAO = 'A' AND F.ID_ENTIDADE IN (SELECT V.ID_ENTIDADE FROM ZEPTA_VEN.V_ENTIDADE V)";
+
+const char* const kBancos = "SELECT /*PRG #4044*/ Nome \"Banco\", Codigo_Banco \"Código\" "
+                            " FROM ZEPTA_FIN.Banco  WHERE nome like :wordsearch ";
+
+const char* const kMoedas = "SELECT /*PRG #4044*/ DESCRICAO \"Descricao\", CODIGO_INDICE \"Código\""
+                            " FROM ZEPTA_FIN.INDICE ORDER BY DESCRICAO";
+
+const char* const kContratos =
+    "SELECT /*PRG #4044*/ C.CODIGO_EMPRESA \"Empresa\", C.ID_CONTRATO \"Contrato\", F.RAZAO_SOCIAL \"Fornecedor\","
+    " C.DATA_EMISSAO \"Emissão\", C.DATA_VENCIMENTO \"Vencimento\", C.VALOR \"Valor\""
+    " FROM ZEPTA_FIN.CONTRATO C, ZEPTA_FIN.TIPO_CONTRATO T, ZEPTA_MAT.FORNECEDOR F"
+    " WHERE T.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO AND T.TIPO IN ('FO', 'DP', 'CG')"
+    " AND NVL(C.CODIGO_FORNECEDOR, T.CODIGO_FORNECEDOR_TIT) = :FORNECEDOR"
+    " AND F.CODIGO_FORNECEDOR(+) = NVL(C.CODIGO_FORNECEDOR, T.CODIGO_FORNECEDOR_TIT)"
+    " ORDER BY C.ID_CONTRATO";
+
+const char* const kMatriculas =
+    "SELECT /*PRG #4044*/ M.NUMERO_MATRICULA \"Matricula\", S.ANO \"Ano\", C.ID_CURSO \"Código\", M.ALUNO \"Aluno\","
+    " M.SITUACAO \"Situação\" FROM ZEPTA_ACAD.MATRICULA M, ZEPTA_ACAD.SERIE S, ZEPTA_ACAD.CURSO C"
+    " WHERE S.ID_SERIE = M.ID_SERIE AND C.ID_CURSO = S.ID_CURSO AND C.CODIGO_EMPRESA = :EMPRESA"
+    " ORDER BY M.ALUNO, S.ANO";
+
+constexpr int kIniciado = 1; // the operator "Iniciado" of the search bar
+
+} // namespace
+
+// ---- the bindings ----
+
+void TF_Titulo_Pagar_Detalhe::criaCabecalho()
+{
+    using namespace ui::table;
+    using F = TF_Titulo_Pagar_Detalhe;
+    const ui::Key f3 = ui::VK_F3;
+    // F3 in a field clicks its search button (a disabled button's click does nothing).
+    Build(*this,
+          {
+              Bind("DBEdit13", {Exit(&F::DBEdit13Exit), KeyClicks(f3, "B_Local")}),
+              Bind("B_Local", On(&F::B_LocalClick)),
+              Bind("DBEdit20", {Exit(&F::DBEdit20Exit), KeyClicks(f3, "b_Empresa")}),
+              Bind("b_Empresa", On(&F::b_EmpresaClick)),
+              Bind("DBEdit15", {Exit(&F::DBEdit15Exit), KeyClicks(f3, "B_Especie")}),
+              Bind("B_Especie", On(&F::B_EspecieClick)),
+              Bind("DBEdit1", Exit(&F::DBEdit1Exit)),
+              Bind("DBEdit2", {Exit(&F::DBEdit2Exit), KeyClicks(f3, "b_Fornecedor")}),
+              Bind("b_Fornecedor", On(&F::b_FornecedorClick)),
+              Bind("DBEdit18", {Exit(&F::DBEdit18Exit), KeyClicks(f3, "B_Contrato")}),
+              Bind("B_Contrato", On(&F::B_ContratoClick)),
+              Bind("dbdtDocumento", KeyClicks(f3, "b_Matricula")),
+              Bind("b_Matricula", On(&F::b_MatriculaClick)),
+              Bind("RG_Origem",
+                   {Enter(&F::RG_OrigemEnter), Exit(&F::RG_OrigemExit),
+                    When(&ui::TRadioGroup::OnClick, &F::RG_OrigemClick),
+                    When(&ui::TDBRadioGroup::OnChange, &F::RG_OrigemChange)}),
+              Bind("DBEdit10", {Exit(&F::DBEdit10Exit), KeyClicks(f3, "B_Banco")}),
+              Bind("B_Banco", On(&F::B_BancoClick)),
+              Bind("DBEdit4", {Exit(&F::DBEdit4Exit), KeyClicks(f3, "B_Moeda")}),
+              Bind("B_Moeda", On(&F::B_MoedaClick)),
+              Bind("DBDateEdit2", Exit(&F::DBDateEdit2Exit)),
+              Bind("DBDateEdit3", Exit(&F::DBDateEdit3Exit)),
+              Bind("DBDateEdit4", Exit(&F::DBDateEdit4Exit)),
+              Bind("DBEdit8", Exit(&F::DBDateEdit4Exit)),
+              Bind("DBEdit7", Exit(&F::DBEdit7Exit)),
+              Bind("DBEdit_ValorCambio", Exit(&F::DBEdit7Exit)),
+              Bind("dbMultaPerc", Exit(&F::dbMultaPercExit)),
+              Bind("dbMoraPerc", Exit(&F::dbMoraPercExit)),
+              Bind("DBEdit12", Exit(&F::DBEdit12Exit)),
+              Bind("DBEdit9", Exit(&F::DBEdit9Exit)),
+              Bind("dbEdtTaxaBoleto", Exit(&F::dbEdtTaxaBoletoExit)),
+              Bind("WimbelDBCalcEdit4", Exit(&F::WimbelDBCalcEdit4Exit)),
+              Bind("DBComboBox1", Exit(&F::DBComboBox1Exit)),
+              Bind("DBEdit16", Exit(&F::DBEdit16Exit)),
+          });
+}
+
+// ---- the searches ----
+
+void TF_Titulo_Pagar_Detalhe::editaTitulo()
+{
+    if (!MainTable->InEditMode())
+        MainTable->Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::pesquisa5(ui::TSpeedButton* botao, ui::TDBEdit* edit, const std::string& sql,
+                                        int resultado, const ParametrosSQL& valores, bool executaSaida)
+{
+    focaSePuder(edit);
+    const int campo = resultado == 1 ? 2 : 1;
+    const Variant r = forms::PesquisaGlobal(sql, valores, resultado, campo, kIniciado, forms::pgWordSearch);
+    if (r.isNull())
+        return;
+    editaTitulo();
+    MainTable->FieldByName(edit->DataField()).SetValue(r);
+    if (executaSaida && edit->OnExit)
+        edit->OnExit(botao);
+}
+
+void TF_Titulo_Pagar_Detalhe::pesquisaAntiga(ui::TSpeedButton* botao, ui::TDBEdit* edit, const std::string& sql,
+                                             bool palavra, const ParametrosSQL& valores)
+{
+    focaSePuder(edit);
+    if (forms::F_PesquisaGlobal == nullptr)
+        ui::Application().CreateForm(forms::F_PesquisaGlobal);
+    forms::TF_PesquisaGlobal& p = *forms::F_PesquisaGlobal;
+    p.Query.Close();
+    NaBaseDados(p.Query);
+    p.Query.SQL().SetText(sql);
+    for (const auto& [nome, v] : valores)
+        p.Query.ParamByName(nome).SetValue(v);
+    p.ResultField = 2;
+    p.WordSearch = palavra;
+    const Variant r = p.Open();
+    if (r.isNull())
+        return;
+    editaTitulo();
+    MainTable->FieldByName(edit->DataField()).SetValue(r);
+    if (edit->OnExit)
+        edit->OnExit(botao);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_LocalClick(ui::Component*) { pesquisa5(B_Local, DBEdit13, kEmpresas, 1, {}, true); }
+
+void TF_Titulo_Pagar_Detalhe::b_EmpresaClick(ui::Component*) { pesquisa5(b_Empresa, DBEdit20, kEmpresas, 1, {}, true); }
+
+void TF_Titulo_Pagar_Detalhe::B_EspecieClick(ui::Component*)
+{
+    pesquisaAntiga(B_Especie, DBEdit15, kEspecies, false,
+                   {{"USUARIO", Variant(sys::upperCase(sys::trim(UsuarioBanco())))}});
+}
+
+void TF_Titulo_Pagar_Detalhe::b_FornecedorClick(ui::Component*)
+{
+    pesquisa5(b_Fornecedor, DBEdit2, kFornecedores, 2, {}, true);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_ContratoClick(ui::Component*)
+{
+    pesquisa5(B_Contrato, DBEdit18, kContratos, 2,
+              {{"FORNECEDOR", Variant(Numero(MainTable->FieldByName("CODIGO_FORNECEDOR").AsVariant()))}}, false);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_MatriculaClick(ui::Component*)
+{
+    pesquisa5(b_Matricula, dbdtDocumento, kMatriculas, 1,
+              {{"EMPRESA", Variant(Numero(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()))}}, false);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_BancoClick(ui::Component*) { pesquisaAntiga(B_Banco, DBEdit10, kBancos, true, {}); }
+
+void TF_Titulo_Pagar_Detalhe::B_MoedaClick(ui::Component*) { pesquisaAntiga(B_Moeda, DBEdit4, kMoedas, false, {}); }
+
+// ---- companies ----
+
+void TF_Titulo_Pagar_Detalhe::VerificaEmpresaPermitida(const Variant& codigo, ui::TWinControl* campo)
+{
+    const Variant achou = ValorSQL("select codigo_empresa from zepta.empresas_permitidas where codigo_empresa = "
+                                   ":codigo_empresa",
+                                   {{"codigo_empresa", codigo}});
+    if (achou.isNull()) {
+        focaSePuder(campo);
+        throw std::runtime_error("Empresa não permitida!");
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::LocalCobrancaPadrao()
+{
+    db::Query& t = *MainTable;
+    if (t.FieldByName("ORIGEM").AsString() != "M")
+        return;
+    db::Query q;
+    PreparaConsulta(q,
+                    "SELECT /*PRG #4044*/ p.codigo_empresa_local, e.razao_social"
+                    " FROM zepta_fin.parametro_local_cobranca p, zepta_fis.empresa e"
+                    " WHERE e.codigo_empresa = p.codigo_empresa_local AND p.codigo_empresa = :codigo_empresa"
+                    " AND upper(p.usuario) = upper(USER)");
+    q.ParamByName("codigo_empresa").SetValue(t.FieldByName("CODIGO_EMPRESA").AsVariant());
+    q.Open();
+    if (!q.IsEmpty()) {
+        if (t.State() == db::DataSetState::Insert || Numero(t.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant()) == 0) {
+            editaTitulo();
+            t.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(q.Fields(0).AsVariant());
+            t.FieldByName("RAZAO_SOCIAL_LOCAL").SetValue(q.Fields(1).AsVariant());
+        }
+        DBEdit13->SetEnabled(false);
+        DBEdit13->SetColor(ui::clMenu);
+        B_Local->SetEnabled(false);
+    } else {
+        DBEdit13->SetEnabled(true);
+        DBEdit13->SetColor(ui::clWindow);
+        B_Local->SetEnabled(true);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit13Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    if (sys::trim(DBEdit13->Text()).empty() || !t.InEditMode())
+        return;
+    const Variant codigo = t.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant();
+    VerificaEmpresaPermitida(codigo, DBEdit13);
+    t.FieldByName("RAZAO_SOCIAL_LOCAL")
+        .SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", codigo));
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit20Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    if (sys::trim(DBEdit20->Text()).empty() || !t.InEditMode())
+        return;
+    const Variant codigo = t.FieldByName("CODIGO_EMPRESA").AsVariant();
+    VerificaEmpresaPermitida(codigo, DBEdit20);
+    LocalCobrancaPadrao();
+    t.FieldByName("RAZAO_SOCIAL_EMPRESA")
+        .SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", codigo));
+}
+
+// ---- species, number, supplier, contract ----
+
+void TF_Titulo_Pagar_Detalhe::DBEdit15Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    if (!t.InEditMode())
+        return;
+    const std::string codigo = sys::trim(t.FieldByName("CODIGO_ESPECIE").AsString());
+    Variant descricao;
+    if (!codigo.empty())
+        descricao =
+            ValorSQL("SELECT /*PRG #4044*/ E.DESCRICAO FROM ZEPTA_FIN.ESPECIE_TITULO E"
+                     " WHERE E.CODIGO_ESPECIE = :CODIGO AND EXISTS (SELECT 1"
+                     " FROM ZEPTA_FIN.ESPECIE_TITULO_USUARIO U"
+                     " WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = :USUARIO)",
+                     {{"CODIGO", Variant(codigo)}, {"USUARIO", Variant(sys::upperCase(sys::trim(UsuarioBanco())))}});
+    if (descricao.isNull() || sys::trim(descricao.asText()).empty()) {
+        ui::MessageDlg("Espécie de título não permitida para o usuário! Por favor, verifique!",
+                       ui::MsgDlgType::Information, ui::mbOK);
+        DBEdit15->SetText("");
+        t.FieldByName("CODIGO_ESPECIE").Clear();
+        t.FieldByName("DESCRICAO_ESPECIE_TITULO").Clear();
+        sys::Abort();
+    }
+    t.FieldByName("DESCRICAO_ESPECIE_TITULO").SetValue(descricao);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit1Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    if (!t.InEditMode())
+        return;
+    const std::string numero = t.FieldByName("NUMERO_TITULO").AsString();
+    const std::string limpo = LimpaNumeroTitulo(numero);
+    if (limpo != numero)
+        t.FieldByName("NUMERO_TITULO").SetAsString(limpo);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    if (sys::trim(DBEdit2->Text()).empty() || !t.InEditMode())
+        return;
+    db::Query q;
+    PreparaConsulta(q,
+                    "SELECT /*PRG #4044*/ F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, F.CGC,"
+                    " ZEPTA_MAT.SITUACAO_FORNECEDOR(F.CODIGO_FORNECEDOR) SITUACAO, F.TIPO_PESSOA, F.ID_ENTIDADE"
+                    " FROM ZEPTA_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :CODIGO AND F.SITUACAO = 'A'");
+    q.ParamByName("CODIGO").SetValue(t.FieldByName("CODIGO_FORNECEDOR").AsVariant());
+    q.Open();
+    if (q.IsEmpty()) {
+        // The post refuses a title without a supplier's name.
+        t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Clear();
+        return;
+    }
+    t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetValue(q.FieldByName("RAZAO_SOCIAL").AsVariant());
+    t.FieldByName("CGC_FORNECEDOR").SetValue(q.FieldByName("CGC").AsVariant());
+    t.FieldByName("TIPO_PESSOA_FORNECEDOR").SetValue(q.FieldByName("TIPO_PESSOA").AsVariant());
+    if (!q.FieldByName("ID_ENTIDADE").IsNull() && EntidadeAtiva(q.FieldByName("ID_ENTIDADE").AsFloat()) == 0) {
+        ui::MessageDlg("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                       ui::MsgDlgType::Error, ui::mbOK);
+        sys::Abort();
+    }
+    if (q.FieldByName("SITUACAO").AsString() == "B") {
+        ui::MessageBox("Não é possível realizar esta operação com um fornecedor bloqueado", "Fornecedor bloqueado",
+                       ui::MB_ICONWARNING);
+        focaSePuder(DBEdit2);
+        sys::Abort();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit18Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    if (RG_Origem->Value() != "T" || sys::trim(DBEdit18->Text()).empty())
+        return;
+    const Variant achou =
+        ValorSQL("SELECT /*PRG #4044*/ C.ID_CONTRATO FROM ZEPTA_FIN.CONTRATO C, ZEPTA_FIN.TIPO_CONTRATO T"
+                 " WHERE T.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO AND T.TIPO IN ('FO', 'DP', 'CG')"
+                 " AND C.ID_CONTRATO = :p_id_contrato AND NVL(C.CODIGO_FORNECEDOR, :p_fornecedor) = :p_fornecedor",
+                 {{"p_id_contrato", t.FieldByName("ID_CONTRATO").AsVariant()},
+                  {"p_fornecedor", t.FieldByName("CODIGO_FORNECEDOR").AsVariant()}});
+    if (achou.isNull()) {
+        ui::MessageDlg("Este contrato não pertence a este fornecedor !", ui::MsgDlgType::Warning, ui::mbOK);
+        focaSePuder(DBEdit18);
+        sys::Abort();
+    }
+}
+
+// ---- the origin ----
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemEnter(ui::Component*) { oldOrigem = RG_Origem->ItemIndex(); }
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemChange(ui::Component*) { MostraPorOrigem(RG_Origem->Value()); }
+
+void TF_Titulo_Pagar_Detalhe::MostraEmissaoENotas(const std::string& origem)
+{
+    const bool nota = origem == "M" || origem == "T" || origem == "A";
+    Label_Emissao->SetVisible(nota);
+    TS_NotaEntrada->SetTabVisible(nota);
+}
+
+void TF_Titulo_Pagar_Detalhe::MostraPorOrigem(const std::string& origem)
+{
+    MostraEmissaoENotas(origem);
+    MostraCompensacao(origem == "A");
+    const bool contrato = origem == "T" && Numero(MainTable->FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0;
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {Label_Contrato, DBEdit18, B_Contrato})
+        c->SetVisible(contrato);
+    const bool documento = origem == "C";
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {Label_Documento, dbdtDocumento, b_Matricula})
+        c->SetVisible(documento);
+}
+
+void TF_Titulo_Pagar_Detalhe::regraEmpresa()
+{
+    const bool replicacao = Numero(ValorConfiguracao("utiliza_replicacao_dados")) == 1;
+    DBEdit20->SetEnabled(!replicacao);
+    DBEdit20->SetReadOnly(replicacao);
+    b_Empresa->SetEnabled(!replicacao);
+}
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    const int posicao = RG_Origem->ItemIndex();
+    const bool editavel = t.InEditMode();
+    switch (posicao) {
+    case 0:
+        TS_NotaEntrada->SetTabVisible(true);
+        DBEdit20->SetEnabled(false);
+        if (editavel)
+            t.FieldByName("ORIGEM").SetAsString("M");
+        break;
+    case 4:
+        TS_NotaEntrada->SetTabVisible(false);
+        DBEdit20->SetEnabled(true);
+        break;
+    case 1:
+    case 2:
+        TS_NotaEntrada->SetTabVisible(true);
+        DBEdit20->SetEnabled(false);
+        break;
+    default:
+        TS_NotaEntrada->SetTabVisible(false);
+        DBEdit20->SetEnabled(true);
+        break;
+    }
+    if (editavel)
+        regraEmpresa();
+    for (ui::TWinControl* c : std::initializer_list<ui::TWinControl*> {DBEdit2, DBEdit20})
+        c->SetColor(c->Enabled() ? ui::clWindow : ui::clBtnFace);
+    LocalCobrancaPadrao();
+    if (posicao > 2 && TemNotasEntrada()) {
+        if (ui::MessageDlg("As notas relacionadas ao título serão excluidas!\rConfirma a exclusão?",
+                           ui::MsgDlgType::Warning, ui::mbYes | ui::mbNo) == ui::mrYes) {
+            // The links go with the title's save (a discarded change keeps them).
+            editaTitulo();
+            t.FieldByName("ORIGEM").SetAsString(RG_Origem->Value());
+            t.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Clear();
+            desvinculaNotas_ = true;
+            ReabreNotasEntrada();
+        } else {
+            RG_Origem->SetItemIndex(oldOrigem);
+            MostraPorOrigem(RG_Origem->Value());
+            RG_Origem->Invalidate();
+            focaSePuder(RG_Origem);
+        }
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemExit(ui::Component*)
+{
+    if (RG_Origem->Value() == "T" && Numero(MainTable->FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0)
+        focaSePuder(DBEdit18);
+}
+
+bool TF_Titulo_Pagar_Detalhe::TemNotasEntrada()
+{
+    if (desvinculaNotas_)
+        return false;
+    ReabreNotasEntrada();
+    return !Q_NotaEntrada.IsEmpty();
+}
+
+void TF_Titulo_Pagar_Detalhe::DesvinculaNotasNaGravacao()
+{
+    if (!desvinculaNotas_)
+        return;
+    const Variant chave = MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    ExecutaSQL(
+        "UPDATE ZEPTA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+        {{"CHAVE", chave}});
+    ExecutaSQL("DELETE FROM ZEPTA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE", {{"CHAVE", chave}});
+}
+
+// ---- bank and currency ----
+
+void TF_Titulo_Pagar_Detalhe::DBEdit10Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    if (!t.InEditMode())
+        return;
+    t.FieldByName("NOME_BANCO")
+        .SetValue(BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", t.FieldByName("CODIGO_BANCO").AsVariant()));
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    if (t.InEditMode()) {
+        if (!sys::trim(DBEdit4->Text()).empty()) {
+            t.FieldByName("DESCRICAO_INDICE")
+                .SetValue(BuscaCampo("ZEPTA_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE",
+                                     t.FieldByName("CODIGO_INDICE").AsVariant()));
+        } else {
+            ui::MessageDlg("Moeda Inválida", ui::MsgDlgType::Warning, ui::mbOK);
+            focaSePuder(DBEdit4);
+        }
+        const std::string formato = t.FieldByName("VALOR").DisplayFormat();
+        for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"})
+            t.FieldByName(c).SetDisplayFormat(formato);
+    }
+    const double indice = Numero(t.FieldByName("CODIGO_INDICE").AsVariant());
+    const bool cotacao = !t.FieldByName("CODIGO_INDICE").IsNull() &&
+        indice != Numero(ValorConfiguracao("MOEDA_NACIONAL")) &&
+        indice != Numero(ValorConfiguracao("MOEDA_ESTRANGEIRA1"));
+    if (cotacao) {
+        const Variant dia = ValorSQL("SELECT /*PRG #4044*/ trunc(sysdate) || ' - ' ||"
+                                     " TO_CHAR(zepta_fin.valor_indice(:codigo_indice,TRUNC(SYSDATE)),'FM9990D000')"
+                                     " Cotacao_Dia From dual",
+                                     {{"codigo_indice", t.FieldByName("CODIGO_INDICE").AsVariant()}});
+        t.FieldByName("COTACAO_DIA").SetValue(dia);
+    }
+    Label_CotacaoDia->SetVisible(cotacao);
+    DBText_CotacaoDia->SetVisible(cotacao);
+    MostraFechamentoCambio();
+    MostraPaineisMoeda();
+}
+
+void TF_Titulo_Pagar_Detalhe::MostraFechamentoCambio()
+{
+    db::Query& t = *MainTable;
+    bool mostra = false;
+    try {
+        const Variant nacional = ValorConfiguracao("moeda_nacional");
+        mostra = !nacional.isNull() && Numero(t.FieldByName("CODIGO_INDICE").AsVariant()) != nacional.asNumber();
+    } catch (const std::exception&) {
+        mostra = false;
+    }
+    pnlFechamentoCambio->SetVisible(mostra);
+    if (mostra || (!AtivaOuDesativa && !t.InEditMode()))
+        return;
+    if (t.FieldByName("DATA_FECHAMENTO_CAMBIO").IsNull() &&
+        Numero(t.FieldByName("VALOR_FECHAMENTO_CAMBIO").AsVariant()) == 0)
+        return; // nothing to clear: the row is not put into edit for nothing
+    editaTitulo();
+    t.FieldByName("DATA_FECHAMENTO_CAMBIO").Clear();
+    t.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
+}
+
+// ---- dates ----
+
+void TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    if (DBDateEdit3->CanFocus() && t.FieldByName("DATA_VENCIMENTO").IsNull() &&
+        !t.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull()) {
+        editaTitulo();
+        t.FieldByName("DATA_VENCIMENTO").SetValue(t.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsVariant());
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::recusaDataDesconto()
+{
+    ui::MessageDlg("ATENÇÃO: A Data Limite para o Desconto não pode ser maior que a Data de Vencimento do Título!",
+                   ui::MsgDlgType::Information, ui::mbOK);
+    editaTitulo();
+    MainTable->FieldByName("DATA_DESCONTO").Clear();
+    focaSePuder(DBDateEdit4);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBDateEdit3Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    if (!t.InEditMode())
+        return;
+    const auto vencimento = dataDe(t.FieldByName("DATA_VENCIMENTO"));
+    if (!vencimento) {
+        ui::MessageDlg("Atenção! Informe a data de vencimento! ", ui::MsgDlgType::Information, ui::mbOK);
+        focaSePuder(DBDateEdit3);
+        sys::Abort();
+    }
+    const auto desconto = dataDe(t.FieldByName("DATA_DESCONTO"));
+    if (DBDateEdit4->Visible() && desconto && *vencimento < *desconto)
+        recusaDataDesconto();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBDateEdit4Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    const auto vencimento = dataDe(t.FieldByName("DATA_VENCIMENTO"));
+    const auto desconto = dataDe(t.FieldByName("DATA_DESCONTO"));
+    // An empty date counts as the earliest one.
+    if (desconto && (!vencimento || *vencimento < *desconto))
+        recusaDataDesconto();
+    Calcula_Valor_Liquido();
+}
+
+// ---- value, charges, discounts ----
+
+void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    GeraCustoTituloPagar();
+    dbMultaPercExit(nullptr);
+    dbMoraPercExit(nullptr);
+    if (t.State() != db::DataSetState::Insert)
+        return;
+    const Variant indice = t.FieldByName("CODIGO_INDICE").AsVariant();
+    const Variant hoje = Variant::date(sys::dateOf(DataHoraServidor()));
+    const double r = IndiceHojeOuUm([&]() -> std::optional<double> {
+        const Variant v =
+            ValorSQL("SELECT ZEPTA_FIN.VALOR_INDICE(:INDICE, :DATA) FROM DUAL", {{"INDICE", indice}, {"DATA", hoje}});
+        if (v.isNull())
+            return std::nullopt;
+        return v.asNumber();
+    }());
+    const double valor = t.FieldByName("VALOR").AsFloat();
+    const ValoresMoeda v = ValoresDoTituloNovo(valor, Numero(indice), r);
+    t.FieldByName("VALOR_TOTAL").SetAsFloat(v.ValorTotal);
+    t.FieldByName("VALOR_TITULO").SetAsFloat(v.ValorTitulo);
+    t.FieldByName("VALOR_ATUALIZADO").SetAsFloat(v.ValorAtualizado);
+    t.FieldByName("VALOR_ABERTO").SetAsFloat(v.ValorAberto);
+    db::Query cotacao;
+    PreparaConsulta(cotacao, "Q_Cotacao",
+                    "SELECT DECODE(:ORIGEM, 'T', :VALOR, ZEPTA_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)) VALOR_CAMBIO,"
+                    " ZEPTA_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE) COTACAO_HOJE FROM DUAL");
+    cotacao.ParamByName("ORIGEM").SetAsString(RG_Origem->Value());
+    cotacao.ParamByName("VALOR").SetValue(t.FieldByName("VALOR_CAMBIO").AsVariant());
+    cotacao.ParamByName("HOJE").SetValue(t.FieldByName("DATA_EMISSAO").IsNull()
+                                             ? Variant()
+                                             : Variant::date(sys::dateOf(t.FieldByName("DATA_EMISSAO").AsDateTime())));
+    cotacao.ParamByName("CODIGO_INDICE").SetValue(indice);
+    cotacao.Open();
+    t.FieldByName("VALOR_CAMBIO").SetValue(cotacao.FieldByName("VALOR_CAMBIO").AsVariant());
+    t.FieldByName("COTACAO_HOJE").SetValue(cotacao.FieldByName("COTACAO_HOJE").AsVariant());
+}
+
+Encargos TF_Titulo_Pagar_Detalhe::leEncargos()
+{
+    const db::Query& t = *MainTable;
+    Encargos e;
+    e.Valor = Numero(t.FieldByName("VALOR").AsVariant());
+    e.JurosMulta = Numero(t.FieldByName("JUROS_MULTA").AsVariant());
+    e.Multa = Numero(t.FieldByName("MULTA").AsVariant());
+    e.JurosMora = Numero(t.FieldByName("JUROS_MORA").AsVariant());
+    e.MoraDiaria = Numero(t.FieldByName("MORA_DIARIA").AsVariant());
+    e.ValorJuros = Numero(t.FieldByName("VALOR_JUROS").AsVariant());
+    return e;
+}
+
+void TF_Titulo_Pagar_Detalhe::escreveEncargos(const Encargos& antes, const Encargos& depois)
+{
+    db::Query& t = *MainTable;
+    const auto escreve = [&](const char* coluna, double a, double d) {
+        if (a != d)
+            t.FieldByName(coluna).SetAsFloat(d);
+    };
+    escreve("MULTA", antes.Multa, depois.Multa);
+    escreve("MORA_DIARIA", antes.MoraDiaria, depois.MoraDiaria);
+    escreve("JUROS_MORA", antes.JurosMora, depois.JurosMora);
+    escreve("VALOR_JUROS", antes.ValorJuros, depois.ValorJuros);
+}
+
+void TF_Titulo_Pagar_Detalhe::dbMultaPercExit(ui::Component*)
+{
+    if (MainTable->InEditMode()) {
+        const Encargos e = leEncargos();
+        escreveEncargos(e, AplicaMultaPercentual(e));
+    }
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::dbMoraPercExit(ui::Component*)
+{
+    if (!MainTable->InEditMode())
+        return;
+    const Encargos e = leEncargos();
+    escreveEncargos(e, AplicaMoraPercentual(e));
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit12Exit(ui::Component*)
+{
+    if (!MainTable->InEditMode())
+        return;
+    const Encargos e = leEncargos();
+    escreveEncargos(e, AplicaJuros(e));
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit9Exit(ui::Component*) { Calcula_Valor_Liquido(); }
+
+void TF_Titulo_Pagar_Detalhe::dbEdtTaxaBoletoExit(ui::Component*)
+{
+    if (MainTable->InEditMode() && Numero(MainTable->FieldByName("TAXA_BOLETO").AsVariant()) != 0)
+        Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::habilitaDataDesconto(bool desconto, ui::TWinControl* foco)
+{
+    db::Query& t = *MainTable;
+    if (desconto) {
+        DBDateEdit4->SetEnabled(true);
+        DBDateEdit4->SetColor(ui::clWindow);
+        if (Numero(t.FieldByName("DESCONTO_DIARIO").AsVariant()) != 0)
+            t.FieldByName("DESCONTO_DIARIO").SetAsFloat(0);
+        focaSePuder(foco);
+    } else {
+        if (!t.FieldByName("DATA_DESCONTO").IsNull())
+            t.FieldByName("DATA_DESCONTO").Clear();
+        DBDateEdit4->SetEnabled(false);
+        focaSePuder(DBEdit16);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::WimbelDBCalcEdit4Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    if (!t.InEditMode())
+        return;
+    const bool desconto = Numero(t.FieldByName("DESCONTO").AsVariant()) != 0;
+    DBComboBox1->SetEnabled(desconto);
+    DBComboBox1->SetColor(desconto ? ui::clWindow : ui::clMenu);
+    habilitaDataDesconto(desconto, DBComboBox1);
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBComboBox1Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    if (!t.InEditMode())
+        return;
+    habilitaDataDesconto(Numero(t.FieldByName("DESCONTO").AsVariant()) != 0, DBDateEdit4);
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit16Exit(ui::Component*)
+{
+    db::Query& t = *MainTable;
+    if (!t.InEditMode())
+        return;
+    if (Numero(t.FieldByName("DESCONTO_DIARIO").AsVariant()) > 0 && Numero(t.FieldByName("DESCONTO").AsVariant()) > 0) {
+        t.FieldByName("DESCONTO").SetAsFloat(0);
+        t.FieldByName("DATA_DESCONTO").Clear();
+    }
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
+{
+    db::Query& t = *MainTable;
+    if (!t.InEditMode())
+        return;
+    const Variant atualizado = ValorSQL("SELECT ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(:CHAVE, TRUNC(SYSDATE))"
+                                        " valor_atualizado FROM DUAL",
+                                        {{"CHAVE", t.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
+    t.FieldByName("VALOR_ATUALIZADO").SetValue(atualizado);
+    EntradaValorLiquido e;
+    e.Liquidado = !t.FieldByName("DATA_BAIXA").IsNull();
+    e.Valor = Numero(t.FieldByName("VALOR").AsVariant());
+    e.Abatimento = Numero(t.FieldByName("ABATIMENTO").AsVariant());
+    e.VencimentoOriginal = dataDe(t.FieldByName("DATA_VENCIMENTO_ORIGINAL"));
+    e.Multa = Numero(t.FieldByName("MULTA").AsVariant());
+    e.MoraDiaria = Numero(t.FieldByName("MORA_DIARIA").AsVariant());
+    e.ValorJuros = Numero(t.FieldByName("VALOR_JUROS").AsVariant());
+    e.DataDesconto = dataDe(t.FieldByName("DATA_DESCONTO"));
+    e.Desconto = Numero(t.FieldByName("DESCONTO").AsVariant());
+    e.TipoDesconto = t.FieldByName("DESC_TIPO_DESCONTO").AsString();
+    e.DescontoDiario = Numero(t.FieldByName("DESCONTO_DIARIO").AsVariant());
+    e.TaxaBoleto = Numero(t.FieldByName("TAXA_BOLETO").AsVariant());
+    e.Hoje = sys::dateOf(sys::Clock::now());
+    t.FieldByName("VALOR_LIQUIDO").SetAsFloat(ValorLiquidoCalculado(e));
+}
+
+} // namespace zepta::payables
