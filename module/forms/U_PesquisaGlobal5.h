@@ -59,6 +59,16 @@ void ConfiguraListaPesquisa(platform::ui::TDBGrid& lista, platform::db::DataSour
 ModoCaixa ModoDaBarra(const platform::ui::TRadioButton& minusculas, const platform::ui::TRadioButton& identico);
 // A drop-down list of a search bar (the column, the operator): a tab stop.
 void ListaDaBarra(platform::ui::TComboBox& lista);
+// The search bar's search over the dialog's list: the condition of the chosen column and
+// operator in the case mode, the typed text bound; false (nothing done) when the bar has no
+// column or no operator chosen.
+bool PesquisaDaBarra(platform::db::Query& lista, const platform::ui::TComboBox& campo,
+                     const platform::ui::TComboBox& operador, ModoCaixa modo, const std::string& texto);
+// A title click: the list sorted by that column.
+void OrdenaListaPorTitulo(platform::db::Query& lista, const platform::ui::TColumn& coluna);
+// Shows the search dialog and returns column `coluna` (1-based) of the confirmed row; Null on
+// cancel, an empty list or a column out of range.
+platform::db::Variant EscolhaDaLista(platform::ui::TForm& dialogo, platform::db::Query& lista, int coluna);
 
 class TF_PesquisaGlobal5 : public platform::ui::TForm {
 public:

@@ -17,12 +17,13 @@ TEST(ComissaoDoAssessor, SoOValorFixoEDigitado)
         EXPECT_FALSE(ComissaoDigitada(metodo)) << metodo;
 }
 
-class ComissaoAssessor : public zepta::test::ModuloTest {};
+class ComissaoAssessor : public zepta::test::ModuloTest { };
 
 TEST_F(ComissaoAssessor, MetodoDoTipoDoAssessorDecide)
 {
     for (int id : {901, 902, 903})
-        db().execute("INSERT INTO ZEPTA_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (:i, 'ASSESSOR')", {{"i", db::Value(id)}});
+        db().execute("INSERT INTO ZEPTA_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (:i, 'ASSESSOR')",
+                     {{"i", db::Value(id)}});
     // type 1 calculates by a fixed value, type 2 by a percentage; 903 has no commission type
     db().execute("INSERT INTO ZEPTA_PEC.ASSESSOR_PECUARIO (ID_ENTIDADE, ID_TIPO_COMISSAO) VALUES (901, 1)");
     db().execute("INSERT INTO ZEPTA_PEC.ASSESSOR_PECUARIO (ID_ENTIDADE, ID_TIPO_COMISSAO) VALUES (902, 2)");
