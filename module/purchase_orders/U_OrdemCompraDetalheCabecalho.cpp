@@ -7,6 +7,8 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheCabecalho.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
+#include "module/purchase_orders/U_TipoComissaoAssessor.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRegras.h"
 #include "module/common/U_Consulta.h"
@@ -129,12 +131,7 @@ void Cabecalho::pesquisaCabecalho(ui::TSpeedButton* botao, ui::TDBEdit* edit, co
                                   const ParametrosSQL& valores)
 {
     focaSePuder(edit);
-    db::Query& q = forms::F_PesquisaGlobal5->Query;
-    q.Close();
-    q.SQL().SetText("SELECT * FROM (" + sql + ")");
-    for (const auto& [nome, v] : valores)
-        q.ParamByName(nome).SetValue(v);
-    const db::Variant r = forms::F_PesquisaGlobal5->Open(sql, 1, 2, 3, forms::pgWordSearch, "");
+    const db::Variant r = forms::PesquisaGlobal(sql, valores, 1, 2, 3, forms::pgWordSearch);
     if (r.isNull())
         return;
     editaCabecalho();
@@ -172,10 +169,7 @@ void Cabecalho::DBEdit1Exit(ui::Component*)
         focaSePuder(tela.DBEdit1);
         campoCabecalho("Assessor Pecuário").Clear();
     }
-    Consulta c("SELECT T.METODO_CALCULO FROM ZEPTA_PEC.ASSESSOR_PECUARIO A, ZEPTA_PEC.TIPO_COMISSAO T"
-               " WHERE T.ID_TIPO_COMISSAO = A.ID_TIPO_COMISSAO AND A.ID_ENTIDADE = :ID_ENTIDADE");
-    db::Query& metodo = c.valor("ID_ENTIDADE", db::Variant(id)).abre();
-    tela.digita_comissao = !metodo.IsEmpty() && metodo.FieldByName("METODO_CALCULO").AsString() == "F";
+    tela.digita_comissao = AssessorDigitaComissao(db::Variant(id));
     tela.Itens.AtualizaComissaoItens();
 }
 
@@ -245,7 +239,7 @@ void Cabecalho::DBEdit2Exit(ui::Component*)
                                                : "Não Informado");
         }
         funruralDoPecuarista(true);
-        if (!tela.Contexto().Lista.validarOCTerceiro()) {
+        if (!tela.Contexto().Servico.validarOCTerceiro()) {
             ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista " +
                                codigo.AsString() + " - " + campoCabecalho("Pecuarista").AsString(),
                            ui::MsgDlgType::Warning, ui::mbOK);
@@ -276,13 +270,12 @@ void Cabecalho::DBEdit3Exit(ui::Component*)
         for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"})
             campoCabecalho(c).Clear();
     } else {
-        if (!tela.Contexto().Lista.ValidaPropriedade(propriedade.AsFloat(),
-                                                     campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
+        if (!tela.Contexto().Servico.ValidaPropriedade(propriedade.AsFloat(),
+                                                       campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
             focaSePuder(tela.DBEdit3);
             return;
         }
-        if (const auto r =
-                RecusaBloqueio(UltimoBloqueio(tela.Contexto().Lista.Q_VerificaSituacao, propriedade.Value()))) {
+        if (const auto r = RecusaBloqueio(tela.Contexto().Servico.UltimoBloqueio(propriedade.Value()))) {
             MostraRecusa(*r);
             focaSePuder(tela.DBEdit3);
             return;
@@ -327,7 +320,7 @@ void Cabecalho::DBEdit3Exit(ui::Component*)
             Consulta d("SELECT ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'A') A,"
                        " ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'T') T FROM DUAL");
             db::Query& k = d.valor("P", propriedade.Value())
-                               .valor("E", db::Variant(tela.Contexto().Lista.EmpresaSelecionada()))
+                               .valor("E", db::Variant(tela.Contexto().Servico.EmpresaSelecionada()))
                                .abre();
             asfalto = k.FieldByName("A").AsFloat();
             terra = k.FieldByName("T").AsFloat();
@@ -396,7 +389,7 @@ void Cabecalho::cxDBRadioGroup1Click(ui::Component*)
     if (tela.MainTable->State() == db::DataSetState::Insert)
         HabilitaResponsavelAbate(tipo);
     tela.PNL_ResponsavelAbate->SetVisible(tipo == "T");
-    if (!tela.Contexto().Lista.validarOCTerceiro()) {
+    if (!tela.Contexto().Servico.validarOCTerceiro()) {
         ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista " +
                            campoCabecalho("Código Pecuarista").AsString() + " - " +
                            campoCabecalho("Pecuarista").AsString(),
@@ -784,12 +777,12 @@ void Cabecalho::DBEditPropriedadeRecebExit(ui::Component*)
         campoCabecalho("DESC_PROPRIEDADE_RECEBIMENTO").SetAsString("");
         return;
     }
-    if (!tela.Contexto().Lista.ValidaPropriedade(propriedade.AsFloat(),
-                                                 campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
+    if (!tela.Contexto().Servico.ValidaPropriedade(propriedade.AsFloat(),
+                                                   campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
         focaSePuder(tela.DBEditPropriedadeReceb);
         return;
     }
-    if (const auto r = RecusaBloqueio(UltimoBloqueio(tela.Contexto().Lista.Q_VerificaSituacao, propriedade.Value()))) {
+    if (const auto r = RecusaBloqueio(tela.Contexto().Servico.UltimoBloqueio(propriedade.Value()))) {
         MostraRecusa(*r);
         focaSePuder(tela.DBEditPropriedadeReceb);
         return;

@@ -1,8 +1,9 @@
 // The order detail's price control: the price status of a saved item against the day's quota
 // and its releases or against the order's origination price table, the check of the lot prices
 // before the lots are released for billing, and the lot-price grid locked after the release.
-#include "module/purchase_orders/U_OrdemCompraDetalheCotas.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheCotas.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
@@ -204,7 +205,7 @@ void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao()
         sys::Abort();
     };
 
-    const db::Variant empresa(tela.Contexto().Lista.EmpresaSelecionada());
+    const db::Variant empresa(tela.Contexto().Servico.EmpresaSelecionada());
     if (tela.Lotes.Q_LoteAbatePreco.Active())
         tela.Lotes.Q_LoteAbatePreco.First();
     for (; tela.Lotes.Q_LoteAbatePreco.Active() && !tela.Lotes.Q_LoteAbatePreco.Eof();

@@ -12,6 +12,7 @@
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"
@@ -392,10 +393,10 @@ bool existe(const char* sql, const char* parametro, const db::Variant& valor)
     return !q.IsEmpty();
 }
 
-// Creates the items dialog for one action and frees it afterwards, also on error.
-template <class Acao> void comDialogo(ui::Component* owner, Acao acao)
+// Creates the items dialog of the detail for one action and frees it afterwards, also on error.
+template <class Acao> void comDialogo(TF_OrdemCompraDetalhe* detalhe, Acao acao)
 {
-    ui::Application().CreateForm(F_OrdemCompraItens);
+    ui::Application().CreateForm(F_OrdemCompraItens, *detalhe);
     TF_OrdemCompraItens* dialogo = F_OrdemCompraItens;
     try {
         acao(*dialogo);
@@ -404,7 +405,6 @@ template <class Acao> void comDialogo(ui::Component* owner, Acao acao)
         throw;
     }
     dialogo->Free();
-    (void)owner;
 }
 
 } // namespace
@@ -440,7 +440,7 @@ void Itens::gravaOrdemAntesDoItem(bool reabreFormas)
 
 void Itens::SpeedButton6Click(ui::Component*)
 {
-    if (!tela.Contexto().Lista.VerificaSituacao(true))
+    if (!tela.Contexto().Servico.VerificaSituacao(true))
         return;
     if (!tela.SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
@@ -475,7 +475,7 @@ void Itens::SpeedButton11Click(ui::Component*)
 
 void Itens::SpeedButton13Click(ui::Component*)
 {
-    if (!tela.Contexto().Lista.VerificaSituacao(true))
+    if (!tela.Contexto().Servico.VerificaSituacao(true))
         return;
     if (!tela.SpeedButton13->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;

@@ -7,6 +7,7 @@
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheLiberacao.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/ui/ControlTable.h"
 #include "module/purchase_orders/U_OrdemCompraLotesRegras.h"

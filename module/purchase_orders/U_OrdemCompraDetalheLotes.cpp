@@ -18,6 +18,7 @@
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheLotes.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
@@ -661,11 +662,12 @@ void Lotes::EscolheClassificacao()
         return;
     db::Query& p = Q_LoteAbatePreco;
     const std::string sql = "SELECT ID_CLASSIFICACAO_PESAGEM \"Código\", DESCRICAO \"Descrição\""
-                            " FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM WHERE ID_ESPECIE_GADO = " +
-        std::to_string(p.FieldByName("ID_ESPECIE_GADO").AsInteger()) +
-        " AND CODIGO_EMPRESA = " + std::to_string(tela.MainTable->FieldByName("Empresa").AsInteger());
+                            " FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM WHERE ID_ESPECIE_GADO = :ESPECIE"
+                            " AND CODIGO_EMPRESA = :EMPRESA";
+    const ParametrosSQL valores {{"ESPECIE", db::Variant(p.FieldByName("ID_ESPECIE_GADO").AsInteger())},
+                                 {"EMPRESA", db::Variant(tela.MainTable->FieldByName("Empresa").AsInteger())}};
     const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(
-        &tela, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, 1, 2, 2, forms::pgWordSearch, ""); });
+        &tela, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, valores, 1, 2, 2, forms::pgWordSearch, ""); });
     if (codigo.isNull())
         return;
     if (!p.InEditMode())
@@ -690,7 +692,7 @@ void Lotes::EscolheTipificacao()
         const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(&tela, [&](forms::TF_PesquisaGlobal5& f) {
             return f.Open("SELECT ID_TIPIFICACAO_GADO \"Código\", DESCRICAO \"Descrição\""
                           " FROM ZEPTA_PEC.TIPIFICACAO_GADO",
-                          1, 2, 2, forms::pgWordSearch, "");
+                          {}, 1, 2, 2, forms::pgWordSearch, "");
         });
         if (!codigo.isNull()) {
             if (!p.InEditMode())
@@ -716,7 +718,7 @@ void Lotes::EscolheQualidade()
     const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(&tela, [&](forms::TF_PesquisaGlobal5& f) {
         return f.Open("SELECT ID_QUALIDADE_CARCACA \"Código\", DESCRICAO \"Descrição\""
                       " FROM ZEPTA_PEC.QUALIDADE_CARCACA",
-                      1, 2, 2, forms::pgWordSearch, "");
+                      {}, 1, 2, 2, forms::pgWordSearch, "");
     });
     if (codigo.isNull())
         return;

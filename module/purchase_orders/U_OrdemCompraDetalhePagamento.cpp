@@ -12,6 +12,7 @@
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhePagamento.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Rounding.h"
@@ -47,8 +48,9 @@ const char* status(double valorParcela, double caixa)
 // when nothing was chosen. The dialog is released, also on error.
 db::Variant pesquisa(ui::Component* owner, const char* sql, int resultado, const char* ordem)
 {
-    return ComDialogo<forms::TF_PesquisaGlobal5>(
-        owner, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, resultado, 2, 3, forms::pgWordSearch, ordem); });
+    return ComDialogo<forms::TF_PesquisaGlobal5>(owner, [&](forms::TF_PesquisaGlobal5& f) {
+        return f.Open(sql, {}, resultado, 2, 3, forms::pgWordSearch, ordem);
+    });
 }
 
 // Opens `q` on a registry row read by the bound parameter CODIGO.
@@ -498,7 +500,7 @@ void Pagamento::Q_Forma_PagamentoAfterPost(db::DataSet& d)
 void Pagamento::SpeedButton15Click(ui::Component*)
 {
     tela.view_FormaPagamento->OptionsData.Editing = true;
-    if (!tela.Contexto().Lista.VerificaSituacao(false))
+    if (!tela.Contexto().Servico.VerificaSituacao(false))
         return;
     if (tela.MainTable->State() == db::DataSetState::Insert) {
         tela.Grava();
@@ -518,7 +520,7 @@ void Pagamento::SpeedButton15Click(ui::Component*)
 // Deleting asks first and is refused for an invoiced order, as a post is.
 void Pagamento::SpeedButton16Click(ui::Component*)
 {
-    if (!tela.Contexto().Lista.VerificaSituacao(false))
+    if (!tela.Contexto().Servico.VerificaSituacao(false))
         return;
     db::Query& f = Q_Forma_Pagamento;
     if (!f.Active() || f.IsEmpty())

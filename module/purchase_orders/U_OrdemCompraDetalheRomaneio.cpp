@@ -5,6 +5,7 @@
 #include "module/forms/U_SaidaRelatorio.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheRomaneio.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/ui/ControlTable.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
