@@ -1,8 +1,8 @@
 #include "module/frame/U_Erro.h"
 
 #include "module/base/U_Datamodule_Library.h"
-#include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
+#include "module/common/U_Consulta.h"
 #include "module/frame/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/Errors.h"
@@ -156,16 +156,16 @@ bool TF_Erro::MostraInconsistencias()
     bool mostrou = false;
     try {
         ExecutaBloco("BEGIN  ZEPTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
-        mostrou = ComDialogo(F_ProcessarContabilizacaoInconsistencia, &ui::Application(),
-                             [](TF_ProcessarContabilizacaoInconsistencia& relatorio) {
-                                 Query& q = *relatorio.Q_Inconsistencia;
-                                 q.Close();
-                                 q.Open();
-                                 if (q.IsEmpty())
-                                     return false;
-                                 relatorio.ShowModal();
-                                 return true;
-                             });
+        ComDialogo(F_ProcessarContabilizacaoInconsistencia, &ui::Application(),
+                   [&](TF_ProcessarContabilizacaoInconsistencia& relatorio) {
+                       Query& q = *relatorio.Q_Inconsistencia;
+                       q.Close();
+                       q.Open();
+                       if (!q.IsEmpty()) {
+                           relatorio.ShowModal();
+                           mostrou = true;
+                       }
+                   });
     } catch (...) {
         // The report could not be made: the ordinary dialog shows the error instead.
         mostrou = false;

@@ -1,5 +1,6 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_NaoConstruidos.h"
@@ -618,22 +619,17 @@ void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
 
 void TF_OrdemCompra::B_NovoClick(ui::Component* Sender)
 {
-    ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(*this));
-    TF_OrdemCompraDetalhe* detalhe = F_OrdemCompraDetalhe;
-    try {
-        if (Sender == B_Novo || Sender == Novo1) {
-            detalhe->NovoRegistro(MainTable);
-        } else if (Sender == B_Altera || Sender == Altera1) {
-            detalhe->AlteraRegistro(MainTable);
-        } else if (Sender == B_Exclui || Sender == Exclui1) {
-            detalhe->ExcluiRegistro(MainTable, true, 0);
-            DBPlanner2->RefreshItems();
-        }
-    } catch (...) {
-        detalhe->Free();
-        throw;
-    }
-    detalhe->Free();
+    ComDialogo(F_OrdemCompraDetalhe, &ui::Application(), std::make_tuple(ContextoDaLista(*this)),
+               [&](TF_OrdemCompraDetalhe& detalhe) {
+                   if (Sender == B_Novo || Sender == Novo1) {
+                       detalhe.NovoRegistro(MainTable);
+                   } else if (Sender == B_Altera || Sender == Altera1) {
+                       detalhe.AlteraRegistro(MainTable);
+                   } else if (Sender == B_Exclui || Sender == Exclui1) {
+                       detalhe.ExcluiRegistro(MainTable, true, 0);
+                       DBPlanner2->RefreshItems();
+                   }
+               });
 }
 
 void TF_OrdemCompra::B_AlteraClick(ui::Component* Sender) { B_NovoClick(Sender); }

@@ -40,14 +40,8 @@ auto campo(std::string nome)
     };
 }
 
-std::string parteInteira(double v) { return std::to_string(static_cast<long long>(v)); }
-
-db::Variant pesquisa(const std::string& sql, int coluna)
-{
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    return forms::F_PesquisaGlobal5->Open(sql, coluna, 1, 3, forms::pgWordSearch, "");
-}
+// A code of the order's rows as the searches bind it: its whole part.
+db::Variant parteInteira(double v) { return db::Variant(static_cast<std::int64_t>(v)); }
 
 bool vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
 
@@ -280,28 +274,26 @@ void TF_OrdemCompraAdiantamento::SpeedButton12Click(ui::Component*)
 
 void TF_OrdemCompraAdiantamento::SpeedButton1Click(ui::Component*)
 {
-    // The company and the user reach the text as an integer and as the session's USER.
-    const std::string empresa = parteInteira(detalhe_.MainTable->FieldByName("Empresa").AsFloat());
+    // The company is bound, the user is the session's USER.
+    const db::Variant empresa = parteInteira(detalhe_.MainTable->FieldByName("Empresa").AsFloat());
     const std::string sql = plano_contas_unificado != 0
         ? " select /*PRG# 3357*/ distinct e.descricao \"Descrição\", e.codigo_empenho \"Código Conta Contábil\""
           "   from zepta_ger.empenho e, zepta_fis.conta_contabil cc, zepta_fis.conta_contabil_objeto_custo co"
           "  where e.ativo = 1 and e.tipo_empenho_financeiro = 1 and e.codigo_empenho = cc.conta"
           "    and co.codigo_conta_contabil(+) = cc.codigo_conta_contabil"
-          "    and (cc.codigo_empresa = " +
-            empresa +
-            " or cc.codigo_empresa in (select f.codigo_empresa from zepta_fis.filial f"
-            " where f.codigo_empresa_filial = " +
-            empresa + "))    and zepta_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0 "
+          "    and (cc.codigo_empresa = :EMPRESA"
+          " or cc.codigo_empresa in (select f.codigo_empresa from zepta_fis.filial f"
+          " where f.codigo_empresa_filial = :EMPRESA))"
+          "    and zepta_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0 "
         : " select /*PRG# 3357*/ distinct e.descricao \"Descrição\", e.codigo_empenho \"Código Empenho\""
           "   from zepta_ger.empenho e, zepta_ger.empenho_conta ec, zepta_ger.grupo_empenho g,"
           "        zepta_ger.objeto_custo_funcionario ocf, zepta_rh.funcionario f"
           "  where e.ativo = 1 and e.tipo_empenho_financeiro = 1 and ec.codigo_empenho = e.codigo_empenho"
-          "    and ec.codigo_empresa = " +
-            empresa +
-            "    and g.codigo_grupo_empenho = e.codigo_grupo_empenho"
-            "    and ocf.codigo_objeto_custo = ec.codigo_objeto_custo"
-            "    and f.codigo_funcionario = ocf.codigo_funcionario and f.username = USER ";
-    const db::Variant v = pesquisa(sql, 2);
+          "    and ec.codigo_empresa = :EMPRESA"
+          "    and g.codigo_grupo_empenho = e.codigo_grupo_empenho"
+          "    and ocf.codigo_objeto_custo = ec.codigo_objeto_custo"
+          "    and f.codigo_funcionario = ocf.codigo_funcionario and f.username = USER ";
+    const db::Variant v = forms::PesquisaGlobal(sql, {{"EMPRESA", empresa}}, 2, 1, 3, forms::pgWordSearch);
     if (v.isNull())
         return;
     adiantamento().FieldByName("CODIGO_EMPENHO").SetValue(v);
@@ -312,9 +304,10 @@ void TF_OrdemCompraAdiantamento::SpeedButton2Click(ui::Component*)
 {
     if (!DBEdit7->Enabled())
         return;
-    const db::Variant v = pesquisa(" SELECT /*PRG# 3357*/ CODIGO_EMPRESA \"Código\",RAZAO_SOCIAL \"Razão Social\" "
-                                   " FROM ZEPTA_FIS.EMPRESA ",
-                                   1);
+    const db::Variant v =
+        forms::PesquisaGlobal(" SELECT /*PRG# 3357*/ CODIGO_EMPRESA \"Código\",RAZAO_SOCIAL \"Razão Social\" "
+                              " FROM ZEPTA_FIS.EMPRESA ",
+                              {}, 1, 1, 3, forms::pgWordSearch);
     if (v.isNull())
         return;
     adiantamento().FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(v);

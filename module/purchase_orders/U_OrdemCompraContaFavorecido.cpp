@@ -213,14 +213,13 @@ void TF_OrdemCompraContaFavorecido::B_GravaClick(ui::Component*)
         detalhe_.GravaContaNoFornecedor(nova, rdgTipoFavorecido->Value(), fornecedor);
         c.Post();
         try {
-            c.ApplyUpdates();
+            forms::AplicaNaTransacao(c);
         } catch (...) {
             // A link that cannot be written is dropped with the error: nothing of it stays.
             c.CancelUpdates();
             throw;
         }
         transacao.commit();
-        c.CommitUpdates();
     }
     Close();
 }

@@ -6,6 +6,7 @@
 #include "module/common/U_NaoConstruidos.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/U_TipoComissaoAssessor.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/sys/Errors.h"
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -645,16 +646,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         reabre(Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
     pageControlItens->SetActivePage(tabItens);
     DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
-    { // 32
-        db::Query metodo;
-        PreparaConsulta(metodo,
-                        "SELECT /*PRG# 3362*/ T.METODO_CALCULO FROM ZEPTA_PEC.ASSESSOR_PECUARIO A,"
-                        " ZEPTA_PEC.TIPO_COMISSAO T WHERE T.ID_TIPO_COMISSAO = A.ID_TIPO_COMISSAO"
-                        " AND A.ID_ENTIDADE = :ID_ENTIDADE");
-        metodo.ParamByName("ID_ENTIDADE").SetValue(m.FieldByName("ID_ENTIDADE_ACESSOR").Value());
-        metodo.Open();
-        digita_comissao = !metodo.IsEmpty() && metodo.FieldByName("METODO_CALCULO").AsString() == "F";
-    }
+    digita_comissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
     reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", id);
     HabilitaContasBancarias();

@@ -6,6 +6,7 @@
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
+#include "module/purchase_orders/U_TipoComissaoAssessor.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRegras.h"
 #include "module/common/U_Consulta.h"
@@ -121,12 +122,7 @@ void TF_OrdemCompraDetalhe::pesquisaCabecalho(ui::TSpeedButton* botao, ui::TDBEd
                                               const std::string& sql, const ParametrosSQL& valores)
 {
     focaSePuder(edit);
-    db::Query& q = forms::F_PesquisaGlobal5->Query;
-    q.Close();
-    q.SQL().SetText("SELECT * FROM (" + sql + ")");
-    for (const auto& [nome, v] : valores)
-        q.ParamByName(nome).SetValue(v);
-    const db::Variant r = forms::F_PesquisaGlobal5->Open(sql, 1, 2, 3, forms::pgWordSearch, "");
+    const db::Variant r = forms::PesquisaGlobal(sql, valores, 1, 2, 3, forms::pgWordSearch);
     if (r.isNull())
         return;
     editaCabecalho();
@@ -164,10 +160,7 @@ void TF_OrdemCompraDetalhe::DBEdit1Exit(ui::Component*)
         focaSePuder(DBEdit1);
         campoCabecalho("Assessor Pecuário").Clear();
     }
-    Consulta c("SELECT T.METODO_CALCULO FROM ZEPTA_PEC.ASSESSOR_PECUARIO A, ZEPTA_PEC.TIPO_COMISSAO T"
-               " WHERE T.ID_TIPO_COMISSAO = A.ID_TIPO_COMISSAO AND A.ID_ENTIDADE = :ID_ENTIDADE");
-    db::Query& metodo = c.valor("ID_ENTIDADE", db::Variant(id)).abre();
-    digita_comissao = !metodo.IsEmpty() && metodo.FieldByName("METODO_CALCULO").AsString() == "F";
+    digita_comissao = AssessorDigitaComissao(db::Variant(id));
     AtualizaComissaoItens();
 }
 

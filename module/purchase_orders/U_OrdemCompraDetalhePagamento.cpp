@@ -44,8 +44,9 @@ const char* status(double valorParcela, double caixa)
 // when nothing was chosen. The dialog is released, also on error.
 db::Variant pesquisa(ui::Component* owner, const char* sql, int resultado, const char* ordem)
 {
-    return ComDialogo<forms::TF_PesquisaGlobal5>(
-        owner, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, resultado, 2, 3, forms::pgWordSearch, ordem); });
+    return ComDialogo<forms::TF_PesquisaGlobal5>(owner, [&](forms::TF_PesquisaGlobal5& f) {
+        return f.Open(sql, {}, resultado, 2, 3, forms::pgWordSearch, ordem);
+    });
 }
 
 // Opens `q` on a registry row read by the bound parameter CODIGO.

@@ -17,18 +17,6 @@ namespace ui = platform::ui;
 
 TF_OrdemCompraItens* F_OrdemCompraItens = nullptr;
 
-namespace {
-
-// Opens the global search dialog over `sql` and returns the chosen code (Null on cancel).
-db::Variant pesquisa(const std::string& sql)
-{
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    return forms::F_PesquisaGlobal5->Open(sql, 1, 2, 3, forms::pgWordSearch, "");
-}
-
-} // namespace
-
 TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner, TF_OrdemCompraDetalhe& detalhe)
     : forms::TF_DetailGrid5(owner)
     , detalhe_(detalhe)
@@ -160,8 +148,9 @@ void TF_OrdemCompraItens::SpeedButton12Click(ui::Component*)
 {
     if (DBEdit1->CanFocus())
         DBEdit1->SetFocus();
-    const db::Variant codigo = pesquisa("select id_especie_gado \"Código\", descricao \"Descrição\""
-                                        " from zepta_pec.especie_gado where ativo = 1");
+    const db::Variant codigo = forms::PesquisaGlobal("select id_especie_gado \"Código\", descricao \"Descrição\""
+                                                     " from zepta_pec.especie_gado where ativo = 1",
+                                                     {}, 1, 2, 3, forms::pgWordSearch);
     if (codigo.isNull())
         return;
     db::Query& item = detalhe().Q_Item_Ordem_Compra_Gado;
@@ -173,7 +162,8 @@ void TF_OrdemCompraItens::b_racaClick(ui::Component*)
 {
     if (DBEdit5->CanFocus())
         DBEdit5->SetFocus();
-    const db::Variant codigo = pesquisa("select codigo_raca \"Código\", descricao \"Descrição\" from zepta_pec.raca");
+    const db::Variant codigo = forms::PesquisaGlobal(
+        "select codigo_raca \"Código\", descricao \"Descrição\" from zepta_pec.raca", {}, 1, 2, 3, forms::pgWordSearch);
     if (codigo.isNull())
         return;
     detalhe().Q_Item_Ordem_Compra_Gado.FieldByName("CODIGO_RACA").SetValue(codigo);

@@ -4,6 +4,7 @@
 // detail calls, and whether the current order may still be changed.
 #include "module/purchase_orders/U_OrdemCompraRegras.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/integrations/U_SEFAZ.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
@@ -331,13 +332,11 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
         c.num("ID_PECUARISTA", campo("ID_ENTIDADE_PROPRIETARIO").AsFloat());
         db::Query& q = c.abre();
         if (!q.IsEmpty() && q.FieldByName("TIPO_ENTIDADE").AsString() == "J") {
-            // The lookup form lives for this check only, freed whatever happens.
-            const auto libera = [](integrations::TF_SEFAZ* f) { f->Free(); };
-            std::unique_ptr<integrations::TF_SEFAZ, decltype(libera)> sefaz(
-                ui::TForm::Create<integrations::TF_SEFAZ>(this), libera);
-            const int r = sefaz->ConsultaCNPJ(campo("Empresa").AsFloat(), q.FieldByName("DOCUMENTO").AsString(),
-                                              q.FieldByName("UF").AsString());
-            sefaz.reset();
+            // The lookup form lives for this check only.
+            const int r = ComDialogo<integrations::TF_SEFAZ>(this, [&](integrations::TF_SEFAZ& sefaz) {
+                return sefaz.ConsultaCNPJ(campo("Empresa").AsFloat(), q.FieldByName("DOCUMENTO").AsString(),
+                                          q.FieldByName("UF").AsString());
+            });
             RecusaSe(RecusaCnpjPecuarista(r), tela);
         }
     }

@@ -6,8 +6,9 @@
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/Text.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+
+#include <cstdint>
 
 namespace zepta::purchase_orders {
 
@@ -17,14 +18,8 @@ namespace sys = platform::sys;
 
 namespace {
 
-std::string inteiroDoVendedor(double v) { return std::to_string(static_cast<long long>(v)); }
-
-db::Variant pesquisaFavorecido(const std::string& sql, int coluna)
-{
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    return forms::F_PesquisaGlobal5->Open(sql, coluna, 1, 3, forms::pgWordSearch, "");
-}
+// A whole number bound as an integer: the searches compare it with integer keys.
+db::Variant parteInteira(double v) { return db::Variant(static_cast<std::int64_t>(v)); }
 
 bool semValor(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
 
@@ -42,7 +37,7 @@ void TipoFavorecido(ui::TDBRadioGroup& g)
 std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedorId)
 {
     // The pick answers the account's key ("C" and its id) or the supplier row ("F" and its code).
-    const std::string vendedor = inteiroDoVendedor(vendedorId.isNull() ? 0 : vendedorId.asNumber());
+    const db::Variant vendedor = parteInteira(vendedorId.isNull() ? 0 : vendedorId.asNumber());
     const std::string sql =
         " select /*PRG# 3357*/ c.codigo_banco \"Banco\", b.nome \"Descrição\", c.agencia \"Agência\","
         " c.digito_agencia \"Dígito Agência\", c.conta \"Conta\", c.digito_conta \"Dígito Conta\","
@@ -51,19 +46,17 @@ std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedo
         "\"Seq\""
         " from zepta_fin.conta_corrente_entidade c, zepta_fin.banco b, zepta_ven.entidade en"
         " where b.codigo_banco(+) = c.codigo_banco and en.id_entidade = c.id_entidade and c.ativa = 1"
-        " and c.id_entidade = " +
-        vendedor +
+        " and c.id_entidade = :VENDEDOR"
         " union all"
         " select f.codigo_banco, b.nome, f.codigo_agencia, f.digito_agencia, f.conta_corrente_fornecedor,"
         " f.digito_conta_corrente, f.razao_social, f.cgc, f.id_entidade, f.tipo_conta, 'J', 'F' || f.codigo_fornecedor"
         " from zepta_mat.fornecedor f, zepta_fin.banco b"
-        " where b.codigo_banco(+) = f.codigo_banco and f.codigo_banco is not null and f.id_entidade = " +
-        vendedor +
+        " where b.codigo_banco(+) = f.codigo_banco and f.codigo_banco is not null and f.id_entidade = :VENDEDOR"
         " and not exists (select 1 from zepta_fin.conta_corrente_entidade c where c.id_entidade = f.id_entidade"
         " and c.codigo_banco = f.codigo_banco and c.agencia = f.codigo_agencia"
         " and nvl(c.digito_agencia, ' ') = nvl(f.digito_agencia, ' ') and c.conta = f.conta_corrente_fornecedor"
         " and nvl(c.digito_conta, ' ') = nvl(f.digito_conta_corrente, ' ')) ";
-    const db::Variant v = pesquisaFavorecido(sql, 12);
+    const db::Variant v = forms::PesquisaGlobal(sql, {{"VENDEDOR", vendedor}}, 12, 1, 3, forms::pgWordSearch);
     const std::string chave = v.isNull() ? "" : v.asText();
     if (chave.size() < 2)
         return std::nullopt;
@@ -137,7 +130,8 @@ void MostraNomeBanco(db::Query& linha, const CamposContaFavorecido& c)
 
 db::Variant PesquisaBanco()
 {
-    return pesquisaFavorecido(" select /*PRG# 3357*/ codigo_banco \"Banco\", nome \"Nome\" from zepta_fin.banco ", 1);
+    return forms::PesquisaGlobal(" select /*PRG# 3357*/ codigo_banco \"Banco\", nome \"Nome\" from zepta_fin.banco ", {}, 1,
+                                 1, 3, forms::pgWordSearch);
 }
 
 void AplicaTipoPessoaFavorecido(int item, ui::TLabel& rotulo, ui::TDBMaskEdit& documento, db::Query& mascaras)

@@ -201,6 +201,39 @@ template <class F, class... A> Binding Exit(void (F::*h)(A...)) { return When(&T
 template <class F, class... A> Binding DblClick(void (F::*h)(A...)) { return When(&TControl::OnDblClick, h); }
 template <class F, class... A> Binding KeyDown(void (F::*h)(A...)) { return When(&TWinControl::OnKeyDown, h); }
 
+// The same events tied to a member of another object than the form: a tab's or panel's own object
+// whose rows the form builds (the object outlives the controls it binds):
+//     On(tributos, &AbaTributos::CodigoPagamentoClick)
+//     Exit(tributos, &AbaTributos::CodigoPagamentoExit)
+//     When(&TDBCheckBox::OnChange, tributos, &AbaTributos::CaixaFgtsChange)
+template <class O> Handler On(O &object, void (O::*handler)(Component *)) {
+    return [&object, handler](Component &, Component *sender) { (object.*handler)(sender); };
+}
+template <class C, class Event, class O, class... Args>
+Binding When(Event C::*slot, O &object, void (O::*handler)(Args...)) {
+    return [slot, &object, handler](Component &, Component &target) {
+        Target<C>(target).*slot = detail::EventOf<Event>::Calling(object, handler);
+    };
+}
+template <class C, class Part, class Event, class O, class... Args>
+Binding When(Part C::*part, Event Part::*slot, O &object, void (O::*handler)(Args...)) {
+    return [part, slot, &object, handler](Component &, Component &target) {
+        (Target<C>(target).*part).*slot = detail::EventOf<Event>::Calling(object, handler);
+    };
+}
+template <class O, class... A> Binding Enter(O &object, void (O::*h)(A...)) {
+    return When(&TWinControl::OnEnter, object, h);
+}
+template <class O, class... A> Binding Exit(O &object, void (O::*h)(A...)) {
+    return When(&TWinControl::OnExit, object, h);
+}
+template <class O, class... A> Binding DblClick(O &object, void (O::*h)(A...)) {
+    return When(&TControl::OnDblClick, object, h);
+}
+template <class O, class... A> Binding KeyDown(O &object, void (O::*h)(A...)) {
+    return When(&TWinControl::OnKeyDown, object, h);
+}
+
 // Controls that run a button of the form (named; found when the table is built, so a wrong name
 // fails there). The button's Click runs, so a disabled button does nothing.
 // The key pressed in the control clicks the button (a search button's F3).

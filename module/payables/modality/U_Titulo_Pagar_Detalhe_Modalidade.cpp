@@ -723,6 +723,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::valoresFavorecido()
         q.FieldByName("TIPO_PESSOA_FAVORECIDO").Clear();
         q.FieldByName("CNPJ_CPF_FAVORECIDO").Clear();
     }
+    // A person type emptied so is the supplier's on reopening (the rows' query shows it for an
+    // empty one): the row takes it now, so the save stores what a reopen shows.
+    tipoPessoaDoFornecedor(q, titulo.FieldByName("CODIGO_FORNECEDOR").Value());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::tipoPessoaDoFornecedor(db::Query& q, const db::Variant& fornecedor)
+{
+    if (!sys::trim(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString()).empty())
+        return;
+    try {
+        q.FieldByName("TIPO_PESSOA_FAVORECIDO")
+            .SetValue(BuscaCampo("ZEPTA_MAT.Fornecedor", "tipo_pessoa", "Codigo_Fornecedor", fornecedor));
+    } catch (const std::exception& e) {
+        std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the supplier's tipo_pessoa was not read: " << e.what() << '\n';
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::bloqueiaFavorecido()
@@ -789,15 +804,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::contaPadraoDoFornecedor(db::Query& q, c
         }
     }
     // The payee's person type too, as the rows' query shows the supplier's for an empty one.
-    if (vazio("TIPO_PESSOA_FAVORECIDO")) {
-        try {
-            q.FieldByName("TIPO_PESSOA_FAVORECIDO")
-                .SetValue(BuscaCampo("ZEPTA_MAT.Fornecedor", "tipo_pessoa", "Codigo_Fornecedor", fornecedor));
-        } catch (const std::exception& e) {
-            std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the supplier's tipo_pessoa was not read: " << e.what()
-                      << '\n';
-        }
-    }
+    tipoPessoaDoFornecedor(q, fornecedor);
     try {
         Consulta conta("SELECT C.CODIGO_BANCO, C.AGENCIA, C.DIGITO_AGENCIA, C.CONTA, C.DIGITO_CONTA\n"
                        "  FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C\n"

@@ -225,6 +225,41 @@ TEST_F(ControlTableTest, HandlersTakeTheEventsLastParametersAndEventsSitOneLevel
     f->Free();
 }
 
+// A tab's own object: its handlers are its members, not the form's.
+struct AbaEventos {
+    std::string cliques;
+    void Clique(Component *) { cliques += "clique;"; }
+    void Saida() { cliques += "saida;"; }
+    void Tecla(char32_t &k) {
+        cliques += "tecla;";
+        k = 0;
+    }
+    void Botao(int botao, std::string &) { cliques += "botao " + std::to_string(botao) + ";"; }
+};
+
+TEST_F(ControlTableTest, RowsBindHandlersOfAnotherObjectThanTheForm) {
+    auto *f = new TelaEventos(nullptr);
+    auto *col = new Coluna(f);
+    col->SetName("Coluna1");
+    AbaEventos aba;
+    Build(*f, {
+                  {New(f->Edit1), "Edit1", "", "", "", {},
+                   {On(aba, &AbaEventos::Clique), Exit(aba, &AbaEventos::Saida),
+                    When(&TWinControl::OnKeyPress, aba, &AbaEventos::Tecla)}},
+                  Bind("Coluna1", When(&Coluna::Properties, &Partes::OnButtonClick, aba, &AbaEventos::Botao)),
+              });
+    f->Edit1->Click();
+    f->Edit1->OnExit(f->Edit1);
+    char32_t k = 'a';
+    f->Edit1->OnKeyPress(f->Edit1, k);
+    std::string texto;
+    col->Properties.OnButtonClick(*f, 7, texto);
+    EXPECT_EQ(k, U'\0');
+    EXPECT_EQ(aba.cliques, "clique;saida;tecla;botao 7;");
+    EXPECT_EQ(f->cliques, ""); // nothing reached the form
+    f->Free();
+}
+
 TEST_F(ControlTableTest, ClicksDoubleClicksAndEventsRunTheNamedButton) {
     auto &f = *form;
     auto *menu = Make<TPopupMenu>(&f, "PopupMenu1");
