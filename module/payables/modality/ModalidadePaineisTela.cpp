@@ -6,7 +6,6 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/modality/ModalidadeLeiaute.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"

@@ -5,7 +5,6 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/modality/ModalidadeServicos.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
@@ -45,7 +44,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaServicos()
     const db::Field& b = q.FieldByName("CODIGO_BANCO_MODALIDADE");
     if (b.IsNull() || sys::trim(b.AsString()).empty())
         return;
-    const bool semFavorecido = modalidades_.Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").AsFloat() <= 0;
+    const bool semFavorecido = modalidades_.Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() <= 0;
     for (const EstadoDaForma& e : EstadosDaForma(static_cast<int>(b.AsFloat()), LeiautePagFor == kLeiauteCnab240,
                                                  q.FieldByName("MODALIDADE_PAGAMENTO").AsString())) {
         auto* c = FindComponent<ui::TControl>(e.Controle);

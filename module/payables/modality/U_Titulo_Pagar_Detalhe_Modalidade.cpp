@@ -14,8 +14,6 @@
 #include "module/payables/banks/U_CodigoBarrasBoleto.h"
 #include "module/payables/modality/U_ConfiguraLeitor.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Field.h"
@@ -118,7 +116,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     F_Titulo_Pagar_Detalhe_Modalidade = this;
     PreparaGradeBoleto(Q_Grid, modalidades_.Q_Titulo_Modalidade);
     DS_Grid.SetDataSet(&Q_Grid);
-    DS_Titulo.SetDataSet(modalidades_.Detalhe().MainTable);
+    DS_Titulo.SetDataSet(&modalidades_.Titulo());
     PreparaConsulta(Q_ParametroPerifericos, "Q_ParametroPerifericos",
                     "SELECT /*PRG #6018 */ * FROM ZEPTA_PCP.PARAMETRO_BALANCA\n"
                     " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND ESTACAO = :ESTACAO");
@@ -674,7 +672,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::valoresFavorecido()
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (q.State() != db::DataSetState::Insert)
         return;
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    db::Query& titulo = modalidades_.Titulo();
     AbaControles* a = abaVisivel();
     const bool favorecido = a && a->Favorecido->Visible();
     const bool dados = a && a->DadosFavorecido->Visible() && favorecido;
@@ -742,7 +740,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::tipoPessoaDoFornecedor(db::Query& q, co
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::bloqueiaFavorecido()
 {
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    db::Query& titulo = modalidades_.Titulo();
     const bool temFavorecido = titulo.FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
     B_AtualizaFornecedor->SetEnabled(!temFavorecido);
     for (AbaControles& a : Abas)
@@ -851,7 +849,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
     AplicaFormaLancamentoBB();
     MostraFormaLancamento();
     const std::string forma = q.Active() ? sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString()) : "";
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    db::Query& titulo = modalidades_.Titulo();
     if (nova)
         contaPadraoDoFornecedor(q, titulo.FieldByName("CODIGO_FORNECEDOR").Value());
     if (emEdicao(q) && (forma == "45" || (forma == "47" && !nova))) {
@@ -1046,7 +1044,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
             // The payee's own bank, over an empty one on a new row, always on a stored row; not
             // where the title's payee locks the account.
             db::Field& f = q.FieldByName("CODIGO_BANCO_FORNECEDOR");
-            const bool trava = modalidades_.Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
+            const bool trava = modalidades_.Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
             const bool nova = q.State() == db::DataSetState::Insert;
             const db::Variant doFavorecido = bancoDoFavorecido();
             if (!doFavorecido.isNull() && !f.ReadOnly() && !trava && (!nova || sys::trim(f.AsString()).empty()))
@@ -1421,7 +1419,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoArrecadacaoExit(ui::Component* Se
     const std::string codigo = edit->Text();
     if (codigo.empty())
         return;
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    db::Query& titulo = modalidades_.Titulo();
     const CodBarFEBRABAN r = LeCodBarFEBRABAN(codigo, titulo.FieldByName("DATA_EMISSAO").AsFloat());
     if (!r.Recusa.empty()) {
         ui::MessageDlg(r.Recusa, ui::MsgDlgType::Error, ui::mbOK);
@@ -1527,7 +1525,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick(ui::Co
         return;
     TipoChavePixClick(tipo);
     // A title with a payee of its own keeps that payee's account locked whatever the key.
-    if (modalidades_.Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0)
+    if (modalidades_.Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0)
         return;
     const bool trava = TravaContaPixBanrisul(tipo->Enabled(), tipo->ItemIndex());
     for (const char* c : {"dbeBanco", "dbAgForn", "dbDigAgForn", "dbCcForn", "dbDigCcForn"})
@@ -1544,7 +1542,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!lista || !emEdicao(q))
         return;
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    db::Query& titulo = modalidades_.Titulo();
     LinhaForma linha;
     linha.Inserindo = q.State() == db::DataSetState::Insert;
     linha.Editando = true;
@@ -1578,7 +1576,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscritas(const std::vector<Escrit
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!emEdicao(q))
         return;
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    db::Query& titulo = modalidades_.Titulo();
     for (const EscritaForma& w : escritas) {
         db::Field& f = q.FieldByName(w.Coluna);
         const bool vazio = sys::trim(f.AsString()).empty();
@@ -1662,7 +1660,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
                        ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    db::Query& titulo = modalidades_.Titulo();
     EntradaAtualizaFornecedor e;
     e.Banco = inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE"));
     e.Forma = q.FieldByName("MODALIDADE_PAGAMENTO").AsString();
@@ -1730,37 +1728,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
         sys::Abort();
     }
     ui::MessageDlg("Dados atualizados!", ui::MsgDlgType::Warning, ui::mbOK);
-}
-
-ui::TForm* TituloPagarModalidadeDemonstracao(ui::Component* owner, int banco, const std::string& leiaute)
-{
-    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
-    lista->AbreVazio();
-    db::Query& titulo = lista->Q_TituloPagar;
-    titulo.Insert();
-    titulo.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(1001);
-    titulo.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("João da Silva Pecuária");
-    titulo.FieldByName("VALOR").SetAsFloat(1500);
-    auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
-    db::Query& q = m.Q_Titulo_Modalidade;
-    // The rows of the title being typed, in the dataset only: nothing is stored.
-    const auto abertura = q.AfterOpen;
-    q.AfterOpen = nullptr;
-    m.Reabre();
-    q.AfterOpen = abertura;
-    auto& tela = m.Tela();
-    q.Append();
-    q.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(banco);
-    q.FieldByName("LEIAUTE_PAGFOR").SetAsString(leiaute);
-    q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetAsString("João da Silva Pecuária");
-    q.FieldByName("CNPJ_CPF_FAVORECIDO").SetAsString("12345678909");
-    q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
-    const auto regras = q.BeforePost;
-    q.BeforePost = nullptr;
-    q.Post();
-    q.BeforePost = regras;
-    q.CommitUpdates();
-    return &tela;
 }
 
 } // namespace zepta::payables

@@ -330,9 +330,4 @@ platform::ui::table::Kind escolhaLeiaute(const std::vector<ItemFinalidade>& iten
 // The bank's default bar-code type (CODIGO_BARRA_PADRAO 1), 0 when it has none.
 int TipoCodBarPadrao(const platform::db::Variant& Banco);
 
-// The screen on a row of bank `banco` (kept in the dataset only) of a title being typed in the
-// demo database, ready to be shown (the layout name "CNAB 240" for the newer Bradesco tab).
-platform::ui::TForm* TituloPagarModalidadeDemonstracao(platform::ui::Component* owner, int banco,
-                                                       const std::string& leiaute = "");
-
 } // namespace zepta::payables

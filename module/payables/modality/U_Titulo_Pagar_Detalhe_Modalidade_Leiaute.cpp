@@ -9,7 +9,6 @@
 #include "module/payables/banks/U_Banco.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/payables/modality/U_TituloPagarModalidadeRegras.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
@@ -177,7 +176,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaLayoutContasTributos(const std::s
     const PaginaContas* c = PaginaContasDoBanco(bancoDaLinha(q));
     if (!c)
         return;
-    const double emissao = modalidades_.Detalhe().MainTable->FieldByName("DATA_EMISSAO").AsFloat();
+    const double emissao = modalidades_.Titulo().FieldByName("DATA_EMISSAO").AsFloat();
     const LeiauteContas l = LeiauteContasTributos(Layout, q.FieldByName("CODIGO_BARRA_BOLETO").AsString(), emissao);
     HabilitaEdicaoCampo(FindComponent<ui::TDBEdit>(EdicaoCodigoContas(*c)), !l.CodigoSomenteLeitura);
     for (const char* b : c->Blocos)

@@ -5,7 +5,6 @@
 #include "module/payables/modality/ModalidadeLeiaute.h"
 #include "module/payables/modality/ModalidadeListasFixas.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
@@ -101,7 +100,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaEfeitosListaFixa(bool Escolha)
         dbeValor->SetReadOnly(!*e.ValorEditavel);
     // The credit page's agency and account: open white, locked grey; a title's own payee keeps
     // them locked as it set them.
-    const bool favorecido = modalidades_.Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
+    const bool favorecido = modalidades_.Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
     const std::string credito = a->Lista.empty() ? "" : a->Lista[0].Pagina->Name();
     auto abre = [&](std::initializer_list<const char*> prefixos, std::optional<bool> aberta) {
         if (!aberta || favorecido)

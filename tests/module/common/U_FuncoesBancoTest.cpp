@@ -321,7 +321,8 @@ TEST_F(Funcoes, RegistroAlteradoByState)
     q.FieldByName("RAZAO_SOCIAL").SetAsString("Escrita pela tela");
     q.FieldByName("CODIGO_EMPRESA").SetAsInteger(8);
     EXPECT_TRUE(RegistroAlterado(&q, daTela));
-    EXPECT_TRUE(RegistroAlterado(&q, EscritasDaTela(1, std::string("8")))) << "a picture of another shape counts for nothing";
+    EXPECT_TRUE(RegistroAlterado(&q, EscritasDaTela(1, std::string("8"))))
+        << "a picture of another shape counts for nothing";
     q.Cancel();
 
     q.Insert();

@@ -3,6 +3,7 @@
 // HSBC's silent lookup, the Unibanco social-security searches over the 74 codes and the FGTS box
 // of a new Banco Real row.
 #include "module/forms/U_PesquisaGlobal.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"

@@ -2,6 +2,7 @@
 // row's defaults and the supplier's account behind an empty one, and the value limit of a row
 // edited or added, refused with the row left in edit.
 #include "module/forms/U_PesquisaGlobal.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/common/U_Consulta.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
