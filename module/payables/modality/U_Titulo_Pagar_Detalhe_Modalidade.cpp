@@ -109,6 +109,31 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
                                                                        TModalidadesTitulo& modalidades)
     : TF_DetailGrid2(owner)
     , ComPortLeitor(std::make_unique<sys::SerialPort>())
+    , Contexto {.Tela = *this,
+                .Linhas = modalidades.Q_Titulo_Modalidade,
+                .Titulo = [&modalidades]() -> db::Query& { return modalidades.Titulo(); },
+                .Abas = Abas,
+                .FinalidadesDoc = DS_FinalidadeDocPagto,
+                .FonteTitulo = DS_Titulo,
+                .Grade = Q_Grid,
+                .FonteGrade = DS_Grid,
+                .LeiautePagFor = LeiautePagFor,
+                .UltimoBancoFornecedor = UltimoBancoFornecedor,
+                .MostraFormaLancamento = [this] { MostraFormaLancamento(); },
+                .BancoFornecedorExit = [this](ui::Component* c) { BancoFornecedorExit(c); },
+                .PesquisaBancoClick = [this](ui::Component* c) { PesquisaBancoClick(c); },
+                .CodigoArrecadacaoExit = [this](ui::Component* c) { CodigoArrecadacaoExit(c); },
+                .TipoChavePixBanrisul = [this](ui::Component* c) { ckb_Banrisul_tipo_chave_pixClick(c); },
+                .MostraPagina = [this](AbaControles& a, std::size_t p, bool so) { mostraPagina(a, p, so); },
+                .NomeBancoListado = [this] { return nomeBancoListado(); },
+                .LinhasListaFixa = [this](ui::table::Table& t, const std::string& n) { Listas.linhasListaFixa(t, n); },
+                .HoraConsultaSaldoExit = [this](ui::Component* c) { Listas.HoraConsultaSaldoExit(c); }}
+    , Tributos(Contexto)
+    , Leiaute(Contexto)
+    , Listadas(Contexto, Leiaute, Q_CompTipoServicoPagto, Q_FinalidadeTedPagto)
+    , Servicos(Contexto, Listadas)
+    , Paineis(Contexto)
+    , Listas(Contexto)
     , modalidades_(modalidades)
 {
     SetName("F_Titulo_Pagar_Detalhe_Modalidade");
@@ -117,6 +142,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     PreparaGradeBoleto(Q_Grid, modalidades_.Q_Titulo_Modalidade);
     DS_Grid.SetDataSet(&Q_Grid);
     DS_Titulo.SetDataSet(&modalidades_.Titulo());
+    DS_FinalidadeDocPagto.SetDataSet(&Q_FinalidadeDocPagto);
     PreparaConsulta(Q_ParametroPerifericos, "Q_ParametroPerifericos",
                     "SELECT /*PRG #6018 */ * FROM ZEPTA_PCP.PARAMETRO_BALANCA\n"
                     " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND ESTACAO = :ESTACAO");
@@ -262,7 +288,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CNPJ_CPF_FAVORECIDO")), "dbeCnpjCpf" + s, dados, "", "",
                      Beside(18)});
         t.push_back({Spring(), "", dados, "", "", Beside()});
-        LinhasObservacao(t, a);
+        Paineis.LinhasObservacao(t, a);
         t.push_back({Gerado<ui::TPageControl>([](ui::TPageControl& p) { p.SetFitsLargestPage(true); }), a.Paginas,
                      a.Nome, "", "", Fill(10)});
         for (const PaginaBanco& p : a.Lista) {
@@ -272,7 +298,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Gerado<ui::TLabel>(), "lbl" + nome, n, rotulo, "", ui::table::Caption()});
                 t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>(coluna)), nome, n, "", "", Editor(largura)});
             };
-            LinhasTributo(t, a, p);
+            Tributos.LinhasTributo(t, a, p);
             switch (p.Tipo) {
             case TipoPagina::Credito:
             case TipoPagina::Doc:
@@ -304,8 +330,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("DIGITO_CONTA_FORNECEDOR")), "dbDigCcForn" + n, c,
                              "", "", Beside(3)});
                 t.push_back({Spring(), "", c, "", "", Beside()});
-                linhasCredito(t, n);
-                LinhasServico(t, n);
+                Leiaute.linhasCredito(t, n);
+                Servicos.LinhasServico(t, n);
                 if (n == "TabCreditoCCCtb") {
                     // The Citibank branch, for its form "073".
                     t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), "pnlFilialCCCtb", n, "", "", Line()});
@@ -352,7 +378,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
             case TipoPagina::Dda: {
                 const bool boleto = p.Tipo == TipoPagina::Boleto || p.Tipo == TipoPagina::Terceiro;
                 if (p.Tipo == TipoPagina::Dda)
-                    linhasDda(t, n);
+                    Leiaute.linhasDda(t, n);
                 if (boleto) {
                     // The slip's issuing bank and its bar-code type, each with its search.
                     const std::string g = "grpBanco" + n, gt = "grpTipoCodBar" + n;
@@ -401,7 +427,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 if (boleto || lampada)
                     t.push_back({Spring(), "", gl, "", "", Beside()});
                 if (p.Tipo == TipoPagina::Contas)
-                    linhasContas(t, n, false);
+                    Leiaute.linhasContas(t, n, false);
                 t.push_back({Gerado<ui::TLabel>(), "lblCodigoBarras" + n, n,
                              boleto ? "Código de Barra" : "Código de Barras", "", ui::table::Caption()});
                 if (boleto)
@@ -423,11 +449,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 else
                     t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
                 if (p.Tipo == TipoPagina::Contas)
-                    linhasContas(t, n, true);
+                    Leiaute.linhasContas(t, n, true);
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
-                LinhasPaineis(t, n);
-                LinhasServico(t, n);
+                Paineis.LinhasPaineis(t, n);
+                Servicos.LinhasServico(t, n);
                 t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
                              "grdBoleto" + n, n, "", "", Fill(3)});
                 break;
@@ -449,7 +475,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Gerado<ui::TLabel>(), "lblQRCode" + n, n, "Pix QR-CODE", "", ui::table::Caption()});
                 t.push_back(
                     {Gerado<ui::TDBMemo>(campo<ui::TDBMemo>("PIX_QRCODE")), "dbmQRCode" + n, n, "", "", Editor(60)});
-                LinhasServico(t, n);
+                Servicos.LinhasServico(t, n);
                 break;
             }
             if (p.Tipo != TipoPagina::Boleto && p.Tipo != TipoPagina::Contas && p.Tipo != TipoPagina::Terceiro &&
@@ -457,7 +483,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Spring(), "", n, "", "", Fill()});
         }
     }
-    linhasLeiaute(t);
+    Leiaute.linhasLeiaute(t);
     Build(*this, t);
 
     for (std::size_t i = 0; i < abas.size(); ++i) {
@@ -496,14 +522,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
 ui::TTabSheet* TF_Titulo_Pagar_Detalhe_Modalidade::Aba(const std::string& nome) const
 {
     return FindComponent<ui::TTabSheet>(nome);
-}
-
-TF_Titulo_Pagar_Detalhe_Modalidade::AbaControles* TF_Titulo_Pagar_Detalhe_Modalidade::abaVisivel()
-{
-    for (AbaControles& a : Abas)
-        if (a.Aba->TabVisible())
-            return &a;
-    return nullptr;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
@@ -557,7 +575,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
             if (p->Titulo)
                 a.Lista[p->Pagina].Pagina->SetCaption(p->Titulo);
             if (def.Banco == 33)
-                paginaSantander(a, p->Pagina);
+                Paineis.paginaSantander(a, p->Pagina);
             const bool fgts = q.FieldByName("PAGAMENTO_FGTS").AsFloat() == 1;
             if (p->TributoComFgts && fgts)
                 for (PaginaControles& pc : a.Lista)
@@ -587,9 +605,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
                     dbeFilialCitiBankExit(filial);
             }
     }
-    leiauteContasAoMostrar();
-    AjustaPaineisTributo();
-    AjustaServicos();
+    Leiaute.leiauteContasAoMostrar();
+    Tributos.AjustaPaineisTributo();
+    Servicos.AjustaServicos();
     valoresFavorecido();
 }
 
@@ -624,7 +642,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
     a.Favorecido->SetVisible(true);
     a.DadosFavorecido->SetVisible(true);
     const PaginaListada p = PaginaDaFormaListada(banco, codigo, inserindo);
-    aplicaEscritas(p.Escritas);
+    Contexto.AplicaEscritas(p.Escritas);
     if (p.Pagina && *p.Pagina < a.Lista.size()) {
         PaginaControles& pc = a.Lista[*p.Pagina];
         mostraPagina(a, *p.Pagina, true);
@@ -634,7 +652,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
         if (pc.Tipo == TipoPagina::Boleto && q.FieldByName("ID_TIPO_CODBAR").AsFloat() > 0)
             MontaGradeBoleto(q, CodigoBarra, Q_Grid);
     }
-    paginaListadaMostrada(a, banco, p);
+    Listadas.paginaListadaMostrada(a, banco, p);
     LinhaListada l;
     l.Banco = banco;
     l.Codigo = codigo;
@@ -643,11 +661,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
     l.TipoChave = q.FieldByName("TIPO_CHAVE").AsString();
     l.BancoFornecedor = q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString();
     const NovaLinhaListada n = PreparaFormaListada(l);
-    aplicaEscritas(n.Escritas);
-    novaLinhaListadaAplicada(a, banco, n);
+    Contexto.AplicaEscritas(n.Escritas);
+    Listadas.novaLinhaListadaAplicada(a, banco, n);
     // The credit page's payee bank as the new row's values leave it (a PIX transfer empties it).
     if (p.BancoDoCredito && p.Pagina && *p.Pagina < a.Lista.size())
-        bancoDoCreditoListado(a.Lista[*p.Pagina]);
+        Servicos.bancoDoCreditoListado(a.Lista[*p.Pagina]);
     if (n.LimpaCodigoBarras)
         for (PaginaControles& pc : a.Lista)
             if (pc.CodigoBarras && pc.Tipo == TipoPagina::Boleto)
@@ -673,7 +691,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::valoresFavorecido()
     if (q.State() != db::DataSetState::Insert)
         return;
     db::Query& titulo = modalidades_.Titulo();
-    AbaControles* a = abaVisivel();
+    AbaControles* a = Contexto.AbaVisivel();
     const bool favorecido = a && a->Favorecido->Visible();
     const bool dados = a && a->DadosFavorecido->Visible() && favorecido;
     auto vazio = [&](const char* c) { return sys::trim(q.FieldByName(c).AsString()).empty(); };
@@ -762,7 +780,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::bloqueiaFavorecido()
     if (Aba("tabBanrisul")->TabVisible())
         ckb_Banrisul_tipo_chave_pixClick(nullptr);
     // Nor the payee banks the form of payment closes.
-    AjustaServicos();
+    Servicos.AjustaServicos();
 }
 
 std::map<std::string, std::string> TF_Titulo_Pagar_Detalhe_Modalidade::valoresDaLinha() const
@@ -836,7 +854,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
     MostraTabBanco();
     TF_DetailGrid2::FormShow(Sender);
     Q_Grid.Close();
-    bancoBradescoAoMostrar();
+    Paineis.bancoBradescoAoMostrar();
     // The slip boxes show the row's stored bar code (the layout choices below start on the bar
     // code), empty on a row without one.
     const std::string codigoGravado = q.Active() ? q.FieldByName("CODIGO_BARRA_BOLETO").AsString() : "";
@@ -844,9 +862,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
         for (PaginaControles& p : a.Lista)
             if (p.CodigoBarras)
                 p.CodigoBarras->SetText(codigoGravado);
-    leiautesAoMostrar();
+    Paineis.leiautesAoMostrar();
     // The Banco do Brasil list writes its code's values again, then the pages are set up anew.
-    AplicaFormaLancamentoBB();
+    Paineis.AplicaFormaLancamentoBB();
     MostraFormaLancamento();
     const std::string forma = q.Active() ? sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString()) : "";
     db::Query& titulo = modalidades_.Titulo();
@@ -864,7 +882,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
         }
     }
     bloqueiaFavorecido();
-    AjustaEfeitosListaFixa(false);
+    Listas.AjustaEfeitosListaFixa(false);
     ConfiguraPortaLeitor();
     UltimoBancoFornecedor = q.Active() ? q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() : "";
     aoMostrar_ = valoresDaLinha();
@@ -1066,7 +1084,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
         }
     }
     MostraTabBanco();
-    AjustaEfeitosListaFixa(false);
+    Listas.AjustaEfeitosListaFixa(false);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(ui::Component*)
@@ -1554,8 +1572,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
         return;
     if (e.RestauraBancoFavorecido)
         restauraBancoFavorecido();
-    aplicaEscritas(e.Escritas);
-    aplicaEscritas(FinalidadeDaForma(lista->Name(), e.Codigo));
+    Contexto.AplicaEscritas(e.Escritas);
+    Contexto.AplicaEscritas(FinalidadeDaForma(lista->Name(), e.Codigo));
     if (!e.Mensagem.empty()) {
         if (!e.TituloMensagem.empty())
             ui::MessageBox(e.Mensagem, e.TituloMensagem, ui::MB_OK | ui::MB_ICONINFORMATION);
@@ -1568,32 +1586,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
             credito->SetTabVisible(false);
     MostraFormaLancamento();
     if (!e.Codigo.empty())
-        AjustaEfeitosListaFixa(true);
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscritas(const std::vector<EscritaForma>& escritas)
-{
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
-    if (!emEdicao(q))
-        return;
-    db::Query& titulo = modalidades_.Titulo();
-    for (const EscritaForma& w : escritas) {
-        db::Field& f = q.FieldByName(w.Coluna);
-        const bool vazio = sys::trim(f.AsString()).empty();
-        if ((w.DoFornecedor || w.SoSeVazio) && !vazio)
-            continue;
-        if (w.DoFornecedor) {
-            const db::Variant v = BuscaCampo("ZEPTA_MAT.FORNECEDOR", w.DoFornecedor, "CODIGO_FORNECEDOR",
-                                             titulo.FieldByName("CODIGO_FORNECEDOR").Value());
-            if (v.isNull())
-                f.Clear();
-            else
-                f.SetValue(v);
-        } else if (w.Valor)
-            f.SetAsString(*w.Valor);
-        else if (!f.IsNull())
-            f.Clear();
-    }
+        Listas.AjustaEfeitosListaFixa(true);
 }
 
 db::Variant TF_Titulo_Pagar_Detalhe_Modalidade::bancoDoFavorecido()

@@ -1097,11 +1097,11 @@ TEST_F(TelaModalidade, BradescoPagForValorETipoDeDocumentoPelaForma)
         for (const char* errada : {"25:99", "8h30"}) {
             hora->SetText(errada);
             driver.Answer(ui::mrOk, std::string("Hora inválida: ") + errada);
-            EXPECT_THROW(t.HoraConsultaSaldoExit(hora), sys::SilentAbort) << errada;
+            EXPECT_THROW(t.Listas.HoraConsultaSaldoExit(hora), sys::SilentAbort) << errada;
             EXPECT_EQ(hora->Text(), errada);
         }
         hora->SetText("08:30");
-        t.HoraConsultaSaldoExit(hora);
+        t.Listas.HoraConsultaSaldoExit(hora);
         EXPECT_EQ(q.FieldByName("HORA_CONSULTA_SALDO").AsString(), "08:30");
         t.FindComponent<ui::TDBComboBox>("DBComboBox1")->UserSelect(4); // TED CIP: the value read-only
         EXPECT_TRUE(t.dbeValor->ReadOnly());
