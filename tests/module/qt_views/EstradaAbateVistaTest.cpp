@@ -293,8 +293,12 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
                   .asText(),
               "300/1");
 
-    // released for billing; the settlement billing opened for the lot keeps it released, and once
-    // billing cancels it the release can be undone
+    // released for billing, with the discount control on: the demo links the lot's carcass
+    // combinations to the order's discount tables; the settlement billing opened for the lot keeps
+    // it released, and once billing cancels it the release can be undone
+    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 1 WHERE CODIGO_EMPRESA = 1");
+    d.Contexto().ParametroCompra.Close();
+    d.Contexto().ParametroCompra.Open();
     zepta::test::RespondeMensagem(QString::fromUtf8("Deseja liberar a ordem de compra para o faturamento?"));
     clica(*d.b_LiberaFaturamento);
     EXPECT_FALSE(lote(l, "DATA_LIBERACAO_FAT").isNull());
@@ -325,9 +329,7 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
 
 TEST_F(EstradaAbateVista, ANegotiatedValueTypedInTheLiveWeightGrid)
 {
-    // the live-weight order's lot 602, negotiated lot by lot (the company's choice)
-    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET NEGOCIACAO_PESO_VIVO_LOTE = 1"
-                 " WHERE CODIGO_EMPRESA = 1");
+    // the live-weight order's lot 602, negotiated lot by lot (the demo company's choice)
     const double l =
         db().queryValue("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 602 AND CODIGO_EMPRESA = 1")
             .asNumber();
