@@ -1,5 +1,6 @@
 #include "module/payables/modality/ModalidadeLeiauteTela.h"
 
+#include "module/common/U_Recusa.h"
 #include "module/common/U_FuncoesBanco.h"
 
 #include "module/common/U_HabilitaControles.h"
@@ -248,9 +249,8 @@ void ModalidadeLeiauteTela::LinhaDigitavelBlocoExit(ui::Component* Sender)
         if (auto* b = ctx_.Controle<ui::TDBEdit>(c->Blocos[i]))
             blocos[i] = b->Text();
     if (const std::string r = ConfereBlocoLinhaDigitavel(e->Text(), blocos[0]); !r.empty()) {
-        ui::MessageDlg(r, r == MsgDigitoBloco ? ui::MsgDlgType::Error : ui::MsgDlgType::Warning, ui::mbOK);
-        foca(e);
-        sys::Abort();
+        RecusaSe(Recusa {r, r == MsgDigitoBloco ? ui::MsgDlgType::Error : ui::MsgDlgType::Warning, false, e->Name()},
+                 &ctx_.Tela);
     }
     // The four blocks complete: the bar code they carry, read as if it had been typed.
     const std::string codigo = CodigoDosBlocos(blocos);

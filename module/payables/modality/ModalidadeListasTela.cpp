@@ -1,5 +1,6 @@
 #include "module/payables/modality/ModalidadeListasTela.h"
 
+#include "module/common/U_Recusa.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
@@ -69,9 +70,7 @@ void ModalidadeListasTela::HoraConsultaSaldoExit(ui::Component* Sender)
     try {
         sys::strToTime(hora);
     } catch (const sys::ConvertError& erro) {
-        ui::MessageDlg(erro.what(), ui::MsgDlgType::Warning, ui::mbOK);
-        e->SetFocus();
-        sys::Abort();
+        RecusaSe(Recusa {erro.what(), ui::MsgDlgType::Warning, false, e->Name()}, &ctx_.Tela);
     }
 }
 

@@ -58,7 +58,6 @@ const std::vector<PaginaServicoListado>& listadaPaginasServico()
 void ModalidadePaginasListadasTela::LinhasListadas(ui::table::Table& t, const std::string& n)
 {
     using namespace ui::table;
-    using F = ModalidadePaginasListadasTela;
     if (n == "tabSafraContaCorrente") {
         t.push_back({NewByName<ui::TPanel>(forms::PainelSemBorda), "pnlSafraCamaraCompensacao", n, "", "", Line()});
         t.push_back({escolhaLeiaute(CamarasSafra(), "CODIGO_COMPENSACAO", 3), "rgpSafraCamaraCompensacao",

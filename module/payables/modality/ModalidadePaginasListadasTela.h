@@ -27,10 +27,10 @@ public:
     void novaLinhaListadaAplicada(AbaControles& a, int banco, const NovaLinhaListada& n);
 
 private:
+    ContextoTelaModalidade& ctx_;
     ModalidadeLeiauteTela& leiaute_;
     platform::db::Query& complementos_;
     platform::db::Query& finalidadesTed_;
-    ContextoTelaModalidade& ctx_;
 };
 
 } // namespace zepta::payables

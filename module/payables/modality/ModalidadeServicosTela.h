@@ -20,8 +20,8 @@ public:
     void bancoDoCreditoListado(PaginaControles& p);
 
 private:
-    ModalidadePaginasListadasTela& listadas_;
     ContextoTelaModalidade& ctx_;
+    ModalidadePaginasListadasTela& listadas_;
 };
 
 } // namespace zepta::payables

@@ -52,7 +52,7 @@ struct PaginaControles {
 struct AbaControles {
     platform::ui::TTabSheet* Aba = nullptr;
     platform::ui::TLabel* RotuloForma = nullptr;
-    platform::ui::TDBComboBox* FormaLancamento = nullptr;    // a fixed list
+    platform::ui::TDBComboBox* FormaLancamento = nullptr; // a fixed list
     platform::ui::TDBLookupComboBox* FormaListada = nullptr; // or the forms the database lists
     platform::ui::TPanel* Favorecido = nullptr;
     platform::ui::TPanel* DadosFavorecido = nullptr;

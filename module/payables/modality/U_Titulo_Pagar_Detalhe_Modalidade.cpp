@@ -1,5 +1,7 @@
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
+#include "module/common/U_Recusa.h"
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
@@ -1009,13 +1011,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick(ui::Component*)
     try {
         if (ComPortLeitor->isOpen())
             ComPortLeitor->close();
-        auto* d = ui::TForm::Create<TF_ConfiguraLeitor>(this);
-        d->Parametro = ParametroAtualLeitor;
-        d->Aceita = AceitaDispositivoLeitor;
-        d->ShowModal();
-        const bool confirmou = d->Confirmou;
-        const ParametroLeitor escolhido = d->Parametro;
-        d->Free();
+        const auto [confirmou, escolhido] = ComDialogo<TF_ConfiguraLeitor>(this, [this](TF_ConfiguraLeitor& d) {
+            d.Parametro = ParametroAtualLeitor;
+            d.Aceita = AceitaDispositivoLeitor;
+            d.ShowModal();
+            return std::pair {d.Confirmou, d.Parametro};
+        });
         if (confirmou)
             ParametroAtualLeitor = escolhido;
         if (!ComPortLeitor->isOpen())
@@ -1079,8 +1080,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
         if (LeiautePagFor.empty()) {
             for (AbaControles& a : Abas)
                 a.Aba->SetTabVisible(false);
-            ui::MessageDlg("Banco não Localizado! Por favor, verifique!", ui::MsgDlgType::Error, ui::mbOK);
-            sys::Abort();
+            RecusaSe(Recusa {"Banco não Localizado! Por favor, verifique!", ui::MsgDlgType::Error});
         }
     }
     MostraTabBanco();
@@ -1440,8 +1440,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoArrecadacaoExit(ui::Component* Se
     db::Query& titulo = modalidades_.Titulo();
     const CodBarFEBRABAN r = LeCodBarFEBRABAN(codigo, titulo.FieldByName("DATA_EMISSAO").AsFloat());
     if (!r.Recusa.empty()) {
-        ui::MessageDlg(r.Recusa, ui::MsgDlgType::Error, ui::mbOK);
-        sys::Abort();
+        RecusaSe(Recusa {r.Recusa, ui::MsgDlgType::Error});
     }
     if (r.DataVencimento > 0)
         q.FieldByName("DATA_VENCIMENTO_BOLETO").SetAsFloat(r.DataVencimento);
@@ -1506,8 +1505,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::conferePix(ui::TDBRadioGroup& tipo)
         return;
     const std::string chave = q.FieldByName("CHAVE_PIX").AsString();
     if (const std::string r = ConfereChavePix(tipo.ItemIndex(), chave); !r.empty()) {
-        ui::MessageDlg(r, ui::MsgDlgType::Error, ui::mbOK);
-        sys::Abort();
+        RecusaSe(Recusa {r, ui::MsgDlgType::Error});
     }
     if (emEdicao(q) && sys::upperCase(chave) != chave)
         q.FieldByName("CHAVE_PIX").SetAsString(sys::upperCase(chave));
@@ -1663,8 +1661,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
     e.PodeAlterarFornecedor = !forms::DireitosDoFormulario(kFormularioFornecedor).NO_Update;
     const DecisaoAtualizaFornecedor d = DecideAtualizaFornecedor(e);
     if (!d.Atualiza) {
-        ui::MessageDlg(d.Recusa, ui::MsgDlgType::Warning, ui::mbOK);
-        sys::Abort();
+        RecusaSe(Recusa {d.Recusa, ui::MsgDlgType::Warning});
     }
     // The key is checked only when it is what goes to the supplier.
     if (*d.Atualiza == AtualizaFornecedor::Pix)
