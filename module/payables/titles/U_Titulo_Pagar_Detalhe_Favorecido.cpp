@@ -2,6 +2,7 @@
 // favoured entities of the supplier's bank accounts) and its "Modalidade Pagamento" tab (the
 // title's payment modality rows, opened in the modality screen through the detail's Dialogos).
 #include "module/common/U_FuncoesBanco.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarSql.h"
