@@ -324,8 +324,8 @@ TF_Titulo_Pagar::~TF_Titulo_Pagar()
 void TF_Titulo_Pagar::FormCreate(ui::Component* Sender)
 {
     TF_EntryGrid2::FormCreate(Sender);
-    auto* detalhe = ui::TForm::Create<TF_Titulo_Pagar_Detalhe>(this);
-    detalhe->MainTable = &Q_TituloPagar;
+    detalhe_ = ui::TForm::Create<TF_Titulo_Pagar_Detalhe>(this);
+    detalhe_->MainTable = &Q_TituloPagar;
     ui::TForm::Create<TF_Titulo_Pagar_DataPagamento>(this);
     v_origem = "O";
     vCapitalGiro = 0;

@@ -670,6 +670,26 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::Component* Sender, ui::CloseAction& 
         q.Cancel();
 }
 
+void TF_Titulo_Pagar_Detalhe::TravaParaAdiantamento(bool novo)
+{
+    if (novo) {
+        AtivaOuDesativa = true;
+        RG_Origem->SetReadOnly(true);
+        RG_Origem->SetEnabled(false);
+        DBEdit2->SetEnabled(false);
+        b_Fornecedor->SetEnabled(false);
+        B_Novo->SetEnabled(false);
+        Novo1->SetEnabled(false);
+        DBEdit7->SetReadOnly(true);
+        return;
+    }
+    B_Novo->SetVisible(false);
+    B_Novo->SetCaption("");
+    Novo1->SetVisible(false);
+    Novo1->SetEnabled(false);
+    RG_Origem->SetReadOnly(true);
+}
+
 void TF_Titulo_Pagar_Detalhe::MostraSomenteConsulta(db::Query& tabela)
 {
     MainTable = &tabela;

@@ -335,6 +335,10 @@ public:
     void AtualizaTituloDoBanco();
     void AtivaDesativaControle();
     void habilita_origem_previsao();
+    // An advance's title, shown by the purchase orders: a new one (`novo`) with its origin,
+    // supplier and value locked and no new title made from here, or a stored one with its origin
+    // locked and "Novo" hidden.
+    void TravaParaAdiantamento(bool novo);
     // The view-only mode: a plain modal show, the row in browse state.
     void MostraSomenteConsulta(platform::db::Query& tabela);
     // The compensation of an advance: its totals and the titles it paid, reopened at the show and
