@@ -132,6 +132,10 @@ template <class F> Handler On(void (F::*handler)(Component *)) {
     return [handler](Component &form, Component *sender) { (static_cast<F &>(form).*handler)(sender); };
 }
 Handler On(NotifyEvent event);
+// A click handler of an object the screen holds (one of its tabs), called on that object.
+template <class T> Handler On(T &object, void (T::*handler)(Component *)) {
+    return [&object, handler](Component &, Component *sender) { (object.*handler)(sender); };
+}
 
 // Any other event of the row's control (or of a component the screen made, a grid view or column)
 // tied to a member of the screen: the event slot of the component's class and the handler. The
@@ -170,6 +174,14 @@ template <class C, class Event, class F, class... Args> Binding When(Event C::*s
         Target<C>(target).*slot = detail::EventOf<Event>::Calling(static_cast<F &>(form), handler);
     };
 }
+// The same with a handler of an object the screen holds (one of its tabs):
+//     When(&TPageControl::OnChange, aba, &TAba::Troca)
+template <class C, class Event, class T, class... Args>
+Binding When(Event C::*slot, T &object, void (T::*handler)(Args...)) {
+    return [slot, &object, handler](Component &, Component &target) {
+        Target<C>(target).*slot = detail::EventOf<Event>::Calling(object, handler);
+    };
+}
 // The same with a handler that is not a member (a shared behaviour).
 template <class C, class Event> Binding When(Event C::*slot, std::type_identity_t<Event> event) {
     return [slot, event = std::move(event)](Component &, Component &target) { Target<C>(target).*slot = event; };
@@ -180,6 +192,12 @@ template <class C, class Part, class Event, class F, class... Args>
 Binding When(Part C::*part, Event Part::*slot, void (F::*handler)(Args...)) {
     return [part, slot, handler](Component &form, Component &target) {
         (Target<C>(target).*part).*slot = detail::EventOf<Event>::Calling(static_cast<F &>(form), handler);
+    };
+}
+template <class C, class Part, class Event, class T, class... Args>
+Binding When(Part C::*part, Event Part::*slot, T &object, void (T::*handler)(Args...)) {
+    return [part, slot, &object, handler](Component &, Component &target) {
+        (Target<C>(target).*part).*slot = detail::EventOf<Event>::Calling(object, handler);
     };
 }
 template <class C, class Part, class Event>
@@ -200,6 +218,11 @@ template <class F, class... A> Binding Enter(void (F::*h)(A...)) { return When(&
 template <class F, class... A> Binding Exit(void (F::*h)(A...)) { return When(&TWinControl::OnExit, h); }
 template <class F, class... A> Binding DblClick(void (F::*h)(A...)) { return When(&TControl::OnDblClick, h); }
 template <class F, class... A> Binding KeyDown(void (F::*h)(A...)) { return When(&TWinControl::OnKeyDown, h); }
+// The same, the handler an object's the screen holds (one of its tabs).
+template <class T, class... A> Binding Enter(T &o, void (T::*h)(A...)) { return When(&TWinControl::OnEnter, o, h); }
+template <class T, class... A> Binding Exit(T &o, void (T::*h)(A...)) { return When(&TWinControl::OnExit, o, h); }
+template <class T, class... A> Binding DblClick(T &o, void (T::*h)(A...)) { return When(&TControl::OnDblClick, o, h); }
+template <class T, class... A> Binding KeyDown(T &o, void (T::*h)(A...)) { return When(&TWinControl::OnKeyDown, o, h); }
 
 // Controls that run a button of the form (named; found when the table is built, so a wrong name
 // fails there). The button's Click runs, so a disabled button does nothing.

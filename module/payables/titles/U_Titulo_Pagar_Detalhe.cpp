@@ -303,13 +303,13 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         t.push_back(std::move(r));
     for (Row& r : linhasHistoricos())
         t.push_back(std::move(r));
-    for (Row& r : linhasConversao())
+    for (Row& r : Conversao.linhasConversao())
         t.push_back(std::move(r));
     Build(*this, t, Flush());
     criaCustos();
     criaNotas();
     criaHistoricos();
-    criaConversao();
+    Conversao.criaConversao();
     criaPagamentos();
     criaOcorrencias();
     criaAnexos();
@@ -498,7 +498,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     ReabreAnexos();
     rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
     MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
-    ReabreConversao();
+    Conversao.ReabreConversao();
     MostraFechamentoCambio();
     const bool unificado = plano_contas_unificado == 1;
     pnlTabelaRateio->SetVisible(unificado);

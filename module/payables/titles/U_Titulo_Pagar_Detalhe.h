@@ -8,6 +8,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarBloqueios.h"
 #include "module/payables/titles/TituloPagarCabecalhoRegras.h"
+#include "module/payables/titles/TituloPagarAbaConversao.h"
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/ui/ControlTable.h"
@@ -174,10 +175,6 @@ public:
     platform::ui::TDBGrid* DBGridConversaoOrigem;
     platform::ui::TGroupBox* GB_ConversaoDestino;
     platform::ui::TDBGrid* DBGridConversaoDestino;
-    platform::db::Query Q_ConversaoOrigem;
-    platform::db::DataSource DS_ConversaoOrigem;
-    platform::db::Query Q_ConversaoDestino;
-    platform::db::DataSource DS_ConversaoDestino;
     // The advances that paid the title, its cancelled electronic payments and settlements.
     platform::ui::TTabSheet* TS_TitulosAdiantamento;
     platform::ui::TDBGrid* DBGridTitulosAdiantamento;
@@ -309,6 +306,10 @@ public:
     platform::db::DataSource DS_Custo_Titulo_Pagar;
     platform::db::Query Q_Total_Custo;
 
+    // The tabs, each with its queries, rows and handlers.
+    TituloPagarAbaConversao Conversao{ContextoAbaTitulo{*this}};
+    // @TABS
+
     // State fields.
     bool AtivaOuDesativa = true;
     int oldOrigem = -1;
@@ -345,8 +346,6 @@ public:
     // after the list's alter action; the invoice tab's layout and caption for an advance or not.
     void ReabreTotais();
     void MostraCompensacao(bool adiantamento);
-    // The conversion tab: its titles reopened, the tab shown when a conversion names the title.
-    void ReabreConversao();
     // Whether the title's cost distribution holds rows.
     bool TemCustos();
 
@@ -488,12 +487,6 @@ private:
     platform::ui::table::Table linhasNotas();
     platform::ui::table::Table linhasFavorecido();
     platform::ui::table::Table linhasHistoricos();
-    platform::ui::table::Table linhasConversao();
-    void criaConversao();
-    // The conversion grids draw the title being edited in navy bold; the history draws a reversal
-    // in red.
-    void DBGridConversaoDrawColumnCell(platform::ui::TDBGrid& Grade, int Row, platform::ui::TColumn& Column,
-                                       platform::ui::CellStyle& Style);
     void DBGridBaixaDrawColumnCell(platform::ui::TDBGrid& Grade, int Row, platform::ui::TColumn& Column,
                                    platform::ui::CellStyle& Style);
     platform::ui::table::Table linhasPagamentos();

@@ -225,6 +225,37 @@ TEST_F(ControlTableTest, HandlersTakeTheEventsLastParametersAndEventsSitOneLevel
     f->Free();
 }
 
+// An object the screen holds (a tab of it) with handlers of its own.
+struct AbaTeste {
+    std::string cliques;
+    void B_OKClick(Component *sender) { cliques += "clique " + sender->Name() + ";"; }
+    void Saida() { cliques += "saida;"; }
+    void Botao(int botao, std::string &) { cliques += "botao " + std::to_string(botao) + ";"; }
+    void Troca(Component *) { cliques += "troca;"; }
+};
+
+TEST_F(ControlTableTest, RowsBindHandlersOfAnObjectTheScreenHolds) {
+    auto *f = new TelaEventos(nullptr);
+    auto *col = new Coluna(f);
+    col->SetName("Coluna1");
+    AbaTeste aba;
+    Build(*f, {
+                  {New(f->B_OK), "B_OK", "", "&OK", "", {}, On(aba, &AbaTeste::B_OKClick)},
+                  {New(f->Edit1), "Edit1", "", "", "", {}, {Exit(aba, &AbaTeste::Saida), DblClick(aba, &AbaTeste::Saida)}},
+                  {New(f->Paginas), "Paginas", "", "", "", {}, When(&TPageControl::OnChange, aba, &AbaTeste::Troca)},
+                  Bind("Coluna1", When(&Coluna::Properties, &Partes::OnButtonClick, aba, &AbaTeste::Botao)),
+              });
+    f->B_OK->Click();
+    f->Edit1->OnExit(f->Edit1);
+    f->Edit1->OnDblClick(f->Edit1);
+    f->Paginas->OnChange(f->Paginas);
+    std::string texto;
+    col->Properties.OnButtonClick(*f, 7, texto);
+    EXPECT_EQ(aba.cliques, "clique B_OK;saida;saida;troca;botao 7;");
+    EXPECT_EQ(f->cliques, ""); // nothing reached the form's own handlers
+    f->Free();
+}
+
 TEST_F(ControlTableTest, ClicksDoubleClicksAndEventsRunTheNamedButton) {
     auto &f = *form;
     auto *menu = Make<TPopupMenu>(&f, "PopupMenu1");
