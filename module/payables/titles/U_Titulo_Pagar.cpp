@@ -479,7 +479,7 @@ void TF_Titulo_Pagar::B_AlteraClick(ui::Component* Sender)
         detalhe.AtivaOuDesativa = false;
         detalhe.MostraSomenteConsulta(Q_TituloPagar);
     }
-    detalhe.ReabreTotais();
+    detalhe.Notas.ReabreTotais();
 }
 
 // ---- dataset events ----

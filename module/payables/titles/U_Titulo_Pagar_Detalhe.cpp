@@ -291,27 +291,27 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     };
     for (Row& r : linhasCustos())
         t.push_back(std::move(r));
-    for (Row& r : linhasNotas())
+    for (Row& r : Notas.linhasNotas())
         t.push_back(std::move(r));
     for (Row& r : linhasFavorecido())
         t.push_back(std::move(r));
     for (Row& r : linhasPagamentos())
         t.push_back(std::move(r));
-    for (Row& r : linhasOcorrencias())
+    for (Row& r : Ocorrencias.linhasOcorrencias())
         t.push_back(std::move(r));
     for (Row& r : linhasAnexos())
         t.push_back(std::move(r));
-    for (Row& r : linhasHistoricos())
+    for (Row& r : Historicos.linhasHistoricos())
         t.push_back(std::move(r));
     for (Row& r : Conversao.linhasConversao())
         t.push_back(std::move(r));
     Build(*this, t, Flush());
     criaCustos();
-    criaNotas();
-    criaHistoricos();
+    Notas.criaNotas();
+    Historicos.criaHistoricos();
     Conversao.criaConversao();
     criaPagamentos();
-    criaOcorrencias();
+    Ocorrencias.criaOcorrencias();
     criaAnexos();
     criaCabecalho();
     ToolButton1->BringToFront();
@@ -491,10 +491,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     gerou_parcela = 0;
     desvinculaNotas_ = false;
     ReabreCustos();
-    ReabreNotasEntrada();
-    ReabreHistoricos();
+    Notas.ReabreNotasEntrada();
+    Historicos.ReabreHistoricos();
     ReabreHistoricoPagamento();
-    ReabreOcorrencias();
+    Ocorrencias.ReabreOcorrencias();
     ReabreAnexos();
     rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
     MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
@@ -614,7 +614,7 @@ void TF_Titulo_Pagar_Detalhe::Grava()
     TF_DetailGrid2::Grava();
     // Stored: the unlinking confirmed on a change of origin is done.
     desvinculaNotas_ = false;
-    ReabreNotasEntrada();
+    Notas.ReabreNotasEntrada();
 }
 
 void TF_Titulo_Pagar_Detalhe::B_GravaClick(ui::Component* Sender) { TF_DetailGrid2::B_GravaClick(Sender); }

@@ -8,6 +8,9 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarBloqueios.h"
 #include "module/payables/titles/TituloPagarCabecalhoRegras.h"
+#include "module/payables/titles/TituloPagarAbaOcorrencias.h"
+#include "module/payables/titles/TituloPagarAbaNotas.h"
+#include "module/payables/titles/TituloPagarAbaHistoricos.h"
 #include "module/payables/titles/TituloPagarAbaConversao.h"
 
 #include "platform/db/dataset/DataSource.h"
@@ -142,8 +145,6 @@ public:
     // The entry invoices behind the title.
     platform::ui::TTabSheet* TS_NotaEntrada;
     platform::ui::TDBGrid* DBGridNotaEntrada;
-    platform::db::Query Q_NotaEntrada;
-    platform::db::DataSource DS_NotaEntrada;
     platform::ui::TLabel* Label_TotalNotaPago;
     platform::ui::TLabel* lblTotalNotaPago;
     // For an advance, its compensation (Q_Total) and the titles it paid (Q_TipoBaixa).
@@ -160,9 +161,6 @@ public:
     platform::ui::TDBGrid* DBGridTipoBaixa;
     platform::ui::TLabel* Label_TotalTipoBaixa;
     platform::ui::TLabel* lblTotalTipoBaixa;
-    platform::db::Query Q_Total;
-    platform::db::Query Q_TipoBaixa;
-    platform::db::DataSource DS_TipoBaixa;
     // The conversion that consumed or produced the title.
     platform::ui::TTabSheet* TS_Conversao;
     platform::ui::TLabel* Label_Conversao;
@@ -185,12 +183,6 @@ public:
     platform::ui::TDBGrid* DBGridCancelamentoPagFor;
     platform::ui::TTabSheet* TS_CancelamentoBaixa;
     platform::ui::TDBGrid* DBGridCancelamentoBaixa;
-    platform::db::Query Q_TitulosAdiantamento;
-    platform::db::DataSource DS_TitulosAdiantamento;
-    platform::db::Query Q_HistoricoCancelamentoPagFor;
-    platform::db::DataSource DS_HistoricoCancelamentoPagFor;
-    platform::db::Query Q_HistoricoCancelamento;
-    platform::db::DataSource DS_HistoricoCancelamento;
     // The payment history with its currency panels and print.
     platform::ui::TTabSheet* TS_HistoricoPagamento;
     platform::ui::TSpeedButton* B_ImprimeHistorico;
@@ -235,9 +227,6 @@ public:
     platform::ui::TPopupMenu* PopupOcorrencia;
     platform::ui::TMenuItem* AdicionaOcorrencia1;
     platform::ui::TMenuItem* ExcluiOcorrencia1;
-    platform::db::Query Q_HistoricoOcorrencia;
-    platform::db::UpdateSQL Upd_HistoricoOcorrencia;
-    platform::db::DataSource DS_HistoricoOcorrencia;
     // The attachments, and the invoice tab's buttons.
     platform::ui::TTabSheet* TS_Anexos;
     platform::ui::TSpeedButton* B_AdicionaAnexo;
@@ -308,6 +297,9 @@ public:
 
     // The tabs, each with its queries, rows and handlers.
     TituloPagarAbaConversao Conversao{ContextoAbaTitulo{*this}};
+    TituloPagarAbaHistoricos Historicos{ContextoAbaTitulo{*this}};
+    TituloPagarAbaNotas Notas{ContextoAbaTitulo{*this}};
+    TituloPagarAbaOcorrencias Ocorrencias{ContextoAbaTitulo{*this}};
     // @TABS
 
     // State fields.
@@ -342,10 +334,6 @@ public:
     void TravaParaAdiantamento(bool novo);
     // The view-only mode: a plain modal show, the row in browse state.
     void MostraSomenteConsulta(platform::db::Query& tabela);
-    // The compensation of an advance: its totals and the titles it paid, reopened at the show and
-    // after the list's alter action; the invoice tab's layout and caption for an advance or not.
-    void ReabreTotais();
-    void MostraCompensacao(bool adiantamento);
     // Whether the title's cost distribution holds rows.
     bool TemCustos();
 
@@ -416,7 +404,6 @@ public:
     void MostraPaineisMoeda();
     // Whether the title has entry invoices (its own or due dates it pays), a pending unlink aside.
     bool TemNotasEntrada();
-    void ReabreNotasEntrada();
     // Inside the title's save: the unlinking of its entry invoices the user confirmed on a change
     // of origin.
     void DesvinculaNotasNaGravacao();
@@ -430,17 +417,6 @@ public:
     void B_ImprimeHistoricoClick(platform::ui::Component* Sender);
     // The printed history's header and summary, as the tab shows them (its rows are Q_Baixa).
     DadosHistoricoPagamento DadosRelatorioHistorico();
-
-    // The occurrences: their rows reopened for the title, the tab's buttons, the observation
-    // viewer and the dataset's events.
-    void ReabreOcorrencias();
-    void B_AdicionaOcorrenciaClick(platform::ui::Component* Sender);
-    void B_ExcluiOcorrenciaClick(platform::ui::Component* Sender);
-    void DBGridOcorrenciaCellClick(platform::ui::TColumn& Column);
-    void Q_HistoricoOcorrenciaAfterInsert(platform::db::DataSet& DataSet);
-    void Q_HistoricoOcorrenciaBeforePost(platform::db::DataSet& DataSet);
-    void Q_HistoricoOcorrenciaAfterPost(platform::db::DataSet& DataSet);
-    void Q_HistoricoOcorrenciaBeforeDelete(platform::db::DataSet& DataSet);
 
     // The attachments: their rows reopened for the title, the tab's buttons, the file's link, the
     // file stored after its row, and the invoice tab's due dates and attachments.
@@ -461,8 +437,6 @@ public:
     void B_ModificaModalidadeClick(platform::ui::Component* Sender);
     void B_ExcluiModalidadeClick(platform::ui::Component* Sender);
     void DBGridModalidadeDblClick(platform::ui::Component* Sender);
-    // Reopens the read-only lists (advances used, cancelled electronic payments and settlements).
-    void ReabreHistoricos();
     // Reopens the modality rows and their totals.
     void ReabreModalidades();
 
@@ -481,26 +455,20 @@ public:
     void B_GravaClick(platform::ui::Component* Sender) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
 
-private:
+    // The steps the form and its tabs share.
     void criaControles();
     void criaCabecalho();
-    platform::ui::table::Table linhasNotas();
     platform::ui::table::Table linhasFavorecido();
-    platform::ui::table::Table linhasHistoricos();
     void DBGridBaixaDrawColumnCell(platform::ui::TDBGrid& Grade, int Row, platform::ui::TColumn& Column,
                                    platform::ui::CellStyle& Style);
     platform::ui::table::Table linhasPagamentos();
-    platform::ui::table::Table linhasOcorrencias();
     platform::ui::table::Table linhasAnexos();
     void criaAnexos();
-    void criaOcorrencias();
     void criaPagamentos();
     std::string sqlBaixa_;
-    void criaHistoricos();
     void ligaModalidades();
     void abreDialogo(const char* nome);
     void rotuloDocumentoFavorecido(const std::string& tipoPessoa);
-    void criaNotas();
     void editaTitulo();
     void regraEmpresa();
     void recusaDataDesconto();
@@ -522,6 +490,7 @@ private:
     void verificaPrazoMinimo();
     // After a refresh of the row: the cost rows again, the header locked, the origin's tab shown.
     void aposAtualizarTitulo();
+private:
     std::map<std::string, platform::ui::Component*> controles_;
     Controles bloqueios_;
 };

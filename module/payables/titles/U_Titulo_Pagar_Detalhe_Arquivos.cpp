@@ -209,9 +209,9 @@ void TF_Titulo_Pagar_Detalhe::MostraAbaAnexos()
 
 void TF_Titulo_Pagar_Detalhe::B_VencimentosClick(ui::Component*)
 {
-    if (!Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty())
+    if (!Notas.Q_NotaEntrada.Active() || Notas.Q_NotaEntrada.IsEmpty())
         return;
-    const double nota = Numero(Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    const double nota = Numero(Notas.Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     if (nota < 1)
         return;
     ComDialogo(F_Titulo_Pagar_Vencimentos_Notas_Entrada, this, [&](TF_Titulo_Pagar_Vencimentos_Notas_Entrada& v) {
@@ -222,9 +222,9 @@ void TF_Titulo_Pagar_Detalhe::B_VencimentosClick(ui::Component*)
 
 void TF_Titulo_Pagar_Detalhe::B_AnexosNotaClick(ui::Component*)
 {
-    if (!B_AnexosNota->Enabled() || !Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty())
+    if (!B_AnexosNota->Enabled() || !Notas.Q_NotaEntrada.Active() || Notas.Q_NotaEntrada.IsEmpty())
         return;
-    const Variant nota = Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
+    const Variant nota = Notas.Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
     ComDialogo<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(this, [&](TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada& v) {
         if (v.AbreAnexos(nota))
             v.ShowModal();

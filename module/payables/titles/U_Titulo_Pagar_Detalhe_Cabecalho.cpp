@@ -382,7 +382,7 @@ void TF_Titulo_Pagar_Detalhe::MostraEmissaoENotas(const std::string& origem)
 void TF_Titulo_Pagar_Detalhe::MostraPorOrigem(const std::string& origem)
 {
     MostraEmissaoENotas(origem);
-    MostraCompensacao(origem == "A");
+    Notas.MostraCompensacao(origem == "A");
     const bool contrato = origem == "T" && Numero(MainTable->FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0;
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {Label_Contrato, DBEdit18, B_Contrato})
         c->SetVisible(contrato);
@@ -438,7 +438,7 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(ui::Component*)
             t.FieldByName("ORIGEM").SetAsString(RG_Origem->Value());
             t.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Clear();
             desvinculaNotas_ = true;
-            ReabreNotasEntrada();
+            Notas.ReabreNotasEntrada();
         } else {
             RG_Origem->SetItemIndex(oldOrigem);
             MostraPorOrigem(RG_Origem->Value());
@@ -458,8 +458,8 @@ bool TF_Titulo_Pagar_Detalhe::TemNotasEntrada()
 {
     if (desvinculaNotas_)
         return false;
-    ReabreNotasEntrada();
-    return !Q_NotaEntrada.IsEmpty();
+    Notas.ReabreNotasEntrada();
+    return !Notas.Q_NotaEntrada.IsEmpty();
 }
 
 void TF_Titulo_Pagar_Detalhe::DesvinculaNotasNaGravacao()

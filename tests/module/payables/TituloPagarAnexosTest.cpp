@@ -213,7 +213,7 @@ TEST_F(TituloAnexos, AnexosEVencimentosDaNotaDeEntrada)
     abreTitulo(b);
     auto& d = detalhe();
     d.PageControl1->SetActivePage(d.TS_NotaEntrada);
-    ASSERT_EQ(d.Q_NotaEntrada.RecordCount(), 1);
+    ASSERT_EQ(d.Notas.Q_NotaEntrada.RecordCount(), 1);
     EXPECT_TRUE(d.B_AnexosNota->Enabled());
 
     std::vector<std::string> origens;

@@ -127,7 +127,7 @@ TEST_F(OcorrenciaAnexoVista, OcorrenciaAdicionadaPeloDialogoEExcluida)
         QCoreApplication::processEvents();
         linhas = tabela(*detalhe.DBGridOcorrencia)->model()->rowCount();
         guardadas = conta("ZEPTA_FIN.HISTORICO_OCORRENCIA");
-        complemento = detalhe.Q_HistoricoOcorrencia.FieldByName("COMPLEMENTO").AsString();
+        complemento = detalhe.Ocorrencias.Q_HistoricoOcorrencia.FieldByName("COMPLEMENTO").AsString();
         zepta::test::RespondeMensagem("Deseja excluir registro?", 0);
         Clica(*detalhe.B_ExcluiOcorrencia);
         QCoreApplication::processEvents();
