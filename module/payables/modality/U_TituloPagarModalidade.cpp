@@ -273,7 +273,7 @@ void TModalidadesTitulo::Reabre()
     AbreTotal();
 }
 
-double TModalidadesTitulo::TotalPagoSemModalidade() { return detalhe_.TotalPagoSemModalidade(); }
+double TModalidadesTitulo::TotalPagoSemModalidade() { return detalhe_.Pagamentos.TotalPagoSemModalidade(); }
 
 void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(db::DataSet& DataSet)
 {

@@ -676,7 +676,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
             "S.ID_SERIE = M.ID_SERIE AND C.ID_CURSO = S.ID_CURSO");
         e.MatriculaDaEmpresa = !empresaMatricula.isNull() && Numero(empresaMatricula) == Numero(empresa);
     }
-    e.TemCustos = F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar_Detalhe->TemCustos();
+    e.TemCustos = F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar_Detalhe->Custos.TemCustos();
     e.DiasVencimentoFuturo = static_cast<int>(
         Numero(BuscaCampo("ZEPTA_FIN.PARAMETROS", "DIAS_VENCIMENTO_FUTURO_PAGAR", "CODIGO_EMPRESA", local)));
     e.EmissaoVazia = d.FieldByName("DATA_EMISSAO").IsNull();

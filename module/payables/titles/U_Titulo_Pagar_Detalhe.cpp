@@ -6,6 +6,7 @@
 #include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
+#include "module/payables/titles/U_GerarParcelasContasPagar.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 
@@ -289,30 +290,30 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
              }),
          "edmObservacaoPagEletronico", "grpObservacaoPagEletronico", "", "", umaLinha},
     };
-    for (Row& r : linhasCustos())
+    for (Row& r : Custos.linhasCustos())
         t.push_back(std::move(r));
     for (Row& r : Notas.linhasNotas())
         t.push_back(std::move(r));
     for (Row& r : linhasFavorecido())
         t.push_back(std::move(r));
-    for (Row& r : linhasPagamentos())
+    for (Row& r : Pagamentos.linhasPagamentos())
         t.push_back(std::move(r));
     for (Row& r : Ocorrencias.linhasOcorrencias())
         t.push_back(std::move(r));
-    for (Row& r : linhasAnexos())
+    for (Row& r : Anexos.linhasAnexos())
         t.push_back(std::move(r));
     for (Row& r : Historicos.linhasHistoricos())
         t.push_back(std::move(r));
     for (Row& r : Conversao.linhasConversao())
         t.push_back(std::move(r));
     Build(*this, t, Flush());
-    criaCustos();
+    Custos.criaCustos();
     Notas.criaNotas();
     Historicos.criaHistoricos();
     Conversao.criaConversao();
-    criaPagamentos();
+    Pagamentos.criaPagamentos();
     Ocorrencias.criaOcorrencias();
-    criaAnexos();
+    Anexos.criaAnexos();
     criaCabecalho();
     ToolButton1->BringToFront();
     B_Sair->BringToFront();
@@ -400,7 +401,7 @@ EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
         Numero(F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.Fields(0).AsVariant()) != 0;
     e.HabilitarDataEmissao = F_Titulo_Pagar != nullptr && F_Titulo_Pagar->habilitarDataEmissao(q);
     // Payments as the payment history lists them: invoice settlements and reversals count too.
-    e.TemPagamentos = Q_Baixa.Active() && !Q_Baixa.IsEmpty();
+    e.TemPagamentos = Pagamentos.Q_Baixa.Active() && !Pagamentos.Q_Baixa.IsEmpty();
     e.Integracao =
         !q.FieldByName("DATA_INTEGRACAO").IsNull() && Numero(q.FieldByName("NUMERO_RECNO_DATAFLEX").AsVariant()) != 0;
     e.Tributacao = !q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull();
@@ -490,12 +491,12 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
                        ui::mbOK);
     gerou_parcela = 0;
     desvinculaNotas_ = false;
-    ReabreCustos();
+    Custos.ReabreCustos();
     Notas.ReabreNotasEntrada();
     Historicos.ReabreHistoricos();
-    ReabreHistoricoPagamento();
+    Pagamentos.ReabreHistoricoPagamento();
     Ocorrencias.ReabreOcorrencias();
-    ReabreAnexos();
+    Anexos.ReabreAnexos();
     rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
     MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
     Conversao.ReabreConversao();
@@ -512,6 +513,21 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
         Novo1->SetEnabled(false);
         Novo1->SetShortCut(0);
     }
+}
+
+void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
+{
+    if (PageControl1->ActivePage() == TS_Custo && AtivaOuDesativa)
+        Custos.GeraCustoTituloPagar();
+    // Opening the modality rows stores the title's portfolio value: only for a stored title that
+    // may change.
+    if (PageControl1->ActivePage() == TS_Modalidade && AtivaOuDesativa &&
+        MainTable->State() != db::DataSetState::Insert)
+        ReabreModalidades();
+    if (PageControl1->ActivePage() == TS_HistoricoPagamento)
+        Pagamentos.MostraPaineisMoeda();
+    if (PageControl1->ActivePage() == TS_Anexos)
+        Anexos.MostraAbaAnexos();
 }
 
 void TF_Titulo_Pagar_Detalhe::FocaCampo(const std::string& nome)
@@ -552,7 +568,7 @@ void TF_Titulo_Pagar_Detalhe::AposGravarTitulo()
     OrigensAposGravar();
     // Inside the save: the unlinking and the generated rows go with the save's transaction.
     DesvinculaNotasNaGravacao();
-    GeraCustoTituloPagar(true);
+    Custos.GeraCustoTituloPagar(true);
 }
 
 void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo()
@@ -621,8 +637,8 @@ void TF_Titulo_Pagar_Detalhe::B_GravaClick(ui::Component* Sender) { TF_DetailGri
 
 void TF_Titulo_Pagar_Detalhe::B_NovoClick(ui::Component* Sender)
 {
-    GeraCustoTituloPagar();
-    Verifica_Rateio();
+    Custos.GeraCustoTituloPagar();
+    Custos.Verifica_Rateio();
     if (!MainTable->InEditMode())
         MainTable->Edit();
     TF_DetailGrid2::B_NovoClick(Sender);
@@ -656,7 +672,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::Component* Sender, ui::CloseAction& 
     (void)Sender;
     if (AtivaOuDesativa) {
         try {
-            Verifica_Rateio();
+            Custos.Verifica_Rateio();
             if (gerou_parcela == 1 && F_Titulo_Pagar != nullptr)
                 F_Titulo_Pagar->PesquisaNumero(numero);
             verificaPrazoMinimo();
@@ -668,6 +684,40 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::Component* Sender, ui::CloseAction& 
     liberaControles();
     if (q.InEditMode())
         q.Cancel();
+}
+
+// "G&erar Parcelas": the installment dialog over the stored title.
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick(ui::Component*)
+{
+    db::Query& q = *MainTable;
+    if (q.FieldByName("VALOR").IsNull()) {
+        Recusar({.Mensagem = "Valor deve ser digitado !", .Tipo = ui::MsgDlgType::Error, .Foco = "DBEdit4"}, this);
+    }
+    Custos.GeraCustoTituloPagar();
+    if (AtivaOuDesativa && q.FieldByName("DATA_BAIXA").IsNull() && q.InEditMode())
+        Grava();
+    double chave = 0;
+    ComDialogo(F_GerarParcelasContasPagar, this, [&](TF_GerarParcelasContasPagar& d) {
+        d.Edit1->SetText("1");
+        d.Label7->SetCaption(sys::formatFloat("##,###,##0.00", q.FieldByName("VALOR").AsFloat()));
+        if (!q.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
+            d.cxDateEdit1->SetDate(sys::dateOf(q.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime()));
+        d.Contrato = false;
+        d.WimbelRadioGroup1->SetItemIndex(2);
+        d.WimbelRadioGroup1Click(d.WimbelRadioGroup1);
+        d.ShowModal();
+        chave = d.v_new_sequencial;
+    });
+    if (chave == 0)
+        chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+    F_Titulo_Pagar->AbreTitulo(chave);
+    if (!q.IsEmpty())
+        q.Edit();
+    Custos.ReabreCustos();
+    PageControl1->SetActivePage(TS_Documento);
+    if (DBDateEdit2->CanFocus())
+        DBDateEdit2->SetFocus();
+    gerou_parcela = 1;
 }
 
 void TF_Titulo_Pagar_Detalhe::TravaParaAdiantamento(bool novo)
@@ -744,7 +794,7 @@ void TF_Titulo_Pagar_Detalhe::AtualizaTituloDoBanco()
 
 void TF_Titulo_Pagar_Detalhe::aposAtualizarTitulo()
 {
-    ReabreCustos();
+    Custos.ReabreCustos();
     MostraEmissaoENotas(MainTable->FieldByName("ORIGEM").AsString());
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie,
                                                                  DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, B_Moeda,

@@ -8,6 +8,9 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarBloqueios.h"
 #include "module/payables/titles/TituloPagarCabecalhoRegras.h"
+#include "module/payables/titles/TituloPagarAbaCustos.h"
+#include "module/payables/titles/TituloPagarAbaPagamentos.h"
+#include "module/payables/titles/TituloPagarAbaAnexos.h"
 #include "module/payables/titles/TituloPagarAbaOcorrencias.h"
 #include "module/payables/titles/TituloPagarAbaNotas.h"
 #include "module/payables/titles/TituloPagarAbaHistoricos.h"
@@ -215,10 +218,6 @@ public:
     platform::ui::TDBText* DBText_ValorAtualizadoDolar;
     platform::ui::TLabel* Label_LiquidadoEstrangeiro;
     platform::ui::TDBText* DBText_ValorLiquidoDolar;
-    platform::db::Query Q_Baixa;
-    platform::db::DataSource DS_Baixa;
-    platform::db::Query Q_ConfigZepta;
-    platform::db::Query Q_Resumo;
     // The occurrences.
     platform::ui::TTabSheet* TS_Ocorrencias;
     platform::ui::TSpeedButton* B_AdicionaOcorrencia;
@@ -237,9 +236,6 @@ public:
     platform::ui::TMenuItem* AdicionaAnexo1;
     platform::ui::TMenuItem* ModificaAnexo1;
     platform::ui::TMenuItem* ExcluiAnexo1;
-    platform::db::Query Q_TituloPagarAnexos;
-    platform::db::UpdateSQL Upd_TituloPagarAnexos;
-    platform::db::DataSource DS_TituloPagarAnexos;
     platform::ui::TSpeedButton* B_Vencimentos;
     platform::ui::TSpeedButton* B_AnexosNota;
     platform::ui::TPopupMenu* PopupNotaEntrada;
@@ -290,16 +286,14 @@ public:
     platform::ui::TLabel* lblTabelaRateio;
     platform::ui::TSpeedButton* B_AplicaTabelaRateio;
 
-    platform::db::Query Q_Custo_Titulo_Pagar;
-    platform::db::UpdateSQL Upd_Custo_Titulo_Pagar;
-    platform::db::DataSource DS_Custo_Titulo_Pagar;
-    platform::db::Query Q_Total_Custo;
-
     // The tabs, each with its queries, rows and handlers.
     TituloPagarAbaConversao Conversao{ContextoAbaTitulo{*this}};
     TituloPagarAbaHistoricos Historicos{ContextoAbaTitulo{*this}};
     TituloPagarAbaNotas Notas{ContextoAbaTitulo{*this}};
     TituloPagarAbaOcorrencias Ocorrencias{ContextoAbaTitulo{*this}};
+    TituloPagarAbaAnexos Anexos{ContextoAbaTitulo{*this}};
+    TituloPagarAbaPagamentos Pagamentos{ContextoAbaTitulo{*this}};
+    TituloPagarAbaCustos Custos{ContextoAbaTitulo{*this}};
     // @TABS
 
     // State fields.
@@ -334,29 +328,7 @@ public:
     void TravaParaAdiantamento(bool novo);
     // The view-only mode: a plain modal show, the row in browse state.
     void MostraSomenteConsulta(platform::db::Query& tabela);
-    // Whether the title's cost distribution holds rows.
-    bool TemCustos();
-
-    // The cost distribution.
-    void Verifica_Rateio();
-    // Generates the cost rows of a title made from an entry invoice. Inside the title's save
-    // (`naGravacao`) the rows are written in its transaction; otherwise the title is stored first.
-    void GeraCustoTituloPagar(bool naGravacao = false);
-    void PermiteAlterarDistribuicao(int tipo);
-    void ReabreCustos();
-    void ReabreTotalCusto();
-    double ADistribuir();
-    void B_AdicionaCustoClick(platform::ui::Component* Sender);
-    void B_ModificaCustoClick(platform::ui::Component* Sender);
-    void B_ExcluiCustoClick(platform::ui::Component* Sender);
-    void B_TabelaRateioClick(platform::ui::Component* Sender);
-    void B_AplicaTabelaRateioClick(platform::ui::Component* Sender);
-    void edtTabelaRateioExit(platform::ui::Component* Sender);
     void PageControl1Change(platform::ui::Component* Sender);
-    void Q_Custo_Titulo_PagarAfterInsert(platform::db::DataSet& DataSet);
-    void Q_Custo_Titulo_PagarBeforePost(platform::db::DataSet& DataSet);
-    void Q_Custo_Titulo_PagarAfterPost(platform::db::DataSet& DataSet);
-    void Q_Custo_Titulo_PagarBeforeDelete(platform::db::DataSet& DataSet);
 
     // The header's searches and exit rules.
     void B_LocalClick(platform::ui::Component* Sender);
@@ -400,35 +372,11 @@ public:
     void LocalCobrancaPadrao();
     void MostraFechamentoCambio();
     void Calcula_Valor_Liquido();
-    // The currency panels of the payment history, after a change of currency.
-    void MostraPaineisMoeda();
     // Whether the title has entry invoices (its own or due dates it pays), a pending unlink aside.
     bool TemNotasEntrada();
     // Inside the title's save: the unlinking of its entry invoices the user confirmed on a change
     // of origin.
     void DesvinculaNotasNaGravacao();
-
-    // The payment history: its queries reopened for the title, the currency captions of the
-    // show, the tab's entry, the print and the payments no modality row carries.
-    void ReabreHistoricoPagamento();
-    void CaptionsMoeda();
-    std::string CifraMoeda(const Variant& codigo);
-    double TotalPagoSemModalidade();
-    void B_ImprimeHistoricoClick(platform::ui::Component* Sender);
-    // The printed history's header and summary, as the tab shows them (its rows are Q_Baixa).
-    DadosHistoricoPagamento DadosRelatorioHistorico();
-
-    // The attachments: their rows reopened for the title, the tab's buttons, the file's link, the
-    // file stored after its row, and the invoice tab's due dates and attachments.
-    void ReabreAnexos();
-    void MostraAbaAnexos();
-    void GravaArquivoAnexo(platform::db::DataSet& DataSet);
-    void B_AdicionaAnexoClick(platform::ui::Component* Sender);
-    void B_ModificaAnexoClick(platform::ui::Component* Sender);
-    void B_ExcluiAnexoClick(platform::ui::Component* Sender);
-    void DBGridAnexosCellClick(platform::ui::TColumn& Column);
-    void B_VencimentosClick(platform::ui::Component* Sender);
-    void B_AnexosNotaClick(platform::ui::Component* Sender);
 
     // The favoured party and the modality buttons.
     void B_FavorecidoClick(platform::ui::Component* Sender);
@@ -459,13 +407,6 @@ public:
     void criaControles();
     void criaCabecalho();
     platform::ui::table::Table linhasFavorecido();
-    void DBGridBaixaDrawColumnCell(platform::ui::TDBGrid& Grade, int Row, platform::ui::TColumn& Column,
-                                   platform::ui::CellStyle& Style);
-    platform::ui::table::Table linhasPagamentos();
-    platform::ui::table::Table linhasAnexos();
-    void criaAnexos();
-    void criaPagamentos();
-    std::string sqlBaixa_;
     void ligaModalidades();
     void abreDialogo(const char* nome);
     void rotuloDocumentoFavorecido(const std::string& tipoPessoa);
@@ -480,9 +421,6 @@ public:
     void pesquisaAntiga(platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit, const std::string& sql,
                         bool palavra, const ParametrosSQL& valores);
     bool desvinculaNotas_ = false;
-    void criaCustos();
-    platform::ui::table::Table linhasCustos();
-    bool custosDaNota();
     void aplica(const Controles& c);
     EntradaBloqueios entradaBloqueios();
     void liberaControles();

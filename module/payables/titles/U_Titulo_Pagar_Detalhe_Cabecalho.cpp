@@ -514,7 +514,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(ui::Component*)
     Label_CotacaoDia->SetVisible(cotacao);
     DBText_CotacaoDia->SetVisible(cotacao);
     MostraFechamentoCambio();
-    MostraPaineisMoeda();
+    Pagamentos.MostraPaineisMoeda();
 }
 
 void TF_Titulo_Pagar_Detalhe::MostraFechamentoCambio()
@@ -591,7 +591,7 @@ void TF_Titulo_Pagar_Detalhe::DBDateEdit4Exit(ui::Component*)
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(ui::Component*)
 {
     db::Query& t = *MainTable;
-    GeraCustoTituloPagar();
+    Custos.GeraCustoTituloPagar();
     dbMultaPercExit(nullptr);
     dbMoraPercExit(nullptr);
     if (t.State() != db::DataSetState::Insert)
