@@ -299,11 +299,38 @@ Query& AbreConsulta(std::unique_ptr<Query>& Query, const std::string& SQL)
     return *Query;
 }
 
-bool RegistroAlterado(const Query* Query)
+std::vector<std::string> TextosDoRegistro(const Query& Query)
+{
+    std::vector<std::string> textos(static_cast<size_t>(Query.FieldCount()));
+    if (!Query.Active() || Query.IsEmpty())
+        return textos;
+    for (int i = 0; i < Query.FieldCount(); ++i) {
+        const auto& f = Query.Fields(i);
+        if (!f.Calculated() && !f.IsBlob())
+            textos[static_cast<size_t>(i)] = TextoDoValor(f.Value());
+    }
+    return textos;
+}
+
+EscritasDaTela EscritasDesde(const std::vector<std::string>& Antes, const Query& Query)
+{
+    const std::vector<std::string> depois = TextosDoRegistro(Query);
+    EscritasDaTela escritas(depois.size());
+    if (Antes.size() != depois.size())
+        return escritas;
+    for (size_t i = 0; i < depois.size(); ++i)
+        if (depois[i] != Antes[i])
+            escritas[i] = depois[i];
+    return escritas;
+}
+
+bool RegistroAlterado(const Query* Query, const EscritasDaTela& DaTela)
 {
     if (!Query || !Query->Active() || Query->IsEmpty())
         return false;
     const auto estado = Query->State();
+    // Pictures of another shape (the query reopened since) say nothing of this row.
+    const bool comTela = DaTela.size() == static_cast<size_t>(Query->FieldCount());
     for (int i = 0; i < Query->FieldCount(); ++i) {
         const auto& f = Query->Fields(i);
         if (f.Calculated())
@@ -313,6 +340,8 @@ bool RegistroAlterado(const Query* Query)
                 return true;
             continue;
         }
+        if (comTela && DaTela[static_cast<size_t>(i)] && *DaTela[static_cast<size_t>(i)] == TextoDoValor(f.Value()))
+            continue;
         if (estado == platform::db::DataSetState::Edit) {
             if (TextoDoValor(f.Value()) != TextoDoValor(f.OldValue()))
                 return true;

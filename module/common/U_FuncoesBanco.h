@@ -21,8 +21,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform::db {
 class Query;
@@ -104,11 +106,18 @@ std::int64_t VerificaLiberacaoVencimento(double CodigoEmpresa, double CodigoForn
 // before is freed) and returned. The caller closes and frees it.
 platform::db::Query& AbreConsulta(std::unique_ptr<platform::db::Query>& Query, const std::string& SQL);
 
+// What a screen wrote into the current row by itself (while showing it), per field: the text it
+// left there, none where it wrote nothing. Taken from the row's texts before and after the show.
+using EscritasDaTela = std::vector<std::optional<std::string>>;
+// The texts of the current row's fields (large objects and calculated fields: empty).
+std::vector<std::string> TextosDoRegistro(const platform::db::Query& Query);
+EscritasDaTela EscritasDesde(const std::vector<std::string>& Antes, const platform::db::Query& Query);
+
 // Whether the query's current row has changes that were not saved: false when the query is
 // missing, closed or empty; a large-object field counts when its content was modified; in
 // edit state a field whose text differs from its old text counts, in insert state a field
-// that is not null.
-bool RegistroAlterado(const platform::db::Query* Query);
+// that is not null; a field that still holds what the screen wrote (DaTela) does not count.
+bool RegistroAlterado(const platform::db::Query* Query, const EscritasDaTela& DaTela = {});
 
 // The workstation's name, also behind a terminal server (the client's name).
 std::string NomeComputadorCliente();

@@ -144,9 +144,9 @@ void MostraCancelandoEdicao(ui::TForm& form, db::Query* tabela)
 }
 
 void PerguntaAoFechar(ui::TForm& form, db::Query& tabela, const std::string& pergunta,
-                      const std::function<void()>& grava, ui::CloseAction& Action)
+                      const std::function<void()>& grava, ui::CloseAction& Action, const EscritasDaTela& daTela)
 {
-    if (!tabela.CachedUpdates() || !(tabela.UpdatesPending() || RegistroAlterado(&tabela)))
+    if (!tabela.CachedUpdates() || !(tabela.UpdatesPending() || RegistroAlterado(&tabela, daTela)))
         return;
     const ui::ModalResult r = ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation, ui::mbYesNoCancel);
     if (r == ui::mrYes) {
@@ -272,7 +272,15 @@ TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner)
         siLang_TF_DetailGrid5->SetDispatcher(zepta::base::DataModule_Library->siLangDispatcher_Main);
 
     OnCreate = [this](ui::Component* s) { FormCreate(s); };
-    OnShow = [this](ui::Component* s) { FormShow(s); };
+    // The row's texts around the show tell what the screen wrote by itself from a person's change.
+    OnShow = [this](ui::Component* s) {
+        const bool editando = emEdicao(MainTable);
+        const std::vector<std::string> antes = editando ? TextosDoRegistro(*MainTable) : std::vector<std::string> {};
+        EscritasAoMostrar.clear();
+        FormShow(s);
+        if (editando && emEdicao(MainTable))
+            EscritasAoMostrar = EscritasDesde(antes, *MainTable);
+    };
     OnActivate = [this](ui::Component* s) { FormActivate(s); };
     OnClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
     OnKeyPress = [this](ui::Component* s, char32_t& k) { FormKeyPress(s, k); };
@@ -488,7 +496,7 @@ void TF_DetailGrid5::FormClose(ui::Component*, ui::CloseAction& Action)
     if (emEdicao(MainTable))
         ExecutaOnExit();
     PerguntaAoFechar(
-        *this, *MainTable, siLang_TF_DetailGrid5->GetText("IDS_1"), [this] { Grava(); }, Action);
+        *this, *MainTable, siLang_TF_DetailGrid5->GetText("IDS_1"), [this] { Grava(); }, Action, EscritasAoMostrar);
 }
 
 void TF_DetailGrid5::CliqueTitulo(ui::TColumn& Column)

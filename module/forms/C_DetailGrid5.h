@@ -10,7 +10,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::db {
 class DataSet;
@@ -72,8 +74,11 @@ void MostraCancelandoEdicao(platform::ui::TForm& form, platform::db::Query* tabe
 // The close step of an edit dialog: with unsaved changes asks the question (Yes, No, Cancel):
 // Yes saves (an error keeps the dialog open and reaches the error dialog), No cancels the
 // cached updates, Cancel keeps the dialog open.
+// A field that still holds what the dialog wrote while showing it (daTela, see RegistroAlterado)
+// is no change.
 void PerguntaAoFechar(platform::ui::TForm& form, platform::db::Query& tabela, const std::string& pergunta,
-                      const std::function<void()>& grava, platform::ui::CloseAction& Action);
+                      const std::function<void()>& grava, platform::ui::CloseAction& Action,
+                      const std::vector<std::optional<std::string>>& daTela = {});
 
 // The save of an edit dialog: post the row and apply the query's cached updates, then call
 // onCommit(0); in the caller's own transaction (platform::db::OwnTransaction: begun here unless
@@ -124,6 +129,9 @@ public:
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
+    // What the last show wrote into MainTable's row by itself (zepta::EscritasDaTela): the close
+    // does not ask about it.
+    std::vector<std::optional<std::string>> EscritasAoMostrar;
 
     // The caller's protocol. The query stays the caller's.
     void NovoRegistro(platform::db::Query& MTable);

@@ -5,10 +5,9 @@
 //
 // The library's load step runs when the host first calls an entry point rather than from a
 // load-time constructor, so that every static object of the library is built before it.
+#include "module/frame/Exports.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
-
-#define ZEPTA_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 void carregaBiblioteca()

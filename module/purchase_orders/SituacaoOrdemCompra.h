@@ -42,6 +42,7 @@ inline constexpr const char* kDicasBotoes[kBotoesSituacao] = {"Fecha Ordem Compr
 struct Situacao {
     const char* Codigo; // "PE", stored in SITUACAO
     const char* Descricao; // "Pendente": the package's DESCRICAO_SITUACAO
+    const char* TextoDetalhe; // "Fechado": the order detail's header on show; nullptr keeps the list's
     const char* Legenda; // "Pendentes": the legend's caption and the filter's check box
     int PosicaoLegenda; // place in the legend, from 0
     BotaoSituacao Botoes[kBotoesSituacao];
@@ -49,16 +50,32 @@ struct Situacao {
 
 // In the order of the list's parameters SITUACAO1 to SITUACAO6 (the default list holds them all).
 inline constexpr Situacao kSituacoes[] = {
-    {kPendente, "Pendente", "Pendentes", 0, {{Habilitacao::Sempre}, {Habilitacao::Sempre}, {}, {}}},
+    {kPendente, "Pendente", "Pendente", "Pendentes", 0, {{Habilitacao::Sempre}, {Habilitacao::Sempre}, {}, {}}},
     {kFechada,
      "Fechada",
+     "Fechado",
      "Fechadas",
      1,
      {{Habilitacao::Sempre, true, "Desfazer fechamento"}, {}, {}, {Habilitacao::Aprovador}}},
-    {kRecebida, "Recebida", "Recebidas", 3, {{}, {}, {Habilitacao::Sempre}, {}}},
-    {kCalculada, "Calculada", "Calculadas", 4, {{}, {}, {Habilitacao::Sempre, true, "Desfazer calculo de acerto"}, {}}},
-    {kAprovada, "Aprovada", "Aprovadas", 2, {{}, {}, {}, {Habilitacao::Aprovador, true, "Desfazer aprovação"}}},
-    {kCancelada, "Cancelada", "Canceladas", 5, {{}, {Habilitacao::Sempre, true, "Desfazer cancelamento"}, {}, {}}},
+    {kRecebida, "Recebida", nullptr, "Recebidas", 3, {{}, {}, {Habilitacao::Sempre}, {}}},
+    {kCalculada,
+     "Calculada",
+     "Calculado",
+     "Calculadas",
+     4,
+     {{}, {}, {Habilitacao::Sempre, true, "Desfazer calculo de acerto"}, {}}},
+    {kAprovada,
+     "Aprovada",
+     "Aprovado",
+     "Aprovadas",
+     2,
+     {{}, {}, {}, {Habilitacao::Aprovador, true, "Desfazer aprovação"}}},
+    {kCancelada,
+     "Cancelada",
+     "Cancelado",
+     "Canceladas",
+     5,
+     {{}, {Habilitacao::Sempre, true, "Desfazer cancelamento"}, {}, {}}},
 };
 
 // The hint a situation gives the list's lower button `botao` (its undo hint); nullptr when none.

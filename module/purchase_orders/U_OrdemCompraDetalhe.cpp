@@ -576,9 +576,9 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
                                                     !Q_Parametros.IsEmpty());
     AtivaBotoes(); // 17
     reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
-    if (const std::string d = DescricaoSituacao(m.FieldByName("Situação").AsString()); // 19
-        !d.empty() && m.FieldByName("Situação").AsString() != kRecebida && m.InEditMode())
-        m.FieldByName("Descrição Situação").SetAsString(d);
+    if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString()); // 19
+        s != nullptr && s->TextoDetalhe != nullptr && m.InEditMode())
+        m.FieldByName("Descrição Situação").SetAsString(s->TextoDetalhe);
     db::Query bloco; // 20
     PreparaConsulta(bloco, "Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 1;\nEnd;");
     bloco.ExecSQL();

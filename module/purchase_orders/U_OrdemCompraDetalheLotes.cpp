@@ -226,7 +226,7 @@ const char* const kTotalLoteAbatePreco =
     "   and nvl(p.peso, 0) <> 0 and p.tipo_peso = decode(nvl(o.peso_morto, 0), 1, 'M', 'V')";
 
 const char* const kAdiantamentoAcerto =
-    "select /*PRG# 3362*/ nvl(sum(a.valor_adiantamento), 0) valor_adiantamento"
+    "select /*PRG# 3362*/ nvl(sum(a.valor_adiantamento), 0) valor_adiantamento, count(a.id_acerto) acertos"
     "  from zepta_pec.acerto a, zepta_pec.acerto_lote al"
     " where al.id_lote_abate = :id_lote_abate and a.id_acerto = al.id_acerto and nvl(a.cancelado, 0) = 0";
 
@@ -1089,6 +1089,8 @@ void TF_OrdemCompraDetalhe::AplicaEstadoBotoesLote(bool negociacao)
     const BotoesLote b =
         EstadoBotoesLote({.TemLote = temLote,
                           .ExisteAcerto = temLote && Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1,
+                          .AcertoNaoCancelado = temLote && Q_AdiantamentoAcerto.Active() &&
+                              Q_AdiantamentoAcerto.FieldByName("ACERTOS").AsInteger() > 0,
                           .Encerrado = temLote && !Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull(),
                           .PesoMorto = MainTable->FieldByName("Peso Morto").AsInteger() == 1,
                           .Liberado = temLote && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull()});

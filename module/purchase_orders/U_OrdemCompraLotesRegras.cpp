@@ -171,7 +171,8 @@ BotoesLote EstadoBotoesLote(const LoteFocado& l)
         b.Libera = true;
         b.Negociacao = true;
         b.Comissao = true;
-    } else {
+    } else if (!l.AcertoNaoCancelado) {
+        // a lot that billing has settled stays released
         b.Liberacao = true;
         b.Libera = false;
         b.Negociacao = false;

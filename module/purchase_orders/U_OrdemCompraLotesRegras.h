@@ -166,7 +166,8 @@ const std::vector<std::string>& CamposRegraPreco();
 enum class Mantem { Nao, Sim }; // "unchanged": the button keeps its state
 struct LoteFocado {
     bool TemLote = false;
-    bool ExisteAcerto = false; // the lot has a settlement not cancelled
+    bool ExisteAcerto = false; // the lot has a closed settlement not cancelled
+    bool AcertoNaoCancelado = false; // the lot has a settlement not cancelled, open or closed
     bool Encerrado = false; // closed at slaughter
     bool PesoMorto = false;
     bool Liberado = false; // released for billing

@@ -549,8 +549,8 @@ public:
         for (int i = 0; i < planner->ItemCount(); ++i) {
             ui::TPlannerItem &item = planner->Items(i);
             const auto lines = item.NoteLines();
-            // the card's frame and the note's margins: 3 + 4 px
-            if (!lines.empty()) titleWidth_ = std::max(titleWidth_, LineAdvance(item, lines.front()) + 8);
+            // the card's frame and the note's margins, 3 + 4 px, and 4 px for a bold glyph's overhang
+            if (!lines.empty()) titleWidth_ = std::max(titleWidth_, LineAdvance(item, lines.front()) + 12);
         }
     }
     int ColumnX(int column) const { return (column - planner->FirstVisibleColumn()) * ColumnWidth(); }
@@ -584,6 +584,11 @@ protected:
     void resizeEvent(QResizeEvent *e) override {
         QAbstractScrollArea::resizeEvent(e);
         if (resized) resized();
+    }
+    // The window's font comes after the first measure: the days are measured again in it.
+    void changeEvent(QEvent *e) override {
+        QAbstractScrollArea::changeEvent(e);
+        if (e->type() == QEvent::FontChange && resized) resized();
     }
     void paintEvent(QPaintEvent *) override {
         if (!planner) return;

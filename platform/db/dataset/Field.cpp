@@ -3,6 +3,9 @@
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/Text.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/LocalFormat.h"
+#include "platform/sys/Rounding.h"
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -113,10 +116,28 @@ std::string Field::Text() const {
     return AsString();
 }
 
+namespace {
+// The largest value NUMBER(p,s) holds, as a person writes it: "99999,99".
+std::string largestOf(int precision, int scale) {
+    std::string t(static_cast<size_t>(std::max(precision - scale, 1)), precision > scale ? '9' : '0');
+    if (scale > 0) t += "," + std::string(static_cast<size_t>(scale), '9');
+    return t;
+}
+} // namespace
+
 void Field::SetText(std::string_view s) {
     if (OnSetText) {
         OnSetText(*this, std::string(s));
         return;
+    }
+    if (isNumericType(type_) && precision_ > 0 && scale_ >= 0 && precision_ - scale_ < 19) {
+        // The column's own rule: the value rounded to its scale must have at most p - s digits
+        // before the point.
+        const Variant v = detail::convertValue(Variant(std::string(s)), type_);
+        if (!v.isNull() && std::fabs(sys::roundHalfAwayFromZero(detail::valueToFloat(v), scale_)) >=
+                               std::pow(10.0, precision_ - scale_))
+            throw sys::ConvertError("Valor maior que o permitido (máximo " + largestOf(precision_, scale_) +
+                                    "): " + std::string(s));
     }
     SetAsString(s);
 }

@@ -25,6 +25,13 @@ public:
     int Index() const { return index_; } // 0-based position
     FieldType DataType() const { return type_; }
     int Size() const { return size_; }
+    // NUMBER(p,s) of the column read: p digits, s of them after the point; 0 when not known.
+    int Precision() const { return precision_; }
+    int Scale() const { return scale_; }
+    void SetPrecision(int precision, int scale) {
+        precision_ = precision;
+        scale_ = scale;
+    }
     FieldKind GetFieldKind() const { return kind_; }
     bool IsBlob() const { return isBlobType(type_); }
     bool Calculated() const { return kind_ != FieldKind::Data; }
@@ -55,7 +62,9 @@ public:
     void Clear() { SetValue(Variant()); }
 
     // The text for editing (OnGetText with displayText false) and the text shown (OnGetText
-    // with displayText true; otherwise DisplayFormat applied). SetText goes through OnSetText.
+    // with displayText true; otherwise DisplayFormat applied). SetText goes through OnSetText;
+    // without it, a number past the field's precision is refused (sys::ConvertError) and the
+    // field keeps its value.
     std::string Text() const;
     void SetText(std::string_view s);
     std::string DisplayText() const;
@@ -106,6 +115,7 @@ private:
     std::string label_, displayFormat_, editFormat_, editMask_;
     bool readOnly_ = false, required_ = false, visible_ = true, modified_ = false;
     int displayWidth_ = 0;
+    int precision_ = 0, scale_ = 0;
 };
 
 } // namespace platform::db

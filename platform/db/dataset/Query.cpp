@@ -251,7 +251,8 @@ void Query::openData() {
             ColumnType ct = cursor_->columnType(i);
             FieldType ft = fieldTypeOf(ct, row ? cursor_->view(i).kind : Value::Kind::Null);
             asFloat.push_back(ft == FieldType::Float);
-            addDataField(cursor_->columnName(i), ft, ft == FieldType::String ? ct.size : 0);
+            Field &f = addDataField(cursor_->columnName(i), ft, ft == FieldType::String ? ct.size : 0);
+            if (ft == FieldType::Float && ct.precision > 0) f.SetPrecision(ct.precision, ct.scale);
         }
         while (row) {
             detail::Cell *cells = newRowCells();

@@ -7,6 +7,11 @@
 
 namespace platform::ui {
 
+namespace {
+// The widest a default column starts, in characters of 7 px.
+constexpr int kMaxDefaultColumnChars = 40;
+} // namespace
+
 class TDBGrid::Link : public db::DataLink {
 public:
     explicit Link(TDBGrid &g) : grid_(g) {}
@@ -89,7 +94,9 @@ void TDBGrid::rebuildDefault() const {
         auto c = std::make_unique<TColumn>(const_cast<TDBGrid &>(*this));
         c->FieldName = f.FieldName();
         c->Title.Caption = f.DisplayLabel();
-        c->Width = f.DisplayWidth() * 7;
+        // A long text column gets no more than 40 characters' room, so that it never pushes the
+        // columns beside it (a search's code) out of the grid.
+        c->Width = std::min(f.DisplayWidth(), kMaxDefaultColumnChars) * 7;
         default_.push_back(std::move(c));
     }
 }

@@ -308,6 +308,23 @@ TEST_F(Funcoes, RegistroAlteradoByState)
     EXPECT_TRUE(RegistroAlterado(&q));
     q.Cancel();
 
+    // What a screen wrote by itself is no change while the field still holds it; a person's
+    // change of that field, or of another, is.
+    q.Edit();
+    const std::vector<std::string> antes = TextosDoRegistro(q);
+    q.FieldByName("RAZAO_SOCIAL").SetAsString("Escrita pela tela");
+    const EscritasDaTela daTela = EscritasDesde(antes, q);
+    EXPECT_FALSE(RegistroAlterado(&q, daTela));
+    EXPECT_TRUE(RegistroAlterado(&q));
+    q.FieldByName("RAZAO_SOCIAL").SetAsString("Digitada");
+    EXPECT_TRUE(RegistroAlterado(&q, daTela));
+    q.FieldByName("RAZAO_SOCIAL").SetAsString("Escrita pela tela");
+    q.FieldByName("CODIGO_EMPRESA").SetAsInteger(8);
+    EXPECT_TRUE(RegistroAlterado(&q, daTela));
+    EXPECT_TRUE(RegistroAlterado(&q, EscritasDaTela(1, std::string("8"))))
+        << "a picture of another shape counts for nothing";
+    q.Cancel();
+
     q.Insert();
     EXPECT_FALSE(RegistroAlterado(&q)); // every field still null
     q.FieldByName("CODIGO_EMPRESA").SetAsInteger(7);

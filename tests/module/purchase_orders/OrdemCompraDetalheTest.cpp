@@ -446,17 +446,18 @@ TEST_F(Detalhe, SalesContractLinksAndTheirDelete)
 
 namespace {
 
-// On show the detail writes the situation's text as the list shows it (so an order opened and left
-// untouched asks nothing on close); a received order keeps the list's text. The items tab shows
-// the order's heads and total.
+// On show the detail writes the situation's own text in its header; a received order keeps the
+// list's text. An order opened so and left untouched asks nothing on close, and the list keeps its
+// text. The items tab shows the order's heads and total.
 TEST_F(Detalhe, ShowWritesTheSituationTextAndTheItemsTabShowsHeadsAndTotal)
 {
     abre();
     const struct {
         const char* situacao;
         const char* texto;
-    } casos[] = {{"PE", "Pendente"},  {"FE", "Fechada"},   {"AP", "Aprovada"},
-                 {"CA", "Cancelada"}, {"AC", "Calculada"}, {"RE", "Recebida"}};
+        const char* lista;
+    } casos[] = {{"PE", "Pendente", "Pendente"},   {"FE", "Fechado", "Fechada"},     {"AP", "Aprovado", "Aprovada"},
+                 {"CA", "Cancelado", "Cancelada"}, {"AC", "Calculado", "Calculada"}, {"RE", "Recebida", "Recebida"}};
     int vistos = 0;
     for (const auto& c : casos) {
         if (!vaiPara(c.situacao))
@@ -468,8 +469,10 @@ TEST_F(Detalhe, ShowWritesTheSituationTextAndTheItemsTabShowsHeadsAndTotal)
         EXPECT_EQ(d->lblTotalCompra->Caption(), "Total Compra");
         EXPECT_EQ(d->DBTextCabecasItens->Caption(), tela->MainTable.FieldByName("CABECA").DisplayText());
         EXPECT_EQ(d->DBTextTotalCompra->Caption(), tela->MainTable.FieldByName("Valor Total").DisplayText());
+        fecha(d); // an unscripted question fails the test
         tela->MainTable.Cancel();
-        fecha(d);
+        EXPECT_FALSE(tela->MainTable.UpdatesPending()) << c.situacao;
+        EXPECT_EQ(tela->MainTable.FieldByName("Descrição Situação").AsString(), c.lista) << c.situacao;
     }
     EXPECT_GE(vistos, 3);
 }

@@ -4,13 +4,16 @@
 // lot 601 its heads as the corrals give them, the weighings generated, reclassified with the typing
 // of a head dead in transit typed in the grid, the lot closed with its dead-animal counts, a lot price changed with
 // its reason, the lot released for billing and the release undone; on the live-weight lot 602 its farm weight
-// and negotiated yield typed in the lots' negotiation grid. Each step is read back from the database.
+// and negotiated yield typed in the lots' negotiation grid; the settlement report of lot 601 previewed and its
+// texts read back. Each step is read back from the database.
+#include "module/forms/U_Preview.h"
 #include "module/purchase_orders/U_GeraPesagemCarcaca.h"
 #include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "module/purchase_orders/U_ReclassificacaoPesagens.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/sys/Clock.h"
@@ -290,10 +293,20 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
                   .asText(),
               "300/1");
 
-    // released for billing, and the release undone
+    // released for billing, with the discount control on: the demo links the lot's carcass
+    // combinations to the order's discount tables; the settlement billing opened for the lot keeps
+    // it released, and once billing cancels it the release can be undone
+    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 1 WHERE CODIGO_EMPRESA = 1");
+    d.Contexto().ParametroCompra.Close();
+    d.Contexto().ParametroCompra.Open();
     zepta::test::RespondeMensagem(QString::fromUtf8("Deseja liberar a ordem de compra para o faturamento?"));
     clica(*d.b_LiberaFaturamento);
     EXPECT_FALSE(lote(l, "DATA_LIBERACAO_FAT").isNull());
+    EXPECT_FALSE(d.b_LiberaFaturamento->Enabled()) << "the lot has a settlement";
+    db().execute("UPDATE ZEPTA_PEC.ACERTO SET CANCELADO = 1 WHERE ID_ACERTO IN"
+                 " (SELECT ID_ACERTO FROM ZEPTA_PEC.ACERTO_LOTE WHERE ID_LOTE_ABATE = :l)",
+                 {{"l", db::Value(l)}});
+    d.cxGrid2DBTableView1FocusedRecordChanged();
     EXPECT_TRUE(d.b_LiberaFaturamento->Enabled());
     EXPECT_FALSE(d.liberado_faturamento) << "the button now undoes";
     zepta::test::RespondeMensagem(QString::fromUtf8("Deseja desfazer a liberação"));
@@ -316,9 +329,7 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
 
 TEST_F(EstradaAbateVista, ANegotiatedValueTypedInTheLiveWeightGrid)
 {
-    // the live-weight order's lot 602, negotiated lot by lot (the company's choice)
-    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET NEGOCIACAO_PESO_VIVO_LOTE = 1"
-                 " WHERE CODIGO_EMPRESA = 1");
+    // the live-weight order's lot 602, negotiated lot by lot (the demo company's choice)
     const double l =
         db().queryValue("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 602 AND CODIGO_EMPRESA = 1")
             .asNumber();
@@ -361,10 +372,41 @@ TEST_F(EstradaAbateVista, ANegotiatedValueTypedInTheLiveWeightGrid)
     EXPECT_EQ(lote(l, "PESO_FAZENDA || '/' || RENDIMENTO_NEGOCIADO").asText(), "10500/53");
 }
 
-TEST_F(EstradaAbateVista, TheSettlementReportOfTheReleasedLot)
+TEST_F(EstradaAbateVista, TheSettlementReportOfTheSettledLot)
 {
-    GTEST_SKIP() << "the settlement report reads the lot's settlement, which billing computes outside this module;"
-                    " the demo lot has none (the demo settlement's report is read back in RelatorioAcertoTest)";
+    // lot 601 with the settlement billing opened for it: "Imprimir Acerto", then "Visualizar"
+    const double l =
+        db().queryValue("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 601").asNumber();
+    po::TF_OrdemCompraDetalhe& d = abre(lote(l, "ID_ORDEM_COMPRA_GADO").asNumber());
+    ASSERT_EQ(d.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat(), l);
+    zepta::test::VigiaModal vigia;
+    double adiantamento = -1;
+    int paginas = 0;
+    std::string textos;
+    zepta::test::QuandoModal([&](QWidget*) {
+        auto* r = po::F_OrdemCompraDetalheRelAdiantamento;
+        ASSERT_NE(r, nullptr);
+        adiantamento = r->edtValorAdiantamento->Value();
+        zepta::test::QuandoModal([&](QWidget*) {
+            auto& p = *zepta::forms::F_Preview;
+            paginas = p.ppViewer1.pageCount();
+            for (const auto& pagina : p.ppViewer1.document().pages)
+                for (const std::string& t : pagina.texts())
+                    textos += t + "\n";
+            zepta::test::Clica(*p.B_Sair);
+        });
+        zepta::test::Clica(*r->B_Visualiza);
+        QCoreApplication::processEvents();
+        zepta::test::Clica(*r->B_Sair);
+    });
+    clica(*d.SpeedButton5);
+    EXPECT_EQ(adiantamento, 20000) << "the settlement's advance is proposed";
+    EXPECT_EQ(paginas, 1);
+    // 40 heads of each item at 10,400 kg, at 295 and 310 an arroba; the 2.05 % Funrural of a
+    // company seller; the settlement's advance
+    for (const char* texto : {"Ordem Compra:", "601", "204.533,3333", "214.933,3333", "419.466,6666", "Adiantamento",
+                              "20.000,00", "Funrural", "8.599,06", "Total Geral", "390.867,61", "Mato Grosso do Sul"})
+        EXPECT_NE(textos.find(texto), std::string::npos) << texto << "\n" << textos;
 }
 
 } // namespace

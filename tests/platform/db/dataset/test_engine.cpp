@@ -54,6 +54,16 @@ TEST_F(OnEngine, FieldNamesTypesAndSizesAsTheDatabaseReportsThem) {
     EXPECT_EQ(q.FieldByName("SEL").Size(), 2);
     EXPECT_EQ(q.FieldByName("codigo").AsInteger(), 2);
     EXPECT_EQ(q.RecordCount(), 1);
+    q.Close();
+
+    // A number column carries its precision, one the statement computes none.
+    q.SQL().Clear();
+    q.SQL().Add("SELECT CHAVE, NUMERO, CHAVE + 1 CALCULADA FROM ZEPTA.TESTE_COMPARTILHADA");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("CHAVE").Precision(), 10);
+    EXPECT_EQ(q.FieldByName("CHAVE").Scale(), 0);
+    EXPECT_EQ(q.FieldByName("NUMERO").Precision(), 0);
+    EXPECT_EQ(q.FieldByName("CALCULADA").Precision(), 0);
 }
 
 TEST_F(OnEngine, RowsReadAtOpenHoldTheEnginesValues) {

@@ -292,6 +292,19 @@ TEST_F(DataControlsTest, AnEditHoldsWhatItsFieldHoldsAndARefusalNamesTheField) {
     driver.Answer(mrOk, "Número inválido: abc (campo \"VALUE\")");
     EXPECT_FALSE(form->UserFocus(other));
     EXPECT_EQ(form->ActiveControl(), edValue);
+
+    // A number past the column's precision (rounded to its scale) is refused the same way and
+    // the field keeps its value; the largest one fits.
+    orders.FieldByName("VALUE").SetPrecision(7, 2);
+    const double antes = orders.FieldByName("VALUE").AsFloat();
+    edValue->SetText("99999,995");
+    driver.Answer(mrOk, "Valor maior que o permitido (máximo 99999,99): 99999,995 (campo \"VALUE\")");
+    EXPECT_FALSE(form->UserFocus(other));
+    EXPECT_EQ(form->ActiveControl(), edValue);
+    EXPECT_EQ(orders.FieldByName("VALUE").AsFloat(), antes);
+    edValue->SetText("-99999,99");
+    EXPECT_TRUE(form->UserFocus(other));
+    EXPECT_EQ(orders.FieldByName("VALUE").AsFloat(), -99999.99);
     driver.VerifyAllUsed();
 }
 

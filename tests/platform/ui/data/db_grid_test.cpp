@@ -35,6 +35,24 @@ TEST_F(DBGridTest, DefaultColumnsFromVisibleFieldsAndEnterWrapsTheColumn) {
     EXPECT_FALSE(grid->Columns(2).Visible());
 }
 
+// A default column is as wide as its field's display width, a long text no wider than 40
+// characters: the columns beside it stay in the grid.
+TEST_F(DBGridTest, DefaultColumnWidthsKeepALongTextWithinFortyCharacters) {
+    db::MemoryDataSet lista;
+    lista.AddFieldDef("DESCRICAO", db::FieldType::String, 100);
+    lista.AddFieldDef("CODIGO", db::FieldType::Integer);
+    lista.Open();
+    db::DataSource fonte(&lista);
+    auto *g = Make<TDBGrid>(form, "Lista");
+    g->SetParent(form);
+    g->SetDataSource(&fonte);
+    ASSERT_EQ(g->ColumnCount(), 2);
+    EXPECT_EQ(g->Columns(0).Width, 280);
+    EXPECT_EQ(g->Columns(1).Width, 70);
+    EXPECT_EQ(grid->Columns(1).Width, 210); // NAME, 30 characters
+    g->SetDataSource(nullptr);
+}
+
 TEST_F(DBGridTest, TitleClickDoubleClickCustomDrawAndReadOnly) {
     std::string titled;
     int dbl = 0;
