@@ -5,6 +5,7 @@
 #include "module/payables/titles/TituloPagarAba.h"
 
 #include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Params.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/db/dataset/UpdateSQL.h"
 #include "platform/ui/ControlTable.h"
@@ -32,7 +33,7 @@ public:
     // show, the tab's entry, the print and the payments no modality row carries.
     void ReabreHistoricoPagamento();
     void CaptionsMoeda();
-    std::string CifraMoeda(const Variant& codigo);
+    std::string CifraMoeda(const platform::db::Variant& codigo);
     double TotalPagoSemModalidade();
     void B_ImprimeHistoricoClick(platform::ui::Component* Sender);
     // The printed history's header and summary, as the tab shows them (its rows are Q_Baixa).

@@ -82,7 +82,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
         MainTable = &lista->Q_TituloPagar;
     }
     PreparaModalidades(*this);
-    ligaModalidades();
+    Modalidades.ligaModalidades();
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
@@ -294,7 +294,9 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
         t.push_back(std::move(r));
     for (Row& r : Notas.linhasNotas())
         t.push_back(std::move(r));
-    for (Row& r : linhasFavorecido())
+    for (Row& r : Favorecido.linhasFavorecido())
+        t.push_back(std::move(r));
+    for (Row& r : Modalidades.linhasModalidades())
         t.push_back(std::move(r));
     for (Row& r : Pagamentos.linhasPagamentos())
         t.push_back(std::move(r));
@@ -497,7 +499,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     Pagamentos.ReabreHistoricoPagamento();
     Ocorrencias.ReabreOcorrencias();
     Anexos.ReabreAnexos();
-    rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
+    Favorecido.rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
     MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
     Conversao.ReabreConversao();
     MostraFechamentoCambio();
@@ -523,7 +525,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
     // may change.
     if (PageControl1->ActivePage() == TS_Modalidade && AtivaOuDesativa &&
         MainTable->State() != db::DataSetState::Insert)
-        ReabreModalidades();
+        Modalidades.ReabreModalidades();
     if (PageControl1->ActivePage() == TS_HistoricoPagamento)
         Pagamentos.MostraPaineisMoeda();
     if (PageControl1->ActivePage() == TS_Anexos)

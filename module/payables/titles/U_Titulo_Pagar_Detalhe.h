@@ -8,6 +8,8 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarBloqueios.h"
 #include "module/payables/titles/TituloPagarCabecalhoRegras.h"
+#include "module/payables/titles/TituloPagarAbaModalidades.h"
+#include "module/payables/titles/TituloPagarAbaFavorecido.h"
 #include "module/payables/titles/TituloPagarAbaCustos.h"
 #include "module/payables/titles/TituloPagarAbaPagamentos.h"
 #include "module/payables/titles/TituloPagarAbaAnexos.h"
@@ -294,6 +296,8 @@ public:
     TituloPagarAbaAnexos Anexos{ContextoAbaTitulo{*this}};
     TituloPagarAbaPagamentos Pagamentos{ContextoAbaTitulo{*this}};
     TituloPagarAbaCustos Custos{ContextoAbaTitulo{*this}};
+    TituloPagarAbaFavorecido Favorecido{ContextoAbaTitulo{*this}};
+    TituloPagarAbaModalidades Modalidades{ContextoAbaTitulo{*this}};
     // @TABS
 
     // State fields.
@@ -378,16 +382,6 @@ public:
     // of origin.
     void DesvinculaNotasNaGravacao();
 
-    // The favoured party and the modality buttons.
-    void B_FavorecidoClick(platform::ui::Component* Sender);
-    void DBEdit_FavorecidoExit(platform::ui::Component* Sender);
-    void B_AdicionaModalidadeClick(platform::ui::Component* Sender);
-    void B_ModificaModalidadeClick(platform::ui::Component* Sender);
-    void B_ExcluiModalidadeClick(platform::ui::Component* Sender);
-    void DBGridModalidadeDblClick(platform::ui::Component* Sender);
-    // Reopens the modality rows and their totals.
-    void ReabreModalidades();
-
     // Called by the list form's dataset events.
     void FocaCampo(const std::string& nome);
     void MarcaDataEmissao(bool aceita);
@@ -406,10 +400,6 @@ public:
     // The steps the form and its tabs share.
     void criaControles();
     void criaCabecalho();
-    platform::ui::table::Table linhasFavorecido();
-    void ligaModalidades();
-    void abreDialogo(const char* nome);
-    void rotuloDocumentoFavorecido(const std::string& tipoPessoa);
     void editaTitulo();
     void regraEmpresa();
     void recusaDataDesconto();
