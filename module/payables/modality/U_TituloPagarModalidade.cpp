@@ -303,7 +303,7 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(db::DataSet& DataSet)
         if (!titulo.InEditMode())
             titulo.Edit();
         titulo.FieldByName("VALOR_CARTEIRA").SetAsFloat(carteira);
-        detalhe_.Calcula_Valor_Liquido();
+        detalhe_.Cabecalho.Calcula_Valor_Liquido();
         db::OwnTransaction transacao(BaseDados());
         detalhe_.Gravar(titulo);
         transacao.commit();

@@ -158,17 +158,17 @@ void TituloPagarAbaAnexos::B_AdicionaAnexoClick(ui::Component*)
         return;
     if (t.State() == db::DataSetState::Insert) {
         f.Grava();
-        f.editaTitulo();
+        f.Cabecalho.editaTitulo();
     }
     try {
         ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f,
                    [&](TF_Titulo_Pagar_Detalhe_Anexos& d) { d.NovoRegistro(Q_TituloPagarAnexos); });
     } catch (...) {
-        f.editaTitulo();
+        f.Cabecalho.editaTitulo();
         ReabreAnexos();
         throw;
     }
-    f.editaTitulo();
+    f.Cabecalho.editaTitulo();
     ReabreAnexos();
 }
 
@@ -178,7 +178,7 @@ void TituloPagarAbaAnexos::B_ModificaAnexoClick(ui::Component*)
         return;
     if (f.MainTable->State() == db::DataSetState::Insert) {
         f.Grava();
-        f.editaTitulo();
+        f.Cabecalho.editaTitulo();
     }
     ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f,
                [&](TF_Titulo_Pagar_Detalhe_Anexos& d) { d.AlteraRegistro(Q_TituloPagarAnexos); });

@@ -97,7 +97,7 @@ void TituloPagarAbaFavorecido::B_FavorecidoClick(ui::Component*)
     const Variant r = forms::F_PesquisaGlobal5->Open(kFavorecidos, 1, 2, 3, forms::pgWordSearch, "");
     if (r.isNull())
         return;
-    f.editaTitulo();
+    f.Cabecalho.editaTitulo();
     t.FieldByName("CODIGO_FAVORECIDO").SetValue(r);
     DBEdit_FavorecidoExit(f.B_Favorecido);
 }
@@ -117,7 +117,7 @@ void TituloPagarAbaFavorecido::DBEdit_FavorecidoExit(ui::Component*)
     q.ParamByName("FAVORECIDO").SetValue(t.FieldByName("CODIGO_FAVORECIDO").AsVariant());
     q.ParamByName("FORNECEDOR").SetValue(t.FieldByName("CODIGO_FORNECEDOR").AsVariant());
     q.Open();
-    f.editaTitulo();
+    f.Cabecalho.editaTitulo();
     if (q.IsEmpty()) {
         for (const char* c :
              {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV", "CONTA_CORRENTE_FAV"})

@@ -102,16 +102,16 @@ void TituloPagarAbaModalidades::B_AdicionaModalidadeClick(ui::Component*)
 {
     if (f.B_AdicionaModalidade->Enabled() && f.MainTable->InEditMode()) {
         f.forms::TF_DetailGrid2::Grava();
-        f.editaTitulo();
+        f.Cabecalho.editaTitulo();
         try {
             abreDialogo("Modalidade.Nova");
         } catch (...) {
-            f.editaTitulo();
+            f.Cabecalho.editaTitulo();
             ReabreModalidades();
             throw;
         }
     }
-    f.editaTitulo();
+    f.Cabecalho.editaTitulo();
     ReabreModalidades();
 }
 
@@ -119,7 +119,7 @@ void TituloPagarAbaModalidades::B_ModificaModalidadeClick(ui::Component*)
 {
     if (f.MainTable->State() == db::DataSetState::Insert) {
         f.forms::TF_DetailGrid2::Grava();
-        f.editaTitulo();
+        f.Cabecalho.editaTitulo();
     }
     try {
         abreDialogo("Modalidade");

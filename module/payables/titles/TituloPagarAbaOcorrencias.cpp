@@ -161,19 +161,19 @@ void TituloPagarAbaOcorrencias::B_AdicionaOcorrenciaClick(ui::Component*)
     if ((t.FieldByName("DATA_BAIXA").IsNull() && t.State() == db::DataSetState::Edit) ||
         t.State() == db::DataSetState::Insert) {
         f.Grava();
-        f.editaTitulo();
+        f.Cabecalho.editaTitulo();
     }
     try {
         ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, &f,
                    [&](TF_Titulo_Pagar_Detalhe_Ocorrencia& d) { d.NovoRegistro(Q_HistoricoOcorrencia); });
     } catch (...) {
         f.AtualizaTituloDoBanco();
-        f.editaTitulo();
+        f.Cabecalho.editaTitulo();
         ReabreOcorrencias();
         throw;
     }
     f.AtualizaTituloDoBanco();
-    f.editaTitulo();
+    f.Cabecalho.editaTitulo();
     ReabreOcorrencias();
 }
 
@@ -193,13 +193,13 @@ void TituloPagarAbaOcorrencias::B_ExcluiOcorrenciaClick(ui::Component*)
     RecusaSe(RecusaPermissaoExclusao(e));
     if (t.FieldByName("DATA_BAIXA").IsNull() && t.State() == db::DataSetState::Edit) {
         f.Grava();
-        f.editaTitulo();
+        f.Cabecalho.editaTitulo();
     }
     RecusaSe(RecusaOcorrenciaLogistica(e));
     ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, &f,
                [&](TF_Titulo_Pagar_Detalhe_Ocorrencia& d) { d.ExcluiRegistro(Q_HistoricoOcorrencia); });
     f.AtualizaTituloDoBanco();
-    f.editaTitulo();
+    f.Cabecalho.editaTitulo();
 }
 
 void TituloPagarAbaOcorrencias::DBGridOcorrenciaCellClick(ui::TColumn& Column)

@@ -1,6 +1,7 @@
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/common/U_NaoConstruidos.h"
@@ -316,7 +317,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     Pagamentos.criaPagamentos();
     Ocorrencias.criaOcorrencias();
     Anexos.criaAnexos();
-    criaCabecalho();
+    Cabecalho.criaCabecalho();
     ToolButton1->BringToFront();
     B_Sair->BringToFront();
     for (ui::Component* c : ComponentList())
@@ -500,9 +501,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     Ocorrencias.ReabreOcorrencias();
     Anexos.ReabreAnexos();
     Favorecido.rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
-    MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
+    Cabecalho.MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
     Conversao.ReabreConversao();
-    MostraFechamentoCambio();
+    Cabecalho.MostraFechamentoCambio();
     const bool unificado = plano_contas_unificado == 1;
     pnlTabelaRateio->SetVisible(unificado);
     DBGridCusto->Columns(2).Title.Caption = unificado ? "Conta Contábil" : "Empenho";
@@ -569,7 +570,7 @@ void TF_Titulo_Pagar_Detalhe::AposGravarTitulo()
     }
     OrigensAposGravar();
     // Inside the save: the unlinking and the generated rows go with the save's transaction.
-    DesvinculaNotasNaGravacao();
+    Cabecalho.DesvinculaNotasNaGravacao();
     Custos.GeraCustoTituloPagar(true);
 }
 
@@ -797,7 +798,7 @@ void TF_Titulo_Pagar_Detalhe::AtualizaTituloDoBanco()
 void TF_Titulo_Pagar_Detalhe::aposAtualizarTitulo()
 {
     Custos.ReabreCustos();
-    MostraEmissaoENotas(MainTable->FieldByName("ORIGEM").AsString());
+    Cabecalho.MostraEmissaoENotas(MainTable->FieldByName("ORIGEM").AsString());
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie,
                                                                  DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, B_Moeda,
                                                                  DBEdit7, DBEdit2, b_Fornecedor})

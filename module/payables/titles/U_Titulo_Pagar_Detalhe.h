@@ -8,6 +8,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarBloqueios.h"
 #include "module/payables/titles/TituloPagarCabecalhoRegras.h"
+#include "module/payables/titles/TituloPagarAbaCabecalho.h"
 #include "module/payables/titles/TituloPagarAbaModalidades.h"
 #include "module/payables/titles/TituloPagarAbaFavorecido.h"
 #include "module/payables/titles/TituloPagarAbaCustos.h"
@@ -298,6 +299,7 @@ public:
     TituloPagarAbaCustos Custos{ContextoAbaTitulo{*this}};
     TituloPagarAbaFavorecido Favorecido{ContextoAbaTitulo{*this}};
     TituloPagarAbaModalidades Modalidades{ContextoAbaTitulo{*this}};
+    TituloPagarAbaCabecalho Cabecalho{ContextoAbaTitulo{*this}};
     // @TABS
 
     // State fields.
@@ -334,54 +336,6 @@ public:
     void MostraSomenteConsulta(platform::db::Query& tabela);
     void PageControl1Change(platform::ui::Component* Sender);
 
-    // The header's searches and exit rules.
-    void B_LocalClick(platform::ui::Component* Sender);
-    void b_EmpresaClick(platform::ui::Component* Sender);
-    void B_EspecieClick(platform::ui::Component* Sender);
-    void b_FornecedorClick(platform::ui::Component* Sender);
-    void B_ContratoClick(platform::ui::Component* Sender);
-    void b_MatriculaClick(platform::ui::Component* Sender);
-    void B_BancoClick(platform::ui::Component* Sender);
-    void B_MoedaClick(platform::ui::Component* Sender);
-    void DBEdit13Exit(platform::ui::Component* Sender);
-    void DBEdit20Exit(platform::ui::Component* Sender);
-    void DBEdit15Exit(platform::ui::Component* Sender);
-    void DBEdit1Exit(platform::ui::Component* Sender);
-    void DBEdit2Exit(platform::ui::Component* Sender);
-    void DBEdit18Exit(platform::ui::Component* Sender);
-    void RG_OrigemEnter(platform::ui::Component* Sender);
-    void RG_OrigemChange(platform::ui::Component* Sender);
-    // What the origin shows: the invoice tab, the contract and the enrolment fields.
-    void MostraPorOrigem(const std::string& origem);
-    // The emission label and the invoice tab, shown for the origins that have an invoice.
-    void MostraEmissaoENotas(const std::string& origem);
-    void RG_OrigemClick(platform::ui::Component* Sender);
-    void RG_OrigemExit(platform::ui::Component* Sender);
-    void DBEdit10Exit(platform::ui::Component* Sender);
-    void DBEdit4Exit(platform::ui::Component* Sender);
-    void DBDateEdit2Exit(platform::ui::Component* Sender);
-    void DBDateEdit3Exit(platform::ui::Component* Sender);
-    void DBDateEdit4Exit(platform::ui::Component* Sender);
-    void DBEdit7Exit(platform::ui::Component* Sender);
-    void dbMultaPercExit(platform::ui::Component* Sender);
-    void dbMoraPercExit(platform::ui::Component* Sender);
-    void DBEdit12Exit(platform::ui::Component* Sender);
-    void DBEdit9Exit(platform::ui::Component* Sender);
-    void dbEdtTaxaBoletoExit(platform::ui::Component* Sender);
-    void WimbelDBCalcEdit4Exit(platform::ui::Component* Sender);
-    void DBComboBox1Exit(platform::ui::Component* Sender);
-    void DBEdit16Exit(platform::ui::Component* Sender);
-    // Raises "Empresa não permitida!" (focus on `campo`) for a company the session may not use.
-    void VerificaEmpresaPermitida(const Variant& codigo, platform::ui::TWinControl* campo);
-    void LocalCobrancaPadrao();
-    void MostraFechamentoCambio();
-    void Calcula_Valor_Liquido();
-    // Whether the title has entry invoices (its own or due dates it pays), a pending unlink aside.
-    bool TemNotasEntrada();
-    // Inside the title's save: the unlinking of its entry invoices the user confirmed on a change
-    // of origin.
-    void DesvinculaNotasNaGravacao();
-
     // Called by the list form's dataset events.
     void FocaCampo(const std::string& nome);
     void MarcaDataEmissao(bool aceita);
@@ -399,17 +353,6 @@ public:
 
     // The steps the form and its tabs share.
     void criaControles();
-    void criaCabecalho();
-    void editaTitulo();
-    void regraEmpresa();
-    void recusaDataDesconto();
-    void habilitaDataDesconto(bool desconto, platform::ui::TWinControl* foco);
-    Encargos leEncargos();
-    void escreveEncargos(const Encargos& antes, const Encargos& depois);
-    void pesquisa5(platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit, const std::string& sql,
-                   int resultado, const ParametrosSQL& valores, bool executaSaida);
-    void pesquisaAntiga(platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit, const std::string& sql,
-                        bool palavra, const ParametrosSQL& valores);
     bool desvinculaNotas_ = false;
     void aplica(const Controles& c);
     EntradaBloqueios entradaBloqueios();
