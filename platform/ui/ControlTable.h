@@ -132,10 +132,6 @@ template <class F> Handler On(void (F::*handler)(Component *)) {
     return [handler](Component &form, Component *sender) { (static_cast<F &>(form).*handler)(sender); };
 }
 Handler On(NotifyEvent event);
-// A click handler of an object the screen holds (one of its tabs), called on that object.
-template <class T> Handler On(T &object, void (T::*handler)(Component *)) {
-    return [&object, handler](Component &, Component *sender) { (object.*handler)(sender); };
-}
 
 // Any other event of the row's control (or of a component the screen made, a grid view or column)
 // tied to a member of the screen: the event slot of the component's class and the handler. The
@@ -174,14 +170,6 @@ template <class C, class Event, class F, class... Args> Binding When(Event C::*s
         Target<C>(target).*slot = detail::EventOf<Event>::Calling(static_cast<F &>(form), handler);
     };
 }
-// The same with a handler of an object the screen holds (one of its tabs):
-//     When(&TPageControl::OnChange, aba, &TAba::Troca)
-template <class C, class Event, class T, class... Args>
-Binding When(Event C::*slot, T &object, void (T::*handler)(Args...)) {
-    return [slot, &object, handler](Component &, Component &target) {
-        Target<C>(target).*slot = detail::EventOf<Event>::Calling(object, handler);
-    };
-}
 // The same with a handler that is not a member (a shared behaviour).
 template <class C, class Event> Binding When(Event C::*slot, std::type_identity_t<Event> event) {
     return [slot, event = std::move(event)](Component &, Component &target) { Target<C>(target).*slot = event; };
@@ -192,12 +180,6 @@ template <class C, class Part, class Event, class F, class... Args>
 Binding When(Part C::*part, Event Part::*slot, void (F::*handler)(Args...)) {
     return [part, slot, handler](Component &form, Component &target) {
         (Target<C>(target).*part).*slot = detail::EventOf<Event>::Calling(static_cast<F &>(form), handler);
-    };
-}
-template <class C, class Part, class Event, class T, class... Args>
-Binding When(Part C::*part, Event Part::*slot, T &object, void (T::*handler)(Args...)) {
-    return [part, slot, &object, handler](Component &, Component &target) {
-        (Target<C>(target).*part).*slot = detail::EventOf<Event>::Calling(object, handler);
     };
 }
 template <class C, class Part, class Event>
@@ -218,11 +200,39 @@ template <class F, class... A> Binding Enter(void (F::*h)(A...)) { return When(&
 template <class F, class... A> Binding Exit(void (F::*h)(A...)) { return When(&TWinControl::OnExit, h); }
 template <class F, class... A> Binding DblClick(void (F::*h)(A...)) { return When(&TControl::OnDblClick, h); }
 template <class F, class... A> Binding KeyDown(void (F::*h)(A...)) { return When(&TWinControl::OnKeyDown, h); }
-// The same, the handler an object's the screen holds (one of its tabs).
-template <class T, class... A> Binding Enter(T &o, void (T::*h)(A...)) { return When(&TWinControl::OnEnter, o, h); }
-template <class T, class... A> Binding Exit(T &o, void (T::*h)(A...)) { return When(&TWinControl::OnExit, o, h); }
-template <class T, class... A> Binding DblClick(T &o, void (T::*h)(A...)) { return When(&TControl::OnDblClick, o, h); }
-template <class T, class... A> Binding KeyDown(T &o, void (T::*h)(A...)) { return When(&TWinControl::OnKeyDown, o, h); }
+
+// The same events tied to a member of another object than the form: a tab's or panel's own object
+// whose rows the form builds (the object outlives the controls it binds):
+//     On(tributos, &AbaTributos::CodigoPagamentoClick)
+//     Exit(tributos, &AbaTributos::CodigoPagamentoExit)
+//     When(&TDBCheckBox::OnChange, tributos, &AbaTributos::CaixaFgtsChange)
+template <class O> Handler On(O &object, void (O::*handler)(Component *)) {
+    return [&object, handler](Component &, Component *sender) { (object.*handler)(sender); };
+}
+template <class C, class Event, class O, class... Args>
+Binding When(Event C::*slot, O &object, void (O::*handler)(Args...)) {
+    return [slot, &object, handler](Component &, Component &target) {
+        Target<C>(target).*slot = detail::EventOf<Event>::Calling(object, handler);
+    };
+}
+template <class C, class Part, class Event, class O, class... Args>
+Binding When(Part C::*part, Event Part::*slot, O &object, void (O::*handler)(Args...)) {
+    return [part, slot, &object, handler](Component &, Component &target) {
+        (Target<C>(target).*part).*slot = detail::EventOf<Event>::Calling(object, handler);
+    };
+}
+template <class O, class... A> Binding Enter(O &object, void (O::*h)(A...)) {
+    return When(&TWinControl::OnEnter, object, h);
+}
+template <class O, class... A> Binding Exit(O &object, void (O::*h)(A...)) {
+    return When(&TWinControl::OnExit, object, h);
+}
+template <class O, class... A> Binding DblClick(O &object, void (O::*h)(A...)) {
+    return When(&TControl::OnDblClick, object, h);
+}
+template <class O, class... A> Binding KeyDown(O &object, void (O::*h)(A...)) {
+    return When(&TWinControl::OnKeyDown, object, h);
+}
 
 // Controls that run a button of the form (named; found when the table is built, so a wrong name
 // fails there). The button's Click runs, so a disabled button does nothing.

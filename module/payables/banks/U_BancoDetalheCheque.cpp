@@ -1,6 +1,7 @@
 #include "module/payables/banks/U_BancoDetalheCheque.h"
 
 #include "module/forms/BarrasFerramentas.h"
+#include "module/forms/C_DetailGrid5.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/ui/ControlTable.h"
 
@@ -142,8 +143,18 @@ TF_BancoDetalheChequePosicao::TF_BancoDetalheChequePosicao(ui::Component* owner,
     };
 }
 
-void TF_BancoDetalheChequePosicao::B_OKClick(ui::Component*) { SetModalResult(ui::mrOk); }
+// Either button leaves what was typed in the bank row: the focused edit hands its text over first
+// (a bar button takes no focus, so no exit would write it).
+void TF_BancoDetalheChequePosicao::B_OKClick(ui::Component*)
+{
+    forms::ExecutaSaidaPendente(*this, false);
+    SetModalResult(ui::mrOk);
+}
 
-void TF_BancoDetalheChequePosicao::B_CancelaClick(ui::Component*) { SetModalResult(ui::mrCancel); }
+void TF_BancoDetalheChequePosicao::B_CancelaClick(ui::Component*)
+{
+    forms::ExecutaSaidaPendente(*this, false);
+    SetModalResult(ui::mrCancel);
+}
 
 } // namespace zepta::payables

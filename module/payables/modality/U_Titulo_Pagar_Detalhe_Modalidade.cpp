@@ -723,6 +723,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::valoresFavorecido()
         q.FieldByName("TIPO_PESSOA_FAVORECIDO").Clear();
         q.FieldByName("CNPJ_CPF_FAVORECIDO").Clear();
     }
+    // A person type emptied so is the supplier's on reopening (the rows' query shows it for an
+    // empty one): the row takes it now, so the save stores what a reopen shows.
+    tipoPessoaDoFornecedor(q, titulo.FieldByName("CODIGO_FORNECEDOR").Value());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::tipoPessoaDoFornecedor(db::Query& q, const db::Variant& fornecedor)
+{
+    if (!sys::trim(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString()).empty())
+        return;
+    try {
+        q.FieldByName("TIPO_PESSOA_FAVORECIDO")
+            .SetValue(BuscaCampo("ZEPTA_MAT.Fornecedor", "tipo_pessoa", "Codigo_Fornecedor", fornecedor));
+    } catch (const std::exception& e) {
+        std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the supplier's tipo_pessoa was not read: " << e.what() << '\n';
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::bloqueiaFavorecido()
@@ -789,15 +804,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::contaPadraoDoFornecedor(db::Query& q, c
         }
     }
     // The payee's person type too, as the rows' query shows the supplier's for an empty one.
-    if (vazio("TIPO_PESSOA_FAVORECIDO")) {
-        try {
-            q.FieldByName("TIPO_PESSOA_FAVORECIDO")
-                .SetValue(BuscaCampo("ZEPTA_MAT.Fornecedor", "tipo_pessoa", "Codigo_Fornecedor", fornecedor));
-        } catch (const std::exception& e) {
-            std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the supplier's tipo_pessoa was not read: " << e.what()
-                      << '\n';
-        }
-    }
+    tipoPessoaDoFornecedor(q, fornecedor);
     try {
         Consulta conta("SELECT C.CODIGO_BANCO, C.AGENCIA, C.DIGITO_AGENCIA, C.CONTA, C.DIGITO_CONTA\n"
                        "  FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C\n"
@@ -1674,46 +1681,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
     const db::Variant fornecedor = titulo.FieldByName("CODIGO_FORNECEDOR").Value();
     try {
         db::OwnTransaction transacao(BaseDados());
-        Consulta antes("SELECT CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA, CONTA_CORRENTE_FORNECEDOR,"
-                       " DIGITO_CONTA_CORRENTE, TIPO_CHAVE, CHAVE_PIX FROM ZEPTA_MAT.FORNECEDOR"
-                       " WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
-        db::Query& a = antes.valor("FORNECEDOR", fornecedor).abre();
-        if (a.IsEmpty())
+        const bool gravou = *d.Atualiza == AtualizaFornecedor::Pix
+            ? GravaNoFornecedor("CODIGO_FORNECEDOR", fornecedor,
+                                {{"Tipo Chave", "TIPO_CHAVE", q.FieldByName("TIPO_CHAVE").Value()},
+                                 {"Chave Pix", "CHAVE_PIX", q.FieldByName("CHAVE_PIX").Value()}},
+                                "/*PRG #6018 */")
+            : GravaNoFornecedor("CODIGO_FORNECEDOR", fornecedor,
+                                {{"Banco", "CODIGO_BANCO", q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value()},
+                                 {"Agência", "CODIGO_AGENCIA", db::Variant(sys::trim(e.Agencia)), "DIGITO_AGENCIA",
+                                  q.FieldByName("DIGITO_AGENCIA_FORNECEDOR").Value()},
+                                 {"Conta", "CONTA_CORRENTE_FORNECEDOR", db::Variant(sys::trim(e.Conta)),
+                                  "DIGITO_CONTA_CORRENTE", q.FieldByName("DIGITO_CONTA_FORNECEDOR").Value()}},
+                                "");
+        if (!gravou)
             throw std::runtime_error("supplier not found");
-        db::Query u;
-        std::string log = "Fornecedor: " + fornecedor.asText();
-        if (*d.Atualiza == AtualizaFornecedor::Pix) {
-            PreparaConsulta(u,
-                            "UPDATE /*PRG #6018 */ ZEPTA_MAT.FORNECEDOR SET TIPO_CHAVE = :TIPO_CHAVE,"
-                            " CHAVE_PIX = :CHAVE_PIX WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
-            u.ParamByName("TIPO_CHAVE").SetValue(q.FieldByName("TIPO_CHAVE").Value());
-            u.ParamByName("CHAVE_PIX").SetValue(q.FieldByName("CHAVE_PIX").Value());
-            log += "; Tipo Chave: " + a.FieldByName("TIPO_CHAVE").AsString() + " -> " +
-                q.FieldByName("TIPO_CHAVE").AsString() + "; Chave Pix: " + a.FieldByName("CHAVE_PIX").AsString() +
-                " -> " + q.FieldByName("CHAVE_PIX").AsString();
-        } else {
-            PreparaConsulta(u,
-                            "UPDATE ZEPTA_MAT.FORNECEDOR SET CODIGO_BANCO = :CODIGO_BANCO,"
-                            " CODIGO_AGENCIA = :CODIGO_AGENCIA, DIGITO_AGENCIA = :DIGITO_AGENCIA,"
-                            " CONTA_CORRENTE_FORNECEDOR = :CONTA, DIGITO_CONTA_CORRENTE = :DIGITO_CONTA"
-                            " WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
-            u.ParamByName("CODIGO_BANCO").SetValue(q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
-            u.ParamByName("CODIGO_AGENCIA").SetAsString(sys::trim(e.Agencia));
-            u.ParamByName("DIGITO_AGENCIA").SetValue(q.FieldByName("DIGITO_AGENCIA_FORNECEDOR").Value());
-            u.ParamByName("CONTA").SetAsString(sys::trim(e.Conta));
-            u.ParamByName("DIGITO_CONTA").SetValue(q.FieldByName("DIGITO_CONTA_FORNECEDOR").Value());
-            log += "; Banco: " + a.FieldByName("CODIGO_BANCO").AsString() + " -> " +
-                q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() +
-                "; Agência: " + a.FieldByName("CODIGO_AGENCIA").AsString() + "-" +
-                a.FieldByName("DIGITO_AGENCIA").AsString() + " -> " + sys::trim(e.Agencia) + "-" +
-                q.FieldByName("DIGITO_AGENCIA_FORNECEDOR").AsString() +
-                "; Conta: " + a.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString() + "-" +
-                a.FieldByName("DIGITO_CONTA_CORRENTE").AsString() + " -> " + sys::trim(e.Conta) + "-" +
-                q.FieldByName("DIGITO_CONTA_FORNECEDOR").AsString();
-        }
-        u.ParamByName("FORNECEDOR").SetValue(fornecedor);
-        u.ExecSQL();
-        RegistraLogAuditoria(log, "update", kFormularioFornecedor);
         transacao.commit();
     } catch (const sys::SilentAbort&) {
         throw;

@@ -283,6 +283,8 @@ private:
     void bloqueiaFavorecido();
     void restauraBancoFavorecido();
     void contaPadraoDoFornecedor(platform::db::Query& q, const platform::db::Variant& fornecedor);
+    // An empty payee person type takes the supplier's.
+    void tipoPessoaDoFornecedor(platform::db::Query& q, const platform::db::Variant& fornecedor);
     void conferePix(platform::ui::TDBRadioGroup& tipo);
     void conferePixBradesco();
     // The bank tab (its position) and page of a boleto page's control.

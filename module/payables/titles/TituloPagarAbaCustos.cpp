@@ -450,11 +450,9 @@ void TituloPagarAbaCustos::B_TabelaRateioClick(ui::Component*)
 {
     if (!f.B_TabelaRateio->Enabled())
         return;
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    const Variant r = forms::F_PesquisaGlobal5->Open("SELECT /*PRG #4044*/ t.id_tabela_rateio \"Tabela\", t.descricao"
-                                                     " \"Descrição\" FROM zepta_ger.tabela_rateio t",
-                                                     1, 2, 3, forms::pgWordSearch, "");
+    const Variant r = forms::PesquisaGlobal("SELECT /*PRG #4044*/ t.id_tabela_rateio \"Tabela\", t.descricao"
+                                            " \"Descrição\" FROM zepta_ger.tabela_rateio t",
+                                            {}, 1, 2, 3, forms::pgWordSearch);
     if (r.isNull())
         return;
     f.edtTabelaRateio->SetText(r.asText());

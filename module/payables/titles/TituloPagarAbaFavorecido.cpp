@@ -87,14 +87,8 @@ void TituloPagarAbaFavorecido::B_FavorecidoClick(ui::Component*)
     }
     if (f.DBEdit_Favorecido->CanFocus())
         f.DBEdit_Favorecido->SetFocus();
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    db::Query& q = forms::F_PesquisaGlobal5->Query;
-    q.Close();
-    NaBaseDados(q);
-    q.SQL().SetText(std::string("SELECT * FROM (") + kFavorecidos + ")");
-    q.ParamByName("FORNECEDOR").SetValue(t.FieldByName("CODIGO_FORNECEDOR").AsVariant());
-    const Variant r = forms::F_PesquisaGlobal5->Open(kFavorecidos, 1, 2, 3, forms::pgWordSearch, "");
+    const Variant r = forms::PesquisaGlobal(
+        kFavorecidos, {{"FORNECEDOR", t.FieldByName("CODIGO_FORNECEDOR").AsVariant()}}, 1, 2, 3, forms::pgWordSearch);
     if (r.isNull())
         return;
     f.Cabecalho.editaTitulo();

@@ -904,7 +904,7 @@ bool Statement::step() {
             s.rows = 0;
             s.returned.clear();
         }
-        s.c->pending = nullptr;
+        if (s.c->pending) s.c->pending = nullptr;
         for (;;) {
             int rc = sqlite3_step(s.st);
             if (rc == SQLITE_ROW) {
@@ -981,45 +981,71 @@ int Statement::columnCount() const { return static_cast<int>(impl_->names.size()
 const std::string &Statement::columnName(int i) const { return impl_->names.at(static_cast<std::size_t>(i)); }
 ColumnType Statement::columnType(int i) const { return impl_->types.at(static_cast<std::size_t>(i)); }
 
-namespace {
-// A date column's number outside the years 1 to 9999 is refused as it is read, before any
-// caller formats it.
-void checkDate(sqlite3_stmt *st, int i) {
-    int type = sqlite3_column_type(st, i);
-    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return;
-    if (!sys::decodableDateTime(sqlite3_column_double(st, i))) throw dateOutOfRange();
+// Here, beside the fetch that reads every column through it, so that the fetch has it inline.
+Value detail::columnValue(sqlite3_stmt *st, int i, bool date, bool checkDate) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: {
+        const std::int64_t n = sqlite3_column_int64(st, i);
+        if (!date) return Value(n);
+        const double d = static_cast<double>(n);
+        if (checkDate && !sys::decodableDateTime(d)) throw dateOutOfRange();
+        return Value::date(d);
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(st, i);
+        if (date && checkDate && !sys::decodableDateTime(d)) throw dateOutOfRange();
+        return date ? Value::date(checkedNumber(d)) : Value(checkedNumber(d));
+    }
+    case SQLITE_TEXT: {
+        auto p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        if (!p) columnLost(st); // an empty text still has its pointer
+        return Value(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
+    }
+    case SQLITE_BLOB: {
+        auto p = static_cast<const std::uint8_t *>(sqlite3_column_blob(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        if (!p && n == 0 && sqlite3_errcode(sqlite3_db_handle(st)) == SQLITE_NOMEM) columnLost(st);
+        return p ? Value(Blob(p, p + n)) : Value(Blob{});
+    }
+    default:
+        return Value();
+    }
 }
-} // namespace
 
 Value Statement::value(int i) const {
-    if (impl_->state != Impl::State::Rows) throw DatabaseError(1002, "fetch out of sequence");
-    if (i < 0 || i >= columnCount()) throw DatabaseError(1007, "variable not in select list");
-    bool date = impl_->dateCol[static_cast<std::size_t>(i)];
-    if (date) checkDate(impl_->st, i);
-    return detail::columnValue(impl_->st, i, date);
+    const Impl &s = *impl_;
+    if (s.state != Impl::State::Rows) throw DatabaseError(1002, "fetch out of sequence");
+    if (i < 0 || static_cast<std::size_t>(i) >= s.names.size())
+        throw DatabaseError(1007, "variable not in select list");
+    return detail::columnValue(s.st, i, s.dateCol[static_cast<std::size_t>(i)], true);
 }
 
 ValueView Statement::view(int i) const {
-    if (impl_->state != Impl::State::Rows) throw DatabaseError(1002, "fetch out of sequence");
-    if (i < 0 || i >= columnCount()) throw DatabaseError(1007, "variable not in select list");
-    sqlite3_stmt *st = impl_->st;
-    bool date = impl_->dateCol[static_cast<std::size_t>(i)];
-    if (date) checkDate(st, i);
+    const Impl &s = *impl_;
+    if (s.state != Impl::State::Rows) throw DatabaseError(1002, "fetch out of sequence");
+    if (i < 0 || static_cast<std::size_t>(i) >= s.names.size())
+        throw DatabaseError(1007, "variable not in select list");
+    sqlite3_stmt *st = s.st;
+    const bool date = s.dateCol[static_cast<std::size_t>(i)];
     ValueView v;
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
         if (date) {
             v.kind = Value::Kind::Date;
             v.number = static_cast<double>(sqlite3_column_int64(st, i));
+            if (!sys::decodableDateTime(v.number)) throw dateOutOfRange();
         } else {
             v.kind = Value::Kind::Integer;
             v.integer = sqlite3_column_int64(st, i);
         }
         break;
-    case SQLITE_FLOAT:
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(st, i);
+        if (date && !sys::decodableDateTime(d)) throw dateOutOfRange();
         v.kind = date ? Value::Kind::Date : Value::Kind::Number;
-        v.number = checkedNumber(sqlite3_column_double(st, i));
+        v.number = checkedNumber(d);
         break;
+    }
     case SQLITE_TEXT: {
         const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
         if (!p) detail::columnLost(st); // an empty text still has its pointer

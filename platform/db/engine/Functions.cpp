@@ -1233,30 +1233,6 @@ void columnLost(sqlite3_stmt *st) {
     throw DatabaseError(4030, "out of process memory (reading a column of " + std::string(sqlite3_sql(st)) + ")");
 }
 
-Value columnValue(sqlite3_stmt *st, int i, bool date) {
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-        if (date) return Value::date(static_cast<double>(sqlite3_column_int64(st, i)));
-        return Value(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        if (date) return Value::date(checkedNumber(sqlite3_column_double(st, i)));
-        return Value(checkedNumber(sqlite3_column_double(st, i)));
-    case SQLITE_TEXT: {
-        auto p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        if (!p) columnLost(st); // an empty text still has its pointer
-        return Value(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
-    }
-    case SQLITE_BLOB: {
-        auto p = static_cast<const std::uint8_t *>(sqlite3_column_blob(st, i));
-        const int n = sqlite3_column_bytes(st, i);
-        if (!p && n == 0 && sqlite3_errcode(sqlite3_db_handle(st)) == SQLITE_NOMEM) columnLost(st);
-        return p ? Value(Blob(p, p + n)) : Value(Blob{});
-    }
-    default:
-        return Value();
-    }
-}
-
 void bindValue(sqlite3_stmt *st, int i, const Value &v) {
     int rc = SQLITE_OK;
     switch (v.kind()) {

@@ -2,9 +2,12 @@
 // N rows stored beside what it shows (payments and modalities of other titles, settlements and
 // their lots of other orders), N = 5,000 and 500,000 side by side: the payable title's detail
 // opened and saved, its modality rows, the settlement report laid out and the order detail's
-// lots tab. Timed: the open (and the save) alone; the report: made, its data read and laid out. Counters: the
-// statements the session ran for one of each (the engine's own count), which must not change with N. The tests'
-// fixtures make the databases; a step that fails is an error, not a figure.
+// lots tab. Timed: the open (and the save) alone; the report: made, its data read and laid out. The session's
+// first round is not among the timed ones: it translates and prepares every statement and reads cold pages,
+// several times a later round's work at either N, and a mean of few rounds follows it rather than N. Its CPU
+// time is the counter first_ms. Counters: the statements the session ran for one round (the engine's own
+// count), which must not change with N. The tests' fixtures make the databases; a step that fails is an
+// error, not a figure. Compare CPU times: on a loaded machine the wall time holds other processes' turns.
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "platform/report/Layout.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
 
 namespace db = platform::db;
 namespace ui = platform::ui;
@@ -129,22 +133,64 @@ void contadores(benchmark::State& state, const char* nome, std::uint64_t n)
     state.counters[nome] = static_cast<double>(n);
 }
 
+double cpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// What a round leaves out of the timing: inside the loop the benchmark's pauses; in the first round,
+// outside the loop, the CPU time between them is added up by hand.
+struct Pausas {
+    benchmark::State& state;
+    bool noLaco = false;
+    double desde = 0, medido = 0;
+    void pausa()
+    {
+        if (noLaco)
+            state.PauseTiming();
+        else
+            medido += cpuMs() - desde;
+    }
+    void segue()
+    {
+        if (noLaco)
+            state.ResumeTiming();
+        else
+            desde = cpuMs();
+    }
+};
+
+// The first round untimed (first_ms), then the timed ones.
+template <typename Rodada> void rodadas(benchmark::State& state, Rodada rodada)
+{
+    Pausas p {state};
+    p.segue();
+    rodada(p);
+    p.pausa();
+    state.counters["first_ms"] = p.medido;
+    p.noLaco = true;
+    for (auto _ : state)
+        rodada(p);
+}
+
 void BM_TituloAbreEGrava(benchmark::State& state)
 {
     Titulos f;
     f.sobe(state.range(0));
     std::uint64_t abrir = 0, gravar = 0;
-    for (auto _ : state) {
+    rodadas(state, [&](Pausas& p) {
         const auto antes = f.db().statementCount();
         f.abreTitulo(f.chave);
         const auto aberto = f.db().statementCount();
         f.detalhe().B_GravaClick(nullptr);
         abrir = aberto - antes;
         gravar = f.db().statementCount() - aberto;
-        state.PauseTiming();
+        p.pausa();
         f.fechaDetalhe();
-        state.ResumeTiming();
-    }
+        p.segue();
+    });
     contadores(state, "statements_open", abrir);
     contadores(state, "statements_save", gravar);
     f.desce();
@@ -156,11 +202,11 @@ void BM_TituloModalidades(benchmark::State& state)
     f.sobe(state.range(0));
     f.abreTitulo(f.chave);
     std::uint64_t n = 0;
-    for (auto _ : state) {
+    rodadas(state, [&](Pausas&) {
         const auto antes = f.db().statementCount();
         f.detalhe().Modalidades.ReabreModalidades();
         n = f.db().statementCount() - antes;
-    }
+    });
     contadores(state, "statements", n);
     f.fechaDetalhe();
     f.desce();
@@ -173,7 +219,7 @@ void BM_RelatorioAcerto(benchmark::State& state)
     platform::report::FixedMeasurer medidor;
     std::uint64_t n = 0;
     std::size_t paginas = 0;
-    for (auto _ : state) {
+    rodadas(state, [&](Pausas& p) {
         const auto antes = f.db().statementCount();
         auto* r = ui::TForm::Create<po::TF_OrdemCompraDetalheRelAdiantamento>(&ui::Application());
         r->vORDEM_COMPRA = f.ordem;
@@ -182,10 +228,10 @@ void BM_RelatorioAcerto(benchmark::State& state)
         r->ShowForm();
         paginas = r->PreparaRelatorio() ? r->Monta(medidor).pages.size() : 0;
         n = f.db().statementCount() - antes;
-        state.PauseTiming();
+        p.pausa();
         r->Free();
-        state.ResumeTiming();
-    }
+        p.segue();
+    });
     if (paginas == 0)
         state.SkipWithError("the settlement report laid out no page");
     contadores(state, "statements", n);
@@ -202,26 +248,26 @@ void BM_AbaLotes(benchmark::State& state)
         return;
     }
     std::uint64_t n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    rodadas(state, [&](Pausas& p) {
+        p.pausa();
         ui::Application().CreateForm(po::F_OrdemCompraDetalhe, po::ContextoDaLista(*f.tela));
         auto* d = po::F_OrdemCompraDetalhe;
         d->PreparaAlteracao(f.tela->MainTable);
         d->ShowForm();
-        state.ResumeTiming();
+        p.segue();
         const auto antes = f.db().statementCount();
         d->PageControl2->SetActivePage(d->TabSheet12);
         d->PageControl2Change(d->PageControl2);
         n = f.db().statementCount() - antes;
-        state.PauseTiming();
+        p.pausa();
         d->Free();
-        state.ResumeTiming();
-    }
+        p.segue();
+    });
     contadores(state, "statements", n);
     f.desce();
 }
 
-#define TAMANHOS ->Arg(5000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(5)
+#define TAMANHOS ->Arg(5000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(30)
 BENCHMARK(BM_TituloAbreEGrava) TAMANHOS;
 BENCHMARK(BM_TituloModalidades) TAMANHOS;
 BENCHMARK(BM_RelatorioAcerto) TAMANHOS;

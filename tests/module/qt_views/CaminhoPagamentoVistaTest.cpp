@@ -402,9 +402,9 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
     QCoreApplication::processEvents();
     ASSERT_EQ(reabertos.size(), vistos.size());
     for (std::size_t i = 0; i < vistos.size(); ++i)
-        for (const char* c : {"CNPJ_CPF_FAVORECIDO", "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
-                              "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR", "TIPO_CHAVE", "CHAVE_PIX",
-                              "PIX_QRCODE", "CODIGO_BARRA_BOLETO", "LINHA_DIGITAVEL_BOLETO"})
+        for (const char* c : {"TIPO_PESSOA_FAVORECIDO", "CNPJ_CPF_FAVORECIDO", "CODIGO_BANCO_FORNECEDOR",
+                              "CODIGO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR",
+                              "TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE", "CODIGO_BARRA_BOLETO", "LINHA_DIGITAVEL_BOLETO"})
             EXPECT_EQ(QString::fromStdString(reabertos[i][c]).toUpper(), QString::fromStdString(vistos[i][c]).toUpper())
                 << vistos[i]["familia"] << " reopened: " << c;
 }

@@ -1,11 +1,13 @@
 // The payable title's other screens on real Qt widgets: the receipts of the titles chosen in the
 // list's grid shown in the preview; the fields an approved title locks; the payment history with a
 // reversed payment and the favoured party refused on its tab; the bank registry's list opening a
-// bank, a field layout row of its bar code typed and stored, and its cheque layout.
+// bank, field layout rows of its bar code added, altered and deleted, and its cheque layout typed
+// and stored.
 #include "module/forms/U_Preview.h"
 #include "module/payables/banks/U_Banco.h"
 #include "module/payables/banks/U_BancoConfigBoleto.h"
 #include "module/payables/banks/U_BancoDetalhe.h"
+#include "module/payables/banks/U_BancoDetalheCheque.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/dataset/Field.h"
@@ -25,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +175,28 @@ TEST_F(TelasTituloVista, HistoricoComEstornoEFavorecidoRecusado)
     EXPECT_EQ(razao, "");
 }
 
+// A row of the bank dialog's grid clicked, as a person picks it.
+void clicaLinha(QTableView& grade, int linha)
+{
+    const QPoint celula = grade.visualRect(grade.model()->index(linha, 1)).center();
+    QTest::mouseClick(grade.viewport(), Qt::LeftButton, {}, celula);
+    QCoreApplication::processEvents();
+}
+
+// The layout row dialog's fields typed and saved.
+void digitaLeiaute(zepta::payables::TF_BancoDetalhe& detalhe, const char* campo, const char* posicao,
+                   const char* tamanho)
+{
+    QuandoModal([=, &detalhe](QWidget*) {
+        auto& linha = *detalhe.F_BancoConfigBoleto;
+        if (campo)
+            DigitaSobre(*linha.DBEdit2, campo);
+        DigitaSobre(*linha.DBEdit4, posicao);
+        DigitaSobre(*linha.DBEdit5, tamanho);
+        Clica(*linha.B_Grava);
+    });
+}
+
 TEST_F(TelasTituloVista, CadastroDeBancosAbreOBancoESeuCheque)
 {
     zepta::test::VigiaModal vigia;
@@ -188,27 +213,63 @@ TEST_F(TelasTituloVista, CadastroDeBancosAbreOBancoESeuCheque)
                 linha = l;
     ASSERT_GE(linha, 0);
     std::string nome, tituloCheque;
-    int linhasLeiaute = -1;
+    std::vector<int> linhasLeiaute;
     QuandoModal([&](QWidget*) {
         auto& detalhe = *bancos->F_BancoDetalhe;
         nome = qobject_cast<QLineEdit*>(WidgetQt(*detalhe.DBEdit2))->text().toStdString();
-        // A field layout row of the bank's bar code typed in its dialog and stored.
-        QuandoModal([&](QWidget*) {
-            auto& linha = *detalhe.F_BancoConfigBoleto;
-            DigitaSobre(*linha.DBEdit2, "MOEDA");
-            DigitaSobre(*linha.DBEdit4, "4");
-            DigitaSobre(*linha.DBEdit5, "1");
-            Clica(*linha.B_Grava);
-        });
-        detalhe.PageControl1->SetActivePage(detalhe.TabSheet2);
+        detalhe.PageControl1->SetActivePage(detalhe.TabSheet1);
         QCoreApplication::processEvents();
+        auto* leiaute = qobject_cast<QTableView*>(WidgetQt(*detalhe.DBGrid1));
+        auto conta = [&] {
+            QCoreApplication::processEvents();
+            linhasLeiaute.push_back(leiaute->model()->rowCount());
+        };
+        // Field layout rows of the bank's bar code: two added, the second altered, the first
+        // deleted, each in its dialog, as a person does.
+        digitaLeiaute(detalhe, "MOEDA", "4", "1");
         Clica(*detalhe.B_AdicionaConfig);
-        QCoreApplication::processEvents();
-        linhasLeiaute = qobject_cast<QTableView*>(WidgetQt(*detalhe.DBGrid1))->model()->rowCount();
-        // "C&heque" stores the bank and opens its cheque layout.
+        conta();
+        digitaLeiaute(detalhe, "FATOR_VENCIMENTO", "6", "4");
+        Clica(*detalhe.B_AdicionaConfig);
+        conta();
+        clicaLinha(*leiaute, 1);
+        digitaLeiaute(detalhe, nullptr, "7", "3");
+        Clica(*detalhe.B_ModificaConfig);
+        conta();
+        clicaLinha(*leiaute, 0);
+        RespondeMensagem("Deseja excluir registro?");
+        Clica(*detalhe.B_ExcluiConfig);
+        conta();
+        // "C&heque" stores the bank and opens its cheque layout: its measures typed, the amount's
+        // line typed and cancelled (it stays), its column typed and confirmed; leaving the layout
+        // asks to save what it changed.
         QuandoModal([&](QWidget* cheque) {
             tituloCheque = cheque->windowTitle().toStdString();
-            cheque->close();
+            auto* c =
+                dynamic_cast<zepta::payables::TF_BancoDetalheCheque*>(detalhe.FindComponent("F_BancoDetalheCheque"));
+            ASSERT_NE(c, nullptr);
+            DigitaSobre(*c->DBEdit1, "30");
+            DigitaSobre(*c->DBEdit2, "80");
+            QuandoModal([&](QWidget*) {
+                auto* p = dynamic_cast<zepta::payables::TF_BancoDetalheChequePosicao*>(
+                    c->FindComponent("F_BancoDetalheChequePosicao"));
+                ASSERT_NE(p, nullptr);
+                DigitaSobre(*p->WimbelDBSpinEdit1, "3");
+                Clica(*p->B_Cancela);
+            });
+            Clica(*c->B_Valor);
+            QCoreApplication::processEvents();
+            QuandoModal([&](QWidget*) {
+                auto* p = dynamic_cast<zepta::payables::TF_BancoDetalheChequePosicao*>(
+                    c->FindComponent("F_BancoDetalheChequePosicao"));
+                ASSERT_NE(p, nullptr);
+                DigitaSobre(*p->WimbelDBSpinEdit2, "55");
+                Clica(*p->B_OK);
+            });
+            Clica(*c->B_Valor);
+            QCoreApplication::processEvents();
+            RespondeMensagem("Dados alterados. Deseja gravar o registro?");
+            Clica(*c->B_Sair);
         });
         detalhe.PageControl1->SetActivePage(detalhe.TabSheet2);
         QCoreApplication::processEvents();
@@ -222,12 +283,21 @@ TEST_F(TelasTituloVista, CadastroDeBancosAbreOBancoESeuCheque)
     QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, celula);
     QCoreApplication::processEvents();
     EXPECT_EQ(nome, "Citibank");
-    EXPECT_EQ(tituloCheque, "Cheque");
-    EXPECT_EQ(linhasLeiaute, 1);
+    EXPECT_EQ(linhasLeiaute, (std::vector<int> {1, 2, 2, 1}));
+    // What stays stored: the second row as altered.
+    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_FIN.CONFIG_BOLETO WHERE CODIGO_BANCO = 745").asNumber(), 1);
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_FIN.CONFIG_BOLETO WHERE CODIGO_BANCO = 745"
-                              " AND NOME_CAMPO = 'MOEDA' AND POSICAO = 4 AND TAMANHO = 1")
+                              " AND NOME_CAMPO = 'FATOR_VENCIMENTO' AND POSICAO = 7 AND TAMANHO = 3")
                   .asNumber(),
               1);
+    EXPECT_EQ(tituloCheque, "Cheque");
+    const std::vector<std::string> cheque = {"QUANTIDADE_LINHAS", "LARGURA", "LINHA_VALOR", "COLUNA_VALOR"};
+    std::vector<std::string> guardado;
+    for (const std::string& c : cheque) {
+        const Value v = db().queryValue("SELECT " + c + " FROM ZEPTA_FIN.BANCO WHERE CODIGO_BANCO = 745");
+        guardado.push_back(v.isNull() ? "" : v.asText());
+    }
+    EXPECT_EQ(guardado, (std::vector<std::string> {"30", "80", "3", "55"}));
     bancos->Hide();
     bancos->Free();
 }

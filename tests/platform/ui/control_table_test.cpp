@@ -225,34 +225,38 @@ TEST_F(ControlTableTest, HandlersTakeTheEventsLastParametersAndEventsSitOneLevel
     f->Free();
 }
 
-// An object the screen holds (a tab of it) with handlers of its own.
-struct AbaTeste {
+// A tab's own object: its handlers are its members, not the form's.
+struct AbaEventos {
     std::string cliques;
-    void B_OKClick(Component *sender) { cliques += "clique " + sender->Name() + ";"; }
+    void Clique(Component *) { cliques += "clique;"; }
     void Saida() { cliques += "saida;"; }
+    void Tecla(char32_t &k) {
+        cliques += "tecla;";
+        k = 0;
+    }
     void Botao(int botao, std::string &) { cliques += "botao " + std::to_string(botao) + ";"; }
-    void Troca(Component *) { cliques += "troca;"; }
 };
 
-TEST_F(ControlTableTest, RowsBindHandlersOfAnObjectTheScreenHolds) {
+TEST_F(ControlTableTest, RowsBindHandlersOfAnotherObjectThanTheForm) {
     auto *f = new TelaEventos(nullptr);
     auto *col = new Coluna(f);
     col->SetName("Coluna1");
-    AbaTeste aba;
+    AbaEventos aba;
     Build(*f, {
-                  {New(f->B_OK), "B_OK", "", "&OK", "", {}, On(aba, &AbaTeste::B_OKClick)},
-                  {New(f->Edit1), "Edit1", "", "", "", {}, {Exit(aba, &AbaTeste::Saida), DblClick(aba, &AbaTeste::Saida)}},
-                  {New(f->Paginas), "Paginas", "", "", "", {}, When(&TPageControl::OnChange, aba, &AbaTeste::Troca)},
-                  Bind("Coluna1", When(&Coluna::Properties, &Partes::OnButtonClick, aba, &AbaTeste::Botao)),
+                  {New(f->Edit1), "Edit1", "", "", "", {},
+                   {On(aba, &AbaEventos::Clique), Exit(aba, &AbaEventos::Saida),
+                    When(&TWinControl::OnKeyPress, aba, &AbaEventos::Tecla)}},
+                  Bind("Coluna1", When(&Coluna::Properties, &Partes::OnButtonClick, aba, &AbaEventos::Botao)),
               });
-    f->B_OK->Click();
+    f->Edit1->Click();
     f->Edit1->OnExit(f->Edit1);
-    f->Edit1->OnDblClick(f->Edit1);
-    f->Paginas->OnChange(f->Paginas);
+    char32_t k = 'a';
+    f->Edit1->OnKeyPress(f->Edit1, k);
     std::string texto;
     col->Properties.OnButtonClick(*f, 7, texto);
-    EXPECT_EQ(aba.cliques, "clique B_OK;saida;saida;troca;botao 7;");
-    EXPECT_EQ(f->cliques, ""); // nothing reached the form's own handlers
+    EXPECT_EQ(k, U'\0');
+    EXPECT_EQ(aba.cliques, "clique;saida;tecla;botao 7;");
+    EXPECT_EQ(f->cliques, ""); // nothing reached the form
     f->Free();
 }
 
