@@ -522,9 +522,6 @@ void TF_OrdemCompraDetalhe::geraTituloAdiantamento()
     }
 }
 
-void TF_OrdemCompraDetalhe::abreTituloAdiantamento(double chave)
-{
-    payables::AbreTituloAdiantamento(this, chave);
-}
+void TF_OrdemCompraDetalhe::abreTituloAdiantamento(double chave) { payables::AbreTituloAdiantamento(this, chave); }
 
 } // namespace zepta::purchase_orders

@@ -55,7 +55,8 @@ ui::table::Table TituloPagarAbaAnexos::linhasAnexos()
          "",
          "",
          Fill(6, 80),
-         {DblClicks("B_ModificaAnexo"), When(&ui::TDBGrid::OnCellClick, *this, &TituloPagarAbaAnexos::DBGridAnexosCellClick)}},
+         {DblClicks("B_ModificaAnexo"),
+          When(&ui::TDBGrid::OnCellClick, *this, &TituloPagarAbaAnexos::DBGridAnexosCellClick)}},
     };
 }
 

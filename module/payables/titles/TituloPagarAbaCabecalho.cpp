@@ -106,7 +106,8 @@ void TituloPagarAbaCabecalho::criaCabecalho()
               Bind("dbdtDocumento", KeyClicks(f3, "b_Matricula")),
               Bind("b_Matricula", On(*this, &TituloPagarAbaCabecalho::b_MatriculaClick)),
               Bind("RG_Origem",
-                   {Enter(*this, &TituloPagarAbaCabecalho::RG_OrigemEnter), Exit(*this, &TituloPagarAbaCabecalho::RG_OrigemExit),
+                   {Enter(*this, &TituloPagarAbaCabecalho::RG_OrigemEnter),
+                    Exit(*this, &TituloPagarAbaCabecalho::RG_OrigemExit),
                     When(&ui::TRadioGroup::OnClick, *this, &TituloPagarAbaCabecalho::RG_OrigemClick),
                     When(&ui::TDBRadioGroup::OnChange, *this, &TituloPagarAbaCabecalho::RG_OrigemChange)}),
               Bind("DBEdit10", {Exit(*this, &TituloPagarAbaCabecalho::DBEdit10Exit), KeyClicks(f3, "B_Banco")}),
@@ -177,7 +178,10 @@ void TituloPagarAbaCabecalho::pesquisaAntiga(ui::TSpeedButton* botao, ui::TDBEdi
 
 void TituloPagarAbaCabecalho::B_LocalClick(ui::Component*) { pesquisa5(f.B_Local, f.DBEdit13, kEmpresas, 1, {}, true); }
 
-void TituloPagarAbaCabecalho::b_EmpresaClick(ui::Component*) { pesquisa5(f.b_Empresa, f.DBEdit20, kEmpresas, 1, {}, true); }
+void TituloPagarAbaCabecalho::b_EmpresaClick(ui::Component*)
+{
+    pesquisa5(f.b_Empresa, f.DBEdit20, kEmpresas, 1, {}, true);
+}
 
 void TituloPagarAbaCabecalho::B_EspecieClick(ui::Component*)
 {

@@ -21,7 +21,6 @@ class TituloPagarAbaCabecalho {
 public:
     explicit TituloPagarAbaCabecalho(const ContextoAbaTitulo& contexto);
 
-
     // The header's searches and exit rules.
     void B_LocalClick(platform::ui::Component* Sender);
     void b_EmpresaClick(platform::ui::Component* Sender);

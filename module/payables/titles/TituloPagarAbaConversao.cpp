@@ -71,11 +71,13 @@ ui::table::Table TituloPagarAbaConversao::linhasConversao()
          "lblValorConversao", "grpCabecalhoConversao", "", "", Beside(14)},
         {Spring(), "", "grpCabecalhoConversao", "", "", Beside()},
         {New(f.GB_ConversaoOrigem), "GB_ConversaoOrigem", "TS_Conversao", "Origem", "", Fill(4, 80)},
-        {New(f.DBGridConversaoOrigem, somenteLeitura), "DBGridConversaoOrigem", "GB_ConversaoOrigem", "", "", Fill(3, 80),
+        {New(f.DBGridConversaoOrigem, somenteLeitura), "DBGridConversaoOrigem", "GB_ConversaoOrigem", "", "",
+         Fill(3, 80),
          When(&ui::TDBGrid::OnDrawColumnCell, *this, &TituloPagarAbaConversao::DBGridConversaoDrawColumnCell)},
         {New(f.GB_ConversaoDestino), "GB_ConversaoDestino", "TS_Conversao", "Destino", "", Fill(4, 80)},
         {New(f.DBGridConversaoDestino, somenteLeitura), "DBGridConversaoDestino", "GB_ConversaoDestino", "", "",
-         Fill(3, 80), When(&ui::TDBGrid::OnDrawColumnCell, *this, &TituloPagarAbaConversao::DBGridConversaoDrawColumnCell)},
+         Fill(3, 80),
+         When(&ui::TDBGrid::OnDrawColumnCell, *this, &TituloPagarAbaConversao::DBGridConversaoDrawColumnCell)},
     };
 }
 
@@ -142,8 +144,8 @@ void TituloPagarAbaConversao::ReabreConversao()
     db::Query& d = Q_ConversaoDestino;
     f.lblConversao->SetCaption(cabecalho ? d.FieldByName("SEQUENCIAL_CONVERSAO").AsString() : "");
     f.lblDataConversao->SetCaption(cabecalho && !d.FieldByName("DATA_CONVERSAO").IsNull()
-                                     ? sys::formatDateTime("dd/mm/yyyy", d.FieldByName("DATA_CONVERSAO").AsDateTime())
-                                     : "");
+                                       ? sys::formatDateTime("dd/mm/yyyy", d.FieldByName("DATA_CONVERSAO").AsDateTime())
+                                       : "");
     f.lblValorConversao->SetCaption(
         cabecalho ? sys::formatFloat(kFormatoConversao, Numero(d.FieldByName("VALOR_CONVERSAO").AsVariant())) : "");
 }

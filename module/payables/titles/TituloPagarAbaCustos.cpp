@@ -91,12 +91,14 @@ ui::table::Table TituloPagarAbaCustos::linhasCustos()
         {Spring(), "", "grpTotaisCusto", "", "", Beside()},
         {New(f.pnlTabelaRateio, forms::PainelSemBorda), "pnlTabelaRateio", "TS_Custo", "", "", Line(), {}, Across()},
         {New(f.Label_TabelaRateio), "Label_TabelaRateio", "pnlTabelaRateio", "Tabela", "", Beside()},
-        {New(f.edtTabelaRateio), "edtTabelaRateio", "pnlTabelaRateio", "", "", Beside(8), Exit(*this, &TituloPagarAbaCustos::edtTabelaRateioExit)},
+        {New(f.edtTabelaRateio), "edtTabelaRateio", "pnlTabelaRateio", "", "", Beside(8),
+         Exit(*this, &TituloPagarAbaCustos::edtTabelaRateioExit)},
         {New(f.B_TabelaRateio, forms::BotaoLupa), "B_TabelaRateio", "pnlTabelaRateio", "", "Pesquisa Tabelas de Rateio",
          Beside(), On(*this, &TituloPagarAbaCustos::B_TabelaRateioClick)},
         {New(f.lblTabelaRateio), "lblTabelaRateio", "pnlTabelaRateio", "", "", Beside(30)},
         {New(f.B_AplicaTabelaRateio, botaoDeLista), "B_AplicaTabelaRateio", "pnlTabelaRateio", "Aplicar",
-         "Inclui a Distribuição Financeira pela Tabela de Rateio", Beside(), On(*this, &TituloPagarAbaCustos::B_AplicaTabelaRateioClick)},
+         "Inclui a Distribuição Financeira pela Tabela de Rateio", Beside(),
+         On(*this, &TituloPagarAbaCustos::B_AplicaTabelaRateioClick)},
         {Spring(), "", "pnlTabelaRateio", "", "", Beside()},
     };
 }

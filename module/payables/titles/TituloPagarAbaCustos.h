@@ -19,7 +19,6 @@ class TituloPagarAbaCustos {
 public:
     explicit TituloPagarAbaCustos(const ContextoAbaTitulo& contexto);
 
-
     platform::db::Query Q_Custo_Titulo_Pagar;
     platform::db::UpdateSQL Upd_Custo_Titulo_Pagar;
     platform::db::DataSource DS_Custo_Titulo_Pagar;

@@ -18,7 +18,6 @@ class TituloPagarAbaFavorecido {
 public:
     explicit TituloPagarAbaFavorecido(const ContextoAbaTitulo& contexto);
 
-
     // The favoured party and the modality buttons.
     void B_FavorecidoClick(platform::ui::Component* Sender);
     void DBEdit_FavorecidoExit(platform::ui::Component* Sender);

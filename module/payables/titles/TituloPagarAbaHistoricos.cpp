@@ -44,8 +44,8 @@ ui::table::Table TituloPagarAbaHistoricos::linhasHistoricos()
     using namespace ui::table;
     return {
         {New(f.TS_TitulosAdiantamento), "TS_TitulosAdiantamento", "PageControl1", "Títulos de Adiantamento"},
-        {New(f.DBGridTitulosAdiantamento, somenteLeitura), "DBGridTitulosAdiantamento", "TS_TitulosAdiantamento", "", "",
-         Fill(6, 80)},
+        {New(f.DBGridTitulosAdiantamento, somenteLeitura), "DBGridTitulosAdiantamento", "TS_TitulosAdiantamento", "",
+         "", Fill(6, 80)},
         {Group(), "grpTotalAdiantamento", "TS_TitulosAdiantamento", "", "", Line()},
         {Spring(), "", "grpTotalAdiantamento", "", "", Beside()},
         {New(f.Label_TotalPagoAdiantamento), "Label_TotalPagoAdiantamento", "grpTotalAdiantamento", "Total Pago", "",

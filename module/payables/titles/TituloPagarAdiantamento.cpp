@@ -68,7 +68,8 @@ std::optional<double> CriaTituloAdiantamento(ui::Component* owner, const DadosTi
         t.FieldByName("DESCRICAO_ESPECIE_TITULO")
             .SetValue(BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO", "DESCRICAO", "SEQUENCIAL_ESPECIE_TITULO", dados.Especie));
         t.FieldByName("CODIGO_ESPECIE")
-            .SetValue(BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE", "SEQUENCIAL_ESPECIE_TITULO", dados.Especie));
+            .SetValue(
+                BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE", "SEQUENCIAL_ESPECIE_TITULO", dados.Especie));
         TF_Titulo_Pagar_Detalhe& d = lista.Detalhe();
         d.TravaParaAdiantamento(true);
         d.ShowModal();

@@ -290,16 +290,16 @@ public:
     platform::ui::TSpeedButton* B_AplicaTabelaRateio;
 
     // The tabs, each with its queries, rows and handlers.
-    TituloPagarAbaConversao Conversao{ContextoAbaTitulo{*this}};
-    TituloPagarAbaHistoricos Historicos{ContextoAbaTitulo{*this}};
-    TituloPagarAbaNotas Notas{ContextoAbaTitulo{*this}};
-    TituloPagarAbaOcorrencias Ocorrencias{ContextoAbaTitulo{*this}};
-    TituloPagarAbaAnexos Anexos{ContextoAbaTitulo{*this}};
-    TituloPagarAbaPagamentos Pagamentos{ContextoAbaTitulo{*this}};
-    TituloPagarAbaCustos Custos{ContextoAbaTitulo{*this}};
-    TituloPagarAbaFavorecido Favorecido{ContextoAbaTitulo{*this}};
-    TituloPagarAbaModalidades Modalidades{ContextoAbaTitulo{*this}};
-    TituloPagarAbaCabecalho Cabecalho{ContextoAbaTitulo{*this}};
+    TituloPagarAbaConversao Conversao {ContextoAbaTitulo {*this}};
+    TituloPagarAbaHistoricos Historicos {ContextoAbaTitulo {*this}};
+    TituloPagarAbaNotas Notas {ContextoAbaTitulo {*this}};
+    TituloPagarAbaOcorrencias Ocorrencias {ContextoAbaTitulo {*this}};
+    TituloPagarAbaAnexos Anexos {ContextoAbaTitulo {*this}};
+    TituloPagarAbaPagamentos Pagamentos {ContextoAbaTitulo {*this}};
+    TituloPagarAbaCustos Custos {ContextoAbaTitulo {*this}};
+    TituloPagarAbaFavorecido Favorecido {ContextoAbaTitulo {*this}};
+    TituloPagarAbaModalidades Modalidades {ContextoAbaTitulo {*this}};
+    TituloPagarAbaCabecalho Cabecalho {ContextoAbaTitulo {*this}};
     // @TABS
 
     // State fields.
@@ -361,6 +361,7 @@ public:
     void verificaPrazoMinimo();
     // After a refresh of the row: the cost rows again, the header locked, the origin's tab shown.
     void aposAtualizarTitulo();
+
 private:
     std::map<std::string, platform::ui::Component*> controles_;
     Controles bloqueios_;

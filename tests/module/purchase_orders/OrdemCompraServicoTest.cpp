@@ -32,20 +32,22 @@ protected:
         numero = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
                                  " WHERE CODIGO_EMPRESA = 1")
                      .asNumber();
-        PreparaConsulta(ordem, "SELECT ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\" FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                               " WHERE ID_ORDEM_COMPRA_GADO = :ID");
+        PreparaConsulta(ordem,
+                        "SELECT ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\" FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                        " WHERE ID_ORDEM_COMPRA_GADO = :ID");
         ordem.ParamByName("ID").SetAsFloat(numero);
         ordem.Open();
         PreparaConsulta(empresa, "SELECT 1 CODIGO_EMPRESA FROM DUAL");
         empresa.Open();
-        for (auto [q, tabela] : {std::pair {&parametroCompra, "PARAMETRO_ORDEM_COMPRA_GADO"},
-                                 std::pair {&parametros, "PARAMETROS"}}) {
+        for (auto [q, tabela] :
+             {std::pair {&parametroCompra, "PARAMETRO_ORDEM_COMPRA_GADO"}, std::pair {&parametros, "PARAMETROS"}}) {
             PreparaConsulta(*q, std::string("SELECT * FROM ZEPTA_PEC.") + tabela + " WHERE CODIGO_EMPRESA = 1");
             q->Open();
         }
-        PreparaConsulta(permissao, "SELECT TRIM(P.USUARIO) USUARIO FROM ZEPTA_PEC.PERMISSAO_APROVACAO P"
-                                   " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND UPPER(TRIM(P.USUARIO)) = "
-                                   "UPPER(:USUARIO)");
+        PreparaConsulta(permissao,
+                        "SELECT TRIM(P.USUARIO) USUARIO FROM ZEPTA_PEC.PERMISSAO_APROVACAO P"
+                        " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND UPPER(TRIM(P.USUARIO)) = "
+                        "UPPER(:USUARIO)");
         relatorio = std::make_unique<TRelatorioOrdemCompra>();
         servico = std::make_unique<TOrdemCompraServico>(TOrdemCompraServico::Consultas {
             ordem, empresa, parametroCompra, parametros, permissao, historico, *relatorio});
