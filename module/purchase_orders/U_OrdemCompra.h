@@ -1,7 +1,7 @@
 #pragma once
 // The main purchase-order screen: the orders of one production line on the planner calendar,
-// coloured by situation, with the company's parameters, permissions and approvers that every
-// screen of the purchase orders reads through F_OrdemCompra.
+// coloured by situation, with the company's parameters and approvers; its order service
+// (U_OrdemCompraServico.h) runs the checks and steps on the current order for it and for the detail.
 #include "module/forms/C_EntryGrid5.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/db/dataset/DatasetLayer.h"

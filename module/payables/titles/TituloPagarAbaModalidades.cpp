@@ -1,5 +1,6 @@
 #include "module/payables/titles/TituloPagarAbaModalidades.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarSql.h"
