@@ -123,14 +123,14 @@ TEST_F(TituloAbas, AdiantamentosUsadosECancelamentosDoTitulo)
         {{"k", Value(chave)}});
     abreTitulo(chave);
     auto& d = detalhe();
-    EXPECT_EQ(d.Q_TitulosAdiantamento.RecordCount(), 2);
+    EXPECT_EQ(d.Historicos.Q_TitulosAdiantamento.RecordCount(), 2);
     EXPECT_EQ(d.lblTotalPagoAdiantamento->Caption(), "500,50");
-    ASSERT_EQ(d.Q_HistoricoCancelamento.RecordCount(), 2) << "settlements of payable titles only";
-    EXPECT_EQ(d.Q_HistoricoCancelamento.FieldByName("VALOR").DisplayText(), "1.000,00");
-    EXPECT_EQ(d.Q_HistoricoCancelamento.FieldByName("DATA").AsDateTime(), sys::encodeDate(2025, 1, 3))
+    ASSERT_EQ(d.Historicos.Q_HistoricoCancelamento.RecordCount(), 2) << "settlements of payable titles only";
+    EXPECT_EQ(d.Historicos.Q_HistoricoCancelamento.FieldByName("VALOR").DisplayText(), "1.000,00");
+    EXPECT_EQ(d.Historicos.Q_HistoricoCancelamento.FieldByName("DATA").AsDateTime(), sys::encodeDate(2025, 1, 3))
         << "newest first";
-    ASSERT_EQ(d.Q_HistoricoCancelamentoPagFor.RecordCount(), 1);
-    EXPECT_EQ(d.Q_HistoricoCancelamentoPagFor.FieldByName("RETORNO").AsString(), "Rejeitado");
+    ASSERT_EQ(d.Historicos.Q_HistoricoCancelamentoPagFor.RecordCount(), 1);
+    EXPECT_EQ(d.Historicos.Q_HistoricoCancelamentoPagFor.FieldByName("RETORNO").AsString(), "Rejeitado");
 }
 
 } // namespace
