@@ -99,6 +99,21 @@ TEST_F(TituloAbas, BotoesDeModalidadeAbremATelaPeloNomeEGravamOTituloNovo)
     EXPECT_EQ(titulos().State(), db::DataSetState::Edit);
 }
 
+TEST_F(TituloAbas, PrimeiraModalidadeDeUmTituloNovoAbreATela)
+{
+    novoTitulo();
+    detalhe().PageControl1->SetActivePage(detalhe().TS_Modalidade);
+    bool abriu = false;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm& f) {
+        abriu = true;
+        f.SetModalResult(ui::mrCancel);
+    });
+    driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+    EXPECT_NO_THROW(detalhe().B_AdicionaModalidade->UserClick());
+    driver.VerifyAllUsed();
+    EXPECT_TRUE(abriu) << "the modality screen opens over the title just stored";
+}
+
 TEST_F(TituloAbas, AdiantamentosUsadosECancelamentosDoTitulo)
 {
     const double chave = novaChave();
