@@ -49,7 +49,8 @@ std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedo
         " and c.id_entidade = :VENDEDOR"
         " union all"
         " select f.codigo_banco, b.nome, f.codigo_agencia, f.digito_agencia, f.conta_corrente_fornecedor,"
-        " f.digito_conta_corrente, f.razao_social, f.cgc, f.id_entidade, f.tipo_conta, 'J', 'F' || f.codigo_fornecedor"
+        " f.digito_conta_corrente, f.razao_social, f.cgc, f.id_entidade, f.tipo_conta, nvl(f.tipo_pessoa, 'J'),"
+        " 'F' || f.codigo_fornecedor"
         " from zepta_mat.fornecedor f, zepta_fin.banco b"
         " where b.codigo_banco(+) = f.codigo_banco and f.codigo_banco is not null and f.id_entidade = :VENDEDOR"
         " and not exists (select 1 from zepta_fin.conta_corrente_entidade c where c.id_entidade = f.id_entidade"
@@ -67,7 +68,8 @@ std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedo
                        " from zepta_fin.conta_corrente_entidade c where c.id_conta_corrente_entidade = :k"
                      : "select /*PRG# 3357*/ f.razao_social favorecido, f.cgc documento, f.codigo_banco,"
                        " f.codigo_agencia agencia, f.digito_agencia, f.conta_corrente_fornecedor conta,"
-                       " f.digito_conta_corrente digito_conta, f.tipo_conta, 'J' tipo_pessoa, null id_conta"
+                       " f.digito_conta_corrente digito_conta, f.tipo_conta, nvl(f.tipo_pessoa, 'J') tipo_pessoa,"
+                       " null id_conta"
                        " from zepta_mat.fornecedor f where f.codigo_fornecedor = :k");
     db::Query& q = c.valor("K", db::Variant(chave.substr(1))).abre();
     if (q.IsEmpty())

@@ -139,6 +139,7 @@ TEST_F(DetalheContas, NewLinkDefaultsRulesAndTheExistingAccountLinked)
 // seller on save; a seller's inactive account is refused even when typed, and nothing is written.
 TEST_F(DetalheContas, SupplierDataPickedIsRegisteredAndAnInactiveAccountRefused)
 {
+    db().execute("UPDATE ZEPTA_MAT.FORNECEDOR SET TIPO_PESSOA = 'F' WHERE CODIGO_FORNECEDOR = 1001");
     std::vector<std::string> oferecidos;
     driver.OnModal("F_OrdemCompraContaFavorecido", [&](ui::TForm& t) {
         auto& f = static_cast<TF_OrdemCompraContaFavorecido&>(t);
@@ -151,6 +152,8 @@ TEST_F(DetalheContas, SupplierDataPickedIsRegisteredAndAnInactiveAccountRefused)
         });
         f.SpeedButton3->Click();
         EXPECT_EQ(q().FieldByName("AGENCIA").AsString(), "0777");
+        // A supplier who is a person stays one: the CPF is not taken for a company's CNPJ.
+        EXPECT_EQ(q().FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");
         EXPECT_EQ(q().FieldByName("DIGITO_CONTA").AsString(), "2");
         f.B_Grava->Click();
     });
