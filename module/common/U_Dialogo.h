@@ -8,6 +8,7 @@
 //     ComDialogo<TF_PesquisaGlobal5>(this, [&](TF_PesquisaGlobal5& d) { return d.Open(...); });
 #include "platform/ui/Form.h"
 
+#include <tuple>
 #include <utility>
 
 namespace zepta {
@@ -15,12 +16,16 @@ namespace zepta {
 // A dialog of class T made owned by `dono` and freed when this goes out of scope.
 template <class T> class DialogoTemporario {
 public:
-    explicit DialogoTemporario(platform::ui::Component* dono, T** global = nullptr)
-        : dialogo_(platform::ui::TForm::Create<T>(dono))
+    // `argumentos`: what the dialog's constructor takes after its owner. The global points at the
+    // dialog before its create step runs, as the application's CreateForm does it.
+    template <class... A>
+    explicit DialogoTemporario(platform::ui::Component* dono, T** global = nullptr, A&&... argumentos)
+        : dialogo_(new T(dono, std::forward<A>(argumentos)...))
         , global_(global)
     {
         if (global_)
             *global_ = dialogo_;
+        dialogo_->AfterConstruction();
     }
     ~DialogoTemporario()
     {
@@ -50,6 +55,31 @@ template <class T, class Usa> auto ComDialogo(T*& global, platform::ui::Componen
 {
     DialogoTemporario<T> d(dono, &global);
     return std::forward<Usa>(usa)(*d);
+}
+
+// The same for a dialog whose constructor takes more than its owner: those arguments, as a tuple
+// (`std::forward_as_tuple(*this)`), after the owner.
+template <class T, class... A, class Usa>
+auto ComDialogo(platform::ui::Component* dono, std::tuple<A...> argumentos, Usa&& usa)
+{
+    return std::apply(
+        [&](auto&&... a) {
+            DialogoTemporario<T> d(dono, nullptr, std::forward<decltype(a)>(a)...);
+            return std::forward<Usa>(usa)(*d);
+        },
+        std::move(argumentos));
+}
+
+// The same with the dialog's global variable pointing at it meanwhile.
+template <class T, class... A, class Usa>
+auto ComDialogo(T*& global, platform::ui::Component* dono, std::tuple<A...> argumentos, Usa&& usa)
+{
+    return std::apply(
+        [&](auto&&... a) {
+            DialogoTemporario<T> d(dono, &global, std::forward<decltype(a)>(a)...);
+            return std::forward<Usa>(usa)(*d);
+        },
+        std::move(argumentos));
 }
 
 // Shows the dialog modally and returns what `le` reads from it once it is closed.

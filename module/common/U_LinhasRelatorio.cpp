@@ -18,6 +18,49 @@ rpt::Font FonteRelatorio(double tamanho, bool negrito)
     return f;
 }
 
+rpt::Alignment AlinhamentoColuna(const ColunaRelatorio& c)
+{
+    if (c.alinhamento)
+        return *c.alinhamento;
+    return *c.formato ? rpt::Alignment::Right : rpt::Alignment::Left;
+}
+
+std::vector<rpt::BandRow> TitulosColunas(std::span<const ColunaRelatorio> colunas, const std::string& prefixo,
+                                         double tamanho)
+{
+    std::vector<rpt::BandRow> linhas;
+    for (const ColunaRelatorio& c : colunas)
+        linhas.push_back({.caption = c.titulo,
+                          .width = c.w,
+                          .sameLine = !linhas.empty(),
+                          .alignment = AlinhamentoColuna(c),
+                          .column = c.x,
+                          .font = FonteRelatorio(tamanho, true),
+                          .captionName = prefixo + c.campo});
+    if (!linhas.empty())
+        linhas.back().ruleBelow = true;
+    return linhas;
+}
+
+std::vector<rpt::BandRow> CelulasColunas(std::span<const ColunaRelatorio> colunas, const std::string& prefixo,
+                                         std::optional<double> tamanho)
+{
+    std::vector<rpt::BandRow> linhas;
+    for (const ColunaRelatorio& c : colunas) {
+        rpt::BandRow r {.field = c.campo,
+                        .width = c.w,
+                        .sameLine = !linhas.empty(),
+                        .displayFormat = c.formato,
+                        .alignment = AlinhamentoColuna(c),
+                        .column = c.x,
+                        .fieldName = prefixo + c.campo};
+        if (tamanho)
+            r.font = FonteRelatorio(*tamanho, false);
+        linhas.push_back(std::move(r));
+    }
+    return linhas;
+}
+
 void TLinhasDataSet::first() { ds_->First(); }
 void TLinhasDataSet::next() { ds_->Next(); }
 void TLinhasDataSet::prior() { ds_->Prior(); }

@@ -13,45 +13,11 @@ namespace db = platform::db;
 TF_DetailGrid2::TF_DetailGrid2(ui::Component* owner)
     : TF_Global_Form(owner)
 {
-    SetBorderStyle(ui::BorderStyle::Single);
-    SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
-    SetPosition(ui::FormPosition::ScreenCenter);
-    SetKeyPreview(true);
-
-    using namespace ui::table;
-    using F = TF_DetailGrid2;
-    Build(*this,
-          {
-              {New(B_Novo, BotaoDeBarra),
-               "B_Novo",
-               "ToolBar1",
-               "&Novo",
-               "Grava e insere um novo registro",
-               {},
-               On(&F::B_NovoClick)},
-              {New(B_Grava, BotaoDeBarra),
-               "B_Grava",
-               "ToolBar1",
-               "&Grava",
-               "Grava e fecha a tela",
-               {},
-               On(&F::B_GravaClick)},
-              {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
-              {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a tela", {}, On(&F::B_SairClick)},
-          });
-
-    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
-    Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });
-    Grava1 = PopupMenu1->AddItem("Grava1", "&Grava", ui::TextToShortCut("Ctrl+S"),
-                                 [this](ui::Component*) { B_Grava->Click(); });
-    N1 = PopupMenu1->AddItem("N1", "-");
-    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::VK_ESCAPE, [this](ui::Component*) { B_Sair->Click(); });
-    SetPopupMenu(PopupMenu1);
-
-    PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
-    Adiciona1 = PopupMenu2->AddItem("Adiciona1", "&Adiciona", ui::VK_INSERT);
-    Modifica1 = PopupMenu2->AddItem("Modifica1", "&Modifica", ui::TextToShortCut("Alt+Enter"));
-    Exclui1 = PopupMenu2->AddItem("Exclui1", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+    MontaDialogoDeRegistro(
+        *this, *this,
+        {"Grava e insere um novo registro", "Grava e fecha a tela", "Fechar a tela", ui::TextToShortCut("Alt+Enter")},
+        [this](ui::Component* s) { B_NovoClick(s); }, [this](ui::Component* s) { B_GravaClick(s); },
+        [this](ui::Component* s) { B_SairClick(s); });
 
     OnCreate = [this](ui::Component* s) { FormCreate(s); };
     OnShow = [this](ui::Component* s) { FormShow(s); };
@@ -79,14 +45,6 @@ void TF_DetailGrid2::FormShow(ui::Component*)
 
 void TF_DetailGrid2::FormKeyPress(ui::Component*, char32_t& Key) { EnterDoDialogo(*this, Key); }
 
-void TF_DetailGrid2::lePermissoes()
-{
-    const Permissoes p = LePermissoes();
-    NO_Insert = p.NO_Insert;
-    NO_Update = p.NO_Update;
-    NO_Delete = p.NO_Delete;
-}
-
 void TF_DetailGrid2::FormActivate(ui::Component*)
 {
     if (!SaveObjectsNow)
@@ -97,7 +55,7 @@ void TF_DetailGrid2::FormActivate(ui::Component*)
 
 void TF_DetailGrid2::NovoRegistro(db::Query& MTable)
 {
-    lePermissoes();
+    LeDireitos();
     RestauraSomenteLeitura(*this, SavedObjects, SavedObjectsCount);
     SaveObjectsNow = false;
     MainTable = &MTable;
@@ -108,7 +66,7 @@ void TF_DetailGrid2::NovoRegistro(db::Query& MTable)
 void TF_DetailGrid2::AlteraRegistro(db::Query& MTable)
 {
     MainTable = &MTable;
-    lePermissoes();
+    LeDireitos();
     if (!NO_Update) {
         RestauraSomenteLeitura(*this, SavedObjects, SavedObjectsCount);
     } else if (!OnShow && SavedObjectsCount > 0) {
@@ -122,7 +80,7 @@ void TF_DetailGrid2::AlteraRegistro(db::Query& MTable)
 void TF_DetailGrid2::ExcluiRegistro(db::Query& MTable)
 {
     MainTable = &MTable;
-    lePermissoes();
+    LeDireitos();
     if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
     if (NO_Delete)

@@ -7,38 +7,12 @@
 
 namespace zepta::forms {
 
-class TF_DetailGrid2 : public TF_Global_Form {
+class TF_DetailGrid2 : public TF_Global_Form, public TDetailGridComum {
 public:
     ZEPTA_UI_CLASS(TF_DetailGrid2, TF_Global_Form)
     explicit TF_DetailGrid2(platform::ui::Component* owner);
 
-    platform::ui::TSpeedButton* B_Novo;
-    platform::ui::TSpeedButton* B_Grava;
-    platform::ui::TToolButton* ToolButton1;
-    platform::ui::TSpeedButton* B_Sair;
-    platform::ui::TPopupMenu* PopupMenu1;
-    platform::ui::TMenuItem* Novo1;
-    platform::ui::TMenuItem* Grava1;
-    platform::ui::TMenuItem* N1;
-    platform::ui::TMenuItem* Sair1;
-    platform::ui::TPopupMenu* PopupMenu2;
-    platform::ui::TMenuItem* Adiciona1;
-    platform::ui::TMenuItem* Modifica1;
-    platform::ui::TMenuItem* Exclui1;
-
-    std::string LogZepta;
     platform::ui::TWinControl* CurrentComponent = nullptr;
-    TSavedObjects SavedObjects;
-    int SavedObjectsCount = 0;
-    bool SaveObjectsNow = false;
-    platform::db::Query* MainTable = nullptr;
-    platform::ui::ModalResult ButtonResult = platform::ui::mrNone;
-    platform::ui::TWinControl* FirstTabField = nullptr;
-    std::function<void(int)> OnCommit;
-    std::function<void()> OnCancel;
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
 
     void NovoRegistro(platform::db::Query& MTable);
     void AlteraRegistro(platform::db::Query& MTable);
@@ -59,9 +33,6 @@ public:
     virtual void B_NovoClick(platform::ui::Component* Sender);
     virtual void B_GravaClick(platform::ui::Component* Sender);
     virtual void B_SairClick(platform::ui::Component* Sender);
-
-private:
-    void lePermissoes();
 };
 
 } // namespace zepta::forms

@@ -82,21 +82,7 @@ Permissoes DireitosDoFormulario(const std::string& formulario)
     return p;
 }
 
-void EnterDoDialogo(ui::TForm& form, char32_t& Key)
-{
-    if (Key != 13)
-        return;
-    ui::TWinControl* ativo = form.ActiveControl();
-    if (EhGrade(ativo)) {
-        AvancaColunaGrade(ativo);
-        Key = 0;
-        return;
-    }
-    if (dynamic_cast<ui::TMemo*>(ativo) != nullptr)
-        return;
-    Key = 0;
-    form.SelectNext(ativo, true, true);
-}
+void EnterDoDialogo(ui::TForm& form, char32_t& Key) { EnterNoFormulario(form, Key, true); }
 
 void ExecutaSaidaPendente(ui::TForm& form, bool soEditDeDados)
 {
@@ -207,6 +193,12 @@ void GravaNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommi
         });
 }
 
+void AplicaNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommit)
+{
+    aplicaNaTransacao(
+        tabela, [] {}, onCommit, 0, [] {});
+}
+
 void ExcluiNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommit)
 {
     // A delete that fails leaves the row in place and current, not the one after it.
@@ -220,48 +212,53 @@ void ExcluiNaTransacao(db::Query& tabela, const std::function<void(int)>& onComm
         });
 }
 
+void TDetailGridComum::LeDireitos()
+{
+    const Permissoes p = LePermissoes();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+}
+
+void MontaDialogoDeRegistro(ui::TForm& form, TDetailGridComum& c, const TextosDaBarraDeRegistro& textos,
+                            ui::NotifyEvent novo, ui::NotifyEvent grava, ui::NotifyEvent sair)
+{
+    form.SetBorderStyle(ui::BorderStyle::Single);
+    form.SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
+    form.SetPosition(ui::FormPosition::ScreenCenter);
+    form.SetKeyPreview(true);
+
+    using namespace ui::table;
+    Build(
+        form,
+        {
+            {New(c.B_Novo, BotaoDeBarra), "B_Novo", "ToolBar1", "&Novo", textos.dicaNovo, {}, On(std::move(novo))},
+            {New(c.B_Grava, BotaoDeBarra), "B_Grava", "ToolBar1", "&Grava", textos.dicaGrava, {}, On(std::move(grava))},
+            {New(c.ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
+            {New(c.B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", textos.dicaSair, {}, On(std::move(sair))},
+        });
+
+    c.PopupMenu1 = ui::Make<ui::TPopupMenu>(&form, "PopupMenu1");
+    c.Novo1 = c.PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [&c](ui::Component*) { c.B_Novo->Click(); });
+    c.Grava1 = c.PopupMenu1->AddItem("Grava1", "&Grava", ui::TextToShortCut("Ctrl+S"),
+                                     [&c](ui::Component*) { c.B_Grava->Click(); });
+    c.N1 = c.PopupMenu1->AddItem("N1", "-");
+    c.Sair1 = c.PopupMenu1->AddItem("Sair1", "&Sair", ui::VK_ESCAPE, [&c](ui::Component*) { c.B_Sair->Click(); });
+    form.SetPopupMenu(c.PopupMenu1);
+
+    c.PopupMenu2 = ui::Make<ui::TPopupMenu>(&form, "PopupMenu2");
+    c.Adiciona1 = c.PopupMenu2->AddItem("Adiciona1", "&Adiciona", ui::VK_INSERT);
+    c.Modifica1 = c.PopupMenu2->AddItem("Modifica1", "&Modifica", textos.modifica);
+    c.Exclui1 = c.PopupMenu2->AddItem("Exclui1", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+}
+
 TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner)
     : TF_Global_Form5(owner)
 {
-    SetBorderStyle(ui::BorderStyle::Single);
-    SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
-    SetPosition(ui::FormPosition::ScreenCenter);
-    SetKeyPreview(true);
-
-    using namespace ui::table;
-    using F = TF_DetailGrid5;
-    Build(*this,
-          {
-              {New(B_Novo, BotaoDeBarra),
-               "B_Novo",
-               "ToolBar1",
-               "&Novo",
-               "Gravar e inserir um registro",
-               {},
-               On(&F::B_NovoClick)},
-              {New(B_Grava, BotaoDeBarra),
-               "B_Grava",
-               "ToolBar1",
-               "&Grava",
-               "Gravar e fechar a tela",
-               {},
-               On(&F::B_GravaClick)},
-              {New(ToolButton1, DivisorDeBarra), "ToolButton1", "ToolBar1"},
-              {New(B_Sair, BotaoDeBarra), "B_Sair", "ToolBar1", "&Sair", "Fechar a janela", {}, On(&F::B_SairClick)},
-          });
-
-    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
-    Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });
-    Grava1 = PopupMenu1->AddItem("Grava1", "&Grava", ui::TextToShortCut("Ctrl+S"),
-                                 [this](ui::Component*) { B_Grava->Click(); });
-    N1 = PopupMenu1->AddItem("N1", "-");
-    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::VK_ESCAPE, [this](ui::Component*) { B_Sair->Click(); });
-    SetPopupMenu(PopupMenu1);
-
-    PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
-    Adiciona1 = PopupMenu2->AddItem("Adiciona1", "&Adiciona", ui::VK_INSERT);
-    Modifica1 = PopupMenu2->AddItem("Modifica1", "&Modifica", ui::VK_RETURN);
-    Exclui1 = PopupMenu2->AddItem("Exclui1", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+    MontaDialogoDeRegistro(
+        *this, *this, {"Gravar e inserir um registro", "Gravar e fechar a tela", "Fechar a janela", ui::VK_RETURN},
+        [this](ui::Component* s) { B_NovoClick(s); }, [this](ui::Component* s) { B_GravaClick(s); },
+        [this](ui::Component* s) { B_SairClick(s); });
 
     siLang_TF_DetailGrid5 = ui::Make<ui::TTranslator>(this, "siLang_TF_DetailGrid5");
     siLang_TF_DetailGrid5->AddMessage(
@@ -300,14 +297,6 @@ void TF_DetailGrid5::FormShow(ui::Component*)
 }
 
 void TF_DetailGrid5::FormKeyPress(ui::Component*, char32_t& Key) { EnterDoDialogo(*this, Key); }
-
-void TF_DetailGrid5::lePermissoes()
-{
-    const Permissoes p = LePermissoes();
-    NO_Insert = p.NO_Insert;
-    NO_Update = p.NO_Update;
-    NO_Delete = p.NO_Delete;
-}
 
 void RestauraSomenteLeitura(ui::TForm& form, TSavedObjects& salvos, int& quantos)
 {
@@ -394,7 +383,7 @@ void TF_DetailGrid5::FormActivate(ui::Component*)
 void TF_DetailGrid5::NovoRegistro(db::Query& MTable)
 {
     MainTable = &MTable;
-    lePermissoes();
+    LeDireitos();
     restauraSalvos();
     Novo();
     MostraCancelandoEdicao(*this, MainTable);
@@ -403,7 +392,7 @@ void TF_DetailGrid5::NovoRegistro(db::Query& MTable)
 void TF_DetailGrid5::AlteraRegistro(db::Query& MTable)
 {
     MainTable = &MTable;
-    lePermissoes();
+    LeDireitos();
     if (!NO_Update)
         restauraSalvos();
     else if (!OnShow && SavedObjectsCount > 0)
@@ -416,7 +405,7 @@ void TF_DetailGrid5::AlteraRegistro(db::Query& MTable)
 void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorno)
 {
     MainTable = &MTable;
-    lePermissoes();
+    LeDireitos();
     if (Pergunta)
         Retorno = ui::MessageDlg(siLang_TF_DetailGrid5->GetText("IDS_0"), ui::MsgDlgType::Confirmation, ui::mbYesNo);
     if (Retorno != ui::mrYes)

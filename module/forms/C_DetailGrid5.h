@@ -85,6 +85,10 @@ void PerguntaAoFechar(platform::ui::TForm& form, platform::db::Query& tabela, co
 // one is open, which is then left to its owner). On an error the row goes back into edit and the
 // error goes on. After success the applied updates are cleared.
 void GravaNaTransacao(platform::db::Query& tabela, const std::function<void(int)>& onCommit);
+// The same for rows already posted (a grid that stores each change as it is made): apply the
+// query's cached updates, then onCommit(0), in the caller's own transaction; on an error the
+// updates stay pending and the error goes on.
+void AplicaNaTransacao(platform::db::Query& tabela, const std::function<void(int)>& onCommit = {});
 // The delete: delete the current row, apply, onCommit(1), with the same transaction rule; on an
 // error every cached update of the query is cancelled and the error goes on.
 void ExcluiNaTransacao(platform::db::Query& tabela, const std::function<void(int)>& onCommit);
@@ -97,11 +101,9 @@ void EntraSomenteLeitura(platform::ui::TForm& form, TSavedObjects& salvos, int& 
 // Gives every kept component its former state and the form its show handler back; empties the table.
 void RestauraSomenteLeitura(platform::ui::TForm& form, TSavedObjects& salvos, int& quantos);
 
-class TF_DetailGrid5 : public TF_Global_Form5 {
-public:
-    ZEPTA_UI_CLASS(TF_DetailGrid5, TF_Global_Form5)
-    explicit TF_DetailGrid5(platform::ui::Component* owner);
-
+// What both generations of the record edit dialog hold: the bar's buttons (new, save, exit), the
+// dialog's and the grid's menus, and the state of the caller's protocol.
+struct TDetailGridComum {
     platform::ui::TSpeedButton* B_Novo;
     platform::ui::TSpeedButton* B_Grava;
     platform::ui::TToolButton* ToolButton1;
@@ -115,7 +117,6 @@ public:
     platform::ui::TMenuItem* Adiciona1;
     platform::ui::TMenuItem* Modifica1;
     platform::ui::TMenuItem* Exclui1;
-    platform::ui::TTranslator* siLang_TF_DetailGrid5;
 
     std::string LogZepta;
     TSavedObjects SavedObjects;
@@ -129,6 +130,30 @@ public:
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
+
+    // The user's rights for the current form, read again.
+    void LeDireitos();
+};
+
+// The texts and the one shortcut in which the two generations' bars differ.
+struct TextosDaBarraDeRegistro {
+    const char* dicaNovo;
+    const char* dicaGrava;
+    const char* dicaSair;
+    platform::ui::ShortCut modifica; // of the grid menu's "&Modifica"
+};
+// Builds the record dialog's frame (a fixed border, centred, keys previewed), its bar with the
+// click handlers given, and its two menus; the dialog's menu runs the bar's buttons.
+void MontaDialogoDeRegistro(platform::ui::TForm& form, TDetailGridComum& c, const TextosDaBarraDeRegistro& textos,
+                            platform::ui::NotifyEvent novo, platform::ui::NotifyEvent grava,
+                            platform::ui::NotifyEvent sair);
+
+class TF_DetailGrid5 : public TF_Global_Form5, public TDetailGridComum {
+public:
+    ZEPTA_UI_CLASS(TF_DetailGrid5, TF_Global_Form5)
+    explicit TF_DetailGrid5(platform::ui::Component* owner);
+
+    platform::ui::TTranslator* siLang_TF_DetailGrid5;
     // What the last show wrote into MainTable's row by itself (zepta::EscritasDaTela): the close
     // does not ask about it.
     std::vector<std::optional<std::string>> EscritasAoMostrar;
@@ -162,7 +187,6 @@ public:
     void CliqueTitulo(platform::ui::TColumn& Column);
 
 private:
-    void lePermissoes();
     void restauraSalvos();
     void entraSomenteLeitura();
 };

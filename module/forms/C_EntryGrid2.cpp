@@ -1,4 +1,5 @@
 #include "module/forms/C_EntryGrid2.h"
+#include "module/common/U_Dialogo.h"
 #include "module/forms/BarrasFerramentas.h"
 
 #include "module/common/U_Consulta.h"
@@ -54,21 +55,8 @@ TF_EntryGrid2::TF_EntryGrid2(ui::Component* owner)
           });
     B_Print->SetEnabled(false);
 
-    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
-    Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });
-    Altera1 = PopupMenu1->AddItem("Altera1", "&Altera", ui::TextToShortCut("Alt+Enter"),
-                                  [this](ui::Component*) { B_Altera->Click(); });
-    Exclui1 = PopupMenu1->AddItem("Exclui1", "&Exclui", ui::TextToShortCut("Ctrl+Del"),
-                                  [this](ui::Component*) { B_Exclui->Click(); });
-    N1 = PopupMenu1->AddItem("N1", "-");
-    Filtro1 = PopupMenu1->AddItem("Filtro1", "&Filtro", ui::TextToShortCut("Ctrl+F"),
-                                  [this](ui::Component*) { B_Filtro->Click(); });
-    Imprime1 = PopupMenu1->AddItem("Imprime1", "&Imprime", ui::TextToShortCut("Ctrl+P"),
-                                   [this](ui::Component*) { B_Print->Click(); });
+    MontaMenuDaLista(*this);
     Imprime1->SetEnabled(false);
-    N2 = PopupMenu1->AddItem("N2", "-");
-    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::TextToShortCut("Alt+F4"),
-                                [this](ui::Component*) { B_Sair->Click(); });
     N3 = PopupMenu1->AddItem("N3", "-");
     Permissoes1 = PopupMenu1->AddItem("Permissoes1", "Permissões");
     SetPopupMenu(PopupMenu1);
@@ -211,18 +199,11 @@ void TF_EntryGrid2::B_PrintClick(ui::Component*)
 {
     const std::string titulo = "Listagem " + Caption();
     if (Grid != nullptr) {
-        F_Listagem = ui::TForm::Create<TF_Listagem>(&ui::Application());
-        struct Libera {
-            ~Libera()
-            {
-                TF_Listagem* l = F_Listagem;
-                F_Listagem = nullptr;
-                l->Free();
-            }
-        } libera;
-        F_Listagem->CriaRelatorio(Grid);
-        F_Listagem->QRLabel1->text = titulo;
-        F_Listagem->Preview();
+        ComDialogo(F_Listagem, &ui::Application(), [&](TF_Listagem& listagem) {
+            listagem.CriaRelatorio(Grid);
+            listagem.QRLabel1->text = titulo;
+            listagem.Preview();
+        });
         return;
     }
     MostraListagem5(nullptr, cxGridTV, cxGridBandTV, titulo);

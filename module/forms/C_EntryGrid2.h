@@ -2,6 +2,7 @@
 // The older browse list: remembers the filter's criteria, sort columns and extra condition for
 // the life of the form, sorts by a title click (a second click on the same column reverses the
 // order) and refreshes one row from the database without reopening the list.
+#include "module/forms/C_EntryGrid5.h"
 #include "module/forms/C_Global_Form.h"
 #include "platform/db/dataset/FieldType.h"
 #include "platform/db/engine/Value.h"
@@ -55,28 +56,11 @@ using DialogoFiltroExpressao =
     std::function<RespostaFiltro(TF_EntryGrid2& lista, platform::db::Query& consulta, const PedidoFiltro& pedido)>;
 extern DialogoFiltroExpressao FiltroExpressao;
 
-class TF_EntryGrid2 : public TF_Global_Form {
+class TF_EntryGrid2 : public TF_Global_Form, public TEntryGridComum {
 public:
     ZEPTA_UI_CLASS(TF_EntryGrid2, TF_Global_Form)
     explicit TF_EntryGrid2(platform::ui::Component* owner);
 
-    platform::ui::TSpeedButton* B_Novo;
-    platform::ui::TSpeedButton* B_Altera;
-    platform::ui::TSpeedButton* B_Exclui;
-    platform::ui::TToolButton* ToolButton1;
-    platform::ui::TSpeedButton* B_Filtro;
-    platform::ui::TSpeedButton* B_Print;
-    platform::ui::TToolButton* ToolButton2;
-    platform::ui::TSpeedButton* B_Sair;
-    platform::ui::TPopupMenu* PopupMenu1;
-    platform::ui::TMenuItem* Novo1;
-    platform::ui::TMenuItem* Altera1;
-    platform::ui::TMenuItem* Exclui1;
-    platform::ui::TMenuItem* N1;
-    platform::ui::TMenuItem* Filtro1;
-    platform::ui::TMenuItem* Imprime1;
-    platform::ui::TMenuItem* N2;
-    platform::ui::TMenuItem* Sair1;
     platform::ui::TMenuItem* N3;
     platform::ui::TMenuItem* Permissoes1;
 
@@ -84,15 +68,8 @@ public:
     std::string ULTIMO_CRITERIO_Filtro;
     std::string ULTIMO_ORDER_BY_Filtro;
     std::string ULTIMA_CONDICAO_EXTRA;
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
     platform::db::Query* MainTableFiltro = nullptr;
-    platform::ui::TDBGrid* Grid = nullptr;
-    platform::ui::TcxGridDBTableView* cxGridTV = nullptr;
-    platform::ui::TcxGridDBBandedTableView* cxGridBandTV = nullptr;
     platform::db::Query* MainTable = nullptr;
-    std::string Log_Zepta;
 
     void SetMaintableFiltro(platform::db::Query* query) { MainTableFiltro = query; }
     const std::string& GetCriterioFiltro() const { return ULTIMO_CRITERIO_Filtro; }

@@ -1,4 +1,5 @@
 #include "module/forms/C_EntryGrid5.h"
+#include "module/common/U_Dialogo.h"
 #include "module/forms/BarrasFerramentas.h"
 
 #include "module/common/U_Consulta.h"
@@ -71,20 +72,36 @@ bool MostraListagem5(ui::TDBGrid* grid, ui::TcxGridDBTableView* tabela, ui::TcxG
 {
     if (grid == nullptr && tabela == nullptr && bandas == nullptr)
         return false;
-    auto* listagem = ui::TForm::Create<TF_Listagem5>(&ui::Application());
-    struct Libera {
-        TF_Listagem5* l;
-        ~Libera() { l->Free(); }
-    } libera {listagem};
-    if (grid != nullptr)
-        listagem->CriaRelatorio(grid);
-    else if (tabela != nullptr)
-        listagem->CriaRelatorio(tabela);
-    else
-        listagem->CriaRelatorio(bandas);
-    listagem->QRLabel1->text = titulo;
-    listagem->Preview();
+    ComDialogo<TF_Listagem5>(&ui::Application(), [&](TF_Listagem5& listagem) {
+        if (grid != nullptr)
+            listagem.CriaRelatorio(grid);
+        else if (tabela != nullptr)
+            listagem.CriaRelatorio(tabela);
+        else
+            listagem.CriaRelatorio(bandas);
+        listagem.QRLabel1->text = titulo;
+        listagem.Preview();
+    });
     return true;
+}
+
+void TEntryGridComum::MontaMenuDaLista(ui::TForm& form)
+{
+    PopupMenu1 = ui::Make<ui::TPopupMenu>(&form, "PopupMenu1");
+    Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });
+    Altera1 = PopupMenu1->AddItem("Altera1", "&Altera", ui::TextToShortCut("Alt+Enter"),
+                                  [this](ui::Component*) { B_Altera->Click(); });
+    Exclui1 = PopupMenu1->AddItem("Exclui1", "&Exclui", ui::TextToShortCut("Ctrl+Del"),
+                                  [this](ui::Component*) { B_Exclui->Click(); });
+    N1 = PopupMenu1->AddItem("N1", "-");
+    Filtro1 = PopupMenu1->AddItem("Filtro1", "&Filtro", ui::TextToShortCut("Ctrl+F"),
+                                  [this](ui::Component*) { B_Filtro->Click(); });
+    Imprime1 = PopupMenu1->AddItem("Imprime1", "&Imprime", ui::TextToShortCut("Ctrl+P"),
+                                   [this](ui::Component*) { B_Print->Click(); });
+    N2 = PopupMenu1->AddItem("N2", "-");
+    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::TextToShortCut("Alt+F4"),
+                                [this](ui::Component*) { B_Sair->Click(); });
+    form.SetPopupMenu(PopupMenu1);
 }
 
 TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner)
@@ -157,21 +174,7 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner)
           });
     B_Pesquisa_Principal->SetVisible(false);
 
-    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
-    Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::VK_INSERT, [this](ui::Component*) { B_Novo->Click(); });
-    Altera1 = PopupMenu1->AddItem("Altera1", "&Altera", ui::TextToShortCut("Alt+Enter"),
-                                  [this](ui::Component*) { B_Altera->Click(); });
-    Exclui1 = PopupMenu1->AddItem("Exclui1", "&Exclui", ui::TextToShortCut("Ctrl+Del"),
-                                  [this](ui::Component*) { B_Exclui->Click(); });
-    N1 = PopupMenu1->AddItem("N1", "-");
-    Filtro1 = PopupMenu1->AddItem("Filtro1", "&Filtro", ui::TextToShortCut("Ctrl+F"),
-                                  [this](ui::Component*) { B_Filtro->Click(); });
-    Imprime1 = PopupMenu1->AddItem("Imprime1", "&Imprime", ui::TextToShortCut("Ctrl+P"),
-                                   [this](ui::Component*) { B_Print->Click(); });
-    N2 = PopupMenu1->AddItem("N2", "-");
-    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::TextToShortCut("Alt+F4"),
-                                [this](ui::Component*) { B_Sair->Click(); });
-    SetPopupMenu(PopupMenu1);
+    MontaMenuDaLista(*this);
 
     siLang_TF_EntryGrid5 = ui::Make<ui::TTranslator>(this, "siLang_TF_EntryGrid5");
     siLang_TF_EntryGrid5->AddMessage("IDS_0", {"Listagem ", "Listado", "Report"});
@@ -250,17 +253,7 @@ void TF_EntryGrid5::FormClose(ui::Component*, ui::CloseAction&) { Q_Criterio_Fil
 
 void TF_EntryGrid5::FormDestroy(ui::Component*) { MainTable.Close(); }
 
-void TF_EntryGrid5::FormKeyPress(ui::Component*, char32_t& Key)
-{
-    if (Key != 13)
-        return;
-    ui::TWinControl* ativo = ActiveControl();
-    Key = 0;
-    if (EhGrade(ativo))
-        AvancaColunaGrade(ativo);
-    else
-        SelectNext(ativo, true, true);
-}
+void TF_EntryGrid5::FormKeyPress(ui::Component*, char32_t& Key) { EnterNoFormulario(*this, Key, false); }
 
 void TF_EntryGrid5::B_AlteraClick(ui::Component*) { }
 

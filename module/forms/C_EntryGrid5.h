@@ -43,24 +43,13 @@ void OrdenaPorTitulo(platform::db::Query& query, const std::string& campo, Marca
 bool MostraListagem5(platform::ui::TDBGrid* grid, platform::ui::TcxGridDBTableView* tabela,
                      platform::ui::TcxGridDBBandedTableView* bandas, const std::string& titulo);
 
-class TF_EntryGrid5 : public TF_Global_Form5 {
-public:
-    ZEPTA_UI_CLASS(TF_EntryGrid5, TF_Global_Form5)
-    explicit TF_EntryGrid5(platform::ui::Component* owner);
-    ~TF_EntryGrid5() override;
-
-    platform::db::Query MainTable;
-    platform::db::DataSource DS_MainTable;
-    platform::db::UpdateSQL UPD_MainTable;
-    platform::db::Query Q_Criterio_Filtro2;
-    platform::db::UpdateSQL Upd_Criterio;
-
+// What both generations of the list screen hold: the bar's buttons that both have, the list's
+// menu, the user's rights and the list's grid or table view.
+struct TEntryGridComum {
     platform::ui::TSpeedButton* B_Novo;
     platform::ui::TSpeedButton* B_Altera;
     platform::ui::TSpeedButton* B_Exclui;
     platform::ui::TToolButton* ToolButton1;
-    platform::ui::TSpeedButton* B_Localiza;
-    platform::ui::TSpeedButton* B_Pesquisa_Principal;
     platform::ui::TSpeedButton* B_Filtro;
     platform::ui::TSpeedButton* B_Print;
     platform::ui::TToolButton* ToolButton2;
@@ -74,9 +63,7 @@ public:
     platform::ui::TMenuItem* Imprime1;
     platform::ui::TMenuItem* N2;
     platform::ui::TMenuItem* Sair1;
-    platform::ui::TTranslator* siLang_TF_EntryGrid5;
 
-    platform::ui::TForm* F_FiltroGlobal2 = nullptr;
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
@@ -84,6 +71,28 @@ public:
     platform::ui::TcxGridDBTableView* cxGridTV = nullptr;
     platform::ui::TcxGridDBBandedTableView* cxGridBandTV = nullptr;
     std::string Log_Zepta;
+
+    // The list's menu (PopupMenu1 of `form`): each entry runs its bar button.
+    void MontaMenuDaLista(platform::ui::TForm& form);
+};
+
+class TF_EntryGrid5 : public TF_Global_Form5, public TEntryGridComum {
+public:
+    ZEPTA_UI_CLASS(TF_EntryGrid5, TF_Global_Form5)
+    explicit TF_EntryGrid5(platform::ui::Component* owner);
+    ~TF_EntryGrid5() override;
+
+    platform::db::Query MainTable;
+    platform::db::DataSource DS_MainTable;
+    platform::db::UpdateSQL UPD_MainTable;
+    platform::db::Query Q_Criterio_Filtro2;
+    platform::db::UpdateSQL Upd_Criterio;
+
+    platform::ui::TSpeedButton* B_Localiza;
+    platform::ui::TSpeedButton* B_Pesquisa_Principal;
+    platform::ui::TTranslator* siLang_TF_EntryGrid5;
+
+    platform::ui::TForm* F_FiltroGlobal2 = nullptr;
 
     void Ativa_Desativa_Botoes();
     // Empties the target and appends a copy of each of the source's rows, columns by position.

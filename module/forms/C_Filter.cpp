@@ -34,20 +34,6 @@ void TFilter::B_OKClick(ui::Component*)
 
 void TFilter::B_CancelaClick(ui::Component*) { Close(); }
 
-void TFilter::FormKeyPress(ui::Component*, char32_t& Key)
-{
-    if (Key != 13)
-        return;
-    ui::TWinControl* ativo = ActiveControl();
-    if (EhGrade(ativo)) {
-        AvancaColunaGrade(ativo);
-        Key = 0;
-        return;
-    }
-    if (dynamic_cast<ui::TMemo*>(ativo) != nullptr)
-        return;
-    Key = 0;
-    SelectNext(ativo, true, true);
-}
+void TFilter::FormKeyPress(ui::Component*, char32_t& Key) { EnterNoFormulario(*this, Key, true); }
 
 } // namespace zepta::forms

@@ -6,14 +6,17 @@
 
 namespace zepta::forms {
 
-class TFilter5 : public platform::ui::TForm {
-public:
-    ZEPTA_UI_CLASS(TFilter5, platform::ui::TForm)
-    explicit TFilter5(platform::ui::Component* owner);
-
+// The bar both generations of the parameter dialog hold.
+struct TBarraDoFiltro {
     platform::ui::TToolBar* ToolBar1;
     platform::ui::TSpeedButton* B_OK;
     platform::ui::TSpeedButton* B_Cancela;
+};
+
+class TFilter5 : public platform::ui::TForm, public TBarraDoFiltro {
+public:
+    ZEPTA_UI_CLASS(TFilter5, platform::ui::TForm)
+    explicit TFilter5(platform::ui::Component* owner);
 
     virtual void B_OKClick(platform::ui::Component* Sender);
     virtual void B_CancelaClick(platform::ui::Component* Sender);

@@ -11,22 +11,9 @@ namespace ui = platform::ui;
 TF_Single_Form::TF_Single_Form(ui::Component* owner)
     : TF_Global_Form(owner)
 {
-    SetBorderStyle(ui::BorderStyle::Sizeable);
-    SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
-    SetKeyPreview(true);
-
-    ui::table::Build(*this,
-                     {{ui::table::New(B_Sair, BotaoDeBarra),
-                       "B_Sair",
-                       "ToolBar1",
-                       "&Sair",
-                       "Cerra la pantalla",
-                       {},
-                       ui::table::On(&TF_Single_Form::B_SairClick)}});
-
-    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
-    Sair1 = PopupMenu1->AddItem("Sair1", "&Salir", ui::VK_ESCAPE, [this](ui::Component* s) { Sair1Click(s); });
-    SetPopupMenu(PopupMenu1);
+    MontaFormularioSimples(
+        *this, {B_Sair, PopupMenu1, Sair1, "PopupMenu1", "Cerra la pantalla", "&Salir"},
+        [this](ui::Component* s) { B_SairClick(s); }, [this](ui::Component* s) { Sair1Click(s); });
 
     OnCreate = [this](ui::Component* s) { FormCreate(s); };
     OnShow = [this](ui::Component* s) { FormShow(s); };
@@ -40,17 +27,7 @@ void TF_Single_Form::FormShow(ui::Component*) { }
 
 void TF_Single_Form::FormDestroy(ui::Component*) { }
 
-void TF_Single_Form::FormKeyPress(ui::Component*, char32_t& Key)
-{
-    if (Key != 13)
-        return;
-    ui::TWinControl* ativo = ActiveControl();
-    Key = 0;
-    if (EhGrade(ativo))
-        AvancaColunaGrade(ativo);
-    else
-        SelectNext(ativo, true, true);
-}
+void TF_Single_Form::FormKeyPress(ui::Component*, char32_t& Key) { EnterNoFormulario(*this, Key, false); }
 
 // Closes once: a second close of the form just closed would run its close steps again.
 void TF_Single_Form::B_SairClick(ui::Component*) { Close(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The older single-form base: as the newer one, except that Enter leaves a memo too (only grids
 // keep it) and its exit texts are the Spanish ones it was drawn with.
+#include "module/forms/C_Form5.h"
 #include "module/forms/C_Global_Form.h"
 #include "platform/ui/Menus.h"
 

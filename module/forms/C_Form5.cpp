@@ -8,25 +8,33 @@ namespace zepta::forms {
 
 namespace ui = platform::ui;
 
-TF_Single_Form5::TF_Single_Form5(ui::Component* owner)
-    : TF_Global_Form5(owner)
+void MontaFormularioSimples(ui::TForm& form, const FrameFormularioSimples& f, ui::NotifyEvent sair,
+                            ui::NotifyEvent sair1)
 {
-    SetBorderStyle(ui::BorderStyle::Sizeable);
-    SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
-    SetKeyPreview(true);
+    form.SetBorderStyle(ui::BorderStyle::Sizeable);
+    form.SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
+    form.SetKeyPreview(true);
 
-    ui::table::Build(*this,
-                     {{ui::table::New(B_Sair, BotaoDeBarra),
+    ui::table::Build(form,
+                     {{ui::table::New(f.B_Sair, BotaoDeBarra),
                        "B_Sair",
                        "ToolBar1",
                        "&Sair",
-                       "Fechar a tela",
+                       f.dicaSair,
                        {},
-                       ui::table::On(&TF_Single_Form5::B_SairClick)}});
+                       ui::table::On(std::move(sair))}});
 
-    PopupMenu3 = ui::Make<ui::TPopupMenu>(this, "PopupMenu3");
-    Sair1 = PopupMenu3->AddItem("Sair1", "&Sair", ui::VK_ESCAPE, [this](ui::Component* s) { Sair1Click(s); });
-    SetPopupMenu(PopupMenu3);
+    f.Menu = ui::Make<ui::TPopupMenu>(&form, f.nomeMenu);
+    f.Sair1 = f.Menu->AddItem("Sair1", f.itemSair, ui::VK_ESCAPE, std::move(sair1));
+    form.SetPopupMenu(f.Menu);
+}
+
+TF_Single_Form5::TF_Single_Form5(ui::Component* owner)
+    : TF_Global_Form5(owner)
+{
+    MontaFormularioSimples(
+        *this, {B_Sair, PopupMenu3, Sair1, "PopupMenu3", "Fechar a tela", "&Sair"},
+        [this](ui::Component* s) { B_SairClick(s); }, [this](ui::Component* s) { Sair1Click(s); });
 
     OnCreate = [this](ui::Component* s) { FormCreate(s); };
     OnShow = [this](ui::Component* s) { FormShow(s); };
@@ -44,21 +52,7 @@ void TF_Single_Form5::FormShow(ui::Component*) { }
 
 void TF_Single_Form5::FormDestroy(ui::Component*) { }
 
-void TF_Single_Form5::FormKeyPress(ui::Component*, char32_t& Key)
-{
-    if (Key != 13)
-        return;
-    ui::TWinControl* ativo = ActiveControl();
-    if (EhGrade(ativo)) {
-        AvancaColunaGrade(ativo);
-        Key = 0;
-        return;
-    }
-    if (dynamic_cast<ui::TMemo*>(ativo) != nullptr)
-        return;
-    Key = 0;
-    SelectNext(ativo, true, true);
-}
+void TF_Single_Form5::FormKeyPress(ui::Component*, char32_t& Key) { EnterNoFormulario(*this, Key, true); }
 
 void TF_Single_Form5::B_SairClick(ui::Component*) { Close(); }
 

@@ -7,6 +7,20 @@
 
 namespace zepta::forms {
 
+// The controls of the single form's frame, and the texts in which the two generations differ.
+struct FrameFormularioSimples {
+    platform::ui::TSpeedButton*& B_Sair;
+    platform::ui::TPopupMenu*& Menu;
+    platform::ui::TMenuItem*& Sair1;
+    const char* nomeMenu;
+    const char* dicaSair;
+    const char* itemSair;
+};
+// Builds it: a sizeable border, keys previewed, the bar's exit button (`sair` its click) and the
+// form's menu with the exit entry on Esc (`sair1` its click).
+void MontaFormularioSimples(platform::ui::TForm& form, const FrameFormularioSimples& frame,
+                            platform::ui::NotifyEvent sair, platform::ui::NotifyEvent sair1);
+
 class TF_Single_Form5 : public TF_Global_Form5 {
 public:
     ZEPTA_UI_CLASS(TF_Single_Form5, TF_Global_Form5)

@@ -1,5 +1,6 @@
 #include "module/forms/TeclaEnter.h"
 
+#include "platform/ui/Form.h"
 #include "platform/ui/data/DBGrid.h"
 #include "platform/ui/data/GridView.h"
 
@@ -8,6 +9,22 @@
 namespace zepta::forms {
 
 namespace ui = platform::ui;
+
+void EnterNoFormulario(ui::TForm& form, char32_t& Key, bool memoGuardaEnter)
+{
+    if (Key != 13)
+        return;
+    ui::TWinControl* ativo = form.ActiveControl();
+    if (EhGrade(ativo)) {
+        AvancaColunaGrade(ativo);
+        Key = 0;
+        return;
+    }
+    if (memoGuardaEnter && dynamic_cast<ui::TMemo*>(ativo) != nullptr)
+        return;
+    Key = 0;
+    form.SelectNext(ativo, true, true);
+}
 
 bool EhGrade(const ui::TWinControl* controle)
 {

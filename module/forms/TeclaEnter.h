@@ -3,7 +3,15 @@
 // wrapping from the last to the first; elsewhere the forms move the focus to the next control.
 #include "platform/ui/Control.h"
 
+namespace platform::ui {
+class TForm;
+}
+
 namespace zepta::forms {
+
+// Enter in a base form: a grid moves its selected column, a memo keeps the key when
+// `memoGuardaEnter`, elsewhere the focus moves to the next control.
+void EnterNoFormulario(platform::ui::TForm& form, char32_t& Key, bool memoGuardaEnter);
 
 // Whether the control is a grid whose selected column the Enter key moves.
 bool EhGrade(const platform::ui::TWinControl* controle);

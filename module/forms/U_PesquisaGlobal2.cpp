@@ -106,12 +106,7 @@ db::Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, in
         SetTag(0);
     }
 
-    if (ShowModal() != ui::mrOk || !Query.Active() || Query.IsEmpty())
-        return db::Variant();
-    const int col = ResultField - 1;
-    if (col < 0 || col >= Query.FieldCount())
-        return db::Variant();
-    return Query.Fields(col).Value();
+    return EscolhaDaLista(*this, Query, ResultField);
 }
 
 void TF_PesquisaGlobal2::FormShow(ui::Component*)
@@ -130,17 +125,7 @@ void TF_PesquisaGlobal2::Localizar1Click(ui::Component* Sender)
 
 void TF_PesquisaGlobal2::B_PesquisarClick(ui::Component*)
 {
-    ui::ScopedCursor ampulheta(ui::crHourGlass);
-    const int campo = ComboBox1->ItemIndex();
-    const int op = ComboBox2->ItemIndex();
-    if (campo < 0 || op < 0)
-        return;
-    const CondicaoPesquisa c =
-        MontaCondicao(ComboBox1->Items()[campo], ComboBox2->Items()[op], Modo(), Word_Search->Text());
-    Query.Close();
-    SubstituiFiltro(Query.SQL(), c.linha);
-    Query.ParamByName(kParametroPesquisa).SetAsString(c.valor);
-    Query.Open();
+    PesquisaDaBarra(Query, *ComboBox1, *ComboBox2, Modo(), Word_Search->Text());
 }
 
 // Enter in the search box searches; in the list it picks the row.
@@ -160,14 +145,7 @@ void TF_PesquisaGlobal2::DBGrid1KeyPress(char32_t& Key)
     }
 }
 
-void TF_PesquisaGlobal2::DBGrid1TitleClick(ui::TColumn& Column)
-{
-    const std::string campo = Column.FieldName; // a copy: closing the query drops the grid's columns
-    ui::ScopedCursor ampulheta(ui::crHourGlass);
-    Query.Close();
-    SubstituiOrdem(Query.SQL(), campo);
-    Query.Open();
-}
+void TF_PesquisaGlobal2::DBGrid1TitleClick(ui::TColumn& Column) { OrdenaListaPorTitulo(Query, Column); }
 
 void TF_PesquisaGlobal2::B_OKClick(ui::Component*) { SetModalResult(ui::mrOk); }
 

@@ -99,6 +99,41 @@ void ListaDaBarra(ui::TComboBox& lista)
     lista.SetTabStop(true);
 }
 
+bool PesquisaDaBarra(db::Query& lista, const ui::TComboBox& campo, const ui::TComboBox& operador, ModoCaixa modo,
+                     const std::string& texto)
+{
+    ui::ScopedCursor ampulheta(ui::crHourGlass);
+    const int c = campo.ItemIndex();
+    const int op = operador.ItemIndex();
+    if (c < 0 || op < 0)
+        return false;
+    const CondicaoPesquisa condicao = MontaCondicao(campo.Items()[c], operador.Items()[op], modo, texto);
+    lista.Close();
+    SubstituiFiltro(lista.SQL(), condicao.linha);
+    lista.ParamByName(kParametroPesquisa).SetAsString(condicao.valor);
+    lista.Open();
+    return true;
+}
+
+void OrdenaListaPorTitulo(db::Query& lista, const ui::TColumn& coluna)
+{
+    const std::string campo = coluna.FieldName; // a copy: closing the query drops the grid's columns
+    ui::ScopedCursor ampulheta(ui::crHourGlass);
+    lista.Close();
+    SubstituiOrdem(lista.SQL(), campo);
+    lista.Open();
+}
+
+db::Variant EscolhaDaLista(ui::TForm& dialogo, db::Query& lista, int coluna)
+{
+    if (dialogo.ShowModal() != ui::mrOk || !lista.Active() || lista.IsEmpty())
+        return db::Variant();
+    const int col = coluna - 1;
+    if (col < 0 || col >= lista.FieldCount())
+        return db::Variant();
+    return lista.Fields(col).Value();
+}
+
 // ---- TF_PesquisaGlobal5 ------------------------------------------------------------------------
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner)
@@ -198,8 +233,9 @@ void TF_PesquisaGlobal5::OcultaRowId()
             DBGrid1->Columns(i).SetVisible(false);
 }
 
-db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                     pgStyle Style, const std::string& OrderField)
+db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, const ParametrosSQL& Parametros, int ResultField,
+                                     int DefaultField, int DefaultOperator, pgStyle Style,
+                                     const std::string& OrderField)
 {
     struct Fecha {
         db::Query& q;
@@ -211,7 +247,11 @@ db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, in
     std::vector<std::string> linhas {"SELECT * FROM (", SQL, ")", kMarcaWhere, kMarcaOrderBy};
     if (const std::string ordem = sys::trim(OrderField); !ordem.empty())
         linhas.push_back("ORDER BY " + NomeEntreAspas(ordem));
+    // No value of an earlier caller's parameter stays bound.
+    Query.GetParams().Clear();
     Query.SQL().SetLines(std::move(linhas));
+    for (const auto& [nome, valor] : Parametros)
+        Query.ParamByName(nome).SetValue(valor);
     Query.Open();
 
     if (Style == pgWordSearch) {
@@ -247,12 +287,15 @@ db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, in
         SetTag(0);
     }
 
-    if (ShowModal() != ui::mrOk || !Query.Active() || Query.IsEmpty())
-        return db::Variant();
-    const int col = ResultField - 1;
-    if (col < 0 || col >= Query.FieldCount())
-        return db::Variant();
-    return Query.Fields(col).Value();
+    return EscolhaDaLista(*this, Query, ResultField);
+}
+
+db::Variant PesquisaGlobal(const std::string& SQL, const ParametrosSQL& Parametros, int ResultField, int DefaultField,
+                           int DefaultOperator, pgStyle Style, const std::string& OrderField)
+{
+    if (F_PesquisaGlobal5 == nullptr)
+        ui::Application().CreateForm(F_PesquisaGlobal5);
+    return F_PesquisaGlobal5->Open(SQL, Parametros, ResultField, DefaultField, DefaultOperator, Style, OrderField);
 }
 
 void TF_PesquisaGlobal5::FormShow(ui::Component*)
@@ -276,17 +319,10 @@ void TF_PesquisaGlobal5::Localizar2Click(ui::Component* Sender)
 void TF_PesquisaGlobal5::B_LocalizarClick(ui::Component*)
 {
     ui::ScopedCursor ampulheta(ui::crHourGlass);
-    const int campo = ComboBox1->ItemIndex();
-    const int op = ComboBox2->ItemIndex();
-    if (campo < 0 || op < 0)
+    if (ComboBox1->ItemIndex() < 0 || ComboBox2->ItemIndex() < 0)
         return;
-    const CondicaoPesquisa c =
-        MontaCondicao(ComboBox1->Items()[campo], ComboBox2->Items()[op], Modo(), Word_Search->Text());
-    Query.Close();
-    SubstituiFiltro(Query.SQL(), c.linha);
-    Query.ParamByName(kParametroPesquisa).SetAsString(c.valor);
     listado_.clear();
-    Query.Open();
+    PesquisaDaBarra(Query, *ComboBox1, *ComboBox2, Modo(), Word_Search->Text());
     listado_ = Criterio();
 
     if (Query.IsEmpty())
@@ -328,14 +364,7 @@ void TF_PesquisaGlobal5::EnterNaPesquisa(ui::Component* Sender)
     B_LocalizarClick(Sender);
 }
 
-void TF_PesquisaGlobal5::DBGrid1TitleClick(ui::TColumn& Column)
-{
-    const std::string campo = Column.FieldName; // a copy: closing the query drops the grid's columns
-    ui::ScopedCursor ampulheta(ui::crHourGlass);
-    Query.Close();
-    SubstituiOrdem(Query.SQL(), campo);
-    Query.Open();
-}
+void TF_PesquisaGlobal5::DBGrid1TitleClick(ui::TColumn& Column) { OrdenaListaPorTitulo(Query, Column); }
 
 void TF_PesquisaGlobal5::B_OKClick(ui::Component*) { SetModalResult(ui::mrOk); }
 

@@ -7,6 +7,7 @@
 // Also the statement helpers the search and filter dialogs share: the marker lines' places, the
 // search condition, whose value is always a bound parameter, and the rewrites of the filter and
 // sort parts, each setting the statement once.
+#include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_TextoSQL.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Query.h"
@@ -58,6 +59,16 @@ void ConfiguraListaPesquisa(platform::ui::TDBGrid& lista, platform::db::DataSour
 ModoCaixa ModoDaBarra(const platform::ui::TRadioButton& minusculas, const platform::ui::TRadioButton& identico);
 // A drop-down list of a search bar (the column, the operator): a tab stop.
 void ListaDaBarra(platform::ui::TComboBox& lista);
+// The search bar's search over the dialog's list: the condition of the chosen column and
+// operator in the case mode, the typed text bound; false (nothing done) when the bar has no
+// column or no operator chosen.
+bool PesquisaDaBarra(platform::db::Query& lista, const platform::ui::TComboBox& campo,
+                     const platform::ui::TComboBox& operador, ModoCaixa modo, const std::string& texto);
+// A title click: the list sorted by that column.
+void OrdenaListaPorTitulo(platform::db::Query& lista, const platform::ui::TColumn& coluna);
+// Shows the search dialog and returns column `coluna` (1-based) of the confirmed row; Null on
+// cancel, an empty list or a column out of range.
+platform::db::Variant EscolhaDaLista(platform::ui::TForm& dialogo, platform::db::Query& lista, int coluna);
 
 class TF_PesquisaGlobal5 : public platform::ui::TForm {
 public:
@@ -65,10 +76,12 @@ public:
     explicit TF_PesquisaGlobal5(platform::ui::Component* owner);
     ~TF_PesquisaGlobal5() override;
 
-    // Shows the dialog modally over `SQL` and returns column `ResultField` (1-based, a ROWID
-    // column counted) of the confirmed row; Null on cancel or an empty list.
-    platform::db::Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                               pgStyle Style, const std::string& OrderField);
+    // Shows the dialog modally over `SQL`, its named parameters bound to `Parametros` (a value
+    // never enters the statement's text), and returns column `ResultField` (1-based, a ROWID
+    // column counted) of the confirmed row; Null on cancel or an empty list. Every named parameter
+    // of the statement takes its value from `Parametros` (one it lacks fails the open).
+    platform::db::Variant Open(const std::string& SQL, const ParametrosSQL& Parametros, int ResultField,
+                               int DefaultField, int DefaultOperator, pgStyle Style, const std::string& OrderField);
 
     platform::db::Query Query;
     platform::db::DataSource DataSource1;
@@ -117,5 +130,11 @@ private:
 
 // The instance every screen uses, created by the library's load step.
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
+
+// The one way a screen opens the global search: the library's instance (made when it is missing),
+// opened as TF_PesquisaGlobal5::Open opens it.
+platform::db::Variant PesquisaGlobal(const std::string& SQL, const ParametrosSQL& Parametros, int ResultField,
+                                     int DefaultField, int DefaultOperator, pgStyle Style,
+                                     const std::string& OrderField = "");
 
 } // namespace zepta::forms

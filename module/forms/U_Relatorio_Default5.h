@@ -9,18 +9,23 @@
 
 namespace zepta::forms {
 
-class TF_Relatorio_Default5 : public platform::ui::TForm {
+struct PaginaBase;
+
+// What both generations of the report base page hold: the page report with its header and footer
+// and their elements, and the ways out, each walk of the report's rows bracketed by the
+// descendant's steps.
+class TRelatorioPadrao {
 public:
-    ZEPTA_UI_CLASS(TF_Relatorio_Default5, platform::ui::TForm)
-    explicit TF_Relatorio_Default5(platform::ui::Component* owner);
+    TRelatorioPadrao();
+    virtual ~TRelatorioPadrao() = default;
+    TRelatorioPadrao(const TRelatorioPadrao&) = delete;
+    TRelatorioPadrao& operator=(const TRelatorioPadrao&) = delete;
 
     platform::report::Report QuickRep1;
     platform::report::Band& QRBand2; // page header
     platform::report::Band& QRBand4; // page footer
     platform::report::Image* QRImage1;
     platform::report::Label* QRLabel1; // the title
-    platform::report::Line* QRShape2;
-    platform::report::Line* ShapeRodape;
     platform::report::Label* QRLabel4; // the product-line caption
     platform::report::Label* QRLabel5; // "Emissão:"
     platform::report::SystemField* QRSysData1; // date and time of printing
@@ -32,7 +37,7 @@ public:
     // The width of the bands in those units (718 in portrait, 1046 in landscape).
     double LarguraBanda() const;
 
-    // The logo step of the report's and the page header's before-print events.
+    // The logo step of the report's (and the newer page header's) before-print events.
     void CarregaLogotipo();
 
     // On screen through the preview dialog (whole page), to the default printer, to a PDF file.
@@ -44,9 +49,20 @@ protected:
     // Walks of the report's rows are bracketed by these (listings keep their dataset still).
     virtual void AntesDeImprimir() { }
     virtual void DepoisDeImprimir() { }
+    // Keeps the base page's elements (the lines are each generation's own).
+    void TomaPagina(const PaginaBase& p);
 
 private:
     struct Passos;
+};
+
+class TF_Relatorio_Default5 : public platform::ui::TForm, public TRelatorioPadrao {
+public:
+    ZEPTA_UI_CLASS(TF_Relatorio_Default5, platform::ui::TForm)
+    explicit TF_Relatorio_Default5(platform::ui::Component* owner);
+
+    platform::report::Line* QRShape2;
+    platform::report::Line* ShapeRodape;
 };
 
 } // namespace zepta::forms

@@ -1,4 +1,5 @@
 #include "module/forms/U_SaidaRelatorio.h"
+#include "module/common/U_Dialogo.h"
 
 #include <algorithm>
 
@@ -21,14 +22,10 @@ namespace rpt = platform::report;
 
 void VisualizaRelatorio(rpt::Report& relatorio, int zoomInicial)
 {
-    TF_Preview* preview = nullptr;
-    ui::Application().CreateForm(preview);
-    struct Libera {
-        TF_Preview* f;
-        ~Libera() { f->Free(); }
-    } libera {preview};
-    preview->ZoomInicial = zoomInicial;
-    preview->Execute(relatorio);
+    ComDialogo<TF_Preview>(&ui::Application(), [&](TF_Preview& preview) {
+        preview.ZoomInicial = zoomInicial;
+        preview.Execute(relatorio);
+    });
 }
 
 bool ImprimeRelatorio(rpt::Report& relatorio)

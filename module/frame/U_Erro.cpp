@@ -1,6 +1,7 @@
 #include "module/frame/U_Erro.h"
 
 #include "module/base/U_Datamodule_Library.h"
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_Consulta.h"
 #include "module/frame/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/dataset/Query.h"
@@ -155,22 +156,20 @@ bool TF_Erro::MostraInconsistencias()
     bool mostrou = false;
     try {
         ExecutaBloco("BEGIN  ZEPTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
-        ui::Application().CreateForm(F_ProcessarContabilizacaoInconsistencia);
-        Query& q = *F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
-        q.Close();
-        q.Open();
-        if (!q.IsEmpty()) {
-            F_ProcessarContabilizacaoInconsistencia->ShowModal();
-            mostrou = true;
-        }
+        ComDialogo(F_ProcessarContabilizacaoInconsistencia, &ui::Application(),
+                   [&](TF_ProcessarContabilizacaoInconsistencia& relatorio) {
+                       Query& q = *relatorio.Q_Inconsistencia;
+                       q.Close();
+                       q.Open();
+                       if (!q.IsEmpty()) {
+                           relatorio.ShowModal();
+                           mostrou = true;
+                       }
+                   });
     } catch (...) {
         // The report could not be made: the ordinary dialog shows the error instead.
         mostrou = false;
     }
-    TF_ProcessarContabilizacaoInconsistencia* relatorio = F_ProcessarContabilizacaoInconsistencia;
-    F_ProcessarContabilizacaoInconsistencia = nullptr;
-    if (relatorio != nullptr)
-        relatorio->Free();
     try {
         ExecutaBloco("BEGIN  ZEPTA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
                      "ZEPTA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");

@@ -1,5 +1,6 @@
 #include "module/purchase_orders/U_Acerto.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_Consulta.h"
 #include "module/purchase_orders/U_AcertoDetalhe.h"
 #include "module/purchase_orders/U_AcertoDetalheItem.h"
@@ -147,14 +148,10 @@ void TF_Acerto::B_AlteraClick(ui::Component* Sender)
 
 void MostraAcertos(double idOrdemCompraGado)
 {
-    ui::Application().CreateForm(F_Acerto);
-    TF_Acerto* lista = F_Acerto;
-    struct Libera {
-        TF_Acerto* f;
-        ~Libera() { f->Free(); }
-    } libera {lista};
-    lista->FIdOrdemCompraGado = idOrdemCompraGado;
-    lista->ShowModal();
+    ComDialogo(F_Acerto, &ui::Application(), [&](TF_Acerto& lista) {
+        lista.FIdOrdemCompraGado = idOrdemCompraGado;
+        lista.ShowModal();
+    });
 }
 
 namespace {

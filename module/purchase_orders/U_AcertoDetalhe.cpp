@@ -1,5 +1,6 @@
 #include "module/purchase_orders/U_AcertoDetalhe.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
@@ -231,17 +232,14 @@ void TF_AcertoDetalhe::SpeedButton1Click(ui::Component* Sender)
         return;
     if (Sender != SpeedButton1 && (!Q_FormaPagamento.Active() || Q_FormaPagamento.IsEmpty()))
         return;
-    auto* item = ui::TForm::Create<TF_AcertoDetalheItem>(this, *this);
-    struct Libera {
-        TF_AcertoDetalheItem* f;
-        ~Libera() { f->Free(); }
-    } libera {item};
-    if (Sender == SpeedButton1)
-        item->NovoRegistro(Q_FormaPagamento);
-    else if (Sender == SpeedButton2)
-        item->ExcluiRegistro(Q_FormaPagamento, true, 0);
-    else
-        item->AlteraRegistro(Q_FormaPagamento);
+    ComDialogo<TF_AcertoDetalheItem>(this, std::forward_as_tuple(*this), [&](TF_AcertoDetalheItem& item) {
+        if (Sender == SpeedButton1)
+            item.NovoRegistro(Q_FormaPagamento);
+        else if (Sender == SpeedButton2)
+            item.ExcluiRegistro(Q_FormaPagamento, true, 0);
+        else
+            item.AlteraRegistro(Q_FormaPagamento);
+    });
     AbreFormasPagamento();
 }
 

@@ -27,14 +27,10 @@ namespace {
 
 bool vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
 
-// A number for a search text: a whole number, written without the locale's separators.
-std::string inteiro(const db::Variant& v) { return std::to_string(sys::roundToInteger(v.isNull() ? 0 : v.asNumber())); }
-
-db::Variant pesquisa(const std::string& sql)
+// A code as a search binds it: a whole number (Null as 0).
+db::Variant inteiro(const db::Variant& v)
 {
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    return forms::F_PesquisaGlobal5->Open(sql, 1, 2, 1, forms::pgSingle, "");
+    return db::Variant(static_cast<std::int64_t>(sys::roundToInteger(v.isNull() ? 0 : v.asNumber())));
 }
 
 } // namespace
@@ -191,8 +187,9 @@ void TF_AcertoDetalheItem::SpeedButton12Click(ui::Component*)
 {
     if (DBEdit1->CanFocus())
         DBEdit1->SetFocus();
-    const db::Variant r = pesquisa("select codigo_forma_pagamento \"Código\", descricao \"Descrição\""
-                                   " from zepta_mat.forma_pagamento");
+    const db::Variant r = forms::PesquisaGlobal("select codigo_forma_pagamento \"Código\", descricao \"Descrição\""
+                                                " from zepta_mat.forma_pagamento",
+                                                {}, 1, 2, 1, forms::pgSingle);
     if (r.isNull() || !forma().InEditMode())
         return;
     forma().FieldByName("CODIGO_FORMA_PAGAMENTO").SetValue(r);
@@ -203,21 +200,23 @@ void TF_AcertoDetalheItem::SpeedButton1Click(ui::Component*)
 {
     if (DBEdit2->CanFocus())
         DBEdit2->SetFocus();
-    // The configured group and the order's company are numbers: written as integers.
+    // The configured group and the order's company are bound as whole numbers.
     std::string sql = "select codigo_empenho \"Código\", descricao \"Descrição\" from zepta_ger.empenho"
                       " where ativo = 1 and tipo_empenho_financeiro = 1";
-    if (const db::Variant grupo = ValorConfiguracao("GRUPO_EMPENHO"); !grupo.isNull())
-        sql += " and codigo_grupo_empenho = " + inteiro(grupo);
-    if (plano_contas_unificado == 1) {
-        const std::string empresa = inteiro(Acerto.Lista.MainTable.FieldByName("Empresa").Value());
-        sql += " and codigo_empenho in (select c.conta from zepta_fis.conta_contabil c"
-               " where (c.codigo_empresa = " +
-            empresa +
-            " or c.codigo_empresa in (select f.codigo_empresa from zepta_fis.filial f"
-            " where f.codigo_empresa_filial = " +
-            empresa + "))  and zepta_fis.pkg_conta_contabil.possui_filhos(c.codigo_conta_contabil) = 0)";
+    ParametrosSQL valores;
+    if (const db::Variant grupo = ValorConfiguracao("GRUPO_EMPENHO"); !grupo.isNull()) {
+        sql += " and codigo_grupo_empenho = :GRUPO";
+        valores["GRUPO"] = inteiro(grupo);
     }
-    const db::Variant r = pesquisa(sql);
+    if (plano_contas_unificado == 1) {
+        sql += " and codigo_empenho in (select c.conta from zepta_fis.conta_contabil c"
+               " where (c.codigo_empresa = :EMPRESA"
+               " or c.codigo_empresa in (select f.codigo_empresa from zepta_fis.filial f"
+               " where f.codigo_empresa_filial = :EMPRESA))"
+               "  and zepta_fis.pkg_conta_contabil.possui_filhos(c.codigo_conta_contabil) = 0)";
+        valores["EMPRESA"] = inteiro(Acerto.Lista.MainTable.FieldByName("Empresa").Value());
+    }
+    const db::Variant r = forms::PesquisaGlobal(sql, valores, 1, 2, 1, forms::pgSingle);
     if (r.isNull() || !forma().InEditMode())
         return;
     forma().FieldByName("CODIGO_EMPENHO").SetValue(r);

@@ -1,30 +1,13 @@
 #pragma once
-// The tables of the settlement report and of the slaughter slips: column titles and cells at
-// fixed places, and captions with their fields, as band rows.
+// The settlement report's and the slaughter slips' captions with their fields, as band rows (their
+// tables are the report tables of module/common/U_LinhasRelatorio.h).
 #include "module/common/U_LinhasRelatorio.h"
 #include "platform/report/Report.h"
 
 #include <map>
-#include <span>
 #include <string>
-#include <vector>
 
 namespace zepta::purchase_orders {
-
-// A table's column: title, field, place and width (mm), format (empty: a text, left-aligned).
-struct ColunaRelatorio {
-    const char* titulo;
-    const char* campo;
-    double x, w;
-    const char* formato;
-};
-
-// The titles on one line with a rule under it; the cells on one line. Elements are named
-// prefix + field.
-std::vector<platform::report::BandRow> TitulosColunas(std::span<const ColunaRelatorio> colunas,
-                                                      const std::string& prefixo, double tamanho = 7);
-std::vector<platform::report::BandRow> CelulasColunas(std::span<const ColunaRelatorio> colunas,
-                                                      const std::string& prefixo, double tamanho = 7);
 // A caption and its field on a new line (the field named "fld" + field).
 platform::report::BandRow ParRelatorio(const char* rotulo, const std::string& nomeRotulo, const char* campo,
                                        double largura = 0, const char* formato = "");

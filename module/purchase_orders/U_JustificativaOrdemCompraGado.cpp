@@ -1,7 +1,6 @@
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
 
 #include "module/forms/C_DetailGrid5.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/ui/ControlTable.h"
 
@@ -15,8 +14,6 @@ TF_JustificativaOrdemCompraGado* F_JustificativaOrdemCompraGado = nullptr;
 namespace {
 
 const char* const kCampoJustificativa = "JUSTIFICATIVA_CANCELAMENTO";
-
-db::Query* PedidoAtual() { return F_OrdemCompra != nullptr ? &F_OrdemCompra->MainTable : nullptr; }
 
 } // namespace
 
@@ -42,7 +39,6 @@ TF_JustificativaOrdemCompraGado::TF_JustificativaOrdemCompraGado(ui::Component* 
                "DBMemo1", "Corpo", "", "", Fill(6, 60)},
           },
           Flush());
-    LigaAoPedido();
     OnClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
 }
 
@@ -53,17 +49,17 @@ TF_JustificativaOrdemCompraGado::~TF_JustificativaOrdemCompraGado()
         F_JustificativaOrdemCompraGado = nullptr;
 }
 
-void TF_JustificativaOrdemCompraGado::LigaAoPedido()
+void TF_JustificativaOrdemCompraGado::LigaAoPedido(db::Query& pedido, db::DataSource& fonte)
 {
-    DBMemo1->SetDataSource(F_OrdemCompra != nullptr ? &F_OrdemCompra->DS_MainTable : nullptr);
+    pedido_ = &pedido;
+    DBMemo1->SetDataSource(&fonte);
 }
 
 void TF_JustificativaOrdemCompraGado::FormShow(ui::Component* Sender)
 {
     forms::TF_Single_Form5::FormShow(Sender);
     vJustificativaGravada = false;
-    LigaAoPedido();
-    db::Query* pedido = PedidoAtual();
+    db::Query* pedido = pedido_;
     estavaEmEdicao_ = pedido != nullptr && pedido->State() == db::DataSetState::Edit;
     justificativaAnterior_ =
         pedido != nullptr && pedido->Active() ? pedido->FieldByName(kCampoJustificativa).AsString() : "";
@@ -74,7 +70,7 @@ void TF_JustificativaOrdemCompraGado::B_SairClick(ui::Component* Sender)
     // The dialog closes first; its close step must not put the text back meanwhile.
     gravando_ = true;
     forms::TF_Single_Form5::B_SairClick(Sender);
-    db::Query* pedido = PedidoAtual();
+    db::Query* pedido = pedido_;
     try {
         if (pedido != nullptr) {
             // Posting runs the screen's save rules; a refusal reaches the caller's error dialog
@@ -99,7 +95,7 @@ void TF_JustificativaOrdemCompraGado::FormClose(ui::Component*, ui::CloseAction&
 
 void TF_JustificativaOrdemCompraGado::RestauraPedido()
 {
-    db::Query* pedido = PedidoAtual();
+    db::Query* pedido = pedido_;
     if (pedido == nullptr || !pedido->Active())
         return;
     // Nothing stored: the text typed goes, and the row holds what it held before.

@@ -1,5 +1,6 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_NaoConstruidos.h"
@@ -10,7 +11,6 @@
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
-#include "platform/ui/StandardPictures.h"
 
 #include <string_view>
 
@@ -259,11 +259,6 @@ const char* const kDisplay3[] = {"PESO_ORIGEM", "PESO_LIQUIDO_BALANCAO", "QUEBRA
 
 } // namespace
 
-bool parametro(db::Query& q, const char* campo, int valor)
-{
-    return q.Active() && !q.IsEmpty() && q.FieldByName(campo).AsInteger() == valor;
-}
-
 std::string DescricaoSituacao(const std::string& s)
 {
     const Situacao* linha = BuscaSituacao(s);
@@ -302,6 +297,8 @@ EstadoBotoes EstadoBotoesPorSituacao(const std::string& s, bool aprovacaoExigida
 TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner)
     : TF_EntryGrid5(owner)
     , Relatorio(std::make_unique<TRelatorioOrdemCompra>())
+    , servico_(std::make_unique<TOrdemCompraServico>(TOrdemCompraServico::Consultas {
+          MainTable, Q_Empresa, Q_Parametro_Compra, Q_Parametros, Q_Permissao, Q_VerificaSituacao, *Relatorio}))
 {
     SetName("F_OrdemCompra");
     SetCaption("Ordens de Compra de Matéria Prima");
@@ -453,17 +450,18 @@ void TF_OrdemCompra::criaControles()
     struct Figura {
         ui::TImage** imagem;
         const char* nome;
-        const char* padrao;
+        FiguraPasso passo;
     };
-    for (const Figura& f :
-         {Figura {&ImageFechar, "ImageFechar", "apply"}, Figura {&ImageCancelar, "ImageCancelar", "cancel"},
-          Figura {&ImageCalcular, "ImageCalcular", "calculate"}, Figura {&ImageAprovar, "ImageAprovar", "ok"},
-          Figura {&ImageRetorna, "ImageRetorna", "back"}}) {
-        const std::string padrao = f.padrao;
+    for (const Figura& f : {Figura {&ImageFechar, "ImageFechar", FiguraPasso::Fechar},
+                            Figura {&ImageCancelar, "ImageCancelar", FiguraPasso::Cancelar},
+                            Figura {&ImageCalcular, "ImageCalcular", FiguraPasso::Calcular},
+                            Figura {&ImageAprovar, "ImageAprovar", FiguraPasso::Aprovar},
+                            Figura {&ImageRetorna, "ImageRetorna", FiguraPasso::Retorna}}) {
+        const FiguraPasso passo = f.passo;
         controles.push_back({New(*f.imagem,
-                                 [padrao](ui::TImage& i) {
+                                 [passo](ui::TImage& i) {
                                      i.SetVisible(false);
-                                     i.SetPicture(ui::StandardPicture(padrao));
+                                     i.SetPicture(FiguraCicloVida(passo));
                                  }),
                              f.nome, "Panel_Botoes"});
     }
@@ -512,23 +510,9 @@ void TF_OrdemCompra::criaControles()
     desativaNaoConstruidos();
 }
 
-double TF_OrdemCompra::EmpresaSelecionada()
-{
-    return Q_Empresa.Active() && !Q_Empresa.IsEmpty() ? Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat() : 0;
-}
-
 double TF_OrdemCompra::LinhaSelecionada()
 {
     return Q_Empresa.Active() && !Q_Empresa.IsEmpty() ? Q_Empresa.FieldByName("ID_LINHA_PRODUCAO").AsFloat() : 0;
-}
-
-bool TF_OrdemCompra::UsuarioAprovador(double CodigoEmpresa)
-{
-    Q_Permissao.Close();
-    Q_Permissao.ParamByName("CODIGO_EMPRESA").SetAsFloat(CodigoEmpresa);
-    Q_Permissao.ParamByName("USUARIO").SetAsString(UsuarioBanco());
-    Q_Permissao.Open();
-    return !Q_Permissao.IsEmpty() && Q_Permissao.FieldByName("USUARIO").AsString() == UsuarioBanco();
 }
 
 void TF_OrdemCompra::abreParametros()
@@ -553,7 +537,7 @@ void TF_OrdemCompra::FormShow(ui::Component* Sender)
         DBLookupComboBox1->SetKeyValue(Q_Empresa.FieldByName("ID_LINHA_PRODUCAO").Value());
     DataBase = sys::dateOf(DataHoraServidor());
     cxDatePeriodo->SetDate(DataBase);
-    UsuarioAprovador(EmpresaSelecionada());
+    Servico().UsuarioAprovador(EmpresaSelecionada());
     B_LocalizaClick(Sender);
     form = "O";
     Q_Parametro_Compra.Close();
@@ -635,22 +619,17 @@ void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
 
 void TF_OrdemCompra::B_NovoClick(ui::Component* Sender)
 {
-    ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(*this));
-    TF_OrdemCompraDetalhe* detalhe = F_OrdemCompraDetalhe;
-    try {
-        if (Sender == B_Novo || Sender == Novo1) {
-            detalhe->NovoRegistro(MainTable);
-        } else if (Sender == B_Altera || Sender == Altera1) {
-            detalhe->AlteraRegistro(MainTable);
-        } else if (Sender == B_Exclui || Sender == Exclui1) {
-            detalhe->ExcluiRegistro(MainTable, true, 0);
-            DBPlanner2->RefreshItems();
-        }
-    } catch (...) {
-        detalhe->Free();
-        throw;
-    }
-    detalhe->Free();
+    ComDialogo(F_OrdemCompraDetalhe, &ui::Application(), std::make_tuple(ContextoDaLista(*this)),
+               [&](TF_OrdemCompraDetalhe& detalhe) {
+                   if (Sender == B_Novo || Sender == Novo1) {
+                       detalhe.NovoRegistro(MainTable);
+                   } else if (Sender == B_Altera || Sender == Altera1) {
+                       detalhe.AlteraRegistro(MainTable);
+                   } else if (Sender == B_Exclui || Sender == Exclui1) {
+                       detalhe.ExcluiRegistro(MainTable, true, 0);
+                       DBPlanner2->RefreshItems();
+                   }
+               });
 }
 
 void TF_OrdemCompra::B_AlteraClick(ui::Component* Sender) { B_NovoClick(Sender); }
@@ -748,7 +727,7 @@ void TF_OrdemCompra::AtivaBotoes(db::DataSet& Query)
     const bool exige = Q_Parametros.Active() && !Q_Parametros.IsEmpty() &&
         Q_Parametros.FieldByName("APROVACAO_ORDEM_COMPRA").AsInteger() == 1;
     // The approval right is judged for the order's own company.
-    const bool aprovador = exige && UsuarioAprovador(Query.FieldByName("Empresa").AsFloat());
+    const bool aprovador = exige && Servico().UsuarioAprovador(Query.FieldByName("Empresa").AsFloat());
     const EstadoBotoes e = EstadoBotoesPorSituacao(situacao, exige, aprovador);
     if (!e.Alterou)
         return;

@@ -1,8 +1,9 @@
 #pragma once
 // The main purchase-order screen: the orders of one production line on the planner calendar,
-// coloured by situation, with the company's parameters, permissions and approvers that every
-// screen of the purchase orders reads through F_OrdemCompra.
+// coloured by situation, with the company's parameters and approvers; its order service
+// (U_OrdemCompraServico.h) runs the checks and steps on the current order for it and for the detail.
 #include "module/forms/C_EntryGrid5.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/data/Data.h"
@@ -36,10 +37,6 @@ std::string DescricaoSituacao(const std::string& situacao);
 bool CorSituacao(const std::string& situacao, platform::ui::Color& cor);
 
 class TF_OrdemCompra;
-
-// Whether the parameter row's integer column equals the value; false while the query is closed or
-// has no row (a company without parameters).
-bool parametro(platform::db::Query& q, const char* campo, int valor);
 
 // The screen is a browse list: MainTable (with its update object and data source), the upper
 // toolbar's New, Alter, Delete, Locate, Search, Filter, Print and Exit buttons and the pop-up
@@ -121,10 +118,8 @@ public:
     void DBPeriodSource1FieldsToItem(platform::ui::TDBPeriodSource& sender, platform::db::DataSet& fields,
                                      platform::ui::TPlannerItem& item);
 
-    // Opens the approvers of a company for the current database user; true when the user is one.
-    bool UsuarioAprovador(double CodigoEmpresa);
     // The company of the selected production line (0 when none).
-    double EmpresaSelecionada();
+    double EmpresaSelecionada() const { return Servico().EmpresaSelecionada(); }
     double LinhaSelecionada();
 
     // ---- save rules of the order row (U_OrdemCompraRegras.cpp) ----
@@ -137,23 +132,8 @@ public:
     void MainTableBeforePost(platform::db::DataSet& DataSet);
     // Removes the order's modification rows (items, terms, then the modifications).
     void MainTableBeforeDelete(platform::db::DataSet& DataSet);
-    // False, after its warning, when the property does not belong to the entity.
-    bool ValidaPropriedade(double IdPropriedade, double IdEntidade);
-    // False when a slaughter for others' stock lacks the seller's warehouse of stock for others.
-    bool validarOCTerceiro();
-    // A receipt of the order carries the property and owner the row was read with.
-    bool ValidaNecessidadeAtualizaRecebimento();
-    // An entry invoice names the order.
-    bool ValidaNecessidadeAtualizaNotaFiscal();
-    // The order has no settlement.
-    bool ValidaSeExistenciaAcerto();
-    // A lot of the order has a carcass weighing released for entry.
-    bool VerificaExisteAbate();
-    // A lot of the order has its slaughter schedule closed.
-    bool VerificaExisteEscalaAbate();
-    // Whether the current order may still be changed, read from the database; a refusal shows
-    // its message. validar_recebimento: a received order is refused too.
-    bool VerificaSituacao(bool validar_recebimento);
+    // The checks and life-cycle steps on the current order, which the order detail runs too.
+    TOrdemCompraServico& Servico() const { return *servico_; }
 
     // ---- the order's life cycle (U_OrdemCompraCicloVida.cpp) ----
     // The lower buttons: close or undo close, cancel or undo cancel, approve or undo approval,
@@ -162,31 +142,13 @@ public:
     void SpeedButton2Click(platform::ui::Component* Sender);
     void SpeedButton3Click(platform::ui::Component* Sender); // calculate, or undo it
     void SpeedButton4Click(platform::ui::Component* Sender);
-    // Adds a row of the approval history: tipo kHistoricoAprovacao or kHistoricoDesfazAprovacao.
-    void InsereLog(const std::string& tipo, double ordem);
-    // False, after its warning, when the current order has a finished transport planning.
-    bool ValidaPlanejamentos();
-    // Aborts, after its message, when the order's payment forms do not reach 100% or an
-    // instalment exceeds the cash stored for its day (with the daily authority on).
-    void validaFormaPagamento(double ordem);
-    // False, after its warning, when the company's approval parameters contradict each other.
-    bool validarParametrizacaoAprovacaoPrecoAcimaTabela();
-    // The situation of the current order after its close: closed (asking the price justification
-    // when an item is above the price table), or approved at once; may abort.
-    void fecharOrdemCompraGado();
-    // Stores the order's PDF as its approval attachment when the company approves orders.
-    void gerarAnexoParaAprovacao();
-    // Stores the printed order as the order's futures-acceptance PDF.
-    void gravaPDFOrdemCompra(double ordem);
     // "&Enviar": the current order's PDF by e-mail to its seller (U_OrdemCompraEmail.cpp).
     void b_enviarClick(platform::ui::Component* Sender);
     // "&Pesquisa": the screen's filter dialog, shown without blocking (U_OrdemCompraPesquisa.cpp).
     void B_Pesquisa_PrincipalClick(platform::ui::Component* Sender);
-    // The re-login of the current database user, who must approve orders of the company;
-    // false after its warning otherwise.
-    bool ConfirmaAprovador(double empresa);
 
 private:
+    std::unique_ptr<TOrdemCompraServico> servico_;
     void criaControles();
     void criaConsultas();
     void abreParametros();

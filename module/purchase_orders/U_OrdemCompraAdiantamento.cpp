@@ -8,7 +8,7 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_SaidaRelatorio.h"
-#include "module/payables/modality/ModalidadePaginas.h"
+#include "module/payables/banks/ContaFornecedor.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -40,31 +40,21 @@ auto campo(std::string nome)
     };
 }
 
-std::string parteInteira(double v) { return std::to_string(static_cast<long long>(v)); }
-
-db::Variant pesquisa(const std::string& sql, int coluna)
-{
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    return forms::F_PesquisaGlobal5->Open(sql, coluna, 1, 3, forms::pgWordSearch, "");
-}
+// A code of the order's rows as the searches bind it: its whole part.
+db::Variant parteInteira(double v) { return db::Variant(static_cast<std::int64_t>(v)); }
 
 bool vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
 
-ContaFavorecido ContaDoAdiantamento(const db::DataSet& a)
-{
-    const auto f = [&a](const char* nome) { return a.FieldByName(nome).Value(); };
-    return {.Favorecido = f("Favorecido"),
-            .Documento = f("CNPJ_CPF_FAVORECIDO"),
-            .Banco = f("Banco"),
-            .Agencia = f("Agência"),
-            .DigitoAgencia = f("DIGITO_AGENCIA"),
-            .Conta = f("Conta Corrente"),
-            .DigitoConta = f("DIGITO_CONTA_CORRENTE"),
-            .TipoConta = f("TIPO_CONTA"),
-            .TipoPessoa = f("TIPO_PESSOA_FAVORECIDO"),
-            .IdConta = {}};
-}
+// The payee panel over the advance's fields.
+constexpr CamposContaFavorecido kCamposAdiantamento {.Grupo = "Favorecido",
+                                                     .RotuloNome = "Favorecido",
+                                                     .Favorecido = "Favorecido",
+                                                     .Banco = "Banco",
+                                                     .NomeBanco = "Nome Banco",
+                                                     .Agencia = "Agência",
+                                                     .RotuloConta = "Conta Corrente",
+                                                     .Conta = "Conta Corrente",
+                                                     .DigitoConta = "DIGITO_CONTA_CORRENTE"};
 
 } // namespace
 
@@ -77,102 +67,64 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(ui::Component* owner, TF_
 
     using namespace ui::table;
     using F = TF_OrdemCompraAdiantamento;
-    Build(
-        *this,
-        {
-            {New(B_Imprimir, forms::BotaoDeBarra),
-             "B_Imprimir",
-             "ToolBar1",
-             "&Imprimir",
-             "Imprimir o adiantamento",
-             {},
-             On(&F::B_ImprimirClick)},
-            {Existing(), "Panel_ToolBar", "", "", "", Line()},
-            {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
-            {New(Label1), "Label1", "Corpo", "Data Pagamento", "", ui::table::Caption()},
-            {New(WimbelDBDateTimeEdit1, campo("Data Pagamento")), "WimbelDBDateTimeEdit1", "Corpo", "", "", Editor(16)},
-            {New(Label2), "Label2", "Corpo", "Tipo", "", ui::table::Caption()},
-            {New(DBComboBox1,
-                 [](ui::TDBComboBox& c) {
-                     c.SetDataField("Tipo");
-                     c.SetStyle(ui::TComboBox::Style::DropDownList);
-                     c.SetItems({std::begin(kTiposAdiantamento), std::end(kTiposAdiantamento)});
-                 }),
-             "DBComboBox1", "Corpo", "", "", Editor(16), Exit(&F::DBComboBox1Exit)},
-            {New(Label3), "Label3", "Corpo", "Valor", "", ui::table::Caption()},
-            {New(DBEdit1, campo("Valor")), "DBEdit1", "Corpo", "", "", Editor(14)},
-            {New(Label4), "Label4", "Corpo", "Espécie Título", "", ui::table::Caption()},
-            {New(DBLookupComboBox1,
-                 [this](ui::TDBLookupComboBox& c) {
-                     c.SetListSource(&DS_Especie_Titulo);
-                     c.SetKeyField("SEQUENCIAL_ESPECIE_TITULO");
-                     c.SetListField("DESCRICAO");
-                 }),
-             "DBLookupComboBox1", "Corpo", "", "", Editor(30)},
-            {New(lblEmpenho), "lblEmpenho", "Corpo", "Empenho", "", ui::table::Caption()},
-            {Group(), "grpEmpenho", "Corpo", "", "", Editor()},
-            {New(DBEdit6, campo("CODIGO_EMPENHO")), "DBEdit6", "grpEmpenho", "", "", Beside(10), Exit(&F::DBEdit6Exit)},
-            {New(SpeedButton1, forms::BotaoLupa), "SpeedButton1", "grpEmpenho", "", "Pesquisa Empenho", Beside(),
-             On(&F::SpeedButton1Click)},
-            {New(DBText1, forms::TextoDe("DESCRICAO_EMPENHO")), "DBText1", "grpEmpenho", "", "", Beside(44)},
-            {Spring(), "", "grpEmpenho", "", "", Beside()},
-            {New(Label5), "Label5", "Corpo", "Local", "", ui::table::Caption()},
-            {Group(), "grpLocal", "Corpo", "", "", Editor()},
-            {New(DBEdit7, campo("CODIGO_EMPRESA_LOCAL")), "DBEdit7", "grpLocal", "", "", Beside(10),
-             Exit(&F::DBEdit7Exit)},
-            {New(SpeedButton2, forms::BotaoLupa), "SpeedButton2", "grpLocal", "", "Pesquisa Empresa", Beside(),
-             On(&F::SpeedButton2Click)},
-            {New(DBText3, forms::TextoDe("RAZAO_SOCIAL_EMPRESA")), "DBText3", "grpLocal", "", "", Beside(44)},
-            {Spring(), "", "grpLocal", "", "", Beside()},
-            {New(DBCheckBox1,
-                 [](ui::TDBCheckBox& c) {
-                     c.SetDataField("DEDUZ_ACERTO_FINAL");
-                     c.SetValueChecked("1");
-                     c.SetValueUnchecked("0");
-                 }),
-             "DBCheckBox1", "Corpo", "Deduzir do Acerto Final", "", Line()},
+    ui::table::Table linhas = {
+        {New(B_Imprimir, forms::BotaoDeBarra),
+         "B_Imprimir",
+         "ToolBar1",
+         "&Imprimir",
+         "Imprimir o adiantamento",
+         {},
+         On(&F::B_ImprimirClick)},
+        {Existing(), "Panel_ToolBar", "", "", "", Line()},
+        {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
+        {New(Label1), "Label1", "Corpo", "Data Pagamento", "", ui::table::Caption()},
+        {New(WimbelDBDateTimeEdit1, campo("Data Pagamento")), "WimbelDBDateTimeEdit1", "Corpo", "", "", Editor(16)},
+        {New(Label2), "Label2", "Corpo", "Tipo", "", ui::table::Caption()},
+        {New(DBComboBox1,
+             [](ui::TDBComboBox& c) {
+                 c.SetDataField("Tipo");
+                 c.SetStyle(ui::TComboBox::Style::DropDownList);
+                 c.SetItems({std::begin(kTiposAdiantamento), std::end(kTiposAdiantamento)});
+             }),
+         "DBComboBox1", "Corpo", "", "", Editor(16), Exit(&F::DBComboBox1Exit)},
+        {New(Label3), "Label3", "Corpo", "Valor", "", ui::table::Caption()},
+        {New(DBEdit1, campo("Valor")), "DBEdit1", "Corpo", "", "", Editor(14)},
+        {New(Label4), "Label4", "Corpo", "Espécie Título", "", ui::table::Caption()},
+        {New(DBLookupComboBox1,
+             [this](ui::TDBLookupComboBox& c) {
+                 c.SetListSource(&DS_Especie_Titulo);
+                 c.SetKeyField("SEQUENCIAL_ESPECIE_TITULO");
+                 c.SetListField("DESCRICAO");
+             }),
+         "DBLookupComboBox1", "Corpo", "", "", Editor(30)},
+        {New(lblEmpenho), "lblEmpenho", "Corpo", "Empenho", "", ui::table::Caption()},
+        {Group(), "grpEmpenho", "Corpo", "", "", Editor()},
+        {New(DBEdit6, campo("CODIGO_EMPENHO")), "DBEdit6", "grpEmpenho", "", "", Beside(10), Exit(&F::DBEdit6Exit)},
+        {New(SpeedButton1, forms::BotaoLupa), "SpeedButton1", "grpEmpenho", "", "Pesquisa Empenho", Beside(),
+         On(&F::SpeedButton1Click)},
+        {New(DBText1, forms::TextoDe("DESCRICAO_EMPENHO")), "DBText1", "grpEmpenho", "", "", Beside(44)},
+        {Spring(), "", "grpEmpenho", "", "", Beside()},
+        {New(Label5), "Label5", "Corpo", "Local", "", ui::table::Caption()},
+        {Group(), "grpLocal", "Corpo", "", "", Editor()},
+        {New(DBEdit7, campo("CODIGO_EMPRESA_LOCAL")), "DBEdit7", "grpLocal", "", "", Beside(10), Exit(&F::DBEdit7Exit)},
+        {New(SpeedButton2, forms::BotaoLupa), "SpeedButton2", "grpLocal", "", "Pesquisa Empresa", Beside(),
+         On(&F::SpeedButton2Click)},
+        {New(DBText3, forms::TextoDe("RAZAO_SOCIAL_EMPRESA")), "DBText3", "grpLocal", "", "", Beside(44)},
+        {Spring(), "", "grpLocal", "", "", Beside()},
+        {New(DBCheckBox1,
+             [](ui::TDBCheckBox& c) {
+                 c.SetDataField("DEDUZ_ACERTO_FINAL");
+                 c.SetValueChecked("1");
+                 c.SetValueUnchecked("0");
+             }),
+         "DBCheckBox1", "Corpo", "Deduzir do Acerto Final", "", Line()},
 
-            {New(GroupBox1), "GroupBox1", "Corpo", "Favorecido", "", Line()},
-            {New(Label6), "Label6", "GroupBox1", "Favorecido", "", ui::table::Caption()},
-            {New(DBEdit2, campo("Favorecido")), "DBEdit2", "GroupBox1", "", "", Editor(40)},
-            {New(rdgTipoFavorecido, TipoFavorecido), "rdgTipoFavorecido", "GroupBox1", "Tipo Favorecido", "", Line(50),
-             On(&F::rdgTipoFavorecidoClick)},
-            {New(lblCnpjCpf), "lblCnpjCpf", "GroupBox1", "CNPJ/CPF", "", ui::table::Caption()},
-            {New(edtCnpjCpf, campo("CNPJ_CPF_FAVORECIDO")), "edtCnpjCpf", "GroupBox1", "", "", Editor(22)},
-            {New(Label7), "Label7", "GroupBox1", "Banco", "", ui::table::Caption()},
-            {Group(), "grpBanco", "GroupBox1", "", "", Editor()},
-            {New(DBEdit3, campo("Banco")), "DBEdit3", "grpBanco", "", "", Beside(8), Exit(&F::DBEdit3Exit)},
-            {New(SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpBanco", "", "Pesquisa Banco", Beside(),
-             On(&F::SpeedButton12Click)},
-            {New(DBText2, forms::TextoDe("Nome Banco")), "DBText2", "grpBanco", "", "", Beside(28)},
-            {New(SpeedButton3, forms::BotaoDeBarra), "SpeedButton3", "grpBanco", "Contas", "Pesquisa Bancos", Beside(),
-             On(&F::SpeedButton3Click)},
-            {Spring(), "", "grpBanco", "", "", Beside()},
-            {New(Label8), "Label8", "GroupBox1", "Agência", "", ui::table::Caption()},
-            {Group(), "grpAgencia", "GroupBox1", "", "", Editor()},
-            {New(DBEdit4, campo("Agência")), "DBEdit4", "grpAgencia", "", "", Beside(10)},
-            {New(Label9), "Label9", "grpAgencia", "Dígito", "", Beside()},
-            {New(DBEdit8, campo("DIGITO_AGENCIA")), "DBEdit8", "grpAgencia", "", "", Beside(3)},
-            {Spring(), "", "grpAgencia", "", "", Beside()},
-            {New(Label10), "Label10", "GroupBox1", "Conta Corrente", "", ui::table::Caption()},
-            {Group(), "grpConta", "GroupBox1", "", "", Editor()},
-            {New(DBEdit5, campo("Conta Corrente")), "DBEdit5", "grpConta", "", "", Beside(16)},
-            {New(Label11), "Label11", "grpConta", "Dígito", "", Beside()},
-            {New(DBEdit9, campo("DIGITO_CONTA_CORRENTE")), "DBEdit9", "grpConta", "", "", Beside(3)},
-            {Spring(), "", "grpConta", "", "", Beside()},
-            {New(DBRadioGroup1,
-                 [](ui::TDBRadioGroup& g) {
-                     g.AddItem("Conta Corrente");
-                     g.AddItem("Conta Poupança");
-                     g.SetValues({"1", "2"});
-                     g.SetColumns(2);
-                     g.SetDataField("TIPO_CONTA");
-                 }),
-             "DBRadioGroup1", "GroupBox1", "Tipo", "", Line(50)},
-            {New(ChkBxIncluirContaCorrenteEntidade), "ChkBxIncluirContaCorrenteEntidade", "GroupBox1",
-             "Atualizar Conta no Cadastro do Fornecedor", "", Line()},
-        },
-        Flush());
+        {New(ChkBxIncluirContaCorrenteEntidade), "ChkBxIncluirContaCorrenteEntidade", "GroupBox1",
+         "Atualizar Conta no Cadastro do Fornecedor", "", Line()},
+    };
+    const ui::table::Table painel = LinhasContaFavorecido(*this, "Corpo", kCamposAdiantamento);
+    linhas.insert(linhas.end() - 1, painel.begin(), painel.end());
+    Build(*this, linhas, Flush());
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && c != DBLookupComboBox1)
             d->SetDataSource(&detalhe_.DS_Adiantamento);
@@ -245,16 +197,7 @@ void TF_OrdemCompraAdiantamento::FormShow(ui::Component* Sender)
 
 void TF_OrdemCompraAdiantamento::AplicaTipoPessoa()
 {
-    const int item = rdgTipoFavorecido->ItemIndex();
-    if (item < 0)
-        return;
-    const std::string tipo = item == 0 ? "J" : "F";
-    lblCnpjCpf->SetCaption(item == 0 ? "CNPJ" : "CPF");
-    Q_Aux.Close();
-    Q_Aux.Open();
-    const std::string cnpj = Q_Aux.IsEmpty() ? "" : Q_Aux.FieldByName("MASCARA_CNPJ").AsString();
-    const std::string cpf = Q_Aux.IsEmpty() ? "" : Q_Aux.FieldByName("MASCARA_CPF").AsString();
-    edtCnpjCpf->SetEditMask(MascaraDocumento(tipo, cnpj, cpf));
+    AplicaTipoPessoaFavorecido(rdgTipoFavorecido->ItemIndex(), *lblCnpjCpf, *edtCnpjCpf, Q_Aux);
 }
 
 void TF_OrdemCompraAdiantamento::rdgTipoFavorecidoClick(ui::Component*) { AplicaTipoPessoa(); }
@@ -296,19 +239,7 @@ void TF_OrdemCompraAdiantamento::DBComboBox1Exit(ui::Component*)
     }
 }
 
-void TF_OrdemCompraAdiantamento::DBEdit3Exit(ui::Component*)
-{
-    db::Query& a = adiantamento();
-    if (!a.InEditMode())
-        return;
-    db::Field& banco = a.FieldByName("Banco");
-    if (vazio(banco) || banco.AsFloat() == 0) {
-        ui::MessageDlg("Este Banco não existe!", ui::MsgDlgType::Error, ui::mbOK);
-        return;
-    }
-    const db::Variant nome = BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco.Value());
-    a.FieldByName("Nome Banco").SetValue(nome);
-}
+void TF_OrdemCompraAdiantamento::DBEdit3Exit(ui::Component*) { MostraNomeBanco(adiantamento(), kCamposAdiantamento); }
 
 void TF_OrdemCompraAdiantamento::DBEdit6Exit(ui::Component*)
 {
@@ -334,8 +265,7 @@ void TF_OrdemCompraAdiantamento::DBEdit7Exit(ui::Component*)
 
 void TF_OrdemCompraAdiantamento::SpeedButton12Click(ui::Component*)
 {
-    const db::Variant v =
-        pesquisa(" select /*PRG# 3357*/ codigo_banco \"Banco\", nome \"Nome\" from zepta_fin.banco ", 1);
+    const db::Variant v = PesquisaBanco();
     if (v.isNull())
         return;
     adiantamento().FieldByName("Banco").SetValue(v);
@@ -344,28 +274,26 @@ void TF_OrdemCompraAdiantamento::SpeedButton12Click(ui::Component*)
 
 void TF_OrdemCompraAdiantamento::SpeedButton1Click(ui::Component*)
 {
-    // The company and the user reach the text as an integer and as the session's USER.
-    const std::string empresa = parteInteira(detalhe_.MainTable->FieldByName("Empresa").AsFloat());
+    // The company is bound, the user is the session's USER.
+    const db::Variant empresa = parteInteira(detalhe_.MainTable->FieldByName("Empresa").AsFloat());
     const std::string sql = plano_contas_unificado != 0
         ? " select /*PRG# 3357*/ distinct e.descricao \"Descrição\", e.codigo_empenho \"Código Conta Contábil\""
           "   from zepta_ger.empenho e, zepta_fis.conta_contabil cc, zepta_fis.conta_contabil_objeto_custo co"
           "  where e.ativo = 1 and e.tipo_empenho_financeiro = 1 and e.codigo_empenho = cc.conta"
           "    and co.codigo_conta_contabil(+) = cc.codigo_conta_contabil"
-          "    and (cc.codigo_empresa = " +
-            empresa +
-            " or cc.codigo_empresa in (select f.codigo_empresa from zepta_fis.filial f"
-            " where f.codigo_empresa_filial = " +
-            empresa + "))    and zepta_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0 "
+          "    and (cc.codigo_empresa = :EMPRESA"
+          " or cc.codigo_empresa in (select f.codigo_empresa from zepta_fis.filial f"
+          " where f.codigo_empresa_filial = :EMPRESA))"
+          "    and zepta_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0 "
         : " select /*PRG# 3357*/ distinct e.descricao \"Descrição\", e.codigo_empenho \"Código Empenho\""
           "   from zepta_ger.empenho e, zepta_ger.empenho_conta ec, zepta_ger.grupo_empenho g,"
           "        zepta_ger.objeto_custo_funcionario ocf, zepta_rh.funcionario f"
           "  where e.ativo = 1 and e.tipo_empenho_financeiro = 1 and ec.codigo_empenho = e.codigo_empenho"
-          "    and ec.codigo_empresa = " +
-            empresa +
-            "    and g.codigo_grupo_empenho = e.codigo_grupo_empenho"
-            "    and ocf.codigo_objeto_custo = ec.codigo_objeto_custo"
-            "    and f.codigo_funcionario = ocf.codigo_funcionario and f.username = USER ";
-    const db::Variant v = pesquisa(sql, 2);
+          "    and ec.codigo_empresa = :EMPRESA"
+          "    and g.codigo_grupo_empenho = e.codigo_grupo_empenho"
+          "    and ocf.codigo_objeto_custo = ec.codigo_objeto_custo"
+          "    and f.codigo_funcionario = ocf.codigo_funcionario and f.username = USER ";
+    const db::Variant v = forms::PesquisaGlobal(sql, {{"EMPRESA", empresa}}, 2, 1, 3, forms::pgWordSearch);
     if (v.isNull())
         return;
     adiantamento().FieldByName("CODIGO_EMPENHO").SetValue(v);
@@ -376,92 +304,20 @@ void TF_OrdemCompraAdiantamento::SpeedButton2Click(ui::Component*)
 {
     if (!DBEdit7->Enabled())
         return;
-    const db::Variant v = pesquisa(" SELECT /*PRG# 3357*/ CODIGO_EMPRESA \"Código\",RAZAO_SOCIAL \"Razão Social\" "
-                                   " FROM ZEPTA_FIS.EMPRESA ",
-                                   1);
+    const db::Variant v =
+        forms::PesquisaGlobal(" SELECT /*PRG# 3357*/ CODIGO_EMPRESA \"Código\",RAZAO_SOCIAL \"Razão Social\" "
+                              " FROM ZEPTA_FIS.EMPRESA ",
+                              {}, 1, 1, 3, forms::pgWordSearch);
     if (v.isNull())
         return;
     adiantamento().FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(v);
     DBEdit7Exit(DBEdit7);
 }
 
-void TipoFavorecido(ui::TDBRadioGroup& g)
-{
-    g.AddItem("Pessoa Jurídica");
-    g.AddItem("Pessoa Física");
-    g.SetValues({"J", "F"});
-    g.SetColumns(2);
-    g.SetDataField("TIPO_PESSOA_FAVORECIDO");
-}
-
-std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedorId)
-{
-    // The pick answers the account's key ("C" and its id) or the supplier row ("F" and its code).
-    const std::string vendedor = parteInteira(vendedorId.isNull() ? 0 : vendedorId.asNumber());
-    const std::string sql =
-        " select /*PRG# 3357*/ c.codigo_banco \"Banco\", b.nome \"Descrição\", c.agencia \"Agência\","
-        " c.digito_agencia \"Dígito Agência\", c.conta \"Conta\", c.digito_conta \"Dígito Conta\","
-        " c.nome \"Favorecido\", en.cpf_cnpj \"CNPJ/CPF\", c.id_entidade \"Código Favorecido\","
-        " c.tipo_conta \"Tipo Conta\", c.tipo_pessoa_favorecido \"Tipo Pessoa\", 'C' || c.id_conta_corrente_entidade "
-        "\"Seq\""
-        " from zepta_fin.conta_corrente_entidade c, zepta_fin.banco b, zepta_ven.entidade en"
-        " where b.codigo_banco(+) = c.codigo_banco and en.id_entidade = c.id_entidade and c.ativa = 1"
-        " and c.id_entidade = " +
-        vendedor +
-        " union all"
-        " select f.codigo_banco, b.nome, f.codigo_agencia, f.digito_agencia, f.conta_corrente_fornecedor,"
-        " f.digito_conta_corrente, f.razao_social, f.cgc, f.id_entidade, f.tipo_conta, 'J', 'F' || f.codigo_fornecedor"
-        " from zepta_mat.fornecedor f, zepta_fin.banco b"
-        " where b.codigo_banco(+) = f.codigo_banco and f.codigo_banco is not null and f.id_entidade = " +
-        vendedor +
-        " and not exists (select 1 from zepta_fin.conta_corrente_entidade c where c.id_entidade = f.id_entidade"
-        " and c.codigo_banco = f.codigo_banco and c.agencia = f.codigo_agencia"
-        " and nvl(c.digito_agencia, ' ') = nvl(f.digito_agencia, ' ') and c.conta = f.conta_corrente_fornecedor"
-        " and nvl(c.digito_conta, ' ') = nvl(f.digito_conta_corrente, ' ')) ";
-    const db::Variant v = pesquisa(sql, 12);
-    const std::string chave = v.isNull() ? "" : v.asText();
-    if (chave.size() < 2)
-        return std::nullopt;
-    const bool conta = chave[0] == 'C';
-    Consulta c(conta ? "select /*PRG# 3357*/ c.nome favorecido, c.cnpj_cpf_favorecido documento, c.codigo_banco,"
-                       " c.agencia, c.digito_agencia, c.conta, c.digito_conta, c.tipo_conta,"
-                       " c.tipo_pessoa_favorecido tipo_pessoa, c.id_conta_corrente_entidade id_conta"
-                       " from zepta_fin.conta_corrente_entidade c where c.id_conta_corrente_entidade = :k"
-                     : "select /*PRG# 3357*/ f.razao_social favorecido, f.cgc documento, f.codigo_banco,"
-                       " f.codigo_agencia agencia, f.digito_agencia, f.conta_corrente_fornecedor conta,"
-                       " f.digito_conta_corrente digito_conta, f.tipo_conta, 'J' tipo_pessoa, null id_conta"
-                       " from zepta_mat.fornecedor f where f.codigo_fornecedor = :k");
-    db::Query& q = c.valor("K", db::Variant(chave.substr(1))).abre();
-    if (q.IsEmpty())
-        return std::nullopt;
-    const auto f = [&q](const char* nome) { return q.FieldByName(nome).Value(); };
-    return ContaFavorecido {.Favorecido = f("FAVORECIDO"),
-                            .Documento = f("DOCUMENTO"),
-                            .Banco = f("CODIGO_BANCO"),
-                            .Agencia = f("AGENCIA"),
-                            .DigitoAgencia = f("DIGITO_AGENCIA"),
-                            .Conta = f("CONTA"),
-                            .DigitoConta = f("DIGITO_CONTA"),
-                            .TipoConta = f("TIPO_CONTA"),
-                            .TipoPessoa = f("TIPO_PESSOA"),
-                            .IdConta = f("ID_CONTA")};
-}
-
 void TF_OrdemCompraAdiantamento::SpeedButton3Click(ui::Component*)
 {
-    if (auto c = EscolheContaFavorecido(detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value())) {
-        db::Query& a = adiantamento();
-        a.FieldByName("Favorecido").SetValue(c->Favorecido);
-        a.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(c->Documento);
-        a.FieldByName("Banco").SetValue(c->Banco);
-        DBEdit3Exit(DBEdit3);
-        a.FieldByName("Agência").SetValue(c->Agencia);
-        a.FieldByName("DIGITO_AGENCIA").SetValue(c->DigitoAgencia);
-        a.FieldByName("Conta Corrente").SetValue(c->Conta);
-        a.FieldByName("DIGITO_CONTA_CORRENTE").SetValue(c->DigitoConta);
-        a.FieldByName("TIPO_CONTA").SetValue(c->TipoConta);
-        a.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(c->TipoPessoa);
-    }
+    if (auto c = EscolheContaFavorecido(detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value()))
+        TomaContaFavorecido(adiantamento(), kCamposAdiantamento, *c);
     AplicaTipoPessoa();
 }
 
@@ -491,7 +347,7 @@ void TF_OrdemCompraAdiantamento::B_GravaClick(ui::Component*)
         // The supplier's bank data are written with the advance, or not at all.
         db::OwnTransaction transacao(BaseDados());
         if (fornecedor)
-            detalhe_.GravaContaNoFornecedor(ContaDoAdiantamento(a), rdgTipoFavorecido->Value());
+            detalhe_.GravaContaNoFornecedor(ContaDaLinha(a, kCamposAdiantamento), rdgTipoFavorecido->Value());
         Grava();
         transacao.commit();
     }

@@ -6,6 +6,7 @@
 // supplier record, and the printed advance sheet.
 #include "module/forms/C_DetailGrid5.h"
 #include "module/common/U_LinhasRelatorio.h"
+#include "module/purchase_orders/U_PainelContaFavorecido.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/db/dataset/Query.h"
@@ -19,18 +20,6 @@
 namespace zepta::purchase_orders {
 
 class TF_OrdemCompraDetalhe;
-
-// A payee's bank account, as a pick or a row gives it.
-struct ContaFavorecido {
-    platform::db::Variant Favorecido, Documento, Banco, Agencia, DigitoAgencia, Conta, DigitoConta, TipoConta,
-        TipoPessoa;
-    platform::db::Variant IdConta; // the registered account's key; none for the supplier's own data
-};
-// The global search over the seller's active registered accounts and the supplier's own bank data
-// (when no registered account has them); the account chosen, read again by its key.
-std::optional<ContaFavorecido> EscolheContaFavorecido(const platform::db::Variant& vendedor);
-// The payee's person type choice of the payee-account controls: company or person.
-void TipoFavorecido(platform::ui::TDBRadioGroup& g);
 
 // The advance sheet: one row of the texts it prints, and its page report.
 struct TFolhaAdiantamento {

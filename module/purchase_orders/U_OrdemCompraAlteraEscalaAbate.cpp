@@ -6,6 +6,7 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
+#include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/LocalFormat.h"
@@ -241,10 +242,7 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(ui::Component* 
     // each change is stored at once
     const auto grava = [this](db::DataSet&) {
         Ativa_Desativa_Botoes();
-        db::OwnTransaction transacao(BaseDados());
-        MainTable.ApplyUpdates();
-        transacao.commit();
-        MainTable.CommitUpdates();
+        forms::AplicaNaTransacao(MainTable);
     };
     MainTable.AfterPost = grava;
     MainTable.AfterDelete = grava;

@@ -59,114 +59,6 @@ bool confirma(const std::string& pergunta)
     return ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation, ui::mbYesNo) == ui::mrYes;
 }
 
-// Runs a procedure of the order package on the order.
-void executaPasso(const char* procedimento, double ordem)
-{
-    db::Query q;
-    PreparaConsulta(
-        q, std::string("BEGIN\nZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + procedimento + "(:ID_ORDEM_COMPRA_GADO);\nEND;");
-    q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
-    q.ExecSQL();
-}
-
-// A column of the order written by key, with the row's field that shows it.
-struct ColunaGravada {
-    const char* Campo;
-    const char* NaTabela; // nullptr: a field of the list only
-    db::Variant Valor;
-};
-
-// Writes the columns of the row's order by key and makes them the row's stored values; the
-// row's other pending changes stay pending.
-void gravaColunas(db::DataSet& linha, const std::vector<ColunaGravada>& colunas)
-{
-    std::string sets;
-    for (const ColunaGravada& c : colunas)
-        if (c.NaTabela != nullptr)
-            sets += std::string(sets.empty() ? "" : ", ") + c.NaTabela + " = :" + c.NaTabela;
-    const double ordem = ordemDe(linha);
-    if (!sets.empty()) {
-        db::Query q;
-        PreparaConsulta(q,
-                        "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET " + sets +
-                            " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
-        for (const ColunaGravada& c : colunas)
-            if (c.NaTabela != nullptr)
-                q.ParamByName(c.NaTabela).SetValue(c.Valor);
-        q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
-        q.ExecSQL();
-    }
-    std::vector<std::pair<std::string, db::Variant>> valores;
-    for (const ColunaGravada& c : colunas)
-        valores.emplace_back(c.Campo, c.Valor);
-    linha.TakeStoredValues(valores);
-}
-
-// The situation with its description, as the row shows them.
-std::vector<ColunaGravada> situacao(const std::string& codigo)
-{
-    const Situacao* s = BuscaSituacao(codigo);
-    return {{"Situação", "SITUACAO", db::Variant(codigo)},
-            {"Descrição Situação", nullptr, db::Variant(s != nullptr ? s->Descricao : "")}};
-}
-
-// What the package stored for the order (situation, closing columns, open modification) taken
-// into the row; used after each procedure and after a rollback.
-void tomaSituacaoGravada(db::DataSet& linha)
-{
-    db::Query q;
-    PreparaConsulta(q,
-                    "SELECT SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
-                    "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
-    q.ParamByName("ID").SetAsFloat(ordemDe(linha));
-    q.Open();
-    if (q.IsEmpty())
-        return;
-    const Situacao* s = BuscaSituacao(q.FieldByName("SITUACAO").AsString());
-    linha.TakeStoredValues({{"Situação", q.FieldByName("SITUACAO").Value()},
-                            {"Descrição Situação", db::Variant(s != nullptr ? s->Descricao : "")},
-                            {"USUARIO_FECHAMENTO", q.FieldByName("USUARIO_FECHAMENTO").Value()},
-                            {"DATA_FECHAMENTO", q.FieldByName("DATA_FECHAMENTO").Value()},
-                            {"ID_MODIFICA_OC", q.FieldByName("ID_MODIFICA_OC").Value()}});
-}
-
-// The closing columns of a close made now by the database user.
-std::vector<ColunaGravada> fechamentoAgora(std::vector<ColunaGravada> colunas)
-{
-    colunas.push_back({"DATA_FECHAMENTO", "DATA_FECHAMENTO", db::Variant::date(sys::dateOf(DataHoraServidor()))});
-    colunas.push_back({"USUARIO_FECHAMENTO", "USUARIO_FECHAMENTO", db::Variant(UsuarioBanco())});
-    return colunas;
-}
-
-// The sum of the order's payment percentages, exact at the four decimals they are stored with.
-sys::PercentageSum somaPercentuaisPagamento(double ordem, bool& temLinhas)
-{
-    db::Query q;
-    PreparaConsulta(q,
-                    "SELECT /*PRG# 7173*/ P.PORCENTAGEM FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P"
-                    " WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
-    q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
-    q.Open();
-    sys::PercentageSum soma;
-    temLinhas = !q.IsEmpty();
-    for (q.First(); !q.Eof(); q.Next())
-        soma.add(q.FieldByName("PORCENTAGEM").AsFloat());
-    return soma;
-}
-
-// The futures answer of the order back to pending, when the company takes futures acceptances.
-void reabreMercadoFuturo(db::DataSet& linha, db::Query& parametroCompra)
-{
-    if (!parametro(parametroCompra, "ACEITE_NEGOCIACAO_FUTURA", 1) ||
-        linha.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() != 1)
-        return;
-    gravaColunas(linha,
-                 {{"SITUACAO_NEGOCIACAO_M_FUTURO", "SITUACAO_NEGOCIACAO_M_FUTURO", db::Variant("P")},
-                  {"DESCR_SIT_NEGOCIACAO_M_FUTURO", nullptr, db::Variant("Pendente")},
-                  {"RESPOSTA_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO", db::Variant()},
-                  {"JUSTIFICA_RECUSA_NEGOCIACAO", "JUSTIFICA_RECUSA_NEGOCIACAO", db::Variant()}});
-}
-
 // Runs a step in one transaction on the shared connection; on any failure the transaction is
 // rolled back and the row takes the stored values again.
 template <class Passo> auto naTransacao(db::DataSet& linha, Passo passo)
@@ -200,127 +92,6 @@ template <class Passo> void comDetalheOculto(const ContextoDetalhe& contexto, Pa
         throw;
     }
     detalhe->Free();
-}
-
-// The approval attachment ppReportAnexo over the printed order's Q_Relatorio: the order's
-// header, its items against the price table's value and margin, the justification of a price
-// above the table when there is one, the totals, and the footer.
-class AnexoAprovacao {
-public:
-    explicit AnexoAprovacao(db::Query& relatorio)
-        : linhas_(relatorio)
-    {
-        rpt::Report& r = ppReportAnexo;
-        r.name = "ppReportAnexo";
-        r.title = "Ordem de Compra";
-        r.page = rpt::PageSetup::a4(10);
-        r.source = &linhas_;
-        r.printWhenEmpty = false;
-        const double largura = r.page.bodyWidth();
-
-        rpt::Band& cab = r.pageHeader();
-        cab.name = "ppHeaderBandAnexo";
-        cab.height = 34;
-        rotulo(cab, "Ordem de Compra Nº", 0, 0).font.size = 11;
-        campo(cab, "ID_ORDEM_COMPRA_GADO", 40, 0, 30).font.size = 11;
-        campo(cab, "RAZAO_SOCIAL_EMPRESA", 80, 0, largura - 80);
-        const std::pair<const char*, const char*> cabecalho[] = {
-            {"Pecuarista:", "NOME_PECUARISTA"}, {"Propriedade:", "PROPRIEDADE_RURAL"}, {"Assessor:", "NOME_ASSESSOR"},
-            {"Data Compra:", "DATA_COMPRA"},    {"Data Abate:", "DATA_ABATE"},         {"Frete:", "FRETE"},
-        };
-        double y = 7;
-        for (auto [texto, nome] : cabecalho) {
-            rotulo(cab, texto, 0, y);
-            campo(cab, nome, 24, y, largura - 24);
-            y += 4.5;
-        }
-        for (const ColunaItem& c : kColunas)
-            rotulo(cab, c.titulo, c.x, y + 1, c.w);
-        cab.height = y + 6;
-
-        rpt::Band& det = r.detail();
-        det.name = "ppDetailBandAnexo";
-        det.height = 5;
-        for (const ColunaItem& c : kColunas)
-            campo(det, c.campo, c.x, 0.25, c.w, c.numero ? FormatoValor : "",
-                  c.numero ? rpt::Alignment::Right : rpt::Alignment::Left);
-        det.beforePrint = [this](rpt::Band& b) { b.visible = !linhas_.value("ID_ITEM_ORDEM_COMPRA_GADO").isNull(); };
-
-        rpt::Band& sum = r.summary();
-        sum.name = "ppSummaryBandAnexo";
-        sum.height = 24;
-        rotulo(sum, "Totais", 0, 1);
-        campo(sum, "TOTAL_CABECAS", kColunas[1].x, 1, kColunas[1].w, FormatoValor, rpt::Alignment::Right);
-        campo(sum, "TOTAL_ORDEM", kColunas[4].x, 1, kColunas[4].w, FormatoValor, rpt::Alignment::Right);
-        justificativa_ =
-            &rotulo(sum, "Justificativa Negociação Acima da Tolerância da Tabela de Preços", 0, 8, largura);
-        rpt::Memo& texto = sum.add<rpt::Memo>("ppMemoJustificativa");
-        texto.field = "JUSTIFICATIVA_ACIMA_TABELA";
-        texto.setBounds(0, 13, largura, 4.5);
-        texto.font.size = 8;
-        justificativaTexto_ = &texto;
-        sum.beforePrint = [this](rpt::Band&) {
-            const bool tem = !sys::trim(linhas_.value("JUSTIFICATIVA_ACIMA_TABELA").asText()).empty();
-            justificativa_->visible = tem;
-            justificativaTexto_->visible = tem;
-        };
-
-        rpt::Band& rod = r.pageFooter();
-        rod.name = "ppFooterBandAnexo";
-        rod.height = 8;
-        campo(rod, "USUARIO_BANCO", 0, 2, 40);
-        const std::pair<rpt::SystemVariable, double> sistema[] = {{rpt::SystemVariable::PrintDate, 100},
-                                                                  {rpt::SystemVariable::PrintTime, 122},
-                                                                  {rpt::SystemVariable::PageNumber, 170}};
-        for (auto [variavel, x] : sistema) {
-            rpt::SystemField& f = rod.add<rpt::SystemField>("ppSystemVariableAnexo" + std::to_string(int(x)));
-            f.variable = variavel;
-            f.font.size = 8;
-            f.setBounds(x, 2, 20, 4.5);
-        }
-    }
-    rpt::Report ppReportAnexo;
-
-private:
-    struct ColunaItem {
-        const char* titulo;
-        const char* campo;
-        double x, w;
-        bool numero;
-    };
-    static constexpr ColunaItem kColunas[] = {
-        {"Espécie do Gado", "ESPECIE_GADO", 0, 46, false},
-        {"Quantidade", "QUANTIDADE", 46, 20, true},
-        {"Média de Peso", "PESO_MEDIO", 67, 22, true},
-        {"Valor Unitário", "VALOR_ARROBA", 90, 24, true},
-        {"Valor Item", "VALOR_ITEM", 115, 26, true},
-        {"Valor Tabela", "VALOR_BASE", 142, 24, true},
-        {"Tolerância", "VALOR_MARGEM_NEGOCIACAO", 167, 23, true},
-    };
-    static rpt::Label& rotulo(rpt::Band& b, const char* texto, double x, double y, double w = 0)
-    {
-        rpt::Label& l = b.addLabel(texto, x, y, w, 4.5);
-        l.font.size = 8;
-        l.font.bold = true;
-        return l;
-    }
-    static rpt::DataField& campo(rpt::Band& b, const char* nome, double x, double y, double w, const char* formato = "",
-                                 rpt::Alignment alinhamento = rpt::Alignment::Left)
-    {
-        rpt::DataField& f = b.addField(nome, x, y, w, 4.5, formato);
-        f.font.size = 8;
-        f.alignment = alinhamento;
-        return f;
-    }
-    TLinhasDataSet linhas_;
-    rpt::Label* justificativa_ = nullptr;
-    rpt::Memo* justificativaTexto_ = nullptr;
-};
-
-db::Blob bytesDe(const std::string& arquivo)
-{
-    const std::string bytes = sys::readFile(arquivo);
-    return db::Blob(bytes.begin(), bytes.end());
 }
 
 } // namespace
@@ -386,8 +157,11 @@ bool TF_OrdemCompraDetalhe::Cancelar(db::Query& Query)
         if (!confirma("Deseja cancelar a ordem selecionada?"))
             return false;
         // Only a stored justification lets the cancellation go on.
-        const bool gravada = MostraDialogo<TF_JustificativaOrdemCompraGado>(
-            this, [](TF_JustificativaOrdemCompraGado& d) { return d.vJustificativaGravada; });
+        const bool gravada = ComDialogo<TF_JustificativaOrdemCompraGado>(this, [&](TF_JustificativaOrdemCompraGado& d) {
+            d.LigaAoPedido(Query, contexto_.FonteOrdem);
+            d.ShowModal();
+            return d.vJustificativaGravada;
+        });
         if (!gravada)
             return false;
         executaPasso("CANCELAR", ordem);
@@ -502,10 +276,10 @@ bool TF_OrdemCompraDetalhe::Aprovar(db::Query& Query)
             // The approval procedures store no situation: the step writes it, in the same
             // transaction, with its history row.
             if (desfaz)
-                gravaColunas(Query, fechamentoAgora(situacao(kFechada)));
+                gravaColunas(Query, fechamentoAgora(ColunasSituacao(kFechada)));
             else
-                gravaColunas(Query, situacao(kAprovada));
-            contexto_.Lista.InsereLog(desfaz ? kHistoricoDesfazAprovacao : kHistoricoAprovacao, ordem);
+                gravaColunas(Query, ColunasSituacao(kAprovada));
+            contexto_.Servico.InsereLog(desfaz ? kHistoricoDesfazAprovacao : kHistoricoAprovacao, ordem);
             inicioEnvio = std::chrono::steady_clock::now();
             envio = enviaDocumento(numero, operacao, limites);
             if (envio.retorno != "OK")
@@ -575,11 +349,11 @@ void TF_OrdemCompraDetalhe::btnModificarClick(ui::Component*)
                                                               "ID_ORDEM_COMPRA_GADO", db::Variant(ordem))}};
             const bool aprovada = m.FieldByName("Situação").AsString() == kAprovada;
             if (aprovada)
-                for (ColunaGravada& c : fechamentoAgora(situacao(kFechada)))
+                for (ColunaGravada& c : fechamentoAgora(ColunasSituacao(kFechada)))
                     colunas.push_back(c);
             gravaColunas(m, colunas);
             if (aprovada)
-                contexto_.Lista.InsereLog(kHistoricoDesfazAprovacao, ordem);
+                contexto_.Servico.InsereLog(kHistoricoDesfazAprovacao, ordem);
             return true;
         });
     } catch (const sys::SilentAbort&) {
@@ -605,17 +379,17 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
         m.Edit();
     }
     const bool desfaz = m.FieldByName("Situação").AsString() == kFechada;
-    if (desfaz && !contexto_.Lista.ValidaPlanejamentos()) {
+    if (desfaz && !contexto_.Servico.ValidaPlanejamentos()) {
         BloqueiaEdicaoPorAlcada();
         return;
     }
-    contexto_.Lista.validaFormaPagamento(IdOrdem());
+    contexto_.Servico.validaFormaPagamento(IdOrdem());
     if (Q_LoteAbate.Active() && Q_LoteAbate.InEditMode()) {
         Q_LoteAbate.Post();
         Q_LoteAbate.ApplyUpdates();
         Q_LoteAbate.CommitUpdates();
     }
-    if (!desfaz && !contexto_.Lista.validarParametrizacaoAprovacaoPrecoAcimaTabela())
+    if (!desfaz && !contexto_.Servico.validarParametrizacaoAprovacaoPrecoAcimaTabela())
         return;
     const bool feito = naTransacao(m, [&] {
         if (!Fechar(m))
@@ -623,8 +397,8 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
         if (m.FieldByName("Situação").AsString() == kPendente) {
             reabreMercadoFuturo(m, contexto_.ParametroCompra);
         } else {
-            contexto_.Lista.fecharOrdemCompraGado();
-            contexto_.Lista.gerarAnexoParaAprovacao();
+            contexto_.Servico.fecharOrdemCompraGado(this);
+            contexto_.Servico.gerarAnexoParaAprovacao();
         }
         return true;
     });
@@ -633,7 +407,7 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
     if (m.FieldByName("Situação").AsString() != kPendente &&
         parametro(contexto_.ParametroCompra, "ACEITE_NEGOCIACAO_FUTURA", 1) &&
         m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1)
-        contexto_.Lista.gravaPDFOrdemCompra(IdOrdem());
+        contexto_.Servico.gravaPDFOrdemCompra(IdOrdem());
     mostraSituacao();
 }
 
@@ -663,7 +437,7 @@ void TF_OrdemCompraDetalhe::SpeedButton28Click(ui::Component*)
 
 void TF_OrdemCompraDetalhe::SpeedButton38Click(ui::Component*)
 {
-    if (!contexto_.Lista.ConfirmaAprovador(MainTable->FieldByName("Empresa").AsFloat()))
+    if (!contexto_.Servico.ConfirmaAprovador(this, MainTable->FieldByName("Empresa").AsFloat()))
         return;
     if (!Aprovar(*MainTable))
         return;
@@ -687,199 +461,15 @@ void TF_OrdemCompra::ligaCicloVida()
           });
 }
 
-void TF_OrdemCompra::InsereLog(const std::string& tipo, double ordem)
-{
-    db::Query q;
-    PreparaConsulta(q,
-                    "INSERT INTO ZEPTA_PEC.HISTORICO_APROVACAO_COMPRA (id_historico_aprovacao_compra,"
-                    " id_ordem_compra_gado, tipo) VALUES (zepta_pec.sq_historico_aprovacao_compra.NEXTVAL,"
-                    " :id_ordem_compra_gado, :tipo)");
-    q.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
-    q.ParamByName("tipo").SetAsString(tipo);
-    q.ExecSQL();
-}
-
-bool TF_OrdemCompra::ValidaPlanejamentos()
-{
-    db::Query q;
-    PreparaConsulta(q,
-                    "SELECT /*PRG# 3356*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.TRANSPORTE_ANIMAL"
-                    " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND DATA_ENCERRAMENTO IS NOT NULL");
-    q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordemDe(MainTable));
-    q.Open();
-    if (q.FieldByName("QUANTIDADE").AsInteger() == 0)
-        return true;
-    ui::MessageDlg("ATENÇÃO: Não será possível reabrir esta ordem de compra, pois há planejamento de transporte "
-                   "finalizado para a mesma.\rPara realizar essa operação será necessário desfazer a finalização "
-                   "do(s) planejamento(s) de transporte desta ordem de compra!",
-                   ui::MsgDlgType::Warning, ui::mbOK);
-    return false;
-}
-
-void TF_OrdemCompra::validaFormaPagamento(double ordem)
-{
-    bool temLinhas = false;
-    const sys::PercentageSum soma = somaPercentuaisPagamento(ordem, temLinhas);
-    if (soma.belowHundred())
-        Recusar("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento seja igual "
-                "a 100%! \rPercentual informado na Ordem de Compra: " +
-                    sys::floatToStr(soma.value()) + "%!",
-                ui::MsgDlgType::Error);
-    if (!parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
-        return;
-    // The instalment against the cash stored on its own row, compared in cents.
-    db::Query q;
-    PreparaConsulta(
-        q,
-        "SELECT /*PRG# 3362*/ F.DATA, NVL(F.VALOR_PARCELA, 0) VALOR_PARCELA, NVL(F.CAIXA_DISPONIVEL, 0) CAIXA_LINHA,"
-        "       NVL((SELECT A.CAIXA_DISPONIVEL FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA A"
-        "             WHERE A.CODIGO_EMPRESA = O.CODIGO_EMPRESA AND A.DATA = F.DATA), 0) CAIXA_DISPONIVEL,"
-        "       O.CODIGO_EMPRESA"
-        "  FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
-        " WHERE O.ID_ORDEM_COMPRA_GADO = F.ID_ORDEM_COMPRA_GADO AND F.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
-        " ORDER BY F.DATA, F.ID_FORMA_PAGAMEN_ORDEM_COMPRA");
-    q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-        const double parcela = q.FieldByName("VALOR_PARCELA").AsFloat();
-        if (!sys::centsExceed(parcela, q.FieldByName("CAIXA_LINHA").AsFloat()))
-            continue;
-        Recusar("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com vencimento " +
-                    sys::dateToStr(q.FieldByName("DATA").AsDateTime()) +
-                    " excedeu o \"Caixa Disponível\" para esta data na empresa " +
-                    q.FieldByName("CODIGO_EMPRESA").AsString() +
-                    "!\rValor Parcela: " + sys::formatFloat(",0.00", parcela) +
-                    ", Caixa Disponível: " + sys::formatFloat(",0.00", q.FieldByName("CAIXA_DISPONIVEL").AsFloat()),
-                ui::MsgDlgType::Warning);
-    }
-}
-
-bool TF_OrdemCompra::validarParametrizacaoAprovacaoPrecoAcimaTabela()
-{
-    db::Query q;
-    PreparaConsulta(q,
-                    "SELECT 1 FROM ZEPTA_PEC.PARAMETROS P, ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO C"
-                    " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND C.CODIGO_EMPRESA = P.CODIGO_EMPRESA"
-                    "   AND NVL(P.APROVACAO_ORDEM_COMPRA, 0) = 0 AND C.APROVACAO_PRECO_ACIMA_WF = 1"
-                    "   AND C.VALIDAR_COTA_OC = 2");
-    q.ParamByName("CODIGO_EMPRESA").SetAsFloat(EmpresaSelecionada());
-    q.Open();
-    if (q.IsEmpty())
-        return true;
-    ui::MessageDlg("Atenção! Está configurada Aprovar Automaticamente O.C. com Preços dentro da Tolerância. É "
-                   "ncessário habilitar \"Utiliza Aprovação de Ordens de Compra\" nos Parâmetros de Compra de "
-                   "Matéria-Prima",
-                   ui::MsgDlgType::Warning, ui::mbOK);
-    return false;
-}
-
-void TF_OrdemCompra::fecharOrdemCompraGado()
-{
-    const double ordem = ordemDe(MainTable);
-    db::Query q;
-    PreparaConsulta(q,
-                    "SELECT 1 Justificar FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
-                    " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND SITUACAO = 'AM'");
-    q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
-    q.Open();
-    if (!q.IsEmpty()) {
-        const auto [confirmada, texto] =
-            MostraDialogo<TF_OrdemCompraJustificativaPreco>(this, [](TF_OrdemCompraJustificativaPreco& d) {
-                return std::pair {d.vConfirmaJustificativa, d.MemoJustificativa->Text()};
-            });
-        // "Cancelar" ends the close; the caller's transaction undoes it.
-        if (!confirmada)
-            sys::Abort();
-        if (sys::trim(texto).empty())
-            Recusar("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços", ui::MsgDlgType::Warning);
-        auto colunas = fechamentoAgora(situacao(kFechada));
-        colunas.push_back({"JUSTIFICATIVA_ACIMA_TABELA", "JUSTIFICATIVA_ACIMA_TABELA", db::Variant(texto)});
-        gravaColunas(MainTable, colunas);
-    } else if (!parametro(Q_Parametro_Compra, "VALIDAR_COTA_OC", 2) ||
-               !parametro(Q_Parametro_Compra, "APROVACAO_PRECO_ACIMA_WF", 1)) {
-        gravaColunas(MainTable, fechamentoAgora(situacao(kFechada)));
-    } else {
-        // Automatic approval: the closing date and user stay as they were.
-        gravaColunas(MainTable, situacao(kAprovada));
-        InsereLog(kHistoricoAprovacao, ordem);
-    }
-}
-
-void TF_OrdemCompra::gerarAnexoParaAprovacao()
-{
-    const double ordem = ordemDe(MainTable);
-    const std::string chave = sys::floatToStr(ordem);
-    struct Fecha {
-        TRelatorioOrdemCompra& r;
-        ~Fecha() { r.Fecha(); }
-    } fecha {*Relatorio};
-    Relatorio->Abre(ordem);
-    db::Query& relatorio = Relatorio->Q_Relatorio;
-    if (relatorio.IsEmpty() || relatorio.FieldByName("APROVACAO_ORDEM_COMPRA").AsInteger() != 1)
-        return;
-    const std::string nome = "OC_MATERIA_PRIMA" + chave;
-    PastaPrivada pasta;
-    const std::string arquivo = (pasta.caminho / (nome + ".pdf")).string();
-    AnexoAprovacao anexo(relatorio);
-    if (!rpt::exportPdf(anexo.ppReportAnexo, arquivo))
-        return;
-    // One attachment per order: a new close replaces the last one.
-    db::Query apaga;
-    PreparaConsulta(apaga, "DELETE FROM ZEPTA_GER.WORKFLOW_ANEXO WHERE id_tabela_base = 8 AND chave = :chave");
-    apaga.ParamByName("chave").SetAsString(chave);
-    apaga.ExecSQL();
-    db::Query insere;
-    PreparaConsulta(insere,
-                    "INSERT INTO ZEPTA_GER.WORKFLOW_ANEXO (id_workflow_anexo, id_tabela_base, chave, data_criacao,"
-                    " usuario_criacao, nome_anexo, anexo) VALUES (:id_workflow_anexo, 8, :chave, :data_criacao,"
-                    " :usuario_criacao, :nome_anexo, :anexo)");
-    insere.ParamByName("id_workflow_anexo").SetAsFloat(ProximoSequencial("zepta_ger.sq_workflow_anexo"));
-    insere.ParamByName("chave").SetAsString(chave);
-    insere.ParamByName("data_criacao").SetAsDateTime(DataHoraServidor());
-    insere.ParamByName("usuario_criacao").SetAsString(UsuarioBanco());
-    insere.ParamByName("nome_anexo").SetAsString(nome);
-    insere.ParamByName("anexo").SetAsBlob(bytesDe(arquivo));
-    insere.ExecSQL();
-}
-
-void TF_OrdemCompra::gravaPDFOrdemCompra(double ordem)
-{
-    PastaPrivada pasta;
-    const std::string arquivo = (pasta.caminho / ("OrdemCompraGado_" + sys::floatToStr(ordem) + ".pdf")).string();
-    if (!Relatorio->ExportaPdf(ordem, arquivo))
-        return;
-    db::Query q;
-    PreparaConsulta(q,
-                    "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PDF_ACEITE_NEGOCIACAO_M_FUTURO = :PDF"
-                    " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
-    q.ParamByName("PDF").SetAsBlob(bytesDe(arquivo));
-    q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
-    q.ExecSQL();
-}
-
-bool TF_OrdemCompra::ConfirmaAprovador(double empresa)
-{
-    const Relogin login = ConfirmaSupervisor(this);
-    if (login == Relogin::NaoConectou) {
-        ui::MessageDlg("Usuário e Senha não conferem!", ui::MsgDlgType::Warning, ui::mbOK);
-        return false;
-    }
-    if (login != Relogin::MesmoUsuario || !UsuarioAprovador(empresa)) {
-        ui::MessageDlg("Usuário sem permissão para esta operação!", ui::MsgDlgType::Warning, ui::mbOK);
-        return false;
-    }
-    return true;
-}
-
 void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
 {
     const bool desfaz = MainTable.FieldByName("Situação").AsString() == kFechada;
-    if (desfaz && !ValidaPlanejamentos())
+    if (desfaz && !Servico().ValidaPlanejamentos())
         return;
     comDetalheOculto(ContextoDaLista(*this), [&](TF_OrdemCompraDetalhe& detalhe) {
         const double ordem = ordemDe(MainTable);
-        validaFormaPagamento(ordem);
-        if (!desfaz && !validarParametrizacaoAprovacaoPrecoAcimaTabela())
+        Servico().validaFormaPagamento(ordem);
+        if (!desfaz && !Servico().validarParametrizacaoAprovacaoPrecoAcimaTabela())
             return;
         const bool feito = naTransacao(MainTable, [&] {
             if (!detalhe.Fechar(MainTable))
@@ -888,8 +478,8 @@ void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
             if (desfaz) {
                 reabreMercadoFuturo(MainTable, Q_Parametro_Compra);
             } else {
-                fecharOrdemCompraGado();
-                gerarAnexoParaAprovacao();
+                Servico().fecharOrdemCompraGado(this);
+                Servico().gerarAnexoParaAprovacao();
             }
             return true;
         });
@@ -897,7 +487,7 @@ void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
             return;
         if (!desfaz && parametro(Q_Parametro_Compra, "ACEITE_NEGOCIACAO_FUTURA", 1) &&
             MainTable.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1)
-            gravaPDFOrdemCompra(ordem);
+            Servico().gravaPDFOrdemCompra(ordem);
         AtivaBotoes(MainTable);
     });
 }
@@ -940,7 +530,7 @@ void TF_OrdemCompra::SpeedButton3Click(ui::Component*)
 
 void TF_OrdemCompra::SpeedButton4Click(ui::Component*)
 {
-    if (!ConfirmaAprovador(MainTable.FieldByName("Empresa").AsFloat()))
+    if (!Servico().ConfirmaAprovador(this, MainTable.FieldByName("Empresa").AsFloat()))
         return;
     comDetalheOculto(ContextoDaLista(*this), [&](TF_OrdemCompraDetalhe& detalhe) {
         if (detalhe.Aprovar(MainTable))

@@ -6,8 +6,7 @@
 #include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
-#include "module/forms/U_PesquisaGlobal5.h"
-#include "module/payables/modality/ModalidadePaginas.h"
+#include "module/payables/banks/ContaFornecedor.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
@@ -29,14 +28,17 @@ TF_OrdemCompraContaFavorecido* F_OrdemCompraContaFavorecido = nullptr;
 
 namespace {
 
-auto campo(std::string nome)
-{
-    return [nome = std::move(nome)](auto& c) {
-        c.SetDataField(nome);
-        if constexpr (requires { c.SetCharCase(ui::CharCase::UpperCase); })
-            c.SetCharCase(ui::CharCase::UpperCase);
-    };
-}
+// The payee panel over the link's fields.
+constexpr CamposContaFavorecido kCamposContaAcerto {.Grupo = " Favorecido ",
+                                                    .RotuloNome = "Nome",
+                                                    .Favorecido = "FAVORECIDO",
+                                                    .Banco = "CODIGO_BANCO",
+                                                    .NomeBanco = "DESCRICAO",
+                                                    .Agencia = "AGENCIA",
+                                                    .RotuloConta = "Conta",
+                                                    .Conta = "CONTA",
+                                                    .DigitoConta = "DIGITO_CONTA",
+                                                    .IdConta = "ID_CONTA_CORRENTE_ENTIDADE"};
 
 bool vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
 
@@ -61,56 +63,20 @@ TF_OrdemCompraContaFavorecido::TF_OrdemCompraContaFavorecido(ui::Component* owne
 
     using namespace ui::table;
     using F = TF_OrdemCompraContaFavorecido;
-    Build(*this,
-          {
-              {New(B_Grava, forms::BotaoDeBarra),
-               "B_Grava",
-               "ToolBar1",
-               "&Grava",
-               "Gravar e fechar a tela",
-               {},
-               On(&F::B_GravaClick)},
-              {Existing(), "Panel_ToolBar", "", "", "", Line()},
-              {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
-              {New(GroupBox1), "GroupBox1", "Corpo", " Favorecido ", "", Line()},
-              {New(Label6), "Label6", "GroupBox1", "Nome", "", ui::table::Caption()},
-              {New(DBEdit2, campo("FAVORECIDO")), "DBEdit2", "GroupBox1", "", "", Editor(40)},
-              {New(rdgTipoFavorecido, TipoFavorecido), "rdgTipoFavorecido", "GroupBox1", "Tipo Favorecido", "",
-               Line(50), On(&F::rdgTipoFavorecidoClick)},
-              {New(lblCnpjCpf), "lblCnpjCpf", "GroupBox1", "CNPJ/CPF", "", ui::table::Caption()},
-              {New(edtCnpjCpf, campo("CNPJ_CPF_FAVORECIDO")), "edtCnpjCpf", "GroupBox1", "", "", Editor(22)},
-              {New(Label7), "Label7", "GroupBox1", "Banco", "", ui::table::Caption()},
-              {Group(), "grpBanco", "GroupBox1", "", "", Editor()},
-              {New(DBEdit3, campo("CODIGO_BANCO")), "DBEdit3", "grpBanco", "", "", Beside(8)},
-              {New(SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpBanco", "", "Pesquisa Banco", Beside(),
-               On(&F::SpeedButton12Click)},
-              {New(DBText2, forms::TextoDe("DESCRICAO")), "DBText2", "grpBanco", "", "", Beside(28)},
-              {New(SpeedButton3, forms::BotaoDeBarra), "SpeedButton3", "grpBanco", "Contas", "Pesquisa Bancos",
-               Beside(), On(&F::SpeedButton3Click)},
-              {Spring(), "", "grpBanco", "", "", Beside()},
-              {New(Label8), "Label8", "GroupBox1", "Agência", "", ui::table::Caption()},
-              {Group(), "grpAgencia", "GroupBox1", "", "", Editor()},
-              {New(DBEdit4, campo("AGENCIA")), "DBEdit4", "grpAgencia", "", "", Beside(10)},
-              {New(Label9), "Label9", "grpAgencia", "Dígito", "", Beside()},
-              {New(DBEdit8, campo("DIGITO_AGENCIA")), "DBEdit8", "grpAgencia", "", "", Beside(3)},
-              {Spring(), "", "grpAgencia", "", "", Beside()},
-              {New(Label10), "Label10", "GroupBox1", "Conta", "", ui::table::Caption()},
-              {Group(), "grpConta", "GroupBox1", "", "", Editor()},
-              {New(DBEdit5, campo("CONTA")), "DBEdit5", "grpConta", "", "", Beside(16)},
-              {New(Label11), "Label11", "grpConta", "Dígito", "", Beside()},
-              {New(DBEdit9, campo("DIGITO_CONTA")), "DBEdit9", "grpConta", "", "", Beside(3)},
-              {Spring(), "", "grpConta", "", "", Beside()},
-              {New(DBRadioGroup1,
-                   [](ui::TDBRadioGroup& g) {
-                       g.AddItem("Conta Corrente");
-                       g.AddItem("Conta Poupança");
-                       g.SetValues({"1", "2"});
-                       g.SetColumns(2);
-                       g.SetDataField("TIPO_CONTA");
-                   }),
-               "DBRadioGroup1", "GroupBox1", "Tipo", "", Line(50)},
-          },
-          Flush());
+    ui::table::Table linhas = {
+        {New(B_Grava, forms::BotaoDeBarra),
+         "B_Grava",
+         "ToolBar1",
+         "&Grava",
+         "Gravar e fechar a tela",
+         {},
+         On(&F::B_GravaClick)},
+        {Existing(), "Panel_ToolBar", "", "", "", Line()},
+        {Group(), "Corpo", "", "", "", Fill(), {}, Lines()},
+    };
+    const ui::table::Table painel = LinhasContaFavorecido(*this, "Corpo", kCamposContaAcerto);
+    linhas.insert(linhas.end(), painel.begin(), painel.end());
+    Build(*this, linhas, Flush());
     // F3 in the bank code runs its search.
     Build(*this, {Bind("DBEdit3", {Exit(&F::DBEdit3Exit), KeyClicks(ui::VK_F3, "SpeedButton12")})});
     // The bar's order: "&Grava", then "&Sair".
@@ -149,39 +115,16 @@ void TF_OrdemCompraContaFavorecido::FormShow(ui::Component* Sender)
 
 void TF_OrdemCompraContaFavorecido::AplicaTipoPessoa()
 {
-    const int item = rdgTipoFavorecido->ItemIndex();
-    if (item < 0)
-        return;
-    lblCnpjCpf->SetCaption(item == 0 ? "CNPJ" : "CPF");
-    Q_Aux.Close();
-    Q_Aux.Open();
-    const std::string cnpj = Q_Aux.IsEmpty() ? "" : Q_Aux.FieldByName("MASCARA_CNPJ").AsString();
-    const std::string cpf = Q_Aux.IsEmpty() ? "" : Q_Aux.FieldByName("MASCARA_CPF").AsString();
-    edtCnpjCpf->SetEditMask(MascaraDocumento(item == 0 ? "J" : "F", cnpj, cpf));
+    AplicaTipoPessoaFavorecido(rdgTipoFavorecido->ItemIndex(), *lblCnpjCpf, *edtCnpjCpf, Q_Aux);
 }
 
 void TF_OrdemCompraContaFavorecido::rdgTipoFavorecidoClick(ui::Component*) { AplicaTipoPessoa(); }
 
-void TF_OrdemCompraContaFavorecido::DBEdit3Exit(ui::Component*)
-{
-    db::Query& c = conta();
-    if (!c.InEditMode())
-        return;
-    db::Field& banco = c.FieldByName("CODIGO_BANCO");
-    if (vazio(banco) || banco.AsFloat() == 0) {
-        ui::MessageDlg("Este Banco não existe!", ui::MsgDlgType::Error, ui::mbOK);
-        return;
-    }
-    c.FieldByName("DESCRICAO").SetValue(BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco.Value()));
-}
+void TF_OrdemCompraContaFavorecido::DBEdit3Exit(ui::Component*) { MostraNomeBanco(conta(), kCamposContaAcerto); }
 
 void TF_OrdemCompraContaFavorecido::SpeedButton12Click(ui::Component*)
 {
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    const db::Variant v = forms::F_PesquisaGlobal5->Open(
-        " select /*PRG# 3357*/ codigo_banco \"Banco\", nome \"Nome\" from zepta_fin.banco ", 1, 1, 3,
-        forms::pgWordSearch, "");
+    const db::Variant v = PesquisaBanco();
     if (v.isNull())
         return;
     conta().FieldByName("CODIGO_BANCO").SetValue(v);
@@ -190,20 +133,8 @@ void TF_OrdemCompraContaFavorecido::SpeedButton12Click(ui::Component*)
 
 void TF_OrdemCompraContaFavorecido::SpeedButton3Click(ui::Component*)
 {
-    if (auto e = EscolheContaFavorecido(detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value())) {
-        db::Query& c = conta();
-        c.FieldByName("FAVORECIDO").SetValue(e->Favorecido);
-        c.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(e->Documento);
-        c.FieldByName("CODIGO_BANCO").SetValue(e->Banco);
-        DBEdit3Exit(DBEdit3);
-        c.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetValue(e->IdConta);
-        c.FieldByName("AGENCIA").SetValue(e->Agencia);
-        c.FieldByName("DIGITO_AGENCIA").SetValue(e->DigitoAgencia);
-        c.FieldByName("CONTA").SetValue(e->Conta);
-        c.FieldByName("DIGITO_CONTA").SetValue(e->DigitoConta);
-        c.FieldByName("TIPO_CONTA").SetValue(e->TipoConta);
-        c.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(e->TipoPessoa);
-    }
+    if (auto e = EscolheContaFavorecido(detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value()))
+        TomaContaFavorecido(conta(), kCamposContaAcerto, *e);
     AplicaTipoPessoa();
 }
 
@@ -276,29 +207,19 @@ void TF_OrdemCompraContaFavorecido::B_GravaClick(ui::Component*)
         const double id = resolveConta();
         if (id > 0)
             c.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetAsFloat(id);
-        const auto v = [&c](const char* nome) { return c.FieldByName(nome).Value(); };
         const bool fornecedor = !forms::DireitosDoFormulario(payables::kFormularioFornecedor).NO_Update;
-        detalhe_.GravaContaNoFornecedor({.Favorecido = v("FAVORECIDO"),
-                                         .Documento = v("CNPJ_CPF_FAVORECIDO"),
-                                         .Banco = v("CODIGO_BANCO"),
-                                         .Agencia = v("AGENCIA"),
-                                         .DigitoAgencia = v("DIGITO_AGENCIA"),
-                                         .Conta = v("CONTA"),
-                                         .DigitoConta = v("DIGITO_CONTA"),
-                                         .TipoConta = v("TIPO_CONTA"),
-                                         .TipoPessoa = v("TIPO_PESSOA_FAVORECIDO"),
-                                         .IdConta = db::Variant(id)},
-                                        rdgTipoFavorecido->Value(), fornecedor);
+        ContaFavorecido nova = ContaDaLinha(c, kCamposContaAcerto);
+        nova.IdConta = db::Variant(id);
+        detalhe_.GravaContaNoFornecedor(nova, rdgTipoFavorecido->Value(), fornecedor);
         c.Post();
         try {
-            c.ApplyUpdates();
+            forms::AplicaNaTransacao(c);
         } catch (...) {
             // A link that cannot be written is dropped with the error: nothing of it stays.
             c.CancelUpdates();
             throw;
         }
         transacao.commit();
-        c.CommitUpdates();
     }
     Close();
 }

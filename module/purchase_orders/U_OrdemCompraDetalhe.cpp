@@ -6,6 +6,7 @@
 #include "module/common/U_NaoConstruidos.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/U_TipoComissaoAssessor.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/sys/Errors.h"
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -250,7 +251,8 @@ constexpr const char* kItensBloqueioAcerto[] = {
 
 ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 {
-    return {lista.MainTable, lista.DS_MainTable, lista.Q_Empresa, lista.Q_Parametro_Compra, lista.Q_Parametros, lista};
+    return {lista.MainTable,          lista.DS_MainTable, lista.Q_Empresa,
+            lista.Q_Parametro_Compra, lista.Q_Parametros, lista.Servico()};
 }
 
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
@@ -644,16 +646,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         reabre(Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
     pageControlItens->SetActivePage(tabItens);
     DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
-    { // 32
-        db::Query metodo;
-        PreparaConsulta(metodo,
-                        "SELECT /*PRG# 3362*/ T.METODO_CALCULO FROM ZEPTA_PEC.ASSESSOR_PECUARIO A,"
-                        " ZEPTA_PEC.TIPO_COMISSAO T WHERE T.ID_TIPO_COMISSAO = A.ID_TIPO_COMISSAO"
-                        " AND A.ID_ENTIDADE = :ID_ENTIDADE");
-        metodo.ParamByName("ID_ENTIDADE").SetValue(m.FieldByName("ID_ENTIDADE_ACESSOR").Value());
-        metodo.Open();
-        digita_comissao = !metodo.IsEmpty() && metodo.FieldByName("METODO_CALCULO").AsString() == "F";
-    }
+    digita_comissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
     reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", id);
     HabilitaContasBancarias();
@@ -878,7 +871,7 @@ void TF_OrdemCompraDetalhe::b_exclui_contratoClick(ui::Component*)
 {
     if (!Q_ContratoVenda.Active() || Q_ContratoVenda.IsEmpty())
         return;
-    if (!contexto_.Lista.VerificaSituacao(true))
+    if (!contexto_.Servico.VerificaSituacao(true))
         return;
     if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
@@ -948,8 +941,8 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 
 // ---- the places of the later work ----
 
-bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return contexto_.Lista.VerificaExisteAbate(); }
-bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return contexto_.Lista.VerificaExisteEscalaAbate(); }
+bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return contexto_.Servico.VerificaExisteAbate(); }
+bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return contexto_.Servico.VerificaExisteEscalaAbate(); }
 
 // ---- the host's view of one order, and the registry's ----
 

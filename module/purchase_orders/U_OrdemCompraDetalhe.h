@@ -27,21 +27,23 @@ namespace zepta::purchase_orders {
 class TF_OrdemCompraDetalhe;
 class TF_OrdemCompra;
 class TF_OrdemCompraAdiantamento;
+class TOrdemCompraServico;
 struct ContaFavorecido;
 
 // What the detail works on, given by the screen that creates it: the order rows (the current one
 // is the order edited) with the data source its controls show, the selected company's row, the
-// company's purchase and general parameters, and the list whose checks and steps on the current
-// order the detail runs.
+// company's purchase and general parameters, and the order service whose checks and steps on the
+// current order the detail runs.
 struct ContextoDetalhe {
     platform::db::Query& Ordem;
     platform::db::DataSource& FonteOrdem;
     platform::db::Query& Empresa;
     platform::db::Query& ParametroCompra;
     platform::db::Query& Parametros;
-    TF_OrdemCompra& Lista;
+    TOrdemCompraServico& Servico;
 };
-// The context of the detail opened from this list.
+// The context of the detail opened from the main screen: its order rows, company, parameters and
+// service.
 ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista);
 
 // The module variable holding the order detail while it exists.

@@ -8,10 +8,11 @@
 #include "module/common/U_NaoConstruidos.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/payables/banks/ContaFornecedor.h"
 #include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
@@ -229,7 +230,7 @@ void TF_OrdemCompraDetalhe::dicaTitulo()
 
 void TF_OrdemCompraDetalhe::AdiantamentoClick(ui::Component* Sender)
 {
-    if (!contexto_.Lista.VerificaSituacao(false))
+    if (!contexto_.Servico.VerificaSituacao(false))
         return;
     if (!SpeedButton18->Enabled())
         return;
@@ -421,34 +422,14 @@ void TF_OrdemCompraDetalhe::GravaContaNoFornecedor(const ContaFavorecido& c, con
                                                    bool fornecedor)
 {
     const db::Variant vendedor = MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
-    const auto txt = [](const db::Variant& v) { return v.isNull() ? std::string() : v.asText(); };
-    Consulta antes("select /*PRG# 3357*/ codigo_fornecedor, codigo_banco, codigo_agencia, digito_agencia,"
-                   " conta_corrente_fornecedor, digito_conta_corrente, tipo_conta from zepta_mat.fornecedor"
-                   " where id_entidade = :e");
-    db::Query& a = antes.valor("E", vendedor).abre();
-    if (fornecedor && !a.IsEmpty()) {
-        db::Query u;
-        PreparaConsulta(u,
-                        "update /*PRG# 3357*/ zepta_mat.fornecedor set codigo_banco = :b, codigo_agencia = :a,"
-                        " digito_agencia = :da, conta_corrente_fornecedor = :c, digito_conta_corrente = :dc,"
-                        " tipo_conta = :tc where id_entidade = :e");
-        u.ParamByName("B").SetValue(c.Banco);
-        u.ParamByName("A").SetValue(c.Agencia);
-        u.ParamByName("DA").SetValue(c.DigitoAgencia);
-        u.ParamByName("C").SetValue(c.Conta);
-        u.ParamByName("DC").SetValue(c.DigitoConta);
-        u.ParamByName("TC").SetValue(c.TipoConta);
-        u.ParamByName("E").SetValue(vendedor);
-        u.ExecSQL();
-        std::string log = "Fornecedor: " + a.FieldByName("CODIGO_FORNECEDOR").AsString() +
-            "; Banco: " + a.FieldByName("CODIGO_BANCO").AsString() + " -> " + txt(c.Banco) +
-            "; Agência: " + a.FieldByName("CODIGO_AGENCIA").AsString() + "-" +
-            a.FieldByName("DIGITO_AGENCIA").AsString() + " -> " + txt(c.Agencia) + "-" + txt(c.DigitoAgencia) +
-            "; Conta: " + a.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString() + "-" +
-            a.FieldByName("DIGITO_CONTA_CORRENTE").AsString() + " -> " + txt(c.Conta) + "-" + txt(c.DigitoConta) +
-            "; Tipo Conta: " + a.FieldByName("TIPO_CONTA").AsString() + " -> " + txt(c.TipoConta);
-        RegistraLogAuditoria(log, "update", payables::kFormularioFornecedor);
-    }
+    if (fornecedor)
+        payables::GravaNoFornecedor(
+            "ID_ENTIDADE", vendedor,
+            {{"Banco", "CODIGO_BANCO", c.Banco},
+             {"Agência", "CODIGO_AGENCIA", c.Agencia, "DIGITO_AGENCIA", c.DigitoAgencia},
+             {"Conta", "CONTA_CORRENTE_FORNECEDOR", c.Conta, "DIGITO_CONTA_CORRENTE", c.DigitoConta},
+             {"Tipo Conta", "TIPO_CONTA", c.TipoConta}},
+            "/*PRG# 3357*/");
     // Only the payee's own account takes the person type.
     db::Query p;
     PreparaConsulta(p,
@@ -466,7 +447,7 @@ void TF_OrdemCompraDetalhe::GravaContaNoFornecedor(const ContaFavorecido& c, con
 
 void TF_OrdemCompraDetalhe::SpeedButton7Click(ui::Component*)
 {
-    if (!contexto_.Lista.VerificaSituacao(false))
+    if (!contexto_.Servico.VerificaSituacao(false))
         return;
     if (!Q_Adiantamento.Active() || Q_Adiantamento.IsEmpty())
         return;

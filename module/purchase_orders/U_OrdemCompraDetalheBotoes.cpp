@@ -7,6 +7,7 @@
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/ControlTable.h"
@@ -306,19 +307,19 @@ void TF_OrdemCompraDetalhe::AtivaBotoes()
             e.IdModificaOc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
         e.DireitoCancelar = parametro(Q_Funcionario, "CANCELAR_ORDEM_COMPRA_GADO", 1);
         // The approval right is judged for the order's own company, by the exact user name.
-        e.Aprovador = aprovacao && contexto_.Lista.UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
+        e.Aprovador = aprovacao && contexto_.Servico.UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
         e.DireitoDesconto = parametro(Q_Funcionario, "ALTERA_TAB_DESCONTO_GADO", 1);
         e.IncluiSupervisionado = habilitaBotaoInclui();
         const EstadoBotoesDetalhe r = EstadoBotoesDetalhePorSituacao(e);
         if (r.Alterou) { // 2, 3
-            const auto aplica = [this](ui::TSpeedButton& b, const EstadoBotao& estado, ui::TImage& propria) {
+            const auto aplica = [](ui::TSpeedButton& b, const EstadoBotao& estado, FiguraPasso propria) {
                 b.SetEnabled(estado.Habilitado);
-                b.SetGlyph(estado.Desfazer ? contexto_.Lista.ImageRetorna->GetPicture() : propria.GetPicture());
+                b.SetGlyph(estado.Desfazer ? FiguraCicloVida(FiguraPasso::Retorna) : FiguraCicloVida(propria));
                 b.SetHint(estado.Dica);
             };
-            aplica(*SpeedButton25, r.Fechar, *contexto_.Lista.ImageFechar);
-            aplica(*SpeedButton28, r.Cancelar, *contexto_.Lista.ImageCancelar);
-            aplica(*SpeedButton38, r.Aprovar, *contexto_.Lista.ImageAprovar);
+            aplica(*SpeedButton25, r.Fechar, FiguraPasso::Fechar);
+            aplica(*SpeedButton28, r.Cancelar, FiguraPasso::Cancelar);
+            aplica(*SpeedButton38, r.Aprovar, FiguraPasso::Aprovar);
             const auto define = [](std::initializer_list<ui::TControl*> cs, const std::optional<bool>& v) {
                 if (v)
                     habilita(cs, *v);

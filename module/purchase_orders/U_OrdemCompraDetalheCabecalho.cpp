@@ -5,7 +5,8 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal5.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
+#include "module/purchase_orders/U_TipoComissaoAssessor.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRegras.h"
 #include "module/common/U_Consulta.h"
@@ -121,12 +122,7 @@ void TF_OrdemCompraDetalhe::pesquisaCabecalho(ui::TSpeedButton* botao, ui::TDBEd
                                               const std::string& sql, const ParametrosSQL& valores)
 {
     focaSePuder(edit);
-    db::Query& q = forms::F_PesquisaGlobal5->Query;
-    q.Close();
-    q.SQL().SetText("SELECT * FROM (" + sql + ")");
-    for (const auto& [nome, v] : valores)
-        q.ParamByName(nome).SetValue(v);
-    const db::Variant r = forms::F_PesquisaGlobal5->Open(sql, 1, 2, 3, forms::pgWordSearch, "");
+    const db::Variant r = forms::PesquisaGlobal(sql, valores, 1, 2, 3, forms::pgWordSearch);
     if (r.isNull())
         return;
     editaCabecalho();
@@ -164,10 +160,7 @@ void TF_OrdemCompraDetalhe::DBEdit1Exit(ui::Component*)
         focaSePuder(DBEdit1);
         campoCabecalho("Assessor Pecuário").Clear();
     }
-    Consulta c("SELECT T.METODO_CALCULO FROM ZEPTA_PEC.ASSESSOR_PECUARIO A, ZEPTA_PEC.TIPO_COMISSAO T"
-               " WHERE T.ID_TIPO_COMISSAO = A.ID_TIPO_COMISSAO AND A.ID_ENTIDADE = :ID_ENTIDADE");
-    db::Query& metodo = c.valor("ID_ENTIDADE", db::Variant(id)).abre();
-    digita_comissao = !metodo.IsEmpty() && metodo.FieldByName("METODO_CALCULO").AsString() == "F";
+    digita_comissao = AssessorDigitaComissao(db::Variant(id));
     AtualizaComissaoItens();
 }
 
@@ -237,7 +230,7 @@ void TF_OrdemCompraDetalhe::DBEdit2Exit(ui::Component*)
                                                : "Não Informado");
         }
         funruralDoPecuarista(true);
-        if (!contexto_.Lista.validarOCTerceiro()) {
+        if (!contexto_.Servico.validarOCTerceiro()) {
             ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista " +
                                codigo.AsString() + " - " + campoCabecalho("Pecuarista").AsString(),
                            ui::MsgDlgType::Warning, ui::mbOK);
@@ -268,12 +261,12 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
         for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"})
             campoCabecalho(c).Clear();
     } else {
-        if (!contexto_.Lista.ValidaPropriedade(propriedade.AsFloat(),
-                                               campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
+        if (!contexto_.Servico.ValidaPropriedade(propriedade.AsFloat(),
+                                                 campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
             focaSePuder(DBEdit3);
             return;
         }
-        if (const auto r = RecusaBloqueio(UltimoBloqueio(contexto_.Lista.Q_VerificaSituacao, propriedade.Value()))) {
+        if (const auto r = RecusaBloqueio(contexto_.Servico.UltimoBloqueio(propriedade.Value()))) {
             MostraRecusa(*r);
             focaSePuder(DBEdit3);
             return;
@@ -316,8 +309,9 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
         if (!vazioOuZero(propriedade)) {
             Consulta d("SELECT ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'A') A,"
                        " ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'T') T FROM DUAL");
-            db::Query& k =
-                d.valor("P", propriedade.Value()).valor("E", db::Variant(contexto_.Lista.EmpresaSelecionada())).abre();
+            db::Query& k = d.valor("P", propriedade.Value())
+                               .valor("E", db::Variant(contexto_.Servico.EmpresaSelecionada()))
+                               .abre();
             asfalto = k.FieldByName("A").AsFloat();
             terra = k.FieldByName("T").AsFloat();
         }
@@ -385,7 +379,7 @@ void TF_OrdemCompraDetalhe::cxDBRadioGroup1Click(ui::Component*)
     if (MainTable->State() == db::DataSetState::Insert)
         HabilitaResponsavelAbate(tipo);
     PNL_ResponsavelAbate->SetVisible(tipo == "T");
-    if (!contexto_.Lista.validarOCTerceiro()) {
+    if (!contexto_.Servico.validarOCTerceiro()) {
         ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista " +
                            campoCabecalho("Código Pecuarista").AsString() + " - " +
                            campoCabecalho("Pecuarista").AsString(),
@@ -761,12 +755,12 @@ void TF_OrdemCompraDetalhe::DBEditPropriedadeRecebExit(ui::Component*)
         campoCabecalho("DESC_PROPRIEDADE_RECEBIMENTO").SetAsString("");
         return;
     }
-    if (!contexto_.Lista.ValidaPropriedade(propriedade.AsFloat(),
-                                           campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
+    if (!contexto_.Servico.ValidaPropriedade(propriedade.AsFloat(),
+                                             campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
         focaSePuder(DBEditPropriedadeReceb);
         return;
     }
-    if (const auto r = RecusaBloqueio(UltimoBloqueio(contexto_.Lista.Q_VerificaSituacao, propriedade.Value()))) {
+    if (const auto r = RecusaBloqueio(contexto_.Servico.UltimoBloqueio(propriedade.Value()))) {
         MostraRecusa(*r);
         focaSePuder(DBEditPropriedadeReceb);
         return;

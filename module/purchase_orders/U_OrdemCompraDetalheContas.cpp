@@ -2,6 +2,7 @@
 // accounts of the seller ("Contas Bancárias"), a new link entered in the payee-account dialog and
 // the delete of a link (the registered account stays).
 #include "module/common/U_Consulta.h"
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
@@ -109,14 +110,8 @@ void TF_OrdemCompraDetalhe::btn_NovoContaBancariaClick(ui::Component*)
             reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", id);
         if (!Q_AcertoContasBancarias.InEditMode())
             Q_AcertoContasBancarias.Append();
-        F_OrdemCompraContaFavorecido = ui::TForm::Create<TF_OrdemCompraContaFavorecido>(this, *this);
-        try {
-            F_OrdemCompraContaFavorecido->ShowModal();
-        } catch (...) {
-            F_OrdemCompraContaFavorecido->Free();
-            throw;
-        }
-        F_OrdemCompraContaFavorecido->Free();
+        DialogoTemporario<TF_OrdemCompraContaFavorecido> dialogo(this, &F_OrdemCompraContaFavorecido, *this);
+        dialogo->ShowModal();
     } catch (...) {
         reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", id);
         throw;

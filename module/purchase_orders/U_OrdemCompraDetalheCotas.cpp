@@ -1,7 +1,7 @@
 // The order detail's price control: the price status of a saved item against the day's quota
 // and its releases or against the order's origination price table, the check of the lot prices
 // before the lots are released for billing, and the lot-price grid locked after the release.
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
@@ -198,7 +198,7 @@ void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
         sys::Abort();
     };
 
-    const db::Variant empresa(contexto_.Lista.EmpresaSelecionada());
+    const db::Variant empresa(contexto_.Servico.EmpresaSelecionada());
     if (Q_LoteAbatePreco.Active())
         Q_LoteAbatePreco.First();
     for (; Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.Eof(); Q_LoteAbatePreco.Next()) {

@@ -39,8 +39,8 @@ const char* const kConsulta =
     " order by d.codigo_empresa, c.id_especie_gado, d.id_classificacao_pesagem, d.id_tipificacao_gado,"
     "          d.id_qualidade_carcaca";
 
-// A key for a search text: a whole number, written without the locale's separators.
-std::string inteiro(double v) { return std::to_string(sys::roundToInteger(v)); }
+// A key as a search binds it: a whole number.
+db::Variant inteiro(double v) { return db::Variant(static_cast<std::int64_t>(sys::roundToInteger(v))); }
 
 } // namespace
 
@@ -177,13 +177,12 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::nedtQualidadeExit(ui::Component*
     saiDoFiltro(*nedtQualidade, *txtQualidade, "ZEPTA_PEC.QUALIDADE_CARCACA", "ID_QUALIDADE_CARCACA");
 }
 
-void TF_OrdemCompraDetalheInsereTabelaDesconto::pesquisa(TNumEdit& filtro, const std::string& sql)
+void TF_OrdemCompraDetalheInsereTabelaDesconto::pesquisa(TNumEdit& filtro, const std::string& sql,
+                                                         const ParametrosSQL& valores)
 {
     if (filtro.CanFocus())
         filtro.SetFocus();
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    const db::Variant r = forms::F_PesquisaGlobal5->Open(sql, 1, 2, 1, forms::pgWordSearch, "\"Descrição\"");
+    const db::Variant r = forms::PesquisaGlobal(sql, valores, 1, 2, 1, forms::pgWordSearch, "\"Descrição\"");
     if (r.isNull())
         return;
     filtro.SetValue(r.asNumber());
@@ -204,14 +203,16 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::btnClassificacaoClick(ui::Compon
             nedtEspecie->SetFocus();
         return;
     }
-    // The company and the species are numbers: written as integers, never as typed text.
+    // The company and the species are bound as whole numbers.
     std::string sql = "select id_classificacao_pesagem \"Código\", descricao \"Descrição\","
                       " peso_inicial \"Peso Inicial\", peso_final \"Peso Final\""
-                      " from zepta_pec.classificacao_pesagem where codigo_empresa = " +
-        inteiro(Empresa.isNull() ? 0 : Empresa.asNumber());
-    if (nedtEspecie->Value() > 0)
-        sql += " and id_especie_gado = " + inteiro(nedtEspecie->Value());
-    pesquisa(*nedtClassificacao, sql);
+                      " from zepta_pec.classificacao_pesagem where codigo_empresa = :EMPRESA";
+    ParametrosSQL valores {{"EMPRESA", inteiro(Empresa.isNull() ? 0 : Empresa.asNumber())}};
+    if (nedtEspecie->Value() > 0) {
+        sql += " and id_especie_gado = :ESPECIE";
+        valores["ESPECIE"] = inteiro(nedtEspecie->Value());
+    }
+    pesquisa(*nedtClassificacao, sql, valores);
 }
 
 void TF_OrdemCompraDetalheInsereTabelaDesconto::btnTipificacaoClick(ui::Component*)

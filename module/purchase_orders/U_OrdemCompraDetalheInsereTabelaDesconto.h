@@ -3,6 +3,7 @@
 // typing and quality (each 0 for all). Only rows not linked yet are offered; each link is
 // committed as it is made, so a run cut short is finished by confirming again.
 #include "module/common/NumEdit.h"
+#include "module/common/U_FuncoesBanco.h"
 #include "module/forms/C_Form5.h"
 #include "platform/db/dataset/Query.h"
 
@@ -55,7 +56,7 @@ public:
 
 private:
     void saiDoFiltro(TNumEdit& filtro, platform::ui::TLabel& descricao, const char* tabela, const char* chave);
-    void pesquisa(TNumEdit& filtro, const std::string& sql);
+    void pesquisa(TNumEdit& filtro, const std::string& sql, const ParametrosSQL& valores = {});
 };
 
 // Links one company discount row to an order at the row's percentage, by the database user now,

@@ -5,7 +5,7 @@
 
 #include "module/common/U_Consulta.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Driver.h"

@@ -5,7 +5,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_Recusa.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "platform/sys/Text.h"
 #include "platform/sys/Errors.h"
@@ -32,10 +32,10 @@ bool existe(const char* sql, const char* parametro, const db::Variant& valor)
     return !q.IsEmpty();
 }
 
-// Creates the items dialog for one action and frees it afterwards, also on error.
-template <class Acao> void comDialogo(ui::Component* owner, Acao acao)
+// Creates the items dialog of the detail for one action and frees it afterwards, also on error.
+template <class Acao> void comDialogo(TF_OrdemCompraDetalhe* detalhe, Acao acao)
 {
-    ui::Application().CreateForm(F_OrdemCompraItens);
+    ui::Application().CreateForm(F_OrdemCompraItens, *detalhe);
     TF_OrdemCompraItens* dialogo = F_OrdemCompraItens;
     try {
         acao(*dialogo);
@@ -44,7 +44,6 @@ template <class Acao> void comDialogo(ui::Component* owner, Acao acao)
         throw;
     }
     dialogo->Free();
-    (void)owner;
 }
 
 } // namespace
@@ -97,7 +96,7 @@ void TF_OrdemCompraDetalhe::gravaOrdemAntesDoItem(bool reabreFormas)
 
 void TF_OrdemCompraDetalhe::SpeedButton6Click(ui::Component*)
 {
-    if (!contexto_.Lista.VerificaSituacao(true))
+    if (!contexto_.Servico.VerificaSituacao(true))
         return;
     if (!SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
@@ -132,7 +131,7 @@ void TF_OrdemCompraDetalhe::SpeedButton11Click(ui::Component*)
 
 void TF_OrdemCompraDetalhe::SpeedButton13Click(ui::Component*)
 {
-    if (!contexto_.Lista.VerificaSituacao(true))
+    if (!contexto_.Servico.VerificaSituacao(true))
         return;
     if (!SpeedButton13->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;

@@ -16,7 +16,7 @@
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_LoginFaturamento.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
@@ -651,11 +651,12 @@ void TF_OrdemCompraDetalhe::EscolheClassificacao()
         return;
     db::Query& p = Q_LoteAbatePreco;
     const std::string sql = "SELECT ID_CLASSIFICACAO_PESAGEM \"Código\", DESCRICAO \"Descrição\""
-                            " FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM WHERE ID_ESPECIE_GADO = " +
-        std::to_string(p.FieldByName("ID_ESPECIE_GADO").AsInteger()) +
-        " AND CODIGO_EMPRESA = " + std::to_string(MainTable->FieldByName("Empresa").AsInteger());
+                            " FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM WHERE ID_ESPECIE_GADO = :ESPECIE"
+                            " AND CODIGO_EMPRESA = :EMPRESA";
+    const ParametrosSQL valores {{"ESPECIE", db::Variant(p.FieldByName("ID_ESPECIE_GADO").AsInteger())},
+                                 {"EMPRESA", db::Variant(MainTable->FieldByName("Empresa").AsInteger())}};
     const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(
-        this, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, 1, 2, 2, forms::pgWordSearch, ""); });
+        this, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, valores, 1, 2, 2, forms::pgWordSearch, ""); });
     if (codigo.isNull())
         return;
     if (!p.InEditMode())
@@ -680,7 +681,7 @@ void TF_OrdemCompraDetalhe::EscolheTipificacao()
         const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(this, [&](forms::TF_PesquisaGlobal5& f) {
             return f.Open("SELECT ID_TIPIFICACAO_GADO \"Código\", DESCRICAO \"Descrição\""
                           " FROM ZEPTA_PEC.TIPIFICACAO_GADO",
-                          1, 2, 2, forms::pgWordSearch, "");
+                          {}, 1, 2, 2, forms::pgWordSearch, "");
         });
         if (!codigo.isNull()) {
             if (!p.InEditMode())
@@ -706,7 +707,7 @@ void TF_OrdemCompraDetalhe::EscolheQualidade()
     const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(this, [&](forms::TF_PesquisaGlobal5& f) {
         return f.Open("SELECT ID_QUALIDADE_CARCACA \"Código\", DESCRICAO \"Descrição\""
                       " FROM ZEPTA_PEC.QUALIDADE_CARCACA",
-                      1, 2, 2, forms::pgWordSearch, "");
+                      {}, 1, 2, 2, forms::pgWordSearch, "");
     });
     if (codigo.isNull())
         return;

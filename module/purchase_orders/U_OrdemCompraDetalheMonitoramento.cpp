@@ -11,7 +11,7 @@
 #include "module/integrations/U_NicePlanetAPI.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"

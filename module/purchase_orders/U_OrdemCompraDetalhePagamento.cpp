@@ -8,7 +8,7 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Rounding.h"
@@ -44,8 +44,9 @@ const char* status(double valorParcela, double caixa)
 // when nothing was chosen. The dialog is released, also on error.
 db::Variant pesquisa(ui::Component* owner, const char* sql, int resultado, const char* ordem)
 {
-    return ComDialogo<forms::TF_PesquisaGlobal5>(
-        owner, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, resultado, 2, 3, forms::pgWordSearch, ordem); });
+    return ComDialogo<forms::TF_PesquisaGlobal5>(owner, [&](forms::TF_PesquisaGlobal5& f) {
+        return f.Open(sql, {}, resultado, 2, 3, forms::pgWordSearch, ordem);
+    });
 }
 
 // Opens `q` on a registry row read by the bound parameter CODIGO.
@@ -419,7 +420,7 @@ void TF_OrdemCompraDetalhe::Q_Forma_PagamentoAfterPost(db::DataSet& d)
 void TF_OrdemCompraDetalhe::SpeedButton15Click(ui::Component*)
 {
     view_FormaPagamento->OptionsData.Editing = true;
-    if (!contexto_.Lista.VerificaSituacao(false))
+    if (!contexto_.Servico.VerificaSituacao(false))
         return;
     if (MainTable->State() == db::DataSetState::Insert) {
         Grava();
@@ -439,7 +440,7 @@ void TF_OrdemCompraDetalhe::SpeedButton15Click(ui::Component*)
 // Deleting asks first and is refused for an invoiced order, as a post is.
 void TF_OrdemCompraDetalhe::SpeedButton16Click(ui::Component*)
 {
-    if (!contexto_.Lista.VerificaSituacao(false))
+    if (!contexto_.Servico.VerificaSituacao(false))
         return;
     db::Query& f = Q_Forma_Pagamento;
     if (!f.Active() || f.IsEmpty())

@@ -7,7 +7,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "module/purchase_orders/U_TabelaDescontoDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"

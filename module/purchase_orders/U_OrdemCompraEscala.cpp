@@ -66,7 +66,10 @@ void TF_OrdemCompra::btnFecharPrevisaoClick(ui::Component*)
         Recusar("Marque no calendário a ordem de compra cuja previsão de abate deseja fechar ou reabrir.",
                 ui::MsgDlgType::Information);
     Relista relista {*this};
-    TF_OrdemCompraFecharPrevisaoEscala::Executa(this);
+    TF_OrdemCompraFecharPrevisaoEscala::Executa(this,
+                                                {MainTable.FieldByName("Data Abate").AsDateTime(),
+                                                 MainTable.FieldByName("ID_LINHA_PRODUCAO").AsFloat(),
+                                                 btnFecharPrevisao->Caption(), btnFecharPrevisao->Hint()});
 }
 
 void TF_OrdemCompra::btnReprogramarClick(ui::Component*)
@@ -74,7 +77,7 @@ void TF_OrdemCompra::btnReprogramarClick(ui::Component*)
     if (!MainTable.Active() || MainTable.IsEmpty())
         return;
     Relista relista {*this};
-    TF_OrdemCompraReprogramar::Executa(this);
+    TF_OrdemCompraReprogramar::Executa(this, MainTable.FieldByName("Número Ordem Compra").AsFloat());
 }
 
 } // namespace zepta::purchase_orders

@@ -5,7 +5,6 @@
 #include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/sys/DateTime.h"
 #include "platform/ui/ControlTable.h"
@@ -128,14 +127,13 @@ void TF_OrdemCompraFecharPrevisaoEscala::btnFecharClick(ui::Component*)
     Close();
 }
 
-void TF_OrdemCompraFecharPrevisaoEscala::Executa(ui::Component* owner)
+void TF_OrdemCompraFecharPrevisaoEscala::Executa(ui::Component* owner, const Abertura& abertura)
 {
-    db::Query& m = F_OrdemCompra->MainTable;
     ComDialogo(F_OrdemCompraFecharPrevisaoEscala, owner, [&](TF_OrdemCompraFecharPrevisaoEscala& d) {
-        d.vDataAbate = m.FieldByName("Data Abate").AsDateTime();
-        d.vIdLinhaProducao = m.FieldByName("ID_LINHA_PRODUCAO").AsFloat();
-        d.btnFechar->SetCaption(F_OrdemCompra->btnFecharPrevisao->Caption());
-        d.btnFechar->SetHint(F_OrdemCompra->btnFecharPrevisao->Hint());
+        d.vDataAbate = abertura.DataAbate;
+        d.vIdLinhaProducao = abertura.IdLinhaProducao;
+        d.btnFechar->SetCaption(abertura.Legenda);
+        d.btnFechar->SetHint(abertura.Dica);
         d.ShowModal();
     });
 }

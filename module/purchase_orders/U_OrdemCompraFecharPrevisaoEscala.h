@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string>
 #include <vector>
 
 namespace platform::ui {
@@ -39,8 +40,14 @@ public:
     platform::ui::TLabel* lblDataAbate;
     platform::ui::TDateEdit* edtDataAbate;
 
-    // Opens the dialog on the main screen's current order and its forecast button, modally.
-    static void Executa(platform::ui::Component* owner);
+    // Opens the dialog modally on an order's slaughter day and production line, its button with
+    // the caption and hint of the forecast button that opened it.
+    struct Abertura {
+        platform::sys::DateTime DataAbate = 0;
+        double IdLinhaProducao = 0;
+        std::string Legenda, Dica;
+    };
+    static void Executa(platform::ui::Component* owner, const Abertura& abertura);
 
     void FormShow(platform::ui::Component* Sender) override;
     void btnFecharClick(platform::ui::Component* Sender);

@@ -4,7 +4,7 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/sys/Text.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/ControlTable.h"
@@ -17,20 +17,9 @@ namespace ui = platform::ui;
 
 TF_OrdemCompraItens* F_OrdemCompraItens = nullptr;
 
-namespace {
-
-// Opens the global search dialog over `sql` and returns the chosen code (Null on cancel).
-db::Variant pesquisa(const std::string& sql)
-{
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    return forms::F_PesquisaGlobal5->Open(sql, 1, 2, 3, forms::pgWordSearch, "");
-}
-
-} // namespace
-
-TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner)
+TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner, TF_OrdemCompraDetalhe& detalhe)
     : forms::TF_DetailGrid5(owner)
+    , detalhe_(detalhe)
 {
     SetName("F_OrdemCompraItens");
     SetCaption("Itens da Compra de Gado");
@@ -87,10 +76,9 @@ TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner)
         },
         Flush());
 
-    if (F_OrdemCompraDetalhe != nullptr)
-        for (ui::Component* c : ComponentList())
-            if (auto* d = dynamic_cast<ui::DataBound*>(c))
-                d->SetDataSource(&F_OrdemCompraDetalhe->DS_Item_Ordem_Compra_Gado);
+    for (ui::Component* c : ComponentList())
+        if (auto* d = dynamic_cast<ui::DataBound*>(c))
+            d->SetDataSource(&detalhe_.DS_Item_Ordem_Compra_Gado);
     // F3 in a code runs its search (a disabled search's click does nothing).
     Build(*this,
           {
@@ -108,8 +96,6 @@ TF_OrdemCompraItens::~TF_OrdemCompraItens()
     if (F_OrdemCompraItens == this)
         F_OrdemCompraItens = nullptr;
 }
-
-TF_OrdemCompraDetalhe& TF_OrdemCompraItens::detalhe() const { return *F_OrdemCompraDetalhe; }
 
 bool TF_OrdemCompraItens::MostraJustificativa() const { return mmJustificativa->Visible(); }
 
@@ -162,8 +148,9 @@ void TF_OrdemCompraItens::SpeedButton12Click(ui::Component*)
 {
     if (DBEdit1->CanFocus())
         DBEdit1->SetFocus();
-    const db::Variant codigo = pesquisa("select id_especie_gado \"Código\", descricao \"Descrição\""
-                                        " from zepta_pec.especie_gado where ativo = 1");
+    const db::Variant codigo = forms::PesquisaGlobal("select id_especie_gado \"Código\", descricao \"Descrição\""
+                                                     " from zepta_pec.especie_gado where ativo = 1",
+                                                     {}, 1, 2, 3, forms::pgWordSearch);
     if (codigo.isNull())
         return;
     db::Query& item = detalhe().Q_Item_Ordem_Compra_Gado;
@@ -175,7 +162,8 @@ void TF_OrdemCompraItens::b_racaClick(ui::Component*)
 {
     if (DBEdit5->CanFocus())
         DBEdit5->SetFocus();
-    const db::Variant codigo = pesquisa("select codigo_raca \"Código\", descricao \"Descrição\" from zepta_pec.raca");
+    const db::Variant codigo = forms::PesquisaGlobal(
+        "select codigo_raca \"Código\", descricao \"Descrição\" from zepta_pec.raca", {}, 1, 2, 3, forms::pgWordSearch);
     if (codigo.isNull())
         return;
     detalhe().Q_Item_Ordem_Compra_Gado.FieldByName("CODIGO_RACA").SetValue(codigo);
@@ -228,7 +216,7 @@ ui::TForm* ItensDemonstracao(ui::Component* owner)
     TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
     if (!d.Q_Item_Ordem_Compra_Gado.Active())
         d.AtivaQuery();
-    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(owner);
+    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(owner, d);
     F_OrdemCompraItens = f;
     f->MainTable = &d.Q_Item_Ordem_Compra_Gado;
     return f;

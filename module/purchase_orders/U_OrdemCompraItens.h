@@ -13,7 +13,8 @@ namespace zepta::purchase_orders {
 class TF_OrdemCompraItens : public forms::TF_DetailGrid5 {
 public:
     ZEPTA_UI_CLASS(TF_OrdemCompraItens, forms::TF_DetailGrid5)
-    explicit TF_OrdemCompraItens(platform::ui::Component* owner);
+    // The item edited is the current row of the detail's Q_Item_Ordem_Compra_Gado.
+    TF_OrdemCompraItens(platform::ui::Component* owner, TF_OrdemCompraDetalhe& detalhe);
     ~TF_OrdemCompraItens() override;
 
     platform::ui::TLabel* lblRaca;
@@ -52,7 +53,8 @@ public:
     bool MostraJustificativa() const;
 
 private:
-    TF_OrdemCompraDetalhe& detalhe() const;
+    TF_OrdemCompraDetalhe& detalhe() const { return detalhe_; }
+    TF_OrdemCompraDetalhe& detalhe_;
     void bloqueia(bool bloqueado);
 };
 

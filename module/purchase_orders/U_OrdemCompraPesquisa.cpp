@@ -219,12 +219,13 @@ void TF_OrdemCompraPesquisa::pesquisaEntidade(TNumEdit& edit, const char* tipoEn
 {
     if (edit.CanFocus())
         FocusControl(&edit);
-    // The type's id is a number from the database, written as an integer.
-    const std::string sql = " Select distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ "
-                            " from zepta_ven.entidade e, zepta_ven.relacionamento_entidade r "
-                            " where e.id_entidade = r.id_entidade and r.id_tipo_entidade = " +
-        std::to_string(sys::roundToInteger(tipo(tipoEntidade)));
-    const db::Variant r = forms::F_PesquisaGlobal5->Open(sql, 1, 2, 1, forms::pgWordSearch, "");
+    // The type's id is bound as a whole number.
+    const db::Variant r = forms::PesquisaGlobal(
+        " Select distinct e.codigo_entidade \"Entidade\", e.nome \"Nome\", e.CPF_CNPJ "
+        " from zepta_ven.entidade e, zepta_ven.relacionamento_entidade r "
+        " where e.id_entidade = r.id_entidade and r.id_tipo_entidade = :TIPO",
+        {{"TIPO", db::Variant(static_cast<std::int64_t>(sys::roundToInteger(tipo(tipoEntidade))))}}, 1, 2, 1,
+        forms::pgWordSearch);
     if (r.isNull())
         return;
     edit.SetValue(r.asNumber());

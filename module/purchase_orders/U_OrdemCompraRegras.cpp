@@ -4,6 +4,7 @@
 // detail calls, and whether the current order may still be changed.
 #include "module/purchase_orders/U_OrdemCompraRegras.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/integrations/U_SEFAZ.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
@@ -252,81 +253,6 @@ void TF_OrdemCompra::criaConsultasRegras()
     MainTable.BeforeDelete = [this](db::DataSet& ds) { MainTableBeforeDelete(ds); };
 }
 
-bool TF_OrdemCompra::ValidaPropriedade(double IdPropriedade, double IdEntidade)
-{
-    Consulta c("SELECT 1 FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL"
-               " AND ID_ENTIDADE = :ID_ENTIDADE");
-    if (c.num("ID_PROPRIEDADE_RURAL", IdPropriedade).num("ID_ENTIDADE", IdEntidade).temLinha())
-        return true;
-    ui::MessageDlg("ATENÇÃO! A proriedade rural informada não pertence a este produtor.", ui::MsgDlgType::Warning,
-                   ui::mbOK);
-    return false;
-}
-
-bool TF_OrdemCompra::validarOCTerceiro()
-{
-    if (MainTable.FieldByName("TIPO_ABATE").AsString() != "T" || !informado(MainTable.FieldByName("Código Pecuarista")))
-        return true;
-    Consulta c("SELECT 1 FROM ZEPTA_MAT.V_ALMOXARIFADO A, ZEPTA_VEN.ENTIDADE E\n"
-               " WHERE A.TERCEIROS = 2\n"
-               "   AND A.ID_ENTIDADE_RELACIONADA = E.ID_ENTIDADE\n"
-               "   AND E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE\n"
-               "   AND EXISTS (SELECT 1 FROM ZEPTA_MAT.ENDERECO_ALMOXARIFADO EA\n"
-               "                WHERE EA.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO)");
-    return c.num("CODIGO_ENTIDADE", MainTable.FieldByName("Código Pecuarista").AsFloat()).temLinha();
-}
-
-bool TF_OrdemCompra::ValidaNecessidadeAtualizaRecebimento()
-{
-    try {
-        Consulta c("SELECT 1 FROM ZEPTA_PEC.RECEBIMENTO_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"
-                   " AND ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL AND ID_ENTIDADE_PROPRIETARIO = "
-                   ":ID_ENTIDADE_PROPRIETARIO");
-        c.num("ID_ORDEM_COMPRA_GADO", MainTable.FieldByName("Número Ordem Compra").AsFloat());
-        c.q.ParamByName("ID_PROPRIEDADE_RURAL").SetValue(MainTable.FieldByName("ID_PROPRIEDADE_RURAL").OldValue());
-        c.q.ParamByName("ID_ENTIDADE_PROPRIETARIO")
-            .SetValue(MainTable.FieldByName("ID_ENTIDADE_PROPRIETARIO").OldValue());
-        return c.temLinha();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool TF_OrdemCompra::ValidaNecessidadeAtualizaNotaFiscal()
-{
-    try {
-        Consulta c("SELECT 1 FROM ZEPTA_MAT.NOTA_ENTRADA WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
-        return c.num("ID_ORDEM_COMPRA_GADO", MainTable.FieldByName("Número Ordem Compra").AsFloat()).temLinha();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool TF_OrdemCompra::ValidaSeExistenciaAcerto()
-{
-    try {
-        Consulta c("SELECT 1 FROM ZEPTA_PEC.ACERTO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
-        return !c.num("ID_ORDEM_COMPRA_GADO", MainTable.FieldByName("Número Ordem Compra").AsFloat()).temLinha();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool TF_OrdemCompra::VerificaExisteAbate()
-{
-    Consulta c("SELECT 1 FROM ZEPTA_PEC.LOTE_ABATE L, ZEPTA_PEC.CARCACA_PESAGEM C\n"
-               " WHERE L.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA AND C.ID_LOTE_ABATE = L.ID_LOTE_ABATE\n"
-               "   AND C.LIBERADO_ENTRADA = 1");
-    return c.num("ID_ORDEM_COMPRA", MainTable.FieldByName("Número Ordem Compra").AsFloat()).temLinha();
-}
-
-bool TF_OrdemCompra::VerificaExisteEscalaAbate()
-{
-    Consulta c("SELECT 1 FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA"
-               " AND DATA_FECHAMENTO IS NOT NULL");
-    return c.num("ID_ORDEM_COMPRA", MainTable.FieldByName("Número Ordem Compra").AsFloat()).temLinha();
-}
-
 bool ValidaDocumentacaoAssinatura(db::DataSet& Query)
 {
     const Variant exige = BuscaCampo("ZEPTA_PEC.DESTINO_ABATE", "EXIGE_CONFERENCIA_ASSINATURA", "ID_DESTINO_ABATE",
@@ -373,7 +299,7 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
                               .CodigoPecuarista = campo("Código Pecuarista").AsString(),
                               .Propriedade = campo("ID_PROPRIEDADE_RURAL").AsString()};
         if (mudouPecuarista || mudouPropriedade)
-            e.EscalaFechada = VerificaExisteEscalaAbate();
+            e.EscalaFechada = Servico().VerificaExisteEscalaAbate();
         // Optimistic check of the situation against the stored one.
         if (edita)
             e.SituacaoMudou =
@@ -406,20 +332,18 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
         c.num("ID_PECUARISTA", campo("ID_ENTIDADE_PROPRIETARIO").AsFloat());
         db::Query& q = c.abre();
         if (!q.IsEmpty() && q.FieldByName("TIPO_ENTIDADE").AsString() == "J") {
-            // The lookup form lives for this check only, freed whatever happens.
-            const auto libera = [](integrations::TF_SEFAZ* f) { f->Free(); };
-            std::unique_ptr<integrations::TF_SEFAZ, decltype(libera)> sefaz(
-                ui::TForm::Create<integrations::TF_SEFAZ>(this), libera);
-            const int r = sefaz->ConsultaCNPJ(campo("Empresa").AsFloat(), q.FieldByName("DOCUMENTO").AsString(),
-                                              q.FieldByName("UF").AsString());
-            sefaz.reset();
+            // The lookup form lives for this check only.
+            const int r = ComDialogo<integrations::TF_SEFAZ>(this, [&](integrations::TF_SEFAZ& sefaz) {
+                return sefaz.ConsultaCNPJ(campo("Empresa").AsFloat(), q.FieldByName("DOCUMENTO").AsString(),
+                                          q.FieldByName("UF").AsString());
+            });
             RecusaSe(RecusaCnpjPecuarista(r), tela);
         }
     }
 
     // A new seller or property reaches the receipts and producer invoices, while unsettled.
-    if ((mudouPecuarista || mudouPropriedade) && ValidaSeExistenciaAcerto() &&
-        (ValidaNecessidadeAtualizaRecebimento() || ValidaNecessidadeAtualizaNotaFiscal())) {
+    if ((mudouPecuarista || mudouPropriedade) && Servico().ValidaSeExistenciaAcerto() &&
+        (Servico().ValidaNecessidadeAtualizaRecebimento() || Servico().ValidaNecessidadeAtualizaNotaFiscal())) {
         if (ui::MessageDlg("Será necessário atualizar o Pecuarista e/ou Propriedade em todos os Recebimentos e "
                            "Notas Fiscais desta Ordem de Compra. Deseja continuar?",
                            ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
@@ -438,7 +362,8 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
     }
 
     if (informado(campo("ID_ENTIDADE_PROPRIETARIO")) && informado(campo("ID_PROPRIEDADE_RURAL")) &&
-        !ValidaPropriedade(campo("ID_PROPRIEDADE_RURAL").AsFloat(), campo("ID_ENTIDADE_PROPRIETARIO").AsFloat()))
+        !Servico().ValidaPropriedade(campo("ID_PROPRIEDADE_RURAL").AsFloat(),
+                                     campo("ID_ENTIDADE_PROPRIETARIO").AsFloat()))
         sys::Abort();
 
     {
@@ -505,7 +430,7 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
                                             .isNull(),
             .TemParametros =
                 !BuscaCampo("ZEPTA_PEC.PARAMETROS", "CODIGO_EMPRESA", "CODIGO_EMPRESA", Variant(empresa)).isNull(),
-            .TerceiroSemAlmoxarifado = !validarOCTerceiro(),
+            .TerceiroSemAlmoxarifado = !Servico().validarOCTerceiro(),
             .CodigoPecuarista = campo("Código Pecuarista").AsString(),
             .NomePecuarista = campo("Pecuarista").AsString(),
             .Rastreabilidade =
@@ -558,35 +483,6 @@ void TF_OrdemCompra::MainTableBeforeDelete(db::DataSet& ds)
           "DELETE FROM ZEPTA_PEC.MODIFICA_OC_PRAZO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
           "DELETE FROM ZEPTA_PEC.MODIFICA_OC WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"})
         Consulta(sql).num("ID_ORDEM_COMPRA_GADO", ordem).q.ExecSQL();
-}
-
-bool TF_OrdemCompra::VerificaSituacao(bool validar_recebimento)
-{
-    Consulta c("SELECT SITUACAO, NVL(ID_MODIFICA_OC, 0) ID_MODIFICA_OC FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-               " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
-    db::Query& q = c.num("ID_ORDEM_COMPRA_GADO", MainTable.FieldByName("Número Ordem Compra").AsFloat()).abre();
-    if (q.FieldByName("ID_MODIFICA_OC").AsFloat() > 0)
-        return true;
-    const std::string situacao = q.FieldByName("SITUACAO").AsString();
-    // An approved or received order whose items may still be negotiated under supervision.
-    const auto liga = [](db::Query& p, const char* chave) {
-        return p.Active() && !p.IsEmpty() && p.FieldByName(chave).AsInteger() == 1;
-    };
-    const bool aindaInclui = ItensSobSupervisao(situacao, liga(Q_Parametro_Compra, "VALIDAR_COTA_OC"),
-                                                liga(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC"));
-    const char* mensagem = nullptr;
-    if (situacao == kAprovada && !aindaInclui)
-        mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Aprovada!";
-    else if (situacao == kCancelada)
-        mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Cancelada!";
-    else if (situacao == kCalculada)
-        mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Calculada!";
-    else if (situacao == kRecebida && validar_recebimento && !aindaInclui)
-        mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra não pode ser alterada pois já foi recebida!";
-    if (!mensagem)
-        return true;
-    ui::MessageBox(mensagem, "Atenção", ui::MB_OK | ui::MB_ICONWARNING);
-    return false;
 }
 
 } // namespace zepta::purchase_orders

@@ -131,59 +131,23 @@ rpt::BandRow SoCampo(const char* campo, double largura = 0) { return ParRelatori
 rpt::BandRow SoRotulo(const char* rotulo, const char* nome) { return {.caption = rotulo, .captionName = nome}; }
 
 // Column positions of the items and of the advances (millimetres from the left margin).
-struct Coluna {
-    const char* titulo;
-    const char* campo;
-    double x, w;
-    bool numero;
+const ColunaRelatorio kColunasItens[] = {
+    {"Espécie do Gado", "ESPECIE_GADO", 0, 60},
+    {"Quantidade", "QUANTIDADE", 60, 24, FormatoValor},
+    {"Média de Peso", "PESO_MEDIO", 86, 24, FormatoValor},
+    {"Valor Pauta", "VALOR_PAUTA", 112, 24, FormatoValor},
+    {"Valor Arroba", "VALOR_ARROBA", 138, 24, FormatoValor},
+    {"Valor Item", "VALOR_ITEM", 164, 26, FormatoValor},
 };
-const Coluna kColunasItens[] = {
-    {"Espécie do Gado", "ESPECIE_GADO", 0, 60, false}, {"Quantidade", "QUANTIDADE", 60, 24, true},
-    {"Média de Peso", "PESO_MEDIO", 86, 24, true},     {"Valor Pauta", "VALOR_PAUTA", 112, 24, true},
-    {"Valor Arroba", "VALOR_ARROBA", 138, 24, true},   {"Valor Item", "VALOR_ITEM", 164, 26, true},
+const ColunaRelatorio kColunasAdiantamentos[] = {
+    {"Data", "Data", 0, 18, "dd/mm/yyyy", rpt::Alignment::Left},
+    {"Tipo", "Tipo", 19, 22},
+    {"Favorecido", "Favorecido", 42, 44},
+    {"Banco", "Banco", 87, 36},
+    {"Agência", "Agência", 124, 16},
+    {"Conta Corrente", "Conta Corrente", 141, 24},
+    {"Valor", "Valor", 166, 24, FormatoValor},
 };
-const Coluna kColunasAdiantamentos[] = {
-    {"Data", "Data", 0, 18, false},
-    {"Tipo", "Tipo", 19, 22, false},
-    {"Favorecido", "Favorecido", 42, 44, false},
-    {"Banco", "Banco", 87, 36, false},
-    {"Agência", "Agência", 124, 16, false},
-    {"Conta Corrente", "Conta Corrente", 141, 24, false},
-    {"Valor", "Valor", 166, 24, true},
-};
-
-rpt::Alignment Alinhamento(const Coluna& c) { return c.numero ? rpt::Alignment::Right : rpt::Alignment::Left; }
-
-// The titles of a table's columns, on one line with a rule under it.
-std::vector<rpt::BandRow> Titulos(std::span<const Coluna> colunas, const char* prefixo)
-{
-    std::vector<rpt::BandRow> linhas;
-    for (const Coluna& c : colunas)
-        linhas.push_back({.caption = c.titulo,
-                          .width = c.w,
-                          .sameLine = !linhas.empty(),
-                          .alignment = Alinhamento(c),
-                          .column = c.x,
-                          .font = FonteRelatorio(8, true),
-                          .captionName = std::string(prefixo) + c.campo});
-    linhas.back().ruleBelow = true;
-    return linhas;
-}
-
-// A table's line of fields, one per column.
-std::vector<rpt::BandRow> Celulas(std::span<const Coluna> colunas, const char* (*formato)(const Coluna&))
-{
-    std::vector<rpt::BandRow> linhas;
-    for (const Coluna& c : colunas)
-        linhas.push_back({.field = c.campo,
-                          .width = c.w,
-                          .sameLine = !linhas.empty(),
-                          .displayFormat = formato(c),
-                          .alignment = Alinhamento(c),
-                          .column = c.x,
-                          .fieldName = std::string("fld") + c.campo});
-    return linhas;
-}
 
 } // namespace
 
@@ -267,7 +231,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     gh.addRows({SoRotulo("Observações Gerais", "ppLabelObservacoes"), observacao,
                 SoRotulo("Observações Recebimento", "ppLabelObservacoesRecebimento"), recebimento},
                apos);
-    gh.addRows(Titulos(kColunasItens, "ppLabelColuna"), apos);
+    gh.addRows(TitulosColunas(kColunasItens, "ppLabelColuna", 8), apos);
 
     // Detail: one line per item.
     rpt::Band& det = r.detail();
@@ -276,8 +240,7 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     rpt::RowStyle celulas = linhas;
     celulas.top = 0.25;
     celulas.lineGap = 0.25;
-    const auto valor = [](const Coluna& c) { return c.numero ? FormatoValor : ""; };
-    det.addRows(Celulas(kColunasItens, valor), celulas);
+    det.addRows(CelulasColunas(kColunasItens, "fld", std::nullopt), celulas);
     // The header row of an order without items prints no item line.
     det.beforePrint = [this](rpt::Band& b) { b.visible = !impl_->linhas.value("ID_ITEM_ORDEM_COMPRA_GADO").isNull(); };
 
@@ -313,14 +276,11 @@ TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     st.addRows({tituloAdiantamentos}, tituloSub);
     rpt::RowStyle titulosSub = linhas;
     titulosSub.top = 8;
-    st.addRows(Titulos(kColunasAdiantamentos, "ppLabelAdiantamento"), titulosSub);
+    st.addRows(TitulosColunas(kColunasAdiantamentos, "ppLabelAdiantamento", 8), titulosSub);
     rpt::Band& sd = sub.detail();
     sd.name = "ppDetailBandAdiantamentos";
     sd.height = 5;
-    const auto formatoAdiantamento = [](const Coluna& c) {
-        return c.numero ? FormatoValor : c.campo == std::string_view("Data") ? "dd/mm/yyyy" : "";
-    };
-    sd.addRows(Celulas(kColunasAdiantamentos, formatoAdiantamento), celulas);
+    sd.addRows(CelulasColunas(kColunasAdiantamentos, "fld", std::nullopt), celulas);
     rpt::Band& ss = sub.summary();
     ss.name = "ppSummaryBandAdiantamentos";
     ss.height = 6;

@@ -4,7 +4,6 @@
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/sys/Clock.h"
@@ -215,11 +214,10 @@ void TF_OrdemCompraReprogramar::move(sys::DateTime abate, sys::DateTime embarque
     }
 }
 
-void TF_OrdemCompraReprogramar::Executa(ui::Component* owner)
+void TF_OrdemCompraReprogramar::Executa(ui::Component* owner, double IdOrdemCompraGado)
 {
-    const double id = F_OrdemCompra->MainTable.FieldByName("Número Ordem Compra").AsFloat();
     DialogoTemporario<TF_OrdemCompraReprogramar> d(owner);
-    d->FIDOrdemCompraGado = id;
+    d->FIDOrdemCompraGado = IdOrdemCompraGado;
     d->ShowModal();
 }
 

@@ -50,8 +50,8 @@ public:
     platform::ui::TLabel* lblDataEmbarque;
     platform::ui::TDateEdit* edtDataEmbarque;
 
-    // Opens the dialog on the main screen's current order, modally.
-    static void Executa(platform::ui::Component* owner);
+    // Opens the dialog on an order, modally.
+    static void Executa(platform::ui::Component* owner, double IdOrdemCompraGado);
 
     void FormShow(platform::ui::Component* Sender) override;
     void btnReprogramarClick(platform::ui::Component* Sender);

@@ -168,89 +168,50 @@ const char* const kNegociacao =
 
 constexpr const char* kPeso = "#,##0.00";
 
-// A column of a table: its title over its field, at a left edge and a width (mm).
-struct ColunaN {
-    const char* titulo;
-    const char* campo;
-    double x, w;
-    rpt::Alignment alinhamento = rpt::Alignment::Left;
-    const char* formato = "";
-};
 constexpr auto D = rpt::Alignment::Right;
 constexpr auto C = rpt::Alignment::Center;
 
-const ColunaN kAnimais[] = {
-    {"Seq.", "SEQUENCIA_ABATE", 0.5, 6.6, C},
-    {"Peso", "PESO_CARCACA", 8.2, 9.5, D, kPeso},
+const ColunaRelatorio kAnimais[] = {
+    {"Seq.", "SEQUENCIA_ABATE", 0.5, 6.6, "", C},
+    {"Peso", "PESO_CARCACA", 8.2, 9.5, kPeso},
     {"Sexo", "SEXO", 18.8, 10.8},
     {"Idade", "IDADE", 30.7, 22.8},
     {"Tipificação", "TIPIFICACAO", 54.2, 30.2},
     {"Qualidade", "QUALIDADE", 85.2, 30.2},
     {"Classificação", "CLASSIFICACAO_PESAGEM", 116.7, 22.2},
-    {"Ocorrência", "OCORRENCIA", 140.0, 15.1, C},
+    {"Ocorrência", "OCORRENCIA", 140.0, 15.1, "", C},
     {"Destino", "DESTINO", 155.8, 17.5},
     {"Câmara", "CAMARA", 174.6, 17.5},
 };
-const ColunaN kOcorrenciasCol[] = {
-    {"Seq.", "SEQUENCIA_ABATE", 0, 12, C},
+const ColunaRelatorio kOcorrenciasCol[] = {
+    {"Seq.", "SEQUENCIA_ABATE", 0, 12, "", C},
     {"Espécie", "DESCRICAO_ESPECIE", 14, 40},
     {"Ocorrência", "CODIGO", 56, 25},
     {"Descrição", "DESCRICAO", 83, 80},
-    {"Desconto (Kg)", "DESCONTO_QUILOS", 165, 30, D, kPeso},
+    {"Desconto (Kg)", "DESCONTO_QUILOS", 165, 30, kPeso},
 };
-const ColunaN kResumoCol[] = {
+const ColunaRelatorio kResumoCol[] = {
     {"Espécie", "DESCRICAO", 0, 30},
     {"Destino", "DESCRICAO_DESTINO", 32, 30},
     {"Classificação", "DESCRICAO_CLASSIFICACAO", 64, 32},
     {"Idade", "DESCRICAO_IDADE", 98, 30},
     {"Qualidade", "DESCRICAO_QUALIDADE", 130, 28},
-    {"Cabeças", "QUANTIDADE", 160, 14, D},
-    {"Peso", "PESO_LIQUIDO", 176, 21, D, kPeso},
+    {"Cabeças", "QUANTIDADE", 160, 14, "", D},
+    {"Peso", "PESO_LIQUIDO", 176, 21, kPeso},
 };
-const ColunaN kNegociacaoCol[] = {
+const ColunaRelatorio kNegociacaoCol[] = {
     {"Espécie", "DESCRICAO_ESPECIE", 0, 20},
     {"Destino", "DESTINO", 21, 18},
-    {"Cabeças", "QUANTIDADE_CABECA", 40, 11, D},
-    {"Peso Bruto", "PESO_BRUTO", 52, 17, D, kPeso},
-    {"Ocorrências (Kg)", "DESCONTO_PESO", 70, 19, D, kPeso},
-    {"Peso Líquido", "PESO_LIQUIDO", 90, 17, D, kPeso},
-    {"Valor", "VALOR_UNITARIO", 108, 14, D, kPeso},
-    {"Total Bruto", "VALOR_BRUTO", 123, 19, D, kPeso},
-    {"Funrural", "VALOR_FUNRURAL", 143, 16, D, kPeso},
-    {"Fundesa", "VALOR_FUNDESA", 160, 15, D, kPeso},
-    {"Valor Líquido", "VALOR_LIQUIDO", 176, 21, D, kPeso},
+    {"Cabeças", "QUANTIDADE_CABECA", 40, 11, "", D},
+    {"Peso Bruto", "PESO_BRUTO", 52, 17, kPeso},
+    {"Ocorrências (Kg)", "DESCONTO_PESO", 70, 19, kPeso},
+    {"Peso Líquido", "PESO_LIQUIDO", 90, 17, kPeso},
+    {"Valor", "VALOR_UNITARIO", 108, 14, kPeso},
+    {"Total Bruto", "VALOR_BRUTO", 123, 19, kPeso},
+    {"Funrural", "VALOR_FUNRURAL", 143, 16, kPeso},
+    {"Fundesa", "VALOR_FUNDESA", 160, 15, kPeso},
+    {"Valor Líquido", "VALOR_LIQUIDO", 176, 21, kPeso},
 };
-
-// The titles of a table's columns on one line, with a rule under it.
-std::vector<rpt::BandRow> Titulos(std::span<const ColunaN> colunas, const char* prefixo, double fonte)
-{
-    std::vector<rpt::BandRow> linhas;
-    for (const ColunaN& c : colunas)
-        linhas.push_back({.caption = c.titulo,
-                          .width = c.w,
-                          .sameLine = !linhas.empty(),
-                          .alignment = c.alinhamento,
-                          .column = c.x,
-                          .font = FonteRelatorio(fonte, true),
-                          .captionName = std::string(prefixo) + c.campo});
-    linhas.back().ruleBelow = true;
-    return linhas;
-}
-
-// A table's line of fields, one per column.
-std::vector<rpt::BandRow> Celulas(std::span<const ColunaN> colunas, const char* prefixo)
-{
-    std::vector<rpt::BandRow> linhas;
-    for (const ColunaN& c : colunas)
-        linhas.push_back({.field = c.campo,
-                          .width = c.w,
-                          .sameLine = !linhas.empty(),
-                          .displayFormat = c.formato,
-                          .alignment = c.alinhamento,
-                          .column = c.x,
-                          .fieldName = std::string(prefixo) + c.campo});
-    return linhas;
-}
 
 // A silver bar across the width with its title in white bold; a rule under it.
 rpt::BandRow Barra(const char* titulo, const char* nome, double fonte)
@@ -296,8 +257,8 @@ namespace {
 // A sub-report of the summary: a silver bar with its title, its column titles, one line per row
 // and a bold line of totals under a rule. `totais`: the columns summed.
 rpt::SubReport& Secao(rpt::Band& banda, const char* nome, rpt::RowSource* linhas, const char* titulo,
-                      std::span<const ColunaN> colunas, std::initializer_list<const char*> totais, double largura,
-                      double fonteTitulos)
+                      std::span<const ColunaRelatorio> colunas, std::initializer_list<const char*> totais,
+                      double largura, double fonteTitulos)
 {
     rpt::SubReport& s = banda.addSubReport(nome, linhas);
     s.setBounds(0, 0, largura, 0);
@@ -312,19 +273,19 @@ rpt::SubReport& Secao(rpt::Band& banda, const char* nome, rpt::RowSource* linhas
     const std::string nomeBarra = std::string("lbl") + nome;
     t.addRows({Barra(titulo, nomeBarra.c_str(), 8)}, barra);
     PintaBarra(t, nomeBarra.c_str());
-    t.addRows(Titulos(colunas, "lblTitulo", fonteTitulos), estilo);
+    t.addRows(TitulosColunas(colunas, "lblTitulo", fonteTitulos), estilo);
     rpt::Band& d = r.detail();
     d.name = std::string(nome) + "Detalhe";
     rpt::RowStyle celulas = estilo;
     celulas.field = FonteRelatorio(6, false);
     celulas.lineGap = 0;
-    d.addRows(Celulas(colunas, "fld"), celulas);
+    d.addRows(CelulasColunas(colunas, "fld", std::nullopt), celulas);
     rpt::Band& soma = r.summary();
     soma.name = std::string(nome) + "Total";
     soma.height = 5;
     rpt::Line& l = soma.add<rpt::Line>(std::string("lin") + nome + "Total");
     l.setBounds(0, 0, largura, 1);
-    for (const ColunaN& c : colunas)
+    for (const ColunaRelatorio& c : colunas)
         for (const char* campo : totais)
             if (std::string(campo) == c.campo) {
                 rpt::AggregateField& a = soma.add<rpt::AggregateField>(std::string("tot") + c.campo);
@@ -400,7 +361,7 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(ui::Compo
                ao(Par("Assessor Pecuário", "NOME_ASSESSOR")), Par("Sequência", "SEQUENCIA", 40),
                ao(Par("NF Produtor", "NOTAS_PRODUTOR")), gta},
               cabecalho);
-    t.addRows(Titulos(kAnimais, "lblColuna", 7), base);
+    t.addRows(TitulosColunas(kAnimais, "lblColuna", 7), base);
 
     // One line per animal.
     rpt::Band& det = r.detail();
@@ -409,7 +370,7 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(ui::Compo
     linha.field = FonteRelatorio(6, false);
     linha.lineHeight = 3;
     linha.lineGap = 0;
-    det.addRows(Celulas(kAnimais, "fld"), linha);
+    det.addRows(CelulasColunas(kAnimais, "fld", std::nullopt), linha);
 
     // Summary: the carcass weight, the lot's weight grid and the three sections.
     rpt::Band& s = r.summary();

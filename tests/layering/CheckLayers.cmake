@@ -16,8 +16,10 @@ set(_rules
   "module/integrations>module/(payables|purchase_orders|frame)/"
   "module/payables>module/(integrations|purchase_orders|frame)/"
   "module/purchase_orders>module/frame/"
-  # Payables: the bank registry under the modality screen, which the title detail opens.
-  "module/payables/banks>module/payables/(modality|titles)/")
+  # Payables: the bank registry under the modality screen, which the title detail opens (and
+  # hands what it needs of the title).
+  "module/payables/banks>module/payables/(modality|titles)/"
+  "module/payables/modality>module/payables/titles/")
 set(_faults "")
 foreach(rule ${_rules})
   string(REPLACE ">" ";" _parts "${rule}")

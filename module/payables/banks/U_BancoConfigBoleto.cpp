@@ -121,18 +121,16 @@ void TF_BancoConfigBoleto::SpeedButton1Click(ui::Component*)
 {
     if (DBEdit2->CanFocus())
         DBEdit2->SetFocus();
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
     // The columns of the modality row that a layout may fill, as the dictionary knows them.
     std::string lista;
     for (const std::string& c : CamposBoletoPermitidos())
         lista += (lista.empty() ? "'" : ", '") + c + "'";
     const db::Variant nome =
-        forms::F_PesquisaGlobal5->Open("SELECT COLUMN_NAME \"Nome do Campo\" FROM ALL_TAB_COLUMNS\n"
-                                       " WHERE OWNER = 'ZEPTA_FIN' AND TABLE_NAME = 'TITULO_PAGAR_MODALIDADE'\n"
-                                       "   AND COLUMN_NAME IN (" +
-                                           lista + ")",
-                                       1, 1, 1, forms::pgSingle, "");
+        forms::PesquisaGlobal("SELECT COLUMN_NAME \"Nome do Campo\" FROM ALL_TAB_COLUMNS\n"
+                              " WHERE OWNER = 'ZEPTA_FIN' AND TABLE_NAME = 'TITULO_PAGAR_MODALIDADE'\n"
+                              "   AND COLUMN_NAME IN (" +
+                                  lista + ")",
+                              {}, 1, 1, 1, forms::pgSingle);
     if (nome.isNull())
         return;
     db::Query& q = BancoDetalhe.Q_Config_Boleto;

@@ -203,10 +203,8 @@ void TF_BancoCopiaConfigBoleto::SpeedButton1Click(ui::Component*)
 {
     if (edtBancoDestino->CanFocus())
         edtBancoDestino->SetFocus();
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    const db::Variant codigo = forms::F_PesquisaGlobal5->Open(
-        "SELECT NOME \"Nome\", CODIGO_BANCO \"CÓDIGO\" FROM ZEPTA_FIN.Banco", 2, 1, 1, forms::pgWordSearch, "");
+    const db::Variant codigo = forms::PesquisaGlobal(
+        "SELECT NOME \"Nome\", CODIGO_BANCO \"CÓDIGO\" FROM ZEPTA_FIN.Banco", {}, 2, 1, 1, forms::pgWordSearch);
     if (codigo.isNull())
         return;
     edtBancoDestino->SetText(codigo.asText());

@@ -236,18 +236,15 @@ void TF_BancoDetalhe::SpeedButton1Click(ui::Component*)
 {
     if (DBEdit4->CanFocus())
         DBEdit4->SetFocus();
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    // The bank code is a whole number of the row: it enters the statement as one.
+    // The bank code is a whole number of the row, bound as one.
     const db::Field& banco = Banco().FieldByName("CODIGO_BANCO");
-    const std::string codigo = banco.IsNull() ? "NULL" : std::to_string(banco.AsInteger());
     const db::Variant conta =
-        forms::F_PesquisaGlobal5->Open("SELECT C.NOME \"Conta Corrente\", C.NUMERO_CONTA \"Número Conta\"\n"
-                                       "  FROM ZEPTA_FIN.Conta_Corrente C, ZEPTA_FIN.Agencia A\n"
-                                       " WHERE A.Sequencial_Agencia = C.Sequencial_Agencia\n"
-                                       "   AND A.Codigo_Banco = " +
-                                           codigo,
-                                       2, 1, 1, forms::pgWordSearch, "");
+        forms::PesquisaGlobal("SELECT C.NOME \"Conta Corrente\", C.NUMERO_CONTA \"Número Conta\"\n"
+                              "  FROM ZEPTA_FIN.Conta_Corrente C, ZEPTA_FIN.Agencia A\n"
+                              " WHERE A.Sequencial_Agencia = C.Sequencial_Agencia\n"
+                              "   AND A.Codigo_Banco = :CODIGO_BANCO",
+                              {{"CODIGO_BANCO", banco.IsNull() ? db::Variant() : db::Variant(banco.AsInteger())}}, 2, 1,
+                              1, forms::pgWordSearch);
     if (conta.isNull())
         return;
     if (!Banco().InEditMode())

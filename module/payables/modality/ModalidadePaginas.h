@@ -3,6 +3,7 @@
 // the bank tabs with their pages per form of payment, the page (and the payee panels) a form of
 // payment shows on each bank, the bar-code reader's port settings from its parameter row, and
 // whether the payee account or PIX key of a row may be written back to the supplier.
+#include "module/payables/banks/ContaFornecedor.h"
 #include "platform/sys/SerialPort.h"
 
 #include <functional>
@@ -165,8 +166,6 @@ struct DecisaoAtualizaFornecedor {
     std::string Recusa; // when Atualiza is empty
 };
 DecisaoAtualizaFornecedor DecideAtualizaFornecedor(const EntradaAtualizaFornecedor& e);
-// The form whose change right counts for the suppliers.
-inline constexpr const char* kFormularioFornecedor = "F_Fornecedor";
 extern const char* const MsgContaIncompleta;
 
 } // namespace zepta::payables

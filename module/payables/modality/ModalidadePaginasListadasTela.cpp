@@ -1,13 +1,12 @@
-// The pages of the banks whose forms of payment the database lists (Banrisul, Safra, Sofisa,
-// Sicoob) on the payment-modality screen: their clearing-house, document-type and occurrence
-// choices, the service-type, complement and TED-purpose lookups the database lists for the bank,
-// Sofisa's PIX purpose, and what the page and new-row routines of ModalidadePaginasListadas say
-// about them (enabled choices, the payee-bank lookups, the boleto labels).
+#include "module/payables/modality/ModalidadePaginasListadasTela.h"
+
+#include "module/common/U_FuncoesBanco.h"
+#include "platform/sys/Errors.h"
+#include "platform/ui/Dialogs.h"
+
 #include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/modality/ModalidadePaginasListadas.h"
-#include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Text.h"
@@ -56,15 +55,14 @@ const std::vector<PaginaServicoListado>& listadaPaginasServico()
 
 } // namespace
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::LinhasListadas(ui::table::Table& t, const std::string& n)
+void ModalidadePaginasListadasTela::LinhasListadas(ui::table::Table& t, const std::string& n)
 {
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe_Modalidade;
     if (n == "tabSafraContaCorrente") {
         t.push_back({NewByName<ui::TPanel>(forms::PainelSemBorda), "pnlSafraCamaraCompensacao", n, "", "", Line()});
         t.push_back({escolhaLeiaute(CamarasSafra(), "CODIGO_COMPENSACAO", 3), "rgpSafraCamaraCompensacao",
                      "pnlSafraCamaraCompensacao", " Câmara de Compensação ", "", Line(60),
-                     On(&F::rgpBanrisulCamaraCompensacaoClick)});
+                     On(leiaute_, &ModalidadeLeiauteTela::rgpBanrisulCamaraCompensacaoClick)});
     } else if (n == "tabSofisaContaCorrente")
         t.push_back({escolhaLeiaute(CamarasListadas(), "CODIGO_COMPENSACAO", 2), "rgpSofisaCamaraCompensacao", n,
                      " Câmara de Compensação ", "", Line(40)});
@@ -84,15 +82,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LinhasListadas(ui::table::Table& t, con
     for (const PaginaServicoListado& p : listadaPaginasServico()) {
         if (n != p.Pagina)
             continue;
-        DS_FinalidadeDocPagto.SetDataSet(&Q_FinalidadeDocPagto);
-        DS_CompTipoServicoPagto.SetDataSet(&Q_CompTipoServicoPagto);
-        DS_FinalidadeTedPagto.SetDataSet(&Q_FinalidadeTedPagto);
         auto lookup = [&](const char* rotulo, const std::string& nome, Kind k) {
             t.push_back({NewByName<ui::TLabel>(), "lbl" + nome, n, rotulo, "", ui::table::Caption()});
             t.push_back({std::move(k), nome, n, "", "", Editor(50)});
         };
         lookup("Tipo do Serviço / Tipo do Pagamento", "cmbTipoServico" + n,
-               listadaLookup(&DS_FinalidadeDocPagto, "FINALIDADE_DOC", "DESCRICAO_FINALIDADE_DOC"));
+               listadaLookup(&ctx_.FinalidadesDoc, "FINALIDADE_DOC", "DESCRICAO_FINALIDADE_DOC"));
         if (p.Credito) {
             lookup("Complemento Tipo Serviço", "cmbCompTipoServico" + n,
                    listadaLookup(&DS_CompTipoServicoPagto, "COMP_TIPO_SERVICO", "DESCRICAO_COMP_TIPO_SERVICO"));
@@ -102,36 +97,36 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LinhasListadas(ui::table::Table& t, con
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::paginaListadaMostrada(AbaControles& a, int banco, const PaginaListada& p)
+void ModalidadePaginasListadasTela::paginaListadaMostrada(AbaControles& a, int banco, const PaginaListada& p)
 {
     if (p.Camara)
-        if (auto* r = FindComponent<ui::TControl>(CamaraDoBancoListado(banco)))
+        if (auto* r = ctx_.Controle<ui::TControl>(CamaraDoBancoListado(banco)))
             r->SetEnabled(*p.Camara);
     if (p.PainelCamara)
-        if (auto* painel = FindComponent<ui::TPanel>("pnlSafraCamaraCompensacao"))
+        if (auto* painel = ctx_.Controle<ui::TPanel>("pnlSafraCamaraCompensacao"))
             painel->SetVisible(*p.PainelCamara);
     if (p.ChavePix) {
         // Sofisa's PIX page: a transfer takes a key, a QR-code payment its code.
         for (const char* c : {"rgTipoChavetabSofisaPIX", "dbeChavePixtabSofisaPIX"})
-            if (auto* w = FindComponent<ui::TControl>(c))
+            if (auto* w = ctx_.Controle<ui::TControl>(c))
                 w->SetEnabled(*p.ChavePix);
-        if (auto* w = FindComponent<ui::TControl>("dbmQRCodetabSofisaPIX"))
+        if (auto* w = ctx_.Controle<ui::TControl>("dbmQRCodetabSofisaPIX"))
             w->SetEnabled(!*p.ChavePix);
     }
     // The boleto's bank as its edit shows it: its name and its bar-code type.
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (p.BancoDoBoleto && p.Pagina && *p.Pagina < a.Lista.size()) {
         PaginaControles& pc = a.Lista[*p.Pagina];
         if (pc.BancoFornecedor && !sys::trim(pc.BancoFornecedor->Text()).empty() &&
             !sys::trim(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()).empty())
-            BancoFornecedorExit(pc.BancoFornecedor);
+            ctx_.BancoFornecedorExit(pc.BancoFornecedor);
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::novaLinhaListadaAplicada(AbaControles& a, int banco, const NovaLinhaListada& n)
+void ModalidadePaginasListadasTela::novaLinhaListadaAplicada(AbaControles& a, int banco, const NovaLinhaListada& n)
 {
     if (n.Camara)
-        if (auto* r = FindComponent<ui::TControl>(CamaraDoBancoListado(banco)))
+        if (auto* r = ctx_.Controle<ui::TControl>(CamaraDoBancoListado(banco)))
             r->SetEnabled(*n.Camara);
     if (n.LimpaRotulosBoleto)
         for (PaginaControles& pc : a.Lista)
@@ -141,6 +136,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::novaLinhaListadaAplicada(AbaControles& 
                 if (pc.RotuloTipoCodBar)
                     pc.RotuloTipoCodBar->SetCaption("");
             }
+}
+
+ModalidadePaginasListadasTela::ModalidadePaginasListadasTela(ContextoTelaModalidade& contexto,
+                                                             ModalidadeLeiauteTela& leiaute, db::Query& complementos,
+                                                             db::Query& finalidadesTed)
+    : ctx_(contexto)
+    , leiaute_(leiaute)
+    , complementos_(complementos)
+    , finalidadesTed_(finalidadesTed)
+{
+    DS_CompTipoServicoPagto.SetDataSet(&complementos_);
+    DS_FinalidadeTedPagto.SetDataSet(&finalidadesTed_);
 }
 
 } // namespace zepta::payables

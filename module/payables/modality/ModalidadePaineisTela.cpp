@@ -1,13 +1,12 @@
-// The panels of the payment-modality screen that a few banks add to their pages: Santander's
-// observation (the title's electronic-payment note) and its page captions, Itaú's payer and
-// drawer, the Banco do Brasil list's values, and the steps of the show that reset the layout
-// choices and look the older Bradesco credit page's payee bank up. Which panel shows for which
-// form of payment is in the rule table of ModalidadeServicos.
+#include "module/payables/modality/ModalidadePaineisTela.h"
+
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_HabilitaControles.h"
+#include "platform/sys/Errors.h"
+#include "platform/ui/Dialogs.h"
+
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/modality/ModalidadeLeiaute.h"
-#include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Text.h"
@@ -29,7 +28,7 @@ bool paineisEmEdicao(const db::DataSet& d)
 
 } // namespace
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::LinhasObservacao(ui::table::Table& t, const AbaBanco& a)
+void ModalidadePaineisTela::LinhasObservacao(ui::table::Table& t, const AbaBanco& a)
 {
     using namespace ui::table;
     if (std::string(a.Nome) != "TabSantander")
@@ -42,7 +41,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LinhasObservacao(ui::table::Table& t, c
                  "pnlObservacao", a.Nome, "", "", Line()});
     t.push_back({NewByName<ui::TLabel>(), "lblObservacao", "pnlObservacao", "Observação", "", ui::table::Caption()});
     t.push_back({NewByName<ui::TDBEdit>([this](ui::TDBEdit& e) {
-                     e.SetDataSource(&DS_Titulo);
+                     e.SetDataSource(&ctx_.FonteTitulo);
                      e.SetDataField("OBSERVACAO_PAGFOR");
                      e.SetReadOnly(true);
                      e.SetColor(ui::clBtnFace);
@@ -50,7 +49,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LinhasObservacao(ui::table::Table& t, c
                  "dbeObservacao", "pnlObservacao", "", "", Editor(60)});
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::LinhasPaineis(ui::table::Table& t, const std::string& pagina)
+void ModalidadePaineisTela::LinhasPaineis(ui::table::Table& t, const std::string& pagina)
 {
     using namespace ui::table;
     if (pagina != "TabDupBancariaItau")
@@ -78,10 +77,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LinhasPaineis(ui::table::Table& t, cons
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaFormaLancamentoBB()
+void ModalidadePaineisTela::AplicaFormaLancamentoBB()
 {
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
-    auto* lista = FindComponent<ui::TDBComboBox>("dbFormaLancamento");
+    db::Query& q = ctx_.Linhas;
+    auto* lista = ctx_.Controle<ui::TDBComboBox>("dbFormaLancamento");
     const db::Field* banco = q.Active() ? q.FindField("CODIGO_BANCO_MODALIDADE") : nullptr;
     if (!lista || !banco || banco->IsNull() || banco->AsFloat() != 1 || !paineisEmEdicao(q))
         return;
@@ -89,45 +88,45 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaFormaLancamentoBB()
     linha.Inserindo = q.State() == db::DataSetState::Insert;
     linha.Editando = true;
     linha.Valor = [&q](const std::string& c) { return q.FieldByName(c).AsString(); };
-    aplicaEscritas(EscolheFormaLancamento(lista->Name(), lista->ItemIndex(), linha).Escritas);
+    ctx_.AplicaEscritas(EscolheFormaLancamento(lista->Name(), lista->ItemIndex(), linha).Escritas);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::paginaSantander(AbaControles& a, std::size_t pagina)
+void ModalidadePaineisTela::paginaSantander(AbaControles& a, std::size_t pagina)
 {
-    PageControl1->SetActivePage(a.Aba);
+    ctx_.Controle<ui::TPageControl>("PageControl1")->SetActivePage(a.Aba);
     if (pagina >= a.Lista.size())
         return;
     // The page says the form chosen: the list's text, else the stored caption.
     std::string c = a.FormaLancamento ? a.FormaLancamento->Text() : std::string();
     if (c.empty())
-        c = modalidades_.Q_Titulo_Modalidade.FieldByName("DESCRICAO_MODALIDADE").AsString();
+        c = ctx_.Linhas.FieldByName("DESCRICAO_MODALIDADE").AsString();
     PaginaControles& p = a.Lista[pagina];
     const bool tributo = p.Tipo == TipoPagina::Tributo || p.Tipo == TipoPagina::Ipva;
     p.Pagina->SetCaption(tributo ? kPrefixoTributoSantander + c : c);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::bancoBradescoAoMostrar()
+void ModalidadePaineisTela::bancoBradescoAoMostrar()
 {
     // The older Bradesco credit page's payee bank looked up, as its exit does; not for a PIX row,
     // which carries no account.
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
-    auto* banco = FindComponent<ui::TDBEdit>("dbeBancoTabSheet_cc");
+    db::Query& q = ctx_.Linhas;
+    auto* banco = ctx_.Controle<ui::TDBEdit>("dbeBancoTabSheet_cc");
     if (!q.Active() || !banco)
         return;
     const std::string forma = sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
     if (forma != "45" && forma != "47" && !sys::trim(banco->Text()).empty())
-        BancoFornecedorExit(banco);
+        ctx_.BancoFornecedorExit(banco);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::leiautesAoMostrar()
+void ModalidadePaineisTela::leiautesAoMostrar()
 {
     // Every slip page of the banks the screen sets up itself, Sicoob's and the bills pages of
     // Santander, Bradesco and Sicoob start on the bar code.
-    for (std::size_t i = 0; i < Abas.size(); ++i) {
+    for (std::size_t i = 0; i < ctx_.Abas.size(); ++i) {
         const int banco = AbasBanco()[i].Banco;
         if (banco == 41 || banco == 422 || banco == 637)
             continue;
-        for (PaginaControles& p : Abas[i].Lista)
+        for (PaginaControles& p : ctx_.Abas[i].Lista)
             if (p.TipoLeiaute) {
                 p.TipoLeiaute->SetItemIndex(0);
                 if (p.RotuloCodigo)
@@ -136,8 +135,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::leiautesAoMostrar()
     }
     for (int banco : {33, 237, 756})
         if (const PaginaContas* c = PaginaContasDoBanco(banco))
-            if (auto* r = FindComponent<ui::TRadioGroup>(c->Leiaute))
+            if (auto* r = ctx_.Controle<ui::TRadioGroup>(c->Leiaute))
                 r->SetItemIndex(0);
+}
+
+ModalidadePaineisTela::ModalidadePaineisTela(ContextoTelaModalidade& contexto)
+    : ctx_(contexto)
+{
 }
 
 } // namespace zepta::payables

@@ -1,12 +1,12 @@
-// The service types on the payment-modality screen: the service-type and purpose choices of the
-// credit and boleto pages, and the controls and items each form of payment opens, closes, shows
-// or hides on its bank's tab. The decisions are the tables of ModalidadeServicos; the page
-// set-up asks them for the row's bank and code and sets what they say.
+#include "module/payables/modality/ModalidadeServicosTela.h"
+
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_HabilitaControles.h"
+#include "platform/sys/Errors.h"
+#include "platform/ui/Dialogs.h"
+
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/modality/ModalidadeServicos.h"
-#include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Text.h"
@@ -17,10 +17,10 @@ namespace ui = platform::ui;
 namespace db = platform::db;
 namespace sys = platform::sys;
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::LinhasServico(ui::table::Table& t, const std::string& pagina)
+void ModalidadeServicosTela::LinhasServico(ui::table::Table& t, const std::string& pagina)
 {
     using namespace ui::table;
-    LinhasListadas(t, pagina);
+    listadas_.LinhasListadas(t, pagina);
     for (const EscolhaServico* e : EscolhasDaPagina(pagina)) {
         std::string pai = pagina;
         if (e->Painel) {
@@ -37,18 +37,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LinhasServico(ui::table::Table& t, cons
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaServicos()
+void ModalidadeServicosTela::AjustaServicos()
 {
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (!q.Active())
         return;
     const db::Field& b = q.FieldByName("CODIGO_BANCO_MODALIDADE");
     if (b.IsNull() || sys::trim(b.AsString()).empty())
         return;
-    const bool semFavorecido = modalidades_.Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").AsFloat() <= 0;
-    for (const EstadoDaForma& e : EstadosDaForma(static_cast<int>(b.AsFloat()), LeiautePagFor == kLeiauteCnab240,
+    const bool semFavorecido = ctx_.Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() <= 0;
+    for (const EstadoDaForma& e : EstadosDaForma(static_cast<int>(b.AsFloat()), ctx_.LeiautePagFor == kLeiauteCnab240,
                                                  q.FieldByName("MODALIDADE_PAGAMENTO").AsString())) {
-        auto* c = FindComponent<ui::TControl>(e.Controle);
+        auto* c = ctx_.Controle<ui::TControl>(e.Controle);
         if (!c)
             continue;
         const bool v = e.Valor && (!e.SemFavorecido || semFavorecido);
@@ -70,12 +70,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaServicos()
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::bancoDoCreditoListado(PaginaControles& p)
+void ModalidadeServicosTela::bancoDoCreditoListado(PaginaControles& p)
 {
     // The page set-up looks the payee's bank up as the edit's exit does, but leaves the focus
     // where it is and goes on past a bank the registry lacks.
-    if (p.BancoFornecedor && modalidades_.Q_Titulo_Modalidade.FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() > 0)
-        nomeBancoListado();
+    if (p.BancoFornecedor && ctx_.Linhas.FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() > 0)
+        ctx_.NomeBancoListado();
+}
+
+ModalidadeServicosTela::ModalidadeServicosTela(ContextoTelaModalidade& contexto,
+                                               ModalidadePaginasListadasTela& listadas)
+    : ctx_(contexto)
+    , listadas_(listadas)
+{
 }
 
 } // namespace zepta::payables

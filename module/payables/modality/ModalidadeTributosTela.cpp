@@ -1,13 +1,12 @@
-// The tax guides on the payment-modality screen: the controls of the tax and vehicle pages, the
-// FGTS boxes and HSBC's payment code, the panels the page set-up shows per form of payment, the
-// payment-code lookups and searches, the Unibanco social-security searches and the FGTS boxes.
+#include "module/payables/modality/ModalidadeTributosTela.h"
+
+#include "module/common/U_HabilitaControles.h"
+#include "platform/sys/Errors.h"
+
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal.h"
-#include "module/payables/modality/ModalidadeTributos.h"
-#include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Text.h"
@@ -21,7 +20,7 @@ namespace zepta::payables {
 namespace ui = platform::ui;
 namespace db = platform::db;
 namespace sys = platform::sys;
-using F = TF_Titulo_Pagar_Detalhe_Modalidade;
+using F = ModalidadeTributosTela;
 
 namespace {
 
@@ -98,6 +97,12 @@ void focaSePuder(ui::TWinControl* c)
 
 } // namespace
 
+ModalidadeTributosTela::ModalidadeTributosTela(ContextoTelaModalidade& contexto)
+    : ctx_(contexto)
+{
+    DS_TipoServicoTributo.SetDataSet(&Q_TipoServicoTributo);
+}
+
 void F::LinhasTributo(ui::table::Table& t, const AbaBanco& a, const PaginaBanco& p)
 {
     using namespace ui::table;
@@ -139,9 +144,9 @@ void F::LinhasTributo(ui::table::Table& t, const AbaBanco& a, const PaginaBanco&
                      "",
                      "",
                      Beside(8),
-                     {Exit(&F::CodigoPagamentoExit), ui::table::KeyDown(&F::CodigoPagamentoKeyDown)}});
+                     {Exit(*this, &F::CodigoPagamentoExit), ui::table::KeyDown(*this, &F::CodigoPagamentoKeyDown)}});
         t.push_back({tributoGerado<ui::TSpeedButton>(forms::BotaoLupa), m->Pesquisa, g, "", "Pesquisa Código Pagamento",
-                     Beside(), On(&F::CodigoPagamentoClick)});
+                     Beside(), On(*this, &F::CodigoPagamentoClick)});
         t.push_back({tributoGerado<ui::TDBText>([](ui::TDBText& x) {
                          x.SetDataField("DESCRICAO_PARAMETRO_PAG_INSS");
                          x.SetAutoSize(false);
@@ -178,9 +183,9 @@ void F::LinhasTributo(ui::table::Table& t, const AbaBanco& a, const PaginaBanco&
                          ui::table::Caption()});
             t.push_back({Group(), "grpCodReceitaUnb", esq, "", "", Editor()});
             t.push_back({edicao("CODIGO_RECEITA_TRIBUTO", 10, true), "dbeCodReceitaUnb", "grpCodReceitaUnb", "", "",
-                         Beside(10), ui::table::KeyDown(&F::dbeCodReceitaUnbKeyDown)});
+                         Beside(10), ui::table::KeyDown(*this, &F::dbeCodReceitaUnbKeyDown)});
             t.push_back({tributoGerado<ui::TSpeedButton>(forms::BotaoLupa), "psqCodPagGPSUnb", "grpCodReceitaUnb", "",
-                         "Pesquisa Código de Pagamento da GPS", Beside(), On(&F::psqCodPagGPSUnbClick)});
+                         "Pesquisa Código de Pagamento da GPS", Beside(), On(*this, &F::psqCodPagGPSUnbClick)});
             t.push_back({Spring(), "", "grpCodReceitaUnb", "", "", Beside()});
         } else {
             par(esq, "Código Receita (Tributo)", "lblCodReceitaTributo" + s, "dbeCodReceitaTributo" + s,
@@ -254,10 +259,8 @@ void F::LinhasTributo(ui::table::Table& t, const AbaBanco& a, const PaginaBanco&
                 par(pn, "Tipo do Serviço / Tipo do Pagamento", "lblTipoServicoTributo" + s, "cmbTipoServicoTributo" + s,
                     tributoGerado<ui::TDBLookupComboBox>(
                         [this, listado = def->ServicoListado](ui::TDBLookupComboBox& c) {
-                            DS_FinalidadeDocPagto.SetDataSet(&Q_FinalidadeDocPagto);
-                            DS_TipoServicoTributo.SetDataSet(&Q_TipoServicoTributo);
                             c.SetDataField("FINALIDADE_DOC");
-                            c.SetListSource(listado ? &DS_FinalidadeDocPagto : &DS_TipoServicoTributo);
+                            c.SetListSource(listado ? &ctx_.FinalidadesDoc : &DS_TipoServicoTributo);
                             c.SetKeyField("FINALIDADE_DOC");
                             c.SetListField("DESCRICAO_FINALIDADE_DOC");
                         }),
@@ -269,9 +272,9 @@ void F::LinhasTributo(ui::table::Table& t, const AbaBanco& a, const PaginaBanco&
                     {tributoGerado<ui::TLabel>(), "lblTipoDocUnb", pn, "Tipo Documento", "", ui::table::Caption()});
                 t.push_back({Group(), "grpTipoDocUnb", pn, "", "", Editor()});
                 t.push_back({edicao("TIPO_DOCUMENTO", 2), "dbeTipoDocUnb", "grpTipoDocUnb", "", "", Beside(4),
-                             ui::table::KeyDown(&F::dbeTipoDocUnbKeyDown)});
+                             ui::table::KeyDown(*this, &F::dbeTipoDocUnbKeyDown)});
                 t.push_back({tributoGerado<ui::TSpeedButton>(forms::BotaoLupa), "psqTipoDocUnb", "grpTipoDocUnb", "",
-                             "Pesquisa Tipo Documento", Beside(), On(&F::psqTipoDocUnbClick)});
+                             "Pesquisa Tipo Documento", Beside(), On(*this, &F::psqTipoDocUnbClick)});
                 t.push_back({Spring(), "", "grpTipoDocUnb", "", "", Beside()});
                 break;
             }
@@ -304,9 +307,9 @@ void F::LinhasTributo(ui::table::Table& t, const AbaBanco& a, const PaginaBanco&
             if (n != c.Pagina)
                 continue;
             const std::string g = std::string("grp") + c.Nome;
-            ui::table::Handler h = a.Banco == 1 ? On(&F::cxDBCheckBox1PropertiesChange)
-                : a.Banco == 356                ? On(&F::ckPagFGTSRealPropertiesChange)
-                                                : On(&F::CkBPgtoFGTSSicoobPropertiesChange);
+            ui::table::Handler h = a.Banco == 1 ? On(*this, &F::cxDBCheckBox1PropertiesChange)
+                : a.Banco == 356                ? On(*this, &F::ckPagFGTSRealPropertiesChange)
+                                                : On(*this, &F::CkBPgtoFGTSSicoobPropertiesChange);
             t.push_back({Group(), g, n, "", "", Line()});
             t.push_back({caixaFgts(), c.Nome, g, "Pagamento de FGTS", "", Beside(), std::move(h)});
             if (p.Tipo == TipoPagina::Contas)
@@ -326,19 +329,19 @@ void F::LinhasTributo(ui::table::Table& t, const AbaBanco& a, const PaginaBanco&
 
 void F::AjustaPaineisTributo()
 {
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (!q.Active())
         return;
     const std::optional<std::size_t> i =
         AbaDoBanco(q.FieldByName("CODIGO_BANCO_MODALIDADE").IsNull()
                        ? std::nullopt
                        : std::optional<int>(static_cast<int>(q.FieldByName("CODIGO_BANCO_MODALIDADE").AsFloat())),
-                   LeiautePagFor);
+                   ctx_.LeiautePagFor);
     if (!i)
         return;
     const AbaBanco& def = AbasBanco()[*i];
     const std::string codigo = sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
-    const bool cnab = LeiautePagFor == kLeiauteCnab240;
+    const bool cnab = ctx_.LeiautePagFor == kLeiauteCnab240;
     // The tax service types of the bank whose tab shows.
     const std::string servicos = SqlServicosTributo(def.Banco, cnab);
     if (!Q_TipoServicoTributo.Active() || sys::trim(Q_TipoServicoTributo.SQL().Text()) != servicos) {
@@ -347,7 +350,7 @@ void F::AjustaPaineisTributo()
         Q_TipoServicoTributo.Open();
     }
     auto visivel = [&](const std::string& nome, bool v) {
-        if (auto* c = FindComponent<ui::TControl>(nome))
+        if (auto* c = ctx_.Controle<ui::TControl>(nome))
             c->SetVisible(v);
     };
     // HSBC's payment code goes with the federal-tax form; Unibanco's GPS search with its GPS.
@@ -365,19 +368,19 @@ void F::AjustaPaineisTributo()
     for (const auto& [painel, v] : p->Visivel)
         visivel(NomePainelTributo(painel, s), v);
     if (!p->RotuloExercicio.empty())
-        if (auto* l = FindComponent<ui::TLabel>(NomeRotuloExercicio(s)))
+        if (auto* l = ctx_.Controle<ui::TLabel>(NomeRotuloExercicio(s)))
             l->SetCaption(p->RotuloExercicio);
     if (p->TamanhoExercicio > 0)
-        if (auto* e = FindComponent<ui::TDBEdit>("dbeExercicio" + s))
+        if (auto* e = ctx_.Controle<ui::TDBEdit>("dbeExercicio" + s))
             e->SetMaxLength(p->TamanhoExercicio);
     if (p->ReferenciaHabilitada)
         for (const std::string& nome : {"lblReferenciaTributo" + s, "dbeReferenciaTributo" + s})
-            if (auto* c = FindComponent<ui::TControl>(nome))
+            if (auto* c = ctx_.Controle<ui::TControl>(nome))
                 c->SetEnabled(*p->ReferenciaHabilitada);
     if (p->PesquisaGps)
         visivel("psqCodPagGPSUnb", *p->PesquisaGps);
     if (p->OcultaFavorecido)
-        for (AbaControles& a : Abas)
+        for (AbaControles& a : ctx_.Abas)
             if (a.Aba->Name() == def.Nome && a.Favorecido)
                 a.Favorecido->SetVisible(false);
 }
@@ -385,7 +388,7 @@ void F::AjustaPaineisTributo()
 void F::CodigoPagamentoExit(ui::Component* Sender)
 {
     const MembroCodigoPagamento* m = Sender ? MembroCodigoPagamentoDe(Sender->Name()) : nullptr;
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (!m || !q.Active() || !emEdicaoTributo(q))
         return;
     const std::string codigo = sys::trim(q.FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsString());
@@ -424,16 +427,16 @@ void F::CodigoPagamentoExit(ui::Component* Sender)
     }
     if (r.Avisa)
         ui::MessageDlg(MsgCodigoPagamentoNaoLocalizado, ui::MsgDlgType::Error, ui::mbOK);
-    aplicaEscritas(r.Escritas);
+    ctx_.AplicaEscritas(r.Escritas);
 }
 
 void F::CodigoPagamentoClick(ui::Component* Sender)
 {
     const MembroCodigoPagamento* m = Sender ? MembroCodigoPagamentoDe(Sender->Name()) : nullptr;
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (!m || !q.Active())
         return;
-    auto* edicao = FindComponent<ui::TDBEdit>(m->Edicao);
+    auto* edicao = ctx_.Controle<ui::TDBEdit>(m->Edicao);
     focaSePuder(edicao);
     const db::Variant v = pesquisaTributo(SqlPesquisaCodigoPagamento, 1, true);
     if (v.isNull())
@@ -449,7 +452,7 @@ void F::CodigoPagamentoKeyDown(ui::Component* Sender, ui::Key& Key, ui::ShiftSta
     const MembroCodigoPagamento* m = Sender ? MembroCodigoPagamentoDe(Sender->Name()) : nullptr;
     if (!m || Key != ui::VK_F3)
         return;
-    auto* b = FindComponent<ui::TSpeedButton>(m->Pesquisa);
+    auto* b = ctx_.Controle<ui::TSpeedButton>(m->Pesquisa);
     if (b && (m->Hsbc || (b->Enabled() && b->Showing())))
         b->Click();
 }
@@ -457,8 +460,8 @@ void F::CodigoPagamentoKeyDown(ui::Component* Sender, ui::Key& Key, ui::ShiftSta
 // A social-security code chosen from the list: column `coluna` of its row into the row's column.
 void F::pesquisaCodigosGps(const char* edicao, int coluna, const char* campo)
 {
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
-    focaSePuder(FindComponent<ui::TDBEdit>(edicao));
+    db::Query& q = ctx_.Linhas;
+    focaSePuder(ctx_.Controle<ui::TDBEdit>(edicao));
     const db::Variant v = pesquisaTributo(SQL_CodigosGps, coluna, false);
     if (v.isNull() || !q.Active())
         return;
@@ -473,19 +476,19 @@ void F::psqTipoDocUnbClick(ui::Component*) { pesquisaCodigosGps("dbeTipoDocUnb",
 
 void F::dbeCodReceitaUnbKeyDown(ui::Component*, ui::Key& Key, ui::ShiftState)
 {
-    if (auto* b = FindComponent<ui::TSpeedButton>("psqCodPagGPSUnb"); b && Key == ui::VK_F3 && b->Showing())
+    if (auto* b = ctx_.Controle<ui::TSpeedButton>("psqCodPagGPSUnb"); b && Key == ui::VK_F3 && b->Showing())
         b->Click();
 }
 
 void F::dbeTipoDocUnbKeyDown(ui::Component*, ui::Key& Key, ui::ShiftState)
 {
-    if (auto* b = FindComponent<ui::TSpeedButton>("psqTipoDocUnb"); b && Key == ui::VK_F3 && b->Showing())
+    if (auto* b = ctx_.Controle<ui::TSpeedButton>("psqTipoDocUnb"); b && Key == ui::VK_F3 && b->Showing())
         b->Click();
 }
 
 void F::CaixaFgtsChange(ui::Component* Sender)
 {
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     auto* caixa = dynamic_cast<ui::TDBCheckBox*>(Sender);
     if (!caixa || !q.Active() || !emEdicaoTributo(q))
         return;
@@ -494,7 +497,7 @@ void F::CaixaFgtsChange(ui::Component* Sender)
     q.FieldByName("PAGAMENTO_FGTS").SetAsInteger(fgts ? 1 : 0);
     if (auto tipo = TipoContribuinteDoFgts(q.State() == db::DataSetState::Insert, fgts))
         q.FieldByName("TIPO_CONTRIBUINTE").SetAsString(*tipo);
-    MostraFormaLancamento();
+    ctx_.MostraFormaLancamento();
 }
 
 } // namespace zepta::payables

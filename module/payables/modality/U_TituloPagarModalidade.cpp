@@ -3,7 +3,6 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -224,9 +223,9 @@ const std::vector<std::string>& ColunasModalidade()
     return c;
 }
 
-TModalidadesTitulo::TModalidadesTitulo(TF_Titulo_Pagar_Detalhe& detalhe)
-    : ui::Component(&detalhe)
-    , detalhe_(detalhe)
+TModalidadesTitulo::TModalidadesTitulo(ContextoModalidades contexto)
+    : ui::Component(&contexto.Dono)
+    , contexto_(std::move(contexto))
 {
     SetName("Modalidades");
     PreparaConsulta(Q_Titulo_Modalidade, "Q_Titulo_Modalidade", selecaoModalidade());
@@ -260,7 +259,7 @@ void TModalidadesTitulo::AbreTotal()
 {
     Q_Total_Modalidade.Close();
     Q_Total_Modalidade.ParamByName("SEQUENCIAL_TITULO_PAGAR")
-        .SetValue(detalhe_.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+        .SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     Q_Total_Modalidade.Open();
 }
 
@@ -268,12 +267,12 @@ void TModalidadesTitulo::Reabre()
 {
     Q_Titulo_Modalidade.Close();
     Q_Titulo_Modalidade.ParamByName("SEQUENCIAL_TITULO_PAGAR")
-        .SetValue(detalhe_.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+        .SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     Q_Titulo_Modalidade.Open();
     AbreTotal();
 }
 
-double TModalidadesTitulo::TotalPagoSemModalidade() { return detalhe_.TotalPagoSemModalidade(); }
+double TModalidadesTitulo::TotalPagoSemModalidade() { return contexto_.TotalPagoSemModalidade(); }
 
 void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(db::DataSet& DataSet)
 {
@@ -282,7 +281,7 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(db::DataSet& DataSet)
         DataSet.FieldByName(c).SetDisplayFormat("##,###,##0.00");
     DataSet.FieldByName("MODALIDADE_PAGAMENTO").OnChange = formaDePagamentoMudou;
     DataSet.FieldByName("CODIGO_BANCO_FORNECEDOR").OnChange = bancoDoFavorecidoMudou;
-    db::Query& titulo = *detalhe_.MainTable;
+    db::Query& titulo = Titulo();
     Consulta hoje("SELECT ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(:SEQUENCIAL, TRUNC(SYSDATE)) VALOR FROM DUAL");
     hoje.valor("SEQUENCIAL", titulo.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     const double devido = numero(hoje.abre().FieldByName("VALOR")) - TotalPagoSemModalidade();
@@ -303,9 +302,9 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(db::DataSet& DataSet)
         if (!titulo.InEditMode())
             titulo.Edit();
         titulo.FieldByName("VALOR_CARTEIRA").SetAsFloat(carteira);
-        detalhe_.Calcula_Valor_Liquido();
+        contexto_.CalculaValorLiquido();
         db::OwnTransaction transacao(BaseDados());
-        detalhe_.Gravar(titulo);
+        contexto_.GravaTitulo(titulo);
         transacao.commit();
     }
     if (HabilitaFavorecido)
@@ -314,7 +313,7 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(db::DataSet& DataSet)
 
 void TModalidadesTitulo::Q_Titulo_ModalidadeAfterInsert(db::DataSet& DataSet)
 {
-    db::Query& titulo = *detalhe_.MainTable;
+    db::Query& titulo = Titulo();
     DataSet.FieldByName("ID_TITULO_PAGAR_MODALIDADE")
         .SetAsFloat(ProximoSequencial("ZEPTA_FIN.SQ_TITULO_PAGAR_MODALIDADE"));
     DataSet.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(titulo.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
@@ -337,7 +336,7 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterInsert(db::DataSet& DataSet)
 EntradaModalidade TModalidadesTitulo::EntradaDaLinha()
 {
     db::DataSet& d = Q_Titulo_Modalidade;
-    db::Query& titulo = *detalhe_.MainTable;
+    db::Query& titulo = Titulo();
     EntradaModalidade e;
     e.Banco = inteiro(d.FieldByName("CODIGO_BANCO_MODALIDADE"));
     e.Forma = texto(d, "MODALIDADE_PAGAMENTO");
@@ -417,18 +416,10 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeBeforePost(db::DataSet& DataSet)
     sys::Abort();
 }
 
-TModalidadesTitulo& ModalidadesDoTitulo(TF_Titulo_Pagar_Detalhe& detalhe)
-{
-    auto* m = detalhe.FindComponent<TModalidadesTitulo>("Modalidades");
-    if (!m)
-        throw std::logic_error("the title detail has no modality rows");
-    return *m;
-}
-
 TF_Titulo_Pagar_Detalhe_Modalidade& TModalidadesTitulo::Tela()
 {
     if (!tela_)
-        tela_ = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Modalidade>(&detalhe_, *this);
+        tela_ = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Modalidade>(&contexto_.Dono, *this);
     return *tela_;
 }
 
@@ -462,16 +453,6 @@ void TModalidadesTitulo::ExcluiModalidade()
         return;
     Tela().ExcluiRegistro(Q_Titulo_Modalidade);
     Reabre();
-}
-
-void PreparaModalidades(TF_Titulo_Pagar_Detalhe& detalhe)
-{
-    if (detalhe.FindComponent("Modalidades"))
-        return;
-    auto* m = new TModalidadesTitulo(detalhe);
-    detalhe.Dialogos["Modalidade"] = [m] { m->AlteraModalidade(); };
-    detalhe.Dialogos["Modalidade.Nova"] = [m] { m->NovaModalidade(); };
-    detalhe.Dialogos["Modalidade.Exclui"] = [m] { m->ExcluiModalidade(); };
 }
 
 } // namespace zepta::payables

@@ -1,10 +1,9 @@
 #pragma once
-// The payment modality rows of the title in the payable-title detail: Q_Titulo_Modalidade (the
-// title's rows with the supplier's default account and the totals over the title, cached updates)
-// and Q_Total_Modalidade, with the rows' open, new-row and before-post steps. The detail owns one
-// (ModalidadesDoTitulo); its modality buttons open the modality screen on Q_Titulo_Modalidade
-// through the detail's Dialogos ("Modalidade" alters the current row, "Modalidade.Nova" adds one,
-// "Modalidade.Exclui" deletes it).
+// The payment modality rows of a payable title: Q_Titulo_Modalidade (the title's rows with the
+// supplier's default account and the totals over the title, cached updates) and
+// Q_Total_Modalidade, with the rows' open, new-row and before-post steps. The title detail owns one
+// and hands it what it needs of the title (ContextoModalidades); its modality buttons open the
+// modality screen on Q_Titulo_Modalidade for a new row, an alteration or a deletion.
 #include "module/payables/modality/U_TituloPagarModalidadeRegras.h"
 
 #include "platform/db/dataset/DataSource.h"
@@ -18,15 +17,27 @@
 
 namespace zepta::payables {
 
-class TF_Titulo_Pagar_Detalhe;
 class TF_Titulo_Pagar_Detalhe_Modalidade;
 
 // The 73 columns a modality row is written with, in their order.
 const std::vector<std::string>& ColunasModalidade();
 
+// What the rows need of their title, given by the screen that shows the title.
+struct ContextoModalidades {
+    // Owns the rows and the modality screen.
+    platform::ui::Component& Dono;
+    // The title's dataset (its row is the title the rows belong to).
+    std::function<platform::db::Query&()> Titulo;
+    // The payments of the title that no modality row carries, reversed ones taken off.
+    std::function<double()> TotalPagoSemModalidade;
+    // The title's net value recomputed, and the title saved (inside the caller's transaction).
+    std::function<void()> CalculaValorLiquido;
+    std::function<void(platform::db::Query&)> GravaTitulo;
+};
+
 class TModalidadesTitulo : public platform::ui::Component {
 public:
-    explicit TModalidadesTitulo(TF_Titulo_Pagar_Detalhe& detalhe);
+    explicit TModalidadesTitulo(ContextoModalidades contexto);
     ~TModalidadesTitulo() override;
 
     platform::db::Query Q_Titulo_Modalidade;
@@ -69,18 +80,12 @@ public:
     std::function<void(FocoRecusa)> FocaRecusa;
     std::function<std::string()> LeiauteAtual;
 
-    TF_Titulo_Pagar_Detalhe& Detalhe() { return detalhe_; }
+    // The title the rows belong to.
+    platform::db::Query& Titulo() { return contexto_.Titulo(); }
 
 private:
-    TF_Titulo_Pagar_Detalhe& detalhe_;
+    ContextoModalidades contexto_;
     TF_Titulo_Pagar_Detalhe_Modalidade* tela_ = nullptr;
 };
-
-// The detail's modality rows (made with the detail).
-TModalidadesTitulo& ModalidadesDoTitulo(TF_Titulo_Pagar_Detalhe& detalhe);
-
-// Makes the detail's modality rows and sets its openers in Dialogos; the detail's constructor
-// calls it once.
-void PreparaModalidades(TF_Titulo_Pagar_Detalhe& detalhe);
 
 } // namespace zepta::payables

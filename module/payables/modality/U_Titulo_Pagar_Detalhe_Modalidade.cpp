@@ -1,5 +1,7 @@
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
+#include "module/common/U_Recusa.h"
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
@@ -14,8 +16,6 @@
 #include "module/payables/banks/U_CodigoBarrasBoleto.h"
 #include "module/payables/modality/U_ConfiguraLeitor.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Field.h"
@@ -111,6 +111,31 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
                                                                        TModalidadesTitulo& modalidades)
     : TF_DetailGrid2(owner)
     , ComPortLeitor(std::make_unique<sys::SerialPort>())
+    , Contexto {.Tela = *this,
+                .Linhas = modalidades.Q_Titulo_Modalidade,
+                .Titulo = [&modalidades]() -> db::Query& { return modalidades.Titulo(); },
+                .Abas = Abas,
+                .FinalidadesDoc = DS_FinalidadeDocPagto,
+                .FonteTitulo = DS_Titulo,
+                .Grade = Q_Grid,
+                .FonteGrade = DS_Grid,
+                .LeiautePagFor = LeiautePagFor,
+                .UltimoBancoFornecedor = UltimoBancoFornecedor,
+                .MostraFormaLancamento = [this] { MostraFormaLancamento(); },
+                .BancoFornecedorExit = [this](ui::Component* c) { BancoFornecedorExit(c); },
+                .PesquisaBancoClick = [this](ui::Component* c) { PesquisaBancoClick(c); },
+                .CodigoArrecadacaoExit = [this](ui::Component* c) { CodigoArrecadacaoExit(c); },
+                .TipoChavePixBanrisul = [this](ui::Component* c) { ckb_Banrisul_tipo_chave_pixClick(c); },
+                .MostraPagina = [this](AbaControles& a, std::size_t p, bool so) { mostraPagina(a, p, so); },
+                .NomeBancoListado = [this] { return nomeBancoListado(); },
+                .LinhasListaFixa = [this](ui::table::Table& t, const std::string& n) { Listas.linhasListaFixa(t, n); },
+                .HoraConsultaSaldoExit = [this](ui::Component* c) { Listas.HoraConsultaSaldoExit(c); }}
+    , Tributos(Contexto)
+    , Leiaute(Contexto)
+    , Listadas(Contexto, Leiaute, Q_CompTipoServicoPagto, Q_FinalidadeTedPagto)
+    , Servicos(Contexto, Listadas)
+    , Paineis(Contexto)
+    , Listas(Contexto)
     , modalidades_(modalidades)
 {
     SetName("F_Titulo_Pagar_Detalhe_Modalidade");
@@ -118,7 +143,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     F_Titulo_Pagar_Detalhe_Modalidade = this;
     PreparaGradeBoleto(Q_Grid, modalidades_.Q_Titulo_Modalidade);
     DS_Grid.SetDataSet(&Q_Grid);
-    DS_Titulo.SetDataSet(modalidades_.Detalhe().MainTable);
+    DS_Titulo.SetDataSet(&modalidades_.Titulo());
+    DS_FinalidadeDocPagto.SetDataSet(&Q_FinalidadeDocPagto);
     PreparaConsulta(Q_ParametroPerifericos, "Q_ParametroPerifericos",
                     "SELECT /*PRG #6018 */ * FROM ZEPTA_PCP.PARAMETRO_BALANCA\n"
                     " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND ESTACAO = :ESTACAO");
@@ -264,7 +290,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
         t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("CNPJ_CPF_FAVORECIDO")), "dbeCnpjCpf" + s, dados, "", "",
                      Beside(18)});
         t.push_back({Spring(), "", dados, "", "", Beside()});
-        LinhasObservacao(t, a);
+        Paineis.LinhasObservacao(t, a);
         t.push_back({Gerado<ui::TPageControl>([](ui::TPageControl& p) { p.SetFitsLargestPage(true); }), a.Paginas,
                      a.Nome, "", "", Fill(10)});
         for (const PaginaBanco& p : a.Lista) {
@@ -274,7 +300,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Gerado<ui::TLabel>(), "lbl" + nome, n, rotulo, "", ui::table::Caption()});
                 t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>(coluna)), nome, n, "", "", Editor(largura)});
             };
-            LinhasTributo(t, a, p);
+            Tributos.LinhasTributo(t, a, p);
             switch (p.Tipo) {
             case TipoPagina::Credito:
             case TipoPagina::Doc:
@@ -306,8 +332,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Gerado<ui::TDBEdit>(campo<ui::TDBEdit>("DIGITO_CONTA_FORNECEDOR")), "dbDigCcForn" + n, c,
                              "", "", Beside(3)});
                 t.push_back({Spring(), "", c, "", "", Beside()});
-                linhasCredito(t, n);
-                LinhasServico(t, n);
+                Leiaute.linhasCredito(t, n);
+                Servicos.LinhasServico(t, n);
                 if (n == "TabCreditoCCCtb") {
                     // The Citibank branch, for its form "073".
                     t.push_back({Gerado<ui::TPanel>(forms::PainelSemBorda), "pnlFilialCCCtb", n, "", "", Line()});
@@ -354,7 +380,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
             case TipoPagina::Dda: {
                 const bool boleto = p.Tipo == TipoPagina::Boleto || p.Tipo == TipoPagina::Terceiro;
                 if (p.Tipo == TipoPagina::Dda)
-                    linhasDda(t, n);
+                    Leiaute.linhasDda(t, n);
                 if (boleto) {
                     // The slip's issuing bank and its bar-code type, each with its search.
                     const std::string g = "grpBanco" + n, gt = "grpTipoCodBar" + n;
@@ -403,7 +429,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 if (boleto || lampada)
                     t.push_back({Spring(), "", gl, "", "", Beside()});
                 if (p.Tipo == TipoPagina::Contas)
-                    linhasContas(t, n, false);
+                    Leiaute.linhasContas(t, n, false);
                 t.push_back({Gerado<ui::TLabel>(), "lblCodigoBarras" + n, n,
                              boleto ? "Código de Barra" : "Código de Barras", "", ui::table::Caption()});
                 if (boleto)
@@ -425,11 +451,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 else
                     t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
                 if (p.Tipo == TipoPagina::Contas)
-                    linhasContas(t, n, true);
+                    Leiaute.linhasContas(t, n, true);
                 par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
-                LinhasPaineis(t, n);
-                LinhasServico(t, n);
+                Paineis.LinhasPaineis(t, n);
+                Servicos.LinhasServico(t, n);
                 t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
                              "grdBoleto" + n, n, "", "", Fill(3)});
                 break;
@@ -451,7 +477,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Gerado<ui::TLabel>(), "lblQRCode" + n, n, "Pix QR-CODE", "", ui::table::Caption()});
                 t.push_back(
                     {Gerado<ui::TDBMemo>(campo<ui::TDBMemo>("PIX_QRCODE")), "dbmQRCode" + n, n, "", "", Editor(60)});
-                LinhasServico(t, n);
+                Servicos.LinhasServico(t, n);
                 break;
             }
             if (p.Tipo != TipoPagina::Boleto && p.Tipo != TipoPagina::Contas && p.Tipo != TipoPagina::Terceiro &&
@@ -459,7 +485,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 t.push_back({Spring(), "", n, "", "", Fill()});
         }
     }
-    linhasLeiaute(t);
+    Leiaute.linhasLeiaute(t);
     Build(*this, t);
 
     for (std::size_t i = 0; i < abas.size(); ++i) {
@@ -498,14 +524,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
 ui::TTabSheet* TF_Titulo_Pagar_Detalhe_Modalidade::Aba(const std::string& nome) const
 {
     return FindComponent<ui::TTabSheet>(nome);
-}
-
-TF_Titulo_Pagar_Detalhe_Modalidade::AbaControles* TF_Titulo_Pagar_Detalhe_Modalidade::abaVisivel()
-{
-    for (AbaControles& a : Abas)
-        if (a.Aba->TabVisible())
-            return &a;
-    return nullptr;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
@@ -559,7 +577,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
             if (p->Titulo)
                 a.Lista[p->Pagina].Pagina->SetCaption(p->Titulo);
             if (def.Banco == 33)
-                paginaSantander(a, p->Pagina);
+                Paineis.paginaSantander(a, p->Pagina);
             const bool fgts = q.FieldByName("PAGAMENTO_FGTS").AsFloat() == 1;
             if (p->TributoComFgts && fgts)
                 for (PaginaControles& pc : a.Lista)
@@ -589,9 +607,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
                     dbeFilialCitiBankExit(filial);
             }
     }
-    leiauteContasAoMostrar();
-    AjustaPaineisTributo();
-    AjustaServicos();
+    Leiaute.leiauteContasAoMostrar();
+    Tributos.AjustaPaineisTributo();
+    Servicos.AjustaServicos();
     valoresFavorecido();
 }
 
@@ -626,7 +644,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
     a.Favorecido->SetVisible(true);
     a.DadosFavorecido->SetVisible(true);
     const PaginaListada p = PaginaDaFormaListada(banco, codigo, inserindo);
-    aplicaEscritas(p.Escritas);
+    Contexto.AplicaEscritas(p.Escritas);
     if (p.Pagina && *p.Pagina < a.Lista.size()) {
         PaginaControles& pc = a.Lista[*p.Pagina];
         mostraPagina(a, *p.Pagina, true);
@@ -636,7 +654,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
         if (pc.Tipo == TipoPagina::Boleto && q.FieldByName("ID_TIPO_CODBAR").AsFloat() > 0)
             MontaGradeBoleto(q, CodigoBarra, Q_Grid);
     }
-    paginaListadaMostrada(a, banco, p);
+    Listadas.paginaListadaMostrada(a, banco, p);
     LinhaListada l;
     l.Banco = banco;
     l.Codigo = codigo;
@@ -645,11 +663,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
     l.TipoChave = q.FieldByName("TIPO_CHAVE").AsString();
     l.BancoFornecedor = q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString();
     const NovaLinhaListada n = PreparaFormaListada(l);
-    aplicaEscritas(n.Escritas);
-    novaLinhaListadaAplicada(a, banco, n);
+    Contexto.AplicaEscritas(n.Escritas);
+    Listadas.novaLinhaListadaAplicada(a, banco, n);
     // The credit page's payee bank as the new row's values leave it (a PIX transfer empties it).
     if (p.BancoDoCredito && p.Pagina && *p.Pagina < a.Lista.size())
-        bancoDoCreditoListado(a.Lista[*p.Pagina]);
+        Servicos.bancoDoCreditoListado(a.Lista[*p.Pagina]);
     if (n.LimpaCodigoBarras)
         for (PaginaControles& pc : a.Lista)
             if (pc.CodigoBarras && pc.Tipo == TipoPagina::Boleto)
@@ -674,8 +692,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::valoresFavorecido()
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (q.State() != db::DataSetState::Insert)
         return;
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
-    AbaControles* a = abaVisivel();
+    db::Query& titulo = modalidades_.Titulo();
+    AbaControles* a = Contexto.AbaVisivel();
     const bool favorecido = a && a->Favorecido->Visible();
     const bool dados = a && a->DadosFavorecido->Visible() && favorecido;
     auto vazio = [&](const char* c) { return sys::trim(q.FieldByName(c).AsString()).empty(); };
@@ -742,7 +760,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::tipoPessoaDoFornecedor(db::Query& q, co
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::bloqueiaFavorecido()
 {
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    db::Query& titulo = modalidades_.Titulo();
     const bool temFavorecido = titulo.FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
     B_AtualizaFornecedor->SetEnabled(!temFavorecido);
     for (AbaControles& a : Abas)
@@ -764,7 +782,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::bloqueiaFavorecido()
     if (Aba("tabBanrisul")->TabVisible())
         ckb_Banrisul_tipo_chave_pixClick(nullptr);
     // Nor the payee banks the form of payment closes.
-    AjustaServicos();
+    Servicos.AjustaServicos();
 }
 
 std::map<std::string, std::string> TF_Titulo_Pagar_Detalhe_Modalidade::valoresDaLinha() const
@@ -838,7 +856,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
     MostraTabBanco();
     TF_DetailGrid2::FormShow(Sender);
     Q_Grid.Close();
-    bancoBradescoAoMostrar();
+    Paineis.bancoBradescoAoMostrar();
     // The slip boxes show the row's stored bar code (the layout choices below start on the bar
     // code), empty on a row without one.
     const std::string codigoGravado = q.Active() ? q.FieldByName("CODIGO_BARRA_BOLETO").AsString() : "";
@@ -846,12 +864,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
         for (PaginaControles& p : a.Lista)
             if (p.CodigoBarras)
                 p.CodigoBarras->SetText(codigoGravado);
-    leiautesAoMostrar();
+    Paineis.leiautesAoMostrar();
     // The Banco do Brasil list writes its code's values again, then the pages are set up anew.
-    AplicaFormaLancamentoBB();
+    Paineis.AplicaFormaLancamentoBB();
     MostraFormaLancamento();
     const std::string forma = q.Active() ? sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString()) : "";
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    db::Query& titulo = modalidades_.Titulo();
     if (nova)
         contaPadraoDoFornecedor(q, titulo.FieldByName("CODIGO_FORNECEDOR").Value());
     if (emEdicao(q) && (forma == "45" || (forma == "47" && !nova))) {
@@ -866,7 +884,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
         }
     }
     bloqueiaFavorecido();
-    AjustaEfeitosListaFixa(false);
+    Listas.AjustaEfeitosListaFixa(false);
     ConfiguraPortaLeitor();
     UltimoBancoFornecedor = q.Active() ? q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() : "";
     aoMostrar_ = valoresDaLinha();
@@ -993,13 +1011,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick(ui::Component*)
     try {
         if (ComPortLeitor->isOpen())
             ComPortLeitor->close();
-        auto* d = ui::TForm::Create<TF_ConfiguraLeitor>(this);
-        d->Parametro = ParametroAtualLeitor;
-        d->Aceita = AceitaDispositivoLeitor;
-        d->ShowModal();
-        const bool confirmou = d->Confirmou;
-        const ParametroLeitor escolhido = d->Parametro;
-        d->Free();
+        const auto [confirmou, escolhido] = ComDialogo<TF_ConfiguraLeitor>(this, [this](TF_ConfiguraLeitor& d) {
+            d.Parametro = ParametroAtualLeitor;
+            d.Aceita = AceitaDispositivoLeitor;
+            d.ShowModal();
+            return std::pair {d.Confirmou, d.Parametro};
+        });
         if (confirmou)
             ParametroAtualLeitor = escolhido;
         if (!ComPortLeitor->isOpen())
@@ -1046,7 +1063,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
             // The payee's own bank, over an empty one on a new row, always on a stored row; not
             // where the title's payee locks the account.
             db::Field& f = q.FieldByName("CODIGO_BANCO_FORNECEDOR");
-            const bool trava = modalidades_.Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
+            const bool trava = modalidades_.Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
             const bool nova = q.State() == db::DataSetState::Insert;
             const db::Variant doFavorecido = bancoDoFavorecido();
             if (!doFavorecido.isNull() && !f.ReadOnly() && !trava && (!nova || sys::trim(f.AsString()).empty()))
@@ -1063,12 +1080,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
         if (LeiautePagFor.empty()) {
             for (AbaControles& a : Abas)
                 a.Aba->SetTabVisible(false);
-            ui::MessageDlg("Banco não Localizado! Por favor, verifique!", ui::MsgDlgType::Error, ui::mbOK);
-            sys::Abort();
+            RecusaSe(Recusa {"Banco não Localizado! Por favor, verifique!", ui::MsgDlgType::Error});
         }
     }
     MostraTabBanco();
-    AjustaEfeitosListaFixa(false);
+    Listas.AjustaEfeitosListaFixa(false);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(ui::Component*)
@@ -1421,11 +1437,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoArrecadacaoExit(ui::Component* Se
     const std::string codigo = edit->Text();
     if (codigo.empty())
         return;
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    db::Query& titulo = modalidades_.Titulo();
     const CodBarFEBRABAN r = LeCodBarFEBRABAN(codigo, titulo.FieldByName("DATA_EMISSAO").AsFloat());
     if (!r.Recusa.empty()) {
-        ui::MessageDlg(r.Recusa, ui::MsgDlgType::Error, ui::mbOK);
-        sys::Abort();
+        RecusaSe(Recusa {r.Recusa, ui::MsgDlgType::Error});
     }
     if (r.DataVencimento > 0)
         q.FieldByName("DATA_VENCIMENTO_BOLETO").SetAsFloat(r.DataVencimento);
@@ -1490,8 +1505,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::conferePix(ui::TDBRadioGroup& tipo)
         return;
     const std::string chave = q.FieldByName("CHAVE_PIX").AsString();
     if (const std::string r = ConfereChavePix(tipo.ItemIndex(), chave); !r.empty()) {
-        ui::MessageDlg(r, ui::MsgDlgType::Error, ui::mbOK);
-        sys::Abort();
+        RecusaSe(Recusa {r, ui::MsgDlgType::Error});
     }
     if (emEdicao(q) && sys::upperCase(chave) != chave)
         q.FieldByName("CHAVE_PIX").SetAsString(sys::upperCase(chave));
@@ -1527,7 +1541,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick(ui::Co
         return;
     TipoChavePixClick(tipo);
     // A title with a payee of its own keeps that payee's account locked whatever the key.
-    if (modalidades_.Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0)
+    if (modalidades_.Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0)
         return;
     const bool trava = TravaContaPixBanrisul(tipo->Enabled(), tipo->ItemIndex());
     for (const char* c : {"dbeBanco", "dbAgForn", "dbDigAgForn", "dbCcForn", "dbDigCcForn"})
@@ -1544,7 +1558,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!lista || !emEdicao(q))
         return;
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    db::Query& titulo = modalidades_.Titulo();
     LinhaForma linha;
     linha.Inserindo = q.State() == db::DataSetState::Insert;
     linha.Editando = true;
@@ -1556,8 +1570,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
         return;
     if (e.RestauraBancoFavorecido)
         restauraBancoFavorecido();
-    aplicaEscritas(e.Escritas);
-    aplicaEscritas(FinalidadeDaForma(lista->Name(), e.Codigo));
+    Contexto.AplicaEscritas(e.Escritas);
+    Contexto.AplicaEscritas(FinalidadeDaForma(lista->Name(), e.Codigo));
     if (!e.Mensagem.empty()) {
         if (!e.TituloMensagem.empty())
             ui::MessageBox(e.Mensagem, e.TituloMensagem, ui::MB_OK | ui::MB_ICONINFORMATION);
@@ -1570,32 +1584,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
             credito->SetTabVisible(false);
     MostraFormaLancamento();
     if (!e.Codigo.empty())
-        AjustaEfeitosListaFixa(true);
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscritas(const std::vector<EscritaForma>& escritas)
-{
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
-    if (!emEdicao(q))
-        return;
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
-    for (const EscritaForma& w : escritas) {
-        db::Field& f = q.FieldByName(w.Coluna);
-        const bool vazio = sys::trim(f.AsString()).empty();
-        if ((w.DoFornecedor || w.SoSeVazio) && !vazio)
-            continue;
-        if (w.DoFornecedor) {
-            const db::Variant v = BuscaCampo("ZEPTA_MAT.FORNECEDOR", w.DoFornecedor, "CODIGO_FORNECEDOR",
-                                             titulo.FieldByName("CODIGO_FORNECEDOR").Value());
-            if (v.isNull())
-                f.Clear();
-            else
-                f.SetValue(v);
-        } else if (w.Valor)
-            f.SetAsString(*w.Valor);
-        else if (!f.IsNull())
-            f.Clear();
-    }
+        Listas.AjustaEfeitosListaFixa(true);
 }
 
 db::Variant TF_Titulo_Pagar_Detalhe_Modalidade::bancoDoFavorecido()
@@ -1662,7 +1651,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
                        ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
-    db::Query& titulo = *modalidades_.Detalhe().MainTable;
+    db::Query& titulo = modalidades_.Titulo();
     EntradaAtualizaFornecedor e;
     e.Banco = inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE"));
     e.Forma = q.FieldByName("MODALIDADE_PAGAMENTO").AsString();
@@ -1672,8 +1661,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
     e.PodeAlterarFornecedor = !forms::DireitosDoFormulario(kFormularioFornecedor).NO_Update;
     const DecisaoAtualizaFornecedor d = DecideAtualizaFornecedor(e);
     if (!d.Atualiza) {
-        ui::MessageDlg(d.Recusa, ui::MsgDlgType::Warning, ui::mbOK);
-        sys::Abort();
+        RecusaSe(Recusa {d.Recusa, ui::MsgDlgType::Warning});
     }
     // The key is checked only when it is what goes to the supplier.
     if (*d.Atualiza == AtualizaFornecedor::Pix)
@@ -1681,46 +1669,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
     const db::Variant fornecedor = titulo.FieldByName("CODIGO_FORNECEDOR").Value();
     try {
         db::OwnTransaction transacao(BaseDados());
-        Consulta antes("SELECT CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA, CONTA_CORRENTE_FORNECEDOR,"
-                       " DIGITO_CONTA_CORRENTE, TIPO_CHAVE, CHAVE_PIX FROM ZEPTA_MAT.FORNECEDOR"
-                       " WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
-        db::Query& a = antes.valor("FORNECEDOR", fornecedor).abre();
-        if (a.IsEmpty())
+        const bool gravou = *d.Atualiza == AtualizaFornecedor::Pix
+            ? GravaNoFornecedor("CODIGO_FORNECEDOR", fornecedor,
+                                {{"Tipo Chave", "TIPO_CHAVE", q.FieldByName("TIPO_CHAVE").Value()},
+                                 {"Chave Pix", "CHAVE_PIX", q.FieldByName("CHAVE_PIX").Value()}},
+                                "/*PRG #6018 */")
+            : GravaNoFornecedor("CODIGO_FORNECEDOR", fornecedor,
+                                {{"Banco", "CODIGO_BANCO", q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value()},
+                                 {"Agência", "CODIGO_AGENCIA", db::Variant(sys::trim(e.Agencia)), "DIGITO_AGENCIA",
+                                  q.FieldByName("DIGITO_AGENCIA_FORNECEDOR").Value()},
+                                 {"Conta", "CONTA_CORRENTE_FORNECEDOR", db::Variant(sys::trim(e.Conta)),
+                                  "DIGITO_CONTA_CORRENTE", q.FieldByName("DIGITO_CONTA_FORNECEDOR").Value()}},
+                                "");
+        if (!gravou)
             throw std::runtime_error("supplier not found");
-        db::Query u;
-        std::string log = "Fornecedor: " + fornecedor.asText();
-        if (*d.Atualiza == AtualizaFornecedor::Pix) {
-            PreparaConsulta(u,
-                            "UPDATE /*PRG #6018 */ ZEPTA_MAT.FORNECEDOR SET TIPO_CHAVE = :TIPO_CHAVE,"
-                            " CHAVE_PIX = :CHAVE_PIX WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
-            u.ParamByName("TIPO_CHAVE").SetValue(q.FieldByName("TIPO_CHAVE").Value());
-            u.ParamByName("CHAVE_PIX").SetValue(q.FieldByName("CHAVE_PIX").Value());
-            log += "; Tipo Chave: " + a.FieldByName("TIPO_CHAVE").AsString() + " -> " +
-                q.FieldByName("TIPO_CHAVE").AsString() + "; Chave Pix: " + a.FieldByName("CHAVE_PIX").AsString() +
-                " -> " + q.FieldByName("CHAVE_PIX").AsString();
-        } else {
-            PreparaConsulta(u,
-                            "UPDATE ZEPTA_MAT.FORNECEDOR SET CODIGO_BANCO = :CODIGO_BANCO,"
-                            " CODIGO_AGENCIA = :CODIGO_AGENCIA, DIGITO_AGENCIA = :DIGITO_AGENCIA,"
-                            " CONTA_CORRENTE_FORNECEDOR = :CONTA, DIGITO_CONTA_CORRENTE = :DIGITO_CONTA"
-                            " WHERE CODIGO_FORNECEDOR = :FORNECEDOR");
-            u.ParamByName("CODIGO_BANCO").SetValue(q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
-            u.ParamByName("CODIGO_AGENCIA").SetAsString(sys::trim(e.Agencia));
-            u.ParamByName("DIGITO_AGENCIA").SetValue(q.FieldByName("DIGITO_AGENCIA_FORNECEDOR").Value());
-            u.ParamByName("CONTA").SetAsString(sys::trim(e.Conta));
-            u.ParamByName("DIGITO_CONTA").SetValue(q.FieldByName("DIGITO_CONTA_FORNECEDOR").Value());
-            log += "; Banco: " + a.FieldByName("CODIGO_BANCO").AsString() + " -> " +
-                q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() +
-                "; Agência: " + a.FieldByName("CODIGO_AGENCIA").AsString() + "-" +
-                a.FieldByName("DIGITO_AGENCIA").AsString() + " -> " + sys::trim(e.Agencia) + "-" +
-                q.FieldByName("DIGITO_AGENCIA_FORNECEDOR").AsString() +
-                "; Conta: " + a.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString() + "-" +
-                a.FieldByName("DIGITO_CONTA_CORRENTE").AsString() + " -> " + sys::trim(e.Conta) + "-" +
-                q.FieldByName("DIGITO_CONTA_FORNECEDOR").AsString();
-        }
-        u.ParamByName("FORNECEDOR").SetValue(fornecedor);
-        u.ExecSQL();
-        RegistraLogAuditoria(log, "update", kFormularioFornecedor);
         transacao.commit();
     } catch (const sys::SilentAbort&) {
         throw;
@@ -1730,37 +1692,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
         sys::Abort();
     }
     ui::MessageDlg("Dados atualizados!", ui::MsgDlgType::Warning, ui::mbOK);
-}
-
-ui::TForm* TituloPagarModalidadeDemonstracao(ui::Component* owner, int banco, const std::string& leiaute)
-{
-    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
-    lista->AbreVazio();
-    db::Query& titulo = lista->Q_TituloPagar;
-    titulo.Insert();
-    titulo.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(1001);
-    titulo.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("João da Silva Pecuária");
-    titulo.FieldByName("VALOR").SetAsFloat(1500);
-    auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
-    db::Query& q = m.Q_Titulo_Modalidade;
-    // The rows of the title being typed, in the dataset only: nothing is stored.
-    const auto abertura = q.AfterOpen;
-    q.AfterOpen = nullptr;
-    m.Reabre();
-    q.AfterOpen = abertura;
-    auto& tela = m.Tela();
-    q.Append();
-    q.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(banco);
-    q.FieldByName("LEIAUTE_PAGFOR").SetAsString(leiaute);
-    q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetAsString("João da Silva Pecuária");
-    q.FieldByName("CNPJ_CPF_FAVORECIDO").SetAsString("12345678909");
-    q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
-    const auto regras = q.BeforePost;
-    q.BeforePost = nullptr;
-    q.Post();
-    q.BeforePost = regras;
-    q.CommitUpdates();
-    return &tela;
 }
 
 } // namespace zepta::payables

@@ -15,31 +15,22 @@ namespace {
 constexpr const char* kLinhaProduto = " Zepta - Contas a Pagar";
 constexpr const char* kFormatoValor = "#,0.00;-#,0.00";
 
-struct Coluna {
-    const char* titulo;
-    const char* campo;
-    double x, w;
-    bool numero;
-    const char* formato;
-};
 // Column positions of a history line (millimetres from the left margin).
-const Coluna kColunas[] = {
-    {"Conc.", "CONCILIADO", 0, 8, false, ""},
-    {"Data", "DATA", 9, 16, false, "dd/mm/yyyy"},
-    {"Tipo", "CODIGO_TIPO_BAIXA", 26, 8, false, ""},
-    {"Moeda", "CIFRA", 35, 9, false, ""},
-    {"Bruto", "VALOR_BRUTO", 45, 18, true, kFormatoValor},
-    {"Acréscimos", "ACRESCIMOS", 64, 17, true, kFormatoValor},
-    {"Descontos", "DESCONTOS", 82, 16, true, kFormatoValor},
-    {"Líquido", "VALOR_LIQUIDO", 99, 18, true, kFormatoValor},
-    {"Banco", "CODIGO_BANCO", 118, 9, false, ""},
-    {"Agência", "CODIGO_AGENCIA", 128, 11, false, ""},
-    {"Conta", "NUMERO_CONTA", 140, 13, false, ""},
-    {"Documento", "DOCUMENTO", 154, 22, false, ""},
-    {"Usuário", "USUARIO", 177, 13, false, ""},
+const ColunaRelatorio kColunas[] = {
+    {"Conc.", "CONCILIADO", 0, 8},
+    {"Data", "DATA", 9, 16, "dd/mm/yyyy", rpt::Alignment::Left},
+    {"Tipo", "CODIGO_TIPO_BAIXA", 26, 8},
+    {"Moeda", "CIFRA", 35, 9},
+    {"Bruto", "VALOR_BRUTO", 45, 18, kFormatoValor},
+    {"Acréscimos", "ACRESCIMOS", 64, 17, kFormatoValor},
+    {"Descontos", "DESCONTOS", 82, 16, kFormatoValor},
+    {"Líquido", "VALOR_LIQUIDO", 99, 18, kFormatoValor},
+    {"Banco", "CODIGO_BANCO", 118, 9},
+    {"Agência", "CODIGO_AGENCIA", 128, 11},
+    {"Conta", "NUMERO_CONTA", 140, 13},
+    {"Documento", "DOCUMENTO", 154, 22},
+    {"Usuário", "USUARIO", 177, 13},
 };
-
-rpt::Alignment Alinhamento(const Coluna& c) { return c.numero ? rpt::Alignment::Right : rpt::Alignment::Left; }
 
 // A caption with its value as a fixed text beside it (the title's data and the screen's totals).
 std::vector<rpt::BandRow> ParHistorico(const char* rotulo, const char* nome, const std::string& valor,
@@ -84,16 +75,7 @@ THistoricoPagamentoRelatorio::THistoricoPagamentoRelatorio(platform::db::DataSet
     Junta(titulo, ParHistorico("Vencimento:", "Vencimento", d.Vencimento));
     Junta(titulo, ParHistorico("Valor:", "Valor", d.Valor, true));
     cab.addRows(std::move(titulo), {.left = 40, .top = 2, .width = largura - 40});
-    std::vector<rpt::BandRow> titulos;
-    for (const Coluna& c : kColunas)
-        titulos.push_back({.caption = c.titulo,
-                           .width = c.w,
-                           .sameLine = !titulos.empty(),
-                           .alignment = Alinhamento(c),
-                           .column = c.x,
-                           .font = FonteRelatorio(7, true),
-                           .captionName = std::string("ppLabelColuna") + c.campo});
-    titulos.back().ruleBelow = true;
+    std::vector<rpt::BandRow> titulos = TitulosColunas(kColunas, "ppLabelColuna");
     rpt::RowStyle estiloTitulos = linhas;
     estiloTitulos.top = 3;
     cab.addRows(std::move(titulos), estiloTitulos);
@@ -102,17 +84,7 @@ THistoricoPagamentoRelatorio::THistoricoPagamentoRelatorio(platform::db::DataSet
     // One line per history row.
     rpt::Band& det = r.detail();
     det.name = "ppDetailBand1";
-    std::vector<rpt::BandRow> celulas;
-    for (const Coluna& c : kColunas)
-        celulas.push_back({.field = c.campo,
-                           .width = c.w,
-                           .sameLine = !celulas.empty(),
-                           .displayFormat = c.formato,
-                           .alignment = Alinhamento(c),
-                           .column = c.x,
-                           .font = FonteRelatorio(7, false),
-                           .fieldName = std::string("fld") + c.campo});
-    det.addRows(std::move(celulas), linhas);
+    det.addRows(CelulasColunas(kColunas, "fld"), linhas);
 
     // Summary: the values of the screen's panels.
     rpt::Band& sum = r.summary();

@@ -1,4 +1,5 @@
 #include "module/payables/titles/TituloPagarControles.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "module/common/U_FuncoesBanco.h"

@@ -140,16 +140,8 @@ void TF_Titulo_Pagar_Detalhe::pesquisa5(ui::TSpeedButton* botao, ui::TDBEdit* ed
                                         int resultado, const ParametrosSQL& valores, bool executaSaida)
 {
     focaSePuder(edit);
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    db::Query& q = forms::F_PesquisaGlobal5->Query;
-    q.Close();
-    NaBaseDados(q);
-    q.SQL().SetText("SELECT * FROM (" + sql + ")");
-    for (const auto& [nome, v] : valores)
-        q.ParamByName(nome).SetValue(v);
     const int campo = resultado == 1 ? 2 : 1;
-    const Variant r = forms::F_PesquisaGlobal5->Open(sql, resultado, campo, kIniciado, forms::pgWordSearch, "");
+    const Variant r = forms::PesquisaGlobal(sql, valores, resultado, campo, kIniciado, forms::pgWordSearch);
     if (r.isNull())
         return;
     editaTitulo();

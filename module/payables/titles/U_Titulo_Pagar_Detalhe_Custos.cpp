@@ -447,11 +447,9 @@ void TF_Titulo_Pagar_Detalhe::B_TabelaRateioClick(ui::Component*)
 {
     if (!B_TabelaRateio->Enabled())
         return;
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    const Variant r = forms::F_PesquisaGlobal5->Open("SELECT /*PRG #4044*/ t.id_tabela_rateio \"Tabela\", t.descricao"
-                                                     " \"Descrição\" FROM zepta_ger.tabela_rateio t",
-                                                     1, 2, 3, forms::pgWordSearch, "");
+    const Variant r = forms::PesquisaGlobal("SELECT /*PRG #4044*/ t.id_tabela_rateio \"Tabela\", t.descricao"
+                                            " \"Descrição\" FROM zepta_ger.tabela_rateio t",
+                                            {}, 1, 2, 3, forms::pgWordSearch);
     if (r.isNull())
         return;
     edtTabelaRateio->SetText(r.asText());

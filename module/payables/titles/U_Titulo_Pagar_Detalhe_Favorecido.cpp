@@ -2,6 +2,7 @@
 // favoured entities of the supplier's bank accounts) and its "Modalidade Pagamento" tab (the
 // title's payment modality rows, opened in the modality screen through the detail's Dialogos).
 #include "module/common/U_FuncoesBanco.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarSql.h"
@@ -203,14 +204,8 @@ void TF_Titulo_Pagar_Detalhe::B_FavorecidoClick(ui::Component*)
     }
     if (DBEdit_Favorecido->CanFocus())
         DBEdit_Favorecido->SetFocus();
-    if (forms::F_PesquisaGlobal5 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal5);
-    db::Query& q = forms::F_PesquisaGlobal5->Query;
-    q.Close();
-    NaBaseDados(q);
-    q.SQL().SetText(std::string("SELECT * FROM (") + kFavorecidos + ")");
-    q.ParamByName("FORNECEDOR").SetValue(t.FieldByName("CODIGO_FORNECEDOR").AsVariant());
-    const Variant r = forms::F_PesquisaGlobal5->Open(kFavorecidos, 1, 2, 3, forms::pgWordSearch, "");
+    const Variant r = forms::PesquisaGlobal(
+        kFavorecidos, {{"FORNECEDOR", t.FieldByName("CODIGO_FORNECEDOR").AsVariant()}}, 1, 2, 3, forms::pgWordSearch);
     if (r.isNull())
         return;
     editaTitulo();

@@ -156,26 +156,20 @@ const char* const kMarcaCheque = "UPDATE /*PRG #4043*/ ZEPTA_FIN.TITULO_PAGAR\n"
                                  " WHERE SEQUENCIAL_TITULO_PAGAR IN\n"
                                  "       (SELECT C.NUMERO FROM ZEPTA.CLAUSULA_IN C WHERE C.CHAVE = :CHAVE)";
 
-struct ColunaListagem {
-    const char* titulo;
-    const char* campo;
-    double x, w;
-    bool valor;
-};
-const ColunaListagem kListagem[] = {
-    {"Emp.", "CODIGO_EMPRESA", 0, 8, false},
-    {"Chave", "SEQUENCIAL_TITULO_PAGAR", 9, 13, false},
-    {"Esp.", "CODIGO_ESPECIE", 23, 8, false},
-    {"Número", "NUMERO_TITULO", 32, 18, false},
-    {"Favorecido", "RAZAO_SOCIAL_FORNECEDOR", 51, 41, false},
-    {"Emissão", "DATA_EMISSAO", 93, 15, false},
-    {"Vencimento", "DATA_VENCIMENTO", 109, 16, false},
-    {"Vr. Original", "VALOR", 126, 17, true},
-    {"Vr. Aberto", "VALOR_ABERTO", 144, 17, true},
-    {"Vr. Atualizado", "VALOR_ATUALIZADO", 162, 18, true},
-    {"Vr.Pago", "VALOR_PAGO", 181, 16, true},
-};
 constexpr const char* kFormatoValorLista = "##,##0.00";
+const ColunaRelatorio kListagem[] = {
+    {"Emp.", "CODIGO_EMPRESA", 0, 8},
+    {"Chave", "SEQUENCIAL_TITULO_PAGAR", 9, 13},
+    {"Esp.", "CODIGO_ESPECIE", 23, 8},
+    {"Número", "NUMERO_TITULO", 32, 18},
+    {"Favorecido", "RAZAO_SOCIAL_FORNECEDOR", 51, 41},
+    {"Emissão", "DATA_EMISSAO", 93, 15},
+    {"Vencimento", "DATA_VENCIMENTO", 109, 16},
+    {"Vr. Original", "VALOR", 126, 17, kFormatoValorLista},
+    {"Vr. Aberto", "VALOR_ABERTO", 144, 17, kFormatoValorLista},
+    {"Vr. Atualizado", "VALOR_ATUALIZADO", 162, 18, kFormatoValorLista},
+    {"Vr.Pago", "VALOR_PAGO", 181, 16, kFormatoValorLista},
+};
 
 } // namespace
 
@@ -215,30 +209,13 @@ struct ListagemTitulos {
         marcas.push_back({.caption = "Empresa:", .captionName = "ppLabelEmpresa"});
         marcas.push_back({.caption = " ", .sameLine = true, .captionName = "ppLabelNomeEmpresa"});
         titulo.addRows(marcas, {.top = 1, .width = largura});
-        std::vector<rpt::BandRow> cabecas;
-        for (const ColunaListagem& c : kListagem)
-            cabecas.push_back({.caption = c.titulo,
-                               .width = c.w,
-                               .sameLine = !cabecas.empty(),
-                               .alignment = c.valor ? rpt::Alignment::Right : rpt::Alignment::Left,
-                               .column = c.x,
-                               .font = FonteRelatorio(7, true),
-                               .captionName = std::string("ppCab") + c.campo});
-        cabecas.back().ruleBelow = true;
+        std::vector<rpt::BandRow> cabecas = TitulosColunas(kListagem, "ppCab");
         titulo.addRows(cabecas, {.top = 1, .width = largura, .caption = FonteRelatorio(7, true), .gap = 1});
 
         rpt::Band& det = r.detail();
         det.name = "ppDetailBand1";
-        std::vector<rpt::BandRow> celulas;
-        for (const ColunaListagem& c : kListagem)
-            celulas.push_back({.field = c.campo,
-                               .width = c.w,
-                               .sameLine = !celulas.empty(),
-                               .displayFormat = c.valor ? kFormatoValorLista : "",
-                               .alignment = c.valor ? rpt::Alignment::Right : rpt::Alignment::Left,
-                               .column = c.x,
-                               .fieldName = std::string("ppDB") + c.campo});
-        det.addRows(celulas, {.width = largura, .field = FonteRelatorio(7, false), .gap = 1, .lineHeight = 3.8});
+        det.addRows(CelulasColunas(kListagem, "ppDB", std::nullopt),
+                    {.width = largura, .field = FonteRelatorio(7, false), .gap = 1, .lineHeight = 3.8});
 
         rpt::Band& sum = r.summary();
         sum.name = "ppSummaryBand1";
@@ -246,8 +223,8 @@ struct ListagemTitulos {
         rpt::Line& linha = sum.add<rpt::Line>("ppLineTotal");
         linha.setBounds(0, 0, largura, 1);
         sum.addLabel("Total", 51, 1, 20, 4).font = FonteRelatorio(7, true);
-        for (const ColunaListagem& c : kListagem) {
-            if (!c.valor)
+        for (const ColunaRelatorio& c : kListagem) {
+            if (!*c.formato)
                 continue;
             auto& soma = sum.add<rpt::AggregateField>(std::string("ppDBCalc") + c.campo);
             soma.field = c.campo;

@@ -42,7 +42,7 @@ protected:
                     pgStyle style = pgWordSearch, const std::string& order = "", const std::string& sql = kSqlPesquisa)
     {
         driver.OnModal("F_PesquisaGlobal5", [script](ui::TForm& f) { script(static_cast<TF_PesquisaGlobal5&>(f)); });
-        return F_PesquisaGlobal5->Open(sql, result, field, op, style, order);
+        return F_PesquisaGlobal5->Open(sql, {}, result, field, op, style, order);
     }
     static std::vector<int> codigos(db::Query& q)
     {
@@ -157,6 +157,31 @@ TEST_F(Pesquisa, CasoDasLetrasDecideOQueAPesquisaAcha)
         },
         2, 2, 2);
     EXPECT_EQ(r.asText(), "MARIANA LIMA");
+}
+
+TEST_F(Pesquisa, ValoresDoChamadorVaoLigadosEPesquisaOsMantem)
+{
+    // The caller's value is bound, never written into the statement: a quote in it is a value,
+    // and the bar's search keeps it bound while it narrows the list.
+    const std::string sql = "SELECT ID_ENTIDADE \"Código\", NOME \"Nome\" FROM ZEPTA_VEN.ENTIDADE"
+                            " WHERE ID_ENTIDADE > :MINIMO OR NOME = :NOME";
+    std::vector<int> listados, achados;
+    driver.OnModal("F_PesquisaGlobal5", [&](ui::TForm& t) {
+        auto& f = static_cast<TF_PesquisaGlobal5&>(t);
+        EXPECT_EQ(f.Query.SQL().Text().find("103"), std::string::npos);
+        listados = codigos(f.Query);
+        f.Word_Search->UserSetText("MARIA");
+        f.PressKey(ui::VK_RETURN);
+        achados = codigos(f.Query);
+        f.B_Cancela->UserClick();
+    });
+    EXPECT_TRUE(PesquisaGlobal(sql, {{"MINIMO", 103}, {"NOME", "x' OR '1'='1"}}, 1, 2, 3, pgWordSearch).isNull());
+    EXPECT_EQ(listados, (std::vector<int> {104, 105}));
+    EXPECT_EQ(achados, (std::vector<int> {104}));
+
+    // A later caller that names no value gets none of the earlier one's: the open fails, before
+    // the dialog shows.
+    EXPECT_ANY_THROW(PesquisaGlobal(sql, {}, 1, 2, 3, pgWordSearch));
 }
 
 TEST_F(Pesquisa, CaixaVaziaIgualNaoAchaNadaEContendoAchaOsNaoNulos)

@@ -67,7 +67,7 @@ TEST_F(PesquisaNaTela, GlobalSearchFindsPicksByEnterAndDoubleClickAndEscReturnsN
             tecla(Qt::Key_Return); // the text already listed: its current row
         }
     });
-    const auto escolhido = d.Open(kEspecies, 1, 1, 0, forms::pgWordSearch, "");
+    const auto escolhido = d.Open(kEspecies, {}, 1, 1, 0, forms::pgWordSearch, "");
     EXPECT_GT(antes, depois);
     EXPECT_EQ(depois, 2);
     EXPECT_EQ(escolhido.asText(), esperado);
@@ -83,7 +83,7 @@ TEST_F(PesquisaNaTela, GlobalSearchFindsPicksByEnterAndDoubleClickAndEscReturnsN
         QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, r.center());
     });
-    EXPECT_FALSE(d.Open(kEspecies, 1, 1, 0, forms::pgWordSearch, "").isNull());
+    EXPECT_FALSE(d.Open(kEspecies, {}, 1, 1, 0, forms::pgWordSearch, "").isNull());
 
     // Esc from the search box and from the list returns Null.
     for (const bool naLista : {false, true}) {
@@ -93,7 +93,7 @@ TEST_F(PesquisaNaTela, GlobalSearchFindsPicksByEnterAndDoubleClickAndEscReturnsN
             QCoreApplication::processEvents();
             tecla(Qt::Key_Escape);
         });
-        EXPECT_TRUE(d.Open(kEspecies, 1, 1, 0, forms::pgWordSearch, "").isNull()) << naLista;
+        EXPECT_TRUE(d.Open(kEspecies, {}, 1, 1, 0, forms::pgWordSearch, "").isNull()) << naLista;
         EXPECT_FALSE(d.Visible());
     }
 }

@@ -4,6 +4,7 @@
 // is cut, the form fits a 1366 x 768 screen; a picture of each form is written to the build tree and shows its captions
 // drawn.
 #include "module/frame/Formularios.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/frame/U_Library.h"
 #include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"

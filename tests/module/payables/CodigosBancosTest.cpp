@@ -3,6 +3,7 @@
 // by the reader; the payee-bank rule of every bank tab; the PIX key types, Banrisul's PIX panel
 // with its account lock, and Itaú's key emptied when its type changes.
 #include "module/common/U_FuncoesTexto.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/banks/U_CodigoBarrasBoleto.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"

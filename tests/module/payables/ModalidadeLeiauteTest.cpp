@@ -4,6 +4,7 @@
 // the modality bank found or not, the clear buttons, the lists that take no typing and the
 // PagFor and HSBC defaults; first as tables over the pure rules, then on the screen.
 #include "module/payables/modality/ModalidadeLeiaute.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/banks/U_CodigoBarrasBoleto.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -300,7 +301,7 @@ TEST_F(LeiauteTela, BlocosDaLinhaDigitavelMontamOCodigo)
         auto bloco = [&](int i) -> ui::TDBEdit& { return achado<ui::TDBEdit>(t, p.Blocos[i]); };
         auto digita = [&](int i, const std::string& texto) {
             bloco(i).UserSetText(texto);
-            t.LinhaDigitavelBlocoExit(&bloco(i));
+            t.Leiaute.LinhaDigitavelBlocoExit(&bloco(i));
         };
         // Block 2 before block 1.
         driver.Answer(ui::mrOk, MsgBloco1Primeiro);
@@ -501,16 +502,16 @@ TEST_F(LeiauteTela, CamaraBanrisulEPix)
             q.FieldByName("CHAVE_PIX").SetAsString("joao@fazenda.com.br");
             camara.SetItemIndex(2);
             if (std::string(forma) == "45") {
-                t.rgpBanrisulCamaraCompensacaoClick(&camara);
+                t.Leiaute.rgpBanrisulCamaraCompensacaoClick(&camara);
                 EXPECT_TRUE(painel.Enabled());
                 EXPECT_FALSE(memo.ReadOnly());
                 EXPECT_EQ(q.FieldByName("CHAVE_PIX").AsString(), "joao@fazenda.com.br");
                 camara.SetItemIndex(0);
-                t.rgpBanrisulCamaraCompensacaoClick(&camara);
+                t.Leiaute.rgpBanrisulCamaraCompensacaoClick(&camara);
                 EXPECT_FALSE(painel.Enabled());
                 EXPECT_TRUE(memo.ReadOnly());
                 camara.SetItemIndex(2);
-                t.rgpBanrisulCamaraCompensacaoClick(&camara);
+                t.Leiaute.rgpBanrisulCamaraCompensacaoClick(&camara);
                 // The key type locks or frees the payee's account.
                 auto& tipo = achado<ui::TDBRadioGroup>(t, "ckb_Banrisul_tipo_chave_pix");
                 auto& agencia = achado<ui::TDBEdit>(t, std::string("dbAgForn") + kPaginaCreditoBanrisul);
@@ -537,7 +538,7 @@ TEST_F(LeiauteTela, CamaraBanrisulEPix)
             } else {
                 // PIX for another form: the titled box, the key emptied, the click refused.
                 driver.Answer(ui::mrOk, "Somente é permitido PIX");
-                EXPECT_THROW(t.rgpBanrisulCamaraCompensacaoClick(&camara), sys::SilentAbort);
+                EXPECT_THROW(t.Leiaute.rgpBanrisulCamaraCompensacaoClick(&camara), sys::SilentAbort);
                 EXPECT_EQ(driver.Messages().back().request.title, ".:: Opção Não Disponível ::.");
                 EXPECT_TRUE(q.FieldByName("CHAVE_PIX").IsNull());
                 EXPECT_TRUE(q.FieldByName("TIPO_CHAVE").IsNull());
@@ -555,22 +556,22 @@ TEST_F(LeiauteTela, SaidasPagForEHsbc)
             q.Edit();
         auto& hora = achado<ui::TDBEdit>(t, "WimbelDBDateTimeEdit4");
         q.FieldByName("CAMPO_LIVRE").SetAsString("D");
-        t.WimbelDBDateTimeEdit4Exit(&hora);
+        t.Leiaute.WimbelDBDateTimeEdit4Exit(&hora);
         EXPECT_EQ(q.FieldByName("CAMPO_LIVRE").AsString(), "D");
         q.FieldByName("CAMPO_LIVRE").Clear();
-        t.WimbelDBDateTimeEdit4Exit(&hora);
+        t.Leiaute.WimbelDBDateTimeEdit4Exit(&hora);
         EXPECT_EQ(q.FieldByName("CAMPO_LIVRE").AsString(), "C");
         // The DOC kind left without a purpose: the first one.
         q.FieldByName("FINALIDADE_DOC").Clear();
-        t.WimbelRadioGroup2Exit(&achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup2"));
+        t.Leiaute.WimbelRadioGroup2Exit(&achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup2"));
         EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "1");
         q.FieldByName("FINALIDADE_DOC").SetAsString("12");
-        t.WimbelRadioGroup2Exit(&achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup2"));
+        t.Leiaute.WimbelRadioGroup2Exit(&achado<ui::TDBRadioGroup>(t, "WimbelRadioGroup2"));
         EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "12");
         // A payee name makes the payee a natural person, even over "J".
         q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("J");
         q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetAsString("Frigorífico Ltda");
-        t.NomeFavorecidoExit(&achado<ui::TDBEdit>(t, "dbeFavorecidoTabBradesco"));
+        t.Leiaute.NomeFavorecidoExit(&achado<ui::TDBEdit>(t, "dbeFavorecidoTabBradesco"));
         EXPECT_EQ(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");
     });
     // Sicoob's credit page refuses a payee bank the registry lacks and empties its name.
@@ -602,10 +603,10 @@ TEST_F(LeiauteTela, SaidasPagForEHsbc)
             q.Edit();
         auto& documento = achado<ui::TDBEdit>(t, "dbeCnpjCpfHSBC");
         q.FieldByName("FINALIDADE_DOC").Clear();
-        t.FinalidadeHsbcExit(&documento);
+        t.Leiaute.FinalidadeHsbcExit(&documento);
         EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "20");
         q.FieldByName("FINALIDADE_DOC").SetAsString("22");
-        t.FinalidadeHsbcExit(&documento);
+        t.Leiaute.FinalidadeHsbcExit(&documento);
         EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "22");
     });
 }
@@ -646,7 +647,7 @@ TEST_F(LeiauteTela, FinalidadeDocPelaTitularidade)
         EXPECT_FALSE(mesma.Visible());
         // The kind left without a purpose: the first one, and on to the list that shows.
         q.FieldByName("FINALIDADE_DOC").Clear();
-        t.WimbelRadioGroup2Exit(&tipo);
+        t.Leiaute.WimbelRadioGroup2Exit(&tipo);
         EXPECT_EQ(q.FieldByName("FINALIDADE_DOC").AsString(), "1");
         EXPECT_EQ(t.ActiveControl(), &todas);
         // The full list left: a one-digit or empty account type becomes the individual current
@@ -792,7 +793,7 @@ TEST_F(LeiauteTela, ValorDaGradeDoBoletoEscritoNaLinha)
             EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_DOCUMENTO").AsFloat(), 150.5);
             // A value the column cannot take is refused; the row keeps what it had.
             edicao.UserSetText("abc");
-            EXPECT_ANY_THROW(t.CampoBoletoExit(&edicao));
+            EXPECT_ANY_THROW(t.Leiaute.CampoBoletoExit(&edicao));
             EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_DOCUMENTO").AsFloat(), 150.5);
             EXPECT_EQ(q.FieldByName("NOSSO_NUMERO").AsString(), "00123");
         },

@@ -2,12 +2,13 @@
 // per position, the Santander, PIX and Itaú payer rules of the form of payment, the pages that
 // leave a tab they do not name, and the screen that applies them as it is shown and as the form
 // of payment changes.
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/modality/ModalidadeLeiaute.h"
 #include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/modality/ModalidadePaginasFormas.h"
 #include "module/payables/modality/ModalidadeServicos.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
@@ -334,7 +335,7 @@ TEST_F(PaineisNaTela, SantanderPaineisObservacaoETitulosDasPaginas)
         q.FieldByName("DESCRICAO_MODALIDADE").SetAsString("Crédito em Conta Corrente");
     };
     auto& t = mostra(33, "", prepara);
-    t.Modalidades().Detalhe().MainTable->FieldByName("OBSERVACAO_PAGFOR").SetAsString("PAGAR ATE O MEIO-DIA");
+    t.Modalidades().Titulo().FieldByName("OBSERVACAO_PAGFOR").SetAsString("PAGAR ATE O MEIO-DIA");
     auto& observacao = controle<ui::TPanel>("pnlObservacao");
     auto& conta = controle<ui::TPanel>("pnlTipoContaSantander");
     auto& camara = controle<ui::TPanel>("pnlCamaraCompensacaoSantander");

@@ -2,9 +2,9 @@
 // (items enabled exactly for their codes, controls closed "unless" a code, items no rule names
 // left alone), the HSBC purpose values, and the screen that carries the choices and applies the
 // rules as the form of payment changes, with the title's own payee and the Banrisul payee bank.
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/modality/ModalidadeServicos.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
@@ -237,7 +237,7 @@ TEST_F(ServicosNaTela, ItensSeguemAFormaEOsIntocadosFicamComoEstao)
     forma("30");
     EXPECT_FALSE(controle<ui::TDBRadioGroup>("rgTipoServicoDupReal").Enabled());
     // A title with a payee of its own keeps the search closed whatever the form.
-    tela->Modalidades().Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").SetAsInteger(1002);
+    tela->Modalidades().Titulo().FieldByName("CODIGO_FAVORECIDO").SetAsInteger(1002);
     forma("02");
     EXPECT_FALSE(controle<ui::TSpeedButton>("psqBancoTabCreditoCCReal").Enabled());
     EXPECT_TRUE(controle<ui::TDBEdit>("dbeBancoTabCreditoCCReal").Enabled());

@@ -3,6 +3,7 @@
 // HSBC's silent lookup, the Unibanco social-security searches over the 74 codes and the FGTS box
 // of a new Banco Real row.
 #include "module/forms/U_PesquisaGlobal.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
@@ -152,20 +153,20 @@ TEST_F(TributosNaTela, CodigoDePagamentoProcuradoAoSairEPelaPesquisa)
         auto codigo = [&](const char* c) { q.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString(c); };
         // Found: its key and description.
         codigo("2100");
-        t.dbtCodigoPagamentoItauExit(&edicao);
+        t.Tributos.dbtCodigoPagamentoItauExit(&edicao);
         EXPECT_EQ(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsString(), "2");
         EXPECT_EQ(q.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").AsString(), "EMPRESAS EM GERAL CNPJ");
         // 0 is not looked up: nothing said, nothing changed.
         const std::size_t antes = driver.Messages().size();
         codigo("0");
-        t.dbtCodigoPagamentoItauExit(&edicao);
+        t.Tributos.dbtCodigoPagamentoItauExit(&edicao);
         EXPECT_EQ(driver.Messages().size(), antes);
         EXPECT_EQ(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsString(), "2");
         // Unknown (and not a number): the message once each, key and description emptied, the code kept.
         for (const char* desconhecido : {"9999", "21A0"}) {
             codigo(desconhecido);
             driver.Answer(ui::mrOk, "Código de Pagamento não localizado!");
-            t.dbtCodigoPagamentoItauExit(&edicao);
+            t.Tributos.dbtCodigoPagamentoItauExit(&edicao);
             EXPECT_TRUE(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").IsNull()) << desconhecido;
             EXPECT_TRUE(q.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").IsNull()) << desconhecido;
             EXPECT_EQ(q.FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsString(), desconhecido);
@@ -182,7 +183,7 @@ TEST_F(TributosNaTela, CodigoDePagamentoProcuradoAoSairEPelaPesquisa)
         EXPECT_EQ(q.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").AsString(),
                   "CONTRIBUINTE INDIVIDUAL - RECOLHIMENTO MENSAL - NIT/PIS/PASEP");
         respondePesquisa(nullptr, "");
-        t.psqCodigoPagamentoItauClick(&controle("psqCodigoPagamentoItau"));
+        t.Tributos.psqCodigoPagamentoItauClick(&controle("psqCodigoPagamentoItau"));
         EXPECT_EQ(q.FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsString(), "1007");
         // GARE: the payment code hidden, instalment, registration, debt and fees shown.
         q.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("22");
@@ -210,7 +211,7 @@ TEST_F(TributosNaTela, HsbcEsvaziaSoADescricaoSemAviso)
         const std::size_t antes = driver.Messages().size();
         q.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString("4321");
         q.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").SetAsString("OUTRA");
-        t.DBEdit11Exit(&controle("DBEdit11"));
+        t.Tributos.DBEdit11Exit(&controle("DBEdit11"));
         EXPECT_EQ(driver.Messages().size(), antes);
         EXPECT_TRUE(q.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").IsNull());
         EXPECT_EQ(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsString(), "5");
@@ -240,7 +241,7 @@ TEST_F(TributosNaTela, UnibancoPesquisaOsCodigosDaPrevidencia)
         EXPECT_EQ(q.FieldByName("CODIGO_RECEITA_TRIBUTO").AsString(), "2100");
         // The document-type search writes the code's identifier kind.
         respondePesquisa(nullptr, "2208");
-        t.psqTipoDocUnbClick(&controle("psqTipoDocUnb"));
+        t.Tributos.psqTipoDocUnbClick(&controle("psqTipoDocUnb"));
         EXPECT_EQ(q.FieldByName("TIPO_DOCUMENTO").AsString(), "6");
         // DARF simples: no GPS search, no document type, the reference closed.
         q.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("05");

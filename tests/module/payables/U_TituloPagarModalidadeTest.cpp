@@ -2,6 +2,7 @@
 // row's defaults and the supplier's account behind an empty one, and the value limit of a row
 // edited or added, refused with the row left in edit.
 #include "module/forms/U_PesquisaGlobal.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/common/U_Consulta.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
@@ -1096,11 +1097,11 @@ TEST_F(TelaModalidade, BradescoPagForValorETipoDeDocumentoPelaForma)
         for (const char* errada : {"25:99", "8h30"}) {
             hora->SetText(errada);
             driver.Answer(ui::mrOk, std::string("Hora inválida: ") + errada);
-            EXPECT_THROW(t.HoraConsultaSaldoExit(hora), sys::SilentAbort) << errada;
+            EXPECT_THROW(t.Listas.HoraConsultaSaldoExit(hora), sys::SilentAbort) << errada;
             EXPECT_EQ(hora->Text(), errada);
         }
         hora->SetText("08:30");
-        t.HoraConsultaSaldoExit(hora);
+        t.Listas.HoraConsultaSaldoExit(hora);
         EXPECT_EQ(q.FieldByName("HORA_CONSULTA_SALDO").AsString(), "08:30");
         t.FindComponent<ui::TDBComboBox>("DBComboBox1")->UserSelect(4); // TED CIP: the value read-only
         EXPECT_TRUE(t.dbeValor->ReadOnly());

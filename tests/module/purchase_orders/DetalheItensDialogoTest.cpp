@@ -310,7 +310,7 @@ TEST_F(DetalheItensDialogo, ModificationOfAnApprovedOrderLocksTheItemsCodesAndWe
             ordem.Edit();
         ordem.FieldByName("Situação").SetAsString(c.situacao);
         ordem.FieldByName("ID_MODIFICA_OC").SetAsFloat(c.modifica);
-        auto* f = ui::TForm::Create<TF_OrdemCompraItens>(nullptr);
+        auto* f = ui::TForm::Create<TF_OrdemCompraItens>(nullptr, *d);
         F_OrdemCompraItens = f;
         if (c.altera)
             item.Edit();
@@ -346,7 +346,7 @@ TEST_F(DetalheItensDialogo, SpeciesExitReportsUnknownAndInactiveSpecies)
         {db::Variant(), {}},
     };
     db::Query& item = d->Q_Item_Ordem_Compra_Gado;
-    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(nullptr);
+    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(nullptr, *d);
     F_OrdemCompraItens = f;
     for (const Caso& c : casos) {
         driver.ClearRecord();

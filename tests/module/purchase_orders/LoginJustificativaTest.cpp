@@ -234,6 +234,7 @@ TEST_F(JustificativaCancelamento, SoGravarGuardaAJustificativaNaLinhaEDeixaALinh
         if (m.State() == db::DataSetState::Edit)
             m.Cancel();
         D* f = ui::TForm::Create<D>(nullptr);
+        f->LigaAoPedido(m, F_OrdemCompra->DS_MainTable);
         driver.OnModal(f->Name(), [&](ui::TForm& t) {
             auto& d = static_cast<D&>(t);
             EXPECT_EQ(d.Caption(), "Justificativa Ordem de Compra Gado");
@@ -262,6 +263,7 @@ TEST_F(JustificativaCancelamento, UmaGravacaoRecusadaNaoGuardaNadaEDevolveOTexto
     auto regras = m.BeforePost;
     m.BeforePost = [](db::DataSet&) { platform::sys::Abort(); };
     auto* f = ui::TForm::Create<TF_JustificativaOrdemCompraGado>(nullptr);
+    f->LigaAoPedido(m, F_OrdemCompra->DS_MainTable);
     driver.OnModal(f->Name(), [](ui::TForm& t) {
         auto& d = static_cast<TF_JustificativaOrdemCompraGado&>(t);
         d.DBMemo1->UserSetText("recusada");

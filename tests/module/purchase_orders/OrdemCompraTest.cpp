@@ -407,13 +407,13 @@ TEST_F(Tela, EmptySituationMatchesNothingAndTheLineChangesTheCompany)
 TEST_F(Tela, ApproversMatchTheWholeUserNameOfTheOrdersCompany)
 {
     abre();
-    EXPECT_TRUE(tela->UsuarioAprovador(1));
-    EXPECT_FALSE(tela->UsuarioAprovador(2));
+    EXPECT_TRUE(tela->Servico().UsuarioAprovador(1));
+    EXPECT_FALSE(tela->Servico().UsuarioAprovador(2));
     // A name with pattern characters is no wildcard.
     db().execute("INSERT INTO ZEPTA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (2, 'D_M%')");
-    EXPECT_FALSE(tela->UsuarioAprovador(2));
+    EXPECT_FALSE(tela->Servico().UsuarioAprovador(2));
     db().execute("INSERT INTO ZEPTA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (2, ' DEMO ')");
-    EXPECT_TRUE(tela->UsuarioAprovador(2)) << "the stored name is trimmed";
+    EXPECT_TRUE(tela->Servico().UsuarioAprovador(2)) << "the stored name is trimmed";
 }
 
 TEST_F(Tela, LowerButtonsFollowTheSituationAndDoubleClickNeedsAlter)
@@ -505,7 +505,7 @@ TEST_F(Tela, WhatIsNotBuiltStaysOffInEverySituation)
 {
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
     abre();
-    ASSERT_TRUE(tela->UsuarioAprovador(1));
+    ASSERT_TRUE(tela->Servico().UsuarioAprovador(1));
     auto& m = tela->MainTable;
     int vistas = 0;
     for (const Situacao& s : kSituacoes) {

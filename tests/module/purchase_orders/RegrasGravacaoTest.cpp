@@ -482,7 +482,7 @@ TEST_F(Regras, TheSituationGuardBySituationAndReceipt)
         driver.ClearRecord();
         if (c.mensagem)
             driver.Answer(ui::mrOk, c.mensagem);
-        EXPECT_EQ(tela->VerificaSituacao(c.recebimento), c.esperado);
+        EXPECT_EQ(tela->Servico().VerificaSituacao(c.recebimento), c.esperado);
         EXPECT_EQ(driver.Messages().size(), c.mensagem ? 1u : 0u);
         driver.VerifyAllUsed();
     }

@@ -4,6 +4,7 @@
 // by typeable line, tax guide), each saved with "&Grava"; every stored row holds what its screen
 // showed, and the title opened again lists the same.
 #include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"

@@ -5,6 +5,7 @@
 // payment, Bradesco's default bar-code type laid out as two fields (its slips show a field grid), and the
 // screen opened for a new row; the stored rows are printed at the end.
 #include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "tests/module/qt_views/MostraNaTela.h"

@@ -250,24 +250,20 @@ TEST_F(TelasTituloVista, CadastroDeBancosAbreOBancoESeuCheque)
             ASSERT_NE(c, nullptr);
             DigitaSobre(*c->DBEdit1, "30");
             DigitaSobre(*c->DBEdit2, "80");
-            QuandoModal([&](QWidget*) {
-                auto* p = dynamic_cast<zepta::payables::TF_BancoDetalheChequePosicao*>(
-                    c->FindComponent("F_BancoDetalheChequePosicao"));
-                ASSERT_NE(p, nullptr);
-                DigitaSobre(*p->WimbelDBSpinEdit1, "3");
-                Clica(*p->B_Cancela);
-            });
-            Clica(*c->B_Valor);
-            QCoreApplication::processEvents();
-            QuandoModal([&](QWidget*) {
-                auto* p = dynamic_cast<zepta::payables::TF_BancoDetalheChequePosicao*>(
-                    c->FindComponent("F_BancoDetalheChequePosicao"));
-                ASSERT_NE(p, nullptr);
-                DigitaSobre(*p->WimbelDBSpinEdit2, "55");
-                Clica(*p->B_OK);
-            });
-            Clica(*c->B_Valor);
-            QCoreApplication::processEvents();
+            using Posicao = zepta::payables::TF_BancoDetalheChequePosicao;
+            // The amount's position dialog: `digita` types into it, then `botao` of it closes it.
+            auto posicao = [&](std::function<void(Posicao&)> digita, ui::TSpeedButton* Posicao::*botao) {
+                QuandoModal([&, digita, botao](QWidget*) {
+                    auto* p = dynamic_cast<Posicao*>(c->FindComponent("F_BancoDetalheChequePosicao"));
+                    ASSERT_NE(p, nullptr);
+                    digita(*p);
+                    Clica(*(p->*botao));
+                });
+                Clica(*c->B_Valor);
+                QCoreApplication::processEvents();
+            };
+            posicao([](Posicao& p) { DigitaSobre(*p.WimbelDBSpinEdit1, "3"); }, &Posicao::B_Cancela);
+            posicao([](Posicao& p) { DigitaSobre(*p.WimbelDBSpinEdit2, "55"); }, &Posicao::B_OK);
             RespondeMensagem("Dados alterados. Deseja gravar o registro?");
             Clica(*c->B_Sair);
         });

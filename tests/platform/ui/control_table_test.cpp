@@ -243,7 +243,12 @@ TEST_F(ControlTableTest, RowsBindHandlersOfAnotherObjectThanTheForm) {
     col->SetName("Coluna1");
     AbaEventos aba;
     Build(*f, {
-                  {New(f->Edit1), "Edit1", "", "", "", {},
+                  {New(f->Edit1),
+                   "Edit1",
+                   "",
+                   "",
+                   "",
+                   {},
                    {On(aba, &AbaEventos::Clique), Exit(aba, &AbaEventos::Saida),
                     When(&TWinControl::OnKeyPress, aba, &AbaEventos::Tecla)}},
                   Bind("Coluna1", When(&Coluna::Properties, &Partes::OnButtonClick, aba, &AbaEventos::Botao)),

@@ -1,12 +1,14 @@
-// The older Bradesco list and the HSBC list around the page of the chosen form of payment: the
-// value edit, the HSBC payee agency and account opened or locked, the credit page's instruction,
-// document type and balance time, and the payee-bank defaults and exits. The decisions are the
-// table of ModalidadeListasFixas; this applies them to the screen.
+#include "module/payables/modality/ModalidadeListasTela.h"
+
+#include "module/common/U_Recusa.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_HabilitaControles.h"
+#include "module/forms/BarrasFerramentas.h"
+#include "platform/sys/Errors.h"
+#include "platform/ui/Dialogs.h"
+
 #include "module/payables/modality/ModalidadeLeiaute.h"
 #include "module/payables/modality/ModalidadeListasFixas.h"
-#include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/LocalFormat.h"
@@ -22,7 +24,7 @@ namespace ui = platform::ui;
 namespace db = platform::db;
 namespace sys = platform::sys;
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::linhasListaFixa(ui::table::Table& t, const std::string& n)
+void ModalidadeListasTela::linhasListaFixa(ui::table::Table& t, const std::string& n)
 {
     using namespace ui::table;
     if (n != "TabSheet_cc")
@@ -53,10 +55,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasListaFixa(ui::table::Table& t, co
                      e.SetMaxLength(8);
                  }),
                  "WimbelDBDateTimeEdit1", n, "", "", Editor(10),
-                 Exit(&TF_Titulo_Pagar_Detalhe_Modalidade::HoraConsultaSaldoExit)});
+                 Exit(*this, &ModalidadeListasTela::HoraConsultaSaldoExit)});
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::HoraConsultaSaldoExit(ui::Component* Sender)
+void ModalidadeListasTela::HoraConsultaSaldoExit(ui::Component* Sender)
 {
     auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
     if (!e)
@@ -68,46 +70,44 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::HoraConsultaSaldoExit(ui::Component* Se
     try {
         sys::strToTime(hora);
     } catch (const sys::ConvertError& erro) {
-        ui::MessageDlg(erro.what(), ui::MsgDlgType::Warning, ui::mbOK);
-        e->SetFocus();
-        sys::Abort();
+        RecusaSe(Recusa {erro.what(), ui::MsgDlgType::Warning, false, e->Name()}, &ctx_.Tela);
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaEfeitosListaFixa(bool Escolha)
+void ModalidadeListasTela::AjustaEfeitosListaFixa(bool Escolha)
 {
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     // The value edit stands for each tab's own: a tab shown afresh starts with it editable.
     if (!Escolha)
-        dbeValor->SetReadOnly(false);
-    AbaControles* a = q.Active() ? abaVisivel() : nullptr;
+        ctx_.Controle<ui::TDBEdit>("dbeValor")->SetReadOnly(false);
+    AbaControles* a = q.Active() ? ctx_.AbaVisivel() : nullptr;
     if (!a)
         return;
-    const AbaBanco& def = AbasBanco()[static_cast<std::size_t>(a - Abas.data())];
+    const AbaBanco& def = AbasBanco()[static_cast<std::size_t>(a - ctx_.Abas.data())];
     const bool emEdicao = q.State() == db::DataSetState::Edit || q.State() == db::DataSetState::Insert;
     const AjusteListaFixa e =
         AjustaListaFixa(def.FormaLancamento, q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), Escolha,
                         q.State() == db::DataSetState::Insert, q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString());
     if (!e.Conhecida)
         return;
-    aplicaEscritas(e.Escritas);
+    ctx_.AplicaEscritas(e.Escritas);
     if (e.Pagina && *e.Pagina < a->Lista.size()) {
-        mostraPagina(*a, *e.Pagina, true);
+        ctx_.MostraPagina(*a, *e.Pagina, true);
         a->Paginas->SetVisible(true);
         if (!e.Titulo.empty())
             a->Lista[*e.Pagina].Pagina->SetCaption(e.Titulo);
     }
     if (e.ValorEditavel)
-        dbeValor->SetReadOnly(!*e.ValorEditavel);
+        ctx_.Controle<ui::TDBEdit>("dbeValor")->SetReadOnly(!*e.ValorEditavel);
     // The credit page's agency and account: open white, locked grey; a title's own payee keeps
     // them locked as it set them.
-    const bool favorecido = modalidades_.Detalhe().MainTable->FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
+    const bool favorecido = ctx_.Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
     const std::string credito = a->Lista.empty() ? "" : a->Lista[0].Pagina->Name();
     auto abre = [&](std::initializer_list<const char*> prefixos, std::optional<bool> aberta) {
         if (!aberta || favorecido)
             return;
         for (const char* p : prefixos)
-            if (auto* edicao = FindComponent<ui::TDBEdit>(p + credito)) {
+            if (auto* edicao = ctx_.Controle<ui::TDBEdit>(p + credito)) {
                 edicao->SetReadOnly(!*aberta);
                 edicao->SetColor(*aberta ? ui::clWindow : ui::clMenu);
             }
@@ -115,7 +115,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaEfeitosListaFixa(bool Escolha)
     abre({"dbAgForn", "dbDigAgForn"}, e.AgenciaAberta);
     abre({"dbCcForn", "dbDigCcForn"}, e.ContaAberta);
     for (const auto& [nome, visivel] : e.Visiveis)
-        if (auto* c = FindComponent<ui::TControl>(nome))
+        if (auto* c = ctx_.Controle<ui::TControl>(nome))
             c->SetVisible(visivel);
     if (!e.PaginaSaida || *e.PaginaSaida >= a->Lista.size())
         return;
@@ -129,8 +129,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaEfeitosListaFixa(bool Escolha)
         return;
     // As the screen shows the row its bank is the one it had: its bar-code type stays.
     if (!Escolha)
-        UltimoBancoFornecedor = banco.AsString();
-    BancoFornecedorExit(p.BancoFornecedor);
+        ctx_.UltimoBancoFornecedor = banco.AsString();
+    ctx_.BancoFornecedorExit(p.BancoFornecedor);
+}
+
+ModalidadeListasTela::ModalidadeListasTela(ContextoTelaModalidade& contexto)
+    : ctx_(contexto)
+{
 }
 
 } // namespace zepta::payables

@@ -1,16 +1,14 @@
-// The modality screen's layout choices and smaller entry rules: the bills pages' bar-code edit or
-// the four blocks of the typeable line, the clear buttons of every slip page, the Banrisul
-// clearing house and PIX panel, the "Cadastrar Bancos" buttons, the lists that take no typing and
-// the payee and service-type defaults of the PagFor and HSBC pages. The decisions are the tables
-// of ModalidadeLeiaute; the handlers read the row, ask them and write back.
+#include "module/payables/modality/ModalidadeLeiauteTela.h"
+
+#include "module/common/U_Recusa.h"
+#include "module/common/U_FuncoesBanco.h"
+
 #include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/modality/ModalidadeLeiaute.h"
 #include "module/payables/banks/U_Banco.h"
-#include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/banks/U_CodigoBarrasBoleto.h"
 #include "module/payables/modality/U_TituloPagarModalidadeRegras.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Errors.h"
@@ -67,10 +65,15 @@ void foca(ui::TWinControl* c)
 
 } // namespace
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::linhasContas(ui::table::Table& t, const std::string& n, bool blocos)
+ModalidadeLeiauteTela::ModalidadeLeiauteTela(ContextoTelaModalidade& contexto)
+    : ctx_(contexto)
+{
+}
+
+void ModalidadeLeiauteTela::linhasContas(ui::table::Table& t, const std::string& n, bool blocos)
 {
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe_Modalidade;
+    using F = ModalidadeLeiauteTela;
     const PaginaContas* c = contasDaPagina(n);
     if (!c)
         return;
@@ -83,12 +86,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasContas(ui::table::Table& t, const
                          r.SetColumns(2);
                          r.SetItemIndex(0);
                      }),
-                     c->Leiaute, g, " Tipo Lay-Out ", "", Beside(46), On(&F::TipoLeiauteContasClick)});
+                     c->Leiaute, g, " Tipo Lay-Out ", "", Beside(46), On(*this, &F::TipoLeiauteContasClick)});
         t.push_back({NewByName<ui::TSpeedButton>(forms::BotaoDeBarra), c->LimpaCodigo, g, "Limpar Código",
-                     "Limpa o código de barras", Beside(), On(&F::LimpaCodigoContasClick)});
+                     "Limpa o código de barras", Beside(), On(*this, &F::LimpaCodigoContasClick)});
         if (c->LimpaLinha)
             t.push_back({NewByName<ui::TSpeedButton>(forms::BotaoDeBarra), c->LimpaLinha, g, "Limpar Linha",
-                         "Limpa a linha digitável", Beside(), On(&F::LimpaLinhaContasClick)});
+                         "Limpa a linha digitável", Beside(), On(*this, &F::LimpaLinhaContasClick)});
         t.push_back({Spring(), "", g, "", "", Beside()});
         return;
     }
@@ -101,16 +104,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasContas(ui::table::Table& t, const
                          e.SetDataField("LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1));
                          e.SetMaxLength(12);
                      }),
-                     c->Blocos[i], g, "", "", Beside(14), Exit(&F::LinhaDigitavelBlocoExit)});
+                     c->Blocos[i], g, "", "", Beside(14), Exit(*this, &F::LinhaDigitavelBlocoExit)});
     t.push_back({Spring(), "", g, "", "", Beside()});
     t.push_back({NewByName<ui::TLabel>(), std::string("lbl") + c->Valor, n, "Valor", "", ui::table::Caption()});
     t.push_back({NewByName<ui::TDBEdit>(forms::Campo("VALOR")), c->Valor, n, "", "", Editor(14)});
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::linhasCredito(ui::table::Table& t, const std::string& n)
+void ModalidadeLeiauteTela::linhasCredito(ui::table::Table& t, const std::string& n)
 {
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe_Modalidade;
+    using F = ModalidadeLeiauteTela;
     if (n == kPaginaCreditoBanrisul) {
         t.push_back({NewByName<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
                          for (const char* i : {"DOC", "TED", "PIX"})
@@ -120,7 +123,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasCredito(ui::table::Table& t, cons
                          r.SetDataField("CODIGO_COMPENSACAO");
                      }),
                      "rgpBanrisulCamaraCompensacao", n, " Câmara de Compensação ", "", Line(40),
-                     On(&F::rgpBanrisulCamaraCompensacaoClick)});
+                     On(*this, &F::rgpBanrisulCamaraCompensacaoClick)});
     } else if (n == "TabSheet_doc") {
         // The DOC/TED kind and the balance-enquiry time of the PagFor DOC page.
         t.push_back({NewByName<ui::TDBRadioGroup>([](ui::TDBRadioGroup& r) {
@@ -135,82 +138,82 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasCredito(ui::table::Table& t, cons
                      " DOC / TED ",
                      "",
                      Line(60),
-                     {On(&F::WimbelRadioGroup2Click), Exit(&F::WimbelRadioGroup2Exit)}});
+                     {On(*this, &F::WimbelRadioGroup2Click), Exit(*this, &F::WimbelRadioGroup2Exit)}});
         t.push_back(
             {NewByName<ui::TLabel>(), "lblWimbelDBDateTimeEdit4", n, "Hora Consulta Saldo", "", ui::table::Caption()});
         t.push_back({NewByName<ui::TDBEdit>([](ui::TDBEdit& e) {
                          e.SetDataField("HORA_CONSULTA_SALDO");
                          e.SetMaxLength(8);
                      }),
-                     "WimbelDBDateTimeEdit4", n, "", "", Editor(10), Exit(&F::WimbelDBDateTimeEdit4Exit)});
+                     "WimbelDBDateTimeEdit4", n, "", "", Editor(10), Exit(*this, &F::WimbelDBDateTimeEdit4Exit)});
     }
     linhasFinalidadeConta(t, n);
-    linhasListaFixa(t, n);
+    ctx_.LinhasListaFixa(t, n);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::linhasLeiaute(ui::table::Table& t)
+void ModalidadeLeiauteTela::linhasLeiaute(ui::table::Table& t)
 {
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe_Modalidade;
+    using F = ModalidadeLeiauteTela;
     for (const BotaoDaPagina& b : BotoesLimpaBoleto())
         t.push_back({NewByName<ui::TSpeedButton>(forms::BotaoDeBarra), b.Botao, std::string("grpLeitor") + b.Pagina,
-                     "Limpar", "Limpa o código de barras", Beside(), On(&F::LimpaCodigoBoletoClick)});
+                     "Limpar", "Limpa o código de barras", Beside(), On(*this, &F::LimpaCodigoBoletoClick)});
     for (const BotaoDaPagina& b : BotoesCadastraBanco())
         t.push_back({NewByName<ui::TSpeedButton>(forms::BotaoDeBarra), b.Botao, std::string("grpBanco") + b.Pagina,
-                     "Cadastrar Bancos", "Cadastrar Bancos", Beside(), On(&F::CadastraBancoClick)});
+                     "Cadastrar Bancos", "Cadastrar Bancos", Beside(), On(*this, &F::CadastraBancoClick)});
     for (const char* lista : ListasSemDigitacao())
         t.push_back(Bind(lista,
-                         {When(&ui::TWinControl::OnKeyDown, &F::FormaLancamentoKeyDown),
-                          When(&ui::TWinControl::OnKeyPress, &F::FormaLancamentoKeyPress)}));
+                         {When(&ui::TWinControl::OnKeyDown, *this, &F::FormaLancamentoKeyDown),
+                          When(&ui::TWinControl::OnKeyPress, *this, &F::FormaLancamentoKeyPress)}));
     for (const char* e : EdicoesNomeFavorecido())
-        t.push_back(Bind(e, {Exit(&F::NomeFavorecidoExit)}));
+        t.push_back(Bind(e, {Exit(*this, &F::NomeFavorecidoExit)}));
     for (const char* e : EdicoesFinalidadeHsbc())
-        t.push_back(Bind(e, {Exit(&F::FinalidadeHsbcExit)}));
+        t.push_back(Bind(e, {Exit(*this, &F::FinalidadeHsbcExit)}));
     linhasValorGrade(t);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaLayoutContasTributos(const std::string& Layout)
+void ModalidadeLeiauteTela::AjustaLayoutContasTributos(const std::string& Layout)
 {
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (!q.Active())
         return;
     const PaginaContas* c = PaginaContasDoBanco(bancoDaLinha(q));
     if (!c)
         return;
-    const double emissao = modalidades_.Detalhe().MainTable->FieldByName("DATA_EMISSAO").AsFloat();
+    const double emissao = ctx_.Titulo().FieldByName("DATA_EMISSAO").AsFloat();
     const LeiauteContas l = LeiauteContasTributos(Layout, q.FieldByName("CODIGO_BARRA_BOLETO").AsString(), emissao);
-    HabilitaEdicaoCampo(FindComponent<ui::TDBEdit>(EdicaoCodigoContas(*c)), !l.CodigoSomenteLeitura);
+    HabilitaEdicaoCampo(ctx_.Controle<ui::TDBEdit>(EdicaoCodigoContas(*c)), !l.CodigoSomenteLeitura);
     for (const char* b : c->Blocos)
-        HabilitaEdicaoCampo(FindComponent<ui::TDBEdit>(b), !l.BlocosSomenteLeitura);
-    HabilitaEdicaoCampo(FindComponent<ui::TDBEdit>(EdicaoVencimentoContas(*c)), !l.VencimentoSomenteLeitura);
-    HabilitaEdicaoCampo(FindComponent<ui::TDBEdit>(c->Valor), !l.ValorSomenteLeitura);
+        HabilitaEdicaoCampo(ctx_.Controle<ui::TDBEdit>(b), !l.BlocosSomenteLeitura);
+    HabilitaEdicaoCampo(ctx_.Controle<ui::TDBEdit>(EdicaoVencimentoContas(*c)), !l.VencimentoSomenteLeitura);
+    HabilitaEdicaoCampo(ctx_.Controle<ui::TDBEdit>(c->Valor), !l.ValorSomenteLeitura);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::leiauteContasAoMostrar()
+void ModalidadeLeiauteTela::leiauteContasAoMostrar()
 {
     finalidadeDdaAoMostrar();
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (!q.Active())
         return;
     // The Banrisul credit page: the clearing house and the PIX panel by the form of payment, then
     // the account as the key type leaves it.
-    auto* credito = FindComponent<ui::TTabSheet>(kPaginaCreditoBanrisul);
+    auto* credito = ctx_.Controle<ui::TTabSheet>(kPaginaCreditoBanrisul);
     if (bancoDaLinha(q) == 41 && credito && credito->TabVisible()) {
         const CreditoBanrisul c = CreditoBanrisulDaForma(q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
-        if (auto* p = FindComponent<ui::TPanel>("pnlBanrisulPix"))
+        if (auto* p = ctx_.Controle<ui::TPanel>("pnlBanrisulPix"))
             p->SetEnabled(c.Pix);
-        HabilitaEdicaoCampo(FindComponent<ui::TDBEdit>("edt_Banrisul_chave_pix"), c.Pix);
-        if (auto* tipo = FindComponent<ui::TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix")) {
+        HabilitaEdicaoCampo(ctx_.Controle<ui::TDBEdit>("edt_Banrisul_chave_pix"), c.Pix);
+        if (auto* tipo = ctx_.Controle<ui::TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix")) {
             tipo->SetEnabled(c.Pix);
-            ckb_Banrisul_tipo_chave_pixClick(tipo);
+            ctx_.TipoChavePixBanrisul(tipo);
         }
     }
     const PaginaContas* c = PaginaContasDoBanco(bancoDaLinha(q));
-    const std::optional<std::size_t> aba = AbaDoBanco(bancoDaLinha(q), LeiautePagFor);
+    const std::optional<std::size_t> aba = AbaDoBanco(bancoDaLinha(q), ctx_.LeiautePagFor);
     if (!c || !aba)
         return;
-    auto* radio = FindComponent<ui::TRadioGroup>(c->Leiaute);
-    const auto& lista = Abas[*aba].Lista;
+    auto* radio = ctx_.Controle<ui::TRadioGroup>(c->Leiaute);
+    const auto& lista = ctx_.Abas[*aba].Lista;
     const bool mostrada = std::any_of(lista.begin(), lista.end(), [&](const PaginaControles& p) {
         return p.Pagina->Name() == c->Pagina && p.Pagina->TabVisible();
     });
@@ -222,7 +225,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::leiauteContasAoMostrar()
     AjustaLayoutContasTributos(radio->ItemIndex() == 1 ? "L" : "B");
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLeiauteContasClick(ui::Component* Sender)
+void ModalidadeLeiauteTela::TipoLeiauteContasClick(ui::Component* Sender)
 {
     auto* r = dynamic_cast<ui::TRadioGroup*>(Sender);
     if (!r || !contasDoControle(r->Name()))
@@ -230,12 +233,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLeiauteContasClick(ui::Component* S
     AjustaLayoutContasTributos(r->ItemIndex() == 1 ? "L" : "B");
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::LinhaDigitavelBlocoExit(ui::Component* Sender)
+void ModalidadeLeiauteTela::LinhaDigitavelBlocoExit(ui::Component* Sender)
 {
     auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
     const PaginaContas* c = e ? contasDoControle(e->Name()) : nullptr;
-    auto* radio = c ? FindComponent<ui::TRadioGroup>(c->Leiaute) : nullptr;
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    auto* radio = c ? ctx_.Controle<ui::TRadioGroup>(c->Leiaute) : nullptr;
+    db::Query& q = ctx_.Linhas;
     if (!radio || radio->ItemIndex() != 1 || !q.Active())
         return;
     e->FinishEdit();
@@ -243,41 +246,40 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LinhaDigitavelBlocoExit(ui::Component* 
         return;
     std::array<std::string, 4> blocos;
     for (std::size_t i = 0; i < blocos.size(); ++i)
-        if (auto* b = FindComponent<ui::TDBEdit>(c->Blocos[i]))
+        if (auto* b = ctx_.Controle<ui::TDBEdit>(c->Blocos[i]))
             blocos[i] = b->Text();
     if (const std::string r = ConfereBlocoLinhaDigitavel(e->Text(), blocos[0]); !r.empty()) {
-        ui::MessageDlg(r, r == MsgDigitoBloco ? ui::MsgDlgType::Error : ui::MsgDlgType::Warning, ui::mbOK);
-        foca(e);
-        sys::Abort();
+        RecusaSe(Recusa {r, r == MsgDigitoBloco ? ui::MsgDlgType::Error : ui::MsgDlgType::Warning, false, e->Name()},
+                 &ctx_.Tela);
     }
     // The four blocks complete: the bar code they carry, read as if it had been typed.
     const std::string codigo = CodigoDosBlocos(blocos);
     if (codigo.empty() || !leiauteEmEdicao(q))
         return;
     q.FieldByName("CODIGO_BARRA_BOLETO").SetAsString(codigo);
-    if (auto* edicao = FindComponent<ui::TDBEdit>(EdicaoCodigoContas(*c)))
-        CodigoArrecadacaoExit(edicao);
+    if (auto* edicao = ctx_.Controle<ui::TDBEdit>(EdicaoCodigoContas(*c)))
+        ctx_.CodigoArrecadacaoExit(edicao);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCodigoContasClick(ui::Component* Sender)
+void ModalidadeLeiauteTela::LimpaCodigoContasClick(ui::Component* Sender)
 {
     const PaginaContas* c = Sender ? contasDoControle(Sender->Name()) : nullptr;
-    auto* edicao = c ? FindComponent<ui::TDBEdit>(EdicaoCodigoContas(*c)) : nullptr;
+    auto* edicao = c ? ctx_.Controle<ui::TDBEdit>(EdicaoCodigoContas(*c)) : nullptr;
     if (!edicao)
         return;
     // The edit shows the column: emptying the column empties it.
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (q.Active() && leiauteEmEdicao(q))
         q.FieldByName("CODIGO_BARRA_BOLETO").Clear();
     foca(edicao);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaLinhaContasClick(ui::Component* Sender)
+void ModalidadeLeiauteTela::LimpaLinhaContasClick(ui::Component* Sender)
 {
     const PaginaContas* c = Sender ? contasDoControle(Sender->Name()) : nullptr;
     if (!c)
         return;
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (!q.Active() || !leiauteEmEdicao(q))
         return;
     for (std::size_t i = 0; i < c->Blocos.size(); ++i)
@@ -285,32 +287,32 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaLinhaContasClick(ui::Component* Se
     q.FieldByName("LINHA_DIGITAVEL_BOLETO").Clear();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCodigoBoletoClick(ui::Component* Sender)
+void ModalidadeLeiauteTela::LimpaCodigoBoletoClick(ui::Component* Sender)
 {
     for (const BotaoDaPagina& b : BotoesLimpaBoleto())
         if (Sender && Sender->Name() == b.Botao)
-            if (auto* e = FindComponent<ui::TEdit>(std::string("edtCodigoBarras") + b.Pagina)) {
+            if (auto* e = ctx_.Controle<ui::TEdit>(std::string("edtCodigoBarras") + b.Pagina)) {
                 e->SetText("");
                 foca(e);
             }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::CadastraBancoClick(ui::Component*) { CadastrarBancos(); }
+void ModalidadeLeiauteTela::CadastraBancoClick(ui::Component*) { CadastrarBancos(); }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(ui::Component* Sender)
+void ModalidadeLeiauteTela::rgpBanrisulCamaraCompensacaoClick(ui::Component* Sender)
 {
     auto* r = dynamic_cast<ui::TDBRadioGroup*>(Sender);
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (!r || !q.Active())
         return;
     const CamaraBanrisul c =
         EscolheCamaraBanrisul(r->ItemIndex(), q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), leiauteEmEdicao(q));
     if (r->Enabled()) {
-        if (auto* p = FindComponent<ui::TPanel>("pnlBanrisulPix"))
+        if (auto* p = ctx_.Controle<ui::TPanel>("pnlBanrisulPix"))
             p->SetEnabled(c.Pix);
-        if (auto* tipo = FindComponent<ui::TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix"))
+        if (auto* tipo = ctx_.Controle<ui::TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix"))
             tipo->SetEnabled(c.Pix);
-        HabilitaEdicaoCampo(FindComponent<ui::TDBEdit>("edt_Banrisul_chave_pix"), c.Pix);
+        HabilitaEdicaoCampo(ctx_.Controle<ui::TDBEdit>("edt_Banrisul_chave_pix"), c.Pix);
     }
     if (c.LimpaChave) {
         q.FieldByName("CHAVE_PIX").Clear();
@@ -322,18 +324,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(ui::C
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoKeyDown(ui::Component*, ui::Key& Key, ui::ShiftState)
+void ModalidadeLeiauteTela::FormaLancamentoKeyDown(ui::Component*, ui::Key& Key, ui::ShiftState)
 {
     // The form of payment is chosen from the drop-down only.
     Key = 0;
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoKeyPress(ui::Component*, char32_t& Key) { Key = 0; }
+void ModalidadeLeiauteTela::FormaLancamentoKeyPress(ui::Component*, char32_t& Key) { Key = 0; }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::NomeFavorecidoExit(ui::Component* Sender)
+void ModalidadeLeiauteTela::NomeFavorecidoExit(ui::Component* Sender)
 {
     auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (!e || !q.Active() || !leiauteEmEdicao(q))
         return;
     e->FinishEdit();
@@ -341,10 +343,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::NomeFavorecidoExit(ui::Component* Sende
         q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString(*tipo);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::FinalidadeHsbcExit(ui::Component* Sender)
+void ModalidadeLeiauteTela::FinalidadeHsbcExit(ui::Component* Sender)
 {
     auto* e = dynamic_cast<ui::TWinControl*>(Sender);
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (!e || !q.Active() || !leiauteEmEdicao(q))
         return;
     e->FinishEdit();
@@ -352,32 +354,32 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FinalidadeHsbcExit(ui::Component* Sende
         q.FieldByName("FINALIDADE_DOC").SetAsString(*f);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::WimbelDBDateTimeEdit4Exit(ui::Component* Sender)
+void ModalidadeLeiauteTela::WimbelDBDateTimeEdit4Exit(ui::Component* Sender)
 {
     auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (!e || !q.Active())
         return;
-    HoraConsultaSaldoExit(Sender);
+    ctx_.HoraConsultaSaldoExit(Sender);
     if (leiauteEmEdicao(q))
         if (const auto c = CampoLivreDoc(q.FieldByName("CAMPO_LIVRE").AsString()))
             q.FieldByName("CAMPO_LIVRE").SetAsString(*c);
-    foca(FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup2"));
+    foca(ctx_.Controle<ui::TDBRadioGroup>("WimbelRadioGroup2"));
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::WimbelRadioGroup2Exit(ui::Component*)
+void ModalidadeLeiauteTela::WimbelRadioGroup2Exit(ui::Component*)
 {
     // A DOC without a purpose gets the first one, "Crédito em Conta Corrente".
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (!q.Active() || !leiauteEmEdicao(q) || !sys::trim(q.FieldByName("FINALIDADE_DOC").AsString()).empty())
         return;
     q.FieldByName("FINALIDADE_DOC").SetAsString("1");
     // On to the purpose radio that shows, the full list first.
-    auto* todas = FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup3");
+    auto* todas = ctx_.Controle<ui::TDBRadioGroup>("WimbelRadioGroup3");
     if (todas && todas->CanFocus())
         todas->SetFocus();
     else
-        foca(FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup4"));
+        foca(ctx_.Controle<ui::TDBRadioGroup>("WimbelRadioGroup4"));
 }
 
 ui::table::Kind escolhaLeiaute(const std::vector<ItemFinalidade>& itens, const char* coluna, int colunas,
@@ -399,17 +401,17 @@ ui::table::Kind escolhaLeiaute(const std::vector<ItemFinalidade>& itens, const c
     });
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::linhasFinalidadeConta(ui::table::Table& t, const std::string& n)
+void ModalidadeLeiauteTela::linhasFinalidadeConta(ui::table::Table& t, const std::string& n)
 {
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe_Modalidade;
+    using F = ModalidadeLeiauteTela;
     if (n == "TabSheet_doc") {
         // The purposes (the same holder's two in place of the full list, by the DOC/TED kind),
         // enabled by the forms that show this page, and the account type.
         auto desligada = [](ui::TDBRadioGroup& r) { r.SetEnabled(false); };
         t.push_back({escolhaLeiaute(FinalidadesDoc(), "FINALIDADE_DOC", 3, nullptr, desligada), "WimbelRadioGroup3", n,
-                     " Finalidade do DOC ", "", Line(150), Exit(&F::WimbelRadioGroup3Exit)});
-        t.push_back({escolhaLeiaute(FinalidadesDocMesmaTitularidade(), "FINALIDADE_DOC", 2, &DS_Titulo,
+                     " Finalidade do DOC ", "", Line(150), Exit(*this, &F::WimbelRadioGroup3Exit)});
+        t.push_back({escolhaLeiaute(FinalidadesDocMesmaTitularidade(), "FINALIDADE_DOC", 2, &ctx_.FonteTitulo,
                                     [](ui::TDBRadioGroup& r) {
                                         r.SetEnabled(false);
                                         r.SetVisible(false);
@@ -427,24 +429,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasFinalidadeConta(ui::table::Table&
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::linhasDda(ui::table::Table& t, const std::string& n)
+void ModalidadeLeiauteTela::linhasDda(ui::table::Table& t, const std::string& n)
 {
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe_Modalidade;
+    using F = ModalidadeLeiauteTela;
     // The payee's bank, its account and document types, and the panel a bank other than
     // Bradesco adds.
     const std::string g = "grpBanco" + n;
     t.push_back({NewByName<ui::TLabel>(), "lblBanco" + n, n, "Banco", "", ui::table::Caption()});
     t.push_back({Group(), g, n, "", "", Editor()});
     t.push_back({NewByName<ui::TDBEdit>(forms::Campo("CODIGO_BANCO_FORNECEDOR")), "dbeBanco" + n, g, "", "", Beside(6),
-                 Exit(&F::DBEdit115Exit)});
+                 Exit(*this, &F::DBEdit115Exit)});
     t.push_back({NewByName<ui::TSpeedButton>(forms::BotaoLupa), "psqBanco" + n, g, "", "Pesquisa Banco", Beside(),
-                 On(&F::SpeedButton4Click)});
+                 On(*this, &F::SpeedButton4Click)});
     t.push_back(Bind("dbeBanco" + n, {KeyClicks(ui::VK_F3, "psqBanco" + n)}));
     t.push_back({NewByName<ui::TDBText>(forms::TextoDe("BANCO_CREDITO")), "dbtBanco" + n, g, "", "", Beside(34)});
     t.push_back({Spring(), "", g, "", "", Beside()});
     t.push_back({escolhaLeiaute(TiposContaCorrentePoupanca(), "TIPO_CONTA", 2), "cxDBRadioGroup10", n,
-                 " Tipo de Conta ", "", Line(46), Exit(&F::cxDBRadioGroup10Exit)});
+                 " Tipo de Conta ", "", Line(46), Exit(*this, &F::cxDBRadioGroup10Exit)});
     t.push_back({escolhaLeiaute(TiposDocumentoPagFor(), "TIPO_DOCUMENTO", 3), "cxDBRadioGroup18", n,
                  " Tipo de Documento ", "", Beside(80)});
     t.push_back({NewByName<ui::TPanel>([](ui::TPanel& p) {
@@ -475,104 +477,104 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::linhasDda(ui::table::Table& t, const st
     t.push_back({edicao("CAMPO_LIVRE", 25), "dbeCampoLivreDDA", "Panel14", "", "", Editor(27)});
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::linhasValorGrade(ui::table::Table& t)
+void ModalidadeLeiauteTela::linhasValorGrade(ui::table::Table& t)
 {
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe_Modalidade;
+    using F = ModalidadeLeiauteTela;
     // Under each boleto page's field grid: the value of its current row.
     for (const EdicaoDaPagina& e : EdicoesCampoBoleto()) {
         t.push_back({NewByName<ui::TLabel>(), std::string("lbl") + e.Edicao, e.Pagina, "Valor do Campo", "",
                      ui::table::Caption()});
         t.push_back({NewByName<ui::TDBEdit>([this](ui::TDBEdit& d) {
-                         d.SetDataSource(&DS_Grid);
+                         d.SetDataSource(&ctx_.FonteGrade);
                          d.SetDataField("VALOR_CAMPO");
                          d.SetMaxLength(60);
                      }),
-                     e.Edicao, e.Pagina, "", "", Editor(40), Exit(&F::CampoBoletoExit)});
+                     e.Edicao, e.Pagina, "", "", Editor(40), Exit(*this, &F::CampoBoletoExit)});
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::finalidadeDdaAoMostrar()
+void ModalidadeLeiauteTela::finalidadeDdaAoMostrar()
 {
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (!q.Active())
         return;
     const int banco = bancoDaLinha(q);
-    const bool cnab240 = LeiautePagFor == kLeiauteCnab240;
+    const bool cnab240 = ctx_.LeiautePagFor == kLeiauteCnab240;
     const std::string forma = sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
     if (FormaComFinalidadeDoc(banco, cnab240, forma)) {
         for (const char* r : {"WimbelRadioGroup3", "WimbelRadioGroup4"})
-            if (auto* g = FindComponent<ui::TDBRadioGroup>(r))
+            if (auto* g = ctx_.Controle<ui::TDBRadioGroup>(r))
                 g->SetEnabled(true);
         if (banco == 237)
-            WimbelRadioGroup2Click(FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup2"));
+            WimbelRadioGroup2Click(ctx_.Controle<ui::TDBRadioGroup>("WimbelRadioGroup2"));
     }
     if (banco == 237 && !cnab240 && forma == "30")
         mostraPainelDda();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::WimbelRadioGroup2Click(ui::Component*)
+void ModalidadeLeiauteTela::WimbelRadioGroup2Click(ui::Component*)
 {
-    auto* tipo = FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup2");
+    auto* tipo = ctx_.Controle<ui::TDBRadioGroup>("WimbelRadioGroup2");
     const bool mesma = FinalidadeMesmaTitularidade(tipo ? tipo->ItemIndex() : -1);
-    if (auto* r = FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup4"))
+    if (auto* r = ctx_.Controle<ui::TDBRadioGroup>("WimbelRadioGroup4"))
         r->SetVisible(mesma);
-    if (auto* r = FindComponent<ui::TDBRadioGroup>("WimbelRadioGroup3"))
+    if (auto* r = ctx_.Controle<ui::TDBRadioGroup>("WimbelRadioGroup3"))
         r->SetVisible(!mesma);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::WimbelRadioGroup3Exit(ui::Component* Sender)
+void ModalidadeLeiauteTela::WimbelRadioGroup3Exit(ui::Component* Sender)
 {
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (auto* r = dynamic_cast<ui::TDBRadioGroup*>(Sender))
         r->FinishEdit();
     if (!q.Active() || !leiauteEmEdicao(q))
         return;
     if (const auto tipo = TipoContaDaFinalidadeDoc(q.FieldByName("TIPO_CONTA").AsString())) {
         q.FieldByName("TIPO_CONTA").SetAsString(*tipo);
-        foca(FindComponent<ui::TDBRadioGroup>("WimbelDBRadioGroup1"));
+        foca(ctx_.Controle<ui::TDBRadioGroup>("WimbelDBRadioGroup1"));
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::cxDBRadioGroup10Exit(ui::Component* Sender)
+void ModalidadeLeiauteTela::cxDBRadioGroup10Exit(ui::Component* Sender)
 {
-    auto* documento = FindComponent<ui::TDBRadioGroup>("cxDBRadioGroup18");
+    auto* documento = ctx_.Controle<ui::TDBRadioGroup>("cxDBRadioGroup18");
     if (!documento || !documento->Visible())
         return;
     if (auto* r = dynamic_cast<ui::TDBRadioGroup*>(Sender))
         r->FinishEdit();
-    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    db::Query& q = ctx_.Linhas;
     if (q.Active() && leiauteEmEdicao(q) && sys::trim(q.FieldByName("TIPO_DOCUMENTO").AsString()).empty())
         q.FieldByName("TIPO_DOCUMENTO").SetAsString("01");
     foca(documento);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::mostraPainelDda()
+void ModalidadeLeiauteTela::mostraPainelDda()
 {
-    const db::Query& q = modalidades_.Q_Titulo_Modalidade;
-    if (auto* p = FindComponent<ui::TPanel>("Panel14"))
+    const db::Query& q = ctx_.Linhas;
+    if (auto* p = ctx_.Controle<ui::TPanel>("Panel14"))
         p->SetVisible(q.Active() && MostraPainelDda(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()));
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit115Exit(ui::Component* Sender)
+void ModalidadeLeiauteTela::DBEdit115Exit(ui::Component* Sender)
 {
-    BancoFornecedorExit(Sender);
+    ctx_.BancoFornecedorExit(Sender);
     mostraPainelDda();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton4Click(ui::Component* Sender)
+void ModalidadeLeiauteTela::SpeedButton4Click(ui::Component* Sender)
 {
-    PesquisaBancoClick(Sender);
+    ctx_.PesquisaBancoClick(Sender);
     mostraPainelDda();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::CampoBoletoExit(ui::Component* Sender)
+void ModalidadeLeiauteTela::CampoBoletoExit(ui::Component* Sender)
 {
     auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
     if (!e)
         return;
     e->FinishEdit();
-    SetaValorCampoBoleto(modalidades_.Q_Titulo_Modalidade, Q_Grid, false);
+    SetaValorCampoBoleto(ctx_.Linhas, ctx_.Grade, false);
 }
 
 } // namespace zepta::payables

@@ -1,0 +1,134 @@
+#pragma once
+// The order service: the checks and life-cycle steps on the current order that the main
+// purchase-order screen and the order detail both run. It works on the queries it is given (the
+// order rows, whose current row is the order, the selected company, the company's parameters, the
+// approvers and the property's block history) and on the printed order; it knows no screen. A
+// step that asks something of the user takes the component its dialog belongs to.
+#include "platform/db/engine/Value.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::db {
+class DataSet;
+class Query;
+} // namespace platform::db
+namespace platform::sys {
+class PercentageSum;
+}
+namespace platform::ui {
+class Component;
+struct Picture;
+} // namespace platform::ui
+
+namespace zepta::purchase_orders {
+
+class TRelatorioOrdemCompra;
+struct BloqueioPropriedade;
+
+// Whether the parameter row's integer column equals the value; false while the query is closed or
+// has no row (a company without parameters).
+bool parametro(platform::db::Query& q, const char* campo, int valor);
+
+// ---- the order row's writes the life-cycle steps share ----
+
+// A column of the order written by key, with the row's field that shows it.
+struct ColunaGravada {
+    const char* Campo;
+    const char* NaTabela; // nullptr: a field of the list only
+    platform::db::Value Valor;
+};
+// Writes the columns of the row's order by key and makes them the row's stored values; the row's
+// other pending changes stay pending.
+void gravaColunas(platform::db::DataSet& linha, const std::vector<ColunaGravada>& colunas);
+// The situation with its description, as the row shows them.
+std::vector<ColunaGravada> ColunasSituacao(const std::string& codigo);
+// The closing columns of a close made now by the database user, after the given ones.
+std::vector<ColunaGravada> fechamentoAgora(std::vector<ColunaGravada> colunas);
+// What the package stored for the order (situation, closing columns, open modification) taken
+// into the row; used after each procedure and after a rollback.
+void tomaSituacaoGravada(platform::db::DataSet& linha);
+// Runs a procedure of the order package on the order.
+void executaPasso(const char* procedimento, double ordem);
+// The sum of the order's payment percentages, exact at the four decimals they are stored with;
+// temLinhas tells whether the order has payment forms at all.
+platform::sys::PercentageSum somaPercentuaisPagamento(double ordem, bool& temLinhas);
+// The futures answer of the order back to pending, when the company takes futures acceptances.
+void reabreMercadoFuturo(platform::db::DataSet& linha, platform::db::Query& parametroCompra);
+
+// The glyphs of the situation buttons of both screens: a step's own, and the undo one.
+enum class FiguraPasso { Fechar, Cancelar, Calcular, Aprovar, Retorna };
+platform::ui::Picture FiguraCicloVida(FiguraPasso passo);
+
+class TOrdemCompraServico {
+public:
+    // What the service works on.
+    struct Consultas {
+        platform::db::Query& Ordem; // the order rows; the current one is the order
+        platform::db::Query& Empresa; // the selected production line's row (CODIGO_EMPRESA)
+        platform::db::Query& ParametroCompra;
+        platform::db::Query& Parametros;
+        platform::db::Query& Permissao; // the approvers of a company (CODIGO_EMPRESA, USUARIO)
+        platform::db::Query& HistoricoBloqueio; // a property's latest block row (ID_PROPRIEDADE_RURAL)
+        TRelatorioOrdemCompra& Relatorio; // the printed order
+    };
+    explicit TOrdemCompraServico(const Consultas& consultas);
+
+    const Consultas& Dados() const { return c_; }
+
+    // ---- the company and its approvers ----
+    // The company of the selected production line (0 when none).
+    double EmpresaSelecionada() const;
+    // Opens the approvers of a company for the current database user; true when the user is one.
+    bool UsuarioAprovador(double CodigoEmpresa);
+    // The re-login of the current database user, who must approve orders of the company; false
+    // after its warning otherwise. The login dialog belongs to `dono`.
+    bool ConfirmaAprovador(platform::ui::Component* dono, double empresa);
+
+    // ---- whether the current order may still be changed ----
+    // Read from the database; a refusal shows its message. validar_recebimento: a received
+    // order is refused too.
+    bool VerificaSituacao(bool validar_recebimento);
+    // A lot of the order has a carcass weighing released for entry.
+    bool VerificaExisteAbate();
+    // A lot of the order has its slaughter schedule closed.
+    bool VerificaExisteEscalaAbate();
+    // A receipt of the order carries the property and owner the row was read with.
+    bool ValidaNecessidadeAtualizaRecebimento();
+    // An entry invoice names the order.
+    bool ValidaNecessidadeAtualizaNotaFiscal();
+    // The order has no settlement.
+    bool ValidaSeExistenciaAcerto();
+
+    // ---- the order's parties ----
+    // False, after its warning, when the property does not belong to the entity.
+    bool ValidaPropriedade(double IdPropriedade, double IdEntidade);
+    // False when a slaughter for others' stock lacks the seller's warehouse of stock for others.
+    bool validarOCTerceiro();
+    // The latest block-history row of a property.
+    std::optional<BloqueioPropriedade> UltimoBloqueio(const platform::db::Value& propriedade);
+
+    // ---- the close and the approval ----
+    // Adds a row of the approval history: tipo kHistoricoAprovacao or kHistoricoDesfazAprovacao.
+    void InsereLog(const std::string& tipo, double ordem);
+    // False, after its warning, when the current order has a finished transport planning.
+    bool ValidaPlanejamentos();
+    // Aborts, after its message, when the order's payment forms do not reach 100% or an
+    // instalment exceeds the cash stored for its day (with the daily authority on).
+    void validaFormaPagamento(double ordem);
+    // False, after its warning, when the company's approval parameters contradict each other.
+    bool validarParametrizacaoAprovacaoPrecoAcimaTabela();
+    // The situation of the current order after its close: closed (asking the price justification,
+    // a dialog of `dono`, when an item is above the price table), or approved at once; may abort.
+    void fecharOrdemCompraGado(platform::ui::Component* dono);
+    // Stores the order's PDF as its approval attachment when the company approves orders.
+    void gerarAnexoParaAprovacao();
+    // Stores the printed order as the order's futures-acceptance PDF.
+    void gravaPDFOrdemCompra(double ordem);
+
+private:
+    Consultas c_;
+};
+
+} // namespace zepta::purchase_orders

@@ -1,0 +1,149 @@
+#include "module/purchase_orders/U_PainelContaFavorecido.h"
+
+#include "module/common/U_Consulta.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/Dialogs.h"
+
+#include <cstdint>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+
+namespace {
+
+// A whole number bound as an integer: the searches compare it with integer keys.
+db::Variant parteInteira(double v) { return db::Variant(static_cast<std::int64_t>(v)); }
+
+bool semValor(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
+
+} // namespace
+
+void TipoFavorecido(ui::TDBRadioGroup& g)
+{
+    g.AddItem("Pessoa Jurídica");
+    g.AddItem("Pessoa Física");
+    g.SetValues({"J", "F"});
+    g.SetColumns(2);
+    g.SetDataField("TIPO_PESSOA_FAVORECIDO");
+}
+
+std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedorId)
+{
+    // The pick answers the account's key ("C" and its id) or the supplier row ("F" and its code).
+    const db::Variant vendedor = parteInteira(vendedorId.isNull() ? 0 : vendedorId.asNumber());
+    const std::string sql =
+        " select /*PRG# 3357*/ c.codigo_banco \"Banco\", b.nome \"Descrição\", c.agencia \"Agência\","
+        " c.digito_agencia \"Dígito Agência\", c.conta \"Conta\", c.digito_conta \"Dígito Conta\","
+        " c.nome \"Favorecido\", en.cpf_cnpj \"CNPJ/CPF\", c.id_entidade \"Código Favorecido\","
+        " c.tipo_conta \"Tipo Conta\", c.tipo_pessoa_favorecido \"Tipo Pessoa\", 'C' || c.id_conta_corrente_entidade "
+        "\"Seq\""
+        " from zepta_fin.conta_corrente_entidade c, zepta_fin.banco b, zepta_ven.entidade en"
+        " where b.codigo_banco(+) = c.codigo_banco and en.id_entidade = c.id_entidade and c.ativa = 1"
+        " and c.id_entidade = :VENDEDOR"
+        " union all"
+        " select f.codigo_banco, b.nome, f.codigo_agencia, f.digito_agencia, f.conta_corrente_fornecedor,"
+        " f.digito_conta_corrente, f.razao_social, f.cgc, f.id_entidade, f.tipo_conta, 'J', 'F' || f.codigo_fornecedor"
+        " from zepta_mat.fornecedor f, zepta_fin.banco b"
+        " where b.codigo_banco(+) = f.codigo_banco and f.codigo_banco is not null and f.id_entidade = :VENDEDOR"
+        " and not exists (select 1 from zepta_fin.conta_corrente_entidade c where c.id_entidade = f.id_entidade"
+        " and c.codigo_banco = f.codigo_banco and c.agencia = f.codigo_agencia"
+        " and nvl(c.digito_agencia, ' ') = nvl(f.digito_agencia, ' ') and c.conta = f.conta_corrente_fornecedor"
+        " and nvl(c.digito_conta, ' ') = nvl(f.digito_conta_corrente, ' ')) ";
+    const db::Variant v = forms::PesquisaGlobal(sql, {{"VENDEDOR", vendedor}}, 12, 1, 3, forms::pgWordSearch);
+    const std::string chave = v.isNull() ? "" : v.asText();
+    if (chave.size() < 2)
+        return std::nullopt;
+    const bool conta = chave[0] == 'C';
+    Consulta c(conta ? "select /*PRG# 3357*/ c.nome favorecido, c.cnpj_cpf_favorecido documento, c.codigo_banco,"
+                       " c.agencia, c.digito_agencia, c.conta, c.digito_conta, c.tipo_conta,"
+                       " c.tipo_pessoa_favorecido tipo_pessoa, c.id_conta_corrente_entidade id_conta"
+                       " from zepta_fin.conta_corrente_entidade c where c.id_conta_corrente_entidade = :k"
+                     : "select /*PRG# 3357*/ f.razao_social favorecido, f.cgc documento, f.codigo_banco,"
+                       " f.codigo_agencia agencia, f.digito_agencia, f.conta_corrente_fornecedor conta,"
+                       " f.digito_conta_corrente digito_conta, f.tipo_conta, 'J' tipo_pessoa, null id_conta"
+                       " from zepta_mat.fornecedor f where f.codigo_fornecedor = :k");
+    db::Query& q = c.valor("K", db::Variant(chave.substr(1))).abre();
+    if (q.IsEmpty())
+        return std::nullopt;
+    const auto f = [&q](const char* nome) { return q.FieldByName(nome).Value(); };
+    return ContaFavorecido {.Favorecido = f("FAVORECIDO"),
+                            .Documento = f("DOCUMENTO"),
+                            .Banco = f("CODIGO_BANCO"),
+                            .Agencia = f("AGENCIA"),
+                            .DigitoAgencia = f("DIGITO_AGENCIA"),
+                            .Conta = f("CONTA"),
+                            .DigitoConta = f("DIGITO_CONTA"),
+                            .TipoConta = f("TIPO_CONTA"),
+                            .TipoPessoa = f("TIPO_PESSOA"),
+                            .IdConta = f("ID_CONTA")};
+}
+
+ContaFavorecido ContaDaLinha(const db::DataSet& linha, const CamposContaFavorecido& c)
+{
+    const auto f = [&linha](const char* nome) { return linha.FieldByName(nome).Value(); };
+    return {.Favorecido = f(c.Favorecido),
+            .Documento = f("CNPJ_CPF_FAVORECIDO"),
+            .Banco = f(c.Banco),
+            .Agencia = f(c.Agencia),
+            .DigitoAgencia = f("DIGITO_AGENCIA"),
+            .Conta = f(c.Conta),
+            .DigitoConta = f(c.DigitoConta),
+            .TipoConta = f("TIPO_CONTA"),
+            .TipoPessoa = f("TIPO_PESSOA_FAVORECIDO"),
+            .IdConta = c.IdConta != nullptr ? f(c.IdConta) : db::Variant()};
+}
+
+void TomaContaFavorecido(db::Query& linha, const CamposContaFavorecido& c, const ContaFavorecido& conta)
+{
+    linha.FieldByName(c.Favorecido).SetValue(conta.Favorecido);
+    linha.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(conta.Documento);
+    linha.FieldByName(c.Banco).SetValue(conta.Banco);
+    MostraNomeBanco(linha, c);
+    if (c.IdConta != nullptr)
+        linha.FieldByName(c.IdConta).SetValue(conta.IdConta);
+    linha.FieldByName(c.Agencia).SetValue(conta.Agencia);
+    linha.FieldByName("DIGITO_AGENCIA").SetValue(conta.DigitoAgencia);
+    linha.FieldByName(c.Conta).SetValue(conta.Conta);
+    linha.FieldByName(c.DigitoConta).SetValue(conta.DigitoConta);
+    linha.FieldByName("TIPO_CONTA").SetValue(conta.TipoConta);
+    linha.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(conta.TipoPessoa);
+}
+
+void MostraNomeBanco(db::Query& linha, const CamposContaFavorecido& c)
+{
+    if (!linha.InEditMode())
+        return;
+    db::Field& banco = linha.FieldByName(c.Banco);
+    if (semValor(banco) || banco.AsFloat() == 0) {
+        ui::MessageDlg("Este Banco não existe!", ui::MsgDlgType::Error, ui::mbOK);
+        return;
+    }
+    linha.FieldByName(c.NomeBanco).SetValue(BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco.Value()));
+}
+
+db::Variant PesquisaBanco()
+{
+    return forms::PesquisaGlobal(" select /*PRG# 3357*/ codigo_banco \"Banco\", nome \"Nome\" from zepta_fin.banco ", {}, 1,
+                                 1, 3, forms::pgWordSearch);
+}
+
+void AplicaTipoPessoaFavorecido(int item, ui::TLabel& rotulo, ui::TDBMaskEdit& documento, db::Query& mascaras)
+{
+    if (item < 0)
+        return;
+    rotulo.SetCaption(item == 0 ? "CNPJ" : "CPF");
+    mascaras.Close();
+    mascaras.Open();
+    const std::string cnpj = mascaras.IsEmpty() ? "" : mascaras.FieldByName("MASCARA_CNPJ").AsString();
+    const std::string cpf = mascaras.IsEmpty() ? "" : mascaras.FieldByName("MASCARA_CPF").AsString();
+    documento.SetEditMask(MascaraDocumento(item == 0 ? "J" : "F", cnpj, cpf));
+}
+
+} // namespace zepta::purchase_orders
