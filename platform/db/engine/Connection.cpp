@@ -2,6 +2,7 @@
 #include "platform/db/engine/Session.h"
 #include "platform/sys/DateTime.h"
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -1047,7 +1048,8 @@ ValueView Statement::view(int i) const {
         const double d = sqlite3_column_double(st, i);
         if (date && !sys::decodableDateTime(d)) throw dateOutOfRange();
         v.kind = date ? Value::Kind::Date : Value::Kind::Number;
-        v.number = checkedNumber(d);
+        // a number within 64 bits is in range; the call checks only the others
+        v.number = std::fabs(d) < 0x1p63 ? d : checkedNumber(d);
         break;
     }
     case SQLITE_TEXT: {
