@@ -12,10 +12,9 @@ namespace zepta::purchase_orders {
 
 namespace ui = platform::ui;
 
-namespace {
+namespace controles {
 
-// A check box of the order row: "1" checked, "0" unchecked.
-auto marca(std::string nome)
+std::function<void(ui::TDBCheckBox&)> Marca(std::string nome)
 {
     return [nome = std::move(nome)](ui::TDBCheckBox& c) {
         c.SetDataField(nome);
@@ -24,8 +23,8 @@ auto marca(std::string nome)
     };
 }
 
-// A radio group of the order row: its items and the value each stores.
-auto opcoes(std::string nome, std::vector<std::pair<std::string, std::string>> itens, int colunas)
+std::function<void(ui::TDBRadioGroup&)> Opcoes(std::string nome, std::vector<std::pair<std::string, std::string>> itens,
+                                               int colunas)
 {
     return [nome = std::move(nome), itens = std::move(itens), colunas](ui::TDBRadioGroup& g) {
         std::vector<std::string> valores;
@@ -39,14 +38,13 @@ auto opcoes(std::string nome, std::vector<std::pair<std::string, std::string>> i
     };
 }
 
-void botaoDeLista(ui::TSpeedButton& b) { b.SetFlat(true); }
+void BotaoDeLista(ui::TSpeedButton& b) { b.SetFlat(true); }
 
-void somenteLeitura(ui::TDBGrid& g) { g.SetReadOnly(true); }
+void SomenteLeitura(ui::TDBGrid& g) { g.SetReadOnly(true); }
 
-void negrito(ui::TDBText& t) { t.Font().SetStyle(ui::fsBold); }
+void Negrito(ui::TDBText& t) { t.Font().SetStyle(ui::fsBold); }
 
-// A field of the order row that is computed, shown only.
-auto calculado(std::string nome)
+std::function<void(ui::TDBEdit&)> Calculado(std::string nome)
 {
     return [nome = std::move(nome)](ui::TDBEdit& e) {
         e.SetDataField(nome);
@@ -56,6 +54,35 @@ auto calculado(std::string nome)
     };
 }
 
+std::function<void(ui::TDBText&)> Nome(std::string campo)
+{
+    return [campo = std::move(campo)](ui::TDBText& t) {
+        t.SetDataField(campo);
+        t.SetAutoSize(false);
+    };
+}
+
+std::function<void(ui::TDBText&)> Total(std::string campo)
+{
+    return [campo = std::move(campo)](ui::TDBText& t) {
+        t.SetDataField(campo);
+        t.SetAutoSize(false);
+        t.SetAlignment(ui::Alignment::RightJustify);
+        t.Font().SetStyle(ui::fsBold);
+    };
+}
+
+} // namespace controles
+
+namespace {
+using namespace controles;
+// the short names the table below uses
+const auto marca = Marca;
+const auto opcoes = Opcoes;
+const auto botaoDeLista = BotaoDeLista;
+const auto somenteLeitura = SomenteLeitura;
+const auto negrito = Negrito;
+const auto calculado = Calculado;
 } // namespace
 
 TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(ui::Component* owner)
@@ -75,21 +102,9 @@ void TCF_OrdemCompraDetalhe::criaControles()
     using namespace ui::table;
     using forms::BotaoDeBarra;
     const auto texto = [](ui::TDBText& t) { t.SetAutoSize(false); };
-    const auto nome = [](std::string f) {
-        return [f = std::move(f)](ui::TDBText& t) {
-            t.SetDataField(f);
-            t.SetAutoSize(false);
-        };
-    };
+    const auto nome = Nome;
     const auto rotuloNegrito = [](ui::TLabel& l) { l.Font().SetStyle(ui::fsBold); };
-    const auto totalAdiantamento = [](std::string f) {
-        return [f = std::move(f)](ui::TDBText& t) {
-            t.SetDataField(f);
-            t.SetAutoSize(false);
-            t.SetAlignment(ui::Alignment::RightJustify);
-            t.Font().SetStyle(ui::fsBold);
-        };
-    };
+    const auto totalAdiantamento = Total;
 
     Table t = {
         // The order's own actions after the base's New, Save and Leave.
@@ -274,35 +289,8 @@ void TCF_OrdemCompraDetalhe::criaControles()
          "edtJustificativaMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Fill(1, 26)},
         {Spring(), "", "grpOpcoes", "", "", Beside()},
 
-        // Live-weight negotiation of the order and of its lots.
-        {Group(), "grpPesoVivo", "TabPesoVivo", "", "", Line(), {}, Lines()},
-        {New(lblPesoOrigem), "lblPesoOrigem", "grpPesoVivo", "Peso Origem", "", ui::table::Caption()},
-        {New(edtPesoOrigem, forms::Campo("PESO_ORIGEM")), "edtPesoOrigem", "grpPesoVivo", "", "", Editor(14)},
-        {New(lblPesoLiquidoBalancao), "lblPesoLiquidoBalancao", "grpPesoVivo", "Peso Líquido Balanção", "",
-         ui::table::Caption()},
-        {New(edtPesoLiquidoBalancao, calculado("PESO_LIQUIDO_BALANCAO")), "edtPesoLiquidoBalancao", "grpPesoVivo", "",
-         "", Editor(14)},
-        {New(lblRendimentoNegociado), "lblRendimentoNegociado", "grpPesoVivo", "Rendimento Negociado (%)", "",
-         ui::table::Caption()},
-        {New(edtRendimentoNegociado, forms::Campo("RENDIMENTO_NEGOCIADO")), "edtRendimentoNegociado", "grpPesoVivo", "",
-         "", Editor(14)},
-        {New(lblRendimentoReal), "lblRendimentoReal", "grpPesoVivo", "Rendimento Real (%)", "", ui::table::Caption()},
-        {New(edtRendimentoReal, calculado("RENDIMENTO_REAL")), "edtRendimentoReal", "grpPesoVivo", "", "", Editor(14)},
-        {New(lblQuebraPesoViagem), "lblQuebraPesoViagem", "grpPesoVivo", "Quebra de Peso em Viagem por Cb", "",
-         ui::table::Caption()},
-        {New(edtQuebraPesoViagem, calculado("QUEBRA_PESO_VIAGEM_CB")), "edtQuebraPesoViagem", "grpPesoVivo", "", "",
-         Editor(14)},
-        {New(lblQuebraSobra), "lblQuebraSobra", "grpPesoVivo", "Quebra / Sobra por Cabeça", "", ui::table::Caption()},
-        {New(edtQuebraSobra, calculado("QUEBRA_SOBRA_CB")), "edtQuebraSobra", "grpPesoVivo", "", "", Editor(14)},
-        {New(lblLucroLote), "lblLucroLote", "grpPesoVivo", "Prejuízo / Lucro no Lote", "", ui::table::Caption()},
-        {New(edtLucroLote, forms::Campo("PREJUIZO_LUCRO_LOTE")), "edtLucroLote", "grpPesoVivo", "", "", Editor(14)},
-        {New(lblReducaoCusto), "lblReducaoCusto", "grpPesoVivo", "Aumento / Redução do Custo", "",
-         ui::table::Caption()},
-        {New(edtReducaoCusto, forms::Campo("AUMENTO_DIMINUICAO_CUSTO")), "edtReducaoCusto", "grpPesoVivo", "", "",
-         Editor(14)},
-        {New(cxGrid6), "cxGrid6", "TabPesoVivoLote", "", "", Fill(6, 60)},
-        {New(bNegociacaoPesoVivoLote, botaoDeLista), "bNegociacaoPesoVivoLote", "TabPesoVivoLote", "Negociar",
-         "Negociação por peso vivo do lote", Line()},
+        // Live-weight negotiation of the order and of its lots: the negotiation's own rows
+        // (U_OrdemCompraDetalheNegociacao).
 
         // The receipt's own seller and property.
         {New(lblPecuaristaReceb), "lblPecuaristaReceb", "tbPropriedadeRecebimento", "Pecuarista", "",
@@ -338,31 +326,8 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(tabTransporte), "tabTransporte", "pageControlItens", "Transporte"},
         {New(tabTabelaDesconto), "tabTabelaDesconto", "pageControlItens", "&Tabela de Descontos"},
 
-        {Group(), "grpBotoesItens", "tabItens", "", "", Line()},
-        {New(SpeedButton6, botaoDeLista), "SpeedButton6", "grpBotoesItens", "Adicionar", "Adicionar item", Beside()},
-        {New(SpeedButton11, botaoDeLista), "SpeedButton11", "grpBotoesItens", "Alterar", "Alterar item", Beside()},
-        {New(SpeedButton13, botaoDeLista), "SpeedButton13", "grpBotoesItens", "Excluir", "Excluir item", Beside()},
-        {Spring(), "", "grpBotoesItens", "", "", Beside()},
-        {New(DBGrid13, somenteLeitura), "DBGrid13", "tabItens", "", "", Fill(4, 80)},
-        // The order's heads and total, which the item steps recompute, under the items.
-        {Group(), "grpTotaisItens", "tabItens", "", "", Line()},
-        {New(lblCabecasItens), "lblCabecasItens", "grpTotaisItens", "Cabeças", "", Beside()},
-        {New(DBTextCabecasItens, totalAdiantamento("CABECA")), "DBTextCabecasItens", "grpTotaisItens", "", "",
-         Beside(8)},
-        {New(lblTotalCompra), "lblTotalCompra", "grpTotaisItens", "Total Compra", "", Beside()},
-        {New(DBTextTotalCompra, totalAdiantamento("Valor Total")), "DBTextTotalCompra", "grpTotaisItens", "", "",
-         Beside(14)},
-        {Spring(), "", "grpTotaisItens", "", "", Beside()},
-
-        {Group(), "grpBotoesForma", "tabFormaPagamento", "", "", Line()},
-        {New(SpeedButton15, botaoDeLista), "SpeedButton15", "grpBotoesForma", "Adicionar",
-         "Adicionar forma de pagamento", Beside()},
-        {New(SpeedButton16, botaoDeLista), "SpeedButton16", "grpBotoesForma", "Excluir", "Excluir forma de pagamento",
-         Beside()},
-        {New(btnDisponibilidadeCaixa, botaoDeLista), "btnDisponibilidadeCaixa", "grpBotoesForma", "Disponibilidade",
-         "Disponibilidade de Caixa", Beside()},
-        {Spring(), "", "grpBotoesForma", "", "", Beside()},
-        {New(grd_FormaPagamento), "grd_FormaPagamento", "tabFormaPagamento", "", "", Fill(5, 80)},
+        // Itens: the items tab's own rows (U_OrdemCompraDetalheItens).
+        // Forma de Pagamento: the payment tab's own rows (U_OrdemCompraDetalhePagamento).
 
         {New(WimbelDBRadioGroup1, opcoes("Tipo Frete", {{"Comprador", "C"}, {"Produtor", "P"}}, 2)),
          "WimbelDBRadioGroup1", "tabTransporte", "Frete a Cargo", "", Line()},
@@ -381,13 +346,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(DBEditValorFrete, forms::Campo("VALOR_TOTAL_FRETE")), "DBEditValorFrete", "tabTransporte", "", "",
          Editor(14)},
 
-        {Group(), "grpBotoesDesconto", "tabTabelaDesconto", "", "", Line()},
-        {New(btnIncluirTabelaDesconto, botaoDeLista), "btnIncluirTabelaDesconto", "grpBotoesDesconto", "Incluir",
-         "Incluir a tabela de descontos da empresa", Beside()},
-        {New(btnAlterarTabelaDesconto, botaoDeLista), "btnAlterarTabelaDesconto", "grpBotoesDesconto", "Alterar",
-         "Alterar o percentual de desconto", Beside()},
-        {Spring(), "", "grpBotoesDesconto", "", "", Beside()},
-        {New(DBGridTabelaDesconto, somenteLeitura), "DBGridTabelaDesconto", "tabTabelaDesconto", "", "", Fill(5, 80)},
+        // Tabela de Descontos: the discount tab's own rows (U_OrdemCompraDetalheTabelaDesconto).
 
         {New(pnlTotais, forms::PainelSemBorda), "pnlTotais", "TabSheet2", "", "", Line()},
         {Group(), "grpTotais", "pnlTotais", "", "", Line()},
@@ -482,14 +441,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(gbGadoRecebido), "gbGadoRecebido", "TabSheet9", "Gado Recebido", "", Fill(4)},
         {New(DBGridGadoRecebido, somenteLeitura), "DBGridGadoRecebido", "gbGadoRecebido", "", "", Fill(4, 80)},
 
-        // ---- Contas Bancárias ----
-        {Group(), "grpBotoesConta", "tabContaBancaria", "", "", Line()},
-        {New(btn_NovoContaBancaria, botaoDeLista), "btn_NovoContaBancaria", "grpBotoesConta", "Adicionar",
-         "Adicionar conta bancária", Beside()},
-        {New(btn_ExcluiContaBancaria, botaoDeLista), "btn_ExcluiContaBancaria", "grpBotoesConta", "Excluir",
-         "Excluir conta bancária", Beside()},
-        {Spring(), "", "grpBotoesConta", "", "", Beside()},
-        {New(DBGridContaBancaria, somenteLeitura), "DBGridContaBancaria", "tabContaBancaria", "", "", Fill(8, 80)},
+        // Contas Bancárias: the accounts tab's own rows (U_OrdemCompraDetalheContas).
 
         // ---- API Integração ----
         {New(lblOrdemCompraOrigem), "lblOrdemCompraOrigem", "tabApiIntegracao", "Ordem Compra Origem", "",
@@ -508,17 +460,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(DBMemoTransporte, forms::Campo("OBSERVACAO_TRANSPORTE")), "DBMemoTransporte", "gbObsTransporte", "", "",
          Fill(3, 80)},
 
-        // ---- Monitoramento: the requests over the monitoring of the current one ----
-        {New(gbSolicitacao), "gbSolicitacao", "tabMonitoramento", "Solicitação", "", Fill()},
-        {Group(), "grpBotoesMonitoramento", "gbSolicitacao", "", "", Line()},
-        {New(bNovaSolicitacao, botaoDeLista), "bNovaSolicitacao", "grpBotoesMonitoramento", "Nova Solicitação",
-         "Inserir Solicitação de Monitoramento", Beside()},
-        {New(btnAtualizaSolicitacao, botaoDeLista), "btnAtualizaSolicitacao", "grpBotoesMonitoramento", "Consultar",
-         "Consultar Solicitação de Monitoramento", Beside()},
-        {Spring(), "", "grpBotoesMonitoramento", "", "", Beside()},
-        {New(grdSolicitacao, somenteLeitura), "grdSolicitacao", "gbSolicitacao", "", "", Fill(4, 80)},
-        {New(gbMonitoramento), "gbMonitoramento", "tabMonitoramento", "Monitoramento", "", Fill()},
-        {New(grdMonitoramento, somenteLeitura), "grdMonitoramento", "gbMonitoramento", "", "", Fill(4, 80)},
+        // Monitoramento: the monitoring tab's own rows (U_OrdemCompraDetalheMonitoramento).
 
         // ---- Guia Recolhimento ICMS ----
         {New(DBGridGuiaRecolhimento, somenteLeitura), "DBGridGuiaRecolhimento", "TbS_GuiaRecolhimentoICMS", "", "",
@@ -526,14 +468,10 @@ void TCF_OrdemCompraDetalhe::criaControles()
     };
     Build(*this, t, Flush());
 
-    view_FormaPagamento = ui::Make<ui::TcxGridDBTableView>(this, "view_FormaPagamento");
-    grd_FormaPagamento->SetActiveView(view_FormaPagamento);
     cxGrid2DBTableView1 = ui::Make<ui::TcxGridDBTableView>(this, "cxGrid2DBTableView1");
     cxGrid2->SetActiveView(cxGrid2DBTableView1);
     cxGrid1DBBandedTableView1 = ui::Make<ui::TcxGridDBBandedTableView>(this, "cxGrid1DBBandedTableView1");
     cxGrid1->SetActiveView(cxGrid1DBBandedTableView1);
-    cxGrid6DBBandedTableView1 = ui::Make<ui::TcxGridDBBandedTableView>(this, "cxGrid6DBBandedTableView1");
-    cxGrid6->SetActiveView(cxGrid6DBBandedTableView1);
 
     // The tool bar shows the base's buttons, then the order's actions, then Leave.
     ToolButton1->BringToFront();
@@ -543,14 +481,12 @@ void TCF_OrdemCompraDetalhe::criaControles()
 void TCF_OrdemCompraDetalhe::criaMenus()
 {
     Detalhe1 = PopupMenu2->AddItem("Detalhe1", "&Detalhe");
-    DBGrid13->SetPopupMenu(PopupMenu2);
 
     PopupMenu3 = ui::Make<ui::TPopupMenu>(this, "PopupMenu3");
     Adiciona2 = PopupMenu3->AddItem("Adiciona2", "&Adiciona", ui::VK_INSERT);
     Modifica2 = PopupMenu3->AddItem("Modifica2", "&Modifica", ui::VK_RETURN);
     Exclui2 = PopupMenu3->AddItem("Exclui2", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
     Detalhe2 = PopupMenu3->AddItem("Detalhe2", "&Detalhe");
-    grd_FormaPagamento->SetPopupMenu(PopupMenu3);
 
     PopupMenu4 = ui::Make<ui::TPopupMenu>(this, "PopupMenu4");
     Adiciona3 = PopupMenu4->AddItem("Adiciona3", "&Adiciona", ui::VK_INSERT);

@@ -126,7 +126,7 @@ bool TF_OrdemCompraDetalhe::Fechar(db::Query& Query)
             Recusar("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ", ui::MsgDlgType::Error);
         if (soma.aboveHundred())
             Recusar("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ", ui::MsgDlgType::Error);
-        if (!ValidaNumeroMonitoramentoTAC())
+        if (!Monitoramento.ValidaNumeroMonitoramentoTAC())
             sys::Abort();
         executaPasso("FECHAR", ordem);
     }
@@ -369,10 +369,10 @@ void TF_OrdemCompraDetalhe::btnModificarClick(ui::Component*)
 void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
 {
     db::Query& m = *MainTable;
-    if (Q_Forma_Pagamento.Active() && Q_Forma_Pagamento.InEditMode()) {
-        Q_Forma_Pagamento.Post();
-        Q_Forma_Pagamento.ApplyUpdates();
-        Q_Forma_Pagamento.CommitUpdates();
+    if (Pagamento.Q_Forma_Pagamento.Active() && Pagamento.Q_Forma_Pagamento.InEditMode()) {
+        Pagamento.Q_Forma_Pagamento.Post();
+        Pagamento.Q_Forma_Pagamento.ApplyUpdates();
+        Pagamento.Q_Forma_Pagamento.CommitUpdates();
     }
     if (m.InEditMode() && m.Modified()) {
         Grava();
@@ -380,14 +380,14 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click(ui::Component*)
     }
     const bool desfaz = m.FieldByName("Situação").AsString() == kFechada;
     if (desfaz && !contexto_.Servico.ValidaPlanejamentos()) {
-        BloqueiaEdicaoPorAlcada();
+        Pagamento.BloqueiaEdicaoPorAlcada();
         return;
     }
     contexto_.Servico.validaFormaPagamento(IdOrdem());
-    if (Q_LoteAbate.Active() && Q_LoteAbate.InEditMode()) {
-        Q_LoteAbate.Post();
-        Q_LoteAbate.ApplyUpdates();
-        Q_LoteAbate.CommitUpdates();
+    if (Lotes.Q_LoteAbate.Active() && Lotes.Q_LoteAbate.InEditMode()) {
+        Lotes.Q_LoteAbate.Post();
+        Lotes.Q_LoteAbate.ApplyUpdates();
+        Lotes.Q_LoteAbate.CommitUpdates();
     }
     if (!desfaz && !contexto_.Servico.validarParametrizacaoAprovacaoPrecoAcimaTabela())
         return;
@@ -423,7 +423,7 @@ void TF_OrdemCompraDetalhe::mostraSituacao()
     liberaDadosNegociacao(pendente);
     // a closed, approved or cancelled order's parties stay as they were; an undo frees them again
     HabilitaDadosPrincipais(pendente);
-    BloqueiaEdicaoPorAlcada();
+    Pagamento.BloqueiaEdicaoPorAlcada();
     // as the detail opens on an order the approval locks
     if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1) && TravadaPelaAprovacao(s))
         BloqueioAprovacao();

@@ -84,7 +84,7 @@ TF_OrdemCompraContaFavorecido::TF_OrdemCompraContaFavorecido(ui::Component* owne
     B_Sair->SetTag(1);
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr)
-            d->SetDataSource(&detalhe_.DS_AcertoContasBancarias);
+            d->SetDataSource(&detalhe_.Contas.DS_AcertoContasBancarias);
     PreparaConsulta(Q_Aux, "Q_Aux", "select /*PRG# 3357*/ mascara_cnpj, mascara_cpf from zepta.config_zepta");
     // Leaving without saving drops the link being entered.
     OnClose = [this](ui::Component*, ui::CloseAction&) {
@@ -102,7 +102,7 @@ TF_OrdemCompraContaFavorecido::~TF_OrdemCompraContaFavorecido()
         F_OrdemCompraContaFavorecido = nullptr;
 }
 
-db::Query& TF_OrdemCompraContaFavorecido::conta() const { return detalhe_.Q_AcertoContasBancarias; }
+db::Query& TF_OrdemCompraContaFavorecido::conta() const { return detalhe_.Contas.Q_AcertoContasBancarias; }
 
 void TF_OrdemCompraContaFavorecido::FormShow(ui::Component* Sender)
 {
@@ -229,12 +229,12 @@ ui::TForm* ContaFavorecidoDemonstracao(ui::Component* owner)
     if (F_OrdemCompraDetalhe == nullptr)
         DetalheDemonstracao(owner);
     TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
-    if (!d.Q_AcertoContasBancarias.Active()) {
-        d.Q_AcertoContasBancarias.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(d.IdOrdem());
-        d.Q_AcertoContasBancarias.Open();
+    if (!d.Contas.Q_AcertoContasBancarias.Active()) {
+        d.Contas.Q_AcertoContasBancarias.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(d.IdOrdem());
+        d.Contas.Q_AcertoContasBancarias.Open();
     }
-    if (!d.Q_AcertoContasBancarias.InEditMode())
-        d.Q_AcertoContasBancarias.Append();
+    if (!d.Contas.Q_AcertoContasBancarias.InEditMode())
+        d.Contas.Q_AcertoContasBancarias.Append();
     return ui::TForm::Create<TF_OrdemCompraContaFavorecido>(owner, d);
 }
 

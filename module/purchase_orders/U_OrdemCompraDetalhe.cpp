@@ -34,57 +34,6 @@ namespace {
 
 // ---- the statements of the detail's datasets ----
 
-const char* const kItens[] = {
-    "select /*PRG# 3362*/ i.id_especie_gado \"Código\", e.descricao \"Espécie do Gado\", i.quantidade \"Quantidade\",",
-    "       i.peso_medio \"Média de Peso\", i.valor_pauta \"Valor Pauta\", i.valor_arroba \"Valor Arroba\",",
-    "       i.id_item_ordem_compra_gado, i.id_ordem_compra_gado, i.observacao, i.forma_pagamento, i.id_raca,",
-    "       i.justificativa, i.usuario_criacao, i.data_criacao, r.codigo_raca, r.descricao descricao_raca,",
-    "       nvl(i.situacao, 'O') situacao,",
-    "       decode(nvl(i.situacao, 'O'), 'O', 'Ok', 'L', 'Liberado', 'A', 'Ag. Liberação', 'PO', 'Preço Ok',",
-    "              'DM', 'Preço Dentro da Margem', 'AM', 'Preço Acima da Margem') descricao_situacao,",
-    "       i.aliquota_comissao",
-    "  from zepta_pec.item_ordem_compra_gado i",
-    "  join zepta_pec.especie_gado e on e.id_especie_gado = i.id_especie_gado",
-    "  left join zepta_pec.raca r on r.id_raca = i.id_raca",
-    " where i.id_ordem_compra_gado = :id_ordem_compra_gado",
-    " order by i.id_item_ordem_compra_gado",
-};
-
-const char* const kFormaPagamento[] = {
-    "select /*PRG# 3362*/ f.id_forma_pagamen_ordem_compra, f.id_ordem_compra_gado,",
-    "       f.codigo_forma_pagamento \"Código\", fp.descricao \"Descrição\", fp.dias, f.forma_pagamento,",
-    "       decode(f.forma_pagamento, 'VI', 'A Vista', 'PR', 'A Prazo') descricao_forma_pagamento,",
-    "       f.sequencial_especie_titulo, e.codigo_especie especie_titulo, f.data \"Data\",",
-    "       f.porcentagem \"Percentual\",",
-    "       nvl(f.valor_parcela, 0) valor_parcela, nvl(a.caixa_disponivel, 0) caixa_disponivel,",
-    "       decode(sign(nvl(f.caixa_disponivel, 0) - nvl(f.valor_parcela, 0)), -1, 'Excedido', 'OK') status_cx",
-    "  from zepta_pec.forma_pagamento_ordem_compra f, zepta_pec.alcada_compra_diaria a,",
-    "       zepta_mat.forma_pagamento fp, zepta_fin.especie_titulo e",
-    " where a.codigo_empresa(+) = :codigo_empresa",
-    "   and fp.codigo_forma_pagamento(+) = f.codigo_forma_pagamento",
-    "   and e.sequencial_especie_titulo(+) = f.sequencial_especie_titulo",
-    "   and a.data(+) = f.data",
-    "   and f.id_ordem_compra_gado = :id_ordem_compra_gado",
-    " order by f.data",
-};
-const char* const kFormaPagamentoInsert[] = {
-    "insert into zepta_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,",
-    "  codigo_forma_pagamento, forma_pagamento, sequencial_especie_titulo, data, porcentagem, valor_parcela,",
-    "  caixa_disponivel)",
-    "values (:id_forma_pagamen_ordem_compra, :id_ordem_compra_gado, :\"Código\", :forma_pagamento,",
-    "  :sequencial_especie_titulo, :\"Data\", :\"Percentual\", :valor_parcela, :caixa_disponivel)",
-};
-const char* const kFormaPagamentoModify[] = {
-    "update zepta_pec.forma_pagamento_ordem_compra set codigo_forma_pagamento = :\"Código\",",
-    "  forma_pagamento = :forma_pagamento, sequencial_especie_titulo = :sequencial_especie_titulo, data = :\"Data\",",
-    "  porcentagem = :\"Percentual\", valor_parcela = :valor_parcela, caixa_disponivel = :caixa_disponivel",
-    " where id_forma_pagamen_ordem_compra = :old_id_forma_pagamen_ordem_compra",
-};
-const char* const kFormaPagamentoDelete[] = {
-    "delete from zepta_pec.forma_pagamento_ordem_compra",
-    " where id_forma_pagamen_ordem_compra = :old_id_forma_pagamen_ordem_compra",
-};
-
 const char* const kTipoEntidade[] = {
     "select /*PRG# 3362*/",
     "       (select t.id_tipo_entidade from zepta_ven.tipo_entidade t",
@@ -261,26 +210,31 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
 {
     SetName("F_OrdemCompraDetalhe");
     SetCaption("Detalhe das Ordens de Compra de Matéria Prima");
+    // The tabs' own controls, before the header's controls are tied to the order row.
+    ui::table::Build(*this,
+                     ui::table::Join({Contas.linhas(), Monitoramento.linhas(), Negociacao.linhas(), Pagamento.linhas(),
+                                      Itens.linhas(), Cabecalho.linhas(), Liberacao.linhas(), Romaneio.linhas(),
+                                      Acerto.linhas(), TabelaDesconto.linhas()}));
     criaConsultas();
     ligaControles();
-    ligaItens();
+    Itens.ligaItens();
     ligaCicloVida();
     ligaBotoes();
-    ligaPagamento();
+    Pagamento.ligaPagamento();
     desativaNaoConstruidos();
-    ligaCabecalho();
-    criaConsultasCotas();
-    ligaItensDialogo();
-    ligaMonitoramento();
+    Cabecalho.ligaCabecalho();
+    Cotas.criaConsultasCotas();
+    Itens.ligaItensDialogo();
+    Monitoramento.ligaMonitoramento();
     ligaAdiantamentos();
-    ligaContasBancarias();
-    ligaTabelaDesconto();
-    ligaNegociacao();
+    Contas.liga();
+    TabelaDesconto.ligaTabelaDesconto();
+    Negociacao.ligaNegociacao();
     OnDestroy = [this](ui::Component*) {
         liberaDialogoAdiantamento();
-        if (prioridade_ != nullptr) {
-            prioridade_->Free();
-            prioridade_ = nullptr;
+        if (Monitoramento.dialogoPrioridade != nullptr) {
+            Monitoramento.dialogoPrioridade->Free();
+            Monitoramento.dialogoPrioridade = nullptr;
         }
     };
 }
@@ -294,25 +248,6 @@ TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe()
 
 void TF_OrdemCompraDetalhe::criaConsultas()
 {
-    PreparaConsulta(Q_Item_Ordem_Compra_Gado, "Q_Item_Ordem_Compra_Gado", kItens);
-    Q_Item_Ordem_Compra_Gado.SetCachedUpdates(true);
-    Upd_Item_Ordem_Compra.Name = "Upd_Item_Ordem_Compra";
-    Q_Item_Ordem_Compra_Gado.SetUpdateObject(&Upd_Item_Ordem_Compra);
-    DS_Item_Ordem_Compra_Gado.SetDataSet(&Q_Item_Ordem_Compra_Gado);
-
-    PreparaConsulta(Q_Forma_Pagamento, "Q_Forma_Pagamento", kFormaPagamento);
-    Q_Forma_Pagamento.SetCachedUpdates(true);
-    UpdForma_Pagamento.Name = "UpdForma_Pagamento";
-    UpdForma_Pagamento.InsertSQL().SetLines(kFormaPagamentoInsert);
-    UpdForma_Pagamento.ModifySQL().SetLines(kFormaPagamentoModify);
-    UpdForma_Pagamento.DeleteSQL().SetLines(kFormaPagamentoDelete);
-    Q_Forma_Pagamento.SetUpdateObject(&UpdForma_Pagamento);
-    Q_Forma_Pagamento.AfterOpen = [](db::DataSet& d) {
-        d.FieldByName("Percentual").SetDisplayFormat("##,###,##0.00%");
-        d.FieldByName("VALOR_PARCELA").SetDisplayFormat(FormatoValor);
-        d.FieldByName("CAIXA_DISPONIVEL").SetDisplayFormat(FormatoValor);
-    };
-    DS_Forma_Pagamento.SetDataSet(&Q_Forma_Pagamento);
 
     PreparaConsulta(Q_Tipo_Entidade, "Q_Tipo_Entidade", kTipoEntidade);
     Q_Tipo_Entidade.ParamByName("CODIGO_TIPO_ASSESSOR").SetAsInteger(6);
@@ -331,7 +266,7 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     PreparaConsulta(Q_GadoRecebido, "Q_GadoRecebido", kGadoRecebido);
     DS_GadoRecebido.SetDataSet(&Q_GadoRecebido);
 
-    criaConsultasLotes();
+    Lotes.criaConsultasLotes();
 
     PreparaConsulta(Q_Consulta_Acerto, "Q_Consulta_Acerto", kConsultaAcerto);
     PreparaConsulta(Q_EspecieGado, "Q_EspecieGado", kEspecieGado);
@@ -377,21 +312,16 @@ void TF_OrdemCompraDetalhe::ligaControles()
             d->SetDataSource(&contexto_.FonteOrdem);
     }
     cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
-    DBMemoObsAcerto->SetDataSource(&DS_LoteAbate);
-    DBGrid13->SetDataSource(&DS_Item_Ordem_Compra_Gado);
-    view_FormaPagamento->SetDataSource(&DS_Forma_Pagamento);
-    DBGridTabelaDesconto->SetDataSource(&DS_TabelaDesconto);
+    DBMemoObsAcerto->SetDataSource(&Lotes.DS_LoteAbate);
     DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
-    cxGrid2DBTableView1->SetDataSource(&DS_LoteAbate);
-    cxGrid1DBBandedTableView1->SetDataSource(&DS_LoteAbatePreco);
-    cxGrid6DBBandedTableView1->SetDataSource(&DS_LoteAbateNegociacao);
+    cxGrid2DBTableView1->SetDataSource(&Lotes.DS_LoteAbate);
+    cxGrid1DBBandedTableView1->SetDataSource(&Lotes.DS_LoteAbatePreco);
     DBGridRecebimento->SetDataSource(&DS_Recebimento);
     DBGridGadoRecebido->SetDataSource(&DS_GadoRecebido);
-    DBGridContaBancaria->SetDataSource(&DS_AcertoContasBancarias);
     DBGridGuiaRecolhimento->SetDataSource(&DS_OrdemComprasGuia);
 
-    ligaLotes();
-    ligaAcerto();
+    Lotes.ligaLotes();
+    Acerto.ligaAcerto();
 
     {
         using namespace ui::table;
@@ -418,7 +348,7 @@ double TF_OrdemCompraDetalhe::IdOrdem() const
     return MainTable != nullptr && MainTable->Active() ? MainTable->FieldByName("Número Ordem Compra").AsFloat() : 0;
 }
 
-void TF_OrdemCompraDetalhe::reabre(db::Query& q, const std::string& parametro, const db::Variant& valor)
+void reabre(db::Query& q, const std::string& parametro, const db::Variant& valor)
 {
     q.Close();
     if (!q.Prepared())
@@ -473,7 +403,7 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
 
 void TF_OrdemCompraDetalhe::AtivaQuery()
 {
-    reabre(Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
+    reabre(Itens.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
 }
 
 void TF_OrdemCompraDetalhe::AtualizaSituacaoItens(const std::string& situacao)
@@ -482,13 +412,6 @@ void TF_OrdemCompraDetalhe::AtualizaSituacaoItens(const std::string& situacao)
     Q_AtualizaItem.ParamByName("ID_ORDEM_COMPRA_GADO")
         .SetAsFloat(contexto_.Ordem.FieldByName("Número Ordem Compra").AsFloat());
     Q_AtualizaItem.ExecSQL();
-}
-
-void TF_OrdemCompraDetalhe::HabilitaContasBancarias()
-{
-    btn_NovoContaBancaria->SetEnabled(true);
-    btn_ExcluiContaBancaria->SetEnabled(true);
-    desativaNaoConstruidos();
 }
 
 // ---- creation ----
@@ -500,8 +423,8 @@ void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
     // The buyer of a new order is the database user's staff row.
     if (Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
         presetComprador();
-    prioridade_ = ui::TForm::Create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(this);
-    integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = prioridade_;
+    Monitoramento.dialogoPrioridade = ui::TForm::Create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(this);
+    integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = Monitoramento.dialogoPrioridade;
 }
 
 void TF_OrdemCompraDetalhe::presetComprador()
@@ -540,17 +463,17 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     quantidade_inicial = 0; // 2
     vLiberandoFaturamento = false;
     if (WimbelDBRadioGroup1->Enabled()) // 3
-        WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
+        Cabecalho.WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
     v_aliquota_funrural = 0; // 4
     v_id_modifica_oc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
     reabre(Q_Parametros, "CODIGO_EMPRESA", empresa); // 5
     vAssessorAnterior = m.FieldByName("Código Assessor").AsInteger(); // 6
-    AtualizaComissaoItens();
+    Itens.AtualizaComissaoItens();
     const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1; // 7
     lblValidadeOc->SetVisible(validade);
     DBTextValidade->SetVisible(validade);
     pnlOrdemRecebimento->SetVisible(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() == 1); // 8
-    AtivaVinculoRecebimento();
+    Cabecalho.AtivaVinculoRecebimento();
     gera_faturamento_ordem_compra = int(ValorConfiguracao("gera_faturamento_ordem_compra").asInteger()); // 9
     DBCheckBox4->SetVisible(false);
     reabre(compra, "CODIGO_EMPRESA", empresa); // 10
@@ -563,9 +486,9 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
     if (!Q_Tipo_Entidade.Active()) // 13
         Q_Tipo_Entidade.Open();
-    Q_Forma_Pagamento.Close();
-    Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
-    reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", id);
+    Pagamento.Q_Forma_Pagamento.Close();
+    Pagamento.Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+    reabre(Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", id);
     AtivaQuery();
     reabre(Q_EspecieGado, "ID_ORDEM_COMPRA_GADO", id);
     reabre(Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO", id);
@@ -577,7 +500,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     DBCheckDesconsideraDespesaAcessoria->SetVisible(!parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) &&
                                                     !Q_Parametros.IsEmpty());
     AtivaBotoes(); // 17
-    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
+    reabre(Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
     if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString()); // 19
         s != nullptr && s->TextoDetalhe != nullptr && m.InEditMode())
         m.FieldByName("Descrição Situação").SetAsString(s->TextoDetalhe);
@@ -592,7 +515,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
                                                                          DBEDT_ResponsavelAbate, BTN_ResponsavelAbate})
                 c->SetEnabled(false);
         reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",
-               Q_LoteAbate.IsEmpty() ? db::Variant() : Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
+               Lotes.Q_LoteAbate.IsEmpty() ? db::Variant() : Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
         if (!Q_Consulta_Acerto.IsEmpty())
             bloqueioAcertoEncerrado();
     }
@@ -622,7 +545,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         if (ui::TcxGridDBColumn* especies = cxGrid2DBTableView1->GetColumnByFieldName("Espécie(s)"))
             especies->SetWidth(bonus ? 54 : 154);
     }
-    ExibeFunrural(); // 26
+    Itens.ExibeFunrural(); // 26
     LbCar->SetVisible(true); // 27
     DBCar->SetVisible(true);
     DBText5->SetAutoSize(false);
@@ -637,28 +560,27 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     };
     primeiroCampo();
     if (!m.FieldByName("Código Pecuarista").IsNull() && m.FieldByName("Código Pecuarista").AsFloat() != 0) // 29
-        VerificaPecuaristaAoMostrar();
+        Cabecalho.VerificaPecuaristaAoMostrar();
     // the responsible's panel shows exactly for a third party's slaughter, from the start
     PNL_ResponsavelAbate->SetVisible(m.FieldByName("TIPO_ABATE").AsString() == "T");
     const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1); // 30
     tabTabelaDesconto->SetTabVisible(desconto);
     if (desconto)
-        reabre(Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
+        reabre(TabelaDesconto.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
     pageControlItens->SetActivePage(tabItens);
     DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
     digita_comissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
-    reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", id);
-    HabilitaContasBancarias();
+    Contas.abre();
     reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35
     ExibeCartaoAssinatura(); // 36
-    AtivaMonitoramento();
+    Monitoramento.AtivaMonitoramento();
     tabApiIntegracao->SetTabVisible(parametro(contexto_.Empresa, "UTILIZA_INTEG_API_QUORVANT", 1)); // 37
     PageControl2->SetActivePage(TabSheet2); // 38
     gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
     HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
-    AtivaMonitoramento(); // 39
-    AtualizaBotoesMonitoramento();
+    Monitoramento.AtivaMonitoramento(); // 39
+    Monitoramento.AtualizaBotoesMonitoramento();
     cxGrid2->SetEnabled(true); // 40
     cxGrid1->SetEnabled(true);
     DBCheckRastreado->SetReadOnly(true);
@@ -670,13 +592,13 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     TabSheetPesoVivo->SetTabVisible(m.FieldByName("Peso Morto").AsInteger() == 0); // 43
     PageControlPrecosLote->SetActivePage(TabSheetPesoMorto);
     if (TabPesoVivoLote->TabVisible()) // 44
-        reabre(Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", id);
+        reabre(Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", id);
     const bool guia = parametro(compra, "INFORMAR_GUIA_RECOLHIMENTO", 1); // 45
     TbS_GuiaRecolhimentoICMS->SetTabVisible(guia);
     if (guia)
         reabre(Qr_OrdemComprasGuia, "ID_ORDEM_COMPRA_GADO", id);
-    BloqueiaEdicaoPorAlcada(); // 46
-    HabilitaBotoesLoteAlcada();
+    Pagamento.BloqueiaEdicaoPorAlcada(); // 46
+    Pagamento.HabilitaBotoesLoteAlcada();
     // the page switches above took the focus off their pages: it goes back to the first field
     primeiroCampo();
 }
@@ -715,7 +637,7 @@ void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
     try {
         db::OwnTransaction transacao(base);
         Grava();
-        for (db::Query* q : {&Q_Forma_Pagamento, &Q_LoteAbate, &Q_LoteAbatePreco}) {
+        for (db::Query* q : {&Pagamento.Q_Forma_Pagamento, &Lotes.Q_LoteAbate, &Lotes.Q_LoteAbatePreco}) {
             if (!q->Active() || !(q->InEditMode() || q->UpdatesPending()))
                 continue;
             q->Post();
@@ -749,9 +671,10 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
     if (DBEdit1->CanFocus())
         DBEdit1->SetFocus();
     if (WimbelDBRadioGroup1->Enabled()) // 6
-        WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
-    for (db::Query* q : {&Q_Tipo_Entidade, &Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, // 7
-                         &Q_ContratoVenda})
+        Cabecalho.WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
+    for (db::Query* q :
+         {&Q_Tipo_Entidade, &Pagamento.Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, // 7
+          &Q_ContratoVenda})
         if (!q->Active())
             q->Open();
     AtivaQuery();
@@ -824,14 +747,14 @@ void TF_OrdemCompraDetalhe::postaPendentes()
             q.GetDatabase()->AfterCommit([&q] { q.CommitUpdates(); });
         }
     };
-    if (Q_Forma_Pagamento.InEditMode() && !Q_Forma_Pagamento.FieldByName("Código").IsNull())
-        posta(Q_Forma_Pagamento);
-    if (Q_LoteAbatePreco.State() == db::DataSetState::Edit)
-        posta(Q_LoteAbatePreco);
-    if (Q_LoteAbate.InEditMode())
-        posta(Q_LoteAbate);
-    if (Q_LoteAbateNegociacao.State() == db::DataSetState::Edit)
-        posta(Q_LoteAbateNegociacao);
+    if (Pagamento.Q_Forma_Pagamento.InEditMode() && !Pagamento.Q_Forma_Pagamento.FieldByName("Código").IsNull())
+        posta(Pagamento.Q_Forma_Pagamento);
+    if (Lotes.Q_LoteAbatePreco.State() == db::DataSetState::Edit)
+        posta(Lotes.Q_LoteAbatePreco);
+    if (Lotes.Q_LoteAbate.InEditMode())
+        posta(Lotes.Q_LoteAbate);
+    if (Negociacao.Q_LoteAbateNegociacao.State() == db::DataSetState::Edit)
+        posta(Negociacao.Q_LoteAbateNegociacao);
 }
 
 void TF_OrdemCompraDetalhe::pedeAprovacaoModificacao()
@@ -883,10 +806,10 @@ void TF_OrdemCompraDetalhe::b_exclui_contratoClick(ui::Component*)
 void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
 {
     const db::Variant id = db::Variant(IdOrdem());
-    if (Q_LoteAbatePreco.InEditMode()) { // 1
-        Q_LoteAbatePreco.Post();
-        Q_LoteAbatePreco.ApplyUpdates();
-        Q_LoteAbatePreco.GetDatabase()->AfterCommit([this] { Q_LoteAbatePreco.CommitUpdates(); });
+    if (Lotes.Q_LoteAbatePreco.InEditMode()) { // 1
+        Lotes.Q_LoteAbatePreco.Post();
+        Lotes.Q_LoteAbatePreco.ApplyUpdates();
+        Lotes.Q_LoteAbatePreco.GetDatabase()->AfterCommit([this] { Lotes.Q_LoteAbatePreco.CommitUpdates(); });
     }
     ui::TTabSheet* aba = PageControl2->ActivePage();
     if (aba == TabSheet2) { // 2
@@ -899,7 +822,7 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
     } else if (aba == TabSheet5) { // 4
         AtualizaAdiantamentos();
     } else if (aba == TabSheet12) { // 5
-        AbaLotes();
+        Lotes.AbaLotes();
     }
     HabilitaControles(pnlTipoAbate, true); // 6
     HabilitaControles(pnlTipoAbate, !VerificaExisteAbate());
@@ -912,14 +835,14 @@ void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)
         if (auto* col = view_FormaPagamento->GetColumnByFieldName(campo))
             col->SetVisible(alcada);
     btnDisponibilidadeCaixa->SetVisible(alcada);
-    BloqueiaEdicaoPorAlcada();
+    Pagamento.BloqueiaEdicaoPorAlcada();
 }
 
 void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(ui::Component*)
 {
-    if (Q_LoteAbatePreco.Active()) {
-        Q_LoteAbatePreco.Close();
-        Q_LoteAbatePreco.Open();
+    if (Lotes.Q_LoteAbatePreco.Active()) {
+        Lotes.Q_LoteAbatePreco.Close();
+        Lotes.Q_LoteAbatePreco.Open();
     }
     const bool vivo = PageControlPrecosLote->ActivePage() == TabSheetPesoVivo;
     for (const char* campo : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCONTO", "DESCRICAO",
@@ -936,7 +859,7 @@ void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(ui::Component*)
 void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 {
     if (PageControl1->ActivePage() == TabPesoVivoLote)
-        reabre(Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", db::Variant(IdOrdem()));
+        reabre(Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", db::Variant(IdOrdem()));
 }
 
 // ---- the places of the later work ----

@@ -5,6 +5,7 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_LinhasRelatorio.h"
 #include "module/purchase_orders/U_OrdemCompraAcertoRegras.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheAcerto.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "platform/db/dataset/Field.h"
@@ -15,7 +16,22 @@ namespace zepta::purchase_orders {
 namespace db = platform::db;
 namespace ui = platform::ui;
 
-void TF_OrdemCompraDetalhe::ligaAcerto()
+using Acerto = OrdemCompraDetalheAcerto;
+
+Acerto::OrdemCompraDetalheAcerto(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
+{
+}
+
+ui::table::Table Acerto::linhas()
+{
+    using namespace ui::table;
+    return {
+        Bind("SpeedButton5", On(*this, &Acerto::SpeedButton5Click)),
+    };
+}
+
+void Acerto::ligaAcerto()
 {
     PreparaConsulta(Q_AcertoLote, "Q_AcertoLote",
                     "SELECT /*PRG# 3362*/ L.NUMERO_LOTE, L.ID_LOTE_ABATE"
@@ -26,35 +42,32 @@ void TF_OrdemCompraDetalhe::ligaAcerto()
                     "                           AND NVL(A.SITUACAO_ACERTO, ' ') <> 'C')"
                     " ORDER BY L.NUMERO_LOTE");
     // the ICMS collection guides' amounts
-    Qr_OrdemComprasGuia.AfterOpen = [](db::DataSet& ds) {
+    tela.Qr_OrdemComprasGuia.AfterOpen = [](db::DataSet& ds) {
         for (const char* campo : {"VALOR_ICMS", "VALOR_PAGAMENTO", "FRETE", "ICMS_PAUTA", "TAXA", "APROVEITAMENTO"})
             if (db::Field* f = ds.FindField(campo))
                 f->SetDisplayFormat("##,###,##0.00");
     };
-    using namespace ui::table;
-    using F = TF_OrdemCompraDetalhe;
-    Build(*this, {Bind("SpeedButton5", On(&F::SpeedButton5Click))});
 }
 
-void TF_OrdemCompraDetalhe::SpeedButton5Click(ui::Component*)
+void Acerto::SpeedButton5Click(ui::Component*)
 {
-    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco}) // 1
+    for (db::Query* q : {&tela.Lotes.Q_LoteAbate, &tela.Lotes.Q_LoteAbatePreco}) // 1
         if (q->Active() && q->InEditMode()) {
             q->Post();
             q->ApplyUpdates();
             q->CommitUpdates();
         }
-    if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
+    if (!tela.Lotes.Q_LoteAbate.Active() || tela.Lotes.Q_LoteAbate.IsEmpty())
         return;
     // 4: the lots taken, from the list (frozen while it is walked) and its selection
-    ui::TcxGridDBTableView& grade = *cxGrid2DBTableView1;
+    ui::TcxGridDBTableView& grade = *tela.cxGrid2DBTableView1;
     EntradaLotesAcerto e;
-    e.ReciboUnico = chkReciboUnico->Checked();
-    e.Focado = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
+    e.ReciboUnico = tela.chkReciboUnico->Checked();
+    e.Focado = tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
     {
-        TParadaDataSet parado(Q_LoteAbate);
-        for (Q_LoteAbate.First(); !Q_LoteAbate.Eof(); Q_LoteAbate.Next())
-            e.Lista.push_back(Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat());
+        TParadaDataSet parado(tela.Lotes.Q_LoteAbate);
+        for (tela.Lotes.Q_LoteAbate.First(); !tela.Lotes.Q_LoteAbate.Eof(); tela.Lotes.Q_LoteAbate.Next())
+            e.Lista.push_back(tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat());
     }
     for (int registro : grade.SelectedRecords())
         if (registro >= 0 && registro < int(e.Lista.size()))
@@ -70,15 +83,15 @@ void TF_OrdemCompraDetalhe::SpeedButton5Click(ui::Component*)
             InsereClausulaIn(1, db::Value(Q_AcertoLote.FieldByName("ID_LOTE_ABATE").AsFloat()));
     }
     // 5
-    if (e.ReciboUnico && grade.SelectedRowCount() > 0 && id_lote_abate > 0)
-        Q_LoteAbate.Locate("ID_LOTE_ABATE", db::Variant(id_lote_abate));
+    if (e.ReciboUnico && grade.SelectedRowCount() > 0 && tela.Lotes.id_lote_abate > 0)
+        tela.Lotes.Q_LoteAbate.Locate("ID_LOTE_ABATE", db::Variant(tela.Lotes.id_lote_abate));
     // 2, 6
-    ComDialogo(F_OrdemCompraDetalheRelAdiantamento, this, [&](TF_OrdemCompraDetalheRelAdiantamento& r) {
-        r.vORDEM_COMPRA = IdOrdem();
+    ComDialogo(F_OrdemCompraDetalheRelAdiantamento, &tela, [&](TF_OrdemCompraDetalheRelAdiantamento& r) {
+        r.vORDEM_COMPRA = tela.IdOrdem();
         r.vFILTRA_LOTE_ABATE = 1;
         r.vIMPRIME_RECIBO_UNICO = e.ReciboUnico ? 1 : 0;
-        r.vALIQUOTA_FUNRURAL = v_aliquota_funrural;
-        r.vEXIBE_IDADE = AgruparPorIdade();
+        r.vALIQUOTA_FUNRURAL = tela.v_aliquota_funrural;
+        r.vEXIBE_IDADE = tela.Lotes.AgruparPorIdade();
         r.ShowModal();
     });
 }

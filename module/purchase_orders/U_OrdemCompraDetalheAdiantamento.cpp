@@ -10,8 +10,7 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/banks/ContaFornecedor.h"
 #include "module/payables/modality/ModalidadePaginas.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/titles/TituloPagarAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
@@ -473,61 +472,17 @@ void TF_OrdemCompraDetalhe::geraTituloAdiantamento()
              .temLinha())
         Recusar("Espécie de Título não permitida para o usuário! Por favor, verifique!");
 
-    auto* lista = ui::TForm::Create<payables::TF_Titulo_Pagar>(this);
-    std::optional<double> gravado;
-    try {
-        lista->Q_Empresa.Open();
-        lista->AbreVazio();
-        lista->titulo = 1;
-        db::Query& t = lista->Q_TituloPagar;
-        t.Insert();
-        const db::Variant especie = a.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value();
-        t.FieldByName("CODIGO_EMPRESA").SetValue(o.FieldByName("Empresa").Value());
-        t.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(a.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
-        if (fornecedor != 0) {
-            // The supplier's name, person type and document, as the title's dataset reads them for a
-            // stored title: the title's modality rows take the payee's type and document from them.
-            t.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(fornecedor);
-            for (const auto& [campo, coluna] :
-                 {std::pair {"RAZAO_SOCIAL_FORNECEDOR", "RAZAO_SOCIAL"}, std::pair {"CGC_FORNECEDOR", "CGC"},
-                  std::pair {"TIPO_PESSOA_FORNECEDOR", "TIPO_PESSOA"}})
-                t.FieldByName(campo).SetValue(
-                    BuscaCampo("ZEPTA_MAT.FORNECEDOR", coluna, "CODIGO_FORNECEDOR", db::Variant(fornecedor)));
-        }
-        t.FieldByName("DATA_EMISSAO").SetAsDateTime(DataHoraServidor());
-        t.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetValue(a.FieldByName("Data Pagamento").Value());
-        t.FieldByName("DATA_VENCIMENTO").SetValue(a.FieldByName("Data Pagamento").Value());
-        t.FieldByName("CODIGO_INDICE").SetAsInteger(1);
-        t.FieldByName("ORIGEM").SetAsString("A");
-        t.FieldByName("VALOR").SetValue(a.FieldByName("Valor").Value());
-        t.FieldByName("NUMERO_TITULO").SetAsString(std::to_string(static_cast<long long>(IdOrdem())));
-        t.FieldByName("NUMERO_TITULO_BANCO").SetAsString(".");
-        const std::optional<double> empenho = numero(a.FieldByName("CODIGO_EMPENHO"));
-        t.FieldByName("CODIGO_EMPENHO").SetAsString(std::to_string(static_cast<long long>(empenho.value_or(0))));
-        t.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie);
-        t.FieldByName("COMPRA_GADO_APROVADA").SetAsInteger(aprovacaoOrdemCompra() ? 0 : 1);
-        t.FieldByName("DESCRICAO_ESPECIE_TITULO")
-            .SetValue(BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO", "DESCRICAO", "SEQUENCIAL_ESPECIE_TITULO", especie));
-        t.FieldByName("CODIGO_ESPECIE")
-            .SetValue(BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE", "SEQUENCIAL_ESPECIE_TITULO", especie));
-
-        payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
-        d.AtivaOuDesativa = true;
-        d.RG_Origem->SetReadOnly(true);
-        d.RG_Origem->SetEnabled(false);
-        d.DBEdit2->SetEnabled(false);
-        d.b_Fornecedor->SetEnabled(false);
-        d.B_Novo->SetEnabled(false);
-        d.Novo1->SetEnabled(false);
-        d.DBEdit7->SetReadOnly(true);
-        d.ShowModal();
-        // Only the title stored for this advance is linked, never the dataset's current row.
-        gravado = lista->TituloGravado();
-    } catch (...) {
-        lista->Free();
-        throw;
-    }
-    lista->Free();
+    payables::DadosTituloAdiantamento dados;
+    dados.Empresa = o.FieldByName("Empresa").Value();
+    dados.EmpresaLocal = a.FieldByName("CODIGO_EMPRESA_LOCAL").Value();
+    dados.Fornecedor = fornecedor;
+    dados.DataPagamento = a.FieldByName("Data Pagamento").Value();
+    dados.Valor = a.FieldByName("Valor").Value();
+    dados.Numero = std::to_string(static_cast<long long>(IdOrdem()));
+    dados.Empenho = numero(a.FieldByName("CODIGO_EMPENHO")).value_or(0);
+    dados.Especie = a.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value();
+    dados.OrdemAprovada = aprovacaoOrdemCompra();
+    const std::optional<double> gravado = payables::CriaTituloAdiantamento(this, dados);
     if (!gravado)
         return;
     const double ordemAdiantamento = a.FieldByName("ID_ADIANTAMENTO_COMPRA_GADO").AsFloat();
@@ -567,29 +522,6 @@ void TF_OrdemCompraDetalhe::geraTituloAdiantamento()
     }
 }
 
-void TF_OrdemCompraDetalhe::abreTituloAdiantamento(double chave)
-{
-    auto* lista = ui::TForm::Create<payables::TF_Titulo_Pagar>(this);
-    try {
-        lista->Q_Empresa.Open();
-        lista->AbreTitulo(chave);
-        if (lista->Q_TituloPagar.IsEmpty()) {
-            ui::MessageDlg("Usuário não possui direitos para alterar este vencimento !", ui::MsgDlgType::Information,
-                           ui::mbOK);
-        } else {
-            payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
-            d.B_Novo->SetVisible(false);
-            d.B_Novo->SetCaption("");
-            d.Novo1->SetVisible(false);
-            d.Novo1->SetEnabled(false);
-            d.RG_Origem->SetReadOnly(true);
-            lista->B_Altera->Click();
-        }
-    } catch (...) {
-        lista->Free();
-        throw;
-    }
-    lista->Free();
-}
+void TF_OrdemCompraDetalhe::abreTituloAdiantamento(double chave) { payables::AbreTituloAdiantamento(this, chave); }
 
 } // namespace zepta::purchase_orders

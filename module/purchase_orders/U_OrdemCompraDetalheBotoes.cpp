@@ -296,7 +296,7 @@ bool TF_OrdemCompraDetalhe::habilitaBotaoInclui()
 
 void TF_OrdemCompraDetalhe::AtivaBotoes()
 {
-    AtivaMonitoramento(); // 1
+    Monitoramento.AtivaMonitoramento(); // 1
     if (MainTable != nullptr && MainTable->Active() && !MainTable->IsEmpty()) {
         db::Query& m = *MainTable;
         const std::string situacao = m.FieldByName("Situação").AsString();
@@ -352,12 +352,12 @@ void TF_OrdemCompraDetalhe::AtivaBotoes()
             if (bloqueia)
                 habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, true);
         }
-        Q_LoteAbate.Close(); // 5
-        if (!Q_LoteAbate.Prepared())
-            Q_LoteAbate.Prepare();
-        Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(IdOrdem());
-        Q_LoteAbate.Open();
-        if (!Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull())
+        Lotes.Q_LoteAbate.Close(); // 5
+        if (!Lotes.Q_LoteAbate.Prepared())
+            Lotes.Q_LoteAbate.Prepare();
+        Lotes.Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(IdOrdem());
+        Lotes.Q_LoteAbate.Open();
+        if (!Lotes.Q_LoteAbate.IsEmpty() && !Lotes.Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull())
             habilita({btnIncluirTabelaDesconto, btnAlterarTabelaDesconto}, false);
         if (gera_faturamento_ordem_compra == 1) // 6
             if (const std::optional<bool> acerto = estadoAcerto(IdOrdem(), situacao))
@@ -375,8 +375,8 @@ void TF_OrdemCompraDetalhe::BloqueioAprovacao()
               SpeedButton12, SpeedButton9, SpeedButton10, DBEDT_ResponsavelAbate, BTN_ResponsavelAbate},
              false);
     DBEdit6->SetReadOnly(true);
-    const bool loteComAcerto = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && // 2
-        Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
+    const bool loteComAcerto = Lotes.Q_LoteAbate.Active() && !Lotes.Q_LoteAbate.IsEmpty() && // 2
+        Lotes.Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
     if ((loteComAcerto && situacao == kRecebida) || situacao == kAprovada) {
         habilita({SpeedButton15, SpeedButton16}, false);
         view_FormaPagamento->OptionsData.Editing = false;

@@ -5,6 +5,8 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheCabecalho.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_TipoComissaoAssessor.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
@@ -81,27 +83,34 @@ const char* const kPesquisaComprador = "SELECT /*PRG #1754*/ F.NOME \"Nome\", F.
 
 } // namespace
 
-db::Field& TF_OrdemCompraDetalhe::campoCabecalho(const char* nome) { return MainTable->FieldByName(nome); }
+using Cabecalho = OrdemCompraDetalheCabecalho;
 
-void TF_OrdemCompraDetalhe::editaCabecalho()
+Cabecalho::OrdemCompraDetalheCabecalho(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
 {
-    if (!MainTable->InEditMode())
-        MainTable->Edit();
 }
 
-bool TF_OrdemCompraDetalhe::temRelacionamento(double idEntidade, const char* tipo)
+db::Field& Cabecalho::campoCabecalho(const char* nome) { return tela.MainTable->FieldByName(nome); }
+
+void Cabecalho::editaCabecalho()
 {
-    if (!Q_Tipo_Entidade.Active())
-        Q_Tipo_Entidade.Open();
+    if (!tela.MainTable->InEditMode())
+        tela.MainTable->Edit();
+}
+
+bool Cabecalho::temRelacionamento(double idEntidade, const char* tipo)
+{
+    if (!tela.Q_Tipo_Entidade.Active())
+        tela.Q_Tipo_Entidade.Open();
     Consulta c("SELECT 1 FROM ZEPTA_VEN.RELACIONAMENTO_ENTIDADE WHERE ID_ENTIDADE = :ID_ENTIDADE"
                " AND ID_TIPO_ENTIDADE = :ID_TIPO_ENTIDADE");
     return !c.valor("ID_ENTIDADE", db::Variant(idEntidade))
-                .valor("ID_TIPO_ENTIDADE", Q_Tipo_Entidade.FieldByName(tipo).Value())
+                .valor("ID_TIPO_ENTIDADE", tela.Q_Tipo_Entidade.FieldByName(tipo).Value())
                 .abre()
                 .IsEmpty();
 }
 
-void TF_OrdemCompraDetalhe::AtivaEntidade(const db::Variant& codigo)
+void Cabecalho::AtivaEntidade(const db::Variant& codigo)
 {
     Q_Entidade.Close();
     if (Q_Entidade.SQL().Count() == 0) {
@@ -111,15 +120,15 @@ void TF_OrdemCompraDetalhe::AtivaEntidade(const db::Variant& codigo)
     Q_Entidade.Open();
 }
 
-double TF_OrdemCompraDetalhe::idEntidadeAtiva()
+double Cabecalho::idEntidadeAtiva()
 {
     return Q_Entidade.Active() && !Q_Entidade.IsEmpty() ? Q_Entidade.FieldByName("ID_ENTIDADE").AsFloat() : 0;
 }
 
 // Opens the global search over `sql` (its named values bound first) and, on a confirmed row,
 // writes the result into the field and runs the field's exit step with the button as sender.
-void TF_OrdemCompraDetalhe::pesquisaCabecalho(ui::TSpeedButton* botao, ui::TDBEdit* edit, const char* campo,
-                                              const std::string& sql, const ParametrosSQL& valores)
+void Cabecalho::pesquisaCabecalho(ui::TSpeedButton* botao, ui::TDBEdit* edit, const char* campo, const std::string& sql,
+                                  const ParametrosSQL& valores)
 {
     focaSePuder(edit);
     const db::Variant r = forms::PesquisaGlobal(sql, valores, 1, 2, 3, forms::pgWordSearch);
@@ -133,10 +142,10 @@ void TF_OrdemCompraDetalhe::pesquisaCabecalho(ui::TSpeedButton* botao, ui::TDBEd
 
 // ---- assessor ----
 
-void TF_OrdemCompraDetalhe::DBEdit1Exit(ui::Component*)
+void Cabecalho::DBEdit1Exit(ui::Component*)
 {
     editaCabecalho();
-    digita_comissao = false;
+    tela.digita_comissao = false;
     db::Field& codigo = campoCabecalho("Código Assessor");
     if (codigo.IsNull()) {
         campoCabecalho("ID_ENTIDADE_ACESSOR").Clear();
@@ -157,39 +166,39 @@ void TF_OrdemCompraDetalhe::DBEdit1Exit(ui::Component*)
     } else {
         ui::MessageDlg("O Código selecionado não é um assessor valido! ", ui::MsgDlgType::Information, ui::mbOK);
         codigo.Clear();
-        focaSePuder(DBEdit1);
+        focaSePuder(tela.DBEdit1);
         campoCabecalho("Assessor Pecuário").Clear();
     }
-    digita_comissao = AssessorDigitaComissao(db::Variant(id));
-    AtualizaComissaoItens();
+    tela.digita_comissao = AssessorDigitaComissao(db::Variant(id));
+    tela.Itens.AtualizaComissaoItens();
 }
 
 // ---- seller ----
 
 // The seller's Funrural check box by its DESTACA_FUNRURAL; with `padrao`, the order's flag
 // follows the seller too ("1" for a company, "0" for a natural person, "0" when not withheld).
-void TF_OrdemCompraDetalhe::funruralDoPecuarista(bool padrao)
+void Cabecalho::funruralDoPecuarista(bool padrao)
 {
     Consulta c("SELECT DESTACA_FUNRURAL, TIPO_PESSOA FROM ZEPTA_PEC.PECUARISTA WHERE ID_ENTIDADE = :ID_ENTIDADE");
     db::Query& p = c.valor("ID_ENTIDADE", campoCabecalho("ID_ENTIDADE_PROPRIETARIO").Value()).abre();
     if (p.IsEmpty())
         return;
     const bool destaca = p.FieldByName("DESTACA_FUNRURAL").AsFloat() == 1;
-    DBCheckBox4->SetVisible(destaca);
+    tela.DBCheckBox4->SetVisible(destaca);
     if (!padrao)
         return;
     if (!destaca)
         campoCabecalho("Funrural").SetAsFloat(0);
-    else if (MainTable->State() == db::DataSetState::Insert ||
+    else if (tela.MainTable->State() == db::DataSetState::Insert ||
              campoCabecalho("Código Pecuarista").Value() != campoCabecalho("Código Pecuarista").OldValue())
         campoCabecalho("Funrural").SetAsFloat(p.FieldByName("TIPO_PESSOA").AsString() != "F" ? 1 : 0);
 }
 
 // The seller's relationship: the name written, or the message and the name cleared. The row
 // is written only while it is edited (a detail opened to delete shows the stored row).
-bool TF_OrdemCompraDetalhe::pecuaristaValido()
+bool Cabecalho::pecuaristaValido()
 {
-    const bool escreve = MainTable->InEditMode();
+    const bool escreve = tela.MainTable->InEditMode();
     if (temRelacionamento(campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat(), "Proprietario")) {
         if (escreve)
             campoCabecalho("Pecuarista")
@@ -198,13 +207,13 @@ bool TF_OrdemCompraDetalhe::pecuaristaValido()
         return true;
     }
     ui::MessageDlg("O Código selecionado não é um pecuarista válido! ", ui::MsgDlgType::Information, ui::mbOK);
-    focaSePuder(DBEdit2);
+    focaSePuder(tela.DBEdit2);
     if (escreve)
         campoCabecalho("Pecuarista").Clear();
     return false;
 }
 
-void TF_OrdemCompraDetalhe::DBEdit2Exit(ui::Component*)
+void Cabecalho::DBEdit2Exit(ui::Component*)
 {
     editaCabecalho();
     db::Field& codigo = campoCabecalho("Código Pecuarista");
@@ -212,7 +221,7 @@ void TF_OrdemCompraDetalhe::DBEdit2Exit(ui::Component*)
         AtivaEntidade(codigo.Value());
         campoCabecalho("ID_ENTIDADE_PROPRIETARIO").SetAsFloat(idEntidadeAtiva());
         campoCabecalho("ID_PECUARISTA").SetAsFloat(idEntidadeAtiva());
-        ExibeCartaoAssinatura();
+        tela.ExibeCartaoAssinatura();
     }
     if (vazioOuZero(codigo)) {
         campoCabecalho("Pecuarista").SetAsString("");
@@ -230,18 +239,18 @@ void TF_OrdemCompraDetalhe::DBEdit2Exit(ui::Component*)
                                                : "Não Informado");
         }
         funruralDoPecuarista(true);
-        if (!contexto_.Servico.validarOCTerceiro()) {
+        if (!tela.Contexto().Servico.validarOCTerceiro()) {
             ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista " +
                                codigo.AsString() + " - " + campoCabecalho("Pecuarista").AsString(),
                            ui::MsgDlgType::Warning, ui::mbOK);
-            focaSePuder(DBEdit2);
+            focaSePuder(tela.DBEdit2);
             sys::Abort();
         }
     }
     HabilitaResponsavelAbate(campoCabecalho("TIPO_ABATE").AsString());
 }
 
-void TF_OrdemCompraDetalhe::VerificaPecuaristaAoMostrar()
+void Cabecalho::VerificaPecuaristaAoMostrar()
 {
     pecuaristaValido();
     funruralDoPecuarista(false);
@@ -249,9 +258,9 @@ void TF_OrdemCompraDetalhe::VerificaPecuaristaAoMostrar()
 
 // ---- property ----
 
-void TF_OrdemCompraDetalhe::DBEdit3Enter(ui::Component*) { GuardaEntradaUF = DBEdit3->Text(); }
+void Cabecalho::DBEdit3Enter(ui::Component*) { GuardaEntradaUF = tela.DBEdit3->Text(); }
 
-void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
+void Cabecalho::DBEdit3Exit(ui::Component*)
 {
     editaCabecalho();
     db::Field& propriedade = campoCabecalho("ID_PROPRIEDADE_RURAL");
@@ -261,20 +270,20 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
         for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"})
             campoCabecalho(c).Clear();
     } else {
-        if (!contexto_.Servico.ValidaPropriedade(propriedade.AsFloat(),
-                                                 campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
-            focaSePuder(DBEdit3);
+        if (!tela.Contexto().Servico.ValidaPropriedade(propriedade.AsFloat(),
+                                                       campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
+            focaSePuder(tela.DBEdit3);
             return;
         }
-        if (const auto r = RecusaBloqueio(contexto_.Servico.UltimoBloqueio(propriedade.Value()))) {
+        if (const auto r = RecusaBloqueio(tela.Contexto().Servico.UltimoBloqueio(propriedade.Value()))) {
             MostraRecusa(*r);
-            focaSePuder(DBEdit3);
+            focaSePuder(tela.DBEdit3);
             return;
         }
         campoCabecalho("Propriedade Rural")
             .SetValue(
                 BuscaCampo("ZEPTA_PEC.PROPRIEDADE_RURAL", "DESCRICAO", "ID_PROPRIEDADE_RURAL", propriedade.Value()));
-        GuardaSaidaUF = DBEdit3->Text();
+        GuardaSaidaUF = tela.DBEdit3->Text();
         Consulta c("SELECT CI.DESCRICAO, R.NUMERO_CAR, R.DISTANCIA_ASFALTO, R.DISTANCIA_TERRA, CI.UF, R.LATITUDE,"
                    " R.LONGITUDE FROM ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE CI"
                    " WHERE CI.ID_CIDADE = R.ID_CIDADE AND R.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL");
@@ -289,28 +298,29 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
                 .SetAsFloat(p.FieldByName("DISTANCIA_ASFALTO").AsFloat() + p.FieldByName("DISTANCIA_TERRA").AsFloat());
             campoCabecalho("LATITUDE").SetValue(p.FieldByName("LATITUDE").Value());
             campoCabecalho("LONGITUDE").SetValue(p.FieldByName("LONGITUDE").Value());
-            reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", propriedade.Value());
+            reabre(tela.Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", propriedade.Value());
         }
     }
 
     // A new property: the items' reference values follow its state, stored at once.
-    if (GuardaEntradaUF != GuardaSaidaUF && Q_Item_Ordem_Compra_Gado.Active() && !Q_Item_Ordem_Compra_Gado.IsEmpty()) {
-        const db::Variant ordem = contexto_.Ordem.FieldByName("Número Ordem Compra").Value();
+    if (GuardaEntradaUF != GuardaSaidaUF && tela.Itens.Q_Item_Ordem_Compra_Gado.Active() &&
+        !tela.Itens.Q_Item_Ordem_Compra_Gado.IsEmpty()) {
+        const db::Variant ordem = tela.Contexto().Ordem.FieldByName("Número Ordem Compra").Value();
         Consulta pauta("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I SET I.VALOR_PAUTA = NVL((SELECT MAX(P.VALOR)"
                        " FROM ZEPTA_PEC.PAUTA_COMPRA_GADO P, ZEPTA_MAT.ESTADO E WHERE E.UF = P.UF AND P.UF = :UF"
                        " AND P.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO), 0)"
                        " WHERE I.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
         pauta.valor("UF", campoCabecalho("UF").Value()).valor("ID_ORDEM_COMPRA_GADO", ordem).q.ExecSQL();
-        reabre(Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", ordem);
+        reabre(tela.Itens.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", ordem);
     }
 
-    if (MainTable->InEditMode()) {
+    if (tela.MainTable->InEditMode()) {
         double asfalto = 0, terra = 0;
         if (!vazioOuZero(propriedade)) {
             Consulta d("SELECT ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'A') A,"
                        " ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'T') T FROM DUAL");
             db::Query& k = d.valor("P", propriedade.Value())
-                               .valor("E", db::Variant(contexto_.Servico.EmpresaSelecionada()))
+                               .valor("E", db::Variant(tela.Contexto().Servico.EmpresaSelecionada()))
                                .abre();
             asfalto = k.FieldByName("A").AsFloat();
             terra = k.FieldByName("T").AsFloat();
@@ -323,17 +333,17 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit(ui::Component*)
 
 // ---- responsible for slaughter ----
 
-void TF_OrdemCompraDetalhe::HabilitaResponsavelAbate(const std::string& tipoAbate)
+void Cabecalho::HabilitaResponsavelAbate(const std::string& tipoAbate)
 {
     if (tipoAbate != "T") {
-        PNL_ResponsavelAbate->SetVisible(false);
+        tela.PNL_ResponsavelAbate->SetVisible(false);
         for (const char* c : {"ID_ENTIDADE_RESPONSAVEL_ABATE", "CODIGO_RESPONSAVEL_ABATE", "RESPONSAVEL_ABATE"})
             if (!campoCabecalho(c).IsNull())
                 campoCabecalho(c).Clear();
         return;
     }
-    PNL_ResponsavelAbate->SetVisible(true);
-    if (DBEDT_ResponsavelAbate->Enabled() && campoCabecalho("CODIGO_RESPONSAVEL_ABATE").IsNull() &&
+    tela.PNL_ResponsavelAbate->SetVisible(true);
+    if (tela.DBEDT_ResponsavelAbate->Enabled() && campoCabecalho("CODIGO_RESPONSAVEL_ABATE").IsNull() &&
         !campoCabecalho("Código Pecuarista").IsNull()) {
         campoCabecalho("ID_ENTIDADE_RESPONSAVEL_ABATE").SetValue(campoCabecalho("ID_PECUARISTA").Value());
         campoCabecalho("CODIGO_RESPONSAVEL_ABATE").SetValue(campoCabecalho("Código Pecuarista").Value());
@@ -341,10 +351,10 @@ void TF_OrdemCompraDetalhe::HabilitaResponsavelAbate(const std::string& tipoAbat
     }
 }
 
-void TF_OrdemCompraDetalhe::DBEDT_ResponsavelAbateExit(ui::Component*)
+void Cabecalho::DBEDT_ResponsavelAbateExit(ui::Component*)
 {
     editaCabecalho();
-    if (sys::trim(DBEDT_ResponsavelAbate->Text()).empty()) {
+    if (sys::trim(tela.DBEDT_ResponsavelAbate->Text()).empty()) {
         campoCabecalho("ID_ENTIDADE_RESPONSAVEL_ABATE").Clear();
         campoCabecalho("RESPONSAVEL_ABATE").Clear();
         return;
@@ -358,7 +368,7 @@ void TF_OrdemCompraDetalhe::DBEDT_ResponsavelAbateExit(ui::Component*)
         campoCabecalho("RESPONSAVEL_ABATE").Clear();
         campoCabecalho("CODIGO_RESPONSAVEL_ABATE").Clear();
         ui::MessageDlg("Responsável não encontrado, ou não cadastrado", ui::MsgDlgType::Warning, ui::mbOK);
-        focaSePuder(DBEDT_ResponsavelAbate);
+        focaSePuder(tela.DBEDT_ResponsavelAbate);
         sys::Abort();
     }
     // The responsible entity's own active flag decides.
@@ -369,17 +379,17 @@ void TF_OrdemCompraDetalhe::DBEDT_ResponsavelAbateExit(ui::Component*)
 
 // ---- slaughter type, negotiation kind, freight ----
 
-void TF_OrdemCompraDetalhe::cxDBRadioGroup1Click(ui::Component*)
+void Cabecalho::cxDBRadioGroup1Click(ui::Component*)
 {
-    if (!MainTable->InEditMode())
+    if (!tela.MainTable->InEditMode())
         return;
-    const std::string tipo = cxDBRadioGroup1->ItemIndex() == 1 ? "T" : "P";
+    const std::string tipo = tela.cxDBRadioGroup1->ItemIndex() == 1 ? "T" : "P";
     if (campoCabecalho("TIPO_ABATE").AsString() != tipo)
         campoCabecalho("TIPO_ABATE").SetAsString(tipo);
-    if (MainTable->State() == db::DataSetState::Insert)
+    if (tela.MainTable->State() == db::DataSetState::Insert)
         HabilitaResponsavelAbate(tipo);
-    PNL_ResponsavelAbate->SetVisible(tipo == "T");
-    if (!contexto_.Servico.validarOCTerceiro()) {
+    tela.PNL_ResponsavelAbate->SetVisible(tipo == "T");
+    if (!tela.Contexto().Servico.validarOCTerceiro()) {
         ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista " +
                            campoCabecalho("Código Pecuarista").AsString() + " - " +
                            campoCabecalho("Pecuarista").AsString(),
@@ -388,19 +398,19 @@ void TF_OrdemCompraDetalhe::cxDBRadioGroup1Click(ui::Component*)
     }
 }
 
-void TF_OrdemCompraDetalhe::cxDBRadioGroupNegociacaoClick(ui::Component*)
+void Cabecalho::cxDBRadioGroupNegociacaoClick(ui::Component*)
 {
-    TabSheetPesoVivo->SetTabVisible(cxDBRadioGroupNegociacao->ItemIndex() == 1);
+    tela.TabSheetPesoVivo->SetTabVisible(tela.cxDBRadioGroupNegociacao->ItemIndex() == 1);
 }
 
-void TF_OrdemCompraDetalhe::WimbelDBRadioGroup1Click(ui::Component*)
+void Cabecalho::WimbelDBRadioGroup1Click(ui::Component*)
 {
-    const bool comprador = WimbelDBRadioGroup1->ItemIndex() == 0;
-    DBEdit6->SetReadOnly(!comprador);
-    DBEdit6->SetColor(comprador ? ui::clWindow : ui::clBtnFace);
-    b_transportadora->SetEnabled(comprador);
+    const bool comprador = tela.WimbelDBRadioGroup1->ItemIndex() == 0;
+    tela.DBEdit6->SetReadOnly(!comprador);
+    tela.DBEdit6->SetColor(comprador ? ui::clWindow : ui::clBtnFace);
+    tela.b_transportadora->SetEnabled(comprador);
     // The row is written only while it is edited (a detail opened to delete shows it as stored).
-    if (!comprador && MainTable != nullptr && MainTable->InEditMode()) {
+    if (!comprador && tela.MainTable != nullptr && tela.MainTable->InEditMode()) {
         campoCabecalho("Código Transportadora").Clear();
         campoCabecalho("Razão Social Transportadora").Clear();
     }
@@ -408,29 +418,29 @@ void TF_OrdemCompraDetalhe::WimbelDBRadioGroup1Click(ui::Component*)
 
 // ---- carrier, currency, destination, buyer ----
 
-void TF_OrdemCompraDetalhe::DBEdit6Exit(ui::Component*)
+void Cabecalho::DBEdit6Exit(ui::Component*)
 {
-    if (!MainTable->InEditMode())
+    if (!tela.MainTable->InEditMode())
         return;
     campoCabecalho("Razão Social Transportadora")
         .SetValue(BuscaCampo("ZEPTA_VEN.TRANSPORTADORA", "RAZAO_SOCIAL", "SEQUENCIAL_TRANSPORTADORA",
                              campoCabecalho("Código Transportadora").Value()));
 }
 
-void TF_OrdemCompraDetalhe::DBEdit4Exit(ui::Component*)
+void Cabecalho::DBEdit4Exit(ui::Component*)
 {
-    if (!MainTable->InEditMode())
+    if (!tela.MainTable->InEditMode())
         return;
     Consulta c(std::string("SELECT \"Descrição\" FROM (") + kMoedas + ") WHERE \"Código\" = :CODIGO_INDICE");
     db::Query& m = c.valor("CODIGO_INDICE", campoCabecalho("Código Moeda").Value()).abre();
     campoCabecalho("Descrição Moeda").SetValue(m.IsEmpty() ? db::Variant() : m.Fields(0).Value());
 }
 
-void TF_OrdemCompraDetalhe::DBEdt_ProcedenciaExit(ui::Component*)
+void Cabecalho::DBEdt_ProcedenciaExit(ui::Component*)
 {
-    if (!MainTable->InEditMode())
+    if (!tela.MainTable->InEditMode())
         return;
-    const std::string sigla = sys::trim(DBEdt_Procedencia->Text());
+    const std::string sigla = sys::trim(tela.DBEdt_Procedencia->Text());
     if (!sigla.empty()) {
         Consulta c("SELECT ID_DESTINO_ABATE, DESCRICAO, RASTREADO, EXIGE_CONFERENCIA_ASSINATURA"
                    "  FROM ZEPTA_PEC.DESTINO_ABATE WHERE SIGLA = :SIGLA AND TIPO_DESTINO = 'P' AND NVL(ATIVO, 1) = 1");
@@ -442,7 +452,7 @@ void TF_OrdemCompraDetalhe::DBEdt_ProcedenciaExit(ui::Component*)
         } else {
             campoCabecalho("DESCRICAO_DESTINO_ABATE").Clear();
             ui::MessageDlg("Sigla não cadastrada ou inativa!!", ui::MsgDlgType::Warning, ui::mbOK);
-            focaSePuder(DBEdt_Procedencia);
+            focaSePuder(tela.DBEdt_Procedencia);
             campoCabecalho("SIGLA").Clear();
             campoCabecalho("EXIGE_CONFERENCIA_ASSINATURA").SetAsFloat(0);
         }
@@ -450,12 +460,12 @@ void TF_OrdemCompraDetalhe::DBEdt_ProcedenciaExit(ui::Component*)
         for (const char* f : {"ID_DESTINO_ABATE", "SIGLA", "DESCRICAO_DESTINO_ABATE", "EXIGE_CONFERENCIA_ASSINATURA"})
             campoCabecalho(f).Clear();
     }
-    ExibeCartaoAssinatura();
+    tela.ExibeCartaoAssinatura();
 }
 
-void TF_OrdemCompraDetalhe::DBEdit7Exit(ui::Component*)
+void Cabecalho::DBEdit7Exit(ui::Component*)
 {
-    if (!MainTable->InEditMode())
+    if (!tela.MainTable->InEditMode())
         return;
     db::Field& codigo = campoCabecalho("Código Funcionário");
     if (vazioOuZero(codigo)) {
@@ -474,15 +484,15 @@ void TF_OrdemCompraDetalhe::DBEdit7Exit(ui::Component*)
     ui::MessageDlg("O Código selecionado não é um Funcionário Comprador válido! ", ui::MsgDlgType::Information,
                    ui::mbOK);
     codigo.Clear();
-    focaSePuder(DBEdit7);
+    focaSePuder(tela.DBEdit7);
     campoCabecalho("Comprador Ordem Compra").Clear();
 }
 
 // ---- the buttons and keys ----
 
-void TF_OrdemCompraDetalhe::SpeedButton14Click(ui::Component*)
+void Cabecalho::SpeedButton14Click(ui::Component*)
 {
-    focaSePuder(DBEdit7);
+    focaSePuder(tela.DBEdit7);
     forms::TF_PesquisaGlobal& p = *forms::F_PesquisaGlobal;
     p.Query.Close();
     NaBaseDados(p.Query);
@@ -493,110 +503,120 @@ void TF_OrdemCompraDetalhe::SpeedButton14Click(ui::Component*)
     if (r.isNull())
         return;
     editaCabecalho();
-    contexto_.Ordem.FieldByName("Código Funcionário").SetValue(r);
-    DBEdit7Exit(SpeedButton14);
+    tela.Contexto().Ordem.FieldByName("Código Funcionário").SetValue(r);
+    DBEdit7Exit(tela.SpeedButton14);
 }
 
-void TF_OrdemCompraDetalhe::abreTiposEntidade()
+void Cabecalho::abreTiposEntidade()
 {
-    if (!Q_Tipo_Entidade.Active())
-        Q_Tipo_Entidade.Open();
+    if (!tela.Q_Tipo_Entidade.Active())
+        tela.Q_Tipo_Entidade.Open();
 }
 
-db::Variant TF_OrdemCompraDetalhe::tipoEntidade(const char* nome)
+db::Variant Cabecalho::tipoEntidade(const char* nome)
 {
     abreTiposEntidade();
-    return db::Variant(Q_Tipo_Entidade.FieldByName(nome).AsFloat());
+    return db::Variant(tela.Q_Tipo_Entidade.FieldByName(nome).AsFloat());
 }
 
-void TF_OrdemCompraDetalhe::SpeedButton12Click(ui::Component*)
+void Cabecalho::SpeedButton12Click(ui::Component*)
 {
-    pesquisaCabecalho(SpeedButton12, DBEdit1, "Código Assessor", kPesquisaAssessor,
+    pesquisaCabecalho(tela.SpeedButton12, tela.DBEdit1, "Código Assessor", kPesquisaAssessor,
                       {{"ID_TIPO_ENTIDADE", tipoEntidade("Assessor")}});
 }
 
-void TF_OrdemCompraDetalhe::SpeedButton9Click(ui::Component*)
+void Cabecalho::SpeedButton9Click(ui::Component*)
 {
-    pesquisaCabecalho(SpeedButton9, DBEdit2, "Código Pecuarista", kPesquisaPecuarista,
+    pesquisaCabecalho(tela.SpeedButton9, tela.DBEdit2, "Código Pecuarista", kPesquisaPecuarista,
                       {{"ID_TIPO_ENTIDADE", tipoEntidade("Proprietario")}});
 }
 
-void TF_OrdemCompraDetalhe::SpeedButton10Click(ui::Component*)
+void Cabecalho::SpeedButton10Click(ui::Component*)
 {
     GuardaEntradaUF.clear();
     GuardaSaidaUF.clear();
-    pesquisaCabecalho(SpeedButton10, DBEdit3, "ID_PROPRIEDADE_RURAL", kPesquisaPropriedade,
+    pesquisaCabecalho(tela.SpeedButton10, tela.DBEdit3, "ID_PROPRIEDADE_RURAL", kPesquisaPropriedade,
                       {{"ID_ENTIDADE", campoCabecalho("ID_ENTIDADE_PROPRIETARIO").Value()}});
 }
 
-void TF_OrdemCompraDetalhe::BTN_ResponsavelAbateClick(ui::Component*)
+void Cabecalho::BTN_ResponsavelAbateClick(ui::Component*)
 {
-    pesquisaCabecalho(BTN_ResponsavelAbate, DBEDT_ResponsavelAbate, "CODIGO_RESPONSAVEL_ABATE", kPesquisaResponsavel,
+    pesquisaCabecalho(tela.BTN_ResponsavelAbate, tela.DBEDT_ResponsavelAbate, "CODIGO_RESPONSAVEL_ABATE",
+                      kPesquisaResponsavel, {});
+}
+
+void Cabecalho::b_moedaClick(ui::Component*)
+{
+    pesquisaCabecalho(tela.b_moeda, tela.DBEdit4, "Código Moeda", std::string(kMoedas) + " ORDER BY I.CODIGO_INDICE",
                       {});
 }
 
-void TF_OrdemCompraDetalhe::b_moedaClick(ui::Component*)
+void Cabecalho::b_destino_abateClick(ui::Component*)
 {
-    pesquisaCabecalho(b_moeda, DBEdit4, "Código Moeda", std::string(kMoedas) + " ORDER BY I.CODIGO_INDICE", {});
+    pesquisaCabecalho(tela.b_destino_abate, tela.DBEdt_Procedencia, "SIGLA", kPesquisaDestino, {});
 }
 
-void TF_OrdemCompraDetalhe::b_destino_abateClick(ui::Component*)
+void Cabecalho::b_transportadoraClick(ui::Component*)
 {
-    pesquisaCabecalho(b_destino_abate, DBEdt_Procedencia, "SIGLA", kPesquisaDestino, {});
+    pesquisaCabecalho(tela.b_transportadora, tela.DBEdit6, "Código Transportadora", kPesquisaTransportadora, {});
 }
 
-void TF_OrdemCompraDetalhe::b_transportadoraClick(ui::Component*)
+void Cabecalho::DBEdit1Enter(ui::Component*)
 {
-    pesquisaCabecalho(b_transportadora, DBEdit6, "Código Transportadora", kPesquisaTransportadora, {});
+    tela.vAssessorAnterior = int(campoCabecalho("Código Assessor").AsFloat());
 }
 
-void TF_OrdemCompraDetalhe::DBEdit1Enter(ui::Component*)
+void Cabecalho::ligaCabecalho()
 {
-    vAssessorAnterior = int(campoCabecalho("Código Assessor").AsFloat());
-}
-
-void TF_OrdemCompraDetalhe::ligaCabecalho()
-{
-    for (ui::TSpeedButton* b : {SpeedButton12, SpeedButton9, SpeedButton10, BTN_ResponsavelAbate, SpeedButton14,
-                                b_moeda, b_destino_abate, b_transportadora})
+    for (ui::TSpeedButton* b : {tela.SpeedButton12, tela.SpeedButton9, tela.SpeedButton10, tela.BTN_ResponsavelAbate,
+                                tela.SpeedButton14, tela.b_moeda, tela.b_destino_abate, tela.b_transportadora})
         b->SetEnabled(true);
-    // F3 in a field clicks its search button (a disabled button's click does nothing).
+}
+
+// The header's fields and buttons (and the transport page's and the receipt link's), with their
+// handlers; F3 in a field clicks its search button (a disabled button's click does nothing).
+ui::table::Table Cabecalho::linhas()
+{
     using namespace ui::table;
-    using F = TF_OrdemCompraDetalhe;
     const ui::Key f3 = ui::VK_F3;
-    Build(*this,
-          {
-              Bind("SpeedButton12", On(&F::SpeedButton12Click)),
-              Bind("SpeedButton9", On(&F::SpeedButton9Click)),
-              Bind("SpeedButton10", On(&F::SpeedButton10Click)),
-              Bind("BTN_ResponsavelAbate", On(&F::BTN_ResponsavelAbateClick)),
-              Bind("b_moeda", On(&F::b_moedaClick)),
-              Bind("b_destino_abate", On(&F::b_destino_abateClick)),
-              Bind("b_transportadora", On(&F::b_transportadoraClick)),
-              Bind("SpeedButton14", On(&F::SpeedButton14Click)),
-              Bind("DBEdit1", {Enter(&F::DBEdit1Enter), Exit(&F::DBEdit1Exit), KeyClicks(f3, "SpeedButton12")}),
-              Bind("DBEdit2", {Exit(&F::DBEdit2Exit), KeyClicks(f3, "SpeedButton9")}),
-              Bind("DBEdit3", {Enter(&F::DBEdit3Enter), Exit(&F::DBEdit3Exit), KeyClicks(f3, "SpeedButton10")}),
-              Bind("edtIdOrdemCompraIntegracao",
-                   {Enter(&F::DBEdit3Enter), Exit(&F::DBEdit3Exit), KeyClicks(f3, "SpeedButton10")}),
-              Bind("DBEDT_ResponsavelAbate",
-                   {Exit(&F::DBEDT_ResponsavelAbateExit), KeyClicks(f3, "BTN_ResponsavelAbate")}),
-              Bind("DBEdit7", {Exit(&F::DBEdit7Exit), KeyClicks(f3, "SpeedButton14")}),
-              Bind("DBEdit4", {Exit(&F::DBEdit4Exit), KeyClicks(f3, "b_moeda")}),
-              Bind("DBEdt_Procedencia", {Exit(&F::DBEdt_ProcedenciaExit), KeyClicks(f3, "b_destino_abate")}),
-              Bind("DBEdit6", {Exit(&F::DBEdit6Exit), KeyClicks(f3, "b_transportadora")}),
-              Bind("cxDBRadioGroup1", On(&F::cxDBRadioGroup1Click)),
-              Bind("cxDBRadioGroupNegociacao", On(&F::cxDBRadioGroupNegociacaoClick)),
-              Bind("WimbelDBRadioGroup1", On(&F::WimbelDBRadioGroup1Click)),
-              Bind("DBEditOrdemRecebimento", Exit(&F::DBEditOrdemRecebimentoExit)),
-              Bind("bPesquisaOrdemRecebimento", On(&F::bPesquisaOrdemRecebimentoClick)),
-              Bind("b_vincularOrdemRecebimento", On(&F::b_vincularOrdemRecebimentoClick)),
-              Bind("btnPecuaristaReceb", On(&F::btnPecuaristaRecebClick)),
-              Bind("btnPropriedadeReceb", On(&F::btnPropriedadeRecebClick)),
-              Bind("DBEditPecuaristaReceb", {Exit(&F::DBEditPecuaristaRecebExit), KeyClicks(f3, "btnPecuaristaReceb")}),
-              Bind("DBEditPropriedadeReceb",
-                   {Exit(&F::DBEditPropriedadeRecebExit), KeyClicks(f3, "btnPropriedadeReceb")}),
-          });
+    return {
+        Bind("SpeedButton12", On(*this, &Cabecalho::SpeedButton12Click)),
+        Bind("SpeedButton9", On(*this, &Cabecalho::SpeedButton9Click)),
+        Bind("SpeedButton10", On(*this, &Cabecalho::SpeedButton10Click)),
+        Bind("BTN_ResponsavelAbate", On(*this, &Cabecalho::BTN_ResponsavelAbateClick)),
+        Bind("b_moeda", On(*this, &Cabecalho::b_moedaClick)),
+        Bind("b_destino_abate", On(*this, &Cabecalho::b_destino_abateClick)),
+        Bind("b_transportadora", On(*this, &Cabecalho::b_transportadoraClick)),
+        Bind("SpeedButton14", On(*this, &Cabecalho::SpeedButton14Click)),
+        Bind("DBEdit1",
+             {Enter(*this, &Cabecalho::DBEdit1Enter), Exit(*this, &Cabecalho::DBEdit1Exit),
+              KeyClicks(f3, "SpeedButton12")}),
+        Bind("DBEdit2", {Exit(*this, &Cabecalho::DBEdit2Exit), KeyClicks(f3, "SpeedButton9")}),
+        Bind("DBEdit3",
+             {Enter(*this, &Cabecalho::DBEdit3Enter), Exit(*this, &Cabecalho::DBEdit3Exit),
+              KeyClicks(f3, "SpeedButton10")}),
+        Bind("edtIdOrdemCompraIntegracao",
+             {Enter(*this, &Cabecalho::DBEdit3Enter), Exit(*this, &Cabecalho::DBEdit3Exit),
+              KeyClicks(f3, "SpeedButton10")}),
+        Bind("DBEDT_ResponsavelAbate",
+             {Exit(*this, &Cabecalho::DBEDT_ResponsavelAbateExit), KeyClicks(f3, "BTN_ResponsavelAbate")}),
+        Bind("DBEdit7", {Exit(*this, &Cabecalho::DBEdit7Exit), KeyClicks(f3, "SpeedButton14")}),
+        Bind("DBEdit4", {Exit(*this, &Cabecalho::DBEdit4Exit), KeyClicks(f3, "b_moeda")}),
+        Bind("DBEdt_Procedencia", {Exit(*this, &Cabecalho::DBEdt_ProcedenciaExit), KeyClicks(f3, "b_destino_abate")}),
+        Bind("DBEdit6", {Exit(*this, &Cabecalho::DBEdit6Exit), KeyClicks(f3, "b_transportadora")}),
+        Bind("cxDBRadioGroup1", On(*this, &Cabecalho::cxDBRadioGroup1Click)),
+        Bind("cxDBRadioGroupNegociacao", On(*this, &Cabecalho::cxDBRadioGroupNegociacaoClick)),
+        Bind("WimbelDBRadioGroup1", On(*this, &Cabecalho::WimbelDBRadioGroup1Click)),
+        Bind("DBEditOrdemRecebimento", Exit(*this, &Cabecalho::DBEditOrdemRecebimentoExit)),
+        Bind("bPesquisaOrdemRecebimento", On(*this, &Cabecalho::bPesquisaOrdemRecebimentoClick)),
+        Bind("b_vincularOrdemRecebimento", On(*this, &Cabecalho::b_vincularOrdemRecebimentoClick)),
+        Bind("btnPecuaristaReceb", On(*this, &Cabecalho::btnPecuaristaRecebClick)),
+        Bind("btnPropriedadeReceb", On(*this, &Cabecalho::btnPropriedadeRecebClick)),
+        Bind("DBEditPecuaristaReceb",
+             {Exit(*this, &Cabecalho::DBEditPecuaristaRecebExit), KeyClicks(f3, "btnPecuaristaReceb")}),
+        Bind("DBEditPropriedadeReceb",
+             {Exit(*this, &Cabecalho::DBEditPropriedadeRecebExit), KeyClicks(f3, "btnPropriedadeReceb")}),
+    };
 }
 
 // ---- the receipt order's link ----
@@ -610,18 +630,18 @@ const char* const kDesfazerVinculo = "Desfazer Vínculo";
 
 // The link controls follow the order's stored link; a lot released for billing closes both
 // directions.
-void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento(bool MostraMensagem)
+void Cabecalho::AtivaVinculoRecebimento(bool MostraMensagem)
 {
-    if (!pnlOrdemRecebimento->Visible())
+    if (!tela.pnlOrdemRecebimento->Visible())
         return;
-    const std::vector<ui::TControl*> controles = {b_vincularOrdemRecebimento, DBEditOrdemRecebimento,
-                                                  bPesquisaOrdemRecebimento};
+    const std::vector<ui::TControl*> controles = {tela.b_vincularOrdemRecebimento, tela.DBEditOrdemRecebimento,
+                                                  tela.bPesquisaOrdemRecebimento};
     for (ui::TControl* c : controles)
         c->SetEnabled(true);
-    const db::Variant ordem(IdOrdem());
+    const db::Variant ordem(tela.IdOrdem());
     const bool vinculada =
         !BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "ID_ORDEM_RECEBIMENTO", "ID_ORDEM_COMPRA_GADO", ordem).isNull();
-    b_vincularOrdemRecebimento->SetCaption(vinculada ? kDesfazerVinculo : kVincular);
+    tela.b_vincularOrdemRecebimento->SetCaption(vinculada ? kDesfazerVinculo : kVincular);
     if (Consulta("SELECT 1 FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :ID"
                  " AND DATA_LIBERACAO_FAT IS NOT NULL")
             .valor("ID", ordem)
@@ -634,7 +654,7 @@ void TF_OrdemCompraDetalhe::AtivaVinculoRecebimento(bool MostraMensagem)
     }
 }
 
-void TF_OrdemCompraDetalhe::DBEditOrdemRecebimentoExit(ui::Component*)
+void Cabecalho::DBEditOrdemRecebimentoExit(ui::Component*)
 {
     editaCabecalho();
     db::Field& recebimento = campoCabecalho("ID_ORDEM_RECEBIMENTO");
@@ -646,10 +666,10 @@ void TF_OrdemCompraDetalhe::DBEditOrdemRecebimentoExit(ui::Component*)
         campoCabecalho("PROCEDENCIA_ORDEM_RECEBIMENTO").SetValue(procedencia);
 }
 
-void TF_OrdemCompraDetalhe::bPesquisaOrdemRecebimentoClick(ui::Component*)
+void Cabecalho::bPesquisaOrdemRecebimentoClick(ui::Component*)
 {
     // receipt orders that no order is linked to yet
-    pesquisaCabecalho(bPesquisaOrdemRecebimento, DBEditOrdemRecebimento, "ID_ORDEM_RECEBIMENTO",
+    pesquisaCabecalho(tela.bPesquisaOrdemRecebimento, tela.DBEditOrdemRecebimento, "ID_ORDEM_RECEBIMENTO",
                       "SELECT O.ID_ORDEM_COMPRA_GADO \"Código\","
                       "       DECODE(O.TIPO_PROCEDENCIA, 'C', E.NOME, O.PROCEDENCIA) \"Procedência\""
                       "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_VEN.ENTIDADE E"
@@ -660,22 +680,22 @@ void TF_OrdemCompraDetalhe::bPesquisaOrdemRecebimentoClick(ui::Component*)
                       {});
 }
 
-void TF_OrdemCompraDetalhe::VinculaOrdemRecebimento(const db::Variant&, const db::Variant& IdOrdemRecebimento)
+void Cabecalho::VinculaOrdemRecebimento(const db::Variant&, const db::Variant& IdOrdemRecebimento)
 {
-    const double ordem = IdOrdem();
-    if (b_vincularOrdemRecebimento->Caption() == kDesfazerVinculo) {
+    const double ordem = tela.IdOrdem();
+    if (tela.b_vincularOrdemRecebimento->Caption() == kDesfazerVinculo) {
         Consulta("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESVINCULAR_ORDEM_RECEBIMENTO(:P_ID_ORDEM_COMPRA_GADO); END;")
             .num("P_ID_ORDEM_COMPRA_GADO", ordem)
             .q.ExecSQL();
-        b_vincularOrdemRecebimento->SetCaption(kVincular);
+        tela.b_vincularOrdemRecebimento->SetCaption(kVincular);
         editaCabecalho();
         campoCabecalho("ID_ORDEM_RECEBIMENTO").Clear();
-        DBEditOrdemRecebimentoExit(DBEditOrdemRecebimento);
+        DBEditOrdemRecebimentoExit(tela.DBEditOrdemRecebimento);
         return;
     }
     if (IdOrdemRecebimento.isNull() || IdOrdemRecebimento.asText().empty()) {
         ui::MessageDlg("Informe a Ordem de Recebimento!", ui::MsgDlgType::Warning, ui::mbOK);
-        focaSePuder(DBEditOrdemRecebimento);
+        focaSePuder(tela.DBEditOrdemRecebimento);
         return;
     }
     Consulta("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_ORDEM_RECEBIMENTO(:P_ID_ORDEM_COMPRA_GADO,"
@@ -683,34 +703,35 @@ void TF_OrdemCompraDetalhe::VinculaOrdemRecebimento(const db::Variant&, const db
         .num("P_ID_ORDEM_COMPRA_GADO", ordem)
         .num("P_ID_ORDEM_RECEBIMENTO", IdOrdemRecebimento.asNumber())
         .q.ExecSQL();
-    b_vincularOrdemRecebimento->SetCaption(kDesfazerVinculo);
+    tela.b_vincularOrdemRecebimento->SetCaption(kDesfazerVinculo);
 }
 
-void TF_OrdemCompraDetalhe::b_vincularOrdemRecebimentoClick(ui::Component*)
+void Cabecalho::b_vincularOrdemRecebimentoClick(ui::Component*)
 {
     AtivaVinculoRecebimento(true);
-    if (!b_vincularOrdemRecebimento->Enabled())
+    if (!tela.b_vincularOrdemRecebimento->Enabled())
         return;
-    VinculaOrdemRecebimento(db::Variant(IdOrdem()), campoCabecalho("ID_ORDEM_RECEBIMENTO").Value());
-    const db::Variant ordem(IdOrdem());
-    reabre(Q_Recebimento, "ID_ORDEM_COMPRA_GADO", ordem);
-    reabre(Q_GadoRecebido, "ID_RECEBIMENTO_GADO",
-           Q_Recebimento.IsEmpty() ? db::Variant() : Q_Recebimento.FieldByName("ID_RECEBIMENTO_GADO").Value());
-    if (Q_EspecieGado.Active()) {
-        Q_EspecieGado.Close();
-        Q_EspecieGado.Open();
+    VinculaOrdemRecebimento(db::Variant(tela.IdOrdem()), campoCabecalho("ID_ORDEM_RECEBIMENTO").Value());
+    const db::Variant ordem(tela.IdOrdem());
+    reabre(tela.Q_Recebimento, "ID_ORDEM_COMPRA_GADO", ordem);
+    reabre(tela.Q_GadoRecebido, "ID_RECEBIMENTO_GADO",
+           tela.Q_Recebimento.IsEmpty() ? db::Variant()
+                                        : tela.Q_Recebimento.FieldByName("ID_RECEBIMENTO_GADO").Value());
+    if (tela.Q_EspecieGado.Active()) {
+        tela.Q_EspecieGado.Close();
+        tela.Q_EspecieGado.Open();
     }
 }
 
 // ---- the receipt's own seller and property ----
 
-void TF_OrdemCompraDetalhe::btnPecuaristaRecebClick(ui::Component*)
+void Cabecalho::btnPecuaristaRecebClick(ui::Component*)
 {
-    pesquisaCabecalho(btnPecuaristaReceb, DBEditPecuaristaReceb, "CODIGO_ENTIDADE_RECEB", kPesquisaPecuarista,
+    pesquisaCabecalho(tela.btnPecuaristaReceb, tela.DBEditPecuaristaReceb, "CODIGO_ENTIDADE_RECEB", kPesquisaPecuarista,
                       {{"ID_TIPO_ENTIDADE", tipoEntidade("Proprietario")}});
 }
 
-void TF_OrdemCompraDetalhe::DBEditPecuaristaRecebExit(ui::Component*)
+void Cabecalho::DBEditPecuaristaRecebExit(ui::Component*)
 {
     editaCabecalho();
     db::Field& codigo = campoCabecalho("CODIGO_ENTIDADE_RECEB");
@@ -731,23 +752,24 @@ void TF_OrdemCompraDetalhe::DBEditPecuaristaRecebExit(ui::Component*)
             .SetValue(BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", codigo.Value()));
     } else {
         ui::MessageDlg("O Código selecionado não é um pecuarista válido! ", ui::MsgDlgType::Information, ui::mbOK);
-        focaSePuder(DBEditPecuaristaReceb);
+        focaSePuder(tela.DBEditPecuaristaReceb);
         campoCabecalho("NOME_ENTIDADE_RECEB").SetAsString("");
     }
 }
 
-void TF_OrdemCompraDetalhe::btnPropriedadeRecebClick(ui::Component*)
+void Cabecalho::btnPropriedadeRecebClick(ui::Component*)
 {
-    focaSePuder(DBEditPropriedadeReceb);
+    focaSePuder(tela.DBEditPropriedadeReceb);
     if (vazioOuZero(campoCabecalho("CODIGO_ENTIDADE_RECEB"))) {
         ui::MessageDlg("Informe o pecuarista!!", ui::MsgDlgType::Warning, ui::mbOK);
         return;
     }
-    pesquisaCabecalho(btnPropriedadeReceb, DBEditPropriedadeReceb, "ID_PROPRIEDADE_RURAL_RECEB", kPesquisaPropriedade,
+    pesquisaCabecalho(tela.btnPropriedadeReceb, tela.DBEditPropriedadeReceb, "ID_PROPRIEDADE_RURAL_RECEB",
+                      kPesquisaPropriedade,
                       {{"ID_ENTIDADE", campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").Value()}});
 }
 
-void TF_OrdemCompraDetalhe::DBEditPropriedadeRecebExit(ui::Component*)
+void Cabecalho::DBEditPropriedadeRecebExit(ui::Component*)
 {
     editaCabecalho();
     db::Field& propriedade = campoCabecalho("ID_PROPRIEDADE_RURAL_RECEB");
@@ -755,14 +777,14 @@ void TF_OrdemCompraDetalhe::DBEditPropriedadeRecebExit(ui::Component*)
         campoCabecalho("DESC_PROPRIEDADE_RECEBIMENTO").SetAsString("");
         return;
     }
-    if (!contexto_.Servico.ValidaPropriedade(propriedade.AsFloat(),
-                                             campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
-        focaSePuder(DBEditPropriedadeReceb);
+    if (!tela.Contexto().Servico.ValidaPropriedade(propriedade.AsFloat(),
+                                                   campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
+        focaSePuder(tela.DBEditPropriedadeReceb);
         return;
     }
-    if (const auto r = RecusaBloqueio(contexto_.Servico.UltimoBloqueio(propriedade.Value()))) {
+    if (const auto r = RecusaBloqueio(tela.Contexto().Servico.UltimoBloqueio(propriedade.Value()))) {
         MostraRecusa(*r);
-        focaSePuder(DBEditPropriedadeReceb);
+        focaSePuder(tela.DBEditPropriedadeReceb);
         return;
     }
     campoCabecalho("DESC_PROPRIEDADE_RECEBIMENTO")

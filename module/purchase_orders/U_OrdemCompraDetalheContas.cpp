@@ -4,7 +4,9 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_NaoConstruidos.h"
 #include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheContas.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/ControlTable.h"
@@ -50,7 +52,29 @@ const char* const kContaDelete[] = {
 
 } // namespace
 
-void TF_OrdemCompraDetalhe::ligaContasBancarias()
+using Contas = OrdemCompraDetalheContas;
+
+Contas::OrdemCompraDetalheContas(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
+{
+}
+
+ui::table::Table Contas::linhas()
+{
+    using namespace ui::table;
+    using namespace controles;
+    return {
+        {Group(), "grpBotoesConta", "tabContaBancaria", "", "", Line()},
+        {New(tela.btn_NovoContaBancaria, BotaoDeLista), "btn_NovoContaBancaria", "grpBotoesConta", "Adicionar",
+         "Inclui Conta Bancária na Ordem de Compra", Beside(), On(*this, &Contas::btn_NovoContaBancariaClick)},
+        {New(tela.btn_ExcluiContaBancaria, BotaoDeLista), "btn_ExcluiContaBancaria", "grpBotoesConta", "Excluir",
+         "Exclui Conta Bancária da Ordem de Compra", Beside(), On(*this, &Contas::btn_ExcluiContaBancariaClick)},
+        {Spring(), "", "grpBotoesConta", "", "", Beside()},
+        {New(tela.DBGridContaBancaria, SomenteLeitura), "DBGridContaBancaria", "tabContaBancaria", "", "", Fill(8, 80)},
+    };
+}
+
+void Contas::liga()
 {
     PreparaConsulta(Q_AcertoContasBancarias, "Q_AcertoContasBancarias", kContasBancarias);
     Q_AcertoContasBancarias.SetCachedUpdates(true);
@@ -61,6 +85,7 @@ void TF_OrdemCompraDetalhe::ligaContasBancarias()
     Q_AcertoContasBancarias.SetUpdateObject(&UpdAcertoContasBancarias);
     Q_AcertoContasBancarias.OnNewRecord = [this](db::DataSet& d) { Q_AcertoContasBancariasNewRecord(d); };
     DS_AcertoContasBancarias.SetDataSet(&Q_AcertoContasBancarias);
+    tela.DBGridContaBancaria->SetDataSource(&DS_AcertoContasBancarias);
 
     struct Coluna {
         const char* campo;
@@ -75,42 +100,45 @@ void TF_OrdemCompraDetalhe::ligaContasBancarias()
                             {"TIPO_CONTA", "Tipo", 70},
                             {"CNPJ_CPF_FAVORECIDO", "CNPJ/CPF", 120},
                             {"FAVORECIDO", "Favorecido", 200}})
-        DBGridContaBancaria->AddColumn(c.campo, c.titulo).Width = c.largura;
-
-    btn_NovoContaBancaria->SetHint("Inclui Conta Bancária na Ordem de Compra");
-    btn_ExcluiContaBancaria->SetHint("Exclui Conta Bancária da Ordem de Compra");
-    using namespace ui::table;
-    using F = TF_OrdemCompraDetalhe;
-    Build(*this,
-          {
-              Bind("btn_NovoContaBancaria", On(&F::btn_NovoContaBancariaClick)),
-              Bind("btn_ExcluiContaBancaria", On(&F::btn_ExcluiContaBancariaClick)),
-          });
+        tela.DBGridContaBancaria->AddColumn(c.campo, c.titulo).Width = c.largura;
 }
 
-void TF_OrdemCompraDetalhe::Q_AcertoContasBancariasNewRecord(db::DataSet& d)
+void Contas::abre()
+{
+    reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", db::Variant(tela.IdOrdem()));
+    HabilitaContasBancarias();
+}
+
+void Contas::HabilitaContasBancarias()
+{
+    tela.btn_NovoContaBancaria->SetEnabled(true);
+    tela.btn_ExcluiContaBancaria->SetEnabled(true);
+    DesligaNaoConstruidos(tela);
+}
+
+void Contas::Q_AcertoContasBancariasNewRecord(db::DataSet& d)
 {
     d.FieldByName("ID_ACERTO_CONTA_BANCARIA").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_acerto_conta_bancaria"));
-    d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
-    d.FieldByName("FAVORECIDO").SetValue(MainTable->FieldByName("Pecuarista").Value());
+    d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    d.FieldByName("FAVORECIDO").SetValue(tela.MainTable->FieldByName("Pecuarista").Value());
     d.FieldByName("CNPJ_CPF_FAVORECIDO")
         .SetValue(BuscaCampo("ZEPTA_VEN.ENTIDADE", "CPF_CNPJ", "CODIGO_ENTIDADE",
-                             MainTable->FieldByName("Código Pecuarista").Value()));
+                             tela.MainTable->FieldByName("Código Pecuarista").Value()));
     d.FieldByName("TIPO_CONTA").SetAsString("1");
     d.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("J");
 }
 
-void TF_OrdemCompraDetalhe::btn_NovoContaBancariaClick(ui::Component*)
+void Contas::btn_NovoContaBancariaClick(ui::Component*)
 {
-    if (!btn_NovoContaBancaria->Enabled())
+    if (!tela.btn_NovoContaBancaria->Enabled())
         return;
-    const db::Variant id(IdOrdem());
+    const db::Variant id(tela.IdOrdem());
     try {
         if (!Q_AcertoContasBancarias.Active())
             reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", id);
         if (!Q_AcertoContasBancarias.InEditMode())
             Q_AcertoContasBancarias.Append();
-        DialogoTemporario<TF_OrdemCompraContaFavorecido> dialogo(this, &F_OrdemCompraContaFavorecido, *this);
+        DialogoTemporario<TF_OrdemCompraContaFavorecido> dialogo(&tela, &F_OrdemCompraContaFavorecido, tela);
         dialogo->ShowModal();
     } catch (...) {
         reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", id);
@@ -119,9 +147,10 @@ void TF_OrdemCompraDetalhe::btn_NovoContaBancariaClick(ui::Component*)
     reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", id);
 }
 
-void TF_OrdemCompraDetalhe::btn_ExcluiContaBancariaClick(ui::Component*)
+void Contas::btn_ExcluiContaBancariaClick(ui::Component*)
 {
-    if (!btn_ExcluiContaBancaria->Enabled() || !Q_AcertoContasBancarias.Active() || Q_AcertoContasBancarias.IsEmpty())
+    if (!tela.btn_ExcluiContaBancaria->Enabled() || !Q_AcertoContasBancarias.Active() ||
+        Q_AcertoContasBancarias.IsEmpty())
         return;
     if (ui::MessageDlg("Deseja reamlmente excluir a conta bancária do favorecido selecionada?",
                        ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)

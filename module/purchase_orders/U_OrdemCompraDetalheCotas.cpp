@@ -1,6 +1,8 @@
 // The order detail's price control: the price status of a saved item against the day's quota
 // and its releases or against the order's origination price table, the check of the lot prices
 // before the lots are released for billing, and the lot-price grid locked after the release.
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheCotas.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
@@ -66,37 +68,42 @@ const char* const kTiposPagamento = "select /*PRG# 3362*/ nvl(max(decode(f.forma
 
 } // namespace
 
-void TF_OrdemCompraDetalhe::criaConsultasCotas()
+OrdemCompraDetalheCotas::OrdemCompraDetalheCotas(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
+{
+}
+
+void OrdemCompraDetalheCotas::criaConsultasCotas()
 {
     PreparaConsulta(Q_ValorCota, "Q_ValorCota", kValorCota);
     PreparaConsulta(Q_LiberacaoCota, "Q_LiberacaoCota", kLiberacaoCota);
     PreparaConsulta(QPrecoOriginacaoItem, "QPrecoOriginacaoItem", kPrecoOriginacaoItem);
 }
 
-db::Variant TF_OrdemCompraDetalhe::diaCota()
+db::Variant OrdemCompraDetalheCotas::diaCota()
 {
-    const bool digitacao = contexto_.ParametroCompra.FieldByName("COTA_ABATE_DATA_DIGITACAO").AsInteger() != 0;
-    return MainTable->FieldByName(digitacao ? "Data" : "Data Abate").Value();
+    const bool digitacao = tela.Contexto().ParametroCompra.FieldByName("COTA_ABATE_DATA_DIGITACAO").AsInteger() != 0;
+    return tela.MainTable->FieldByName(digitacao ? "Data" : "Data Abate").Value();
 }
 
-bool TF_OrdemCompraDetalhe::abreValorCota(const db::Variant& empresa, const db::Variant& especie)
+bool OrdemCompraDetalheCotas::abreValorCota(const db::Variant& empresa, const db::Variant& especie)
 {
     Q_ValorCota.Close();
     Q_ValorCota.ParamByName("DATA_EMISSAO").SetValue(diaCota());
     Q_ValorCota.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
     Q_ValorCota.ParamByName("ID_ESPECIE_GADO").SetValue(especie);
-    Q_ValorCota.ParamByName("UF").SetValue(MainTable->FieldByName("UF").Value());
+    Q_ValorCota.ParamByName("UF").SetValue(tela.MainTable->FieldByName("UF").Value());
     Q_ValorCota.Open();
     Q_ValorCota.First();
     return !Q_ValorCota.IsEmpty();
 }
 
-bool TF_OrdemCompraDetalhe::abreLiberacaoCota(const db::Variant& empresa, const db::Variant& especie,
-                                              const db::Variant& lotePreco, const std::string& forma)
+bool OrdemCompraDetalheCotas::abreLiberacaoCota(const db::Variant& empresa, const db::Variant& especie,
+                                                const db::Variant& lotePreco, const std::string& forma)
 {
     Q_LiberacaoCota.Close();
     Q_LiberacaoCota.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
-    Q_LiberacaoCota.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    Q_LiberacaoCota.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
     Q_LiberacaoCota.ParamByName("ID_ESPECIE_GADO").SetValue(especie);
     Q_LiberacaoCota.ParamByName("ID_LOTE_ABATE_PRECO").SetValue(lotePreco);
     Q_LiberacaoCota.ParamByName("FORMA_PAGAMENTO").SetAsString(forma);
@@ -106,9 +113,9 @@ bool TF_OrdemCompraDetalhe::abreLiberacaoCota(const db::Variant& empresa, const 
     return !Q_LiberacaoCota.IsEmpty();
 }
 
-void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
+void OrdemCompraDetalheCotas::StatusPrecoItem(db::DataSet& item)
 {
-    auto& compra = contexto_.ParametroCompra;
+    auto& compra = tela.Contexto().ParametroCompra;
     const int controle = compra.FieldByName("VALIDAR_COTA_OC").AsInteger();
     const double preco = centavos(item.FieldByName("Valor Arroba"));
     const std::string forma = item.FieldByName("FORMA_PAGAMENTO").AsString();
@@ -116,7 +123,7 @@ void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
     db::Field& situacao = item.FieldByName("SITUACAO");
 
     if (controle == 1) {
-        const db::Variant empresa = MainTable->FieldByName("Empresa").Value();
+        const db::Variant empresa = tela.MainTable->FieldByName("Empresa").Value();
         const bool temCota = abreValorCota(empresa, especie);
         const double qv = temCota ? centavos(Q_ValorCota.FieldByName("PRECO_AVISTA")) : 0;
         const double qp = temCota ? centavos(Q_ValorCota.FieldByName("PRECO_APRAZO")) : 0;
@@ -139,7 +146,7 @@ void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
         const bool aguarda = !porGrade && (!temCota || acimaDoLimite);
         situacao.SetAsString(aguarda ? "A" : preco > (forma == "VI" ? qv : qp) ? "L" : "O");
     } else if (controle == 2) {
-        const db::Variant tabela = MainTable->FieldByName("ID_PRECO_ORIGINACAO").Value();
+        const db::Variant tabela = tela.MainTable->FieldByName("ID_PRECO_ORIGINACAO").Value();
         QPrecoOriginacaoItem.Close();
         QPrecoOriginacaoItem.ParamByName("ID_PRECO_ORIGINACAO").SetValue(tabela);
         QPrecoOriginacaoItem.ParamByName("ID_ESPECIE_GADO").SetValue(especie);
@@ -151,7 +158,7 @@ void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
             descricao.Open();
             Recusar("Atenção! Espécie " + item.FieldByName("Código").AsString() + "-" +
                     item.FieldByName("Espécie do Gado").AsString() + " não localizada na Tabela de Preço Originação " +
-                    MainTable->FieldByName("ID_PRECO_ORIGINACAO").AsString() + " - " +
+                    tela.MainTable->FieldByName("ID_PRECO_ORIGINACAO").AsString() + " - " +
                     (descricao.IsEmpty() ? std::string() : descricao.FieldByName("DESCRICAO").AsString()));
         }
         const double base = centavos(QPrecoOriginacaoItem.FieldByName("VALOR_BASE"));
@@ -172,9 +179,9 @@ void TF_OrdemCompraDetalhe::StatusPrecoItem(db::DataSet& item)
     item.FieldByName("DESCRICAO_SITUACAO").SetAsString(s == "O" ? "Ok" : s == "L" ? "Liberado" : "Ag. Liberação");
 }
 
-void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
+void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao()
 {
-    auto& compra = contexto_.ParametroCompra;
+    auto& compra = tela.Contexto().ParametroCompra;
     const int controle = compra.FieldByName("VALIDAR_COTA_OC").AsInteger();
     const bool porCota = controle == 1 && compra.FieldByName("VALIDAR_COTA_METODO").AsString() == "F";
     if (compra.FieldByName("UTILIZA_LIBERACAO_PRECO").AsInteger() != 1 && !porCota)
@@ -182,7 +189,7 @@ void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
 
     db::Query tipos;
     PreparaConsulta(tipos, "tipos", kTiposPagamento);
-    tipos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    tipos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
     tipos.Open();
     const bool vista = tipos.FieldByName("VI").AsInteger() != 0;
     if (!vista && tipos.FieldByName("PR").AsInteger() == 0)
@@ -194,18 +201,19 @@ void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
     auto refusa = [&](const std::string& mensagem) {
         ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
         if (restampa)
-            AtualizaSituacaoItens("A");
+            tela.AtualizaSituacaoItens("A");
         sys::Abort();
     };
 
-    const db::Variant empresa(contexto_.Servico.EmpresaSelecionada());
-    if (Q_LoteAbatePreco.Active())
-        Q_LoteAbatePreco.First();
-    for (; Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.Eof(); Q_LoteAbatePreco.Next()) {
-        const db::Variant especie = Q_LoteAbatePreco.FieldByName("ID_ESPECIE_GADO").Value();
-        const double original = centavos(Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO_ORIGINAL"));
-        const double unitario = centavos(Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO"));
-        const double calculado = centavos(Q_LoteAbatePreco.FieldByName("UNITARIO_CALCULADO"));
+    const db::Variant empresa(tela.Contexto().Servico.EmpresaSelecionada());
+    if (tela.Lotes.Q_LoteAbatePreco.Active())
+        tela.Lotes.Q_LoteAbatePreco.First();
+    for (; tela.Lotes.Q_LoteAbatePreco.Active() && !tela.Lotes.Q_LoteAbatePreco.Eof();
+         tela.Lotes.Q_LoteAbatePreco.Next()) {
+        const db::Variant especie = tela.Lotes.Q_LoteAbatePreco.FieldByName("ID_ESPECIE_GADO").Value();
+        const double original = centavos(tela.Lotes.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO_ORIGINAL"));
+        const double unitario = centavos(tela.Lotes.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO"));
+        const double calculado = centavos(tela.Lotes.Q_LoteAbatePreco.FieldByName("UNITARIO_CALCULADO"));
         double qv = 0, qp = 0;
         if (controle == 1) {
             if (!abreValorCota(empresa, especie))
@@ -217,8 +225,9 @@ void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
         }
         const double q = vista ? qv : qp;
         double r = 0;
-        const bool liberado = abreLiberacaoCota(
-            empresa, especie, Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").Value(), vista ? "VI" : "PR");
+        const bool liberado =
+            abreLiberacaoCota(empresa, especie, tela.Lotes.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").Value(),
+                              vista ? "VI" : "PR");
         if (liberado)
             r = centavos(Q_LiberacaoCota.FieldByName("VALOR_ARROBA_LIBERADO"));
         if (unitario <= calculado)
@@ -233,14 +242,14 @@ void TF_OrdemCompraDetalhe::ValidaPrecoLotesLiberacao()
                    valor(r));
     }
     if (restampa)
-        AtualizaSituacaoItens("L");
+        tela.AtualizaSituacaoItens("L");
 }
 
-void TF_OrdemCompraDetalhe::BloqueiaGradeCarcaca()
+void OrdemCompraDetalheCotas::BloqueiaGradeCarcaca()
 {
-    for (int i = 0; i < cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
-        cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
-        cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
+    for (int i = 0; i < tela.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
+        tela.cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
+        tela.cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
     }
 }
 

@@ -1,12 +1,22 @@
-// The order detail's items: the items grid and its update statements, the order totals computed
-// from the items, the seller's Funrural rate and its display, and the assessor's commission on
-// the order and on each item.
+// The order detail's items tab: the items grid and its update statements, the item buttons (add,
+// change and delete an item through the items dialog) with the item row's defaults and save rule
+// and the audit rows of those actions; the order totals computed from the items, the seller's
+// Funrural rate and its display, and the assessor's commission on the order and on each item.
+#include "module/purchase_orders/U_OrdemCompraDetalheItens.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
 #include "module/common/U_Consulta.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_FuncoesSQL.h"
+#include "module/common/U_Recusa.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
+#include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Driver.h"
 
@@ -92,10 +102,71 @@ constexpr ColunaItem kColunasItens[] = {
 };
 constexpr int kColunaComissao = 7;
 
+const char* const kItens[] = {
+    "select /*PRG# 3362*/ i.id_especie_gado \"Código\", e.descricao \"Espécie do Gado\", i.quantidade \"Quantidade\",",
+    "       i.peso_medio \"Média de Peso\", i.valor_pauta \"Valor Pauta\", i.valor_arroba \"Valor Arroba\",",
+    "       i.id_item_ordem_compra_gado, i.id_ordem_compra_gado, i.observacao, i.forma_pagamento, i.id_raca,",
+    "       i.justificativa, i.usuario_criacao, i.data_criacao, r.codigo_raca, r.descricao descricao_raca,",
+    "       nvl(i.situacao, 'O') situacao,",
+    "       decode(nvl(i.situacao, 'O'), 'O', 'Ok', 'L', 'Liberado', 'A', 'Ag. Liberação', 'PO', 'Preço Ok',",
+    "              'DM', 'Preço Dentro da Margem', 'AM', 'Preço Acima da Margem') descricao_situacao,",
+    "       i.aliquota_comissao",
+    "  from zepta_pec.item_ordem_compra_gado i",
+    "  join zepta_pec.especie_gado e on e.id_especie_gado = i.id_especie_gado",
+    "  left join zepta_pec.raca r on r.id_raca = i.id_raca",
+    " where i.id_ordem_compra_gado = :id_ordem_compra_gado",
+    " order by i.id_item_ordem_compra_gado",
+};
 } // namespace
 
-void TF_OrdemCompraDetalhe::ligaItens()
+using Itens = OrdemCompraDetalheItens;
+
+Itens::OrdemCompraDetalheItens(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
 {
+}
+
+ui::table::Table Itens::linhas()
+{
+    using namespace ui::table;
+    using namespace controles;
+    return {
+        {Group(), "grpBotoesItens", "tabItens", "", "", Line()},
+        {New(tela.SpeedButton6, BotaoDeLista), "SpeedButton6", "grpBotoesItens", "Adicionar",
+         "Inclui Item na Ordem de Compra", Beside(), On(*this, &Itens::SpeedButton6Click)},
+        {New(tela.SpeedButton11, BotaoDeLista), "SpeedButton11", "grpBotoesItens", "Alterar",
+         "Altera Item da Ordem de Compra", Beside(), On(*this, &Itens::SpeedButton11Click)},
+        {New(tela.SpeedButton13, BotaoDeLista), "SpeedButton13", "grpBotoesItens", "Excluir",
+         "Exclui Item da Ordem de Compra", Beside(), On(*this, &Itens::SpeedButton13Click)},
+        {Spring(), "", "grpBotoesItens", "", "", Beside()},
+        {New(tela.DBGrid13,
+             [this](ui::TDBGrid& g) {
+                 SomenteLeitura(g);
+                 g.SetPopupMenu(tela.PopupMenu2);
+             }),
+         "DBGrid13", "tabItens", "", "", Fill(4, 80)},
+        // The order's heads and total, which the item steps recompute, under the items.
+        {Group(), "grpTotaisItens", "tabItens", "", "", Line()},
+        {New(tela.lblCabecasItens), "lblCabecasItens", "grpTotaisItens", "Cabeças", "", Beside()},
+        {New(tela.DBTextCabecasItens, Total("CABECA")), "DBTextCabecasItens", "grpTotaisItens", "", "", Beside(8)},
+        {New(tela.lblTotalCompra), "lblTotalCompra", "grpTotaisItens", "Total Compra", "", Beside()},
+        {New(tela.DBTextTotalCompra, Total("Valor Total")), "DBTextTotalCompra", "grpTotaisItens", "", "", Beside(14)},
+        {Spring(), "", "grpTotaisItens", "", "", Beside()},
+        // The grid's menu items run the buttons' handlers.
+        Bind("Adiciona1", On(*this, &Itens::SpeedButton6Click)),
+        Bind("Modifica1", On(*this, &Itens::SpeedButton11Click)),
+        Bind("Exclui1", On(*this, &Itens::SpeedButton13Click)),
+    };
+}
+
+void Itens::ligaItens()
+{
+    PreparaConsulta(Q_Item_Ordem_Compra_Gado, "Q_Item_Ordem_Compra_Gado", kItens);
+    Q_Item_Ordem_Compra_Gado.SetCachedUpdates(true);
+    Upd_Item_Ordem_Compra.Name = "Upd_Item_Ordem_Compra";
+    Q_Item_Ordem_Compra_Gado.SetUpdateObject(&Upd_Item_Ordem_Compra);
+    DS_Item_Ordem_Compra_Gado.SetDataSet(&Q_Item_Ordem_Compra_Gado);
+    tela.DBGrid13->SetDataSource(&DS_Item_Ordem_Compra_Gado);
     texto(Upd_Item_Ordem_Compra.InsertSQL(), kItemInsert);
     texto(Upd_Item_Ordem_Compra.ModifySQL(), kItemModify);
     texto(Upd_Item_Ordem_Compra.DeleteSQL(), kItemDelete);
@@ -106,13 +177,13 @@ void TF_OrdemCompraDetalhe::ligaItens()
             d.FieldByName(campo).SetDisplayFormat("##,###,##0.00");
     };
     for (const ColunaItem& c : kColunasItens)
-        DBGrid13->AddColumn(c.campo, c.titulo).Width = c.largura;
+        tela.DBGrid13->AddColumn(c.campo, c.titulo).Width = c.largura;
     PreparaConsulta(Q_Totais, "Q_Totais", kTotais);
 }
 
 // ---- commission ----
 
-TF_OrdemCompraDetalhe::TComissaoEspecie TF_OrdemCompraDetalhe::ComissaoEspecie(const std::string& codigoAssessor)
+Itens::TComissaoEspecie Itens::ComissaoEspecie(const std::string& codigoAssessor)
 {
     TComissaoEspecie r;
     if (codigoAssessor.find_first_not_of(' ') == std::string::npos)
@@ -138,7 +209,7 @@ TF_OrdemCompraDetalhe::TComissaoEspecie TF_OrdemCompraDetalhe::ComissaoEspecie(c
     return r;
 }
 
-double TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado)
+double Itens::aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado)
 {
     db::Query q;
     PreparaConsulta(q, "",
@@ -156,9 +227,9 @@ double TF_OrdemCompraDetalhe::aliquotaComissaoEspecie(int idTipoComissao, int id
     return q.FieldByName("ALIQUOTA_COMISSAO").AsFloat();
 }
 
-bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC()
+bool Itens::validarLoteEncerradoComNegociacaoOC()
 {
-    if (!parametro(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1))
+    if (!parametro(tela.Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1))
         return true;
     db::Query q;
     PreparaConsulta(q, "",
@@ -167,7 +238,7 @@ bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC()
                         " where l.id_ordem_compra_gado = :id_ordem_compra",
                         "   and l.data_encerramento is not null and l.usuario_encerramento is not null",
                     });
-    q.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(IdOrdem());
+    q.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(tela.IdOrdem());
     q.Open();
     if (q.FieldByName("ENCERRADO").AsInteger() != 1)
         return true;
@@ -175,42 +246,43 @@ bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC()
     return false;
 }
 
-void TF_OrdemCompraDetalhe::DigitaValorComissao()
+void Itens::DigitaValorComissao()
 {
-    lb_Comissao->SetVisible(digita_comissao);
-    DBE_Comissao->SetVisible(digita_comissao);
+    tela.lb_Comissao->SetVisible(tela.digita_comissao);
+    tela.DBE_Comissao->SetVisible(tela.digita_comissao);
 }
 
-void TF_OrdemCompraDetalhe::HabilitaValorComissao(bool habilita)
+void Itens::HabilitaValorComissao(bool habilita)
 {
-    if (!DBE_Comissao->Visible())
+    if (!tela.DBE_Comissao->Visible())
         return;
-    DBE_Comissao->SetEnabled(habilita);
-    DBE_Comissao->SetColor(habilita ? ui::clWindow : ui::clMenu);
+    tela.DBE_Comissao->SetEnabled(habilita);
+    tela.DBE_Comissao->SetColor(habilita ? ui::clWindow : ui::clMenu);
 }
 
 // The item commission rates follow a change of assessor where the items may still be negotiated.
 // Every rate is looked up before any item changes, and all are stored together: a species
 // without a rate leaves every item as it was.
-void TF_OrdemCompraDetalhe::AtualizaComissaoItens()
+void Itens::AtualizaComissaoItens()
 {
-    db::Query& m = *MainTable;
+    db::Query& m = *tela.MainTable;
     const std::string assessor = m.FieldByName("Código Assessor").AsString();
     const TComissaoEspecie c = ComissaoEspecie(assessor);
-    DBGrid13->Columns(kColunaComissao).SetVisible(c.utiliza == 1);
+    tela.DBGrid13->Columns(kColunaComissao).SetVisible(c.utiliza == 1);
     const bool modificacao =
         ModificacaoPendente(m.FieldByName("Situação").AsString(), m.FieldByName("ID_MODIFICA_OC").AsFloat());
-    if (!modificacao && (!habilitaBotaoInclui() || !parametro(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 0)))
+    if (!modificacao &&
+        (!tela.habilitaBotaoInclui() || !parametro(tela.Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 0)))
         return;
     db::Query& itens = Q_Item_Ordem_Compra_Gado;
-    if (m.FieldByName("Código Assessor").AsInteger() == vAssessorAnterior || !itens.Active() || itens.IsEmpty())
+    if (m.FieldByName("Código Assessor").AsInteger() == tela.vAssessorAnterior || !itens.Active() || itens.IsEmpty())
         return;
     std::vector<double> aliquotas;
     for (itens.First(); !itens.Eof(); itens.Next())
         aliquotas.push_back(
             c.utiliza == 1 ? aliquotaComissaoEspecie(c.idEspecieComissao, int(itens.FieldByName("Código").AsInteger()))
                            : 0.0);
-    vAssessorAnterior = int(m.FieldByName("Código Assessor").AsInteger());
+    tela.vAssessorAnterior = int(m.FieldByName("Código Assessor").AsInteger());
     db::DatabaseComponent& base = *itens.GetDatabase();
     db::OwnTransaction transacao(base);
     std::size_t i = 0;
@@ -226,12 +298,12 @@ void TF_OrdemCompraDetalhe::AtualizaComissaoItens()
 
 // ---- totals ----
 
-void TF_OrdemCompraDetalhe::CalculaTotais()
+void Itens::CalculaTotais()
 {
     Q_Totais.Close();
-    Q_Totais.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    Q_Totais.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
     Q_Totais.Open();
-    db::Query& m = *MainTable;
+    db::Query& m = *tela.MainTable;
     if (!m.InEditMode())
         m.Edit();
     m.FieldByName("ALIQUOTA_FUNRURAL").SetAsFloat(0);
@@ -243,34 +315,35 @@ void TF_OrdemCompraDetalhe::CalculaTotais()
     m.FieldByName("CABECA").SetValue(Q_Totais.FieldByName("CABECAS").Value());
     m.FieldByName("TOTAL_PAUTA").SetValue(Q_Totais.FieldByName("VALOR_PAUTA").Value());
     // The instalments follow the new value.
-    AtualizaParcelasFormaPagamento();
+    tela.Pagamento.AtualizaParcelasFormaPagamento();
 }
 
 // ---- Funrural ----
 
-void TF_OrdemCompraDetalhe::ExibeFunrural()
+void Itens::ExibeFunrural()
 {
-    const std::initializer_list<ui::TControl*> controles = {Label27, Label31, lblFunrural};
-    const bool inss = parametro(Q_Parametros, "IMPRIME_INSS", 1);
+    const std::initializer_list<ui::TControl*> controles = {tela.Label27, tela.Label31, tela.lblFunrural};
+    const bool inss = parametro(tela.Q_Parametros, "IMPRIME_INSS", 1);
     for (ui::TControl* c : controles)
         c->SetVisible(inss);
     if (!inss)
         return;
-    if (MainTable->FieldByName("Funrural").AsInteger() != 0) {
-        lblFunrural->SetCaption("0");
-        Label27->SetCaption("");
+    if (tela.MainTable->FieldByName("Funrural").AsInteger() != 0) {
+        tela.lblFunrural->SetCaption("0");
+        tela.Label27->SetCaption("");
         for (ui::TControl* c : controles)
             c->SetVisible(false);
         return;
     }
-    lblFunrural->SetCaption(platform::sys::floatToStr(Q_Parametros.FieldByName("FUNRURAL_PESSOA_FISICA").AsFloat()));
-    Label27->SetCaption(Q_Parametros.FieldByName("DESCRICAO_FUNRURAL").AsString());
+    tela.lblFunrural->SetCaption(
+        platform::sys::floatToStr(tela.Q_Parametros.FieldByName("FUNRURAL_PESSOA_FISICA").AsFloat()));
+    tela.Label27->SetCaption(tela.Q_Parametros.FieldByName("DESCRICAO_FUNRURAL").AsString());
     atualizaAliquotaFunrural();
 }
 
-void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural()
+void Itens::atualizaAliquotaFunrural()
 {
-    if (!Label27->Visible())
+    if (!tela.Label27->Visible())
         return;
     db::Query p;
     PreparaConsulta(p, "",
@@ -282,28 +355,221 @@ void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural()
                         " where p.id_entidade = e.id_entidade",
                         "   and e.codigo_entidade = :codigo_entidade",
                     });
-    p.ParamByName("CODIGO_ENTIDADE").SetValue(MainTable->FieldByName("Código Pecuarista").Value());
+    p.ParamByName("CODIGO_ENTIDADE").SetValue(tela.MainTable->FieldByName("Código Pecuarista").Value());
     p.Open();
     if (p.IsEmpty())
         return;
     const auto aplica = [this](double aliquota) {
-        v_aliquota_funrural = aliquota;
-        lblFunrural->SetCaption(platform::sys::floatToStr(aliquota));
+        tela.v_aliquota_funrural = aliquota;
+        tela.lblFunrural->SetCaption(platform::sys::floatToStr(aliquota));
     };
     if (p.FieldByName("DESTACA_FUNRURAL").AsInteger() == 1) {
         const std::string incidencia = p.FieldByName("INCIDENCIA_FUNRURAL").AsString();
         if (incidencia == "R")
-            aplica(Q_Parametros
+            aplica(tela.Q_Parametros
                        .FieldByName(p.FieldByName("TIPO_PESSOA").AsString() == "F" ? "FUNRURAL_PESSOA_FISICA"
                                                                                    : "FUNRURAL_PESSOA_JURIDICA")
                        .AsFloat());
         else if (incidencia == "F")
             aplica(p.FieldByName("ALIQUOTA_FUNRURAL").AsFloat());
     }
-    if (MainTable->FieldByName("Funrural").AsInteger() == 1) {
-        lblFunrural->SetCaption("");
-        v_aliquota_funrural = 0;
+    if (tela.MainTable->FieldByName("Funrural").AsInteger() == 1) {
+        tela.lblFunrural->SetCaption("");
+        tela.v_aliquota_funrural = 0;
     }
+}
+
+// ---- the item buttons and the item row ----
+
+namespace {
+
+// True when the query over one bound value finds a row.
+bool existe(const char* sql, const char* parametro, const db::Variant& valor)
+{
+    db::Query q;
+    PreparaConsulta(q, sql);
+    q.ParamByName(parametro).SetValue(valor);
+    q.Open();
+    return !q.IsEmpty();
+}
+
+// Creates the items dialog of the detail for one action and frees it afterwards, also on error.
+template <class Acao> void comDialogo(TF_OrdemCompraDetalhe* detalhe, Acao acao)
+{
+    ui::Application().CreateForm(F_OrdemCompraItens, *detalhe);
+    TF_OrdemCompraItens* dialogo = F_OrdemCompraItens;
+    try {
+        acao(*dialogo);
+    } catch (...) {
+        dialogo->Free();
+        throw;
+    }
+    dialogo->Free();
+}
+
+} // namespace
+
+void Itens::ligaItensDialogo()
+{
+    PreparaConsulta(Q_AtualizaPauta, "Q_AtualizaPauta",
+                    "select /*PRG# 3362*/ distinct p.valor from zepta_pec.pauta_compra_gado p, zepta_mat.estado e"
+                    " where p.uf = e.uf and p.uf = :uf and p.id_especie_gado = :id_especie_gado");
+    Q_Item_Ordem_Compra_Gado.AfterInsert = [this](db::DataSet& d) { Q_Item_Ordem_Compra_GadoAfterInsert(d); };
+    Q_Item_Ordem_Compra_Gado.BeforePost = [this](db::DataSet& d) { Q_Item_Ordem_Compra_GadoBeforePost(d); };
+}
+
+std::string Itens::textoAuditoriaItem()
+{
+    db::Query& i = Q_Item_Ordem_Compra_Gado;
+    return "Espécie: " + i.FieldByName("Espécie do Gado").AsString() +
+        " - Quantidade: " + i.FieldByName("Quantidade").AsString() +
+        " - Peso: " + i.FieldByName("Média de Peso").AsString() +
+        " - Valor: " + i.FieldByName("Valor Arroba").AsString();
+}
+
+void Itens::gravaOrdemAntesDoItem(bool reabreFormas)
+{
+    const db::DataSetState estado = tela.MainTable->State();
+    if (estado != db::DataSetState::Insert && estado != db::DataSetState::Edit)
+        return;
+    tela.Grava();
+    tela.MainTable->Edit();
+    if (reabreFormas)
+        reabre(tela.Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(tela.IdOrdem()));
+}
+
+void Itens::SpeedButton6Click(ui::Component*)
+{
+    if (!tela.Contexto().Servico.VerificaSituacao(true))
+        return;
+    if (!tela.SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
+        return;
+    gravaOrdemAntesDoItem(true);
+    tela.TabelaDesconto.descontoPendente_.reset();
+    comDialogo(&tela, [this](TF_OrdemCompraItens& d) { d.NovoRegistro(Q_Item_Ordem_Compra_Gado); });
+    tela.TabelaDesconto.VinculaDescontoDoItem();
+    tela.AtualizaAdiantamentos();
+    CalculaTotais();
+}
+
+// The audit row of a change is written once the action is allowed, as the action done.
+void Itens::SpeedButton11Click(ui::Component*)
+{
+    if (!tela.SpeedButton11->Enabled() || !validarLoteEncerradoComNegociacaoOC())
+        return;
+    if (!Q_Item_Ordem_Compra_Gado.Active() || Q_Item_Ordem_Compra_Gado.IsEmpty())
+        return;
+    gravaOrdemAntesDoItem(true);
+    tela.TabelaDesconto.descontoPendente_.reset();
+    comDialogo(&tela, [this](TF_OrdemCompraItens& d) {
+        if ((!tela.SpeedButton6->Enabled() || tela.habilitaBotaoInclui()) && !tela.AutorizaAlteracaoNegociacao())
+            return;
+        std::string log = textoAuditoriaItem();
+        RegistraLogAuditoria(log, "update", "F_OrdemCompraItens");
+        d.AlteraRegistro(Q_Item_Ordem_Compra_Gado);
+    });
+    tela.TabelaDesconto.VinculaDescontoDoItem();
+    tela.AtualizaAdiantamentos();
+    CalculaTotais();
+}
+
+void Itens::SpeedButton13Click(ui::Component*)
+{
+    if (!tela.Contexto().Servico.VerificaSituacao(true))
+        return;
+    if (!tela.SpeedButton13->Enabled() || !validarLoteEncerradoComNegociacaoOC())
+        return;
+    if (!Q_Item_Ordem_Compra_Gado.Active() || Q_Item_Ordem_Compra_Gado.IsEmpty())
+        return;
+    gravaOrdemAntesDoItem(false);
+    const std::string texto = textoAuditoriaItem();
+    const double chave = Q_Item_Ordem_Compra_Gado.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat();
+    const double especie = Q_Item_Ordem_Compra_Gado.FieldByName("Código").AsFloat();
+    comDialogo(&tela, [this](TF_OrdemCompraItens& d) { d.ExcluiRegistro(Q_Item_Ordem_Compra_Gado, true, 0); });
+    // A declined delete changes nothing: the totals stay as stored and nothing waits to be saved.
+    if (existe("select 1 from zepta_pec.item_ordem_compra_gado where id_item_ordem_compra_gado = :id", "ID",
+               db::Variant(chave)))
+        return;
+    std::string log = texto;
+    RegistraLogAuditoria(log, "delete", "F_OrdemCompraItens");
+    // The species' discount rows go with its last item, once that item is deleted.
+    if (tela.TabelaDesconto.ControleDesconto())
+        tela.TabelaDesconto.RemoveTabelaDescontoEspecie(tela.MainTable->FieldByName("Empresa").AsFloat(), especie,
+                                                        tela.IdOrdem(), chave);
+    tela.AtualizaAdiantamentos();
+    CalculaTotais();
+}
+
+void Itens::Q_Item_Ordem_Compra_GadoAfterInsert(db::DataSet& d)
+{
+    d.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO"));
+    d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    d.FieldByName("FORMA_PAGAMENTO").SetAsString("VI");
+    d.FieldByName("USUARIO_CRIACAO").SetAsString(UsuarioBanco());
+    d.FieldByName("DATA_CRIACAO").SetAsDateTime(DataHoraServidor());
+    d.FieldByName("SITUACAO").SetAsString("O");
+}
+
+void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
+{
+    db::Query& ordem = *tela.MainTable;
+    const TComissaoEspecie c = ComissaoEspecie(ordem.FieldByName("Código Assessor").AsString()); // 1
+    static const std::pair<const char*, const char*> obrigatorios[] = {
+        // 2
+        {"CODIGO_RACA", "ATENÇÃO: Raça não informada! "},
+        {"Código", "ATENÇÃO: Espécie não informada! "},
+        {"Quantidade", "ATENÇÃO: Quantidade não informada! "},
+        {"Média de Peso", "ATENÇÃO: Média de peso não informada! "},
+        {"Valor Arroba", "ATENÇÃO: Valor unitário não informado! "},
+    };
+    for (const auto& [campo, mensagem] : obrigatorios)
+        if (platform::sys::trim(d.FieldByName(campo).AsString()).empty())
+            Recusar(mensagem);
+    const db::Variant raca = d.FieldByName("CODIGO_RACA").Value();
+    if (!existe("select 1 from zepta_pec.raca where codigo_raca = :codigo", "CODIGO", raca)) // 3
+        Recusar("Atenção: Raça não cadastrada!");
+    const db::Variant especie = d.FieldByName("Código").Value();
+    if (!existe("select 1 from zepta_pec.especie_gado where id_especie_gado = :id", "ID", especie)) // 4
+        Recusar("Atenção: Espécie não cadastrada!");
+    const bool insere = d.State() == db::DataSetState::Insert;
+    db::Field& fEspecie = d.FieldByName("Código");
+    if (insere || !(fEspecie.OldValue() == fEspecie.Value())) { // 5
+        db::Query q;
+        PreparaConsulta(q,
+                        "select 1 from zepta_pec.item_ordem_compra_gado where id_ordem_compra_gado = :ordem"
+                        " and id_especie_gado = :especie and id_item_ordem_compra_gado <> :item");
+        q.ParamByName("ORDEM").SetAsFloat(tela.IdOrdem());
+        q.ParamByName("ESPECIE").SetValue(especie);
+        q.ParamByName("ITEM").SetAsFloat(d.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat());
+        q.Open();
+        if (!q.IsEmpty())
+            Recusar("Atenção: A espécie informada já foi cadastrada para esta ordem de compra.", ui::MsgDlgType::Error);
+    }
+    d.FieldByName("ID_RACA").SetValue(BuscaCampo("ZEPTA_PEC.RACA", "ID_RACA", "CODIGO_RACA", raca)); // 6
+    Q_AtualizaPauta.Close(); // 7
+    Q_AtualizaPauta.ParamByName("UF").SetValue(ordem.FieldByName("UF").Value());
+    Q_AtualizaPauta.ParamByName("ID_ESPECIE_GADO").SetValue(especie);
+    Q_AtualizaPauta.Open();
+    if (!Q_AtualizaPauta.IsEmpty())
+        d.FieldByName("Valor Pauta").SetValue(Q_AtualizaPauta.FieldByName("VALOR").Value());
+    tela.Cotas.StatusPrecoItem(d); // 8
+    tela.TabelaDesconto.AnotaDescontoDoItem(d); // 9
+    if (F_OrdemCompraItens != nullptr && F_OrdemCompraItens->Visible() && !tela.vLiberandoFaturamento && // 10
+        F_OrdemCompraItens->MostraJustificativa() &&
+        platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())
+        Recusar("É necessário informar uma Justificativa para a inclusão do item!");
+    db::Query cl; // 11
+    PreparaConsulta(cl,
+                    "select 1 from zepta_pec.classificacao_pesagem where id_especie_gado = :especie"
+                    " and codigo_empresa = :empresa");
+    cl.ParamByName("ESPECIE").SetValue(especie);
+    cl.ParamByName("EMPRESA").SetValue(ordem.FieldByName("Empresa").Value());
+    cl.Open();
+    if (cl.IsEmpty())
+        Recusar("Atenção! Não existe classificação pesagem para a Espécie Informada!");
+    if (c.utiliza == 1 && d.FieldByName("ALIQUOTA_COMISSAO").IsNull()) // 12
+        d.FieldByName("ALIQUOTA_COMISSAO")
+            .SetAsFloat(aliquotaComissaoEspecie(c.idEspecieComissao, int(fEspecie.AsInteger())));
 }
 
 } // namespace zepta::purchase_orders

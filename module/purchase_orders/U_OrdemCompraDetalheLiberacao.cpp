@@ -5,8 +5,11 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheLiberacao.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/ui/ControlTable.h"
 #include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/ScopedFlag.h"
@@ -147,53 +150,71 @@ void procedimentoLote(const char* procedimento, const db::Variant& lote)
 
 } // namespace
 
-void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(ui::Component*)
+using Liberacao = OrdemCompraDetalheLiberacao;
+
+Liberacao::OrdemCompraDetalheLiberacao(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
 {
-    if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
+}
+
+ui::table::Table Liberacao::linhas()
+{
+    using namespace ui::table;
+    return {
+        Bind("b_LiberaFaturamento", On(*this, &Liberacao::b_LiberaFaturamentoClick)),
+        Bind("btnCancelaLote", On(*this, &Liberacao::btnCancelaLoteClick)),
+        Bind("btnRetornaLote", On(*this, &Liberacao::btnRetornaLoteClick)),
+    };
+}
+
+void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
+{
+    if (!tela.Lotes.Q_LoteAbate.Active() || tela.Lotes.Q_LoteAbate.IsEmpty())
         return;
-    const sys::ScopedFlag liberando(vLiberandoFaturamento);
-    db::Query& m = *MainTable;
-    if (Q_LoteAbatePreco.Active() && Q_LoteAbatePreco.InEditMode()) // 1
-        Q_LoteAbatePreco.Post();
+    const sys::ScopedFlag liberando(tela.vLiberandoFaturamento);
+    db::Query& m = *tela.MainTable;
+    if (tela.Lotes.Q_LoteAbatePreco.Active() && tela.Lotes.Q_LoteAbatePreco.InEditMode()) // 1
+        tela.Lotes.Q_LoteAbatePreco.Post();
     if (m.InEditMode()) {
-        Grava();
+        tela.Grava();
         m.Edit();
     }
-    const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
+    const db::Variant lote = tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
     const bool pesoMorto = m.FieldByName("Peso Morto").AsInteger() == 1;
     const auto reabreLotes = [this, &lote] {
-        reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", db::Variant(IdOrdem()));
-        Q_LoteAbate.Locate("ID_LOTE_ABATE", lote);
-        cxGrid2DBTableView1FocusedRecordChanged();
+        reabre(tela.Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", db::Variant(tela.IdOrdem()));
+        tela.Lotes.Q_LoteAbate.Locate("ID_LOTE_ABATE", lote);
+        tela.Lotes.cxGrid2DBTableView1FocusedRecordChanged();
     };
-    if (liberado_faturamento) { // 2
-        const db::Variant empresa = contexto_.Empresa.Active() && !contexto_.Empresa.IsEmpty()
-            ? contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value()
+    if (tela.Lotes.liberado_faturamento) { // 2
+        const db::Variant empresa = tela.Contexto().Empresa.Active() && !tela.Contexto().Empresa.IsEmpty()
+            ? tela.Contexto().Empresa.FieldByName("CODIGO_EMPRESA").Value()
             : m.FieldByName("Empresa").Value();
         RecusaSe(RegraLiberacaoAntesDaConfirmacao(
-            {curraisNaoAlocados(IdOrdem(), empresa, m.FieldByName("Data Abate").Value()),
-             !Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull() &&
-                 !Q_LoteAbate.FieldByName("USUARIO_ENCERRAMENTO").IsNull()}));
+            {curraisNaoAlocados(tela.IdOrdem(), empresa, m.FieldByName("Data Abate").Value()),
+             !tela.Lotes.Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull() &&
+                 !tela.Lotes.Q_LoteAbate.FieldByName("USUARIO_ENCERRAMENTO").IsNull()}));
         if (ui::MessageDlg("Deseja liberar a ordem de compra para o faturamento?", ui::MsgDlgType::Confirmation,
                            ui::mbYesNo) != ui::mrYes)
             return;
         LiberacaoDepois l;
-        l.ControleDesconto = parametro(contexto_.ParametroCompra, "CONTROLE_DESCONTO", 1);
+        l.ControleDesconto = parametro(tela.Contexto().ParametroCompra, "CONTROLE_DESCONTO", 1);
         if (l.ControleDesconto)
-            l.SemTabela = semTabelaDesconto(IdOrdem());
+            l.SemTabela = semTabelaDesconto(tela.IdOrdem());
         verificaPrecos(lote, pesoMorto ? "M" : "V", l);
-        if (Q_LoteAbatePreco.Active()) {
-            Q_LoteAbatePreco.DisableControls();
-            for (Q_LoteAbatePreco.First(); !Q_LoteAbatePreco.Eof(); Q_LoteAbatePreco.Next())
-                l.Precos.push_back({int(Q_LoteAbatePreco.FieldByName("ESPECIE_PAUTA").AsInteger()),
-                                    int(Q_LoteAbatePreco.FieldByName("ID_ESPECIE_GADO").AsInteger()),
-                                    Q_LoteAbatePreco.FieldByName("TIPIFICACAO").AsString()});
-            Q_LoteAbatePreco.EnableControls();
+        if (tela.Lotes.Q_LoteAbatePreco.Active()) {
+            tela.Lotes.Q_LoteAbatePreco.DisableControls();
+            for (tela.Lotes.Q_LoteAbatePreco.First(); !tela.Lotes.Q_LoteAbatePreco.Eof();
+                 tela.Lotes.Q_LoteAbatePreco.Next())
+                l.Precos.push_back({int(tela.Lotes.Q_LoteAbatePreco.FieldByName("ESPECIE_PAUTA").AsInteger()),
+                                    int(tela.Lotes.Q_LoteAbatePreco.FieldByName("ID_ESPECIE_GADO").AsInteger()),
+                                    tela.Lotes.Q_LoteAbatePreco.FieldByName("TIPIFICACAO").AsString()});
+            tela.Lotes.Q_LoteAbatePreco.EnableControls();
         }
         l.PesoMorto = pesoMorto;
         if (!pesoMorto)
             l.Cabecas = cabecasPorEspecie(lote);
-        l.ComissaoVisivel = DBE_Comissao->Visible();
+        l.ComissaoVisivel = tela.DBE_Comissao->Visible();
         l.ComissaoVazia = m.FieldByName("VALOR_COMISSAO").IsNull();
         RecusaSe(RegraLiberacaoDepoisDaConfirmacao(l));
         {
@@ -201,7 +222,7 @@ void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(ui::Component*)
             // quota check keeps the "A" it stamps on the items.
             db::OwnTransaction transacao(BaseDados());
             try {
-                ValidaPrecoLotesLiberacao();
+                tela.Cotas.ValidaPrecoLotesLiberacao();
             } catch (const sys::SilentAbort&) {
                 transacao.commit();
                 throw;
@@ -209,47 +230,47 @@ void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick(ui::Component*)
             procedimentoLote("liberar_faturamento", lote);
             transacao.commit();
         }
-        login_alteracao_LoteAbatePreco = false;
-        BloqueiaGradeCarcaca();
-        SpeedButton1->SetEnabled(false);
-        b_LiberaFaturamento->SetGlyph(FiguraLiberacao(false));
-        b_LiberaFaturamento->SetHint("Desfaz Liberação da Ordem de Compra para o Faturamento.");
-        liberado_faturamento = false;
-        liberaDadosNegociacao(false);
+        tela.Lotes.login_alteracao_LoteAbatePreco = false;
+        tela.Cotas.BloqueiaGradeCarcaca();
+        tela.SpeedButton1->SetEnabled(false);
+        tela.b_LiberaFaturamento->SetGlyph(FiguraLiberacao(false));
+        tela.b_LiberaFaturamento->SetHint("Desfaz Liberação da Ordem de Compra para o Faturamento.");
+        tela.Lotes.liberado_faturamento = false;
+        tela.liberaDadosNegociacao(false);
         reabreLotes();
-        HabilitaValorComissao(false);
+        tela.Itens.HabilitaValorComissao(false);
     } else { // 3
         if (ui::MessageDlg("Deseja desfazer a liberação da ordem de compra para o faturamento?",
                            ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
             return;
         procedimentoLote("desfazer_liberacao_faturamento", lote);
-        SpeedButton1->SetEnabled(true);
-        b_LiberaFaturamento->SetGlyph(FiguraLiberacao(true));
-        b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
-        liberado_faturamento = true;
+        tela.SpeedButton1->SetEnabled(true);
+        tela.b_LiberaFaturamento->SetGlyph(FiguraLiberacao(true));
+        tela.b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
+        tela.Lotes.liberado_faturamento = true;
         reabreLotes();
-        liberaDadosNegociacao(true);
-        HabilitaValorComissao(true);
+        tela.liberaDadosNegociacao(true);
+        tela.Itens.HabilitaValorComissao(true);
     }
-    AtivaVinculoRecebimento(); // 4
+    tela.Cabecalho.AtivaVinculoRecebimento(); // 4
 }
 
-void TF_OrdemCompraDetalhe::mudaSituacaoLote(const char* situacao, const std::string& pergunta)
+void Liberacao::mudaSituacaoLote(const char* situacao, const std::string& pergunta)
 {
-    if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
+    if (!tela.Lotes.Q_LoteAbate.Active() || tela.Lotes.Q_LoteAbate.IsEmpty())
         return;
     // a lot made in the schedule has no number yet: it is named by its key
-    const std::string nome = Q_LoteAbate.FieldByName("Lote").IsNull()
-        ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsString()
-        : Q_LoteAbate.FieldByName("Lote").AsString();
+    const std::string nome = tela.Lotes.Q_LoteAbate.FieldByName("Lote").IsNull()
+        ? tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsString()
+        : tela.Lotes.Q_LoteAbate.FieldByName("Lote").AsString();
     if (ui::MessageDlg(pergunta + nome + "?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
-    const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
-    Q_LoteAbate.DisableControls();
+    const db::Variant lote = tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
+    tela.Lotes.Q_LoteAbate.DisableControls();
     struct Libera {
         db::Query& q;
         ~Libera() { q.EnableControls(); }
-    } libera {Q_LoteAbate};
+    } libera {tela.Lotes.Q_LoteAbate};
     {
         db::OwnTransaction transacao(BaseDados());
         db::Query q;
@@ -259,19 +280,16 @@ void TF_OrdemCompraDetalhe::mudaSituacaoLote(const char* situacao, const std::st
         q.ExecSQL();
         transacao.commit();
     }
-    const std::string s = MainTable->FieldByName("Situação").AsString();
+    const std::string s = tela.MainTable->FieldByName("Situação").AsString();
     if (s != kPendente && s != kCancelada)
-        ReprocessaAlcada();
-    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", db::Variant(IdOrdem()));
-    Q_LoteAbate.Locate("ID_LOTE_ABATE", lote);
-    cxGrid2DBTableView1FocusedRecordChanged();
+        tela.Lotes.ReprocessaAlcada();
+    reabre(tela.Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", db::Variant(tela.IdOrdem()));
+    tela.Lotes.Q_LoteAbate.Locate("ID_LOTE_ABATE", lote);
+    tela.Lotes.cxGrid2DBTableView1FocusedRecordChanged();
 }
 
-void TF_OrdemCompraDetalhe::btnCancelaLoteClick(ui::Component*)
-{
-    mudaSituacaoLote("C", "Confirma o cancelamento do Lote ");
-}
+void Liberacao::btnCancelaLoteClick(ui::Component*) { mudaSituacaoLote("C", "Confirma o cancelamento do Lote "); }
 
-void TF_OrdemCompraDetalhe::btnRetornaLoteClick(ui::Component*) { mudaSituacaoLote("A", "Confirma o retono do Lote "); }
+void Liberacao::btnRetornaLoteClick(ui::Component*) { mudaSituacaoLote("A", "Confirma o retono do Lote "); }
 
 } // namespace zepta::purchase_orders

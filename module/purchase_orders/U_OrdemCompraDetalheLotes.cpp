@@ -16,6 +16,8 @@
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_LoginFaturamento.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheLotes.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
@@ -326,7 +328,37 @@ db::Variant especieDigitada(const db::Variant& texto)
 
 } // namespace
 
-void TF_OrdemCompraDetalhe::criaConsultasLotes()
+using Lotes = OrdemCompraDetalheLotes;
+
+Lotes::OrdemCompraDetalheLotes(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
+{
+}
+
+// The lot and lot-price grids' events and the lot buttons, bound once the grids have their columns.
+ui::table::Table Lotes::linhas()
+{
+    using namespace ui::table;
+    return {
+        Bind("cxGrid2DBTableView1",
+             {When(&ui::TcxGridDBTableView::OnCustomDrawCell, *this, &Lotes::cxGrid2DBTableView1CustomDrawCell),
+              When(&ui::TcxGridDBTableView::OnFocusedRecordChanged, *this,
+                   &Lotes::cxGrid2DBTableView1FocusedRecordChanged),
+              When(&ui::TcxGridDBTableView::OnSelectionChanged, *this, &Lotes::cxGrid2DBTableView1SelectionChanged)}),
+        Bind("cxGrid2DBTableView1HABILITADO_UE",
+             When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnChange, *this,
+                  &Lotes::cxGrid2DBTableView1HABILITADO_UEChange)),
+        Bind("SpeedButton1", On(*this, &Lotes::SpeedButton1Click)),
+        Bind("Visualizar1", On(*this, &Lotes::Visualizar1Click)),
+        Bind("SpeedButton2", On(*this, &Lotes::SpeedButton2Click)),
+        Bind("SpeedButton4", On(*this, &Lotes::SpeedButton4Click)),
+        Bind("btnAcerto", On(*this, &Lotes::btnAcertoClick)),
+        Bind("SpeedButton39", On(*this, &Lotes::SpeedButton39Click)),
+        Bind("cxGrid2DBTableView1", Clicks(&ui::TcxGridDBTableView::OnCellDblClick, "SpeedButton39")),
+    };
+}
+
+void Lotes::criaConsultasLotes()
 {
     PreparaConsulta(Q_LoteAbate, "Q_LoteAbate", kLoteAbate);
     Q_LoteAbate.SetCachedUpdates(true);
@@ -337,7 +369,7 @@ void TF_OrdemCompraDetalhe::criaConsultasLotes()
     Q_LoteAbate.AfterPost = [this](db::DataSet&) { Q_LoteAbateAfterPost(); };
     Q_LoteAbate.AfterInsert = [this](db::DataSet& l) {
         l.FieldByName("ID_LOTE_ABATE").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_LOTE_ABATE"));
-        l.FieldByName("DATA").SetValue(MainTable->FieldByName("Data Abate").Value());
+        l.FieldByName("DATA").SetValue(tela.MainTable->FieldByName("Data Abate").Value());
     };
     Q_LoteAbate.AfterDelete = [this](db::DataSet&) { reprocessaAlcadaDosLotes(); };
 
@@ -350,7 +382,7 @@ void TF_OrdemCompraDetalhe::criaConsultasLotes()
     Q_LoteAbatePreco.ParamByName("ADIANTAMENTO").SetAsFloat(0);
     Q_LoteAbatePreco.BeforeOpen = [this](db::DataSet&) {
         Q_LoteAbatePreco.ParamByName("TIPO_PESO")
-            .SetAsString(PageControlPrecosLote->ActivePage() == TabSheetPesoMorto ? "M" : "V");
+            .SetAsString(tela.PageControlPrecosLote->ActivePage() == tela.TabSheetPesoMorto ? "M" : "V");
     };
     Q_LoteAbatePreco.AfterOpen = [](db::DataSet& d) {
         d.FieldByName("QUANTIDADE").SetDisplayFormat("##,###,##0.0");
@@ -367,7 +399,7 @@ void TF_OrdemCompraDetalhe::criaConsultasLotes()
     Q_LoteAbatePreco.BeforePost = [this](db::DataSet&) { Q_LoteAbatePrecoBeforePost(); };
     Q_LoteAbatePreco.AfterPost = [this](db::DataSet&) { Q_LoteAbatePrecoAfterPost(); };
     Q_LoteAbatePreco.AfterScroll = [this](db::DataSet& d) {
-        quantidade_anterior = d.IsEmpty() ? 0 : numero(d.FieldByName("QUANTIDADE_ACERTO"));
+        tela.quantidade_anterior = d.IsEmpty() ? 0 : numero(d.FieldByName("QUANTIDADE_ACERTO"));
         if (login_alteracao_LoteAbatePreco)
             AplicaRegrasColunasPreco(false);
     };
@@ -396,7 +428,7 @@ void TF_OrdemCompraDetalhe::criaConsultasLotes()
                     " order by i.id_item_ordem_compra_gado");
 }
 
-void TF_OrdemCompraDetalhe::AtualizaCarcaca_Pesagem()
+void Lotes::AtualizaCarcaca_Pesagem()
 {
     db::Query& t = Q_ConsultaTolerancia;
     if (!t.Active() || t.IsEmpty() || !Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
@@ -430,19 +462,19 @@ void TF_OrdemCompraDetalhe::AtualizaCarcaca_Pesagem()
     transacao.commit();
 }
 
-void TF_OrdemCompraDetalhe::ligaLotes()
+void Lotes::ligaLotes()
 {
     const std::pair<ui::TDBText*, const char*> painel[] = {
-        {DBText18, "TOTAL_GERAL"},           {DBText23, "TOTAL_CABECAS"},
-        {DBText20, "VALOR_FUNRURAL"},        {DBText19, "VALOR_LIQUIDO"},
-        {DBText21, "PERCENTUAL_FIDELIDADE"}, {DBText16, "BONUS_FIDELIDADE"},
-        {DBText22, "PERCENTUAL_UE"},         {DBText17, "BONUS_UE"},
+        {tela.DBText18, "TOTAL_GERAL"},           {tela.DBText23, "TOTAL_CABECAS"},
+        {tela.DBText20, "VALOR_FUNRURAL"},        {tela.DBText19, "VALOR_LIQUIDO"},
+        {tela.DBText21, "PERCENTUAL_FIDELIDADE"}, {tela.DBText16, "BONUS_FIDELIDADE"},
+        {tela.DBText22, "PERCENTUAL_UE"},         {tela.DBText17, "BONUS_UE"},
     };
     for (const auto& [texto, campo] : painel) {
         texto->SetDataSource(&DS_TotalLAPreco);
         texto->SetDataField(campo);
     }
-    ui::TcxGridDBTableView& lotes = *cxGrid2DBTableView1;
+    ui::TcxGridDBTableView& lotes = *tela.cxGrid2DBTableView1;
     for (const ColunaLote& c : kColunasLote) {
         ui::TcxGridDBColumn* col = lotes.CreateColumn(std::string("cxGrid2DBTableView1") + c.campo);
         col->SetFieldName(c.campo);
@@ -460,7 +492,7 @@ void TF_OrdemCompraDetalhe::ligaLotes()
         ue->Properties.ValueUnchecked = "0";
     }
 
-    ui::TcxGridDBBandedTableView& precos = *cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& precos = *tela.cxGrid1DBBandedTableView1;
     precos.AddBand("Pesagem", 696);
     precos.AddBand("Nota Fiscal de Entrada", 700);
     for (const ColunaPreco& c : kColunasPreco) {
@@ -491,42 +523,20 @@ void TF_OrdemCompraDetalhe::ligaLotes()
     aprovacao->SetFocusable(false);
     ligaCelulasPreco();
 
-    using namespace ui::table;
-    using F = TF_OrdemCompraDetalhe;
-    Build(*this,
-          {
-              Bind("cxGrid2DBTableView1",
-                   {When(&ui::TcxGridDBTableView::OnCustomDrawCell, &F::cxGrid2DBTableView1CustomDrawCell),
-                    When(&ui::TcxGridDBTableView::OnFocusedRecordChanged, &F::cxGrid2DBTableView1FocusedRecordChanged),
-                    When(&ui::TcxGridDBTableView::OnSelectionChanged, &F::cxGrid2DBTableView1SelectionChanged)}),
-              Bind("cxGrid2DBTableView1HABILITADO_UE",
-                   When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnChange,
-                        &F::cxGrid2DBTableView1HABILITADO_UEChange)),
-              Bind("SpeedButton1", On(&F::SpeedButton1Click)),
-              Bind("Visualizar1", On(&F::Visualizar1Click)),
-              Bind("b_LiberaFaturamento", On(&F::b_LiberaFaturamentoClick)),
-              Bind("btnCancelaLote", On(&F::btnCancelaLoteClick)),
-              Bind("btnRetornaLote", On(&F::btnRetornaLoteClick)),
-              Bind("SpeedButton3", On(&F::SpeedButton3Click)),
-              Bind("SpeedButton2", On(&F::SpeedButton2Click)),
-              Bind("SpeedButton4", On(&F::SpeedButton4Click)),
-              Bind("btnAcerto", On(&F::btnAcertoClick)),
-              Bind("SpeedButton39", On(&F::SpeedButton39Click)),
-              Bind("cxGrid2DBTableView1", Clicks(&ui::TcxGridDBTableView::OnCellDblClick, "SpeedButton39")),
-          });
-    SpeedButton2->SetVisible(false);
-    SpeedButton3->SetHint("Imprime Romaneio de Abate");
-    SpeedButton3->SetHint("Imprime Romaneio de Abate");
-    btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
-    btnRetornaLote->SetHint("Retornar o Lote para o faturamento");
-    b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
+    ui::table::Build(tela, linhas());
+    tela.SpeedButton2->SetVisible(false);
+    tela.SpeedButton3->SetHint("Imprime Romaneio de Abate");
+    tela.SpeedButton3->SetHint("Imprime Romaneio de Abate");
+    tela.btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
+    tela.btnRetornaLote->SetHint("Retornar o Lote para o faturamento");
+    tela.b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
 }
 
 // ---- the cells of the lot-price grid ----
 
-void TF_OrdemCompraDetalhe::ligaCelulasPreco()
+void Lotes::ligaCelulasPreco()
 {
-    ui::TcxGridDBBandedTableView& precos = *cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& precos = *tela.cxGrid1DBBandedTableView1;
     const auto coluna = [&precos](const char* campo) { return precos.GetColumnByFieldName(campo); };
     const auto emEdicao = [this] { return Q_LoteAbatePreco.InEditMode(); };
 
@@ -563,7 +573,7 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
     };
     const auto totalDoLote = [this] {
         abreTotalLote();
-        quantidade_inicial = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
+        tela.quantidade_inicial = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
     };
     valida("ESPECIE PESAGEM", [this](const db::Variant&) { AtualizaPesoLiquido(); });
     valida("CLASSIFICACAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
@@ -632,31 +642,32 @@ void TF_OrdemCompraDetalhe::ligaCelulasPreco()
             ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate, especie)));
     }
     using namespace ui::table;
-    using F = TF_OrdemCompraDetalhe;
-    for (auto [campo, passo] : {std::pair {"CLASSIFICACAO", &F::EscolheClassificacao},
-                                {"TIPIFICACAO", &F::EscolheTipificacao},
-                                {"DESCRICAO", &F::EscolheQualidade}})
-        linhas.push_back(Bind(coluna(campo)->Name(),
-                              When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnButtonClick, passo)));
-    linhas.push_back(
-        Bind("cxGrid1DBBandedTableView1",
-             {When(&ui::TcxGridDBTableView::OnFocusedItemChanged, &F::cxGrid1DBBandedTableView1FocusedItemChanged),
-              When(&ui::TcxGridDBTableView::OnCustomDrawCell, &F::cxGrid1DBBandedTableView1CustomDrawCell)}));
-    Build(*this, linhas);
+    for (auto [campo, passo] : {std::pair {"CLASSIFICACAO", &Lotes::EscolheClassificacao},
+                                {"TIPIFICACAO", &Lotes::EscolheTipificacao},
+                                {"DESCRICAO", &Lotes::EscolheQualidade}})
+        linhas.push_back(
+            Bind(coluna(campo)->Name(),
+                 When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnButtonClick, *this, passo)));
+    linhas.push_back(Bind(
+        "cxGrid1DBBandedTableView1",
+        {When(&ui::TcxGridDBTableView::OnFocusedItemChanged, *this,
+              &Lotes::cxGrid1DBBandedTableView1FocusedItemChanged),
+         When(&ui::TcxGridDBTableView::OnCustomDrawCell, *this, &Lotes::cxGrid1DBBandedTableView1CustomDrawCell)}));
+    Build(tela, linhas);
 }
 
-void TF_OrdemCompraDetalhe::EscolheClassificacao()
+void Lotes::EscolheClassificacao()
 {
-    if (MainTable->FieldByName("Peso Morto").AsInteger() == 1)
+    if (tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1)
         return;
     db::Query& p = Q_LoteAbatePreco;
     const std::string sql = "SELECT ID_CLASSIFICACAO_PESAGEM \"Código\", DESCRICAO \"Descrição\""
                             " FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM WHERE ID_ESPECIE_GADO = :ESPECIE"
                             " AND CODIGO_EMPRESA = :EMPRESA";
     const ParametrosSQL valores {{"ESPECIE", db::Variant(p.FieldByName("ID_ESPECIE_GADO").AsInteger())},
-                                 {"EMPRESA", db::Variant(MainTable->FieldByName("Empresa").AsInteger())}};
+                                 {"EMPRESA", db::Variant(tela.MainTable->FieldByName("Empresa").AsInteger())}};
     const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(
-        this, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, valores, 1, 2, 2, forms::pgWordSearch, ""); });
+        &tela, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, valores, 1, 2, 2, forms::pgWordSearch, ""); });
     if (codigo.isNull())
         return;
     if (!p.InEditMode())
@@ -674,11 +685,11 @@ void TF_OrdemCompraDetalhe::EscolheClassificacao()
     p.FieldByName("ESPECIE PESAGEM").SetValue(c.FieldByName("ESPECIE").Value());
 }
 
-void TF_OrdemCompraDetalhe::EscolheTipificacao()
+void Lotes::EscolheTipificacao()
 {
     db::Query& p = Q_LoteAbatePreco;
-    if (MainTable->FieldByName("Peso Morto").AsInteger() != 1) {
-        const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(this, [&](forms::TF_PesquisaGlobal5& f) {
+    if (tela.MainTable->FieldByName("Peso Morto").AsInteger() != 1) {
+        const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(&tela, [&](forms::TF_PesquisaGlobal5& f) {
             return f.Open("SELECT ID_TIPIFICACAO_GADO \"Código\", DESCRICAO \"Descrição\""
                           " FROM ZEPTA_PEC.TIPIFICACAO_GADO",
                           {}, 1, 2, 2, forms::pgWordSearch, "");
@@ -700,11 +711,11 @@ void TF_OrdemCompraDetalhe::EscolheTipificacao()
     AtualizaPesoLiquido();
 }
 
-void TF_OrdemCompraDetalhe::EscolheQualidade()
+void Lotes::EscolheQualidade()
 {
-    if (MainTable->FieldByName("Peso Morto").AsInteger() == 1)
+    if (tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1)
         return;
-    const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(this, [&](forms::TF_PesquisaGlobal5& f) {
+    const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(&tela, [&](forms::TF_PesquisaGlobal5& f) {
         return f.Open("SELECT ID_QUALIDADE_CARCACA \"Código\", DESCRICAO \"Descrição\""
                       " FROM ZEPTA_PEC.QUALIDADE_CARCACA",
                       {}, 1, 2, 2, forms::pgWordSearch, "");
@@ -721,16 +732,16 @@ void TF_OrdemCompraDetalhe::EscolheQualidade()
 }
 
 // The settled heads before an edit are the base of the save's check.
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1FocusedItemChanged(ui::TcxGridDBColumn* Focada)
+void Lotes::cxGrid1DBBandedTableView1FocusedItemChanged(ui::TcxGridDBColumn* Focada)
 {
-    if (Focada != nullptr && Focada == cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO") &&
+    if (Focada != nullptr && Focada == tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO") &&
         Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty() && !Q_LoteAbatePreco.InEditMode())
-        quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
+        tela.quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
 }
 
 // Refused lot prices in red; selected rows white on dark blue.
-void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CustomDrawCell(ui::TcxGridDBTableView& View, int Linha,
-                                                                    ui::TcxGridDBColumn&, ui::CellStyle& Estilo)
+void Lotes::cxGrid1DBBandedTableView1CustomDrawCell(ui::TcxGridDBTableView& View, int Linha, ui::TcxGridDBColumn&,
+                                                    ui::CellStyle& Estilo)
 {
     if (Estilo.selected) {
         Estilo.color = ui::RGB(10, 36, 106);
@@ -742,49 +753,49 @@ void TF_OrdemCompraDetalhe::cxGrid1DBBandedTableView1CustomDrawCell(ui::TcxGridD
 }
 
 // The EU flag is posted at once, so the after-post step stores it.
-void TF_OrdemCompraDetalhe::cxGrid2DBTableView1HABILITADO_UEChange()
+void Lotes::cxGrid2DBTableView1HABILITADO_UEChange()
 {
     if (Q_LoteAbate.InEditMode())
         Q_LoteAbate.Post();
 }
 
-void TF_OrdemCompraDetalhe::cxGrid2DBTableView1SelectionChanged(ui::TcxGridDBTableView& View)
+void Lotes::cxGrid2DBTableView1SelectionChanged(ui::TcxGridDBTableView& View)
 {
     if (View.SelectedRowCount() == 1 && Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty())
         id_lote_abate = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
 }
 
 // Lots whose situation column reads "Sim" in red.
-void TF_OrdemCompraDetalhe::cxGrid2DBTableView1CustomDrawCell(ui::TcxGridDBTableView& View, int Linha,
-                                                              ui::TcxGridDBColumn&, ui::CellStyle& Estilo)
+void Lotes::cxGrid2DBTableView1CustomDrawCell(ui::TcxGridDBTableView& View, int Linha, ui::TcxGridDBColumn&,
+                                              ui::CellStyle& Estilo)
 {
     if (ui::TcxGridDBColumn* s = View.GetColumnByFieldName("SITUACAO_LOTE_DESCRICAO"))
         Estilo.fontColor = View.Value(Linha, *s).asText() == "Sim" ? ui::clRed : ui::clBlack;
 }
 
-bool TF_OrdemCompraDetalhe::AgruparPorIdade()
+bool Lotes::AgruparPorIdade()
 {
     db::Query q;
     PreparaConsulta(q,
                     "select acerto_por_idade_animal from zepta_pec.parametro_ordem_compra_gado"
                     " where codigo_empresa = :codigo_empresa");
     q.ParamByName("codigo_empresa")
-        .SetValue(contexto_.Empresa.Active() && !contexto_.Empresa.IsEmpty()
-                      ? contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value()
-                      : MainTable->FieldByName("Empresa").Value());
+        .SetValue(tela.Contexto().Empresa.Active() && !tela.Contexto().Empresa.IsEmpty()
+                      ? tela.Contexto().Empresa.FieldByName("CODIGO_EMPRESA").Value()
+                      : tela.MainTable->FieldByName("Empresa").Value());
     q.Open();
     return !q.IsEmpty() && !q.FieldByName("ACERTO_POR_IDADE_ANIMAL").IsNull() &&
         q.FieldByName("ACERTO_POR_IDADE_ANIMAL").AsInteger() == 1;
 }
 
-bool TF_OrdemCompraDetalhe::porArroba()
+bool Lotes::porArroba()
 {
-    return contexto_.ParametroCompra.Active() && !contexto_.ParametroCompra.IsEmpty() &&
-        (contexto_.ParametroCompra.FieldByName("UNIDADE_COMPRA").AsString() == "@" ||
-         contexto_.ParametroCompra.FieldByName("UNIDADE_COMPRA").AsString() == "A");
+    return tela.Contexto().ParametroCompra.Active() && !tela.Contexto().ParametroCompra.IsEmpty() &&
+        (tela.Contexto().ParametroCompra.FieldByName("UNIDADE_COMPRA").AsString() == "@" ||
+         tela.Contexto().ParametroCompra.FieldByName("UNIDADE_COMPRA").AsString() == "A");
 }
 
-void TF_OrdemCompraDetalhe::abreTotalLote()
+void Lotes::abreTotalLote()
 {
     db::Query& t = Q_TotalLoteAbatePreco;
     t.Close();
@@ -792,30 +803,30 @@ void TF_OrdemCompraDetalhe::abreTotalLote()
     t.ParamByName("ID_LOTE_ABATE")
         .SetValue(Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
                                                                  : db::Variant());
-    t.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    t.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
     t.Open();
 }
 
-void TF_OrdemCompraDetalhe::AbreTotalLAPreco()
+void Lotes::AbreTotalLAPreco()
 {
     db::MemoryDataSet& t = Q_TotalLAPreco;
     t.EmptyDataSet();
     if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
         return;
     const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
-    auto& m = *MainTable;
+    auto& m = *tela.MainTable;
     EntradaValorLote e;
     e.PorArroba = porArroba();
-    e.Aliquota = v_aliquota_funrural;
+    e.Aliquota = tela.v_aliquota_funrural;
     e.FunruralLivre = m.FieldByName("Funrural").AsInteger() == 1;
-    e.ProgramaBonus = parametro(contexto_.ParametroCompra, "PROGRAMA_BONUS", 1);
+    e.ProgramaBonus = parametro(tela.Contexto().ParametroCompra, "PROGRAMA_BONUS", 1);
     e.ParticipaBonus = m.FieldByName("PARTICIPA_PROGRAMA_BONUS").AsInteger() == 1;
     e.HabilitadoUE = Q_LoteAbate.FieldByName("HABILITADO_UE").AsInteger() == 1;
 
     db::Query precos;
     PreparaConsulta(precos, kValorLotePrecos);
     precos.ParamByName("ID_LOTE_ABATE").SetValue(lote);
-    precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
     precos.Open();
     for (precos.First(); !precos.Eof(); precos.Next())
         e.Linhas.push_back({int(precos.FieldByName("ID_ESPECIE_GADO_NOTA").AsInteger()),
@@ -833,7 +844,7 @@ void TF_OrdemCompraDetalhe::AbreTotalLAPreco()
     }
 
     // the settlements' Funrural counts only where the company prints the INSS
-    if (parametro(Q_Parametros, "IMPRIME_INSS", 1) && !e.FunruralLivre) {
+    if (parametro(tela.Q_Parametros, "IMPRIME_INSS", 1) && !e.FunruralLivre) {
         db::Query acertos;
         PreparaConsulta(acertos, kValorLoteAcertos);
         acertos.ParamByName("ID_LOTE_ABATE").SetValue(lote);
@@ -859,13 +870,13 @@ void TF_OrdemCompraDetalhe::AbreTotalLAPreco()
     t.Post();
 }
 
-void TF_OrdemCompraDetalhe::AtualizaPesoLiquido()
+void Lotes::AtualizaPesoLiquido()
 {
     db::Query& p = Q_LoteAbatePreco;
     if (!p.Active() || p.IsEmpty())
         return;
     std::optional<double> peso;
-    if (MainTable->FieldByName("Peso Morto").AsInteger() != 1) {
+    if (tela.MainTable->FieldByName("Peso Morto").AsInteger() != 1) {
         // the weight the save stores, yield included
         peso = PesoLiquidoVivo({numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")),
                                 numero(p.FieldByName("DESCONTO")),
@@ -893,23 +904,23 @@ void TF_OrdemCompraDetalhe::AtualizaPesoLiquido()
     p.FieldByName("PESO_LIQUIDO").SetAsFloat(*peso);
 }
 
-double TF_OrdemCompraDetalhe::CalculaDescontoFunrural()
+double Lotes::CalculaDescontoFunrural()
 {
     db::Query& p = Q_LoteAbatePreco;
     const db::Variant digita = BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA",
-                                          MainTable->FieldByName("Empresa").Value());
-    return DescontoFunrural({v_aliquota_funrural, !digita.isNull() && digita.asInteger() == 1,
-                             MainTable->FieldByName("Funrural").AsInteger() != 0, numero(p.FieldByName("TOTAL")),
+                                          tela.MainTable->FieldByName("Empresa").Value());
+    return DescontoFunrural({tela.v_aliquota_funrural, !digita.isNull() && digita.asInteger() == 1,
+                             tela.MainTable->FieldByName("Funrural").AsInteger() != 0, numero(p.FieldByName("TOTAL")),
                              numero(p.FieldByName("VALOR_DESCONTO_FUNRURAL"))});
 }
 
 // ---- save of a lot price ----
 
-void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
+void Lotes::Q_LoteAbatePrecoBeforePost()
 {
     db::Query& p = Q_LoteAbatePreco;
-    db::Query& m = *MainTable;
-    auto& compra = contexto_.ParametroCompra;
+    db::Query& m = *tela.MainTable;
+    auto& compra = tela.Contexto().ParametroCompra;
     const bool liberado =
         Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull();
     if (liberado) { // 1
@@ -944,7 +955,7 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
                         "select valor_arroba from zepta_pec.item_ordem_compra_gado"
                         " where id_ordem_compra_gado = :ordem and id_especie_gado = :especie"
                         " order by id_item_ordem_compra_gado");
-        item.ParamByName("ordem").SetAsFloat(IdOrdem());
+        item.ParamByName("ordem").SetAsFloat(tela.IdOrdem());
         item.ParamByName("especie").SetValue(nota.IsNull() ? pauta.Value() : nota.Value());
         item.Open();
         if (!item.IsEmpty()) {
@@ -969,9 +980,9 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
                 {validarCota, parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
                  compra.FieldByName("VALIDAR_COTA_METODO").AsString(), numero(p.FieldByName("VALOR_UNITARIO")),
                  numero(p.FieldByName("UNITARIO_CALCULADO")), liberacao.FieldByName("N").AsInteger() > 0})) {
-            Q_AtualizaItem.ParamByName("SITUACAO").SetAsString("A");
-            Q_AtualizaItem.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
-            Q_AtualizaItem.ExecSQL();
+            tela.Q_AtualizaItem.ParamByName("SITUACAO").SetAsString("A");
+            tela.Q_AtualizaItem.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+            tela.Q_AtualizaItem.ExecSQL();
         }
     }
     const std::optional<Recusa> cabecas = RegraGravaLotePreco( // 8
@@ -979,20 +990,21 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
          .ValidarCotaOC = validarCota,
          .QuantidadeAcerto = numero(p.FieldByName("QUANTIDADE_ACERTO")),
          .AcertadasNoLote = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE")),
-         .QuantidadeAnterior = quantidade_anterior,
-         .QuantidadeInicial = quantidade_inicial});
+         .QuantidadeAnterior = tela.quantidade_anterior,
+         .QuantidadeInicial = tela.quantidade_inicial});
     if (cabecas) {
-        if (cxGrid1->CanFocus())
-            cxGrid1->SetFocus();
-        cxGrid1DBBandedTableView1->SetFocusedColumn(
-            cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"));
+        if (tela.cxGrid1->CanFocus())
+            tela.cxGrid1->SetFocus();
+        tela.cxGrid1DBBandedTableView1->SetFocusedColumn(
+            tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"));
         RecusaSe(cabecas);
     }
     const db::Field& unitario = p.FieldByName("VALOR_UNITARIO"); // 9
     const bool mudouUnitario = !(unitario.OldValue() == unitario.Value());
-    if (PedeJustificativa(pesoMorto, parametro(Q_Parametros, "UTILIZA_MOTIVO_RECLASSIFICACAO", 1), mudouUnitario)) {
+    if (PedeJustificativa(pesoMorto, parametro(tela.Q_Parametros, "UTILIZA_MOTIVO_RECLASSIFICACAO", 1),
+                          mudouUnitario)) {
         const db::Variant motivo =
-            MostraDialogo<TF_OrdemCompraDetalheJustificativa>(this, [](TF_OrdemCompraDetalheJustificativa& d) {
+            MostraDialogo<TF_OrdemCompraDetalheJustificativa>(&tela, [](TF_OrdemCompraDetalheJustificativa& d) {
                 return d.GetModalResult() == ui::mrOk ? d.Motivo() : db::Variant();
             });
         if (motivo.isNull())
@@ -1002,7 +1014,7 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoBeforePost()
     }
 }
 
-void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoAfterPost()
+void Lotes::Q_LoteAbatePrecoAfterPost()
 {
     db::Query& p = Q_LoteAbatePreco;
     db::DatabaseComponent& base = *p.GetDatabase();
@@ -1013,7 +1025,7 @@ void TF_OrdemCompraDetalhe::Q_LoteAbatePrecoAfterPost()
     AbreTotalLAPreco();
 }
 
-void TF_OrdemCompraDetalhe::Q_LoteAbateAfterPost()
+void Lotes::Q_LoteAbateAfterPost()
 {
     db::Query& l = Q_LoteAbate;
     db::DatabaseComponent& base = *l.GetDatabase();
@@ -1027,14 +1039,14 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateAfterPost()
     reprocessaAlcadaDosLotes();
 }
 
-void TF_OrdemCompraDetalhe::reprocessaAlcadaDosLotes()
+void Lotes::reprocessaAlcadaDosLotes()
 {
-    const std::string situacao = MainTable->FieldByName("Situação").AsString();
-    if (parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1) && situacao != kPendente && situacao != kCancelada)
+    const std::string situacao = tela.MainTable->FieldByName("Situação").AsString();
+    if (parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1) && situacao != kPendente && situacao != kCancelada)
         ReprocessaAlcada();
 }
 
-void TF_OrdemCompraDetalhe::ReprocessaAlcada()
+void Lotes::ReprocessaAlcada()
 {
     // the authority's balances are committed on their own, as the package does
     db::OwnTransaction transacao(BaseDados());
@@ -1042,15 +1054,15 @@ void TF_OrdemCompraDetalhe::ReprocessaAlcada()
     PreparaConsulta(bloco,
                     "begin zepta_pec.pkg_alcada_compra_diaria.reprocessa_saldo_pela_oc(:p_codigo_empresa,"
                     " :p_id_ordem_compra_gado); end;");
-    bloco.ParamByName("P_CODIGO_EMPRESA").SetValue(MainTable->FieldByName("Empresa").Value());
-    bloco.ParamByName("P_ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    bloco.ParamByName("P_CODIGO_EMPRESA").SetValue(tela.MainTable->FieldByName("Empresa").Value());
+    bloco.ParamByName("P_ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
     bloco.ExecSQL();
     transacao.commit();
 }
 
 // ---- focusing a lot ----
 
-void TF_OrdemCompraDetalhe::AbrePrecosLote()
+void Lotes::AbrePrecosLote()
 {
     db::Query& p = Q_LoteAbatePreco;
     p.Close();
@@ -1062,12 +1074,12 @@ void TF_OrdemCompraDetalhe::AbrePrecosLote()
     Q_AdiantamentoAcerto.Open();
     p.ParamByName("ID_LOTE_ABATE").SetValue(lote);
     p.ParamByName("ADIANTAMENTO").SetValue(Q_AdiantamentoAcerto.FieldByName("VALOR_ADIANTAMENTO").Value());
-    p.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
-    p.ParamByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("Empresa").Value());
+    p.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    p.ParamByName("CODIGO_EMPRESA").SetValue(tela.MainTable->FieldByName("Empresa").Value());
     p.Open();
 }
 
-void TF_OrdemCompraDetalhe::cxGrid2DBTableView1FocusedRecordChanged()
+void Lotes::cxGrid2DBTableView1FocusedRecordChanged()
 {
     const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
     AbrePrecosLote(); // 2, 3
@@ -1077,14 +1089,14 @@ void TF_OrdemCompraDetalhe::cxGrid2DBTableView1FocusedRecordChanged()
         abreTotalLote();
         const double total = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
         if (total > 0)
-            quantidade_inicial = total;
+            tela.quantidade_inicial = total;
     }
-    if (ui::TcxGridDBColumn* ue = cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE")) // 6
+    if (ui::TcxGridDBColumn* ue = tela.cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE")) // 6
         ue->SetEditable(temLote && Q_LoteAbate.FieldByName("PROPRIEDADE_HABILITADO_UE").AsInteger() != 0);
-    HabilitaBotoesLoteAlcada(); // 7
+    tela.Pagamento.HabilitaBotoesLoteAlcada(); // 7
 }
 
-void TF_OrdemCompraDetalhe::AplicaEstadoBotoesLote(bool negociacao)
+void Lotes::AplicaEstadoBotoesLote(bool negociacao)
 {
     const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
     const BotoesLote b =
@@ -1093,58 +1105,58 @@ void TF_OrdemCompraDetalhe::AplicaEstadoBotoesLote(bool negociacao)
                           .AcertoNaoCancelado = temLote && Q_AdiantamentoAcerto.Active() &&
                               Q_AdiantamentoAcerto.FieldByName("ACERTOS").AsInteger() > 0,
                           .Encerrado = temLote && !Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull(),
-                          .PesoMorto = MainTable->FieldByName("Peso Morto").AsInteger() == 1,
+                          .PesoMorto = tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1,
                           .Liberado = temLote && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull()});
-    SpeedButton1->SetEnabled(b.AlteraPrecos);
-    b_LiberaFaturamento->SetEnabled(b.Liberacao);
+    tela.SpeedButton1->SetEnabled(b.AlteraPrecos);
+    tela.b_LiberaFaturamento->SetEnabled(b.Liberacao);
     if (b.Libera) {
         liberado_faturamento = *b.Libera;
-        b_LiberaFaturamento->SetGlyph(*b.Libera ? FiguraLiberacao(true) : FiguraLiberacao(false));
-        b_LiberaFaturamento->SetHint(*b.Libera ? "Libera Ordem de Compra para o Faturamento."
-                                               : "Desfaz Liberação da Ordem de Compra para o Faturamento.");
+        tela.b_LiberaFaturamento->SetGlyph(*b.Libera ? FiguraLiberacao(true) : FiguraLiberacao(false));
+        tela.b_LiberaFaturamento->SetHint(*b.Libera ? "Libera Ordem de Compra para o Faturamento."
+                                                    : "Desfaz Liberação da Ordem de Compra para o Faturamento.");
     }
-    HabilitaValorComissao(b.Comissao);
+    tela.Itens.HabilitaValorComissao(b.Comissao);
     if (b.Negociacao && (negociacao || !*b.Negociacao))
-        liberaDadosNegociacao(*b.Negociacao);
-    SpeedButton2->SetEnabled(b.Pesagem);
-    SpeedButton3->SetEnabled(b.Romaneio);
+        tela.liberaDadosNegociacao(*b.Negociacao);
+    tela.SpeedButton2->SetEnabled(b.Pesagem);
+    tela.SpeedButton3->SetEnabled(b.Romaneio);
     if (b.Reclassificacao)
-        SpeedButton4->SetEnabled(*b.Reclassificacao);
+        tela.SpeedButton4->SetEnabled(*b.Reclassificacao);
     if (b.RelatorioAcerto)
-        SpeedButton5->SetEnabled(*b.RelatorioAcerto);
-    desativaNaoConstruidos();
+        tela.SpeedButton5->SetEnabled(*b.RelatorioAcerto);
+    DesligaNaoConstruidos(tela);
 }
 
-void TF_OrdemCompraDetalhe::AbaLotes()
+void Lotes::AbaLotes()
 {
-    const db::Variant id = db::Variant(IdOrdem());
-    if (!existeAcertoAtivo() && MainTable->State() == db::DataSetState::Edit) {
-        Grava();
-        MainTable->Edit();
+    const db::Variant id = db::Variant(tela.IdOrdem());
+    if (!tela.existeAcertoAtivo() && tela.MainTable->State() == db::DataSetState::Edit) {
+        tela.Grava();
+        tela.MainTable->Edit();
     }
     reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
-    if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("DESC_IDADE"))
+    if (auto* col = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("DESC_IDADE"))
         col->SetVisible(AgruparPorIdade());
     login_alteracao_LoteAbatePreco = false;
     permite_alterar_precos_lote = false;
     cxGrid2DBTableView1FocusedRecordChanged();
-    DigitaValorComissao();
-    for (int i = 0; i < cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
-        cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
-        cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
+    tela.Itens.DigitaValorComissao();
+    for (int i = 0; i < tela.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
+        tela.cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
+        tela.cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
     }
 }
 
 // ---- the price-edit mode ----
 
-void TF_OrdemCompraDetalhe::AplicaRegrasColunasPreco(bool inicio)
+void Lotes::AplicaRegrasColunasPreco(bool inicio)
 {
     db::Query& p = Q_LoteAbatePreco;
     if (!p.Active() || p.IsEmpty())
         return;
-    auto& compra = contexto_.ParametroCompra;
+    auto& compra = tela.Contexto().ParametroCompra;
     const ColunasPreco c {
-        .PesoMorto = MainTable->FieldByName("Peso Morto").AsInteger() == 1,
+        .PesoMorto = tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1,
         .LinhaVivo = p.FieldByName("TIPO_PESO").AsString() == "V",
         .Condenacao = !p.FieldByName("ID_LOTE_ABATE_PRECO_CONDENACAO").IsNull(),
         .ControleDesconto = parametro(compra, "CONTROLE_DESCONTO", 1),
@@ -1153,14 +1165,14 @@ void TF_OrdemCompraDetalhe::AplicaRegrasColunasPreco(bool inicio)
         .ValidarCotaOC = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger()),
         .UtilizaLiberacaoPreco = parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
         .PermiteAlterarPrecos = permite_alterar_precos_lote,
-        .PesagemItemRecebimento = contexto_.Empresa.Active() && !contexto_.Empresa.IsEmpty()
-            ? int(contexto_.Empresa.FieldByName("PESAGEM_ITEM_RECEBIMENTO").AsInteger())
+        .PesagemItemRecebimento = tela.Contexto().Empresa.Active() && !tela.Contexto().Empresa.IsEmpty()
+            ? int(tela.Contexto().Empresa.FieldByName("PESAGEM_ITEM_RECEBIMENTO").AsInteger())
             : 0,
         .SegmentarAcertoVivo = parametro(compra, "SEGMENTAR_ACERTO_VIVO_DESTINO", 1),
         .Inicio = inicio,
     };
-    for (int i = 0; i < cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
-        ui::TcxGridDBColumn* col = cxGrid1DBBandedTableView1->Columns(i);
+    for (int i = 0; i < tela.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
+        ui::TcxGridDBColumn* col = tela.cxGrid1DBBandedTableView1->Columns(i);
         const std::string campo = campoDaRegra(col->DataBinding.FieldName);
         const auto& cobertos = CamposRegraPreco();
         if (std::find(cobertos.begin(), cobertos.end(), campo) == cobertos.end()) {
@@ -1175,27 +1187,27 @@ void TF_OrdemCompraDetalhe::AplicaRegrasColunasPreco(bool inicio)
     }
 }
 
-bool TF_OrdemCompraDetalhe::SupervisorPodeAlterarPrecos(const char* acao)
+bool Lotes::SupervisorPodeAlterarPrecos(const char* acao)
 {
-    const auto [conectou, usuario] = MostraDialogo<TF_LoginOrdemCompra>(this, [](TF_LoginOrdemCompra& d) {
+    const auto [conectou, usuario] = MostraDialogo<TF_LoginOrdemCompra>(&tela, [](TF_LoginOrdemCompra& d) {
         return std::pair {d.conectou, d.current_user};
     });
     if (!conectou)
         return false;
     std::string log = "Lote " +
         (Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("Lote").AsString() : std::string()) +
-        " da ordem " + std::to_string(long(IdOrdem())) + " liberado por " + sys::upperCase(sys::trim(usuario));
-    RegistraLogAuditoria(log, acao, Name());
+        " da ordem " + std::to_string(long(tela.IdOrdem())) + " liberado por " + sys::upperCase(sys::trim(usuario));
+    RegistraLogAuditoria(log, acao, tela.Name());
     return true;
 }
 
-void TF_OrdemCompraDetalhe::SpeedButton1Click(ui::Component*)
+void Lotes::SpeedButton1Click(ui::Component*)
 {
-    if (!SpeedButton1->Enabled())
+    if (!tela.SpeedButton1->Enabled())
         return;
-    if (TabSheetPesoVivo->TabVisible() && PageControlPrecosLote->ActivePage() != TabSheetPesoVivo) { // 1
-        PageControlPrecosLote->SetActivePage(TabSheetPesoVivo);
-        PageControlPrecosLoteChange(PageControlPrecosLote);
+    if (tela.TabSheetPesoVivo->TabVisible() && tela.PageControlPrecosLote->ActivePage() != tela.TabSheetPesoVivo) { // 1
+        tela.PageControlPrecosLote->SetActivePage(tela.TabSheetPesoVivo);
+        tela.PageControlPrecosLoteChange(tela.PageControlPrecosLote);
     }
     for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
         if (q->Active() && q->InEditMode())
@@ -1205,36 +1217,36 @@ void TF_OrdemCompraDetalhe::SpeedButton1Click(ui::Component*)
         login_alteracao_LoteAbatePreco = false;
     } else {
         login_alteracao_LoteAbatePreco = true;
-        if (MainTable->FieldByName("Peso Morto").AsInteger() == 1) {
-            reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
-            permite_alterar_precos_lote = !Q_Funcionario.IsEmpty() &&
-                Q_Funcionario.FieldByName("PERMITE_ALTERAR_PRECOS_LOTE").AsInteger() == 1 &&
-                !parametro(contexto_.ParametroCompra, "CONTROLE_DESCONTO", 1);
+        if (tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1) {
+            reabre(tela.Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
+            permite_alterar_precos_lote = !tela.Q_Funcionario.IsEmpty() &&
+                tela.Q_Funcionario.FieldByName("PERMITE_ALTERAR_PRECOS_LOTE").AsInteger() == 1 &&
+                !parametro(tela.Contexto().ParametroCompra, "CONTROLE_DESCONTO", 1);
         }
         if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
             Q_LoteAbatePreco.Edit();
         AplicaRegrasColunasPreco(true);
     }
-    if (cxGrid1->CanFocus()) // 3
-        cxGrid1->SetFocus();
+    if (tela.cxGrid1->CanFocus()) // 3
+        tela.cxGrid1->SetFocus();
     if (login_alteracao_LoteAbatePreco)
-        if (ui::TcxGridDBColumn* r = cxGrid1DBBandedTableView1->GetColumnByFieldName("RASTREADO"))
-            cxGrid1DBBandedTableView1->SetFocusedColumn(r);
+        if (ui::TcxGridDBColumn* r = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("RASTREADO"))
+            tela.cxGrid1DBBandedTableView1->SetFocusedColumn(r);
 }
 
-void TF_OrdemCompraDetalhe::Visualizar1Click(ui::Component*)
+void Lotes::Visualizar1Click(ui::Component*)
 {
-    const auto [conectou, usuario] = MostraDialogo<TF_LoginFaturamento>(this, [](TF_LoginFaturamento& d) {
+    const auto [conectou, usuario] = MostraDialogo<TF_LoginFaturamento>(&tela, [](TF_LoginFaturamento& d) {
         return std::pair {d.conectou, d.current_user};
     });
     if (!conectou)
         return;
     std::string log = "Visualizar Tudo por " + sys::upperCase(sys::trim(usuario));
-    RegistraLogAuditoria(log, "Visualizar Tudo", Name());
-    SpeedButton2->SetVisible(!SpeedButton2->Visible());
+    RegistraLogAuditoria(log, "Visualizar Tudo", tela.Name());
+    tela.SpeedButton2->SetVisible(!tela.SpeedButton2->Visible());
 }
 
-void TF_OrdemCompraDetalhe::SpeedButton2Click(ui::Component*)
+void Lotes::SpeedButton2Click(ui::Component*)
 {
     for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
         if (q->Active() && q->InEditMode())
@@ -1243,12 +1255,12 @@ void TF_OrdemCompraDetalhe::SpeedButton2Click(ui::Component*)
     if (temLote) {
         const db::Query& l = Q_LoteAbate;
         const LoteGeracao lote {.IdLote = l.FieldByName("ID_LOTE_ABATE").AsFloat(),
-                                .NumeroOrdem = IdOrdem(),
-                                .DataAbate = DataOuNada(MainTable->FieldByName("Data Abate")),
+                                .NumeroOrdem = tela.IdOrdem(),
+                                .DataAbate = DataOuNada(tela.MainTable->FieldByName("Data Abate")),
                                 .DataInicio = DataOuNada(l.FieldByName("DATA_INICIO")),
                                 .QuantidadePrevista = numero(l.FieldByName("QUANTIDADE_PREVISTA")),
                                 .Empresa = l.FieldByName("CODIGO_EMPRESA").AsFloat()};
-        ComDialogo<TF_GeraPesagemCarcaca>(this, [&lote](TF_GeraPesagemCarcaca& g) {
+        ComDialogo<TF_GeraPesagemCarcaca>(&tela, [&lote](TF_GeraPesagemCarcaca& g) {
             g.Prepara(lote);
             g.ShowModal();
         });
@@ -1256,47 +1268,47 @@ void TF_OrdemCompraDetalhe::SpeedButton2Click(ui::Component*)
     AbrePrecosLote();
     AplicaEstadoBotoesLote(false);
     if (temLote) {
-        SpeedButton2->SetEnabled(true);
-        SpeedButton3->SetEnabled(true);
+        tela.SpeedButton2->SetEnabled(true);
+        tela.SpeedButton3->SetEnabled(true);
     }
 }
 
-void TF_OrdemCompraDetalhe::SpeedButton4Click(ui::Component*)
+void Lotes::SpeedButton4Click(ui::Component*)
 {
     for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
         if (q->Active() && q->InEditMode())
             q->Post();
-    const LoteReclassificacao lote = LoteReclassificacaoDoDetalhe(*this);
+    const LoteReclassificacao lote = LoteReclassificacaoDoDetalhe(tela);
     if (lote.IdLote != 0)
-        MostraReclassificacaoPesagens(this, lote);
+        MostraReclassificacaoPesagens(&tela, lote);
     AbrePrecosLote();
 }
 
 // The order's settlements, with the lot edits posted first so that the list reads them.
-void TF_OrdemCompraDetalhe::btnAcertoClick(ui::Component*)
+void Lotes::btnAcertoClick(ui::Component*)
 {
     for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
         if (q->Active() && q->InEditMode())
             q->Post();
-    MostraAcertos(IdOrdem());
+    MostraAcertos(tela.IdOrdem());
 }
 
-void TF_OrdemCompraDetalhe::SpeedButton39Click(ui::Component*)
+void Lotes::SpeedButton39Click(ui::Component*)
 {
-    if (MainTable->InEditMode()) {
-        Grava();
-        MainTable->Edit();
+    if (tela.MainTable->InEditMode()) {
+        tela.Grava();
+        tela.MainTable->Edit();
     }
     const db::Query& lote = Q_LoteAbate;
     const bool comData = lote.Active() && !lote.IsEmpty() && !lote.FieldByName("DATA").IsNull();
-    const EscalaDaOrdem ordem {.Ordem = IdOrdem(),
-                               .Pecuarista = MainTable->FieldByName("Pecuarista").AsString(),
-                               .Linha = MainTable->FieldByName("ID_LINHA_PRODUCAO").AsFloat(),
+    const EscalaDaOrdem ordem {.Ordem = tela.IdOrdem(),
+                               .Pecuarista = tela.MainTable->FieldByName("Pecuarista").AsString(),
+                               .Linha = tela.MainTable->FieldByName("ID_LINHA_PRODUCAO").AsFloat(),
                                .Data = comData ? DataOuNada(lote.FieldByName("DATA"))
-                                               : DataOuNada(MainTable->FieldByName("Data Abate"))};
-    const db::Variant id = db::Variant(IdOrdem());
+                                               : DataOuNada(tela.MainTable->FieldByName("Data Abate"))};
+    const db::Variant id = db::Variant(tela.IdOrdem());
     try {
-        ComDialogo<TF_OrdemCompraAlteraEscalaAbate>(this, [&](TF_OrdemCompraAlteraEscalaAbate& e) {
+        ComDialogo<TF_OrdemCompraAlteraEscalaAbate>(&tela, [&](TF_OrdemCompraAlteraEscalaAbate& e) {
             e.Prepara(ordem);
             e.AoExcluirLote = [this, &id] { reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id); };
             e.ShowModal();

@@ -231,7 +231,14 @@ std::string textoDe(const db::Variant& v)
 
 } // namespace
 
-void TF_OrdemCompraDetalhe::ligaMonitoramento()
+using Monitoramento = OrdemCompraDetalheMonitoramento;
+
+Monitoramento::OrdemCompraDetalheMonitoramento(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
+{
+}
+
+void Monitoramento::ligaMonitoramento()
 {
     PreparaConsulta(Q_OrdemCompraMonitoramento, "Q_OrdemCompraMonitoramento", kOrdemCompraMonitoramento);
     DS_OrdemCompraMonitoramento.SetDataSet(&Q_OrdemCompraMonitoramento);
@@ -243,8 +250,8 @@ void TF_OrdemCompraDetalhe::ligaMonitoramento()
         Q_Monitoramento.ParamByName("ID_MONITORAMENTO").SetValue(d.FieldByName("ID_MONITORAMENTO").Value());
         Q_Monitoramento.Open();
     };
-    grdSolicitacao->SetDataSource(&DS_OrdemCompraMonitoramento);
-    grdMonitoramento->SetDataSource(&DS_Monitoramento);
+    tela.grdSolicitacao->SetDataSource(&DS_OrdemCompraMonitoramento);
+    tela.grdMonitoramento->SetDataSource(&DS_Monitoramento);
     struct Coluna {
         const char* campo;
         const char* titulo;
@@ -262,7 +269,7 @@ void TF_OrdemCompraDetalhe::ligaMonitoramento()
                             {"PECUARISTA", "Pecuarista"},
                             {"PROPRIEDADE_RURAL", "Propriedade Rural"},
                             {"MENSAGEM", "Mensagem"}})
-        largura(grdSolicitacao->AddColumn(c.campo, c.titulo));
+        largura(tela.grdSolicitacao->AddColumn(c.campo, c.titulo));
     for (const Coluna& c : {Coluna {"ID_MONITORAMENTO", "ID"},
                             {"DATA_CONCLUSAO", "Data"},
                             {"DESCRICAO_MONITORAMENTO", "Situação"},
@@ -286,17 +293,30 @@ void TF_OrdemCompraDetalhe::ligaMonitoramento()
                             {"ANALISE_CARTOGRAFICA_COMPL", "Analise Cartográfica Complementar"},
                             {"ANALISE_CARTOGRAFICA_PARECER", "Analise Cartográfica Receber"},
                             {"LINK_PDF_RESULTADO", "Arquivo Retorno NicePlanet"}})
-        largura(grdMonitoramento->AddColumn(c.campo, c.titulo));
+        largura(tela.grdMonitoramento->AddColumn(c.campo, c.titulo));
+}
 
+ui::table::Table Monitoramento::linhas()
+{
     using namespace ui::table;
-    using F = TF_OrdemCompraDetalhe;
-    Build(*this,
-          {
-              Bind("btnIntegracaoNicePlanet", On(&F::btnIntegracaoNicePlanetClick)),
-              Bind("btnSolicitacaoReceb", On(&F::btnIntegracaoNicePlanetClick)),
-              Bind("bNovaSolicitacao", On(&F::btnIntegracaoNicePlanetClick)),
-              Bind("btnAtualizaSolicitacao", On(&F::btnAtualizaSolicitacaoClick)),
-          });
+    using namespace controles;
+    return {
+        // The requests over the monitoring of the current one.
+        {New(tela.gbSolicitacao), "gbSolicitacao", "tabMonitoramento", "Solicitação", "", Fill()},
+        {Group(), "grpBotoesMonitoramento", "gbSolicitacao", "", "", Line()},
+        {New(tela.bNovaSolicitacao, BotaoDeLista), "bNovaSolicitacao", "grpBotoesMonitoramento", "Nova Solicitação",
+         "Inserir Solicitação de Monitoramento", Beside(), On(*this, &Monitoramento::btnIntegracaoNicePlanetClick)},
+        {New(tela.btnAtualizaSolicitacao, BotaoDeLista), "btnAtualizaSolicitacao", "grpBotoesMonitoramento",
+         "Consultar", "Consultar Solicitação de Monitoramento", Beside(),
+         On(*this, &Monitoramento::btnAtualizaSolicitacaoClick)},
+        {Spring(), "", "grpBotoesMonitoramento", "", "", Beside()},
+        {New(tela.grdSolicitacao, SomenteLeitura), "grdSolicitacao", "gbSolicitacao", "", "", Fill(4, 80)},
+        {New(tela.gbMonitoramento), "gbMonitoramento", "tabMonitoramento", "Monitoramento", "", Fill()},
+        {New(tela.grdMonitoramento, SomenteLeitura), "grdMonitoramento", "gbMonitoramento", "", "", Fill(4, 80)},
+        // The request buttons of the header's property and of the receipt's.
+        Bind("btnIntegracaoNicePlanet", On(*this, &Monitoramento::btnIntegracaoNicePlanetClick)),
+        Bind("btnSolicitacaoReceb", On(*this, &Monitoramento::btnIntegracaoNicePlanetClick)),
+    };
 }
 
 namespace {
@@ -328,66 +348,66 @@ std::optional<UltimaSolicitacao> ultimaDaPropriedade(db::Query& lista, const db:
 
 } // namespace
 
-void TF_OrdemCompraDetalhe::AtivaMonitoramento()
+void Monitoramento::AtivaMonitoramento()
 {
-    db::Query& m = *MainTable;
-    const bool ligada = integracaoLigada(contexto_.ParametroCompra);
-    pnlNumeroMonitoramentoTac->SetVisible(ligada);
-    lblNumeroTAC->SetVisible(ligada);
-    tbPropriedadeRecebimento->SetTabVisible(ligada);
+    db::Query& m = *tela.MainTable;
+    const bool ligada = integracaoLigada(tela.Contexto().ParametroCompra);
+    tela.pnlNumeroMonitoramentoTac->SetVisible(ligada);
+    tela.lblNumeroTAC->SetVisible(ligada);
+    tela.tbPropriedadeRecebimento->SetTabVisible(ligada);
     const bool pendente = m.FieldByName("Situação").AsString() == kPendente;
-    DBEdtNumeroTAC->SetEnabled(pendente);
-    edtMonitTacReceb->SetEnabled(pendente);
-    tabMonitoramento->SetTabVisible(ligada);
+    tela.DBEdtNumeroTAC->SetEnabled(pendente);
+    tela.edtMonitTacReceb->SetEnabled(pendente);
+    tela.tabMonitoramento->SetTabVisible(ligada);
     if (!ligada)
         return;
     preencheChavePropriedadesOrdem(m);
     auto& lista = Q_OrdemCompraMonitoramento;
     lista.Close();
-    lista.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    lista.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
     lista.ParamByName("ID_PROPRIEDADE_PRINCIPAL").SetValue(m.FieldByName("ID_PROPRIEDADE_RURAL").Value());
     lista.ParamByName("ID_PROPRIEDADE_RECEBIMENTO").SetValue(m.FieldByName("ID_PROPRIEDADE_RURAL_RECEB").Value());
     lista.Open();
 }
 
-void TF_OrdemCompraDetalhe::AtualizaBotoesMonitoramento()
+void Monitoramento::AtualizaBotoesMonitoramento()
 {
     auto& lista = Q_OrdemCompraMonitoramento;
     if (!lista.Active())
         return;
-    db::DataSet& m = *MainTable;
+    db::DataSet& m = *tela.MainTable;
     const db::Variant atual =
         lista.IsEmpty() ? db::Variant() : lista.FieldByName("ID_ORDEM_COMPRA_MONITORAMENTO").Value();
-    btnIntegracaoNicePlanet->SetCaption(
+    tela.btnIntegracaoNicePlanet->SetCaption(
         LegendaBotaoMonitoramento(ultimaDaPropriedade(lista, m.FieldByName("ID_PROPRIEDADE_RURAL").Value())));
-    btnSolicitacaoReceb->SetCaption(
+    tela.btnSolicitacaoReceb->SetCaption(
         LegendaBotaoMonitoramento(ultimaDaPropriedade(lista, m.FieldByName("ID_PROPRIEDADE_RURAL_RECEB").Value())));
     if (!atual.isNull())
         lista.Locate("ID_ORDEM_COMPRA_MONITORAMENTO", atual);
 }
 
-bool TF_OrdemCompraDetalhe::ValidaNumeroMonitoramentoTAC()
+bool Monitoramento::ValidaNumeroMonitoramentoTAC()
 {
-    if (!integracaoLigada(contexto_.ParametroCompra))
+    if (!integracaoLigada(tela.Contexto().ParametroCompra))
         return true;
-    if (!sys::trim(contexto_.Ordem.FieldByName("NUMERO_MONITORAMENTO_TAC").AsString()).empty())
+    if (!sys::trim(tela.Contexto().Ordem.FieldByName("NUMERO_MONITORAMENTO_TAC").AsString()).empty())
         return true;
     ui::MessageDlg("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" ", ui::MsgDlgType::Warning,
                    ui::mbOK);
-    if (DBEdtNumeroTAC->CanFocus())
-        DBEdtNumeroTAC->SetFocus();
+    if (tela.DBEdtNumeroTAC->CanFocus())
+        tela.DBEdtNumeroTAC->SetFocus();
     return false;
 }
 
-void TF_OrdemCompraDetalhe::btnIntegracaoNicePlanetClick(ui::Component* Sender)
+void Monitoramento::btnIntegracaoNicePlanetClick(ui::Component* Sender)
 {
-    db::Query& m = *MainTable;
+    db::Query& m = *tela.MainTable;
     auto& lista = Q_OrdemCompraMonitoramento;
-    auto& compra = contexto_.ParametroCompra;
-    const bool nova = Sender == bNovaSolicitacao;
-    const bool receb = Sender == btnSolicitacaoReceb;
+    auto& compra = tela.Contexto().ParametroCompra;
+    const bool nova = Sender == tela.bNovaSolicitacao;
+    const bool receb = Sender == tela.btnSolicitacaoReceb;
     if (m.InEditMode()) { // 1
-        Grava();
+        tela.Grava();
         m.Edit();
     }
     const db::Variant principal = m.FieldByName("ID_PROPRIEDADE_RURAL").Value();
@@ -396,7 +416,7 @@ void TF_OrdemCompraDetalhe::btnIntegracaoNicePlanetClick(ui::Component* Sender)
         Recusar("É necessário informar a propriedade rural de recebimento!");
     // However the click ends, the list is reread and the captions follow it.
     struct Reabre {
-        TF_OrdemCompraDetalhe& d;
+        Monitoramento& d;
         ~Reabre()
         {
             d.AtivaMonitoramento();
@@ -414,7 +434,7 @@ void TF_OrdemCompraDetalhe::btnIntegracaoNicePlanetClick(ui::Component* Sender)
     const db::Variant lembrada = receb ? recebimento : principal;
 
     const std::string unidade = compra.IsEmpty() ? "" : compra.FieldByName("NICEPLANET_CODIGO_UNIDADE").AsString();
-    const std::string ordem = sys::floatToStr(IdOrdem());
+    const std::string ordem = sys::floatToStr(tela.IdOrdem());
     const int prioridade = m.FieldByName("PRIORIDADE_SOLICITACAO").AsInteger();
 
     const auto carDe = [](const db::Variant& propriedade) {
@@ -429,18 +449,18 @@ void TF_OrdemCompraDetalhe::btnIntegracaoNicePlanetClick(ui::Component* Sender)
                                                         std::to_string(prioridade), " ", textoDe(lembrada));
         if (r.idSolicitacao.empty())
             return;
-        gravaSolicitacao(linha, IdOrdem(), r, true); // 7, 8
+        gravaSolicitacao(linha, tela.IdOrdem(), r, true); // 7, 8
         if (r.status_solicitacao == "2") {
             if (!m.InEditMode())
                 m.Edit();
             m.FieldByName(receb ? "NUMERO_MONIT_TAC_RECEB" : "NUMERO_MONITORAMENTO_TAC").SetAsString(r.monitoramento);
-            Grava();
+            tela.Grava();
             m.Edit();
         }
         return;
     }
 
-    auto& dialogo = *prioridade_; // 9
+    auto& dialogo = *dialogoPrioridade; // 9
     dialogo.SetPrioridade(prioridade);
     dialogo.ShowModal();
     if (!dialogo.vConfirmaSolicitacao)
@@ -458,19 +478,19 @@ void TF_OrdemCompraDetalhe::btnIntegracaoNicePlanetClick(ui::Component* Sender)
         api.obterMonitoramento(carDe(propriedade), unidade, ordem, "", true, // 12
                                std::to_string(dialogo.Prioridade()), observacao, textoDe(propriedade));
     if (!r.status_solicitacao.empty() && r.idSolicitacao != "0") // 13
-        insereSolicitacao(IdOrdem(), propriedade, r);
+        insereSolicitacao(tela.IdOrdem(), propriedade, r);
 }
 
-void TF_OrdemCompraDetalhe::btnAtualizaSolicitacaoClick(ui::Component*)
+void Monitoramento::btnAtualizaSolicitacaoClick(ui::Component*)
 {
-    db::Query& m = *MainTable;
+    db::Query& m = *tela.MainTable;
     auto& lista = Q_OrdemCompraMonitoramento;
-    auto& compra = contexto_.ParametroCompra;
+    auto& compra = tela.Contexto().ParametroCompra;
     tNicePlanetAPI api(BaseDados()); // 1
     const db::Variant atual =
         lista.Active() && !lista.IsEmpty() ? lista.FieldByName("ID_ORDEM_COMPRA_MONITORAMENTO").Value() : db::Variant();
     struct Reabre {
-        TF_OrdemCompraDetalhe& d;
+        Monitoramento& d;
         db::Variant atual;
         ~Reabre()
         {
@@ -484,20 +504,21 @@ void TF_OrdemCompraDetalhe::btnAtualizaSolicitacaoClick(ui::Component*)
         return;
     const std::string solicitacao = lista.FieldByName("ID_SOLICITACAO").AsString();
     const bool principal = lista.FieldByName("PROPRIEDADE_PRINCIPAL").AsInteger() == 1;
-    const TMonitoramento r = api.obterMonitoramento(
-        m.FieldByName("NUMERO_CAR").AsString(),
-        compra.IsEmpty() ? "" : compra.FieldByName("NICEPLANET_CODIGO_UNIDADE").AsString(), sys::floatToStr(IdOrdem()),
-        solicitacao, true, std::to_string(m.FieldByName("PRIORIDADE_SOLICITACAO").AsInteger()), " ", "0");
+    const TMonitoramento r =
+        api.obterMonitoramento(m.FieldByName("NUMERO_CAR").AsString(),
+                               compra.IsEmpty() ? "" : compra.FieldByName("NICEPLANET_CODIGO_UNIDADE").AsString(),
+                               sys::floatToStr(tela.IdOrdem()), solicitacao, true,
+                               std::to_string(m.FieldByName("PRIORIDADE_SOLICITACAO").AsInteger()), " ", "0");
     if (!r.idSolicitacao.empty()) {
         if (!m.InEditMode())
             m.Edit();
-        gravaSolicitacao(atual, IdOrdem(), r, false);
+        gravaSolicitacao(atual, tela.IdOrdem(), r, false);
     }
     db::Query maior; // 3
     PreparaConsulta(maior,
                     "SELECT MAX(ID_MONITORAMENTO) ID_MONITORAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO"
                     " WHERE ID_ORDEM_COMPRA_GADO = :ORDEM AND ID_SOLICITACAO = :SOLICITACAO");
-    maior.ParamByName("ORDEM").SetAsFloat(IdOrdem());
+    maior.ParamByName("ORDEM").SetAsFloat(tela.IdOrdem());
     maior.ParamByName("SOLICITACAO").SetAsString(solicitacao);
     maior.Open();
     const db::Variant monitoramento = maior.FieldByName("ID_MONITORAMENTO").Value();
@@ -505,10 +526,10 @@ void TF_OrdemCompraDetalhe::btnAtualizaSolicitacaoClick(ui::Component*)
         return;
     if (!m.InEditMode())
         m.Edit();
-    Grava();
+    tela.Grava();
     m.Edit();
     m.FieldByName(principal ? "NUMERO_MONITORAMENTO_TAC" : "NUMERO_MONIT_TAC_RECEB").SetValue(monitoramento);
-    Grava();
+    tela.Grava();
     m.Edit();
 }
 

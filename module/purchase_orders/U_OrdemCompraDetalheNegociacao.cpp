@@ -1,8 +1,10 @@
 // The order detail's live-weight negotiation: per lot (farm weight and negotiated yield, the
 // lot's prices regenerated from them) and for the whole order (origin weight and negotiated
 // yield, the real yield and the losses per head computed into the order row).
+#include "module/purchase_orders/U_OrdemCompraDetalheNegociacao.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
+#include "module/forms/BarrasFerramentas.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
@@ -67,8 +69,16 @@ const char* const kTotaisNegociacaoPesoVivo =
 
 } // namespace
 
-void TF_OrdemCompraDetalhe::ligaNegociacao()
+using Negociacao = OrdemCompraDetalheNegociacao;
+
+Negociacao::OrdemCompraDetalheNegociacao(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
 {
+}
+
+void Negociacao::ligaNegociacao()
+{
+    tela.cxGrid6DBBandedTableView1->SetDataSource(&DS_LoteAbateNegociacao);
     PreparaConsulta(Q_LoteAbateNegociacao, "Q_LoteAbateNegociacao", kLoteAbateNegociacao);
     Q_LoteAbateNegociacao.SetCachedUpdates(true);
     UPDSQL_LoteAbateNefociacao.Name = "UPDSQL_LoteAbateNefociacao";
@@ -86,7 +96,7 @@ void TF_OrdemCompraDetalhe::ligaNegociacao()
 
     // The lot's figures under their bands: the lot, its origin weight, its slaughter weight, the
     // yields; the farm weight and the negotiated yield are typed in their cells.
-    ui::TcxGridDBBandedTableView& g = *cxGrid6DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& g = *tela.cxGrid6DBBandedTableView1;
     for (const char* banda : {"", "Peso Origem", "Abate", "Rendimento (%)"})
         g.AddBand(banda);
     const struct {
@@ -115,27 +125,64 @@ void TF_OrdemCompraDetalhe::ligaNegociacao()
     g.OptionsData.Inserting = false;
     g.OptionsData.Deleting = false;
     g.OptionsView.GroupByBox = false;
-    bNegociacaoPesoVivoLote->SetHint("Alterar Negociação Peso Vivo");
-    using namespace ui::table;
-    using F = TF_OrdemCompraDetalhe;
-    Build(*this,
-          {
-              Bind("bNegociacaoPesoVivoLote", On(&F::bNegociacaoPesoVivoLoteClick)),
-              Bind("edtPesoOrigem", Exit(&F::edtPesoOrigemExit)),
-              Bind("edtRendimentoNegociado", Exit(&F::edtRendimentoNegociadoExit)),
-              Bind("edtLucroLote", Exit(&F::edtLucroLoteExit)),
-              Bind("edtReducaoCusto", Exit(&F::edtReducaoCustoExit)),
-          });
 }
 
-void TF_OrdemCompraDetalhe::bNegociacaoPesoVivoLoteClick(ui::Component*)
+ui::table::Table Negociacao::linhas()
 {
-    if (!bNegociacaoPesoVivoLote->Enabled() || !Q_LoteAbateNegociacao.Active() || Q_LoteAbateNegociacao.IsEmpty())
+    using namespace ui::table;
+    using namespace controles;
+    using ui::table::Caption;
+    const auto campo = [](const char* nome) { return forms::Campo(nome); };
+    return {
+        // The order's live-weight negotiation (the header's "Peso Vivo" page).
+        {Group(), "grpPesoVivo", "TabPesoVivo", "", "", Line(), {}, Lines()},
+        {New(tela.lblPesoOrigem), "lblPesoOrigem", "grpPesoVivo", "Peso Origem", "", Caption()},
+        {New(tela.edtPesoOrigem, campo("PESO_ORIGEM")), "edtPesoOrigem", "grpPesoVivo", "", "", Editor(14),
+         Exit(*this, &Negociacao::edtPesoOrigemExit)},
+        {New(tela.lblPesoLiquidoBalancao), "lblPesoLiquidoBalancao", "grpPesoVivo", "Peso Líquido Balanção", "",
+         Caption()},
+        {New(tela.edtPesoLiquidoBalancao, Calculado("PESO_LIQUIDO_BALANCAO")), "edtPesoLiquidoBalancao", "grpPesoVivo",
+         "", "", Editor(14)},
+        {New(tela.lblRendimentoNegociado), "lblRendimentoNegociado", "grpPesoVivo", "Rendimento Negociado (%)", "",
+         Caption()},
+        {New(tela.edtRendimentoNegociado, campo("RENDIMENTO_NEGOCIADO")), "edtRendimentoNegociado", "grpPesoVivo", "",
+         "", Editor(14), Exit(*this, &Negociacao::edtRendimentoNegociadoExit)},
+        {New(tela.lblRendimentoReal), "lblRendimentoReal", "grpPesoVivo", "Rendimento Real (%)", "", Caption()},
+        {New(tela.edtRendimentoReal, Calculado("RENDIMENTO_REAL")), "edtRendimentoReal", "grpPesoVivo", "", "",
+         Editor(14)},
+        {New(tela.lblQuebraPesoViagem), "lblQuebraPesoViagem", "grpPesoVivo", "Quebra de Peso em Viagem por Cb", "",
+         Caption()},
+        {New(tela.edtQuebraPesoViagem, Calculado("QUEBRA_PESO_VIAGEM_CB")), "edtQuebraPesoViagem", "grpPesoVivo", "",
+         "", Editor(14)},
+        {New(tela.lblQuebraSobra), "lblQuebraSobra", "grpPesoVivo", "Quebra / Sobra por Cabeça", "", Caption()},
+        {New(tela.edtQuebraSobra, Calculado("QUEBRA_SOBRA_CB")), "edtQuebraSobra", "grpPesoVivo", "", "", Editor(14)},
+        {New(tela.lblLucroLote), "lblLucroLote", "grpPesoVivo", "Prejuízo / Lucro no Lote", "", Caption()},
+        {New(tela.edtLucroLote, campo("PREJUIZO_LUCRO_LOTE")), "edtLucroLote", "grpPesoVivo", "", "", Editor(14),
+         Exit(*this, &Negociacao::edtLucroLoteExit)},
+        {New(tela.lblReducaoCusto), "lblReducaoCusto", "grpPesoVivo", "Aumento / Redução do Custo", "", Caption()},
+        {New(tela.edtReducaoCusto, campo("AUMENTO_DIMINUICAO_CUSTO")), "edtReducaoCusto", "grpPesoVivo", "", "",
+         Editor(14), Exit(*this, &Negociacao::edtReducaoCustoExit)},
+        // The lots' negotiation (the header's second "Peso Vivo" page).
+        {New(tela.cxGrid6,
+             [this](ui::TcxGrid& g) {
+                 tela.cxGrid6DBBandedTableView1 =
+                     ui::Make<ui::TcxGridDBBandedTableView>(&tela, "cxGrid6DBBandedTableView1");
+                 g.SetActiveView(tela.cxGrid6DBBandedTableView1);
+             }),
+         "cxGrid6", "TabPesoVivoLote", "", "", Fill(6, 60)},
+        {New(tela.bNegociacaoPesoVivoLote, BotaoDeLista), "bNegociacaoPesoVivoLote", "TabPesoVivoLote", "Negociar",
+         "Alterar Negociação Peso Vivo", Line(), On(*this, &Negociacao::bNegociacaoPesoVivoLoteClick)},
+    };
+}
+
+void Negociacao::bNegociacaoPesoVivoLoteClick(ui::Component*)
+{
+    if (!tela.bNegociacaoPesoVivoLote->Enabled() || !Q_LoteAbateNegociacao.Active() || Q_LoteAbateNegociacao.IsEmpty())
         return;
     Q_LoteAbateNegociacao.Edit();
 }
 
-void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoBeforePost(db::DataSet& d)
+void Negociacao::Q_LoteAbateNegociacaoBeforePost(db::DataSet& d)
 {
     // Nothing typed changed: the edit is given up and nothing is written. Both editable values
     // count, so a yield changed alone is saved.
@@ -162,7 +209,7 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoBeforePost(db::DataSet& d)
 
 // The negotiation is written and committed first; the lot's prices are then regenerated from it
 // (a failure of the regeneration leaves the negotiation written).
-void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoAfterPost(db::DataSet& d)
+void Negociacao::Q_LoteAbateNegociacaoAfterPost(db::DataSet& d)
 {
     db::DatabaseComponent& base = BaseDados();
     const db::Variant lote = d.FieldByName("ID_LOTE_ABATE").Value();
@@ -181,14 +228,14 @@ void TF_OrdemCompraDetalhe::Q_LoteAbateNegociacaoAfterPost(db::DataSet& d)
     transacao.commit();
 }
 
-void TF_OrdemCompraDetalhe::CalculaNegociacaoPesoVivo()
+void Negociacao::CalculaNegociacaoPesoVivo()
 {
-    db::Query& m = *MainTable;
+    db::Query& m = *tela.MainTable;
     if (!m.InEditMode())
         m.Edit();
     db::Query& t = Q_TotaisNegociacaoPesoVivo;
     t.Close();
-    t.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    t.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
     t.ParamByName("PESO_ORIGEM").SetValue(m.FieldByName("PESO_ORIGEM").Value());
     t.ParamByName("RENDIMENTO_NEGOCIADO").SetValue(m.FieldByName("RENDIMENTO_NEGOCIADO").Value());
     t.Open();
@@ -198,9 +245,9 @@ void TF_OrdemCompraDetalhe::CalculaNegociacaoPesoVivo()
     t.Close();
 }
 
-void TF_OrdemCompraDetalhe::edtPesoOrigemExit(ui::Component*) { CalculaNegociacaoPesoVivo(); }
-void TF_OrdemCompraDetalhe::edtRendimentoNegociadoExit(ui::Component*) { CalculaNegociacaoPesoVivo(); }
-void TF_OrdemCompraDetalhe::edtLucroLoteExit(ui::Component*) { CalculaNegociacaoPesoVivo(); }
-void TF_OrdemCompraDetalhe::edtReducaoCustoExit(ui::Component*) { CalculaNegociacaoPesoVivo(); }
+void Negociacao::edtPesoOrigemExit(ui::Component*) { CalculaNegociacaoPesoVivo(); }
+void Negociacao::edtRendimentoNegociadoExit(ui::Component*) { CalculaNegociacaoPesoVivo(); }
+void Negociacao::edtLucroLoteExit(ui::Component*) { CalculaNegociacaoPesoVivo(); }
+void Negociacao::edtReducaoCustoExit(ui::Component*) { CalculaNegociacaoPesoVivo(); }
 
 } // namespace zepta::purchase_orders

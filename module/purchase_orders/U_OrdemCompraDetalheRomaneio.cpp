@@ -3,8 +3,11 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/U_SaidaRelatorio.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheRomaneio.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "platform/ui/ControlTable.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioDados.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioG.h"
@@ -172,20 +175,35 @@ DadosRomaneio LeDadosRomaneio(const db::Variant& lote)
     return dados;
 }
 
-void TF_OrdemCompraDetalhe::SpeedButton3Click(ui::Component*)
+using Romaneio = OrdemCompraDetalheRomaneio;
+
+Romaneio::OrdemCompraDetalheRomaneio(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
 {
-    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco}) // 1
+}
+
+ui::table::Table Romaneio::linhas()
+{
+    using namespace ui::table;
+    return {
+        Bind("SpeedButton3", On(*this, &Romaneio::SpeedButton3Click)),
+    };
+}
+
+void Romaneio::SpeedButton3Click(ui::Component*)
+{
+    for (db::Query* q : {&tela.Lotes.Q_LoteAbate, &tela.Lotes.Q_LoteAbatePreco}) // 1
         if (q->Active() && q->InEditMode())
             q->Post();
-    if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
+    if (!tela.Lotes.Q_LoteAbate.Active() || tela.Lotes.Q_LoteAbate.IsEmpty())
         return;
     const LayoutRomaneio layout = LayoutDoRomaneio(ValorConfiguracao("LAYOUT_ROMANEIO_ORDEM_COMPRA").asText()); // 2
     // the page reports: layout H reads no carcass list (3), layout M its own rows
     if (layout == LayoutRomaneio::H || layout == LayoutRomaneio::M) {
-        VisualizaRomaneioPaginas(layout, Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat(), this);
+        VisualizaRomaneioPaginas(layout, tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat(), &tela);
         return;
     }
-    const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
+    const db::Variant lote = tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
     DadosRomaneio dados; // 4
     dados.Carcacas = CarcacasDoLote(lote);
     if (dados.Carcacas.empty()) {
@@ -193,7 +211,7 @@ void TF_OrdemCompraDetalhe::SpeedButton3Click(ui::Component*)
         return;
     }
     if (layout == LayoutRomaneio::N) {
-        VisualizaRomaneioLayoutN(this, lote.asNumber());
+        VisualizaRomaneioLayoutN(&tela, lote.asNumber());
         return;
     }
     if (layout == LayoutRomaneio::G) {

@@ -1,5 +1,6 @@
 // The order detail's discount tables: the tab's list of the order's rows with its percentage
 // dialog, the linking dialog, and the links that follow the order's items.
+#include "module/purchase_orders/U_OrdemCompraDetalheTabelaDesconto.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 
 #include "module/common/U_Consulta.h"
@@ -70,7 +71,30 @@ const char* const kConsultaTabelaDesconto =
 
 } // namespace
 
-void TF_OrdemCompraDetalhe::ligaTabelaDesconto()
+using TabelaDesconto = OrdemCompraDetalheTabelaDesconto;
+
+TabelaDesconto::OrdemCompraDetalheTabelaDesconto(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
+{
+}
+
+ui::table::Table TabelaDesconto::linhas()
+{
+    using namespace ui::table;
+    using namespace controles;
+    return {
+        {Group(), "grpBotoesDesconto", "tabTabelaDesconto", "", "", Line()},
+        {New(tela.btnIncluirTabelaDesconto, BotaoDeLista), "btnIncluirTabelaDesconto", "grpBotoesDesconto", "Incluir",
+         "Incluir Itens Tabela Desconto", Beside(), On(*this, &TabelaDesconto::btnIncluirTabelaDescontoClick)},
+        {New(tela.btnAlterarTabelaDesconto, BotaoDeLista), "btnAlterarTabelaDesconto", "grpBotoesDesconto", "Alterar",
+         "Altera Itens Tabela Desconto", Beside(), On(*this, &TabelaDesconto::btnAlterarTabelaDescontoClick)},
+        {Spring(), "", "grpBotoesDesconto", "", "", Beside()},
+        {New(tela.DBGridTabelaDesconto, SomenteLeitura), "DBGridTabelaDesconto", "tabTabelaDesconto", "", "",
+         Fill(5, 80), DblClicks("btnAlterarTabelaDesconto")},
+    };
+}
+
+void TabelaDesconto::ligaTabelaDesconto()
 {
     PreparaConsulta(Q_TabelaDesconto, "Q_TabelaDesconto", kTabelaDesconto);
     Q_TabelaDesconto.SetCachedUpdates(true);
@@ -92,7 +116,7 @@ void TF_OrdemCompraDetalhe::ligaTabelaDesconto()
     DS_TabelaDesconto.SetDataSet(&Q_TabelaDesconto);
     PreparaConsulta(Q_ConsultaTabelaDesconto, "Q_ConsultaTabelaDesconto", kConsultaTabelaDesconto);
 
-    ui::TDBGrid& g = *DBGridTabelaDesconto;
+    ui::TDBGrid& g = *tela.DBGridTabelaDesconto;
     const struct {
         const char* campo;
         const char* titulo;
@@ -107,27 +131,18 @@ void TF_OrdemCompraDetalhe::ligaTabelaDesconto()
     };
     for (const auto& c : colunas)
         g.AddColumn(c.campo, c.titulo).Width = c.largura;
-    btnIncluirTabelaDesconto->SetHint("Incluir Itens Tabela Desconto");
-    btnAlterarTabelaDesconto->SetHint("Altera Itens Tabela Desconto");
-    using namespace ui::table;
-    using F = TF_OrdemCompraDetalhe;
-    Build(*this,
-          {
-              Bind("btnIncluirTabelaDesconto", On(&F::btnIncluirTabelaDescontoClick)),
-              Bind("btnAlterarTabelaDesconto", On(&F::btnAlterarTabelaDescontoClick)),
-              Bind("DBGridTabelaDesconto", DblClicks("btnAlterarTabelaDesconto")),
-          });
+    tela.DBGridTabelaDesconto->SetDataSource(&DS_TabelaDesconto);
 }
 
-bool TF_OrdemCompraDetalhe::ControleDesconto() { return parametro(contexto_.ParametroCompra, "CONTROLE_DESCONTO", 1); }
+bool TabelaDesconto::ControleDesconto() { return parametro(tela.Contexto().ParametroCompra, "CONTROLE_DESCONTO", 1); }
 
-void TF_OrdemCompraDetalhe::AbreTabelaDesconto()
+void TabelaDesconto::AbreTabelaDesconto()
 {
-    reabre(Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
+    reabre(Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", db::Variant(tela.IdOrdem()));
 }
 
-db::Query& TF_OrdemCompraDetalhe::consultaTabelaDesconto(const char* tipo, double empresa, double especie, double ordem,
-                                                         double item)
+db::Query& TabelaDesconto::consultaTabelaDesconto(const char* tipo, double empresa, double especie, double ordem,
+                                                  double item)
 {
     db::Query& q = Q_ConsultaTabelaDesconto;
     q.Close();
@@ -140,7 +155,7 @@ db::Query& TF_OrdemCompraDetalhe::consultaTabelaDesconto(const char* tipo, doubl
     return q;
 }
 
-void TF_OrdemCompraDetalhe::InsereTabelaDescontoEspecie(double empresa, double especie, double ordem)
+void TabelaDesconto::InsereTabelaDescontoEspecie(double empresa, double especie, double ordem)
 {
     db::Query& q = consultaTabelaDesconto("I", empresa, especie, ordem, 0);
     for (q.First(); !q.Eof(); q.Next())
@@ -150,7 +165,7 @@ void TF_OrdemCompraDetalhe::InsereTabelaDescontoEspecie(double empresa, double e
     AbreTabelaDesconto();
 }
 
-void TF_OrdemCompraDetalhe::RemoveTabelaDescontoEspecie(double empresa, double especie, double ordem, double item)
+void TabelaDesconto::RemoveTabelaDescontoEspecie(double empresa, double especie, double ordem, double item)
 {
     db::Query& q = consultaTabelaDesconto("D", empresa, especie, ordem, item);
     const bool outroItem = !q.IsEmpty();
@@ -174,7 +189,7 @@ void TF_OrdemCompraDetalhe::RemoveTabelaDescontoEspecie(double empresa, double e
     AbreTabelaDesconto();
 }
 
-void TF_OrdemCompraDetalhe::AnotaDescontoDoItem(db::DataSet& item)
+void TabelaDesconto::AnotaDescontoDoItem(db::DataSet& item)
 {
     if (!ControleDesconto())
         return;
@@ -191,7 +206,7 @@ void TF_OrdemCompraDetalhe::AnotaDescontoDoItem(db::DataSet& item)
 
 // The links asked for by the item's save, once the item is stored with its species: a save
 // refused or given up leaves the links as they were.
-void TF_OrdemCompraDetalhe::VinculaDescontoDoItem()
+void TabelaDesconto::VinculaDescontoDoItem()
 {
     const std::optional<VinculoDescontoPendente> p = std::exchange(descontoPendente_, std::nullopt);
     if (!p)
@@ -200,30 +215,30 @@ void TF_OrdemCompraDetalhe::VinculaDescontoDoItem()
                                             "ID_ITEM_ORDEM_COMPRA_GADO", db::Variant(p->Item));
     if (guardada.isNull() || guardada.asNumber() != p->Especie)
         return;
-    const double empresa = MainTable->FieldByName("Empresa").AsFloat();
+    const double empresa = tela.MainTable->FieldByName("Empresa").AsFloat();
     if (p->EspecieAnterior != 0)
-        RemoveTabelaDescontoEspecie(empresa, p->EspecieAnterior, IdOrdem(), p->Item);
-    InsereTabelaDescontoEspecie(empresa, p->Especie, IdOrdem());
+        RemoveTabelaDescontoEspecie(empresa, p->EspecieAnterior, tela.IdOrdem(), p->Item);
+    InsereTabelaDescontoEspecie(empresa, p->Especie, tela.IdOrdem());
 }
 
-void TF_OrdemCompraDetalhe::btnIncluirTabelaDescontoClick(ui::Component*)
+void TabelaDesconto::btnIncluirTabelaDescontoClick(ui::Component*)
 {
-    if (!btnIncluirTabelaDesconto->Enabled())
+    if (!tela.btnIncluirTabelaDesconto->Enabled())
         return;
-    ComDialogo<TF_OrdemCompraDetalheInsereTabelaDesconto>(this, [this](TF_OrdemCompraDetalheInsereTabelaDesconto& d) {
-        d.IdOrdemCompraGado = IdOrdem();
-        d.Empresa = MainTable->FieldByName("Empresa").Value();
+    ComDialogo<TF_OrdemCompraDetalheInsereTabelaDesconto>(&tela, [this](TF_OrdemCompraDetalheInsereTabelaDesconto& d) {
+        d.IdOrdemCompraGado = tela.IdOrdem();
+        d.Empresa = tela.MainTable->FieldByName("Empresa").Value();
         d.ShowModal();
     });
     AbreTabelaDesconto();
 }
 
-void TF_OrdemCompraDetalhe::btnAlterarTabelaDescontoClick(ui::Component*)
+void TabelaDesconto::btnAlterarTabelaDescontoClick(ui::Component*)
 {
-    if (!btnAlterarTabelaDesconto->Enabled() || !Q_TabelaDesconto.Active() || Q_TabelaDesconto.IsEmpty())
+    if (!tela.btnAlterarTabelaDesconto->Enabled() || !Q_TabelaDesconto.Active() || Q_TabelaDesconto.IsEmpty())
         return;
     bool gravou = false;
-    ComDialogo<TF_TabelaDescontoDetalhe>(this, [&](TF_TabelaDescontoDetalhe& d) {
+    ComDialogo<TF_TabelaDescontoDetalhe>(&tela, [&](TF_TabelaDescontoDetalhe& d) {
         d.Grava1->SetVisible(false);
         d.B_Novo->SetVisible(false);
         d.OnCommit = [&gravou](int acao) {
@@ -236,10 +251,10 @@ void TF_OrdemCompraDetalhe::btnAlterarTabelaDescontoClick(ui::Component*)
     // The lots' after-post step, once the percentage is stored: the authority it reprocesses and
     // commits can then not carry a save that is still to be undone.
     if (gravou) {
-        AbreTotalLAPreco();
-        const std::string situacao = MainTable->FieldByName("Situação").AsString();
-        if (parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1) && situacao != kPendente && situacao != kCancelada)
-            ReprocessaAlcada();
+        tela.Lotes.AbreTotalLAPreco();
+        const std::string situacao = tela.MainTable->FieldByName("Situação").AsString();
+        if (parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1) && situacao != kPendente && situacao != kCancelada)
+            tela.Lotes.ReprocessaAlcada();
     }
 }
 
@@ -262,11 +277,11 @@ ui::TForm* TabelaDescontoDetalheDemonstracao(ui::Component* owner)
     db::Query ordem;
     PreparaConsulta(ordem, "select min(id_ordem_compra_gado) id from zepta_pec.ordem_compra_tabela_desconto");
     ordem.Open();
-    d.Q_TabelaDesconto.Close();
-    d.Q_TabelaDesconto.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(ordem.FieldByName("ID").Value());
-    d.Q_TabelaDesconto.Open();
+    d.TabelaDesconto.Q_TabelaDesconto.Close();
+    d.TabelaDesconto.Q_TabelaDesconto.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(ordem.FieldByName("ID").Value());
+    d.TabelaDesconto.Q_TabelaDesconto.Open();
     auto* f = ui::TForm::Create<TF_TabelaDescontoDetalhe>(owner);
-    f->MainTable = &d.Q_TabelaDesconto;
+    f->MainTable = &d.TabelaDesconto.Q_TabelaDesconto;
     f->B_Novo->SetVisible(false);
     return f;
 }

@@ -78,7 +78,7 @@ TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner, TF_OrdemCompraDet
 
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c))
-            d->SetDataSource(&detalhe_.DS_Item_Ordem_Compra_Gado);
+            d->SetDataSource(&detalhe_.Itens.DS_Item_Ordem_Compra_Gado);
     // F3 in a code runs its search (a disabled search's click does nothing).
     Build(*this,
           {
@@ -116,11 +116,11 @@ void TF_OrdemCompraItens::FormShow(ui::Component* Sender)
     db::Query& ordem = *d.MainTable;
     db::Query& compra = d.Contexto().ParametroCompra;
     Label7->SetCaption(compra.Active() && !compra.IsEmpty() ? compra.FieldByName("UNIDADE_COMPRA").AsString() : "");
-    comissao = d.ComissaoEspecie(ordem.FieldByName("Código Assessor").AsString());
+    comissao = d.Itens.ComissaoEspecie(ordem.FieldByName("Código Assessor").AsString());
     lblComissao->SetVisible(comissao.utiliza == 1);
     DBEdit6->SetVisible(comissao.utiliza == 1);
 
-    db::Query& item = d.Q_Item_Ordem_Compra_Gado;
+    db::Query& item = d.Itens.Q_Item_Ordem_Compra_Gado;
     alterando = item.State() == db::DataSetState::Edit;
     const bool inclui = d.habilitaBotaoInclui();
     const bool modificacao =
@@ -153,7 +153,7 @@ void TF_OrdemCompraItens::SpeedButton12Click(ui::Component*)
                                                      {}, 1, 2, 3, forms::pgWordSearch);
     if (codigo.isNull())
         return;
-    db::Query& item = detalhe().Q_Item_Ordem_Compra_Gado;
+    db::Query& item = detalhe().Itens.Q_Item_Ordem_Compra_Gado;
     item.FieldByName("Código").SetValue(codigo);
     DBEdit1Exit(DBEdit1);
 }
@@ -166,13 +166,13 @@ void TF_OrdemCompraItens::b_racaClick(ui::Component*)
         "select codigo_raca \"Código\", descricao \"Descrição\" from zepta_pec.raca", {}, 1, 2, 3, forms::pgWordSearch);
     if (codigo.isNull())
         return;
-    detalhe().Q_Item_Ordem_Compra_Gado.FieldByName("CODIGO_RACA").SetValue(codigo);
+    detalhe().Itens.Q_Item_Ordem_Compra_Gado.FieldByName("CODIGO_RACA").SetValue(codigo);
     DBEdit5Exit(DBEdit5);
 }
 
 void TF_OrdemCompraItens::DBEdit1Exit(ui::Component*)
 {
-    db::Query& item = detalhe().Q_Item_Ordem_Compra_Gado;
+    db::Query& item = detalhe().Itens.Q_Item_Ordem_Compra_Gado;
     if (!item.InEditMode())
         return;
     db::Field& codigo = item.FieldByName("Código");
@@ -196,12 +196,13 @@ void TF_OrdemCompraItens::DBEdit1Exit(ui::Component*)
     item.FieldByName("Espécie do Gado").SetAsString(descricao);
     db::Field& aliquota = item.FieldByName("ALIQUOTA_COMISSAO");
     if (comissao.utiliza == 1 && (aliquota.IsNull() || aliquota.AsFloat() == 0))
-        aliquota.SetAsFloat(detalhe().aliquotaComissaoEspecie(comissao.idEspecieComissao, int(codigo.AsInteger())));
+        aliquota.SetAsFloat(
+            detalhe().Itens.aliquotaComissaoEspecie(comissao.idEspecieComissao, int(codigo.AsInteger())));
 }
 
 void TF_OrdemCompraItens::DBEdit5Exit(ui::Component*)
 {
-    db::Query& item = detalhe().Q_Item_Ordem_Compra_Gado;
+    db::Query& item = detalhe().Itens.Q_Item_Ordem_Compra_Gado;
     if (!item.InEditMode())
         return;
     const db::Variant d =
@@ -214,11 +215,11 @@ ui::TForm* ItensDemonstracao(ui::Component* owner)
     if (F_OrdemCompraDetalhe == nullptr)
         DetalheDemonstracao(owner);
     TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
-    if (!d.Q_Item_Ordem_Compra_Gado.Active())
+    if (!d.Itens.Q_Item_Ordem_Compra_Gado.Active())
         d.AtivaQuery();
     auto* f = ui::TForm::Create<TF_OrdemCompraItens>(owner, d);
     F_OrdemCompraItens = f;
-    f->MainTable = &d.Q_Item_Ordem_Compra_Gado;
+    f->MainTable = &d.Itens.Q_Item_Ordem_Compra_Gado;
     return f;
 }
 

@@ -39,7 +39,7 @@ public:
     platform::ui::TDBMemo* mmJustificativa;
 
     // The commission settings of the order's assessor, read on show.
-    TF_OrdemCompraDetalhe::TComissaoEspecie comissao;
+    OrdemCompraDetalheItens::TComissaoEspecie comissao;
     // The item is being changed (not inserted) in this opening.
     bool alterando = false;
 

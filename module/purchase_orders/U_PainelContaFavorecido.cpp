@@ -130,8 +130,8 @@ void MostraNomeBanco(db::Query& linha, const CamposContaFavorecido& c)
 
 db::Variant PesquisaBanco()
 {
-    return forms::PesquisaGlobal(" select /*PRG# 3357*/ codigo_banco \"Banco\", nome \"Nome\" from zepta_fin.banco ", {}, 1,
-                                 1, 3, forms::pgWordSearch);
+    return forms::PesquisaGlobal(" select /*PRG# 3357*/ codigo_banco \"Banco\", nome \"Nome\" from zepta_fin.banco ",
+                                 {}, 1, 1, 3, forms::pgWordSearch);
 }
 
 void AplicaTipoPessoaFavorecido(int item, ui::TLabel& rotulo, ui::TDBMaskEdit& documento, db::Query& mascaras)

@@ -49,12 +49,12 @@ std::string texto(const db::DataSet& d, const char* campo) { return d.FieldByNam
 
 // The columns of the receipt's row and where each is read from.
 enum class Origem { Adiantamento, Empresa, Ordem };
-struct Coluna {
+struct ColunaRecibo {
     const char* nome;
     Origem origem;
     const char* campo;
 };
-const Coluna kColunas[] = {
+const ColunaRecibo kColunas[] = {
     {"RAZAO_SOCIAL", Origem::Empresa, "RAZAO_SOCIAL"},
     {"FILIAL", Origem::Empresa, "Filial"},
     {"ENDERECO", Origem::Empresa, "Endereço"},
@@ -85,13 +85,13 @@ TF_RAdiantamentoRecibo::TF_RAdiantamentoRecibo(TF_OrdemCompraDetalhe& detalhe)
     const db::DataSet& empresa = detalhe.Q_Empresa;
     const db::DataSet& ordem = *detalhe.MainTable;
     Recibo.AddFieldDef("VALOR", db::FieldType::Float);
-    for (const Coluna& c : kColunas)
+    for (const ColunaRecibo& c : kColunas)
         Recibo.AddFieldDef(c.nome, db::FieldType::String, 200);
     Recibo.CreateDataSet();
     Recibo.Append();
     Recibo.FieldByName("VALOR").SetAsFloat(adiantamento.FieldByName("Valor").AsFloat());
     const bool temEmpresa = empresa.Active() && !empresa.IsEmpty();
-    for (const Coluna& c : kColunas) {
+    for (const ColunaRecibo& c : kColunas) {
         if (c.origem == Origem::Empresa && !temEmpresa)
             continue;
         const db::DataSet& d = c.origem == Origem::Empresa ? empresa : c.origem == Origem::Ordem ? ordem : adiantamento;

@@ -120,11 +120,11 @@ const ColunaReclassificacao kColunasReclassificacao[] = {
 LoteReclassificacao LoteReclassificacaoDoDetalhe(TF_OrdemCompraDetalhe& detalhe)
 {
     LoteReclassificacao l;
-    const db::Query& precos = detalhe.Q_LoteAbatePreco;
+    const db::Query& precos = detalhe.Lotes.Q_LoteAbatePreco;
     if (precos.Active() && !precos.IsEmpty())
         l.IdLote = precos.FieldByName("ID_LOTE_ABATE").AsFloat();
-    else if (detalhe.Q_LoteAbate.Active() && !detalhe.Q_LoteAbate.IsEmpty())
-        l.IdLote = detalhe.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
+    else if (detalhe.Lotes.Q_LoteAbate.Active() && !detalhe.Lotes.Q_LoteAbate.IsEmpty())
+        l.IdLote = detalhe.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
     l.Empresa = detalhe.MainTable->FieldByName("Empresa").AsFloat();
     const db::Query& p = detalhe.Q_Parametros;
     l.InformarAnimaisMortos = p.Active() && !p.IsEmpty() && p.FieldByName("INFORMAR_ANIMAIS_MORTOS").AsInteger() == 1;

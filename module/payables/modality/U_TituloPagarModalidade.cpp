@@ -425,6 +425,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade& TModalidadesTitulo::Tela()
 
 void TModalidadesTitulo::NovaModalidade()
 {
+    // A title stored a moment ago (the first modality of a new title) has no rows open yet.
+    if (!Q_Titulo_Modalidade.Active())
+        Reabre();
     try {
         Tela().NovoRegistro(Q_Titulo_Modalidade);
     } catch (...) {

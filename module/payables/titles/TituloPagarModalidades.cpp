@@ -30,8 +30,8 @@ void PreparaModalidades(TF_Titulo_Pagar_Detalhe& detalhe)
     auto* m = new TModalidadesTitulo({
         .Dono = detalhe,
         .Titulo = [d]() -> db::Query& { return *d->MainTable; },
-        .TotalPagoSemModalidade = [d] { return d->TotalPagoSemModalidade(); },
-        .CalculaValorLiquido = [d] { d->Calcula_Valor_Liquido(); },
+        .TotalPagoSemModalidade = [d] { return d->Pagamentos.TotalPagoSemModalidade(); },
+        .CalculaValorLiquido = [d] { d->Cabecalho.Calcula_Valor_Liquido(); },
         .GravaTitulo = [d](db::Query& titulo) { d->Gravar(titulo); },
     });
     detalhe.Dialogos["Modalidade"] = [m] { m->AlteraModalidade(); };

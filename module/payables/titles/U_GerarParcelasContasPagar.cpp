@@ -289,7 +289,7 @@ void TF_GerarParcelasContasPagar::gera(int quantidade)
     db::Query& q = Titulos();
     if (detalhe.AtivaOuDesativa && q.FieldByName("DATA_BAIXA").IsNull() && q.InEditMode())
         detalhe.Grava();
-    detalhe.Verifica_Rateio();
+    detalhe.Custos.Verifica_Rateio();
 
     const Variant fonte = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     const auto r = BuscaRegistro("ZEPTA_FIN.TITULO_PAGAR",
@@ -366,41 +366,6 @@ void TF_GerarParcelasContasPagar::gera(int quantidade)
         v_new_sequencial = 0;
         throw;
     }
-}
-
-// ---- the title detail's button ----
-
-void TF_Titulo_Pagar_Detalhe::b_parcelaClick(ui::Component*)
-{
-    db::Query& q = *MainTable;
-    if (q.FieldByName("VALOR").IsNull()) {
-        Recusar({.Mensagem = "Valor deve ser digitado !", .Tipo = ui::MsgDlgType::Error, .Foco = "DBEdit4"}, this);
-    }
-    GeraCustoTituloPagar();
-    if (AtivaOuDesativa && q.FieldByName("DATA_BAIXA").IsNull() && q.InEditMode())
-        Grava();
-    double chave = 0;
-    ComDialogo(F_GerarParcelasContasPagar, this, [&](TF_GerarParcelasContasPagar& d) {
-        d.Edit1->SetText("1");
-        d.Label7->SetCaption(sys::formatFloat("##,###,##0.00", q.FieldByName("VALOR").AsFloat()));
-        if (!q.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
-            d.cxDateEdit1->SetDate(sys::dateOf(q.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime()));
-        d.Contrato = false;
-        d.WimbelRadioGroup1->SetItemIndex(2);
-        d.WimbelRadioGroup1Click(d.WimbelRadioGroup1);
-        d.ShowModal();
-        chave = d.v_new_sequencial;
-    });
-    if (chave == 0)
-        chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
-    F_Titulo_Pagar->AbreTitulo(chave);
-    if (!q.IsEmpty())
-        q.Edit();
-    ReabreCustos();
-    PageControl1->SetActivePage(TS_Documento);
-    if (DBDateEdit2->CanFocus())
-        DBDateEdit2->SetFocus();
-    gerou_parcela = 1;
 }
 
 ui::TForm* GerarParcelasDemonstracao(ui::Component* owner)

@@ -324,8 +324,8 @@ TF_Titulo_Pagar::~TF_Titulo_Pagar()
 void TF_Titulo_Pagar::FormCreate(ui::Component* Sender)
 {
     TF_EntryGrid2::FormCreate(Sender);
-    auto* detalhe = ui::TForm::Create<TF_Titulo_Pagar_Detalhe>(this);
-    detalhe->MainTable = &Q_TituloPagar;
+    detalhe_ = ui::TForm::Create<TF_Titulo_Pagar_Detalhe>(this);
+    detalhe_->MainTable = &Q_TituloPagar;
     ui::TForm::Create<TF_Titulo_Pagar_DataPagamento>(this);
     v_origem = "O";
     vCapitalGiro = 0;
@@ -479,7 +479,7 @@ void TF_Titulo_Pagar::B_AlteraClick(ui::Component* Sender)
         detalhe.AtivaOuDesativa = false;
         detalhe.MostraSomenteConsulta(Q_TituloPagar);
     }
-    detalhe.ReabreTotais();
+    detalhe.Notas.ReabreTotais();
 }
 
 // ---- dataset events ----
@@ -676,7 +676,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
             "S.ID_SERIE = M.ID_SERIE AND C.ID_CURSO = S.ID_CURSO");
         e.MatriculaDaEmpresa = !empresaMatricula.isNull() && Numero(empresaMatricula) == Numero(empresa);
     }
-    e.TemCustos = F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar_Detalhe->TemCustos();
+    e.TemCustos = F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar_Detalhe->Custos.TemCustos();
     e.DiasVencimentoFuturo = static_cast<int>(
         Numero(BuscaCampo("ZEPTA_FIN.PARAMETROS", "DIAS_VENCIMENTO_FUTURO_PAGAR", "CODIGO_EMPRESA", local)));
     e.EmissaoVazia = d.FieldByName("DATA_EMISSAO").IsNull();

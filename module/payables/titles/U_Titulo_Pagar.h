@@ -130,6 +130,8 @@ public:
     void AbreVazio();
 
     void FormCreate(platform::ui::Component* Sender) override;
+    // The record detail the list made when it was created, which edits its current row.
+    TF_Titulo_Pagar_Detalhe& Detalhe() const { return *detalhe_; }
     void FormDestroy(platform::ui::Component* Sender) override;
     // The edit lock: edit when the title has no approval and no visto, or when the company allows
     // changing approved titles; view only otherwise.
@@ -149,6 +151,7 @@ public:
     std::string TextoAuditoriaExclusao();
 
 private:
+    TF_Titulo_Pagar_Detalhe* detalhe_ = nullptr;
     void origensAposGravar();
     void criaTela();
     void leCriterioDaTela();

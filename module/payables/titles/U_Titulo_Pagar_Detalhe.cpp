@@ -2,11 +2,13 @@
 #include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
+#include "module/payables/titles/U_GerarParcelasContasPagar.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 
@@ -82,7 +84,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
         MainTable = &lista->Q_TituloPagar;
     }
     PreparaModalidades(*this);
-    ligaModalidades();
+    Modalidades.ligaModalidades();
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
@@ -290,31 +292,33 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
              }),
          "edmObservacaoPagEletronico", "grpObservacaoPagEletronico", "", "", umaLinha},
     };
-    for (Row& r : linhasCustos())
+    for (Row& r : Custos.linhasCustos())
         t.push_back(std::move(r));
-    for (Row& r : linhasNotas())
+    for (Row& r : Notas.linhasNotas())
         t.push_back(std::move(r));
-    for (Row& r : linhasFavorecido())
+    for (Row& r : Favorecido.linhasFavorecido())
         t.push_back(std::move(r));
-    for (Row& r : linhasPagamentos())
+    for (Row& r : Modalidades.linhasModalidades())
         t.push_back(std::move(r));
-    for (Row& r : linhasOcorrencias())
+    for (Row& r : Pagamentos.linhasPagamentos())
         t.push_back(std::move(r));
-    for (Row& r : linhasAnexos())
+    for (Row& r : Ocorrencias.linhasOcorrencias())
         t.push_back(std::move(r));
-    for (Row& r : linhasHistoricos())
+    for (Row& r : Anexos.linhasAnexos())
         t.push_back(std::move(r));
-    for (Row& r : linhasConversao())
+    for (Row& r : Historicos.linhasHistoricos())
+        t.push_back(std::move(r));
+    for (Row& r : Conversao.linhasConversao())
         t.push_back(std::move(r));
     Build(*this, t, Flush());
-    criaCustos();
-    criaNotas();
-    criaHistoricos();
-    criaConversao();
-    criaPagamentos();
-    criaOcorrencias();
-    criaAnexos();
-    criaCabecalho();
+    Custos.criaCustos();
+    Notas.criaNotas();
+    Historicos.criaHistoricos();
+    Conversao.criaConversao();
+    Pagamentos.criaPagamentos();
+    Ocorrencias.criaOcorrencias();
+    Anexos.criaAnexos();
+    Cabecalho.criaCabecalho();
     ToolButton1->BringToFront();
     B_Sair->BringToFront();
     for (ui::Component* c : ComponentList())
@@ -401,7 +405,7 @@ EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
         Numero(F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.Fields(0).AsVariant()) != 0;
     e.HabilitarDataEmissao = F_Titulo_Pagar != nullptr && F_Titulo_Pagar->habilitarDataEmissao(q);
     // Payments as the payment history lists them: invoice settlements and reversals count too.
-    e.TemPagamentos = Q_Baixa.Active() && !Q_Baixa.IsEmpty();
+    e.TemPagamentos = Pagamentos.Q_Baixa.Active() && !Pagamentos.Q_Baixa.IsEmpty();
     e.Integracao =
         !q.FieldByName("DATA_INTEGRACAO").IsNull() && Numero(q.FieldByName("NUMERO_RECNO_DATAFLEX").AsVariant()) != 0;
     e.Tributacao = !q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull();
@@ -491,16 +495,16 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
                        ui::mbOK);
     gerou_parcela = 0;
     desvinculaNotas_ = false;
-    ReabreCustos();
-    ReabreNotasEntrada();
-    ReabreHistoricos();
-    ReabreHistoricoPagamento();
-    ReabreOcorrencias();
-    ReabreAnexos();
-    rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
-    MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
-    ReabreConversao();
-    MostraFechamentoCambio();
+    Custos.ReabreCustos();
+    Notas.ReabreNotasEntrada();
+    Historicos.ReabreHistoricos();
+    Pagamentos.ReabreHistoricoPagamento();
+    Ocorrencias.ReabreOcorrencias();
+    Anexos.ReabreAnexos();
+    Favorecido.rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
+    Cabecalho.MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
+    Conversao.ReabreConversao();
+    Cabecalho.MostraFechamentoCambio();
     const bool unificado = plano_contas_unificado == 1;
     pnlTabelaRateio->SetVisible(unificado);
     DBGridCusto->Columns(2).Title.Caption = unificado ? "Conta Contábil" : "Empenho";
@@ -513,6 +517,21 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
         Novo1->SetEnabled(false);
         Novo1->SetShortCut(0);
     }
+}
+
+void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
+{
+    if (PageControl1->ActivePage() == TS_Custo && AtivaOuDesativa)
+        Custos.GeraCustoTituloPagar();
+    // Opening the modality rows stores the title's portfolio value: only for a stored title that
+    // may change.
+    if (PageControl1->ActivePage() == TS_Modalidade && AtivaOuDesativa &&
+        MainTable->State() != db::DataSetState::Insert)
+        Modalidades.ReabreModalidades();
+    if (PageControl1->ActivePage() == TS_HistoricoPagamento)
+        Pagamentos.MostraPaineisMoeda();
+    if (PageControl1->ActivePage() == TS_Anexos)
+        Anexos.MostraAbaAnexos();
 }
 
 void TF_Titulo_Pagar_Detalhe::FocaCampo(const std::string& nome)
@@ -552,8 +571,8 @@ void TF_Titulo_Pagar_Detalhe::AposGravarTitulo()
     }
     OrigensAposGravar();
     // Inside the save: the unlinking and the generated rows go with the save's transaction.
-    DesvinculaNotasNaGravacao();
-    GeraCustoTituloPagar(true);
+    Cabecalho.DesvinculaNotasNaGravacao();
+    Custos.GeraCustoTituloPagar(true);
 }
 
 void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo()
@@ -615,15 +634,15 @@ void TF_Titulo_Pagar_Detalhe::Grava()
     TF_DetailGrid2::Grava();
     // Stored: the unlinking confirmed on a change of origin is done.
     desvinculaNotas_ = false;
-    ReabreNotasEntrada();
+    Notas.ReabreNotasEntrada();
 }
 
 void TF_Titulo_Pagar_Detalhe::B_GravaClick(ui::Component* Sender) { TF_DetailGrid2::B_GravaClick(Sender); }
 
 void TF_Titulo_Pagar_Detalhe::B_NovoClick(ui::Component* Sender)
 {
-    GeraCustoTituloPagar();
-    Verifica_Rateio();
+    Custos.GeraCustoTituloPagar();
+    Custos.Verifica_Rateio();
     if (!MainTable->InEditMode())
         MainTable->Edit();
     TF_DetailGrid2::B_NovoClick(Sender);
@@ -657,7 +676,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::Component* Sender, ui::CloseAction& 
     (void)Sender;
     if (AtivaOuDesativa) {
         try {
-            Verifica_Rateio();
+            Custos.Verifica_Rateio();
             if (gerou_parcela == 1 && F_Titulo_Pagar != nullptr)
                 F_Titulo_Pagar->PesquisaNumero(numero);
             verificaPrazoMinimo();
@@ -669,6 +688,60 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::Component* Sender, ui::CloseAction& 
     liberaControles();
     if (q.InEditMode())
         q.Cancel();
+}
+
+// "G&erar Parcelas": the installment dialog over the stored title.
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick(ui::Component*)
+{
+    db::Query& q = *MainTable;
+    if (q.FieldByName("VALOR").IsNull()) {
+        Recusar({.Mensagem = "Valor deve ser digitado !", .Tipo = ui::MsgDlgType::Error, .Foco = "DBEdit4"}, this);
+    }
+    Custos.GeraCustoTituloPagar();
+    if (AtivaOuDesativa && q.FieldByName("DATA_BAIXA").IsNull() && q.InEditMode())
+        Grava();
+    double chave = 0;
+    ComDialogo(F_GerarParcelasContasPagar, this, [&](TF_GerarParcelasContasPagar& d) {
+        d.Edit1->SetText("1");
+        d.Label7->SetCaption(sys::formatFloat("##,###,##0.00", q.FieldByName("VALOR").AsFloat()));
+        if (!q.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
+            d.cxDateEdit1->SetDate(sys::dateOf(q.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime()));
+        d.Contrato = false;
+        d.WimbelRadioGroup1->SetItemIndex(2);
+        d.WimbelRadioGroup1Click(d.WimbelRadioGroup1);
+        d.ShowModal();
+        chave = d.v_new_sequencial;
+    });
+    if (chave == 0)
+        chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+    F_Titulo_Pagar->AbreTitulo(chave);
+    if (!q.IsEmpty())
+        q.Edit();
+    Custos.ReabreCustos();
+    PageControl1->SetActivePage(TS_Documento);
+    if (DBDateEdit2->CanFocus())
+        DBDateEdit2->SetFocus();
+    gerou_parcela = 1;
+}
+
+void TF_Titulo_Pagar_Detalhe::TravaParaAdiantamento(bool novo)
+{
+    if (novo) {
+        AtivaOuDesativa = true;
+        RG_Origem->SetReadOnly(true);
+        RG_Origem->SetEnabled(false);
+        DBEdit2->SetEnabled(false);
+        b_Fornecedor->SetEnabled(false);
+        B_Novo->SetEnabled(false);
+        Novo1->SetEnabled(false);
+        DBEdit7->SetReadOnly(true);
+        return;
+    }
+    B_Novo->SetVisible(false);
+    B_Novo->SetCaption("");
+    Novo1->SetVisible(false);
+    Novo1->SetEnabled(false);
+    RG_Origem->SetReadOnly(true);
 }
 
 void TF_Titulo_Pagar_Detalhe::MostraSomenteConsulta(db::Query& tabela)
@@ -725,8 +798,8 @@ void TF_Titulo_Pagar_Detalhe::AtualizaTituloDoBanco()
 
 void TF_Titulo_Pagar_Detalhe::aposAtualizarTitulo()
 {
-    ReabreCustos();
-    MostraEmissaoENotas(MainTable->FieldByName("ORIGEM").AsString());
+    Custos.ReabreCustos();
+    Cabecalho.MostraEmissaoENotas(MainTable->FieldByName("ORIGEM").AsString());
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie,
                                                                  DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, B_Moeda,
                                                                  DBEdit7, DBEdit2, b_Fornecedor})

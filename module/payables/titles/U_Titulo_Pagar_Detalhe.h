@@ -8,6 +8,16 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarBloqueios.h"
 #include "module/payables/titles/TituloPagarCabecalhoRegras.h"
+#include "module/payables/titles/TituloPagarAbaCabecalho.h"
+#include "module/payables/titles/TituloPagarAbaModalidades.h"
+#include "module/payables/titles/TituloPagarAbaFavorecido.h"
+#include "module/payables/titles/TituloPagarAbaCustos.h"
+#include "module/payables/titles/TituloPagarAbaPagamentos.h"
+#include "module/payables/titles/TituloPagarAbaAnexos.h"
+#include "module/payables/titles/TituloPagarAbaOcorrencias.h"
+#include "module/payables/titles/TituloPagarAbaNotas.h"
+#include "module/payables/titles/TituloPagarAbaHistoricos.h"
+#include "module/payables/titles/TituloPagarAbaConversao.h"
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/ui/ControlTable.h"
@@ -141,8 +151,6 @@ public:
     // The entry invoices behind the title.
     platform::ui::TTabSheet* TS_NotaEntrada;
     platform::ui::TDBGrid* DBGridNotaEntrada;
-    platform::db::Query Q_NotaEntrada;
-    platform::db::DataSource DS_NotaEntrada;
     platform::ui::TLabel* Label_TotalNotaPago;
     platform::ui::TLabel* lblTotalNotaPago;
     // For an advance, its compensation (Q_Total) and the titles it paid (Q_TipoBaixa).
@@ -159,9 +167,6 @@ public:
     platform::ui::TDBGrid* DBGridTipoBaixa;
     platform::ui::TLabel* Label_TotalTipoBaixa;
     platform::ui::TLabel* lblTotalTipoBaixa;
-    platform::db::Query Q_Total;
-    platform::db::Query Q_TipoBaixa;
-    platform::db::DataSource DS_TipoBaixa;
     // The conversion that consumed or produced the title.
     platform::ui::TTabSheet* TS_Conversao;
     platform::ui::TLabel* Label_Conversao;
@@ -174,10 +179,6 @@ public:
     platform::ui::TDBGrid* DBGridConversaoOrigem;
     platform::ui::TGroupBox* GB_ConversaoDestino;
     platform::ui::TDBGrid* DBGridConversaoDestino;
-    platform::db::Query Q_ConversaoOrigem;
-    platform::db::DataSource DS_ConversaoOrigem;
-    platform::db::Query Q_ConversaoDestino;
-    platform::db::DataSource DS_ConversaoDestino;
     // The advances that paid the title, its cancelled electronic payments and settlements.
     platform::ui::TTabSheet* TS_TitulosAdiantamento;
     platform::ui::TDBGrid* DBGridTitulosAdiantamento;
@@ -188,12 +189,6 @@ public:
     platform::ui::TDBGrid* DBGridCancelamentoPagFor;
     platform::ui::TTabSheet* TS_CancelamentoBaixa;
     platform::ui::TDBGrid* DBGridCancelamentoBaixa;
-    platform::db::Query Q_TitulosAdiantamento;
-    platform::db::DataSource DS_TitulosAdiantamento;
-    platform::db::Query Q_HistoricoCancelamentoPagFor;
-    platform::db::DataSource DS_HistoricoCancelamentoPagFor;
-    platform::db::Query Q_HistoricoCancelamento;
-    platform::db::DataSource DS_HistoricoCancelamento;
     // The payment history with its currency panels and print.
     platform::ui::TTabSheet* TS_HistoricoPagamento;
     platform::ui::TSpeedButton* B_ImprimeHistorico;
@@ -226,10 +221,6 @@ public:
     platform::ui::TDBText* DBText_ValorAtualizadoDolar;
     platform::ui::TLabel* Label_LiquidadoEstrangeiro;
     platform::ui::TDBText* DBText_ValorLiquidoDolar;
-    platform::db::Query Q_Baixa;
-    platform::db::DataSource DS_Baixa;
-    platform::db::Query Q_ConfigZepta;
-    platform::db::Query Q_Resumo;
     // The occurrences.
     platform::ui::TTabSheet* TS_Ocorrencias;
     platform::ui::TSpeedButton* B_AdicionaOcorrencia;
@@ -238,9 +229,6 @@ public:
     platform::ui::TPopupMenu* PopupOcorrencia;
     platform::ui::TMenuItem* AdicionaOcorrencia1;
     platform::ui::TMenuItem* ExcluiOcorrencia1;
-    platform::db::Query Q_HistoricoOcorrencia;
-    platform::db::UpdateSQL Upd_HistoricoOcorrencia;
-    platform::db::DataSource DS_HistoricoOcorrencia;
     // The attachments, and the invoice tab's buttons.
     platform::ui::TTabSheet* TS_Anexos;
     platform::ui::TSpeedButton* B_AdicionaAnexo;
@@ -251,9 +239,6 @@ public:
     platform::ui::TMenuItem* AdicionaAnexo1;
     platform::ui::TMenuItem* ModificaAnexo1;
     platform::ui::TMenuItem* ExcluiAnexo1;
-    platform::db::Query Q_TituloPagarAnexos;
-    platform::db::UpdateSQL Upd_TituloPagarAnexos;
-    platform::db::DataSource DS_TituloPagarAnexos;
     platform::ui::TSpeedButton* B_Vencimentos;
     platform::ui::TSpeedButton* B_AnexosNota;
     platform::ui::TPopupMenu* PopupNotaEntrada;
@@ -304,10 +289,18 @@ public:
     platform::ui::TLabel* lblTabelaRateio;
     platform::ui::TSpeedButton* B_AplicaTabelaRateio;
 
-    platform::db::Query Q_Custo_Titulo_Pagar;
-    platform::db::UpdateSQL Upd_Custo_Titulo_Pagar;
-    platform::db::DataSource DS_Custo_Titulo_Pagar;
-    platform::db::Query Q_Total_Custo;
+    // The tabs, each with its queries, rows and handlers.
+    TituloPagarAbaConversao Conversao {ContextoAbaTitulo {*this}};
+    TituloPagarAbaHistoricos Historicos {ContextoAbaTitulo {*this}};
+    TituloPagarAbaNotas Notas {ContextoAbaTitulo {*this}};
+    TituloPagarAbaOcorrencias Ocorrencias {ContextoAbaTitulo {*this}};
+    TituloPagarAbaAnexos Anexos {ContextoAbaTitulo {*this}};
+    TituloPagarAbaPagamentos Pagamentos {ContextoAbaTitulo {*this}};
+    TituloPagarAbaCustos Custos {ContextoAbaTitulo {*this}};
+    TituloPagarAbaFavorecido Favorecido {ContextoAbaTitulo {*this}};
+    TituloPagarAbaModalidades Modalidades {ContextoAbaTitulo {*this}};
+    TituloPagarAbaCabecalho Cabecalho {ContextoAbaTitulo {*this}};
+    // @TABS
 
     // State fields.
     bool AtivaOuDesativa = true;
@@ -335,133 +328,13 @@ public:
     void AtualizaTituloDoBanco();
     void AtivaDesativaControle();
     void habilita_origem_previsao();
+    // An advance's title, shown by the purchase orders: a new one (`novo`) with its origin,
+    // supplier and value locked and no new title made from here, or a stored one with its origin
+    // locked and "Novo" hidden.
+    void TravaParaAdiantamento(bool novo);
     // The view-only mode: a plain modal show, the row in browse state.
     void MostraSomenteConsulta(platform::db::Query& tabela);
-    // The compensation of an advance: its totals and the titles it paid, reopened at the show and
-    // after the list's alter action; the invoice tab's layout and caption for an advance or not.
-    void ReabreTotais();
-    void MostraCompensacao(bool adiantamento);
-    // The conversion tab: its titles reopened, the tab shown when a conversion names the title.
-    void ReabreConversao();
-    // Whether the title's cost distribution holds rows.
-    bool TemCustos();
-
-    // The cost distribution.
-    void Verifica_Rateio();
-    // Generates the cost rows of a title made from an entry invoice. Inside the title's save
-    // (`naGravacao`) the rows are written in its transaction; otherwise the title is stored first.
-    void GeraCustoTituloPagar(bool naGravacao = false);
-    void PermiteAlterarDistribuicao(int tipo);
-    void ReabreCustos();
-    void ReabreTotalCusto();
-    double ADistribuir();
-    void B_AdicionaCustoClick(platform::ui::Component* Sender);
-    void B_ModificaCustoClick(platform::ui::Component* Sender);
-    void B_ExcluiCustoClick(platform::ui::Component* Sender);
-    void B_TabelaRateioClick(platform::ui::Component* Sender);
-    void B_AplicaTabelaRateioClick(platform::ui::Component* Sender);
-    void edtTabelaRateioExit(platform::ui::Component* Sender);
     void PageControl1Change(platform::ui::Component* Sender);
-    void Q_Custo_Titulo_PagarAfterInsert(platform::db::DataSet& DataSet);
-    void Q_Custo_Titulo_PagarBeforePost(platform::db::DataSet& DataSet);
-    void Q_Custo_Titulo_PagarAfterPost(platform::db::DataSet& DataSet);
-    void Q_Custo_Titulo_PagarBeforeDelete(platform::db::DataSet& DataSet);
-
-    // The header's searches and exit rules.
-    void B_LocalClick(platform::ui::Component* Sender);
-    void b_EmpresaClick(platform::ui::Component* Sender);
-    void B_EspecieClick(platform::ui::Component* Sender);
-    void b_FornecedorClick(platform::ui::Component* Sender);
-    void B_ContratoClick(platform::ui::Component* Sender);
-    void b_MatriculaClick(platform::ui::Component* Sender);
-    void B_BancoClick(platform::ui::Component* Sender);
-    void B_MoedaClick(platform::ui::Component* Sender);
-    void DBEdit13Exit(platform::ui::Component* Sender);
-    void DBEdit20Exit(platform::ui::Component* Sender);
-    void DBEdit15Exit(platform::ui::Component* Sender);
-    void DBEdit1Exit(platform::ui::Component* Sender);
-    void DBEdit2Exit(platform::ui::Component* Sender);
-    void DBEdit18Exit(platform::ui::Component* Sender);
-    void RG_OrigemEnter(platform::ui::Component* Sender);
-    void RG_OrigemChange(platform::ui::Component* Sender);
-    // What the origin shows: the invoice tab, the contract and the enrolment fields.
-    void MostraPorOrigem(const std::string& origem);
-    // The emission label and the invoice tab, shown for the origins that have an invoice.
-    void MostraEmissaoENotas(const std::string& origem);
-    void RG_OrigemClick(platform::ui::Component* Sender);
-    void RG_OrigemExit(platform::ui::Component* Sender);
-    void DBEdit10Exit(platform::ui::Component* Sender);
-    void DBEdit4Exit(platform::ui::Component* Sender);
-    void DBDateEdit2Exit(platform::ui::Component* Sender);
-    void DBDateEdit3Exit(platform::ui::Component* Sender);
-    void DBDateEdit4Exit(platform::ui::Component* Sender);
-    void DBEdit7Exit(platform::ui::Component* Sender);
-    void dbMultaPercExit(platform::ui::Component* Sender);
-    void dbMoraPercExit(platform::ui::Component* Sender);
-    void DBEdit12Exit(platform::ui::Component* Sender);
-    void DBEdit9Exit(platform::ui::Component* Sender);
-    void dbEdtTaxaBoletoExit(platform::ui::Component* Sender);
-    void WimbelDBCalcEdit4Exit(platform::ui::Component* Sender);
-    void DBComboBox1Exit(platform::ui::Component* Sender);
-    void DBEdit16Exit(platform::ui::Component* Sender);
-    // Raises "Empresa não permitida!" (focus on `campo`) for a company the session may not use.
-    void VerificaEmpresaPermitida(const Variant& codigo, platform::ui::TWinControl* campo);
-    void LocalCobrancaPadrao();
-    void MostraFechamentoCambio();
-    void Calcula_Valor_Liquido();
-    // The currency panels of the payment history, after a change of currency.
-    void MostraPaineisMoeda();
-    // Whether the title has entry invoices (its own or due dates it pays), a pending unlink aside.
-    bool TemNotasEntrada();
-    void ReabreNotasEntrada();
-    // Inside the title's save: the unlinking of its entry invoices the user confirmed on a change
-    // of origin.
-    void DesvinculaNotasNaGravacao();
-
-    // The payment history: its queries reopened for the title, the currency captions of the
-    // show, the tab's entry, the print and the payments no modality row carries.
-    void ReabreHistoricoPagamento();
-    void CaptionsMoeda();
-    std::string CifraMoeda(const Variant& codigo);
-    double TotalPagoSemModalidade();
-    void B_ImprimeHistoricoClick(platform::ui::Component* Sender);
-    // The printed history's header and summary, as the tab shows them (its rows are Q_Baixa).
-    DadosHistoricoPagamento DadosRelatorioHistorico();
-
-    // The occurrences: their rows reopened for the title, the tab's buttons, the observation
-    // viewer and the dataset's events.
-    void ReabreOcorrencias();
-    void B_AdicionaOcorrenciaClick(platform::ui::Component* Sender);
-    void B_ExcluiOcorrenciaClick(platform::ui::Component* Sender);
-    void DBGridOcorrenciaCellClick(platform::ui::TColumn& Column);
-    void Q_HistoricoOcorrenciaAfterInsert(platform::db::DataSet& DataSet);
-    void Q_HistoricoOcorrenciaBeforePost(platform::db::DataSet& DataSet);
-    void Q_HistoricoOcorrenciaAfterPost(platform::db::DataSet& DataSet);
-    void Q_HistoricoOcorrenciaBeforeDelete(platform::db::DataSet& DataSet);
-
-    // The attachments: their rows reopened for the title, the tab's buttons, the file's link, the
-    // file stored after its row, and the invoice tab's due dates and attachments.
-    void ReabreAnexos();
-    void MostraAbaAnexos();
-    void GravaArquivoAnexo(platform::db::DataSet& DataSet);
-    void B_AdicionaAnexoClick(platform::ui::Component* Sender);
-    void B_ModificaAnexoClick(platform::ui::Component* Sender);
-    void B_ExcluiAnexoClick(platform::ui::Component* Sender);
-    void DBGridAnexosCellClick(platform::ui::TColumn& Column);
-    void B_VencimentosClick(platform::ui::Component* Sender);
-    void B_AnexosNotaClick(platform::ui::Component* Sender);
-
-    // The favoured party and the modality buttons.
-    void B_FavorecidoClick(platform::ui::Component* Sender);
-    void DBEdit_FavorecidoExit(platform::ui::Component* Sender);
-    void B_AdicionaModalidadeClick(platform::ui::Component* Sender);
-    void B_ModificaModalidadeClick(platform::ui::Component* Sender);
-    void B_ExcluiModalidadeClick(platform::ui::Component* Sender);
-    void DBGridModalidadeDblClick(platform::ui::Component* Sender);
-    // Reopens the read-only lists (advances used, cancelled electronic payments and settlements).
-    void ReabreHistoricos();
-    // Reopens the modality rows and their totals.
-    void ReabreModalidades();
 
     // Called by the list form's dataset events.
     void FocaCampo(const std::string& nome);
@@ -478,46 +351,9 @@ public:
     void B_GravaClick(platform::ui::Component* Sender) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
 
-private:
+    // The steps the form and its tabs share.
     void criaControles();
-    void criaCabecalho();
-    platform::ui::table::Table linhasNotas();
-    platform::ui::table::Table linhasFavorecido();
-    platform::ui::table::Table linhasHistoricos();
-    platform::ui::table::Table linhasConversao();
-    void criaConversao();
-    // The conversion grids draw the title being edited in navy bold; the history draws a reversal
-    // in red.
-    void DBGridConversaoDrawColumnCell(platform::ui::TDBGrid& Grade, int Row, platform::ui::TColumn& Column,
-                                       platform::ui::CellStyle& Style);
-    void DBGridBaixaDrawColumnCell(platform::ui::TDBGrid& Grade, int Row, platform::ui::TColumn& Column,
-                                   platform::ui::CellStyle& Style);
-    platform::ui::table::Table linhasPagamentos();
-    platform::ui::table::Table linhasOcorrencias();
-    platform::ui::table::Table linhasAnexos();
-    void criaAnexos();
-    void criaOcorrencias();
-    void criaPagamentos();
-    std::string sqlBaixa_;
-    void criaHistoricos();
-    void ligaModalidades();
-    void abreDialogo(const char* nome);
-    void rotuloDocumentoFavorecido(const std::string& tipoPessoa);
-    void criaNotas();
-    void editaTitulo();
-    void regraEmpresa();
-    void recusaDataDesconto();
-    void habilitaDataDesconto(bool desconto, platform::ui::TWinControl* foco);
-    Encargos leEncargos();
-    void escreveEncargos(const Encargos& antes, const Encargos& depois);
-    void pesquisa5(platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit, const std::string& sql,
-                   int resultado, const ParametrosSQL& valores, bool executaSaida);
-    void pesquisaAntiga(platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit, const std::string& sql,
-                        bool palavra, const ParametrosSQL& valores);
     bool desvinculaNotas_ = false;
-    void criaCustos();
-    platform::ui::table::Table linhasCustos();
-    bool custosDaNota();
     void aplica(const Controles& c);
     EntradaBloqueios entradaBloqueios();
     void liberaControles();
@@ -525,6 +361,8 @@ private:
     void verificaPrazoMinimo();
     // After a refresh of the row: the cost rows again, the header locked, the origin's tab shown.
     void aposAtualizarTitulo();
+
+private:
     std::map<std::string, platform::ui::Component*> controles_;
     Controles bloqueios_;
 };

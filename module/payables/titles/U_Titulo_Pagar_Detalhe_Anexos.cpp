@@ -68,7 +68,7 @@ TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(ui::Component* ow
     if (F_Titulo_Pagar_Detalhe != nullptr)
         for (ui::Component* c : ComponentList())
             if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
-                d->SetDataSource(&F_Titulo_Pagar_Detalhe->DS_TituloPagarAnexos);
+                d->SetDataSource(&F_Titulo_Pagar_Detalhe->Anexos.DS_TituloPagarAnexos);
 }
 
 TF_Titulo_Pagar_Detalhe_Anexos::~TF_Titulo_Pagar_Detalhe_Anexos()
@@ -150,9 +150,9 @@ ui::TForm* AnexoTituloDemonstracao(ui::Component* owner)
     lista->Q_Empresa.Open();
     lista->AbreVazio();
     auto& detalhe = *F_Titulo_Pagar_Detalhe;
-    detalhe.ReabreAnexos();
+    detalhe.Anexos.ReabreAnexos();
     auto* dialogo = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Anexos>(owner);
-    dialogo->MainTable = &detalhe.Q_TituloPagarAnexos;
+    dialogo->MainTable = &detalhe.Anexos.Q_TituloPagarAnexos;
     return dialogo;
 }
 

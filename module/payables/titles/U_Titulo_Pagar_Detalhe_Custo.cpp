@@ -109,7 +109,7 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(ui::Component* owne
     if (F_Titulo_Pagar_Detalhe != nullptr)
         for (ui::Component* c : ComponentList())
             if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
-                d->SetDataSource(&F_Titulo_Pagar_Detalhe->DS_Custo_Titulo_Pagar);
+                d->SetDataSource(&F_Titulo_Pagar_Detalhe->Custos.DS_Custo_Titulo_Pagar);
 }
 
 TF_Titulo_Pagar_Detalhe_Custo::~TF_Titulo_Pagar_Detalhe_Custo()
@@ -197,7 +197,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow(ui::Component* Sender)
     const db::Variant historico = BuscaCampo("ZEPTA_FIS.PARAMETRO_CONTABIL", "VALOR_N", "NOME",
                                              db::Variant("p$_visualiza_historico_titulo_pagar"));
     pnlHistorico->SetVisible(!historico.isNull() && historico.asNumber() == 1);
-    F_Titulo_Pagar_Detalhe->ReabreTotalCusto();
+    F_Titulo_Pagar_Detalhe->Custos.ReabreTotalCusto();
     lblDistribuido->SetCaption(F_Titulo_Pagar_Detalhe->lblDistribuido->Caption());
     lblADistribuir->SetCaption(F_Titulo_Pagar_Detalhe->lblADistribuir->Caption());
 }
@@ -206,7 +206,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormClose(ui::Component* Sender, ui::CloseAc
 {
     TF_DetailGrid2::FormClose(Sender, Action);
     if (Action != ui::CloseAction::None && F_Titulo_Pagar_Detalhe != nullptr)
-        F_Titulo_Pagar_Detalhe->ReabreTotalCusto();
+        F_Titulo_Pagar_Detalhe->Custos.ReabreTotalCusto();
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick(ui::Component* Sender)
@@ -497,9 +497,9 @@ ui::TForm* CustoTituloDemonstracao(ui::Component* owner)
     lista->Q_Empresa.Open();
     lista->AbreVazio();
     auto& detalhe = *F_Titulo_Pagar_Detalhe;
-    detalhe.ReabreCustos();
+    detalhe.Custos.ReabreCustos();
     auto* dialogo = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Custo>(owner);
-    dialogo->MainTable = &detalhe.Q_Custo_Titulo_Pagar;
+    dialogo->MainTable = &detalhe.Custos.Q_Custo_Titulo_Pagar;
     return dialogo;
 }
 

@@ -87,7 +87,7 @@ TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(ui::Compo
     if (F_Titulo_Pagar_Detalhe != nullptr)
         for (ui::Component* c : ComponentList())
             if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
-                d->SetDataSource(&F_Titulo_Pagar_Detalhe->DS_HistoricoOcorrencia);
+                d->SetDataSource(&F_Titulo_Pagar_Detalhe->Ocorrencias.DS_HistoricoOcorrencia);
 }
 
 TF_Titulo_Pagar_Detalhe_Ocorrencia::~TF_Titulo_Pagar_Detalhe_Ocorrencia()
@@ -214,9 +214,9 @@ ui::TForm* OcorrenciaTituloDemonstracao(ui::Component* owner)
     lista->Q_Empresa.Open();
     lista->AbreVazio();
     auto& detalhe = *F_Titulo_Pagar_Detalhe;
-    detalhe.ReabreOcorrencias();
+    detalhe.Ocorrencias.ReabreOcorrencias();
     auto* dialogo = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(owner);
-    dialogo->MainTable = &detalhe.Q_HistoricoOcorrencia;
+    dialogo->MainTable = &detalhe.Ocorrencias.Q_HistoricoOcorrencia;
     return dialogo;
 }
 

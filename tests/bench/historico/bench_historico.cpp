@@ -204,7 +204,7 @@ void BM_TituloModalidades(benchmark::State& state)
     std::uint64_t n = 0;
     rodadas(state, [&](Pausas&) {
         const auto antes = f.db().statementCount();
-        f.detalhe().ReabreModalidades();
+        f.detalhe().Modalidades.ReabreModalidades();
         n = f.db().statementCount() - antes;
     });
     contadores(state, "statements", n);

@@ -73,7 +73,7 @@ protected:
             n += p.target.rfind(alvo, 0) == 0;
         return n;
     }
-    db::Query& lista() { return d->Q_OrdemCompraMonitoramento; }
+    db::Query& lista() { return d->Monitoramento.Q_OrdemCompraMonitoramento; }
     std::string gravado(const char* coluna)
     {
         return db()
@@ -101,7 +101,7 @@ TEST_F(MonitoramentoDesligado, SemIntegracaoNadaDoMonitoramentoAparceENemOFecham
     EXPECT_FALSE(d->pnlNumeroMonitoramentoTac->Visible());
     EXPECT_FALSE(d->tabMonitoramento->TabVisible());
     EXPECT_FALSE(d->tbPropriedadeRecebimento->TabVisible());
-    EXPECT_TRUE(d->ValidaNumeroMonitoramentoTAC());
+    EXPECT_TRUE(d->Monitoramento.ValidaNumeroMonitoramentoTAC());
     EXPECT_TRUE(driver.Messages().empty());
 }
 
@@ -115,7 +115,7 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     EXPECT_EQ(d->btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
     // Closing needs the TAC number.
     driver.Answer(ui::mrOk, "Nº. Monitoramento TAC");
-    EXPECT_FALSE(d->ValidaNumeroMonitoramentoTAC());
+    EXPECT_FALSE(d->Monitoramento.ValidaNumeroMonitoramentoTAC());
 
     // A new request through the priority dialog.
     servico->responde("/smgeo/solicitacao", 200,
@@ -157,10 +157,10 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     EXPECT_EQ(lista().FieldByName("ID_MONITORAMENTO").AsString(), "9911");
     EXPECT_EQ(lista().FieldByName("DESCRICAO_MONITORAMENTO").AsString(), "Liberado");
     EXPECT_EQ(lista().FieldByName("BIOMA").AsString(), "Cerrado");
-    EXPECT_EQ(d->Q_Monitoramento.FieldByName("STATUS").AsString(), "Liberado");
+    EXPECT_EQ(d->Monitoramento.Q_Monitoramento.FieldByName("STATUS").AsString(), "Liberado");
     EXPECT_EQ(gravado("NUMERO_MONITORAMENTO_TAC"), "9911");
     EXPECT_EQ(d->btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
-    EXPECT_TRUE(d->ValidaNumeroMonitoramentoTAC());
+    EXPECT_TRUE(d->Monitoramento.ValidaNumeroMonitoramentoTAC());
 }
 
 TEST_F(MonitoramentoDetalhe, SolicitacaoRecusadaFicaComoDadosInsuficientesENaoImpedeANova)
@@ -197,7 +197,7 @@ TEST_F(MonitoramentoDetalhe, ConsultaDaLinhaAtualGravaOTACEComListaVaziaSoRecarr
                  " ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL, ID_SOLICITACAO, SITUACAO_SOLICITACAO)"
                  " VALUES (ZEPTA_PEC.SQ_ORDEM_COMPRA_MONITORAMENTO.NEXTVAL, :o, :p, '500', '1')",
                  {{"o", db::Value(ordem)}, {"p", tela->MainTable.FieldByName("ID_PROPRIEDADE_RURAL").Value()}});
-    d->AtivaMonitoramento();
+    d->Monitoramento.AtivaMonitoramento();
     servico->responde("/smgeo/solicitacao/consulta/", 200, R"([{"status":"ok","status_solicitacao":"2"}])");
     servico->responde("/smgeo/monitoramento/", 200, R"([{"id":777,"situacao":"3"}])");
     driver.Answer(ui::mrOk, "Operação realizada com sucesso!");

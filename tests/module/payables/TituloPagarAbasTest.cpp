@@ -99,6 +99,21 @@ TEST_F(TituloAbas, BotoesDeModalidadeAbremATelaPeloNomeEGravamOTituloNovo)
     EXPECT_EQ(titulos().State(), db::DataSetState::Edit);
 }
 
+TEST_F(TituloAbas, PrimeiraModalidadeDeUmTituloNovoAbreATela)
+{
+    novoTitulo();
+    detalhe().PageControl1->SetActivePage(detalhe().TS_Modalidade);
+    bool abriu = false;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm& f) {
+        abriu = true;
+        f.SetModalResult(ui::mrCancel);
+    });
+    driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+    EXPECT_NO_THROW(detalhe().B_AdicionaModalidade->UserClick());
+    driver.VerifyAllUsed();
+    EXPECT_TRUE(abriu) << "the modality screen opens over the title just stored";
+}
+
 TEST_F(TituloAbas, AdiantamentosUsadosECancelamentosDoTitulo)
 {
     const double chave = novaChave();
@@ -123,14 +138,14 @@ TEST_F(TituloAbas, AdiantamentosUsadosECancelamentosDoTitulo)
         {{"k", Value(chave)}});
     abreTitulo(chave);
     auto& d = detalhe();
-    EXPECT_EQ(d.Q_TitulosAdiantamento.RecordCount(), 2);
+    EXPECT_EQ(d.Historicos.Q_TitulosAdiantamento.RecordCount(), 2);
     EXPECT_EQ(d.lblTotalPagoAdiantamento->Caption(), "500,50");
-    ASSERT_EQ(d.Q_HistoricoCancelamento.RecordCount(), 2) << "settlements of payable titles only";
-    EXPECT_EQ(d.Q_HistoricoCancelamento.FieldByName("VALOR").DisplayText(), "1.000,00");
-    EXPECT_EQ(d.Q_HistoricoCancelamento.FieldByName("DATA").AsDateTime(), sys::encodeDate(2025, 1, 3))
+    ASSERT_EQ(d.Historicos.Q_HistoricoCancelamento.RecordCount(), 2) << "settlements of payable titles only";
+    EXPECT_EQ(d.Historicos.Q_HistoricoCancelamento.FieldByName("VALOR").DisplayText(), "1.000,00");
+    EXPECT_EQ(d.Historicos.Q_HistoricoCancelamento.FieldByName("DATA").AsDateTime(), sys::encodeDate(2025, 1, 3))
         << "newest first";
-    ASSERT_EQ(d.Q_HistoricoCancelamentoPagFor.RecordCount(), 1);
-    EXPECT_EQ(d.Q_HistoricoCancelamentoPagFor.FieldByName("RETORNO").AsString(), "Rejeitado");
+    ASSERT_EQ(d.Historicos.Q_HistoricoCancelamentoPagFor.RecordCount(), 1);
+    EXPECT_EQ(d.Historicos.Q_HistoricoCancelamentoPagFor.FieldByName("RETORNO").AsString(), "Rejeitado");
 }
 
 } // namespace

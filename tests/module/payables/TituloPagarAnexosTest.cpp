@@ -97,7 +97,7 @@ TEST_F(TituloAnexos, ArquivoGuardadoLidoDeVoltaEAbertoNumaPastaPrivada)
     EXPECT_FALSE(detalhe().B_ModificaAnexo->Enabled()) << "no attachment yet";
     adiciona(arquivo("nota 123.pdf", bytes), "Nota fiscal digitalizada");
     driver.VerifyAllUsed();
-    db::Query& a = detalhe().Q_TituloPagarAnexos;
+    db::Query& a = detalhe().Anexos.Q_TituloPagarAnexos;
     ASSERT_EQ(a.RecordCount(), 1) << "the new title was stored first";
     EXPECT_EQ(a.FieldByName("NOME_ARQUIVO").AsString(), "nota 123.pdf");
     EXPECT_TRUE(detalhe().B_ModificaAnexo->Enabled());
@@ -144,10 +144,10 @@ TEST_F(TituloAnexos, SemArquivoOuSemDescricaoRecusadoETipoForaDaListaNaoAbre)
                   "verifique.");
     adiciona(arquivo("recibo.pdf", "x"), "");
     driver.VerifyAllUsed();
-    EXPECT_EQ(detalhe().Q_TituloPagarAnexos.RecordCount(), 0);
+    EXPECT_EQ(detalhe().Anexos.Q_TituloPagarAnexos.RecordCount(), 0);
 
     adiciona(arquivo("instala.exe", "MZ"), "Programa");
-    ASSERT_EQ(detalhe().Q_TituloPagarAnexos.RecordCount(), 1);
+    ASSERT_EQ(detalhe().Anexos.Q_TituloPagarAnexos.RecordCount(), 1);
     std::vector<std::string> abertos;
     sys::ScopedOpenFileHook gancho([&](const std::string& p) { abertos.push_back(p); });
     driver.Answer(ui::mrOk,
@@ -170,7 +170,7 @@ TEST_F(TituloAnexos, ArquivoAlemDoLimiteRecusadoAoEscolherENadaGuardado)
     driver.Answer(ui::mrOk, "OPERAÇÃO NÃO PERMITIDA! É Obrigatório anexar um arquivo. Por favor verifique.");
     adiciona(grande, "Grande demais");
     driver.VerifyAllUsed();
-    EXPECT_EQ(detalhe().Q_TituloPagarAnexos.RecordCount(), 0);
+    EXPECT_EQ(detalhe().Anexos.Q_TituloPagarAnexos.RecordCount(), 0);
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS").asInteger(), 0);
 }
 
@@ -184,7 +184,7 @@ TEST_F(TituloAnexos, AdicionaSoComOTituloEmEdicao)
     detalhe().ShowForm();
     ASSERT_FALSE(titulos().InEditMode());
     detalhe().B_AdicionaAnexo->UserClick();
-    EXPECT_EQ(detalhe().Q_TituloPagarAnexos.RecordCount(), 0) << "viewing only adds nothing";
+    EXPECT_EQ(detalhe().Anexos.Q_TituloPagarAnexos.RecordCount(), 0) << "viewing only adds nothing";
 }
 
 // An invoice split into two due dates paid by titles B and C; its own title A stays out of the
@@ -213,7 +213,7 @@ TEST_F(TituloAnexos, AnexosEVencimentosDaNotaDeEntrada)
     abreTitulo(b);
     auto& d = detalhe();
     d.PageControl1->SetActivePage(d.TS_NotaEntrada);
-    ASSERT_EQ(d.Q_NotaEntrada.RecordCount(), 1);
+    ASSERT_EQ(d.Notas.Q_NotaEntrada.RecordCount(), 1);
     EXPECT_TRUE(d.B_AnexosNota->Enabled());
 
     std::vector<std::string> origens;

@@ -218,8 +218,8 @@ TEST_F(TituloCabecalho, MudarOrigemDesvinculaAsNotasSoAoGravar)
     db().execute("INSERT INTO ZEPTA_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR, VALOR,"
                  " VALOR_PAGO) VALUES (501, :k, 1000, 1000)",
                  {{"k", Value(chave)}});
-    d().ReabreNotasEntrada();
-    ASSERT_FALSE(d().Q_NotaEntrada.IsEmpty());
+    d().Notas.ReabreNotasEntrada();
+    ASSERT_FALSE(d().Notas.Q_NotaEntrada.IsEmpty());
     EXPECT_TRUE(d().TS_NotaEntrada->TabVisible());
     const int outras = zepta::payables::PosicaoOrigem('D', d().UtilizaAcademico);
     const int notas = zepta::payables::PosicaoOrigem('M', d().UtilizaAcademico);
@@ -236,7 +236,7 @@ TEST_F(TituloCabecalho, MudarOrigemDesvinculaAsNotasSoAoGravar)
     driver.Answer(ui::mrYes, "Confirma a exclusão?");
     d().RG_Origem->UserSelect(outras);
     driver.VerifyAllUsed();
-    EXPECT_TRUE(d().Q_NotaEntrada.IsEmpty());
+    EXPECT_TRUE(d().Notas.Q_NotaEntrada.IsEmpty());
     EXPECT_FALSE(d().TS_NotaEntrada->TabVisible());
     const char* vencimentos = "SELECT COUNT(1) FROM ZEPTA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :k";
     EXPECT_EQ(armazenado(vencimentos, chave).asNumber(), 1);
@@ -252,7 +252,7 @@ TEST_F(TituloCabecalho, MudancaDeOrigemDescartadaMantemAsNotas)
     db().execute("INSERT INTO ZEPTA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NUMERO_NOTA, VALOR_TOTAL, ORIGEM)"
                  " VALUES (502, 4502, 1000, 'M')");
     const double chave = tituloGravado("M", Value(502));
-    ASSERT_FALSE(d().Q_NotaEntrada.IsEmpty());
+    ASSERT_FALSE(d().Notas.Q_NotaEntrada.IsEmpty());
     d().RG_Origem->SetFocus();
     driver.Answer(ui::mrYes, "Confirma a exclusão?");
     d().RG_Origem->UserSelect(zepta::payables::PosicaoOrigem('D', d().UtilizaAcademico));

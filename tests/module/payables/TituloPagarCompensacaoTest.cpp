@@ -105,7 +105,7 @@ TEST_F(TituloCompensacao, AdiantamentoCompensadoPorDoisVencimentosMostraOSaldo)
     EXPECT_EQ(caption(detalhe().lblValorAdiantamento), "1.000,00");
     EXPECT_EQ(caption(detalhe().lblCompensado), "500,00");
     EXPECT_EQ(caption(detalhe().lblSaldo), "500,00");
-    EXPECT_EQ(detalhe().Q_TipoBaixa.RecordCount(), 0);
+    EXPECT_EQ(detalhe().Notas.Q_TipoBaixa.RecordCount(), 0);
     fechaDetalhe();
 
     db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO VALUES (:a, :k, 120)",
@@ -114,12 +114,12 @@ TEST_F(TituloCompensacao, AdiantamentoCompensadoPorDoisVencimentosMostraOSaldo)
     EXPECT_EQ(caption(detalhe().lblCompensado), "620,00") << "500 of the due dates and 120 of the title it paid";
     EXPECT_EQ(caption(detalhe().lblResarcido), "0,00");
     EXPECT_EQ(caption(detalhe().lblSaldo), "380,00");
-    db::Query& baixa = detalhe().Q_TipoBaixa;
+    db::Query& baixa = detalhe().Notas.Q_TipoBaixa;
     ASSERT_EQ(baixa.RecordCount(), 1);
     EXPECT_EQ(baixa.FieldByName("CHAVE").AsFloat(), chave + 1);
     EXPECT_EQ(baixa.FieldByName("FORNECEDOR").AsString(), "João da Silva Pecuária");
     EXPECT_EQ(caption(detalhe().lblTotalTipoBaixa), "120,00");
-    db::Query& notas = detalhe().Q_NotaEntrada;
+    db::Query& notas = detalhe().Notas.Q_NotaEntrada;
     ASSERT_EQ(notas.RecordCount(), 2) << "one row per due date";
     EXPECT_EQ(notas.FieldByName("DESC_CATEGORIA").AsString(), "7 - Compra de Gado");
     EXPECT_EQ(caption(detalhe().lblTotalNotaPago), "500,00");

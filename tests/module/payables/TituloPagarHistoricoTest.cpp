@@ -107,7 +107,7 @@ TEST_F(TituloHistorico, EstornoApareceDuasVezesEOPagoSemModalidadeOAnula)
                  {{"k", Value(chave)}});
     abreTitulo(chave);
     auto& d = detalhe();
-    db::Query& b = d.Q_Baixa;
+    db::Query& b = d.Pagamentos.Q_Baixa;
     EXPECT_EQ(coluna(b, "DATA"),
               (std::vector<std::string> {"02/01/2025", "03/01/2025", "04/01/2025", "06/01/2025", "07/01/2025",
                                          "08/01/2025"}));
@@ -131,7 +131,7 @@ TEST_F(TituloHistorico, EstornoApareceDuasVezesEOPagoSemModalidadeOAnula)
     EXPECT_EQ(d.lblEmAberto->Caption(), "600,00");
     // +300 for the payment without modality, +200 − 200 for the reversed one, and the invoice
     // settlements (50 approved, 20 awaiting): the modality row's 100 stays out.
-    EXPECT_EQ(d.TotalPagoSemModalidade(), 370);
+    EXPECT_EQ(d.Pagamentos.TotalPagoSemModalidade(), 370);
     EXPECT_EQ(ModalidadesDoTitulo(d).TotalPagoSemModalidade(), 370);
     EXPECT_EQ(b.RecordCount(), 6) << "the history keeps its rows";
     // A national title shows neither the quote nor the foreign panel.
@@ -247,8 +247,8 @@ TEST_F(TituloHistorico, ImpressaoSemLinhasAvisaEComLinhasMostraAPreviaEOPdf)
     EXPECT_EQ(zepta::forms::F_Preview, nullptr) << "released after the call";
 
     // National title: the foreign "Liquidado" line stays out and the national one keeps its caption.
-    const DadosHistoricoPagamento dados = detalhe().DadosRelatorioHistorico();
-    THistoricoPagamentoRelatorio relatorio(detalhe().Q_Baixa, dados);
+    const DadosHistoricoPagamento dados = detalhe().Pagamentos.DadosRelatorioHistorico();
+    THistoricoPagamentoRelatorio relatorio(detalhe().Pagamentos.Q_Baixa, dados);
     const platform::report::Band& resumo = relatorio.ppReport1.summary();
     EXPECT_EQ(resumo.find("ppLabelLiquidadoEstrangeiro"), nullptr);
     EXPECT_NE(resumo.find("ppLabelEmAberto"), nullptr);

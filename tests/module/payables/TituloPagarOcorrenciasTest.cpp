@@ -114,7 +114,7 @@ protected:
     // the refusal that follows it.
     void exclui(double id, bool pergunta = true, const std::string& recusa = "")
     {
-        ASSERT_TRUE(detalhe().Q_HistoricoOcorrencia.Locate("ID_HISTORICO_OCORRENCIA", Value(id)));
+        ASSERT_TRUE(detalhe().Ocorrencias.Q_HistoricoOcorrencia.Locate("ID_HISTORICO_OCORRENCIA", Value(id)));
         if (pergunta)
             driver.Answer(ui::mrYes, "Deseja excluir registro?");
         if (!recusa.empty())
@@ -141,7 +141,7 @@ TEST_F(TituloOcorrencias, AdicionarNumTituloNovoGravaOTituloEOAbatimentoValeNaPr
                   .asNumber(),
               1000)
         << "the new title is stored before its occurrence";
-    db::Query& o = detalhe().Q_HistoricoOcorrencia;
+    db::Query& o = detalhe().Ocorrencias.Q_HistoricoOcorrencia;
     ASSERT_EQ(o.RecordCount(), 1);
     EXPECT_EQ(o.FieldByName("COMPLEMENTO").AsString(), "50");
     EXPECT_EQ(o.FieldByName("USUARIO").AsString(), "DEMO");
@@ -179,7 +179,7 @@ TEST_F(TituloOcorrencias, ComplementoPorTipoNoDialogo)
         d.WimbelMaskEdit1->UserSetText("15022025");
     });
     driver.VerifyAllUsed();
-    db::Query& o = detalhe().Q_HistoricoOcorrencia;
+    db::Query& o = detalhe().Ocorrencias.Q_HistoricoOcorrencia;
     std::vector<std::string> complementos;
     for (o.First(); !o.Eof(); o.Next())
         complementos.push_back(o.FieldByName("COMPLEMENTO").AsString());
@@ -215,7 +215,7 @@ TEST_F(TituloOcorrencias, TipoSemPermissaoEComplementoVazioSaoRecusados)
     });
     detalhe().B_AdicionaOcorrencia->UserClick();
     driver.VerifyAllUsed();
-    EXPECT_EQ(detalhe().Q_HistoricoOcorrencia.RecordCount(), 0);
+    EXPECT_EQ(detalhe().Ocorrencias.Q_HistoricoOcorrencia.RecordCount(), 0);
 }
 
 TEST_F(TituloOcorrencias, TiposQueAtualizamOTituloSaemDaUltimaParaAPrimeira)

@@ -245,7 +245,7 @@ TEST_F(Acertos, TheLotsTabButtonListsTheOrdersSettlements)
         EXPECT_EQ(l.MainTable.RecordCount(), 1);
         l.Close();
     });
-    d->btnAcertoClick(d->btnAcerto);
+    d->Lotes.btnAcertoClick(d->btnAcerto);
     EXPECT_TRUE(listou);
     tela->MainTable.Cancel();
     d->Free();

@@ -117,7 +117,7 @@ TEST_F(Cabecalho, DestinationNotFoundEmptiesTheFieldWithoutKeepingTheFocus)
 
 TEST_F(Cabecalho, ResponsibleExitTestsTheResponsiblesOwnActiveFlag)
 {
-    d->HabilitaResponsavelAbate("T");
+    d->Cabecalho.HabilitaResponsavelAbate("T");
     ASSERT_TRUE(d->PNL_ResponsavelAbate->Visible());
     // An active responsible is accepted whatever the seller's flag.
     db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = :id",
@@ -209,7 +209,7 @@ TEST_F(Cabecalho, PropertyExitChecksOwnerAndBlockThenFillsTownDistancesAndRefere
     EXPECT_EQ(campo("Distância Asfalto").AsFloat(), daPropriedade("R.DISTANCIA_ASFALTO").asNumber());
     EXPECT_EQ(campo("Distância Total").AsFloat(), daPropriedade("R.DISTANCIA_ASFALTO + R.DISTANCIA_TERRA").asNumber());
     EXPECT_EQ(pauta(), 321) << "stored at once, outside the save";
-    EXPECT_EQ(d->Q_Item_Ordem_Compra_Gado.FieldByName("Valor Pauta").AsFloat(), 321) << "items reopened";
+    EXPECT_EQ(d->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Valor Pauta").AsFloat(), 321) << "items reopened";
 
     EXPECT_TRUE(digitaESai(d->DBEdit3, "", d->DBEdit4));
     EXPECT_EQ(campo("Propriedade Rural").AsString(), "");
@@ -333,7 +333,7 @@ TEST_F(Cabecalho, ShowingANonSellerInformsAndClearsTheNameOnlyInAnEditedRow)
         else
             tela->MainTable.Cancel();
         driver.Answer(ui::mrOk, "O Código selecionado não é um pecuarista válido! ");
-        d->VerificaPecuaristaAoMostrar();
+        d->Cabecalho.VerificaPecuaristaAoMostrar();
         driver.VerifyAllUsed();
         EXPECT_EQ(campo("Pecuarista").AsString(), edita ? "" : nome);
     }

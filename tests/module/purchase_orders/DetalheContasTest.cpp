@@ -80,7 +80,7 @@ protected:
             .queryValue(std::string("SELECT ") + coluna + " FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1001")
             .asText();
     }
-    static db::Query& q() { return F_OrdemCompraDetalhe->Q_AcertoContasBancarias; }
+    static db::Query& q() { return F_OrdemCompraDetalhe->Contas.Q_AcertoContasBancarias; }
     static void digita(TF_OrdemCompraContaFavorecido& f, int banco, const char* agencia, const char* digito,
                        const char* numero)
     {

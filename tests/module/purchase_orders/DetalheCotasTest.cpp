@@ -214,7 +214,7 @@ TEST_F(DetalheCotas, ItemStatusByQuotaReleaseOrPriceTable)
     abre();
     tabelaDePreco();
     cota(1234.50, 1250);
-    auto& item = d->Q_Item_Ordem_Compra_Gado;
+    auto& item = d->Itens.Q_Item_Ordem_Compra_Gado;
     for (const bool insere : {true, false}) {
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(c.nome) + (insere ? " (insert)" : " (edit)"));
@@ -233,7 +233,7 @@ TEST_F(DetalheCotas, ItemStatusByQuotaReleaseOrPriceTable)
             item.FieldByName("FORMA_PAGAMENTO").SetAsString(c.forma);
             item.FieldByName("Valor Arroba").SetAsFloat(c.preco);
             item.FieldByName("SITUACAO").SetAsString("L");
-            const auto [aviso, abortou] = executa([&] { d->StatusPrecoItem(item); });
+            const auto [aviso, abortou] = executa([&] { d->Cotas.StatusPrecoItem(item); });
             EXPECT_EQ(aviso, c.aviso);
             EXPECT_EQ(abortou, *c.aviso != '\0');
             if (!abortou) {
@@ -356,14 +356,14 @@ TEST_F(DetalheCotas, LotPricesCheckedBeforeTheReleaseForBilling)
                 " PRECO_LIBERADO) VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO_LIBERADO.NEXTVAL,"
                 " ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.CURRVAL, :v)",
                 {{"v", db::Value(*c.liberado)}});
-        auto& precos = d->Q_LoteAbatePreco;
+        auto& precos = d->Lotes.Q_LoteAbatePreco;
         precos.Close();
         precos.ParamByName("ID_LOTE_ABATE").SetAsFloat(lote);
         precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(id);
         precos.ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
         precos.Open();
         ASSERT_EQ(precos.RecordCount(), 1);
-        const auto [aviso, abortou] = executa([&] { d->ValidaPrecoLotesLiberacao(); });
+        const auto [aviso, abortou] = executa([&] { d->Cotas.ValidaPrecoLotesLiberacao(); });
         EXPECT_EQ(aviso, c.aviso);
         EXPECT_EQ(abortou, *c.aviso != '\0');
         EXPECT_EQ(situacoesGravadas(), std::set<std::string> {c.depois});
@@ -375,7 +375,7 @@ TEST_F(DetalheCotas, ReleasedLotPricesCanNoLongerBeEditedOrFocused)
     abre();
     auto* grade = d->cxGrid1DBBandedTableView1;
     ASSERT_GT(grade->ColumnCount(), 0);
-    d->BloqueiaGradeCarcaca();
+    d->Cotas.BloqueiaGradeCarcaca();
     for (int i = 0; i < grade->ColumnCount(); ++i) {
         SCOPED_TRACE(grade->Columns(i)->DataBinding.FieldName);
         EXPECT_FALSE(grade->Columns(i)->Editable());

@@ -66,7 +66,7 @@ protected:
     static void preenche(TF_OrdemCompraItens& f, const char* raca, db::Variant especie, int cabecas, double peso,
                          double arroba)
     {
-        db::Query& i = F_OrdemCompraDetalhe->Q_Item_Ordem_Compra_Gado;
+        db::Query& i = F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado;
         i.FieldByName("CODIGO_RACA").SetAsString(raca);
         f.DBEdit5Exit(f.DBEdit5);
         i.FieldByName("Código").SetValue(especie);
@@ -84,10 +84,11 @@ TEST_F(DetalheItensDialogo, AddChangeAndDeleteThroughTheDialogRecomputeTheTotals
         auto& f = static_cast<TF_OrdemCompraItens&>(t);
         EXPECT_EQ(f.Label7->Caption(), "@");
         EXPECT_TRUE(f.DBEdit1->Enabled());
-        EXPECT_EQ(F_OrdemCompraDetalhe->Q_Item_Ordem_Compra_Gado.FieldByName("FORMA_PAGAMENTO").AsString(), "VI");
+        EXPECT_EQ(F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("FORMA_PAGAMENTO").AsString(), "VI");
         preenche(f, "NEL", db::Variant(kEspecieNova), 10, 18, 300);
         f.DBEdit1Exit(f.DBEdit1);
-        EXPECT_FALSE(F_OrdemCompraDetalhe->Q_Item_Ordem_Compra_Gado.FieldByName("Espécie do Gado").AsString().empty());
+        EXPECT_FALSE(
+            F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Espécie do Gado").AsString().empty());
         f.B_Grava->Click();
     });
     d->SpeedButton6->Click();
@@ -102,10 +103,10 @@ TEST_F(DetalheItensDialogo, AddChangeAndDeleteThroughTheDialogRecomputeTheTotals
     EXPECT_DOUBLE_EQ(tela->MainTable.FieldByName("Valor Total").AsFloat(), total);
 
     // Change: the new item is current; its heads change and the totals follow.
-    ASSERT_TRUE(d->Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(kEspecieNova)));
+    ASSERT_TRUE(d->Itens.Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(kEspecieNova)));
     driver.OnModal("F_OrdemCompraItens", [](ui::TForm& t) {
         auto& f = static_cast<TF_OrdemCompraItens&>(t);
-        F_OrdemCompraDetalhe->Q_Item_Ordem_Compra_Gado.FieldByName("Quantidade").SetAsInteger(12);
+        F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Quantidade").SetAsInteger(12);
         f.B_Grava->Click();
     });
     d->SpeedButton11->Click();
@@ -116,7 +117,7 @@ TEST_F(DetalheItensDialogo, AddChangeAndDeleteThroughTheDialogRecomputeTheTotals
     EXPECT_DOUBLE_EQ(tela->MainTable.FieldByName("Valor Total").AsFloat(), total + 2 * 18 * 300);
 
     // Delete, after the question.
-    ASSERT_TRUE(d->Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(kEspecieNova)));
+    ASSERT_TRUE(d->Itens.Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(kEspecieNova)));
     driver.Answer(ui::mrYes, "Deseja excluir registro?");
     d->SpeedButton13->Click();
     EXPECT_EQ(itens(), antes);
@@ -146,7 +147,7 @@ TEST_F(DetalheItensDialogo, SaveRuleRefusesInOrderWithItsMessages)
         {"NEL", db::Variant(kEspecieNova), 1, 1, 1,
          "Atenção! Não existe classificação pesagem para a Espécie Informada!"},
     };
-    db::Query& item = d->Q_Item_Ordem_Compra_Gado;
+    db::Query& item = d->Itens.Q_Item_Ordem_Compra_Gado;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem);
         driver.ClearRecord();
@@ -184,7 +185,7 @@ TEST_F(DetalheItensDialogo, SaveRuleRefusesInOrderWithItsMessages)
 
 TEST_F(DetalheItensDialogo, SpeciesChangeToATakenSpeciesIsRefusedOtherChangesPass)
 {
-    db::Query& item = d->Q_Item_Ordem_Compra_Gado;
+    db::Query& item = d->Itens.Q_Item_Ordem_Compra_Gado;
     db().execute("INSERT INTO ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO (ID_ITEM_ORDEM_COMPRA_GADO, ID_ORDEM_COMPRA_GADO,"
                  " ID_ESPECIE_GADO, QUANTIDADE, PESO_MEDIO, VALOR_ARROBA, FORMA_PAGAMENTO, SITUACAO)"
                  " VALUES (ZEPTA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO.NEXTVAL, :id, :e, 5, 18, 300, 'VI', 'O')",
@@ -219,7 +220,7 @@ TEST_F(DetalheItensDialogo, CommissionPerSpeciesWithoutARateFailsNamingTheType)
     db().execute("INSERT INTO ZEPTA_PEC.ASSESSOR_PECUARIO (ID_ENTIDADE, ID_TIPO_COMISSAO) SELECT ID_ENTIDADE_ACESSOR, 2"
                  " FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
                  {{"id", db::Value(id)}});
-    db::Query& item = d->Q_Item_Ordem_Compra_Gado;
+    db::Query& item = d->Itens.Q_Item_Ordem_Compra_Gado;
     item.Insert();
     item.FieldByName("CODIGO_RACA").SetAsString("NEL");
     item.FieldByName("Código").SetAsInteger(kEspecieNova);
@@ -303,7 +304,7 @@ TEST_F(DetalheItensDialogo, ModificationOfAnApprovedOrderLocksTheItemsCodesAndWe
         {"FE", 1, false, false},
     };
     db::Query& ordem = tela->MainTable;
-    db::Query& item = d->Q_Item_Ordem_Compra_Gado;
+    db::Query& item = d->Itens.Q_Item_Ordem_Compra_Gado;
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.situacao) + (c.altera ? " change" : " new"));
         if (ordem.State() == db::DataSetState::Browse)
@@ -345,7 +346,7 @@ TEST_F(DetalheItensDialogo, SpeciesExitReportsUnknownAndInactiveSpecies)
         {db::Variant(kEspecieNova), {"Atenção! Esta espécie " + nome + " está inativado no sistema!"}},
         {db::Variant(), {}},
     };
-    db::Query& item = d->Q_Item_Ordem_Compra_Gado;
+    db::Query& item = d->Itens.Q_Item_Ordem_Compra_Gado;
     auto* f = ui::TForm::Create<TF_OrdemCompraItens>(nullptr, *d);
     F_OrdemCompraItens = f;
     for (const Caso& c : casos) {

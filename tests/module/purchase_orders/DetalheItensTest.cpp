@@ -99,7 +99,7 @@ TEST_F(DetalheItens, TotalsGroupTheItemsByTheirRates)
             item(2, 5, 15, 280, 200);
         }
         TF_OrdemCompraDetalhe* d = mostra();
-        d->CalculaTotais();
+        d->Itens.CalculaTotais();
         db::Query& m = tela->MainTable;
         EXPECT_EQ(m.State(), db::DataSetState::Edit);
         EXPECT_DOUBLE_EQ(m.FieldByName("Valor Total").AsFloat(), c.valor);
@@ -165,16 +165,16 @@ TEST_F(DetalheItens, CommissionRateLookupNamesTheTypeWithoutARate)
     db().execute("INSERT INTO ZEPTA_PEC.TIPO_COMISSAO_ESPECIE (ID_TIPO_COMISSAO, ID_ESPECIE_GADO, ALIQUOTA_COMISSAO) "
                  "VALUES (7, 1, 1.25)");
     TF_OrdemCompraDetalhe* d = mostra();
-    EXPECT_DOUBLE_EQ(d->aliquotaComissaoEspecie(7, 1), 1.25);
+    EXPECT_DOUBLE_EQ(d->Itens.aliquotaComissaoEspecie(7, 1), 1.25);
     try {
-        d->aliquotaComissaoEspecie(7, 2);
+        d->Itens.aliquotaComissaoEspecie(7, 2);
         ADD_FAILURE() << "no error";
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(),
                      "Atenção Alíquota de Comissão não cadastrada para a Espécie! Verifique as Espécies "
                      "informadas nos itens no Tipo de Comissão [7]");
     }
-    EXPECT_EQ(d->ComissaoEspecie("  ").utiliza, 0);
+    EXPECT_EQ(d->Itens.ComissaoEspecie("  ").utiliza, 0);
     fecha(d);
 }
 

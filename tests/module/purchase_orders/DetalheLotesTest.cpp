@@ -62,7 +62,7 @@ protected:
     std::string posta()
     {
         try {
-            d->Q_LoteAbatePreco.Post();
+            d->Lotes.Q_LoteAbatePreco.Post();
         } catch (const sys::SilentAbort&) {
             return "abortado";
         }
@@ -73,7 +73,7 @@ protected:
         return db()
             .queryValue(std::string("SELECT ") + coluna +
                         " FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = " +
-                        std::to_string(long(d->Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat())))
+                        std::to_string(long(d->Lotes.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat())))
             .asNumber();
     }
 };
@@ -81,8 +81,8 @@ protected:
 TEST_F(DetalheLotes, PriceEditModeOpensAfterASupervisorLoginAndTheRightGatesOnlyTheCarcassUnitValue)
 {
     abreLotes();
-    ASSERT_EQ(d->Q_LoteAbate.RecordCount(), 1);
-    ASSERT_EQ(d->Q_LoteAbatePreco.RecordCount(), 2);
+    ASSERT_EQ(d->Lotes.Q_LoteAbate.RecordCount(), 1);
+    ASSERT_EQ(d->Lotes.Q_LoteAbatePreco.RecordCount(), 2);
     EXPECT_TRUE(d->SpeedButton1->Enabled()) << "a closed lot not released";
     EXPECT_TRUE(d->b_LiberaFaturamento->Enabled());
     EXPECT_FALSE(editavel("VALOR_UNITARIO"));
@@ -91,15 +91,15 @@ TEST_F(DetalheLotes, PriceEditModeOpensAfterASupervisorLoginAndTheRightGatesOnly
     driver.OnModal("F_LoginOrdemCompra",
                    [](ui::TForm& f) { static_cast<TF_LoginOrdemCompra&>(f).B_Cancel->UserClick(); });
     d->SpeedButton1->UserClick();
-    EXPECT_FALSE(d->login_alteracao_LoteAbatePreco);
+    EXPECT_FALSE(d->Lotes.login_alteracao_LoteAbatePreco);
     EXPECT_FALSE(editavel("QUANTIDADE_ACERTO"));
 
     // a good login opens the mode; without the right the carcass unit value stays closed
     db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 0 WHERE USERNAME = 'DEMO'");
     loginComo("demo", "demo");
     d->SpeedButton1->UserClick();
-    EXPECT_TRUE(d->login_alteracao_LoteAbatePreco);
-    EXPECT_TRUE(d->Q_LoteAbatePreco.InEditMode());
+    EXPECT_TRUE(d->Lotes.login_alteracao_LoteAbatePreco);
+    EXPECT_TRUE(d->Lotes.Q_LoteAbatePreco.InEditMode());
     EXPECT_FALSE(editavel("VALOR_UNITARIO"));
     EXPECT_TRUE(editavel("QUANTIDADE_ACERTO"));
     ASSERT_NE(d->cxGrid1DBBandedTableView1->FocusedColumn(), nullptr);
@@ -107,11 +107,11 @@ TEST_F(DetalheLotes, PriceEditModeOpensAfterASupervisorLoginAndTheRightGatesOnly
         << "the traceability column takes the focus";
 
     // with the right it opens too
-    d->Q_LoteAbatePreco.Cancel();
+    d->Lotes.Q_LoteAbatePreco.Cancel();
     db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 1 WHERE USERNAME = 'DEMO'");
     loginComo("demo", "demo");
     d->SpeedButton1->UserClick();
-    EXPECT_TRUE(d->login_alteracao_LoteAbatePreco);
+    EXPECT_TRUE(d->Lotes.login_alteracao_LoteAbatePreco);
     EXPECT_TRUE(editavel("VALOR_UNITARIO"));
     EXPECT_TRUE(editavel("QUANTIDADE_ACERTO"));
     EXPECT_FALSE(editavel("TOTAL"));
@@ -126,7 +126,7 @@ TEST_F(DetalheLotes, LotPriceSaveRecomputesAndRefusesBadRows)
     abreLotes();
     d->PageControlPrecosLote->SetActivePage(d->TabSheetPesoVivo);
     d->PageControlPrecosLoteChange(d->PageControlPrecosLote);
-    db::Query& p = d->Q_LoteAbatePreco;
+    db::Query& p = d->Lotes.Q_LoteAbatePreco;
     ASSERT_EQ(p.RecordCount(), 2);
     // too many settled heads: refused, the row stays in edit
     p.Edit();
@@ -145,7 +145,7 @@ TEST_F(DetalheLotes, LotPriceSaveRecomputesAndRefusesBadRows)
     p.FieldByName("DESCONTO EFETUADO").SetAsFloat(10);
     p.FieldByName("PERCENTUAL_APROVEITAMENTO").SetAsFloat(50);
     p.FieldByName("DESCONTO_PESO").SetAsFloat(5);
-    d->AtualizaPesoLiquido();
+    d->Lotes.AtualizaPesoLiquido();
     EXPECT_DOUBLE_EQ(p.FieldByName("PESO_LIQUIDO").AsFloat(), 4045);
     EXPECT_EQ(posta(), "");
     EXPECT_DOUBLE_EQ(gravado("PESO_LIQUIDO"), 4045);
@@ -174,7 +174,7 @@ TEST_F(DetalheLotes, AChangedCarcassUnitValueAsksItsReason)
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'M'");
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET UTILIZA_MOTIVO_RECLASSIFICACAO = 1 WHERE CODIGO_EMPRESA = 1");
     abreLotes();
-    db::Query& p = d->Q_LoteAbatePreco;
+    db::Query& p = d->Lotes.Q_LoteAbatePreco;
     ASSERT_EQ(p.RecordCount(), 2);
     // OK without a reason keeps the dialog open; Cancel then refuses the save
     p.Edit();
@@ -206,22 +206,22 @@ TEST_F(DetalheLotes, ACancelledLotIsCancelledForTheDetailAndTheAuthorityAlike)
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET QUANTIDADE = 0");
     abreLotes();
     driver.Answer(ui::mrYes, "Confirma o cancelamento do Lote 501?");
-    d->btnCancelaLoteClick(d->btnCancelaLote);
+    d->Liberacao.btnCancelaLoteClick(d->btnCancelaLote);
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
-    EXPECT_EQ(d->Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString(), "C");
-    EXPECT_EQ(d->Q_LoteAbate.FieldByName("SITUACAO_LOTE_DESCRICAO").AsString(), "Sim");
+    EXPECT_EQ(d->Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString(), "C");
+    EXPECT_EQ(d->Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE_DESCRICAO").AsString(), "Sim");
     driver.Answer(ui::mrNo, "Confirma o retono do Lote 501?");
-    d->btnRetornaLoteClick(d->btnRetornaLote);
+    d->Liberacao.btnRetornaLoteClick(d->btnRetornaLote);
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
     driver.Answer(ui::mrYes, "Confirma o retono do Lote 501?");
-    d->btnRetornaLoteClick(d->btnRetornaLote);
+    d->Liberacao.btnRetornaLoteClick(d->btnRetornaLote);
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "A");
 }
 
 TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
 {
     abreLotes();
-    ASSERT_TRUE(d->liberado_faturamento);
+    ASSERT_TRUE(d->Lotes.liberado_faturamento);
     // a received corral without a lot refuses before the confirmation
     db().execute("INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (900, :o)",
                  {{"o", db::Value(ordem())}});
@@ -232,32 +232,32 @@ TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
     driver.Answer(ui::mrOk,
                   "Atenção!\r\rExiste Curral não alocado para o Abate:\r12 - ( Boi gordo )\r\rVerifique a "
                   "Escala do Abate!");
-    EXPECT_THROW(d->b_LiberaFaturamentoClick(d->b_LiberaFaturamento), sys::SilentAbort);
+    EXPECT_THROW(d->Liberacao.b_LiberaFaturamentoClick(d->b_LiberaFaturamento), sys::SilentAbort);
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_CURRAL SET ID_LOTE_ABATE = :l", {{"l", db::Value(lote())}});
     // No at the confirmation changes nothing
     driver.Answer(ui::mrNo, "Deseja liberar a ordem de compra para o faturamento?");
-    d->b_LiberaFaturamentoClick(d->b_LiberaFaturamento);
+    d->Liberacao.b_LiberaFaturamentoClick(d->b_LiberaFaturamento);
     EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     // a price row without a price-table species is refused
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET ESPECIE_PAUTA = NULL WHERE ID_ESPECIE_GADO = 2");
     driver.Answer(ui::mrYes, "Deseja liberar a ordem de compra para o faturamento?");
     driver.Answer(ui::mrOk, "Existe Classificação sem Espécie Pauta Preenchida.\rProcesso Interrompido");
-    EXPECT_THROW(d->b_LiberaFaturamentoClick(d->b_LiberaFaturamento), sys::SilentAbort);
+    EXPECT_THROW(d->Liberacao.b_LiberaFaturamentoClick(d->b_LiberaFaturamento), sys::SilentAbort);
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET ESPECIE_PAUTA = 2 WHERE ID_ESPECIE_GADO = 2");
     // released: the grid locked, the button undoes
     if (d->DBE_Comissao->Visible())
         d->MainTable->FieldByName("VALOR_COMISSAO").SetAsFloat(100);
     driver.Answer(ui::mrYes, "Deseja liberar a ordem de compra para o faturamento?");
-    d->b_LiberaFaturamentoClick(d->b_LiberaFaturamento);
+    d->Liberacao.b_LiberaFaturamentoClick(d->b_LiberaFaturamento);
     EXPECT_FALSE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
-    EXPECT_FALSE(d->liberado_faturamento);
+    EXPECT_FALSE(d->Lotes.liberado_faturamento);
     EXPECT_EQ(d->b_LiberaFaturamento->Hint(), "Desfaz Liberação da Ordem de Compra para o Faturamento.");
     EXPECT_FALSE(d->SpeedButton1->Enabled());
     // undone
     driver.Answer(ui::mrYes, "Deseja desfazer a liberação da ordem de compra para o faturamento?");
-    d->b_LiberaFaturamentoClick(d->b_LiberaFaturamento);
+    d->Liberacao.b_LiberaFaturamentoClick(d->b_LiberaFaturamento);
     EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
-    EXPECT_TRUE(d->liberado_faturamento);
+    EXPECT_TRUE(d->Lotes.liberado_faturamento);
     EXPECT_TRUE(d->SpeedButton1->Enabled());
 }
 
@@ -286,11 +286,11 @@ TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured
     // an unknown layout prints the default slip; a lot price left in edit is stored first
     db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'LAYOUT_Z',"
                  " LAYOUT_PESAGEM_CARCACA = 'LAYOUT_A'");
-    d->Q_LoteAbatePreco.Edit();
-    d->Q_LoteAbatePreco.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(12.5);
+    d->Lotes.Q_LoteAbatePreco.Edit();
+    d->Lotes.Q_LoteAbatePreco.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(12.5);
     driver.AnswerPrint(true);
     d->SpeedButton3->UserClick();
-    EXPECT_FALSE(d->Q_LoteAbatePreco.InEditMode());
+    EXPECT_FALSE(d->Lotes.Q_LoteAbatePreco.InEditMode());
     EXPECT_DOUBLE_EQ(gravado("VALOR_DESCONTO_FUNRURAL"), 12.5);
     ASSERT_EQ(fila.sent.size(), 1u);
     EXPECT_TRUE(fila.sent[0].job.raw);
@@ -315,7 +315,7 @@ TEST_F(DetalheLotes, ValuePanelShowsTheLotsValueWithItsBonuses)
                  lt + ", 1, 0.25, 0.25, NULL)");
     abreLotes();
     // 9,000 kg at 250.00 and 5,400 kg at 230.00 the arroba; a Funrural-free order
-    db::DataSet& t = d->Q_TotalLAPreco;
+    db::DataSet& t = d->Lotes.Q_TotalLAPreco;
     ASSERT_EQ(t.RecordCount(), 1);
     EXPECT_DOUBLE_EQ(t.FieldByName("TOTAL_CABECAS").AsFloat(), 30);
     EXPECT_DOUBLE_EQ(t.FieldByName("TOTAL_GERAL").AsFloat(), 232800);
@@ -328,7 +328,7 @@ TEST_F(DetalheLotes, ValuePanelShowsTheLotsValueWithItsBonuses)
     EXPECT_EQ(d->DBText21->Caption(), "2,00");
 
     // ticking the EU box posts the lot and the EU bonus follows
-    db::Query& l = d->Q_LoteAbate;
+    db::Query& l = d->Lotes.Q_LoteAbate;
     l.Edit();
     l.FieldByName("HABILITADO_UE").SetAsInteger(1);
     l.Post();
@@ -356,7 +356,7 @@ TEST_F(DetalheLotes, ValuePanelTakesTheSettlementsFunruralSharedAmongTheirLots)
     db().execute("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (9001, 999999)");
     db().execute("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (9002, " + lt + ")");
     abreLotes();
-    db::DataSet& t = d->Q_TotalLAPreco;
+    db::DataSet& t = d->Lotes.Q_TotalLAPreco;
     ASSERT_EQ(t.RecordCount(), 1);
     EXPECT_DOUBLE_EQ(t.FieldByName("VALOR_FUNRURAL").AsFloat(), 500);
     EXPECT_DOUBLE_EQ(t.FieldByName("VALOR_LIQUIDO").AsFloat(), 232300);
@@ -407,7 +407,7 @@ TEST_F(DetalheLotes, LotPriceListShowsDiscountsAgeAndTheLotsSettlementValues)
                       {"t", db::Value(t[3])},
                       {"v", db::Value(t[4])}});
     abreLotes();
-    db::Query& p = d->Q_LoteAbatePreco;
+    db::Query& p = d->Lotes.Q_LoteAbatePreco;
     ASSERT_EQ(p.RecordCount(), 2);
     p.First();
     EXPECT_DOUBLE_EQ(p.FieldByName("DESCONTO_CLASSIFICACAO").AsFloat(), 2);
@@ -440,7 +440,7 @@ TEST_F(DetalheLotes, LotPriceListShowsDiscountsAgeAndTheLotsSettlementValues)
     // a Funrural-free order withholds no settlement Funrural: the rows' discounts count instead
     db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET FUNRURAL_LIVRE = 1 WHERE ID_ORDEM_COMPRA_GADO = :oc",
                  {{"oc", oc}});
-    d->AbrePrecosLote();
+    d->Lotes.AbrePrecosLote();
     EXPECT_DOUBLE_EQ(p.FieldByName("FUNRURAL").AsFloat(), 0);
     EXPECT_DOUBLE_EQ(p.FieldByName("VALOR_FUNRURAL").AsFloat(), 30);
     EXPECT_DOUBLE_EQ(p.FieldByName("VALOR_TOTAL_GERAL").AsFloat(), 232800 - 100 - 1000 - 30 - 40 - 25);
@@ -474,10 +474,10 @@ TEST_F(DetalheLotes, ToleranceMovesTheHeaviestWeighingsOfTheClass)
                       {"p1", db::Value(c.peso1)},
                       {"p2", db::Value(c.peso2)}});
     abreLotes();
-    d->Q_ConsultaTolerancia.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(oc);
-    d->Q_ConsultaTolerancia.Open();
-    ASSERT_EQ(d->Q_ConsultaTolerancia.RecordCount(), 1);
-    d->AtualizaCarcaca_Pesagem();
+    d->Lotes.Q_ConsultaTolerancia.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(oc);
+    d->Lotes.Q_ConsultaTolerancia.Open();
+    ASSERT_EQ(d->Lotes.Q_ConsultaTolerancia.RecordCount(), 1);
+    d->Lotes.AtualizaCarcaca_Pesagem();
     for (const auto& c : carcacas) {
         const db::Binds id {{"i", db::Value(c.id)}};
         EXPECT_EQ(db().queryValue("SELECT ID_CLASSIFICACAO_PESAGEM FROM ZEPTA_PEC.CARCACA_PESAGEM"

@@ -104,7 +104,7 @@ protected:
     // Types the lot's negotiation as the grid does and saves the row.
     void negocia(const db::Variant& fazenda, const db::Variant& rendimento)
     {
-        db::Query& n = d->Q_LoteAbateNegociacao;
+        db::Query& n = d->Negociacao.Q_LoteAbateNegociacao;
         ASSERT_TRUE(n.Locate("ID_LOTE_ABATE", db::Variant(lote)));
         d->bNegociacaoPesoVivoLote->Click();
         ASSERT_EQ(n.State(), db::DataSetState::Edit);
@@ -121,7 +121,7 @@ TEST_F(DetalheNegociacao, LotFarmWeightGivesNetWeightAndYieldAndRegeneratesThePr
     abreDetalhe();
     ASSERT_TRUE(d->TabPesoVivoLote->TabVisible());
     ASSERT_TRUE(d->bNegociacaoPesoVivoLote->Enabled());
-    db::Query& n = d->Q_LoteAbateNegociacao;
+    db::Query& n = d->Negociacao.Q_LoteAbateNegociacao;
     ASSERT_TRUE(n.Locate("ID_LOTE_ABATE", db::Variant(lote)));
     EXPECT_DOUBLE_EQ(n.FieldByName("DESCONTO_QUILOS").AsFloat(), 200);
     EXPECT_DOUBLE_EQ(n.FieldByName("PESO_ABATE").AsFloat(), 5400);
@@ -163,7 +163,7 @@ TEST_F(DetalheNegociacao, ReleasedLotRefusesTheNegotiationAndWritesNothing)
                  " WHERE ID_LOTE_ABATE = :l",
                  {{"l", db::Value(lote)}});
     abreDetalhe();
-    db::Query& n = d->Q_LoteAbateNegociacao;
+    db::Query& n = d->Negociacao.Q_LoteAbateNegociacao;
     ASSERT_TRUE(n.Locate("ID_LOTE_ABATE", db::Variant(lote)));
     d->bNegociacaoPesoVivoLote->Click();
     n.FieldByName("PESO_FAZENDA").SetAsFloat(9000);
@@ -183,14 +183,14 @@ TEST_F(DetalheNegociacao, OrderOriginWeightAndYieldGiveRealYieldAndLossesPerHead
     // Without carcasses: all 0.
     m.FieldByName("PESO_ORIGEM").SetAsFloat(50000);
     m.FieldByName("RENDIMENTO_NEGOCIADO").SetAsFloat(54);
-    d->edtPesoOrigemExit(d->edtPesoOrigem);
+    d->Negociacao.edtPesoOrigemExit(d->edtPesoOrigem);
     for (const char* c : {"RENDIMENTO_REAL", "PESO_LIQUIDO_BALANCAO", "QUEBRA_PESO_VIAGEM_CB", "QUEBRA_SOBRA_CB"})
         EXPECT_DOUBLE_EQ(m.FieldByName(c).AsFloat(), 0) << c;
 
     // 100 carcasses of 26,000 kg in all, 49,000 kg on the scale.
     for (int i = 0; i < 100; ++i)
         carcaca(130, 130);
-    d->edtRendimentoNegociadoExit(d->edtRendimentoNegociado);
+    d->Negociacao.edtRendimentoNegociadoExit(d->edtRendimentoNegociado);
     EXPECT_DOUBLE_EQ(m.FieldByName("RENDIMENTO_REAL").AsFloat(), 52);
     EXPECT_DOUBLE_EQ(m.FieldByName("PESO_LIQUIDO_BALANCAO").AsFloat(), 49000);
     EXPECT_DOUBLE_EQ(m.FieldByName("QUEBRA_PESO_VIAGEM_CB").AsFloat(), 10);
@@ -198,7 +198,7 @@ TEST_F(DetalheNegociacao, OrderOriginWeightAndYieldGiveRealYieldAndLossesPerHead
 
     // 54.5 % counts as 55 % in the loss or surplus per head.
     m.FieldByName("RENDIMENTO_NEGOCIADO").SetAsFloat(54.5);
-    d->edtLucroLoteExit(d->edtLucroLote);
+    d->Negociacao.edtLucroLoteExit(d->edtLucroLote);
     EXPECT_DOUBLE_EQ(m.FieldByName("QUEBRA_SOBRA_CB").AsFloat(), 15);
 
     // Saved with the order: the typed and computed values, not the scale weight.

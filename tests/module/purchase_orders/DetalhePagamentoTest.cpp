@@ -42,8 +42,8 @@ protected:
     {
         if (d == nullptr)
             return;
-        if (d->Q_Forma_Pagamento.State() != db::DataSetState::Browse)
-            d->Q_Forma_Pagamento.Cancel();
+        if (d->Pagamento.Q_Forma_Pagamento.State() != db::DataSetState::Browse)
+            d->Pagamento.Q_Forma_Pagamento.Cancel();
         driver.AllowUnscripted(ui::MsgDlgType::Confirmation);
         d->Close();
         d->Free();
@@ -85,19 +85,19 @@ protected:
     }
     void releFormas()
     {
-        d->Q_Forma_Pagamento.Close();
-        d->Q_Forma_Pagamento.Open();
+        d->Pagamento.Q_Forma_Pagamento.Close();
+        d->Pagamento.Q_Forma_Pagamento.Open();
     }
-    db::Query& formas() { return d->Q_Forma_Pagamento; }
+    db::Query& formas() { return d->Pagamento.Q_Forma_Pagamento; }
     int linha() { return d->view_FormaPagamento->FocusedRowIndex(); }
     // A new row from the add button with the payment form typed into its cell, kind "DP".
     void novaLinha(const char* codigo, std::optional<double> percentual)
     {
         d->SpeedButton15->Click();
         ASSERT_EQ(formas().State(), db::DataSetState::Insert);
-        EXPECT_EQ(d->view_FormaPagamento->FocusedColumn(), d->view_FormaPagamentoCodigo);
-        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoCodigo, codigo));
-        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoEspecie, "dp"));
+        EXPECT_EQ(d->view_FormaPagamento->FocusedColumn(), d->Pagamento.view_FormaPagamentoCodigo);
+        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, codigo));
+        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoEspecie, "dp"));
         if (percentual)
             formas().FieldByName("Percentual").SetAsFloat(*percentual);
     }
@@ -194,15 +194,15 @@ TEST_F(DetalhePagamento, DueDateIsSlaughterPlusDaysOrItsWorkingDayAndKeptForTheS
         EXPECT_EQ(formas().FieldByName("DESCRICAO_FORMA_PAGAMENTO").AsString(), "A Prazo");
         EXPECT_EQ(formas().FieldByName("SEQUENCIAL_ESPECIE_TITULO").AsInteger(), 1);
         EXPECT_EQ(formas().FieldByName("ESPECIE_TITULO").AsString(), "DP") << "typed in upper case";
-        EXPECT_EQ(d->view_FormaPagamentoData->Editable(), ativa == 0);
+        EXPECT_EQ(d->Pagamento.view_FormaPagamentoData->Editable(), ativa == 0);
 
         formas().FieldByName("Data").SetAsDateTime(Dia(4, 10));
-        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoCodigo, "2"));
+        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "2"));
         EXPECT_EQ(formas().FieldByName("Data").AsDateTime(), Dia(4, 10)) << "same days: the typed date stays";
-        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoCodigo, "3"));
+        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "3"));
         EXPECT_EQ(formas().FieldByName("Data").AsDateTime(), Dia(5, 6)) << "other days: computed again";
 
-        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoCodigo, "99"));
+        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "99"));
         EXPECT_EQ(formas().FieldByName("Código").AsInteger(), 0) << "not in the registry";
         EXPECT_TRUE(formas().FieldByName("Descrição").IsNull());
         fecha(true);
@@ -216,12 +216,13 @@ TEST_F(DetalhePagamento, DueDateBeforeSlaughterIsRefusedOnLeavingTheCellAndOnSav
     auto* v = d->view_FormaPagamento;
     for (auto [data, recusa] : {std::pair {Abate() - 1, true}, {Abate(), false}}) {
         SCOPED_TRACE(recusa);
-        ASSERT_TRUE(v->UserFocusColumn(d->view_FormaPagamentoData));
+        ASSERT_TRUE(v->UserFocusColumn(d->Pagamento.view_FormaPagamentoData));
         formas().FieldByName("Data").SetAsDateTime(data);
         if (recusa)
             driver.Answer(ui::mrOk, "A Data do Pagamento não pode ser menor do que a Data do Abate !");
-        v->UserFocusColumn(d->view_FormaPagamentoPercentual);
-        EXPECT_EQ(v->FocusedColumn(), recusa ? d->view_FormaPagamentoData : d->view_FormaPagamentoPercentual);
+        v->UserFocusColumn(d->Pagamento.view_FormaPagamentoPercentual);
+        EXPECT_EQ(v->FocusedColumn(),
+                  recusa ? d->Pagamento.view_FormaPagamentoData : d->Pagamento.view_FormaPagamentoPercentual);
         if (recusa)
             driver.Answer(ui::mrOk, "A Data do Pagamento não pode ser menor do que a Data do Abate !");
         EXPECT_EQ(posta(), recusa ? "A Data do Pagamento não pode ser menor do que a Data do Abate !" : "");
@@ -232,10 +233,10 @@ TEST_F(DetalhePagamento, TitleKindIsRequired)
 {
     mostra();
     d->SpeedButton15->Click();
-    ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoCodigo, "1"));
+    ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "1"));
     formas().FieldByName("Percentual").SetAsFloat(10);
     driver.Answer(ui::mrOk, "Atenção, Espécie é um campo necessário");
-    d->view_FormaPagamento->UserEditCell(linha(), d->view_FormaPagamentoEspecie, "XX");
+    d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoEspecie, "XX");
     EXPECT_EQ(formas().FieldByName("SEQUENCIAL_ESPECIE_TITULO").AsInteger(), 0);
     driver.Answer(ui::mrOk);
     EXPECT_EQ(posta(), "Informe a espécie corretamente !");
@@ -320,7 +321,7 @@ TEST_F(DetalhePagamento, InstalmentAgainstTheDaysCashOkAtEqualityExceededOneCent
                 " CAIXA_DISPONIVEL) VALUES (ZEPTA_PEC.SQ_ALCADA_COMPRA_DIARIA.NEXTVAL, :e, :d, :x)",
                 {{"e", db::Value(empresaAtual)}, {"d", db::Value::date(Dia(4, 7))}, {"x", db::Value(*c.caixa)}});
         novaLinha("2", 25);
-        d->CalculaParcelaFormaPagamento();
+        d->Pagamento.CalculaParcelaFormaPagamento();
         EXPECT_DOUBLE_EQ(formas().FieldByName("VALOR_PARCELA").AsFloat(), 2500);
         EXPECT_DOUBLE_EQ(formas().FieldByName("CAIXA_DISPONIVEL").AsFloat(), c.esperado);
         EXPECT_EQ(formas().FieldByName("STATUS_CX").AsString(), c.status);
@@ -328,7 +329,7 @@ TEST_F(DetalhePagamento, InstalmentAgainstTheDaysCashOkAtEqualityExceededOneCent
         ASSERT_TRUE(formas().Locate("ID_ORDEM_COMPRA_GADO", db::Variant(id)));
         EXPECT_EQ(formas().FieldByName("STATUS_CX").AsString(), c.status) << "as stored";
         auto* v = d->view_FormaPagamento;
-        const ui::CellStyle estilo = v->CellStyleAt(v->FocusedRowIndex(), *d->view_FormaPagamentoPercentual);
+        const ui::CellStyle estilo = v->CellStyleAt(v->FocusedRowIndex(), *d->Pagamento.view_FormaPagamentoPercentual);
         EXPECT_EQ(estilo.fontColor, std::string(c.status) == "OK" ? ui::clBlack : ui::clRed);
         db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id",
                      {{"id", db::Value(id)}});
@@ -343,7 +344,7 @@ TEST_F(DetalhePagamento, InstalmentsFollowTheOrderValueWhenRecomputed)
     armazenada(70);
     releFormas();
     tela->MainTable.FieldByName("Valor Total").SetAsFloat(1234.56);
-    d->AtualizaParcelasFormaPagamento();
+    d->Pagamento.AtualizaParcelasFormaPagamento();
     const db::Value soma = db().queryValue("SELECT SUM(VALOR_PARCELA) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA"
                                            " WHERE ID_ORDEM_COMPRA_GADO = :id",
                                            {{"id", db::Value(id)}});
@@ -381,7 +382,7 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
             // Without the authority the step leaves what the situation's locks set.
             const bool antes[] = {d->SpeedButton15->Enabled(), d->SpeedButton16->Enabled(),
                                   d->view_FormaPagamento->OptionsData.Editing, d->DBGrid13->ReadOnly()};
-            d->BloqueiaEdicaoPorAlcada();
+            d->Pagamento.BloqueiaEdicaoPorAlcada();
             EXPECT_EQ(d->SpeedButton15->Enabled(), antes[0]);
             EXPECT_EQ(d->SpeedButton16->Enabled(), antes[1]);
             EXPECT_EQ(d->view_FormaPagamento->OptionsData.Editing, antes[2]);
@@ -395,7 +396,7 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
         EXPECT_EQ(d->view_FormaPagamento->OptionsData.Editing, c.liberado);
         EXPECT_EQ(d->DBGrid13->ReadOnly(), c.ativa == 1 ? !c.liberado : d->DBGrid13->ReadOnly());
         EXPECT_EQ(d->btnCancelaLote->Visible() || d->btnRetornaLote->Visible(),
-                  c.ativa == 1 && !d->Q_LoteAbate.IsEmpty());
+                  c.ativa == 1 && !d->Lotes.Q_LoteAbate.IsEmpty());
         fecha(true);
     }
 }

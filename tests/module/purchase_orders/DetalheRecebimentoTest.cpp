@@ -117,12 +117,12 @@ TEST_F(DetalheRecebimento, ReceiptSellerAndPropertyExits)
         driver.Answer(ui::mrOk,
                       "Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
         poe("CODIGO_ENTIDADE_RECEB", codigo);
-        EXPECT_THROW(d->DBEditPecuaristaRecebExit(d->DBEditPecuaristaReceb), sys::SilentAbort);
+        EXPECT_THROW(d->Cabecalho.DBEditPecuaristaRecebExit(d->DBEditPecuaristaReceb), sys::SilentAbort);
     }
     // an active entity that is no seller keeps its code and shows no name
     driver.Answer(ui::mrOk, "O Código selecionado não é um pecuarista válido! ");
     poe("CODIGO_ENTIDADE_RECEB", "880012");
-    d->DBEditPecuaristaRecebExit(d->DBEditPecuaristaReceb);
+    d->Cabecalho.DBEditPecuaristaRecebExit(d->DBEditPecuaristaReceb);
     EXPECT_EQ(campo("CODIGO_ENTIDADE_RECEB"), "880012");
     EXPECT_EQ(tela->MainTable.FieldByName("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat(), 880012);
     EXPECT_EQ(campo("NOME_ENTIDADE_RECEB"), "");
@@ -134,14 +134,14 @@ TEST_F(DetalheRecebimento, ReceiptSellerAndPropertyExits)
                                                {{"id", db::Value(ordem)}})
                                    .asText();
     poe("CODIGO_ENTIDADE_RECEB", codigo);
-    d->DBEditPecuaristaRecebExit(d->DBEditPecuaristaReceb);
+    d->Cabecalho.DBEditPecuaristaRecebExit(d->DBEditPecuaristaReceb);
     EXPECT_EQ(campo("NOME_ENTIDADE_RECEB"), campo("Pecuarista"));
     poe("ID_PROPRIEDADE_RURAL_RECEB", campo("ID_PROPRIEDADE_RURAL"));
-    d->DBEditPropriedadeRecebExit(d->DBEditPropriedadeReceb);
+    d->Cabecalho.DBEditPropriedadeRecebExit(d->DBEditPropriedadeReceb);
     EXPECT_EQ(campo("DESC_PROPRIEDADE_RECEBIMENTO"), campo("Propriedade Rural"));
     // emptied, the description goes too
     poe("ID_PROPRIEDADE_RURAL_RECEB", "");
-    d->DBEditPropriedadeRecebExit(d->DBEditPropriedadeReceb);
+    d->Cabecalho.DBEditPropriedadeRecebExit(d->DBEditPropriedadeReceb);
     EXPECT_EQ(campo("DESC_PROPRIEDADE_RECEBIMENTO"), "");
     tela->MainTable.Cancel();
 }

@@ -82,7 +82,7 @@ protected:
     {
         driver.OnModal("F_OrdemCompraItens", [especie](ui::TForm& t) {
             auto& f = static_cast<TF_OrdemCompraItens&>(t);
-            db::Query& i = F_OrdemCompraDetalhe->Q_Item_Ordem_Compra_Gado;
+            db::Query& i = F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado;
             i.FieldByName("CODIGO_RACA").SetAsString("NEL");
             f.DBEdit5Exit(f.DBEdit5);
             i.FieldByName("Código").SetAsInteger(especie);
@@ -105,13 +105,13 @@ TEST_F(DetalheTabelaDesconto, LinksFollowTheItemsInsertSpeciesChangeAndDelete)
     EXPECT_EQ(valor("SELECT SUM(PERCENTUAL_DESCONTO) FROM ZEPTA_PEC.ORDEM_COMPRA_TABELA_DESCONTO"
                     " WHERE ID_ORDEM_COMPRA_GADO = :id AND USUARIO_CRIACAO = USER AND DATA_CRIACAO IS NOT NULL"),
               6);
-    EXPECT_EQ(d->Q_TabelaDesconto.RecordCount(), 2);
+    EXPECT_EQ(d->TabelaDesconto.Q_TabelaDesconto.RecordCount(), 2);
 
     // Its species changed from A to B: A's rows go, B's come.
-    ASSERT_TRUE(d->Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(especieA)));
-    const double itemA = d->Q_Item_Ordem_Compra_Gado.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat();
+    ASSERT_TRUE(d->Itens.Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(especieA)));
+    const double itemA = d->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat();
     driver.OnModal("F_OrdemCompraItens", [this](ui::TForm& t) {
-        F_OrdemCompraDetalhe->Q_Item_Ordem_Compra_Gado.FieldByName("Código").SetAsInteger(especieB);
+        F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Código").SetAsInteger(especieB);
         static_cast<TF_OrdemCompraItens&>(t).B_Grava->Click();
     });
     d->SpeedButton11->Click();
@@ -127,7 +127,7 @@ TEST_F(DetalheTabelaDesconto, LinksFollowTheItemsInsertSpeciesChangeAndDelete)
     d->AtivaQuery();
     for (int restantes : {2, 0}) {
         SCOPED_TRACE(restantes);
-        ASSERT_TRUE(d->Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(especieB)));
+        ASSERT_TRUE(d->Itens.Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(especieB)));
         driver.Answer(ui::mrYes, "Deseja excluir registro?");
         d->SpeedButton13->Click();
         EXPECT_EQ(vinculos(especieB), restantes);
@@ -168,7 +168,7 @@ TEST_F(DetalheTabelaDesconto, LinkingDialogLinksOnceByFilterAndCountsInItsQuesti
     driver.Answer(ui::mrYes, "Existem 2 registro(s) a ser(em) gerados. Deseja continuar?");
     d->btnIncluirTabelaDesconto->Click();
     EXPECT_EQ(vinculos(especieA), 2);
-    EXPECT_EQ(d->Q_TabelaDesconto.RecordCount(), 2);
+    EXPECT_EQ(d->TabelaDesconto.Q_TabelaDesconto.RecordCount(), 2);
 
     driver.OnModal("F_OrdemCompraDetalheInsereTabelaDesconto", [](ui::TForm& t) {
         static_cast<TF_OrdemCompraDetalheInsereTabelaDesconto&>(t).btnConfirma->Click();
@@ -193,9 +193,9 @@ TEST_F(DetalheTabelaDesconto, LinkingDialogLinksOnceByFilterAndCountsInItsQuesti
 TEST_F(DetalheTabelaDesconto, PercentageChangeRecordsTheUserAndTime)
 {
     adicionaItem(especieA);
-    ASSERT_EQ(d->Q_TabelaDesconto.RecordCount(), 2);
-    d->Q_TabelaDesconto.First();
-    const double chave = d->Q_TabelaDesconto.FieldByName("ID_OC_TABELA_DESCONTO").AsFloat();
+    ASSERT_EQ(d->TabelaDesconto.Q_TabelaDesconto.RecordCount(), 2);
+    d->TabelaDesconto.Q_TabelaDesconto.First();
+    const double chave = d->TabelaDesconto.Q_TabelaDesconto.FieldByName("ID_OC_TABELA_DESCONTO").AsFloat();
     driver.OnModal("F_TabelaDescontoDetalhe", [](ui::TForm& t) {
         auto& f = static_cast<TF_TabelaDescontoDetalhe&>(t);
         EXPECT_FALSE(f.B_Novo->Visible());
@@ -209,7 +209,7 @@ TEST_F(DetalheTabelaDesconto, PercentageChangeRecordsTheUserAndTime)
         std::to_string(static_cast<long long>(chave));
     EXPECT_EQ(valor("SELECT PERCENTUAL_DESCONTO" + linha), 1.75);
     EXPECT_EQ(valor("SELECT COUNT(*)" + linha + " AND USUARIO_ALTERACAO = USER AND DATA_ALTERACAO IS NOT NULL"), 1);
-    EXPECT_EQ(d->Q_TabelaDesconto.FieldByName("PERCENTUAL_DESCONTO").AsFloat(), 1.75);
+    EXPECT_EQ(d->TabelaDesconto.Q_TabelaDesconto.FieldByName("PERCENTUAL_DESCONTO").AsFloat(), 1.75);
 }
 
 } // namespace

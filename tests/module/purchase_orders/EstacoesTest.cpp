@@ -36,7 +36,7 @@ protected:
         abre();
         ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
         d = mostra();
-        ASSERT_TRUE(d->Q_Item_Ordem_Compra_Gado.Locate("ID_ITEM_ORDEM_COMPRA_GADO", db::Variant(item)));
+        ASSERT_TRUE(d->Itens.Q_Item_Ordem_Compra_Gado.Locate("ID_ITEM_ORDEM_COMPRA_GADO", db::Variant(item)));
         b.emplace(openAsDemo());
     }
     void TearDown() override
@@ -62,7 +62,7 @@ protected:
     // A saves the item's change as the detail's lists save theirs.
     void gravaItensEmA()
     {
-        db::Query& itens = d->Q_Item_Ordem_Compra_Gado;
+        db::Query& itens = d->Itens.Q_Item_Ordem_Compra_Gado;
         db::OwnTransaction transacao(*itens.GetDatabase());
         itens.ApplyUpdates();
         itens.GetDatabase()->AfterCommit([&itens] { itens.CommitUpdates(); });
@@ -73,7 +73,7 @@ protected:
 TEST_F(Estacoes, AQuantityAndBsPriceOfOneItemAreBothKeptAndOneFieldKeepsBsValue)
 {
     abreEmA();
-    db::Query& itens = d->Q_Item_Ordem_Compra_Gado;
+    db::Query& itens = d->Itens.Q_Item_Ordem_Compra_Gado;
     b->execute("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO SET VALOR_ARROBA = 310 WHERE ID_ITEM_ORDEM_COMPRA_GADO = :i",
                {{"i", db::Value(item)}});
     itens.Edit();

@@ -331,7 +331,7 @@ TEST_F(GeraPesagem, TheLotButtonOpensTheDialogOnTheFocusedLot)
                               " FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :l)",
                               {{"l", db::Value(lote)}})
                   .asNumber());
-    EXPECT_TRUE(d->Q_LoteAbatePreco.Active()) << "the prices are read again";
+    EXPECT_TRUE(d->Lotes.Q_LoteAbatePreco.Active()) << "the prices are read again";
 }
 
 } // namespace

@@ -98,15 +98,15 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
         visto = true;
         EXPECT_EQ(tela->MainTable.State(), db::DataSetState::Edit);
         const std::pair<db::Query*, const char*> porOrdem[] = {
-            {&d.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO"},
-            {&d.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO"},
-            {&d.Q_LoteAbate, "ID_ORDEM_COMPRA"},
+            {&d.Itens.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO"},
+            {&d.Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO"},
+            {&d.Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA"},
             {&d.Q_EspecieGado, "ID_ORDEM_COMPRA_GADO"},
             {&d.Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO"},
             {&d.Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO"},
-            {&d.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO"},
-            {&d.Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO"},
-            {&d.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA"},
+            {&d.TabelaDesconto.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO"},
+            {&d.Contas.Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO"},
+            {&d.Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA"},
             {&d.Qr_OrdemComprasGuia, "ID_ORDEM_COMPRA_GADO"},
         };
         for (auto [q, p] : porOrdem) {
@@ -114,7 +114,7 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
             EXPECT_TRUE(q->Active());
             EXPECT_EQ(q->ParamByName(p).AsFloat(), id);
         }
-        EXPECT_EQ(d.Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").AsInteger(), 1);
+        EXPECT_EQ(d.Pagamento.Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").AsInteger(), 1);
         EXPECT_EQ(d.Q_Parametros.FieldByName("CODIGO_EMPRESA").AsInteger(), 1);
         EXPECT_EQ(d.Q_Funcionario.FieldByName("CODIGO_FUNCIONARIO").AsInteger(), 1);
         EXPECT_EQ(d.Q_PropriedadeRural.ParamByName("ID_PROPRIEDADE_RURAL").AsFloat(),
@@ -123,8 +123,8 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
         EXPECT_FALSE(d.Q_PropriedadeRural.FieldByName("ROTEIRO").IsNull()) << "the property's route";
         // The demo's payee account and ICMS guide belong to this order (its discount table to
         // an approved one).
-        EXPECT_EQ(d.Q_TabelaDesconto.RecordCount(), 0);
-        EXPECT_EQ(d.Q_AcertoContasBancarias.RecordCount(), 1);
+        EXPECT_EQ(d.TabelaDesconto.Q_TabelaDesconto.RecordCount(), 0);
+        EXPECT_EQ(d.Contas.Q_AcertoContasBancarias.RecordCount(), 1);
         EXPECT_EQ(d.Qr_OrdemComprasGuia.RecordCount(), 1);
         EXPECT_EQ(d.Qr_OrdemComprasGuia.FieldByName("NOTA_ENTRADA").AsInteger(), 45871) << "the guide's invoice";
         EXPECT_EQ(d.Qr_OrdemComprasGuia.FieldByName("VALOR_PAGAMENTO").DisplayText(), "3.412,80");
@@ -281,11 +281,12 @@ TEST_F(Detalhe, SaveStoresTheRowAndItsListsInOneTransaction)
         SCOPED_TRACE(falha ? "refused" : "stored");
         TF_OrdemCompraDetalhe* d = mostra();
         tela->MainTable.FieldByName("Observação").SetAsString("nova observação");
-        d->Q_Forma_Pagamento.Edit();
-        d->Q_Forma_Pagamento.FieldByName("Percentual").SetAsFloat(100);
+        d->Pagamento.Q_Forma_Pagamento.Edit();
+        d->Pagamento.Q_Forma_Pagamento.FieldByName("Percentual").SetAsFloat(100);
         if (falha) {
-            d->UpdForma_Pagamento.ModifySQL().SetText("UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET PORCENTAGEM = "
-                                                      "'cem' WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+            d->Pagamento.UpdForma_Pagamento.ModifySQL().SetText(
+                "UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET PORCENTAGEM = "
+                "'cem' WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
             EXPECT_THROW(d->B_GravaClick(nullptr), db::DatabaseError);
             EXPECT_TRUE(valor("SELECT OBSERVACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id)
                             .isNull());

@@ -110,7 +110,7 @@ TEST_F(RelatorioAcerto, ImprimirAcertoPutsTheChosenLotsAndTheirSettlementPartner
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.focado);
         d->chkReciboUnico->SetChecked(c.unico);
-        ASSERT_TRUE(d->Q_LoteAbate.Locate("ID_LOTE_ABATE", db::Variant(c.focado)));
+        ASSERT_TRUE(d->Lotes.Q_LoteAbate.Locate("ID_LOTE_ABATE", db::Variant(c.focado)));
         std::set<double> chave;
         double unico = -1;
         driver.OnModal("F_OrdemCompraDetalheRelAdiantamento", [&](ui::TForm& f) {

@@ -185,7 +185,7 @@ TEST_F(RomaneioPaginas, TheSlipButtonPreviewsLayoutsHAndMAndRefusesALotWithoutWe
     auto* d = mostra();
     d->PageControl2->SetActivePage(d->TabSheet12);
     d->PageControl2Change(d->PageControl2);
-    ASSERT_TRUE(d->Q_LoteAbate.Locate("ID_LOTE_ABATE", db::Variant(lote)));
+    ASSERT_TRUE(d->Lotes.Q_LoteAbate.Locate("ID_LOTE_ABATE", db::Variant(lote)));
     for (const char* valor : {"layout_h", "LAYOUT_M"}) {
         SCOPED_TRACE(valor);
         layout(valor);

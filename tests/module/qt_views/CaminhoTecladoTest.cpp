@@ -108,14 +108,14 @@ protected:
     {
         ui::TcxGridDBTableView& v = *d.view_FormaPagamento;
         tecla(Qt::Key_Insert);
-        EXPECT_EQ(v.FocusedColumn(), d.view_FormaPagamentoCodigo);
+        EXPECT_EQ(v.FocusedColumn(), d.Pagamento.view_FormaPagamentoCodigo);
         teclas(codigo);
         tecla(Qt::Key_Return);
-        while (v.FocusedColumn() != d.view_FormaPagamentoEspecie)
+        while (v.FocusedColumn() != d.Pagamento.view_FormaPagamentoEspecie)
             tecla(Qt::Key_Right);
         teclas(especie);
         tecla(Qt::Key_Return);
-        while (v.FocusedColumn() != d.view_FormaPagamentoPercentual)
+        while (v.FocusedColumn() != d.Pagamento.view_FormaPagamentoPercentual)
             tecla(Qt::Key_Right);
         teclas(percentual);
         tecla(Qt::Key_Return);

@@ -128,7 +128,7 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
             .asNumber();
     ASSERT_GT(ordem, 0);
     po::TF_OrdemCompraDetalhe& d = abre(ordem);
-    ASSERT_EQ(d.Q_LoteAbate.RecordCount(), 0);
+    ASSERT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 0);
     EXPECT_FALSE(d.SpeedButton3->Enabled());
 
     zepta::test::VigiaModal vigia;
@@ -149,7 +149,7 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
                             .asNumber();
     ASSERT_GT(novo, 0);
     EXPECT_EQ(lote(novo, "SITUACAO || '/' || ID_LINHA_PRODUCAO || '/' || SEQUENCIA").asText(), "A/1/1");
-    ASSERT_EQ(d.Q_LoteAbate.RecordCount(), 1);
+    ASSERT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 1);
     EXPECT_TRUE(d.SpeedButton3->Enabled()) << "the lot buttons follow the reopened list at once";
     EXPECT_TRUE(WidgetQt(*d.btnCancelaLote)->isVisible());
 
@@ -169,7 +169,7 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
         db().queryValue("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 601").asNumber();
     const double ordem = lote(l, "ID_ORDEM_COMPRA_GADO").asNumber();
     po::TF_OrdemCompraDetalhe& d = abre(ordem);
-    ASSERT_EQ(d.Q_LoteAbate.RecordCount(), 1);
+    ASSERT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 1);
     EXPECT_EQ(celula(d.cxGrid2, *d.cxGrid2DBTableView1, 0, "Quantidade"), "80") << "the corrals' heads";
     EXPECT_FALSE(d.b_LiberaFaturamento->Enabled()) << "a carcass lot not closed";
     zepta::test::VigiaModal vigia;
@@ -206,8 +206,8 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
                               {{"l", db::Value(l)}})
                   .asInteger(),
               80);
-    d.cxGrid2DBTableView1FocusedRecordChanged();
-    EXPECT_EQ(d.Q_LoteAbate.RecordCount(), 1) << "a weighed lot stays listed";
+    d.Lotes.cxGrid2DBTableView1FocusedRecordChanged();
+    EXPECT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 1) << "a weighed lot stays listed";
 
     // reclassified: the first weighing's typing typed by its name into the grid's cell and left
     // with Tab, the head that died in transit
@@ -268,28 +268,28 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
               "encerrado por DEMO 1/0");
 
     // the lot list read again: closed, so it can be priced and released
-    d.AbaLotes();
+    d.Lotes.AbaLotes();
     QCoreApplication::processEvents();
     ASSERT_TRUE(d.b_LiberaFaturamento->Enabled());
     ASSERT_TRUE(d.SpeedButton1->Enabled());
 
     // a unit value changed in the price-edit mode asks its reason (the re-login is driven in the
     // module's tests)
-    d.permite_alterar_precos_lote = true;
-    d.login_alteracao_LoteAbatePreco = true;
-    d.Q_LoteAbatePreco.First();
-    d.Q_LoteAbatePreco.Edit();
-    d.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO").SetAsFloat(300);
+    d.Lotes.permite_alterar_precos_lote = true;
+    d.Lotes.login_alteracao_LoteAbatePreco = true;
+    d.Lotes.Q_LoteAbatePreco.First();
+    d.Lotes.Q_LoteAbatePreco.Edit();
+    d.Lotes.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO").SetAsFloat(300);
     zepta::test::QuandoModal([&](QWidget*) {
         auto* j = d.FindComponent<po::TF_OrdemCompraDetalheJustificativa>("F_OrdemCompraDetalheJustificativa");
         ASSERT_NE(j, nullptr);
         j->DBLookupComboBox1->SetKeyValue(db::Variant(1.0));
         clica(*j->B_OK);
     });
-    d.Q_LoteAbatePreco.Post();
+    d.Lotes.Q_LoteAbatePreco.Post();
     EXPECT_EQ(db().queryValue("SELECT VALOR_UNITARIO || '/' || ID_MOTIVO_RECLASSIFICACAO FROM"
                               " ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = :p",
-                              {{"p", d.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").Value()}})
+                              {{"p", d.Lotes.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").Value()}})
                   .asText(),
               "300/1");
 
@@ -306,13 +306,13 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     db().execute("UPDATE ZEPTA_PEC.ACERTO SET CANCELADO = 1 WHERE ID_ACERTO IN"
                  " (SELECT ID_ACERTO FROM ZEPTA_PEC.ACERTO_LOTE WHERE ID_LOTE_ABATE = :l)",
                  {{"l", db::Value(l)}});
-    d.cxGrid2DBTableView1FocusedRecordChanged();
+    d.Lotes.cxGrid2DBTableView1FocusedRecordChanged();
     EXPECT_TRUE(d.b_LiberaFaturamento->Enabled());
-    EXPECT_FALSE(d.liberado_faturamento) << "the button now undoes";
+    EXPECT_FALSE(d.Lotes.liberado_faturamento) << "the button now undoes";
     zepta::test::RespondeMensagem(QString::fromUtf8("Deseja desfazer a liberação"));
     clica(*d.b_LiberaFaturamento);
     EXPECT_TRUE(lote(l, "DATA_LIBERACAO_FAT").isNull());
-    EXPECT_TRUE(d.liberado_faturamento);
+    EXPECT_TRUE(d.Lotes.liberado_faturamento);
 
     // the text slip through the print dialog, the job caught by stand-ins for the print commands
     zepta::test::ImpressorasFalsas lp(fs::path(folder()) / "lp", {"Matricial"}, "Matricial");
@@ -368,7 +368,7 @@ TEST_F(EstradaAbateVista, ANegotiatedValueTypedInTheLiveWeightGrid)
     zepta::test::Teclas("53");
     zepta::test::Tecla(Qt::Key_Down);
     EXPECT_FALSE(v.Editing());
-    EXPECT_EQ(d.Q_LoteAbateNegociacao.State(), db::DataSetState::Browse);
+    EXPECT_EQ(d.Negociacao.Q_LoteAbateNegociacao.State(), db::DataSetState::Browse);
     EXPECT_EQ(lote(l, "PESO_FAZENDA || '/' || RENDIMENTO_NEGOCIADO").asText(), "10500/53");
 }
 
@@ -378,7 +378,7 @@ TEST_F(EstradaAbateVista, TheSettlementReportOfTheSettledLot)
     const double l =
         db().queryValue("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 601").asNumber();
     po::TF_OrdemCompraDetalhe& d = abre(lote(l, "ID_ORDEM_COMPRA_GADO").asNumber());
-    ASSERT_EQ(d.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat(), l);
+    ASSERT_EQ(d.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat(), l);
     zepta::test::VigiaModal vigia;
     double adiantamento = -1;
     int paginas = 0;

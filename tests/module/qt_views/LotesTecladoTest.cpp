@@ -79,10 +79,10 @@ TEST_F(LotesTeclado, TheLotAndItsPricesAreDrawnAndATypedUnitValueGivesTheTotalAn
 
     // the price-edit mode as a supervisor with the right leaves it (the re-login itself is
     // driven in the module's tests)
-    detalhe->permite_alterar_precos_lote = true;
-    detalhe->login_alteracao_LoteAbatePreco = true;
-    detalhe->Q_LoteAbatePreco.Edit();
-    detalhe->AplicaRegrasColunasPreco(true);
+    detalhe->Lotes.permite_alterar_precos_lote = true;
+    detalhe->Lotes.login_alteracao_LoteAbatePreco = true;
+    detalhe->Lotes.Q_LoteAbatePreco.Edit();
+    detalhe->Lotes.AplicaRegrasColunasPreco(true);
     precos->window()->activateWindow();
     detalhe->FocusControl(detalhe->cxGrid1);
     v.SetFocusedRowIndex(0);

@@ -59,7 +59,7 @@ protected:
     void TearDown() override
     {
         if (detalhe) {
-            detalhe->Q_LoteAbateNegociacao.Cancel();
+            detalhe->Negociacao.Q_LoteAbateNegociacao.Cancel();
             detalhe->Free();
         }
         TelaQt::TearDown();
@@ -118,7 +118,7 @@ TEST_F(NegociacaoVista, TheBandsAreDrawnAndTheFarmWeightAndYieldAreTypedAndStore
     ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "\"Fazenda\" opens an editor";
     zepta::test::Tecla(Qt::Key_Tab);
     EXPECT_FALSE(v.Editing());
-    EXPECT_DOUBLE_EQ(detalhe->Q_LoteAbateNegociacao.FieldByName("PESO_FAZENDA").AsFloat(), 10000);
+    EXPECT_DOUBLE_EQ(detalhe->Negociacao.Q_LoteAbateNegociacao.FieldByName("PESO_FAZENDA").AsFloat(), 10000);
     // the negotiated yield, with F2, and the row left downwards: stored
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula(0, "RENDIMENTO_NEGOCIADO").center());
     QCoreApplication::processEvents();
@@ -128,7 +128,7 @@ TEST_F(NegociacaoVista, TheBandsAreDrawnAndTheFarmWeightAndYieldAreTypedAndStore
     zepta::test::Tecla(Qt::Key_Down);
     if (grade->model()->rowCount() > 1)
         EXPECT_EQ(v.FocusedRowIndex(), 1);
-    EXPECT_EQ(detalhe->Q_LoteAbateNegociacao.State(), db::DataSetState::Browse);
+    EXPECT_EQ(detalhe->Negociacao.Q_LoteAbateNegociacao.State(), db::DataSetState::Browse);
     EXPECT_DOUBLE_EQ(doLote("PESO_FAZENDA"), 10000);
     EXPECT_DOUBLE_EQ(doLote("RENDIMENTO_NEGOCIADO"), 54);
 }

@@ -127,7 +127,7 @@ TEST_F(OcorrenciaAnexoVista, OcorrenciaAdicionadaPeloDialogoEExcluida)
         QCoreApplication::processEvents();
         linhas = tabela(*detalhe.DBGridOcorrencia)->model()->rowCount();
         guardadas = conta("ZEPTA_FIN.HISTORICO_OCORRENCIA");
-        complemento = detalhe.Q_HistoricoOcorrencia.FieldByName("COMPLEMENTO").AsString();
+        complemento = detalhe.Ocorrencias.Q_HistoricoOcorrencia.FieldByName("COMPLEMENTO").AsString();
         zepta::test::RespondeMensagem("Deseja excluir registro?", 0);
         Clica(*detalhe.B_ExcluiOcorrencia);
         QCoreApplication::processEvents();
@@ -179,7 +179,7 @@ TEST_F(OcorrenciaAnexoVista, AnexoEscolhidoGuardadoEAbertoComUmClique)
         QTableView* t = tabela(*detalhe.DBGridAnexos);
         linhas = t->model()->rowCount();
         if (linhas == 1) {
-            nome = detalhe.Q_TituloPagarAnexos.FieldByName("NOME_ARQUIVO").AsString();
+            nome = detalhe.Anexos.Q_TituloPagarAnexos.FieldByName("NOME_ARQUIVO").AsString();
             QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 1)).center());
             QCoreApplication::processEvents();
         }

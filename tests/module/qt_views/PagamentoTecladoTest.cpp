@@ -96,7 +96,7 @@ TEST_F(PagamentoTeclado, InsertAddsARowThatIsDrawnTypedIntoStoredOnLeavingAndEdi
     tecla(Qt::Key_Insert);
     ASSERT_EQ(t->model()->rowCount(), desenhadas + 1);
     EXPECT_EQ(t->currentIndex().row(), desenhadas);
-    EXPECT_EQ(v.FocusedColumn(), detalhe->view_FormaPagamentoCodigo);
+    EXPECT_EQ(v.FocusedColumn(), detalhe->Pagamento.view_FormaPagamentoCodigo);
     // typing opens the cell's editor with what is typed; Enter puts it in the row
     teclas("2");
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -104,19 +104,19 @@ TEST_F(PagamentoTeclado, InsertAddsARowThatIsDrawnTypedIntoStoredOnLeavingAndEdi
     EXPECT_EQ(editor->text(), "2");
     tecla(Qt::Key_Return);
     EXPECT_FALSE(v.Editing());
-    EXPECT_EQ(celula(t, desenhadas, detalhe->view_FormaPagamentoDescricao), "30 Dias");
+    EXPECT_EQ(celula(t, desenhadas, detalhe->Pagamento.view_FormaPagamentoDescricao), "30 Dias");
     // the title kind, then the percentage, cell by cell with the arrow keys
     tecla(Qt::Key_Right);
     tecla(Qt::Key_Right);
-    EXPECT_EQ(v.FocusedColumn(), detalhe->view_FormaPagamentoEspecie);
+    EXPECT_EQ(v.FocusedColumn(), detalhe->Pagamento.view_FormaPagamentoEspecie);
     teclas("dp");
     tecla(Qt::Key_Return);
-    EXPECT_EQ(celula(t, desenhadas, detalhe->view_FormaPagamentoEspecie), "DP");
-    while (v.FocusedColumn() != detalhe->view_FormaPagamentoPercentual)
+    EXPECT_EQ(celula(t, desenhadas, detalhe->Pagamento.view_FormaPagamentoEspecie), "DP");
+    while (v.FocusedColumn() != detalhe->Pagamento.view_FormaPagamentoPercentual)
         tecla(Qt::Key_Right);
     teclas("40");
     tecla(Qt::Key_Return);
-    EXPECT_EQ(celula(t, desenhadas, detalhe->view_FormaPagamentoPercentual), "40,00%");
+    EXPECT_EQ(celula(t, desenhadas, detalhe->Pagamento.view_FormaPagamentoPercentual), "40,00%");
     EXPECT_EQ(linhas(), antes);
     // leaving the row (Down, past the last row) stores it, and the grid shows it stored
     tecla(Qt::Key_Down);
@@ -127,7 +127,7 @@ TEST_F(PagamentoTeclado, InsertAddsARowThatIsDrawnTypedIntoStoredOnLeavingAndEdi
 
     // a stored row is edited in its cell: F2 opens it with its text selected, typing replaces it
     v.SetFocusedRowIndex(desenhadas);
-    v.SetFocusedColumn(detalhe->view_FormaPagamentoPercentual);
+    v.SetFocusedColumn(detalhe->Pagamento.view_FormaPagamentoPercentual);
     QCoreApplication::processEvents();
     tecla(Qt::Key_F2);
     editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -138,7 +138,7 @@ TEST_F(PagamentoTeclado, InsertAddsARowThatIsDrawnTypedIntoStoredOnLeavingAndEdi
     tecla(Qt::Key_Down);
     EXPECT_EQ(linhas(), antes + 1);
     EXPECT_DOUBLE_EQ(ultima("PORCENTAGEM"), 25);
-    EXPECT_EQ(celula(t, v.FocusedRowIndex(), detalhe->view_FormaPagamentoPercentual), "25,00%");
+    EXPECT_EQ(celula(t, v.FocusedRowIndex(), detalhe->Pagamento.view_FormaPagamentoPercentual), "25,00%");
 }
 
 TEST_F(PagamentoTeclado, ACodeTypedAndLeftWithTabOrAClickKeepsTheCodeAndItsPaymentForm)
@@ -146,7 +146,7 @@ TEST_F(PagamentoTeclado, ACodeTypedAndLeftWithTabOrAClickKeepsTheCodeAndItsPayme
     QTableView* t = abreGrade();
     ASSERT_NE(t, nullptr);
     ui::TcxGridDBTableView& v = *detalhe->view_FormaPagamento;
-    db::Query& f = detalhe->Q_Forma_Pagamento;
+    db::Query& f = detalhe->Pagamento.Q_Forma_Pagamento;
     const int linha = t->model()->rowCount();
     // typed and left with Tab: the code is looked up as F2, the code and Enter do
     tecla(Qt::Key_Insert);
@@ -154,23 +154,23 @@ TEST_F(PagamentoTeclado, ACodeTypedAndLeftWithTabOrAClickKeepsTheCodeAndItsPayme
     tecla(Qt::Key_Tab);
     EXPECT_FALSE(v.Editing());
     EXPECT_DOUBLE_EQ(f.FieldByName("Código").AsFloat(), 2);
-    EXPECT_EQ(celula(t, linha, detalhe->view_FormaPagamentoCodigo), "2");
-    EXPECT_EQ(celula(t, linha, detalhe->view_FormaPagamentoDescricao), "30 Dias");
+    EXPECT_EQ(celula(t, linha, detalhe->Pagamento.view_FormaPagamentoCodigo), "2");
+    EXPECT_EQ(celula(t, linha, detalhe->Pagamento.view_FormaPagamentoDescricao), "30 Dias");
     EXPECT_NE(zepta::test::FrontEndQt().WidgetOf(*detalhe->grd_FormaPagamento), QApplication::focusWidget());
     // typed over and left with a click on another cell of the row
     detalhe->FocusControl(detalhe->grd_FormaPagamento);
-    v.SetFocusedColumn(detalhe->view_FormaPagamentoCodigo);
+    v.SetFocusedColumn(detalhe->Pagamento.view_FormaPagamentoCodigo);
     QCoreApplication::processEvents();
     teclas("1");
     const auto cols = v.VisibleColumns();
     const int percentual =
-        int(std::find(cols.begin(), cols.end(), detalhe->view_FormaPagamentoPercentual) - cols.begin());
+        int(std::find(cols.begin(), cols.end(), detalhe->Pagamento.view_FormaPagamentoPercentual) - cols.begin());
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(linha, percentual)).center());
     QCoreApplication::processEvents();
     EXPECT_FALSE(v.Editing());
-    EXPECT_EQ(v.FocusedColumn(), detalhe->view_FormaPagamentoPercentual);
+    EXPECT_EQ(v.FocusedColumn(), detalhe->Pagamento.view_FormaPagamentoPercentual);
     EXPECT_DOUBLE_EQ(f.FieldByName("Código").AsFloat(), 1);
-    EXPECT_EQ(celula(t, linha, detalhe->view_FormaPagamentoCodigo), "1");
+    EXPECT_EQ(celula(t, linha, detalhe->Pagamento.view_FormaPagamentoCodigo), "1");
 }
 
 } // namespace

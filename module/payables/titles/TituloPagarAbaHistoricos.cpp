@@ -1,6 +1,4 @@
-// The title detail's read-only lists: the advance titles that paid the title ("Títulos de
-// Adiantamento", with the total paid), its cancelled electronic payments ("Histórico
-// Cancelamento PagFor") and its cancelled settlements ("Hist. Cancelamento Baixa").
+#include "module/payables/titles/TituloPagarAbaHistoricos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarSql.h"
@@ -36,30 +34,35 @@ const char* const kCancelamentoBaixa =
 
 } // namespace
 
-ui::table::Table TF_Titulo_Pagar_Detalhe::linhasHistoricos()
+TituloPagarAbaHistoricos::TituloPagarAbaHistoricos(const ContextoAbaTitulo& contexto)
+    : f(contexto.Detalhe)
+{
+}
+
+ui::table::Table TituloPagarAbaHistoricos::linhasHistoricos()
 {
     using namespace ui::table;
     return {
-        {New(TS_TitulosAdiantamento), "TS_TitulosAdiantamento", "PageControl1", "Títulos de Adiantamento"},
-        {New(DBGridTitulosAdiantamento, somenteLeitura), "DBGridTitulosAdiantamento", "TS_TitulosAdiantamento", "", "",
-         Fill(6, 80)},
+        {New(f.TS_TitulosAdiantamento), "TS_TitulosAdiantamento", "PageControl1", "Títulos de Adiantamento"},
+        {New(f.DBGridTitulosAdiantamento, somenteLeitura), "DBGridTitulosAdiantamento", "TS_TitulosAdiantamento", "",
+         "", Fill(6, 80)},
         {Group(), "grpTotalAdiantamento", "TS_TitulosAdiantamento", "", "", Line()},
         {Spring(), "", "grpTotalAdiantamento", "", "", Beside()},
-        {New(Label_TotalPagoAdiantamento), "Label_TotalPagoAdiantamento", "grpTotalAdiantamento", "Total Pago", "",
+        {New(f.Label_TotalPagoAdiantamento), "Label_TotalPagoAdiantamento", "grpTotalAdiantamento", "Total Pago", "",
          Beside()},
-        {New(lblTotalPagoAdiantamento), "lblTotalPagoAdiantamento", "grpTotalAdiantamento", "", "", Beside(14)},
-        {New(TS_CancelamentoPagFor), "TS_CancelamentoPagFor", "PageControl1", "Histórico Cancelamento PagFor"},
-        {New(Label_CancelamentoPagFor), "Label_CancelamentoPagFor", "TS_CancelamentoPagFor", "Cancelamento", "",
+        {New(f.lblTotalPagoAdiantamento), "lblTotalPagoAdiantamento", "grpTotalAdiantamento", "", "", Beside(14)},
+        {New(f.TS_CancelamentoPagFor), "TS_CancelamentoPagFor", "PageControl1", "Histórico Cancelamento PagFor"},
+        {New(f.Label_CancelamentoPagFor), "Label_CancelamentoPagFor", "TS_CancelamentoPagFor", "Cancelamento", "",
          Line()},
-        {New(DBGridCancelamentoPagFor, somenteLeitura), "DBGridCancelamentoPagFor", "TS_CancelamentoPagFor", "", "",
+        {New(f.DBGridCancelamentoPagFor, somenteLeitura), "DBGridCancelamentoPagFor", "TS_CancelamentoPagFor", "", "",
          Fill(6, 80)},
-        {New(TS_CancelamentoBaixa), "TS_CancelamentoBaixa", "PageControl1", "Hist. Cancelamento Baixa"},
-        {New(DBGridCancelamentoBaixa, somenteLeitura), "DBGridCancelamentoBaixa", "TS_CancelamentoBaixa", "", "",
+        {New(f.TS_CancelamentoBaixa), "TS_CancelamentoBaixa", "PageControl1", "Hist. Cancelamento Baixa"},
+        {New(f.DBGridCancelamentoBaixa, somenteLeitura), "DBGridCancelamentoBaixa", "TS_CancelamentoBaixa", "", "",
          Fill(6, 80)},
     };
 }
 
-void TF_Titulo_Pagar_Detalhe::criaHistoricos()
+void TituloPagarAbaHistoricos::criaHistoricos()
 {
     PreparaConsulta(Q_TitulosAdiantamento, "Q_TitulosAdiantamento", kTitulosAdiantamento);
     Q_TitulosAdiantamento.AfterOpen = [](db::DataSet& d) {
@@ -67,8 +70,8 @@ void TF_Titulo_Pagar_Detalhe::criaHistoricos()
             d.FieldByName(c).SetDisplayFormat(",0.00;-,0.00");
     };
     DS_TitulosAdiantamento.SetDataSet(&Q_TitulosAdiantamento);
-    DBGridTitulosAdiantamento->SetDataSource(&DS_TitulosAdiantamento);
-    colunasDe(*DBGridTitulosAdiantamento,
+    f.DBGridTitulosAdiantamento->SetDataSource(&DS_TitulosAdiantamento);
+    colunasDe(*f.DBGridTitulosAdiantamento,
               {{"CHAVE", "Chave", 70},
                {"NUMERO_TITULO", "Número Título", 100},
                {"VALOR_TITULO", "Valor Título", 90},
@@ -77,8 +80,8 @@ void TF_Titulo_Pagar_Detalhe::criaHistoricos()
                {"VALOR_PAGO", "Valor Pago", 90}});
     PreparaConsulta(Q_HistoricoCancelamentoPagFor, "Q_HistoricoCancelamentoPagFor", kCancelamentoPagFor);
     DS_HistoricoCancelamentoPagFor.SetDataSet(&Q_HistoricoCancelamentoPagFor);
-    DBGridCancelamentoPagFor->SetDataSource(&DS_HistoricoCancelamentoPagFor);
-    colunasDe(*DBGridCancelamentoPagFor,
+    f.DBGridCancelamentoPagFor->SetDataSource(&DS_HistoricoCancelamentoPagFor);
+    colunasDe(*f.DBGridCancelamentoPagFor,
               {{"CHAVE", "Chave", 70},
                {"NUMERO_PAGAMENTO", "Número Pagamento", 110},
                {"DATA_PAGAMENTO", "Data Pagamento", 100},
@@ -92,17 +95,17 @@ void TF_Titulo_Pagar_Detalhe::criaHistoricos()
         d.FieldByName("VALOR").SetDisplayFormat("##,###,##0.00");
     };
     DS_HistoricoCancelamento.SetDataSet(&Q_HistoricoCancelamento);
-    DBGridCancelamentoBaixa->SetDataSource(&DS_HistoricoCancelamento);
-    colunasDe(*DBGridCancelamentoBaixa,
+    f.DBGridCancelamentoBaixa->SetDataSource(&DS_HistoricoCancelamento);
+    colunasDe(*f.DBGridCancelamentoBaixa,
               {{"DATA_CRIACAO", "Cancelamento", 130},
                {"USUARIO", "Usuário", 100},
                {"DATA", "Baixa", 90},
                {"VALOR", "Valor", 100}});
 }
 
-void TF_Titulo_Pagar_Detalhe::ReabreHistoricos()
+void TituloPagarAbaHistoricos::ReabreHistoricos()
 {
-    const Variant chave = MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     for (db::Query* q : {&Q_TitulosAdiantamento, &Q_HistoricoCancelamentoPagFor, &Q_HistoricoCancelamento}) {
         q->Close();
         q->ParamByName("CHAVE").SetValue(chave);
@@ -112,10 +115,10 @@ void TF_Titulo_Pagar_Detalhe::ReabreHistoricos()
     for (Q_TitulosAdiantamento.First(); !Q_TitulosAdiantamento.Eof(); Q_TitulosAdiantamento.Next())
         total += Numero(Q_TitulosAdiantamento.FieldByName("VALOR_PAGO").AsVariant());
     Q_TitulosAdiantamento.First();
-    lblTotalPagoAdiantamento->SetCaption(sys::formatFloat(",0.00;-,0.00", total));
+    f.lblTotalPagoAdiantamento->SetCaption(sys::formatFloat(",0.00;-,0.00", total));
     // The advances used and the cancelled electronic payments have a tab only when there are some.
-    TS_TitulosAdiantamento->SetTabVisible(!Q_TitulosAdiantamento.IsEmpty());
-    TS_CancelamentoPagFor->SetTabVisible(!Q_HistoricoCancelamentoPagFor.IsEmpty());
+    f.TS_TitulosAdiantamento->SetTabVisible(!Q_TitulosAdiantamento.IsEmpty());
+    f.TS_CancelamentoPagFor->SetTabVisible(!Q_HistoricoCancelamentoPagFor.IsEmpty());
 }
 
 } // namespace zepta::payables

@@ -1,6 +1,4 @@
-// The title detail's cost distribution: the "Distribuição Financeira" tab with its rows, totals
-// and apportionment table, the cost row's defaults and checks, the check that the rows add up to
-// the title's value and the generation of the rows of a title made from an entry invoice.
+#include "module/payables/titles/TituloPagarAbaCustos.h"
 #include "module/common/U_Dialogo.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/common/U_FuncoesBanco.h"
@@ -62,43 +60,50 @@ std::string valorTexto(double v) { return sys::formatFloat("##,###,###,##0.00", 
 
 } // namespace
 
-ui::table::Table TF_Titulo_Pagar_Detalhe::linhasCustos()
+TituloPagarAbaCustos::TituloPagarAbaCustos(const ContextoAbaTitulo& contexto)
+    : f(contexto.Detalhe)
+{
+}
+
+ui::table::Table TituloPagarAbaCustos::linhasCustos()
 {
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe;
+    using A = TituloPagarAbaCustos;
     return {
-        {New(TS_Custo), "TS_Custo", "PageControl1", "Distribuição Financeira"},
+        {New(f.TS_Custo), "TS_Custo", "PageControl1", "Distribuição Financeira"},
         {Group(), "grpBotoesCusto", "TS_Custo", "", "", Line()},
-        {New(B_AdicionaCusto, botaoDeLista), "B_AdicionaCusto", "grpBotoesCusto", "A&diciona",
-         "Adiciona Distribuição Financeira", Beside(), On(&F::B_AdicionaCustoClick)},
-        {New(B_ModificaCusto, botaoDeLista), "B_ModificaCusto", "grpBotoesCusto", "M&odifica",
-         "Modifica Distribuição Financeira", Beside(), On(&F::B_ModificaCustoClick)},
-        {New(B_ExcluiCusto, botaoDeLista), "B_ExcluiCusto", "grpBotoesCusto", "E&xclui",
-         "Exclui Distribuição Financeira", Beside(), On(&F::B_ExcluiCustoClick)},
+        {New(f.B_AdicionaCusto, botaoDeLista), "B_AdicionaCusto", "grpBotoesCusto", "A&diciona",
+         "Adiciona Distribuição Financeira", Beside(), On(*this, &TituloPagarAbaCustos::B_AdicionaCustoClick)},
+        {New(f.B_ModificaCusto, botaoDeLista), "B_ModificaCusto", "grpBotoesCusto", "M&odifica",
+         "Modifica Distribuição Financeira", Beside(), On(*this, &TituloPagarAbaCustos::B_ModificaCustoClick)},
+        {New(f.B_ExcluiCusto, botaoDeLista), "B_ExcluiCusto", "grpBotoesCusto", "E&xclui",
+         "Exclui Distribuição Financeira", Beside(), On(*this, &TituloPagarAbaCustos::B_ExcluiCustoClick)},
         {Spring(), "", "grpBotoesCusto", "", "", Beside()},
-        {New(DBGridCusto, somenteLeitura), "DBGridCusto", "TS_Custo", "", "", Fill(6, 80),
-         DblClick(&F::B_ModificaCustoClick)},
+        {New(f.DBGridCusto, somenteLeitura), "DBGridCusto", "TS_Custo", "", "", Fill(6, 80),
+         DblClick(*this, &TituloPagarAbaCustos::B_ModificaCustoClick)},
         {Group(), "grpTotaisCusto", "TS_Custo", "", "", Line()},
-        {New(Label_ValorTitulo), "Label_ValorTitulo", "grpTotaisCusto", "Valor Título", "", Beside()},
-        {New(lblValorTitulo), "lblValorTitulo", "grpTotaisCusto", "", "", Beside(14)},
-        {New(Label_Distribuido), "Label_Distribuido", "grpTotaisCusto", "Distribuído", "", Beside()},
-        {New(lblDistribuido), "lblDistribuido", "grpTotaisCusto", "", "", Beside(14)},
-        {New(Label_ADistribuir), "Label_ADistribuir", "grpTotaisCusto", "A Distribuir", "", Beside()},
-        {New(lblADistribuir), "lblADistribuir", "grpTotaisCusto", "", "", Beside(14)},
+        {New(f.Label_ValorTitulo), "Label_ValorTitulo", "grpTotaisCusto", "Valor Título", "", Beside()},
+        {New(f.lblValorTitulo), "lblValorTitulo", "grpTotaisCusto", "", "", Beside(14)},
+        {New(f.Label_Distribuido), "Label_Distribuido", "grpTotaisCusto", "Distribuído", "", Beside()},
+        {New(f.lblDistribuido), "lblDistribuido", "grpTotaisCusto", "", "", Beside(14)},
+        {New(f.Label_ADistribuir), "Label_ADistribuir", "grpTotaisCusto", "A Distribuir", "", Beside()},
+        {New(f.lblADistribuir), "lblADistribuir", "grpTotaisCusto", "", "", Beside(14)},
         {Spring(), "", "grpTotaisCusto", "", "", Beside()},
-        {New(pnlTabelaRateio, forms::PainelSemBorda), "pnlTabelaRateio", "TS_Custo", "", "", Line(), {}, Across()},
-        {New(Label_TabelaRateio), "Label_TabelaRateio", "pnlTabelaRateio", "Tabela", "", Beside()},
-        {New(edtTabelaRateio), "edtTabelaRateio", "pnlTabelaRateio", "", "", Beside(8), Exit(&F::edtTabelaRateioExit)},
-        {New(B_TabelaRateio, forms::BotaoLupa), "B_TabelaRateio", "pnlTabelaRateio", "", "Pesquisa Tabelas de Rateio",
-         Beside(), On(&F::B_TabelaRateioClick)},
-        {New(lblTabelaRateio), "lblTabelaRateio", "pnlTabelaRateio", "", "", Beside(30)},
-        {New(B_AplicaTabelaRateio, botaoDeLista), "B_AplicaTabelaRateio", "pnlTabelaRateio", "Aplicar",
-         "Inclui a Distribuição Financeira pela Tabela de Rateio", Beside(), On(&F::B_AplicaTabelaRateioClick)},
+        {New(f.pnlTabelaRateio, forms::PainelSemBorda), "pnlTabelaRateio", "TS_Custo", "", "", Line(), {}, Across()},
+        {New(f.Label_TabelaRateio), "Label_TabelaRateio", "pnlTabelaRateio", "Tabela", "", Beside()},
+        {New(f.edtTabelaRateio), "edtTabelaRateio", "pnlTabelaRateio", "", "", Beside(8),
+         Exit(*this, &TituloPagarAbaCustos::edtTabelaRateioExit)},
+        {New(f.B_TabelaRateio, forms::BotaoLupa), "B_TabelaRateio", "pnlTabelaRateio", "", "Pesquisa Tabelas de Rateio",
+         Beside(), On(*this, &TituloPagarAbaCustos::B_TabelaRateioClick)},
+        {New(f.lblTabelaRateio), "lblTabelaRateio", "pnlTabelaRateio", "", "", Beside(30)},
+        {New(f.B_AplicaTabelaRateio, botaoDeLista), "B_AplicaTabelaRateio", "pnlTabelaRateio", "Aplicar",
+         "Inclui a Distribuição Financeira pela Tabela de Rateio", Beside(),
+         On(*this, &TituloPagarAbaCustos::B_AplicaTabelaRateioClick)},
         {Spring(), "", "pnlTabelaRateio", "", "", Beside()},
     };
 }
 
-void TF_Titulo_Pagar_Detalhe::criaCustos()
+void TituloPagarAbaCustos::criaCustos()
 {
     PreparaConsulta(Q_Custo_Titulo_Pagar, "Q_Custo_Titulo_Pagar", kCustos);
     Q_Custo_Titulo_Pagar.SetCachedUpdates(true);
@@ -123,55 +128,55 @@ void TF_Titulo_Pagar_Detalhe::criaCustos()
     Q_Custo_Titulo_Pagar.AfterScroll = [this](db::DataSet&) { ReabreTotalCusto(); };
     DS_Custo_Titulo_Pagar.SetDataSet(&Q_Custo_Titulo_Pagar);
     PreparaConsulta(Q_Total_Custo, "Q_Total_Custo", kTotalCusto);
-    DBGridCusto->SetDataSource(&DS_Custo_Titulo_Pagar);
-    DBGridCusto->AddColumn("VALOR", "Valor").Width = 110;
-    DBGridCusto->AddColumn("DESCRICAO_OBJETO_CUSTO", "Objeto Custo").Width = 220;
-    DBGridCusto->AddColumn("DESCRICAO_EMPENHO", "Empenho").Width = 260;
-    DBGridCusto->SetPopupMenu(PopupMenu2);
+    f.DBGridCusto->SetDataSource(&DS_Custo_Titulo_Pagar);
+    f.DBGridCusto->AddColumn("VALOR", "Valor").Width = 110;
+    f.DBGridCusto->AddColumn("DESCRICAO_OBJETO_CUSTO", "Objeto Custo").Width = 220;
+    f.DBGridCusto->AddColumn("DESCRICAO_EMPENHO", "Empenho").Width = 260;
+    f.DBGridCusto->SetPopupMenu(f.PopupMenu2);
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe;
-    Build(*this,
+    using A = TituloPagarAbaCustos;
+    Build(f,
           {
-              Bind("Adiciona1", On(&F::B_AdicionaCustoClick)),
-              Bind("Modifica1", On(&F::B_ModificaCustoClick)),
-              Bind("Exclui1", On(&F::B_ExcluiCustoClick)),
+              Bind("Adiciona1", On(*this, &TituloPagarAbaCustos::B_AdicionaCustoClick)),
+              Bind("Modifica1", On(*this, &TituloPagarAbaCustos::B_ModificaCustoClick)),
+              Bind("Exclui1", On(*this, &TituloPagarAbaCustos::B_ExcluiCustoClick)),
               Bind("edtTabelaRateio", KeyClicks(ui::VK_F3, "B_TabelaRateio")),
           });
 }
 
-bool TF_Titulo_Pagar_Detalhe::TemCustos() { return Q_Custo_Titulo_Pagar.Active() && !Q_Custo_Titulo_Pagar.IsEmpty(); }
+bool TituloPagarAbaCustos::TemCustos() { return Q_Custo_Titulo_Pagar.Active() && !Q_Custo_Titulo_Pagar.IsEmpty(); }
 
-void TF_Titulo_Pagar_Detalhe::ReabreCustos()
+void TituloPagarAbaCustos::ReabreCustos()
 {
-    const Variant chave = MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     Q_Custo_Titulo_Pagar.Close();
     Q_Custo_Titulo_Pagar.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
     Q_Custo_Titulo_Pagar.Open();
     ReabreTotalCusto();
 }
 
-void TF_Titulo_Pagar_Detalhe::ReabreTotalCusto()
+void TituloPagarAbaCustos::ReabreTotalCusto()
 {
-    const Variant chave = MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     Q_Total_Custo.Close();
     Q_Total_Custo.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
     Q_Total_Custo.Open();
-    const double valor = MainTable->FieldByName("VALOR").AsFloat();
+    const double valor = f.MainTable->FieldByName("VALOR").AsFloat();
     const bool linhas = !Q_Total_Custo.IsEmpty();
-    lblValorTitulo->SetCaption(valorTexto(valor));
-    lblDistribuido->SetCaption(valorTexto(linhas ? Q_Total_Custo.FieldByName("VALOR_DISTRIBUIDO").AsFloat() : 0));
-    lblADistribuir->SetCaption(valorTexto(linhas ? Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat() : valor));
+    f.lblValorTitulo->SetCaption(valorTexto(valor));
+    f.lblDistribuido->SetCaption(valorTexto(linhas ? Q_Total_Custo.FieldByName("VALOR_DISTRIBUIDO").AsFloat() : 0));
+    f.lblADistribuir->SetCaption(valorTexto(linhas ? Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat() : valor));
 }
 
-double TF_Titulo_Pagar_Detalhe::ADistribuir()
+double TituloPagarAbaCustos::ADistribuir()
 {
     ReabreTotalCusto();
     return Q_Total_Custo.IsEmpty() ? 0 : Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat();
 }
 
-void TF_Titulo_Pagar_Detalhe::PermiteAlterarDistribuicao(int tipo)
+void TituloPagarAbaCustos::PermiteAlterarDistribuicao(int tipo)
 {
-    const db::Query& q = *MainTable;
+    const db::Query& q = *f.MainTable;
     EntradaPermissaoDistribuicao e;
     e.Acao = static_cast<AcaoDistribuicao>(tipo);
     const Variant usuario(UsuarioBanco());
@@ -186,11 +191,11 @@ void TF_Titulo_Pagar_Detalhe::PermiteAlterarDistribuicao(int tipo)
     RecusaSe(zepta::payables::PermiteAlterarDistribuicao(e));
 }
 
-void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
+void TituloPagarAbaCustos::Verifica_Rateio()
 {
-    db::Query& q = *MainTable;
+    db::Query& q = *f.MainTable;
     EntradaRateio e;
-    e.ModoEdicao = AtivaOuDesativa;
+    e.ModoEdicao = f.AtivaOuDesativa;
     e.ValorTitulo = q.FieldByName("VALOR").AsFloat();
     if (!e.ModoEdicao || e.ValorTitulo == 0)
         return;
@@ -206,9 +211,9 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
     }
 }
 
-bool TF_Titulo_Pagar_Detalhe::custosDaNota()
+bool TituloPagarAbaCustos::custosDaNota()
 {
-    const db::Query& q = *MainTable;
+    const db::Query& q = *f.MainTable;
     EntradaNotaCusto n;
     const Variant nota = q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
     n.TemNota = !nota.isNull();
@@ -224,11 +229,11 @@ bool TF_Titulo_Pagar_Detalhe::custosDaNota()
     return CustosDaNota(n);
 }
 
-void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar(bool naGravacao)
+void TituloPagarAbaCustos::GeraCustoTituloPagar(bool naGravacao)
 {
-    db::Query& q = *MainTable;
-    if (!naGravacao && DBEdit7->Focused() && dbMultaPerc->CanFocus())
-        dbMultaPerc->SetFocus();
+    db::Query& q = *f.MainTable;
+    if (!naGravacao && f.DBEdit7->Focused() && f.dbMultaPerc->CanFocus())
+        f.dbMultaPerc->SetFocus();
     const Variant nota = q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
     if (nota.isNull())
         return;
@@ -249,7 +254,7 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar(bool naGravacao)
         ExecutaSQL("UPDATE ZEPTA_FIN.TITULO_PAGAR SET VALOR = :VALOR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
                    {{"VALOR", q.FieldByName("VALOR").AsVariant()}, {"CHAVE", chave}});
         if (!naGravacao)
-            Gravar(q);
+            f.Gravar(q);
     }
     ExecutaSQL("BEGIN ZEPTA_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:SEQUENCIAL_NOTA_ENTRADA,"
                ":SEQUENCIAL_TITULO_PAGAR,:DATA_VENCIMENTO); END;",
@@ -262,71 +267,71 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar(bool naGravacao)
 
 // ---- the tab's buttons ----
 
-void TF_Titulo_Pagar_Detalhe::B_AdicionaCustoClick(ui::Component*)
+void TituloPagarAbaCustos::B_AdicionaCustoClick(ui::Component*)
 {
-    if (!B_AdicionaCusto->Enabled())
+    if (!f.B_AdicionaCusto->Enabled())
         return;
     PermiteAlterarDistribuicao(0);
-    db::Query& q = *MainTable;
+    db::Query& q = *f.MainTable;
     const Variant antigo = q.FieldByName("VALOR").OldValue();
     const bool valorIgual = !antigo.isNull() && Numero(antigo) == q.FieldByName("VALOR").AsFloat();
     if (q.State() != db::DataSetState::Insert && valorIgual && !q.InEditMode()) {
         q.Edit();
         return;
     }
-    Gravar(q);
+    f.Gravar(q);
     ReabreCustos();
-    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, this,
+    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &f,
                [&](TF_Titulo_Pagar_Detalhe_Custo& d) { d.NovoRegistro(Q_Custo_Titulo_Pagar); });
     if (!q.InEditMode())
         q.Edit();
     ReabreTotalCusto();
 }
 
-void TF_Titulo_Pagar_Detalhe::B_ModificaCustoClick(ui::Component*)
+void TituloPagarAbaCustos::B_ModificaCustoClick(ui::Component*)
 {
     PermiteAlterarDistribuicao(1);
-    if (!B_ModificaCusto->Enabled() || !Q_Custo_Titulo_Pagar.Active() || Q_Custo_Titulo_Pagar.IsEmpty())
+    if (!f.B_ModificaCusto->Enabled() || !Q_Custo_Titulo_Pagar.Active() || Q_Custo_Titulo_Pagar.IsEmpty())
         return;
-    db::Query& q = *MainTable;
+    db::Query& q = *f.MainTable;
     const Variant antigo = q.FieldByName("VALOR").OldValue();
     if (q.State() == db::DataSetState::Insert || antigo.isNull() || Numero(antigo) != q.FieldByName("VALOR").AsFloat())
-        Gravar(q);
-    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, this,
+        f.Gravar(q);
+    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &f,
                [&](TF_Titulo_Pagar_Detalhe_Custo& d) { d.AlteraRegistro(Q_Custo_Titulo_Pagar); });
     ReabreTotalCusto();
 }
 
-void TF_Titulo_Pagar_Detalhe::B_ExcluiCustoClick(ui::Component*)
+void TituloPagarAbaCustos::B_ExcluiCustoClick(ui::Component*)
 {
     PermiteAlterarDistribuicao(2);
-    if (!B_ExcluiCusto->Enabled() || !Q_Custo_Titulo_Pagar.Active() || Q_Custo_Titulo_Pagar.IsEmpty())
+    if (!f.B_ExcluiCusto->Enabled() || !Q_Custo_Titulo_Pagar.Active() || Q_Custo_Titulo_Pagar.IsEmpty())
         return;
-    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, this,
+    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &f,
                [&](TF_Titulo_Pagar_Detalhe_Custo& d) { d.ExcluiRegistro(Q_Custo_Titulo_Pagar); });
     ReabreTotalCusto();
     const bool linhas = !Q_Total_Custo.IsEmpty();
     if (auto aviso = AvisoAposExcluirCusto(linhas, linhas ? Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat() : 0,
-                                           MainTable->FieldByName("VALOR").AsFloat()))
+                                           f.MainTable->FieldByName("VALOR").AsFloat()))
         ui::MessageDlg(aviso->Mensagem, aviso->Tipo, ui::mbOK);
 }
 
 // ---- the cost row's events ----
 
-void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterInsert(db::DataSet& d)
+void TituloPagarAbaCustos::Q_Custo_Titulo_PagarAfterInsert(db::DataSet& d)
 {
     d.FieldByName("ID_CUSTO_TITULO_PAGAR").SetAsFloat(ProximoSequencial("ZEPTA_FIN.SQ_CUSTO_TITULO_PAGAR"));
-    d.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    d.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     ReabreTotalCusto();
     const bool linhas = !Q_Total_Custo.IsEmpty();
     d.FieldByName("VALOR").SetAsFloat(ValorNovoCusto(linhas,
                                                      linhas ? Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat() : 0,
-                                                     MainTable->FieldByName("VALOR").AsFloat()));
+                                                     f.MainTable->FieldByName("VALOR").AsFloat()));
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::DataSet& d)
+void TituloPagarAbaCustos::Q_Custo_Titulo_PagarBeforePost(db::DataSet& d)
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     const Variant empresa = t.FieldByName("CODIGO_EMPRESA").AsVariant();
     const std::string empenho = sys::trim(d.FieldByName("CODIGO_EMPENHO").AsString());
     const Variant objeto = d.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant();
@@ -433,9 +438,9 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::DataSet& d)
                                    d.FieldByName("CODIGO_HISTORICO").AsVariant()));
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterPost(db::DataSet&) { GeraCustoTituloPagar(); }
+void TituloPagarAbaCustos::Q_Custo_Titulo_PagarAfterPost(db::DataSet&) { GeraCustoTituloPagar(); }
 
-void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforeDelete(db::DataSet&)
+void TituloPagarAbaCustos::Q_Custo_Titulo_PagarBeforeDelete(db::DataSet&)
 {
     if (custosDaNota())
         Recusar(RecusaCustoDaNota());
@@ -443,43 +448,43 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforeDelete(db::DataSet&)
 
 // ---- the apportionment table ----
 
-void TF_Titulo_Pagar_Detalhe::B_TabelaRateioClick(ui::Component*)
+void TituloPagarAbaCustos::B_TabelaRateioClick(ui::Component*)
 {
-    if (!B_TabelaRateio->Enabled())
+    if (!f.B_TabelaRateio->Enabled())
         return;
     const Variant r = forms::PesquisaGlobal("SELECT /*PRG #4044*/ t.id_tabela_rateio \"Tabela\", t.descricao"
                                             " \"Descrição\" FROM zepta_ger.tabela_rateio t",
                                             {}, 1, 2, 3, forms::pgWordSearch);
     if (r.isNull())
         return;
-    edtTabelaRateio->SetText(r.asText());
-    edtTabelaRateioExit(edtTabelaRateio);
+    f.edtTabelaRateio->SetText(r.asText());
+    edtTabelaRateioExit(f.edtTabelaRateio);
 }
 
-void TF_Titulo_Pagar_Detalhe::edtTabelaRateioExit(ui::Component*)
+void TituloPagarAbaCustos::edtTabelaRateioExit(ui::Component*)
 {
-    const std::string texto = sys::trim(edtTabelaRateio->Text());
+    const std::string texto = sys::trim(f.edtTabelaRateio->Text());
     const auto id = sys::tryStrToFloat(texto);
     if (texto.empty() || !id) {
-        lblTabelaRateio->SetCaption("");
+        f.lblTabelaRateio->SetCaption("");
         return;
     }
-    lblTabelaRateio->SetCaption(
+    f.lblTabelaRateio->SetCaption(
         BuscaCampo("ZEPTA_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", Variant(*id)).asText());
 }
 
-void TF_Titulo_Pagar_Detalhe::B_AplicaTabelaRateioClick(ui::Component*)
+void TituloPagarAbaCustos::B_AplicaTabelaRateioClick(ui::Component*)
 {
-    db::Query& q = *MainTable;
+    db::Query& q = *f.MainTable;
     const Variant antigo = q.FieldByName("VALOR").OldValue();
     const bool valorMudou = antigo.isNull() || Numero(antigo) != q.FieldByName("VALOR").AsFloat();
     if (q.State() == db::DataSetState::Insert || valorMudou ||
         (q.State() == db::DataSetState::Edit && q.FieldByName("DATA_BAIXA").IsNull())) {
-        Grava();
+        f.Grava();
         if (!q.InEditMode())
             q.Edit();
     }
-    const auto lido = sys::tryStrToFloat(sys::trim(edtTabelaRateio->Text()));
+    const auto lido = sys::tryStrToFloat(sys::trim(f.edtTabelaRateio->Text()));
     if (!lido)
         return;
     const double id = *lido;
@@ -495,21 +500,6 @@ void TF_Titulo_Pagar_Detalhe::B_AplicaTabelaRateioClick(ui::Component*)
                 {"p_sequencial_titulo_pagar", q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
     tx.commit();
     ReabreCustos();
-}
-
-void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
-{
-    if (PageControl1->ActivePage() == TS_Custo && AtivaOuDesativa)
-        GeraCustoTituloPagar();
-    // Opening the modality rows stores the title's portfolio value: only for a stored title that
-    // may change.
-    if (PageControl1->ActivePage() == TS_Modalidade && AtivaOuDesativa &&
-        MainTable->State() != db::DataSetState::Insert)
-        ReabreModalidades();
-    if (PageControl1->ActivePage() == TS_HistoricoPagamento)
-        MostraPaineisMoeda();
-    if (PageControl1->ActivePage() == TS_Anexos)
-        MostraAbaAnexos();
 }
 
 } // namespace zepta::payables

@@ -1,6 +1,4 @@
-// The title detail's "Anexos" tab (the files attached to the title: added, changed and deleted
-// through the attachment dialog, opened from the grid's "Arquivo" link) and the invoice tab's
-// buttons (the invoice's due dates and its attachments).
+#include "module/payables/titles/TituloPagarAbaAnexos.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarControles.h"
@@ -32,31 +30,37 @@ const char* const kAnexos = "SELECT /*PRG #4044*/ ID_TITULO_PAGAR_ANEXOS, SEQUEN
 
 } // namespace
 
-ui::table::Table TF_Titulo_Pagar_Detalhe::linhasAnexos()
+TituloPagarAbaAnexos::TituloPagarAbaAnexos(const ContextoAbaTitulo& contexto)
+    : f(contexto.Detalhe)
+{
+}
+
+ui::table::Table TituloPagarAbaAnexos::linhasAnexos()
 {
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe;
+    using A = TituloPagarAbaAnexos;
     return {
-        {New(TS_Anexos), "TS_Anexos", "PageControl1", "Anexos"},
+        {New(f.TS_Anexos), "TS_Anexos", "PageControl1", "Anexos"},
         {Group(), "grpBotoesAnexos", "TS_Anexos", "", "", Line()},
-        {New(B_AdicionaAnexo, botaoDeLista), "B_AdicionaAnexo", "grpBotoesAnexos", "&Adiciona", "Adiciona Anexo",
-         Beside(), On(&F::B_AdicionaAnexoClick)},
-        {New(B_ModificaAnexo, botaoDeLista), "B_ModificaAnexo", "grpBotoesAnexos", "&Modifica", "Modifica Anexo",
-         Beside(), On(&F::B_ModificaAnexoClick)},
-        {New(B_ExcluiAnexo, botaoDeLista), "B_ExcluiAnexo", "grpBotoesAnexos", "E&xclui   ", "Exclui Anexo", Beside(),
-         On(&F::B_ExcluiAnexoClick)},
+        {New(f.B_AdicionaAnexo, botaoDeLista), "B_AdicionaAnexo", "grpBotoesAnexos", "&Adiciona", "Adiciona Anexo",
+         Beside(), On(*this, &TituloPagarAbaAnexos::B_AdicionaAnexoClick)},
+        {New(f.B_ModificaAnexo, botaoDeLista), "B_ModificaAnexo", "grpBotoesAnexos", "&Modifica", "Modifica Anexo",
+         Beside(), On(*this, &TituloPagarAbaAnexos::B_ModificaAnexoClick)},
+        {New(f.B_ExcluiAnexo, botaoDeLista), "B_ExcluiAnexo", "grpBotoesAnexos", "E&xclui   ", "Exclui Anexo", Beside(),
+         On(*this, &TituloPagarAbaAnexos::B_ExcluiAnexoClick)},
         {Spring(), "", "grpBotoesAnexos", "", "", Beside()},
-        {New(DBGridAnexos, somenteLeitura),
+        {New(f.DBGridAnexos, somenteLeitura),
          "DBGridAnexos",
          "TS_Anexos",
          "",
          "",
          Fill(6, 80),
-         {DblClicks("B_ModificaAnexo"), When(&ui::TDBGrid::OnCellClick, &F::DBGridAnexosCellClick)}},
+         {DblClicks("B_ModificaAnexo"),
+          When(&ui::TDBGrid::OnCellClick, *this, &TituloPagarAbaAnexos::DBGridAnexosCellClick)}},
     };
 }
 
-void TF_Titulo_Pagar_Detalhe::criaAnexos()
+void TituloPagarAbaAnexos::criaAnexos()
 {
     PreparaConsulta(Q_TituloPagarAnexos, "Q_TituloPagarAnexos", kAnexos);
     Q_TituloPagarAnexos.SetCachedUpdates(true);
@@ -72,13 +76,13 @@ void TF_Titulo_Pagar_Detalhe::criaAnexos()
         "DELETE FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = :OLD_ID_TITULO_PAGAR_ANEXOS");
     Q_TituloPagarAnexos.SetUpdateObject(&Upd_TituloPagarAnexos);
     Q_TituloPagarAnexos.AfterOpen = [this](db::DataSet& d) {
-        B_ModificaAnexo->SetEnabled(!d.IsEmpty());
-        B_ExcluiAnexo->SetEnabled(!d.IsEmpty());
+        f.B_ModificaAnexo->SetEnabled(!d.IsEmpty());
+        f.B_ExcluiAnexo->SetEnabled(!d.IsEmpty());
     };
     Q_TituloPagarAnexos.AfterInsert = [this](db::DataSet& d) {
         d.FieldByName("ID_TITULO_PAGAR_ANEXOS").SetAsFloat(ProximoSequencial("ZEPTA_FIN.SQ_TITULO_PAGAR_ANEXOS"));
         d.FieldByName("SEQUENCIAL_TITULO_PAGAR")
-            .SetValue(MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+            .SetValue(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     };
     Q_TituloPagarAnexos.BeforePost = [](db::DataSet& d) {
         if (d.FieldByName("NOME_ARQUIVO").AsString().empty()) {
@@ -95,18 +99,18 @@ void TF_Titulo_Pagar_Detalhe::criaAnexos()
     };
     Q_TituloPagarAnexos.AfterPost = [this](db::DataSet& d) { GravaArquivoAnexo(d); };
     DS_TituloPagarAnexos.SetDataSet(&Q_TituloPagarAnexos);
-    DBGridAnexos->SetDataSource(&DS_TituloPagarAnexos);
-    DBGridAnexos->AddColumn("DESCRICAO", "Descrição").Width = 320;
-    DBGridAnexos->AddColumn("NOME_ARQUIVO", "Arquivo").Width = 240;
-    PopupAnexos = ui::Make<ui::TPopupMenu>(this, "PopupAnexos");
-    AdicionaAnexo1 = PopupAnexos->AddItem("AdicionaAnexo1", "&Adiciona", ui::VK_INSERT);
-    ModificaAnexo1 = PopupAnexos->AddItem("ModificaAnexo1", "&Modifica");
-    ExcluiAnexo1 = PopupAnexos->AddItem("ExcluiAnexo1", "&Exclui");
-    DBGridAnexos->SetPopupMenu(PopupAnexos);
+    f.DBGridAnexos->SetDataSource(&DS_TituloPagarAnexos);
+    f.DBGridAnexos->AddColumn("DESCRICAO", "Descrição").Width = 320;
+    f.DBGridAnexos->AddColumn("NOME_ARQUIVO", "Arquivo").Width = 240;
+    f.PopupAnexos = ui::Make<ui::TPopupMenu>(&f, "PopupAnexos");
+    f.AdicionaAnexo1 = f.PopupAnexos->AddItem("AdicionaAnexo1", "&Adiciona", ui::VK_INSERT);
+    f.ModificaAnexo1 = f.PopupAnexos->AddItem("ModificaAnexo1", "&Modifica");
+    f.ExcluiAnexo1 = f.PopupAnexos->AddItem("ExcluiAnexo1", "&Exclui");
+    f.DBGridAnexos->SetPopupMenu(f.PopupAnexos);
 
     // The invoice tab's buttons.
     using namespace ui::table;
-    Build(*this,
+    Build(f,
           {
               Bind("AdicionaAnexo1", Clicks("B_AdicionaAnexo")),
               Bind("ModificaAnexo1", Clicks("B_ModificaAnexo")),
@@ -114,16 +118,16 @@ void TF_Titulo_Pagar_Detalhe::criaAnexos()
           });
 }
 
-void TF_Titulo_Pagar_Detalhe::ReabreAnexos()
+void TituloPagarAbaAnexos::ReabreAnexos()
 {
     Q_TituloPagarAnexos.Close();
     Q_TituloPagarAnexos.ParamByName("SEQUENCIAL_TITULO_PAGAR")
-        .SetValue(MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+        .SetValue(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     Q_TituloPagarAnexos.Open();
 }
 
 // After the row is posted: the row, then the chosen file's content.
-void TF_Titulo_Pagar_Detalhe::GravaArquivoAnexo(db::DataSet& d)
+void TituloPagarAbaAnexos::GravaArquivoAnexo(db::DataSet& d)
 {
     auto& q = static_cast<db::Query&>(d);
     const bool comArquivo =
@@ -148,84 +152,84 @@ void TF_Titulo_Pagar_Detalhe::GravaArquivoAnexo(db::DataSet& d)
     F_Titulo_Pagar_Detalhe_Anexos->arquivoAnexado.clear();
 }
 
-void TF_Titulo_Pagar_Detalhe::B_AdicionaAnexoClick(ui::Component*)
+void TituloPagarAbaAnexos::B_AdicionaAnexoClick(ui::Component*)
 {
-    db::Query& t = *MainTable;
-    if (!B_AdicionaAnexo->Enabled() || !t.InEditMode())
+    db::Query& t = *f.MainTable;
+    if (!f.B_AdicionaAnexo->Enabled() || !t.InEditMode())
         return;
     if (t.State() == db::DataSetState::Insert) {
-        Grava();
-        editaTitulo();
+        f.Grava();
+        f.Cabecalho.editaTitulo();
     }
     try {
-        ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, this,
+        ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f,
                    [&](TF_Titulo_Pagar_Detalhe_Anexos& d) { d.NovoRegistro(Q_TituloPagarAnexos); });
     } catch (...) {
-        editaTitulo();
+        f.Cabecalho.editaTitulo();
         ReabreAnexos();
         throw;
     }
-    editaTitulo();
+    f.Cabecalho.editaTitulo();
     ReabreAnexos();
 }
 
-void TF_Titulo_Pagar_Detalhe::B_ModificaAnexoClick(ui::Component*)
+void TituloPagarAbaAnexos::B_ModificaAnexoClick(ui::Component*)
 {
-    if (!B_ModificaAnexo->Enabled() || !Q_TituloPagarAnexos.Active() || Q_TituloPagarAnexos.IsEmpty())
+    if (!f.B_ModificaAnexo->Enabled() || !Q_TituloPagarAnexos.Active() || Q_TituloPagarAnexos.IsEmpty())
         return;
-    if (MainTable->State() == db::DataSetState::Insert) {
-        Grava();
-        editaTitulo();
+    if (f.MainTable->State() == db::DataSetState::Insert) {
+        f.Grava();
+        f.Cabecalho.editaTitulo();
     }
-    ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, this,
+    ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f,
                [&](TF_Titulo_Pagar_Detalhe_Anexos& d) { d.AlteraRegistro(Q_TituloPagarAnexos); });
 }
 
-void TF_Titulo_Pagar_Detalhe::B_ExcluiAnexoClick(ui::Component*)
+void TituloPagarAbaAnexos::B_ExcluiAnexoClick(ui::Component*)
 {
-    if (!B_ExcluiAnexo->Enabled() || !Q_TituloPagarAnexos.Active() || Q_TituloPagarAnexos.IsEmpty())
+    if (!f.B_ExcluiAnexo->Enabled() || !Q_TituloPagarAnexos.Active() || Q_TituloPagarAnexos.IsEmpty())
         return;
-    ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, this,
+    ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f,
                [&](TF_Titulo_Pagar_Detalhe_Anexos& d) { d.ExcluiRegistro(Q_TituloPagarAnexos, true, 0); });
     ReabreAnexos();
 }
 
-void TF_Titulo_Pagar_Detalhe::DBGridAnexosCellClick(ui::TColumn& Column)
+void TituloPagarAbaAnexos::DBGridAnexosCellClick(ui::TColumn& Column)
 {
     if (Column.FieldName != "NOME_ARQUIVO" || !Q_TituloPagarAnexos.Active() || Q_TituloPagarAnexos.IsEmpty())
         return;
     AbreArquivoAnexo(kArquivoAnexoTitulo, Q_TituloPagarAnexos.FieldByName("ID_TITULO_PAGAR_ANEXOS").AsVariant());
 }
 
-void TF_Titulo_Pagar_Detalhe::MostraAbaAnexos()
+void TituloPagarAbaAnexos::MostraAbaAnexos()
 {
-    B_AdicionaAnexo->SetEnabled(true);
+    f.B_AdicionaAnexo->SetEnabled(true);
     const bool tem = Q_TituloPagarAnexos.Active() && !Q_TituloPagarAnexos.IsEmpty();
-    B_ModificaAnexo->SetEnabled(tem);
-    B_ExcluiAnexo->SetEnabled(tem);
+    f.B_ModificaAnexo->SetEnabled(tem);
+    f.B_ExcluiAnexo->SetEnabled(tem);
 }
 
 // ---- the invoice tab's buttons ----
 
-void TF_Titulo_Pagar_Detalhe::B_VencimentosClick(ui::Component*)
+void TituloPagarAbaAnexos::B_VencimentosClick(ui::Component*)
 {
-    if (!Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty())
+    if (!f.Notas.Q_NotaEntrada.Active() || f.Notas.Q_NotaEntrada.IsEmpty())
         return;
-    const double nota = Numero(Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    const double nota = Numero(f.Notas.Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     if (nota < 1)
         return;
-    ComDialogo(F_Titulo_Pagar_Vencimentos_Notas_Entrada, this, [&](TF_Titulo_Pagar_Vencimentos_Notas_Entrada& v) {
+    ComDialogo(F_Titulo_Pagar_Vencimentos_Notas_Entrada, &f, [&](TF_Titulo_Pagar_Vencimentos_Notas_Entrada& v) {
         v.pb_Sequencial_Nota_Entrada = static_cast<int>(nota);
         v.ShowModal();
     });
 }
 
-void TF_Titulo_Pagar_Detalhe::B_AnexosNotaClick(ui::Component*)
+void TituloPagarAbaAnexos::B_AnexosNotaClick(ui::Component*)
 {
-    if (!B_AnexosNota->Enabled() || !Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty())
+    if (!f.B_AnexosNota->Enabled() || !f.Notas.Q_NotaEntrada.Active() || f.Notas.Q_NotaEntrada.IsEmpty())
         return;
-    const Variant nota = Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
-    ComDialogo<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(this, [&](TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada& v) {
+    const Variant nota = f.Notas.Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
+    ComDialogo<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(&f, [&](TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada& v) {
         if (v.AbreAnexos(nota))
             v.ShowModal();
         else

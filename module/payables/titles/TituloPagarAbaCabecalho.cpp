@@ -1,7 +1,4 @@
-// The title detail's header and "Documento" fields: their search buttons (and F3 in the fields),
-// the checks and derived values each field applies when the user leaves it, the change of origin
-// with the unlinking of the title's entry invoices, the exchange-closing panel and the net value.
-// The arithmetic is TituloPagarCabecalhoRegras; the handlers read the row, call it and write back.
+#include "module/payables/titles/TituloPagarAbaCabecalho.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal5.h"
@@ -80,63 +77,69 @@ constexpr int kIniciado = 1; // the operator "Iniciado" of the search bar
 
 } // namespace
 
+TituloPagarAbaCabecalho::TituloPagarAbaCabecalho(const ContextoAbaTitulo& contexto)
+    : f(contexto.Detalhe)
+{
+}
+
 // ---- the bindings ----
 
-void TF_Titulo_Pagar_Detalhe::criaCabecalho()
+void TituloPagarAbaCabecalho::criaCabecalho()
 {
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe;
+    using A = TituloPagarAbaCabecalho;
     const ui::Key f3 = ui::VK_F3;
     // F3 in a field clicks its search button (a disabled button's click does nothing).
-    Build(*this,
+    Build(f,
           {
-              Bind("DBEdit13", {Exit(&F::DBEdit13Exit), KeyClicks(f3, "B_Local")}),
-              Bind("B_Local", On(&F::B_LocalClick)),
-              Bind("DBEdit20", {Exit(&F::DBEdit20Exit), KeyClicks(f3, "b_Empresa")}),
-              Bind("b_Empresa", On(&F::b_EmpresaClick)),
-              Bind("DBEdit15", {Exit(&F::DBEdit15Exit), KeyClicks(f3, "B_Especie")}),
-              Bind("B_Especie", On(&F::B_EspecieClick)),
-              Bind("DBEdit1", Exit(&F::DBEdit1Exit)),
-              Bind("DBEdit2", {Exit(&F::DBEdit2Exit), KeyClicks(f3, "b_Fornecedor")}),
-              Bind("b_Fornecedor", On(&F::b_FornecedorClick)),
-              Bind("DBEdit18", {Exit(&F::DBEdit18Exit), KeyClicks(f3, "B_Contrato")}),
-              Bind("B_Contrato", On(&F::B_ContratoClick)),
+              Bind("DBEdit13", {Exit(*this, &TituloPagarAbaCabecalho::DBEdit13Exit), KeyClicks(f3, "B_Local")}),
+              Bind("B_Local", On(*this, &TituloPagarAbaCabecalho::B_LocalClick)),
+              Bind("DBEdit20", {Exit(*this, &TituloPagarAbaCabecalho::DBEdit20Exit), KeyClicks(f3, "b_Empresa")}),
+              Bind("b_Empresa", On(*this, &TituloPagarAbaCabecalho::b_EmpresaClick)),
+              Bind("DBEdit15", {Exit(*this, &TituloPagarAbaCabecalho::DBEdit15Exit), KeyClicks(f3, "B_Especie")}),
+              Bind("B_Especie", On(*this, &TituloPagarAbaCabecalho::B_EspecieClick)),
+              Bind("DBEdit1", Exit(*this, &TituloPagarAbaCabecalho::DBEdit1Exit)),
+              Bind("DBEdit2", {Exit(*this, &TituloPagarAbaCabecalho::DBEdit2Exit), KeyClicks(f3, "b_Fornecedor")}),
+              Bind("b_Fornecedor", On(*this, &TituloPagarAbaCabecalho::b_FornecedorClick)),
+              Bind("DBEdit18", {Exit(*this, &TituloPagarAbaCabecalho::DBEdit18Exit), KeyClicks(f3, "B_Contrato")}),
+              Bind("B_Contrato", On(*this, &TituloPagarAbaCabecalho::B_ContratoClick)),
               Bind("dbdtDocumento", KeyClicks(f3, "b_Matricula")),
-              Bind("b_Matricula", On(&F::b_MatriculaClick)),
+              Bind("b_Matricula", On(*this, &TituloPagarAbaCabecalho::b_MatriculaClick)),
               Bind("RG_Origem",
-                   {Enter(&F::RG_OrigemEnter), Exit(&F::RG_OrigemExit),
-                    When(&ui::TRadioGroup::OnClick, &F::RG_OrigemClick),
-                    When(&ui::TDBRadioGroup::OnChange, &F::RG_OrigemChange)}),
-              Bind("DBEdit10", {Exit(&F::DBEdit10Exit), KeyClicks(f3, "B_Banco")}),
-              Bind("B_Banco", On(&F::B_BancoClick)),
-              Bind("DBEdit4", {Exit(&F::DBEdit4Exit), KeyClicks(f3, "B_Moeda")}),
-              Bind("B_Moeda", On(&F::B_MoedaClick)),
-              Bind("DBDateEdit2", Exit(&F::DBDateEdit2Exit)),
-              Bind("DBDateEdit3", Exit(&F::DBDateEdit3Exit)),
-              Bind("DBDateEdit4", Exit(&F::DBDateEdit4Exit)),
-              Bind("DBEdit8", Exit(&F::DBDateEdit4Exit)),
-              Bind("DBEdit7", Exit(&F::DBEdit7Exit)),
-              Bind("DBEdit_ValorCambio", Exit(&F::DBEdit7Exit)),
-              Bind("dbMultaPerc", Exit(&F::dbMultaPercExit)),
-              Bind("dbMoraPerc", Exit(&F::dbMoraPercExit)),
-              Bind("DBEdit12", Exit(&F::DBEdit12Exit)),
-              Bind("DBEdit9", Exit(&F::DBEdit9Exit)),
-              Bind("dbEdtTaxaBoleto", Exit(&F::dbEdtTaxaBoletoExit)),
-              Bind("WimbelDBCalcEdit4", Exit(&F::WimbelDBCalcEdit4Exit)),
-              Bind("DBComboBox1", Exit(&F::DBComboBox1Exit)),
-              Bind("DBEdit16", Exit(&F::DBEdit16Exit)),
+                   {Enter(*this, &TituloPagarAbaCabecalho::RG_OrigemEnter),
+                    Exit(*this, &TituloPagarAbaCabecalho::RG_OrigemExit),
+                    When(&ui::TRadioGroup::OnClick, *this, &TituloPagarAbaCabecalho::RG_OrigemClick),
+                    When(&ui::TDBRadioGroup::OnChange, *this, &TituloPagarAbaCabecalho::RG_OrigemChange)}),
+              Bind("DBEdit10", {Exit(*this, &TituloPagarAbaCabecalho::DBEdit10Exit), KeyClicks(f3, "B_Banco")}),
+              Bind("B_Banco", On(*this, &TituloPagarAbaCabecalho::B_BancoClick)),
+              Bind("DBEdit4", {Exit(*this, &TituloPagarAbaCabecalho::DBEdit4Exit), KeyClicks(f3, "B_Moeda")}),
+              Bind("B_Moeda", On(*this, &TituloPagarAbaCabecalho::B_MoedaClick)),
+              Bind("DBDateEdit2", Exit(*this, &TituloPagarAbaCabecalho::DBDateEdit2Exit)),
+              Bind("DBDateEdit3", Exit(*this, &TituloPagarAbaCabecalho::DBDateEdit3Exit)),
+              Bind("DBDateEdit4", Exit(*this, &TituloPagarAbaCabecalho::DBDateEdit4Exit)),
+              Bind("DBEdit8", Exit(*this, &TituloPagarAbaCabecalho::DBDateEdit4Exit)),
+              Bind("DBEdit7", Exit(*this, &TituloPagarAbaCabecalho::DBEdit7Exit)),
+              Bind("DBEdit_ValorCambio", Exit(*this, &TituloPagarAbaCabecalho::DBEdit7Exit)),
+              Bind("dbMultaPerc", Exit(*this, &TituloPagarAbaCabecalho::dbMultaPercExit)),
+              Bind("dbMoraPerc", Exit(*this, &TituloPagarAbaCabecalho::dbMoraPercExit)),
+              Bind("DBEdit12", Exit(*this, &TituloPagarAbaCabecalho::DBEdit12Exit)),
+              Bind("DBEdit9", Exit(*this, &TituloPagarAbaCabecalho::DBEdit9Exit)),
+              Bind("dbEdtTaxaBoleto", Exit(*this, &TituloPagarAbaCabecalho::dbEdtTaxaBoletoExit)),
+              Bind("WimbelDBCalcEdit4", Exit(*this, &TituloPagarAbaCabecalho::WimbelDBCalcEdit4Exit)),
+              Bind("DBComboBox1", Exit(*this, &TituloPagarAbaCabecalho::DBComboBox1Exit)),
+              Bind("DBEdit16", Exit(*this, &TituloPagarAbaCabecalho::DBEdit16Exit)),
           });
 }
 
 // ---- the searches ----
 
-void TF_Titulo_Pagar_Detalhe::editaTitulo()
+void TituloPagarAbaCabecalho::editaTitulo()
 {
-    if (!MainTable->InEditMode())
-        MainTable->Edit();
+    if (!f.MainTable->InEditMode())
+        f.MainTable->Edit();
 }
 
-void TF_Titulo_Pagar_Detalhe::pesquisa5(ui::TSpeedButton* botao, ui::TDBEdit* edit, const std::string& sql,
+void TituloPagarAbaCabecalho::pesquisa5(ui::TSpeedButton* botao, ui::TDBEdit* edit, const std::string& sql,
                                         int resultado, const ParametrosSQL& valores, bool executaSaida)
 {
     focaSePuder(edit);
@@ -145,12 +148,12 @@ void TF_Titulo_Pagar_Detalhe::pesquisa5(ui::TSpeedButton* botao, ui::TDBEdit* ed
     if (r.isNull())
         return;
     editaTitulo();
-    MainTable->FieldByName(edit->DataField()).SetValue(r);
+    f.MainTable->FieldByName(edit->DataField()).SetValue(r);
     if (executaSaida && edit->OnExit)
         edit->OnExit(botao);
 }
 
-void TF_Titulo_Pagar_Detalhe::pesquisaAntiga(ui::TSpeedButton* botao, ui::TDBEdit* edit, const std::string& sql,
+void TituloPagarAbaCabecalho::pesquisaAntiga(ui::TSpeedButton* botao, ui::TDBEdit* edit, const std::string& sql,
                                              bool palavra, const ParametrosSQL& valores)
 {
     focaSePuder(edit);
@@ -168,45 +171,48 @@ void TF_Titulo_Pagar_Detalhe::pesquisaAntiga(ui::TSpeedButton* botao, ui::TDBEdi
     if (r.isNull())
         return;
     editaTitulo();
-    MainTable->FieldByName(edit->DataField()).SetValue(r);
+    f.MainTable->FieldByName(edit->DataField()).SetValue(r);
     if (edit->OnExit)
         edit->OnExit(botao);
 }
 
-void TF_Titulo_Pagar_Detalhe::B_LocalClick(ui::Component*) { pesquisa5(B_Local, DBEdit13, kEmpresas, 1, {}, true); }
+void TituloPagarAbaCabecalho::B_LocalClick(ui::Component*) { pesquisa5(f.B_Local, f.DBEdit13, kEmpresas, 1, {}, true); }
 
-void TF_Titulo_Pagar_Detalhe::b_EmpresaClick(ui::Component*) { pesquisa5(b_Empresa, DBEdit20, kEmpresas, 1, {}, true); }
-
-void TF_Titulo_Pagar_Detalhe::B_EspecieClick(ui::Component*)
+void TituloPagarAbaCabecalho::b_EmpresaClick(ui::Component*)
 {
-    pesquisaAntiga(B_Especie, DBEdit15, kEspecies, false,
+    pesquisa5(f.b_Empresa, f.DBEdit20, kEmpresas, 1, {}, true);
+}
+
+void TituloPagarAbaCabecalho::B_EspecieClick(ui::Component*)
+{
+    pesquisaAntiga(f.B_Especie, f.DBEdit15, kEspecies, false,
                    {{"USUARIO", Variant(sys::upperCase(sys::trim(UsuarioBanco())))}});
 }
 
-void TF_Titulo_Pagar_Detalhe::b_FornecedorClick(ui::Component*)
+void TituloPagarAbaCabecalho::b_FornecedorClick(ui::Component*)
 {
-    pesquisa5(b_Fornecedor, DBEdit2, kFornecedores, 2, {}, true);
+    pesquisa5(f.b_Fornecedor, f.DBEdit2, kFornecedores, 2, {}, true);
 }
 
-void TF_Titulo_Pagar_Detalhe::B_ContratoClick(ui::Component*)
+void TituloPagarAbaCabecalho::B_ContratoClick(ui::Component*)
 {
-    pesquisa5(B_Contrato, DBEdit18, kContratos, 2,
-              {{"FORNECEDOR", Variant(Numero(MainTable->FieldByName("CODIGO_FORNECEDOR").AsVariant()))}}, false);
+    pesquisa5(f.B_Contrato, f.DBEdit18, kContratos, 2,
+              {{"FORNECEDOR", Variant(Numero(f.MainTable->FieldByName("CODIGO_FORNECEDOR").AsVariant()))}}, false);
 }
 
-void TF_Titulo_Pagar_Detalhe::b_MatriculaClick(ui::Component*)
+void TituloPagarAbaCabecalho::b_MatriculaClick(ui::Component*)
 {
-    pesquisa5(b_Matricula, dbdtDocumento, kMatriculas, 1,
-              {{"EMPRESA", Variant(Numero(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()))}}, false);
+    pesquisa5(f.b_Matricula, f.dbdtDocumento, kMatriculas, 1,
+              {{"EMPRESA", Variant(Numero(f.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()))}}, false);
 }
 
-void TF_Titulo_Pagar_Detalhe::B_BancoClick(ui::Component*) { pesquisaAntiga(B_Banco, DBEdit10, kBancos, true, {}); }
+void TituloPagarAbaCabecalho::B_BancoClick(ui::Component*) { pesquisaAntiga(f.B_Banco, f.DBEdit10, kBancos, true, {}); }
 
-void TF_Titulo_Pagar_Detalhe::B_MoedaClick(ui::Component*) { pesquisaAntiga(B_Moeda, DBEdit4, kMoedas, false, {}); }
+void TituloPagarAbaCabecalho::B_MoedaClick(ui::Component*) { pesquisaAntiga(f.B_Moeda, f.DBEdit4, kMoedas, false, {}); }
 
 // ---- companies ----
 
-void TF_Titulo_Pagar_Detalhe::VerificaEmpresaPermitida(const Variant& codigo, ui::TWinControl* campo)
+void TituloPagarAbaCabecalho::VerificaEmpresaPermitida(const Variant& codigo, ui::TWinControl* campo)
 {
     const Variant achou = ValorSQL("select codigo_empresa from zepta.empresas_permitidas where codigo_empresa = "
                                    ":codigo_empresa",
@@ -217,9 +223,9 @@ void TF_Titulo_Pagar_Detalhe::VerificaEmpresaPermitida(const Variant& codigo, ui
     }
 }
 
-void TF_Titulo_Pagar_Detalhe::LocalCobrancaPadrao()
+void TituloPagarAbaCabecalho::LocalCobrancaPadrao()
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     if (t.FieldByName("ORIGEM").AsString() != "M")
         return;
     db::Query q;
@@ -236,34 +242,34 @@ void TF_Titulo_Pagar_Detalhe::LocalCobrancaPadrao()
             t.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(q.Fields(0).AsVariant());
             t.FieldByName("RAZAO_SOCIAL_LOCAL").SetValue(q.Fields(1).AsVariant());
         }
-        DBEdit13->SetEnabled(false);
-        DBEdit13->SetColor(ui::clMenu);
-        B_Local->SetEnabled(false);
+        f.DBEdit13->SetEnabled(false);
+        f.DBEdit13->SetColor(ui::clMenu);
+        f.B_Local->SetEnabled(false);
     } else {
-        DBEdit13->SetEnabled(true);
-        DBEdit13->SetColor(ui::clWindow);
-        B_Local->SetEnabled(true);
+        f.DBEdit13->SetEnabled(true);
+        f.DBEdit13->SetColor(ui::clWindow);
+        f.B_Local->SetEnabled(true);
     }
 }
 
-void TF_Titulo_Pagar_Detalhe::DBEdit13Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBEdit13Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
-    if (sys::trim(DBEdit13->Text()).empty() || !t.InEditMode())
+    db::Query& t = *f.MainTable;
+    if (sys::trim(f.DBEdit13->Text()).empty() || !t.InEditMode())
         return;
     const Variant codigo = t.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant();
-    VerificaEmpresaPermitida(codigo, DBEdit13);
+    VerificaEmpresaPermitida(codigo, f.DBEdit13);
     t.FieldByName("RAZAO_SOCIAL_LOCAL")
         .SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", codigo));
 }
 
-void TF_Titulo_Pagar_Detalhe::DBEdit20Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBEdit20Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
-    if (sys::trim(DBEdit20->Text()).empty() || !t.InEditMode())
+    db::Query& t = *f.MainTable;
+    if (sys::trim(f.DBEdit20->Text()).empty() || !t.InEditMode())
         return;
     const Variant codigo = t.FieldByName("CODIGO_EMPRESA").AsVariant();
-    VerificaEmpresaPermitida(codigo, DBEdit20);
+    VerificaEmpresaPermitida(codigo, f.DBEdit20);
     LocalCobrancaPadrao();
     t.FieldByName("RAZAO_SOCIAL_EMPRESA")
         .SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", codigo));
@@ -271,9 +277,9 @@ void TF_Titulo_Pagar_Detalhe::DBEdit20Exit(ui::Component*)
 
 // ---- species, number, supplier, contract ----
 
-void TF_Titulo_Pagar_Detalhe::DBEdit15Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBEdit15Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     if (!t.InEditMode())
         return;
     const std::string codigo = sys::trim(t.FieldByName("CODIGO_ESPECIE").AsString());
@@ -288,7 +294,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit15Exit(ui::Component*)
     if (descricao.isNull() || sys::trim(descricao.asText()).empty()) {
         ui::MessageDlg("Espécie de título não permitida para o usuário! Por favor, verifique!",
                        ui::MsgDlgType::Information, ui::mbOK);
-        DBEdit15->SetText("");
+        f.DBEdit15->SetText("");
         t.FieldByName("CODIGO_ESPECIE").Clear();
         t.FieldByName("DESCRICAO_ESPECIE_TITULO").Clear();
         sys::Abort();
@@ -296,9 +302,9 @@ void TF_Titulo_Pagar_Detalhe::DBEdit15Exit(ui::Component*)
     t.FieldByName("DESCRICAO_ESPECIE_TITULO").SetValue(descricao);
 }
 
-void TF_Titulo_Pagar_Detalhe::DBEdit1Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBEdit1Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     if (!t.InEditMode())
         return;
     const std::string numero = t.FieldByName("NUMERO_TITULO").AsString();
@@ -307,10 +313,10 @@ void TF_Titulo_Pagar_Detalhe::DBEdit1Exit(ui::Component*)
         t.FieldByName("NUMERO_TITULO").SetAsString(limpo);
 }
 
-void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBEdit2Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
-    if (sys::trim(DBEdit2->Text()).empty() || !t.InEditMode())
+    db::Query& t = *f.MainTable;
+    if (sys::trim(f.DBEdit2->Text()).empty() || !t.InEditMode())
         return;
     db::Query q;
     PreparaConsulta(q,
@@ -335,15 +341,15 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(ui::Component*)
     if (q.FieldByName("SITUACAO").AsString() == "B") {
         ui::MessageBox("Não é possível realizar esta operação com um fornecedor bloqueado", "Fornecedor bloqueado",
                        ui::MB_ICONWARNING);
-        focaSePuder(DBEdit2);
+        focaSePuder(f.DBEdit2);
         sys::Abort();
     }
 }
 
-void TF_Titulo_Pagar_Detalhe::DBEdit18Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBEdit18Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
-    if (RG_Origem->Value() != "T" || sys::trim(DBEdit18->Text()).empty())
+    db::Query& t = *f.MainTable;
+    if (f.RG_Origem->Value() != "T" || sys::trim(f.DBEdit18->Text()).empty())
         return;
     const Variant achou =
         ValorSQL("SELECT /*PRG #4044*/ C.ID_CONTRATO FROM ZEPTA_FIN.CONTRATO C, ZEPTA_FIN.TIPO_CONTRATO T"
@@ -353,73 +359,73 @@ void TF_Titulo_Pagar_Detalhe::DBEdit18Exit(ui::Component*)
                   {"p_fornecedor", t.FieldByName("CODIGO_FORNECEDOR").AsVariant()}});
     if (achou.isNull()) {
         ui::MessageDlg("Este contrato não pertence a este fornecedor !", ui::MsgDlgType::Warning, ui::mbOK);
-        focaSePuder(DBEdit18);
+        focaSePuder(f.DBEdit18);
         sys::Abort();
     }
 }
 
 // ---- the origin ----
 
-void TF_Titulo_Pagar_Detalhe::RG_OrigemEnter(ui::Component*) { oldOrigem = RG_Origem->ItemIndex(); }
+void TituloPagarAbaCabecalho::RG_OrigemEnter(ui::Component*) { f.oldOrigem = f.RG_Origem->ItemIndex(); }
 
-void TF_Titulo_Pagar_Detalhe::RG_OrigemChange(ui::Component*) { MostraPorOrigem(RG_Origem->Value()); }
+void TituloPagarAbaCabecalho::RG_OrigemChange(ui::Component*) { MostraPorOrigem(f.RG_Origem->Value()); }
 
-void TF_Titulo_Pagar_Detalhe::MostraEmissaoENotas(const std::string& origem)
+void TituloPagarAbaCabecalho::MostraEmissaoENotas(const std::string& origem)
 {
     const bool nota = origem == "M" || origem == "T" || origem == "A";
-    Label_Emissao->SetVisible(nota);
-    TS_NotaEntrada->SetTabVisible(nota);
+    f.Label_Emissao->SetVisible(nota);
+    f.TS_NotaEntrada->SetTabVisible(nota);
 }
 
-void TF_Titulo_Pagar_Detalhe::MostraPorOrigem(const std::string& origem)
+void TituloPagarAbaCabecalho::MostraPorOrigem(const std::string& origem)
 {
     MostraEmissaoENotas(origem);
-    MostraCompensacao(origem == "A");
-    const bool contrato = origem == "T" && Numero(MainTable->FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0;
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {Label_Contrato, DBEdit18, B_Contrato})
+    f.Notas.MostraCompensacao(origem == "A");
+    const bool contrato = origem == "T" && Numero(f.MainTable->FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0;
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {f.Label_Contrato, f.DBEdit18, f.B_Contrato})
         c->SetVisible(contrato);
     const bool documento = origem == "C";
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {Label_Documento, dbdtDocumento, b_Matricula})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {f.Label_Documento, f.dbdtDocumento, f.b_Matricula})
         c->SetVisible(documento);
 }
 
-void TF_Titulo_Pagar_Detalhe::regraEmpresa()
+void TituloPagarAbaCabecalho::regraEmpresa()
 {
     const bool replicacao = Numero(ValorConfiguracao("utiliza_replicacao_dados")) == 1;
-    DBEdit20->SetEnabled(!replicacao);
-    DBEdit20->SetReadOnly(replicacao);
-    b_Empresa->SetEnabled(!replicacao);
+    f.DBEdit20->SetEnabled(!replicacao);
+    f.DBEdit20->SetReadOnly(replicacao);
+    f.b_Empresa->SetEnabled(!replicacao);
 }
 
-void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(ui::Component*)
+void TituloPagarAbaCabecalho::RG_OrigemClick(ui::Component*)
 {
-    db::Query& t = *MainTable;
-    const int posicao = RG_Origem->ItemIndex();
+    db::Query& t = *f.MainTable;
+    const int posicao = f.RG_Origem->ItemIndex();
     const bool editavel = t.InEditMode();
     switch (posicao) {
     case 0:
-        TS_NotaEntrada->SetTabVisible(true);
-        DBEdit20->SetEnabled(false);
+        f.TS_NotaEntrada->SetTabVisible(true);
+        f.DBEdit20->SetEnabled(false);
         if (editavel)
             t.FieldByName("ORIGEM").SetAsString("M");
         break;
     case 4:
-        TS_NotaEntrada->SetTabVisible(false);
-        DBEdit20->SetEnabled(true);
+        f.TS_NotaEntrada->SetTabVisible(false);
+        f.DBEdit20->SetEnabled(true);
         break;
     case 1:
     case 2:
-        TS_NotaEntrada->SetTabVisible(true);
-        DBEdit20->SetEnabled(false);
+        f.TS_NotaEntrada->SetTabVisible(true);
+        f.DBEdit20->SetEnabled(false);
         break;
     default:
-        TS_NotaEntrada->SetTabVisible(false);
-        DBEdit20->SetEnabled(true);
+        f.TS_NotaEntrada->SetTabVisible(false);
+        f.DBEdit20->SetEnabled(true);
         break;
     }
     if (editavel)
         regraEmpresa();
-    for (ui::TWinControl* c : std::initializer_list<ui::TWinControl*> {DBEdit2, DBEdit20})
+    for (ui::TWinControl* c : std::initializer_list<ui::TWinControl*> {f.DBEdit2, f.DBEdit20})
         c->SetColor(c->Enabled() ? ui::clWindow : ui::clBtnFace);
     LocalCobrancaPadrao();
     if (posicao > 2 && TemNotasEntrada()) {
@@ -427,38 +433,38 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(ui::Component*)
                            ui::MsgDlgType::Warning, ui::mbYes | ui::mbNo) == ui::mrYes) {
             // The links go with the title's save (a discarded change keeps them).
             editaTitulo();
-            t.FieldByName("ORIGEM").SetAsString(RG_Origem->Value());
+            t.FieldByName("ORIGEM").SetAsString(f.RG_Origem->Value());
             t.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Clear();
-            desvinculaNotas_ = true;
-            ReabreNotasEntrada();
+            f.desvinculaNotas_ = true;
+            f.Notas.ReabreNotasEntrada();
         } else {
-            RG_Origem->SetItemIndex(oldOrigem);
-            MostraPorOrigem(RG_Origem->Value());
-            RG_Origem->Invalidate();
-            focaSePuder(RG_Origem);
+            f.RG_Origem->SetItemIndex(f.oldOrigem);
+            MostraPorOrigem(f.RG_Origem->Value());
+            f.RG_Origem->Invalidate();
+            focaSePuder(f.RG_Origem);
         }
     }
 }
 
-void TF_Titulo_Pagar_Detalhe::RG_OrigemExit(ui::Component*)
+void TituloPagarAbaCabecalho::RG_OrigemExit(ui::Component*)
 {
-    if (RG_Origem->Value() == "T" && Numero(MainTable->FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0)
-        focaSePuder(DBEdit18);
+    if (f.RG_Origem->Value() == "T" && Numero(f.MainTable->FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0)
+        focaSePuder(f.DBEdit18);
 }
 
-bool TF_Titulo_Pagar_Detalhe::TemNotasEntrada()
+bool TituloPagarAbaCabecalho::TemNotasEntrada()
 {
-    if (desvinculaNotas_)
+    if (f.desvinculaNotas_)
         return false;
-    ReabreNotasEntrada();
-    return !Q_NotaEntrada.IsEmpty();
+    f.Notas.ReabreNotasEntrada();
+    return !f.Notas.Q_NotaEntrada.IsEmpty();
 }
 
-void TF_Titulo_Pagar_Detalhe::DesvinculaNotasNaGravacao()
+void TituloPagarAbaCabecalho::DesvinculaNotasNaGravacao()
 {
-    if (!desvinculaNotas_)
+    if (!f.desvinculaNotas_)
         return;
-    const Variant chave = MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     ExecutaSQL(
         "UPDATE ZEPTA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
         {{"CHAVE", chave}});
@@ -467,26 +473,26 @@ void TF_Titulo_Pagar_Detalhe::DesvinculaNotasNaGravacao()
 
 // ---- bank and currency ----
 
-void TF_Titulo_Pagar_Detalhe::DBEdit10Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBEdit10Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     if (!t.InEditMode())
         return;
     t.FieldByName("NOME_BANCO")
         .SetValue(BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", t.FieldByName("CODIGO_BANCO").AsVariant()));
 }
 
-void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBEdit4Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     if (t.InEditMode()) {
-        if (!sys::trim(DBEdit4->Text()).empty()) {
+        if (!sys::trim(f.DBEdit4->Text()).empty()) {
             t.FieldByName("DESCRICAO_INDICE")
                 .SetValue(BuscaCampo("ZEPTA_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE",
                                      t.FieldByName("CODIGO_INDICE").AsVariant()));
         } else {
             ui::MessageDlg("Moeda Inválida", ui::MsgDlgType::Warning, ui::mbOK);
-            focaSePuder(DBEdit4);
+            focaSePuder(f.DBEdit4);
         }
         const std::string formato = t.FieldByName("VALOR").DisplayFormat();
         for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"})
@@ -503,15 +509,15 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(ui::Component*)
                                      {{"codigo_indice", t.FieldByName("CODIGO_INDICE").AsVariant()}});
         t.FieldByName("COTACAO_DIA").SetValue(dia);
     }
-    Label_CotacaoDia->SetVisible(cotacao);
-    DBText_CotacaoDia->SetVisible(cotacao);
+    f.Label_CotacaoDia->SetVisible(cotacao);
+    f.DBText_CotacaoDia->SetVisible(cotacao);
     MostraFechamentoCambio();
-    MostraPaineisMoeda();
+    f.Pagamentos.MostraPaineisMoeda();
 }
 
-void TF_Titulo_Pagar_Detalhe::MostraFechamentoCambio()
+void TituloPagarAbaCabecalho::MostraFechamentoCambio()
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     bool mostra = false;
     try {
         const Variant nacional = ValorConfiguracao("moeda_nacional");
@@ -519,8 +525,8 @@ void TF_Titulo_Pagar_Detalhe::MostraFechamentoCambio()
     } catch (const std::exception&) {
         mostra = false;
     }
-    pnlFechamentoCambio->SetVisible(mostra);
-    if (mostra || (!AtivaOuDesativa && !t.InEditMode()))
+    f.pnlFechamentoCambio->SetVisible(mostra);
+    if (mostra || (!f.AtivaOuDesativa && !t.InEditMode()))
         return;
     if (t.FieldByName("DATA_FECHAMENTO_CAMBIO").IsNull() &&
         Numero(t.FieldByName("VALOR_FECHAMENTO_CAMBIO").AsVariant()) == 0)
@@ -532,44 +538,44 @@ void TF_Titulo_Pagar_Detalhe::MostraFechamentoCambio()
 
 // ---- dates ----
 
-void TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBDateEdit2Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
-    if (DBDateEdit3->CanFocus() && t.FieldByName("DATA_VENCIMENTO").IsNull() &&
+    db::Query& t = *f.MainTable;
+    if (f.DBDateEdit3->CanFocus() && t.FieldByName("DATA_VENCIMENTO").IsNull() &&
         !t.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull()) {
         editaTitulo();
         t.FieldByName("DATA_VENCIMENTO").SetValue(t.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsVariant());
     }
 }
 
-void TF_Titulo_Pagar_Detalhe::recusaDataDesconto()
+void TituloPagarAbaCabecalho::recusaDataDesconto()
 {
     ui::MessageDlg("ATENÇÃO: A Data Limite para o Desconto não pode ser maior que a Data de Vencimento do Título!",
                    ui::MsgDlgType::Information, ui::mbOK);
     editaTitulo();
-    MainTable->FieldByName("DATA_DESCONTO").Clear();
-    focaSePuder(DBDateEdit4);
+    f.MainTable->FieldByName("DATA_DESCONTO").Clear();
+    focaSePuder(f.DBDateEdit4);
 }
 
-void TF_Titulo_Pagar_Detalhe::DBDateEdit3Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBDateEdit3Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     if (!t.InEditMode())
         return;
     const auto vencimento = dataDe(t.FieldByName("DATA_VENCIMENTO"));
     if (!vencimento) {
         ui::MessageDlg("Atenção! Informe a data de vencimento! ", ui::MsgDlgType::Information, ui::mbOK);
-        focaSePuder(DBDateEdit3);
+        focaSePuder(f.DBDateEdit3);
         sys::Abort();
     }
     const auto desconto = dataDe(t.FieldByName("DATA_DESCONTO"));
-    if (DBDateEdit4->Visible() && desconto && *vencimento < *desconto)
+    if (f.DBDateEdit4->Visible() && desconto && *vencimento < *desconto)
         recusaDataDesconto();
 }
 
-void TF_Titulo_Pagar_Detalhe::DBDateEdit4Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBDateEdit4Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     const auto vencimento = dataDe(t.FieldByName("DATA_VENCIMENTO"));
     const auto desconto = dataDe(t.FieldByName("DATA_DESCONTO"));
     // An empty date counts as the earliest one.
@@ -580,10 +586,10 @@ void TF_Titulo_Pagar_Detalhe::DBDateEdit4Exit(ui::Component*)
 
 // ---- value, charges, discounts ----
 
-void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBEdit7Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
-    GeraCustoTituloPagar();
+    db::Query& t = *f.MainTable;
+    f.Custos.GeraCustoTituloPagar();
     dbMultaPercExit(nullptr);
     dbMoraPercExit(nullptr);
     if (t.State() != db::DataSetState::Insert)
@@ -607,7 +613,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(ui::Component*)
     PreparaConsulta(cotacao, "Q_Cotacao",
                     "SELECT DECODE(:ORIGEM, 'T', :VALOR, ZEPTA_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)) VALOR_CAMBIO,"
                     " ZEPTA_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE) COTACAO_HOJE FROM DUAL");
-    cotacao.ParamByName("ORIGEM").SetAsString(RG_Origem->Value());
+    cotacao.ParamByName("ORIGEM").SetAsString(f.RG_Origem->Value());
     cotacao.ParamByName("VALOR").SetValue(t.FieldByName("VALOR_CAMBIO").AsVariant());
     cotacao.ParamByName("HOJE").SetValue(t.FieldByName("DATA_EMISSAO").IsNull()
                                              ? Variant()
@@ -618,9 +624,9 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(ui::Component*)
     t.FieldByName("COTACAO_HOJE").SetValue(cotacao.FieldByName("COTACAO_HOJE").AsVariant());
 }
 
-Encargos TF_Titulo_Pagar_Detalhe::leEncargos()
+Encargos TituloPagarAbaCabecalho::leEncargos()
 {
-    const db::Query& t = *MainTable;
+    const db::Query& t = *f.MainTable;
     Encargos e;
     e.Valor = Numero(t.FieldByName("VALOR").AsVariant());
     e.JurosMulta = Numero(t.FieldByName("JUROS_MULTA").AsVariant());
@@ -631,9 +637,9 @@ Encargos TF_Titulo_Pagar_Detalhe::leEncargos()
     return e;
 }
 
-void TF_Titulo_Pagar_Detalhe::escreveEncargos(const Encargos& antes, const Encargos& depois)
+void TituloPagarAbaCabecalho::escreveEncargos(const Encargos& antes, const Encargos& depois)
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     const auto escreve = [&](const char* coluna, double a, double d) {
         if (a != d)
             t.FieldByName(coluna).SetAsFloat(d);
@@ -644,82 +650,82 @@ void TF_Titulo_Pagar_Detalhe::escreveEncargos(const Encargos& antes, const Encar
     escreve("VALOR_JUROS", antes.ValorJuros, depois.ValorJuros);
 }
 
-void TF_Titulo_Pagar_Detalhe::dbMultaPercExit(ui::Component*)
+void TituloPagarAbaCabecalho::dbMultaPercExit(ui::Component*)
 {
-    if (MainTable->InEditMode()) {
+    if (f.MainTable->InEditMode()) {
         const Encargos e = leEncargos();
         escreveEncargos(e, AplicaMultaPercentual(e));
     }
     Calcula_Valor_Liquido();
 }
 
-void TF_Titulo_Pagar_Detalhe::dbMoraPercExit(ui::Component*)
+void TituloPagarAbaCabecalho::dbMoraPercExit(ui::Component*)
 {
-    if (!MainTable->InEditMode())
+    if (!f.MainTable->InEditMode())
         return;
     const Encargos e = leEncargos();
     escreveEncargos(e, AplicaMoraPercentual(e));
     Calcula_Valor_Liquido();
 }
 
-void TF_Titulo_Pagar_Detalhe::DBEdit12Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBEdit12Exit(ui::Component*)
 {
-    if (!MainTable->InEditMode())
+    if (!f.MainTable->InEditMode())
         return;
     const Encargos e = leEncargos();
     escreveEncargos(e, AplicaJuros(e));
     Calcula_Valor_Liquido();
 }
 
-void TF_Titulo_Pagar_Detalhe::DBEdit9Exit(ui::Component*) { Calcula_Valor_Liquido(); }
+void TituloPagarAbaCabecalho::DBEdit9Exit(ui::Component*) { Calcula_Valor_Liquido(); }
 
-void TF_Titulo_Pagar_Detalhe::dbEdtTaxaBoletoExit(ui::Component*)
+void TituloPagarAbaCabecalho::dbEdtTaxaBoletoExit(ui::Component*)
 {
-    if (MainTable->InEditMode() && Numero(MainTable->FieldByName("TAXA_BOLETO").AsVariant()) != 0)
+    if (f.MainTable->InEditMode() && Numero(f.MainTable->FieldByName("TAXA_BOLETO").AsVariant()) != 0)
         Calcula_Valor_Liquido();
 }
 
-void TF_Titulo_Pagar_Detalhe::habilitaDataDesconto(bool desconto, ui::TWinControl* foco)
+void TituloPagarAbaCabecalho::habilitaDataDesconto(bool desconto, ui::TWinControl* foco)
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     if (desconto) {
-        DBDateEdit4->SetEnabled(true);
-        DBDateEdit4->SetColor(ui::clWindow);
+        f.DBDateEdit4->SetEnabled(true);
+        f.DBDateEdit4->SetColor(ui::clWindow);
         if (Numero(t.FieldByName("DESCONTO_DIARIO").AsVariant()) != 0)
             t.FieldByName("DESCONTO_DIARIO").SetAsFloat(0);
         focaSePuder(foco);
     } else {
         if (!t.FieldByName("DATA_DESCONTO").IsNull())
             t.FieldByName("DATA_DESCONTO").Clear();
-        DBDateEdit4->SetEnabled(false);
-        focaSePuder(DBEdit16);
+        f.DBDateEdit4->SetEnabled(false);
+        focaSePuder(f.DBEdit16);
     }
 }
 
-void TF_Titulo_Pagar_Detalhe::WimbelDBCalcEdit4Exit(ui::Component*)
+void TituloPagarAbaCabecalho::WimbelDBCalcEdit4Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     if (!t.InEditMode())
         return;
     const bool desconto = Numero(t.FieldByName("DESCONTO").AsVariant()) != 0;
-    DBComboBox1->SetEnabled(desconto);
-    DBComboBox1->SetColor(desconto ? ui::clWindow : ui::clMenu);
-    habilitaDataDesconto(desconto, DBComboBox1);
+    f.DBComboBox1->SetEnabled(desconto);
+    f.DBComboBox1->SetColor(desconto ? ui::clWindow : ui::clMenu);
+    habilitaDataDesconto(desconto, f.DBComboBox1);
     Calcula_Valor_Liquido();
 }
 
-void TF_Titulo_Pagar_Detalhe::DBComboBox1Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBComboBox1Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     if (!t.InEditMode())
         return;
-    habilitaDataDesconto(Numero(t.FieldByName("DESCONTO").AsVariant()) != 0, DBDateEdit4);
+    habilitaDataDesconto(Numero(t.FieldByName("DESCONTO").AsVariant()) != 0, f.DBDateEdit4);
     Calcula_Valor_Liquido();
 }
 
-void TF_Titulo_Pagar_Detalhe::DBEdit16Exit(ui::Component*)
+void TituloPagarAbaCabecalho::DBEdit16Exit(ui::Component*)
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     if (!t.InEditMode())
         return;
     if (Numero(t.FieldByName("DESCONTO_DIARIO").AsVariant()) > 0 && Numero(t.FieldByName("DESCONTO").AsVariant()) > 0) {
@@ -729,9 +735,9 @@ void TF_Titulo_Pagar_Detalhe::DBEdit16Exit(ui::Component*)
     Calcula_Valor_Liquido();
 }
 
-void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
+void TituloPagarAbaCabecalho::Calcula_Valor_Liquido()
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     if (!t.InEditMode())
         return;
     const Variant atualizado = ValorSQL("SELECT ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(:CHAVE, TRUNC(SYSDATE))"

@@ -1,6 +1,4 @@
-// The title detail's "Ocorrências" tab: the occurrences of the title with their add and delete
-// actions (the title stored first and re-read after, so what an occurrence changes on it shows),
-// the dataset's rules and the observation viewer.
+#include "module/payables/titles/TituloPagarAbaOcorrencias.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
@@ -72,24 +70,28 @@ void FocaOcorrenciaDoDialogo()
 
 } // namespace
 
-ui::table::Table TF_Titulo_Pagar_Detalhe::linhasOcorrencias()
+TituloPagarAbaOcorrencias::TituloPagarAbaOcorrencias(const ContextoAbaTitulo& contexto)
+    : f(contexto.Detalhe)
+{
+}
+
+ui::table::Table TituloPagarAbaOcorrencias::linhasOcorrencias()
 {
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe;
     return {
-        {New(TS_Ocorrencias), "TS_Ocorrencias", "PageControl1", "Ocorrências"},
+        {New(f.TS_Ocorrencias), "TS_Ocorrencias", "PageControl1", "Ocorrências"},
         {Group(), "grpBotoesOcorrencia", "TS_Ocorrencias", "", "", Line()},
-        {New(B_AdicionaOcorrencia, botaoDeLista), "B_AdicionaOcorrencia", "grpBotoesOcorrencia", "Adiciona",
-         "Adiciona Ocorrência", Beside(), On(&F::B_AdicionaOcorrenciaClick)},
-        {New(B_ExcluiOcorrencia, botaoDeLista), "B_ExcluiOcorrencia", "grpBotoesOcorrencia", "Exclui",
-         "Exclui Ocorrência", Beside(), On(&F::B_ExcluiOcorrenciaClick)},
+        {New(f.B_AdicionaOcorrencia, botaoDeLista), "B_AdicionaOcorrencia", "grpBotoesOcorrencia", "Adiciona",
+         "Adiciona Ocorrência", Beside(), On(*this, &TituloPagarAbaOcorrencias::B_AdicionaOcorrenciaClick)},
+        {New(f.B_ExcluiOcorrencia, botaoDeLista), "B_ExcluiOcorrencia", "grpBotoesOcorrencia", "Exclui",
+         "Exclui Ocorrência", Beside(), On(*this, &TituloPagarAbaOcorrencias::B_ExcluiOcorrenciaClick)},
         {Spring(), "", "grpBotoesOcorrencia", "", "", Beside()},
-        {New(DBGridOcorrencia, somenteLeitura), "DBGridOcorrencia", "TS_Ocorrencias", "", "", Fill(6, 80),
-         When(&ui::TDBGrid::OnCellClick, &F::DBGridOcorrenciaCellClick)},
+        {New(f.DBGridOcorrencia, somenteLeitura), "DBGridOcorrencia", "TS_Ocorrencias", "", "", Fill(6, 80),
+         When(&ui::TDBGrid::OnCellClick, *this, &TituloPagarAbaOcorrencias::DBGridOcorrenciaCellClick)},
     };
 }
 
-void TF_Titulo_Pagar_Detalhe::criaOcorrencias()
+void TituloPagarAbaOcorrencias::criaOcorrencias()
 {
     PreparaConsulta(Q_HistoricoOcorrencia, "Q_HistoricoOcorrencia", kHistoricoOcorrencia);
     Q_HistoricoOcorrencia.SetCachedUpdates(true);
@@ -116,7 +118,7 @@ void TF_Titulo_Pagar_Detalhe::criaOcorrencias()
     Q_HistoricoOcorrencia.AfterPost = [this](db::DataSet& d) { Q_HistoricoOcorrenciaAfterPost(d); };
     Q_HistoricoOcorrencia.BeforeDelete = [this](db::DataSet& d) { Q_HistoricoOcorrenciaBeforeDelete(d); };
     DS_HistoricoOcorrencia.SetDataSet(&Q_HistoricoOcorrencia);
-    DBGridOcorrencia->SetDataSource(&DS_HistoricoOcorrencia);
+    f.DBGridOcorrencia->SetDataSource(&DS_HistoricoOcorrencia);
     const struct {
         const char* campo;
         const char* titulo;
@@ -131,55 +133,55 @@ void TF_Titulo_Pagar_Detalhe::criaOcorrencias()
         {"OBSERVACAO_MOSTRAR", "Observação", 260},
     };
     for (const auto& c : colunas)
-        DBGridOcorrencia->AddColumn(c.campo, c.titulo).Width = c.largura;
-    PopupOcorrencia = ui::Make<ui::TPopupMenu>(this, "PopupOcorrencia");
-    AdicionaOcorrencia1 = PopupOcorrencia->AddItem("AdicionaOcorrencia1", "Adiciona", ui::VK_INSERT);
-    ExcluiOcorrencia1 = PopupOcorrencia->AddItem("ExcluiOcorrencia1", "Exclui", ui::TextToShortCut("Ctrl+Del"));
-    DBGridOcorrencia->SetPopupMenu(PopupOcorrencia);
+        f.DBGridOcorrencia->AddColumn(c.campo, c.titulo).Width = c.largura;
+    f.PopupOcorrencia = ui::Make<ui::TPopupMenu>(&f, "PopupOcorrencia");
+    f.AdicionaOcorrencia1 = f.PopupOcorrencia->AddItem("AdicionaOcorrencia1", "Adiciona", ui::VK_INSERT);
+    f.ExcluiOcorrencia1 = f.PopupOcorrencia->AddItem("ExcluiOcorrencia1", "Exclui", ui::TextToShortCut("Ctrl+Del"));
+    f.DBGridOcorrencia->SetPopupMenu(f.PopupOcorrencia);
     using namespace ui::table;
-    Build(*this,
+    Build(f,
           {
               Bind("AdicionaOcorrencia1", Clicks("B_AdicionaOcorrencia")),
               Bind("ExcluiOcorrencia1", Clicks("B_ExcluiOcorrencia")),
           });
 }
 
-void TF_Titulo_Pagar_Detalhe::ReabreOcorrencias()
+void TituloPagarAbaOcorrencias::ReabreOcorrencias()
 {
     Q_HistoricoOcorrencia.Close();
     Q_HistoricoOcorrencia.ParamByName("SEQUENCIAL_TITULO_PAGAR")
-        .SetValue(MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+        .SetValue(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     Q_HistoricoOcorrencia.Open();
 }
 
-void TF_Titulo_Pagar_Detalhe::B_AdicionaOcorrenciaClick(ui::Component*)
+void TituloPagarAbaOcorrencias::B_AdicionaOcorrenciaClick(ui::Component*)
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     // The occurrence refers to the title: a new or changed title is stored first.
     if ((t.FieldByName("DATA_BAIXA").IsNull() && t.State() == db::DataSetState::Edit) ||
         t.State() == db::DataSetState::Insert) {
-        Grava();
-        editaTitulo();
+        f.Grava();
+        f.Cabecalho.editaTitulo();
     }
     try {
-        ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, this,
+        ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, &f,
                    [&](TF_Titulo_Pagar_Detalhe_Ocorrencia& d) { d.NovoRegistro(Q_HistoricoOcorrencia); });
     } catch (...) {
-        AtualizaTituloDoBanco();
-        editaTitulo();
+        f.AtualizaTituloDoBanco();
+        f.Cabecalho.editaTitulo();
         ReabreOcorrencias();
         throw;
     }
-    AtualizaTituloDoBanco();
-    editaTitulo();
+    f.AtualizaTituloDoBanco();
+    f.Cabecalho.editaTitulo();
     ReabreOcorrencias();
 }
 
-void TF_Titulo_Pagar_Detalhe::B_ExcluiOcorrenciaClick(ui::Component*)
+void TituloPagarAbaOcorrencias::B_ExcluiOcorrenciaClick(ui::Component*)
 {
     if (!Q_HistoricoOcorrencia.Active() || Q_HistoricoOcorrencia.IsEmpty())
         return;
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     db::Query& o = Q_HistoricoOcorrencia;
     EntradaExclusaoOcorrencia e;
     const Variant usuario(sys::trim(UsuarioBanco()));
@@ -190,17 +192,17 @@ void TF_Titulo_Pagar_Detalhe::B_ExcluiOcorrenciaClick(ui::Component*)
     e.IdOcorrenciaLogistica = Numero(o.FieldByName("ID_OCORRENCIA_LOGISTICA").AsVariant());
     RecusaSe(RecusaPermissaoExclusao(e));
     if (t.FieldByName("DATA_BAIXA").IsNull() && t.State() == db::DataSetState::Edit) {
-        Grava();
-        editaTitulo();
+        f.Grava();
+        f.Cabecalho.editaTitulo();
     }
     RecusaSe(RecusaOcorrenciaLogistica(e));
-    ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, this,
+    ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, &f,
                [&](TF_Titulo_Pagar_Detalhe_Ocorrencia& d) { d.ExcluiRegistro(Q_HistoricoOcorrencia); });
-    AtualizaTituloDoBanco();
-    editaTitulo();
+    f.AtualizaTituloDoBanco();
+    f.Cabecalho.editaTitulo();
 }
 
-void TF_Titulo_Pagar_Detalhe::DBGridOcorrenciaCellClick(ui::TColumn& Column)
+void TituloPagarAbaOcorrencias::DBGridOcorrenciaCellClick(ui::TColumn& Column)
 {
     db::Query& o = Q_HistoricoOcorrencia;
     if (Column.Index() != 4 || !o.Active() || o.IsEmpty())
@@ -209,7 +211,7 @@ void TF_Titulo_Pagar_Detalhe::DBGridOcorrenciaCellClick(ui::TColumn& Column)
     if (texto.empty())
         return;
     const bool navegando = o.State() == db::DataSetState::Browse;
-    ComDialogo<TF_Titulo_Pagar_Ocorrencia>(this, [&](TF_Titulo_Pagar_Ocorrencia& v) {
+    ComDialogo<TF_Titulo_Pagar_Ocorrencia>(&f, [&](TF_Titulo_Pagar_Ocorrencia& v) {
         v.Memo1->SetText(texto);
         v.ShowModal();
     });
@@ -217,17 +219,17 @@ void TF_Titulo_Pagar_Detalhe::DBGridOcorrenciaCellClick(ui::TColumn& Column)
         o.Edit();
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaAfterInsert(db::DataSet& d)
+void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaAfterInsert(db::DataSet& d)
 {
     d.FieldByName("ID_HISTORICO_OCORRENCIA").SetAsFloat(ProximoSequencial("zepta_fin.sq_historico_ocorrencia"));
-    d.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    d.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     d.FieldByName("USUARIO").SetAsString(UsuarioBanco());
     const sys::DateTime agora = DataHoraServidor();
     d.FieldByName("DATA").SetAsDateTime(sys::dateOf(agora));
     d.FieldByName("DATA_CRIACAO").SetAsDateTime(agora);
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforePost(db::DataSet& d)
+void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaBeforePost(db::DataSet& d)
 {
     const Tipo tipo = LeTipo(d.FieldByName("ID_OCORRENCIA_PAGAR").AsVariant());
     // An occurrence names a registered kind: an empty or unknown one is not stored.
@@ -249,13 +251,13 @@ void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforePost(db::DataSet& d)
     }
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaAfterPost(db::DataSet&)
+void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaAfterPost(db::DataSet&)
 {
     if (F_Titulo_Pagar != nullptr)
         F_Titulo_Pagar->Log_Zepta = F_Titulo_Pagar->TextoAuditoriaAlteracao();
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforeDelete(db::DataSet& d)
+void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaBeforeDelete(db::DataSet& d)
 {
     EntradaExclusaoOcorrencia e;
     e.TemNotaEntrada = !d.FieldByName("SEQUENCIAL_NOTA_ENTRADA").IsNull();

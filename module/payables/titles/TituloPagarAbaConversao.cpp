@@ -1,6 +1,4 @@
-// The title detail's "Conversão" tab: the conversion that consumed or produced the title, with its
-// origin titles (each with the value the conversion took from it) and its destination titles
-// (each with its own value). The tab is shown only for a title that a conversion names.
+#include "module/payables/titles/TituloPagarAbaConversao.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarSql.h"
@@ -49,34 +47,41 @@ const char* const kFormatoConversao = ",0.00;-,0.00";
 
 } // namespace
 
-ui::table::Table TF_Titulo_Pagar_Detalhe::linhasConversao()
+TituloPagarAbaConversao::TituloPagarAbaConversao(const ContextoAbaTitulo& contexto)
+    : f(contexto.Detalhe)
+{
+}
+
+ui::table::Table TituloPagarAbaConversao::linhasConversao()
 {
     using namespace ui::table;
     return {
-        {New(TS_Conversao), "TS_Conversao", "PageControl1", "Conversão"},
+        {New(f.TS_Conversao), "TS_Conversao", "PageControl1", "Conversão"},
         {Group(), "grpCabecalhoConversao", "TS_Conversao", "", "", Line()},
-        {New(Label_Conversao), "Label_Conversao", "grpCabecalhoConversao", "Conversão", "", Beside()},
-        {New(lblConversao), "lblConversao", "grpCabecalhoConversao", "", "", Beside(10)},
-        {New(Label_DataConversao), "Label_DataConversao", "grpCabecalhoConversao", "Data", "", Beside()},
-        {New(lblDataConversao), "lblDataConversao", "grpCabecalhoConversao", "", "", Beside(12)},
-        {New(Label_ValorConversao), "Label_ValorConversao", "grpCabecalhoConversao", "Valor", "", Beside()},
-        {New(lblValorConversao,
+        {New(f.Label_Conversao), "Label_Conversao", "grpCabecalhoConversao", "Conversão", "", Beside()},
+        {New(f.lblConversao), "lblConversao", "grpCabecalhoConversao", "", "", Beside(10)},
+        {New(f.Label_DataConversao), "Label_DataConversao", "grpCabecalhoConversao", "Data", "", Beside()},
+        {New(f.lblDataConversao), "lblDataConversao", "grpCabecalhoConversao", "", "", Beside(12)},
+        {New(f.Label_ValorConversao), "Label_ValorConversao", "grpCabecalhoConversao", "Valor", "", Beside()},
+        {New(f.lblValorConversao,
              [](ui::TLabel& l) {
                  l.SetAutoSize(false);
                  l.SetAlignment(ui::Alignment::RightJustify);
              }),
          "lblValorConversao", "grpCabecalhoConversao", "", "", Beside(14)},
         {Spring(), "", "grpCabecalhoConversao", "", "", Beside()},
-        {New(GB_ConversaoOrigem), "GB_ConversaoOrigem", "TS_Conversao", "Origem", "", Fill(4, 80)},
-        {New(DBGridConversaoOrigem, somenteLeitura), "DBGridConversaoOrigem", "GB_ConversaoOrigem", "", "", Fill(3, 80),
-         When(&ui::TDBGrid::OnDrawColumnCell, &TF_Titulo_Pagar_Detalhe::DBGridConversaoDrawColumnCell)},
-        {New(GB_ConversaoDestino), "GB_ConversaoDestino", "TS_Conversao", "Destino", "", Fill(4, 80)},
-        {New(DBGridConversaoDestino, somenteLeitura), "DBGridConversaoDestino", "GB_ConversaoDestino", "", "",
-         Fill(3, 80), When(&ui::TDBGrid::OnDrawColumnCell, &TF_Titulo_Pagar_Detalhe::DBGridConversaoDrawColumnCell)},
+        {New(f.GB_ConversaoOrigem), "GB_ConversaoOrigem", "TS_Conversao", "Origem", "", Fill(4, 80)},
+        {New(f.DBGridConversaoOrigem, somenteLeitura), "DBGridConversaoOrigem", "GB_ConversaoOrigem", "", "",
+         Fill(3, 80),
+         When(&ui::TDBGrid::OnDrawColumnCell, *this, &TituloPagarAbaConversao::DBGridConversaoDrawColumnCell)},
+        {New(f.GB_ConversaoDestino), "GB_ConversaoDestino", "TS_Conversao", "Destino", "", Fill(4, 80)},
+        {New(f.DBGridConversaoDestino, somenteLeitura), "DBGridConversaoDestino", "GB_ConversaoDestino", "", "",
+         Fill(3, 80),
+         When(&ui::TDBGrid::OnDrawColumnCell, *this, &TituloPagarAbaConversao::DBGridConversaoDrawColumnCell)},
     };
 }
 
-void TF_Titulo_Pagar_Detalhe::criaConversao()
+void TituloPagarAbaConversao::criaConversao()
 {
     const struct {
         db::Query* consulta;
@@ -85,8 +90,8 @@ void TF_Titulo_Pagar_Detalhe::criaConversao()
         db::DataSource* fonte;
         ui::TDBGrid* grade;
     } grades[] = {
-        {&Q_ConversaoOrigem, "Q_ConversaoOrigem", kConversaoOrigem, &DS_ConversaoOrigem, DBGridConversaoOrigem},
-        {&Q_ConversaoDestino, "Q_ConversaoDestino", kConversaoDestino, &DS_ConversaoDestino, DBGridConversaoDestino},
+        {&Q_ConversaoOrigem, "Q_ConversaoOrigem", kConversaoOrigem, &DS_ConversaoOrigem, f.DBGridConversaoOrigem},
+        {&Q_ConversaoDestino, "Q_ConversaoDestino", kConversaoDestino, &DS_ConversaoDestino, f.DBGridConversaoDestino},
     };
     for (const auto& g : grades) {
         PreparaConsulta(*g.consulta, g.nome, g.sql);
@@ -112,21 +117,21 @@ void TF_Titulo_Pagar_Detalhe::criaConversao()
 }
 
 // The title being edited in navy bold; the selected row of the focused grid as selected.
-void TF_Titulo_Pagar_Detalhe::DBGridConversaoDrawColumnCell(ui::TDBGrid& grade, int linha, ui::TColumn&,
+void TituloPagarAbaConversao::DBGridConversaoDrawColumnCell(ui::TDBGrid& grade, int linha, ui::TColumn&,
                                                             ui::CellStyle& s)
 {
     if ((s.selected || s.focused) && grade.Focused())
         return;
     const bool proprio =
-        Numero(grade.Value(linha, 2)) == Numero(MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+        Numero(grade.Value(linha, 2)) == Numero(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     s.fontColor = proprio ? ui::clNavy : ui::clBlack;
     s.fontStyle = proprio ? ui::fsBold : 0;
 }
 
-void TF_Titulo_Pagar_Detalhe::ReabreConversao()
+void TituloPagarAbaConversao::ReabreConversao()
 {
     const Variant conversao =
-        ValorSQL(kConversaoDoTitulo, {{"CHAVE", MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
+        ValorSQL(kConversaoDoTitulo, {{"CHAVE", f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
     for (db::Query* q : {&Q_ConversaoOrigem, &Q_ConversaoDestino}) {
         q->Close();
         q->ParamByName("CONVERSAO").SetValue(conversao.isNull() ? Variant(-1.0) : conversao);
@@ -134,14 +139,14 @@ void TF_Titulo_Pagar_Detalhe::ReabreConversao()
     }
     // Shown when the origin titles have rows and then exactly when the destination titles have:
     // the destination titles decide.
-    TS_Conversao->SetTabVisible(!Q_ConversaoDestino.IsEmpty());
+    f.TS_Conversao->SetTabVisible(!Q_ConversaoDestino.IsEmpty());
     const bool cabecalho = !Q_ConversaoDestino.IsEmpty();
     db::Query& d = Q_ConversaoDestino;
-    lblConversao->SetCaption(cabecalho ? d.FieldByName("SEQUENCIAL_CONVERSAO").AsString() : "");
-    lblDataConversao->SetCaption(cabecalho && !d.FieldByName("DATA_CONVERSAO").IsNull()
-                                     ? sys::formatDateTime("dd/mm/yyyy", d.FieldByName("DATA_CONVERSAO").AsDateTime())
-                                     : "");
-    lblValorConversao->SetCaption(
+    f.lblConversao->SetCaption(cabecalho ? d.FieldByName("SEQUENCIAL_CONVERSAO").AsString() : "");
+    f.lblDataConversao->SetCaption(cabecalho && !d.FieldByName("DATA_CONVERSAO").IsNull()
+                                       ? sys::formatDateTime("dd/mm/yyyy", d.FieldByName("DATA_CONVERSAO").AsDateTime())
+                                       : "");
+    f.lblValorConversao->SetCaption(
         cabecalho ? sys::formatFloat(kFormatoConversao, Numero(d.FieldByName("VALOR_CONVERSAO").AsVariant())) : "");
 }
 

@@ -1,7 +1,4 @@
-// The title detail's "Nota Entrada" tab: the entry invoices behind the title (its own invoice,
-// the invoices whose due dates it pays, and those of the cattle settlements it is a form of
-// payment of). For an advance the tab is "Compensação": it adds the totals of what compensated
-// or refunded the advance and the titles the advance paid.
+#include "module/payables/titles/TituloPagarAbaNotas.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/titles/TituloPagarControles.h"
@@ -119,7 +116,12 @@ double somaColuna(db::Query& q, const char* campo)
 
 } // namespace
 
-ui::table::Table TF_Titulo_Pagar_Detalhe::linhasNotas()
+TituloPagarAbaNotas::TituloPagarAbaNotas(const ContextoAbaTitulo& contexto)
+    : f(contexto.Detalhe)
+{
+}
+
+ui::table::Table TituloPagarAbaNotas::linhasNotas()
 {
     using namespace ui::table;
     const auto numero = [](ui::TLabel& l) {
@@ -127,54 +129,54 @@ ui::table::Table TF_Titulo_Pagar_Detalhe::linhasNotas()
         l.SetAlignment(ui::Alignment::RightJustify);
     };
     return {
-        {New(TS_NotaEntrada), "TS_NotaEntrada", "PageControl1", "Nota Entrada"},
+        {New(f.TS_NotaEntrada), "TS_NotaEntrada", "PageControl1", "Nota Entrada"},
         {Group(), "grpBotoesNota", "TS_NotaEntrada", "", "", Line()},
-        {New(B_Vencimentos, botaoDeLista), "B_Vencimentos", "grpBotoesNota", "&Vencimentos",
-         "Vencimentos da Nota de Entrada", Beside(), On(&TF_Titulo_Pagar_Detalhe::B_VencimentosClick)},
-        {New(B_AnexosNota, botaoDeLista), "B_AnexosNota", "grpBotoesNota", " &Anexos", "Anexos da Nota de Entrada",
-         Beside(), On(&TF_Titulo_Pagar_Detalhe::B_AnexosNotaClick)},
+        {New(f.B_Vencimentos, botaoDeLista), "B_Vencimentos", "grpBotoesNota", "&Vencimentos",
+         "Vencimentos da Nota de Entrada", Beside(), On(f.Anexos, &TituloPagarAbaAnexos::B_VencimentosClick)},
+        {New(f.B_AnexosNota, botaoDeLista), "B_AnexosNota", "grpBotoesNota", " &Anexos", "Anexos da Nota de Entrada",
+         Beside(), On(f.Anexos, &TituloPagarAbaAnexos::B_AnexosNotaClick)},
         {Spring(), "", "grpBotoesNota", "", "", Beside()},
-        {New(Label_TotalNotaPago), "Label_TotalNotaPago", "grpBotoesNota", "Valor Pago", "", Beside()},
-        {New(lblTotalNotaPago, numero), "lblTotalNotaPago", "grpBotoesNota", "", "", Beside(14)},
-        {New(pnlTotal, forms::PainelSemBorda), "pnlTotal", "TS_NotaEntrada", "", "", Line(), {}, Across()},
+        {New(f.Label_TotalNotaPago), "Label_TotalNotaPago", "grpBotoesNota", "Valor Pago", "", Beside()},
+        {New(f.lblTotalNotaPago, numero), "lblTotalNotaPago", "grpBotoesNota", "", "", Beside(14)},
+        {New(f.pnlTotal, forms::PainelSemBorda), "pnlTotal", "TS_NotaEntrada", "", "", Line(), {}, Across()},
         {Group(), "grpTotalCompensado", "pnlTotal", "", "", Line()},
-        {New(Label_ValorAdiantamento), "Label_ValorAdiantamento", "grpTotalCompensado", "Valor Título", "",
+        {New(f.Label_ValorAdiantamento), "Label_ValorAdiantamento", "grpTotalCompensado", "Valor Título", "",
          ui::table::Caption()},
-        {New(lblValorAdiantamento, numero), "lblValorAdiantamento", "grpTotalCompensado", "", "", Editor(14)},
-        {New(Label_Compensado), "Label_Compensado", "grpTotalCompensado", "Compensado", "", ui::table::Caption()},
-        {New(lblCompensado, numero), "lblCompensado", "grpTotalCompensado", "", "", Editor(14)},
+        {New(f.lblValorAdiantamento, numero), "lblValorAdiantamento", "grpTotalCompensado", "", "", Editor(14)},
+        {New(f.Label_Compensado), "Label_Compensado", "grpTotalCompensado", "Compensado", "", ui::table::Caption()},
+        {New(f.lblCompensado, numero), "lblCompensado", "grpTotalCompensado", "", "", Editor(14)},
         {Group(), "grpTotalSaldo", "pnlTotal", "", "", Line()},
-        {New(Label_Resarcido), "Label_Resarcido", "grpTotalSaldo", "Ressarcido", "", ui::table::Caption()},
-        {New(lblResarcido, numero), "lblResarcido", "grpTotalSaldo", "", "", Editor(14)},
-        {New(Label_Saldo), "Label_Saldo", "grpTotalSaldo", "Saldo", "", ui::table::Caption()},
-        {New(lblSaldo, numero), "lblSaldo", "grpTotalSaldo", "", "", Editor(14)},
+        {New(f.Label_Resarcido), "Label_Resarcido", "grpTotalSaldo", "Ressarcido", "", ui::table::Caption()},
+        {New(f.lblResarcido, numero), "lblResarcido", "grpTotalSaldo", "", "", Editor(14)},
+        {New(f.Label_Saldo), "Label_Saldo", "grpTotalSaldo", "Saldo", "", ui::table::Caption()},
+        {New(f.lblSaldo, numero), "lblSaldo", "grpTotalSaldo", "", "", Editor(14)},
         {Spring(), "", "pnlTotal", "", "", Line()},
-        {New(DBGridNotaEntrada, somenteLeitura), "DBGridNotaEntrada", "TS_NotaEntrada", "", "", Fill(3, 80)},
-        {New(GB_TipoBaixa), "GB_TipoBaixa", "TS_NotaEntrada", "Tipo Baixa", "", Fill(3, 80)},
-        {New(DBGridTipoBaixa, somenteLeitura), "DBGridTipoBaixa", "GB_TipoBaixa", "", "", Fill(2, 80)},
+        {New(f.DBGridNotaEntrada, somenteLeitura), "DBGridNotaEntrada", "TS_NotaEntrada", "", "", Fill(3, 80)},
+        {New(f.GB_TipoBaixa), "GB_TipoBaixa", "TS_NotaEntrada", "Tipo Baixa", "", Fill(3, 80)},
+        {New(f.DBGridTipoBaixa, somenteLeitura), "DBGridTipoBaixa", "GB_TipoBaixa", "", "", Fill(2, 80)},
         {Group(), "grpTotalTipoBaixa", "GB_TipoBaixa", "", "", Line()},
         {Spring(), "", "grpTotalTipoBaixa", "", "", Beside()},
-        {New(Label_TotalTipoBaixa), "Label_TotalTipoBaixa", "grpTotalTipoBaixa", "Valor Pago", "", Beside()},
-        {New(lblTotalTipoBaixa, numero), "lblTotalTipoBaixa", "grpTotalTipoBaixa", "", "", Beside(14)},
+        {New(f.Label_TotalTipoBaixa), "Label_TotalTipoBaixa", "grpTotalTipoBaixa", "Valor Pago", "", Beside()},
+        {New(f.lblTotalTipoBaixa, numero), "lblTotalTipoBaixa", "grpTotalTipoBaixa", "", "", Beside(14)},
     };
 }
 
-void TF_Titulo_Pagar_Detalhe::criaNotas()
+void TituloPagarAbaNotas::criaNotas()
 {
     PreparaConsulta(Q_NotaEntrada, "Q_NotaEntrada", kNotaEntrada);
     // " &Anexos" exactly while there are invoices, set again after every move.
-    Q_NotaEntrada.AfterScroll = [this](db::DataSet& d) { B_AnexosNota->SetEnabled(!d.IsEmpty()); };
+    Q_NotaEntrada.AfterScroll = [this](db::DataSet& d) { f.B_AnexosNota->SetEnabled(!d.IsEmpty()); };
     Q_NotaEntrada.AfterOpen = [this](db::DataSet& d) {
-        B_AnexosNota->SetEnabled(!d.IsEmpty());
+        f.B_AnexosNota->SetEnabled(!d.IsEmpty());
         for (const char* c : {"VALOR_TOTAL", "VALOR_PAGO", "ADIANTAMENTO"})
             d.FieldByName(c).SetDisplayFormat(",0.00");
         for (const char* c : {"DATA_ENTRADA", "DATA_EMISSAO"})
             d.FieldByName(c).SetDisplayFormat("dd/mm/yyyy");
-        lblTotalNotaPago->SetCaption(sys::formatFloat(",0.00", somaColuna(Q_NotaEntrada, "VALOR_PAGO")));
+        f.lblTotalNotaPago->SetCaption(sys::formatFloat(",0.00", somaColuna(Q_NotaEntrada, "VALOR_PAGO")));
     };
     DS_NotaEntrada.SetDataSet(&Q_NotaEntrada);
-    DBGridNotaEntrada->SetDataSource(&DS_NotaEntrada);
-    colunasDe(*DBGridNotaEntrada,
+    f.DBGridNotaEntrada->SetDataSource(&DS_NotaEntrada);
+    colunasDe(*f.DBGridNotaEntrada,
               {
                   {"NOTA_ENTRADA", "Nota Entrada", 80},
                   {"ESPECIE", "Espécie", 50},
@@ -187,22 +189,22 @@ void TF_Titulo_Pagar_Detalhe::criaNotas()
                   {"ADIANTAMENTO", "Valor Adiantamento", 110},
                   {"ORDEM_COMPRA", "Ordem Compra", 160},
               });
-    PopupNotaEntrada = ui::Make<ui::TPopupMenu>(this, "PopupNotaEntrada");
-    Vencimentos1 = PopupNotaEntrada->AddItem("Vencimentos1", "&Vencimentos", ui::TextToShortCut("Alt+V"));
-    DBGridNotaEntrada->SetPopupMenu(PopupNotaEntrada);
+    f.PopupNotaEntrada = ui::Make<ui::TPopupMenu>(&f, "PopupNotaEntrada");
+    f.Vencimentos1 = f.PopupNotaEntrada->AddItem("Vencimentos1", "&Vencimentos", ui::TextToShortCut("Alt+V"));
+    f.DBGridNotaEntrada->SetPopupMenu(f.PopupNotaEntrada);
     using namespace ui::table;
-    Build(*this, {Bind("Vencimentos1", Clicks("B_Vencimentos"))});
+    Build(f, {Bind("Vencimentos1", Clicks("B_Vencimentos"))});
 
     PreparaConsulta(Q_Total, "Q_Total", kTotal);
     PreparaConsulta(Q_TipoBaixa, "Q_TipoBaixa", kTipoBaixa);
     Q_TipoBaixa.AfterOpen = [this](db::DataSet& d) {
         d.FieldByName("VALOR_PAGO").SetDisplayFormat(",0.00");
         d.FieldByName("DATA_BAIXA").SetDisplayFormat("dd/mm/yyyy");
-        lblTotalTipoBaixa->SetCaption(sys::formatFloat(",0.00", somaColuna(Q_TipoBaixa, "VALOR_PAGO")));
+        f.lblTotalTipoBaixa->SetCaption(sys::formatFloat(",0.00", somaColuna(Q_TipoBaixa, "VALOR_PAGO")));
     };
     DS_TipoBaixa.SetDataSet(&Q_TipoBaixa);
-    DBGridTipoBaixa->SetDataSource(&DS_TipoBaixa);
-    colunasDe(*DBGridTipoBaixa,
+    f.DBGridTipoBaixa->SetDataSource(&DS_TipoBaixa);
+    colunasDe(*f.DBGridTipoBaixa,
               {
                   {"CHAVE", "Chave", 70},
                   {"NUMERO_TITULO", "Número", 100},
@@ -212,18 +214,18 @@ void TF_Titulo_Pagar_Detalhe::criaNotas()
               });
 }
 
-void TF_Titulo_Pagar_Detalhe::MostraCompensacao(bool adiantamento)
+void TituloPagarAbaNotas::MostraCompensacao(bool adiantamento)
 {
-    pnlTotal->SetVisible(adiantamento);
-    GB_TipoBaixa->SetVisible(adiantamento);
-    TS_NotaEntrada->SetCaption(adiantamento ? "Compensação" : "Nota Entrada");
+    f.pnlTotal->SetVisible(adiantamento);
+    f.GB_TipoBaixa->SetVisible(adiantamento);
+    f.TS_NotaEntrada->SetCaption(adiantamento ? "Compensação" : "Nota Entrada");
     if (adiantamento)
         ReabreTotais();
 }
 
-void TF_Titulo_Pagar_Detalhe::ReabreTotais()
+void TituloPagarAbaNotas::ReabreTotais()
 {
-    const Variant chave = MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     Q_Total.Close();
     Q_Total.ParamByName("CHAVE").SetValue(chave);
     Q_Total.ParamByName("HOJE").SetAsDateTime(sys::dateOf(DataHoraServidor()));
@@ -232,7 +234,7 @@ void TF_Titulo_Pagar_Detalhe::ReabreTotais()
     Q_TipoBaixa.ParamByName("CHAVE").SetValue(chave);
     Q_TipoBaixa.Open();
     // A title not stored yet has nothing that compensates it: its value is its balance.
-    EntradaCompensacao e {.ValorAdiantamento = Numero(MainTable->FieldByName("VALOR").AsVariant()),
+    EntradaCompensacao e {.ValorAdiantamento = Numero(f.MainTable->FieldByName("VALOR").AsVariant()),
                           .AdiantamentoValido = false};
     if (!Q_Total.IsEmpty()) {
         const auto valor = [this](const char* c) { return Numero(Q_Total.FieldByName(c).AsVariant()); };
@@ -246,17 +248,17 @@ void TF_Titulo_Pagar_Detalhe::ReabreTotais()
         e.AdiantamentoValido = valor("VALIDO") == 1;
     }
     const Compensacao c = CalculaCompensacao(e);
-    lblValorAdiantamento->SetCaption(sys::formatFloat(kFormatoTotal, c.Valor));
-    lblCompensado->SetCaption(sys::formatFloat(kFormatoTotal, c.Compensado));
-    lblResarcido->SetCaption(sys::formatFloat(kFormatoTotal, c.Resarcido));
-    lblSaldo->SetCaption(sys::formatFloat(kFormatoTotal, c.Saldo));
+    f.lblValorAdiantamento->SetCaption(sys::formatFloat(kFormatoTotal, c.Valor));
+    f.lblCompensado->SetCaption(sys::formatFloat(kFormatoTotal, c.Compensado));
+    f.lblResarcido->SetCaption(sys::formatFloat(kFormatoTotal, c.Resarcido));
+    f.lblSaldo->SetCaption(sys::formatFloat(kFormatoTotal, c.Saldo));
 }
 
-void TF_Titulo_Pagar_Detalhe::ReabreNotasEntrada()
+void TituloPagarAbaNotas::ReabreNotasEntrada()
 {
     Q_NotaEntrada.Close();
     Q_NotaEntrada.ParamByName("CHAVE").SetValue(
-        desvinculaNotas_ ? Variant(-1.0) : MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+        f.desvinculaNotas_ ? Variant(-1.0) : f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     Q_NotaEntrada.Open();
 }
 

@@ -1,6 +1,4 @@
-// The title detail's "Histórico Pagamento" tab: the payments and reversals of the title, its
-// invoice settlements (approved and awaiting approval) with the totals per currency in the panels
-// under the grid, and the printed history.
+#include "module/payables/titles/TituloPagarAbaPagamentos.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
@@ -145,10 +143,15 @@ std::string Formata(double v) { return sys::formatFloat(",0.00", v); }
 
 } // namespace
 
-ui::table::Table TF_Titulo_Pagar_Detalhe::linhasPagamentos()
+TituloPagarAbaPagamentos::TituloPagarAbaPagamentos(const ContextoAbaTitulo& contexto)
+    : f(contexto.Detalhe)
+{
+}
+
+ui::table::Table TituloPagarAbaPagamentos::linhasPagamentos()
 {
     using namespace ui::table;
-    using F = TF_Titulo_Pagar_Detalhe;
+    using A = TituloPagarAbaPagamentos;
     const auto valor = [](const char* campo) {
         return [f = std::string(campo)](ui::TDBText& t) {
             t.SetDataField(f);
@@ -161,56 +164,60 @@ ui::table::Table TF_Titulo_Pagar_Detalhe::linhasPagamentos()
         l.SetAlignment(ui::Alignment::RightJustify);
     };
     return {
-        {New(TS_HistoricoPagamento), "TS_HistoricoPagamento", "PageControl1", "Histórico Pagamento"},
+        {New(f.TS_HistoricoPagamento), "TS_HistoricoPagamento", "PageControl1", "Histórico Pagamento"},
         {Group(), "grpBotoesHistorico", "TS_HistoricoPagamento", "", "", Line()},
-        {New(B_ImprimeHistorico, botaoDeLista), "B_ImprimeHistorico", "grpBotoesHistorico", "Im&prime",
-         "Imprime o Histórico de Pagamento", Beside(), On(&F::B_ImprimeHistoricoClick)},
+        {New(f.B_ImprimeHistorico, botaoDeLista), "B_ImprimeHistorico", "grpBotoesHistorico", "Im&prime",
+         "Imprime o Histórico de Pagamento", Beside(), On(*this, &TituloPagarAbaPagamentos::B_ImprimeHistoricoClick)},
         {Spring(), "", "grpBotoesHistorico", "", "", Beside()},
-        {New(DBGridBaixa, somenteLeitura), "DBGridBaixa", "TS_HistoricoPagamento", "", "", Fill(5, 80),
-         When(&ui::TDBGrid::OnDrawColumnCell, &F::DBGridBaixaDrawColumnCell)},
+        {New(f.DBGridBaixa, somenteLeitura), "DBGridBaixa", "TS_HistoricoPagamento", "", "", Fill(5, 80),
+         When(&ui::TDBGrid::OnDrawColumnCell, *this, &TituloPagarAbaPagamentos::DBGridBaixaDrawColumnCell)},
         {Group(), "grpPaineisMoeda", "TS_HistoricoPagamento", "", "", Line(), {}, Across()},
-        {New(GB_Legenda), "GB_Legenda", "grpPaineisMoeda", "Legenda", "", Line()},
-        {New(Label_LegendaLiquidacao), "Label_LegendaLiquidacao", "GB_Legenda", "Liquidação", "", Line()},
-        {New(Label_LegendaEstorno, [](ui::TLabel& l) { l.Font().SetColor(ui::clRed); }), "Label_LegendaEstorno",
+        {New(f.GB_Legenda), "GB_Legenda", "grpPaineisMoeda", "Legenda", "", Line()},
+        {New(f.Label_LegendaLiquidacao), "Label_LegendaLiquidacao", "GB_Legenda", "Liquidação", "", Line()},
+        {New(f.Label_LegendaEstorno, [](ui::TLabel& l) { l.Font().SetColor(ui::clRed); }), "Label_LegendaEstorno",
          "GB_Legenda", "Estorno", "", Line()},
-        {New(GB_MoedaNacional), "GB_MoedaNacional", "grpPaineisMoeda", "Moeda Nacional", "", Line()},
-        {New(Label_Original), "Label_Original", "GB_MoedaNacional", "Original", "", ui::table::Caption()},
-        {New(DBText_ValorTitulo, valor("VALOR_TITULO")), "DBText_ValorTitulo", "GB_MoedaNacional", "", "", Editor(14)},
-        {New(Label_Atualizado), "Label_Atualizado", "GB_MoedaNacional", "Atualizado", "", ui::table::Caption()},
-        {New(DBText_ValorAtualizado, valor("VALOR_ATUALIZADO")), "DBText_ValorAtualizado", "GB_MoedaNacional", "", "",
+        {New(f.GB_MoedaNacional), "GB_MoedaNacional", "grpPaineisMoeda", "Moeda Nacional", "", Line()},
+        {New(f.Label_Original), "Label_Original", "GB_MoedaNacional", "Original", "", ui::table::Caption()},
+        {New(f.DBText_ValorTitulo, valor("VALOR_TITULO")), "DBText_ValorTitulo", "GB_MoedaNacional", "", "",
          Editor(14)},
-        {New(Label_Liquidado), "Label_Liquidado", "GB_MoedaNacional", "Liquidado", "", ui::table::Caption()},
-        {New(lblLiquidadoN, numero), "lblLiquidadoN", "GB_MoedaNacional", "", "", Editor(14)},
-        {New(Label_Liquidado1), "Label_Liquidado1", "GB_MoedaNacional", "Liquidado (XXXX) ", "", ui::table::Caption()},
-        {New(lblLiquidado1, numero), "lblLiquidado1", "GB_MoedaNacional", "", "", Editor(14)},
-        {New(Label_Liquidado2), "Label_Liquidado2", "GB_MoedaNacional", "Liquidado (XXXX) ", "", ui::table::Caption()},
-        {New(lblLiquidado2, numero), "lblLiquidado2", "GB_MoedaNacional", "", "", Editor(14)},
-        {New(Label_EmAberto), "Label_EmAberto", "GB_MoedaNacional", "Em Aberto", "", ui::table::Caption()},
-        {New(lblEmAberto, numero), "lblEmAberto", "GB_MoedaNacional", "", "", Editor(14)},
-        {New(GB_Cotacao), "GB_Cotacao", "grpPaineisMoeda", "Cotação", "", Line()},
-        {New(Label_ValorCambioHistorico), "Label_ValorCambioHistorico", "GB_Cotacao", "Câmbio", "",
+        {New(f.Label_Atualizado), "Label_Atualizado", "GB_MoedaNacional", "Atualizado", "", ui::table::Caption()},
+        {New(f.DBText_ValorAtualizado, valor("VALOR_ATUALIZADO")), "DBText_ValorAtualizado", "GB_MoedaNacional", "", "",
+         Editor(14)},
+        {New(f.Label_Liquidado), "Label_Liquidado", "GB_MoedaNacional", "Liquidado", "", ui::table::Caption()},
+        {New(f.lblLiquidadoN, numero), "lblLiquidadoN", "GB_MoedaNacional", "", "", Editor(14)},
+        {New(f.Label_Liquidado1), "Label_Liquidado1", "GB_MoedaNacional", "Liquidado (XXXX) ", "",
          ui::table::Caption()},
-        {New(DBText_ValorCambio, valor("VALOR_CAMBIO")), "DBText_ValorCambio", "GB_Cotacao", "", "", Editor(10)},
-        {New(Label_CotacaoHoje), "Label_CotacaoHoje", "GB_Cotacao", "Hoje", "", ui::table::Caption()},
-        {New(lblCotacaoHoje, numero), "lblCotacaoHoje", "GB_Cotacao", "", "", Editor(10)},
-        {New(GB_MoedaEstrangeira), "GB_MoedaEstrangeira", "grpPaineisMoeda", "Moeda Estrangeira (XXXX) (XXXX) ", "",
+        {New(f.lblLiquidado1, numero), "lblLiquidado1", "GB_MoedaNacional", "", "", Editor(14)},
+        {New(f.Label_Liquidado2), "Label_Liquidado2", "GB_MoedaNacional", "Liquidado (XXXX) ", "",
+         ui::table::Caption()},
+        {New(f.lblLiquidado2, numero), "lblLiquidado2", "GB_MoedaNacional", "", "", Editor(14)},
+        {New(f.Label_EmAberto), "Label_EmAberto", "GB_MoedaNacional", "Em Aberto", "", ui::table::Caption()},
+        {New(f.lblEmAberto, numero), "lblEmAberto", "GB_MoedaNacional", "", "", Editor(14)},
+        {New(f.GB_Cotacao), "GB_Cotacao", "grpPaineisMoeda", "Cotação", "", Line()},
+        {New(f.Label_ValorCambioHistorico), "Label_ValorCambioHistorico", "GB_Cotacao", "Câmbio", "",
+         ui::table::Caption()},
+        {New(f.DBText_ValorCambio, valor("VALOR_CAMBIO")), "DBText_ValorCambio", "GB_Cotacao", "", "", Editor(10)},
+        {New(f.Label_CotacaoHoje), "Label_CotacaoHoje", "GB_Cotacao", "Hoje", "", ui::table::Caption()},
+        {New(f.lblCotacaoHoje, numero), "lblCotacaoHoje", "GB_Cotacao", "", "", Editor(10)},
+        {New(f.GB_MoedaEstrangeira), "GB_MoedaEstrangeira", "grpPaineisMoeda", "Moeda Estrangeira (XXXX) (XXXX) ", "",
          Line()},
-        {New(Label_OriginalEstrangeiro), "Label_OriginalEstrangeiro", "GB_MoedaEstrangeira", "Original", "",
+        {New(f.Label_OriginalEstrangeiro), "Label_OriginalEstrangeiro", "GB_MoedaEstrangeira", "Original", "",
          ui::table::Caption()},
-        {New(DBText_ValorTotal, valor("VALOR_TOTAL")), "DBText_ValorTotal", "GB_MoedaEstrangeira", "", "", Editor(14)},
-        {New(Label_AtualizadoEstrangeiro), "Label_AtualizadoEstrangeiro", "GB_MoedaEstrangeira", "Atualizado", "",
+        {New(f.DBText_ValorTotal, valor("VALOR_TOTAL")), "DBText_ValorTotal", "GB_MoedaEstrangeira", "", "",
+         Editor(14)},
+        {New(f.Label_AtualizadoEstrangeiro), "Label_AtualizadoEstrangeiro", "GB_MoedaEstrangeira", "Atualizado", "",
          ui::table::Caption()},
-        {New(DBText_ValorAtualizadoDolar, valor("VALOR_ATUALIZADO_DOLAR")), "DBText_ValorAtualizadoDolar",
+        {New(f.DBText_ValorAtualizadoDolar, valor("VALOR_ATUALIZADO_DOLAR")), "DBText_ValorAtualizadoDolar",
          "GB_MoedaEstrangeira", "", "", Editor(14)},
-        {New(Label_LiquidadoEstrangeiro), "Label_LiquidadoEstrangeiro", "GB_MoedaEstrangeira", "Liquidado", "",
+        {New(f.Label_LiquidadoEstrangeiro), "Label_LiquidadoEstrangeiro", "GB_MoedaEstrangeira", "Liquidado", "",
          ui::table::Caption()},
-        {New(DBText_ValorLiquidoDolar, valor("VALOR_LIQUIDO_DOLAR")), "DBText_ValorLiquidoDolar", "GB_MoedaEstrangeira",
-         "", "", Editor(14)},
+        {New(f.DBText_ValorLiquidoDolar, valor("VALOR_LIQUIDO_DOLAR")), "DBText_ValorLiquidoDolar",
+         "GB_MoedaEstrangeira", "", "", Editor(14)},
         {Spring(), "", "grpPaineisMoeda", "", "", Line()},
     };
 }
 
-void TF_Titulo_Pagar_Detalhe::criaPagamentos()
+void TituloPagarAbaPagamentos::criaPagamentos()
 {
     sqlBaixa_ = SqlBaixa();
     PreparaConsulta(Q_Baixa, "Q_Baixa", sqlBaixa_);
@@ -223,7 +230,7 @@ void TF_Titulo_Pagar_Detalhe::criaPagamentos()
             d.FieldByName(c).SetDisplayFormat("dd/mm/yyyy");
     };
     DS_Baixa.SetDataSet(&Q_Baixa);
-    DBGridBaixa->SetDataSource(&DS_Baixa);
+    f.DBGridBaixa->SetDataSource(&DS_Baixa);
     const struct {
         const char* campo;
         const char* titulo;
@@ -240,30 +247,30 @@ void TF_Titulo_Pagar_Detalhe::criaPagamentos()
         {"DATA_CRIACAO", "Data Criação", 120},
     };
     for (const auto& c : colunas)
-        DBGridBaixa->AddColumn(c.campo, c.titulo).Width = c.largura;
+        f.DBGridBaixa->AddColumn(c.campo, c.titulo).Width = c.largura;
     // The reversal flag rides in a hidden last column: a reversal is drawn in red, other rows in
     // black, the selected row of the focused grid as selected.
-    DBGridBaixa->AddColumn("ESTORNO", "Estorno").SetVisible(false);
+    f.DBGridBaixa->AddColumn("ESTORNO", "Estorno").SetVisible(false);
     PreparaConsulta(Q_ConfigZepta, "Q_ConfigZepta", kConfigZepta);
 }
 
-void TF_Titulo_Pagar_Detalhe::DBGridBaixaDrawColumnCell(ui::TDBGrid& g, int linha, ui::TColumn&, ui::CellStyle& s)
+void TituloPagarAbaPagamentos::DBGridBaixaDrawColumnCell(ui::TDBGrid& g, int linha, ui::TColumn&, ui::CellStyle& s)
 {
     if ((s.selected || s.focused) && g.Focused())
         return;
     s.fontColor = Numero(g.Value(linha, g.ColumnCount() - 1)) != 0 ? ui::clRed : ui::clBlack;
 }
 
-std::string TF_Titulo_Pagar_Detalhe::CifraMoeda(const Variant& codigo)
+std::string TituloPagarAbaPagamentos::CifraMoeda(const Variant& codigo)
 {
     return ValorSQL("SELECT CIFRA FROM ZEPTA_FIN.INDICE WHERE CODIGO_INDICE = :CODIGO_MOEDA",
                     {{"CODIGO_MOEDA", codigo}})
         .asText();
 }
 
-void TF_Titulo_Pagar_Detalhe::ReabreHistoricoPagamento()
+void TituloPagarAbaPagamentos::ReabreHistoricoPagamento()
 {
-    const Variant chave = MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     Q_Baixa.Close();
     Q_Baixa.ParamByName("CHAVE").SetValue(chave);
     Q_Baixa.ParamByName("HOJE").SetAsDateTime(sys::dateOf(DataHoraServidor()));
@@ -271,13 +278,13 @@ void TF_Titulo_Pagar_Detalhe::ReabreHistoricoPagamento()
     CaptionsMoeda();
 }
 
-double TF_Titulo_Pagar_Detalhe::TotalPagoSemModalidade()
+double TituloPagarAbaPagamentos::TotalPagoSemModalidade()
 {
     // On a query of its own, so the history keeps its rows and its current row.
     db::Query q;
     PreparaConsulta(q, sqlBaixa_);
     SubstituiTextoSQL(q, "/*FILTRO*/", "AND pagamento_titulo.id_titulo_pagar_modalidade is null");
-    q.ParamByName("CHAVE").SetValue(MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    q.ParamByName("CHAVE").SetValue(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     q.ParamByName("HOJE").SetAsDateTime(sys::dateOf(DataHoraServidor()));
     q.Open();
     double total = 0;
@@ -288,9 +295,9 @@ double TF_Titulo_Pagar_Detalhe::TotalPagoSemModalidade()
     return total;
 }
 
-void TF_Titulo_Pagar_Detalhe::CaptionsMoeda()
+void TituloPagarAbaPagamentos::CaptionsMoeda()
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     const Variant indice = t.FieldByName("CODIGO_INDICE").AsVariant();
     Q_ConfigZepta.Close();
     Q_ConfigZepta.ParamByName("CODIGO_INDICE").SetValue(indice);
@@ -343,41 +350,41 @@ void TF_Titulo_Pagar_Detalhe::CaptionsMoeda()
     const auto pago = [&](std::size_t i) {
         return i < pagamentos.size() ? total(Variant(pagamentos[i].second.first)) : 0.0;
     };
-    lblLiquidadoN->SetCaption(Formata(total(nacional)));
-    lblLiquidado1->SetCaption(Formata(LiquidadoEstrangeiro(
+    f.lblLiquidadoN->SetCaption(Formata(total(nacional)));
+    f.lblLiquidado1->SetCaption(Formata(LiquidadoEstrangeiro(
         e.ContaMoedaInternacional, total(Q_ConfigZepta.FieldByName("MOEDA_ESTRANGEIRA1").AsVariant()), pago(0))));
-    lblLiquidado2->SetCaption(Formata(LiquidadoEstrangeiro(
+    f.lblLiquidado2->SetCaption(Formata(LiquidadoEstrangeiro(
         e.ContaMoedaInternacional, total(Q_ConfigZepta.FieldByName("MOEDA_ESTRANGEIRA2").AsVariant()), pago(1))));
     const bool temLinhas = Q_Baixa.Active() && !Q_Baixa.IsEmpty();
-    lblEmAberto->SetCaption(Formata(Numero(temLinhas ? Q_Baixa.FieldByName("VALOR_ABERTO").AsVariant()
-                                                     : t.FieldByName("VALOR_ATUALIZADO").AsVariant())));
+    f.lblEmAberto->SetCaption(Formata(Numero(temLinhas ? Q_Baixa.FieldByName("VALOR_ABERTO").AsVariant()
+                                                       : t.FieldByName("VALOR_ATUALIZADO").AsVariant())));
 
     const PaineisMoeda p = LayoutPaineisMoeda(e);
-    GB_MoedaNacional->SetCaption(p.CaptionNacional);
-    GB_MoedaEstrangeira->SetCaption(p.CaptionEstrangeiro);
-    GB_Cotacao->SetVisible(p.MostraCotacaoEEstrangeiro);
-    GB_MoedaEstrangeira->SetVisible(p.MostraCotacaoEEstrangeiro);
-    Label_Liquidado1->SetCaption(p.CaptionLiquidado1);
-    Label_Liquidado2->SetCaption(p.CaptionLiquidado2);
-    Label_Liquidado1->SetVisible(p.Liquidado1Visivel);
-    lblLiquidado1->SetVisible(p.Liquidado1Visivel);
-    Label_Liquidado2->SetVisible(p.Liquidado2Visivel);
-    lblLiquidado2->SetVisible(p.Liquidado2Visivel);
+    f.GB_MoedaNacional->SetCaption(p.CaptionNacional);
+    f.GB_MoedaEstrangeira->SetCaption(p.CaptionEstrangeiro);
+    f.GB_Cotacao->SetVisible(p.MostraCotacaoEEstrangeiro);
+    f.GB_MoedaEstrangeira->SetVisible(p.MostraCotacaoEEstrangeiro);
+    f.Label_Liquidado1->SetCaption(p.CaptionLiquidado1);
+    f.Label_Liquidado2->SetCaption(p.CaptionLiquidado2);
+    f.Label_Liquidado1->SetVisible(p.Liquidado1Visivel);
+    f.lblLiquidado1->SetVisible(p.Liquidado1Visivel);
+    f.Label_Liquidado2->SetVisible(p.Liquidado2Visivel);
+    f.lblLiquidado2->SetVisible(p.Liquidado2Visivel);
 }
 
-void TF_Titulo_Pagar_Detalhe::MostraPaineisMoeda()
+void TituloPagarAbaPagamentos::MostraPaineisMoeda()
 {
     CaptionsMoeda();
     // Nothing open: today's quote no longer matters.
-    db::Field& cotacao = MainTable->FieldByName("COTACAO_HOJE");
-    lblCotacaoHoje->SetCaption(Numero(MainTable->FieldByName("VALOR_ABERTO").AsVariant()) == 0 || cotacao.IsNull()
-                                   ? sys::formatFloat(",0.00", 0)
-                                   : cotacao.DisplayText());
+    db::Field& cotacao = f.MainTable->FieldByName("COTACAO_HOJE");
+    f.lblCotacaoHoje->SetCaption(Numero(f.MainTable->FieldByName("VALOR_ABERTO").AsVariant()) == 0 || cotacao.IsNull()
+                                     ? sys::formatFloat(",0.00", 0)
+                                     : cotacao.DisplayText());
 }
 
-DadosHistoricoPagamento TF_Titulo_Pagar_Detalhe::DadosRelatorioHistorico()
+DadosHistoricoPagamento TituloPagarAbaPagamentos::DadosRelatorioHistorico()
 {
-    db::Query& t = *MainTable;
+    db::Query& t = *f.MainTable;
     DadosHistoricoPagamento d;
     d.Empresa = t.FieldByName("CODIGO_EMPRESA").AsString() + " - " + t.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString();
     d.NumeroTitulo = t.FieldByName("NUMERO_TITULO").AsString();
@@ -387,17 +394,17 @@ DadosHistoricoPagamento TF_Titulo_Pagar_Detalhe::DadosRelatorioHistorico()
         ? std::string()
         : sys::formatDateTime("dd/mm/yyyy", t.FieldByName("DATA_VENCIMENTO").AsDateTime());
     d.Valor = Formata(Numero(t.FieldByName("VALOR").AsVariant()));
-    d.Original = DBText_ValorTitulo->Caption();
-    d.Atualizado = DBText_ValorAtualizado->Caption();
-    d.LiquidadoNacional = lblLiquidadoN->Caption();
-    d.LiquidadoEstrangeiro = lblLiquidado1->Caption();
-    d.EmAberto = lblEmAberto->Caption();
-    d.Resumo = LinhasResumoRelatorio(Label_Liquidado->Visible(), Label_Liquidado->Caption(),
-                                     Label_Liquidado1->Visible(), Label_Liquidado1->Caption());
+    d.Original = f.DBText_ValorTitulo->Caption();
+    d.Atualizado = f.DBText_ValorAtualizado->Caption();
+    d.LiquidadoNacional = f.lblLiquidadoN->Caption();
+    d.LiquidadoEstrangeiro = f.lblLiquidado1->Caption();
+    d.EmAberto = f.lblEmAberto->Caption();
+    d.Resumo = LinhasResumoRelatorio(f.Label_Liquidado->Visible(), f.Label_Liquidado->Caption(),
+                                     f.Label_Liquidado1->Visible(), f.Label_Liquidado1->Caption());
     return d;
 }
 
-void TF_Titulo_Pagar_Detalhe::B_ImprimeHistoricoClick(ui::Component*)
+void TituloPagarAbaPagamentos::B_ImprimeHistoricoClick(ui::Component*)
 {
     if (!Q_Baixa.Active() || Q_Baixa.IsEmpty()) {
         ui::MessageDlg("Não há Dados para Imprimir! ", ui::MsgDlgType::Information, ui::mbOK);
@@ -405,7 +412,7 @@ void TF_Titulo_Pagar_Detalhe::B_ImprimeHistoricoClick(ui::Component*)
     }
     THistoricoPagamentoRelatorio relatorio(Q_Baixa, DadosRelatorioHistorico());
     TParadaDataSet parada(Q_Baixa);
-    ComDialogo(zepta::forms::F_Preview, this, [&](zepta::forms::TF_Preview& p) { p.Execute(relatorio.ppReport1); });
+    ComDialogo(zepta::forms::F_Preview, &f, [&](zepta::forms::TF_Preview& p) { p.Execute(relatorio.ppReport1); });
 }
 
 } // namespace zepta::payables

@@ -1,0 +1,44 @@
+#pragma once
+// The title detail's "Anexos" tab (the files attached to the title: added, changed and deleted
+// through the attachment dialog, opened from the grid's "Arquivo" link) and the invoice tab's
+// buttons (the invoice's due dates and its attachments).
+#include "module/payables/titles/TituloPagarAba.h"
+
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/db/dataset/UpdateSQL.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/data/DBGrid.h"
+
+#include <string>
+
+namespace zepta::payables {
+
+class TituloPagarAbaAnexos {
+public:
+    explicit TituloPagarAbaAnexos(const ContextoAbaTitulo& contexto);
+
+    platform::db::Query Q_TituloPagarAnexos;
+    platform::db::UpdateSQL Upd_TituloPagarAnexos;
+    platform::db::DataSource DS_TituloPagarAnexos;
+
+    // The attachments: their rows reopened for the title, the tab's buttons, the file's link, the
+    // file stored after its row, and the invoice tab's due dates and attachments.
+    void ReabreAnexos();
+    void MostraAbaAnexos();
+    void GravaArquivoAnexo(platform::db::DataSet& DataSet);
+    void B_AdicionaAnexoClick(platform::ui::Component* Sender);
+    void B_ModificaAnexoClick(platform::ui::Component* Sender);
+    void B_ExcluiAnexoClick(platform::ui::Component* Sender);
+    void DBGridAnexosCellClick(platform::ui::TColumn& Column);
+    void B_VencimentosClick(platform::ui::Component* Sender);
+    void B_AnexosNotaClick(platform::ui::Component* Sender);
+    platform::ui::table::Table linhasAnexos();
+    void criaAnexos();
+
+private:
+    TF_Titulo_Pagar_Detalhe& f;
+};
+
+} // namespace zepta::payables

@@ -1,0 +1,56 @@
+#pragma once
+// The title detail's cost distribution: the "Distribuição Financeira" tab with its rows, totals
+// and apportionment table, the cost row's defaults and checks, the check that the rows add up to
+// the title's value and the generation of the rows of a title made from an entry invoice.
+#include "module/payables/titles/TituloPagarAba.h"
+
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/db/dataset/UpdateSQL.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/data/DBGrid.h"
+
+#include <string>
+
+namespace zepta::payables {
+
+class TituloPagarAbaCustos {
+public:
+    explicit TituloPagarAbaCustos(const ContextoAbaTitulo& contexto);
+
+    platform::db::Query Q_Custo_Titulo_Pagar;
+    platform::db::UpdateSQL Upd_Custo_Titulo_Pagar;
+    platform::db::DataSource DS_Custo_Titulo_Pagar;
+    platform::db::Query Q_Total_Custo;
+    // Whether the title's cost distribution holds rows.
+    bool TemCustos();
+
+    // The cost distribution.
+    void Verifica_Rateio();
+    // Generates the cost rows of a title made from an entry invoice. Inside the title's save
+    // (`naGravacao`) the rows are written in its transaction; otherwise the title is stored first.
+    void GeraCustoTituloPagar(bool naGravacao = false);
+    void PermiteAlterarDistribuicao(int tipo);
+    void ReabreCustos();
+    void ReabreTotalCusto();
+    double ADistribuir();
+    void B_AdicionaCustoClick(platform::ui::Component* Sender);
+    void B_ModificaCustoClick(platform::ui::Component* Sender);
+    void B_ExcluiCustoClick(platform::ui::Component* Sender);
+    void B_TabelaRateioClick(platform::ui::Component* Sender);
+    void B_AplicaTabelaRateioClick(platform::ui::Component* Sender);
+    void edtTabelaRateioExit(platform::ui::Component* Sender);
+    void Q_Custo_Titulo_PagarAfterInsert(platform::db::DataSet& DataSet);
+    void Q_Custo_Titulo_PagarBeforePost(platform::db::DataSet& DataSet);
+    void Q_Custo_Titulo_PagarAfterPost(platform::db::DataSet& DataSet);
+    void Q_Custo_Titulo_PagarBeforeDelete(platform::db::DataSet& DataSet);
+    void criaCustos();
+    platform::ui::table::Table linhasCustos();
+    bool custosDaNota();
+
+private:
+    TF_Titulo_Pagar_Detalhe& f;
+};
+
+} // namespace zepta::payables

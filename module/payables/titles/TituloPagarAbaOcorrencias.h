@@ -1,0 +1,43 @@
+#pragma once
+// The title detail's "Ocorrências" tab: the occurrences of the title with their add and delete
+// actions (the title stored first and re-read after, so what an occurrence changes on it shows),
+// the dataset's rules and the observation viewer.
+#include "module/payables/titles/TituloPagarAba.h"
+
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/db/dataset/UpdateSQL.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/data/DBGrid.h"
+
+#include <string>
+
+namespace zepta::payables {
+
+class TituloPagarAbaOcorrencias {
+public:
+    explicit TituloPagarAbaOcorrencias(const ContextoAbaTitulo& contexto);
+
+    platform::db::Query Q_HistoricoOcorrencia;
+    platform::db::UpdateSQL Upd_HistoricoOcorrencia;
+    platform::db::DataSource DS_HistoricoOcorrencia;
+
+    // The occurrences: their rows reopened for the title, the tab's buttons, the observation
+    // viewer and the dataset's events.
+    void ReabreOcorrencias();
+    void B_AdicionaOcorrenciaClick(platform::ui::Component* Sender);
+    void B_ExcluiOcorrenciaClick(platform::ui::Component* Sender);
+    void DBGridOcorrenciaCellClick(platform::ui::TColumn& Column);
+    void Q_HistoricoOcorrenciaAfterInsert(platform::db::DataSet& DataSet);
+    void Q_HistoricoOcorrenciaBeforePost(platform::db::DataSet& DataSet);
+    void Q_HistoricoOcorrenciaAfterPost(platform::db::DataSet& DataSet);
+    void Q_HistoricoOcorrenciaBeforeDelete(platform::db::DataSet& DataSet);
+    platform::ui::table::Table linhasOcorrencias();
+    void criaOcorrencias();
+
+private:
+    TF_Titulo_Pagar_Detalhe& f;
+};
+
+} // namespace zepta::payables
