@@ -2,6 +2,7 @@
 #include "platform/db/engine/Session.h"
 #include "platform/sys/DateTime.h"
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -758,6 +759,41 @@ Value Connection::queryValue(std::string_view sql, const Binds &binds) {
 // ---------------------------------------------------------------------------------------------
 // Statements
 
+namespace {
+// Column i of the current row; a date column's number is a date. With checkDate a date outside the
+// years 1 to 9999 is refused as it is read (ORA-01841), before any caller formats it. Inline in
+// the fetch that reads every column through it: a call per column is a fair part of its cost.
+[[gnu::always_inline]] inline Value columnValue(sqlite3_stmt *st, int i, bool date, bool checkDate = false) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: {
+        const std::int64_t n = sqlite3_column_int64(st, i);
+        if (!date) return Value(n);
+        const double d = static_cast<double>(n);
+        if (checkDate && !sys::decodableDateTime(d)) throw dateOutOfRange();
+        return Value::date(d);
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(st, i);
+        if (date && checkDate && !sys::decodableDateTime(d)) throw dateOutOfRange();
+        return date ? Value::date(checkedNumber(d)) : Value(checkedNumber(d));
+    }
+    case SQLITE_TEXT: {
+        auto p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        if (!p) detail::columnLost(st); // an empty text still has its pointer
+        return Value(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
+    }
+    case SQLITE_BLOB: {
+        auto p = static_cast<const std::uint8_t *>(sqlite3_column_blob(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        if (!p && n == 0 && sqlite3_errcode(sqlite3_db_handle(st)) == SQLITE_NOMEM) detail::columnLost(st);
+        return p ? Value(Blob(p, p + n)) : Value(Blob{});
+    }
+    default:
+        return Value();
+    }
+}
+} // namespace
+
 struct Statement::Impl {
     Connection::Impl *c = nullptr;
     std::shared_ptr<const Translation> tr;
@@ -911,7 +947,7 @@ bool Statement::step() {
                 if (tr.kind == TK::Dml) {
                     // RETURNING ... INTO: the values of the (last) row
                     for (std::size_t i = 0; i < tr.returningInto.size() && i < s.names.size(); ++i)
-                        s.returned[tr.returningInto[i]] = detail::columnValue(s.st, static_cast<int>(i), s.dateCol[i]);
+                        s.returned[tr.returningInto[i]] = columnValue(s.st, static_cast<int>(i), s.dateCol[i]);
                     continue;
                 }
                 s.state = Impl::State::Rows;
@@ -981,43 +1017,12 @@ int Statement::columnCount() const { return static_cast<int>(impl_->names.size()
 const std::string &Statement::columnName(int i) const { return impl_->names.at(static_cast<std::size_t>(i)); }
 ColumnType Statement::columnType(int i) const { return impl_->types.at(static_cast<std::size_t>(i)); }
 
-// Here, beside the fetch that reads every column through it, so that the fetch has it inline.
-Value detail::columnValue(sqlite3_stmt *st, int i, bool date, bool checkDate) {
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: {
-        const std::int64_t n = sqlite3_column_int64(st, i);
-        if (!date) return Value(n);
-        const double d = static_cast<double>(n);
-        if (checkDate && !sys::decodableDateTime(d)) throw dateOutOfRange();
-        return Value::date(d);
-    }
-    case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(st, i);
-        if (date && checkDate && !sys::decodableDateTime(d)) throw dateOutOfRange();
-        return date ? Value::date(checkedNumber(d)) : Value(checkedNumber(d));
-    }
-    case SQLITE_TEXT: {
-        auto p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        if (!p) columnLost(st); // an empty text still has its pointer
-        return Value(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
-    }
-    case SQLITE_BLOB: {
-        auto p = static_cast<const std::uint8_t *>(sqlite3_column_blob(st, i));
-        const int n = sqlite3_column_bytes(st, i);
-        if (!p && n == 0 && sqlite3_errcode(sqlite3_db_handle(st)) == SQLITE_NOMEM) columnLost(st);
-        return p ? Value(Blob(p, p + n)) : Value(Blob{});
-    }
-    default:
-        return Value();
-    }
-}
-
 Value Statement::value(int i) const {
     const Impl &s = *impl_;
     if (s.state != Impl::State::Rows) throw DatabaseError(1002, "fetch out of sequence");
     if (i < 0 || static_cast<std::size_t>(i) >= s.names.size())
         throw DatabaseError(1007, "variable not in select list");
-    return detail::columnValue(s.st, i, s.dateCol[static_cast<std::size_t>(i)], true);
+    return columnValue(s.st, i, s.dateCol[static_cast<std::size_t>(i)], true);
 }
 
 ValueView Statement::view(int i) const {
@@ -1043,7 +1048,8 @@ ValueView Statement::view(int i) const {
         const double d = sqlite3_column_double(st, i);
         if (date && !sys::decodableDateTime(d)) throw dateOutOfRange();
         v.kind = date ? Value::Kind::Date : Value::Kind::Number;
-        v.number = checkedNumber(d);
+        // a number within 64 bits is in range; the call checks only the others
+        v.number = std::fabs(d) < 0x1p63 ? d : checkedNumber(d);
         break;
     }
     case SQLITE_TEXT: {

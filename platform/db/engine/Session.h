@@ -145,9 +145,6 @@ DatabaseError errorFromText(const std::string &message, int fallbackCode);
 bool upgradeCatalog(sqlite3 *schemas, bool readOnly = false);
 // Whether a database folder can be written: its file system, its rights and its two files.
 bool writableFolder(const std::filesystem::path &folder);
-// Column i of the current row; a date column's number is a date. With checkDate a date outside the
-// years 1 to 9999 is refused as it is read (ORA-01841), before any caller formats it.
-Value columnValue(sqlite3_stmt *st, int i, bool date, bool checkDate = false);
 // A column whose text or bytes SQLite could not hand over (out of memory while converting):
 // an error, never an empty value.
 [[noreturn]] void columnLost(sqlite3_stmt *st);

@@ -88,28 +88,108 @@ void counters(benchmark::State& state, std::int64_t rows, double growthKb)
 const char* kQuery =
     "SELECT ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO FROM ZEPTA.BENCH_DEZ";
 
+// The two fetches, each a function of its own so that its instructions can be counted apart
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*engineFetch*').
+[[gnu::noinline]] std::int64_t engineFetch(db::Connection& c)
+{
+    std::int64_t n = 0;
+    db::Statement st = c.prepare(kQuery);
+    while (st.step()) {
+        for (int i = 0; i < 10; ++i) {
+            db::Value v = st.value(i);
+            benchmark::DoNotOptimize(v);
+        }
+        ++n;
+    }
+    return n;
+}
+
+// The fetch as the datasets fill their rows: each column seen in place (no Value made), its text
+// copied as plain sqlite3's caller copies it.
+[[gnu::noinline]] std::int64_t engineViewFetch(db::Connection& c)
+{
+    std::int64_t n = 0;
+    db::Statement st = c.prepare(kQuery);
+    while (st.step()) {
+        for (int i = 0; i < 10; ++i) {
+            const db::ValueView v = st.view(i);
+            switch (v.kind) {
+            case db::Value::Kind::Integer:
+                benchmark::DoNotOptimize(v.integer);
+                break;
+            case db::Value::Kind::Number:
+            case db::Value::Kind::Date:
+                benchmark::DoNotOptimize(v.number);
+                break;
+            case db::Value::Kind::Text: {
+                std::string s(v.bytes);
+                benchmark::DoNotOptimize(s);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        ++n;
+    }
+    return n;
+}
+
+[[gnu::noinline]] std::int64_t plainFetch(sqlite3* h)
+{
+    std::int64_t n = 0;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h,
+                       "SELECT ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO "
+                       "FROM ZEPTA__BENCH_DEZ",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < 10; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER:
+                benchmark::DoNotOptimize(sqlite3_column_int64(st, i));
+                break;
+            case SQLITE_FLOAT:
+                benchmark::DoNotOptimize(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_TEXT: {
+                std::string s(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                              static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+                benchmark::DoNotOptimize(s);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        ++n;
+    }
+    sqlite3_finalize(st);
+    return n;
+}
+
 void BM_EngineFetch(benchmark::State& state)
 {
     db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
     std::int64_t rows = 0;
     double growthKb = 0;
     for (auto _ : state) {
-        rows += measuredFetch(state, growthKb, [&] {
-            std::int64_t n = 0;
-            db::Statement st = c.prepare(kQuery);
-            while (st.step()) {
-                for (int i = 0; i < 10; ++i) {
-                    db::Value v = st.value(i);
-                    benchmark::DoNotOptimize(v);
-                }
-                ++n;
-            }
-            return n;
-        });
+        rows += measuredFetch(state, growthKb, [&] { return engineFetch(c); });
     }
     counters(state, rows, growthKb);
 }
 BENCHMARK(BM_EngineFetch)->Unit(benchmark::kMillisecond);
+
+void BM_EngineViewFetch(benchmark::State& state)
+{
+    db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
+    std::int64_t rows = 0;
+    double growthKb = 0;
+    for (auto _ : state)
+        rows += measuredFetch(state, growthKb, [&] { return engineViewFetch(c); });
+    counters(state, rows, growthKb);
+}
+BENCHMARK(BM_EngineViewFetch)->Unit(benchmark::kMillisecond);
 
 void BM_PlainSqliteFetch(benchmark::State& state)
 {
@@ -120,38 +200,7 @@ void BM_PlainSqliteFetch(benchmark::State& state)
     std::int64_t rows = 0;
     double growthKb = 0;
     for (auto _ : state) {
-        rows += measuredFetch(state, growthKb, [&] {
-            std::int64_t n = 0;
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(
-                h,
-                "SELECT ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO "
-                "FROM ZEPTA__BENCH_DEZ",
-                -1, &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int i = 0; i < 10; ++i) {
-                    switch (sqlite3_column_type(st, i)) {
-                    case SQLITE_INTEGER:
-                        benchmark::DoNotOptimize(sqlite3_column_int64(st, i));
-                        break;
-                    case SQLITE_FLOAT:
-                        benchmark::DoNotOptimize(sqlite3_column_double(st, i));
-                        break;
-                    case SQLITE_TEXT: {
-                        std::string s(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                      static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
-                        benchmark::DoNotOptimize(s);
-                        break;
-                    }
-                    default:
-                        break;
-                    }
-                }
-                ++n;
-            }
-            sqlite3_finalize(st);
-            return n;
-        });
+        rows += measuredFetch(state, growthKb, [&] { return plainFetch(h); });
     }
     sqlite3_close(h);
     counters(state, rows, growthKb);
