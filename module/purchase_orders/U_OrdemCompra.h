@@ -162,7 +162,7 @@ private:
     void ligaCicloVida();
 
 public:
-    // ---- the slaughter forecast and the rescheduling (U_OrdemCompraEscala.cpp) ----
+    // ---- the slaughter forecast and the rescheduling ----
     void btnFecharPrevisaoClick(platform::ui::Component* Sender);
     void btnReprogramarClick(platform::ui::Component* Sender);
     void ligaEscala();

@@ -5,7 +5,7 @@
 // of the state fields the title detail reads, and of the alter action that opens a stored title
 // for editing or view only. The module uses it hidden: the purchase orders create it to make or
 // reopen the payable title of an advance. Shown, it is the list screen of the titles: the search
-// panel, the grid, the listing, the receipts and the cheque request (U_Titulo_Pagar_Lista).
+// panel, the grid, the listing, the receipts and the cheque request.
 #include "module/forms/C_EntryGrid2.h"
 #include "module/payables/titles/TituloPagarListaRegras.h"
 #include "module/payables/titles/TituloPagarRegras.h"
