@@ -752,16 +752,7 @@ void TF_Titulo_Pagar_Detalhe::MostraSomenteConsulta(db::Query& tabela)
 
 void TF_Titulo_Pagar_Detalhe::Gravar(db::Query& tabela)
 {
-    try {
-        if (tabela.InEditMode())
-            tabela.Post();
-        tabela.ApplyUpdates();
-        tabela.CommitUpdates();
-    } catch (...) {
-        if (!tabela.InEditMode())
-            tabela.Edit();
-        throw;
-    }
+    forms::GravaNaTransacao(tabela, {});
     tabela.Edit();
 }
 
