@@ -68,6 +68,10 @@ public:
     // Inside the title's save: the unlinking of its entry invoices the user confirmed on a change
     // of origin.
     void DesvinculaNotasNaGravacao();
+    // The header's rows (above the tabs) and the "Documento" tab's, for the form's control table.
+    platform::ui::table::Table linhasCabecalho();
+    platform::ui::table::Table linhasDocumento();
+    // After the table is built: the handlers by name, the contract and document fields hidden.
     void criaCabecalho();
     void editaTitulo();
     void regraEmpresa();
