@@ -2,7 +2,8 @@
 -- one cash instalment (100 %) it was closed with, so undoing its close finds the order whole; of the
 -- pending orders, every other one is complete too, due on the working day with the most cash free,
 -- so closing it succeeds where the day's cash covers it, and the rest still lack their forms of
--- payment, so closing them is refused.
+-- payment, so closing them is refused. Company 1 monitors its suppliers' farms, so each complete
+-- order also carries the farm's monitoring (TAC) number that closing asks for.
 INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO,
                                                    CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO,
                                                    SEQUENCIAL_ESPECIE_TITULO, DATA, PORCENTAGEM,
@@ -29,3 +30,6 @@ INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPR
                                       WHERE CODIGO_EMPRESA = 1)) A
    WHERE T.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO AND O.CODIGO_EMPRESA = 1
      AND O.SITUACAO = 'PE' AND MOD(O.ID_ORDEM_COMPRA_GADO, 2) = 0;
+UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO O SET NUMERO_MONITORAMENTO_TAC = 'TAC-MS-' || (2026000 + O.ID_ORDEM_COMPRA_GADO)
+ WHERE O.CODIGO_EMPRESA = 1
+   AND EXISTS (SELECT 1 FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F WHERE F.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO);
