@@ -78,6 +78,51 @@ constexpr int kIniciado = 1; // the operator "Iniciado" of the search bar
 
 } // namespace
 
+std::optional<Recusa> VerificaNumeroEEspecie(const std::string& numero, const std::string& especie)
+{
+    if (sys::trim(numero).empty())
+        return Recusa {.Mensagem = "Numero do Titulo Precisa Ser Preenchido !", .Tipo = ui::MsgDlgType::Error};
+    if (sys::trim(especie).empty())
+        return Recusa {.Mensagem = "Espécie de Título não permitida para o usuário! Por favor, verifique!",
+                       .Tipo = ui::MsgDlgType::Error};
+    return std::nullopt;
+}
+
+std::optional<Recusa> VerificaEspeciePermitida(bool permitida)
+{
+    if (permitida)
+        return std::nullopt;
+    return Recusa {.Mensagem = "Espécie de título não permitida para o usuário! Por favor, verifique!",
+                   .Tipo = ui::MsgDlgType::Information};
+}
+
+std::optional<Recusa> VerificaEntidadeAtiva(bool ativa)
+{
+    if (ativa)
+        return std::nullopt;
+    return Recusa {.Mensagem =
+                       "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                   .Tipo = ui::MsgDlgType::Error};
+}
+
+std::optional<Recusa> VerificaContratoDoFornecedor(bool doFornecedor)
+{
+    if (doFornecedor)
+        return std::nullopt;
+    return Recusa {.Mensagem = "Este contrato não pertence a este fornecedor !",
+                   .Tipo = ui::MsgDlgType::Warning,
+                   .Foco = "DBEdit18"};
+}
+
+std::optional<Recusa> VerificaVencimentoInformado(bool informado)
+{
+    if (informado)
+        return std::nullopt;
+    return Recusa {.Mensagem = "Atenção! Informe a data de vencimento! ",
+                   .Tipo = ui::MsgDlgType::Information,
+                   .Foco = "DBDateEdit3"};
+}
+
 TituloPagarAbaCabecalho::TituloPagarAbaCabecalho(const ContextoAbaTitulo& contexto)
     : f(contexto.Detalhe)
 {
@@ -492,14 +537,14 @@ void TituloPagarAbaCabecalho::DBEdit15Exit(ui::Component*)
                      " FROM ZEPTA_FIN.ESPECIE_TITULO_USUARIO U"
                      " WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = :USUARIO)",
                      {{"CODIGO", Variant(codigo)}, {"USUARIO", Variant(sys::upperCase(sys::trim(UsuarioBanco())))}});
-    if (descricao.isNull() || sys::trim(descricao.asText()).empty()) {
-        ui::MessageDlg("Espécie de título não permitida para o usuário! Por favor, verifique!",
-                       ui::MsgDlgType::Information, ui::mbOK);
+    const auto recusa = VerificaEspeciePermitida(!descricao.isNull() && !sys::trim(descricao.asText()).empty());
+    if (recusa) {
+        // The refused species is not kept.
         f.DBEdit15->SetText("");
         t.FieldByName("CODIGO_ESPECIE").Clear();
         t.FieldByName("DESCRICAO_ESPECIE_TITULO").Clear();
-        sys::Abort();
     }
+    RecusaSe(recusa, &f);
     t.FieldByName("DESCRICAO_ESPECIE_TITULO").SetValue(descricao);
 }
 
@@ -534,11 +579,9 @@ void TituloPagarAbaCabecalho::DBEdit2Exit(ui::Component*)
     t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetValue(q.FieldByName("RAZAO_SOCIAL").AsVariant());
     t.FieldByName("CGC_FORNECEDOR").SetValue(q.FieldByName("CGC").AsVariant());
     t.FieldByName("TIPO_PESSOA_FORNECEDOR").SetValue(q.FieldByName("TIPO_PESSOA").AsVariant());
-    if (!q.FieldByName("ID_ENTIDADE").IsNull() && EntidadeAtiva(q.FieldByName("ID_ENTIDADE").AsFloat()) == 0) {
-        ui::MessageDlg("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
-                       ui::MsgDlgType::Error, ui::mbOK);
-        sys::Abort();
-    }
+    RecusaSe(VerificaEntidadeAtiva(q.FieldByName("ID_ENTIDADE").IsNull() ||
+                                   EntidadeAtiva(q.FieldByName("ID_ENTIDADE").AsFloat()) != 0),
+             &f);
     if (q.FieldByName("SITUACAO").AsString() == "B") {
         ui::MessageBox("Não é possível realizar esta operação com um fornecedor bloqueado", "Fornecedor bloqueado",
                        ui::MB_ICONWARNING);
@@ -558,11 +601,7 @@ void TituloPagarAbaCabecalho::DBEdit18Exit(ui::Component*)
                  " AND C.ID_CONTRATO = :p_id_contrato AND NVL(C.CODIGO_FORNECEDOR, :p_fornecedor) = :p_fornecedor",
                  {{"p_id_contrato", t.FieldByName("ID_CONTRATO").AsVariant()},
                   {"p_fornecedor", t.FieldByName("CODIGO_FORNECEDOR").AsVariant()}});
-    if (achou.isNull()) {
-        ui::MessageDlg("Este contrato não pertence a este fornecedor !", ui::MsgDlgType::Warning, ui::mbOK);
-        focaSePuder(f.DBEdit18);
-        sys::Abort();
-    }
+    RecusaSe(VerificaContratoDoFornecedor(!achou.isNull()), &f);
 }
 
 // ---- the origin ----
@@ -764,11 +803,7 @@ void TituloPagarAbaCabecalho::DBDateEdit3Exit(ui::Component*)
     if (!t.InEditMode())
         return;
     const auto vencimento = dataDe(t.FieldByName("DATA_VENCIMENTO"));
-    if (!vencimento) {
-        ui::MessageDlg("Atenção! Informe a data de vencimento! ", ui::MsgDlgType::Information, ui::mbOK);
-        focaSePuder(f.DBDateEdit3);
-        sys::Abort();
-    }
+    RecusaSe(VerificaVencimentoInformado(vencimento.has_value()), &f);
     const auto desconto = dataDe(t.FieldByName("DATA_DESCONTO"));
     if (f.DBDateEdit4->Visible() && desconto && *vencimento < *desconto)
         recusaDataDesconto();

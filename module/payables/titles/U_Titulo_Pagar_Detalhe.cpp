@@ -426,10 +426,9 @@ void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo()
     if (auto recusa = RecusaPrazoMinimo(m, d, destino)) {
         if (q.Modified())
             return;
-        ui::MessageDlg(recusa->Mensagem, recusa->Tipo, ui::mbOK);
+        // The field the refusal names is on the "Documento" tab.
         PageControl1->SetActivePage(TS_Documento);
-        FocaCampo(recusa->Foco);
-        sys::Abort();
+        Recusar(*recusa, this);
     }
 }
 
@@ -438,15 +437,8 @@ void TF_Titulo_Pagar_Detalhe::Grava()
     db::Query& q = *MainTable;
     // What the user typed into the focused field counts for the checks below.
     ExecutaOnExit();
-    if (sys::trim(q.FieldByName("NUMERO_TITULO").AsString()).empty()) {
-        ui::MessageDlg("Numero do Titulo Precisa Ser Preenchido !", ui::MsgDlgType::Error, ui::mbOK);
-        sys::Abort();
-    }
-    if (sys::trim(q.FieldByName("CODIGO_ESPECIE").AsString()).empty()) {
-        ui::MessageDlg("Espécie de Título não permitida para o usuário! Por favor, verifique!", ui::MsgDlgType::Error,
-                       ui::mbOK);
-        sys::Abort();
-    }
+    RecusaSe(
+        VerificaNumeroEEspecie(q.FieldByName("NUMERO_TITULO").AsString(), q.FieldByName("CODIGO_ESPECIE").AsString()));
     if (!q.InEditMode())
         q.Edit();
     TF_DetailGrid2::Grava();
