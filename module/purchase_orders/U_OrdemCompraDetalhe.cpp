@@ -206,6 +206,12 @@ ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
     : TCF_OrdemCompraDetalhe(owner)
+    , CicloVida(contexto.Servico,
+                TOrdemCompraCicloVida::Tela {this, contexto.FonteOrdem, [this] { GravaSituacaoAtual(); },
+                                             [this] {
+                                                 if (DBEdtNumeroTAC->CanFocus())
+                                                     DBEdtNumeroTAC->SetFocus();
+                                             }})
     , contexto_(contexto)
 {
     SetName("F_OrdemCompraDetalhe");
@@ -218,8 +224,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     criaConsultas();
     ligaControles();
     Itens.ligaItens();
-    ligaCicloVida();
-    ligaBotoes();
+    Botoes.liga();
     Pagamento.ligaPagamento();
     desativaNaoConstruidos();
     Cabecalho.ligaCabecalho();
@@ -499,7 +504,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
                                                                                     : "Desconto Livre"); // 16
     DBCheckDesconsideraDespesaAcessoria->SetVisible(!parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) &&
                                                     !Q_Parametros.IsEmpty());
-    AtivaBotoes(); // 17
+    Botoes.AtivaBotoes(); // 17
     reabre(Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
     if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString()); // 19
         s != nullptr && s->TextoDetalhe != nullptr && m.InEditMode())
@@ -508,7 +513,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     PreparaConsulta(bloco, "Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 1;\nEnd;");
     bloco.ExecSQL();
     if (gera_faturamento_ordem_compra != 0) { // 21
-        AtivaBotoes();
+        Botoes.AtivaBotoes();
     } else if (m.State() == db::DataSetState::Edit) {
         if (VerificaExisteEscalaAbate())
             for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBEdit2, DBEdit3, SpeedButton9, SpeedButton10,
@@ -529,7 +534,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) { // 24
         const std::string s = m.FieldByName("Situação").AsString();
         if (TravadaPelaAprovacao(s))
-            BloqueioAprovacao();
+            Botoes.BloqueioAprovacao();
     }
     { // 25
         const bool bonus = parametro(compra, "PROGRAMA_BONUS", 1);
@@ -573,12 +578,12 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
     Contas.abre();
     reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35
-    ExibeCartaoAssinatura(); // 36
+    Botoes.ExibeCartaoAssinatura(); // 36
     Monitoramento.AtivaMonitoramento();
     tabApiIntegracao->SetTabVisible(parametro(contexto_.Empresa, "UTILIZA_INTEG_API_QUORVANT", 1)); // 37
     PageControl2->SetActivePage(TabSheet2); // 38
     gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
-    HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
+    Botoes.HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
     Monitoramento.AtivaMonitoramento(); // 39
     Monitoramento.AtualizaBotoesMonitoramento();
     cxGrid2->SetEnabled(true); // 40
@@ -661,10 +666,10 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
         reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
     if (!Q_Funcionario.IsEmpty())
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
-    liberaDadosNegociacao(true); // 3
+    Botoes.liberaDadosNegociacao(true); // 3
     PageControl2->SetActivePage(TabSheet2);
     HabilitaControles(this, true);
-    AtivaBotoes(); // 4
+    Botoes.AtivaBotoes(); // 4
     for (ui::TControl* c :
          std::initializer_list<ui::TControl*> {DBEdit7, DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3}) // 5
         c->SetEnabled(true);

@@ -272,7 +272,7 @@ void Itens::AtualizaComissaoItens()
     const bool modificacao =
         ModificacaoPendente(m.FieldByName("Situação").AsString(), m.FieldByName("ID_MODIFICA_OC").AsFloat());
     if (!modificacao &&
-        (!tela.habilitaBotaoInclui() || !parametro(tela.Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 0)))
+        (!tela.Botoes.habilitaBotaoInclui() || !parametro(tela.Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 0)))
         return;
     db::Query& itens = Q_Item_Ordem_Compra_Gado;
     if (m.FieldByName("Código Assessor").AsInteger() == tela.vAssessorAnterior || !itens.Active() || itens.IsEmpty())
@@ -462,7 +462,8 @@ void Itens::SpeedButton11Click(ui::Component*)
     gravaOrdemAntesDoItem(true);
     tela.TabelaDesconto.descontoPendente_.reset();
     comDialogo(&tela, [this](TF_OrdemCompraItens& d) {
-        if ((!tela.SpeedButton6->Enabled() || tela.habilitaBotaoInclui()) && !tela.AutorizaAlteracaoNegociacao())
+        if ((!tela.SpeedButton6->Enabled() || tela.Botoes.habilitaBotaoInclui()) &&
+            !tela.Botoes.AutorizaAlteracaoNegociacao())
             return;
         std::string log = textoAuditoriaItem();
         RegistraLogAuditoria(log, "update", "F_OrdemCompraItens");
