@@ -25,11 +25,6 @@ using integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento;
 
 TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe = nullptr;
 
-bool DetalheAtualizandoSituacao()
-{
-    return F_OrdemCompraDetalhe != nullptr && F_OrdemCompraDetalhe->v_atualizando_situacao;
-}
-
 namespace {
 
 // ---- the statements of the detail's datasets ----
@@ -368,7 +363,8 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
 {
     if (MainTable == nullptr || MainTable->State() != db::DataSetState::Edit)
         return;
-    v_atualizando_situacao = true;
+    bool& atualizando = contexto_.Servico.AtualizandoSituacao;
+    atualizando = true;
     try {
         const double id = IdOrdem();
         db::Query lida;
@@ -400,10 +396,10 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
             MainTable->TakeStoredValues(valores);
         }
     } catch (...) {
-        v_atualizando_situacao = false;
+        atualizando = false;
         throw;
     }
-    v_atualizando_situacao = false;
+    atualizando = false;
 }
 
 void TF_OrdemCompraDetalhe::AtivaQuery()
@@ -888,9 +884,10 @@ ui::TForm* DetalheDemonstracao(ui::Component* owner)
                     " WHERE CODIGO_EMPRESA = 1 AND SITUACAO = :SITUACAO");
     primeira.ParamByName("SITUACAO").SetAsString(kPendente);
     primeira.Open();
-    F_OrdemCompra->LeOrdem(primeira.FieldByName("ID").AsFloat());
-    db::Query& m = F_OrdemCompra->MainTable;
-    auto* d = ui::TForm::Create<TF_OrdemCompraDetalhe>(owner, ContextoDaLista(*F_OrdemCompra));
+    TF_OrdemCompra& lista = *F_OrdemCompra;
+    lista.LeOrdem(primeira.FieldByName("ID").AsFloat());
+    db::Query& m = lista.MainTable;
+    auto* d = ui::TForm::Create<TF_OrdemCompraDetalhe>(owner, ContextoDaLista(lista));
     F_OrdemCompraDetalhe = d;
     d->PreparaAlteracao(m);
     return d;
@@ -900,13 +897,15 @@ bool MostraDetalheDaOrdem(double idOrdem)
 {
     if (F_OrdemCompra == nullptr)
         return false;
-    F_OrdemCompra->LeOrdem(idOrdem);
-    db::Query& m = F_OrdemCompra->MainTable;
+    TF_OrdemCompra& lista = *F_OrdemCompra;
+    lista.LeOrdem(idOrdem);
+    db::Query& m = lista.MainTable;
     if (m.IsEmpty())
         return false;
-    ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(*F_OrdemCompra));
-    F_OrdemCompraDetalhe->PreparaAlteracao(m);
-    F_OrdemCompraDetalhe->ShowForm();
+    ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(lista));
+    TF_OrdemCompraDetalhe& detalhe = *F_OrdemCompraDetalhe;
+    detalhe.PreparaAlteracao(m);
+    detalhe.ShowForm();
     return true;
 }
 

@@ -67,10 +67,6 @@ extern TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe;
 // Closes q, sets its parameter and opens it again.
 void reabre(platform::db::Query& q, const std::string& parametro, const platform::db::Variant& valor);
 
-// True while the detail rewrites the situation it has just re-read: the save rules of the order
-// row and of its payment forms skip their checks then. False when no detail exists.
-bool DetalheAtualizandoSituacao();
-
 class TF_OrdemCompraDetalhe : public TCF_OrdemCompraDetalhe {
 public:
     ZEPTA_UI_CLASS(TF_OrdemCompraDetalhe, TCF_OrdemCompraDetalhe)
@@ -118,7 +114,6 @@ public:
     platform::db::Query Q_Funcionario;
 
     // ---- state kept between events ----
-    bool v_atualizando_situacao = false;
     bool vLiberandoFaturamento = false;
     double quantidade_inicial = 0;
     double quantidade_anterior = 0;

@@ -77,6 +77,10 @@ public:
 
     const Consultas& Dados() const { return c_; }
 
+    // True while a screen writes the situation it has just re-read into the order row: the save
+    // rules of the order row and of its payment forms skip their checks then.
+    bool AtualizandoSituacao = false;
+
     // ---- the company and its approvers ----
     // The company of the selected production line (0 when none).
     double EmpresaSelecionada() const;
