@@ -1483,9 +1483,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::conferePix(ui::TDBRadioGroup& tipo)
     if (!q.Active())
         return;
     const std::string chave = q.FieldByName("CHAVE_PIX").AsString();
-    if (const std::string r = ConfereChavePix(tipo.ItemIndex(), chave); !r.empty()) {
-        RecusaSe(Recusa {r, ui::MsgDlgType::Error});
-    }
+    RecusaSe(ConfereChavePix(tipo.ItemIndex(), chave));
     if (emEdicao(q) && sys::upperCase(chave) != chave)
         q.FieldByName("CHAVE_PIX").SetAsString(sys::upperCase(chave));
 }
@@ -1639,9 +1637,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
     e.Conta = q.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString();
     e.PodeAlterarFornecedor = !forms::DireitosDoFormulario(kFormularioFornecedor).NO_Update;
     const DecisaoAtualizaFornecedor d = DecideAtualizaFornecedor(e);
-    if (!d.Atualiza) {
-        RecusaSe(Recusa {d.Recusa, ui::MsgDlgType::Warning});
-    }
+    RecusaSe(d.Recusa);
     // The key is checked only when it is what goes to the supplier.
     if (*d.Atualiza == AtualizaFornecedor::Pix)
         conferePixBradesco();
