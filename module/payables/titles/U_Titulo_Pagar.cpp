@@ -368,11 +368,10 @@ bool TF_Titulo_Pagar::ValidaDataEmissao(db::DataSet& dataset)
     auto r = RecusaDataEmissao(dataset.FieldByName("DATA_EMISSAO").AsDateTime(), hoje, DiasEmissaoTituloAvulso());
     if (detalhe_ != nullptr)
         detalhe_->MarcaDataEmissao(!r);
-    if (r) {
-        ui::MessageBox(r->Mensagem, "Atenção", ui::MB_ICONWARNING);
-        return false;
-    }
-    return true;
+    // The caller goes on either way: the message only.
+    if (r)
+        MostraRecusa(*r);
+    return !r;
 }
 
 void TF_Titulo_Pagar::AjustaTipoDesconto()
