@@ -14,6 +14,7 @@
 namespace zepta::payables {
 
 namespace db = platform::db;
+namespace ui = platform::ui;
 
 const char* const MsgNomeCampoInvalido = "Nome de Campo Inválido!";
 const char* const MsgQuantidadeLinha = "Atenção! Quantidade de dígitos da Linha Digitável Incorreta!";
@@ -40,7 +41,15 @@ bool confereArrecadacao(const std::string& barra)
     return DigitoVerificador(barra.substr(0, 3) + barra.substr(4), modulo) == barra[3] - '0';
 }
 
-std::string recusa(TipoLeiauteBoleto tipo) { return tipo == LinhaDigitavel ? kMsgLinhaIncorreta : kMsgCodigoIncorreto; }
+Recusa erro(std::string mensagem, std::string foco = {})
+{
+    return Recusa {std::move(mensagem), ui::MsgDlgType::Error, false, std::move(foco)};
+}
+
+Recusa recusa(TipoLeiauteBoleto tipo)
+{
+    return erro(tipo == LinhaDigitavel ? kMsgLinhaIncorreta : kMsgCodigoIncorreto);
+}
 
 } // namespace
 
@@ -66,14 +75,14 @@ std::string ConverteLinhaDigitavel(const std::string& Linha)
         Linha.substr(21, 10);
 }
 
-std::string ConfereCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo)
+std::optional<Recusa> ConfereCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo)
 {
     if (!soDigitos(Texto))
         return recusa(Tipo);
     const bool arrecadacao = Texto[0] == '8';
     if (Tipo == CodigoBarra) {
         const bool ok = arrecadacao ? confereArrecadacao(Texto) : ValidaDVCodigoBarras(Texto);
-        return ok ? std::string() : recusa(Tipo);
+        return ok ? std::nullopt : std::optional(recusa(Tipo));
     }
     if (arrecadacao) {
         if (Texto.size() != 48)
@@ -86,7 +95,7 @@ std::string ConfereCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo
                 return recusa(Tipo);
             barra += bloco;
         }
-        return confereArrecadacao(barra) ? std::string() : recusa(Tipo);
+        return confereArrecadacao(barra) ? std::nullopt : std::optional(recusa(Tipo));
     }
     if (!ValidaDVLinhaDigitavel(Texto))
         return recusa(Tipo);
@@ -95,20 +104,20 @@ std::string ConfereCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo
     return {};
 }
 
-std::string ConfereEntradaBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo)
+std::optional<Recusa> ConfereEntradaBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo, const std::string& Foco)
 {
-    if (Tipo == LinhaDigitavel) {
-        if (Texto.size() >= 48)
-            return MsgQuantidadeLinha;
-        if (Texto.size() != 47)
-            return kMsgLinhaIncorreta;
-    } else {
-        if (Texto.size() > 44)
-            return MsgQuantidadeCodigo;
-        if (Texto.size() != 44)
-            return kMsgCodigoIncorreto;
-    }
-    return ConfereCodigoBoleto(Texto, Tipo);
+    std::optional<Recusa> r;
+    if (Tipo == LinhaDigitavel && Texto.size() >= 48)
+        r = erro(MsgQuantidadeLinha);
+    else if (Tipo == CodigoBarra && Texto.size() > 44)
+        r = erro(MsgQuantidadeCodigo);
+    else if (Texto.size() != (Tipo == LinhaDigitavel ? 47u : 44u))
+        r = recusa(Tipo);
+    else
+        r = ConfereCodigoBoleto(Texto, Tipo);
+    if (r)
+        r->Foco = Foco;
+    return r;
 }
 
 const char* const MsgDigitoArrecadacao = "Atenção! Dígito Verificador não confere!";
@@ -122,16 +131,16 @@ CodBarFEBRABAN LeCodBarFEBRABAN(const std::string& Codigo, double EmissaoTitulo)
 {
     CodBarFEBRABAN r;
     if (Codigo.size() > 44) {
-        r.Recusa = MsgQuantidadeCodigo;
+        r.Recusa = erro(MsgQuantidadeCodigo);
         return r;
     }
     if (Codigo.size() != 44 || !soDigitos(Codigo)) {
-        r.Recusa = MsgDigitoArrecadacao;
+        r.Recusa = erro(MsgDigitoArrecadacao);
         return r;
     }
     const int modulo = moduloArrecadacao(Codigo);
     if (DigitoVerificador(Codigo.substr(0, 3) + Codigo.substr(4), modulo) != Codigo[3] - '0') {
-        r.Recusa = MsgDigitoArrecadacao;
+        r.Recusa = erro(MsgDigitoArrecadacao);
         return r;
     }
     r.codigoBarra = Codigo;
@@ -152,19 +161,20 @@ CodBarFEBRABAN LeCodBarFEBRABAN(const std::string& Codigo, double EmissaoTitulo)
     return r;
 }
 
-std::string ConfereBlocoLinhaDigitavel(const std::string& Bloco, const std::string& Bloco1)
+std::optional<Recusa> ConfereBlocoLinhaDigitavel(const std::string& Bloco, const std::string& Bloco1,
+                                                 const std::string& Foco)
 {
     if (Bloco.empty())
-        return {};
+        return std::nullopt;
     if (Bloco.size() != 12)
-        return MsgBloco12Digitos;
+        return Recusa {MsgBloco12Digitos, ui::MsgDlgType::Warning, false, Foco};
     if (Bloco1.size() < 12)
-        return MsgBloco1Primeiro;
+        return Recusa {MsgBloco1Primeiro, ui::MsgDlgType::Warning, false, Foco};
     const int modulo = Bloco1[2] == '6' || Bloco1[2] == '7' ? 10 : 11;
     if (!std::isdigit(static_cast<unsigned char>(Bloco[11])) ||
         DigitoVerificador(Bloco.substr(0, 11), modulo) != Bloco[11] - '0')
-        return MsgDigitoBloco;
-    return {};
+        return erro(MsgDigitoBloco, Foco);
+    return std::nullopt;
 }
 
 DivisaoBoleto DivideCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo,
@@ -178,21 +188,21 @@ DivisaoBoleto DivideCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tip
     int fim = 0;
     for (const auto& l : Leiaute) {
         if (!CampoBoletoPermitido(l.NomeCampo)) {
-            d.Recusa = MsgNomeCampoInvalido + std::string(" (") + l.NomeCampo + ")";
+            d.Recusa = erro(MsgNomeCampoInvalido + std::string(" (") + l.NomeCampo + ")");
             return d;
         }
         fim = std::max(fim, l.Posicao + l.Tamanho - 1);
     }
     if (static_cast<int>(Texto.size()) < fim) {
         d.Recusa =
-            "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
-            "Existem campos parametrizados que vão até a posição " +
-            std::to_string(fim) + " e o código de barras informado possui apenas " + std::to_string(Texto.size()) +
-            " posições.";
+            erro("Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
+                 "Existem campos parametrizados que vão até a posição " +
+                 std::to_string(fim) + " e o código de barras informado possui apenas " + std::to_string(Texto.size()) +
+                 " posições.");
         return d;
     }
     d.Recusa = ConfereCodigoBoleto(Texto, Tipo);
-    if (!d.Recusa.empty())
+    if (d.Recusa)
         return d;
     // Pieces of one column join in layout order; the document value is read once they are joined.
     std::map<std::string, std::size_t> indice;
@@ -269,20 +279,24 @@ void AplicaDivisaoBoleto(db::DataSet& Modalidade, const DivisaoBoleto& Divisao)
         grava(campoPermitido(Modalidade, c.NomeCampo), c.Texto, c.Numero);
 }
 
-std::string SetarCodBarraBoleto(db::DataSet& Modalidade, const std::string& Texto, TipoLeiauteBoleto Tipo)
+std::optional<Recusa> SetarCodBarraBoleto(db::DataSet& Modalidade, const std::string& Texto, TipoLeiauteBoleto Tipo,
+                                          const std::string& Foco)
 {
     if (Texto.empty() || Texto == "!")
-        return {};
+        return std::nullopt;
     const db::Field& tipo = Modalidade.FieldByName("ID_TIPO_CODBAR");
     if (tipo.IsNull())
-        return {};
-    const DivisaoBoleto d = DivideCodigoBoleto(Texto, Tipo, LeiauteBoleto(tipo.AsFloat(), Tipo));
-    if (!d.Dividiu)
+        return std::nullopt;
+    DivisaoBoleto d = DivideCodigoBoleto(Texto, Tipo, LeiauteBoleto(tipo.AsFloat(), Tipo));
+    if (!d.Dividiu) {
+        if (d.Recusa)
+            d.Recusa->Foco = Foco;
         return d.Recusa;
+    }
     if (!Modalidade.InEditMode())
         Modalidade.Edit();
     AplicaDivisaoBoleto(Modalidade, d);
-    return {};
+    return std::nullopt;
 }
 
 namespace {

@@ -2,7 +2,11 @@
 // The bar code or typeable line of a boleto split into the columns of a payment modality row by
 // the field layout of its bar-code type, and the layout grid that shows and corrects those
 // columns. The split itself is a pure function over the text and the layout rows; the dataset
-// steps around it only read the layout and write the row.
+// steps around it only read the layout and write the row. The checks answer with a refusal
+// (error dialogs but the block's length messages, warnings) or none, for the screen's RecusaSe;
+// Foco, where a check takes it, is the control the refusal puts the focus back on.
+#include "module/common/U_Recusa.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,18 +40,19 @@ enum TipoLeiauteBoleto { CodigoBarra = 0, LinhaDigitavel = 1 };
 // general check digit (33), due-date factor and value (34-47), the free field (5-9, 11-20, 22-31).
 std::string ConverteLinhaDigitavel(const std::string& Linha);
 
-// Check digits of a code before it is split: empty when the code passes, else the refusal.
+// Check digits of a code before it is split: none when the code passes, else the refusal.
 // Bank slips: the bar code's general digit; the typeable line's three field digits and, through
 // the bar code it converts to, the general one. Collection slips (first digit 8): the general
 // digit by modulus 10 or 11 (the third digit 6 or 7 chooses 10), and each 12-digit block of the
 // 48-digit line. A character that is not a digit refuses the code.
-std::string ConfereCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo);
+std::optional<Recusa> ConfereCodigoBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo);
 
-// The checks of a bank-slip code as the user leaves its edit or presses Enter: empty when it
+// The checks of a bank-slip code as the user leaves its edit or presses Enter: none when it
 // passes, else the refusal to show. A typeable line has 47 digits (48 or more: the count
 // message), a bar code 44 (more: the count message); a shorter code, or one with a character
 // that is not a digit, fails its check digits.
-std::string ConfereEntradaBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo);
+std::optional<Recusa> ConfereEntradaBoleto(const std::string& Texto, TipoLeiauteBoleto Tipo,
+                                           const std::string& Foco = {});
 extern const char* const MsgQuantidadeLinha;
 extern const char* const MsgQuantidadeCodigo;
 
@@ -55,7 +60,7 @@ extern const char* const MsgQuantidadeCodigo;
 // blocks of the typeable line (11 digits and the block's check digit each), the due date it
 // carries (0: none, or one before the title's emission) and its value.
 struct CodBarFEBRABAN {
-    std::string Recusa; // empty: read
+    std::optional<zepta::Recusa> Recusa; // none: read
     std::string codigoBarra;
     std::string linhaDigitavelBloco[4];
     double DataVencimento = 0;
@@ -67,9 +72,10 @@ struct CodBarFEBRABAN {
 CodBarFEBRABAN LeCodBarFEBRABAN(const std::string& Codigo, double EmissaoTitulo);
 extern const char* const MsgDigitoArrecadacao;
 
-// One block of a collection slip's typeable line as it is left: empty when it passes (or is
+// One block of a collection slip's typeable line as it is left: none when it passes (or is
 // empty), else the refusal. Block1 is the first block as typed; Modulo from its third digit.
-std::string ConfereBlocoLinhaDigitavel(const std::string& Bloco, const std::string& Bloco1);
+std::optional<Recusa> ConfereBlocoLinhaDigitavel(const std::string& Bloco, const std::string& Bloco1,
+                                                 const std::string& Foco = {});
 extern const char* const MsgBloco12Digitos;
 extern const char* const MsgBloco1Primeiro;
 extern const char* const MsgDigitoBloco;
@@ -83,7 +89,7 @@ struct ValorCampoBoleto {
 };
 struct DivisaoBoleto {
     bool Dividiu = false; // false: the row stays as it is
-    std::string Recusa; // why not, when the user is told (empty: nothing to split)
+    std::optional<zepta::Recusa> Recusa; // why not, when the user is told (none: nothing to split)
     std::vector<ValorCampoBoleto> Campos; // every column the layout names, in layout order
 };
 // Splits Texto by the rows (taken in ORDEM). Nothing to split for an empty text, "!" or no rows;
@@ -103,7 +109,8 @@ void AplicaDivisaoBoleto(platform::db::DataSet& Modalidade, const DivisaoBoleto&
 // The split of the bank's bar-code box into the row (SetarCodBarraBoleto without the screen):
 // the layout of the row's ID_TIPO_CODBAR and Tipo is read and the text split into the row. The
 // refusal, when there is one, is returned for the screen to show; the row is then unchanged.
-std::string SetarCodBarraBoleto(platform::db::DataSet& Modalidade, const std::string& Texto, TipoLeiauteBoleto Tipo);
+std::optional<Recusa> SetarCodBarraBoleto(platform::db::DataSet& Modalidade, const std::string& Texto,
+                                          TipoLeiauteBoleto Tipo, const std::string& Foco = {});
 
 // The layout grid (Q_Grid): text fields DESCRICAO_CAMPO, VALOR_CAMPO, NOME_CAMPO. Prepares
 // Grade's field definitions and events: the grid refuses rows added by the user, and a move to

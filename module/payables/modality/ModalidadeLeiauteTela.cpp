@@ -248,10 +248,7 @@ void ModalidadeLeiauteTela::LinhaDigitavelBlocoExit(ui::Component* Sender)
     for (std::size_t i = 0; i < blocos.size(); ++i)
         if (auto* b = ctx_.Controle<ui::TDBEdit>(c->Blocos[i]))
             blocos[i] = b->Text();
-    if (const std::string r = ConfereBlocoLinhaDigitavel(e->Text(), blocos[0]); !r.empty()) {
-        RecusaSe(Recusa {r, r == MsgDigitoBloco ? ui::MsgDlgType::Error : ui::MsgDlgType::Warning, false, e->Name()},
-                 &ctx_.Tela);
-    }
+    RecusaSe(ConfereBlocoLinhaDigitavel(e->Text(), blocos[0], e->Name()), &ctx_.Tela);
     // The four blocks complete: the bar code they carry, read as if it had been typed.
     const std::string codigo = CodigoDosBlocos(blocos);
     if (codigo.empty() || !leiauteEmEdicao(q))

@@ -324,8 +324,11 @@ std::optional<PaginaDaForma> PaginaDaFormaLancamento(int Banco, bool Cnab240, co
     return std::nullopt;
 }
 
-const char* const MsgBancoPrimeiro = "Informe o banco do fornecedor/pagamento para continuar!";
-const char* const TituloBancoPrimeiro = ".:: Advertência ::.";
+Recusa RecusaBancoPrimeiro(std::string Foco)
+{
+    return Recusa {"Informe o banco do fornecedor/pagamento para continuar!", platform::ui::MsgDlgType::Warning, true,
+                   std::move(Foco), ".:: Advertência ::."};
+}
 
 const MembroBoleto* MembroBoletoDoBanco(int Banco, bool Cnab240)
 {

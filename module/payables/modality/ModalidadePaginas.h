@@ -73,8 +73,9 @@ struct MembroBoleto {
     bool GuardaCodigo = false;
 };
 const MembroBoleto* MembroBoletoDoBanco(int Banco, bool Cnab240);
-extern const char* const MsgBancoPrimeiro;
-extern const char* const TituloBancoPrimeiro;
+// The payee's bank asked for first (a bar-code type, or a slip's code on the members above): a
+// warning box with the focus on the payee-bank edit Foco.
+Recusa RecusaBancoPrimeiro(std::string Foco);
 
 // The PIX key by its type (the radio's index: 0 telephone, 1 e-mail, 2 CPF/CNPJ, 3 random,
 // 4 bank data; -1 none). A key press: the character kept or dropped, and the text before it is

@@ -1181,6 +1181,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(ui::Component* Send
     TipoCodBarExit(p->TipoCodBar);
 }
 
+namespace {
+
+// The payee's bank asked for first: the focus goes to the page's payee-bank edit.
+Recusa bancoPrimeiro(const PaginaControles& p)
+{
+    return RecusaBancoPrimeiro(p.BancoFornecedor ? p.BancoFornecedor->Name() : std::string());
+}
+
+} // namespace
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(ui::Component* Sender)
 {
     auto [aba, p] = paginaDe(Sender);
@@ -1190,9 +1200,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(ui::Component* Sender)
     const AbaBanco& def = AbasBanco()[aba];
     const db::Variant banco = q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value();
     if (banco.isNull() || sys::trim(banco.asText()).empty())
-        Recusar(Recusa {MsgBancoPrimeiro, ui::MsgDlgType::Warning, true,
-                        p->BancoFornecedor ? p->BancoFornecedor->Name() : std::string(), TituloBancoPrimeiro},
-                this);
+        Recusar(bancoPrimeiro(*p), this);
     std::string descricao;
     const db::Variant tipo = q.FieldByName("ID_TIPO_CODBAR").Value();
     if (!tipo.isNull() && !sys::trim(tipo.asText()).empty()) {
@@ -1338,20 +1346,6 @@ TF_Titulo_Pagar_Detalhe_Modalidade::entradaBoleto(ui::Component* Sender)
     return e;
 }
 
-namespace {
-
-// A boleto page's code refused: the message (in a box when it has a title) and the focus back on
-// the code.
-std::optional<Recusa> recusaCodigo(const PaginaControles& p, const std::string& msg, const char* titulo = nullptr)
-{
-    if (msg.empty())
-        return std::nullopt;
-    return Recusa {msg, titulo ? ui::MsgDlgType::Warning : ui::MsgDlgType::Error, titulo != nullptr,
-                   p.CodigoBarras->Name(), titulo ? titulo : ""};
-}
-
-} // namespace
-
 void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasExit(ui::Component* Sender)
 {
     const EntradaBoleto e = entradaBoleto(Sender);
@@ -1361,9 +1355,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasExit(ui::Component* Sender)
     const std::string texto = e.Pagina->CodigoBarras->Text();
     if (e.Membro && e.Membro->BancoPrimeiro && sys::trim(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()).empty() &&
         !sys::trim(texto).empty())
-        RecusaSe(recusaCodigo(*e.Pagina, MsgBancoPrimeiro, TituloBancoPrimeiro), this);
+        Recusar(bancoPrimeiro(*e.Pagina), this);
     if (e.Confere && !texto.empty()) {
-        RecusaSe(recusaCodigo(*e.Pagina, ConfereEntradaBoleto(texto, e.Tipo)), this);
+        RecusaSe(ConfereEntradaBoleto(texto, e.Tipo, e.Pagina->CodigoBarras->Name()), this);
         if (e.Membro->GuardaCodigo && emEdicao(q))
             q.FieldByName("CODIGO_BARRA_BOLETO")
                 .SetAsString(e.Tipo == LinhaDigitavel ? ConverteLinhaDigitavel(texto) : texto);
@@ -1388,8 +1382,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasKeyDown(ui::Component* Send
     if (texto.empty() || texto == "!")
         return;
     // The check digits before anything is split: a code that fails them leaves the row as it is.
-    std::string r = e.Confere ? ConfereEntradaBoleto(texto, e.Tipo) : std::string();
-    if (r.empty()) {
+    const std::string foco = e.Pagina->CodigoBarras->Name();
+    std::optional<Recusa> r = e.Confere ? ConfereEntradaBoleto(texto, e.Tipo, foco) : std::nullopt;
+    if (!r) {
         // The code itself is the row's whether or not a field layout splits it.
         if (emEdicao(q) && e.Tipo == LinhaDigitavel) {
             q.FieldByName("LINHA_DIGITAVEL_BOLETO").SetAsString(texto);
@@ -1397,9 +1392,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasKeyDown(ui::Component* Send
                 q.FieldByName("CODIGO_BARRA_BOLETO").SetAsString(barra);
         } else if (emEdicao(q))
             q.FieldByName("CODIGO_BARRA_BOLETO").SetAsString(texto);
-        r = SetarCodBarraBoleto(q, texto, e.Tipo);
+        r = SetarCodBarraBoleto(q, texto, e.Tipo, foco);
     }
-    RecusaSe(recusaCodigo(*e.Pagina, r), this);
+    RecusaSe(r, this);
     MontaGradeBoleto(q, e.Tipo, Q_Grid);
 }
 
@@ -1415,9 +1410,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoArrecadacaoExit(ui::Component* Se
         return;
     db::Query& titulo = modalidades_.Titulo();
     const CodBarFEBRABAN r = LeCodBarFEBRABAN(codigo, titulo.FieldByName("DATA_EMISSAO").AsFloat());
-    if (!r.Recusa.empty()) {
-        RecusaSe(Recusa {r.Recusa, ui::MsgDlgType::Error});
-    }
+    RecusaSe(r.Recusa);
     if (r.DataVencimento > 0)
         q.FieldByName("DATA_VENCIMENTO_BOLETO").SetAsFloat(r.DataVencimento);
     std::string linha;

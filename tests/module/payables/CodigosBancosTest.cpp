@@ -13,6 +13,7 @@
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/module/common/RecusaImpressa.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 #include "tests/support/PseudoTerminal.h"
 
@@ -29,6 +30,11 @@ using namespace zepta::payables;
 const std::string kCbMsgLinha = "Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!";
 const std::string kCbMsgBarra =
     "Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!";
+// A code refused as it is left or on Enter: an error, the focus back on the code's edit.
+zepta::Recusa cbErro(const std::string& mensagem)
+{
+    return zepta::Recusa {mensagem, ui::MsgDlgType::Error, false, "edtCodigo"};
+}
 
 // Bank slips of the banks whose slips the other tables do not hold: the bar code and the typeable
 // line of one slip, built by the federation's rules (modulus 11 general digit, modulus 10 per
@@ -71,24 +77,24 @@ TEST(CodigosBancos, BoletosDeCadaBancoPelosSeusDigitos)
         EXPECT_EQ(ConverteLinhaDigitavel(b.linha), b.barra);
         EXPECT_TRUE(zepta::ValidaDVCodigoBarras(b.barra));
         EXPECT_TRUE(zepta::ValidaDVLinhaDigitavel(b.linha));
-        EXPECT_EQ(ConfereEntradaBoleto(b.barra, CodigoBarra), "");
-        EXPECT_EQ(ConfereEntradaBoleto(b.linha, LinhaDigitavel), "");
+        EXPECT_EQ(ConfereEntradaBoleto(b.barra, CodigoBarra, "edtCodigo"), std::nullopt);
+        EXPECT_EQ(ConfereEntradaBoleto(b.linha, LinhaDigitavel, "edtCodigo"), std::nullopt);
         // Every digit of the bar code is under its general digit (none of these slips has the
         // digit 1, which stands for three remainders).
         for (std::size_t i = 0; i < 44; ++i) {
             EXPECT_FALSE(zepta::ValidaDVCodigoBarras(cbTroca(b.barra, i))) << i;
-            EXPECT_EQ(ConfereEntradaBoleto(cbTroca(b.barra, i), CodigoBarra), kCbMsgBarra) << i;
+            EXPECT_EQ(ConfereEntradaBoleto(cbTroca(b.barra, i), CodigoBarra, "edtCodigo"), cbErro(kCbMsgBarra)) << i;
         }
         // Fields 1 to 3 of the line carry their own digits; the general digit and field 5 (factor
         // and amount) pass those and are caught by the general digit of the converted bar code.
         for (std::size_t i = 0; i < 47; ++i) {
             EXPECT_EQ(zepta::ValidaDVLinhaDigitavel(cbTroca(b.linha, i)), i >= 32) << i;
-            EXPECT_EQ(ConfereEntradaBoleto(cbTroca(b.linha, i), LinhaDigitavel), kCbMsgLinha) << i;
+            EXPECT_EQ(ConfereEntradaBoleto(cbTroca(b.linha, i), LinhaDigitavel, "edtCodigo"), cbErro(kCbMsgLinha)) << i;
         }
         // A reader's leading zero too many.
         EXPECT_FALSE(zepta::ValidaDVCodigoBarras("0" + b.barra));
-        EXPECT_EQ(ConfereEntradaBoleto("0" + b.barra, CodigoBarra), MsgQuantidadeCodigo);
-        EXPECT_EQ(ConfereEntradaBoleto("0" + b.linha, LinhaDigitavel), MsgQuantidadeLinha);
+        EXPECT_EQ(ConfereEntradaBoleto("0" + b.barra, CodigoBarra, "edtCodigo"), cbErro(MsgQuantidadeCodigo));
+        EXPECT_EQ(ConfereEntradaBoleto("0" + b.linha, LinhaDigitavel, "edtCodigo"), cbErro(MsgQuantidadeLinha));
     }
 }
 

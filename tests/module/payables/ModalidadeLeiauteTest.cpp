@@ -34,7 +34,7 @@ std::string arrecadacaoComData(const std::string& data)
     c += std::string(44 - c.size(), '7');
     for (int d = 0; d <= 9; ++d) {
         c[3] = static_cast<char>('0' + d);
-        if (ConfereCodigoBoleto(c, CodigoBarra).empty())
+        if (!ConfereCodigoBoleto(c, CodigoBarra))
             return c;
     }
     return c;

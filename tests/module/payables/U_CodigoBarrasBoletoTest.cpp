@@ -6,18 +6,30 @@
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/db/dataset/Query.h"
 #include "tests/module/common/BancoFixture.h"
+#include "tests/module/common/RecusaImpressa.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 using namespace zepta::payables;
+using zepta::Recusa;
 
 namespace {
 
 const std::string kMsgLinha = "Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!";
 const std::string kMsgBarra =
     "Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!";
+
+// The checks refuse in an error dialog, but for the block's length and order, which warn.
+Recusa erro(std::string mensagem, std::string foco = {})
+{
+    return Recusa {std::move(mensagem), platform::ui::MsgDlgType::Error, false, std::move(foco)};
+}
+Recusa aviso(std::string mensagem, std::string foco = {})
+{
+    return Recusa {std::move(mensagem), platform::ui::MsgDlgType::Warning, false, std::move(foco)};
+}
 
 // Bank slips of several banks: bar code and the typeable line of the same slip. The due-date
 // factors 9850 and 9999 come before the factor restarted on 22/02/2025; 1012 and 1200 after it.
@@ -75,30 +87,31 @@ TEST(CodigoBarrasBoleto, ChecksBarCodesAndTypeableLinesOfSeveralBanks)
     for (const Boleto& b : kBoletos) {
         SCOPED_TRACE(b.banco);
         EXPECT_EQ(ConverteLinhaDigitavel(b.linha), b.barra);
-        EXPECT_EQ(ConfereCodigoBoleto(b.barra, CodigoBarra), "");
-        EXPECT_EQ(ConfereCodigoBoleto(b.linha, LinhaDigitavel), "");
+        EXPECT_EQ(ConfereCodigoBoleto(b.barra, CodigoBarra), std::nullopt);
+        EXPECT_EQ(ConfereCodigoBoleto(b.linha, LinhaDigitavel), std::nullopt);
         // Any one digit changed is caught, by the general digit or by a field digit. The general
         // digit 1 stands for three remainders, so one change of the Bradesco code slips through.
         for (std::size_t i = 0; i < 44; ++i)
             if (std::string(b.banco) != "237" || i != 32)
-                EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.barra, i), CodigoBarra), kMsgBarra) << i;
+                EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.barra, i), CodigoBarra), erro(kMsgBarra)) << i;
         for (std::size_t i = 0; i < 47; ++i)
-            EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.linha, i), LinhaDigitavel), kMsgLinha) << i;
+            EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.linha, i), LinhaDigitavel), erro(kMsgLinha)) << i;
         // The bar code is no typeable line and the other way round.
-        EXPECT_EQ(ConfereCodigoBoleto(b.barra, LinhaDigitavel), kMsgLinha);
+        EXPECT_EQ(ConfereCodigoBoleto(b.barra, LinhaDigitavel), erro(kMsgLinha));
     }
     for (const Boleto& b : kArrecadacao) {
         SCOPED_TRACE(b.banco);
-        EXPECT_EQ(ConfereCodigoBoleto(b.barra, CodigoBarra), "");
-        EXPECT_EQ(ConfereCodigoBoleto(b.linha, LinhaDigitavel), "");
-        EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.barra, 3), CodigoBarra), kMsgBarra);
-        EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.barra, 20), CodigoBarra), kMsgBarra);
-        EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.linha, 11), LinhaDigitavel), kMsgLinha); // a block digit
-        EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.linha, 40), LinhaDigitavel), kMsgLinha);
+        EXPECT_EQ(ConfereCodigoBoleto(b.barra, CodigoBarra), std::nullopt);
+        EXPECT_EQ(ConfereCodigoBoleto(b.linha, LinhaDigitavel), std::nullopt);
+        EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.barra, 3), CodigoBarra), erro(kMsgBarra));
+        EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.barra, 20), CodigoBarra), erro(kMsgBarra));
+        EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.linha, 11), LinhaDigitavel), erro(kMsgLinha)); // a block digit
+        EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.linha, 40), LinhaDigitavel), erro(kMsgLinha));
     }
     // Marks typed in a line are no digits.
-    EXPECT_EQ(ConfereCodigoBoleto("00190.50095 40144.816069 06809.350314 3 37370000000100", LinhaDigitavel), kMsgLinha);
-    EXPECT_EQ(ConfereCodigoBoleto("0019X373700000001000500940144816060680935031", CodigoBarra), kMsgBarra);
+    EXPECT_EQ(ConfereCodigoBoleto("00190.50095 40144.816069 06809.350314 3 37370000000100", LinhaDigitavel),
+              erro(kMsgLinha));
+    EXPECT_EQ(ConfereCodigoBoleto("0019X373700000001000500940144816060680935031", CodigoBarra), erro(kMsgBarra));
 }
 
 TEST(CodigoBarrasBoleto, SplitsBarCodeAndLineIntoTheSamePieces)
@@ -107,8 +120,8 @@ TEST(CodigoBarrasBoleto, SplitsBarCodeAndLineIntoTheSamePieces)
         SCOPED_TRACE(b.banco);
         const DivisaoBoleto porBarra = DivideCodigoBoleto(b.barra, CodigoBarra, leiauteBarra());
         const DivisaoBoleto porLinha = DivideCodigoBoleto(b.linha, LinhaDigitavel, leiauteLinha());
-        ASSERT_TRUE(porBarra.Dividiu) << porBarra.Recusa;
-        ASSERT_TRUE(porLinha.Dividiu) << porLinha.Recusa;
+        ASSERT_TRUE(porBarra.Dividiu) << testing::PrintToString(porBarra.Recusa);
+        ASSERT_TRUE(porLinha.Dividiu) << testing::PrintToString(porLinha.Recusa);
         auto x = porNome(porBarra), y = porNome(porLinha);
         const std::string barra = b.barra;
         EXPECT_EQ(x["CODIGO_BANCO"].Texto, b.banco);
@@ -136,35 +149,40 @@ TEST(CodigoBarrasBoleto, SplitRulesAndRefusals)
         TipoLeiauteBoleto tipo;
         std::vector<LinhaLeiauteBoleto> leiaute;
         bool dividiu;
-        std::string recusa;
+        std::optional<Recusa> recusa;
     };
     const std::string curta = std::string(kBoletos[0].linha);
     const Caso casos[] = {
-        {"valor", barra, CodigoBarra, {{1, "VALOR_DOCUMENTO", 10, 10, "VALOR"}}, true, ""},
-        {"sem leiaute", barra, CodigoBarra, {}, false, ""},
-        {"vazio", "", CodigoBarra, leiauteBarra(), false, ""},
-        {"exclamação", "!", CodigoBarra, leiauteBarra(), false, ""},
+        {"valor", barra, CodigoBarra, {{1, "VALOR_DOCUMENTO", 10, 10, "VALOR"}}, true, std::nullopt},
+        {"sem leiaute", barra, CodigoBarra, {}, false, std::nullopt},
+        {"vazio", "", CodigoBarra, leiauteBarra(), false, std::nullopt},
+        {"exclamação", "!", CodigoBarra, leiauteBarra(), false, std::nullopt},
         {"linha de 47 contra fim 48",
          curta,
          LinhaDigitavel,
          {{1, "CAMPO_LIVRE", 40, 9, "X"}},
          false,
-         "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
-         "Existem campos parametrizados que vão até a posição 48 e o código de barras informado possui apenas 47 "
-         "posições."},
+         erro("Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
+              "Existem campos parametrizados que vão até a posição 48 e o código de barras informado possui apenas 47 "
+              "posições.")},
         {"texto curto", barra.substr(0, 30), CodigoBarra, leiauteBarra(), false,
-         "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
-         "Existem campos parametrizados que vão até a posição 44 e o código de barras informado possui apenas 30 "
-         "posições."},
-        {"dígito errado", trocaDigito(barra, 30), CodigoBarra, leiauteBarra(), false, kMsgBarra},
+         erro("Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
+              "Existem campos parametrizados que vão até a posição 44 e o código de barras informado possui apenas 30 "
+              "posições.")},
+        {"dígito errado", trocaDigito(barra, 30), CodigoBarra, leiauteBarra(), false, erro(kMsgBarra)},
         // A layout row may only fill a boleto piece: never a key or an amount of the row.
-        {"coluna proibida", barra, CodigoBarra, {{1, "VALOR", 10, 10, "X"}}, false, "Nome de Campo Inválido! (VALOR)"},
+        {"coluna proibida",
+         barra,
+         CodigoBarra,
+         {{1, "VALOR", 10, 10, "X"}},
+         false,
+         erro("Nome de Campo Inválido! (VALOR)")},
         {"coluna chave",
          barra,
          CodigoBarra,
          {{1, "ID_TITULO_PAGAR_MODALIDADE", 1, 3, "X"}},
          false,
-         "Nome de Campo Inválido! (ID_TITULO_PAGAR_MODALIDADE)"},
+         erro("Nome de Campo Inválido! (ID_TITULO_PAGAR_MODALIDADE)")},
     };
     for (const Caso& c : casos) {
         const DivisaoBoleto d = DivideCodigoBoleto(c.texto, c.tipo, c.leiaute);
@@ -232,7 +250,7 @@ TEST_F(DivisaoBancoTest, SplitsIntoTheRowByTheLayoutOfItsType)
     EXPECT_EQ(LeiauteBoleto(7, LinhaDigitavel).size(), 1u);
     EXPECT_TRUE(LeiauteBoleto(8, CodigoBarra).empty());
 
-    EXPECT_EQ(SetarCodBarraBoleto(row, kBoletos[1].barra, CodigoBarra), "");
+    EXPECT_EQ(SetarCodBarraBoleto(row, kBoletos[1].barra, CodigoBarra, "edtCodigo"), std::nullopt);
     EXPECT_EQ(row["CODIGO_BANCO"].AsInteger(), 237);
     EXPECT_EQ(row["FATOR_VENCIMENTO"].AsString(), "9850");
     EXPECT_DOUBLE_EQ(row["VALOR_DOCUMENTO"].AsFloat(), 123.45);
@@ -240,9 +258,9 @@ TEST_F(DivisaoBancoTest, SplitsIntoTheRowByTheLayoutOfItsType)
     EXPECT_EQ(row["CARTEIRA"].AsString(), "09"); // not in the layout: kept
     EXPECT_DOUBLE_EQ(row["VALOR"].AsFloat(), 10);
 
-    // A refused code changes nothing.
+    // A refused code changes nothing; the refusal puts the focus back on the code.
     const std::string errado = trocaDigito(kBoletos[2].barra, 10);
-    EXPECT_EQ(SetarCodBarraBoleto(row, errado, CodigoBarra), kMsgBarra);
+    EXPECT_EQ(SetarCodBarraBoleto(row, errado, CodigoBarra, "edtCodigo"), erro(kMsgBarra, "edtCodigo"));
     EXPECT_EQ(row["CODIGO_BANCO"].AsInteger(), 237);
     EXPECT_EQ(row["FATOR_VENCIMENTO"].AsString(), "9850");
 }
@@ -262,7 +280,7 @@ TEST_F(DivisaoBancoTest, GridShowsAndWritesBackTheLayoutFields)
     EXPECT_ANY_THROW(grade.Append());
     EXPECT_EQ(grade.RecordCount(), 6);
 
-    ASSERT_EQ(SetarCodBarraBoleto(row, kBoletos[1].barra, CodigoBarra), "");
+    ASSERT_EQ(SetarCodBarraBoleto(row, kBoletos[1].barra, CodigoBarra), std::nullopt);
     MontaGradeBoleto(row, CodigoBarra, grade);
     ASSERT_TRUE(grade.Locate("NOME_CAMPO", platform::db::Variant("VALOR_DOCUMENTO")));
     EXPECT_EQ(grade["VALOR_CAMPO"].AsString(), "123,45");
@@ -299,7 +317,7 @@ TEST(EntradaBoleto, ContagemEDigitosAoSairOuNoEnter)
         const struct {
             std::string texto;
             TipoLeiauteBoleto tipo;
-            std::string recusa;
+            std::string recusa; // empty: none
         } casos[] = {
             {barra, CodigoBarra, ""},
             {linha, LinhaDigitavel, ""},
@@ -314,8 +332,11 @@ TEST(EntradaBoleto, ContagemEDigitosAoSairOuNoEnter)
             {barra.substr(0, 20) + "A" + barra.substr(21), CodigoBarra, kMsgBarra},
             {linha.substr(0, 5) + "." + linha.substr(6), LinhaDigitavel, kMsgLinha},
         };
+        // Every refusal is an error with the focus back on the code's edit.
         for (const auto& c : casos)
-            EXPECT_EQ(ConfereEntradaBoleto(c.texto, c.tipo), c.recusa) << c.texto;
+            EXPECT_EQ(ConfereEntradaBoleto(c.texto, c.tipo, "edtCodigo"),
+                      c.recusa.empty() ? std::nullopt : std::optional(erro(c.recusa, "edtCodigo")))
+                << c.texto;
     }
 }
 
@@ -340,22 +361,28 @@ TEST(ArrecadacaoFEBRABAN, BlocosValorEVencimentoDoCodigo)
     for (const Boleto& b : kArrecadacao) {
         SCOPED_TRACE(b.banco);
         const CodBarFEBRABAN r = LeCodBarFEBRABAN(b.barra, emissao);
-        ASSERT_EQ(r.Recusa, "");
+        ASSERT_EQ(r.Recusa, std::nullopt);
         const std::string linha = b.linha;
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_EQ(r.linhaDigitavelBloco[i], linha.substr(i * 12, 12));
-        EXPECT_EQ(LeCodBarFEBRABAN(trocaDigito(b.barra, 20), emissao).Recusa, MsgDigitoArrecadacao);
-        EXPECT_EQ(LeCodBarFEBRABAN(std::string("0") + b.barra, emissao).Recusa, MsgQuantidadeCodigo);
-        // Each block of the slip's own line passes; one digit changed does not.
+        EXPECT_EQ(LeCodBarFEBRABAN(trocaDigito(b.barra, 20), emissao).Recusa, erro(MsgDigitoArrecadacao));
+        EXPECT_EQ(LeCodBarFEBRABAN(std::string("0") + b.barra, emissao).Recusa, erro(MsgQuantidadeCodigo));
+        // Each block of the slip's own line passes; one digit changed does not. The refusal puts
+        // the focus back on the block.
         for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(ConfereBlocoLinhaDigitavel(linha.substr(i * 12, 12), linha.substr(0, 12)), "") << i;
-            EXPECT_EQ(ConfereBlocoLinhaDigitavel(trocaDigito(linha.substr(i * 12, 12), 3), linha.substr(0, 12)),
-                      MsgDigitoBloco)
+            EXPECT_EQ(ConfereBlocoLinhaDigitavel(linha.substr(i * 12, 12), linha.substr(0, 12), "edtBloco"),
+                      std::nullopt)
+                << i;
+            EXPECT_EQ(
+                ConfereBlocoLinhaDigitavel(trocaDigito(linha.substr(i * 12, 12), 3), linha.substr(0, 12), "edtBloco"),
+                erro(MsgDigitoBloco, "edtBloco"))
                 << i;
         }
-        EXPECT_EQ(ConfereBlocoLinhaDigitavel(linha.substr(12, 11), linha.substr(0, 12)), MsgBloco12Digitos);
-        EXPECT_EQ(ConfereBlocoLinhaDigitavel(linha.substr(12, 12), linha.substr(0, 5)), MsgBloco1Primeiro);
-        EXPECT_EQ(ConfereBlocoLinhaDigitavel("", ""), "");
+        EXPECT_EQ(ConfereBlocoLinhaDigitavel(linha.substr(12, 11), linha.substr(0, 12), "edtBloco"),
+                  aviso(MsgBloco12Digitos, "edtBloco"));
+        EXPECT_EQ(ConfereBlocoLinhaDigitavel(linha.substr(12, 12), linha.substr(0, 5), "edtBloco"),
+                  aviso(MsgBloco1Primeiro, "edtBloco"));
+        EXPECT_EQ(ConfereBlocoLinhaDigitavel("", "", "edtBloco"), std::nullopt);
     }
     EXPECT_DOUBLE_EQ(LeCodBarFEBRABAN(kArrecadacao[0].barra, emissao).Valor, 123.45);
     EXPECT_DOUBLE_EQ(LeCodBarFEBRABAN(kArrecadacao[1].barra, emissao).Valor, 1000);
@@ -376,11 +403,12 @@ TEST(ArrecadacaoFEBRABAN, BlocosValorEVencimentoDoCodigo)
     for (const auto& d : datas) {
         ASSERT_EQ(d.codigo.size(), 44u);
         const CodBarFEBRABAN r = LeCodBarFEBRABAN(d.codigo, emissao + 0.6);
-        EXPECT_EQ(r.Recusa, "") << d.codigo;
+        EXPECT_EQ(r.Recusa, std::nullopt) << d.codigo;
         EXPECT_EQ(r.DataVencimento, d.vencimento) << d.codigo;
     }
-    EXPECT_EQ(LeCodBarFEBRABAN("8266000000123450001012345678901234567890123X", emissao).Recusa, MsgDigitoArrecadacao);
-    EXPECT_EQ(LeCodBarFEBRABAN("826600000012345", emissao).Recusa, MsgDigitoArrecadacao);
+    EXPECT_EQ(LeCodBarFEBRABAN("8266000000123450001012345678901234567890123X", emissao).Recusa,
+              erro(MsgDigitoArrecadacao));
+    EXPECT_EQ(LeCodBarFEBRABAN("826600000012345", emissao).Recusa, erro(MsgDigitoArrecadacao));
 }
 
 } // namespace

@@ -647,6 +647,7 @@ TEST_F(TelaModalidade, CodigoDoBoletoConferidoAoSairDaEdicao)
         codigo->SetText(barra);
         driver.Answer(ui::mrOk, "Informe o banco do fornecedor/pagamento para continuar!");
         EXPECT_THROW(t.CodigoBarrasExit(codigo), sys::SilentAbort);
+        EXPECT_EQ(t.ActiveControl(), t.FindComponent<ui::TDBEdit>("dbeBancotabSofisaTT")); // the bank asked for
         q.Cancel();
         t.B_Sair->Click();
     });
