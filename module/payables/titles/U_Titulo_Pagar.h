@@ -151,6 +151,10 @@ public:
     std::string TextoAuditoriaAlteracao();
     std::string TextoAuditoriaExclusao();
 
+protected:
+    // A dialog the list made, freed by someone else first, is forgotten (not freed twice).
+    void Notification(platform::ui::Component* removed) override;
+
 private:
     TF_Titulo_Pagar_Detalhe* detalhe_ = nullptr;
     // The payment-date and receipt dialog the list made with itself.
