@@ -23,6 +23,8 @@ namespace zepta::forms {
 
 // Search style of the global search dialogs.
 enum pgStyle { pgSingle, pgWordSearch };
+// The search bar's operators by their place in its list (1-based), for DefaultOperator.
+enum pgOperador { pgIniciado = 1, pgFinalizado = 2, pgContendo = 3, pgIgual = 4 };
 
 // The parameter the search condition binds the typed value to.
 inline constexpr const char* kParametroPesquisa = "VALOR_PESQUISA";
