@@ -23,8 +23,6 @@ namespace zepta::forms {
 
 // Search style of the global search dialogs.
 enum pgStyle { pgSingle, pgWordSearch };
-// The search bar's operators by their place in its list (1-based), for DefaultOperator.
-enum pgOperador { pgIniciado = 1, pgFinalizado = 2, pgContendo = 3, pgIgual = 4 };
 
 // The parameter the search condition binds the typed value to.
 inline constexpr const char* kParametroPesquisa = "VALOR_PESQUISA";
@@ -132,6 +130,11 @@ private:
 
 // The instance every screen uses, created by the library's load step.
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
+
+// A search's default operator by its place in the bar's list (counted from 1): "Finalizado" and
+// "Contendo", the default of most searches.
+constexpr int OperadorFinalizado = 2;
+constexpr int OperadorContendo = 3;
 
 // The one way a screen opens the global search: the library's instance (made when it is missing),
 // opened as TF_PesquisaGlobal5::Open opens it.

@@ -222,7 +222,8 @@ void TF_GerarParcelasContasPagar::B_LocalClick(ui::Component*)
 {
     if (EditEmpresaLocal->CanFocus())
         EditEmpresaLocal->SetFocus();
-    const Variant r = forms::PesquisaGlobal(kEmpresasPermitidas, {}, 1, 2, forms::pgContendo, forms::pgWordSearch);
+    const Variant r =
+        forms::PesquisaGlobal(kEmpresasPermitidas, {}, 1, 2, forms::OperadorContendo, forms::pgWordSearch);
     if (r.isNull())
         return;
     EditEmpresaLocal->SetText(r.asText());

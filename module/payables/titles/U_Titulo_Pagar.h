@@ -152,7 +152,7 @@ public:
     std::string TextoAuditoriaExclusao();
 
 protected:
-    // The detail or the receipt dialog freed before the list (by whoever showed it): forgotten.
+    // Forgets the detail or the receipt dialog when either is freed before the list.
     void Notification(platform::ui::Component* removed) override;
 
 private:

@@ -121,7 +121,7 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::b_ocorrenciaClick(ui::Component*)
 {
     if (DBEdit1->CanFocus())
         DBEdit1->SetFocus();
-    const Variant r = forms::PesquisaGlobal(kTiposOcorrencia, {}, 2, 1, forms::pgContendo, forms::pgWordSearch);
+    const Variant r = forms::PesquisaGlobal(kTiposOcorrencia, {}, 2, 1, forms::OperadorContendo, forms::pgWordSearch);
     if (r.isNull())
         return;
     db::Query& q = linha();
