@@ -214,7 +214,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     ui::table::Build(*this,
                      ui::table::Join({Contas.linhas(), Monitoramento.linhas(), Negociacao.linhas(), Pagamento.linhas(),
                                       Itens.linhas(), Cabecalho.linhas(), Liberacao.linhas(), Romaneio.linhas(),
-                                      Acerto.linhas(), TabelaDesconto.linhas()}));
+                                      Acerto.linhas(), TabelaDesconto.linhas(), Adiantamentos.linhas()}));
     criaConsultas();
     ligaControles();
     Itens.ligaItens();
@@ -226,12 +226,12 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     Cotas.criaConsultasCotas();
     Itens.ligaItensDialogo();
     Monitoramento.ligaMonitoramento();
-    ligaAdiantamentos();
+    Adiantamentos.liga();
     Contas.liga();
     TabelaDesconto.ligaTabelaDesconto();
     Negociacao.ligaNegociacao();
     OnDestroy = [this](ui::Component*) {
-        liberaDialogoAdiantamento();
+        Adiantamentos.liberaDialogo();
         if (Monitoramento.dialogoPrioridade != nullptr) {
             Monitoramento.dialogoPrioridade->Free();
             Monitoramento.dialogoPrioridade = nullptr;
@@ -313,7 +313,6 @@ void TF_OrdemCompraDetalhe::ligaControles()
     }
     cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
     DBMemoObsAcerto->SetDataSource(&Lotes.DS_LoteAbate);
-    DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
     cxGrid2DBTableView1->SetDataSource(&Lotes.DS_LoteAbate);
     cxGrid1DBBandedTableView1->SetDataSource(&Lotes.DS_LoteAbatePreco);
     DBGridRecebimento->SetDataSource(&DS_Recebimento);
@@ -419,7 +418,7 @@ void TF_OrdemCompraDetalhe::AtualizaSituacaoItens(const std::string& situacao)
 void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
 {
     TCF_OrdemCompraDetalhe::FormCreate(Sender);
-    criaDialogoAdiantamento();
+    Adiantamentos.criaDialogo();
     // The buyer of a new order is the database user's staff row.
     if (Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
         presetComprador();
@@ -820,7 +819,7 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
         if (Q_Recebimento.IsEmpty())
             Q_Recebimento.AfterScroll(Q_Recebimento);
     } else if (aba == TabSheet5) { // 4
-        AtualizaAdiantamentos();
+        Adiantamentos.AtualizaAdiantamentos();
     } else if (aba == TabSheet12) { // 5
         Lotes.AbaLotes();
     }
