@@ -103,8 +103,6 @@ void TCF_OrdemCompraDetalhe::criaControles()
     using forms::BotaoDeBarra;
     const auto texto = [](ui::TDBText& t) { t.SetAutoSize(false); };
     const auto nome = Nome;
-    const auto rotuloNegrito = [](ui::TLabel& l) { l.Font().SetStyle(ui::fsBold); };
-    const auto totalAdiantamento = Total;
 
     Table t = {
         // The order's own actions after the base's New, Save and Leave.
@@ -375,30 +373,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(DBText17, texto), "DBText17", "Panel3", "", "", Beside(10)},
         {Spring(), "", "Panel3", "", "", Beside()},
 
-        // ---- Adiantamentos ----
-        {Group(), "grpBotoesAdiantamento", "TabSheet5", "", "", Line()},
-        {New(SpeedButton18, botaoDeLista), "SpeedButton18", "grpBotoesAdiantamento", "Adicionar",
-         "Adicionar adiantamento", Beside()},
-        {New(SpeedButton19, botaoDeLista), "SpeedButton19", "grpBotoesAdiantamento", "Alterar", "Alterar adiantamento",
-         Beside()},
-        {New(SpeedButton20, botaoDeLista), "SpeedButton20", "grpBotoesAdiantamento", "Excluir", "Excluir adiantamento",
-         Beside()},
-        {New(SpeedButton7, botaoDeLista), "SpeedButton7", "grpBotoesAdiantamento", "Gera Título", "Gera Título",
-         Beside()},
-        {New(SpeedButton8, botaoDeLista), "SpeedButton8", "grpBotoesAdiantamento", "Imprimir Recibo", "Imprimir Recibo",
-         Beside()},
-        {Spring(), "", "grpBotoesAdiantamento", "", "", Beside()},
-        {New(DBGridAdiantamento, somenteLeitura), "DBGridAdiantamento", "TabSheet5", "", "", Fill(8, 80)},
-        {Group(), "grpTotaisAdiantamento", "TabSheet5", "", "", Line()},
-        {Spring(), "", "grpTotaisAdiantamento", "", "", Beside()},
-        {New(lblTotalAdiantamento, rotuloNegrito), "lblTotalAdiantamento", "grpTotaisAdiantamento", "Valor Total", "",
-         Beside()},
-        {New(DBTextTotalAdiantamento, totalAdiantamento("Valor Total")), "DBTextTotalAdiantamento",
-         "grpTotaisAdiantamento", "", "", Beside(14)},
-        {New(lblTotalDeducao, rotuloNegrito), "lblTotalDeducao", "grpTotaisAdiantamento", "Dedução no Acerto", "",
-         Beside()},
-        {New(DBTextTotalDeducao, totalAdiantamento("TOTAL SIM")), "DBTextTotalDeducao", "grpTotaisAdiantamento", "", "",
-         Beside(14)},
+        // Adiantamentos: the advances tab's own rows (U_OrdemCompraDetalheAdiantamento).
 
         // ---- Lotes Abate: the lots over their prices ----
         {Group(), "grpBotoesLote", "TabSheet12", "", "", Line()},
@@ -493,13 +468,6 @@ void TCF_OrdemCompraDetalhe::criaMenus()
     Modifica3 = PopupMenu4->AddItem("Modifica3", "&Modifica", ui::VK_RETURN);
     Exclui3 = PopupMenu4->AddItem("Exclui3", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
     DBGridGadoRecebido->SetPopupMenu(PopupMenu4);
-
-    PopupMenu5 = ui::Make<ui::TPopupMenu>(this, "PopupMenu5");
-    Adiciona4 = PopupMenu5->AddItem("Adiciona4", "&Adiciona", ui::VK_INSERT);
-    Modifica4 = PopupMenu5->AddItem("Modifica4", "&Modifica", ui::VK_RETURN);
-    Exclui4 = PopupMenu5->AddItem("Exclui4", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
-    MenuItem7 = PopupMenu5->AddItem("MenuItem7", "&Detalhe");
-    DBGridAdiantamento->SetPopupMenu(PopupMenu5);
 
     PopupMenu6 = ui::Make<ui::TPopupMenu>(this, "PopupMenu6");
     Adiciona5 = PopupMenu6->AddItem("Adiciona5", "&Adiciona", ui::VK_INSERT);

@@ -25,6 +25,7 @@
 #include "platform/sys/Text.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/data/DBGrid.h"
 
 #include <string>
@@ -122,18 +123,53 @@ Adiantamentos::OrdemCompraDetalheAdiantamento(const ContextoAba& contexto)
 ui::table::Table Adiantamentos::linhas()
 {
     using namespace ui::table;
+    using namespace controles;
     using F = TF_OrdemCompraDetalhe;
+    const auto rotuloNegrito = [](ui::TLabel& l) { l.Font().SetStyle(ui::fsBold); };
+    const Handler clique = On(*this, &Adiantamentos::AdiantamentoClick);
+    // The grid's menu: add, change and delete as the buttons, and its detail.
+    const auto grade = [this](ui::TDBGrid& g) {
+        SomenteLeitura(g);
+        tela.PopupMenu5 = ui::Make<ui::TPopupMenu>(&tela, "PopupMenu5");
+        tela.Adiciona4 = tela.PopupMenu5->AddItem("Adiciona4", "&Adiciona", ui::VK_INSERT);
+        tela.Modifica4 = tela.PopupMenu5->AddItem("Modifica4", "&Modifica", ui::VK_RETURN);
+        tela.Exclui4 = tela.PopupMenu5->AddItem("Exclui4", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+        tela.MenuItem7 = tela.PopupMenu5->AddItem("MenuItem7", "&Detalhe");
+        g.SetPopupMenu(tela.PopupMenu5);
+    };
     return {
-        Bind("SpeedButton18", On(*this, &Adiantamentos::AdiantamentoClick)),
-        Bind("SpeedButton19", On(*this, &Adiantamentos::AdiantamentoClick)),
-        Bind("SpeedButton20", On(*this, &Adiantamentos::AdiantamentoClick)),
-        Bind("Adiciona4", On(*this, &Adiantamentos::AdiantamentoClick)),
-        Bind("Modifica4", On(*this, &Adiantamentos::AdiantamentoClick)),
-        Bind("Exclui4", On(*this, &Adiantamentos::AdiantamentoClick)),
-        Bind("DBGridAdiantamento",
-             {DblClick(*this, &Adiantamentos::AdiantamentoClick), When(&ui::TDBGrid::OnTitleClick, &F::CliqueTitulo)}),
-        Bind("SpeedButton7", On(*this, &Adiantamentos::SpeedButton7Click)),
-        Bind("SpeedButton8", On(*this, &Adiantamentos::SpeedButton8Click)),
+        {Group(), "grpBotoesAdiantamento", "TabSheet5", "", "", Line()},
+        {New(tela.SpeedButton18, BotaoDeLista), "SpeedButton18", "grpBotoesAdiantamento", "Adicionar",
+         "Inclui Adiantamento na Ordem de Compra", Beside(), clique},
+        {New(tela.SpeedButton19, BotaoDeLista), "SpeedButton19", "grpBotoesAdiantamento", "Alterar",
+         "Altera Adiantamento da Ordem de Compra", Beside(), clique},
+        {New(tela.SpeedButton20, BotaoDeLista), "SpeedButton20", "grpBotoesAdiantamento", "Excluir",
+         "Exclui Adiantamento da Ordem de Compra", Beside(), clique},
+        {New(tela.SpeedButton7, BotaoDeLista), "SpeedButton7", "grpBotoesAdiantamento", "Gera Título", "Gera Título",
+         Beside(), On(*this, &Adiantamentos::SpeedButton7Click)},
+        {New(tela.SpeedButton8, BotaoDeLista), "SpeedButton8", "grpBotoesAdiantamento", "Imprimir Recibo",
+         "Imprimir Recibo", Beside(), On(*this, &Adiantamentos::SpeedButton8Click)},
+        {Spring(), "", "grpBotoesAdiantamento", "", "", Beside()},
+        {New(tela.DBGridAdiantamento, grade),
+         "DBGridAdiantamento",
+         "TabSheet5",
+         "",
+         "",
+         Fill(8, 80),
+         {DblClick(*this, &Adiantamentos::AdiantamentoClick), When(&ui::TDBGrid::OnTitleClick, &F::CliqueTitulo)}},
+        Bind("Adiciona4", clique),
+        Bind("Modifica4", clique),
+        Bind("Exclui4", clique),
+        {Group(), "grpTotaisAdiantamento", "TabSheet5", "", "", Line()},
+        {Spring(), "", "grpTotaisAdiantamento", "", "", Beside()},
+        {New(tela.lblTotalAdiantamento, rotuloNegrito), "lblTotalAdiantamento", "grpTotaisAdiantamento", "Valor Total",
+         "", Beside()},
+        {New(tela.DBTextTotalAdiantamento, Total("Valor Total")), "DBTextTotalAdiantamento", "grpTotaisAdiantamento",
+         "", "", Beside(14)},
+        {New(tela.lblTotalDeducao, rotuloNegrito), "lblTotalDeducao", "grpTotaisAdiantamento", "Dedução no Acerto", "",
+         Beside()},
+        {New(tela.DBTextTotalDeducao, Total("TOTAL SIM")), "DBTextTotalDeducao", "grpTotaisAdiantamento", "", "",
+         Beside(14)},
     };
 }
 
@@ -187,11 +223,6 @@ void Adiantamentos::liga()
             col.Alignment = ui::Alignment::RightJustify;
         }
     }
-
-    tela.SpeedButton18->SetHint("Inclui Adiantamento na Ordem de Compra");
-    tela.SpeedButton19->SetHint("Altera Adiantamento da Ordem de Compra");
-    tela.SpeedButton20->SetHint("Exclui Adiantamento da Ordem de Compra");
-    tela.SpeedButton8->SetHint("Imprimir Recibo");
 }
 
 void Adiantamentos::criaDialogo()
