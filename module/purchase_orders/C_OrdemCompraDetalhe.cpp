@@ -77,12 +77,9 @@ std::function<void(ui::TDBText&)> Total(std::string campo)
 namespace {
 using namespace controles;
 // the short names the table below uses
-const auto marca = Marca;
-const auto opcoes = Opcoes;
 const auto botaoDeLista = BotaoDeLista;
 const auto somenteLeitura = SomenteLeitura;
 const auto negrito = Negrito;
-const auto calculado = Calculado;
 } // namespace
 
 TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(ui::Component* owner)
@@ -155,167 +152,12 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(tbPropriedadeRecebimento), "tbPropriedadeRecebimento", "PageControl1", "Propriedade Recebimento"},
         {New(TabPesoVivoLote), "TabPesoVivoLote", "PageControl1", "Peso Vivo"},
 
-        // The buyer first (the detail opens on it), then the responsible for a third party's slaughter:
-        // the buyer keeps its place whether or not the responsible shows.
-        {Group(), "grpPessoas", "TabGeral", "", "", Line()},
-        {New(Panel5, forms::PainelSemBorda), "Panel5", "grpPessoas", "", "", Beside()},
-        {New(lblComprador), "lblComprador", "Panel5", "Comprador", "", ui::table::Caption()},
-        {Group(), "grpComprador", "Panel5", "", "", Editor()},
-        {New(DBEdit7, forms::Campo("Código Funcionário")), "DBEdit7", "grpComprador", "", "", Beside(8)},
-        {New(SpeedButton14, forms::BotaoLupa), "SpeedButton14", "grpComprador", "", "Pesquisa Acessores", Beside()},
-        {New(DBText26, nome("Comprador Ordem Compra")), "DBText26", "grpComprador", "", "", Beside(28).Stretched()},
-
-        {New(PNL_ResponsavelAbate, forms::PainelSemBorda), "PNL_ResponsavelAbate", "grpPessoas", "", "", Beside()},
-        {New(lblResponsavelAbate), "lblResponsavelAbate", "PNL_ResponsavelAbate", "Responsável Abate", "",
-         ui::table::Caption()},
-        {Group(), "grpResponsavel", "PNL_ResponsavelAbate", "", "", Editor()},
-        {New(DBEDT_ResponsavelAbate, forms::Campo("CODIGO_RESPONSAVEL_ABATE")), "DBEDT_ResponsavelAbate",
-         "grpResponsavel", "", "", Beside(8)},
-        {New(BTN_ResponsavelAbate, forms::BotaoLupa), "BTN_ResponsavelAbate", "grpResponsavel", "",
-         "Pesquisa Propriedades Rurais", Beside()},
-        {New(DBTXT_ResponsavelAbate, nome("RESPONSAVEL_ABATE")), "DBTXT_ResponsavelAbate", "grpResponsavel", "", "",
-         Beside(28).Stretched()},
-        {New(pnlCartaoAssinatura, forms::PainelSemBorda), "pnlCartaoAssinatura", "grpPessoas", "", "", Line()},
-        {New(lblCartaoAssinatura), "lblCartaoAssinatura", "pnlCartaoAssinatura",
-         "Cartão de Assinatura não anexado ao Cadastro de Pecuarista", "", Line()},
-        {New(pnlOrdemRecebimento, forms::PainelSemBorda), "pnlOrdemRecebimento", "grpPessoas", "", "", Beside()},
-        {New(lblOrdemRecebimento), "lblOrdemRecebimento", "pnlOrdemRecebimento", "Ordem Recebimento", "", Beside()},
-        {New(DBEditOrdemRecebimento, forms::Campo("ID_ORDEM_RECEBIMENTO")), "DBEditOrdemRecebimento",
-         "pnlOrdemRecebimento", "", "", Beside(8)},
-        {New(bPesquisaOrdemRecebimento, forms::BotaoLupa), "bPesquisaOrdemRecebimento", "pnlOrdemRecebimento", "",
-         "Pesquisa Ordens de Recebimento", Beside()},
-        {New(DBTextOrdemRecebimento, nome("PROCEDENCIA_ORDEM_RECEBIMENTO")), "DBTextOrdemRecebimento",
-         "pnlOrdemRecebimento", "", "", Beside(20)},
-        {New(b_vincularOrdemRecebimento, botaoDeLista), "b_vincularOrdemRecebimento", "pnlOrdemRecebimento", "Vincular",
-         "Vincular a ordem de recebimento", Beside()},
-        {Spring(), "", "grpPessoas", "", "", Beside()},
-
-        // Geral: the parties on the left, dates and terms on the right.
-        {Group(), "grpGeral", "TabGeral", "", "", Line(), {}, Across()},
-        {Group(), "grpPartes", "grpGeral", "", "", Line().Stretched()},
-        {New(lblAssessor), "lblAssessor", "grpPartes", "Assessor Pecuário", "", ui::table::Caption()},
-        {Group(), "grpAssessor", "grpPartes", "", "", Editor()},
-        {New(DBEdit1, forms::Campo("Código Assessor")), "DBEdit1", "grpAssessor", "", "", Beside(8)},
-        {New(SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpAssessor", "", "Pesquisa Acessores", Beside()},
-        {New(DBText3, nome("Assessor Pecuário")), "DBText3", "grpAssessor", "", "", Beside(28).Stretched()},
-        {New(lblPecuarista), "lblPecuarista", "grpPartes", "Pecuarista", "", ui::table::Caption()},
-        {Group(), "grpPecuarista", "grpPartes", "", "", Editor()},
-        {New(DBEdit2, forms::Campo("Código Pecuarista")), "DBEdit2", "grpPecuarista", "", "", Beside(8)},
-        {New(SpeedButton9, forms::BotaoLupa), "SpeedButton9", "grpPecuarista", "", "Pesquisa Proprietários", Beside()},
-        {New(DBText4, nome("Pecuarista")), "DBText4", "grpPecuarista", "", "", Beside(28).Stretched()},
-        {New(lblPropriedade), "lblPropriedade", "grpPartes", "Propriedade Rural", "", ui::table::Caption()},
-        {Group(), "grpPropriedade", "grpPartes", "", "", Editor()},
-        {New(DBEdit3, forms::Campo("ID_PROPRIEDADE_RURAL")), "DBEdit3", "grpPropriedade", "", "", Beside(8)},
-        {New(SpeedButton10, forms::BotaoLupa), "SpeedButton10", "grpPropriedade", "", "Pesquisa Propriedades Rurais",
-         Beside()},
-        {New(DBText5, nome("Propriedade Rural")), "DBText5", "grpPropriedade", "", "", Beside(28).Stretched()},
-        {New(LbCar), "LbCar", "grpPartes", "CAR", "", ui::table::Caption()},
-        {New(DBCar, nome("NUMERO_CAR")), "DBCar", "grpPartes", "", "", Editor(40)},
-        {Group(), "grpTermos", "grpGeral", "", "", Line()},
-        {New(lblData), "lblData", "grpTermos", "Data", "", ui::table::Caption()},
-        {New(DBDateData, forms::Campo("Data")), "DBDateData", "grpTermos", "", "", Editor(14)},
-        {New(lblEmbarque), "lblEmbarque", "grpTermos", "Embarque", "", ui::table::Caption()},
-        {New(WimbelDBDateTimeEdit1, forms::Campo("Data Embarque")), "WimbelDBDateTimeEdit1", "grpTermos", "", "",
-         Editor(14)},
-        {New(lblAbate), "lblAbate", "grpTermos", "Abate", "", ui::table::Caption()},
-        {New(WimbelDBDateTimeEdit2, forms::Campo("Data Abate")), "WimbelDBDateTimeEdit2", "grpTermos", "", "",
-         Editor(14)},
-        {Group(), "grpTermos2", "grpGeral", "", "", Line()},
-        {New(lblMoeda), "lblMoeda", "grpTermos2", "Moeda", "", ui::table::Caption()},
-        {Group(), "grpMoeda", "grpTermos2", "", "", Editor()},
-        {New(DBEdit4, forms::Campo("Código Moeda")), "DBEdit4", "grpMoeda", "", "", Beside(5)},
-        {New(b_moeda, forms::BotaoLupa), "b_moeda", "grpMoeda", "", "Pesquisa Moedas", Beside()},
-        {New(DBText12, nome("Descrição Moeda")), "DBText12", "grpMoeda", "", "", Beside(18)},
-        {New(lblProcedencia), "lblProcedencia", "grpTermos2", "Procedência", "", ui::table::Caption()},
-        {Group(), "grpProcedencia", "grpTermos2", "", "", Editor()},
-        {New(DBEdt_Procedencia, forms::Campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5)},
-        {New(b_destino_abate, forms::BotaoLupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências",
-         Beside()},
-        {New(DBTProcedencia, nome("DESCRICAO_DESTINO_ABATE")), "DBTProcedencia", "grpProcedencia", "", "", Beside(18)},
-        // The main property's monitoring: its TAC number and the request button.
-        {New(lblNumeroTAC), "lblNumeroTAC", "grpTermos2", "Nº Monitoramento TAC", "", ui::table::Caption()},
-        {New(pnlNumeroMonitoramentoTac, forms::PainelSemBorda), "pnlNumeroMonitoramentoTac", "grpTermos2", "", "",
-         Editor()},
-        {New(DBEdtNumeroTAC, forms::Campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC", "pnlNumeroMonitoramentoTac",
-         "", "", Beside(8)},
-        {New(btnIntegracaoNicePlanet, botaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
-         "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade rural", Beside()},
-
-        // The property's route beside them.
-        {New(gbRoteiro), "gbRoteiro", "grpGeral", "Roteiro", "", Line().Stretched()},
-        {New(cxDBRoteiro,
-             [](ui::TDBMemo& m) {
-                 m.SetDataField("ROTEIRO");
-                 m.SetReadOnly(true);
-                 m.SetWordWrap(true);
-             }),
-         "cxDBRoteiro", "gbRoteiro", "", "", Fill(2, 20)},
-
-        // Kinds of slaughter and negotiation, the order's flags and the property's route.
-        {Group(), "grpOpcoes", "TabGeral", "", "", Line()},
-        {New(pnlTipoAbate, forms::PainelSemBorda), "pnlTipoAbate", "grpOpcoes", "", "", Beside()},
-        {New(cxDBRadioGroup1, opcoes("TIPO_ABATE", {{"Próprio", "P"}, {"Terceiros", "T"}}, 1)), "cxDBRadioGroup1",
-         "pnlTipoAbate", "Tipo Abate", "", Line()},
-        {New(cxDBRadioGroupNegociacao, opcoes("Peso Morto", {{"Peso de Carcaça (Morto)", "1"}, {"Peso Vivo", "0"}}, 1)),
-         "cxDBRadioGroupNegociacao", "grpOpcoes", "Negociação", "", Beside()},
-        {Group(), "grpMarcas", "grpOpcoes", "", "", Beside(), {}, Across()},
-        {New(DBCheckBox2, marca("Pesar Balança")), "DBCheckBox2", "grpMarcas", "Pesar no Balanção", "", Line()},
-        {New(DBCheckBox4, marca("Funrural")), "DBCheckBox4", "grpMarcas", "Funrural Livre", "", Beside()},
-        {New(DBCheckRastreado,
-             [](ui::TDBCheckBox& c) {
-                 marca("RASTREADO")(c);
-                 c.SetReadOnly(true);
-             }),
-         "DBCheckRastreado", "grpMarcas", "Rastreado", "Preenchido automaticamente conforme Procedência", Beside()},
-        {New(DBCheckBox1, marca("COMPRA_TRANSFERENCIA")), "DBCheckBox1", "grpMarcas", "Compra/Transferência", "",
-         Line()},
-        {New(DBCheckBox5, marca("PARTICIPA_PROGRAMA_BONUS")), "DBCheckBox5", "grpMarcas",
-         "Participa Programa Bônus Fidelidade/Qualidade", "", Beside()},
-        {New(DBCheckDesconsideraDespesaAcessoria, marca("DESCONSIDERA_DESPESA_ACESSORIA")),
-         "DBCheckDesconsideraDespesaAcessoria", "grpMarcas", "Desconsidera Despesas Acessórias",
-         "Utilizado para considerar ou não o ICMS e ICMS de Frete como despesas acessórias.", Beside()},
-        {New(gbNegociacaoMercadoFuturo), "gbNegociacaoMercadoFuturo", "grpOpcoes", "Mercado Futuro", "", Beside()},
-        {New(ckbNegociacaoMercadoFuturo, marca("NEGOCIACAO_MERCADO_FUTURO")), "ckbNegociacaoMercadoFuturo",
-         "gbNegociacaoMercadoFuturo", "Negociação Mercado Futuro", "", Line()},
-        {New(txtDescricaoSituacaoMercadoFuturo, nome("DESCR_SIT_NEGOCIACAO_M_FUTURO")),
-         "txtDescricaoSituacaoMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Line(26)},
-        {New(edtJustificativaMercadoFuturo,
-             [](ui::TDBMemo& m) {
-                 m.SetDataField("JUSTIFICA_RECUSA_NEGOCIACAO");
-                 m.SetReadOnly(true);
-             }),
-         "edtJustificativaMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Fill(1, 26)},
-        {Spring(), "", "grpOpcoes", "", "", Beside()},
+        // Geral: the header's own rows (U_OrdemCompraDetalheCabecalho).
 
         // Live-weight negotiation of the order and of its lots: the negotiation's own rows
         // (U_OrdemCompraDetalheNegociacao).
 
-        // The receipt's own seller and property.
-        {New(lblPecuaristaReceb), "lblPecuaristaReceb", "tbPropriedadeRecebimento", "Pecuarista", "",
-         ui::table::Caption()},
-        {Group(), "grpPecuaristaReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(DBEditPecuaristaReceb, forms::Campo("CODIGO_ENTIDADE_RECEB")), "DBEditPecuaristaReceb",
-         "grpPecuaristaReceb", "", "", Beside(8)},
-        {New(btnPecuaristaReceb, forms::BotaoLupa), "btnPecuaristaReceb", "grpPecuaristaReceb", "",
-         "Pesquisa Proprietários", Beside()},
-        {New(DBTextPecuaristaReceb, nome("NOME_ENTIDADE_RECEB")), "DBTextPecuaristaReceb", "grpPecuaristaReceb", "", "",
-         Beside(30)},
-        {New(lblPropriedadeReceb), "lblPropriedadeReceb", "tbPropriedadeRecebimento", "Propriedade Rural", "",
-         ui::table::Caption()},
-        {Group(), "grpPropriedadeReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(DBEditPropriedadeReceb, forms::Campo("ID_PROPRIEDADE_RURAL_RECEB")), "DBEditPropriedadeReceb",
-         "grpPropriedadeReceb", "", "", Beside(8)},
-        {New(btnPropriedadeReceb, forms::BotaoLupa), "btnPropriedadeReceb", "grpPropriedadeReceb", "",
-         "Pesquisa Propriedades Rurais", Beside()},
-        {New(DBTextPropriedadeReceb, nome("DESC_PROPRIEDADE_RECEBIMENTO")), "DBTextPropriedadeReceb",
-         "grpPropriedadeReceb", "", "", Beside(30)},
-        {New(lblMonitTacReceb), "lblMonitTacReceb", "tbPropriedadeRecebimento", "Nº Monitoramento TAC", "",
-         ui::table::Caption()},
-        {Group(), "grpMonitTacReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(edtMonitTacReceb, forms::Campo("NUMERO_MONIT_TAC_RECEB")), "edtMonitTacReceb", "grpMonitTacReceb", "", "",
-         Beside(14)},
-        {New(btnSolicitacaoReceb, botaoDeLista), "btnSolicitacaoReceb", "grpMonitTacReceb", "Solicitar Monitoramento",
-         "Solicitar o monitoramento socioambiental da propriedade de recebimento", Beside()},
+        // Propriedade Recebimento: the header's own rows (U_OrdemCompraDetalheCabecalho).
 
         // The order's lists under the header, and its totals.
         {New(pageControlItens), "pageControlItens", "TabSheet2", "", "", Fill(7)},
@@ -327,22 +169,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         // Itens: the items tab's own rows (U_OrdemCompraDetalheItens).
         // Forma de Pagamento: the payment tab's own rows (U_OrdemCompraDetalhePagamento).
 
-        {New(WimbelDBRadioGroup1, opcoes("Tipo Frete", {{"Comprador", "C"}, {"Produtor", "P"}}, 2)),
-         "WimbelDBRadioGroup1", "tabTransporte", "Frete a Cargo", "", Line()},
-        {New(lblTransportadora), "lblTransportadora", "tabTransporte", "Transportadora", "", ui::table::Caption()},
-        {Group(), "grpTransportadora", "tabTransporte", "", "", Editor()},
-        {New(DBEdit6, forms::Campo("Código Transportadora")), "DBEdit6", "grpTransportadora", "", "", Beside(8)},
-        {New(b_transportadora, forms::BotaoLupa), "b_transportadora", "grpTransportadora", "",
-         "Pesquisa Transportadoras", Beside()},
-        {New(DBText13, nome("Razão Social Transportadora")), "DBText13", "grpTransportadora", "", "", Beside(36)},
-        {New(lblCaminhoes), "lblCaminhoes", "tabTransporte", "Caminhões", "", ui::table::Caption()},
-        {New(DBEditCaminhoes, forms::Campo("Quantidade Caminhão")), "DBEditCaminhoes", "tabTransporte", "", "",
-         Editor(8)},
-        {New(lblKmFrete), "lblKmFrete", "tabTransporte", "Km Frete", "", ui::table::Caption()},
-        {New(DBEditKmFrete, forms::Campo("KM_FRETE")), "DBEditKmFrete", "tabTransporte", "", "", Editor(10)},
-        {New(lblValorFrete), "lblValorFrete", "tabTransporte", "Valor Total Frete", "", ui::table::Caption()},
-        {New(DBEditValorFrete, forms::Campo("VALOR_TOTAL_FRETE")), "DBEditValorFrete", "tabTransporte", "", "",
-         Editor(14)},
+        // Transporte: the header's own rows (U_OrdemCompraDetalheCabecalho).
 
         // Tabela de Descontos: the discount tab's own rows (U_OrdemCompraDetalheTabelaDesconto).
 
@@ -418,12 +245,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
 
         // Contas Bancárias: the accounts tab's own rows (U_OrdemCompraDetalheContas).
 
-        // ---- API Integração ----
-        {New(lblOrdemCompraOrigem), "lblOrdemCompraOrigem", "tabApiIntegracao", "Ordem Compra Origem", "",
-         ui::table::Caption()},
-        {New(edtIdOrdemCompraIntegracao, forms::Campo("ID_ORDEM_COMPRA_INTEGRACAO")), "edtIdOrdemCompraIntegracao",
-         "tabApiIntegracao", "", "", Editor(16)},
-        {Spring(), "", "tabApiIntegracao", "", "", Fill()},
+        // API Integração: the header's own rows (U_OrdemCompraDetalheCabecalho).
 
         // ---- Observação ----
         {New(gbObsRecebimento), "gbObsRecebimento", "TabSheet3", "Recebimento", "", Fill()},
