@@ -77,7 +77,6 @@ std::function<void(ui::TDBText&)> Total(std::string campo)
 namespace {
 using namespace controles;
 // the short names the table below uses
-const auto botaoDeLista = BotaoDeLista;
 const auto somenteLeitura = SomenteLeitura;
 const auto negrito = Negrito;
 } // namespace
@@ -202,39 +201,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
 
         // Adiantamentos: the advances tab's own rows (U_OrdemCompraDetalheAdiantamento).
 
-        // ---- Lotes Abate: the lots over their prices ----
-        {Group(), "grpBotoesLote", "TabSheet12", "", "", Line()},
-        {New(SpeedButton39, botaoDeLista), "SpeedButton39", "grpBotoesLote", "Cadastrar Escala de Abate",
-         "Cadastrar Escala de Abate", Beside()},
-        {New(btnCancelaLote, botaoDeLista), "btnCancelaLote", "grpBotoesLote", "Cancelar Lote", "Cancelar o lote",
-         Beside()},
-        {New(btnRetornaLote, botaoDeLista), "btnRetornaLote", "grpBotoesLote", "Retornar Lote", "Retornar o lote",
-         Beside()},
-        {New(b_LiberaFaturamento, botaoDeLista), "b_LiberaFaturamento", "grpBotoesLote", "Liberar Faturamento",
-         "Liberar os lotes para faturamento", Beside()},
-        {New(btnAcerto, botaoDeLista), "btnAcerto", "grpBotoesLote", "Acerto", "Acerto", Beside()},
-        {New(SpeedButton5, botaoDeLista), "SpeedButton5", "grpBotoesLote", "Imprimir Acerto", "Imprimir Acerto",
-         Beside()},
-        {New(chkReciboUnico), "chkReciboUnico", "grpBotoesLote", "Imprimir recibo único", "", Beside()},
-        {Spring(), "", "grpBotoesLote", "", "", Beside()},
-        {New(cxGrid2), "cxGrid2", "TabSheet12", "", "", Fill(4, 80)},
-        {New(gbObsAcerto), "gbObsAcerto", "TabSheet12", "Observação para o Acerto", "", Line()},
-        {New(DBMemoObsAcerto, [](ui::TDBMemo& m) { m.SetDataField("OBSERVACOES_ACERTO"); }), "DBMemoObsAcerto",
-         "gbObsAcerto", "", "", Fill(1, 80)},
-        {Group(), "grpBotoesPreco", "TabSheet12", "", "", Line()},
-        {New(SpeedButton1, botaoDeLista), "SpeedButton1", "grpBotoesPreco", "Altera Preços do Lote ",
-         "Altera Preços do Lote ", Beside()},
-        {New(SpeedButton2, botaoDeLista), "SpeedButton2", "grpBotoesPreco", "Gera Pesagem das Carcaças",
-         "Gera Pesagem das Carcaças", Beside()},
-        {New(SpeedButton4, botaoDeLista), "SpeedButton4", "grpBotoesPreco", "Alterar Classificação",
-         "Alterar Classificação", Beside()},
-        {New(SpeedButton3, botaoDeLista), "SpeedButton3", "grpBotoesPreco", "Imprime Romaneio de Abate",
-         "Imprime Romaneio de Abate", Beside()},
-        {Spring(), "", "grpBotoesPreco", "", "", Beside()},
-        {New(PageControlPrecosLote), "PageControlPrecosLote", "TabSheet12", "", "", Fill(5)},
-        {New(TabSheetPesoMorto), "TabSheetPesoMorto", "PageControlPrecosLote", "Carcaças Abatidas"},
-        {New(TabSheetPesoVivo), "TabSheetPesoVivo", "PageControlPrecosLote", "Peso Vivo"},
-        {New(cxGrid1), "cxGrid1", "TabSheetPesoMorto", "", "", Fill(5, 80)},
+        // Lotes Abate: the lots tab's own rows (U_OrdemCompraDetalheLotes).
 
         // ---- Recebimento ----
         {New(gbRecebimentoProcedencia), "gbRecebimentoProcedencia", "TabSheet9", "Recebimento / Procedência", "",
@@ -265,11 +232,6 @@ void TCF_OrdemCompraDetalhe::criaControles()
     };
     Build(*this, t, Flush());
 
-    cxGrid2DBTableView1 = ui::Make<ui::TcxGridDBTableView>(this, "cxGrid2DBTableView1");
-    cxGrid2->SetActiveView(cxGrid2DBTableView1);
-    cxGrid1DBBandedTableView1 = ui::Make<ui::TcxGridDBBandedTableView>(this, "cxGrid1DBBandedTableView1");
-    cxGrid1->SetActiveView(cxGrid1DBBandedTableView1);
-
     // The tool bar shows the base's buttons, then the order's actions, then Leave.
     ToolButton1->BringToFront();
     B_Sair->BringToFront();
@@ -290,14 +252,6 @@ void TCF_OrdemCompraDetalhe::criaMenus()
     Modifica3 = PopupMenu4->AddItem("Modifica3", "&Modifica", ui::VK_RETURN);
     Exclui3 = PopupMenu4->AddItem("Exclui3", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
     DBGridGadoRecebido->SetPopupMenu(PopupMenu4);
-
-    PopupMenu6 = ui::Make<ui::TPopupMenu>(this, "PopupMenu6");
-    Adiciona5 = PopupMenu6->AddItem("Adiciona5", "&Adiciona", ui::VK_INSERT);
-    Exclui5 = PopupMenu6->AddItem("Exclui5", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
-    Detalhes1 = PopupMenu6->AddItem("Detalhes1", "&Detalhes");
-    MenuItem12 = PopupMenu6->AddItem("MenuItem12", "&Pesagens");
-    Visualizar1 = PopupMenu6->AddItem("Visualizar1", "Visualizar Tudo");
-    cxGrid2->SetPopupMenu(PopupMenu6);
 }
 
 } // namespace zepta::purchase_orders

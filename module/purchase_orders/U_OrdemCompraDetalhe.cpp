@@ -211,10 +211,11 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     SetName("F_OrdemCompraDetalhe");
     SetCaption("Detalhe das Ordens de Compra de Matéria Prima");
     // The tabs' own controls, before the header's controls are tied to the order row.
-    ui::table::Build(*this,
-                     ui::table::Join({Cabecalho.linhas(), Contas.linhas(), Monitoramento.linhas(), Negociacao.linhas(),
-                                      Pagamento.linhas(), Itens.linhas(), Liberacao.linhas(), Romaneio.linhas(),
-                                      Acerto.linhas(), TabelaDesconto.linhas(), Adiantamentos.linhas()}));
+    ui::table::Build(
+        *this,
+        ui::table::Join({Cabecalho.linhas(), Contas.linhas(), Monitoramento.linhas(), Negociacao.linhas(),
+                         Pagamento.linhas(), Itens.linhas(), Lotes.linhas(), Liberacao.linhas(), Romaneio.linhas(),
+                         Acerto.linhas(), TabelaDesconto.linhas(), Adiantamentos.linhas()}));
     criaConsultas();
     ligaControles();
     Itens.ligaItens();

@@ -90,7 +90,7 @@ public:
     void SpeedButton39Click(platform::ui::Component* Sender); // the slaughter schedule of the day
     bool porArroba();
     void abreTotalLote();
-    // The tab's rows, with their handlers.
+    // The tab's controls with their handlers, its grids' views and the lots' menu.
     platform::ui::table::Table linhas();
 
 private:
