@@ -1,13 +1,16 @@
 // The occurrences of a title on the demo database: the complement each kind asks for, the
 // permissions of the staff member and of the kind, the order in which title-updating occurrences
 // are deleted, the logistics and fixed-day refusals, and the rebate an occurrence gives the title.
+#include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarOcorrenciaRegras.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -184,6 +187,32 @@ TEST_F(TituloOcorrencias, ComplementoPorTipoNoDialogo)
     for (o.First(); !o.Eof(); o.Next())
         complementos.push_back(o.FieldByName("COMPLEMENTO").AsString());
     EXPECT_EQ(complementos, (std::vector<std::string> {"T-9A", ".", "15022025"}));
+}
+
+// The kind's search offers only the kinds the user may use; the one chosen starts its text
+// complement with the title's number.
+TEST_F(TituloOcorrencias, PesquisaDeTipoOfereceSoOsDoUsuario)
+{
+    novoTitulo();
+    std::vector<double> oferecidos;
+    adiciona([&](TF_Titulo_Pagar_Detalhe_Ocorrencia& d) {
+        driver.OnModal("F_PesquisaGlobal5", [&](ui::TForm& f) {
+            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal5&>(f);
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                oferecidos.push_back(p.Query.FieldByName("Código").AsFloat());
+            ASSERT_TRUE(p.Query.Locate("Código", Value(2.0)));
+            p.B_OK->UserClick();
+        });
+        d.b_ocorrencia->UserClick();
+        EXPECT_EQ(d.DBText_Descricao->Caption(), "Novo Número");
+        EXPECT_EQ(d.WimbelMaskEdit1->Text(), "T-9");
+    });
+    driver.VerifyAllUsed();
+    std::sort(oferecidos.begin(), oferecidos.end());
+    EXPECT_EQ(oferecidos, (std::vector<double> {1, 2, 3, 4}));
+    db::Query& o = detalhe().Ocorrencias.Q_HistoricoOcorrencia;
+    ASSERT_EQ(o.RecordCount(), 1);
+    EXPECT_EQ(o.FieldByName("ID_OCORRENCIA_PAGAR").AsInteger(), 2);
 }
 
 TEST_F(TituloOcorrencias, TipoSemPermissaoEComplementoVazioSaoRecusados)

@@ -124,6 +124,28 @@ TEST_F(DetalheItensDialogo, AddChangeAndDeleteThroughTheDialogRecomputeTheTotals
     EXPECT_DOUBLE_EQ(tela->MainTable.FieldByName("Valor Total").AsFloat(), total - 10 * 18 * 300);
 }
 
+// While the items dialog the tab opened shows the justification, a new item is not saved without
+// one; with it, it is.
+TEST_F(DetalheItensDialogo, ANewItemWaitsForTheJustificationTheDialogShows)
+{
+    classifica(kEspecieNova);
+    const double antes = itens();
+    driver.OnModal("F_OrdemCompraItens", [this, antes](ui::TForm& t) {
+        auto& f = static_cast<TF_OrdemCompraItens&>(t);
+        f.mmJustificativa->SetVisible(true);
+        preenche(f, "NEL", db::Variant(kEspecieNova), 10, 18, 300);
+        driver.ClearRecord();
+        f.B_Grava->Click();
+        EXPECT_EQ(driver.MessageTexts(),
+                  std::vector<std::string> {"É necessário informar uma Justificativa para a inclusão do item!"});
+        EXPECT_EQ(itens(), antes);
+        F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("JUSTIFICATIVA").SetAsString("Cota extra");
+        f.B_Grava->Click();
+    });
+    d->SpeedButton6->Click();
+    EXPECT_EQ(itens(), antes + 1);
+}
+
 // Each case refuses the save of a new item with its message; the cases follow the rule's order,
 // each one passing the steps before it.
 TEST_F(DetalheItensDialogo, SaveRuleRefusesInOrderWithItsMessages)
