@@ -331,7 +331,6 @@ void TF_OrdemCompraDetalhe::ligaControles()
               {
                   Bind("PageControl2", troca(&F::PageControl2Change)),
                   Bind("pageControlItens", troca(&F::pageControlItensChange)),
-                  Bind("PageControlPrecosLote", troca(&F::PageControlPrecosLoteChange)),
                   Bind("PageControl1", troca(&F::PageControl1Change)),
               });
     }
@@ -837,24 +836,6 @@ void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)
             col->SetVisible(alcada);
     btnDisponibilidadeCaixa->SetVisible(alcada);
     Pagamento.BloqueiaEdicaoPorAlcada();
-}
-
-void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(ui::Component*)
-{
-    if (Lotes.Q_LoteAbatePreco.Active()) {
-        Lotes.Q_LoteAbatePreco.Close();
-        Lotes.Q_LoteAbatePreco.Open();
-    }
-    const bool vivo = PageControlPrecosLote->ActivePage() == TabSheetPesoVivo;
-    for (const char* campo : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCONTO", "DESCRICAO",
-                              "DESC_IDADE", "RASTREADO", "VALOR_BONUS", "UNIDADE_BONUS"})
-        if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
-            col->SetVisible(!vivo);
-    if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))
-        col->SetVisible(vivo);
-    cxGrid1DBBandedTableView1->SetBandWidth(0, vivo ? 397 : 696);
-    // The prices' grid sits on the page shown.
-    cxGrid1->SetParent(vivo ? TabSheetPesoVivo : TabSheetPesoMorto);
 }
 
 void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)

@@ -144,7 +144,6 @@ public:
     void B_SairClick(platform::ui::Component* Sender) override;
     void PageControl2Change(platform::ui::Component* Sender);
     void pageControlItensChange(platform::ui::Component* Sender);
-    void PageControlPrecosLoteChange(platform::ui::Component* Sender);
     void PageControl1Change(platform::ui::Component* Sender);
     // Opens the detail as Alter does, without the modal loop: the caller shows it.
     void PreparaAlteracao(platform::db::Query& MTable);

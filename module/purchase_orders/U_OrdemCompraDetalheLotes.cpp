@@ -399,7 +399,27 @@ ui::table::Table Lotes::linhas()
               When(&ui::TcxGridDBTableView::OnSelectionChanged, *this, &Lotes::cxGrid2DBTableView1SelectionChanged),
               Clicks(&ui::TcxGridDBTableView::OnCellDblClick, "SpeedButton39")}),
         Bind("Visualizar1", On(*this, &Lotes::Visualizar1Click)),
+        // Bound once its pages and the prices' view exist: a page change reshapes that view.
+        Bind("PageControlPrecosLote", When(&ui::TPageControl::OnChange, *this, &Lotes::PageControlPrecosLoteChange)),
     };
+}
+
+void Lotes::PageControlPrecosLoteChange(ui::Component*)
+{
+    if (Q_LoteAbatePreco.Active()) {
+        Q_LoteAbatePreco.Close();
+        Q_LoteAbatePreco.Open();
+    }
+    const bool vivo = tela.PageControlPrecosLote->ActivePage() == tela.TabSheetPesoVivo;
+    for (const char* campo : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCONTO", "DESCRICAO",
+                              "DESC_IDADE", "RASTREADO", "VALOR_BONUS", "UNIDADE_BONUS"})
+        if (auto* col = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
+            col->SetVisible(!vivo);
+    if (auto* col = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))
+        col->SetVisible(vivo);
+    tela.cxGrid1DBBandedTableView1->SetBandWidth(0, vivo ? 397 : 696);
+    // The prices' grid sits on the page shown.
+    tela.cxGrid1->SetParent(vivo ? tela.TabSheetPesoVivo : tela.TabSheetPesoMorto);
 }
 
 void Lotes::criaConsultasLotes()
@@ -1254,7 +1274,7 @@ void Lotes::SpeedButton1Click(ui::Component*)
         return;
     if (tela.TabSheetPesoVivo->TabVisible() && tela.PageControlPrecosLote->ActivePage() != tela.TabSheetPesoVivo) { // 1
         tela.PageControlPrecosLote->SetActivePage(tela.TabSheetPesoVivo);
-        tela.PageControlPrecosLoteChange(tela.PageControlPrecosLote);
+        PageControlPrecosLoteChange(tela.PageControlPrecosLote);
     }
     for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
         if (q->Active() && q->InEditMode())
