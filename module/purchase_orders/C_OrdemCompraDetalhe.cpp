@@ -77,12 +77,8 @@ std::function<void(ui::TDBText&)> Total(std::string campo)
 namespace {
 using namespace controles;
 // the short names the table below uses
-const auto marca = Marca;
-const auto opcoes = Opcoes;
-const auto botaoDeLista = BotaoDeLista;
 const auto somenteLeitura = SomenteLeitura;
 const auto negrito = Negrito;
-const auto calculado = Calculado;
 } // namespace
 
 TCF_OrdemCompraDetalhe::TCF_OrdemCompraDetalhe(ui::Component* owner)
@@ -103,8 +99,6 @@ void TCF_OrdemCompraDetalhe::criaControles()
     using forms::BotaoDeBarra;
     const auto texto = [](ui::TDBText& t) { t.SetAutoSize(false); };
     const auto nome = Nome;
-    const auto rotuloNegrito = [](ui::TLabel& l) { l.Font().SetStyle(ui::fsBold); };
-    const auto totalAdiantamento = Total;
 
     Table t = {
         // The order's own actions after the base's New, Save and Leave.
@@ -157,167 +151,12 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(tbPropriedadeRecebimento), "tbPropriedadeRecebimento", "PageControl1", "Propriedade Recebimento"},
         {New(TabPesoVivoLote), "TabPesoVivoLote", "PageControl1", "Peso Vivo"},
 
-        // The buyer first (the detail opens on it), then the responsible for a third party's slaughter:
-        // the buyer keeps its place whether or not the responsible shows.
-        {Group(), "grpPessoas", "TabGeral", "", "", Line()},
-        {New(Panel5, forms::PainelSemBorda), "Panel5", "grpPessoas", "", "", Beside()},
-        {New(lblComprador), "lblComprador", "Panel5", "Comprador", "", ui::table::Caption()},
-        {Group(), "grpComprador", "Panel5", "", "", Editor()},
-        {New(DBEdit7, forms::Campo("Código Funcionário")), "DBEdit7", "grpComprador", "", "", Beside(8)},
-        {New(SpeedButton14, forms::BotaoLupa), "SpeedButton14", "grpComprador", "", "Pesquisa Acessores", Beside()},
-        {New(DBText26, nome("Comprador Ordem Compra")), "DBText26", "grpComprador", "", "", Beside(28).Stretched()},
-
-        {New(PNL_ResponsavelAbate, forms::PainelSemBorda), "PNL_ResponsavelAbate", "grpPessoas", "", "", Beside()},
-        {New(lblResponsavelAbate), "lblResponsavelAbate", "PNL_ResponsavelAbate", "Responsável Abate", "",
-         ui::table::Caption()},
-        {Group(), "grpResponsavel", "PNL_ResponsavelAbate", "", "", Editor()},
-        {New(DBEDT_ResponsavelAbate, forms::Campo("CODIGO_RESPONSAVEL_ABATE")), "DBEDT_ResponsavelAbate",
-         "grpResponsavel", "", "", Beside(8)},
-        {New(BTN_ResponsavelAbate, forms::BotaoLupa), "BTN_ResponsavelAbate", "grpResponsavel", "",
-         "Pesquisa Propriedades Rurais", Beside()},
-        {New(DBTXT_ResponsavelAbate, nome("RESPONSAVEL_ABATE")), "DBTXT_ResponsavelAbate", "grpResponsavel", "", "",
-         Beside(28).Stretched()},
-        {New(pnlCartaoAssinatura, forms::PainelSemBorda), "pnlCartaoAssinatura", "grpPessoas", "", "", Line()},
-        {New(lblCartaoAssinatura), "lblCartaoAssinatura", "pnlCartaoAssinatura",
-         "Cartão de Assinatura não anexado ao Cadastro de Pecuarista", "", Line()},
-        {New(pnlOrdemRecebimento, forms::PainelSemBorda), "pnlOrdemRecebimento", "grpPessoas", "", "", Beside()},
-        {New(lblOrdemRecebimento), "lblOrdemRecebimento", "pnlOrdemRecebimento", "Ordem Recebimento", "", Beside()},
-        {New(DBEditOrdemRecebimento, forms::Campo("ID_ORDEM_RECEBIMENTO")), "DBEditOrdemRecebimento",
-         "pnlOrdemRecebimento", "", "", Beside(8)},
-        {New(bPesquisaOrdemRecebimento, forms::BotaoLupa), "bPesquisaOrdemRecebimento", "pnlOrdemRecebimento", "",
-         "Pesquisa Ordens de Recebimento", Beside()},
-        {New(DBTextOrdemRecebimento, nome("PROCEDENCIA_ORDEM_RECEBIMENTO")), "DBTextOrdemRecebimento",
-         "pnlOrdemRecebimento", "", "", Beside(20)},
-        {New(b_vincularOrdemRecebimento, botaoDeLista), "b_vincularOrdemRecebimento", "pnlOrdemRecebimento", "Vincular",
-         "Vincular a ordem de recebimento", Beside()},
-        {Spring(), "", "grpPessoas", "", "", Beside()},
-
-        // Geral: the parties on the left, dates and terms on the right.
-        {Group(), "grpGeral", "TabGeral", "", "", Line(), {}, Across()},
-        {Group(), "grpPartes", "grpGeral", "", "", Line().Stretched()},
-        {New(lblAssessor), "lblAssessor", "grpPartes", "Assessor Pecuário", "", ui::table::Caption()},
-        {Group(), "grpAssessor", "grpPartes", "", "", Editor()},
-        {New(DBEdit1, forms::Campo("Código Assessor")), "DBEdit1", "grpAssessor", "", "", Beside(8)},
-        {New(SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpAssessor", "", "Pesquisa Acessores", Beside()},
-        {New(DBText3, nome("Assessor Pecuário")), "DBText3", "grpAssessor", "", "", Beside(28).Stretched()},
-        {New(lblPecuarista), "lblPecuarista", "grpPartes", "Pecuarista", "", ui::table::Caption()},
-        {Group(), "grpPecuarista", "grpPartes", "", "", Editor()},
-        {New(DBEdit2, forms::Campo("Código Pecuarista")), "DBEdit2", "grpPecuarista", "", "", Beside(8)},
-        {New(SpeedButton9, forms::BotaoLupa), "SpeedButton9", "grpPecuarista", "", "Pesquisa Proprietários", Beside()},
-        {New(DBText4, nome("Pecuarista")), "DBText4", "grpPecuarista", "", "", Beside(28).Stretched()},
-        {New(lblPropriedade), "lblPropriedade", "grpPartes", "Propriedade Rural", "", ui::table::Caption()},
-        {Group(), "grpPropriedade", "grpPartes", "", "", Editor()},
-        {New(DBEdit3, forms::Campo("ID_PROPRIEDADE_RURAL")), "DBEdit3", "grpPropriedade", "", "", Beside(8)},
-        {New(SpeedButton10, forms::BotaoLupa), "SpeedButton10", "grpPropriedade", "", "Pesquisa Propriedades Rurais",
-         Beside()},
-        {New(DBText5, nome("Propriedade Rural")), "DBText5", "grpPropriedade", "", "", Beside(28).Stretched()},
-        {New(LbCar), "LbCar", "grpPartes", "CAR", "", ui::table::Caption()},
-        {New(DBCar, nome("NUMERO_CAR")), "DBCar", "grpPartes", "", "", Editor(40)},
-        {Group(), "grpTermos", "grpGeral", "", "", Line()},
-        {New(lblData), "lblData", "grpTermos", "Data", "", ui::table::Caption()},
-        {New(DBDateData, forms::Campo("Data")), "DBDateData", "grpTermos", "", "", Editor(14)},
-        {New(lblEmbarque), "lblEmbarque", "grpTermos", "Embarque", "", ui::table::Caption()},
-        {New(WimbelDBDateTimeEdit1, forms::Campo("Data Embarque")), "WimbelDBDateTimeEdit1", "grpTermos", "", "",
-         Editor(14)},
-        {New(lblAbate), "lblAbate", "grpTermos", "Abate", "", ui::table::Caption()},
-        {New(WimbelDBDateTimeEdit2, forms::Campo("Data Abate")), "WimbelDBDateTimeEdit2", "grpTermos", "", "",
-         Editor(14)},
-        {Group(), "grpTermos2", "grpGeral", "", "", Line()},
-        {New(lblMoeda), "lblMoeda", "grpTermos2", "Moeda", "", ui::table::Caption()},
-        {Group(), "grpMoeda", "grpTermos2", "", "", Editor()},
-        {New(DBEdit4, forms::Campo("Código Moeda")), "DBEdit4", "grpMoeda", "", "", Beside(5)},
-        {New(b_moeda, forms::BotaoLupa), "b_moeda", "grpMoeda", "", "Pesquisa Moedas", Beside()},
-        {New(DBText12, nome("Descrição Moeda")), "DBText12", "grpMoeda", "", "", Beside(18)},
-        {New(lblProcedencia), "lblProcedencia", "grpTermos2", "Procedência", "", ui::table::Caption()},
-        {Group(), "grpProcedencia", "grpTermos2", "", "", Editor()},
-        {New(DBEdt_Procedencia, forms::Campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5)},
-        {New(b_destino_abate, forms::BotaoLupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências",
-         Beside()},
-        {New(DBTProcedencia, nome("DESCRICAO_DESTINO_ABATE")), "DBTProcedencia", "grpProcedencia", "", "", Beside(18)},
-        // The main property's monitoring: its TAC number and the request button.
-        {New(lblNumeroTAC), "lblNumeroTAC", "grpTermos2", "Nº Monitoramento TAC", "", ui::table::Caption()},
-        {New(pnlNumeroMonitoramentoTac, forms::PainelSemBorda), "pnlNumeroMonitoramentoTac", "grpTermos2", "", "",
-         Editor()},
-        {New(DBEdtNumeroTAC, forms::Campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC", "pnlNumeroMonitoramentoTac",
-         "", "", Beside(8)},
-        {New(btnIntegracaoNicePlanet, botaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
-         "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade rural", Beside()},
-
-        // The property's route beside them.
-        {New(gbRoteiro), "gbRoteiro", "grpGeral", "Roteiro", "", Line().Stretched()},
-        {New(cxDBRoteiro,
-             [](ui::TDBMemo& m) {
-                 m.SetDataField("ROTEIRO");
-                 m.SetReadOnly(true);
-                 m.SetWordWrap(true);
-             }),
-         "cxDBRoteiro", "gbRoteiro", "", "", Fill(2, 20)},
-
-        // Kinds of slaughter and negotiation, the order's flags and the property's route.
-        {Group(), "grpOpcoes", "TabGeral", "", "", Line()},
-        {New(pnlTipoAbate, forms::PainelSemBorda), "pnlTipoAbate", "grpOpcoes", "", "", Beside()},
-        {New(cxDBRadioGroup1, opcoes("TIPO_ABATE", {{"Próprio", "P"}, {"Terceiros", "T"}}, 1)), "cxDBRadioGroup1",
-         "pnlTipoAbate", "Tipo Abate", "", Line()},
-        {New(cxDBRadioGroupNegociacao, opcoes("Peso Morto", {{"Peso de Carcaça (Morto)", "1"}, {"Peso Vivo", "0"}}, 1)),
-         "cxDBRadioGroupNegociacao", "grpOpcoes", "Negociação", "", Beside()},
-        {Group(), "grpMarcas", "grpOpcoes", "", "", Beside(), {}, Across()},
-        {New(DBCheckBox2, marca("Pesar Balança")), "DBCheckBox2", "grpMarcas", "Pesar no Balanção", "", Line()},
-        {New(DBCheckBox4, marca("Funrural")), "DBCheckBox4", "grpMarcas", "Funrural Livre", "", Beside()},
-        {New(DBCheckRastreado,
-             [](ui::TDBCheckBox& c) {
-                 marca("RASTREADO")(c);
-                 c.SetReadOnly(true);
-             }),
-         "DBCheckRastreado", "grpMarcas", "Rastreado", "Preenchido automaticamente conforme Procedência", Beside()},
-        {New(DBCheckBox1, marca("COMPRA_TRANSFERENCIA")), "DBCheckBox1", "grpMarcas", "Compra/Transferência", "",
-         Line()},
-        {New(DBCheckBox5, marca("PARTICIPA_PROGRAMA_BONUS")), "DBCheckBox5", "grpMarcas",
-         "Participa Programa Bônus Fidelidade/Qualidade", "", Beside()},
-        {New(DBCheckDesconsideraDespesaAcessoria, marca("DESCONSIDERA_DESPESA_ACESSORIA")),
-         "DBCheckDesconsideraDespesaAcessoria", "grpMarcas", "Desconsidera Despesas Acessórias",
-         "Utilizado para considerar ou não o ICMS e ICMS de Frete como despesas acessórias.", Beside()},
-        {New(gbNegociacaoMercadoFuturo), "gbNegociacaoMercadoFuturo", "grpOpcoes", "Mercado Futuro", "", Beside()},
-        {New(ckbNegociacaoMercadoFuturo, marca("NEGOCIACAO_MERCADO_FUTURO")), "ckbNegociacaoMercadoFuturo",
-         "gbNegociacaoMercadoFuturo", "Negociação Mercado Futuro", "", Line()},
-        {New(txtDescricaoSituacaoMercadoFuturo, nome("DESCR_SIT_NEGOCIACAO_M_FUTURO")),
-         "txtDescricaoSituacaoMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Line(26)},
-        {New(edtJustificativaMercadoFuturo,
-             [](ui::TDBMemo& m) {
-                 m.SetDataField("JUSTIFICA_RECUSA_NEGOCIACAO");
-                 m.SetReadOnly(true);
-             }),
-         "edtJustificativaMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Fill(1, 26)},
-        {Spring(), "", "grpOpcoes", "", "", Beside()},
+        // Geral: the header's own rows (U_OrdemCompraDetalheCabecalho).
 
         // Live-weight negotiation of the order and of its lots: the negotiation's own rows
         // (U_OrdemCompraDetalheNegociacao).
 
-        // The receipt's own seller and property.
-        {New(lblPecuaristaReceb), "lblPecuaristaReceb", "tbPropriedadeRecebimento", "Pecuarista", "",
-         ui::table::Caption()},
-        {Group(), "grpPecuaristaReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(DBEditPecuaristaReceb, forms::Campo("CODIGO_ENTIDADE_RECEB")), "DBEditPecuaristaReceb",
-         "grpPecuaristaReceb", "", "", Beside(8)},
-        {New(btnPecuaristaReceb, forms::BotaoLupa), "btnPecuaristaReceb", "grpPecuaristaReceb", "",
-         "Pesquisa Proprietários", Beside()},
-        {New(DBTextPecuaristaReceb, nome("NOME_ENTIDADE_RECEB")), "DBTextPecuaristaReceb", "grpPecuaristaReceb", "", "",
-         Beside(30)},
-        {New(lblPropriedadeReceb), "lblPropriedadeReceb", "tbPropriedadeRecebimento", "Propriedade Rural", "",
-         ui::table::Caption()},
-        {Group(), "grpPropriedadeReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(DBEditPropriedadeReceb, forms::Campo("ID_PROPRIEDADE_RURAL_RECEB")), "DBEditPropriedadeReceb",
-         "grpPropriedadeReceb", "", "", Beside(8)},
-        {New(btnPropriedadeReceb, forms::BotaoLupa), "btnPropriedadeReceb", "grpPropriedadeReceb", "",
-         "Pesquisa Propriedades Rurais", Beside()},
-        {New(DBTextPropriedadeReceb, nome("DESC_PROPRIEDADE_RECEBIMENTO")), "DBTextPropriedadeReceb",
-         "grpPropriedadeReceb", "", "", Beside(30)},
-        {New(lblMonitTacReceb), "lblMonitTacReceb", "tbPropriedadeRecebimento", "Nº Monitoramento TAC", "",
-         ui::table::Caption()},
-        {Group(), "grpMonitTacReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(edtMonitTacReceb, forms::Campo("NUMERO_MONIT_TAC_RECEB")), "edtMonitTacReceb", "grpMonitTacReceb", "", "",
-         Beside(14)},
-        {New(btnSolicitacaoReceb, botaoDeLista), "btnSolicitacaoReceb", "grpMonitTacReceb", "Solicitar Monitoramento",
-         "Solicitar o monitoramento socioambiental da propriedade de recebimento", Beside()},
+        // Propriedade Recebimento: the header's own rows (U_OrdemCompraDetalheCabecalho).
 
         // The order's lists under the header, and its totals.
         {New(pageControlItens), "pageControlItens", "TabSheet2", "", "", Fill(7)},
@@ -329,22 +168,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
         // Itens: the items tab's own rows (U_OrdemCompraDetalheItens).
         // Forma de Pagamento: the payment tab's own rows (U_OrdemCompraDetalhePagamento).
 
-        {New(WimbelDBRadioGroup1, opcoes("Tipo Frete", {{"Comprador", "C"}, {"Produtor", "P"}}, 2)),
-         "WimbelDBRadioGroup1", "tabTransporte", "Frete a Cargo", "", Line()},
-        {New(lblTransportadora), "lblTransportadora", "tabTransporte", "Transportadora", "", ui::table::Caption()},
-        {Group(), "grpTransportadora", "tabTransporte", "", "", Editor()},
-        {New(DBEdit6, forms::Campo("Código Transportadora")), "DBEdit6", "grpTransportadora", "", "", Beside(8)},
-        {New(b_transportadora, forms::BotaoLupa), "b_transportadora", "grpTransportadora", "",
-         "Pesquisa Transportadoras", Beside()},
-        {New(DBText13, nome("Razão Social Transportadora")), "DBText13", "grpTransportadora", "", "", Beside(36)},
-        {New(lblCaminhoes), "lblCaminhoes", "tabTransporte", "Caminhões", "", ui::table::Caption()},
-        {New(DBEditCaminhoes, forms::Campo("Quantidade Caminhão")), "DBEditCaminhoes", "tabTransporte", "", "",
-         Editor(8)},
-        {New(lblKmFrete), "lblKmFrete", "tabTransporte", "Km Frete", "", ui::table::Caption()},
-        {New(DBEditKmFrete, forms::Campo("KM_FRETE")), "DBEditKmFrete", "tabTransporte", "", "", Editor(10)},
-        {New(lblValorFrete), "lblValorFrete", "tabTransporte", "Valor Total Frete", "", ui::table::Caption()},
-        {New(DBEditValorFrete, forms::Campo("VALOR_TOTAL_FRETE")), "DBEditValorFrete", "tabTransporte", "", "",
-         Editor(14)},
+        // Transporte: the header's own rows (U_OrdemCompraDetalheCabecalho).
 
         // Tabela de Descontos: the discount tab's own rows (U_OrdemCompraDetalheTabelaDesconto).
 
@@ -375,64 +199,9 @@ void TCF_OrdemCompraDetalhe::criaControles()
         {New(DBText17, texto), "DBText17", "Panel3", "", "", Beside(10)},
         {Spring(), "", "Panel3", "", "", Beside()},
 
-        // ---- Adiantamentos ----
-        {Group(), "grpBotoesAdiantamento", "TabSheet5", "", "", Line()},
-        {New(SpeedButton18, botaoDeLista), "SpeedButton18", "grpBotoesAdiantamento", "Adicionar",
-         "Adicionar adiantamento", Beside()},
-        {New(SpeedButton19, botaoDeLista), "SpeedButton19", "grpBotoesAdiantamento", "Alterar", "Alterar adiantamento",
-         Beside()},
-        {New(SpeedButton20, botaoDeLista), "SpeedButton20", "grpBotoesAdiantamento", "Excluir", "Excluir adiantamento",
-         Beside()},
-        {New(SpeedButton7, botaoDeLista), "SpeedButton7", "grpBotoesAdiantamento", "Gera Título", "Gera Título",
-         Beside()},
-        {New(SpeedButton8, botaoDeLista), "SpeedButton8", "grpBotoesAdiantamento", "Imprimir Recibo", "Imprimir Recibo",
-         Beside()},
-        {Spring(), "", "grpBotoesAdiantamento", "", "", Beside()},
-        {New(DBGridAdiantamento, somenteLeitura), "DBGridAdiantamento", "TabSheet5", "", "", Fill(8, 80)},
-        {Group(), "grpTotaisAdiantamento", "TabSheet5", "", "", Line()},
-        {Spring(), "", "grpTotaisAdiantamento", "", "", Beside()},
-        {New(lblTotalAdiantamento, rotuloNegrito), "lblTotalAdiantamento", "grpTotaisAdiantamento", "Valor Total", "",
-         Beside()},
-        {New(DBTextTotalAdiantamento, totalAdiantamento("Valor Total")), "DBTextTotalAdiantamento",
-         "grpTotaisAdiantamento", "", "", Beside(14)},
-        {New(lblTotalDeducao, rotuloNegrito), "lblTotalDeducao", "grpTotaisAdiantamento", "Dedução no Acerto", "",
-         Beside()},
-        {New(DBTextTotalDeducao, totalAdiantamento("TOTAL SIM")), "DBTextTotalDeducao", "grpTotaisAdiantamento", "", "",
-         Beside(14)},
+        // Adiantamentos: the advances tab's own rows (U_OrdemCompraDetalheAdiantamento).
 
-        // ---- Lotes Abate: the lots over their prices ----
-        {Group(), "grpBotoesLote", "TabSheet12", "", "", Line()},
-        {New(SpeedButton39, botaoDeLista), "SpeedButton39", "grpBotoesLote", "Cadastrar Escala de Abate",
-         "Cadastrar Escala de Abate", Beside()},
-        {New(btnCancelaLote, botaoDeLista), "btnCancelaLote", "grpBotoesLote", "Cancelar Lote", "Cancelar o lote",
-         Beside()},
-        {New(btnRetornaLote, botaoDeLista), "btnRetornaLote", "grpBotoesLote", "Retornar Lote", "Retornar o lote",
-         Beside()},
-        {New(b_LiberaFaturamento, botaoDeLista), "b_LiberaFaturamento", "grpBotoesLote", "Liberar Faturamento",
-         "Liberar os lotes para faturamento", Beside()},
-        {New(btnAcerto, botaoDeLista), "btnAcerto", "grpBotoesLote", "Acerto", "Acerto", Beside()},
-        {New(SpeedButton5, botaoDeLista), "SpeedButton5", "grpBotoesLote", "Imprimir Acerto", "Imprimir Acerto",
-         Beside()},
-        {New(chkReciboUnico), "chkReciboUnico", "grpBotoesLote", "Imprimir recibo único", "", Beside()},
-        {Spring(), "", "grpBotoesLote", "", "", Beside()},
-        {New(cxGrid2), "cxGrid2", "TabSheet12", "", "", Fill(4, 80)},
-        {New(gbObsAcerto), "gbObsAcerto", "TabSheet12", "Observação para o Acerto", "", Line()},
-        {New(DBMemoObsAcerto, [](ui::TDBMemo& m) { m.SetDataField("OBSERVACOES_ACERTO"); }), "DBMemoObsAcerto",
-         "gbObsAcerto", "", "", Fill(1, 80)},
-        {Group(), "grpBotoesPreco", "TabSheet12", "", "", Line()},
-        {New(SpeedButton1, botaoDeLista), "SpeedButton1", "grpBotoesPreco", "Altera Preços do Lote ",
-         "Altera Preços do Lote ", Beside()},
-        {New(SpeedButton2, botaoDeLista), "SpeedButton2", "grpBotoesPreco", "Gera Pesagem das Carcaças",
-         "Gera Pesagem das Carcaças", Beside()},
-        {New(SpeedButton4, botaoDeLista), "SpeedButton4", "grpBotoesPreco", "Alterar Classificação",
-         "Alterar Classificação", Beside()},
-        {New(SpeedButton3, botaoDeLista), "SpeedButton3", "grpBotoesPreco", "Imprime Romaneio de Abate",
-         "Imprime Romaneio de Abate", Beside()},
-        {Spring(), "", "grpBotoesPreco", "", "", Beside()},
-        {New(PageControlPrecosLote), "PageControlPrecosLote", "TabSheet12", "", "", Fill(5)},
-        {New(TabSheetPesoMorto), "TabSheetPesoMorto", "PageControlPrecosLote", "Carcaças Abatidas"},
-        {New(TabSheetPesoVivo), "TabSheetPesoVivo", "PageControlPrecosLote", "Peso Vivo"},
-        {New(cxGrid1), "cxGrid1", "TabSheetPesoMorto", "", "", Fill(5, 80)},
+        // Lotes Abate: the lots tab's own rows (U_OrdemCompraDetalheLotes).
 
         // ---- Recebimento ----
         {New(gbRecebimentoProcedencia), "gbRecebimentoProcedencia", "TabSheet9", "Recebimento / Procedência", "",
@@ -443,12 +212,7 @@ void TCF_OrdemCompraDetalhe::criaControles()
 
         // Contas Bancárias: the accounts tab's own rows (U_OrdemCompraDetalheContas).
 
-        // ---- API Integração ----
-        {New(lblOrdemCompraOrigem), "lblOrdemCompraOrigem", "tabApiIntegracao", "Ordem Compra Origem", "",
-         ui::table::Caption()},
-        {New(edtIdOrdemCompraIntegracao, forms::Campo("ID_ORDEM_COMPRA_INTEGRACAO")), "edtIdOrdemCompraIntegracao",
-         "tabApiIntegracao", "", "", Editor(16)},
-        {Spring(), "", "tabApiIntegracao", "", "", Fill()},
+        // API Integração: the header's own rows (U_OrdemCompraDetalheCabecalho).
 
         // ---- Observação ----
         {New(gbObsRecebimento), "gbObsRecebimento", "TabSheet3", "Recebimento", "", Fill()},
@@ -467,11 +231,6 @@ void TCF_OrdemCompraDetalhe::criaControles()
          Fill(8, 80)},
     };
     Build(*this, t, Flush());
-
-    cxGrid2DBTableView1 = ui::Make<ui::TcxGridDBTableView>(this, "cxGrid2DBTableView1");
-    cxGrid2->SetActiveView(cxGrid2DBTableView1);
-    cxGrid1DBBandedTableView1 = ui::Make<ui::TcxGridDBBandedTableView>(this, "cxGrid1DBBandedTableView1");
-    cxGrid1->SetActiveView(cxGrid1DBBandedTableView1);
 
     // The tool bar shows the base's buttons, then the order's actions, then Leave.
     ToolButton1->BringToFront();
@@ -493,21 +252,6 @@ void TCF_OrdemCompraDetalhe::criaMenus()
     Modifica3 = PopupMenu4->AddItem("Modifica3", "&Modifica", ui::VK_RETURN);
     Exclui3 = PopupMenu4->AddItem("Exclui3", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
     DBGridGadoRecebido->SetPopupMenu(PopupMenu4);
-
-    PopupMenu5 = ui::Make<ui::TPopupMenu>(this, "PopupMenu5");
-    Adiciona4 = PopupMenu5->AddItem("Adiciona4", "&Adiciona", ui::VK_INSERT);
-    Modifica4 = PopupMenu5->AddItem("Modifica4", "&Modifica", ui::VK_RETURN);
-    Exclui4 = PopupMenu5->AddItem("Exclui4", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
-    MenuItem7 = PopupMenu5->AddItem("MenuItem7", "&Detalhe");
-    DBGridAdiantamento->SetPopupMenu(PopupMenu5);
-
-    PopupMenu6 = ui::Make<ui::TPopupMenu>(this, "PopupMenu6");
-    Adiciona5 = PopupMenu6->AddItem("Adiciona5", "&Adiciona", ui::VK_INSERT);
-    Exclui5 = PopupMenu6->AddItem("Exclui5", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
-    Detalhes1 = PopupMenu6->AddItem("Detalhes1", "&Detalhes");
-    MenuItem12 = PopupMenu6->AddItem("MenuItem12", "&Pesagens");
-    Visualizar1 = PopupMenu6->AddItem("Visualizar1", "Visualizar Tudo");
-    cxGrid2->SetPopupMenu(PopupMenu6);
 }
 
 } // namespace zepta::purchase_orders

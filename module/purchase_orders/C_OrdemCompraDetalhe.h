@@ -1,9 +1,10 @@
 #pragma once
-// The class form of the order detail: its controls and their layout, written as one table. The
-// header of the order (parties, dates, terms) over the negotiation tabs, and a tab for each of
-// the order's lists: items, payment forms, transport, discount tables, advances, slaughter lots
-// with their prices, receipts, payee bank accounts, integration origin, notes, monitoring and
-// ICMS collection guides. Behaviour lives in the screen derived from it (U_OrdemCompraDetalhe).
+// The class form of the order detail: the frame written as one table (the tool bar's order
+// actions, the order number and situation, the tabs and sub-tabs, the order's totals, and the
+// receipts, notes and ICMS guides pages) and the members of every control of the detail. Each
+// tab object of the screen derived from it (U_OrdemCompraDetalhe) makes the controls of its own
+// pages with their handlers: header, items, payment forms, discount tables, advances, slaughter
+// lots with their prices, payee bank accounts, live-weight negotiation and monitoring.
 #include "module/forms/C_DetailGrid5.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/Data.h"

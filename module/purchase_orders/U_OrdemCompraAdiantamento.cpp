@@ -127,7 +127,7 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(ui::Component* owner, TF_
     Build(*this, linhas, Flush());
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && c != DBLookupComboBox1)
-            d->SetDataSource(&detalhe_.DS_Adiantamento);
+            d->SetDataSource(&detalhe_.Adiantamentos.DS_Adiantamento);
     // F3 in a code runs its search.
     Build(*this,
           {
@@ -162,7 +162,7 @@ TF_OrdemCompraAdiantamento::~TF_OrdemCompraAdiantamento()
         F_OrdemCompraAdiantamento = nullptr;
 }
 
-db::Query& TF_OrdemCompraAdiantamento::adiantamento() const { return detalhe_.Q_Adiantamento; }
+db::Query& TF_OrdemCompraAdiantamento::adiantamento() const { return detalhe_.Adiantamentos.Q_Adiantamento; }
 
 db::Variant TF_OrdemCompraAdiantamento::EspecieEscolhida() const
 {
@@ -326,8 +326,9 @@ void TF_OrdemCompraAdiantamento::B_GravaClick(ui::Component*)
     ExecutaOnExit();
     db::Query& a = adiantamento();
     const double vendedor = detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").AsFloat();
-    if (!detalhe_.ValidaContaFavorecido(vendedor, a.FieldByName("Banco").AsFloat(), a.FieldByName("Agência").AsString(),
-                                        a.FieldByName("Conta Corrente").AsString()))
+    if (!detalhe_.Adiantamentos.ValidaContaFavorecido(vendedor, a.FieldByName("Banco").AsFloat(),
+                                                      a.FieldByName("Agência").AsString(),
+                                                      a.FieldByName("Conta Corrente").AsString()))
         Recusar(Recusa {"Atenção! Conta Corrente do Favorecido esta Inativa no Cadastro de Fornecedor! Não pode ser "
                         "utilizada, por favor verifique.",
                         ui::MsgDlgType::Warning, true, "DBEdit3"},
@@ -347,7 +348,8 @@ void TF_OrdemCompraAdiantamento::B_GravaClick(ui::Component*)
         // The supplier's bank data are written with the advance, or not at all.
         db::OwnTransaction transacao(BaseDados());
         if (fornecedor)
-            detalhe_.GravaContaNoFornecedor(ContaDaLinha(a, kCamposAdiantamento), rdgTipoFavorecido->Value());
+            detalhe_.Adiantamentos.GravaContaNoFornecedor(ContaDaLinha(a, kCamposAdiantamento),
+                                                          rdgTipoFavorecido->Value());
         Grava();
         transacao.commit();
     }
@@ -492,9 +494,9 @@ ui::TForm* AdiantamentoDemonstracao(ui::Component* owner)
     if (F_OrdemCompraDetalhe == nullptr)
         DetalheDemonstracao(owner);
     TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
-    d.AtualizaAdiantamentos();
+    d.Adiantamentos.AtualizaAdiantamentos();
     auto* f = ui::TForm::Create<TF_OrdemCompraAdiantamento>(owner, d);
-    f->MainTable = &d.Q_Adiantamento;
+    f->MainTable = &d.Adiantamentos.Q_Adiantamento;
     return f;
 }
 

@@ -184,8 +184,9 @@ void TF_OrdemCompraContaFavorecido::B_GravaClick(ui::Component*)
     SetActiveControl(nullptr);
     db::Query& c = conta();
     const double vendedor = detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").AsFloat();
-    if (!detalhe_.ValidaContaFavorecido(vendedor, c.FieldByName("CODIGO_BANCO").AsFloat(),
-                                        c.FieldByName("AGENCIA").AsString(), c.FieldByName("CONTA").AsString()))
+    if (!detalhe_.Adiantamentos.ValidaContaFavorecido(vendedor, c.FieldByName("CODIGO_BANCO").AsFloat(),
+                                                      c.FieldByName("AGENCIA").AsString(),
+                                                      c.FieldByName("CONTA").AsString()))
         Recusar(Recusa {"Atenção! Conta Corrente do Favorecido esta Inativa no Cadastro de Fornecedor! Não pode ser "
                         "utilizada, por favor verifique.",
                         ui::MsgDlgType::Warning, true, "DBEdit3"},
@@ -210,7 +211,7 @@ void TF_OrdemCompraContaFavorecido::B_GravaClick(ui::Component*)
         const bool fornecedor = !forms::DireitosDoFormulario(payables::kFormularioFornecedor).NO_Update;
         ContaFavorecido nova = ContaDaLinha(c, kCamposContaAcerto);
         nova.IdConta = db::Variant(id);
-        detalhe_.GravaContaNoFornecedor(nova, rdgTipoFavorecido->Value(), fornecedor);
+        detalhe_.Adiantamentos.GravaContaNoFornecedor(nova, rdgTipoFavorecido->Value(), fornecedor);
         c.Post();
         try {
             forms::AplicaNaTransacao(c);

@@ -212,10 +212,11 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     SetName("F_OrdemCompraDetalhe");
     SetCaption("Detalhe das Ordens de Compra de Matéria Prima");
     // The tabs' own controls, before the header's controls are tied to the order row.
-    ui::table::Build(*this,
-                     ui::table::Join({Contas.linhas(), Monitoramento.linhas(), Negociacao.linhas(), Pagamento.linhas(),
-                                      Itens.linhas(), Cabecalho.linhas(), Liberacao.linhas(), Romaneio.linhas(),
-                                      Acerto.linhas(), TabelaDesconto.linhas()}));
+    ui::table::Build(
+        *this,
+        ui::table::Join({Cabecalho.linhas(), Contas.linhas(), Monitoramento.linhas(), Negociacao.linhas(),
+                         Pagamento.linhas(), Itens.linhas(), Lotes.linhas(), Liberacao.linhas(), Romaneio.linhas(),
+                         Acerto.linhas(), TabelaDesconto.linhas(), Adiantamentos.linhas()}));
     criaConsultas();
     ligaControles();
     Itens.ligaItens();
@@ -226,12 +227,12 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     Cotas.criaConsultasCotas();
     Itens.ligaItensDialogo();
     Monitoramento.ligaMonitoramento();
-    ligaAdiantamentos();
+    Adiantamentos.liga();
     Contas.liga();
     TabelaDesconto.ligaTabelaDesconto();
     Negociacao.ligaNegociacao();
     OnDestroy = [this](ui::Component*) {
-        liberaDialogoAdiantamento();
+        Adiantamentos.liberaDialogo();
         if (Monitoramento.dialogoPrioridade != nullptr) {
             Monitoramento.dialogoPrioridade->Free();
             Monitoramento.dialogoPrioridade = nullptr;
@@ -313,7 +314,6 @@ void TF_OrdemCompraDetalhe::ligaControles()
     }
     cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
     DBMemoObsAcerto->SetDataSource(&Lotes.DS_LoteAbate);
-    DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
     cxGrid2DBTableView1->SetDataSource(&Lotes.DS_LoteAbate);
     cxGrid1DBBandedTableView1->SetDataSource(&Lotes.DS_LoteAbatePreco);
     DBGridRecebimento->SetDataSource(&DS_Recebimento);
@@ -331,7 +331,6 @@ void TF_OrdemCompraDetalhe::ligaControles()
               {
                   Bind("PageControl2", troca(&F::PageControl2Change)),
                   Bind("pageControlItens", troca(&F::pageControlItensChange)),
-                  Bind("PageControlPrecosLote", troca(&F::PageControlPrecosLoteChange)),
                   Bind("PageControl1", troca(&F::PageControl1Change)),
               });
     }
@@ -420,7 +419,7 @@ void TF_OrdemCompraDetalhe::AtualizaSituacaoItens(const std::string& situacao)
 void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
 {
     TCF_OrdemCompraDetalhe::FormCreate(Sender);
-    criaDialogoAdiantamento();
+    Adiantamentos.criaDialogo();
     // The buyer of a new order is the database user's staff row.
     if (Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
         presetComprador();
@@ -821,7 +820,7 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
         if (Q_Recebimento.IsEmpty())
             Q_Recebimento.AfterScroll(Q_Recebimento);
     } else if (aba == TabSheet5) { // 4
-        AtualizaAdiantamentos();
+        Adiantamentos.AtualizaAdiantamentos();
     } else if (aba == TabSheet12) { // 5
         Lotes.AbaLotes();
     }
@@ -837,24 +836,6 @@ void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)
             col->SetVisible(alcada);
     btnDisponibilidadeCaixa->SetVisible(alcada);
     Pagamento.BloqueiaEdicaoPorAlcada();
-}
-
-void TF_OrdemCompraDetalhe::PageControlPrecosLoteChange(ui::Component*)
-{
-    if (Lotes.Q_LoteAbatePreco.Active()) {
-        Lotes.Q_LoteAbatePreco.Close();
-        Lotes.Q_LoteAbatePreco.Open();
-    }
-    const bool vivo = PageControlPrecosLote->ActivePage() == TabSheetPesoVivo;
-    for (const char* campo : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCONTO", "DESCRICAO",
-                              "DESC_IDADE", "RASTREADO", "VALOR_BONUS", "UNIDADE_BONUS"})
-        if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
-            col->SetVisible(!vivo);
-    if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))
-        col->SetVisible(vivo);
-    cxGrid1DBBandedTableView1->SetBandWidth(0, vivo ? 397 : 696);
-    // The prices' grid sits on the page shown.
-    cxGrid1->SetParent(vivo ? TabSheetPesoVivo : TabSheetPesoMorto);
 }
 
 void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)

@@ -7,6 +7,7 @@
 #include "module/purchase_orders/C_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraCicloVida.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheAcerto.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheBotoes.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheCabecalho.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheContas.h"
@@ -41,9 +42,7 @@ namespace zepta::purchase_orders {
 
 class TF_OrdemCompraDetalhe;
 class TF_OrdemCompra;
-class TF_OrdemCompraAdiantamento;
 class TOrdemCompraServico;
-struct ContaFavorecido;
 
 // What the detail works on, given by the screen that creates it: the order rows (the current one
 // is the order edited) with the data source its controls show, the selected company's row, the
@@ -87,6 +86,7 @@ public:
     OrdemCompraDetalheRomaneio Romaneio {ContextoAba {*this}};
     OrdemCompraDetalheAcerto Acerto {ContextoAba {*this}};
     OrdemCompraDetalheTabelaDesconto TabelaDesconto {ContextoAba {*this}};
+    OrdemCompraDetalheAdiantamento Adiantamentos {ContextoAba {*this}};
     // The action buttons and locks, and the order's life-cycle steps they run on the edited row.
     OrdemCompraDetalheBotoes Botoes {ContextoAba {*this}};
     TOrdemCompraCicloVida CicloVida;
@@ -102,8 +102,6 @@ public:
     platform::db::Query Q_EspecieGadoPauta;
     platform::db::Query Q_AtualizaItem;
     platform::db::Query Q_Atualiza_Pesos;
-    platform::db::Query Q_Adiantamento;
-    platform::db::DataSource DS_Adiantamento;
     platform::db::Query Q_PropriedadeRural;
     platform::db::DataSource DS_PropriedadeRural;
     platform::db::Query Q_ContratoVenda;
@@ -146,7 +144,6 @@ public:
     void B_SairClick(platform::ui::Component* Sender) override;
     void PageControl2Change(platform::ui::Component* Sender);
     void pageControlItensChange(platform::ui::Component* Sender);
-    void PageControlPrecosLoteChange(platform::ui::Component* Sender);
     void PageControl1Change(platform::ui::Component* Sender);
     // Opens the detail as Alter does, without the modal loop: the caller shows it.
     void PreparaAlteracao(platform::db::Query& MTable);
@@ -158,7 +155,6 @@ public:
     // ---- the buttons' steps (Botoes) the header and lots tabs call on the form ----
     void liberaDadosNegociacao(bool libera) { Botoes.liberaDadosNegociacao(libera); }
     void ExibeCartaoAssinatura() { Botoes.ExibeCartaoAssinatura(); }
-    void AtualizaAdiantamentos(); // the advances tab's refresh
     // The main screen's checks on the current order.
     bool VerificaExisteAbate();
     bool VerificaExisteEscalaAbate();
@@ -170,39 +166,7 @@ public:
     // ---- the weighing slip of the focused lot (U_OrdemCompraDetalheRomaneio.cpp) ----
     // ---- the settlement report of the chosen lots (U_OrdemCompraDetalheAcerto.cpp) ----
 
-    // ---- advances and their payable titles (U_OrdemCompraDetalheAdiantamento.cpp) ----
-    platform::db::UpdateSQL UpdAdiantamento;
-    platform::db::Query Q_Total_Adiantamento; // "Valor Total" and "TOTAL SIM" (the deducted ones)
-    platform::db::DataSource DS_Total_Adiantamento;
-    // True unless the seller has the account (bank, branch, account) registered as inactive.
-    bool ValidaContaFavorecido(double CodEntidade, double Banco, const std::string& Agencia, const std::string& Conta);
-    // Add, change or delete of an advance (SpeedButton18-20, the grid's menu and double click).
-    void AdiantamentoClick(platform::ui::Component* Sender);
-    void SpeedButton7Click(platform::ui::Component* Sender); // the advance's payable title
-    void Q_AdiantamentoNewRecord(platform::db::DataSet& DataSet);
-    void Q_AdiantamentoBeforePost(platform::db::DataSet& DataSet);
-    void Q_AdiantamentoAfterPost(platform::db::DataSet& DataSet);
-    void Q_AdiantamentoBeforeDelete(platform::db::DataSet& DataSet);
-    // The order's company (parameter CODIGO_EMPRESA): RAZAO_SOCIAL, UF, "Filial", "Endereço",
-    // CIDADE, FAX (the phone), CGC, INSCRICAO_ESTADUAL, ID_PAIS; reopened by the receipt.
-    platform::db::Query Q_Empresa;
-    void SpeedButton8Click(platform::ui::Component* Sender); // the advance receipt
-    // ---- the settlement's payee bank accounts (U_OrdemCompraDetalheContas.cpp) ----
-    // The payee's bank data into the seller's supplier row (with an audit row; only when
-    // `fornecedor`) and the person type into the payee's own account; inside the caller's
-    // transaction.
-    void GravaContaNoFornecedor(const ContaFavorecido& conta, const std::string& tipoPessoa, bool fornecedor = true);
-    bool aprovacaoOrdemCompra();
-    void ligaAdiantamentos();
-
 private:
-    TF_OrdemCompraAdiantamento* adiantamento_ = nullptr;
-    void criaDialogoAdiantamento();
-    void liberaDialogoAdiantamento();
-    void dicaTitulo();
-    bool acertoComAdiantamento();
-    void geraTituloAdiantamento();
-    void abreTituloAdiantamento(double chave);
     ContextoDetalhe contexto_;
     void criaConsultas();
     void presetComprador();

@@ -1,7 +1,7 @@
-// The order detail's advances: the advances tab with its datasets and totals, the add, change and
+// The order detail's "Adiantamentos" tab object: its datasets and totals, the add, change and
 // delete of an advance through the advance dialog, the defaults, save rules and delete guard of an
 // advance, the registering of its payee account, the payable title of an advance (made or opened
-// in the payable-title screens), and the check that refuses accounts registered as inactive.
+// through the title's own service), and the check that refuses accounts registered as inactive.
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
@@ -15,6 +15,7 @@
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheAdiantamento.h"
 #include "module/purchase_orders/U_RAdiantamentoRecibo.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/Clock.h"
@@ -24,6 +25,7 @@
 #include "platform/sys/Text.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/data/DBGrid.h"
 
 #include <string>
@@ -109,9 +111,69 @@ bool bancoExiste(const std::optional<double>& banco)
 
 } // namespace
 
+using Adiantamentos = OrdemCompraDetalheAdiantamento;
+
+Adiantamentos::OrdemCompraDetalheAdiantamento(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
+{
+}
+
 // ---- set-up ----
 
-void TF_OrdemCompraDetalhe::ligaAdiantamentos()
+ui::table::Table Adiantamentos::linhas()
+{
+    using namespace ui::table;
+    using namespace controles;
+    using F = TF_OrdemCompraDetalhe;
+    const auto rotuloNegrito = [](ui::TLabel& l) { l.Font().SetStyle(ui::fsBold); };
+    const Handler clique = On(*this, &Adiantamentos::AdiantamentoClick);
+    // The grid's menu: add, change and delete as the buttons, and its detail.
+    const auto grade = [this](ui::TDBGrid& g) {
+        SomenteLeitura(g);
+        tela.PopupMenu5 = ui::Make<ui::TPopupMenu>(&tela, "PopupMenu5");
+        tela.Adiciona4 = tela.PopupMenu5->AddItem("Adiciona4", "&Adiciona", ui::VK_INSERT);
+        tela.Modifica4 = tela.PopupMenu5->AddItem("Modifica4", "&Modifica", ui::VK_RETURN);
+        tela.Exclui4 = tela.PopupMenu5->AddItem("Exclui4", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+        tela.MenuItem7 = tela.PopupMenu5->AddItem("MenuItem7", "&Detalhe");
+        g.SetPopupMenu(tela.PopupMenu5);
+    };
+    return {
+        {Group(), "grpBotoesAdiantamento", "TabSheet5", "", "", Line()},
+        {New(tela.SpeedButton18, BotaoDeLista), "SpeedButton18", "grpBotoesAdiantamento", "Adicionar",
+         "Inclui Adiantamento na Ordem de Compra", Beside(), clique},
+        {New(tela.SpeedButton19, BotaoDeLista), "SpeedButton19", "grpBotoesAdiantamento", "Alterar",
+         "Altera Adiantamento da Ordem de Compra", Beside(), clique},
+        {New(tela.SpeedButton20, BotaoDeLista), "SpeedButton20", "grpBotoesAdiantamento", "Excluir",
+         "Exclui Adiantamento da Ordem de Compra", Beside(), clique},
+        {New(tela.SpeedButton7, BotaoDeLista), "SpeedButton7", "grpBotoesAdiantamento", "Gera Título", "Gera Título",
+         Beside(), On(*this, &Adiantamentos::SpeedButton7Click)},
+        {New(tela.SpeedButton8, BotaoDeLista), "SpeedButton8", "grpBotoesAdiantamento", "Imprimir Recibo",
+         "Imprimir Recibo", Beside(), On(*this, &Adiantamentos::SpeedButton8Click)},
+        {Spring(), "", "grpBotoesAdiantamento", "", "", Beside()},
+        {New(tela.DBGridAdiantamento, grade),
+         "DBGridAdiantamento",
+         "TabSheet5",
+         "",
+         "",
+         Fill(8, 80),
+         {DblClick(*this, &Adiantamentos::AdiantamentoClick), When(&ui::TDBGrid::OnTitleClick, &F::CliqueTitulo)}},
+        Bind("Adiciona4", clique),
+        Bind("Modifica4", clique),
+        Bind("Exclui4", clique),
+        {Group(), "grpTotaisAdiantamento", "TabSheet5", "", "", Line()},
+        {Spring(), "", "grpTotaisAdiantamento", "", "", Beside()},
+        {New(tela.lblTotalAdiantamento, rotuloNegrito), "lblTotalAdiantamento", "grpTotaisAdiantamento", "Valor Total",
+         "", Beside()},
+        {New(tela.DBTextTotalAdiantamento, Total("Valor Total")), "DBTextTotalAdiantamento", "grpTotaisAdiantamento",
+         "", "", Beside(14)},
+        {New(tela.lblTotalDeducao, rotuloNegrito), "lblTotalDeducao", "grpTotaisAdiantamento", "Dedução no Acerto", "",
+         Beside()},
+        {New(tela.DBTextTotalDeducao, Total("TOTAL SIM")), "DBTextTotalDeducao", "grpTotaisAdiantamento", "", "",
+         Beside(14)},
+    };
+}
+
+void Adiantamentos::liga()
 {
     PreparaConsulta(Q_Adiantamento, "Q_Adiantamento", kAdiantamento);
     Q_Adiantamento.SetCachedUpdates(true);
@@ -127,6 +189,7 @@ void TF_OrdemCompraDetalhe::ligaAdiantamentos()
     Q_Adiantamento.BeforeDelete = [this](db::DataSet& d) { Q_AdiantamentoBeforeDelete(d); };
     Q_Adiantamento.AfterScroll = [this](db::DataSet&) { dicaTitulo(); };
     DS_Adiantamento.SetDataSet(&Q_Adiantamento);
+    tela.DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
 
     PreparaConsulta(Q_Total_Adiantamento, "Q_Total_Adiantamento", kTotalAdiantamento);
     Q_Total_Adiantamento.AfterOpen = [](db::DataSet& d) {
@@ -135,8 +198,8 @@ void TF_OrdemCompraDetalhe::ligaAdiantamentos()
     };
     DS_Total_Adiantamento.SetDataSet(&Q_Total_Adiantamento);
     PreparaConsulta(Q_Empresa, "Q_Empresa", kEmpresa);
-    DBTextTotalAdiantamento->SetDataSource(&DS_Total_Adiantamento);
-    DBTextTotalDeducao->SetDataSource(&DS_Total_Adiantamento);
+    tela.DBTextTotalAdiantamento->SetDataSource(&DS_Total_Adiantamento);
+    tela.DBTextTotalDeducao->SetDataSource(&DS_Total_Adiantamento);
 
     struct Coluna {
         const char* campo;
@@ -152,7 +215,7 @@ void TF_OrdemCompraDetalhe::ligaAdiantamentos()
                             {"Valor", "Valor", 100},
                             {"Deduzir", "Deduzir", 60},
                             {"SEQUENCIAL_TITULO_PAGAR", "Chave", 70}}) {
-        ui::TColumn& col = DBGridAdiantamento->AddColumn(c.campo, c.titulo);
+        ui::TColumn& col = tela.DBGridAdiantamento->AddColumn(c.campo, c.titulo);
         col.Width = c.largura;
         if (std::string(c.campo) == "Valor") {
             col.Font.Style = ui::fsBold;
@@ -160,96 +223,77 @@ void TF_OrdemCompraDetalhe::ligaAdiantamentos()
             col.Alignment = ui::Alignment::RightJustify;
         }
     }
-
-    SpeedButton18->SetHint("Inclui Adiantamento na Ordem de Compra");
-    SpeedButton19->SetHint("Altera Adiantamento da Ordem de Compra");
-    SpeedButton20->SetHint("Exclui Adiantamento da Ordem de Compra");
-    SpeedButton8->SetHint("Imprimir Recibo");
-    using namespace ui::table;
-    using F = TF_OrdemCompraDetalhe;
-    Build(*this,
-          {
-              Bind("SpeedButton18", On(&F::AdiantamentoClick)),
-              Bind("SpeedButton19", On(&F::AdiantamentoClick)),
-              Bind("SpeedButton20", On(&F::AdiantamentoClick)),
-              Bind("Adiciona4", On(&F::AdiantamentoClick)),
-              Bind("Modifica4", On(&F::AdiantamentoClick)),
-              Bind("Exclui4", On(&F::AdiantamentoClick)),
-              Bind("DBGridAdiantamento",
-                   {DblClick(&F::AdiantamentoClick), When(&ui::TDBGrid::OnTitleClick, &F::CliqueTitulo)}),
-              Bind("SpeedButton7", On(&F::SpeedButton7Click)),
-              Bind("SpeedButton8", On(&F::SpeedButton8Click)),
-          });
 }
 
-void TF_OrdemCompraDetalhe::criaDialogoAdiantamento()
+void Adiantamentos::criaDialogo()
 {
-    adiantamento_ = ui::TForm::Create<TF_OrdemCompraAdiantamento>(this, *this);
-    F_OrdemCompraAdiantamento = adiantamento_;
+    dialogo_ = ui::TForm::Create<TF_OrdemCompraAdiantamento>(&tela, tela);
+    F_OrdemCompraAdiantamento = dialogo_;
 }
 
-void TF_OrdemCompraDetalhe::liberaDialogoAdiantamento()
+void Adiantamentos::liberaDialogo()
 {
-    if (adiantamento_ != nullptr) {
-        adiantamento_->Free();
-        adiantamento_ = nullptr;
+    if (dialogo_ != nullptr) {
+        dialogo_->Free();
+        dialogo_ = nullptr;
     }
 }
 
 // ---- the tab ----
 
-bool TF_OrdemCompraDetalhe::aprovacaoOrdemCompra()
+bool Adiantamentos::aprovacaoOrdemCompra()
 {
-    db::Query& p = Q_Parametros.Active() ? Q_Parametros : contexto_.Parametros;
+    db::Query& p = tela.Q_Parametros.Active() ? tela.Q_Parametros : tela.Contexto().Parametros;
     return p.Active() && !p.IsEmpty() && p.FieldByName("APROVACAO_ORDEM_COMPRA").AsInteger() == 1;
 }
 
-void TF_OrdemCompraDetalhe::AtualizaAdiantamentos()
+void Adiantamentos::AtualizaAdiantamentos()
 {
-    const db::Variant id(IdOrdem());
+    const db::Variant id(tela.IdOrdem());
     reabre(Q_Adiantamento, "ID_ORDEM_COMPRA_GADO", id);
     reabre(Q_Total_Adiantamento, "ID_ORDEM_COMPRA_GADO", id);
-    const std::string situacao = MainTable != nullptr && MainTable->Active() ? texto(*MainTable, "Situação") : "";
+    const std::string situacao =
+        tela.MainTable != nullptr && tela.MainTable->Active() ? texto(*tela.MainTable, "Situação") : "";
     const bool editaveis = AdiantamentosEditaveis(situacao, aprovacaoOrdemCompra());
-    for (ui::TSpeedButton* b : {SpeedButton18, SpeedButton19, SpeedButton20})
+    for (ui::TSpeedButton* b : {tela.SpeedButton18, tela.SpeedButton19, tela.SpeedButton20})
         b->SetEnabled(editaveis);
     const bool tem = !Q_Adiantamento.IsEmpty();
-    SpeedButton7->SetEnabled(tem);
-    SpeedButton8->SetEnabled(tem);
+    tela.SpeedButton7->SetEnabled(tem);
+    tela.SpeedButton8->SetEnabled(tem);
     dicaTitulo();
-    desativaNaoConstruidos();
+    DesligaNaoConstruidos(tela);
 }
 
-void TF_OrdemCompraDetalhe::dicaTitulo()
+void Adiantamentos::dicaTitulo()
 {
     const bool titulo = Q_Adiantamento.Active() && !Q_Adiantamento.IsEmpty() &&
         !Q_Adiantamento.FieldByName("SEQUENCIAL_TITULO_PAGAR").IsNull();
-    SpeedButton7->SetHint(titulo ? "Modifica Título" : "Gera Título");
+    tela.SpeedButton7->SetHint(titulo ? "Modifica Título" : "Gera Título");
 }
 
-void TF_OrdemCompraDetalhe::AdiantamentoClick(ui::Component* Sender)
+void Adiantamentos::AdiantamentoClick(ui::Component* Sender)
 {
-    if (!contexto_.Servico.VerificaSituacao(false))
+    if (!tela.Contexto().Servico.VerificaSituacao(false))
         return;
-    if (!SpeedButton18->Enabled())
+    if (!tela.SpeedButton18->Enabled())
         return;
     if (!Q_Adiantamento.Active())
         AtualizaAdiantamentos();
-    if (MainTable->State() == db::DataSetState::Insert) {
-        Grava();
-        MainTable->Edit();
+    if (tela.MainTable->State() == db::DataSetState::Insert) {
+        tela.Grava();
+        tela.MainTable->Edit();
         AtualizaAdiantamentos();
     }
-    const bool novo = Sender == SpeedButton18 || Sender == Adiciona4;
-    const bool exclui = Sender == SpeedButton20 || Sender == Exclui4;
+    const bool novo = Sender == tela.SpeedButton18 || Sender == tela.Adiciona4;
+    const bool exclui = Sender == tela.SpeedButton20 || Sender == tela.Exclui4;
     try {
         if (novo)
-            adiantamento_->NovoRegistro(Q_Adiantamento);
+            dialogo_->NovoRegistro(Q_Adiantamento);
         else if (!Q_Adiantamento.IsEmpty()) {
             if (exclui)
-                adiantamento_->ExcluiRegistro(Q_Adiantamento, true, 0);
+                dialogo_->ExcluiRegistro(Q_Adiantamento, true, 0);
             else
-                adiantamento_->AlteraRegistro(Q_Adiantamento);
+                dialogo_->AlteraRegistro(Q_Adiantamento);
         }
     } catch (...) {
         AtualizaAdiantamentos();
@@ -258,20 +302,20 @@ void TF_OrdemCompraDetalhe::AdiantamentoClick(ui::Component* Sender)
     AtualizaAdiantamentos();
 }
 
-void TF_OrdemCompraDetalhe::SpeedButton8Click(ui::Component*)
+void Adiantamentos::SpeedButton8Click(ui::Component*)
 {
-    if (!SpeedButton8->Enabled())
+    if (!tela.SpeedButton8->Enabled())
         return;
-    MostraReciboAdiantamento(*this);
+    MostraReciboAdiantamento(tela);
 }
 
 // ---- the advance row ----
 
-void TF_OrdemCompraDetalhe::Q_AdiantamentoNewRecord(db::DataSet& d)
+void Adiantamentos::Q_AdiantamentoNewRecord(db::DataSet& d)
 {
-    db::DataSet& o = *MainTable;
+    db::DataSet& o = *tela.MainTable;
     d.FieldByName("ID_ADIANTAMENTO_COMPRA_GADO").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_ADIANTAMENTO_COMPRA_GADO"));
-    d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
     d.FieldByName("Data Pagamento").SetAsDateTime(sys::dateOf(sys::Clock::now()));
     d.FieldByName("DEDUZ_ACERTO_FINAL").SetAsInteger(1);
     d.FieldByName("Deduzir").SetAsString("Sim");
@@ -289,19 +333,19 @@ void TF_OrdemCompraDetalhe::Q_AdiantamentoNewRecord(db::DataSet& d)
     d.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString(cpf ? "F" : "J");
 }
 
-bool TF_OrdemCompraDetalhe::acertoComAdiantamento()
+bool Adiantamentos::acertoComAdiantamento()
 {
     return Consulta("select /*PRG# 3362*/ 1 from zepta_pec.acerto where id_ordem_compra_gado = :id"
                     " and valor_adiantamento > 0 and cancelado = 0")
-        .num("ID", IdOrdem())
+        .num("ID", tela.IdOrdem())
         .temLinha();
 }
 
-void TF_OrdemCompraDetalhe::Q_AdiantamentoBeforePost(db::DataSet& d)
+void Adiantamentos::Q_AdiantamentoBeforePost(db::DataSet& d)
 {
     // The species chosen in the dialog while it is shown; otherwise the advance keeps its own.
-    if (adiantamento_ != nullptr && adiantamento_->Visible()) {
-        const db::Variant especie = adiantamento_->EspecieEscolhida();
+    if (dialogo_ != nullptr && dialogo_->Visible()) {
+        const db::Variant especie = dialogo_->EspecieEscolhida();
         if (!especie.isNull())
             d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie);
     }
@@ -321,7 +365,7 @@ void TF_OrdemCompraDetalhe::Q_AdiantamentoBeforePost(db::DataSet& d)
     e.Favorecido = {texto(d, "Favorecido"), numero(d.FieldByName("Banco")), false, texto(d, "Agência"),
                     texto(d, "Conta Corrente")};
     e.Favorecido.BancoExiste = bancoExiste(e.Favorecido.Banco);
-    e.PlanoContasUnificado = adiantamento_ != nullptr && adiantamento_->plano_contas_unificado == 1;
+    e.PlanoContasUnificado = dialogo_ != nullptr && dialogo_->plano_contas_unificado == 1;
     e.TemEmpenho = numero(d.FieldByName("CODIGO_EMPENHO")).has_value();
     if (e.PlanoContasUnificado && e.TemEmpenho) {
         e.ContaContabilValida =
@@ -332,7 +376,7 @@ void TF_OrdemCompraDetalhe::Q_AdiantamentoBeforePost(db::DataSet& d)
                      "        from zepta_fis.filial f where f.codigo_empresa_filial = :emp))"
                      "   and zepta_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0")
                 .valor("C", d.FieldByName("CODIGO_EMPENHO").Value())
-                .valor("EMP", MainTable->FieldByName("Empresa").Value())
+                .valor("EMP", tela.MainTable->FieldByName("Empresa").Value())
                 .temLinha();
     }
     e.TipoPessoa = texto(d, "TIPO_PESSOA_FAVORECIDO");
@@ -340,10 +384,10 @@ void TF_OrdemCompraDetalhe::Q_AdiantamentoBeforePost(db::DataSet& d)
     RecusaSe(RegraGravaAdiantamento(e));
 }
 
-void TF_OrdemCompraDetalhe::Q_AdiantamentoAfterPost(db::DataSet& d)
+void Adiantamentos::Q_AdiantamentoAfterPost(db::DataSet& d)
 {
     // The payee's account in the seller's registry, inside the save's transaction.
-    const db::Variant vendedor = MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
+    const db::Variant vendedor = tela.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
     Consulta conta("select /*PRG# 3362*/ id_conta_corrente_entidade from zepta_fin.conta_corrente_entidade"
                    " where codigo_banco = :b and conta = :c and agencia = :a and id_entidade = :e"
                    " order by id_conta_corrente_entidade");
@@ -389,7 +433,7 @@ void TF_OrdemCompraDetalhe::Q_AdiantamentoAfterPost(db::DataSet& d)
     i.ExecSQL();
 }
 
-void TF_OrdemCompraDetalhe::Q_AdiantamentoBeforeDelete(db::DataSet& d)
+void Adiantamentos::Q_AdiantamentoBeforeDelete(db::DataSet& d)
 {
     EntradaExcluiAdiantamento e;
     e.Titulo = numero(d.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
@@ -404,8 +448,8 @@ void TF_OrdemCompraDetalhe::Q_AdiantamentoBeforeDelete(db::DataSet& d)
     RecusaSe(RegraExcluiAdiantamento(e));
 }
 
-bool TF_OrdemCompraDetalhe::ValidaContaFavorecido(double CodEntidade, double Banco, const std::string& Agencia,
-                                                  const std::string& Conta)
+bool Adiantamentos::ValidaContaFavorecido(double CodEntidade, double Banco, const std::string& Agencia,
+                                          const std::string& Conta)
 {
     return !Consulta("select /*PRG# 3362*/ 1 from zepta_fin.conta_corrente_entidade c, zepta_ven.entidade e"
                      " where e.id_entidade = c.id_entidade and nvl(c.ativa, 1) = 0 and c.codigo_banco = :b"
@@ -417,10 +461,9 @@ bool TF_OrdemCompraDetalhe::ValidaContaFavorecido(double CodEntidade, double Ban
                 .temLinha();
 }
 
-void TF_OrdemCompraDetalhe::GravaContaNoFornecedor(const ContaFavorecido& c, const std::string& tipoPessoa,
-                                                   bool fornecedor)
+void Adiantamentos::GravaContaNoFornecedor(const ContaFavorecido& c, const std::string& tipoPessoa, bool fornecedor)
 {
-    const db::Variant vendedor = MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
+    const db::Variant vendedor = tela.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
     if (fornecedor)
         payables::GravaNoFornecedor(
             "ID_ENTIDADE", vendedor,
@@ -444,22 +487,22 @@ void TF_OrdemCompraDetalhe::GravaContaNoFornecedor(const ContaFavorecido& c, con
 
 // ---- the payable title of an advance ----
 
-void TF_OrdemCompraDetalhe::SpeedButton7Click(ui::Component*)
+void Adiantamentos::SpeedButton7Click(ui::Component*)
 {
-    if (!contexto_.Servico.VerificaSituacao(false))
+    if (!tela.Contexto().Servico.VerificaSituacao(false))
         return;
     if (!Q_Adiantamento.Active() || Q_Adiantamento.IsEmpty())
         return;
     const std::optional<double> chave = numero(Q_Adiantamento.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
     if (chave)
-        abreTituloAdiantamento(*chave);
+        payables::AbreTituloAdiantamento(&tela, *chave);
     else
         geraTituloAdiantamento();
 }
 
-void TF_OrdemCompraDetalhe::geraTituloAdiantamento()
+void Adiantamentos::geraTituloAdiantamento()
 {
-    db::DataSet& o = *MainTable;
+    db::DataSet& o = *tela.MainTable;
     db::Query& a = Q_Adiantamento;
     const db::Variant fornecedorLido = BuscaCampo("ZEPTA_MAT.FORNECEDOR", "CODIGO_FORNECEDOR", "ID_ENTIDADE",
                                                   o.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
@@ -478,11 +521,11 @@ void TF_OrdemCompraDetalhe::geraTituloAdiantamento()
     dados.Fornecedor = fornecedor;
     dados.DataPagamento = a.FieldByName("Data Pagamento").Value();
     dados.Valor = a.FieldByName("Valor").Value();
-    dados.Numero = std::to_string(static_cast<long long>(IdOrdem()));
+    dados.Numero = std::to_string(static_cast<long long>(tela.IdOrdem()));
     dados.Empenho = numero(a.FieldByName("CODIGO_EMPENHO")).value_or(0);
     dados.Especie = a.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value();
     dados.OrdemAprovada = aprovacaoOrdemCompra();
-    const std::optional<double> gravado = payables::CriaTituloAdiantamento(this, dados);
+    const std::optional<double> gravado = payables::CriaTituloAdiantamento(&tela, dados);
     if (!gravado)
         return;
     const double ordemAdiantamento = a.FieldByName("ID_ADIANTAMENTO_COMPRA_GADO").AsFloat();
@@ -521,7 +564,5 @@ void TF_OrdemCompraDetalhe::geraTituloAdiantamento()
         b.ExecSQL();
     }
 }
-
-void TF_OrdemCompraDetalhe::abreTituloAdiantamento(double chave) { payables::AbreTituloAdiantamento(this, chave); }
 
 } // namespace zepta::purchase_orders

@@ -1,7 +1,8 @@
 #pragma once
 // The order detail's header: the parties, dates and terms of the order (the "Geral" page), the
-// transport page's carrier and freight payer, and the receipt's own seller, property and receipt
-// order link; their lookups and the checks run on leaving their fields.
+// transport page's carrier and freight payer, the receipt's own seller, property and receipt
+// order link, and the integration origin; their controls, lookups and the checks run on leaving
+// their fields.
 #include "module/purchase_orders/U_OrdemCompraDetalheAba.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
@@ -72,7 +73,7 @@ public:
     void DBEditPecuaristaRecebExit(platform::ui::Component* Sender);
     void btnPropriedadeRecebClick(platform::ui::Component* Sender);
     void DBEditPropriedadeRecebExit(platform::ui::Component* Sender);
-    // The header's, the transport page's and the receipt link's handlers.
+    // The controls of the header's pages, with their handlers.
     platform::ui::table::Table linhas();
 
 private:

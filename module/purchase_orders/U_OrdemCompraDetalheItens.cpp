@@ -452,7 +452,7 @@ void Itens::SpeedButton6Click(ui::Component*)
     tela.TabelaDesconto.descontoPendente_.reset();
     comDialogo(&tela, dialogo_, [this](TF_OrdemCompraItens& d) { d.NovoRegistro(Q_Item_Ordem_Compra_Gado); });
     tela.TabelaDesconto.VinculaDescontoDoItem();
-    tela.AtualizaAdiantamentos();
+    tela.Adiantamentos.AtualizaAdiantamentos();
     CalculaTotais();
 }
 
@@ -474,7 +474,7 @@ void Itens::SpeedButton11Click(ui::Component*)
         d.AlteraRegistro(Q_Item_Ordem_Compra_Gado);
     });
     tela.TabelaDesconto.VinculaDescontoDoItem();
-    tela.AtualizaAdiantamentos();
+    tela.Adiantamentos.AtualizaAdiantamentos();
     CalculaTotais();
 }
 
@@ -502,7 +502,7 @@ void Itens::SpeedButton13Click(ui::Component*)
     if (tela.TabelaDesconto.ControleDesconto())
         tela.TabelaDesconto.RemoveTabelaDescontoEspecie(tela.MainTable->FieldByName("Empresa").AsFloat(), especie,
                                                         tela.IdOrdem(), chave);
-    tela.AtualizaAdiantamentos();
+    tela.Adiantamentos.AtualizaAdiantamentos();
     CalculaTotais();
 }
 

@@ -27,6 +27,7 @@
 #include "platform/sys/Text.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/data/GridView.h"
 
 #include <string>
@@ -339,23 +340,86 @@ Lotes::OrdemCompraDetalheLotes(const ContextoAba& contexto)
 ui::table::Table Lotes::linhas()
 {
     using namespace ui::table;
+    using namespace controles;
+    // The lots' grid with its view and menu; the prices' grid with its banded view.
+    const auto grade = [this](ui::TcxGrid& g) {
+        tela.cxGrid2DBTableView1 = ui::Make<ui::TcxGridDBTableView>(&tela, "cxGrid2DBTableView1");
+        g.SetActiveView(tela.cxGrid2DBTableView1);
+        tela.PopupMenu6 = ui::Make<ui::TPopupMenu>(&tela, "PopupMenu6");
+        tela.Adiciona5 = tela.PopupMenu6->AddItem("Adiciona5", "&Adiciona", ui::VK_INSERT);
+        tela.Exclui5 = tela.PopupMenu6->AddItem("Exclui5", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+        tela.Detalhes1 = tela.PopupMenu6->AddItem("Detalhes1", "&Detalhes");
+        tela.MenuItem12 = tela.PopupMenu6->AddItem("MenuItem12", "&Pesagens");
+        tela.Visualizar1 = tela.PopupMenu6->AddItem("Visualizar1", "Visualizar Tudo");
+        g.SetPopupMenu(tela.PopupMenu6);
+    };
+    const auto precos = [this](ui::TcxGrid& g) {
+        tela.cxGrid1DBBandedTableView1 = ui::Make<ui::TcxGridDBBandedTableView>(&tela, "cxGrid1DBBandedTableView1");
+        g.SetActiveView(tela.cxGrid1DBBandedTableView1);
+    };
     return {
+        // The lots over their prices.
+        {Group(), "grpBotoesLote", "TabSheet12", "", "", Line()},
+        {New(tela.SpeedButton39, BotaoDeLista), "SpeedButton39", "grpBotoesLote", "Cadastrar Escala de Abate",
+         "Cadastrar Escala de Abate", Beside(), On(*this, &Lotes::SpeedButton39Click)},
+        {New(tela.btnCancelaLote, BotaoDeLista), "btnCancelaLote", "grpBotoesLote", "Cancelar Lote", "Cancelar o lote",
+         Beside()},
+        {New(tela.btnRetornaLote, BotaoDeLista), "btnRetornaLote", "grpBotoesLote", "Retornar Lote", "Retornar o lote",
+         Beside()},
+        {New(tela.b_LiberaFaturamento, BotaoDeLista), "b_LiberaFaturamento", "grpBotoesLote", "Liberar Faturamento",
+         "Liberar os lotes para faturamento", Beside()},
+        {New(tela.btnAcerto, BotaoDeLista), "btnAcerto", "grpBotoesLote", "Acerto", "Acerto", Beside(),
+         On(*this, &Lotes::btnAcertoClick)},
+        {New(tela.SpeedButton5, BotaoDeLista), "SpeedButton5", "grpBotoesLote", "Imprimir Acerto", "Imprimir Acerto",
+         Beside()},
+        {New(tela.chkReciboUnico), "chkReciboUnico", "grpBotoesLote", "Imprimir recibo único", "", Beside()},
+        {Spring(), "", "grpBotoesLote", "", "", Beside()},
+        {New(tela.cxGrid2, grade), "cxGrid2", "TabSheet12", "", "", Fill(4, 80)},
+        {New(tela.gbObsAcerto), "gbObsAcerto", "TabSheet12", "Observação para o Acerto", "", Line()},
+        {New(tela.DBMemoObsAcerto, [](ui::TDBMemo& m) { m.SetDataField("OBSERVACOES_ACERTO"); }), "DBMemoObsAcerto",
+         "gbObsAcerto", "", "", Fill(1, 80)},
+        {Group(), "grpBotoesPreco", "TabSheet12", "", "", Line()},
+        {New(tela.SpeedButton1, BotaoDeLista), "SpeedButton1", "grpBotoesPreco", "Altera Preços do Lote ",
+         "Altera Preços do Lote ", Beside(), On(*this, &Lotes::SpeedButton1Click)},
+        {New(tela.SpeedButton2, BotaoDeLista), "SpeedButton2", "grpBotoesPreco", "Gera Pesagem das Carcaças",
+         "Gera Pesagem das Carcaças", Beside(), On(*this, &Lotes::SpeedButton2Click)},
+        {New(tela.SpeedButton4, BotaoDeLista), "SpeedButton4", "grpBotoesPreco", "Alterar Classificação",
+         "Alterar Classificação", Beside(), On(*this, &Lotes::SpeedButton4Click)},
+        {New(tela.SpeedButton3, BotaoDeLista), "SpeedButton3", "grpBotoesPreco", "Imprime Romaneio de Abate",
+         "Imprime Romaneio de Abate", Beside()},
+        {Spring(), "", "grpBotoesPreco", "", "", Beside()},
+        {New(tela.PageControlPrecosLote), "PageControlPrecosLote", "TabSheet12", "", "", Fill(5)},
+        {New(tela.TabSheetPesoMorto), "TabSheetPesoMorto", "PageControlPrecosLote", "Carcaças Abatidas"},
+        {New(tela.TabSheetPesoVivo), "TabSheetPesoVivo", "PageControlPrecosLote", "Peso Vivo"},
+        {New(tela.cxGrid1, precos), "cxGrid1", "TabSheetPesoMorto", "", "", Fill(5, 80)},
         Bind("cxGrid2DBTableView1",
              {When(&ui::TcxGridDBTableView::OnCustomDrawCell, *this, &Lotes::cxGrid2DBTableView1CustomDrawCell),
               When(&ui::TcxGridDBTableView::OnFocusedRecordChanged, *this,
                    &Lotes::cxGrid2DBTableView1FocusedRecordChanged),
-              When(&ui::TcxGridDBTableView::OnSelectionChanged, *this, &Lotes::cxGrid2DBTableView1SelectionChanged)}),
-        Bind("cxGrid2DBTableView1HABILITADO_UE",
-             When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnChange, *this,
-                  &Lotes::cxGrid2DBTableView1HABILITADO_UEChange)),
-        Bind("SpeedButton1", On(*this, &Lotes::SpeedButton1Click)),
+              When(&ui::TcxGridDBTableView::OnSelectionChanged, *this, &Lotes::cxGrid2DBTableView1SelectionChanged),
+              Clicks(&ui::TcxGridDBTableView::OnCellDblClick, "SpeedButton39")}),
         Bind("Visualizar1", On(*this, &Lotes::Visualizar1Click)),
-        Bind("SpeedButton2", On(*this, &Lotes::SpeedButton2Click)),
-        Bind("SpeedButton4", On(*this, &Lotes::SpeedButton4Click)),
-        Bind("btnAcerto", On(*this, &Lotes::btnAcertoClick)),
-        Bind("SpeedButton39", On(*this, &Lotes::SpeedButton39Click)),
-        Bind("cxGrid2DBTableView1", Clicks(&ui::TcxGridDBTableView::OnCellDblClick, "SpeedButton39")),
+        // Bound once its pages and the prices' view exist: a page change reshapes that view.
+        Bind("PageControlPrecosLote", When(&ui::TPageControl::OnChange, *this, &Lotes::PageControlPrecosLoteChange)),
     };
+}
+
+void Lotes::PageControlPrecosLoteChange(ui::Component*)
+{
+    if (Q_LoteAbatePreco.Active()) {
+        Q_LoteAbatePreco.Close();
+        Q_LoteAbatePreco.Open();
+    }
+    const bool vivo = tela.PageControlPrecosLote->ActivePage() == tela.TabSheetPesoVivo;
+    for (const char* campo : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCONTO", "DESCRICAO",
+                              "DESC_IDADE", "RASTREADO", "VALOR_BONUS", "UNIDADE_BONUS"})
+        if (auto* col = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
+            col->SetVisible(!vivo);
+    if (auto* col = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))
+        col->SetVisible(vivo);
+    tela.cxGrid1DBBandedTableView1->SetBandWidth(0, vivo ? 397 : 696);
+    // The prices' grid sits on the page shown.
+    tela.cxGrid1->SetParent(vivo ? tela.TabSheetPesoVivo : tela.TabSheetPesoMorto);
 }
 
 void Lotes::criaConsultasLotes()
@@ -523,7 +587,10 @@ void Lotes::ligaLotes()
     aprovacao->SetFocusable(false);
     ligaCelulasPreco();
 
-    ui::table::Build(tela, linhas());
+    ui::table::Build(tela,
+                     {ui::table::Bind("cxGrid2DBTableView1HABILITADO_UE",
+                                      ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnChange,
+                                                      *this, &Lotes::cxGrid2DBTableView1HABILITADO_UEChange))});
     tela.SpeedButton2->SetVisible(false);
     tela.SpeedButton3->SetHint("Imprime Romaneio de Abate");
     tela.SpeedButton3->SetHint("Imprime Romaneio de Abate");
@@ -1207,7 +1274,7 @@ void Lotes::SpeedButton1Click(ui::Component*)
         return;
     if (tela.TabSheetPesoVivo->TabVisible() && tela.PageControlPrecosLote->ActivePage() != tela.TabSheetPesoVivo) { // 1
         tela.PageControlPrecosLote->SetActivePage(tela.TabSheetPesoVivo);
-        tela.PageControlPrecosLoteChange(tela.PageControlPrecosLote);
+        PageControlPrecosLoteChange(tela.PageControlPrecosLote);
     }
     for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
         if (q->Active() && q->InEditMode())

@@ -82,6 +82,8 @@ public:
     // The supervisor's re-login for lot prices: true after a good login of a user with the right,
     // which leaves an audit row of `acao`.
     bool SupervisorPodeAlterarPrecos(const char* acao);
+    // The prices of the page chosen (dead or live weight), with its columns.
+    void PageControlPrecosLoteChange(platform::ui::Component* Sender);
     void SpeedButton1Click(platform::ui::Component* Sender); // price-edit mode
     void Visualizar1Click(platform::ui::Component* Sender); // shows or hides the weighing generation
     void SpeedButton2Click(platform::ui::Component* Sender); // carcass-weighing generation
@@ -90,7 +92,7 @@ public:
     void SpeedButton39Click(platform::ui::Component* Sender); // the slaughter schedule of the day
     bool porArroba();
     void abreTotalLote();
-    // The tab's rows, with their handlers.
+    // The tab's controls with their handlers, its grids' views and the lots' menu.
     platform::ui::table::Table linhas();
 
 private:

@@ -81,8 +81,8 @@ std::string TF_RAdiantamentoRecibo::ValorPorExtenso(double valor)
 TF_RAdiantamentoRecibo::TF_RAdiantamentoRecibo(TF_OrdemCompraDetalhe& detalhe)
     : linhas_(Recibo)
 {
-    const db::DataSet& adiantamento = detalhe.Q_Adiantamento;
-    const db::DataSet& empresa = detalhe.Q_Empresa;
+    const db::DataSet& adiantamento = detalhe.Adiantamentos.Q_Adiantamento;
+    const db::DataSet& empresa = detalhe.Adiantamentos.Q_Empresa;
     const db::DataSet& ordem = *detalhe.MainTable;
     Recibo.AddFieldDef("VALOR", db::FieldType::Float);
     for (const ColunaRecibo& c : kColunas)
@@ -235,11 +235,12 @@ void TF_RAdiantamentoRecibo::Visualiza(ui::Component* owner)
 
 void MostraReciboAdiantamento(TF_OrdemCompraDetalhe& detalhe)
 {
-    if (!detalhe.Q_Adiantamento.Active() || detalhe.Q_Adiantamento.IsEmpty())
+    if (!detalhe.Adiantamentos.Q_Adiantamento.Active() || detalhe.Adiantamentos.Q_Adiantamento.IsEmpty())
         return;
-    detalhe.Q_Empresa.Close();
-    detalhe.Q_Empresa.ParamByName("CODIGO_EMPRESA").SetValue(detalhe.MainTable->FieldByName("Empresa").Value());
-    detalhe.Q_Empresa.Open();
+    detalhe.Adiantamentos.Q_Empresa.Close();
+    detalhe.Adiantamentos.Q_Empresa.ParamByName("CODIGO_EMPRESA")
+        .SetValue(detalhe.MainTable->FieldByName("Empresa").Value());
+    detalhe.Adiantamentos.Q_Empresa.Open();
     TF_RAdiantamentoRecibo recibo(detalhe);
     recibo.Visualiza(&detalhe);
 }

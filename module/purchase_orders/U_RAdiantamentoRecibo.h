@@ -1,8 +1,8 @@
 #pragma once
 // The advance receipt: one A4 page in two copies ("1ª Via" and "2ª Via" / "Cópia") in which the
 // seller declares that he received the advance's amount from the order's company, with the amount
-// written out in words. Read from the order detail: its current advance, its company query
-// (Q_Empresa, reopened for the order's company) and the order row it edits.
+// written out in words. Read from the order detail: its advances tab's current advance and company query
+// (Q_Empresa, reopened for the order's company) and the order row the detail edits.
 #include "module/common/U_LinhasRelatorio.h"
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/report/Layout.h"

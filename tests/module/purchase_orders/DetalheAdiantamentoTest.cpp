@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
         d = mostra();
         d->PageControl2->SetActivePage(d->TabSheet5);
-        d->AtualizaAdiantamentos();
+        d->Adiantamentos.AtualizaAdiantamentos();
     }
     void TearDown() override
     {
@@ -76,7 +76,7 @@ protected:
                 {{"e", db::Value(vendedor)}})
             .asNumber();
     }
-    static db::Query& a() { return F_OrdemCompraDetalhe->Q_Adiantamento; }
+    static db::Query& a() { return F_OrdemCompraDetalhe->Adiantamentos.Q_Adiantamento; }
     // A payee as the user types it.
     static void preenche(TF_OrdemCompraAdiantamento& f, const char* tipo, const char* agencia, double valor = 500)
     {
@@ -103,7 +103,7 @@ protected:
             " SEQUENCIAL_TITULO_PAGAR) VALUES (:k, :id, TO_DATE('20/01/2025', 'DD/MM/YYYY'), 750, 'FRETE',"
             " 'TRANSPORTES X', 'J', 1, '0001', '1234', 1, 1, 10, 1, :t)",
             {{"k", db::Value(chave)}, {"id", db::Value(id)}, {"t", titulo ? db::Value(*titulo) : db::Value::null()}});
-        d->AtualizaAdiantamentos();
+        d->Adiantamentos.AtualizaAdiantamentos();
         EXPECT_TRUE(a().Locate("ID_ADIANTAMENTO_COMPRA_GADO", db::Variant(chave)));
         return chave;
     }
@@ -173,7 +173,7 @@ TEST_F(DetalheAdiantamento, NewAdvanceDefaultsRulesInOrderAndTheAccountRegistere
     EXPECT_TRUE(d->SpeedButton7->Enabled());
     EXPECT_EQ(d->SpeedButton7->Hint(), "Gera Título");
     EXPECT_DOUBLE_EQ(
-        d->Q_Total_Adiantamento.FieldByName("Valor Total").AsFloat(),
+        d->Adiantamentos.Q_Total_Adiantamento.FieldByName("Valor Total").AsFloat(),
         valor("SELECT SUM(VALOR) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"));
 
     // Changed: the account is found again (no second one), its document follows the advance; the
@@ -347,8 +347,8 @@ TEST_F(DetalheAdiantamento, InactiveAccountRefusedWhateverTheTick)
     db().execute("INSERT INTO ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO,"
                  " AGENCIA, CONTA, NOME, ATIVA) VALUES (601, :e, 237, '0042', '445566', 'JOAO', 0)",
                  {{"e", db::Value(vendedor)}});
-    EXPECT_FALSE(d->ValidaContaFavorecido(vendedor, 237, "0042", "445566"));
-    EXPECT_TRUE(d->ValidaContaFavorecido(vendedor, 237, "0042", "445567"));
+    EXPECT_FALSE(d->Adiantamentos.ValidaContaFavorecido(vendedor, 237, "0042", "445566"));
+    EXPECT_TRUE(d->Adiantamentos.ValidaContaFavorecido(vendedor, 237, "0042", "445567"));
     const double antes = adiantamentos();
     driver.OnModal("F_OrdemCompraAdiantamento", [this](ui::TForm& t) {
         auto& f = static_cast<TF_OrdemCompraAdiantamento&>(t);
@@ -421,12 +421,12 @@ TEST_F(DetalheAdiantamento, TypeExitFillsThePayeeOrTheIcmsValue)
 TEST_F(DetalheAdiantamento, ButtonsOfAReceivedOrderAreDisabled)
 {
     tela->MainTable.FieldByName("Situação").SetAsString("RE");
-    d->AtualizaAdiantamentos();
+    d->Adiantamentos.AtualizaAdiantamentos();
     EXPECT_FALSE(d->SpeedButton18->Enabled());
     EXPECT_FALSE(d->SpeedButton19->Enabled());
     EXPECT_FALSE(d->SpeedButton20->Enabled());
     tela->MainTable.FieldByName("Situação").SetAsString("PE");
-    d->AtualizaAdiantamentos();
+    d->Adiantamentos.AtualizaAdiantamentos();
     EXPECT_TRUE(d->SpeedButton20->Enabled());
 }
 

@@ -125,7 +125,7 @@ TEST_F(DetalheLotes, LotPriceSaveRecomputesAndRefusesBadRows)
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V'");
     abreLotes();
     d->PageControlPrecosLote->SetActivePage(d->TabSheetPesoVivo);
-    d->PageControlPrecosLoteChange(d->PageControlPrecosLote);
+    d->Lotes.PageControlPrecosLoteChange(d->PageControlPrecosLote);
     db::Query& p = d->Lotes.Q_LoteAbatePreco;
     ASSERT_EQ(p.RecordCount(), 2);
     // too many settled heads: refused, the row stays in edit

@@ -78,8 +78,8 @@ protected:
         ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
         d = mostra();
         d->PageControl2->SetActivePage(d->TabSheet5);
-        d->AtualizaAdiantamentos();
-        ASSERT_FALSE(d->Q_Adiantamento.IsEmpty());
+        d->Adiantamentos.AtualizaAdiantamentos();
+        ASSERT_FALSE(d->Adiantamentos.Q_Adiantamento.IsEmpty());
     }
     std::string campo(const char* nome) const { return tela->MainTable.FieldByName(nome).AsString(); }
     static std::string textos(const rpt::Document& doc)
@@ -126,8 +126,8 @@ TEST_F(ReciboAdiantamento, ButtonPreviewsBothCopiesOfTheOrderCompany)
     EXPECT_EQ(zepta::forms::F_Preview, nullptr);
     EXPECT_EQ(paginas, 1);
     EXPECT_TRUE(semFigura);
-    EXPECT_EQ(d->Q_Empresa.FieldByName("CODIGO_EMPRESA").AsInteger(), 1);
-    EXPECT_EQ(d->Q_Empresa.FieldByName("ID_PAIS").AsInteger(), 55);
+    EXPECT_EQ(d->Adiantamentos.Q_Empresa.FieldByName("CODIGO_EMPRESA").AsInteger(), 1);
+    EXPECT_EQ(d->Adiantamentos.Q_Empresa.FieldByName("ID_PAIS").AsInteger(), 55);
     for (const std::string& s :
          {std::string("Recibo"), std::string("Valor Recebido"), std::string("1,50"),
           std::string("Frigorífico Demonstração Ltda"), std::string("Rodovia BR-163 km 487"),
@@ -145,8 +145,8 @@ TEST_F(ReciboAdiantamento, ButtonPreviewsBothCopiesOfTheOrderCompany)
 TEST_F(ReciboAdiantamento, PdfReadsBack)
 {
     abreComAdiantamento(2500.75);
-    d->Q_Empresa.ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
-    d->Q_Empresa.Open();
+    d->Adiantamentos.Q_Empresa.ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
+    d->Adiantamentos.Q_Empresa.Open();
     TF_RAdiantamentoRecibo recibo(*d);
     const std::string dir = platform::sys::createTempDirectory("recibo-adiantamento");
     const fs::path pdf = fs::path(dir) / "recibo.pdf";

@@ -325,7 +325,7 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
         }
         Clica(*d.B_Grava);
     });
-    detalhe->Q_Adiantamento.Last();
+    detalhe->Adiantamentos.Q_Adiantamento.Last();
     Clica(*detalhe->SpeedButton7);
     QCoreApplication::processEvents();
     ASSERT_GT(titulo, 0);
