@@ -780,7 +780,7 @@ namespace {
     case SQLITE_TEXT: {
         auto p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
         if (!p) detail::columnLost(st); // an empty text still has its pointer
-        return Value(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
+        return Value(std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
     }
     case SQLITE_BLOB: {
         auto p = static_cast<const std::uint8_t *>(sqlite3_column_blob(st, i));
